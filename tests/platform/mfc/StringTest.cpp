@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "platform/mfc/Exception.h"
+#include "platform/mfc/String.h"
+
+TEST(CString, ExtractionClampsLikeTheClassLibrary) {
+  const CString s(u"abcdef");
+  EXPECT_EQ(s.Mid(2), u"cdef");
+  EXPECT_EQ(s.Mid(2, 2), u"cd");
+  EXPECT_EQ(s.Mid(-3, 2), u"ab");
+  EXPECT_EQ(s.Mid(10), u"");
+  EXPECT_EQ(s.Mid(4, 100), u"ef");
+  EXPECT_EQ(s.Left(-1), u"");
+  EXPECT_EQ(s.Left(99), u"abcdef");
+  EXPECT_EQ(s.Right(2), u"ef");
+  EXPECT_EQ(s.Right(99), u"abcdef");
+}
+
+TEST(CString, Searching) {
+  const CString s(u"a.b.c");
+  EXPECT_EQ(s.Find(u'.'), 1);
+  EXPECT_EQ(s.Find(u'.', 2), 3);
+  EXPECT_EQ(s.Find(u'.', 9), -1);
+  EXPECT_EQ(s.Find(u"b.c"), 2);
+  EXPECT_EQ(s.Find(u""), 0);
+  EXPECT_EQ(s.ReverseFind(u'.'), 3);
+  EXPECT_EQ(s.FindOneOf(u"cb"), 2);
+  EXPECT_EQ(CString().Find(u'x'), -1);
+}
+
+TEST(CString, TrimUsesWideSpaceSet) {
+  CString s(u"\u3000\t x y \u00A0\r\n");
+  s.Trim();
+  EXPECT_EQ(s, u"x y");
+  CString z(u"\u200Bx");  // zero width space is not white space
+  z.Trim();
+  EXPECT_EQ(z, u"\u200Bx");
+  CString q(u"\"'v'\"");
+  q.Trim(u"\"'");
+  EXPECT_EQ(q, u"v");
+}
+
+TEST(CString, CaseAndComparison) {
+  CString s(u"ÄbC");
+  EXPECT_EQ(CString(s).MakeLower(), u"äbc");
+  EXPECT_EQ(CString(s).MakeUpper(), u"ÄBC");
+  EXPECT_EQ(s.CompareNoCase(u"äBc"), 0);
+  EXPECT_LT(CString(u"a").Compare(u"b"), 0);
+  EXPECT_GT(CString(u"\uFF21").Compare(u"A"), 0);  // unsigned code units
+  EXPECT_GT(CString(u"b").CompareNoCase(u"A"), 0);
+}
+
+TEST(CString, EditingInPlace) {
+  CString s(u"hello world");
+  EXPECT_EQ(s.Replace(u"o", u"0"), 2);
+  EXPECT_EQ(s, u"hell0 w0rld");
+  EXPECT_EQ(s.Replace(u"", u"x"), 0);
+  s.Insert(0, u'>');
+  s.Insert(100, u"<");
+  EXPECT_EQ(s, u">hell0 w0rld<");
+  s.Delete(1, 5);
+  EXPECT_EQ(s, u"> w0rld<");
+  s.Delete(5, 100);
+  EXPECT_EQ(s, u"> w0r");
+  EXPECT_EQ(s.Remove(u' '), 1);
+  CString r(u"aaa");
+  EXPECT_EQ(r.Replace(u"a", u"aa"), 3);
+  EXPECT_EQ(r, u"aaaaaa");
+}
+
+TEST(CString, FormatForms) {
+  struct Case {
+    CString got;
+    const char16_t* want;
+  };
+  const CString name(u"名前");
+  const Case cases[] = {
+      {FormatString(u"%s=%d", name.GetString(), -5), u"名前=-5"},
+      {FormatString(u"#%02x%02x%02x", 255, 8, 0), u"#ff0800"},
+      {FormatString(u"U+%05X", 0x3042), u"U+03042"},
+      {FormatString(u"&#x%x;", 0x1F600), u"&#x1f600;"},
+      {FormatString(u"%f|%.2f", 1.5, 2.0), u"1.500000|2.00"},
+      {FormatString(u"100%%"), u"100%"},
+      {FormatString(u"[%5s][%-3s]", u"ab", u"c"), u"[   ab][c  ]"},
+      {FormatString(u"%c%S", u'x', "é"), u"xé"},
+      {FormatString(u"%ld %lu", 7L, 8UL), u"7 8"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(CString, BufferAccess) {
+  CString s;
+  char16_t* p = s.GetBuffer(10);
+  p[0] = u'h', p[1] = u'i', p[2] = 0;
+  s.ReleaseBuffer();
+  EXPECT_EQ(s, u"hi");
+  p = s.GetBuffer(0);
+  s.ReleaseBuffer(1);
+  EXPECT_EQ(s, u"h");
+}
+
+TEST(CString, OutOfRangeIndexThrows) {
+  CString s(u"ab");
+  EXPECT_EQ(s.GetAt(1), u'b');
+  try {
+    s.GetAt(2);
+    FAIL();
+  } catch (CInvalidArgException* e) {
+    e->Delete();
+  }
+}
+
+TEST(CString, Tokenize) {
+  const CString s(u",a,,b");
+  int pos = 0;
+  EXPECT_EQ(s.Tokenize(u",", pos), u"a");
+  EXPECT_EQ(s.Tokenize(u",", pos), u"b");
+  EXPECT_EQ(s.Tokenize(u",", pos), u"");
+  EXPECT_EQ(pos, -1);
+}
