@@ -1,0 +1,278 @@
+#include "text/StrArray.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/IntArray.h"
+#include "text/StrAr.h"
+
+namespace {
+
+using Entries = std::vector<std::u16string>;
+
+CStrArray Make(const Entries& entries) {
+  CStrArray list;
+  for (const auto& e : entries) list.AddStr(e.c_str());
+  return list;
+}
+
+Entries Of(const CStrArray& list) {
+  Entries out;
+  for (const CString& s : list) out.push_back(s.str());
+  return out;
+}
+
+TEST(StrArrayConstruct, TextsAndSeparator) {
+  EXPECT_EQ(Of(CStrArray(u"a", u"b", nullptr, u"c")), (Entries{u"a", u"b", u"c"}));
+  EXPECT_EQ(Of(CStrArray(static_cast<LPCWSTR>(nullptr))), (Entries{u""}));
+  EXPECT_EQ(Of(CStrArray(u"x,y", u',')), (Entries{u"x", u"y"}));
+  CStrArray target(u"old");
+  target = CStrArray(u"n1", u"n2");
+  EXPECT_EQ(Of(target), (Entries{u"n1", u"n2"}));
+  target = target;
+  EXPECT_EQ(Of(target), (Entries{u"n1", u"n2"}));
+}
+
+TEST(StrArraySplit, KeepsEmptyPiecesAndTheLastOne) {
+  struct Case { const char16_t* text; Entries expected; };
+  const Case cases[] = {
+      {u"", {u""}},
+      {u"a", {u"a"}},
+      {u",", {u"", u""}},
+      {u"a,,b,", {u"a", u"", u"b", u""}},
+      {u" a , b", {u" a ", u" b"}},
+  };
+  for (const Case& c : cases) {
+    CStrArray list;
+    list.SplitCommas(c.text);
+    EXPECT_EQ(Of(list), c.expected) << std::string(c.text, c.text + std::u16string(c.text).size());
+  }
+  CStrArray appended(u"first");
+  appended.Split(u"x", u',');
+  EXPECT_EQ(Of(appended), (Entries{u"first", u"x"}));
+  CStrArray sorted;
+  sorted.SplitSpacesSorted(u"c a b");
+  EXPECT_EQ(Of(sorted), (Entries{u"a", u"b", u"c"}));
+}
+
+TEST(StrArrayJoin, SeparatorsAndSpaces) {
+  EXPECT_EQ(Make({}).Join(u", ").str(), u"");
+  EXPECT_EQ(Make({u"one"}).Join(u", ").str(), u"one");
+  EXPECT_EQ(Make({u"a", u" b ", u""}).Join(u"; ").str(), u"a;  b ; ");
+  EXPECT_EQ(Make({u"a", u"", u"b"}).JoinWithSpaces().str(), u"a  b");
+  EXPECT_EQ(Make({u" a "}).JoinWithSpaces().str(), u"a");
+  EXPECT_EQ(Make({}).JoinWithSpaces().str(), u"");
+}
+
+TEST(StrArrayTags, OpenAndCloseTagsFromInnermostOutwards) {
+  const CStrArray ancestors = Make({u"span", u"p", u"body", u"html"});
+  CString open, close;
+  ancestors.MakeOpenTags(open);
+  ancestors.MakeCloseTags(close);
+  EXPECT_EQ(open.str(), u"<p><span>");
+  EXPECT_EQ(close.str(), u"</span></p>");
+  CString upper;
+  Make({u"B", u"BODY", u"I"}).MakeCloseTags(upper);
+  EXPECT_EQ(upper.str(), u"</B>");
+  Make({u"HTML", u"em", u"Body"}).MakeOpenTags(upper);
+  EXPECT_EQ(upper.str(), u"<em>");
+}
+
+TEST(StrArrayAdd, UniqueSortedNumberedAndMultiString) {
+  CStrArray list = Make({u"a", u"c"});
+  list.InsertSortedUnique(u"b");
+  EXPECT_EQ(Of(list), (Entries{u"a", u"b", u"c"}));
+  list.InsertSortedUnique(u"b");
+  list.InsertSortedUnique(nullptr);
+  EXPECT_EQ(Of(list), (Entries{u"a", u"b", u"c"}));
+  list.InsertSortedUnique(u"z");
+  EXPECT_EQ(Of(list).back(), u"z");
+
+  CStrArray dup = Make({u"a", u"b"});
+  dup.InsertSortedDup(u"b");
+  dup.InsertSortedDup(u"B");  // 'B' orders before 'a' exactly
+  dup.InsertSortedDup(nullptr);
+  EXPECT_EQ(Of(dup), (Entries{u"B", u"a", u"b", u"b"}));
+
+  CStrArray unique = Make({u"x"});
+  unique.AddUnique(u"x");
+  unique.AddUnique(u"X");
+  unique.AddUnique(nullptr);
+  unique.AddUnique(u"");
+  unique.AddUniqueFrom(Make({u"y", u"x", u"y"}));
+  EXPECT_EQ(Of(unique), (Entries{u"x", u"X", u"", u"y"}));
+  unique.AddStr(nullptr);
+  EXPECT_EQ(Of(unique).back(), u"");
+
+  CStrArray ids = Make({u"id1", u"id2"});
+  CString name;
+  ids.AddNumberedName(name, u"id");
+  EXPECT_EQ(name.str(), u"id3");
+  EXPECT_EQ(Of(ids).back(), u"id3");
+  CStrArray empty;
+  empty.AddNumberedName(name, u"id");
+  EXPECT_EQ(name.str(), u"id1");
+
+  const char16_t block[] = u"one\0two\0\0three";
+  CStrArray multi;
+  multi.AddMultiString(block);
+  EXPECT_EQ(Of(multi), (Entries{u"one", u"two"}));
+  multi.AddMultiString(u"");
+  multi.AddMultiString(nullptr);
+  EXPECT_EQ(multi.GetSize(), 2);
+}
+
+TEST(StrArraySearch, ExactAndIgnoringCase) {
+  const CStrArray list = Make({u"div", u"span", u"div", u" ", u""});
+  EXPECT_EQ(list.Find(u"div"), 0);
+  EXPECT_EQ(list.Find(u"DIV"), -1);
+  EXPECT_EQ(list.FindNoCase(u"DIV"), 0);
+  EXPECT_EQ(list.FindNoCase(u"SPAN"), 1);
+  EXPECT_EQ(list.FindOther(u"div", 0), 2);
+  EXPECT_EQ(list.FindOther(u"span", 1), -1);
+  EXPECT_EQ(list.IsAbsent(u"p"), 1);
+  EXPECT_EQ(list.IsAbsent(u"span"), 0);
+  EXPECT_EQ(list.CountNonEmpty(), 4);
+  EXPECT_EQ(list.CountEntries(), 5);
+}
+
+TEST(StrArrayCompare, ListsAndSets) {
+  EXPECT_EQ(Make({u"a", u"b"}).HasSameEntries(Make({u"b", u"a"})), 1);
+  EXPECT_EQ(Make({u"a", u"a"}).HasSameEntries(Make({u"a", u"b"})), 1);  // repetitions do not matter
+  EXPECT_EQ(Make({u"a"}).HasSameEntries(Make({u"a", u"b"})), 0);
+  EXPECT_EQ(Make({u"a"}).HasSameEntries(Make({u"A"})), 0);
+
+  EXPECT_EQ(Make({u" a", u"  ", u"b "}).IsSameListTrimmed(Make({u"a", u"b"})), 1);
+  EXPECT_EQ(Make({u"a", u"b"}).IsSameListTrimmed(Make({u"b", u"a"})), 0);
+  CStrArray untouched = Make({u" a"});
+  EXPECT_EQ(Make({u"a"}).IsSameListTrimmed(untouched), 0);  // the other list is not trimmed
+
+  CStrArray left = Make({u" b", u"a\u3000"});
+  CStrArray right = Make({u"a", u"b"});
+  EXPECT_EQ(left.IsSameSet(right), 1);
+  EXPECT_EQ(Of(left), (Entries{u"a", u"b"}));
+
+  CStrArray tail = Make({u"old"});
+  tail.GetCommonTail(Make({u"x", u"a", u"b"}), Make({u"y", u"a", u"b"}));
+  EXPECT_EQ(Of(tail), (Entries{u"a", u"b", u"old"}));
+  CStrArray none;
+  none.GetCommonTail(Make({u"a"}), Make({u"b"}));
+  EXPECT_EQ(none.GetSize(), 0);
+  CStrArray self = Make({u"p", u"q"});
+  self.GetCommonTail(self, Make({u"q"}));
+  EXPECT_EQ(Of(self), (Entries{u"q", u"p", u"q"}));
+}
+
+TEST(StrArrayChange, SortUniqueDuplicatesAndCounts) {
+  CStrArray list = Make({u"b", u"a", u"B", u"b"});
+  list.SortUnique();
+  EXPECT_EQ(Of(list), (Entries{u"B", u"a", u"b"}));
+
+  CStrArray keep = Make({u"c", u"a", u"c", u"b", u"a", u"c"});
+  keep.RemoveDuplicates();
+  EXPECT_EQ(Of(keep), (Entries{u"c", u"a", u"b"}));
+
+  CStrArray counted = Make({u"b", u"a", u"b", u"b"});
+  CIntArray counts;
+  counted.SortAndCount(counts);
+  EXPECT_EQ(Of(counted), (Entries{u"a", u"b"}));
+  ASSERT_EQ(counts.GetSize(), 2);
+  EXPECT_EQ(counts[0], 1);
+  EXPECT_EQ(counts[1], 3);
+  counted.AppendCounts(counts);
+  EXPECT_EQ(Of(counted), (Entries{u"a (1)", u"b (3)"}));
+}
+
+TEST(StrArrayChange, TrimmingAndEditingEveryEntry) {
+  CStrArray trimmed = Make({u" a ", u" \t", u"\u3000b\u3000", u""});
+  trimmed.TrimAndRemoveEmpty();
+  EXPECT_EQ(Of(trimmed), (Entries{u"a", u"b"}));
+  CStrArray ideographic = Make({u"\u3000 a\u3000 ", u"\tb"});
+  ideographic.TrimAll();
+  EXPECT_EQ(Of(ideographic), (Entries{u"a", u"b"}));
+  CStrArray keepsEmpty = Make({u"  ", u"x"});
+  keepsEmpty.TrimAll();
+  EXPECT_EQ(Of(keepsEmpty), (Entries{u"", u"x"}));
+
+  CStrArray words = Make({u"abc", u"ä"});
+  words.MakeUpperAll();
+  EXPECT_EQ(Of(words), (Entries{u"ABC", u"Ä"}));
+  words.PrefixAll(u"-");
+  EXPECT_EQ(Of(words), (Entries{u"-ABC", u"-Ä"}));
+
+  CStrArray dots = Make({u"..a", u"b.", u""});
+  EXPECT_EQ(dots.RemoveCharAll(u'.'), 3);
+  EXPECT_EQ(Of(dots), (Entries{u"a", u"b", u""}));
+
+  CStrArray cut = Make({u"abcdef", u"ab", u""});
+  EXPECT_EQ(cut.DeleteAtAll(1, 3), 3);
+  EXPECT_EQ(Of(cut), (Entries{u"aef", u"a", u""}));
+
+  CStrArray classes = Make({u".a", u"..b", u"c", u""});
+  classes.RemoveCharAtEach(0, u'.', 1);
+  EXPECT_EQ(Of(classes), (Entries{u"a", u".b", u"c", u""}));
+  classes.RemoveCharAtEach(0, u'.', 5);
+  EXPECT_EQ(Of(classes), (Entries{u"a", u"b", u"c", u""}));
+  classes.RemoveCharAtEach(7, u'.', 1);  // beyond every entry: nothing to remove
+  EXPECT_EQ(Of(classes), (Entries{u"a", u"b", u"c", u""}));
+
+  CStrArray found = Make({u"a", u"foo", u"b"});
+  found.RemoveFoundIn(Make({u"foo"}));
+  EXPECT_EQ(Of(found), (Entries{u"a", u"b"}));
+  CStrArray other = Make({u"a", u"foo", u"b"});
+  other.RemoveFoundIn(Make({u"x", u"b", u"a"}));
+  EXPECT_EQ(Of(other), (Entries{u"foo"}));
+}
+
+// Counts live strings so that a test sees which ones a list deleted.
+TEST(StrAr, ConcatenatesAndDeletesOnlyOwnedStrings) {
+  CString borrowed(u"borrowed");
+  {
+    CStrAr parts;
+    EXPECT_EQ(parts.AddRef(&borrowed), 0);
+    EXPECT_EQ(parts.AddCopy(u"-owned-"), 1);
+    parts.AddCopy(u"");
+    parts.AddRef(&borrowed);
+    for (int i = 0; i < 100; ++i) parts.AddCopy(u"x");  // growth moves holders, never frees twice
+    EXPECT_EQ(parts.TotalLength(), 8 + 7 + 8 + 100);
+    CString out(u"stale");
+    parts.Concatenate(out);
+    EXPECT_EQ(out.Left(23).str(), u"borrowed-owned-borrowed");
+    parts.RemoveAt(1);  // shrinking deletes the owned copy
+    parts.SetSize(1);
+    EXPECT_EQ(parts.TotalLength(), 8);
+  }
+  EXPECT_EQ(borrowed.str(), u"borrowed");  // still alive: only owned strings were deleted
+
+  CStrAr empty;
+  CString out(u"stale");
+  empty.Concatenate(out);
+  EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST(StrPtr, OwnershipMovesWithAssignmentAndDetach) {
+  CString borrowed(u"b");
+  CStrPtr holder;
+  EXPECT_EQ(holder.owns, 0);
+  EXPECT_EQ(holder.str, nullptr);
+  holder.SetRef(&borrowed);
+  EXPECT_EQ(holder.owns, 0);
+  holder.SetCopy(u"copy");
+  EXPECT_EQ(holder.owns, 1);
+  EXPECT_EQ(holder.str->str(), u"copy");
+  holder.SetCopy(*holder.str);  // copying its own string is safe
+  EXPECT_EQ(holder.str->str(), u"copy");
+  CStrPtr other;
+  other.SetCopy(holder);
+  EXPECT_NE(other.str, holder.str);
+  CStrPtr shared;
+  shared = static_cast<const CStrPtr&>(other);  // both fields copied, no new string
+  EXPECT_EQ(shared.str, other.str);
+  EXPECT_EQ(shared.owns, 1);
+  other.Detach();
+  EXPECT_EQ(other.str, nullptr);
+}
+
+}  // namespace
