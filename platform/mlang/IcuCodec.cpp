@@ -1,0 +1,133 @@
+#include "platform/mlang/IcuCodec.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+
+#include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "platform/mlang/CodePageTable.h"
+
+namespace mlang {
+namespace {
+
+struct ConverterCloser {
+  void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+
+// Opening a converter costs far more than resetting one, and the byte-wise decoder of
+// the program tries many short conversions; each thread keeps the converters it opened.
+UConverter* ConverterFor(const CodePageEntry& entry, bool reading) {
+  thread_local std::map<std::pair<UINT, bool>, ConverterPtr> cache;
+  const auto key = std::make_pair(entry.codePage, reading);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    UErrorCode err = U_ZERO_ERROR;
+    ConverterPtr cnv(ucnv_open(reading && entry.decoder ? entry.decoder : entry.converter, &err));
+    if (U_FAILURE(err)) cnv.reset();
+    if (cnv && entry.kind == CodecKind::JisFallback) ucnv_setFallback(cnv.get(), true);
+    it = cache.emplace(key, std::move(cnv)).first;
+  }
+  UConverter* cnv = it->second.get();
+  if (cnv) ucnv_reset(cnv);
+  return cnv;
+}
+
+bool EncodeRun(UConverter* cnv, const char16_t* text, std::size_t length, std::string& bytes) {
+  const UChar* src = text;
+  const UChar* srcEnd = text + length;
+  char buf[4096];
+  UErrorCode err;
+  do {
+    err = U_ZERO_ERROR;
+    char* target = buf;
+    ucnv_fromUnicode(cnv, &target, buf + sizeof buf, &src, srcEnd, nullptr, true, &err);
+    bytes.append(buf, static_cast<std::size_t>(target - buf));
+  } while (err == U_BUFFER_OVERFLOW_ERROR);
+  return U_SUCCESS(err);
+}
+
+bool IsHalfwidthKatakana(char16_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
+
+bool EndsWith(const std::string& s, std::string_view tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The 7-bit JIS form with a katakana set: runs of halfwidth katakana are written after
+// ESC ( I as their JIS X 0201 codes less 0x80, the rest through the converter, which
+// ends every run it writes in ASCII. No escape sequence directly follows another, since
+// readers refuse that: a run's closing ESC ( B gives way to the ESC ( I that follows,
+// and the katakana run is closed only when what follows does not open with an escape.
+bool EncodeJisWithKatakana(UConverter* cnv, const char16_t* text, std::size_t length, std::string& bytes) {
+  static constexpr std::string_view kToAscii = "\x1b(B";
+  bool inKatakana = false;
+  std::size_t i = 0;
+  while (i < length) {
+    std::size_t j = i;
+    if (IsHalfwidthKatakana(text[i])) {
+      while (j < length && IsHalfwidthKatakana(text[j])) ++j;
+      if (EndsWith(bytes, kToAscii)) bytes.resize(bytes.size() - kToAscii.size());
+      bytes += "\x1b(I";
+      for (std::size_t k = i; k < j; ++k) bytes += static_cast<char>(text[k] - 0xFF61 + 0x21);
+      inKatakana = true;
+    } else {
+      while (j < length && !IsHalfwidthKatakana(text[j])) ++j;
+      std::string run;
+      ucnv_reset(cnv);
+      if (!EncodeRun(cnv, text + i, j - i, run)) return false;
+      if (inKatakana && (run.empty() || run[0] != '\x1b')) bytes += kToAscii;
+      inKatakana = false;
+      bytes += run;
+    }
+    i = j;
+  }
+  if (inKatakana) bytes += kToAscii;
+  return true;
+}
+
+}  // namespace
+
+bool DecodeBytes(const CodePageEntry& entry, const char* bytes, std::size_t count, std::u16string& text) {
+  text.clear();
+  UConverter* cnv = ConverterFor(entry, true);
+  if (!cnv) return false;
+  UErrorCode err = U_ZERO_ERROR;
+  ucnv_setToUCallBack(cnv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+  if (U_FAILURE(err)) return false;
+  const char* src = bytes;
+  const char* srcEnd = bytes + count;
+  UChar buf[2048];
+  do {
+    err = U_ZERO_ERROR;
+    UChar* target = buf;
+    ucnv_toUnicode(cnv, &target, buf + 2048, &src, srcEnd, nullptr, true, &err);
+    text.append(buf, static_cast<std::size_t>(target - buf));
+  } while (err == U_BUFFER_OVERFLOW_ERROR);
+  if (U_FAILURE(err)) {
+    text.clear();
+    return false;
+  }
+  return true;
+}
+
+bool EncodeText(const CodePageEntry& entry, const char16_t* text, std::size_t length, Unencodable how,
+                std::string& bytes) {
+  bytes.clear();
+  UConverter* cnv = ConverterFor(entry, false);
+  if (!cnv) return false;
+  UErrorCode err = U_ZERO_ERROR;
+  if (how == Unencodable::Reference)
+    ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, nullptr, nullptr, &err);
+  else
+    ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+  if (U_FAILURE(err)) return false;
+  const bool ok = entry.kind == CodecKind::JisKatakanaEscape ? EncodeJisWithKatakana(cnv, text, length, bytes)
+                                                              : EncodeRun(cnv, text, length, bytes);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+}  // namespace mlang
