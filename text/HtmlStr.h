@@ -211,6 +211,207 @@ class CHtmlStr : public CObject {
   int FindInPlainText(int start, LPCWSTR sought, int limit = -1);
   int FindOutsideCssComment(int start, LPCWSTR sought);
 
+  // ---- Tags and attributes in the text (HtmlStr_Tags.cpp) ------------------------------------
+  // Tag texts given as {start, length}; {-1, -1} when not found.
+  struct Range {
+    int start = -1;
+    int length = -1;
+  };
+  BOOL IsTagNameEndAt(int index) const;
+  BOOL FindStartTag(LPCWSTR name, int& position);
+  int FindEndTag(LPCWSTR name, int position);
+  int FindTagEnd(int index);
+  int GetElementRange(LPCWSTR name, Range& range, int position);
+  int GetElementContentRange(LPCWSTR name, Range& range, int position);
+  int GetHeadRange(Range& range);
+  BOOL FindHeadStartTag(int& position);
+  int FindHeadEndTag(int position);
+  void GetHtmlContent(CHtmlStr& out);
+  BOOL IsSameHtmlContent(CHtmlStr& other);
+  BOOL FindEnclosingTagStart(int index, int& tagStart);
+  BOOL IsInStartTagOf(LPCWSTR name, int index, int* tagStart = nullptr);
+  BOOL IsSlashBefore(int index) const;
+  int FindLastTagStartIfClosed() const;
+  void RemoveBodyContentEditable();
+  void RemoveControlCharsAroundTags();
+  void RemoveCharsAt(const CIntArray& sortedIndexes);
+  void SetBaseHref(LPCWSTR path, CString& previousTag);
+
+  int FindLeadingTagEnd();
+  CString GetLeadingStartTag();
+  CString GetInnerText();
+  CString GetStartTagAttributes();
+  CString GetTagNameOfStartTag();
+  CString GetFirstTagName() const;
+  CString GetTypeAttributeText() const;
+  BOOL IsXmlNamespacePI() const;
+  void RemoveXmlNamespacePI();
+  int GetStartTagForm();
+
+  int FindAttributeValueRange(int nameIndex, int& valueLast);
+  int ParseAttributeAt(int start, int& nameFirst, int& nameLast, int& valueFirst, int& valueLast,
+                       int& next);
+  int ParseAttributeToken(int start, int& nameFirst, int& nameLast, int& valueFirst,
+                          int& valueLast, int& next);
+  BOOL GetAttributeNameOfValue(int index, CString* name = nullptr, int* nameStart = nullptr,
+                               int* afterDelimiter = nullptr);
+  int FindBareValueEnd(int valueStart) const;
+  int SkipAttributeToken(int start);
+
+  // ---- URLs and paths (HtmlStr_Urls.cpp) -----------------------------------------------------
+  CString GetFileNamePart() const;
+  CString GetLastUrlSegment() const;
+  CString GetExtension() const;
+  CString GetFileTitle() const;
+  BOOL CutAtLastBackslash();
+  BOOL CutAtLastSlash();
+  void ToExistingFolder();
+  BOOL IsHttpUrl() const;
+  BOOL IsFileUrl() const;
+  BOOL IsNeitherHttpNorFileUrl() const;
+
+  void ToFileUrlSlashes();
+  void BackslashesToSlashes();
+  void SlashesToBackslashes();
+  void RemoveFileScheme();
+  void RemoveFileSchemes();
+  void RemoveLeadingDotSlash();
+  void RemoveSchemeAndLeadingSlash();
+  void FileUrlToPath();
+  void PathToFileUrl();
+  void PercentDecode();
+  static int HexDigitValue(WCHAR ch);
+  void PercentDecodeByScan();
+  void PercentEncodeSeparators();
+
+  void CombineUrl(LPCWSTR base, LPCWSTR relative, CString& out) const;
+  void CombineWithDocumentUrl(LPCWSTR relative, CString& out) const;
+  BOOL GetRelativePath(LPCWSTR from, LPCWSTR to, CString& out) const;
+  BOOL MakeRelativeFileReference(LPCWSTR base, LPCWSTR target, CString& out) const;
+  BOOL MakeRelativeReference(LPCWSTR base, LPCWSTR target, CString& out) const;
+
+  static BOOL IsLocalFileReference(LPCWSTR value);
+  static void StripDoubleQuotes(CString& text);
+  void MakeRelativeToDocument(CString& out) const;
+  void MakeRelativeReferenceKeepQuotes(LPCWSTR value, CString& out) const;
+  void MakeAbsoluteReference(LPCWSTR value, CString& out) const;
+  int MakeRelativeToDocumentFile(LPCWSTR path, CString& out) const;
+  void MakeQuotedRelativeReference(LPCWSTR path, CString& out) const;
+
+  // ---- Counting, splitting, words and numbers (HtmlStr_Count.cpp) ---------------------------
+  int CountCharsEntityAsOne(int first, int last) const;
+  int CountCharsNoControls();
+  int CountVisibleChars();
+  int CountTrailingSpaces() const;
+  // The first index of the space (U+0020, U+00A0 or a whole "&nbsp;") that ends at the index;
+  // -1 when none ends there.
+  int StepBackOverSpace(int index) const;
+  int CountControlChars(int first, int last) const;
+
+  void SplitAtRunsOf(LPCWSTR separators, CStrArray& out) const;
+  void SplitAtEachOf(LPCWSTR separators, CStrArray& out) const;
+  void SplitLines(CStrArray& out) const;
+
+  static BOOL IsWordSeparator(WCHAR ch);
+  BOOL IsWordStartAt(int index) const;
+  BOOL IsWordEndAt(int index) const;
+  int FindWordEnd(int start) const;
+  BOOL IsWholeWordAt(int index, int length) const;
+  int FindWholeWord(LPCWSTR sought, BOOL caseSensitive, int start) const;
+  int FindWithOptions(LPCWSTR sought, BOOL caseSensitive, BOOL wholeWord, int start) const;
+  int FindWholeWordNoCase(int start, LPCWSTR sought) const;
+  BOOL ContainsWord(LPCWSTR word) const;
+  BOOL IsBlankDelimitedAt(LPCWSTR word, int index, int length) const;
+
+  int FindNumberEnd(int start) const;
+  CString GetNumberPart() const;
+  CString GetUnitPart() const;
+  double GetNumberValue() const;
+
+  // ---- Replacement tasks and HTML escaping (HtmlStr_Tasks.cpp, HtmlStr_Escape.cpp) -----------
+  void QueueReplace(LPCWSTR text, int start, int length);
+  void QueueInsert(LPCWSTR text, int index);
+  void QueueReplaceAll(LPCWSTR search, LPCWSTR replacement, int start);
+  void QueueReplaceAllNoCase(LPCWSTR search, LPCWSTR replacement, int start);
+  void ApplyTaskList(TaskA& tasks);
+  void ApplyTasks();
+
+  void QueueEscapeEntities();
+  void QueueRemoveControlChars();
+  void QueueSpacesToNbsp(BOOL wholeRun);
+  void QueueEscapeTextAndSpaces();
+  void QueueLineBreaksToBr();
+  void QueueBrToLineBreaks();
+  void QueueLineFeedRunsToBr();
+  void QueueRemoveChar(WCHAR ch);
+  void QueueDecodeEntities();
+
+  CString TextToHtml(LPCWSTR text);
+  CString PlainTextToHtml(LPCWSTR text, BOOL lineBreaks) const;
+  CString EscapeHtml(LPCWSTR text);
+  void EscapeHtmlInPlace();
+  void EscapeHtmlAndSpaces();
+  void SpaceRunsToNbsp();
+  CString TextToHtmlDirect(LPCWSTR text);
+  int EscapeBareAmpersands();
+  int EscapeAngleBrackets();
+  BOOL DecodeEntityAt(int index, CString* chars = nullptr, int* length = nullptr) const;
+  CString DecodeEntities(LPCWSTR text) const;
+  void ListNamedCharacters(CStrArray& list) const;
+  void NormalizeLineBreaks();
+  BOOL FindLineBreakWithBlanks(int start, int& blankStart, int& blankEnd) const;
+  void RemoveLeadingBr();
+  void AppendUnlessEndsWith(LPCWSTR text);
+  void RemoveLineFeeds();
+  void NormalizeRtfIndents();
+  void SetRepeated(LPCWSTR text, int count);
+  void CollapseBlanks();
+  void CollapseRunsOf(LPCWSTR set);
+
+  // ---- CSS keyword and number helpers (HtmlStr_Css.cpp) --------------------------------------
+  BOOL HasNumber() const;
+  BOOL IsTimeValue() const;
+  BOOL IsAngleValue() const;
+  float GetAngleDegrees() const;
+  void BorderWidthKeywordToPx();
+  CString GetDeclarationName() const;
+  CString GetField(LPCWSTR separators, int index) const;
+  CString BeforeSlash() const;
+  CString AfterSlash() const;
+
+  void EnsureQuoted();
+  void TrimAllBlanks();
+  void TrimBlanksAndNbsp();
+  void TrimLineBreakChars();
+  void TrimEdgeControlChars();
+  int AdjustIndexForEdgeControls(int index) const;
+
+  BOOL EqualsAt(LPCWSTR text, int index) const;
+  BOOL OccursInAt(LPCWSTR text, int index) const;
+  int FindDigit(int start) const;
+  int FindDelimitedWord(int start, LPCWSTR word, WCHAR separator) const;
+  static BOOL IsIdentChar(WCHAR ch);
+  static BOOL IsIdentStartChar(WCHAR ch);
+  BOOL IsIdentCharAt(int index) const;
+  BOOL IsIdentStartAt(int index) const;
+  BOOL IsFunctionCallAt(int index, int limit) const;
+  int IdentifierStartBefore(int index) const;
+  BOOL IsEscapedAt(WCHAR escape, int index) const;
+  int CountRunBefore(WCHAR ch, int index) const;
+
+  int CountNonControlChars() const;
+  int IndexOfNthNonControlChar(int n) const;
+  int IndexOfNthVisibleChar(int n) const;
+  int CountNonBlankChars() const;
+  int FindFirstNonBlank() const;
+  int SkipLeadingBlanks(int limit) const;
+
+  void MakeLowerRange(int index, int count);
+  void MakeUpperText();
+  void ToHexCodes();
+  void DoubleBackslashes();
+  void GetCharsetFromContent(CString& out);
+
   CParseCom::dic& Regions() { return m_dic; }
   const CParseCom::dic& Regions() const { return m_dic; }
   TaskA& Tasks() { return m_tasks; }
