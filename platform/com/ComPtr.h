@@ -4,6 +4,7 @@
 //
 // An interface's identifier is found through InterfaceId<T>; an interface header
 // declares it with QV_INTERFACE_ID(Interface, IID_Interface).
+#include <memory>
 #include <utility>
 
 #include "platform/base/Dispatch.h"
@@ -43,7 +44,7 @@ class CComPtr {
   }
   CComPtr& operator=(const CComPtr& other) { return *this = other.p; }
   CComPtr& operator=(CComPtr&& other) noexcept {
-    if (this != &other) {
+    if (this != std::addressof(other)) {
       Release();
       p = other.p;
       other.p = nullptr;

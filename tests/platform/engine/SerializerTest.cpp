@@ -1,0 +1,84 @@
+// Parse and serialise round trips: what the source view and the position counts see.
+#include <gtest/gtest.h>
+
+#include "EngineTestUtil.h"
+#include "platform/engine/Serializer.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+struct RoundTrip {
+  const char* what;
+  const char16_t* body;      // written inside <body>
+  const char* serialised;    // body's innerHTML
+};
+
+const RoundTrip kRoundTrips[] = {
+    {"table with implied tbody", u"<table border=1><tr><td>A<td>B</tr></table>",
+     "<table border=\"1\"><tbody><tr><td>A</td><td>B</td></tr></tbody></table>"},
+    {"table with caption, head and spans", u"<table><caption>c</caption><thead><tr><th colspan=2>h</th></tr></thead><tbody><tr><td rowspan=\"2\">x</td></tr></tbody></table>",
+     "<table><caption>c</caption><thead><tr><th colspan=\"2\">h</th></tr></thead><tbody><tr><td rowspan=\"2\">x</td></tr></tbody></table>"},
+    {"lists with unclosed items", u"<ul><li>one<li>two</ul><ol start=3><li>x</ol><dl><dt>t<dd>d</dl>",
+     "<ul><li>one</li><li>two</li></ul><ol start=\"3\"><li>x</li></ol><dl><dt>t</dt><dd>d</dd></dl>"},
+    {"form controls and void elements", u"<form action='a.cgi'><input type=text name=q value=\"a&quot;b\"><br><select name=s><option selected>1<option>2</select><textarea>t &lt; u</textarea></form>",
+     "<form action=\"a.cgi\"><input type=\"text\" name=\"q\" value=\"a&quot;b\"><br><select name=\"s\"><option selected=\"\">1</option><option>2</option></select><textarea>t &lt; u</textarea></form>"},
+    {"comments keep their text", u"<p>a<!-- 日本語 -->b</p>", "<p>a<!-- 日本語 -->b</p>"},
+    {"conditional comments", u"<!--[if lt IE 9]><script src=x.js></script><![endif]--><p>x</p>",
+     "<!--[if lt IE 9]><script src=x.js></script><![endif]--><p>x</p>"},
+    {"script and style text as it stands", u"<script>if (a < b && c) {}</script><style>p > a { content: \"&\" }</style>",
+     "<script>if (a < b && c) {}</script><style>p > a { content: \"&\" }</style>"},
+    {"unknown and prefixed tags", u"<foo bar=1>x</foo><v:rect fillcolor=red><v:fill></v:fill></v:rect><o:p></o:p>",
+     "<foo bar=\"1\">x</foo><v:rect fillcolor=\"red\"><v:fill></v:fill></v:rect><o:p></o:p>"},
+    {"entities and nbsp", u"<p>a&nbsp;b &amp; c &lt;d&gt; &copy; \u00a0</p>", "<p>a&nbsp;b &amp; c &lt;d&gt; \u00a9 &nbsp;</p>"},
+    {"attribute values: quotes, ampersands and nbsp", u"<a href='x?a=1&b=2' title='say \"hi\"\u00a0'>l</a>",
+     "<a href=\"x?a=1&amp;b=2\" title=\"say &quot;hi&quot;&nbsp;\">l</a>"},
+    {"upper-case source is written lower case", u"<DIV CLASS=\"x\"><SPAN>t</SPAN></DIV><IMG SRC=\"i.png\">",
+     "<div class=\"x\"><span>t</span></div><img src=\"i.png\">"},
+    {"unclosed paragraphs", u"<p>one<p>two<div>three</div>", "<p>one</p><p>two</p><div>three</div>"},
+    {"empty attribute", u"<input disabled>", "<input disabled=\"\">"},
+    {"svg keeps its case", u"<svg viewBox=\"0 0 1 1\"><foreignObject></foreignObject></svg>",
+     "<svg viewBox=\"0 0 1 1\"><foreignObject></foreignObject></svg>"},
+};
+
+}  // namespace
+
+TEST(Serializer, RoundTripsOfTypicalMarkup) {
+  for (const auto& c : kRoundTrips) {
+    auto doc = Load(std::u16string(u"<!DOCTYPE html><html><head><title>t</title></head><body>") + c.body + u"</body></html>");
+    ASSERT_NE(doc->body(), nullptr) << c.what;
+    EXPECT_EQ(BodyHtml(doc), c.serialised) << c.what;
+    // What is written parses back to the same text.
+    auto again = Load(u"<body>" + Utf8ToUtf16(c.serialised));
+    EXPECT_EQ(BodyHtml(again), c.serialised) << c.what << " (second trip)";
+  }
+}
+
+TEST(Serializer, WholeDocumentWithDoctypeAndHead) {
+  auto doc = Load(u"<!DOCTYPE html>\n<html lang=ja><head><meta charset=utf-8><title>題</title></head><body>x</body></html>");
+  EXPECT_EQ(Narrow(OuterHtml(doc)),
+            "<!DOCTYPE html><html lang=\"ja\"><head><meta charset=\"utf-8\"><title>題</title></head><body>x</body></html>");
+  EXPECT_EQ(Narrow(doc->documentElement()->tagName()), "HTML");
+}
+
+TEST(Serializer, CachedLengthFollowsEveryMutation) {
+  auto doc = Load(u"<body><div id=a><p>one</p><p>two<b>three</b></p></div></body>");
+  Element* div = doc->elementById(u"a");
+  auto check = [&](const char* step) {
+    for (Node* n = doc.p; n; n = n->nextInTree(doc)) {
+      EXPECT_EQ(n->serialisedLength(), OuterHtml(n).size()) << step;
+    }
+  };
+  check("loaded");
+  div->setAttribute(u"title", u"long title");
+  check("attribute added");
+  static_cast<TextNode*>(div->firstChild()->firstChild())->replaceText(0, 1, u"ONE&");
+  check("text changed");
+  div->setInnerHtml(u"<ul><li>x</ul>");
+  check("innerHTML");
+  div->firstChild()->asElement()->setOuterHtml(u"<em>e</em><i>i</i>");
+  check("outerHTML");
+  div->removeAttribute(u"id");
+  check("attribute removed");
+}
