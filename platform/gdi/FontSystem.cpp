@@ -1,0 +1,162 @@
+#include "platform/gdi/FontSystem.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Folders are pinned so that pictures do not depend on which other font packages a machine has.
+// Face names of documents map to the two IPA Gothic faces; anything unknown falls back to the
+// proportional one. binding="same" makes the mapped family as strong as the name asked for.
+const char kConfigHead[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/opentype/ipafont-gothic</dir>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+)";
+
+const char kConfigRules[] = R"(
+  <alias binding="same"><family>ＭＳ ゴシック</family><prefer><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>MS ゴシック</family><prefer><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>MS Gothic</family><prefer><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>ＭＳ 明朝</family><prefer><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>MS Mincho</family><prefer><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>Courier New</family><prefer><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>Consolas</family><prefer><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>monospace</family><prefer><family>IPAGothic</family></prefer></alias>
+
+  <alias binding="same"><family>ＭＳ Ｐゴシック</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>MS Pゴシック</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>MS PGothic</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>MS UI Gothic</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>ＭＳ Ｐ明朝</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>MS PMincho</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>メイリオ</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>Meiryo</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>Meiryo UI</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>游ゴシック</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>Yu Gothic</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>Yu Gothic UI</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>MS Shell Dlg</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>MS Shell Dlg 2</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>Segoe UI</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>Tahoma</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>Arial</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>Verdana</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>sans-serif</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>serif</family><prefer><family>IPAPGothic</family></prefer></alias>
+
+  <match target="pattern">
+    <edit name="family" mode="append_last"><string>IPAPGothic</string></edit>
+  </match>
+</fontconfig>
+)";
+
+std::string CacheFolder() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/quorvane/fontconfig";
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return std::string(home) + "/.cache/quorvane/fontconfig";
+  return {};
+}
+
+std::string BuildConfigText() {
+  std::string text = kConfigHead;
+  const std::string cache = CacheFolder();
+  if (!cache.empty()) text += "  <cachedir>" + cache + "</cachedir>\n";
+  text += kConfigRules;
+  return text;
+}
+
+// FcConfigParseAndLoad resolves relative names against the fontconfig system folder, so the
+// text goes to a private file with an absolute name, which is removed once it is read.
+FcConfig* LoadOwnConfig() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string path = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/quorvane-fonts-XXXXXX";
+  std::string buffer = path;
+  const int fd = mkstemp(buffer.data());
+  if (fd < 0) return nullptr;
+  const std::string text = BuildConfigText();
+  bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  FcConfig* config = nullptr;
+  if (written) {
+    config = FcConfigCreate();
+    if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(buffer.c_str()), FcTrue) ||
+        !FcConfigBuildFonts(config)) {
+      FcConfigDestroy(config);
+      config = nullptr;
+    }
+  }
+  unlink(buffer.c_str());
+  if (config) {
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetSystem);
+    if (!fonts || fonts->nfont == 0) {
+      FcConfigDestroy(config);
+      config = nullptr;
+    }
+  }
+  return config;
+}
+
+struct ThreadFonts {
+  PangoFontMap* map = nullptr;
+  PangoContext* context = nullptr;
+  ~ThreadFonts() {
+    if (context) g_object_unref(context);
+    if (map) g_object_unref(map);
+  }
+};
+
+}  // namespace
+
+// pango loads fontconfig's default configuration once per process (on a thread of its own),
+// and fontconfig 2.14 loses a few hundred bytes while parsing it. Leak checking in sanitizer
+// builds is told to ignore allocations made inside fontconfig: its frames carry no frame
+// pointers, so the loss can only be recognised by the library it happens in.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
+const char* CFontSystem::ConfigText() {
+  static const std::string text = BuildConfigText();
+  return text.c_str();
+}
+
+CFontSystem& CFontSystem::Get() {
+  static CFontSystem fonts;
+  return fonts;
+}
+
+CFontSystem::CFontSystem() {
+  m_config = LoadOwnConfig();
+  m_ownConfig = m_config != nullptr;
+  if (!m_config) {
+    // Without the pinned fonts, the machine's own configuration still draws real glyphs.
+    m_config = FcInitLoadConfigAndFonts();
+  }
+}
+
+PangoContext* CFontSystem::ThreadContext() {
+  thread_local ThreadFonts fonts;
+  if (!fonts.context) {
+    fonts.map = pango_cairo_font_map_new();
+    if (m_config && PANGO_IS_FC_FONT_MAP(fonts.map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fonts.map), m_config);
+    fonts.context = pango_font_map_create_context(fonts.map);
+    pango_context_set_language(fonts.context, pango_language_from_string("ja"));
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    pango_cairo_context_set_font_options(fonts.context, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(fonts.context, 96.0);
+  }
+  return fonts.context;
+}

@@ -1,0 +1,116 @@
+#include "platform/gdi/GdiFont.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Utf.h"
+#include "platform/gdi/FontSystem.h"
+
+namespace {
+
+constexpr int kDefaultEmPixels = 12;  // lfHeight 0: the size of the default dialog font
+constexpr int kMaxEmPixels = 2048;    // larger requests are clamped, not honoured
+
+std::string FaceToFamily(const LOGFONTW& log) {
+  size_t length = 0;
+  while (length < LF_FACESIZE && log.lfFaceName[length]) ++length;
+  std::string face = Utf16ToUtf8(std::u16string_view(log.lfFaceName, length));
+  if (!face.empty()) return face;
+  if ((log.lfPitchAndFamily & 0x03) == FIXED_PITCH || (log.lfPitchAndFamily & 0xF0) == FF_MODERN)
+    return "monospace";
+  if ((log.lfPitchAndFamily & 0xF0) == FF_ROMAN) return "serif";
+  return "sans-serif";
+}
+
+PangoFontDescription* Describe(const std::string& family, const LOGFONTW& log, int emPixels) {
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, family.c_str());
+  pango_font_description_set_absolute_size(desc, static_cast<double>(emPixels) * PANGO_SCALE);
+  const int weight = log.lfWeight <= 0 ? 400 : std::clamp<int>(log.lfWeight, 100, 1000);
+  pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
+  pango_font_description_set_style(desc, log.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  return desc;
+}
+
+// Height of one line (ascent + descent) of a layout in pango units.
+int LineHeightUnits(PangoContext* context, const PangoFontDescription* desc) {
+  PangoLayout* layout = pango_layout_new(context);
+  pango_layout_set_font_description(layout, desc);
+  pango_layout_set_text(layout, "x", 1);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return logical.height;
+}
+
+int Advance(const CGdiFont& font, const char* utf8) {
+  PangoLayout* layout = font.CreateLayout(utf8, false);
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return logical.width;
+}
+
+}  // namespace
+
+CGdiFont::CGdiFont(const LOGFONTW& logIn) : CGdiObject(GdiKind::Font), log(logIn) {
+  m_family = FaceToFamily(log);
+  if (log.lfHeight < 0) {
+    m_emPixels = std::min<LONG>(kMaxEmPixels, log.lfHeight == INT32_MIN ? kMaxEmPixels : -log.lfHeight);
+  } else if (log.lfHeight > 0) {
+    // A positive height is the cell height (ascent + descent): find the em size giving it.
+    const int cell = std::min<LONG>(kMaxEmPixels, log.lfHeight);
+    constexpr int kProbe = 1000;
+    PangoFontDescription* probe = Describe(m_family, log, kProbe);
+    const int units = LineHeightUnits(CFontSystem::Get().ThreadContext(), probe);
+    pango_font_description_free(probe);
+    const double perEm = units > 0 ? static_cast<double>(units) / PANGO_SCALE / kProbe : 1.0;
+    m_emPixels = std::max(1, static_cast<int>(std::lround(cell / perEm)));
+  } else {
+    m_emPixels = kDefaultEmPixels;
+  }
+  m_desc = Describe(m_family, log, m_emPixels);
+}
+
+CGdiFont::~CGdiFont() { pango_font_description_free(m_desc); }
+
+PangoLayout* CGdiFont::CreateLayout(const std::string& utf8, bool paragraphs) const {
+  PangoLayout* layout = pango_layout_new(CFontSystem::Get().ThreadContext());
+  pango_layout_set_font_description(layout, m_desc);
+  pango_layout_set_single_paragraph_mode(layout, !paragraphs);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  if (log.lfUnderline || log.lfStrikeOut) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (log.lfUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (log.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+  }
+  return layout;
+}
+
+const GdiFontMetrics& CGdiFont::Metrics() const {
+  std::call_once(m_measured, [this] { Measure(); });
+  return m_metrics;
+}
+
+void CGdiFont::Measure() const {
+  PangoLayout* layout = CreateLayout("x", false);
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(layout, nullptr, &logical);
+  const int baseline = PANGO_PIXELS(pango_layout_get_baseline(layout));
+  g_object_unref(layout);
+  m_metrics.ascent = baseline;
+  m_metrics.height = std::max(logical.height, baseline);
+  m_metrics.descent = m_metrics.height - baseline;
+  m_metrics.internalLeading = std::max(0, m_metrics.height - m_emPixels);
+  const int narrow = Advance(*this, "i");
+  const int wide = Advance(*this, "W");
+  m_metrics.fixedPitch = narrow == wide;
+  // The average width is that of 'x', as for fonts without a stated average; the widest
+  // character of a Japanese font is a full-width one.
+  m_metrics.aveCharWidth = Advance(*this, "x");
+  m_metrics.maxCharWidth = std::max({wide, Advance(*this, "\xE3\x81\x82" /* あ */), Advance(*this, "\xE6\xBC\xA2" /* 漢 */)});
+}

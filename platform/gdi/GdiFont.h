@@ -1,0 +1,46 @@
+#pragma once
+// A logical font: the LOGFONT it was made from and the pango description it resolves to.
+// Private to the drawing layer.
+#include <pango/pango.h>
+
+#include <mutex>
+#include <string>
+
+#include "platform/gdi/GdiObject.h"
+
+// Metrics in whole pixels, as TEXTMETRIC reports them.
+struct GdiFontMetrics {
+  int ascent = 0;
+  int descent = 0;
+  int height = 0;           // ascent + descent: the line height of text drawn in this font
+  int internalLeading = 0;  // height minus the character (em) height
+  int aveCharWidth = 0;
+  int maxCharWidth = 0;
+  bool fixedPitch = false;
+};
+
+class CGdiFont : public CGdiObject {
+ public:
+  explicit CGdiFont(const LOGFONTW& log);
+  ~CGdiFont() override;
+
+  LOGFONTW log;
+  const PangoFontDescription* Description() const { return m_desc; }
+  // The face name as given, or a generic family when none was given.
+  const std::string& Family() const { return m_family; }
+  int EmPixels() const { return m_emPixels; }
+  const GdiFontMetrics& Metrics() const;
+
+  // A layout of `utf8` in this font on the calling thread's context, one paragraph unless
+  // `paragraphs`; underline and strike-out of the font are applied. The caller unrefs it.
+  PangoLayout* CreateLayout(const std::string& utf8, bool paragraphs) const;
+
+ private:
+  void Measure() const;
+
+  PangoFontDescription* m_desc = nullptr;
+  std::string m_family;
+  int m_emPixels = 12;
+  mutable std::once_flag m_measured;
+  mutable GdiFontMetrics m_metrics;
+};
