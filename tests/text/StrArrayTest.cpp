@@ -276,3 +276,32 @@ TEST(StrPtr, OwnershipMovesWithAssignmentAndDetach) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StrArrayBufferHelpers, FieldsNumbersAndTimes) {
+  CStrArray fields(u"old");
+  fields.AddFieldOfEach(u"/:", 1, Make({u"a/b:c", u"x", u"", u"p:q"}));
+  EXPECT_EQ(Of(fields), (Entries{u"old", u"b", u"", u"", u"q"}));
+  CStrArray self = Make({u"1 2", u"3"});
+  self.AddFieldOfEach(u" ", 0, self);
+  EXPECT_EQ(Of(self), (Entries{u"1 2", u"3", u"1", u"3"}));
+
+  const CStrArray values = Make({u"ease", u"1s", u"auto", u"200ms", u"2px"});
+  struct Case { int start; int number; int time; int nonTime; };
+  const Case cases[] = {
+      {0, 1, 1, 0},
+      {1, 1, 1, 2},
+      {2, 3, 3, 2},
+      {4, 4, -1, 4},
+      {5, -1, -1, -1},
+      {-3, 1, 1, 0},  // a negative start reads as the first entry
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(values.FindNumberEntry(c.start), c.number) << c.start;
+    EXPECT_EQ(values.FindTimeEntry(c.start), c.time) << c.start;
+    EXPECT_EQ(values.FindNonTimeEntry(c.start), c.nonTime) << c.start;
+  }
+}
+
+}  // namespace
