@@ -134,12 +134,16 @@ TEST(AttributeDictionary, LoadsOnceWithEveryRowDescribed) {
     EXPECT_FALSE(row.desc.IsEmpty());
     EXPECT_GE(row.groups.GetSize(), 1);
     html += row.kind == 0;
-    if (row.kind == 1) EXPECT_EQ(row.groups.GetSize(), 1);  // CSS rows have no element column
+    if (row.kind == 1) {
+      EXPECT_EQ(row.groups.GetSize(), 1);  // CSS rows have no element column
+    }
     for (const attr_info::pval& group : row.groups)
       for (const CString& value : group.values) {
         // A note, when present, is closed.
         const int mark = value.Find(u"⇒【");
-        if (mark >= 0) EXPECT_GT(value.Find(u'】', mark), mark) << value.ToUtf8();
+        if (mark >= 0) {
+          EXPECT_GT(value.Find(u'】', mark), mark) << value.ToUtf8();
+        }
       }
   }
   EXPECT_EQ(html, 104);
