@@ -98,7 +98,7 @@ CComPtr<Node> Document::clone(bool deep) const {
   if (deep)
     for (const auto& c : children()) {
       CComPtr<Node> child = c->clone(true);
-      InsertNode(copy, child, nullptr);
+      AppendNew(copy, child);
     }
   return copy;
 }

@@ -60,6 +60,9 @@ class Document final : public Node, public IHTMLDocument2 {
   static void SetAttribute(Element* element, std::u16string name, std::u16string value);
   static void RemoveAttributeAt(Element* element, size_t index);
   static void ReplaceData(Node* node, size_t offset, size_t count, std::u16string_view text);
+  // Appends a node that was just made and that nobody else can see yet (parsing,
+  // cloning): no observer is told, since no position can lie in such nodes.
+  static void AppendNew(Node* parent, Node* child);
 
   CComPtr<Node> clone(bool deep) const override;
   std::u16string nodeName() const override { return u"#document"; }

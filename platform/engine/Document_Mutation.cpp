@@ -133,6 +133,13 @@ void Document::ReplaceData(Node* node, size_t offset, size_t count, std::u16stri
     doc->notify([&](MutationObserver* o) { o->dataReplaced(node, offset, count, text.size()); });
 }
 
+void Document::AppendNew(Node* parent, Node* child) {
+  child->m_parent = parent;
+  child->m_index = parent->m_children.size();
+  parent->m_children.emplace_back(child);
+  parent->m_serialisedLength = Node::kUnknownLength;
+}
+
 // Nodes moved between documents change owner with their subtree.
 void Document::adopt(Node* node) {
   for (Node* n = node; n; n = n->nextInTree(node)) {

@@ -41,20 +41,26 @@ std::u16string ElementName(const GumboElement& e) {
 
 CComPtr<Node> Convert(Document* doc, const GumboNode* g);
 
-void ConvertChildren(Document* doc, const GumboVector& children, Node* parent) {
+// The nodes of a list of gumbo children; adjacent text runs (gumbo splits them at
+// white-space boundaries) become one node.
+std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& children) {
+  std::vector<CComPtr<Node>> nodes;
+  std::u16string text;
+  bool inText = false;
   for (unsigned i = 0; i < children.length; ++i) {
-    CComPtr<Node> child = Convert(doc, static_cast<const GumboNode*>(children.data[i]));
-    if (!child) continue;
-    // Adjacent text runs (gumbo splits at white-space boundaries) become one node.
-    if (child->kind() == NodeKind::Text) {
-      Node* last = parent->lastChild();
-      if (last && last->kind() == NodeKind::Text) {
-        Document::ReplaceData(last, last->data().size(), 0, child->data());
-        continue;
-      }
+    const auto* g = static_cast<const GumboNode*>(children.data[i]);
+    if (g->type == GUMBO_NODE_TEXT || g->type == GUMBO_NODE_WHITESPACE || g->type == GUMBO_NODE_CDATA) {
+      text += FromUtf8(g->v.text.text);
+      inText = true;
+      continue;
     }
-    Document::InsertNode(parent, child, nullptr);
+    if (inText) nodes.emplace_back(doc->createTextNode(std::move(text)));
+    text.clear();
+    inText = false;
+    if (CComPtr<Node> n = Convert(doc, g)) nodes.push_back(n);
   }
+  if (inText) nodes.emplace_back(doc->createTextNode(std::move(text)));
+  return nodes;
 }
 
 CComPtr<Node> Convert(Document* doc, const GumboNode* g) {
@@ -84,7 +90,7 @@ CComPtr<Node> Convert(Document* doc, const GumboNode* g) {
         const auto* a = static_cast<const GumboAttribute*>(ge.attributes.data[i]);
         Document::SetAttribute(e, FromUtf8(a->name), FromUtf8(a->value));
       }
-      ConvertChildren(doc, ge.children, e);
+      for (auto& child : ConvertList(doc, ge.children)) Document::AppendNew(e, child);
       return e;
     }
     case GUMBO_NODE_DOCUMENT:
@@ -126,25 +132,18 @@ void ParseDocumentInto(Document* doc, std::u16string_view html) {
                                              FromUtf8(gd.system_identifier)),
                          nullptr);
   }
-  ConvertChildren(doc, gd.children, doc);
+  for (auto& child : ConvertList(doc, gd.children)) Document::InsertNode(doc, child, nullptr);
 }
 
 std::vector<CComPtr<Node>> ParseFragment(Document* doc, std::u16string_view html, const Element* context) {
-  std::vector<CComPtr<Node>> nodes;
   std::string utf8 = Utf16ToUtf8(html);
   GumboOptions options = kGumboDefaultOptions;
   options.fragment_context = ContextTag(context);
   options.fragment_namespace = GUMBO_NAMESPACE_HTML;
   ParseResult parsed(options, utf8);
-  if (!parsed.output || !parsed.output->root) return nodes;
+  if (!parsed.output || !parsed.output->root) return {};
   // The fragment's nodes are the children of the html element gumbo makes.
-  CComPtr<Element> holder = Element::Create(doc, u"div");
-  ConvertChildren(doc, parsed.output->root->v.element.children, holder);
-  while (Node* first = holder->firstChild()) {
-    nodes.emplace_back(first);
-    Document::RemoveNode(first);
-  }
-  return nodes;
+  return ConvertList(doc, parsed.output->root->v.element.children);
 }
 
 }  // namespace engine

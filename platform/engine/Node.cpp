@@ -90,7 +90,7 @@ size_t Node::serialisedLength() const {
 void Node::copyChildrenInto(Node* target) const {
   for (const auto& c : m_children) {
     CComPtr<Node> copy = c->clone(true);
-    Document::InsertNode(target, copy, nullptr);
+    Document::AppendNew(target, copy);
   }
 }
 

@@ -1,0 +1,64 @@
+// Loading pages from files: charset by byte-order mark, META declaration or UTF-8.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "EngineTestUtil.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+std::string WriteTemp(const std::string& name, const std::string& bytes) {
+  std::string path = ::testing::TempDir() + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+}  // namespace
+
+TEST(Load, CharsetFromBomMetaOrUtf8) {
+  // "日本" in each encoding.
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"utf-8 without declaration", "<p>\xE6\x97\xA5\xE6\x9C\xAC</p>"},
+      {"utf-8 bom", "\xEF\xBB\xBF<p>\xE6\x97\xA5\xE6\x9C\xAC</p>"},
+      {"utf-16le bom", std::string("\xFF\xFE<\0p\0>\0\xE5\x65\x2C\x67<\0/\0p\0>\0", 20)},
+      {"shift_jis by http-equiv", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"><p>\x93\xFA\x96\x7B</p>"},
+      {"euc-jp by charset", "<META CHARSET='euc-jp'><p>\xC6\xFC\xCB\xDC</p>"},
+      {"unknown charset falls back to utf-8", "<meta charset=no-such-set><p>\xE6\x97\xA5\xE6\x9C\xAC</p>"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string path = WriteTemp("page" + std::to_string(n++) + ".htm", c.bytes);
+    auto doc = Document::Create();
+    ASSERT_EQ(doc->loadFromFile(path), S_OK) << c.what;
+    EXPECT_EQ(Narrow(doc->body()->innerText()), "日本") << c.what;
+    EXPECT_EQ(doc->readyState(), u"complete");
+    EXPECT_EQ(Narrow(doc->url()).rfind("file:///", 0), 0u) << Narrow(doc->url());
+  }
+}
+
+TEST(Load, MissingFileFailsAndKeepsThePage) {
+  auto doc = Load(u"<p>kept</p>");
+  EXPECT_EQ(doc->loadFromFile("/nonexistent/dir/page.htm"), STG_E_FILENOTFOUND);
+  EXPECT_EQ(Narrow(doc->body()->innerText()), "kept");
+}
+
+TEST(Load, MalformedInputNeverBreaksTheTree) {
+  const char16_t* inputs[] = {
+      u"<", u"</>", u"<<<>>>", u"<table><td><table><td>", u"<p><b><i></p></b></i>", u"<!--", u"<!DOCTYPE",
+      u"<a href='unterminated>x", u"\u0000\uFFFF\xD800", u"<svg><p>mixed</svg>", u"<select><div>x</select>",
+  };
+  for (const char16_t* input : inputs) {
+    auto doc = Load(input);
+    ASSERT_NE(doc->documentElement(), nullptr) << Narrow(input);
+    ASSERT_NE(doc->body(), nullptr);
+    std::u16string html = doc->documentElement()->outerHtml();
+    EXPECT_EQ(doc->documentElement()->serialisedLength(), html.size());
+  }
+}
