@@ -1,0 +1,45 @@
+#pragma once
+// Where windows appear. The window system draws into one surface per top-level window and
+// tells the backend what changed; the backend shows the surfaces (or keeps them in memory),
+// turns its events into input through InputInjection.h, and answers modal system UI. The
+// window system never knows which backend runs: a backend registers itself at start.
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+// A question the system puts to the user and waits for (a message box).
+struct ModalRequest {
+  HWND owner = nullptr;
+  std::u16string text;
+  std::u16string caption;
+  UINT style = 0;          // MB_* flags
+  int defaultAnswer = 0;   // the id of the default button
+};
+
+class IDisplayBackend {
+ public:
+  virtual ~IDisplayBackend() = default;
+  // The screen size in pixels.
+  virtual SIZE GetScreenSize() = 0;
+  // A top-level window was shown or hidden, moved or resized, or is going away.
+  virtual void OnTopLevelShown(HWND hwnd, bool visible) = 0;
+  virtual void OnTopLevelMoved(HWND hwnd, const RECT& screenRect) = 0;
+  virtual void OnTopLevelDestroyed(HWND hwnd) = 0;
+  // Pixels of a top-level window's surface changed (rectangle in window coordinates).
+  virtual void OnSurfaceDamaged(HWND hwnd, const RECT& area) = 0;
+  virtual void OnCursorChanged(HCURSOR cursor) = 0;
+  // The caret moved, appeared or disappeared (rectangle in the owner's client coordinates).
+  virtual void OnCaretChanged(HWND owner, const RECT& caret, bool visible) = 0;
+  // Answers a modal question with the id of the chosen button; 0 if it cannot be shown.
+  virtual int RunModal(const ModalRequest& request) = 0;
+};
+
+// Installs the backend (null removes it). The backend must outlive its registration.
+void SetDisplayBackend(IDisplayBackend* backend);
+IDisplayBackend* GetDisplayBackend();
+
+// The surface of a top-level window (null for other windows or a zero-sized window). It stays
+// valid until the window is resized or destroyed; the caller must not keep it past that.
+cairo_surface_t* GetWindowSurface(HWND topLevel);

@@ -1,0 +1,17 @@
+#pragma once
+// How display backends and tests feed user input into the window system. Positions are in
+// screen coordinates. Each call routes the input as the platform does (capture, then the
+// window under the pointer; keys to the focus window, else the active window) and queues the
+// message for the owning thread; it is retrieved by that thread's GetMessage/PeekMessage.
+#include "platform/win/WinTypes.h"
+
+enum class MouseButton { Left, Right, Middle };
+
+void InjectMouseMove(POINT screen);
+void InjectMouseButton(MouseButton button, bool down, POINT screen);
+// `delta` in wheel units: 120 per notch, positive away from the user.
+void InjectMouseWheel(int delta, POINT screen);
+// A key press or release. `character` is what the key types with the current modifiers (0 if
+// none); TranslateMessage turns it into WM_CHAR. When 0, printable keys and control keys
+// type what a US layout would.
+void InjectKey(UINT virtualKey, bool down, WCHAR character = 0, UINT scanCode = 0);

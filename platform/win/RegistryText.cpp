@@ -1,0 +1,292 @@
+#include "platform/win/RegistryText.h"
+
+#include <cstdio>
+
+#include "platform/base/CharClass.h"
+#include "platform/base/Utf.h"
+
+namespace registry {
+
+std::u16string Fold(const std::u16string& name) {
+  std::u16string folded(name);
+  for (char16_t& c : folded) c = CharFoldCase(c);
+  return folded;
+}
+
+namespace {
+
+void AppendQuoted(std::string& out, const std::u16string& text) {
+  out += '"';
+  for (char c : Utf16ToUtf8(text)) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  out += '"';
+}
+
+void AppendHex(std::string& out, const std::vector<BYTE>& data) {
+  char buffer[4];
+  for (size_t i = 0; i < data.size(); ++i) {
+    std::snprintf(buffer, sizeof buffer, "%02x", data[i]);
+    if (i) out += ',';
+    out += buffer;
+  }
+}
+
+void AppendValue(std::string& out, const Value& v) {
+  if (v.name.empty())
+    out += '@';
+  else
+    AppendQuoted(out, v.name);
+  out += '=';
+  // A string that round-trips through quotes: whole UTF-16 units, one final NUL, no other
+  // NUL, no line breaks and no unpaired surrogates. Anything else is written as hex(1).
+  if (v.type == 1 && v.data.size() >= 2 && v.data.size() % 2 == 0 &&
+      v.data[v.data.size() - 1] == 0 && v.data[v.data.size() - 2] == 0) {
+    std::u16string text;
+    bool plain = true;
+    size_t units = v.data.size() / 2 - 1;
+    for (size_t u = 0; u < units && plain; ++u) {
+      char16_t c = static_cast<char16_t>(v.data[2 * u] | (v.data[2 * u + 1] << 8));
+      if (c == 0 || c == u'\r' || c == u'\n') plain = false;
+      text += c;
+    }
+    for (size_t u = 0; u < text.size() && plain; ++u) {
+      char16_t c = text[u];
+      if (c >= 0xD800 && c <= 0xDBFF) {
+        if (u + 1 < text.size() && text[u + 1] >= 0xDC00 && text[u + 1] <= 0xDFFF)
+          ++u;
+        else
+          plain = false;
+      } else if (c >= 0xDC00 && c <= 0xDFFF) {
+        plain = false;
+      }
+    }
+    if (plain) {
+      AppendQuoted(out, text);
+      out += '\n';
+      return;
+    }
+  }
+  if (v.type == 4 && v.data.size() == 4) {
+    char buffer[16];
+    DWORD value = v.data[0] | (v.data[1] << 8) | (v.data[2] << 16) |
+                  (static_cast<DWORD>(v.data[3]) << 24);
+    std::snprintf(buffer, sizeof buffer, "dword:%08x", value);
+    out += buffer;
+    out += '\n';
+    return;
+  }
+  if (v.type == 3) {
+    out += "hex:";
+  } else {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "hex(%x):", v.type);
+    out += buffer;
+  }
+  AppendHex(out, v.data);
+  out += '\n';
+}
+
+void AppendKey(std::string& out, const std::u16string& path, const Key& key) {
+  out += '[';
+  out += Utf16ToUtf8(path);
+  out += "]\n";
+  for (const Value& v : key.values) AppendValue(out, v);
+  out += '\n';
+  for (const auto& [folded, sub] : key.subkeys) AppendKey(out, path + u"\\" + sub->name, *sub);
+}
+
+// ---- parsing ----
+
+struct Cursor {
+  const std::string& s;
+  size_t i = 0;
+  bool AtEnd() const { return i >= s.size(); }
+};
+
+bool ReadQuoted(Cursor& c, std::string& out) {
+  if (c.AtEnd() || c.s[c.i] != '"') return false;
+  ++c.i;
+  while (!c.AtEnd()) {
+    char ch = c.s[c.i++];
+    if (ch == '"') return true;
+    if (ch == '\\' && !c.AtEnd()) ch = c.s[c.i++];
+    out += ch;
+  }
+  return false;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool ReadHexBytes(const std::string& text, std::vector<BYTE>& out) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    std::string token;
+    for (size_t i = start; i < end; ++i)
+      if (text[i] != ' ' && text[i] != '\t' && text[i] != '\\') token += text[i];
+    start = end + 1;
+    if (token.empty()) {
+      if (end == text.size()) break;
+      continue;
+    }
+    if (token.size() > 2) return false;
+    int value = 0;
+    for (char c : token) {
+      int d = HexDigit(c);
+      if (d < 0) return false;
+      value = value * 16 + d;
+    }
+    out.push_back(static_cast<BYTE>(value));
+  }
+  return true;
+}
+
+Key* EnsurePath(Roots& roots, const std::u16string& path) {
+  Key* at = nullptr;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find(u'\\', start);
+    if (end == std::u16string::npos) end = path.size();
+    std::u16string part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) {
+      if (end == path.size()) break;
+      continue;
+    }
+    auto& map = at ? at->subkeys : roots;
+    auto& slot = map[Fold(part)];
+    if (!slot) {
+      slot = std::make_unique<Key>();
+      slot->name = part;
+    }
+    at = slot.get();
+    if (end == path.size()) break;
+  }
+  return at;
+}
+
+void SetParsed(Key& key, Value value) {
+  std::u16string folded = Fold(value.name);
+  for (Value& v : key.values)
+    if (Fold(v.name) == folded) {
+      v = std::move(value);
+      return;
+    }
+  key.values.push_back(std::move(value));
+}
+
+bool ParseValueLine(const std::string& line, Key& key) {
+  Cursor c{line};
+  Value value;
+  if (line[0] == '@') {
+    c.i = 1;
+  } else {
+    std::string name;
+    if (!ReadQuoted(c, name)) return false;
+    value.name = Utf8ToUtf16(name);
+  }
+  if (c.AtEnd() || c.s[c.i] != '=') return false;
+  ++c.i;
+  std::string rest = line.substr(c.i);
+  if (!rest.empty() && rest[0] == '"') {
+    Cursor r{rest};
+    std::string text;
+    if (!ReadQuoted(r, text)) return false;
+    std::u16string wide = Utf8ToUtf16(text);
+    value.type = 1;
+    for (char16_t ch : wide) {
+      value.data.push_back(static_cast<BYTE>(ch & 0xFF));
+      value.data.push_back(static_cast<BYTE>(ch >> 8));
+    }
+    value.data.push_back(0);
+    value.data.push_back(0);
+  } else if (rest.rfind("dword:", 0) == 0) {
+    std::string digits = rest.substr(6);
+    if (digits.empty() || digits.size() > 8) return false;
+    DWORD number = 0;
+    for (char ch : digits) {
+      int d = HexDigit(ch);
+      if (d < 0) return false;
+      number = number * 16 + static_cast<DWORD>(d);
+    }
+    value.type = 4;
+    for (int i = 0; i < 4; ++i) value.data.push_back(static_cast<BYTE>(number >> (8 * i)));
+  } else if (rest.rfind("hex", 0) == 0) {
+    size_t colon = rest.find(':');
+    if (colon == std::string::npos) return false;
+    std::string kind = rest.substr(3, colon - 3);
+    if (kind.empty()) {
+      value.type = 3;
+    } else {
+      if (kind.size() < 3 || kind.front() != '(' || kind.back() != ')' || kind.size() > 10)
+        return false;
+      DWORD type = 0;
+      for (size_t i = 1; i + 1 < kind.size(); ++i) {
+        int d = HexDigit(kind[i]);
+        if (d < 0) return false;
+        type = type * 16 + static_cast<DWORD>(d);
+      }
+      value.type = type;
+    }
+    if (!ReadHexBytes(rest.substr(colon + 1), value.data)) return false;
+  } else {
+    return false;
+  }
+  SetParsed(key, std::move(value));
+  return true;
+}
+
+}  // namespace
+
+std::string FormatText(const Roots& roots) {
+  std::string out = "Windows Registry Editor Version 5.00\n\n";
+  for (const auto& [folded, root] : roots)
+    if (!root->values.empty() || !root->subkeys.empty()) AppendKey(out, root->name, *root);
+  return out;
+}
+
+void ParseText(const std::string& text, Roots& roots) {
+  Key* current = nullptr;
+  size_t start = 0;
+  std::string pending;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A line ending in a backslash continues on the next one (long hex values).
+    if (!pending.empty()) {
+      size_t first = line.find_first_not_of(" \t");
+      line = pending + (first == std::string::npos ? std::string() : line.substr(first));
+      pending.clear();
+    }
+    if (!line.empty() && line.back() == '\\' && line.find("=hex") != std::string::npos) {
+      line.pop_back();
+      pending = line;
+      continue;
+    }
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[') {
+      size_t close = line.rfind(']');
+      if (close == std::string::npos || close < 2 || line[1] == '-') {
+        current = nullptr;
+        continue;
+      }
+      current = EnsurePath(roots, Utf8ToUtf16(line.substr(1, close - 1)));
+      continue;
+    }
+    if (current && (line[0] == '"' || line[0] == '@')) ParseValueLine(line, *current);
+  }
+  if (!pending.empty() && current) ParseValueLine(pending, *current);
+}
+
+}  // namespace registry
