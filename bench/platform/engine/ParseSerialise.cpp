@@ -1,0 +1,85 @@
+// Parse plus serialise of a ~1 MB realistic page by the engine, beside gumbo's bare
+// parse of the same bytes: the ratio says what our tree and serialiser cost.
+#include <benchmark/benchmark.h>
+#include <gumbo.h>
+
+#include <string>
+
+#include "platform/base/Utf.h"
+#include "platform/engine/Document.h"
+#include "platform/engine/Serializer.h"
+
+namespace {
+
+// A page like those people edit: head with styles and scripts, navigation lists,
+// article text in Japanese and English with inline markup, tables, forms, comments,
+// unclosed paragraphs and list items, entities.
+std::string MakePage(size_t targetBytes) {
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\"><title>製品カタログ</title>\n"
+      "<style>body{font-family:sans-serif} .item > p { margin: 0 } /* <p> in a comment */</style>\n"
+      "<script>function f(a, b) { return a < b && b > 0; }</script></head>\n<body>\n";
+  int n = 0;
+  while (page.size() < targetBytes) {
+    std::string i = std::to_string(n++);
+    page += "<div class=\"section\" id=\"s" + i + "\">\n<!-- section " + i + " -->\n";
+    page += "<h2>見出し " + i + " &amp; more</h2>\n";
+    page += "<ul class=nav><li><a href=\"page" + i + ".html\">前へ</a><li><a href='#top'>上へ</a>\n";
+    page += "<li><a href=\"http://example.com/?a=1&b=2\">外部リンク</a></ul>\n";
+    page += "<p>これは段落です。<b>太字</b>と<i>斜体</i>を含み、&nbsp;空白もあります。\n";
+    page += "<p>A second paragraph with <span style=\"color:red\">styled text</span> and an image "
+            "<img src=\"img/p" + i + ".png\" alt=\"写真\" width=120 height=80><br>after a break.\n";
+    page += "<table border=1 cellspacing=0><tr><th>品名<th>価格<th>在庫\n";
+    for (int r = 0; r < 4; ++r)
+      page += "<tr><td>商品" + std::to_string(r) + "<td align=right>&yen;1,200<td>あり\n";
+    page += "</table>\n<form action=\"order.cgi\" method=post><input type=text name=q value=\"\">"
+            "<select name=n><option>1<option selected>2</select><textarea rows=3>メモ</textarea>"
+            "<input type=submit value=\"送信\"></form>\n</div>\n";
+  }
+  page += "</body></html>\n";
+  return page;
+}
+
+const std::string& Page() {
+  static const std::string page = MakePage(1024 * 1024);
+  return page;
+}
+
+void BM_GumboParseOnly(benchmark::State& state) {
+  const std::string& page = Page();
+  for (auto _ : state) {
+    GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+    benchmark::DoNotOptimize(out);
+    gumbo_destroy_output(&kGumboDefaultOptions, out);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+}
+
+void BM_EngineParseAndSerialise(benchmark::State& state) {
+  const std::string& page = Page();
+  for (auto _ : state) {
+    // The engine takes text; decoding the bytes is part of loading a page.
+    auto doc = engine::Document::Create();
+    doc->loadFromString(engine::Document::DecodePage(page));
+    std::u16string html = engine::OuterHtml(doc->documentElement());
+    benchmark::DoNotOptimize(html.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page.size()));
+}
+
+void BM_EngineSerialiseOnly(benchmark::State& state) {
+  auto doc = engine::Document::Create();
+  doc->loadFromString(engine::Document::DecodePage(Page()));
+  for (auto _ : state) {
+    std::u16string html = engine::OuterHtml(doc->documentElement());
+    benchmark::DoNotOptimize(html.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Page().size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_GumboParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineParseAndSerialise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineSerialiseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
