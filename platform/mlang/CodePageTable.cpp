@@ -25,6 +25,9 @@ constexpr const char16_t* kJaProp = u"ＭＳ Ｐゴシック";
 constexpr const char16_t* kLatinFixed = u"Courier New";
 constexpr const char16_t* kLatinProp = u"Arial";
 
+// ICU's JIS writers: version 0 writes JIS X 0208 and nothing else a reader of these code
+// pages would not expect (version 3 also switches to GB 2312 and Latin-1 sets); the
+// halfwidth katakana of 50221 and 50222 are written by the service itself.
 // ICU's plain ISO-2022-JP reader refuses an escape sequence that directly follows another
 // (ESC ( B ESC $ B), which other writers produce; the JIS X 0212 reader accepts it and
 // reads everything the plain one does.
@@ -42,11 +45,12 @@ const CodePageEntry kEntries[] = {
     {20932, 932, u"日本語 (JIS 0208-1990 および 0212-1990)", u"EUC-JP", u"EUC-JP", u"EUC-JP", kJaFixed, kJaProp,
      kShiftJis, kListed, "EUC-JP", CodecKind::Plain},
     {50220, 932, u"日本語 (JIS)", u"iso-2022-jp", u"iso-2022-jp", u"iso-2022-jp", kJaFixed, kJaProp, kShiftJis,
-     kListed, "ISO_2022,locale=ja,version=0", CodecKind::JisFallback, kJisReader},
+     kListed, "ISO_2022,locale=ja,version=0", CodecKind::JisFullwidthKatakana, kJisReader},
     {50221, 932, u"日本語 (JIS 1 バイト カタカナ可)", u"csISO2022JP", u"iso-2022-jp", u"iso-2022-jp", kJaFixed,
      kJaProp, kShiftJis, kListed, "ISO_2022,locale=ja,version=0", CodecKind::JisKatakanaEscape, kJisReader},
     {50222, 932, u"日本語 (JIS 1 バイト カタカナ可 - SO/SI)", u"_iso-2022-jp$SIO", u"iso-2022-jp", u"iso-2022-jp",
-     kJaFixed, kJaProp, kShiftJis, kListed, "ISO_2022,locale=ja,version=3", CodecKind::Plain},
+     kJaFixed, kJaProp, kShiftJis, kListed, "ISO_2022,locale=ja,version=0", CodecKind::JisKatakanaShiftOut,
+     "ISO_2022,locale=ja,version=3"},
     {65001, 1200, u"Unicode (UTF-8)", u"utf-8", u"utf-8", u"utf-8", kJaFixed, kJaProp, kDefault, kListed, "UTF-8",
      CodecKind::Plain},
     {1200, 1200, u"Unicode", u"unicode", u"unicode", u"unicode", kJaFixed, kJaProp, kDefault, kListed, "UTF-16LE",

@@ -11,9 +11,10 @@ namespace mlang {
 
 // How a code page is converted beyond opening its converter by name.
 enum class CodecKind {
-  Plain,            // the converter as it is
-  JisFallback,      // ISO-2022-JP that writes halfwidth katakana as fullwidth
-  JisKatakanaEscape,  // ISO-2022-JP that writes halfwidth katakana after ESC ( I
+  Plain,                 // the converter as it is
+  JisFullwidthKatakana,  // ISO-2022-JP that writes halfwidth katakana as fullwidth
+  JisKatakanaEscape,     // ISO-2022-JP that writes halfwidth katakana after ESC ( I
+  JisKatakanaShiftOut,   // ISO-2022-JP that writes halfwidth katakana between SO and SI
 };
 
 struct CodePageEntry {

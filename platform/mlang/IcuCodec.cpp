@@ -2,7 +2,9 @@
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
+#include <unicode/unorm2.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -28,7 +30,6 @@ UConverter* ConverterFor(const CodePageEntry& entry, bool reading) {
     UErrorCode err = U_ZERO_ERROR;
     ConverterPtr cnv(ucnv_open(reading && entry.decoder ? entry.decoder : entry.converter, &err));
     if (U_FAILURE(err)) cnv.reset();
-    if (cnv && entry.kind == CodecKind::JisFallback) ucnv_setFallback(cnv.get(), true);
     it = cache.emplace(key, std::move(cnv)).first;
   }
   UConverter* cnv = it->second.get();
@@ -56,23 +57,30 @@ bool EndsWith(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The 7-bit JIS form with a katakana set: runs of halfwidth katakana are written after
-// ESC ( I as their JIS X 0201 codes less 0x80, the rest through the converter, which
-// ends every run it writes in ASCII. No escape sequence directly follows another, since
-// readers refuse that: a run's closing ESC ( B gives way to the ESC ( I that follows,
-// and the katakana run is closed only when what follows does not open with an escape.
-bool EncodeJisWithKatakana(UConverter* cnv, const char16_t* text, std::size_t length, std::string& bytes) {
+// The 7-bit JIS forms with halfwidth katakana: a run of them is written as their JIS X 0201
+// codes less 0x80, after ESC ( I or between SO and SI; the rest goes through the
+// converter, which ends every run it writes in ASCII. No escape sequence directly follows
+// another, since readers refuse that: a run's closing ESC ( B gives way to the ESC ( I
+// that follows, and an ESC ( I run is closed only when what follows opens with no escape.
+bool EncodeJisWithKatakana(UConverter* cnv, CodecKind kind, const char16_t* text, std::size_t length,
+                           std::string& bytes) {
   static constexpr std::string_view kToAscii = "\x1b(B";
+  const bool shiftOut = kind == CodecKind::JisKatakanaShiftOut;
   bool inKatakana = false;
   std::size_t i = 0;
   while (i < length) {
     std::size_t j = i;
     if (IsHalfwidthKatakana(text[i])) {
       while (j < length && IsHalfwidthKatakana(text[j])) ++j;
-      if (EndsWith(bytes, kToAscii)) bytes.resize(bytes.size() - kToAscii.size());
-      bytes += "\x1b(I";
+      if (shiftOut) {
+        bytes += '\x0e';
+      } else {
+        if (EndsWith(bytes, kToAscii)) bytes.resize(bytes.size() - kToAscii.size());
+        bytes += "\x1b(I";
+        inKatakana = true;
+      }
       for (std::size_t k = i; k < j; ++k) bytes += static_cast<char>(text[k] - 0xFF61 + 0x21);
-      inKatakana = true;
+      if (shiftOut) bytes += '\x0f';
     } else {
       while (j < length && !IsHalfwidthKatakana(text[j])) ++j;
       std::string run;
@@ -85,6 +93,37 @@ bool EncodeJisWithKatakana(UConverter* cnv, const char16_t* text, std::size_t le
     i = j;
   }
   if (inKatakana) bytes += kToAscii;
+  return true;
+}
+
+// Halfwidth katakana in their fullwidth forms, a voiced or semi-voiced mark joined to the
+// kana before it (ｶﾞ becomes ガ) and a mark left alone written as the spacing mark.
+// ICU's fallback mappings would do the first part, but they also map other characters
+// one way (U+2014 to the JIS dash that reads back as U+2015), losing them.
+bool WidenKatakana(const char16_t* text, std::size_t length, std::u16string& wide) {
+  UErrorCode err = U_ZERO_ERROR;
+  const UNormalizer2* nfkc = unorm2_getNFKCInstance(&err);
+  if (U_FAILURE(err)) return false;
+  wide.clear();
+  std::size_t i = 0;
+  while (i < length) {
+    std::size_t j = i;
+    while (j < length && IsHalfwidthKatakana(text[j])) ++j;
+    if (j == i) {
+      wide += text[i++];
+      continue;
+    }
+    // The whole run at once, so that no mark is cut off from its kana.
+    const auto runLength = static_cast<int32_t>(j - i);
+    std::u16string run(static_cast<std::size_t>(runLength) * 2, u'\0');
+    err = U_ZERO_ERROR;
+    const int32_t got =
+        unorm2_normalize(nfkc, text + i, runLength, run.data(), static_cast<int32_t>(run.size()), &err);
+    if (U_FAILURE(err)) return false;
+    for (int32_t k = 0; k < got; ++k)
+      wide += run[k] == 0x3099 ? u'\u309B' : run[k] == 0x309A ? u'\u309C' : run[k];
+    i = j;
+  }
   return true;
 }
 
@@ -124,8 +163,15 @@ bool EncodeText(const CodePageEntry& entry, const char16_t* text, std::size_t le
   else
     ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
   if (U_FAILURE(err)) return false;
-  const bool ok = entry.kind == CodecKind::JisKatakanaEscape ? EncodeJisWithKatakana(cnv, text, length, bytes)
-                                                              : EncodeRun(cnv, text, length, bytes);
+  bool ok = false;
+  if (entry.kind == CodecKind::JisKatakanaEscape || entry.kind == CodecKind::JisKatakanaShiftOut) {
+    ok = EncodeJisWithKatakana(cnv, entry.kind, text, length, bytes);
+  } else if (entry.kind == CodecKind::JisFullwidthKatakana) {
+    std::u16string wide;
+    ok = WidenKatakana(text, length, wide) && EncodeRun(cnv, wide.data(), wide.size(), bytes);
+  } else {
+    ok = EncodeRun(cnv, text, length, bytes);
+  }
   if (!ok) bytes.clear();
   return ok;
 }

@@ -200,7 +200,8 @@ TEST_F(MultiLanguageTest, CharsetsRoundTripTheirCharacters) {
       {50220, u"日本語", "\x1b$BF|K\\8l\x1b(B"},
       {50221, u"漢ｶﾀ字", "\x1b$B4A\x1b(I6@\x1b$B;z\x1b(B"},
       {50221, u"ｶa", "\x1b(I6\x1b(Ba"},
-      {50222, u"漢ｶﾀ字", ""},
+      {50222, u"漢ｶﾀ字", "\x1b$B4A\x1b(B\x0e" "6@\x0f\x1b$B;z\x1b(B"},
+
       {65001, u"日本語 😀 é", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e \xf0\x9f\x98\x80 \xc3\xa9"},
       {1200, u"a😀", std::string("a\0\x3d\xd8\x00\xde", 6)},
       {1201, u"a😀", std::string("\0a\xd8\x3d\xde\x00", 6)},
@@ -236,9 +237,17 @@ TEST_F(MultiLanguageTest, JisReadersAcceptAnEscapeRightAfterAnother) {
 }
 
 TEST_F(MultiLanguageTest, JisWithoutKatakanaWritesHalfwidthKanaAsFullwidth) {
-  const auto bytes = Encode(50220, u"ｶﾀｶﾅ");
-  ASSERT_TRUE(bytes);
-  EXPECT_EQ(u"カタカナ", Decode(50220, *bytes).value_or(u"?"));
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"ｶﾀｶﾅ｡", u"カタカナ。"},
+      {u"ｶﾞﾊﾟｳﾞ", u"ガパヴ"},  // marks join their kana
+      {u"ﾞ", u"゛"},           // a mark alone
+      {u"—～", u"&#8212;～"},  // nothing else is mapped one way
+  };
+  for (const auto& [text, wide] : cases) {
+    const auto bytes = Encode(50220, text, MLCONVCHARF_NCR_ENTITIZE);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(wide, Decode(50220, *bytes).value_or(u"?"));
+  }
 }
 
 TEST_F(MultiLanguageTest, UnencodableCharactersFailPlainlyAndBecomeReferencesOnRequest) {
@@ -254,6 +263,7 @@ TEST_F(MultiLanguageTest, UnencodableCharactersFailPlainlyAndBecomeReferencesOnR
       {20127, u"é", "&#233;"},
       {65001, std::u16string(u"a") + char16_t(0xD83D) + u"b", "a&#55357;b"},  // a lone surrogate
       {50220, u"漢😀字", "\x1b$B4A\x1b(B&#128512;\x1b$B;z\x1b(B"},
+      {50222, u"ｶ¢", "\x0e" "6\x0f&#162;"},  // nothing beyond JIS X 0208 and the katakana
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cp);

@@ -1,0 +1,287 @@
+#include "text/MLangConv.h"
+
+#include <atomic>
+#include <climits>
+#include <cstring>
+
+#include "platform/base/CharClass.h"
+#include "platform/com/ComRegistry.h"
+#include "platform/mlang/MultiLanguage.h"
+
+namespace {
+
+std::atomic<MLangMessageBoxFn> g_messageBox{nullptr};
+
+constexpr DWORD kServerContexts = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER |
+                                  CLSCTX_REMOTE_SERVER;  // 0x17
+constexpr UINT kErrorIcon = 0x10;
+constexpr UINT kMaxTryLength = 10;
+
+bool EqualsNoCase(const WCHAR* a, LPCWSTR b) {
+  for (; *a && *b; ++a, ++b)
+    if (CharFoldCase(*a) != CharFoldCase(*b)) return false;
+  return *a == *b;
+}
+
+// The two calls of a measured conversion to bytes: the size, then the bytes. The output
+// is replaced; a refused first call leaves it untouched.
+template <typename Call>
+BOOL MeasuredToBytes(Call call, CByteArray& out) {
+  DWORD mode = 0;
+  UINT size = 0;
+  if (call(&mode, nullptr, &size) != S_OK) return FALSE;
+  out.SetSize(size);
+  UINT got = size;
+  const HRESULT hr = call(&mode, reinterpret_cast<CHAR*>(out.GetData()), &got);
+  if (hr != S_OK) got = 0;
+  if (got < size) out.SetSize(got);
+  return got > 0;
+}
+
+template <typename Call>
+BOOL MeasuredToText(Call call, CString& text) {
+  DWORD mode = 0;
+  UINT size = 0;
+  if (call(&mode, nullptr, &size) != S_OK) return FALSE;
+  if (size > static_cast<UINT>(INT_MAX)) return FALSE;
+  std::u16string& buffer = text.str();
+  buffer.assign(size, u'\0');
+  UINT got = size;
+  const HRESULT hr = call(&mode, buffer.data(), &got);
+  if (hr != S_OK) got = 0;
+  // The whole converted text is kept: a NUL inside it is text like any other.
+  if (got < size) buffer.resize(got);
+  return got > 0;
+}
+
+bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+void SetMLangMessageBox(MLangMessageBoxFn fn) { g_messageBox = fn; }
+
+bool CMLangConv::CTaskMem::Allocate(SIZE_T size) {
+  void* block = m_block ? CoTaskMemRealloc(m_block, size) : CoTaskMemAlloc(size);
+  if (!block) return false;
+  m_block = block;
+  m_size = size;
+  if (size) std::memset(m_block, 0, size);
+  return true;
+}
+
+void CMLangConv::CTaskMem::Free() {
+  if (m_block) CoTaskMemFree(m_block);
+  m_block = nullptr;
+  m_size = 0;
+}
+
+CMLangConv::CMLangConv() : m_pMultiLanguage(nullptr), m_pMultiLanguage2(nullptr), m_count(0), m_initialised(FALSE) {}
+
+CMLangConv::~CMLangConv() {
+  m_codePages.Free();
+  ReleaseService();
+}
+
+void CMLangConv::ReleaseService() {
+  if (m_pMultiLanguage2) m_pMultiLanguage2->Release();
+  m_pMultiLanguage2 = nullptr;
+  if (m_pMultiLanguage) m_pMultiLanguage->Release();
+  m_pMultiLanguage = nullptr;
+}
+
+UINT CMLangConv::CreateMLang() {
+  if (m_initialised) return m_count;
+  // A failed earlier attempt may have left one interface behind.
+  ReleaseService();
+  CoCreateInstance(CLSID_CMultiLanguage, nullptr, kServerContexts, IID_IMultiLanguage,
+                   reinterpret_cast<void**>(&m_pMultiLanguage));
+  CoCreateInstance(CLSID_CMultiLanguage, nullptr, kServerContexts, IID_IMultiLanguage2,
+                   reinterpret_cast<void**>(&m_pMultiLanguage2));
+  if (!m_pMultiLanguage || !m_pMultiLanguage2) {
+    ReleaseService();
+    if (MLangMessageBoxFn show = g_messageBox) show(u"MLang.dllが見つかりません！", kErrorIcon);
+    return 0;
+  }
+  m_count = 0;
+  IEnumCodePage* codePages = nullptr;
+  if (m_pMultiLanguage->EnumCodePages(0, &codePages) != S_OK || !codePages) return 0;
+  UINT records = 0;
+  if (m_pMultiLanguage->GetNumberOfCodePageInfo(&records) != S_OK) records = 0;
+  if (!m_codePages.Allocate(static_cast<SIZE_T>(records) * sizeof(MIMECPINFO))) {
+    m_count = 0;
+    codePages->Release();
+    return 0;
+  }
+  ULONG fetched = 0;
+  if (records) codePages->Next(records, static_cast<MIMECPINFO*>(m_codePages.Get()), &fetched);
+  m_count = fetched <= records ? fetched : records;
+  m_initialised = TRUE;
+  codePages->Release();
+  return m_count;
+}
+
+MIMECPINFO* CMLangConv::GetCodePageInfos() { return static_cast<MIMECPINFO*>(m_codePages.Get()); }
+
+BOOL CMLangConv::CharsetToCodePage(UINT& codePage, LPCWSTR charset) const {
+  if (!m_initialised || !charset || !*charset) return FALSE;
+  const auto* table = static_cast<const MIMECPINFO*>(m_codePages.Get());
+  for (UINT i = 0; i < m_count; ++i) {
+    if (EqualsNoCase(table[i].wszWebCharset, charset)) {
+      codePage = table[i].uiCodePage;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL CMLangConv::IsKnownCharset(LPCWSTR charset) const {
+  UINT codePage = 0;
+  return CharsetToCodePage(codePage, charset);
+}
+
+// Encoding
+
+BOOL CMLangConv::EncodeToCodePage(const CString& text, UINT codePage, CByteArray& bytes) {
+  if (EncodeEntitized(text, codePage, bytes)) return TRUE;
+  // The references are appended; what the caller's array held is not part of the text.
+  bytes.RemoveAll();
+  return ConvertToCodePageWithRefs(text, codePage, bytes);
+}
+
+BOOL CMLangConv::EncodeToCharset(const CString& text, LPCWSTR charset, CByteArray& bytes) {
+  UINT codePage = 0;
+  return CharsetToCodePage(codePage, charset) && EncodeToCodePage(text, codePage, bytes);
+}
+
+BOOL CMLangConv::EncodeEntitized(const CString& text, UINT codePage, CByteArray& bytes) {
+  if (!m_pMultiLanguage2) return FALSE;
+  const UINT length = static_cast<UINT>(text.GetLength());
+  return MeasuredToBytes(
+      [&](DWORD* mode, CHAR* out, UINT* size) {
+        UINT srcSize = length;
+        return m_pMultiLanguage2->ConvertStringFromUnicodeEx(mode, codePage, text.GetString(), &srcSize, out, size,
+                                                             MLCONVCHARF_NCR_ENTITIZE, u"");
+      },
+      bytes);
+}
+
+BOOL CMLangConv::EncodeEntitizedCharset(const CString& text, LPCWSTR charset, CByteArray& bytes) {
+  UINT codePage = 0;
+  return CharsetToCodePage(codePage, charset) && EncodeEntitized(text, codePage, bytes);
+}
+
+BOOL CMLangConv::ConvertToCodePageWithRefs(const CString& text, UINT codePage, CByteArray& bytes) {
+  const int length = text.GetLength();
+  CByteArray piece;
+  for (int i = 0; i < length;) {
+    // A surrogate pair is one character: it is converted, or referenced, as a whole.
+    const WCHAR unit = text[i];
+    const int units = (IsHighSurrogate(unit) && i + 1 < length && IsLowSurrogate(text[i + 1])) ? 2 : 1;
+    const CString character = text.Mid(i, units);
+    if (EncodePlain(character, codePage, piece)) {
+      bytes.Append(piece);
+    } else {
+      const DWORD value =
+          units == 2 ? 0x10000 + ((static_cast<DWORD>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00) : unit;
+      CString reference;
+      reference.Format(u"&#x%x;", static_cast<unsigned>(value));
+      if (!EncodePlain(reference, codePage, piece)) return FALSE;
+      bytes.Append(piece);
+    }
+    i += units;
+  }
+  return TRUE;
+}
+
+BOOL CMLangConv::ConvertToCharsetWithRefs(const CString& text, LPCWSTR charset, CByteArray& bytes) {
+  UINT codePage = 0;
+  return CharsetToCodePage(codePage, charset) && ConvertToCodePageWithRefs(text, codePage, bytes);
+}
+
+BOOL CMLangConv::EncodePlain(const CString& text, UINT codePage, CByteArray& bytes) {
+  if (!m_pMultiLanguage) return FALSE;
+  const UINT length = static_cast<UINT>(text.GetLength());
+  return MeasuredToBytes(
+      [&](DWORD* mode, CHAR* out, UINT* size) {
+        UINT srcSize = length;
+        return m_pMultiLanguage->ConvertStringFromUnicode(mode, codePage, text.GetString(), &srcSize, out, size);
+      },
+      bytes);
+}
+
+BOOL CMLangConv::EncodePlainCharset(const CString& text, LPCWSTR charset, CByteArray& bytes) {
+  UINT codePage = 0;
+  return CharsetToCodePage(codePage, charset) && EncodePlain(text, codePage, bytes);
+}
+
+// Decoding
+
+BOOL CMLangConv::DecodeFromCodePage(const char* bytes, UINT codePage, UINT count, CString& text) {
+  if (DecodePlain(bytes, codePage, count, text)) return TRUE;
+  return DecodeByteWise(bytes, codePage, count, text);
+}
+
+BOOL CMLangConv::DecodeFromCharset(const char* bytes, LPCWSTR charset, UINT count, CString& text) {
+  UINT codePage = 0;
+  return CharsetToCodePage(codePage, charset) && DecodeFromCodePage(bytes, codePage, count, text);
+}
+
+BOOL CMLangConv::DecodePlain(const char* bytes, UINT codePage, UINT count, CString& text) {
+  if (!m_pMultiLanguage || (!bytes && count)) return FALSE;
+  return MeasuredToText(
+      [&](DWORD* mode, WCHAR* out, UINT* size) {
+        UINT srcSize = count;
+        return m_pMultiLanguage->ConvertStringToUnicode(mode, codePage, bytes, &srcSize, out, size);
+      },
+      text);
+}
+
+BOOL CMLangConv::DecodePlainCharset(const char* bytes, LPCWSTR charset, UINT count, CString& text) {
+  UINT codePage = 0;
+  return CharsetToCodePage(codePage, charset) && DecodePlain(bytes, codePage, count, text);
+}
+
+BOOL CMLangConv::DecodeByteWise(const char* bytes, UINT codePage, UINT count, CString& text) {
+  // Without the service no byte decodes: that is a failure, not a text of "(?)".
+  if (!m_pMultiLanguage || (!bytes && count)) return FALSE;
+  text.Empty();
+  for (UINT position = 0; position < count;) position += DecodeAt(bytes, codePage, count, position, text);
+  return TRUE;
+}
+
+UINT CMLangConv::DecodeAt(const char* bytes, UINT codePage, UINT count, UINT position, CString& text) {
+  const UINT remaining = position < count ? count - position : 0;
+  const UINT longest = remaining < kMaxTryLength ? remaining : kMaxTryLength;
+  CString piece;
+  for (UINT n = 1; n <= longest; ++n) {
+    if (DecodePlain(bytes + position, codePage, n, piece)) {
+      text += piece;
+      return n;
+    }
+  }
+  text += u"(?)";
+  return 1;
+}
+
+// Between code pages
+
+BOOL CMLangConv::ConvertCodePages(const char* bytes, UINT srcCodePage, UINT count, CByteArray& out,
+                                  UINT dstCodePage) {
+  if (!m_pMultiLanguage || (!bytes && count)) return FALSE;
+  return MeasuredToBytes(
+      [&](DWORD* mode, CHAR* dst, UINT* size) {
+        UINT srcSize = count;
+        return m_pMultiLanguage->ConvertString(mode, srcCodePage, dstCodePage, reinterpret_cast<const BYTE*>(bytes),
+                                               &srcSize, reinterpret_cast<BYTE*>(dst), size);
+      },
+      out);
+}
+
+BOOL CMLangConv::ConvertCharsets(const char* bytes, LPCWSTR srcCharset, UINT count, CByteArray& out,
+                                 LPCWSTR dstCharset) {
+  UINT srcCodePage = 0;
+  UINT dstCodePage = 0;
+  return CharsetToCodePage(srcCodePage, srcCharset) && CharsetToCodePage(dstCodePage, dstCharset) &&
+         ConvertCodePages(bytes, srcCodePage, count, out, dstCodePage);
+}
