@@ -284,16 +284,14 @@ HRESULT Element::get_checked(VARIANT_BOOL* p) {
 HRESULT Element::get_selectedIndex(LONG* p) {
   if (!p) return E_POINTER;
   auto list = options();
+  bool multiple = hasAttribute(u"multiple");
   LONG selected = -1;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i]->hasAttribute(u"selected")) {
-      selected = static_cast<LONG>(i);
-      if (!hasAttribute(u"multiple")) continue;  // a single-choice list shows its last selected option
-      break;
-    }
-  // A single-choice list without a selected option shows its first one.
-  if (selected < 0 && !list.empty() && !hasAttribute(u"multiple") && ParseLong(attribute(u"size"), 1) <= 1)
-    selected = 0;
+  // A multiple-choice list answers its first selected option; a single-choice list
+  // shows only one, the last marked selected.
+  for (size_t i = 0; i < list.size() && !(multiple && selected >= 0); ++i)
+    if (list[i]->hasAttribute(u"selected")) selected = static_cast<LONG>(i);
+  // A drop-down list without a selected option shows its first one.
+  if (selected < 0 && !list.empty() && !multiple && ParseLong(attribute(u"size"), 1) <= 1) selected = 0;
   *p = selected;
   return S_OK;
 }

@@ -51,11 +51,28 @@ void Serialise(const Node* node, Sink& sink) {
       sink.text(node->data());
       sink.text(u"-->");
       return;
-    case NodeKind::Doctype:
+    case NodeKind::Doctype: {
+      // The identifiers stay, so that a page keeps the rendering mode it asked for.
+      const auto* d = static_cast<const DoctypeNode*>(node);
       sink.text(u"<!DOCTYPE ");
-      sink.text(node->data());
+      sink.text(d->data());
+      if (!d->publicId().empty()) {
+        sink.text(u" PUBLIC \"");
+        sink.text(d->publicId());
+        sink.text(u"\"");
+        if (!d->systemId().empty()) {
+          sink.text(u" \"");
+          sink.text(d->systemId());
+          sink.text(u"\"");
+        }
+      } else if (!d->systemId().empty()) {
+        sink.text(u" SYSTEM \"");
+        sink.text(d->systemId());
+        sink.text(u"\"");
+      }
       sink.text(u">");
       return;
+    }
     case NodeKind::Document:
       for (const auto& c : node->children()) sink.child(c);
       return;

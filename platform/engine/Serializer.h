@@ -6,7 +6,8 @@
 // - in text "&" "<" ">" and U+00A0 become "&amp;" "&lt;" "&gt;" "&nbsp;"; in values
 //   "&" U+00A0 and '"' become "&amp;" "&nbsp;" "&quot;";
 // - the text of script, style, xmp, iframe, noembed, noframes and plaintext as it stands;
-// - void elements without end tag; comments as "<!--text-->"; a doctype as "<!DOCTYPE name>".
+// - void elements without end tag; comments as "<!--text-->"; a doctype as "<!DOCTYPE name>" with its public
+//   and system identifiers when it has them.
 // Source positions are counted on this text, so it must never vary for one tree.
 #include <string>
 

@@ -60,6 +60,31 @@ TEST(Serializer, WholeDocumentWithDoctypeAndHead) {
   EXPECT_EQ(Narrow(OuterHtml(doc)),
             "<!DOCTYPE html><html lang=\"ja\"><head><meta charset=\"utf-8\"><title>題</title></head><body>x</body></html>");
   EXPECT_EQ(Narrow(doc->documentElement()->tagName()), "HTML");
+  auto legacy = Load(u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\"><p>x");
+  EXPECT_EQ(Narrow(OuterHtml(legacy->firstChild())),
+            "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">");
+}
+
+TEST(SelectElement, AnswersTheOptionItShows) {
+  struct Case {
+    const char16_t* select;
+    LONG index;
+  } cases[] = {
+      {u"<select><option>a<option>b</select>", 0},
+      {u"<select><option>a<option selected>b<option selected>c</select>", 2},
+      {u"<select multiple><option>a<option selected>b<option selected>c</select>", 1},
+      {u"<select multiple><option>a</select>", -1},
+      {u"<select size=3><option>a</select>", -1},
+      {u"<select></select>", -1},
+  };
+  for (const auto& c : cases) {
+    auto doc = Load(std::u16string(u"<body>") + c.select);
+    CComQIPtr<IHTMLSelectElement> sel(static_cast<IHTMLElement*>(doc->body()->firstChild()->asElement()));
+    ASSERT_TRUE(sel);
+    LONG index = -9;
+    sel->get_selectedIndex(&index);
+    EXPECT_EQ(index, c.index) << Narrow(c.select);
+  }
 }
 
 TEST(Serializer, CachedLengthFollowsEveryMutation) {
