@@ -4,6 +4,7 @@
 
 #include "GdiTestSupport.h"
 #include "platform/base/Utf.h"
+#include "platform/gdi/FontSystem.h"
 #include "platform/gdi/GdiFont.h"
 
 namespace {
@@ -89,6 +90,9 @@ TEST(GdiText, JapaneseFaceNamesDrawRealJapaneseGlyphs) {
 }
 
 TEST(GdiText, UnknownFaceFallsBackToTheProportionalJapaneseFace) {
+  // The program's own font configuration is in force, not the machine's.
+  EXPECT_TRUE(CFontSystem::Get().UsesOwnConfig());
+  EXPECT_NE(std::string(CFontSystem::ConfigText()).find("/usr/share/fonts/opentype/ipafont-gothic"), std::string::npos);
   SurfaceCanvas canvas(10, 10);
   Font font(canvas.dc, MakeFont(u"No Such Face At All", -16));
   const Shaped shaped = Shape(font.handle(), u"漢字かな");
