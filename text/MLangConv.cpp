@@ -1,20 +1,17 @@
 #include "text/MLangConv.h"
 
-#include <atomic>
 #include <climits>
 #include <cstring>
 
 #include "platform/base/CharClass.h"
 #include "platform/com/ComRegistry.h"
 #include "platform/mlang/MultiLanguage.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
-std::atomic<MLangMessageBoxFn> g_messageBox{nullptr};
-
 constexpr DWORD kServerContexts = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER |
                                   CLSCTX_REMOTE_SERVER;  // 0x17
-constexpr UINT kErrorIcon = 0x10;
 constexpr UINT kMaxTryLength = 10;
 
 bool EqualsNoCase(const WCHAR* a, LPCWSTR b) {
@@ -59,8 +56,6 @@ bool IsLowSurrogate(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-void SetMLangMessageBox(MLangMessageBoxFn fn) { g_messageBox = fn; }
-
 bool CMLangConv::CTaskMem::Allocate(SIZE_T size) {
   void* block = m_block ? CoTaskMemRealloc(m_block, size) : CoTaskMemAlloc(size);
   if (!block) return false;
@@ -100,7 +95,7 @@ UINT CMLangConv::CreateMLang() {
                    reinterpret_cast<void**>(&m_pMultiLanguage2));
   if (!m_pMultiLanguage || !m_pMultiLanguage2) {
     ReleaseService();
-    if (MLangMessageBoxFn show = g_messageBox) show(u"MLang.dllが見つかりません！", kErrorIcon);
+    MessageBoxW(nullptr, u"MLang.dllが見つかりません！", nullptr, MB_ICONERROR);
     return 0;
   }
   m_count = 0;

@@ -16,13 +16,6 @@ struct IMultiLanguage;
 struct IMultiLanguage2;
 struct MIMECPINFO;
 
-// The error box of a failed creation is shown through this hook until the window system
-// offers message boxes: the application registers its message box at start-up, tests a
-// recorder. `type` is the platform's message-box style. Without a hook nothing is shown;
-// the creation still answers its failure.
-using MLangMessageBoxFn = int (*)(LPCWSTR text, UINT type);
-void SetMLangMessageBox(MLangMessageBoxFn fn);
-
 class CMLangConv {
  public:
   CMLangConv();

@@ -8,15 +8,27 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComRegistry.h"
 #include "platform/mlang/MultiLanguage.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
-std::vector<std::pair<std::u16string, UINT>> g_shown;
-
-int RecordMessageBox(LPCWSTR text, UINT type) {
-  g_shown.emplace_back(text, type);
-  return 1;
-}
+// A display that records the message boxes it is asked to show.
+class RecordingDisplay : public IDisplayBackend {
+ public:
+  SIZE GetScreenSize() override { return {1024, 768}; }
+  void OnTopLevelShown(HWND, bool) override {}
+  void OnTopLevelMoved(HWND, const RECT&) override {}
+  void OnTopLevelDestroyed(HWND) override {}
+  void OnSurfaceDamaged(HWND, const RECT&) override {}
+  void OnCursorChanged(HCURSOR) override {}
+  void OnCaretChanged(HWND, const RECT&, bool) override {}
+  int RunModal(const ModalRequest& request) override {
+    shown.push_back(request);
+    return request.defaultAnswer;
+  }
+  std::vector<ModalRequest> shown;
+};
 
 std::string Str(const CByteArray& bytes) {
   return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<std::size_t>(bytes.GetSize()));
@@ -66,13 +78,16 @@ class MLangConvTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterMultiLanguageClass();
-    g_shown.clear();
-    SetMLangMessageBox(&RecordMessageBox);
+    previousDisplay = GetDisplayBackend();
+    SetDisplayBackend(&display);
   }
   void TearDown() override {
-    SetMLangMessageBox(nullptr);
+    SetDisplayBackend(previousDisplay);
     RegisterMultiLanguageClass();
   }
+
+  RecordingDisplay display;
+  IDisplayBackend* previousDisplay = nullptr;
 };
 
 TEST_F(MLangConvTest, AnEmptyConverterKnowsNoCharset) {
@@ -108,16 +123,16 @@ TEST_F(MLangConvTest, CreationReadsTheTableOnce) {
   CoRegisterInProcClass(CLSID_CMultiLanguage, nullptr);
   EXPECT_EQ(count, conv.CreateMLang());
   EXPECT_EQ(table, conv.GetCodePageInfos());
-  EXPECT_TRUE(g_shown.empty());
+  EXPECT_TRUE(display.shown.empty());
 }
 
 TEST_F(MLangConvTest, AMissingServiceIsReportedAndLeavesTheConverterEmpty) {
   CoRegisterInProcClass(CLSID_CMultiLanguage, nullptr);
   CMLangConv conv;
   EXPECT_EQ(0u, conv.CreateMLang());
-  ASSERT_EQ(1u, g_shown.size());
-  EXPECT_EQ(u"MLang.dllが見つかりません！", g_shown[0].first);
-  EXPECT_EQ(0x10u, g_shown[0].second);
+  ASSERT_EQ(1u, display.shown.size());
+  EXPECT_EQ(u"MLang.dllが見つかりません！", display.shown[0].text);
+  EXPECT_EQ(MB_ICONERROR, display.shown[0].style & MB_ICONMASK);
   EXPECT_FALSE(conv.IsKnownCharset(u"shift_jis"));
   CByteArray bytes;
   EXPECT_FALSE(conv.EncodeToCodePage(u"a", 932, bytes));

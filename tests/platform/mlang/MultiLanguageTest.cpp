@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
@@ -425,6 +426,37 @@ TEST_F(MultiLanguageTest, PreferenceBreaksATieBetweenShiftJisAndEuc) {
   ASSERT_TRUE(asSjis && asEuc);
   EXPECT_EQ(932u, Detect(bytes, 932).at(0).nCodePage);
   EXPECT_EQ(51932u, Detect(bytes, 51932).at(0).nCodePage);
+}
+
+TEST_F(MultiLanguageTest, RandomBytesNeverBreakDecodingOrDetection) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<char>(seed >> 16);
+  };
+  const auto table = Table();
+  for (int round = 0; round < 20; ++round) {
+    std::string bytes(static_cast<std::size_t>(1 + round * 37), '\0');
+    for (char& c : bytes) c = next();
+    for (const auto& info : table) {
+      DWORD mode = 0;
+      UINT srcSize = static_cast<UINT>(bytes.size());
+      UINT size = 0;
+      const HRESULT hr = ml->ConvertStringToUnicode(&mode, info.uiCodePage, bytes.data(), &srcSize, nullptr, &size);
+      EXPECT_TRUE(hr == S_OK || hr == E_FAIL);
+      if (hr == S_OK) {
+        const auto text = Decode(info.uiCodePage, bytes);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(size, text->size());
+      }
+    }
+    std::vector<DetectEncodingInfo> found(3);
+    INT size = static_cast<INT>(bytes.size());
+    INT n = 3;
+    const HRESULT hr = ml2->DetectInputCodepage(0, 0, bytes.data(), &size, found.data(), &n);
+    EXPECT_TRUE(hr == S_OK || hr == S_FALSE);
+    EXPECT_LE(n, 3);
+  }
 }
 
 }  // namespace
