@@ -310,9 +310,19 @@ TEST_F(MultiLanguageTest, MeasuredCallsAnswerSizesAndRefuseShortBuffers) {
   EXPECT_EQ(std::string("a\0b", 3), *bytes);
   EXPECT_EQ(withNul, Decode(65001, *bytes).value_or(u""));
 
-  // Empty texts convert to nothing.
+  // Empty texts convert to nothing, even without a source pointer; a size needs one.
   EXPECT_EQ("", Encode(932, u"").value_or("x"));
   EXPECT_EQ(u"", Decode(932, "").value_or(u"x"));
+  UINT zero = 0;
+  size = 9;
+  EXPECT_EQ(S_OK, ml->ConvertStringToUnicode(&mode, 50220, nullptr, &zero, nullptr, &size));
+  EXPECT_EQ(0u, size);
+  size = 9;
+  EXPECT_EQ(S_OK, ml->ConvertStringFromUnicode(&mode, 50221, nullptr, &zero, nullptr, &size));
+  EXPECT_EQ(0u, size);
+  UINT one = 1;
+  EXPECT_EQ(E_INVALIDARG, ml->ConvertStringToUnicode(&mode, 932, nullptr, &one, nullptr, &size));
+  EXPECT_EQ(E_INVALIDARG, ml->ConvertStringFromUnicode(&mode, 932, nullptr, nullptr, nullptr, &size));
 }
 
 TEST_F(MultiLanguageTest, UnknownCodePagesAreNotSupported) {
