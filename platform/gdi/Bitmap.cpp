@@ -1,4 +1,5 @@
 // Bitmaps, DIB sections, reading their bits, and copying pixels between DCs.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -190,38 +191,57 @@ BOOL Blit(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle,
   const int sx = device.x + source->SurfaceOrigin().x;
   const int sy = device.y + source->SurfaceOrigin().y;
 
+  // Only the part of the source that exists can be copied.
+  double ox = 0, oy = 0, scaleX = 1, scaleY = 1;
+  const bool image = cairo_surface_get_type(pixels) == CAIRO_SURFACE_TYPE_IMAGE;
+  long long partLeft = std::min<long long>(sx, static_cast<long long>(sx) + sourceWidth);
+  long long partTop = std::min<long long>(sy, static_cast<long long>(sy) + sourceHeight);
+  long long partRight = std::max<long long>(sx, static_cast<long long>(sx) + sourceWidth);
+  long long partBottom = std::max<long long>(sy, static_cast<long long>(sy) + sourceHeight);
+  if (image) {
+    cairo_surface_get_device_offset(pixels, &ox, &oy);
+    cairo_surface_get_device_scale(pixels, &scaleX, &scaleY);
+    partLeft = std::max(partLeft, 0LL);
+    partTop = std::max(partTop, 0LL);
+    partRight = std::min<long long>(partRight, static_cast<long long>(cairo_image_surface_get_width(pixels) / std::abs(scaleX)));
+    partBottom = std::min<long long>(partBottom, static_cast<long long>(cairo_image_surface_get_height(pixels) / std::abs(scaleY)));
+    if (partRight <= partLeft || partBottom <= partTop) return TRUE;
+  }
+
   // Reading and writing one surface at once is not safe: copy the source part first.
   cairo_surface_t* snapshot = nullptr;
-  int snapX = 0, snapY = 0;
-  if (pixels == dest->Target()) {
-    snapX = std::min(sx, sx + sourceWidth);
-    snapY = std::min(sy, sy + sourceHeight);
-    snapshot = cairo_surface_create_similar_image(pixels, CAIRO_FORMAT_RGB24, std::abs(sourceWidth), std::abs(sourceHeight));
+  if (image && pixels == dest->Target()) {
+    snapshot = cairo_surface_create_similar_image(pixels, CAIRO_FORMAT_RGB24, static_cast<int>(partRight - partLeft),
+                                                  static_cast<int>(partBottom - partTop));
     cairo_t* copy = cairo_create(snapshot);
-    cairo_set_source_surface(copy, pixels, -snapX, -snapY);
+    cairo_set_source_surface(copy, pixels, static_cast<double>(-partLeft), static_cast<double>(-partTop));
     cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
     cairo_paint(copy);
     cairo_destroy(copy);
   }
 
+  // The destination rectangle, cut to what can show, limits the drawing.
+  const RECT target = GdiCutToDevice(*dest, RECT{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
+                                                 std::max(y, y + height)}, 16);
+  if (target.right <= target.left || target.bottom <= target.top) {
+    if (snapshot) cairo_surface_destroy(snapshot);
+    return TRUE;
+  }
   cairo_save(cr);
-  cairo_rectangle(cr, x, y, width, height);
+  cairo_rectangle(cr, target.left, target.top, target.right - target.left, target.bottom - target.top);
   cairo_clip(cr);
   // Map the source rectangle onto the destination one; negative extents mirror.
   cairo_translate(cr, x, y);
   cairo_scale(cr, static_cast<double>(width) / sourceWidth, static_cast<double>(height) / sourceHeight);
   cairo_translate(cr, -sx, -sy);
-  if (cairo_surface_get_type(pixels) == CAIRO_SURFACE_TYPE_IMAGE) {
+  if (image) {
     // Pixels outside the source are left alone, not painted black.
-    double ox, oy, scaleX, scaleY;
-    cairo_surface_get_device_offset(pixels, &ox, &oy);
-    cairo_surface_get_device_scale(pixels, &scaleX, &scaleY);
-    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(pixels) / std::abs(scaleX),
-                    cairo_image_surface_get_height(pixels) / std::abs(scaleY));
+    cairo_rectangle(cr, static_cast<double>(partLeft), static_cast<double>(partTop), static_cast<double>(partRight - partLeft),
+                    static_cast<double>(partBottom - partTop));
     cairo_clip(cr);
   }
   if (snapshot) {
-    cairo_set_source_surface(cr, snapshot, snapX, snapY);
+    cairo_set_source_surface(cr, snapshot, static_cast<double>(partLeft), static_cast<double>(partTop));
   } else {
     cairo_set_source_surface(cr, pixels, 0, 0);
   }
@@ -238,6 +258,8 @@ BOOL Blit(HDC destHandle, int x, int y, int width, int height, HDC sourceHandle,
 }  // namespace
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop) {
+  x = GdiClampCoord(x), y = GdiClampCoord(y), width = GdiClampCoord(width), height = GdiClampCoord(height);
+  sourceX = GdiClampCoord(sourceX), sourceY = GdiClampCoord(sourceY);
   if (width < 0) x += width, sourceX += width, width = -width;
   if (height < 0) y += height, sourceY += height, height = -height;
   return Blit(dest, x, y, width, height, source, sourceX, sourceY, width == 0 ? 1 : width, height == 0 ? 1 : height,
@@ -246,5 +268,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop) {
+  x = GdiClampCoord(x), y = GdiClampCoord(y), width = GdiClampCoord(width), height = GdiClampCoord(height);
+  sourceX = GdiClampCoord(sourceX), sourceY = GdiClampCoord(sourceY);
+  sourceWidth = GdiClampCoord(sourceWidth), sourceHeight = GdiClampCoord(sourceHeight);
   return Blit(dest, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop);
 }

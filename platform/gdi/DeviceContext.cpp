@@ -45,10 +45,10 @@ std::shared_ptr<CDeviceContext> CDeviceContext::ForSurface(cairo_surface_t* surf
                                                            const RECT& clip) {
   if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return nullptr;
   std::shared_ptr<CDeviceContext> dc(new CDeviceContext);
-  dc->m_origin = origin;
-  dc->m_baseClip = clip;
-  if (clip.right < clip.left) dc->m_baseClip.right = clip.left;
-  if (clip.bottom < clip.top) dc->m_baseClip.bottom = clip.top;
+  dc->m_origin = POINT{GdiClampCoord(origin.x), GdiClampCoord(origin.y)};
+  dc->m_baseClip = GdiClampRect(clip);
+  if (dc->m_baseClip.right < dc->m_baseClip.left) dc->m_baseClip.right = dc->m_baseClip.left;
+  if (dc->m_baseClip.bottom < dc->m_baseClip.top) dc->m_baseClip.bottom = dc->m_baseClip.top;
   dc->Retarget(surface);
   DefaultSelections(dc->m_state);
   TrackAll(dc->m_state, +1);
@@ -84,9 +84,11 @@ void CDeviceContext::ReleaseSelections() {
 }
 
 void CDeviceContext::Retarget(cairo_surface_t* surface) {
+  // Take the new reference before dropping the old one: they may be the same surface.
+  cairo_surface_reference(surface);
   if (m_cr) cairo_destroy(m_cr);
   if (m_target) cairo_surface_destroy(m_target);
-  m_target = cairo_surface_reference(surface);
+  m_target = surface;
   m_cr = cairo_create(m_target);
   if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS) {
     cairo_destroy(m_cr);
@@ -113,14 +115,18 @@ GdiRegionPtr CDeviceContext::EffectiveClip() const {
 }
 
 POINT CDeviceContext::ToDevice(POINT p) const {
+  p = POINT{GdiClampCoord(p.x), GdiClampCoord(p.y)};
   return POINT{p.x - m_state.windowOrg.x + m_state.viewportOrg.x, p.y - m_state.windowOrg.y + m_state.viewportOrg.y};
 }
 
 POINT CDeviceContext::ToLogical(POINT p) const {
+  p = POINT{GdiClampCoord(p.x), GdiClampCoord(p.y)};
   return POINT{p.x - m_state.viewportOrg.x + m_state.windowOrg.x, p.y - m_state.viewportOrg.y + m_state.windowOrg.y};
 }
 
 cairo_t* CDeviceContext::Prepare() {
+  // A cairo context that met an error refuses all further drawing: start a fresh one.
+  if (m_cr && cairo_status(m_cr) != CAIRO_STATUS_SUCCESS && m_target) Retarget(m_target);
   if (!m_cr) return nullptr;
   if (m_dirty) {
     cairo_reset_clip(m_cr);
@@ -346,7 +352,8 @@ BOOL SetOrigin(HDC handle, POINT GdiDcState::*field, int x, int y, bool relative
   if (!dc) return FALSE;
   POINT& origin = dc->MutableState().*field;
   if (previous) *previous = origin;
-  origin = relative ? POINT{origin.x + x, origin.y + y} : POINT{x, y};
+  origin = relative ? POINT{GdiClampCoord(static_cast<long long>(origin.x) + x), GdiClampCoord(static_cast<long long>(origin.y) + y)}
+                    : POINT{GdiClampCoord(x), GdiClampCoord(y)};
   return TRUE;
 }
 

@@ -54,6 +54,7 @@ void AddRoundRect(cairo_t* cr, double x0, double y0, double x1, double y1, doubl
 }
 
 void Normalize(int& left, int& top, int& right, int& bottom) {
+  left = GdiClampCoord(left), top = GdiClampCoord(top), right = GdiClampCoord(right), bottom = GdiClampCoord(bottom);
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
 }
@@ -180,6 +181,14 @@ void GdiFillPath(cairo_t* cr, const CDeviceContext& dc, bool preserve) {
   }
 }
 
+RECT GdiCutToDevice(const CDeviceContext& dc, const RECT& rect, int margin) {
+  const RECT bounds = dc.DeviceBounds();
+  const POINT from = dc.ToLogical(POINT{bounds.left - margin, bounds.top - margin});
+  const POINT to = dc.ToLogical(POINT{bounds.right + margin, bounds.bottom + margin});
+  return RECT{std::max(rect.left, from.x), std::max(rect.top, from.y), std::min(rect.right, to.x),
+              std::min(rect.bottom, to.y)};
+}
+
 double GdiPenOffset(const CDeviceContext& dc) {
   const CGdiPen* pen = dc.State().pen.get();
   return pen && pen->Width() % 2 == 0 ? 0.0 : 0.5;
@@ -188,6 +197,7 @@ double GdiPenOffset(const CDeviceContext& dc) {
 // ---- lines ----
 
 BOOL MoveToEx(HDC handle, int x, int y, LPPOINT previous) {
+  x = GdiClampCoord(x), y = GdiClampCoord(y);
   auto dc = GdiFindDC(handle);
   if (!dc) return FALSE;
   if (previous) *previous = dc->State().position;
@@ -203,6 +213,7 @@ BOOL GetCurrentPositionEx(HDC handle, LPPOINT position) {
 }
 
 BOOL LineTo(HDC handle, int x, int y) {
+  x = GdiClampCoord(x), y = GdiClampCoord(y);
   auto dc = GdiFindDC(handle);
   if (!dc) return FALSE;
   cairo_t* cr = dc->Prepare();
@@ -255,6 +266,10 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
   if (!cr) return FALSE;
   Normalize(left, top, right, bottom);
   if (right - left < 1 || bottom - top < 1) return TRUE;
+  const int pen = dc->State().pen ? dc->State().pen->Width() : 1;
+  const RECT cut = GdiCutToDevice(*dc, RECT{left, top, right, bottom}, 16 + pen);
+  left = cut.left, top = cut.top, right = cut.right, bottom = cut.bottom;
+  if (right - left < 1 || bottom - top < 1) return TRUE;
   // Without a pen the fill stops one pixel short of the right and bottom edges, as the
   // outline would otherwise have covered them.
   cairo_rectangle(cr, left, top, right - left - 1, bottom - top - 1);
@@ -273,8 +288,8 @@ BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, 
   Normalize(left, top, right, bottom);
   if (right - left < 1 || bottom - top < 1) return TRUE;
   const Frame f = OutlineFrame(dc->State().pen.get(), left, top, right, bottom);
-  const double rx = std::abs(width) / 2.0;
-  const double ry = std::abs(height) / 2.0;
+  const double rx = std::abs(static_cast<double>(width)) / 2.0;
+  const double ry = std::abs(static_cast<double>(height)) / 2.0;
   AddRoundRect(cr, f.x0, f.y0, f.x1, f.y1, rx, ry);
   GdiFillPath(cr, *dc, true);
   GdiStrokePath(cr, *dc);
@@ -308,10 +323,12 @@ std::shared_ptr<CGdiBrush> ResolveBrush(HBRUSH handle) {
 
 }  // namespace
 
-int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
+int FillRect(HDC handle, const RECT* given, HBRUSH brushHandle) {
   auto dc = GdiFindDC(handle);
   auto brush = ResolveBrush(brushHandle);
-  if (!dc || !rect || !brush) return 0;
+  if (!dc || !given || !brush) return 0;
+  const RECT clamped = GdiCutToDevice(*dc, GdiClampRect(*given), 16);
+  const RECT* rect = &clamped;
   cairo_t* cr = dc->Prepare();
   if (!cr) return 0;
   if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
@@ -321,10 +338,12 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
   return 1;
 }
 
-int FrameRect(HDC handle, const RECT* rect, HBRUSH brushHandle) {
+int FrameRect(HDC handle, const RECT* given, HBRUSH brushHandle) {
   auto dc = GdiFindDC(handle);
   auto brush = ResolveBrush(brushHandle);
-  if (!dc || !rect || !brush) return 0;
+  if (!dc || !given || !brush) return 0;
+  const RECT clamped = GdiCutToDevice(*dc, GdiClampRect(*given), 16);
+  const RECT* rect = &clamped;
   cairo_t* cr = dc->Prepare();
   if (!cr) return 0;
   if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
@@ -349,6 +368,7 @@ bool InsideClip(const CDeviceContext& dc, POINT device) {
 }  // namespace
 
 COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
+  x = GdiClampCoord(x), y = GdiClampCoord(y);
   auto dc = GdiFindDC(handle);
   if (!dc || !InsideClip(*dc, dc->ToDevice(POINT{x, y}))) return CLR_INVALID;
   cairo_t* cr = dc->Prepare();
@@ -362,6 +382,7 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }
 
 COLORREF GetPixel(HDC handle, int x, int y) {
+  x = GdiClampCoord(x), y = GdiClampCoord(y);
   auto dc = GdiFindDC(handle);
   if (!dc) return CLR_INVALID;
   const POINT device = dc->ToDevice(POINT{x, y});

@@ -13,6 +13,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiFont.h"
+#include "platform/gdi/ShapePaint.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ BOOL DrawRun(CDeviceContext& dc, cairo_t* cr, int x, int y, std::u16string_view 
     size_t length = 1;
     if (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size()) length = 2;
     PangoLayout* layout = font->CreateLayout(ToUtf8(text.substr(i, length)).bytes, false);
-    ShowLine(cr, pango_layout_get_line_readonly(layout, 0), static_cast<int>(pen), y, m.ascent, state.textColor);
+    ShowLine(cr, pango_layout_get_line_readonly(layout, 0), GdiClampCoord(pen), y, m.ascent, state.textColor);
     g_object_unref(layout);
     for (size_t k = 0; k < length; ++k) pen += dx[i + k];
     i += length;
@@ -294,6 +295,7 @@ BOOL DrawRun(CDeviceContext& dc, cairo_t* cr, int x, int y, std::u16string_view 
 }  // namespace
 
 BOOL TextOutW(HDC handle, int x, int y, LPCWSTR text, int count) {
+  x = GdiClampCoord(x), y = GdiClampCoord(y);
   auto dc = GdiFindDC(handle);
   if (!dc || count < 0 || (!text && count > 0)) return FALSE;
   cairo_t* cr = dc->Prepare();
@@ -302,9 +304,12 @@ BOOL TextOutW(HDC handle, int x, int y, LPCWSTR text, int count) {
   return DrawRun(*dc, cr, x, y, std::u16string_view(text, count), nullptr, dc->State().bkMode == OPAQUE);
 }
 
-BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx) {
+BOOL ExtTextOutW(HDC handle, int x, int y, UINT options, const RECT* given, LPCWSTR text, UINT count, const INT* dx) {
+  x = GdiClampCoord(x), y = GdiClampCoord(y);
   auto dc = GdiFindDC(handle);
   if (!dc || (!text && count > 0) || count > 0x7FFFFFFF) return FALSE;
+  const RECT clamped = given ? GdiCutToDevice(*dc, GdiClampRect(*given), 16) : RECT{};
+  const RECT* rect = given ? &clamped : nullptr;
   cairo_t* cr = dc->Prepare();
   if (!cr) return FALSE;
   cairo_save(cr);
@@ -362,9 +367,11 @@ void AddUnderlines(PangoLayout* layout, const Utf8Text& text, const std::vector<
 
 }  // namespace
 
-int DrawTextW(HDC handle, LPCWSTR textIn, int count, LPRECT rect, UINT format) {
+int DrawTextW(HDC handle, LPCWSTR textIn, int count, LPRECT given, UINT format) {
   auto dc = GdiFindDC(handle);
-  if (!dc || !textIn || !rect) return 0;
+  if (!dc || !textIn || !given) return 0;
+  *given = GdiClampRect(*given);
+  const LPRECT rect = given;
   if (count < 0) {
     count = 0;
     while (textIn[count]) ++count;
@@ -389,7 +396,9 @@ int DrawTextW(HDC handle, LPCWSTR textIn, int count, LPRECT rect, UINT format) {
     pango_layout_set_tabs(layout, tabs);
     pango_tab_array_free(tabs);
   }
-  const int boxWidth = std::max(1, rect->right - rect->left);
+  // pango counts in 1/1024 pixel within 32 bits: boxes wider or taller than 2^20 are cut.
+  constexpr int kLayoutLimit = 1 << 20;
+  const int boxWidth = std::clamp(rect->right - rect->left, 1, kLayoutLimit);
   if (wrap) {
     pango_layout_set_width(layout, boxWidth * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
@@ -398,7 +407,7 @@ int DrawTextW(HDC handle, LPCWSTR textIn, int count, LPRECT rect, UINT format) {
     pango_layout_set_width(layout, boxWidth * PANGO_SCALE);
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     // Without word breaks each line is cut on its own; with them, the last line that fits.
-    pango_layout_set_height(layout, wrap ? std::max(1, rect->bottom - rect->top) * PANGO_SCALE : -1);
+    pango_layout_set_height(layout, wrap ? std::clamp(rect->bottom - rect->top, 1, kLayoutLimit) * PANGO_SCALE : -1);
   }
 
   struct Line {

@@ -114,5 +114,15 @@ class CGdiBitmap : public CGdiObject {
 std::shared_ptr<CGdiObject> GdiStockObject(int index);
 std::shared_ptr<CGdiBrush> GdiSysColorBrushObject(int index);
 
+// Coordinates are held to +-2^27 on the way in: sums and differences of a few of them then
+// stay inside 32 bits, and cairo could not place anything farther out anyway.
+constexpr int kGdiCoordLimit = 1 << 27;
+inline int GdiClampCoord(long long value) {
+  return static_cast<int>(value < -kGdiCoordLimit ? -kGdiCoordLimit : value > kGdiCoordLimit ? kGdiCoordLimit : value);
+}
+inline RECT GdiClampRect(const RECT& r) {
+  return RECT{GdiClampCoord(r.left), GdiClampCoord(r.top), GdiClampCoord(r.right), GdiClampCoord(r.bottom)};
+}
+
 // Upper bound for any bitmap side, so that hostile sizes fail instead of exhausting memory.
 constexpr int kGdiMaxBitmapSide = 16384;

@@ -9,6 +9,7 @@ std::shared_ptr<CGdiRegion> FindRegion(HRGN handle) {
 }
 
 cairo_rectangle_int_t Box(int left, int top, int right, int bottom) {
+  left = GdiClampCoord(left), top = GdiClampCoord(top), right = GdiClampCoord(right), bottom = GdiClampCoord(bottom);
   // An inverted rectangle is the same as its normalised form.
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
@@ -72,6 +73,11 @@ int CombineRgn(HRGN dest, HRGN source1, HRGN source2, int mode) {
 int OffsetRgn(HRGN handle, int dx, int dy) {
   auto region = FindRegion(handle);
   if (!region) return ERROR;
+  cairo_rectangle_int_t extents;
+  cairo_region_get_extents(region->region, &extents);
+  // Keep the region inside the coordinate range.
+  dx = GdiClampCoord(static_cast<long long>(extents.x) + dx) - extents.x;
+  dy = GdiClampCoord(static_cast<long long>(extents.y) + dy) - extents.y;
   cairo_region_translate(region->region, dx, dy);
   return Complexity(region->region);
 }

@@ -10,6 +10,10 @@ bool GdiSetBrushSource(cairo_t* cr, const CDeviceContext& dc, const CGdiBrush& b
 void GdiStrokePath(cairo_t* cr, const CDeviceContext& dc);
 // Fills the current path with the selected brush.
 void GdiFillPath(cairo_t* cr, const CDeviceContext& dc, bool preserve);
+// `rect` (logical units) cut to the drawable area grown by `margin` pixels on every side. cairo
+// places points in 24.8 fixed point, so far-away edges must not reach it; what lies beyond the
+// margin can never show.
+RECT GdiCutToDevice(const CDeviceContext& dc, const RECT& rect, int margin);
 // Half a pixel for odd pen widths, so that the pen covers whole pixels.
 double GdiPenOffset(const CDeviceContext& dc);
 // The pixel at (x, y) of `surface` (surface pixels, honouring its device transform) as

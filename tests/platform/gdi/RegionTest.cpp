@@ -102,3 +102,50 @@ TEST(GdiThreads, DcsOnSeveralThreadsDrawTextWithOneSharedFont) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GdiCoordinates, ExtremeCoordinatesNeitherOverflowNorCrash) {
+  SurfaceCanvas canvas(20, 20);
+  constexpr int kMin = INT32_MIN;
+  constexpr int kMax = INT32_MAX;
+  HBRUSH red = CreateSolidBrush(kRed);
+  SelectObject(canvas.dc, red);
+  EXPECT_TRUE(Rectangle(canvas.dc, kMin, kMin, kMax, kMax));
+  EXPECT_EQ(canvas.At(10, 10), kRed);
+  EXPECT_TRUE(Ellipse(canvas.dc, kMin, 0, kMax, 10));
+  EXPECT_TRUE(RoundRect(canvas.dc, kMin, kMin, kMax, kMax, kMax, kMin));
+  const RECT huge{kMin, kMin, kMax, kMax};
+  EXPECT_NE(FillRect(canvas.dc, &huge, red), 0);
+  EXPECT_NE(FrameRect(canvas.dc, &huge, red), 0);
+  MoveToEx(canvas.dc, kMin, kMin, nullptr);
+  EXPECT_TRUE(LineTo(canvas.dc, kMax, kMax));
+  const POINT points[] = {{kMin, kMin}, {kMax, 0}, {0, kMax}};
+  EXPECT_TRUE(Polygon(canvas.dc, points, 3));
+  SetViewportOrgEx(canvas.dc, kMax, kMax, nullptr);
+  OffsetViewportOrgEx(canvas.dc, kMax, kMax, nullptr);
+  SetWindowOrgEx(canvas.dc, kMin, kMin, nullptr);
+  EXPECT_TRUE(TextOutW(canvas.dc, kMax, kMin, u"x", 1));
+  RECT text = huge;
+  DrawTextW(canvas.dc, u"長い\n文字列", -1, &text, DT_WORDBREAK | DT_END_ELLIPSIS | DT_CENTER);
+  text = huge;
+  DrawTextW(canvas.dc, u"x", -1, &text, DT_CALCRECT);
+  const INT dx[] = {kMax, kMax};
+  EXPECT_TRUE(ExtTextOutW(canvas.dc, 0, 0, ETO_OPAQUE | ETO_CLIPPED, &huge, u"ab", 2, dx));
+  EXPECT_NE(IntersectClipRect(canvas.dc, kMin, kMin, kMax, kMax), ERROR);
+  EXPECT_NE(ExcludeClipRect(canvas.dc, kMin, kMin, kMax, kMax), ERROR);
+  SetPixel(canvas.dc, kMin, kMax, kRed);
+  EXPECT_EQ(GetPixel(canvas.dc, kMax, kMin), CLR_INVALID);
+  EXPECT_TRUE(BitBlt(canvas.dc, kMin, kMin, kMax, kMax, canvas.dc, kMax, kMin, SRCCOPY));
+  StretchBlt(canvas.dc, kMax, kMin, kMin, kMax, canvas.dc, kMin, kMax, kMax, kMin, SRCCOPY);
+  HRGN region = CreateRectRgn(kMin, kMin, kMax, kMax);
+  EXPECT_NE(OffsetRgn(region, kMax, kMax), ERROR);
+  RECT box;
+  EXPECT_NE(GetRgnBox(region, &box), ERROR);
+  EXPECT_LE(box.left, box.right);
+  SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
+  DeleteObject(region);
+  DeleteObject(red);
+}
+
+}  // namespace
