@@ -353,8 +353,9 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags) {
           if (!w || !w->queue || w->threadId != CurrentThreadId()) break;
           if (NeedsPaint(*w) && IsVisibleLocked(*w) && !w->redrawOff) {
             next = target;
-          } else if (!(flags & RDW_NOCHILDREN)) {
-            std::vector<HWND> tree;
+          } else {
+            // Children are painted even under RDW_NOCHILDREN: the parent's paint covered
+            // them, so they were invalidated with it.
             for (auto it = w->children.rbegin(); it != w->children.rend() && !next; ++it)
               if (Window* c = FindLocked(*it))
                 next = FindPaintInTreeLocked(*c, *w->queue, nullptr);

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include "TestWindow.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/win/DisplayBackend.h"
+#include "platform/win/Paint.h"
+
+namespace {
+
+COLORREF SurfacePixel(HWND top, int x, int y) {
+  cairo_surface_t* surface = GetWindowSurface(top);
+  if (!surface) return CLR_INVALID;
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  uint32_t px = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+  return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+}
+
+// Each window fills its client area with the colour kept in its user data.
+void PaintWithUserColour(TestWindows& windows) {
+  windows.On(WM_PAINT, [](HWND hwnd, UINT, WPARAM, LPARAM, LRESULT& r) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+    RECT client;
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    EndPaint(hwnd, &ps);
+    r = 0;
+    return true;
+  });
+}
+
+TEST(Painting, PaintComesOnlyWhenNothingElseIsQueuedAndCoversTheUnion) {
+  TestWindows windows;
+  HWND hwnd = windows.Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+  windows.Pump();
+  RECT rcPaint{};
+  int paints = 0;
+  windows.On(WM_PAINT, [&](HWND h, UINT, WPARAM, LPARAM, LRESULT& r) {
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    rcPaint = ps.rcPaint;
+    ++paints;
+    EndPaint(h, &ps);
+    r = 0;
+    return true;
+  });
+  RECT a{10, 10, 20, 20}, b{50, 40, 60, 70};
+  InvalidateRect(hwnd, &a, FALSE);
+  InvalidateRect(hwnd, &b, FALSE);
+  PostMessageW(hwnd, WM_APP, 0, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP));  // posted first
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_PAINT));
+  DispatchMessageW(&msg);
+  EXPECT_EQ(paints, 1);
+  EXPECT_EQ(rcPaint.left, 10);
+  EXPECT_EQ(rcPaint.top, 10);
+  EXPECT_EQ(rcPaint.right, 60);
+  EXPECT_EQ(rcPaint.bottom, 70);
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+}
+
+TEST(Painting, ValidationRemovesThePendingPaint) {
+  TestWindows windows;
+  HWND hwnd = windows.Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+  windows.Pump();
+  RECT a{0, 0, 50, 50};
+  InvalidateRect(hwnd, &a, TRUE);
+  RECT part{0, 0, 50, 20};
+  ValidateRect(hwnd, &part);
+  RECT left{};
+  EXPECT_TRUE(GetUpdateRect(hwnd, &left, FALSE));
+  EXPECT_EQ(left.top, 20);
+  ValidateRect(hwnd, nullptr);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+}
+
+TEST(Painting, SetRedrawOffKeepsAWindowFromCollectingPaint) {
+  TestWindows windows;
+  HWND hwnd = windows.Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+  windows.Pump();
+  SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+}
+
+TEST(Painting, ChildrenPaintAfterTheirParentIntoTheTopLevelSurface) {
+  TestWindows windows;
+  PaintWithUserColour(windows);
+  HWND top = windows.Top(0, 0, 200, 100, WS_POPUP);
+  SetWindowLongPtrW(top, GWLP_USERDATA, RGB(0, 0, 255));
+  HWND child = windows.Child(top, 1, 20, 10, 50, 40);
+  SetWindowLongPtrW(child, GWLP_USERDATA, RGB(255, 0, 0));
+  ShowWindow(top, SW_SHOW);
+  windows.Clear();
+  UpdateWindow(top);
+  EXPECT_EQ(windows.Only({WM_PAINT}), (std::vector<UINT>{WM_PAINT, WM_PAINT}));
+  EXPECT_EQ(windows.Log().front().hwnd, top);
+  EXPECT_EQ(SurfacePixel(top, 5, 5), RGB(0, 0, 255));
+  EXPECT_EQ(SurfacePixel(top, 25, 15), RGB(255, 0, 0));
+  EXPECT_EQ(SurfacePixel(top, 69, 49), RGB(255, 0, 0));
+  EXPECT_EQ(SurfacePixel(top, 70, 50), RGB(0, 0, 255));
+
+  // Repainting the parent alone would cover the child, so the child is painted again too.
+  windows.Clear();
+  RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(SurfacePixel(top, 25, 15), RGB(255, 0, 0));
+
+  // Moving the child repaints where it was.
+  MoveWindow(child, 100, 10, 50, 40, TRUE);
+  UpdateWindow(top);
+  EXPECT_EQ(SurfacePixel(top, 25, 15), RGB(0, 0, 255));
+  EXPECT_EQ(SurfacePixel(top, 105, 15), RGB(255, 0, 0));
+}
+
+TEST(Painting, DrawingIsClippedToTheChildAndItsParents) {
+  TestWindows windows;
+  HWND top = windows.Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  HWND child = windows.Child(top, 1, 10, 10, 20, 20);
+  windows.Pump();
+  HDC dc = GetDC(child);
+  ASSERT_NE(dc, nullptr);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  RECT huge{-50, -50, 500, 500};
+  FillRect(dc, &huge, black);
+  ReleaseDC(child, dc);
+  EXPECT_EQ(SurfacePixel(top, 15, 15), RGB(0, 0, 0));
+  EXPECT_NE(SurfacePixel(top, 5, 5), RGB(0, 0, 0));
+  EXPECT_NE(SurfacePixel(top, 35, 35), RGB(0, 0, 0));
+  // The screen DC measures but draws nowhere.
+  HDC screen = GetDC(nullptr);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);
+  ReleaseDC(nullptr, screen);
+}
+
+}  // namespace
