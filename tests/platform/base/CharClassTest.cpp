@@ -33,3 +33,15 @@ TEST(Guid, FormatsInRegistryStyle) {
   EXPECT_EQ(StringFromGUID2(g, buf, 10), 0);
   EXPECT_TRUE(g != GUID_NULL);
 }
+
+#include "platform/base/MulDiv.h"
+
+TEST(MulDiv, RoundsHalfAwayFromZeroAndRefusesOverflow) {
+  struct Case {
+    int a, b, c, want;
+  } cases[] = {
+      {10, 72, 96, 8}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {3, 1, -2, -2}, {5, 5, 0, -1}, {0x7FFFFFFF, 4, 1, -1},
+      {12, 96, 72, 16},
+  };
+  for (const auto& t : cases) EXPECT_EQ(MulDiv(t.a, t.b, t.c), t.want) << t.a << "*" << t.b << "/" << t.c;
+}
