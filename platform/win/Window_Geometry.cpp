@@ -306,7 +306,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
-  bool wasVisible, wasMinimized, wasMaximized, topLevel;
+  bool wasVisible, wasMinimized, topLevel;
   RECT parentClient{};
   {
     Guard guard(Lock());
@@ -317,7 +317,6 @@ BOOL ShowWindow(HWND hwnd, int command) {
     }
     wasVisible = (w->style & WS_VISIBLE) != 0;
     wasMinimized = w->minimized;
-    wasMaximized = w->maximized;
     topLevel = !IsChildStyle(*w);
     Window* parent = FindLocked(w->parent, true);
     parentClient = RECT{0, 0, parent->client.right - parent->client.left,
@@ -337,7 +336,6 @@ BOOL ShowWindow(HWND hwnd, int command) {
   UINT flags = SWP_SHOWWINDOW | SWP_NOZORDER | (activates ? 0 : SWP_NOACTIVATE);
   switch (command) {
     case SW_SHOWMAXIMIZED: {
-      RECT restore{};
       {
         Guard guard(Lock());
         Window* w = FindLocked(hwnd);
@@ -346,9 +344,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         w->maximized = true;
         w->minimized = false;
         w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE;
-        restore = w->restoreRect;
       }
-      (void)restore;
       SetWindowPos(hwnd, nullptr, parentClient.left, parentClient.top,
                    parentClient.right - parentClient.left, parentClient.bottom - parentClient.top,
                    flags | SWP_FRAMECHANGED);
@@ -401,7 +397,6 @@ BOOL ShowWindow(HWND hwnd, int command) {
       SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE);
       break;
   }
-  (void)wasMaximized;
   return wasVisible ? TRUE : FALSE;
 }
 
