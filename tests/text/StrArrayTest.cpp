@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "text/DesignDocumentSource.h"
 #include "text/IntArray.h"
 #include "text/StrAr.h"
 
@@ -302,6 +303,35 @@ TEST(StrArrayBufferHelpers, FieldsNumbersAndTimes) {
     EXPECT_EQ(values.FindTimeEntry(c.start), c.time) << c.start;
     EXPECT_EQ(values.FindNonTimeEntry(c.start), c.nonTime) << c.start;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class SiteDocument : public IDesignDocumentSource {
+ public:
+  BOOL GetDesignDocumentUrl(CString& url) override {
+    url = u"file:///home/u/site/index.htm";
+    return TRUE;
+  }
+  CString GetWorkingCopyTmpName() override { return u"(~-~)quorvane-back~d.tmp"; }
+};
+
+TEST(StrArrayBufferHelpers, ReferencesRelativeToTheDesignDocument) {
+  const CStrArray references =
+      Make({u"/home/u/site/img/a.png", u"file:///home/u/other/b.css", u"http://x.org/p", u""});
+  CStrArray withoutDocument(references);
+  SetDesignDocumentSource(nullptr);
+  withoutDocument.MakeRelativeToDocumentAll();
+  EXPECT_EQ(Of(withoutDocument), Of(references));  // nothing to be relative to: nothing lost
+
+  SiteDocument site;
+  SetDesignDocumentSource(&site);
+  CStrArray relative(references);
+  relative.MakeRelativeToDocumentAll();
+  SetDesignDocumentSource(nullptr);
+  EXPECT_EQ(Of(relative), (Entries{u"img/a.png", u"../other/b.css", u"http://x.org/p", u""}));
 }
 
 }  // namespace
