@@ -1,0 +1,353 @@
+// The region base: classification of a region start, the scan loop shared by the kinds,
+// child scans, the cut and rescan of the incremental re-parse, the detail pass and the
+// description at an offset.
+#include <algorithm>
+
+#include "css/CssArea.h"
+
+using Dic = CMildCss::CAreaDic;
+using CArea = Dic::CArea;
+
+CArea::CArea(CAreaDic* dic) : m_dic(dic), selector(dic) {}
+
+CArea::~CArea() = default;
+
+WCHAR CArea::CharAt(int index) const {
+  const CHtmlStr& text = m_dic->Text();
+  return (index >= 0 && index < text.GetLength()) ? text.GetText().GetAt(index) : 0;
+}
+
+int CArea::FindCharIn(WCHAR ch, int from, int last) const {
+  const CString& text = m_dic->Text().GetText();
+  last = std::min(last, text.GetLength() - 1);
+  for (int i = std::max(from, 0); i <= last; ++i)
+    if (text.GetAt(i) == ch) return i;
+  return -1;
+}
+
+int CArea::IsStopRequested() const { return m_dic->Owner() ? m_dic->Owner()->IsStopRequested() : 0; }
+
+int CArea::ClassifyAreaStart(int index) const {
+  const CHtmlStr& text = m_dic->Text();
+  if (start < 0 || end >= text.GetLength() || index < start || index > end || end < start)
+    return -1;
+  const WCHAR c = CharAt(index);
+  if (c == u'/' && CharAt(index + 1) == u'*') return kComment;
+  if (c == u'{') return kRule;
+  if (c == u'"' || c == u'\'') return kQuote;
+  if (c == u'@') {
+    if (text.StartsWithAt(index, u"@media")) return kMedia;
+    if (text.StartsWithAt(index, u"@page")) return kPage;
+    if (text.StartsWithAt(index, u"@font-face")) return kFontface;
+    if (text.StartsWithAt(index, u"@import")) return kImport;
+    if (text.StartsWithAt(index, u"@charset")) return kCharset;
+    if (text.StartsWithAt(index, u"@namespace")) return kNamespace;
+    if (text.StartsWithAt(index, u"@keyframes")) return kKeyframes;
+    return kOther;
+  }
+  if ((c == u':' || c == u' ') && text.StartsWithAt(index + 1, u"url(")) return kUrl;
+  return kOther;
+}
+
+CArea* CArea::CreateChildArea(int childKind) {
+  CArea* child = nullptr;
+  switch (childKind) {
+    case kComment: child = new C_sCom(m_dic); break;
+    case kRule: child = new C_sRule(m_dic); break;
+    case kMedia: child = new C_sMedia(m_dic); break;
+    case kQuote: child = new C_sQuote(m_dic); break;
+    case kUrl: child = new C_sUrl(m_dic); break;
+    case kPage: child = new C_sPage(m_dic); break;
+    case kFontface: child = new C_sFontface(m_dic); break;
+    case kImport: child = new C_sImport(m_dic); break;
+    case kCharset: child = new C_sCharset(m_dic); break;
+    case kNamespace: child = new C_sNamespace(m_dic); break;
+    case kKeyframes: child = new C_sKeyframes(m_dic); break;
+    default: child = new C_sOther(m_dic); break;
+  }
+  child->kind = childKind;
+  child->parent = this;
+  children.Add(CMyPtr<CArea>(child));
+  return child;
+}
+
+CArea* CArea::LastChild() const {
+  return children.IsEmpty() ? nullptr : children[children.GetSize() - 1].Get();
+}
+
+CArea* CArea::GetFirstChild() const { return children.IsEmpty() ? nullptr : children[0].Get(); }
+
+int CArea::FindBlockChildFrom(int index) const {
+  for (INT_PTR i = std::max(index, 0); i < children.GetSize(); ++i)
+    if (children[i]->kind == kRule) return static_cast<int>(i);
+  return -1;
+}
+
+bool CArea::IsTokenAfterPrevious(int index) const {
+  if (index <= 0) return true;
+  if (index >= tokens.GetSize()) return false;
+  return tokens[index]->start > tokens[index - 1]->end;
+}
+
+void CArea::ResetArea() {
+  children.RemoveAll();
+  tokens.RemoveAll();
+  selector.Reset();
+  start = end = -1;
+}
+
+void CArea::GetText(CString& out) const {
+  const int length = m_dic->Text().GetLength();
+  if (start < 0 || end < start || start >= length) {
+    out.Empty();
+    return;
+  }
+  out = m_dic->Text().GetText().Mid(start, std::min(end, length - 1) - start + 1);
+}
+
+void CArea::GetTextWithKind(CString& out) const {
+  CString text;
+  GetText(text);
+  out.Format(u"%d:%s", kind, text.GetString());
+}
+
+// ---- Scanning -----------------------------------------------------------------------------
+
+int CArea::Scan(int first, int last) {
+  ResetArea();
+  start = first;
+  end = last;
+  const int i = ScanLoopStart(last);
+  if (i < 0) return 0;
+  return ScanLoop(i, last);
+}
+
+int CArea::ScanAndReset(int first, int last) {
+  const int r = Scan(first, last);
+  if (r == 0) m_dic->m_scanStopOffset = -1;
+  return r;
+}
+
+int CArea::ScanChild(int childKind, int& p, int last) {
+  if (IsStopRequested()) {
+    m_dic->m_scanStopOffset = start;
+    end = -1;
+    return -1;
+  }
+  CArea* child = CreateChildArea(childKind);
+  if (child->Scan(p, last) < 0) return -1;
+  const int e = child->end;
+  if (e >= 0 && e < end) {
+    p = e + 1;
+    return 1;
+  }
+  p = end + 1;
+  return 0;
+}
+
+void CArea::CloseRun(int first, int last) {
+  CArea* run = CreateChildArea(kOther);
+  run->start = first;
+  run->end = last;
+}
+
+bool CArea::AfterChild(const CArea* child, int& i) {
+  if (EndsWithFirstBlock() && child->kind == kRule && child->end >= 0) {
+    end = child->end;
+    return true;
+  }
+  const int e = child->end;
+  if (e >= 0 && e < end) {
+    i = e + 1;
+    return false;
+  }
+  return true;
+}
+
+int CArea::ScanLoop(int i, int last) {
+  int runStart = -1;
+  while (i <= last) {
+    const int k = ClassifyAreaStart(i);
+    if (k < 0) {
+      if (EndsOnUnclassified()) {
+        end = last;
+        return 0;
+      }
+      ++i;
+      continue;
+    }
+    if (Accepts(k)) {
+      if (runStart >= 0) CloseRun(runStart, i - 1);
+      runStart = -1;
+      int p = i;
+      const int r = ScanChild(k, p, last);
+      if (r < 0) return -1;
+      if (AfterChild(LastChild(), i)) return 0;
+      continue;
+    }
+    const WCHAR terminator = Terminator();
+    if (terminator && CharAt(i) == terminator) {
+      if (runStart >= 0) CloseRun(runStart, i - 1);
+      end = i;
+      return 0;
+    }
+    if (MakesRuns() && k == kOther && runStart < 0) runStart = i;
+    ++i;
+  }
+  return 0;
+}
+
+void CArea::CutAt(int offset) {
+  if (start >= offset) {
+    tokens.RemoveAll();
+  } else {
+    while (!tokens.IsEmpty() && tokens[tokens.GetSize() - 1]->end >= offset)
+      tokens.RemoveAt(tokens.GetSize() - 1);
+  }
+  while (!children.IsEmpty()) {
+    CArea* child = LastChild();
+    if (child->start >= offset) {
+      children.RemoveAt(children.GetSize() - 1);
+      continue;
+    }
+    if (child->end >= offset || child->end < 0) {
+      if (child->kind == kOther && MakesRuns()) {
+        // A run knows nothing of this region's terminator: the rescan opens it afresh.
+        children.RemoveAt(children.GetSize() - 1);
+      } else {
+        child->CutAt(offset);
+        child->end = -1;
+      }
+    }
+    break;
+  }
+}
+
+int CArea::Rescan() {
+  if (IsStopRequested()) {
+    end = -1;
+    m_dic->m_scanStopOffset = start;
+    return -1;
+  }
+  const int textEnd = m_dic->Text().GetLength() - 1;
+  if (children.IsEmpty()) return Scan(start, textEnd);
+  CArea* last = LastChild();
+  if (last->end < 0 && last->Rescan() < 0) return -1;
+  end = textEnd;
+  int i = -1;
+  if (AfterChild(last, i)) return 0;
+  return ScanLoop(i, textEnd);
+}
+
+void CArea::CopyFrom(CArea& other) {
+  start = other.start;
+  end = other.end;
+  kind = other.kind;
+  tokens = other.tokens;
+  children.RemoveAll();
+  for (CMyPtr<CArea>& child : other.children) {
+    CArea* copy = new CArea(m_dic);
+    copy->parent = this;
+    copy->CopyFrom(*child);
+    children.Add(CMyPtr<CArea>(copy));
+  }
+}
+
+// ---- Detail pass --------------------------------------------------------------------------
+
+int CArea::Analyse() {
+  if (IsStopRequested()) {
+    m_dic->m_analysisStopOffset = start;
+    return -1;
+  }
+  for (CMyPtr<CArea>& child : children)
+    if (child->Analyse() < 0) return -1;
+  if (!parent) m_dic->m_rebuiltFrom = -1;
+  return 0;
+}
+
+int CArea::AnalyseAndReset() {
+  const int r = Analyse();
+  if (r == 0) m_dic->m_analysisStopOffset = -1;
+  return r;
+}
+
+int CArea::Reanalyse(int offset) {
+  if (IsStopRequested()) {
+    m_dic->m_analysisStopOffset = start;
+    return -1;
+  }
+  const bool root = !parent;
+  if (root && m_dic->m_rebuiltFrom >= 0) offset = std::min(offset, m_dic->m_rebuiltFrom);
+  for (CMyPtr<CArea>& child : children)
+    if (child->end >= offset && child->Reanalyse(offset) < 0) return -1;
+  if (root) m_dic->m_rebuiltFrom = -1;
+  return 0;
+}
+
+CMildCss::CAreaDic::CSub* CArea::AddPlainToken(int first, int last, int code) {
+  CSub* token = new CSub(&m_dic->Text(), first, last, code);
+  tokens.Add(CSubPtr(token));
+  return token;
+}
+
+void CArea::CollectColourRanges(ColRangeA& marks) const {
+  for (const CMyPtr<CArea>& child : children) child->CollectColourRanges(marks);
+  for (const CSubPtr& token : tokens) token->AddColourRanges(marks);
+  selector.AddColourRanges(marks);
+}
+
+// ---- Descriptions -------------------------------------------------------------------------
+
+void CArea::CatchUp() {
+  const int stop = m_dic->m_analysisStopOffset;
+  if (stop == -1 || !m_dic->Owner()) return;
+  CHtmlStr& text = m_dic->Text();
+  CHtmlStr& analysed = m_dic->Owner()->AnalysedText();
+  int d = text.FindFirstDifference(0, analysed.GetText().GetString());
+  if (d < 0) return;  // the texts are equal
+  if (d > 0 && (d == text.GetLength() || d == analysed.GetLength())) --d;
+  d = std::min(d, stop);
+  if (Reanalyse(d) < 0) analysed.SetText(text.GetText().Left(stop).GetString());
+}
+
+int CArea::TokenLookup(int offset, CString& text, CString* preceding, CSub** token) const {
+  for (INT_PTR i = 0; i < tokens.GetSize(); ++i) {
+    CSub* t = tokens[i].Get();
+    if (t->Contains(offset)) {
+      if (i > 0 && preceding) tokens[i - 1]->GetText(*preceding);
+      const int code = t->DescribeAt(offset, text, preceding, nullptr);
+      if (token) *token = t;
+      return code;
+    }
+    if (t->start > offset) {
+      if (i > 0 && preceding && tokens[i - 1]->end < offset) tokens[i - 1]->GetText(*preceding);
+      break;
+    }
+  }
+  text.Empty();
+  return 0;
+}
+
+int CArea::DescribeWithTokens(int offset, CString& text, CString* preceding, CSub** token) {
+  const int code = TokenLookup(offset, text, preceding, token);
+  if (code != 0) return code;
+  for (CMyPtr<CArea>& child : children) {
+    if (!child->Contains(offset)) continue;
+    const int childCode = child->DescribeAt(offset, text, preceding, token);
+    if (childCode != 0) return childCode;
+    break;
+  }
+  if (token) *token = nullptr;
+  return GetKindName(offset, text);
+}
+
+int CArea::DescribeAt(int offset, CString& text, CString* preceding, CSub** token) {
+  CatchUp();
+  return DescribeWithTokens(offset, text, preceding, token);
+}
+
+int CArea::GetKindName(int offset, CString& name) {
+  name.Empty();
+  return 0;
+}

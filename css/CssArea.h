@@ -1,0 +1,262 @@
+#pragma once
+// The regions of the CSS parser's tree: the root (kind 0) and twelve kinds, each a class
+// that overrides how it is scanned and rescanned, which tokens its detail pass makes, its
+// name for descriptions and the row texts it gives the CSS window's rule list.
+#include "css/ColRangeA.h"
+#include "css/CssSel.h"
+#include "css/CssSub.h"
+#include "css/MildCss.h"
+#include "platform/mfc/Array.h"
+
+class CStrArray;
+
+class CMildCss::CAreaDic::CArea : public CObject {
+ public:
+  enum Kind {
+    kRoot = 0,
+    kComment = 1,
+    kRule = 2,
+    kMedia = 3,
+    kQuote = 4,
+    kUrl = 5,
+    kPage = 6,
+    kFontface = 7,
+    kImport = 8,
+    kCharset = 9,
+    kOther = 10,
+    kNamespace = 11,
+    kKeyframes = 12,
+  };
+
+  explicit CArea(CAreaDic* dic = nullptr);
+  CArea(const CArea&) = delete;
+  CArea& operator=(const CArea&) = delete;
+  ~CArea() override;
+
+  virtual int Scan(int first, int last);
+  virtual int Analyse();
+  virtual void GetRowTexts(CStrArray& rows, int index);
+  virtual int DescribeAt(int offset, CString& text, CString* preceding, CSub** token);
+  virtual int GetKindName(int offset, CString& name);
+  virtual int Rescan();
+  virtual int Reanalyse(int offset);
+
+  int ClassifyAreaStart(int index) const;
+  CArea* CreateChildArea(int kind);
+  int IsStopRequested() const;
+  // Creates a child of the kind and scans it from p; 1 when the caller goes on (p is then
+  // the index after the child), 0 when the child reached this region's end, -1 when stopped.
+  int ScanChild(int kind, int& p, int last);
+  int AnalyseAndReset();
+  int ScanAndReset(int first, int last);
+  // Copies extent, kind and tokens; the children become plain regions that keep their kinds.
+  void CopyFrom(CArea& other);
+
+  CArea* GetFirstChild() const;
+  int FindBlockChildFrom(int index) const;
+  bool IsTokenAfterPrevious(int index) const;
+  void CollectColourRanges(ColRangeA& marks) const;
+
+  bool Contains(int offset) const { return start <= offset && offset <= end; }
+  void GetText(CString& out) const;
+  void GetTextWithKind(CString& out) const;
+  // Removes what starts at or after the offset; a region across it is left open (end -1).
+  void CutAt(int offset);
+  // Deletes the children and the tokens and unsets the extent.
+  void ResetArea();
+  CArea* LastChild() const;
+  CArea* ChildAt(INT_PTR i) const { return children[i].Get(); }
+  // The token lookup of a description: the code of the token holding the offset, else 0.
+  int TokenLookup(int offset, CString& text, CString* preceding, CSub** token) const;
+  // A description without the catch-up: tokens, then the child holding the offset, then
+  // the kind's own name.
+  int DescribeWithTokens(int offset, CString& text, CString* preceding, CSub** token);
+
+  int start = -1;
+  int end = -1;
+  int kind = kRoot;
+  CAreaDic* m_dic;
+  CArea* parent = nullptr;
+  CArray<CMyPtr<CArea>> children;
+  CArray<CSubPtr> tokens;
+  sel selector;
+
+ protected:
+  // The scan rules of the kind.
+  virtual bool Accepts(int childKind) const { return childKind >= 1 && childKind <= 12; }
+  virtual bool MakesRuns() const { return false; }
+  virtual WCHAR Terminator() const { return 0; }
+  virtual bool EndsWithFirstBlock() const { return false; }
+  virtual bool EndsOnUnclassified() const { return false; }
+  // Where the scan loop of a fresh scan begins; below 0 when the region already ended.
+  virtual int ScanLoopStart(int last) { return start; }
+
+  // The scan loop of the kind from index i, with no run open.
+  int ScanLoop(int i, int last);
+  // After a child is done: true when this region's scan is over; otherwise i is where it
+  // goes on.
+  bool AfterChild(const CArea* child, int& i);
+  void CloseRun(int first, int last);
+
+  void CatchUp();
+  WCHAR CharAt(int index) const;
+  int FindCharIn(WCHAR ch, int from, int last) const;
+  CSub* AddPlainToken(int first, int last, int code);
+
+  // Row helpers.
+  void OwnTextWithoutComments(CString& out) const;
+  void CollectCommentTexts(CString& out) const;
+  void CommentsFrom(int index, CString& out) const;
+  void Head(int index, CString& out) const;
+  void SelectorTextBefore(int index, CString& out) const;
+  static bool IsSignificant(const CArea* a) { return a->kind != kOther && a->kind != kComment; }
+};
+
+#define QV_CSS_AREA_BEGIN(Name)                                        \
+  class CMildCss::CAreaDic::Name : public CMildCss::CAreaDic::CArea {  \
+   public:                                                             \
+    using CArea::CArea;
+#define QV_CSS_AREA_END \
+  }                     \
+  ;
+
+QV_CSS_AREA_BEGIN(C_sCom)
+int Scan(int first, int last) override;
+int GetKindName(int offset, CString& name) override;
+int Rescan() override;
+QV_CSS_AREA_END
+
+QV_CSS_AREA_BEGIN(C_sRule)
+int Analyse() override;
+void GetRowTexts(CStrArray& rows, int index) override;
+int GetKindName(int offset, CString& name) override;
+int Reanalyse(int offset) override;
+void ReadDeclarations();
+
+ protected:
+bool Accepts(int k) const override { return k == kComment || k == kQuote || k == kUrl; }
+WCHAR Terminator() const override { return u'}'; }
+bool EndsOnUnclassified() const override { return true; }
+int ScanLoopStart(int last) override { return start + 1; }
+QV_CSS_AREA_END
+
+QV_CSS_AREA_BEGIN(C_sMedia)
+int Analyse() override;
+void GetRowTexts(CStrArray& rows, int index) override;
+int GetKindName(int offset, CString& name) override;
+int Reanalyse(int offset) override;
+
+ protected:
+bool Accepts(int k) const override {
+  return k == kComment || k == kRule || k == kQuote || k == kUrl || k == kPage || k == kImport ||
+         k == kKeyframes;
+}
+bool MakesRuns() const override { return true; }
+WCHAR Terminator() const override { return u'}'; }
+int ScanLoopStart(int last) override;
+void MakeToken();
+QV_CSS_AREA_END
+
+QV_CSS_AREA_BEGIN(C_sQuote)
+int Scan(int first, int last) override;
+int Rescan() override;
+QV_CSS_AREA_END
+
+QV_CSS_AREA_BEGIN(C_sUrl)
+ protected:
+bool Accepts(int k) const override { return k == kComment || k == kQuote; }
+bool MakesRuns() const override { return true; }
+WCHAR Terminator() const override { return u')'; }
+int ScanLoopStart(int last) override;
+QV_CSS_AREA_END
+
+QV_CSS_AREA_BEGIN(C_sPage)
+int Analyse() override;
+int Rescan() override;
+void GetRowTexts(CStrArray& rows, int index) override;
+int GetKindName(int offset, CString& name) override;
+int Reanalyse(int offset) override;
+
+ protected:
+bool Accepts(int k) const override {
+  return k == kComment || k == kRule || k == kQuote || k == kUrl;
+}
+WCHAR Terminator() const override { return u'}'; }
+bool EndsWithFirstBlock() const override { return true; }
+bool EndsOnUnclassified() const override { return true; }
+int ScanLoopStart(int last) override;
+QV_CSS_AREA_END
+
+QV_CSS_AREA_BEGIN(C_sFontface)
+void GetRowTexts(CStrArray& rows, int index) override;
+int GetKindName(int offset, CString& name) override;
+
+ protected:
+bool Accepts(int k) const override {
+  return k == kComment || k == kRule || k == kQuote || k == kUrl;
+}
+WCHAR Terminator() const override { return u'}'; }
+bool EndsWithFirstBlock() const override { return true; }
+bool EndsOnUnclassified() const override { return true; }
+int ScanLoopStart(int last) override { return start + 1; }
+QV_CSS_AREA_END
+
+QV_CSS_AREA_BEGIN(C_sImport)
+int GetKindName(int offset, CString& name) override;
+
+ protected:
+bool Accepts(int k) const override { return k == kComment || k == kQuote || k == kUrl; }
+bool MakesRuns() const override { return true; }
+WCHAR Terminator() const override { return u';'; }
+int ScanLoopStart(int last) override { return start + 1; }
+QV_CSS_AREA_END
+
+QV_CSS_AREA_BEGIN(C_sCharset)
+void GetRowTexts(CStrArray& rows, int index) override;
+int GetKindName(int offset, CString& name) override;
+
+ protected:
+bool Accepts(int k) const override { return k == kComment || k == kQuote; }
+bool MakesRuns() const override { return true; }
+WCHAR Terminator() const override { return u';'; }
+int ScanLoopStart(int last) override { return start + 1; }
+QV_CSS_AREA_END
+
+QV_CSS_AREA_BEGIN(C_sOther)
+int Scan(int first, int last) override;
+int Analyse() override;
+int DescribeAt(int offset, CString& text, CString* preceding, CSub** token) override;
+int GetKindName(int offset, CString& name) override;
+int Rescan() override;
+int Reanalyse(int offset) override { return Analyse(); }
+QV_CSS_AREA_END
+
+QV_CSS_AREA_BEGIN(C_sNamespace)
+void GetRowTexts(CStrArray& rows, int index) override;
+int GetKindName(int offset, CString& name) override;
+
+ protected:
+bool Accepts(int k) const override { return k == kComment || k == kQuote; }
+bool MakesRuns() const override { return true; }
+WCHAR Terminator() const override { return u';'; }
+int ScanLoopStart(int last) override { return start + 1; }
+QV_CSS_AREA_END
+
+QV_CSS_AREA_BEGIN(C_sKeyframes)
+int Analyse() override;
+void GetRowTexts(CStrArray& rows, int index) override;
+int GetKindName(int offset, CString& name) override;
+int Reanalyse(int offset) override;
+
+ protected:
+bool Accepts(int k) const override {
+  return k == kComment || k == kRule || k == kQuote || k == kUrl;
+}
+bool MakesRuns() const override { return true; }
+WCHAR Terminator() const override { return u'}'; }
+int ScanLoopStart(int last) override;
+void MakeToken();
+QV_CSS_AREA_END
+
+#undef QV_CSS_AREA_BEGIN
+#undef QV_CSS_AREA_END

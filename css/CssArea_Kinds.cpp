@@ -1,0 +1,286 @@
+// The region kinds: their scans, detail passes, re-analyses and names.
+#include <algorithm>
+
+#include "css/CssArea.h"
+
+using Dic = CMildCss::CAreaDic;
+using CArea = Dic::CArea;
+
+// ---- Comments, quotes and other text ------------------------------------------------------
+
+int Dic::C_sCom::Scan(int first, int last) {
+  ResetArea();
+  start = first;
+  end = last;
+  // "/*/" is a whole comment: the search for "*/" starts at the comment's own '/'.
+  const int close = m_dic->Text().GetText().Find(u"*/", first);
+  if (close >= 0 && close + 1 <= last) end = close + 1;
+  return 0;
+}
+
+int Dic::C_sCom::Rescan() { return Scan(start, m_dic->Text().GetLength() - 1); }
+
+int Dic::C_sQuote::Scan(int first, int last) {
+  ResetArea();
+  start = first;
+  end = last;
+  const WCHAR quote = CharAt(first);
+  const int close = m_dic->Text().GetText().Find(quote, first + 1);
+  if (close >= 0 && close <= last) end = close;
+  return 0;
+}
+
+int Dic::C_sQuote::Rescan() { return Scan(start, m_dic->Text().GetLength() - 1); }
+
+int Dic::C_sOther::Scan(int first, int last) {
+  ResetArea();
+  start = first;
+  end = last;
+  for (int i = first + 1; i <= last; ++i) {
+    const int k = ClassifyAreaStart(i);
+    if (k != kQuote && k != kUrl && k != kOther) {
+      end = i - 1;
+      return 0;
+    }
+  }
+  return 0;
+}
+
+int Dic::C_sOther::Rescan() { return Scan(start, m_dic->Text().GetLength() - 1); }
+
+// ---- Where the scan loops begin -----------------------------------------------------------
+
+int Dic::C_sMedia::ScanLoopStart(int last) {
+  const int brace = FindCharIn(u'{', start + 1, last - 1);
+  return brace < 0 ? -1 : brace + 1;
+}
+
+int Dic::C_sKeyframes::ScanLoopStart(int last) {
+  const int brace = FindCharIn(u'{', start + 1, last - 1);
+  return brace < 0 ? -1 : brace + 1;
+}
+
+int Dic::C_sUrl::ScanLoopStart(int last) {
+  const int paren = FindCharIn(u'(', start + 1, last - 1);
+  return paren < 0 ? -1 : paren + 1;
+}
+
+int Dic::C_sPage::ScanLoopStart(int last) {
+  return FindCharIn(u'{', start + 1, last - 1) < 0 ? -1 : start + 1;
+}
+
+int Dic::C_sPage::Rescan() {
+  // Whether the rule has a block at all decides whether its prelude is scanned; an edit
+  // may have taken the '{' away.
+  const int textEnd = m_dic->Text().GetLength() - 1;
+  if (FindCharIn(u'{', start + 1, textEnd - 1) < 0) return Scan(start, textEnd);
+  return CArea::Rescan();
+}
+
+// ---- Detail passes ------------------------------------------------------------------------
+
+void Dic::C_sRule::ReadDeclarations() {
+  const CHtmlStr& text = m_dic->Text();
+  const int brace = FindCharIn(u'{', start, end - 1);
+  int pos = brace >= 0 ? brace + 1 : start;
+  const int last = CharAt(end) == u'}' ? end - 1 : end;
+  while (pos <= end) {
+    const int a = text.SkipBlanks(pos);
+    if (a > last) break;
+    const int colon = FindCharIn(u':', a, last);
+    if (colon < 0) {
+      AddPlainToken(a, last, 111);
+      pos = last + 1;
+      continue;
+    }
+    AddPlainToken(a, colon - 1, 111);
+    const int semicolon = FindCharIn(u';', colon, last);
+    const int valueLast = semicolon < 0 ? last : semicolon - 1;
+    tokens.Add(CSubPtr(new CSub_Val(&m_dic->Text(), colon + 1, valueLast)));
+    pos = semicolon < 0 ? last + 1 : semicolon + 1;
+  }
+}
+
+int Dic::C_sRule::Analyse() {
+  tokens.RemoveAll();
+  if (CArea::Analyse() < 0) return -1;
+  ReadDeclarations();
+  return 0;
+}
+
+int Dic::C_sRule::Reanalyse(int offset) {
+  tokens.RemoveAll();
+  if (CArea::Reanalyse(offset) < 0) return -1;
+  ReadDeclarations();
+  return 0;
+}
+
+void Dic::C_sMedia::MakeToken() {
+  if (CArea* first = GetFirstChild()) AddPlainToken(start + 6, first->start - 2, 125);
+}
+
+int Dic::C_sMedia::Analyse() {
+  tokens.RemoveAll();
+  if (CArea::Analyse() < 0) return -1;
+  MakeToken();
+  return 0;
+}
+
+int Dic::C_sMedia::Reanalyse(int offset) {
+  tokens.RemoveAll();
+  if (CArea::Reanalyse(offset) < 0) return -1;
+  MakeToken();
+  return 0;
+}
+
+void Dic::C_sKeyframes::MakeToken() {
+  CArea* first = GetFirstChild();
+  if (!first) return;
+  const CHtmlStr& text = m_dic->Text();
+  const int b = text.SkipBlanks(start + 10);
+  const int e = text.FindSpaceBefore(b, first->start - 2);
+  AddPlainToken(b, e, 135);
+}
+
+int Dic::C_sKeyframes::Analyse() {
+  tokens.RemoveAll();
+  if (CArea::Analyse() < 0) return -1;
+  MakeToken();
+  return 0;
+}
+
+int Dic::C_sKeyframes::Reanalyse(int offset) {
+  tokens.RemoveAll();
+  if (CArea::Reanalyse(offset) < 0) return -1;
+  MakeToken();
+  return 0;
+}
+
+int Dic::C_sPage::Analyse() {
+  tokens.RemoveAll();
+  if (CArea::Analyse() < 0) return -1;
+  if (CArea* first = GetFirstChild()) AddPlainToken(start + 5, first->start - 1, 122);
+  return 0;
+}
+
+int Dic::C_sPage::Reanalyse(int offset) {
+  tokens.RemoveAll();
+  if (CArea::Reanalyse(offset) < 0) return -1;
+  CArea* first = GetFirstChild();
+  if (!first) return 0;
+  // After a re-analysis the page selector is the first word after "@page". The word is
+  // looked for only in the prelude, so that it never reaches into the block or beyond.
+  const CHtmlStr& text = m_dic->Text();
+  const int preludeLast = first->start - 1;
+  const int s = text.FindSpace(start);
+  if (s < 0 || s > preludeLast) return 0;
+  const int b = text.SkipBlanks(s);
+  if (b >= text.GetLength() || b > preludeLast) return 0;
+  const int next = text.FindSpace(b + 1);
+  const int e = (next >= 0 && next - 1 < preludeLast) ? next - 1 : preludeLast;
+  AddPlainToken(b, e, 122);
+  return 0;
+}
+
+int Dic::C_sOther::Analyse() {
+  tokens.RemoveAll();
+  selector.Reset();
+  if (CArea::Analyse() < 0) return -1;
+  const CHtmlStr& text = m_dic->Text();
+  const int parentKind = parent ? parent->kind : -1;
+  switch (parentKind) {
+    case -1:
+    case kRoot:
+    case kMedia: {
+      CString own;
+      GetText(own);
+      CHtmlStr trimmed(own.GetString());
+      trimmed.TrimAllBlanks();
+      if (trimmed.GetLength() > 0) selector.Parse(start, end);
+      break;
+    }
+    case kImport:
+    case kCharset:
+    case kNamespace: {
+      const int s = text.FindSpace(start);
+      if (s < 0 || s > end) break;
+      const int b = text.SkipBlanks(s);
+      if (b > end) break;
+      AddPlainToken(b, end, parentKind == kImport ? 121 : (parentKind == kCharset ? 124 : 133));
+      break;
+    }
+    case kKeyframes: {
+      const int b = text.SkipBlanks(start);
+      AddPlainToken(b, text.FindSpaceBefore(b, end), 136);
+      break;
+    }
+    default: break;
+  }
+  return 0;
+}
+
+int Dic::C_sOther::DescribeAt(int offset, CString& text, CString* preceding, CSub** token) {
+  const int code = selector.TypeAt(offset, text);
+  if (code >= 1) {
+    if (token) *token = nullptr;
+    return code;
+  }
+  return DescribeWithTokens(offset, text, preceding, token);
+}
+
+// ---- Names --------------------------------------------------------------------------------
+
+namespace {
+
+int Named(CString& name, LPCWSTR text, int code) {
+  name = text;
+  return code;
+}
+
+}  // namespace
+
+int Dic::C_sCom::GetKindName(int, CString& name) { return Named(name, u"コメント", 119); }
+
+int Dic::C_sRule::GetKindName(int, CString& name) { return Named(name, u"スタイル規則", 127); }
+
+int Dic::C_sMedia::GetKindName(int, CString& name) {
+  return Named(name, u"対象メディア指定のスタイル規則", 127);
+}
+
+int Dic::C_sPage::GetKindName(int, CString& name) {
+  return Named(name, u"ページ指定スタイル規則", 127);
+}
+
+int Dic::C_sFontface::GetKindName(int, CString& name) {
+  return Named(name, u"フォント名の定義", 127);
+}
+
+int Dic::C_sImport::GetKindName(int, CString& name) {
+  return Named(name, u"スタイルファイルの読み込み", 127);
+}
+
+int Dic::C_sCharset::GetKindName(int, CString& name) {
+  return Named(name, u"このスタイル文を記述する文字セット", 127);
+}
+
+int Dic::C_sNamespace::GetKindName(int, CString& name) {
+  return Named(name, u"スタイルでの名前空間の定義", 127);
+}
+
+int Dic::C_sKeyframes::GetKindName(int, CString& name) {
+  return Named(name, u"キーフレームの定義", 127);
+}
+
+int Dic::C_sOther::GetKindName(int, CString& name) {
+  if (!parent) return Named(name, u"", 127);
+  switch (parent->kind) {
+    case kRule: return Named(name, u"スタイル規則", 127);
+    case kMedia: return Named(name, u"対象メディア指定付スタイル規則", 127);
+    case kPage: return Named(name, u"ページ指定付スタイル規則", 127);
+    case kFontface: return Named(name, u"フォント名定義", 127);
+    case kImport: return Named(name, u"外部スタイルシートの読込", 127);
+    case kCharset: return Named(name, u"外部スタイルシートの記述文字セット", 127);
+    case kNamespace: return Named(name, u"スタイルでの名前空間定義", 127);
+    default: return Named(name, u"", 0);
+  }
+}

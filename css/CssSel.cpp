@@ -1,0 +1,239 @@
+// The CSS parser's selector lists, and the url(...) reference search and rewriting.
+#include <algorithm>
+
+#include "css/ColRangeA.h"
+#include "css/CssSel.h"
+
+using Dic = CMildCss::CAreaDic;
+
+int SelectorTypeToClassCode(int type) {
+  switch (type) {
+    case 1: return 114;
+    case 2: return 113;
+    case 3: return 115;
+    case 4: return 116;
+    case 5: return 134;
+    case 6: return 117;
+    case 8: return 118;
+    default: return 0;
+  }
+}
+
+// ---- context --------------------------------------------------------------------------------
+
+int Dic::context::Parse(int first, int last) {
+  start = end = -1;
+  step.Clear();
+  CHtmlStr& text = m_dic->Text();
+  const int i = text.SkipBlanks(first);
+  if (i > last) return last + 1;
+  start = i;
+  end = last;
+  const int next = step.Parse(&text, start, last);
+  end = step.last();
+  return next;
+}
+
+int Dic::context::TypeAt(int offset, CString& out) const {
+  return SelectorTypeToClassCode(step.DescribeAt(offset, out));
+}
+
+void Dic::context::AddColourRanges(ColRangeA& marks) const {
+  ColRangeA scratch;
+  step.ReportRanges(scratch);
+  for (c_range& mark : scratch) mark.type = SelectorTypeToClassCode(mark.type);
+  marks.InsertAll(scratch);
+}
+
+// ---- sel_el ---------------------------------------------------------------------------------
+
+void Dic::sel_el::Reset() {
+  RemoveAll();
+  start = end = -1;
+}
+
+void Dic::sel_el::Parse(int first, int last) {
+  Reset();
+  if (last < first) return;
+  const CHtmlStr& text = m_dic->Text();
+  const int firstNonBlank = text.SkipBlanks(first);
+  if (firstNonBlank > last) return;
+  start = firstNonBlank;
+  end = last;
+  int i = first;
+  context compound(m_dic);
+  for (;;) {
+    compound = context(m_dic);
+    const int next = compound.Parse(i, last);
+    if (next < 0 || next > last) break;
+    if (compound.end < compound.start) return;
+    Add(compound);
+    i = next;
+  }
+  if (!compound.IsEmpty()) Add(std::move(compound));
+}
+
+int Dic::sel_el::TypeAt(int offset, CString& out) const {
+  for (INT_PTR i = 0; i < GetSize(); ++i)
+    if (GetAt(i).Contains(offset)) return GetAt(i).TypeAt(offset, out);
+  out.Empty();
+  return 0;
+}
+
+void Dic::sel_el::AddColourRanges(ColRangeA& marks) const {
+  for (INT_PTR i = 0; i < GetSize(); ++i) GetAt(i).AddColourRanges(marks);
+}
+
+void Dic::sel_el::Format(CString& out) const {
+  out.Empty();
+  for (INT_PTR i = 0; i < GetSize(); ++i) {
+    CString t;
+    GetAt(i).step.Text(t);
+    out += u' ';
+    out += t;
+  }
+}
+
+// ---- sel ------------------------------------------------------------------------------------
+
+void Dic::sel::Reset() {
+  RemoveAll();
+  start = end = -1;
+}
+
+void Dic::sel::Parse(int first, int last) {
+  Reset();
+  start = first;
+  end = last;
+  const CString& text = m_dic->Text().GetText();
+  int i = first;
+  for (;;) {
+    const int comma = i <= last ? text.Find(u',', i) : -1;
+    if (comma < 0 || comma > last) break;
+    sel_el el(m_dic);
+    el.Parse(i, comma - 1);
+    Add(std::move(el));
+    i = comma + 1;
+    if (i > last) return;  // a trailing comma adds no empty selector
+  }
+  sel_el el(m_dic);
+  el.Parse(i, last);
+  Add(std::move(el));
+}
+
+int Dic::sel::TypeAt(int offset, CString& out) const {
+  for (INT_PTR i = 0; i < GetSize(); ++i)
+    if (GetAt(i).Contains(offset)) return GetAt(i).TypeAt(offset, out);
+  out.Empty();
+  return 0;
+}
+
+void Dic::sel::AddColourRanges(ColRangeA& marks) const {
+  for (INT_PTR i = 0; i < GetSize(); ++i) GetAt(i).AddColourRanges(marks);
+}
+
+void Dic::sel::Format(CString& out) const {
+  out.Empty();
+  for (INT_PTR i = 0; i < GetSize(); ++i) {
+    CString t;
+    GetAt(i).Format(t);
+    if (i > 0) out += u" , ";
+    out += t;
+  }
+}
+
+// ---- url references -------------------------------------------------------------------------
+
+namespace {
+
+// A character that may stand in a name, so that "url(" after it is part of another word.
+bool IsNameChar(WCHAR c) {
+  return CHtmlStr::IsIdentChar(c) || c == u'-' || c >= 0x80;
+}
+
+bool IsBlank(WCHAR c) { return CHtmlStr::IsBlankChar(c); }
+
+}  // namespace
+
+void Dic::context::range::FindUrls(const CString& text, range_a& out) const {
+  if (start < 0 || end < start || start >= text.GetLength()) return;
+  const int last = std::min(end, text.GetLength() - 1);
+  // Regions up to `last` depend only on the text up to a few characters beyond it.
+  CHtmlStr scratch(text.Left(std::min(text.GetLength(), last + 16)).GetString());
+  int i = start;
+  while (i <= last) {
+    const int found = scratch.FindInPlainText(i, u"url(", last);
+    if (found < 0 || found + 3 > last) return;
+    // "url(" counts after anything that cannot be part of a longer name: a blank, ':',
+    // and also ',' or '(' (the second and later layers of a background).
+    if (found > 0 && IsNameChar(text.GetAt(found - 1))) {
+      i = found + 1;
+      continue;
+    }
+    const int close = scratch.FindInPlainText(found, u")", last);
+    if (close < 0) return;
+    out.AddSorted(range(found, close));
+    i = close + 1;
+  }
+}
+
+void Dic::context::range::RewriteUrlsRelative(CString& text) const { RewriteUrls(text, true); }
+
+void Dic::context::range::RewriteUrlsAbsolute(CString& text) const { RewriteUrls(text, false); }
+
+void Dic::context::range::RewriteUrls(CString& text, bool relative) const {
+  range_a refs;
+  FindUrls(text, refs);
+  for (INT_PTR k = refs.GetSize() - 1; k >= 0; --k) {
+    const int u = refs[k].start;
+    const int v = refs[k].end;
+    CString inner = text.Mid(u + 4, v - u - 4);
+    // Blanks around the quotes are not part of the reference: «url( "a.png" )».
+    int a = 0, b = inner.GetLength() - 1;
+    while (a <= b && IsBlank(inner.GetAt(a))) ++a;
+    while (b >= a && IsBlank(inner.GetAt(b))) --b;
+    inner = inner.Mid(a, b - a + 1);
+    inner.Trim(u"\"'");
+    CString result = inner;
+    const CHtmlStr ref(inner.GetString());
+    if (relative) {
+      if (CHtmlStr::IsLocalFileReference(inner.GetString())) ref.MakeRelativeToDocument(result);
+    } else {
+      if (!CHtmlStr::IsLocalFileReference(inner.GetString()))
+        ref.CombineWithDocumentUrl(inner.GetString(), result);
+    }
+    // Single quotes as a rule; double quotes for a reference holding an apostrophe, and an
+    // escaped apostrophe when it holds both.
+    WCHAR quote = u'\'';
+    if (result.Find(u'\'') >= 0) {
+      if (result.Find(u'"') < 0)
+        quote = u'"';
+      else
+        result.Replace(u"'", u"\\'");
+    }
+    text = text.Left(u + 4) + quote + result + quote + text.Mid(v);
+  }
+}
+
+void Dic::context::range::ToColourEntries(c_range& startMark, c_range& endMark) const {
+  startMark = c_range{start, end, 1, code};
+  endMark = c_range{end, start, 0, code};
+}
+
+void Dic::context::range_a::AddSorted(const range& r) {
+  INT_PTR i = GetSize();
+  while (i > 0 && GetAt(i - 1).start >= r.start) --i;
+  InsertAt(i, r);
+}
+
+void Dic::context::range_a::RewriteAllRelative(CString& text) const {
+  for (INT_PTR i = GetSize() - 1; i >= 0; --i) GetAt(i).RewriteUrlsRelative(text);
+}
+
+void Dic::context::range_a::RewriteAllAbsolute(CString& text) const {
+  for (INT_PTR i = GetSize() - 1; i >= 0; --i) GetAt(i).RewriteUrlsAbsolute(text);
+}
+
+void Dic::context::range_a::AddColourRanges(ColRangeA& marks) const {
+  for (const range& r : *this) marks.AddRange(r);
+}

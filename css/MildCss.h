@@ -1,0 +1,170 @@
+#pragma once
+// CMildCss: the program's own CSS parser. It reads a style sheet, the content of a STYLE
+// element, a style attribute or a single value in two passes: the scan cuts the text into a
+// tree of regions (comments, blocks, quotes, url references, at-rules and runs of other
+// text), the detail pass fills the regions with tokens and selector lists. From the tree it
+// gives colour ranges, describes what lies at an offset and lists rules, comments,
+// declarations and keyframes. It never fails on malformed CSS: unclosed constructs run to
+// the end of the range being scanned.
+//
+// This header holds the parser and its dictionary; the region classes are in
+// css/CssArea.h, the tokens in css/CssSub.h, the selector model in css/CssSel.h and the
+// colour marks in css/ColRangeA.h.
+#include "css/Anime.h"
+#include "css/MyPtr.h"
+#include "platform/base/Types.h"
+#include "platform/mfc/Object.h"
+#include "platform/mfc/String.h"
+#include "text/HtmlStr.h"
+
+class CStrArray;
+class CIntArray;
+class IPasteAttrList;
+class IColourClassMap;
+class IColourJob;
+class IDeclarationReceiver;
+
+class CMildCss : public CObject {
+  DECLARE_DYNAMIC(CMildCss)
+
+ public:
+  class CAreaDic : public CObject {
+   public:
+    // Regions (css/CssArea.h).
+    class CArea;
+    class C_sCom;
+    class C_sRule;
+    class C_sMedia;
+    class C_sQuote;
+    class C_sUrl;
+    class C_sPage;
+    class C_sFontface;
+    class C_sImport;
+    class C_sCharset;
+    class C_sOther;
+    class C_sNamespace;
+    class C_sKeyframes;
+    // Colour marks (css/ColRangeA.h).
+    struct c_range;
+    class ColRangeA;
+    // Tokens (css/CssSub.h).
+    class CSub;
+    using CSubPtr = CMyPtr<CSub>;
+    class CSub_Val;
+    class CSub_Url;
+    class CSub_Rgb;
+    class CSub_Sharp;
+    class CSub_Amp;
+    class CSub_AmpSharp;
+    class CSub_AmpSharpX;
+    class CSub_Val_OtherFunc;
+    class CSub_Val_Brace;
+    class CSub_Val_Quot;
+    class CSub_Val_Operator;
+    class CSub_Val_OtherFragment;
+    // Selector model (css/CssSel.h).
+    class context;
+    class sel_el;
+    class sel;
+
+    CAreaDic(CMildCss* owner, CHtmlStr* text);
+    CAreaDic(const CAreaDic&) = delete;
+    CAreaDic& operator=(const CAreaDic&) = delete;
+    ~CAreaDic() override;
+
+    // Scan pass over [first, last]; the caller runs the detail pass. 0, or -1 when stopped.
+    int ParseRange(int first, int last);
+    // Parses [first, last] as the body of one declaration block and analyses it.
+    int ParseDeclarationsRange(int first, int last);
+    // Incremental re-parse after the text changed from the offset on.
+    int ReparseFrom(int offset);
+
+    int DescribeAt(int offset, CString& text, CSub** token = nullptr);
+    void GetPrecedingTokenTextAt(CString& out, int offset);
+    void ListRules(CStrArray& rows);
+    void CollectComments(CStrArray& texts, CIntArray& numbers);
+    void ExtractKeyframes(CAnime::FrameA& out);
+    void CollectColourRanges(ColRangeA& marks);
+    // Empties the tree and forgets the range.
+    void Reset();
+
+    CArea& Root() { return *m_root; }
+    const CArea& Root() const { return *m_root; }
+    CHtmlStr& Text() { return *m_text; }
+    const CHtmlStr& Text() const { return *m_text; }
+    CMildCss* Owner() const { return m_owner; }
+
+    int m_rangeStart = -1;
+    int m_rangeEnd = -1;
+    int m_scanStopOffset = -1;
+    int m_analysisStopOffset = -1;
+    // The lowest offset from which a re-parse rebuilt regions since the last re-analysis of
+    // the root: the re-analysis reaches back at least that far, so that no rebuilt region
+    // is left without its tokens. -1 when nothing is pending.
+    int m_rebuiltFrom = -1;
+
+   private:
+    CMyPtr<CArea> m_root;
+    CHtmlStr* m_text;
+    CMildCss* m_owner;
+  };
+
+  CMildCss();
+  CMildCss(const CMildCss&) = delete;
+  CMildCss& operator=(const CMildCss&) = delete;
+  ~CMildCss() override;
+
+  // Nonzero asks the parser to stop; both variants always let it run to the end.
+  virtual int IsStopRequested();
+
+  CAreaDic& Dic() { return m_dic; }
+  CHtmlStr& Text() { return m_text; }
+  CHtmlStr& AnalysedText() { return m_analysed; }
+
+  // ---- Queries and listings --------------------------------------------------------------
+  void GetPrecedingTokenText(CString& out, int offset);
+  BOOL IsInRule(int offset);
+  BOOL IsInSelectorText(int offset);
+  BOOL IsInQuote(int offset);
+  BOOL IsInUrl(int offset);
+  BOOL IsInComment(int offset);
+  BOOL IsCodeSevenAt(int offset);
+  void ListRules(CStrArray& rows);
+  void ParseAndListRules(CStrArray& rows);
+  void CollectComments(CStrArray& texts, CIntArray& numbers);
+  void ExtractKeyframes(CAnime::FrameA& out);
+  void SplitValueTokens(LPCWSTR text, CStrArray& out);
+  void EnumDeclarations(LPCWSTR text, IDeclarationReceiver& receiver);
+  void MakeUrlsRelative(CString& text);
+  void MakeUrlsAbsolute(CString& text);
+
+  // ---- Colour range outputs ----------------------------------------------------------------
+  void MarkUpAsHtmlSpans(CHtmlStr& target, int start, LPCWSTR extra);
+  void ColourToPasteAttrs(IPasteAttrList& list, LPCWSTR text, int start);
+  void ColourToPasteAttrsEx(IPasteAttrList& list, LPCWSTR text, int start, int unused);
+  void ColourToColAnal(IColourClassMap& map, LPCWSTR text, int start, LPCWSTR extra);
+  void MarkUpAttributeAsHtmlSpans(CHtmlStr& target, int offset, LPCWSTR extra);
+  void ColourAttributeToPasteAttrs(IPasteAttrList& list, int offset);
+  void ColourAttributeToColAnal(IColourClassMap& map, int offset, LPCWSTR extra);
+  void ColourAttributeToJob(IColourJob& job, int offset, LPCWSTR extra);
+
+ private:
+  // Parse and analyse the text from the start offset to its end, then collect the marks.
+  void ParseAnalyseCollect(int start, CAreaDic::ColRangeA& marks);
+  bool CollectAttributeMarks(int offset, CAreaDic::ColRangeA& marks);
+  void RewriteUrls(CString& text, bool relative);
+  int DescribeKind(int offset);
+  int FindKindOnPath(int offset, int kind, int* parentKind = nullptr);
+
+  CAreaDic m_dic;
+  CHtmlStr m_text;
+  CHtmlStr m_analysed;
+};
+
+// The variant made by the tag analyser variant and most other users; it behaves the same.
+class CMildCss2 : public CMildCss {
+  DECLARE_DYNAMIC(CMildCss2)
+
+ public:
+  int IsStopRequested() override;
+};

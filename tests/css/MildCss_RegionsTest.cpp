@@ -1,0 +1,139 @@
+// The region tree of the scan pass and the tokens of the detail pass.
+#include <gtest/gtest.h>
+
+#include "CssTestUtil.h"
+
+using namespace csstest;
+
+namespace {
+
+struct RegionCase {
+  const char* text;
+  const char* regions;
+};
+
+class RegionKinds : public ::testing::TestWithParam<RegionCase> {};
+
+TEST_P(RegionKinds, ScanGivesTheseRegions) {
+  Parsed p(GetParam().text, false);
+  EXPECT_EQ(Regions(p.Root()), GetParam().regions) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, RegionKinds,
+    ::testing::Values(
+        RegionCase{"", ""},
+        RegionCase{"p{color:red}", "10[0,0] 2[1,11]"},
+        // A comment ends at the '/' of its "*/"; "/*/" is a whole comment.
+        RegionCase{"/* a */ p{}", "1[0,6] 10[7,8] 2[9,10]"},
+        RegionCase{"/*/", "1[0,2]"},
+        // The url region starts at the blank before "URL(", whatever its case.
+        RegionCase{"a{background: URL(x.png)}", "10[0,0] 2[1,24]{5[13,23]{10[18,22]}}"},
+        RegionCase{"@MEDIA print{}", "3[0,13]"},
+        RegionCase{"@-moz-document x{}", "10[0,15] 2[16,17]"},
+        // Nested @media: the run, the block, the inner @media stepped over into a run.
+        RegionCase{"@media print{p{}}", "3[0,16]{10[13,13] 2[14,15]}"},
+        RegionCase{"@media print", "3[0,11]"},
+        // An @media inside @media is stepped over: its letters join a run, and its block
+        // is taken for the inner rule's, which then ends the outer rule early.
+        RegionCase{"@media a{@media b{p{}}}", "3[0,21]{10[10,16] 2[17,20]} 10[22,22]"},
+        RegionCase{"@media a{/*x*/p{}}", "3[0,17]{1[9,13] 10[14,14] 2[15,16]}"},
+        // Quotes inside a comment and a comment opener inside quotes belong to them.
+        RegionCase{"/*'*/p{}", "1[0,4] 10[5,5] 2[6,7]"},
+        RegionCase{"a[title='/*x']{}", "10[0,8] 1[9,15]"},
+        RegionCase{"a[title=\"x\"]{}", "10[0,11] 2[12,13]"},
+        RegionCase{"p{a:'x;y'}", "10[0,0] 2[1,9]{4[4,8]}"},
+        RegionCase{"@page :first{margin:0}", "6[0,21]{2[12,21]}"},
+        RegionCase{"@font-face{src:url(a)} p{}", "7[0,21]{2[10,21]{5[14,20]{10[19,19]}}} 10[22,23] 2[24,25]"},
+        RegionCase{"@import url(a.css) screen;", "8[0,25]{10[1,6] 5[7,17]{10[12,16]} 10[18,24]}"},
+        RegionCase{"@charset \"UTF-8\";", "9[0,16]{10[1,8] 4[9,15]}"},
+        RegionCase{"@namespace svg url(x);", "11[0,21]{10[1,20]}"},
+        RegionCase{"@keyframes spin { from {a:b} to {c:d} }",
+                   "12[0,38]{10[17,22] 2[23,27] 10[28,31] 2[32,36] 10[37,37]}"},
+        // Unterminated constructs run to the end of the range.
+        RegionCase{"p{color:red", "10[0,0] 2[1,10]"},
+        RegionCase{"/* open", "1[0,6]"},
+        RegionCase{"p{content:'open}", "10[0,0] 2[1,15]{4[10,15]}"},
+        RegionCase{"@keyframes x", "12[0,11]"}));
+
+TEST(MildCssScan, RangeOneBeyondTheTextYieldsNoRegions) {
+  CMildCss css;
+  css.Text().SetText(u"p{}");
+  EXPECT_EQ(css.Dic().ParseRange(0, 3), 0);
+  EXPECT_TRUE(css.Dic().Root().children.IsEmpty());
+}
+
+TEST(MildCssScan, EmptyRangeOfEmptyTextAnswersZero) {
+  CMildCss css;
+  EXPECT_EQ(css.Dic().ParseRange(0, -1), 0);
+  EXPECT_TRUE(css.Dic().Root().children.IsEmpty());
+}
+
+TEST(MildCssScan, ClassificationIgnoresCaseAndTakesPrefixes) {
+  CMildCss css;
+  css.Text().SetText(u"@mediafoo @-webkit-keyframes /* :url( ");
+  css.Dic().Root().start = 0;
+  css.Dic().Root().end = css.Text().GetLength() - 1;
+  const auto k = [&](int i) { return css.Dic().Root().ClassifyAreaStart(i); };
+  EXPECT_EQ(k(0), 3);
+  EXPECT_EQ(k(10), 10);
+  EXPECT_EQ(k(29), 1);
+  EXPECT_EQ(k(32), 5);
+  EXPECT_EQ(k(-1), -1);
+  EXPECT_EQ(k(100), -1);
+}
+
+struct TokenCase {
+  const char* text;
+  const char* tokens;
+};
+
+class DetailTokens : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(DetailTokens, DetailPassGivesTheseTokens) {
+  Parsed p(GetParam().text);
+  EXPECT_EQ(Tokens(p.Root()), GetParam().tokens) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, DetailTokens,
+    ::testing::Values(
+        TokenCase{"p{color:red}", "111:color 112:red"},
+        // A ';' inside quotes ends the value there; the rest has no colon.
+        TokenCase{"p{a:'x;y'}", "111:a 112:'x 111:y'"},
+        TokenCase{"p{ /*c*/ color:red }", "111:/*c*/ color 112:red "},
+        TokenCase{"@media print{p{}}", "125: print"},
+        TokenCase{"@page :first{margin:0}", "111:margin 112:0 122: :first"},
+        TokenCase{"@import url(a.css) screen;", "121:screen"},
+        TokenCase{"@charset \"UTF-8\";", ""},
+        TokenCase{"@charset UTF-8;", "124:UTF-8"},
+        TokenCase{"@namespace svg url(x);", "133:svg url(x)"},
+        TokenCase{"@keyframes spin { from {a:b} to {c:d} }",
+                  "136:from  111:a 112:b 136:to  111:c 112:d 136: 135:spin "},
+        TokenCase{"p{color}", "111:color"},
+        TokenCase{"p{x:1;;y:2}", "111:x 112:1 111:;y 112:2"}));
+
+TEST(MildCssDeclarations, QuotedAttributeValueDropsItsQuotes) {
+  CMildCss css;
+  css.Text().SetText(u"'color:red'");
+  ASSERT_EQ(css.Dic().ParseDeclarationsRange(0, css.Text().GetLength() - 1), 0);
+  EXPECT_EQ(Tokens(css.Dic().Root()), "111:color 112:red");
+}
+
+TEST(MildCssDeclarations, TwoCharacterQuotedTextGivesNoTokens) {
+  CMildCss css;
+  css.Text().SetText(u"\"x");
+  ASSERT_EQ(css.Dic().ParseDeclarationsRange(0, 1), 0);
+  ASSERT_EQ(css.Dic().Root().children.GetSize(), 1);
+  EXPECT_TRUE(css.Dic().Root().children[0]->tokens.IsEmpty());
+}
+
+TEST(MildCssDeclarations, BadRangeStillMakesTheBlockWithoutScanning) {
+  CMildCss css;
+  css.Text().SetText(u"a:b");
+  EXPECT_EQ(css.Dic().ParseDeclarationsRange(0, 3), 0);
+  ASSERT_EQ(css.Dic().Root().children.GetSize(), 1);
+  EXPECT_TRUE(css.Dic().Root().children[0]->tokens.IsEmpty());
+}
+
+}  // namespace
