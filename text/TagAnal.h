@@ -1,13 +1,410 @@
 #pragma once
-// The tag analyser's built-in vocabulary of HTML: the tag dictionary (CTagAnal::tagsinfo)
-// and the dictionary of HTML attributes and CSS properties (attrsinfo), both filled once from
+// CTagAnal: the tag analyser. It turns one HTML text, however broken, into a tree of finder
+// nodes, one per element or markup construct, with the exact source ranges of start tag,
+// tag name, attributes, content and end tag; it re-parses incrementally after an edit and
+// answers what lies at a position (for completion, tips and colouring).
+//
+// The construct classes (CTagAnal::CF_...) are declared in text/TagAnalConstructs.h.
+// Also here: the built-in vocabulary of HTML, the tag dictionary (CTagAnal::tagsinfo) and
+// the dictionary of HTML attributes and CSS properties (attrsinfo), both filled once from
 // tables compiled into the program.
+#include <memory>
+
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
+#include "text/HtmlStr.h"
 #include "text/StrArray.h"
+#include "text/TagColourSinks.h"
+
+class CStrAr;
+class ITagCssParser;
+struct IHTMLDocument2;
+struct IHTMLDOMNode;
+struct IHTMLElement;
 
 class CTagAnal {
  public:
+  class CFinder;
+  class CAttrs;
+
+  // ---- Ranges -------------------------------------------------------------------------------
+  // First and last index (inclusive) and a kind; first -1 means absent.
+  class CRange {
+   public:
+    CString GetText(const CString& text) const;
+    void ReplaceIn(CString& text, LPCWSTR replacement) const;
+    bool Holds(int index) const { return first <= index && index <= last; }
+
+    int first = -1;
+    int last = -1;
+    int kind = -1;
+  };
+
+  class CRangeA : public CArray<CRange> {
+   public:
+    // The kind of the first range holding the index; -1 when none does.
+    int GetKindAt(int index) const;
+  };
+
+  // ---- Attribute records --------------------------------------------------------------------
+  class CAttr {
+   public:
+    CString GetName(const CString& text) const { return name.GetText(text); }
+    CString GetValue(const CString& text) const { return value.GetText(text); }
+    int GetValueFirst() const { return value.first; }
+    int IsStyle(const CString& text) const;
+    bool Contains(int index) const { return name.first <= index && index <= value.last; }
+    int HasEquals(const CString& text) const;
+    int ContextAt(int index, const CString& text) const;
+    int CreateCss(const CString& text, CTagAnal& owner);
+    void DeleteCss() { css.reset(); }
+    int DescribeCssAt(int index, CString& token) const;
+    void GetCssPrecedingTokenAt(CString& out, int index) const;
+    int IsInCssQuote(int index) const;
+    int IsInCssUrl(int index) const;
+    void QuoteValue(CString& text) const;
+    void MakeUrlsRelative(CString& text) const;
+    void MakeUrlsAbsolute(CString& text) const;
+    void ApplyToElement(const CString& text, IHTMLElement* element) const;
+    void ApplyToNode(IHTMLDOMNode* node, const CString& text) const;
+    void MarkUpStyleAsHtmlSpans(CHtmlStr& target, LPCWSTR extra) const;
+    void ColourStyleToPasteAttrs(ITagStyledRanges& list) const;
+    void ColourStyleToColAnal(ITagClassMap& map, LPCWSTR extra) const;
+    void ColourStyleToJob(ITagColourJob& job, LPCWSTR extra) const;
+
+    CRange name;
+    CRange value;
+    // Shared, so that copies of a record (CFinder::CollectAttrs) keep the parser alive.
+    std::shared_ptr<ITagCssParser> css;
+    CRangeA parts;  // colours (128, 132) and character references (129-131) in the value
+
+   private:
+    void RewriteUrls(CString& text, bool relative) const;
+  };
+
+  class CAttrs : public CArray<CAttr> {
+   public:
+    int FindAttrAt(int index, int& code) const;
+    int ContextAt(int index, int& recordIndex);
+    int ParseUntil(int index);
+    int ParseAll();
+    int GetAttrStart() const;
+    int IsCommentLike() const;
+    int IndexOfName(LPCWSTR name) const;
+    CString GetNameAt(int i) const;
+    CString GetRawValueAt(int i) const;
+    CString GetValueAt(int i) const;
+    int IsStyleAt(int i) const;
+    const CAttr* FindStyleAttr() const;
+    int IsInStyleValue(int index) const;
+    int IsInStyleQuote(int index) const;
+    int IsInStyleUrl(int index) const;
+    const CAttr* FindLastBefore(int index) const;
+    void QuoteAll(CString& text) const;
+    void ApplyToElement(IHTMLElement* element) const;
+    int ApplyToNode(IHTMLDOMNode* node) const;
+    static void FindValueParts(const CHtmlStr& tag, int base, int first, int last,
+                               CRangeA& parts);
+
+    CFinder* owner = nullptr;
+
+   private:
+    const CString& Text() const;
+  };
+
+  // ---- Finder nodes -------------------------------------------------------------------------
+  // An owning pointer to a finder: copying hands the node over, so that an array of these
+  // owns its nodes.
+  class CFinderPtr {
+   public:
+    CFinderPtr() = default;
+    explicit CFinderPtr(CFinder* p) : m_p(p) {}
+    CFinderPtr(const CFinderPtr& other) : m_p(other.m_p) { other.m_p = nullptr; }
+    CFinderPtr(CFinderPtr&& other) noexcept : m_p(other.m_p) { other.m_p = nullptr; }
+    CFinderPtr& operator=(const CFinderPtr& other);
+    CFinderPtr& operator=(CFinderPtr&& other) noexcept;
+    ~CFinderPtr();
+    CFinder* Get() const { return m_p; }
+    CFinder* operator->() const { return m_p; }
+    CFinder& operator*() const { return *m_p; }
+
+   private:
+    mutable CFinder* m_p = nullptr;
+  };
+  class fp_array : public CArray<CFinderPtr> {};
+  class fpRefAr : public CArray<CFinder*, CFinder*> {};
+
+  class CFinder {
+   public:
+    explicit CFinder(CFinder* parent = nullptr);
+    CFinder(const CFinder&) = delete;
+    CFinder& operator=(const CFinder&) = delete;
+
+    virtual int Parse(int start, int* mode);
+    virtual int ParseChildren(int start);
+    virtual ~CFinder();
+    virtual int ShouldStop();
+    virtual void CreateElement(IHTMLDocument2* document, IHTMLDOMNode** out);
+    virtual CString GetText(int first, int last);
+
+    // ---- The tree (TagAnal_Finder.cpp) ----
+    void Reset();
+    int ParseUpToHeadEnd(int start);
+    int ParseUpToBodyTag(int start);
+    int ParseElement(int start, int* mode);
+    int ContinueChildren(int index);
+    CString GetConstructName(int index) const;
+    int GetEndTagRule(LPCWSTR name) const;
+    CFinder* CreateChildAt(int index, int& stopped, int* mode);
+    CFinder* CreateType3Child(const CString& name, int index, int& stopped, int* mode);
+    CFinder* CreateType4Child(const CString& name, int index, int& stopped, int* mode);
+    CFinder* CreateCloseTagOnly(int index);
+    void StopHere();
+    void SetStopPos(int index);
+    int GetStopPos() const;
+    int ParseRoot(int start);
+    int ParseAndTrim(int start);
+    void InvalidateFrom(int index);
+    int ContinueParse();
+    int Reparse(int index);
+    bool IsComplete() const { return elem.last >= 0; }
+    bool IsOpen() const { return elem.last == -1; }
+    bool HasChildren() const { return children.GetSize() > 0; }
+    CFinder* LastChild() const;
+    CFinder* ChildAt(INT_PTR i) const { return children[i].Get(); }
+    INT_PTR ChildCount() const { return children.GetSize(); }
+
+    // ---- Attributes (TagAnal_Attr.cpp) ----
+    void ParseAttributes(int* mode);
+    void CollectAttrs(CAttrs& out) const;
+    void CollectNodesWithAttr(LPCWSTR name, fpRefAr& nodes, CArray<int, int>& indexes);
+    int GetAttrValue(LPCWSTR name, CString& out) const;
+    void SetAttr(LPCWSTR name, LPCWSTR value);
+    void ReplaceAttrValue(LPCWSTR name, LPCWSTR value);
+    void InsertAttr(LPCWSTR name, LPCWSTR value);
+    CString GetClassValue() const;
+    CString GetClassRawValue() const;
+    void LowerTagNames();
+    void LowerAttrNames();
+    void QuoteAllValues(CString& text) const;
+
+    // ---- Queries and texts (TagAnal_Queries.cpp) ----
+    CFinder* FindDeepestAt(int index);
+    CFinder* FindInnermostAt(int index);
+    bool IsInTagName(int index) const;
+    bool IsInEndTag(int index) const;
+    int GetContextAt(CFinder*& node, int index, CString& t1, CString& t2, CString& t3);
+    int NodeContextAt(int index, CString& t1, CString& t2, CString& t3);
+    const CAttr* GetAttrAt(int index) const;
+    CString GetAttrNameBefore(int index) const;
+    void GetCssPrecedingTokenAt(CString& out, int index);
+    bool IsInsideStyle() const;
+    bool HasTypeAt(int typeCode, int index) const;
+    int IsInQuoteAt(int index) const;
+    int IsInUrlAt(int index) const;
+    int IsInStyleAttrValue(int index) const;
+    int IsInStyleAttrQuoteAt(int index);
+    int IsInStyleAttrUrlAt(int index);
+    int IsInCssQuoteAt(int index);
+    int IsInCssUrlAt(int index);
+    CFinder* FindImpliedEndAt(int index);
+    void GetAncestorNames(CStrArray& out) const;
+    CFinder* FindFirst(LPCWSTR name);
+    CFinder* FindLast(LPCWSTR name);
+    CFinder* FindHeadStyle();
+    void CollectChildrenNamed(LPCWSTR name, fpRefAr& out) const;
+    bool IsBeforeHtml();
+    bool IsDtd() const { return type == 10; }
+    bool HasRealEndTag() const;
+    int GetIdNumber() const;
+    CFinder* GetAnalyserRoot() const;
+    bool AllRangesValid() const;
+    int GetLastDescendantStart() const;
+    CString GetStartTagText() const;
+    CString GetEndTagText() const;
+    CString GetInnerText() const;
+    CString GetSourceRange(int first, int last) const;
+    CString GetRawText(int first, int last) const;
+    void CollectTextContent(CStrAr& out);
+    CString GetTextContent();
+    CString GetDocumentTextContent();
+    int GetDocumentTextLength();
+
+    // ---- Colour ranges, text offsets (TagAnal_Colour.cpp), page nodes (TagAnal_PageNodes.cpp)
+    void ComputeDocumentTextOffsets();
+    int ComputeTextOffsets();
+    void ReportTextRanges(ITagClassMap& map, LPCWSTR className);
+    void ReportClassRanges(ITagClassMap& map);
+    void LocateRange(tag_text_range& record);
+    void LocateTextOffset(int offset, int& inside, int& before, int& delta);
+    int FindChildAtOffset(int offset) const;
+    int FindIdChildBefore(int offset) const;
+    void MarkUpStartTagAsHtmlSpans(CHtmlStr& target, LPCWSTR extra) const;
+    void ReportStartTagRanges(ITagStyledRanges& list) const;
+    void ReportColorRanges(ITagClassMap& map, ITagColourJob& job);
+    void ReportColorRangesToJob(ITagColourJob& job);
+    void CreateNode(IHTMLDocument2* document, IHTMLDOMNode** out);
+    void CreateDomNodes(IHTMLDocument2* document, CArray<IHTMLDOMNode*, IHTMLDOMNode*>& out);
+    void CreateTextNode(int first, int last, IHTMLDocument2* document, IHTMLDOMNode** out);
+    void CreateTextNodeBetween(int child, IHTMLDocument2* document, IHTMLDOMNode** out);
+
+    // The owning analyser's text.
+    CHtmlStr& Html() const;
+    const CString& Text() const;
+    int Length() const;
+
+    CRange elem;  // the whole construct
+    CRange stag;  // the start tag
+    CRange etag;  // the end tag; first == last when none is written
+    CAttrs attrs;
+    CFinder* parent = nullptr;
+    fp_array children;
+    CTagAnal* anal = nullptr;
+    CString name;
+    int type = 0;
+    CRange textRange;  // text-offset range: first inclusive, last exclusive
+    // Nesting level: 0 for the root. Elements are not nested deeper than kMaxDepth; a
+    // deeper start tag ends at itself and leaves its content to its parent, so that no walk
+    // over the tree needs more stack than that many levels.
+    int depth = 0;
+    static constexpr int kMaxDepth = 200;
+    // The last index that the node's rule read to decide where the node ends (at least its
+    // last index): an edit at or before it reopens the node in an incremental re-parse.
+    int horizon = -1;
+
+   protected:
+    // The element rule's child loop from pos (an index into the text), shared by
+    // ParseElement and ContinueChildren; a is the element's first index.
+    int ChildLoop(int a, int pos, int* mode, bool modeRules);
+    // The first '>' at or after a outside quoted values, quotes paired from a on; the last
+    // index of the text when there is none, -1 beyond the text.
+    int FindTagEndFrom(int a) const;
+    // Finds the start tag of the construct at a: 1 when the start tag ends at its '>'
+    // (its index in tagEnd) and the content follows; 0 when the construct ended with it.
+    int FindStartTag(int a, int& tagEnd);
+    // Whether the text at g is "</" and this node's own name, ended there.
+    bool IsOwnEndTagAt(int g) const;
+    bool AtDepthLimit() const { return depth >= kMaxDepth; }
+    void SetAllEnds(int index);
+  };
+
+  // ---- Construct classes (text/TagAnalConstructs.h) -----------------------------------------
+  class CF_style;
+  class CF_script;
+  class CF_html;
+  class CF_body;
+  class CF_head;
+  class CF_htmlcomment;
+  class CF_comment;
+  class CF_PI;
+  class CF_question;
+  class CF_DTD;
+  class CF_type1;
+  class CF_type2;
+  class CF_type3;
+  class CF_type4;
+  class CF_dd;
+  class CF_dt;
+  class CF_li;
+  class CF_option;
+  class CF_p;
+  class CF_plaintext;
+  class CF_rt;
+  class CF_dir;
+  class CF_dl;
+  class CF_menu;
+  class CF_ol;
+  class CF_ruby;
+  class CF_select;
+  class CF_ul;
+  class CF_br;
+  class CF_xml;
+  class CF_others;
+  class CF_cdata;
+  class CF_closeTagOnly;
+
+  // ---- The analyser (TagAnal_Facade.cpp) -----------------------------------------------------
+  CTagAnal();
+  CTagAnal(const CTagAnal&) = delete;
+  CTagAnal& operator=(const CTagAnal&) = delete;
+  virtual ~CTagAnal();
+  virtual int IsCancelled();
+  // A new CSS parser for a style element or attribute, or null when none can be made.
+  virtual ITagCssParser* NewCssParser();
+  int CanContinue() const { return 1; }
+
+  int SetTextIfChanged(LPCWSTR text);
+  void Analyze(LPCWSTR text);
+  void AnalyzeText(LPCWSTR text, int xml);
+  void AnalyzeUpToHeadEnd(LPCWSTR text);
+  void AnalyzeUpToBodyTag(LPCWSTR text);
+  void UpdateText(LPCWSTR text);
+  void SetText(LPCWSTR text) { UpdateText(text); }
+  void ParseFrom(LPCWSTR text, int index);
+  int TakeTextFrom(const CTagAnal& other);
+
+  int GetContextAt(CFinder*& node, int index, CString& text, CString& name, CString& value);
+  int GetNodeAt(CFinder*& node, int index);
+  int IsInStyleAttrValueAt(CFinder*& node, int index);
+  CString GetTagNameAt(int index);
+  int IsInStartTagAt(int index);
+  int IsInEndTagAt(int index);
+  int IsInContentAt(int index);
+  int IsInQuotedValueAt(int index);
+  int IsInUrlAt(int index);
+  int IsInCommentAt(int index);
+  int IsInScriptAt(int index);
+  int IsInXmlAt(int index);
+  int IsInBodyAt(int index);
+  int IsInHeadAt(int index);
+  int IsInCssRuleAt(int index);
+  int IsInCssSelectorAt(int index);
+  int IsStyleContext7At(int index);
+  int IsInCssQuoteAt(int index);
+  int IsInCssUrlAt(int index);
+  int IsInCssCommentAt(int index);
+  int IsInStyleAttrQuoteAt(int index);
+  int IsInStyleAttrUrlAt(int index);
+  CFinder* FindImpliedEndAt(int index);
+
+  CFinder* GetMetaCharset(int& recordIndex, CString& charset);
+  CFinder* GetHttpEquivCharset(int& recordIndex, CString& charset);
+  CFinder* GetCharsetAttr(int& recordIndex, CString& charset);
+  CFinder* GetXmlEncoding(int& recordIndex, CString& encoding);
+  int GetDocumentCharset(LPCWSTR text, CString& charset);
+  int IsXmlOrXhtml(CString& encoding);
+  int HasXmlDeclaration(CString& encoding);
+  int HasXhtmlDoctype();
+  CString GetDoctypeText();
+  void GetTextBeforeHtml(CString& out);
+  int SetBodyContentEditable(LPCWSTR text, LPCWSTR value);
+  int GetHeadStyleEnd();
+  CFinder* FindElement(LPCWSTR name);
+  void CollectAttrs(CAttrs& out);
+  void GetTextWithLowerCaseNames(CString& out);
+  void CreateDomNodes(IHTMLDocument2* document, CArray<IHTMLDOMNode*, IHTMLDOMNode*>& out);
+
+  void FormatFirstTagAsSpans(CHtmlStr& target, LPCWSTR extra);
+  void ReportFirstTagRanges(ITagStyledRanges& list);
+  void ReportColorRanges(ITagClassMap& map, ITagColourJob& job);
+  void ReportColorRangesOnly(ITagColourJob& job);
+  void ReportContentRanges(ITagClassMap& map, ITagColourJob& job);
+  void LocateRanges(tag_text_rangeA& ranges);
+  CFinder* GetFirstElementNode();
+  int LastNodeHasEndTag();
+  void GetLastStartTagText(CString& out);
+  void GetLastEndTagText(CString& out);
+  void GetTextContent(CString& out);
+
+  CFinder& Root() { return root; }
+  CHtmlStr& Html() { return text; }
+  const CString& GetText() const { return text.GetText(); }
+
+  CFinder root;
+  CHtmlStr text;
+  int stopPos = -1;
+  int xmlMode = 0;
+
   // One row of the tag dictionary.
   class tag_info {
    public:
@@ -131,4 +528,11 @@ class attrsinfo : public CArray<attr_info> {
 
   // The built-in rows of four columns, ended by a row whose first column is empty.
   static const char16_t* const builtin_rows[][4];
+};
+
+// The analyser that every subsystem builds; its style parsers are of the second variant.
+class CTagAnal2 : public CTagAnal {
+ public:
+  int IsCancelled() override;
+  ITagCssParser* NewCssParser() override;
 };

@@ -1,0 +1,377 @@
+// CTagAnal: the analyser of one HTML text, its incremental update, and the questions about
+// positions and about the document that the rest of the program asks it.
+#include <algorithm>
+
+#include "text/TagAnalConstructs.h"
+#include "text/TagCssParser.h"
+
+using CFinder = CTagAnal::CFinder;
+
+namespace {
+
+void LoadDictionary() { CTagAnal::GetTagsInfo().Load(); }
+
+CTagAnal::CF_style* StyleOf(CFinder* node) {
+  for (CFinder* n = node; n; n = n->parent)
+    if (n->type == 1) return static_cast<CTagAnal::CF_style*>(n);
+  return nullptr;
+}
+
+}  // namespace
+
+CTagAnal::CTagAnal() { root.anal = this; }
+CTagAnal::~CTagAnal() = default;
+
+int CTagAnal::IsCancelled() { return !CanContinue(); }
+
+ITagCssParser* CTagAnal::NewCssParser() {
+  const TagCssParserFactory factory = GetTagCssParserFactory();
+  return factory ? factory(1) : nullptr;
+}
+
+int CTagAnal2::IsCancelled() { return 0; }
+
+ITagCssParser* CTagAnal2::NewCssParser() {
+  const TagCssParserFactory factory = GetTagCssParserFactory();
+  return factory ? factory(2) : nullptr;
+}
+
+// ---- Text and analysis --------------------------------------------------------------------------
+
+int CTagAnal::SetTextIfChanged(LPCWSTR newText) {
+  LoadDictionary();
+  if (text.GetText() == (newText ? newText : u"")) return 1;
+  text.SetText(newText ? newText : u"");
+  return 0;
+}
+
+void CTagAnal::Analyze(LPCWSTR newText) {
+  if (!SetTextIfChanged(newText) || !root.IsComplete()) root.ParseAndTrim(0);
+}
+
+void CTagAnal::AnalyzeText(LPCWSTR newText, int xml) {
+  xmlMode = xml;
+  SetTextIfChanged(newText);
+  root.Parse(0, nullptr);
+  root.ParseAttributes(nullptr);
+}
+
+void CTagAnal::AnalyzeUpToHeadEnd(LPCWSTR newText) {
+  SetTextIfChanged(newText);
+  root.ParseUpToHeadEnd(0);
+  root.ParseAttributes(nullptr);
+}
+
+void CTagAnal::AnalyzeUpToBodyTag(LPCWSTR newText) {
+  SetTextIfChanged(newText);
+  root.ParseUpToBodyTag(0);
+  int mode = 2;
+  root.ParseAttributes(&mode);
+}
+
+void CTagAnal::UpdateText(LPCWSTR newText) {
+  LoadDictionary();
+  const int d = text.FindFirstDifference(0, newText ? newText : u"");
+  if (d == -2) return;
+  if (d <= 0) {
+    SetTextIfChanged(newText);
+    root.ParseAndTrim(0);
+    return;
+  }
+  ParseFrom(newText, d > 5 ? d - 5 : 0);
+}
+
+void CTagAnal::ParseFrom(LPCWSTR newText, int index) {
+  index = std::max(index, 0);
+  LoadDictionary();
+  text.SetText(newText ? newText : u"");
+  if (root.Reparse(index) != -1) return;
+  const int p = stopPos;
+  if (p < 0)
+    text.SetText(u"");
+  else
+    text.SetText(text.GetText().Left(p).GetString());
+}
+
+int CTagAnal::TakeTextFrom(const CTagAnal& other) {
+  xmlMode = other.xmlMode;
+  return SetTextIfChanged(other.text.GetText().GetString());
+}
+
+// ---- Position queries ---------------------------------------------------------------------------
+
+int CTagAnal::GetContextAt(CFinder*& node, int index, CString& t, CString& n, CString& v) {
+  return root.GetContextAt(node, index, t, n, v);
+}
+
+int CTagAnal::GetNodeAt(CFinder*& node, int index) {
+  node = root.FindInnermostAt(index);
+  return node && node->IsInsideStyle() ? 1 : 0;
+}
+
+int CTagAnal::IsInStyleAttrValueAt(CFinder*& node, int index) {
+  node = root.FindDeepestAt(index);
+  return node ? node->IsInStyleAttrValue(index) : 0;
+}
+
+CString CTagAnal::GetTagNameAt(int index) {
+  CFinder* n = root.FindInnermostAt(index);
+  return n ? n->name : CString();
+}
+
+int CTagAnal::IsInStartTagAt(int index) {
+  CFinder* n = root.FindDeepestAt(index);
+  return n && n->stag.Holds(index) ? 1 : 0;
+}
+
+int CTagAnal::IsInEndTagAt(int index) {
+  CFinder* n = root.FindDeepestAt(index);
+  return n && n->etag.Holds(index) ? 1 : 0;
+}
+
+int CTagAnal::IsInContentAt(int index) {
+  CFinder* n = root.FindInnermostAt(index);
+  if (!n) return 0;
+  return !n->stag.Holds(index) && !n->etag.Holds(index) ? 1 : 0;
+}
+
+int CTagAnal::IsInQuotedValueAt(int index) {
+  CFinder* n = root.FindDeepestAt(index);
+  return n ? n->IsInQuoteAt(index) : 0;
+}
+
+int CTagAnal::IsInUrlAt(int index) {
+  CFinder* n = root.FindDeepestAt(index);
+  return n ? n->IsInUrlAt(index) : 0;
+}
+
+int CTagAnal::IsInCommentAt(int index) {
+  CFinder* n = root.FindInnermostAt(index);
+  return n && (n->type == 6 || n->type == 7) ? 1 : 0;
+}
+
+int CTagAnal::IsInScriptAt(int index) {
+  CFinder* n = root.FindInnermostAt(index);
+  return n && n->type == 2 ? 1 : 0;
+}
+
+int CTagAnal::IsInXmlAt(int index) {
+  CFinder* n = root.FindInnermostAt(index);
+  return n && n->type == 14 ? 1 : 0;
+}
+
+int CTagAnal::IsInBodyAt(int index) { return root.HasTypeAt(4, index) ? 1 : 0; }
+int CTagAnal::IsInHeadAt(int index) { return root.HasTypeAt(5, index) ? 1 : 0; }
+
+int CTagAnal::IsInCssRuleAt(int index) {
+  CF_style* s = StyleOf(root.FindInnermostAt(index));
+  return s ? s->IsInCssRule(index) : 0;
+}
+
+int CTagAnal::IsInCssSelectorAt(int index) {
+  CF_style* s = StyleOf(root.FindInnermostAt(index));
+  return s ? s->IsInCssSelectorText(index) : 0;
+}
+
+int CTagAnal::IsStyleContext7At(int index) {
+  CF_style* s = StyleOf(root.FindInnermostAt(index));
+  return s ? s->IsCssCodeSevenAt(index) : 0;
+}
+
+int CTagAnal::IsInCssQuoteAt(int index) { return root.IsInCssQuoteAt(index); }
+int CTagAnal::IsInCssUrlAt(int index) { return root.IsInCssUrlAt(index); }
+
+int CTagAnal::IsInCssCommentAt(int index) {
+  CF_style* s = StyleOf(root.FindDeepestAt(index));
+  return s ? s->IsInCssComment(index) : 0;
+}
+
+int CTagAnal::IsInStyleAttrQuoteAt(int index) { return root.IsInStyleAttrQuoteAt(index); }
+int CTagAnal::IsInStyleAttrUrlAt(int index) { return root.IsInStyleAttrUrlAt(index); }
+CFinder* CTagAnal::FindImpliedEndAt(int index) { return root.FindImpliedEndAt(index); }
+
+// ---- Document queries and edits -----------------------------------------------------------------
+
+namespace {
+
+CString TrimQuotes(CString value) {
+  value.Trim(u"\"'");
+  return value;
+}
+
+}  // namespace
+
+CFinder* CTagAnal::GetMetaCharset(int& recordIndex, CString& charset) {
+  if (CFinder* n = GetHttpEquivCharset(recordIndex, charset)) return n;
+  return GetCharsetAttr(recordIndex, charset);
+}
+
+CFinder* CTagAnal::GetHttpEquivCharset(int& recordIndex, CString& charset) {
+  fpRefAr nodes;
+  CArray<int, int> indexes;
+  root.CollectNodesWithAttr(u"http-equiv", nodes, indexes);
+  for (INT_PTR k = 0; k < nodes.GetSize(); ++k) {
+    CFinder* n = nodes[k];
+    if (TrimQuotes(n->attrs.GetRawValueAt(indexes[k])).CompareNoCase(u"Content-Type") != 0)
+      continue;
+    const int c = n->attrs.IndexOfName(u"content");
+    if (c < 0) return nullptr;
+    CHtmlStr content(n->attrs.GetRawValueAt(c).GetString());
+    CString found;
+    content.GetCharsetFromContent(found);
+    if (found.IsEmpty()) return nullptr;
+    recordIndex = indexes[k];
+    charset = found;
+    return n;
+  }
+  return nullptr;
+}
+
+CFinder* CTagAnal::GetCharsetAttr(int& recordIndex, CString& charset) {
+  fpRefAr nodes;
+  CArray<int, int> indexes;
+  root.CollectNodesWithAttr(u"charset", nodes, indexes);
+  for (INT_PTR k = 0; k < nodes.GetSize(); ++k) {
+    CFinder* n = nodes[k];
+    // Only a META element declares the page's charset; a script's or a link's charset
+    // names the encoding of the file it refers to.
+    if (n->name.CompareNoCase(u"meta") != 0) continue;
+    CHtmlStr value(TrimQuotes(n->attrs.GetRawValueAt(indexes[k])).GetString());
+    value.TrimBlanksAndNbsp();
+    if (value.GetText().IsEmpty()) return nullptr;
+    recordIndex = indexes[k];
+    charset = value.GetText();
+    return n;
+  }
+  return nullptr;
+}
+
+CFinder* CTagAnal::GetXmlEncoding(int& recordIndex, CString& encoding) {
+  CFinder* q = root.FindFirst(u"?");
+  if (!q || !q->IsBeforeHtml()) return nullptr;
+  if (q->attrs.GetSize() <= 1) return nullptr;
+  const int i = q->attrs.IndexOfName(u"encoding");
+  if (i < 0) return nullptr;
+  CString value = q->attrs.GetRawValueAt(i);
+  value.Trim(u" \"'");
+  recordIndex = i;
+  encoding = value;
+  return q;
+}
+
+int CTagAnal::GetDocumentCharset(LPCWSTR newText, CString& charset) {
+  AnalyzeUpToHeadEnd(newText);
+  int record = -1;
+  if (GetMetaCharset(record, charset)) return 1;
+  if (GetXmlEncoding(record, charset)) return 1;
+  return 0;
+}
+
+int CTagAnal::HasXmlDeclaration(CString& encoding) {
+  CFinder* q = root.FindFirst(u"?");
+  if (!q || q->attrs.IsEmpty()) return 0;
+  const int i = q->attrs.IndexOfName(u"encoding");
+  if (i >= 0) encoding = q->attrs.GetRawValueAt(i);
+  return q->attrs.GetNameAt(0).CompareNoCase(u"xml") == 0 ? 1 : 0;
+}
+
+CString CTagAnal::GetDoctypeText() {
+  CFinder* d = root.FindFirst(u"DTD");
+  return d ? d->GetSourceRange(d->elem.first, d->elem.last) : CString();
+}
+
+int CTagAnal::HasXhtmlDoctype() {
+  CHtmlStr doctype(GetDoctypeText().GetString());
+  return doctype.FindFrom(0, u" xhtml ") >= 0 ? 1 : 0;
+}
+
+int CTagAnal::IsXmlOrXhtml(CString& encoding) {
+  if (HasXmlDeclaration(encoding)) return 1;
+  return HasXhtmlDoctype();
+}
+
+void CTagAnal::GetTextBeforeHtml(CString& out) {
+  CFinder* html = root.FindFirst(u"html");
+  if (html && html != &root) out = text.GetText().Left(html->elem.first);
+}
+
+int CTagAnal::SetBodyContentEditable(LPCWSTR newText, LPCWSTR value) {
+  AnalyzeUpToBodyTag(newText);
+  CFinder* body = root.FindFirst(u"body");
+  if (!body || body == &root) return 0;
+  body->SetAttr(u"contentEditable", value);
+  return 1;
+}
+
+int CTagAnal::GetHeadStyleEnd() {
+  CFinder* s = root.FindHeadStyle();
+  return s ? s->etag.first : -1;
+}
+
+CFinder* CTagAnal::FindElement(LPCWSTR name) {
+  CFinder* n = root.FindFirst(name);
+  return n == &root ? nullptr : n;
+}
+
+void CTagAnal::CollectAttrs(CAttrs& out) { root.CollectAttrs(out); }
+
+void CTagAnal::GetTextWithLowerCaseNames(CString& out) {
+  root.LowerTagNames();
+  root.LowerAttrNames();
+  out = text.GetText();
+  root.QuoteAllValues(out);
+}
+
+void CTagAnal::CreateDomNodes(IHTMLDocument2* document,
+                              CArray<IHTMLDOMNode*, IHTMLDOMNode*>& out) {
+  root.CreateDomNodes(document, out);
+}
+
+// ---- First, last and all top-level nodes --------------------------------------------------------
+
+void CTagAnal::FormatFirstTagAsSpans(CHtmlStr& target, LPCWSTR extra) {
+  if (root.HasChildren()) root.ChildAt(0)->MarkUpStartTagAsHtmlSpans(target, extra);
+}
+
+void CTagAnal::ReportFirstTagRanges(ITagStyledRanges& list) {
+  if (root.HasChildren()) root.ChildAt(0)->ReportStartTagRanges(list);
+}
+
+void CTagAnal::ReportColorRanges(ITagClassMap& map, ITagColourJob& job) {
+  root.ReportColorRanges(map, job);
+}
+
+void CTagAnal::ReportColorRangesOnly(ITagColourJob& job) { root.ReportColorRangesToJob(job); }
+
+void CTagAnal::ReportContentRanges(ITagClassMap& map, ITagColourJob& job) {
+  root.ComputeDocumentTextOffsets();
+  root.ReportTextRanges(map, job.GetClassName().GetString());
+}
+
+void CTagAnal::LocateRanges(tag_text_rangeA& ranges) {
+  for (tag_text_range& r : ranges) root.LocateRange(r);
+}
+
+CFinder* CTagAnal::GetFirstElementNode() {
+  if (!root.HasChildren()) return nullptr;
+  CFinder* first = root.ChildAt(0);
+  if (!first->IsDtd()) return first;
+  return root.ChildCount() > 1 ? root.ChildAt(1) : nullptr;
+}
+
+int CTagAnal::LastNodeHasEndTag() {
+  CFinder* last = root.LastChild();
+  return last && last->HasRealEndTag() ? 1 : 0;
+}
+
+void CTagAnal::GetLastStartTagText(CString& out) {
+  if (CFinder* last = root.LastChild()) out = last->GetStartTagText();
+}
+
+void CTagAnal::GetLastEndTagText(CString& out) {
+  if (CFinder* last = root.LastChild()) out = last->GetEndTagText();
+}
+
+void CTagAnal::GetTextContent(CString& out) {
+  if (root.HasChildren()) out = root.GetDocumentTextContent();
+}

@@ -1,0 +1,479 @@
+// The finder tree: nodes, construct names, the dispatcher, the top-level scan, the element
+// rule with its recovery from missing, stray and foreign end tags, and the incremental
+// re-parse after an edit.
+#include <algorithm>
+
+#include "text/TagAnalConstructs.h"
+
+using CFinder = CTagAnal::CFinder;
+
+// ---- Owning pointer -----------------------------------------------------------------------------
+
+CTagAnal::CFinderPtr& CTagAnal::CFinderPtr::operator=(const CFinderPtr& other) {
+  if (this == &other) return *this;
+  CFinder* p = other.m_p;
+  other.m_p = nullptr;
+  delete m_p;
+  m_p = p;
+  return *this;
+}
+
+CTagAnal::CFinderPtr& CTagAnal::CFinderPtr::operator=(CFinderPtr&& other) noexcept {
+  if (this == &other) return *this;
+  CFinder* p = other.m_p;
+  other.m_p = nullptr;
+  delete m_p;
+  m_p = p;
+  return *this;
+}
+
+CTagAnal::CFinderPtr::~CFinderPtr() { delete m_p; }
+
+// ---- Node ---------------------------------------------------------------------------------------
+
+CFinder::CFinder(CFinder* parentNode) : parent(parentNode) {
+  attrs.owner = this;
+  if (parentNode) {
+    anal = parentNode->anal;
+    depth = parentNode->depth + 1;
+  }
+}
+
+CFinder::~CFinder() = default;
+
+CHtmlStr& CFinder::Html() const { return anal->text; }
+const CString& CFinder::Text() const { return anal->text.GetText(); }
+int CFinder::Length() const { return anal->text.GetLength(); }
+
+CFinder* CFinder::LastChild() const {
+  return children.GetSize() ? children[children.GetSize() - 1].Get() : nullptr;
+}
+
+void CFinder::Reset() {
+  elem = CRange();
+  stag = CRange();
+  etag = CRange();
+  attrs.RemoveAll();
+  children.RemoveAll();
+  name.Empty();
+  type = 0;
+  horizon = -1;
+  Html().ClearAnalysis();
+}
+
+void CFinder::SetAllEnds(int index) {
+  elem.last = stag.last = etag.first = etag.last = index;
+}
+
+int CFinder::GetEndTagRule(LPCWSTR tagName) const {
+  return GetTagsInfo().GetEndTagRule(tagName);
+}
+
+int CFinder::ShouldStop() { return anal && anal->IsCancelled() ? 1 : 0; }
+void CFinder::StopHere() { anal->stopPos = elem.first - 1; }
+void CFinder::SetStopPos(int index) { anal->stopPos = index; }
+int CFinder::GetStopPos() const { return anal->stopPos; }
+
+// ---- Construct names ----------------------------------------------------------------------------
+
+CString CFinder::GetConstructName(int a) const {
+  const CHtmlStr& h = Html();
+  if (h.StartsWithAt(a, u"<!--[")) return u"!--[";
+  if (h.StartsWithAt(a, u"<!--")) return u"!";
+  if (h.StartsWithAt(a, u"<![")) return u"![";
+  if (h.StartsWithAt(a, u"<?")) return u"?";
+  if (h.StartsWithAt(a, u"<!")) return u"!doctype";
+  const std::u16string& s = Text().str();
+  if (h.StartsWithAt(a, u"</")) {
+    const std::size_t c = s.find(u'>', static_cast<std::size_t>(a));
+    if (c == std::u16string::npos) return u"/";
+    return CString(s.substr(static_cast<std::size_t>(a) + 1, c - a - 1));
+  }
+  // A tab or a line break ends the name as a blank does.
+  const int c = h.FindAnyOf(u"> /<?'\"\t\r\n", a + 1);
+  if (c < 0) return CString();
+  CString n(s.substr(static_cast<std::size_t>(a) + 1, static_cast<std::size_t>(c - a - 1)));
+  n.Trim();
+  return n;
+}
+
+namespace {
+
+bool IsNameChar(WCHAR c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+         c == u'-' || c == u'_' || c == u':' || c == u'.' || c >= 0x80;
+}
+
+}  // namespace
+
+bool CFinder::IsOwnEndTagAt(int g) const {
+  const int L = name.GetLength();
+  if (L == 0) return false;
+  const CHtmlStr& h = Html();
+  if (!h.StartsWithAt(g, u"</") || !h.StartsWithAt(g + 2, name.GetString())) return false;
+  // "</divx>" is not the end tag of a div.
+  const int after = g + 2 + L;
+  return after >= Length() || !IsNameChar(Text().str()[static_cast<std::size_t>(after)]);
+}
+
+int CFinder::FindTagEndFrom(int a) const {
+  const int len = Length();
+  if (a >= len) return -1;
+  const std::u16string& s = Text().str();
+  std::size_t p = static_cast<std::size_t>(a);
+  for (;;) {
+    p = s.find_first_of(u">\"'", p);
+    if (p == std::u16string::npos) return len - 1;
+    if (s[p] == u'>') return static_cast<int>(p);
+    const std::size_t close = s.find(s[p], p + 1);
+    if (close == std::u16string::npos) return len - 1;  // the quote runs to the end
+    p = close + 1;
+  }
+}
+
+int CFinder::FindStartTag(int a, int& tagEnd) {
+  const int len = Length();
+  const int e = FindTagEndFrom(a);
+  tagEnd = e;
+  if (e < 0) {
+    SetAllEnds(len - 1);
+    return 0;
+  }
+  horizon = std::max(horizon, e);
+  if (Html().IsSlashBefore(e) && e > a) {
+    SetAllEnds(e);
+    return 0;
+  }
+  stag.last = e;
+  return 1;
+}
+
+// ---- Dispatcher ---------------------------------------------------------------------------------
+
+namespace {
+
+// Parses a new node; a stopped parse deletes it.
+CFinder* Adopt(CFinder* child, int a, int& stopped, int* mode) {
+  if (!child) return nullptr;
+  if (child->Parse(a, mode) < 0) {
+    delete child;
+    stopped = 1;
+    return nullptr;
+  }
+  child->horizon = std::max(child->horizon, child->elem.last);
+  if (CFinder* last = child->LastChild()) child->horizon = std::max(child->horizon, last->horizon);
+  return child;
+}
+
+}  // namespace
+
+CFinder* CFinder::CreateChildAt(int a, int& stopped, int* mode) {
+  stopped = 0;
+  CString n = GetConstructName(a);
+  n.Trim();
+  CFinder* child = nullptr;
+  if (n == u"!--[") {
+    child = new CF_PI(this);
+  } else if (n == u"!") {
+    child = new CF_comment(this);
+  } else if (n == u"?") {
+    child = new CF_question(this);
+  } else if (n == u"!doctype") {
+    child = new CF_DTD(this);
+  } else if (n.CompareNoCase(u"style") == 0) {
+    child = new CF_style(this);
+  } else if (n.CompareNoCase(u"script") == 0) {
+    child = new CF_script(this);
+  } else if (n.CompareNoCase(u"html") == 0) {
+    child = new CF_html(this);
+  } else if (n.CompareNoCase(u"body") == 0) {
+    child = new CF_body(this);
+  } else if (n.CompareNoCase(u"head") == 0) {
+    child = new CF_head(this);
+  } else if (n.CompareNoCase(u"comment") == 0) {
+    child = new CF_htmlcomment(this);
+  } else if (n.CompareNoCase(u"xml") == 0) {
+    child = new CF_xml(this);
+  } else if (n.CompareNoCase(u"![") == 0) {
+    child = new CF_cdata(this);
+  } else {
+    const int rule = GetEndTagRule(n.GetString());
+    if (rule == 2) {
+      child = n.CompareNoCase(u"br") == 0 ? static_cast<CFinder*>(new CF_br(this))
+                                          : new CF_type2(this);
+    } else if (rule == 1) {
+      child = new CF_type1(this);
+    } else if (rule == 4) {
+      return CreateType4Child(n, a, stopped, mode);
+    } else if (rule == 3) {
+      return CreateType3Child(n, a, stopped, mode);
+    } else if (!n.IsEmpty()) {
+      child = new CF_others(this);
+    }
+  }
+  return Adopt(child, a, stopped, mode);
+}
+
+CFinder* CFinder::CreateType3Child(const CString& n, int a, int& stopped, int* mode) {
+  CFinder* child = nullptr;
+  if (n.CompareNoCase(u"dd") == 0) child = new CF_dd(this);
+  else if (n.CompareNoCase(u"dt") == 0) child = new CF_dt(this);
+  else if (n.CompareNoCase(u"li") == 0) child = new CF_li(this);
+  else if (n.CompareNoCase(u"option") == 0) child = new CF_option(this);
+  else if (n.CompareNoCase(u"p") == 0) child = new CF_p(this);
+  else if (n.CompareNoCase(u"plaintext") == 0) child = new CF_plaintext(this);
+  else if (n.CompareNoCase(u"rt") == 0) child = new CF_rt(this);
+  return Adopt(child, a, stopped, mode);
+}
+
+CFinder* CFinder::CreateType4Child(const CString& n, int a, int& stopped, int* mode) {
+  CFinder* child = nullptr;
+  if (n.CompareNoCase(u"dir") == 0) child = new CF_dir(this);
+  else if (n.CompareNoCase(u"dl") == 0) child = new CF_dl(this);
+  else if (n.CompareNoCase(u"menu") == 0) child = new CF_menu(this);
+  else if (n.CompareNoCase(u"ol") == 0) child = new CF_ol(this);
+  else if (n.CompareNoCase(u"ruby") == 0) child = new CF_ruby(this);
+  else if (n.CompareNoCase(u"select") == 0) child = new CF_select(this);
+  else if (n.CompareNoCase(u"ul") == 0) child = new CF_ul(this);
+  return Adopt(child, a, stopped, mode);
+}
+
+CFinder* CFinder::CreateCloseTagOnly(int a) {
+  int stopped = 0;
+  return Adopt(new CF_closeTagOnly(this), a, stopped, nullptr);
+}
+
+// ---- Top-level scan -----------------------------------------------------------------------------
+
+namespace {
+
+// The scan of the root's children from pos; "</" makes a stray end tag node.
+int ScanTopLevel(CFinder& node, int pos, int* mode) {
+  const std::u16string& s = node.Text().str();
+  const int len = node.Length();
+  for (;;) {
+    const std::size_t found = s.find(u'<', static_cast<std::size_t>(std::max(pos, 0)));
+    if (found == std::u16string::npos) return 0;
+    const int d = static_cast<int>(found);
+    if (d == len - 1) return 0;
+    int stopped = 0;
+    CFinder* child = s[found + 1] == u'/' ? node.CreateCloseTagOnly(d)
+                                          : node.CreateChildAt(d, stopped, mode);
+    if (child) {
+      node.children.Add(CTagAnal::CFinderPtr(child));
+      pos = std::max(child->elem.last + 1, d + 1);
+    } else if (stopped) {
+      return -1;
+    } else {
+      pos = d + 1;
+    }
+  }
+}
+
+// The scans up to the head end or the body start tag: every '<' goes to the dispatcher.
+void ScanWithMode(CFinder& node, int a, int mode) {
+  node.Reset();
+  node.elem.first = a;
+  node.elem.last = node.Length() - 1;
+  const std::u16string& s = node.Text().str();
+  int pos = a;
+  for (;;) {
+    const std::size_t found = s.find(u'<', static_cast<std::size_t>(std::max(pos, 0)));
+    if (found == std::u16string::npos) return;
+    const int d = static_cast<int>(found);
+    int stopped = 0;
+    CFinder* child = node.CreateChildAt(d, stopped, &mode);
+    if (child) {
+      node.children.Add(CTagAnal::CFinderPtr(child));
+      pos = std::max(child->elem.last + 1, d + 1);
+    } else {
+      pos = d + 1;
+    }
+  }
+}
+
+}  // namespace
+
+int CFinder::Parse(int a, int* mode) {
+  Reset();
+  elem.first = a;
+  elem.last = Length() - 1;
+  if (ShouldStop()) {
+    StopHere();
+    return -1;
+  }
+  return ScanTopLevel(*this, a, mode);
+}
+
+int CFinder::ParseUpToHeadEnd(int a) {
+  ScanWithMode(*this, a, 1);
+  return 0;
+}
+
+int CFinder::ParseUpToBodyTag(int a) {
+  ScanWithMode(*this, a, 2);
+  return 0;
+}
+
+int CFinder::ParseChildren(int a) {
+  // Continues the root's children after an edit exactly as the top-level scan would
+  // have made them, stray end tags included.
+  elem.last = Length() - 1;
+  return ScanTopLevel(*this, a, nullptr);
+}
+
+// ---- Element rule -------------------------------------------------------------------------------
+
+int CFinder::ParseElement(int a, int* mode) {
+  elem.first = stag.first = a;
+  if (ShouldStop()) {
+    StopHere();
+    return -1;
+  }
+  const int len = Length();
+  int e = 0;
+  if (!FindStartTag(a, e)) return 0;
+  if (mode && *mode == 2 && name.CompareNoCase(u"body") == 0) {
+    etag.first = etag.last = e;
+    elem.last = len - 1;
+    return 0;
+  }
+  if (AtDepthLimit()) {
+    // Too deep: the start tag stands alone and its content stays with the parent.
+    SetAllEnds(e);
+    return 0;
+  }
+  return ChildLoop(a, e, mode, true);
+}
+
+int CFinder::ContinueChildren(int x) {
+  if (AtDepthLimit()) {
+    SetAllEnds(stag.last >= 0 ? stag.last : x - 1);
+    return 0;
+  }
+  return ChildLoop(elem.first, x, nullptr, false);
+}
+
+int CFinder::ChildLoop(int a, int pos, int* mode, bool modeRules) {
+  (void)a;
+  const int len = Length();
+  const std::u16string& s = Text().str();
+  const int L = name.GetLength();
+  for (;;) {
+    const std::size_t found = s.find(u'<', static_cast<std::size_t>(std::max(pos, 0)));
+    if (found == std::u16string::npos || static_cast<int>(found) >= len - 1) {
+      elem.last = etag.first = etag.last = len - 1;
+      horizon = len - 1;
+      return 0;
+    }
+    const int g = static_cast<int>(found);
+    if (s[found + 1] != u'/') {
+      int stopped = 0;
+      CFinder* child = CreateChildAt(g, stopped, mode);
+      if (child) {
+        children.Add(CTagAnal::CFinderPtr(child));
+        if (modeRules && mode && *mode == 1 && child->name.CompareNoCase(u"head") == 0 &&
+            name.CompareNoCase(u"html") == 0) {
+          elem.last = len - 1;
+          etag.first = etag.last = child->elem.last;
+          horizon = len - 1;
+          return 0;
+        }
+        pos = std::max(child->elem.last + 1, g + 1);
+      } else if (stopped) {
+        return -1;
+      } else {
+        pos = g + 1;
+      }
+      continue;
+    }
+    if (!IsOwnEndTagAt(g)) {
+      // A foreign end tag ends this element before it.
+      elem.last = etag.first = etag.last = g - 1;
+      horizon = std::max(horizon, std::min(len - 1, g + 2 + L));
+      return 0;
+    }
+    const int i = Html().SkipBlanks(g + L + 2);
+    if (i >= len) {
+      elem.last = etag.first = etag.last = len - 1;
+      horizon = len - 1;
+      return 0;
+    }
+    horizon = std::max(horizon, i);
+    if (s[static_cast<std::size_t>(i)] == u'>') {
+      elem.last = i;
+      etag.first = g;
+      etag.last = i;
+      return 1;
+    }
+    elem.last = g + L + 1;
+    etag.first = g;
+    etag.last = g + L + 1;
+    return 0;
+  }
+}
+
+// ---- Entries of the analyser --------------------------------------------------------------------
+
+int CFinder::ParseRoot(int start) {
+  if (Parse(start, nullptr) >= 0) return -1;
+  const int p = GetStopPos();
+  return p < 0 ? -2 : p;
+}
+
+int CFinder::ParseAndTrim(int start) {
+  const int r = ParseRoot(start);
+  if (r == -2) {
+    Html().SetText(u"");
+  } else if (r >= 0) {
+    Html().SetText(Text().Left(r).GetString());
+  }
+  return r;
+}
+
+// ---- Incremental re-parse -----------------------------------------------------------------------
+
+void CFinder::InvalidateFrom(int x) {
+  // A node is reopened when the edit lies in it or in the text it read to decide its end.
+  if (elem.Holds(x) || (parent && horizon >= x)) {
+    elem.last = -1;
+    etag = CRange();
+    horizon = -1;
+  }
+  if (stag.Holds(x)) {
+    stag.last = -1;
+    attrs.RemoveAll();
+    name.Empty();
+  }
+  const INT_PTR n = children.GetSize();
+  INT_PTR k = 0;
+  for (; k < n; ++k) {
+    const CFinder* c = children[k].Get();
+    if (c->stag.last < 0 || c->stag.last >= x || c->elem.Holds(x) || c->horizon >= x) break;
+  }
+  if (k == n) return;
+  CFinder* c = children[k].Get();
+  const bool keep = c->stag.last >= 0 && c->stag.last < x;
+  const INT_PTR from = keep ? k + 1 : k;
+  if (from < n) children.RemoveAt(from, n - from);
+  if (keep) c->InvalidateFrom(x);
+}
+
+int CFinder::ContinueParse() {
+  if (elem.first < 0) return 0;
+  if (HasChildren()) {
+    CFinder* last = LastChild();
+    if (last->IsOpen() && last->ContinueParse() == -1) return -1;
+    if (ParseChildren(last->elem.last + 1) == -1) return -1;
+  } else if (Parse(elem.first, nullptr) == -1) {
+    return -1;
+  }
+  horizon = std::max(horizon, elem.last);
+  if (CFinder* last = LastChild()) horizon = std::max(horizon, last->horizon);
+  return 0;
+}
+
+int CFinder::Reparse(int x) {
+  InvalidateFrom(x);
+  return ContinueParse();
+}

@@ -1,0 +1,106 @@
+// The style element: its extent, and the CSS parser of its content, which it keeps across
+// incremental re-parses so that an edit inside a style block re-parses the CSS only from the
+// first changed character.
+#include <algorithm>
+
+#include "text/TagAnal_Rest.h"
+#include "text/TagAnalConstructs.h"
+
+using CF_style = CTagAnal::CF_style;
+
+int CF_style::Parse(int a, int*) {
+  elem.first = stag.first = a;
+  if (ShouldStop()) {
+    StopHere();
+    return -1;
+  }
+  FindExtent(a);
+  EnsureCssParser();
+  if (!css) return 0;
+  int kept = 0;
+  if (css->ParseContent(GetContent().GetString(), kept) < 0) {
+    SetStopPos(stag.last + kept);
+    return -1;
+  }
+  return 0;
+}
+
+int CF_style::FindExtent(int a) {
+  const int len = Length();
+  CTagRest rest(Html(), a);
+  const int e = rest.FindLeadingTagEnd();
+  if (e < 0) {
+    SetAllEnds(len - 1);
+    return 0;
+  }
+  if (Html().IsSlashBefore(e) && e > a) {
+    SetAllEnds(e);
+    return 0;
+  }
+  stag.last = e;
+  const std::u16string& s = Text().str();
+  int pos = e;
+  for (;;) {
+    const int f = Html().FindFrom(pos, u"</");
+    if (f < 0) {
+      elem.last = etag.first = etag.last = len - 1;
+      return 0;
+    }
+    if (rest.IsInCssComment(f) || rest.IsInComment(f) || rest.IsInQuote(f)) {
+      pos = f + 1;
+      continue;
+    }
+    if (!Html().StartsWithAt(f, u"</style")) {
+      // Any other end tag ends the style element before it.
+      elem.last = etag.first = etag.last = f - 1;
+      horizon = std::max(horizon, std::min(len - 1, f + 7));
+      return 0;
+    }
+    const int i = Html().SkipBlanks(f + 7);
+    if (i >= len) {
+      elem.last = etag.first = etag.last = len - 1;
+      return 0;
+    }
+    if (s[static_cast<std::size_t>(i)] == u'>') {
+      elem.last = i;
+      etag.first = f;
+      etag.last = i;
+      return 1;
+    }
+    pos = f + 1;
+  }
+}
+
+CString CF_style::GetContent() const {
+  const int first = stag.last + 1;
+  const int last = etag.first - 1;
+  if (stag.last < 0 || last < first) return CString();
+  return Text().Mid(first, last - first + 1);
+}
+
+int CF_style::EnsureCssParser() {
+  if (css) return 0;
+  if (!anal) return 0;
+  css.reset(anal->NewCssParser());
+  return css ? 1 : 0;
+}
+
+int CF_style::DescribeCssAt(int index, CString& token) {
+  return css ? css->DescribeAt(ToCssOffset(index), token) : 0;
+}
+
+void CF_style::GetCssPrecedingTokenAt(CString& out, int index) {
+  out.Empty();
+  if (css) css->GetPrecedingTokenTextAt(out, ToCssOffset(index));
+}
+
+int CF_style::IsInCssRule(int index) { return css && css->IsInRule(ToCssOffset(index)); }
+int CF_style::IsInCssSelectorText(int index) {
+  return css && css->IsInSelectorText(ToCssOffset(index));
+}
+int CF_style::IsCssCodeSevenAt(int index) {
+  return css && css->IsCodeSevenAt(ToCssOffset(index));
+}
+int CF_style::IsInCssComment(int index) { return css && css->IsInComment(ToCssOffset(index)); }
+int CF_style::IsInCssQuote(int index) { return css && css->IsInQuote(ToCssOffset(index)); }
+int CF_style::IsInCssUrl(int index) { return css && css->IsInUrl(ToCssOffset(index)); }
