@@ -18,11 +18,24 @@ class CHtmlStr : public CObject {
 
  public:
   // ---- Colour array -------------------------------------------------------------------------
+  // One entry of a colour array: a colour and its name (or its text as found in a page).
   struct col_name {
     COLORREF value = 0;
     CString name;
+    // The entry's colour equals a colour given as 0xRRGGBB.
+    BOOL MatchesRgb(DWORD rgb) const;
   };
-  class CColAr : public CArray<col_name> {};
+  // The colour names, the web-safe palette or the page's colours, whichever was put in last.
+  class CColAr : public CArray<col_name> {
+   public:
+    void InsertSortedByValue(const col_name& entry);
+    // Mode 2 sorts by value, any other mode by name (ordinal, case-sensitive).
+    void Sort(int mode);
+    void FillWebSafe();
+    BOOL ContainsName(LPCWSTR name) const;
+    int FindColor(DWORD rgb) const;
+    int FindValueAtLeast(COLORREF value, int& index) const;
+  };
 
   // ---- Queued replacements ------------------------------------------------------------------
   // Positions of a task refer to the text as it stood when the task was queued.
@@ -411,6 +424,48 @@ class CHtmlStr : public CObject {
   void ToHexCodes();
   void DoubleBackslashes();
   void GetCharsetFromContent(CString& out);
+
+  // ---- Colour values and names (HtmlStr_Colors.cpp) ------------------------------------------
+  // Colour values are COLORREFs (0x00BBGGRR); ParseColorArgb gives 0xAARRGGBB.
+  COLORREF ParseColor(float* alpha = nullptr);
+  void ParseColorArgb(DWORD& value);
+  COLORREF ToColorRef();
+  COLORREF ToColorRefNoNames();
+  COLORREF ParseHexColor() const;
+  COLORREF ParseRgbFunction() const;
+  COLORREF ParseRgbaFunction(float& alpha) const;
+  COLORREF ParseHslFunction() const;
+  COLORREF ParseHslaFunction(float& alpha) const;
+  COLORREF ColorFromName() const;
+  COLORREF LookupColorName();
+  BOOL IsHexColorText() const;
+  BOOL StartsWithRgb() const;
+  BOOL StartsWithRgba() const;
+  BOOL StartsWithHsl() const;
+  BOOL StartsWithHsla() const;
+
+  static CString FormatHexColor(COLORREF color);
+  static CString FormatRgbColor(COLORREF color);
+  static CString FormatRgbaColor(COLORREF color);
+  static CString FormatHslColor(COLORREF color);
+  static CString FormatHslaColor(COLORREF color);
+
+  BOOL IsColorValue(LPCWSTR value) const;
+  static BOOL IsColorFunction(LPCWSTR text);
+  BOOL FindColorInDeclarations(LPCWSTR value, CString& color) const;
+  BOOL GetHexColorCode(CString& code) const;
+  int SkipHexDigits(int index) const;
+  static BOOL IsHexDigit(WCHAR ch);
+  int FindColorPropertyWord(int start) const;
+  int FindColorPropertyColon(int start, int& colon) const;
+  void CollectColorValues(CStrArray& colors) const;
+
+  void EnsureColorNames();
+  void BuildColorNames();
+  static void SwapRedBlue(col_name& entry);
+  void MakeWebSafePalette();
+  void SortColorsByValue();
+  static void FillColorsFromStrings(const CStrArray& texts, CColAr& colors);
 
   CParseCom::dic& Regions() { return m_dic; }
   const CParseCom::dic& Regions() const { return m_dic; }

@@ -1,0 +1,654 @@
+// Colour values and names: the one reading and writing of colour text in the editor (#rgb,
+// #rrggbb, rgb(), rgba(), hsl(), hsla() and colour names), the recognition of colours in CSS
+// text, and the buffer's colour array.
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "platform/base/CharClass.h"
+#include "platform/win/ColorHls.h"
+#include "text/CssTextServices.h"
+#include "text/HtmlStr.h"
+#include "text/HtmlStr_Match.h"
+#include "text/StrArray.h"
+
+using htmlstr_detail::Len;
+using htmlstr_detail::NoCaseNeedle;
+
+namespace {
+
+struct NamedColor {
+  const char16_t* name;
+  DWORD rgb;  // 0xRRGGBB
+};
+
+// The extended colour keywords of CSS, with both the "gray" and the "grey" spellings, in
+// alphabetical order.
+const NamedColor kColorNames[] = {
+    {u"aliceblue", 0xF0F8FF},
+    {u"antiquewhite", 0xFAEBD7},
+    {u"aqua", 0x00FFFF},
+    {u"aquamarine", 0x7FFFD4},
+    {u"azure", 0xF0FFFF},
+    {u"beige", 0xF5F5DC},
+    {u"bisque", 0xFFE4C4},
+    {u"black", 0x000000},
+    {u"blanchedalmond", 0xFFEBCD},
+    {u"blue", 0x0000FF},
+    {u"blueviolet", 0x8A2BE2},
+    {u"brown", 0xA52A2A},
+    {u"burlywood", 0xDEB887},
+    {u"cadetblue", 0x5F9EA0},
+    {u"chartreuse", 0x7FFF00},
+    {u"chocolate", 0xD2691E},
+    {u"coral", 0xFF7F50},
+    {u"cornflowerblue", 0x6495ED},
+    {u"cornsilk", 0xFFF8DC},
+    {u"crimson", 0xDC143C},
+    {u"cyan", 0x00FFFF},
+    {u"darkblue", 0x00008B},
+    {u"darkcyan", 0x008B8B},
+    {u"darkgoldenrod", 0xB8860B},
+    {u"darkgray", 0xA9A9A9},
+    {u"darkgreen", 0x006400},
+    {u"darkgrey", 0xA9A9A9},
+    {u"darkkhaki", 0xBDB76B},
+    {u"darkmagenta", 0x8B008B},
+    {u"darkolivegreen", 0x556B2F},
+    {u"darkorange", 0xFF8C00},
+    {u"darkorchid", 0x9932CC},
+    {u"darkred", 0x8B0000},
+    {u"darksalmon", 0xE9967A},
+    {u"darkseagreen", 0x8FBC8F},
+    {u"darkslateblue", 0x483D8B},
+    {u"darkslategray", 0x2F4F4F},
+    {u"darkslategrey", 0x2F4F4F},
+    {u"darkturquoise", 0x00CED1},
+    {u"darkviolet", 0x9400D3},
+    {u"deeppink", 0xFF1493},
+    {u"deepskyblue", 0x00BFFF},
+    {u"dimgray", 0x696969},
+    {u"dimgrey", 0x696969},
+    {u"dodgerblue", 0x1E90FF},
+    {u"firebrick", 0xB22222},
+    {u"floralwhite", 0xFFFAF0},
+    {u"forestgreen", 0x228B22},
+    {u"fuchsia", 0xFF00FF},
+    {u"gainsboro", 0xDCDCDC},
+    {u"ghostwhite", 0xF8F8FF},
+    {u"gold", 0xFFD700},
+    {u"goldenrod", 0xDAA520},
+    {u"gray", 0x808080},
+    {u"green", 0x008000},
+    {u"greenyellow", 0xADFF2F},
+    {u"grey", 0x808080},
+    {u"honeydew", 0xF0FFF0},
+    {u"hotpink", 0xFF69B4},
+    {u"indianred", 0xCD5C5C},
+    {u"indigo", 0x4B0082},
+    {u"ivory", 0xFFFFF0},
+    {u"khaki", 0xF0E68C},
+    {u"lavender", 0xE6E6FA},
+    {u"lavenderblush", 0xFFF0F5},
+    {u"lawngreen", 0x7CFC00},
+    {u"lemonchiffon", 0xFFFACD},
+    {u"lightblue", 0xADD8E6},
+    {u"lightcoral", 0xF08080},
+    {u"lightcyan", 0xE0FFFF},
+    {u"lightgoldenrodyellow", 0xFAFAD2},
+    {u"lightgray", 0xD3D3D3},
+    {u"lightgreen", 0x90EE90},
+    {u"lightgrey", 0xD3D3D3},
+    {u"lightpink", 0xFFB6C1},
+    {u"lightsalmon", 0xFFA07A},
+    {u"lightseagreen", 0x20B2AA},
+    {u"lightskyblue", 0x87CEFA},
+    {u"lightslategray", 0x778899},
+    {u"lightslategrey", 0x778899},
+    {u"lightsteelblue", 0xB0C4DE},
+    {u"lightyellow", 0xFFFFE0},
+    {u"lime", 0x00FF00},
+    {u"limegreen", 0x32CD32},
+    {u"linen", 0xFAF0E6},
+    {u"magenta", 0xFF00FF},
+    {u"maroon", 0x800000},
+    {u"mediumaquamarine", 0x66CDAA},
+    {u"mediumblue", 0x0000CD},
+    {u"mediumorchid", 0xBA55D3},
+    {u"mediumpurple", 0x9370DB},
+    {u"mediumseagreen", 0x3CB371},
+    {u"mediumslateblue", 0x7B68EE},
+    {u"mediumspringgreen", 0x00FA9A},
+    {u"mediumturquoise", 0x48D1CC},
+    {u"mediumvioletred", 0xC71585},
+    {u"midnightblue", 0x191970},
+    {u"mintcream", 0xF5FFFA},
+    {u"mistyrose", 0xFFE4E1},
+    {u"moccasin", 0xFFE4B5},
+    {u"navajowhite", 0xFFDEAD},
+    {u"navy", 0x000080},
+    {u"oldlace", 0xFDF5E6},
+    {u"olive", 0x808000},
+    {u"olivedrab", 0x6B8E23},
+    {u"orange", 0xFFA500},
+    {u"orangered", 0xFF4500},
+    {u"orchid", 0xDA70D6},
+    {u"palegoldenrod", 0xEEE8AA},
+    {u"palegreen", 0x98FB98},
+    {u"paleturquoise", 0xAFEEEE},
+    {u"palevioletred", 0xDB7093},
+    {u"papayawhip", 0xFFEFD5},
+    {u"peachpuff", 0xFFDAB9},
+    {u"peru", 0xCD853F},
+    {u"pink", 0xFFC0CB},
+    {u"plum", 0xDDA0DD},
+    {u"powderblue", 0xB0E0E6},
+    {u"purple", 0x800080},
+    {u"red", 0xFF0000},
+    {u"rosybrown", 0xBC8F8F},
+    {u"royalblue", 0x4169E1},
+    {u"saddlebrown", 0x8B4513},
+    {u"salmon", 0xFA8072},
+    {u"sandybrown", 0xF4A460},
+    {u"seagreen", 0x2E8B57},
+    {u"seashell", 0xFFF5EE},
+    {u"sienna", 0xA0522D},
+    {u"silver", 0xC0C0C0},
+    {u"skyblue", 0x87CEEB},
+    {u"slateblue", 0x6A5ACD},
+    {u"slategray", 0x708090},
+    {u"slategrey", 0x708090},
+    {u"snow", 0xFFFAFA},
+    {u"springgreen", 0x00FF7F},
+    {u"steelblue", 0x4682B4},
+    {u"tan", 0xD2B48C},
+    {u"teal", 0x008080},
+    {u"thistle", 0xD8BFD8},
+    {u"tomato", 0xFF6347},
+    {u"turquoise", 0x40E0D0},
+    {u"violet", 0xEE82EE},
+    {u"wheat", 0xF5DEB3},
+    {u"white", 0xFFFFFF},
+    {u"whitesmoke", 0xF5F5F5},
+    {u"yellow", 0xFFFF00},
+    {u"yellowgreen", 0x9ACD32},
+};
+
+// Tried in this order; the first word found anywhere wins, wherever it stands.
+const char16_t* const kColorPropertyWords[] = {u"color", u"back",   u"border", u"outline",
+                                               u"stroke", u"shadow", u"fill"};
+const char16_t* const kColorFunctionWords[] = {u"rgb", u"rgba", u"hsl", u"hsla"};
+
+DWORD ExchangeRedBlue(DWORD value) {
+  return (value & 0xFF00FF00u) | ((value & 0xFFu) << 16) | ((value >> 16) & 0xFFu);
+}
+
+// The first word of the list, in list order, that occurs in the text at or after the start
+// (ignoring case), with its position; -1 when none does.
+int FindFirstListedWord(const std::u16string& text, int start, const char16_t* const* words,
+                        int count, int* position) {
+  const int length = static_cast<int>(text.size());
+  if (start < 0) start = 0;
+  for (int w = 0; w < count; ++w) {
+    const NoCaseNeedle needle(words[w]);
+    const int at = start <= length ? needle.FindForward(text, start, length - needle.Length()) : -1;
+    if (at >= 0) {
+      if (position) *position = at;
+      return w;
+    }
+  }
+  return -1;
+}
+
+// Reads the arguments of a functional notation with a scanf-like format: a number may have
+// white space before it; ',' and '%' must follow the preceding number directly. Reading
+// stops at the first mismatch; numbers not read stay 0.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(std::u16string_view text) : m_text(text) {}
+
+  bool Int(long long& out) {
+    SkipSpace();
+    std::size_t i = m_pos;
+    bool negative = false;
+    if (i < m_text.size() && (m_text[i] == u'+' || m_text[i] == u'-')) negative = m_text[i++] == u'-';
+    const std::size_t digits = i;
+    unsigned long long value = 0;
+    while (i < m_text.size() && m_text[i] >= u'0' && m_text[i] <= u'9') {
+      // Keeps the low 32 bits, as an overflowing conversion into an int would.
+      value = (value * 10 + (m_text[i] - u'0')) & 0xFFFFFFFFull;
+      ++i;
+    }
+    if (i == digits) return Fail();
+    m_pos = i;
+    const auto low = static_cast<std::uint32_t>(negative ? (0x100000000ull - value) : value);
+    out = static_cast<std::int32_t>(low);
+    return true;
+  }
+
+  bool Float(float& out) {
+    SkipSpace();
+    std::size_t i = m_pos;
+    std::string ascii;
+    auto take = [&](auto pred) {
+      const std::size_t from = i;
+      while (i < m_text.size() && pred(m_text[i])) ascii += static_cast<char>(m_text[i++]);
+      return i - from;
+    };
+    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    if (i < m_text.size() && (m_text[i] == u'+' || m_text[i] == u'-'))
+      ascii += static_cast<char>(m_text[i++]);
+    std::size_t mantissa = take(isDigit);
+    if (i < m_text.size() && m_text[i] == u'.') {
+      ascii += '.';
+      ++i;
+      mantissa += take(isDigit);
+    }
+    if (mantissa == 0) return Fail();
+    if (i < m_text.size() && (m_text[i] == u'e' || m_text[i] == u'E')) {
+      std::size_t j = i + 1;
+      if (j < m_text.size() && (m_text[j] == u'+' || m_text[j] == u'-')) ++j;
+      if (j < m_text.size() && isDigit(m_text[j])) {
+        while (i < j) ascii += static_cast<char>(m_text[i++]);
+        take(isDigit);
+      }
+    }
+    if (!ascii.empty() && ascii[0] == '+') ascii.erase(0, 1);
+    double value = 0;
+    std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    m_pos = i;
+    out = static_cast<float>(value);
+    return true;
+  }
+
+  bool Char(char16_t ch) {
+    if (m_failed || m_pos >= m_text.size() || m_text[m_pos] != ch) return Fail();
+    ++m_pos;
+    return true;
+  }
+
+ private:
+  void SkipSpace() {
+    while (m_pos < m_text.size() && CharIsWideSpace(m_text[m_pos])) ++m_pos;
+  }
+  bool Fail() {
+    m_failed = true;
+    return false;
+  }
+
+  std::u16string_view m_text;
+  std::size_t m_pos = 0;
+  bool m_failed = false;
+};
+
+// The text between the first '(' and the last ')'; false when either is missing.
+bool FunctionArguments(const CString& text, std::u16string_view& args) {
+  const std::u16string& s = text.str();
+  const std::size_t open = s.find(u'(');
+  const std::size_t close = s.rfind(u')');
+  if (open == std::u16string::npos || close == std::u16string::npos) return false;
+  if (close <= open) {
+    args = {};
+    return true;
+  }
+  args = std::u16string_view(s).substr(open + 1, close - open - 1);
+  return true;
+}
+
+struct Hsl {
+  long long hue = 0, saturation = 0, lightness = 0;
+};
+
+// "%d,%d%%,%d%%"
+bool ReadHsl(ArgumentReader& reader, Hsl& hsl) {
+  return reader.Int(hsl.hue) && reader.Char(u',') && reader.Int(hsl.saturation) &&
+         reader.Char(u'%') && reader.Char(u',') && reader.Int(hsl.lightness) && reader.Char(u'%');
+}
+
+COLORREF HslToColor(const Hsl& hsl) {
+  // Degrees and percentages to the 0-240 scale, truncating toward zero, kept to 16 bits.
+  const auto hue = static_cast<WORD>(hsl.hue * 240 / 360);
+  const auto sat = static_cast<WORD>(hsl.saturation * 240 / 100);
+  const auto lum = static_cast<WORD>(hsl.lightness * 240 / 100);
+  return ColorHLSToRGB(hue, lum, sat);
+}
+
+bool IsAsciiLetter(WCHAR ch) { return (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z'); }
+
+}  // namespace
+
+// ---- col_name and CColAr -------------------------------------------------------------------
+
+BOOL CHtmlStr::col_name::MatchesRgb(DWORD rgb) const {
+  return value == ExchangeRedBlue(rgb) ? TRUE : FALSE;
+}
+
+void CHtmlStr::CColAr::InsertSortedByValue(const col_name& entry) {
+  for (INT_PTR i = 0; i < GetSize(); ++i)
+    if (GetAt(i).value > entry.value) {
+      InsertAt(i, entry);
+      return;
+    }
+  Add(entry);
+}
+
+void CHtmlStr::CColAr::Sort(int mode) {
+  auto less = [mode](const col_name& a, const col_name& b) {
+    if (mode == 2) return a.value < b.value;
+    return a.name.Compare(b.name.GetString()) < 0;
+  };
+  const INT_PTR n = GetSize();
+  for (INT_PTR i = 0; i + 1 < n; ++i)
+    for (INT_PTR j = i + 1; j < n; ++j)
+      if (less(ElementAt(j), ElementAt(i))) std::swap(ElementAt(i), ElementAt(j));
+}
+
+void CHtmlStr::CColAr::FillWebSafe() {
+  static const int kSteps[] = {0x00, 0x33, 0x66, 0x99, 0xCC, 0xFF};
+  RemoveAll();
+  for (int red : kSteps)
+    for (int green : kSteps)
+      for (int blue : kSteps) {
+        col_name entry;
+        entry.value = static_cast<COLORREF>(red | green << 8 | blue << 16);
+        entry.name.Format(u"#%02x%02x%02x", red, green, blue);
+        Add(entry);
+      }
+}
+
+BOOL CHtmlStr::CColAr::ContainsName(LPCWSTR name) const {
+  for (const col_name& entry : *this)
+    if (entry.name.CompareNoCase(name ? name : u"") == 0) return TRUE;
+  return FALSE;
+}
+
+int CHtmlStr::CColAr::FindColor(DWORD rgb) const {
+  for (INT_PTR i = 0; i < GetSize(); ++i)
+    if (GetAt(i).MatchesRgb(rgb)) return static_cast<int>(i);
+  return -1;
+}
+
+int CHtmlStr::CColAr::FindValueAtLeast(COLORREF value, int& index) const {
+  for (INT_PTR i = 0; i < GetSize(); ++i)
+    if (GetAt(i).value >= value) {
+      index = static_cast<int>(i);
+      return static_cast<int>(GetAt(i).value);
+    }
+  index = -1;
+  return -1;
+}
+
+// ---- Parsing ---------------------------------------------------------------------------------
+
+COLORREF CHtmlStr::ParseColor(float* alpha) {
+  float read = 1.0f;
+  COLORREF color = 0;
+  if (IsHexColorText()) {
+    color = ParseHexColor();
+  } else if (StartsWithRgb()) {
+    color = ParseRgbFunction();
+  } else if (StartsWithRgba()) {
+    color = ParseRgbaFunction(read);
+  } else if (StartsWithHsl()) {
+    color = ParseHslFunction();
+  } else if (StartsWithHsla()) {
+    color = ParseHslaFunction(read);
+  } else {
+    color = ColorFromName();
+  }
+  if (alpha) *alpha = read;
+  return color;
+}
+
+void CHtmlStr::ParseColorArgb(DWORD& value) {
+  EnsureColorNames();
+  float alpha = 1.0f;
+  const COLORREF color = ParseColor(&alpha);
+  // The integer part of 255 × alpha + 0.5, kept to its low 8 bits; alpha is not clamped.
+  const double scaled = std::trunc(255.0 * static_cast<double>(alpha) + 0.5);
+  const double low = std::isfinite(scaled) ? std::fmod(scaled, 256.0) : 0.0;
+  const DWORD alphaByte = static_cast<DWORD>(static_cast<int>(low)) & 0xFFu;
+  value = alphaByte << 24 | ExchangeRedBlue(color);
+}
+
+COLORREF CHtmlStr::ToColorRef() {
+  EnsureColorNames();
+  return ParseColor();
+}
+
+COLORREF CHtmlStr::ToColorRefNoNames() { return ParseColor(); }
+
+COLORREF CHtmlStr::ParseHexColor() const {
+  const int hash = m_text.Find(u'#');
+  const int n = GetLength();
+  if (hash < 0 || n - hash < 4) return 0;
+  int channel[3] = {0, 0, 0};
+  if (n - hash >= 7 && At(hash + 4) != 0x20 && At(hash + 4) != 0xA0) {
+    // Two digits a channel; a field that does not start with a digit ends the reading.
+    int pos = hash + 1;
+    for (int& c : channel) {
+      int digits = 0;
+      while (digits < 2 && IsHexDigit(At(pos))) {
+        c = c * 16 + HexDigitValue(At(pos));
+        ++pos;
+        ++digits;
+      }
+      if (digits == 0) break;
+    }
+  } else {
+    for (int k = 0; k < 3; ++k) {
+      const WCHAR ch = At(hash + 1 + k);
+      if (!IsHexDigit(ch)) break;
+      channel[k] = HexDigitValue(ch) * 255 / 15;
+    }
+  }
+  return RGB(channel[0], channel[1], channel[2]);
+}
+
+COLORREF CHtmlStr::ParseRgbFunction() const {
+  std::u16string_view args;
+  if (!FunctionArguments(m_text, args)) return 0;
+  long long r = 0, g = 0, b = 0;
+  ArgumentReader reader(args);
+  (void)(reader.Int(r) && reader.Char(u',') && reader.Int(g) && reader.Char(u',') && reader.Int(b));
+  return RGB(r & 0xFF, g & 0xFF, b & 0xFF);
+}
+
+COLORREF CHtmlStr::ParseRgbaFunction(float& alpha) const {
+  std::u16string_view args;
+  if (!FunctionArguments(m_text, args)) return 0;
+  long long r = 0, g = 0, b = 0;
+  alpha = 0.0f;
+  ArgumentReader reader(args);
+  (void)(reader.Int(r) && reader.Char(u',') && reader.Int(g) && reader.Char(u',') &&
+         reader.Int(b) && reader.Char(u',') && reader.Float(alpha));
+  return RGB(r & 0xFF, g & 0xFF, b & 0xFF);
+}
+
+COLORREF CHtmlStr::ParseHslFunction() const {
+  std::u16string_view args;
+  if (!FunctionArguments(m_text, args)) return 0;
+  Hsl hsl;
+  ArgumentReader reader(args);
+  ReadHsl(reader, hsl);
+  return HslToColor(hsl);
+}
+
+COLORREF CHtmlStr::ParseHslaFunction(float& alpha) const {
+  std::u16string_view args;
+  if (!FunctionArguments(m_text, args)) return 0;
+  Hsl hsl;
+  alpha = 0.0f;
+  ArgumentReader reader(args);
+  (void)(ReadHsl(reader, hsl) && reader.Char(u',') && reader.Float(alpha));
+  return HslToColor(hsl);
+}
+
+COLORREF CHtmlStr::ColorFromName() const {
+  CHtmlStr name(m_text.GetString());
+  name.TrimAllBlanks();
+  for (const col_name& entry : m_colors)
+    if (entry.name.CompareNoCase(name.m_text.GetString()) == 0) return entry.value;
+  return 0;
+}
+
+COLORREF CHtmlStr::LookupColorName() {
+  EnsureColorNames();
+  return ColorFromName();
+}
+
+BOOL CHtmlStr::IsHexColorText() const { return GetLength() > 0 && At(0) == u'#'; }
+BOOL CHtmlStr::StartsWithRgb() const { return EqualsAt(u"rgb(", 0); }
+BOOL CHtmlStr::StartsWithRgba() const { return EqualsAt(u"rgba(", 0); }
+BOOL CHtmlStr::StartsWithHsl() const { return EqualsAt(u"hsl(", 0); }
+BOOL CHtmlStr::StartsWithHsla() const { return EqualsAt(u"hsla(", 0); }
+
+// ---- Formatting ------------------------------------------------------------------------------
+
+CString CHtmlStr::FormatHexColor(COLORREF color) {
+  return FormatString(u"#%02x%02x%02x", GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+CString CHtmlStr::FormatRgbColor(COLORREF color) {
+  return FormatString(u"rgb(%d,%d,%d)", GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+CString CHtmlStr::FormatRgbaColor(COLORREF color) {
+  return FormatString(u"rgba(%d,%d,%d,1.0)", GetRValue(color), GetGValue(color),
+                      GetBValue(color));
+}
+
+CString CHtmlStr::FormatHslColor(COLORREF color) {
+  WORD hue = 0, lum = 0, sat = 0;
+  ColorRGBToHLS(color, &hue, &lum, &sat);
+  return FormatString(u"hsl(%d,%d%%,%d%%)", hue * 360 / 240, sat * 100 / 240, lum * 100 / 240);
+}
+
+CString CHtmlStr::FormatHslaColor(COLORREF color) {
+  WORD hue = 0, lum = 0, sat = 0;
+  ColorRGBToHLS(color, &hue, &lum, &sat);
+  return FormatString(u"hsla(%d,%d%%,%d%%,1.0)", hue * 360 / 240, sat * 100 / 240,
+                      lum * 100 / 240);
+}
+
+// ---- Recognising colours in text -------------------------------------------------------------
+
+BOOL CHtmlStr::IsColorValue(LPCWSTR value) const {
+  CString text(value);
+  text.Trim();
+  if (text.IsEmpty()) return FALSE;
+  if (text[0] == u'#') return TRUE;
+  if (IsColorFunction(text.GetString())) return TRUE;
+  return IsAsciiLetter(text[0]) && m_colors.ContainsName(text.GetString()) ? TRUE : FALSE;
+}
+
+BOOL CHtmlStr::IsColorFunction(LPCWSTR text) {
+  const std::u16string s = text ? text : u"";
+  int position = -1;
+  if (FindFirstListedWord(s, 0, kColorFunctionWords, 4, &position) < 0) return FALSE;
+  return position == 0 ? TRUE : FALSE;
+}
+
+BOOL CHtmlStr::FindColorInDeclarations(LPCWSTR value, CString& color) const {
+  ICssTextServices* css = GetCssTextServices();
+  if (!css) return FALSE;
+  CStrArray tokens;
+  css->SplitValueTokens(value ? value : u"", tokens);
+  for (const CString& token : tokens)
+    if (IsColorValue(token.GetString())) {
+      color = token;
+      return TRUE;
+    }
+  return FALSE;
+}
+
+BOOL CHtmlStr::GetHexColorCode(CString& code) const {
+  const int hash = m_text.Find(u'#');
+  if (hash < 0) return FALSE;
+  const int digits = SkipHexDigits(hash + 1) - (hash + 1);
+  if (digits < 3) return FALSE;
+  code = m_text.Mid(hash, digits >= 6 ? 7 : 4);
+  return TRUE;
+}
+
+int CHtmlStr::SkipHexDigits(int index) const {
+  if (index < 0) index = 0;
+  while (index < GetLength() && IsHexDigit(At(index))) ++index;
+  return index < GetLength() ? index : GetLength();
+}
+
+BOOL CHtmlStr::IsHexDigit(WCHAR ch) {
+  return ((ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'f') || (ch >= u'A' && ch <= u'F'))
+             ? TRUE
+             : FALSE;
+}
+
+int CHtmlStr::FindColorPropertyWord(int start) const {
+  int position = -1;
+  if (FindFirstListedWord(m_text.str(), start, kColorPropertyWords, 7, &position) < 0) return -1;
+  return position;
+}
+
+int CHtmlStr::FindColorPropertyColon(int start, int& colon) const {
+  const int word = FindColorPropertyWord(start);
+  if (word < 0) return -1;
+  const int found = m_text.Find(u':', word + 1);
+  if (found < 0) return -1;
+  colon = found;
+  return word;
+}
+
+void CHtmlStr::CollectColorValues(CStrArray& colors) const {
+  int position = 0;
+  for (;;) {
+    int colon = -1;
+    if (FindColorPropertyColon(position, colon) < 0) return;
+    const int semicolon = m_text.Find(u';', colon);
+    CString value = semicolon < 0 ? m_text.Mid(colon + 1) : m_text.Mid(colon + 1, semicolon - colon - 1);
+    value.Trim();
+    CString color;
+    if (FindColorInDeclarations(value.GetString(), color)) colors.AddUnique(color.GetString());
+    if (semicolon < 0) return;
+    position = semicolon + 1;
+  }
+}
+
+// ---- The colour array ------------------------------------------------------------------------
+
+void CHtmlStr::EnsureColorNames() {
+  if (!m_colorNamesBuilt) BuildColorNames();
+}
+
+void CHtmlStr::BuildColorNames() {
+  m_colorNamesBuilt = 1;
+  m_colors.RemoveAll();
+  for (const NamedColor& named : kColorNames) {
+    col_name entry;
+    entry.name = named.name;
+    entry.value = named.rgb;
+    SwapRedBlue(entry);
+    m_colors.InsertSortedByValue(entry);
+  }
+}
+
+void CHtmlStr::SwapRedBlue(col_name& entry) { entry.value = ExchangeRedBlue(entry.value); }
+
+void CHtmlStr::MakeWebSafePalette() {
+  m_colors.FillWebSafe();
+  m_colors.Sort(2);
+}
+
+void CHtmlStr::SortColorsByValue() { m_colors.Sort(2); }
+
+void CHtmlStr::FillColorsFromStrings(const CStrArray& texts, CColAr& colors) {
+  colors.RemoveAll();
+  CHtmlStr parser;
+  parser.EnsureColorNames();
+  for (const CString& text : texts) {
+    parser.m_text = text;
+    col_name entry;
+    entry.name = text;
+    entry.value = parser.ToColorRefNoNames();
+    colors.Add(entry);
+  }
+}
