@@ -2,6 +2,7 @@
 // The document node of a page: its tree, its loading, the factories of new nodes,
 // and the mutation core through which every change of any of its nodes passes.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/engine/TextNode.h"
 
 namespace engine {
+
+class Cascade;
 
 class Document final : public Node, public IHTMLDocument2 {
  public:
@@ -51,6 +54,9 @@ class Document final : public Node, public IHTMLDocument2 {
   void addObserver(MutationObserver* observer, MutationObserver::Stage stage);
   void removeObserver(MutationObserver* observer);
 
+  // The page's style sheets and cascade (Cascade.h), made on first use.
+  Cascade& cascade();
+
   // The mutation core. Each answers S_OK or, changing nothing, E_INVALIDARG for an
   // insertion the tree cannot take (cycle, text under the document, a reference
   // node that is not a child, a parent that holds no content) or E_UNEXPECTED for
@@ -80,6 +86,8 @@ class Document final : public Node, public IHTMLDocument2 {
   HRESULT getElementsByName(BSTR name, IHTMLElementCollection** p) override;
   HRESULT getElementsByTagName(BSTR name, IHTMLElementCollection** p) override;
   HRESULT normalize() override;
+  HRESULT get_styleSheets(IHTMLStyleSheetsCollection** p) override;
+  HRESULT createStyleSheet(BSTR href, LONG index, IHTMLStyleSheet** p) override;
 
  private:
   friend class Node;
@@ -105,6 +113,7 @@ class Document final : public Node, public IHTMLDocument2 {
   std::uint64_t m_version = 0;
   std::vector<ObserverEntry> m_observers;
   Node* m_firstOwned = nullptr;
+  std::shared_ptr<Cascade> m_cascade;  // after m_observers: it leaves them first
 };
 
 }  // namespace engine

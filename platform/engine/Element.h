@@ -2,6 +2,7 @@
 // An element of a page, and (through CommentNode) a comment, which the element view
 // shows as an element with tag name "!". The element answers the interfaces of
 // particular elements (anchor, input, table cell …) only when its tag fits.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ struct Attribute {
 };
 
 enum class ElementNamespace { Html, Svg, MathMl };
+
+struct ElementStyleData;
 
 class Element : public Node,
                 public IHTMLElement,
@@ -111,6 +114,15 @@ class Element : public Node,
   HRESULT get_contentEditable(BSTR* p) override;
   HRESULT put_contentEditable(BSTR v) override;
   HRESULT normalize() override;
+  // Style (Element_Style.cpp)
+  HRESULT get_style(IHTMLStyle** p) override;
+  HRESULT get_runtimeStyle(IHTMLStyle** p) override;
+  HRESULT get_currentStyle(IHTMLCurrentStyle** p) override;
+  HRESULT msMatchesSelector(BSTR selectors, VARIANT_BOOL* matches) override;
+  // IHTMLStyleElement, IHTMLLinkElement: the element's sheet.
+  HRESULT get_styleSheet(IHTMLStyleSheet** p) override;
+  // The element's runtime declarations and style objects (Style.h), made when first asked.
+  ElementStyleData& styleData();
 
   // IHTMLAnchorElement, IHTMLLinkElement
   HRESULT get_href(BSTR* p) override;
@@ -161,6 +173,7 @@ class Element : public Node,
   std::u16string m_scope;
   ElementNamespace m_namespace;
   std::vector<Attribute> m_attributes;
+  std::shared_ptr<ElementStyleData> m_styleData;
 };
 
 // A comment: node type 8, yet shown among elements with tag name "!", its inner

@@ -10,6 +10,10 @@ struct IHTMLElement;
 struct IHTMLDOMNode;
 struct IHTMLDOMAttribute;
 struct IHTMLElementCollection;
+struct IHTMLStyle;
+struct IHTMLCurrentStyle;
+struct IHTMLStyleSheet;
+struct IHTMLStyleSheetsCollection;
 
 // nodeType values.
 constexpr LONG NODE_ELEMENT = 1;
@@ -155,6 +159,12 @@ struct IHTMLElement : IDispatch {
   virtual HRESULT get_contentEditable(BSTR* p) = 0;
   virtual HRESULT put_contentEditable(BSTR v) = 0;
   virtual HRESULT normalize() = 0;
+  // Style (StyleInterfaces.h): the inline style, the runtime style, the cascaded style.
+  virtual HRESULT get_style(IHTMLStyle** p) = 0;
+  virtual HRESULT get_runtimeStyle(IHTMLStyle** p) = 0;
+  virtual HRESULT get_currentStyle(IHTMLCurrentStyle** p) = 0;
+  // One selector list; E_INVALIDARG (and VARIANT_FALSE) for text that is none.
+  virtual HRESULT msMatchesSelector(BSTR selectors, VARIANT_BOOL* matches) = 0;
 
  protected:
   ~IHTMLElement() = default;
@@ -179,6 +189,11 @@ struct IHTMLDocument2 : IDispatch {
   virtual HRESULT getElementsByName(BSTR name, IHTMLElementCollection** p) = 0;
   virtual HRESULT getElementsByTagName(BSTR name, IHTMLElementCollection** p) = 0;
   virtual HRESULT normalize() = 0;
+  // The page's style sheets in document order.
+  virtual HRESULT get_styleSheets(IHTMLStyleSheetsCollection** p) = 0;
+  // A new sheet: a LINK element for an href, else an empty STYLE element, put into
+  // HEAD before the index-th sheet owner of HEAD (at its end for -1).
+  virtual HRESULT createStyleSheet(BSTR href, LONG index, IHTMLStyleSheet** p) = 0;
 
  protected:
   ~IHTMLDocument2() = default;
@@ -250,6 +265,7 @@ struct IHTMLLinkElement : IDispatch {  // LINK
   virtual HRESULT get_href(BSTR* p) = 0;
   virtual HRESULT get_rel(BSTR* p) = 0;
   virtual HRESULT get_type(BSTR* p) = 0;
+  virtual HRESULT get_styleSheet(IHTMLStyleSheet** p) = 0;
 
  protected:
   ~IHTMLLinkElement() = default;
@@ -258,6 +274,7 @@ struct IHTMLLinkElement : IDispatch {  // LINK
 struct IHTMLStyleElement : IDispatch {  // STYLE
   virtual HRESULT get_type(BSTR* p) = 0;
   virtual HRESULT put_type(BSTR v) = 0;
+  virtual HRESULT get_styleSheet(IHTMLStyleSheet** p) = 0;
 
  protected:
   ~IHTMLStyleElement() = default;

@@ -1,0 +1,537 @@
+#include "platform/engine/Cascade.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "platform/base/CharClass.h"
+#include "platform/engine/Document.h"
+#include "platform/engine/Style.h"
+#include "platform/engine/StylePropertyNames.h"
+#include "platform/engine/StyleSheet.h"
+
+namespace engine {
+
+namespace {
+
+// What an engine shows before any sheet of the page: the fonts of headings,
+// emphasis, code and links.
+constexpr const char16_t* kDefaultSheet =
+    u"h1{font-size:2em;font-weight:bold} h2{font-size:1.5em;font-weight:bold} "
+    u"h3{font-size:1.17em;font-weight:bold} h4{font-weight:bold} h5{font-size:.83em;font-weight:bold} "
+    u"h6{font-size:.67em;font-weight:bold} b,strong,th{font-weight:bold} "
+    u"i,em,cite,var,dfn,address{font-style:italic} small,sub,sup{font-size:smaller} big{font-size:larger} "
+    u"code,kbd,pre,samp,tt,listing,xmp,plaintext{font-family:monospace} u,ins{text-decoration:underline} "
+    u"s,strike,del{text-decoration:line-through} a:link{color:#0000ee;text-decoration:underline}";
+
+enum Layer : uint64_t { kDefault = 0, kRule = 1, kInline = 2, kRuleImportant = 3, kInlineImportant = 4, kRuntime = 5, kRuntimeImportant = 6 };
+
+uint64_t Priority(uint64_t layer, Specificity s, uint64_t order) {
+  return (layer << 61) | (static_cast<uint64_t>(s.packed()) << 31) | (order & 0x7FFFFFFFull);
+}
+
+std::u16string Lower(std::u16string_view s) {
+  std::u16string out(s);
+  for (auto& c : out) c = CharToLower16(c);
+  return out;
+}
+
+bool IsWordIn(std::u16string_view word, std::u16string_view list) {
+  std::u16string lower = Lower(list);
+  size_t pos = 0;
+  while (pos < lower.size()) {
+    while (pos < lower.size() && (lower[pos] == u' ' || lower[pos] == u'\t' || lower[pos] == u'\n' || lower[pos] == u'\r')) ++pos;
+    size_t end = pos;
+    while (end < lower.size() && !(lower[end] == u' ' || lower[end] == u'\t' || lower[end] == u'\n' || lower[end] == u'\r')) ++end;
+    if (end > pos && std::u16string_view(lower).substr(pos, end - pos) == word) return true;
+    pos = end;
+  }
+  return false;
+}
+
+// The design view is a screen: a media list applies when one of its queries names
+// the screen or all media (conditions on the size of the view are taken as met).
+bool MediaAppliesToScreen(std::u16string_view media) {
+  std::u16string m = Lower(CssParser::NormaliseText(media));
+  if (m.empty()) return true;
+  size_t pos = 0;
+  while (pos <= m.size()) {
+    size_t end = m.find(u',', pos);
+    if (end == std::u16string::npos) end = m.size();
+    std::u16string q = CssParser::NormaliseText(std::u16string_view(m).substr(pos, end - pos));
+    if (q.rfind(u"only ", 0) == 0) q = q.substr(5);
+    if (q.rfind(u"not ", 0) != 0) {
+      if (q.empty() || q[0] == u'(' || q.rfind(u"screen", 0) == 0 || q.rfind(u"all", 0) == 0) return true;
+    }
+    pos = end + 1;
+  }
+  return false;
+}
+
+bool IsSheetOwner(const Element* e) {
+  if (e->kind() != NodeKind::Element) return false;
+  if (e->is(u"style")) {
+    std::u16string type = Lower(CssParser::NormaliseText(e->attribute(u"type")));
+    return type.empty() || type == u"text/css";
+  }
+  return e->is(u"link") && IsWordIn(u"stylesheet", e->attribute(u"rel"));
+}
+
+Element* ParentElementOf(Element* e) {
+  Node* p = e->parent();
+  return p && p->kind() == NodeKind::Element ? static_cast<Element*>(p) : nullptr;
+}
+
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return Lower(a) == Lower(b); }
+
+double ParseNumber(std::u16string_view v, size_t& end) {
+  std::string digits;
+  size_t i = 0;
+  if (i < v.size() && (v[i] == u'-' || v[i] == u'+')) digits.push_back(static_cast<char>(v[i++]));
+  while (i < v.size() && ((v[i] >= u'0' && v[i] <= u'9') || v[i] == u'.')) digits.push_back(static_cast<char>(v[i++]));
+  end = i;
+  if (digits.empty() || digits == "-" || digits == "+" || digits == ".") {
+    end = 0;
+    return 0;
+  }
+  return std::strtod(digits.c_str(), nullptr);
+}
+
+// A font size in pixels from its specified value and the parent's size; false for
+// a value that is none.
+bool FontSizePx(std::u16string_view value, double parent, double& out) {
+  std::u16string v = Lower(value);
+  struct Keyword {
+    std::u16string_view name;
+    double px;
+  };
+  static const Keyword kKeywords[] = {{u"xx-small", 9},  {u"x-small", 10}, {u"small", 13},   {u"medium", 16},
+                                      {u"large", 18},    {u"x-large", 24}, {u"xx-large", 32}};
+  for (const auto& k : kKeywords)
+    if (v == k.name) return out = k.px, true;
+  if (v == u"smaller") return out = parent / 1.2, true;
+  if (v == u"larger") return out = parent * 1.2, true;
+  size_t end = 0;
+  double n = ParseNumber(v, end);
+  if (end == 0 || n < 0) return false;
+  std::u16string_view unit = std::u16string_view(v).substr(end);
+  if (unit == u"px" || (unit.empty() && n == 0)) out = n;
+  else if (unit == u"pt") out = n * 96.0 / 72.0;
+  else if (unit == u"pc") out = n * 16.0;
+  else if (unit == u"in") out = n * 96.0;
+  else if (unit == u"cm") out = n * 96.0 / 2.54;
+  else if (unit == u"mm") out = n * 96.0 / 25.4;
+  else if (unit == u"em") out = n * parent;
+  else if (unit == u"ex") out = n * parent / 2.0;
+  else if (unit == u"rem") out = n * 16.0;
+  else if (unit == u"%") out = n * parent / 100.0;
+  else return false;
+  return true;
+}
+
+bool FontWeight(std::u16string_view value, int parent, int& out) {
+  std::u16string v = Lower(value);
+  if (v == u"normal") return out = 400, true;
+  if (v == u"bold") return out = 700, true;
+  if (v == u"bolder") return out = parent < 350 ? 400 : parent < 550 ? 700 : 900, true;
+  if (v == u"lighter") return out = parent < 550 ? 100 : parent < 750 ? 400 : 700, true;
+  size_t end = 0;
+  double n = ParseNumber(v, end);
+  if (end != v.size() || n < 1 || n > 1000) return false;
+  out = static_cast<int>(std::lround(n / 100.0) * 100);
+  out = std::clamp(out, 100, 900);
+  return true;
+}
+
+int Hex(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  c = CharToLower16(c);
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// A colour as a COLORREF (0x00BBGGRR); false for a value that is none.
+bool ParseColor(std::u16string_view value, uint32_t& out) {
+  std::u16string v = Lower(CssParser::NormaliseText(value));
+  auto rgb = [&](int r, int g, int b) {
+    out = static_cast<uint32_t>(std::clamp(r, 0, 255) | (std::clamp(g, 0, 255) << 8) | (std::clamp(b, 0, 255) << 16));
+    return true;
+  };
+  if (!v.empty() && v[0] == u'#') {
+    std::u16string h = v.substr(1);
+    for (char16_t c : h)
+      if (Hex(c) < 0) return false;
+    if (h.size() == 3) return rgb(Hex(h[0]) * 17, Hex(h[1]) * 17, Hex(h[2]) * 17);
+    if (h.size() == 6) return rgb(Hex(h[0]) * 16 + Hex(h[1]), Hex(h[2]) * 16 + Hex(h[3]), Hex(h[4]) * 16 + Hex(h[5]));
+    return false;
+  }
+  if (v.rfind(u"rgb", 0) == 0) {
+    size_t open = v.find(u'('), close = v.find(u')');
+    if (open == std::u16string::npos || close == std::u16string::npos || close < open) return false;
+    int parts[3] = {0, 0, 0};
+    size_t pos = open + 1;
+    for (int k = 0; k < 3; ++k) {
+      while (pos < close && (v[pos] == u' ' || v[pos] == u',')) ++pos;
+      size_t end = 0;
+      double n = ParseNumber(std::u16string_view(v).substr(pos, close - pos), end);
+      if (end == 0) return false;
+      pos += end;
+      if (pos < close && v[pos] == u'%') {
+        n = n * 255.0 / 100.0;
+        ++pos;
+      }
+      parts[k] = static_cast<int>(std::lround(n));
+    }
+    return rgb(parts[0], parts[1], parts[2]);
+  }
+  struct Named {
+    std::u16string_view name;
+    uint32_t rgb;  // 0xRRGGBB
+  };
+  static const Named kNames[] = {
+      {u"black", 0x000000},  {u"silver", 0xC0C0C0}, {u"gray", 0x808080},  {u"grey", 0x808080},
+      {u"white", 0xFFFFFF},  {u"maroon", 0x800000}, {u"red", 0xFF0000},   {u"purple", 0x800080},
+      {u"fuchsia", 0xFF00FF}, {u"green", 0x008000}, {u"lime", 0x00FF00},  {u"olive", 0x808000},
+      {u"yellow", 0xFFFF00}, {u"navy", 0x000080},   {u"blue", 0x0000FF},  {u"teal", 0x008080},
+      {u"aqua", 0x00FFFF},   {u"orange", 0xFFA500}, {u"magenta", 0xFF00FF}, {u"cyan", 0x00FFFF},
+  };
+  for (const auto& n : kNames)
+    if (v == n.name) return rgb(static_cast<int>(n.rgb >> 16), static_cast<int>((n.rgb >> 8) & 0xFF), static_cast<int>(n.rgb & 0xFF));
+  return false;
+}
+
+std::u16string FirstFamily(std::u16string_view value) {
+  std::u16string v = CssParser::NormaliseText(value);
+  size_t comma = CssParser::FindTopLevel(v, 0, v.size(), u",");
+  std::u16string first = CssParser::NormaliseText(std::u16string_view(v).substr(0, comma));
+  if (first.size() >= 2 && (first[0] == u'"' || first[0] == u'\'') && first.back() == first[0])
+    first = first.substr(1, first.size() - 2);
+  return first;
+}
+
+}  // namespace
+
+Cascade::Cascade(Document* document) : m_document(document) {
+  CComPtr<StyleSheet> defaults = StyleSheet::FromText(kDefaultSheet);
+  m_builtInRules = defaults->rules();
+}
+
+Cascade::~Cascade() {
+  for (auto& [owner, sheet] : m_sheetByOwner) sheet->detach();
+  if (m_document) m_document->removeObserver(this);
+}
+
+const std::vector<CComPtr<StyleSheet>>& Cascade::sheets() {
+  if (m_sheetsDirty) rebuildSheets();
+  return m_sheets;
+}
+
+StyleSheet* Cascade::sheetOf(Element* owner) {
+  if (!owner || owner->kind() != NodeKind::Element || !(owner->is(u"style") || owner->is(u"link"))) return nullptr;
+  sheets();
+  auto it = m_sheetByOwner.find(owner);
+  if (it != m_sheetByOwner.end()) {
+    it->second->refresh();
+    return it->second;
+  }
+  // A sheet for an element not (yet) in the page keeps its object when it is inserted.
+  CComPtr<StyleSheet> sheet = StyleSheet::ForElement(this, owner);
+  m_sheetByOwner[owner] = sheet;
+  return sheet;
+}
+
+void Cascade::rebuildSheets() {
+  std::unordered_map<Element*, CComPtr<StyleSheet>> byOwner;
+  std::vector<CComPtr<StyleSheet>> list;
+  for (Node* n = m_document->firstChild(); n; n = n->nextInTree(m_document)) {
+    if (n->kind() != NodeKind::Element) continue;
+    Element* e = static_cast<Element*>(n);
+    if (!e->is(u"style") && !e->is(u"link")) continue;
+    CComPtr<StyleSheet> sheet;
+    auto it = m_sheetByOwner.find(e);
+    if (it != m_sheetByOwner.end()) {
+      sheet = it->second;
+      sheet->refresh();
+    } else {
+      sheet = StyleSheet::ForElement(this, e);
+    }
+    byOwner[e] = sheet;
+    if (IsSheetOwner(e)) list.push_back(sheet);
+  }
+  m_sheetByOwner = std::move(byOwner);
+  m_sheets = std::move(list);
+  m_sheetsDirty = false;
+  m_indexDirty = true;
+  m_cache.clear();
+}
+
+void Cascade::indexRules() {
+  m_byId.clear();
+  m_byClass.clear();
+  m_byTag.clear();
+  m_universal.clear();
+  uint32_t order = 0;
+  for (const auto& r : m_builtInRules) indexRule(r, order++, true);
+  for (const auto& sheet : m_sheets) indexSheet(sheet, order);
+  m_indexDirty = false;
+}
+
+void Cascade::indexSheet(StyleSheet* sheet, uint32_t& order) {
+  if (!MediaAppliesToScreen(sheet->media())) return;
+  for (const auto& imported : sheet->imports()) indexSheet(imported, order);
+  for (const auto& rule : sheet->rules())
+    if (MediaAppliesToScreen(rule->media())) indexRule(rule, order++, false);
+}
+
+void Cascade::indexRule(StyleRule* rule, uint32_t order, bool builtIn) {
+  const Selector* selector = rule->selector();
+  if (!selector) return;
+  for (const auto& complex : selector->complexSelectors()) {
+    if (complex.pseudoElement || complex.compounds.empty()) continue;
+    IndexedRule entry{rule, &complex, order, builtIn};
+    const SimpleSelector* id = nullptr;
+    const SimpleSelector* cls = nullptr;
+    const SimpleSelector* type = nullptr;
+    for (const auto& s : complex.compounds.back().simples) {
+      if (s.kind == SimpleSelector::Kind::Id && !id) id = &s;
+      if (s.kind == SimpleSelector::Kind::Class && !cls) cls = &s;
+      if (s.kind == SimpleSelector::Kind::Type && !type) type = &s;
+    }
+    if (id) m_byId[id->name].push_back(entry);
+    else if (cls) m_byClass[cls->name].push_back(entry);
+    else if (type) m_byTag[type->name].push_back(entry);
+    else m_universal.push_back(entry);
+  }
+}
+
+Cascade::ElementStyle& Cascade::styleOf(Element* element) {
+  if (m_sheetsDirty) rebuildSheets();
+  if (m_indexDirty) {
+    indexRules();
+    m_cache.clear();
+  }
+  auto it = m_cache.find(element);
+  if (it != m_cache.end()) return *it->second;
+  auto style = std::make_unique<ElementStyle>();
+  build(element, *style);
+  // Only elements of the page are kept: a detached element may go and its address
+  // be taken by another.
+  bool inPage = element->ownerDocument() == m_document && m_document->contains(element);
+  ElementStyle& ref = *style;
+  if (inPage) {
+    m_cache[element] = std::move(style);
+    return ref;
+  }
+  m_detached = std::move(style);
+  return *m_detached;
+}
+
+void Cascade::build(Element* element, ElementStyle& out) {
+  if (element->kind() != NodeKind::Element) {
+    out.values.finish();
+    out.defaults.finish();
+    return;
+  }
+  bool inPage = element->ownerDocument() == m_document && m_document->contains(element);
+  struct Match {
+    const IndexedRule* rule;
+    Specificity specificity;
+  };
+  std::vector<Match> matches;
+  if (inPage) {
+    auto consider = [&](const std::vector<IndexedRule>& list) {
+      for (const auto& r : list)
+        if (Selector::Matches(*r.selector, element)) matches.push_back({&r, r.selector->specificity});
+    };
+    auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>>& map, const std::u16string& key) {
+      auto it = map.find(key);
+      if (it != map.end()) consider(it->second);
+    };
+    std::u16string id = element->attribute(u"id");
+    if (!id.empty()) lookup(m_byId, id);
+    std::u16string classes = element->attribute(u"class");
+    std::set<std::u16string> seen;
+    size_t pos = 0;
+    while (pos < classes.size()) {
+      while (pos < classes.size() && (classes[pos] == u' ' || classes[pos] == u'\t' || classes[pos] == u'\n' || classes[pos] == u'\r' || classes[pos] == u'\f')) ++pos;
+      size_t end = pos;
+      while (end < classes.size() && !(classes[end] == u' ' || classes[end] == u'\t' || classes[end] == u'\n' || classes[end] == u'\r' || classes[end] == u'\f')) ++end;
+      if (end > pos) {
+        std::u16string c = classes.substr(pos, end - pos);
+        if (seen.insert(c).second) lookup(m_byClass, c);
+      }
+      pos = end;
+    }
+    lookup(m_byTag, Lower(element->localName()));
+    consider(m_universal);
+    // One match per rule, with its most specific matching selector, in rule order.
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+      if (a.rule->order != b.rule->order) return a.rule->order < b.rule->order;
+      return a.specificity.packed() > b.specificity.packed();
+    });
+    matches.erase(std::unique(matches.begin(), matches.end(),
+                              [](const Match& a, const Match& b) { return a.rule->rule == b.rule->rule; }),
+                  matches.end());
+  }
+  uint32_t source = 0;
+  for (const auto& m : matches) {
+    uint64_t k = 0;
+    for (const auto& d : m.rule->rule->declarations()) {
+      uint64_t order = (static_cast<uint64_t>(m.rule->order) << 10) | std::min<uint64_t>(k++, 1023);
+      AppliedDeclaration applied{StyleOrigin::Rule, m.rule->rule, d.name, d.value, d.important, m.specificity};
+      if (m.rule->builtIn) {
+        applied.origin = StyleOrigin::Default;
+        out.defaults.add(d, Priority(kDefault, m.specificity, order), source);
+      } else {
+        out.values.add(d, Priority(d.important ? kRuleImportant : kRule, m.specificity, order), source);
+      }
+      out.sources.push_back(std::move(applied));
+      ++source;
+    }
+  }
+  auto addBlock = [&](const CssDeclarations& block, StyleOrigin origin, uint64_t normal, uint64_t important) {
+    uint64_t k = 0;
+    for (const auto& d : block) {
+      out.values.add(d, Priority(d.important ? important : normal, Specificity{}, k++), source);
+      out.sources.push_back({origin, nullptr, d.name, d.value, d.important, Specificity{}});
+      ++source;
+    }
+  };
+  addBlock(InlineDeclarations(element), StyleOrigin::Inline, kInline, kInlineImportant);
+  addBlock(element->styleData().runtime, StyleOrigin::Runtime, kRuntime, kRuntimeImportant);
+  out.values.finish();
+  out.defaults.finish();
+}
+
+std::u16string Cascade::valueOf(Element* element, const std::u16string& key, bool withDefaults, int depth) {
+  if (!element || depth > 512) return {};
+  ElementStyle& style = styleOf(element);
+  std::u16string v = style.values.value(key);
+  if (v.empty() && withDefaults) v = style.defaults.value(key);
+  if (EqualsNoCase(v, u"inherit") || (v.empty() && IsInheritedProperty(key))) {
+    Element* parent = ParentElementOf(element);
+    return parent ? valueOf(parent, key, withDefaults, depth + 1) : std::u16string();
+  }
+  return v;
+}
+
+std::u16string Cascade::currentValue(Element* element, std::u16string_view name) {
+  if (!element || element->isComment()) return {};
+  return valueOf(element, PropertyKey(name), false, 0);
+}
+
+std::vector<AppliedDeclaration> Cascade::appliedDeclarations(Element* element, std::u16string_view name) {
+  std::vector<AppliedDeclaration> out;
+  if (!element || element->isComment()) return out;
+  ElementStyle& style = styleOf(element);
+  for (const DeclaredEntry* e : style.values.entries(PropertyKey(name))) {
+    AppliedDeclaration a = style.sources[e->source];
+    a.value = e->value;
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+std::vector<std::u16string> Cascade::appliedProperties(Element* element) {
+  std::set<std::u16string> names;
+  if (element && !element->isComment())
+    for (const auto& e : styleOf(element).values.all()) names.insert(e.name);
+  return std::vector<std::u16string>(names.begin(), names.end());
+}
+
+std::vector<Element*> Cascade::inheritanceTrace(Element* element, std::u16string_view name) {
+  std::vector<Element*> out;
+  if (!element || element->isComment()) return out;
+  std::u16string key = PropertyKey(name);
+  Element* current = element;
+  for (int depth = 0; depth < 512; ++depth) {
+    std::u16string v = styleOf(current).values.value(key);
+    bool inherits = EqualsNoCase(v, u"inherit") || (v.empty() && IsInheritedProperty(key));
+    if (!inherits) return v.empty() || current == element ? std::vector<Element*>() : out;
+    Element* parent = ParentElementOf(current);
+    if (!parent) return {};
+    out.push_back(parent);
+    current = parent;
+  }
+  return {};
+}
+
+ComputedFont Cascade::computedFont(Element* element) {
+  ComputedFont font;
+  font.family = u"sans-serif";
+  if (!element) return font;
+  std::vector<Element*> chain;
+  for (Element* e = element; e && chain.size() < 512; e = ParentElementOf(e))
+    if (!e->isComment()) chain.push_back(e);
+  std::reverse(chain.begin(), chain.end());
+  for (Element* e : chain) {
+    ElementStyle& s = styleOf(e);
+    auto own = [&](const char16_t* name) {
+      std::u16string key = PropertyKey(name);
+      std::u16string v = s.values.value(key);
+      if (v.empty()) v = s.defaults.value(key);
+      return EqualsNoCase(v, u"inherit") ? std::u16string() : v;
+    };
+    double parentSize = font.sizePx;
+    double size = 0;
+    if (FontSizePx(own(u"font-size"), parentSize, size)) font.sizePx = size;
+    int weight = 0;
+    if (FontWeight(own(u"font-weight"), font.weight, weight)) font.weight = weight;
+    std::u16string style = Lower(own(u"font-style"));
+    if (!style.empty()) font.italic = style == u"italic" || style == u"oblique";
+    std::u16string decoration = Lower(own(u"text-decoration"));
+    if (decoration.find(u"underline") != std::u16string::npos) font.underline = true;
+    std::u16string family = FirstFamily(own(u"font-family"));
+    if (!family.empty()) font.family = family;
+    uint32_t color = 0;
+    if (ParseColor(own(u"color"), color)) font.textColor = color;
+    // The background is no inherited property: only the element's own counts.
+    font.hasBackground = false;
+    font.backgroundColor = 0x00FFFFFF;
+    std::u16string bg = own(u"background-color");
+    if (ParseColor(bg, color)) {
+      font.backgroundColor = color;
+      font.hasBackground = true;
+    }
+  }
+  return font;
+}
+
+void Cascade::invalidate(bool sheetsToo) {
+  m_cache.clear();
+  m_indexDirty = true;
+  if (sheetsToo) m_sheetsDirty = true;
+}
+
+bool Cascade::touchesSheets(Node* node) const {
+  for (Node* n = node; n; n = n->nextInTree(node))
+    if (n->kind() == NodeKind::Element) {
+      Element* e = static_cast<Element*>(n);
+      if (e->is(u"style") || e->is(u"link")) return true;
+    }
+  return false;
+}
+
+void Cascade::nodeInserted(Node* parent, Node* child, size_t) {
+  m_cache.clear();
+  if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
+}
+
+void Cascade::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
+  m_cache.clear();
+  if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
+}
+
+void Cascade::attributeChanged(Element* element, const std::u16string&) {
+  m_cache.clear();
+  if (element->is(u"style") || element->is(u"link")) m_sheetsDirty = true;
+}
+
+void Cascade::dataReplaced(Node* node, size_t, size_t, size_t) {
+  m_cache.clear();
+  Node* parent = node->parent();
+  if (parent && parent->asElement() && parent->asElement()->is(u"style")) m_sheetsDirty = true;
+}
+
+}  // namespace engine

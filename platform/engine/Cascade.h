@@ -1,0 +1,127 @@
+#pragma once
+// The style of a page: its style sheets, in document order, and the cascade that
+// gives each element its values.
+//
+// Per element, and only when asked, the cascade keeps every declaration that applies
+// with its priority. Priorities rise in this order of layers: built-in defaults,
+// rules, inline style, !important rules, !important inline style, runtime style,
+// !important runtime style; within a layer by specificity, then by place (imported
+// sheets before their importer, sheets in document order, rules in order). The kept
+// declarations answer the value in force (currentStyle) and which declarations of
+// which rules set a property and through which ancestors a value is inherited (the
+// applied-rule trace). Any change of the page or of a sheet forgets what was kept.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/com/ComPtr.h"
+#include "platform/engine/DeclaredValues.h"
+#include "platform/engine/MutationObserver.h"
+#include "platform/engine/Selector.h"
+
+namespace engine {
+
+class Document;
+class Element;
+class StyleRule;
+class StyleSheet;
+
+enum class StyleOrigin { Default, Rule, Inline, Runtime };
+
+// One declaration that applies to an element, as the trace shows it.
+struct AppliedDeclaration {
+  StyleOrigin origin = StyleOrigin::Rule;
+  CComPtr<StyleRule> rule;  // for StyleOrigin::Rule
+  std::u16string name;      // the declaration's property as written (a shorthand for its parts)
+  std::u16string value;     // the value it gives the asked property
+  bool important = false;
+  Specificity specificity;
+};
+
+// The font and colours in force for an element, resolved to numbers.
+struct ComputedFont {
+  double sizePx = 16.0;      // medium
+  int weight = 400;
+  bool italic = false;
+  bool underline = false;
+  std::u16string family;     // the first family named, unquoted
+  uint32_t textColor = 0;    // COLORREF
+  uint32_t backgroundColor = 0x00FFFFFF;
+  bool hasBackground = false;
+  int twips() const { return static_cast<int>(sizePx * 15.0 + 0.5); }
+};
+
+class Cascade final : public MutationObserver {
+ public:
+  explicit Cascade(Document* document);
+  ~Cascade() override;
+
+  Document* document() const { return m_document; }
+  // The page's sheets in document order (STYLE elements, LINK elements with rel
+  // "stylesheet").
+  const std::vector<CComPtr<StyleSheet>>& sheets();
+  // The sheet of a STYLE or LINK element of this page; null for others.
+  StyleSheet* sheetOf(Element* owner);
+
+  // The value in force ("" when nothing applies): the winning declaration of the
+  // element, else for an inherited property (or the value "inherit") the parent's.
+  std::u16string currentValue(Element* element, std::u16string_view name);
+  // Every declaration setting the property on the element, the winner first.
+  std::vector<AppliedDeclaration> appliedDeclarations(Element* element, std::u16string_view name);
+  // The element's properties that some declaration sets, as CSS names, sorted.
+  std::vector<std::u16string> appliedProperties(Element* element);
+  // Where an inherited value comes from: the element's ancestors, nearest first,
+  // through which the value is passed down, ending with the one that declares it;
+  // empty when the element declares it itself or nobody does.
+  std::vector<Element*> inheritanceTrace(Element* element, std::u16string_view name);
+  // The font and colours in force, built-in defaults included.
+  ComputedFont computedFont(Element* element);
+
+  // Forgets the kept cascades (and, with sheets, re-reads the sheet list).
+  void invalidate(bool sheetsToo = false);
+
+  // MutationObserver
+  void nodeInserted(Node* parent, Node* child, size_t index) override;
+  void nodeWillBeRemoved(Node* parent, Node* child, size_t index) override;
+  void attributeChanged(Element* element, const std::u16string& name) override;
+  void dataReplaced(Node* node, size_t offset, size_t removed, size_t inserted) override;
+
+ private:
+  struct IndexedRule {
+    StyleRule* rule;
+    const ComplexSelector* selector;
+    uint32_t order;
+    bool builtIn;
+  };
+  struct ElementStyle {
+    DeclaredValues values;    // rules, inline and runtime style
+    DeclaredValues defaults;  // the built-in defaults
+    std::vector<AppliedDeclaration> sources;  // by DeclaredEntry::source
+  };
+
+  void rebuildSheets();
+  void indexRules();
+  void indexSheet(StyleSheet* sheet, uint32_t& order);
+  void indexRule(StyleRule* rule, uint32_t order, bool builtIn);
+  ElementStyle& styleOf(Element* element);
+  void build(Element* element, ElementStyle& out);
+  std::u16string valueOf(Element* element, const std::u16string& key, bool withDefaults, int depth);
+  bool touchesSheets(Node* node) const;
+
+  Document* m_document;
+  std::vector<CComPtr<StyleSheet>> m_sheets;
+  std::unordered_map<Element*, CComPtr<StyleSheet>> m_sheetByOwner;
+  bool m_sheetsDirty = true;
+  bool m_indexDirty = true;
+  std::vector<CComPtr<StyleRule>> m_builtInRules;
+  // Rules by the id, class or tag their rightmost compound asks for.
+  std::unordered_map<std::u16string, std::vector<IndexedRule>> m_byId, m_byClass, m_byTag;
+  std::vector<IndexedRule> m_universal;
+  std::unordered_map<const Element*, std::unique_ptr<ElementStyle>> m_cache;
+  std::unique_ptr<ElementStyle> m_detached;  // the last element asked for outside the page
+};
+
+}  // namespace engine

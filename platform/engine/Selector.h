@@ -1,0 +1,68 @@
+#pragma once
+// A compiled selector list (Selectors Level 3, with :not and the :nth-* family),
+// matched right to left against elements of a page. msMatchesSelector and the
+// cascade share it. Pseudo-elements are understood but never match an element
+// itself; dynamic states (:hover, :focus, :visited …) never hold in an edited page.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Element;
+
+// (ids, classes + attributes + pseudo-classes, types + pseudo-elements), packed so
+// that a larger number is more specific.
+struct Specificity {
+  uint32_t a = 0, b = 0, c = 0;
+  uint32_t packed() const { return (std::min(a, 1023u) << 20) | (std::min(b, 1023u) << 10) | std::min(c, 1023u); }
+};
+
+struct SimpleSelector {
+  enum class Kind { Type, Universal, Id, Class, Attribute, PseudoClass, PseudoElement };
+  enum class AttrOp { Exists, Equals, Includes, DashMatch, Prefix, Suffix, Substring };
+  enum class Pseudo {
+    Root, FirstChild, LastChild, OnlyChild, FirstOfType, LastOfType, OnlyOfType, NthChild, NthLastChild,
+    NthOfType, NthLastOfType, Empty, Not, Link, Lang, Enabled, Disabled, Checked, Never
+  };
+  Kind kind = Kind::Universal;
+  std::u16string name;  // type and attribute names in lower case; id, class, pseudo names as written
+  bool hasNamespace = false;
+  std::u16string nameSpace;  // "*" for any
+  AttrOp op = AttrOp::Exists;
+  std::u16string value;
+  Pseudo pseudo = Pseudo::Never;
+  int a = 0, b = 0;  // an+b
+  std::vector<SimpleSelector> negation;  // the compound inside :not()
+};
+
+struct CompoundSelector {
+  enum class Combinator { None, Descendant, Child, NextSibling, FollowingSibling };
+  std::vector<SimpleSelector> simples;
+  Combinator toLeft = Combinator::None;  // relation to the compound before it
+};
+
+struct ComplexSelector {
+  std::vector<CompoundSelector> compounds;  // left to right
+  Specificity specificity;
+  bool pseudoElement = false;
+};
+
+class Selector {
+ public:
+  // Null for text that is no valid selector list.
+  static std::optional<Selector> Parse(std::u16string_view text);
+
+  const std::vector<ComplexSelector>& complexSelectors() const { return m_list; }
+  bool matches(const Element* element) const;
+  // The most specific of the complex selectors that match; false when none does.
+  bool matchSpecificity(const Element* element, Specificity& best) const;
+  static bool Matches(const ComplexSelector& selector, const Element* element);
+
+ private:
+  std::vector<ComplexSelector> m_list;
+};
+
+}  // namespace engine

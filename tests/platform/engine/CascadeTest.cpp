@@ -1,0 +1,199 @@
+// The cascade: specificity, order, !important, inline and runtime layers,
+// inheritance, the applied-declaration trace and the computed font.
+#include <gtest/gtest.h>
+
+#include "EngineTestUtil.h"
+#include "platform/engine/Cascade.h"
+#include "platform/engine/CurrentStyle.h"
+#include "platform/engine/StyleInterfaces.h"
+#include "platform/engine/StyleSheet.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+const char16_t* kPage =
+    u"<head><style>"
+    u"p { color: red; margin: 1px; font-size: 10pt }"
+    u"#main p { color: green }"
+    u".x { color: blue }"
+    u"p.x { border-left: 2px solid navy }"
+    u"div { font-family: 'Noto Serif', serif; background-color: #ffeecc; width: 50% }"
+    u"em { color: orange !important; font-size: 2em }"
+    u"span { color: inherit; font-weight: bolder }"
+    u"@media print { p { color: black } }"
+    u"</style><style>p { margin-left: 7px } .late { color: purple }</style></head>"
+    u"<body><div id=main>"
+    u"<p id=p1>a</p>"
+    u"<p id=p2 class=x>b <em id=em1 style='color: lime'>e</em></p>"
+    u"<p id=p3 class='x late' style='margin: 0 !important'>c <span id=s1>s</span></p>"
+    u"</div><p id=p4 class=x>d <b id=b1>b</b><i id=i1>i</i></p></body>";
+
+std::string Current(Document* doc, const char16_t* id, const char16_t* name) {
+  Element* e = doc->elementById(id);
+  EXPECT_TRUE(e) << Narrow(id);
+  CComPtr<IHTMLCurrentStyle> current;
+  EXPECT_EQ(S_OK, e->get_currentStyle(&current));
+  CComVariant v;
+  EXPECT_EQ(S_OK, current->getAttribute(CComBSTR(name), 0, &v));
+  EXPECT_EQ(VT_BSTR, v.vt);
+  return Narrow(v.ToString().str());
+}
+
+}  // namespace
+
+TEST(Cascade, CurrentStyleFromRulesInlineImportantAndInheritance) {
+  auto doc = Load(kPage);
+  struct Case {
+    const char16_t* id;
+    const char16_t* name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {u"p1", u"color", "green"},             // id selector beats the type selector
+      {u"p2", u"color", "green"},             // (1,0,1) beats (0,1,0)
+      {u"p4", u"color", "blue"},              // outside #main the class wins
+      {u"p3", u"color", "green"},             // .late (0,1,0) comes later but is less specific
+      {u"p1", u"margin-left", "7px"},         // the later sheet's longhand beats the shorthand
+      {u"p1", u"margin-top", "1px"},
+      {u"p1", u"margin", "1px 1px 1px 7px"},
+      {u"p3", u"margin-left", "0"},           // inline !important beats everything but runtime
+      {u"p2", u"border-left-color", "navy"},
+      {u"p2", u"border-left-width", "2px"},
+      {u"p1", u"border-left-width", ""},      // nothing applies
+      {u"em1", u"color", "orange"},           // a rule's !important beats inline style
+      {u"em1", u"fontSize", "2em"},
+      {u"p2", u"font-size", "10pt"},
+      {u"b1", u"font-size", "10pt"},          // inherited from the parent
+      {u"b1", u"font-family", ""},            // no ancestor declares one
+      {u"p1", u"font-family", "'Noto Serif', serif"},
+      {u"p1", u"background-color", ""},       // not inherited
+      {u"p1", u"width", ""},
+      {u"s1", u"color", "green"},             // "inherit" takes the parent's value
+      {u"s1", u"font-weight", "bolder"},
+      {u"main", u"color", ""},
+      {u"p4", u"COLOR", "blue"},
+      {u"p4", u"unknown-thing", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Current(doc, c.id, c.name), c.value) << Narrow(c.id) << " " << Narrow(c.name);
+}
+
+TEST(Cascade, FollowsEditsOfInlineStyleRulesAndTree) {
+  auto doc = Load(kPage);
+  Element* p1 = doc->elementById(u"p1");
+  EXPECT_EQ(Current(doc, u"p1", u"color"), "green");
+  p1->setAttribute(u"style", u"color: maroon");
+  EXPECT_EQ(Current(doc, u"p1", u"color"), "maroon");
+  p1->setAttribute(u"class", u"x");
+  p1->setAttribute(u"style", u"");
+  EXPECT_EQ(Current(doc, u"p1", u"color"), "green");
+  // Moving the paragraph out of #main.
+  Document::InsertNode(doc->body(), p1, nullptr);
+  EXPECT_EQ(Current(doc, u"p1", u"color"), "blue");
+  // A rule added through the sheet applies at once.
+  CComPtr<IHTMLStyleSheetsCollection> sheets;
+  doc->get_styleSheets(&sheets);
+  CComVariant i(LONG(1), VT_I4), r;
+  sheets->item(&i, &r);
+  CComQIPtr<IHTMLStyleSheet> sheet(r.pdispVal);
+  sheet->addRule(CComBSTR(u"body > p.x"), CComBSTR(u"color: silver"), -1, nullptr);
+  EXPECT_EQ(Current(doc, u"p1", u"color"), "silver");
+  sheet->removeRule(2);
+  EXPECT_EQ(Current(doc, u"p1", u"color"), "blue");
+}
+
+TEST(Cascade, TraceNamesTheRulesOfAPropertyAndTheAncestorsItComesThrough) {
+  auto doc = Load(kPage);
+  Cascade& cascade = doc->cascade();
+  auto applied = cascade.appliedDeclarations(doc->elementById(u"p2"), u"color");
+  ASSERT_EQ(applied.size(), 3u);
+  EXPECT_EQ(Narrow(applied[0].rule->selectorText()), "#main p");
+  EXPECT_EQ(Narrow(applied[1].rule->selectorText()), ".x");
+  EXPECT_EQ(Narrow(applied[2].rule->selectorText()), "p");
+  EXPECT_EQ(applied[0].specificity.a, 1u);
+
+  auto margin = cascade.appliedDeclarations(doc->elementById(u"p3"), u"margin-left");
+  ASSERT_EQ(margin.size(), 3u);
+  EXPECT_EQ(margin[0].origin, StyleOrigin::Inline);
+  EXPECT_TRUE(margin[0].important);
+  EXPECT_EQ(Narrow(margin[0].name), "margin");
+  EXPECT_EQ(Narrow(margin[0].value), "0");
+  EXPECT_EQ(Narrow(margin[1].value), "7px");
+
+  auto trace = cascade.inheritanceTrace(doc->elementById(u"b1"), u"font-size");
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_EQ(trace[0], doc->elementById(u"p4"));
+  auto spanTrace = cascade.inheritanceTrace(doc->elementById(u"s1"), u"color");
+  ASSERT_EQ(spanTrace.size(), 1u);
+  EXPECT_EQ(spanTrace[0], doc->elementById(u"p3"));
+  EXPECT_TRUE(cascade.inheritanceTrace(doc->elementById(u"p1"), u"color").empty());
+  EXPECT_TRUE(cascade.inheritanceTrace(doc->elementById(u"b1"), u"font-family").empty());
+
+  auto properties = cascade.appliedProperties(doc->elementById(u"p2"));
+  for (const char* name : {"color", "margin", "margin-left", "font-size", "border-left", "border-left-style"})
+    EXPECT_NE(std::find(properties.begin(), properties.end(), Utf8ToUtf16(name)), properties.end()) << name;
+}
+
+TEST(Cascade, ComputedFontResolvesSizesWeightsAndFamilies) {
+  auto doc = Load(
+      u"<head><style>body { font-size: 12pt } .big { font-size: 150% } .rel { font-size: 2em; font-weight: 300 }"
+      u" .fam { font: italic 700 10px/1.2 \"MS Mincho\", serif; color: #102030; background: #ff0000 }"
+      u" .kw { font-size: larger; font-weight: bolder }</style></head>"
+      u"<body><p id=plain>x</p><h1 id=h>x</h1><div class=big><span id=big>x</span>"
+      u"<span class=rel id=rel>y<b id=b>z</b><i class=kw id=kw>k</i></span></div><p class=fam id=fam><u id=u>u</u></p></body>");
+  struct Case {
+    const char16_t* id;
+    int twips;
+    int weight;
+  };
+  const Case cases[] = {{u"plain", 240, 400}, {u"h", 480, 700}, {u"big", 360, 400}, {u"rel", 720, 300},
+                        {u"b", 720, 700},     {u"kw", 864, 400}, {u"fam", 150, 700}, {u"u", 150, 700}};
+  for (const auto& c : cases) {
+    auto style = ComputedStyle::ForElement(doc->elementById(c.id));
+    ASSERT_TRUE(style);
+    LONG twips = 0, weight = 0;
+    style->get_fontSize(&twips);
+    style->get_fontWeight(&weight);
+    EXPECT_EQ(twips, c.twips) << Narrow(c.id);
+    EXPECT_EQ(weight, c.weight) << Narrow(c.id);
+  }
+  auto fam = ComputedStyle::ForElement(doc->elementById(u"fam"));
+  OLECHAR name[500] = {};
+  fam->get_fontName(name);
+  EXPECT_EQ(Narrow(name), "MS Mincho");
+  VARIANT_BOOL italic = VARIANT_FALSE, bg = VARIANT_FALSE, bold = VARIANT_FALSE;
+  fam->get_italic(&italic);
+  fam->get_bold(&bold);
+  fam->get_hasBgColor(&bg);
+  EXPECT_EQ(italic, VARIANT_TRUE);
+  EXPECT_EQ(bold, VARIANT_TRUE);
+  EXPECT_EQ(bg, VARIANT_TRUE);
+  DWORD color = 0, back = 0;
+  fam->get_textColor(&color);
+  fam->get_backgroundColor(&back);
+  EXPECT_EQ(color, 0x302010u);
+  EXPECT_EQ(back, 0x0000FFu);
+  auto u = ComputedStyle::ForElement(doc->elementById(u"u"));
+  VARIANT_BOOL underline = VARIANT_FALSE;
+  u->get_underline(&underline);
+  u->get_hasBgColor(&bg);
+  EXPECT_EQ(underline, VARIANT_TRUE);
+  EXPECT_EQ(bg, VARIANT_FALSE);
+  // The built-in defaults make the font, never the current style.
+  EXPECT_EQ(Current(doc, u"h", u"font-weight"), "");
+  auto plain = ComputedStyle::ForElement(doc->elementById(u"plain"));
+  plain->get_fontName(name);
+  EXPECT_EQ(Narrow(name), "sans-serif");
+}
+
+TEST(Cascade, DetachedElementsHaveOnlyTheirOwnStyle) {
+  auto doc = Load(u"<head><style>div { color: red }</style></head><body></body>");
+  CComPtr<Element> div = doc->createElement(u"div");
+  div->setAttribute(u"style", u"margin: 0");
+  EXPECT_EQ(Narrow(doc->cascade().currentValue(div, u"color")), "");
+  EXPECT_EQ(Narrow(doc->cascade().currentValue(div, u"margin-top")), "0");
+  Document::InsertNode(doc->body(), div, nullptr);
+  EXPECT_EQ(Narrow(doc->cascade().currentValue(div, u"color")), "red");
+}
