@@ -425,6 +425,19 @@ class CHtmlStr : public CObject {
   void DoubleBackslashes();
   void GetCharsetFromContent(CString& out);
 
+  // ---- Charset declarations in the text (HtmlStr_Charset.cpp) --------------------------------
+  // Value ranges are {start, length}; {-1, -1} when nothing was found.
+  BOOL FindContentTypeCharsetRange(Range& range) const;
+  BOOL FindQuotedCharsetRange(Range& range) const;
+  BOOL FindCharsetRange(Range& range) const;
+  BOOL GetContentTypeCharset(CString& charset) const;
+  BOOL GetQuotedCharset(CString& charset) const;
+  BOOL GetCharsetFromText(CString& charset) const;
+  BOOL ReadCharsetParameter(CString& charset) const;
+  int FindValueEnd(int start) const;
+  void InsertMetaCharset(LPCWSTR charset);
+  void RemoveShiftJisSuffix();
+
   // ---- Colour values and names (HtmlStr_Colors.cpp) ------------------------------------------
   // Colour values are COLORREFs (0x00BBGGRR); ParseColorArgb gives 0xAARRGGBB.
   COLORREF ParseColor(float* alpha = nullptr);
