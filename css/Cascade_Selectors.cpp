@@ -66,7 +66,7 @@ CString Trimmed(const CString& s) {
 
 CCascade::csub::csub() = default;
 
-CCascade::csub::csub(const csub& other) { *this = other; }
+CCascade::csub::csub(const csub& other) : type(other.type) { *this = other; }
 
 CCascade::csub& CCascade::csub::operator=(const csub& other) {
   if (this == &other) return *this;

@@ -233,12 +233,25 @@ void CMildCss::EnumDeclarations(LPCWSTR text, IDeclarationReceiver& receiver) {
 
 namespace {
 
+// The ranges searched for references: every declaration block as a whole (a region starts
+// only at a url after a blank or ':', but later background layers follow ',' and need
+// rewriting too), and every url region outside the blocks. A block's comments are left out
+// of its ranges. The ranges never overlap, so no reference is rewritten twice.
 void CollectUrlRanges(const CArea& region, Dic::context::range_a& out) {
   for (const CMyPtr<CArea>& child : region.children) {
-    if (child->kind == CArea::kUrl)
+    if (child->kind == CArea::kUrl) {
       out.AddSorted(Dic::context::range(child->start, child->end));
-    else
+    } else if (child->kind == CArea::kRule) {
+      int from = child->start;
+      for (const CMyPtr<CArea>& inner : child->children)
+        if (inner->kind == CArea::kComment) {
+          if (inner->start > from) out.AddSorted(Dic::context::range(from, inner->start - 1));
+          from = inner->end + 1;
+        }
+      if (child->end >= from) out.AddSorted(Dic::context::range(from, child->end));
+    } else {
       CollectUrlRanges(*child, out);
+    }
   }
 }
 

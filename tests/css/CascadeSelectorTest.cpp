@@ -1,0 +1,156 @@
+// Selector text parsed into the style-sheet model's selector tree, and back.
+#include <gtest/gtest.h>
+
+#include "CssTestUtil.h"
+#include "css/Cascade.h"
+#include "text/StrArray.h"
+
+using namespace csstest;
+
+namespace {
+
+std::string TextOf(const CCascade::sel& s) {
+  CString t;
+  s.Text(t);
+  return U8(t);
+}
+
+// «type:source» of every simple selector of every step, steps separated by '|'.
+std::string Steps(const CCascade::sel_el& el) {
+  std::string out;
+  for (const CCascade::context& step : el) {
+    if (!out.empty()) out += '|';
+    if (step.IsCombinator()) {
+      out += "comb" + std::to_string(step.combinator);
+      continue;
+    }
+    std::string inner;
+    for (const CCascade::csubPtr& s : step.subs) {
+      CString t;
+      s->SourceText(t);
+      if (!inner.empty()) inner += ' ';
+      inner += std::to_string(s->type) + ":" + U8(t);
+    }
+    out += inner;
+  }
+  return out;
+}
+
+struct SelCase {
+  const char* text;
+  const char* readBack;
+  const char* firstSteps;
+};
+
+class SelectorParse : public ::testing::TestWithParam<SelCase> {};
+
+TEST_P(SelectorParse, ParsesAndReadsBack) {
+  CCascade::sel s;
+  s.Parse(W(GetParam().text).GetString());
+  EXPECT_EQ(TextOf(s), GetParam().readBack) << GetParam().text;
+  ASSERT_FALSE(s.IsEmpty());
+  EXPECT_EQ(Steps(s[0]), GetParam().firstSteps) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selectors, SelectorParse,
+    ::testing::Values(
+        SelCase{"a>b", "a > b", "3:a|comb1|3:b"},
+        SelCase{"a > b", "a > b", "3:a|comb1|3:b"},
+        SelCase{"a  >b", "a > b", "3:a|comb1|3:b"},
+        SelCase{"ul li", "ul li", "3:ul|3:li"},
+        SelCase{"h1,h2", "h1,h2", "3:h1"},
+        SelCase{"ul>li.a, p", "ul > li.a,p", "3:ul|comb1|3:li 2:.a"},
+        SelCase{"p.a#b[c]:hover::after", "p.a#b[c]:hover::after",
+                "3:p 2:.a 1:#b 6:[c] 4::hover 5:::after"},
+        SelCase{"p:after", "p:after", "3:p 5::after"},
+        SelCase{"a[title='x,y']", "a[title='x,y']", "3:a 6:[title='x,y']"},
+        SelCase{"a[title='x]y']", "a[title='x]y']", "3:a 6:[title='x]y']"},
+        SelCase{"li:nth-child(2n+1", "li:nth-child(2n + ", "3:li 4::nth-child(2n|comb2|"},
+        SelCase{"p:not(.a)", "p:not(.a)", "3:p 4::not(.a)"},
+        SelCase{"", "", ""},
+        SelCase{"a,", "a", "3:a"},
+        SelCase{"a ~ b + c", "a ~ b + c", "3:a|comb3|3:b|comb2|3:c"}));
+
+TEST(CascadeSelector, AttributeOperatorsAndParts) {
+  const std::tuple<const char*, int, const char*, const char*> table[] = {
+      {"[lang|=en]", 6, "lang", "en"}, {"[a~=b]", 2, "a", "b"}, {"[a^=b]", 3, "a", "b"},
+      {"[a$=b]", 4, "a", "b"},         {"[a*=b]", 5, "a", "b"}, {"[a=b]", 0, "a", "b"},
+      {"[a]", 0, "a", ""},             {"[ a = 'b' ]", 0, "a", "'b'"}};
+  for (const auto& [text, op, name, value] : table) {
+    CCascade::sel s;
+    s.Parse(W(text).GetString());
+    ASSERT_EQ(s.GetSize(), 1);
+    ASSERT_FALSE(s[0].IsEmpty());
+    ASSERT_EQ(s[0][0].subs.GetSize(), 1) << text;
+    const auto& attr = static_cast<const CCascade::csub_attr&>(*s[0][0].subs[0]);
+    CString n, v;
+    int o = -1;
+    attr.GetParts(n, v, o);
+    EXPECT_EQ(o, op) << text;
+    EXPECT_EQ(U8(n), name) << text;
+    EXPECT_EQ(U8(v), value) << text;
+  }
+}
+
+TEST(CascadeSelector, CollectionsSkipTheNotArgument) {
+  CCascade::sel s;
+  s.Parse(u"p:not(.a), div.b#i, p.b");
+  CStrArray classes, ids, tags;
+  EXPECT_EQ(s.CollectClassNames(classes), 3);
+  s.CollectIds(ids);
+  s.CollectTagNames(tags);
+  EXPECT_EQ(U8(classes.Join(u",")), "b");
+  EXPECT_EQ(U8(ids.Join(u",")), "i");
+  EXPECT_EQ(U8(tags.Join(u",")), "p,div");
+}
+
+TEST(CascadeSelector, RenamingAClassChangesOnlyThatClass) {
+  CCascade::sel s;
+  s.Parse(u"p.a, .ab");
+  s.RenameClass(u"a", u"b");
+  EXPECT_EQ(TextOf(s), "p.b,.ab");
+}
+
+TEST(CascadeSelector, CopyHasItsOwnTextAndSelectors) {
+  auto original = std::make_unique<CCascade::sel>();
+  original->Parse(u"ul > li.a:not(.x)");
+  CCascade::sel copy(*original);
+  original.reset();
+  EXPECT_EQ(TextOf(copy), "ul > li.a:not(.x)");
+  CStrArray classes;
+  copy.CollectClassNames(classes);
+  EXPECT_EQ(U8(classes.Join(u",")), "a");
+}
+
+TEST(CascadeSelector, DescriptionsOfCombinatorsAndSelectors) {
+  CHtmlStr text(u"a > b");
+  CCascade::sel_el el;
+  el.Parse(&text, 0, 4);
+  ASSERT_EQ(el.GetSize(), 3);
+  CString out;
+  EXPECT_EQ(el[1].DescribeAt(2, out), 8);
+  EXPECT_EQ(U8(out), "要素の関係を表す：　先祖要素 ＞ 当要素");
+  EXPECT_EQ(el[2].DescribeAt(4, out), 3);
+  EXPECT_EQ(U8(out), "b");
+}
+
+TEST(CascadeSelector, NthArguments) {
+  const std::tuple<const char*, bool, int, int> table[] = {
+      {":nth-child(2n+1)", true, 2, 1}, {":nth-child(odd)", true, 2, 1},
+      {":nth-child(even)", true, 2, 0}, {":nth-child(-n+3)", true, -1, 3},
+      {":nth-child(n)", true, 1, 0},    {":nth-child(5)", false, 0, 0}};
+  for (const auto& [text, ok, a, b] : table) {
+    CCascade::sel s;
+    s.Parse(W(text).GetString());
+    const auto& pc = static_cast<const CCascade::csub_pseudoclass&>(*s[0][0].subs[0]);
+    int ra = 0, rb = 0;
+    EXPECT_EQ(pc.ParseNthArgument(ra, rb) != FALSE, ok) << text;
+    if (ok) {
+      EXPECT_EQ(ra, a) << text;
+      EXPECT_EQ(rb, b) << text;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The incremental re-parse: after edits, ReparseFrom at the first difference and a
+// re-analysis of the root give the regions and tokens of a fresh parse.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "CssTestUtil.h"
+
+using namespace csstest;
+
+namespace {
+
+const char* const kSheet =
+    "@charset \"UTF-8\";\n"
+    "@import url(\"base.css\") screen;\n"
+    "@namespace svg url(http://www.w3.org/2000/svg);\n"
+    "/* header */\n"
+    "body, html { margin: 0; padding: 0; font-family: 'Noto Sans', sans-serif; }\n"
+    "a[title=\"x,y\"]:hover > span.b#c::after { content: \"}\"; color: #fff; }\n"
+    "@media screen and (max-width: 600px) {\n"
+    "  /* narrow */ .nav { display: none }\n"
+    "  @page :left { margin: 1cm }\n"
+    "  @keyframes pulse { from { opacity: 0 } 50% { opacity: .5 } to { opacity: 1 } }\n"
+    "}\n"
+    "@font-face { font-family: X; src: url(x.woff) format('woff'); }\n"
+    "div{background:rgb(1,2,3) url( 'a b.png' ) no-repeat, linear-gradient(red, blue)}\n"
+    "p:not(.a) ~ q + r { width: calc(100% - (2px * 3)); }\n"
+    "@keyframes spin { from { transform: rotate(0deg) } to { transform: rotate(360deg) } }\n";
+
+// Regions, plus the tokens of every region except the @page prelude token, whose
+// re-analysis deliberately reads only the first word.
+std::string TokensWithoutPage(const CArea& a) {
+  std::string out;
+  for (const CMyPtr<CArea>& c : a.children) out += TokensWithoutPage(*c) + "|";
+  if (a.kind == CArea::kPage) return out;
+  for (const Dic::CSubPtr& t : a.tokens) {
+    CString text;
+    t->GetText(text);
+    out += std::to_string(t->code) + ":" + U8(text) + ";";
+  }
+  return out;
+}
+
+std::string Fresh(const CString& text) {
+  CMildCss css;
+  css.Text().SetText(text.GetString());
+  css.Dic().ParseRange(0, text.GetLength() - 1);
+  css.Dic().Root().AnalyseAndReset();
+  return Regions(css.Dic().Root()) + "\n" + TokensWithoutPage(css.Dic().Root());
+}
+
+// Applies the edit to the parser's text and re-parses incrementally.
+void Edit(CMildCss& css, int at, int removed, const CString& inserted) {
+  CString text = css.Text().GetText();
+  const CString old = text;
+  text.Delete(at, removed);
+  text.Insert(at, inserted.GetString());
+  css.Text().SetText(text.GetString());
+  int first = css.Text().FindFirstDifference(0, old.GetString());
+  if (first == -2) return;  // nothing changed
+  if (first < 0) first = 0;
+  ASSERT_EQ(css.Dic().ReparseFrom(first), 0);
+  ASSERT_EQ(css.Dic().Root().Reanalyse(first), 0);
+}
+
+TEST(MildCssReparse, RandomEditsOfARealSheetEqualAFreshParse) {
+  const char16_t* pieces[] = {u"{", u"}", u"/*", u"*/", u"'", u"\"", u";", u":", u"@media ",
+                              u"@page", u"@keyframes k", u" url(", u")", u"(", u",", u"x",
+                              u" ", u"\n", u"@import ", u"@font-face", u"#a", u"rgb(", u"&#x1;"};
+  std::mt19937 random(20240613);
+  for (int round = 0; round < 60; ++round) {
+    CMildCss css;
+    css.Text().SetText(W(kSheet).GetString());
+    css.Dic().ParseRange(0, css.Text().GetLength() - 1);
+    css.Dic().Root().AnalyseAndReset();
+    for (int step = 0; step < 12; ++step) {
+      const int length = css.Text().GetLength();
+      const int at = static_cast<int>(random() % (length + 1));
+      const int removed = std::min<int>(static_cast<int>(random() % 6), length - at);
+      const CString inserted = random() % 4 == 0 ? CString() : CString(pieces[random() % std::size(pieces)]);
+      Edit(css, at, removed, inserted);
+      ASSERT_EQ(Regions(css.Dic().Root()) + "\n" + TokensWithoutPage(css.Dic().Root()),
+                Fresh(css.Text().GetText()))
+          << "round " << round << " step " << step << " at " << at << "\n"
+          << U8(css.Text().GetText());
+    }
+  }
+}
+
+TEST(MildCssReparse, EditInsideTheSecondOfThreeRulesKeepsTheFirst) {
+  CMildCss css;
+  css.Text().SetText(u"aaaaaaaaaaaaaaaaaaaa{x:y} bbbbbbbbbbbbbbbbbbbbb{x:y} c{x:y}");
+  css.Dic().ParseRange(0, css.Text().GetLength() - 1);
+  css.Dic().Root().AnalyseAndReset();
+  const CArea* firstRule = css.Dic().Root().children[1].Get();
+  Edit(css, 50, 0, u"zzz;");
+  EXPECT_EQ(css.Dic().Root().children[1].Get(), firstRule);  // kept, not rebuilt
+  EXPECT_EQ(Regions(css.Dic().Root()) + "\n" + TokensWithoutPage(css.Dic().Root()),
+            Fresh(css.Text().GetText()));
+}
+
+TEST(MildCssReparse, TextTypedRightAfterASelectorJoinsIt) {
+  // A fresh scan reads «pq» as one selector; so does the re-parse.
+  CMildCss css;
+  css.Text().SetText(u"p{}");
+  css.Dic().ParseRange(0, 2);
+  css.Dic().Root().AnalyseAndReset();
+  Edit(css, 1, 0, u"q");
+  EXPECT_EQ(Regions(css.Dic().Root()), "10[0,1] 2[2,3]");
+}
+
+TEST(MildCssReparse, TextAppendedAtTheEndIsParsed) {
+  CMildCss css;
+  css.Text().SetText(u"p{}");
+  css.Dic().ParseRange(0, 2);
+  css.Dic().Root().AnalyseAndReset();
+  Edit(css, 3, 0, u" @namespace x; @keyframes k{from{a:b}}");
+  EXPECT_EQ(Regions(css.Dic().Root()), Regions(Parsed(U8(css.Text().GetText()).c_str()).Root()));
+}
+
+TEST(MildCssReparse, NothingToDoBeyondTheParsedRange) {
+  CMildCss css;
+  css.Text().SetText(u"p{}                                         q{}");
+  css.Dic().ParseRange(0, 2);
+  EXPECT_EQ(css.Dic().ReparseFrom(40), 0);
+  EXPECT_EQ(Regions(css.Dic().Root()), "10[0,0] 2[1,2]");
+}
+
+}  // namespace
