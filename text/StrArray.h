@@ -73,4 +73,8 @@ class CStrArray : public CStringArray {
   int FindTimeEntry(int start) const;
   int FindNonTimeEntry(int start) const;
   void MakeRelativeToDocumentAll();
+
+  // The first entry, from the index on, that the buffer (holding the colour names) takes for
+  // a colour value; -1 when none is.
+  int FindColorValue(const CHtmlStr& colors, int start) const;
 };

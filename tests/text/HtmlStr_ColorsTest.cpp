@@ -353,3 +353,20 @@ TEST(Colors, CopyLeavesTheColourArrayBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Colors, StringListFindsTheFirstColourEntryFromAnIndex) {
+  CHtmlStr names;
+  names.EnsureColorNames();
+  CStrArray words;
+  for (const char16_t* w : {u"1px", u"solid", u"Navy", u"bold", u"#fff"}) words.AddStr(w);
+  EXPECT_EQ(words.FindColorValue(names, 0), 2);
+  EXPECT_EQ(words.FindColorValue(names, 3), 4);
+  EXPECT_EQ(words.FindColorValue(names, 5), -1);
+  EXPECT_EQ(words.FindColorValue(names, -4), 2);
+  CHtmlStr noNames;
+  EXPECT_EQ(words.FindColorValue(noNames, 0), 4);  // only the "#" entry without the names
+}
+
+}  // namespace
