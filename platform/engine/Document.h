@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class MarkupState;
 class Cascade;
 
 class Document final : public Node, public IHTMLDocument2 {
@@ -54,6 +55,9 @@ class Document final : public Node, public IHTMLDocument2 {
   void addObserver(MutationObserver* observer, MutationObserver::Stage stage);
   void removeObserver(MutationObserver* observer);
 
+  // The markup layer's state of this page (live positions, selection, edit
+  // designers), made on first use.
+  MarkupState& markupState();
   // The page's style sheets and cascade (Cascade.h), made on first use.
   Cascade& cascade();
 
@@ -86,6 +90,7 @@ class Document final : public Node, public IHTMLDocument2 {
   HRESULT getElementsByName(BSTR name, IHTMLElementCollection** p) override;
   HRESULT getElementsByTagName(BSTR name, IHTMLElementCollection** p) override;
   HRESULT normalize() override;
+  HRESULT get_selection(IHTMLSelectionObject** p) override;
   HRESULT get_styleSheets(IHTMLStyleSheetsCollection** p) override;
   HRESULT createStyleSheet(BSTR href, LONG index, IHTMLStyleSheet** p) override;
 
@@ -113,7 +118,8 @@ class Document final : public Node, public IHTMLDocument2 {
   std::uint64_t m_version = 0;
   std::vector<ObserverEntry> m_observers;
   Node* m_firstOwned = nullptr;
-  std::shared_ptr<Cascade> m_cascade;  // after m_observers: it leaves them first
+  std::shared_ptr<MarkupState> m_markupState;  // after m_observers: it leaves them first
+  std::shared_ptr<Cascade> m_cascade;          // after m_observers: it leaves them first
 };
 
 }  // namespace engine

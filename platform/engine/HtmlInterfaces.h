@@ -14,6 +14,7 @@ struct IHTMLStyle;
 struct IHTMLCurrentStyle;
 struct IHTMLStyleSheet;
 struct IHTMLStyleSheetsCollection;
+struct IHTMLSelectionObject;
 
 // nodeType values.
 constexpr LONG NODE_ELEMENT = 1;
@@ -189,6 +190,8 @@ struct IHTMLDocument2 : IDispatch {
   virtual HRESULT getElementsByName(BSTR name, IHTMLElementCollection** p) = 0;
   virtual HRESULT getElementsByTagName(BSTR name, IHTMLElementCollection** p) = 0;
   virtual HRESULT normalize() = 0;
+  // The document's one selection object (MarkupInterfaces.h).
+  virtual HRESULT get_selection(IHTMLSelectionObject** p) = 0;
   // The page's style sheets in document order.
   virtual HRESULT get_styleSheets(IHTMLStyleSheetsCollection** p) = 0;
   // A new sheet: a LINK element for an href, else an empty STYLE element, put into

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Collections.h"
 #include "platform/engine/Document.h"
+#include "platform/engine/MarkupServices.h"
 #include "platform/engine/Serializer.h"
 
 namespace engine {
@@ -36,7 +37,8 @@ HRESULT Node::QueryInterfaceImpl(REFIID riid, void** ppv) {
   } else if (riid == IID_EngineNode) {
     *ppv = this;
   } else {
-    return E_NOINTERFACE;
+    // Interfaces of the markup layer, answered by objects sharing this node's identity.
+    return QueryMarkupInterface(this, riid, ppv);
   }
   AddRef();
   return S_OK;

@@ -1,0 +1,188 @@
+#include "platform/engine/RangeContent.h"
+
+#include "platform/engine/Document.h"
+#include "platform/engine/MarkupPosition.h"
+#include "platform/engine/MarkupState.h"
+
+namespace engine {
+
+namespace {
+
+Document* OwnerOf(Node* n) {
+  return n->kind() == NodeKind::Document ? static_cast<Document*>(n) : n->ownerDocument();
+}
+
+// The next node after n's subtree within root.
+Node* NextSkippingChildren(const Node* n, const Node* root) {
+  for (const Node* m = n; m && m != root; m = m->parent())
+    if (Node* next = m->nextSibling()) return next;
+  return nullptr;
+}
+
+// The child of ancestor that holds node.
+Node* ChildHolding(Node* ancestor, Node* node) {
+  while (node && node->parent() != ancestor) node = node->parent();
+  return node;
+}
+
+CComPtr<Node> CopyOfData(Node* n, std::u16string data) {
+  Document* doc = n->ownerDocument();
+  if (n->kind() == NodeKind::Comment) return CComPtr<Node>(CommentNode::Create(doc, std::move(data)));
+  return CComPtr<Node>(TextNode::Create(doc, std::move(data)));
+}
+
+void CloneInto(Node* target, const Boundary& s, const Boundary& e) {
+  int order = 0;
+  if (!CompareBoundaries(s, e, order) || order >= 0) return;
+  if (s.node == e.node && s.node->isCharacterData()) {
+    Document::AppendNew(target, CopyOfData(s.node, s.node->data().substr(s.offset, e.offset - s.offset)));
+    return;
+  }
+  Node* common = CommonAncestor(s.node, e.node);
+  Node* firstPartial = s.node->contains(e.node) ? nullptr : ChildHolding(common, s.node);
+  Node* lastPartial = e.node->contains(s.node) ? nullptr : ChildHolding(common, e.node);
+  if (firstPartial) {
+    if (firstPartial->isCharacterData()) {
+      Document::AppendNew(target, CopyOfData(firstPartial, firstPartial->data().substr(std::min(s.offset, firstPartial->data().size()))));
+    } else {
+      CComPtr<Node> copy = firstPartial->clone(false);
+      Document::AppendNew(target, copy);
+      CloneInto(copy, s, {firstPartial, BoundaryLength(firstPartial)});
+    }
+  }
+  for (const auto& c : common->children())
+    if (IsContained(c, s, e)) Document::AppendNew(target, c->clone(true));
+  if (lastPartial) {
+    if (lastPartial->isCharacterData()) {
+      Document::AppendNew(target, CopyOfData(lastPartial, lastPartial->data().substr(0, e.offset)));
+    } else {
+      CComPtr<Node> copy = lastPartial->clone(false);
+      Document::AppendNew(target, copy);
+      CloneInto(copy, {lastPartial, 0}, e);
+    }
+  }
+}
+
+}  // namespace
+
+Boundary SplitTextAt(const Boundary& b) {
+  Node* t = b.node;
+  if (!t || t->kind() != NodeKind::Text || !t->parent() || b.offset == 0 || b.offset >= t->data().size())
+    return ElementLevel(b);
+  Node* parent = t->parent();
+  size_t k = b.offset, index = t->indexInParent();
+  std::vector<std::pair<LiveBoundary*, size_t>> inTail;
+  std::vector<LiveBoundary*> afterNode;
+  Document* doc = t->ownerDocument();
+  if (doc)
+    for (LiveBoundary* lb : doc->markupState().boundaries()) {
+      if (lb->node() == t && lb->offset() > k) inTail.emplace_back(lb, lb->offset() - k);
+      if (lb->node() == parent && lb->offset() == index + 1) afterNode.push_back(lb);
+    }
+  CComPtr<Node> keep(t);
+  CComPtr<TextNode> tail = TextNode::Create(doc, t->data().substr(k));
+  Document::InsertNode(parent, tail, t->nextSibling());
+  Document::ReplaceData(t, k, t->data().size() - k, {});
+  for (auto& [lb, offset] : inTail) lb->set({tail, offset});
+  for (LiveBoundary* lb : afterNode) lb->set({parent, index + 2});
+  return {parent, index + 1};
+}
+
+HRESULT InsertNodesAt(const Boundary& b, const std::vector<CComPtr<Node>>& nodes, Boundary* after) {
+  if (!b.node) return E_INVALIDARG;
+  Boundary at = SplitTextAt(b);
+  Node* parent = at.node;
+  if (parent->isCharacterData() || parent->kind() == NodeKind::Doctype) return E_UNEXPECTED;
+  // A page keeps its one root element: nothing goes in beside it.
+  if (parent->kind() == NodeKind::Document) return E_INVALIDARG;
+  // Pointers at this place, in whichever node they stand, meet at the gap so that
+  // the insertion leaves them before (or with right gravity behind) the nodes.
+  if (Document* doc = OwnerOf(parent)) {
+    long here = MarkupPositionOf(at);
+    if (here >= 0) {
+      std::vector<LiveBoundary*> same;
+      for (LiveBoundary* lb : doc->markupState().boundaries())
+        if (lb->kind() == LiveBoundary::Kind::Pointer && lb->positioned() && lb->node() != parent &&
+            MarkupPositionOf(lb->get()) == here) same.push_back(lb);
+      for (LiveBoundary* lb : same) lb->set(at);
+    }
+  }
+  CComPtr<Node> before(parent->child(at.offset));
+  for (const auto& n : nodes) {
+    HRESULT hr = Document::InsertNode(parent, n, before);
+    if (FAILED(hr)) return hr;
+  }
+  if (after) *after = {parent, before && before->parent() == parent ? before->indexInParent() : parent->childCount()};
+  return S_OK;
+}
+
+bool IsContained(const Node* node, const Boundary& start, const Boundary& end) {
+  int a = 0, b = 0;
+  Node* n = const_cast<Node*>(node);
+  return CompareBoundaries({n, 0}, start, a) && a > 0 && CompareBoundaries({n, BoundaryLength(n)}, end, b) && b < 0;
+}
+
+Boundary DeleteContents(const Boundary& start, const Boundary& end) {
+  int order = 0;
+  if (!CompareBoundaries(start, end, order) || order >= 0) return start;
+  CComPtr<Node> keepStart(start.node), keepEnd(end.node);
+  if (start.node == end.node && start.node->isCharacterData()) {
+    Document::ReplaceData(start.node, start.offset, end.offset - start.offset, {});
+    return start;
+  }
+  Node* common = CommonAncestor(start.node, end.node);
+  std::vector<CComPtr<Node>> doomed;
+  for (Node* n = common->firstChild(); n;) {
+    if (IsContained(n, start, end)) {
+      doomed.emplace_back(n);
+      n = NextSkippingChildren(n, common);
+    } else {
+      n = n->nextInTree(common);
+    }
+  }
+  Boundary collapsed = start;
+  if (!start.node->contains(end.node)) {
+    Node* reference = start.node;
+    while (reference->parent() && !reference->parent()->contains(end.node)) reference = reference->parent();
+    collapsed = {reference->parent(), reference->indexInParent() + 1};
+  }
+  if (start.node->isCharacterData())
+    Document::ReplaceData(start.node, start.offset, start.node->data().size() - std::min(start.offset, start.node->data().size()), {});
+  for (auto& n : doomed)
+    if (n->parent()) Document::RemoveNode(n);
+  if (end.node->isCharacterData()) Document::ReplaceData(end.node, 0, end.offset, {});
+  return collapsed;
+}
+
+CComPtr<Node> CloneContents(const Boundary& start, const Boundary& end) {
+  if (!start.node || !end.node) return nullptr;
+  Node* common = CommonAncestor(start.node, end.node);
+  if (!common) return nullptr;
+  if (common->isCharacterData() && common->parent()) common = common->parent();
+  CComPtr<Node> root;
+  if (common->kind() == NodeKind::Element)
+    root = common->clone(false);
+  else if (Document* doc = OwnerOf(common))
+    root = CComPtr<Node>(doc->createElement(u"div"));
+  if (!root) return nullptr;
+  CloneInto(root, start, end);
+  return root;
+}
+
+std::u16string RangeText(const Boundary& start, const Boundary& end) {
+  std::u16string text;
+  int order = 0;
+  if (!CompareBoundaries(start, end, order) || order >= 0) return text;
+  if (start.node == end.node && start.node->isCharacterData()) {
+    if (start.node->kind() == NodeKind::Text) text = start.node->data().substr(start.offset, end.offset - start.offset);
+    return text;
+  }
+  if (start.node->kind() == NodeKind::Text) text = start.node->data().substr(std::min(start.offset, start.node->data().size()));
+  Node* common = CommonAncestor(start.node, end.node);
+  for (Node* n = common->firstChild(); n; n = n->nextInTree(common))
+    if (n->kind() == NodeKind::Text && IsContained(n, start, end)) text += n->data();
+  if (end.node->kind() == NodeKind::Text) text += end.node->data().substr(0, end.offset);
+  return text;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// Operations on the content between two boundaries, shared by DOM ranges, text
+// ranges and the markup services. Every change goes through the mutation core, so
+// live boundaries follow; where an operation moves text between nodes, it places
+// the live boundaries in that text by hand, as the DOM standard's splitText does.
+#include <string>
+#include <vector>
+
+#include "platform/com/ComPtr.h"
+#include "platform/engine/Boundary.h"
+
+namespace engine {
+
+// Splits the text node when b lies strictly inside one; answers b as a gap between
+// two children (ElementLevel). Live boundaries after the split point go with the
+// second half.
+Boundary SplitTextAt(const Boundary& b);
+
+// Inserts nodes at b as the markup services insert: markup pointers standing at
+// that markup position stay before the nodes (or go behind them with right
+// gravity). after receives the gap after the last node.
+HRESULT InsertNodesAt(const Boundary& b, const std::vector<CComPtr<Node>>& nodes, Boundary* after);
+
+// True when node lies wholly between start and end.
+bool IsContained(const Node* node, const Boundary& start, const Boundary& end);
+
+// The DOM standard's deletion of a range's contents: wholly contained nodes go, the
+// cut ends of text stay; answers where the range is left collapsed.
+Boundary DeleteContents(const Boundary& start, const Boundary& end);
+
+// A copy of the content: a shallow copy of the innermost element holding both ends
+// (a DIV for the document itself) that holds copies of what lies between them;
+// elements cut by an end are copied with their part of the content, so that the
+// result stands on its own.
+CComPtr<Node> CloneContents(const Boundary& start, const Boundary& end);
+
+// The text data between the boundaries, as a DOM range's toString gives it.
+std::u16string RangeText(const Boundary& start, const Boundary& end);
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "platform/engine/Selection.h"
+
+#include "platform/engine/Document.h"
+#include "platform/engine/TxtRange.h"
+
+namespace engine {
+
+HRESULT Document::get_selection(IHTMLSelectionObject** p) {
+  if (!p) return E_POINTER;
+  *p = new Selection(this);
+  (*p)->AddRef();
+  return S_OK;
+}
+
+Selection::Selection(Document* doc) : m_doc(doc) {}
+
+HRESULT Selection::QueryInterfaceImpl(REFIID riid, void** ppv) {
+  if (riid != IID_IUnknown && riid != IID_IDispatch && riid != IID_IHTMLSelectionObject) return E_NOINTERFACE;
+  *ppv = static_cast<IHTMLSelectionObject*>(this);
+  AddRef();
+  return S_OK;
+}
+
+HRESULT Selection::createRange(IDispatch** p) {
+  if (!p) return E_POINTER;
+  *p = nullptr;
+  MarkupState& state = m_doc->markupState();
+  CComPtr<TxtRange> range;
+  if (TxtRange* selected = state.selectionRange()) {
+    range = TxtRange::Create(selected->start(), selected->end());
+  } else if (Element* e = state.selectionElement(); e && e->parent()) {
+    range = TxtRange::Create({e->parent(), e->indexInParent()}, {e->parent(), e->indexInParent() + 1});
+  } else if (Element* body = m_doc->body()) {
+    range = TxtRange::Create({body, 0}, {body, 0});
+  } else {
+    return E_FAIL;
+  }
+  *p = static_cast<IHTMLTxtRange*>(range.Detach());
+  return S_OK;
+}
+
+HRESULT Selection::empty() {
+  m_doc->markupState().setSelection(SELECTION_TYPE_None, nullptr, nullptr);
+  return S_OK;
+}
+
+HRESULT Selection::get_type(BSTR* p) {
+  if (!p) return E_POINTER;
+  const char16_t* type = u"None";
+  switch (m_doc->markupState().selectionType()) {
+    case SELECTION_TYPE_Text: type = u"Text"; break;
+    case SELECTION_TYPE_Control: type = u"Control"; break;
+    default: break;
+  }
+  *p = SysAllocString(type);
+  return S_OK;
+}
+
+}  // namespace engine
