@@ -1,0 +1,230 @@
+// Attribute records, context codes, texts, text offsets and the document questions.
+#include <gtest/gtest.h>
+
+#include "tests/text/TagAnalTestUtil.h"
+
+namespace {
+
+using taganal_test::Utf8;
+
+TEST(TagAnalAttrs, ValuesWithoutQuotesOrWithout) {
+  CTagAnal2 anal;
+  anal.AnalyzeText(u"<p a=1 b c='x'>", 0);
+  const CTagAnal::CAttrs& attrs = anal.root.ChildAt(0)->attrs;
+  ASSERT_EQ(attrs.GetSize(), 3);
+  EXPECT_EQ(Utf8(attrs.GetNameAt(0)), "a");
+  EXPECT_EQ(Utf8(attrs.GetRawValueAt(0)), "1");
+  EXPECT_EQ(attrs[1].value.first, attrs[1].name.last);  // a bare name
+  EXPECT_EQ(attrs[1].value.last, attrs[1].name.last);
+  EXPECT_EQ(Utf8(attrs.GetRawValueAt(2)), "'x'");
+  EXPECT_EQ(Utf8(attrs.GetValueAt(2)), "x");
+}
+
+struct ContextCase {
+  const char16_t* text;
+  int index;
+  int code;
+  const char* t1;
+  const char* t2;
+  const char* t3;
+};
+
+class Context : public ::testing::TestWithParam<ContextCase> {};
+
+TEST_P(Context, CodeAndTextsAtTheIndex) {
+  const ContextCase& c = GetParam();
+  CTagAnal2 anal;
+  anal.AnalyzeText(c.text, 0);
+  CTagAnal::CFinder* node = nullptr;
+  CString t1, t2, t3;
+  EXPECT_EQ(anal.GetContextAt(node, c.index, t1, t2, t3), c.code) << c.index;
+  EXPECT_EQ(Utf8(t1), c.t1);
+  EXPECT_EQ(Utf8(t2), c.t2);
+  EXPECT_EQ(Utf8(t3), c.t3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Context,
+    ::testing::Values(ContextCase{u"<div id='a'>x</div>", 1, 101, "div", "", ""},
+                      ContextCase{u"<div id='a'>x</div>", 0, 0, "", "", ""},
+                      ContextCase{u"<div id='a'>x</div>", 5, 102, "id", "id", "'a'"},
+                      ContextCase{u"<div id='a'>x</div>", 9, 103, "'a'", "id", "'a'"},
+                      ContextCase{u"<div id='a'>x</div>", 7, 0, "", "", ""},  // the '='
+                      ContextCase{u"<div id='a'>x</div>", 12, 0, "", "", ""},  // content
+                      ContextCase{u"<div id='a'>x</div>", 15, 104, "div", "", ""},
+                      ContextCase{u"<p>x", 3, 0, "", "", ""},
+                      ContextCase{u"<font color='#fff'>", 14, 132, "'#fff'", "color", "'#fff'"},
+                      ContextCase{u"<a title='&amp;'>", 11, 131, "", "", ""}));
+
+TEST(TagAnalAttrs, ValuePartsOfColoursAndReferences) {
+  CTagAnal::CRangeA parts;
+  CHtmlStr tag(u"<a v=\"rgb( 1, 2, 3 ) #fff' &#x41; &copy;\">");
+  CTagAnal::CAttrs::FindValueParts(tag, 100, 5, 40, parts);
+  ASSERT_EQ(parts.GetSize(), 4);
+  EXPECT_EQ(parts[0].kind, 128);
+  EXPECT_EQ(parts[0].first, 106);
+  EXPECT_EQ(parts[0].last, 119);
+  EXPECT_EQ(parts[1].kind, 132);
+  EXPECT_EQ(parts[1].last, 125);  // the quote after the digits belongs to it
+  EXPECT_EQ(parts[2].kind, 130);
+  EXPECT_EQ(tag.GetText()[parts[2].last - 100], u';');
+  EXPECT_EQ(parts[3].kind, 131);
+  EXPECT_EQ(tag.GetText()[parts[3].last - 100], u';');
+}
+
+TEST(TagAnalAttrs, QuotingAndLowerCaseNames) {
+  CTagAnal2 anal;
+  anal.AnalyzeText(u"<P A=1 B='2' C>x</P>", 0);
+  CString out;
+  anal.GetTextWithLowerCaseNames(out);
+  EXPECT_EQ(Utf8(out), "<p a=\"1\" b='2' c=\"c\">x</P>");
+}
+
+TEST(TagAnalAttrs, InsertedAttributeStandsBeforeTheSlash) {
+  CTagAnal2 anal;
+  anal.AnalyzeText(u"<body/>", 0);
+  anal.root.ChildAt(0)->InsertAttr(u"x", u"1");
+  EXPECT_EQ(Utf8(anal.text.GetText()), "<body x='1' />");
+}
+
+TEST(TagAnalAttrs, ContentEditableOfABareNameKeepsTheName) {
+  CTagAnal2 anal;
+  EXPECT_EQ(anal.SetBodyContentEditable(u"<html><body contentEditable>x</body></html>",
+                                        u"false"),
+            1);
+  EXPECT_EQ(Utf8(anal.text.GetText()), "<html><body contentEditable='false'>x</body></html>");
+  EXPECT_EQ(anal.SetBodyContentEditable(u"<p>x</p>", u"false"), 0);
+  EXPECT_EQ(Utf8(anal.text.GetText()), "<p>x</p>");
+}
+
+TEST(TagAnalAttrs, UpToBodyModeFillsOnlyTheBodyAttributes) {
+  CTagAnal2 anal;
+  anal.AnalyzeUpToBodyTag(u"<html lang=ja><body id=b>x</body></html>");
+  EXPECT_EQ(anal.FindElement(u"html")->attrs.GetSize(), 0);
+  EXPECT_EQ(anal.FindElement(u"body")->attrs.GetSize(), 1);
+}
+
+TEST(TagAnalTexts, TextContentDecodesAndDropsControls) {
+  CTagAnal2 anal;
+  anal.AnalyzeText(u"<div>a<b>c</b>d&amp;\n</div>", 0);
+  CString content;
+  anal.GetTextContent(content);
+  EXPECT_EQ(Utf8(content), "acd&");
+  anal.AnalyzeText(u"<div>a<br>b</div>", 0);
+  anal.GetTextContent(content);
+  EXPECT_EQ(Utf8(content), "a\r\nb");
+}
+
+TEST(TagAnalTexts, OffsetsAndPositionTriples) {
+  CTagAnal2 anal;
+  anal.AnalyzeText(u"<div>a<b>c</b>d</div>", 0);
+  anal.root.ComputeDocumentTextOffsets();
+  const CTagAnal::CFinder* div = anal.root.ChildAt(0);
+  EXPECT_EQ(anal.root.textRange.first, 0);
+  EXPECT_EQ(anal.root.textRange.last, 3);
+  EXPECT_EQ(div->textRange.last, 3);
+  EXPECT_EQ(div->ChildAt(0)->textRange.first, 1);
+  EXPECT_EQ(div->ChildAt(0)->textRange.last, 2);
+
+  anal.AnalyzeText(u"<p><i id=x7>ab</i>cd</p>", 0);
+  anal.root.ComputeDocumentTextOffsets();
+  int inside = -1, before = -1, delta = 3;
+  anal.root.LocateTextOffset(3, inside, before, delta);
+  EXPECT_EQ(inside, -1);
+  EXPECT_EQ(before, 7);
+  EXPECT_EQ(delta, 1);
+  inside = before = -1;
+  delta = 1;
+  anal.root.LocateTextOffset(1, inside, before, delta);
+  EXPECT_EQ(inside, 7);
+  EXPECT_EQ(delta, 1);
+}
+
+TEST(TagAnalTexts, IdNumbersAndUrlPositions) {
+  CTagAnal2 anal;
+  anal.AnalyzeText(u"<a id=x12y>t</a><b id=z>u</b>", 0);
+  EXPECT_EQ(anal.root.ChildAt(0)->GetIdNumber(), 12);
+  EXPECT_EQ(anal.root.ChildAt(1)->GetIdNumber(), -1);
+  anal.AnalyzeText(u"<p style=x:url(a.png)>", 0);
+  EXPECT_EQ(anal.IsInUrlAt(11), 1);  // the 'u'
+  EXPECT_EQ(anal.IsInUrlAt(19), 1);
+  EXPECT_EQ(anal.IsInUrlAt(20), 0);  // the ')'
+}
+
+struct CharsetCase {
+  const char16_t* text;
+  int found;
+  const char* charset;
+};
+
+class Charset : public ::testing::TestWithParam<CharsetCase> {};
+
+TEST_P(Charset, OfTheDocument) {
+  CTagAnal2 anal;
+  CString charset;
+  EXPECT_EQ(anal.GetDocumentCharset(GetParam().text, charset), GetParam().found);
+  EXPECT_EQ(Utf8(charset), GetParam().charset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Charset,
+    ::testing::Values(
+        CharsetCase{u"<html><head><meta http-equiv='content-type' "
+                    u"content='text/html; charset=utf-8'></head></html>",
+                    1, "utf-8"},
+        CharsetCase{u"<html><head><meta http-equiv=Content-Type><meta charset=euc-jp>"
+                    u"</head></html>",
+                    1, "euc-jp"},
+        // Only a META element's charset names the page's charset.
+        CharsetCase{u"<html><head><script charset=utf-8 src=a.js></script>"
+                    u"<link charset=utf-16 href=a.css><meta charset=shift_jis></head></html>",
+                    1, "shift_jis"},
+        CharsetCase{u"<html><head><script charset=utf-8 src=a.js></script></head></html>", 0,
+                    ""},
+        CharsetCase{u"<?xml version='1.0' encoding='iso-2022-jp'?><html></html>", 1,
+                    "iso-2022-jp"},
+        CharsetCase{u"<?encoding='iso-2022-jp'?><html></html>", 0, ""}));
+
+TEST(TagAnalDocument, XmlAndXhtml) {
+  CTagAnal2 anal;
+  CString encoding;
+  anal.AnalyzeText(u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"><html/>", 0);
+  EXPECT_EQ(anal.IsXmlOrXhtml(encoding), 1);
+  anal.AnalyzeText(u"<!DOCTYPE html><html></html>", 0);
+  EXPECT_EQ(anal.IsXmlOrXhtml(encoding), 0);
+  anal.AnalyzeText(u"<?xml version=\"1.0\" encoding=\"utf-8\"?><html></html>", 0);
+  EXPECT_EQ(anal.IsXmlOrXhtml(encoding), 1);
+  EXPECT_EQ(Utf8(encoding), "\"utf-8\"");
+  anal.AnalyzeText(u"<!DOCTYPE html>", 0);
+  EXPECT_EQ(anal.GetFirstElementNode(), nullptr);
+}
+
+TEST(TagAnalUpdate, ReparsesFromJustBeforeTheFirstChange) {
+  CTagAnal2 anal;
+  anal.UpdateText(u"<div>abc</div>");
+  const CTagAnal::CFinder* div = anal.root.ChildAt(0);
+  anal.UpdateText(u"<div>abc</div>");
+  EXPECT_EQ(anal.root.ChildAt(0), div);  // the same text: nothing done
+  anal.UpdateText(u"<div>abc</div><p>x");
+  EXPECT_EQ(anal.root.ChildAt(0), div);  // the div ends before the edit and is kept
+  EXPECT_EQ(taganal_test::DescribeChildren(anal.root),
+            "12:div@0-13 s=0-4 e=8-13; 12:p@14-17 s=14-16 e=17-17");
+}
+
+// A style element's parser and the implied ends are reached through the analyser.
+TEST(TagAnalQueries, ImpliedEndsAndDeepestNodes) {
+  CTagAnal2 anal;
+  anal.AnalyzeText(u"<div>ab</div>", 0);
+  EXPECT_EQ(anal.root.FindDeepestAt(5), nullptr);
+  EXPECT_EQ(anal.root.FindInnermostAt(5), anal.root.ChildAt(0));
+  EXPECT_EQ(anal.root.FindDeepestAt(0), anal.root.ChildAt(0));
+  anal.AnalyzeText(u"<p>a<p>b", 0);
+  EXPECT_EQ(anal.FindImpliedEndAt(3), anal.root.ChildAt(0));
+  EXPECT_EQ(Utf8(anal.root.ChildAt(0)->GetEndTagText()), "a");
+  EXPECT_EQ(anal.IsInEndTagAt(3), 1);
+  CTagAnal::CFinder* node = nullptr;
+  CString t1, t2, t3;
+  EXPECT_EQ(anal.GetContextAt(node, 3, t1, t2, t3), 0);  // an implied end is no end tag
+}
+
+}  // namespace
