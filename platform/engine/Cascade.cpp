@@ -270,6 +270,7 @@ void Cascade::indexRules() {
   m_byId.clear();
   m_byClass.clear();
   m_byTag.clear();
+  m_byAttribute.clear();
   m_universal.clear();
   uint32_t order = 0;
   for (const auto& r : m_builtInRules) indexRule(r, order++, true);
@@ -293,7 +294,9 @@ void Cascade::indexRule(StyleRule* rule, uint32_t order, bool builtIn) {
     const SimpleSelector* id = nullptr;
     const SimpleSelector* cls = nullptr;
     const SimpleSelector* type = nullptr;
+    const SimpleSelector* attribute = nullptr;
     for (const auto& s : complex.compounds.back().simples) {
+      if (s.kind == SimpleSelector::Kind::Attribute && !attribute) attribute = &s;
       if (s.kind == SimpleSelector::Kind::Id && !id) id = &s;
       if (s.kind == SimpleSelector::Kind::Class && !cls) cls = &s;
       if (s.kind == SimpleSelector::Kind::Type && !type) type = &s;
@@ -301,6 +304,7 @@ void Cascade::indexRule(StyleRule* rule, uint32_t order, bool builtIn) {
     if (id) m_byId[id->name].push_back(entry);
     else if (cls) m_byClass[cls->name].push_back(entry);
     else if (type) m_byTag[type->name].push_back(entry);
+    else if (attribute) m_byAttribute[attribute->name].push_back(entry);
     else m_universal.push_back(entry);
   }
 }
@@ -364,6 +368,8 @@ void Cascade::build(Element* element, ElementStyle& out) {
       pos = end;
     }
     lookup(m_byTag, Lower(element->localName()));
+    if (!m_byAttribute.empty())
+      for (const auto& a : element->attributes()) lookup(m_byAttribute, Lower(a.name));
     consider(m_universal);
     // One match per rule, with its most specific matching selector, in rule order.
     std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {

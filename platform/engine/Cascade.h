@@ -59,7 +59,6 @@ class Cascade final : public MutationObserver {
   explicit Cascade(Document* document);
   ~Cascade() override;
 
-  Document* document() const { return m_document; }
   // The page's sheets in document order (STYLE elements, LINK elements with rel
   // "stylesheet").
   const std::vector<CComPtr<StyleSheet>>& sheets();
@@ -118,7 +117,7 @@ class Cascade final : public MutationObserver {
   bool m_indexDirty = true;
   std::vector<CComPtr<StyleRule>> m_builtInRules;
   // Rules by the id, class or tag their rightmost compound asks for.
-  std::unordered_map<std::u16string, std::vector<IndexedRule>> m_byId, m_byClass, m_byTag;
+  std::unordered_map<std::u16string, std::vector<IndexedRule>> m_byId, m_byClass, m_byTag, m_byAttribute;
   std::vector<IndexedRule> m_universal;
   std::unordered_map<const Element*, std::unique_ptr<ElementStyle>> m_cache;
   std::unique_ptr<ElementStyle> m_detached;  // the last element asked for outside the page

@@ -43,7 +43,6 @@ class ComputedStyle final : public CRefCounted, public IHTMLComputedStyle {
   // The computed style of the element that holds a place of the page (the display
   // services pass a markup pointer's current scope). Null without an element.
   static CComPtr<ComputedStyle> ForElement(Element* element);
-  const ComputedFont& font() const { return m_font; }
 
   HRESULT get_bold(VARIANT_BOOL* p) override;
   HRESULT get_italic(VARIANT_BOOL* p) override;

@@ -35,7 +35,6 @@ class DeclaredValues {
   // The winning value; for a shorthand whose longhands are all set, their values put
   // together (or the shorthand as written when they all come from it); "" for none.
   std::u16string value(std::u16string_view key) const;
-  bool empty() const { return m_entries.empty(); }
   const std::vector<DeclaredEntry>& all() const { return m_entries; }
 
   // Within one block: later declarations win, !important ones over the others.

@@ -652,14 +652,4 @@ bool Selector::matches(const Element* element) const {
   return false;
 }
 
-bool Selector::matchSpecificity(const Element* element, Specificity& best) const {
-  bool any = false;
-  for (const auto& c : m_list) {
-    if (!Matches(c, element)) continue;
-    if (!any || c.specificity.packed() > best.packed()) best = c.specificity;
-    any = true;
-  }
-  return any;
-}
-
 }  // namespace engine

@@ -57,8 +57,6 @@ class Selector {
 
   const std::vector<ComplexSelector>& complexSelectors() const { return m_list; }
   bool matches(const Element* element) const;
-  // The most specific of the complex selectors that match; false when none does.
-  bool matchSpecificity(const Element* element, Specificity& best) const;
   static bool Matches(const ComplexSelector& selector, const Element* element);
 
  private:

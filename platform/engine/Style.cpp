@@ -255,7 +255,7 @@ HRESULT Style::getText(std::u16string_view name, BSTR* p) const {
 }
 
 HRESULT Style::putText(std::u16string_view name, BSTR v) {
-  return const_cast<Style*>(this)->setValue(name, View(v)) ? S_OK : E_INVALIDARG;
+  return setValue(name, View(v)) ? S_OK : E_INVALIDARG;
 }
 
 HRESULT Style::getVariant(std::u16string_view name, VARIANT* p) const {

@@ -367,8 +367,14 @@ std::u16string DomNameToCssName(std::u16string_view domName) {
 }
 
 std::u16string PropertyKey(std::u16string_view name) {
+  // The cascade asks for the same few names again and again.
+  thread_local std::unordered_map<std::u16string, std::u16string> known;
+  std::u16string n(name);
+  auto it = known.find(n);
+  if (it != known.end()) return it->second;
   std::u16string key = CssNameToDomName(name);
   for (auto& c : key) c = CharToLower16(c);
+  if (known.size() < 4096) known.emplace(std::move(n), key);
   return key;
 }
 

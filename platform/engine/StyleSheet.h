@@ -77,11 +77,8 @@ class StyleSheet final : public CRefCounted, public IHTMLStyleSheet {
   static CComPtr<StyleSheet> FromText(std::u16string text);
 
   Element* owningElement() const { return m_owner; }
-  StyleSheet* parentStyleSheet() const { return m_parent; }
   const std::vector<CComPtr<StyleRule>>& rules() const { return m_rules; }
   const std::vector<CComPtr<StyleSheet>>& imports() const { return m_imports; }
-  const std::u16string& href() const { return m_href; }
-  const std::u16string& text() const { return m_text; }
   // The media the sheet is for (the owner's media attribute or the @import's list).
   const std::u16string& media() const { return m_media; }
   bool fromElementText() const;
