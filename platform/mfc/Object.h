@@ -1,10 +1,16 @@
 #pragma once
 // CObject: the class library's root class with run-time class information.
 
+class CObject;
+
 struct CRuntimeClass {
   const char* m_lpszClassName;
   const CRuntimeClass* m_pBaseClass;
+  // Makes a new object of the class; null for classes without dynamic creation.
+  CObject* (*m_pfnCreateObject)() = nullptr;
   bool IsDerivedFrom(const CRuntimeClass* base) const;
+  // A new object of the class (the caller owns it), or null without dynamic creation.
+  CObject* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
 };
 
 class CObject {
@@ -26,8 +32,15 @@ class CObject {
   const CRuntimeClass cls::class##cls = {#cls, RUNTIME_CLASS(base)};           \
   const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
 
-// Run-time creation is not used; the dynamic forms carry the class information only.
-#define DECLARE_DYNCREATE(cls) DECLARE_DYNAMIC(cls)
-#define IMPLEMENT_DYNCREATE(cls, base) IMPLEMENT_DYNAMIC(cls, base)
+// Dynamic creation: the class can be made from its run-time class (views in a splitter,
+// user-interface threads). It needs a default constructor.
+#define DECLARE_DYNCREATE(cls) \
+  DECLARE_DYNAMIC(cls)         \
+  static CObject* CreateObject();
+
+#define IMPLEMENT_DYNCREATE(cls, base)                                               \
+  CObject* cls::CreateObject() { return new cls; }                                   \
+  const CRuntimeClass cls::class##cls = {#cls, RUNTIME_CLASS(base), &cls::CreateObject}; \
+  const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
 #define DECLARE_SERIAL(cls) DECLARE_DYNAMIC(cls)
 #define IMPLEMENT_SERIAL(cls, base, schema) IMPLEMENT_DYNAMIC(cls, base)

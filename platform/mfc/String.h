@@ -94,6 +94,10 @@ class CString {
   char16_t* GetBufferSetLength(int length);
   void ReleaseBuffer(int newLength = -1);
 
+  // The string resource `id` (platform/mfc/Resource.h); FALSE, leaving the string empty,
+  // when there is none.
+  BOOL LoadString(UINT id);
+
  private:
   std::u16string m_str;
 };

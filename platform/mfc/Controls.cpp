@@ -1,0 +1,103 @@
+#include "platform/mfc/Controls.h"
+
+#include <mutex>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/ControlsInternal.h"
+#include "platform/win/Input.h"
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+IMPLEMENT_DYNAMIC(CEdit, CWnd)
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
+
+namespace controls {
+
+namespace {
+constexpr char16_t kFontProperty[] = u"QvControlFont";
+}
+
+void Notify(HWND hwnd, WORD code) {
+  HWND parent = GetParent(hwnd);
+  if (!parent) return;
+  SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), reinterpret_cast<LPARAM>(hwnd));
+}
+
+HBRUSH ParentBrush(HWND hwnd, HDC dc, UINT ctlColorMessage) {
+  HWND parent = GetParent(hwnd);
+  HBRUSH brush = nullptr;
+  if (parent)
+    brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, ctlColorMessage,
+                                                  reinterpret_cast<WPARAM>(dc),
+                                                  reinterpret_cast<LPARAM>(hwnd)));
+  if (!brush)
+    brush = reinterpret_cast<HBRUSH>(DefWindowProcW(hwnd, ctlColorMessage,
+                                                    reinterpret_cast<WPARAM>(dc),
+                                                    reinterpret_cast<LPARAM>(hwnd)));
+  return brush;
+}
+
+HFONT StoredFont(HWND hwnd) { return static_cast<HFONT>(GetPropW(hwnd, kFontProperty)); }
+void StoreFont(HWND hwnd, HFONT font) { SetPropW(hwnd, kFontProperty, font); }
+
+std::u16string TextOf(HWND hwnd) {
+  int length = GetWindowTextLengthW(hwnd);
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  int copied = GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(std::max(copied, 0)));
+  return text;
+}
+
+}  // namespace controls
+
+void AfxRegisterStandardControls() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct Entry {
+      const char16_t* name;
+      WNDPROC proc;
+      HCURSOR cursor;
+    } entries[] = {{u"Button", &controls::ButtonProc, LoadCursorW(nullptr, IDC_ARROW)},
+                   {u"Static", &controls::StaticProc, LoadCursorW(nullptr, IDC_ARROW)},
+                   {u"Edit", &controls::EditProc, LoadCursorW(nullptr, IDC_IBEAM)}};
+    for (const Entry& e : entries) {
+      WNDCLASSEXW wc{};
+      wc.cbSize = sizeof wc;
+      wc.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_PARENTDC;
+      wc.lpfnWndProc = e.proc;
+      wc.hCursor = e.cursor;
+      wc.lpszClassName = e.name;
+      RegisterClassExW(&wc);
+    }
+  });
+}
+
+BOOL CButton::Create(LPCWSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  AfxRegisterStandardControls();
+  return CWnd::Create(u"Button", caption, style, rect, parent, id);
+}
+
+BOOL CStatic::Create(LPCWSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  AfxRegisterStandardControls();
+  return CWnd::Create(u"Static", text, style, rect, parent, id);
+}
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  AfxRegisterStandardControls();
+  return CWnd::Create(u"Edit", nullptr, style, rect, parent, id);
+}
+
+void CEdit::GetSel(int& start, int& end) const {
+  DWORD s = 0, e = 0;
+  SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+  start = static_cast<int>(s);
+  end = static_cast<int>(e);
+}
+
+void CEdit::SetSel(int start, int end, BOOL) {
+  SendMessage(EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+}
+
+void CEdit::ReplaceSel(LPCWSTR text, BOOL canUndo) {
+  SendMessage(EM_REPLACESEL, static_cast<WPARAM>(canUndo), reinterpret_cast<LPARAM>(text));
+}

@@ -1,0 +1,121 @@
+#include "platform/mfc/Dialog.h"
+
+#include "platform/mfc/WinApp.h"
+#include "platform/win/MessageBox.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+  ON_MESSAGE(WM_INITDIALOG, HandleInitDialog)
+  ON_COMMAND(IDOK, OnOkCommand)
+  ON_COMMAND(IDCANCEL, OnCancelCommand)
+END_MESSAGE_MAP()
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_lpszTemplateName(templateId), m_pParentWnd(parent) {
+  m_nIDHelp = templateId;
+}
+
+CDialog::~CDialog() {
+  if (m_hWnd && FromHandlePermanent(m_hWnd) == this) DestroyWindow();
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  m_lpszTemplateName = templateId;
+  if (!m_nIDHelp) m_nIDHelp = templateId;
+  const DialogTemplate* t = AfxFindDialogTemplate(templateId);
+  if (!t) return FALSE;
+  return CreateIndirect(t, parent);
+}
+
+BOOL CDialog::CreateIndirect(const DialogTemplate* dialog, CWnd* parent) {
+  if (!dialog || m_hWnd) return FALSE;
+  if (parent) m_pParentWnd = parent;
+  HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+  AfxHookWindowCreate(this);
+  HWND hwnd = CreateDialogIndirectParamW(AfxGetInstanceHandle(), dialog, owner, nullptr, 0);
+  bool attached = AfxUnhookWindowCreate();
+  if (!hwnd) return FALSE;
+  if (!attached && !m_hWnd) SubclassWindow(hwnd);
+  return TRUE;
+}
+
+BOOL CDialog::InitModalIndirect(const DialogTemplate* dialog, CWnd* parent) {
+  if (!dialog) return FALSE;
+  m_lpDialogTemplate = dialog;
+  if (parent) m_pParentWnd = parent;
+  return TRUE;
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::EndDialog(int result) {
+  if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) EndModalLoop(result);
+  ::EndDialog(m_hWnd, result);
+}
+
+INT_PTR CDialog::DoModal() {
+  const DialogTemplate* t = m_lpDialogTemplate ? m_lpDialogTemplate : AfxFindDialogTemplate(m_lpszTemplateName);
+  if (!t || m_hWnd) return -1;
+  // The owner: the given parent's top-level window, else the main window.
+  CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+  HWND owner = parent ? ::GetAncestor(parent->m_hWnd, GA_ROOT) : nullptr;
+  if (owner == m_hWnd) owner = nullptr;
+  bool enableOwner = owner && ::IsWindowEnabled(owner);
+  if (enableOwner) ::EnableWindow(owner, FALSE);
+  CWinApp* app = AfxGetApp();
+  if (app) app->EnableModeless(FALSE);
+
+  // The template is shown from the loop's first idle moment, so a hidden one is shown too.
+  DialogTemplate hidden = *t;
+  hidden.style &= ~WS_VISIBLE;
+  m_bModal = true;
+  m_nModalResult = -1;
+  CWnd* savedParent = m_pParentWnd;
+  m_pParentWnd = owner ? FromHandle(owner) : nullptr;
+  // Set before creation, so that an EndDialog from OnInitDialog ends the dialog at once.
+  m_nFlags |= WF_CONTINUEMODAL;
+  BOOL created = CreateIndirect(&hidden, m_pParentWnd);
+  m_pParentWnd = savedParent;
+  if (created && m_hWnd && (m_nFlags & WF_CONTINUEMODAL)) RunModalLoop(MLF_SHOWONIDLE);
+  if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                             SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+  if (enableOwner) ::EnableWindow(owner, TRUE);
+  if (owner && ::IsWindow(owner) && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
+  if (m_hWnd) DestroyWindow();
+  if (app) app->EnableModeless(TRUE);
+  m_bModal = false;
+  return created ? m_nModalResult : -1;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+  if (!m_hWnd) return FALSE;
+  // Keyboard navigation for the dialog and its controls.
+  if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+    return ::IsDialogMessageW(m_hWnd, msg);
+  return FALSE;
+}
+
+void CDialog::NextDlgCtrl() const {
+  if (HWND next = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE)) ::SetFocus(next);
+}
+void CDialog::PrevDlgCtrl() const {
+  if (HWND previous = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE)) ::SetFocus(previous);
+}
+void CDialog::GotoDlgCtrl(CWnd* control) {
+  if (control && control->m_hWnd) ::SetFocus(control->m_hWnd);
+}

@@ -1,0 +1,358 @@
+#include "platform/mfc/DialogManager.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+#include <mutex>
+
+#include "platform/base/MulDiv.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/Controls.h"
+#include "platform/mfc/Wnd.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Paint.h"
+
+namespace {
+
+constexpr char16_t kDataProperty[] = u"QvDialogData";
+
+struct DialogData {
+  DLGPROC proc = nullptr;
+  HFONT font = nullptr;
+  bool ownsFont = false;
+  SIZE units{8, 16};
+  INT_PTR result = 0;
+  UINT defaultId = IDOK;
+  HWND focus = nullptr;  // the control to focus when the dialog is activated
+};
+
+DialogData* DataOf(HWND hwnd) { return static_cast<DialogData*>(GetPropW(hwnd, kDataProperty)); }
+
+LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  // A dialog object being created takes the window over from its first message.
+  if (AfxAttachCreatingWindow(hwnd, &DialogClassProc)) return AfxWndProc(hwnd, message, wParam, lParam);
+  return DefDlgProcW(hwnd, message, wParam, lParam);
+}
+
+void RegisterDialogClass() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_SAVEBITS;
+    wc.lpfnWndProc = &DialogClassProc;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kDialogClassName;
+    RegisterClassExW(&wc);
+  });
+  AfxRegisterStandardControls();
+}
+
+HFONT MakeFont(const DialogTemplate& t, bool* owned) {
+  *owned = false;
+  if (!(t.style & DS_SETFONT) || t.faceName.empty())
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  LOGFONTW font{};
+  HDC screen = GetDC(nullptr);
+  int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  if (dpi <= 0) dpi = 96;
+  font.lfHeight = -MulDiv(t.pointSize ? t.pointSize : 9, dpi, 72);
+  font.lfWeight = t.weight ? t.weight : FW_NORMAL;
+  font.lfItalic = t.italic ? 1 : 0;
+  font.lfCharSet = t.charSet;
+  size_t length = std::min<size_t>(t.faceName.size(), 31);
+  std::copy_n(t.faceName.data(), length, font.lfFaceName);
+  HFONT made = CreateFontIndirectW(&font);
+  if (!made) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  *owned = true;
+  return made;
+}
+
+// The average width of the Latin letters and the height of the font, as dialog units count.
+SIZE BaseUnits(HFONT font) {
+  SIZE units{8, 16};
+  HDC screen = GetDC(nullptr);
+  if (!screen) return units;
+  HGDIOBJ old = SelectObject(screen, font);
+  static const char16_t kLetters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  SIZE extent{0, 0};
+  TEXTMETRICW metrics{};
+  if (GetTextExtentPoint32W(screen, kLetters, 52, &extent) && extent.cx > 0)
+    units.cx = (extent.cx / 26 + 1) / 2;
+  if (GetTextMetricsW(screen, &metrics) && metrics.tmHeight > 0) units.cy = metrics.tmHeight;
+  if (old) SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  if (units.cx <= 0) units.cx = 1;
+  return units;
+}
+
+RECT ToPixels(SIZE units, int x, int y, int cx, int cy) {
+  int left = MulDiv(x, units.cx, 4), top = MulDiv(y, units.cy, 8);
+  return RECT{left, top, left + MulDiv(cx, units.cx, 4), top + MulDiv(cy, units.cy, 8)};
+}
+
+bool IsPushButton(HWND hwnd) {
+  LRESULT code = SendMessageW(hwnd, WM_GETDLGCODE, 0, 0);
+  return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+void PaintCaption(HWND hwnd) {
+  DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  if ((style & WS_CAPTION) != WS_CAPTION) return;
+  RECT window{}, client{};
+  GetWindowRect(hwnd, &window);
+  GetClientRect(hwnd, &client);
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  int border = GetSystemMetrics(SM_CXDLGFRAME);
+  int captionBottom = origin.y - window.top;
+  int captionTop = std::max(border, captionBottom - GetSystemMetrics(SM_CYCAPTION));
+  if (captionBottom <= captionTop) return;
+  HDC dc = GetWindowDC(hwnd);
+  if (!dc) return;
+  RECT bar{border, captionTop, window.right - window.left - border, captionBottom};
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
+  std::u16string title(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, u'\0');
+  title.resize(static_cast<size_t>(GetWindowTextW(hwnd, title.data(), static_cast<int>(title.size()))));
+  DialogData* data = DataOf(hwnd);
+  HGDIOBJ old = data && data->font ? SelectObject(dc, data->font) : nullptr;
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+  RECT text{bar.left + 4, bar.top, bar.right - 4, bar.bottom};
+  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+}
+
+}  // namespace
+
+SIZE GetDialogTemplateBaseUnits(const DialogTemplate& dialog) {
+  bool owned = false;
+  HFONT font = MakeFont(dialog, &owned);
+  SIZE units = BaseUnits(font);
+  if (owned) DeleteObject(font);
+  return units;
+}
+
+HWND CreateDialogIndirectParamW(HINSTANCE instance, const DialogTemplate* t, HWND parent,
+                                DLGPROC proc, LPARAM initParam) {
+  if (!t) return nullptr;
+  RegisterDialogClass();
+  auto data = std::make_unique<DialogData>();
+  data->proc = proc;
+  data->font = MakeFont(*t, &data->ownsFont);
+  data->units = BaseUnits(data->font);
+
+  DWORD style = t->style & ~WS_VISIBLE;
+  bool child = (style & WS_CHILD) != 0;
+  RECT client = ToPixels(data->units, t->x, t->y, t->cx, t->cy);
+  RECT frame{0, 0, client.right - client.left, client.bottom - client.top};
+  AdjustWindowRectEx(&frame, style, FALSE, t->exStyle);
+  int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  POINT at{client.left, client.top};
+  if (!child && parent) ClientToScreen(parent, &at);  // a pop-up is placed from its owner's client area
+  if (t->style & DS_CENTER) {
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (child && parent) GetClientRect(parent, &area);
+    at = POINT{area.left + (area.right - area.left - width) / 2,
+               area.top + (area.bottom - area.top - height) / 2};
+  }
+  const char16_t* className = t->className.empty() ? kDialogClassName : t->className.c_str();
+  HWND hwnd = CreateWindowExW(t->exStyle, className, t->caption.c_str(), style, at.x, at.y, width,
+                              height, parent, nullptr, instance, nullptr);
+  if (!hwnd) {
+    if (data->ownsFont) DeleteObject(data->font);
+    return nullptr;
+  }
+  HFONT font = data->font;
+  SetPropW(hwnd, kDataProperty, data.release());
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (!IsWindow(hwnd)) return nullptr;
+
+  for (const DialogItemTemplate& item : t->items) {
+    RECT r = ToPixels(DataOf(hwnd)->units, item.x, item.y, item.cx, item.cy);
+    HWND control = CreateWindowExW(item.exStyle, item.className.c_str(), item.text.c_str(),
+                                   (item.style | WS_CHILD) & ~WS_POPUP, r.left, r.top,
+                                   r.right - r.left, r.bottom - r.top, hwnd,
+                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)),
+                                   instance, nullptr);
+    if (!control) {
+      if (t->style & DS_NOFAILCREATE) continue;
+      DestroyWindow(hwnd);
+      return nullptr;
+    }
+    // Controls keep the template's order: the first is the first in tab order.
+    SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) DataOf(hwnd)->defaultId = item.id;
+  }
+  HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
+  if (DialogData* d = DataOf(hwnd)) d->focus = first;
+  LRESULT focusDefault = SendMessageW(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam);
+  if (!IsWindow(hwnd)) return nullptr;
+  if (t->style & WS_VISIBLE) {
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    if (focusDefault && first && IsWindow(first)) SetFocus(first);
+    UpdateWindow(hwnd);
+  } else if (!focusDefault) {
+    // The dialog set the focus itself: keep what it chose for its activation.
+    if (DialogData* d = DataOf(hwnd)) d->focus = nullptr;
+  }
+  return hwnd;
+}
+
+HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC proc,
+                        LPARAM initParam) {
+  if (!IS_INTRESOURCE(name)) return nullptr;
+  const DialogTemplate* t = AfxFindDialogTemplate(static_cast<UINT>(reinterpret_cast<UINT_PTR>(name)));
+  return CreateDialogIndirectParamW(instance, t, parent, proc, initParam);
+}
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+  std::vector<HWND> stops;
+  for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD style = static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE));
+    if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) stops.push_back(w);
+  }
+  if (stops.empty()) return nullptr;
+  auto it = std::find(stops.begin(), stops.end(), control);
+  if (it == stops.end()) return previous ? stops.back() : stops.front();
+  size_t index = static_cast<size_t>(it - stops.begin());
+  size_t n = stops.size();
+  return stops[previous ? (index + n - 1) % n : (index + 1) % n];
+}
+
+BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
+  if (!msg || !IsWindow(dialog)) return FALSE;
+  if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+  if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) {
+    LRESULT code = SendMessageW(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+    bool wantsAll = (code & DLGC_WANTALLKEYS) != 0;
+    UINT key = static_cast<UINT>(msg->wParam);
+    if (msg->message == WM_KEYDOWN && !wantsAll) {
+      if (key == VK_TAB && !(code & DLGC_WANTTAB)) {
+        if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0)) SetFocus(next);
+        return TRUE;
+      }
+      if (key == VK_ESCAPE) {
+        HWND cancel = GetDlgItem(dialog, IDCANCEL);
+        if (!cancel || IsWindowEnabled(cancel))
+          SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(cancel));
+        return TRUE;
+      }
+      if (key == VK_RETURN) {
+        HWND focus = GetFocus();
+        UINT id = 0;
+        HWND button = nullptr;
+        if (focus && IsChild(dialog, focus) && IsPushButton(focus)) {
+          button = focus;
+          id = static_cast<UINT>(GetDlgCtrlID(focus));
+        } else {
+          LRESULT def = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+          id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+          button = GetDlgItem(dialog, static_cast<int>(id));
+        }
+        if (!button || IsWindowEnabled(button))
+          SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+        return TRUE;
+      }
+    }
+    // The characters of the keys handled above go nowhere.
+    if (msg->message == WM_CHAR && !wantsAll &&
+        (key == u'\t' || key == u'\r' || key == 0x1B) && !(key == u'\t' && (code & DLGC_WANTTAB)))
+      return TRUE;
+  }
+  TranslateMessage(msg);
+  DispatchMessageW(msg);
+  return TRUE;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  DialogData* data = DataOf(dialog);
+  if (!data) return FALSE;
+  data->result = result;
+  ShowWindow(dialog, SW_HIDE);
+  return TRUE;
+}
+
+INT_PTR GetDialogResult(HWND dialog) {
+  DialogData* data = DataOf(dialog);
+  return data ? data->result : 0;
+}
+
+BOOL MapDialogRect(HWND dialog, LPRECT rect) {
+  DialogData* data = DataOf(dialog);
+  if (!data || !rect) return FALSE;
+  *rect = RECT{MulDiv(rect->left, data->units.cx, 4), MulDiv(rect->top, data->units.cy, 8),
+               MulDiv(rect->right, data->units.cx, 4), MulDiv(rect->bottom, data->units.cy, 8)};
+  return TRUE;
+}
+
+LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  DialogData* data = DataOf(hwnd);
+  if (data && data->proc) {
+    INT_PTR handled = data->proc(hwnd, message, wParam, lParam);
+    if (handled) return handled;
+    data = DataOf(hwnd);
+  }
+  switch (message) {
+    case WM_ERASEBKGND: {
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      auto brush = reinterpret_cast<HBRUSH>(
+          SendMessageW(hwnd, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(hwnd)));
+      if (!brush) brush = GetSysColorBrush(COLOR_BTNFACE);
+      RECT client;
+      GetClientRect(hwnd, &client);
+      FillRect(dc, &client, brush);
+      return 1;
+    }
+    case WM_NCPAINT: {
+      LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+      PaintCaption(hwnd);
+      return result;
+    }
+    case WM_SETTEXT: {
+      LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+      PaintCaption(hwnd);
+      return result;
+    }
+    case WM_CLOSE: {
+      HWND cancel = GetDlgItem(hwnd, IDCANCEL);
+      if (!cancel || IsWindowEnabled(cancel))
+        SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+      return 0;
+    }
+    case WM_GETFONT:
+      return data ? reinterpret_cast<LRESULT>(data->font) : 0;
+    case WM_SETFOCUS: {
+      HWND target = data ? data->focus : nullptr;
+      if (!target || !IsWindow(target) || !IsChild(hwnd, target)) target = GetNextDlgTabItem(hwnd, nullptr, FALSE);
+      if (target) SetFocus(target);
+      return 0;
+    }
+    case WM_KILLFOCUS:
+      return 0;
+    case DM_GETDEFID:
+      return data && data->defaultId ? MAKELRESULT(data->defaultId, DC_HASDEFID) : 0;
+    case DM_SETDEFID:
+      if (data) data->defaultId = static_cast<UINT>(wParam);
+      return TRUE;
+    case WM_INITDIALOG:
+      return TRUE;
+    case WM_COMMAND:
+      return 0;
+    case WM_NCDESTROY: {
+      if (data) {
+        if (data->ownsFont) DeleteObject(data->font);
+        delete data;
+        RemovePropW(hwnd, kDataProperty);
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Dialog boxes built from templates: the dialog class, control creation in dialog units of
+// the template's font, keyboard navigation (IsDialogMessage) and the default dialog handling.
+#include "platform/mfc/Resource.h"
+#include "platform/win/WinTypes.h"
+
+using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+
+constexpr UINT DM_GETDEFID = 0x0400;  // WM_USER
+constexpr UINT DM_SETDEFID = 0x0401;
+constexpr WORD DC_HASDEFID = 0x534B;
+
+// The dialog class's name.
+constexpr char16_t kDialogClassName[] = u"#32770";
+
+// Creates the dialog and its controls (hidden unless the template has WS_VISIBLE), sends
+// WM_SETFONT and then WM_INITDIALOG with `initParam`; `proc` (optional) sees every message
+// first. Null when the dialog or a control cannot be made (unless DS_NOFAILCREATE).
+HWND CreateDialogIndirectParamW(HINSTANCE instance, const DialogTemplate* dialog, HWND parent,
+                                DLGPROC proc, LPARAM initParam);
+// The same from the dialog resource `name` (a numeric id).
+HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC proc,
+                        LPARAM initParam);
+// Keyboard handling for a dialog: Tab moves the focus, Enter presses the focused or default
+// button, Esc cancels. Every message for the dialog or its controls is processed here (TRUE);
+// FALSE for other windows' messages.
+BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
+inline BOOL IsDialogMessage(HWND d, LPMSG m) { return IsDialogMessageW(d, m); }
+// Records the result and hides the dialog.
+BOOL EndDialog(HWND dialog, INT_PTR result);
+// The result EndDialog recorded (0 before).
+INT_PTR GetDialogResult(HWND dialog);
+// Dialog units to pixels with the dialog's font.
+BOOL MapDialogRect(HWND dialog, LPRECT rect);
+// The base units of a template's font: the average character width and the height.
+SIZE GetDialogTemplateBaseUnits(const DialogTemplate& dialog);
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,69 @@
+#pragma once
+// CFrameWnd: a top-level window with a menu, accelerators, a client pane (a view or a
+// splitter) and an active view. Commands go to the active view, then the frame, then the
+// application.
+#include "platform/mfc/Document.h"
+#include "platform/mfc/Wnd.h"
+
+class CView;
+
+constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
+constexpr DWORD FWS_SNAPTOBARS = 0x00002000;
+
+class CFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CFrameWnd)
+
+ public:
+  CFrameWnd();
+  ~CFrameWnd() override;
+
+  HACCEL m_hAccelTable = nullptr;
+  HMENU m_hMenuDefault = nullptr;
+  CString m_strTitle;
+  // Menu items without an update handler: enabled when the command has a handler, disabled
+  // when it has none.
+  BOOL m_bAutoMenuEnable = TRUE;
+
+  // Loads title (string `resourceId`, up to its first '\n'), menu and accelerators of the id,
+  // then creates the window.
+  virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                         CWnd* parent = nullptr, CCreateContext* context = nullptr);
+  BOOL Create(LPCWSTR className, LPCWSTR title, DWORD style = WS_OVERLAPPEDWINDOW,
+              const RECT& rect = RECT{static_cast<LONG>(0x80000000), static_cast<LONG>(0x80000000), 0, 0},
+              CWnd* parent = nullptr, LPCWSTR menuName = nullptr, DWORD exStyle = 0,
+              CCreateContext* context = nullptr);
+  BOOL LoadAccelTable(UINT id);
+  // Creates the view of the context (its m_pNewViewClass) as the first pane.
+  virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+  CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
+  // Puts the first pane over the whole client area.
+  virtual void RecalcLayout(BOOL notify = TRUE);
+
+  CView* GetActiveView() const { return m_pViewActive; }
+  void SetActiveView(CView* view, BOOL notify = TRUE);
+  // Every view of the frame receives OnInitialUpdate.
+  void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
+
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void PostNcDestroy() override;
+
+  // Handlers of the frame's own map.
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnSize(UINT type, int cx, int cy);
+  void OnSetFocus(CWnd* oldWnd);
+  void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+  void OnClose();
+  void OnDestroy();
+  LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+ protected:
+  static const AFX_MSGMAP* GetThisMessageMap();
+  const AFX_MSGMAP* GetMessageMap() const override;
+
+  CView* m_pViewActive = nullptr;
+  CCreateContext* m_pCreateContext = nullptr;  // during creation only
+  friend class CView;
+};
