@@ -122,6 +122,11 @@ HRESULT MarkupServices::InsertElement(IHTMLElement* element, IMarkupPointer* sta
   if (ps > pf) std::swap(s, f);
   // The content between the pointers moves into the element; both ends must lie
   // in one parent once cut text is split, else the element would cross tags.
+  auto parentOf = [](const Boundary& x) {
+    Boundary g = ElementLevel(x);
+    return g.node->isCharacterData() ? g.node->parent() : g.node;
+  };
+  if (parentOf(s->position()) != parentOf(f->position())) return E_INVALIDARG;
   SplitTextAt(s->position());
   SplitTextAt(f->position());
   Boundary a = ElementLevel(s->position()), b = ElementLevel(f->position());

@@ -254,3 +254,28 @@ TEST(MarkupPointer, PointersOutliveTheirDocument) {
   EXPECT_EQ(p->IsPositioned(&r), S_OK);
   EXPECT_FALSE(r);
 }
+
+TEST(MarkupServices, CreateInsertAndRemoveElements) {
+  auto doc = Load(u"<body><p id=p>abcdef<b>gh</b></p></body>");
+  auto services = Services(doc);
+  CComPtr<IHTMLElement> span;
+  ASSERT_EQ(services->CreateElement(TAGID_SPAN, const_cast<OLECHAR*>(u"id='s' class=\"k\""), &span), S_OK);
+  EXPECT_EQ(GetText<IHTMLElement>(span, &IHTMLElement::get_outerHTML), "<span id=\"s\" class=\"k\"></span>");
+  CComPtr<IHTMLElement> other;
+  EXPECT_EQ(services->CreateElement(TAGID_NULL, nullptr, &other), E_INVALIDARG);
+  // The element takes in what lies between the pointers.
+  auto start = PointerAt(doc, u"abcdef", 1), finish = PointerAt(doc, u"abcdef", 4);
+  ASSERT_EQ(services->InsertElement(span, start, finish), S_OK);
+  EXPECT_EQ(Marked(doc, {start, finish}), "<p>a|<span>bcd</span>|ef<b>gh</b></p>");
+  // One that would cross a tag is refused and changes nothing.
+  CComPtr<IHTMLElement> second;
+  services->CreateElement(TAGID_SPAN, nullptr, &second);
+  auto a = PointerAt(doc, u"ef", 1), b = PointerAt(doc, u"gh", 1);
+  EXPECT_EQ(services->InsertElement(second, a, b), E_INVALIDARG);
+  EXPECT_EQ(services->InsertElement(span, a, a), E_INVALIDARG);  // already in the page
+  EXPECT_EQ(Marked(doc, {}), "<p>a<span>bcd</span>ef<b>gh</b></p>");
+  // Remove takes out everything between two pointers, keeping the cut ends.
+  auto from = PointerAt(doc, u"bcd", 2), to = PointerAt(doc, u"gh", 1);
+  EXPECT_EQ(services->Remove(to, from), S_OK);  // in either order
+  EXPECT_EQ(Marked(doc, {}), "<p>a<span>bc</span><b>h</b></p>");
+}
