@@ -199,10 +199,10 @@ void CSplitterWnd::OnLButtonDown(UINT, CPoint point) {
     start += index * m_cySplitter;
     m_nTrackOffset = point.y - start;
   }
-  m_bTracking = true;
   m_bTrackVertical = vertical;
   m_nTrackIndex = index;
   SetCapture();
+  m_bTracking = ::GetCapture() == m_hWnd;
 }
 
 void CSplitterWnd::OnLButtonUp(UINT, CPoint point) {
@@ -230,7 +230,10 @@ void CSplitterWnd::OnLButtonUp(UINT, CPoint point) {
   RecalcLayout();
 }
 
-void CSplitterWnd::OnCaptureChanged(CWnd*) { m_bTracking = false; }
+void CSplitterWnd::OnCaptureChanged(CWnd* wnd) {
+  // Another window taking the mouse ends the drag.
+  if (!wnd || wnd->m_hWnd != m_hWnd) m_bTracking = false;
+}
 
 BOOL CSplitterWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   if (wnd == this && hitTest == HTCLIENT) {

@@ -70,37 +70,37 @@ void FormatInto(std::u16string& out, const char16_t* fmt, va_list args) {
       continue;
     }
     // flags, width, precision, length
-    std::string spec = "%";
+    std::string conversion = "%";
     bool left = false;
     while (*p == u'-' || *p == u'+' || *p == u' ' || *p == u'#' || *p == u'0') {
       if (*p == u'-') left = true;
-      spec += static_cast<char>(*p++);
+      conversion += static_cast<char>(*p++);
     }
     int width = -1;
     if (*p == u'*') {
       width = va_arg(args, int);
       if (width < 0) left = true, width = -width;
-      spec += std::to_string(width);
+      conversion += std::to_string(width);
       ++p;
     } else {
       while (*p >= u'0' && *p <= u'9') {
         width = (width < 0 ? 0 : width * 10) + (*p - u'0');
-        spec += static_cast<char>(*p++);
+        conversion += static_cast<char>(*p++);
       }
     }
     int precision = -1;
     if (*p == u'.') {
-      spec += '.';
+      conversion += '.';
       ++p;
       precision = 0;
       if (*p == u'*') {
         precision = va_arg(args, int);
-        spec += std::to_string(precision);
+        conversion += std::to_string(precision);
         ++p;
       } else {
         while (*p >= u'0' && *p <= u'9') {
           precision = precision * 10 + (*p - u'0');
-          spec += static_cast<char>(*p++);
+          conversion += static_cast<char>(*p++);
         }
       }
     }
@@ -142,24 +142,24 @@ void FormatInto(std::u16string& out, const char16_t* fmt, va_list args) {
         break;
       }
       case u'd': case u'i': case u'u': case u'x': case u'X': case u'o': {
-        spec += (longness >= 2) ? "ll" : "";
-        spec += static_cast<char>(conv);
+        conversion += (longness >= 2) ? "ll" : "";
+        conversion += static_cast<char>(conv);
         if (longness >= 2) {
-          std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, long long));
+          std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, long long));
         } else if (longness == 1) {
           // LONG and DWORD are 32-bit here; %ld takes them.
-          std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, int));
+          std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, int));
         } else {
           int v = va_arg(args, int);
           if (longness < 0) v = (conv == u'd' || conv == u'i') ? static_cast<short>(v) : static_cast<unsigned short>(v);
-          std::snprintf(buf, sizeof buf, spec.c_str(), v);
+          std::snprintf(buf, sizeof buf, conversion.c_str(), v);
         }
         out += Utf8ToUtf16(buf);
         break;
       }
       case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A': {
-        spec += static_cast<char>(conv);
-        std::snprintf(buf, sizeof buf, spec.c_str(), va_arg(args, double));
+        conversion += static_cast<char>(conv);
+        std::snprintf(buf, sizeof buf, conversion.c_str(), va_arg(args, double));
         out += Utf8ToUtf16(buf);
         break;
       }
