@@ -435,8 +435,17 @@ class CHtmlStr : public CObject {
   BOOL GetCharsetFromText(CString& charset) const;
   BOOL ReadCharsetParameter(CString& charset) const;
   int FindValueEnd(int start) const;
+  // Through the tag analyser: 1 when the page has a head element and a meta charset
+  // declaration; the index just after the head start tag is written whenever there is a head.
+  BOOL FindMetaCharsetAndHead(CString& charset, int& afterHeadStartTag) const;
+  void GetOrInsertMetaCharset(CString& charset);
   void InsertMetaCharset(LPCWSTR charset);
   void RemoveShiftJisSuffix();
+
+  // ---- Links of tags and the design document (HtmlStr_Links.cpp) ------------------------------
+  void RelativizeTagLinks();
+  void AbsolutizeTagLinks();
+  void SetBodyNotEditable();
 
   // ---- Colour values and names (HtmlStr_Colors.cpp) ------------------------------------------
   // Colour values are COLORREFs (0x00BBGGRR); ParseColorArgb gives 0xAARRGGBB.

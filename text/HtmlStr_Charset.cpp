@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "text/HtmlStr.h"
+#include "text/TagAnal.h"
 
 namespace {
 
+const char16_t kDefaultMetaCharset[] =
+    u"<META http-equiv=Content-Type content='text/html; charset=utf-8'>";
 const char16_t kMetaCharsetStart[] = u"<META http-equiv=Content-Type content='text/html; charset=";
 
 bool IsQuote(WCHAR ch) { return ch == u'"' || ch == u'\''; }
@@ -95,6 +98,27 @@ int CHtmlStr::FindValueEnd(int start) const {
   if (nbsp < 0) return other;
   if (other < 0) return nbsp;
   return std::min(nbsp, other);
+}
+
+BOOL CHtmlStr::FindMetaCharsetAndHead(CString& charset, int& afterHeadStartTag) const {
+  CTagAnal2 analyser;
+  analyser.AnalyzeUpToHeadEnd(m_text.GetString());
+  int record = -1;
+  const bool declared = analyser.GetMetaCharset(record, charset) != nullptr;
+  const CTagAnal::CFinder* head = analyser.FindElement(u"head");
+  if (!head || head->stag.last < 0) return FALSE;
+  afterHeadStartTag = head->stag.last + 1;
+  return declared ? TRUE : FALSE;
+}
+
+void CHtmlStr::GetOrInsertMetaCharset(CString& charset) {
+  CString declared;
+  int afterHead = -1;
+  if (FindMetaCharsetAndHead(declared, afterHead)) {
+    charset = declared;
+    return;
+  }
+  if (afterHead >= 0) InsertAt(kDefaultMetaCharset, afterHead);
 }
 
 void CHtmlStr::InsertMetaCharset(LPCWSTR charset) {

@@ -156,3 +156,64 @@ TEST(Charset, RemoveShiftJisSuffixIgnoresCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MetaCharset, FoundWithTheIndexAfterTheHeadStartTag) {
+  CHtmlStr page(u"<html><head><meta charset=\"EUC-JP\"><title>t</title></head><body></body></html>");
+  CString charset;
+  int after = -1;
+  EXPECT_TRUE(page.FindMetaCharsetAndHead(charset, after));
+  EXPECT_EQ(charset, CString(u"EUC-JP"));
+  EXPECT_EQ(after, 12);
+
+  CHtmlStr contentType(u"<head ><meta http-equiv=\"content-type\" "
+                       u"content=\"text/html; charset=Shift_JIS\"></head>");
+  EXPECT_TRUE(contentType.FindMetaCharsetAndHead(charset, after));
+  EXPECT_EQ(charset, CString(u"Shift_JIS"));
+  EXPECT_EQ(after, 7);
+}
+
+TEST(MetaCharset, OnlyMetaDeclaresThePageCharset) {
+  CHtmlStr page(u"<html><head><script charset=\"utf-16\" src=a.js></script>"
+                u"<meta charset=\"Shift_JIS\"></head></html>");
+  CString charset;
+  int after = -1;
+  EXPECT_TRUE(page.FindMetaCharsetAndHead(charset, after));
+  EXPECT_EQ(charset, CString(u"Shift_JIS"));
+}
+
+TEST(MetaCharset, WithoutHeadTheIndexIsNotWritten) {
+  CHtmlStr page(u"<meta charset=\"utf-8\"><p>x</p>");
+  CString charset;
+  int after = -7;
+  EXPECT_FALSE(page.FindMetaCharsetAndHead(charset, after));
+  EXPECT_EQ(after, -7);
+}
+
+TEST(MetaCharset, DefaultDeclarationIsInsertedOnceAndThenFound) {
+  const CString original(u"<html><head><title>t</title></head><body></body></html>");
+  CHtmlStr page(original.GetString());
+  CString charset;
+  page.GetOrInsertMetaCharset(charset);
+  EXPECT_EQ(charset, CString());
+  EXPECT_EQ(page.GetText(),
+            CString(u"<html><head><META http-equiv=Content-Type content='text/html; "
+                    u"charset=utf-8'><title>t</title></head><body></body></html>"));
+  const CString once = page.GetText();
+  page.GetOrInsertMetaCharset(charset);
+  EXPECT_EQ(charset, CString(u"utf-8"));
+  EXPECT_EQ(page.GetText(), once);
+}
+
+TEST(MetaCharset, TextWithoutHeadStaysUnchanged) {
+  for (const char16_t* t : {u"<p>x</p>", u"", u"<html><body>x</body></html>"}) {
+    CHtmlStr page(t);
+    CString charset = u"kept";
+    page.GetOrInsertMetaCharset(charset);
+    EXPECT_EQ(page.GetText(), CString(t));
+    EXPECT_EQ(charset, CString(u"kept"));
+  }
+}
+
+}  // namespace
