@@ -139,8 +139,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     RECT in = NonClientInsets(w->style, w->exStyle, child);
     w->client = RECT{in.left, in.top, std::max<LONG>(in.left, width - in.right),
                      std::max<LONG>(in.top, height - in.bottom)};
-    // A new window starts at the top of its siblings.
-    parentWindow->children.insert(parentWindow->children.begin(), hwnd);
+    // A new top-level window starts above the others; a new child goes below its siblings,
+    // so children keep their creation order (the order dialogs tab through).
+    if (child)
+      parentWindow->children.push_back(hwnd);
+    else
+      parentWindow->children.insert(parentWindow->children.begin(), hwnd);
     if (!child) ResizeSurfaceLocked(*w);
 
     cs.lpCreateParams = param;

@@ -41,10 +41,10 @@ TEST(Windows, DestroyReachesParentThenChildrenAndNcDestroyTheOtherWayRound) {
   std::vector<std::pair<UINT, HWND>> order;
   for (const Received& r : windows.Log())
     if (r.message == WM_DESTROY || r.message == WM_NCDESTROY) order.emplace_back(r.message, r.hwnd);
-  // Children are kept topmost-first: b was created last, so it is on top.
+  // Children are kept topmost-first, and a new child goes below its siblings: a comes first.
   std::vector<std::pair<UINT, HWND>> expected{
-      {WM_DESTROY, top},   {WM_DESTROY, b},   {WM_DESTROY, a},  {WM_DESTROY, a1},
-      {WM_NCDESTROY, a1},  {WM_NCDESTROY, a}, {WM_NCDESTROY, b}, {WM_NCDESTROY, top}};
+      {WM_DESTROY, top},   {WM_DESTROY, a},    {WM_DESTROY, a1}, {WM_DESTROY, b},
+      {WM_NCDESTROY, b},   {WM_NCDESTROY, a1}, {WM_NCDESTROY, a}, {WM_NCDESTROY, top}};
   EXPECT_EQ(order, expected);
   for (HWND h : {top, a, a1, b}) EXPECT_FALSE(IsWindow(h));
   EXPECT_FALSE(DestroyWindow(top));
@@ -77,12 +77,13 @@ TEST(Windows, RelationsAndZOrder) {
   EXPECT_FALSE(IsChild(first, inner));
   EXPECT_EQ(GetDlgItem(top, 2), second);
   EXPECT_EQ(GetDlgCtrlID(inner), 3);
-  EXPECT_EQ(GetWindow(top, GW_CHILD), second);
-  EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), first);
-  SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  EXPECT_EQ(GetTopWindow(top), first);
-  SetWindowPos(first, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  EXPECT_EQ(GetWindow(top, GW_CHILD), second);
+  // Children keep their creation order: the first created is the topmost.
+  EXPECT_EQ(GetWindow(top, GW_CHILD), first);
+  EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+  SetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetTopWindow(top), second);
+  SetWindowPos(second, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(GetWindow(top, GW_CHILD), first);
 
   std::vector<HWND> all;
   EnumChildWindows(
@@ -92,7 +93,7 @@ TEST(Windows, RelationsAndZOrder) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&all));
-  EXPECT_EQ(all, (std::vector<HWND>{second, inner, first}));
+  EXPECT_EQ(all, (std::vector<HWND>{first, second, inner}));
 
   // An owned popup: GetParent answers the owner.
   HWND popup = CreateWindowExW(0, TestWindows::ClassName(), u"", WS_POPUP, 0, 0, 10, 10, inner,
