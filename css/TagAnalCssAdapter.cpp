@@ -1,0 +1,157 @@
+// The CSS parser behind the tag analyser's parser interface (text/TagCssParser.h).
+#include "css/TagAnalCssAdapter.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "css/ColourClassMap.h"
+#include "css/ColourJob.h"
+#include "css/CssArea.h"
+#include "css/MildCss.h"
+#include "css/PasteAttrList.h"
+#include "text/TagColourSinks.h"
+#include "text/TagCssParser.h"
+
+namespace {
+
+// The collectors of the tag analyser seen as those of the CSS parser.
+class RangesBridge : public IPasteAttrList {
+ public:
+  explicit RangesBridge(ITagStyledRanges& target) : m_target(target) {}
+  void AddEntry(int start, int end, LPCWSTR className) override {
+    m_target.AddEntry(start, end, className);
+  }
+  void AddRange(int first, int last, LPCWSTR className, LPCWSTR extra) override {
+    m_target.AddRange(first, last, className, extra);
+  }
+
+ private:
+  ITagStyledRanges& m_target;
+};
+
+class MapBridge : public IColourClassMap {
+ public:
+  explicit MapBridge(ITagClassMap& target) : m_target(target) {}
+  void MarkLines(int first, int last, LPCWSTR className, LPCWSTR extra) override {
+    m_target.MarkLines(first, last, className, extra);
+  }
+
+ private:
+  ITagClassMap& m_target;
+};
+
+class JobBridge : public IColourJob {
+ public:
+  explicit JobBridge(ITagColourJob& job) : m_ranges(job.GetRanges()) {}
+  IPasteAttrList* GetPasteAttrs() override { return &m_ranges; }
+
+ private:
+  RangesBridge m_ranges;
+};
+
+class CTagAnalCssParser : public ITagCssParser {
+ public:
+  explicit CTagAnalCssParser(CMildCss* css) : m_css(css) {}
+
+  void ParseDeclarations(LPCWSTR value) override {
+    m_css->Text().SetText(value);
+    m_css->Dic().ParseDeclarationsRange(0, m_css->Text().GetLength() - 1);
+  }
+
+  int ParseContent(LPCWSTR content, int& keptLength) override {
+    CMildCss::CAreaDic& dic = m_css->Dic();
+    CHtmlStr& text = m_css->Text();
+    CHtmlStr& analysed = m_css->AnalysedText();
+    if (!m_parsed) {
+      m_parsed = true;
+      text.SetText(content);
+      if (dic.ParseRange(0, text.GetLength() - 1) == -1) return Stopped(keptLength);
+      if (dic.Root().AnalyseAndReset() == -1)
+        analysed.SetText(text.GetText().Left(std::max(dic.m_analysisStopOffset, 0)).GetString());
+      else
+        analysed.Copy(text);
+      return 0;
+    }
+    int d = text.FindFirstDifference(0, content);
+    if (d == -2) return 0;
+    d = Adjust(d, text.GetLength(), CString(content).GetLength());
+    text.SetText(content);
+    if (dic.ReparseFrom(d) == -1) return Stopped(keptLength);
+    int d2 = analysed.FindFirstDifference(0, content);
+    if (d2 == -2) return 0;
+    d2 = Adjust(d2, analysed.GetLength(), CString(content).GetLength());
+    if (dic.m_analysisStopOffset < 0) dic.m_analysisStopOffset = 0;
+    d2 = std::min(d2, dic.m_analysisStopOffset);
+    if (dic.Root().Reanalyse(d2) == -1)
+      analysed.SetText(text.GetText().Left(std::max(dic.m_analysisStopOffset, 0)).GetString());
+    return 0;
+  }
+
+  int DescribeAt(int offset, CString& token) override {
+    return m_css->Dic().DescribeAt(offset, token);
+  }
+  void GetPrecedingTokenTextAt(CString& out, int offset) override {
+    m_css->Dic().GetPrecedingTokenTextAt(out, offset);
+  }
+  void GetPrecedingTokenText(CString& out, int offset) override {
+    m_css->GetPrecedingTokenText(out, offset);
+  }
+  BOOL IsInRule(int offset) override { return m_css->IsInRule(offset); }
+  BOOL IsInSelectorText(int offset) override { return m_css->IsInSelectorText(offset); }
+  BOOL IsCodeSevenAt(int offset) override { return m_css->IsCodeSevenAt(offset); }
+  BOOL IsInComment(int offset) override { return m_css->IsInComment(offset); }
+  BOOL IsInQuote(int offset) override { return m_css->IsInQuote(offset); }
+  BOOL IsInUrl(int offset) override { return m_css->IsInUrl(offset); }
+  void MakeUrlsRelative(CString& text) override { m_css->MakeUrlsRelative(text); }
+  void MakeUrlsAbsolute(CString& text) override { m_css->MakeUrlsAbsolute(text); }
+
+  void MarkUpAttributeAsHtmlSpans(CHtmlStr& target, int offset, LPCWSTR extra) override {
+    m_css->MarkUpAttributeAsHtmlSpans(target, offset, extra);
+  }
+  void ColourAttributeToRanges(ITagStyledRanges& list, int offset) override {
+    RangesBridge bridge(list);
+    m_css->ColourAttributeToPasteAttrs(bridge, offset);
+  }
+  void ColourAttributeToMap(ITagClassMap& map, int offset, LPCWSTR extra) override {
+    MapBridge bridge(map);
+    m_css->ColourAttributeToColAnal(bridge, offset, extra);
+  }
+  void ColourAttributeToJob(ITagColourJob& job, int offset, LPCWSTR extra) override {
+    JobBridge bridge(job);
+    m_css->ColourAttributeToJob(bridge, offset, extra);
+  }
+  void ColourContentToMap(ITagClassMap& map, LPCWSTR text, int start, LPCWSTR extra) override {
+    MapBridge bridge(map);
+    m_css->ColourToColAnal(bridge, text, start, extra);
+  }
+  void ColourContentToRanges(ITagStyledRanges& list, LPCWSTR text, int start) override {
+    RangesBridge bridge(list);
+    m_css->ColourToPasteAttrsEx(bridge, text, start, 0);
+  }
+
+ private:
+  // A difference found at the end of either text steps back onto its last character.
+  static int Adjust(int d, int oldLength, int newLength) {
+    if (d < 0) return 0;
+    if ((d == oldLength || d == newLength) && d > 0) return d - 1;
+    return d;
+  }
+
+  int Stopped(int& keptLength) {
+    keptLength = std::max(m_css->Dic().m_scanStopOffset, 0);
+    CHtmlStr& text = m_css->Text();
+    text.SetText(text.GetText().Left(keptLength).GetString());
+    return -1;
+  }
+
+  std::unique_ptr<CMildCss> m_css;
+  bool m_parsed = false;
+};
+
+ITagCssParser* MakeParser(int variant) {
+  return new CTagAnalCssParser(variant == 2 ? new CMildCss2 : new CMildCss);
+}
+
+}  // namespace
+
+void RegisterTagAnalCssAdapter() { SetTagCssParserFactory(&MakeParser); }
