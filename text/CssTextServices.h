@@ -1,10 +1,11 @@
 #pragma once
-// What the text buffer needs of the CSS toolkit, which is built on top of it: splitting a
-// value into its top-level tokens and a declaration text into its declarations. The CSS
+// What the text buffer needs of the CSS toolkit, which is built on top of it: splitting
+// values and declaration texts, the bracket tokenizer and the style-sheet listings. The CSS
 // toolkit registers its implementation at start-up; without one these questions find
-// nothing (no tokens, no declarations).
+// nothing (no tokens, no declarations, no ranges, no rows).
 #include "platform/base/Types.h"
 
+class CIntArray;
 class CStrArray;
 
 class ICssTextServices {
@@ -15,6 +16,17 @@ class ICssTextServices {
   virtual void SplitValueTokens(LPCWSTR value, CStrArray& tokens) = 0;
   // Appends the name and the value of every declaration of a declaration text, in order.
   virtual void ParseDeclarations(LPCWSTR text, CStrArray& names, CStrArray& values) = 0;
+  // The bracket and quote tokenizer over the text from the index: the last index of the
+  // first bracket or quote range it finds; -1 when there is none.
+  virtual int ParseBracketsFrom(LPCWSTR text, int index) = 0;
+  // Appends the first and last index (delimiters included) of every top-level bracket and
+  // quote range of the text.
+  virtual void ListBracketRanges(LPCWSTR text, CIntArray& firsts, CIntArray& lasts) = 0;
+  // The rows of the top-level rules and at-rules of a style sheet: as the parser's region
+  // tree lists them, or (parsedAgain) through the parser's own parse-and-list.
+  virtual void ListRules(LPCWSTR sheet, BOOL parsedAgain, CStrArray& rows) = 0;
+  // The comments of a style sheet with the numbers of the rules they stand in.
+  virtual void CollectComments(LPCWSTR sheet, CStrArray& texts, CIntArray& numbers) = 0;
 };
 
 // Registers the services (null removes them); the caller keeps ownership.

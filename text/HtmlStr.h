@@ -447,6 +447,22 @@ class CHtmlStr : public CObject {
   void AbsolutizeTagLinks();
   void SetBodyNotEditable();
 
+  // ---- CSS text helpers (HtmlStr_CssText.cpp) ------------------------------------------------
+  void BreakAfterSemicolons();
+  void JoinDeclarationLines();
+  static CString NormalizeDeclaration(LPCWSTR line);
+  int DeleteBlanksAfter(int index);
+  int DeleteBlanksBefore(int index);
+  BOOL IsColonAt(int index, int& colon) const;
+  int FindDeclarationEnd(int start) const;
+  void RemoveEmptyDeclarations();
+  void SplitStyleDeclarations(CStrArray& declarations) const;
+  int FindFunctionCall(int start, int* close = nullptr) const;
+  void SplitOutsideBrackets(LPCWSTR separators, CStrArray& pieces) const;
+  void ListCssStatements(CStrArray& rows) const;
+  void ListCssStatements2(CStrArray& rows) const;
+  void ListCssRulesAndComments(CStrArray& comments, CIntArray& ruleNumbers) const;
+
   // ---- Colour values and names (HtmlStr_Colors.cpp) ------------------------------------------
   // Colour values are COLORREFs (0x00BBGGRR); ParseColorArgb gives 0xAARRGGBB.
   COLORREF ParseColor(float* alpha = nullptr);

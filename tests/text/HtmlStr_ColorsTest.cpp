@@ -26,6 +26,10 @@ class BlankSplitter : public ICssTextServices {
     if (!token.IsEmpty()) tokens.AddStr(token.GetString());
   }
   void ParseDeclarations(LPCWSTR, CStrArray&, CStrArray&) override {}
+  int ParseBracketsFrom(LPCWSTR, int) override { return -1; }
+  void ListBracketRanges(LPCWSTR, CIntArray&, CIntArray&) override {}
+  void ListRules(LPCWSTR, BOOL, CStrArray&) override {}
+  void CollectComments(LPCWSTR, CStrArray&, CIntArray&) override {}
 };
 
 class ColorsTest : public ::testing::Test {
