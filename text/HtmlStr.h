@@ -504,6 +504,8 @@ class CHtmlStr : public CObject {
   void MakeWebSafePalette();
   void SortColorsByValue();
   static void FillColorsFromStrings(const CStrArray& texts, CColAr& colors);
+  // The colours the page in the design view uses, sorted by value (HtmlStr_DocumentColors.cpp).
+  void CollectDocumentColors();
 
   CParseCom::dic& Regions() { return m_dic; }
   const CParseCom::dic& Regions() const { return m_dic; }

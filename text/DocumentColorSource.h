@@ -1,0 +1,24 @@
+#pragma once
+// What the text buffer needs to collect the colours the page in the design view uses: the
+// colour texts of its elements' attributes and styles and of its style sheets' declarations.
+// The application registers its implementation at start-up (the design view's document, the
+// colour collector of the widgets and the CSS window's style sheets); without one there is
+// no page to collect from.
+#include "platform/base/Types.h"
+
+class CHtmlStr;
+class CStrArray;
+
+class IDocumentColorSource {
+ public:
+  virtual ~IDocumentColorSource() = default;
+  // FALSE when the design view has no html element. Otherwise appends the colour texts
+  // of the page's elements, walking from the html element, then those found in the
+  // declarations of the page's style sheets (reloaded first), recognised with the colour
+  // names that `names` holds.
+  virtual BOOL CollectPageColors(const CHtmlStr& names, CStrArray& colors) = 0;
+};
+
+// Registers the source (null removes it); the caller keeps ownership.
+void SetDocumentColorSource(IDocumentColorSource* source);
+IDocumentColorSource* GetDocumentColorSource();
