@@ -504,7 +504,15 @@ ComputedFont Cascade::computedFont(Element* element) {
   return font;
 }
 
+std::u16string Cascade::ownValue(Element* element, const std::u16string& key) {
+  if (!element || element->isComment()) return {};
+  ElementStyle& style = styleOf(element);
+  std::u16string v = style.values.value(key);
+  return v.empty() ? style.defaults.value(key) : v;
+}
+
 void Cascade::invalidate(bool sheetsToo) {
+  ++m_generation;
   m_cache.clear();
   m_indexDirty = true;
   if (sheetsToo) m_sheetsDirty = true;

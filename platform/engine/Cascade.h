@@ -82,6 +82,13 @@ class Cascade final : public MutationObserver {
   // Forgets the kept cascades (and, with sheets, re-reads the sheet list).
   void invalidate(bool sheetsToo = false);
 
+  // The element's own winning value for a property key (PropertyKey), the built-in
+  // defaults included, without inheritance; "" when nothing sets it.
+  std::u16string ownValue(Element* element, const std::u16string& key);
+  // Counts invalidate() calls (sheet and runtime-style changes), for caches of
+  // computed values kept elsewhere; changes of the page reach those by observing it.
+  uint64_t generation() const { return m_generation; }
+
   // MutationObserver
   void nodeInserted(Node* parent, Node* child, size_t index) override;
   void nodeWillBeRemoved(Node* parent, Node* child, size_t index) override;
@@ -121,6 +128,7 @@ class Cascade final : public MutationObserver {
   std::vector<IndexedRule> m_universal;
   std::unordered_map<const Element*, std::unique_ptr<ElementStyle>> m_cache;
   std::unique_ptr<ElementStyle> m_detached;  // the last element asked for outside the page
+  uint64_t m_generation = 0;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace engine {
 
 class MarkupState;
 class Cascade;
+class LayoutView;
 
 class Document final : public Node, public IHTMLDocument2 {
  public:
@@ -60,6 +61,8 @@ class Document final : public Node, public IHTMLDocument2 {
   MarkupState& markupState();
   // The page's style sheets and cascade (Cascade.h), made on first use.
   Cascade& cascade();
+  // The page's layout (LayoutView.h), made on first use.
+  LayoutView& layout();
 
   // The mutation core. Each answers S_OK or, changing nothing, E_INVALIDARG for an
   // insertion the tree cannot take (cycle, text under the document, a reference
@@ -120,6 +123,7 @@ class Document final : public Node, public IHTMLDocument2 {
   Node* m_firstOwned = nullptr;
   std::shared_ptr<MarkupState> m_markupState;  // after m_observers: it leaves them first
   std::shared_ptr<Cascade> m_cascade;          // after m_observers: it leaves them first
+  std::shared_ptr<LayoutView> m_layout;        // after m_observers: it leaves them first
 };
 
 }  // namespace engine

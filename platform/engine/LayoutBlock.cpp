@@ -1,0 +1,464 @@
+#include "platform/engine/LayoutBlock.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/engine/Document.h"
+#include "platform/engine/LayoutView.h"
+#include "platform/engine/TextMeasurer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxExtent = 1 << 26;
+
+int Clamp(long long v) { return static_cast<int>(std::clamp<long long>(v, -kMaxExtent, kMaxExtent)); }
+
+bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+// No line starts with these, none ends with the openers (Japanese line breaking rules, the common set).
+bool NoBreakBefore(char16_t c) {
+  static const std::u16string_view kSet = u"、。，．・：；？！ー々ゝゞヽヾぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ）」』】〕〉》｝］"
+                                          u"!),.:;?]}";
+  return kSet.find(c) != std::u16string_view::npos;
+}
+bool NoBreakAfter(char16_t c) {
+  static const std::u16string_view kSet = u"（「『【〔〈《｛［([{";
+  return kSet.find(c) != std::u16string_view::npos;
+}
+
+// May a line break fall between a and b (no white space between them)?
+bool BreakBetween(char16_t a, char16_t b) {
+  if (!(IsWideCharacter(a) || IsWideCharacter(b))) return false;
+  return !NoBreakBefore(b) && !NoBreakAfter(a);
+}
+
+std::u16string Roman(int n, bool upper) {
+  if (n <= 0 || n >= 4000) return upper ? u"0" : u"0";
+  static const std::pair<int, const char16_t*> kParts[] = {{1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"},
+                                                           {100, u"c"},  {90, u"xc"},  {50, u"l"},  {40, u"xl"},
+                                                           {10, u"x"},   {9, u"ix"},   {5, u"v"},   {4, u"iv"},
+                                                           {1, u"i"}};
+  std::u16string out;
+  for (const auto& [value, text] : kParts)
+    while (n >= value) {
+      out += text;
+      n -= value;
+    }
+  if (upper)
+    for (auto& c : out) c = static_cast<char16_t>(c - 32);
+  return out;
+}
+
+std::u16string Number(int n) {
+  std::string s = std::to_string(n);
+  return std::u16string(s.begin(), s.end());
+}
+
+}  // namespace
+
+int CollapseMargins(int a, int b) {
+  if (a >= 0 && b >= 0) return std::max(a, b);
+  if (a < 0 && b < 0) return std::min(a, b);
+  return a + b;
+}
+
+void FloatContext::band(int y, int height, int minX, int maxX, int& left, int& right) const {
+  left = minX;
+  right = maxX;
+  int bottom = y + std::max(height, 1);
+  for (const auto& f : floats) {
+    if (f.bottom <= y || f.top >= bottom) continue;
+    if (f.isLeft) left = std::max(left, f.right);
+    else right = std::min(right, f.left);
+  }
+}
+
+int FloatContext::clearance(Clear clear, int minimum) const {
+  int y = minimum;
+  for (const auto& f : floats) {
+    if (clear == Clear::Both || (clear == Clear::Left && f.isLeft) || (clear == Clear::Right && !f.isLeft))
+      y = std::max(y, f.bottom);
+  }
+  return y;
+}
+
+int FloatContext::nextBottom(int y) const {
+  int best = INT_MAX;
+  for (const auto& f : floats)
+    if (f.bottom > y) best = std::min(best, f.bottom);
+  return best == INT_MAX ? y : best;
+}
+
+int FloatContext::lowestBottom() const {
+  int y = INT_MIN;
+  for (const auto& f : floats) y = std::max(y, f.bottom);
+  return y;
+}
+
+BlockLayout::BlockLayout(LayoutView& view, uint32_t pass) : m_view(view), m_measurer(view.measurer()), m_pass(pass) {}
+
+void BlockLayout::layoutRoot(LayoutBox* root) {
+  SIZE vp = m_view.viewportSize();
+  FloatContext fc;
+  root->placedIn = nullptr;
+  layoutBlock(root, vp.cx, vp.cy, &fc, 0, 0, false);
+  root->x = root->margin.left;
+  root->y = std::max(0, root->marginTopCollapsed);
+  layoutPositioned();
+  computeOverflow(root);
+}
+
+void BlockLayout::resolveEdges(LayoutBox* b, int cbWidth) {
+  const BoxStyle& s = *b->style;
+  int* m[4] = {&b->margin.top, &b->margin.right, &b->margin.bottom, &b->margin.left};
+  int* p[4] = {&b->padding.top, &b->padding.right, &b->padding.bottom, &b->padding.left};
+  int* w[4] = {&b->border.top, &b->border.right, &b->border.bottom, &b->border.left};
+  for (int i = 0; i < 4; ++i) {
+    *m[i] = s.margin[i].resolve(cbWidth, 0);
+    *p[i] = std::max(0, s.padding[i].resolve(cbWidth, 0));
+    *w[i] = s.border[i].width;
+  }
+  if (s.display == Display::TableCell) b->margin = Edges{};
+  // Table rows and row groups have no margins, paddings or borders here (separated borders).
+  if (b->kind == BoxKind::Row || b->kind == BoxKind::RowGroup || b->kind == BoxKind::Inline) {
+    if (b->kind != BoxKind::Inline) b->margin = b->padding = b->border = Edges{};
+    else b->margin.top = b->margin.bottom = 0;
+  }
+}
+
+int BlockLayout::constrainWidth(const LayoutBox* b, int content, int cbWidth) const {
+  const BoxStyle& s = *b->style;
+  int bp = b->border.horizontal() + b->padding.horizontal();
+  if (!s.maxWidth.isAuto()) {
+    int mx = s.maxWidth.resolve(cbWidth, INT_MAX);
+    if (s.boxSizing == BoxSizing::BorderBox) mx -= bp;
+    content = std::min(content, mx);
+  }
+  int mn = s.minWidth.resolve(cbWidth, 0);
+  if (s.boxSizing == BoxSizing::BorderBox) mn -= bp;
+  return std::max({content, mn, 0});
+}
+
+int BlockLayout::constrainHeight(const LayoutBox* b, int content, int cbHeight) const {
+  const BoxStyle& s = *b->style;
+  int bp = b->border.vertical() + b->padding.vertical();
+  bool known = cbHeight >= 0;
+  if (!s.maxHeight.isAuto()) {
+    int mx = s.maxHeight.resolve(cbHeight, INT_MAX, known);
+    if (s.boxSizing == BoxSizing::BorderBox && mx != INT_MAX) mx -= bp;
+    content = std::min(content, mx);
+  }
+  int mn = s.minHeight.resolve(cbHeight, 0, known);
+  if (s.boxSizing == BoxSizing::BorderBox) mn -= bp;
+  return std::max({content, mn, 0});
+}
+
+FontMetrics BlockLayout::lineMetrics(const BoxStyle& s, int& ascent, int& descent) {
+  FontMetrics m = m_measurer.metrics(s.font);
+  int lh = s.lineHeight >= 0 ? s.lineHeight : m.height();
+  int leading = lh - m.height();
+  ascent = m.ascent + leading / 2;
+  descent = lh - ascent;
+  return m;
+}
+
+void BlockLayout::layoutBlock(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY,
+                              bool shrink) {
+  int forced = m_forceWidth;
+  m_forceWidth = -1;
+  if (!b->dirty && b->laidOutForWidth == availWidth && b->laidOutForHeight == cbHeight &&
+      (!b->floatsInside || b->isFormattingRoot())) {
+    bool clear = true;
+    if (fc && !b->isFormattingRoot())
+      for (const auto& f : fc->floats)
+        if (f.bottom > fcY && f.top < fcY + b->height) clear = false;
+    if (clear) {
+      if (b->style->display == Display::TableCell) b->height = b->naturalHeight;
+      return;
+    }
+  }
+  b->alignShift = 0;
+  b->floatsInside = false;
+  b->lines.clear();
+  resolveEdges(b, availWidth);
+  const BoxStyle& s = *b->style;
+  int bp = b->border.horizontal() + b->padding.horizontal();
+  b->scrollbarWidth = s.overflowY == Overflow::Scroll ? kScrollbarSize : 0;
+  b->scrollbarHeight = s.overflowX == Overflow::Scroll ? kScrollbarSize : 0;
+  int content = 0;
+  if (b->kind == BoxKind::Replaced) {
+    layoutReplaced(b, availWidth, cbHeight);
+  } else {
+    if (forced >= 0) {
+      content = forced - bp - b->scrollbarWidth;
+    } else if (!s.width.isAuto() && b->kind != BoxKind::Inline) {
+      content = s.width.resolve(availWidth, 0);
+      if (s.boxSizing == BoxSizing::BorderBox) content -= bp;
+      content -= b->scrollbarWidth;
+      if (b->kind == BoxKind::Table) content = std::max(content, intrinsicWidths(b).first - bp);
+    } else if (shrink || b->kind == BoxKind::Table) {
+      auto [mn, mx] = intrinsicWidths(b);
+      int avail = availWidth - b->margin.horizontal();
+      content = std::min(std::max(mn, avail), mx) - bp - b->scrollbarWidth;
+    } else {
+      content = availWidth - b->margin.horizontal() - bp - b->scrollbarWidth;
+    }
+    content = constrainWidth(b, content, availWidth);
+    b->width = content + bp + b->scrollbarWidth;
+    // Auto margins centre a block in flow.
+    if (!shrink && !b->isFloating() && !b->isOutOfFlow() && !s.isInlineLevel()) {
+      bool autoLeft = s.margin[3].isAuto(), autoRight = s.margin[1].isAuto();
+      int rest = availWidth - b->width - b->margin.horizontal();
+      if (autoLeft && autoRight) {
+        b->margin.left = std::max(0, rest / 2);
+        b->margin.right = std::max(0, rest - rest / 2);
+      } else if (autoLeft) {
+        b->margin.left = std::max(0, rest);
+      } else if (autoRight) {
+        b->margin.right = std::max(0, rest);
+      }
+    }
+    // The containing height for children's percentages.
+    int ownHeight = -1;
+    if (!s.height.isAuto() && (s.height.kind != Length::Kind::Percent || cbHeight >= 0)) {
+      ownHeight = s.height.resolve(cbHeight, 0);
+      if (s.boxSizing == BoxSizing::BorderBox) ownHeight -= b->border.vertical() + b->padding.vertical();
+      ownHeight = std::max(0, ownHeight);
+    }
+    int contentBottom = 0;
+    if (b->kind == BoxKind::Table) {
+      layoutTable(b, cbHeight);
+    } else {
+      layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
+      int contentHeight = contentBottom - b->contentTop();
+      // A scroll bar appears where the content runs over (once: the content is laid out again beside it).
+      if (s.overflowY == Overflow::Auto && ownHeight >= 0 && contentHeight > ownHeight && b->scrollbarWidth == 0 &&
+          b->width - bp > kScrollbarSize) {
+        b->scrollbarWidth = kScrollbarSize;
+        b->lines.clear();
+        layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
+        contentHeight = contentBottom - b->contentTop();
+      }
+      int h = ownHeight >= 0 ? ownHeight : contentHeight;
+      if (s.display == Display::TableCell) h = std::max(h, contentHeight);  // a cell's height is a minimum
+      h = constrainHeight(b, h, cbHeight);
+      b->height = h + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight;
+    }
+  }
+  // Relative positioning moves the box without moving anything else.
+  b->relX = b->relY = 0;
+  if (s.position == Position::Relative) {
+    if (!s.offset[3].isAuto()) b->relX = s.offset[3].resolve(availWidth);
+    else if (!s.offset[1].isAuto()) b->relX = -s.offset[1].resolve(availWidth);
+    if (!s.offset[0].isAuto()) b->relY = s.offset[0].resolve(cbHeight, 0, cbHeight >= 0);
+    else if (!s.offset[2].isAuto()) b->relY = -s.offset[2].resolve(cbHeight, 0, cbHeight >= 0);
+  }
+  if (b->isFormattingRoot() || b->kind != BoxKind::Block) {
+    b->marginTopCollapsed = b->margin.top;
+    b->marginBottomCollapsed = b->margin.bottom;
+  }
+  computeOverflow(b);
+  b->naturalHeight = b->height;
+  b->laidOutForWidth = availWidth;
+  b->laidOutForHeight = cbHeight;
+  b->dirty = false;
+}
+
+void BlockLayout::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+  FloatContext own;
+  FloatContext* context = fc;
+  int ox = fcX, oy = fcY;
+  if (b->isFormattingRoot() || !fc) {
+    context = &own;
+    ox = oy = 0;
+  }
+  b->marginTopCollapsed = b->margin.top;
+  b->marginBottomCollapsed = b->margin.bottom;
+  if (b->inlineContent) layoutLines(b, context, ox, oy, contentBottom);
+  else layoutBlockChildren(b, context, ox, oy, contentBottom);
+  if (context == &own && !own.floats.empty()) contentBottom = std::max(contentBottom, own.lowestBottom());
+  if (b->style->display == Display::ListItem) {
+    int ordinal = 1;
+    if (LayoutBox* p = b->parent) {
+      Element* list = p->element();
+      if (list && list->is(u"ol")) {
+        std::u16string start = list->attribute(u"start");
+        if (!start.empty()) ordinal = std::atoi(std::string(start.begin(), start.end()).c_str());
+      }
+      for (auto& c : p->children) {
+        if (c.get() == b) break;
+        if (c->style->display == Display::ListItem) ++ordinal;
+      }
+      if (Element* e = b->element()) {
+        std::u16string value = e->attribute(u"value");
+        if (!value.empty()) ordinal = std::atoi(std::string(value.begin(), value.end()).c_str());
+      }
+    }
+    setMarker(b, ordinal);
+  }
+}
+
+void BlockLayout::setMarker(LayoutBox* item, int n) {
+  switch (item->style->listStyle) {
+    case ListStyle::Disc: item->marker = u"\u2022"; break;
+    case ListStyle::Circle: item->marker = u"\u25E6"; break;
+    case ListStyle::Square: item->marker = u"\u25AA"; break;
+    case ListStyle::Decimal: item->marker = Number(n) + u"."; break;
+    case ListStyle::LowerAlpha:
+    case ListStyle::UpperAlpha: {
+      std::u16string s;
+      for (int v = std::max(n, 1); v > 0; v = (v - 1) / 26)
+        s.insert(s.begin(), static_cast<char16_t>((item->style->listStyle == ListStyle::LowerAlpha ? u'a' : u'A') + (v - 1) % 26));
+      item->marker = s + u".";
+      break;
+    }
+    case ListStyle::LowerRoman: item->marker = Roman(n, false) + u"."; break;
+    case ListStyle::UpperRoman: item->marker = Roman(n, true) + u"."; break;
+    case ListStyle::None: item->marker.clear(); break;
+  }
+}
+
+void BlockLayout::layoutBlockChildren(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+  int cursor = b->contentTop();
+  int cw = b->contentWidth();
+  int cbHeight = -1;
+  if (!b->style->height.isAuto() && b->style->height.kind == Length::Kind::Px)
+    cbHeight = std::max(0, b->height - b->border.vertical() - b->padding.vertical());
+  bool collapseTop = b->parent && !b->isFormattingRoot() && b->border.top == 0 && b->padding.top == 0;
+  bool collapseBottom = b->parent && !b->isFormattingRoot() && b->border.bottom == 0 && b->padding.bottom == 0 &&
+                        b->style->height.isAuto();
+  int pending = 0;
+  bool atTop = true;
+  for (auto& cp : b->children) {
+    LayoutBox* c = cp.get();
+    c->placedIn = b;
+    if (c->isOutOfFlow()) {
+      c->staticIn = b;
+      c->staticX = b->contentLeft();
+      c->staticY = cursor + (atTop && collapseTop ? 0 : pending);
+      continue;
+    }
+    if (c->isFloating()) {
+      placeFloat(c, b, fc, fcX, fcY, cursor + (atTop && collapseTop ? 0 : pending));
+      b->floatsInside = true;
+      continue;
+    }
+    int ownTop = c->style->margin[0].resolve(cw, 0);
+    int y = cursor + (atTop && collapseTop ? 0 : CollapseMargins(pending, ownTop));
+    bool cleared = false;
+    if (c->style->clear != Clear::None && fc) {
+      int clearY = fc->clearance(c->style->clear, INT_MIN);
+      if (clearY != INT_MIN && clearY - fcY > y) {
+        y = clearY - fcY;
+        cleared = true;
+      }
+    }
+    int avail = cw;
+    int shiftX = 0;
+    // A formatting root beside floats takes the room they leave.
+    if (c->isFormattingRoot() && fc && !fc->floats.empty()) {
+      int left = 0, right = 0;
+      fc->band(fcY + y, 1, fcX + b->contentLeft(), fcX + b->contentLeft() + cw, left, right);
+      shiftX = left - (fcX + b->contentLeft());
+      avail = std::max(0, right - left);
+    }
+    layoutBlock(c, avail, cbHeight, fc, fcX + b->contentLeft() + shiftX + c->margin.left, fcY + y, false);
+    if (c->floatsInside && !c->isFormattingRoot()) b->floatsInside = true;
+    int top = c->marginTopCollapsed;
+    if (cleared) {
+      // clearance: the box stands below the floats, its margin not collapsing with what came before
+    } else if (atTop && collapseTop) {
+      b->marginTopCollapsed = CollapseMargins(b->marginTopCollapsed, top);
+      y = cursor;
+    } else {
+      y = cursor + CollapseMargins(pending, top);
+    }
+    c->x = b->contentLeft() + shiftX + c->margin.left;
+    c->y = y;
+    // An empty box lets margins collapse through it.
+    bool empty = c->height == 0 && c->kind == BoxKind::Block && c->lines.empty() && c->border.vertical() == 0;
+    if (empty && !cleared) {
+      pending = CollapseMargins(atTop && collapseTop ? 0 : pending, CollapseMargins(top, c->marginBottomCollapsed));
+      if (atTop && collapseTop) {
+        b->marginTopCollapsed = CollapseMargins(b->marginTopCollapsed, pending);
+        pending = 0;
+      }
+      continue;
+    }
+    cursor = y + c->height;
+    pending = c->marginBottomCollapsed;
+    atTop = false;
+  }
+  if (collapseBottom) {
+    b->marginBottomCollapsed = CollapseMargins(b->margin.bottom, pending);
+    contentBottom = cursor;
+  } else {
+    contentBottom = cursor + pending;
+  }
+}
+
+void BlockLayout::placeFloat(LayoutBox* f, LayoutBox* cb, FloatContext* fc, int cbFcX, int cbFcY, int y) {
+  f->placedIn = cb;
+  int cw = cb->contentWidth();
+  layoutBlock(f, cw, -1, nullptr, 0, 0, f->style->width.isAuto());
+  int w = f->width + f->margin.horizontal();
+  int h = f->height + f->margin.vertical();
+  int minX = cbFcX + cb->contentLeft(), maxX = minX + cw;
+  int top = cbFcY + y;
+  if (f->style->clear != Clear::None) top = fc->clearance(f->style->clear, top);
+  // A float never stands above an earlier float.
+  for (const auto& p : fc->floats) top = std::max(top, p.top);
+  int left = minX, right = maxX;
+  for (int guard = 0; guard < 10000; ++guard) {
+    fc->band(top, h, minX, maxX, left, right);
+    if (right - left >= w || fc->nextBottom(top) == top) break;
+    top = fc->nextBottom(top);
+  }
+  bool isLeft = f->style->floating == Float::Left;
+  int x = isLeft ? left : right - w;
+  fc->floats.push_back({x, top, x + w, top + h, isLeft});
+  f->x = x - cbFcX + f->margin.left;
+  f->y = top - cbFcY + f->margin.top;
+}
+
+void BlockLayout::computeOverflow(LayoutBox* b) {
+  // The extent of the content and of what overflows from it, from the padding-box origin.
+  int right = b->width - b->border.horizontal() - b->scrollbarWidth;
+  int bottom = b->height - b->border.vertical() - b->scrollbarHeight;
+  int extentRight = b->padding.left, extentBottom = b->padding.top;
+  auto take = [&](int r, int bt) {
+    extentRight = std::max(extentRight, r);
+    extentBottom = std::max(extentBottom, bt);
+  };
+  for (const auto& line : b->lines) {
+    for (const auto& f : line.fragments) take(f.x + f.width - b->border.left, line.y + line.height - b->border.top);
+  }
+  std::vector<LayoutBox*> stack;
+  for (auto& c : b->children) stack.push_back(c.get());
+  while (!stack.empty()) {
+    LayoutBox* c = stack.back();
+    stack.pop_back();
+    if (c->kind == BoxKind::Inline || c->kind == BoxKind::Text) {
+      for (auto& g : c->children) stack.push_back(g.get());
+      continue;
+    }
+    if (c->isOutOfFlow() || c->placedIn != b) continue;
+    int cr = c->x + c->relX + c->width + c->margin.right - b->border.left;
+    int cbm = c->y + c->relY + c->height + c->margin.bottom - b->border.top;
+    if (!c->clipsContent()) {
+      cr = std::max(cr, c->x + c->relX + c->border.left + c->overflowRight - b->border.left);
+      cbm = std::max(cbm, c->y + c->relY + c->border.top + c->overflowBottom - b->border.top);
+    }
+    take(cr, cbm);
+  }
+  b->overflowRight = std::max(right, extentRight + (extentRight > b->padding.left ? b->padding.right : 0));
+  b->overflowBottom = std::max(bottom, extentBottom + (extentBottom > b->padding.top ? b->padding.bottom : 0));
+  if (b->clipsContent()) {
+    b->scrollX = std::clamp(b->scrollX, 0, std::max(0, b->overflowRight - right));
+    b->scrollY = std::clamp(b->scrollY, 0, std::max(0, b->overflowBottom - bottom));
+  }
+}
+
+}  // namespace engine

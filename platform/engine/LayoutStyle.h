@@ -1,0 +1,110 @@
+#pragma once
+// The computed values layout and painting read, typed: lengths in pixels or
+// percentages, colours as COLORREF, keywords as enums. Made per element from the
+// cascade (the page's rules, inline and runtime style, built-in defaults) and the
+// parent's values for what inherits.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine/TextMeasurer.h"
+
+namespace engine {
+
+class Element;
+class Cascade;
+
+enum class Display : uint8_t {
+  None, Block, Inline, InlineBlock, ListItem, Table, InlineTable, TableRowGroup, TableHeaderGroup,
+  TableFooterGroup, TableRow, TableCell, TableCaption, TableColumn, TableColumnGroup,
+  // Laid out as blocks (inline blocks for the inline kinds) until flex and grid layout exist.
+  Flex, InlineFlex, Grid, InlineGrid,
+};
+enum class Position : uint8_t { Static, Relative, Absolute, Fixed };
+enum class Float : uint8_t { None, Left, Right };
+enum class Clear : uint8_t { None, Left, Right, Both };
+enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
+enum class WhiteSpace : uint8_t { Normal, Pre, NoWrap, PreWrap, PreLine };
+enum class TextAlign : uint8_t { Left, Right, Center, Justify };
+enum class VerticalAlign : uint8_t { Baseline, Top, Middle, Bottom, TextTop, TextBottom, Sub, Super, Length };
+enum class BorderStyle : uint8_t { None, Hidden, Solid, Dotted, Dashed, Double, Groove, Ridge, Inset, Outset };
+enum class ListStyle : uint8_t { Disc, Circle, Square, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman, None };
+enum class BoxSizing : uint8_t { ContentBox, BorderBox };
+
+struct Length {
+  enum class Kind : uint8_t { Auto, Px, Percent };
+  Kind kind = Kind::Auto;
+  double value = 0;
+  static Length Px(double v) { return {Kind::Px, v}; }
+  static Length Percent(double v) { return {Kind::Percent, v}; }
+  bool isAuto() const { return kind == Kind::Auto; }
+  // Auto and percentages of an unknown base give the fallback.
+  int resolve(int base, int fallback = 0, bool baseKnown = true) const;
+};
+
+struct BorderSide {
+  int width = 0;  // 0 when the style draws nothing
+  BorderStyle style = BorderStyle::None;
+  uint32_t color = 0;
+};
+
+struct BoxStyle {
+  Display display = Display::Inline;
+  Position position = Position::Static;
+  Float floating = Float::None;
+  Clear clear = Clear::None;
+  Overflow overflowX = Overflow::Visible;
+  Overflow overflowY = Overflow::Visible;
+  bool visible = true;
+  BoxSizing boxSizing = BoxSizing::ContentBox;
+
+  Length width, height, minWidth, maxWidth, minHeight, maxHeight;
+  Length margin[4];   // top, right, bottom, left
+  Length padding[4];  // never auto
+  BorderSide border[4];
+  Length offset[4];   // top, right, bottom, left
+  bool zIndexAuto = true;
+  int zIndex = 0;
+
+  uint32_t color = 0;
+  uint32_t backgroundColor = 0;
+  bool hasBackground = false;
+  std::u16string backgroundImage;  // the url, resolved against nothing yet
+  bool repeatX = true, repeatY = true;
+  Length backgroundPosition[2] = {Length::Px(0), Length::Px(0)};
+
+  FontSpec font;
+  bool underline = false, overline = false, lineThrough = false;
+  TextAlign textAlign = TextAlign::Left;
+  WhiteSpace whiteSpace = WhiteSpace::Normal;
+  // line-height: normal (negative), or pixels
+  int lineHeight = -1;
+  VerticalAlign verticalAlign = VerticalAlign::Baseline;
+  int verticalAlignPx = 0;
+  int textIndent = 0;
+  ListStyle listStyle = ListStyle::Disc;
+  bool listInside = false;
+  int borderSpacing = 0;
+  bool borderCollapse = false;
+  double zoom = 1.0;  // the product of the zoom of this element and its ancestors
+
+  bool isPositioned() const { return position != Position::Static; }
+  bool isOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }
+  bool isScrollContainer() const { return overflowX != Overflow::Visible || overflowY != Overflow::Visible; }
+  bool isInlineLevel() const {
+    return display == Display::Inline || display == Display::InlineBlock || display == Display::InlineTable ||
+           display == Display::InlineFlex || display == Display::InlineGrid;
+  }
+};
+
+// The initial values with the page's default font.
+std::shared_ptr<const BoxStyle> InitialBoxStyle();
+// The element's values given its parent's (null for the root).
+std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* element, const BoxStyle* parent);
+// Values of an anonymous box inside a box of the parent style.
+std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Display display);
+
+// Parses a CSS colour; false for none (also for "transparent").
+bool ParseCssColor(std::u16string_view value, uint32_t& colorref);
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Decoded pictures: PNG, JPEG, GIF (first frame) and BMP files or bytes turned into
+// 32-bit pixels. Sizes are checked before any pixel is decoded, so that a broken or
+// hostile file costs no more than its header.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct WicImage {
+  int width = 0;
+  int height = 0;
+  // Row by row from the top, each pixel 0xAARRGGBB with straight (not premultiplied) alpha.
+  std::vector<uint32_t> pixels;
+  bool hasAlpha = false;  // some pixel is not fully opaque
+};
+
+// The largest picture decoded, in pixels along either side and in total.
+constexpr int kWicMaxSide = 16384;
+constexpr long long kWicMaxPixels = 64ll * 1024 * 1024;
+
+// False for bytes that are no picture of a known format, or one too large.
+bool WicDecodeMemory(const void* data, size_t size, WicImage& out);
+// False also when the file cannot be read.
+bool WicDecodeFile(const std::string& path, WicImage& out);
+// The size from the header alone; false as WicDecodeFile would be.
+bool WicReadFileSize(const std::string& path, int& width, int& height);

@@ -1,0 +1,69 @@
+// Geometry of laid-out pages, measured with the fixed-metric text measurer: a
+// character of a 16-px font is 8 px wide (16 px when wide), a line 16 px high
+// with its baseline 13 px down.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Document.h"
+#include "platform/engine/LayoutView.h"
+#include "platform/engine/TextMeasurer.h"
+#include "tests/platform/engine/EngineTestUtil.h"
+
+using namespace engine;
+
+namespace {
+
+struct Page {
+  CComPtr<Document> doc;
+  LayoutView* view = nullptr;
+  explicit Page(std::u16string_view html, int width = 800, int height = 600) {
+    doc = enginetest::Load(html);
+    view = &doc->layout();
+    view->setTextMeasurer(CreateFixedMetricMeasurer());
+    view->setViewportSize(width, height);
+  }
+  Element* byId(const char16_t* id) { return doc->elementById(id); }
+  RECT offset(const char16_t* id) { return view->offsetRect(byId(id)); }
+};
+
+std::string Describe(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
+}
+
+}  // namespace
+
+TEST(LayoutGeometry, BlocksStackWithCollapsedMarginsInsideBodyMargin) {
+  Page p(u"<body style='margin:8px'><div id=a style='height:20px;margin-bottom:10px'></div>"
+         u"<div id=b style='height:30px;margin-top:15px;padding:5px;border:2px solid'></div></body>");
+  EXPECT_EQ(Describe(p.offset(u"a")), "8,8,792,28");
+  // 20 + max(10, 15) below a; border box 30 + 2*5 + 2*2 high
+  EXPECT_EQ(Describe(p.offset(u"b")), "8,43,792,87");
+}
+
+TEST(LayoutGeometry, TextBreaksIntoLinesAtSpacesAndBetweenJapaneseCharacters) {
+  Page p(u"<body style='margin:0'><div id=a style='width:80px'>aaaa bbbb cccc</div>"
+         u"<div id=j style='width:48px'>日本語の文章</div></body>");
+  // "aaaa bbbb" is 9 characters = 72 px: fits; "cccc" goes to line 2
+  EXPECT_EQ(p.offset(u"a").bottom - p.offset(u"a").top, 32);
+  // six wide characters of 16 px in 48 px: two lines of three
+  EXPECT_EQ(p.offset(u"j").bottom - p.offset(u"j").top, 32);
+}
+
+TEST(LayoutGeometry, InlineElementsMeasureTheirFragments) {
+  Page p(u"<body style='margin:0'><p style='margin:0'>ab<span id=s>cd</span>ef</p></body>");
+  RECT s = p.offset(u"s");
+  EXPECT_EQ(s.left, 16);
+  EXPECT_EQ(s.right - s.left, 16);
+  EXPECT_EQ(s.bottom - s.top, 16);
+}
+
+TEST(LayoutGeometry, LayoutIsRedoneOnlyAfterAChange) {
+  Page p(u"<body><div id=a>text</div></body>");
+  p.offset(u"a");
+  uint64_t n = p.view->layoutCount();
+  for (int i = 0; i < 5; ++i) p.offset(u"a");
+  EXPECT_EQ(p.view->layoutCount(), n);
+  Document::ReplaceData(p.byId(u"a")->firstChild(), 0, 1, u"T");
+  p.offset(u"a");
+  EXPECT_EQ(p.view->layoutCount(), n + 1);
+  EXPECT_EQ(p.view->fullLayoutCount(), 1u);  // a text change keeps the boxes
+}
