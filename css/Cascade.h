@@ -10,7 +10,12 @@
 #include "platform/mfc/String.h"
 #include "text/HtmlStr.h"
 
+class CIntArray;
 class CStrArray;
+struct IHTMLElement;
+struct IHTMLStyleSheet;
+struct IHTMLStyleSheetRule;
+struct IUnknown;
 
 class CCascade : public CObject {
   DECLARE_DYNAMIC(CCascade)
@@ -170,6 +175,8 @@ class CCascade : public CObject {
     BOOL IsFollowingSibling() const { return combinator == kFollowingSibling; }
     BOOL IsCombinator() const { return combinator >= kChild && combinator <= kFollowingSibling; }
     static BOOL IsBlankDelimitedWordIn(LPCWSTR word, LPCWSTR text);
+    // The engine's answer for this step's text alone (Cascade_SheetsMatching.cpp).
+    BOOL Matches(IHTMLElement* element) const;
 
     int first() const { return subs.first; }
     int last() const { return subs.last; }
@@ -188,6 +195,7 @@ class CCascade : public CObject {
     void CollectIds(CStrArray& out) const;
     void CollectTagNames(CStrArray& out) const;
     int RenameClass(LPCWSTR oldName, LPCWSTR newName);
+    BOOL Matches(IHTMLElement* element) const;
 
     int first = -1;
     int last = -1;
@@ -210,7 +218,143 @@ class CCascade : public CObject {
     int CollectIds(CStrArray& out) const;
     int CollectTagNames(CStrArray& out) const;
     int RenameClass(LPCWSTR oldName, LPCWSTR newName);
+    // True when one of the complex selectors matches the element, tried in order.
+    BOOL Matches(IHTMLElement* element) const;
 
     CMyPtr<CHtmlStr> m_text;
   };
+
+  // ---- The declaration list (Cascade_Css.cpp, Cascade_CssElement.cpp) ------------------------
+  // One declaration: the name and the value as parsed, each trimmed of white space.
+  class attr_val {
+   public:
+    attr_val() = default;
+    attr_val(LPCWSTR name, LPCWSTR value) : name(name), value(value) {}
+
+    BOOL IsBorderSideFor(LPCWSTR property, int& side) const;
+    void ReplaceBorderPart(LPCWSTR property, LPCWSTR newValue);
+    // 1 colour, 2 width, 3 style, -1 none.
+    static int BorderPartOf(LPCWSTR property);
+    // -1 empty, 1 colour, 2 width, 3 style.
+    static int BorderTokenKind(LPCWSTR word);
+    static BOOL FindWordOfKind(LPCWSTR value, int kind, int& index, CStrArray& words);
+    static void JoinWords(const CStrArray& words, CString& out);
+    BOOL IsBorderSideShorthand() const;
+    void CollectValueIfNamed(LPCWSTR property, CStrArray& out) const;
+    BOOL ValueEquals(const attr_val& other) const;
+    void CollectColor(CStrArray& out, const CHtmlStr& names) const;
+
+    CString name;
+    CString value;
+  };
+
+  // The declaration list through which the program reads, changes and compares CSS
+  // declarations: ordered, lookups by name ignore case and answer the first match.
+  class css : public CArray<attr_val> {
+   public:
+    // Appends every declaration of the text. Declarations are split only at ';' outside
+    // quotes, brackets and comments, so url(data:…;base64,…) stays whole.
+    void Parse(LPCWSTR text);
+    void ParsePair(LPCWSTR piece);
+    void ParseEach(const CStrArray& pieces);
+    void MergeText(LPCWSTR text);
+    // "name : value ; name : value".
+    void Format(CString& out) const;
+    void Merge(const css& other);
+    int FindProperty(LPCWSTR name) const;
+    int FindDomName(LPCWSTR domName) const;
+    int FindValue(LPCWSTR value) const;
+    int RemoveAllOf(const css& other);
+    void RemoveProperty(LPCWSTR declaration);
+    BOOL EqualsAsSet(const css& other) const;
+    int CollectPropertyValues(LPCWSTR property, CStrArray& out) const;
+    // Without a buffer of colour names, a fresh one with the names built serves.
+    void CollectColors(CStrArray& out, const CHtmlStr* names = nullptr) const;
+    void AppendNames(const CStrArray& names);
+    BOOL HasBorderSideShorthand() const;
+    void SetBorderPart(LPCWSTR property, LPCWSTR newValue);
+
+    static void CssNameToDomName(LPCWSTR cssName, CString& domName);
+    static void DomNameToCssName(LPCWSTR domName, CString& cssName);
+    static BOOL MapCssNameByTable(LPCWSTR cssName, CString& domName);
+    static BOOL MapDomNameByTable(LPCWSTR domName, CString& cssName);
+
+    // The element's style objects; a null element does nothing.
+    void ReadInlineStyle(IHTMLElement* element);
+    void ReadInlineStyleOf(IUnknown* element);
+    void ReadRuntimeStyle(IHTMLElement* element);
+    void ApplyToElementStyle(IHTMLElement* element) const;
+    void WriteInlineStyle(IHTMLElement* element) const;
+    static void ClearElementStyle(IHTMLElement* element);
+    void ReplaceElementStyle(IHTMLElement* element) const;
+  };
+
+  // ---- The style-sheet model (Cascade_Sheets.cpp) ----------------------------------------------
+  class rule;
+  class rules : public CArray<rule> {};
+
+  // One style rule: its selector list, its declarations and its place in the running order.
+  class rule {
+   public:
+    BOOL Matches(IHTMLElement* element) const;
+
+    sel selectors;
+    css declarations;
+    int order = -1;  // -1 until numbered
+    rules nested;  // loading leaves it empty
+  };
+
+  // One row of the CSS window's rule list.
+  struct in_str {
+    CString selector;
+    CString declarations;
+    CString href;
+  };
+  class in_str_array : public CArray<in_str> {};
+
+  // The next order number to give; the CSS window sets it to 0 before numbering the sheets.
+  static int runningOrder;
+
+  CCascade();
+  CCascade(const CCascade& other);
+  CCascade& operator=(const CCascade& other);
+  ~CCascade() override;
+
+  void Load(IHTMLStyleSheet* sheet, BOOL skipRules);
+  void LoadRules(IHTMLStyleSheet* sheet);
+  void LoadImports(IHTMLStyleSheet* sheet);
+  void Clear();
+  void NumberAndFlatten(in_str_array& rows);
+  void GetMatchingRuleNumbers(IHTMLElement* element, CIntArray& numbers) const;
+  void FindRuleByNumber(int number, IHTMLStyleSheetRule** rule) const;
+  void CollectClassNames(CStrArray& out) const;
+  void CollectIds(CStrArray& out) const;
+  void CollectTagNames(CStrArray& out) const;
+  void CollectHrefs(CStrArray& out) const;
+  void CollectPropertyValues(LPCWSTR property, CStrArray& out) const;
+  void CollectColors(CStrArray& out, const CHtmlStr* names = nullptr) const;
+
+  rules m_rules;
+  CArray<CCascade> imports;
+  CString href;
+  CString id;
+  CString title;
+  IHTMLStyleSheet* sheet = nullptr;  // one reference held while the model exists
 };
+
+// The style sheets of the page, in the order of the document's style-sheet collection.
+class cascades : public CArray<CCascade> {
+ public:
+  void CollectClassNames(CStrArray& out) const;
+  void CollectIds(CStrArray& out) const;
+  void CollectTagNames(CStrArray& out) const;
+  void CollectColors(CStrArray& out) const;
+  int CollectHrefs(CStrArray& out) const;
+  int CollectPropertyValues(LPCWSTR property, CStrArray& out) const;
+  void FindRuleByNumber(int number, IHTMLStyleSheetRule** rule) const;
+};
+
+// Registers the CSS toolkit's services for the text buffer (value tokens, declarations,
+// brackets, listings) unless some are registered already. The application calls it at
+// start-up; the declaration list's colour collection calls it too, since it depends on it.
+void EnsureCssTextServices();

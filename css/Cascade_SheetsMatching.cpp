@@ -1,0 +1,37 @@
+// Whether a page element matches a selector: the engine answers for the selector's text.
+#include "css/Cascade.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/engine/HtmlInterfaces.h"
+
+namespace {
+
+BOOL EngineMatches(IHTMLElement* element, const CString& selector) {
+  if (!element) return FALSE;
+  VARIANT_BOOL matches = VARIANT_FALSE;
+  if (FAILED(element->msMatchesSelector(CComBSTR(selector), &matches))) return FALSE;
+  return matches == VARIANT_TRUE ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL CCascade::context::Matches(IHTMLElement* element) const {
+  CString text;
+  Text(text);
+  return EngineMatches(element, text);
+}
+
+BOOL CCascade::sel_el::Matches(IHTMLElement* element) const {
+  if (GetSize() == 0) return FALSE;
+  CString text;
+  Text(text);
+  return EngineMatches(element, text);
+}
+
+BOOL CCascade::sel::Matches(IHTMLElement* element) const {
+  if (!element) return FALSE;
+  for (const sel_el& complex : *this)
+    if (complex.Matches(element)) return TRUE;
+  return FALSE;
+}
+
+BOOL CCascade::rule::Matches(IHTMLElement* element) const { return selectors.Matches(element); }
