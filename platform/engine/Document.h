@@ -96,6 +96,7 @@ class Document final : public Node, public IHTMLDocument2 {
   HRESULT get_selection(IHTMLSelectionObject** p) override;
   HRESULT get_styleSheets(IHTMLStyleSheetsCollection** p) override;
   HRESULT createStyleSheet(BSTR href, LONG index, IHTMLStyleSheet** p) override;
+  HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) override;
 
  private:
   friend class Node;

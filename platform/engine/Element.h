@@ -119,6 +119,24 @@ class Element : public Node,
   HRESULT get_runtimeStyle(IHTMLStyle** p) override;
   HRESULT get_currentStyle(IHTMLCurrentStyle** p) override;
   HRESULT msMatchesSelector(BSTR selectors, VARIANT_BOOL* matches) override;
+  // Geometry (Element_Geometry.cpp)
+  HRESULT get_offsetLeft(LONG* p) override;
+  HRESULT get_offsetTop(LONG* p) override;
+  HRESULT get_offsetWidth(LONG* p) override;
+  HRESULT get_offsetHeight(LONG* p) override;
+  HRESULT get_offsetParent(IHTMLElement** p) override;
+  HRESULT get_clientLeft(LONG* p) override;
+  HRESULT get_clientTop(LONG* p) override;
+  HRESULT get_clientWidth(LONG* p) override;
+  HRESULT get_clientHeight(LONG* p) override;
+  HRESULT get_scrollLeft(LONG* p) override;
+  HRESULT put_scrollLeft(LONG v) override;
+  HRESULT get_scrollTop(LONG* p) override;
+  HRESULT put_scrollTop(LONG v) override;
+  HRESULT get_scrollWidth(LONG* p) override;
+  HRESULT get_scrollHeight(LONG* p) override;
+  HRESULT getBoundingClientRect(IHTMLRect** p) override;
+  HRESULT getClientRects(IHTMLRectCollection** p) override;
   // IHTMLStyleElement, IHTMLLinkElement: the element's sheet.
   HRESULT get_styleSheet(IHTMLStyleSheet** p) override;
   // The element's runtime declarations and style objects (Style.h), made when first asked.

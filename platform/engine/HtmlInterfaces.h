@@ -15,6 +15,8 @@ struct IHTMLCurrentStyle;
 struct IHTMLStyleSheet;
 struct IHTMLStyleSheetsCollection;
 struct IHTMLSelectionObject;
+struct IHTMLRect;
+struct IHTMLRectCollection;
 
 // nodeType values.
 constexpr LONG NODE_ELEMENT = 1;
@@ -166,6 +168,24 @@ struct IHTMLElement : IDispatch {
   virtual HRESULT get_currentStyle(IHTMLCurrentStyle** p) = 0;
   // One selector list; E_INVALIDARG (and VARIANT_FALSE) for text that is none.
   virtual HRESULT msMatchesSelector(BSTR selectors, VARIANT_BOOL* matches) = 0;
+  // Geometry (LayoutInterfaces.h), as CSSOM View defines it; 0 for an element without a box.
+  virtual HRESULT get_offsetLeft(LONG* p) = 0;
+  virtual HRESULT get_offsetTop(LONG* p) = 0;
+  virtual HRESULT get_offsetWidth(LONG* p) = 0;
+  virtual HRESULT get_offsetHeight(LONG* p) = 0;
+  virtual HRESULT get_offsetParent(IHTMLElement** p) = 0;
+  virtual HRESULT get_clientLeft(LONG* p) = 0;
+  virtual HRESULT get_clientTop(LONG* p) = 0;
+  virtual HRESULT get_clientWidth(LONG* p) = 0;
+  virtual HRESULT get_clientHeight(LONG* p) = 0;
+  virtual HRESULT get_scrollLeft(LONG* p) = 0;
+  virtual HRESULT put_scrollLeft(LONG v) = 0;
+  virtual HRESULT get_scrollTop(LONG* p) = 0;
+  virtual HRESULT put_scrollTop(LONG v) = 0;
+  virtual HRESULT get_scrollWidth(LONG* p) = 0;
+  virtual HRESULT get_scrollHeight(LONG* p) = 0;
+  virtual HRESULT getBoundingClientRect(IHTMLRect** p) = 0;
+  virtual HRESULT getClientRects(IHTMLRectCollection** p) = 0;
 
  protected:
   ~IHTMLElement() = default;
@@ -197,6 +217,8 @@ struct IHTMLDocument2 : IDispatch {
   // A new sheet: a LINK element for an href, else an empty STYLE element, put into
   // HEAD before the index-th sheet owner of HEAD (at its end for -1).
   virtual HRESULT createStyleSheet(BSTR href, LONG index, IHTMLStyleSheet** p) = 0;
+  // The element topmost at a point of the view's client area; null outside the page.
+  virtual HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) = 0;
 
  protected:
   ~IHTMLDocument2() = default;

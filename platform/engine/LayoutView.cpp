@@ -6,6 +6,7 @@
 #include "platform/engine/Cascade.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/LayoutBlock.h"
+#include "platform/engine/MarkupPointer.h"
 #include "platform/engine/TextMeasurer.h"
 #include "platform/wic/WicImage.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/com/ComPtr.h"
 #include "platform/engine/Boundary.h"
 #include "platform/engine/LayoutBox.h"
 #include "platform/engine/MutationObserver.h"
@@ -22,6 +23,7 @@ namespace engine {
 
 class Document;
 class TextMeasurer;
+class MarkupPointer;
 struct FloatContext;
 
 // Scroll bars reserved inside scrolling boxes, as thick as the window system draws them.
@@ -105,6 +107,10 @@ class LayoutView final : public MutationObserver {
   bool isLayer(const LayoutBox* box) const;
   // The client rectangle a box's painting is cut to by scrolling ancestors (for a layer: those of its containing chain).
   RECT clipFor(const LayoutBox* box);
+  // The engine caret: the place it stands at (live with the page) and whether it shows.
+  CComPtr<MarkupPointer>& caretPointer() { return m_caretPointer; }
+  bool caretVisible = false;
+
   // The image a src or url names, resolved against the page; null when it cannot be read.
   struct Image;
   const Image* image(const std::u16string& url);
@@ -132,6 +138,7 @@ class LayoutView final : public MutationObserver {
   std::unordered_map<const Element*, std::shared_ptr<const BoxStyle>> m_styles;
   std::vector<LayoutBox*> m_positioned;  // absolutely positioned and fixed boxes in tree order
   std::unordered_map<std::u16string, std::unique_ptr<Image>> m_images;
+  CComPtr<MarkupPointer> m_caretPointer;
 };
 
 struct LayoutView::Image {

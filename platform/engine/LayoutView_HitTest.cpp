@@ -189,6 +189,8 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
       LayoutBox* block = box->container();
       const Fragment* found = nullptr;
       int foundLine = -1;
+      const Fragment* atEnd = nullptr;  // a fragment ending there, unless a later one holds it
+      int atEndLine = -1;
       for (size_t li = 0; li < block->lines.size() && !found; ++li)
         for (const auto& f : block->lines[li].fragments) {
           if (f.box != box || f.kind != Fragment::Kind::Text) continue;
@@ -196,8 +198,9 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
             found = &f, foundLine = static_cast<int>(li);
             break;
           }
-          if (b.offset == f.end) found = &f, foundLine = static_cast<int>(li);  // the end, unless a later one starts here
+          if (b.offset == f.end) atEnd = &f, atEndLine = static_cast<int>(li);
         }
+      if (!found) found = atEnd, foundLine = atEndLine;
       if (!found) {
         // collapsed away: the next node in order decides
         b = After(b.node);

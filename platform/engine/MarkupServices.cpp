@@ -3,6 +3,7 @@
 #include "platform/engine/Document.h"
 #include "platform/engine/DomRange.h"
 #include "platform/engine/EditServices.h"
+#include "platform/engine/LayoutInterfaces.h"
 #include "platform/engine/MarkupPointer.h"
 #include "platform/engine/MarkupPosition.h"
 #include "platform/engine/RangeContent.h"
@@ -61,7 +62,7 @@ HRESULT QueryMarkupInterface(Node* node, REFIID riid, void** ppv) {
     CComPtr<BodyElement> body(new BodyElement(static_cast<Element*>(node)));
     return body->QueryInterface(riid, ppv);
   }
-  return E_NOINTERFACE;
+  return QueryLayoutInterface(node, riid, ppv);
 }
 
 MarkupServices::MarkupServices(Document* doc) : m_doc(doc) {}
