@@ -1,0 +1,20 @@
+#pragma once
+// What the document toolkit needs of the design view in the main frame: its selection
+// controller's move of a markup pointer to one end of the view's own selection. The
+// design view registers its implementation when it is created; without one there is
+// no design view and nothing moves.
+class CMarkupPtr;
+
+class IMainDesignView {
+ public:
+  virtual ~IMainDesignView() = default;
+  // Re-creates the wrapper's pointer in the design view's document and places it at
+  // one end of the view's own selection: its start when the selection's direction flag
+  // is set, else its end. The caret itself does not move.
+  virtual void MoveCaretToPointer(CMarkupPtr& pointer) = 0;
+};
+
+// Registers the design view of the main frame (null removes it); answers the one
+// registered before. The caller keeps ownership.
+IMainDesignView* SetMainDesignView(IMainDesignView* view);
+IMainDesignView* GetMainDesignViewOfFrame();

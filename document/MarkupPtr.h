@@ -1,0 +1,178 @@
+#pragma once
+// CMarkupPtr: the value wrapper of one markup pointer of the rendering engine, a position
+// between two items of a page's markup (characters, start and end tags, elements without
+// content). It is created for a document, an element, a DOM node or another pointer,
+// placed next to elements and at numeric markup positions, compared, stepped over
+// characters and tags, and used to count positions in visible source characters so that
+// they can cross between the design and the source view.
+//
+// Operations that give an int answer 0 for success, 1 when something on the way was
+// missing, or the HRESULT of their last engine call; the counting moves give 0 done,
+// -1 end of document, -2 failure.
+#include "platform/com/ComPtr.h"
+#include "platform/engine/HtmlInterfaces.h"
+#include "platform/engine/MarkupInterfaces.h"
+#include "platform/mfc/String.h"
+
+class CElementPtr;
+class CStrArray;
+class IMainDesignView;
+
+class CMarkupPtr {
+ public:
+  CMarkupPtr() = default;
+  // A second engine pointer in the same document at the same position (empty when the
+  // copy fails).
+  CMarkupPtr(const CMarkupPtr& other);
+  CMarkupPtr& operator=(const CMarkupPtr&) = delete;
+  ~CMarkupPtr() = default;
+
+  IMarkupPointer2* operator->() const { return m_pointer; }
+  operator IMarkupPointer2*() const { return m_pointer; }
+  bool IsEmpty() const { return m_pointer == nullptr; }
+
+  // Queries the interface straight into the (empty) wrapper; the held pointer or null.
+  IMarkupPointer2* AttachQI(IUnknown* object);
+
+  // ---- Markup services of the pointer's document ----------------------------------------
+  static int GetMarkupServices(CComPtr<IMarkupServices>& services, IMarkupPointer* pointer);
+
+  // ---- Creation ------------------------------------------------------------------------------
+  int Create(IHTMLDocument2* document);
+  int CreateInSameDocument(const CMarkupPtr& other);
+  int CreateForElement(IHTMLElement* element);
+  int CreateForNode(IHTMLDOMNode* node);
+  int CreateForRangeStart(IHTMLDOMRange* range);
+  int CreateForRange(IHTMLDOMRange* range) { return CreateForRangeStart(range); }
+  int CopyFrom(const CMarkupPtr& other);
+
+  // ---- Moving to containers, pointers, ranges and positions ---------------------------------
+  int MoveTo(const CMarkupPtr& other);
+  void MoveToContainerStart();
+  void MoveToContainerEnd();
+  int MoveToTxtRangeStart(IHTMLTxtRange* range);
+  int MoveToTxtRangeEnd(IHTMLTxtRange* range);
+  int MoveToMarkupPosition(LONG position);
+  int MoveToMarkupPositionChecked(LONG position);
+  LONG GetMarkupPosition() const;
+  // Places the pointer at one end of the design view's own selection (through the
+  // registered main design view); the caret does not move. Always 0.
+  int MoveToSelectionEnd(IHTMLDocument2* document);
+
+  // ---- Moving next to an element ----------------------------------------------------------------
+  int EnterElementRight();
+  int MoveBeforeEndOfElementRight();
+  int SkipElementRight();
+  int ExitScope();
+  void StepOverElementRight();
+  void StepOverElementLeft();
+  void MoveBeforeBody();
+  void MoveToBodyStart();
+  int MoveToBodyEnd();
+
+  // ---- Comparisons and position tests ----------------------------------------------------------------
+  BOOL IsLeftOf(const CMarkupPtr& other) const;
+  BOOL IsRightOf(const CMarkupPtr& other) const;
+  BOOL IsAtOrBeforeElementStart(IHTMLElement* element) const;
+  BOOL IsAtOrAfterElementEnd(IHTMLElement* element) const;
+  BOOL IsWithinElement(IHTMLElement* element) const;
+  BOOL IsElementRightBefore(const CMarkupPtr& other) const;
+  BOOL IsInBody() const;
+
+  // ---- Peeks at the elements beside the pointer and the design view ------------------------------------
+  int GetElementRight(IHTMLElement** element) const;
+  int GetElementLeft(IHTMLElement** element) const;
+  static IMainDesignView* GetMainDesignView();
+
+  // ---- Looking at the neighbours (the pointer does not move) --------------------------------------------
+  MARKUP_CONTEXT_TYPE GetContextRight() const;
+  void GetTagNameRight(CString& name) const;
+  BOOL IsTagLeft() const;
+  BOOL IsTagRight() const;
+  void GetScopeTagName(CString& name) const;
+  void GetScopeTagPath(CStrArray& path) const;
+  void GetTextRight(CString& text) const;
+  CString GetTextRightValue() const;
+  void GetTextLeft(CString& text) const;
+  CString GetCharRight() const;
+  LONG GetTextLengthRight() const;
+  LONG GetTextLengthLeft() const;
+  BOOL IsElementStartRight() const;
+  BOOL IsElementEndLeft() const;
+  BOOL IsAtScopeBegin() const;
+  BOOL IsAtScopeEnd() const;
+  BOOL IsBetweenTags() const;
+
+  // ---- Moving over text characters and tags --------------------------------------------------------------
+  int MoveRight(LONG count);
+  int MoveRightCounted(LONG count, LONG& passed);
+  int MoveRightNonBlank(LONG count);
+  int CountSpacesAhead(int maximum);
+  int StepLeft();
+  int StepRight();
+  void StepCharLeft();
+  void StepCharRight();
+  void StepCharsRight(int count);
+  void StepCharRightSimple();
+  void StepCharsRightSimple(int count);
+  int LeaveTagsLeft();
+  int LeaveTagsRight();
+  int MoveOutLeft() { return LeaveTagsLeft(); }
+  int MoveOutRight() { return LeaveTagsRight(); }
+
+  // ---- Descriptions for traces ---------------------------------------------------------------------------
+  MARKUP_CONTEXT_TYPE DescribeRight(CString& text) const;
+  MARKUP_CONTEXT_TYPE DumpRight(int count, CString& text, int maximum = -1) const;
+  MARKUP_CONTEXT_TYPE DumpLeft(CString& text) const;
+
+  // ---- Lengths in source characters ----------------------------------------------------------------------
+  int GetVisibleLengthRight() const;
+  int GetStartTagVisibleLengthRight() const;
+  int GetEndTagVisibleLengthOfScope() const;
+  int GetOuterLengthRight() const;
+  int GetStartTagLengthRight() const;
+  int GetEndTagLengthOfScope() const;
+  int GetHtmlStartTagLength() const;
+  int GetBodyStartTagLength() const;
+  int GetHeadLength() const;
+  int CountNonBlankRight() const;
+  static int CountNonBlank(LPCWSTR text);
+  CString GetCleanOuterHtmlRight() const;
+  int LocateVisibleCountRight(int count) const;
+  int LocateCountRight(int count) const;
+
+  // ---- Counting and moving by source characters -------------------------------------------------------------
+  int CountCharsTo(const CMarkupPtr& target, unsigned& blanks, int acc);
+  int MoveForwardChars(int count);
+  int CountToNextElement(int acc);
+  int AdvanceToNextElement(int& count);
+  int CountAllCharsTo(const CMarkupPtr& target, int acc);
+  int MoveForwardAllChars(int count);
+  void MoveToSourceOffset(int offset);
+
+  CComPtr<IMarkupPointer2> m_pointer;
+
+ private:
+  CComPtr<IHTMLElement> ElementRight() const;
+  CComPtr<IHTMLElement> ElementLeft() const;
+  CComPtr<IHTMLElement> Scope() const;
+  MARKUP_CONTEXT_TYPE PeekLeft(IHTMLElement** element = nullptr) const;
+  MARKUP_CONTEXT_TYPE PeekRight(IHTMLElement** element = nullptr) const;
+  CComPtr<IHTMLDocument2> OwningDocument() const;
+  int MoveAdjacent(IHTMLElement* element, ELEMENT_ADJACENCY adjacency);
+};
+
+// Free helpers of the markup services and containers.
+int GetMarkupServicesOf(CComPtr<IMarkupServices>& services, IUnknown* document);
+int GetMarkupContainerOf(CComPtr<IMarkupContainer>& container, IHTMLDocument2* document);
+int GetMarkupContainerOfPointer(CComPtr<IMarkupContainer>& container, IMarkupPointer* pointer);
+
+// Lengths of an element's tags in its cleaned outer HTML (control characters removed,
+// each entity reference counted as one).
+int GetStartTagLengthOf(IHTMLElement* element);
+int GetEndTagLengthOf(IHTMLElement* element);
+// The ">" that ends the start tag (the first at index 1 or later); -1 when none.
+int FindStartTagEnd(const CString& html);
+// The "<" that begins the end tag (the last "<", when the text ends with its last ">");
+// -1 otherwise.
+int FindEndTagStart(const CString& html);

@@ -1,0 +1,445 @@
+// Counting positions in source characters. The design view and the source view show
+// the same page, and the source text is the page as the engine writes it (outer HTML),
+// so a position crosses between the views as a number of visible characters: the
+// characters of text and tags without control characters, spaces, U+00A0 and "&nbsp;",
+// each entity reference counting as one.
+#include "document/DocHelper.h"
+#include "document/MarkupPtr.h"
+#include "element/ElementPtr.h"
+#include "text/HtmlStr.h"
+
+namespace {
+
+// Stands for a length that could not be measured (no element, scope or start-tag end).
+constexpr int kMissing = -1;
+// What a walk answers when a length it needs is missing: adding a missing length
+// would shift every later position silently.
+constexpr int kWalkFailed = -2;
+
+CString CleanOuterHtml(IHTMLElement* element) {
+  CString outer;
+  CElementPtr(element).GetOuterHtml(outer);
+  CHtmlStr text(outer.GetString());
+  text.StripControlChars();
+  return text.GetText();
+}
+
+CString VisibleForm(IHTMLElement* element) {
+  CHtmlStr text(CleanOuterHtml(element).GetString());
+  CString visible = text.GetText();
+  visible.Remove(u' ');
+  visible.Remove(static_cast<char16_t>(0xA0));
+  text.SetText(visible.GetString());
+  text.RemoveNbspEntities();
+  return text.GetText();
+}
+
+int StartTagLength(const CString& html) {
+  const int end = FindStartTagEnd(html);
+  if (end < 0) return kMissing;
+  return CHtmlStr(html.GetString()).CountCharsEntityAsOne(0, end);
+}
+
+int EndTagLength(const CString& html) {
+  const int start = FindEndTagStart(html);
+  if (start < 0) return 0;
+  return CHtmlStr(html.GetString()).CountCharsEntityAsOne(start, html.GetLength() - 1);
+}
+
+}  // namespace
+
+int FindStartTagEnd(const CString& html) { return html.Find(u'>', 1); }
+
+int FindEndTagStart(const CString& html) {
+  const int lastClose = html.ReverseFind(u'>');
+  if (lastClose < 0 || lastClose != html.GetLength() - 1) return -1;
+  return html.ReverseFind(u'<');
+}
+
+int GetStartTagLengthOf(IHTMLElement* element) {
+  if (!element) return kMissing;
+  return StartTagLength(CleanOuterHtml(element));
+}
+
+int GetEndTagLengthOf(IHTMLElement* element) {
+  if (!element) return 0;
+  return EndTagLength(CleanOuterHtml(element));
+}
+
+// ---- Lengths ------------------------------------------------------------------------------------
+
+int CMarkupPtr::GetVisibleLengthRight() const {
+  CComPtr<IHTMLElement> element = ElementRight();
+  if (!element) return kMissing;
+  CHtmlStr text(CleanOuterHtml(element).GetString());
+  return text.CountVisibleChars();
+}
+
+int CMarkupPtr::GetStartTagVisibleLengthRight() const {
+  CComPtr<IHTMLElement> element = ElementRight();
+  if (!element) return kMissing;
+  return StartTagLength(VisibleForm(element));
+}
+
+int CMarkupPtr::GetEndTagVisibleLengthOfScope() const {
+  CComPtr<IHTMLElement> scope = Scope();
+  if (!scope) return kMissing;
+  return EndTagLength(VisibleForm(scope));
+}
+
+int CMarkupPtr::GetOuterLengthRight() const {
+  CComPtr<IHTMLElement> element = ElementRight();
+  if (!element) return kMissing;
+  CHtmlStr text(CleanOuterHtml(element).GetString());
+  return text.CountCharsNoControls();
+}
+
+int CMarkupPtr::GetStartTagLengthRight() const {
+  CComPtr<IHTMLElement> element = ElementRight();
+  if (!element) return kMissing;
+  return StartTagLength(CleanOuterHtml(element));
+}
+
+int CMarkupPtr::GetEndTagLengthOfScope() const {
+  CComPtr<IHTMLElement> scope = Scope();
+  if (!scope) return kMissing;
+  return EndTagLength(CleanOuterHtml(scope));
+}
+
+int CMarkupPtr::GetHtmlStartTagLength() const {
+  CDocHelper document;
+  document.m_document = OwningDocument().p;
+  CElementPtr html;
+  document.GetHtmlElement(html);
+  if (!html.m_element) return kMissing;
+  return StartTagLength(CleanOuterHtml(html.m_element));
+}
+
+int CMarkupPtr::GetBodyStartTagLength() const {
+  CComPtr<IHTMLDocument2> document = OwningDocument();
+  if (!document) return kMissing;
+  CComPtr<IHTMLElement> body;
+  document->get_body(&body);
+  if (!body) return kMissing;
+  return GetStartTagLengthOf(body);
+}
+
+int CMarkupPtr::GetHeadLength() const {
+  CDocHelper document;
+  document.m_document = OwningDocument().p;
+  if (!document.m_document) return kMissing;
+  return document.GetHeadCharCount();
+}
+
+int CMarkupPtr::CountNonBlankRight() const { return CountNonBlank(GetTextRightValue().GetString()); }
+
+int CMarkupPtr::CountNonBlank(LPCWSTR text) {
+  if (!text) return 0;
+  return CHtmlStr(text).CountNonBlankChars();
+}
+
+CString CMarkupPtr::GetCleanOuterHtmlRight() const {
+  CComPtr<IHTMLElement> element = ElementRight();
+  return element ? VisibleForm(element) : CString();
+}
+
+int CMarkupPtr::LocateVisibleCountRight(int count) const {
+  CComPtr<IHTMLElement> element = ElementRight();
+  if (!element) return kMissing;
+  const CString visible = VisibleForm(element);
+  const int s = FindStartTagEnd(visible);
+  const int t = FindEndTagStart(visible);
+  if (s < 0 || t < 0) return kMissing;
+  if (count <= s) return 1;
+  if (count <= t) return 2;
+  CHtmlStr text(visible.GetString());
+  return text.CountCharsNoControls() < count ? 4 : 3;
+}
+
+int CMarkupPtr::LocateCountRight(int count) const {
+  CComPtr<IHTMLElement> element = ElementRight();
+  if (!element) return kMissing;
+  const CString clean = CleanOuterHtml(element);
+  const int s = FindStartTagEnd(clean);
+  const int t = FindEndTagStart(clean);
+  if (s < 0 || t < 0) return kMissing;
+  if (count <= s) return 1;
+  return count > t ? 4 : 2;
+}
+
+// ---- Counting and moving ------------------------------------------------------------------------
+
+int CMarkupPtr::CountCharsTo(const CMarkupPtr& target, unsigned& blanks, int acc) {
+  for (;;) {
+    blanks = 0;
+    if (!IsLeftOf(target)) return acc;
+    switch (GetContextRight()) {
+      case CONTEXT_TYPE_None:
+        return acc;
+      case CONTEXT_TYPE_Text: {
+        const int k = CountNonBlankRight();
+        int left = k;
+        LONG length = GetTextLengthRight();
+        for (;;) {
+          if (!IsLeftOf(target)) return acc + k - left;
+          if (length == 0) break;
+          const CString next = GetCharRight();
+          const WCHAR ch = next.IsEmpty() ? 0 : next[0];
+          if (ch == 0x20 || ch == 0xA0) {
+            ++blanks;
+          } else if (ch >= 0x20) {
+            blanks = 0;
+            --left;
+          }
+          --length;
+          if (FAILED(MoveRight(1))) return kWalkFailed;
+        }
+        acc += k;
+        break;
+      }
+      case CONTEXT_TYPE_EnterScope: {
+        const bool whole = IsElementRightBefore(target);
+        const int length = whole ? GetVisibleLengthRight() : GetStartTagVisibleLengthRight();
+        if (length < 0) return kWalkFailed;
+        acc += length;
+        if (FAILED(whole ? SkipElementRight() : EnterElementRight())) return kWalkFailed;
+        break;
+      }
+      case CONTEXT_TYPE_ExitScope: {
+        const int length = GetEndTagVisibleLengthOfScope();
+        if (length < 0) return kWalkFailed;
+        acc += length;
+        if (FAILED(ExitScope())) return kWalkFailed;
+        break;
+      }
+      case CONTEXT_TYPE_NoScope: {
+        const int length = GetVisibleLengthRight();
+        if (length < 0) return kWalkFailed;
+        acc += length;
+        if (FAILED(SkipElementRight())) return kWalkFailed;
+        break;
+      }
+      default:
+        return kWalkFailed;
+    }
+  }
+}
+
+int CMarkupPtr::MoveForwardChars(int count) {
+  int n = count;
+  for (;;) {
+    if (n < 1) return 0;
+    switch (GetContextRight()) {
+      case CONTEXT_TYPE_None:
+        return -1;
+      case CONTEXT_TYPE_Text: {
+        const int k = CountNonBlankRight();
+        const LONG length = GetTextLengthRight();
+        if (k >= n) return MoveRightNonBlank(n) == S_OK ? 0 : -2;
+        if (FAILED(MoveRight(length))) return -2;
+        n -= k;
+        break;
+      }
+      case CONTEXT_TYPE_EnterScope:
+        switch (LocateVisibleCountRight(n)) {
+          case 1:
+            return EnterElementRight() == S_OK ? 0 : -2;
+          case 2: {
+            const int s = GetStartTagVisibleLengthRight();
+            if (s < 1 || FAILED(EnterElementRight())) return -2;
+            n -= s;
+            break;
+          }
+          case 3:
+            return MoveBeforeEndOfElementRight() == S_OK ? 0 : -2;
+          case 4: {
+            const int w = GetVisibleLengthRight();
+            if (w < 1 || FAILED(SkipElementRight())) return -2;
+            n -= w;
+            break;
+          }
+          default:
+            return -2;
+        }
+        break;
+      case CONTEXT_TYPE_ExitScope: {
+        const int e = GetEndTagVisibleLengthOfScope();
+        if (e < 1) return -2;
+        if (n < e) return 0;  // the count ends inside the end tag
+        if (FAILED(ExitScope())) return -2;
+        n -= e;
+        break;
+      }
+      case CONTEXT_TYPE_NoScope: {
+        const int w = GetVisibleLengthRight();
+        if (w < 1) return -2;
+        if (n < w) return 0;
+        if (FAILED(SkipElementRight())) return -2;
+        n -= w;
+        break;
+      }
+      default:
+        return -2;
+    }
+  }
+}
+
+int CMarkupPtr::CountToNextElement(int acc) {
+  for (;;) {
+    switch (GetContextRight()) {
+      case CONTEXT_TYPE_Text:
+        acc += CountNonBlankRight();
+        if (FAILED(MoveRight(GetTextLengthRight()))) return kWalkFailed;
+        break;
+      case CONTEXT_TYPE_ExitScope: {
+        const int length = GetEndTagVisibleLengthOfScope();
+        if (length < 0) return kWalkFailed;
+        acc += length;
+        if (FAILED(ExitScope())) return kWalkFailed;
+        break;
+      }
+      default:
+        return acc;
+    }
+  }
+}
+
+int CMarkupPtr::AdvanceToNextElement(int& count) {
+  switch (GetContextRight()) {
+    case CONTEXT_TYPE_EnterScope: {
+      const int s = GetStartTagVisibleLengthRight();
+      if (s < 0 || FAILED(EnterElementRight())) return 1;
+      const int c = CountToNextElement(count + s);
+      if (c < 0) return 1;
+      count = c;
+      return 0;
+    }
+    case CONTEXT_TYPE_NoScope: {
+      const int w = GetVisibleLengthRight();
+      if (w < 0 || FAILED(SkipElementRight())) return 1;
+      const int c = CountToNextElement(count + w);
+      if (c < 0) return 1;
+      count = c;
+      return 0;
+    }
+    default: {
+      const int c = CountToNextElement(count);
+      if (c < 0 || c == count) return 1;
+      count = c;
+      return 0;
+    }
+  }
+}
+
+int CMarkupPtr::CountAllCharsTo(const CMarkupPtr& target, int acc) {
+  for (;;) {
+    if (!IsLeftOf(target)) return acc;
+    switch (GetContextRight()) {
+      case CONTEXT_TYPE_None:
+        return acc;
+      case CONTEXT_TYPE_Text: {
+        LONG length = GetTextLengthRight();
+        const LONG total = length;
+        for (;;) {
+          if (!IsLeftOf(target)) return acc + (total - length);
+          if (length == 0) break;
+          --length;
+          if (FAILED(MoveRight(1))) return kWalkFailed;
+        }
+        acc += total;
+        break;
+      }
+      case CONTEXT_TYPE_EnterScope: {
+        const bool whole = IsElementRightBefore(target);
+        const int length = whole ? GetOuterLengthRight() : GetStartTagLengthRight();
+        if (length < 0) return kWalkFailed;
+        acc += length;
+        if (FAILED(whole ? SkipElementRight() : EnterElementRight())) return kWalkFailed;
+        break;
+      }
+      case CONTEXT_TYPE_ExitScope: {
+        const int length = GetEndTagLengthOfScope();
+        if (length < 0) return kWalkFailed;
+        acc += length;
+        if (FAILED(ExitScope())) return kWalkFailed;
+        break;
+      }
+      case CONTEXT_TYPE_NoScope: {
+        const int length = GetOuterLengthRight();
+        if (length < 0) return kWalkFailed;
+        acc += length;
+        if (FAILED(SkipElementRight())) return kWalkFailed;
+        break;
+      }
+      default:
+        return kWalkFailed;
+    }
+  }
+}
+
+int CMarkupPtr::MoveForwardAllChars(int count) {
+  int n = count;
+  for (;;) {
+    if (n < 1) return 0;
+    switch (GetContextRight()) {
+      case CONTEXT_TYPE_None:
+        return -1;
+      case CONTEXT_TYPE_Text: {
+        const LONG length = GetTextLengthRight();
+        if (length >= n) return MoveRight(n) == S_OK ? 0 : -2;
+        if (FAILED(MoveRight(length))) return -2;
+        n -= length;
+        break;
+      }
+      case CONTEXT_TYPE_EnterScope:
+        switch (LocateCountRight(n)) {
+          case 1:
+            return EnterElementRight() == S_OK ? 0 : -2;
+          case 2: {
+            const int s = GetStartTagLengthRight();
+            if (s < 1 || FAILED(EnterElementRight())) return -2;
+            n -= s;
+            break;
+          }
+          case 4: {
+            const int w = GetOuterLengthRight();
+            if (w < 1 || FAILED(SkipElementRight())) return -2;
+            n -= w;
+            break;
+          }
+          default:
+            return -2;
+        }
+        break;
+      case CONTEXT_TYPE_ExitScope: {
+        const int e = GetEndTagLengthOfScope();
+        if (e < 1) return -2;
+        if (n < e) return 0;
+        if (FAILED(ExitScope())) return -2;
+        n -= e;
+        break;
+      }
+      case CONTEXT_TYPE_NoScope: {
+        const int w = GetOuterLengthRight();
+        if (w < 1) return -2;
+        if (n < w) return 0;
+        if (FAILED(SkipElementRight())) return -2;
+        n -= w;
+        break;
+      }
+      default:
+        return -2;
+    }
+  }
+}
+
+void CMarkupPtr::MoveToSourceOffset(int offset) {
+  const int head = GetHeadLength();
+  const int start = GetHtmlStartTagLength();
+  if (offset < head + start) {
+    MoveToContainerStart();
+    return;
+  }
+  MoveBeforeBody();
+  MoveForwardAllChars(offset - head - start);
+}

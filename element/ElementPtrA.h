@@ -1,0 +1,29 @@
+#pragma once
+// CElementPtrA: the program's array of element wrappers. Every entry owns its own
+// reference; removing an entry or destroying the array releases it. Entries added by
+// these operations have automatic ids off. Identity is the same-object rule of the
+// engine (one IUnknown per element).
+#include "element/ElementPtr.h"
+#include "platform/mfc/Array.h"
+
+class CElementPtrA : public CArray<CElementPtr> {
+ public:
+  using CArray<CElementPtr>::Add;
+  using CArray<CElementPtr>::InsertAt;
+
+  // Appends a wrapper holding the element; a null element appends an empty entry.
+  INT_PTR Add(IHTMLElement* element);
+  // Inserts at the index (entries from there move up); at or beyond the end it
+  // appends, filling the gap with empty entries. Nothing for a null element.
+  void InsertAt(INT_PTR index, IHTMLElement* element);
+  // Adds unless some entry holds the same element (a null element matches an empty entry).
+  void AddUnique(IHTMLElement* element);
+  // Adds the element behind any page object; nothing for null or a non-element.
+  void AddDispatch(IUnknown* object);
+  // Appends every element of the collection, in its order.
+  void AddCollection(IHTMLElementCollection* collection);
+  // 1 when some entry holds the object; empty entries and null never match.
+  int Contains(IUnknown* object) const;
+  // Writes the tags to the debug window, whose output goes nowhere.
+  void DumpTags() const {}
+};
