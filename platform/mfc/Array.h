@@ -13,11 +13,8 @@
 template <typename TYPE, typename ARG_TYPE = const TYPE&>
 class CArray : public CObject {
  public:
-  CArray() = default;
-  CArray(const CArray&) = default;
-  CArray& operator=(const CArray&) = default;
-  CArray(CArray&&) noexcept = default;
-  CArray& operator=(CArray&&) noexcept = default;
+  // The special members stay implicit, so an array of a class may be a member of that class
+  // (the element type is complete only when the members are used).
 
   INT_PTR GetSize() const { return static_cast<INT_PTR>(m_data.size()); }
   INT_PTR GetCount() const { return GetSize(); }
