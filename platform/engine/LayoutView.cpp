@@ -103,13 +103,16 @@ class LayoutBuilder {
   }
 
   void addChildren(LayoutBox* box, Node* node) {
+    // Text takes the inherited values of its element, none of its box's own.
+    std::shared_ptr<const BoxStyle> textStyle;
     for (const auto& c : node->children()) {
       Node* child = c.p;
       if (child->kind() == NodeKind::Text) {
         auto t = std::make_unique<LayoutBox>();
         t->kind = BoxKind::Text;
         t->node = child;
-        t->style = box->style;
+        if (!textStyle) textStyle = AnonymousBoxStyle(*box->style, Display::Inline);
+        t->style = textStyle;
         t->parent = box;
         m_view.m_boxes[child] = t.get();
         box->children.push_back(std::move(t));

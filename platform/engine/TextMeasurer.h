@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+struct LOGFONTW;
+
 namespace engine {
 
 struct FontSpec {
@@ -40,6 +42,9 @@ std::shared_ptr<TextMeasurer> CreateFontMeasurer();
 // The measurer new layouts take: the font measurer unless a test chose another.
 std::shared_ptr<TextMeasurer> DefaultTextMeasurer();
 void SetDefaultTextMeasurer(std::shared_ptr<TextMeasurer> measurer);
+
+// The drawing layer's font for a style's font, as measurer and painter use it.
+void FillLogFont(const FontSpec& font, LOGFONTW& out);
 
 // True for characters set in a full em: ideographs, kana, Hangul, full-width forms.
 bool IsWideCharacter(char16_t c);

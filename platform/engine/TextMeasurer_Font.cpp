@@ -34,6 +34,12 @@ LOGFONTW MakeLogFont(const FontSpec& font) {
   return log;
 }
 
+}  // namespace
+
+void FillLogFont(const FontSpec& font, LOGFONTW& out) { out = MakeLogFont(font); }
+
+namespace {
+
 struct FontKeyHash {
   size_t operator()(const FontSpec& f) const {
     return std::hash<std::u16string>()(f.family) ^ (static_cast<size_t>(f.sizePx) * 131) ^

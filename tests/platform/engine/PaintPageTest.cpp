@@ -1,0 +1,86 @@
+// Painting a laid-out page into a DC over an image surface, read back by pixel.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/engine/Document.h"
+#include "platform/engine/LayoutView.h"
+#include "platform/engine/PagePainter.h"
+#include "platform/gdi/Surface.h"
+#include "tests/platform/engine/EngineTestUtil.h"
+
+using namespace engine;
+
+namespace {
+
+struct Picture {
+  cairo_surface_t* surface;
+  explicit Picture(Document* doc, int w, int h) {
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    doc->layout().setViewportSize(w, h);
+    HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, w, h});
+    PaintPage(doc, dc);
+    GdiReleaseSurfaceDC(dc);
+    cairo_surface_flush(surface);
+  }
+  ~Picture() { cairo_surface_destroy(surface); }
+  uint32_t at(int x, int y) const {
+    auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+    return row[x] & 0xFFFFFF;
+  }
+};
+
+}  // namespace
+
+TEST(PaintPage, BackgroundsBordersAndScrollClipping) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0;background:#00ff00'>"
+      u"<div style='margin:10px;width:50px;height:20px;background:#ff0000;border:5px solid #0000ff'></div>"
+      u"<div style='overflow:hidden;width:40px;height:10px'><div style='height:100px;background:#ffff00'></div></div>"
+      u"<div style='position:absolute;left:100px;top:0;width:10px;height:10px;background:#000080;z-index:2'></div>"
+      u"<div style='position:absolute;left:105px;top:5px;width:10px;height:10px;background:#800000;z-index:1'></div>"
+      u"</body>");
+  Picture pic(doc, 200, 100);
+  EXPECT_EQ(pic.at(1, 1), 0x00FF00u);    // the canvas takes BODY's background
+  EXPECT_EQ(pic.at(12, 12), 0x0000FFu);  // border
+  EXPECT_EQ(pic.at(30, 20), 0xFF0000u);  // background inside the border
+  EXPECT_EQ(pic.at(5, 55), 0xFFFF00u);   // inside the clipping box (50 to 60)
+  EXPECT_EQ(pic.at(5, 70), 0x00FF00u);   // cut off below it
+  EXPECT_EQ(pic.at(107, 7), 0x000080u);  // the higher z-index paints on top
+  EXPECT_EQ(pic.at(112, 12), 0x800000u);
+}
+
+TEST(PaintPage, ImagesDrawAndBrokenOnesKeepTheirPlace) {
+  std::string dir = QV_FIXTURES "/layout/";
+  std::string path = testing::TempDir() + "paint_image.html";
+  {
+    std::ofstream out(path);
+    out << "<body style='margin:0'><img id=i src='" << dir << "logo.png'><img id=b src='missing.png'></body>";
+  }
+  CComPtr<Document> doc = Document::Create();
+  ASSERT_EQ(doc->loadFromFile(path), S_OK);
+  RECT r = doc->layout().offsetRect(doc->elementById(u"i"));
+  EXPECT_EQ(r.right - r.left, 48);
+  EXPECT_EQ(r.bottom - r.top, 32);
+  RECT broken = doc->layout().offsetRect(doc->elementById(u"b"));
+  EXPECT_EQ(broken.right - broken.left, 24);
+  Picture pic(doc, 100, 50);
+  EXPECT_EQ(pic.at(2, 2), 0xF0B428u);   // the first tile of the checker picture
+  EXPECT_EQ(pic.at(10, 2), 0x285AC8u);
+  std::remove(path.c_str());
+}
+
+TEST(PaintPage, RenderToPngRefusesUnreadablePagesAndWritesReadableOnes) {
+  std::string png = testing::TempDir() + "render.png";
+  EXPECT_FALSE(RenderHtmlFileToPng("/nonexistent/page.html", 100, 100, png));
+  EXPECT_FALSE(RenderHtmlFileToPng(QV_FIXTURES "/layout/manual.html", -5, 100, png));
+  ASSERT_TRUE(RenderHtmlFileToPng(QV_FIXTURES "/layout/manual.html", 640, 0, png));
+  cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+  EXPECT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 640);
+  EXPECT_GT(cairo_image_surface_get_height(s), 400);  // the whole page
+  cairo_surface_destroy(s);
+  std::remove(png.c_str());
+}
