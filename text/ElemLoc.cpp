@@ -1,0 +1,9 @@
+#include "text/ElemLoc.h"
+
+#include "text/PageElementServices.h"
+
+CString CElemLoc::GetTagName() const {
+  IPageElementServices* services = GetPageElementServices();
+  if (!element || !services) return CString();
+  return services->GetTagName(element);
+}
