@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "element/ElementPtr.h"
+#include "tests/element/ToolkitTestUtil.h"
+#include "text/StrArray.h"
+
+using namespace toolkittest;
+
+namespace {
+
+std::string Value(const CElementPtr& e, const char16_t* property) {
+  CString value;
+  e.GetStyleValue(property, value);
+  return U8(value);
+}
+
+std::string Inline(const CElementPtr& e, const char16_t* property) {
+  CString value;
+  e.GetInlineStyleValue(property, value);
+  return U8(value);
+}
+
+TEST(ElementStyles, ValueInForceThroughInlineCascadedAndInherited) {
+  auto doc = LoadFixture("article.html");
+  CElementPtr lead = ByTag(doc, u"p", 0);   // p.lead: cascaded font-weight and margin-left
+  CElementPtr note = ByTag(doc, u"div");    // inline colour, cascaded border width
+  CElementPtr mark = ByTag(doc, u"span");   // inside the note: nothing of its own
+  CElementPtr bold = ByTag(doc, u"b");      // inside p.lead
+  EXPECT_EQ(Value(lead, u"font-weight"), "bold");              // cascaded
+  EXPECT_EQ(Value(note, u"color"), "green");                    // inline
+  EXPECT_EQ(Value(note, u"margin-left"), "10px");                // inline wins over nothing
+  EXPECT_EQ(Value(note, u"border-left-width"), "thin");          // cascaded
+  EXPECT_EQ(Value(mark, u"color"), "green");                     // the parent's value in force
+  EXPECT_EQ(Value(mark, u"text-indent"), "1em");                 // inherited from the note's rule
+  CString none = u"kept";
+  mark.GetInheritedStyleValue(u"no-such-property", none);
+  EXPECT_EQ(none, u"kept");
+  // Any property falls back on the nearest ancestor that has a cascaded value, inherited or not.
+  EXPECT_EQ(Value(bold, u"margin-left"), "2em");
+  CString untouched = u"kept";
+  CElementPtr().GetStyleValue(u"color", untouched);
+  EXPECT_EQ(untouched, u"kept");
+}
+
+TEST(ElementStyles, BoxPropertiesAreNotWrittenOnTableSectionsRowsAndColumns) {
+  auto doc = LoadHtml(u"<body><table><colgroup id=cg></colgroup><tbody><tr id=r><td id=d>x</td></tr></tbody></table></body>");
+  CElementPtr row = ById(doc, u"r");
+  CElementPtr cell = ById(doc, u"d");
+  CElementPtr group = ById(doc, u"cg");
+  row.SetStyleValueChecked(u"border-top", u"1px solid red");
+  cell.SetStyleValueChecked(u"border-top", u"1px solid red");
+  group.SetStyleValueChecked(u"margin-left", u"3px");
+  group.SetStyleValueChecked(u"width", u"30px");
+  EXPECT_EQ(Inline(row, u"border-top"), "");
+  EXPECT_NE(Inline(cell, u"border-top"), "");
+  EXPECT_EQ(Inline(group, u"margin-left"), "");
+  EXPECT_EQ(Inline(group, u"width"), "30px");
+  CStrArray pairs(u"color", u"red", u"padding", u"2px", u"orphan");
+  row.SetStyleValuePairs(pairs);
+  EXPECT_EQ(Inline(row, u"color"), "red");
+  EXPECT_EQ(Inline(row, u"padding"), "");
+}
+
+TEST(ElementStyles, ApplyStyleTextWritesFontFamilyApart) {
+  auto doc = LoadHtml(u"<body><p id=p>x</p></body>");
+  CElementPtr p = ById(doc, u"p");
+  CString text = u"color:red; font-family: Serif; margin:0";
+  CString family;
+  ASSERT_TRUE(CElementPtr::SplitFontFamily(text, family));
+  EXPECT_EQ(text, u"color:red;  margin:0");
+  EXPECT_EQ(family, u" Serif");
+  p.ApplyStyleText(u"color:red; font-family: Serif; margin:0");
+  EXPECT_EQ(Inline(p, u"color"), "red");
+  EXPECT_EQ(Inline(p, u"margin"), "0");
+  EXPECT_EQ(Inline(p, u"font-family"), "Serif");
+
+  CString noColon = u"font-family";
+  CString empty = u"x";
+  ASSERT_TRUE(CElementPtr::SplitFontFamily(noColon, empty));
+  EXPECT_TRUE(noColon.IsEmpty());
+  EXPECT_TRUE(empty.IsEmpty());
+  CString plain = u"color: red";
+  EXPECT_FALSE(CElementPtr::SplitFontFamily(plain, empty));
+  p.ClearStyle();
+  EXPECT_FALSE(p.HasInlineStyle());
+}
+
+TEST(ElementStyles, StyleTextQuotesAnUnquotedImageUrl) {
+  auto doc = LoadHtml(u"<body><p id=a style=\"background-image: url(a.png)\">x</p>"
+                      u"<p id=b style=\"list-style-image: url(b.png)\">y</p><p id=c style=\"color: red\">z</p></body>");
+  CString a, b, c;
+  ById(doc, u"a").GetStyleText(a);
+  ById(doc, u"b").GetStyleText(b);
+  ById(doc, u"c").GetStyleText(c);
+  EXPECT_NE(a.Find(u"url('a.png')"), -1) << U8(a);
+  EXPECT_NE(b.Find(u"url('b.png')"), -1) << U8(b);
+  EXPECT_EQ(U8(c), "color: red");
+}
+
+struct StepRow {
+  const char16_t* style;     // inline style of the element
+  const char16_t* property;
+  int step;
+  const char* expected;      // the inline value afterwards
+};
+
+TEST(ElementStyles, SteppingKeepsTheUnitTable) {
+  const StepRow rows[] = {
+      {u"margin-left: 12px", u"margin-left", -3, "9px"},
+      {u"margin-left: 1.5em", u"margin-left", 1, "2.500000em"},
+      {u"margin-left: 0px", u"margin-left", -1, "1px"},
+      {u"font-weight: 700", u"font-weight", 300, "900"},
+      {u"font-weight: 100", u"font-weight", -100, "100"},
+      {u"border-left-width: thick", u"border-left-width", -2, "4.000000px"},
+      {u"border-left-width: medium", u"border-left-width", 1, "4.000000px"},
+      {u"", u"border-left-width", 1, "1.000000px"},
+      {u"", u"text-indent", -1, "1"},
+      {u"", u"text-indent", 3, "3"},
+  };
+  for (const StepRow& row : rows) {
+    auto doc = LoadHtml(u"<body><div id=d>x</div></body>");
+    CElementPtr d = ById(doc, u"d");
+    d.SetStyleText(row.style);
+    d.StepStyleValue(row.property, row.step);
+    EXPECT_EQ(Inline(d, row.property), row.expected) << U8(row.style) << " by " << row.step;
+  }
+}
+
+TEST(ElementStyles, SteppingInTreeStepsDescendantsBeforeTheElement) {
+  auto doc = LoadHtml(u"<body><div id=d style=\"margin-left: 10px\"><p id=p style=\"margin-left: 2px\">"
+                      u"<b id=b>x</b></p></div></body>");
+  ById(doc, u"d").StepStyleValueInTree(u"margin-left", 1);
+  EXPECT_EQ(Inline(ById(doc, u"d"), u"margin-left"), "11px");
+  EXPECT_EQ(Inline(ById(doc, u"p"), u"margin-left"), "3px");
+  // B had no value of its own: it took its parent's value in force before the parent was stepped.
+  EXPECT_EQ(Inline(ById(doc, u"b"), u"margin-left"), "3px");
+}
+
+TEST(ElementStyles, SteppingAFontSizeWithoutNumberNeedsTheComputedStyle) {
+  GTEST_SKIP() << "engine gap: IDisplayServices::GetComputedStyle (layout layer) is not offered yet, so "
+                  "\"medium\" stepped by 1 cannot become the computed size + 1 pt";
+}
+
+TEST(ElementStyles, RuntimeAndListReads) {
+  auto doc = LoadHtml(u"<body><p id=p style=\"color: red\">x</p></body>");
+  CElementPtr p = ById(doc, u"p");
+  CStrArray names(u"color", u"width");
+  CStrArray values;
+  p.GetInlineStyleValues(names, values);
+  ASSERT_EQ(values.GetSize(), 2);
+  EXPECT_EQ(values[0], u"red");
+  EXPECT_TRUE(values[1].IsEmpty());
+  p.RemoveInlineStyleProperty(u"color");
+  EXPECT_EQ(Inline(p, u"color"), "");
+  CString runtime = u"kept";
+  p.GetRuntimeStyleValue(u"color", runtime);
+  EXPECT_TRUE(runtime.IsEmpty());
+  p.SetCssProperty(u"color", u"blue");
+  CString declared;
+  p.GetCssPropertyValue(u"color", declared);
+  EXPECT_EQ(declared, u"blue");
+  p.RemoveCssProperty(u"color");
+  EXPECT_EQ(Inline(p, u"color"), "");
+}
+
+}  // namespace
