@@ -85,6 +85,11 @@ void CTagAnal::ParseFrom(LPCWSTR newText, int index) {
   index = std::max(index, 0);
   LoadDictionary();
   text.SetText(newText ? newText : u"");
+  if (root.elem.first < 0) {
+    // Nothing was parsed before: there is no tree to continue, so parse it whole.
+    root.ParseAndTrim(0);
+    return;
+  }
   if (root.Reparse(index) != -1) return;
   const int p = stopPos;
   if (p < 0)

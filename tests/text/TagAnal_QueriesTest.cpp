@@ -211,6 +211,14 @@ TEST(TagAnalUpdate, ReparsesFromJustBeforeTheFirstChange) {
             "12:div@0-13 s=0-4 e=8-13; 12:p@14-17 s=14-16 e=17-17");
 }
 
+TEST(TagAnalUpdate, AnUnparsedAnalyserParsesTheWholeText) {
+  CTagAnal2 anal;
+  anal.SetTextIfChanged(u"<p>abcdefgh");
+  anal.UpdateText(u"<p>abcdefgh<b>x</b>");
+  EXPECT_EQ(taganal_test::DescribeChildren(anal.root),
+            "12:p@0-18 s=0-2 e=18-18 {12:b@11-18 s=11-13 e=15-18}");
+}
+
 // A style element's parser and the implied ends are reached through the analyser.
 TEST(TagAnalQueries, ImpliedEndsAndDeepestNodes) {
   CTagAnal2 anal;
