@@ -171,7 +171,8 @@ int GetMarkupContainerOfPointer(CComPtr<IMarkupContainer>& container, IMarkupPoi
 // each entity reference counted as one).
 int GetStartTagLengthOf(IHTMLElement* element);
 int GetEndTagLengthOf(IHTMLElement* element);
-// The ">" that ends the start tag (the first at index 1 or later); -1 when none.
+// The ">" that ends the start tag (the first at index 1 or later that is not inside a
+// quoted attribute value); -1 when none.
 int FindStartTagEnd(const CString& html);
 // The "<" that begins the end tag (the last "<", when the text ends with its last ">");
 // -1 otherwise.

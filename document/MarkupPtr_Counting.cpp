@@ -48,7 +48,23 @@ int EndTagLength(const CString& html) {
 
 }  // namespace
 
-int FindStartTagEnd(const CString& html) { return html.Find(u'>', 1); }
+// A ">" inside a quoted attribute value does not end the tag: the serialiser writes it
+// there as it stands, and taking it for the tag's end would shift every count made
+// inside the element.
+int FindStartTagEnd(const CString& html) {
+  char16_t quote = 0;
+  for (int i = 1; i < html.GetLength(); ++i) {
+    const char16_t ch = html[i];
+    if (quote) {
+      if (ch == quote) quote = 0;
+    } else if (ch == u'"' || ch == u'\'') {
+      quote = ch;
+    } else if (ch == u'>') {
+      return i;
+    }
+  }
+  return -1;
+}
 
 int FindEndTagStart(const CString& html) {
   const int lastClose = html.ReverseFind(u'>');

@@ -125,8 +125,15 @@ int CMarkupPtr::MoveRightCounted(LONG count, LONG& passed) {
 
 int CMarkupPtr::MoveRightNonBlank(LONG count) {
   if (count < 1) return 0;
+  // Line breaks and other control characters are no more visible than blanks: the counts
+  // this move serves leave them out, and taking them for visible characters would stop
+  // the move short inside runs that hold them. They are recorded as blanks (a space in
+  // their place keeps every index).
+  CString run = GetTextRightValue();
+  for (int i = 0; i < run.GetLength(); ++i)
+    if (run[i] < 0x20) run.SetAt(i, u' ');
   CSpaceInfo spaces;
-  spaces.SetText(GetTextRightValue().GetString());
+  spaces.SetText(run.GetString());
   const int index = spaces.ToTextIndex(count);
   if (index > spaces.m_text.GetLength()) return 1;
   return MoveRight(index);
@@ -148,7 +155,8 @@ int CMarkupPtr::CountSpacesAhead(int maximum) {
       break;
     }
   }
-  MoveRight(passed);
+  // Nothing to pass: a move of no characters would carry the pointer over the tag to the right.
+  if (passed > 0) MoveRight(passed);
   return blanks;
 }
 
