@@ -274,8 +274,8 @@ class CTagAnal {
 
    protected:
     // The element rule's child loop from pos (an index into the text), shared by
-    // ParseElement and ContinueChildren; a is the element's first index.
-    int ChildLoop(int a, int pos, int* mode, bool modeRules);
+    // ParseElement and ContinueChildren.
+    int ChildLoop(int pos, int* mode, bool modeRules);
     // The first '>' at or after a outside quoted values, quotes paired from a on; the last
     // index of the text when there is none, -1 beyond the text.
     int FindTagEndFrom(int a) const;

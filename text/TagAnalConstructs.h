@@ -128,7 +128,7 @@ class CTagAnal::CF_type3 : public CTagAnal::CF_type1 {
   CStrArray closers;
 
  private:
-  int Loop(int a, int pos, int* mode, bool continuing);
+  int Loop(int pos, int* mode, bool continuing);
 };
 class CTagAnal::CF_dd : public CTagAnal::CF_type3 {
  public:

@@ -237,13 +237,12 @@ int CTagAnal::CF_type3::Parse(int a, int* mode) {
     SetAllEnds(e);
     return 0;
   }
-  return Loop(a, e, mode, false);
+  return Loop(e, mode, false);
 }
 
-int CTagAnal::CF_type3::ParseChildren(int x) { return Loop(elem.first, x, nullptr, true); }
+int CTagAnal::CF_type3::ParseChildren(int x) { return Loop(x, nullptr, true); }
 
-int CTagAnal::CF_type3::Loop(int a, int pos, int* mode, bool continuing) {
-  (void)a;
+int CTagAnal::CF_type3::Loop(int pos, int* mode, bool continuing) {
   const int len = Length();
   const std::u16string& s = Str(*this);
   const int L = name.GetLength();

@@ -343,7 +343,7 @@ int CFinder::ParseElement(int a, int* mode) {
     SetAllEnds(e);
     return 0;
   }
-  return ChildLoop(a, e, mode, true);
+  return ChildLoop(e, mode, true);
 }
 
 int CFinder::ContinueChildren(int x) {
@@ -351,11 +351,10 @@ int CFinder::ContinueChildren(int x) {
     SetAllEnds(stag.last >= 0 ? stag.last : x - 1);
     return 0;
   }
-  return ChildLoop(elem.first, x, nullptr, false);
+  return ChildLoop(x, nullptr, false);
 }
 
-int CFinder::ChildLoop(int a, int pos, int* mode, bool modeRules) {
-  (void)a;
+int CFinder::ChildLoop(int pos, int* mode, bool modeRules) {
   const int len = Length();
   const std::u16string& s = Text().str();
   const int L = name.GetLength();

@@ -37,14 +37,18 @@ void CheckNode(const CTagAnal::CFinder& n, const CString& text, const std::strin
     ASSERT_EQ(n.stag.first, n.elem.first) << where;
     ASSERT_EQ(text[n.stag.first], u'<') << where;
     ASSERT_LE(n.stag.last, n.elem.last) << where;
-    if (n.etag.first >= 0) ASSERT_LE(n.etag.last, n.elem.last) << where;
+    if (n.etag.first >= 0) {
+      ASSERT_LE(n.etag.last, n.elem.last) << where;
+    }
   }
   int previousEnd = n.parent ? n.stag.last : n.elem.first - 1;
   for (INT_PTR k = 0; k < n.ChildCount(); ++k) {
     const CTagAnal::CFinder& c = *n.ChildAt(k);
     ASSERT_EQ(c.parent, &n);
     ASSERT_GT(c.elem.first, previousEnd) << where << " child " << k;
-    if (n.parent) ASSERT_LE(c.elem.last, n.elem.last) << where << " child " << k;
+    if (n.parent) {
+      ASSERT_LE(c.elem.last, n.elem.last) << where << " child " << k;
+    }
     previousEnd = c.elem.last;
     CheckNode(c, text, where);
   }
