@@ -228,6 +228,17 @@ int CDOMNode::HasAttributesBesidesStyleIdClass() const {
   return ElementOf(m_node).HasAttributesBesidesStyleIdClass();
 }
 
+int CDOMNode::HasSameStyleText(IHTMLDOMNode* other) const {
+  CDOMNode that(other);
+  if (!IsElement() || !that.IsElement()) return 0;
+  CElementPtr theirs = ElementOf(other);
+  return ElementOf(m_node).IsSameStyleText(theirs.m_element) ? 1 : 0;
+}
+
+int CDOMNode::HasSameStyleAndClasses(IHTMLDOMNode* other) const {
+  return HasSameStyleText(other) && HasSameClassNames(other) ? 1 : 0;
+}
+
 int CDOMNode::HasSameClassNames(IHTMLDOMNode* other) const {
   CDOMNode that(other);
   if (!IsElement() || !that.IsElement()) return 0;

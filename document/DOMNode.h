@@ -54,7 +54,10 @@ class CDOMNode {
   int HasTextAfter() const;
   int HasAttributesBesidesStyle() const;
   int HasAttributesBesidesStyleIdClass() const;
+  int HasSameStyleText(IHTMLDOMNode* other) const;
   int HasSameClassNames(IHTMLDOMNode* other) const;
+  int HasSameStyleAndClasses(IHTMLDOMNode* other) const;
+  int SameStyleAndClass(IHTMLDOMNode* other) const { return HasSameStyleAndClasses(other); }
 
   // ---- Values ------------------------------------------------------------------------------
   CString GetValue() const;

@@ -236,7 +236,17 @@ class CElementPtr {
   void GetCurrentStyleValues(const CStrArray& names, CStrArray& values) const;
   void GetRuntimeStyleValues(const CStrArray& names, CStrArray& values) const;
 
-  // ---- Declaration lists ---------------------------------------------------------------------------------
+  // ---- Declaration lists (ElementPtr_Declarations.cpp) ----------------------------------------------------
+  void MergeStyleText(IHTMLElement* other) const;
+  void MergeStyleInto(IHTMLElement* other) const;
+  BOOL IsSameStyleText(IHTMLElement* other) const;
+  void RemoveDeclarations(const CStrArray& declarations) const;
+  void CollectInlineStyleValue(LPCWSTR name, CStrArray& values) const;
+  void CollectInlineStyleValueByDomName(LPCWSTR domName, CStrArray& values) const;
+  void SetStyleValueByMerge(LPCWSTR name, LPCWSTR value) const;
+  void MergeInlineStyleText(LPCWSTR text) const;
+  BOOL SetBorderShorthandPart(LPCWSTR domName, LPCWSTR value) const;
+  void RemoveStyleProperty(LPCWSTR name) const;
   void GetAllCollection(IHTMLElementCollection** collection) const;
   void RemoveClassNamesBelow(const CStrArray& names) const;
 

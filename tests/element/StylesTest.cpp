@@ -164,3 +164,33 @@ TEST(ElementStyles, RuntimeAndListReads) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ElementDeclarations, MergePrecedenceRemovalAndComparison) {
+  auto doc = LoadHtml(u"<body><p id=a style=\"color: red; margin: 1px\">x</p><p id=b style=\"color: blue; width: 5px\">y</p>"
+                      u"<p id=c style=\"color: blue; width: 5px\">z</p></body>");
+  CElementPtr a = ById(doc, u"a"), b = ById(doc, u"b"), c = ById(doc, u"c");
+  EXPECT_TRUE(b.IsSameStyleText(c.m_element));
+  EXPECT_FALSE(a.IsSameStyleText(b.m_element));
+  a.MergeStyleText(b.m_element);  // B keeps its own colour
+  EXPECT_EQ(Inline(b, u"color"), "blue");
+  EXPECT_EQ(Inline(b, u"margin"), "1px");
+  a.MergeStyleInto(c.m_element);  // A's colour wins on C
+  EXPECT_EQ(Inline(c, u"color"), "red");
+  EXPECT_EQ(Inline(c, u"width"), "5px");
+  CStrArray drop(u"color: red", u"margin");
+  c.RemoveDeclarations(drop);
+  EXPECT_EQ(Inline(c, u"color"), "");
+  EXPECT_EQ(Inline(c, u"margin"), "");
+  EXPECT_EQ(Inline(c, u"width"), "5px");
+  CStrArray values;
+  b.CollectInlineStyleValue(u"COLOR", values);
+  a.CollectInlineStyleValueByDomName(u"color", values);
+  c.CollectInlineStyleValue(u"color", values);
+  EXPECT_EQ(values.GetSize(), 2);
+  b.RemoveStyleProperty(u"margin");
+  EXPECT_EQ(Inline(b, u"margin"), "");
+}
+
+}  // namespace
