@@ -463,6 +463,22 @@ class CHtmlStr : public CObject {
   void ListCssStatements2(CStrArray& rows) const;
   void ListCssRulesAndComments(CStrArray& comments, CIntArray& ruleNumbers) const;
 
+  // ---- Clipboard HTML and comment marker (HtmlStr_Clipboard.cpp) ---------------------------
+  // The clipboard's HTML text: seven header lines whose offsets count UTF-8 bytes of the
+  // whole text, then the fragment between marker comments, with the head and tail texts
+  // (start and end tags of the elements around it) outside them. Empty when the offsets
+  // would not fit their nine digits.
+  static void MakeClipboardHtml(LPCWSTR fragment, LPCWSTR head, LPCWSTR tail, CString& out);
+  static void EncodeUtf8(const CString& text, CByteArray& bytes);
+  // Writes the value over the last digits of the line's zero field (before its CR LF).
+  static void PatchOffsetField(CString& line, int value);
+  // The text between the first start marker and the last end marker of the buffer's text;
+  // HTML without either marker (as other programs offer it) gives its body's content, or
+  // all of it when it has no body; a text with only one marker gives nothing.
+  void GetClipboardFragment(CString& out);
+  // Every comment marker of the name (MakeCommentMarker, case-sensitive) becomes the text.
+  void ReplaceCommentMarker(LPCWSTR name, LPCWSTR text);
+
   // ---- Colour values and names (HtmlStr_Colors.cpp) ------------------------------------------
   // Colour values are COLORREFs (0x00BBGGRR); ParseColorArgb gives 0xAARRGGBB.
   COLORREF ParseColor(float* alpha = nullptr);
