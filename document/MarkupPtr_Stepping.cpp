@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "document/MarkupPtr.h"
-#include "document/SpaceInfo.h"
+#include "document/ElementAnalyzer.h"
+#include "text/SpaceInfo.h"
 #include "element/ElementPtr.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
@@ -135,7 +136,7 @@ int CMarkupPtr::MoveRightNonBlank(LONG count) {
   CSpaceInfo spaces;
   spaces.SetText(run.GetString());
   const int index = spaces.ToTextIndex(count);
-  if (index > spaces.m_text.GetLength()) return 1;
+  if (index > run.GetLength()) return 1;
   return MoveRight(index);
 }
 
