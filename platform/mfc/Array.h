@@ -13,8 +13,10 @@
 template <typename TYPE, typename ARG_TYPE = const TYPE&>
 class CArray : public CObject {
  public:
-  // The special members stay implicit, so an array of a class may be a member of that class
-  // (the element type is complete only when the members are used).
+  // The destructor is defined out of the class, and the other special members stay implicit,
+  // so an array of a class may be a member of that class: the element type need be complete
+  // only where the array is used, not where it is declared.
+  ~CArray() override;
 
   INT_PTR GetSize() const { return static_cast<INT_PTR>(m_data.size()); }
   INT_PTR GetCount() const { return GetSize(); }
@@ -87,6 +89,9 @@ class CArray : public CObject {
     return static_cast<std::size_t>(i);
   }
 };
+
+template <typename TYPE, typename ARG_TYPE>
+CArray<TYPE, ARG_TYPE>::~CArray() {}
 
 using CStringArray = CArray<CString, const char16_t*>;
 using CByteArray = CArray<BYTE, BYTE>;
