@@ -76,6 +76,11 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, BITMA
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
+// Source over destination, stretched like StretchBlt, scaled by SourceConstantAlpha and, with
+// AC_SRC_ALPHA, by each source pixel's own alpha. Fails for negative extents, a blend other
+// than AC_SRC_OVER, or a source rectangle that is not wholly inside the source.
+BOOL AlphaBlend(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, BLENDFUNCTION blend);
 
 // ---- regions and clipping ----
 HRGN CreateRectRgn(int left, int top, int right, int bottom);

@@ -111,6 +111,18 @@ constexpr DWORD PATCOPY = 0x00F00021;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 
+// Blending (AlphaBlend): the one operation is "source over destination". With AC_SRC_ALPHA the
+// source pixels carry premultiplied alpha in their fourth byte.
+constexpr BYTE AC_SRC_OVER = 0x00;
+constexpr BYTE AC_SRC_ALPHA = 0x01;
+
+struct BLENDFUNCTION {
+  BYTE BlendOp;              // AC_SRC_OVER
+  BYTE BlendFlags;           // 0
+  BYTE SourceConstantAlpha;  // 0 (transparent) .. 255 (as the pixels say)
+  BYTE AlphaFormat;          // 0 or AC_SRC_ALPHA
+};
+
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
 
