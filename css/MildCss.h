@@ -19,9 +19,9 @@
 
 class CStrArray;
 class CIntArray;
-class IPasteAttrList;
-class IColourClassMap;
-class IColourJob;
+class ITagStyledRanges;
+class ITagClassMap;
+class ITagColourJob;
 class IDeclarationReceiver;
 
 class CMildCss : public CObject {
@@ -140,13 +140,13 @@ class CMildCss : public CObject {
 
   // ---- Colour range outputs ----------------------------------------------------------------
   void MarkUpAsHtmlSpans(CHtmlStr& target, int start, LPCWSTR extra);
-  void ColourToPasteAttrs(IPasteAttrList& list, LPCWSTR text, int start);
-  void ColourToPasteAttrsEx(IPasteAttrList& list, LPCWSTR text, int start, int unused);
-  void ColourToColAnal(IColourClassMap& map, LPCWSTR text, int start, LPCWSTR extra);
+  void ColourToPasteAttrs(ITagStyledRanges& list, LPCWSTR text, int start);
+  void ColourToPasteAttrsEx(ITagStyledRanges& list, LPCWSTR text, int start, int unused);
+  void ColourToColAnal(ITagClassMap& map, LPCWSTR text, int start, LPCWSTR extra);
   void MarkUpAttributeAsHtmlSpans(CHtmlStr& target, int offset, LPCWSTR extra);
-  void ColourAttributeToPasteAttrs(IPasteAttrList& list, int offset);
-  void ColourAttributeToColAnal(IColourClassMap& map, int offset, LPCWSTR extra);
-  void ColourAttributeToJob(IColourJob& job, int offset, LPCWSTR extra);
+  void ColourAttributeToPasteAttrs(ITagStyledRanges& list, int offset);
+  void ColourAttributeToColAnal(ITagClassMap& map, int offset, LPCWSTR extra);
+  void ColourAttributeToJob(ITagColourJob& job, int offset, LPCWSTR extra);
 
  private:
   // Parse and analyse the text from the start offset to its end, then collect the marks.

@@ -1,10 +1,8 @@
 // The colour range outputs: HTML spans queued into a text buffer, styled ranges for the
 // rich-text source view, the colouring analyser's class map and a colouring job's list.
-#include "css/ColourClassMap.h"
-#include "css/ColourJob.h"
 #include "css/CssArea.h"
 #include "css/NextCssSpanId.h"
-#include "css/PasteAttrList.h"
+#include "text/TagColourSinks.h"
 
 using Dic = CMildCss::CAreaDic;
 using ColRangeA = Dic::ColRangeA;
@@ -24,6 +22,17 @@ void WriteColourRangeSpan(CHtmlStr& target, const Dic::c_range& mark, LPCWSTR ex
   }
 }
 
+// The styled-range and class-map outputs take only start marks, each carrying its range.
+void AddStartMarks(ITagStyledRanges& list, const ColRangeA& marks) {
+  for (const Dic::c_range& mark : marks)
+    if (mark.m_bStart) list.AddEntry(mark.loc, mark.loc2 + 1, ColourCodeToClassName(mark.type));
+}
+
+void MarkStartMarks(ITagClassMap& map, const ColRangeA& marks, LPCWSTR extra) {
+  for (const Dic::c_range& mark : marks)
+    if (mark.m_bStart) map.MarkLines(mark.loc, mark.loc2, ColourCodeToClassName(mark.type), extra);
+}
+
 }  // namespace
 
 void CMildCss::ParseAnalyseCollect(int start, ColRangeA& marks) {
@@ -39,24 +48,22 @@ void CMildCss::MarkUpAsHtmlSpans(CHtmlStr& target, int start, LPCWSTR extra) {
   for (const Dic::c_range& mark : marks) WriteColourRangeSpan(target, mark, extra);
 }
 
-void CMildCss::ColourToPasteAttrs(IPasteAttrList& list, LPCWSTR text, int start) {
+void CMildCss::ColourToPasteAttrs(ITagStyledRanges& list, LPCWSTR text, int start) {
   m_text.SetText(text);
   ColRangeA marks;
   ParseAnalyseCollect(start, marks);
-  for (const Dic::c_range& mark : marks)
-    if (mark.m_bStart) list.AddEntry(mark.loc, mark.loc2 + 1, ColourCodeToClassName(mark.type));
+  AddStartMarks(list, marks);
 }
 
-void CMildCss::ColourToPasteAttrsEx(IPasteAttrList& list, LPCWSTR text, int start, int) {
+void CMildCss::ColourToPasteAttrsEx(ITagStyledRanges& list, LPCWSTR text, int start, int) {
   ColourToPasteAttrs(list, text, start);
 }
 
-void CMildCss::ColourToColAnal(IColourClassMap& map, LPCWSTR text, int start, LPCWSTR extra) {
+void CMildCss::ColourToColAnal(ITagClassMap& map, LPCWSTR text, int start, LPCWSTR extra) {
   m_text.SetText(text);
   ColRangeA marks;
   ParseAnalyseCollect(start, marks);
-  for (const Dic::c_range& mark : marks)
-    if (mark.m_bStart) map.MarkLines(mark.loc, mark.loc2, ColourCodeToClassName(mark.type), extra);
+  MarkStartMarks(map, marks, extra);
 }
 
 bool CMildCss::CollectAttributeMarks(int offset, ColRangeA& marks) {
@@ -73,26 +80,22 @@ void CMildCss::MarkUpAttributeAsHtmlSpans(CHtmlStr& target, int offset, LPCWSTR 
   for (const Dic::c_range& mark : marks) WriteColourRangeSpan(target, mark, extra);
 }
 
-void CMildCss::ColourAttributeToPasteAttrs(IPasteAttrList& list, int offset) {
+void CMildCss::ColourAttributeToPasteAttrs(ITagStyledRanges& list, int offset) {
   ColRangeA marks;
   if (!CollectAttributeMarks(offset, marks)) return;
-  for (const Dic::c_range& mark : marks)
-    if (mark.m_bStart) list.AddEntry(mark.loc, mark.loc2 + 1, ColourCodeToClassName(mark.type));
+  AddStartMarks(list, marks);
 }
 
-void CMildCss::ColourAttributeToColAnal(IColourClassMap& map, int offset, LPCWSTR extra) {
+void CMildCss::ColourAttributeToColAnal(ITagClassMap& map, int offset, LPCWSTR extra) {
   ColRangeA marks;
   if (!CollectAttributeMarks(offset, marks)) return;
-  for (const Dic::c_range& mark : marks)
-    if (mark.m_bStart) map.MarkLines(mark.loc, mark.loc2, ColourCodeToClassName(mark.type), extra);
+  MarkStartMarks(map, marks, extra);
 }
 
-void CMildCss::ColourAttributeToJob(IColourJob& job, int offset, LPCWSTR extra) {
-  IPasteAttrList* list = job.GetPasteAttrs();
-  if (!list) return;
+void CMildCss::ColourAttributeToJob(ITagColourJob& job, int offset, LPCWSTR extra) {
   ColRangeA marks;
   if (!CollectAttributeMarks(offset, marks)) return;
+  ITagStyledRanges& list = job.GetRanges();
   for (const Dic::c_range& mark : marks)
-    if (mark.m_bStart)
-      list->AddRange(mark.loc, mark.loc2, ColourCodeToClassName(mark.type), extra);
+    if (mark.m_bStart) list.AddRange(mark.loc, mark.loc2, ColourCodeToClassName(mark.type), extra);
 }

@@ -4,50 +4,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "css/ColourClassMap.h"
-#include "css/ColourJob.h"
 #include "css/CssArea.h"
 #include "css/MildCss.h"
-#include "css/PasteAttrList.h"
 #include "text/TagColourSinks.h"
 #include "text/TagCssParser.h"
 
 namespace {
-
-// The collectors of the tag analyser seen as those of the CSS parser.
-class RangesBridge : public IPasteAttrList {
- public:
-  explicit RangesBridge(ITagStyledRanges& target) : m_target(target) {}
-  void AddEntry(int start, int end, LPCWSTR className) override {
-    m_target.AddEntry(start, end, className);
-  }
-  void AddRange(int first, int last, LPCWSTR className, LPCWSTR extra) override {
-    m_target.AddRange(first, last, className, extra);
-  }
-
- private:
-  ITagStyledRanges& m_target;
-};
-
-class MapBridge : public IColourClassMap {
- public:
-  explicit MapBridge(ITagClassMap& target) : m_target(target) {}
-  void MarkLines(int first, int last, LPCWSTR className, LPCWSTR extra) override {
-    m_target.MarkLines(first, last, className, extra);
-  }
-
- private:
-  ITagClassMap& m_target;
-};
-
-class JobBridge : public IColourJob {
- public:
-  explicit JobBridge(ITagColourJob& job) : m_ranges(job.GetRanges()) {}
-  IPasteAttrList* GetPasteAttrs() override { return &m_ranges; }
-
- private:
-  RangesBridge m_ranges;
-};
 
 class CTagAnalCssParser : public ITagCssParser {
  public:
@@ -109,24 +71,19 @@ class CTagAnalCssParser : public ITagCssParser {
     m_css->MarkUpAttributeAsHtmlSpans(target, offset, extra);
   }
   void ColourAttributeToRanges(ITagStyledRanges& list, int offset) override {
-    RangesBridge bridge(list);
-    m_css->ColourAttributeToPasteAttrs(bridge, offset);
+    m_css->ColourAttributeToPasteAttrs(list, offset);
   }
   void ColourAttributeToMap(ITagClassMap& map, int offset, LPCWSTR extra) override {
-    MapBridge bridge(map);
-    m_css->ColourAttributeToColAnal(bridge, offset, extra);
+    m_css->ColourAttributeToColAnal(map, offset, extra);
   }
   void ColourAttributeToJob(ITagColourJob& job, int offset, LPCWSTR extra) override {
-    JobBridge bridge(job);
-    m_css->ColourAttributeToJob(bridge, offset, extra);
+    m_css->ColourAttributeToJob(job, offset, extra);
   }
   void ColourContentToMap(ITagClassMap& map, LPCWSTR text, int start, LPCWSTR extra) override {
-    MapBridge bridge(map);
-    m_css->ColourToColAnal(bridge, text, start, extra);
+    m_css->ColourToColAnal(map, text, start, extra);
   }
   void ColourContentToRanges(ITagStyledRanges& list, LPCWSTR text, int start) override {
-    RangesBridge bridge(list);
-    m_css->ColourToPasteAttrsEx(bridge, text, start, 0);
+    m_css->ColourToPasteAttrsEx(list, text, start, 0);
   }
 
  private:

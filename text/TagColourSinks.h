@@ -2,7 +2,7 @@
 // The collectors of coloured ranges that the source view hands to the tag analyser: the
 // per-character class map of its colouring analyser, the styled-range list of its rich-text
 // view and the colouring job that travels to its colouring thread. The source view
-// implements them; the analyser only adds to them.
+// implements them; the tag analyser and the CSS parser's colour outputs only add to them.
 #include "platform/base/Types.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"

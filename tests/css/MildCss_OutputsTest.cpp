@@ -2,38 +2,22 @@
 #include <gtest/gtest.h>
 
 #include "CssTestUtil.h"
-#include "css/ColourClassMap.h"
-#include "css/ColourJob.h"
 #include "css/NextCssSpanId.h"
-#include "css/PasteAttrList.h"
+#include "tests/text/TagAnalTestUtil.h"
 
 using namespace csstest;
 
 namespace {
 
-struct Entries : IPasteAttrList {
-  std::vector<std::string> got;
-  void AddEntry(int s, int e, LPCWSTR c) override {
-    got.push_back(std::to_string(s) + "-" + std::to_string(e) + ":" + U8(c));
-  }
-  void AddRange(int first, int last, LPCWSTR c, LPCWSTR) override {
-    if (first < 0 || last < first) return;
-    AddEntry(first, last + 1, c);
-  }
-};
-
-struct Map : IColourClassMap {
+// Every call with its extra text, unlike the recorder, which keeps only each character's class.
+struct Map : ITagClassMap {
   std::vector<std::string> got;
   void MarkLines(int f, int l, LPCWSTR c, LPCWSTR x) override {
     got.push_back(std::to_string(f) + "-" + std::to_string(l) + ":" + U8(c) + "/" + U8(x));
   }
 };
 
-struct Job : IColourJob {
-  Entries list;
-  IPasteAttrList* GetPasteAttrs() override { return &list; }
-};
-
+using taganal_test::Marks;
 using V = std::vector<std::string>;
 
 TEST(MildCssOutputs, HtmlSpansNestAndNumberOn) {
@@ -52,12 +36,12 @@ TEST(MildCssOutputs, HtmlSpansNestAndNumberOn) {
 
 TEST(MildCssOutputs, PasteAttrsTakeStartMarksOnly) {
   CMildCss css;
-  Entries e;
+  Marks e;
   css.ColourToPasteAttrs(e, u"p{}", 0);
-  EXPECT_EQ(e.got, V{"0-1:selector_text_tag"});
-  Entries none;
+  EXPECT_EQ(e.entries, V{"0-1:selector_text_tag"});
+  Marks none;
   css.ColourToPasteAttrs(none, u"", 0);
-  EXPECT_TRUE(none.got.empty());
+  EXPECT_TRUE(none.entries.empty());
 }
 
 TEST(MildCssOutputs, ParseStartsAtTheGivenOffset) {
@@ -72,13 +56,13 @@ TEST(MildCssOutputs, AttributeOutputsAreShifted) {
   CMildCss css;
   css.Text().SetText(u"color:red");
   css.Dic().ParseDeclarationsRange(0, 8);
-  Entries e;
+  Marks e;
   css.ColourAttributeToPasteAttrs(e, 20);
   // The value and its one fragment both colour «red».
-  EXPECT_EQ(e.got, (V{"20-25:sattr_name", "26-29:sattr_val", "26-29:sattr_val"}));
-  Job job;
+  EXPECT_EQ(e.entries, (V{"20-25:sattr_name", "26-29:sattr_val", "26-29:sattr_val"}));
+  Marks job;
   css.ColourAttributeToJob(job, 20, u"x");
-  EXPECT_EQ(job.list.got, e.got);
+  EXPECT_EQ(job.entries, e.entries);
   Map m;
   css.ColourAttributeToColAnal(m, 20, u"x");
   EXPECT_EQ(m.got.front(), "20-24:sattr_name/x");
@@ -86,11 +70,11 @@ TEST(MildCssOutputs, AttributeOutputsAreShifted) {
 
 TEST(MildCssOutputs, AttributeOutputsOfAnUnparsedParserDoNothing) {
   CMildCss css;
-  Entries e;
+  Marks e;
   css.ColourAttributeToPasteAttrs(e, 5);
   CHtmlStr target(u"abc");
   css.MarkUpAttributeAsHtmlSpans(target, 0, u"");
-  EXPECT_TRUE(e.got.empty());
+  EXPECT_TRUE(e.entries.empty());
   EXPECT_TRUE(target.Tasks().IsEmpty());
 }
 

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "css/TagAnalCssAdapter.h"
+#include "tests/text/TagAnalTestUtil.h"
 #include "text/TagAnalConstructs.h"
 #include "text/TagCssParser.h"
 
 namespace {
 
-std::string Utf8(const CString& s) { return s.ToUtf8(); }
+using taganal_test::Marks;
+using taganal_test::Utf8;
 
 class TagAnalCss : public ::testing::Test {
  protected:
@@ -77,24 +79,6 @@ TEST_F(TagAnalCss, QuotesAndUrlsInsideAStyleAttribute) {
   EXPECT_EQ(anal.IsInStyleAttrQuoteAt(text.Find(u"'x'") + 1), 1);
   EXPECT_EQ(anal.IsInStyleAttrQuoteAt(text.Find(u"a.png")), 0);
 }
-
-class Marks : public ITagClassMap, public ITagStyledRanges, public ITagColourJob {
- public:
-  void MarkLines(int first, int last, LPCWSTR cls, LPCWSTR) override {
-    if (first < 0 || last < first) return;
-    if (static_cast<int>(classes.size()) <= last) classes.resize(last + 1);
-    for (int i = first; i <= last; ++i) classes[i] = Utf8(cls);
-  }
-  void AddEntry(int start, int end, LPCWSTR cls) override {
-    entries.push_back(std::to_string(start) + "-" + std::to_string(end) + ":" + Utf8(cls));
-  }
-  CString GetDefaultExtra() const override { return u"x"; }
-  CString GetClassName() const override { return u"text"; }
-  ITagStyledRanges& GetRanges() override { return *this; }
-
-  std::vector<std::string> classes;
-  std::vector<std::string> entries;
-};
 
 TEST_F(TagAnalCss, StyleValuesGetTheParsersMarksInsideTheAttributeValue) {
   CTagAnal2 anal;

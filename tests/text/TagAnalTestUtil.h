@@ -1,9 +1,11 @@
 #pragma once
 // Helpers of the tag analyser tests: a tree written as text, so that a table row can state
-// a whole analysis in one line.
+// a whole analysis in one line, and one recorder for every colour collector.
 #include <string>
+#include <vector>
 
 #include "text/TagAnalConstructs.h"
+#include "text/TagColourSinks.h"
 
 namespace taganal_test {
 
@@ -34,5 +36,25 @@ inline std::string DescribeChildren(const CTagAnal::CFinder& root) {
   }
   return out;
 }
+
+// The class of every marked character and every styled range as «start-end:class»; the
+// recorder is its own job, whose ranges are its own entries.
+class Marks : public ITagClassMap, public ITagStyledRanges, public ITagColourJob {
+ public:
+  void MarkLines(int first, int last, LPCWSTR cls, LPCWSTR) override {
+    if (first < 0 || last < first) return;
+    if (static_cast<int>(classes.size()) <= last) classes.resize(last + 1);
+    for (int i = first; i <= last; ++i) classes[i] = Utf8(cls);
+  }
+  void AddEntry(int start, int end, LPCWSTR cls) override {
+    entries.push_back(std::to_string(start) + "-" + std::to_string(end) + ":" + Utf8(cls));
+  }
+  CString GetDefaultExtra() const override { return u"x"; }
+  CString GetClassName() const override { return u"text"; }
+  ITagStyledRanges& GetRanges() override { return *this; }
+
+  std::vector<std::string> classes;
+  std::vector<std::string> entries;
+};
 
 }  // namespace taganal_test

@@ -11,25 +11,8 @@
 
 namespace {
 
+using taganal_test::Marks;
 using taganal_test::Utf8;
-
-class Marks : public ITagClassMap, public ITagStyledRanges, public ITagColourJob {
- public:
-  void MarkLines(int first, int last, LPCWSTR cls, LPCWSTR) override {
-    if (first < 0 || last < first) return;
-    if (static_cast<int>(classes.size()) <= last) classes.resize(last + 1);
-    for (int i = first; i <= last; ++i) classes[i] = Utf8(cls);
-  }
-  void AddEntry(int start, int end, LPCWSTR cls) override {
-    entries.push_back(std::to_string(start) + "-" + std::to_string(end) + ":" + Utf8(cls));
-  }
-  CString GetDefaultExtra() const override { return u"x"; }
-  CString GetClassName() const override { return u"text"; }
-  ITagStyledRanges& GetRanges() override { return *this; }
-
-  std::vector<std::string> classes;
-  std::vector<std::string> entries;
-};
 
 TEST(TagAnalColour, CommentsAreMarkedWholeAndTagsByPart) {
   CTagAnal2 anal;
@@ -56,6 +39,21 @@ TEST(TagAnalColour, JobRangesHaveExclusiveEnds) {
   EXPECT_EQ(m.entries[0], "0-8:cont");
   EXPECT_EQ(m.entries[1], "0-8:cont");
   EXPECT_EQ(m.entries[2], "0-3:tag");
+}
+
+TEST(TagAnalColour, StyledRangeListTakesInclusiveRangesAndDropsBadOnes) {
+  struct Case {
+    int first, last;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {2, 5, {"2-6:c"}}, {4, 4, {"4-5:c"}}, {5, 4, {}}, {-1, 3, {}}, {0, -1, {}},
+  };
+  for (const Case& c : cases) {
+    Marks m;
+    m.AddRange(c.first, c.last, u"c", u"unused");
+    EXPECT_EQ(m.entries, c.entries) << c.first << ".." << c.last;
+  }
 }
 
 TEST(TagAnalColour, ContentRangesCarryClassValues) {
