@@ -1,12 +1,11 @@
 #include "css/AnalBrace.h"
 
+#include "text/Globals.h"
+
 namespace {
 
-// The program-wide bracket and quote sets; every analyser sets them when it is made.
-CHtmlStr g_openingBrackets;
-CHtmlStr g_closingBrackets;
-CHtmlStr g_quoteChars;
-
+// The bracket and quote sets are process-wide objects made in the program's start-up
+// order; every analyser sets them when it is made.
 bool InText(const CHtmlStr& set, WCHAR ch) { return set.GetText().Find(ch) >= 0; }
 
 }  // namespace
@@ -16,9 +15,9 @@ bool IsSingleChar(const CString& text, WCHAR ch) {
 }
 
 CAnalBrace::CAnalBrace() : m_field(this) {
-  g_openingBrackets.SetText(u"(");
-  g_closingBrackets.SetText(u")");
-  g_quoteChars.SetText(u"\"'");
+  GetOpeningBracketSet().SetText(u"(");
+  GetClosingBracketSet().SetText(u")");
+  GetQuoteCharSet().SetText(u"\"'");
 }
 
 CAnalBrace::~CAnalBrace() = default;
@@ -49,10 +48,13 @@ int CAnalBrace::range::FindChildAt(int index) const {
 int CAnalBrace::range::FindNext(int index, int& next) {
   const CString& text = m_owner->GetText();
   const int length = text.GetLength();
+  const CHtmlStr& opening = GetOpeningBracketSet();
+  const CHtmlStr& closing = GetClosingBracketSet();
+  const CHtmlStr& quotes = GetQuoteCharSet();
   int b = -1;
   for (int i = index < 0 ? 0 : index; i < length; ++i) {
     const WCHAR c = text.GetAt(i);
-    if (InText(g_openingBrackets, c) || InText(g_closingBrackets, c) || InText(g_quoteChars, c)) {
+    if (InText(opening, c) || InText(closing, c) || InText(quotes, c)) {
       b = i;
       break;
     }
@@ -60,9 +62,9 @@ int CAnalBrace::range::FindNext(int index, int& next) {
   if (b < 0) return -1;
   const WCHAR c = text.GetAt(b);
   range* child = nullptr;
-  if (InText(g_quoteChars, c)) {
+  if (InText(quotes, c)) {
     child = new CQuot(m_owner, c);
-  } else if (InText(g_closingBrackets, c)) {
+  } else if (InText(closing, c)) {
     next = b;
     return b;
   } else {

@@ -4,6 +4,7 @@
 #include "CssTestUtil.h"
 #include "css/AnalBrace.h"
 #include "css/AnalFunc.h"
+#include "text/Globals.h"
 
 using namespace csstest;
 
@@ -57,6 +58,13 @@ TEST(AnalBrace, SecondTextStartsFromAnEmptyTree) {
   brace.SetTextAndParse(u"(a)(b)");
   brace.SetTextAndParse(u"x");
   EXPECT_TRUE(brace.Field().children.IsEmpty());
+}
+
+TEST(AnalBrace, MakingOneFillsTheProcessWideSets) {
+  CAnalBrace brace;
+  EXPECT_EQ(GetOpeningBracketSet().GetText().str(), u"(");
+  EXPECT_EQ(GetClosingBracketSet().GetText().str(), u")");
+  EXPECT_EQ(GetQuoteCharSet().GetText().str(), u"\"'");
 }
 
 TEST(MyPtr, ArrayOwnsWhatIsAddedAndDeletesOnRemoval) {
