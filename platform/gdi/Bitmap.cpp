@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "platform/gdi/BitmapCopy.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ShapePaint.h"
@@ -152,6 +154,83 @@ int GetDIBits(HDC dc, HBITMAP handle, UINT start, UINT lines, LPVOID bits, BITMA
     }
   }
   return static_cast<int>(lines);
+}
+
+// ---- copies ----
+
+namespace {
+
+// `pixels` (top row first, `fromWidth` wide) filtered to `width` x `height`. Every byte is
+// filtered alike, so alpha scales with the colours. Pixels that carry no alpha at all are
+// filtered as opaque and come back with a zero fourth byte, as they went in.
+std::vector<std::uint32_t> Scale(std::vector<std::uint32_t> pixels, int fromWidth, int fromHeight, int width,
+                                 int height) {
+  const bool noAlpha = std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0; });
+  if (noAlpha)
+    for (std::uint32_t& p : pixels) p |= 0xFF000000u;
+  std::vector<std::uint32_t> scaled(static_cast<size_t>(width) * height);
+  cairo_surface_t* from = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                              CAIRO_FORMAT_ARGB32, fromWidth, fromHeight, fromWidth * 4);
+  cairo_surface_t* to = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scaled.data()),
+                                                            CAIRO_FORMAT_ARGB32, width, height, width * 4);
+  cairo_t* cr = cairo_create(to);
+  cairo_scale(cr, static_cast<double>(width) / fromWidth, static_cast<double>(height) / fromHeight);
+  cairo_set_source_surface(cr, from, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(to);
+  cairo_surface_destroy(to);
+  cairo_surface_finish(from);
+  cairo_surface_destroy(from);
+  if (noAlpha)
+    for (std::uint32_t& p : scaled) p &= 0x00FFFFFFu;
+  return scaled;
+}
+
+}  // namespace
+
+HBITMAP GdiCopyBitmap(HBITMAP handle, int width, int height, bool dibSection) {
+  auto source = CGdiHandleTable::Get().FindAs<CGdiBitmap>(handle, GdiKind::Bitmap);
+  if (!source || width < 0 || height < 0) return nullptr;
+  if (width == 0) width = source->width;
+  if (height == 0) height = source->height;
+  const bool bottomUp = dibSection && !(source->dibSection && !source->bottomUp);
+  auto copy = CGdiBitmap::Create(width, height, bottomUp);
+  if (!copy) return nullptr;
+  if (dibSection) {
+    copy->dibSection = true;
+    copy->header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, bottomUp ? height : -height, 1, 32, BI_RGB,
+                                    static_cast<DWORD>(width) * 4 * static_cast<DWORD>(height), 0, 0, 0, 0};
+  } else {
+    copy->bitsPerPixel = source->bitsPerPixel;
+  }
+
+  cairo_surface_flush(source->surface);
+  std::vector<std::uint32_t> pixels(static_cast<size_t>(source->width) * source->height);
+  for (int y = 0; y < source->height; ++y)
+    std::memcpy(&pixels[static_cast<size_t>(y) * source->width], Row(*source, y), static_cast<size_t>(source->width) * 4);
+  // A device-dependent bitmap has no alpha, whatever its memory holds.
+  if (!source->dibSection)
+    for (std::uint32_t& p : pixels) p &= 0x00FFFFFFu;
+  if (width != source->width || height != source->height)
+    pixels = Scale(std::move(pixels), source->width, source->height, width, height);
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* out = Row(*copy, y);
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+      // A monochrome bitmap has two colours.
+      if (copy->bitsPerPixel == 1) {
+        const unsigned sum = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+        p = sum >= 3 * 128 ? 0x00FFFFFFu : 0;
+      }
+      out[x] = p;
+    }
+  }
+  cairo_surface_mark_dirty(copy->surface);
+  return Register(copy);
 }
 
 // ---- blits ----

@@ -3,6 +3,7 @@
 // static texts and pictures ("Static") and single- or multi-line edit fields ("Edit"), with
 // the class library's thin objects over them.
 #include "platform/mfc/Wnd.h"
+#include "platform/win/Icon.h"
 
 // ---- Button ----
 constexpr DWORD BS_PUSHBUTTON = 0x0;
@@ -67,7 +68,6 @@ constexpr DWORD SS_CENTERIMAGE = 0x200;
 constexpr DWORD SS_SUNKEN = 0x1000;
 constexpr UINT STM_SETIMAGE = 0x0172;
 constexpr UINT STM_GETIMAGE = 0x0173;
-constexpr WPARAM IMAGE_BITMAP = 0;
 constexpr WORD STN_CLICKED = 0;
 
 // ---- Edit ----

@@ -82,7 +82,11 @@ void AfxRegisterDataResource(LPCWSTR type, UINT id, const BYTE* data, size_t siz
   Put(type, id, Record{Block{data, size}});
 }
 
+// The shared icons made from the resources (Resource_Images.cpp) go with them.
+void AfxForgetSharedImages();
+
 void AfxClearResources() {
+  AfxForgetSharedImages();
   Table& t = Resources();
   std::lock_guard<std::mutex> guard(t.lock);
   t.records.clear();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/Icon.h"
 #include "platform/win/WinTypes.h"
 
 struct HRSRC__;
@@ -131,6 +132,19 @@ LPVOID LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 BOOL FreeResource(HGLOBAL data);
 inline HRSRC FindResource(HMODULE m, LPCWSTR n, LPCWSTR t) { return FindResourceW(m, n, t); }
+
+// Images from the registered PNG resources. IMAGE_BITMAP reads RT_BITMAP (a DIB section with
+// LR_CREATEDIBSECTION, else a device bitmap); IMAGE_ICON and IMAGE_CURSOR read RT_ICON and
+// RT_CURSOR into an icon whose mask is the PNG's transparency (a cursor's hot spot is its top
+// left corner). cx and cy of 0 mean the picture's own size, or the system size for icons and
+// cursors with LR_DEFAULTSIZE; other sizes scale the picture. LR_SHARED (icons and cursors
+// only) answers one shared handle per resource and size. By numeric id only; null for
+// anything else (file names, standard icons, other flags).
+HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
+inline HANDLE LoadImage(HINSTANCE i, LPCWSTR n, UINT t, int cx, int cy, UINT f) { return LoadImageW(i, n, t, cx, cy, f); }
+// The icon resource at the system icon size, shared: it need not (and cannot) be destroyed.
+HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
+inline HICON LoadIcon(HINSTANCE i, LPCWSTR n) { return LoadIconW(i, n); }
 
 // Copies string `id` into `buffer` (truncated to `maxCount` - 1 characters and terminated);
 // answers the number of characters copied, 0 when there is no such string. With maxCount 0,

@@ -137,11 +137,6 @@ HCURSOR GetCursor() {
   return Input().cursorShape;
 }
 
-BOOL DestroyCursor(HCURSOR cursor) {
-  // Shared standard cursors stay; there are no other cursors to destroy.
-  return GetStandardCursorId(cursor) ? TRUE : FALSE;
-}
-
 int ShowCursor(BOOL show) {
   Guard guard(Lock());
   return show ? ++Input().cursorShowCount : --Input().cursorShowCount;

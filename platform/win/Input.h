@@ -39,6 +39,7 @@ inline HCURSOR LoadCursor(HINSTANCE instance, LPCWSTR name) { return LoadCursorW
 WORD GetStandardCursorId(HCURSOR cursor);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// Standard cursors stay; a cursor made from bitmaps (CreateIconIndirect) is destroyed.
 BOOL DestroyCursor(HCURSOR cursor);
 int ShowCursor(BOOL show);
 
