@@ -16,6 +16,7 @@
 
 class CElementPtr;
 class CStrArray;
+struct IHTMLComputedStyle;
 class IMainDesignView;
 
 class CMarkupPtr {
@@ -59,6 +60,10 @@ class CMarkupPtr {
   // registered main design view); the caret does not move. Always 0.
   int MoveToSelectionEnd(IHTMLDocument2* document);
 
+  // Places the pointer at the position under a point of the client area of the window
+  // that shows the document (a point after a line's end gives the line's end).
+  void MoveToPoint(LONG x, LONG y);
+
   // ---- Moving next to an element ----------------------------------------------------------------
   int EnterElementRight();
   int MoveBeforeEndOfElementRight();
@@ -78,6 +83,11 @@ class CMarkupPtr {
   BOOL IsWithinElement(IHTMLElement* element) const;
   BOOL IsElementRightBefore(const CMarkupPtr& other) const;
   BOOL IsInBody() const;
+
+  // ---- Style at the pointer, as laid out ---------------------------------------------------------------
+  void GetComputedStyle(IHTMLComputedStyle** style) const;
+  // The computed font size in whole points; 0 without a computed style.
+  int GetFontSizePt() const;
 
   // ---- Peeks at the elements beside the pointer and the design view ------------------------------------
   int GetElementRight(IHTMLElement** element) const;
@@ -119,6 +129,12 @@ class CMarkupPtr {
   int LeaveTagsRight();
   int MoveOutLeft() { return LeaveTagsLeft(); }
   int MoveOutRight() { return LeaveTagsRight(); }
+  // To the previous or next display line at the pointer's horizontal place, never left
+  // between two tags. An empty wrapper stays empty.
+  void MoveLineUp();
+  void MoveLineDown();
+  void MoveCaretLeft() { MoveLineUp(); }
+  void MoveCaretRight() { MoveLineDown(); }
 
   // ---- Descriptions for traces ---------------------------------------------------------------------------
   MARKUP_CONTEXT_TYPE DescribeRight(CString& text) const;
@@ -160,6 +176,7 @@ class CMarkupPtr {
   MARKUP_CONTEXT_TYPE PeekRight(IHTMLElement** element = nullptr) const;
   CComPtr<IHTMLDocument2> OwningDocument() const;
   int MoveAdjacent(IHTMLElement* element, ELEMENT_ADJACENCY adjacency);
+  void MoveLine(bool down);
 };
 
 // Free helpers of the markup services and containers.

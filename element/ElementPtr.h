@@ -7,9 +7,9 @@
 //
 // The operations are split over files by concern: ElementPtr.cpp (the wrapper, tag
 // names and kinds, text reads), ElementPtr_Navigation.cpp, ElementPtr_Attributes.cpp,
-// ElementPtr_Classes.cpp, ElementPtr_Styles.cpp. The few operations that take a
-// document holder, a DOM node or a markup pointer of the document toolkit are defined
-// there (document/ElementPtr_Document.cpp).
+// ElementPtr_Classes.cpp, ElementPtr_Styles.cpp, ElementPtr_ComputedStyle.cpp. The few
+// operations that take a document holder, a DOM node or a markup pointer of the document
+// toolkit are defined there (document/ElementPtr_Document.cpp).
 #include "platform/com/ComPtr.h"
 #include "platform/engine/HtmlInterfaces.h"
 #include "platform/engine/MarkupInterfaces.h"
@@ -235,6 +235,11 @@ class CElementPtr {
   void GetInlineStyleValues(const CStrArray& names, CStrArray& values) const;
   void GetCurrentStyleValues(const CStrArray& names, CStrArray& values) const;
   void GetRuntimeStyleValues(const CStrArray& names, CStrArray& values) const;
+
+  // ---- Computed style, as laid out (ElementPtr_ComputedStyle.cpp) ------------------------------------------
+  void GetComputedStyle(IHTMLComputedStyle** style) const;
+  void GetComputedFontName(CString& name) const;
+  float GetComputedFontSizePt() const;
 
   // ---- Declaration lists (ElementPtr_Declarations.cpp) ----------------------------------------------------
   void MergeStyleText(IHTMLElement* other) const;

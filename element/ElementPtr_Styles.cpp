@@ -2,6 +2,7 @@
 // value in force (inline, else cascaded, else the nearest ancestor's cascaded value),
 // the runtime style, and the stepping of a value with its unit by the step commands.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "element/ElementPtr.h"
@@ -299,9 +300,29 @@ void CElementPtr::StepStyleValue(LPCWSTR name, int step) const {
     SetStyleValueChecked(name, text.GetString());
     return;
   }
-  if (property.CompareNoCase(u"font-size") == 0 || property.CompareNoCase(u"font-weight") == 0) {
-    // These take the size or weight as laid out, from the computed style, which the
-    // engine offers only with its layout; without it nothing is written.
+  const bool fontSize = property.CompareNoCase(u"font-size") == 0;
+  if (fontSize || property.CompareNoCase(u"font-weight") == 0) {
+    // A keyword ("medium", "bold") steps from the size or weight as laid out; without a
+    // computed style nothing is written.
+    CComPtr<IHTMLComputedStyle> computed;
+    GetComputedStyle(&computed);
+    if (!computed) return;
+    LONG measure = 0;
+    CString text;
+    if (fontSize) {
+      computed->get_fontSize(&measure);
+      long long points = static_cast<long long>(measure / 20) + step;
+      if (points <= 0) points = 1;
+      if (points > INT32_MAX) points = INT32_MAX;
+      text.Format(u"%dpt", static_cast<int>(points));
+      SetStyleValueChecked(u"font-size", text.GetString());
+    } else {
+      computed->get_fontWeight(&measure);
+      long long weight = static_cast<long long>(measure) + step;
+      weight = weight < 100 ? 100 : (weight > 900 ? 900 : weight);
+      text.Format(u"%d", static_cast<int>(weight));
+      SetStyleValueChecked(u"font-weight", text.GetString());
+    }
     return;
   }
   CString text;

@@ -9,6 +9,9 @@
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
 #include "element/EngineText.h"
+#include "platform/engine/LayoutInterfaces.h"
+#include "platform/engine/LayoutView.h"
+#include "platform/engine/TextMeasurer.h"
 #include "tests/element/ToolkitTestUtil.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
@@ -309,9 +312,150 @@ TEST(MarkupPtr, SelectionEndGoesThroughTheRegisteredDesignView) {
   EXPECT_TRUE(p.IsAtScopeEnd());
 }
 
-TEST(MarkupPtr, DisplayMovesWaitForTheLayoutLayer) {
-  GTEST_SKIP() << "engine gap: IDisplayServices, IDisplayPointer and ILineInfo are not offered yet; "
-                  "MoveToPoint, MoveLineUp/MoveLineDown, GetComputedStyle and GetFontSizePt land with them";
+// A page laid out with the fixed-metric measurer: 8 px per narrow character, lines 16 px.
+CComPtr<engine::Document> LoadLaidOut(std::u16string_view html) {
+  auto doc = LoadHtml(html);
+  doc->layout().setTextMeasurer(engine::CreateFixedMetricMeasurer());
+  doc->layout().setViewportSize(800, 600);
+  return doc;
+}
+
+// A pointer just inside the element, moved right over that many characters of its text.
+LONG PositionIn(engine::Document* doc, const char16_t* id, LONG chars) {
+  CMarkupPtr p;
+  p.Create(Doc(doc));
+  p->MoveAdjacentToElement(ById(doc, id).m_element, ELEM_ADJ_AfterBegin);
+  if (chars) p.MoveRight(chars);
+  return p.GetMarkupPosition();
+}
+
+// Two lines in #p: "aaaa bbbb " (offsets 0-9) and "cccc dd" (10-17); one line "yyzz" in #q.
+constexpr char16_t kLines[] =
+    u"<body style='margin:0'><div id=p style='width:80px'>aaaa bbbb cccc dd</div>"
+    u"<div id=q><b id=b>yy</b><i id=i>zz</i></div></body>";
+
+TEST(MarkupPtr, MoveToPointPlacesThePointerUnderThePoint) {
+  auto doc = LoadLaidOut(kLines);
+  struct Row {
+    LONG x, y;
+    const char16_t* id;
+    LONG chars;
+  } rows[] = {
+      {19, 5, u"p", 2},    // nearest the gap after two characters
+      {3, 20, u"p", 10},   // the start of the second line
+      {300, 20, u"p", 17}, // after the end of a line: the line's end
+      {12, 36, u"b", 1},   // inside the B of the third line
+      {28, 36, u"i", 1},   // inside the I
+  };
+  for (const Row& row : rows) {
+    CMarkupPtr p;
+    p.Create(Doc(doc));
+    p.MoveToPoint(row.x, row.y);
+    EXPECT_EQ(p.GetMarkupPosition(), PositionIn(doc, row.id, row.chars)) << row.x << "," << row.y;
+  }
+  CMarkupPtr empty;
+  empty.MoveToPoint(19, 5);
+  EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(MarkupPtr, LineMovesKeepTheHorizontalPlace) {
+  auto doc = LoadLaidOut(kLines);
+  struct Row {
+    const char16_t* fromId;
+    LONG fromChars;
+    bool down;
+    const char16_t* toId;
+    LONG toChars;
+  } rows[] = {
+      {u"p", 2, true, u"p", 12},   // down a line at the same x
+      {u"p", 12, false, u"p", 2},  // and back up
+      {u"p", 0, false, u"p", 0},   // no line above: stays
+      {u"p", 3, true, u"p", 13},
+      {u"p", 16, true, u"i", 2},   // x 48 is past the end of "yyzz": the line's end
+      {u"i", 1, false, u"p", 13},  // x 24
+      {u"b", 1, true, u"b", 1},    // no line below: stays
+  };
+  for (const Row& row : rows) {
+    CMarkupPtr p;
+    p.Create(Doc(doc));
+    p->MoveAdjacentToElement(ById(doc, row.fromId).m_element, ELEM_ADJ_AfterBegin);
+    p.MoveRight(row.fromChars);
+    if (row.down)
+      p.MoveCaretRight();
+    else
+      p.MoveCaretLeft();
+    EXPECT_EQ(p.GetMarkupPosition(), PositionIn(doc, row.toId, row.toChars))
+        << U8(CString(row.fromId)) << " " << row.fromChars << (row.down ? " down" : " up");
+  }
+  CMarkupPtr empty;
+  empty.MoveLineDown();
+  empty.MoveLineUp();
+  EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(MarkupPtr, LineMovesInABoxAwayFromTheViewEdge) {
+  GTEST_SKIP() << "engine gap: IDisplayPointer::MoveUnit(DISPLAY_MOVEUNIT_NextLine, x) reads x in client "
+                  "coordinates, while ILineInfo::get_x gives it from the flow element's padding box; in a box "
+                  "40 px from the view's edge the move from offset 2 lands at offset 10 (the line's start), "
+                  "not at offset 12 below it";
+  auto doc = LoadLaidOut(u"<body style='margin:0'><div style='margin-left:40px'>"
+                         u"<div id=p style='width:80px'>aaaa bbbb cccc dd</div></div></body>");
+  CMarkupPtr p;
+  p.Create(Doc(doc));
+  p->MoveAdjacentToElement(ById(doc, u"p").m_element, ELEM_ADJ_AfterBegin);
+  p.MoveRight(2);
+  p.MoveLineDown();
+  EXPECT_EQ(p.GetMarkupPosition(), PositionIn(doc, u"p", 12));
+}
+
+TEST(MarkupPtr, LineMoveNeverRestsBetweenTwoTags) {
+  // At x 16 the middle line offers only the place between the end tag of I and the start
+  // tag of U; a line move goes on by one character in its own direction.
+  auto doc = LoadLaidOut(u"<body style='margin:0'><div id=top>aaaa</div>"
+                         u"<div id=row><i style='display:inline-block;width:16px;height:16px'></i>"
+                         u"<u style='display:inline-block;width:16px;height:16px'></u></div>"
+                         u"<div id=bottom>kkkk</div></body>");
+  CMarkupPtr down;
+  down.Create(Doc(doc));
+  down->MoveAdjacentToElement(ById(doc, u"top").m_element, ELEM_ADJ_AfterBegin);
+  down.MoveRight(2);
+  down.MoveLineDown();
+  EXPECT_EQ(down.GetMarkupPosition(), PositionIn(doc, u"bottom", 1));
+  CMarkupPtr up;
+  up.Create(Doc(doc));
+  up->MoveAdjacentToElement(ById(doc, u"bottom").m_element, ELEM_ADJ_AfterBegin);
+  up.MoveRight(2);
+  up.MoveLineUp();
+  EXPECT_EQ(up.GetMarkupPosition(), PositionIn(doc, u"top", 3));
+}
+
+TEST(MarkupPtr, ComputedStyleAndFontSizeAtThePointer) {
+  auto doc = LoadLaidOut(u"<head><style>body { font-size: 12pt }</style></head><body><p id=a>x</p>"
+                         u"<p id=b style='font-size: 12.5pt'>y<b id=c style='font-size: 15pt'>z</b></p></body>");
+  struct Row {
+    const char16_t* id;
+    int points;
+  } rows[] = {{u"a", 12}, {u"b", 12}, {u"c", 15}};
+  for (const Row& row : rows) {
+    CMarkupPtr p;
+    p.Create(Doc(doc));
+    p->MoveAdjacentToElement(ById(doc, row.id).m_element, ELEM_ADJ_AfterBegin);
+    EXPECT_EQ(p.GetFontSizePt(), row.points) << U8(CString(row.id));
+  }
+  CMarkupPtr p;
+  p.Create(Doc(doc));
+  p->MoveAdjacentToElement(ById(doc, u"c").m_element, ELEM_ADJ_AfterBegin);
+  CComPtr<IHTMLComputedStyle> computed;
+  p.GetComputedStyle(&computed);
+  ASSERT_TRUE(computed);
+  LONG weight = 0;
+  computed->get_fontWeight(&weight);
+  EXPECT_EQ(weight, 700);
+  CMarkupPtr empty;
+  EXPECT_EQ(empty.GetFontSizePt(), 0);
+  CComPtr<IHTMLComputedStyle> none;
+  empty.GetComputedStyle(&none);
+  EXPECT_FALSE(none);
 }
 
 }  // namespace

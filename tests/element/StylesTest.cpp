@@ -136,9 +136,81 @@ TEST(ElementStyles, SteppingInTreeStepsDescendantsBeforeTheElement) {
   EXPECT_EQ(Inline(ById(doc, u"b"), u"margin-left"), "3px");
 }
 
-TEST(ElementStyles, SteppingAFontSizeWithoutNumberNeedsTheComputedStyle) {
-  GTEST_SKIP() << "engine gap: IDisplayServices::GetComputedStyle (layout layer) is not offered yet, so "
-                  "\"medium\" stepped by 1 cannot become the computed size + 1 pt";
+TEST(ElementStyles, KeywordFontSizesAndWeightsStepFromTheComputedStyle) {
+  struct Row {
+    const char16_t* style;
+    const char16_t* property;
+    int step;
+    const char* expected;
+  } rows[] = {
+      {u"font-size: medium", u"font-size", 1, "13pt"},      // medium is 12 pt as laid out
+      {u"font-size: medium", u"font-size", -20, "1pt"},     // never below 1
+      {u"font-size: x-large", u"font-size", 2, "20pt"},     // 24 px = 18 pt
+      {u"", u"font-size", 1, "16pt"},                       // nothing inline: the rule's 15pt steps
+      {u"font-weight: bold", u"font-weight", 100, "800"},   // the computed 700
+      {u"font-weight: bold", u"font-weight", 300, "900"},   // at most 900
+      {u"font-weight: normal", u"font-weight", -1000, "100"},  // at least 100
+      {u"font-weight: bolder", u"font-weight", -1, "699"},  // bolder than the parent's 400
+  };
+  for (const Row& row : rows) {
+    auto doc = LoadHtml(u"<head><style>.big { font-size: 15pt }</style></head><body><div id=d class=big>x</div></body>");
+    CElementPtr d = ById(doc, u"d");
+    if (*row.style) d.SetStyleText(row.style);
+    d.StepStyleValue(row.property, row.step);
+    EXPECT_EQ(Inline(d, row.property), row.expected) << U8(row.style) << " by " << row.step;
+  }
+  // Without a computed style (an element outside the page) nothing is written.
+  auto doc = LoadHtml(u"<body></body>");
+  CComPtr<IHTMLElement> created;
+  CComBSTR tag(u"div");
+  Doc(doc)->createElement(tag, &created);
+  CElementPtr detached(created);
+  detached.SetStyleText(u"font-size: medium");
+  detached.StepStyleValue(u"font-size", 1);
+  EXPECT_EQ(Inline(detached, u"font-size"), "medium");
+}
+
+TEST(ElementStyles, ComputedFontOfElementsAsLaidOut) {
+  auto doc = LoadHtml(
+      u"<head><style>body { font-size: 12pt } .fam { font: italic 700 10px serif; font-family: \"IPAGothic\", serif }"
+      u"</style></head><body><p id=plain>x</p><h1 id=h>x</h1><p id=half style=\"font-size: 12.5pt\">x</p>"
+      u"<p id=fam class=fam><u id=u>u</u></p><img id=img src=a.png></body>");
+  struct Row {
+    const char16_t* id;
+    const char* face;
+    float points;
+    LONG weight;
+  } rows[] = {
+      {u"plain", "sans-serif", 12.0f, 400}, {u"h", "sans-serif", 24.0f, 700}, {u"half", "sans-serif", 12.5f, 400},
+      {u"fam", "IPAGothic", 7.5f, 700},     {u"u", "IPAGothic", 7.5f, 700},
+  };
+  for (const Row& row : rows) {
+    CElementPtr e = ById(doc, row.id);
+    CString face;
+    e.GetComputedFontName(face);
+    EXPECT_EQ(U8(face), row.face) << U8(CString(row.id));
+    EXPECT_FLOAT_EQ(e.GetComputedFontSizePt(), row.points) << U8(CString(row.id));
+    CComPtr<IHTMLComputedStyle> computed;
+    e.GetComputedStyle(&computed);
+    LONG weight = 0;
+    ASSERT_TRUE(computed);
+    computed->get_fontWeight(&weight);
+    EXPECT_EQ(weight, row.weight) << U8(CString(row.id));
+  }
+  // Empty wrappers and elements outside the page give nothing and leave the name alone.
+  CElementPtr empty;
+  CComPtr<IHTMLElement> created;
+  CComBSTR tag(u"p");
+  Doc(doc)->createElement(tag, &created);
+  for (const CElementPtr& none : {empty, CElementPtr(created)}) {
+    CString face = u"kept";
+    none.GetComputedFontName(face);
+    EXPECT_EQ(face, u"kept");
+    EXPECT_EQ(none.GetComputedFontSizePt(), 0.0f);
+    IHTMLComputedStyle* style = reinterpret_cast<IHTMLComputedStyle*>(&face);  // must be reset
+    none.GetComputedStyle(&style);
+    EXPECT_EQ(style, nullptr);
+  }
 }
 
 TEST(ElementStyles, RuntimeAndListReads) {
