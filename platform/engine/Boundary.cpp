@@ -26,7 +26,7 @@ std::vector<const Node*> AncestorChain(const Node* n) {
 
 size_t BoundaryLength(const Node* node) {
   if (!node) return 0;
-  if (node->kind() == NodeKind::Element || node->kind() == NodeKind::Document) return node->childCount();
+  if (!node->isCharacterData() && node->kind() != NodeKind::Doctype) return node->childCount();
   return node->data().size();
 }
 

@@ -50,17 +50,35 @@ static Document* OwnerOf(Node* node) {
   return node->ownerDocument();
 }
 
+// Whether parent can hold child, leaving aside cycles and the reference node.
+static bool CanHold(const Node* parent, const Node* child) {
+  bool parentTakesChildren = parent->kind() == NodeKind::Document || parent->kind() == NodeKind::Fragment ||
+                             (parent->kind() == NodeKind::Element && !static_cast<const Element*>(parent)->isNoScope());
+  if (!parentTakesChildren) return false;
+  if (child->kind() == NodeKind::Document) return false;
+  if (parent->kind() == NodeKind::Document && child->kind() == NodeKind::Text) return false;
+  if (child->kind() == NodeKind::Doctype && parent->kind() != NodeKind::Document) return false;
+  if (child->kind() == NodeKind::Fragment)
+    for (const auto& c : child->children())
+      if (!CanHold(parent, c)) return false;
+  return true;
+}
+
 HRESULT Document::InsertNode(Node* parent, Node* child, Node* before) {
   if (!parent || !child) return E_INVALIDARG;
-  if (child->kind() == NodeKind::Document) return E_INVALIDARG;
   if (child->contains(parent)) return E_INVALIDARG;  // would make a cycle
-  bool parentTakesChildren = parent->kind() == NodeKind::Document ||
-                             (parent->kind() == NodeKind::Element && !static_cast<Element*>(parent)->isNoScope());
-  if (!parentTakesChildren) return E_INVALIDARG;
-  if (parent->kind() == NodeKind::Document && child->kind() == NodeKind::Text) return E_INVALIDARG;
-  if (child->kind() == NodeKind::Doctype && parent->kind() != NodeKind::Document) return E_INVALIDARG;
+  if (!CanHold(parent, child)) return E_INVALIDARG;
   if (before && before->m_parent != parent) return E_INVALIDARG;
   if (before == child) before = child->nextSibling();
+  if (child->kind() == NodeKind::Fragment) {
+    // The fragment's children go in its place, in order; the fragment stays empty.
+    CComPtr<Node> keepBefore(before);
+    while (Node* first = child->firstChild()) {
+      HRESULT hr = InsertNode(parent, first, before);
+      if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+  }
 
   CComPtr<Node> keep(child);
   if (child->m_parent) RemoveNode(child);

@@ -1,6 +1,7 @@
 #include "platform/engine/DomRange.h"
 
 #include "platform/engine/Document.h"
+#include "platform/engine/DocumentFragment.h"
 #include "platform/engine/RangeContent.h"
 
 namespace engine {
@@ -166,6 +167,25 @@ HRESULT DomRange::deleteContents() {
   return S_OK;
 }
 
+HRESULT DomRange::extractContents(IHTMLDOMNode** fragment) {
+  if (!fragment) return E_POINTER;
+  *fragment = nullptr;
+  if (!m_start.node() || !m_end.node()) return E_UNEXPECTED;
+  CComPtr<DocumentFragment> holder = DocumentFragment::Create(m_start.document());
+  Boundary at = ExtractContents(start(), end(), holder);
+  set(at, at);
+  return HandOutNode(holder, fragment);
+}
+
+HRESULT DomRange::cloneContents(IHTMLDOMNode** fragment) {
+  if (!fragment) return E_POINTER;
+  *fragment = nullptr;
+  if (!m_start.node() || !m_end.node()) return E_UNEXPECTED;
+  CComPtr<DocumentFragment> holder = DocumentFragment::Create(m_start.document());
+  CloneContentsInto(holder, start(), end());
+  return HandOutNode(holder, fragment);
+}
+
 HRESULT DomRange::insertNode(IDispatch* node) {
   Node* n = Node::FromUnknown(node);
   if (!n) return E_INVALIDARG;
@@ -199,7 +219,8 @@ HRESULT DomRange::insertNode(IDispatch* node) {
   CComPtr<Node> keepReference(reference);
   HRESULT hr = Document::InsertNode(parent, n, reference);
   if (FAILED(hr)) return hr;
-  if (collapsed) m_end.set({parent, n->indexInParent() + 1});
+  // A collapsed range grows over what went in: one node, or a fragment's children.
+  if (collapsed) m_end.set({parent, reference && reference->parent() == parent ? reference->indexInParent() : parent->childCount()});
   return S_OK;
 }
 

@@ -36,6 +36,8 @@ class DomRange final : public CRefCounted, public IHTMLDOMRange {
   HRESULT selectNodeContents(IDispatch* node) override;
   HRESULT compareBoundaryPoints(short how, IDispatch* sourceRange, LONG* result) override;
   HRESULT deleteContents() override;
+  HRESULT extractContents(IHTMLDOMNode** fragment) override;
+  HRESULT cloneContents(IHTMLDOMNode** fragment) override;
   HRESULT insertNode(IDispatch* node) override;
   HRESULT surroundContents(IDispatch* newParent) override;
   HRESULT cloneRange(IHTMLDOMRange** p) override;

@@ -24,6 +24,7 @@ constexpr LONG NODE_TEXT = 3;
 constexpr LONG NODE_COMMENT = 8;
 constexpr LONG NODE_DOCUMENT = 9;
 constexpr LONG NODE_DOCUMENT_TYPE = 10;
+constexpr LONG NODE_DOCUMENT_FRAGMENT = 11;
 
 struct IHTMLDOMNode : IDispatch {
   virtual HRESULT get_nodeType(LONG* p) = 0;

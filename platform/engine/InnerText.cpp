@@ -94,6 +94,7 @@ void Walk(const Node* node, TextBuilder& b, bool preformatted) {
     case NodeKind::Doctype:
       return;
     case NodeKind::Document:
+    case NodeKind::Fragment:
       for (const auto& c : node->children()) Walk(c, b, preformatted);
       return;
     case NodeKind::Element:

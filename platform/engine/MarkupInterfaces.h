@@ -193,6 +193,11 @@ struct IHTMLDOMRange : IDispatch {
   // -1, 0 or 1: how this range's end compares with the source range's end.
   virtual HRESULT compareBoundaryPoints(short how, IDispatch* sourceRange, LONG* result) = 0;
   virtual HRESULT deleteContents() = 0;
+  // The content moved out of the page (extract) or copied (clone) into a new
+  // document fragment; elements cut by an end come along as copies holding their part.
+  virtual HRESULT extractContents(IHTMLDOMNode** fragment) = 0;
+  virtual HRESULT cloneContents(IHTMLDOMNode** fragment) = 0;
+  // A document fragment inserts its children.
   virtual HRESULT insertNode(IDispatch* node) = 0;
   virtual HRESULT surroundContents(IDispatch* newParent) = 0;
   virtual HRESULT cloneRange(IHTMLDOMRange** p) = 0;

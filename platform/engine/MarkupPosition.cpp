@@ -43,7 +43,8 @@ size_t MarkupItemCount(const Node* node) {
     case NodeKind::Element:
       if (static_cast<const Element*>(node)->isNoScope()) return 2;
       [[fallthrough]];
-    case NodeKind::Document: {
+    case NodeKind::Document:
+    case NodeKind::Fragment: {
       size_t sum = node->kind() == NodeKind::Element ? 2 : 0;
       for (const auto& c : node->children()) sum += MarkupItemCount(c);
       return sum;

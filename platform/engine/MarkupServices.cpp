@@ -150,25 +150,7 @@ HRESULT MarkupServices::RemoveElement(IHTMLElement* element) {
   if (!e) return E_INVALIDARG;
   Node* parent = e->parent();
   if (!parent || TreeRoot(e) != m_doc.p) return E_INVALIDARG;
-  CComPtr<Element> keep(e);
-  size_t first = e->indexInParent();
-  // Pointers between the element's children keep their place among them.
-  // Pointers before the start tag stay before the content, whatever their gravity:
-  // the content is not new.
-  std::vector<std::pair<LiveBoundary*, size_t>> between;
-  for (LiveBoundary* lb : m_doc->markupState().boundaries()) {
-    if (lb->kind() != LiveBoundary::Kind::Pointer) continue;
-    if (lb->node() == e) between.emplace_back(lb, lb->offset());
-    if (lb->node() == parent && lb->offset() == first) between.emplace_back(lb, 0);
-  }
-  while (Node* c = e->firstChild()) {
-    HRESULT hr = Document::InsertNode(parent, c, e);
-    if (FAILED(hr)) return hr;
-  }
-  HRESULT hr = Document::RemoveNode(e);
-  if (FAILED(hr)) return hr;
-  for (auto& [lb, offset] : between) lb->set({parent, first + offset});
-  return S_OK;
+  return RemoveTagsKeepContent(e);
 }
 
 HRESULT MarkupServices::Remove(IMarkupPointer* start, IMarkupPointer* finish) {

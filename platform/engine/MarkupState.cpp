@@ -98,7 +98,8 @@ size_t MarkupState::itemCount(const Node* node) {
       }
       count = 2 + itemsBefore(node, node->childCount());
       break;
-    case NodeKind::Document: count = itemsBefore(node, node->childCount()); break;
+    case NodeKind::Document:
+    case NodeKind::Fragment: count = itemsBefore(node, node->childCount()); break;
   }
   m_counts.emplace(node, count);
   return count;

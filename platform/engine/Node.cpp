@@ -3,6 +3,7 @@
 #include "platform/engine/Collections.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/MarkupServices.h"
+#include "platform/engine/RangeContent.h"
 #include "platform/engine/Serializer.h"
 
 namespace engine {
@@ -51,6 +52,7 @@ LONG Node::nodeType() const {
     case NodeKind::Comment: return NODE_COMMENT;
     case NodeKind::Text: return NODE_TEXT;
     case NodeKind::Doctype: return NODE_DOCUMENT_TYPE;
+    case NodeKind::Fragment: return NODE_DOCUMENT_FRAGMENT;
   }
   return 0;
 }
@@ -250,15 +252,8 @@ HRESULT Node::removeNode(VARIANT_BOOL deep, IHTMLDOMNode** removed) {
   if (removed) *removed = nullptr;
   if (!m_parent) return E_UNEXPECTED;
   CComPtr<Node> keep(this);
-  if (deep != VARIANT_TRUE) {
-    // The tags go; the content stays where they were.
-    Node* parent = m_parent;
-    while (!m_children.empty()) {
-      HRESULT hr = Document::InsertNode(parent, m_children.front(), this);
-      if (FAILED(hr)) return hr;
-    }
-  }
-  HRESULT hr = Document::RemoveNode(this);
+  // Without deep the tags go and the content stays where they were.
+  HRESULT hr = deep == VARIANT_TRUE ? Document::RemoveNode(this) : RemoveTagsKeepContent(this);
   if (SUCCEEDED(hr) && removed) HandOutNode(this, removed);
   return hr;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A node of a page: document, element, comment, text or doctype. Each node is one
+// A node of a page: document, element, comment, text or doctype (or a document
+// fragment, which holds nodes outside the page). Each node is one
 // reference-counted object that answers every interface of its kind, so that
 // QueryInterface for IUnknown gives one pointer per node whatever path reached it.
 //
@@ -18,7 +19,7 @@ namespace engine {
 class Document;
 class Element;
 
-enum class NodeKind { Document, Element, Comment, Text, Doctype };
+enum class NodeKind { Document, Element, Comment, Text, Doctype, Fragment };
 
 class Node : public CRefCounted, public IHTMLDOMNode {
  public:

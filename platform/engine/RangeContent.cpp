@@ -31,36 +31,34 @@ CComPtr<Node> CopyOfData(Node* n, std::u16string data) {
   return CComPtr<Node>(TextNode::Create(doc, std::move(data)));
 }
 
-void CloneInto(Node* target, const Boundary& s, const Boundary& e) {
-  int order = 0;
-  if (!CompareBoundaries(s, e, order) || order >= 0) return;
-  if (s.node == e.node && s.node->isCharacterData()) {
-    Document::AppendNew(target, CopyOfData(s.node, s.node->data().substr(s.offset, e.offset - s.offset)));
-    return;
-  }
-  Node* common = CommonAncestor(s.node, e.node);
-  Node* firstPartial = s.node->contains(e.node) ? nullptr : ChildHolding(common, s.node);
-  Node* lastPartial = e.node->contains(s.node) ? nullptr : ChildHolding(common, e.node);
-  if (firstPartial) {
-    if (firstPartial->isCharacterData()) {
-      Document::AppendNew(target, CopyOfData(firstPartial, firstPartial->data().substr(std::min(s.offset, firstPartial->data().size()))));
-    } else {
-      CComPtr<Node> copy = firstPartial->clone(false);
-      Document::AppendNew(target, copy);
-      CloneInto(copy, s, {firstPartial, BoundaryLength(firstPartial)});
-    }
-  }
-  for (const auto& c : common->children())
-    if (IsContained(c, s, e)) Document::AppendNew(target, c->clone(true));
-  if (lastPartial) {
-    if (lastPartial->isCharacterData()) {
-      Document::AppendNew(target, CopyOfData(lastPartial, lastPartial->data().substr(0, e.offset)));
-    } else {
-      CComPtr<Node> copy = lastPartial->clone(false);
-      Document::AppendNew(target, copy);
-      CloneInto(copy, {lastPartial, 0}, e);
-    }
-  }
+// The children of the common ancestor that an extraction or a copy handles: the
+// one holding the start (unless the start's node holds the end), those wholly
+// between the boundaries, and the one holding the end.
+struct RangeParts {
+  Node* common = nullptr;
+  Node* firstPartial = nullptr;
+  std::vector<CComPtr<Node>> contained;
+  Node* lastPartial = nullptr;
+};
+
+RangeParts PartsOf(const Boundary& s, const Boundary& e) {
+  RangeParts parts;
+  parts.common = CommonAncestor(s.node, e.node);
+  if (!s.node->contains(e.node)) parts.firstPartial = ChildHolding(parts.common, s.node);
+  if (!e.node->contains(s.node)) parts.lastPartial = ChildHolding(parts.common, e.node);
+  for (const auto& c : parts.common->children())
+    if (IsContained(c, s, e)) parts.contained.push_back(c);
+  return parts;
+}
+
+// Where a range is left once its content is gone: the start, unless the start's
+// node does not hold the end; then just after the start's ancestor that stands
+// below the common ancestor.
+Boundary CollapsePoint(const Boundary& start, const Boundary& end) {
+  if (start.node->contains(end.node)) return start;
+  Node* reference = start.node;
+  while (reference->parent() && !reference->parent()->contains(end.node)) reference = reference->parent();
+  return {reference->parent(), reference->indexInParent() + 1};
 }
 
 }  // namespace
@@ -116,6 +114,29 @@ HRESULT InsertNodesAt(const Boundary& b, const std::vector<CComPtr<Node>>& nodes
   return S_OK;
 }
 
+HRESULT RemoveTagsKeepContent(Node* node) {
+  if (!node) return E_INVALIDARG;
+  Node* parent = node->parent();
+  if (!parent) return E_UNEXPECTED;
+  CComPtr<Node> keep(node);
+  size_t first = node->indexInParent();
+  std::vector<std::pair<LiveBoundary*, size_t>> between;
+  if (Document* doc = node->ownerDocument())
+    for (LiveBoundary* lb : doc->markupState().boundaries()) {
+      if (lb->kind() != LiveBoundary::Kind::Pointer) continue;
+      if (lb->node() == node) between.emplace_back(lb, lb->offset());
+      if (lb->node() == parent && lb->offset() == first) between.emplace_back(lb, 0);
+    }
+  while (Node* c = node->firstChild()) {
+    HRESULT hr = Document::InsertNode(parent, c, node);
+    if (FAILED(hr)) return hr;
+  }
+  HRESULT hr = Document::RemoveNode(node);
+  if (FAILED(hr)) return hr;
+  for (auto& [lb, offset] : between) lb->set({parent, first + offset});
+  return S_OK;
+}
+
 bool IsContained(const Node* node, const Boundary& start, const Boundary& end) {
   int a = 0, b = 0;
   Node* n = const_cast<Node*>(node);
@@ -140,17 +161,86 @@ Boundary DeleteContents(const Boundary& start, const Boundary& end) {
       n = n->nextInTree(common);
     }
   }
-  Boundary collapsed = start;
-  if (!start.node->contains(end.node)) {
-    Node* reference = start.node;
-    while (reference->parent() && !reference->parent()->contains(end.node)) reference = reference->parent();
-    collapsed = {reference->parent(), reference->indexInParent() + 1};
-  }
+  Boundary collapsed = CollapsePoint(start, end);
   if (start.node->isCharacterData())
     Document::ReplaceData(start.node, start.offset, start.node->data().size() - std::min(start.offset, start.node->data().size()), {});
   for (auto& n : doomed)
     if (n->parent()) Document::RemoveNode(n);
   if (end.node->isCharacterData()) Document::ReplaceData(end.node, 0, end.offset, {});
+  return collapsed;
+}
+
+void CloneContentsInto(Node* target, const Boundary& s, const Boundary& e) {
+  int order = 0;
+  if (!target || !CompareBoundaries(s, e, order) || order >= 0) return;
+  if (s.node == e.node && s.node->isCharacterData()) {
+    Document::AppendNew(target, CopyOfData(s.node, s.node->data().substr(s.offset, e.offset - s.offset)));
+    return;
+  }
+  RangeParts parts = PartsOf(s, e);
+  if (Node* first = parts.firstPartial) {
+    if (first->isCharacterData()) {
+      Document::AppendNew(target, CopyOfData(first, first->data().substr(std::min(s.offset, first->data().size()))));
+    } else {
+      CComPtr<Node> copy = first->clone(false);
+      Document::AppendNew(target, copy);
+      CloneContentsInto(copy, s, {first, BoundaryLength(first)});
+    }
+  }
+  for (const auto& c : parts.contained) Document::AppendNew(target, c->clone(true));
+  if (Node* last = parts.lastPartial) {
+    if (last->isCharacterData()) {
+      Document::AppendNew(target, CopyOfData(last, last->data().substr(0, e.offset)));
+    } else {
+      CComPtr<Node> copy = last->clone(false);
+      Document::AppendNew(target, copy);
+      CloneContentsInto(copy, {last, 0}, e);
+    }
+  }
+}
+
+Boundary ExtractContents(const Boundary& s, const Boundary& e, Node* target) {
+  int order = 0;
+  if (!target || !CompareBoundaries(s, e, order) || order >= 0) return s;
+  CComPtr<Node> keepStart(s.node), keepEnd(e.node);
+  if (s.node == e.node && s.node->isCharacterData()) {
+    size_t count = e.offset - s.offset;
+    Document::AppendNew(target, CopyOfData(s.node, s.node->data().substr(s.offset, count)));
+    Document::ReplaceData(s.node, s.offset, count, {});
+    return s;
+  }
+  RangeParts parts = PartsOf(s, e);
+  Boundary collapsed = CollapsePoint(s, e);
+  CComPtr<Node> keepCommon(parts.common);
+  if (Node* first = parts.firstPartial) {
+    if (first->isCharacterData()) {
+      size_t from = std::min(s.offset, first->data().size());
+      Document::AppendNew(target, CopyOfData(first, first->data().substr(from)));
+      Document::ReplaceData(first, from, first->data().size() - from, {});
+    } else {
+      CComPtr<Node> copy = first->clone(false);
+      Document::AppendNew(target, copy);
+      ExtractContents(s, {first, BoundaryLength(first)}, copy);
+    }
+  }
+  // Taken out through the core, so that live boundaries in them go to where they
+  // stood; the fragment is nobody's to observe.
+  for (const auto& c : parts.contained) {
+    if (c->parent() != parts.common) continue;
+    Document::RemoveNode(c);
+    Document::AppendNew(target, c);
+  }
+  if (Node* last = parts.lastPartial) {
+    if (last->isCharacterData()) {
+      size_t to = std::min(e.offset, last->data().size());
+      Document::AppendNew(target, CopyOfData(last, last->data().substr(0, to)));
+      Document::ReplaceData(last, 0, to, {});
+    } else {
+      CComPtr<Node> copy = last->clone(false);
+      Document::AppendNew(target, copy);
+      ExtractContents({last, 0}, e, copy);
+    }
+  }
   return collapsed;
 }
 
@@ -165,7 +255,7 @@ CComPtr<Node> CloneContents(const Boundary& start, const Boundary& end) {
   else if (Document* doc = OwnerOf(common))
     root = CComPtr<Node>(doc->createElement(u"div"));
   if (!root) return nullptr;
-  CloneInto(root, start, end);
+  CloneContentsInto(root, start, end);
   return root;
 }
 

@@ -21,6 +21,11 @@ Boundary SplitTextAt(const Boundary& b);
 // gravity). after receives the gap after the last node.
 HRESULT InsertNodesAt(const Boundary& b, const std::vector<CComPtr<Node>>& nodes, Boundary* after);
 
+// Takes node out of its parent and puts its children in its place, in order. Markup
+// pointers between its children keep their place among them, and those before it
+// stay before the content whatever their gravity: the content is not new.
+HRESULT RemoveTagsKeepContent(Node* node);
+
 // True when node lies wholly between start and end.
 bool IsContained(const Node* node, const Boundary& start, const Boundary& end);
 
@@ -33,6 +38,17 @@ Boundary DeleteContents(const Boundary& start, const Boundary& end);
 // elements cut by an end are copied with their part of the content, so that the
 // result stands on its own.
 CComPtr<Node> CloneContents(const Boundary& start, const Boundary& end);
+
+// The DOM standard's cloning of a range's contents: copies of what lies between
+// the boundaries are appended to target; an element cut by a boundary is copied
+// with its part of the content.
+void CloneContentsInto(Node* target, const Boundary& start, const Boundary& end);
+
+// The DOM standard's extraction: what lies between the boundaries moves to target
+// (wholly contained nodes themselves, copies of cut elements holding their part,
+// the cut pieces of text), and the page keeps the rest. Answers where a range
+// over the content is left collapsed.
+Boundary ExtractContents(const Boundary& start, const Boundary& end, Node* target);
 
 // The text data between the boundaries, as a DOM range's toString gives it.
 std::u16string RangeText(const Boundary& start, const Boundary& end);

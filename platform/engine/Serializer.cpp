@@ -74,6 +74,7 @@ void Serialise(const Node* node, Sink& sink) {
       return;
     }
     case NodeKind::Document:
+    case NodeKind::Fragment:
       for (const auto& c : node->children()) sink.child(c);
       return;
     case NodeKind::Element: {
@@ -127,7 +128,8 @@ std::u16string OuterHtml(const Node* node) {
 
 std::u16string InnerHtml(const Node* node) {
   // A comment's inner HTML is the whole comment.
-  if (node->kind() != NodeKind::Element && node->kind() != NodeKind::Document) return OuterHtml(node);
+  if (node->kind() != NodeKind::Element && node->kind() != NodeKind::Document && node->kind() != NodeKind::Fragment)
+    return OuterHtml(node);
   std::u16string out;
   for (const auto& c : node->children()) AppendOuterHtml(c, out);
   return out;

@@ -3,6 +3,7 @@
 
 #include "MarkupTestUtil.h"
 #include "platform/engine/DomRange.h"
+#include "platform/engine/Serializer.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -119,4 +120,98 @@ TEST(DomRange, DeleteAcrossElementsKeepsTheCutEnds) {
   r->setEnd(D(FindText(doc, u"gh")), 1);
   r->deleteContents();
   EXPECT_EQ(BodyHtml(doc), "<p>ab<b>c</b></p><p><i>h</i>ij</p>");
+}
+
+namespace {
+
+std::string FragmentHtml(IHTMLDOMNode* fragment) {
+  Node* n = Node::FromUnknown(fragment);
+  return n ? Narrow(InnerHtml(n)) : "(null)";
+}
+
+struct ContentCase {
+  const char* name;
+  const char16_t* startText;
+  size_t startOffset;
+  const char16_t* endText;
+  size_t endOffset;
+  const char* content;    // the fragment, as HTML
+  const char* extracted;  // BODY after extraction
+};
+
+}  // namespace
+
+TEST(DomRange, ExtractAndCloneContents) {
+  const char16_t* page = u"<body><p>ab<b>cd</b>ef</p><p>gh<i>ij</i></p></body>";
+  ContentCase cases[] = {
+      {"inside one text node", u"ab", 0, u"ab", 1, "a", "<p>b<b>cd</b>ef</p><p>gh<i>ij</i></p>"},
+      {"text and a whole element", u"ab", 1, u"ef", 1, "b<b>cd</b>e", "<p>af</p><p>gh<i>ij</i></p>"},
+      {"cut elements come as copies with their part", u"cd", 1, u"ij", 1,
+       "<p><b>d</b>ef</p><p>gh<i>i</i></p>", "<p>ab<b>c</b></p><p><i>j</i></p>"},
+      {"collapsed", u"cd", 1, u"cd", 1, "", "<p>ab<b>cd</b>ef</p><p>gh<i>ij</i></p>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = Load(page);
+    auto r = NewRange(doc);
+    ASSERT_EQ(r->setStart(D(FindText(doc, c.startText)), static_cast<LONG>(c.startOffset)), S_OK);
+    ASSERT_EQ(r->setEnd(D(FindText(doc, c.endText)), static_cast<LONG>(c.endOffset)), S_OK);
+    CComPtr<IHTMLDOMNode> copy;
+    ASSERT_EQ(r->cloneContents(&copy), S_OK);
+    LONG type = 0;
+    copy->get_nodeType(&type);
+    EXPECT_EQ(type, NODE_DOCUMENT_FRAGMENT);
+    EXPECT_EQ(FragmentHtml(copy), c.content);
+    EXPECT_EQ(BodyHtml(doc), "<p>ab<b>cd</b>ef</p><p>gh<i>ij</i></p>");  // a copy leaves the page
+    CComPtr<IHTMLDOMNode> taken;
+    ASSERT_EQ(r->extractContents(&taken), S_OK);
+    EXPECT_EQ(FragmentHtml(taken), c.content);
+    EXPECT_EQ(BodyHtml(doc), c.extracted);
+    VARIANT_BOOL collapsed = VARIANT_FALSE;
+    r->get_collapsed(&collapsed);
+    EXPECT_EQ(collapsed, VARIANT_TRUE);
+  }
+}
+
+TEST(DomRange, ExtractedContentWrappedInASpanGoesBackAtTheRange) {
+  // The wrap of a selection in a SPAN: extract, append the fragment to the SPAN,
+  // insert the SPAN where the content was.
+  auto doc = Load(u"<body><p>ab<b>cd</b>ef</p></body>");
+  auto r = NewRange(doc);
+  r->setStart(D(FindText(doc, u"ab")), 1);
+  r->setEnd(D(FindText(doc, u"cd")), 1);
+  CComPtr<IHTMLDOMNode> fragment;
+  ASSERT_EQ(r->extractContents(&fragment), S_OK);
+  CComPtr<Element> span = doc->createElement(u"span");
+  CComPtr<IHTMLDOMNode> appended;
+  ASSERT_EQ(span->appendChild(fragment, &appended), S_OK);
+  EXPECT_EQ(Narrow(span->outerHtml()), "<span>b<b>c</b></span>");
+  EXPECT_EQ(FragmentHtml(fragment), "");  // the fragment gave its children away
+  ASSERT_EQ(r->insertNode(D(span)), S_OK);
+  EXPECT_EQ(BodyHtml(doc), "<p>a<span>b<b>c</b></span><b>d</b>ef</p>");
+  EXPECT_EQ(Str(r), "bc");
+}
+
+TEST(DomRange, InsertingAFragmentInsertsItsChildren) {
+  auto doc = Load(u"<body><p id=p>ab</p></body>");
+  auto source = NewRange(doc);
+  source->selectNodeContents(D(doc->elementById(u"p")));
+  CComPtr<IHTMLDOMNode> copy;
+  source->cloneContents(&copy);
+  Node* fragment = Node::FromUnknown(copy);
+  Document::InsertNode(fragment, doc->createElement(u"br"), nullptr);
+  auto r = NewRange(doc);
+  r->setStart(D(FindText(doc, u"ab")), 1);
+  r->collapse(VARIANT_TRUE);
+  ASSERT_EQ(r->insertNode(copy), S_OK);
+  EXPECT_EQ(BodyHtml(doc), "<p id=\"p\">aab<br>b</p>");
+  EXPECT_EQ(Str(r), "ab");  // the collapsed range grew over both inserted nodes
+  // A fragment holding what a parent cannot take goes nowhere, in whole.
+  CComPtr<IHTMLDOMNode> rest;
+  source->cloneContents(&rest);
+  Node* held = Node::FromUnknown(rest);
+  Document::InsertNode(held, doc->createTextNode(u"t"), nullptr);
+  size_t count = held->childCount();
+  EXPECT_EQ(Document::InsertNode(doc, held, nullptr), E_INVALIDARG);  // text beside the root
+  EXPECT_EQ(held->childCount(), count);
 }

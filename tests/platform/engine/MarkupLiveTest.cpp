@@ -57,6 +57,9 @@ TEST(MarkupLive, PointersFollowEveryKindOfChange) {
       {"removeNode without children keeps the pointer in the text", inB,
        [](Document* d) { d->elementById(u"b")->removeNode(VARIANT_FALSE, nullptr); },
        "<p>ax|yc</p><div>ef</div>"},
+      {"removeNode without children keeps pointers between its children", startOfB,
+       [](Document* d) { d->elementById(u"b")->removeNode(VARIANT_FALSE, nullptr); },
+       "<p>a|xyc</p><div>ef</div>"},
       {"replaceNode: the pointer goes to where the content was", inB,
        [](Document* d) {
          CComPtr<Element> i = d->createElement(u"i");
