@@ -29,6 +29,9 @@ class CDOMNode {
 
   // ---- Conversion and document --------------------------------------------------------
   void ToElement(CElementPtr& element) const;
+  // Name and value lose the quote characters at their ends; "style" replaces the inline
+  // style, any other name sets that attribute. Nothing for a node that is not an element.
+  void SetAttributeOrStyle(LPCWSTR name, LPCWSTR value) const;
   void GetOwnerDocument(CDocHelper& document) const;
   void CreateContentsRange(IHTMLDOMRange** range) const;
   void CreateNodeRange(IHTMLDOMRange** range) const;

@@ -52,5 +52,14 @@ class CDocHelper {
   // A range collapsed at offset 0 of the HTML element.
   void CreateRange(IHTMLDOMRange** range) const;
 
+  // ---- Text and comment nodes, HTML text (DocHelper_Text.cpp) -----------------------------
+  // A text node of the HTML text as the engine reads it (tags dropped, references
+  // resolved); null without a document or for an empty text.
+  void CreateTextNodeFromHtml(LPCWSTR html, IHTMLDOMNode** node) const;
+  // The plain text of HTML text, through a scratch DIV that never enters the page.
+  CString& DecodeHtmlText(CString& text, LPCWSTR html) const;
+  // A comment node holding the text; null without a document.
+  void CreateComment(LPCWSTR text, IHTMLDOMNode** node) const;
+
   CComPtr<IHTMLDocument2> m_document;
 };
