@@ -130,6 +130,12 @@ struct IMarkupServices : IUnknown {
   virtual HRESULT InsertText(OLECHAR* text, LONG cch, IMarkupPointer* position) = 0;
   virtual HRESULT MovePointersToRange(IHTMLTxtRange* range, IMarkupPointer* start, IMarkupPointer* finish) = 0;
   virtual HRESULT MoveRangeToPointers(IMarkupPointer* start, IMarkupPointer* finish, IHTMLTxtRange* range) = 0;
+  // Parses a whole page into a new container of its own (no flags are known);
+  // start and finish, when given, go to that container's start and end.
+  virtual HRESULT ParseString(OLECHAR* html, DWORD flags, IMarkupContainer** container, IMarkupPointer* start,
+                              IMarkupPointer* finish) = 0;
+  // Puts a copy of what lies between start and finish (of any container) at target.
+  virtual HRESULT Copy(IMarkupPointer* start, IMarkupPointer* finish, IMarkupPointer* target) = 0;
 
  protected:
   ~IMarkupServices() = default;

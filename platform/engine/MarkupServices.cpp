@@ -1,6 +1,7 @@
 #include "platform/engine/MarkupServices.h"
 
 #include "platform/engine/Document.h"
+#include "platform/engine/DocumentFragment.h"
 #include "platform/engine/DomRange.h"
 #include "platform/engine/EditServices.h"
 #include "platform/engine/LayoutInterfaces.h"
@@ -200,6 +201,39 @@ HRESULT MarkupServices::MoveRangeToPointers(IMarkupPointer* start, IMarkupPointe
   if (s->document() != f->document()) return E_INVALIDARG;
   r->set(s->position(), f->position());
   return S_OK;
+}
+
+HRESULT MarkupServices::ParseString(OLECHAR* html, DWORD, IMarkupContainer** container, IMarkupPointer* start,
+                                    IMarkupPointer* finish) {
+  if (!container) return E_POINTER;
+  *container = nullptr;
+  MarkupPointer* s = MarkupPointer::FromUnknown(start);
+  MarkupPointer* f = MarkupPointer::FromUnknown(finish);
+  if ((start && !s) || (finish && !f)) return E_INVALIDARG;
+  CComPtr<Document> parsed = Document::Create();
+  parsed->loadFromString(html ? std::u16string_view(html) : std::u16string_view());
+  if (s) s->boundary().set({parsed, 0});
+  if (f) f->boundary().set({parsed, parsed->childCount()});
+  CComPtr<MarkupServices> services(new MarkupServices(parsed));
+  *container = static_cast<IMarkupContainer*>(services.Detach());
+  return S_OK;
+}
+
+HRESULT MarkupServices::Copy(IMarkupPointer* start, IMarkupPointer* finish, IMarkupPointer* target) {
+  MarkupPointer* s = MarkupPointer::FromUnknown(start);
+  MarkupPointer* f = MarkupPointer::FromUnknown(finish);
+  MarkupPointer* t = MarkupPointer::FromUnknown(target);
+  if (!s || !f || !t) return E_INVALIDARG;
+  if (!s->positioned() || !f->positioned() || !t->positioned()) return E_UNEXPECTED;
+  if (s->document() != f->document() || t->document() != m_doc) return E_INVALIDARG;
+  if (s->markupPosition() > f->markupPosition()) std::swap(s, f);
+  // The copy is made whole before it goes in, so a target inside the source
+  // span does not see its own insertion.
+  CComPtr<DocumentFragment> copy = DocumentFragment::Create(s->document());
+  CloneContentsInto(copy, s->position(), f->position());
+  std::vector<CComPtr<Node>> nodes(copy->children().begin(), copy->children().end());
+  if (nodes.empty()) return S_OK;
+  return InsertNodesAt(t->position(), nodes, nullptr);
 }
 
 HRESULT MarkupServices::OwningDoc(IHTMLDocument2** doc) {

@@ -35,6 +35,9 @@ class MarkupServices final : public CRefCounted,
   HRESULT InsertText(OLECHAR* text, LONG cch, IMarkupPointer* position) override;
   HRESULT MovePointersToRange(IHTMLTxtRange* range, IMarkupPointer* start, IMarkupPointer* finish) override;
   HRESULT MoveRangeToPointers(IMarkupPointer* start, IMarkupPointer* finish, IHTMLTxtRange* range) override;
+  HRESULT ParseString(OLECHAR* html, DWORD flags, IMarkupContainer** container, IMarkupPointer* start,
+                      IMarkupPointer* finish) override;
+  HRESULT Copy(IMarkupPointer* start, IMarkupPointer* finish, IMarkupPointer* target) override;
   // IMarkupContainer
   HRESULT OwningDoc(IHTMLDocument2** doc) override;
   // IDocumentRange

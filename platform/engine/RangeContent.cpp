@@ -91,8 +91,16 @@ HRESULT InsertNodesAt(const Boundary& b, const std::vector<CComPtr<Node>>& nodes
   Boundary at = SplitTextAt(b);
   Node* parent = at.node;
   if (parent->isCharacterData() || parent->kind() == NodeKind::Doctype) return E_UNEXPECTED;
-  // A page keeps its one root element: nothing goes in beside it.
-  if (parent->kind() == NodeKind::Document) return E_INVALIDARG;
+  // A page keeps one root element at most, and no text beside it.
+  if (parent->kind() == NodeKind::Document) {
+    size_t elements = 0;
+    for (const auto& c : parent->children()) elements += c->kind() == NodeKind::Element ? 1 : 0;
+    for (const auto& n : nodes) {
+      if (n->kind() == NodeKind::Text || n->kind() == NodeKind::Fragment) return E_INVALIDARG;
+      elements += n->kind() == NodeKind::Element ? 1 : 0;
+    }
+    if (elements > 1) return E_INVALIDARG;
+  }
   // Pointers at this place, in whichever node they stand, meet at the gap so that
   // the insertion leaves them before (or with right gravity behind) the nodes.
   if (Document* doc = OwnerOf(parent)) {

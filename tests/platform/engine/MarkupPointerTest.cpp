@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "MarkupTestUtil.h"
+#include "platform/engine/Serializer.h"
+#include "platform/engine/StyleInterfaces.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -278,4 +280,58 @@ TEST(MarkupServices, CreateInsertAndRemoveElements) {
   auto from = PointerAt(doc, u"bcd", 2), to = PointerAt(doc, u"gh", 1);
   EXPECT_EQ(services->Remove(to, from), S_OK);  // in either order
   EXPECT_EQ(Marked(doc, {}), "<p>a<span>bc</span><b>h</b></p>");
+}
+
+TEST(MarkupServices, ParseStringAndCopyReplaceTheWholePage) {
+  // The whole content of the container is removed, the new page is parsed into a
+  // container of its own and copied to where the old content began.
+  auto doc = Load(u"<html><head><style>p { color: red }</style></head><body><p id=old>old</p></body></html>");
+  auto services = Services(doc);
+  CComPtr<IMarkupPointer> p1 = NewPointer(doc), p2 = NewPointer(doc), p3 = NewPointer(doc), p4 = NewPointer(doc);
+  ASSERT_EQ(p2->MoveToContainer(Container(doc), FALSE), S_OK);
+  ASSERT_EQ(services->Remove(p1, p2), S_OK);
+  EXPECT_EQ(doc->documentElement(), nullptr);
+  CComPtr<IMarkupContainer> parsed;
+  const char16_t* page =
+      u"<!DOCTYPE html><html><head><style>b { color: blue }</style></head>"
+      u"<body><p id=new>new <b id=b>x</b></p></body></html>";
+  ASSERT_EQ(services->ParseString(const_cast<OLECHAR*>(page), 0, &parsed, p3, p4), S_OK);
+  ASSERT_NE(parsed.p, nullptr);
+  EXPECT_FALSE(CComPtr<IUnknown>(parsed).IsEqualObject(static_cast<IHTMLDocument2*>(doc)));
+  LONG a = -1, b = -1;
+  p3->GetMarkupPosition(&a);
+  p4->GetMarkupPosition(&b);
+  EXPECT_EQ(a, 0);
+  EXPECT_GT(b, a);
+  ASSERT_EQ(services->Copy(p3, p4, p1), S_OK);
+  EXPECT_EQ(Narrow(OuterHtml(doc)),
+            "<!DOCTYPE html><html><head><style>b { color: blue }</style></head>"
+            "<body><p id=\"new\">new <b id=\"b\">x</b></p></body></html>");
+  ASSERT_NE(doc->body(), nullptr);
+  EXPECT_EQ(doc->elementById(u"old"), nullptr);
+  // The copy is the page's own: its style applies, its geometry is there.
+  CComPtr<IHTMLCurrentStyle> current;
+  ASSERT_EQ(doc->elementById(u"b")->get_currentStyle(&current), S_OK);
+  CComVariant color;
+  current->getAttribute(CComBSTR(u"color"), 0, &color);
+  EXPECT_EQ(Narrow(color.ToString().str()), "blue");
+  LONG width = 0;
+  doc->elementById(u"new")->get_offsetWidth(&width);
+  EXPECT_GT(width, 0);
+}
+
+TEST(MarkupServices, CopyPutsACopyAtTheTarget) {
+  auto doc = Load(u"<body><p id=p>ab<b>cd</b>ef</p><div id=d>gh</div></body>");
+  auto services = Services(doc);
+  auto from = PointerAt(doc, u"ab", 1), to = PointerAt(doc, u"cd", 1), at = PointerAt(doc, u"gh", 1);
+  ASSERT_EQ(services->Copy(to, from, at), S_OK);  // in either order
+  EXPECT_EQ(Marked(doc, {at}), "<p>ab<b>cd</b>ef</p><div>g|b<b>c</b>h</div>");
+  // A second root element cannot go in beside the page's own.
+  CComPtr<IMarkupContainer> parsed;
+  CComPtr<IMarkupPointer> s = NewPointer(doc), f = NewPointer(doc), top = NewPointer(doc);
+  services->ParseString(const_cast<OLECHAR*>(u"<p>x</p>"), 0, &parsed, s, f);
+  EXPECT_EQ(services->Copy(s, f, top), E_INVALIDARG);
+  EXPECT_EQ(Marked(doc, {}), "<p>ab<b>cd</b>ef</p><div>gb<b>c</b>h</div>");
+  // Pointers of another container cannot be the target.
+  EXPECT_EQ(services->Copy(from, to, s), E_INVALIDARG);
 }
