@@ -17,6 +17,7 @@
 #include "text/TagColourSinks.h"
 
 class CStrAr;
+class CTagRest;
 class ITagCssParser;
 struct IHTMLDocument2;
 struct IHTMLDOMNode;
@@ -159,6 +160,12 @@ class CTagAnal {
     CFinder* CreateType3Child(const CString& name, int index, int& stopped, int* mode);
     CFinder* CreateType4Child(const CString& name, int index, int& stopped, int* mode);
     CFinder* CreateCloseTagOnly(int index);
+    // Appends the child made at the '<' at index and moves pos behind it (at least one
+    // character on); without a child pos moves one on. 1 when a child was appended, 0 when
+    // none was made, -1 when the analysis stopped in it.
+    int AppendChild(CFinder* child, int stopped, int index, int& pos);
+    // The same for the child the dispatcher makes at index.
+    int AppendChildAt(int index, int* mode, int& pos);
     void StopHere();
     void SetStopPos(int index);
     int GetStopPos() const;
@@ -282,6 +289,12 @@ class CTagAnal {
     // Finds the start tag of the construct at a: 1 when the start tag ends at its '>'
     // (its index in tagEnd) and the content follows; 0 when the construct ended with it.
     int FindStartTag(int a, int& tagEnd);
+    // The same with the start tag's '>' found by the rest's quote-only regions from a.
+    int FindStartTagInRest(CTagRest& rest, int a, int& tagEnd);
+    // At an end tag whose "</" is at f and whose name takes nameLength characters: blanks
+    // and a '>' close this construct there (1); the text ending first leaves the construct
+    // open to the end (0); anything else is no end tag of it (-1).
+    int CloseAtEndTag(int f, int nameLength);
     // Whether the text at g is "</" and this node's own name, ended there.
     bool IsOwnEndTagAt(int g) const;
     bool AtDepthLimit() const { return depth >= kMaxDepth; }

@@ -116,16 +116,7 @@ int CTagAnal::CF_PI::Loop(int pos, int* mode, int closedAnswer) {
       etag.last = f + 3;
       return closedAnswer;
     }
-    int stopped = 0;
-    CFinder* child = CreateChildAt(d, stopped, mode);
-    if (child) {
-      children.Add(CFinderPtr(child));
-      pos = std::max(child->elem.last + 1, d + 1);
-    } else if (stopped) {
-      return -1;
-    } else {
-      pos = d + 1;
-    }
+    if (AppendChildAt(d, mode, pos) < 0) return -1;
   }
 }
 
@@ -280,16 +271,7 @@ int CTagAnal::CF_type3::Loop(int pos, int* mode, bool continuing) {
       horizon = std::max({horizon, std::min(len - 1, g + 5), FindTagEndFrom(g)});
       return continuing ? 0 : 1;
     }
-    int stopped = 0;
-    CFinder* child = CreateChildAt(g, stopped, mode);
-    if (child) {
-      children.Add(CFinderPtr(child));
-      pos = std::max(child->elem.last + 1, g + 1);
-    } else if (stopped) {
-      return -1;
-    } else {
-      pos = g + 1;
-    }
+    if (AppendChildAt(g, mode, pos) < 0) return -1;
   }
 }
 
@@ -301,40 +283,19 @@ int CTagAnal::CF_script::Parse(int a, int*) {
     StopHere();
     return -1;
   }
-  const int len = Length();
   CTagRest rest(Html(), a);
-  const int e = rest.FindLeadingTagEnd();
-  if (e < 0) {
-    SetAllEnds(len - 1);
-    return 0;
-  }
-  if (Html().IsSlashBefore(e) && e > a) {
-    SetAllEnds(e);
-    return 0;
-  }
-  stag.last = e;
+  int e = 0;
+  if (!FindStartTagInRest(rest, a, e)) return 0;
   int pos = e;
-  const std::u16string& s = Str(*this);
   for (;;) {
     const int f = FindStr(*this, u"</", pos);
     if (f < 0) {
-      elem.last = etag.first = etag.last = len - 1;
+      elem.last = etag.first = etag.last = Length() - 1;
       return 0;
     }
-    if (!Html().StartsWithAt(f, u"</script") || rest.IsInComment(f) || rest.IsInQuote(f)) {
-      pos = f + 1;
-      continue;
-    }
-    const int i = Html().SkipBlanks(f + 8);
-    if (i >= len) {
-      elem.last = etag.first = etag.last = len - 1;
-      return 0;
-    }
-    if (s[static_cast<std::size_t>(i)] == u'>') {
-      elem.last = i;
-      etag.first = f;
-      etag.last = i;
-      return 1;
+    if (Html().StartsWithAt(f, u"</script") && !rest.IsInComment(f) && !rest.IsInQuote(f)) {
+      const int closed = CloseAtEndTag(f, 6);
+      if (closed >= 0) return closed;
     }
     pos = f + 1;
   }
@@ -346,27 +307,17 @@ int CTagAnal::CF_htmlcomment::Parse(int a, int*) {
     StopHere();
     return -1;
   }
-  const int len = Length();
   int e = 0;
   if (!FindStartTag(a, e)) return 0;
   int pos = e;
   for (;;) {
     const int f = Html().FindFrom(pos, u"</comment");
     if (f < 0) {
-      elem.last = etag.first = etag.last = len - 1;
+      elem.last = etag.first = etag.last = Length() - 1;
       return 0;
     }
-    const int i = Html().SkipBlanks(f + 9);
-    if (i >= len) {
-      elem.last = etag.first = etag.last = len - 1;
-      return 0;
-    }
-    if (Str(*this)[static_cast<std::size_t>(i)] == u'>') {
-      elem.last = i;
-      etag.first = f;
-      etag.last = i;
-      return 1;
-    }
+    const int closed = CloseAtEndTag(f, 7);
+    if (closed >= 0) return closed;
     pos = f + 1;
   }
 }
@@ -404,17 +355,8 @@ int CTagAnal::CF_xml::ParseRaw(int a) {
       }
       pos = h + 3;
     } else if (Html().StartsWithAt(g, u"</xml")) {
-      const int i = Html().SkipBlanks(g + 5);
-      if (i >= len) {
-        elem.last = etag.first = etag.last = len - 1;
-        return 0;
-      }
-      if (s[static_cast<std::size_t>(i)] == u'>') {
-        elem.last = i;
-        etag.first = g;
-        etag.last = i;
-        return 1;
-      }
+      const int closed = CloseAtEndTag(g, 3);
+      if (closed >= 0) return closed;
       pos = g + 1;
     } else {
       pos = g + 1;

@@ -3,6 +3,7 @@
 // re-parse after an edit.
 #include <algorithm>
 
+#include "text/TagAnal_Rest.h"
 #include "text/TagAnalConstructs.h"
 
 using CFinder = CTagAnal::CFinder;
@@ -148,6 +149,35 @@ int CFinder::FindStartTag(int a, int& tagEnd) {
   return 1;
 }
 
+int CFinder::FindStartTagInRest(CTagRest& rest, int a, int& tagEnd) {
+  const int e = rest.FindLeadingTagEnd();
+  tagEnd = e;
+  if (e < 0) {
+    SetAllEnds(Length() - 1);
+    return 0;
+  }
+  if (Html().IsSlashBefore(e) && e > a) {
+    SetAllEnds(e);
+    return 0;
+  }
+  stag.last = e;
+  return 1;
+}
+
+int CFinder::CloseAtEndTag(int f, int nameLength) {
+  const int len = Length();
+  const int i = Html().SkipBlanks(f + 2 + nameLength);
+  if (i >= len) {
+    elem.last = etag.first = etag.last = len - 1;
+    return 0;
+  }
+  if (Text().str()[static_cast<std::size_t>(i)] != u'>') return -1;
+  elem.last = i;
+  etag.first = f;
+  etag.last = i;
+  return 1;
+}
+
 // ---- Dispatcher ---------------------------------------------------------------------------------
 
 namespace {
@@ -214,33 +244,66 @@ CFinder* CFinder::CreateChildAt(int a, int& stopped, int* mode) {
   return Adopt(child, a, stopped, mode);
 }
 
+namespace {
+
+template <class T>
+CFinder* Make(CFinder* parent) {
+  return new T(parent);
+}
+
+struct NamedKind {
+  const char16_t* name;
+  CFinder* (*make)(CFinder* parent);
+};
+
+// The class of the name among a family of constructs (ignoring case); null for another name.
+template <std::size_t N>
+CFinder* MakeNamed(const NamedKind (&family)[N], const CString& name, CFinder* parent) {
+  for (const NamedKind& kind : family)
+    if (name.CompareNoCase(kind.name) == 0) return kind.make(parent);
+  return nullptr;
+}
+
+}  // namespace
+
 CFinder* CFinder::CreateType3Child(const CString& n, int a, int& stopped, int* mode) {
-  CFinder* child = nullptr;
-  if (n.CompareNoCase(u"dd") == 0) child = new CF_dd(this);
-  else if (n.CompareNoCase(u"dt") == 0) child = new CF_dt(this);
-  else if (n.CompareNoCase(u"li") == 0) child = new CF_li(this);
-  else if (n.CompareNoCase(u"option") == 0) child = new CF_option(this);
-  else if (n.CompareNoCase(u"p") == 0) child = new CF_p(this);
-  else if (n.CompareNoCase(u"plaintext") == 0) child = new CF_plaintext(this);
-  else if (n.CompareNoCase(u"rt") == 0) child = new CF_rt(this);
-  return Adopt(child, a, stopped, mode);
+  static const NamedKind kFamily[] = {
+      {u"dd", &Make<CF_dd>},         {u"dt", &Make<CF_dt>},
+      {u"li", &Make<CF_li>},         {u"option", &Make<CF_option>},
+      {u"p", &Make<CF_p>},           {u"plaintext", &Make<CF_plaintext>},
+      {u"rt", &Make<CF_rt>},
+  };
+  return Adopt(MakeNamed(kFamily, n, this), a, stopped, mode);
 }
 
 CFinder* CFinder::CreateType4Child(const CString& n, int a, int& stopped, int* mode) {
-  CFinder* child = nullptr;
-  if (n.CompareNoCase(u"dir") == 0) child = new CF_dir(this);
-  else if (n.CompareNoCase(u"dl") == 0) child = new CF_dl(this);
-  else if (n.CompareNoCase(u"menu") == 0) child = new CF_menu(this);
-  else if (n.CompareNoCase(u"ol") == 0) child = new CF_ol(this);
-  else if (n.CompareNoCase(u"ruby") == 0) child = new CF_ruby(this);
-  else if (n.CompareNoCase(u"select") == 0) child = new CF_select(this);
-  else if (n.CompareNoCase(u"ul") == 0) child = new CF_ul(this);
-  return Adopt(child, a, stopped, mode);
+  static const NamedKind kFamily[] = {
+      {u"dir", &Make<CF_dir>},   {u"dl", &Make<CF_dl>},         {u"menu", &Make<CF_menu>},
+      {u"ol", &Make<CF_ol>},     {u"ruby", &Make<CF_ruby>},     {u"select", &Make<CF_select>},
+      {u"ul", &Make<CF_ul>},
+  };
+  return Adopt(MakeNamed(kFamily, n, this), a, stopped, mode);
 }
 
 CFinder* CFinder::CreateCloseTagOnly(int a) {
   int stopped = 0;
   return Adopt(new CF_closeTagOnly(this), a, stopped, nullptr);
+}
+
+int CFinder::AppendChild(CFinder* child, int stopped, int index, int& pos) {
+  if (!child) {
+    pos = index + 1;
+    return stopped ? -1 : 0;
+  }
+  children.Add(CFinderPtr(child));
+  pos = std::max(child->elem.last + 1, index + 1);
+  return 1;
+}
+
+int CFinder::AppendChildAt(int index, int* mode, int& pos) {
+  int stopped = 0;
+  CFinder* child = CreateChildAt(index, stopped, mode);
+  return AppendChild(child, stopped, index, pos);
 }
 
 // ---- Top-level scan -----------------------------------------------------------------------------
@@ -256,17 +319,9 @@ int ScanTopLevel(CFinder& node, int pos, int* mode) {
     if (found == std::u16string::npos) return 0;
     const int d = static_cast<int>(found);
     if (d == len - 1) return 0;
-    int stopped = 0;
-    CFinder* child = s[found + 1] == u'/' ? node.CreateCloseTagOnly(d)
-                                          : node.CreateChildAt(d, stopped, mode);
-    if (child) {
-      node.children.Add(CTagAnal::CFinderPtr(child));
-      pos = std::max(child->elem.last + 1, d + 1);
-    } else if (stopped) {
-      return -1;
-    } else {
-      pos = d + 1;
-    }
+    const int r = s[found + 1] == u'/' ? node.AppendChild(node.CreateCloseTagOnly(d), 0, d, pos)
+                                       : node.AppendChildAt(d, mode, pos);
+    if (r < 0) return -1;
   }
 }
 
@@ -280,15 +335,8 @@ void ScanWithMode(CFinder& node, int a, int mode) {
   for (;;) {
     const std::size_t found = s.find(u'<', static_cast<std::size_t>(std::max(pos, 0)));
     if (found == std::u16string::npos) return;
-    const int d = static_cast<int>(found);
-    int stopped = 0;
-    CFinder* child = node.CreateChildAt(d, stopped, &mode);
-    if (child) {
-      node.children.Add(CTagAnal::CFinderPtr(child));
-      pos = std::max(child->elem.last + 1, d + 1);
-    } else {
-      pos = d + 1;
-    }
+    // A stopped child is passed over like a missing one.
+    node.AppendChildAt(static_cast<int>(found), &mode, pos);
   }
 }
 
@@ -367,22 +415,15 @@ int CFinder::ChildLoop(int pos, int* mode, bool modeRules) {
     }
     const int g = static_cast<int>(found);
     if (s[found + 1] != u'/') {
-      int stopped = 0;
-      CFinder* child = CreateChildAt(g, stopped, mode);
-      if (child) {
-        children.Add(CTagAnal::CFinderPtr(child));
-        if (modeRules && mode && *mode == 1 && child->name.CompareNoCase(u"head") == 0 &&
-            name.CompareNoCase(u"html") == 0) {
-          elem.last = len - 1;
-          etag.first = etag.last = child->elem.last;
-          horizon = len - 1;
-          return 0;
-        }
-        pos = std::max(child->elem.last + 1, g + 1);
-      } else if (stopped) {
-        return -1;
-      } else {
-        pos = g + 1;
+      const int r = AppendChildAt(g, mode, pos);
+      if (r < 0) return -1;
+      const CFinder* child = r > 0 ? LastChild() : nullptr;
+      if (child && modeRules && mode && *mode == 1 && child->name.CompareNoCase(u"head") == 0 &&
+          name.CompareNoCase(u"html") == 0) {
+        elem.last = len - 1;
+        etag.first = etag.last = child->elem.last;
+        horizon = len - 1;
+        return 0;
       }
       continue;
     }

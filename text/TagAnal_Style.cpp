@@ -28,17 +28,8 @@ int CF_style::Parse(int a, int*) {
 int CF_style::FindExtent(int a) {
   const int len = Length();
   CTagRest rest(Html(), a);
-  const int e = rest.FindLeadingTagEnd();
-  if (e < 0) {
-    SetAllEnds(len - 1);
-    return 0;
-  }
-  if (Html().IsSlashBefore(e) && e > a) {
-    SetAllEnds(e);
-    return 0;
-  }
-  stag.last = e;
-  const std::u16string& s = Text().str();
+  int e = 0;
+  if (!FindStartTagInRest(rest, a, e)) return 0;
   int pos = e;
   for (;;) {
     const int f = Html().FindFrom(pos, u"</");
@@ -56,17 +47,8 @@ int CF_style::FindExtent(int a) {
       horizon = std::max(horizon, std::min(len - 1, f + 7));
       return 0;
     }
-    const int i = Html().SkipBlanks(f + 7);
-    if (i >= len) {
-      elem.last = etag.first = etag.last = len - 1;
-      return 0;
-    }
-    if (s[static_cast<std::size_t>(i)] == u'>') {
-      elem.last = i;
-      etag.first = f;
-      etag.last = i;
-      return 1;
-    }
+    const int closed = CloseAtEndTag(f, 5);
+    if (closed >= 0) return closed;
     pos = f + 1;
   }
 }

@@ -90,6 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{u"<style>p{content:\"</x>\"}</style>", "1:style@0-31 s=0-6 e=24-31"},
         TreeCase{u"<comment><b>x</b></comment>", "6:comment@0-26 s=0-8 e=17-26"},
         TreeCase{u"<xml><a>x</a></xml>", "14:xml@0-18 s=0-4 e=13-18"},
+        // Raw end tags: blanks before the '>', a longer name passed over, the text ending
+        // inside the end tag.
+        TreeCase{u"<script>x</script  >", "2:script@0-19 s=0-7 e=9-19"},
+        TreeCase{u"<script>x</scriptx>y</script>", "2:script@0-28 s=0-7 e=20-28"},
+        TreeCase{u"<style>p{}</style", "1:style@0-16 s=0-6 e=16-16"},
+        TreeCase{u"<comment>x</comment", "6:comment@0-18 s=0-8 e=18-18"},
+        TreeCase{u"<xml>a</xml  >", "14:xml@0-13 s=0-4 e=6-13"},
         TreeCase{u"<html><head></head><body>x</body></html>",
                  "3:html@0-39 s=0-5 e=33-39 {5:head@6-18 s=6-11 e=12-18; "
                  "4:body@19-32 s=19-24 e=26-32}"}));
