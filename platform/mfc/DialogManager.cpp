@@ -98,34 +98,6 @@ bool IsPushButton(HWND hwnd) {
   return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
 
-void PaintCaption(HWND hwnd) {
-  DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-  if ((style & WS_CAPTION) != WS_CAPTION) return;
-  RECT window{}, client{};
-  GetWindowRect(hwnd, &window);
-  GetClientRect(hwnd, &client);
-  POINT origin{0, 0};
-  ClientToScreen(hwnd, &origin);
-  int border = GetSystemMetrics(SM_CXDLGFRAME);
-  int captionBottom = origin.y - window.top;
-  int captionTop = std::max(border, captionBottom - GetSystemMetrics(SM_CYCAPTION));
-  if (captionBottom <= captionTop) return;
-  HDC dc = GetWindowDC(hwnd);
-  if (!dc) return;
-  RECT bar{border, captionTop, window.right - window.left - border, captionBottom};
-  FillRect(dc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
-  std::u16string title(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, u'\0');
-  title.resize(static_cast<size_t>(GetWindowTextW(hwnd, title.data(), static_cast<int>(title.size()))));
-  DialogData* data = DataOf(hwnd);
-  HGDIOBJ old = data && data->font ? SelectObject(dc, data->font) : nullptr;
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-  RECT text{bar.left + 4, bar.top, bar.right - 4, bar.bottom};
-  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-  if (old) SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-}
-
 }  // namespace
 
 SIZE GetDialogTemplateBaseUnits(const DialogTemplate& dialog) {
@@ -308,16 +280,6 @@ LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       GetClientRect(hwnd, &client);
       FillRect(dc, &client, brush);
       return 1;
-    }
-    case WM_NCPAINT: {
-      LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
-      PaintCaption(hwnd);
-      return result;
-    }
-    case WM_SETTEXT: {
-      LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
-      PaintCaption(hwnd);
-      return result;
     }
     case WM_CLOSE: {
       HWND cancel = GetDlgItem(hwnd, IDCANCEL);

@@ -13,7 +13,6 @@ class CCmdTarget;
 using AFX_PMSG = void (CCmdTarget::*)();
 
 // Messages private to the class library.
-constexpr UINT WM_CTLCOLOR = 0x0019;  // every WM_CTLCOLORxxx, as handlers see them
 constexpr UINT WM_SETMESSAGESTRING = 0x0362;
 constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
 constexpr UINT WM_INITIALUPDATE = 0x0364;
@@ -58,7 +57,7 @@ enum AfxSig : UINT_PTR {
   AfxSig_v_u_u_wnd,     // void (UINT, UINT, CScrollBar*) scrolling
   AfxSig_v_wnd_pt,      // void (CWnd*, CPoint)           WM_CONTEXTMENU
   AfxSig_v_u_wnd_b,     // void (UINT, CWnd*, BOOL)       WM_ACTIVATE
-  AfxSig_v_u_prect,     // void (UINT, LPRECT)            WM_MOVING
+  AfxSig_v_u_prect,     // void (UINT, LPRECT)            WM_MOVING, WM_SIZING
   AfxSig_v_menu_u_b,    // void (CMenu*, UINT, BOOL)      WM_INITMENUPOPUP
   AfxSig_v_menu,        // void (CMenu*)                  WM_INITMENU
   AfxSig_l_pt,          // LRESULT (CPoint)               WM_NCHITTEST
@@ -238,6 +237,7 @@ To AfxPmsgCast(From handler) {
 #define ON_WM_CONTEXTMENU() AFX_ON_WM(WM_CONTEXTMENU, AfxSig_v_wnd_pt, void (CWnd::*)(CWnd*, CPoint), OnContextMenu)
 #define ON_WM_ACTIVATE() AFX_ON_WM(WM_ACTIVATE, AfxSig_v_u_wnd_b, void (CWnd::*)(UINT, CWnd*, BOOL), OnActivate)
 #define ON_WM_MOVING() AFX_ON_WM(WM_MOVING, AfxSig_v_u_prect, void (CWnd::*)(UINT, LPRECT), OnMoving)
+#define ON_WM_SIZING() AFX_ON_WM(WM_SIZING, AfxSig_v_u_prect, void (CWnd::*)(UINT, LPRECT), OnSizing)
 #define ON_WM_INITMENU() AFX_ON_WM(WM_INITMENU, AfxSig_v_menu, void (CWnd::*)(CMenu*), OnInitMenu)
 #define ON_WM_INITMENUPOPUP() AFX_ON_WM(WM_INITMENUPOPUP, AfxSig_v_menu_u_b, void (CWnd::*)(CMenu*, UINT, BOOL), OnInitMenuPopup)
 #define ON_WM_NCHITTEST() AFX_ON_WM(WM_NCHITTEST, AfxSig_l_pt, LRESULT (CWnd::*)(CPoint), OnNcHitTest)

@@ -215,6 +215,7 @@ class CWnd : public CCmdTarget {
   void OnContextMenu(CWnd* wnd, CPoint point);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnMoving(UINT side, LPRECT rect);
+  void OnSizing(UINT side, LPRECT rect);
   void OnInitMenu(CMenu* menu);
   void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   LRESULT OnNcHitTest(CPoint point);

@@ -1,5 +1,6 @@
 // What a window does with the messages its procedure leaves to the system.
 #include <algorithm>
+#include <string>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Input.h"
@@ -44,10 +45,30 @@ HBRUSH BackgroundBrush(HWND hwnd) {
   return brush;
 }
 
+// The caption bar of a window that draws its own (a captioned child: top-level windows are
+// captioned by the display): the band between the frame edge and the client area, with the
+// window text in the window's own font.
+void PaintCaption(HWND hwnd, HDC dc, const RECT& outer, const RECT& client, const std::u16string& title) {
+  // The frame edge is as wide on every side.
+  const int edge = client.left;
+  const RECT bar{edge, edge, outer.right - edge, client.top};
+  if (bar.bottom <= bar.top || bar.right <= bar.left) return;
+  FillRect(dc, &bar, GetSysColorBrush(COLOR_ACTIVECAPTION));
+  HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+  RECT text{bar.left + 4, bar.top, bar.right - 4, bar.bottom};
+  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (old) SelectObject(dc, old);
+}
+
 void PaintFrame(HWND hwnd) {
   RECT outer{};
   RECT client{};
   DWORD style = 0, exStyle = 0;
+  std::u16string title;
   {
     Guard guard(Lock());
     Window* w = FindLocked(hwnd);
@@ -56,6 +77,7 @@ void PaintFrame(HWND hwnd) {
     client = w->client;
     style = w->style;
     exStyle = w->exStyle;
+    title = w->text;
   }
   if (client.left == 0 && client.top == 0 && client.right == outer.right &&
       client.bottom == outer.bottom)
@@ -81,6 +103,7 @@ void PaintFrame(HWND hwnd) {
     line = RECT{line.left + 1, line.top + 1, line.right - 1, line.bottom - 1};
     FrameRect(dc, &line, GetSysColorBrush(COLOR_3DDKSHADOW));
   }
+  if ((style & WS_CAPTION) == WS_CAPTION) PaintCaption(hwnd, dc, outer, client, title);
   ReleaseDC(hwnd, dc);
 }
 
@@ -136,6 +159,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETTEXT:
       StoreText(hwnd, reinterpret_cast<LPCWSTR>(lParam));
+      // A caption shows the new text at once.
+      if ((GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION) PaintFrame(hwnd);
       return TRUE;
     case WM_GETTEXT: return CopyText(hwnd, wParam, reinterpret_cast<LPWSTR>(lParam));
     case WM_GETTEXTLENGTH: {
@@ -161,6 +186,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT: PaintFrame(hwnd); return 0;
     case WM_NCHITTEST: return HitTest(hwnd, lParam);
     case WM_NCACTIVATE: return TRUE;
+    case WM_SIZING: return TRUE;
     case WM_SETCURSOR: {
       if (HWND parent = ParentOfChild(hwnd))
         if (SendMessageW(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;

@@ -71,7 +71,8 @@ LRESULT ShapePaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Register(const char16_t* name, WNDPROC proc, HBRUSH background) {
-  WNDCLASSEXW wc{sizeof wc};
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
   wc.lpfnWndProc = proc;
   wc.hbrBackground = background;
   wc.lpszClassName = name;

@@ -71,7 +71,8 @@ LRESULT FillProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 TEST(HeadlessDisplay, CapturesAChildOutOfItsTopLevelSurface) {
   CHeadlessDisplay* display = InstallHeadlessDisplay();
-  WNDCLASSEXW wc{sizeof wc};
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
   wc.lpfnWndProc = FillProc;
   wc.lpszClassName = u"QvFill";
   RegisterClassExW(&wc);
