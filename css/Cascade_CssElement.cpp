@@ -1,5 +1,6 @@
 // The declaration list and the inline and runtime styles of page elements.
 #include "css/Cascade.h"
+#include "css/InlineStyleText.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComVariant.h"
@@ -21,16 +22,17 @@ void AppendStyleText(CCascade::css& list, IHTMLStyle* style) {
   list.Parse(text.ToString().GetString());
 }
 
-// Replaces the element's whole inline style with the text; a font-family declaration is
-// taken out and set on its own after the rest.
-void ApplyStyleText(IHTMLElement* element, const CString& text) {
+}  // namespace
+
+void WriteInlineStyleText(IHTMLElement* element, LPCWSTR text) {
   CComPtr<IHTMLStyle> style = InlineStyleOf(element);
   if (!style) return;
+  const CString whole(text ? text : u"");
   CCascade::css list;
-  list.Parse(text.GetString());
+  list.Parse(whole.GetString());
   const int family = list.FindProperty(u"font-family");
   if (family < 0) {
-    style->put_cssText(CComBSTR(text));
+    style->put_cssText(CComBSTR(whole));
     return;
   }
   const CString value = list[family].value;
@@ -40,8 +42,6 @@ void ApplyStyleText(IHTMLElement* element, const CString& text) {
   style->put_cssText(CComBSTR(rest));
   style->put_fontFamily(CComBSTR(value));
 }
-
-}  // namespace
 
 void CCascade::css::ReadInlineStyle(IHTMLElement* element) {
   AppendStyleText(*this, InlineStyleOf(element));
@@ -83,7 +83,7 @@ void CCascade::css::ApplyToElementStyle(IHTMLElement* element) const {
 void CCascade::css::WriteInlineStyle(IHTMLElement* element) const {
   CString text;
   Format(text);
-  ApplyStyleText(element, text);
+  WriteInlineStyleText(element, text.GetString());
 }
 
 void CCascade::css::ClearElementStyle(IHTMLElement* element) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "css/InlineStyleText.h"
 #include "element/ElementPtr.h"
 #include "element/EngineText.h"
 #include "text/HtmlStr.h"
@@ -74,21 +75,7 @@ CString& CElementPtr::GetStyleText(CString& text) const {
   return text;
 }
 
-void CElementPtr::ApplyStyleText(LPCWSTR text) const {
-  CComPtr<IHTMLStyle> style = InlineStyle();
-  if (!style) return;
-  CString rest(text);
-  CString family;
-  if (SplitFontFamily(rest, family)) {
-    CComBSTR css(rest);
-    style->put_cssText(css);
-    CComBSTR font(family);
-    style->put_fontFamily(font);
-    return;
-  }
-  CComBSTR css(rest);
-  style->put_cssText(css);
-}
+void CElementPtr::ApplyStyleText(LPCWSTR text) const { WriteInlineStyleText(m_element, text); }
 
 BOOL CElementPtr::SplitFontFamily(CString& text, CString& family) {
   CHtmlStr buffer(text.GetString());
