@@ -94,6 +94,7 @@ class Document final : public Node, public IHTMLDocument2 {
   HRESULT getElementsByTagName(BSTR name, IHTMLElementCollection** p) override;
   HRESULT normalize() override;
   HRESULT get_selection(IHTMLSelectionObject** p) override;
+  HRESULT getSelection(IHTMLSelection** p) override;
   HRESULT get_styleSheets(IHTMLStyleSheetsCollection** p) override;
   HRESULT createStyleSheet(BSTR href, LONG index, IHTMLStyleSheet** p) override;
   HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) override;

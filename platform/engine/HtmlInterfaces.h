@@ -15,6 +15,7 @@ struct IHTMLCurrentStyle;
 struct IHTMLStyleSheet;
 struct IHTMLStyleSheetsCollection;
 struct IHTMLSelectionObject;
+struct IHTMLSelection;
 struct IHTMLRect;
 struct IHTMLRectCollection;
 
@@ -213,6 +214,8 @@ struct IHTMLDocument2 : IDispatch {
   virtual HRESULT normalize() = 0;
   // The document's one selection object (MarkupInterfaces.h).
   virtual HRESULT get_selection(IHTMLSelectionObject** p) = 0;
+  // The same selection through the W3C selection API (MarkupInterfaces.h).
+  virtual HRESULT getSelection(IHTMLSelection** p) = 0;
   // The page's style sheets in document order.
   virtual HRESULT get_styleSheets(IHTMLStyleSheetsCollection** p) = 0;
   // A new sheet: a LINK element for an href, else an empty STYLE element, put into

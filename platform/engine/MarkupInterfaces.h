@@ -233,6 +233,61 @@ struct IHTMLSelectionObject : IDispatch {
   ~IHTMLSelectionObject() = default;
 };
 
+// The document's selection as the W3C selection API sees it: the same selection
+// that IHTMLSelectionObject reports. It holds one range at most.
+struct IHTMLSelection : IDispatch {
+  // Makes a DOM range of this document the selection when there is none yet.
+  virtual HRESULT addRange(IDispatch* range) = 0;
+  virtual HRESULT removeAllRanges() = 0;
+
+ protected:
+  ~IHTMLSelection() = default;
+};
+
+// A control selection: the selected elements (the engine selects one at a time).
+struct IHTMLControlRange : IDispatch {
+  virtual HRESULT get_length(LONG* p) = 0;
+  virtual HRESULT item(LONG index, IHTMLElement** p) = 0;
+
+ protected:
+  ~IHTMLControlRange() = default;
+};
+
+// A piece of a selection between two places of the markup.
+struct ISegment : IUnknown {
+  virtual HRESULT GetPointers(IMarkupPointer* start, IMarkupPointer* end) = 0;
+
+ protected:
+  ~ISegment() = default;
+};
+
+// The segment of a selected element.
+struct IElementSegment : ISegment {
+  virtual HRESULT GetElement(IHTMLElement** element) = 0;
+
+ protected:
+  ~IElementSegment() = default;
+};
+
+// Walks the segments of a selection, from the first.
+struct ISegmentListIterator : IUnknown {
+  virtual HRESULT Current(ISegment** segment) = 0;  // E_FAIL past the last
+  virtual HRESULT First() = 0;
+  virtual HRESULT IsDone() = 0;  // S_OK past the last, else S_FALSE
+  virtual HRESULT Advance() = 0;
+
+ protected:
+  ~ISegmentListIterator() = default;
+};
+
+// The segments of a selection: a control range answers it.
+struct ISegmentList : IUnknown {
+  virtual HRESULT CreateIterator(ISegmentListIterator** iterator) = 0;
+
+ protected:
+  ~ISegmentList() = default;
+};
+
 // A hook of the editing chain: designers see each event before the engine's
 // default handling, the latest added first.
 struct IHTMLEditDesigner : IUnknown {
@@ -280,6 +335,12 @@ extern const IID IID_IHTMLEditDesigner;
 extern const IID IID_IHTMLEditServices;
 extern const IID IID_IHTMLEditServices2;
 extern const IID IID_IHTMLBodyElement;
+extern const IID IID_IHTMLSelection;
+extern const IID IID_IHTMLControlRange;
+extern const IID IID_ISegment;
+extern const IID IID_IElementSegment;
+extern const IID IID_ISegmentListIterator;
+extern const IID IID_ISegmentList;
 // The service through which a document hands out its edit services.
 extern const GUID SID_SHTMLEditServices;
 
@@ -294,3 +355,9 @@ QV_INTERFACE_ID(IHTMLSelectionObject, IID_IHTMLSelectionObject);
 QV_INTERFACE_ID(IHTMLEditDesigner, IID_IHTMLEditDesigner);
 QV_INTERFACE_ID(IHTMLEditServices, IID_IHTMLEditServices);
 QV_INTERFACE_ID(IHTMLBodyElement, IID_IHTMLBodyElement);
+QV_INTERFACE_ID(IHTMLSelection, IID_IHTMLSelection);
+QV_INTERFACE_ID(IHTMLControlRange, IID_IHTMLControlRange);
+QV_INTERFACE_ID(ISegment, IID_ISegment);
+QV_INTERFACE_ID(IElementSegment, IID_IElementSegment);
+QV_INTERFACE_ID(ISegmentListIterator, IID_ISegmentListIterator);
+QV_INTERFACE_ID(ISegmentList, IID_ISegmentList);
