@@ -109,6 +109,9 @@ class CMildCss::CAreaDic::CArea : public CObject {
   void CommentsFrom(int index, CString& out) const;
   void Head(int index, CString& out) const;
   void SelectorTextBefore(int index, CString& out) const;
+  // The rows of the children of the kinds taken, each with this region's head as its first
+  // text; nothing when this region has no block.
+  void NestedRowTexts(CStrArray& rows, int index, bool (*takes)(int kind));
   static bool IsSignificant(const CArea* a) { return a->kind != kOther && a->kind != kComment; }
 };
 

@@ -106,13 +106,13 @@ void Dic::C_sRule::GetRowTexts(CStrArray& rows, int index) {
   AddRow(rows, CString(), selectorText, block, comments);
 }
 
-void Dic::C_sMedia::GetRowTexts(CStrArray& rows, int index) {
+void CArea::NestedRowTexts(CStrArray& rows, int index, bool (*takes)(int kind)) {
   if (FindCharIn(u'{', start, end) < 0) return;
   CString head;
   Head(index, head);
   for (INT_PTR i = 0; i < children.GetSize(); ++i) {
     CArea* child = children[i].Get();
-    if (child->kind != kRule && child->kind != kPage && child->kind != kKeyframes) continue;
+    if (!takes(child->kind)) continue;
     CStrArray childRows;
     child->GetRowTexts(childRows, static_cast<int>(i));
     if (childRows.IsEmpty()) continue;
@@ -121,19 +121,12 @@ void Dic::C_sMedia::GetRowTexts(CStrArray& rows, int index) {
   }
 }
 
+void Dic::C_sMedia::GetRowTexts(CStrArray& rows, int index) {
+  NestedRowTexts(rows, index, [](int k) { return k == kRule || k == kPage || k == kKeyframes; });
+}
+
 void Dic::C_sKeyframes::GetRowTexts(CStrArray& rows, int index) {
-  if (FindCharIn(u'{', start, end) < 0) return;
-  CString head;
-  Head(index, head);
-  for (INT_PTR i = 0; i < children.GetSize(); ++i) {
-    CArea* child = children[i].Get();
-    if (child->kind != kRule) continue;
-    CStrArray childRows;
-    child->GetRowTexts(childRows, static_cast<int>(i));
-    if (childRows.IsEmpty()) continue;
-    childRows[0] = head;
-    rows.Append(childRows);
-  }
+  NestedRowTexts(rows, index, [](int k) { return k == kRule; });
 }
 
 void Dic::C_sPage::GetRowTexts(CStrArray& rows, int index) {
