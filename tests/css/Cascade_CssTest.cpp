@@ -11,6 +11,7 @@
 #include "platform/com/ComVariant.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/StyleInterfaces.h"
+#include "tests/text/CssTextTestUtil.h"
 #include "text/StrArray.h"
 
 namespace {
@@ -35,11 +36,7 @@ std::u16string Formatted(const CCascade::css& list) {
   return out.str();
 }
 
-std::vector<std::u16string> V(const CStrArray& a) {
-  std::vector<std::u16string> out;
-  for (const CString& s : a) out.push_back(s.str());
-  return out;
-}
+using csstext_test::V;
 
 struct ParseCase {
   const char16_t* text;

@@ -8,6 +8,7 @@
 
 #include "css/Cascade.h"
 #include "css/TagAnalCssAdapter.h"
+#include "tests/text/CssTextTestUtil.h"
 #include "text/CssTextServices.h"
 #include "text/DesignDocumentSource.h"
 #include "text/HtmlStr.h"
@@ -16,11 +17,7 @@
 
 namespace {
 
-std::vector<std::u16string> V(const CStrArray& a) {
-  std::vector<std::u16string> out;
-  for (const CString& s : a) out.push_back(s.str());
-  return out;
-}
+using csstext_test::V;
 
 class CssTextServicesTest : public ::testing::Test {
  protected:
@@ -46,21 +43,11 @@ TEST_F(CssTextServicesTest, ColourValuesOfColourProperties) {
 }
 
 TEST_F(CssTextServicesTest, SplitOutsideBracketsAndQuotes) {
-  struct {
-    const char16_t* text;
-    const char16_t* separators;
-    std::vector<std::u16string> pieces;
-  } cases[] = {
+  csstext_test::ExpectSplits({
       {u"rgb(1, 2, 3) 4px", u" ", {u"rgb(1, 2, 3)", u"4px"}},
       {u"'a, b', \"c, d\", e", u",", {u"'a, b'", u" \"c, d\"", u" e"}},
       {u"1px 2px  ", u" ", {u"1px", u"2px", u""}},
-  };
-  for (const auto& c : cases) {
-    CHtmlStr text(c.text);
-    CStrArray pieces;
-    text.SplitOutsideBrackets(c.separators, pieces);
-    EXPECT_EQ(V(pieces), c.pieces) << CString(c.text).ToUtf8();
-  }
+  });
 }
 
 TEST_F(CssTextServicesTest, FunctionCallWithItsClosingBracket) {

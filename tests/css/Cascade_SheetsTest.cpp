@@ -13,6 +13,7 @@
 #include "platform/com/ComVariant.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/StyleInterfaces.h"
+#include "tests/text/CssTextTestUtil.h"
 #include "text/IntArray.h"
 #include "text/StrArray.h"
 
@@ -79,11 +80,7 @@ std::vector<int> Numbers(const cascades& list, IHTMLElement* element) {
   return out;
 }
 
-std::vector<std::u16string> V(const CStrArray& a) {
-  std::vector<std::u16string> out;
-  for (const CString& s : a) out.push_back(s.str());
-  return out;
-}
+using csstext_test::V;
 
 class StyleSheetModel : public ::testing::Test {
  protected:

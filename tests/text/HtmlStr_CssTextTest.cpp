@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/text/CssTextTestUtil.h"
 #include "text/CssTextServices.h"
 #include "text/HtmlStr.h"
 #include "text/IntArray.h"
@@ -12,11 +13,7 @@ namespace {
 
 std::u16string S(const CHtmlStr& h) { return h.GetText().str(); }
 
-std::vector<std::u16string> V(const CStrArray& a) {
-  std::vector<std::u16string> out;
-  for (const CString& s : a) out.push_back(s.str());
-  return out;
-}
+using csstext_test::V;
 
 // A small stand-in for the CSS toolkit: brackets and quotes paired at the top level, and
 // declarations split at every ';' and the first ':'.
@@ -164,24 +161,14 @@ TEST(CssTextLines, RemoveEmptyDeclarations) {
 }
 
 TEST_F(CssText, SplitOutsideBrackets) {
-  struct {
-    const char16_t* text;
-    const char16_t* separators;
-    std::vector<std::u16string> pieces;
-  } cases[] = {
+  csstext_test::ExpectSplits({
       {u"rgb(1, 2, 3) 4px", u" ", {u"rgb(1, 2, 3)", u"4px"}},
       {u"'a, b', c", u",", {u"'a, b'", u" c"}},
       {u"  a  b", u" ", {u"", u"a", u"b"}},
       {u"a b  ", u" ", {u"a", u"b", u""}},
       {u"", u" ", {u""}},
       {u"url(x y) , red", u" ,", {u"url(x y)", u"red"}},
-  };
-  for (const auto& c : cases) {
-    CHtmlStr text(c.text);
-    CStrArray pieces;
-    text.SplitOutsideBrackets(c.separators, pieces);
-    EXPECT_EQ(V(pieces), c.pieces) << CString(c.text).ToUtf8();
-  }
+  });
 }
 
 TEST_F(CssText, SplitStyleDeclarationsAddsEachPairOnce) {
