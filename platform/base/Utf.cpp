@@ -78,18 +78,27 @@ std::u16string Utf8ToUtf16(std::string_view in) {
   return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view in) {
+std::string Utf16ToUtf8(std::u16string_view in) { return Utf16ToUtf8(in, nullptr); }
+
+std::string Utf16ToUtf8(std::u16string_view in, std::vector<int>* offsets) {
   std::string out;
   out.reserve(in.size());
+  if (offsets) {
+    offsets->clear();
+    offsets->reserve(in.size() + 1);
+  }
   for (std::size_t i = 0; i < in.size(); ++i) {
+    if (offsets) offsets->push_back(static_cast<int>(out.size()));
     char32_t c = in[i];
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
       ++i;
+      if (offsets) offsets->push_back(static_cast<int>(out.size()));
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = 0xFFFD;
     }
     AppendUtf8(out, c);
   }
+  if (offsets) offsets->push_back(static_cast<int>(out.size()));
   return out;
 }

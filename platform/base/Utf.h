@@ -3,6 +3,10 @@
 // Malformed input becomes U+FFFD; nothing throws.
 #include <string>
 #include <string_view>
+#include <vector>
 
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
+// The same, with the byte offset where each UTF-16 index starts (utf16.size() + 1 entries, the
+// last being the length; both halves of a surrogate pair start where the pair does).
+std::string Utf16ToUtf8(std::u16string_view utf16, std::vector<int>* offsets);

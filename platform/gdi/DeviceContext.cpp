@@ -288,60 +288,51 @@ HGDIOBJ GetCurrentObject(HDC handle, UINT type) {
 
 // ---- colours and modes ----
 
-COLORREF SetTextColor(HDC handle, COLORREF color) {
+namespace {
+
+// A colour or mode of the DC replaced by `value`, answering the previous one, or `failure` for
+// a stale handle.
+template <class T>
+T ExchangeState(HDC handle, T GdiDcState::*field, T value, T failure) {
   auto dc = GdiFindDC(handle);
-  if (!dc) return CLR_INVALID;
-  return std::exchange(dc->MutableState().textColor, color & 0x00FFFFFF);
+  return dc ? std::exchange(dc->MutableState().*field, value) : failure;
 }
 
-COLORREF GetTextColor(HDC handle) {
+template <class T>
+T ReadState(HDC handle, T GdiDcState::*field, T failure) {
   auto dc = GdiFindDC(handle);
-  return dc ? dc->State().textColor : CLR_INVALID;
+  return dc ? dc->State().*field : failure;
 }
+
+}  // namespace
+
+COLORREF SetTextColor(HDC handle, COLORREF color) {
+  return ExchangeState(handle, &GdiDcState::textColor, color & 0x00FFFFFF, CLR_INVALID);
+}
+COLORREF GetTextColor(HDC handle) { return ReadState(handle, &GdiDcState::textColor, CLR_INVALID); }
 
 COLORREF SetBkColor(HDC handle, COLORREF color) {
-  auto dc = GdiFindDC(handle);
-  if (!dc) return CLR_INVALID;
-  return std::exchange(dc->MutableState().bkColor, color & 0x00FFFFFF);
+  return ExchangeState(handle, &GdiDcState::bkColor, color & 0x00FFFFFF, CLR_INVALID);
 }
-
-COLORREF GetBkColor(HDC handle) {
-  auto dc = GdiFindDC(handle);
-  return dc ? dc->State().bkColor : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC handle) { return ReadState(handle, &GdiDcState::bkColor, CLR_INVALID); }
 
 int SetBkMode(HDC handle, int mode) {
-  auto dc = GdiFindDC(handle);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  return std::exchange(dc->MutableState().bkMode, mode);
+  if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+  return ExchangeState(handle, &GdiDcState::bkMode, mode, 0);
 }
-
-int GetBkMode(HDC handle) {
-  auto dc = GdiFindDC(handle);
-  return dc ? dc->State().bkMode : 0;
-}
+int GetBkMode(HDC handle) { return ReadState(handle, &GdiDcState::bkMode, 0); }
 
 int SetPolyFillMode(HDC handle, int mode) {
-  auto dc = GdiFindDC(handle);
-  if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
-  return std::exchange(dc->MutableState().polyFillMode, mode);
+  if (mode != ALTERNATE && mode != WINDING) return 0;
+  return ExchangeState(handle, &GdiDcState::polyFillMode, mode, 0);
 }
-
-int GetPolyFillMode(HDC handle) {
-  auto dc = GdiFindDC(handle);
-  return dc ? dc->State().polyFillMode : 0;
-}
+int GetPolyFillMode(HDC handle) { return ReadState(handle, &GdiDcState::polyFillMode, 0); }
 
 int SetStretchBltMode(HDC handle, int mode) {
-  auto dc = GdiFindDC(handle);
-  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  return std::exchange(dc->MutableState().stretchMode, mode);
+  if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  return ExchangeState(handle, &GdiDcState::stretchMode, mode, 0);
 }
-
-int GetStretchBltMode(HDC handle) {
-  auto dc = GdiFindDC(handle);
-  return dc ? dc->State().stretchMode : 0;
-}
+int GetStretchBltMode(HDC handle) { return ReadState(handle, &GdiDcState::stretchMode, 0); }
 
 // ---- coordinates ----
 

@@ -71,6 +71,37 @@ Frame OutlineFrame(const CGdiPen* pen, int left, int top, int right, int bottom)
   return Frame{left + inset, top + inset, right - inset, bottom - inset};
 }
 
+// The start of every shape call: the DC and its cairo context, with the box normalised.
+// `cr` is null when nothing is to be drawn; `answer` is then the call's result.
+struct Shape {
+  std::shared_ptr<CDeviceContext> dc;
+  cairo_t* cr = nullptr;
+  BOOL answer = FALSE;
+};
+
+Shape BeginShape(HDC handle, int& left, int& top, int& right, int& bottom) {
+  Shape shape;
+  shape.dc = GdiFindDC(handle);
+  if (!shape.dc) return shape;
+  cairo_t* cr = shape.dc->Prepare();
+  if (!cr) return shape;
+  Normalize(left, top, right, bottom);
+  shape.answer = TRUE;
+  if (right - left >= 1 && bottom - top >= 1) shape.cr = cr;
+  return shape;
+}
+
+// A shape within the pen's frame of the box: filled with the brush, then outlined.
+template <class AddPath>
+BOOL FillAndOutline(HDC handle, int left, int top, int right, int bottom, AddPath addPath) {
+  const Shape shape = BeginShape(handle, left, top, right, bottom);
+  if (!shape.cr) return shape.answer;
+  addPath(shape.cr, OutlineFrame(shape.dc->State().pen.get(), left, top, right, bottom));
+  GdiFillPath(shape.cr, *shape.dc, true);
+  GdiStrokePath(shape.cr, *shape.dc);
+  return TRUE;
+}
+
 }  // namespace
 
 // ---- painting helpers shared with the text and blit code ----
@@ -260,12 +291,10 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
 }
 
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
-  auto dc = GdiFindDC(handle);
-  if (!dc) return FALSE;
-  cairo_t* cr = dc->Prepare();
-  if (!cr) return FALSE;
-  Normalize(left, top, right, bottom);
-  if (right - left < 1 || bottom - top < 1) return TRUE;
+  const Shape shape = BeginShape(handle, left, top, right, bottom);
+  if (!shape.cr) return shape.answer;
+  cairo_t* cr = shape.cr;
+  CDeviceContext* dc = shape.dc.get();
   const int pen = dc->State().pen ? dc->State().pen->Width() : 1;
   const RECT cut = GdiCutToDevice(*dc, RECT{left, top, right, bottom}, 16 + pen);
   left = cut.left, top = cut.top, right = cut.right, bottom = cut.bottom;
@@ -281,33 +310,17 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
 }
 
 BOOL RoundRect(HDC handle, int left, int top, int right, int bottom, int width, int height) {
-  auto dc = GdiFindDC(handle);
-  if (!dc) return FALSE;
-  cairo_t* cr = dc->Prepare();
-  if (!cr) return FALSE;
-  Normalize(left, top, right, bottom);
-  if (right - left < 1 || bottom - top < 1) return TRUE;
-  const Frame f = OutlineFrame(dc->State().pen.get(), left, top, right, bottom);
   const double rx = std::abs(static_cast<double>(width)) / 2.0;
   const double ry = std::abs(static_cast<double>(height)) / 2.0;
-  AddRoundRect(cr, f.x0, f.y0, f.x1, f.y1, rx, ry);
-  GdiFillPath(cr, *dc, true);
-  GdiStrokePath(cr, *dc);
-  return TRUE;
+  return FillAndOutline(handle, left, top, right, bottom, [&](cairo_t* cr, const Frame& f) {
+    AddRoundRect(cr, f.x0, f.y0, f.x1, f.y1, rx, ry);
+  });
 }
 
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
-  auto dc = GdiFindDC(handle);
-  if (!dc) return FALSE;
-  cairo_t* cr = dc->Prepare();
-  if (!cr) return FALSE;
-  Normalize(left, top, right, bottom);
-  if (right - left < 1 || bottom - top < 1) return TRUE;
-  const Frame f = OutlineFrame(dc->State().pen.get(), left, top, right, bottom);
-  AddEllipse(cr, (f.x0 + f.x1) / 2, (f.y0 + f.y1) / 2, (f.x1 - f.x0) / 2, (f.y1 - f.y0) / 2);
-  GdiFillPath(cr, *dc, true);
-  GdiStrokePath(cr, *dc);
-  return TRUE;
+  return FillAndOutline(handle, left, top, right, bottom, [](cairo_t* cr, const Frame& f) {
+    AddEllipse(cr, (f.x0 + f.x1) / 2, (f.y0 + f.y1) / 2, (f.x1 - f.x0) / 2, (f.y1 - f.y0) / 2);
+  });
 }
 
 // ---- rectangle fills with a given brush ----

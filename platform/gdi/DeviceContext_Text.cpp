@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Utf.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiFont.h"
@@ -24,42 +25,11 @@ struct Utf8Text {
   std::vector<int> offsets;
 };
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 Utf8Text ToUtf8(std::u16string_view text) {
   Utf8Text result;
-  result.offsets.reserve(text.size() + 1);
-  for (size_t i = 0; i < text.size(); ++i) {
-    result.offsets.push_back(static_cast<int>(result.bytes.size()));
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-      result.offsets.push_back(static_cast<int>(result.bytes.size()));
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    } else if (c == 0) {
-      c = u' ';
-    }
-    AppendUtf8(result.bytes, c);
-  }
-  result.offsets.push_back(static_cast<int>(result.bytes.size()));
+  result.bytes = Utf16ToUtf8(text, &result.offsets);
+  // pango takes NUL for the end of the text.
+  std::replace(result.bytes.begin(), result.bytes.end(), '\0', ' ');
   return result;
 }
 
