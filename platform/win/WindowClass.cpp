@@ -1,6 +1,7 @@
 // Window classes: registration, lookup by name (case-insensitive) or atom, class data.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/base/CharClass.h"
 #include "platform/win/Error.h"
@@ -22,6 +23,20 @@ bool SameName(const std::u16string& a, const char16_t* b) {
     if (!b[i] || CharFoldCase(a[i]) != CharFoldCase(b[i])) return false;
   }
   return b[i] == 0;
+}
+
+// A class field replaced by a value of SetClassLongPtr, answering the previous value.
+template <class T>
+ULONG_PTR Replace(T& field, LONG_PTR value) {
+  ULONG_PTR old;
+  if constexpr (std::is_pointer_v<T>) {
+    old = reinterpret_cast<ULONG_PTR>(field);
+    field = reinterpret_cast<T>(value);
+  } else {
+    old = static_cast<ULONG_PTR>(field);
+    field = static_cast<T>(value);
+  }
+  return old;
 }
 
 }  // namespace
@@ -206,30 +221,12 @@ ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     return old;
   }
   switch (index) {
-    case GCLP_HBRBACKGROUND:
-      old = reinterpret_cast<ULONG_PTR>(cls.background);
-      cls.background = reinterpret_cast<HBRUSH>(value);
-      return old;
-    case GCLP_HCURSOR:
-      old = reinterpret_cast<ULONG_PTR>(cls.cursor);
-      cls.cursor = reinterpret_cast<HCURSOR>(value);
-      return old;
-    case GCLP_HICON:
-      old = reinterpret_cast<ULONG_PTR>(cls.icon);
-      cls.icon = reinterpret_cast<HICON>(value);
-      return old;
-    case GCLP_HICONSM:
-      old = reinterpret_cast<ULONG_PTR>(cls.iconSmall);
-      cls.iconSmall = reinterpret_cast<HICON>(value);
-      return old;
-    case GCL_STYLE:
-      old = cls.style;
-      cls.style = static_cast<UINT>(value);
-      return old;
-    case GCLP_WNDPROC:
-      old = reinterpret_cast<ULONG_PTR>(cls.proc);
-      cls.proc = reinterpret_cast<WNDPROC>(value);
-      return old;
+    case GCLP_HBRBACKGROUND: return Replace(cls.background, value);
+    case GCLP_HCURSOR: return Replace(cls.cursor, value);
+    case GCLP_HICON: return Replace(cls.icon, value);
+    case GCLP_HICONSM: return Replace(cls.iconSmall, value);
+    case GCL_STYLE: return Replace(cls.style, value);
+    case GCLP_WNDPROC: return Replace(cls.proc, value);
     default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
   }
 }

@@ -85,27 +85,26 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
+namespace {
+
+// Moves the point by the window's client origin on the screen, `direction` times (1: client
+// to screen, -1: screen to client).
+BOOL MoveByClientOrigin(HWND hwnd, LPPOINT point, int direction) {
   if (!point) return FALSE;
   Guard guard(Lock());
   Window* w = FindLocked(hwnd, true);
   if (!w) return FALSE;
   POINT origin = ClientOriginOnScreenLocked(*w);
-  point->x += origin.x;
-  point->y += origin.y;
+  point->x += direction * origin.x;
+  point->y += direction * origin.y;
   return TRUE;
 }
 
-BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
-  if (!point) return FALSE;
-  Guard guard(Lock());
-  Window* w = FindLocked(hwnd, true);
-  if (!w) return FALSE;
-  POINT origin = ClientOriginOnScreenLocked(*w);
-  point->x -= origin.x;
-  point->y -= origin.y;
-  return TRUE;
-}
+}  // namespace
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) { return MoveByClientOrigin(hwnd, point, 1); }
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) { return MoveByClientOrigin(hwnd, point, -1); }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   Guard guard(Lock());
