@@ -40,6 +40,27 @@ HBRUSH ParentBrush(HWND hwnd, HDC dc, UINT ctlColorMessage) {
 HFONT StoredFont(HWND hwnd) { return static_cast<HFONT>(GetPropW(hwnd, kFontProperty)); }
 void StoreFont(HWND hwnd, HFONT font) { SetPropW(hwnd, kFontProperty, font); }
 
+LRESULT FontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(StoredFont(hwnd));
+  StoreFont(hwnd, reinterpret_cast<HFONT>(wParam));
+  if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+  return 0;
+}
+
+ControlPaint::ControlPaint(HWND hwnd) : m_hwnd(hwnd) {
+  dc = BeginPaint(hwnd, &m_ps);
+  if (!dc) return;
+  GetClientRect(hwnd, &client);
+  style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  if (HFONT font = StoredFont(hwnd)) m_oldFont = SelectObject(dc, font);
+}
+
+ControlPaint::~ControlPaint() {
+  if (!dc) return;
+  if (m_oldFont) SelectObject(dc, m_oldFont);
+  EndPaint(m_hwnd, &m_ps);
+}
+
 std::u16string TextOf(HWND hwnd) {
   int length = GetWindowTextLengthW(hwnd);
   std::u16string text(static_cast<size_t>(length) + 1, u'\0');

@@ -63,18 +63,15 @@ void Click(HWND hwnd) {
 }
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  if (!dc) return;
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  ControlPaint paint(hwnd);
+  if (!paint.dc) return;
+  HDC dc = paint.dc;
+  RECT client = paint.client;
+  const DWORD style = paint.style;
   DWORD kind = style & BS_TYPEMASK;
   UINT state = State(hwnd);
   bool enabled = IsWindowEnabled(hwnd) != FALSE;
   bool push = !IsCheckKind(kind) && kind != BS_GROUPBOX;
-  HFONT font = StoredFont(hwnd);
-  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
   HBRUSH background = ParentBrush(hwnd, dc, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
   if (kind != BS_OWNERDRAW) FillRect(dc, &client, background);
   SetBkMode(dc, TRANSPARENT);
@@ -154,8 +151,6 @@ void Paint(HWND hwnd) {
       DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_LEFT | DT_SINGLELINE);
     }
   }
-  if (oldFont) SelectObject(dc, oldFont);
-  EndPaint(hwnd, &ps);
 }
 
 bool Inside(HWND hwnd, LPARAM lParam) {
@@ -176,11 +171,8 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // painted with the face
     case WM_SETFONT:
-      StoreFont(hwnd, reinterpret_cast<HFONT>(wParam));
-      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(StoredFont(hwnd));
+      return FontMessage(hwnd, message, wParam, lParam);
     case WM_SETTEXT: {
       LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);

@@ -52,16 +52,13 @@ void Replace(HWND hwnd, EditState& s, std::u16string insert) {
 }
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  if (!dc) return;
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DWORD style = Style(hwnd);
+  ControlPaint paint(hwnd);
+  if (!paint.dc) return;
+  HDC dc = paint.dc;
+  RECT client = paint.client;
+  const DWORD style = paint.style;
   bool enabled = IsWindowEnabled(hwnd) != FALSE;
   bool readOnly = (style & ES_READONLY) != 0;
-  HFONT font = StoredFont(hwnd);
-  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
   HBRUSH background =
       ParentBrush(hwnd, dc, (readOnly || !enabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
   FillRect(dc, &client, background);
@@ -87,8 +84,6 @@ void Paint(HWND hwnd) {
     if ((style & 3) == ES_RIGHT) format |= DT_RIGHT;
   }
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
-  if (oldFont) SelectObject(dc, oldFont);
-  EndPaint(hwnd, &ps);
 }
 
 bool Typable(HWND hwnd, char16_t ch) {
@@ -115,11 +110,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFONT:
-      StoreFont(hwnd, reinterpret_cast<HFONT>(wParam));
-      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(StoredFont(hwnd));
+      return FontMessage(hwnd, message, wParam, lParam);
     case WM_SETTEXT: {
       // A changed text is announced like a typed one.
       LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);

@@ -11,15 +11,12 @@ namespace {
 constexpr char16_t kImageProperty[] = u"QvStaticImage";
 
 void Paint(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(hwnd, &ps);
-  if (!dc) return;
-  RECT client;
-  GetClientRect(hwnd, &client);
-  DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  ControlPaint paint(hwnd);
+  if (!paint.dc) return;
+  HDC dc = paint.dc;
+  RECT client = paint.client;
+  const DWORD style = paint.style;
   DWORD kind = style & SS_TYPEMASK;
-  HFONT font = StoredFont(hwnd);
-  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
   HBRUSH background = ParentBrush(hwnd, dc, WM_CTLCOLORSTATIC);
   switch (kind) {
     case SS_BLACKRECT: FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOWFRAME)); break;
@@ -77,8 +74,6 @@ void Paint(HWND hwnd) {
     }
   }
   if (style & SS_SUNKEN) FrameRect(dc, &client, GetSysColorBrush(COLOR_BTNSHADOW));
-  if (oldFont) SelectObject(dc, oldFont);
-  EndPaint(hwnd, &ps);
 }
 
 }  // namespace
@@ -91,11 +86,8 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFONT:
-      StoreFont(hwnd, reinterpret_cast<HFONT>(wParam));
-      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(StoredFont(hwnd));
+      return FontMessage(hwnd, message, wParam, lParam);
     case WM_SETTEXT:
     case WM_ENABLE: {
       LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);

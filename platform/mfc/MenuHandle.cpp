@@ -168,6 +168,22 @@ HMENU Build(const std::vector<MenuItemTemplate>& items, bool popup) {
 
 constexpr char16_t kMenuProperty[] = u"QvMenuBar";
 
+// Puts `item` before the item at `position` (lock held); an unknown command appends, as the
+// platform does.
+void InsertLocked(HMENU handle, Menu& menu, UINT position, bool byPosition, Item item) {
+  if (byPosition) {
+    size_t at = std::min<size_t>(position, menu.items.size());
+    menu.items.insert(menu.items.begin() + static_cast<long>(at), std::move(item));
+    return;
+  }
+  Place place;
+  if (!Locate(handle, position, false, place)) {
+    menu.items.push_back(std::move(item));
+    return;
+  }
+  place.menu->items.insert(place.menu->items.begin() + static_cast<long>(place.index), std::move(item));
+}
+
 }  // namespace
 
 HMENU CreateMenu() { return NewMenu(false); }
@@ -207,19 +223,7 @@ BOOL InsertMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR idNewItem, LP
   Menu* menu = Get(handle);
   Item item;
   if (!menu || !MakeItem(flags, idNewItem, newItem, item)) return FALSE;
-  if (flags & MF_BYPOSITION) {
-    size_t at = std::min<size_t>(position, menu->items.size());
-    menu->items.insert(menu->items.begin() + static_cast<long>(at), std::move(item));
-    return TRUE;
-  }
-  Place place;
-  if (!Locate(handle, position, false, place)) {
-    // An unknown command appends, as the platform does.
-    menu->items.push_back(std::move(item));
-    return TRUE;
-  }
-  place.menu->items.insert(place.menu->items.begin() + static_cast<long>(place.index),
-                           std::move(item));
+  InsertLocked(handle, *menu, position, (flags & MF_BYPOSITION) != 0, std::move(item));
   return TRUE;
 }
 
@@ -417,18 +421,7 @@ BOOL InsertMenuItemW(HMENU handle, UINT position, BOOL byPosition, LPCMENUITEMIN
   if (!menu) return FALSE;
   Item item;
   if (!ApplyInfo(item, info)) return FALSE;
-  if (byPosition) {
-    size_t at = std::min<size_t>(position, menu->items.size());
-    menu->items.insert(menu->items.begin() + static_cast<long>(at), std::move(item));
-    return TRUE;
-  }
-  Place place;
-  if (!Locate(handle, position, false, place)) {
-    menu->items.push_back(std::move(item));
-    return TRUE;
-  }
-  place.menu->items.insert(place.menu->items.begin() + static_cast<long>(place.index),
-                           std::move(item));
+  InsertLocked(handle, *menu, position, byPosition != FALSE, std::move(item));
   return TRUE;
 }
 
