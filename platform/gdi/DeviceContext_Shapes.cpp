@@ -334,37 +334,53 @@ std::shared_ptr<CGdiBrush> ResolveBrush(HBRUSH handle) {
   return CGdiHandleTable::Get().FindAs<CGdiBrush>(handle, GdiKind::Brush);
 }
 
+// The start of the calls that paint a rectangle with a given brush: the DC, the brush and the
+// rectangle cut to what can show. `cr` is null when nothing is to be drawn; `answer` is then
+// the call's result.
+struct BrushRect {
+  std::shared_ptr<CDeviceContext> dc;
+  std::shared_ptr<CGdiBrush> brush;
+  RECT rect{};
+  cairo_t* cr = nullptr;
+  int answer = 0;
+};
+
+BrushRect BeginBrushRect(HDC handle, const RECT* given, HBRUSH brushHandle) {
+  BrushRect paint;
+  paint.dc = GdiFindDC(handle);
+  paint.brush = ResolveBrush(brushHandle);
+  if (!paint.dc || !given || !paint.brush) return paint;
+  paint.rect = GdiCutToDevice(*paint.dc, GdiClampRect(*given), 16);
+  cairo_t* cr = paint.dc->Prepare();
+  if (!cr) return paint;
+  paint.answer = 1;
+  if (paint.rect.right > paint.rect.left && paint.rect.bottom > paint.rect.top) paint.cr = cr;
+  return paint;
+}
+
 }  // namespace
 
 int FillRect(HDC handle, const RECT* given, HBRUSH brushHandle) {
-  auto dc = GdiFindDC(handle);
-  auto brush = ResolveBrush(brushHandle);
-  if (!dc || !given || !brush) return 0;
-  const RECT clamped = GdiCutToDevice(*dc, GdiClampRect(*given), 16);
-  const RECT* rect = &clamped;
-  cairo_t* cr = dc->Prepare();
-  if (!cr) return 0;
-  if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
+  const BrushRect paint = BeginBrushRect(handle, given, brushHandle);
+  cairo_t* cr = paint.cr;
+  if (!cr) return paint.answer;
+  const RECT* rect = &paint.rect;
   cairo_rectangle(cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
-  if (GdiSetBrushSource(cr, *dc, *brush)) cairo_fill(cr);
+  if (GdiSetBrushSource(cr, *paint.dc, *paint.brush)) cairo_fill(cr);
   cairo_new_path(cr);
   return 1;
 }
 
 int FrameRect(HDC handle, const RECT* given, HBRUSH brushHandle) {
-  auto dc = GdiFindDC(handle);
-  auto brush = ResolveBrush(brushHandle);
-  if (!dc || !given || !brush) return 0;
-  const RECT clamped = GdiCutToDevice(*dc, GdiClampRect(*given), 16);
-  const RECT* rect = &clamped;
-  cairo_t* cr = dc->Prepare();
-  if (!cr) return 0;
-  if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
+  const BrushRect paint = BeginBrushRect(handle, given, brushHandle);
+  cairo_t* cr = paint.cr;
+  if (!cr) return paint.answer;
+  const RECT* rect = &paint.rect;
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
   cairo_rectangle(cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
   if (rect->right - rect->left > 2 && rect->bottom - rect->top > 2)
     cairo_rectangle(cr, rect->left + 1, rect->top + 1, rect->right - rect->left - 2, rect->bottom - rect->top - 2);
-  if (GdiSetBrushSource(cr, *dc, *brush)) cairo_fill(cr);
+  if (GdiSetBrushSource(cr, *paint.dc, *paint.brush)) cairo_fill(cr);
   cairo_new_path(cr);
   return 1;
 }
