@@ -297,8 +297,15 @@ class CTagAnal {
     int CloseAtEndTag(int f, int nameLength);
     // Whether the text at g is "</" and this node's own name, ended there.
     bool IsOwnEndTagAt(int g) const;
+    // The construct starts at a; false when the analysis is to stop before it (the stop
+    // position is then set).
+    bool BeginAt(int a);
     bool AtDepthLimit() const { return depth >= kMaxDepth; }
     void SetAllEnds(int index);
+    // The text offsets of the children from o: the text from before up to the first child,
+    // each child, the text between children and, when tail is set, the text after the last
+    // child up to after. The offset after all of it.
+    int ComputeChildTextOffsets(int o, int before, bool tail, int after);
   };
 
   // ---- Construct classes (text/TagAnalConstructs.h) -----------------------------------------

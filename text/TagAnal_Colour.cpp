@@ -10,37 +10,29 @@ using CFinder = CTagAnal::CFinder;
 
 // ---- Text offsets -------------------------------------------------------------------------------
 
+int CFinder::ComputeChildTextOffsets(int o, int before, bool tail, int after) {
+  o += GetText(before, ChildAt(0)->elem.first - 1).GetLength();
+  const INT_PTR n = ChildCount();
+  for (INT_PTR k = 0; k < n; ++k) {
+    CFinder* c = ChildAt(k);
+    c->textRange.first = o;
+    o = c->ComputeTextOffsets();
+    if (k + 1 < n) o += GetText(c->elem.last + 1, ChildAt(k + 1)->elem.first - 1).GetLength();
+  }
+  if (tail) o += GetText(LastChild()->elem.last + 1, after).GetLength();
+  return o;
+}
+
 void CFinder::ComputeDocumentTextOffsets() {
   textRange.first = 0;
-  int o = 0;
-  if (!HasChildren()) {
-    o += GetText(0, elem.last).GetLength();
-  } else {
-    o += GetText(0, ChildAt(0)->elem.first - 1).GetLength();
-    const INT_PTR n = ChildCount();
-    for (INT_PTR k = 0; k < n; ++k) {
-      CFinder* c = ChildAt(k);
-      c->textRange.first = o;
-      o = c->ComputeTextOffsets();
-      if (k + 1 < n) o += GetText(c->elem.last + 1, ChildAt(k + 1)->elem.first - 1).GetLength();
-    }
-    o += GetText(LastChild()->elem.last + 1, elem.last).GetLength();
-  }
-  textRange.last = o;
+  textRange.last = HasChildren() ? ComputeChildTextOffsets(0, 0, true, elem.last)
+                                 : GetText(0, elem.last).GetLength();
 }
 
 int CFinder::ComputeTextOffsets() {
   int o = textRange.first;
   if (HasChildren()) {
-    o += GetText(stag.last + 1, ChildAt(0)->elem.first - 1).GetLength();
-    const INT_PTR n = ChildCount();
-    for (INT_PTR k = 0; k < n; ++k) {
-      CFinder* c = ChildAt(k);
-      c->textRange.first = o;
-      o = c->ComputeTextOffsets();
-      if (k + 1 < n) o += GetText(c->elem.last + 1, ChildAt(k + 1)->elem.first - 1).GetLength();
-    }
-    if (etag.first >= 0) o += GetText(LastChild()->elem.last + 1, etag.first - 1).GetLength();
+    o = ComputeChildTextOffsets(o, stag.last + 1, etag.first >= 0, etag.first - 1);
   } else if (etag.first >= 0) {
     o += GetText(stag.last + 1, etag.first - 1).GetLength();
   }

@@ -59,12 +59,8 @@ CTagAnal::CF_closeTagOnly::CF_closeTagOnly(CFinder* p) : CFinder(p) { type = 17;
 // ---- Comments, declarations, processing instructions --------------------------------------------
 
 int CTagAnal::CF_comment::Parse(int a, int*) {
-  elem.first = stag.first = a;
   elem.last = Length() - 1;
-  if (ShouldStop()) {
-    StopHere();
-    return -1;
-  }
+  if (!BeginAt(a)) return -1;
   const int c = FindStr(*this, u"-->", a);
   if (c < 0) {
     elem.last = stag.last = Length() - 1;
@@ -75,11 +71,7 @@ int CTagAnal::CF_comment::Parse(int a, int*) {
 }
 
 int CTagAnal::CF_PI::Parse(int a, int* mode) {
-  elem.first = stag.first = a;
-  if (ShouldStop()) {
-    StopHere();
-    return -1;
-  }
+  if (!BeginAt(a)) return -1;
   const int c = FindChar(*this, u'>', a);
   if (c < 0) {
     SetAllEnds(Length() - 1);
@@ -121,11 +113,7 @@ int CTagAnal::CF_PI::Loop(int pos, int* mode, int closedAnswer) {
 }
 
 int CTagAnal::CF_question::Parse(int a, int*) {
-  elem.first = stag.first = a;
-  if (ShouldStop()) {
-    StopHere();
-    return -1;
-  }
+  if (!BeginAt(a)) return -1;
   const int c = FindChar(*this, u'>', a);
   if (c < 0) {
     elem.last = stag.last = Length() - 1;
@@ -153,20 +141,12 @@ int ParseToUnquotedGt(CFinder& f, int a) {
 }  // namespace
 
 int CTagAnal::CF_DTD::Parse(int a, int*) {
-  elem.first = stag.first = a;
-  if (ShouldStop()) {
-    StopHere();
-    return -1;
-  }
+  if (!BeginAt(a)) return -1;
   return ParseToUnquotedGt(*this, a);
 }
 
 int CTagAnal::CF_type2::Parse(int a, int*) {
-  elem.first = stag.first = a;
-  if (ShouldStop()) {
-    StopHere();
-    return -1;
-  }
+  if (!BeginAt(a)) return -1;
   name = GetConstructName(a);
   return ParseToUnquotedGt(*this, a);
 }
@@ -198,11 +178,7 @@ int CTagAnal::CF_type1::Parse(int a, int* mode) {
 }
 
 int CTagAnal::CF_others::Parse(int a, int* mode) {
-  elem.first = stag.first = a;
-  if (ShouldStop()) {
-    StopHere();
-    return -1;
-  }
+  if (!BeginAt(a)) return -1;
   name = GetConstructName(a);
   int e = 0;
   if (!FindStartTag(a, e)) return 0;
@@ -217,11 +193,7 @@ int CTagAnal::CF_type3::IsClosedBy(const CString& other) const {
 }
 
 int CTagAnal::CF_type3::Parse(int a, int* mode) {
-  elem.first = stag.first = a;
-  if (ShouldStop()) {
-    StopHere();
-    return -1;
-  }
+  if (!BeginAt(a)) return -1;
   int e = 0;
   if (!FindStartTag(a, e)) return 0;
   if (AtDepthLimit()) {
@@ -278,11 +250,7 @@ int CTagAnal::CF_type3::Loop(int pos, int* mode, bool continuing) {
 // ---- Script, comment element, xml ---------------------------------------------------------------
 
 int CTagAnal::CF_script::Parse(int a, int*) {
-  elem.first = stag.first = a;
-  if (ShouldStop()) {
-    StopHere();
-    return -1;
-  }
+  if (!BeginAt(a)) return -1;
   CTagRest rest(Html(), a);
   int e = 0;
   if (!FindStartTagInRest(rest, a, e)) return 0;
@@ -302,11 +270,7 @@ int CTagAnal::CF_script::Parse(int a, int*) {
 }
 
 int CTagAnal::CF_htmlcomment::Parse(int a, int*) {
-  elem.first = stag.first = a;
-  if (ShouldStop()) {
-    StopHere();
-    return -1;
-  }
+  if (!BeginAt(a)) return -1;
   int e = 0;
   if (!FindStartTag(a, e)) return 0;
   int pos = e;

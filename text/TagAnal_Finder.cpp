@@ -72,6 +72,13 @@ int CFinder::GetEndTagRule(LPCWSTR tagName) const {
 
 int CFinder::ShouldStop() { return anal && anal->IsCancelled() ? 1 : 0; }
 void CFinder::StopHere() { anal->stopPos = elem.first - 1; }
+
+bool CFinder::BeginAt(int a) {
+  elem.first = stag.first = a;
+  if (!ShouldStop()) return true;
+  StopHere();
+  return false;
+}
 void CFinder::SetStopPos(int index) { anal->stopPos = index; }
 int CFinder::GetStopPos() const { return anal->stopPos; }
 
@@ -195,38 +202,44 @@ CFinder* Adopt(CFinder* child, int a, int& stopped, int* mode) {
   return child;
 }
 
+template <class T>
+CFinder* Make(CFinder* parent) {
+  return new T(parent);
+}
+
+struct NamedKind {
+  const char16_t* name;
+  CFinder* (*make)(CFinder* parent);
+  bool exact = false;  // the name must match in case too
+};
+
+// The class of the name among a family of constructs, the first match in table order; null
+// for another name.
+template <std::size_t N>
+CFinder* MakeNamed(const NamedKind (&family)[N], const CString& name, CFinder* parent) {
+  for (const NamedKind& kind : family)
+    if (kind.exact ? name == kind.name : name.CompareNoCase(kind.name) == 0)
+      return kind.make(parent);
+  return nullptr;
+}
+
 }  // namespace
 
 CFinder* CFinder::CreateChildAt(int a, int& stopped, int* mode) {
+  // Names that make their own construct whatever the tag dictionary says.
+  static const NamedKind kConstructs[] = {
+      {u"!--[", &Make<CF_PI>, true},    {u"!", &Make<CF_comment>, true},
+      {u"?", &Make<CF_question>, true}, {u"!doctype", &Make<CF_DTD>, true},
+      {u"style", &Make<CF_style>},      {u"script", &Make<CF_script>},
+      {u"html", &Make<CF_html>},        {u"body", &Make<CF_body>},
+      {u"head", &Make<CF_head>},        {u"comment", &Make<CF_htmlcomment>},
+      {u"xml", &Make<CF_xml>},          {u"![", &Make<CF_cdata>},
+  };
   stopped = 0;
   CString n = GetConstructName(a);
   n.Trim();
-  CFinder* child = nullptr;
-  if (n == u"!--[") {
-    child = new CF_PI(this);
-  } else if (n == u"!") {
-    child = new CF_comment(this);
-  } else if (n == u"?") {
-    child = new CF_question(this);
-  } else if (n == u"!doctype") {
-    child = new CF_DTD(this);
-  } else if (n.CompareNoCase(u"style") == 0) {
-    child = new CF_style(this);
-  } else if (n.CompareNoCase(u"script") == 0) {
-    child = new CF_script(this);
-  } else if (n.CompareNoCase(u"html") == 0) {
-    child = new CF_html(this);
-  } else if (n.CompareNoCase(u"body") == 0) {
-    child = new CF_body(this);
-  } else if (n.CompareNoCase(u"head") == 0) {
-    child = new CF_head(this);
-  } else if (n.CompareNoCase(u"comment") == 0) {
-    child = new CF_htmlcomment(this);
-  } else if (n.CompareNoCase(u"xml") == 0) {
-    child = new CF_xml(this);
-  } else if (n.CompareNoCase(u"![") == 0) {
-    child = new CF_cdata(this);
-  } else {
+  CFinder* child = MakeNamed(kConstructs, n, this);
+  if (!child) {
     const int rule = GetEndTagRule(n.GetString());
     if (rule == 2) {
       child = n.CompareNoCase(u"br") == 0 ? static_cast<CFinder*>(new CF_br(this))
@@ -243,28 +256,6 @@ CFinder* CFinder::CreateChildAt(int a, int& stopped, int* mode) {
   }
   return Adopt(child, a, stopped, mode);
 }
-
-namespace {
-
-template <class T>
-CFinder* Make(CFinder* parent) {
-  return new T(parent);
-}
-
-struct NamedKind {
-  const char16_t* name;
-  CFinder* (*make)(CFinder* parent);
-};
-
-// The class of the name among a family of constructs (ignoring case); null for another name.
-template <std::size_t N>
-CFinder* MakeNamed(const NamedKind (&family)[N], const CString& name, CFinder* parent) {
-  for (const NamedKind& kind : family)
-    if (name.CompareNoCase(kind.name) == 0) return kind.make(parent);
-  return nullptr;
-}
-
-}  // namespace
 
 CFinder* CFinder::CreateType3Child(const CString& n, int a, int& stopped, int* mode) {
   static const NamedKind kFamily[] = {
@@ -373,11 +364,7 @@ int CFinder::ParseChildren(int a) {
 // ---- Element rule -------------------------------------------------------------------------------
 
 int CFinder::ParseElement(int a, int* mode) {
-  elem.first = stag.first = a;
-  if (ShouldStop()) {
-    StopHere();
-    return -1;
-  }
+  if (!BeginAt(a)) return -1;
   const int len = Length();
   int e = 0;
   if (!FindStartTag(a, e)) return 0;

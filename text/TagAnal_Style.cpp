@@ -9,11 +9,7 @@
 using CF_style = CTagAnal::CF_style;
 
 int CF_style::Parse(int a, int*) {
-  elem.first = stag.first = a;
-  if (ShouldStop()) {
-    StopHere();
-    return -1;
-  }
+  if (!BeginAt(a)) return -1;
   FindExtent(a);
   EnsureCssParser();
   if (!css) return 0;

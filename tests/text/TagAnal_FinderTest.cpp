@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{u"<?xml version='1.0'?>", "9:?@0-20 s=0-20 e=-1--1"},
         TreeCase{u"<?pi a='>'?>", "9:?@0-8 s=0-8 e=-1--1"},
         TreeCase{u"<!DOCTYPE html PUBLIC \"a>b\">", "10:DTD@0-27 s=0-27 e=-1--1"},
+        // Only the exact "!doctype" that a "<!" gives makes a declaration.
+        TreeCase{u"<\u3000!DOCTYPE x>", "15:!DOCTYPE@0-12 s=0-12 e=12-12"},
         TreeCase{u"a<![CDATA[x<y]]>b", "16:@1-15 s=1-15 e=15-15"},
         TreeCase{u"</div>", "17:div@0-5 s=0-0 e=0-5"},
         TreeCase{u"<br>", "18:br@0-3 s=0-3 e=-1--1"},

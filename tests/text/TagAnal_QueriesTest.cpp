@@ -126,6 +126,17 @@ TEST(TagAnalTexts, OffsetsAndPositionTriples) {
   EXPECT_EQ(div->ChildAt(0)->textRange.first, 1);
   EXPECT_EQ(div->ChildAt(0)->textRange.last, 2);
 
+  // Text around the elements at the top level; an element without an end tag adds nothing.
+  anal.AnalyzeText(u"x<div>a<b>c</b>d</div>y<br>z", 0);
+  anal.root.ComputeDocumentTextOffsets();
+  const auto range = [](const CTagAnal::CFinder* n) {
+    return std::to_string(n->textRange.first) + "-" + std::to_string(n->textRange.last);
+  };
+  EXPECT_EQ(range(&anal.root), "0-6");
+  EXPECT_EQ(range(anal.root.ChildAt(0)), "1-4");
+  EXPECT_EQ(range(anal.root.ChildAt(0)->ChildAt(0)), "2-3");
+  EXPECT_EQ(range(anal.root.ChildAt(1)), "5-5");
+
   anal.AnalyzeText(u"<p><i id=x7>ab</i>cd</p>", 0);
   anal.root.ComputeDocumentTextOffsets();
   int inside = -1, before = -1, delta = 3;
