@@ -107,6 +107,9 @@ class CMildCss::CAreaDic::CArea : public CObject {
   void OwnTextWithoutComments(CString& out) const;
   void CollectCommentTexts(CString& out) const;
   void CommentsFrom(int index, CString& out) const;
+  // Where the head of the region at index of its parent begins: after the previous sibling
+  // that is not other text.
+  int HeadStart(int index) const;
   void Head(int index, CString& out) const;
   void SelectorTextBefore(int index, CString& out) const;
   // The rows of the children of the kinds taken, each with this region's head as its first

@@ -70,15 +70,16 @@ void CArea::CommentsFrom(int index, CString& out) const {
   }
 }
 
-void CArea::Head(int index, CString& out) const {
-  out.Empty();
-  int from = 0;
+int CArea::HeadStart(int index) const {
   if (parent)
     for (int j = index - 1; j >= 0; --j)
-      if (parent->children[j]->kind != kOther) {
-        from = parent->children[j]->end + 1;
-        break;
-      }
+      if (parent->children[j]->kind != kOther) return parent->children[j]->end + 1;
+  return 0;
+}
+
+void CArea::Head(int index, CString& out) const {
+  out.Empty();
+  const int from = HeadStart(index);
   const int brace = FindCharIn(u'{', start, end);
   const int to = brace >= 0 ? brace - 1 : end;
   if (to >= from) out = m_dic->Text().GetText().Mid(from, to - from + 1);
@@ -133,13 +134,7 @@ void Dic::C_sPage::GetRowTexts(CStrArray& rows, int index) {
   if (FindCharIn(u'{', start, end) < 0) return;
   // The head runs from after the previous region that is not other text up to the block,
   // or, without a block, up to the next significant region.
-  int from = 0;
-  if (parent)
-    for (int j = index - 1; j >= 0; --j)
-      if (parent->children[j]->kind != kOther) {
-        from = parent->children[j]->end + 1;
-        break;
-      }
+  const int from = HeadStart(index);
   const int blockIndex = FindBlockChildFrom(0);
   int to = -1;
   CString block;
