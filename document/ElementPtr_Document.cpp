@@ -22,32 +22,33 @@ int CElementPtr::NodeHasTag(const CDOMNode& node, LPCWSTR name) {
   return element.IsTag(name);
 }
 
-void CElementPtr::FindLastChildBefore(CMarkupPtr& pointer, CElementPtr& child) const {
+namespace {
+
+// The first child element, counted from the first or from the last, that passes the test.
+template <class Test>
+void FindChild(const CElementPtr& parent, bool fromLast, CElementPtr& child, Test&& passes) {
   CElementPtrA children;
-  GetChildren(children);
-  for (INT_PTR i = children.GetSize() - 1; i >= 0; --i)
-    if (pointer.IsAtOrAfterElementEnd(children[i].m_element)) {
-      child.m_element = children[i].m_element.p;
+  parent.GetChildren(children);
+  const INT_PTR count = children.GetSize();
+  for (INT_PTR k = 0; k < count; ++k) {
+    const CElementPtr& c = children[fromLast ? count - 1 - k : k];
+    if (passes(c.m_element.p)) {
+      child.m_element = c.m_element.p;
       return;
     }
+  }
+}
+
+}  // namespace
+
+void CElementPtr::FindLastChildBefore(CMarkupPtr& pointer, CElementPtr& child) const {
+  FindChild(*this, true, child, [&](IHTMLElement* c) { return pointer.IsAtOrAfterElementEnd(c); });
 }
 
 void CElementPtr::FindFirstChildAfter(CMarkupPtr& pointer, CElementPtr& child) const {
-  CElementPtrA children;
-  GetChildren(children);
-  for (const CElementPtr& c : children)
-    if (pointer.IsAtOrBeforeElementStart(c.m_element)) {
-      child.m_element = c.m_element.p;
-      return;
-    }
+  FindChild(*this, false, child, [&](IHTMLElement* c) { return pointer.IsAtOrBeforeElementStart(c); });
 }
 
 void CElementPtr::FindChildContaining(CMarkupPtr& pointer, CElementPtr& child) const {
-  CElementPtrA children;
-  GetChildren(children);
-  for (const CElementPtr& c : children)
-    if (pointer.IsWithinElement(c.m_element)) {
-      child.m_element = c.m_element.p;
-      return;
-    }
+  FindChild(*this, false, child, [&](IHTMLElement* c) { return pointer.IsWithinElement(c); });
 }

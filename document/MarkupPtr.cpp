@@ -225,33 +225,39 @@ BOOL CMarkupPtr::IsRightOf(const CMarkupPtr& other) const {
   return result ? TRUE : FALSE;
 }
 
+namespace {
+
+// A second pointer in the document of the first, placed at one edge of the element; false
+// when it cannot be made or placed there.
+bool PlaceAtEdge(const CMarkupPtr& self, IHTMLElement* element, ELEMENT_ADJACENCY edge, CMarkupPtr& out) {
+  if (!self.m_pointer || !element) return false;
+  if (out.CreateInSameDocument(self) != S_OK || !out.m_pointer) return false;
+  return SUCCEEDED(out.m_pointer->MoveAdjacentToElement(element, edge));
+}
+
+}  // namespace
+
 BOOL CMarkupPtr::IsAtOrBeforeElementStart(IHTMLElement* element) const {
-  if (!m_pointer || !element) return FALSE;
   CMarkupPtr edge;
-  if (edge.CreateInSameDocument(*this) != S_OK || !edge.m_pointer) return FALSE;
-  if (FAILED(edge.m_pointer->MoveAdjacentToElement(element, ELEM_ADJ_BeforeBegin))) return FALSE;
+  if (!PlaceAtEdge(*this, element, ELEM_ADJ_BeforeBegin, edge)) return FALSE;
   BOOL result = FALSE;
   m_pointer->IsLeftOfOrEqualTo(edge.m_pointer, &result);
   return result ? TRUE : FALSE;
 }
 
 BOOL CMarkupPtr::IsAtOrAfterElementEnd(IHTMLElement* element) const {
-  if (!m_pointer || !element) return FALSE;
   CMarkupPtr edge;
-  if (edge.CreateInSameDocument(*this) != S_OK || !edge.m_pointer) return FALSE;
-  if (FAILED(edge.m_pointer->MoveAdjacentToElement(element, ELEM_ADJ_AfterEnd))) return FALSE;
+  if (!PlaceAtEdge(*this, element, ELEM_ADJ_AfterEnd, edge)) return FALSE;
   BOOL result = FALSE;
   m_pointer->IsRightOfOrEqualTo(edge.m_pointer, &result);
   return result ? TRUE : FALSE;
 }
 
 BOOL CMarkupPtr::IsWithinElement(IHTMLElement* element) const {
-  if (!m_pointer || !element) return FALSE;
   CMarkupPtr before;
   CMarkupPtr after;
-  if (before.CreateInSameDocument(*this) != S_OK || after.CreateInSameDocument(*this) != S_OK) return FALSE;
-  if (FAILED(before.m_pointer->MoveAdjacentToElement(element, ELEM_ADJ_BeforeBegin)) ||
-      FAILED(after.m_pointer->MoveAdjacentToElement(element, ELEM_ADJ_AfterEnd)))
+  if (!PlaceAtEdge(*this, element, ELEM_ADJ_BeforeBegin, before) ||
+      !PlaceAtEdge(*this, element, ELEM_ADJ_AfterEnd, after))
     return FALSE;
   return before.IsLeftOf(*this) && after.IsRightOf(*this) ? TRUE : FALSE;
 }

@@ -185,54 +185,93 @@ int CMarkupPtr::LocateCountRight(int count) const {
 
 // ---- Counting and moving ------------------------------------------------------------------------
 
-int CMarkupPtr::CountCharsTo(const CMarkupPtr& target, unsigned& blanks, int acc) {
+namespace {
+
+// What a walk counts: the visible characters (the currency of positions between the
+// views) or every character but the control characters in tags. Text runs count their
+// visible characters or all of theirs.
+struct Measure {
+  bool visibleOnly;
+  int (CMarkupPtr::*elementRight)() const;
+  int (CMarkupPtr::*startTagRight)() const;
+  int (CMarkupPtr::*endTagOfScope)() const;
+  // 1 the count ends in the start tag, 2 in the content, 3 in the end tag, 4 beyond.
+  int (CMarkupPtr::*locateRight)(int) const;
+  // Over as many counted characters of the text run to the right.
+  int (CMarkupPtr::*moveOverText)(LONG);
+};
+
+constexpr Measure kVisible{true,
+                           &CMarkupPtr::GetVisibleLengthRight,
+                           &CMarkupPtr::GetStartTagVisibleLengthRight,
+                           &CMarkupPtr::GetEndTagVisibleLengthOfScope,
+                           &CMarkupPtr::LocateVisibleCountRight,
+                           &CMarkupPtr::MoveRightNonBlank};
+constexpr Measure kAll{false,
+                       &CMarkupPtr::GetOuterLengthRight,
+                       &CMarkupPtr::GetStartTagLengthRight,
+                       &CMarkupPtr::GetEndTagLengthOfScope,
+                       &CMarkupPtr::LocateCountRight,
+                       &CMarkupPtr::MoveRight};
+
+int TextCountRight(const CMarkupPtr& p, const Measure& m) {
+  return m.visibleOnly ? p.CountNonBlankRight() : static_cast<int>(p.GetTextLengthRight());
+}
+
+// Counts from the pointer up to the target, moving the pointer there; blanks is the number
+// of blanks passed since the last counted character of the run the target lies in.
+int CountTo(CMarkupPtr& p, const CMarkupPtr& target, unsigned& blanks, int acc, const Measure& m) {
   for (;;) {
     blanks = 0;
-    if (!IsLeftOf(target)) return acc;
-    switch (GetContextRight()) {
+    if (!p.IsLeftOf(target)) return acc;
+    switch (p.GetContextRight()) {
       case CONTEXT_TYPE_None:
         return acc;
       case CONTEXT_TYPE_Text: {
-        const int k = CountNonBlankRight();
+        const int k = TextCountRight(p, m);
         int left = k;
-        LONG length = GetTextLengthRight();
+        LONG length = p.GetTextLengthRight();
         for (;;) {
-          if (!IsLeftOf(target)) return acc + k - left;
+          if (!p.IsLeftOf(target)) return acc + k - left;
           if (length == 0) break;
-          const CString next = GetCharRight();
-          const WCHAR ch = next.IsEmpty() ? 0 : next[0];
-          if (ch == 0x20 || ch == 0xA0) {
-            ++blanks;
-          } else if (ch >= 0x20) {
-            blanks = 0;
+          if (!m.visibleOnly) {
             --left;
+          } else {
+            const CString next = p.GetCharRight();
+            const WCHAR ch = next.IsEmpty() ? 0 : next[0];
+            if (ch == 0x20 || ch == 0xA0) {
+              ++blanks;
+            } else if (ch >= 0x20) {
+              blanks = 0;
+              --left;
+            }
           }
           --length;
-          if (FAILED(MoveRight(1))) return kWalkFailed;
+          if (FAILED(p.MoveRight(1))) return kWalkFailed;
         }
         acc += k;
         break;
       }
       case CONTEXT_TYPE_EnterScope: {
-        const bool whole = IsElementRightBefore(target);
-        const int length = whole ? GetVisibleLengthRight() : GetStartTagVisibleLengthRight();
+        const bool whole = p.IsElementRightBefore(target);
+        const int length = whole ? (p.*m.elementRight)() : (p.*m.startTagRight)();
         if (length < 0) return kWalkFailed;
         acc += length;
-        if (FAILED(whole ? SkipElementRight() : EnterElementRight())) return kWalkFailed;
+        if (FAILED(whole ? p.SkipElementRight() : p.EnterElementRight())) return kWalkFailed;
         break;
       }
       case CONTEXT_TYPE_ExitScope: {
-        const int length = GetEndTagVisibleLengthOfScope();
+        const int length = (p.*m.endTagOfScope)();
         if (length < 0) return kWalkFailed;
         acc += length;
-        if (FAILED(ExitScope())) return kWalkFailed;
+        if (FAILED(p.ExitScope())) return kWalkFailed;
         break;
       }
       case CONTEXT_TYPE_NoScope: {
-        const int length = GetVisibleLengthRight();
+        const int length = (p.*m.elementRight)();
         if (length < 0) return kWalkFailed;
         acc += length;
-        if (FAILED(SkipElementRight())) return kWalkFailed;
+        if (FAILED(p.SkipElementRight())) return kWalkFailed;
         break;
       }
       default:
@@ -241,36 +280,37 @@ int CMarkupPtr::CountCharsTo(const CMarkupPtr& target, unsigned& blanks, int acc
   }
 }
 
-int CMarkupPtr::MoveForwardChars(int count) {
+// Moves the pointer over count characters: 0 done, -1 end of document, -2 failure.
+int MoveForward(CMarkupPtr& p, int count, const Measure& m) {
   int n = count;
   for (;;) {
     if (n < 1) return 0;
-    switch (GetContextRight()) {
+    switch (p.GetContextRight()) {
       case CONTEXT_TYPE_None:
         return -1;
       case CONTEXT_TYPE_Text: {
-        const int k = CountNonBlankRight();
-        const LONG length = GetTextLengthRight();
-        if (k >= n) return MoveRightNonBlank(n) == S_OK ? 0 : -2;
-        if (FAILED(MoveRight(length))) return -2;
+        const int k = TextCountRight(p, m);
+        const LONG length = p.GetTextLengthRight();
+        if (k >= n) return (p.*m.moveOverText)(n) == S_OK ? 0 : -2;
+        if (FAILED(p.MoveRight(length))) return -2;
         n -= k;
         break;
       }
       case CONTEXT_TYPE_EnterScope:
-        switch (LocateVisibleCountRight(n)) {
+        switch ((p.*m.locateRight)(n)) {
           case 1:
-            return EnterElementRight() == S_OK ? 0 : -2;
+            return p.EnterElementRight() == S_OK ? 0 : -2;
           case 2: {
-            const int s = GetStartTagVisibleLengthRight();
-            if (s < 1 || FAILED(EnterElementRight())) return -2;
+            const int s = (p.*m.startTagRight)();
+            if (s < 1 || FAILED(p.EnterElementRight())) return -2;
             n -= s;
             break;
           }
           case 3:
-            return MoveBeforeEndOfElementRight() == S_OK ? 0 : -2;
+            return p.MoveBeforeEndOfElementRight() == S_OK ? 0 : -2;
           case 4: {
-            const int w = GetVisibleLengthRight();
-            if (w < 1 || FAILED(SkipElementRight())) return -2;
+            const int w = (p.*m.elementRight)();
+            if (w < 1 || FAILED(p.SkipElementRight())) return -2;
             n -= w;
             break;
           }
@@ -279,18 +319,18 @@ int CMarkupPtr::MoveForwardChars(int count) {
         }
         break;
       case CONTEXT_TYPE_ExitScope: {
-        const int e = GetEndTagVisibleLengthOfScope();
+        const int e = (p.*m.endTagOfScope)();
         if (e < 1) return -2;
         if (n < e) return 0;  // the count ends inside the end tag
-        if (FAILED(ExitScope())) return -2;
+        if (FAILED(p.ExitScope())) return -2;
         n -= e;
         break;
       }
       case CONTEXT_TYPE_NoScope: {
-        const int w = GetVisibleLengthRight();
+        const int w = (p.*m.elementRight)();
         if (w < 1) return -2;
         if (n < w) return 0;
-        if (FAILED(SkipElementRight())) return -2;
+        if (FAILED(p.SkipElementRight())) return -2;
         n -= w;
         break;
       }
@@ -299,6 +339,14 @@ int CMarkupPtr::MoveForwardChars(int count) {
     }
   }
 }
+
+}  // namespace
+
+int CMarkupPtr::CountCharsTo(const CMarkupPtr& target, unsigned& blanks, int acc) {
+  return CountTo(*this, target, blanks, acc, kVisible);
+}
+
+int CMarkupPtr::MoveForwardChars(int count) { return MoveForward(*this, count, kVisible); }
 
 int CMarkupPtr::CountToNextElement(int acc) {
   for (;;) {
@@ -321,133 +369,29 @@ int CMarkupPtr::CountToNextElement(int acc) {
 }
 
 int CMarkupPtr::AdvanceToNextElement(int& count) {
-  switch (GetContextRight()) {
-    case CONTEXT_TYPE_EnterScope: {
-      const int s = GetStartTagVisibleLengthRight();
-      if (s < 0 || FAILED(EnterElementRight())) return 1;
-      const int c = CountToNextElement(count + s);
-      if (c < 0) return 1;
-      count = c;
-      return 0;
-    }
-    case CONTEXT_TYPE_NoScope: {
-      const int w = GetVisibleLengthRight();
-      if (w < 0 || FAILED(SkipElementRight())) return 1;
-      const int c = CountToNextElement(count + w);
-      if (c < 0) return 1;
-      count = c;
-      return 0;
-    }
-    default: {
-      const int c = CountToNextElement(count);
-      if (c < 0 || c == count) return 1;
-      count = c;
-      return 0;
-    }
+  const MARKUP_CONTEXT_TYPE context = GetContextRight();
+  if (context == CONTEXT_TYPE_EnterScope || context == CONTEXT_TYPE_NoScope) {
+    // Into an element with content after its start tag; over an element without content.
+    const bool enter = context == CONTEXT_TYPE_EnterScope;
+    const int passed = enter ? GetStartTagVisibleLengthRight() : GetVisibleLengthRight();
+    if (passed < 0 || FAILED(enter ? EnterElementRight() : SkipElementRight())) return 1;
+    const int c = CountToNextElement(count + passed);
+    if (c < 0) return 1;
+    count = c;
+    return 0;
   }
+  const int c = CountToNextElement(count);
+  if (c < 0 || c == count) return 1;
+  count = c;
+  return 0;
 }
 
 int CMarkupPtr::CountAllCharsTo(const CMarkupPtr& target, int acc) {
-  for (;;) {
-    if (!IsLeftOf(target)) return acc;
-    switch (GetContextRight()) {
-      case CONTEXT_TYPE_None:
-        return acc;
-      case CONTEXT_TYPE_Text: {
-        LONG length = GetTextLengthRight();
-        const LONG total = length;
-        for (;;) {
-          if (!IsLeftOf(target)) return acc + (total - length);
-          if (length == 0) break;
-          --length;
-          if (FAILED(MoveRight(1))) return kWalkFailed;
-        }
-        acc += total;
-        break;
-      }
-      case CONTEXT_TYPE_EnterScope: {
-        const bool whole = IsElementRightBefore(target);
-        const int length = whole ? GetOuterLengthRight() : GetStartTagLengthRight();
-        if (length < 0) return kWalkFailed;
-        acc += length;
-        if (FAILED(whole ? SkipElementRight() : EnterElementRight())) return kWalkFailed;
-        break;
-      }
-      case CONTEXT_TYPE_ExitScope: {
-        const int length = GetEndTagLengthOfScope();
-        if (length < 0) return kWalkFailed;
-        acc += length;
-        if (FAILED(ExitScope())) return kWalkFailed;
-        break;
-      }
-      case CONTEXT_TYPE_NoScope: {
-        const int length = GetOuterLengthRight();
-        if (length < 0) return kWalkFailed;
-        acc += length;
-        if (FAILED(SkipElementRight())) return kWalkFailed;
-        break;
-      }
-      default:
-        return kWalkFailed;
-    }
-  }
+  unsigned blanks = 0;
+  return CountTo(*this, target, blanks, acc, kAll);
 }
 
-int CMarkupPtr::MoveForwardAllChars(int count) {
-  int n = count;
-  for (;;) {
-    if (n < 1) return 0;
-    switch (GetContextRight()) {
-      case CONTEXT_TYPE_None:
-        return -1;
-      case CONTEXT_TYPE_Text: {
-        const LONG length = GetTextLengthRight();
-        if (length >= n) return MoveRight(n) == S_OK ? 0 : -2;
-        if (FAILED(MoveRight(length))) return -2;
-        n -= length;
-        break;
-      }
-      case CONTEXT_TYPE_EnterScope:
-        switch (LocateCountRight(n)) {
-          case 1:
-            return EnterElementRight() == S_OK ? 0 : -2;
-          case 2: {
-            const int s = GetStartTagLengthRight();
-            if (s < 1 || FAILED(EnterElementRight())) return -2;
-            n -= s;
-            break;
-          }
-          case 4: {
-            const int w = GetOuterLengthRight();
-            if (w < 1 || FAILED(SkipElementRight())) return -2;
-            n -= w;
-            break;
-          }
-          default:
-            return -2;
-        }
-        break;
-      case CONTEXT_TYPE_ExitScope: {
-        const int e = GetEndTagLengthOfScope();
-        if (e < 1) return -2;
-        if (n < e) return 0;
-        if (FAILED(ExitScope())) return -2;
-        n -= e;
-        break;
-      }
-      case CONTEXT_TYPE_NoScope: {
-        const int w = GetOuterLengthRight();
-        if (w < 1) return -2;
-        if (n < w) return 0;
-        if (FAILED(SkipElementRight())) return -2;
-        n -= w;
-        break;
-      }
-      default:
-        return -2;
-    }
-  }
-}
+int CMarkupPtr::MoveForwardAllChars(int count) { return MoveForward(*this, count, kAll); }
 
 void CMarkupPtr::MoveToSourceOffset(int offset) {
   const int head = GetHeadLength();

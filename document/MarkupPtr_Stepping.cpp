@@ -185,80 +185,73 @@ int StepToText(IMarkupPointer* pointer, bool right) {
 int CMarkupPtr::StepLeft() { return StepToText(m_pointer, false); }
 int CMarkupPtr::StepRight() { return StepToText(m_pointer, true); }
 
-void CMarkupPtr::StepCharLeft() {
-  if (!m_pointer) return;
+namespace {
+
+// Passes the tags and elements without content on one side until text lies there: out of
+// the scope through its start or end tag, into an element through its tag, over an element
+// without content. false at the document's end or when the engine gives no element to pass.
+bool PassTagsToText(CMarkupPtr& self, bool right) {
   for (;;) {
+    MARKUP_CONTEXT_TYPE context = CONTEXT_TYPE_None;
     CComPtr<IHTMLElement> element;
-    const MARKUP_CONTEXT_TYPE context = PeekLeft(&element);
+    const HRESULT hr = right ? self.m_pointer->Right(FALSE, &context, &element, nullptr, nullptr)
+                             : self.m_pointer->Left(FALSE, &context, &element, nullptr, nullptr);
+    if (FAILED(hr)) context = CONTEXT_TYPE_None;
     switch (context) {
       case CONTEXT_TYPE_Text:
-        m_pointer->MoveUnit(MOVEUNIT_PREVCHAR);
-        return;
+        return true;
       case CONTEXT_TYPE_None:
-        return;
+        return false;
       case CONTEXT_TYPE_ExitScope: {
         CComPtr<IHTMLElement> passed;
-        m_pointer->Left(TRUE, nullptr, &passed, nullptr, nullptr);
-        if (!passed) return;
-        m_pointer->MoveAdjacentToElement(passed, ELEM_ADJ_BeforeBegin);
+        if (right)
+          self.m_pointer->Right(TRUE, nullptr, &passed, nullptr, nullptr);
+        else
+          self.m_pointer->Left(TRUE, nullptr, &passed, nullptr, nullptr);
+        if (!passed) return false;
+        self.m_pointer->MoveAdjacentToElement(passed, right ? ELEM_ADJ_AfterEnd : ELEM_ADJ_BeforeBegin);
         break;
       }
       case CONTEXT_TYPE_EnterScope:
-        if (!element) return;
-        m_pointer->MoveAdjacentToElement(element, ELEM_ADJ_BeforeEnd);
+        if (!element) return false;
+        self.m_pointer->MoveAdjacentToElement(element, right ? ELEM_ADJ_AfterBegin : ELEM_ADJ_BeforeEnd);
         break;
       default:
-        if (!element) return;
-        StepOverElementLeft();
+        if (!element) return false;
+        if (right)
+          self.StepOverElementRight();
+        else
+          self.StepOverElementLeft();
         break;
     }
   }
 }
 
+}  // namespace
+
+void CMarkupPtr::StepCharLeft() {
+  if (!m_pointer || !PassTagsToText(*this, false)) return;
+  m_pointer->MoveUnit(MOVEUNIT_PREVCHAR);
+}
+
 void CMarkupPtr::StepCharRight() {
-  if (!m_pointer) return;
-  for (;;) {
-    CComPtr<IHTMLElement> element;
-    const MARKUP_CONTEXT_TYPE context = PeekRight(&element);
-    switch (context) {
-      case CONTEXT_TYPE_Text: {
-        CHtmlStr run(GetTextRightValue().GetString());
-        run.StripControlChars();
-        if (run.GetLength() > 0) {
-          m_pointer->MoveUnit(MOVEUNIT_NEXTCHAR);
-          return;
-        }
-        // Only line breaks and the like between blocks: go into the next child of the
-        // scope that starts at or after the pointer, else out of the scope.
-        CElementPtr scope(Scope().p);
-        if (!scope.m_element) return;
-        CElementPtr child;
-        scope.FindFirstChildAfter(*this, child);
-        if (child.m_element)
-          m_pointer->MoveAdjacentToElement(child.m_element, ELEM_ADJ_AfterBegin);
-        else
-          m_pointer->MoveAdjacentToElement(scope.m_element, ELEM_ADJ_AfterEnd);
-        return;
-      }
-      case CONTEXT_TYPE_None:
-        return;
-      case CONTEXT_TYPE_ExitScope: {
-        CComPtr<IHTMLElement> passed;
-        m_pointer->Right(TRUE, nullptr, &passed, nullptr, nullptr);
-        if (!passed) return;
-        m_pointer->MoveAdjacentToElement(passed, ELEM_ADJ_AfterEnd);
-        break;
-      }
-      case CONTEXT_TYPE_EnterScope:
-        if (!element) return;
-        m_pointer->MoveAdjacentToElement(element, ELEM_ADJ_AfterBegin);
-        break;
-      default:
-        if (!element) return;
-        StepOverElementRight();
-        break;
-    }
+  if (!m_pointer || !PassTagsToText(*this, true)) return;
+  CHtmlStr run(GetTextRightValue().GetString());
+  run.StripControlChars();
+  if (run.GetLength() > 0) {
+    m_pointer->MoveUnit(MOVEUNIT_NEXTCHAR);
+    return;
   }
+  // Only line breaks and the like between blocks: go into the next child of the scope that
+  // starts at or after the pointer, else out of the scope.
+  CElementPtr scope(Scope().p);
+  if (!scope.m_element) return;
+  CElementPtr child;
+  scope.FindFirstChildAfter(*this, child);
+  if (child.m_element)
+    m_pointer->MoveAdjacentToElement(child.m_element, ELEM_ADJ_AfterBegin);
+  else
+    m_pointer->MoveAdjacentToElement(scope.m_element, ELEM_ADJ_AfterEnd);
 }
 
 void CMarkupPtr::StepCharsRight(int count) {
@@ -267,34 +260,11 @@ void CMarkupPtr::StepCharsRight(int count) {
 
 void CMarkupPtr::StepCharRightSimple() {
   if (!m_pointer) return;
-  for (;;) {
-    CComPtr<IHTMLElement> element;
-    const MARKUP_CONTEXT_TYPE context = PeekRight(&element);
-    switch (context) {
-      case CONTEXT_TYPE_Text: {
-        const CString first = GetCharRight();
-        if (FAILED(m_pointer->MoveUnit(MOVEUNIT_NEXTCHAR))) return;
-        if (first.IsEmpty() || first[0] >= 0x20) return;
-        break;  // a control character: go on until a visible one has been passed
-      }
-      case CONTEXT_TYPE_None:
-        return;
-      case CONTEXT_TYPE_ExitScope: {
-        CComPtr<IHTMLElement> passed;
-        m_pointer->Right(TRUE, nullptr, &passed, nullptr, nullptr);
-        if (!passed) return;
-        m_pointer->MoveAdjacentToElement(passed, ELEM_ADJ_AfterEnd);
-        break;
-      }
-      case CONTEXT_TYPE_EnterScope:
-        if (!element) return;
-        m_pointer->MoveAdjacentToElement(element, ELEM_ADJ_AfterBegin);
-        break;
-      default:
-        if (!element) return;
-        StepOverElementRight();
-        break;
-    }
+  // Control characters are passed until a visible one has been passed.
+  while (PassTagsToText(*this, true)) {
+    const CString first = GetCharRight();
+    if (FAILED(m_pointer->MoveUnit(MOVEUNIT_NEXTCHAR))) return;
+    if (first.IsEmpty() || first[0] >= 0x20) return;
   }
 }
 

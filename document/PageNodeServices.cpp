@@ -12,6 +12,15 @@
 
 namespace {
 
+// The node that a maker of the document helper gives for the text.
+IHTMLDOMNode* MadeBy(IHTMLDocument2* document, void (CDocHelper::*make)(LPCWSTR, IHTMLDOMNode**) const, LPCWSTR text) {
+  CDocHelper helper;
+  helper.m_document = document;
+  IHTMLDOMNode* node = nullptr;
+  (helper.*make)(text, &node);
+  return node;
+}
+
 class CPageNodeServices final : public IPageNodeServices {
  public:
   IHTMLDOMNode* CreateElementNode(IHTMLDocument2* document, LPCWSTR tag) override {
@@ -25,19 +34,11 @@ class CPageNodeServices final : public IPageNodeServices {
   }
 
   IHTMLDOMNode* CreateCommentNode(IHTMLDocument2* document, LPCWSTR text) override {
-    CDocHelper helper;
-    helper.m_document = document;
-    IHTMLDOMNode* node = nullptr;
-    helper.CreateComment(text, &node);
-    return node;
+    return MadeBy(document, &CDocHelper::CreateComment, text);
   }
 
   IHTMLDOMNode* CreateTextNodeFromHtml(IHTMLDocument2* document, LPCWSTR html) override {
-    CDocHelper helper;
-    helper.m_document = document;
-    IHTMLDOMNode* node = nullptr;
-    helper.CreateTextNodeFromHtml(html, &node);
-    return node;
+    return MadeBy(document, &CDocHelper::CreateTextNodeFromHtml, html);
   }
 
   void SetNodeAttribute(IHTMLDOMNode* node, LPCWSTR name, LPCWSTR value) override {

@@ -10,7 +10,9 @@ using qvengine::VariantToText;
 
 namespace {
 
-CComPtr<IHTMLAttributeCollection> AttributesOf(IHTMLElement* element) {
+// The DOM view of the attributes of an element (any interface of it).
+CComPtr<IHTMLAttributeCollection> AttributesOf(IUnknown* element) {
+  if (!element) return nullptr;
   CComQIPtr<IHTMLDOMNode> node(element);
   if (!node) return nullptr;
   CComPtr<IDispatch> dispatch;
@@ -42,7 +44,7 @@ CString NodeName(IHTMLDOMAttribute* attribute) {
 // Walks the specified attributes other than "style", in collection order, passing
 // over entries that cannot be read.
 template <class F>
-void ForEachSpecifiedNotStyle(IHTMLElement* element, F&& visit) {
+void ForEachSpecifiedNotStyle(IUnknown* element, F&& visit) {
   CComPtr<IHTMLAttributeCollection> attributes = AttributesOf(element);
   if (!attributes) return;
   LONG length = 0;
@@ -179,34 +181,23 @@ void CElementPtr::SetStyleText(LPCWSTR text) const {
 
 void CElementPtr::CopyAttributesFrom(IUnknown* source) const {
   if (!m_element || !source) return;
-  CComQIPtr<IHTMLDOMNode> node(source);
-  if (!node) return;
-  CComPtr<IDispatch> dispatch;
-  node->get_attributes(&dispatch);
-  CComQIPtr<IHTMLAttributeCollection> attributes(dispatch.p);
-  if (!attributes) return;
-  LONG length = 0;
-  attributes->get_length(&length);
-  for (LONG i = 0; i < length; ++i) {
-    CComQIPtr<IHTMLDOMAttribute> attribute(AttributeItem(attributes, CComVariant(i, VT_I4)).p);
-    if (!attribute || !IsSpecified(attribute)) continue;
-    const CString name = NodeName(attribute);
-    if (name.CompareNoCase(u"style") == 0) continue;  // the caller copies the inline style
+  // The caller copies the inline style.
+  ForEachSpecifiedNotStyle(source, [&](IHTMLDOMAttribute* attribute, const CString& name) {
     if (name.CompareNoCase(u"cellSpacing") == 0) {
       CComQIPtr<IHTMLTable> from(source);
       CComQIPtr<IHTMLTable> to(m_element.p);
-      if (!from || !to) continue;
+      if (!from || !to) return;
       CComVariant spacing;
       from->get_cellSpacing(&spacing);
       to->put_cellSpacing(spacing);
-      continue;
+      return;
     }
     CComVariant v;
     attribute->get_nodeValue(&v);
-    if (v.vt == VT_NULL) continue;
+    if (v.vt == VT_NULL) return;
     CComBSTR key(name);
     m_element->setAttribute(key, v, 0);
-  }
+  });
 }
 
 void CElementPtr::GetEventAttributeNames(CStrArray& names) const {

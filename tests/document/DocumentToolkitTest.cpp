@@ -265,6 +265,24 @@ TEST(MarkupPtr, CharacterStepsPassTags) {
   EXPECT_EQ(U8(description), "{(2)<BODY>}");  // out of P and BODY through their start tags
 }
 
+TEST(MarkupPtr, SimpleRightStepPassesControlCharactersUntilAVisibleOne) {
+  auto doc = LoadHtml(u"<body><pre id=p><b>x</b>\n\ty<br>z</pre></body>");
+  CMarkupPtr p;
+  p.Create(Doc(doc));
+  p->MoveAdjacentToElement(ById(doc, u"p").m_element, ELEM_ADJ_AfterBegin);
+  CString left;
+  const char* expected[] = {"x", "\n\ty", "z"};  // the run left of the pointer after each step
+  for (const char* run : expected) {
+    p.StepCharRightSimple();
+    p.GetTextLeft(left);
+    EXPECT_EQ(U8(left), run);
+  }
+  const LONG end = p.GetMarkupPosition();
+  p.StepCharsRightSimple(2);  // nothing more to pass inside the page's text
+  EXPECT_GE(p.GetMarkupPosition(), end);
+  EXPECT_EQ(p.GetContextRight(), CONTEXT_TYPE_None);
+}
+
 TEST(MarkupPtr, BlanksAheadAndNonBlankMoves) {
   auto doc = LoadHtml(u"<body><p id=p>  \u00a0x</p><p id=q>a b c</p><p id=r>\t  y</p></body>");
   struct Row {
@@ -321,13 +339,15 @@ CComPtr<engine::Document> LoadLaidOut(std::u16string_view html) {
 }
 
 // A pointer just inside the element, moved right over that many characters of its text.
-LONG PositionIn(engine::Document* doc, const char16_t* id, LONG chars) {
+CMarkupPtr PointerIn(engine::Document* doc, const char16_t* id, LONG chars) {
   CMarkupPtr p;
   p.Create(Doc(doc));
   p->MoveAdjacentToElement(ById(doc, id).m_element, ELEM_ADJ_AfterBegin);
   if (chars) p.MoveRight(chars);
-  return p.GetMarkupPosition();
+  return p;
 }
+
+LONG PositionIn(engine::Document* doc, const char16_t* id, LONG chars) { return PointerIn(doc, id, chars).GetMarkupPosition(); }
 
 // Two lines in #p: "aaaa bbbb " (offsets 0-9) and "cccc dd" (10-17); one line "yyzz" in #q.
 constexpr char16_t kLines[] =
@@ -376,10 +396,7 @@ TEST(MarkupPtr, LineMovesKeepTheHorizontalPlace) {
       {u"b", 1, true, u"b", 1},    // no line below: stays
   };
   for (const Row& row : rows) {
-    CMarkupPtr p;
-    p.Create(Doc(doc));
-    p->MoveAdjacentToElement(ById(doc, row.fromId).m_element, ELEM_ADJ_AfterBegin);
-    p.MoveRight(row.fromChars);
+    CMarkupPtr p = PointerIn(doc, row.fromId, row.fromChars);
     if (row.down)
       p.MoveCaretRight();
     else
@@ -400,10 +417,7 @@ TEST(MarkupPtr, LineMovesInABoxAwayFromTheViewEdge) {
                   "not at offset 12 below it";
   auto doc = LoadLaidOut(u"<body style='margin:0'><div style='margin-left:40px'>"
                          u"<div id=p style='width:80px'>aaaa bbbb cccc dd</div></div></body>");
-  CMarkupPtr p;
-  p.Create(Doc(doc));
-  p->MoveAdjacentToElement(ById(doc, u"p").m_element, ELEM_ADJ_AfterBegin);
-  p.MoveRight(2);
+  CMarkupPtr p = PointerIn(doc, u"p", 2);
   p.MoveLineDown();
   EXPECT_EQ(p.GetMarkupPosition(), PositionIn(doc, u"p", 12));
 }
@@ -415,16 +429,10 @@ TEST(MarkupPtr, LineMoveNeverRestsBetweenTwoTags) {
                          u"<div id=row><i style='display:inline-block;width:16px;height:16px'></i>"
                          u"<u style='display:inline-block;width:16px;height:16px'></u></div>"
                          u"<div id=bottom>kkkk</div></body>");
-  CMarkupPtr down;
-  down.Create(Doc(doc));
-  down->MoveAdjacentToElement(ById(doc, u"top").m_element, ELEM_ADJ_AfterBegin);
-  down.MoveRight(2);
+  CMarkupPtr down = PointerIn(doc, u"top", 2);
   down.MoveLineDown();
   EXPECT_EQ(down.GetMarkupPosition(), PositionIn(doc, u"bottom", 1));
-  CMarkupPtr up;
-  up.Create(Doc(doc));
-  up->MoveAdjacentToElement(ById(doc, u"bottom").m_element, ELEM_ADJ_AfterBegin);
-  up.MoveRight(2);
+  CMarkupPtr up = PointerIn(doc, u"bottom", 2);
   up.MoveLineUp();
   EXPECT_EQ(up.GetMarkupPosition(), PositionIn(doc, u"top", 3));
 }
@@ -436,15 +444,8 @@ TEST(MarkupPtr, ComputedStyleAndFontSizeAtThePointer) {
     const char16_t* id;
     int points;
   } rows[] = {{u"a", 12}, {u"b", 12}, {u"c", 15}};
-  for (const Row& row : rows) {
-    CMarkupPtr p;
-    p.Create(Doc(doc));
-    p->MoveAdjacentToElement(ById(doc, row.id).m_element, ELEM_ADJ_AfterBegin);
-    EXPECT_EQ(p.GetFontSizePt(), row.points) << U8(CString(row.id));
-  }
-  CMarkupPtr p;
-  p.Create(Doc(doc));
-  p->MoveAdjacentToElement(ById(doc, u"c").m_element, ELEM_ADJ_AfterBegin);
+  for (const Row& row : rows) EXPECT_EQ(PointerIn(doc, row.id, 0).GetFontSizePt(), row.points) << U8(CString(row.id));
+  CMarkupPtr p = PointerIn(doc, u"c", 0);
   CComPtr<IHTMLComputedStyle> computed;
   p.GetComputedStyle(&computed);
   ASSERT_TRUE(computed);

@@ -133,6 +133,39 @@ TEST_P(SourceCountRoundTrip, EveryPositionOfThePage) {
 INSTANTIATE_TEST_SUITE_P(Pages, SourceCountRoundTrip,
                          ::testing::Values("article.html", "schedule.html", "contact.html"));
 
+// Counting every character (the source offsets of the page) goes from each position to its
+// count and back to the same position, also through the offset in the whole source text.
+// The pages have no line breaks (text runs count theirs while an element passed as a whole
+// is measured without them) and no entity in a start tag (the place of a count inside an
+// element is found in its outer HTML, where the entity takes its full length).
+TEST(SourceCount, EveryPositionByAllCharacters) {
+  const char16_t* pages[] = {
+      u"<body><p class=\"a b\" title=\"x y\">a&amp;b <b>c</b></p><br><div>d<i>e</i><img src=x.png>f</div></body>",
+      u"<body><table><tr><td>1</td><td><!--n--> 2&lt;3</td></tr></table><ul><li>x<li>y</ul></body>",
+  };
+  for (const char16_t* page : pages) {
+    auto doc = LoadHtml(page);
+    const CMarkupPtr origin = BeforeBody(doc);
+    const int before = origin.GetHeadLength() + origin.GetHtmlStartTagLength();
+    int previous = -1;
+    for (LONG position : BodyPositions(doc)) {
+      SCOPED_TRACE(::testing::Message() << U8(CString(page)) << " at markup position " << position);
+      CMarkupPtr target = PointerAt(doc, position);
+      CMarkupPtr counter = BeforeBody(doc);
+      const int count = counter.CountAllCharsTo(target, 0);
+      ASSERT_EQ(counter.GetMarkupPosition(), position);
+      ASSERT_GT(count, previous);  // every step of the walk passes a character or a tag
+      previous = count;
+      CMarkupPtr back = BeforeBody(doc);
+      ASSERT_EQ(back.MoveForwardAllChars(count), 0);
+      ASSERT_EQ(back.GetMarkupPosition(), position);
+      CMarkupPtr offset = BeforeBody(doc);
+      offset.MoveToSourceOffset(before + count);
+      ASSERT_EQ(offset.GetMarkupPosition(), position);
+    }
+  }
+}
+
 TEST(SourceCount, ElementCostsTable) {
   auto doc = LoadHtml(u"<body><p id=p>a <br>b&amp;c<span class=\"x y\" id=s>d</span></p></body>");
   CMarkupPtr p;

@@ -9,11 +9,6 @@ using namespace toolkittest;
 
 namespace {
 
-std::string Join(const CStrArray& list) {
-  std::string out;
-  for (INT_PTR i = 0; i < list.GetSize(); ++i) out += (i ? "|" : "") + U8(list[i]);
-  return out;
-}
 
 TEST(ElementAttributes, SpecifiedNamesAndValuesStayInStepAndLeaveOutStyle) {
   auto doc = LoadFixture("contact.html");
@@ -23,8 +18,8 @@ TEST(ElementAttributes, SpecifiedNamesAndValuesStayInStepAndLeaveOutStyle) {
   CStrArray values;
   input.GetSpecifiedAttributeValues(values);
   ASSERT_EQ(names.GetSize(), values.GetSize());
-  EXPECT_EQ(Join(names), "type|id|name|onchange");
-  EXPECT_EQ(Join(values), "text|mail|mail|check(this)");
+  EXPECT_EQ(Join(names, "|"), "type|id|name|onchange");
+  EXPECT_EQ(Join(values, "|"), "text|mail|mail|check(this)");
 
   CElementPtr p = ByTag(doc, u"p");
   CStrArray pNames;
@@ -74,7 +69,7 @@ TEST(ElementAttributes, SetEmptyRemoveClearAndRemoveAll) {
   CStrArray values;
   s.GetSpecifiedAttributeValues(values);
   EXPECT_EQ(names.GetSize(), 3);
-  EXPECT_EQ(Join(values), "||");
+  EXPECT_EQ(Join(values, "|"), "||");
   CString style;
   EXPECT_TRUE(s.GetStyleText(style).IsEmpty());
 
@@ -131,7 +126,7 @@ TEST(ElementAttributes, ExpandoViewSeesAttributesBesidesStyleIdAndClass) {
   EXPECT_EQ(ById(doc, u"c2").HasAttributesBesidesStyle(), 1);
   CStrArray others;
   EXPECT_EQ(ById(doc, u"b").CollectOtherAttributes(CStrArray(u"ID"), &others), 1);
-  EXPECT_EQ(Join(others), "title");
+  EXPECT_EQ(Join(others, "|"), "title");
 }
 
 // An attribute value the string conversion rejects reads as empty text: before, the

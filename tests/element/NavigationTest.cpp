@@ -16,18 +16,12 @@ std::string Tags(const CElementPtrA& list) {
   return out;
 }
 
-std::string Join(const CStrArray& list) {
-  std::string out;
-  for (INT_PTR i = 0; i < list.GetSize(); ++i) out += (i ? " " : "") + U8(list[i]);
-  return out;
-}
-
 TEST(ElementNavigation, AncestorWalksOnARealPage) {
   auto doc = LoadFixture("article.html");
   CElementPtr b = ByTag(doc, u"b");
   CStrArray names;
   b.GetAncestorTagNames(names);
-  EXPECT_EQ(Join(names), "B P BODY HTML");
+  EXPECT_EQ(Join(names, " "), "B P BODY HTML");
   CElementPtrA ancestors;
   b.GetAncestors(ancestors);
   EXPECT_EQ(Tags(ancestors), "p body html");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "element/ElementPtr.h"
+#include "text/StrArray.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/engine/Document.h"
@@ -53,5 +54,12 @@ inline CElementPtr ByTag(engine::Document* doc, const char16_t* tag, int index =
 }
 
 inline std::string U8(const CString& text) { return Utf16ToUtf8(text.str()); }
+
+// The entries of a list in order, with the separator between them.
+inline std::string Join(const CStrArray& list, const char* separator) {
+  std::string out;
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) out += (i ? separator : "") + U8(list[i]);
+  return out;
+}
 
 }  // namespace toolkittest
