@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/base/CharClass.h"
+#include "platform/engine/CaseFold.h"
 
 namespace engine {
 
@@ -99,12 +100,6 @@ const TagAttributes kTags[] = {
     {u"ul", {u"type", u"compact"}},
     {u"video", {u"src", u"controls", u"autoplay", u"loop", u"muted", u"preload", u"poster", u"width", u"height"}},
 };
-
-std::u16string Lower(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) c = CharToLower16(c);
-  return out;
-}
 
 }  // namespace
 

@@ -247,55 +247,46 @@ size_t TextLeft(const Boundary& b, long max, std::u16string* text, Boundary* end
   return passed;
 }
 
-MarkupItem StepRight(Boundary& b, long maxText, std::u16string* text, size_t* passed) {
-  MarkupItem item = PeekRight(b);
+namespace {
+
+// One item in the direction asked; the definitions of StepRight and StepLeft.
+MarkupItem Step(bool right, Boundary& b, long maxText, std::u16string* text, size_t* passed) {
+  MarkupItem item = right ? PeekRight(b) : PeekLeft(b);
   if (passed) *passed = 0;
   if (item.context == CONTEXT_TYPE_Text) {
     Boundary end;
-    size_t n = TextRight(b, maxText, text, &end);
+    size_t n = right ? TextRight(b, maxText, text, &end) : TextLeft(b, maxText, text, &end);
     if (passed) *passed = n;
     b = end;
   } else if (item.context != CONTEXT_TYPE_None) {
     b = item.past;
   }
   return item;
+}
+
+bool StepChar(bool right, Boundary& b) {
+  Boundary at = b;
+  for (;;) {
+    MarkupItem item = Step(right, at, 1, nullptr, nullptr);
+    if (item.context == CONTEXT_TYPE_None) return false;
+    if (item.context == CONTEXT_TYPE_Text) break;
+  }
+  b = at;
+  return true;
+}
+
+}  // namespace
+
+MarkupItem StepRight(Boundary& b, long maxText, std::u16string* text, size_t* passed) {
+  return Step(true, b, maxText, text, passed);
 }
 
 MarkupItem StepLeft(Boundary& b, long maxText, std::u16string* text, size_t* passed) {
-  MarkupItem item = PeekLeft(b);
-  if (passed) *passed = 0;
-  if (item.context == CONTEXT_TYPE_Text) {
-    Boundary end;
-    size_t n = TextLeft(b, maxText, text, &end);
-    if (passed) *passed = n;
-    b = end;
-  } else if (item.context != CONTEXT_TYPE_None) {
-    b = item.past;
-  }
-  return item;
+  return Step(false, b, maxText, text, passed);
 }
 
-bool StepCharRight(Boundary& b) {
-  Boundary at = b;
-  for (;;) {
-    MarkupItem item = StepRight(at, 1);
-    if (item.context == CONTEXT_TYPE_None) return false;
-    if (item.context == CONTEXT_TYPE_Text) break;
-  }
-  b = at;
-  return true;
-}
-
-bool StepCharLeft(Boundary& b) {
-  Boundary at = b;
-  for (;;) {
-    MarkupItem item = StepLeft(at, 1);
-    if (item.context == CONTEXT_TYPE_None) return false;
-    if (item.context == CONTEXT_TYPE_Text) break;
-  }
-  b = at;
-  return true;
-}
+bool StepCharRight(Boundary& b) { return StepChar(true, b); }
+bool StepCharLeft(Boundary& b) { return StepChar(false, b); }
 
 Element* ScopeOf(const Boundary& b) {
   Node* n = b.node;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/base/CharClass.h"
+#include "platform/engine/CaseFold.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/Style.h"
 #include "platform/engine/StylePropertyNames.h"
@@ -29,12 +30,6 @@ enum Layer : uint64_t { kDefault = 0, kRule = 1, kInline = 2, kRuleImportant = 3
 
 uint64_t Priority(uint64_t layer, Specificity s, uint64_t order) {
   return (layer << 61) | (static_cast<uint64_t>(s.packed()) << 31) | (order & 0x7FFFFFFFull);
-}
-
-std::u16string Lower(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) c = CharToLower16(c);
-  return out;
 }
 
 bool IsWordIn(std::u16string_view word, std::u16string_view list) {

@@ -2,18 +2,12 @@
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/AttributeTable.h"
+#include "platform/engine/CaseFold.h"
 #include "platform/engine/Document.h"
 
 namespace engine {
 
 namespace {
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (CharFoldCase(a[i]) != CharFoldCase(b[i])) return false;
-  return true;
-}
 
 BSTR AllocString(std::u16string_view s) { return SysAllocStringLen(s.data(), static_cast<UINT>(s.size())); }
 

@@ -1,5 +1,7 @@
 #include "platform/engine/CssParser.h"
 
+#include <cstdlib>
+
 #include "platform/base/CharClass.h"
 
 namespace engine {
@@ -318,6 +320,21 @@ std::vector<CssParsedRule> CssParser::ParseSheet(std::u16string_view text) {
   std::vector<CssParsedRule> out;
   ParseRuleList(text, 0, text.size(), {}, false, 0, out, 0);
   return out;
+}
+
+bool CssParser::LeadingNumber(std::u16string_view v, double& number, size_t& end) {
+  std::string digits;
+  size_t i = 0;
+  if (i < v.size() && (v[i] == u'-' || v[i] == u'+')) digits.push_back(static_cast<char>(v[i++]));
+  bool any = false;
+  while (i < v.size() && ((v[i] >= u'0' && v[i] <= u'9') || v[i] == u'.')) {
+    any = any || v[i] != u'.';
+    digits.push_back(static_cast<char>(v[i++]));
+  }
+  if (!any) return false;
+  number = std::strtod(digits.c_str(), nullptr);
+  end = i;
+  return true;
 }
 
 }  // namespace engine

@@ -58,6 +58,9 @@ class CssParser {
   static std::u16string ClosingFor(std::u16string_view text);
   // Index of the '}' closing the block opened at open; end when unclosed.
   static size_t MatchingBrace(std::u16string_view text, size_t open, size_t end);
+  // The number a value starts with ("12.5px" gives 12.5) and where it ends; false
+  // without a digit.
+  static bool LeadingNumber(std::u16string_view v, double& number, size_t& end);
 };
 
 }  // namespace engine

@@ -243,21 +243,7 @@ HRESULT DomRange::surroundContents(IDispatch* newParent) {
   CComPtr<Node> keep(wrapper);
   if (wrapper->parent()) Document::RemoveNode(wrapper);
   while (Node* c = wrapper->lastChild()) Document::RemoveNode(c);
-  SplitTextAt(start());
-  SplitTextAt(end());
-  Boundary a = ElementLevel(start()), b = ElementLevel(end());
-  if (a.node != b.node) return E_UNEXPECTED;
-  Node* parent = a.node;
-  size_t count = b.offset - a.offset;
-  for (size_t i = 0; i < count; ++i) {
-    HRESULT hr = Document::InsertNode(wrapper, parent->child(a.offset), nullptr);
-    if (FAILED(hr)) return hr;
-  }
-  HRESULT hr = Document::InsertNode(parent, wrapper, parent->child(a.offset));
-  if (FAILED(hr)) return hr;
-  size_t index = wrapper->indexInParent();
-  set({parent, index}, {parent, index + 1});
-  return S_OK;
+  return WrapBetween(m_start, m_end, wrapper);
 }
 
 HRESULT DomRange::cloneRange(IHTMLDOMRange** p) {

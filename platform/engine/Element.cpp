@@ -2,6 +2,7 @@
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/AttributeTable.h"
+#include "platform/engine/CaseFold.h"
 #include "platform/engine/Collections.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/InnerText.h"
@@ -9,23 +10,6 @@
 #include "platform/engine/TagInfo.h"
 
 namespace engine {
-
-namespace {
-
-std::u16string Upper(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) c = CharToUpper16(c);
-  return out;
-}
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (CharFoldCase(a[i]) != CharFoldCase(b[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 CComPtr<Element> Element::Create(Document* owner, std::u16string localName, std::u16string scope,
                                  ElementNamespace ns) {

@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "platform/base/CharClass.h"
+#include "platform/engine/CaseFold.h"
 #include "platform/engine/Collections.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/Element.h"
@@ -12,13 +13,6 @@ namespace {
 
 BSTR AllocString(std::u16string_view s) { return SysAllocStringLen(s.data(), static_cast<UINT>(s.size())); }
 std::u16string_view View(BSTR s) { return std::u16string_view(s ? s : u"", SysStringLen(s)); }
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (CharFoldCase(a[i]) != CharFoldCase(b[i])) return false;
-  return true;
-}
 
 // A whole decimal number (leading white space and sign allowed), or fallback.
 LONG ParseLong(std::u16string_view s, LONG fallback) {
@@ -336,31 +330,25 @@ HRESULT Element::get_text(BSTR* p) {
   return S_OK;
 }
 
-HRESULT Element::get_colSpan(LONG* p) {
+// Cell spans: a value below least reads as 1 and cannot be written (a row span
+// may be 0, a column span not).
+static HRESULT GetSpan(const Element& cell, const char16_t* name, LONG least, LONG* p) {
   if (!p) return E_POINTER;
-  LONG v = ParseLong(attribute(u"colspan"), 1);
-  *p = v < 1 ? 1 : v;
+  LONG v = ParseLong(cell.attribute(name), 1);
+  *p = v < least ? 1 : v;
   return S_OK;
 }
 
-HRESULT Element::put_colSpan(LONG v) {
-  if (v < 1) return E_INVALIDARG;
-  setAttribute(u"colspan", LongText(v));
+static HRESULT PutSpan(Element& cell, const char16_t* name, LONG least, LONG v) {
+  if (v < least) return E_INVALIDARG;
+  cell.setAttribute(name, LongText(v));
   return S_OK;
 }
 
-HRESULT Element::get_rowSpan(LONG* p) {
-  if (!p) return E_POINTER;
-  LONG v = ParseLong(attribute(u"rowspan"), 1);
-  *p = v < 0 ? 1 : v;
-  return S_OK;
-}
-
-HRESULT Element::put_rowSpan(LONG v) {
-  if (v < 0) return E_INVALIDARG;
-  setAttribute(u"rowspan", LongText(v));
-  return S_OK;
-}
+HRESULT Element::get_colSpan(LONG* p) { return GetSpan(*this, u"colspan", 1, p); }
+HRESULT Element::put_colSpan(LONG v) { return PutSpan(*this, u"colspan", 1, v); }
+HRESULT Element::get_rowSpan(LONG* p) { return GetSpan(*this, u"rowspan", 0, p); }
+HRESULT Element::put_rowSpan(LONG v) { return PutSpan(*this, u"rowspan", 0, v); }
 
 HRESULT Element::get_cellSpacing(VARIANT* p) {
   if (!p) return E_POINTER;

@@ -4,6 +4,7 @@
 
 #include "platform/base/CharClass.h"
 #include "platform/base/Utf.h"
+#include "platform/engine/CaseFold.h"
 #include "platform/engine/Document.h"
 
 namespace engine {
@@ -12,11 +13,6 @@ namespace {
 
 std::u16string FromUtf8(const char* s, size_t length) { return Utf8ToUtf16(std::string_view(s ? s : "", s ? length : 0)); }
 std::u16string FromUtf8(const char* s) { return s ? Utf8ToUtf16(s) : std::u16string(); }
-
-std::u16string Lower(std::u16string s) {
-  for (auto& c : s) c = CharToLower16(c);
-  return s;
-}
 
 // The name of an element as written: known tags by their normal name, unknown
 // ones (and "prefix:tag" names) from the source text of the start tag.

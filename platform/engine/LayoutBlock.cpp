@@ -15,25 +15,6 @@ constexpr int kMaxExtent = 1 << 26;
 
 int Clamp(long long v) { return static_cast<int>(std::clamp<long long>(v, -kMaxExtent, kMaxExtent)); }
 
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
-
-// No line starts with these, none ends with the openers (Japanese line breaking rules, the common set).
-bool NoBreakBefore(char16_t c) {
-  static const std::u16string_view kSet = u"、。，．・：；？！ー々ゝゞヽヾぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ）」』】〕〉》｝］"
-                                          u"!),.:;?]}";
-  return kSet.find(c) != std::u16string_view::npos;
-}
-bool NoBreakAfter(char16_t c) {
-  static const std::u16string_view kSet = u"（「『【〔〈《｛［([{";
-  return kSet.find(c) != std::u16string_view::npos;
-}
-
-// May a line break fall between a and b (no white space between them)?
-bool BreakBetween(char16_t a, char16_t b) {
-  if (!(IsWideCharacter(a) || IsWideCharacter(b))) return false;
-  return !NoBreakBefore(b) && !NoBreakAfter(a);
-}
-
 std::u16string Roman(int n, bool upper) {
   if (n <= 0 || n >= 4000) return upper ? u"0" : u"0";
   static const std::pair<int, const char16_t*> kParts[] = {{1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"},

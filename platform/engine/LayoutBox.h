@@ -108,6 +108,9 @@ struct LayoutBox {
   // The box whose lines hold this inline-level box: the nearest ancestor that is not Inline.
   LayoutBox* container() const;
   bool isAtomicInline() const;
+  // The children that are boxes of their own in painting order, looking through
+  // inline boxes: blocks and atomic inline-level boxes, without text and line breaks.
+  std::vector<LayoutBox*> paintedChildren() const;
   bool isFloating() const { return style->floating != Float::None; }
   bool isOutOfFlow() const { return style->isOutOfFlow(); }
   bool clipsContent() const { return style->isScrollContainer() && kind != BoxKind::Inline; }

@@ -7,6 +7,7 @@
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/Cascade.h"
+#include "platform/engine/CaseFold.h"
 #include "platform/engine/CssParser.h"
 #include "platform/engine/Element.h"
 #include "platform/engine/StylePropertyNames.h"
@@ -26,27 +27,12 @@ int Length::resolve(int base, int fallback, bool baseKnown) const {
 
 namespace {
 
-std::u16string Lower(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) c = CharToLower16(c);
-  return out;
-}
-
 std::u16string Trimmed(std::u16string_view s) { return CssParser::NormaliseText(s); }
 
 bool ParseNumber(std::u16string_view v, double& n, std::u16string_view& unit) {
-  std::string digits;
-  size_t i = 0;
-  if (i < v.size() && (v[i] == u'-' || v[i] == u'+')) digits.push_back(static_cast<char>(v[i++]));
-  bool any = false;
-  while (i < v.size() && ((v[i] >= u'0' && v[i] <= u'9') || v[i] == u'.')) {
-    any = any || v[i] != u'.';
-    digits.push_back(static_cast<char>(v[i++]));
-  }
-  if (!any) return false;
-  n = std::strtod(digits.c_str(), nullptr);
-  if (!std::isfinite(n)) return false;
-  unit = v.substr(i);
+  size_t end = 0;
+  if (!CssParser::LeadingNumber(v, n, end) || !std::isfinite(n)) return false;
+  unit = v.substr(end);
   return true;
 }
 

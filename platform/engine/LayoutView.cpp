@@ -32,6 +32,23 @@ bool LayoutBox::isAtomicInline() const {
   return style->isInlineLevel() && !isFloating() && !isOutOfFlow();
 }
 
+std::vector<LayoutBox*> LayoutBox::paintedChildren() const {
+  std::vector<LayoutBox*> out;
+  std::vector<LayoutBox*> stack;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    LayoutBox* c = stack.back();
+    stack.pop_back();
+    if (c->kind == BoxKind::Inline) {
+      for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) stack.push_back(it->get());
+      continue;
+    }
+    if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak) continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
 bool LayoutBox::isFormattingRoot() const {
   if (!parent) return true;
   if (isFloating() || isOutOfFlow() || clipsContent()) return true;
@@ -232,8 +249,10 @@ class LayoutBuilder {
     box->children = std::move(out);
   }
 
+  // Gathers each run of children that needsWrap picks into a new anonymous box;
+  // collapsible space with no run open is dropped. The new boxes have no node.
   template <class Pred>
-  void wrapRuns(LayoutBox* box, Pred needsWrap, BoxKind kind, Display display) {
+  void wrapRunsOf(LayoutBox* box, Pred needsWrap, BoxKind kind, Display display) {
     std::vector<std::unique_ptr<LayoutBox>> out;
     std::unique_ptr<LayoutBox> run;
     for (auto& c : box->children) {
@@ -252,55 +271,29 @@ class LayoutBuilder {
     }
     if (run) out.push_back(std::move(run));
     box->children = std::move(out);
+  }
+
+  template <class Pred>
+  void wrapRuns(LayoutBox* box, Pred needsWrap, BoxKind kind, Display display) {
+    wrapRunsOf(box, needsWrap, kind, display);
     for (auto& c : box->children)
       if (!c->node) fixUp(c.get());
   }
 
   void wrapCells(LayoutBox* row) {
-    std::vector<std::unique_ptr<LayoutBox>> out;
-    std::unique_ptr<LayoutBox> run;
-    for (auto& c : row->children) {
-      bool cell = c->style->display == Display::TableCell && c->kind == BoxKind::Block;
-      if (cell) {
-        if (run) out.push_back(std::move(run));
-        out.push_back(std::move(c));
-        continue;
-      }
-      if (OnlyCollapsibleSpace(c.get()) && !run) {
-        m_view.m_boxes.erase(c->node);
-        continue;
-      }
-      if (!run) run = anonymous(row, BoxKind::Block, Display::TableCell);
-      c->parent = run.get();
-      run->children.push_back(std::move(c));
-    }
-    if (run) out.push_back(std::move(run));
-    row->children = std::move(out);
+    auto notCell = [](LayoutBox* c) { return !(c->style->display == Display::TableCell && c->kind == BoxKind::Block); };
+    wrapRunsOf(row, notCell, BoxKind::Block, Display::TableCell);
     for (auto& c : row->children)
       if (!c->node) fixBlock(c.get());
   }
 
   void fixTable(LayoutBox* table) {
     // Captions stay; rows and cells outside row groups get anonymous ones.
-    std::vector<std::unique_ptr<LayoutBox>> out;
-    std::unique_ptr<LayoutBox> group;
-    for (auto& c : table->children) {
+    auto outsideGroups = [](LayoutBox* c) {
       bool caption = c->style->display == Display::TableCaption && c->kind == BoxKind::Block;
-      if (c->kind == BoxKind::RowGroup || caption) {
-        if (group) out.push_back(std::move(group));
-        out.push_back(std::move(c));
-        continue;
-      }
-      if (OnlyCollapsibleSpace(c.get()) && !group) {
-        m_view.m_boxes.erase(c->node);
-        continue;
-      }
-      if (!group) group = anonymous(table, BoxKind::RowGroup, Display::TableRowGroup);
-      c->parent = group.get();
-      group->children.push_back(std::move(c));
-    }
-    if (group) out.push_back(std::move(group));
-    table->children = std::move(out);
+      return !(c->kind == BoxKind::RowGroup || caption);
+    };
+    wrapRunsOf(table, outsideGroups, BoxKind::RowGroup, Display::TableRowGroup);
     for (auto& c : table->children)
       if (!c->node && c->kind == BoxKind::RowGroup)
         wrapRuns(c.get(), [](LayoutBox* b) { return b->kind != BoxKind::Row; }, BoxKind::Row, Display::TableRow);

@@ -46,21 +46,7 @@ static LayoutBox* HitInside(LayoutView& view, LayoutBox* b, int x, int y, bool t
   bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
                    y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
   if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
-  std::vector<LayoutBox*> kids;
-  std::vector<LayoutBox*> stack;
-  for (auto& c : b->children) stack.push_back(c.get());
-  // children in painting order; atomic boxes inside inline elements too
-  std::reverse(stack.begin(), stack.end());
-  while (!stack.empty()) {
-    LayoutBox* c = stack.back();
-    stack.pop_back();
-    if (c->kind == BoxKind::Inline) {
-      for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) stack.push_back(it->get());
-      continue;
-    }
-    if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak) continue;
-    kids.push_back(c);
-  }
+  std::vector<LayoutBox*> kids = b->paintedChildren();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
     if (LayoutBox* hit = HitInside(view, *it, x, y, false)) return hit;
   for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {

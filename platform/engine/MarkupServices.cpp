@@ -129,21 +129,8 @@ HRESULT MarkupServices::InsertElement(IHTMLElement* element, IMarkupPointer* sta
     return g.node->isCharacterData() ? g.node->parent() : g.node;
   };
   if (parentOf(s->position()) != parentOf(f->position())) return E_INVALIDARG;
-  SplitTextAt(s->position());
-  SplitTextAt(f->position());
-  Boundary a = ElementLevel(s->position()), b = ElementLevel(f->position());
-  if (a.node != b.node || a.node->isCharacterData()) return E_INVALIDARG;
-  Node* parent = a.node;
-  size_t count = b.offset - a.offset;
-  for (size_t i = 0; i < count; ++i) {
-    HRESULT hr = Document::InsertNode(e, parent->child(a.offset), nullptr);
-    if (FAILED(hr)) return hr;
-  }
-  HRESULT hr = Document::InsertNode(parent, e, parent->child(a.offset));
-  if (FAILED(hr)) return hr;
-  s->boundary().set({parent, e->indexInParent()});
-  f->boundary().set({parent, e->indexInParent() + 1});
-  return S_OK;
+  HRESULT hr = WrapBetween(s->boundary(), f->boundary(), e);
+  return hr == E_UNEXPECTED ? E_INVALIDARG : hr;
 }
 
 HRESULT MarkupServices::RemoveElement(IHTMLElement* element) {

@@ -312,19 +312,7 @@ class Painter {
       IntersectClipRect(m_dc, r.left + b->border.left, r.top + b->border.top, r.left + b->border.left + b->clientWidth(),
                         r.top + b->border.top + b->clientHeight());
     }
-    // block-level and atomic children, in order
-    std::vector<LayoutBox*> stack;
-    for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-      LayoutBox* c = stack.back();
-      stack.pop_back();
-      if (c->kind == BoxKind::Inline) {
-        for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) stack.push_back(it->get());
-        continue;
-      }
-      if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak) continue;
-      paintBox(c);
-    }
+    for (LayoutBox* c : b->paintedChildren()) paintBox(c);
     if (!b->lines.empty()) {
       paintInlineDecorations(b);
       int ox = p.x - (b->clipsContent() ? b->scrollX : 0);

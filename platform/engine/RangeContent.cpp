@@ -145,6 +145,24 @@ HRESULT RemoveTagsKeepContent(Node* node) {
   return S_OK;
 }
 
+HRESULT WrapBetween(LiveBoundary& start, LiveBoundary& end, Node* wrapper) {
+  SplitTextAt(start.get());
+  SplitTextAt(end.get());
+  Boundary a = ElementLevel(start.get()), b = ElementLevel(end.get());
+  if (!a.node || a.node != b.node || a.node->isCharacterData() || b.offset < a.offset) return E_UNEXPECTED;
+  Node* parent = a.node;
+  size_t count = b.offset - a.offset;
+  for (size_t i = 0; i < count; ++i) {
+    HRESULT hr = Document::InsertNode(wrapper, parent->child(a.offset), nullptr);
+    if (FAILED(hr)) return hr;
+  }
+  HRESULT hr = Document::InsertNode(parent, wrapper, parent->child(a.offset));
+  if (FAILED(hr)) return hr;
+  start.set({parent, wrapper->indexInParent()});
+  end.set({parent, wrapper->indexInParent() + 1});
+  return S_OK;
+}
+
 bool IsContained(const Node* node, const Boundary& start, const Boundary& end) {
   int a = 0, b = 0;
   Node* n = const_cast<Node*>(node);

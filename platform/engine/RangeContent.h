@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class LiveBoundary;
+
 // Splits the text node when b lies strictly inside one; answers b as a gap between
 // two children (ElementLevel). Live boundaries after the split point go with the
 // second half.
@@ -25,6 +27,12 @@ HRESULT InsertNodesAt(const Boundary& b, const std::vector<CComPtr<Node>>& nodes
 // pointers between its children keep their place among them, and those before it
 // stay before the content whatever their gravity: the content is not new.
 HRESULT RemoveTagsKeepContent(Node* node);
+
+// Splits the text cut by the two live boundaries and moves what lies between them
+// into wrapper, which takes its place; the boundaries end around wrapper. Answers
+// E_UNEXPECTED (with only the text split) when the content is not the children of
+// one parent.
+HRESULT WrapBetween(LiveBoundary& start, LiveBoundary& end, Node* wrapper);
 
 // True when node lies wholly between start and end.
 bool IsContained(const Node* node, const Boundary& start, const Boundary& end);

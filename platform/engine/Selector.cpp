@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/CharClass.h"
+#include "platform/engine/CaseFold.h"
 #include "platform/engine/Element.h"
 
 namespace engine {
@@ -16,19 +17,6 @@ using Combinator = CompoundSelector::Combinator;
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 bool IsNameStart(char16_t c) { return CharIsAlpha(c) || c == u'_' || c >= 0x80 || c == u'\\'; }
 bool IsNameChar(char16_t c) { return IsNameStart(c) || CharIsDigit(c) || c == u'-'; }
-
-std::u16string Lower(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) c = CharToLower16(c);
-  return out;
-}
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (CharFoldCase(a[i]) != CharFoldCase(b[i])) return false;
-  return true;
-}
 
 class Reader {
  public:

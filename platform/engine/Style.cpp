@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/engine/Cascade.h"
+#include "platform/engine/CssParser.h"
 #include "platform/engine/DeclaredValues.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/StylePropertyNames.h"
@@ -40,22 +41,6 @@ bool VariantText(const VARIANT& v, std::u16string& out) {
   if (FAILED(VariantChangeType(&converted, &v, 0, VT_BSTR))) return false;
   out = std::u16string(View(converted.bstrVal));
   VariantClear(&converted);
-  return true;
-}
-
-// The leading number of a value ("12.5px" gives 12.5), and where it ends.
-bool LeadingNumber(std::u16string_view v, double& number, size_t& end) {
-  std::string digits;
-  size_t i = 0;
-  if (i < v.size() && (v[i] == u'-' || v[i] == u'+')) digits.push_back(static_cast<char>(v[i++]));
-  bool any = false;
-  while (i < v.size() && ((v[i] >= u'0' && v[i] <= u'9') || v[i] == u'.')) {
-    any = any || v[i] != u'.';
-    digits.push_back(static_cast<char>(v[i++]));
-  }
-  if (!any) return false;
-  number = std::strtod(digits.c_str(), nullptr);
-  end = i;
   return true;
 }
 
@@ -278,7 +263,7 @@ HRESULT Style::getPos(std::u16string_view name, float* p) const {
   if (!p) return E_POINTER;
   double n = 0;
   size_t end = 0;
-  *p = LeadingNumber(value(name), n, end) ? static_cast<float>(n) : 0.0f;
+  *p = CssParser::LeadingNumber(value(name), n, end) ? static_cast<float>(n) : 0.0f;
   return S_OK;
 }
 
@@ -287,7 +272,7 @@ HRESULT Style::putPos(std::u16string_view name, float v) {
   std::u16string current = value(name);
   double n = 0;
   size_t end = 0;
-  std::u16string unit = LeadingNumber(current, n, end) ? current.substr(end) : u"px";
+  std::u16string unit = CssParser::LeadingNumber(current, n, end) ? current.substr(end) : u"px";
   if (unit.empty()) unit = u"px";
   return setValue(name, NumberText(v) + unit) ? S_OK : E_INVALIDARG;
 }

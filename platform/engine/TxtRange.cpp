@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/CharClass.h"
+#include "platform/engine/CaseFold.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/InnerText.h"
 #include "platform/engine/MarkupPosition.h"
@@ -17,13 +18,6 @@ namespace {
 const IID IID_EngineTxtRange = {0x51a7ff04, 0x3e1d, 0x4c2a, {0x9b, 0x51, 0x7e, 0x0a, 0x42, 0x6d, 0x11, 0x08}};
 
 std::u16string_view View(BSTR s) { return std::u16string_view(s ? s : u"", SysStringLen(s)); }
-
-bool EqualNoCase(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (CharFoldCase(a[i]) != CharFoldCase(b[i])) return false;
-  return true;
-}
 
 // -1, 0, 1 by markup position; ends outside a document compare as equal.
 int Compare(const Boundary& a, const Boundary& b) {

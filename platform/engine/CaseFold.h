@@ -1,0 +1,14 @@
+#pragma once
+// Case rules of the engine's names (tags, attributes, properties, selectors):
+// locale-free, unit by unit.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+std::u16string Lower(std::u16string_view s);
+std::u16string Upper(std::u16string_view s);
+// Equal after case folding, unit by unit.
+bool EqualNoCase(std::u16string_view a, std::u16string_view b);
+
+}  // namespace engine
