@@ -147,7 +147,7 @@ class Painter {
       int drawn = 0;
       for (int y = startY; y < r.bottom && drawn < 10000; y += img->height) {
         for (int x = startX; x < r.right && drawn < 10000; x += img->width) {
-          drawImage(*img, {x, y, x + img->width, y + img->height}, s.hasBackground ? s.backgroundColor : RGB(255, 255, 255));
+          drawImage(*img, {x, y, x + img->width, y + img->height});
           ++drawn;
           if (!s.repeatX) break;
         }
@@ -157,8 +157,9 @@ class Painter {
     }
   }
 
-  // Copies the picture, stretched to dest; partly transparent pixels are mixed with matte.
-  void drawImage(const LayoutView::Image& img, const RECT& dest, COLORREF matte) {
+  // Draws the picture over what is painted already, stretched to dest; its
+  // transparent parts let that show through.
+  void drawImage(const LayoutView::Image& img, const RECT& dest) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = img.width;
@@ -169,22 +170,23 @@ class Painter {
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bmp || !bits) return;
+    // Blending takes the colours premultiplied by their alpha.
     auto* out = static_cast<uint32_t*>(bits);
-    int mr = GetRValue(matte), mg = GetGValue(matte), mb = GetBValue(matte);
     for (size_t i = 0; i < img.pixels.size(); ++i) {
       uint32_t p = img.pixels[i];
-      int a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+      uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
       if (a != 255) {
-        r = (r * a + mr * (255 - a)) / 255;
-        g = (g * a + mg * (255 - a)) / 255;
-        bl = (bl * a + mb * (255 - a)) / 255;
+        r = r * a / 255;
+        g = g * a / 255;
+        bl = bl * a / 255;
       }
-      out[i] = 0xFF000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(bl);
+      out[i] = (a << 24) | (r << 16) | (g << 8) | bl;
     }
     HDC mem = CreateCompatibleDC(m_dc);
     HGDIOBJ old = SelectObject(mem, bmp);
     SetStretchBltMode(m_dc, HALFTONE);
-    StretchBlt(m_dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, mem, 0, 0, img.width, img.height, SRCCOPY);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    AlphaBlend(m_dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, mem, 0, 0, img.width, img.height, blend);
     SelectObject(mem, old);
     DeleteDC(mem);
     DeleteObject(bmp);
@@ -200,7 +202,7 @@ class Painter {
     for (auto& c : type) c = CharToLower16(c);
     if (e->is(u"img") || (e->is(u"input") && type == u"image")) {
       if (const LayoutView::Image* img = m_view.image(e->attribute(u"src")))
-        drawImage(*img, content, s.hasBackground ? s.backgroundColor : RGB(255, 255, 255));
+        drawImage(*img, content);
       else {
         // a picture that cannot be shown: a frame with its alternative text
         HBRUSH grey = CreateSolidBrush(RGB(160, 160, 160));

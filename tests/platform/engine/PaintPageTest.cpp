@@ -84,3 +84,36 @@ TEST(PaintPage, RenderToPngRefusesUnreadablePagesAndWritesReadableOnes) {
   cairo_surface_destroy(s);
   std::remove(png.c_str());
 }
+
+TEST(PaintPage, TransparentPicturesLetWhatIsBehindThemShow) {
+  // A picture with a see-through left half and a half-transparent green right half,
+  // on a box whose parent is blue: the blue shows through, not a colour of the box.
+  std::string png = testing::TempDir() + "paint_alpha.png";
+  {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    auto* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < 4; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(data + y * cairo_image_surface_get_stride(s));
+      for (int x = 0; x < 4; ++x) row[x] = x < 2 ? 0u : 0x80008000u;  // premultiplied
+    }
+    cairo_surface_mark_dirty(s);
+    ASSERT_EQ(cairo_surface_write_to_png(s, png.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(s);
+  }
+  std::string path = testing::TempDir() + "paint_alpha.html";
+  {
+    std::ofstream out(path);
+    out << "<body style='margin:0'><div style='background:#0000ff'>"
+           "<img style='display:block' width=40 height=40 src='" << png << "'></div></body>";
+  }
+  CComPtr<Document> doc = Document::Create();
+  ASSERT_EQ(doc->loadFromFile(path), S_OK);
+  Picture pic(doc, 100, 60);
+  EXPECT_EQ(pic.at(5, 20), 0x0000FFu);  // wholly transparent: the parent's blue
+  uint32_t mixed = pic.at(35, 20);
+  EXPECT_EQ(mixed >> 16, 0u);
+  EXPECT_NEAR(static_cast<int>((mixed >> 8) & 0xFF), 128, 3);  // half green over blue
+  EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 127, 3);
+  std::remove(png.c_str());
+  std::remove(path.c_str());
+}
