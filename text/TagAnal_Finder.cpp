@@ -19,13 +19,9 @@ CTagAnal::CFinderPtr& CTagAnal::CFinderPtr::operator=(const CFinderPtr& other) {
   return *this;
 }
 
+// Copying hands the node over as moving does.
 CTagAnal::CFinderPtr& CTagAnal::CFinderPtr::operator=(CFinderPtr&& other) noexcept {
-  if (this == &other) return *this;
-  CFinder* p = other.m_p;
-  other.m_p = nullptr;
-  delete m_p;
-  m_p = p;
-  return *this;
+  return *this = static_cast<const CFinderPtr&>(other);
 }
 
 CTagAnal::CFinderPtr::~CFinderPtr() { delete m_p; }
