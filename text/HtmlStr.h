@@ -533,6 +533,11 @@ class CHtmlStr : public CObject {
  protected:
   // The character at the index; the index equal to the length reads as 0.
   WCHAR At(int index) const;
+  // The same as the public operations, telling in pathFound whether a relative path could be
+  // made at all (a reference to a file is never relative to a folder it shares no root with).
+  BOOL MakeRelativeFileReference(LPCWSTR base, LPCWSTR target, CString& out,
+                                 BOOL& pathFound) const;
+  BOOL MakeRelativeReference(LPCWSTR base, LPCWSTR target, CString& out, BOOL& pathFound) const;
 
   CString m_text;
   CColAr m_colors;

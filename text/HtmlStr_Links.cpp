@@ -41,8 +41,8 @@ void RewriteTagLinks(CHtmlStr& buffer, CString& text, Direction direction) {
       if (local) continue;
       buffer.MakeAbsoluteReference(value.GetString(), rewritten);
     }
-    // A reference that could not be made relative (no common root) comes back empty; the
-    // link keeps its text rather than lose its target.
+    // A reference that comes back empty (the working copy itself) keeps its text rather
+    // than lose its target.
     CString inner = rewritten;
     CHtmlStr::StripDoubleQuotes(inner);
     if (inner.IsEmpty()) continue;

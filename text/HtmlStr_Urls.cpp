@@ -281,6 +281,13 @@ BOOL CHtmlStr::GetRelativePath(LPCWSTR from, LPCWSTR to, CString& out) const {
 }
 
 BOOL CHtmlStr::MakeRelativeFileReference(LPCWSTR base, LPCWSTR target, CString& out) const {
+  BOOL pathFound = TRUE;
+  return MakeRelativeFileReference(base, target, out, pathFound);
+}
+
+BOOL CHtmlStr::MakeRelativeFileReference(LPCWSTR base, LPCWSTR target, CString& out,
+                                         BOOL& pathFound) const {
+  pathFound = TRUE;
   if (!target || !StartsNoCase(target, u"file")) return FALSE;
   CHtmlStr folder(base);
   folder.ToFileUrlSlashes();
@@ -288,7 +295,7 @@ BOOL CHtmlStr::MakeRelativeFileReference(LPCWSTR base, LPCWSTR target, CString& 
   folder.CutAtLastSlash();
   CHtmlStr t(target);
   t.PercentDecode();
-  GetRelativePath(folder.GetText().GetString(), t.GetText().GetString(), out);
+  pathFound = GetRelativePath(folder.GetText().GetString(), t.GetText().GetString(), out);
   if (IDesignDocumentSource* source = GetDesignDocumentSource()) {
     const CString tmp = source->GetWorkingCopyTmpName();
     if (!tmp.IsEmpty()) out.Replace(tmp.GetString(), u"");
@@ -303,6 +310,13 @@ BOOL CHtmlStr::MakeRelativeFileReference(LPCWSTR base, LPCWSTR target, CString& 
 }
 
 BOOL CHtmlStr::MakeRelativeReference(LPCWSTR base, LPCWSTR target, CString& out) const {
+  BOOL pathFound = TRUE;
+  return MakeRelativeReference(base, target, out, pathFound);
+}
+
+BOOL CHtmlStr::MakeRelativeReference(LPCWSTR base, LPCWSTR target, CString& out,
+                                     BOOL& pathFound) const {
+  pathFound = TRUE;
   const CString t(target);
   if (t.GetLength() < 2) {
     out = t;
@@ -311,14 +325,15 @@ BOOL CHtmlStr::MakeRelativeReference(LPCWSTR base, LPCWSTR target, CString& out)
   // A local path: an absolute Linux path, or a path after a drive letter.
   if (t.GetAt(0) == u'/' || t.GetAt(1) == u':') {
     if (CHtmlStr(t.GetString()).FindFrom(0, u"file://") >= 0)
-      return MakeRelativeFileReference(base, t.GetString(), out);
-    return MakeRelativeFileReference(base, (u"file://" + t).GetString(), out);
+      return MakeRelativeFileReference(base, t.GetString(), out, pathFound);
+    return MakeRelativeFileReference(base, (u"file://" + t).GetString(), out, pathFound);
   }
   if (StartsNoCase(t, u"http:")) {
     out = t;
     return FALSE;
   }
-  if (StartsNoCase(t, u"file:")) return MakeRelativeFileReference(base, t.GetString(), out);
+  if (StartsNoCase(t, u"file:"))
+    return MakeRelativeFileReference(base, t.GetString(), out, pathFound);
   out = t;
   return FALSE;
 }
@@ -346,7 +361,12 @@ void CHtmlStr::MakeRelativeToDocument(CString& out) const {
   IDesignDocumentSource* source = GetDesignDocumentSource();
   CString url;
   if (!source || !source->GetDesignDocumentUrl(url)) return;
-  MakeRelativeReference(url.GetString(), m_text.GetString(), out);
+  // A file that no relative path reaches (another drive) keeps the out as it was rather
+  // than losing the reference to an empty text.
+  CString relative;
+  BOOL pathFound = TRUE;
+  MakeRelativeReference(url.GetString(), m_text.GetString(), relative, pathFound);
+  if (pathFound) out = relative;
 }
 
 void CHtmlStr::MakeRelativeReferenceKeepQuotes(LPCWSTR value, CString& out) const {

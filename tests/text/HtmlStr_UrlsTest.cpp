@@ -263,6 +263,13 @@ TEST_F(DesignDocumentUrl, RelativeAndAbsoluteReferencesKeepQuotes) {
   CHtmlStr target(u"/home/u/site/p.htm");
   target.MakeRelativeToDocument(out);
   EXPECT_EQ(out.str(), u"p.htm");
+  // No relative path reaches a file on a drive: the out keeps what it held.
+  out = u"kept";
+  CHtmlStr(u"C:\\x.gif").MakeRelativeToDocument(out);
+  EXPECT_EQ(out.str(), u"kept");
+  out = u"C:\\x.gif";
+  h.MakeRelativeReferenceKeepQuotes(u"\"C:\\x.gif\"", out);
+  EXPECT_EQ(out.str(), u"\"C:\\x.gif\"");
 
   EXPECT_EQ(h.MakeRelativeToDocumentFile(u"/home/u/site/css/a.css", out), 9);
   EXPECT_EQ(out.str(), u"css/a.css");

@@ -320,7 +320,8 @@ class SiteDocument : public IDesignDocumentSource {
 
 TEST(StrArrayBufferHelpers, ReferencesRelativeToTheDesignDocument) {
   const CStrArray references =
-      Make({u"/home/u/site/img/a.png", u"file:///home/u/other/b.css", u"http://x.org/p", u""});
+      Make({u"/home/u/site/img/a.png", u"file:///home/u/other/b.css", u"http://x.org/p", u"",
+            u"D:\\pics\\c.png"});
   CStrArray withoutDocument(references);
   SetDesignDocumentSource(nullptr);
   withoutDocument.MakeRelativeToDocumentAll();
@@ -331,7 +332,9 @@ TEST(StrArrayBufferHelpers, ReferencesRelativeToTheDesignDocument) {
   CStrArray relative(references);
   relative.MakeRelativeToDocumentAll();
   SetDesignDocumentSource(nullptr);
-  EXPECT_EQ(Of(relative), (Entries{u"img/a.png", u"../other/b.css", u"http://x.org/p", u""}));
+  // A file no relative path reaches stays as it was.
+  EXPECT_EQ(Of(relative), (Entries{u"img/a.png", u"../other/b.css", u"http://x.org/p", u"",
+                                   u"D:\\pics\\c.png"}));
 }
 
 }  // namespace
