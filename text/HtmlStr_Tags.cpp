@@ -408,7 +408,8 @@ int CHtmlStr::FindBareValueEnd(int valueStart) const {
   const int length = GetLength();
   for (int i = std::max(valueStart, 0); i < length; ++i) {
     const WCHAR c = At(i);
-    if (c == u' ' || c == 0xA0 || c == u'>' || c == u'<' || IsQuote(c)) return i - 1;
+    // Any blank ends the value: a line break before the next attribute does as a space does.
+    if (IsBlankChar(c) || c == u'>' || c == u'<' || IsQuote(c)) return i - 1;
     if (c == u'/' && At(i + 1) == u'>' && i + 1 < length) return i - 1;
   }
   return length - 1;
@@ -525,7 +526,8 @@ int CHtmlStr::ParseAttributeToken(int start, int& nameFirst, int& nameLast, int&
       outcome = kValue;
       break;
     }
-    if (c == u' ' || c == 0xA0) {
+    // Any blank ends the name: a line break between attributes separates them as a space does.
+    if (IsBlankChar(c)) {
       nameLast = k - 1;
       const int n = SkipBlanks(k);
       if (n >= L) {

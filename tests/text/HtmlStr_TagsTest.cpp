@@ -213,6 +213,8 @@ TEST(HtmlStrTags, AttributeValueRange) {
   EXPECT_EQ(CHtmlStr(u"x/>").FindBareValueEnd(0), 0);
   EXPECT_EQ(CHtmlStr(u"x/y").FindBareValueEnd(0), 2);
   EXPECT_EQ(CHtmlStr(u"x/").FindBareValueEnd(0), 1);
+  EXPECT_EQ(CHtmlStr(u"xy\r\nid=z").FindBareValueEnd(0), 1);
+  EXPECT_EQ(CHtmlStr(u"xy\tz").FindBareValueEnd(0), 1);
 }
 
 struct Token {
@@ -243,6 +245,24 @@ TEST(HtmlStrTags, ParseAttributeTokenStepsThroughATag) {
       {-3, 21, 21, 21, 21, 23},  // "/>"
   };
   EXPECT_EQ(tokens, expected);
+
+  // A line break after a bare name or a bare value ends it as a space does.
+  CHtmlStr lines(u"b\nc=1\n>");
+  std::vector<Token> read;
+  for (int p = 0, guard = 0; guard < 5; ++guard) {
+    Token t{};
+    t.answer = lines.ParseAttributeToken(p, t.nameFirst, t.nameLast, t.valueFirst, t.valueLast,
+                                         t.next);
+    read.push_back(t);
+    if (t.answer < -1) break;
+    p = t.next;
+  }
+  const std::vector<Token> readExpected = {
+      {1, 0, 0, 0, 0, 1},  // b
+      {6, 2, 2, 4, 4, 6},  // c=1
+      {-2, 6, 6, 6, 6, 7},
+  };
+  EXPECT_EQ(read, readExpected);
 
   Token t{};
   CHtmlStr g(u"x>");
