@@ -20,6 +20,14 @@ CString Unquoted(CString value) {
   return value;
 }
 
+// A value written between apostrophes; an apostrophe inside it is written as a character
+// reference, so that it does not end the value early.
+CString InApostrophes(LPCWSTR value) {
+  CString escaped(value ? value : u"");
+  escaped.Replace(u"'", u"&#39;");
+  return u"'" + escaped + u"'";
+}
+
 }  // namespace
 
 // ---- Ranges -------------------------------------------------------------------------------------
@@ -422,9 +430,7 @@ void CFinder::ReplaceAttrValue(LPCWSTR attrName, LPCWSTR value) {
   const int i = attrs.IndexOfName(attrName);
   if (i < 0) return;
   const CAttr& a = attrs[i];
-  CString quoted = u"'";
-  quoted += value ? value : u"";
-  quoted += u"'";
+  const CString quoted = InApostrophes(value);
   if (!a.HasEquals(Text())) {
     // A bare name has no value of its own to replace: its value range is the name's last
     // character, which must stay.
@@ -442,9 +448,9 @@ void CFinder::InsertAttr(LPCWSTR attrName, LPCWSTR value) {
   if (stag.last >= 1 && Text()[stag.last - 1] == u'/') at = stag.last - 1;
   CString inserted = u" ";
   inserted += attrName ? attrName : u"";
-  inserted += u"='";
-  inserted += value ? value : u"";
-  inserted += u"' ";
+  inserted += u"=";
+  inserted += InApostrophes(value);
+  inserted += u" ";
   Html().InsertAt(inserted.GetString(), at);
 }
 

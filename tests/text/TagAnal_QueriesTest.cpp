@@ -87,6 +87,34 @@ TEST(TagAnalAttrs, InsertedAttributeStandsBeforeTheSlash) {
   EXPECT_EQ(Utf8(anal.text.GetText()), "<body x='1' />");
 }
 
+TEST(TagAnalAttrs, WrittenValuesKeepTheirApostrophesInside) {
+  CTagAnal2 anal;
+  anal.AnalyzeText(u"<p title=x>", 0);
+  anal.root.ChildAt(0)->ReplaceAttrValue(u"title", u"it's");
+  EXPECT_EQ(Utf8(anal.text.GetText()), "<p title='it&#39;s'>");
+  anal.AnalyzeText(u"<p>", 0);
+  anal.root.ChildAt(0)->InsertAttr(u"alt", u"'a'");
+  EXPECT_EQ(Utf8(anal.text.GetText()), "<p alt='&#39;a&#39;' >");
+  // Read again, the tag still holds one attribute with the whole value.
+  anal.AnalyzeText(anal.text.GetText().GetString(), 0);
+  ASSERT_EQ(anal.root.ChildAt(0)->attrs.GetSize(), 1);
+  CString value;
+  anal.root.ChildAt(0)->GetAttrValue(u"alt", value);
+  EXPECT_EQ(Utf8(value), "'&#39;a&#39;'");
+}
+
+TEST(TagAnalAttrs, ALineBreakSeparatesAttributes) {
+  CTagAnal2 anal;
+  anal.AnalyzeText(u"<p hidden\nclass=x\r\n\tid=y>", 0);
+  const CTagAnal::CFinder* p = anal.root.ChildAt(0);
+  ASSERT_EQ(p->attrs.GetSize(), 3);
+  CString value;
+  p->GetAttrValue(u"class", value);
+  EXPECT_EQ(Utf8(value), "x");
+  p->GetAttrValue(u"id", value);
+  EXPECT_EQ(Utf8(value), "y");
+}
+
 TEST(TagAnalAttrs, ContentEditableOfABareNameKeepsTheName) {
   CTagAnal2 anal;
   EXPECT_EQ(anal.SetBodyContentEditable(u"<html><body contentEditable>x</body></html>",
