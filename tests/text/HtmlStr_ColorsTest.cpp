@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "tests/text/CssTextTestUtil.h"
 #include "text/CssTextServices.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
@@ -215,35 +219,28 @@ TEST(Colors, PropertyWordsAreTriedInListOrder) {
   EXPECT_EQ(noColon.FindColorPropertyColon(0, colon), -1);
 }
 
-TEST_F(ColorsTest, CollectColorValuesPassesOverAnEarlierBorder) {
-  CHtmlStr text(u"border:1px solid red;color:#fff");
-  CStrArray colors;
-  text.EnsureColorNames();
-  text.CollectColorValues(colors);
-  ASSERT_EQ(colors.GetSize(), 1);
-  EXPECT_EQ(colors[0], CString(u"#fff"));
-}
-
-TEST_F(ColorsTest, CollectColorValuesAddsEachColourOnce) {
-  CHtmlStr text(u"color: red; background: url(a.png) rgb(1, 2, 3); border: 1px solid Blue; fill: red");
-  text.EnsureColorNames();
-  CStrArray colors;
-  text.CollectColorValues(colors);
-  ASSERT_EQ(colors.GetSize(), 3);
-  EXPECT_EQ(colors[0], CString(u"red"));
-  EXPECT_EQ(colors[1], CString(u"rgb(1, 2, 3)"));
-  EXPECT_EQ(colors[2], CString(u"Blue"));
-}
-
-TEST_F(ColorsTest, CollectColorValuesSkipsPropertiesBeforeALaterColor) {
-  // From the start, "color" is found first, in outline-color, so the background before it
-  // is never looked at.
-  CHtmlStr text(u"background: blue; outline-color: red");
-  text.EnsureColorNames();
-  CStrArray colors;
-  text.CollectColorValues(colors);
-  ASSERT_EQ(colors.GetSize(), 1);
-  EXPECT_EQ(colors[0], CString(u"red"));
+TEST_F(ColorsTest, CollectColorValues) {
+  struct Case {
+    const char16_t* text;
+    std::vector<std::u16string> colors;
+  };
+  const Case cases[] = {
+      // An earlier border is passed over.
+      {u"border:1px solid red;color:#fff", {u"#fff"}},
+      // Each colour once, in the order found.
+      {u"color: red; background: url(a.png) rgb(1, 2, 3); border: 1px solid Blue; fill: red",
+       {u"red", u"rgb(1, 2, 3)", u"Blue"}},
+      // From the start, "color" is found first, in outline-color, so the background before it
+      // is never looked at.
+      {u"background: blue; outline-color: red", {u"red"}},
+  };
+  for (const Case& c : cases) {
+    CHtmlStr text(c.text);
+    text.EnsureColorNames();
+    CStrArray colors;
+    text.CollectColorValues(colors);
+    EXPECT_EQ(csstext_test::V(colors), c.colors) << CString(c.text).ToUtf8();
+  }
 }
 
 TEST(Colors, WithoutTheCssToolkitNoColourIsFound) {
