@@ -93,8 +93,12 @@ class DisplayPointer final : public CRefCounted, public IDisplayPointer {
     if (!placeOf(place)) return E_FAIL;
     LayoutView& view = m_doc->layout();
     if (unit == DISPLAY_MOVEUNIT_PreviousLine || unit == DISPLAY_MOVEUNIT_NextLine) {
+      // x is measured as the line information measures it: from the flow box's padding
+      // edge, unscrolled. Turn it into the client coordinate the layout works in.
+      LONG clientX = x;
+      if (x >= 0) clientX = view.clientPositionOfPlace(place).x + x - (place.x - place.block->border.left);
       Boundary b;
-      if (!view.positionOnAdjacentLine(place, unit == DISPLAY_MOVEUNIT_NextLine, x, b, nullptr)) return E_FAIL;
+      if (!view.positionOnAdjacentLine(place, unit == DISPLAY_MOVEUNIT_NextLine, clientX, b, nullptr)) return E_FAIL;
       m_pointer->boundary().set(b);
       return S_OK;
     }

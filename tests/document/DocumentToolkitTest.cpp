@@ -411,10 +411,7 @@ TEST(MarkupPtr, LineMovesKeepTheHorizontalPlace) {
 }
 
 TEST(MarkupPtr, LineMovesInABoxAwayFromTheViewEdge) {
-  GTEST_SKIP() << "engine gap: IDisplayPointer::MoveUnit(DISPLAY_MOVEUNIT_NextLine, x) reads x in client "
-                  "coordinates, while ILineInfo::get_x gives it from the flow element's padding box; in a box "
-                  "40 px from the view's edge the move from offset 2 lands at offset 10 (the line's start), "
-                  "not at offset 12 below it";
+  // The line information measures x from the flow box; the move must read it the same way.
   auto doc = LoadLaidOut(u"<body style='margin:0'><div style='margin-left:40px'>"
                          u"<div id=p style='width:80px'>aaaa bbbb cccc dd</div></div></body>");
   CMarkupPtr p = PointerIn(doc, u"p", 2);
