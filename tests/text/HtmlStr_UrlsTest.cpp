@@ -90,23 +90,31 @@ TEST(HtmlStrUrls, ExistingFolder) {
 }
 
 TEST(HtmlStrUrls, Conversions) {
-  CHtmlStr f(u"file://x\\y");
-  f.ToFileUrlSlashes();
-  EXPECT_EQ(S(f), u"file:///x/y");
-
-  struct Case {
+  struct Rewrite {
+    void (CHtmlStr::*op)();
     const char16_t* text;
-    std::u16string path;
-  } paths[] = {
-      {u"file:///home/My%20Pages/a.htm", u"/home/My Pages/a.htm"},
-      {u"file:////home/a.htm", u"/home/a.htm"},
-      {u"/home/x%41\\y", u"/home/xA/y"},  // without "://" only separators and escapes change
-      {u"file:///home/%E3%81%82.htm", u"/home/\u3042.htm"},
+    std::u16string result;
+  } rewrites[] = {
+      {&CHtmlStr::ToFileUrlSlashes, u"file://x\\y", u"file:///x/y"},
+      {&CHtmlStr::RemoveFileScheme, u"file:///home/a file:///b", u"/home/a /b"},
+      {&CHtmlStr::RemoveFileScheme, u"file://server/a", u"server/a"},
+      {&CHtmlStr::RemoveFileSchemes, u"FILE://a file://b", u"a b"},
+      {&CHtmlStr::RemoveLeadingDotSlash, u"./a/./b", u"a/./b"},
+      {&CHtmlStr::RemoveSchemeAndLeadingSlash, u"http://host/p", u"host/p"},
+      {&CHtmlStr::RemoveSchemeAndLeadingSlash, u"/p", u"p"},
+      {&CHtmlStr::SlashesToBackslashes, u"a/b\\c", u"a\\b\\c"},
+      {&CHtmlStr::BackslashesToSlashes, u"a\\b/c", u"a/b/c"},
+      {&CHtmlStr::PercentEncodeSeparators, u"50%/a b\u00A0c", u"50%25%2Fa%20b%20c"},
+      {&CHtmlStr::FileUrlToPath, u"file:///home/My%20Pages/a.htm", u"/home/My Pages/a.htm"},
+      {&CHtmlStr::FileUrlToPath, u"file:////home/a.htm", u"/home/a.htm"},
+      // Without "://" only separators and escapes change.
+      {&CHtmlStr::FileUrlToPath, u"/home/x%41\\y", u"/home/xA/y"},
+      {&CHtmlStr::FileUrlToPath, u"file:///home/%E3%81%82.htm", u"/home/\u3042.htm"},
   };
-  for (const auto& c : paths) {
-    CHtmlStr h(c.text);
-    h.FileUrlToPath();
-    EXPECT_EQ(S(h), c.path);
+  for (const Rewrite& r : rewrites) {
+    CHtmlStr h(r.text);
+    (h.*r.op)();
+    EXPECT_EQ(S(h), r.result) << CString(r.text).ToUtf8();
   }
 
   CHtmlStr u(u"/home/My Pages/a.htm");
@@ -115,33 +123,6 @@ TEST(HtmlStrUrls, Conversions) {
   u.FileUrlToPath();
   EXPECT_EQ(S(u), u"/home/My Pages/a.htm");
 
-  CHtmlStr r1(u"file:///home/a file:///b");
-  r1.RemoveFileScheme();
-  EXPECT_EQ(S(r1), u"/home/a /b");
-  CHtmlStr r2(u"file://server/a");
-  r2.RemoveFileScheme();
-  EXPECT_EQ(S(r2), u"server/a");
-  CHtmlStr r3(u"FILE://a file://b");
-  r3.RemoveFileSchemes();
-  EXPECT_EQ(S(r3), u"a b");
-  CHtmlStr d(u"./a/./b");
-  d.RemoveLeadingDotSlash();
-  EXPECT_EQ(S(d), u"a/./b");
-  CHtmlStr s(u"http://host/p");
-  s.RemoveSchemeAndLeadingSlash();
-  EXPECT_EQ(S(s), u"host/p");
-  CHtmlStr s2(u"/p");
-  s2.RemoveSchemeAndLeadingSlash();
-  EXPECT_EQ(S(s2), u"p");
-  CHtmlStr b(u"a/b\\c");
-  b.SlashesToBackslashes();
-  EXPECT_EQ(S(b), u"a\\b\\c");
-  b.BackslashesToSlashes();
-  EXPECT_EQ(S(b), u"a/b/c");
-
-  CHtmlStr e(u"50%/a b\u00A0c");
-  e.PercentEncodeSeparators();
-  EXPECT_EQ(S(e), u"50%25%2Fa%20b%20c");
 }
 
 TEST(HtmlStrUrls, PercentDecode) {
