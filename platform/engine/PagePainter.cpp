@@ -66,9 +66,9 @@ class Painter {
     DeleteObject(brush);
   }
 
-  HFONT font(const FontSpec& spec, bool underline, bool strike) {
+  HFONT font(const FontSpec& face, bool underline, bool strike) {
     LOGFONTW log{};
-    FillLogFont(spec, log);
+    FillLogFont(face, log);
     log.lfUnderline = underline ? 1 : 0;
     log.lfStrikeOut = strike ? 1 : 0;
     HFONT f = CreateFontIndirectW(&log);

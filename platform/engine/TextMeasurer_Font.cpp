@@ -52,7 +52,7 @@ class FontMeasurer final : public TextMeasurer {
   FontMeasurer() : m_dc(CreateCompatibleDC(nullptr)) {}
   ~FontMeasurer() override {
     if (m_dc) DeleteDC(m_dc);
-    for (auto& [spec, entry] : m_fonts) DeleteObject(entry.font);
+    for (auto& [face, entry] : m_fonts) DeleteObject(entry.font);
   }
 
   FontMetrics metrics(const FontSpec& font) override { return select(font).metrics; }
@@ -79,10 +79,10 @@ class FontMeasurer final : public TextMeasurer {
     std::unordered_map<std::u16string, int> widths;
   };
 
-  Entry& select(const FontSpec& spec) {
-    auto it = m_fonts.find(spec);
+  Entry& select(const FontSpec& face) {
+    auto it = m_fonts.find(face);
     if (it == m_fonts.end()) {
-      LOGFONTW log = MakeLogFont(spec);
+      LOGFONTW log = MakeLogFont(face);
       Entry e;
       e.font = CreateFontIndirectW(&log);
       TEXTMETRICW tm{};
@@ -92,8 +92,8 @@ class FontMeasurer final : public TextMeasurer {
         SelectObject(m_dc, old);
       }
       e.metrics = {static_cast<int>(tm.tmAscent), static_cast<int>(tm.tmDescent)};
-      if (e.metrics.height() <= 0) e.metrics = {spec.sizePx * 4 / 5, spec.sizePx - spec.sizePx * 4 / 5};
-      it = m_fonts.emplace(spec, std::move(e)).first;
+      if (e.metrics.height() <= 0) e.metrics = {face.sizePx * 4 / 5, face.sizePx - face.sizePx * 4 / 5};
+      it = m_fonts.emplace(face, std::move(e)).first;
     }
     if (m_selected != &it->second) {
       if (m_dc && it->second.font) SelectObject(m_dc, it->second.font);
