@@ -9,59 +9,12 @@
 #include <vector>
 
 #include "platform/base/Utf.h"
-#include "platform/com/ComRegistry.h"
+#include "tests/platform/mlang/MultiLanguageFixture.h"
 
 namespace {
 
-class MultiLanguageTest : public ::testing::Test {
+class MultiLanguageTest : public MultiLanguageFixture {
  protected:
-  void SetUp() override {
-    RegisterMultiLanguageClass();
-    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_CMultiLanguage, nullptr, 0x17, IID_IMultiLanguage,
-                                     reinterpret_cast<void**>(&ml)));
-    ASSERT_EQ(S_OK, ml->QueryInterface(IID_IMultiLanguage2, reinterpret_cast<void**>(&ml2)));
-  }
-  void TearDown() override {
-    if (ml2) ml2->Release();
-    if (ml) ml->Release();
-  }
-
-  // Both calls of a measured conversion: the size first, then the text.
-  std::optional<std::string> Encode(UINT cp, const std::u16string& text, DWORD flag = 0) {
-    DWORD mode = 0;
-    UINT srcSize = static_cast<UINT>(text.size());
-    UINT size = 0;
-    if (ml2->ConvertStringFromUnicodeEx(&mode, cp, text.data(), &srcSize, nullptr, &size, flag, u"") != S_OK)
-      return std::nullopt;
-    std::string out(size, '\0');
-    if (ml2->ConvertStringFromUnicodeEx(&mode, cp, text.data(), &srcSize, out.data(), &size, flag, u"") != S_OK)
-      return std::nullopt;
-    EXPECT_EQ(out.size(), size);
-    return out;
-  }
-  std::optional<std::u16string> Decode(UINT cp, const std::string& bytes) {
-    DWORD mode = 0;
-    UINT srcSize = static_cast<UINT>(bytes.size());
-    UINT size = 0;
-    if (ml->ConvertStringToUnicode(&mode, cp, bytes.data(), &srcSize, nullptr, &size) != S_OK) return std::nullopt;
-    std::u16string out(size, u'\0');
-    if (ml->ConvertStringToUnicode(&mode, cp, bytes.data(), &srcSize, out.data(), &size) != S_OK)
-      return std::nullopt;
-    EXPECT_EQ(out.size(), size);
-    return out;
-  }
-  std::vector<MIMECPINFO> Table() {
-    UINT count = 0;
-    EXPECT_EQ(S_OK, ml->GetNumberOfCodePageInfo(&count));
-    IEnumCodePage* en = nullptr;
-    EXPECT_EQ(S_OK, ml->EnumCodePages(0, &en));
-    std::vector<MIMECPINFO> table(count);
-    ULONG fetched = 0;
-    EXPECT_EQ(S_OK, en->Next(count, table.data(), &fetched));
-    EXPECT_EQ(count, fetched);
-    en->Release();
-    return table;
-  }
   std::vector<DetectEncodingInfo> Detect(const std::string& bytes, DWORD pref = 0) {
     std::vector<DetectEncodingInfo> found(4);
     INT size = static_cast<INT>(bytes.size());
@@ -70,9 +23,6 @@ class MultiLanguageTest : public ::testing::Test {
     found.resize(hr == S_OK ? n : 0);
     return found;
   }
-
-  IMultiLanguage* ml = nullptr;
-  IMultiLanguage2* ml2 = nullptr;
 };
 
 std::string Hex(const std::string& s) {
