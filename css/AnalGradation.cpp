@@ -63,6 +63,14 @@ int FindClosingBracket(const CString& text, int open) {
 
 bool HasLeadingNumber(const CString& text) { return CHtmlStr(text.GetString()).HasNumber() != FALSE; }
 
+// The keyword transparent has no entry among the named colours (they map to COLORREF values),
+// yet it is a colour in a gradient: a stop written with it must be kept as written.
+bool IsTransparentWord(const CString& text) { return CString(text).Trim().CompareNoCase(u"transparent") == 0; }
+
+bool IsColorPart(const CHtmlStr& names, const CString& part) {
+  return names.IsColorValue(part.GetString()) || IsTransparentWord(part);
+}
+
 }  // namespace
 
 CAnalGradation::CAnalGradation() { m_colorNames.EnsureColorNames(); }
@@ -104,7 +112,7 @@ bool CAnalGradation::IsColorStop(const CString& piece, CString* color, CString* 
   CStrArray parts;
   SplitAtBlanks(piece, parts);
   if (parts.GetSize() < 1 || parts.GetSize() > 2) return false;
-  if (!m_colorNames.IsColorValue(parts[0].GetString())) return false;
+  if (!IsColorPart(m_colorNames, parts[0])) return false;
   if (parts.GetSize() == 2 && !HasLeadingNumber(parts[1])) return false;
   if (color) *color = parts[0];
   if (position) *position = parts.GetSize() == 2 ? parts[1] : CString();
@@ -174,7 +182,7 @@ bool CAnalGradation::ReadRadialHeader(const CString& piece) {
   const int n = static_cast<int>(parts.GetSize());
   if (n == 0) return false;
   // A first argument that begins with a colour is the first stop, not a size.
-  if (m_colorNames.IsColorValue(parts[0].GetString())) return false;
+  if (IsColorPart(m_colorNames, parts[0])) return false;
 
   int i = 0;
   if (parts[0].CompareNoCase(u"ellipse") == 0 || parts[0].CompareNoCase(u"circle") == 0) {
@@ -247,9 +255,13 @@ int CAnalGradation::GetDirectionCode() const {
 void CAnalGradation::GetStop(int index, DWORD& color, int& percent) {
   if (index < 0 || index >= m_stops.GetSize()) return;
   const ColPos& stop = *m_stops[index];
-  CHtmlStr colorText(stop.color);
-  colorText.TrimAllBlanks();
-  colorText.ParseColorArgb(color);
+  if (IsTransparentWord(stop.color.GetText())) {
+    color = 0;  // black with no alpha, which is what transparent stands for
+  } else {
+    CHtmlStr colorText(stop.color);
+    colorText.TrimAllBlanks();
+    colorText.ParseColorArgb(color);
+  }
 
   CHtmlStr position(stop.position);
   position.TrimAllBlanks();

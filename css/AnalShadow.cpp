@@ -9,7 +9,10 @@ const char16_t kPlaceholder[] = u"~~wild~~";
 
 bool HasLeadingNumber(const CString& text) { return CHtmlStr(text.GetString()).HasNumber() != FALSE; }
 
+// The keyword transparent is a shadow colour too, though it has no entry among the named
+// colours (they map to COLORREF values); it is kept as written like any other colour.
 bool IsColorText(const CString& text) {
+  if (CString(text).Trim().CompareNoCase(u"transparent") == 0) return true;
   CHtmlStr& colors = GetShadowColorTestBuffer();
   colors.EnsureColorNames();
   return colors.IsColorValue(text.GetString()) != FALSE;

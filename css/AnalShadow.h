@@ -43,7 +43,8 @@ class CAnalShadow {
 
   // Every shadow's text, joined with " , ".
   CString Build() const;
-  // As Build, with the part (Part) of the shadow at the index replaced by "~~wild~~".
+  // As Build, with one part (a value of the enum above) of the shadow at the index replaced
+  // by "~~wild~~".
   CString BuildWithPlaceholder(int part, int index) const;
 
  private:

@@ -184,6 +184,47 @@ TEST(AnalGradation, PixelStopsAreTakenAlongTheElementsGradientLine) {
   EXPECT_NEAR(g.GetLineLength(), 200 * 0.5f + 100 * 0.8660254f, 0.01f);
 }
 
+// transparent has no COLORREF of its own, but it is a colour stop: losing it would make the
+// panel write the default black-to-white gradient over the user's value.
+TEST(AnalGradation, TransparentIsAStopKeptAsWritten) {
+  const struct {
+    const char16_t* value;
+    bool radial;
+    const char16_t* stopsText;
+  } cases[] = {
+      {u"linear-gradient(transparent, black)", false, u"to bottom,transparent ,black "},
+      {u"linear-gradient(to right, Transparent 10%, red 90%)", false, u"to right,Transparent 10%,red 90%"},
+      {u"linear-gradient(45deg, red, TRANSPARENT)", false, u"45deg,red ,TRANSPARENT "},
+      // A first argument that is transparent is a stop, not a radial size.
+      {u"radial-gradient(transparent, blue)", true, u",transparent ,blue "},
+      {u"radial-gradient(circle, transparent 20%, blue)", true, u",transparent 20%,blue "},
+  };
+  for (const auto& c : cases) {
+    CAnalGradation g;
+    if (c.radial) {
+      g.SetRadialValue(c.value);
+      EXPECT_EQ(g.GetSize(), u"farthest-corner") << CString(c.value).ToUtf8();
+    } else {
+      g.SetLinearValue(c.value);
+    }
+    CString text;
+    g.BuildStopsText(text);
+    EXPECT_EQ(text, c.stopsText) << CString(c.value).ToUtf8();
+  }
+
+  // Read back for the colour rail: transparent is black with no alpha, not opaque black.
+  CAnalGradation g;
+  g.SetLinearValue(u"linear-gradient(to right, transparent 10%, black 90%)");
+  DWORD color = 7;
+  int percent = -1;
+  g.GetStop(0, color, percent);
+  EXPECT_EQ(color, 0x00000000u);
+  EXPECT_EQ(percent, 10);
+  g.GetStop(1, color, percent);
+  EXPECT_EQ(color, 0xFF000000u);
+  EXPECT_EQ(percent, 90);
+}
+
 TEST(AnalGradation, StopsTextListsDirectionThenStops) {
   CAnalGradation g;
   g.SetLinearValue(u"linear-gradient(to left, red 1%, blue)");

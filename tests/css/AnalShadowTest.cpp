@@ -25,6 +25,9 @@ TEST(AnalShadow, ReadsEachShadowsLengthsColourAndInset) {
        {u"0", u"1px", u"2px", u"0px", u"rgba(0,0,0,.24)", u""}},
       {u"0\u00a04px 8px hsla(0, 0%, 0%, 0.3) inset", 0, {u"0", u"4px", u"8px", u"0px", u"hsla(0, 0%, 0%, 0.3)", u"inset"}},
       {u"1px 2px 3px 4px 5px navy", 0, {u"1px", u"2px", u"3px", u"4px", u"navy", u""}},
+      // transparent is a colour although it has no colour value of its own.
+      {u"1px 1px transparent", 0, {u"1px", u"1px", u"0px", u"0px", u"transparent", u""}},
+      {u"TRANSPARENT 0 0 2px inset", 0, {u"0", u"0", u"2px", u"0px", u"TRANSPARENT", u"inset"}},
   };
   for (const ShadowCase& c : cases) {
     CAnalShadow shadows;
@@ -54,6 +57,15 @@ TEST(AnalShadow, BuildsEveryShadowWithAllSixFields) {
   shadows.SetValue(u"1px 1px red, 2px 2px blue");
   EXPECT_EQ(shadows.BuildWithPlaceholder(4, 1), u"1px 1px 0px 0px red  , 2px 2px 0px 0px ~~wild~~ ");
   EXPECT_EQ(shadows.BuildWithPlaceholder(0, 0), u"~~wild~~ 1px 0px 0px red  , 2px 2px 0px 0px blue ");
+}
+
+TEST(AnalShadow, ATransparentColourSurvivesARebuildOfAnotherPart) {
+  CAnalShadow shadows;
+  shadows.SetValue(u"1px 2px Transparent, 3px 3px red");
+  EXPECT_EQ(shadows.BuildWithPlaceholder(0, 0), u"~~wild~~ 2px 0px 0px Transparent  , 3px 3px 0px 0px red ");
+  EXPECT_EQ(shadows.BuildWithPlaceholder(4, 1), u"1px 2px 0px 0px Transparent  , 3px 3px 0px 0px ~~wild~~ ");
+  shadows.SetInset(0, TRUE);
+  EXPECT_EQ(shadows.Build(), u"1px 2px 0px 0px Transparent inset , 3px 3px 0px 0px red ");
 }
 
 TEST(AnalShadow, InsetIsSwitchedPerShadowAndBadIndexesAreHarmless) {
