@@ -418,7 +418,8 @@ int CHtmlStr::FindBareValueEnd(int valueStart) const {
 int CHtmlStr::SkipAttributeToken(int start) {
   for (int i = std::max(start, 0); i < GetLength(); ++i) {
     const WCHAR c = At(i);
-    if ((c == u' ' || c == 0xA0 || c == u'/' || c == u'>' || c == u'<') && !IsInQuote(i))
+    // Stops at any blank, a line break too, so the attribute after an unreadable one is kept.
+    if ((IsBlankChar(c) || c == u'/' || c == u'>' || c == u'<') && !IsInQuote(i))
       return i;
   }
   return GetLength();
@@ -459,7 +460,8 @@ int CHtmlStr::ParseAttributeAt(int start, int& nameFirst, int& nameLast, int& va
   for (int k = i; k < length; ++k) {
     const WCHAR c = At(k);
     if (c == u'<' || c == u'>' || c == u',' || IsQuote(c)) break;
-    if (c == u' ' || c == 0xA0 || c == u'=') {
+    // Any blank ends the name: a line break between attributes separates them as a space does.
+    if (IsBlankChar(c) || c == u'=') {
       nameLast = k - 1;
       if (c == u'=') {
         equals = k;

@@ -298,6 +298,35 @@ TEST(HtmlStrTags, ParseAttributeAt) {
   EXPECT_EQ(t.next, h.GetLength());
 }
 
+TEST(HtmlStrTags, ParseAttributeAtEndsANameAtAnyBlank) {
+  // A tab, line feed or carriage return after a bare name ends it as a space does: the name
+  // fails on its own and the next attribute is read from the following call.
+  const struct {
+    std::u16string text;
+    int start;
+    Token expected;  // -9: left as it was
+  } cases[] = {
+      {u"a\nb=1", 0, {-1, 0, 0, -9, -9, 1}},
+      {u"a\nb=1", 1, {5, 2, 2, 4, 4, 5}},
+      {u"a\tb=1", 0, {-1, 0, 0, -9, -9, 1}},
+      {u"a\r\nb=1", 0, {-1, 0, 0, -9, -9, 1}},
+      {u"a\r\nb=1", 1, {6, 3, 3, 5, 5, 6}},
+      {u"a b=1", 0, {-1, 0, 0, -9, -9, 1}},
+      // Blanks of any kind may stand around the equals sign.
+      {u"a\n=\n'x' c=d", 0, {8, 0, 0, 4, 6, 8}},
+      {u"x=1\ny=2", 0, {4, 0, 0, 2, 2, 4}},
+      // A quoted value holding a line break is not cut by it.
+      {u"c\nd='p\nq' e", 0, {-1, 0, 0, -9, -9, 1}},
+      {u"c\nd='p\nq' e", 1, {10, 2, 2, 4, 8, 10}},
+  };
+  for (const auto& c : cases) {
+    CHtmlStr h(c.text.c_str());
+    Token t{-9, -9, -9, -9, -9, -9};
+    t.answer = h.ParseAttributeAt(c.start, t.nameFirst, t.nameLast, t.valueFirst, t.valueLast, t.next);
+    EXPECT_EQ(t, c.expected) << h.GetText().ToUtf8() << " from " << c.start;
+  }
+}
+
 TEST(HtmlStrTags, AttributeNameOfValue) {
   const std::u16string text = u"<img alt = \"a b\" src='x.png'>";
   CHtmlStr h(text.c_str());
