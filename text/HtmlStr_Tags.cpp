@@ -385,7 +385,13 @@ int CHtmlStr::GetStartTagForm() { return FindLeadingTagEnd() == GetLength() ? 2 
 // ---- Attributes ----------------------------------------------------------------------------------
 
 int CHtmlStr::FindAttributeValueRange(int nameIndex, int& valueLast) {
-  const int d = FindAnyOf(u" \u00A0><\"'=", nameIndex, -1);
+  // Any blank, a line break too, ends the name and a bare value, as it does when a browser
+  // reads the tag: the attribute on the next line is never taken for part of this one.
+  int d = -1;
+  for (int i = std::max(nameIndex, 0); i < GetLength() && d < 0; ++i) {
+    const WCHAR c = At(i);
+    if (IsBlankChar(c) || c == u'>' || c == u'<' || c == u'=' || IsQuote(c)) d = i;
+  }
   if (d < 0) return -1;
   const WCHAR dc = At(d);
   if (dc == u'>' || dc == u'<' || IsQuote(dc)) return -1;
@@ -398,7 +404,11 @@ int CHtmlStr::FindAttributeValueRange(int nameIndex, int& valueLast) {
     valueLast = end;
     return start;
   }
-  const int w = v < GetLength() ? FindAnyOf(u" \u00A0/>", v, -1) : -1;
+  int w = -1;
+  for (int i = v; i < GetLength() && w < 0; ++i) {
+    const WCHAR c = At(i);
+    if (IsBlankChar(c) || c == u'/' || c == u'>') w = i;
+  }
   if (w < 0) return -1;
   valueLast = w - 1;
   return v;

@@ -125,6 +125,10 @@ TEST(HtmlStrTags, RemoveBodyContentEditable) {
       {u"<body data-contentEditable=\"x\">", u"<body data-contentEditable=\"x\">"},
       {u"<body contentEditable>", u"<body contentEditable>"},  // no value: nothing to remove
       {u"<body\ncontentEditable=\"true\">", u"<body\n>"},
+      // A line break ends a bare value or a bare name: the attribute after it stays.
+      {u"<body contentEditable=true\nonload=f()>", u"<body \nonload=f()>"},
+      {u"<body contentEditable=true\tclass=a>", u"<body \tclass=a>"},
+      {u"<body contentEditable\nonload=f()>", u"<body contentEditable\nonload=f()>"},
       {u"", u""},
   };
   for (const auto& c : cases) {
@@ -203,6 +207,12 @@ TEST(HtmlStrTags, AttributeValueRange) {
       {u"<a href>", 3, -1, 0},
       {u"<a href=>", 3, 8, 7},  // an empty value range
       {u"<a href", 3, -1, 0},
+      // Any blank ends a bare value or a name: the next attribute stays outside.
+      {u"<a href=x\nid=y>", 3, 8, 8},
+      {u"<a href=xy\tid=y>", 3, 8, 9},
+      {u"<a href=x\r\nid=y>", 3, 8, 8},
+      {u"<a href\n=\tx\n>", 3, 10, 10},
+      {u"<a href\nid=y>", 3, -1, 0},  // href has no value; id's value is not taken for it
   };
   for (const auto& c : cases) {
     CHtmlStr h(c.text.c_str());
