@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/base/CharClass.h"
+#include "platform/engine/AttributeTable.h"
 #include "platform/engine/CaseFold.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/Style.h"
@@ -267,6 +268,9 @@ void Cascade::indexRules() {
   m_byTag.clear();
   m_byAttribute.clear();
   m_universal.clear();
+  m_siblingCombinators = false;
+  m_emptyPseudo = false;
+  m_selectorAttributes.clear();
   uint32_t order = 0;
   for (const auto& r : m_builtInRules) indexRule(r, order++, true);
   for (const auto& sheet : m_sheets) indexSheet(sheet, order);
@@ -286,6 +290,12 @@ void Cascade::indexRule(StyleRule* rule, uint32_t order, bool builtIn) {
   for (const auto& complex : selector->complexSelectors()) {
     if (complex.pseudoElement || complex.compounds.empty()) continue;
     IndexedRule entry{rule, &complex, order, builtIn};
+    for (const auto& compound : complex.compounds) {
+      if (compound.toLeft == CompoundSelector::Combinator::NextSibling ||
+          compound.toLeft == CompoundSelector::Combinator::FollowingSibling)
+        m_siblingCombinators = true;
+      for (const auto& s : compound.simples) noteSelectorNeeds(s);
+    }
     const SimpleSelector* id = nullptr;
     const SimpleSelector* cls = nullptr;
     const SimpleSelector* type = nullptr;
@@ -301,6 +311,28 @@ void Cascade::indexRule(StyleRule* rule, uint32_t order, bool builtIn) {
     else if (type) m_byTag[type->name].push_back(entry);
     else if (attribute) m_byAttribute[attribute->name].push_back(entry);
     else m_universal.push_back(entry);
+  }
+}
+
+// The attributes and the content a selector reads, beyond id and class.
+void Cascade::noteSelectorNeeds(const SimpleSelector& simple) {
+  using Pseudo = SimpleSelector::Pseudo;
+  if (simple.kind == SimpleSelector::Kind::Attribute) m_selectorAttributes.insert(MarkupAttributeName(simple.name));
+  if (simple.kind != SimpleSelector::Kind::PseudoClass) return;
+  switch (simple.pseudo) {
+    case Pseudo::Empty: m_emptyPseudo = true; break;
+    case Pseudo::Link: m_selectorAttributes.insert(u"href"); break;
+    case Pseudo::Lang: m_selectorAttributes.insert(u"lang"); break;
+    case Pseudo::Enabled:
+    case Pseudo::Disabled: m_selectorAttributes.insert(u"disabled"); break;
+    case Pseudo::Checked:
+      m_selectorAttributes.insert(u"checked");
+      m_selectorAttributes.insert(u"selected");
+      break;
+    case Pseudo::Not:
+      for (const auto& s : simple.negation) noteSelectorNeeds(s);
+      break;
+    default: break;
   }
 }
 
@@ -522,25 +554,61 @@ bool Cascade::touchesSheets(Node* node) const {
   return false;
 }
 
+void Cascade::forgetSubtree(Node* root) {
+  for (Node* n = root; n; n = n->nextInTree(root))
+    if (n->kind() == NodeKind::Element) m_cache.erase(static_cast<Element*>(n));
+}
+
+// A change of what node holds (its attributes, or its list of children) can change
+// which selectors match node and the elements under it (through its attributes,
+// :empty, the :nth-* positions of its children, descendant and child combinators),
+// and, through + and ~, its later siblings and the elements under them. Nothing
+// before node or above it looks at node: no selector reads a later sibling's or a
+// descendant's attributes. Inherited values are looked up through the parents
+// when asked, so a parent's kept declarations serve changed children as they are.
+void Cascade::forgetFromChanged(Node* node) {
+  if (m_cache.empty()) return;
+  forgetSubtree(node);
+  if (m_siblingCombinators)
+    for (Node* s = node->nextSibling(); s; s = s->nextSibling()) forgetSubtree(s);
+}
+
+// While the sheets or their index are out of date, every kept cascade goes at the
+// next question anyway (styleOf), so the narrower forgetting below may rely on the
+// index's record of what selectors read.
 void Cascade::nodeInserted(Node* parent, Node* child, size_t) {
-  m_cache.clear();
   if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
+  forgetFromChanged(parent);
 }
 
 void Cascade::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
-  m_cache.clear();
   if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
+  forgetFromChanged(parent);
 }
 
-void Cascade::attributeChanged(Element* element, const std::u16string&) {
-  m_cache.clear();
-  if (element->is(u"style") || element->is(u"link")) m_sheetsDirty = true;
+void Cascade::attributeChanged(Element* element, const std::u16string& name) {
+  if (element->is(u"style") || element->is(u"link")) {
+    m_sheetsDirty = true;
+    return;
+  }
+  std::u16string key = Lower(name);
+  if (key == u"class" || key == u"id" || key == u"style" || m_selectorAttributes.count(key)) forgetFromChanged(element);
 }
 
-void Cascade::dataReplaced(Node* node, size_t, size_t, size_t) {
-  m_cache.clear();
-  Node* parent = node->parent();
-  if (parent && parent->asElement() && parent->asElement()->is(u"style")) m_sheetsDirty = true;
+// Selectors read no text, except whether there is any (:empty).
+void Cascade::dataReplaced(Node* node, size_t, size_t removed, size_t inserted) {
+  Element* parent = node->parentElement();
+  if (parent && parent->is(u"style")) {
+    m_sheetsDirty = true;
+    return;
+  }
+  if (!m_emptyPseudo || node->kind() != NodeKind::Text || !parent) return;
+  size_t now = node->data().size();
+  bool wasEmpty = now + removed == inserted;
+  if (wasEmpty == (now == 0)) return;
+  forgetFromChanged(parent);
+  // The layout keeps its boxes' styles through text edits: tell it to restyle.
+  ++m_generation;
 }
 
 }  // namespace engine

@@ -9,9 +9,12 @@
 // sheets before their importer, sheets in document order, rules in order). The kept
 // declarations answer the value in force (currentStyle) and which declarations of
 // which rules set a property and through which ancestors a value is inherited (the
-// applied-rule trace). Any change of the page or of a sheet forgets what was kept.
+// applied-rule trace). A change of a sheet (or of a STYLE or LINK element) forgets
+// everything kept; a change of the page forgets only the elements whose matching
+// rules it can change: under the changed node, and after it among its siblings.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -85,8 +88,10 @@ class Cascade final : public MutationObserver {
   // The element's own winning value for a property key (PropertyKey), the built-in
   // defaults included, without inheritance; "" when nothing sets it.
   std::u16string ownValue(Element* element, const std::u16string& key);
-  // Counts invalidate() calls (sheet and runtime-style changes), for caches of
-  // computed values kept elsewhere; changes of the page reach those by observing it.
+  // Counts invalidate() calls (sheet and runtime-style changes) and text edits that
+  // make an element empty or no longer empty under a sheet asking :empty, for
+  // caches of computed values kept elsewhere; other changes of the page reach
+  // those by observing it.
   uint64_t generation() const { return m_generation; }
 
   // MutationObserver
@@ -116,6 +121,10 @@ class Cascade final : public MutationObserver {
   void build(Element* element, ElementStyle& out);
   std::u16string valueOf(Element* element, const std::u16string& key, bool withDefaults, int depth);
   bool touchesSheets(Node* node) const;
+  void noteSelectorNeeds(const SimpleSelector& simple);
+  // Forgets the kept cascades of node's elements and of those of its later siblings.
+  void forgetSubtree(Node* root);
+  void forgetFromChanged(Node* node);
 
   Document* m_document;
   std::vector<CComPtr<StyleSheet>> m_sheets;
@@ -126,6 +135,10 @@ class Cascade final : public MutationObserver {
   // Rules by the id, class or tag their rightmost compound asks for.
   std::unordered_map<std::u16string, std::vector<IndexedRule>> m_byId, m_byClass, m_byTag, m_byAttribute;
   std::vector<IndexedRule> m_universal;
+  // What the indexed selectors look at besides the element and its ancestors.
+  bool m_siblingCombinators = false;
+  bool m_emptyPseudo = false;
+  std::set<std::u16string> m_selectorAttributes;  // lower case
   std::unordered_map<const Element*, std::unique_ptr<ElementStyle>> m_cache;
   std::unique_ptr<ElementStyle> m_detached;  // the last element asked for outside the page
   uint64_t m_generation = 0;
