@@ -545,6 +545,15 @@ void Cascade::invalidate(bool sheetsToo) {
   if (sheetsToo) m_sheetsDirty = true;
 }
 
+bool Cascade::readsSiblings() {
+  if (m_sheetsDirty) rebuildSheets();
+  if (m_indexDirty) {
+    indexRules();
+    m_cache.clear();
+  }
+  return m_siblingCombinators;
+}
+
 bool Cascade::touchesSheets(Node* node) const {
   for (Node* n = node; n; n = n->nextInTree(node))
     if (n->kind() == NodeKind::Element) {

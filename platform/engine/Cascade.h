@@ -93,6 +93,9 @@ class Cascade final : public MutationObserver {
   // caches of computed values kept elsewhere; other changes of the page reach
   // those by observing it.
   uint64_t generation() const { return m_generation; }
+  // Whether a selector of the page looks at earlier siblings (+ and ~), so that a
+  // change of an element can restyle its later siblings.
+  bool readsSiblings();
 
   // MutationObserver
   void nodeInserted(Node* parent, Node* child, size_t index) override;

@@ -111,6 +111,15 @@ class LayoutBuilder {
     return box;
   }
 
+  // Builds again the boxes under a block of an element, which keeps its place.
+  void rebuildChildren(LayoutBox* box, Element* e) {
+    box->children.clear();
+    box->lines.clear();
+    box->inlineContent = false;
+    addChildren(box, e);
+    fixUp(box);
+  }
+
  private:
   const BoxStyle* styleFor(Element* e, const BoxStyle* parent) {
     auto s = ComputeBoxStyle(m_cascade, e, parent);
@@ -335,6 +344,7 @@ void LayoutView::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
 }
 
 void LayoutView::rebuild() {
+  m_restyle.clear();
   m_boxes.clear();
   m_styles.clear();
   m_positioned.clear();
@@ -348,8 +358,146 @@ void LayoutView::rebuild() {
   ++m_fullLayoutCount;
 }
 
+namespace {
+
+bool HoldsSheets(Node* root) {
+  for (Node* n = root; n; n = n->nextInTree(root))
+    if (Element* e = n->asElement())
+      if (e->is(u"style") || e->is(u"link")) return true;
+  return false;
+}
+
+// Floats and positioned boxes reach out of the boxes around them.
+bool ReachesOut(const LayoutBox* box) {
+  for (const auto& c : box->children)
+    if (c->isFloating() || c->isOutOfFlow() || ReachesOut(c.get())) return true;
+  return false;
+}
+
+// A block whose children can be built again without its parent's boxes changing.
+bool KeepsPlace(const LayoutBox* box) {
+  if (box->kind != BoxKind::Block || !box->element() || !box->parent) return false;
+  if (box->isFloating() || box->isOutOfFlow()) return false;
+  switch (box->style->display) {
+    case Display::Block:
+    case Display::InlineBlock:
+    case Display::TableCell:
+    case Display::TableCaption:
+    case Display::Flex:
+    case Display::InlineFlex:
+    case Display::Grid:
+    case Display::InlineGrid: return true;
+    default: return false;  // inline (made a block by its content), table parts, list items (numbered among siblings)
+  }
+}
+
+}  // namespace
+
+void LayoutView::noteChanged(Node* node) {
+  if (m_treeDirty) return;
+  if (node->kind() != NodeKind::Element) {
+    m_treeDirty = true;
+    return;
+  }
+  noteBox(static_cast<Element*>(node), false);
+  for (Node* s = node->nextSibling(); s && !m_treeDirty; s = s->nextSibling())
+    if (s->kind() == NodeKind::Element) noteBox(static_cast<Element*>(s), true);
+}
+
+void LayoutView::noteBox(Element* element, bool sibling) {
+  auto it = m_boxes.find(element);
+  if (it != m_boxes.end()) {
+    m_restyle.push_back({it->second, true, sibling});
+    return;
+  }
+  // Without a box: under a hidden ancestor nothing shows; else the nearest
+  // ancestor with a box takes its children again.
+  for (Element* a = element->parentElement(); a; a = a->parentElement()) {
+    auto box = m_boxes.find(a);
+    if (box != m_boxes.end()) {
+      m_restyle.push_back({box->second, false, sibling});
+      return;
+    }
+    auto style = m_styles.find(a);
+    if (style != m_styles.end() && style->second->display == Display::None) return;
+  }
+  m_treeDirty = true;
+}
+
+bool LayoutView::rebuildChanged() {
+  Cascade& cascade = m_document->cascade();
+  bool siblings = cascade.readsSiblings();
+  auto parentStyle = [&](Element* e) -> const BoxStyle* {
+    Element* p = e->parentElement();
+    auto it = p ? m_styles.find(p) : m_styles.end();
+    return it == m_styles.end() ? nullptr : it->second.get();
+  };
+  // Where each change is rebuilt: the box itself when its new style keeps it the
+  // same kind of box in its parent's flow, else the nearest block above that can.
+  std::vector<Restyle> targets;
+  for (Restyle r : m_restyle) {
+    if (r.sibling && !siblings) continue;
+    while (r.box) {
+      if (KeepsPlace(r.box)) {
+        if (!r.self) break;
+        Element* e = r.box->element();
+        auto now = ComputeBoxStyle(cascade, e, parentStyle(e));
+        const BoxStyle& was = *r.box->style;
+        if (now->display == was.display && now->floating == was.floating && now->position == was.position &&
+            now->isScrollContainer() == was.isScrollContainer())
+          break;
+      }
+      LayoutBox* up = r.box->parent;
+      while (up && !up->element()) up = up->parent;
+      r.box = up;
+      r.self = false;
+    }
+    if (!r.box) return false;
+    targets.push_back(r);
+  }
+  m_restyle.clear();
+  // Nested targets go with the outermost.
+  std::unordered_map<const LayoutBox*, bool> chosen;
+  for (const Restyle& r : targets) chosen[r.box] = chosen[r.box] || r.self;
+  std::vector<Restyle> outer;
+  for (auto& [box, self] : chosen) {
+    bool nested = false;
+    for (const LayoutBox* b = box->parent; b && !nested; b = b->parent) nested = chosen.count(b) != 0;
+    if (nested) continue;
+    if (ReachesOut(box)) return false;
+    outer.push_back({const_cast<LayoutBox*>(box), self, false});
+  }
+  // Forget the old boxes and styles first: a node may have moved from one rebuilt part to another.
+  for (const Restyle& r : outer) {
+    std::vector<const LayoutBox*> stack(1, r.box);
+    while (!stack.empty()) {
+      const LayoutBox* b = stack.back();
+      stack.pop_back();
+      if (b != r.box && b->node) m_boxes.erase(b->node);
+      for (const auto& c : b->children) stack.push_back(c.get());
+    }
+    Element* e = r.box->element();
+    for (Node* n = e->firstChild(); n; n = n->nextInTree(e))
+      if (Element* d = n->asElement()) m_styles.erase(d);
+  }
+  LayoutBuilder builder(*this);
+  for (const Restyle& r : outer) {
+    Element* e = r.box->element();
+    if (r.self) {
+      m_styles[e] = ComputeBoxStyle(cascade, e, parentStyle(e));
+      r.box->style = m_styles[e];
+    }
+    builder.rebuildChildren(r.box, e);
+    if (ReachesOut(r.box)) return false;
+    markDirty(r.box);
+  }
+  return true;
+}
+
 void LayoutView::update() {
   if (m_document->cascade().generation() != m_cascadeGeneration) m_treeDirty = true;
+  if (!m_treeDirty && !m_restyle.empty() && !rebuildChanged()) m_treeDirty = true;
+  m_restyle.clear();
   if (!m_treeDirty && !m_layoutDirty) return;
   if (m_treeDirty) rebuild();
   ++m_layoutCount;
@@ -385,9 +533,29 @@ void LayoutView::markDirty(LayoutBox* box) {
   m_layoutDirty = true;
 }
 
-void LayoutView::nodeInserted(Node*, Node*, size_t) { m_treeDirty = true; }
-void LayoutView::nodeWillBeRemoved(Node*, Node*, size_t) { m_treeDirty = true; }
-void LayoutView::attributeChanged(Element*, const std::u16string&) { m_treeDirty = true; }
+void LayoutView::nodeInserted(Node* parent, Node* child, size_t) {
+  if (HoldsSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_treeDirty = true;
+  noteChanged(parent);
+}
+
+void LayoutView::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
+  if (HoldsSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_treeDirty = true;
+  if (m_treeDirty) return;
+  // The boxes stay until the next update; what is kept by the going nodes goes now.
+  std::unordered_map<const Node*, bool> going;
+  for (Node* n = child; n; n = n->nextInTree(child)) {
+    going[n] = true;
+    m_boxes.erase(n);
+    if (Element* e = n->asElement()) m_styles.erase(e);
+  }
+  std::erase_if(m_restyle, [&](const Restyle& r) { return going.count(r.box->node) != 0; });
+  noteChanged(parent);
+}
+
+void LayoutView::attributeChanged(Element* element, const std::u16string&) {
+  if (element->is(u"style") || element->is(u"link")) m_treeDirty = true;
+  noteChanged(element);
+}
 
 void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {
   if (m_treeDirty || node->kind() != NodeKind::Text) return;

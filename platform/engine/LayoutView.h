@@ -2,8 +2,12 @@
 // The layout of one document: its box tree, laid out for a viewport, kept until a
 // change of the page or of its style invalidates it, and the geometry questions
 // answered from it. A change of text relays out only the blocks on the way from
-// that text to the root (and their clean siblings keep their geometry); any other
-// change of the tree, of attributes or of style sheets restyles the whole page.
+// that text to the root (and their clean siblings keep their geometry). A change of
+// an element's attributes or children rebuilds the boxes of that element (or of the
+// nearest block that can take new children as they come) and, when selectors read
+// siblings, of its later siblings, and relays out those and the blocks above them;
+// changes of style sheets, and rebuilt parts holding floats or positioned boxes,
+// rebuild the whole page.
 //
 // Coordinates: "page" coordinates have their origin at the top left of the
 // document's canvas, unscrolled; "client" coordinates are those of the view: page
@@ -120,6 +124,11 @@ class LayoutView final : public MutationObserver {
   friend class BlockLayout;
 
   void rebuild();
+  // A change of what an element holds: its boxes (and maybe its later siblings')
+  // are rebuilt at the next update.
+  void noteChanged(Node* node);
+  void noteBox(Element* element, bool sibling);
+  bool rebuildChanged();
   void markDirty(LayoutBox* box);
   POINT position(const LayoutBox* box, bool scrolled);
   std::u16string resolveUrl(const std::u16string& url) const;
@@ -136,6 +145,12 @@ class LayoutView final : public MutationObserver {
   std::unique_ptr<LayoutBox> m_root;
   std::unordered_map<const Node*, LayoutBox*> m_boxes;
   std::unordered_map<const Element*, std::shared_ptr<const BoxStyle>> m_styles;
+  struct Restyle {
+    LayoutBox* box;  // rebuilt from its element's children
+    bool self;       // its own style too
+    bool sibling;    // only when selectors read siblings
+  };
+  std::vector<Restyle> m_restyle;
   std::vector<LayoutBox*> m_positioned;  // absolutely positioned and fixed boxes in tree order
   std::unordered_map<std::u16string, std::unique_ptr<Image>> m_images;
   CComPtr<MarkupPointer> m_caretPointer;
