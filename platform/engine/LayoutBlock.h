@@ -65,6 +65,16 @@ struct LineState {
   void layoutContent(LayoutBox* b, int cbHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom);
   void layoutBlockChildren(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom);
   void layoutLines(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom);
+  // Flex containers: place the items inside b's content box; ownHeight is its
+  // definite content height or -1.
+  void layoutFlex(LayoutBox* b, int ownHeight, int& contentBottom);
+  // Lays out an item at a given border-box width (-1: its own width, shrunk to fit
+  // when auto) and places it nowhere yet.
+  void layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink);
+  // Gives a laid-out item another border-box height.
+  void setItemHeight(LayoutBox* item, int borderHeight);
+  // Out-of-flow children of a flex or grid container stand at its content origin.
+  void placeStatic(LayoutBox* b);
   void collectItems(LayoutBox* box, std::vector<Item>& items, bool& lastSpace, int& column);
   void addText(LayoutBox* text, std::vector<Item>& items, bool& lastSpace, int& column);
   void finishLine(LayoutBox* b, LineState& line);

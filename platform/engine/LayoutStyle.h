@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/TextMeasurer.h"
 
@@ -17,7 +18,6 @@ class Cascade;
 enum class Display : uint8_t {
   None, Block, Inline, InlineBlock, ListItem, Table, InlineTable, TableRowGroup, TableHeaderGroup,
   TableFooterGroup, TableRow, TableCell, TableCaption, TableColumn, TableColumnGroup,
-  // Laid out as blocks (inline blocks for the inline kinds) until flex and grid layout exist.
   Flex, InlineFlex, Grid, InlineGrid,
 };
 enum class Position : uint8_t { Static, Relative, Absolute, Fixed };
@@ -30,6 +30,10 @@ enum class VerticalAlign : uint8_t { Baseline, Top, Middle, Bottom, TextTop, Tex
 enum class BorderStyle : uint8_t { None, Hidden, Solid, Dotted, Dashed, Double, Groove, Ridge, Inset, Outset };
 enum class ListStyle : uint8_t { Disc, Circle, Square, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman, None };
 enum class BoxSizing : uint8_t { ContentBox, BorderBox };
+enum class FlexDirection : uint8_t { Row, RowReverse, Column, ColumnReverse };
+enum class FlexWrap : uint8_t { NoWrap, Wrap, WrapReverse };
+// justify-content, align-items, align-self and align-content share one set of keywords.
+enum class FlexAlign : uint8_t { Auto, FlexStart, FlexEnd, Center, Stretch, Baseline, SpaceBetween, SpaceAround };
 
 struct Length {
   enum class Kind : uint8_t { Auto, Px, Percent };
@@ -40,6 +44,14 @@ struct Length {
   bool isAuto() const { return kind == Kind::Auto; }
   // Auto and percentages of an unknown base give the fallback.
   int resolve(int base, int fallback = 0, bool baseKnown = true) const;
+};
+
+// One track of a grid's column or row list: a length, a share of the free room, or its content.
+struct GridTrack {
+  enum class Kind : uint8_t { Length, Fr, Auto };
+  Kind kind = Kind::Auto;
+  Length length;
+  double fr = 0;
 };
 
 struct BorderSide {
@@ -88,12 +100,31 @@ struct BoxStyle {
   bool borderCollapse = false;
   double zoom = 1.0;  // the product of the zoom of this element and its ancestors
 
+  // Flex containers and their items
+  FlexDirection flexDirection = FlexDirection::Row;
+  FlexWrap flexWrap = FlexWrap::NoWrap;
+  FlexAlign justifyContent = FlexAlign::FlexStart;
+  FlexAlign alignItems = FlexAlign::Stretch;
+  FlexAlign alignContent = FlexAlign::Stretch;
+  FlexAlign alignSelf = FlexAlign::Auto;
+  double flexGrow = 0, flexShrink = 1;
+  Length flexBasis;  // auto: the width or height
+  int order = 0;
+  // Grid containers and their items (1-based lines, spans of at least 1)
+  std::vector<GridTrack> gridColumns, gridRows;
+  int gridColumn = 1, gridRow = 1, gridColumnSpan = 1, gridRowSpan = 1;
+
   bool isPositioned() const { return position != Position::Static; }
   bool isOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }
   bool isScrollContainer() const { return overflowX != Overflow::Visible || overflowY != Overflow::Visible; }
   bool isInlineLevel() const {
     return display == Display::Inline || display == Display::InlineBlock || display == Display::InlineTable ||
            display == Display::InlineFlex || display == Display::InlineGrid;
+  }
+  bool isFlexContainer() const { return display == Display::Flex || display == Display::InlineFlex; }
+  bool isGridContainer() const { return display == Display::Grid || display == Display::InlineGrid; }
+  bool isColumnFlex() const {
+    return flexDirection == FlexDirection::Column || flexDirection == FlexDirection::ColumnReverse;
   }
 };
 

@@ -115,6 +115,20 @@ std::pair<int, int> BlockLayout::contentIntrinsic(LayoutBox* b) {
     if (c->style->margin[3].kind == Length::Kind::Px) m += c->style->margin[3].resolve(0);
     return m;
   };
+  if (b->kind == BoxKind::Block && b->style->isFlexContainer() && !b->style->isColumnFlex()) {
+    // A row of items: side by side, or one under another at the narrowest when they wrap.
+    long long sumMin = 0, sumMax = 0;
+    int maxMin = 0;
+    for (auto& c : b->children) {
+      if (c->isOutOfFlow()) continue;
+      auto [mn, mx] = intrinsicWidths(c.get());
+      sumMin += mn + marginsOf(c.get());
+      sumMax += mx + marginsOf(c.get());
+      maxMin = std::max(maxMin, mn + marginsOf(c.get()));
+    }
+    int mn = b->style->flexWrap == FlexWrap::NoWrap ? static_cast<int>(std::min<long long>(sumMin, 1 << 26)) : maxMin;
+    return {mn, static_cast<int>(std::min<long long>(sumMax, 1 << 26))};
+  }
   if (b->kind == BoxKind::Table) {
     TableGrid grid;
     buildGrid(b, grid);

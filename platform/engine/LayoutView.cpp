@@ -53,6 +53,8 @@ bool LayoutBox::isFormattingRoot() const {
   if (!parent) return true;
   if (isFloating() || isOutOfFlow() || clipsContent()) return true;
   if (kind == BoxKind::Table || kind == BoxKind::Replaced) return true;
+  if (parent->kind == BoxKind::Block && (parent->style->isFlexContainer() || parent->style->isGridContainer()))
+    return true;  // flex and grid items
   Display d = style->display;
   return d == Display::InlineBlock || d == Display::TableCell || d == Display::TableCaption || d == Display::Flex ||
          d == Display::InlineFlex || d == Display::Grid || d == Display::InlineGrid;
@@ -199,9 +201,30 @@ class LayoutBuilder {
           }
         if (box->kind != BoxKind::Block) return;
         [[fallthrough]];
-      case BoxKind::Block: fixBlock(box); return;
+      case BoxKind::Block:
+        if (box->style->isFlexContainer() || box->style->isGridContainer()) fixItems(box);
+        else fixBlock(box);
+        return;
       default: return;
     }
+  }
+
+  // Each child of a flex or grid container is a block of its own: inline elements
+  // become blocks, and runs of text go into anonymous blocks.
+  void fixItems(LayoutBox* box) {
+    box->inlineContent = false;
+    for (auto& c : box->children)
+      if (c->kind == BoxKind::Inline) {
+        c->kind = BoxKind::Block;
+        fixBlock(c.get());
+      } else if (c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup) {
+        c->kind = BoxKind::Block;
+        fixBlock(c.get());
+      }
+    wrapRunsOf(box, [](LayoutBox* c) { return c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak; },
+               BoxKind::Block, Display::Block);
+    for (auto& c : box->children)
+      if (!c->node) fixBlock(c.get());
   }
 
   void fixBlock(LayoutBox* box) {

@@ -1,0 +1,179 @@
+// Flex containers laid out with the fixed-metric text measurer (a character of a
+// 16-px font is 8 px wide, a line 16 px high): each case is a page and the offset
+// rectangles (left, top, width, height) its items must get.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Document.h"
+#include "platform/engine/LayoutView.h"
+#include "platform/engine/TextMeasurer.h"
+#include "tests/platform/engine/EngineTestUtil.h"
+
+using namespace engine;
+
+namespace {
+
+struct FlexCase {
+  const char* name;
+  const char16_t* html;  // inside <body style='margin:0'>
+  std::vector<std::pair<const char16_t*, const char*>> expected;  // id, "left,top,width,height"
+};
+
+std::string Rect(LayoutView& view, Element* e) {
+  RECT r = view.offsetRect(e);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "," +
+         std::to_string(r.bottom - r.top);
+}
+
+const FlexCase kCases[] = {
+    {"row, items keep their widths and stretch to the tallest",
+     u"<div id=c style='display:flex;width:300px'><div id=a style='width:50px;height:20px'></div>"
+     u"<div id=b style='width:70px'>xx</div></div>",
+     {{u"c", "0,0,300,20"}, {u"a", "0,0,50,20"}, {u"b", "50,0,70,20"}}},
+    {"the old display keyword and text content sized by its width",
+     u"<div id=c style='display:-ms-flexbox;width:300px'><span id=a>abcd</span><span id=b>xy</span></div>",
+     {{u"a", "0,0,32,16"}, {u"b", "32,0,16,16"}}},
+    {"grow shares the free room by factor",
+     u"<div style='display:flex;width:300px'><div id=a style='width:50px;flex-grow:1'></div>"
+     u"<div id=b style='width:50px;flex-grow:3'></div><div id=z style='width:40px'></div></div>",
+     {{u"a", "0,0,90,0"}, {u"b", "90,0,170,0"}, {u"z", "260,0,40,0"}}},
+    {"the flex shorthand: a bare number means a zero basis",
+     u"<div style='display:flex;width:300px'><div id=a style='flex:1;width:200px'></div>"
+     u"<div id=b style='flex:2'></div></div>",
+     {{u"a", "0,0,100,0"}, {u"b", "100,0,200,0"}}},
+    {"shrink takes the overflow weighted by basis",
+     u"<div style='display:flex;width:200px'><div id=a style='flex-basis:200px'></div>"
+     u"<div id=b style='flex-basis:100px'></div></div>",
+     {{u"a", "0,0,133,0"}, {u"b", "133,0,67,0"}}},
+    {"flex-shrink 0 keeps the item whole",
+     u"<div style='display:flex;width:200px'><div id=a style='width:150px;flex-shrink:0'></div>"
+     u"<div id=b style='width:150px'></div></div>",
+     {{u"a", "0,0,150,0"}, {u"b", "150,0,50,0"}}},
+    {"min-width stops shrinking",
+     u"<div style='display:flex;width:100px'><div id=a style='width:100px;min-width:80px'></div>"
+     u"<div id=b style='width:100px'></div></div>",
+     {{u"a", "0,0,80,0"}, {u"b", "80,0,50,0"}}},
+    {"justify-content flex-end",
+     u"<div style='display:flex;width:300px;justify-content:flex-end'><div id=a style='width:50px'></div>"
+     u"<div id=b style='width:50px'></div></div>",
+     {{u"a", "200,0,50,0"}, {u"b", "250,0,50,0"}}},
+    {"justify-content center",
+     u"<div style='display:flex;width:300px;justify-content:center'><div id=a style='width:50px'></div>"
+     u"<div id=b style='width:50px'></div></div>",
+     {{u"a", "100,0,50,0"}, {u"b", "150,0,50,0"}}},
+    {"justify-content space-between",
+     u"<div style='display:flex;width:300px;justify-content:space-between'><div id=a style='width:50px'></div>"
+     u"<div id=b style='width:50px'></div><div id=z style='width:50px'></div></div>",
+     {{u"a", "0,0,50,0"}, {u"b", "125,0,50,0"}, {u"z", "250,0,50,0"}}},
+    {"justify-content space-around",
+     u"<div style='display:flex;width:300px;justify-content:space-around'><div id=a style='width:50px'></div>"
+     u"<div id=b style='width:50px'></div></div>",
+     {{u"a", "50,0,50,0"}, {u"b", "200,0,50,0"}}},
+    {"align-items and align-self in a container of fixed height",
+     u"<div style='display:flex;width:300px;height:100px;align-items:center'>"
+     u"<div id=a style='width:50px;height:20px'></div>"
+     u"<div id=b style='width:50px;height:20px;align-self:flex-end'></div>"
+     u"<div id=s style='width:50px;align-self:stretch'></div>"
+     u"<div id=t style='width:50px;height:20px;align-self:flex-start'></div></div>",
+     {{u"a", "0,40,50,20"}, {u"b", "50,80,50,20"}, {u"s", "100,0,50,100"}, {u"t", "150,0,50,20"}}},
+    {"margins and the container's padding and border",
+     u"<div id=c style='display:flex;width:300px;padding:10px;border:5px solid'>"
+     u"<div id=a style='width:50px;height:20px;margin:4px 6px'></div></div>",
+     {{u"c", "0,0,330,58"}, {u"a", "21,19,50,20"}}},
+    {"auto margins do not centre an item",
+     u"<div style='display:flex;width:300px'><div id=a style='width:50px;margin:0 auto'></div></div>",
+     {{u"a", "0,0,50,0"}}},
+    {"row-reverse starts at the right",
+     u"<div style='display:flex;width:300px;flex-direction:row-reverse'><div id=a style='width:50px'></div>"
+     u"<div id=b style='width:70px'></div></div>",
+     {{u"a", "250,0,50,0"}, {u"b", "180,0,70,0"}}},
+    {"order sorts the items, equal orders keep the source order",
+     u"<div style='display:flex;width:300px'><div id=a style='width:50px;order:2'></div>"
+     u"<div id=b style='width:50px;order:1'></div><div id=z style='width:50px;order:1'></div></div>",
+     {{u"b", "0,0,50,0"}, {u"z", "50,0,50,0"}, {u"a", "100,0,50,0"}}},
+    {"column stacks items and stretches their width",
+     u"<div id=c style='display:flex;flex-direction:column;width:200px'><div id=a style='height:30px'></div>"
+     u"<div id=b>xx</div><div id=z style='height:10px;width:40px;align-self:center'></div></div>",
+     {{u"c", "0,0,200,56"}, {u"a", "0,0,200,30"}, {u"b", "0,30,200,16"}, {u"z", "80,46,40,10"}}},
+    {"column with a fixed height grows along it",
+     u"<div style='display:flex;flex-direction:column;width:200px;height:100px'>"
+     u"<div id=a style='height:20px'></div><div id=b style='height:20px;flex-grow:1'></div></div>",
+     {{u"a", "0,0,200,20"}, {u"b", "0,20,200,80"}}},
+    {"column-reverse stacks from the bottom",
+     u"<div style='display:flex;flex-direction:column-reverse;width:200px;height:100px'>"
+     u"<div id=a style='height:20px'></div><div id=b style='height:30px'></div></div>",
+     {{u"a", "0,80,200,20"}, {u"b", "0,50,200,30"}}},
+    {"wrap breaks lines where the items run over",
+     u"<div id=c style='display:flex;flex-wrap:wrap;width:200px'><div id=a style='width:120px;height:10px'></div>"
+     u"<div id=b style='width:120px;height:20px'></div><div id=z style='width:60px;height:30px'></div></div>",
+     {{u"c", "0,0,200,40"}, {u"a", "0,0,120,10"}, {u"b", "0,10,120,20"}, {u"z", "120,10,60,30"}}},
+    {"wrap with grow fills each line on its own",
+     u"<div style='display:flex;flex-flow:row wrap;width:200px'><div id=a style='width:120px;flex-grow:1'></div>"
+     u"<div id=b style='width:60px;flex-grow:1'></div><div id=z style='width:60px;flex-grow:1'></div></div>",
+     {{u"a", "0,0,130,0"}, {u"b", "130,0,70,0"}, {u"z", "0,0,200,0"}}},
+    {"align-content spreads lines in a container of fixed height",
+     u"<div style='display:flex;flex-wrap:wrap;width:100px;height:100px;align-content:space-between'>"
+     u"<div id=a style='width:100px;height:20px'></div><div id=b style='width:100px;height:20px'></div></div>",
+     {{u"a", "0,0,100,20"}, {u"b", "0,80,100,20"}}},
+    {"align-content stretch shares the room among lines",
+     u"<div style='display:flex;flex-wrap:wrap;width:100px;height:100px'>"
+     u"<div id=a style='width:100px'></div><div id=b style='width:100px;height:20px'></div></div>",
+     {{u"a", "0,0,100,40"}, {u"b", "0,40,100,20"}}},
+    {"wrap-reverse puts the first line at the bottom",
+     u"<div style='display:flex;flex-wrap:wrap-reverse;width:100px'>"
+     u"<div id=a style='width:100px;height:10px'></div><div id=b style='width:100px;height:20px'></div></div>",
+     {{u"a", "0,20,100,10"}, {u"b", "0,0,100,20"}}},
+    {"absolutely positioned children take no place among the items",
+     u"<div style='display:flex;width:300px;position:relative'><div id=p style='position:absolute;width:10px;height:10px'></div>"
+     u"<div id=a style='width:50px'></div></div>",
+     {{u"p", "0,0,10,10"}, {u"a", "0,0,50,0"}}},
+    {"a nested row container is as wide as its items together",
+     u"<div style='display:flex;width:300px'><div id=n style='display:flex'><div style='width:40px'></div>"
+     u"<div style='width:60px'></div></div><div id=a style='width:50px'></div></div>",
+     {{u"n", "0,0,100,0"}, {u"a", "100,0,50,0"}}},
+};
+
+}  // namespace
+
+TEST(LayoutFlex, ItemsGetTheirPlaces) {
+  for (const FlexCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::u16string html = u"<body style='margin:0'>";
+    html += c.html;
+    html += u"</body>";
+    CComPtr<Document> doc = enginetest::Load(html);
+    LayoutView& view = doc->layout();
+    view.setTextMeasurer(CreateFixedMetricMeasurer());
+    view.setViewportSize(800, 600);
+    for (const auto& [id, rect] : c.expected) {
+      Element* e = doc->elementById(id);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(Rect(view, e), rect) << enginetest::Narrow(id);
+    }
+  }
+}
+
+TEST(LayoutFlex, RelayoutAfterAChangeGivesTheSamePlacesAsAFreshLayout) {
+  // Stretched and grown sizes must not feed back into the next layout's measurements.
+  const char16_t* html =
+      u"<body style='margin:0'><div id=c style='display:flex;width:300px'>"
+      u"<div id=a style='flex-grow:1'>ab</div><div id=b>cd</div></div>"
+      u"<div id=k style='display:flex;flex-direction:column;height:200px;width:100px'>"
+      u"<div id=g style='flex-grow:1'>x</div><div id=h>y</div></div></body>";
+  CComPtr<Document> doc = enginetest::Load(html);
+  LayoutView& view = doc->layout();
+  view.setTextMeasurer(CreateFixedMetricMeasurer());
+  view.setViewportSize(800, 600);
+  std::vector<std::string> before;
+  for (const char16_t* id : {u"a", u"b", u"g", u"h"}) before.push_back(Rect(view, doc->elementById(id)));
+  EXPECT_EQ(before[0], "0,0,284,16");
+  EXPECT_EQ(before[2], "0,16,100,184");  // below the first container
+  // A change elsewhere in the page, then the same questions.
+  doc->elementById(u"c")->setAttribute(u"title", u"t");
+  view.setViewportSize(801, 600);
+  view.setViewportSize(800, 600);
+  int i = 0;
+  for (const char16_t* id : {u"a", u"b", u"g", u"h"}) EXPECT_EQ(Rect(view, doc->elementById(id)), before[i++]);
+}
