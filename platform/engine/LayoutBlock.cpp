@@ -258,6 +258,7 @@ void BlockLayout::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, i
   b->marginTopCollapsed = b->margin.top;
   b->marginBottomCollapsed = b->margin.bottom;
   if (b->kind == BoxKind::Block && b->style->isFlexContainer()) layoutFlex(b, ownHeight, contentBottom);
+  else if (b->kind == BoxKind::Block && b->style->isGridContainer()) layoutGrid(b, ownHeight, contentBottom);
   else if (b->inlineContent) layoutLines(b, context, ox, oy, contentBottom);
   else layoutBlockChildren(b, context, ox, oy, contentBottom);
   if (context == &own && !own.floats.empty()) contentBottom = std::max(contentBottom, own.lowestBottom());

@@ -65,9 +65,10 @@ struct LineState {
   void layoutContent(LayoutBox* b, int cbHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom);
   void layoutBlockChildren(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom);
   void layoutLines(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom);
-  // Flex containers: place the items inside b's content box; ownHeight is its
-  // definite content height or -1.
+  // Flex and grid containers: place the items inside b's content box; ownHeight is
+  // its definite content height or -1.
   void layoutFlex(LayoutBox* b, int ownHeight, int& contentBottom);
+  void layoutGrid(LayoutBox* b, int ownHeight, int& contentBottom);
   // Lays out an item at a given border-box width (-1: its own width, shrunk to fit
   // when auto) and places it nowhere yet.
   void layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink);

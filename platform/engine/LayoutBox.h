@@ -25,7 +25,7 @@ struct Edges {
 };
 
 enum class BoxKind : uint8_t {
-  Block,      // a block container: block, list item, inline block, table cell or caption, flex and grid for now
+  Block,      // a block container: block, list item, inline block, table cell or caption, flex or grid container or item
   Table,
   RowGroup,
   Row,
