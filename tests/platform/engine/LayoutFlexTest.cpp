@@ -10,24 +10,13 @@
 #include "platform/engine/LayoutView.h"
 #include "platform/engine/TextMeasurer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
+#include "tests/platform/engine/LayoutCaseUtil.h"
 
 using namespace engine;
 
 namespace {
 
-struct FlexCase {
-  const char* name;
-  const char16_t* html;  // inside <body style='margin:0'>
-  std::vector<std::pair<const char16_t*, const char*>> expected;  // id, "left,top,width,height"
-};
-
-std::string Rect(LayoutView& view, Element* e) {
-  RECT r = view.offsetRect(e);
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "," +
-         std::to_string(r.bottom - r.top);
-}
-
-const FlexCase kCases[] = {
+const enginetest::LayoutCase kCases[] = {
     {"row, items keep their widths and stretch to the tallest",
      u"<div id=c style='display:flex;width:300px'><div id=a style='width:50px;height:20px'></div>"
      u"<div id=b style='width:70px'>xx</div></div>",
@@ -138,21 +127,7 @@ const FlexCase kCases[] = {
 }  // namespace
 
 TEST(LayoutFlex, ItemsGetTheirPlaces) {
-  for (const FlexCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::u16string html = u"<body style='margin:0'>";
-    html += c.html;
-    html += u"</body>";
-    CComPtr<Document> doc = enginetest::Load(html);
-    LayoutView& view = doc->layout();
-    view.setTextMeasurer(CreateFixedMetricMeasurer());
-    view.setViewportSize(800, 600);
-    for (const auto& [id, rect] : c.expected) {
-      Element* e = doc->elementById(id);
-      ASSERT_NE(e, nullptr);
-      EXPECT_EQ(Rect(view, e), rect) << enginetest::Narrow(id);
-    }
-  }
+  for (const enginetest::LayoutCase& c : kCases) enginetest::ExpectPlaces(c);
 }
 
 TEST(LayoutFlex, RelayoutAfterAChangeGivesTheSamePlacesAsAFreshLayout) {
@@ -167,7 +142,7 @@ TEST(LayoutFlex, RelayoutAfterAChangeGivesTheSamePlacesAsAFreshLayout) {
   view.setTextMeasurer(CreateFixedMetricMeasurer());
   view.setViewportSize(800, 600);
   std::vector<std::string> before;
-  for (const char16_t* id : {u"a", u"b", u"g", u"h"}) before.push_back(Rect(view, doc->elementById(id)));
+  for (const char16_t* id : {u"a", u"b", u"g", u"h"}) before.push_back(enginetest::OffsetRectText(view, doc->elementById(id)));
   EXPECT_EQ(before[0], "0,0,284,16");
   EXPECT_EQ(before[2], "0,16,100,184");  // below the first container
   // A change elsewhere in the page, then the same questions.
@@ -175,5 +150,5 @@ TEST(LayoutFlex, RelayoutAfterAChangeGivesTheSamePlacesAsAFreshLayout) {
   view.setViewportSize(801, 600);
   view.setViewportSize(800, 600);
   int i = 0;
-  for (const char16_t* id : {u"a", u"b", u"g", u"h"}) EXPECT_EQ(Rect(view, doc->elementById(id)), before[i++]);
+  for (const char16_t* id : {u"a", u"b", u"g", u"h"}) EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(id)), before[i++]);
 }

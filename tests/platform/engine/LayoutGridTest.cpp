@@ -10,24 +10,13 @@
 #include "platform/engine/LayoutView.h"
 #include "platform/engine/TextMeasurer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
+#include "tests/platform/engine/LayoutCaseUtil.h"
 
 using namespace engine;
 
 namespace {
 
-struct GridCase {
-  const char* name;
-  const char16_t* html;  // inside <body style='margin:0'>
-  std::vector<std::pair<const char16_t*, const char*>> expected;  // id, "left,top,width,height"
-};
-
-std::string Rect(LayoutView& view, Element* e) {
-  RECT r = view.offsetRect(e);
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right - r.left) + "," +
-         std::to_string(r.bottom - r.top);
-}
-
-const GridCase kCases[] = {
+const enginetest::LayoutCase kCases[] = {
     {"pixel tracks, items by line number, one by default",
      u"<div id=g style='display:-ms-grid;width:400px;-ms-grid-columns:100px 50px;-ms-grid-rows:20px 30px'>"
      u"<div id=a></div><div id=b style='-ms-grid-column:2'></div>"
@@ -73,21 +62,7 @@ const GridCase kCases[] = {
 }  // namespace
 
 TEST(LayoutGrid, ItemsStandInTheirCells) {
-  for (const GridCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::u16string html = u"<body style='margin:0'>";
-    html += c.html;
-    html += u"</body>";
-    CComPtr<Document> doc = enginetest::Load(html);
-    LayoutView& view = doc->layout();
-    view.setTextMeasurer(CreateFixedMetricMeasurer());
-    view.setViewportSize(800, 600);
-    for (const auto& [id, rect] : c.expected) {
-      Element* e = doc->elementById(id);
-      ASSERT_NE(e, nullptr);
-      EXPECT_EQ(Rect(view, e), rect) << enginetest::Narrow(id);
-    }
-  }
+  for (const enginetest::LayoutCase& c : kCases) enginetest::ExpectPlaces(c);
 }
 
 TEST(LayoutGrid, HugeLineNumbersAndSpansStayBounded) {
@@ -109,7 +84,7 @@ TEST(LayoutGrid, ChangingAPlacementMovesTheItem) {
   LayoutView& view = doc->layout();
   view.setTextMeasurer(CreateFixedMetricMeasurer());
   view.setViewportSize(800, 600);
-  EXPECT_EQ(Rect(view, doc->elementById(u"a")), "0,0,50,20");
+  EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"a")), "0,0,50,20");
   doc->elementById(u"a")->setAttribute(u"style", u"-ms-grid-column:2");
-  EXPECT_EQ(Rect(view, doc->elementById(u"a")), "50,0,70,20");
+  EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"a")), "50,0,70,20");
 }
