@@ -11,10 +11,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxExtent = 1 << 26;
-
-int Clamp(long long v) { return static_cast<int>(std::clamp<long long>(v, -kMaxExtent, kMaxExtent)); }
-
 std::u16string Roman(int n, bool upper) {
   if (n <= 0 || n >= 4000) return upper ? u"0" : u"0";
   static const std::pair<int, const char16_t*> kParts[] = {{1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"},

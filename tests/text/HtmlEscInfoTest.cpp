@@ -72,7 +72,9 @@ TEST(HtmlEscInfo, DesignLocationsMapToSourceIndexesAndBack) {
     info.MapIndex(visible, start);
     const int back = start + info.SourceLengthOfUnits(start, blanks);
     const bool insideReference = (b > 3 && b < 8) || (b > 9 && b < 15);
-    if (!insideReference) EXPECT_EQ(back, b) << "index " << b;
+    if (!insideReference) {
+      EXPECT_EQ(back, b) << "index " << b;
+    }
   }
 }
 

@@ -34,7 +34,9 @@ TEST(HtmlStrTags, FindStartTag) {
     CHtmlStr h(c.text.c_str());
     int p = 0;
     EXPECT_EQ(h.FindStartTag(c.name, p), c.found) << h.GetText().ToUtf8();
-    if (c.found) EXPECT_EQ(p, c.position) << h.GetText().ToUtf8();
+    if (c.found) {
+      EXPECT_EQ(p, c.position) << h.GetText().ToUtf8();
+    }
   }
 }
 
@@ -218,7 +220,9 @@ TEST(HtmlStrTags, AttributeValueRange) {
     CHtmlStr h(c.text.c_str());
     int last = -7;
     EXPECT_EQ(h.FindAttributeValueRange(c.name, last), c.first) << h.GetText().ToUtf8();
-    if (c.first >= 0) EXPECT_EQ(last, c.last) << h.GetText().ToUtf8();
+    if (c.first >= 0) {
+      EXPECT_EQ(last, c.last) << h.GetText().ToUtf8();
+    }
   }
   EXPECT_EQ(CHtmlStr(u"x/>").FindBareValueEnd(0), 0);
   EXPECT_EQ(CHtmlStr(u"x/y").FindBareValueEnd(0), 2);

@@ -281,7 +281,7 @@ TEST(MarkupLive, RandomChangesKeepPointersInThePageAndInOrder) {
   for (unsigned seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);
     auto doc = Load(page);
-    Mutator m{doc, std::mt19937(seed)};
+    Mutator m{doc, std::mt19937(seed), {}};
     std::vector<CComPtr<IMarkupPointer>> pointers;
     for (int i = 0; i < 40; ++i) {
       auto p = NewPointer(doc);
@@ -312,8 +312,9 @@ TEST(MarkupLive, RandomChangesKeepPointersInThePageAndInOrder) {
       }
       for (size_t i = 0; i < pointers.size(); ++i)
         for (size_t j = 0; j < pointers.size(); ++j)
-          if (before[i] < before[j] && !loose[i] && !loose[j])
+          if (before[i] < before[j] && !loose[i] && !loose[j]) {
             ASSERT_LE(after[i], after[j]) << "pointers " << i << " and " << j << " changed order";
+          }
     }
   }
 }

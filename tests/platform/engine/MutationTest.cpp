@@ -12,7 +12,6 @@ using namespace enginetest;
 
 namespace {
 
-IHTMLDOMNode* NodeOf(Node* n) { return n; }
 IHTMLDOMNode* NodeById(Document* doc, const char16_t* id) { return doc->elementById(id); }
 CComVariant Ref(Node* n) { return CComVariant(static_cast<IDispatch*>(static_cast<IHTMLDOMNode*>(n))); }
 

@@ -29,10 +29,11 @@ class RegistryTest : public ::testing::Test {
   }
   HKEY Open(const char16_t* sub = kAppKey) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, sub, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, sub, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) {
       EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, sub, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                 KEY_ALL_ACCESS, nullptr, &key, nullptr),
                 ERROR_SUCCESS);
+    }
     return key;
   }
   static LONG SetString(HKEY key, const char16_t* name, const std::u16string& value) {
