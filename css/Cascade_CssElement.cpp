@@ -19,7 +19,7 @@ void AppendStyleText(CCascade::css& list, IHTMLStyle* style) {
   if (!style) return;
   CComBSTR text;
   if (FAILED(style->get_cssText(&text)) || !text) return;
-  list.Parse(text.ToString().GetString());
+  list.Parse(CString(text).GetString());
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ void CCascade::css::ApplyToElementStyle(IHTMLElement* element) const {
     CComVariant current;
     style->getAttribute(name, 1, &current);
     if (current.vt != VT_NULL) {
-      CString text = current.ToString();
+      CString text = CString(current);
       text.Trim();
       // Only a value that differs (with case) is written.
       if (text == declaration.value) continue;

@@ -16,7 +16,7 @@ namespace {
 CString ReadString(IHTMLStyleSheet* sheet, HRESULT (IHTMLStyleSheet::*get)(BSTR*)) {
   CComBSTR text;
   if (FAILED((sheet->*get)(&text))) return CString();
-  return text.ToString();
+  return CString(text);
 }
 
 }  // namespace
@@ -77,10 +77,10 @@ void CCascade::LoadRules(IHTMLStyleSheet* styleSheet) {
     rule r;
     CComBSTR selector;
     engineRule->get_selectorText(&selector);
-    r.selectors.Parse(selector.ToString().GetString());
+    r.selectors.Parse(CString(selector).GetString());
     CComBSTR declarations;
     style->get_cssText(&declarations);
-    r.declarations.Parse(declarations.ToString().GetString());
+    r.declarations.Parse(CString(declarations).GetString());
     m_rules.Add(r);
   }
 }

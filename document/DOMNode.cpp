@@ -310,7 +310,7 @@ CString CDOMNode::GetInnerText() const {
   if (text) {
     CComBSTR data;
     text->toString(&data);
-    return data.ToString();
+    return CString(data);
   }
   CString inner;
   ElementOf(m_node).GetInnerText(inner);
@@ -329,7 +329,7 @@ void CDOMNode::GetNodeText(CString& text) const {
   if (!textNode) return;
   CComBSTR data;
   textNode->toString(&data);
-  text = data.ToString();
+  text = CString(data);
 }
 
 CString CDOMNode::GetTextData() const {
@@ -337,7 +337,7 @@ CString CDOMNode::GetTextData() const {
   if (!text) return CString();
   CComBSTR data;
   text->toString(&data);
-  return data.ToString();
+  return CString(data);
 }
 
 int CDOMNode::GetTextLength() const {

@@ -24,7 +24,7 @@ CString& CDocHelper::DecodeHtmlText(CString& text, LPCWSTR html) const {
   scratch->put_innerHTML(source);
   CComBSTR plain;
   scratch->get_innerText(&plain);
-  text = plain.ToString();
+  text = CString(plain);
   return text;
 }
 

@@ -70,17 +70,17 @@ CString CElementPtr::GetTagName() const {
   m_element->get_tagName(&tag);
   CComBSTR scope;
   if (element2) element2->get_scopeName(&scope);
-  CString scopeText = scope.ToString();
+  CString scopeText = CString(scope);
   // An element that gives no scope at all is taken as an ordinary one.
-  if (!element2 || scopeText.CompareNoCase(u"html") == 0) return tag.ToString();
-  return scopeText + u":" + tag.ToString();
+  if (!element2 || scopeText.CompareNoCase(u"html") == 0) return CString(tag);
+  return scopeText + u":" + CString(tag);
 }
 
 CString CElementPtr::GetRawTagName() const {
   if (!m_element) return CString();
   CComBSTR tag;
   m_element->get_tagName(&tag);
-  return tag.ToString();
+  return CString(tag);
 }
 
 CString CElementPtr::GetTagNameLower() const {
@@ -95,7 +95,7 @@ CString CElementPtr::GetScopeNameOrError() const {
   if (!element2) return u"---error2---";
   CComBSTR scope;
   element2->get_scopeName(&scope);
-  return scope.ToString();
+  return CString(scope);
 }
 
 int CElementPtr::HasForeignScope() const {
@@ -104,7 +104,7 @@ int CElementPtr::HasForeignScope() const {
   if (!element2) return 0;
   CComBSTR scope;
   element2->get_scopeName(&scope);
-  return scope.ToString().CompareNoCase(u"html") != 0 ? 1 : 0;
+  return CString(scope).CompareNoCase(u"html") != 0 ? 1 : 0;
 }
 
 int CElementPtr::HasHtmlScope() const {
@@ -113,7 +113,7 @@ int CElementPtr::HasHtmlScope() const {
   if (!element2) return 0;
   CComBSTR scope;
   element2->get_scopeName(&scope);
-  return scope.ToString().CompareNoCase(u"html") == 0 ? 1 : 0;
+  return CString(scope).CompareNoCase(u"html") == 0 ? 1 : 0;
 }
 
 int CElementPtr::IsTag(LPCWSTR name) const {
@@ -210,21 +210,21 @@ void CElementPtr::GetInnerText(CString& text) const {
   if (!m_element) return;
   CComBSTR value;
   m_element->get_innerText(&value);
-  text = value.ToString();
+  text = CString(value);
 }
 
 void CElementPtr::GetInnerHtml(CString& html) const {
   if (!m_element) return;
   CComBSTR value;
   m_element->get_innerHTML(&value);
-  html = value.ToString();
+  html = CString(value);
 }
 
 void CElementPtr::GetOuterHtml(CString& html) const {
   if (!m_element) return;
   CComBSTR value;
   m_element->get_outerHTML(&value);
-  html = value.ToString();
+  html = CString(value);
 }
 
 int CElementPtr::InnerTextHasContent() const {

@@ -38,7 +38,7 @@ bool IsSpecified(IHTMLDOMAttribute* attribute) {
 CString NodeName(IHTMLDOMAttribute* attribute) {
   CComBSTR name;
   attribute->get_nodeName(&name);
-  return name.ToString();
+  return CString(name);
 }
 
 // Walks the specified attributes other than "style", in collection order, passing
@@ -288,7 +288,7 @@ void CElementPtr::GetExpandoAttributeNames(CStrArray& names) const {
     if (!expando) continue;
     CComBSTR name;
     attribute->get_name(&name);
-    names.AddStr(name.ToString().GetString());
+    names.AddStr(CString(name).GetString());
   }
 }
 

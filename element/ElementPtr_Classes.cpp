@@ -13,7 +13,7 @@ namespace {
 CString ClassNameOf(IHTMLElement* element) {
   CComBSTR name;
   if (element) element->get_className(&name);
-  return name.ToString();
+  return CString(name);
 }
 
 void PutClassName(IHTMLElement* element, const CString& text) {
@@ -200,7 +200,7 @@ void CElementPtr::CollectElementsWithClass(LPCWSTR word, CElementPtrA& found) co
 CString CElementPtr::GetId() const {
   CComBSTR id;
   if (m_element) m_element->get_id(&id);
-  return id.ToString();
+  return CString(id);
 }
 
 void CElementPtr::SetId(LPCWSTR id) const {

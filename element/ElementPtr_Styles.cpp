@@ -58,13 +58,13 @@ CString& CElementPtr::GetStyleText(CString& text) const {
   if (!style) return text;
   CComBSTR css;
   style->get_cssText(&css);
-  CHtmlStr buffer(css.ToString().GetString());
+  CHtmlStr buffer(CString(css).GetString());
   CComBSTR image;
   if (buffer.FindFrom(0, u"background") >= 0)
     style->get_backgroundImage(&image);
   else if (buffer.FindFrom(0, u"list") >= 0)
     style->get_listStyleImage(&image);
-  const CString value = image.ToString();
+  const CString value = CString(image);
   // url(x) with x unquoted becomes url('x'); other forms stay as they are.
   if (value.GetLength() > 5 && value.Left(4).CompareNoCase(u"url(") == 0 && value[value.GetLength() - 1] == u')' &&
       value[4] != u'\'' && value[4] != u'"') {
@@ -166,7 +166,7 @@ void CElementPtr::GetCssPropertyValue(LPCWSTR name, CString& value) const {
   CComBSTR key(name ? name : u"");
   CComBSTR result;
   declaration->getPropertyValue(key, &result);
-  value = result.ToString();
+  value = CString(result);
 }
 
 void CElementPtr::RemoveCssProperty(LPCWSTR name) const {

@@ -1,14 +1,12 @@
 #pragma once
-// CComBSTR owns one BSTR and frees it; it converts from and to CString.
+// CComBSTR owns one BSTR and frees it. CString converts from it (platform/mfc/String.h).
 #include "platform/base/Bstr.h"
-#include "platform/mfc/String.h"
 
 class CComBSTR {
  public:
   CComBSTR() = default;
   CComBSTR(const char16_t* text) : m_str(text ? SysAllocString(text) : nullptr) {}
   CComBSTR(int length, const char16_t* text) : m_str(SysAllocStringLen(text, static_cast<UINT>(length))) {}
-  CComBSTR(const CString& text) : m_str(SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()))) {}
   CComBSTR(const CComBSTR& other) : m_str(other.Copy()) {}
   CComBSTR(CComBSTR&& other) noexcept : m_str(other.m_str) { other.m_str = nullptr; }
   ~CComBSTR() { SysFreeString(m_str); }
@@ -42,11 +40,6 @@ class CComBSTR {
   BSTR Copy() const { return m_str ? SysAllocStringLen(m_str, SysStringLen(m_str)) : nullptr; }
   HRESULT CopyTo(BSTR* out) const;
   HRESULT Append(const char16_t* text, int length);
-  HRESULT Append(const CString& text) { return Append(text.GetString(), text.GetLength()); }
-
-  // A null string reads as empty text.
-  CString ToString() const { return CString(m_str ? m_str : u"", static_cast<int>(Length())); }
-  operator CString() const { return ToString(); }
 
   BSTR m_str = nullptr;
 };

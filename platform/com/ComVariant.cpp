@@ -13,12 +13,6 @@ CComVariant::CComVariant(const char16_t* text) {
   bstrVal = SysAllocString(text ? text : u"");
 }
 
-CComVariant::CComVariant(const CString& text) {
-  VariantInit(this);
-  vt = VT_BSTR;
-  bstrVal = SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()));
-}
-
 CComVariant::CComVariant(bool value) {
   VariantInit(this);
   vt = VT_BOOL;
@@ -100,12 +94,4 @@ HRESULT CComVariant::Detach(VARIANT* dest) {
 
 HRESULT CComVariant::ChangeType(VARTYPE type, const VARIANT* source) {
   return VariantChangeType(this, source ? source : this, 0, type);
-}
-
-CString CComVariant::ToString() const {
-  if (vt == VT_EMPTY || vt == VT_NULL || vt == VT_ERROR) return CString();
-  if (vt == VT_BSTR) return CString(bstrVal ? bstrVal : u"", static_cast<int>(SysStringLen(bstrVal)));
-  CComVariant text;
-  if (FAILED(VariantChangeType(&text, this, 0, VT_BSTR)) || text.vt != VT_BSTR) return CString();
-  return CString(text.bstrVal ? text.bstrVal : u"", static_cast<int>(SysStringLen(text.bstrVal)));
 }

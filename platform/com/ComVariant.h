@@ -1,7 +1,7 @@
 #pragma once
-// CComVariant owns one VARIANT: it frees its string or releases its object.
+// CComVariant owns one VARIANT: it frees its string or releases its object. CString reads it
+// as text (platform/mfc/String.h).
 #include "platform/base/Variant.h"
-#include "platform/mfc/String.h"
 
 class CComVariant : public VARIANT {
  public:
@@ -9,7 +9,6 @@ class CComVariant : public VARIANT {
   CComVariant(const VARIANT& other);
   CComVariant(const CComVariant& other) : CComVariant(static_cast<const VARIANT&>(other)) {}
   CComVariant(const char16_t* text);
-  CComVariant(const CString& text);
   CComVariant(bool value);
   CComVariant(int value);
   CComVariant(LONG value, VARTYPE type);  // VT_I4, VT_I2, VT_ERROR …
@@ -26,8 +25,4 @@ class CComVariant : public VARIANT {
   // Hands the value to a raw VARIANT that the caller will clear, leaving this empty.
   HRESULT Detach(VARIANT* dest);
   HRESULT ChangeType(VARTYPE type, const VARIANT* source = nullptr);
-
-  // The value as text: empty, null and error give empty text, a string its
-  // characters, anything else its string conversion (empty text when that fails).
-  CString ToString() const;
 };

@@ -1,9 +1,9 @@
 #include "platform/mfc/CmdUI.h"
 
 #include "platform/mfc/CmdTarget.h"
-#include "platform/mfc/Controls.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/Wnd.h"
+#include "platform/win/Controls.h"
 
 void CCmdUI::Enable(BOOL on) {
   if (m_pMenu) {

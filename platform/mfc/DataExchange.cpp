@@ -1,7 +1,7 @@
 #include "platform/mfc/DataExchange.h"
 
-#include "platform/mfc/Controls.h"
 #include "platform/mfc/Wnd.h"
+#include "platform/win/Controls.h"
 
 HWND CDataExchange::PrepareCtrl(int id) {
   return m_pDlgWnd ? ::GetDlgItem(m_pDlgWnd->m_hWnd, id) : nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // CDialog: a dialog from a template, modal (DoModal runs its own loop) or modeless (Create).
-#include "platform/mfc/DialogManager.h"
 #include "platform/mfc/Wnd.h"
+#include "platform/win/DialogManager.h"
 
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)

@@ -1,12 +1,12 @@
 #include "platform/mfc/FrameWnd.h"
 
-#include "platform/mfc/Accelerator.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/Menu.h"
-#include "platform/mfc/Resource.h"
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/Accelerator.h"
 #include "platform/win/Input.h"
+#include "platform/win/Resource.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 

@@ -8,8 +8,8 @@
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/Dc.h"
-#include "platform/mfc/Resource.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Resource.h"
 
 IMPLEMENT_DYNAMIC(CGdiObject, CObject)
 IMPLEMENT_DYNAMIC(CPen, CGdiObject)
@@ -152,14 +152,4 @@ CSize CBitmap::GetBitmapDimension() const {
   BITMAP info{};
   if (!GetBitmap(&info)) return CSize(0, 0);
   return CSize(info.bmWidth, info.bmHeight);
-}
-
-HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
-  if (!IS_INTRESOURCE(name)) return nullptr;
-  const BYTE* png = nullptr;
-  size_t size = 0;
-  if (!AfxFindImageResource(RT_BITMAP, static_cast<UINT>(reinterpret_cast<UINT_PTR>(name)), &png,
-                            &size))
-    return nullptr;
-  return AfxBitmapFromPng(png, size);
 }

@@ -86,10 +86,3 @@ class CBitmap : public CGdiObject {
   CSize GetBitmapDimension() const;
   operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
 };
-
-// A 32-bit top-down DIB section holding the PNG image `png`, or null when the bytes are not
-// a PNG image.
-HBITMAP AfxBitmapFromPng(const BYTE* png, size_t size);
-// From the bitmap resource `name` (a numeric id).
-HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
-inline HBITMAP LoadBitmap(HINSTANCE i, LPCWSTR n) { return LoadBitmapW(i, n); }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/mfc/Resource.h"
 #include "platform/mfc/Wnd.h"
+#include "platform/win/Resource.h"
 
 IMPLEMENT_DYNAMIC(CMenu, CObject)
 

@@ -1,8 +1,8 @@
 #pragma once
 // CMenu: a menu handle held by an object.
-#include "platform/mfc/MenuHandle.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
+#include "platform/win/MenuHandle.h"
 
 class CWnd;
 

@@ -7,6 +7,7 @@
 #include "platform/base/CharClass.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/Exception.h"
+#include "platform/win/Resource.h"
 
 namespace {
 
@@ -437,3 +438,15 @@ bool operator==(const CString& a, const char16_t* b) { return a.str() == View(b)
 bool operator==(const char16_t* a, const CString& b) { return View(a) == b.str(); }
 bool operator==(const CString& a, char16_t b) { return a.GetLength() == 1 && a.str()[0] == b; }
 bool operator<(const CString& a, const CString& b) { return a.str() < b.str(); }
+
+BOOL CString::LoadString(UINT id) {
+  // Asked with no room, the table hands out its own read-only text and its length.
+  const char16_t* text = nullptr;
+  int length = LoadStringW(AfxGetResourceHandle(), id, reinterpret_cast<LPWSTR>(&text), 0);
+  if (!text) {
+    Empty();
+    return FALSE;
+  }
+  m_str.assign(text, static_cast<size_t>(length));
+  return TRUE;
+}

@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include "platform/base/Types.h"
+#include "platform/base/Variant.h"
+
+class CComBSTR;
 
 class CString {
  public:
@@ -16,6 +19,11 @@ class CString {
   CString(std::u16string_view s) : m_str(s) {}
   // Narrow text is taken as UTF-8.
   explicit CString(const char* utf8);
+  // The whole string, embedded NULs included; a null string reads as empty.
+  CString(const CComBSTR& text);
+  // The value as text: empty, null and error give empty text, a string its characters,
+  // anything else its string conversion (empty text when that fails).
+  explicit CString(const VARIANT& value);
 
   // Length and content
   int GetLength() const { return static_cast<int>(m_str.size()); }
@@ -94,7 +102,7 @@ class CString {
   char16_t* GetBufferSetLength(int length);
   void ReleaseBuffer(int newLength = -1);
 
-  // The string resource `id` (platform/mfc/Resource.h); FALSE, leaving the string empty,
+  // The string resource `id` (platform/win/Resource.h); FALSE, leaving the string empty,
   // when there is none.
   BOOL LoadString(UINT id);
 

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/mfc/Resource.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Registry.h"
+#include "platform/win/Resource.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 

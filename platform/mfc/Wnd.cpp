@@ -7,9 +7,10 @@
 #include <unordered_map>
 
 #include "platform/mfc/FrameWnd.h"
-#include "platform/mfc/Resource.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/DialogManager.h"
 #include "platform/win/Input.h"
+#include "platform/win/Resource.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -73,7 +74,17 @@ bool AfxAttachCreatingWindow(HWND hwnd, WNDPROC classProc) {
   return true;
 }
 
+namespace {
+
+// A dialog made while an object waits for its window is that object's window.
+WNDPROC TakeOverDialog(HWND hwnd, WNDPROC classProc) {
+  return AfxAttachCreatingWindow(hwnd, classProc) ? &AfxWndProc : nullptr;
+}
+
+}  // namespace
+
 void AfxHookWindowCreate(CWnd* wnd) {
+  SetDialogTakeOverHook(&TakeOverDialog);
   t_creating = wnd;
   t_attached = false;
 }

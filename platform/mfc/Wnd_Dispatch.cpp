@@ -1,6 +1,6 @@
 // CWnd: message maps, commands, notifications and their reflection to the controls.
 #include "platform/mfc/CmdUI.h"
-#include "platform/mfc/Controls.h"
+#include "platform/mfc/ControlWnds.h"
 #include "platform/mfc/Dc.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/Wnd.h"

@@ -244,7 +244,7 @@ class InlineStyle : public ::testing::Test {
   std::u16string Get(LPCWSTR name) {
     CComVariant v;
     style->getAttribute(CComBSTR(name), 1, &v);
-    return v.ToString().str();
+    return CString(v).str();
   }
   CComPtr<engine::Document> doc;
   CComPtr<IHTMLElement> p;

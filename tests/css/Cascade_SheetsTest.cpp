@@ -164,7 +164,7 @@ TEST_F(StyleSheetModel, FindRuleByNumberAnswersThatRule) {
     CComBSTR selector;
     engineRule->get_selectorText(&selector);
     CCascade::sel parsed;
-    parsed.Parse(selector.ToString().GetString());
+    parsed.Parse(CString(selector).GetString());
     CString text;
     parsed.Text(text);
     EXPECT_EQ(text.str(), rows[n].selector.str()) << n;

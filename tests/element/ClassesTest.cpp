@@ -13,7 +13,7 @@ namespace {
 CString ClassOf(const CElementPtr& e) {
   CComBSTR name;
   e.m_element->get_className(&name);
-  return name.ToString();
+  return CString(name);
 }
 
 bool HasClassAttribute(const CElementPtr& e) { return e.GetSpecifiedAttribute(u"className") != 0; }

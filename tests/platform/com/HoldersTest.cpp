@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComVariant.h"
@@ -76,38 +78,17 @@ TEST(ComPtr, OutParameterAddressReleasesWhatWasHeld) {
   EXPECT_FALSE(a.IsEqualObject(nullptr));
 }
 
-TEST(ComBSTR, ConvertsWithCStringAndReadsNullAsEmpty) {
+TEST(ComBSTR, KeepsEmbeddedNulsThroughCopiesAndAppends) {
   CComBSTR empty;
-  EXPECT_EQ(empty.ToString(), CString(u""));
   EXPECT_EQ(empty.Length(), 0u);
-  CComBSTR text(CString(u"日本語\u0000x", 5));
+  CComBSTR text(5, u"日本語\u0000x");
   EXPECT_EQ(text.Length(), 5u);
-  CString back = text;
-  EXPECT_EQ(back.GetLength(), 5);
-  EXPECT_EQ(text.Append(CString(u"!")), S_OK);
-  EXPECT_EQ(text.ToString(), CString(u"日本語\u0000x!", 6));
+  EXPECT_EQ(text.Append(u"!", 1), S_OK);
+  EXPECT_EQ(std::u16string(text.m_str, text.Length()), std::u16string(u"日本語\u0000x!", 6));
   CComBSTR copy = text;
   EXPECT_NE(copy.m_str, text.m_str);
   copy = copy;  // self assignment keeps the text
   EXPECT_EQ(copy.Length(), 6u);
-}
-
-TEST(ComVariant, TextFollowsTheConversionRules) {
-  struct Case {
-    CComVariant value;
-    const char16_t* text;
-  } cases[] = {
-      {CComVariant(), u""},
-      {CComVariant(0, VT_ERROR), u""},
-      {CComVariant(u"abc"), u"abc"},
-      {CComVariant(CString(u"漢字")), u"漢字"},
-      {CComVariant(42), u"42"},
-      {CComVariant(true), u"-1"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(c.value.ToString(), CString(c.text));
-  CComVariant null;
-  null.vt = VT_NULL;
-  EXPECT_EQ(null.ToString(), CString(u""));
 }
 
 TEST(ComVariant, CopiesOwnStringsAndObjectReferences) {
@@ -130,5 +111,5 @@ TEST(ComVariant, CopiesOwnStringsAndObjectReferences) {
   CComVariant t(u"y");
   t = s;
   EXPECT_NE(t.bstrVal, s.bstrVal);
-  EXPECT_EQ(t.ToString(), CString(u"x"));
+  EXPECT_EQ(std::u16string(t.bstrVal), u"x");
 }

@@ -15,7 +15,7 @@ IHTMLElement* El(Document* doc, const char16_t* id) { return doc->elementById(id
 std::string Attr(IHTMLElement* e, const char16_t* name, LONG flags = 0) {
   CComVariant v;
   e->getAttribute(CComBSTR(name), flags, &v);
-  return v.vt == VT_NULL ? "<null>" : Narrow(v.ToString().str());
+  return v.vt == VT_NULL ? "<null>" : Narrow(CString(v).str());
 }
 
 struct Entry {
@@ -42,7 +42,7 @@ std::vector<Entry> Walk(IHTMLElement* e) {
     CComVariant value;
     a->get_nodeValue(&value);
     entries.push_back({GetText<IHTMLDOMAttribute>(a, &IHTMLDOMAttribute::get_nodeName), specified == VARIANT_TRUE,
-                       value.vt == VT_NULL ? "<null>" : Narrow(value.ToString().str())});
+                       value.vt == VT_NULL ? "<null>" : Narrow(CString(value).str())});
   }
   return entries;
 }

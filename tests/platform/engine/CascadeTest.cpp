@@ -38,7 +38,7 @@ std::string Current(Document* doc, const char16_t* id, const char16_t* name) {
   CComVariant v;
   EXPECT_EQ(S_OK, current->getAttribute(CComBSTR(name), 0, &v));
   EXPECT_EQ(VT_BSTR, v.vt);
-  return Narrow(v.ToString().str());
+  return Narrow(CString(v).str());
 }
 
 }  // namespace

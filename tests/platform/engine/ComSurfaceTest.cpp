@@ -162,11 +162,11 @@ TEST(ComSurface, ElementMembersAndTheirValues) {
   CComQIPtr<IHTMLTable> table(ById(doc, u"t").p);
   CComVariant spacing;
   table->get_cellSpacing(&spacing);
-  EXPECT_EQ(Narrow(spacing.ToString().str()), "3");
+  EXPECT_EQ(Narrow(CString(spacing).str()), "3");
 
   CComVariant state;
   div->get_readyState(&state);
-  EXPECT_EQ(Narrow(state.ToString().str()), "complete");
+  EXPECT_EQ(Narrow(CString(state).str()), "complete");
   EXPECT_EQ(GetText<IHTMLDocument2>(doc, &IHTMLDocument2::get_readyState), "complete");
 
   // Missing things are null, not failures.

@@ -23,7 +23,7 @@ TEST(Comments, AreElementsWithTagBangButKeepNodeType8) {
   EXPECT_EQ(type, 8);
   CComVariant value;
   CComQIPtr<IHTMLDOMNode>(asElement.p)->get_nodeValue(&value);
-  EXPECT_EQ(Narrow(value.ToString().str()), "x");
+  EXPECT_EQ(Narrow(CString(value).str()), "x");
   EXPECT_FALSE(CComQIPtr<IHTMLDOMTextNode>(asElement.p));
   CComPtr<IHTMLElement> parent;
   asElement->get_parentElement(&parent);

@@ -5,6 +5,7 @@
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/Document.h"
+#include "platform/mfc/String.h"
 
 namespace enginetest {
 
@@ -21,7 +22,7 @@ template <class I, class... A>
 std::string GetText(I* object, HRESULT (I::*getter)(A..., BSTR*), A... args) {
   CComBSTR b;
   (object->*getter)(args..., &b);
-  return Narrow(b.ToString().str());
+  return Narrow(CString(b).str());
 }
 
 inline std::string BodyHtml(engine::Document* doc) { return Narrow(doc->body()->innerHtml()); }

@@ -46,7 +46,7 @@ std::string TagOf(IHTMLElement* e) {
   if (!e) return "(null)";
   CComBSTR b;
   e->get_tagName(&b);
-  return enginetest::Narrow(b.ToString().str());
+  return enginetest::Narrow(CString(b).str());
 }
 
 }  // namespace

@@ -314,7 +314,7 @@ TEST(MarkupServices, ParseStringAndCopyReplaceTheWholePage) {
   ASSERT_EQ(doc->elementById(u"b")->get_currentStyle(&current), S_OK);
   CComVariant color;
   current->getAttribute(CComBSTR(u"color"), 0, &color);
-  EXPECT_EQ(Narrow(color.ToString().str()), "blue");
+  EXPECT_EQ(Narrow(CString(color).str()), "blue");
   LONG width = 0;
   doc->elementById(u"new")->get_offsetWidth(&width);
   EXPECT_GT(width, 0);

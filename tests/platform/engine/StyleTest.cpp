@@ -27,7 +27,7 @@ std::string Attr(IHTMLStyle* style, const char16_t* name) {
   EXPECT_EQ(S_OK, style->getAttribute(CComBSTR(name), 0, &v));
   if (v.vt == VT_NULL) return "<null>";
   EXPECT_EQ(VT_BSTR, v.vt);
-  return Narrow(v.ToString().str());
+  return Narrow(CString(v).str());
 }
 
 void SetAttr(IHTMLStyle* style, const char16_t* name, const char16_t* value, LONG flags = 0) {
@@ -214,11 +214,11 @@ TEST(InlineStyle, StandardDeclarationInterface) {
   EXPECT_EQ(n, 2);
   CComBSTR name;
   decl->item(1, &name);
-  EXPECT_EQ(Narrow(name.ToString().str()), "margin-top");
+  EXPECT_EQ(Narrow(CString(name).str()), "margin-top");
   EXPECT_EQ(CssText(style), "color: red; margin-top: 1px !important");
   CComBSTR old;
   decl->removeProperty(CComBSTR(u"color"), &old);
-  EXPECT_EQ(Narrow(old.ToString().str()), "red");
+  EXPECT_EQ(Narrow(CString(old).str()), "red");
   EXPECT_EQ(E_INVALIDARG, decl->item(5, &name));
 }
 
@@ -235,11 +235,11 @@ TEST(RuntimeStyle, KeptOutOfTheMarkupAndAboveTheCascade) {
   p->get_currentStyle(&current);
   CComVariant v;
   current->getAttribute(CComBSTR(u"color"), 0, &v);
-  EXPECT_EQ(Narrow(v.ToString().str()), "blue");
+  EXPECT_EQ(Narrow(CString(v).str()), "blue");
   PutCssText(runtime, u"");
   v.Clear();
   current->getAttribute(CComBSTR(u"color"), 0, &v);
-  EXPECT_EQ(Narrow(v.ToString().str()), "green");
+  EXPECT_EQ(Narrow(CString(v).str()), "green");
 }
 
 TEST(InlineStyle, CommentsHaveNoStyle) {

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "MfcTestSupport.h"
-#include "platform/mfc/Accelerator.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/Menu.h"
-#include "platform/mfc/Resource.h"
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/Accelerator.h"
 #include "platform/win/InputInjection.h"
+#include "platform/win/Resource.h"
 
 namespace {
 

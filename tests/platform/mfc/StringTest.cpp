@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/com/ComBSTR.h"
+#include "platform/com/ComVariant.h"
 #include "platform/mfc/Exception.h"
 #include "platform/mfc/String.h"
+#include "platform/win/Resource.h"
 
 TEST(CString, ExtractionClampsLikeTheClassLibrary) {
   const CString s(u"abcdef");
@@ -117,4 +120,48 @@ TEST(CString, Tokenize) {
   EXPECT_EQ(s.Tokenize(u",", pos), u"b");
   EXPECT_EQ(s.Tokenize(u",", pos), u"");
   EXPECT_EQ(pos, -1);
+}
+
+TEST(CString, FromBstrKeepsTheWholeStringAndReadsNullAsEmpty) {
+  EXPECT_EQ(CString(CComBSTR()), u"");
+  const CComBSTR text(5, u"日本語\u0000x");
+  const CString copied = text;
+  EXPECT_EQ(copied.GetLength(), 5);
+  EXPECT_EQ(copied, CString(u"日本語\u0000x", 5));
+}
+
+TEST(CString, FromVariantFollowsTheConversionRules) {
+  CComVariant null;
+  null.vt = VT_NULL;
+  CComVariant withNul;
+  withNul.vt = VT_BSTR;
+  withNul.bstrVal = SysAllocStringLen(u"a\u0000b", 3);
+  const struct Case {
+    CComVariant value;
+    CString text;
+  } cases[] = {
+      {CComVariant(), u""},
+      {null, u""},
+      {CComVariant(0, VT_ERROR), u""},
+      {CComVariant(u"漢字"), u"漢字"},
+      {withNul, CString(u"a\u0000b", 3)},
+      {CComVariant(42), u"42"},
+      {CComVariant(true), u"-1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CString(c.value), c.text) << c.value.vt;
+}
+
+TEST(CString, LoadStringReadsTheStringTable) {
+  AfxClearResources();
+  AfxRegisterStringResource(7001, u"開く");
+  AfxRegisterStringResource(7002, u"");
+  CString s(u"old");
+  EXPECT_TRUE(s.LoadString(7001));
+  EXPECT_EQ(s, u"開く");
+  EXPECT_TRUE(s.LoadString(7002));  // an empty entry is still an entry
+  EXPECT_EQ(s, u"");
+  s = u"old";
+  EXPECT_FALSE(s.LoadString(7003));
+  EXPECT_EQ(s, u"");
+  AfxClearResources();
 }

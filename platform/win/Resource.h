@@ -142,6 +142,9 @@ inline HRSRC FindResource(HMODULE m, LPCWSTR n, LPCWSTR t) { return FindResource
 // anything else (file names, standard icons, other flags).
 HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags);
 inline HANDLE LoadImage(HINSTANCE i, LPCWSTR n, UINT t, int cx, int cy, UINT f) { return LoadImageW(i, n, t, cx, cy, f); }
+// From the bitmap resource `name` (a numeric id): a 32-bit DIB section; null for anything else.
+HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
+inline HBITMAP LoadBitmap(HINSTANCE i, LPCWSTR n) { return LoadBitmapW(i, n); }
 // The icon resource at the system icon size, shared: it need not (and cannot) be destroyed.
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
 inline HICON LoadIcon(HINSTANCE i, LPCWSTR n) { return LoadIconW(i, n); }

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog boxes built from templates: the dialog class, control creation in dialog units of
 // the template's font, keyboard navigation (IsDialogMessage) and the default dialog handling.
-#include "platform/mfc/Resource.h"
+#include "platform/win/Resource.h"
 #include "platform/win/WinTypes.h"
 
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
@@ -12,6 +12,13 @@ constexpr WORD DC_HASDEFID = 0x534B;
 
 // The dialog class's name.
 constexpr char16_t kDialogClassName[] = u"#32770";
+
+// Lets the class library attach its object to a dialog window from the window's first message
+// (before WM_INITDIALOG): the dialog class's procedure offers each message to the hook, which
+// answers the procedure that now handles the window, or null to leave the window to the dialog
+// manager.
+using DialogTakeOverHook = WNDPROC (*)(HWND hwnd, WNDPROC classProc);
+void SetDialogTakeOverHook(DialogTakeOverHook hook);
 
 // Creates the dialog and its controls (hidden unless the template has WS_VISIBLE), sends
 // WM_SETFONT and then WM_INITDIALOG with `initParam`; `proc` (optional) sees every message

@@ -1,4 +1,4 @@
-#include "platform/mfc/WindowMessage.h"
+#include "platform/win/WindowMessage.h"
 
 #include <map>
 #include <mutex>

@@ -1,17 +1,19 @@
-#include "platform/mfc/DialogManager.h"
+#include "platform/win/DialogManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
-#include <vector>
 #include <mutex>
+#include <vector>
 
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/Controls.h"
-#include "platform/mfc/Wnd.h"
+#include "platform/win/Controls.h"
 #include "platform/win/Input.h"
+#include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Window.h"
 
 namespace {
 
@@ -29,9 +31,13 @@ struct DialogData {
 
 DialogData* DataOf(HWND hwnd) { return static_cast<DialogData*>(GetPropW(hwnd, kDataProperty)); }
 
+// Set by the class library (always to the same function); read on every thread that runs dialogs.
+std::atomic<DialogTakeOverHook> g_takeOver{nullptr};
+
 LRESULT DialogClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  // A dialog object being created takes the window over from its first message.
-  if (AfxAttachCreatingWindow(hwnd, &DialogClassProc)) return AfxWndProc(hwnd, message, wParam, lParam);
+  // An object of the class library being created takes the window over from its first message.
+  if (DialogTakeOverHook hook = g_takeOver.load())
+    if (WNDPROC taken = hook(hwnd, &DialogClassProc)) return taken(hwnd, message, wParam, lParam);
   return DefDlgProcW(hwnd, message, wParam, lParam);
 }
 
@@ -99,6 +105,8 @@ bool IsPushButton(HWND hwnd) {
 }
 
 }  // namespace
+
+void SetDialogTakeOverHook(DialogTakeOverHook hook) { g_takeOver.store(hook); }
 
 SIZE GetDialogTemplateBaseUnits(const DialogTemplate& dialog) {
   bool owned = false;

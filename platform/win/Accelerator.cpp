@@ -1,4 +1,4 @@
-#include "platform/mfc/Accelerator.h"
+#include "platform/win/Accelerator.h"
 
 #include <memory>
 #include <mutex>

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/mfc/MenuHandle.h"
+#include "platform/win/MenuHandle.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 

@@ -1,9 +1,11 @@
 // The "Button" class: push buttons, check boxes, radio buttons and group boxes.
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/Controls.h"
-#include "platform/mfc/ControlsInternal.h"
+#include "platform/win/Controls.h"
+#include "platform/win/ControlsInternal.h"
 #include "platform/win/Input.h"
+#include "platform/win/Message.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Window.h"
 
 namespace controls {
 

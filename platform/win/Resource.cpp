@@ -1,12 +1,10 @@
-#include "platform/mfc/Resource.h"
+#include "platform/win/Resource.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <variant>
-
-#include "platform/mfc/String.h"
 
 namespace {
 
@@ -183,23 +181,4 @@ int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int maxCount) {
   std::copy_n(text->data(), count, buffer);
   buffer[count] = 0;
   return static_cast<int>(count);
-}
-
-namespace {
-
-const std::u16string* FindString(UINT id) {
-  Record* r = Find(RT_STRING, id);
-  return r ? std::get_if<std::u16string>(&r->value) : nullptr;
-}
-
-}  // namespace
-
-BOOL CString::LoadString(UINT id) {
-  const std::u16string* text = FindString(id);
-  if (!text) {
-    Empty();
-    return FALSE;
-  }
-  str() = *text;
-  return TRUE;
 }

@@ -1,4 +1,6 @@
 // Bitmaps, icons and cursors made from the registered PNG resources.
+#include "platform/win/Resource.h"
+
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -6,9 +8,8 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/GdiObject.h"
-#include "platform/mfc/Resource.h"
 #include "platform/win/Error.h"
+#include "platform/win/PngBitmap.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -111,6 +112,16 @@ HANDLE LoadImageW(HINSTANCE, LPCWSTR name, UINT type, int cx, int cy, UINT flags
   MarkIconShared(icon);
   shared.icons.emplace(key, icon);
   return icon;
+}
+
+HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
+  if (!IS_INTRESOURCE(name)) return nullptr;
+  const BYTE* png = nullptr;
+  size_t size = 0;
+  if (!AfxFindImageResource(RT_BITMAP, static_cast<UINT>(reinterpret_cast<UINT_PTR>(name)), &png,
+                            &size))
+    return nullptr;
+  return AfxBitmapFromPng(png, size);
 }
 
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {

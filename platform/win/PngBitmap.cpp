@@ -1,10 +1,10 @@
-// Decoding the embedded PNG images into bitmaps.
+#include "platform/win/PngBitmap.h"
+
 #include <cairo.h>
 
 #include <cstring>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/GdiObject.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/Resource.h"
+#include "platform/win/Resource.h"
 #include "platform/win/Window.h"
 
 namespace {

@@ -1,8 +1,11 @@
 // The "Static" class: texts, pictures, rectangles and etched lines.
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/Controls.h"
-#include "platform/mfc/ControlsInternal.h"
+#include "platform/win/Controls.h"
+#include "platform/win/ControlsInternal.h"
+#include "platform/win/Icon.h"
+#include "platform/win/Message.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Window.h"
 
 namespace controls {
 

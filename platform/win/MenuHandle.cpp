@@ -1,4 +1,4 @@
-#include "platform/mfc/MenuHandle.h"
+#include "platform/win/MenuHandle.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/mfc/Resource.h"
+#include "platform/win/Resource.h"
 #include "platform/win/Window.h"
 
 namespace {

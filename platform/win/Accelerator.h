@@ -1,6 +1,6 @@
 #pragma once
 // Accelerator tables: keys that stand for commands.
-#include "platform/mfc/Resource.h"
+#include "platform/win/Resource.h"
 #include "platform/win/WinTypes.h"
 
 HACCEL CreateAcceleratorTableW(LPACCEL entries, int count);
