@@ -61,6 +61,15 @@ int CElementPtr::IsSameObject(IUnknown* object) const {
   return SameObject(m_element, object) ? 1 : 0;
 }
 
+void CElementPtr::GetDocument(IHTMLDocument2** document) const {
+  if (!document) return;
+  *document = nullptr;
+  if (!m_element) return;
+  CComPtr<IDispatch> dispatch;
+  m_element->get_document(&dispatch);
+  if (dispatch) dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(document));
+}
+
 // ---- Tag names -------------------------------------------------------------------------------
 
 CString CElementPtr::GetTagName() const {
@@ -118,6 +127,13 @@ int CElementPtr::HasHtmlScope() const {
 
 int CElementPtr::IsTag(LPCWSTR name) const {
   return GetTagName().CompareNoCase(name ? name : u"") == 0 ? 1 : 0;
+}
+
+int CElementPtr::NodeHasTag(IHTMLDOMNode* node, LPCWSTR name) {
+  if (!node) return 0;
+  CElementPtr element(static_cast<IUnknown*>(node));
+  if (!element.m_element) return 0;
+  return element.IsTag(name);
 }
 
 // ---- Tag kinds ---------------------------------------------------------------------------------

@@ -8,17 +8,15 @@
 // The operations are split over files by concern: ElementPtr.cpp (the wrapper, tag
 // names and kinds, text reads), ElementPtr_Navigation.cpp, ElementPtr_Attributes.cpp,
 // ElementPtr_Classes.cpp, ElementPtr_Styles.cpp, ElementPtr_ComputedStyle.cpp. The few
-// operations that take a document holder, a DOM node or a markup pointer of the document
-// toolkit are defined there (document/ElementPtr_Document.cpp).
+// operations that take a document, a DOM node or a markup pointer take the engine's
+// interfaces, so the document toolkit's holders (CDocHelper::m_document, CDOMNode,
+// CMarkupPtr) pass straight in.
 #include "platform/com/ComPtr.h"
 #include "platform/engine/HtmlInterfaces.h"
 #include "platform/engine/MarkupInterfaces.h"
 #include "platform/engine/StyleInterfaces.h"
 #include "platform/mfc/String.h"
 
-class CDocHelper;
-class CDOMNode;
-class CMarkupPtr;
 class CElementPtrA;
 class CStrArray;
 struct Styles;
@@ -46,7 +44,8 @@ class CElementPtr {
 
   // ---- Identity and document -----------------------------------------------------------
   int IsSameObject(IUnknown* object) const;
-  void GetDocument(CDocHelper& document) const;  // document/ElementPtr_Document.cpp
+  // The element's document with one reference, or null (an empty wrapper, no document).
+  void GetDocument(IHTMLDocument2** document) const;
 
   // ---- Tag names and kinds ---------------------------------------------------------------
   CString GetTagName() const;
@@ -59,7 +58,7 @@ class CElementPtr {
   int HasHtmlScope() const;
   int HasForeignScope2() const { return HasHtmlScope(); }
   int IsTag(LPCWSTR name) const;
-  static int NodeHasTag(const CDOMNode& node, LPCWSTR name);  // document/ElementPtr_Document.cpp
+  static int NodeHasTag(IHTMLDOMNode* node, LPCWSTR name);
   int IsHead() const;
   int IsTableStructureTag() const;
   int IsScriptTag() const;
@@ -135,10 +134,10 @@ class CElementPtr {
   static int FindInAncestry(IHTMLElement* start, IHTMLElement* wanted, IHTMLElement** found);
   void SetCommonScope(IMarkupPointer* first, IMarkupPointer* second);
 
-  // ---- Children against a markup pointer (document/ElementPtr_Document.cpp) -----------------
-  void FindLastChildBefore(CMarkupPtr& pointer, CElementPtr& child) const;
-  void FindFirstChildAfter(CMarkupPtr& pointer, CElementPtr& child) const;
-  void FindChildContaining(CMarkupPtr& pointer, CElementPtr& child) const;
+  // ---- Children against a markup pointer -------------------------------------------------------
+  void FindLastChildBefore(IMarkupPointer* pointer, CElementPtr& child) const;
+  void FindFirstChildAfter(IMarkupPointer* pointer, CElementPtr& child) const;
+  void FindChildContaining(IMarkupPointer* pointer, CElementPtr& child) const;
 
   // ---- Style rows of the analysis window ------------------------------------------------------
   static int FindStyleRowByValue(const style_array& rows, LPCWSTR value);

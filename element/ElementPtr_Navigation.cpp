@@ -403,6 +403,66 @@ void CElementPtr::SetCommonScope(IMarkupPointer* first, IMarkupPointer* second) 
   CElementPtr(a.p).GetCommonAncestor(b, *this);
 }
 
+// ---- Children against a markup pointer ---------------------------------------------------------
+
+namespace {
+
+// A new pointer in the document of `pointer`, at one edge of `element`; null when it cannot be
+// made or placed there.
+CComPtr<IMarkupPointer> PointerAtEdge(IMarkupPointer* pointer, IHTMLElement* element, ELEMENT_ADJACENCY edge) {
+  CComPtr<IHTMLDocument2> document;
+  if (!pointer || !element || FAILED(pointer->OwningDoc(&document)) || !document) return nullptr;
+  CComQIPtr<IMarkupServices> services(document.p);
+  CComPtr<IMarkupPointer> placed;
+  if (!services || FAILED(services->CreateMarkupPointer(&placed)) || !placed) return nullptr;
+  if (FAILED(placed->MoveAdjacentToElement(element, edge))) return nullptr;
+  return placed;
+}
+
+// `first` is left of `second` (or at it, when `orEqual`); false when they cannot be compared.
+bool LeftOf(IMarkupPointer* first, IMarkupPointer* second, bool orEqual) {
+  BOOL result = FALSE;
+  if (!first || !second) return false;
+  HRESULT hr = orEqual ? first->IsLeftOfOrEqualTo(second, &result) : first->IsLeftOf(second, &result);
+  return SUCCEEDED(hr) && result;
+}
+
+// The first child element, counted from the first or from the last, that passes the test.
+template <class Test>
+void FindChild(const CElementPtr& parent, bool fromLast, CElementPtr& child, Test&& passes) {
+  CElementPtrA children;
+  parent.GetChildren(children);
+  const INT_PTR count = children.GetSize();
+  for (INT_PTR k = 0; k < count; ++k) {
+    const CElementPtr& c = children[fromLast ? count - 1 - k : k];
+    if (passes(c.m_element.p)) {
+      child.m_element = c.m_element.p;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void CElementPtr::FindLastChildBefore(IMarkupPointer* pointer, CElementPtr& child) const {
+  FindChild(*this, true, child, [&](IHTMLElement* c) {
+    return LeftOf(PointerAtEdge(pointer, c, ELEM_ADJ_AfterEnd), pointer, true);
+  });
+}
+
+void CElementPtr::FindFirstChildAfter(IMarkupPointer* pointer, CElementPtr& child) const {
+  FindChild(*this, false, child, [&](IHTMLElement* c) {
+    return LeftOf(pointer, PointerAtEdge(pointer, c, ELEM_ADJ_BeforeBegin), true);
+  });
+}
+
+void CElementPtr::FindChildContaining(IMarkupPointer* pointer, CElementPtr& child) const {
+  FindChild(*this, false, child, [&](IHTMLElement* c) {
+    return LeftOf(PointerAtEdge(pointer, c, ELEM_ADJ_BeforeBegin), pointer, false) &&
+           LeftOf(pointer, PointerAtEdge(pointer, c, ELEM_ADJ_AfterEnd), false);
+  });
+}
+
 // ---- Style rows ---------------------------------------------------------------------------------
 
 int CElementPtr::FindStyleRowByValue(const style_array& rows, LPCWSTR value) {

@@ -49,7 +49,7 @@ TEST(DocHelper, AttachConsumesTheReferenceAndEmptiesOnFailure) {
   helper.AttachFromElement(p.m_element);
   EXPECT_FALSE(helper.IsEmpty());
   CDocHelper fromElement;
-  p.GetDocument(fromElement);
+  p.GetDocument(&fromElement.m_document);
   EXPECT_TRUE(qvengine::SameObject(fromElement.m_document, helper.m_document));
 }
 
