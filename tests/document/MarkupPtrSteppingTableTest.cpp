@@ -19,8 +19,8 @@ struct StepRow {
   const char* operation;
   const char16_t* tag;  // the place: inside the index-th element of the tag ...
   int index;
-  ELEMENT_ADJACENCY edge;  // ... at this edge ...
-  LONG chars;              // ... and that many characters further right
+  ELEMENT_ADJACENCY edge;             // ... at this edge ...
+  LONG chars;                         // ... and that many characters further right
   std::string (*run)(CMarkupPtr& p);  // the operation's answer; the place afterwards is added
   const char* expected;
 };
@@ -28,7 +28,8 @@ struct StepRow {
 // schedule.html's cells by index: 0-2 the head row, 3 "Mon", 4 "Meeting & review", 5 empty,
 // 6 "Tue", 7 a no-break space, 8 "<b>Release</b> 1.2", 9 "Wed", 10 "Off <!-- holiday --> day".
 const StepRow kStepRows[] = {
-    {"GetContextRight", u"td", 10, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return Num(p.GetContextRight()); }, "1 <TD>|'Off '"},
+    {"GetContextRight", u"td", 10, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return Num(p.GetContextRight()); },
+     "1 <TD>|'Off '"},
     {"GetTagNameRight", u"td", 8, ELEM_ADJ_AfterBegin, 0,
      [](CMarkupPtr& p) {
        CString name = u"none";
@@ -71,8 +72,8 @@ const StepRow kStepRows[] = {
        return U8(text);
      },
      "& review 'Meeting '|'& review'"},
-    {"GetTextRightValue", u"td", 8, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return "[" + U8(p.GetTextRightValue()) + "]"; },
-     "[] <TD>|<B>"},
+    {"GetTextRightValue", u"td", 8, ELEM_ADJ_AfterBegin, 0,
+     [](CMarkupPtr& p) { return "[" + U8(p.GetTextRightValue()) + "]"; }, "[] <TD>|<B>"},
     {"GetTextLeft", u"td", 10, ELEM_ADJ_BeforeEnd, 0,
      [](CMarkupPtr& p) {
        CString text;
@@ -80,7 +81,8 @@ const StepRow kStepRows[] = {
        return U8(text);
      },
      " day ' day'|</TD>"},
-    {"GetCharRight", u"code", 0, ELEM_ADJ_AfterBegin, 1, [](CMarkupPtr& p) { return U8(p.GetCharRight()); }, "< 'a'|'<b'"},
+    {"GetCharRight", u"code", 0, ELEM_ADJ_AfterBegin, 1, [](CMarkupPtr& p) { return U8(p.GetCharRight()); },
+     "< 'a'|'<b'"},
     {"GetTextLengthRight", u"td", 4, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return Num(p.GetTextLengthRight()); },
      "16 <TD>|'Meeting & review'"},
     {"GetTextLengthLeft", u"pre", 0, ELEM_ADJ_AfterBegin, 12, [](CMarkupPtr& p) { return Num(p.GetTextLengthLeft()); },
@@ -120,7 +122,8 @@ const StepRow kStepRows[] = {
        return Num(inEmptyCell) + Num(p.IsBetweenTags());
      },
      "10 'Meeting & review'|</TD>"},
-    {"MoveRight", u"td", 4, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return Num(p.MoveRight(3)); }, "0 'Mee'|'ting & review'"},
+    {"MoveRight", u"td", 4, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return Num(p.MoveRight(3)); },
+     "0 'Mee'|'ting & review'"},
     {"MoveRightCounted", u"td", 4, ELEM_ADJ_AfterBegin, 0,
      [](CMarkupPtr& p) {
        LONG passed = -1;
