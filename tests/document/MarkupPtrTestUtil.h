@@ -22,7 +22,8 @@ inline CComPtr<engine::Document> LoadLaidOutFixture(const std::string& name) {
 
 // A pointer at one edge of the index-th element of the tag, then over chars characters of
 // the text to its right.
-inline CMarkupPtr PlaceIn(engine::Document* doc, const char16_t* tag, int index, ELEMENT_ADJACENCY edge, LONG chars) {
+inline CMarkupPtr PlaceIn(engine::Document* doc, const char16_t* tag, int index, ELEMENT_ADJACENCY edge,
+                          LONG chars = 0) {
   CMarkupPtr p;
   p.Create(Doc(doc));
   p->MoveAdjacentToElement(ByTag(doc, tag, index).m_element, edge);
