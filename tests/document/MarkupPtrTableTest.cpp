@@ -227,18 +227,20 @@ const PointerRow kPointerRows[] = {
        return Num(later.IsRightOf(p)) + Num(p.IsRightOf(later)) + Num(p.IsRightOf(same));
      },
      "100 <B>|'三月の終わり'"},
-    {"IsAtOrBeforeElementStart", u"b", 0, ELEM_ADJ_BeforeBegin, 0,
+    {"IsAtOrBeforeElementStart", u"b", 0, ELEM_ADJ_AfterBegin, 0,
      [](Page d, CMarkupPtr& p) {
+       const CMarkupPtr atStart = PlaceIn(d, u"b", 0, ELEM_ADJ_BeforeBegin);
        return Num(p.IsAtOrBeforeElementStart(E(d, u"b"))) + Num(p.IsAtOrBeforeElementStart(E(d, u"i"))) +
-              Num(p.IsAtOrBeforeElementStart(E(d, u"p")));
+              Num(p.IsAtOrBeforeElementStart(E(d, u"p"))) + Num(atStart.IsAtOrBeforeElementStart(E(d, u"b")));
      },
-     "110 '川沿いの道は、'|<B>"},
-    {"IsAtOrAfterElementEnd", u"i", 0, ELEM_ADJ_AfterEnd, 0,
+     "0101 <B>|'三月の終わり'"},
+    {"IsAtOrAfterElementEnd", u"i", 0, ELEM_ADJ_BeforeEnd, 0,
      [](Page d, CMarkupPtr& p) {
+       const CMarkupPtr atEnd = PlaceIn(d, u"i", 0, ELEM_ADJ_AfterEnd);
        return Num(p.IsAtOrAfterElementEnd(E(d, u"b"))) + Num(p.IsAtOrAfterElementEnd(E(d, u"i"))) +
-              Num(p.IsAtOrAfterElementEnd(E(d, u"p")));
+              Num(p.IsAtOrAfterElementEnd(E(d, u"p"))) + Num(atEnd.IsAtOrAfterElementEnd(E(d, u"i")));
      },
-     "110 </I>|'にかけて桜が見ごろです。'"},
+     "1001 '四月の初め'|</I>"},
     {"IsWithinElement", u"b", 0, ELEM_ADJ_AfterBegin, 0,
      [](Page d, CMarkupPtr& p) {
        return Num(p.IsWithinElement(E(d, u"b"))) + Num(p.IsWithinElement(E(d, u"p"))) + Num(p.IsWithinElement(E(d, u"i")));
