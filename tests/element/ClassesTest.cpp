@@ -32,7 +32,9 @@ TEST(ElementClasses, ClassWordEditsTable) {
       {u"a b", "remove", u"b", nullptr, u"a"},
       {u"b", "remove", u"b", nullptr, nullptr},
       {u"ab b", "remove", u"b", nullptr, u"ab"},
+      {u"bold b", "remove", u"b", nullptr, u"bold"},
       {u" a b", "rename", u"b", u"x", u"a x"},
+      {u"bold b", "rename", u"b", u"x", u"bold x"},
       {u"a", "add", u" x ", nullptr, u"a x"},
       {u"a x", "add", u"x", nullptr, u"a x"},
       {u"", "addnames", u"a b a", nullptr, u"a b"},
@@ -51,7 +53,7 @@ TEST(ElementClasses, ClassWordEditsTable) {
     if (op == "add") s.AddClassName(row.a);
     if (op == "addnames") s.AddClassNames(row.a);
     if (row.after) {
-      EXPECT_EQ(ClassOf(s), row.after) << op << " on '" << U8(row.before) << "'";
+      EXPECT_EQ(U8(ClassOf(s)), U8(row.after)) << op << " on '" << U8(row.before) << "'";
     } else {
       EXPECT_FALSE(HasClassAttribute(s)) << op << " on '" << U8(row.before) << "'";
     }
@@ -67,6 +69,7 @@ TEST(ElementClasses, WholeWordsAreSeparatedByBlanksOnly) {
     int found;
     int position;
   } rows[] = {{u"a  b", u"b", 1, 3}, {u"ab b", u"b", 1, 3}, {u"a\tb", u"b", 0, -1}, {u"a b", u" ", 0, -1},
+              {u"bold b", u"b", 1, 5}, {u"bold", u"b", 0, -1},
               {u"  c  ", u"c", 1, 0}};
   for (const Row& row : rows) {
     CComBSTR value(row.className);

@@ -42,6 +42,26 @@ TEST(ElementStyles, ValueInForceThroughInlineCascadedAndInherited) {
   EXPECT_EQ(untouched, u"kept");
 }
 
+TEST(ElementStyles, OwnValueInForceBeatsTheAncestors) {
+  // Each level has a value of its own for some properties only: the element's own inline or
+  // cascaded value comes first, an ancestor's only when the element has none.
+  auto doc = LoadHtml(u"<head><style>p { color: blue } .deep { margin-left: 4px }</style></head><body>"
+                      u"<div id=d style=\"color: red; margin-left: 8px; font-weight: bold\">"
+                      u"<p id=p>x<b id=b class=deep>y</b><i id=i style=\"color: lime\">z</i></p></div></body>");
+  struct Row {
+    const char16_t* id;
+    const char16_t* property;
+    const char* expected;
+  } rows[] = {
+      {u"p", u"color", "blue"},           // own rule over the parent's inline value
+      {u"b", u"color", "blue"},           // nothing of its own: the parent's rule
+      {u"b", u"margin-left", "4px"},      // own rule over the grandparent's inline value
+      {u"i", u"color", "lime"},           // own inline over the parent's rule
+      {u"p", u"font-weight", "bold"},     // nothing of its own: the parent's inline value
+  };
+  for (const Row& row : rows) EXPECT_EQ(Value(ById(doc, row.id), row.property), row.expected) << U8(CString(row.id));
+}
+
 TEST(ElementStyles, BoxPropertiesAreNotWrittenOnTableSectionsRowsAndColumns) {
   auto doc = LoadHtml(u"<body><table><colgroup id=cg></colgroup><tbody><tr id=r><td id=d>x</td></tr></tbody></table></body>");
   CElementPtr row = ById(doc, u"r");
