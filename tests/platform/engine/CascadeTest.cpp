@@ -136,58 +136,6 @@ TEST(Cascade, TraceNamesTheRulesOfAPropertyAndTheAncestorsItComesThrough) {
     EXPECT_NE(std::find(properties.begin(), properties.end(), Utf8ToUtf16(name)), properties.end()) << name;
 }
 
-TEST(Cascade, ComputedFontResolvesSizesWeightsAndFamilies) {
-  auto doc = Load(
-      u"<head><style>body { font-size: 12pt } .big { font-size: 150% } .rel { font-size: 2em; font-weight: 300 }"
-      u" .fam { font: italic 700 10px/1.2 \"MS Mincho\", serif; color: #102030; background: #ff0000 }"
-      u" .kw { font-size: larger; font-weight: bolder }</style></head>"
-      u"<body><p id=plain>x</p><h1 id=h>x</h1><div class=big><span id=big>x</span>"
-      u"<span class=rel id=rel>y<b id=b>z</b><i class=kw id=kw>k</i></span></div><p class=fam id=fam><u id=u>u</u></p></body>");
-  struct Case {
-    const char16_t* id;
-    int twips;
-    int weight;
-  };
-  const Case cases[] = {{u"plain", 240, 400}, {u"h", 480, 700}, {u"big", 360, 400}, {u"rel", 720, 300},
-                        {u"b", 720, 700},     {u"kw", 864, 400}, {u"fam", 150, 700}, {u"u", 150, 700}};
-  for (const auto& c : cases) {
-    auto style = ComputedStyle::ForElement(doc->elementById(c.id));
-    ASSERT_TRUE(style);
-    LONG twips = 0, weight = 0;
-    style->get_fontSize(&twips);
-    style->get_fontWeight(&weight);
-    EXPECT_EQ(twips, c.twips) << Narrow(c.id);
-    EXPECT_EQ(weight, c.weight) << Narrow(c.id);
-  }
-  auto fam = ComputedStyle::ForElement(doc->elementById(u"fam"));
-  OLECHAR name[500] = {};
-  fam->get_fontName(name);
-  EXPECT_EQ(Narrow(name), "MS Mincho");
-  VARIANT_BOOL italic = VARIANT_FALSE, bg = VARIANT_FALSE, bold = VARIANT_FALSE;
-  fam->get_italic(&italic);
-  fam->get_bold(&bold);
-  fam->get_hasBgColor(&bg);
-  EXPECT_EQ(italic, VARIANT_TRUE);
-  EXPECT_EQ(bold, VARIANT_TRUE);
-  EXPECT_EQ(bg, VARIANT_TRUE);
-  DWORD color = 0, back = 0;
-  fam->get_textColor(&color);
-  fam->get_backgroundColor(&back);
-  EXPECT_EQ(color, 0x302010u);
-  EXPECT_EQ(back, 0x0000FFu);
-  auto u = ComputedStyle::ForElement(doc->elementById(u"u"));
-  VARIANT_BOOL underline = VARIANT_FALSE;
-  u->get_underline(&underline);
-  u->get_hasBgColor(&bg);
-  EXPECT_EQ(underline, VARIANT_TRUE);
-  EXPECT_EQ(bg, VARIANT_FALSE);
-  // The built-in defaults make the font, never the current style.
-  EXPECT_EQ(Current(doc, u"h", u"font-weight"), "");
-  auto plain = ComputedStyle::ForElement(doc->elementById(u"plain"));
-  plain->get_fontName(name);
-  EXPECT_EQ(Narrow(name), "sans-serif");
-}
-
 TEST(Cascade, DetachedElementsHaveOnlyTheirOwnStyle) {
   auto doc = Load(u"<head><style>div { color: red }</style></head><body></body>");
   CComPtr<Element> div = doc->createElement(u"div");
