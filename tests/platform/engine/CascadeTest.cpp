@@ -80,6 +80,37 @@ TEST(Cascade, CurrentStyleFromRulesInlineImportantAndInheritance) {
     EXPECT_EQ(Current(doc, c.id, c.name), c.value) << Narrow(c.id) << " " << Narrow(c.name);
 }
 
+// The current style tells what is in force: what the attributes ask for counts below
+// the page's rules, and where a built-in value overrides the parent's (a link's
+// colour, a heading's size, B's weight) the parent's value is not reported.
+TEST(Cascade, CurrentStyleOfAttributesAndOverBuiltInValues) {
+  auto doc = Load(
+      u"<head><style>p { color: red; font-weight: 300; font-size: 12pt } .over { color: olive }</style></head>"
+      u"<body text=teal><p id=p><a id=a href=x>link <span id=inA>in</span></a> <b id=b>b</b></p>"
+      u"<h2 id=h2>h</h2><p><font id=font color=#00ff00 face=Georgia size=5>f</font>"
+      u"<font id=over class=over color=#00ff00>o</font></p>"
+      u"<table id=table border=2 cellpadding=3><tr><td id=td bgcolor=yellow width=40 nowrap>x</td></tr></table>"
+      u"<a id=anchor>no href</a></body>");
+  struct Case {
+    const char16_t* id;
+    const char16_t* name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {u"font", u"color", "#00ff00"},       {u"font", u"font-family", "Georgia"},
+      {u"font", u"font-size", "x-large"},   {u"over", u"color", "olive"},  // the page's rule beats the attribute
+      {u"td", u"background-color", "yellow"}, {u"td", u"width", "40px"},
+      {u"td", u"white-space", "nowrap"},    {u"td", u"padding-left", "3px"},
+      {u"table", u"border-top-width", "2px"}, {u"h2", u"color", "teal"},  // BODY's text attribute, inherited
+      {u"a", u"color", ""},                 {u"inA", u"color", ""},        // a link's own colour is in force
+      {u"anchor", u"color", "teal"},        // no link without href
+      {u"b", u"font-weight", ""},           {u"b", u"font-size", "12pt"},
+      {u"h2", u"font-size", ""},            {u"p", u"font-weight", "300"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Current(doc, c.id, c.name), c.value) << Narrow(c.id) << " " << Narrow(c.name);
+}
+
 TEST(Cascade, FollowsEditsOfInlineStyleRulesAndTree) {
   auto doc = Load(kPage);
   Element* p1 = doc->elementById(u"p1");
