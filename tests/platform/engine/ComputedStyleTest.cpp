@@ -6,14 +6,17 @@
 #include <string>
 
 #include "EngineTestUtil.h"
+#include "MarkupTestUtil.h"
 #include "platform/engine/Cascade.h"
 #include "platform/engine/CssValues.h"
 #include "platform/engine/CurrentStyle.h"
 #include "platform/engine/Element.h"
+#include "platform/engine/LayoutInterfaces.h"
 #include "platform/engine/LayoutView.h"
 
 using namespace engine;
 using namespace enginetest;
+using markuptest::PointerBy;
 
 namespace {
 
@@ -69,6 +72,8 @@ TEST(ComputedStyle, AgreesWithTheDrawnFontOnAZoomedPage) {
       {u"font", 48, 720, 400, "Georgia", 0x00FF00},
       {u"pre", 32, 480, 400, "monospace", 0x302010},
   };
+  CComPtr<IDisplayServices> display;
+  ASSERT_EQ(doc->QueryInterface(IID_IDisplayServices, reinterpret_cast<void**>(&display)), S_OK);
   for (const Row& row : rows) {
     SCOPED_TRACE(Narrow(row.id));
     Element* e = doc->elementById(row.id);
@@ -80,7 +85,9 @@ TEST(ComputedStyle, AgreesWithTheDrawnFontOnAZoomedPage) {
     EXPECT_EQ(Narrow(drawn->font.family), row.family);
     EXPECT_EQ(drawn->color, row.color);
 
-    CComPtr<ComputedStyle> computed = ComputedStyle::ForElement(e);
+    // As the toolkits ask: at a pointer just inside the element.
+    CComPtr<IHTMLComputedStyle> computed;
+    ASSERT_EQ(display->GetComputedStyle(PointerBy(doc, row.id, ELEM_ADJ_AfterBegin), &computed), S_OK);
     ASSERT_TRUE(computed);
     LONG twips = 0, weight = 0;
     DWORD color = 0;
