@@ -195,9 +195,8 @@ bool ParseCssColor(std::u16string_view text, uint32_t& out) {
   if (v.empty() || v == u"transparent") return false;
   if (v[0] == u'#') return HexColor(std::u16string_view(v).substr(1), out);
   // Legacy pages leave out the '#'; a word of hex letters only ("bad", "face") stays a word.
-  if ((v.size() == 3 || v.size() == 6) && std::any_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }) &&
-      HexColor(v, out))
-    return true;
+  bool figure = std::any_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  if ((v.size() == 3 || v.size() == 6) && figure && HexColor(v, out)) return true;
   size_t open = v.find(u'(');
   if (open != std::u16string::npos) {
     if (v.back() != u')') return false;
@@ -217,7 +216,8 @@ bool ParseCssFontSize(std::u16string_view text, double parentPx, double zoom, do
   std::u16string v = Keyword(text);
   // CSS Fonts 3, section 3.5: the absolute-size table at a medium of 16 pixels.
   static const std::pair<std::u16string_view, double> kKeywords[] = {
-      {u"xx-small", 9}, {u"x-small", 10}, {u"small", 13}, {u"medium", 16}, {u"large", 18}, {u"x-large", 24}, {u"xx-large", 32}};
+      {u"xx-small", 9}, {u"x-small", 10}, {u"small", 13},     {u"medium", 16},
+      {u"large", 18},   {u"x-large", 24}, {u"xx-large", 32}};
   for (const auto& [name, px] : kKeywords)
     if (v == name) return out = px * zoom, true;
   if (v == u"smaller") return out = parentPx / 1.2, true;

@@ -77,7 +77,7 @@ struct BoxStyle {
   bool repeatX = true, repeatY = true;
   Length backgroundPosition[2] = {Length::Px(0), Length::Px(0)};
 
-  FontSpec font;     // as drawn: font.sizePx is fontSizePx rounded
+  FontSpec font;           // as drawn: font.sizePx is fontSizePx rounded
   double fontSizePx = 16;  // the computed size, unrounded: what em and the computed style refer to
   bool underline = false, overline = false, lineThrough = false;
   TextAlign textAlign = TextAlign::Left;
