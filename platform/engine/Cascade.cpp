@@ -1,14 +1,12 @@
 #include "platform/engine/Cascade.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <set>
 
-#include "platform/base/CharClass.h"
 #include "platform/engine/AttributeTable.h"
 #include "platform/engine/CaseFold.h"
 #include "platform/engine/Document.h"
+#include "platform/engine/PresentationalHints.h"
 #include "platform/engine/Style.h"
 #include "platform/engine/StylePropertyNames.h"
 #include "platform/engine/StyleSheet.h"
@@ -80,131 +78,6 @@ Element* ParentElementOf(Element* e) {
 }
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return Lower(a) == Lower(b); }
-
-double ParseNumber(std::u16string_view v, size_t& end) {
-  std::string digits;
-  size_t i = 0;
-  if (i < v.size() && (v[i] == u'-' || v[i] == u'+')) digits.push_back(static_cast<char>(v[i++]));
-  while (i < v.size() && ((v[i] >= u'0' && v[i] <= u'9') || v[i] == u'.')) digits.push_back(static_cast<char>(v[i++]));
-  end = i;
-  if (digits.empty() || digits == "-" || digits == "+" || digits == ".") {
-    end = 0;
-    return 0;
-  }
-  return std::strtod(digits.c_str(), nullptr);
-}
-
-// A font size in pixels from its specified value and the parent's size; false for
-// a value that is none.
-bool FontSizePx(std::u16string_view value, double parent, double& out) {
-  std::u16string v = Lower(value);
-  struct Keyword {
-    std::u16string_view name;
-    double px;
-  };
-  static const Keyword kKeywords[] = {{u"xx-small", 9},  {u"x-small", 10}, {u"small", 13},   {u"medium", 16},
-                                      {u"large", 18},    {u"x-large", 24}, {u"xx-large", 32}};
-  for (const auto& k : kKeywords)
-    if (v == k.name) return out = k.px, true;
-  if (v == u"smaller") return out = parent / 1.2, true;
-  if (v == u"larger") return out = parent * 1.2, true;
-  size_t end = 0;
-  double n = ParseNumber(v, end);
-  if (end == 0 || n < 0) return false;
-  std::u16string_view unit = std::u16string_view(v).substr(end);
-  if (unit == u"px" || (unit.empty() && n == 0)) out = n;
-  else if (unit == u"pt") out = n * 96.0 / 72.0;
-  else if (unit == u"pc") out = n * 16.0;
-  else if (unit == u"in") out = n * 96.0;
-  else if (unit == u"cm") out = n * 96.0 / 2.54;
-  else if (unit == u"mm") out = n * 96.0 / 25.4;
-  else if (unit == u"em") out = n * parent;
-  else if (unit == u"ex") out = n * parent / 2.0;
-  else if (unit == u"rem") out = n * 16.0;
-  else if (unit == u"%") out = n * parent / 100.0;
-  else return false;
-  return true;
-}
-
-bool FontWeight(std::u16string_view value, int parent, int& out) {
-  std::u16string v = Lower(value);
-  if (v == u"normal") return out = 400, true;
-  if (v == u"bold") return out = 700, true;
-  if (v == u"bolder") return out = parent < 350 ? 400 : parent < 550 ? 700 : 900, true;
-  if (v == u"lighter") return out = parent < 550 ? 100 : parent < 750 ? 400 : 700, true;
-  size_t end = 0;
-  double n = ParseNumber(v, end);
-  if (end != v.size() || n < 1 || n > 1000) return false;
-  out = static_cast<int>(std::lround(n / 100.0) * 100);
-  out = std::clamp(out, 100, 900);
-  return true;
-}
-
-int Hex(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  c = CharToLower16(c);
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
-
-// A colour as a COLORREF (0x00BBGGRR); false for a value that is none.
-bool ParseColor(std::u16string_view value, uint32_t& out) {
-  std::u16string v = Lower(CssParser::NormaliseText(value));
-  auto rgb = [&](int r, int g, int b) {
-    out = static_cast<uint32_t>(std::clamp(r, 0, 255) | (std::clamp(g, 0, 255) << 8) | (std::clamp(b, 0, 255) << 16));
-    return true;
-  };
-  if (!v.empty() && v[0] == u'#') {
-    std::u16string h = v.substr(1);
-    for (char16_t c : h)
-      if (Hex(c) < 0) return false;
-    if (h.size() == 3) return rgb(Hex(h[0]) * 17, Hex(h[1]) * 17, Hex(h[2]) * 17);
-    if (h.size() == 6) return rgb(Hex(h[0]) * 16 + Hex(h[1]), Hex(h[2]) * 16 + Hex(h[3]), Hex(h[4]) * 16 + Hex(h[5]));
-    return false;
-  }
-  if (v.rfind(u"rgb", 0) == 0) {
-    size_t open = v.find(u'('), close = v.find(u')');
-    if (open == std::u16string::npos || close == std::u16string::npos || close < open) return false;
-    int parts[3] = {0, 0, 0};
-    size_t pos = open + 1;
-    for (int k = 0; k < 3; ++k) {
-      while (pos < close && (v[pos] == u' ' || v[pos] == u',')) ++pos;
-      size_t end = 0;
-      double n = ParseNumber(std::u16string_view(v).substr(pos, close - pos), end);
-      if (end == 0) return false;
-      pos += end;
-      if (pos < close && v[pos] == u'%') {
-        n = n * 255.0 / 100.0;
-        ++pos;
-      }
-      parts[k] = static_cast<int>(std::lround(n));
-    }
-    return rgb(parts[0], parts[1], parts[2]);
-  }
-  struct Named {
-    std::u16string_view name;
-    uint32_t rgb;  // 0xRRGGBB
-  };
-  static const Named kNames[] = {
-      {u"black", 0x000000},  {u"silver", 0xC0C0C0}, {u"gray", 0x808080},  {u"grey", 0x808080},
-      {u"white", 0xFFFFFF},  {u"maroon", 0x800000}, {u"red", 0xFF0000},   {u"purple", 0x800080},
-      {u"fuchsia", 0xFF00FF}, {u"green", 0x008000}, {u"lime", 0x00FF00},  {u"olive", 0x808000},
-      {u"yellow", 0xFFFF00}, {u"navy", 0x000080},   {u"blue", 0x0000FF},  {u"teal", 0x008080},
-      {u"aqua", 0x00FFFF},   {u"orange", 0xFFA500}, {u"magenta", 0xFF00FF}, {u"cyan", 0x00FFFF},
-  };
-  for (const auto& n : kNames)
-    if (v == n.name) return rgb(static_cast<int>(n.rgb >> 16), static_cast<int>((n.rgb >> 8) & 0xFF), static_cast<int>(n.rgb & 0xFF));
-  return false;
-}
-
-std::u16string FirstFamily(std::u16string_view value) {
-  std::u16string v = CssParser::NormaliseText(value);
-  size_t comma = CssParser::FindTopLevel(v, 0, v.size(), u",");
-  std::u16string first = CssParser::NormaliseText(std::u16string_view(v).substr(0, comma));
-  if (first.size() >= 2 && (first[0] == u'"' || first[0] == u'\'') && first.back() == first[0])
-    first = first.substr(1, first.size() - 2);
-  return first;
-}
 
 }  // namespace
 
@@ -437,21 +310,24 @@ void Cascade::build(Element* element, ElementStyle& out) {
   out.defaults.finish();
 }
 
-std::u16string Cascade::valueOf(Element* element, const std::u16string& key, bool withDefaults, int depth) {
+std::u16string Cascade::valueOf(Element* element, const std::u16string& key, int depth) {
   if (!element || depth > 512) return {};
   ElementStyle& style = styleOf(element);
   std::u16string v = style.values.value(key);
-  if (v.empty() && withDefaults) v = style.defaults.value(key);
+  if (v.empty()) v = PresentationalHint(element, key);
+  // A built-in value in force (a heading's size, a link's colour) shows as nothing,
+  // never as the parent's value it overrides.
+  if (v.empty() && !style.defaults.value(key).empty()) return {};
   if (EqualsNoCase(v, u"inherit") || (v.empty() && IsInheritedProperty(key))) {
     Element* parent = ParentElementOf(element);
-    return parent ? valueOf(parent, key, withDefaults, depth + 1) : std::u16string();
+    return parent ? valueOf(parent, key, depth + 1) : std::u16string();
   }
   return v;
 }
 
 std::u16string Cascade::currentValue(Element* element, std::u16string_view name) {
   if (!element || element->isComment()) return {};
-  return valueOf(element, PropertyKey(name), false, 0);
+  return valueOf(element, PropertyKey(name), 0);
 }
 
 std::vector<AppliedDeclaration> Cascade::appliedDeclarations(Element* element, std::u16string_view name) {
@@ -490,51 +366,11 @@ std::vector<Element*> Cascade::inheritanceTrace(Element* element, std::u16string
   return {};
 }
 
-ComputedFont Cascade::computedFont(Element* element) {
-  ComputedFont font;
-  font.family = u"sans-serif";
-  if (!element) return font;
-  std::vector<Element*> chain;
-  for (Element* e = element; e && chain.size() < 512; e = ParentElementOf(e))
-    if (!e->isComment()) chain.push_back(e);
-  std::reverse(chain.begin(), chain.end());
-  for (Element* e : chain) {
-    ElementStyle& s = styleOf(e);
-    auto own = [&](const char16_t* name) {
-      std::u16string key = PropertyKey(name);
-      std::u16string v = s.values.value(key);
-      if (v.empty()) v = s.defaults.value(key);
-      return EqualsNoCase(v, u"inherit") ? std::u16string() : v;
-    };
-    double parentSize = font.sizePx;
-    double size = 0;
-    if (FontSizePx(own(u"font-size"), parentSize, size)) font.sizePx = size;
-    int weight = 0;
-    if (FontWeight(own(u"font-weight"), font.weight, weight)) font.weight = weight;
-    std::u16string style = Lower(own(u"font-style"));
-    if (!style.empty()) font.italic = style == u"italic" || style == u"oblique";
-    std::u16string decoration = Lower(own(u"text-decoration"));
-    if (decoration.find(u"underline") != std::u16string::npos) font.underline = true;
-    std::u16string family = FirstFamily(own(u"font-family"));
-    if (!family.empty()) font.family = family;
-    uint32_t color = 0;
-    if (ParseColor(own(u"color"), color)) font.textColor = color;
-    // The background is no inherited property: only the element's own counts.
-    font.hasBackground = false;
-    font.backgroundColor = 0x00FFFFFF;
-    std::u16string bg = own(u"background-color");
-    if (ParseColor(bg, color)) {
-      font.backgroundColor = color;
-      font.hasBackground = true;
-    }
-  }
-  return font;
-}
-
 std::u16string Cascade::ownValue(Element* element, const std::u16string& key) {
   if (!element || element->isComment()) return {};
   ElementStyle& style = styleOf(element);
   std::u16string v = style.values.value(key);
+  if (v.empty()) v = PresentationalHint(element, key);
   return v.empty() ? style.defaults.value(key) : v;
 }
 

@@ -44,19 +44,6 @@ struct AppliedDeclaration {
   Specificity specificity;
 };
 
-// The font and colours in force for an element, resolved to numbers.
-struct ComputedFont {
-  double sizePx = 16.0;      // medium
-  int weight = 400;
-  bool italic = false;
-  bool underline = false;
-  std::u16string family;     // the first family named, unquoted
-  uint32_t textColor = 0;    // COLORREF
-  uint32_t backgroundColor = 0x00FFFFFF;
-  bool hasBackground = false;
-  int twips() const { return static_cast<int>(sizePx * 15.0 + 0.5); }
-};
-
 class Cascade final : public MutationObserver {
  public:
   explicit Cascade(Document* document);
@@ -69,7 +56,9 @@ class Cascade final : public MutationObserver {
   StyleSheet* sheetOf(Element* owner);
 
   // The value in force ("" when nothing applies): the winning declaration of the
-  // element, else for an inherited property (or the value "inherit") the parent's.
+  // element, else what its attributes ask for (PresentationalHint), else for an
+  // inherited property (or the value "inherit") the parent's. A built-in default in
+  // force gives "": the built-in values are no part of it.
   std::u16string currentValue(Element* element, std::u16string_view name);
   // Every declaration setting the property on the element, the winner first.
   std::vector<AppliedDeclaration> appliedDeclarations(Element* element, std::u16string_view name);
@@ -79,14 +68,13 @@ class Cascade final : public MutationObserver {
   // through which the value is passed down, ending with the one that declares it;
   // empty when the element declares it itself or nobody does.
   std::vector<Element*> inheritanceTrace(Element* element, std::u16string_view name);
-  // The font and colours in force, built-in defaults included.
-  ComputedFont computedFont(Element* element);
 
   // Forgets the kept cascades (and, with sheets, re-reads the sheet list).
   void invalidate(bool sheetsToo = false);
 
-  // The element's own winning value for a property key (PropertyKey), the built-in
-  // defaults included, without inheritance; "" when nothing sets it.
+  // The element's own winning value for a property key (PropertyKey), its
+  // attributes' hints and the built-in defaults included, without inheritance; ""
+  // when nothing sets it.
   std::u16string ownValue(Element* element, const std::u16string& key);
   // Counts invalidate() calls (sheet and runtime-style changes) and text edits that
   // make an element empty or no longer empty under a sheet asking :empty, for
@@ -122,7 +110,7 @@ class Cascade final : public MutationObserver {
   void indexRule(StyleRule* rule, uint32_t order, bool builtIn);
   ElementStyle& styleOf(Element* element);
   void build(Element* element, ElementStyle& out);
-  std::u16string valueOf(Element* element, const std::u16string& key, bool withDefaults, int depth);
+  std::u16string valueOf(Element* element, const std::u16string& key, int depth);
   bool touchesSheets(Node* node) const;
   void noteSelectorNeeds(const SimpleSelector& simple);
   // Forgets the kept cascades of node's elements and of those of its later siblings.

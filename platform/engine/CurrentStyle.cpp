@@ -1,5 +1,8 @@
 #include "platform/engine/CurrentStyle.h"
 
+#include <cmath>
+
+#include "platform/engine/Cascade.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/Style.h"
 
@@ -72,11 +75,7 @@ CComPtr<ComputedStyle> ComputedStyle::ForElement(Element* element) {
   if (!element) return nullptr;
   CComPtr<ComputedStyle> style(new ComputedStyle());
   Document* doc = element->ownerDocument();
-  if (doc) {
-    style->m_font = doc->cascade().computedFont(element);
-  } else {
-    style->m_font.family = u"sans-serif";
-  }
+  style->m_style = doc ? ComputeElementStyle(doc->cascade(), element) : InitialBoxStyle();
   return style;
 }
 
@@ -89,31 +88,32 @@ HRESULT ComputedStyle::QueryInterfaceImpl(REFIID riid, void** ppv) {
 
 HRESULT ComputedStyle::get_bold(VARIANT_BOOL* p) {
   if (!p) return E_POINTER;
-  *p = m_font.weight >= 600 ? VARIANT_TRUE : VARIANT_FALSE;
+  *p = m_style->font.weight >= 600 ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 
 HRESULT ComputedStyle::get_italic(VARIANT_BOOL* p) {
   if (!p) return E_POINTER;
-  *p = m_font.italic ? VARIANT_TRUE : VARIANT_FALSE;
+  *p = m_style->font.italic ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 
 HRESULT ComputedStyle::get_underline(VARIANT_BOOL* p) {
   if (!p) return E_POINTER;
-  *p = m_font.underline ? VARIANT_TRUE : VARIANT_FALSE;
+  *p = m_style->underline ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 
 HRESULT ComputedStyle::get_fontWeight(LONG* p) {
   if (!p) return E_POINTER;
-  *p = m_font.weight;
+  *p = m_style->font.weight;
   return S_OK;
 }
 
 HRESULT ComputedStyle::get_fontSize(LONG* p) {
   if (!p) return E_POINTER;
-  *p = m_font.twips();
+  // Twips, 15 to the pixel, of the unrounded size: 12.5pt stays 250 twips though drawn at 17 pixels.
+  *p = static_cast<LONG>(std::lround(m_style->fontSizePx * 15.0));
   return S_OK;
 }
 
@@ -121,27 +121,30 @@ HRESULT ComputedStyle::get_fontName(OLECHAR* buffer) {
   if (!buffer) return E_POINTER;
   // A face name fills at most 32 units with its terminating zero, as font names do.
   constexpr size_t kFaceSize = 32;
-  size_t n = std::min(m_font.family.size(), kFaceSize - 1);
-  for (size_t i = 0; i < n; ++i) buffer[i] = m_font.family[i];
+  std::u16string_view family = m_style->font.family;
+  if (family.empty()) family = kDefaultFontFamily;
+  size_t n = std::min(family.size(), kFaceSize - 1);
+  for (size_t i = 0; i < n; ++i) buffer[i] = family[i];
   buffer[n] = 0;
   return S_OK;
 }
 
 HRESULT ComputedStyle::get_textColor(DWORD* p) {
   if (!p) return E_POINTER;
-  *p = m_font.textColor;
+  *p = m_style->color;
   return S_OK;
 }
 
 HRESULT ComputedStyle::get_backgroundColor(DWORD* p) {
   if (!p) return E_POINTER;
-  *p = m_font.backgroundColor;
+  // The background is the element's own, not inherited; white where it sets none.
+  *p = m_style->hasBackground ? m_style->backgroundColor : 0x00FFFFFF;
   return S_OK;
 }
 
 HRESULT ComputedStyle::get_hasBgColor(VARIANT_BOOL* p) {
   if (!p) return E_POINTER;
-  *p = m_font.hasBackground ? VARIANT_TRUE : VARIANT_FALSE;
+  *p = m_style->hasBackground ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 

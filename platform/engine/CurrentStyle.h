@@ -1,7 +1,9 @@
 #pragma once
 // An element's current (cascaded) style and the computed style at a place of the page.
 #include "platform/com/RefCounted.h"
-#include "platform/engine/Cascade.h"
+#include <memory>
+
+#include "platform/engine/LayoutStyle.h"
 #include "platform/engine/StyleInterfaces.h"
 
 namespace engine {
@@ -36,7 +38,8 @@ class CurrentStyle final : public CRefCounted, public IHTMLCurrentStyle {
   Element* m_element;
 };
 
-// The font and colours in force at an element, taken when made.
+// The font and colours in force at an element, taken when made: its computed style,
+// the one the layout draws it with.
 class ComputedStyle final : public CRefCounted, public IHTMLComputedStyle {
  public:
   QV_IUNKNOWN_MEMBERS
@@ -57,7 +60,7 @@ class ComputedStyle final : public CRefCounted, public IHTMLComputedStyle {
  private:
   ComputedStyle() = default;
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv);
-  ComputedFont m_font;
+  std::shared_ptr<const BoxStyle> m_style;
 };
 
 }  // namespace engine

@@ -2,12 +2,15 @@
 // The computed values layout and painting read, typed: lengths in pixels or
 // percentages, colours as COLORREF, keywords as enums. Made per element from the
 // cascade (the page's rules, inline and runtime style, built-in defaults) and the
-// parent's values for what inherits.
+// parent's values for what inherits, by one reader of the cascaded text
+// (ComputeBoxStyle, its groups in the LayoutStyle_*.cpp files, the value parsers of
+// CssValues.h). Whatever reports a computed value asks this style.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/engine/CssValues.h"
 #include "platform/engine/TextMeasurer.h"
 
 namespace engine {
@@ -34,17 +37,6 @@ enum class FlexDirection : uint8_t { Row, RowReverse, Column, ColumnReverse };
 enum class FlexWrap : uint8_t { NoWrap, Wrap, WrapReverse };
 // justify-content, align-items, align-self and align-content share one set of keywords.
 enum class FlexAlign : uint8_t { Auto, FlexStart, FlexEnd, Center, Stretch, Baseline, SpaceBetween, SpaceAround };
-
-struct Length {
-  enum class Kind : uint8_t { Auto, Px, Percent };
-  Kind kind = Kind::Auto;
-  double value = 0;
-  static Length Px(double v) { return {Kind::Px, v}; }
-  static Length Percent(double v) { return {Kind::Percent, v}; }
-  bool isAuto() const { return kind == Kind::Auto; }
-  // Auto and percentages of an unknown base give the fallback.
-  int resolve(int base, int fallback = 0, bool baseKnown = true) const;
-};
 
 // One track of a grid's column or row list: a length, a share of the free room, or its content.
 struct GridTrack {
@@ -85,7 +77,8 @@ struct BoxStyle {
   bool repeatX = true, repeatY = true;
   Length backgroundPosition[2] = {Length::Px(0), Length::Px(0)};
 
-  FontSpec font;
+  FontSpec font;           // as drawn: font.sizePx is fontSizePx rounded
+  double fontSizePx = 16;  // the computed size, unrounded: what em and the computed style refer to
   bool underline = false, overline = false, lineThrough = false;
   TextAlign textAlign = TextAlign::Left;
   WhiteSpace whiteSpace = WhiteSpace::Normal;
@@ -128,6 +121,9 @@ struct BoxStyle {
   }
 };
 
+// The family text is drawn in where the style names none (font.family "").
+inline constexpr char16_t kDefaultFontFamily[] = u"sans-serif";
+
 // The initial values with the page's default font.
 std::shared_ptr<const BoxStyle> InitialBoxStyle();
 // The element's values given its parent's (null for the root).
@@ -135,7 +131,9 @@ std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* eleme
 // Values of an anonymous box inside a box of the parent style.
 std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Display display);
 
-// Parses a CSS colour; false for none (also for "transparent").
-bool ParseCssColor(std::u16string_view value, uint32_t& colorref);
+// The computed style of any element, in the page or not: its ancestors' styles
+// computed from the top down as the layout computes them, so that what is reported
+// of an element is what is drawn. The initial style for null.
+std::shared_ptr<const BoxStyle> ComputeElementStyle(Cascade& cascade, Element* element);
 
 }  // namespace engine

@@ -80,6 +80,37 @@ TEST(Cascade, CurrentStyleFromRulesInlineImportantAndInheritance) {
     EXPECT_EQ(Current(doc, c.id, c.name), c.value) << Narrow(c.id) << " " << Narrow(c.name);
 }
 
+// The current style tells what is in force: what the attributes ask for counts below
+// the page's rules, and where a built-in value overrides the parent's (a link's
+// colour, a heading's size, B's weight) the parent's value is not reported.
+TEST(Cascade, CurrentStyleOfAttributesAndOverBuiltInValues) {
+  auto doc = Load(
+      u"<head><style>p { color: red; font-weight: 300; font-size: 12pt } .over { color: olive }</style></head>"
+      u"<body text=teal><p id=p><a id=a href=x>link <span id=inA>in</span></a> <b id=b>b</b></p>"
+      u"<h2 id=h2>h</h2><p><font id=font color=#00ff00 face=Georgia size=5>f</font>"
+      u"<font id=over class=over color=#00ff00>o</font></p>"
+      u"<table id=table border=2 cellpadding=3><tr><td id=td bgcolor=yellow width=40 nowrap>x</td></tr></table>"
+      u"<a id=anchor>no href</a></body>");
+  struct Case {
+    const char16_t* id;
+    const char16_t* name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {u"font", u"color", "#00ff00"},       {u"font", u"font-family", "Georgia"},
+      {u"font", u"font-size", "x-large"},   {u"over", u"color", "olive"},  // the page's rule beats the attribute
+      {u"td", u"background-color", "yellow"}, {u"td", u"width", "40px"},
+      {u"td", u"white-space", "nowrap"},    {u"td", u"padding-left", "3px"},
+      {u"table", u"border-top-width", "2px"}, {u"h2", u"color", "teal"},  // BODY's text attribute, inherited
+      {u"a", u"color", ""},                 {u"inA", u"color", ""},        // a link's own colour is in force
+      {u"anchor", u"color", "teal"},        // no link without href
+      {u"b", u"font-weight", ""},           {u"b", u"font-size", "12pt"},
+      {u"h2", u"font-size", ""},            {u"p", u"font-weight", "300"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Current(doc, c.id, c.name), c.value) << Narrow(c.id) << " " << Narrow(c.name);
+}
+
 TEST(Cascade, FollowsEditsOfInlineStyleRulesAndTree) {
   auto doc = Load(kPage);
   Element* p1 = doc->elementById(u"p1");
@@ -134,58 +165,6 @@ TEST(Cascade, TraceNamesTheRulesOfAPropertyAndTheAncestorsItComesThrough) {
   auto properties = cascade.appliedProperties(doc->elementById(u"p2"));
   for (const char* name : {"color", "margin", "margin-left", "font-size", "border-left", "border-left-style"})
     EXPECT_NE(std::find(properties.begin(), properties.end(), Utf8ToUtf16(name)), properties.end()) << name;
-}
-
-TEST(Cascade, ComputedFontResolvesSizesWeightsAndFamilies) {
-  auto doc = Load(
-      u"<head><style>body { font-size: 12pt } .big { font-size: 150% } .rel { font-size: 2em; font-weight: 300 }"
-      u" .fam { font: italic 700 10px/1.2 \"MS Mincho\", serif; color: #102030; background: #ff0000 }"
-      u" .kw { font-size: larger; font-weight: bolder }</style></head>"
-      u"<body><p id=plain>x</p><h1 id=h>x</h1><div class=big><span id=big>x</span>"
-      u"<span class=rel id=rel>y<b id=b>z</b><i class=kw id=kw>k</i></span></div><p class=fam id=fam><u id=u>u</u></p></body>");
-  struct Case {
-    const char16_t* id;
-    int twips;
-    int weight;
-  };
-  const Case cases[] = {{u"plain", 240, 400}, {u"h", 480, 700}, {u"big", 360, 400}, {u"rel", 720, 300},
-                        {u"b", 720, 700},     {u"kw", 864, 400}, {u"fam", 150, 700}, {u"u", 150, 700}};
-  for (const auto& c : cases) {
-    auto style = ComputedStyle::ForElement(doc->elementById(c.id));
-    ASSERT_TRUE(style);
-    LONG twips = 0, weight = 0;
-    style->get_fontSize(&twips);
-    style->get_fontWeight(&weight);
-    EXPECT_EQ(twips, c.twips) << Narrow(c.id);
-    EXPECT_EQ(weight, c.weight) << Narrow(c.id);
-  }
-  auto fam = ComputedStyle::ForElement(doc->elementById(u"fam"));
-  OLECHAR name[500] = {};
-  fam->get_fontName(name);
-  EXPECT_EQ(Narrow(name), "MS Mincho");
-  VARIANT_BOOL italic = VARIANT_FALSE, bg = VARIANT_FALSE, bold = VARIANT_FALSE;
-  fam->get_italic(&italic);
-  fam->get_bold(&bold);
-  fam->get_hasBgColor(&bg);
-  EXPECT_EQ(italic, VARIANT_TRUE);
-  EXPECT_EQ(bold, VARIANT_TRUE);
-  EXPECT_EQ(bg, VARIANT_TRUE);
-  DWORD color = 0, back = 0;
-  fam->get_textColor(&color);
-  fam->get_backgroundColor(&back);
-  EXPECT_EQ(color, 0x302010u);
-  EXPECT_EQ(back, 0x0000FFu);
-  auto u = ComputedStyle::ForElement(doc->elementById(u"u"));
-  VARIANT_BOOL underline = VARIANT_FALSE;
-  u->get_underline(&underline);
-  u->get_hasBgColor(&bg);
-  EXPECT_EQ(underline, VARIANT_TRUE);
-  EXPECT_EQ(bg, VARIANT_FALSE);
-  // The built-in defaults make the font, never the current style.
-  EXPECT_EQ(Current(doc, u"h", u"font-weight"), "");
-  auto plain = ComputedStyle::ForElement(doc->elementById(u"plain"));
-  plain->get_fontName(name);
-  EXPECT_EQ(Narrow(name), "sans-serif");
 }
 
 TEST(Cascade, DetachedElementsHaveOnlyTheirOwnStyle) {

@@ -1,0 +1,16 @@
+#pragma once
+// What an element's attributes ask of its style (bgcolor, width, align, FONT's face,
+// size and color, a table's border and cellpadding, ...), as CSS text: the
+// presentational hints, which count below every rule of the page and above the
+// built-in defaults.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Element;
+
+// The hint for a property key (PropertyKey); "" when the attributes ask nothing of it.
+std::u16string PresentationalHint(Element* element, std::u16string_view key);
+
+}  // namespace engine
