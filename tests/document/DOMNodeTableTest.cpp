@@ -133,7 +133,7 @@ const NodeRow kNodeRows[] = {
        LONG from = -1, to = -1;
        range->get_startOffset(&from);
        range->get_endOffset(&to);
-       return U8(text.ToString()) + " " + D(start) + " " + Num(from) + "-" + Num(to);
+       return U8(CString(text)) + " " + D(start) + " " + Num(from) + "-" + Num(to);
      },
      "北口の地図 A 0-1"},
     {"CreateNodeRange",

@@ -37,7 +37,7 @@ Current CurrentOf(Element* e) {
   style->get_fontSize(&size);
   style->get_fontWeight(&weight);
   style->get_fontFamily(&family);
-  return {Text(color), Text(size), Text(weight), family.ToString().str()};
+  return {Text(color), Text(size), Text(weight), CString(family).str()};
 }
 
 }  // namespace
