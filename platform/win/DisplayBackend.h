@@ -5,6 +5,7 @@
 // window system never knows which backend runs: a backend registers itself at start.
 #include <string>
 
+#include "platform/base/ServiceSlot.h"
 #include "platform/win/WinTypes.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -36,9 +37,9 @@ class IDisplayBackend {
   virtual int RunModal(const ModalRequest& request) = 0;
 };
 
-// Installs the backend (null removes it). The backend must outlive its registration.
-void SetDisplayBackend(IDisplayBackend* backend);
-IDisplayBackend* GetDisplayBackend();
+// The installed backend; none while the slot is empty. The desktop window takes the screen
+// size of whichever backend is installed when it is next looked up.
+inline constinit ServiceSlot<IDisplayBackend*> g_displayBackend{"display backend"};
 
 // The surface of a top-level window (null for other windows or a zero-sized window). It stays
 // valid until the window is resized or destroyed; the caller must not keep it past that.
