@@ -16,4 +16,5 @@ class IMainDesignView {
   virtual void MoveCaretToPointer(CMarkupPtr& pointer) = 0;
 };
 
+// Filled and emptied by the design view as it is made and destroyed: UI thread only.
 inline constinit ServiceSlot<IMainDesignView*> g_mainDesignView{"design view of the main frame"};

@@ -31,4 +31,6 @@ class ICssTextServices {
   virtual void CollectComments(LPCWSTR sheet, CStrArray& texts, CIntArray& numbers) = 0;
 };
 
+// Filled by RegisterCssServices. The services keep no state (a parser per question), so any
+// thread may ask them.
 inline constinit ServiceSlot<ICssTextServices*> g_cssTextServices{"CSS text services"};

@@ -15,4 +15,5 @@ class IDesignDocumentSource {
   virtual CString GetWorkingCopyTmpName() = 0;
 };
 
+// Filled by the main frame. The source reads the design view: UI thread only.
 inline constinit ServiceSlot<IDesignDocumentSource*> g_designDocumentSource{"design document source"};

@@ -20,4 +20,5 @@ class IDocumentColorSource {
   virtual BOOL CollectPageColors(const CHtmlStr& names, CStrArray& colors) = 0;
 };
 
+// Filled by the application. The source reads the design view's page: UI thread only.
 inline constinit ServiceSlot<IDocumentColorSource*> g_documentColorSource{"document colour source"};

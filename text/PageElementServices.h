@@ -46,4 +46,6 @@ class IPageElementServices {
   virtual void RemoveAttribute(IUnknown* element, LPCWSTR name) = 0;
 };
 
+// Filled by RegisterElementServices. The services ask the engine's elements, which belong to
+// the UI thread: UI thread only.
 inline constinit ServiceSlot<IPageElementServices*> g_pageElementServices{"page element services"};

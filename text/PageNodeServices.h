@@ -30,4 +30,6 @@ class IPageNodeServices {
   virtual void Release(IHTMLDOMNode* node) = 0;
 };
 
+// Filled by RegisterDocumentServices. The services make nodes of the engine's documents,
+// which belong to the UI thread: UI thread only.
 inline constinit ServiceSlot<IPageNodeServices*> g_pageNodeServices{"page node services"};

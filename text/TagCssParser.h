@@ -60,4 +60,6 @@ class ITagCssParser {
 // variant 1 makes the plain parser, 2 the second variant; null when it cannot make one.
 using TagCssParserFactory = ITagCssParser* (*)(int variant);
 
+// Filled by RegisterCssServices. Every parser it makes is new and owned by its caller, so any
+// thread may ask it.
 inline constinit ServiceSlot<TagCssParserFactory> g_tagCssParserFactory{"CSS parser factory of the tag analyser"};

@@ -7,6 +7,7 @@
 DWORD timeGetTime();
 DWORD GetTickCount();
 
-// A replaceable time source; while the slot is empty the real clock runs.
+// A replaceable time source; while the slot is empty the real clock runs. Every thread reads
+// the clock, so a source must answer on any thread.
 using TimeSource = DWORD (*)();
 inline constinit ServiceSlot<TimeSource> g_timeSource{"time source"};
