@@ -1,23 +1,41 @@
 #include "css/AnalBrace.h"
 
-#include "text/Globals.h"
+#include <mutex>
 
 namespace {
 
-// The bracket and quote sets are process-wide objects made in the program's start-up
-// order; every analyser sets them when it is made.
+struct BracketSets {
+  CHtmlStr opening;
+  CHtmlStr closing;
+  CHtmlStr quotes;
+};
+
+BracketSets& Sets() {
+  static BracketSets sets;
+  return sets;
+}
+
+// Filled by the first tokenizer of the process, whichever thread makes it.
+std::once_flag g_setsFilled;
+
 bool InText(const CHtmlStr& set, WCHAR ch) { return set.GetText().Find(ch) >= 0; }
 
 }  // namespace
+
+const CHtmlStr& CAnalBrace::OpeningBracketSet() { return Sets().opening; }
+const CHtmlStr& CAnalBrace::ClosingBracketSet() { return Sets().closing; }
+const CHtmlStr& CAnalBrace::QuoteCharSet() { return Sets().quotes; }
 
 bool IsSingleChar(const CString& text, WCHAR ch) {
   return text.GetLength() == 1 && text.GetAt(0) == ch;
 }
 
 CAnalBrace::CAnalBrace() : m_field(this) {
-  GetOpeningBracketSet().SetText(u"(");
-  GetClosingBracketSet().SetText(u")");
-  GetQuoteCharSet().SetText(u"\"'");
+  std::call_once(g_setsFilled, [] {
+    Sets().opening.SetText(u"(");
+    Sets().closing.SetText(u")");
+    Sets().quotes.SetText(u"\"'");
+  });
 }
 
 CAnalBrace::~CAnalBrace() = default;
@@ -48,9 +66,9 @@ int CAnalBrace::range::FindChildAt(int index) const {
 int CAnalBrace::range::FindNext(int index, int& next) {
   const CString& text = m_owner->GetText();
   const int length = text.GetLength();
-  const CHtmlStr& opening = GetOpeningBracketSet();
-  const CHtmlStr& closing = GetClosingBracketSet();
-  const CHtmlStr& quotes = GetQuoteCharSet();
+  const CHtmlStr& opening = OpeningBracketSet();
+  const CHtmlStr& closing = ClosingBracketSet();
+  const CHtmlStr& quotes = QuoteCharSet();
   int b = -1;
   for (int i = index < 0 ? 0 : index; i < length; ++i) {
     const WCHAR c = text.GetAt(i);

@@ -73,6 +73,14 @@ class CAnalBrace : public CHtmlStr {
 
   const CField& Field() const { return m_field; }
 
+  // The opening-bracket, closing-bracket and quote sets every tokenizer reads, one each per
+  // process: empty until the first tokenizer is made, which fills them ("(", ")", the double
+  // quote and the apostrophe) once. Read-only after that, so tokenizers on any thread share
+  // them.
+  static const CHtmlStr& OpeningBracketSet();
+  static const CHtmlStr& ClosingBracketSet();
+  static const CHtmlStr& QuoteCharSet();
+
  private:
   CField m_field;
 };

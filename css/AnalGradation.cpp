@@ -286,7 +286,7 @@ void CAnalGradation::GetStop(int index, DWORD& color, int& percent) {
 }
 
 float CAnalGradation::GetLineLength() const {
-  IPageElementServices* services = GetPageElementServices();
+  IPageElementServices* services = g_pageElementServices.Get();
   if (!m_element || !services) return 0;
   RECT box{0, 0, 0, 0};
   services->GetOffsetRect(m_element, box);

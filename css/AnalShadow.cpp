@@ -1,6 +1,7 @@
 #include "css/AnalShadow.h"
 
-#include "text/Globals.h"
+#include <mutex>
+
 #include "text/StrArray.h"
 
 namespace {
@@ -13,12 +14,17 @@ bool HasLeadingNumber(const CString& text) { return CHtmlStr(text.GetString()).H
 // colours (they map to COLORREF values); it is kept as written like any other colour.
 bool IsColorText(const CString& text) {
   if (CString(text).Trim().CompareNoCase(u"transparent") == 0) return true;
-  CHtmlStr& colors = GetShadowColorTestBuffer();
-  colors.EnsureColorNames();
-  return colors.IsColorValue(text.GetString()) != FALSE;
+  return CAnalShadow::ColorTestBuffer().IsColorValue(text.GetString()) != FALSE;
 }
 
 }  // namespace
+
+const CHtmlStr& CAnalShadow::ColorTestBuffer() {
+  static CHtmlStr buffer;
+  static std::once_flag named;
+  std::call_once(named, [] { buffer.EnsureColorNames(); });
+  return buffer;
+}
 
 CString CAnalShadow::shadow::GetText() const {
   return offsetX + u" " + offsetY + u" " + blur + u" " + spread + u" " + color + u" " + inset;

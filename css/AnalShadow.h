@@ -47,6 +47,11 @@ class CAnalShadow {
   // by "~~wild~~".
   CString BuildWithPlaceholder(int part, int index) const;
 
+  // The text buffer whose colour names shadow colours are tested against, one per process;
+  // the shadow panels test theirs against it too. Its names are built by the first call,
+  // once, and only read after that, so any thread may test against it.
+  static const CHtmlStr& ColorTestBuffer();
+
  private:
   void ReadShadow(int first, int last);
   const shadow* At(int index) const;

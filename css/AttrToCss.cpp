@@ -1,6 +1,7 @@
 #include "css/AttrToCss.h"
 
-#include "text/Globals.h"
+#include <mutex>
+
 #include "text/PageElementServices.h"
 #include "text/StrArray.h"
 
@@ -27,17 +28,23 @@ void AddGroup(const CString& mapping, int first, int close, e_attr_cssA& table) 
   AddPiece(mapping, tag, piece, close, table);
 }
 
+e_attr_cssA& TableStorage() {
+  static e_attr_cssA table;
+  return table;
+}
+
+std::once_flag g_tableBuilt;
+
 }  // namespace
 
 CAttrToCss::CAttrToCss() {
-  if (GetAttrCssTableBuilt()) return;
-  BuildTable();
-  GetAttrCssTableBuilt() = 1;
+  std::call_once(g_tableBuilt, [] { BuildTable(TableStorage()); });
 }
 
-void CAttrToCss::BuildTable() {
+const e_attr_cssA& CAttrToCss::Table() { return TableStorage(); }
+
+void CAttrToCss::BuildTable(e_attr_cssA& table) {
   const CString mapping(kMapping);
-  e_attr_cssA& table = GetAttrCssTable();
   for (int pos = 0, close = mapping.Find(u')', 0); close >= 0; close = mapping.Find(u')', pos)) {
     AddGroup(mapping, pos, close, table);
     pos = close + 1;
@@ -45,7 +52,7 @@ void CAttrToCss::BuildTable() {
 }
 
 CString CAttrToCss::AttributeForProperty(LPCWSTR property, LPCWSTR tag) const {
-  for (const e_attr_css& row : GetAttrCssTable())
+  for (const e_attr_css& row : Table())
     if (row.tag.CompareNoCase(tag ? tag : u"") == 0 && row.property.CompareNoCase(property ? property : u"") == 0)
       return row.attribute;
   return CString();
@@ -60,7 +67,7 @@ void CAttrToCss::RemoveReplacedAttributes(IUnknown* element, const CStrArray& de
 }
 
 void CAttrToCss::ChangeReplacedAttributes(IUnknown* element, const CStrArray& declarationNames, bool remove) const {
-  IPageElementServices* services = GetPageElementServices();
+  IPageElementServices* services = g_pageElementServices.Get();
   if (!element || !services) return;
   const CString tag = services->GetTagName(element);
   for (const CString& name : declarationNames) {

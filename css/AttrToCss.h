@@ -4,10 +4,20 @@
 // the attribute does not contradict the new style. The knowledge is one built-in mapping
 // text, turned into the program-wide table by the first converter made.
 #include "platform/base/Types.h"
+#include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
 
 struct IUnknown;
 class CStrArray;
+
+// One row of the presentational-attribute mapping: on this tag, this attribute says what
+// this CSS property says.
+struct e_attr_css {
+  CString tag;
+  CString attribute;
+  CString property;
+};
+using e_attr_cssA = CArray<e_attr_css>;
 
 class CAttrToCss {
  public:
@@ -30,7 +40,11 @@ class CAttrToCss {
   // ',', and ')'.
   static const char16_t kMapping[];
 
+  // The mapping table, one per process: empty until the first converter is made, which
+  // builds it once (whichever thread makes it); read-only after that.
+  static const e_attr_cssA& Table();
+
  private:
-  static void BuildTable();
+  static void BuildTable(e_attr_cssA& table);
   void ChangeReplacedAttributes(IUnknown* element, const CStrArray& declarationNames, bool remove) const;
 };

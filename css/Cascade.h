@@ -313,6 +313,7 @@ class CCascade : public CObject {
   class in_str_array : public CArray<in_str> {};
 
   // The next order number to give; the CSS window sets it to 0 before numbering the sheets.
+  // UI thread only.
   static int runningOrder;
 
   CCascade();
@@ -353,8 +354,3 @@ class cascades : public CArray<CCascade> {
   int CollectPropertyValues(LPCWSTR property, CStrArray& out) const;
   void FindRuleByNumber(int number, IHTMLStyleSheetRule** rule) const;
 };
-
-// Registers the CSS toolkit's services for the text buffer (value tokens, declarations,
-// brackets, listings) unless some are registered already. The application calls it at
-// start-up; the declaration list's colour collection calls it too, since it depends on it.
-void EnsureCssTextServices();

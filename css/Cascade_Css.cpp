@@ -271,7 +271,6 @@ int CCascade::css::CollectPropertyValues(LPCWSTR property, CStrArray& out) const
 }
 
 void CCascade::css::CollectColors(CStrArray& out, const CHtmlStr* names) const {
-  EnsureCssTextServices();
   CHtmlStr fresh;
   if (!names) {
     fresh.EnsureColorNames();

@@ -105,10 +105,8 @@ class CTagAnalCssParser : public ITagCssParser {
   bool m_parsed = false;
 };
 
-ITagCssParser* MakeParser(int variant) {
-  return new CTagAnalCssParser(variant == 2 ? new CMildCss2 : new CMildCss);
-}
-
 }  // namespace
 
-void RegisterTagAnalCssAdapter() { SetTagCssParserFactory(&MakeParser); }
+ITagCssParser* MakeTagCssParser(int variant) {
+  return new CTagAnalCssParser(variant == 2 ? new CMildCss2 : new CMildCss);
+}

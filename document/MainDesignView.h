@@ -3,6 +3,8 @@
 // controller's move of a markup pointer to one end of the view's own selection. The
 // design view registers its implementation when it is created; without one there is
 // no design view and nothing moves.
+#include "platform/base/ServiceSlot.h"
+
 class CMarkupPtr;
 
 class IMainDesignView {
@@ -14,7 +16,5 @@ class IMainDesignView {
   virtual void MoveCaretToPointer(CMarkupPtr& pointer) = 0;
 };
 
-// Registers the design view of the main frame (null removes it); answers the one
-// registered before. The caller keeps ownership.
-IMainDesignView* SetMainDesignView(IMainDesignView* view);
-IMainDesignView* GetMainDesignViewOfFrame();
+// Filled and emptied by the design view as it is made and destroyed: UI thread only.
+inline constinit ServiceSlot<IMainDesignView*> g_mainDesignView{"design view of the main frame"};

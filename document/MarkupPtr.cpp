@@ -292,7 +292,7 @@ int CMarkupPtr::GetElementLeft(IHTMLElement** element) const {
   return m_pointer->Left(FALSE, nullptr, element, nullptr, nullptr);
 }
 
-IMainDesignView* CMarkupPtr::GetMainDesignView() { return GetMainDesignViewOfFrame(); }
+IMainDesignView* CMarkupPtr::GetMainDesignView() { return g_mainDesignView.Get(); }
 
 CComPtr<IHTMLElement> CMarkupPtr::ElementRight() const {
   CComPtr<IHTMLElement> element;

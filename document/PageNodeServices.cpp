@@ -78,7 +78,7 @@ class CPageNodeServices final : public IPageNodeServices {
 
 }  // namespace
 
-void RegisterDocumentToolkitServices() {
+void RegisterDocumentServices() {
   static CPageNodeServices services;
-  SetPageNodeServices(&services);
+  g_pageNodeServices.Set(&services);
 }

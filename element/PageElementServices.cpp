@@ -97,7 +97,7 @@ class CPageElementServices final : public IPageElementServices {
 
 }  // namespace
 
-void RegisterElementToolkitServices() {
+void RegisterElementServices() {
   static CPageElementServices services;
-  SetPageElementServices(&services);
+  g_pageElementServices.Set(&services);
 }

@@ -30,7 +30,7 @@ struct ComputedFont {
 };
 
 bool GetFont(IUnknown* element, ComputedFont& font) {
-  IPageElementServices* services = GetPageElementServices();
+  IPageElementServices* services = g_pageElementServices.Get();
   if (!element || !services) return false;
   return services->GetComputedFont(element, font.face, font.points, font.bold, font.italic) != FALSE;
 }
@@ -47,14 +47,14 @@ CComPtr<IUnknown> Adopt(IUnknown* element) {
 }
 
 CComPtr<IUnknown> ParentOf(IUnknown* element) {
-  IPageElementServices* services = GetPageElementServices();
+  IPageElementServices* services = g_pageElementServices.Get();
   return Adopt(element && services ? services->GetParentElement(element) : nullptr);
 }
 
 // The laid-out size (offsetWidth, offsetHeight).
 void OffsetSize(IUnknown* element, float& width, float& height) {
   RECT rect{0, 0, 0, 0};
-  if (IPageElementServices* services = GetPageElementServices()) services->GetOffsetRect(element, rect);
+  if (IPageElementServices* services = g_pageElementServices.Get()) services->GetOffsetRect(element, rect);
   width = static_cast<float>(rect.right - rect.left + 1);
   height = static_cast<float>(rect.bottom - rect.top + 1);
 }
@@ -69,7 +69,7 @@ int GetScreenDpiX() {
 float PointsFromPixels(float pixels) { return static_cast<float>(pixels / (GetScreenDpiX() / 72.0)); }
 
 float GetElementFontPixelSize(IUnknown* element) {
-  IPageElementServices* services = GetPageElementServices();
+  IPageElementServices* services = g_pageElementServices.Get();
   if (!element || !services) return 0;
   HWND window = services->GetDocumentWindow(element);
   if (!window) return 0;
@@ -105,7 +105,7 @@ float CCssLengthConv::CssLengthToPixels(float value, LPCWSTR unitText, int kind)
   if (is(u"fr")) {
     if (kind != 1 && kind != 2) return value;
     float column = 0, row = 0;
-    IPageElementServices* services = GetPageElementServices();
+    IPageElementServices* services = g_pageElementServices.Get();
     if (!m_element || !services || !services->GetGridFrSizes(m_element, column, row)) return 0;
     return value * (kind == 1 ? column : row);
   }
@@ -113,7 +113,7 @@ float CCssLengthConv::CssLengthToPixels(float value, LPCWSTR unitText, int kind)
 }
 
 float CCssLengthConv::Percent(float value, int kind) {
-  IPageElementServices* services = GetPageElementServices();
+  IPageElementServices* services = g_pageElementServices.Get();
   if (!m_element || !services) return 0;
   CComPtr<IUnknown> parent = ParentOf(m_element);
   if (!parent) return 0;
@@ -152,7 +152,7 @@ float CCssLengthConv::Percent(float value, int kind) {
 
 float CCssLengthConv::RootFontPixels(float value) {
   // rem refers to the root element's font size, whichever element the length is on.
-  IPageElementServices* services = GetPageElementServices();
+  IPageElementServices* services = g_pageElementServices.Get();
   if (!m_element || !services) return 0;
   CComPtr<IUnknown> root = Adopt(services->GetRootElement(m_element));
   if (!root) return 0;
@@ -165,7 +165,7 @@ float CCssLengthConv::PixelsToPercent(float pixels, int kind) {
 }
 
 void CCssLengthConv::GetViewRect(RECT& rect) {
-  IPageElementServices* services = GetPageElementServices();
+  IPageElementServices* services = g_pageElementServices.Get();
   HWND window = m_element && services ? services->GetDocumentWindow(m_element) : nullptr;
   if (!window || !GetClientRect(window, &rect)) rect = RECT{0, 0, 0, 0};
 }

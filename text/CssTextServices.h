@@ -2,7 +2,9 @@
 // What the text buffer needs of the CSS toolkit, which is built on top of it: splitting
 // values and declaration texts, the bracket tokenizer and the style-sheet listings. The CSS
 // toolkit registers its implementation at start-up; without one these questions find
-// nothing (no tokens, no declarations, no ranges, no rows).
+// nothing (no tokens, no declarations, no ranges, no rows) and the first of them says on
+// the standard error stream that start-up has not run.
+#include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 
 class CIntArray;
@@ -29,6 +31,6 @@ class ICssTextServices {
   virtual void CollectComments(LPCWSTR sheet, CStrArray& texts, CIntArray& numbers) = 0;
 };
 
-// Registers the services (null removes them); the caller keeps ownership.
-void SetCssTextServices(ICssTextServices* services);
-ICssTextServices* GetCssTextServices();
+// Filled by RegisterCssServices. The services keep no state (a parser per question), so any
+// thread may ask them.
+inline constinit ServiceSlot<ICssTextServices*> g_cssTextServices{"CSS text services"};

@@ -2,6 +2,7 @@
 // What the text helpers need of the application shell: the URL of the document shown in the
 // design view, and the name of the design view's working copy. The main frame registers its
 // implementation at start-up; without one there is no design document.
+#include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
 
@@ -14,6 +15,5 @@ class IDesignDocumentSource {
   virtual CString GetWorkingCopyTmpName() = 0;
 };
 
-// Registers the source (null removes it); the caller keeps ownership.
-void SetDesignDocumentSource(IDesignDocumentSource* source);
-IDesignDocumentSource* GetDesignDocumentSource();
+// Filled by the main frame. The source reads the design view: UI thread only.
+inline constinit ServiceSlot<IDesignDocumentSource*> g_designDocumentSource{"design document source"};

@@ -4,6 +4,7 @@
 // The application registers its implementation at start-up (the design view's document, the
 // colour collector of the widgets and the CSS window's style sheets); without one there is
 // no page to collect from.
+#include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 
 class CHtmlStr;
@@ -19,6 +20,5 @@ class IDocumentColorSource {
   virtual BOOL CollectPageColors(const CHtmlStr& names, CStrArray& colors) = 0;
 };
 
-// Registers the source (null removes it); the caller keeps ownership.
-void SetDocumentColorSource(IDocumentColorSource* source);
-IDocumentColorSource* GetDocumentColorSource();
+// Filled by the application. The source reads the design view's page: UI thread only.
+inline constinit ServiceSlot<IDocumentColorSource*> g_documentColorSource{"document colour source"};

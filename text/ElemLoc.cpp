@@ -3,7 +3,7 @@
 #include "text/PageElementServices.h"
 
 CString CElemLoc::GetTagName() const {
-  IPageElementServices* services = GetPageElementServices();
+  IPageElementServices* services = g_pageElementServices.Get();
   if (!element || !services) return CString();
   return services->GetTagName(element);
 }

@@ -38,12 +38,6 @@ CStrArray& FontNameStorage() {
 void ConstructGlobalObjects() {
   static const bool constructed = [] {
     FontNameStorage();
-    GetClosingBracketSet();
-    GetOpeningBracketSet();
-    GetQuoteCharSet();
-    GetShadowColorTestBuffer();
-    GetAttrCssTable();
-    GetAttrCssTableBuilt();
     for (int i = 0; i < 3; ++i) GetSharedEmptyText(i);
     CNamedChar::GetTable();
     for (int i = 0; i < 4; ++i) GetCompletionTagList(i);
@@ -69,39 +63,9 @@ CStrArray& GetInstalledFontNames() {
   return names;
 }
 
-CHtmlStr& GetClosingBracketSet() {
-  static CHtmlStr set;
-  return set;
-}
-
-CHtmlStr& GetOpeningBracketSet() {
-  static CHtmlStr set;
-  return set;
-}
-
-CHtmlStr& GetQuoteCharSet() {
-  static CHtmlStr set;
-  return set;
-}
-
-CHtmlStr& GetShadowColorTestBuffer() {
-  static CHtmlStr buffer;
-  return buffer;
-}
-
 CHtmlStr& GetBorderColorTestBuffer() {
   static CHtmlStr buffer;
   return buffer;
-}
-
-e_attr_cssA& GetAttrCssTable() {
-  static e_attr_cssA table;
-  return table;
-}
-
-int& GetAttrCssTableBuilt() {
-  static int built = 0;
-  return built;
 }
 
 const CString& GetSharedEmptyText(int which) {

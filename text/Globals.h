@@ -1,73 +1,61 @@
 #pragma once
-// The process-wide objects of the text and CSS toolkits and the constants other parts of
-// the editor share with them. C++ does not order the construction of static objects across
-// files, so each object here is made on first use, and ConstructGlobalObjects (called once
-// by the program's start-up, on the main thread, before any other thread exists) makes them
-// all in one fixed order; they are destroyed at exit in the reverse order.
-#include "platform/mfc/Array.h"
+// Process-wide objects that belong to parts of the editor not built yet, kept here until
+// their owners arrive and take them: the font list of the font panels, the texts of the
+// element tree, the completion's tag lists, the shell's file names, the range style list,
+// the caption-button strip and the border panels' colour test. The objects the text and CSS
+// toolkits own live with their classes (the named-character table, the tag and attribute
+// dictionaries, the bracket tokenizer's sets, the shadow colour test, the attribute mapping).
+// Every object is made on first use; ConstructGlobalObjects makes them all in one fixed
+// order before any other thread exists, and they are destroyed at exit in the reverse order.
 #include "platform/mfc/String.h"
 
 class CHtmlStr;
 class CStrArray;
 
-// One row of the presentational-attribute mapping: on this tag, this attribute says what
-// this CSS property says.
-struct e_attr_css {
-  CString tag;
-  CString attribute;
-  CString property;
-};
-using e_attr_cssA = CArray<e_attr_css>;
-
-// Makes every object below (and the named-character table and the two dictionaries, which
-// their own modules hold) in this order: the font list, the bracket tokenizer's closing,
-// opening and quote sets, the shadow colour-test buffer, the attribute mapping table, the
-// shared empty texts, the named-character table, the completion's tag lists, the
-// temporary-file name parts, the range style list, the caption-strip offset, the undo file
-// name parts, the attribute and tag dictionaries, the border colour-test buffer and the
-// style-sheet write argument. Calling it again does nothing.
+// Makes, in this order, the font list, the shared empty texts, the named-character table, the
+// completion's tag lists, the temporary-file name parts, the range style list, the
+// caption-strip offset, the undo file name parts, the attribute and tag dictionaries, the
+// border colour-test buffer and the style-sheet write argument. Called by the program's
+// start-up (StartUp, document/) on the main thread; calling it again does nothing.
 void ConstructGlobalObjects();
 
+// ---- Font panels --------------------------------------------------------------------------
 // The face name of every installed font, each once, in ascending order; filled from the
-// font configuration when first asked for while still empty.
+// font configuration when first asked for while still empty. UI thread only.
 CStrArray& GetInstalledFontNames();
 
-// The bracket tokenizer's sets, empty until a tokenizer is made.
-CHtmlStr& GetClosingBracketSet();
-CHtmlStr& GetOpeningBracketSet();
-CHtmlStr& GetQuoteCharSet();
-
-// The text buffer whose colour names the shadow analyser and the shadow panels test values
-// against (the names are built on first use).
-CHtmlStr& GetShadowColorTestBuffer();
-// The same for the border panels.
+// ---- Border panels ------------------------------------------------------------------------
+// The text buffer the border panels test colour values against. UI thread only.
 CHtmlStr& GetBorderColorTestBuffer();
 
-// The presentational-attribute mapping, empty until the first converter fills it, and its
-// "built" flag.
-e_attr_cssA& GetAttrCssTable();
-int& GetAttrCssTableBuilt();
-
-// Three texts that stay empty, for renderers that hand out a reference to "no text".
+// ---- Element tree -------------------------------------------------------------------------
+// Three texts that stay empty, for renderers that hand out a reference to "no text". Never
+// changed, so any thread may read them.
 const CString& GetSharedEmptyText(int which);
 
-// The completion's four tag lists, filled when its dictionary is built.
+// ---- Input completion ---------------------------------------------------------------------
+// The completion's four tag lists, filled when its dictionary is built. UI thread only: a
+// completion worker thread works on copies it is handed.
 CStrArray& GetCompletionTagList(int which);
 
-// Temporary file names: stem, a number, '.', extension ("duvra_back3.tmp").
-const CString& GetTempFileStem();
-const CString& GetTempFileExtension();
-CString MakeTempFileName(int number);
-
-// The range style engine's list, built by its first user.
+// ---- Range style engine -------------------------------------------------------------------
+// The range style engine's list, built by its first user. UI thread only.
 CStrArray& GetRangeStyleList();
 
-// Where the caption-button strip sits, from its parent's right and top edges.
+// ---- Caption-button strip -----------------------------------------------------------------
+// Where the caption-button strip sits, from its parent's right and top edges; it changes
+// when the user moves the strip. UI thread only.
 struct CaptionStripOffset {
   int x = -75;
   int y = 0;
 };
 CaptionStripOffset& GetCaptionStripOffset();
+
+// ---- Application shell and undo store: fixed names, any thread may read them --------------
+// Temporary file names: stem, a number, '.', extension ("duvra_back3.tmp").
+const CString& GetTempFileStem();
+const CString& GetTempFileExtension();
+CString MakeTempFileName(int number);
 
 // The undo snapshot files: extension, property suffix and name prefix.
 const CString& GetUndoFileExtension();

@@ -550,7 +550,7 @@ BOOL CHtmlStr::IsColorFunction(LPCWSTR text) {
 }
 
 BOOL CHtmlStr::FindColorInDeclarations(LPCWSTR value, CString& color) const {
-  ICssTextServices* css = GetCssTextServices();
+  ICssTextServices* css = g_cssTextServices.Require();
   if (!css) return FALSE;
   CStrArray tokens;
   css->SplitValueTokens(value ? value : u"", tokens);

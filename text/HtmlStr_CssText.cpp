@@ -96,7 +96,7 @@ void CHtmlStr::RemoveEmptyDeclarations() {
 }
 
 void CHtmlStr::SplitStyleDeclarations(CStrArray& declarations) const {
-  ICssTextServices* css = GetCssTextServices();
+  ICssTextServices* css = g_cssTextServices.Require();
   if (!css) return;
   CStrArray names, values;
   css->ParseDeclarations(m_text.GetString(), names, values);
@@ -105,7 +105,7 @@ void CHtmlStr::SplitStyleDeclarations(CStrArray& declarations) const {
 }
 
 int CHtmlStr::FindFunctionCall(int start, int* close) const {
-  ICssTextServices* css = GetCssTextServices();
+  ICssTextServices* css = g_cssTextServices.Require();
   for (int open = m_text.Find(u'(', std::max(start, 0)); open >= 0; open = m_text.Find(u'(', open + 1)) {
     const int name = IdentifierStartBefore(open);
     if (name < 0) continue;
@@ -116,9 +116,12 @@ int CHtmlStr::FindFunctionCall(int start, int* close) const {
 }
 
 void CHtmlStr::SplitOutsideBrackets(LPCWSTR separators, CStrArray& pieces) const {
+  // Without the bracket tokenizer every cut could fall inside a bracket or quote: no pieces
+  // rather than wrong ones.
+  ICssTextServices* css = g_cssTextServices.Require();
+  if (!css) return;
   CIntArray firsts, lasts;
-  if (ICssTextServices* css = GetCssTextServices())
-    css->ListBracketRanges(m_text.GetString(), firsts, lasts);
+  css->ListBracketRanges(m_text.GetString(), firsts, lasts);
   auto inside = [&](int index) {
     for (INT_PTR k = 0; k < firsts.GetSize() && k < lasts.GetSize(); ++k)
       if (firsts[k] <= index && index <= lasts[k]) return true;
@@ -147,14 +150,14 @@ void CHtmlStr::SplitOutsideBrackets(LPCWSTR separators, CStrArray& pieces) const
 }
 
 void CHtmlStr::ListCssStatements(CStrArray& rows) const {
-  if (ICssTextServices* css = GetCssTextServices()) css->ListRules(m_text.GetString(), FALSE, rows);
+  if (ICssTextServices* css = g_cssTextServices.Require()) css->ListRules(m_text.GetString(), FALSE, rows);
 }
 
 void CHtmlStr::ListCssStatements2(CStrArray& rows) const {
-  if (ICssTextServices* css = GetCssTextServices()) css->ListRules(m_text.GetString(), TRUE, rows);
+  if (ICssTextServices* css = g_cssTextServices.Require()) css->ListRules(m_text.GetString(), TRUE, rows);
 }
 
 void CHtmlStr::ListCssRulesAndComments(CStrArray& comments, CIntArray& ruleNumbers) const {
-  if (ICssTextServices* css = GetCssTextServices())
+  if (ICssTextServices* css = g_cssTextServices.Require())
     css->CollectComments(m_text.GetString(), comments, ruleNumbers);
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-IDesignDocumentSource* g_designDocumentSource = nullptr;
-
 bool IsSeparator(WCHAR c) { return c == u'/' || c == u'\\'; }
 
 int LastSeparator(const CString& s) {
@@ -90,10 +88,6 @@ void ConvertKeepingQuotes(LPCWSTR value, CString& out, Convert convert) {
 }
 
 }  // namespace
-
-void SetDesignDocumentSource(IDesignDocumentSource* source) { g_designDocumentSource = source; }
-
-IDesignDocumentSource* GetDesignDocumentSource() { return g_designDocumentSource; }
 
 // ---- Pieces of a path or URL ----------------------------------------------------------------
 
@@ -258,7 +252,7 @@ void CHtmlStr::CombineUrl(LPCWSTR base, LPCWSTR relative, CString& out) const {
 }
 
 void CHtmlStr::CombineWithDocumentUrl(LPCWSTR relative, CString& out) const {
-  IDesignDocumentSource* source = GetDesignDocumentSource();
+  IDesignDocumentSource* source = g_designDocumentSource.Get();
   CString url;
   if (!source || !source->GetDesignDocumentUrl(url)) return;
   CombineUrl(url.GetString(), relative, out);
@@ -296,7 +290,7 @@ BOOL CHtmlStr::MakeRelativeFileReference(LPCWSTR base, LPCWSTR target, CString& 
   CHtmlStr t(target);
   t.PercentDecode();
   pathFound = GetRelativePath(folder.GetText().GetString(), t.GetText().GetString(), out);
-  if (IDesignDocumentSource* source = GetDesignDocumentSource()) {
+  if (IDesignDocumentSource* source = g_designDocumentSource.Get()) {
     const CString tmp = source->GetWorkingCopyTmpName();
     if (!tmp.IsEmpty()) out.Replace(tmp.GetString(), u"");
   }
@@ -358,7 +352,7 @@ void CHtmlStr::StripDoubleQuotes(CString& text) {
 }
 
 void CHtmlStr::MakeRelativeToDocument(CString& out) const {
-  IDesignDocumentSource* source = GetDesignDocumentSource();
+  IDesignDocumentSource* source = g_designDocumentSource.Get();
   CString url;
   if (!source || !source->GetDesignDocumentUrl(url)) return;
   // A file that no relative path reaches (another drive) keeps the out as it was rather
@@ -382,7 +376,7 @@ void CHtmlStr::MakeAbsoluteReference(LPCWSTR value, CString& out) const {
 }
 
 int CHtmlStr::MakeRelativeToDocumentFile(LPCWSTR path, CString& out) const {
-  IDesignDocumentSource* source = GetDesignDocumentSource();
+  IDesignDocumentSource* source = g_designDocumentSource.Get();
   CString url;
   if (!source || !source->GetDesignDocumentUrl(url)) return 0;
   MakeRelativeFileReference(url.GetString(), (u"file://" + CString(path)).GetString(), out);

@@ -97,6 +97,7 @@ void CNamedChar::ncA::MakeDisplayText(name_code& entry) {
                     codes.GetString());
 }
 
+// Built whole when first made (at start-up) and never changed: any thread may read it.
 const CNamedChar::ncA& CNamedChar::GetTable() {
   static const ncA table;
   return table;

@@ -6,6 +6,7 @@
 //
 // Elements are the engine's element objects, passed and held as their IUnknown; elements
 // given back carry one reference, which the caller releases.
+#include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
@@ -45,7 +46,6 @@ class IPageElementServices {
   virtual void RemoveAttribute(IUnknown* element, LPCWSTR name) = 0;
 };
 
-// Registers the services (null removes them); answers the ones registered before. The
-// caller keeps ownership.
-IPageElementServices* SetPageElementServices(IPageElementServices* services);
-IPageElementServices* GetPageElementServices();
+// Filled by RegisterElementServices. The services ask the engine's elements, which belong to
+// the UI thread: UI thread only.
+inline constinit ServiceSlot<IPageElementServices*> g_pageElementServices{"page element services"};

@@ -2,6 +2,7 @@
 // What the tag analyser needs of the document toolkit to build page nodes in the design
 // document from an analysed fragment. The document toolkit registers its implementation;
 // without one no node is made. Node pointers given back carry one reference.
+#include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 
 struct IHTMLDocument2;
@@ -29,6 +30,6 @@ class IPageNodeServices {
   virtual void Release(IHTMLDOMNode* node) = 0;
 };
 
-// Registers the services (null removes them); answers the ones registered before.
-IPageNodeServices* SetPageNodeServices(IPageNodeServices* services);
-IPageNodeServices* GetPageNodeServices();
+// Filled by RegisterDocumentServices. The services make nodes of the engine's documents,
+// which belong to the UI thread: UI thread only.
+inline constinit ServiceSlot<IPageNodeServices*> g_pageNodeServices{"page node services"};

@@ -143,7 +143,7 @@ void CAttr::MakeUrlsRelative(CString& text) const { RewriteUrls(text, true); }
 void CAttr::MakeUrlsAbsolute(CString& text) const { RewriteUrls(text, false); }
 
 void CAttr::ApplyToElement(const CString& text, IHTMLElement* element) const {
-  IPageNodeServices* services = GetPageNodeServices();
+  IPageNodeServices* services = g_pageNodeServices.Get();
   if (!services || !element) return;
   const CString v = Unquoted(GetValue(text));
   if (IsStyle(text))
@@ -153,7 +153,7 @@ void CAttr::ApplyToElement(const CString& text, IHTMLElement* element) const {
 }
 
 void CAttr::ApplyToNode(IHTMLDOMNode* node, const CString& text) const {
-  IPageNodeServices* services = GetPageNodeServices();
+  IPageNodeServices* services = g_pageNodeServices.Get();
   if (!services || !node) return;
   services->SetNodeAttribute(node, GetName(text).GetString(), GetValue(text).GetString());
 }

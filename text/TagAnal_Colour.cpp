@@ -213,7 +213,7 @@ void ReportNode(CFinder& node, Marker& m) {
       m.Mark(t, t, u"tag_brace", n);
   }
   if (node.name.CompareNoCase(u"style") == 0) {
-    const TagCssParserFactory factory = GetTagCssParserFactory();
+    const TagCssParserFactory factory = g_tagCssParserFactory.Get();
     std::unique_ptr<ITagCssParser> css(factory ? factory(2) : nullptr);
     if (css && node.stag.last >= 0) {
       // The parser reads the style content only: the page text up to the end tag.

@@ -25,14 +25,14 @@ CTagAnal::~CTagAnal() = default;
 int CTagAnal::IsCancelled() { return !CanContinue(); }
 
 ITagCssParser* CTagAnal::NewCssParser() {
-  const TagCssParserFactory factory = GetTagCssParserFactory();
+  const TagCssParserFactory factory = g_tagCssParserFactory.Get();
   return factory ? factory(1) : nullptr;
 }
 
 int CTagAnal2::IsCancelled() { return 0; }
 
 ITagCssParser* CTagAnal2::NewCssParser() {
-  const TagCssParserFactory factory = GetTagCssParserFactory();
+  const TagCssParserFactory factory = g_tagCssParserFactory.Get();
   return factory ? factory(2) : nullptr;
 }
 

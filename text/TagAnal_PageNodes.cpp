@@ -18,7 +18,7 @@ void AppendAndRelease(IPageNodeServices& services, IHTMLDOMNode* parent, IHTMLDO
 
 void CFinder::CreateElement(IHTMLDocument2* document, IHTMLDOMNode** out) {
   *out = nullptr;
-  IPageNodeServices* services = GetPageNodeServices();
+  IPageNodeServices* services = g_pageNodeServices.Get();
   if (!services || !document) return;
   IHTMLDOMNode* node = services->CreateElementNode(document, name.GetString());
   if (!node) return;
@@ -31,7 +31,7 @@ namespace {
 // A comment keeps its text: the characters between "<!--" and "-->" (or the end).
 void CreateCommentOf(CFinder& f, IHTMLDocument2* document, IHTMLDOMNode** out) {
   *out = nullptr;
-  IPageNodeServices* services = GetPageNodeServices();
+  IPageNodeServices* services = g_pageNodeServices.Get();
   if (!services || !document) return;
   CString whole = f.GetSourceRange(f.elem.first, f.elem.last);
   int first = whole.Find(u"<!--") == 0 ? 4 : 0;
@@ -53,7 +53,7 @@ void CTagAnal::CF_PI::CreateElement(IHTMLDocument2* document, IHTMLDOMNode** out
 
 void CFinder::CreateTextNode(int first, int last, IHTMLDocument2* document, IHTMLDOMNode** out) {
   *out = nullptr;
-  IPageNodeServices* services = GetPageNodeServices();
+  IPageNodeServices* services = g_pageNodeServices.Get();
   const CString html = GetSourceRange(first, last);
   if (!services || !document || html.IsEmpty()) return;
   *out = services->CreateTextNodeFromHtml(document, html.GetString());
@@ -67,7 +67,7 @@ void CFinder::CreateTextNodeBetween(int k, IHTMLDocument2* document, IHTMLDOMNod
 
 void CFinder::CreateNode(IHTMLDocument2* document, IHTMLDOMNode** out) {
   *out = nullptr;
-  IPageNodeServices* services = GetPageNodeServices();
+  IPageNodeServices* services = g_pageNodeServices.Get();
   if (!services) return;
   IHTMLDOMNode* n = nullptr;
   CreateElement(document, &n);
@@ -98,7 +98,7 @@ void CFinder::CreateNode(IHTMLDocument2* document, IHTMLDOMNode** out) {
 }
 
 void CFinder::CreateDomNodes(IHTMLDocument2* document, CArray<IHTMLDOMNode*, IHTMLDOMNode*>& out) {
-  IPageNodeServices* services = GetPageNodeServices();
+  IPageNodeServices* services = g_pageNodeServices.Get();
   if (!services) return;
   IHTMLDOMNode* part = nullptr;
   auto keep = [&](IHTMLDOMNode* node) {

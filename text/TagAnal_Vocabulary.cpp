@@ -120,6 +120,8 @@ int CTagAnal::tagsinfo::GetFlag(LPCWSTR name) {
   return info ? info->flag : 3;
 }
 
+// Loaded on first use, which must come on the UI thread before any worker thread analyses
+// (start-up makes it, the first analysis loads it); read-only once loaded.
 CTagAnal::tagsinfo& CTagAnal::GetTagsInfo() {
   static tagsinfo dictionary;
   return dictionary;
@@ -314,6 +316,8 @@ void attrsinfo::ListPropertyNames(CStrArray& list) const {
     if (info.kind == 1) list.AddUnique(info.name);
 }
 
+// Loaded on first use, which must come on the UI thread before any worker thread analyses
+// (start-up makes it, the first binder array loads it); read-only once loaded.
 attrsinfo& attrsinfo::GetGlobal() {
   static attrsinfo dictionary;
   return dictionary;

@@ -8,6 +8,7 @@
 // with its quotes), never into the analysed page.
 #include <memory>
 
+#include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
 
@@ -59,6 +60,6 @@ class ITagCssParser {
 // variant 1 makes the plain parser, 2 the second variant; null when it cannot make one.
 using TagCssParserFactory = ITagCssParser* (*)(int variant);
 
-// Registers the factory (null removes it); answers the one registered before.
-TagCssParserFactory SetTagCssParserFactory(TagCssParserFactory factory);
-TagCssParserFactory GetTagCssParserFactory();
+// Filled by RegisterCssServices. Every parser it makes is new and owned by its caller, so any
+// thread may ask it.
+inline constinit ServiceSlot<TagCssParserFactory> g_tagCssParserFactory{"CSS parser factory of the tag analyser"};

@@ -1,11 +1,8 @@
 #include "platform/base/Time.h"
 
-#include <atomic>
 #include <chrono>
 
 namespace {
-
-std::atomic<TimeSource> g_source{nullptr};
 
 DWORD SteadyMilliseconds() {
   static const auto start = std::chrono::steady_clock::now();
@@ -16,10 +13,8 @@ DWORD SteadyMilliseconds() {
 }  // namespace
 
 DWORD timeGetTime() {
-  TimeSource source = g_source.load();
+  TimeSource source = g_timeSource.Get();
   return source ? source() : SteadyMilliseconds();
 }
 
 DWORD GetTickCount() { return timeGetTime(); }
-
-void SetTimeSource(TimeSource source) { g_source.store(source); }

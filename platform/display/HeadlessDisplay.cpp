@@ -110,7 +110,7 @@ CHeadlessDisplay* InstallHeadlessDisplay() {
   static CHeadlessDisplay* display = [] {
     GdiScreenMetrics metrics = GdiGetScreenMetrics();
     auto* created = new CHeadlessDisplay(SIZE{metrics.width, metrics.height});
-    SetDisplayBackend(created);
+    g_displayBackend.Set(created);
     return created;
   }();
   return display;

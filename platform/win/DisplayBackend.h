@@ -5,6 +5,7 @@
 // window system never knows which backend runs: a backend registers itself at start.
 #include <string>
 
+#include "platform/base/ServiceSlot.h"
 #include "platform/win/WinTypes.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -21,7 +22,8 @@ struct ModalRequest {
 class IDisplayBackend {
  public:
   virtual ~IDisplayBackend() = default;
-  // The screen size in pixels.
+  // The screen size in pixels. Asked under the window system's lock, so it must not call
+  // back into the window system.
   virtual SIZE GetScreenSize() = 0;
   // A top-level window was shown or hidden, moved or resized, or is going away.
   virtual void OnTopLevelShown(HWND hwnd, bool visible) = 0;
@@ -36,9 +38,10 @@ class IDisplayBackend {
   virtual int RunModal(const ModalRequest& request) = 0;
 };
 
-// Installs the backend (null removes it). The backend must outlive its registration.
-void SetDisplayBackend(IDisplayBackend* backend);
-IDisplayBackend* GetDisplayBackend();
+// The installed backend; none while the slot is empty. The desktop window takes the screen
+// size of whichever backend is installed when it is next looked up.
+// Any thread that owns windows calls the backend, so a backend locks its own state.
+inline constinit ServiceSlot<IDisplayBackend*> g_displayBackend{"display backend"};
 
 // The surface of a top-level window (null for other windows or a zero-sized window). It stays
 // valid until the window is resized or destroyed; the caller must not keep it past that.

@@ -128,7 +128,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     Input().cursorShape = cursor;
   }
   if (old != cursor)
-    if (IDisplayBackend* backend = GetDisplayBackend()) backend->OnCursorChanged(cursor);
+    if (IDisplayBackend* backend = g_displayBackend.Get()) backend->OnCursorChanged(cursor);
   return old;
 }
 
@@ -218,7 +218,7 @@ CaretNotice CaretNoticeLocked() {
 }
 
 void Announce(const CaretNotice& notice, HWND previousOwner) {
-  IDisplayBackend* backend = GetDisplayBackend();
+  IDisplayBackend* backend = g_displayBackend.Get();
   if (!backend) return;
   if (previousOwner && previousOwner != notice.owner)
     backend->OnCaretChanged(previousOwner, RECT{}, false);

@@ -23,7 +23,7 @@ int MessageBoxDefaultAnswer(UINT style) {
 }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
-  IDisplayBackend* backend = GetDisplayBackend();
+  IDisplayBackend* backend = g_displayBackend.Get();
   if (!backend) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return 0;

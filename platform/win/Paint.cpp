@@ -96,7 +96,7 @@ void EndDc(HDC dc) {
   }
   GdiReleaseSurfaceDC(dc);
   if (record.topLevel && !Region::IsEmptyRect(record.damage))
-    if (IDisplayBackend* backend = GetDisplayBackend())
+    if (IDisplayBackend* backend = g_displayBackend.Get())
       backend->OnSurfaceDamaged(record.topLevel, record.damage);
 }
 

@@ -283,7 +283,7 @@ BOOL DestroyWindow(HWND hwnd) {
     }
   }
   if (topLevel)
-    if (IDisplayBackend* backend = GetDisplayBackend()) backend->OnTopLevelDestroyed(hwnd);
+    if (IDisplayBackend* backend = g_displayBackend.Get()) backend->OnTopLevelDestroyed(hwnd);
   return TRUE;
 }
 

@@ -54,7 +54,7 @@ struct QueueHolder {
         if (FindLocked(hwnd)) RemoveTreeSilentlyLocked(hwnd, topLevelsGone);
     }
     queue.reset();
-    if (IDisplayBackend* backend = GetDisplayBackend())
+    if (IDisplayBackend* backend = g_displayBackend.Get())
       for (HWND hwnd : topLevelsGone) backend->OnTopLevelDestroyed(hwnd);
   }
 };
@@ -88,11 +88,17 @@ HWND DesktopLocked() {
   if (!T().desktop) {
     Window* desktop = NewWindowLocked();
     desktop->style = WS_VISIBLE | WS_CLIPCHILDREN;
-    SIZE screen{1920, 1080};
-    if (IDisplayBackend* backend = GetDisplayBackend()) screen = backend->GetScreenSize();
-    desktop->rect = RECT{0, 0, screen.cx, screen.cy};
+    desktop->rect = RECT{0, 0, 1920, 1080};
     desktop->client = desktop->rect;
     T().desktop = desktop->handle;
+  }
+  // The screen is the desktop window's rectangle: it follows the installed backend, and
+  // keeps its last size while none is installed.
+  if (IDisplayBackend* backend = g_displayBackend.Get()) {
+    const SIZE screen = backend->GetScreenSize();
+    Window* desktop = T().windows.find(T().desktop)->second.get();
+    desktop->rect = RECT{0, 0, screen.cx, screen.cy};
+    desktop->client = desktop->rect;
   }
   return T().desktop;
 }

@@ -235,7 +235,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     screenRect = RECT{origin.x, origin.y, origin.x + (w->rect.right - w->rect.left),
                       origin.y + (w->rect.bottom - w->rect.top)};
   }
-  if (IDisplayBackend* backend = GetDisplayBackend(); backend && topLevel) {
+  if (IDisplayBackend* backend = g_displayBackend.Get(); backend && topLevel) {
     if (moved || sized) backend->OnTopLevelMoved(hwnd, screenRect);
     if (pos.flags & SWP_SHOWWINDOW) backend->OnTopLevelShown(hwnd, true);
     if (pos.flags & SWP_HIDEWINDOW) backend->OnTopLevelShown(hwnd, false);

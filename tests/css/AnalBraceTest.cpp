@@ -4,7 +4,6 @@
 #include "CssTestUtil.h"
 #include "css/AnalBrace.h"
 #include "css/AnalFunc.h"
-#include "text/Globals.h"
 
 using namespace csstest;
 
@@ -62,9 +61,9 @@ TEST(AnalBrace, SecondTextStartsFromAnEmptyTree) {
 
 TEST(AnalBrace, MakingOneFillsTheProcessWideSets) {
   CAnalBrace brace;
-  EXPECT_EQ(GetOpeningBracketSet().GetText().str(), u"(");
-  EXPECT_EQ(GetClosingBracketSet().GetText().str(), u")");
-  EXPECT_EQ(GetQuoteCharSet().GetText().str(), u"\"'");
+  EXPECT_EQ(CAnalBrace::OpeningBracketSet().GetText().str(), u"(");
+  EXPECT_EQ(CAnalBrace::ClosingBracketSet().GetText().str(), u")");
+  EXPECT_EQ(CAnalBrace::QuoteCharSet().GetText().str(), u"\"'");
 }
 
 TEST(MyPtr, ArrayOwnsWhatIsAddedAndDeletesOnRemoval) {

@@ -3,14 +3,13 @@
 #include "css/AttrToCss.h"
 #include "css/TypeLibRef.h"
 #include "tests/text/FakePageElements.h"
-#include "text/Globals.h"
 #include "text/StrArray.h"
 
 namespace {
 
 TEST(AttrToCss, MappingTextGivesFiveRowsBuiltOnce) {
   for (int i = 0; i < 5; ++i) CAttrToCss converter;
-  const e_attr_cssA& table = GetAttrCssTable();
+  const e_attr_cssA& table = CAttrToCss::Table();
   ASSERT_EQ(table.GetSize(), 5);
   const char16_t* rows[5][3] = {{u"font", u"color", u"color"},
                                 {u"font", u"face", u"font-family"},

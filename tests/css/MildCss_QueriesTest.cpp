@@ -200,13 +200,12 @@ struct FakeDocument : IDesignDocumentSource {
 
 std::string Absolute(const char* text) {
   FakeDocument doc;
-  SetDesignDocumentSource(&doc);
+  ScopedServiceOverride<IDesignDocumentSource*> site(g_designDocumentSource, &doc);
   CMildCss css;
   CString t = W(text);
   css.Text().SetText(t.GetString());
   css.Dic().ParseRange(0, t.GetLength() - 1);
   css.MakeUrlsAbsolute(t);
-  SetDesignDocumentSource(nullptr);
   return U8(t);
 }
 

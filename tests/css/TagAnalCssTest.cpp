@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "css/TagAnalCssAdapter.h"
 #include "tests/text/TagAnalTestUtil.h"
 #include "text/TagAnalConstructs.h"
 #include "text/TagCssParser.h"
@@ -15,11 +14,6 @@ namespace {
 
 using taganal_test::Marks;
 using taganal_test::Utf8;
-
-class TagAnalCss : public ::testing::Test {
- protected:
-  void SetUp() override { RegisterTagAnalCssAdapter(); }
-};
 
 struct Code {
   int code;
@@ -37,7 +31,7 @@ Code ContextAt(CTagAnal& anal, int index) {
   return c;
 }
 
-TEST_F(TagAnalCss, PropertyNamesAndValuesInAStyleElement) {
+TEST(TagAnalCss, PropertyNamesAndValuesInAStyleElement) {
   CTagAnal2 anal;
   const CString text = u"<style>p { color: red }</style>";
   anal.AnalyzeText(text.GetString(), 0);
@@ -55,7 +49,7 @@ TEST_F(TagAnalCss, PropertyNamesAndValuesInAStyleElement) {
   EXPECT_EQ(anal.IsInCssRuleAt(value), 1);
 }
 
-TEST_F(TagAnalCss, PropertyNamesAndValuesInAStyleAttribute) {
+TEST(TagAnalCss, PropertyNamesAndValuesInAStyleAttribute) {
   CTagAnal2 anal;
   const CString text = u"<p style=\"color:red\">x</p>";
   anal.AnalyzeText(text.GetString(), 0);
@@ -71,7 +65,7 @@ TEST_F(TagAnalCss, PropertyNamesAndValuesInAStyleAttribute) {
   ASSERT_NE(anal.root.ChildAt(0)->attrs.FindStyleAttr(), nullptr);
 }
 
-TEST_F(TagAnalCss, QuotesAndUrlsInsideAStyleAttribute) {
+TEST(TagAnalCss, QuotesAndUrlsInsideAStyleAttribute) {
   CTagAnal2 anal;
   const CString text = u"<p style=\"background:url(a.png);content:'x'\">";
   anal.AnalyzeText(text.GetString(), 0);
@@ -80,7 +74,7 @@ TEST_F(TagAnalCss, QuotesAndUrlsInsideAStyleAttribute) {
   EXPECT_EQ(anal.IsInStyleAttrQuoteAt(text.Find(u"a.png")), 0);
 }
 
-TEST_F(TagAnalCss, StyleValuesGetTheParsersMarksInsideTheAttributeValue) {
+TEST(TagAnalCss, StyleValuesGetTheParsersMarksInsideTheAttributeValue) {
   CTagAnal2 anal;
   const CString text = u"<p style=\"color:red\">x</p>";
   anal.AnalyzeText(text.GetString(), 0);
@@ -95,7 +89,7 @@ TEST_F(TagAnalCss, StyleValuesGetTheParsersMarksInsideTheAttributeValue) {
   EXPECT_EQ(marks.classes[text.Find(u"x<")], "cont");
 }
 
-TEST_F(TagAnalCss, StyleContentGetsOnlyTheParsersMarks) {
+TEST(TagAnalCss, StyleContentGetsOnlyTheParsersMarks) {
   CTagAnal2 anal;
   const CString text = u"<style>p{color:red}</style><b>y</b>";
   anal.AnalyzeText(text.GetString(), 0);
@@ -106,7 +100,7 @@ TEST_F(TagAnalCss, StyleContentGetsOnlyTheParsersMarks) {
   EXPECT_EQ(marks.classes[text.Find(u"<b>") + 1], "tag_name");
 }
 
-TEST_F(TagAnalCss, EditInsideAStyleBlockKeepsItsParser) {
+TEST(TagAnalCss, EditInsideAStyleBlockKeepsItsParser) {
   CTagAnal2 anal;
   std::u16string text = u"<html><head><title>t</title><style>p { color: red }\n"
                         u"div { margin: 0 }</style></head><body>x</body></html>";
@@ -129,7 +123,7 @@ TEST_F(TagAnalCss, EditInsideAStyleBlockKeepsItsParser) {
   EXPECT_EQ(onOld.t1, "margin");
 }
 
-TEST_F(TagAnalCss, FirstStartTagAsSpansAndRanges) {
+TEST(TagAnalCss, FirstStartTagAsSpansAndRanges) {
   CTagAnal2 anal;
   anal.AnalyzeText(u"<br style=\"color:red\"/>", 0);
   CHtmlStr spans(anal.text.GetText().GetString());

@@ -323,9 +323,10 @@ TEST(MarkupPtr, SelectionEndGoesThroughTheRegisteredDesignView) {
   CMarkupPtr p;
   EXPECT_EQ(p.MoveToSelectionEnd(Doc(doc)), 0);  // no design view: created, not moved
   EXPECT_EQ(p.GetMarkupPosition(), 0);
-  IMainDesignView* old = SetMainDesignView(&view);
-  EXPECT_EQ(p.MoveToSelectionEnd(Doc(doc)), 0);
-  SetMainDesignView(old);
+  {
+    ScopedServiceOverride<IMainDesignView*> shown(g_mainDesignView, &view);
+    EXPECT_EQ(p.MoveToSelectionEnd(Doc(doc)), 0);
+  }
   EXPECT_EQ(view.calls, 1);
   EXPECT_TRUE(p.IsAtScopeEnd());
 }

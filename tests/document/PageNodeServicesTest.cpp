@@ -18,12 +18,6 @@ namespace {
 
 class PageNodeServicesOnPages : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous = GetPageNodeServices();
-    RegisterDocumentToolkitServices();
-  }
-  void TearDown() override { SetPageNodeServices(previous); }
-
   // The page nodes of the text, put in order into a scratch DIV of the page's document:
   // the DIV's inner HTML. Each node must come with exactly the caller's reference.
   std::string Build(engine::Document* doc, const char16_t* text) {
@@ -47,8 +41,6 @@ class PageNodeServicesOnPages : public ::testing::Test {
     div.GetInnerHtml(html);
     return U8(html);
   }
-
-  IPageNodeServices* previous = nullptr;
 };
 
 TEST_F(PageNodeServicesOnPages, AnalysedTextBecomesNodesOfThePage) {
@@ -71,7 +63,7 @@ TEST_F(PageNodeServicesOnPages, AnalysedTextBecomesNodesOfThePage) {
 TEST_F(PageNodeServicesOnPages, AttributeTextLosesItsQuotesAndStyleReplacesTheInlineStyle) {
   auto doc = LoadHtml(u"<body><p id=p style=\"margin: 1px\">x</p></body>");
   CDOMNode p(static_cast<IUnknown*>(ById(doc, u"p").m_element.p));
-  IPageNodeServices* services = GetPageNodeServices();
+  IPageNodeServices* services = g_pageNodeServices.Get();
   ASSERT_NE(services, nullptr);
   services->SetNodeAttribute(p, u"'STYLE'", u"\"color: blue\"");
   services->SetNodeAttribute(p, u"title", u"'it''s'");

@@ -20,9 +20,7 @@ namespace {
 class PageElementServicesOnPages : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous = GetPageElementServices();
-    RegisterElementToolkitServices();
-    services = GetPageElementServices();
+    services = g_pageElementServices.Get();
     doc = LoadHtml(
         u"<head><style>html { font-size: 15pt } body { margin: 0; font-size: 12pt }</style></head>"
         u"<body><div id=outer style='width: 200px; height: 100px; padding: 0'>"
@@ -31,11 +29,9 @@ class PageElementServicesOnPages : public ::testing::Test {
     doc->layout().setTextMeasurer(engine::CreateFixedMetricMeasurer());
     doc->layout().setViewportSize(800, 600);
   }
-  void TearDown() override { SetPageElementServices(previous); }
 
   IUnknown* El(const char16_t* id) { return ById(doc, id).m_element.p; }
 
-  IPageElementServices* previous = nullptr;
   IPageElementServices* services = nullptr;
   CComPtr<engine::Document> doc;
 };

@@ -41,9 +41,6 @@ class FakeElement : public IUnknown {
 
 class FakePageElementServices : public IPageElementServices {
  public:
-  FakePageElementServices() { m_previous = SetPageElementServices(this); }
-  ~FakePageElementServices() override { SetPageElementServices(m_previous); }
-
   static FakeElement* Of(IUnknown* element) { return static_cast<FakeElement*>(element); }
   static IUnknown* Give(FakeElement* element) {
     if (element) element->AddRef();
@@ -80,5 +77,6 @@ class FakePageElementServices : public IPageElementServices {
   void RemoveAttribute(IUnknown* element, LPCWSTR name) override { Of(element)->attributes.erase(name); }
 
  private:
-  IPageElementServices* m_previous = nullptr;
+  // Answers for the life of the fake.
+  ScopedServiceOverride<IPageElementServices*> m_registered{g_pageElementServices, this};
 };

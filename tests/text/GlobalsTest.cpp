@@ -19,10 +19,6 @@ TEST(Globals, StartUpValues) {
   EXPECT_TRUE(GetStyleSheetWriteArgument().IsEmpty());
   EXPECT_EQ(GetRangeStyleList().GetSize(), 0);
   EXPECT_EQ(GetCompletionTagList(3).GetSize(), 0);
-  // Nothing in this binary makes a bracket tokenizer.
-  EXPECT_EQ(GetClosingBracketSet().GetLength(), 0);
-  EXPECT_EQ(GetOpeningBracketSet().GetLength(), 0);
-  EXPECT_EQ(GetQuoteCharSet().GetLength(), 0);
 }
 
 TEST(Globals, InstalledFontNamesAreListedOnceEachInOrder) {

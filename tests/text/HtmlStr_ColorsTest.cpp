@@ -38,9 +38,8 @@ class BlankSplitter : public ICssTextServices {
 
 class ColorsTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetCssTextServices(&m_splitter); }
-  void TearDown() override { SetCssTextServices(nullptr); }
   BlankSplitter m_splitter;
+  ScopedServiceOverride<ICssTextServices*> m_registered{g_cssTextServices, &m_splitter};
 };
 
 struct ParseCase {
@@ -244,6 +243,8 @@ TEST_F(ColorsTest, CollectColorValues) {
 }
 
 TEST(Colors, WithoutTheCssToolkitNoColourIsFound) {
+  ScopedServiceOverride<ICssTextServices*> none(g_cssTextServices, nullptr);
+  testing::internal::CaptureStderr();
   CHtmlStr text(u"color:red");
   text.EnsureColorNames();
   CString color;
@@ -251,6 +252,7 @@ TEST(Colors, WithoutTheCssToolkitNoColourIsFound) {
   CStrArray colors;
   text.CollectColorValues(colors);
   EXPECT_EQ(colors.GetSize(), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no CSS text services registered"), std::string::npos);
 }
 
 TEST(Colors, NameTableIsSortedByValueWithTheEarlierNameFirst) {

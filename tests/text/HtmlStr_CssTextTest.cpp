@@ -80,9 +80,8 @@ class FakeCss : public ICssTextServices {
 
 class CssText : public ::testing::Test {
  protected:
-  void SetUp() override { SetCssTextServices(&m_css); }
-  void TearDown() override { SetCssTextServices(nullptr); }
   FakeCss m_css;
+  ScopedServiceOverride<ICssTextServices*> m_registered{g_cssTextServices, &m_css};
 };
 
 TEST(CssTextLines, BreakAfterSemicolons) {
@@ -204,8 +203,12 @@ TEST_F(CssText, ListingsGoThroughTheCssToolkit) {
   EXPECT_EQ(numbers[0], 7);
 }
 
-TEST(CssTextWithoutToolkit, NothingIsFoundAndNothingBreaks) {
-  CHtmlStr text(u"a:b; c(d)");
+// Without the CSS toolkit nothing is found, no split is cut inside brackets ("c(d," and
+// "e)" would be plausible but wrong), and the process says once that start-up was skipped.
+TEST(CssTextWithoutToolkit, NothingIsFoundNothingIsCutWrongAndTheGapIsReported) {
+  ScopedServiceOverride<ICssTextServices*> none(g_cssTextServices, nullptr);
+  testing::internal::CaptureStderr();
+  CHtmlStr text(u"a:b; c(d, e)");
   CStrArray out;
   text.SplitStyleDeclarations(out);
   text.ListCssStatements(out);
@@ -214,7 +217,9 @@ TEST(CssTextWithoutToolkit, NothingIsFoundAndNothingBreaks) {
   EXPECT_EQ(text.FindFunctionCall(0, &close), 5);
   EXPECT_EQ(close, -1);
   text.SplitOutsideBrackets(u" ", out);
-  EXPECT_EQ(V(out), (std::vector<std::u16string>{u"a:b;", u"c(d)"}));
+  EXPECT_EQ(out.GetSize(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Quorvane: no CSS text services registered; start-up has not run in this process\n");
 }
 
 }  // namespace

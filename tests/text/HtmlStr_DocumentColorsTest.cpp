@@ -23,9 +23,8 @@ class FakePage : public IDocumentColorSource {
 
 class DocumentColors : public ::testing::Test {
  protected:
-  void SetUp() override { SetDocumentColorSource(&page); }
-  void TearDown() override { SetDocumentColorSource(nullptr); }
   FakePage page;
+  ScopedServiceOverride<IDocumentColorSource*> shown{g_documentColorSource, &page};
 };
 
 TEST_F(DocumentColors, PageColoursReplaceTheArraySortedByValue) {

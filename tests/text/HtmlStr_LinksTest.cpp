@@ -16,9 +16,8 @@ class SiteDocument : public IDesignDocumentSource {
 
 class TagLinks : public ::testing::Test {
  protected:
-  void SetUp() override { SetDesignDocumentSource(&m_document); }
-  void TearDown() override { SetDesignDocumentSource(nullptr); }
   SiteDocument m_document;
+  ScopedServiceOverride<IDesignDocumentSource*> m_site{g_designDocumentSource, &m_document};
 };
 
 struct LinkCase {

@@ -27,11 +27,12 @@ class FakeDesignDocument : public IDesignDocumentSource {
 class DesignDocumentUrl : public ::testing::Test {
  protected:
   void Use(const char16_t* url) {
+    m_shown.reset();
     m_fake = std::make_unique<FakeDesignDocument>(url);
-    SetDesignDocumentSource(m_fake.get());
+    m_shown = std::make_unique<ScopedServiceOverride<IDesignDocumentSource*>>(g_designDocumentSource, m_fake.get());
   }
-  void TearDown() override { SetDesignDocumentSource(nullptr); }
   std::unique_ptr<FakeDesignDocument> m_fake;
+  std::unique_ptr<ScopedServiceOverride<IDesignDocumentSource*>> m_shown;
 };
 
 TEST(HtmlStrUrls, Pieces) {
@@ -192,13 +193,14 @@ TEST(HtmlStrUrls, CombineAndRelativise) {
        TRUE, u"#s"},
   };
   FakeDesignDocument fake(u"");
-  SetDesignDocumentSource(&fake);
-  for (const auto& c : refs) {
-    CString result(u"untouched");
-    EXPECT_EQ(h.MakeRelativeReference(c.base, c.target, result), c.answer) << CString(c.target).ToUtf8();
-    EXPECT_EQ(result.str(), c.out) << CString(c.target).ToUtf8();
+  {
+    ScopedServiceOverride<IDesignDocumentSource*> shown(g_designDocumentSource, &fake);
+    for (const auto& c : refs) {
+      CString result(u"untouched");
+      EXPECT_EQ(h.MakeRelativeReference(c.base, c.target, result), c.answer) << CString(c.target).ToUtf8();
+      EXPECT_EQ(result.str(), c.out) << CString(c.target).ToUtf8();
+    }
   }
-  SetDesignDocumentSource(nullptr);
   CString untouched(u"same");
   EXPECT_FALSE(h.MakeRelativeFileReference(u"/home/u/a.htm", u"http://x", untouched));
   EXPECT_EQ(untouched.str(), u"same");
@@ -269,7 +271,7 @@ TEST_F(DesignDocumentUrl, WithoutADocumentNothingChanges) {
   out = u"x";
   h.CombineWithDocumentUrl(u"a.htm", out);
   EXPECT_EQ(out.str(), u"x");
-  SetDesignDocumentSource(nullptr);
+  ScopedServiceOverride<IDesignDocumentSource*> none(g_designDocumentSource, nullptr);
   h.MakeAbsoluteReference(u"a.htm", out);
   EXPECT_EQ(out.str(), u"x");
 }

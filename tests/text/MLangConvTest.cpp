@@ -76,18 +76,11 @@ std::u16string ResolveReferences(const std::u16string& text) {
 
 class MLangConvTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterMultiLanguageClass();
-    previousDisplay = GetDisplayBackend();
-    SetDisplayBackend(&display);
-  }
-  void TearDown() override {
-    SetDisplayBackend(previousDisplay);
-    RegisterMultiLanguageClass();
-  }
+  void SetUp() override { RegisterMultiLanguageClass(); }
+  void TearDown() override { RegisterMultiLanguageClass(); }
 
   RecordingDisplay display;
-  IDisplayBackend* previousDisplay = nullptr;
+  ScopedServiceOverride<IDisplayBackend*> showsOn{g_displayBackend, &display};
 };
 
 TEST_F(MLangConvTest, AnEmptyConverterKnowsNoCharset) {

@@ -323,15 +323,18 @@ TEST(StrArrayBufferHelpers, ReferencesRelativeToTheDesignDocument) {
       Make({u"/home/u/site/img/a.png", u"file:///home/u/other/b.css", u"http://x.org/p", u"",
             u"D:\\pics\\c.png"});
   CStrArray withoutDocument(references);
-  SetDesignDocumentSource(nullptr);
-  withoutDocument.MakeRelativeToDocumentAll();
+  {
+    ScopedServiceOverride<IDesignDocumentSource*> none(g_designDocumentSource, nullptr);
+    withoutDocument.MakeRelativeToDocumentAll();
+  }
   EXPECT_EQ(Of(withoutDocument), Of(references));  // nothing to be relative to: nothing lost
 
   SiteDocument site;
-  SetDesignDocumentSource(&site);
   CStrArray relative(references);
-  relative.MakeRelativeToDocumentAll();
-  SetDesignDocumentSource(nullptr);
+  {
+    ScopedServiceOverride<IDesignDocumentSource*> shown(g_designDocumentSource, &site);
+    relative.MakeRelativeToDocumentAll();
+  }
   // A file no relative path reaches stays as it was.
   EXPECT_EQ(Of(relative), (Entries{u"img/a.png", u"../other/b.css", u"http://x.org/p", u"",
                                    u"D:\\pics\\c.png"}));

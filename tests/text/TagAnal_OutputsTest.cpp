@@ -122,9 +122,6 @@ std::string Dump(const FakeNode* n) {
 
 class PageNodes : public ::testing::Test {
  protected:
-  void SetUp() override { previous = SetPageNodeServices(&services); }
-  void TearDown() override { SetPageNodeServices(previous); }
-
   std::string Build(const char16_t* text) {
     CTagAnal2 anal;
     anal.AnalyzeText(text, 0);
@@ -139,7 +136,7 @@ class PageNodes : public ::testing::Test {
   }
 
   FakeServices services;
-  IPageNodeServices* previous = nullptr;
+  ScopedServiceOverride<IPageNodeServices*> registered{g_pageNodeServices, &services};
   int documentObject = 0;
   IHTMLDocument2* document = reinterpret_cast<IHTMLDocument2*>(&documentObject);
 };
@@ -161,7 +158,7 @@ TEST_F(PageNodes, CommentsKeepTheirText) {
 }
 
 TEST_F(PageNodes, NothingWithoutTheServices) {
-  SetPageNodeServices(nullptr);
+  ScopedServiceOverride<IPageNodeServices*> none(g_pageNodeServices, nullptr);
   EXPECT_EQ(Build(u"<div>x</div>"), "");
 }
 

@@ -48,10 +48,9 @@ TEST(HeadlessDisplay, AHookAnswersInsteadOfTheDefault) {
 }
 
 TEST(HeadlessDisplay, WithoutADisplayAMessageBoxFails) {
-  CHeadlessDisplay* display = InstallHeadlessDisplay();
-  SetDisplayBackend(nullptr);
+  InstallHeadlessDisplay();
+  ScopedServiceOverride<IDisplayBackend*> none(g_displayBackend, nullptr);
   EXPECT_EQ(MessageBoxW(nullptr, u"x", u"y", MB_OK), 0);
-  SetDisplayBackend(display);
 }
 
 LRESULT FillProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -110,7 +110,5 @@ void TestWindows::On(UINT message, Handler handler) {
   g_handlers[message] = std::move(handler);
 }
 
-ManualClock::ManualClock() { SetTimeSource(&ManualClock::Now); }
-ManualClock::~ManualClock() { SetTimeSource(nullptr); }
 void ManualClock::Advance(DWORD milliseconds) { g_now += milliseconds; }
 DWORD ManualClock::Now() { return g_now; }

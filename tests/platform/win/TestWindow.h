@@ -45,8 +45,9 @@ class TestWindows {
 // Replaces the clock with one the test advances; restores the real clock when destroyed.
 class ManualClock {
  public:
-  ManualClock();
-  ~ManualClock();
   void Advance(DWORD milliseconds);
   static DWORD Now();
+
+ private:
+  ScopedServiceOverride<TimeSource> m_override{g_timeSource, &ManualClock::Now};
 };

@@ -1,11 +1,16 @@
-// The CSS toolkit's answers to the text buffer: value tokens, declarations, brackets and the
-// listings of a style sheet.
+// The CSS toolkit's answers to the text library: value tokens, declarations, brackets and
+// the listings of a style sheet for the text buffer, and a parser for every STYLE element
+// and style attribute the tag analyser meets.
+#include "css/CssServices.h"
+
 #include "css/AnalBrace.h"
 #include "css/Cascade.h"
 #include "css/MildCss.h"
+#include "css/TagAnalCssAdapter.h"
 #include "text/CssTextServices.h"
 #include "text/IntArray.h"
 #include "text/StrArray.h"
+#include "text/TagCssParser.h"
 
 namespace {
 
@@ -57,7 +62,9 @@ class CssTextServices : public ICssTextServices {
 
 }  // namespace
 
-void EnsureCssTextServices() {
+void RegisterCssServices() {
+  // Stateless, so one object answers every thread for the life of the process.
   static CssTextServices services;
-  if (!GetCssTextServices()) SetCssTextServices(&services);
+  g_cssTextServices.Set(&services);
+  g_tagCssParserFactory.Set(&MakeTagCssParser);
 }

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "css/Cascade.h"
-#include "css/TagAnalCssAdapter.h"
 #include "tests/text/CssTextTestUtil.h"
 #include "text/CssTextServices.h"
 #include "text/DesignDocumentSource.h"
@@ -19,12 +17,7 @@ namespace {
 
 using csstext_test::V;
 
-class CssTextServicesTest : public ::testing::Test {
- protected:
-  void SetUp() override { EnsureCssTextServices(); }
-};
-
-TEST_F(CssTextServicesTest, ColourValuesOfColourProperties) {
+TEST(CssTextServicesTest, ColourValuesOfColourProperties) {
   CHtmlStr text(u"border:1px solid red;color:#fff");
   text.EnsureColorNames();
   CStrArray colors;
@@ -42,7 +35,7 @@ TEST_F(CssTextServicesTest, ColourValuesOfColourProperties) {
   EXPECT_FALSE(names.FindColorInDeclarations(u"", color));
 }
 
-TEST_F(CssTextServicesTest, SplitOutsideBracketsAndQuotes) {
+TEST(CssTextServicesTest, SplitOutsideBracketsAndQuotes) {
   csstext_test::ExpectSplits({
       {u"rgb(1, 2, 3) 4px", u" ", {u"rgb(1, 2, 3)", u"4px"}},
       {u"'a, b', \"c, d\", e", u",", {u"'a, b'", u" \"c, d\"", u" e"}},
@@ -50,14 +43,14 @@ TEST_F(CssTextServicesTest, SplitOutsideBracketsAndQuotes) {
   });
 }
 
-TEST_F(CssTextServicesTest, FunctionCallWithItsClosingBracket) {
+TEST(CssTextServicesTest, FunctionCallWithItsClosingBracket) {
   CHtmlStr text(u"0 0 rgba(1, (2), 3, 0.5) x");
   int close = -1;
   EXPECT_EQ(text.FindFunctionCall(0, &close), 4);
   EXPECT_EQ(close, 23);
 }
 
-TEST_F(CssTextServicesTest, StyleDeclarationsKeepADataUrl) {
+TEST(CssTextServicesTest, StyleDeclarationsKeepADataUrl) {
   CHtmlStr text(u"background:url(data:image/png;base64,AA==) ; color : red;color:red");
   CStrArray out;
   text.SplitStyleDeclarations(out);
@@ -65,7 +58,7 @@ TEST_F(CssTextServicesTest, StyleDeclarationsKeepADataUrl) {
                                                  u"color:red"}));
 }
 
-TEST_F(CssTextServicesTest, SheetListings) {
+TEST(CssTextServicesTest, SheetListings) {
   CHtmlStr sheet(u"/*a*/ p{x:y} /*b*/ @media screen{q{}} r{}");
   CStrArray rows, rows2;
   sheet.ListCssStatements(rows);
@@ -88,17 +81,15 @@ class SiteDocument : public IDesignDocumentSource {
   CString GetWorkingCopyTmpName() override { return u"(~-~)quorvane-back~d.tmp"; }
 };
 
-TEST_F(CssTextServicesTest, StyleAttributeUrlsOfATagAreRewritten) {
-  RegisterTagAnalCssAdapter();
+TEST(CssTextServicesTest, StyleAttributeUrlsOfATagAreRewritten) {
   SiteDocument document;
-  SetDesignDocumentSource(&document);
+  ScopedServiceOverride<IDesignDocumentSource*> site(g_designDocumentSource, &document);
   CHtmlStr tag(u"<div style=\"background:url(img/a.png)\" title=x>");
   tag.AbsolutizeTagLinks();
   EXPECT_NE(tag.GetText().Find(u"file:///home/u/site/img/a.png"), -1) << tag.GetText().ToUtf8();
   tag.RelativizeTagLinks();
   EXPECT_NE(tag.GetText().Find(u"img/a.png"), -1) << tag.GetText().ToUtf8();
   EXPECT_EQ(tag.GetText().Find(u"file://"), -1) << tag.GetText().ToUtf8();
-  SetDesignDocumentSource(nullptr);
 }
 
 }  // namespace
