@@ -1,8 +1,8 @@
 // The rules of the construct classes: how each kind of construct finds its extent.
 #include <algorithm>
 
-#include "text/TagAnal_Rest.h"
 #include "text/TagAnalConstructs.h"
+#include "text/TagRest.h"
 
 using CFinder = CTagAnal::CFinder;
 

@@ -3,8 +3,8 @@
 // re-parse after an edit.
 #include <algorithm>
 
-#include "text/TagAnal_Rest.h"
 #include "text/TagAnalConstructs.h"
+#include "text/TagRest.h"
 
 using CFinder = CTagAnal::CFinder;
 

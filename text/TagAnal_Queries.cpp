@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "text/StrAr.h"
-#include "text/TagAnal_Rest.h"
 #include "text/TagAnalConstructs.h"
+#include "text/TagRest.h"
 
 using CFinder = CTagAnal::CFinder;
 
