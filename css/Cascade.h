@@ -29,7 +29,18 @@ class CCascade : public CObject {
   // A simple selector.
   class csub {
    public:
-    enum Type { kId = 1, kClass = 2, kTag = 3, kPseudoClass = 4, kPseudoElement = 5, kAttr = 6 };
+    enum Type {
+      kId = 1,
+      kClass = 2,
+      kTag = 3,
+      kPseudoClass = 4,
+      kPseudoElement = 5,
+      kAttr = 6,
+      // A combinator step holds no simple selector: its range carries kCombinatorRange, and
+      // a description of it answers kCombinatorDescription.
+      kCombinatorRange = 7,
+      kCombinatorDescription = 8,
+    };
 
     csub();
     csub(const csub& other);
