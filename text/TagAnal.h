@@ -401,6 +401,7 @@ class CTagAnal {
   void AnalyzeUpToHeadEnd(LPCWSTR text);
   void AnalyzeUpToBodyTag(LPCWSTR text);
   void UpdateText(LPCWSTR text);
+  // The name its callers use for UpdateText: an incremental re-parse, not a fresh analysis.
   void SetText(LPCWSTR text) { UpdateText(text); }
   void ParseFrom(LPCWSTR text, int index);
   int TakeTextFrom(const CTagAnal& other);
@@ -421,6 +422,7 @@ class CTagAnal {
   int IsInHeadAt(int index);
   int IsInCssRuleAt(int index);
   int IsInCssSelectorAt(int index);
+  // Passes on the CSS parser's test for description code 7, which nothing answers: always 0.
   int IsStyleContext7At(int index);
   int IsInCssQuoteAt(int index);
   int IsInCssUrlAt(int index);
