@@ -7,7 +7,7 @@
 // The construct classes (CTagAnal::CF_...) are declared in text/TagAnalConstructs.h.
 // Also here: the built-in vocabulary of HTML, the tag dictionary (CTagAnal::tagsinfo) and
 // the dictionary of HTML attributes and CSS properties (attrsinfo), both filled once from
-// tables compiled into the program.
+// tables compiled into the program (text/TagAnal_TagTable.cpp, text/TagAnal_AttrTable.cpp).
 #include <memory>
 
 #include "platform/mfc/Array.h"
