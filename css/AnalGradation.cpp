@@ -243,13 +243,13 @@ int CAnalGradation::GetDirectionCode() const {
   const int vertical = top ? 1 : bottom ? 2 : 0;
   static const int kCodes[3][3] = {
       // none, top, bottom
-      {0, 1, 5},  // neither side
-      {7, 8, 6},  // left
-      {3, 2, 4},  // right
+      {kNoSide, kTop, kBottom},           // neither side
+      {kLeft, kTopLeft, kBottomLeft},     // left
+      {kRight, kTopRight, kBottomRight},  // right
   };
   const int code = kCodes[horizontal][vertical];
-  if (code != 0) return code;
-  return 1000 + static_cast<int>(CHtmlStr(m_direction.GetString()).GetAngleDegrees());
+  if (code != kNoSide) return code;
+  return kAngleBase + static_cast<int>(CHtmlStr(m_direction.GetString()).GetAngleDegrees());
 }
 
 void CAnalGradation::GetStop(int index, DWORD& color, int& percent) {
@@ -294,18 +294,18 @@ float CAnalGradation::GetLineLength() const {
   const double h = box.bottom - box.top;
   const int code = GetDirectionCode();
   switch (code) {
-    case 1:
-    case 5: return static_cast<float>(h);
-    case 3:
-    case 7: return static_cast<float>(w);
-    case 2:
-    case 4:
-    case 6:
-    case 8: return static_cast<float>(std::sqrt(w * w + h * h));
+    case kTop:
+    case kBottom: return static_cast<float>(h);
+    case kRight:
+    case kLeft: return static_cast<float>(w);
+    case kTopRight:
+    case kBottomRight:
+    case kBottomLeft:
+    case kTopLeft: return static_cast<float>(std::sqrt(w * w + h * h));
     default: break;
   }
   // The box's corners turned by the angle: the line spans the extent of their projections.
-  const double theta = (code - 1000) * 3.14159265358979323846 / 180.0;
+  const double theta = (code - kAngleBase) * 3.14159265358979323846 / 180.0;
   return static_cast<float>(w * std::fabs(std::sin(theta)) + h * std::fabs(std::cos(theta)));
 }
 

@@ -4,8 +4,8 @@
 // direction dial), the colour stops, and for radial gradients the shape, size and position.
 // Missing parts get defaults, so the panel always has a whole gradient to show.
 //
-// Direction codes: 1 top, 2 top right, 3 right, 4 bottom right, 5 bottom, 6 bottom left,
-// 7 left, 8 top left; 1000 + the angle in degrees when no side is named.
+// Direction codes (Direction): the side or corner named, or kAngleBase plus the angle in
+// degrees when no side is named.
 #include "css/MyPtr.h"
 #include "platform/base/Types.h"
 #include "platform/com/ComPtr.h"
@@ -17,6 +17,19 @@ class CStrArray;
 
 class CAnalGradation {
  public:
+  enum Direction {
+    kNoSide = 0,
+    kTop = 1,
+    kTopRight = 2,
+    kRight = 3,
+    kBottomRight = 4,
+    kBottom = 5,
+    kBottomLeft = 6,
+    kLeft = 7,
+    kTopLeft = 8,
+    kAngleBase = 1000,  // plus the angle in degrees
+  };
+
   // One colour stop: the colour and the position as written (the position may be empty).
   class ColPos {
    public:

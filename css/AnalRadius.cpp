@@ -8,9 +8,9 @@ const char16_t kBlanks[] = u" \t\r\n\u00a0";
 // The entry a corner code reads: top-left for "all corners" and for unknown codes.
 int CornerIndex(int corner) {
   switch (corner) {
-    case 4: return 1;
-    case 6: return 2;
-    case 8: return 3;
+    case CAnalRadius::kTopRight: return 1;
+    case CAnalRadius::kBottomRight: return 2;
+    case CAnalRadius::kBottomLeft: return 3;
     default: return 0;
   }
 }
@@ -76,7 +76,7 @@ CString CAnalRadius::CornerAt(const CStrArray& corners, int corner) {
 
 void CAnalRadius::SetCorner(CStrArray& corners, int corner, LPCWSTR text) {
   if (corners.GetSize() < 4) return;
-  if (corner == 1) {
+  if (corner == kAllCorners) {
     for (int i = 0; i < 4; ++i) corners[i] = text;
   } else {
     corners[CornerIndex(corner)] = text;

@@ -4,8 +4,8 @@
 // which the border panel then replaces by the slider's value.
 //
 // Corners are held in CSS order: top-left, top-right, bottom-right, bottom-left. A corner
-// code is the border panel's choice: 1 all corners, 2 top-left, 4 top-right, 6 bottom-right,
-// 8 bottom-left; any other code reads and writes the top-left corner.
+// code (Corner) is the border panel's choice; any other code reads and writes the top-left
+// corner.
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
 #include "text/HtmlStr.h"
@@ -13,6 +13,8 @@
 
 class CAnalRadius {
  public:
+  enum Corner { kAllCorners = 1, kTopLeft = 2, kTopRight = 4, kBottomRight = 6, kBottomLeft = 8 };
+
   CAnalRadius() = default;
   ~CAnalRadius() = default;
 

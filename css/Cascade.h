@@ -29,7 +29,18 @@ class CCascade : public CObject {
   // A simple selector.
   class csub {
    public:
-    enum Type { kId = 1, kClass = 2, kTag = 3, kPseudoClass = 4, kPseudoElement = 5, kAttr = 6 };
+    enum Type {
+      kId = 1,
+      kClass = 2,
+      kTag = 3,
+      kPseudoClass = 4,
+      kPseudoElement = 5,
+      kAttr = 6,
+      // A combinator step holds no simple selector: its range carries kCombinatorRange, and
+      // a description of it answers kCombinatorDescription.
+      kCombinatorRange = 7,
+      kCombinatorDescription = 8,
+    };
 
     csub();
     csub(const csub& other);
@@ -231,11 +242,14 @@ class CCascade : public CObject {
     attr_val() = default;
     attr_val(LPCWSTR name, LPCWSTR value) : name(name), value(value) {}
 
+    // The parts of a border value: what a property names and what a word of a value is.
+    enum BorderPart { kNoBorderPart = -1, kBorderColor = 1, kBorderWidth = 2, kBorderStyle = 3 };
+
     BOOL IsBorderSideFor(LPCWSTR property, int& side) const;
     void ReplaceBorderPart(LPCWSTR property, LPCWSTR newValue);
-    // 1 colour, 2 width, 3 style, -1 none.
+    // The part named after the first character; kNoBorderPart for none.
     static int BorderPartOf(LPCWSTR property);
-    // -1 empty, 1 colour, 2 width, 3 style.
+    // kNoBorderPart for an empty word; any word that is no width or style is a colour.
     static int BorderTokenKind(LPCWSTR word);
     static BOOL FindWordOfKind(LPCWSTR value, int kind, int& index, CStrArray& words);
     static void JoinWords(const CStrArray& words, CString& out);

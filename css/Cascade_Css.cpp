@@ -110,22 +110,22 @@ BOOL CCascade::attr_val::IsBorderSideFor(LPCWSTR property, int& side) const {
 int CCascade::attr_val::BorderPartOf(LPCWSTR property) {
   CString lower(property);
   lower.MakeLower();
-  if (lower.Find(u"color", 1) > 0) return 1;
-  if (lower.Find(u"width", 1) > 0) return 2;
-  if (lower.Find(u"style", 1) > 0) return 3;
-  return -1;
+  if (lower.Find(u"color", 1) > 0) return kBorderColor;
+  if (lower.Find(u"width", 1) > 0) return kBorderWidth;
+  if (lower.Find(u"style", 1) > 0) return kBorderStyle;
+  return kNoBorderPart;
 }
 
 int CCascade::attr_val::BorderTokenKind(LPCWSTR word) {
   const CString w(word);
-  if (w.IsEmpty()) return -1;
-  if (w[0] >= u'0' && w[0] <= u'9') return 2;
+  if (w.IsEmpty()) return kNoBorderPart;
+  if (w[0] >= u'0' && w[0] <= u'9') return kBorderWidth;
   for (LPCWSTR width : {u"medium", u"thin", u"thick"})
-    if (w.CompareNoCase(width) == 0) return 2;
+    if (w.CompareNoCase(width) == 0) return kBorderWidth;
   for (LPCWSTR style : {u"none", u"dotted", u"dashed", u"solid", u"double", u"groove", u"ridge",
                         u"inset", u"outset"})
-    if (w.CompareNoCase(style) == 0) return 3;
-  return 1;
+    if (w.CompareNoCase(style) == 0) return kBorderStyle;
+  return kBorderColor;
 }
 
 BOOL CCascade::attr_val::FindWordOfKind(LPCWSTR value, int kind, int& index, CStrArray& words) {

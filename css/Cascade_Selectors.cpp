@@ -479,9 +479,9 @@ void CCascade::context::Text(CString& out) const {
 
 int CCascade::context::DescribeAt(int offset, CString& out) const {
   switch (combinator) {
-    case kChild: out = u"要素の関係を表す：　先祖要素 ＞ 当要素"; return 8;
-    case kNextSibling: out = u"要素の関係を表す：　直前要素 ＋ 当要素"; return 8;
-    case kFollowingSibling: out = u"要素の関係を表す：　前方要素 ～ 当要素"; return 8;
+    case kChild: out = u"要素の関係を表す：　先祖要素 ＞ 当要素"; return csub::kCombinatorDescription;
+    case kNextSibling: out = u"要素の関係を表す：　直前要素 ＋ 当要素"; return csub::kCombinatorDescription;
+    case kFollowingSibling: out = u"要素の関係を表す：　前方要素 ～ 当要素"; return csub::kCombinatorDescription;
     default: break;
   }
   for (INT_PTR i = subs.GetSize() - 1; i >= 0; --i) {
@@ -497,7 +497,7 @@ int CCascade::context::DescribeAt(int offset, CString& out) const {
 
 void CCascade::context::ReportRanges(ColRangeA& marks) const {
   if (IsCombinator()) {
-    marks.AddRange(subs.first, subs.last, 7);
+    marks.AddRange(subs.first, subs.last, csub::kCombinatorRange);
     return;
   }
   for (const csubPtr& s : subs) {

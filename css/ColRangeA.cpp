@@ -35,28 +35,28 @@ void ColRangeA::InsertSorted(const c_range& mark) {
 
 LPCWSTR ColourCodeToClassName(int code) {
   switch (code) {
-    case 111: return u"sattr_name";
-    case 112: return u"sattr_val";
-    case 113: return u"selector_text_class";
-    case 114: return u"selector_text_id";
-    case 115: return u"selector_text_tag";
-    case 116: return u"pseudo_class";
-    case 117: return u"sel_text_in_bracket";
-    case 118: return u"sel_text_selector";
-    case 119: return u"css_comment";
-    case 120: return u"at_mark";
-    case 121: return u"url";
-    case 122: return u"page_selector";
-    case 124: return u"css_charset";
-    case 125: return u"media_selector";
-    case 126: return u"misc_brace";
-    case 127: return u"non_categorized";
-    case 128: return u"rgb_brace";
-    case 132: return u"rgb_sharp";
-    case 133: return u"namespace_prefix";
-    case 134: return u"selector_text_pseudoelement";
-    case 135: return u"animation_name";
-    case 136: return u"animation_key";
+    case kCssPropertyName: return u"sattr_name";
+    case kCssValue: return u"sattr_val";
+    case kCssClassSelector: return u"selector_text_class";
+    case kCssIdSelector: return u"selector_text_id";
+    case kCssTypeSelector: return u"selector_text_tag";
+    case kCssPseudoClass: return u"pseudo_class";
+    case kCssAttributeSelector: return u"sel_text_in_bracket";
+    case kCssCombinator: return u"sel_text_selector";
+    case kCssComment: return u"css_comment";
+    case kCssAtMark: return u"at_mark";
+    case kCssUrl: return u"url";
+    case kCssPageSelector: return u"page_selector";
+    case kCssCharset: return u"css_charset";
+    case kCssMediaQuery: return u"media_selector";
+    case kCssMiscBrace: return u"misc_brace";
+    case kCssUncategorized: return u"non_categorized";
+    case kCssColourFunction: return u"rgb_brace";
+    case kCssHashColour: return u"rgb_sharp";
+    case kCssNamespacePrefix: return u"namespace_prefix";
+    case kCssPseudoElement: return u"selector_text_pseudoelement";
+    case kCssAnimationName: return u"animation_name";
+    case kCssKeyframeSelector: return u"animation_key";
     default: return u"";
   }
 }

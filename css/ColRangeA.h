@@ -5,12 +5,13 @@
 #include "css/CssSel.h"
 #include "css/MildCss.h"
 #include "platform/mfc/Array.h"
+#include "text/CssClassCode.h"
 
 struct CMildCss::CAreaDic::c_range {
   int loc = -1;   // the range's first index for a start mark, its last index for an end mark
   int loc2 = -1;  // the other end of the range
   int m_bStart = 0;
-  int type = 0;   // colour class code
+  int type = 0;   // CssClassCode
 
   // The mark at the other end of the same range.
   c_range Opposite() const { return c_range{loc2, loc, m_bStart ? 0 : 1, type}; }

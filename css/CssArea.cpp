@@ -30,7 +30,7 @@ int CArea::IsStopRequested() const { return m_dic->Owner() ? m_dic->Owner()->IsS
 int CArea::ClassifyAreaStart(int index) const {
   const CHtmlStr& text = m_dic->Text();
   if (start < 0 || end >= text.GetLength() || index < start || index > end || end < start)
-    return -1;
+    return kNone;
   const WCHAR c = CharAt(index);
   if (c == u'/' && CharAt(index + 1) == u'*') return kComment;
   if (c == u'{') return kRule;

@@ -13,6 +13,7 @@ class CStrArray;
 class CMildCss::CAreaDic::CArea : public CObject {
  public:
   enum Kind {
+    kNone = -1,  // no region: outside the range, or the parent of the root
     kRoot = 0,
     kComment = 1,
     kRule = 2,
@@ -83,7 +84,9 @@ class CMildCss::CAreaDic::CArea : public CObject {
 
  protected:
   // The scan rules of the kind.
-  virtual bool Accepts(int childKind) const { return childKind >= 1 && childKind <= 12; }
+  virtual bool Accepts(int childKind) const {
+    return childKind >= kComment && childKind <= kKeyframes;
+  }
   virtual bool MakesRuns() const { return false; }
   virtual WCHAR Terminator() const { return 0; }
   virtual bool EndsWithFirstBlock() const { return false; }

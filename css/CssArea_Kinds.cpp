@@ -89,11 +89,11 @@ void Dic::C_sRule::ReadDeclarations() {
     if (a > last) break;
     const int colon = FindCharIn(u':', a, last);
     if (colon < 0) {
-      AddPlainToken(a, last, 111);
+      AddPlainToken(a, last, kCssPropertyName);
       pos = last + 1;
       continue;
     }
-    AddPlainToken(a, colon - 1, 111);
+    AddPlainToken(a, colon - 1, kCssPropertyName);
     const int semicolon = FindCharIn(u';', colon, last);
     const int valueLast = semicolon < 0 ? last : semicolon - 1;
     tokens.Add(CSubPtr(new CSub_Val(&m_dic->Text(), colon + 1, valueLast)));
@@ -116,7 +116,7 @@ int Dic::C_sRule::Reanalyse(int offset) {
 }
 
 void Dic::C_sMedia::MakeToken() {
-  if (CArea* first = GetFirstChild()) AddPlainToken(start + 6, first->start - 2, 125);
+  if (CArea* first = GetFirstChild()) AddPlainToken(start + 6, first->start - 2, kCssMediaQuery);
 }
 
 int Dic::C_sMedia::Analyse() {
@@ -139,7 +139,7 @@ void Dic::C_sKeyframes::MakeToken() {
   const CHtmlStr& text = m_dic->Text();
   const int b = text.SkipBlanks(start + 10);
   const int e = text.FindSpaceBefore(b, first->start - 2);
-  AddPlainToken(b, e, 135);
+  AddPlainToken(b, e, kCssAnimationName);
 }
 
 int Dic::C_sKeyframes::Analyse() {
@@ -159,7 +159,7 @@ int Dic::C_sKeyframes::Reanalyse(int offset) {
 int Dic::C_sPage::Analyse() {
   tokens.RemoveAll();
   if (CArea::Analyse() < 0) return -1;
-  if (CArea* first = GetFirstChild()) AddPlainToken(start + 5, first->start - 1, 122);
+  if (CArea* first = GetFirstChild()) AddPlainToken(start + 5, first->start - 1, kCssPageSelector);
   return 0;
 }
 
@@ -178,7 +178,7 @@ int Dic::C_sPage::Reanalyse(int offset) {
   if (b >= text.GetLength() || b > preludeLast) return 0;
   const int next = text.FindSpace(b + 1);
   const int e = (next >= 0 && next - 1 < preludeLast) ? next - 1 : preludeLast;
-  AddPlainToken(b, e, 122);
+  AddPlainToken(b, e, kCssPageSelector);
   return 0;
 }
 
@@ -187,9 +187,9 @@ int Dic::C_sOther::Analyse() {
   selector.Reset();
   if (CArea::Analyse() < 0) return -1;
   const CHtmlStr& text = m_dic->Text();
-  const int parentKind = parent ? parent->kind : -1;
+  const int parentKind = parent ? parent->kind : kNone;
   switch (parentKind) {
-    case -1:
+    case kNone:
     case kRoot:
     case kMedia: {
       CString own;
@@ -206,12 +206,15 @@ int Dic::C_sOther::Analyse() {
       if (s < 0 || s > end) break;
       const int b = text.SkipBlanks(s);
       if (b > end) break;
-      AddPlainToken(b, end, parentKind == kImport ? 121 : (parentKind == kCharset ? 124 : 133));
+      AddPlainToken(b, end,
+                    parentKind == kImport    ? kCssUrl
+                    : parentKind == kCharset ? kCssCharset
+                                             : kCssNamespacePrefix);
       break;
     }
     case kKeyframes: {
       const int b = text.SkipBlanks(start);
-      AddPlainToken(b, text.FindSpaceBefore(b, end), 136);
+      AddPlainToken(b, text.FindSpaceBefore(b, end), kCssKeyframeSelector);
       break;
     }
     default: break;
@@ -239,48 +242,50 @@ int Named(CString& name, LPCWSTR text, int code) {
 
 }  // namespace
 
-int Dic::C_sCom::GetKindName(int, CString& name) { return Named(name, u"コメント", 119); }
+int Dic::C_sCom::GetKindName(int, CString& name) { return Named(name, u"コメント", kCssComment); }
 
-int Dic::C_sRule::GetKindName(int, CString& name) { return Named(name, u"スタイル規則", 127); }
+int Dic::C_sRule::GetKindName(int, CString& name) {
+  return Named(name, u"スタイル規則", kCssUncategorized);
+}
 
 int Dic::C_sMedia::GetKindName(int, CString& name) {
-  return Named(name, u"対象メディア指定のスタイル規則", 127);
+  return Named(name, u"対象メディア指定のスタイル規則", kCssUncategorized);
 }
 
 int Dic::C_sPage::GetKindName(int, CString& name) {
-  return Named(name, u"ページ指定スタイル規則", 127);
+  return Named(name, u"ページ指定スタイル規則", kCssUncategorized);
 }
 
 int Dic::C_sFontface::GetKindName(int, CString& name) {
-  return Named(name, u"フォント名の定義", 127);
+  return Named(name, u"フォント名の定義", kCssUncategorized);
 }
 
 int Dic::C_sImport::GetKindName(int, CString& name) {
-  return Named(name, u"スタイルファイルの読み込み", 127);
+  return Named(name, u"スタイルファイルの読み込み", kCssUncategorized);
 }
 
 int Dic::C_sCharset::GetKindName(int, CString& name) {
-  return Named(name, u"このスタイル文を記述する文字セット", 127);
+  return Named(name, u"このスタイル文を記述する文字セット", kCssUncategorized);
 }
 
 int Dic::C_sNamespace::GetKindName(int, CString& name) {
-  return Named(name, u"スタイルでの名前空間の定義", 127);
+  return Named(name, u"スタイルでの名前空間の定義", kCssUncategorized);
 }
 
 int Dic::C_sKeyframes::GetKindName(int, CString& name) {
-  return Named(name, u"キーフレームの定義", 127);
+  return Named(name, u"キーフレームの定義", kCssUncategorized);
 }
 
 int Dic::C_sOther::GetKindName(int, CString& name) {
-  if (!parent) return Named(name, u"", 127);
+  if (!parent) return Named(name, u"", kCssUncategorized);
   switch (parent->kind) {
-    case kRule: return Named(name, u"スタイル規則", 127);
-    case kMedia: return Named(name, u"対象メディア指定付スタイル規則", 127);
-    case kPage: return Named(name, u"ページ指定付スタイル規則", 127);
-    case kFontface: return Named(name, u"フォント名定義", 127);
-    case kImport: return Named(name, u"外部スタイルシートの読込", 127);
-    case kCharset: return Named(name, u"外部スタイルシートの記述文字セット", 127);
-    case kNamespace: return Named(name, u"スタイルでの名前空間定義", 127);
-    default: return Named(name, u"", 0);
+    case kRule: return Named(name, u"スタイル規則", kCssUncategorized);
+    case kMedia: return Named(name, u"対象メディア指定付スタイル規則", kCssUncategorized);
+    case kPage: return Named(name, u"ページ指定付スタイル規則", kCssUncategorized);
+    case kFontface: return Named(name, u"フォント名定義", kCssUncategorized);
+    case kImport: return Named(name, u"外部スタイルシートの読込", kCssUncategorized);
+    case kCharset: return Named(name, u"外部スタイルシートの記述文字セット", kCssUncategorized);
+    case kNamespace: return Named(name, u"スタイルでの名前空間定義", kCssUncategorized);
+    default: return Named(name, u"", kCssNoClass);
   }
 }

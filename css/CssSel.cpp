@@ -7,15 +7,16 @@
 using Dic = CMildCss::CAreaDic;
 
 int SelectorTypeToClassCode(int type) {
+  using csub = CCascade::csub;
   switch (type) {
-    case 1: return 114;
-    case 2: return 113;
-    case 3: return 115;
-    case 4: return 116;
-    case 5: return 134;
-    case 6: return 117;
-    case 8: return 118;
-    default: return 0;
+    case csub::kId: return kCssIdSelector;
+    case csub::kClass: return kCssClassSelector;
+    case csub::kTag: return kCssTypeSelector;
+    case csub::kPseudoClass: return kCssPseudoClass;
+    case csub::kPseudoElement: return kCssPseudoElement;
+    case csub::kAttr: return kCssAttributeSelector;
+    case csub::kCombinatorDescription: return kCssCombinator;
+    default: return kCssNoClass;
   }
 }
 

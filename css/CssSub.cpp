@@ -112,7 +112,7 @@ void CSub::CopyFrom(CSub& other) {
 // ---- CSub_Val -------------------------------------------------------------------------------
 
 CSub_Val::CSub_Val(CHtmlStr* text, int first, int last) : CSub(text) {
-  code = 112;
+  code = kCssValue;
   start = first;
   end = last;
   int next = last + 1;
@@ -209,16 +209,16 @@ void CSub_Val::ParseArguments(int from, int last, int& next) {
     Name::Parse(first, last, next);                                        \
   }
 
-QV_CSS_SUBTOKEN_CTOR(CSub_Rgb, 128)
-QV_CSS_SUBTOKEN_CTOR(CSub_Sharp, 132)
-QV_CSS_SUBTOKEN_CTOR(CSub_Amp, 112)
-QV_CSS_SUBTOKEN_CTOR(CSub_AmpSharp, 112)
-QV_CSS_SUBTOKEN_CTOR(CSub_AmpSharpX, 112)
-QV_CSS_SUBTOKEN_CTOR(CSub_Val_OtherFunc, 112)
-QV_CSS_SUBTOKEN_CTOR(CSub_Val_Brace, 112)
-QV_CSS_SUBTOKEN_CTOR(CSub_Val_Quot, 112)
-QV_CSS_SUBTOKEN_CTOR(CSub_Val_Operator, 112)
-QV_CSS_SUBTOKEN_CTOR(CSub_Val_OtherFragment, 112)
+QV_CSS_SUBTOKEN_CTOR(CSub_Rgb, kCssColourFunction)
+QV_CSS_SUBTOKEN_CTOR(CSub_Sharp, kCssHashColour)
+QV_CSS_SUBTOKEN_CTOR(CSub_Amp, kCssValue)
+QV_CSS_SUBTOKEN_CTOR(CSub_AmpSharp, kCssValue)
+QV_CSS_SUBTOKEN_CTOR(CSub_AmpSharpX, kCssValue)
+QV_CSS_SUBTOKEN_CTOR(CSub_Val_OtherFunc, kCssValue)
+QV_CSS_SUBTOKEN_CTOR(CSub_Val_Brace, kCssValue)
+QV_CSS_SUBTOKEN_CTOR(CSub_Val_Quot, kCssValue)
+QV_CSS_SUBTOKEN_CTOR(CSub_Val_Operator, kCssValue)
+QV_CSS_SUBTOKEN_CTOR(CSub_Val_OtherFragment, kCssValue)
 
 #undef QV_CSS_SUBTOKEN_CTOR
 
@@ -331,7 +331,7 @@ void Dic::CSub_Val_OtherFragment::Parse(int first, int last, int& next) {
 
 Dic::CSub_Url::CSub_Url(CHtmlStr* text, int first, int last, int& next) : CSub(text) {
   start = first;
-  code = 121;
+  code = kCssUrl;
   CSub_Url::Parse(first, last, next);
 }
 

@@ -5,6 +5,7 @@
 // character references, operators and plain fragments.
 #include "css/MildCss.h"
 #include "platform/mfc/Array.h"
+#include "text/CssClassCode.h"
 
 class CStrArray;
 
@@ -39,7 +40,7 @@ class CMildCss::CAreaDic::CSub : public CObject {
 
 class CMildCss::CAreaDic::CSub_Val : public CSub {
  public:
-  explicit CSub_Val(CHtmlStr* text) : CSub(text) { code = 112; }
+  explicit CSub_Val(CHtmlStr* text) : CSub(text) { code = kCssValue; }
   CSub_Val(CHtmlStr* text, int first, int last);
   void Parse(int first, int last, int& next) override;
 

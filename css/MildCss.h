@@ -128,6 +128,8 @@ class CMildCss : public CObject {
   BOOL IsInQuote(int offset);
   BOOL IsInUrl(int offset);
   BOOL IsInComment(int offset);
+  // No region, token or selector describes itself with 7 (a combinator answers 118), so this
+  // is always FALSE; the tag analyser passes it on as one of its style-context queries.
   BOOL IsCodeSevenAt(int offset);
   void ListRules(CStrArray& rows);
   void ParseAndListRules(CStrArray& rows);

@@ -37,7 +37,7 @@ int CMildCss::FindKindOnPath(int offset, int kind, int* parentKind) {
   CArea* region = &m_dic.Root();
   while (region) {
     if (region->kind == kind) {
-      if (parentKind) *parentKind = region->parent ? region->parent->kind : -1;
+      if (parentKind) *parentKind = region->parent ? region->parent->kind : CArea::kNone;
       return 1;
     }
     CArea* next = nullptr;
@@ -59,7 +59,7 @@ int CMildCss::DescribeKind(int offset) {
 BOOL CMildCss::IsInRule(int offset) { return FindKindOnPath(offset, CArea::kRule); }
 
 BOOL CMildCss::IsInSelectorText(int offset) {
-  int parentKind = -1;
+  int parentKind = CArea::kNone;
   if (!FindKindOnPath(offset, CArea::kOther, &parentKind)) return FALSE;
   return (parentKind == CArea::kRoot || parentKind == CArea::kMedia) ? TRUE : FALSE;
 }
@@ -68,7 +68,9 @@ BOOL CMildCss::IsInQuote(int offset) { return FindKindOnPath(offset, CArea::kQuo
 
 BOOL CMildCss::IsInUrl(int offset) { return FindKindOnPath(offset, CArea::kUrl); }
 
-BOOL CMildCss::IsInComment(int offset) { return DescribeKind(offset) == 119 ? TRUE : FALSE; }
+BOOL CMildCss::IsInComment(int offset) {
+  return DescribeKind(offset) == kCssComment ? TRUE : FALSE;
+}
 
 BOOL CMildCss::IsCodeSevenAt(int offset) { return DescribeKind(offset) == 7 ? TRUE : FALSE; }
 
@@ -136,7 +138,7 @@ namespace {
 void KeyframesOf(CArea& rule, CAnime::FrameA& out) {
   CAnime::Frames frames;
   for (CMildCss::CAreaDic::CSubPtr& token : rule.tokens)
-    if (token->code == 135) {
+    if (token->code == kCssAnimationName) {
       CString name;
       token->GetText(name);
       frames.name = TrimmedText(name);
@@ -153,9 +155,10 @@ void KeyframesOf(CArea& rule, CAnime::FrameA& out) {
       CMildCss::CAreaDic::CSub& token = *block.tokens[t];
       CString text;
       token.GetText(text);
-      if (token.code == 111) {
+      if (token.code == kCssPropertyName) {
         frame.Add(CAnime::sattr{TrimmedText(text), CString()});
-      } else if (token.code == 112 && t > 0 && block.tokens[t - 1]->code == 111) {
+      } else if (token.code == kCssValue && t > 0 &&
+                 block.tokens[t - 1]->code == kCssPropertyName) {
         if (CAnime::sattr* last = frame.GetLastAttr()) last->value = TrimmedText(text);
       }
     }
@@ -219,10 +222,10 @@ void CMildCss::EnumDeclarations(LPCWSTR text, IDeclarationReceiver& receiver) {
   const INT_PTR count = marks.GetSize();
   INT_PTR i = 0;
   for (;;) {
-    while (i < count && !(marks[i].m_bStart && marks[i].type == 111)) ++i;
+    while (i < count && !(marks[i].m_bStart && marks[i].type == kCssPropertyName)) ++i;
     if (i >= count) return;
     const CString property = RangeText(m_text, marks[i].loc, marks[i].loc2);
-    while (i < count && !(marks[i].m_bStart && marks[i].type == 112)) ++i;
+    while (i < count && !(marks[i].m_bStart && marks[i].type == kCssValue)) ++i;
     if (i >= count) return;
     const CString value = RangeText(m_text, marks[i].loc, marks[i].loc2);
     receiver.AddDeclaration(property.GetString(), value.GetString());

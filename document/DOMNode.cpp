@@ -5,11 +5,11 @@
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "text/StrArray.h"
 
-using qvengine::ParentNodeOf;
-using qvengine::SameObject;
+using engine_com::ParentNodeOf;
+using engine_com::SameObject;
 
 namespace {
 
@@ -252,7 +252,7 @@ CString CDOMNode::GetValue() const {
   if (!m_node) return CString();
   CComVariant value;
   m_node->get_nodeValue(&value);
-  return qvengine::VariantToText(value);
+  return engine_com::VariantToText(value);
 }
 
 CString CDOMNode::GetId() const {
@@ -392,14 +392,14 @@ void CDOMNode::GetStringPropertyById(DISPID id, CString& value) const {
   DISPPARAMS none{};
   CComVariant result;
   if (FAILED(m_node->Invoke(id, IID_NULL, 0x0800, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr))) return;
-  if (result.vt == VT_BSTR) value = qvengine::VariantToText(result);
+  if (result.vt == VT_BSTR) value = engine_com::VariantToText(result);
 }
 
 // ---- Children, ancestors and siblings ----------------------------------------------------------
 
 void CDOMNode::GetChildren(IHTMLDOMChildrenCollection** children) const {
   if (!children) return;
-  *children = qvengine::ChildNodesOf(m_node).Detach();
+  *children = engine_com::ChildNodesOf(m_node).Detach();
 }
 
 int CDOMNode::GetChildCount() const {
@@ -419,7 +419,7 @@ void CDOMNode::GetChildAt(int index, IHTMLDOMNode** child) const {
   LONG length = 0;
   children->get_length(&length);
   if (index < 0 || index >= length) return;
-  *child = qvengine::ChildNodeAt(children, index).Detach();
+  *child = engine_com::ChildNodeAt(children, index).Detach();
 }
 
 int CDOMNode::FindIndexInParent() const {
@@ -541,10 +541,10 @@ void CDOMNode::CollectDescendantElements(CElementPtrA& elements) const {
   if (!m_node) return;
   CElementPtr self = ElementOf(m_node);
   if (!self.m_element) return;
-  CComPtr<IHTMLElementCollection> all = qvengine::AllOf(self.m_element);
-  const LONG length = qvengine::CollectionLength(all);
+  CComPtr<IHTMLElementCollection> all = engine_com::AllOf(self.m_element);
+  const LONG length = engine_com::CollectionLength(all);
   for (LONG i = 0; i < length; ++i)
-    if (CComPtr<IHTMLElement> e = qvengine::CollectionElement(all, i)) elements.AddUnique(e);
+    if (CComPtr<IHTMLElement> e = engine_com::CollectionElement(all, i)) elements.AddUnique(e);
 }
 
 // ---- Document order and text search -------------------------------------------------------------

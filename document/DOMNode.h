@@ -36,6 +36,7 @@ class CDOMNode {
   void CreateContentsRange(IHTMLDOMRange** range) const;
   void CreateNodeRange(IHTMLDOMRange** range) const;
   int StartsAfter(IHTMLDOMNode* other) const;
+  // The name its callers use for StartsAfter.
   int IsAfter(IHTMLDOMNode* other) const { return StartsAfter(other); }
 
   // ---- Kind and position tests ----------------------------------------------------------
@@ -51,6 +52,7 @@ class CDOMNode {
   int IsTextInHead() const;
   int IsFirstInParent() const;
   int IsLastInParent() const;
+  // Tests, not indexes: the names their callers use for IsFirstInParent and IsLastInParent.
   int GetIndexInParent() const { return IsFirstInParent(); }
   int GetEndIndexInParent() const { return IsLastInParent(); }
   int HasTextBefore() const;
@@ -60,6 +62,7 @@ class CDOMNode {
   int HasSameStyleText(IHTMLDOMNode* other) const;
   int HasSameClassNames(IHTMLDOMNode* other) const;
   int HasSameStyleAndClasses(IHTMLDOMNode* other) const;
+  // The name its callers use for HasSameStyleAndClasses.
   int SameStyleAndClass(IHTMLDOMNode* other) const { return HasSameStyleAndClasses(other); }
 
   // ---- Values ------------------------------------------------------------------------------
@@ -75,6 +78,7 @@ class CDOMNode {
   CString GetInnerText() const;
   void GetNodeText(CString& text) const;
   CString GetTextData() const;
+  // The name its callers use for GetTextData: a text node's data, not an element's text.
   CString GetText() const { return GetTextData(); }
   int GetTextLength() const;
   int GetBoundaryLength() const;
@@ -96,6 +100,7 @@ class CDOMNode {
   void GetAncestorAt(int n, IHTMLDOMNode** node) const;
   void GetPrevElementSibling(CElementPtr& sibling) const;
   void ClimbWhileParentIsLast(IHTMLDOMNode** parent, IHTMLDOMNode** child) const;
+  // A second name its callers use for the same climb.
   void ClimbWhileParentIsLast2(IHTMLDOMNode** parent, IHTMLDOMNode** child) const {
     ClimbWhileParentIsLast(parent, child);
   }
@@ -108,6 +113,7 @@ class CDOMNode {
   void FindLastTextDescendant(IHTMLDOMNode** node) const;
   void GetNextTextNode(IHTMLDOMNode** node) const;
   void GetPrevTextNode(IHTMLDOMNode** node) const;
+  // The name its callers use for GetPrevTextNode.
   void FindTextBackward(IHTMLDOMNode** node) const { GetPrevTextNode(node); }
   void FindFirstTextOrBr(IHTMLDOMNode** node) const;
   void FindLastTextOrBr(IHTMLDOMNode** node) const;

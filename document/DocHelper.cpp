@@ -2,7 +2,7 @@
 
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "text/HtmlStr.h"
 
 int CDocHelper::Attach(IUnknown* document) {

@@ -6,7 +6,7 @@
 #include "document/DocHelper.h"
 #include "document/MainDesignView.h"
 #include "element/ElementPtr.h"
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 
 // ---- Holder life ---------------------------------------------------------------------------
 

@@ -44,6 +44,7 @@ class CMarkupPtr {
   int CreateForElement(IHTMLElement* element);
   int CreateForNode(IHTMLDOMNode* node);
   int CreateForRangeStart(IHTMLDOMRange* range);
+  // The name its callers use for CreateForRangeStart: the pointer stands at the range's start.
   int CreateForRange(IHTMLDOMRange* range) { return CreateForRangeStart(range); }
   int CopyFrom(const CMarkupPtr& other);
 
@@ -127,12 +128,14 @@ class CMarkupPtr {
   void StepCharsRightSimple(int count);
   int LeaveTagsLeft();
   int LeaveTagsRight();
+  // The names their callers use for LeaveTagsLeft and LeaveTagsRight.
   int MoveOutLeft() { return LeaveTagsLeft(); }
   int MoveOutRight() { return LeaveTagsRight(); }
   // To the previous or next display line at the pointer's horizontal place, never left
   // between two tags. An empty wrapper stays empty.
   void MoveLineUp();
   void MoveLineDown();
+  // Lines, not characters: the names their callers use for MoveLineUp and MoveLineDown.
   void MoveCaretLeft() { MoveLineUp(); }
   void MoveCaretRight() { MoveLineDown(); }
 

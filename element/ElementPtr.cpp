@@ -4,10 +4,10 @@
 
 #include <initializer_list>
 
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "text/HtmlStr.h"
 
-using qvengine::SameObject;
+using engine_com::SameObject;
 
 namespace {
 
@@ -177,7 +177,7 @@ int CElementPtr::CanSetInnerHtml() const {
 
 int CElementPtr::ParentHasReadOnlyContent() const {
   if (!m_element) return 0;
-  CElementPtr parent(qvengine::ParentElementOf(m_element).p);
+  CElementPtr parent(engine_com::ParentElementOf(m_element).p);
   if (!parent.m_element) return 0;
   return EqualsAnyNoCase(parent.GetTagName(), {u"table", u"tbody", u"thead", u"tfoot", u"colgroup", u"col", u"tr",
                                                u"html", u"head", u"style", u"title", u"frameset"})

@@ -51,11 +51,14 @@ class CElementPtr {
   CString GetTagName() const;
   CString GetRawTagName() const;
   CString GetTagNameLower() const;
+  // The name the upper subsystems call; it answers the lower-case name, which they expect.
   CString GetTagNameUpper() const { return GetTagNameLower(); }
   CString GetScopeNameOrError() const;
+  // The name the upper subsystems call for the scope name (or the error text).
   CString GetNodeNameOrError() const { return GetScopeNameOrError(); }
   int HasForeignScope() const;
   int HasHtmlScope() const;
+  // Despite its name, true for the html scope: its callers rely on HasHtmlScope's answer.
   int HasForeignScope2() const { return HasHtmlScope(); }
   int IsTag(LPCWSTR name) const;
   static int NodeHasTag(IHTMLDOMNode* node, LPCWSTR name);
@@ -105,10 +108,12 @@ class CElementPtr {
   int IsVisualBodyElement() const;
   int IsHeadOrInHead() const;
   int IsAncestorOf(IHTMLElement* element) const;
+  // Inverted name kept for its callers: true when this element is an ancestor of the argument.
   int IsDescendantOf(IHTMLElement* element) const { return IsAncestorOf(element); }
   void GetAncestors(CElementPtrA& ancestors) const;
   void GetAncestorTagNames(CStrArray& names) const;
   void GetAncestorBelow(IHTMLElement* ancestor, CElementPtr& below) const;
+  // Not an index: the name its callers use for GetAncestorBelow, whose answer they read.
   void IndexInAncestors(IHTMLElement* ancestor, CElementPtr& below) const { GetAncestorBelow(ancestor, below); }
   int GetDepthBelow(IHTMLElement* element) const;
 
@@ -121,6 +126,7 @@ class CElementPtr {
   int IsFirstChild() const;
   int IsLastChild() const;
   void GetNeighbour(IHTMLElement** neighbour) const;
+  // One neighbour despite the plural: the name its callers use for GetNeighbour.
   void GetNeighbours(IHTMLElement** neighbour) const { GetNeighbour(neighbour); }
   int IsFirstOfTagInParent() const;
   int IsLastOfTagInParent() const;
@@ -141,6 +147,7 @@ class CElementPtr {
 
   // ---- Style rows of the analysis window ------------------------------------------------------
   static int FindStyleRowByValue(const style_array& rows, LPCWSTR value);
+  // Searches by value, not by name: the name its callers use for FindStyleRowByValue.
   static int FindNamedEntry(const style_array& rows, LPCWSTR value) { return FindStyleRowByValue(rows, value); }
 
   // ---- Attribute values ------------------------------------------------------------------------
@@ -158,6 +165,7 @@ class CElementPtr {
   void SetStyleText(LPCWSTR text) const;
   void CopyAttributesFrom(IUnknown* source) const;
   void GetEventAttributeNames(CStrArray& names) const;
+  // Answers nothing: the name its callers use to collect the event attribute names.
   void HasEventAttributes(CStrArray& names) const { GetEventAttributeNames(names); }
   void SetContentEditable(int editable) const;
   int CanHaveHtml() const;
@@ -200,6 +208,7 @@ class CElementPtr {
   void ClearId() const;
   int HasEmptyId() const;
   int IdHasPrefix() const;
+  // Inverted name kept for its callers: true when the id does have the prefix.
   int IdLacksPrefix() const { return IdHasPrefix(); }
   int GetIdNumber() const;
   void SetIdPrefix(LPCWSTR prefix);
@@ -215,6 +224,7 @@ class CElementPtr {
 
   // ---- Inline style, one property ---------------------------------------------------------------------------
   void GetInlineStyleValue(LPCWSTR name, CString& value) const;
+  // Two more names callers use for the inline value alone (unlike GetStyleValue, no cascade).
   void GetStyleValue0(LPCWSTR name, CString& value) const { GetInlineStyleValue(name, value); }
   void GetInlineStyleValue2(LPCWSTR name, CString& value) const { GetInlineStyleValue(name, value); }
   void SetStyleValue(LPCWSTR name, LPCWSTR value) const;

@@ -1,6 +1,6 @@
 #include "element/ElementPtrA.h"
 
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 
 INT_PTR CElementPtrA::Add(IHTMLElement* element) { return CArray<CElementPtr>::Add(CElementPtr(element)); }
 
@@ -15,7 +15,7 @@ void CElementPtrA::InsertAt(INT_PTR index, IHTMLElement* element) {
 
 void CElementPtrA::AddUnique(IHTMLElement* element) {
   for (const CElementPtr& entry : *this)
-    if (qvengine::SameObject(entry.m_element, element)) return;
+    if (engine_com::SameObject(entry.m_element, element)) return;
   Add(element);
 }
 
@@ -26,9 +26,9 @@ void CElementPtrA::AddDispatch(IUnknown* object) {
 
 void CElementPtrA::AddCollection(IHTMLElementCollection* collection) {
   if (!collection) return;
-  const LONG length = qvengine::CollectionLength(collection);
+  const LONG length = engine_com::CollectionLength(collection);
   for (LONG i = 0; i < length; ++i)
-    if (CComPtr<IHTMLElement> element = qvengine::CollectionElement(collection, i)) Add(element.p);
+    if (CComPtr<IHTMLElement> element = engine_com::CollectionElement(collection, i)) Add(element.p);
 }
 
 int CElementPtrA::Contains(IUnknown* object) const {

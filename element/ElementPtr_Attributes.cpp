@@ -2,11 +2,11 @@
 // collection, writes through setAttribute and removeAttribute, the start tag as text
 // and the expando view used to tell whether an element carries anything but style.
 #include "element/ElementPtr.h"
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 
-using qvengine::VariantToText;
+using engine_com::VariantToText;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/base/CharClass.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 
@@ -145,10 +145,10 @@ void CElementPtr::RenameClass(LPCWSTR oldName, LPCWSTR newName) const {
 void CElementPtr::RenameClassInTree(LPCWSTR oldName, LPCWSTR newName) const {
   if (!m_element) return;
   RenameClass(oldName, newName);
-  CComPtr<IHTMLElementCollection> all = qvengine::AllOf(m_element);
-  const LONG length = qvengine::CollectionLength(all);
+  CComPtr<IHTMLElementCollection> all = engine_com::AllOf(m_element);
+  const LONG length = engine_com::CollectionLength(all);
   for (LONG i = 0; i < length; ++i)
-    if (CComPtr<IHTMLElement> e = qvengine::CollectionElement(all, i)) CElementPtr(e.p).RenameClass(oldName, newName);
+    if (CComPtr<IHTMLElement> e = engine_com::CollectionElement(all, i)) CElementPtr(e.p).RenameClass(oldName, newName);
 }
 
 void CElementPtr::CopyClassNamesTo(IHTMLElement* other) const {
@@ -187,10 +187,10 @@ int CElementPtr::HasClassWord(LPCWSTR word) const {
 void CElementPtr::CollectElementsWithClass(LPCWSTR word, CElementPtrA& found) const {
   if (!m_element) return;
   if (HasClassWord(word)) found.CArray<CElementPtr>::Add(*this);
-  CComPtr<IHTMLElementCollection> all = qvengine::AllOf(m_element);
-  const LONG length = qvengine::CollectionLength(all);
+  CComPtr<IHTMLElementCollection> all = engine_com::AllOf(m_element);
+  const LONG length = engine_com::CollectionLength(all);
   for (LONG i = 0; i < length; ++i) {
-    CComPtr<IHTMLElement> e = qvengine::CollectionElement(all, i);
+    CComPtr<IHTMLElement> e = engine_com::CollectionElement(all, i);
     if (e && TextHasWord(word, ClassNameOf(e).GetString())) found.Add(e.p);
   }
 }
@@ -250,10 +250,10 @@ void CElementPtr::EnsureId() const {
 
 void CElementPtr::EnsureIdsInTree() const {
   if (!m_element || m_autoId == 0) return;
-  CComPtr<IHTMLElementCollection> all = qvengine::AllOf(m_element);
-  const LONG length = qvengine::CollectionLength(all);
+  CComPtr<IHTMLElementCollection> all = engine_com::AllOf(m_element);
+  const LONG length = engine_com::CollectionLength(all);
   for (LONG i = 0; i < length; ++i) {
-    CComPtr<IHTMLElement> e = qvengine::CollectionElement(all, i);
+    CComPtr<IHTMLElement> e = engine_com::CollectionElement(all, i);
     if (!e) continue;
     CElementPtr item(e.p);
     item.SetIdPrefix(m_idPrefix.GetString());

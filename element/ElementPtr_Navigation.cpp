@@ -6,15 +6,15 @@
 
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "element/Styles.h"
 #include "text/StrArray.h"
 
-using qvengine::ChildrenOf;
-using qvengine::CollectionElement;
-using qvengine::CollectionLength;
-using qvengine::ParentElementOf;
-using qvengine::SameObject;
+using engine_com::ChildrenOf;
+using engine_com::CollectionElement;
+using engine_com::CollectionLength;
+using engine_com::ParentElementOf;
+using engine_com::SameObject;
 
 namespace {
 
@@ -89,12 +89,12 @@ void CElementPtr::GetFirstChildNode(IHTMLDOMNode** node) const {
 
 int CElementPtr::HasTextChild() const {
   CComQIPtr<IHTMLDOMNode> self(m_element.p);
-  CComPtr<IHTMLDOMChildrenCollection> children = qvengine::ChildNodesOf(self);
+  CComPtr<IHTMLDOMChildrenCollection> children = engine_com::ChildNodesOf(self);
   if (!children) return 0;
   LONG length = 0;
   children->get_length(&length);
   for (LONG i = 0; i < length; ++i) {
-    CComPtr<IHTMLDOMNode> child = qvengine::ChildNodeAt(children, i);
+    CComPtr<IHTMLDOMNode> child = engine_com::ChildNodeAt(children, i);
     LONG type = 0;
     if (child && SUCCEEDED(child->get_nodeType(&type)) && type == NODE_TEXT) return 1;
   }
@@ -193,7 +193,7 @@ int CElementPtr::IsInsideTag(LPCWSTR name) const {
   if (!m_element) return 0;
   if (IsTag(name)) return 0;
   CComQIPtr<IHTMLDOMNode> node(m_element.p);
-  for (CComPtr<IHTMLDOMNode> p = qvengine::ParentNodeOf(node); p; p = qvengine::ParentNodeOf(p)) {
+  for (CComPtr<IHTMLDOMNode> p = engine_com::ParentNodeOf(node); p; p = engine_com::ParentNodeOf(p)) {
     CComQIPtr<IHTMLElement> element(p.p);
     if (element && CElementPtr(element.p).IsTag(name)) return 1;
   }

@@ -7,11 +7,11 @@
 
 #include "css/InlineStyleText.h"
 #include "element/ElementPtr.h"
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 
-using qvengine::VariantToText;
+using engine_com::VariantToText;
 
 namespace {
 
@@ -199,7 +199,7 @@ void CElementPtr::GetCurrentStyleValue(LPCWSTR name, CString& value) const {
 }
 
 void CElementPtr::GetInheritedStyleValue(LPCWSTR name, CString& value) const {
-  for (CComPtr<IHTMLElement> e = qvengine::ParentElementOf(m_element); e; e = qvengine::ParentElementOf(e)) {
+  for (CComPtr<IHTMLElement> e = engine_com::ParentElementOf(m_element); e; e = engine_com::ParentElementOf(e)) {
     CString found;
     CElementPtr(e.p).GetCurrentStyleValue(name, found);
     if (!found.IsEmpty()) {
@@ -245,16 +245,16 @@ void CElementPtr::GetRuntimeStyleValues(const CStrArray& names, CStrArray& value
 
 void CElementPtr::GetAllCollection(IHTMLElementCollection** collection) const {
   if (!collection) return;
-  *collection = qvengine::AllOf(m_element).Detach();
+  *collection = engine_com::AllOf(m_element).Detach();
 }
 
 void CElementPtr::RemoveClassNamesBelow(const CStrArray& names) const {
   CComPtr<IHTMLElementCollection> all;
   GetAllCollection(&all);
   if (!all) return;
-  const LONG length = qvengine::CollectionLength(all);
+  const LONG length = engine_com::CollectionLength(all);
   for (LONG i = 0; i < length; ++i)
-    if (CComPtr<IHTMLElement> e = qvengine::CollectionElement(all, i)) CElementPtr(e.p).RemoveClassNameList(names);
+    if (CComPtr<IHTMLElement> e = engine_com::CollectionElement(all, i)) CElementPtr(e.p).RemoveClassNameList(names);
 }
 
 // ---- Stepping ---------------------------------------------------------------------------------------
@@ -321,10 +321,10 @@ void CElementPtr::StepStyleValue(LPCWSTR name, int step) const {
 }
 
 void CElementPtr::StepStyleValueInTree(LPCWSTR name, int step) const {
-  CComPtr<IHTMLElementCollection> children = qvengine::ChildrenOf(m_element);
+  CComPtr<IHTMLElementCollection> children = engine_com::ChildrenOf(m_element);
   if (!children) return;
-  const LONG length = qvengine::CollectionLength(children);
+  const LONG length = engine_com::CollectionLength(children);
   for (LONG i = 0; i < length; ++i)
-    if (CComPtr<IHTMLElement> e = qvengine::CollectionElement(children, i)) CElementPtr(e.p).StepStyleValueInTree(name, step);
+    if (CComPtr<IHTMLElement> e = engine_com::CollectionElement(children, i)) CElementPtr(e.p).StepStyleValueInTree(name, step);
   StepStyleValue(name, step);
 }

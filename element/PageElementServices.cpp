@@ -4,7 +4,7 @@
 #include "element/PageElementServices.h"
 
 #include "element/ElementPtr.h"
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "text/PageElementServices.h"
 
 namespace {
@@ -19,7 +19,7 @@ IUnknown* GiveIdentity(IHTMLElement* element) {
 class CPageElementServices final : public IPageElementServices {
  public:
   IUnknown* GetParentElement(IUnknown* element) override {
-    return GiveIdentity(qvengine::ParentElementOf(CElementPtr(element).m_element));
+    return GiveIdentity(engine_com::ParentElementOf(CElementPtr(element).m_element));
   }
 
   IUnknown* GetRootElement(IUnknown* element) override {
@@ -28,13 +28,13 @@ class CPageElementServices final : public IPageElementServices {
     // The top of the element's own chain of parents is its document's root only while
     // the element is in the page.
     CComPtr<IHTMLElement> top = e.m_element;
-    while (CComPtr<IHTMLElement> parent = qvengine::ParentElementOf(top)) top = parent;
+    while (CComPtr<IHTMLElement> parent = engine_com::ParentElementOf(top)) top = parent;
     CComPtr<IDispatch> dispatch;
     e->get_document(&dispatch);
     CComQIPtr<IHTMLDocument2> document(dispatch.p);
     CComPtr<IHTMLElement> root;
     if (document) document->get_documentElement(&root);
-    if (!root || !qvengine::SameObject(root, top)) return nullptr;
+    if (!root || !engine_com::SameObject(root, top)) return nullptr;
     return GiveIdentity(root);
   }
 

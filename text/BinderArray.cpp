@@ -76,10 +76,10 @@ int CBinderArray::GetContextAt(int key, LPCWSTR text, const int* index, CString&
   SetText(key, text);
   const int i = FindKey(key);
   CTagAnal::CFinder* found = nullptr;
-  int code = 0;
+  int code = CTagAnal::kContextNone;
   if (i >= 0 && index && GetAt(i)->analyser)
     code = GetAt(i)->analyser->GetContextAt(found, *index, outText, name, value);
-  if (code != 0 && found) {
+  if (code != CTagAnal::kContextNone && found) {
     if (node) *node = found;
     tagName = found->name;
     return code;
@@ -100,52 +100,53 @@ void CBinderArray::BuildContextTipText(int code, CString& text, CString& tip, LP
                                        LPCWSTR value, LPCWSTR element) {
   CString note;
   switch (code) {
-    case 101:
+    case CTagAnal::kContextTagName:
       tip = TagTip(text, u"（タグ名） : ");
       return;
-    case 104:
+    case CTagAnal::kContextEndTag:
       tip = TagTip(text, u"（閉じタグ） : ");
       return;
-    case 102:
-      GetAttrDescription(text.GetString(), note, 0);
+    case CTagAnal::kContextAttrName:
+      GetAttrDescription(text.GetString(), note, attr_info::kHtmlAttribute);
       tip = text + u"（属性名） : " + note;
       return;
-    case 103:
+    case CTagAnal::kContextAttrValue:
       // The vocabulary holds values without quotes; a quoted value is the usual case.
-      GetAttrValueNote(WithoutQuotes(text).GetString(), note, name, element, 0);
+      GetAttrValueNote(WithoutQuotes(text).GetString(), note, name, element,
+                       attr_info::kHtmlAttribute);
       tip = text + u"（属性値） : " + note;
       return;
-    case 111:
-      GetAttrDescription(text.GetString(), note, 1);
+    case kCssPropertyName:
+      GetAttrDescription(text.GetString(), note, attr_info::kCssProperty);
       tip = text + u"（スタイル属性名）：" + note;
       return;
-    case 112:
-      GetAttrValueNote(text.GetString(), note, name, element, 1);
+    case kCssValue:
+      GetAttrValueNote(text.GetString(), note, name, element, attr_info::kCssProperty);
       tip = text + u"（スタイル属性値） : " + note;
       return;
-    case 113: tip = text + u"（クラス選択子）"; return;
-    case 114: tip = text + u"（ID選択子）"; return;
-    case 115: tip = text + u"（タグ選択子）"; return;
-    case 116: tip = text + u"（擬似クラス）"; return;
-    case 117: tip = text + u"（属性条件選択子）"; return;
-    case 118:
+    case kCssClassSelector: tip = text + u"（クラス選択子）"; return;
+    case kCssIdSelector: tip = text + u"（ID選択子）"; return;
+    case kCssTypeSelector: tip = text + u"（タグ選択子）"; return;
+    case kCssPseudoClass: tip = text + u"（擬似クラス）"; return;
+    case kCssAttributeSelector: tip = text + u"（属性条件選択子）"; return;
+    case kCssCombinator:
       ExplainCombinator(note, text.GetString());
       tip = text + note;
       return;
-    case 119: tip = u"スタイル・コメント"; return;
-    case 120: tip = u"特殊ルール"; return;
-    case 121: tip = u"URL"; return;
-    case 122: tip = u"@pageルール"; return;
-    case 124: tip = u"@charset 文字セット指定"; return;
-    case 125: tip = u"@mediaルール"; return;
-    case 128: tip = u"色指定子"; return;
-    case 129: tip = u"ユニコード文字指定(１０進)"; return;
-    case 130: tip = u"ユニコード文字指定(１６進)"; return;
-    case 131: tip = u"ユニコード文字"; return;
-    case 133: tip = u"名前空間前置詞"; return;
-    case 134: tip = u"擬似要素"; return;
-    case 135: tip = u"アニメーション名"; return;
-    case 136: tip = u"キーフレームのキー"; return;
+    case kCssComment: tip = u"スタイル・コメント"; return;
+    case kCssAtMark: tip = u"特殊ルール"; return;
+    case kCssUrl: tip = u"URL"; return;
+    case kCssPageSelector: tip = u"@pageルール"; return;
+    case kCssCharset: tip = u"@charset 文字セット指定"; return;
+    case kCssMediaQuery: tip = u"@mediaルール"; return;
+    case kCssColourFunction: tip = u"色指定子"; return;
+    case kCssDecimalReference: tip = u"ユニコード文字指定(１０進)"; return;
+    case kCssHexReference: tip = u"ユニコード文字指定(１６進)"; return;
+    case kCssNamedReference: tip = u"ユニコード文字"; return;
+    case kCssNamespacePrefix: tip = u"名前空間前置詞"; return;
+    case kCssPseudoElement: tip = u"擬似要素"; return;
+    case kCssAnimationName: tip = u"アニメーション名"; return;
+    case kCssKeyframeSelector: tip = u"キーフレームのキー"; return;
     default: tip.Empty(); return;
   }
 }
@@ -156,18 +157,18 @@ int CBinderArray::GetTagInfo(LPCWSTR name, CString& description, int& rule, int&
 
 CString CBinderArray::GetEndTagRuleLabel(int rule) {
   switch (rule) {
-    case 1:
-    case 4: return u"[閉タグ必須]";
-    case 2: return u"[閉タグなし]";
-    case 3: return u"[閉タグ省略可]";
+    case CTagAnal::tag_info::kEndTagRequired:
+    case CTagAnal::tag_info::kEndTagAroundOptional: return u"[閉タグ必須]";
+    case CTagAnal::tag_info::kNoEndTag: return u"[閉タグなし]";
+    case CTagAnal::tag_info::kEndTagOptional: return u"[閉タグ省略可]";
     default: return CString();
   }
 }
 
 CString CBinderArray::GetDisplayLabel(int display) {
   switch (display) {
-    case 1: return u"[ブロック]";
-    case 2: return u"[インライン]";
+    case CTagAnal::tag_info::kBlock: return u"[ブロック]";
+    case CTagAnal::tag_info::kInline: return u"[インライン]";
     default: return CString();
   }
 }

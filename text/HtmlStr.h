@@ -81,6 +81,7 @@ class CHtmlStr : public CObject {
 
       void CopyFrom(const dic& other);
       int Lookup(int index, dic_element* entry = nullptr) const;
+      // Only what is recorded so far (kNone beyond it), unlike GetKindAt, which extends it.
       int KindAt(int index) const { return Lookup(index); }
       int LastEnd() const;
       // Full mode: comments, comment elements, scripts, quotes, style blocks, other text.

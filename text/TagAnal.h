@@ -7,11 +7,12 @@
 // The construct classes (CTagAnal::CF_...) are declared in text/TagAnalConstructs.h.
 // Also here: the built-in vocabulary of HTML, the tag dictionary (CTagAnal::tagsinfo) and
 // the dictionary of HTML attributes and CSS properties (attrsinfo), both filled once from
-// tables compiled into the program.
+// tables compiled into the program (text/TagAnal_TagTable.cpp, text/TagAnal_AttrTable.cpp).
 #include <memory>
 
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
+#include "text/CssClassCode.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 #include "text/TagColourSinks.h"
@@ -28,6 +29,47 @@ class CTagAnal {
   class CFinder;
   class CAttrs;
 
+  // ---- Codes --------------------------------------------------------------------------------
+  // The construct a finder node stands for (CFinder::type); 11 is not used.
+  enum NodeType {
+    kRootNode = 0,  // the root, or a node after a reset
+    kStyleNode = 1,
+    kScriptNode = 2,
+    kHtmlNode = 3,
+    kBodyNode = 4,
+    kHeadNode = 5,
+    kCommentElementNode = 6,      // <comment> ... </comment>
+    kCommentNode = 7,             // <!-- ... -->
+    kConditionalCommentNode = 8,  // <!--[ ... ]-->
+    kQuestionNode = 9,            // <? ... >: a processing instruction or the XML declaration
+    kDeclarationNode = 10,        // any other <! ... >, the DOCTYPE
+    kElementNode = 12,            // an element with an end tag, written or implied
+    kEmptyElementNode = 13,       // an element without an end tag, except br
+    kXmlNode = 14,
+    kUnknownElementNode = 15,  // a name the tag dictionary does not hold
+    kCdataNode = 16,           // <![ ... ]]>
+    kStrayEndTagNode = 17,     // an end tag where no element is open
+    kBrNode = 18,
+  };
+
+  // What lies at an index (CFinder::NodeContextAt and the attribute lookups). Inside a style
+  // element or a style attribute, and on a colour or a character reference in another
+  // attribute's value, the answer is a CSS class code (text/CssClassCode.h) instead.
+  enum ContextCode {
+    kContextNone = 0,
+    kContextBeforeAttrs = 1,  // CAttrs::ContextAt: at or before the tag name's last character
+    kContextTagName = 101,
+    kContextAttrName = 102,
+    kContextAttrValue = 103,
+    kContextEndTag = 104,
+  };
+
+  // The modes handed down through a parse's mode pointer; a null pointer parses everything.
+  enum ParseMode {
+    kParseHeadOnly = 1,      // an html element stops once it has its head child
+    kParseUpToBodyTag = 2,   // a body element leaves its content unparsed
+  };
+
   // ---- Ranges -------------------------------------------------------------------------------
   // First and last index (inclusive) and a kind; first -1 means absent.
   class CRange {
@@ -38,7 +80,7 @@ class CTagAnal {
 
     int first = -1;
     int last = -1;
-    int kind = -1;
+    int kind = -1;  // a part's CSS class code; -1 for the ranges of a node and of a record
   };
 
   class CRangeA : public CArray<CRange> {
@@ -77,7 +119,7 @@ class CTagAnal {
     CRange value;
     // Shared, so that copies of a record (CFinder::CollectAttrs) keep the parser alive.
     std::shared_ptr<ITagCssParser> css;
-    CRangeA parts;  // colours (128, 132) and character references (129-131) in the value
+    CRangeA parts;  // colours and character references in the value, kinds kCss...
 
    private:
     void RewriteUrls(CString& text, bool relative) const;
@@ -221,7 +263,7 @@ class CTagAnal {
     CFinder* FindHeadStyle();
     void CollectChildrenNamed(LPCWSTR name, fpRefAr& out) const;
     bool IsBeforeHtml();
-    bool IsDtd() const { return type == 10; }
+    bool IsDtd() const { return type == kDeclarationNode; }
     bool HasRealEndTag() const;
     int GetIdNumber() const;
     CFinder* GetAnalyserRoot() const;
@@ -268,7 +310,7 @@ class CTagAnal {
     fp_array children;
     CTagAnal* anal = nullptr;
     CString name;
-    int type = 0;
+    int type = kRootNode;  // NodeType
     CRange textRange;  // text-offset range: first inclusive, last exclusive
     // Nesting level: 0 for the root. Elements are not nested deeper than kMaxDepth; a
     // deeper start tag ends at itself and leaves its content to its parent, so that no walk
@@ -359,6 +401,7 @@ class CTagAnal {
   void AnalyzeUpToHeadEnd(LPCWSTR text);
   void AnalyzeUpToBodyTag(LPCWSTR text);
   void UpdateText(LPCWSTR text);
+  // The name its callers use for UpdateText: an incremental re-parse, not a fresh analysis.
   void SetText(LPCWSTR text) { UpdateText(text); }
   void ParseFrom(LPCWSTR text, int index);
   int TakeTextFrom(const CTagAnal& other);
@@ -379,6 +422,7 @@ class CTagAnal {
   int IsInHeadAt(int index);
   int IsInCssRuleAt(int index);
   int IsInCssSelectorAt(int index);
+  // Passes on the CSS parser's test for description code 7, which nothing answers: always 0.
   int IsStyleContext7At(int index);
   int IsInCssQuoteAt(int index);
   int IsInCssUrlAt(int index);
@@ -428,6 +472,14 @@ class CTagAnal {
   // One row of the tag dictionary.
   class tag_info {
    public:
+    enum EndTagRule {
+      kEndTagRequired = 1,
+      kNoEndTag = 2,
+      kEndTagOptional = 3,
+      kEndTagAroundOptional = 4,  // required; holds children whose end tags may be left out
+    };
+    enum Display { kBlock = 1, kInline = 2 };
+
     tag_info() = default;
     tag_info(const tag_info& other) { CopyFrom(other); }
     tag_info& operator=(const tag_info& other) {
@@ -440,8 +492,8 @@ class CTagAnal {
     int Parse(LPCWSTR row);
 
     CString name;
-    int rule = -1;     // end tag: 1 required, 2 none, 3 may be omitted, 4 required with such children
-    int display = -1;  // 1 block, 2 inline
+    int rule = -1;     // EndTagRule
+    int display = -1;  // Display
     int flag = -1;
     CString desc;
   };
@@ -469,9 +521,11 @@ class CTagAnal {
   static const char16_t* const builtin_tag_rows[];
 };
 
-// One row of the attribute dictionary: an HTML attribute (kind 0) or a CSS property (kind 1).
+// One row of the attribute dictionary: an HTML attribute or a CSS property.
 class attr_info {
  public:
+  enum Kind { kHtmlAttribute = 0, kCssProperty = 1 };
+
   // One value group: the elements it applies to and their candidate values. A value entry
   // may carry a note: the value, "⇒【", the note and "】".
   class pval {
@@ -524,7 +578,7 @@ class attr_info {
   int FindGroupFor(LPCWSTR element) const;
 
   CString name;
-  int kind = 0;
+  int kind = kHtmlAttribute;
   CString desc;
   pval_array groups;
 };

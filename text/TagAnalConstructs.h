@@ -20,7 +20,7 @@ class CTagAnal::CF_style : public CTagAnal::CFinder {
   void GetCssPrecedingTokenAt(CString& out, int index);
   int IsInCssRule(int index);
   int IsInCssSelectorText(int index);
-  int IsCssCodeSevenAt(int index);
+  int IsCssCodeSevenAt(int index);  // always 0, as CMildCss::IsCodeSevenAt
   int IsInCssComment(int index);
   int IsInCssQuote(int index);
   int IsInCssUrl(int index);

@@ -69,16 +69,16 @@ int CAttr::HasEquals(const CString& text) const {
 }
 
 int CAttr::ContextAt(int index, const CString& text) const {
-  if (name.Holds(index)) return 102;
+  if (name.Holds(index)) return kContextAttrName;
   if (value.Holds(index)) {
     if (IsStyle(text)) {
       CString token;
       return DescribeCssAt(index, token);
     }
     const int kind = parts.GetKindAt(index);
-    return kind >= 0 ? kind : 103;
+    return kind >= 0 ? kind : kContextAttrValue;
   }
-  return 0;
+  return kContextNone;
 }
 
 int CAttr::CreateCss(const CString& text, CTagAnal& owner) {
@@ -185,20 +185,20 @@ int CAttrs::FindAttrAt(int index, int& code) const {
       return static_cast<int>(i);
     }
   }
-  code = 0;
+  code = kContextNone;
   return -1;
 }
 
 int CAttrs::ContextAt(int index, int& recordIndex) {
   if (IsCommentLike()) {
     recordIndex = -1;
-    return 0;
+    return kContextNone;
   }
   if (index <= owner->stag.first + owner->name.GetLength()) {
     recordIndex = -1;
-    return 1;
+    return kContextBeforeAttrs;
   }
-  int code = 0;
+  int code = kContextNone;
   const int found = FindAttrAt(index, code);
   if (found >= 0) {
     recordIndex = found;
@@ -222,7 +222,7 @@ int CAttrs::ParseUntil(int index) {
   for (;;) {
     int p;
     if (IsEmpty()) {
-      if (index <= s + L) return 101;
+      if (index <= s + L) return kContextTagName;
       p = s + L;
     } else {
       p = (*this)[GetSize() - 1].value.last;
@@ -252,8 +252,13 @@ int CAttrs::ParseAll() { return ParseUntil(owner->stag.last); }
 int CAttrs::GetAttrStart() const { return owner->stag.first + owner->name.GetLength() + 1; }
 
 int CAttrs::IsCommentLike() const {
-  const int t = owner->type;
-  return t == 6 || t == 7 || t == 8 || t == 16 ? 1 : 0;
+  switch (owner->type) {
+    case kCommentElementNode:
+    case kCommentNode:
+    case kConditionalCommentNode:
+    case kCdataNode: return 1;
+    default: return 0;
+  }
 }
 
 int CAttrs::IndexOfName(LPCWSTR name) const {
@@ -357,7 +362,7 @@ void CAttrs::FindValueParts(const CHtmlStr& tag, int base, int vf, int vl, CRang
     const int e = (close == std::u16string::npos || static_cast<int>(close) > vl)
                       ? vl
                       : static_cast<int>(close);
-    add(h, e, 128);
+    add(h, e, kCssColourFunction);
   }
   for (int i = vf; i <= vl;) {
     const WCHAR c = t[static_cast<std::size_t>(i)];
@@ -366,15 +371,15 @@ void CAttrs::FindValueParts(const CHtmlStr& tag, int base, int vf, int vl, CRang
       const WCHAR x = i + 2 < len ? t[static_cast<std::size_t>(i + 2)] : 0;
       const int m = (x == u'x' || x == u'X') ? 3 : 2;
       const int e = std::min(TokenEnd(t, i, m, 7), vl);
-      add(i, e, m == 2 ? 129 : 130);
+      add(i, e, m == 2 ? kCssDecimalReference : kCssHexReference);
       i = std::max(e + 1, i + 1);
     } else if (c == u'&') {
       const int e = std::min(TokenEnd(t, i, 1, vl - i), vl);
-      add(i, e, 131);
+      add(i, e, kCssNamedReference);
       i = std::max(e + 1, i + 1);
     } else if (c == u'#') {
       const int e = std::min(TokenEnd(t, i, 1, 6), vl);
-      add(i, e, 132);
+      add(i, e, kCssHashColour);
       i = std::max(e + 1, i + 1);
     } else {
       ++i;
@@ -385,7 +390,7 @@ void CAttrs::FindValueParts(const CHtmlStr& tag, int base, int vf, int vl, CRang
 // ---- Tree walks ---------------------------------------------------------------------------------
 
 void CFinder::ParseAttributes(int* mode) {
-  if (!mode || *mode != 2) {
+  if (!mode || *mode != kParseUpToBodyTag) {
     if (name == u"!") return;
     attrs.ParseAll();
     for (const CFinderPtr& c : children) c->ParseAttributes(mode);

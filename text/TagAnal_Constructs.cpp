@@ -1,8 +1,8 @@
 // The rules of the construct classes: how each kind of construct finds its extent.
 #include <algorithm>
 
-#include "text/TagAnal_Rest.h"
 #include "text/TagAnalConstructs.h"
+#include "text/TagRest.h"
 
 using CFinder = CTagAnal::CFinder;
 
@@ -31,30 +31,30 @@ int FindChar(const CFinder& f, char16_t c, int from) {
 
 // ---- Constructors -------------------------------------------------------------------------------
 
-CTagAnal::CF_style::CF_style(CFinder* p) : CFinder(p) { Named(this, 1, u"style"); }
+CTagAnal::CF_style::CF_style(CFinder* p) : CFinder(p) { Named(this, kStyleNode, u"style"); }
 CTagAnal::CF_style::~CF_style() = default;
-CTagAnal::CF_script::CF_script(CFinder* p) : CFinder(p) { Named(this, 2, u"script"); }
-CTagAnal::CF_html::CF_html(CFinder* p) : CFinder(p) { Named(this, 3, u"html"); }
-CTagAnal::CF_body::CF_body(CFinder* p) : CFinder(p) { Named(this, 4, u"body"); }
-CTagAnal::CF_head::CF_head(CFinder* p) : CFinder(p) { Named(this, 5, u"head"); }
+CTagAnal::CF_script::CF_script(CFinder* p) : CFinder(p) { Named(this, kScriptNode, u"script"); }
+CTagAnal::CF_html::CF_html(CFinder* p) : CFinder(p) { Named(this, kHtmlNode, u"html"); }
+CTagAnal::CF_body::CF_body(CFinder* p) : CFinder(p) { Named(this, kBodyNode, u"body"); }
+CTagAnal::CF_head::CF_head(CFinder* p) : CFinder(p) { Named(this, kHeadNode, u"head"); }
 CTagAnal::CF_htmlcomment::CF_htmlcomment(CFinder* p) : CFinder(p) {
-  Named(this, 6, u"comment");
+  Named(this, kCommentElementNode, u"comment");
 }
-CTagAnal::CF_comment::CF_comment(CFinder* p) : CFinder(p) { Named(this, 7, u"!"); }
-CTagAnal::CF_PI::CF_PI(CFinder* p) : CFinder(p) { Named(this, 8, u"PI"); }
-CTagAnal::CF_question::CF_question(CFinder* p) : CFinder(p) { Named(this, 9, u"?"); }
-CTagAnal::CF_DTD::CF_DTD(CFinder* p) : CFinder(p) { Named(this, 10, u"DTD"); }
-CTagAnal::CF_type1::CF_type1(CFinder* p) : CFinder(p) { type = 12; }
-CTagAnal::CF_type2::CF_type2(CFinder* p) : CFinder(p) { type = 13; }
-CTagAnal::CF_br::CF_br(CFinder* p) : CF_type2(p) { type = 18; }
+CTagAnal::CF_comment::CF_comment(CFinder* p) : CFinder(p) { Named(this, kCommentNode, u"!"); }
+CTagAnal::CF_PI::CF_PI(CFinder* p) : CFinder(p) { Named(this, kConditionalCommentNode, u"PI"); }
+CTagAnal::CF_question::CF_question(CFinder* p) : CFinder(p) { Named(this, kQuestionNode, u"?"); }
+CTagAnal::CF_DTD::CF_DTD(CFinder* p) : CFinder(p) { Named(this, kDeclarationNode, u"DTD"); }
+CTagAnal::CF_type1::CF_type1(CFinder* p) : CFinder(p) { type = kElementNode; }
+CTagAnal::CF_type2::CF_type2(CFinder* p) : CFinder(p) { type = kEmptyElementNode; }
+CTagAnal::CF_br::CF_br(CFinder* p) : CF_type2(p) { type = kBrNode; }
 CTagAnal::CF_type3::CF_type3(CFinder* p, LPCWSTR fixedName) : CF_type1(p) { name = fixedName; }
 CTagAnal::CF_dd::CF_dd(CFinder* p) : CF_type3(p, u"dd") { closers.AddStr(u"dt"); }
 CTagAnal::CF_dt::CF_dt(CFinder* p) : CF_type3(p, u"dt") { closers.AddStr(u"dd"); }
 CTagAnal::CF_type4::CF_type4(CFinder* p, LPCWSTR fixedName) : CF_type1(p) { name = fixedName; }
-CTagAnal::CF_xml::CF_xml(CFinder* p) : CFinder(p) { Named(this, 14, u"xml"); }
-CTagAnal::CF_others::CF_others(CFinder* p) : CFinder(p) { type = 15; }
-CTagAnal::CF_cdata::CF_cdata(CFinder* p) : CFinder(p) { type = 16; }
-CTagAnal::CF_closeTagOnly::CF_closeTagOnly(CFinder* p) : CFinder(p) { type = 17; }
+CTagAnal::CF_xml::CF_xml(CFinder* p) : CFinder(p) { Named(this, kXmlNode, u"xml"); }
+CTagAnal::CF_others::CF_others(CFinder* p) : CFinder(p) { type = kUnknownElementNode; }
+CTagAnal::CF_cdata::CF_cdata(CFinder* p) : CFinder(p) { type = kCdataNode; }
+CTagAnal::CF_closeTagOnly::CF_closeTagOnly(CFinder* p) : CFinder(p) { type = kStrayEndTagNode; }
 
 // ---- Comments, declarations, processing instructions --------------------------------------------
 

@@ -13,7 +13,7 @@ void LoadDictionary() { CTagAnal::GetTagsInfo().Load(); }
 
 CTagAnal::CF_style* StyleOf(CFinder* node) {
   for (CFinder* n = node; n; n = n->parent)
-    if (n->type == 1) return static_cast<CTagAnal::CF_style*>(n);
+    if (n->type == CTagAnal::kStyleNode) return static_cast<CTagAnal::CF_style*>(n);
   return nullptr;
 }
 
@@ -65,7 +65,7 @@ void CTagAnal::AnalyzeUpToHeadEnd(LPCWSTR newText) {
 void CTagAnal::AnalyzeUpToBodyTag(LPCWSTR newText) {
   SetTextIfChanged(newText);
   root.ParseUpToBodyTag(0);
-  int mode = 2;
+  int mode = kParseUpToBodyTag;
   root.ParseAttributes(&mode);
 }
 
@@ -152,21 +152,21 @@ int CTagAnal::IsInUrlAt(int index) {
 
 int CTagAnal::IsInCommentAt(int index) {
   CFinder* n = root.FindInnermostAt(index);
-  return n && (n->type == 6 || n->type == 7) ? 1 : 0;
+  return n && (n->type == kCommentElementNode || n->type == kCommentNode) ? 1 : 0;
 }
 
 int CTagAnal::IsInScriptAt(int index) {
   CFinder* n = root.FindInnermostAt(index);
-  return n && n->type == 2 ? 1 : 0;
+  return n && n->type == kScriptNode ? 1 : 0;
 }
 
 int CTagAnal::IsInXmlAt(int index) {
   CFinder* n = root.FindInnermostAt(index);
-  return n && n->type == 14 ? 1 : 0;
+  return n && n->type == kXmlNode ? 1 : 0;
 }
 
-int CTagAnal::IsInBodyAt(int index) { return root.HasTypeAt(4, index) ? 1 : 0; }
-int CTagAnal::IsInHeadAt(int index) { return root.HasTypeAt(5, index) ? 1 : 0; }
+int CTagAnal::IsInBodyAt(int index) { return root.HasTypeAt(kBodyNode, index) ? 1 : 0; }
+int CTagAnal::IsInHeadAt(int index) { return root.HasTypeAt(kHeadNode, index) ? 1 : 0; }
 
 int CTagAnal::IsInCssRuleAt(int index) {
   CF_style* s = StyleOf(root.FindInnermostAt(index));

@@ -3,8 +3,8 @@
 // re-parse after an edit.
 #include <algorithm>
 
-#include "text/TagAnal_Rest.h"
 #include "text/TagAnalConstructs.h"
+#include "text/TagRest.h"
 
 using CFinder = CTagAnal::CFinder;
 
@@ -53,7 +53,7 @@ void CFinder::Reset() {
   attrs.RemoveAll();
   children.RemoveAll();
   name.Empty();
-  type = 0;
+  type = kRootNode;
   horizon = -1;
   Html().ClearAnalysis();
 }
@@ -237,14 +237,14 @@ CFinder* CFinder::CreateChildAt(int a, int& stopped, int* mode) {
   CFinder* child = MakeNamed(kConstructs, n, this);
   if (!child) {
     const int rule = GetEndTagRule(n.GetString());
-    if (rule == 2) {
+    if (rule == tag_info::kNoEndTag) {
       child = n.CompareNoCase(u"br") == 0 ? static_cast<CFinder*>(new CF_br(this))
                                           : new CF_type2(this);
-    } else if (rule == 1) {
+    } else if (rule == tag_info::kEndTagRequired) {
       child = new CF_type1(this);
-    } else if (rule == 4) {
+    } else if (rule == tag_info::kEndTagAroundOptional) {
       return CreateType4Child(n, a, stopped, mode);
-    } else if (rule == 3) {
+    } else if (rule == tag_info::kEndTagOptional) {
       return CreateType3Child(n, a, stopped, mode);
     } else if (!n.IsEmpty()) {
       child = new CF_others(this);
@@ -341,12 +341,12 @@ int CFinder::Parse(int a, int* mode) {
 }
 
 int CFinder::ParseUpToHeadEnd(int a) {
-  ScanWithMode(*this, a, 1);
+  ScanWithMode(*this, a, CTagAnal::kParseHeadOnly);
   return 0;
 }
 
 int CFinder::ParseUpToBodyTag(int a) {
-  ScanWithMode(*this, a, 2);
+  ScanWithMode(*this, a, CTagAnal::kParseUpToBodyTag);
   return 0;
 }
 
@@ -364,7 +364,7 @@ int CFinder::ParseElement(int a, int* mode) {
   const int len = Length();
   int e = 0;
   if (!FindStartTag(a, e)) return 0;
-  if (mode && *mode == 2 && name.CompareNoCase(u"body") == 0) {
+  if (mode && *mode == kParseUpToBodyTag && name.CompareNoCase(u"body") == 0) {
     etag.first = etag.last = e;
     elem.last = len - 1;
     return 0;
@@ -401,8 +401,8 @@ int CFinder::ChildLoop(int pos, int* mode, bool modeRules) {
       const int r = AppendChildAt(g, mode, pos);
       if (r < 0) return -1;
       const CFinder* child = r > 0 ? LastChild() : nullptr;
-      if (child && modeRules && mode && *mode == 1 && child->name.CompareNoCase(u"head") == 0 &&
-          name.CompareNoCase(u"html") == 0) {
+      if (child && modeRules && mode && *mode == kParseHeadOnly &&
+          child->name.CompareNoCase(u"head") == 0 && name.CompareNoCase(u"html") == 0) {
         elem.last = len - 1;
         etag.first = etag.last = child->elem.last;
         horizon = len - 1;

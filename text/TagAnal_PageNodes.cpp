@@ -72,7 +72,7 @@ void CFinder::CreateNode(IHTMLDocument2* document, IHTMLDOMNode** out) {
   IHTMLDOMNode* n = nullptr;
   CreateElement(document, &n);
   // A comment's text is its own; only elements take their content as children.
-  const bool commentLike = type == 7 || type == 8;
+  const bool commentLike = type == kCommentNode || type == kConditionalCommentNode;
   IHTMLDOMNode* part = nullptr;
   if (commentLike) {
     // nothing more

@@ -3,15 +3,16 @@
 #include <cstdlib>
 
 #include "text/StrAr.h"
-#include "text/TagAnal_Rest.h"
 #include "text/TagAnalConstructs.h"
+#include "text/TagRest.h"
 
 using CFinder = CTagAnal::CFinder;
 
 namespace {
 
 CTagAnal::CF_style* AsStyle(CFinder* node) {
-  return node && node->type == 1 ? static_cast<CTagAnal::CF_style*>(node) : nullptr;
+  if (!node || node->type != CTagAnal::kStyleNode) return nullptr;
+  return static_cast<CTagAnal::CF_style*>(node);
 }
 
 }  // namespace
@@ -20,7 +21,7 @@ CTagAnal::CF_style* AsStyle(CFinder* node) {
 
 CFinder* CFinder::FindDeepestAt(int index) {
   if (!elem.Holds(index)) return nullptr;
-  if (type == 1 || stag.Holds(index) || etag.Holds(index)) return this;
+  if (type == kStyleNode || stag.Holds(index) || etag.Holds(index)) return this;
   for (const CFinderPtr& c : children)
     if (CFinder* found = c->FindDeepestAt(index)) return found;
   return nullptr;
@@ -44,7 +45,7 @@ bool CFinder::IsInEndTag(int index) const {
 
 int CFinder::GetContextAt(CFinder*& node, int index, CString& t1, CString& t2, CString& t3) {
   CFinder* n = FindDeepestAt(index);
-  if (!n) return 0;
+  if (!n) return kContextNone;
   node = n;
   return n->NodeContextAt(index, t1, t2, t3);
 }
@@ -52,14 +53,14 @@ int CFinder::GetContextAt(CFinder*& node, int index, CString& t1, CString& t2, C
 int CFinder::NodeContextAt(int x, CString& t1, CString& t2, CString& t3) {
   int i = -1;
   const int b = attrs.ContextAt(x, i);
-  if (b == 102 || b == 103) {
+  if (b == kContextAttrName || b == kContextAttrValue) {
     if (i < 0) {
       t1.Empty();
       t2.Empty();
       t3.Empty();
-      return 0;
+      return kContextNone;
     }
-    if (b == 102) {
+    if (b == kContextAttrName) {
       t1 = attrs.GetNameAt(i);
       t2 = t1;
       t3 = attrs.GetRawValueAt(i);
@@ -74,18 +75,18 @@ int CFinder::NodeContextAt(int x, CString& t1, CString& t2, CString& t3) {
     t1 = name;
     t2.Empty();
     t3.Empty();
-    return 101;
+    return kContextTagName;
   }
   if (IsInEndTag(x)) {
     t1 = name;
     t2.Empty();
     t3.Empty();
-    return 104;
+    return kContextEndTag;
   }
   if (CTagAnal::CF_style* style = AsStyle(this)) {
     const int d = style->DescribeCssAt(x, t1);
-    if (d == 111) t2 = t1;
-    if (d == 112) {
+    if (d == kCssPropertyName) t2 = t1;
+    if (d == kCssValue) {
       style->GetCssPrecedingTokenAt(t2, x);
       t3 = t1;
     }
@@ -94,15 +95,15 @@ int CFinder::NodeContextAt(int x, CString& t1, CString& t2, CString& t3) {
   if (i >= 0 && attrs.IsStyleAt(i)) {
     const CAttr& a = attrs[i];
     a.DescribeCssAt(x, t1);
-    if (b == 111) t2 = t1;
-    if (b == 112) {
+    if (b == kCssPropertyName) t2 = t1;
+    if (b == kCssValue) {
       a.GetCssPrecedingTokenAt(t2, x);
       t3 = t1;
     }
     return b;
   }
   if (i >= 0) {
-    if (b == 128 || b == 132) {
+    if (b == kCssColourFunction || b == kCssHashColour) {
       t1 = attrs.GetRawValueAt(i);
       t3 = t1;
       t2 = attrs.GetNameAt(i);
@@ -115,7 +116,7 @@ int CFinder::NodeContextAt(int x, CString& t1, CString& t2, CString& t3) {
   t1.Empty();
   t2.Empty();
   t3.Empty();
-  return 0;
+  return kContextNone;
 }
 
 const CTagAnal::CAttr* CFinder::GetAttrAt(int index) const {
@@ -140,7 +141,7 @@ void CFinder::GetCssPrecedingTokenAt(CString& out, int index) {
 
 bool CFinder::IsInsideStyle() const {
   for (const CFinder* n = this; n; n = n->parent)
-    if (n->type == 1) return true;
+    if (n->type == kStyleNode) return true;
   return false;
 }
 

@@ -3,8 +3,8 @@
 // first changed character.
 #include <algorithm>
 
-#include "text/TagAnal_Rest.h"
 #include "text/TagAnalConstructs.h"
+#include "text/TagRest.h"
 
 using CF_style = CTagAnal::CF_style;
 

@@ -234,7 +234,7 @@ void attr_info::CopyFrom(const attr_info& other) {
 
 void attr_info::SetKindAndName(LPCWSTR text) {
   const CString t(OrEmpty(text));
-  kind = !t.IsEmpty() && t[0] == u'1' ? 0 : 1;
+  kind = !t.IsEmpty() && t[0] == u'1' ? kHtmlAttribute : kCssProperty;
   name = t.Mid(1);
 }
 
@@ -313,7 +313,7 @@ int attrsinfo::GetValueNote(LPCWSTR value, CString& note, LPCWSTR name, LPCWSTR 
 
 void attrsinfo::ListPropertyNames(CStrArray& list) const {
   for (const attr_info& info : *this)
-    if (info.kind == 1) list.AddUnique(info.name);
+    if (info.kind == attr_info::kCssProperty) list.AddUnique(info.name);
 }
 
 // Loaded on first use, which must come on the UI thread before any worker thread analyses

@@ -8,7 +8,7 @@
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "platform/engine/LayoutInterfaces.h"
 #include "platform/engine/LayoutView.h"
 #include "platform/engine/TextMeasurer.h"
@@ -50,7 +50,7 @@ TEST(DocHelper, AttachConsumesTheReferenceAndEmptiesOnFailure) {
   EXPECT_FALSE(helper.IsEmpty());
   CDocHelper fromElement;
   p.GetDocument(&fromElement.m_document);
-  EXPECT_TRUE(qvengine::SameObject(fromElement.m_document, helper.m_document));
+  EXPECT_TRUE(engine_com::SameObject(fromElement.m_document, helper.m_document));
 }
 
 TEST(DocHelper, PartsOfThePageAndTheirCounts) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "element/ElementPtr.h"
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "tests/element/ToolkitTestUtil.h"
 #include "text/StrArray.h"
 
@@ -136,16 +136,16 @@ TEST(ElementAttributes, UnconvertibleValueReadsAsEmptyText) {
   VariantInit(&object);
   object.vt = VT_UNKNOWN;
   object.punkVal = nullptr;
-  EXPECT_TRUE(qvengine::VariantToText(object).IsEmpty());
+  EXPECT_TRUE(engine_com::VariantToText(object).IsEmpty());
   VARIANT odd;
   VariantInit(&odd);
   odd.vt = 0xFFFF;
-  EXPECT_TRUE(qvengine::VariantToText(odd).IsEmpty());
+  EXPECT_TRUE(engine_com::VariantToText(odd).IsEmpty());
   VARIANT number;
   VariantInit(&number);
   number.vt = VT_I4;
   number.lVal = 42;
-  EXPECT_EQ(qvengine::VariantToText(number), u"42");
+  EXPECT_EQ(engine_com::VariantToText(number), u"42");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "element/ElementPtr.h"
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "tests/element/ToolkitTestUtil.h"
 
 using namespace toolkittest;
@@ -60,7 +60,7 @@ TEST(ElementDocumentLinks, DocumentAndNodeTags) {
   auto doc = LoadHtml(kPage);
   CComPtr<IHTMLDocument2> document;
   ById(doc, u"b").GetDocument(&document);
-  EXPECT_TRUE(qvengine::SameObject(document, Doc(doc)));
+  EXPECT_TRUE(engine_com::SameObject(document, Doc(doc)));
   IHTMLDocument2* stale = Doc(doc);
   CElementPtr().GetDocument(&stale);
   EXPECT_EQ(stale, nullptr);  // an empty wrapper answers no document, not what the slot held

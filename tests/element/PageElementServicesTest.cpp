@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 #include "element/PageElementServices.h"
 #include "platform/engine/LayoutView.h"
 #include "platform/engine/TextMeasurer.h"
@@ -46,9 +46,9 @@ CComPtr<IUnknown> Adopt(IUnknown* given) {
 TEST_F(PageElementServicesOnPages, FamilySizesFontsAndTags) {
   ASSERT_NE(services, nullptr);
   CComPtr<IUnknown> parent = Adopt(services->GetParentElement(El(u"inner")));
-  EXPECT_TRUE(qvengine::SameObject(parent, El(u"outer")));
+  EXPECT_TRUE(engine_com::SameObject(parent, El(u"outer")));
   CComPtr<IUnknown> root = Adopt(services->GetRootElement(El(u"inner")));
-  EXPECT_TRUE(qvengine::SameObject(root, ByTag(doc, u"html").m_element));
+  EXPECT_TRUE(engine_com::SameObject(root, ByTag(doc, u"html").m_element));
   CComPtr<IHTMLElement> created;
   CComBSTR tag(u"div");
   Doc(doc)->createElement(tag, &created);

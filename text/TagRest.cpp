@@ -1,4 +1,4 @@
-#include "text/TagAnal_Rest.h"
+#include "text/TagRest.h"
 
 #include <algorithm>
 

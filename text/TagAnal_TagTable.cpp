@@ -1,6 +1,7 @@
-// The built-in tag dictionary: name, end-tag rule (1 required, 2 none, 3 may be omitted,
-// 4 required with children whose end tags may be omitted), display (1 block, 2 inline), flag
-// and the Japanese description shown in tips; "(F)" marks a presentational element.
+// The built-in tag dictionary: name, end-tag rule (CTagAnal::tag_info::EndTagRule: 1 required,
+// 2 none, 3 may be omitted, 4 required with children whose end tags may be omitted), display
+// (tag_info::Display: 1 block, 2 inline), flag and the Japanese description shown in tips;
+// "(F)" marks a presentational element.
 #include "text/TagAnal.h"
 
 const char16_t* const CTagAnal::builtin_tag_rows[] = {

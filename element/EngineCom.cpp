@@ -1,6 +1,6 @@
-#include "element/EngineText.h"
+#include "element/EngineCom.h"
 
-namespace qvengine {
+namespace engine_com {
 
 bool SameObject(IUnknown* a, IUnknown* b) {
   if (!a && !b) return true;
@@ -92,4 +92,4 @@ CComPtr<IHTMLDOMNode> ParentNodeOf(IHTMLDOMNode* node) {
   return parent;
 }
 
-}  // namespace qvengine
+}  // namespace engine_com

@@ -1,15 +1,15 @@
 #pragma once
-// Small helpers for talking to the rendering engine the way every wrapper of the
-// element and document toolkits does: engine strings copied into CString (a null
-// string reads as empty), VARIANTs turned into text by one rule, collections walked
-// by index, and the one test of whether two page objects are the same object.
+// engine_com: small helpers for calling the rendering engine's COM-style interfaces the way
+// every wrapper of the element and document toolkits does: engine strings copied into
+// CString (a null string reads as empty), VARIANTs turned into text by one rule, collections
+// walked by index, and the one test of whether two page objects are the same object.
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/HtmlInterfaces.h"
 #include "platform/mfc/String.h"
 
-namespace qvengine {
+namespace engine_com {
 
 // Both null, or both giving the same IUnknown.
 bool SameObject(IUnknown* a, IUnknown* b);
@@ -35,4 +35,4 @@ CComPtr<IHTMLDOMNode> ChildNodeAt(IHTMLDOMChildrenCollection* children, LONG ind
 CComPtr<IHTMLElement> ParentElementOf(IHTMLElement* element);
 CComPtr<IHTMLDOMNode> ParentNodeOf(IHTMLDOMNode* node);
 
-}  // namespace qvengine
+}  // namespace engine_com
