@@ -159,10 +159,8 @@ const PointerRow kPointerRows[] = {
     {"MoveToSelectionEnd", u"b", 0, ELEM_ADJ_AfterBegin, 0,
      [](Page d, CMarkupPtr& p) {
        BodyEndView view;
-       IMainDesignView* old = SetMainDesignView(&view);
-       const int result = p.MoveToSelectionEnd(Doc(d));
-       SetMainDesignView(old);
-       return Num(result);
+       ScopedServiceOverride<IMainDesignView*> registered{g_mainDesignView, &view};
+       return Num(p.MoveToSelectionEnd(Doc(d)));
      },
      "0 '\n\n\n'|</BODY>"},
     // 8 px per character of the 16 px text: x 26 is nearest the gap after "a b".
@@ -290,10 +288,8 @@ const PointerRow kPointerRows[] = {
     {"GetMainDesignView", u"b", 0, ELEM_ADJ_AfterBegin, 0,
      [](Page, CMarkupPtr&) {
        BodyEndView view;
-       IMainDesignView* old = SetMainDesignView(&view);
-       const bool registered = CMarkupPtr::GetMainDesignView() == &view;
-       SetMainDesignView(old);
-       return Num(registered);
+       ScopedServiceOverride<IMainDesignView*> registered{g_mainDesignView, &view};
+       return Num(CMarkupPtr::GetMainDesignView() == &view);
      },
      "1 <B>|'三月の終わり'"},
     // ---- Lengths in source characters. The link is written
