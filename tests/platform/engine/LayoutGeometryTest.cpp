@@ -9,6 +9,7 @@
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
+using enginetest::RectText;
 
 namespace {
 
@@ -16,27 +17,21 @@ struct Page {
   CComPtr<Document> doc;
   LayoutView* view = nullptr;
   explicit Page(std::u16string_view html, int width = 800, int height = 600) {
-    doc = enginetest::Load(html);
+    doc = enginetest::LoadFixedMetric(html, width, height);
     view = &doc->layout();
-    view->setTextMeasurer(CreateFixedMetricMeasurer());
-    view->setViewportSize(width, height);
   }
   Element* byId(const char16_t* id) { return doc->elementById(id); }
   RECT offset(const char16_t* id) { return view->offsetRect(byId(id)); }
 };
-
-std::string Describe(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
-}
 
 }  // namespace
 
 TEST(LayoutGeometry, BlocksStackWithCollapsedMarginsInsideBodyMargin) {
   Page p(u"<body style='margin:8px'><div id=a style='height:20px;margin-bottom:10px'></div>"
          u"<div id=b style='height:30px;margin-top:15px;padding:5px;border:2px solid'></div></body>");
-  EXPECT_EQ(Describe(p.offset(u"a")), "8,8,792,28");
+  EXPECT_EQ(RectText(p.offset(u"a")), "8,8,792,28");
   // 20 + max(10, 15) below a; border box 30 + 2*5 + 2*2 high
-  EXPECT_EQ(Describe(p.offset(u"b")), "8,43,792,87");
+  EXPECT_EQ(RectText(p.offset(u"b")), "8,43,792,87");
 }
 
 TEST(LayoutGeometry, TextBreaksIntoLinesAtSpacesAndBetweenJapaneseCharacters) {
