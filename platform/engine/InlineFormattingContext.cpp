@@ -351,8 +351,16 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         it.box->staticY = y;
         it.box->placedIn = b;
         continue;
-      case Item::Kind::Float:
-        if (!st.hasContent) {
+      case Item::Kind::Float: {
+        // CSS 2.1 §9.5.1: a float stands as high as it can, so beside the line being
+        // filled when it fits in what the line leaves, and never above an earlier float.
+        bool now = !st.hasContent;
+        if (!now && pendingFloats.empty()) {
+          LayoutBox* f = it.box;
+          m_pass.layoutBox(f, cw, -1, nullptr, 0, 0, f->style->width.isAuto(), -1);
+          now = st.cursor + f->width + f->margin.horizontal() <= st.right - st.left;
+        }
+        if (now) {
           BlockFormattingContext(m_pass).placeFloat(it.box, b, fc, fcX, fcY, y);
           b->floatsInside = true;
           int left = minX, right = maxX;
@@ -363,6 +371,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
           pendingFloats.push_back(it.box);
         }
         continue;
+      }
       case Item::Kind::Break: {
         Fragment f;
         f.kind = Fragment::Kind::Break;

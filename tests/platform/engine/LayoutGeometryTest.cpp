@@ -62,3 +62,22 @@ TEST(LayoutGeometry, LayoutIsRedoneOnlyAfterAChange) {
   EXPECT_EQ(p.view->layoutCount(), n + 1);
   EXPECT_EQ(p.view->fullLayoutCount(), 1u);  // a text change keeps the boxes
 }
+
+TEST(LayoutGeometry, FloatsInALineStandBesideItWhenTheyFit) {
+  const enginetest::LayoutCase cases[] = {
+      {"a right float after text takes the line's right end",
+       u"<div style='width:200px'><span id=t>ab</span><span id=f style='float:right;width:50px;height:10px'></span>cd</div>",
+       {{u"f", "150,0,50,10"}, {u"t", "0,0,16,16"}}},
+      {"a left float after text moves the line's text right",
+       u"<div style='width:200px'><span id=t>ab</span><span id=f style='float:left;width:50px;height:10px'></span>cd</div>",
+       {{u"f", "0,0,50,10"}, {u"t", "50,0,16,16"}}},
+      {"a float wider than what the line leaves goes below it",
+       u"<div style='width:100px'>aaaaaaaaaa<span id=f style='float:left;width:50px;height:10px'></span></div>",
+       {{u"f", "0,16,50,10"}}},
+      {"a float that would fit still follows an earlier float placed below the line",
+       u"<div style='width:100px'>aaaaaaaaaa<span id=a style='float:left;width:50px;height:10px'></span>"
+       u"<span id=b style='float:left;width:10px;height:10px'></span></div>",
+       {{u"a", "0,16,50,10"}, {u"b", "50,16,10,10"}}},
+  };
+  for (const auto& c : cases) enginetest::ExpectPlaces(c);
+}
