@@ -165,14 +165,24 @@ void TableFormattingContext::layout(LayoutBox* t) {
   for (int k = 0; k < cols; ++k) sumMin += colMin[k], sumMax += colMax[k];
   std::vector<int> colW(cols, 0);
   if (avail >= sumMax) {
+    // The room left over widens the columns without a percentage, by their maximum
+    // widths; columns of a percentage keep it unless every column has one.
     long long extra = avail - sumMax;
+    long long growMax = 0;
+    int growing = 0, lastGrowing = cols - 1;
+    for (int k = 0; k < cols; ++k)
+      if (colPct[k] == 0) growMax += colMax[k], ++growing, lastGrowing = k;
+    bool all = growing == 0;
+    if (all) growMax = sumMax, growing = cols, lastGrowing = cols - 1;
     long long given = 0;
     for (int k = 0; k < cols; ++k) {
-      long long add = sumMax > 0 ? extra * colMax[k] / sumMax : extra / cols;
-      colW[k] = colMax[k] + static_cast<int>(add);
+      colW[k] = colMax[k];
+      if (!all && colPct[k] > 0) continue;
+      long long add = growMax > 0 ? extra * colMax[k] / growMax : extra / growing;
+      colW[k] += static_cast<int>(add);
       given += add;
     }
-    if (cols > 0) colW[cols - 1] += static_cast<int>(extra - given);
+    if (cols > 0) colW[lastGrowing] += static_cast<int>(extra - given);
   } else if (avail <= sumMin) {
     colW = colMin;
   } else {

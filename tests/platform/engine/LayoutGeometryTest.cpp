@@ -81,3 +81,17 @@ TEST(LayoutGeometry, FloatsInALineStandBesideItWhenTheyFit) {
   };
   for (const auto& c : cases) enginetest::ExpectPlaces(c);
 }
+
+TEST(LayoutGeometry, TableColumnsOfAPercentageKeepItWhenTheTableIsWider) {
+  const enginetest::LayoutCase cases[] = {
+      {"the other columns take the rest",
+       u"<table cellspacing=0 style='width:400px'><tr><td id=a style='width:25%;padding:0'>x</td>"
+       u"<td id=b style='padding:0'>y</td><td id=c style='padding:0'>yy</td></tr></table>",
+       {{u"a", "0,0,100,16"}, {u"b", "100,0,100,16"}, {u"c", "200,0,200,16"}}},
+      {"columns that all have one share the rest by their widths",
+       u"<table cellspacing=0 style='width:400px'><tr><td id=a style='width:25%;padding:0'>x</td>"
+       u"<td id=b style='width:25%;padding:0'>y</td></tr></table>",
+       {{u"a", "0,0,200,16"}, {u"b", "200,0,200,16"}}},
+  };
+  for (const auto& c : cases) enginetest::ExpectPlaces(c);
+}
