@@ -2,7 +2,7 @@
 // Inline flow (CSS 2.1 §9.4.2 Inline formatting contexts): the content of a block
 // container cut into line boxes. Text is collapsed and broken as white-space says
 // (CSS Text Level 3 §4.1, §5), Japanese text may break between any two characters
-// but where the line-breaking rules forbid it (§5.2), lines are aligned
+// but where the line-breaking rules forbid it (§5.3), lines are aligned
 // (CSS 2.1 §16.2) and given their heights and baselines (§10.8). Private to the
 // layout.
 #include <cstdint>

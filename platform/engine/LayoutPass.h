@@ -20,7 +20,6 @@ class LayoutPass {
   LayoutPass(LayoutView& view, uint32_t pass);
   void layoutRoot(LayoutBox* root);
 
-  LayoutView& view() { return m_view; }
   TextMeasurer& measurer() { return m_measurer; }
 
   // Lays out a box for a containing block of availWidth (its content width) and
