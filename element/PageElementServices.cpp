@@ -5,6 +5,8 @@
 
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"
+#include "platform/engine/Document.h"
+#include "platform/engine/LayoutView.h"
 #include "text/PageElementServices.h"
 
 namespace {
@@ -64,9 +66,14 @@ class CPageElementServices final : public IPageElementServices {
     return TRUE;
   }
 
-  // The fr sizes come from the grid editor's analysis of a grid container, which lies
-  // above this toolkit and is not registered here: no element can be analysed.
-  BOOL GetGridFrSizes(IUnknown*, float&, float&) override { return FALSE; }
+  // The engine's grid layout knows what one fr came to; no platform interface carries
+  // it, so the element's own engine node is asked.
+  BOOL GetGridFrSizes(IUnknown* element, float& column, float& row) override {
+    engine::Node* node = engine::Node::FromUnknown(element);
+    engine::Element* e = node ? node->asElement() : nullptr;
+    if (!e || !e->ownerDocument()) return FALSE;
+    return e->ownerDocument()->layout().gridFrSizes(e, column, row) ? TRUE : FALSE;
+  }
 
   BOOL GetComputedFont(IUnknown* element, CString& face, float& points, BOOL& bold, BOOL& italic) override {
     CElementPtr e(element);

@@ -85,6 +85,8 @@ struct LayoutBox {
 
   // Tables
   int column = 0, row = 0, colSpan = 1, rowSpan = 1;
+  // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
+  float gridFrColumn = 0, gridFrRow = 0;
   // Replaced boxes
   int intrinsicWidth = 0, intrinsicHeight = 0;
   bool hasIntrinsicSize = false;

@@ -5,7 +5,7 @@
 #include "platform/base/Utf.h"
 #include "platform/engine/Cascade.h"
 #include "platform/engine/Document.h"
-#include "platform/engine/LayoutBlock.h"
+#include "platform/engine/LayoutPass.h"
 #include "platform/engine/MarkupPointer.h"
 #include "platform/engine/TextMeasurer.h"
 #include "platform/wic/WicImage.h"
@@ -526,7 +526,7 @@ void LayoutView::update() {
   ++m_layoutCount;
   ++m_pass;
   if (m_root) {
-    BlockLayout layout(*this, m_pass);
+    LayoutPass layout(*this, m_pass);
     layout.layoutRoot(m_root.get());
   }
   m_layoutDirty = false;

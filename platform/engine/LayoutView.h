@@ -28,7 +28,6 @@ namespace engine {
 class Document;
 class TextMeasurer;
 class MarkupPointer;
-struct FloatContext;
 
 // Scroll bars reserved inside scrolling boxes, as thick as the window system draws them.
 constexpr int kScrollbarSize = 17;
@@ -83,6 +82,11 @@ class LayoutView final : public MutationObserver {
   POINT documentScroll() const { return {m_scrollX, m_scrollY}; }
   void scrollDocumentTo(int x, int y);
 
+  // What one fr of a grid container's column and row tracks came to, in pixels (0
+  // along an axis without fractions); false when the element is not laid out as a
+  // grid container.
+  bool gridFrSizes(Element* element, float& column, float& row);
+
   // The element whose box is topmost at a client point; null outside the page.
   Element* elementFromPoint(int x, int y);
   // The place of the page nearest a client point; false when the page shows no text.
@@ -121,7 +125,7 @@ class LayoutView final : public MutationObserver {
 
  private:
   friend class LayoutBuilder;
-  friend class BlockLayout;
+  friend class LayoutPass;
 
   void rebuild();
   // A change of what an element holds: its boxes (and maybe its later siblings')

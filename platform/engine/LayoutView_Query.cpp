@@ -48,6 +48,14 @@ POINT LayoutView::pagePosition(const LayoutBox* box) {
   return position(box, false);
 }
 
+bool LayoutView::gridFrSizes(Element* element, float& column, float& row) {
+  LayoutBox* box = boxOf(element);
+  if (!box || box->kind != BoxKind::Block || !box->style->isGridContainer()) return false;
+  column = box->gridFrColumn;
+  row = box->gridFrRow;
+  return true;
+}
+
 POINT LayoutView::clientPosition(const LayoutBox* box) {
   update();
   return position(box, true);

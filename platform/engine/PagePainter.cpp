@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/base/CharClass.h"
+#include "platform/engine/ControlLabel.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/LayoutView.h"
 #include "platform/engine/TextMeasurer.h"
@@ -13,9 +13,6 @@
 #include "platform/gdi/Surface.h"
 
 namespace engine {
-
-std::u16string ControlLabel(Element* e);  // LayoutReplaced.cpp
-bool IsButtonControl(Element* e);
 
 namespace {
 
@@ -198,8 +195,7 @@ class Painter {
     RECT content{r.left + b->border.left + b->padding.left, r.top + b->border.top + b->padding.top,
                  r.right - b->border.right - b->padding.right, r.bottom - b->border.bottom - b->padding.bottom};
     const BoxStyle& s = *b->style;
-    std::u16string type = e->attribute(u"type");
-    for (auto& c : type) c = CharToLower16(c);
+    std::u16string type = LowerType(e);
     if (e->is(u"img") || (e->is(u"input") && type == u"image")) {
       if (const LayoutView::Image* img = m_view.image(e->attribute(u"src")))
         drawImage(*img, content);

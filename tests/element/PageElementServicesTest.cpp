@@ -111,7 +111,7 @@ TEST_F(PageElementServicesOnPages, LengthsInPixelsAgainstLaidOutElements) {
       {2, u"em", 1, 2 * 9 * dpi / 72},            // the element's computed 9 pt
       {2, u"rem", 1, 2 * 15 * dpi / 72},          // the root's 15 pt
       {10, u"%", 5, 0.1f * 12 * dpi / 72},        // of the parent's font size
-      {3, u"fr", 1, 0.0f},                        // no grid analysis to ask
+      {3, u"fr", 1, 0.0f},                        // not a grid container
       {4, u"px", 1, 4.0f},
   };
   for (const Row& row : rows)
@@ -125,6 +125,47 @@ TEST_F(PageElementServicesOnPages, LengthsInPixelsAgainstLaidOutElements) {
   EXPECT_NEAR(plain.CssLengthToPixels(50, u"%", 1), (box.right - box.left + 1) / 2.0f, 0.01);
   // The document is shown in no window: nothing to size by.
   EXPECT_EQ(GetElementFontPixelSize(El(u"inner")), 0.0f);
+}
+
+// One fr in pixels, from the grid layout of the element as a grid container: of
+// the room the fixed tracks leave when the container's size is known, and of the
+// largest share an item took of a fraction sized to its content when it is not.
+TEST(PageElementServicesOnGrid, FrSizesComeFromTheGridLayout) {
+  IPageElementServices* services = g_pageElementServices.Get();
+  CComPtr<engine::Document> doc = LoadHtml(
+      u"<body style='margin:0'>"
+      u"<div id=fixed style='display:-ms-grid;width:410px;height:300px;"
+      u"-ms-grid-columns:100px 1fr 2fr;-ms-grid-rows:1fr 1fr 50px'><div>a</div></div>"
+      u"<div id=open style='display:-ms-grid;width:200px;-ms-grid-columns:50px 50px;-ms-grid-rows:1fr 2fr'>"
+      u"<div style='height:30px'></div><div style='-ms-grid-row:2;height:50px'></div></div>"
+      u"<div id=plain style='display:-ms-grid;width:100px;-ms-grid-columns:20px'><div>x</div></div>"
+      u"<div id=block>x</div><div id=hidden style='display:none;-ms-grid-columns:1fr'></div></body>");
+  doc->layout().setTextMeasurer(engine::CreateFixedMetricMeasurer());
+  doc->layout().setViewportSize(800, 600);
+  auto el = [&](const char16_t* id) { return ById(doc, id).m_element.p; };
+  struct Case {
+    const char16_t* id;
+    BOOL answered;
+    float column, row;
+  } cases[] = {
+      {u"fixed", TRUE, 310.0f / 3, 125.0f},  // (410 - 100) / 3 and (300 - 50) / 2
+      {u"open", TRUE, 0.0f, 30.0f},          // rows sized to the items: 30 for 1fr, 50 / 2 for 2fr
+      {u"plain", TRUE, 0.0f, 0.0f},          // no fractions
+      {u"block", FALSE, 0.0f, 0.0f},         // not a grid container
+      {u"hidden", FALSE, 0.0f, 0.0f},        // not laid out
+  };
+  for (const Case& c : cases) {
+    float column = -1, row = -1;
+    BOOL answered = services->GetGridFrSizes(el(c.id), column, row);
+    EXPECT_EQ(answered, c.answered) << U8(CString(c.id));
+    if (!answered) continue;
+    EXPECT_NEAR(column, c.column, 0.01) << U8(CString(c.id));
+    EXPECT_NEAR(row, c.row, 0.01) << U8(CString(c.id));
+  }
+  CCssLengthConv conv;
+  conv.SetElement(el(u"fixed"));
+  EXPECT_NEAR(conv.CssLengthToPixels(2, u"fr", 1), 2 * 310.0f / 3, 0.01);  // columns
+  EXPECT_NEAR(conv.CssLengthToPixels(2, u"fr", 2), 250.0f, 0.01);         // rows
 }
 
 }  // namespace

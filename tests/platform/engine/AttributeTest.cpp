@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "EngineTestUtil.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <vector>
 
-#include "EngineTestUtil.h"
 #include "platform/engine/Cascade.h"
 #include "platform/engine/LayoutView.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -42,20 +42,6 @@ const char16_t* kPage =
 
 const char16_t* kProperties[] = {u"color", u"font-size", u"margin-left", u"font-weight",
                                  u"text-decoration", u"background-color", u"text-indent"};
-
-std::vector<Element*> ElementsUnder(Node* root) {
-  std::vector<Element*> out;
-  for (Node* n = root; n; n = n->nextInTree(root))
-    if (n->kind() == NodeKind::Element) out.push_back(static_cast<Element*>(n));
-  return out;
-}
-
-std::vector<Node*> TextsUnder(Node* root) {
-  std::vector<Node*> out;
-  for (Node* n = root; n; n = n->nextInTree(root))
-    if (n->kind() == NodeKind::Text) out.push_back(n);
-  return out;
-}
 
 // The first element whose kept values differ from a fresh cascade's, described.
 std::string FirstDifference(Document* doc) {

@@ -2,11 +2,11 @@
 // inheritance, the applied-declaration trace and the computed font.
 #include <gtest/gtest.h>
 
-#include "EngineTestUtil.h"
 #include "platform/engine/Cascade.h"
 #include "platform/engine/CurrentStyle.h"
 #include "platform/engine/StyleInterfaces.h"
 #include "platform/engine/StyleSheet.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

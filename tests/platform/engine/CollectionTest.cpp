@@ -1,7 +1,7 @@
 // Live collections: the same collection object answers from the tree as it is now.
 #include <gtest/gtest.h>
 
-#include "EngineTestUtil.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

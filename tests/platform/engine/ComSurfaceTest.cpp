@@ -1,7 +1,7 @@
 // The engine as the program calls it: through the COM interfaces only.
 #include <gtest/gtest.h>
 
-#include "EngineTestUtil.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

@@ -1,7 +1,7 @@
 // Comments in the element view, and the legacy COMMENT element.
 #include <gtest/gtest.h>
 
-#include "EngineTestUtil.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

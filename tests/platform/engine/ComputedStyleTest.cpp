@@ -6,7 +6,6 @@
 #include <string>
 
 #include "EngineTestUtil.h"
-#include "MarkupTestUtil.h"
 #include "platform/engine/Cascade.h"
 #include "platform/engine/CssValues.h"
 #include "platform/engine/CurrentStyle.h"
@@ -16,7 +15,7 @@
 
 using namespace engine;
 using namespace enginetest;
-using markuptest::PointerBy;
+using enginetest::PointerBy;
 
 namespace {
 

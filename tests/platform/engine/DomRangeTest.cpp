@@ -1,13 +1,12 @@
 // DOM ranges through the COM surface, after the DOM standard.
 #include <gtest/gtest.h>
 
-#include "MarkupTestUtil.h"
 #include "platform/engine/DomRange.h"
 #include "platform/engine/Serializer.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;
-using namespace markuptest;
 
 namespace {
 

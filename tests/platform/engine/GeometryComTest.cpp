@@ -14,13 +14,6 @@ using namespace engine;
 
 namespace {
 
-CComPtr<Document> LoadFixed(std::u16string_view html, int w = 800, int h = 600) {
-  CComPtr<Document> doc = enginetest::Load(html);
-  doc->layout().setTextMeasurer(CreateFixedMetricMeasurer());
-  doc->layout().setViewportSize(w, h);
-  return doc;
-}
-
 struct Geo {
   LONG left, top, width, height;
 };
@@ -52,7 +45,7 @@ std::string TagOf(IHTMLElement* e) {
 }  // namespace
 
 TEST(GeometryCom, BoxesOfATableFixtureByCase) {
-  CComPtr<Document> doc = LoadFixed(
+  CComPtr<Document> doc = enginetest::LoadFixedMetric(
       u"<body style='margin:0'>"
       u"<table id=t cellspacing=2 cellpadding=1 border=0>"
       u"<tr><td id=a>aa</td><td id=b rowspan=2>bbbb</td></tr>"
@@ -92,7 +85,7 @@ TEST(GeometryCom, BoxesOfATableFixtureByCase) {
 }
 
 TEST(GeometryCom, ScrollingContainersClampAndMoveTheirContent) {
-  CComPtr<Document> doc = LoadFixed(
+  CComPtr<Document> doc = enginetest::LoadFixedMetric(
       u"<body style='margin:0'><div id=sc style='overflow:auto;height:40px;width:100px'>"
       u"<div id=tall style='height:200px'>x</div></div><div style='height:2000px'></div></body>",
       400, 300);
@@ -123,7 +116,7 @@ TEST(GeometryCom, ScrollingContainersClampAndMoveTheirContent) {
 }
 
 TEST(GeometryCom, ElementFromPointFindsTheTopmostBox) {
-  CComPtr<Document> doc = LoadFixed(
+  CComPtr<Document> doc = enginetest::LoadFixedMetric(
       u"<body style='margin:0'><div id=under style='height:100px'><span id=word>word</span></div>"
       u"<div id=over style='position:absolute;left:50px;top:50px;width:30px;height:30px'></div></body>");
   CComPtr<IHTMLElement> hit;
@@ -141,7 +134,7 @@ TEST(GeometryCom, ElementFromPointFindsTheTopmostBox) {
 }
 
 TEST(GeometryCom, PointAndPositionRoundTripAndLineMoves) {
-  CComPtr<Document> doc = LoadFixed(u"<body style='margin:0'><div id=p style='width:80px'>aaaa bbbb cccc dd</div></body>");
+  CComPtr<Document> doc = enginetest::LoadFixedMetric(u"<body style='margin:0'><div id=p style='width:80px'>aaaa bbbb cccc dd</div></body>");
   CComPtr<IDisplayServices> services;
   ASSERT_EQ(doc->QueryInterface(IID_IDisplayServices, reinterpret_cast<void**>(&services)), S_OK);
   CComPtr<IDisplayPointer> dp;

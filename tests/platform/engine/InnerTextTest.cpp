@@ -1,7 +1,7 @@
 // The rendered text of a subtree, the measure of text positions.
 #include <gtest/gtest.h>
 
-#include "EngineTestUtil.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

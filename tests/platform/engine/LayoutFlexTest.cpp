@@ -10,7 +10,6 @@
 #include "platform/engine/LayoutView.h"
 #include "platform/engine/TextMeasurer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
-#include "tests/platform/engine/LayoutCaseUtil.h"
 
 using namespace engine;
 
@@ -138,9 +137,7 @@ TEST(LayoutFlex, RelayoutAfterAChangeGivesTheSamePlacesAsAFreshLayout) {
       u"<div id=k style='display:flex;flex-direction:column;height:200px;width:100px'>"
       u"<div id=g style='flex-grow:1'>x</div><div id=h>y</div></div></body>";
   CComPtr<Document> doc = enginetest::Load(html);
-  LayoutView& view = doc->layout();
-  view.setTextMeasurer(CreateFixedMetricMeasurer());
-  view.setViewportSize(800, 600);
+  LayoutView& view = enginetest::FixedMetricLayout(doc);
   std::vector<std::string> before;
   for (const char16_t* id : {u"a", u"b", u"g", u"h"}) before.push_back(enginetest::OffsetRectText(view, doc->elementById(id)));
   EXPECT_EQ(before[0], "0,0,284,16");

@@ -9,6 +9,7 @@
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
+using enginetest::RectText;
 
 namespace {
 
@@ -16,27 +17,21 @@ struct Page {
   CComPtr<Document> doc;
   LayoutView* view = nullptr;
   explicit Page(std::u16string_view html, int width = 800, int height = 600) {
-    doc = enginetest::Load(html);
+    doc = enginetest::LoadFixedMetric(html, width, height);
     view = &doc->layout();
-    view->setTextMeasurer(CreateFixedMetricMeasurer());
-    view->setViewportSize(width, height);
   }
   Element* byId(const char16_t* id) { return doc->elementById(id); }
   RECT offset(const char16_t* id) { return view->offsetRect(byId(id)); }
 };
-
-std::string Describe(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom);
-}
 
 }  // namespace
 
 TEST(LayoutGeometry, BlocksStackWithCollapsedMarginsInsideBodyMargin) {
   Page p(u"<body style='margin:8px'><div id=a style='height:20px;margin-bottom:10px'></div>"
          u"<div id=b style='height:30px;margin-top:15px;padding:5px;border:2px solid'></div></body>");
-  EXPECT_EQ(Describe(p.offset(u"a")), "8,8,792,28");
+  EXPECT_EQ(RectText(p.offset(u"a")), "8,8,792,28");
   // 20 + max(10, 15) below a; border box 30 + 2*5 + 2*2 high
-  EXPECT_EQ(Describe(p.offset(u"b")), "8,43,792,87");
+  EXPECT_EQ(RectText(p.offset(u"b")), "8,43,792,87");
 }
 
 TEST(LayoutGeometry, TextBreaksIntoLinesAtSpacesAndBetweenJapaneseCharacters) {
@@ -66,4 +61,37 @@ TEST(LayoutGeometry, LayoutIsRedoneOnlyAfterAChange) {
   p.offset(u"a");
   EXPECT_EQ(p.view->layoutCount(), n + 1);
   EXPECT_EQ(p.view->fullLayoutCount(), 1u);  // a text change keeps the boxes
+}
+
+TEST(LayoutGeometry, FloatsInALineStandBesideItWhenTheyFit) {
+  const enginetest::LayoutCase cases[] = {
+      {"a right float after text takes the line's right end",
+       u"<div style='width:200px'><span id=t>ab</span><span id=f style='float:right;width:50px;height:10px'></span>cd</div>",
+       {{u"f", "150,0,50,10"}, {u"t", "0,0,16,16"}}},
+      {"a left float after text moves the line's text right",
+       u"<div style='width:200px'><span id=t>ab</span><span id=f style='float:left;width:50px;height:10px'></span>cd</div>",
+       {{u"f", "0,0,50,10"}, {u"t", "50,0,16,16"}}},
+      {"a float wider than what the line leaves goes below it",
+       u"<div style='width:100px'>aaaaaaaaaa<span id=f style='float:left;width:50px;height:10px'></span></div>",
+       {{u"f", "0,16,50,10"}}},
+      {"a float that would fit still follows an earlier float placed below the line",
+       u"<div style='width:100px'>aaaaaaaaaa<span id=a style='float:left;width:50px;height:10px'></span>"
+       u"<span id=b style='float:left;width:10px;height:10px'></span></div>",
+       {{u"a", "0,16,50,10"}, {u"b", "50,16,10,10"}}},
+  };
+  for (const auto& c : cases) enginetest::ExpectPlaces(c);
+}
+
+TEST(LayoutGeometry, TableColumnsOfAPercentageKeepItWhenTheTableIsWider) {
+  const enginetest::LayoutCase cases[] = {
+      {"the other columns take the rest",
+       u"<table cellspacing=0 style='width:400px'><tr><td id=a style='width:25%;padding:0'>x</td>"
+       u"<td id=b style='padding:0'>y</td><td id=c style='padding:0'>yy</td></tr></table>",
+       {{u"a", "0,0,100,16"}, {u"b", "100,0,100,16"}, {u"c", "200,0,200,16"}}},
+      {"columns that all have one share the rest by their widths",
+       u"<table cellspacing=0 style='width:400px'><tr><td id=a style='width:25%;padding:0'>x</td>"
+       u"<td id=b style='width:25%;padding:0'>y</td></tr></table>",
+       {{u"a", "0,0,200,16"}, {u"b", "200,0,200,16"}}},
+  };
+  for (const auto& c : cases) enginetest::ExpectPlaces(c);
 }

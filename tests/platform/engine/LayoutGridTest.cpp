@@ -10,7 +10,6 @@
 #include "platform/engine/LayoutView.h"
 #include "platform/engine/TextMeasurer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
-#include "tests/platform/engine/LayoutCaseUtil.h"
 
 using namespace engine;
 
@@ -69,9 +68,7 @@ TEST(LayoutGrid, HugeLineNumbersAndSpansStayBounded) {
   CComPtr<Document> doc = enginetest::Load(
       u"<body style='margin:0'><div style='display:-ms-grid;width:300px;-ms-grid-columns:10px'>"
       u"<div id=a style='-ms-grid-column:99999999;-ms-grid-row-span:99999999;height:10px'></div></div></body>");
-  LayoutView& view = doc->layout();
-  view.setTextMeasurer(CreateFixedMetricMeasurer());
-  view.setViewportSize(800, 600);
+  LayoutView& view = enginetest::FixedMetricLayout(doc);
   RECT r = view.offsetRect(doc->elementById(u"a"));
   EXPECT_EQ(r.bottom - r.top, 10);
   EXPECT_GE(r.left, 10);
@@ -81,9 +78,7 @@ TEST(LayoutGrid, ChangingAPlacementMovesTheItem) {
   CComPtr<Document> doc = enginetest::Load(
       u"<body style='margin:0'><div style='display:-ms-grid;width:300px;-ms-grid-columns:50px 70px;-ms-grid-rows:20px'>"
       u"<div id=a style='-ms-grid-column:1'></div></div></body>");
-  LayoutView& view = doc->layout();
-  view.setTextMeasurer(CreateFixedMetricMeasurer());
-  view.setViewportSize(800, 600);
+  LayoutView& view = enginetest::FixedMetricLayout(doc);
   EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"a")), "0,0,50,20");
   doc->elementById(u"a")->setAttribute(u"style", u"-ms-grid-column:2");
   EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"a")), "50,0,70,20");

@@ -16,36 +16,18 @@
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
+using namespace enginetest;
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 
-std::vector<Element*> ElementsUnder(Node* root) {
-  std::vector<Element*> out;
-  for (Node* n = root; n; n = n->nextInTree(root))
-    if (n->kind() == NodeKind::Element) out.push_back(static_cast<Element*>(n));
-  return out;
-}
-
-std::vector<Node*> TextsUnder(Node* root) {
-  std::vector<Node*> out;
-  for (Node* n = root; n; n = n->nextInTree(root))
-    if (n->kind() == NodeKind::Text) out.push_back(n);
-  return out;
-}
-
-std::string Rect(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom);
-}
-
 // Every element's offset rectangle and bounding client rectangle, one line each.
 std::vector<std::string> Geometry(LayoutView& view, Document* doc) {
   std::vector<std::string> out;
   for (Element* e : ElementsUnder(doc))
-    out.push_back(enginetest::Narrow(e->localName()) + " " + Rect(view.offsetRect(e)) + " " +
-                  Rect(view.boundingClientRect(e)));
+    out.push_back(Narrow(e->localName()) + " " + RectText(view.offsetRect(e)) + " " +
+                  RectText(view.boundingClientRect(e)));
   return out;
 }
 
@@ -161,9 +143,7 @@ TEST_P(LayoutIncremental, EveryEditLeavesTheGeometryOfAFreshLayout) {
       u".hidden{display:none} .row + *{margin-left:12px} .note ~ p{font-size:20px} li:first-child{padding:2px}"
       u"[data-k='2']{float:left;width:40px} #x{position:absolute;top:1px} div:empty{height:9px}"));
   ASSERT_TRUE(SUCCEEDED(Document::InsertNode(doc->body(), style, nullptr)));
-  LayoutView& view = doc->layout();
-  view.setTextMeasurer(CreateFixedMetricMeasurer());
-  view.setViewportSize(kWidth, kHeight);
+  LayoutView& view = FixedMetricLayout(doc, kWidth, kHeight);
   view.update();
   for (unsigned seed = 1; seed <= 4; ++seed) {
     Editor editor(doc, seed);

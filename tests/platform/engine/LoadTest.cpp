@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "EngineTestUtil.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

@@ -5,14 +5,15 @@
 #include <functional>
 #include <random>
 
-#include "MarkupTestUtil.h"
 #include "platform/engine/DomRange.h"
+#include "platform/engine/MarkupPointer.h"
+#include "platform/engine/MarkupPosition.h"
 #include "platform/engine/Serializer.h"
 #include "platform/engine/TxtRange.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;
-using namespace markuptest;
 
 namespace {
 

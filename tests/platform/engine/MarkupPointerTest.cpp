@@ -2,13 +2,13 @@
 // runs, scopes, character moves, comparisons, copies, markup positions.
 #include <gtest/gtest.h>
 
-#include "MarkupTestUtil.h"
+#include "platform/engine/MarkupPointer.h"
 #include "platform/engine/Serializer.h"
 #include "platform/engine/StyleInterfaces.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;
-using namespace markuptest;
 
 namespace {
 

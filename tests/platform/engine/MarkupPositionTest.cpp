@@ -2,11 +2,12 @@
 // round trip from a pointer to its number and back.
 #include <gtest/gtest.h>
 
-#include "MarkupTestUtil.h"
+#include "platform/engine/MarkupPointer.h"
+#include "platform/engine/MarkupPosition.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;
-using namespace markuptest;
 
 TEST(MarkupPosition, CountsTagsAndCharacters) {
   auto doc = Load(u"<!DOCTYPE html><html><head></head><body><p>ab<br>c</p><!--z--></body></html>");

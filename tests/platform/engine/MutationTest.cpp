@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "EngineTestUtil.h"
 #include "platform/engine/Serializer.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

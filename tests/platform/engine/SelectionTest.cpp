@@ -1,12 +1,12 @@
 // The document's selection and its edit services.
 #include <gtest/gtest.h>
 
-#include "MarkupTestUtil.h"
 #include "platform/engine/EditServices.h"
+#include "platform/engine/MarkupState.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;
-using namespace markuptest;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Selector parsing and matching over Selectors Level 3, through msMatchesSelector.
 #include <gtest/gtest.h>
 
-#include "EngineTestUtil.h"
 #include "platform/engine/Selector.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

@@ -1,8 +1,8 @@
 // Parse and serialise round trips: what the source view and the position counts see.
 #include <gtest/gtest.h>
 
-#include "EngineTestUtil.h"
 #include "platform/engine/Serializer.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "EngineTestUtil.h"
 #include "platform/engine/Cascade.h"
 #include "platform/engine/StyleInterfaces.h"
 #include "platform/engine/StyleSheet.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

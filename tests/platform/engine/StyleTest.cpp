@@ -1,10 +1,10 @@
 // Inline and runtime style objects, cssText, and the names of style properties.
 #include <gtest/gtest.h>
 
-#include "EngineTestUtil.h"
 #include "platform/engine/Style.h"
 #include "platform/engine/StyleInterfaces.h"
 #include "platform/engine/StylePropertyNames.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;

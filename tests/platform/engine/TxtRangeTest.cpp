@@ -2,12 +2,12 @@
 // pointers, text and HTML, moves, comparisons, search, pasting.
 #include <gtest/gtest.h>
 
-#include "MarkupTestUtil.h"
+#include "platform/engine/MarkupPointer.h"
 #include "platform/engine/TxtRange.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;
 using namespace enginetest;
-using namespace markuptest;
 
 namespace {
 

@@ -1,10 +1,10 @@
-// Flex containers: items in order, broken into lines along the main axis, grown or
-// shrunk to fill each line, then aligned on both axes.
+#include "platform/engine/FlexFormattingContext.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
-#include "platform/engine/LayoutBlock.h"
+#include "platform/engine/LayoutPass.h"
 
 namespace engine {
 
@@ -66,54 +66,31 @@ int BorderSize(const Length& l, int base, BoxSizing sizing, int edges) {
 
 }  // namespace
 
-void BlockLayout::placeStatic(LayoutBox* b) {
-  for (auto& c : b->children) {
-    c->placedIn = b;
-    if (!c->isOutOfFlow()) continue;
-    c->staticIn = b;
-    c->staticX = b->contentLeft();
-    c->staticY = b->contentTop();
-  }
-}
-
-void BlockLayout::layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink) {
-  // An item's size depends on its siblings, so its own geometry is always worked out
-  // again; its children keep theirs when they can.
-  item->dirty = true;
-  m_forceWidth = borderWidth;
-  // A given width also keeps layoutBlock from centring the item by its auto margins.
-  layoutBlock(item, cbWidth, cbHeight, nullptr, 0, 0, shrink || borderWidth >= 0);
-  m_forceWidth = -1;
-}
-
-void BlockLayout::setItemHeight(LayoutBox* item, int borderHeight) {
-  item->height = std::max(borderHeight, item->border.vertical() + item->padding.vertical() + item->scrollbarHeight);
-  item->naturalHeight = item->height;
-  computeOverflow(item);
-}
-
-void BlockLayout::layoutFlex(LayoutBox* b, int ownHeight, int& contentBottom) {
+void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBottom) {
   const BoxStyle& cs = *b->style;
   const bool column = cs.isColumnFlex();
   const bool reverse = cs.flexDirection == FlexDirection::RowReverse || cs.flexDirection == FlexDirection::ColumnReverse;
   const int cw = b->contentWidth();
   const int mainSize = column ? ownHeight : cw;  // -1: the content decides
   const int crossSize = column ? cw : ownHeight;
-  placeStatic(b);
+  m_pass.placeStatic(b);
 
+  // §9.1 Initial Setup: the in-flow children are the items, in order-modified document order.
   std::vector<FlexItem> items;
   for (auto& c : b->children)
     if (!c->isOutOfFlow()) items.push_back({c.get()});
   std::stable_sort(items.begin(), items.end(),
                    [](const FlexItem& a, const FlexItem& z) { return a.box->style->order < z.box->style->order; });
 
+  // §9.2 Line Length Determination, step 3: each item's flex base size and
+  // hypothetical main size.
   for (FlexItem& it : items) {
     LayoutBox* c = it.box;
     const BoxStyle& s = *c->style;
     it.align = s.alignSelf == FlexAlign::Auto ? cs.alignItems : s.alignSelf;
     if (it.align == FlexAlign::Baseline || it.align == FlexAlign::Auto) it.align = FlexAlign::FlexStart;
-    int maxContent = column ? 0 : intrinsicWidths(c).second;
-    resolveEdges(c, cw);
+    int maxContent = column ? 0 : m_pass.intrinsicWidths(c).second;
+    m_pass.resolveEdges(c, cw);
     int edgesMain = column ? c->border.vertical() + c->padding.vertical() : c->border.horizontal() + c->padding.horizontal();
     it.marginMain = column ? c->margin.vertical() : c->margin.horizontal();
     it.marginCross = column ? c->margin.horizontal() : c->margin.vertical();
@@ -122,7 +99,7 @@ void BlockLayout::layoutFlex(LayoutBox* b, int ownHeight, int& contentBottom) {
     if (column) {
       // The width is known before the height: stretched items take the line's, others their own.
       bool stretch = it.align == FlexAlign::Stretch && s.width.isAuto() && c->kind != BoxKind::Replaced;
-      layoutItem(c, cw, ownHeight, stretch ? std::max(0, cw - it.marginCross) : -1, !stretch);
+      m_pass.layoutItem(c, cw, ownHeight, stretch ? std::max(0, cw - it.marginCross) : -1, !stretch);
       if (base < 0) base = c->height;
     } else if (base < 0) {
       base = maxContent;
@@ -136,7 +113,8 @@ void BlockLayout::layoutFlex(LayoutBox* b, int ownHeight, int& contentBottom) {
     it.hypothetical = std::clamp(base, it.minMain, it.maxMain);
   }
 
-  // Lines: one unless the container wraps and its main size is known.
+  // §9.3 step 5, Collect flex items into flex lines: one unless the container wraps and
+  // its main size is known.
   std::vector<FlexLine> lines;
   {
     FlexLine line;
@@ -155,7 +133,7 @@ void BlockLayout::layoutFlex(LayoutBox* b, int ownHeight, int& contentBottom) {
     if (!items.empty()) lines.push_back(line);
   }
 
-  // Flexible lengths, line by line.
+  // §9.7 Resolving Flexible Lengths, line by line.
   int usedMain = 0;
   for (FlexLine& line : lines) {
     long long sum = 0;
@@ -185,20 +163,21 @@ void BlockLayout::layoutFlex(LayoutBox* b, int ownHeight, int& contentBottom) {
   }
   int lineMain = mainSize >= 0 ? mainSize : usedMain;
 
-  // Lay out each item at its main size and measure its cross size.
+  // §9.4 step 7: each item laid out at its main size gives its hypothetical cross size.
   for (FlexItem& it : items) {
     LayoutBox* c = it.box;
     if (column) {
-      setItemHeight(c, it.target);
+      m_pass.setItemHeight(c, it.target);
       it.cross = c->width;
     } else {
-      layoutItem(c, cw, ownHeight, c->kind == BoxKind::Replaced ? -1 : it.target, false);
+      m_pass.layoutItem(c, cw, ownHeight, c->kind == BoxKind::Replaced ? -1 : it.target, false);
       it.target = c->width;
       it.cross = c->height;
     }
   }
 
-  // Cross sizes of the lines, and where the lines stand.
+  // §9.4 steps 8 and 9: the cross size of each line, lines stretched by align-content;
+  // §9.6 step 16: where the lines stand.
   for (FlexLine& line : lines) {
     line.cross = 0;
     for (size_t i = line.first; i < line.last; ++i) line.cross = std::max(line.cross, items[i].outerCross());
@@ -225,7 +204,8 @@ void BlockLayout::layoutFlex(LayoutBox* b, int ownHeight, int& contentBottom) {
   }
 
   for (const FlexLine& line : lines) {
-    // Cross alignment, stretching items whose cross size is auto.
+    // §9.4 step 11 and §9.6 step 14: stretch the items whose cross size is auto, align
+    // the others by align-self.
     for (size_t i = line.first; i < line.last; ++i) {
       FlexItem& it = items[i];
       LayoutBox* c = it.box;
@@ -236,15 +216,15 @@ void BlockLayout::layoutFlex(LayoutBox* b, int ownHeight, int& contentBottom) {
           int maxW = BorderSize(s.maxWidth, cw, s.boxSizing, c->border.horizontal() + c->padding.horizontal());
           if (maxW >= 0) want = std::min(want, maxW);
           if (want != c->width) {
-            layoutItem(c, cw, ownHeight, want, false);
-            setItemHeight(c, it.target);
+            m_pass.layoutItem(c, cw, ownHeight, want, false);
+            m_pass.setItemHeight(c, it.target);
           }
         } else {
           int edges = c->border.vertical() + c->padding.vertical();
           int maxH = BorderSize(s.maxHeight, ownHeight, s.boxSizing, edges);
           if (maxH >= 0) want = std::min(want, maxH);
           want = std::max(want, BorderSize(s.minHeight, ownHeight, s.boxSizing, edges));
-          setItemHeight(c, want);
+          m_pass.setItemHeight(c, want);
         }
         it.cross = column ? c->width : c->height;
       }
@@ -252,7 +232,7 @@ void BlockLayout::layoutFlex(LayoutBox* b, int ownHeight, int& contentBottom) {
       int offset = it.align == FlexAlign::FlexEnd ? room : it.align == FlexAlign::Center ? room / 2 : 0;
       it.crossPos = line.crossPos + offset;
     }
-    // Main-axis placement.
+    // §9.5 step 12, Main-Axis Alignment by justify-content.
     long long sum = 0;
     for (size_t i = line.first; i < line.last; ++i) sum += items[i].outerMain();
     double start = 0, gap = 0;
@@ -278,6 +258,20 @@ void BlockLayout::layoutFlex(LayoutBox* b, int ownHeight, int& contentBottom) {
     }
   }
   contentBottom = b->contentTop() + (column ? lineMain : crossTotal);
+}
+
+std::pair<int, int> FlexFormattingContext::intrinsicWidths(LayoutBox* b) {
+  long long sumMin = 0, sumMax = 0;
+  int maxMin = 0;
+  for (auto& c : b->children) {
+    if (c->isOutOfFlow()) continue;
+    auto [mn, mx] = m_pass.intrinsicWidths(c.get());
+    sumMin += mn + PixelMargins(c.get());
+    sumMax += mx + PixelMargins(c.get());
+    maxMin = std::max(maxMin, mn + PixelMargins(c.get()));
+  }
+  int mn = b->style->flexWrap == FlexWrap::NoWrap ? static_cast<int>(std::min<long long>(sumMin, 1 << 26)) : maxMin;
+  return {mn, static_cast<int>(std::min<long long>(sumMax, 1 << 26))};
 }
 
 }  // namespace engine

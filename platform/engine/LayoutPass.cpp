@@ -1,11 +1,17 @@
-#include "platform/engine/LayoutBlock.h"
+#include "platform/engine/LayoutPass.h"
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
+#include "platform/engine/BlockFormattingContext.h"
 #include "platform/engine/Document.h"
+#include "platform/engine/FlexFormattingContext.h"
+#include "platform/engine/FloatContext.h"
+#include "platform/engine/GridFormattingContext.h"
+#include "platform/engine/InlineFormattingContext.h"
 #include "platform/engine/LayoutView.h"
-#include "platform/engine/TextMeasurer.h"
+#include "platform/engine/TableFormattingContext.h"
 
 namespace engine {
 
@@ -35,59 +41,20 @@ std::u16string Number(int n) {
 
 }  // namespace
 
-int CollapseMargins(int a, int b) {
-  if (a >= 0 && b >= 0) return std::max(a, b);
-  if (a < 0 && b < 0) return std::min(a, b);
-  return a + b;
-}
+LayoutPass::LayoutPass(LayoutView& view, uint32_t pass) : m_view(view), m_measurer(view.measurer()), m_pass(pass) {}
 
-void FloatContext::band(int y, int height, int minX, int maxX, int& left, int& right) const {
-  left = minX;
-  right = maxX;
-  int bottom = y + std::max(height, 1);
-  for (const auto& f : floats) {
-    if (f.bottom <= y || f.top >= bottom) continue;
-    if (f.isLeft) left = std::max(left, f.right);
-    else right = std::min(right, f.left);
-  }
-}
-
-int FloatContext::clearance(Clear clear, int minimum) const {
-  int y = minimum;
-  for (const auto& f : floats) {
-    if (clear == Clear::Both || (clear == Clear::Left && f.isLeft) || (clear == Clear::Right && !f.isLeft))
-      y = std::max(y, f.bottom);
-  }
-  return y;
-}
-
-int FloatContext::nextBottom(int y) const {
-  int best = INT_MAX;
-  for (const auto& f : floats)
-    if (f.bottom > y) best = std::min(best, f.bottom);
-  return best == INT_MAX ? y : best;
-}
-
-int FloatContext::lowestBottom() const {
-  int y = INT_MIN;
-  for (const auto& f : floats) y = std::max(y, f.bottom);
-  return y;
-}
-
-BlockLayout::BlockLayout(LayoutView& view, uint32_t pass) : m_view(view), m_measurer(view.measurer()), m_pass(pass) {}
-
-void BlockLayout::layoutRoot(LayoutBox* root) {
+void LayoutPass::layoutRoot(LayoutBox* root) {
   SIZE vp = m_view.viewportSize();
   FloatContext fc;
   root->placedIn = nullptr;
-  layoutBlock(root, vp.cx, vp.cy, &fc, 0, 0, false);
+  layoutBox(root, vp.cx, vp.cy, &fc, 0, 0, false, -1);
   root->x = root->margin.left;
   root->y = std::max(0, root->marginTopCollapsed);
   layoutPositioned();
   computeOverflow(root);
 }
 
-void BlockLayout::resolveEdges(LayoutBox* b, int cbWidth) {
+void LayoutPass::resolveEdges(LayoutBox* b, int cbWidth) {
   const BoxStyle& s = *b->style;
   int* m[4] = {&b->margin.top, &b->margin.right, &b->margin.bottom, &b->margin.left};
   int* p[4] = {&b->padding.top, &b->padding.right, &b->padding.bottom, &b->padding.left};
@@ -105,7 +72,7 @@ void BlockLayout::resolveEdges(LayoutBox* b, int cbWidth) {
   }
 }
 
-int BlockLayout::constrainWidth(const LayoutBox* b, int content, int cbWidth) const {
+int LayoutPass::constrainWidth(const LayoutBox* b, int content, int cbWidth) const {
   const BoxStyle& s = *b->style;
   int bp = b->border.horizontal() + b->padding.horizontal();
   if (!s.maxWidth.isAuto()) {
@@ -118,7 +85,7 @@ int BlockLayout::constrainWidth(const LayoutBox* b, int content, int cbWidth) co
   return std::max({content, mn, 0});
 }
 
-int BlockLayout::constrainHeight(const LayoutBox* b, int content, int cbHeight) const {
+int LayoutPass::constrainHeight(const LayoutBox* b, int content, int cbHeight) const {
   const BoxStyle& s = *b->style;
   int bp = b->border.vertical() + b->padding.vertical();
   bool known = cbHeight >= 0;
@@ -132,7 +99,7 @@ int BlockLayout::constrainHeight(const LayoutBox* b, int content, int cbHeight) 
   return std::max({content, mn, 0});
 }
 
-FontMetrics BlockLayout::lineMetrics(const BoxStyle& s, int& ascent, int& descent) {
+FontMetrics LayoutPass::lineMetrics(const BoxStyle& s, int& ascent, int& descent) {
   FontMetrics m = m_measurer.metrics(s.font);
   int lh = s.lineHeight >= 0 ? s.lineHeight : m.height();
   int leading = lh - m.height();
@@ -141,10 +108,8 @@ FontMetrics BlockLayout::lineMetrics(const BoxStyle& s, int& ascent, int& descen
   return m;
 }
 
-void BlockLayout::layoutBlock(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY,
-                              bool shrink) {
-  int forced = m_forceWidth;
-  m_forceWidth = -1;
+void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY, bool shrink,
+                           int givenWidth) {
   if (!b->dirty && b->laidOutForWidth == availWidth && b->laidOutForHeight == cbHeight &&
       (!b->floatsInside || b->isFormattingRoot())) {
     bool clear = true;
@@ -168,8 +133,9 @@ void BlockLayout::layoutBlock(LayoutBox* b, int availWidth, int cbHeight, FloatC
   if (b->kind == BoxKind::Replaced) {
     layoutReplaced(b, availWidth, cbHeight);
   } else {
-    if (forced >= 0) {
-      content = forced - bp - b->scrollbarWidth;
+    // CSS 2.1 §10.3 Calculating widths and margins.
+    if (givenWidth >= 0) {
+      content = givenWidth - bp - b->scrollbarWidth;
     } else if (!s.width.isAuto() && b->kind != BoxKind::Inline) {
       content = s.width.resolve(availWidth, 0);
       if (s.boxSizing == BoxSizing::BorderBox) content -= bp;
@@ -184,7 +150,7 @@ void BlockLayout::layoutBlock(LayoutBox* b, int availWidth, int cbHeight, FloatC
     }
     content = constrainWidth(b, content, availWidth);
     b->width = content + bp + b->scrollbarWidth;
-    // Auto margins centre a block in flow.
+    // Auto margins centre a block in flow (CSS 2.1 §10.3.3).
     if (!shrink && !b->isFloating() && !b->isOutOfFlow() && !s.isInlineLevel()) {
       bool autoLeft = s.margin[3].isAuto(), autoRight = s.margin[1].isAuto();
       int rest = availWidth - b->width - b->margin.horizontal();
@@ -206,7 +172,7 @@ void BlockLayout::layoutBlock(LayoutBox* b, int availWidth, int cbHeight, FloatC
     }
     int contentBottom = 0;
     if (b->kind == BoxKind::Table) {
-      layoutTable(b, cbHeight);
+      TableFormattingContext(*this).layout(b);
     } else {
       layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
       int contentHeight = contentBottom - b->contentTop();
@@ -218,13 +184,14 @@ void BlockLayout::layoutBlock(LayoutBox* b, int availWidth, int cbHeight, FloatC
         layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
         contentHeight = contentBottom - b->contentTop();
       }
+      // CSS 2.1 §10.6.3 Block-level non-replaced elements in normal flow: an auto height is the content's.
       int h = ownHeight >= 0 ? ownHeight : contentHeight;
       if (s.display == Display::TableCell) h = std::max(h, contentHeight);  // a cell's height is a minimum
       h = constrainHeight(b, h, cbHeight);
       b->height = h + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight;
     }
   }
-  // Relative positioning moves the box without moving anything else.
+  // CSS 2.1 §9.4.3 Relative positioning moves the box without moving anything else.
   b->relX = b->relY = 0;
   if (s.position == Position::Relative) {
     if (!s.offset[3].isAuto()) b->relX = s.offset[3].resolve(availWidth);
@@ -243,7 +210,7 @@ void BlockLayout::layoutBlock(LayoutBox* b, int availWidth, int cbHeight, FloatC
   b->dirty = false;
 }
 
-void BlockLayout::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
   FloatContext own;
   FloatContext* context = fc;
   int ox = fcX, oy = fcY;
@@ -253,10 +220,10 @@ void BlockLayout::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, i
   }
   b->marginTopCollapsed = b->margin.top;
   b->marginBottomCollapsed = b->margin.bottom;
-  if (b->kind == BoxKind::Block && b->style->isFlexContainer()) layoutFlex(b, ownHeight, contentBottom);
-  else if (b->kind == BoxKind::Block && b->style->isGridContainer()) layoutGrid(b, ownHeight, contentBottom);
-  else if (b->inlineContent) layoutLines(b, context, ox, oy, contentBottom);
-  else layoutBlockChildren(b, context, ox, oy, contentBottom);
+  if (b->kind == BoxKind::Block && b->style->isFlexContainer()) FlexFormattingContext(*this).layout(b, ownHeight, contentBottom);
+  else if (b->kind == BoxKind::Block && b->style->isGridContainer()) GridFormattingContext(*this).layout(b, ownHeight, contentBottom);
+  else if (b->inlineContent) InlineFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
+  else BlockFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
   if (context == &own && !own.floats.empty()) contentBottom = std::max(contentBottom, own.lowestBottom());
   if (b->style->display == Display::ListItem) {
     int ordinal = 1;
@@ -279,7 +246,7 @@ void BlockLayout::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, i
   }
 }
 
-void BlockLayout::setMarker(LayoutBox* item, int n) {
+void LayoutPass::setMarker(LayoutBox* item, int n) {
   switch (item->style->listStyle) {
     case ListStyle::Disc: item->marker = u"\u2022"; break;
     case ListStyle::Circle: item->marker = u"\u25E6"; break;
@@ -299,110 +266,84 @@ void BlockLayout::setMarker(LayoutBox* item, int n) {
   }
 }
 
-void BlockLayout::layoutBlockChildren(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
-  int cursor = b->contentTop();
-  int cw = b->contentWidth();
-  int cbHeight = -1;
-  if (!b->style->height.isAuto() && b->style->height.kind == Length::Kind::Px)
-    cbHeight = std::max(0, b->height - b->border.vertical() - b->padding.vertical());
-  bool collapseTop = b->parent && !b->isFormattingRoot() && b->border.top == 0 && b->padding.top == 0;
-  bool collapseBottom = b->parent && !b->isFormattingRoot() && b->border.bottom == 0 && b->padding.bottom == 0 &&
-                        b->style->height.isAuto();
-  int pending = 0;
-  bool atTop = true;
-  for (auto& cp : b->children) {
-    LayoutBox* c = cp.get();
+void LayoutPass::layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink) {
+  // An item's size depends on its siblings, so its own geometry is always worked out
+  // again; its children keep theirs when they can.
+  item->dirty = true;
+  // A given width also keeps layoutBox from centring the item by its auto margins.
+  layoutBox(item, cbWidth, cbHeight, nullptr, 0, 0, shrink || borderWidth >= 0, borderWidth);
+}
+
+void LayoutPass::setItemHeight(LayoutBox* item, int borderHeight) {
+  item->height = std::max(borderHeight, item->border.vertical() + item->padding.vertical() + item->scrollbarHeight);
+  item->naturalHeight = item->height;
+  computeOverflow(item);
+}
+
+void LayoutPass::placeStatic(LayoutBox* b) {
+  for (auto& c : b->children) {
     c->placedIn = b;
-    if (c->isOutOfFlow()) {
-      c->staticIn = b;
-      c->staticX = b->contentLeft();
-      c->staticY = cursor + (atTop && collapseTop ? 0 : pending);
-      continue;
-    }
-    if (c->isFloating()) {
-      placeFloat(c, b, fc, fcX, fcY, cursor + (atTop && collapseTop ? 0 : pending));
-      b->floatsInside = true;
-      continue;
-    }
-    int ownTop = c->style->margin[0].resolve(cw, 0);
-    int y = cursor + (atTop && collapseTop ? 0 : CollapseMargins(pending, ownTop));
-    bool cleared = false;
-    if (c->style->clear != Clear::None && fc) {
-      int clearY = fc->clearance(c->style->clear, INT_MIN);
-      if (clearY != INT_MIN && clearY - fcY > y) {
-        y = clearY - fcY;
-        cleared = true;
-      }
-    }
-    int avail = cw;
-    int shiftX = 0;
-    // A formatting root beside floats takes the room they leave.
-    if (c->isFormattingRoot() && fc && !fc->floats.empty()) {
-      int left = 0, right = 0;
-      fc->band(fcY + y, 1, fcX + b->contentLeft(), fcX + b->contentLeft() + cw, left, right);
-      shiftX = left - (fcX + b->contentLeft());
-      avail = std::max(0, right - left);
-    }
-    layoutBlock(c, avail, cbHeight, fc, fcX + b->contentLeft() + shiftX + c->margin.left, fcY + y, false);
-    if (c->floatsInside && !c->isFormattingRoot()) b->floatsInside = true;
-    int top = c->marginTopCollapsed;
-    if (cleared) {
-      // clearance: the box stands below the floats, its margin not collapsing with what came before
-    } else if (atTop && collapseTop) {
-      b->marginTopCollapsed = CollapseMargins(b->marginTopCollapsed, top);
-      y = cursor;
-    } else {
-      y = cursor + CollapseMargins(pending, top);
-    }
-    c->x = b->contentLeft() + shiftX + c->margin.left;
-    c->y = y;
-    // An empty box lets margins collapse through it.
-    bool empty = c->height == 0 && c->kind == BoxKind::Block && c->lines.empty() && c->border.vertical() == 0;
-    if (empty && !cleared) {
-      pending = CollapseMargins(atTop && collapseTop ? 0 : pending, CollapseMargins(top, c->marginBottomCollapsed));
-      if (atTop && collapseTop) {
-        b->marginTopCollapsed = CollapseMargins(b->marginTopCollapsed, pending);
-        pending = 0;
-      }
-      continue;
-    }
-    cursor = y + c->height;
-    pending = c->marginBottomCollapsed;
-    atTop = false;
+    if (!c->isOutOfFlow()) continue;
+    c->staticIn = b;
+    c->staticX = b->contentLeft();
+    c->staticY = b->contentTop();
   }
-  if (collapseBottom) {
-    b->marginBottomCollapsed = CollapseMargins(b->margin.bottom, pending);
-    contentBottom = cursor;
+}
+
+std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
+  if (b->intrinsicPass == m_pass) return {b->minContent, b->maxContent};
+  b->intrinsicPass = m_pass;
+  resolveEdges(b, 0);
+  const BoxStyle& s = *b->style;
+  int bp = b->border.horizontal() + b->padding.horizontal();
+  int scroll = s.overflowY == Overflow::Scroll ? kScrollbarSize : 0;
+  int mn = 0, mx = 0;
+  if (b->kind == BoxKind::Replaced) {
+    int h = 0;
+    mn = mx = replacedSize(b, 0, -1, h);
+  } else if (!s.width.isAuto() && s.width.kind == Length::Kind::Px) {
+    int w = s.width.resolve(0);
+    if (s.boxSizing == BoxSizing::ContentBox) w += bp + scroll;
+    mn = mx = w;
+    if (b->kind == BoxKind::Table) {
+      auto content = contentIntrinsic(b);
+      mn = mx = std::max(w, content.first + bp);
+    }
   } else {
-    contentBottom = cursor + pending;
+    auto content = contentIntrinsic(b);
+    mn = content.first + bp + scroll;
+    mx = content.second + bp + scroll;
   }
+  if (s.minWidth.kind == Length::Kind::Px) {
+    int v = s.minWidth.resolve(0) + (s.boxSizing == BoxSizing::ContentBox ? bp : 0);
+    mn = std::max(mn, v), mx = std::max(mx, v);
+  }
+  if (s.maxWidth.kind == Length::Kind::Px) {
+    int v = s.maxWidth.resolve(0) + (s.boxSizing == BoxSizing::ContentBox ? bp : 0);
+    mx = std::max(std::min(mx, v), mn);
+  }
+  b->minContent = mn;
+  b->maxContent = std::max(mn, mx);
+  return {b->minContent, b->maxContent};
 }
 
-void BlockLayout::placeFloat(LayoutBox* f, LayoutBox* cb, FloatContext* fc, int cbFcX, int cbFcY, int y) {
-  f->placedIn = cb;
-  int cw = cb->contentWidth();
-  layoutBlock(f, cw, -1, nullptr, 0, 0, f->style->width.isAuto());
-  int w = f->width + f->margin.horizontal();
-  int h = f->height + f->margin.vertical();
-  int minX = cbFcX + cb->contentLeft(), maxX = minX + cw;
-  int top = cbFcY + y;
-  if (f->style->clear != Clear::None) top = fc->clearance(f->style->clear, top);
-  // A float never stands above an earlier float.
-  for (const auto& p : fc->floats) top = std::max(top, p.top);
-  int left = minX, right = maxX;
-  for (int guard = 0; guard < 10000; ++guard) {
-    fc->band(top, h, minX, maxX, left, right);
-    if (right - left >= w || fc->nextBottom(top) == top) break;
-    top = fc->nextBottom(top);
-  }
-  bool isLeft = f->style->floating == Float::Left;
-  int x = isLeft ? left : right - w;
-  fc->floats.push_back({x, top, x + w, top + h, isLeft});
-  f->x = x - cbFcX + f->margin.left;
-  f->y = top - cbFcY + f->margin.top;
+// The content's intrinsic widths, as the formatting context inside the box sees them.
+std::pair<int, int> LayoutPass::contentIntrinsic(LayoutBox* b) {
+  if (b->kind == BoxKind::Block && b->style->isFlexContainer() && !b->style->isColumnFlex())
+    return FlexFormattingContext(*this).intrinsicWidths(b);
+  if (b->kind == BoxKind::Table) return TableFormattingContext(*this).intrinsicWidths(b);
+  if (b->inlineContent) return InlineFormattingContext(*this).intrinsicWidths(b);
+  return BlockFormattingContext(*this).intrinsicWidths(b);
 }
 
-void BlockLayout::computeOverflow(LayoutBox* b) {
+int PixelMargins(const LayoutBox* c) {
+  int m = 0;
+  if (c->style->margin[1].kind == Length::Kind::Px) m += c->style->margin[1].resolve(0);
+  if (c->style->margin[3].kind == Length::Kind::Px) m += c->style->margin[3].resolve(0);
+  return m;
+}
+
+void LayoutPass::computeOverflow(LayoutBox* b) {
   // The extent of the content and of what overflows from it, from the padding-box origin.
   int right = b->width - b->border.horizontal() - b->scrollbarWidth;
   int bottom = b->height - b->border.vertical() - b->scrollbarHeight;

@@ -1,21 +1,14 @@
-// Tables with automatic layout, and the intrinsic widths that tables, floats and
-// inline blocks are sized by.
+#include "platform/engine/TableFormattingContext.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
 #include "platform/engine/Element.h"
-#include "platform/engine/LayoutBlock.h"
+#include "platform/engine/LayoutPass.h"
 #include "platform/engine/LayoutView.h"
 
 namespace engine {
-
-struct BlockLayout::TableGrid {
-  int columns = 0;
-  std::vector<LayoutBox*> rows;   // in grid order
-  std::vector<LayoutBox*> cells;  // with row, column and spans set
-  std::vector<LayoutBox*> captions;
-};
 
 namespace {
 
@@ -30,7 +23,7 @@ int SpanAttribute(LayoutBox* cell, const char16_t* name, int fallback) {
 
 }  // namespace
 
-void BlockLayout::buildGrid(LayoutBox* table, TableGrid& grid) {
+void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
   for (auto& g : table->children) {
     if (g->kind != BoxKind::RowGroup) {
       grid.captions.push_back(g.get());
@@ -71,157 +64,47 @@ void BlockLayout::buildGrid(LayoutBox* table, TableGrid& grid) {
   }
 }
 
-std::pair<int, int> BlockLayout::intrinsicWidths(LayoutBox* b) {
-  if (b->intrinsicPass == m_pass) return {b->minContent, b->maxContent};
-  b->intrinsicPass = m_pass;
-  resolveEdges(b, 0);
-  const BoxStyle& s = *b->style;
-  int bp = b->border.horizontal() + b->padding.horizontal();
-  int scroll = s.overflowY == Overflow::Scroll ? kScrollbarSize : 0;
-  int mn = 0, mx = 0;
-  if (b->kind == BoxKind::Replaced) {
-    int h = 0;
-    mn = mx = replacedSize(b, 0, -1, h);
-  } else if (!s.width.isAuto() && s.width.kind == Length::Kind::Px) {
-    int w = s.width.resolve(0);
-    if (s.boxSizing == BoxSizing::ContentBox) w += bp + scroll;
-    mn = mx = w;
-    if (b->kind == BoxKind::Table) {
-      auto content = contentIntrinsic(b);
-      mn = mx = std::max(w, content.first + bp);
+std::pair<int, int> TableFormattingContext::intrinsicWidths(LayoutBox* t) {
+  TableGrid grid;
+  buildGrid(t, grid);
+  int spacing = t->style->borderCollapse ? 0 : t->style->borderSpacing;
+  std::vector<int> colMin(grid.columns, 0), colMax(grid.columns, 0);
+  std::vector<LayoutBox*> spanning;
+  for (LayoutBox* c : grid.cells) {
+    if (c->colSpan > 1) {
+      spanning.push_back(c);
+      continue;
     }
-  } else {
-    auto content = contentIntrinsic(b);
-    mn = content.first + bp + scroll;
-    mx = content.second + bp + scroll;
+    auto [mn, mx] = m_pass.intrinsicWidths(c);
+    colMin[c->column] = std::max(colMin[c->column], mn);
+    colMax[c->column] = std::max(colMax[c->column], mx);
   }
-  if (s.minWidth.kind == Length::Kind::Px) {
-    int v = s.minWidth.resolve(0) + (s.boxSizing == BoxSizing::ContentBox ? bp : 0);
-    mn = std::max(mn, v), mx = std::max(mx, v);
+  for (LayoutBox* c : spanning) {
+    auto [mn, mx] = m_pass.intrinsicWidths(c);
+    int end = std::min(grid.columns, c->column + c->colSpan);
+    int haveMin = spacing * (c->colSpan - 1), haveMax = haveMin;
+    for (int k = c->column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
+    int n = end - c->column;
+    if (n <= 0) continue;
+    for (int k = c->column; k < end; ++k) {
+      if (mn > haveMin) colMin[k] += (mn - haveMin) / n + (k == end - 1 ? (mn - haveMin) % n : 0);
+      if (mx > haveMax) colMax[k] += (mx - haveMax) / n + (k == end - 1 ? (mx - haveMax) % n : 0);
+    }
   }
-  if (s.maxWidth.kind == Length::Kind::Px) {
-    int v = s.maxWidth.resolve(0) + (s.boxSizing == BoxSizing::ContentBox ? bp : 0);
-    mx = std::max(std::min(mx, v), mn);
+  int sumMin = spacing * (grid.columns + 1), sumMax = sumMin;
+  for (int k = 0; k < grid.columns; ++k) {
+    sumMin += colMin[k];
+    sumMax += std::max(colMin[k], colMax[k]);
   }
-  b->minContent = mn;
-  b->maxContent = std::max(mn, mx);
-  return {b->minContent, b->maxContent};
+  if (grid.columns == 0) sumMin = sumMax = 0;
+  for (LayoutBox* cap : grid.captions) {
+    auto [mn, mx] = m_pass.intrinsicWidths(cap);
+    sumMin = std::max(sumMin, mn);
+  }
+  return {sumMin, sumMax};
 }
 
-std::pair<int, int> BlockLayout::contentIntrinsic(LayoutBox* b) {
-  auto marginsOf = [](const LayoutBox* c) {
-    int m = 0;
-    if (c->style->margin[1].kind == Length::Kind::Px) m += c->style->margin[1].resolve(0);
-    if (c->style->margin[3].kind == Length::Kind::Px) m += c->style->margin[3].resolve(0);
-    return m;
-  };
-  if (b->kind == BoxKind::Block && b->style->isFlexContainer() && !b->style->isColumnFlex()) {
-    // A row of items: side by side, or one under another at the narrowest when they wrap.
-    long long sumMin = 0, sumMax = 0;
-    int maxMin = 0;
-    for (auto& c : b->children) {
-      if (c->isOutOfFlow()) continue;
-      auto [mn, mx] = intrinsicWidths(c.get());
-      sumMin += mn + marginsOf(c.get());
-      sumMax += mx + marginsOf(c.get());
-      maxMin = std::max(maxMin, mn + marginsOf(c.get()));
-    }
-    int mn = b->style->flexWrap == FlexWrap::NoWrap ? static_cast<int>(std::min<long long>(sumMin, 1 << 26)) : maxMin;
-    return {mn, static_cast<int>(std::min<long long>(sumMax, 1 << 26))};
-  }
-  if (b->kind == BoxKind::Table) {
-    TableGrid grid;
-    buildGrid(b, grid);
-    int spacing = b->style->borderCollapse ? 0 : b->style->borderSpacing;
-    std::vector<int> colMin(grid.columns, 0), colMax(grid.columns, 0);
-    std::vector<LayoutBox*> spanning;
-    for (LayoutBox* c : grid.cells) {
-      if (c->colSpan > 1) {
-        spanning.push_back(c);
-        continue;
-      }
-      auto [mn, mx] = intrinsicWidths(c);
-      colMin[c->column] = std::max(colMin[c->column], mn);
-      colMax[c->column] = std::max(colMax[c->column], mx);
-    }
-    for (LayoutBox* c : spanning) {
-      auto [mn, mx] = intrinsicWidths(c);
-      int end = std::min(grid.columns, c->column + c->colSpan);
-      int haveMin = spacing * (c->colSpan - 1), haveMax = haveMin;
-      for (int k = c->column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
-      int n = end - c->column;
-      if (n <= 0) continue;
-      for (int k = c->column; k < end; ++k) {
-        if (mn > haveMin) colMin[k] += (mn - haveMin) / n + (k == end - 1 ? (mn - haveMin) % n : 0);
-        if (mx > haveMax) colMax[k] += (mx - haveMax) / n + (k == end - 1 ? (mx - haveMax) % n : 0);
-      }
-    }
-    int sumMin = spacing * (grid.columns + 1), sumMax = sumMin;
-    for (int k = 0; k < grid.columns; ++k) {
-      sumMin += colMin[k];
-      sumMax += std::max(colMin[k], colMax[k]);
-    }
-    if (grid.columns == 0) sumMin = sumMax = 0;
-    for (LayoutBox* cap : grid.captions) {
-      auto [mn, mx] = intrinsicWidths(cap);
-      sumMin = std::max(sumMin, mn);
-    }
-    return {sumMin, sumMax};
-  }
-  int mn = 0, mx = 0;
-  if (b->inlineContent) {
-    std::vector<Item> items;
-    bool lastSpace = true;
-    int column = 0;
-    collectItems(b, items, lastSpace, column);
-    int line = 0, run = 0;
-    for (auto& it : items) {
-      int w = 0, fit = 0;
-      bool breakAfter = it.breakAfter;
-      switch (it.kind) {
-        case Item::Kind::Text:
-          w = it.width;
-          fit = it.width - it.trailingSpace;
-          break;
-        case Item::Kind::Atomic:
-        case Item::Kind::Float: {
-          auto [amn, amx] = intrinsicWidths(it.box);
-          int m = marginsOf(it.box);
-          mn = std::max(mn, amn + m);
-          w = fit = amx + m;
-          breakAfter = true;
-          break;
-        }
-        case Item::Kind::Start:
-        case Item::Kind::End: w = fit = it.width; break;
-        case Item::Kind::Break:
-          mx = std::max(mx, line);
-          line = 0;
-          mn = std::max(mn, run);
-          run = 0;
-          continue;
-        case Item::Kind::Positioned: continue;
-      }
-      line += w;
-      run += fit;
-      mn = std::max(mn, run);
-      run = breakAfter ? 0 : run + (w - fit);
-    }
-    mx = std::max({mx, line, mn});
-    if (b->style->textIndent > 0) mx += b->style->textIndent;
-    return {mn, mx};
-  }
-  for (auto& c : b->children) {
-    if (c->isOutOfFlow()) continue;
-    auto [cmn, cmx] = intrinsicWidths(c.get());
-    int m = marginsOf(c.get());
-    mn = std::max(mn, cmn + m);
-    mx = std::max(mx, cmx + m);
-  }
-  return {mn, mx};
-}
-
-void BlockLayout::shiftContent(LayoutBox* b, int dy) {
+void TableFormattingContext::shiftContent(LayoutBox* b, int dy) {
   if (dy == 0) return;
   for (auto& line : b->lines) line.y += dy;
   std::vector<LayoutBox*> stack;
@@ -238,17 +121,20 @@ void BlockLayout::shiftContent(LayoutBox* b, int dy) {
   }
 }
 
-void BlockLayout::layoutTable(LayoutBox* t, int cbHeight) {
+void TableFormattingContext::layout(LayoutBox* t) {
   TableGrid grid;
   buildGrid(t, grid);
   const BoxStyle& s = *t->style;
   int spacing = s.borderCollapse ? 0 : s.borderSpacing;
   int contentW = t->contentWidth();
   int cols = grid.columns;
+  // CSS 2.1 §17.5.2.2 Automatic table layout: each column's minimum and maximum from
+  // its cells, spanning cells spread over their columns, then the table's width
+  // shared out between the columns.
   std::vector<int> colMin(cols, 0), colMax(cols, 0), colPct(cols, 0);
   std::vector<LayoutBox*> spanning;
   for (LayoutBox* c : grid.cells) {
-    auto [mn, mx] = intrinsicWidths(c);
+    auto [mn, mx] = m_pass.intrinsicWidths(c);
     if (c->style->width.kind == Length::Kind::Percent && c->colSpan == 1)
       colPct[c->column] = std::max(colPct[c->column], static_cast<int>(c->style->width.value));
     if (c->colSpan > 1) {
@@ -259,7 +145,7 @@ void BlockLayout::layoutTable(LayoutBox* t, int cbHeight) {
     colMax[c->column] = std::max(colMax[c->column], mx);
   }
   for (LayoutBox* c : spanning) {
-    auto [mn, mx] = intrinsicWidths(c);
+    auto [mn, mx] = m_pass.intrinsicWidths(c);
     int end = std::min(cols, c->column + c->colSpan);
     int n = end - c->column;
     if (n <= 0) continue;
@@ -279,14 +165,24 @@ void BlockLayout::layoutTable(LayoutBox* t, int cbHeight) {
   for (int k = 0; k < cols; ++k) sumMin += colMin[k], sumMax += colMax[k];
   std::vector<int> colW(cols, 0);
   if (avail >= sumMax) {
+    // The room left over widens the columns without a percentage, by their maximum
+    // widths; columns of a percentage keep it unless every column has one.
     long long extra = avail - sumMax;
+    long long growMax = 0;
+    int growing = 0, lastGrowing = cols - 1;
+    for (int k = 0; k < cols; ++k)
+      if (colPct[k] == 0) growMax += colMax[k], ++growing, lastGrowing = k;
+    bool all = growing == 0;
+    if (all) growMax = sumMax, growing = cols, lastGrowing = cols - 1;
     long long given = 0;
     for (int k = 0; k < cols; ++k) {
-      long long add = sumMax > 0 ? extra * colMax[k] / sumMax : extra / cols;
-      colW[k] = colMax[k] + static_cast<int>(add);
+      colW[k] = colMax[k];
+      if (!all && colPct[k] > 0) continue;
+      long long add = growMax > 0 ? extra * colMax[k] / growMax : extra / growing;
+      colW[k] += static_cast<int>(add);
       given += add;
     }
-    if (cols > 0) colW[cols - 1] += static_cast<int>(extra - given);
+    if (cols > 0) colW[lastGrowing] += static_cast<int>(extra - given);
   } else if (avail <= sumMin) {
     colW = colMin;
   } else {
@@ -301,18 +197,19 @@ void BlockLayout::layoutTable(LayoutBox* t, int cbHeight) {
   int gridW = spacing * (cols + 1);
   for (int w : colW) gridW += w;
 
-  // captions above the grid
+  // CSS 2.1 §17.4: captions above the grid.
   int y = t->contentTop();
   for (LayoutBox* cap : grid.captions) {
     cap->placedIn = t;
-    layoutBlock(cap, std::max(gridW, contentW), -1, nullptr, 0, 0, false);
+    m_pass.layoutBox(cap, std::max(gridW, contentW), -1, nullptr, 0, 0, false, -1);
     cap->x = t->contentLeft() + cap->margin.left;
     cap->y = y + cap->margin.top;
     y = cap->y + cap->height + cap->margin.bottom;
   }
   int gridTop = y;
 
-  // cells, at the width of the columns they span
+  // Cells at the width of the columns they span; CSS 2.1 §17.5.3 Table height
+  // algorithms: a row is as high as its tallest cell, spanning cells add to their last row.
   std::vector<int> colX(cols + 1, 0);
   colX[0] = t->contentLeft() + spacing;
   for (int k = 0; k < cols; ++k) colX[k + 1] = colX[k] + colW[k] + spacing;
@@ -325,8 +222,7 @@ void BlockLayout::layoutTable(LayoutBox* t, int cbHeight) {
   for (LayoutBox* c : grid.cells) {
     int end = std::min(cols, c->column + c->colSpan);
     int w = colX[end] - spacing - colX[c->column];
-    m_forceWidth = std::max(0, w);
-    layoutBlock(c, std::max(0, w), -1, nullptr, 0, 0, false);
+    m_pass.layoutBox(c, std::max(0, w), -1, nullptr, 0, 0, false, std::max(0, w));
     if (c->rowSpan == 1) rowH[c->row] = std::max(rowH[c->row], c->height);
   }
   for (LayoutBox* c : grid.cells) {
@@ -377,13 +273,14 @@ void BlockLayout::layoutTable(LayoutBox* t, int cbHeight) {
     c->y = rowY[c->row] - group->y - row->y;
     int natural = c->height;
     c->height = rowY[last] + rowH[last] - rowY[c->row];
+    // CSS 2.1 §17.5.3: vertical-align moves the content within the stretched cell.
     int extra = c->height - natural;
     int shift = 0;
     if (c->style->verticalAlign == VerticalAlign::Middle) shift = extra / 2;
     else if (c->style->verticalAlign == VerticalAlign::Bottom) shift = extra;
     shiftContent(c, shift - c->alignShift);
     c->alignShift = shift;
-    computeOverflow(c);
+    m_pass.computeOverflow(c);
   }
   int height = gridBottom - t->contentTop();
   if (s.height.kind == Length::Kind::Px) {

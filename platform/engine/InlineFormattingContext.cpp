@@ -1,9 +1,12 @@
-// Inline flow: the content of a block cut into line boxes.
+#include "platform/engine/InlineFormattingContext.h"
+
 #include <algorithm>
 #include <climits>
 
+#include "platform/engine/BlockFormattingContext.h"
 #include "platform/engine/Element.h"
-#include "platform/engine/LayoutBlock.h"
+#include "platform/engine/FloatContext.h"
+#include "platform/engine/LayoutPass.h"
 #include "platform/engine/LayoutView.h"
 #include "platform/engine/TextMeasurer.h"
 
@@ -37,7 +40,9 @@ int Edge(const LayoutBox* b, bool start) {
 
 }  // namespace
 
-void BlockLayout::addText(LayoutBox* t, std::vector<Item>& items, bool& lastSpace, int& column) {
+InlineFormattingContext::InlineFormattingContext(LayoutPass& pass) : m_pass(pass), m_measurer(pass.measurer()) {}
+
+void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bool& lastSpace, int& column) {
   const std::u16string& data = t->node->data();
   const BoxStyle& s = *t->style;
   bool collapse = s.whiteSpace == WhiteSpace::Normal || s.whiteSpace == WhiteSpace::NoWrap || s.whiteSpace == WhiteSpace::PreLine;
@@ -123,7 +128,7 @@ void BlockLayout::addText(LayoutBox* t, std::vector<Item>& items, bool& lastSpac
   close(static_cast<uint32_t>(n), false);
 }
 
-void BlockLayout::collectItems(LayoutBox* box, std::vector<Item>& items, bool& lastSpace, int& column) {
+void InlineFormattingContext::collectItems(LayoutBox* box, std::vector<Item>& items, bool& lastSpace, int& column) {
   for (auto& cp : box->children) {
     LayoutBox* c = cp.get();
     Item item;
@@ -147,7 +152,7 @@ void BlockLayout::collectItems(LayoutBox* box, std::vector<Item>& items, bool& l
         column = 0;
         break;
       case BoxKind::Inline:
-        resolveEdges(c, 0);
+        m_pass.resolveEdges(c, 0);
         item.kind = Item::Kind::Start;
         item.width = Edge(c, true);
         items.push_back(item);
@@ -167,9 +172,9 @@ void BlockLayout::collectItems(LayoutBox* box, std::vector<Item>& items, bool& l
   }
 }
 
-void BlockLayout::finishLine(LayoutBox* b, LineState& st) {
+void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   LineBox& line = st.line;
-  // A collapsible space ends no line.
+  // CSS Text Level 3 §4.1.3: a collapsible space ends no line.
   for (auto it = line.fragments.rbegin(); it != line.fragments.rend(); ++it) {
     if (it->kind == Fragment::Kind::InlineEnd && it->width == 0) continue;
     if (it->kind == Fragment::Kind::Text && !it->text.empty() && it->text.back() == u' ' &&
@@ -208,7 +213,7 @@ void BlockLayout::finishLine(LayoutBox* b, LineState& st) {
     merged.push_back(std::move(f));
   }
   line.fragments = std::move(merged);
-  // x positions
+  // x positions, shifted by text-align (CSS 2.1 §16.2)
   int x = 0;
   for (auto& f : line.fragments) {
     f.x = x;
@@ -222,9 +227,9 @@ void BlockLayout::finishLine(LayoutBox* b, LineState& st) {
   else if (align == TextAlign::Center) shift = std::max(0, (avail - lineWidth) / 2);
   for (auto& f : line.fragments) f.x += st.left + shift;
 
-  // vertical metrics
+  // CSS 2.1 §10.8 Line height calculations: the line box spans the fragments aligned by vertical-align.
   int strutA = 0, strutD = 0;
-  lineMetrics(*b->style, strutA, strutD);
+  m_pass.lineMetrics(*b->style, strutA, strutD);
   int maxA = strutA, maxD = strutD;
   for (auto& f : line.fragments) {
     LayoutBox* fb = f.box;
@@ -240,7 +245,7 @@ void BlockLayout::finishLine(LayoutBox* b, LineState& st) {
       f.descent = marginH - baseline;
     } else {
       const BoxStyle& textStyle = (f.kind == Fragment::Kind::Break && fb->kind == BoxKind::Text) ? *fb->style : s;
-      lineMetrics(textStyle, f.ascent, f.descent);
+      m_pass.lineMetrics(textStyle, f.ascent, f.descent);
     }
     // the alignment of the box the fragment belongs to (text: of its inline parent)
     const LayoutBox* aligned = (fb->kind == BoxKind::Text || fb->kind == BoxKind::LineBreak) ? fb->parent : fb;
@@ -296,7 +301,7 @@ void BlockLayout::finishLine(LayoutBox* b, LineState& st) {
   b->lines.push_back(std::move(line));
 }
 
-void BlockLayout::layoutLines(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
   std::vector<Item> items;
   bool lastSpace = true;
   int column = 0;
@@ -304,7 +309,7 @@ void BlockLayout::layoutLines(LayoutBox* b, FloatContext* fc, int fcX, int fcY, 
   int cw = b->contentWidth();
   int minX = fcX + b->contentLeft(), maxX = minX + cw;
   int strutA = 0, strutD = 0;
-  lineMetrics(*b->style, strutA, strutD);
+  m_pass.lineMetrics(*b->style, strutA, strutD);
   int y = b->contentTop();
   std::vector<LayoutBox*> pendingFloats;
   bool firstLine = true;
@@ -321,7 +326,7 @@ void BlockLayout::layoutLines(LayoutBox* b, FloatContext* fc, int fcX, int fcY, 
   };
   auto placeFloats = [&] {
     for (LayoutBox* f : pendingFloats) {
-      placeFloat(f, b, fc, fcX, fcY, y);
+      BlockFormattingContext(m_pass).placeFloat(f, b, fc, fcX, fcY, y);
       b->floatsInside = true;
     }
     pendingFloats.clear();
@@ -346,9 +351,17 @@ void BlockLayout::layoutLines(LayoutBox* b, FloatContext* fc, int fcX, int fcY, 
         it.box->staticY = y;
         it.box->placedIn = b;
         continue;
-      case Item::Kind::Float:
-        if (!st.hasContent) {
-          placeFloat(it.box, b, fc, fcX, fcY, y);
+      case Item::Kind::Float: {
+        // CSS 2.1 §9.5.1: a float stands as high as it can, so beside the line being
+        // filled when it fits in what the line leaves, and never above an earlier float.
+        bool now = !st.hasContent;
+        if (!now && pendingFloats.empty()) {
+          LayoutBox* f = it.box;
+          m_pass.layoutBox(f, cw, -1, nullptr, 0, 0, f->style->width.isAuto(), -1);
+          now = st.cursor + f->width + f->margin.horizontal() <= st.right - st.left;
+        }
+        if (now) {
+          BlockFormattingContext(m_pass).placeFloat(it.box, b, fc, fcX, fcY, y);
           b->floatsInside = true;
           int left = minX, right = maxX;
           fc->band(fcY + y, strutA + strutD, minX, maxX, left, right);
@@ -358,6 +371,7 @@ void BlockLayout::layoutLines(LayoutBox* b, FloatContext* fc, int fcX, int fcY, 
           pendingFloats.push_back(it.box);
         }
         continue;
+      }
       case Item::Kind::Break: {
         Fragment f;
         f.kind = Fragment::Kind::Break;
@@ -384,7 +398,7 @@ void BlockLayout::layoutLines(LayoutBox* b, FloatContext* fc, int fcX, int fcY, 
       case Item::Kind::Atomic: {
         LayoutBox* a = it.box;
         a->placedIn = b;
-        layoutBlock(a, cw, -1, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto());
+        m_pass.layoutBox(a, cw, -1, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto(), -1);
         it.width = a->width + a->margin.horizontal();
         break;
       }
@@ -411,7 +425,7 @@ void BlockLayout::layoutLines(LayoutBox* b, FloatContext* fc, int fcX, int fcY, 
       }
       if (onlySpace) continue;
     }
-    // An empty line too narrow beside floats moves down past them.
+    // An empty line too narrow beside floats moves down past them (CSS 2.1 §9.5).
     if (!st.hasContent && fc && st.cursor + fit > st.right - st.left) {
       for (int guard = 0; guard < 1000; ++guard) {
         int next = fc->nextBottom(fcY + y);
@@ -445,6 +459,50 @@ void BlockLayout::layoutLines(LayoutBox* b, FloatContext* fc, int fcX, int fcY, 
   endLine(false);
   placeFloats();
   contentBottom = y;
+}
+
+std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
+  int mn = 0, mx = 0;
+  std::vector<Item> items;
+  bool lastSpace = true;
+  int column = 0;
+  collectItems(b, items, lastSpace, column);
+  int line = 0, run = 0;
+  for (auto& it : items) {
+    int w = 0, fit = 0;
+    bool breakAfter = it.breakAfter;
+    switch (it.kind) {
+      case Item::Kind::Text:
+        w = it.width;
+        fit = it.width - it.trailingSpace;
+        break;
+      case Item::Kind::Atomic:
+      case Item::Kind::Float: {
+        auto [amn, amx] = m_pass.intrinsicWidths(it.box);
+        int m = PixelMargins(it.box);
+        mn = std::max(mn, amn + m);
+        w = fit = amx + m;
+        breakAfter = true;
+        break;
+      }
+      case Item::Kind::Start:
+      case Item::Kind::End: w = fit = it.width; break;
+      case Item::Kind::Break:
+        mx = std::max(mx, line);
+        line = 0;
+        mn = std::max(mn, run);
+        run = 0;
+        continue;
+      case Item::Kind::Positioned: continue;
+    }
+    line += w;
+    run += fit;
+    mn = std::max(mn, run);
+    run = breakAfter ? 0 : run + (w - fit);
+  }
+  mx = std::max({mx, line, mn});
+  if (b->style->textIndent > 0) mx += b->style->textIndent;
+  return {mn, mx};
 }
 
 }  // namespace engine
