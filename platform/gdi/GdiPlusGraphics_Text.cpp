@@ -67,6 +67,10 @@ Status Graphics::Text(const WCHAR* text, INT length, const Font* font, const Rec
     }
   }
 
+  // Lines align one by one inside a laid-out width.
+  pango_layout_set_alignment(layout, format->GetAlignment() == StringAlignmentCenter ? PANGO_ALIGN_CENTER
+                                     : format->GetAlignment() == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
+                                                                                     : PANGO_ALIGN_LEFT);
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   const double textWidth = static_cast<double>(logical.width) / PANGO_SCALE;
@@ -94,8 +98,10 @@ Status Graphics::Text(const WCHAR* text, INT length, const Font* font, const Rec
   }
 
   const double boxWidth = textWidth + 2 * pad;
-  const double x = rect.Width > 0 ? Aligned(format->GetAlignment(), rect.X, rect.Width, boxWidth)
-                                  : Aligned(format->GetAlignment(), rect.X, 0, boxWidth);
+  // A layout given a width aligns its lines itself; otherwise the one block is placed here.
+  const bool sized = pango_layout_get_width(layout) >= 0;
+  const double x = sized ? rect.X + static_cast<double>(logical.x) / PANGO_SCALE
+                         : Aligned(format->GetAlignment(), rect.X, rect.Width > 0 ? rect.Width : 0, boxWidth);
   const double y = rect.Height > 0 ? Aligned(format->GetLineAlignment(), rect.Y, rect.Height, textHeight)
                                    : Aligned(format->GetLineAlignment(), rect.Y, 0, textHeight);
   if (box) *box = RectF(static_cast<REAL>(x), static_cast<REAL>(y), static_cast<REAL>(boxWidth), static_cast<REAL>(textHeight));
@@ -118,10 +124,6 @@ Status Graphics::Text(const WCHAR* text, INT length, const Font* font, const Rec
                                   ? CAIRO_ANTIALIAS_NONE
                                   : CAIRO_ANTIALIAS_GRAY);
     if (GpSetSource(m_cr, *brush)) {
-      // Lines align one by one inside the laid-out width.
-      pango_layout_set_alignment(layout, format->GetAlignment() == StringAlignmentCenter ? PANGO_ALIGN_CENTER
-                                         : format->GetAlignment() == StringAlignmentFar  ? PANGO_ALIGN_RIGHT
-                                                                                         : PANGO_ALIGN_LEFT);
       cairo_move_to(m_cr, x + pad - static_cast<double>(logical.x) / PANGO_SCALE, y);
       pango_cairo_show_layout(m_cr, layout);
     } else {
