@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
@@ -49,10 +48,8 @@ cairo_surface_t* ComposeScreen(SIZE screen) {
   cairo_set_source_rgb(cr, GetRValue(desktop) / 255.0, GetGValue(desktop) / 255.0, GetBValue(desktop) / 255.0);
   cairo_paint(cr);
 
-  std::vector<HWND> windows;  // top first
+  std::vector<HWND> windows;  // top first, always-on-top ones before the rest
   EnumWindows(Collect, reinterpret_cast<LPARAM>(&windows));
-  std::stable_partition(windows.begin(), windows.end(),
-                        [](HWND h) { return (GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; });
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     const HWND hwnd = *it;
     RECT r{};

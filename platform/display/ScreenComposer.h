@@ -1,6 +1,6 @@
 #pragma once
 // The screen as the user would see it: the desktop colour, then every shown top-level window
-// from the bottom up (always-on-top windows above the others), layered windows blended with
+// from the bottom up in the window system's stacking order, layered windows blended with
 // their alpha, colour key or per-pixel picture.
 #include "platform/win/WinTypes.h"
 

@@ -51,7 +51,7 @@ bool FamilyAvailable(const std::string& name) {
   return available;
 }
 
-template <class T>
+// The last status is answered once, then forgotten.
 Status TakeLast(Status& last) {
   Status value = last;
   last = Ok;
@@ -84,7 +84,7 @@ FontFamily::FontFamily(const WCHAR* name, const FontCollection* collection) {
   if (!m_available) m_last = FontFamilyNotFound;
 }
 
-Status FontFamily::GetLastStatus() const { return TakeLast<FontFamily>(m_last); }
+Status FontFamily::GetLastStatus() const { return TakeLast(m_last); }
 
 Status FontFamily::GetFamilyName(WCHAR* name, LANGID) const {
   if (!name) return InvalidParameter;
@@ -154,7 +154,7 @@ void Font::Make(const FontFamily& family) {
   pango_font_description_set_style(m_desc, (m_style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 }
 
-Status Font::GetLastStatus() const { return TakeLast<Font>(m_last); }
+Status Font::GetLastStatus() const { return TakeLast(m_last); }
 
 Status Font::GetFamily(FontFamily* family) const {
   if (!family) return InvalidParameter;
@@ -189,7 +189,7 @@ StringFormat::StringFormat(const StringFormat* format) : m_flags(0) {
   m_typographic = format->m_typographic;
 }
 
-Status StringFormat::GetLastStatus() const { return TakeLast<StringFormat>(m_last); }
+Status StringFormat::GetLastStatus() const { return TakeLast(m_last); }
 
 Status StringFormat::SetAlignment(StringAlignment align) {
   if (align < StringAlignmentNear || align > StringAlignmentFar) return m_last = InvalidParameter;

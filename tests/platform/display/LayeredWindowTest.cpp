@@ -185,6 +185,7 @@ TEST(LayeredWindows, PopUpsBlendOverTheWindowsBeneathAndTheScreenDcReadsThem) {
   }());
   const COLORREF face = ScreenPixel(250 + 30, 120 + 50);
   EXPECT_GT(GetRValue(face), GetGValue(face) + 60);
+  EXPECT_EQ(bubble, WindowFromPoint(POINT{250 + 30, 120 + 50}));
 
   cairo_surface_t* screen = ComposeScreen(SIZE{520, 260});
   ASSERT_NE(screen, nullptr);
