@@ -566,4 +566,36 @@ TEST(HatchTest, CellsAlignToDevicePixels) {
   EXPECT_EQ(NotImplemented, g.FillRectangle(&unknown, 0, 0, 10, 10));
 }
 
+TEST(GraphicsTest, DrawsUprightIntoABottomUpDibSectionAndThroughComplexClips) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 20;
+  info.bmiHeader.biHeight = 20;  // bottom-up rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(nullptr, dib);
+  HGDIOBJ old = SelectObject(memory, dib);
+  {
+    Graphics g(memory);
+    SolidBrush white(Color(255, 255, 255, 255)), red(Color(255, 255, 0, 0));
+    g.FillRectangle(&white, 0, 0, 20, 20);
+    // A clip with a hole goes through a mask, which must line up with the flipped rows too.
+    g.SetClip(RectF(0, 0, 20, 20));
+    g.SetClip(RectF(0, 0, 20, 2), CombineModeExclude);
+    g.FillRectangle(&red, 0, 0, 20, 5);
+  }
+  EXPECT_EQ(kRed, GetPixel(memory, 5, 3));
+  EXPECT_EQ(kWhite, GetPixel(memory, 5, 1));
+  EXPECT_EQ(kWhite, GetPixel(memory, 5, 6));
+  // The top rows of the picture are the last rows in memory.
+  const auto* rows = static_cast<const std::uint32_t*>(bits);
+  EXPECT_EQ(0xFF0000u, rows[(20 - 1 - 3) * 20 + 5] & 0xFFFFFF);
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+}
+
 }  // namespace
