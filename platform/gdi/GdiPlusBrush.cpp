@@ -75,7 +75,7 @@ std::uint32_t Premultiplied(const Color& c) {
 HatchBrush::HatchBrush(HatchStyle style, const Color& foreColor, const Color& backColor)
     : Brush(BrushTypeHatchFill), m_style(style), m_fore(foreColor), m_back(backColor) {
   m_known = style >= HatchStyleHorizontal && style <= HatchStyle90Percent;
-  if (!m_known) m_last = style >= 0 && style < HatchStyleTotal ? NotImplemented : InvalidParameter;
+  if (!m_known) m_last = m_broken = style >= 0 && style < HatchStyleTotal ? NotImplemented : InvalidParameter;
 }
 
 Status HatchBrush::GetForegroundColor(Color* color) const {
@@ -117,7 +117,7 @@ cairo_pattern_t* HatchBrush::CreatePattern() const {
 LinearGradientBrush::LinearGradientBrush(const PointF& point1, const PointF& point2, const Color& color1,
                                          const Color& color2)
     : Brush(BrushTypeLinearGradient), m_start(point1), m_end(point2), m_colors{color1, color2} {
-  if (point1.Equals(point2)) m_last = OutOfMemory;  // the platform's answer for a degenerate line
+  if (point1.Equals(point2)) m_last = m_broken = OutOfMemory;  // the platform's answer for a degenerate line
   const REAL w = std::fabs(point2.X - point1.X), h = std::fabs(point2.Y - point1.Y);
   const REAL left = std::min(point1.X, point2.X), top = std::min(point1.Y, point2.Y);
   // A line along one axis still gets a square rectangle around it.
@@ -160,7 +160,7 @@ LinearGradientBrush::LinearGradientBrush(const Rect& rect, const Color& color1, 
 
 void LinearGradientBrush::FromRectAngle(const RectF& rect, double angle, bool scalable) {
   if (rect.Width == 0 || rect.Height == 0 || !std::isfinite(angle)) {
-    m_last = OutOfMemory;
+    m_last = m_broken = OutOfMemory;
     m_end = PointF(1, 0);
     return;
   }

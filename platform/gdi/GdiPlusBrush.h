@@ -22,12 +22,15 @@ class Brush {
   virtual cairo_pattern_t* CreatePattern() const = 0;
   // Whether the pattern is in device pixels rather than world coordinates.
   virtual bool DeviceAligned() const { return false; }
+  // Why the brush cannot paint (Ok when it can): drawing with it answers this.
+  Status Broken() const { return m_broken; }
 
  protected:
   explicit Brush(BrushType type) : m_type(type) {}
   Brush(const Brush&) = default;
   Status Keep(Status status) const;
   mutable Status m_last = Ok;
+  Status m_broken = Ok;
 
  private:
   BrushType m_type;

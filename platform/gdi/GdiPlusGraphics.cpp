@@ -293,7 +293,7 @@ Status Graphics::FillShape(const Brush* brush, const GraphicsPath& path) {
     cairo_fill(m_cr);
   }
   Finish(mask);
-  return painted ? Ok : Keep(brush->GetLastStatus() != Ok ? NotImplemented : InvalidParameter);
+  return painted ? Ok : Keep(brush->Broken() != Ok ? brush->Broken() : InvalidParameter);
 }
 
 Status Graphics::StrokeShape(const Pen* pen, const GraphicsPath& path) {
@@ -301,7 +301,8 @@ Status Graphics::StrokeShape(const Pen* pen, const GraphicsPath& path) {
   cairo_surface_t* mask = Begin(true);
   const bool painted = GpStroke(m_cr, path, *pen);
   Finish(mask);
-  return painted ? Ok : Keep(InvalidParameter);
+  const Status broken = pen->GetBrushRef().Broken();
+  return painted ? Ok : Keep(broken != Ok ? broken : InvalidParameter);
 }
 
 Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {

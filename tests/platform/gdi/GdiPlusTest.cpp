@@ -562,8 +562,15 @@ TEST(HatchTest, CellsAlignToDevicePixels) {
   EXPECT_EQ(kBlack, canvas.At(8, 13));
   EXPECT_EQ(kBlack, canvas.At(13, 16));
   EXPECT_EQ(kWhite, canvas.At(12, 12));
+  // A style that is not drawn fails every time it is used, and the failure is the graphics'
+  // last status until read; drawing goes on with other brushes.
   HatchBrush unknown(static_cast<HatchStyle>(40), Color(255, 0, 0, 0));
+  EXPECT_EQ(NotImplemented, unknown.GetLastStatus());
   EXPECT_EQ(NotImplemented, g.FillRectangle(&unknown, 0, 0, 10, 10));
+  Pen hatched(&unknown, 2);
+  EXPECT_EQ(NotImplemented, g.DrawLine(&hatched, 0, 0, 10, 10));
+  EXPECT_EQ(NotImplemented, g.GetLastStatus());
+  EXPECT_EQ(Ok, g.GetLastStatus());
 }
 
 TEST(GraphicsTest, DrawsUprightIntoABottomUpDibSectionAndThroughComplexClips) {
