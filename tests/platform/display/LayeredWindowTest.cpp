@@ -62,6 +62,22 @@ LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+// Black all over but for a red square in the middle.
+LRESULT KeyedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProcW(hwnd, message, wParam, lParam);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  RECT middle{client.right / 4, client.bottom / 4, client.right * 3 / 4, client.bottom * 3 / 4};
+  FillRect(dc, &middle, red);
+  DeleteObject(red);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
 void Register(const char16_t* name, WNDPROC proc) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -197,6 +213,26 @@ TEST(LayeredWindows, PopUpsBlendOverTheWindowsBeneathAndTheScreenDcReadsThem) {
   DestroyWindow(frame);
   // A destroyed window's pixels are gone from the screen.
   EXPECT_EQ(GetRValue(desktop), GetRValue(ScreenPixel(100, 100)));
+}
+
+TEST(LayeredWindows, AColourKeyCutsItsPixelsOutOfThePopUp) {
+  InstallHeadlessDisplay();
+  Register(u"QvKeyBelow", PlainProc);
+  Register(u"QvKeyed", KeyedProc);
+  HWND below = CreateWindowExW(0, u"QvKeyBelow", u"", WS_POPUP, 600, 600, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(below, SW_SHOW);
+  UpdateWindow(below);
+  HWND keyed = CreateWindowExW(WS_EX_LAYERED, u"QvKeyed", u"", WS_POPUP, 620, 620, 40, 40, below, nullptr, nullptr,
+                               nullptr);
+  // Shown before any attributes: a layered window shows nothing yet.
+  ShowWindow(keyed, SW_SHOWNA);
+  UpdateWindow(keyed);
+  EXPECT_EQ(RGB(0, 200, 0), ScreenPixel(640, 640));
+  ASSERT_TRUE(SetLayeredWindowAttributes(keyed, RGB(0, 0, 0), 255, LWA_COLORKEY));
+  EXPECT_EQ(RGB(255, 0, 0), ScreenPixel(640, 640));  // the square
+  EXPECT_EQ(RGB(0, 200, 0), ScreenPixel(622, 622));  // the black around it is the key
+  DestroyWindow(keyed);
+  DestroyWindow(below);
 }
 
 }  // namespace
