@@ -6,6 +6,7 @@
 // numbers unless the pixel offset mode is Half or HighQuality. Clips are kept in device
 // pixels and are not smoothed. A container starts with the identity transform and no clip of
 // its own, inside whatever the enclosing state draws to; ending it restores that state.
+// Compositing quality is kept but does not change the result: colours always blend linearly.
 #include <memory>
 #include <vector>
 

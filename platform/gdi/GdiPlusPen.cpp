@@ -299,6 +299,8 @@ bool GpStroke(cairo_t* cr, const GraphicsPath& path, const Pen& pen) {
     std::vector<double> lengths;
     for (REAL d : dashes) lengths.push_back(d * unit);
     cairo_set_dash(cr, lengths.data(), static_cast<int>(lengths.size()), pen.GetDashOffset() * unit);
+    // cairo ends dashes with the line's cap: a round dash cap rounds them all.
+    if (pen.GetDashCap() == DashCapRound) cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   }
   GpAppendPath(cr, points, types);
   cairo_stroke(cr);

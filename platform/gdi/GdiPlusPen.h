@@ -1,7 +1,9 @@
 #pragma once
 // Pens: a brush (or colour) laid along a line of a width in world units, with dashes whose
 // lengths count in widths, caps (anchors are shapes drawn at the ends of open figures), joins
-// and an alignment (inset pens keep inside closed figures).
+// and an alignment (inset pens keep inside closed figures). Both ends of a line take one cap
+// shape, the end cap's unless it is an anchor; triangle caps and triangle dash caps are drawn
+// flat, and a round dash cap rounds the line's ends too.
 #include <memory>
 #include <vector>
 

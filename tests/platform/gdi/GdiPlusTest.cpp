@@ -308,6 +308,19 @@ TEST(PenTest, InsetKeepsInsideAndArrowAnchorsPointPastTheLine) {
   EXPECT_EQ(kWhite, canvas.At(70, 34));    // beside the line's shaft
   EXPECT_EQ(kWhite, canvas.At(113, 30));   // past the point
   EXPECT_EQ(InvalidParameter, arrow.SetEndCap(static_cast<LineCap>(0x7F)));
+  // Dots six wide with six-wide gaps: round dash caps reach half a width into each gap, so the
+  // middle of a gap on the line's axis is covered; flat ones leave it empty.
+  for (DashCap cap : {DashCapFlat, DashCapRound}) {
+    SurfaceCanvas dots(60, 20);
+    Graphics d(dots.dc);
+    d.SetPixelOffsetMode(PixelOffsetModeHalf);
+    Pen dotted(Color(255, 0, 0, 0), 6);
+    dotted.SetDashStyle(DashStyleDot);
+    ASSERT_EQ(Ok, dotted.SetDashCap(cap));
+    d.DrawLine(&dotted, 0, 10, 60, 10);
+    EXPECT_EQ(cap == DashCapRound ? kBlack : kWhite, dots.At(9, 10)) << "cap " << cap;
+    EXPECT_EQ(kBlack, dots.At(3, 10));
+  }
 }
 
 // ---- clips and containers ----
