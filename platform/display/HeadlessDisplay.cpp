@@ -1,26 +1,68 @@
 #include "platform/display/HeadlessDisplay.h"
 
-#include "platform/gdi/ScreenMetrics.h"
+#include <cairo.h>
 
-CHeadlessDisplay::CHeadlessDisplay(SIZE screen) : m_screen(screen) {}
+#include "platform/display/ScreenComposer.h"
+#include "platform/gdi/ScreenMetrics.h"
+#include "platform/win/Window.h"
+
+CHeadlessDisplay::CHeadlessDisplay(SIZE screen) : m_screenSize(screen) {}
+
+CHeadlessDisplay::~CHeadlessDisplay() {
+  if (m_screen) cairo_surface_destroy(m_screen);
+}
+
+namespace {
+
+BOOL CollectWindow(HWND hwnd, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+  return TRUE;
+}
+
+}  // namespace
+
+cairo_surface_t* CHeadlessDisplay::ScreenPicture() {
+  // Composed outside the lock: composing asks the window system, which may call back here.
+  std::vector<HWND> order;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&order));
+  SIZE size;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_screen && !m_screenDirty && order == m_screenOrder) return cairo_surface_reference(m_screen);
+    m_screenDirty = false;
+    size = m_screenSize;
+  }
+  cairo_surface_t* composed = ComposeScreen(size);
+  if (!composed) return nullptr;
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_screen) cairo_surface_destroy(m_screen);
+  m_screen = composed;
+  m_screenOrder = std::move(order);
+  return cairo_surface_reference(m_screen);
+}
 
 SIZE CHeadlessDisplay::GetScreenSize() {
   std::lock_guard<std::mutex> guard(m_lock);
-  return m_screen;
+  return m_screenSize;
 }
 
 void CHeadlessDisplay::OnTopLevelShown(HWND hwnd, bool visible) {
   std::lock_guard<std::mutex> guard(m_lock);
+  m_screenDirty = true;
   if (visible)
     m_shown.insert(hwnd);
   else
     m_shown.erase(hwnd);
 }
 
-void CHeadlessDisplay::OnTopLevelMoved(HWND, const RECT&) {}
+void CHeadlessDisplay::OnTopLevelMoved(HWND, const RECT&) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_screenDirty = true;
+}
 
 void CHeadlessDisplay::OnTopLevelDestroyed(HWND hwnd) {
   std::lock_guard<std::mutex> guard(m_lock);
+  m_screenDirty = true;
   m_shown.erase(hwnd);
   for (size_t i = 0; i < m_damage.size(); ++i)
     if (m_damage[i].first == hwnd) {
@@ -35,6 +77,7 @@ void CHeadlessDisplay::OnTopLevelDestroyed(HWND hwnd) {
 
 void CHeadlessDisplay::OnSurfaceDamaged(HWND hwnd, const RECT&) {
   std::lock_guard<std::mutex> guard(m_lock);
+  m_screenDirty = true;
   for (auto& [window, count] : m_damage)
     if (window == hwnd) {
       ++count;

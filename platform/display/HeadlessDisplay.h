@@ -11,6 +11,7 @@
 
 class CHeadlessDisplay : public IDisplayBackend {
  public:
+  ~CHeadlessDisplay() override;
   using ModalHook = std::function<int(const ModalRequest&)>;
 
   explicit CHeadlessDisplay(SIZE screen = SIZE{1920, 1080});
@@ -24,6 +25,8 @@ class CHeadlessDisplay : public IDisplayBackend {
   void OnCursorChanged(HCURSOR cursor) override;
   void OnCaretChanged(HWND owner, const RECT& caret, bool visible) override;
   int RunModal(const ModalRequest& request) override;
+  // Composed again only after a window changed or the stacking order did.
+  cairo_surface_t* ScreenPicture() override;
 
   // Test controls. A null hook restores the default answer.
   void SetModalHook(ModalHook hook);
@@ -35,8 +38,9 @@ class CHeadlessDisplay : public IDisplayBackend {
   bool CaretVisible(HWND* owner = nullptr, RECT* caret = nullptr);
 
  private:
+  // Every member below is guarded by m_lock; any thread may call in.
   std::mutex m_lock;
-  SIZE m_screen;
+  SIZE m_screenSize;
   ModalHook m_hook;
   std::vector<ModalRequest> m_record;
   std::set<HWND> m_shown;
@@ -45,6 +49,9 @@ class CHeadlessDisplay : public IDisplayBackend {
   HWND m_caretOwner = nullptr;
   RECT m_caret{};
   bool m_caretVisible = false;
+  cairo_surface_t* m_screen = nullptr;  // the last composed screen
+  std::vector<HWND> m_screenOrder;      // the top-level windows it was composed from
+  bool m_screenDirty = true;
 };
 
 // Installs the process's headless display (once; later calls return the same one).

@@ -18,6 +18,8 @@ class CFontSystem {
   // True when the program's own configuration was loaded; false when it fell back to the
   // machine's configuration because the pinned font folders hold no fonts.
   bool UsesOwnConfig() const { return m_ownConfig; }
+  // The configuration families resolve through (never null once constructed).
+  struct _FcConfig* Config() const { return m_config; }
 
   // The configuration file text, as written to disk and loaded.
   static const char* ConfigText();

@@ -36,6 +36,9 @@ class IDisplayBackend {
   virtual void OnCaretChanged(HWND owner, const RECT& caret, bool visible) = 0;
   // Answers a modal question with the id of the chosen button; 0 if it cannot be shown.
   virtual int RunModal(const ModalRequest& request) = 0;
+  // The screen's pixels as they are shown now (a new reference the caller releases), for the
+  // screen DC to read; null when the backend cannot tell.
+  virtual cairo_surface_t* ScreenPicture() { return nullptr; }
 };
 
 // The installed backend; none while the slot is empty. The desktop window takes the screen

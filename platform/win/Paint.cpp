@@ -284,13 +284,30 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   return TRUE;
 }
 
-HDC GetDC(HWND hwnd) {
-  Guard guard(Lock());
-  if (!hwnd) {
-    HDC dc = GdiCreateSurfaceDC(ScratchSurface(), POINT{0, 0}, RECT{0, 0, 0, 0});
-    if (dc) Dcs()[dc] = DcRecord{};
-    return dc;
+namespace {
+
+HDC ScreenDc() {
+  // The backend composes the screen without the window system's lock: it reads the windows.
+  IDisplayBackend* backend = GetDisplayBackend();
+  cairo_surface_t* screen = backend ? backend->ScreenPicture() : nullptr;
+  HDC dc;
+  if (screen) {
+    const RECT all{0, 0, cairo_image_surface_get_width(screen), cairo_image_surface_get_height(screen)};
+    dc = GdiCreateSurfaceDC(screen, POINT{0, 0}, all);
+    cairo_surface_destroy(screen);  // the DC holds its own reference
+  } else {
+    dc = GdiCreateSurfaceDC(ScratchSurface(), POINT{0, 0}, RECT{0, 0, 0, 0});
   }
+  Guard guard(Lock());
+  if (dc) Dcs()[dc] = DcRecord{};
+  return dc;
+}
+
+}  // namespace
+
+HDC GetDC(HWND hwnd) {
+  if (!hwnd) return ScreenDc();
+  Guard guard(Lock());
   Window* w = FindLocked(hwnd);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);

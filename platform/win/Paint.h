@@ -17,7 +17,9 @@ using LPPAINTSTRUCT = PAINTSTRUCT*;
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
-// GetDC(NULL) gives a DC on the screen for measuring; drawing on it shows nowhere.
+// GetDC(NULL) gives a DC on a picture of the screen as the display shows it now (GetPixel
+// reads the colour there), or on nothing when the display cannot tell; drawing on it shows
+// nowhere.
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);

@@ -145,6 +145,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
       parentWindow->children.push_back(hwnd);
     else
       parentWindow->children.insert(parentWindow->children.begin(), hwnd);
+    if (!child) KeepTopmostFirstLocked();
     if (!child) ResizeSurfaceLocked(*w);
 
     cs.lpCreateParams = param;

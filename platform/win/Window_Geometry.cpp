@@ -212,6 +212,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       }
       if (insertAfter == HWND_TOPMOST) w->exStyle |= WS_EX_TOPMOST;
       if (insertAfter == HWND_NOTOPMOST) w->exStyle &= ~WS_EX_TOPMOST;
+      if (topLevel) KeepTopmostFirstLocked();
     }
     if (topLevel && sized) ResizeSurfaceLocked(*w);
     if (pos.flags & SWP_FRAMECHANGED) w->frameNeeded = true;
