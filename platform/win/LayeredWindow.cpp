@@ -61,7 +61,7 @@ bool IsLayeredTopLevel(HWND hwnd) {
 void Damage(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
-  if (IDisplayBackend* backend = GetDisplayBackend())
+  if (IDisplayBackend* backend = g_displayBackend.Get())
     backend->OnSurfaceDamaged(hwnd, RECT{0, 0, r.right - r.left, r.bottom - r.top});
 }
 

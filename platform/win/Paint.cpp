@@ -288,7 +288,7 @@ namespace {
 
 HDC ScreenDc() {
   // The backend composes the screen without the window system's lock: it reads the windows.
-  IDisplayBackend* backend = GetDisplayBackend();
+  IDisplayBackend* backend = g_displayBackend.Get();
   cairo_surface_t* screen = backend ? backend->ScreenPicture() : nullptr;
   HDC dc;
   if (screen) {
