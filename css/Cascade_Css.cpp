@@ -183,10 +183,25 @@ void CCascade::css::Parse(LPCWSTR text) {
 }
 
 void CCascade::css::ParsePair(LPCWSTR piece) {
-  const CString p(piece);
-  const int colon = p.Find(u':');
-  if (colon < 0) return;
-  Add(attr_val(Trimmed(p.Left(colon)).GetString(), Trimmed(p.Mid(colon + 1)).GetString()));
+  // The name ends at the first ':' outside comments, and the comments around it are no part
+  // of it; the value keeps its comments as written.
+  const std::u16string p = piece ? piece : u"";
+  CString name;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p.compare(i, 2, u"/*") == 0) {
+      const std::size_t close = p.find(u"*/", i + 2);
+      if (close == std::u16string::npos) return;
+      name += u' ';
+      i = close + 1;
+      continue;
+    }
+    if (p[i] == u':') {
+      const CString value(p.c_str() + i + 1, static_cast<int>(p.size() - i - 1));
+      Add(attr_val(Trimmed(name).GetString(), Trimmed(value).GetString()));
+      return;
+    }
+    name += p[i];
+  }
 }
 
 void CCascade::css::ParseEach(const CStrArray& pieces) {

@@ -146,7 +146,8 @@ void ReadDeclarations();
 bool Accepts(int k) const override { return k == kComment || k == kQuote || k == kUrl; }
 WCHAR Terminator() const override { return u'}'; }
 bool EndsOnUnclassified() const override { return true; }
-int ScanLoopStart(int last) override { return start + 1; }
+// A block of a sheet starts at its '{'; the declarations of a style attribute start at once.
+int ScanLoopStart(int last) override { return CharAt(start) == u'{' ? start + 1 : start; }
 QV_CSS_AREA_END
 
 QV_CSS_AREA_BEGIN(C_sMedia)

@@ -79,25 +79,72 @@ int Dic::C_sPage::Rescan() {
 
 // ---- Detail passes ------------------------------------------------------------------------
 
+namespace {
+
+// The first index in [from, last] that holds the character outside the block's comments,
+// quoted strings and url references (its child regions) and outside round and square
+// brackets; -1 when there is none. A url region begins with the ':' or blank before "url(",
+// which itself stands outside.
+int FindOutsideRegions(const CArea& block, WCHAR sought, int from, int last) {
+  const CString& text = block.m_dic->Text().GetText();
+  last = std::min(last, text.GetLength() - 1);
+  INT_PTR next = 0;  // the first child that may hold or follow the index
+  int depth = 0;
+  for (int i = std::max(from, 0); i <= last; ++i) {
+    while (next < block.children.GetSize() && block.children[next]->end >= 0 &&
+           block.children[next]->end < i)
+      ++next;
+    if (next < block.children.GetSize()) {
+      const CArea& region = *block.children[next];
+      if (region.start <= i && !(region.kind == CArea::kUrl && region.start == i)) {
+        if (region.end < 0) return -1;
+        i = region.end;
+        continue;
+      }
+    }
+    const WCHAR c = text.GetAt(i);
+    if (c == sought && depth == 0) return i;
+    if (c == u'(' || c == u'[')
+      ++depth;
+    else if ((c == u')' || c == u']') && depth > 0)
+      --depth;
+  }
+  return -1;
+}
+
+// The first index from `from` that is neither blank nor in one of the block's comments.
+int SkipBlanksAndComments(const CArea& block, int from) {
+  const CHtmlStr& text = block.m_dic->Text();
+  int i = text.SkipBlanks(from);
+  for (const CMyPtr<CArea>& region : block.children) {
+    if (region->end >= 0 && region->end < i) continue;
+    if (region->start != i || region->kind != CArea::kComment) break;
+    if (region->end < 0) return text.GetLength();
+    i = text.SkipBlanks(region->end + 1);
+  }
+  return i;
+}
+
+}  // namespace
+
 void Dic::C_sRule::ReadDeclarations() {
-  const CHtmlStr& text = m_dic->Text();
   const int brace = FindCharIn(u'{', start, end - 1);
   int pos = brace >= 0 ? brace + 1 : start;
   const int last = CharAt(end) == u'}' ? end - 1 : end;
-  while (pos <= end) {
-    const int a = text.SkipBlanks(pos);
+  while (pos <= last) {
+    const int a = SkipBlanksAndComments(*this, pos);
     if (a > last) break;
-    const int colon = FindCharIn(u':', a, last);
+    const int semicolon = FindOutsideRegions(*this, u';', a, last);
+    const int declarationLast = semicolon < 0 ? last : semicolon - 1;
+    pos = declarationLast + 2;
+    if (a > declarationLast) continue;  // an empty declaration
+    const int colon = FindOutsideRegions(*this, u':', a, declarationLast);
     if (colon < 0) {
-      AddPlainToken(a, last, kCssPropertyName);
-      pos = last + 1;
+      AddPlainToken(a, declarationLast, kCssPropertyName);
       continue;
     }
     AddPlainToken(a, colon - 1, kCssPropertyName);
-    const int semicolon = FindCharIn(u';', colon, last);
-    const int valueLast = semicolon < 0 ? last : semicolon - 1;
-    tokens.Add(CSubPtr(new CSub_Val(&m_dic->Text(), colon + 1, valueLast)));
-    pos = semicolon < 0 ? last + 1 : semicolon + 1;
+    tokens.Add(CSubPtr(new CSub_Val(&m_dic->Text(), colon + 1, declarationLast)));
   }
 }
 

@@ -43,7 +43,9 @@ void Dic::Reset() {
 int Dic::ParseRange(int first, int last) {
   m_rangeStart = first;
   m_rangeEnd = last;
-  m_rebuiltFrom = -1;
+  // Every region is rebuilt without its tokens; until the root is analysed again, a
+  // re-analysis reaches back to the range's start (a listing scans without analysing).
+  m_rebuiltFrom = first;
   return m_root->Scan(first, last);
 }
 

@@ -98,9 +98,9 @@ class CMildCss : public CObject {
     int m_rangeEnd = -1;
     int m_scanStopOffset = -1;
     int m_analysisStopOffset = -1;
-    // The lowest offset from which a re-parse rebuilt regions since the last re-analysis of
-    // the root: the re-analysis reaches back at least that far, so that no rebuilt region
-    // is left without its tokens. -1 when nothing is pending.
+    // The lowest offset from which a scan or a re-parse rebuilt regions since the last
+    // analysis of the root: a re-analysis reaches back at least that far, so that no rebuilt
+    // region is left without its tokens. -1 when nothing is pending.
     int m_rebuiltFrom = -1;
 
    private:

@@ -219,16 +219,20 @@ void CMildCss::EnumDeclarations(LPCWSTR text, IDeclarationReceiver& receiver) {
   m_dic.ParseDeclarationsRange(0, m_text.GetLength() - 1);
   CAreaDic::ColRangeA marks;
   m_dic.CollectColourRanges(marks);
-  const INT_PTR count = marks.GetSize();
-  INT_PTR i = 0;
-  for (;;) {
-    while (i < count && !(marks[i].m_bStart && marks[i].type == kCssPropertyName)) ++i;
-    if (i >= count) return;
-    const CString property = RangeText(m_text, marks[i].loc, marks[i].loc2);
-    while (i < count && !(marks[i].m_bStart && marks[i].type == kCssValue)) ++i;
-    if (i >= count) return;
-    const CString value = RangeText(m_text, marks[i].loc, marks[i].loc2);
-    receiver.AddDeclaration(property.GetString(), value.GetString());
+  // A value belongs to the property right before it; a property without a value (a
+  // declaration with no ':') gives nothing, and the marks inside a value are passed over.
+  CString property;
+  bool named = false;
+  for (const CAreaDic::c_range& mark : marks) {
+    if (!mark.m_bStart) continue;
+    if (mark.type == kCssPropertyName) {
+      property = RangeText(m_text, mark.loc, mark.loc2);
+      named = true;
+    } else if (mark.type == kCssValue && named) {
+      const CString value = RangeText(m_text, mark.loc, mark.loc2);
+      receiver.AddDeclaration(property.GetString(), value.GetString());
+      named = false;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "text/TagAnalConstructs.h"
+#include "text/TagBody.h"
 #include "text/TagRest.h"
 
 using CFinder = CTagAnal::CFinder;
@@ -254,6 +255,7 @@ int CTagAnal::CF_script::Parse(int a, int*) {
   CTagRest rest(Html(), a);
   int e = 0;
   if (!FindStartTagInRest(rest, a, e)) return 0;
+  CTagBody body(Html(), e + 1, CTagBody::Language::kScript);
   int pos = e;
   for (;;) {
     const int f = FindStr(*this, u"</", pos);
@@ -261,7 +263,8 @@ int CTagAnal::CF_script::Parse(int a, int*) {
       elem.last = etag.first = etag.last = Length() - 1;
       return 0;
     }
-    if (Html().StartsWithAt(f, u"</script") && !rest.IsInComment(f) && !rest.IsInQuote(f)) {
+    if (Html().StartsWithAt(f, u"</script") && !body.HidesEndTagAt(f)) {
+      horizon = std::max(horizon, body.LastIndexRead());
       const int closed = CloseAtEndTag(f, 6);
       if (closed >= 0) return closed;
     }

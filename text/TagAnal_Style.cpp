@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "text/TagAnalConstructs.h"
+#include "text/TagBody.h"
 #include "text/TagRest.h"
 
 using CF_style = CTagAnal::CF_style;
@@ -26,6 +27,7 @@ int CF_style::FindExtent(int a) {
   CTagRest rest(Html(), a);
   int e = 0;
   if (!FindStartTagInRest(rest, a, e)) return 0;
+  CTagBody body(Html(), e + 1, CTagBody::Language::kCss);
   int pos = e;
   for (;;) {
     const int f = Html().FindFrom(pos, u"</");
@@ -33,10 +35,11 @@ int CF_style::FindExtent(int a) {
       elem.last = etag.first = etag.last = len - 1;
       return 0;
     }
-    if (rest.IsInCssComment(f) || rest.IsInComment(f) || rest.IsInQuote(f)) {
+    if (body.HidesEndTagAt(f)) {
       pos = f + 1;
       continue;
     }
+    horizon = std::max(horizon, body.LastIndexRead());
     if (!Html().StartsWithAt(f, u"</style")) {
       // Any other end tag ends the style element before it.
       elem.last = etag.first = etag.last = f - 1;

@@ -44,19 +44,6 @@ int CTagRest::KindAt(int index, bool quoteOnly, int* start) {
   }
 }
 
-bool CTagRest::IsInCssComment(int index) {
-  int p = 0;
-  if (KindAt(index, false, &p) != Kind::kStyle) return false;
-  const std::u16string& s = m_text.GetText().str();
-  for (;;) {
-    const std::size_t open = s.find(u"/*", static_cast<std::size_t>(p));
-    if (open == std::u16string::npos || static_cast<int>(open) > index) return false;
-    const std::size_t close = s.find(u"*/", open);
-    if (close == std::u16string::npos || index < static_cast<int>(close) + 2) return true;
-    p = static_cast<int>(close) + 2;
-  }
-}
-
 int CTagRest::FindLeadingTagEnd() {
   const int length = m_text.GetLength();
   if (m_base >= length) return -1;

@@ -17,9 +17,7 @@ class CTagRest {
 
   bool IsInQuoteOnly(int index) { return KindAt(index, true) == Kind::kQuote; }
   bool IsInQuote(int index) { return KindAt(index, false) == Kind::kQuote; }
-  bool IsInComment(int index) { return KindAt(index, false) == Kind::kComment; }
   bool IsInRegion(int index) { return KindAt(index, false) != Kind::kOther; }
-  bool IsInCssComment(int index);
   // The first '>' outside quoted values (quote-only mode); the last index of the text when
   // there is none; -1 when the rest is empty.
   int FindLeadingTagEnd();

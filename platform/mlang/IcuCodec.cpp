@@ -1,12 +1,14 @@
 #include "platform/mlang/IcuCodec.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/unorm2.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -35,6 +37,37 @@ UConverter* ConverterFor(const CodePageEntry& entry, bool reading) {
   UConverter* cnv = it->second.get();
   if (cnv) ucnv_reset(cnv);
   return cnv;
+}
+
+// ICU's own stop and escape callbacks pass over the default-ignorable characters (zero width
+// space and joiners, the byte order mark, the soft hyphen, variation selectors, directional
+// marks and formatting characters, tags) as if they were not in the text, so a page saved in a
+// code page without them would lose them silently. These two callbacks treat them as every
+// other character the code page cannot hold.
+
+// Stops the conversion: ICU has already set the error that says why.
+void U_CALLCONV StopAtUnencodable(const void*, UConverterFromUnicodeArgs*, const UChar*, int32_t, UChar32,
+                                  UConverterCallbackReason, UErrorCode*) {}
+
+// Writes "&#NNN;" with the decimal code point: one reference for a surrogate pair, the unit's
+// own value for a lone surrogate.
+void U_CALLCONV WriteReference(const void*, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
+                               UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason > UCNV_IRREGULAR) return;  // a reset, close or clone: nothing to write
+  std::u16string reference = u"&#";
+  for (const char digit : std::to_string(codePoint)) reference += static_cast<char16_t>(digit);
+  reference += u';';
+  // The reference goes through the converter, so that a shifting encoding returns to ASCII
+  // first; should the code page lack a character of it, that one is substituted rather than
+  // coming back here.
+  UConverterFromUCallback own = nullptr;
+  const void* ownContext = nullptr;
+  UErrorCode setErr = U_ZERO_ERROR;
+  ucnv_setFromUCallBack(args->converter, UCNV_FROM_U_CALLBACK_SUBSTITUTE, nullptr, &own, &ownContext, &setErr);
+  *err = U_ZERO_ERROR;
+  const UChar* source = reference.data();
+  ucnv_cbFromUWriteUChars(args, &source, source + reference.size(), 0, err);
+  ucnv_setFromUCallBack(args->converter, own, ownContext, nullptr, nullptr, &setErr);
 }
 
 bool EncodeRun(UConverter* cnv, const char16_t* text, std::size_t length, std::string& bytes) {
@@ -158,10 +191,8 @@ bool EncodeText(const CodePageEntry& entry, const char16_t* text, std::size_t le
   UConverter* cnv = ConverterFor(entry, false);
   if (!cnv) return false;
   UErrorCode err = U_ZERO_ERROR;
-  if (how == Unencodable::Reference)
-    ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, nullptr, nullptr, &err);
-  else
-    ucnv_setFromUCallBack(cnv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+  ucnv_setFromUCallBack(cnv, how == Unencodable::Reference ? &WriteReference : &StopAtUnencodable, nullptr,
+                        nullptr, nullptr, &err);
   if (U_FAILURE(err)) return false;
   bool ok = false;
   if (entry.kind == CodecKind::JisKatakanaEscape || entry.kind == CodecKind::JisKatakanaShiftOut) {

@@ -59,6 +59,12 @@ const ParseCase kParseCases[] = {
     {u"a:b !important ; c : d", {{u"a", u"b !important"}, {u"c", u"d"}}},
     {u"a:url(unclosed;b:c", {{u"a", u"url(unclosed;b:c"}}},  // an open bracket runs to the end
     {u"a:b;c:\"open", {{u"a", u"b"}, {u"c", u"\"open"}}},
+    // A name is read outside comments: neither their text nor a ':' in them belongs to it.
+    {u"/* c */ color: red", {{u"color", u"red"}}},
+    {u"/* a: b */ x: y", {{u"x", u"y"}}},
+    {u"x:y; /* a: b */", {{u"x", u"y"}}},
+    {u"margin/**/: 0;/*x*/padding /* : */ :1px", {{u"margin", u"0"}, {u"padding", u"1px"}}},
+    {u"/* open: x", {}},
 };
 
 TEST(DeclarationList, ParseSplitsOnlyBetweenDeclarations) {
@@ -67,6 +73,12 @@ TEST(DeclarationList, ParseSplitsOnlyBetweenDeclarations) {
   CCascade::css list;
   list.Parse(nullptr);
   EXPECT_EQ(list.GetSize(), 0);
+}
+
+TEST(DeclarationList, PropertyAfterACommentIsFoundByName) {
+  const CCascade::css list = Parsed(u"/* c */ color: red; /* d */ margin: 0");
+  EXPECT_EQ(list.FindProperty(u"color"), 0);
+  EXPECT_EQ(list.FindProperty(u"margin"), 1);
 }
 
 TEST(DeclarationList, DataUrlSurvivesParseFormatAndWriteBack) {

@@ -183,9 +183,13 @@ TEST(MildCssListings, EnumDeclarations) {
   Pairs a;
   css.EnumDeclarations(u"color:red;background:blue", a);
   EXPECT_EQ(a.got, (std::vector<std::string>{"color=red", "background=blue"}));
+  // A name without a value gives nothing; the next declaration keeps its own name.
   Pairs b;
   css.EnumDeclarations(u"color;x:y", b);
-  EXPECT_EQ(b.got, (std::vector<std::string>{"color;x=y"}));
+  EXPECT_EQ(b.got, (std::vector<std::string>{"x=y"}));
+  Pairs c;
+  css.EnumDeclarations(u"/* c: d; */ color: red; background:url(data:a;b,c)", c);
+  EXPECT_EQ(c.got, (std::vector<std::string>{"color= red", "background=url(data:a;b,c)"}));
 }
 
 // ---- url rewriting ----------------------------------------------------------------------

@@ -99,9 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
     Sheets, DetailTokens,
     ::testing::Values(
         TokenCase{"p{color:red}", "111:color 112:red"},
-        // A ';' inside quotes ends the value there; the rest has no colon.
-        TokenCase{"p{a:'x;y'}", "111:a 112:'x 111:y'"},
-        TokenCase{"p{ /*c*/ color:red }", "111:/*c*/ color 112:red "},
+        // Comments, quotes, url references and brackets hold no ':' or ';' of a declaration.
+        TokenCase{"p{a:'x;y'}", "111:a 112:'x;y'"},
+        TokenCase{"p{ /*c*/ color:red }", "111:color 112:red "},
+        TokenCase{"a{/* c */ color: red}", "111:color 112: red"},
+        TokenCase{"a{x:y; /* a: b */}", "111:x 112:y"},
+        TokenCase{"a{content:\"x;y\"; color:red}", "111:content 112:\"x;y\" 111:color 112:red"},
+        TokenCase{"a{background:url(data:image/png;base64,AAAA); color:red}",
+                  "111:background 112:url(data:image/png;base64,AAAA) 111:color 112:red"},
+        TokenCase{"a{background: url('a;b.png') no-repeat;x:[a;b] calc((1px;2px))}",
+                  "111:background 112: url('a;b.png') no-repeat 111:x 112:[a;b] calc((1px;2px))"},
+        TokenCase{"a{x:y /* ; */ z;w:v}", "111:x 112:y /* ; */ z 111:w 112:v"},
+        // A declaration without ':' is a name alone, and the next one is read on its own.
+        TokenCase{"a{foo; color:red}", "111:foo 111:color 112:red"},
         TokenCase{"@media print{p{}}", "125: print"},
         TokenCase{"@page :first{margin:0}", "111:margin 112:0 122: :first"},
         TokenCase{"@import url(a.css) screen;", "121:screen"},
@@ -111,13 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"@keyframes spin { from {a:b} to {c:d} }",
                   "136:from  111:a 112:b 136:to  111:c 112:d 136: 135:spin "},
         TokenCase{"p{color}", "111:color"},
-        TokenCase{"p{x:1;;y:2}", "111:x 112:1 111:;y 112:2"}));
+        TokenCase{"p{x:1;;y:2}", "111:x 112:1 111:y 112:2"}));
 
 TEST(MildCssDeclarations, QuotedAttributeValueDropsItsQuotes) {
   CMildCss css;
   css.Text().SetText(u"'color:red'");
   ASSERT_EQ(css.Dic().ParseDeclarationsRange(0, css.Text().GetLength() - 1), 0);
   EXPECT_EQ(Tokens(css.Dic().Root()), "111:color 112:red");
+}
+
+TEST(MildCssDeclarations, CommentsAndStringsOfAStyleAttributeSplitNothing) {
+  CMildCss css;
+  css.Text().SetText(u"/* a;b: */ color:red; content:'x;y'");
+  ASSERT_EQ(css.Dic().ParseDeclarationsRange(0, css.Text().GetLength() - 1), 0);
+  EXPECT_EQ(Tokens(css.Dic().Root()), "111:color 112:red 111:content 112:'x;y'");
 }
 
 TEST(MildCssDeclarations, TwoCharacterQuotedTextGivesNoTokens) {

@@ -5,6 +5,8 @@
 #include <random>
 
 #include "CssTestUtil.h"
+#include "text/IntArray.h"
+#include "text/StrArray.h"
 
 using namespace csstest;
 
@@ -63,6 +65,28 @@ void Edit(CMildCss& css, int at, int removed, const CString& inserted) {
   ASSERT_EQ(css.Dic().Root().Reanalyse(first), 0);
 }
 
+// The listings that scan the whole text again on the parser they are asked of.
+using Listing = void (*)(CMildCss&);
+const Listing kListings[] = {
+    [](CMildCss& css) {
+      CStrArray rows;
+      css.ListRules(rows);
+    },
+    [](CMildCss& css) {
+      CStrArray rows;
+      css.ParseAndListRules(rows);
+    },
+    [](CMildCss& css) {
+      CStrArray texts;
+      CIntArray numbers;
+      css.CollectComments(texts, numbers);
+    },
+    [](CMildCss& css) {
+      CAnime::FrameA frames;
+      css.ExtractKeyframes(frames);
+    },
+};
+
 TEST(MildCssReparse, RandomEditsOfARealSheetEqualAFreshParse) {
   const char16_t* pieces[] = {u"{", u"}", u"/*", u"*/", u"'", u"\"", u";", u":", u"@media ",
                               u"@page", u"@keyframes k", u" url(", u")", u"(", u",", u"x",
@@ -78,11 +102,35 @@ TEST(MildCssReparse, RandomEditsOfARealSheetEqualAFreshParse) {
       const int at = static_cast<int>(random() % (length + 1));
       const int removed = std::min<int>(static_cast<int>(random() % 6), length - at);
       const CString inserted = random() % 4 == 0 ? CString() : CString(pieces[random() % std::size(pieces)]);
+      // Now and then a listing scans the text again right before an edit that changes it.
+      const Listing listing = random() % 3 == 0 ? kListings[random() % std::size(kListings)] : nullptr;
+      CString edited = css.Text().GetText();
+      edited.Delete(at, removed);
+      edited.Insert(at, inserted.GetString());
+      if (listing && !(edited == css.Text().GetText())) listing(css);
       Edit(css, at, removed, inserted);
       ASSERT_EQ(Regions(css.Dic().Root()) + "\n" + TokensWithoutPage(css.Dic().Root()),
                 Fresh(css.Text().GetText()))
           << "round " << round << " step " << step << " at " << at << "\n"
           << U8(css.Text().GetText());
+    }
+  }
+}
+
+TEST(MildCssReparse, EditAfterAListingEqualsAFreshParse) {
+  // A rule that ends well before the edit is not re-parsed; it has its tokens although the
+  // listing scanned it again. The "(-" at the end becomes "rgb(".
+  for (const char16_t* text : {u"{;}searchresults li(-", u"{a:b}searchresults li(-"}) {
+    for (std::size_t k = 0; k < std::size(kListings); ++k) {
+      CMildCss css;
+      css.Text().SetText(text);
+      css.Dic().ParseRange(0, css.Text().GetLength() - 1);
+      css.Dic().Root().AnalyseAndReset();
+      kListings[k](css);
+      Edit(css, css.Text().GetLength() - 2, 2, u"rgb(");
+      EXPECT_EQ(Regions(css.Dic().Root()) + "\n" + TokensWithoutPage(css.Dic().Root()),
+                Fresh(css.Text().GetText()))
+          << U8(text) << " listing " << k;
     }
   }
 }

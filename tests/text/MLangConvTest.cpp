@@ -260,6 +260,9 @@ TEST_F(MLangConvTest, EncodingReplacesTheOutput) {
   bytes = Bytes("old");
   EXPECT_TRUE(conv.EncodeToCodePage(u"", 932, bytes));
   EXPECT_EQ("", Str(bytes));
+  // A zero width space that Shift_JIS cannot hold is written as a reference, not dropped.
+  ASSERT_TRUE(conv.EncodeToCodePage(u"A\u200BB", 932, bytes));
+  EXPECT_EQ("A&#8203;B", Str(bytes));
   // An embedded NUL does not end the text.
   ASSERT_TRUE(conv.EncodeToCharset(CString(std::u16string(u"a\0b", 3)), u"utf-8", bytes));
   EXPECT_EQ(std::string("a\0b", 3), Str(bytes));

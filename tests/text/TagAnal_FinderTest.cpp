@@ -81,15 +81,40 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{u"<ruby>a<rt>b<rt>c</ruby>",
                  "12:ruby@0-23 s=0-5 e=17-23 {12:rt@7-11 s=7-10 e=11-11; "
                  "12:rt@12-16 s=12-15 e=16-16}"},
-        // Script and style bodies holding "</".
+        // Script and style bodies holding "</": a string or a "<!--" comment hides it.
         TreeCase{u"<script>a='</script>';</script>", "2:script@0-30 s=0-7 e=22-30"},
+        TreeCase{u"<script>s='it\\'s</script>';</script>", "2:script@0-35 s=0-7 e=27-35"},
         TreeCase{u"<script>if(a</b)x()</script>", "2:script@0-27 s=0-7 e=19-27"},
-        // Comments are judged only after the first quote of the rest.
-        TreeCase{u"<script><!-- </script> --></script>",
-                 "2:script@0-21 s=0-7 e=13-21; 17:script@26-34 s=26-26 e=26-34"},
+        TreeCase{u"<script><!-- </script> --></script>", "2:script@0-34 s=0-7 e=26-34"},
         TreeCase{u"<script>'';<!-- </script> --></script>", "2:script@0-37 s=0-7 e=29-37"},
         TreeCase{u"<style>p{}</div>", "1:style@0-9 s=0-6 e=9-9; 17:div@10-15 s=10-10 e=10-15"},
         TreeCase{u"<style>p{content:\"</x>\"}</style>", "1:style@0-31 s=0-6 e=24-31"},
+        TreeCase{u"<style>/* </style> */p{}</style>", "1:style@0-31 s=0-6 e=24-31"},
+        // A quote in a comment opens no string; a script comment hides no end tag, and a
+        // comment without its end hides nothing.
+        TreeCase{u"<html><head><style>/* Don't change */ a{color:red}</style></head>"
+                 u"<body><p>x</p></body></html>",
+                 "3:html@0-92 s=0-5 e=86-92 {5:head@6-64 s=6-11 e=58-64 "
+                 "{1:style@12-57 s=12-18 e=50-57}; 4:body@65-85 s=65-70 e=79-85 "
+                 "{12:p@71-78 s=71-73 e=75-78}}"},
+        TreeCase{u"<script>// don't\nvar a=1;</script><p>x</p>",
+                 "2:script@0-33 s=0-7 e=25-33; 12:p@34-41 s=34-36 e=38-41"},
+        TreeCase{u"<script>x() // it's</script><p>it's</p>",
+                 "2:script@0-27 s=0-7 e=19-27; 12:p@28-38 s=28-30 e=35-38"},
+        TreeCase{u"<script>/* it's */</script><p>it's</p>",
+                 "2:script@0-26 s=0-7 e=18-26; 12:p@27-37 s=27-29 e=34-37"},
+        TreeCase{u"<script>u=\"http://x'\";</script><p>it's</p>",
+                 "2:script@0-30 s=0-7 e=22-30; 12:p@31-41 s=31-33 e=38-41"},
+        TreeCase{u"<style>/* it's */</style><style>p{}/* it's */</style>",
+                 "1:style@0-24 s=0-6 e=17-24; 1:style@25-52 s=25-31 e=45-52"},
+        TreeCase{u"<style>/* it's </style><p>x</p>",
+                 "1:style@0-22 s=0-6 e=15-22; 12:p@23-30 s=23-25 e=27-30"},
+        TreeCase{u"<script>'';<!-- </script><p>x</p>",
+                 "2:script@0-24 s=0-7 e=16-24; 12:p@25-32 s=25-27 e=29-32"},
+        // A string ends at a line break: a quote without its partner on its line pairs with
+        // nothing, not with a quote in the page after the element.
+        TreeCase{u"<style>\np{font:'a}\n</style><p>it's</p>",
+                 "1:style@0-26 s=0-6 e=19-26; 12:p@27-37 s=27-29 e=34-37"},
         TreeCase{u"<comment><b>x</b></comment>", "6:comment@0-26 s=0-8 e=17-26"},
         TreeCase{u"<xml><a>x</a></xml>", "14:xml@0-18 s=0-4 e=13-18"},
         // Raw end tags: blanks before the '>', a longer name passed over, the text ending

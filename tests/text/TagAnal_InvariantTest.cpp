@@ -94,4 +94,57 @@ TEST_P(RealPages, IncrementalUpdateAfterEditsEqualsAFreshAnalysis) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RealPages, ::testing::ValuesIn(FixturePages()));
 
+// Whether an end tag is hidden may depend on text after the element: a quote's partner
+// later on its line, the end of a comment. Typing that text reopens the element.
+TEST(StyleAndScriptBodies, TextTypedAfterTheElementThatHidesItsEndTagReopensIt) {
+  const struct {
+    const char16_t* page;
+    const char16_t* edited;
+  } cases[] = {
+      {u"<style>a{b:'c}</style><p>a line of text</p>", u"<style>a{b:'c}</style><p>a line of text'</p>"},
+      {u"<style>/* c </style><p>a line of text</p>", u"<style>/* c </style><p>a line of text*/</p>"},
+      {u"<script><!-- x </script><p>a line of text</p>",
+       u"<script><!-- x </script><p>a line of text--></p>"},
+  };
+  for (const auto& c : cases) {
+    CTagAnal2 incremental;
+    incremental.UpdateText(c.page);
+    incremental.UpdateText(c.edited);
+    CTagAnal2 fresh;
+    fresh.UpdateText(c.edited);
+    EXPECT_EQ(taganal_test::DescribeChildren(incremental.root), taganal_test::DescribeChildren(fresh.root))
+        << CString(c.edited).ToUtf8();
+  }
+}
+
+// Random edits of the strings and comments of style and script bodies.
+TEST(StyleAndScriptBodies, IncrementalUpdateAfterEditsEqualsAFreshAnalysis) {
+  const std::u16string page =
+      u"<html><head><style>/* Don't change */ a{color:red}\np{content:\"it's\"}</style>\n"
+      u"<script>// don't\nvar s='a\\'b'; /* it's */ x=\"</script>\";</script>\n"
+      u"<style><!-- q{} --></style></head><body><p>it's</p><script>y=1</script></body></html>";
+  static const char16_t* const kPieces[] = {u"'", u"\"", u"/*", u"*/", u"//", u"\n", u"\\",
+                                            u"<!--", u"-->", u"</style>", u"</script>", u"<style>",
+                                            u"<script>", u"</p>", u"x"};
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 20; ++round) {
+    CTagAnal2 incremental;
+    std::u16string text = page;
+    incremental.UpdateText(text.c_str());
+    for (int step = 0; step < 25; ++step) {
+      const std::size_t at = random() % (text.size() + 1);
+      if (random() % 3 == 0 && !text.empty())
+        text.erase(std::min(at, text.size() - 1), 1 + random() % 4);
+      else
+        text.insert(at, kPieces[random() % std::size(kPieces)]);
+      incremental.UpdateText(text.c_str());
+      CTagAnal2 fresh;
+      fresh.UpdateText(text.c_str());
+      ASSERT_EQ(taganal_test::DescribeChildren(incremental.root),
+                taganal_test::DescribeChildren(fresh.root))
+          << "round " << round << " step " << step << "\n" << CString(text.c_str()).ToUtf8();
+    }
+  }
+}
+
 }  // namespace

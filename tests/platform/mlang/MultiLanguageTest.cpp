@@ -201,6 +201,30 @@ TEST_F(MultiLanguageTest, JisWithoutKatakanaWritesHalfwidthKanaAsFullwidth) {
   }
 }
 
+// The default-ignorable characters (zero width space and joiner, byte order mark, soft hyphen,
+// variation selector, word joiner, directional marks, tag) are characters like any other: a
+// code page that cannot hold one fails plainly and writes a reference on request.
+TEST_F(MultiLanguageTest, DefaultIgnorableCharactersAreNeverDropped) {
+  const struct {
+    std::u16string character;
+    std::string reference;
+  } ignorables[] = {
+      {u"\u200B", "&#8203;"}, {u"\u200D", "&#8205;"}, {u"\uFEFF", "&#65279;"},
+      {u"\u00AD", "&#173;"},  {u"\uFE0F", "&#65039;"}, {u"\u2060", "&#8288;"},
+      {u"\u200E", "&#8206;"}, {u"\u202E", "&#8238;"}, {u"\U000E0001", "&#917505;"},
+  };
+  for (const UINT cp : {932u, 51932u, 50220u, 1252u}) {
+    for (const auto& c : ignorables) {
+      SCOPED_TRACE(testing::Message() << cp << " " << c.reference);
+      const bool held = cp == 1252 && c.character == u"\u00AD";  // windows-1252 has the soft hyphen
+      EXPECT_EQ(held, Encode(cp, u"A" + c.character + u"B").has_value());
+      const auto bytes = Encode(cp, u"A" + c.character + u"B", MLCONVCHARF_NCR_ENTITIZE);
+      ASSERT_TRUE(bytes);
+      EXPECT_EQ(Hex(held ? "A\xad" "B" : "A" + c.reference + "B"), Hex(*bytes));
+    }
+  }
+}
+
 TEST_F(MultiLanguageTest, UnencodableCharactersFailPlainlyAndBecomeReferencesOnRequest) {
   struct Case {
     UINT cp;

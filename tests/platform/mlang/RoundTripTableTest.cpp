@@ -62,6 +62,8 @@ const std::u16string kSamples[] = {
     u"<p>Café crème, naïve façade — “quoted” € 5 ß Ø å</p>",
     u"<p>😀 と 𠮷野家 𝄞</p>",
     u"<p>Привет, Ελληνικά, 한국어, 简体中文, 繁體中文</p>",
+    // Default-ignorable characters: format controls, joiners, marks, a variation selector, a tag.
+    u"<p>a\u200Bb\u200Dc\uFEFFd\u00ADe\uFE0Ff\u2060g\u200Eh\u202Ei\U000E0001j</p>",
 };
 
 TEST_F(RoundTripTable, EveryCodePageKeepsEveryCharacterAsItselfOrAReference) {
