@@ -317,17 +317,28 @@ HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC p
 }
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-  std::vector<HWND> stops;
-  for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-    DWORD style = static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE));
-    if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) stops.push_back(w);
+  std::vector<HWND> children;
+  for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) children.push_back(w);
+  auto isStop = [](HWND w) { return Reachable(w) && (GetWindowLongW(w, GWL_STYLE) & WS_TABSTOP); };
+  size_t n = children.size();
+  auto it = std::find(children.begin(), children.end(), DirectChild(dialog, control));
+  // From a control that is not a tab stop (a radio button of a group, say) the search starts
+  // at it too, so that Tab goes on to the next stop after it.
+  size_t index = it == children.end() ? (previous ? 0 : n - 1) : static_cast<size_t>(it - children.begin());
+  for (size_t k = 1; k <= n; ++k) {
+    HWND w = children[previous ? (index + n - k) % n : (index + k) % n];
+    if (!isStop(w)) continue;
+    // Entering a group of radio buttons lands on its checked one.
+    if (DialogCode(w) & DLGC_RADIOBUTTON) {
+      for (HWND r = w;;) {
+        if (SendMessageW(r, BM_GETCHECK, 0, 0) == BST_CHECKED && Reachable(r)) return r;
+        r = GetNextDlgGroupItem(dialog, r, FALSE);
+        if (!r || r == w) break;
+      }
+    }
+    return w;
   }
-  if (stops.empty()) return nullptr;
-  auto it = std::find(stops.begin(), stops.end(), control);
-  if (it == stops.end()) return previous ? stops.back() : stops.front();
-  size_t index = static_cast<size_t>(it - stops.begin());
-  size_t n = stops.size();
-  return stops[previous ? (index + n - 1) % n : (index + 1) % n];
+  return nullptr;
 }
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
