@@ -121,7 +121,8 @@ void Paint(HWND hwnd) {
   bool pushLike = (style & BS_PUSHLIKE) && IsCheckKind(kind);
   bool push = (!IsCheckKind(kind) && kind != BS_GROUPBOX) || pushLike;
   HBRUSH background = ParentBrush(hwnd, dc, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
-  FillRect(dc, &client, background);
+  // A group box leaves its inside to the controls it surrounds.
+  if (kind != BS_GROUPBOX) FillRect(dc, &client, background);
   std::u16string text = TextOf(hwnd);
   if (push) {
     bool down = (state & BST_PUSHED) || (pushLike && (state & 3u));

@@ -184,8 +184,11 @@ void Paint(HWND hwnd, ComboState& s) {
   bool enabled = IsWindowEnabled(hwnd) != FALSE;
   HBRUSH background = ParentBrush(hwnd, dc, s.edit ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
   FillRect(dc, &paint.client, background);
-  if (Kind(style) == CBS_SIMPLE) return;
   RECT field{paint.client.left, paint.client.top, paint.client.right, paint.client.top + s.fieldHeight};
+  if (Kind(style) == CBS_SIMPLE) {
+    look::Frame(dc, field, s.focused ? look::Role::HotBorder : look::Role::Border);
+    return;
+  }
   RECT button = ButtonRect(hwnd, s);
   if (!s.edit) {
     // The selection field of a drop-down list: the selected item, in the selection colour
@@ -258,9 +261,9 @@ void Build(HWND hwnd, ComboState& s) {
     }
   }
   if (Kind(style) == CBS_SIMPLE) {
-    s.list = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE | listStyle, 0, s.fieldHeight, width,
+    s.list = CreateWindowExW(0, u"ComboLBox", u"", WS_CHILD | WS_VISIBLE | listStyle, 0, s.fieldHeight, width,
                              std::max(0, static_cast<int>(client.bottom) - s.fieldHeight), hwnd,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)), instance, nullptr);
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)), instance, hwnd);
   } else {
     s.dropHeight = std::max(0, static_cast<int>(client.bottom) - s.fieldHeight);
     s.list = CreateWindowExW(WS_EX_TOOLWINDOW, u"ComboLBox", u"", WS_POPUP | listStyle, 0, 0, width, s.dropHeight,
@@ -274,8 +277,9 @@ void Build(HWND hwnd, ComboState& s) {
 
 }  // namespace
 
-// The drop-down list: a list box that follows the pointer and, on a click, gives its choice
-// to the combo box and closes.
+// The combo box's list: a list box whose notifications go to the combo box and which never
+// takes the focus. Dropped down, it follows the pointer and, on a click, gives its choice to
+// the combo box and closes.
 LRESULT ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
@@ -290,8 +294,13 @@ LRESULT ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return ListBoxProc(hwnd, message, wParam, lParam);
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
+    default:
+      break;
+  }
+  if (!s || !s->dropped) return ListBoxProc(hwnd, message, wParam, lParam);
+  switch (message) {
     case WM_MOUSEMOVE: {
-      if (!s || !s->dropped || !InClient(hwnd, lParam)) return 0;
+      if (!InClient(hwnd, lParam)) return 0;
       LRESULT at = ListBoxProc(hwnd, LB_ITEMFROMPOINT, 0, lParam);
       if (!HIWORD(at) && static_cast<int>(LOWORD(at)) != static_cast<int>(ListBoxProc(hwnd, LB_GETCURSEL, 0, 0)))
         ListBoxProc(hwnd, LB_SETCURSEL, LOWORD(at), 0);
@@ -299,10 +308,10 @@ LRESULT ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_LBUTTONDOWN:
       // A press outside the list closes it without a choice.
-      if (s && s->dropped && !InClient(hwnd, lParam)) CloseUp(combo, *s, false);
+      if (!InClient(hwnd, lParam)) CloseUp(combo, *s, false);
       return 0;
     case WM_LBUTTONUP:
-      if (s && s->dropped && InClient(hwnd, lParam)) {
+      if (InClient(hwnd, lParam)) {
         LRESULT at = ListBoxProc(hwnd, LB_ITEMFROMPOINT, 0, lParam);
         if (!HIWORD(at)) {
           ListBoxProc(hwnd, LB_SETCURSEL, LOWORD(at), 0);
@@ -312,7 +321,7 @@ LRESULT ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_CAPTURECHANGED:
       // Losing the mouse to someone else closes the list.
-      if (s && s->dropped && reinterpret_cast<HWND>(lParam) != hwnd) CloseUp(combo, *s, false);
+      if (reinterpret_cast<HWND>(lParam) != hwnd) CloseUp(combo, *s, false);
       return 0;
     default:
       return ListBoxProc(hwnd, message, wParam, lParam);

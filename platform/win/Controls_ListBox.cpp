@@ -270,7 +270,10 @@ void Paint(HWND hwnd, ListState& s) {
       draw.itemData = item.data;
       HWND owner = static_cast<HWND>(GetPropW(hwnd, kComboOwnerProperty));
       HWND target = GetParent(owner ? owner : hwnd);
-      if (owner) draw.CtlID = static_cast<UINT>(GetDlgCtrlID(owner));
+      if (owner) {
+        draw.CtlID = static_cast<UINT>(GetDlgCtrlID(owner));
+        draw.hwndItem = owner;  // a combo box's items are the combo box's
+      }
       if (target) SendMessageW(target, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
       continue;
     }
