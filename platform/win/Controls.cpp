@@ -5,6 +5,7 @@
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/ControlLook.h"
+#include "platform/win/ControlsCommon.h"
 #include "platform/win/ControlsInternal.h"
 #include "platform/win/Icon.h"
 #include "platform/win/Input.h"
@@ -135,7 +136,8 @@ void AfxRegisterStandardControls() {
                    {u"ListBox", &controls::ListBoxProc, LoadCursorW(nullptr, IDC_ARROW)},
                    {u"ComboBox", &controls::ComboBoxProc, LoadCursorW(nullptr, IDC_ARROW)},
                    {u"ComboLBox", &controls::ComboListProc, LoadCursorW(nullptr, IDC_ARROW)},
-                   {u"ScrollBar", &controls::ScrollBarProc, LoadCursorW(nullptr, IDC_ARROW)}};
+                   {u"ScrollBar", &controls::ScrollBarProc, LoadCursorW(nullptr, IDC_ARROW)},
+                   {STATUSCLASSNAMEW, &controls::StatusBarProc, LoadCursorW(nullptr, IDC_ARROW)}};
     for (const Entry& e : entries) {
       WNDCLASSEXW wc{};
       wc.cbSize = sizeof wc;

@@ -12,6 +12,7 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/ControlLook.h"
+#include "platform/win/ControlsCommon.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Paint.h"
 
@@ -20,19 +21,20 @@ namespace {
 constexpr UINT kAllControls = 9400;
 enum : int {
   IDC_NAME = 1101, IDC_NOTES, IDC_SECRET, IDC_BOLD, IDC_ITALIC, IDC_SMALL, IDC_LARGE, IDC_FONTS,
-  IDC_SIZES, IDC_UNITS, IDC_SWATCHES, IDC_BAR, IDC_PICTURE, IDC_APPLY, IDC_COLORS
+  IDC_SIZES, IDC_UNITS, IDC_SWATCHES, IDC_BAR, IDC_PICTURE, IDC_APPLY, IDC_COLORS, IDC_STATUS
 };
 
 // Every standard control kind: labels, single- and multi-line and password edits, check boxes
 // (one indeterminate), radio buttons in a group box, a sorted list, an owner-drawn list, the
-// three combo kinds, a scroll bar, frames and etched lines, a picture and the push buttons.
+// three combo kinds, a scroll bar, frames and etched lines, a picture, the push buttons and a
+// status bar along the bottom.
 DialogTemplate AllControls() {
   DialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
   t.x = 10;
   t.y = 10;
   t.cx = 330;
-  t.cy = 200;
+  t.cy = 214;
   t.caption = u"スタイルの設定";
   t.faceName = u"ＭＳ Ｐゴシック";
   t.pointSize = 9;
@@ -62,6 +64,7 @@ DialogTemplate AllControls() {
       {IDOK, u"Button", u"OK", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 170, 180, 46, 14},
       {IDCANCEL, u"Button", u"キャンセル", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 222, 180, 46, 14},
       {IDC_APPLY, u"Button", u"適用(&A)", WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0, 274, 180, 46, 14},
+      {IDC_STATUS, STATUSCLASSNAMEW, u"準備完了", WS_VISIBLE, 0, 0, 0, 0, 0},
   };
   return t;
 }
@@ -118,6 +121,10 @@ class CStyleDialog : public CDialog {
     m_colors.SetCurSel(2);
     SCROLLINFO info{sizeof info, SIF_ALL, 0, 100, 20, 30, 0};
     m_bar.SetScrollInfo(&info);
+    int edges[] = {300, 460, -1};
+    GetDlgItem(IDC_STATUS)->SendMessage(SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+    GetDlgItem(IDC_STATUS)->SendMessage(SB_SETTEXTW, 1 | SBT_POPOUT, reinterpret_cast<LPARAM>(u"\t挿入"));
+    GetDlgItem(IDC_STATUS)->SendMessage(SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(u"\t\t行 1, 列 3"));
     CheckDlgButton(IDC_BOLD, BST_CHECKED);
     CheckDlgButton(IDC_ITALIC, BST_INDETERMINATE);
     CheckDlgButton(IDC_LARGE, BST_CHECKED);
