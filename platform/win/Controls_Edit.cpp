@@ -319,7 +319,7 @@ size_t IndexFromPoint(HWND hwnd, EditState& s, POINT p) {
 bool Typable(HWND hwnd, char16_t ch) {
   DWORD style = Style(hwnd);
   if (style & ES_NUMBER) return ch >= u'0' && ch <= u'9';
-  return ch >= 0x20 || ch == u'\t';
+  return (ch >= 0x20 && ch != 0x7F) || (ch == u'\t' && (style & ES_MULTILINE));
 }
 
 // Letters, digits, the underscore and every character beyond ASCII but the ideographic space.

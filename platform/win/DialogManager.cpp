@@ -172,6 +172,12 @@ std::u16string TextOf(HWND hwnd) {
   return text;
 }
 
+bool IsStaticClass(HWND hwnd) {
+  char16_t name[16] = {};
+  GetClassNameW(hwnd, name, 16);
+  return std::u16string(name) == u"Static";
+}
+
 // What a mnemonic letter does: a button is pressed (a check box or radio button is also
 // focused), a label or group box hands the focus to the control after it, anything else
 // takes the focus. False when no control has the letter.
@@ -189,12 +195,13 @@ bool DoMnemonic(HWND dialog, char16_t letter) {
     HWND w = children[(first + k) % children.size()];
     if (!Reachable(w)) continue;
     LRESULT code = DialogCode(w);
-    DWORD style = static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE));
-    if ((code & DLGC_STATIC) && (style & SS_TYPEMASK) != SS_LEFT && (style & SS_TYPEMASK) != SS_CENTER &&
-        (style & SS_TYPEMASK) != SS_RIGHT && (style & SS_TYPEMASK) != SS_SIMPLE &&
-        (style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP && !(code & DLGC_BUTTON))
-      continue;  // pictures and frames have no mnemonic
-    if ((code & DLGC_STATIC) && (style & SS_NOPREFIX) && !(code & DLGC_BUTTON)) continue;
+    if (IsStaticClass(w)) {
+      // Pictures and frames have no caption to underline a letter in.
+      DWORD style = static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE));
+      DWORD kind = style & SS_TYPEMASK;
+      bool text = kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT || kind == SS_SIMPLE || kind == SS_LEFTNOWORDWRAP;
+      if (!text || (style & SS_NOPREFIX)) continue;
+    }
     if (Mnemonic(TextOf(w)) != letter) continue;
     if (code & DLGC_STATIC) {
       // A label: the next control that can take the focus.

@@ -90,8 +90,8 @@ TEST(DialogManager, ProcedureSeesTheDialogAndTheKeyboardEndsIt) {
   DestroyWindow(dialog);
 }
 
-// A dialog with a labelled edit field, a group of three radio buttons, a check box and two
-// push buttons, each with a mnemonic.
+// A dialog with a labelled edit field, a group box of three radio buttons, a check box and
+// three push buttons, each with a mnemonic.
 constexpr int kName = 101, kSmall = 102, kMedium = 103, kLarge = 104, kBold = 105, kApply = 106;
 DialogTemplate Options() {
   DialogTemplate t;
@@ -104,6 +104,7 @@ DialogTemplate Options() {
   t.items = {
       {0xFFFF, u"Static", u"名前(&N):", SS_LEFT | WS_VISIBLE, 0, 5, 5, 40, 10},
       {kName, u"Edit", u"", WS_TABSTOP | WS_VISIBLE | WS_BORDER, 0, 50, 5, 100, 12},
+      {0xFFFF, u"Button", u"寸法(&Z)", BS_GROUPBOX | WS_VISIBLE, 0, 2, 20, 70, 42},
       {kSmall, u"Button", u"&Small", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 0, 5, 25, 60, 10},
       {kMedium, u"Button", u"&Medium", BS_AUTORADIOBUTTON | WS_VISIBLE, 0, 5, 37, 60, 10},
       {kLarge, u"Button", u"&Large", BS_AUTORADIOBUTTON | WS_VISIBLE, 0, 5, 49, 60, 10},
@@ -161,6 +162,9 @@ TEST(DialogManager, MnemonicsActOnTheControlWhoseCaptionUnderlinesTheLetter) {
   EXPECT_EQ(Check(dialog, kBold), BST_CHECKED);
   Send(dialog, WM_SYSCHAR, u'N');  // a label hands the focus to the field after it
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kName));
+  Send(dialog, WM_SYSCHAR, u'z');  // and a group box to its first control
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kSmall));
+  SetFocus(GetDlgItem(dialog, kName));
   Send(dialog, WM_CHAR, u'a');  // typed into the field, not a mnemonic
   EXPECT_TRUE(g_seen.commands.empty() || g_seen.commands.back() != static_cast<UINT>(kApply));
   Send(dialog, WM_SYSCHAR, u'a');  // a push button is pressed
