@@ -137,7 +137,8 @@ void AfxRegisterStandardControls() {
                    {u"ComboBox", &controls::ComboBoxProc, LoadCursorW(nullptr, IDC_ARROW)},
                    {u"ComboLBox", &controls::ComboListProc, LoadCursorW(nullptr, IDC_ARROW)},
                    {u"ScrollBar", &controls::ScrollBarProc, LoadCursorW(nullptr, IDC_ARROW)},
-                   {STATUSCLASSNAMEW, &controls::StatusBarProc, LoadCursorW(nullptr, IDC_ARROW)}};
+                   {STATUSCLASSNAMEW, &controls::StatusBarProc, LoadCursorW(nullptr, IDC_ARROW)},
+                   {TOOLBARCLASSNAMEW, &controls::ToolBarProc, LoadCursorW(nullptr, IDC_ARROW)}};
     for (const Entry& e : entries) {
       WNDCLASSEXW wc{};
       wc.cbSize = sizeof wc;

@@ -369,5 +369,5 @@ constexpr LRESULT DLGC_STATIC = 0x0100;
 constexpr LRESULT DLGC_BUTTON = 0x2000;
 
 // Registers "Button", "Static", "Edit", "ListBox", "ComboBox", "ComboLBox" (the drop-down
-// list), "ScrollBar" and the status bar of ControlsCommon.h (once per process).
+// list), "ScrollBar" and the status and tool bars of ControlsCommon.h (once per process).
 void AfxRegisterStandardControls();

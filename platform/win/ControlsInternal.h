@@ -17,6 +17,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The list box's state, kept in a window property.
 inline constexpr char16_t kListStateProperty[] = u"QvListState";

@@ -21,13 +21,14 @@ namespace {
 constexpr UINT kAllControls = 9400;
 enum : int {
   IDC_NAME = 1101, IDC_NOTES, IDC_SECRET, IDC_BOLD, IDC_ITALIC, IDC_SMALL, IDC_LARGE, IDC_FONTS,
-  IDC_SIZES, IDC_UNITS, IDC_SWATCHES, IDC_BAR, IDC_PICTURE, IDC_APPLY, IDC_COLORS, IDC_STATUS
+  IDC_SIZES, IDC_UNITS, IDC_SWATCHES, IDC_BAR, IDC_PICTURE, IDC_APPLY, IDC_COLORS, IDC_STATUS, IDC_TOOLS
 };
 
 // Every standard control kind: labels, single- and multi-line and password edits, check boxes
 // (one indeterminate), radio buttons in a group box, a sorted list, an owner-drawn list, the
-// three combo kinds, a scroll bar, frames and etched lines, a picture, the push buttons and a
-// status bar along the bottom.
+// three combo kinds, a scroll bar, frames and etched lines, a picture, the push buttons, a tool
+// bar (with a checked button, a hot one, a drop-down arrow and an insertion mark) and a status
+// bar along the bottom.
 DialogTemplate AllControls() {
   DialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
@@ -65,6 +66,7 @@ DialogTemplate AllControls() {
       {IDCANCEL, u"Button", u"キャンセル", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 222, 180, 46, 14},
       {IDC_APPLY, u"Button", u"適用(&A)", WS_VISIBLE | WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, 0, 274, 180, 46, 14},
       {IDC_STATUS, STATUSCLASSNAMEW, u"準備完了", WS_VISIBLE, 0, 0, 0, 0, 0},
+      {IDC_TOOLS, TOOLBARCLASSNAMEW, u"", WS_VISIBLE | TBSTYLE_FLAT | CCS_NORESIZE | CCS_NOPARENTALIGN, 0, 7, 181, 150, 16},
   };
   return t;
 }
@@ -88,6 +90,49 @@ class CSwatchList : public CListBox {
     if (item->itemState & ODS_SELECTED) look::Frame(item->hDC, item->rcItem, look::Role::Selection);
   }
 };
+
+// Four 16 x 15 pictures (squares of colour on the classic grey) as tool-bar buttons: two
+// push buttons, a checked one and a drop-down, then the hot button and an insertion mark.
+void MakeTools(HWND bar) {
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP strip = CreateCompatibleBitmap(screen, 64, 15);
+  HDC memory = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(memory, strip);
+  RECT all{0, 0, 64, 15};
+  HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
+  FillRect(memory, &all, grey);
+  DeleteObject(grey);
+  const COLORREF colors[] = {RGB(220, 40, 40), RGB(40, 160, 60), RGB(30, 90, 200), RGB(240, 180, 0)};
+  for (int i = 0; i < 4; ++i) {
+    RECT square{i * 16 + 3, 2, i * 16 + 13, 12};
+    HBRUSH brush = CreateSolidBrush(colors[i]);
+    FillRect(memory, &square, brush);
+    DeleteObject(brush);
+  }
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(strip)};
+  ::SendMessageW(bar, TB_ADDBITMAP, 4, reinterpret_cast<LPARAM>(&add));
+  DeleteObject(strip);
+  ::SendMessageW(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+  auto button = [](int image, int command, BYTE style, BYTE state) {
+    TBBUTTON b{};
+    b.iBitmap = image;
+    b.idCommand = command;
+    b.fsStyle = style;
+    b.fsState = state;
+    b.iString = -1;
+    return b;
+  };
+  TBBUTTON buttons[] = {button(0, 2001, BTNS_BUTTON, TBSTATE_ENABLED), button(1, 2002, BTNS_BUTTON, TBSTATE_ENABLED),
+                        button(0, 0, BTNS_SEP, 0), button(2, 2003, BTNS_CHECK, TBSTATE_ENABLED | TBSTATE_CHECKED),
+                        button(3, 2004, BTNS_DROPDOWN, TBSTATE_ENABLED), button(1, 2005, BTNS_BUTTON, 0)};
+  ::SendMessageW(bar, TB_ADDBUTTONSW, std::size(buttons), reinterpret_cast<LPARAM>(buttons));
+  ::SendMessageW(bar, TB_SETHOTITEM, 1, 0);
+  TBINSERTMARK mark{4, TBIMHT_AFTER};
+  ::SendMessageW(bar, TB_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+}
 
 class CStyleDialog : public CDialog {
  public:
@@ -125,6 +170,7 @@ class CStyleDialog : public CDialog {
     GetDlgItem(IDC_STATUS)->SendMessage(SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
     GetDlgItem(IDC_STATUS)->SendMessage(SB_SETTEXTW, 1 | SBT_POPOUT, reinterpret_cast<LPARAM>(u"\t挿入"));
     GetDlgItem(IDC_STATUS)->SendMessage(SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(u"\t\t行 1, 列 3"));
+    MakeTools(GetDlgItem(IDC_TOOLS)->m_hWnd);
     CheckDlgButton(IDC_BOLD, BST_CHECKED);
     CheckDlgButton(IDC_ITALIC, BST_INDETERMINATE);
     CheckDlgButton(IDC_LARGE, BST_CHECKED);
