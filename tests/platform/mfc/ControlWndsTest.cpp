@@ -235,6 +235,12 @@ TEST_F(ControlWndsTest, PictureOfADialogHoldingEveryControlKind) {
   EXPECT_EQ(Pixel(dialog.m_fonts.m_hWnd, 2, row / 2), look::Color(look::Role::Field));
   EXPECT_EQ(Pixel(dialog.m_fonts.m_hWnd, 2, row + row / 2), look::Color(look::Role::Selection));
 
+  // The radio buttons inside the group box are drawn over it: the checked one's dot shows.
+  HWND large = dialog.GetDlgItem(IDC_LARGE)->m_hWnd;
+  RECT radio{};
+  ::GetClientRect(large, &radio);
+  EXPECT_EQ(Pixel(large, 6, radio.bottom / 2), look::Color(look::Role::Selection));
+
   std::string path = std::string(QV_OUTPUT_DIR) + "/controls.png";
   EXPECT_TRUE(CaptureWindowToPng(dialog.m_hWnd, path.c_str()));
   dialog.DestroyWindow();
