@@ -501,6 +501,12 @@ LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KILLFOCUS:
       return 0;
+    case WM_NEXTDLGCTL: {
+      HWND target = LOWORD(lParam) ? reinterpret_cast<HWND>(wParam)
+                                   : GetNextDlgTabItem(hwnd, DirectChild(hwnd, GetFocus()), wParam != 0);
+      if (target && IsChild(hwnd, target)) DialogFocus(hwnd, target);
+      return 0;
+    }
     case DM_GETDEFID:
       return data && data->defaultId ? MAKELRESULT(data->defaultId, DC_HASDEFID) : 0;
     case DM_SETDEFID:

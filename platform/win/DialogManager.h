@@ -9,6 +9,9 @@ using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 constexpr UINT DM_GETDEFID = 0x0400;  // WM_USER
 constexpr UINT DM_SETDEFID = 0x0401;
 constexpr WORD DC_HASDEFID = 0x534B;
+// Moves a dialog's focus as the keyboard does (the default-button look follows): with lParam's
+// low word set, to the control wParam; otherwise to the next (wParam 0) or previous tab stop.
+constexpr UINT WM_NEXTDLGCTL = 0x0028;
 
 // The dialog class's name.
 constexpr char16_t kDialogClassName[] = u"#32770";

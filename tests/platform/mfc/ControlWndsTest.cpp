@@ -271,6 +271,15 @@ TEST_F(ControlWndsTest, ObjectsReadAndFillTheirControls) {
   EXPECT_EQ(notes.GetLineCount(), 3);
   EXPECT_EQ(notes.LineIndex(2), 15);
   notes.UnsubclassWindow();
+
+  // Moving the focus from the program moves the default-button look as the keyboard does.
+  dialog.ShowWindow(SW_SHOW);
+  dialog.GotoDlgCtrl(dialog.GetDlgItem(IDCANCEL));
+  EXPECT_EQ(::GetFocus(), dialog.GetDlgItem(IDCANCEL)->m_hWnd);
+  EXPECT_EQ(dialog.GetDlgItem(IDCANCEL)->GetStyle() & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(dialog.GetDlgItem(IDOK)->GetStyle() & BS_TYPEMASK, BS_PUSHBUTTON);
+  dialog.PrevDlgCtrl();
+  EXPECT_EQ(::GetFocus(), dialog.GetDlgItem(IDOK)->m_hWnd);
   dialog.DestroyWindow();
   DeleteObject(dialog.m_picture);
 }

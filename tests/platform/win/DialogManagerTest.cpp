@@ -192,6 +192,15 @@ TEST(DialogManager, TheFocusedPushButtonLooksDefaultAndDefIdMovesTheLook) {
   EXPECT_EQ(Kind(dialog, IDOK), BS_DEFPUSHBUTTON);
   EXPECT_EQ(Kind(dialog, IDCANCEL), BS_PUSHBUTTON);
 
+  // Moving the focus by message moves the look too.
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDCANCEL)), TRUE);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDCANCEL));
+  EXPECT_EQ(Kind(dialog, IDCANCEL), BS_DEFPUSHBUTTON);
+  SendMessageW(dialog, WM_NEXTDLGCTL, 0, 0);  // the next stop: the edit field
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kName));
+  EXPECT_EQ(Kind(dialog, IDCANCEL), BS_PUSHBUTTON);
+  EXPECT_EQ(Kind(dialog, IDOK), BS_DEFPUSHBUTTON);
+
   SendMessageW(dialog, DM_SETDEFID, kApply, 0);
   EXPECT_EQ(Kind(dialog, IDOK), BS_PUSHBUTTON);
   EXPECT_EQ(Kind(dialog, kApply), BS_DEFPUSHBUTTON);
