@@ -230,15 +230,40 @@ void Paint(HWND hwnd, ComboState& s) {
 
 // Makes the list and the edit field and lays them out: the window keeps the field's height
 // and the list drops below it, or, for CBS_SIMPLE, lies under the field inside the window.
-void Build(HWND hwnd, ComboState& s) {
-  DWORD style = Style(hwnd);
+int FieldHeightFor(HWND hwnd) {
   HDC dc = GetDC(hwnd);
   HGDIOBJ old = SelectObject(dc, StoredFont(hwnd));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
   SelectObject(dc, old);
   ReleaseDC(hwnd, dc);
-  s.fieldHeight = (metrics.tmHeight > 0 ? metrics.tmHeight : 16) + 8;
+  return (metrics.tmHeight > 0 ? metrics.tmHeight : 16) + 8;
+}
+
+// A new font gives the field a new height: the window, the edit field and a simple combo's
+// list follow it.
+void Refit(HWND hwnd, ComboState& s) {
+  int height = FieldHeightFor(hwnd);
+  if (height == s.fieldHeight) return;
+  int change = height - s.fieldHeight;
+  s.fieldHeight = height;
+  RECT client;
+  GetClientRect(hwnd, &client);
+  int width = client.right - client.left;
+  bool simple = Kind(Style(hwnd)) == CBS_SIMPLE;
+  if (s.edit) MoveWindow(s.edit, 1, 1, (simple ? width : width - height) - 2, height - 2, TRUE);
+  if (simple) {
+    if (s.list) MoveWindow(s.list, 0, height, width, std::max(0, static_cast<int>(client.bottom) - height), TRUE);
+  } else {
+    s.dropHeight = std::max(0, s.dropHeight - change);
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+void Build(HWND hwnd, ComboState& s) {
+  DWORD style = Style(hwnd);
+  s.fieldHeight = FieldHeightFor(hwnd);
   RECT client;
   GetClientRect(hwnd, &client);
   int width = client.right - client.left;
@@ -360,6 +385,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       FontMessage(hwnd, message, wParam, lParam);
       if (s->edit) SendMessageW(s->edit, WM_SETFONT, wParam, lParam);
       if (s->list) SendMessageW(s->list, WM_SETFONT, wParam, lParam);
+      Refit(hwnd, *s);
       return 0;
     case WM_GETFONT:
       return FontMessage(hwnd, message, wParam, lParam);

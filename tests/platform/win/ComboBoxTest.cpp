@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ControlHost.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/Keys.h"
 
 namespace {
@@ -186,6 +187,30 @@ TEST(ComboBox, OwnerDrawnComboAsksItsParentForItemsAndTheField) {
   EXPECT_EQ(drawn.back().itemData, 0x00FF00u);
   EXPECT_TRUE(drawn.back().itemState & ODS_COMBOBOXEDIT);
   EXPECT_EQ(SendMessageW(combo, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(u"#00FF00")), 1);
+}
+
+TEST(ComboBox, ANewFontRefitsTheField) {
+  ControlHost host;
+  HWND combo = host.Make(u"ComboBox", CBS_DROPDOWN, 46, RECT{10, 10, 160, 200});
+  int before = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  LOGFONTW big{};
+  big.lfHeight = -24;
+  HFONT font = CreateFontIndirectW(&big);
+  SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  int after = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  EXPECT_GT(after, before + 8);
+  RECT window{};
+  GetWindowRect(combo, &window);
+  EXPECT_EQ(window.bottom - window.top, after);
+  HWND edit = GetWindow(combo, GW_CHILD);
+  RECT field{};
+  GetClientRect(edit, &field);
+  EXPECT_EQ(field.bottom, after - 2);
+  RECT dropped{};
+  SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  EXPECT_EQ(dropped.bottom - dropped.top, 190);  // the whole height asked for stays
+  DestroyWindow(combo);
+  DeleteObject(font);
 }
 
 }  // namespace
