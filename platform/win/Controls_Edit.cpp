@@ -316,6 +316,26 @@ size_t IndexFromPoint(HWND hwnd, EditState& s, POINT p) {
   return end;
 }
 
+// The top left of a character's cell in client coordinates (the end of the text for an index
+// beyond it).
+POINT PosFromChar(HWND hwnd, EditState& s, size_t index) {
+  std::u16string text = Shown(hwnd, s, TextOf(hwnd));
+  index = std::min(index, text.size());
+  std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+  size_t line = LineOf(starts, index);
+  MeasureDc measure(hwnd);
+  RECT area = TextArea(hwnd);
+  int x = area.left - s.scrollX + measure.Width(text.c_str() + starts[line], index - starts[line]);
+  if (!Multi(hwnd)) {
+    int whole = measure.Width(text.c_str(), text.size()), width = area.right - area.left;
+    DWORD align = Style(hwnd) & 3;
+    if (align == ES_CENTER && whole < width) x += (width - whole) / 2;
+    if (align == ES_RIGHT && whole < width) x += width - whole;
+  }
+  int y = area.top + (static_cast<int>(line) - static_cast<int>(Multi(hwnd) ? s.firstLine : 0)) * measure.LineHeight();
+  return POINT{x, y};
+}
+
 bool Typable(HWND hwnd, char16_t ch) {
   DWORD style = Style(hwnd);
   if (style & ES_NUMBER) return ch >= u'0' && ch <= u'9';
@@ -696,6 +716,18 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, TRUE);
       }
       return TRUE;
+    case EM_POSFROMCHAR: {
+      if (!s) return -1;
+      POINT p = PosFromChar(hwnd, *s, static_cast<size_t>(wParam));
+      return MAKELRESULT(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
+    }
+    case EM_CHARFROMPOS: {
+      // The character nearest the point, and its line.
+      if (!s) return -1;
+      size_t index = IndexFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      size_t line = Multi(hwnd) ? LineOf(LineStarts(TextOf(hwnd)), index) : 0;
+      return MAKELRESULT(static_cast<WORD>(index), static_cast<WORD>(line));
+    }
     case EM_GETRECT:
       if (lParam) *reinterpret_cast<RECT*>(lParam) = TextArea(hwnd);
       return 0;

@@ -168,6 +168,23 @@ TEST(Edit, MouseSetsTheCaretAndDragsASelection) {
   EXPECT_EQ(Sel(edit), std::make_pair(DWORD{0}, DWORD{5}));
 }
 
+TEST(Edit, PositionsOfCharactersAndCharactersAtPositionsAgree) {
+  ControlHost host;
+  HWND edit = host.Make(u"Edit", WS_BORDER | ES_MULTILINE, 30, RECT{10, 10, 210, 110}, u"ab\r\nlonger line");
+  LRESULT a = SendMessageW(edit, EM_POSFROMCHAR, 0, 0), b = SendMessageW(edit, EM_POSFROMCHAR, 1, 0);
+  LRESULT l = SendMessageW(edit, EM_POSFROMCHAR, 4, 0);  // the "l" of the second line
+  EXPECT_GT(static_cast<short>(LOWORD(b)), static_cast<short>(LOWORD(a)));
+  EXPECT_EQ(HIWORD(a), HIWORD(b));
+  EXPECT_GT(HIWORD(l), HIWORD(a));
+  EXPECT_EQ(LOWORD(l), LOWORD(a));
+  for (int index : {0, 1, 4, 9}) {
+    LRESULT at = SendMessageW(edit, EM_POSFROMCHAR, index, 0);
+    LRESULT back = SendMessageW(edit, EM_CHARFROMPOS, 0, MAKELPARAM(LOWORD(at), HIWORD(at) + 2));
+    EXPECT_EQ(LOWORD(back), index);
+    EXPECT_EQ(HIWORD(back), index < 4 ? 0 : 1);
+  }
+}
+
 TEST(Edit, LimitsNumbersAndReadOnly) {
   ControlHost host;
   HWND number = host.Make(u"Edit", WS_BORDER | ES_NUMBER, 28, RECT{10, 10, 210, 34});
