@@ -104,18 +104,17 @@ INT_PTR CDialog::DoModal() {
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
   if (!m_hWnd) return FALSE;
-  // Keyboard navigation for the dialog and its controls.
-  if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+  // Keyboard navigation for the dialog and its controls, and the wheel for the control under
+  // the pointer.
+  if ((msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) || msg->message == WM_MOUSEWHEEL)
     return ::IsDialogMessageW(m_hWnd, msg);
   return FALSE;
 }
 
-void CDialog::NextDlgCtrl() const {
-  if (HWND next = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE)) ::SetFocus(next);
-}
-void CDialog::PrevDlgCtrl() const {
-  if (HWND previous = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE)) ::SetFocus(previous);
-}
+// The focus moves as the keyboard moves it, so that the default-button look follows.
+void CDialog::NextDlgCtrl() const { ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
+void CDialog::PrevDlgCtrl() const { ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 1, 0); }
 void CDialog::GotoDlgCtrl(CWnd* control) {
-  if (control && control->m_hWnd) ::SetFocus(control->m_hWnd);
+  if (control && control->m_hWnd)
+    ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control->m_hWnd), TRUE);
 }
