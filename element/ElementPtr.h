@@ -7,7 +7,9 @@
 //
 // The operations are split over files by concern: ElementPtr.cpp (the wrapper, tag
 // names and kinds, text reads), ElementPtr_Navigation.cpp, ElementPtr_Attributes.cpp,
-// ElementPtr_Classes.cpp, ElementPtr_Styles.cpp, ElementPtr_ComputedStyle.cpp. The few
+// ElementPtr_Classes.cpp, ElementPtr_Styles.cpp, ElementPtr_ComputedStyle.cpp,
+// ElementPtr_Structure.cpp, ElementPtr_Fragments.cpp, ElementPtr_Split.cpp,
+// ElementPtr_Links.cpp, ElementPtr_Forms.cpp, ElementPtr_Geometry.cpp. The few
 // operations that take a document, a DOM node or a markup pointer take the engine's
 // interfaces, so the document toolkit's holders (CDocHelper::m_document, CDOMNode,
 // CMarkupPtr) pass straight in.
@@ -15,12 +17,17 @@
 #include "platform/engine/HtmlInterfaces.h"
 #include "platform/engine/MarkupInterfaces.h"
 #include "platform/engine/StyleInterfaces.h"
+#include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
 
 class CElementPtrA;
 class CStrArray;
 struct Styles;
 class style_array;
+
+// Page nodes in document order, each holding one reference that the list's owner releases
+// (what the tag analyser's node building hands out).
+using DomNodeArray = CArray<IHTMLDOMNode*, IHTMLDOMNode*>;
 
 class CElementPtr {
  public:
@@ -267,6 +274,158 @@ class CElementPtr {
   // ---- Stepping -------------------------------------------------------------------------------------------
   void StepStyleValue(LPCWSTR name, int step) const;
   void StepStyleValueInTree(LPCWSTR name, int step) const;
+
+  // ---- Structure: removing (ElementPtr_Structure.cpp) -----------------------------------------
+  void RemoveFromParent(IHTMLElement** removed = nullptr) const;
+  void RemoveTagKeepContent() const;
+  void RemoveAllChildren() const;
+  void RemoveAllChildren2() const { RemoveAllChildren(); }
+  void ClearAll() const;
+  void RemoveFirstChildElement() const;
+  void RemoveLastChildElement() const;
+  void RemoveChildElementsAfterFirst() const;
+  void RemoveChildrenWithClass(LPCWSTR name) const;
+
+  // ---- Structure: creating and inserting ----------------------------------------------------------
+  void CreateChild(LPCWSTR tag, const CStrArray* attributes, LPCWSTR text, IHTMLElement** created,
+                   BOOL asFirst) const;
+  void AppendChild(IUnknown* node, IHTMLElement** inserted = nullptr) const;
+  void InsertBefore(IUnknown* node) const;
+  void InsertAfter(IUnknown* node, IHTMLElement** inserted = nullptr) const;
+  void InsertAsFirstChild(IUnknown* node) const;
+  void InsertBeforeAll(const DomNodeArray& nodes) const;
+  void InsertAfterAll(const DomNodeArray& nodes) const;
+  void InsertAsFirstChildAll(const DomNodeArray& nodes) const;
+  void AppendChildAll(const DomNodeArray& nodes) const;
+  void ReplaceBySameTag() const;
+  void CreateElementIn(LPCWSTR tag, IHTMLDocument2* document);
+  void AppendNewChildren(LPCWSTR tag, int count) const;
+  void MoveToFirstInParent() const;
+
+  // ---- Structure: replacing, wrapping, copying ------------------------------------------------------
+  void ReplaceWith(IUnknown* node);
+  void ReplaceWith2(IUnknown* node) const;
+  void WrapIn(LPCWSTR tag, IHTMLElement** wrapper);
+  void WrapContentIn(LPCWSTR tag, IHTMLElement** wrapper) const;
+  void UnwrapRedundantSpan() const;
+  void Clone(IUnknown* source);
+  void CloneElement(IHTMLElement** clone) const;
+  void CopyFrom(IUnknown* source);
+  void CopyChildrenTo(IUnknown* target) const;
+  void CopyChildrenTo2(IUnknown* source) const;
+  void CopyChildrenThrough(IUnknown* target, IUnknown* boundary) const;
+  void CopyChildrenFromBoundary(IUnknown* target, IUnknown* boundary) const;
+  void SetFromRangeAncestor(IHTMLDOMRange* range);
+  void SetFromRangeNonSpanAncestor(IHTMLDOMRange* range);
+  int HasSingleChildNode() const;
+
+  // ---- Text, HTML fragments and split markers (ElementPtr_Fragments.cpp) ---------------------------
+  int GetInnerTextLength() const;
+  void GetFirstText(CString& text) const;
+  int AnalyseOwnTags(CString* startTag, CString* endTag, CString* textContent) const;
+  void GetStructureHtml(CString& html) const;
+  void DumpTagPath(CString& outerHtml, CString& startTags, CString& endTags) const;
+  int IsTargetOfLocalAnchor() const;
+  void DescribeForDebug(CString& text, int maximum) const;
+  void DumpChildren(CString& text) const;
+  void AppendText(LPCWSTR text) const;
+  void AddText(LPCWSTR text) const;
+  void InsertNodeText2(LPCWSTR text) const;
+  void SetTextKeepingEdgeSpaces(LPCWSTR text) const;
+  void SetTextWithLineBreak(LPCWSTR text) const;
+  static void ReplaceEdgeSpacesByNbsp(CString& html);
+  void Normalize2() const { Normalize(); }
+  void MergeAdjacentTextNodes() const;
+  int HasAdjacentTextNodes() const;
+  void FindFirstTextNode(IHTMLDOMNode** node) const;
+  void RemoveTextNodesInTree() const;
+  void SetFromHtml(LPCWSTR html) const;
+  void SetInnerFromHtml(LPCWSTR html) const;
+  void SetAttributesFromHtml(LPCWSTR html) const;
+  void InsertAdjacentHtml(LPCWSTR html, int position) const;
+  void InsertHtmlByNodes(LPCWSTR html, int position) const;
+  void InsertHtmlBeforeByNodes(LPCWSTR html) const { InsertHtmlByNodes(html, 1); }
+  void InsertHtml(LPCWSTR html, int position) const;
+  void ReplaceByHtml(LPCWSTR html) const;
+  void RewriteLinksInPrecedingSiblings() const;
+  int FindSplitMarker(IMarkupPointer* pointer, LPCWSTR suffix) const;
+  int FindSplitMarkerInDocument(IMarkupPointer* pointer, LPCWSTR suffix) const;
+  int TakeSplitMarker(IMarkupPointer* pointer, LPCWSTR suffix) const;
+  void RemoveLeavingPointer(IMarkupPointer* pointer) const;
+
+  // ---- Split at a markup pointer (ElementPtr_Split.cpp) ------------------------------------------------
+  void MergeOrSplitWith(IMarkupPointer* pointer, IHTMLElement** left, IHTMLElement** right) const;
+
+  // ---- Links (ElementPtr_Links.cpp) ----------------------------------------------------------------------
+  int GetLinks(IUnknown* node, CString* href = nullptr, CString* src = nullptr) const;
+  void RewriteLinks(IUnknown* node) const;
+  void RewriteLinksOfNode(IUnknown* node) const { RewriteLinks(node); }
+  void RewriteLinksInTree(IUnknown* node) const;
+  static int MakeRelativeLink(LPCWSTR documentUrl, LPCWSTR link, CString& relative);
+  int GetLinkTarget(CString* target = nullptr) const;
+  int GetEnclosingAnchor(CElementPtr& anchor) const;
+  int AnchorHasHref() const;
+  int AnchorHasName() const;
+
+  // ---- Form controls and table cells (ElementPtr_Forms.cpp) ----------------------------------------------
+  void GetInputValue(CString& value) const;
+  void SetInputValue(LPCWSTR value) const;
+  int IsChecked() const;
+  void GetSelectedOptionText(CString& text) const;
+  void GetSelectedOptionValue(CString& value) const;
+  void SelectOptionByText(LPCWSTR text) const;
+  void SelectOptionByValue(LPCWSTR value) const;
+  CString GetInputControlValue() const;
+  CString GetControlValue() const;
+  void SetControlValue(LPCWSTR value) const;
+  int GetColSpan() const;
+  int GetRowSpan() const;
+  int IsSpanningCell() const;
+  void FillTable(int rows, int columns, LPCWSTR text, LPCWSTR className) const;
+  void AddTBody(int rows, int columns, LPCWSTR text, LPCWSTR className) const;
+  void InsertChildNodeAt(int index, IUnknown* node, CElementPtr& inserted) const;
+  // The name the table editor calls: one node put at a child position, not a row of cells.
+  void InsertTableCells(int index, IUnknown* node, CElementPtr& inserted) const {
+    InsertChildNodeAt(index, node, inserted);
+  }
+  void AppendGridCell(int row, int column, LPCWSTR className, const CStrArray& pairs) const;
+
+  // ---- Geometry, hit tests and scrolling (ElementPtr_Geometry.cpp) ----------------------------------------
+  void GetOffsetRect(RECT& rect) const;
+  void GetRect(RECT& rect) const;
+  void GetRect2(RECT& rect) const { GetRect(rect); }
+  void GetPageRect(RECT& rect) const;
+  void GetPageOffset(int& dx, int& dy) const;
+  void GetOffsetParent(IHTMLElement** parent) const;
+  void GetRectWithin(RECT& rect) const;
+  void GetBoundingClientRect(RECT& rect) const;
+  CString& GetHeightPx(CString& text) const;
+  CString& GetWidthPx(CString& text) const;
+  BOOL ContainsPoint(POINT point) const;
+  BOOL IsPointOnEdge(POINT point) const;
+  void ElementFromPoint(POINT point, CElementPtr& found) const;
+  void FindDeepestAtPoint(POINT point, CElementPtr& found) const;
+  void FindSmallestAtPoint(POINT point, CElementPtr& found) const;
+  BOOL FindDescendantAtPoint(LPCWSTR tag, int x, int y, IHTMLElement** found = nullptr) const;
+  void ScrollIntoView() const;
+  void ScrollRectIntoView(RECT rect) const;
+  void ScrollAncestorsToShow(int& x, int& y, int& w, int& h) const;
+  void ScrollContainerToShow(IHTMLElement** container, int& x, int& y, int& w, int& h) const;
+  int GetScrollLeft() const;
+  int GetScrollTop() const;
+  void ScrollLeftBy(int step) const;
+  void ScrollTopBy(int step) const;
+  BOOL ContainsPointer(IMarkupPointer* pointer) const;
+  BOOL ContainsPointerIncl(IMarkupPointer* pointer) const;
+  BOOL IsEnclosedByPointers(IMarkupPointer* first, IMarkupPointer* second) const;
+  void SelectElement() const;
+  BOOL IsBodyElement() const;
+  // Not the document's active element: the name its callers use for IsBodyElement.
+  BOOL IsDocumentActiveElement() const { return IsBodyElement(); }
+  BOOL IsPrecededBy(IUnknown* other) const;
+  BOOL IsReadyStateComplete() const;
+  BOOL IsLoadComplete() const;
+  void ShowTagPath() const;
 
   // The fields, in the order the class has always had them.
   CComPtr<IHTMLElement> m_element;

@@ -26,4 +26,33 @@ class CElementPtrA : public CArray<CElementPtr> {
   int Contains(IUnknown* object) const;
   // Writes the tags to the debug window, whose output goes nowhere.
   void DumpTags() const {}
+
+  // ---- Operations over all entries (ElementPtrA_Operations.cpp) --------------------------------
+  void FindWithTagClass(IHTMLElement** found) const;
+  // Before the first entry that the element precedes in the document, else at the end.
+  void InsertInDocumentOrder(IHTMLElement* element);
+  // Both scan from the last entry and drop empty entries too.
+  void RemoveNonVisual();
+  void RemoveDetached();
+  void GetCommonAncestor(CElementPtr& common) const;
+  // The common ancestor, or its parent when that is entry 0 itself.
+  void GetCommonContainer(CElementPtr& container) const;
+  void SetRangeToCover(IUnknown* range) const;
+  void ApplyStyleTextAll(LPCWSTR text) const;
+  void ClearStyleAll() const;
+  // An empty list clears the whole inline style of every entry.
+  void RemoveDeclarationsAll(const CStrArray& properties) const;
+  // Removes declarations despite its name: the name the range code calls.
+  void ApplyDeclarationsAll(const CStrArray& properties) const { RemoveDeclarationsAll(properties); }
+  void UnwrapRedundantSpans() const;
+  void AddClassNameAll(LPCWSTR name) const;
+  void AddClassNameListAll(CStrArray& names) const;
+  void RemoveClassNameListAll(const CStrArray& names) const;
+  void SetClassNameListAll(const CStrArray& names) const;
+  void RemoveClassAttributeAll() const;
+  void RemoveClassNamesBelowAll(const CStrArray& names) const;
+  // Removes the classes below each entry despite its name: the name the range code calls.
+  void ApplyClassRuleAll(const CStrArray& names) const { RemoveClassNamesBelowAll(names); }
+  // Writes the entries' outer HTML to the debug window, whose output goes nowhere.
+  void DumpOuterHtml() const {}
 };

@@ -175,7 +175,10 @@ POINT LayoutView::scrollPosition(Element* element) {
   LayoutBox* box = boxOf(element);
   if (!box) return {0, 0};
   if (box->clipsContent() && element != m_document->documentElement()) return {box->scrollX, box->scrollY};
-  if (IsDocumentScroller(element, m_document)) return {m_scrollX, m_scrollY};
+  // Only the root element reports the document's scroll (CSSOM View 7, no-quirks mode):
+  // callers that add up the scroll positions of every container up to the root must take
+  // it off once. Either element still scrolls the document when set.
+  if (element == m_document->documentElement()) return {m_scrollX, m_scrollY};
   return {0, 0};
 }
 

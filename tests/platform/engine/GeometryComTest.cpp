@@ -102,11 +102,11 @@ TEST(GeometryCom, ScrollingContainersClampAndMoveTheirContent) {
   static_cast<IHTMLElement*>(doc->elementById(u"tall"))->getBoundingClientRect(&rect);
   rect->get_top(&v);
   EXPECT_EQ(v, -160);
-  // the document scrolls through BODY or HTML, clamped likewise
+  // the document scrolls through BODY or HTML, clamped likewise; only HTML reports it
   IHTMLElement* body = doc->body();
   body->put_scrollTop(100000);
   body->get_scrollTop(&v);
-  EXPECT_EQ(v, 2040 - 300);
+  EXPECT_EQ(v, 0);
   static_cast<IHTMLElement*>(doc->documentElement())->get_scrollTop(&v);
   EXPECT_EQ(v, 2040 - 300);
   // offsets do not move with scrolling
