@@ -134,15 +134,7 @@ class Writer {
       if (run.length == 0) continue;
       const RtfCharFormat& f = run.format;
       const bool japanese = IsJapaneseFace(f.face);
-      Word("plain");
-      Word("f", fonts.Find(f.face));
-      Word("fs", f.sizeHalfPoints);
-      if (f.color) Word("cf", colors.Find(*f.color));
-      if (f.backColor) Word("highlight", colors.Find(*f.backColor));
-      if (f.bold) Word("b");
-      if (f.italic) Word("i");
-      if (f.underline != RtfUnderline::None) Word(UnderlineWord(f.underline));
-      if (f.underlineColor) Word("ulc", colors.Find(UnderlineCodeColor(f.underlineColor)));
+      CharFormat(f, fonts, colors);
       for (const std::size_t end = at + run.length; at < end; ++at) {
         const char16_t c = model.text[at];
         if (c != u'\r') {
@@ -153,6 +145,9 @@ class Writer {
         out_ += "\r\n";
         delimit_ = false;
         Paragraph(model.paragraphs[++paragraph]);
+        // A run that goes on into the new paragraph states its format again, so that a
+        // paragraph's words are never followed directly by text.
+        if (at + 1 < end) CharFormat(f, fonts, colors);
       }
     }
     out_ += "}";
@@ -190,9 +185,12 @@ class Writer {
     delimit_ = false;
   }
 
-  // One UTF-16 code unit of text or of a face name (where ';' ends the name).
+  // One UTF-16 code unit of text or of a face name (where ';' ends the name). A backslash
+  // is written as a byte escape, so that no text can look like a control word to a tool
+  // that rewrites the stream's \li words as text.
   void Unit(char16_t c, bool japanese, bool inName) {
-    if (c == u'\\' || c == u'{' || c == u'}') return Symbol(static_cast<char>(c));
+    if (c == u'\\') return Hex('\\');
+    if (c == u'{' || c == u'}') return Symbol(static_cast<char>(c));
     if (c == u';' && inName) return Hex(';');
     if (c >= 0x20 && c < 0x7F) return Literal(static_cast<char>(c));
     if (c == u'\t' && !inName) return Word("tab");
@@ -218,6 +216,18 @@ class Writer {
       it = shiftJis_.emplace(c, bytes.empty() ? kQuestionMark : bytes).first;
     }
     return it->second;
+  }
+
+  void CharFormat(const RtfCharFormat& f, const Table<std::u16string>& fonts, const Table<COLORREF>& colors) {
+    Word("plain");
+    Word("f", fonts.Find(f.face));
+    Word("fs", f.sizeHalfPoints);
+    if (f.color) Word("cf", colors.Find(*f.color));
+    if (f.backColor) Word("highlight", colors.Find(*f.backColor));
+    if (f.bold) Word("b");
+    if (f.italic) Word("i");
+    if (f.underline != RtfUnderline::None) Word(UnderlineWord(f.underline));
+    if (f.underlineColor) Word("ulc", colors.Find(UnderlineCodeColor(f.underlineColor)));
   }
 
   void Paragraph(const RtfParaFormat& p) {

@@ -4,6 +4,11 @@
 // ASCII is a \uN escape followed by a fallback for readers that skip \u (the Shift JIS
 // bytes in a Japanese font, '?' elsewhere), and a Japanese face (one whose name is not
 // all ASCII) is declared \fcharset128.
+//
+// The indent normaliser of the analysis pane shifts "\li" numbers by rewriting the text of
+// the stream. For it, "\li" appears only as the indent word (omitted for no indent),
+// followed by its number and then by another control word or the end, never by a blank
+// or text; a backslash of the text is written \'5c.
 #include <cstddef>
 #include <string>
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ const std::u16string kPieces[] = {
     u"a",  u"Zz", u"09", u" ",  u"  ", u"-",  u"{",  u"}",  u"\\", u";",  u"?",  u"'",  u"\r",
     u"\t", u"あ", u"漢字", u"ｱ", u"～", u"\u00E9", u"\u00A0", u"\U0001F600", u"\U00020B9F",
     u"\u0001", u"\u001F", u"\u007F", u"\uFFFF", std::u16string(1, char16_t{0xD800}), std::u16string(1, char16_t{0xDC00}), std::u16string(1, u'\0'),
-    u"\\u12354", u"\\'82", u"\\par"};
+    u"\\u12354", u"\\'82", u"\\par", u"\\li5 ", u"\\LI"};
 
 const std::u16string kFaces[] = {u"", u"Quill Sans", u"しずく明朝", u"草 ゴシック;{\\}", u"Mono\u00E9 ;"};
 
@@ -83,6 +84,12 @@ const RtfCharFormat& FormatAt(const RtfModel& m, std::size_t index) {
   return m.runs.front().format;
 }
 
+std::size_t FindNoCase(const std::string& s, std::string_view what, std::size_t from) {
+  const auto it = std::search(s.begin() + static_cast<long>(from), s.end(), what.begin(), what.end(),
+                              [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+  return it == s.end() ? std::string::npos : static_cast<std::size_t>(it - s.begin());
+}
+
 TEST(RtfRoundTrip, RandomModelsComeBackIdentical) {
   RandomModels models(20261212);
   for (int n = 0; n < 400; ++n) {
@@ -92,6 +99,13 @@ TEST(RtfRoundTrip, RandomModelsComeBackIdentical) {
     ASSERT_TRUE(WriteRtf(model, rtf));
     EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         << "the stream is 7-bit";
+    // The indent normaliser finds every "\li" ignoring case and takes the digits and
+    // blanks after it as its number: each must be an indent word ended by a control word
+    // or the closing brace.
+    const std::regex indent(R"(\\li-?[0-9]+[\\}])", std::regex::icase);
+    for (std::size_t at = 0; (at = FindNoCase(rtf, "\\li", at)) != std::string::npos; ++at)
+      ASSERT_TRUE(std::regex_search(rtf.substr(at, 16), indent, std::regex_constants::match_continuous))
+          << rtf.substr(at, 16) << " in " << rtf;
     RtfModel back;
     ASSERT_TRUE(ReadRtf(rtf, back)) << rtf;
     ASSERT_EQ(back.text, model.text) << rtf;
