@@ -1,0 +1,26 @@
+#pragma once
+// Writes a rich-text model as RTF: a font table, a colour table and the text with its
+// character and paragraph formats. The output is 7-bit: every character outside printable
+// ASCII is a \uN escape followed by a fallback for readers that skip \u (the Shift JIS
+// bytes in a Japanese font, '?' elsewhere), and a Japanese face (one whose name is not
+// all ASCII) is declared \fcharset128.
+//
+// The indent normaliser of the analysis pane shifts "\li" numbers by rewriting the text of
+// the stream. For it, "\li" appears only as the indent word (omitted for no indent),
+// followed by its number and then by another control word or the end, never by a blank
+// or text; a backslash of the text is written \'5c.
+#include <cstddef>
+#include <string>
+
+#include "platform/richedit/RtfModel.h"
+
+// Replaces `out` with the RTF of the whole model. False, with `out` empty, when the model
+// breaks its own rules: run lengths that do not add up to the text, a paragraph count that
+// does not match the breaks, a '\n' in the text, a size that is not positive, a negative
+// line spacing, an underline kind or underline colour out of range.
+bool WriteRtf(const RtfModel& model, std::string& out);
+
+// The same for the characters [start, end) of the model (a stream of the selection): the
+// text and formats of the range and the formats of the paragraphs it touches. False also
+// when the range does not lie within the text.
+bool WriteRtf(const RtfModel& model, std::size_t start, std::size_t end, std::string& out);
