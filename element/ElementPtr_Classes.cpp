@@ -243,8 +243,19 @@ void CElementPtr::SetIdPrefix(LPCWSTR prefix) {
 void CElementPtr::EnsureId() const {
   if (!m_element || m_autoId == 0) return;
   if (!IdHasPrefix() && !HasEmptyId()) return;  // an author's id stays
+  CComPtr<IHTMLDocument2> document;
+  GetDocument(&document);
   CString id;
-  id.Format(u"%s%d", m_idPrefix.GetString(), NextCssSpanId());
+  // The counter starts again with every run, so a page saved earlier (or written by
+  // hand) may already hold the id it gives next: such a number is passed over, since
+  // two elements with one id would make later edits find the wrong element.
+  for (;;) {
+    id.Format(u"%s%d", m_idPrefix.GetString(), NextCssSpanId());
+    if (!document) break;
+    CComPtr<IHTMLElement> holder;
+    CComBSTR text(id.GetString());
+    if (FAILED(document->getElementById(text, &holder)) || !holder || IsSameObject(holder)) break;
+  }
   SetId(id.GetString());
 }
 

@@ -147,4 +147,21 @@ TEST(ElementIds, AutomaticIdsFollowTheProgramWideCounter) {
   EXPECT_EQ(p3.GetIdNumber(), 3);
 }
 
+// A page that already holds the ids the counter gives next (saved in an earlier run,
+// or written so by hand) keeps them unique: those numbers are passed over.
+TEST(ElementIds, AutomaticIdsPassOverIdsThePageAlreadyHolds) {
+  const int next = NextCssSpanId() + 1;
+  CString taken0, taken1, fresh;
+  taken0.Format(u"x%d", next);
+  taken1.Format(u"x%d", next + 1);
+  fresh.Format(u"x%d", next + 2);
+  CString html;
+  html.Format(u"<body><p id=%s>a</p><p id=%s>b</p><p>c</p></body>", taken0.GetString(), taken1.GetString());
+  auto doc = LoadHtml(html.GetString());
+  CElementPtr plain = ByTag(doc, u"p", 2);
+  plain.SetIdPrefix(u"x");
+  plain.EnsureId();
+  EXPECT_EQ(plain.GetId(), fresh);
+}
+
 }  // namespace
