@@ -5,6 +5,7 @@
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
 
+class CComboBox;
 class CIntArray;
 class CHtmlStr;
 
@@ -27,6 +28,13 @@ class CStrArray : public CStringArray {
   void AddNumberedName(CString& out, LPCWSTR base);
   // A block of NUL-terminated texts closed by an empty text.
   void AddMultiString(LPCWSTR texts);
+  // The text of every item of the combo box, item 0 first.
+  void AddComboBoxItems(CComboBox* combo);
+
+  // Filling combo boxes: every entry added in order (a sorted box orders them itself);
+  // ResetComboBox empties the box first.
+  void FillComboBox(CComboBox* combo) const;
+  void ResetComboBox(CComboBox* combo) const;
 
   // Splitting and joining
   void Split(LPCWSTR text, WCHAR separator);

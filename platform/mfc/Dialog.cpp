@@ -104,8 +104,9 @@ INT_PTR CDialog::DoModal() {
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
   if (!m_hWnd) return FALSE;
-  // Keyboard navigation for the dialog and its controls.
-  if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST)
+  // Keyboard navigation for the dialog and its controls, and the wheel for the control under
+  // the pointer.
+  if ((msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) || msg->message == WM_MOUSEWHEEL)
     return ::IsDialogMessageW(m_hWnd, msg);
   return FALSE;
 }

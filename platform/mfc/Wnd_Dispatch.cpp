@@ -25,6 +25,18 @@ CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   LRESULT value = 0;
+  if ((message == WM_DRAWITEM || message == WM_MEASUREITEM) && lParam) {
+    // An owner-drawn control's own object draws and measures its items first.
+    UINT type = message == WM_DRAWITEM ? reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlType
+                                       : reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlType;
+    HWND child = message == WM_DRAWITEM ? reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem
+                                        : ::GetDlgItem(m_hWnd, static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID));
+    CWnd* control = type != ODT_MENU && child ? FromHandlePermanent(child) : nullptr;
+    if (control && control != this && control->OnChildNotify(message, wParam, lParam, &value)) {
+      if (result) *result = value;
+      return TRUE;
+    }
+  }
   if (message == WM_COMMAND) {
     if (!OnCommand(wParam, lParam)) return FALSE;
     value = 1;

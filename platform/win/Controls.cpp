@@ -1,9 +1,12 @@
 #include "platform/win/Controls.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/win/ControlLook.h"
 #include "platform/win/ControlsInternal.h"
+#include "platform/win/Icon.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
@@ -34,11 +37,14 @@ HBRUSH ParentBrush(HWND hwnd, HDC dc, UINT ctlColorMessage) {
   return brush;
 }
 
-HFONT StoredFont(HWND hwnd) { return static_cast<HFONT>(GetPropW(hwnd, kFontProperty)); }
+HFONT StoredFont(HWND hwnd) {
+  auto font = static_cast<HFONT>(GetPropW(hwnd, kFontProperty));
+  return font ? font : look::UiFont();
+}
 void StoreFont(HWND hwnd, HFONT font) { SetPropW(hwnd, kFontProperty, font); }
 
 LRESULT FontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(StoredFont(hwnd));
+  if (message == WM_GETFONT) return reinterpret_cast<LRESULT>(GetPropW(hwnd, kFontProperty));
   StoreFont(hwnd, reinterpret_cast<HFONT>(wParam));
   if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
   return 0;
@@ -49,7 +55,7 @@ ControlPaint::ControlPaint(HWND hwnd) : m_hwnd(hwnd) {
   if (!dc) return;
   GetClientRect(hwnd, &client);
   style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-  if (HFONT font = StoredFont(hwnd)) m_oldFont = SelectObject(dc, font);
+  m_oldFont = SelectObject(dc, StoredFont(hwnd));
 }
 
 ControlPaint::~ControlPaint() {
@@ -66,6 +72,54 @@ std::u16string TextOf(HWND hwnd) {
   return text;
 }
 
+SIZE ImageSize(HANDLE image, UINT type) {
+  SIZE size{0, 0};
+  if (!image) return size;
+  BITMAP info{};
+  if (type == IMAGE_BITMAP) {
+    if (GetObjectW(image, sizeof info, &info)) size = SIZE{info.bmWidth, std::abs(info.bmHeight)};
+    return size;
+  }
+  ICONINFO icon{};
+  if (!GetIconInfo(static_cast<HICON>(image), &icon)) return size;
+  if (GetObjectW(icon.hbmColor, sizeof info, &info)) size = SIZE{info.bmWidth, std::abs(info.bmHeight)};
+  DeleteObject(icon.hbmColor);
+  DeleteObject(icon.hbmMask);
+  return size;
+}
+
+void DrawImage(HDC dc, HANDLE image, UINT type, int x, int y) {
+  if (!image) return;
+  if (type == IMAGE_ICON) {
+    DrawIconEx(dc, x, y, static_cast<HICON>(image), 0, 0, 0, nullptr, DI_NORMAL);
+    return;
+  }
+  SIZE size = ImageSize(image, type);
+  HDC memory = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(memory, image);
+  BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
+void DrawLabel(HDC dc, const std::u16string& text, RECT rect, UINT format, bool enabled) {
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, look::Color(enabled ? look::Role::Text : look::Role::DisabledText));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+}
+
+bool InClient(HWND hwnd, LPARAM lParam) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  return p.x >= client.left && p.x < client.right && p.y >= client.top && p.y < client.bottom;
+}
+
+void TrackLeave(HWND hwnd) {
+  TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd, 0};
+  TrackMouseEvent(&track);
+}
+
 }  // namespace controls
 
 void AfxRegisterStandardControls() {
@@ -77,7 +131,11 @@ void AfxRegisterStandardControls() {
       HCURSOR cursor;
     } entries[] = {{u"Button", &controls::ButtonProc, LoadCursorW(nullptr, IDC_ARROW)},
                    {u"Static", &controls::StaticProc, LoadCursorW(nullptr, IDC_ARROW)},
-                   {u"Edit", &controls::EditProc, LoadCursorW(nullptr, IDC_IBEAM)}};
+                   {u"Edit", &controls::EditProc, LoadCursorW(nullptr, IDC_IBEAM)},
+                   {u"ListBox", &controls::ListBoxProc, LoadCursorW(nullptr, IDC_ARROW)},
+                   {u"ComboBox", &controls::ComboBoxProc, LoadCursorW(nullptr, IDC_ARROW)},
+                   {u"ComboLBox", &controls::ComboListProc, LoadCursorW(nullptr, IDC_ARROW)},
+                   {u"ScrollBar", &controls::ScrollBarProc, LoadCursorW(nullptr, IDC_ARROW)}};
     for (const Entry& e : entries) {
       WNDCLASSEXW wc{};
       wc.cbSize = sizeof wc;

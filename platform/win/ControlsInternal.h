@@ -12,13 +12,24 @@ namespace controls {
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The list box's state, kept in a window property.
+inline constexpr char16_t kListStateProperty[] = u"QvListState";
+// On a combo box's list: the combo box it belongs to, which receives its notifications and on
+// whose behalf it asks the parent to measure and draw owner-drawn items.
+inline constexpr char16_t kComboOwnerProperty[] = u"QvComboOwner";
 
 // Sends WM_COMMAND with `code` to the parent.
 void Notify(HWND hwnd, WORD code);
 // The brush the parent answers to WM_CTLCOLORxxx (with the DC's colours set), or the
 // system's default.
 HBRUSH ParentBrush(HWND hwnd, HDC dc, UINT ctlColorMessage);
-// The font the control was given (WM_SETFONT), kept in a window property.
+// The font the control was given (WM_SETFONT), kept in a window property; the UI font of the
+// look when none was given.
 HFONT StoredFont(HWND hwnd);
 void StoreFont(HWND hwnd, HFONT font);
 // WM_SETFONT (kept, repainted when asked) and WM_GETFONT, alike for every control.
@@ -44,5 +55,15 @@ class ControlPaint {
   HGDIOBJ m_oldFont = nullptr;
 };
 std::u16string TextOf(HWND hwnd);
+
+// The size of a bitmap or icon, and drawing it with its top left at (x, y).
+SIZE ImageSize(HANDLE image, UINT type);
+void DrawImage(HDC dc, HANDLE image, UINT type, int x, int y);
+// Draws a label in the role's colour, '&' underlining the next letter unless `noPrefix`.
+void DrawLabel(HDC dc, const std::u16string& text, RECT rect, UINT format, bool enabled);
+// Whether a point of lParam (client coordinates) lies in the client area.
+bool InClient(HWND hwnd, LPARAM lParam);
+// Asks for one WM_MOUSELEAVE when the pointer leaves the window (hot tracking).
+void TrackLeave(HWND hwnd);
 
 }  // namespace controls

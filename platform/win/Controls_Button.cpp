@@ -1,7 +1,9 @@
 // The "Button" class: push buttons, check boxes, radio buttons and group boxes.
 #include "platform/gdi/Gdi.h"
+#include "platform/win/ControlLook.h"
 #include "platform/win/Controls.h"
 #include "platform/win/ControlsInternal.h"
+#include "platform/win/Icon.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
@@ -12,6 +14,8 @@ namespace controls {
 namespace {
 
 constexpr char16_t kStateProperty[] = u"QvButtonState";
+constexpr char16_t kBitmapProperty[] = u"QvButtonBitmap";
+constexpr char16_t kIconProperty[] = u"QvButtonIcon";
 
 DWORD Kind(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
 
@@ -64,6 +68,42 @@ void Click(HWND hwnd) {
   Notify(hwnd, BN_CLICKED);
 }
 
+constexpr UINT kHot = 0x0200;  // the pointer is over the button (BST_HOT)
+
+// The image BM_SETIMAGE gave, and its type.
+HANDLE Image(HWND hwnd, UINT type) { return GetPropW(hwnd, type == IMAGE_ICON ? kIconProperty : kBitmapProperty); }
+
+// An owner-drawn button leaves all drawing to its parent.
+void DrawOwner(HWND hwnd, HDC dc, const RECT& client, UINT state, UINT action) {
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_BUTTON;
+  item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+  item.itemAction = action;
+  if (state & BST_PUSHED) item.itemState |= ODS_SELECTED;
+  if (state & BST_FOCUS) item.itemState |= ODS_FOCUS;
+  if (!IsWindowEnabled(hwnd)) item.itemState |= ODS_DISABLED;
+  if (state & kHot) item.itemState |= ODS_HOTLIGHT;
+  item.hwndItem = hwnd;
+  item.hDC = dc;
+  item.rcItem = client;
+  if (HWND parent = GetParent(hwnd))
+    SendMessageW(parent, WM_DRAWITEM, static_cast<WPARAM>(item.CtlID), reinterpret_cast<LPARAM>(&item));
+}
+
+// The caption of a push button: its image when it shows one, else its text.
+void DrawContent(HWND hwnd, HDC dc, DWORD style, RECT area, const std::u16string& text, bool enabled) {
+  UINT type = (style & BS_ICON) ? IMAGE_ICON : IMAGE_BITMAP;
+  if (style & (BS_ICON | BS_BITMAP)) {
+    HANDLE image = Image(hwnd, type);
+    SIZE size = ImageSize(image, type);
+    DrawImage(dc, image, type, (area.left + area.right - size.cx) / 2, (area.top + area.bottom - size.cy) / 2);
+    return;
+  }
+  UINT align = (style & BS_CENTER) == BS_LEFT ? DT_LEFT : (style & BS_CENTER) == BS_RIGHT ? DT_RIGHT : DT_CENTER;
+  UINT lines = (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER;
+  DrawLabel(dc, text, area, align | lines, enabled);
+}
+
 void Paint(HWND hwnd) {
   ControlPaint paint(hwnd);
   if (!paint.dc) return;
@@ -73,93 +113,75 @@ void Paint(HWND hwnd) {
   DWORD kind = style & BS_TYPEMASK;
   UINT state = State(hwnd);
   bool enabled = IsWindowEnabled(hwnd) != FALSE;
-  bool push = !IsCheckKind(kind) && kind != BS_GROUPBOX;
+  bool focused = (state & BST_FOCUS) != 0;
+  if (kind == BS_OWNERDRAW) {
+    DrawOwner(hwnd, dc, client, state, ODA_DRAWENTIRE);
+    return;
+  }
+  bool pushLike = (style & BS_PUSHLIKE) && IsCheckKind(kind);
+  bool push = (!IsCheckKind(kind) && kind != BS_GROUPBOX) || pushLike;
   HBRUSH background = ParentBrush(hwnd, dc, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
-  if (kind != BS_OWNERDRAW) FillRect(dc, &client, background);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  // A group box leaves its inside to the controls it surrounds.
+  if (kind != BS_GROUPBOX) FillRect(dc, &client, background);
   std::u16string text = TextOf(hwnd);
-  if (push && kind != BS_OWNERDRAW) {
-    bool pressed = (state & BST_PUSHED) != 0;
-    RECT face = client;
-    if (kind == BS_DEFPUSHBUTTON) {
-      FrameRect(dc, &face, GetSysColorBrush(COLOR_WINDOWFRAME));
-      face = RECT{face.left + 1, face.top + 1, face.right - 1, face.bottom - 1};
+  if (push) {
+    bool down = (state & BST_PUSHED) || (pushLike && (state & 3u));
+    look::Role face = !enabled ? look::Role::Face
+                      : down ? look::Role::Pressed
+                      : (state & kHot) ? look::Role::Hot
+                                       : look::Role::Face;
+    look::Fill(dc, client, face);
+    // The default button and the focused one are outlined in the accent, the default twice.
+    bool accent = enabled && (kind == BS_DEFPUSHBUTTON || focused || (state & kHot));
+    look::Frame(dc, client, accent ? look::Role::HotBorder : look::Role::Border);
+    if (kind == BS_DEFPUSHBUTTON && enabled) {
+      RECT inner{client.left + 1, client.top + 1, client.right - 1, client.bottom - 1};
+      look::Frame(dc, inner, look::Role::HotBorder);
     }
-    FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
-    HBRUSH light = GetSysColorBrush(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-    HBRUSH dark = GetSysColorBrush(pressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
-    RECT top{face.left, face.top, face.right, face.top + 1};
-    RECT left{face.left, face.top, face.left + 1, face.bottom};
-    RECT bottom{face.left, face.bottom - 1, face.right, face.bottom};
-    RECT right{face.right - 1, face.top, face.right, face.bottom};
-    FillRect(dc, &top, light);
-    FillRect(dc, &left, light);
-    FillRect(dc, &bottom, dark);
-    FillRect(dc, &right, dark);
-    RECT label = face;
-    if (pressed) label = RECT{label.left + 1, label.top + 1, label.right + 1, label.bottom + 1};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &label,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    RECT label{client.left + 4, client.top + 2, client.right - 4, client.bottom - 2};
+    DrawContent(hwnd, dc, style, label, text, enabled);
+    if (focused) look::FocusRect(dc, RECT{client.left + 2, client.top + 2, client.right - 2, client.bottom - 2});
   } else if (IsCheckKind(kind)) {
-    int box = 13;
+    const int box = 13;
     int top = client.top + (client.bottom - client.top - box) / 2;
     bool leftText = (style & BS_LEFTTEXT) != 0;
     int boxLeft = leftText ? client.right - box : client.left;
-    RECT frame{boxLeft, top, boxLeft + box, top + box};
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
-    if (IsRadio(kind))
-      Ellipse(dc, frame.left, frame.top, frame.right, frame.bottom);
-    else
-      Rectangle(dc, frame.left, frame.top, frame.right, frame.bottom);
-    UINT check = state & 3u;
-    if (check) {
-      HBRUSH mark = GetSysColorBrush(check == BST_INDETERMINATE ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT);
-      if (IsRadio(kind)) {
-        SelectObject(dc, mark);
-        SelectObject(dc, GetStockObject(NULL_PEN));
-        Ellipse(dc, frame.left + 4, frame.top + 4, frame.right - 3, frame.bottom - 3);
-      } else {
-        HPEN tick = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT));
-        SelectObject(dc, tick);
-        MoveToEx(dc, frame.left + 3, frame.top + 6, nullptr);
-        LineTo(dc, frame.left + 5, frame.top + 9);
-        LineTo(dc, frame.left + 10, frame.top + 3);
-        SelectObject(dc, pen);
-        DeleteObject(tick);
-      }
-    }
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    DeleteObject(pen);
+    look::DrawCheck(dc, POINT{boxLeft, top}, box, IsRadio(kind), static_cast<int>(state & 3u), enabled,
+                    (state & (kHot | BST_PUSHED)) != 0);
     RECT label = client;
     if (leftText)
-      label.right = frame.left - 4;
+      label.right = boxLeft - 4;
     else
-      label.left = frame.right + 4;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+      label.left = boxLeft + box + 4;
+    DrawLabel(dc, text, label, (leftText ? DT_RIGHT : DT_LEFT) | DT_VCENTER | DT_SINGLELINE, enabled);
+    if (focused && !text.empty()) {
+      RECT extent = label;
+      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent, DT_SINGLELINE | DT_CALCRECT);
+      int height = extent.bottom - extent.top;
+      int y = (client.top + client.bottom - height) / 2;
+      int x = leftText ? label.right - (extent.right - extent.left) : label.left;
+      look::FocusRect(dc, RECT{x - 2, y - 1, x + (extent.right - extent.left) + 2, y + height + 1});
+    }
   } else if (kind == BS_GROUPBOX) {
     SIZE extent{0, 0};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     int middle = client.top + extent.cy / 2;
     RECT frame{client.left, middle, client.right, client.bottom};
-    FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
+    look::Frame(dc, frame, look::Role::Border);
     if (!text.empty()) {
       RECT label{client.left + 6, client.top, client.left + 10 + extent.cx, client.top + extent.cy};
       FillRect(dc, &label, background);
       label.left += 2;
-      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_LEFT | DT_SINGLELINE);
+      DrawLabel(dc, text, label, DT_LEFT | DT_SINGLELINE, enabled);
     }
   }
 }
 
-bool Inside(HWND hwnd, LPARAM lParam) {
-  RECT client;
-  GetClientRect(hwnd, &client);
-  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  return p.x >= client.left && p.x < client.right && p.y >= client.top && p.y < client.bottom;
+void SetHot(HWND hwnd, bool hot) {
+  UINT state = State(hwnd);
+  if (((state & kHot) != 0) == hot) return;
+  if (hot) TrackLeave(hwnd);
+  SetState(hwnd, hot ? (state | kHot) : (state & ~kHot));
 }
 
 }  // namespace
@@ -197,14 +219,19 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetState(hwnd, State(hwnd) | BST_PUSHED);
       return 0;
     case WM_MOUSEMOVE:
+      if (kind == BS_GROUPBOX) return 0;
       if (GetCapture() == hwnd) {
         UINT state = State(hwnd);
-        SetState(hwnd, Inside(hwnd, lParam) ? (state | BST_PUSHED) : (state & ~BST_PUSHED));
+        SetState(hwnd, InClient(hwnd, lParam) ? (state | BST_PUSHED) : (state & ~BST_PUSHED));
       }
+      SetHot(hwnd, InClient(hwnd, lParam));
+      return 0;
+    case WM_MOUSELEAVE:
+      SetHot(hwnd, false);
       return 0;
     case WM_LBUTTONUP: {
       if (GetCapture() != hwnd) return 0;
-      bool clicked = (State(hwnd) & BST_PUSHED) && Inside(hwnd, lParam);
+      bool clicked = (State(hwnd) & BST_PUSHED) && InClient(hwnd, lParam);
       SetState(hwnd, State(hwnd) & ~BST_PUSHED);
       ReleaseCapture();
       if (clicked) Click(hwnd);
@@ -237,7 +264,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (IsCheckKind(kind)) SetCheck(hwnd, static_cast<UINT>(wParam) & 3u);
       return 0;
     case BM_GETSTATE:
-      return static_cast<LRESULT>(State(hwnd));
+      return static_cast<LRESULT>(State(hwnd) & ~kHot);
     case BM_SETSTATE: {
       UINT state = State(hwnd);
       SetState(hwnd, wParam ? (state | BST_PUSHED) : (state & ~BST_PUSHED));
@@ -252,8 +279,22 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_CLICK:
       if (IsWindowEnabled(hwnd) && kind != BS_GROUPBOX) Click(hwnd);
       return 0;
+    case BM_SETIMAGE: {
+      if (wParam != IMAGE_BITMAP && wParam != IMAGE_ICON) return 0;
+      UINT type = static_cast<UINT>(wParam);
+      HANDLE previous = Image(hwnd, type);
+      SetPropW(hwnd, type == IMAGE_ICON ? kIconProperty : kBitmapProperty, reinterpret_cast<HANDLE>(lParam));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case BM_GETIMAGE:
+      return wParam == IMAGE_BITMAP || wParam == IMAGE_ICON
+                 ? reinterpret_cast<LRESULT>(Image(hwnd, static_cast<UINT>(wParam)))
+                 : 0;
     case WM_NCDESTROY:
       RemovePropW(hwnd, kStateProperty);
+      RemovePropW(hwnd, kBitmapProperty);
+      RemovePropW(hwnd, kIconProperty);
       return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);

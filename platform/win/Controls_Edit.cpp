@@ -1,9 +1,14 @@
-// The "Edit" class: a field of text with a selection, typed into and changed by messages.
+// The "Edit" class: a field of text with a selection, typed into, scrolled and changed by
+// messages. A multi-line field's lines are the text's hard lines (ended by CR LF); a line
+// longer than the field scrolls sideways rather than wrapping.
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/base/CharClass.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/ControlLook.h"
 #include "platform/win/Controls.h"
 #include "platform/win/ControlsInternal.h"
 #include "platform/win/Input.h"
@@ -16,41 +21,208 @@ namespace controls {
 namespace {
 
 constexpr char16_t kStateProperty[] = u"QvEditState";
+constexpr int kMarginX = 3;
+constexpr int kMarginY = 2;
 
 struct EditState {
   size_t anchor = 0;  // the selection runs from anchor to caret
   size_t caret = 0;
   size_t limit = 30000;
   bool focused = false;
+  bool modified = false;
+  // One level of undo, as the platform's field keeps: the text and selection before the last
+  // change; undoing swaps them with the present, so a second undo redoes.
+  bool canUndo = false;
+  std::u16string undoText;
+  size_t undoAnchor = 0, undoCaret = 0;
+  bool typing = false;  // the last change was typing at the caret: the next keystroke joins it
+  size_t firstLine = 0;  // the first line shown (multi-line)
+  int scrollX = 0;       // pixels scrolled to the left
+  char16_t passwordChar = u'*';
+  bool dragging = false;
 };
 
 EditState* StateOf(HWND hwnd) { return static_cast<EditState*>(GetPropW(hwnd, kStateProperty)); }
 
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
+bool Multi(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
+
+// The text the process's edit fields cut, copy and paste through. Any thread, under the lock.
+std::mutex g_clipboardLock;
+std::u16string g_clipboard;
 
 void Clamp(EditState& s, size_t length) {
   s.anchor = std::min(s.anchor, length);
   s.caret = std::min(s.caret, length);
 }
 
-// Replaces the selection with `insert` (cut to the limit) and tells the parent.
-void Replace(HWND hwnd, EditState& s, std::u16string insert) {
+size_t SelStart(const EditState& s) { return std::min(s.anchor, s.caret); }
+size_t SelEnd(const EditState& s) { return std::max(s.anchor, s.caret); }
+
+// The start of every line: 0, then each position after a CR LF (a lone LF ends a line too).
+std::vector<size_t> LineStarts(const std::u16string& text) {
+  std::vector<size_t> starts{0};
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == u'\n') starts.push_back(i + 1);
+  return starts;
+}
+size_t LineOf(const std::vector<size_t>& starts, size_t index) {
+  return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), index) - starts.begin()) - 1;
+}
+// The end of a line, before its line break.
+size_t LineEnd(const std::u16string& text, const std::vector<size_t>& starts, size_t line) {
+  size_t end = line + 1 < starts.size() ? starts[line + 1] - 1 : text.size();
+  if (end > starts[line] && end <= text.size() && end > 0 && line + 1 < starts.size() && text[end - 1] == u'\r') --end;
+  return end;
+}
+
+// A DC of the field with its font, for measuring.
+class MeasureDc {
+ public:
+  explicit MeasureDc(HWND hwnd) : m_hwnd(hwnd), dc(GetDC(hwnd)) {
+    if (dc) m_old = SelectObject(dc, StoredFont(hwnd));
+  }
+  ~MeasureDc() {
+    if (!dc) return;
+    SelectObject(dc, m_old);
+    ReleaseDC(m_hwnd, dc);
+  }
+  MeasureDc(const MeasureDc&) = delete;
+  MeasureDc& operator=(const MeasureDc&) = delete;
+  int Width(const char16_t* text, size_t count) const {
+    SIZE size{0, 0};
+    if (dc && count) GetTextExtentPoint32W(dc, text, static_cast<int>(count), &size);
+    return size.cx;
+  }
+  int LineHeight() const {
+    TEXTMETRICW metrics{};
+    return dc && GetTextMetricsW(dc, &metrics) && metrics.tmHeight > 0 ? metrics.tmHeight : 16;
+  }
+
+ private:
+  HWND m_hwnd;
+  HGDIOBJ m_old = nullptr;
+
+ public:
+  HDC dc;
+};
+
+// The text as shown: a password field shows its mask character for every character.
+std::u16string Shown(HWND hwnd, const EditState& s, std::u16string text) {
+  if ((Style(hwnd) & ES_PASSWORD) && !Multi(hwnd) && s.passwordChar) text.assign(text.size(), s.passwordChar);
+  return text;
+}
+
+RECT TextArea(HWND hwnd) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  return RECT{client.left + kMarginX, client.top + kMarginY, client.right - kMarginX, client.bottom - kMarginY};
+}
+
+int VisibleLines(HWND hwnd, int lineHeight) {
+  RECT area = TextArea(hwnd);
+  return std::max(1, static_cast<int>(area.bottom - area.top) / lineHeight);
+}
+
+// Scrolls so that the caret is in view.
+void ScrollToCaret(HWND hwnd, EditState& s) {
+  std::u16string text = Shown(hwnd, s, TextOf(hwnd));
+  Clamp(s, text.size());
+  std::vector<size_t> starts = LineStarts(text);
+  size_t line = Multi(hwnd) ? LineOf(starts, s.caret) : 0;
+  MeasureDc measure(hwnd);
+  if (Multi(hwnd)) {
+    size_t visible = static_cast<size_t>(VisibleLines(hwnd, measure.LineHeight()));
+    if (line < s.firstLine) s.firstLine = line;
+    if (line >= s.firstLine + visible) s.firstLine = line - visible + 1;
+  }
+  size_t lineStart = Multi(hwnd) ? starts[line] : 0;
+  int x = measure.Width(text.c_str() + lineStart, s.caret - lineStart);
+  RECT area = TextArea(hwnd);
+  int width = std::max<int>(1, area.right - area.left);
+  if (x < s.scrollX) s.scrollX = std::max(0, x - width / 4);
+  if (x >= s.scrollX + width) s.scrollX = x - width + width / 4;
+}
+
+void Changed(HWND hwnd, EditState& s) {
+  s.modified = true;
+  ScrollToCaret(hwnd, s);
+  Notify(hwnd, EN_UPDATE);
+  InvalidateRect(hwnd, nullptr, TRUE);
+  Notify(hwnd, EN_CHANGE);
+}
+
+// Replaces the selection with `insert` (cut to the limit) and tells the parent. `typing`
+// joins the change to a run of typed characters for undo.
+void Replace(HWND hwnd, EditState& s, std::u16string insert, bool typing = false) {
   std::u16string text = TextOf(hwnd);
   Clamp(s, text.size());
-  size_t from = std::min(s.anchor, s.caret), to = std::max(s.anchor, s.caret);
+  size_t from = SelStart(s), to = SelEnd(s);
   size_t room = s.limit > text.size() - (to - from) ? s.limit - (text.size() - (to - from)) : 0;
   bool cut = insert.size() > room;
   if (cut) insert.resize(room);
+  // A CR LF is never split by the cut.
+  if (cut && !insert.empty() && insert.back() == u'\r') insert.pop_back();
   if (insert.empty() && from == to) {
     if (cut) Notify(hwnd, EN_MAXTEXT);
     return;
   }
+  if (!(typing && s.typing)) {
+    s.undoText = text;
+    s.undoAnchor = s.anchor;
+    s.undoCaret = s.caret;
+    s.canUndo = true;
+  }
   text.replace(from, to - from, insert);
   s.anchor = s.caret = from + insert.size();
+  s.typing = typing;
   DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  InvalidateRect(hwnd, nullptr, TRUE);
-  Notify(hwnd, EN_CHANGE);
+  Changed(hwnd, s);
   if (cut) Notify(hwnd, EN_MAXTEXT);
+}
+
+void Undo(HWND hwnd, EditState& s) {
+  if (!s.canUndo) return;
+  std::u16string now = TextOf(hwnd);
+  size_t anchor = s.anchor, caret = s.caret;
+  DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(s.undoText.c_str()));
+  s.anchor = s.undoAnchor;
+  s.caret = s.undoCaret;
+  s.undoText = std::move(now);
+  s.undoAnchor = anchor;
+  s.undoCaret = caret;
+  s.typing = false;
+  Clamp(s, static_cast<size_t>(GetWindowTextLengthW(hwnd)));
+  Changed(hwnd, s);
+}
+
+std::u16string Selected(HWND hwnd, EditState& s) {
+  std::u16string text = TextOf(hwnd);
+  Clamp(s, text.size());
+  return text.substr(SelStart(s), SelEnd(s) - SelStart(s));
+}
+
+void Copy(HWND hwnd, EditState& s) {
+  // A password never leaves its field.
+  if ((Style(hwnd) & ES_PASSWORD) || s.anchor == s.caret) return;
+  std::lock_guard<std::mutex> lock(g_clipboardLock);
+  g_clipboard = Selected(hwnd, s);
+}
+
+void Paste(HWND hwnd, EditState& s) {
+  std::u16string text;
+  {
+    std::lock_guard<std::mutex> lock(g_clipboardLock);
+    text = g_clipboard;
+  }
+  if (!Multi(hwnd)) {
+    // A single line takes the clipboard's first line.
+    size_t end = text.find_first_of(u"\r\n");
+    if (end != std::u16string::npos) text.resize(end);
+  }
+  if (Style(hwnd) & ES_NUMBER)
+    if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c < u'0' || c > u'9'; })) return;
+  Replace(hwnd, s, text);
 }
 
 void Paint(HWND hwnd) {
@@ -61,37 +233,164 @@ void Paint(HWND hwnd) {
   const DWORD style = paint.style;
   bool enabled = IsWindowEnabled(hwnd) != FALSE;
   bool readOnly = (style & ES_READONLY) != 0;
-  HBRUSH background =
-      ParentBrush(hwnd, dc, (readOnly || !enabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+  HBRUSH background = ParentBrush(hwnd, dc, (readOnly || !enabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
   FillRect(dc, &client, background);
-  std::u16string text = TextOf(hwnd);
-  if (style & ES_PASSWORD) text.assign(text.size(), u'*');
-  if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-  SetBkMode(dc, TRANSPARENT);
-  RECT area{client.left + 2, client.top + 1, client.right - 2, client.bottom - 1};
   EditState* s = StateOf(hwnd);
-  size_t from = s ? std::min({s->anchor, s->caret, text.size()}) : 0;
-  size_t to = s ? std::min(std::max(s->anchor, s->caret), text.size()) : 0;
-  if (!(style & ES_MULTILINE) && s && s->focused && from < to) {
-    SIZE before{0, 0}, selected{0, 0};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(from), &before);
-    GetTextExtentPoint32W(dc, text.c_str() + from, static_cast<int>(to - from), &selected);
-    RECT mark{area.left + before.cx, area.top, area.left + before.cx + selected.cx, area.bottom};
-    FillRect(dc, &mark, GetSysColorBrush(COLOR_HIGHLIGHT));
+  if (!s) return;
+  std::u16string text = Shown(hwnd, *s, TextOf(hwnd));
+  Clamp(*s, text.size());
+  SetBkMode(dc, TRANSPARENT);
+  COLORREF textColor = enabled ? GetTextColor(dc) : look::Color(look::Role::DisabledText);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  int lineHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 16;
+  RECT area = TextArea(hwnd);
+  HRGN clip = CreateRectRgn(area.left, area.top, area.right, area.bottom);
+  SelectClipRgn(dc, clip);
+  std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+  bool showSelection = s->focused || (style & ES_NOHIDESEL);
+  size_t from = SelStart(*s), to = SelEnd(*s);
+  for (size_t line = Multi(hwnd) ? s->firstLine : 0; line < starts.size(); ++line) {
+    int y = area.top + static_cast<int>(line - (Multi(hwnd) ? s->firstLine : 0)) * lineHeight;
+    if (y >= area.bottom) break;
+    size_t begin = starts[line];
+    size_t end = Multi(hwnd) ? LineEnd(text, starts, line) : text.size();
+    const char16_t* chars = text.c_str() + begin;
+    SIZE whole{0, 0};
+    GetTextExtentPoint32W(dc, chars, static_cast<int>(end - begin), &whole);
+    int x = area.left - s->scrollX;
+    if (!Multi(hwnd)) {
+      int width = area.right - area.left;
+      if ((style & 3) == ES_CENTER && whole.cx < width) x = area.left + (width - whole.cx) / 2;
+      if ((style & 3) == ES_RIGHT && whole.cx < width) x = area.right - whole.cx;
+    }
+    auto widthTo = [&](size_t index) {
+      SIZE size{0, 0};
+      if (index > begin) GetTextExtentPoint32W(dc, chars, static_cast<int>(index - begin), &size);
+      return size.cx;
+    };
+    SetTextColor(dc, textColor);
+    TextOutW(dc, x, y, chars, static_cast<int>(end - begin));
+    size_t selFrom = std::max(from, begin), selTo = std::min(to, end);
+    if (showSelection && selFrom < selTo) {
+      RECT mark{x + widthTo(selFrom), y, x + widthTo(selTo), y + lineHeight};
+      look::Fill(dc, mark, look::Role::Selection);
+      SetTextColor(dc, look::Color(look::Role::SelectionText));
+      TextOutW(dc, mark.left, y, text.c_str() + selFrom, static_cast<int>(selTo - selFrom));
+    }
+    if (s->focused && s->caret >= begin && s->caret <= end && (line + 1 == starts.size() || s->caret < starts[line + 1])) {
+      RECT caret{x + widthTo(s->caret), y, x + widthTo(s->caret) + 1, y + lineHeight};
+      look::Fill(dc, caret, look::Role::FieldText);
+    }
   }
-  UINT format = (style & ES_MULTILINE) ? DT_LEFT | DT_WORDBREAK | DT_NOPREFIX
-                                        : DT_LEFT | DT_SINGLELINE | DT_NOPREFIX;
-  if (!(style & ES_MULTILINE)) {
-    if ((style & 3) == ES_CENTER) format |= DT_CENTER;
-    if ((style & 3) == ES_RIGHT) format |= DT_RIGHT;
+  SelectClipRgn(dc, nullptr);
+  DeleteObject(clip);
+}
+
+// The character index nearest a point of the client area.
+size_t IndexFromPoint(HWND hwnd, EditState& s, POINT p) {
+  std::u16string text = Shown(hwnd, s, TextOf(hwnd));
+  std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+  MeasureDc measure(hwnd);
+  RECT area = TextArea(hwnd);
+  size_t line = 0;
+  if (Multi(hwnd)) {
+    int row = (p.y - area.top) / measure.LineHeight();
+    line = std::min(starts.size() - 1, static_cast<size_t>(std::max(0, row + static_cast<int>(s.firstLine))));
   }
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+  size_t begin = starts[line];
+  size_t end = Multi(hwnd) ? LineEnd(text, starts, line) : text.size();
+  int x = p.x - area.left + s.scrollX;
+  if (!Multi(hwnd)) {
+    int whole = measure.Width(text.c_str(), text.size()), width = area.right - area.left;
+    DWORD align = Style(hwnd) & 3;
+    if (align == ES_CENTER && whole < width) x -= (width - whole) / 2;
+    if (align == ES_RIGHT && whole < width) x -= width - whole;
+  }
+  int previous = 0;
+  for (size_t i = begin; i < end; ++i) {
+    int next = measure.Width(text.c_str() + begin, i + 1 - begin);
+    if (x < (previous + next) / 2) return i;
+    previous = next;
+  }
+  return end;
 }
 
 bool Typable(HWND hwnd, char16_t ch) {
   DWORD style = Style(hwnd);
   if (style & ES_NUMBER) return ch >= u'0' && ch <= u'9';
   return ch >= 0x20 || ch == u'\t';
+}
+
+// Letters, digits, the underscore and every character beyond ASCII but the ideographic space.
+bool IsWordChar(char16_t ch) {
+  if (ch >= 0x80) return ch != 0x3000;
+  return ch == u'_' || (ch >= u'0' && ch <= u'9') || (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z');
+}
+
+// Moves the caret for a navigation key; false for keys that do not move it.
+bool MoveCaret(HWND hwnd, EditState& s, UINT key, bool control) {
+  std::u16string text = TextOf(hwnd);
+  Clamp(s, text.size());
+  std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+  size_t line = LineOf(starts, s.caret);
+  size_t caret = s.caret;
+  auto column = [&] { return caret - starts[line]; };
+  auto toLine = [&](size_t target, size_t col) {
+    target = std::min(target, starts.size() - 1);
+    return std::min(starts[target] + col, LineEnd(text, starts, target));
+  };
+  switch (key) {
+    case VK_LEFT:
+      if (caret == 0) break;
+      --caret;
+      if (caret > 0 && text[caret] == u'\n' && text[caret - 1] == u'\r') --caret;
+      if (control) {
+        while (caret > 0 && !IsWordChar(text[caret])) --caret;
+        while (caret > 0 && IsWordChar(text[caret - 1])) --caret;
+      }
+      break;
+    case VK_RIGHT:
+      if (caret >= text.size()) break;
+      caret += (text[caret] == u'\r' && caret + 1 < text.size() && text[caret + 1] == u'\n') ? 2 : 1;
+      if (control) {
+        while (caret < text.size() && IsWordChar(text[caret])) ++caret;
+        while (caret < text.size() && !IsWordChar(text[caret]) && text[caret] != u'\r') ++caret;
+      }
+      break;
+    case VK_HOME: caret = control ? 0 : starts[line]; break;
+    case VK_END: caret = control ? text.size() : LineEnd(text, starts, line); break;
+    case VK_UP:
+      if (!Multi(hwnd)) return MoveCaret(hwnd, s, VK_LEFT, control);
+      if (line > 0) caret = toLine(line - 1, column());
+      break;
+    case VK_DOWN:
+      if (!Multi(hwnd)) return MoveCaret(hwnd, s, VK_RIGHT, control);
+      if (line + 1 < starts.size()) caret = toLine(line + 1, column());
+      break;
+    case VK_PRIOR:
+    case VK_NEXT: {
+      if (!Multi(hwnd)) return false;
+      MeasureDc measure(hwnd);
+      size_t page = static_cast<size_t>(VisibleLines(hwnd, measure.LineHeight()));
+      size_t target = key == VK_PRIOR ? (line > page ? line - page : 0) : line + page;
+      caret = toLine(target, column());
+      break;
+    }
+    default: return false;
+  }
+  s.caret = caret;
+  return true;
+}
+
+void ScrollLines(HWND hwnd, EditState& s, int lines) {
+  std::u16string text = TextOf(hwnd);
+  size_t count = LineStarts(text).size();
+  long first = static_cast<long>(s.firstLine) + lines;
+  first = std::clamp<long>(first, 0, static_cast<long>(count) - 1);
+  if (static_cast<size_t>(first) == s.firstLine) return;
+  s.firstLine = static_cast<size_t>(first);
+  InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 }  // namespace
@@ -115,9 +414,15 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETFONT:
       return FontMessage(hwnd, message, wParam, lParam);
     case WM_SETTEXT: {
-      // A changed text is announced like a typed one.
+      // A changed text is announced like a typed one; it cannot be undone.
       LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
-      if (s) s->anchor = s->caret = 0;
+      if (s) {
+        s->anchor = s->caret = 0;
+        s->firstLine = 0;
+        s->scrollX = 0;
+        s->canUndo = s->typing = s->modified = false;
+      }
+      Notify(hwnd, EN_UPDATE);
       InvalidateRect(hwnd, nullptr, TRUE);
       Notify(hwnd, EN_CHANGE);
       return result;
@@ -141,55 +446,159 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd, nullptr, TRUE);
       Notify(hwnd, EN_KILLFOCUS);
       return 0;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
+      if (!s) return 0;
+      s->caret = IndexFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      if (!(wParam & MK_SHIFT)) s->anchor = s->caret;
+      s->typing = false;
+      s->dragging = true;
+      SetCapture(hwnd);
+      InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (s && s->dragging && GetCapture() == hwnd) {
+        size_t caret = IndexFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        if (caret != s->caret) {
+          s->caret = caret;
+          ScrollToCaret(hwnd, *s);
+          InvalidateRect(hwnd, nullptr, TRUE);
+        }
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (s && s->dragging) {
+        s->dragging = false;
+        if (GetCapture() == hwnd) ReleaseCapture();
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (s) s->dragging = false;
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      // Selects the word under the pointer.
+      if (!s) return 0;
+      std::u16string text = TextOf(hwnd);
+      size_t at = IndexFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      size_t from = at, to = at;
+      while (from > 0 && IsWordChar(text[from - 1])) --from;
+      while (to < text.size() && IsWordChar(text[to])) ++to;
+      s->anchor = from;
+      s->caret = to;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      if (s && Multi(hwnd)) {
+        ScrollLines(hwnd, *s, -3 * GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+        return 0;
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_CHAR: {
       if (!s || (Style(hwnd) & ES_READONLY)) return 0;
       char16_t ch = static_cast<char16_t>(wParam);
+      if (GetKeyState(VK_CONTROL) < 0 && ch < 0x20 && ch != u'\r' && ch != 0x08) return 0;  // shortcuts
       if (ch == 0x08) {  // backspace
-        if (s->anchor == s->caret && s->caret > 0) s->anchor = s->caret - 1;
+        if (s->anchor == s->caret && s->caret > 0) {
+          std::u16string text = TextOf(hwnd);
+          Clamp(*s, text.size());
+          s->anchor = s->caret - 1;
+          if (s->anchor > 0 && text[s->anchor] == u'\n' && text[s->anchor - 1] == u'\r') --s->anchor;
+        }
         Replace(hwnd, *s, u"");
       } else if (ch == u'\r') {
-        if (Style(hwnd) & ES_MULTILINE) Replace(hwnd, *s, u"\r\n");
+        if (Multi(hwnd)) Replace(hwnd, *s, u"\r\n", true);
       } else if (Typable(hwnd, ch)) {
         DWORD style = Style(hwnd);
         if (style & ES_UPPERCASE) ch = CharToUpper16(ch);
         if (style & ES_LOWERCASE) ch = CharToLower16(ch);
-        Replace(hwnd, *s, std::u16string(1, ch));
+        Replace(hwnd, *s, std::u16string(1, ch), true);
       }
       return 0;
     }
     case WM_KEYDOWN: {
       if (!s) return 0;
-      size_t length = static_cast<size_t>(GetWindowTextLengthW(hwnd));
-      Clamp(*s, length);
-      bool extend = GetKeyState(VK_SHIFT) < 0;
-      size_t caret = s->caret;
+      bool shift = GetKeyState(VK_SHIFT) < 0, control = GetKeyState(VK_CONTROL) < 0;
+      bool readOnly = (Style(hwnd) & ES_READONLY) != 0;
       switch (wParam) {
-        case VK_LEFT: caret = caret > 0 ? caret - 1 : 0; break;
-        case VK_RIGHT: caret = std::min(caret + 1, length); break;
-        case VK_HOME: caret = 0; break;
-        case VK_END: caret = length; break;
         case VK_DELETE:
-          if (Style(hwnd) & ES_READONLY) return 0;
-          if (s->anchor == s->caret && s->caret < length) s->anchor = s->caret + 1;
+          if (shift) return EditProc(hwnd, WM_CUT, 0, 0);
+          if (readOnly) return 0;
+          if (s->anchor == s->caret) {
+            std::u16string text = TextOf(hwnd);
+            Clamp(*s, text.size());
+            if (s->caret < text.size())
+              s->anchor = s->caret + ((text[s->caret] == u'\r' && s->caret + 1 < text.size() && text[s->caret + 1] == u'\n') ? 2 : 1);
+          }
           Replace(hwnd, *s, u"");
           return 0;
-        default: return 0;
+        case VK_INSERT:
+          if (control) return EditProc(hwnd, WM_COPY, 0, 0);
+          if (shift) return EditProc(hwnd, WM_PASTE, 0, 0);
+          return 0;
+        case 'A':
+          if (control) EditProc(hwnd, EM_SETSEL, 0, static_cast<LPARAM>(-1));
+          return 0;
+        case 'C':
+          if (control) EditProc(hwnd, WM_COPY, 0, 0);
+          return 0;
+        case 'X':
+          if (control) EditProc(hwnd, WM_CUT, 0, 0);
+          return 0;
+        case 'V':
+          if (control) EditProc(hwnd, WM_PASTE, 0, 0);
+          return 0;
+        case 'Z':
+          if (control) EditProc(hwnd, WM_UNDO, 0, 0);
+          return 0;
+        default:
+          break;
       }
-      s->caret = caret;
-      if (!extend) s->anchor = caret;
+      if (!MoveCaret(hwnd, *s, static_cast<UINT>(wParam), control)) return 0;
+      if (!shift) s->anchor = s->caret;
+      s->typing = false;
+      ScrollToCaret(hwnd, *s);
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
+    case WM_COPY:
+      if (s) Copy(hwnd, *s);
+      return 0;
+    case WM_CUT:
+      if (s && !(Style(hwnd) & (ES_READONLY | ES_PASSWORD)) && s->anchor != s->caret) {
+        Copy(hwnd, *s);
+        Replace(hwnd, *s, u"");
+      }
+      return 0;
+    case WM_CLEAR:
+      if (s && !(Style(hwnd) & ES_READONLY)) Replace(hwnd, *s, u"");
+      return 0;
+    case WM_PASTE:
+      if (s && !(Style(hwnd) & ES_READONLY)) Paste(hwnd, *s);
+      return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+      if (!s || !s->canUndo || (Style(hwnd) & ES_READONLY)) return FALSE;
+      Undo(hwnd, *s);
+      return TRUE;
+    case EM_CANUNDO:
+      return s && s->canUndo;
+    case EM_EMPTYUNDOBUFFER:
+      if (s) s->canUndo = s->typing = false;
+      return 0;
+    case EM_GETMODIFY:
+      return s && s->modified;
+    case EM_SETMODIFY:
+      if (s) s->modified = wParam != 0;
+      return 0;
     case EM_GETSEL: {
       size_t length = static_cast<size_t>(GetWindowTextLengthW(hwnd));
       DWORD from = 0, to = 0;
       if (s) {
         Clamp(*s, length);
-        from = static_cast<DWORD>(std::min(s->anchor, s->caret));
-        to = static_cast<DWORD>(std::max(s->anchor, s->caret));
+        from = static_cast<DWORD>(SelStart(*s));
+        to = static_cast<DWORD>(SelEnd(*s));
       }
       if (wParam) *reinterpret_cast<DWORD*>(wParam) = from;
       if (lParam) *reinterpret_cast<DWORD*>(lParam) = to;
@@ -207,12 +616,99 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         s->anchor = std::min(static_cast<size_t>(start), length);
         s->caret = end < 0 ? length : std::min(static_cast<size_t>(end), length);
       }
+      s->typing = false;
       InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
     }
     case EM_REPLACESEL:
-      if (s && lParam) Replace(hwnd, *s, reinterpret_cast<const char16_t*>(lParam));
+      if (s && lParam) {
+        Replace(hwnd, *s, reinterpret_cast<const char16_t*>(lParam));
+        if (!wParam) s->canUndo = false;
+      }
       return 0;
+    case EM_GETLINECOUNT:
+      return Multi(hwnd) ? static_cast<LRESULT>(LineStarts(TextOf(hwnd)).size()) : 1;
+    case EM_LINEFROMCHAR: {
+      if (!Multi(hwnd)) return 0;
+      std::u16string text = TextOf(hwnd);
+      size_t index = static_cast<size_t>(wParam);
+      if (static_cast<int>(wParam) < 0) index = s ? SelStart(*s) : 0;
+      return static_cast<LRESULT>(LineOf(LineStarts(text), std::min(index, text.size())));
+    }
+    case EM_LINEINDEX: {
+      std::u16string text = TextOf(hwnd);
+      std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+      size_t line = static_cast<int>(wParam) < 0 ? (s ? LineOf(starts, std::min(s->caret, text.size())) : 0)
+                                                 : static_cast<size_t>(wParam);
+      return line < starts.size() ? static_cast<LRESULT>(starts[line]) : -1;
+    }
+    case EM_LINELENGTH: {
+      std::u16string text = TextOf(hwnd);
+      std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+      if (static_cast<int>(wParam) < 0) {
+        // The characters left unselected on the lines the selection touches.
+        if (!s) return 0;
+        Clamp(*s, text.size());
+        size_t first = LineOf(starts, SelStart(*s)), last = LineOf(starts, SelEnd(*s));
+        return static_cast<LRESULT>((SelStart(*s) - starts[first]) + (LineEnd(text, starts, last) - SelEnd(*s)));
+      }
+      size_t index = std::min(static_cast<size_t>(wParam), text.size());
+      size_t line = LineOf(starts, index);
+      return static_cast<LRESULT>(LineEnd(text, starts, line) - starts[line]);
+    }
+    case EM_GETLINE: {
+      // The buffer's first word holds its size in characters; the line is copied without NUL.
+      if (!lParam) return 0;
+      std::u16string text = TextOf(hwnd);
+      std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+      size_t line = Multi(hwnd) ? static_cast<size_t>(wParam) : 0;
+      if (line >= starts.size()) return 0;
+      auto* buffer = reinterpret_cast<char16_t*>(lParam);
+      size_t room = static_cast<WORD>(buffer[0]);
+      size_t length = std::min(LineEnd(text, starts, line) - starts[line], room);
+      std::copy_n(text.c_str() + starts[line], length, buffer);
+      return static_cast<LRESULT>(length);
+    }
+    case EM_GETFIRSTVISIBLELINE:
+      return s && Multi(hwnd) ? static_cast<LRESULT>(s->firstLine) : 0;
+    case EM_LINESCROLL:
+      if (!s || !Multi(hwnd)) return FALSE;
+      ScrollLines(hwnd, *s, static_cast<int>(lParam));
+      if (static_cast<int>(wParam)) {
+        MeasureDc measure(hwnd);
+        s->scrollX = std::max(0, s->scrollX + static_cast<int>(wParam) * measure.Width(u"x", 1));
+        InvalidateRect(hwnd, nullptr, TRUE);
+      }
+      return TRUE;
+    case EM_SCROLL: {
+      if (!s || !Multi(hwnd)) return FALSE;
+      MeasureDc measure(hwnd);
+      int page = VisibleLines(hwnd, measure.LineHeight());
+      int lines = wParam == SB_LINEUP ? -1 : wParam == SB_LINEDOWN ? 1 : wParam == SB_PAGEUP ? -page
+                  : wParam == SB_PAGEDOWN ? page : 0;
+      size_t before = s->firstLine;
+      ScrollLines(hwnd, *s, lines);
+      return MAKELRESULT(static_cast<WORD>(static_cast<long>(s->firstLine) - static_cast<long>(before)), TRUE);
+    }
+    case EM_SCROLLCARET:
+      if (s) {
+        ScrollToCaret(hwnd, *s);
+        InvalidateRect(hwnd, nullptr, TRUE);
+      }
+      return TRUE;
+    case EM_GETRECT:
+      if (lParam) *reinterpret_cast<RECT*>(lParam) = TextArea(hwnd);
+      return 0;
+    case EM_SETPASSWORDCHAR:
+      if (s) {
+        s->passwordChar = static_cast<char16_t>(wParam);
+        DWORD style = Style(hwnd);
+        SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_PASSWORD) : (style & ~ES_PASSWORD)));
+        InvalidateRect(hwnd, nullptr, TRUE);
+      }
+      return 0;
+    case EM_GETPASSWORDCHAR:
+      return s && (Style(hwnd) & ES_PASSWORD) ? s->passwordChar : 0;
     case EM_LIMITTEXT:
       if (s) s->limit = wParam ? static_cast<size_t>(wParam) : 0x7FFFFFFE;
       return 0;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/base/MulDiv.h"
@@ -99,9 +100,134 @@ RECT ToPixels(SIZE units, int x, int y, int cx, int cy) {
   return RECT{left, top, left + MulDiv(cx, units.cx, 4), top + MulDiv(cy, units.cy, 8)};
 }
 
-bool IsPushButton(HWND hwnd) {
-  LRESULT code = SendMessageW(hwnd, WM_GETDLGCODE, 0, 0);
-  return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+LRESULT DialogCode(HWND hwnd, LPMSG msg = nullptr) {
+  return SendMessageW(hwnd, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg));
+}
+
+bool IsPushButton(HWND hwnd) { return (DialogCode(hwnd) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
+
+bool Reachable(HWND hwnd) {
+  DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+// The dialog's own child that holds `hwnd` (a combo box for its edit field), or null.
+HWND DirectChild(HWND dialog, HWND hwnd) {
+  while (hwnd && GetParent(hwnd) != dialog) hwnd = GetParent(hwnd);
+  return hwnd;
+}
+
+// Gives a push button the default look, or takes it away, without repainting anything else.
+void SetDefaultLook(HWND button, bool isDefault) {
+  if (!button || !IsPushButton(button)) return;
+  DWORD style = static_cast<DWORD>(GetWindowLongW(button, GWL_STYLE));
+  DWORD kind = style & BS_TYPEMASK;
+  if (kind != BS_PUSHBUTTON && kind != BS_DEFPUSHBUTTON) return;
+  DWORD wanted = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  if (kind != wanted) SendMessageW(button, BM_SETSTYLE, (style & 0xFFFF & ~BS_TYPEMASK) | wanted, TRUE);
+}
+
+// Moves the focus within the dialog. A push button that takes the focus looks like the default
+// button (Enter presses it); when the focus leaves the push buttons the dialog's default
+// button has the look again.
+void DialogFocus(HWND dialog, HWND control) {
+  if (!control) return;
+  HWND old = DirectChild(dialog, GetFocus());
+  HWND target = DirectChild(dialog, control);
+  LRESULT def = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+  HWND defButton = HIWORD(def) == DC_HASDEFID ? GetDlgItem(dialog, LOWORD(def)) : nullptr;
+  bool toPush = target && IsPushButton(target);
+  if (old && old != target && old != defButton && IsPushButton(old)) SetDefaultLook(old, false);
+  if (toPush) {
+    if (defButton && defButton != target) SetDefaultLook(defButton, false);
+    SetDefaultLook(target, true);
+  } else if (defButton) {
+    SetDefaultLook(defButton, true);
+  }
+  SetFocus(control);
+  // An edit field reached from the keyboard selects its whole text.
+  if (DialogCode(control) & DLGC_HASSETSEL) SendMessageW(control, EM_SETSEL, 0, static_cast<LPARAM>(-1));
+}
+
+char16_t Fold(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+// The letter after the single '&' of a caption ("&&" is a plain ampersand), or 0.
+char16_t Mnemonic(const std::u16string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    return Fold(text[i + 1]);
+  }
+  return 0;
+}
+
+std::u16string TextOf(HWND hwnd) {
+  int length = GetWindowTextLengthW(hwnd);
+  std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+  int copied = GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(std::max(copied, 0)));
+  return text;
+}
+
+// What a mnemonic letter does: a button is pressed (a check box or radio button is also
+// focused), a label or group box hands the focus to the control after it, anything else
+// takes the focus. False when no control has the letter.
+bool DoMnemonic(HWND dialog, char16_t letter) {
+  letter = Fold(letter);
+  HWND start = DirectChild(dialog, GetFocus());
+  std::vector<HWND> children;
+  for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) children.push_back(w);
+  if (children.empty()) return false;
+  // From after the focused control, so that a letter shared by two controls alternates.
+  size_t first = 0;
+  auto at = std::find(children.begin(), children.end(), start);
+  if (at != children.end()) first = static_cast<size_t>(at - children.begin()) + 1;
+  for (size_t k = 0; k < children.size(); ++k) {
+    HWND w = children[(first + k) % children.size()];
+    if (!Reachable(w)) continue;
+    LRESULT code = DialogCode(w);
+    DWORD style = static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE));
+    if ((code & DLGC_STATIC) && (style & SS_TYPEMASK) != SS_LEFT && (style & SS_TYPEMASK) != SS_CENTER &&
+        (style & SS_TYPEMASK) != SS_RIGHT && (style & SS_TYPEMASK) != SS_SIMPLE &&
+        (style & SS_TYPEMASK) != SS_LEFTNOWORDWRAP && !(code & DLGC_BUTTON))
+      continue;  // pictures and frames have no mnemonic
+    if ((code & DLGC_STATIC) && (style & SS_NOPREFIX) && !(code & DLGC_BUTTON)) continue;
+    if (Mnemonic(TextOf(w)) != letter) continue;
+    if (code & DLGC_STATIC) {
+      // A label: the next control that can take the focus.
+      for (size_t j = 1; j < children.size(); ++j) {
+        HWND next = children[(first + k + j) % children.size()];
+        if (Reachable(next) && !(DialogCode(next) & DLGC_STATIC)) {
+          DialogFocus(dialog, next);
+          return true;
+        }
+      }
+      return true;
+    }
+    if (code & DLGC_BUTTON) {
+      if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) DialogFocus(dialog, w);
+      SendMessageW(w, BM_CLICK, 0, 0);
+      return true;
+    }
+    DialogFocus(dialog, w);
+    return true;
+  }
+  return false;
+}
+
+// The window a wheel turn goes to: the control under the pointer when it is one that scrolls,
+// else the focused control.
+HWND WheelTarget(HWND dialog, POINT screen) {
+  HWND hovered = DirectChild(dialog, WindowFromPoint(screen));
+  if (hovered && Reachable(hovered)) {
+    LRESULT code = DialogCode(hovered);
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC))) return hovered;
+  }
+  HWND focus = GetFocus();
+  return focus && IsChild(dialog, focus) ? focus : nullptr;
 }
 
 }  // namespace
@@ -191,29 +317,88 @@ HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC p
 }
 
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
-  std::vector<HWND> stops;
-  for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-    DWORD style = static_cast<DWORD>(GetWindowLongW(w, GWL_STYLE));
-    if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) stops.push_back(w);
+  std::vector<HWND> children;
+  for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) children.push_back(w);
+  auto isStop = [](HWND w) { return Reachable(w) && (GetWindowLongW(w, GWL_STYLE) & WS_TABSTOP); };
+  size_t n = children.size();
+  auto it = std::find(children.begin(), children.end(), DirectChild(dialog, control));
+  // From a control that is not a tab stop (a radio button of a group, say) the search starts
+  // at it too, so that Tab goes on to the next stop after it.
+  size_t index = it == children.end() ? (previous ? 0 : n - 1) : static_cast<size_t>(it - children.begin());
+  for (size_t k = 1; k <= n; ++k) {
+    HWND w = children[previous ? (index + n - k) % n : (index + k) % n];
+    if (!isStop(w)) continue;
+    // Entering a group of radio buttons lands on its checked one.
+    if (DialogCode(w) & DLGC_RADIOBUTTON) {
+      for (HWND r = w;;) {
+        if (SendMessageW(r, BM_GETCHECK, 0, 0) == BST_CHECKED && Reachable(r)) return r;
+        r = GetNextDlgGroupItem(dialog, r, FALSE);
+        if (!r || r == w) break;
+      }
+    }
+    return w;
   }
-  if (stops.empty()) return nullptr;
-  auto it = std::find(stops.begin(), stops.end(), control);
-  if (it == stops.end()) return previous ? stops.back() : stops.front();
-  size_t index = static_cast<size_t>(it - stops.begin());
-  size_t n = stops.size();
-  return stops[previous ? (index + n - 1) % n : (index + 1) % n];
+  return nullptr;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+  control = DirectChild(dialog, control);
+  if (!control) return nullptr;
+  // The group: from the control with WS_GROUP at or before `control` to the next one.
+  HWND first = control;
+  while (!(GetWindowLongW(first, GWL_STYLE) & WS_GROUP)) {
+    HWND before = GetWindow(first, GW_HWNDPREV);
+    if (!before) break;
+    first = before;
+  }
+  std::vector<HWND> group;
+  for (HWND w = first; w; w = GetWindow(w, GW_HWNDNEXT)) {
+    if (w != first && (GetWindowLongW(w, GWL_STYLE) & WS_GROUP)) break;
+    if (Reachable(w) || w == control) group.push_back(w);
+  }
+  auto it = std::find(group.begin(), group.end(), control);
+  size_t index = static_cast<size_t>(it - group.begin()), n = group.size();
+  for (size_t k = 1; k < n; ++k) {
+    HWND w = group[previous ? (index + n - k) % n : (index + k) % n];
+    if (Reachable(w)) return w;
+  }
+  return control;
 }
 
 BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
   if (!msg || !IsWindow(dialog)) return FALSE;
   if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
+  if (msg->message == WM_MOUSEWHEEL) {
+    if (HWND target = WheelTarget(dialog, POINT{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)})) msg->hwnd = target;
+    DispatchMessageW(msg);
+    return TRUE;
+  }
+  if (msg->message == WM_SYSCHAR) {
+    // Alt and a letter: the control whose caption underlines it.
+    if (DoMnemonic(dialog, static_cast<char16_t>(msg->wParam))) return TRUE;
+  }
   if (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) {
-    LRESULT code = SendMessageW(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+    LRESULT code = DialogCode(msg->hwnd, msg);
     bool wantsAll = (code & DLGC_WANTALLKEYS) != 0;
     UINT key = static_cast<UINT>(msg->wParam);
     if (msg->message == WM_KEYDOWN && !wantsAll) {
       if (key == VK_TAB && !(code & DLGC_WANTTAB)) {
-        if (HWND next = GetNextDlgTabItem(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0)) SetFocus(next);
+        if (HWND next = GetNextDlgTabItem(dialog, DirectChild(dialog, GetFocus()), GetKeyState(VK_SHIFT) < 0))
+          DialogFocus(dialog, next);
+        return TRUE;
+      }
+      if ((key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) && !(code & DLGC_WANTARROWS)) {
+        // Arrows move within the focused control's group; a radio button reached so is checked.
+        HWND focus = GetFocus();
+        if (focus && IsChild(dialog, focus)) {
+          HWND next = GetNextDlgGroupItem(dialog, focus, key == VK_LEFT || key == VK_UP);
+          if (next && next != DirectChild(dialog, focus)) {
+            DialogFocus(dialog, next);
+            LRESULT nextCode = DialogCode(next);
+            DWORD kind = static_cast<DWORD>(GetWindowLongW(next, GWL_STYLE)) & BS_TYPEMASK;
+            if ((nextCode & DLGC_RADIOBUTTON) && kind == BS_AUTORADIOBUTTON) SendMessageW(next, BM_CLICK, 0, 0);
+          }
+        }
         return TRUE;
       }
       if (key == VK_ESCAPE) {
@@ -243,6 +428,10 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
     // The characters of the keys handled above go nowhere.
     if (msg->message == WM_CHAR && !wantsAll &&
         (key == u'\t' || key == u'\r' || key == 0x1B) && !(key == u'\t' && (code & DLGC_WANTTAB)))
+      return TRUE;
+    // A letter typed on a control that takes no characters is a mnemonic.
+    if (msg->message == WM_CHAR && !wantsAll && !(code & DLGC_WANTCHARS) && key > u' ' &&
+        DoMnemonic(dialog, static_cast<char16_t>(key)))
       return TRUE;
   }
   TranslateMessage(msg);
@@ -308,7 +497,12 @@ LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case DM_GETDEFID:
       return data && data->defaultId ? MAKELRESULT(data->defaultId, DC_HASDEFID) : 0;
     case DM_SETDEFID:
-      if (data) data->defaultId = static_cast<UINT>(wParam);
+      if (data) {
+        // The old default button loses the default look, the new one takes it.
+        if (data->defaultId != wParam) SetDefaultLook(GetDlgItem(hwnd, static_cast<int>(data->defaultId)), false);
+        data->defaultId = static_cast<UINT>(wParam);
+        SetDefaultLook(GetDlgItem(hwnd, static_cast<int>(wParam)), true);
+      }
       return TRUE;
     case WM_INITDIALOG:
       return TRUE;

@@ -28,9 +28,12 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const DialogTemplate* dialog
 // The same from the dialog resource `name` (a numeric id).
 HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC proc,
                         LPARAM initParam);
-// Keyboard handling for a dialog: Tab moves the focus, Enter presses the focused or default
-// button, Esc cancels. Every message for the dialog or its controls is processed here (TRUE);
-// FALSE for other windows' messages.
+// Keyboard handling for a dialog: Tab moves the focus in tab order (WS_TABSTOP), arrows within
+// the group (WS_GROUP, checking automatic radio buttons), Enter presses the focused or default
+// button, Esc cancels, Alt and a letter (or the letter alone on a control that takes no
+// characters) acts on the control whose caption underlines it with '&'. A wheel turn goes to
+// the scrolling control under the pointer, else to the focused control. Every message for the
+// dialog or its controls is processed here (TRUE); FALSE for other windows' messages.
 BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 inline BOOL IsDialogMessage(HWND d, LPMSG m) { return IsDialogMessageW(d, m); }
 // Records the result and hides the dialog.
@@ -42,4 +45,6 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect);
 // The base units of a template's font: the average character width and the height.
 SIZE GetDialogTemplateBaseUnits(const DialogTemplate& dialog);
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+// The next (or previous) enabled, visible control of `control`'s group, wrapping round.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 LRESULT DefDlgProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

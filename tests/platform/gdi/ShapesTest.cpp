@@ -337,7 +337,7 @@ TEST(GdiObjects, StockObjectsSurviveDeleteAndDescribeThemselves) {
   DeleteObject(pen);
 
   EXPECT_EQ(GetSysColor(COLOR_WINDOW), kWhite);
-  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
   EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), GetSysColorBrush(COLOR_3DFACE));
   EXPECT_EQ(GetSysColorBrush(99), nullptr);
 }

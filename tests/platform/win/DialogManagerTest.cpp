@@ -90,6 +90,137 @@ TEST(DialogManager, ProcedureSeesTheDialogAndTheKeyboardEndsIt) {
   DestroyWindow(dialog);
 }
 
+// A dialog with a labelled edit field, a group of three radio buttons, a check box and two
+// push buttons, each with a mnemonic.
+constexpr int kName = 101, kSmall = 102, kMedium = 103, kLarge = 104, kBold = 105, kApply = 106;
+DialogTemplate Options() {
+  DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | DS_SETFONT | WS_VISIBLE;
+  t.cx = 200;
+  t.cy = 120;
+  t.caption = u"書式";
+  t.faceName = u"ＭＳ Ｐゴシック";
+  t.pointSize = 9;
+  t.items = {
+      {0xFFFF, u"Static", u"名前(&N):", SS_LEFT | WS_VISIBLE, 0, 5, 5, 40, 10},
+      {kName, u"Edit", u"", WS_TABSTOP | WS_VISIBLE | WS_BORDER, 0, 50, 5, 100, 12},
+      {kSmall, u"Button", u"&Small", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 0, 5, 25, 60, 10},
+      {kMedium, u"Button", u"&Medium", BS_AUTORADIOBUTTON | WS_VISIBLE, 0, 5, 37, 60, 10},
+      {kLarge, u"Button", u"&Large", BS_AUTORADIOBUTTON | WS_VISIBLE, 0, 5, 49, 60, 10},
+      {kBold, u"Button", u"&Bold", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 0, 80, 25, 60, 10},
+      {IDOK, u"Button", u"OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 0, 40, 95, 40, 14},
+      {kApply, u"Button", u"&Apply", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 90, 95, 40, 14},
+      {IDCANCEL, u"Button", u"キャンセル", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 0, 140, 95, 40, 14},
+  };
+  return t;
+}
+
+void Send(HWND dialog, UINT message, WPARAM wParam) {
+  MSG msg{GetFocus(), message, wParam, 0, 0, {0, 0}};
+  ASSERT_TRUE(IsDialogMessageW(dialog, &msg));
+}
+
+LRESULT Check(HWND dialog, int id) { return SendMessageW(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0); }
+DWORD Kind(HWND dialog, int id) { return static_cast<DWORD>(GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE)) & BS_TYPEMASK; }
+
+TEST(DialogManager, ArrowsWalkARadioGroupCheckingAsTheyGo) {
+  g_seen = Seen{};
+  const DialogTemplate t = Options();
+  HWND dialog = CreateDialogIndirectParamW(nullptr, &t, nullptr, &Proc, 0);
+  ASSERT_NE(dialog, nullptr);
+  SetFocus(GetDlgItem(dialog, kSmall));
+  Send(dialog, WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kMedium));
+  EXPECT_EQ(Check(dialog, kMedium), BST_CHECKED);
+  Send(dialog, WM_KEYDOWN, VK_DOWN);
+  Send(dialog, WM_KEYDOWN, VK_DOWN);  // wraps within the group, never to the check box
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kSmall));
+  EXPECT_EQ(Check(dialog, kSmall), BST_CHECKED);
+  EXPECT_EQ(Check(dialog, kMedium), BST_UNCHECKED);
+  Send(dialog, WM_KEYDOWN, VK_UP);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kLarge));
+  // Tab leaves the group for the next tab stop; the edit field keeps its arrows.
+  Send(dialog, WM_KEYDOWN, VK_TAB);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kBold));
+  SetFocus(GetDlgItem(dialog, kName));
+  Send(dialog, WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kName));
+  DestroyWindow(dialog);
+}
+
+TEST(DialogManager, MnemonicsActOnTheControlWhoseCaptionUnderlinesTheLetter) {
+  g_seen = Seen{};
+  const DialogTemplate t = Options();
+  HWND dialog = CreateDialogIndirectParamW(nullptr, &t, nullptr, &Proc, 0);
+  ASSERT_NE(dialog, nullptr);
+  SetFocus(GetDlgItem(dialog, kName));
+  Send(dialog, WM_SYSCHAR, u'l');  // a radio button: focused and checked
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kLarge));
+  EXPECT_EQ(Check(dialog, kLarge), BST_CHECKED);
+  Send(dialog, WM_CHAR, u'b');  // a button has the focus: the letter alone will do
+  EXPECT_EQ(Check(dialog, kBold), BST_CHECKED);
+  Send(dialog, WM_SYSCHAR, u'N');  // a label hands the focus to the field after it
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kName));
+  Send(dialog, WM_CHAR, u'a');  // typed into the field, not a mnemonic
+  EXPECT_TRUE(g_seen.commands.empty() || g_seen.commands.back() != static_cast<UINT>(kApply));
+  Send(dialog, WM_SYSCHAR, u'a');  // a push button is pressed
+  ASSERT_FALSE(g_seen.commands.empty());
+  EXPECT_EQ(g_seen.commands.back(), static_cast<UINT>(kApply));
+  DestroyWindow(dialog);
+}
+
+TEST(DialogManager, TheFocusedPushButtonLooksDefaultAndDefIdMovesTheLook) {
+  g_seen = Seen{};
+  const DialogTemplate t = Options();
+  HWND dialog = CreateDialogIndirectParamW(nullptr, &t, nullptr, &Proc, 0);
+  ASSERT_NE(dialog, nullptr);
+  SetFocus(GetDlgItem(dialog, kBold));
+  Send(dialog, WM_KEYDOWN, VK_TAB);  // to OK
+  Send(dialog, WM_KEYDOWN, VK_TAB);  // to Apply
+  EXPECT_EQ(Kind(dialog, kApply), BS_DEFPUSHBUTTON);
+  EXPECT_EQ(Kind(dialog, IDOK), BS_PUSHBUTTON);
+  Send(dialog, WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(g_seen.commands.back(), static_cast<UINT>(kApply));
+  Send(dialog, WM_KEYDOWN, VK_TAB);  // to Cancel
+  EXPECT_EQ(Kind(dialog, kApply), BS_PUSHBUTTON);
+  Send(dialog, WM_KEYDOWN, VK_TAB);  // to the edit field: the default button looks default again
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kName));
+  EXPECT_EQ(Kind(dialog, IDOK), BS_DEFPUSHBUTTON);
+  EXPECT_EQ(Kind(dialog, IDCANCEL), BS_PUSHBUTTON);
+
+  SendMessageW(dialog, DM_SETDEFID, kApply, 0);
+  EXPECT_EQ(Kind(dialog, IDOK), BS_PUSHBUTTON);
+  EXPECT_EQ(Kind(dialog, kApply), BS_DEFPUSHBUTTON);
+  Send(dialog, WM_KEYDOWN, VK_RETURN);  // from the edit field: the new default
+  EXPECT_EQ(g_seen.commands.back(), static_cast<UINT>(kApply));
+  DestroyWindow(dialog);
+}
+
+TEST(DialogManager, WheelGoesToTheScrollingControlUnderThePointerElseToTheFocus) {
+  DialogTemplate t = Options();
+  t.items.push_back({107, u"ListBox", u"", WS_VISIBLE | WS_BORDER | WS_VSCROLL, 0, 150, 20, 45, 60});
+  HWND dialog = CreateDialogIndirectParamW(nullptr, &t, nullptr, &Proc, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND list = GetDlgItem(dialog, 107);
+  for (int i = 0; i < 30; ++i) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"row"));
+  SetFocus(GetDlgItem(dialog, kName));
+  RECT r{};
+  GetWindowRect(list, &r);
+  MSG msg{GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+          MAKELPARAM(r.left + 5, r.top + 5), 0, {r.left + 5, r.top + 5}};
+  ASSERT_TRUE(IsDialogMessageW(dialog, &msg));
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 3);
+  // Over a button, the focused control takes it.
+  SetFocus(list);
+  RECT button{};
+  GetWindowRect(GetDlgItem(dialog, IDOK), &button);
+  msg = MSG{GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)),
+            MAKELPARAM(button.left + 2, button.top + 2), 0, {button.left + 2, button.top + 2}};
+  ASSERT_TRUE(IsDialogMessageW(dialog, &msg));
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+  DestroyWindow(dialog);
+}
+
 // An object layer's procedure and the messages it received; the test thread only.
 std::vector<UINT> g_taken;
 LRESULT TakenProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
