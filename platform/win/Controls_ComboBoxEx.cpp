@@ -94,7 +94,11 @@ LRESULT ComboBoxExProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                                  WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | kind | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
                                  0, 0, c.right, c.bottom, hwnd, reinterpret_cast<HMENU>(static_cast<intptr_t>(GetDlgCtrlID(hwnd))),
                                  nullptr, nullptr);
-      return s->combo ? 0 : -1;
+      if (!s->combo) return -1;
+      RECT field;
+      GetWindowRect(s->combo, &field);
+      SetWindowPos(hwnd, nullptr, 0, 0, c.right, field.bottom - field.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
     }
     case WM_NCDESTROY:
       delete s;
@@ -111,9 +115,17 @@ LRESULT ComboBoxExProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ControlPaint paint(hwnd);
       return 0;
     }
-    case WM_SIZE:
-      MoveWindow(s->combo, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    case WM_SIZE: {
+      // The combo box keeps the height of its field (its list drops down as far as the height
+      // first asked); the extended box takes that height so that it covers nothing below.
+      RECT field;
+      GetWindowRect(s->combo, &field);
+      const int height = field.bottom - field.top;
+      MoveWindow(s->combo, 0, 0, LOWORD(lParam), height, TRUE);
+      if (HIWORD(lParam) != height)
+        SetWindowPos(hwnd, nullptr, 0, 0, LOWORD(lParam), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
+    }
     case WM_SETFOCUS:
       SetFocus(s->combo);
       return 0;
