@@ -252,6 +252,10 @@ bool ChangeState(HWND hwnd, ListViewState& s, int item, UINT state, UINT mask) {
   UINT old = StateOfItem(hwnd, s, item);
   UINT now = (old & ~mask) | (state & mask);
   if (now == old) return false;
+  // One item has the focus: the one that had it loses it first, and is told so.
+  if ((now & LVIS_FOCUSED) && !(old & LVIS_FOCUSED) && s.focus >= 0 && s.focus != item &&
+      !ChangeState(hwnd, s, s.focus, 0, LVIS_FOCUSED))
+    return false;
   NMLISTVIEW nm{};
   nm.iItem = item;
   nm.uChanged = LVIF_STATE;
@@ -268,16 +272,10 @@ bool ChangeState(HWND hwnd, ListViewState& s, int item, UINT state, UINT mask) {
   } else {
     s.rows[static_cast<size_t>(item)].state = now;
   }
-  if ((now & LVIS_FOCUSED) && !(old & LVIS_FOCUSED)) {
-    int previous = s.focus;
+  if ((now & LVIS_FOCUSED) && !(old & LVIS_FOCUSED))
     s.focus = item;
-    if (previous != item && previous >= 0) {
-      if (!OwnerData(hwnd) && ValidItem(hwnd, s, previous)) s.rows[static_cast<size_t>(previous)].state &= ~LVIS_FOCUSED;
-      InvalidateItem(hwnd, s, previous);
-    }
-  } else if (!(now & LVIS_FOCUSED) && (old & LVIS_FOCUSED)) {
+  else if (!(now & LVIS_FOCUSED) && (old & LVIS_FOCUSED) && s.focus == item)
     s.focus = -1;
-  }
   SendNotify(hwnd, LVN_ITEMCHANGED, &nm.hdr);
   InvalidateItem(hwnd, s, item);
   return true;

@@ -468,4 +468,47 @@ TEST(ListView, HeaderClicksAndDividerDragsReachTheParent) {
   EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0), 40);
 }
 
+TEST(ListView, LabelsThatDoNotFitShowWholeInATipAndTheParentMayGiveItsOwn) {
+  CommonHost host;
+  HWND list = MakeReport(host);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_LABELTIP, LVS_EX_LABELTIP);
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, 60);
+  Insert(list, 0, u"a");
+  Insert(list, 1, u"a label far too long for its column");
+  HWND tip = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tip, nullptr);
+  auto shown = [&]() -> std::u16string {
+    if (!IsWindowVisible(tip)) return u"";
+    char16_t buffer[80] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = list;
+    tool.lpszText = buffer;
+    SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    return buffer;
+  };
+  POINT p = LabelPoint(list, 0);
+  host.Move(list, p.x, p.y);
+  EXPECT_EQ(shown(), u"");  // fits
+  p = LabelPoint(list, 1);
+  host.Move(list, p.x, p.y);
+  EXPECT_EQ(shown(), u"a label far too long for its column");
+
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_INFOTIP, LVS_EX_INFOTIP);
+  host.answer = [](NMHDR* h) -> LRESULT {
+    if (h->code == LVN_GETINFOTIPW) {
+      auto* info = reinterpret_cast<NMLVGETINFOTIPW*>(h);
+      std::u16string text = u"行 " + std::u16string(1, static_cast<char16_t>(u'0' + info->iItem));
+      std::copy(text.begin(), text.end(), info->pszText);
+      info->pszText[text.size()] = 0;
+    }
+    return 0;
+  };
+  p = LabelPoint(list, 0);
+  host.Move(list, p.x, p.y);
+  EXPECT_EQ(shown(), u"行 0");
+  host.Move(list, p.x, 280);  // off the rows
+  EXPECT_FALSE(IsWindowVisible(tip));
+}
+
 }  // namespace
