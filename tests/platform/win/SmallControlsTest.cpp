@@ -178,6 +178,36 @@ TEST(UpDown, WithoutSetBuddyIntTheBuddyKeepsItsText) {
   EXPECT_EQ(requests.front(), (std::pair<WORD, int>{SB_THUMBPOSITION, 1}));
 }
 
+TEST(UpDown, HoldingAnArrowRepeatsFasterAsTheAccelerationsSay) {
+  ManualClock clock;
+  CommonHost host;
+  HWND spin = host.Make(UPDOWN_CLASSW, 0, 96, RECT{10, 10, 26, 40});
+  SendMessageW(spin, UDM_SETRANGE32, 0, 1000);
+  UDACCEL steps[] = {{0, 1}, {1, 10}};  // after a second, tens
+  ASSERT_TRUE(SendMessageW(spin, UDM_SETACCEL, 2, reinterpret_cast<LPARAM>(steps)));
+  host.Press(spin, 8, 2);
+  EXPECT_EQ(SendMessageW(spin, UDM_GETPOS32, 0, 0), 1);  // the press itself
+  auto advance = [&](DWORD ms) {
+    for (DWORD t = 0; t < ms; t += 50) {
+      clock.Advance(50);
+      host.windows.Pump();
+    }
+  };
+  advance(400);  // the first repeat after a pause
+  EXPECT_EQ(SendMessageW(spin, UDM_GETPOS32, 0, 0), 2);
+  advance(500);  // then every tenth of a second
+  EXPECT_EQ(SendMessageW(spin, UDM_GETPOS32, 0, 0), 7);
+  advance(300);  // held over a second: by tens
+  int pos = static_cast<int>(SendMessageW(spin, UDM_GETPOS32, 0, 0));
+  EXPECT_GE(pos, 27);
+  host.Release(spin, 8, 2);
+  advance(500);
+  EXPECT_EQ(SendMessageW(spin, UDM_GETPOS32, 0, 0), pos);  // stops with the button
+  auto requests = Requests(host, spin, WM_VSCROLL);
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.back().first, SB_ENDSCROLL);
+}
+
 TEST(Progress, PositionStaysInRangeAndStepWrapsAround) {
   CommonHost host;
   HWND bar = host.Make(PROGRESS_CLASSW, 0, 96, RECT{10, 10, 210, 30});
