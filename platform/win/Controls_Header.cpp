@@ -34,6 +34,8 @@ struct HeaderState {
   HIMAGELIST images = nullptr;
   int hot = -1;
   int pressed = -1;        // the item held down
+  int pressX = 0;          // where it was pressed
+  bool dragging = false;   // the pressed item is being dragged to another place (HDS_DRAGDROP)
   int tracking = -1;       // the item whose right divider is dragged
   int trackStart = 0;      // the pointer's x and the width when the drag began
   int trackWidth = 0;
@@ -322,9 +324,11 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         s->trackStart = p.x;
         s->trackWidth = info.cxy;
         SetCapture(hwnd);
-      } else if (hit == HHT_ONHEADER && (style & HDS_BUTTONS)) {
+      } else if (hit == HHT_ONHEADER && (style & (HDS_BUTTONS | HDS_DRAGDROP))) {
         if (message == WM_LBUTTONDBLCLK) Notify(hwnd, HDN_ITEMDBLCLICKW, item);
         s->pressed = item;
+        s->pressX = p.x;
+        s->dragging = false;
         SetCapture(hwnd);
         InvalidateRect(hwnd, nullptr, TRUE);
       }
@@ -344,6 +348,9 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (style & HDS_FULLDRAG) SetWidth(hwnd, *s, s->tracking, info.cxy);
         return 0;
       }
+      if (s->pressed >= 0 && (style & HDS_DRAGDROP) && !s->dragging && std::abs(p.x - s->pressX) > kDividerGrip)
+        s->dragging = Notify(hwnd, HDN_BEGINDRAG, s->pressed) == 0;
+      if (s->dragging) return 0;
       int item = -1;
       HitTest(hwnd, *s, p, &item);
       if (item != s->hot) {
@@ -371,10 +378,23 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       if (s->pressed >= 0) {
         int item = s->pressed, under = -1;
+        const bool dragged = s->dragging;
         s->pressed = -1;
+        s->dragging = false;
         ReleaseCapture();
         InvalidateRect(hwnd, nullptr, TRUE);
-        if (HitTest(hwnd, *s, p, &under) == HHT_ONHEADER && under == item) Notify(hwnd, HDN_ITEMCLICKW, item);
+        if (dragged) {
+          // The item goes to the place of the item it is dropped on (the end past the last).
+          UINT hit = HitTest(hwnd, *s, p, &under);
+          int to = hit == HHT_TOLEFT ? 0 : static_cast<int>(s->order.size()) - 1;
+          if (under >= 0) to = static_cast<int>(std::find(s->order.begin(), s->order.end(), under) - s->order.begin());
+          HDITEMW info{};
+          info.mask = HDI_ORDER;
+          info.iOrder = to;
+          if (!Notify(hwnd, HDN_ENDDRAG, item, &info)) MoveInOrder(*s, item, to);
+        } else if ((style & HDS_BUTTONS) && HitTest(hwnd, *s, p, &under) == HHT_ONHEADER && under == item) {
+          Notify(hwnd, HDN_ITEMCLICKW, item);
+        }
       }
       return 0;
     }
@@ -383,6 +403,7 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         s->tracking = -1;
         if (s->pressed >= 0) InvalidateRect(hwnd, nullptr, TRUE);
         s->pressed = -1;
+        s->dragging = false;
       }
       return 0;
     case WM_SETCURSOR: {

@@ -1092,6 +1092,8 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             nm->iItem < static_cast<int>(s->columns.size())) {
           s->columns[static_cast<size_t>(nm->iItem)].width = nm->pitem->cxy;
           InvalidateRect(hwnd, nullptr, TRUE);
+        } else if (header->code == HDN_ENDDRAG) {
+          InvalidateRect(hwnd, nullptr, TRUE);  // the columns show in their new order
         } else if (header->code == HDN_ITEMCLICKW && !(Style(hwnd) & LVS_NOSORTHEADER)) {
           NMLISTVIEW click{};
           click.iItem = -1;

@@ -468,6 +468,40 @@ TEST(ListView, HeaderClicksAndDividerDragsReachTheParent) {
   EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 1, 0), 40);
 }
 
+TEST(ListView, HeaderItemsDraggedToAnotherPlaceReorderTheColumns) {
+  CommonHost host;
+  HWND list = MakeReport(host);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_HEADERDRAGDROP, LVS_EX_HEADERDRAGDROP);
+  Insert(list, 0, u"first");
+  SetSubText(list, 0, 1, u"second");
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  RECT second{};
+  SendMessageW(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  host.Press(header, second.left + 30, 5);
+  host.Move(header, second.left - 60, 5);
+  host.Release(header, 10, 5);
+  EXPECT_EQ(host.Only({HDN_BEGINDRAG, HDN_ENDDRAG, HDN_ITEMCLICKW}), (std::vector<UINT>{HDN_BEGINDRAG, HDN_ENDDRAG}));
+  int order[2] = {};
+  ASSERT_TRUE(SendMessageW(header, HDM_GETORDERARRAY, 2, reinterpret_cast<LPARAM>(order)));
+  EXPECT_EQ(order[0], 1);
+  EXPECT_EQ(order[1], 0);
+  // The second column's cell is now at the left of the row, and hit testing follows.
+  LVHITTESTINFO hit{};
+  RECT row = ItemRect(list, 0);
+  hit.pt = POINT{20, (row.top + row.bottom) / 2};
+  SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  EXPECT_EQ(hit.iSubItem, 1);
+
+  // A parent may refuse the drop.
+  host.answer = [](NMHDR* h) -> LRESULT { return h->code == HDN_ENDDRAG; };
+  SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&second));
+  host.Press(header, second.left + 30, 5);
+  host.Move(header, 5, 5);
+  host.Release(header, 5, 5);
+  SendMessageW(header, HDM_GETORDERARRAY, 2, reinterpret_cast<LPARAM>(order));
+  EXPECT_EQ(order[0], 1);
+}
+
 TEST(ListView, LabelsThatDoNotFitShowWholeInATipAndTheParentMayGiveItsOwn) {
   CommonHost host;
   HWND list = MakeReport(host);
