@@ -265,6 +265,23 @@ TEST(ListView, ScrollsByWheelKeysAndMessagesAndHitTestsWhatShows) {
   EXPECT_EQ(top(), 100 - 2 * page);
 }
 
+TEST(ListView, ARefillKeepsTheScrolledPlaceThroughTheFirstRowsPosition) {
+  CommonHost host;
+  HWND list = MakeReport(host);
+  for (int i = 0; i < 50; ++i) Insert(list, i, u"row");
+  for (int i = 0; i < 10; ++i) SendMessageW(list, WM_VSCROLL, SB_LINEDOWN, 0);
+  ASSERT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 10);
+  POINT before{};
+  SendMessageW(list, LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&before));
+  SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+  for (int i = 0; i < 50; ++i) Insert(list, i, u"again");
+  POINT after{};
+  SendMessageW(list, LVM_GETITEMPOSITION, 0, reinterpret_cast<LPARAM>(&after));
+  EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0);
+  SendMessageW(list, LVM_SCROLL, 0, after.y - before.y);
+  EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 10);
+}
+
 // The owner-data parent: counts what it is asked for and answers texts from the index.
 struct OwnerData {
   int asked = 0;
