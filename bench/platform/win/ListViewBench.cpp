@@ -92,8 +92,10 @@ void SelectRowByKey(benchmark::State& state) {
   setenv("QUORVANE_DISPLAY", "headless", 0);
   ListWindow window(static_cast<int>(state.range(0)));
   SetFocus(window.list);
+  int steps = 0;
   for (auto _ : state) {
-    SendMessageW(window.list, WM_KEYDOWN, VK_NEXT, 0);
+    // Pages down, going back to the top now and then so that every step moves.
+    SendMessageW(window.list, WM_KEYDOWN, (++steps % 50) ? VK_NEXT : VK_HOME, 0);
     UpdateWindow(window.list);
   }
 }
