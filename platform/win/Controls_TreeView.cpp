@@ -55,6 +55,8 @@ struct TreeState {
   int barGrab = 0;
   HWND edit = nullptr;
   HTREEITEM editItem = nullptr;
+  HWND tooltip = nullptr;     // made for TVS_INFOTIP
+  HTREEITEM tipItem = nullptr;
 };
 
 TreeState* StateOf(HWND hwnd) { return static_cast<TreeState*>(GetPropW(hwnd, kTreeState)); }
@@ -271,6 +273,14 @@ void DeleteTree(HWND hwnd, TreeState& s, HTREEITEM item) {
   if (s.caret == item) s.caret = nullptr;
   if (s.dropHilite == item) s.dropHilite = nullptr;
   if (s.pressItem == item) s.pressItem = nullptr;
+  if (s.tipItem == item) {
+    // The tip of a deleted item goes with it.
+    s.tipItem = nullptr;
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = hwnd;
+    if (s.tooltip) SendMessageW(s.tooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+  }
   delete item;
 }
 
@@ -565,6 +575,36 @@ void KeyDown(HWND hwnd, TreeState& s, WPARAM key) {
   if (to) Select(hwnd, s, to, TVC_BYKEYBOARD);
 }
 
+// With TVS_INFOTIP the parent gives a tip for the item under the pointer, shown beside it.
+void UpdateTip(HWND hwnd, TreeState& s, POINT p) {
+  if (!s.tooltip) return;
+  UINT flags = 0;
+  HTREEITEM item = HitTest(hwnd, s, p, &flags);
+  if (!(flags & TVHT_ONITEM)) item = nullptr;
+  if (item == s.tipItem) return;
+  s.tipItem = item;
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = hwnd;
+  SendMessageW(s.tooltip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+  if (!item) return;
+  char16_t buffer[1024] = {};
+  NMTVGETINFOTIPW info{};
+  info.pszText = buffer;
+  info.cchTextMax = 1024;
+  info.hItem = item;
+  info.lParam = item->lParam;
+  SendNotify(hwnd, TVN_GETINFOTIPW, &info.hdr);
+  if (!buffer[0] || !Valid(s, item)) return;
+  tool.lpszText = buffer;
+  SendMessageW(s.tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  ItemGeometry g = GeometryOf(hwnd, s, item, RowOf(s, item));
+  POINT at{g.label.left, g.row.bottom};
+  ClientToScreen(hwnd, &at);
+  SendMessageW(s.tooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+  SendMessageW(s.tooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
 void ButtonDown(HWND hwnd, TreeState& s, POINT p, bool twice) {
   if (s.edit) EndEdit(hwnd, s, true);
   if (GetFocus() != hwnd) SetFocus(hwnd);
@@ -610,8 +650,22 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCCREATE:
       SetPropW(hwnd, kTreeState, new TreeState());
       return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_CREATE:
+      if (Style(hwnd) & TVS_INFOTIP) {
+        s->tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd, nullptr,
+                                     nullptr, nullptr);
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_TRANSPARENT;
+        tool.hwnd = hwnd;
+        tool.lpszText = const_cast<LPWSTR>(u"");
+        SendMessageW(s->tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+      }
+      return 0;
     case WM_NCDESTROY:
       if (s) {
+        if (s->tooltip) DestroyWindow(s->tooltip);
+        s->tooltip = nullptr;
         // Tell the parent of every item, as deleting them would.
         while (!s->root.children.empty()) DeleteTree(hwnd, *s, s->root.children.back());
         delete s;
@@ -654,6 +708,8 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       ButtonDown(hwnd, *s, p, message == WM_LBUTTONDBLCLK);
       return 0;
     case WM_MOUSEMOVE:
+      UpdateTip(hwnd, *s, p);
+      TrackLeave(hwnd);
       if (s->barDrag) {
         const int total = static_cast<int>(VisibleItems(*s).size()), page = PageOf(hwnd, *s);
         ScrollBarGeometry bar = ScrollBarOf(Area(hwnd, false, *s), total, page, s->top);
@@ -699,6 +755,11 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SendNotify(hwnd, NM_RCLICK, &nm);
       return 0;
     }
+    case WM_MOUSELEAVE:
+      UpdateTip(hwnd, *s, POINT{-1, -1});
+      return 0;
+    case TVM_GETTOOLTIPS:
+      return reinterpret_cast<LRESULT>(s->tooltip);
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd) {
         s->barDrag = false;

@@ -213,4 +213,32 @@ TEST(TreeView, PressingAndMovingAnItemBeginsADrag) {
   EXPECT_EQ(f.host.Only({TVN_BEGINDRAGW}).size(), 1u);
 }
 
+TEST(TreeView, InfoTipsShowWhatTheParentSaysOfTheItemUnderThePointer) {
+  CommonHost host;
+  HWND tree = host.Make(WC_TREEVIEWW, TVS_HASBUTTONS | TVS_INFOTIP | WS_BORDER, 81, RECT{10, 10, 200, 200});
+  HTREEITEM a = Add(tree, TVI_ROOT, u"a", 7);
+  HTREEITEM b = Add(tree, TVI_ROOT, u"b", 8);
+  HWND tip = reinterpret_cast<HWND>(SendMessageW(tree, TVM_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tip, nullptr);
+  host.answer = [](NMHDR* h) -> LRESULT {
+    if (h->code == TVN_GETINFOTIPW) {
+      auto* info = reinterpret_cast<NMTVGETINFOTIPW*>(h);
+      if (info->lParam == 7) std::copy_n(u"要素 a", 5, info->pszText);  // b has no tip
+    }
+    return 0;
+  };
+  RECT r = LabelOf(tree, a);
+  host.Move(tree, r.left + 2, r.top + 2);
+  EXPECT_TRUE(IsWindowVisible(tip));
+  r = LabelOf(tree, b);
+  host.Move(tree, r.left + 2, r.top + 2);
+  EXPECT_FALSE(IsWindowVisible(tip));
+  r = LabelOf(tree, a);
+  host.Move(tree, r.left + 2, r.top + 2);
+  EXPECT_TRUE(IsWindowVisible(tip));
+  SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  host.Move(tree, 150, 150);
+  EXPECT_FALSE(IsWindowVisible(tip));
+}
+
 }  // namespace
