@@ -6,6 +6,7 @@
 // with the look of ControlLook.h.
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/Controls.h"
+#include "platform/win/ControlsCommon.h"
 #include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
 
@@ -13,14 +14,7 @@
 // since the extended combo box and the label editors are made of them.
 void InitCommonControls();
 
-// ---- what every common control sends ----
-constexpr UINT NM_FIRST = 0;
-constexpr UINT NM_CLICK = NM_FIRST - 2;
-constexpr UINT NM_DBLCLK = NM_FIRST - 3;
-constexpr UINT NM_RETURN = NM_FIRST - 4;
-constexpr UINT NM_RCLICK = NM_FIRST - 5;
-constexpr UINT NM_SETFOCUS = NM_FIRST - 7;
-constexpr UINT NM_KILLFOCUS = NM_FIRST - 8;
+// ---- beyond the notifications of ControlsCommon.h ----
 constexpr UINT NM_CUSTOMDRAW = NM_FIRST - 12;
 
 inline const LPWSTR LPSTR_TEXTCALLBACKW = reinterpret_cast<LPWSTR>(static_cast<intptr_t>(-1));
