@@ -92,8 +92,10 @@ class CDragLoop {
     m_source->GiveFeedback(m_target ? m_effect : DROPEFFECT_NONE);
   }
 
-  HRESULT Finish(HRESULT decision, DWORD* effect) {
+  // Drops at `screen` on the target the pointer was last tracked over, if it accepted.
+  HRESULT Finish(HRESULT decision, POINT screen, DWORD* effect) {
     *effect = DROPEFFECT_NONE;
+    m_point = POINTL{screen.x, screen.y};
     if (decision == DRAGDROP_S_DROP && m_target && m_effect != DROPEFFECT_NONE) {
       // The target decides again from what the source allows, as on every drag-over.
       DWORD chosen = m_ok;
@@ -169,37 +171,33 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
   SetCapture(tracker);
   CDragLoop drag(data, source, okEffects);
   drag.m_keys = KeyStateNow();
-  HRESULT result = DRAGDROP_S_CANCEL;
-  for (;;) {
-    const HRESULT decision = source->QueryContinueDrag(drag.m_escape ? TRUE : FALSE, drag.m_keys);
-    if (decision != S_OK) {
-      result = drag.Finish(decision == DRAGDROP_S_DROP ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL, effect);
-      break;
-    }
+  POINT at{};
+  GetCursorPos(&at);
+  // Each change of the pointer or the keys first asks the source whether to go on, then
+  // shows the target under the pointer what the drag would do there.
+  HRESULT decision = source->QueryContinueDrag(FALSE, drag.m_keys);
+  if (decision == S_OK) drag.Track(at);
+  while (decision == S_OK) {
     MSG msg;
     if (!GetMessageW(&msg, nullptr, 0, 0)) {
-      drag.Finish(DRAGDROP_S_CANCEL, effect);
+      decision = DRAGDROP_S_CANCEL;
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
     if (IsMouseMessage(msg.message)) {
-      drag.m_keys = KeyStateNow();
-      drag.Track(msg.pt);
+      at = msg.pt;
     } else if (IsKeyMessage(msg.message)) {
       if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_ESCAPE) drag.m_escape = true;
-      const DWORD keys = KeyStateNow();
-      // A modifier pressed or released changes the effect the target offers: ask again.
-      if (keys != drag.m_keys) {
-        drag.m_keys = keys;
-        POINT at{};
-        GetCursorPos(&at);
-        drag.Track(at);
-      }
     } else {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
+      continue;
     }
+    drag.m_keys = KeyStateNow();
+    decision = source->QueryContinueDrag(drag.m_escape ? TRUE : FALSE, drag.m_keys);
+    if (decision == S_OK) drag.Track(at);
   }
+  const HRESULT result = drag.Finish(decision == DRAGDROP_S_DROP ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL, at, effect);
   if (GetCapture() == tracker) ReleaseCapture();
   DestroyWindow(tracker);
   return result;
