@@ -4,6 +4,7 @@
 // application data is XDG_DATA_HOME (default ~/.local/share), roaming application data is
 // XDG_CONFIG_HOME (default ~/.config), the desktop is XDG_DESKTOP_DIR (default ~/Desktop).
 #include "platform/base/HResult.h"
+#include "platform/win/Error.h"
 #include "platform/win/FileFind.h"
 #include "platform/win/WinTypes.h"
 
