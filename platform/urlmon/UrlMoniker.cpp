@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -51,6 +52,8 @@ struct HttpRead {
   curl_off_t expected = 0;
   CURL* curl = nullptr;
   bool tooLarge = false;
+  bool stalled = false;
+  std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* context) {
@@ -66,8 +69,18 @@ size_t OnBody(char* data, size_t size, size_t count, void* context) {
       read->expected = length;
   }
   read->body.append(data, bytes);
+  read->lastByte = std::chrono::steady_clock::now();
   const ULONGLONG total = read->expected > 0 ? static_cast<ULONGLONG>(read->expected) : 0;
   return read->progress->Data(read->body.size(), total) ? bytes : 0;
+}
+
+// Gives up a transfer that has delivered nothing for the stall time, counted from the start
+// or the last byte: a slow but living transfer may take as long as it needs.
+int OnTransferInfo(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* read = static_cast<HttpRead*>(context);
+  if (std::chrono::steady_clock::now() - read->lastByte < std::chrono::seconds(g_urlReadLimits.stallSeconds)) return 0;
+  read->stalled = true;
+  return 1;
 }
 
 // A redirect is reported with the address it leads to.
@@ -118,10 +131,9 @@ HRESULT ReadHttp(const std::string& url, CProgress& progress, std::string& body)
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, g_urlReadLimits.maxRedirects);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, g_urlReadLimits.connectSeconds);
-  // A transfer that delivers nothing for the stall time is given up; a slow but living one
-  // may take as long as it needs.
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, g_urlReadLimits.stallSeconds);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &read);
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &read);
@@ -136,6 +148,7 @@ HRESULT ReadHttp(const std::string& url, CProgress& progress, std::string& body)
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (progress.Aborted()) hr = E_ABORT;
     else if (read.tooLarge) hr = INET_E_DOWNLOAD_FAILURE;
+    else if (read.stalled) hr = INET_E_CONNECTION_TIMEOUT;
     else if (code != CURLE_OK) hr = FromCurl(code);
     else if (status == 404 || status == 410) hr = INET_E_RESOURCE_NOT_FOUND;
     else if (status >= 400) hr = INET_E_DOWNLOAD_FAILURE;
