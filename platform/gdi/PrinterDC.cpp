@@ -109,8 +109,8 @@ HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW*) {
   std::lock_guard<std::mutex> guard(g_lock);
   auto job = std::make_unique<PrinterJob>();
   const double points = 72.0 / QV_PRINTER_DPI;
-  job->surface = cairo_pdf_surface_create_for_stream(WritePdf, &job->pdf, QV_PRINTER_PAGE_WIDTH * points,
-                                                     QV_PRINTER_PAGE_HEIGHT * points);
+  // The page is exactly A4 in points; the device's whole dots round it by a fraction of a dot.
+  job->surface = cairo_pdf_surface_create_for_stream(WritePdf, &job->pdf, 210 / 25.4 * 72, 297 / 25.4 * 72);
   if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(job->surface);
     return nullptr;
