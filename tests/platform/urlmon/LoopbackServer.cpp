@@ -94,6 +94,10 @@ void LoopbackServer::Answer(int client, const std::string& path) {
       Send(client, body.substr(at, 16384));
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+  } else if (path == "/sheet.css") {
+    // Shift_JIS bytes, declared by the sheet itself.
+    const std::string sheet = "@charset \"Shift_JIS\";\np { font-family: \"\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e\" }";
+    Send(client, Head("200 OK", "Content-Type: text/css\r\n", sheet.size()) + sheet);
   } else if (path == "/redirect") {
     Send(client, Head("302 Found", "Location: /data\r\n", 0));
   } else if (path == "/to-file") {
