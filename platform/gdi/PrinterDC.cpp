@@ -155,20 +155,26 @@ int EndPage(HDC dc) {
 }
 
 int EndDoc(HDC dc) {
-  std::lock_guard<std::mutex> guard(g_lock);
-  PrinterJob* job = Find(dc);
-  if (!job || job->state != JobState::Printing) return SP_ERROR;
-  if (job->inPage) cairo_surface_show_page(job->surface);
-  job->inPage = false;
-  job->state = JobState::Done;
-  cairo_surface_finish(job->surface);
-  if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS) return SP_ERROR;
-  if (!job->output.empty()) return WriteFile(job->output, job->pdf) ? 1 : SP_ERROR;
+  std::string pdf, output;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    PrinterJob* job = Find(dc);
+    if (!job || job->state != JobState::Printing) return SP_ERROR;
+    if (job->inPage) cairo_surface_show_page(job->surface);
+    job->inPage = false;
+    job->state = JobState::Done;
+    cairo_surface_finish(job->surface);
+    if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS) return SP_ERROR;
+    pdf = std::move(job->pdf);
+    output = job->output;
+  }
+  // Writing and spooling run outside the lock: other printer DCs need not wait for them.
+  if (!output.empty()) return WriteFile(output, pdf) ? 1 : SP_ERROR;
   char path[] = "/tmp/quorvane-print-XXXXXX";
   const int fd = mkstemp(path);
   if (fd < 0) return SP_ERROR;
   close(fd);
-  const bool printed = WriteFile(path, job->pdf) && Spool(path);
+  const bool printed = WriteFile(path, pdf) && Spool(path);
   std::remove(path);
   return printed ? 1 : SP_ERROR;
 }

@@ -105,8 +105,14 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
-  while (const dirent* entry = readdir(folder))
-    if (Matches(last.c_str(), entry->d_name)) search->names.emplace_back(entry->d_name);
+  // A pattern ending in ".*" also finds names without an extension ("*.*" finds every name),
+  // as patterns written for the platform expect.
+  const bool anyExtension = last.size() >= 2 && last.compare(last.size() - 2, 2, ".*") == 0;
+  const std::string bare = anyExtension ? last.substr(0, last.size() - 2) : std::string();
+  while (const dirent* entry = readdir(folder)) {
+    if (Matches(last.c_str(), entry->d_name) || (anyExtension && Matches(bare.c_str(), entry->d_name)))
+      search->names.emplace_back(entry->d_name);
+  }
   closedir(folder);
   if (!Advance(*search, data)) {
     SetLastError(ERROR_FILE_NOT_FOUND);

@@ -32,7 +32,11 @@ bool HasScheme(const std::u16string& text) {
 
 HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int) {
   auto answer = [](int code) { return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(code)); };
-  if (verb && *verb && std::u16string(verb) != u"open") return answer(SE_ERR_NOASSOC);
+  if (verb && *verb) {
+    std::u16string name(verb);
+    for (char16_t& c : name) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+    if (name != u"open") return answer(SE_ERR_NOASSOC);
+  }
   if (!file || !*file || (parameters && *parameters)) return answer(!file || !*file ? SE_ERR_FNF : SE_ERR_NOASSOC);
   std::u16string target(file);
   if (!HasScheme(target)) {

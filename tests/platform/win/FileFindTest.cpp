@@ -30,6 +30,7 @@ class FileFind : public ::testing::Test {
     Write("b.htm", "");
     Write("c.css", "x");
     Write("日本.htm", "ab");
+    Write("noext", "");
     fs::create_directory(m_dir + "/sub.htm");
   }
   void TearDown() override { fs::remove_all(m_dir); }
@@ -71,7 +72,9 @@ TEST_F(FileFind, PatternsMatchTheLastPartWithoutRegardToCase) {
       {u"\\\\?\\" + backslashed + u"\\*.HTM", {"a.HTM", "b.htm", "日本.htm", "sub.htm/"}},
       {Dir() + u"/?.css", {"c.css"}},
       {Dir() + u"/??.htm", {"日本.htm"}},
-      {Dir() + u"/*.*", {".", "..", "a.HTM", "b.htm", "c.css", "日本.htm", "sub.htm/"}},
+      {Dir() + u"/*.*", {".", "..", "a.HTM", "b.htm", "c.css", "日本.htm", "noext", "sub.htm/"}},
+      {Dir() + u"/noext.*", {"noext"}},
+      {Dir() + u"/*", {".", "..", "a.HTM", "b.htm", "c.css", "日本.htm", "noext", "sub.htm/"}},
       {Dir() + u"/c.css", {"c.css"}},
       {Dir() + u"/*s*s", {"c.css"}},
   };

@@ -209,7 +209,7 @@ TEST_F(Shell, OpeningRunsTheOpenerWithTheTargetAsItsOnlyArgument) {
   EXPECT_FALSE(fs::exists(m_root + "/x"));
 
   fs::remove(m_root + "/opened");
-  result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, nullptr, u"https://example.com/?q=1&r=2", nullptr, nullptr, 1));
+  result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, u"Open", u"https://example.com/?q=1&r=2", nullptr, nullptr, 1));
   EXPECT_GT(result, 32);
   EXPECT_EQ(WaitForFile(m_root + "/opened"), "1|https://example.com/?q=1&r=2");
 
