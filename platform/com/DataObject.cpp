@@ -27,28 +27,6 @@ void ReleaseStgMedium(STGMEDIUM* medium) {
   *medium = STGMEDIUM{};
 }
 
-HRESULT CopyStgMedium(const STGMEDIUM* source, STGMEDIUM* copy) {
-  if (!source || !copy) return E_INVALIDARG;
-  *copy = STGMEDIUM{};
-  switch (source->tymed) {
-    case TYMED_HGLOBAL: {
-      HGLOBAL memory = GlobalDuplicate(source->hGlobal);
-      if (!memory) return E_OUTOFMEMORY;
-      copy->tymed = TYMED_HGLOBAL;
-      copy->hGlobal = memory;
-      return S_OK;
-    }
-    case TYMED_ISTREAM:
-      // A stream is shared, not copied: the platform hands out another reference too.
-      if (!source->pstm) return E_INVALIDARG;
-      source->pstm->AddRef();
-      copy->tymed = TYMED_ISTREAM;
-      copy->pstm = source->pstm;
-      return S_OK;
-    default: return DV_E_TYMED;
-  }
-}
-
 namespace {
 
 class CFormatEnumerator final : public IEnumFORMATETC, public CRefCounted {

@@ -72,9 +72,6 @@ using LPSTGMEDIUM = STGMEDIUM*;
 // Frees what a medium carries by its kind (global memory, file name, stream), or releases
 // pUnkForRelease when it is set; the medium is left as TYMED_NULL.
 void ReleaseStgMedium(STGMEDIUM* medium);
-// A new medium carrying a copy of a global-memory or stream medium's data; E_OUTOFMEMORY or
-// DV_E_TYMED when it cannot be copied.
-HRESULT CopyStgMedium(const STGMEDIUM* source, STGMEDIUM* copy);
 
 struct IEnumFORMATETC : IUnknown {
   virtual HRESULT Next(ULONG celt, FORMATETC* rgelt, ULONG* pceltFetched) = 0;

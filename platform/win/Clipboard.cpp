@@ -14,8 +14,6 @@ struct ClipboardState {
   std::vector<std::u16string> registered;         // format QV_FIRST_REGISTERED_FORMAT + index
   bool open = false;
   std::thread::id openedBy;
-  HWND openerWindow = nullptr;
-  HWND owner = nullptr;
   bool emptiedByOpener = false;
   DWORD sequence = 1;
 };
@@ -42,13 +40,12 @@ void FreeAll(ClipboardState& s) {
 
 }  // namespace
 
-BOOL OpenClipboard(HWND newOwner) {
+BOOL OpenClipboard(HWND) {
   std::lock_guard<std::mutex> guard(g_lock);
   ClipboardState& s = State();
   if (s.open && !OpenedHere(s)) return FALSE;
   s.open = true;
   s.openedBy = std::this_thread::get_id();
-  s.openerWindow = newOwner;
   s.emptiedByOpener = false;
   return TRUE;
 }
@@ -58,7 +55,6 @@ BOOL CloseClipboard() {
   ClipboardState& s = State();
   if (!OpenedHere(s)) return FALSE;
   s.open = false;
-  s.openerWindow = nullptr;
   s.emptiedByOpener = false;
   return TRUE;
 }
@@ -68,7 +64,6 @@ BOOL EmptyClipboard() {
   ClipboardState& s = State();
   if (!OpenedHere(s)) return FALSE;
   FreeAll(s);
-  s.owner = s.openerWindow;
   s.emptiedByOpener = true;
   ++s.sequence;
   return TRUE;
@@ -145,11 +140,6 @@ int GetClipboardFormatNameW(UINT format, LPWSTR name, int size) {
   std::copy_n(text.begin(), count, name);
   name[count] = 0;
   return count;
-}
-
-HWND GetClipboardOwner() {
-  std::lock_guard<std::mutex> guard(g_lock);
-  return State().owner;
 }
 
 DWORD GetClipboardSequenceNumber() {

@@ -17,10 +17,11 @@ constexpr UINT CF_LOCALE = 16;
 // ASCII case) always answers the same number.
 constexpr UINT QV_FIRST_REGISTERED_FORMAT = 0xC000;
 
-// Opens the clipboard for the calling thread; FALSE while another thread has it open.
+// Opens the clipboard for the calling thread; FALSE while another thread has it open. The
+// window is not kept: inside the process nobody asks who owns the clipboard.
 BOOL OpenClipboard(HWND newOwner);
 BOOL CloseClipboard();
-// Frees every format and makes the opener's window the owner. Needs the clipboard open.
+// Frees every format. Needs the clipboard open.
 BOOL EmptyClipboard();
 // Puts a block under a format, replacing (and freeing) what the format held; the clipboard
 // owns the block from then on. Needs the clipboard open and emptied by this opener. Delayed
@@ -37,6 +38,5 @@ inline UINT RegisterClipboardFormat(LPCWSTR name) { return RegisterClipboardForm
 // The name of a registered format into a buffer of `size` characters; its length, 0 for
 // standard or unknown formats.
 int GetClipboardFormatNameW(UINT format, LPWSTR name, int size);
-HWND GetClipboardOwner();
 // Counts every change of the clipboard's contents.
 DWORD GetClipboardSequenceNumber();
