@@ -10,6 +10,7 @@
 #include "platform/engine/Cascade.h"
 #include "platform/engine/Document.h"
 #include "platform/engine/Style.h"
+#include "platform/urlmon/UrlMoniker.h"
 
 namespace engine {
 
@@ -89,8 +90,34 @@ std::u16string DecodeSheet(const std::string& bytes) {
   return out;
 }
 
-// The text of a local file sheet; false when it cannot be read.
+// The text of a sheet on a web server, read through the URL reader (blocking, within its
+// time limits); false when it cannot be read.
+bool ReadSheetFromWeb(std::u16string_view url, std::u16string& text) {
+  CComPtr<IStream> stream;
+  if (FAILED(URLOpenBlockingStreamW(nullptr, std::u16string(url).c_str(), &stream, 0, nullptr)) || !stream) return false;
+  STATSTG stat{};
+  if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > kMaxSheetBytes) return false;
+  std::string bytes(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
+  ULONG read = 0;
+  if (!bytes.empty() && (FAILED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) || read != bytes.size()))
+    return false;
+  text = DecodeSheet(bytes);
+  return true;
+}
+
+bool IsWebUrl(std::u16string_view url) {
+  auto starts = [&](std::u16string_view scheme) {
+    if (url.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+      if ((url[i] | 0x20) != scheme[i]) return false;
+    return true;
+  };
+  return starts(u"http://") || starts(u"https://");
+}
+
+// The text of a sheet file, local or on a web server; false when it cannot be read.
 bool ReadSheetFile(std::u16string_view url, std::u16string& text) {
+  if (IsWebUrl(url)) return ReadSheetFromWeb(url, text);
   std::string path = LocalPathOfUrl(url);
   if (path.empty()) return false;
   std::ifstream in(path, std::ios::binary);

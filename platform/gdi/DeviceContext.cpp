@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PrinterDC.h"
 #include "platform/gdi/Surface.h"
 
 GdiRegionPtr GdiMakeRegion(cairo_region_t* region) {
@@ -243,7 +244,13 @@ HDC CreateCompatibleDC(HDC other) {
 
 BOOL DeleteDC(HDC handle) {
   auto dc = GdiFindDC(handle);
-  if (!dc || !dc->IsMemory()) return FALSE;
+  if (!dc) return FALSE;
+  if (GdiDeletePrinterDC(handle)) {
+    CGdiHandleTable::Get().Remove(handle);
+    dc->ReleaseSelections();
+    return TRUE;
+  }
+  if (!dc->IsMemory()) return FALSE;
   CGdiHandleTable::Get().Remove(handle);
   dc->ReleaseSelections();
   return TRUE;

@@ -6,7 +6,7 @@
 
 // ---- device contexts ----
 HDC CreateCompatibleDC(HDC dc);  // a memory DC holding a 1 x 1 bitmap until another is selected
-BOOL DeleteDC(HDC dc);           // memory DCs only; surface DCs go back to the window system
+BOOL DeleteDC(HDC dc);  // memory and printer DCs only; surface DCs go back to the window system
 int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int saved);  // > 0: that level; < 0: relative to the newest
 int GetDeviceCaps(HDC dc, int index);

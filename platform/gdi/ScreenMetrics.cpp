@@ -5,6 +5,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PrinterDC.h"
 
 namespace {
 
@@ -27,10 +28,11 @@ GdiScreenMetrics GdiGetScreenMetrics() {
   return g_metrics;
 }
 
-// Every DC is a display DC (memory DCs are compatible with the screen), so all answer with the
-// screen's numbers.
+// Printers answer for themselves; every other DC is a display DC (memory DCs are compatible
+// with the screen), so all those answer with the screen's numbers.
 int GetDeviceCaps(HDC dc, int index) {
   if (!GdiFindDC(dc)) return 0;
+  if (int printer = 0; GdiPrinterDeviceCaps(dc, index, printer)) return printer;
   const GdiScreenMetrics screen = GdiGetScreenMetrics();
   switch (index) {
     case TECHNOLOGY: return DT_RASDISPLAY;

@@ -1,0 +1,29 @@
+#pragma once
+// A small http server on the loopback address for the URL tests. It answers one connection at
+// a time from a table of routes and stops by itself after a few seconds even if the test
+// forgets it, so a failing test cannot leave it running.
+#include <atomic>
+#include <string>
+#include <thread>
+
+class LoopbackServer {
+ public:
+  LoopbackServer();
+  ~LoopbackServer();
+
+  int Port() const { return m_port; }
+  std::string Url(const std::string& path) const;
+  // The body /data answers with.
+  static const std::string& DataBody();
+  int Requests() const { return m_requests.load(); }
+
+ private:
+  void Run();
+  void Answer(int client, const std::string& path);
+
+  int m_listener = -1;
+  int m_port = 0;
+  std::atomic<bool> m_stop{false};
+  std::atomic<int> m_requests{0};
+  std::thread m_thread;
+};
