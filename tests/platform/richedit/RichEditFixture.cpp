@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/win/InputInjection.h"
 #include "platform/win/Paint.h"
 
 std::vector<Notice> RichEditTest::notices;
@@ -64,7 +65,8 @@ std::u16string RichEditTest::WindowText() const {
 }
 
 std::u16string RichEditTest::Range(LONG from, LONG to) const {
-  std::u16string buffer(static_cast<size_t>(to - from) + 1, u'#');
+  LONG end = to < 0 ? static_cast<LONG>(Send(WM_GETTEXTLENGTH)) : to;
+  std::u16string buffer(static_cast<size_t>(std::max<LONG>(end - from, 0)) + 1, u'#');
   TEXTRANGEW range{{from, to}, buffer.data()};
   LRESULT n = Send(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
   buffer.resize(static_cast<size_t>(n));
@@ -117,4 +119,32 @@ std::vector<UINT> RichEditTest::Codes() const {
   std::vector<UINT> codes;
   for (const Notice& n : notices) codes.push_back(n.code);
   return codes;
+}
+
+void RichEditTest::Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+void RichEditTest::Key(UINT key, bool shift, bool control) {
+  if (shift) InjectKey(VK_SHIFT, true);
+  if (control) InjectKey(VK_CONTROL, true);
+  InjectKey(key, true);
+  InjectKey(key, false);
+  if (control) InjectKey(VK_CONTROL, false);
+  if (shift) InjectKey(VK_SHIFT, false);
+  Pump();
+}
+
+void RichEditTest::Click(POINT at, bool down) {
+  InjectMouseButton(MouseButton::Left, down, at);
+  Pump();
+}
+
+void RichEditTest::MoveTo(POINT at) {
+  InjectMouseMove(at);
+  Pump();
 }

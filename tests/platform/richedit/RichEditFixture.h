@@ -35,6 +35,13 @@ class RichEditTest : public ::testing::Test {
   POINT PosFromChar(LONG cp) const;
   LONG CharFromPos(POINT p) const;
   std::vector<UINT> Codes() const;
+  // Dispatches what the queue holds.
+  static void Pump();
+  // Presses and releases a key through the input path, with Shift and Ctrl held as asked.
+  static void Key(UINT key, bool shift = false, bool control = false);
+  // Mouse input at a client point of the control (it sits at the screen's origin).
+  static void Click(POINT at, bool down);
+  static void MoveTo(POINT at);
 
   HWND parent = nullptr;
   HWND edit = nullptr;
