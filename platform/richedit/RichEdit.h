@@ -117,8 +117,8 @@ constexpr BYTE CFU_UNDERLINEDOTTED = 4;
 constexpr BYTE CFU_UNDERLINEDASH = 5;
 constexpr BYTE CFU_UNDERLINEWAVE = 8;
 
-// The underline colour index of bUnderlineColor: 0 is the text colour, 1 to 15 the fixed
-// colours below.
+// The colour of bUnderlineColor: 0 is the text colour, 1 to 7 a three-bit code of full
+// channels (blue 1, green 2, red 4); others are taken as 0.
 COLORREF UnderlineColorOfIndex(BYTE index, COLORREF textColor);
 
 constexpr WPARAM SCF_DEFAULT = 0x0000;

@@ -16,11 +16,8 @@
 const IID IID_IRichEditOleCallback = {0x00020D03, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 COLORREF UnderlineColorOfIndex(BYTE index, COLORREF textColor) {
-  static constexpr COLORREF kColors[16] = {
-      0,        RGB(0, 0, 0),     RGB(0, 0, 255),   RGB(0, 255, 255), RGB(0, 255, 0),   RGB(255, 0, 255),
-      RGB(255, 0, 0), RGB(255, 255, 0), RGB(255, 255, 255), RGB(0, 0, 128), RGB(0, 128, 128), RGB(0, 128, 0),
-      RGB(128, 0, 128), RGB(128, 0, 0), RGB(128, 128, 0), RGB(128, 128, 128)};
-  return index == 0 || index > 15 ? textColor : kColors[index];
+  if (index == 0 || index > 7) return textColor;
+  return RGB((index & 4) ? 255 : 0, (index & 2) ? 255 : 0, (index & 1) ? 255 : 0);
 }
 
 namespace richedit {
@@ -33,6 +30,25 @@ T* Ptr(LPARAM lParam) {
   return reinterpret_cast<T*>(lParam);
 }
 
+// The five kinds drawn; the others are shown as their nearest: word and thick kinds solid,
+// dash-dot kinds dashed.
+BYTE DrawnUnderline(BYTE kind) {
+  switch (kind) {
+    case CFU_UNDERLINENONE:
+    case CFU_UNDERLINE:
+    case CFU_UNDERLINEDOUBLE:
+    case CFU_UNDERLINEDOTTED:
+    case CFU_UNDERLINEDASH:
+    case CFU_UNDERLINEWAVE:
+      return kind;
+    case 6:
+    case 7:
+      return CFU_UNDERLINEDASH;
+    default:
+      return CFU_UNDERLINE;
+  }
+}
+
 RichCharFormat FromCharFormat(const CHARFORMAT2W& cf) {
   RichCharFormat f;
   f.color = cf.crTextColor;
@@ -41,8 +57,9 @@ RichCharFormat FromCharFormat(const CHARFORMAT2W& cf) {
   f.autoBack = (cf.dwEffects & CFE_AUTOBACKCOLOR) != 0;
   f.bold = (cf.dwEffects & CFE_BOLD) != 0;
   f.italic = (cf.dwEffects & CFE_ITALIC) != 0;
-  f.underline = (cf.dwMask & CFM_UNDERLINETYPE) ? cf.bUnderlineType : ((cf.dwEffects & CFE_UNDERLINE) ? CFU_UNDERLINE : 0);
-  f.underlineColor = cf.bUnderlineColor;
+  f.underline = (cf.dwMask & CFM_UNDERLINETYPE) ? DrawnUnderline(cf.bUnderlineType)
+                                                 : ((cf.dwEffects & CFE_UNDERLINE) ? CFU_UNDERLINE : 0);
+  f.underlineColor = cf.bUnderlineColor <= 7 ? cf.bUnderlineColor : 0;
   size_t n = 0;
   while (n < LF_FACESIZE && cf.szFaceName[n]) ++n;
   f.face.assign(cf.szFaceName, n);

@@ -340,8 +340,10 @@ void CRichText::SetParaFormat(LONG from, LONG to, DWORD mask, const RichParaForm
     RichParaFormat& f = m_paragraphs[i].format;
     if (mask & PFM_STARTINDENT) f.startIndent = value.startIndent;
     if (mask & PFM_LINESPACING) {
-      f.lineSpacingRule = value.lineSpacingRule;
-      f.lineSpacing = value.lineSpacing;
+      // Exact spacing is the one rule laid out; every other rule is single spacing.
+      bool exact = value.lineSpacingRule == 4 && value.lineSpacing > 0;
+      f.lineSpacingRule = exact ? 4 : 0;
+      f.lineSpacing = exact ? value.lineSpacing : 0;
     }
     m_paragraphs[i].laidOut = false;
   }
