@@ -51,7 +51,7 @@ void RichEditTest::TearDown() {
 }
 
 HWND RichEditTest::Make(DWORD style, int width, int height) {
-  edit = CreateWindowExW(0, RICHEDIT_CLASSW, u"RichSourceView", style, 0, 0, width, height, parent,
+  edit = CreateWindowExW(0, RICHEDIT_CLASSW, u"", style, 0, 0, width, height, parent,
                          reinterpret_cast<HMENU>(static_cast<intptr_t>(7)), nullptr, nullptr);
   return edit;
 }

@@ -30,6 +30,16 @@ TEST_F(RichEditTest, BreaksCountOneInOffsetsAndTwoInTheWindowText) {
   EXPECT_EQ(Selection().cpMax, 7);
 }
 
+TEST_F(RichEditTest, TheWindowNameIsTheFirstText) {
+  edit = CreateWindowExW(0, RICHEDIT_CLASSW, u"RichSourceView", WS_CHILD | ES_MULTILINE, 0, 0, 100, 50, parent,
+                         nullptr, nullptr, nullptr);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(WindowText(), u"RichSourceView");
+  // It is replaced like any text.
+  SetText(u"");
+  EXPECT_EQ(Send(WM_GETTEXTLENGTH), 0);
+}
+
 TEST_F(RichEditTest, SelectionSpecialValues) {
   ASSERT_TRUE(Make());
   SetText(u"abc\r\ndef");  // length 7
