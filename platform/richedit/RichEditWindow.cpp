@@ -515,10 +515,13 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         to = Ptr<CHARRANGE>(lParam)->cpMax;
       }
       LONG length = w->text.Length();
-      // A start of -1 drops the selection and puts the caret at the end; an end of -1 means
-      // the end of the text, so (0, -1) selects everything.
-      if (from < 0) {
+      // (-1, -1) puts the caret at the end of the text; another range starting at -1 drops
+      // the selection, leaving the caret at its end; an end of -1 means the end of the text,
+      // so (0, -1) selects everything.
+      if (from < 0 && to < 0) {
         from = to = length;
+      } else if (from < 0) {
+        from = to = w->SelMax();
       } else if (to < 0) {
         to = length;
       }

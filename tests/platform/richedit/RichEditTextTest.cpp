@@ -44,18 +44,21 @@ TEST_F(RichEditTest, SelectionSpecialValues) {
   ASSERT_TRUE(Make());
   SetText(u"abc\r\ndef");  // length 7
   struct Case {
+    CHARRANGE before;
     LONG from, to;
     LONG expectMin, expectMax;
   } cases[] = {
-      {0, -1, 0, 7},    // everything
-      {-1, -1, 7, 7},   // the caret at the end
-      {-1, 3, 7, 7},    // any end with a start of -1
-      {2, 5, 2, 5},
-      {5, 2, 2, 5},     // backwards: the same range
-      {3, 100, 3, 7},   // clamped
-      {100, 200, 7, 7},
+      {{1, 1}, 0, -1, 0, 7},    // everything
+      {{1, 1}, -1, -1, 7, 7},   // the caret at the end
+      {{2, 5}, -1, 0, 5, 5},    // the selection dropped, the caret at its end
+      {{5, 2}, -1, 3, 5, 5},
+      {{0, 0}, 2, 5, 2, 5},
+      {{0, 0}, 5, 2, 2, 5},     // backwards: the same range
+      {{0, 0}, 3, 100, 3, 7},   // clamped
+      {{0, 0}, 100, 200, 7, 7},
   };
   for (const Case& c : cases) {
+    Select(c.before.cpMin, c.before.cpMax);
     Select(c.from, c.to);
     CHARRANGE r = Selection();
     EXPECT_EQ(r.cpMin, c.expectMin) << c.from << "," << c.to;
