@@ -286,9 +286,13 @@ void Window::SetAll(std::u16string_view all) {
 }
 
 void Window::ScrollTo(int y, bool user) {
+  // The text's height bounds the position, but only a position near the end needs it: the
+  // layout is summed no further than the bottom of the asked-for view.
   RECT client = Client();
-  int most = std::max(0, text.Height() - static_cast<int>(client.bottom - client.top) + 2 * kInsetY);
-  y = std::clamp(y, 0, most);
+  const int view = static_cast<int>(client.bottom - client.top) - 2 * kInsetY;
+  y = std::max(0, y);
+  size_t last = text.ParagraphCount() - 1;
+  if (text.ParagraphAtY(y + view) == last) y = std::min(y, std::max(0, text.Height() - view));
   if (y == scrollY) return;
   scrollY = y;
   Invalidate();
@@ -354,16 +358,20 @@ LONG Window::LineFromChar(LONG cp) {
 }
 
 LONG Window::LineIndex(LONG line) {
-  if (line < 0 || line >= text.LineCount()) return -1;
+  // Lines are summed only up to the one asked for, so no query needs the whole text's layout.
+  if (line < 0) return -1;
   size_t index = text.ParagraphOfLine(line);
   const RichParagraph& p = text.LaidOut(index);
-  return text.ParagraphStart(index) + p.lines[static_cast<size_t>(line - text.FirstLineOf(index))].start;
+  LONG within = line - text.FirstLineOf(index);
+  if (within >= static_cast<LONG>(p.lines.size())) return -1;
+  return text.ParagraphStart(index) + p.lines[static_cast<size_t>(within)].start;
 }
 
 int Window::LineTop(LONG line) {
-  size_t index = text.ParagraphOfLine(line);
+  size_t index = text.ParagraphOfLine(std::max<LONG>(line, 0));
   const RichParagraph& p = text.LaidOut(index);
-  return text.ParagraphTop(index) + p.lines[static_cast<size_t>(line - text.FirstLineOf(index))].top;
+  LONG within = std::clamp<LONG>(line - text.FirstLineOf(index), 0, static_cast<LONG>(p.lines.size()) - 1);
+  return text.ParagraphTop(index) + p.lines[static_cast<size_t>(within)].top;
 }
 
 LONG Window::FirstVisibleLine() {
@@ -602,8 +610,7 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_GETFIRSTVISIBLELINE:
       return w->FirstVisibleLine();
     case EM_LINESCROLL: {
-      LONG target = std::clamp<LONG>(w->FirstVisibleLine() + static_cast<LONG>(lParam), 0, w->text.LineCount() - 1);
-      w->ScrollTo(w->LineTop(target), false);
+      w->ScrollTo(w->LineTop(w->FirstVisibleLine() + static_cast<LONG>(lParam)), false);
       return TRUE;
     }
     case EM_SCROLLCARET:

@@ -70,8 +70,10 @@ struct Window {
   POINT PosFromChar(LONG cp, int* lineHeight = nullptr);
   LONG CharFromPos(POINT point);
   LONG LineFromChar(LONG cp);
+  // The first character of `line`, or -1 past the last line.
   LONG LineIndex(LONG line);
   LONG FirstVisibleLine();
+  // The top of `line` in the text's pixels; lines out of range answer the nearest line's.
   int LineTop(LONG line);
   // The range of the word (or run of spaces or of punctuation) around `cp`.
   void WordAt(LONG cp, LONG& from, LONG& to);

@@ -43,8 +43,7 @@ LONG WordStep(Window& w, LONG cp, bool forward) {
 LONG VerticalStep(Window& w, LONG lines) {
   POINT at = w.PosFromChar(w.caret);
   if (w.preferredX < 0) w.preferredX = at.x;
-  LONG line = std::clamp<LONG>(w.LineFromChar(w.caret) + lines, 0, w.text.LineCount() - 1);
-  int y = w.LineTop(line) - w.scrollY + kInsetY;
+  int y = w.LineTop(w.LineFromChar(w.caret) + lines) - w.scrollY + kInsetY;
   return w.CharFromPos(POINT{w.preferredX, y});
 }
 
@@ -186,8 +185,7 @@ LRESULT Mouse(Window& w, UINT message, WPARAM wParam, LPARAM lParam) {
       int delta = GET_WHEEL_DELTA_WPARAM(wParam);
       LONG lines = -3 * delta / WHEEL_DELTA;
       if (lines == 0) return 0;
-      LONG target = std::clamp<LONG>(w.FirstVisibleLine() + lines, 0, w.text.LineCount() - 1);
-      w.ScrollTo(w.LineTop(target), true);
+      w.ScrollTo(w.LineTop(w.FirstVisibleLine() + lines), true);
       return 0;
     }
     default:

@@ -1,5 +1,6 @@
 // Positions, lines and scrolling.
 #include "RichEditFixture.h"
+#include "platform/richedit/RichEditWindow.h"
 
 namespace {
 
@@ -81,6 +82,32 @@ TEST_F(RichEditTest, ScrollingByLinesPixelsAndTheWheel) {
   // Moving the caret by keys brings it into view.
   Select(0, 0);
   EXPECT_EQ(Send(EM_GETFIRSTVISIBLELINE), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Colouring tokens one by one scrolls each into view; the lines below the view are not
+// measured for that, so colouring a long text costs no more than the text above the view.
+TEST_F(RichEditTest, ColouringTextLaysOutNoFurtherThanTheView) {
+  ASSERT_TRUE(Make(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 300, 100));
+  SetText(Lines(2000));
+  Send(WM_SETREDRAW, FALSE);
+  CHARFORMAT2 cf{};
+  cf.cbSize = sizeof cf;
+  cf.dwMask = CFM_COLOR;
+  cf.crTextColor = RGB(0, 0, 255);
+  for (LONG line = 100; line < 110; ++line) {
+    LONG start = static_cast<LONG>(Send(EM_LINEINDEX, static_cast<WPARAM>(line)));
+    Select(start, start + 4);
+    Send(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+  }
+  Send(WM_SETREDRAW, TRUE);
+  const CRichText& text = richedit::WindowOf(edit)->text;
+  EXPECT_TRUE(text.Paragraph(105).laidOut);
+  for (size_t p = 200; p < text.ParagraphCount(); ++p) ASSERT_FALSE(text.Paragraph(p).laidOut) << p;
+  EXPECT_GE(Send(EM_GETFIRSTVISIBLELINE), 100);
 }
 
 }  // namespace
