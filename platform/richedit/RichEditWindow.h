@@ -3,6 +3,7 @@
 // Private to the control.
 //
 // Threads: a window's state is touched only by the thread that owns the window.
+#include <algorithm>
 #include <memory>
 #include <string>
 

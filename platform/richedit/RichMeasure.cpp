@@ -23,7 +23,6 @@ CRichMeasure::~CRichMeasure() {
 
 int CRichMeasure::FromTwips(LONG twips) const { return MulDiv(twips, m_dpiX, 1440); }
 int CRichMeasure::FromTwipsY(LONG twips) const { return MulDiv(twips, m_dpiY, 1440); }
-int CRichMeasure::ToTwips(int pixels) const { return MulDiv(pixels, 1440, m_dpiX); }
 
 CRichMeasure::FontEntry& CRichMeasure::Entry(int format) {
   size_t index = static_cast<size_t>(format);

@@ -24,7 +24,6 @@ class CRichMeasure final : public IRichMeasure {
   void Metrics(int format, int& ascent, int& descent) override;
   int FromTwips(LONG twips) const override;
   int FromTwipsY(LONG twips) const;
-  int ToTwips(int pixels) const;
   // The font of `format`, for drawing with it.
   HFONT Font(int format);
   HDC Dc() const { return m_dc; }

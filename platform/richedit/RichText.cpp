@@ -4,8 +4,9 @@
 
 #include "platform/richedit/RichEdit.h"
 
-namespace richruns {
+namespace {
 
+// Splits so that a run starts at `offset`; answers that run's index (runs.size() at the end).
 size_t SplitAt(std::vector<RichRun>& runs, LONG offset) {
   LONG at = 0;
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -21,6 +22,7 @@ size_t SplitAt(std::vector<RichRun>& runs, LONG offset) {
   return runs.size();
 }
 
+// Joins neighbours of one format and drops empty runs.
 void Normalize(std::vector<RichRun>& runs) {
   size_t out = 0;
   for (const RichRun& run : runs) {
@@ -33,25 +35,21 @@ void Normalize(std::vector<RichRun>& runs) {
   runs.resize(out);
 }
 
-}  // namespace richruns
-
-namespace {
-
 // Cuts [from, to) out of a paragraph's runs and text.
 void Erase(RichParagraph& p, LONG from, LONG to) {
   if (from >= to) return;
-  size_t first = richruns::SplitAt(p.runs, from);
-  size_t last = richruns::SplitAt(p.runs, to);
+  size_t first = SplitAt(p.runs, from);
+  size_t last = SplitAt(p.runs, to);
   p.runs.erase(p.runs.begin() + static_cast<std::ptrdiff_t>(first), p.runs.begin() + static_cast<std::ptrdiff_t>(last));
   p.text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
 }
 
 void Insert(RichParagraph& p, LONG at, std::u16string_view text, int format) {
   if (text.empty()) return;
-  size_t index = richruns::SplitAt(p.runs, at);
+  size_t index = SplitAt(p.runs, at);
   p.runs.insert(p.runs.begin() + static_cast<std::ptrdiff_t>(index), RichRun{static_cast<LONG>(text.size()), format});
   p.text.insert(static_cast<size_t>(at), text);
-  richruns::Normalize(p.runs);
+  Normalize(p.runs);
 }
 
 // The text with every "\r\n" and '\n' as one '\r'.
@@ -152,7 +150,7 @@ LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int forma
     Erase(last, 0, o2);
     first.text += last.text;
     first.runs.insert(first.runs.end(), last.runs.begin(), last.runs.end());
-    richruns::Normalize(first.runs);
+    Normalize(first.runs);
     first.format = last.format;
     first.markFormat = last.markFormat;
     m_paragraphs.erase(m_paragraphs.begin() + static_cast<std::ptrdiff_t>(p1) + 1,
@@ -173,7 +171,7 @@ LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int forma
     tail.format = head.format;
     tail.markFormat = head.markFormat;
     tail.text = head.text.substr(static_cast<size_t>(o1));
-    size_t split = richruns::SplitAt(head.runs, o1);
+    size_t split = SplitAt(head.runs, o1);
     tail.runs.assign(head.runs.begin() + static_cast<std::ptrdiff_t>(split), head.runs.end());
     head.runs.resize(split);
     head.text.resize(static_cast<size_t>(o1));
@@ -224,7 +222,7 @@ void CRichText::SetDefaultFormat(const RichCharFormat& format) {
       for (RichRun& run : p.runs)
         if (run.format == same) run.format = m_default;
       if (p.markFormat == same) p.markFormat = m_default;
-      richruns::Normalize(p.runs);
+      Normalize(p.runs);
     }
     p.laidOut = false;
   }
@@ -280,11 +278,11 @@ void CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharForm
     RichParagraph& p = m_paragraphs[i];
     LONG a = i == p1 ? o1 : 0;
     LONG b = i == p2 ? o2 : static_cast<LONG>(p.text.size());
-    size_t first = richruns::SplitAt(p.runs, a);
-    size_t last = richruns::SplitAt(p.runs, b);
+    size_t first = SplitAt(p.runs, a);
+    size_t last = SplitAt(p.runs, b);
     for (size_t r = first; r < last; ++r) p.runs[r].format = Intern(Merged(m_formats[static_cast<size_t>(p.runs[r].format)], mask, value));
     if (i < p2) p.markFormat = Intern(Merged(m_formats[static_cast<size_t>(p.markFormat)], mask, value));
-    richruns::Normalize(p.runs);
+    Normalize(p.runs);
     p.laidOut = false;
   }
   m_layoutValid = std::min(m_layoutValid, p1);

@@ -145,11 +145,3 @@ class CRichText {
   IRichMeasure* m_measure = nullptr;
   int m_wrapWidth = 0;
 };
-
-// Runs of a paragraph: helpers shared with the streaming code.
-namespace richruns {
-// Splits so that a run starts at `offset`; answers that run's index (runs.size() at the end).
-size_t SplitAt(std::vector<RichRun>& runs, LONG offset);
-// Joins neighbours of one format and drops empty runs.
-void Normalize(std::vector<RichRun>& runs);
-}  // namespace richruns
