@@ -123,3 +123,52 @@ TEST_F(RichEditTest, PictureOfColouredJapaneseSourceWithIndents) {
 }
 
 }  // namespace
+
+namespace {
+
+int Ink(cairo_surface_t* s, uint32_t background) {
+  int ink = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
+      if (Pixel(s, x, y) != background) ++ink;
+  return ink;
+}
+
+TEST_F(RichEditTest, FrozenRedrawBackgroundColourAndHiddenSelectionShowInThePicture) {
+  ASSERT_TRUE(Make(WS_CHILD | WS_VISIBLE | ES_MULTILINE, 200, 60));
+  Send(EM_SETOPTIONS, ECOOP_OR, ECO_NOHIDESEL);
+  UpdateWindow(parent);
+  const uint32_t window = Rgb(GetSysColor(COLOR_WINDOW));
+  // While redraw is off, text set is not painted.
+  Send(WM_SETREDRAW, FALSE);
+  SetText(u"凍結中の描画");
+  cairo_surface_t* frozen = CaptureWindow(edit);
+  ASSERT_NE(frozen, nullptr);
+  EXPECT_EQ(Ink(frozen, window), 0);
+  cairo_surface_destroy(frozen);
+  Send(WM_SETREDRAW, TRUE);
+  RedrawWindow(edit, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+  cairo_surface_t* shown = CaptureWindow(edit);
+  EXPECT_GT(Ink(shown, window), 50);
+  cairo_surface_destroy(shown);
+
+  // A background colour of its own, then the system's again; the old one is answered.
+  EXPECT_EQ(static_cast<COLORREF>(Send(EM_SETBKGNDCOLOR, FALSE, RGB(240, 240, 255))), GetSysColor(COLOR_WINDOW));
+  cairo_surface_t* tinted = CaptureWindow(edit);
+  EXPECT_EQ(Pixel(tinted, 190, 50), Rgb(RGB(240, 240, 255)));
+  cairo_surface_destroy(tinted);
+  EXPECT_EQ(static_cast<COLORREF>(Send(EM_SETBKGNDCOLOR, TRUE, 0)), RGB(240, 240, 255));
+
+  // The selection shows while kept, and not once hidden.
+  Select(0, 3);
+  POINT p = PosFromChar(1);
+  cairo_surface_t* selected = CaptureWindow(edit);
+  EXPECT_EQ(Pixel(selected, p.x, p.y + 1), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+  cairo_surface_destroy(selected);
+  Send(EM_HIDESELECTION, TRUE);
+  cairo_surface_t* hidden = CaptureWindow(edit);
+  EXPECT_NE(Pixel(hidden, p.x, p.y + 1), Rgb(GetSysColor(COLOR_HIGHLIGHT)));
+  cairo_surface_destroy(hidden);
+}
+
+}  // namespace
