@@ -1,0 +1,21 @@
+#pragma once
+// The RTF writer and reader the control streams through, and the conversion between the
+// control's text and the plain model they read and write.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/richedit/RichText.h"
+#include "platform/richedit/RtfModel.h"
+#include "platform/richedit/RtfReader.h"
+#include "platform/richedit/RtfWriter.h"
+
+namespace richedit {
+
+// The whole text with every character's format (breaks included) and every paragraph's.
+RtfModel ToRtfModel(const CRichText& text);
+// Puts the model's text and formats in place of [from, to); answers the characters put in.
+// Faces left empty take the default format's face.
+LONG InsertRtfModel(CRichText& text, LONG from, LONG to, const RtfModel& model);
+
+}  // namespace richedit

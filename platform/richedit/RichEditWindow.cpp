@@ -1,0 +1,713 @@
+// The "RICHEDIT50W" window procedure: messages that read and change the text, selection,
+// formats and scrolling.
+#include "platform/richedit/RichEditWindow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/com/DataObject.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/win/Input.h"
+#include "platform/win/Message.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Window.h"
+
+// {00020D03-0000-0000-C000-000000000046}
+const IID IID_IRichEditOleCallback = {0x00020D03, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+COLORREF UnderlineColorOfIndex(BYTE index, COLORREF textColor) {
+  if (index == 0 || index > 7) return textColor;
+  return RGB((index & 4) ? 255 : 0, (index & 2) ? 255 : 0, (index & 1) ? 255 : 0);
+}
+
+namespace richedit {
+
+namespace {
+constexpr char16_t kStateProperty[] = u"QvRichEditState";
+
+template <class T>
+T* Ptr(LPARAM lParam) {
+  return reinterpret_cast<T*>(lParam);
+}
+
+// The five kinds drawn; the others are shown as their nearest: word and thick kinds solid,
+// dash-dot kinds dashed.
+BYTE DrawnUnderline(BYTE kind) {
+  switch (kind) {
+    case CFU_UNDERLINENONE:
+    case CFU_UNDERLINE:
+    case CFU_UNDERLINEDOUBLE:
+    case CFU_UNDERLINEDOTTED:
+    case CFU_UNDERLINEDASH:
+    case CFU_UNDERLINEWAVE:
+      return kind;
+    case 6:
+    case 7:
+      return CFU_UNDERLINEDASH;
+    default:
+      return CFU_UNDERLINE;
+  }
+}
+
+RichCharFormat FromCharFormat(const CHARFORMAT2W& cf) {
+  RichCharFormat f;
+  f.color = cf.crTextColor;
+  f.autoColor = (cf.dwEffects & CFE_AUTOCOLOR) != 0;
+  f.backColor = cf.crBackColor;
+  f.autoBack = (cf.dwEffects & CFE_AUTOBACKCOLOR) != 0;
+  f.bold = (cf.dwEffects & CFE_BOLD) != 0;
+  f.italic = (cf.dwEffects & CFE_ITALIC) != 0;
+  f.underline = (cf.dwMask & CFM_UNDERLINETYPE) ? DrawnUnderline(cf.bUnderlineType)
+                                                 : ((cf.dwEffects & CFE_UNDERLINE) ? CFU_UNDERLINE : 0);
+  f.underlineColor = cf.bUnderlineColor <= 7 ? cf.bUnderlineColor : 0;
+  size_t n = 0;
+  while (n < LF_FACESIZE && cf.szFaceName[n]) ++n;
+  f.face.assign(cf.szFaceName, n);
+  f.height = cf.yHeight;
+  return f;
+}
+
+void ToCharFormat(const RichCharFormat& f, DWORD mask, CHARFORMAT2W& cf) {
+  cf.dwMask = mask;
+  cf.dwEffects = (f.autoColor ? CFE_AUTOCOLOR : 0) | (f.autoBack ? CFE_AUTOBACKCOLOR : 0) | (f.bold ? CFE_BOLD : 0) |
+                 (f.italic ? CFE_ITALIC : 0) | (f.underline ? CFE_UNDERLINE : 0);
+  cf.crTextColor = f.color;
+  cf.crBackColor = f.backColor;
+  cf.yHeight = f.height;
+  cf.bUnderlineType = f.underline;
+  cf.bUnderlineColor = f.underlineColor;
+  cf.wWeight = static_cast<WORD>(f.bold ? FW_BOLD : FW_NORMAL);
+  std::memset(cf.szFaceName, 0, sizeof cf.szFaceName);
+  std::memcpy(cf.szFaceName, f.face.data(), std::min<size_t>(f.face.size(), LF_FACESIZE - 1) * sizeof(char16_t));
+}
+
+LRESULT SetCharFormat(Window& w, WPARAM which, const CHARFORMAT2W* cf) {
+  if (!cf || cf->cbSize != sizeof(CHARFORMAT2W)) return 0;
+  RichCharFormat value = FromCharFormat(*cf);
+  if (which & SCF_ALL) {
+    w.text.SetCharFormat(0, w.text.Length(), cf->dwMask, value);
+  } else if (which & SCF_SELECTION) {
+    if (w.anchor == w.caret)
+      w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), cf->dwMask, value));
+    else
+      w.text.SetCharFormat(w.SelMin(), w.SelMax(), cf->dwMask, value);
+  } else {
+    w.text.SetDefaultFormat(CRichText::Merged(w.text.Format(w.text.DefaultFormat()), cf->dwMask, value));
+    w.measure->FormatsChanged();
+  }
+  w.Invalidate();
+  return TRUE;
+}
+
+LRESULT GetCharFormat(Window& w, WPARAM which, CHARFORMAT2W* cf) {
+  if (!cf || cf->cbSize != sizeof(CHARFORMAT2W)) return 0;
+  RichCharFormat f;
+  DWORD mask = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_UNDERLINETYPE | CFM_FACE | CFM_SIZE;
+  if (which & SCF_SELECTION) {
+    if (w.anchor == w.caret)
+      f = w.SelectionBaseFormat();
+    else
+      mask = w.text.GetCharFormat(w.SelMin(), w.SelMax(), f);
+  } else {
+    f = w.text.Format(w.text.DefaultFormat());
+  }
+  ToCharFormat(f, mask, *cf);
+  return mask;
+}
+
+LRESULT SetParaFormat(Window& w, const PARAFORMAT2* pf) {
+  if (!pf || pf->cbSize != sizeof(PARAFORMAT2)) return 0;
+  RichParaFormat value;
+  value.startIndent = pf->dxStartIndent;
+  value.lineSpacingRule = pf->bLineSpacingRule;
+  value.lineSpacing = pf->dyLineSpacing;
+  w.text.SetParaFormat(w.SelMin(), w.SelMax(), pf->dwMask, value);
+  w.Invalidate();
+  return TRUE;
+}
+
+LRESULT GetParaFormat(Window& w, PARAFORMAT2* pf) {
+  if (!pf || pf->cbSize != sizeof(PARAFORMAT2)) return 0;
+  const RichParaFormat& f = w.text.Paragraph(w.text.ParagraphOf(w.SelMin())).format;
+  pf->dwMask = PFM_STARTINDENT | PFM_LINESPACING;
+  pf->dxStartIndent = f.startIndent;
+  pf->bLineSpacingRule = f.lineSpacingRule;
+  pf->dyLineSpacing = f.lineSpacing;
+  return pf->dwMask;
+}
+
+// WM_GETTEXT's text: every break as CR LF.
+std::u16string WithCrLf(const CRichText& text) {
+  std::u16string out;
+  out.reserve(static_cast<size_t>(text.Length()) + text.ParagraphCount());
+  for (size_t i = 0; i < text.ParagraphCount(); ++i) {
+    if (i) out += u"\r\n";
+    out += text.Paragraph(i).text;
+  }
+  return out;
+}
+
+LRESULT CopySelection(Window& w) {
+  if (w.anchor == w.caret || !w.callback) return 0;
+  RichEditClipboardSink sink = g_richEditClipboard.Require();
+  if (!sink) return 0;
+  CHARRANGE range{w.SelMin(), w.SelMax()};
+  IDataObject* data = nullptr;
+  if (SUCCEEDED(w.callback->GetClipboardData(&range, RECO_COPY, &data)) && data) {
+    sink(data);  // the clipboard takes its own reference
+    data->Release();
+  }
+  return 0;
+}
+
+void SetFontAsDefault(Window& w, HFONT font) {
+  LOGFONTW lf{};
+  if (!font || !GetObjectW(font, sizeof lf, &lf)) return;
+  RichCharFormat value;
+  value.face = lf.lfFaceName;
+  value.height = std::abs(lf.lfHeight) * 15;  // pixels at 96 dpi to twips
+  value.bold = lf.lfWeight >= FW_BOLD;
+  value.italic = lf.lfItalic != 0;
+  w.text.SetDefaultFormat(CRichText::Merged(w.text.Format(w.text.DefaultFormat()),
+                                            CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC, value));
+  w.measure->FormatsChanged();
+  w.Invalidate();
+}
+
+}  // namespace
+
+Window* WindowOf(HWND hwnd) { return static_cast<Window*>(GetPropW(hwnd, kStateProperty)); }
+
+Window::Window(HWND h) : hwnd(h), measure(std::make_unique<CRichMeasure>(text, nullptr)) {
+  if (GetWindowLongW(h, GWL_STYLE) & ES_READONLY) options |= ECO_READONLY;
+  UpdateLayout();
+}
+
+Window::~Window() {
+  if (callback) callback->Release();
+}
+
+bool Window::ReadOnly() const { return (GetWindowLongW(hwnd, GWL_STYLE) & ES_READONLY) != 0; }
+
+RECT Window::Client() const {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  return r;
+}
+
+void Window::UpdateLayout() {
+  int width = 0;
+  if (targetWidth > 0)
+    width = measure->FromTwips(targetWidth);
+  else if (targetWidth == 0)
+    width = std::max(1, static_cast<int>(Client().right) - 2 * kInsetX);
+  text.SetLayout(measure.get(), width);
+}
+
+void Window::Invalidate() { InvalidateRect(hwnd, nullptr, FALSE); }
+
+void Window::NotifyChange() {
+  if (!(eventMask & ENM_CHANGE)) return;
+  if (HWND parent = GetParent(hwnd))
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), EN_CHANGE), reinterpret_cast<LPARAM>(hwnd));
+}
+
+void Window::NotifySelChange() {
+  if (!(eventMask & ENM_SELCHANGE)) return;
+  HWND parent = GetParent(hwnd);
+  if (!parent) return;
+  SELCHANGE sc{};
+  sc.nmhdr = {hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), EN_SELCHANGE};
+  sc.chrg = {SelMin(), SelMax()};
+  sc.seltyp = anchor == caret ? SEL_EMPTY : (SelMax() - SelMin() > 1 ? SEL_TEXT | SEL_MULTICHAR : SEL_TEXT);
+  SendMessageW(parent, WM_NOTIFY, sc.nmhdr.idFrom, reinterpret_cast<LPARAM>(&sc));
+}
+
+bool Window::Filtered(UINT message, WPARAM wParam, LPARAM lParam) {
+  bool key = message >= WM_KEYFIRST && message <= WM_KEYLAST;
+  bool mouse = message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+  if (!((key && (eventMask & ENM_KEYEVENTS)) || (mouse && (eventMask & ENM_MOUSEEVENTS)))) return false;
+  HWND parent = GetParent(hwnd);
+  if (!parent) return false;
+  MSGFILTER mf{};
+  mf.nmhdr = {hwnd, static_cast<UINT_PTR>(GetDlgCtrlID(hwnd)), EN_MSGFILTER};
+  mf.msg = message;
+  mf.wParam = wParam;
+  mf.lParam = lParam;
+  return SendMessageW(parent, WM_NOTIFY, mf.nmhdr.idFrom, reinterpret_cast<LPARAM>(&mf)) != 0;
+}
+
+void Window::Select(LONG newAnchor, LONG newCaret, bool scroll) {
+  LONG length = text.Length();
+  newAnchor = std::clamp<LONG>(newAnchor, 0, length);
+  newCaret = std::clamp<LONG>(newCaret, 0, length);
+  bool moved = newAnchor != anchor || newCaret != caret;
+  anchor = newAnchor;
+  caret = newCaret;
+  if (moved) {
+    insertionFormat = -1;
+    Invalidate();
+  }
+  if (scroll) ScrollCaretIntoView();
+  if (focused) {
+    int height = 0;
+    POINT p = PosFromChar(caret, &height);
+    SetCaretPos(p.x, p.y);
+  }
+  if (moved) NotifySelChange();
+}
+
+RichCharFormat Window::SelectionBaseFormat() const {
+  if (insertionFormat >= 0 && anchor == caret) return text.Format(insertionFormat);
+  return text.Format(text.InsertionFormat(SelMin()));
+}
+
+void Window::ReplaceSelection(std::u16string_view insert) {
+  int format = insertionFormat >= 0 && anchor == caret ? insertionFormat : text.InsertionFormat(SelMin());
+  LONG from = SelMin();
+  LONG added = text.Replace(from, SelMax(), insert, format);
+  anchor = caret = from + added;
+  insertionFormat = -1;
+  preferredX = -1;
+  Invalidate();
+  ScrollCaretIntoView();
+  if (focused) {
+    POINT p = PosFromChar(caret);
+    SetCaretPos(p.x, p.y);
+  }
+  NotifySelChange();
+  NotifyChange();
+}
+
+void Window::SetAll(std::u16string_view all) {
+  text.Replace(0, text.Length(), all, text.DefaultFormat());
+  anchor = caret = 0;
+  scrollY = 0;
+  insertionFormat = -1;
+  Invalidate();
+  NotifyChange();
+}
+
+void Window::ScrollTo(int y, bool user) {
+  // The text's height bounds the position, but only a position near the end needs it: the
+  // layout is summed no further than the bottom of the asked-for view.
+  RECT client = Client();
+  const int view = static_cast<int>(client.bottom - client.top) - 2 * kInsetY;
+  y = std::max(0, y);
+  size_t last = text.ParagraphCount() - 1;
+  if (text.ParagraphAtY(y + view) == last) y = std::min(y, std::max(0, text.Height() - view));
+  if (y == scrollY) return;
+  scrollY = y;
+  Invalidate();
+  if (focused) {
+    POINT p = PosFromChar(caret);
+    SetCaretPos(p.x, p.y);
+  }
+  if (user && (eventMask & ENM_SCROLL))
+    if (HWND parent = GetParent(hwnd))
+      SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), EN_VSCROLL), reinterpret_cast<LPARAM>(hwnd));
+}
+
+void Window::ScrollCaretIntoView() {
+  int height = 0;
+  POINT p = PosFromChar(caret, &height);
+  RECT client = Client();
+  if (p.y < kInsetY)
+    ScrollTo(scrollY + p.y - kInsetY, true);
+  else if (p.y + height > client.bottom - kInsetY)
+    ScrollTo(scrollY + p.y + height - (client.bottom - kInsetY), true);
+}
+
+POINT Window::PosFromChar(LONG cp, int* lineHeight) {
+  LONG offset = 0;
+  size_t index = text.ParagraphOf(cp, &offset);
+  const RichParagraph& p = text.LaidOut(index);
+  size_t li = 0;
+  while (li + 1 < p.lines.size() && p.lines[li + 1].start <= offset) ++li;
+  const RichLine& line = p.lines[li];
+  std::vector<int> xs = CRichText::LineAdvances(p, line, *measure);
+  LONG within = std::clamp<LONG>(offset - line.start, 0, line.length);
+  if (lineHeight) *lineHeight = line.height;
+  return POINT{kInsetX + measure->FromTwips(p.format.startIndent) + xs[static_cast<size_t>(within)],
+               kInsetY + text.ParagraphTop(index) + line.top - scrollY};
+}
+
+LONG Window::CharFromPos(POINT point) {
+  int y = std::max(0, static_cast<int>(point.y) - kInsetY + scrollY);
+  size_t index = text.ParagraphAtY(y);
+  const RichParagraph& p = text.LaidOut(index);
+  int inside = y - text.ParagraphTop(index);
+  size_t li = 0;
+  while (li + 1 < p.lines.size() && p.lines[li + 1].top <= inside) ++li;
+  const RichLine& line = p.lines[li];
+  std::vector<int> xs = CRichText::LineAdvances(p, line, *measure);
+  int x = static_cast<int>(point.x) - kInsetX - measure->FromTwips(p.format.startIndent);
+  LONG within = 0;
+  // The nearer boundary of the character under x; a wrapped line's last boundary belongs to
+  // the next line, so it is not offered there.
+  LONG last = line.length;
+  if (li + 1 < p.lines.size() && last > 0) --last;
+  while (within < last && x > (xs[static_cast<size_t>(within)] + xs[static_cast<size_t>(within) + 1]) / 2) ++within;
+  return text.ParagraphStart(index) + line.start + within;
+}
+
+LONG Window::LineFromChar(LONG cp) {
+  LONG offset = 0;
+  size_t index = text.ParagraphOf(cp, &offset);
+  const RichParagraph& p = text.LaidOut(index);
+  LONG li = 0;
+  while (static_cast<size_t>(li) + 1 < p.lines.size() && p.lines[static_cast<size_t>(li) + 1].start <= offset) ++li;
+  return text.FirstLineOf(index) + li;
+}
+
+LONG Window::LineIndex(LONG line) {
+  // Lines are summed only up to the one asked for, so no query needs the whole text's layout.
+  if (line < 0) return -1;
+  size_t index = text.ParagraphOfLine(line);
+  const RichParagraph& p = text.LaidOut(index);
+  LONG within = line - text.FirstLineOf(index);
+  if (within >= static_cast<LONG>(p.lines.size())) return -1;
+  return text.ParagraphStart(index) + p.lines[static_cast<size_t>(within)].start;
+}
+
+int Window::LineTop(LONG line) {
+  size_t index = text.ParagraphOfLine(std::max<LONG>(line, 0));
+  const RichParagraph& p = text.LaidOut(index);
+  LONG within = std::clamp<LONG>(line - text.FirstLineOf(index), 0, static_cast<LONG>(p.lines.size()) - 1);
+  return text.ParagraphTop(index) + p.lines[static_cast<size_t>(within)].top;
+}
+
+LONG Window::FirstVisibleLine() {
+  size_t index = text.ParagraphAtY(scrollY);
+  const RichParagraph& p = text.LaidOut(index);
+  int inside = scrollY - text.ParagraphTop(index);
+  LONG li = 0;
+  while (static_cast<size_t>(li) + 1 < p.lines.size() && p.lines[static_cast<size_t>(li) + 1].top <= inside) ++li;
+  return text.FirstLineOf(index) + li;
+}
+
+void Window::WordAt(LONG cp, LONG& from, LONG& to) {
+  LONG offset = 0;
+  size_t index = text.ParagraphOf(cp, &offset);
+  const std::u16string& s = text.Paragraph(index).text;
+  LONG start = text.ParagraphStart(index);
+  if (s.empty()) {
+    from = to = start;
+    return;
+  }
+  auto kind = [](char16_t c) {
+    if (c == u' ' || c == u'\t' || c == u'\u3000') return 0;
+    if (c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) return 1;
+    if (c >= 0x3040 && c <= 0x30FF) return 3;  // kana
+    if (c >= 0x3400) return 4;                  // ideographs and wide forms
+    return 2;
+  };
+  LONG at = std::min<LONG>(offset, static_cast<LONG>(s.size()) - 1);
+  int k = kind(s[static_cast<size_t>(at)]);
+  LONG a = at, b = at + 1;
+  while (a > 0 && kind(s[static_cast<size_t>(a) - 1]) == k) --a;
+  while (b < static_cast<LONG>(s.size()) && kind(s[static_cast<size_t>(b)]) == k) ++b;
+  from = start + a;
+  to = start + b;
+}
+
+LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window* w = WindowOf(hwnd);
+  if (message == WM_NCCREATE) {
+    SetPropW(hwnd, kStateProperty, new Window(hwnd));
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  if (!w) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (w->Filtered(message, wParam, lParam)) return 0;
+  switch (message) {
+    case WM_NCDESTROY:
+      delete w;
+      RemovePropW(hwnd, kStateProperty);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_CREATE:
+      if (auto* cs = Ptr<CREATESTRUCTW>(lParam); cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+        w->text.Replace(0, 0, cs->lpszName, w->text.DefaultFormat());
+      return 0;
+    case WM_SIZE:
+      w->UpdateLayout();
+      w->ScrollTo(w->scrollY, false);
+      w->Invalidate();
+      return 0;
+    case WM_PAINT:
+      return Paint(*w);
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETREDRAW:
+      DefWindowProcW(hwnd, message, wParam, lParam);
+      if (wParam) w->Invalidate();
+      return 0;
+    case WM_SETFONT:
+      SetFontAsDefault(*w, reinterpret_cast<HFONT>(wParam));
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTALLKEYS;
+    case WM_SETFOCUS: {
+      w->focused = true;
+      int height = 0;
+      POINT p = w->PosFromChar(w->caret, &height);
+      CreateCaret(hwnd, nullptr, 1, height);
+      SetCaretPos(p.x, p.y);
+      ShowCaret(hwnd);
+      w->Invalidate();
+      return 0;
+    }
+    case WM_KILLFOCUS:
+      w->focused = false;
+      DestroyCaret();
+      w->Invalidate();
+      return 0;
+    case WM_SETTEXT:
+      w->SetAll(lParam ? std::u16string_view(Ptr<const char16_t>(lParam)) : std::u16string_view());
+      return TRUE;
+    case WM_GETTEXTLENGTH:
+      return w->text.Length() + static_cast<LONG>(w->text.ParagraphCount()) - 1;
+    case WM_GETTEXT: {
+      if (!lParam || wParam == 0) return 0;
+      std::u16string all = WithCrLf(w->text);
+      size_t n = std::min<size_t>(all.size(), wParam - 1);
+      std::memcpy(Ptr<char16_t>(lParam), all.data(), n * sizeof(char16_t));
+      Ptr<char16_t>(lParam)[n] = 0;
+      return static_cast<LRESULT>(n);
+    }
+    case WM_CHAR:
+      if (w->ReadOnly()) return 0;
+      if (wParam == 0x08) {  // backspace
+        if (w->anchor == w->caret && w->caret > 0) w->anchor = w->caret - 1;
+        w->ReplaceSelection(u"");
+      } else if (wParam >= 0x20 || wParam == u'\t' || wParam == u'\r') {
+        char16_t c = static_cast<char16_t>(wParam);
+        w->ReplaceSelection(std::u16string_view(&c, 1));
+      }
+      return 0;
+    case WM_IME_CHAR:
+      // A committed character of the input method, inserted by the control itself.
+      if (!w->ReadOnly()) {
+        char16_t c = static_cast<char16_t>(wParam);
+        w->ReplaceSelection(std::u16string_view(&c, 1));
+      }
+      return 0;
+    case WM_KEYDOWN:
+      return KeyDown(*w, wParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_MOUSEWHEEL:
+    case WM_CAPTURECHANGED:
+      return Mouse(*w, message, wParam, lParam);
+    case WM_COPY:
+      return CopySelection(*w);
+    case WM_CUT:
+      CopySelection(*w);
+      if (!w->ReadOnly() && w->anchor != w->caret) w->ReplaceSelection(u"");
+      return 0;
+    case WM_CLEAR:
+      if (!w->ReadOnly() && w->anchor != w->caret) w->ReplaceSelection(u"");
+      return 0;
+    case EM_GETSEL: {
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(w->SelMin());
+      if (lParam) *Ptr<DWORD>(lParam) = static_cast<DWORD>(w->SelMax());
+      return MAKELRESULT(std::min<LONG>(w->SelMin(), 0xFFFF), std::min<LONG>(w->SelMax(), 0xFFFF));
+    }
+    case EM_SETSEL:
+    case EM_EXSETSEL: {
+      LONG from, to;
+      if (message == EM_SETSEL) {
+        from = static_cast<LONG>(static_cast<int>(wParam));
+        to = static_cast<LONG>(static_cast<int>(lParam));
+      } else {
+        if (!lParam) return 0;
+        from = Ptr<CHARRANGE>(lParam)->cpMin;
+        to = Ptr<CHARRANGE>(lParam)->cpMax;
+      }
+      LONG length = w->text.Length();
+      // (-1, -1) puts the caret at the end of the text; another range starting at -1 drops
+      // the selection, leaving the caret at its end; an end of -1 means the end of the text,
+      // so (0, -1) selects everything.
+      if (from < 0 && to < 0) {
+        from = to = length;
+      } else if (from < 0) {
+        from = to = w->SelMax();
+      } else if (to < 0) {
+        to = length;
+      }
+      w->preferredX = -1;
+      w->Select(from, to, true);
+      return w->SelMax();
+    }
+    case EM_EXGETSEL:
+      if (lParam) *Ptr<CHARRANGE>(lParam) = CHARRANGE{w->SelMin(), w->SelMax()};
+      return 0;
+    case EM_GETTEXTRANGE: {
+      auto* tr = Ptr<TEXTRANGEW>(lParam);
+      if (!tr || !tr->lpstrText) return 0;
+      LONG to = tr->chrg.cpMax < 0 ? w->text.Length() : tr->chrg.cpMax;
+      std::u16string s = w->text.Text(tr->chrg.cpMin, to);
+      std::memcpy(tr->lpstrText, s.data(), s.size() * sizeof(char16_t));
+      tr->lpstrText[s.size()] = 0;
+      return static_cast<LRESULT>(s.size());
+    }
+    case EM_GETSELTEXT: {
+      std::u16string s = w->text.Text(w->SelMin(), w->SelMax());
+      if (lParam) {
+        std::memcpy(Ptr<char16_t>(lParam), s.data(), s.size() * sizeof(char16_t));
+        Ptr<char16_t>(lParam)[s.size()] = 0;
+      }
+      return static_cast<LRESULT>(s.size());
+    }
+    case EM_SELECTIONTYPE:
+      return w->anchor == w->caret ? SEL_EMPTY : (w->SelMax() - w->SelMin() > 1 ? SEL_TEXT | SEL_MULTICHAR : SEL_TEXT);
+    case EM_REPLACESEL:
+      w->ReplaceSelection(lParam ? std::u16string_view(Ptr<const char16_t>(lParam)) : std::u16string_view());
+      return 0;
+    case EM_SETCHARFORMAT:
+      return SetCharFormat(*w, wParam, Ptr<const CHARFORMAT2W>(lParam));
+    case EM_GETCHARFORMAT:
+      return GetCharFormat(*w, wParam, Ptr<CHARFORMAT2W>(lParam));
+    case EM_SETPARAFORMAT:
+      return SetParaFormat(*w, Ptr<const PARAFORMAT2>(lParam));
+    case EM_GETPARAFORMAT:
+      return GetParaFormat(*w, Ptr<PARAFORMAT2>(lParam));
+    case EM_POSFROMCHAR: {
+      auto* point = reinterpret_cast<POINTL*>(wParam);
+      LONG cp = static_cast<LONG>(lParam);
+      if (!point || cp < 0 || cp > w->text.Length()) return 0;
+      POINT p = w->PosFromChar(cp);
+      point->x = p.x;
+      point->y = p.y;
+      return 0;
+    }
+    case EM_CHARFROMPOS: {
+      auto* point = Ptr<POINTL>(lParam);
+      if (!point) return 0;
+      return w->CharFromPos(POINT{point->x, point->y});
+    }
+    case EM_LINEFROMCHAR:
+    case EM_EXLINEFROMCHAR: {
+      LONG cp = static_cast<LONG>(message == EM_LINEFROMCHAR ? static_cast<int>(wParam) : static_cast<int>(lParam));
+      if (cp < 0) cp = w->SelMin();
+      return w->LineFromChar(cp);
+    }
+    case EM_LINEINDEX: {
+      LONG line = static_cast<LONG>(static_cast<int>(wParam));
+      return w->LineIndex(line < 0 ? w->LineFromChar(w->caret) : line);
+    }
+    case EM_LINELENGTH: {
+      LONG cp = static_cast<LONG>(static_cast<int>(wParam));
+      if (cp < 0) cp = w->SelMin();
+      LONG line = w->LineFromChar(cp);
+      LONG start = w->LineIndex(line);
+      LONG next = w->LineIndex(line + 1);
+      LONG end = next < 0 ? w->text.Length() : next;
+      // The break ending a paragraph is not part of the line's length.
+      if (next >= 0 && end > start && w->text.Text(end - 1, end) == u"\r") --end;
+      return end - start;
+    }
+    case EM_GETLINECOUNT:
+      return w->text.LineCount();
+    case EM_GETFIRSTVISIBLELINE:
+      return w->FirstVisibleLine();
+    case EM_LINESCROLL: {
+      w->ScrollTo(w->LineTop(w->FirstVisibleLine() + static_cast<LONG>(lParam)), false);
+      return TRUE;
+    }
+    case EM_SCROLLCARET:
+      w->ScrollCaretIntoView();
+      return 0;
+    case EM_GETSCROLLPOS:
+      if (lParam) *Ptr<POINT>(lParam) = POINT{0, w->scrollY};
+      return 1;
+    case EM_SETSCROLLPOS:
+      if (lParam) w->ScrollTo(Ptr<POINT>(lParam)->y, false);
+      return 1;
+    case EM_SETEVENTMASK: {
+      DWORD old = w->eventMask;
+      w->eventMask = static_cast<DWORD>(lParam);
+      return old;
+    }
+    case EM_GETEVENTMASK:
+      return w->eventMask;
+    case EM_SETOPTIONS: {
+      DWORD value = static_cast<DWORD>(lParam);
+      switch (wParam) {
+        case ECOOP_SET: w->options = value; break;
+        case ECOOP_OR: w->options |= value; break;
+        case ECOOP_AND: w->options &= value; break;
+        case ECOOP_XOR: w->options ^= value; break;
+        default: break;
+      }
+      DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+      style = (w->options & ECO_READONLY) ? (style | ES_READONLY) : (style & ~ES_READONLY);
+      SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(style));
+      w->Invalidate();
+      return w->options;
+    }
+    case EM_GETOPTIONS:
+      return w->options;
+    case EM_SETREADONLY: {
+      DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+      SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+      w->options = wParam ? (w->options | ECO_READONLY) : (w->options & ~ECO_READONLY);
+      return TRUE;
+    }
+    case EM_HIDESELECTION:
+      w->hideSelection = wParam != 0;
+      w->Invalidate();
+      return 0;
+    case EM_SETBKGNDCOLOR: {
+      COLORREF old = w->systemBackground ? GetSysColor(COLOR_WINDOW) : w->background;
+      w->systemBackground = wParam != 0;
+      w->background = static_cast<COLORREF>(lParam);
+      w->Invalidate();
+      return static_cast<LRESULT>(old);
+    }
+    case EM_SETOLECALLBACK: {
+      auto* callback = Ptr<IRichEditOleCallback>(lParam);
+      if (callback) callback->AddRef();
+      if (w->callback) w->callback->Release();
+      w->callback = callback;
+      return TRUE;
+    }
+    case EM_EXLIMITTEXT:
+      // The text has no limit of its own.
+      return 0;
+    case EM_SETTARGETDEVICE:
+      // A width of 1 without a device stops wrapping; 0 wraps at the window; others wrap at
+      // the given line width in twips.
+      w->targetWidth = (!wParam && lParam == 1) ? -1 : static_cast<LONG>(lParam);
+      w->UpdateLayout();
+      w->Invalidate();
+      return TRUE;
+    case EM_STREAMOUT:
+      return StreamOut(*w, wParam, Ptr<EDITSTREAM>(lParam));
+    case EM_STREAMIN:
+      return StreamIn(*w, wParam, Ptr<EDITSTREAM>(lParam));
+    case EM_FORMATRANGE:
+      return FormatRange(*w, static_cast<BOOL>(wParam), Ptr<const FORMATRANGE>(lParam));
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace richedit
+
+BOOL AfxInitRichEdit5() {
+  static std::once_flag once;
+  static bool registered = false;
+  std::call_once(once, [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = &richedit::Proc;
+    wc.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+    wc.lpszClassName = RICHEDIT_CLASSW;
+    registered = RegisterClassExW(&wc) != 0;
+  });
+  return registered ? TRUE : FALSE;
+}

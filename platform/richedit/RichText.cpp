@@ -1,0 +1,349 @@
+#include "platform/richedit/RichText.h"
+
+#include <algorithm>
+
+#include "platform/richedit/RichEdit.h"
+
+namespace {
+
+// Splits so that a run starts at `offset`; answers that run's index (runs.size() at the end).
+size_t SplitAt(std::vector<RichRun>& runs, LONG offset) {
+  LONG at = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (at == offset) return i;
+    if (offset < at + runs[i].length) {
+      RichRun tail{at + runs[i].length - offset, runs[i].format};
+      runs[i].length = offset - at;
+      runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, tail);
+      return i + 1;
+    }
+    at += runs[i].length;
+  }
+  return runs.size();
+}
+
+// Joins neighbours of one format and drops empty runs.
+void Normalize(std::vector<RichRun>& runs) {
+  size_t out = 0;
+  for (const RichRun& run : runs) {
+    if (run.length <= 0) continue;
+    if (out > 0 && runs[out - 1].format == run.format)
+      runs[out - 1].length += run.length;
+    else
+      runs[out++] = run;
+  }
+  runs.resize(out);
+}
+
+// Cuts [from, to) out of a paragraph's runs and text.
+void Erase(RichParagraph& p, LONG from, LONG to) {
+  if (from >= to) return;
+  size_t first = SplitAt(p.runs, from);
+  size_t last = SplitAt(p.runs, to);
+  p.runs.erase(p.runs.begin() + static_cast<std::ptrdiff_t>(first), p.runs.begin() + static_cast<std::ptrdiff_t>(last));
+  p.text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
+}
+
+void Insert(RichParagraph& p, LONG at, std::u16string_view text, int format) {
+  if (text.empty()) return;
+  size_t index = SplitAt(p.runs, at);
+  p.runs.insert(p.runs.begin() + static_cast<std::ptrdiff_t>(index), RichRun{static_cast<LONG>(text.size()), format});
+  p.text.insert(static_cast<size_t>(at), text);
+  Normalize(p.runs);
+}
+
+// The text with every "\r\n" and '\n' as one '\r'.
+std::u16string Breaks(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    out.push_back(c == u'\n' ? u'\r' : c);
+  }
+  return out;
+}
+
+}  // namespace
+
+CRichText::CRichText() : m_paragraphs(1), m_formats{RichCharFormat{}} {}
+
+void CRichText::Changed(size_t paragraph) {
+  m_startsValid = std::min(m_startsValid, paragraph + 1);
+  m_layoutValid = std::min(m_layoutValid, paragraph);
+  if (paragraph < m_paragraphs.size()) m_paragraphs[paragraph].laidOut = false;
+}
+
+void CRichText::ExtendStarts(size_t index) const {
+  if (m_starts.size() != m_paragraphs.size()) m_starts.resize(m_paragraphs.size());
+  if (m_startsValid == 0) {
+    m_starts[0] = 0;
+    m_startsValid = 1;
+  }
+  while (m_startsValid <= index && m_startsValid < m_paragraphs.size()) {
+    size_t i = m_startsValid;
+    m_starts[i] = m_starts[i - 1] + static_cast<LONG>(m_paragraphs[i - 1].text.size()) + 1;
+    ++m_startsValid;
+  }
+}
+
+LONG CRichText::ParagraphStart(size_t index) const {
+  ExtendStarts(index);
+  return m_starts[index];
+}
+
+size_t CRichText::ParagraphOf(LONG cp, LONG* offset) const {
+  cp = std::clamp<LONG>(cp, 0, m_length);
+  // Paragraphs before the valid prefix are found by bisection; the rest are walked, which
+  // after an edit touches only the paragraphs between the edit and `cp`.
+  ExtendStarts(0);
+  size_t index;
+  if (m_starts[m_startsValid - 1] <= cp) {
+    index = m_startsValid - 1;
+    while (index + 1 < m_paragraphs.size() &&
+           ParagraphStart(index) + static_cast<LONG>(m_paragraphs[index].text.size()) < cp)
+      ++index;
+  } else {
+    auto end = m_starts.begin() + static_cast<std::ptrdiff_t>(m_startsValid);
+    index = static_cast<size_t>(std::upper_bound(m_starts.begin(), end, cp) - m_starts.begin()) - 1;
+  }
+  if (offset) *offset = cp - ParagraphStart(index);
+  return index;
+}
+
+std::u16string CRichText::Text(LONG from, LONG to) const {
+  from = std::clamp<LONG>(from, 0, m_length);
+  to = std::clamp<LONG>(to, from, m_length);
+  std::u16string out;
+  out.reserve(static_cast<size_t>(to - from));
+  LONG offset = 0;
+  size_t p = ParagraphOf(from, &offset);
+  LONG left = to - from;
+  while (left > 0 && p < m_paragraphs.size()) {
+    const std::u16string& text = m_paragraphs[p].text;
+    LONG take = std::min<LONG>(left, static_cast<LONG>(text.size()) - offset);
+    out.append(text, static_cast<size_t>(offset), static_cast<size_t>(take));
+    left -= take;
+    if (left > 0) {
+      out.push_back(u'\r');
+      --left;
+    }
+    ++p;
+    offset = 0;
+  }
+  return out;
+}
+
+LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int format) {
+  from = std::clamp<LONG>(from, 0, m_length);
+  to = std::clamp<LONG>(to, from, m_length);
+  LONG o1 = 0, o2 = 0;
+  size_t p1 = ParagraphOf(from, &o1);
+  size_t p2 = ParagraphOf(to, &o2);
+  if (p1 == p2) {
+    Erase(m_paragraphs[p1], o1, o2);
+  } else {
+    // The joined paragraph ends with the last one's break, so it keeps that one's formats.
+    RichParagraph& first = m_paragraphs[p1];
+    RichParagraph& last = m_paragraphs[p2];
+    Erase(first, o1, static_cast<LONG>(first.text.size()));
+    Erase(last, 0, o2);
+    first.text += last.text;
+    first.runs.insert(first.runs.end(), last.runs.begin(), last.runs.end());
+    Normalize(first.runs);
+    first.format = last.format;
+    first.markFormat = last.markFormat;
+    m_paragraphs.erase(m_paragraphs.begin() + static_cast<std::ptrdiff_t>(p1) + 1,
+                       m_paragraphs.begin() + static_cast<std::ptrdiff_t>(p2) + 1);
+  }
+  m_length -= to - from;
+  Changed(p1);
+
+  std::u16string text = Breaks(given);
+  size_t cut = text.find(u'\r');
+  if (cut == std::u16string::npos) {
+    Insert(m_paragraphs[p1], o1, text, format);
+  } else {
+    // The paragraph splits: its head takes the first piece, new paragraphs the middle ones,
+    // and its tail follows the last piece. All keep the paragraph's format.
+    RichParagraph& head = m_paragraphs[p1];
+    RichParagraph tail;
+    tail.format = head.format;
+    tail.markFormat = head.markFormat;
+    tail.text = head.text.substr(static_cast<size_t>(o1));
+    size_t split = SplitAt(head.runs, o1);
+    tail.runs.assign(head.runs.begin() + static_cast<std::ptrdiff_t>(split), head.runs.end());
+    head.runs.resize(split);
+    head.text.resize(static_cast<size_t>(o1));
+    Insert(head, o1, std::u16string_view(text).substr(0, cut), format);
+    head.markFormat = format;
+    std::vector<RichParagraph> added;
+    size_t start = cut + 1;
+    while (true) {
+      size_t next = text.find(u'\r', start);
+      RichParagraph p;
+      p.format = head.format;
+      p.markFormat = format;
+      if (next == std::u16string::npos) {
+        p = std::move(tail);
+        Insert(p, 0, std::u16string_view(text).substr(start), format);
+        added.push_back(std::move(p));
+        break;
+      }
+      Insert(p, 0, std::u16string_view(text).substr(start, next - start), format);
+      added.push_back(std::move(p));
+      start = next + 1;
+    }
+    m_paragraphs.insert(m_paragraphs.begin() + static_cast<std::ptrdiff_t>(p1) + 1,
+                        std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  }
+  m_length += static_cast<LONG>(text.size());
+  Changed(p1);
+  return static_cast<LONG>(text.size());
+}
+
+int CRichText::Intern(const RichCharFormat& format) {
+  for (size_t i = 0; i < m_formats.size(); ++i)
+    if (m_formats[i] == format) return static_cast<int>(i);
+  m_formats.push_back(format);
+  return static_cast<int>(m_formats.size() - 1);
+}
+
+void CRichText::SetDefaultFormat(const RichCharFormat& format) {
+  // The default slot's format is replaced in place, so text in it follows; a format equal
+  // to the new default elsewhere in the table is folded into the default slot.
+  int same = -1;
+  for (size_t i = 0; i < m_formats.size(); ++i)
+    if (static_cast<int>(i) != m_default && m_formats[i] == format) same = static_cast<int>(i);
+  m_formats[static_cast<size_t>(m_default)] = format;
+  for (size_t i = 0; i < m_paragraphs.size(); ++i) {
+    RichParagraph& p = m_paragraphs[i];
+    if (same >= 0) {
+      for (RichRun& run : p.runs)
+        if (run.format == same) run.format = m_default;
+      if (p.markFormat == same) p.markFormat = m_default;
+      Normalize(p.runs);
+    }
+    p.laidOut = false;
+  }
+  m_layoutValid = 0;
+}
+
+int CRichText::FormatAtOffset(const RichParagraph& p, LONG offset) const {
+  LONG at = 0;
+  for (const RichRun& run : p.runs) {
+    if (offset < at + run.length) return run.format;
+    at += run.length;
+  }
+  return p.markFormat;
+}
+
+int CRichText::InsertionFormat(LONG cp) const {
+  LONG offset = 0;
+  const RichParagraph& p = m_paragraphs[ParagraphOf(cp, &offset)];
+  if (offset > 0) return FormatAtOffset(p, offset - 1);
+  if (!p.text.empty()) return FormatAtOffset(p, 0);
+  return p.markFormat;
+}
+
+RichCharFormat CRichText::Merged(const RichCharFormat& base, DWORD mask, const RichCharFormat& value) {
+  RichCharFormat f = base;
+  if (mask & CFM_COLOR) f.color = value.color, f.autoColor = value.autoColor;
+  if (mask & CFM_BACKCOLOR) f.backColor = value.backColor, f.autoBack = value.autoBack;
+  if (mask & CFM_BOLD) f.bold = value.bold;
+  if (mask & CFM_ITALIC) f.italic = value.italic;
+  if (mask & CFM_UNDERLINETYPE) {
+    f.underline = value.underline;
+    f.underlineColor = value.underlineColor;
+  } else if (mask & CFM_UNDERLINE) {
+    // The plain underline switch keeps a kind already chosen and turns a missing one solid.
+    if (!value.underline)
+      f.underline = CFU_UNDERLINENONE;
+    else if (!f.underline)
+      f.underline = CFU_UNDERLINE;
+  }
+  if (mask & CFM_FACE) f.face = value.face;
+  if (mask & CFM_SIZE) f.height = value.height;
+  return f;
+}
+
+void CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value) {
+  from = std::clamp<LONG>(from, 0, m_length);
+  to = std::clamp<LONG>(to, from, m_length);
+  if (from == to) return;
+  LONG o1 = 0, o2 = 0;
+  size_t p1 = ParagraphOf(from, &o1);
+  size_t p2 = ParagraphOf(to, &o2);
+  for (size_t i = p1; i <= p2; ++i) {
+    RichParagraph& p = m_paragraphs[i];
+    LONG a = i == p1 ? o1 : 0;
+    LONG b = i == p2 ? o2 : static_cast<LONG>(p.text.size());
+    size_t first = SplitAt(p.runs, a);
+    size_t last = SplitAt(p.runs, b);
+    for (size_t r = first; r < last; ++r) p.runs[r].format = Intern(Merged(m_formats[static_cast<size_t>(p.runs[r].format)], mask, value));
+    if (i < p2) p.markFormat = Intern(Merged(m_formats[static_cast<size_t>(p.markFormat)], mask, value));
+    Normalize(p.runs);
+    p.laidOut = false;
+  }
+  m_layoutValid = std::min(m_layoutValid, p1);
+}
+
+DWORD CRichText::GetCharFormat(LONG from, LONG to, RichCharFormat& out) const {
+  constexpr DWORD kAll = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
+                         CFM_UNDERLINETYPE | CFM_FACE | CFM_SIZE;
+  from = std::clamp<LONG>(from, 0, m_length);
+  to = std::clamp<LONG>(to, from, m_length);
+  if (from == to) {
+    out = m_formats[static_cast<size_t>(InsertionFormat(from))];
+    return kAll;
+  }
+  DWORD mask = kAll;
+  bool first = true;
+  LONG o1 = 0, o2 = 0;
+  size_t p1 = ParagraphOf(from, &o1);
+  size_t p2 = ParagraphOf(to, &o2);
+  for (size_t i = p1; i <= p2; ++i) {
+    const RichParagraph& p = m_paragraphs[i];
+    LONG a = i == p1 ? o1 : 0;
+    LONG b = i == p2 ? o2 : static_cast<LONG>(p.text.size());
+    LONG at = 0;
+    for (const RichRun& run : p.runs) {
+      if (at + run.length > a && at < b) {
+        const RichCharFormat& f = m_formats[static_cast<size_t>(run.format)];
+        if (first) {
+          out = f;
+          first = false;
+        } else {
+          if (f.color != out.color || f.autoColor != out.autoColor) mask &= ~CFM_COLOR;
+          if (f.backColor != out.backColor || f.autoBack != out.autoBack) mask &= ~CFM_BACKCOLOR;
+          if (f.bold != out.bold) mask &= ~CFM_BOLD;
+          if (f.italic != out.italic) mask &= ~CFM_ITALIC;
+          if ((f.underline != 0) != (out.underline != 0)) mask &= ~CFM_UNDERLINE;
+          if (f.underline != out.underline || f.underlineColor != out.underlineColor) mask &= ~CFM_UNDERLINETYPE;
+          if (f.face != out.face) mask &= ~CFM_FACE;
+          if (f.height != out.height) mask &= ~CFM_SIZE;
+        }
+      }
+      at += run.length;
+    }
+  }
+  if (first) out = m_formats[static_cast<size_t>(m_paragraphs[p1].markFormat)];
+  return mask;
+}
+
+void CRichText::SetParaFormat(LONG from, LONG to, DWORD mask, const RichParaFormat& value) {
+  size_t p1 = ParagraphOf(std::min(from, to));
+  size_t p2 = ParagraphOf(std::max(from, to));
+  for (size_t i = p1; i <= p2; ++i) {
+    RichParaFormat& f = m_paragraphs[i].format;
+    if (mask & PFM_STARTINDENT) f.startIndent = value.startIndent;
+    if (mask & PFM_LINESPACING) {
+      // Exact spacing is the one rule laid out; every other rule is single spacing.
+      bool exact = value.lineSpacingRule == 4 && value.lineSpacing > 0;
+      f.lineSpacingRule = exact ? 4 : 0;
+      f.lineSpacing = exact ? value.lineSpacing : 0;
+    }
+    m_paragraphs[i].laidOut = false;
+  }
+  m_layoutValid = std::min(m_layoutValid, p1);
+}

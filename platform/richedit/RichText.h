@@ -1,0 +1,147 @@
+#pragma once
+// The rich-text control's content: UTF-16 text cut into paragraphs (a break counts as one
+// character, '\r'), each paragraph with its runs of character formats and its paragraph
+// format, and each paragraph's line layout kept until its text or formats change.
+//
+// Threads: one object belongs to the thread of its window.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Types.h"
+
+struct RichCharFormat {
+  COLORREF color = 0;
+  bool autoColor = true;
+  COLORREF backColor = 0xFFFFFF;
+  bool autoBack = true;
+  bool bold = false;
+  bool italic = false;
+  BYTE underline = 0;       // CFU_ kind; 0 none
+  BYTE underlineColor = 0;  // index; 0 the text colour
+  std::u16string face = u"ＭＳ ゴシック";
+  LONG height = 200;  // twips
+  bool operator==(const RichCharFormat&) const = default;
+};
+
+struct RichParaFormat {
+  LONG startIndent = 0;  // twips
+  BYTE lineSpacingRule = 0;
+  LONG lineSpacing = 0;  // twips, used under rule 4 (exactly)
+  bool operator==(const RichParaFormat&) const = default;
+};
+
+struct RichRun {
+  LONG length;
+  int format;  // index into the text's format table
+};
+
+struct RichLine {
+  LONG start;   // offset in the paragraph
+  LONG length;  // characters on the line
+  int top;      // pixels from the paragraph's top
+  int height;
+  int ascent;  // baseline below top
+};
+
+struct RichParagraph {
+  std::u16string text;  // without the break
+  std::vector<RichRun> runs;
+  RichParaFormat format;
+  int markFormat = 0;  // the format of the break; sets the height of an empty line
+  // Layout, valid while `laidOut`.
+  bool laidOut = false;
+  int height = 0;
+  std::vector<RichLine> lines;
+};
+
+// How layout measures text: advances and line metrics per format, in device pixels.
+class IRichMeasure {
+ public:
+  virtual int Advance(int format, char16_t ch) = 0;
+  virtual void Metrics(int format, int& ascent, int& descent) = 0;
+  virtual int FromTwips(LONG twips) const = 0;
+
+ protected:
+  ~IRichMeasure() = default;
+};
+
+class CRichText {
+ public:
+  CRichText();
+
+  LONG Length() const { return m_length; }
+  size_t ParagraphCount() const { return m_paragraphs.size(); }
+  const RichParagraph& Paragraph(size_t index) const { return m_paragraphs[index]; }
+  // The text of [from, to), clamped, breaks as '\r'.
+  std::u16string Text(LONG from, LONG to) const;
+  // Replaces [from, to) by `text` in `format`; "\r\n" and '\n' become one break each.
+  // Answers the number of characters inserted.
+  LONG Replace(LONG from, LONG to, std::u16string_view text, int format);
+
+  // ---- formats ----
+  int Intern(const RichCharFormat& format);
+  const RichCharFormat& Format(int index) const { return m_formats[index]; }
+  int DefaultFormat() const { return m_default; }
+  // Makes `format` the default; runs in the old default follow it.
+  void SetDefaultFormat(const RichCharFormat& format);
+  // The format text typed at `cp` takes: that of the character before it in its paragraph,
+  // else of the character after it, else of the paragraph's break.
+  int InsertionFormat(LONG cp) const;
+  // Applies the attributes of `mask` (CFM_ bits) from `value` to [from, to); the breaks
+  // inside the range take them too.
+  void SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value);
+  // The format of [from, to) and the CFM_ mask of the attributes that are the same all over.
+  DWORD GetCharFormat(LONG from, LONG to, RichCharFormat& out) const;
+  // PFM_ bits of `value` to every paragraph touching [from, to].
+  void SetParaFormat(LONG from, LONG to, DWORD mask, const RichParaFormat& value);
+  // Applies `mask` attributes of `value` on top of `base`.
+  static RichCharFormat Merged(const RichCharFormat& base, DWORD mask, const RichCharFormat& value);
+
+  // ---- positions ----
+  // The paragraph holding `cp` (a break belongs to the paragraph it ends) and the offset in it.
+  size_t ParagraphOf(LONG cp, LONG* offset = nullptr) const;
+  LONG ParagraphStart(size_t index) const;
+
+  // ---- layout (pixels) ----
+  // Sets how lines are measured and wrapped (`wrapWidth` <= 0: no wrapping); drops layouts.
+  void SetLayout(IRichMeasure* measure, int wrapWidth);
+  IRichMeasure* Measure() const { return m_measure; }
+  int WrapWidth() const { return m_wrapWidth; }
+  const RichParagraph& LaidOut(size_t index) const;
+  int ParagraphTop(size_t index) const;
+  LONG FirstLineOf(size_t index) const;
+  int Height() const;
+  LONG LineCount() const;
+  size_t ParagraphAtY(int y) const;
+  size_t ParagraphOfLine(LONG line) const;
+  // Lays out `p` for measuring with `measure` and width `wrapWidth`, into `p`'s own layout.
+  static void LayOutParagraph(const RichParagraph& p, IRichMeasure& measure, int wrapWidth,
+                              RichParagraph& out);
+  // The x of each character boundary on a laid-out line, from the line's left edge
+  // (size line.length + 1).
+  static std::vector<int> LineAdvances(const RichParagraph& p, const RichLine& line, IRichMeasure& measure);
+  // The x of a character boundary, with tab stops.
+  static int TabStop(int x, IRichMeasure& measure);
+
+ private:
+  void Changed(size_t paragraph);
+  void ExtendStarts(size_t index) const;
+  void ExtendLayout(size_t index) const;
+  int FormatAtOffset(const RichParagraph& p, LONG offset) const;
+
+  // Mutable for the layout caches the const queries fill.
+  mutable std::vector<RichParagraph> m_paragraphs;
+  std::vector<RichCharFormat> m_formats;
+  int m_default = 0;
+  LONG m_length = 0;
+  // Character starts of paragraphs, valid for the first m_startsValid.
+  mutable std::vector<LONG> m_starts;
+  mutable size_t m_startsValid = 0;
+  // Tops and first line numbers, valid for the first m_layoutValid (they need layout).
+  mutable std::vector<int> m_tops;
+  mutable std::vector<LONG> m_firstLines;
+  mutable size_t m_layoutValid = 0;
+  IRichMeasure* m_measure = nullptr;
+  int m_wrapWidth = 0;
+};

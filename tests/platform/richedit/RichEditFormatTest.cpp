@@ -1,0 +1,123 @@
+// Character and paragraph formats through the control's messages.
+#include "RichEditFixture.h"
+
+namespace {
+
+constexpr DWORD kEverything = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
+                              CFM_UNDERLINETYPE | CFM_FACE | CFM_SIZE;
+
+TEST_F(RichEditTest, SelectionFormatsApplyToTheRangeAndReportWhatVaries) {
+  ASSERT_TRUE(Make());
+  SetText(u"<b>text</b>");
+  Select(0, 3);
+  Format(SCF_SELECTION, CFM_COLOR | CFM_BOLD, CFE_BOLD, RGB(0, 0, 255));
+  Select(1, 2);
+  CHARFORMAT2 inside = GetFormat(SCF_SELECTION);
+  EXPECT_EQ(inside.dwMask & kEverything, kEverything);
+  EXPECT_EQ(inside.crTextColor, RGB(0, 0, 255));
+  EXPECT_EQ(inside.dwEffects & (CFE_BOLD | CFE_AUTOCOLOR), CFE_BOLD);
+  // Across the edge colour and weight vary, the rest does not.
+  Select(2, 5);
+  CHARFORMAT2 across = GetFormat(SCF_SELECTION);
+  EXPECT_EQ(across.dwMask & (CFM_COLOR | CFM_BOLD), 0u);
+  EXPECT_EQ(across.dwMask & (CFM_SIZE | CFM_FACE | CFM_ITALIC), CFM_SIZE | CFM_FACE | CFM_ITALIC);
+  // Every attribute is held and read back.
+  Select(3, 7);
+  CHARFORMAT2 cf{};
+  cf.cbSize = sizeof cf;
+  cf.dwMask = kEverything;
+  cf.dwEffects = CFE_ITALIC | CFE_UNDERLINE;
+  cf.crTextColor = RGB(10, 20, 30);
+  cf.crBackColor = RGB(200, 210, 220);
+  cf.yHeight = 360;
+  cf.bUnderlineType = CFU_UNDERLINEWAVE;
+  cf.bUnderlineColor = 4;
+  std::u16string face = u"ＭＳ Ｐゴシック";
+  std::copy(face.begin(), face.end(), cf.szFaceName);
+  ASSERT_TRUE(Send(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf)));
+  CHARFORMAT2 back = GetFormat(SCF_SELECTION);
+  EXPECT_EQ(back.dwMask & kEverything, kEverything);
+  EXPECT_EQ(back.dwEffects & (CFE_ITALIC | CFE_BOLD | CFE_AUTOCOLOR | CFE_AUTOBACKCOLOR), CFE_ITALIC);
+  EXPECT_EQ(back.crTextColor, RGB(10, 20, 30));
+  EXPECT_EQ(back.crBackColor, RGB(200, 210, 220));
+  EXPECT_EQ(back.yHeight, 360);
+  EXPECT_EQ(back.bUnderlineType, CFU_UNDERLINEWAVE);
+  EXPECT_EQ(back.bUnderlineColor, 4);
+  EXPECT_EQ(std::u16string(back.szFaceName), face);
+  // A wrong structure size is refused.
+  cf.cbSize = 60;
+  EXPECT_FALSE(Send(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf)));
+}
+
+TEST_F(RichEditTest, AnEmptySelectionsFormatIsTheInsertionFormatUntilTheCaretMoves) {
+  ASSERT_TRUE(Make());
+  SetText(u"ab");
+  Select(2, 2);
+  Format(SCF_SELECTION, CFM_COLOR, 0, RGB(255, 0, 0));
+  EXPECT_EQ(GetFormat(SCF_SELECTION).crTextColor, RGB(255, 0, 0));
+  Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"cd"));
+  Select(2, 4);
+  CHARFORMAT2 typed = GetFormat(SCF_SELECTION);
+  EXPECT_EQ(typed.dwEffects & CFE_AUTOCOLOR, 0u);
+  EXPECT_EQ(typed.crTextColor, RGB(255, 0, 0));
+  Select(0, 2);
+  EXPECT_NE(GetFormat(SCF_SELECTION).dwEffects & CFE_AUTOCOLOR, 0u);
+  // Set, then moved away and back: the insertion format is gone, so typing at the start
+  // takes the first character's format.
+  Select(0, 0);
+  Format(SCF_SELECTION, CFM_BOLD, CFE_BOLD);
+  Select(1, 1);
+  Select(0, 0);
+  Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"z"));
+  Select(0, 1);
+  EXPECT_EQ(GetFormat(SCF_SELECTION).dwEffects & CFE_BOLD, 0u);
+}
+
+TEST_F(RichEditTest, TheDefaultFormatIsWhatUnformattedTextShows) {
+  ASSERT_TRUE(Make());
+  SetText(u"body");
+  Format(SCF_DEFAULT, CFM_COLOR | CFM_SIZE | CFM_FACE, 0, RGB(0, 128, 0));
+  CHARFORMAT2 def = GetFormat(SCF_DEFAULT);
+  EXPECT_EQ(def.crTextColor, RGB(0, 128, 0));
+  EXPECT_EQ(def.yHeight, 240);
+  EXPECT_EQ(std::u16string(def.szFaceName), u"メイリオ");
+  Select(0, 4);
+  EXPECT_EQ(GetFormat(SCF_SELECTION).crTextColor, RGB(0, 128, 0));
+  // Text set afterwards takes it as well.
+  SetText(u"new");
+  Select(0, 3);
+  EXPECT_EQ(GetFormat(SCF_SELECTION).crTextColor, RGB(0, 128, 0));
+}
+
+TEST_F(RichEditTest, ParagraphIndentAndExactSpacingMovePositions) {
+  ASSERT_TRUE(Make(WS_CHILD | WS_VISIBLE | ES_MULTILINE, 400, 300));
+  SetText(u"first\r\nsecond\r\nthird");
+  POINT plain1 = PosFromChar(6), plain2 = PosFromChar(13);
+  Select(7, 7);  // inside "second"
+  PARAFORMAT2 pf{};
+  pf.cbSize = sizeof pf;
+  pf.dwMask = PFM_STARTINDENT | PFM_LINESPACING;
+  pf.dxStartIndent = 30 * 20;  // 30 points
+  pf.bLineSpacingRule = 4;
+  pf.dyLineSpacing = 45 * 20;
+  ASSERT_TRUE(Send(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf)));
+  POINT moved1 = PosFromChar(6), moved2 = PosFromChar(13);
+  EXPECT_EQ(moved1.x - plain1.x, 40);  // 30 points at 96 pixels an inch
+  EXPECT_EQ(moved1.y, plain1.y);
+  EXPECT_EQ(moved2.y - moved1.y, 60);  // 45 points
+  EXPECT_EQ(moved2.x, plain2.x);
+  PARAFORMAT2 read{};
+  read.cbSize = sizeof read;
+  Send(EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&read));
+  EXPECT_EQ(read.dxStartIndent, 600);
+  EXPECT_EQ(read.bLineSpacingRule, 4);
+  EXPECT_EQ(read.dyLineSpacing, 900);
+  // A selection over two paragraphs formats both.
+  Select(2, 14);
+  pf.dxStartIndent = 0;
+  Send(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+  EXPECT_EQ(PosFromChar(0).x, PosFromChar(6).x);
+  EXPECT_EQ(PosFromChar(13).x, PosFromChar(6).x);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The text model on its own: offsets with one-character breaks, runs, paragraph formats and
+// which layouts an edit drops.
+#include <gtest/gtest.h>
+
+#include "platform/richedit/RichEdit.h"
+#include "platform/richedit/RichText.h"
+
+namespace {
+
+// Every character is 10 pixels wide, every line 10 + 4 high.
+class FixedMeasure final : public IRichMeasure {
+ public:
+  int Advance(int, char16_t) override { return 10; }
+  void Metrics(int, int& ascent, int& descent) override { ascent = 10, descent = 4; }
+  int FromTwips(LONG twips) const override { return static_cast<int>(twips / 15); }
+};
+
+std::u16string All(const CRichText& t) { return t.Text(0, t.Length()); }
+
+TEST(RichText, BreaksOfEveryKindBecomeOneCharacter) {
+  struct Case {
+    std::u16string in;
+    std::u16string stored;
+    size_t paragraphs;
+  } cases[] = {
+      {u"a\r\nb", u"a\rb", 2},
+      {u"a\nb\rc", u"a\rb\rc", 3},
+      {u"\r\n\r\n", u"\r\r", 3},
+      {u"x\r\r\ny", u"x\r\ry", 3},
+      {u"", u"", 1},
+  };
+  for (const Case& c : cases) {
+    CRichText t;
+    EXPECT_EQ(t.Replace(0, 0, c.in, 0), static_cast<LONG>(c.stored.size()));
+    EXPECT_EQ(All(t), c.stored);
+    EXPECT_EQ(t.Length(), static_cast<LONG>(c.stored.size()));
+    EXPECT_EQ(t.ParagraphCount(), c.paragraphs);
+  }
+}
+
+TEST(RichText, ReplaceAcrossParagraphsKeepsOffsetsAndTheLastParagraphsFormat) {
+  CRichText t;
+  t.Replace(0, 0, u"one\rtwo\rthree", 0);
+  RichParaFormat indented;
+  indented.startIndent = 720;
+  t.SetParaFormat(8, 8, PFM_STARTINDENT, indented);  // "three"
+  EXPECT_EQ(t.ParagraphStart(2), 8);
+  // Deleting "e\rtwo\rth" joins the first and last paragraph; the join ends with the last
+  // paragraph's break and so has its format.
+  t.Replace(2, 10, u"", 0);
+  EXPECT_EQ(All(t), u"onree");
+  ASSERT_EQ(t.ParagraphCount(), 1u);
+  EXPECT_EQ(t.Paragraph(0).format.startIndent, 720);
+  // Inserting breaks splits it; every piece keeps the format.
+  t.Replace(2, 2, u"A\r\nB\nC", 0);
+  EXPECT_EQ(All(t), u"onA\rB\rCree");
+  ASSERT_EQ(t.ParagraphCount(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(t.Paragraph(i).format.startIndent, 720);
+  EXPECT_EQ(t.ParagraphOf(4), 1u);
+  LONG offset = -1;
+  EXPECT_EQ(t.ParagraphOf(10, &offset), 2u);
+  EXPECT_EQ(offset, 4);
+  EXPECT_EQ(t.Text(1, 6), u"nA\rB\r");
+}
+
+TEST(RichText, RunsSplitAndJoinWithTheFormatsSet) {
+  CRichText t;
+  t.Replace(0, 0, u"abcdef\rgh", 0);
+  RichCharFormat red;
+  red.color = 0x0000FF;
+  red.autoColor = false;
+  t.SetCharFormat(2, 8, CFM_COLOR, red);  // "cdef\rg"
+  const RichParagraph& first = t.Paragraph(0);
+  ASSERT_EQ(first.runs.size(), 2u);
+  EXPECT_EQ(first.runs[0].length, 2);
+  EXPECT_EQ(t.Format(first.runs[1].format).color, 0x0000FFu);
+  // The break was inside the range, so it took the colour too.
+  EXPECT_EQ(t.Format(first.markFormat).color, 0x0000FFu);
+  ASSERT_EQ(t.Paragraph(1).runs.size(), 2u);
+
+  RichCharFormat out;
+  EXPECT_EQ(t.GetCharFormat(2, 5, out) & CFM_COLOR, CFM_COLOR);
+  EXPECT_EQ(t.GetCharFormat(1, 5, out) & CFM_COLOR, 0u);
+  // Setting the same colour on the rest joins everything into one run per paragraph.
+  t.SetCharFormat(0, t.Length(), CFM_COLOR, red);
+  EXPECT_EQ(t.Paragraph(0).runs.size(), 1u);
+  EXPECT_EQ(t.Paragraph(1).runs.size(), 1u);
+  // Typed text takes the format before it, at a paragraph's start the one after it.
+  EXPECT_EQ(t.Format(t.InsertionFormat(3)).color, 0x0000FFu);
+  EXPECT_EQ(t.InsertionFormat(7), t.Paragraph(1).runs[0].format);
+}
+
+TEST(RichText, AnEditLaysOutOnlyItsParagraphAgain) {
+  CRichText t;
+  std::u16string text;
+  for (int i = 0; i < 50; ++i) text += u"0123456789\r";
+  t.Replace(0, 0, text, 0);
+  FixedMeasure measure;
+  t.SetLayout(&measure, 0);
+  EXPECT_EQ(t.Height(), 51 * 14);
+  for (size_t i = 0; i < t.ParagraphCount(); ++i) EXPECT_TRUE(t.Paragraph(i).laidOut);
+  t.Replace(t.ParagraphStart(20) + 3, t.ParagraphStart(20) + 3, u"x", 0);
+  for (size_t i = 0; i < t.ParagraphCount(); ++i) EXPECT_EQ(t.Paragraph(i).laidOut, i != 20) << i;
+  EXPECT_EQ(t.ParagraphTop(30), 30 * 14);
+  EXPECT_TRUE(t.Paragraph(20).laidOut);
+}
+
+TEST(RichText, LinesWrapAtSpacesAndBetweenWideCharactersAndExactSpacingSetsTheirHeight) {
+  CRichText t;
+  t.Replace(0, 0, u"aaa bbb ccc\r漢字漢字漢字漢字漢字", 0);
+  RichParaFormat exact;
+  exact.lineSpacingRule = 4;
+  exact.lineSpacing = 300;  // 20 pixels
+  t.SetParaFormat(12, 12, PFM_LINESPACING, exact);
+  FixedMeasure measure;
+  t.SetLayout(&measure, 75);
+  const RichParagraph& words = t.LaidOut(0);
+  ASSERT_EQ(words.lines.size(), 2u);
+  EXPECT_EQ(words.lines[0].length, 8);  // "aaa bbb " with its space
+  EXPECT_EQ(words.lines[1].start, 8);
+  const RichParagraph& wide = t.LaidOut(1);
+  ASSERT_EQ(wide.lines.size(), 2u);
+  EXPECT_EQ(wide.lines[0].length, 7);
+  EXPECT_EQ(wide.lines[1].top, 20);
+  EXPECT_EQ(wide.height, 40);
+  EXPECT_EQ(t.LineCount(), 4);
+  EXPECT_EQ(t.FirstLineOf(1), 2);
+  EXPECT_EQ(t.ParagraphOfLine(3), 1u);
+  EXPECT_EQ(t.ParagraphAtY(28), 1u);
+}
+
+}  // namespace
