@@ -3,6 +3,7 @@
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/Collections.h"
 #include "platform/engine/dom/HtmlParser.h"
+#include "platform/engine/paint/RenderStyle.h"
 
 namespace engine {
 
@@ -179,6 +180,12 @@ HRESULT Document::getElementsByTagName(BSTR name, IHTMLElementCollection** p) {
 
 HRESULT Document::normalize() {
   if (Element* root = documentElement()) root->normalizeText();
+  return S_OK;
+}
+
+HRESULT Document::createRenderStyle(BSTR, IHTMLRenderStyle** p) {
+  if (!p) return E_POINTER;
+  *p = RenderStyle::Create().Detach();
   return S_OK;
 }
 

@@ -16,6 +16,7 @@ namespace engine {
 class MarkupState;
 class Cascade;
 class LayoutView;
+class PaintState;
 
 class Document final : public Node, public IHTMLDocument2 {
  public:
@@ -63,6 +64,8 @@ class Document final : public Node, public IHTMLDocument2 {
   Cascade& cascade();
   // The page's layout (LayoutView.h), made on first use.
   LayoutView& layout();
+  // What the page paints beside its layout (PaintState.h), made on first use.
+  PaintState& paintState();
 
   // The mutation core. Each answers S_OK or, changing nothing, E_INVALIDARG for an
   // insertion the tree cannot take (cycle, text under the document, a reference
@@ -98,6 +101,7 @@ class Document final : public Node, public IHTMLDocument2 {
   HRESULT get_styleSheets(IHTMLStyleSheetsCollection** p) override;
   HRESULT createStyleSheet(BSTR href, LONG index, IHTMLStyleSheet** p) override;
   HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) override;
+  HRESULT createRenderStyle(BSTR name, IHTMLRenderStyle** p) override;
 
  private:
   friend class Node;
@@ -126,6 +130,7 @@ class Document final : public Node, public IHTMLDocument2 {
   std::shared_ptr<MarkupState> m_markupState;  // after m_observers: it leaves them first
   std::shared_ptr<Cascade> m_cascade;          // after m_observers: it leaves them first
   std::shared_ptr<LayoutView> m_layout;        // after m_observers: it leaves them first
+  std::shared_ptr<PaintState> m_paintState;    // last: its behaviours go while the tree stands
 };
 
 }  // namespace engine

@@ -114,6 +114,8 @@ class Element : public Node,
   HRESULT get_contentEditable(BSTR* p) override;
   HRESULT put_contentEditable(BSTR v) override;
   HRESULT normalize() override;
+  HRESULT addBehavior(BSTR url, VARIANT* factory, LONG* cookie) override;
+  HRESULT removeBehavior(LONG cookie, VARIANT_BOOL* removed) override;
   // Style (Element_Style.cpp)
   HRESULT get_style(IHTMLStyle** p) override;
   HRESULT get_runtimeStyle(IHTMLStyle** p) override;

@@ -18,6 +18,7 @@ struct IHTMLSelectionObject;
 struct IHTMLSelection;
 struct IHTMLRect;
 struct IHTMLRectCollection;
+struct IHTMLRenderStyle;
 
 // nodeType values.
 constexpr LONG NODE_ELEMENT = 1;
@@ -164,6 +165,10 @@ struct IHTMLElement : IDispatch {
   virtual HRESULT get_contentEditable(BSTR* p) = 0;
   virtual HRESULT put_contentEditable(BSTR v) = 0;
   virtual HRESULT normalize() = 0;
+  // Element behaviours (BehaviorInterfaces.h): factory is a variant holding the
+  // behaviour's IElementBehaviorFactory; the cookie removes it again.
+  virtual HRESULT addBehavior(BSTR url, VARIANT* factory, LONG* cookie) = 0;
+  virtual HRESULT removeBehavior(LONG cookie, VARIANT_BOOL* removed) = 0;
   // Style (StyleInterfaces.h): the inline style, the runtime style, the cascaded style.
   virtual HRESULT get_style(IHTMLStyle** p) = 0;
   virtual HRESULT get_runtimeStyle(IHTMLStyle** p) = 0;
@@ -223,6 +228,8 @@ struct IHTMLDocument2 : IDispatch {
   virtual HRESULT createStyleSheet(BSTR href, LONG index, IHTMLStyleSheet** p) = 0;
   // The element topmost at a point of the view's client area; null outside the page.
   virtual HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) = 0;
+  // A new render style for highlight segments (HighlightInterfaces.h); the name is not used.
+  virtual HRESULT createRenderStyle(BSTR name, IHTMLRenderStyle** p) = 0;
 
  protected:
   ~IHTMLDocument2() = default;

@@ -27,7 +27,6 @@ namespace engine {
 
 class Document;
 class TextMeasurer;
-class MarkupPointer;
 
 // Scroll bars reserved inside scrolling boxes, as thick as the window system draws them.
 constexpr int kScrollbarSize = 17;
@@ -115,9 +114,6 @@ class LayoutView final : public MutationObserver {
   bool isLayer(const LayoutBox* box) const;
   // The client rectangle a box's painting is cut to by scrolling ancestors (for a layer: those of its containing chain).
   RECT clipFor(const LayoutBox* box);
-  // The engine caret: the place it stands at (live with the page) and whether it shows.
-  CComPtr<MarkupPointer>& caretPointer() { return m_caretPointer; }
-  bool caretVisible = false;
 
   // The image a src or url names, resolved against the page; null when it cannot be read.
   struct Image;
@@ -157,7 +153,6 @@ class LayoutView final : public MutationObserver {
   std::vector<Restyle> m_restyle;
   std::vector<LayoutBox*> m_positioned;  // absolutely positioned and fixed boxes in tree order
   std::unordered_map<std::u16string, std::unique_ptr<Image>> m_images;
-  CComPtr<MarkupPointer> m_caretPointer;
 };
 
 struct LayoutView::Image {

@@ -9,6 +9,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/paint/PaintState.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
 
@@ -28,7 +29,7 @@ COLORREF Lighten(COLORREF c) {
 
 class Painter {
  public:
-  Painter(LayoutView& view, HDC dc) : m_view(view), m_dc(dc) {}
+  Painter(LayoutView& view, PaintState& state, HDC dc) : m_view(view), m_state(state), m_dc(dc) {}
 
   void paint() {
     LayoutBox* root = m_view.root();
@@ -41,6 +42,9 @@ class Painter {
         if (c->element() && c->element()->is(u"body") && c->style->hasBackground) bgStyle = c->style.get();
     if (bgStyle) canvas = bgStyle->backgroundColor;
     SIZE vp = m_view.viewportSize();
+    m_update = {0, 0, vp.cx, vp.cy};
+    RECT clipBox;
+    if (GetClipBox(m_dc, &clipBox) != ERROR) m_update = Intersect(m_update, clipBox);
     fill({0, 0, vp.cx, vp.cy}, canvas);
     SetBkMode(m_dc, TRANSPARENT);
     for (const auto& layer : m_view.layers()) {
@@ -51,6 +55,11 @@ class Painter {
       paintBox(layer.box);
       RestoreDC(m_dc, saved);
     }
+    // Over the page's content: the painters above it, those of the window's top, the caret.
+    SetBkMode(m_dc, TRANSPARENT);
+    m_state.behaviors.drawAll(HTMLPAINT_ZORDER_ABOVE_CONTENT, m_dc, m_update);
+    m_state.behaviors.drawAll(HTMLPAINT_ZORDER_WINDOW_TOP, m_dc, m_update);
+    m_state.caret.paint(m_dc);
     for (HFONT f : m_fonts) DeleteObject(f);
     m_fonts.clear();
   }
@@ -291,17 +300,32 @@ class Painter {
     }
   }
 
+  // Draws the element's painters of one z-order when it has any.
+  bool painters(Element* e, unsigned zOrders, LONG z) {
+    if (!(zOrders & (1u << z))) return false;
+    m_state.behaviors.draw(e, z, m_dc, m_update);
+    SetBkMode(m_dc, TRANSPARENT);
+    return true;
+  }
+
   void paintBox(LayoutBox* b) {
     if (b != m_layerRoot && m_view.isLayer(b)) return;
     const BoxStyle& s = *b->style;
     POINT p = m_view.clientPosition(b);
     RECT r{p.x, p.y, p.x + b->width, p.y + b->height};
+    Element* e = b->element();
+    unsigned z = e && !m_state.behaviors.empty() ? m_state.behaviors.zOrdersOf(e) : 0;
+    if (painters(e, z, HTMLPAINT_ZORDER_REPLACE_ALL)) return;
     if (b->kind != BoxKind::Inline && s.visible) {
-      background(r, b);
+      if (!painters(e, z, HTMLPAINT_ZORDER_REPLACE_BACKGROUND)) background(r, b);
       borders(r, b);
     }
+    painters(e, z, HTMLPAINT_ZORDER_BELOW_CONTENT);
+    painters(e, z, HTMLPAINT_ZORDER_BELOW_FLOW);
+    if (painters(e, z, HTMLPAINT_ZORDER_REPLACE_CONTENT)) return;
     if (b->kind == BoxKind::Replaced) {
       if (s.visible) paintReplaced(b, r);
+      painters(e, z, HTMLPAINT_ZORDER_ABOVE_FLOW);
       return;
     }
     int saved = 0;
@@ -320,7 +344,9 @@ class Painter {
           if (f.kind != Fragment::Kind::Text || !f.box->style->visible) continue;
           const BoxStyle& ts = *f.box->style;
           FontMetrics fm = m_view.measurer().metrics(ts.font);
-          text(ox + f.x, oy + line.y + line.baseline + f.baselineShift - fm.ascent, f.text, ts, ts.color);
+          int top = oy + line.y + line.baseline + f.baselineShift - fm.ascent;
+          text(ox + f.x, top, f.text, ts, ts.color);
+          if (!m_state.highlights.empty()) highlight(f, ox + f.x, oy + line.y, line.height, top, ts);
         }
       }
     }
@@ -339,10 +365,38 @@ class Painter {
       text(r.left + b->contentLeft() - w - s.font.sizePx / 2, baseline - fm.ascent, b->marker, s, s.color);
     }
     if (saved) RestoreDC(m_dc, saved);
+    painters(e, z, HTMLPAINT_ZORDER_ABOVE_FLOW);
+  }
+
+  // The highlight segments over a text fragment: their background across the line,
+  // the covered text again in their colour.
+  void highlight(const Fragment& f, int x, int lineTop, int lineHeight, int textTop, const BoxStyle& ts) {
+    for (const auto& span : m_state.highlights.spansIn(f.box->node, f.start, f.end)) {
+      size_t first = 0, last = 0;
+      for (size_t i = 0; i < f.text.size(); ++i) {
+        uint32_t at = f.sourceOffset(i);
+        if (at < span.start) first = i + 1;
+        if (at < span.end) last = i + 1;
+      }
+      if (first >= last) continue;
+      int left = x + m_view.measurer().width(ts.font, f.text.substr(0, first));
+      int right = x + m_view.measurer().width(ts.font, f.text.substr(0, last));
+      if (span.hasBackground) fill({left, lineTop, right, lineTop + lineHeight}, span.background);
+      int saved = SaveDC(m_dc);
+      IntersectClipRect(m_dc, left, lineTop, right, lineTop + lineHeight);
+      text(x, textTop, f.text.substr(0, last), ts, span.hasText ? span.text : ts.color);
+      RestoreDC(m_dc, saved);
+    }
+  }
+
+  static RECT Intersect(const RECT& a, const RECT& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   }
 
   LayoutView& m_view;
+  PaintState& m_state;
   HDC m_dc;
+  RECT m_update{};
   LayoutBox* m_layerRoot = nullptr;
   std::vector<HFONT> m_fonts;
 };
@@ -351,7 +405,7 @@ class Painter {
 
 void PaintPage(Document* document, HDC dc) {
   if (!document || !dc) return;
-  Painter(document->layout(), dc).paint();
+  Painter(document->layout(), document->paintState(), dc).paint();
 }
 
 bool RenderHtmlFileToPng(const std::string& htmlPath, int width, int height, const std::string& pngPath) {

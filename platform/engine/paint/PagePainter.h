@@ -1,7 +1,9 @@
 #pragma once
 // Painting a laid-out page into a device context: backgrounds (colours and
 // images), borders with their styles, text with its font, colour and decoration,
-// images, form controls and list markers, in painting order, cut to scrolling boxes.
+// images, form controls and list markers, in painting order, cut to scrolling boxes;
+// with them the painters of element behaviours at their z-order, highlight segments
+// over the text they cover, and the engine caret on top.
 #include <string>
 
 #include "platform/base/Types.h"

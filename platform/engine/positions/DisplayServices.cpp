@@ -6,6 +6,8 @@
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/positions/MarkupPointer.h"
 #include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/paint/Caret.h"
+#include "platform/engine/paint/HighlightSegments.h"
 
 #define QV_LAYOUT_IID(name, n) const IID IID_##name = {0x51a70200 + (n), 0x3e1d, 0x4c2a, {0x9b, 0x51, 0x7e, 0x0a, 0x42, 0x6d, 0x11, 0x08}}
 QV_LAYOUT_IID(IHTMLRect, 1);
@@ -181,82 +183,6 @@ class DisplayPointer final : public CRefCounted, public IDisplayPointer {
 
 namespace {
 
-class Caret final : public CRefCounted, public IHTMLCaret {
- public:
-  QV_IUNKNOWN_MEMBERS
-  explicit Caret(Document* doc) : m_doc(doc) {}
-
-  HRESULT MoveCaretToPointer(IDisplayPointer* pointer, BOOL scrollIntoView, CARET_DIRECTION direction) override {
-    return MoveCaretToPointerEx(pointer, m_doc->layout().caretVisible, scrollIntoView, direction);
-  }
-  HRESULT MoveCaretToPointerEx(IDisplayPointer* pointer, BOOL visible, BOOL scrollIntoView, CARET_DIRECTION) override {
-    DisplayPointer* dp = DisplayPointer::From(pointer);
-    if (!dp || !dp->pointer()->positioned()) return E_INVALIDARG;
-    LayoutView& view = m_doc->layout();
-    auto& held = view.caretPointer();
-    if (!held) held = MarkupPointer::Create(m_doc);
-    held->boundary().set(dp->pointer()->position());
-    view.caretVisible = visible != FALSE;
-    if (scrollIntoView) this->scrollIntoView();
-    return S_OK;
-  }
-  HRESULT Show(BOOL scroll) override {
-    m_doc->layout().caretVisible = true;
-    if (scroll) scrollIntoView();
-    return S_OK;
-  }
-  HRESULT Hide() override {
-    m_doc->layout().caretVisible = false;
-    return S_OK;
-  }
-  HRESULT IsVisible(BOOL* visible) override {
-    if (!visible) return E_POINTER;
-    *visible = m_doc->layout().caretVisible ? TRUE : FALSE;
-    return S_OK;
-  }
-  HRESULT GetLocation(POINT* point, BOOL) override {
-    if (!point) return E_POINTER;
-    CaretPlace place;
-    if (!placeOfCaret(place)) return E_FAIL;
-    *point = m_doc->layout().clientPositionOfPlace(place);
-    return S_OK;
-  }
-  HRESULT GetHeight(LONG* height) override {
-    if (!height) return E_POINTER;
-    CaretPlace place;
-    if (!placeOfCaret(place)) return E_FAIL;
-    *height = place.height;
-    return S_OK;
-  }
-
- private:
-  bool placeOfCaret(CaretPlace& place) {
-    auto& held = m_doc->layout().caretPointer();
-    return held && held->positioned() && m_doc->layout().placeOf(held->position(), place);
-  }
-  void scrollIntoView() {
-    CaretPlace place;
-    if (!placeOfCaret(place)) return;
-    LayoutView& view = m_doc->layout();
-    POINT at = view.clientPositionOfPlace(place);
-    SIZE vp = view.viewportSize();
-    POINT scroll = view.documentScroll();
-    int x = scroll.x, y = scroll.y;
-    if (at.y < 0) y += at.y;
-    else if (at.y + place.height > vp.cy) y += at.y + place.height - vp.cy;
-    if (at.x < 0) x += at.x;
-    else if (at.x >= vp.cx) x += at.x - vp.cx + 1;
-    view.scrollDocumentTo(x, y);
-  }
-  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
-    if (riid != IID_IUnknown && riid != IID_IHTMLCaret) return E_NOINTERFACE;
-    *ppv = static_cast<IHTMLCaret*>(this);
-    AddRef();
-    return S_OK;
-  }
-  CComPtr<Document> m_doc;
-};
-
 class DisplayServices final : public CRefCounted, public IDisplayServices {
  public:
   QV_IUNKNOWN_MEMBERS
@@ -269,10 +195,7 @@ class DisplayServices final : public CRefCounted, public IDisplayServices {
     return S_OK;
   }
   HRESULT GetCaret(IHTMLCaret** caret) override {
-    if (!caret) return E_POINTER;
-    *caret = new Caret(m_doc);
-    (*caret)->AddRef();
-    return S_OK;
+    return HandOutCaret(m_doc, caret);
   }
   HRESULT GetComputedStyle(IMarkupPointer* pointer, IHTMLComputedStyle** style) override {
     if (!style) return E_POINTER;
@@ -300,7 +223,9 @@ class DisplayServices final : public CRefCounted, public IDisplayServices {
 }  // namespace
 
 HRESULT QueryLayoutInterface(Node* node, REFIID riid, void** ppv) {
-  if (node->kind() != NodeKind::Document || riid != IID_IDisplayServices) return E_NOINTERFACE;
+  if (node->kind() != NodeKind::Document) return E_NOINTERFACE;
+  if (riid == IID_IHighlightRenderingServices) return QueryHighlightServices(static_cast<Document*>(node), ppv);
+  if (riid != IID_IDisplayServices) return E_NOINTERFACE;
   CComPtr<DisplayServices> services(new DisplayServices(static_cast<Document*>(node)));
   return services->QueryInterface(riid, ppv);
 }
