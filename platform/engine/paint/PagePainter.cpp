@@ -289,14 +289,33 @@ class Painter {
     for (auto& c : box->children) {
       if (c->kind != BoxKind::Inline) continue;
       const BoxStyle& s = *c->style;
+      Element* e = c->element();
+      unsigned z = e && !m_state.behaviors.empty() ? m_state.behaviors.zOrdersOf(e) : 0;
       bool bordered = c->border.top || c->border.right || c->border.bottom || c->border.left;
-      if ((s.hasBackground || bordered) && c->element() && s.visible) {
-        for (const RECT& r : m_view.clientRects(c->element())) {
-          if (s.hasBackground) fill(r, s.backgroundColor);
+      bool replaced = z & (1u << HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
+      if ((s.hasBackground || bordered) && e && s.visible) {
+        for (const RECT& r : m_view.clientRects(e)) {
+          if (s.hasBackground && !replaced) fill(r, s.backgroundColor);
           if (bordered) borders(r, c.get());
         }
       }
+      for (LONG below : {HTMLPAINT_ZORDER_REPLACE_BACKGROUND, HTMLPAINT_ZORDER_BELOW_CONTENT, HTMLPAINT_ZORDER_BELOW_FLOW})
+        painters(e, z, below);
       paintInlineDecorations(c.get());
+    }
+  }
+
+  // The painters of inline elements that go over their text; an inline element's
+  // text lies in its block's lines, so those replacing it draw over it instead.
+  void paintInlinePainters(LayoutBox* box) {
+    for (auto& c : box->children) {
+      if (c->kind != BoxKind::Inline) continue;
+      if (c->element()) {
+        unsigned z = m_state.behaviors.zOrdersOf(c->element());
+        for (LONG above : {HTMLPAINT_ZORDER_REPLACE_ALL, HTMLPAINT_ZORDER_REPLACE_CONTENT, HTMLPAINT_ZORDER_ABOVE_FLOW})
+          painters(c->element(), z, above);
+      }
+      paintInlinePainters(c.get());
     }
   }
 
@@ -349,6 +368,7 @@ class Painter {
           if (!m_state.highlights.empty()) highlight(f, ox + f.x, oy + line.y, line.height, top, ts);
         }
       }
+      if (!m_state.behaviors.empty()) paintInlinePainters(b);
     }
     if (!b->marker.empty() && s.visible) {
       const LineBox* first = nullptr;

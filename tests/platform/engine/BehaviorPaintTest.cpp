@@ -173,6 +173,38 @@ TEST(ElementBehavior, PaintersDrawAtTheirZOrderAndStayInTheirBounds) {
   }
 }
 
+TEST(ElementBehavior, InlineElementsPaintersDrawWithTheirLine) {
+  // "bbbb" is the span, 8 px a letter from x 16; y 15 lies below the letters.
+  const char16_t* page =
+      u"<body style='margin:0'><p style='margin:0'>aa<span id=s style='background:#0000ff'>bbbb</span>cc</p></body>";
+  struct Case {
+    const char* name;
+    LONG zOrder;
+    bool textShows;
+  };
+  const Case cases[] = {
+      {"replace background", HTMLPAINT_ZORDER_REPLACE_BACKGROUND, true},
+      {"below content", HTMLPAINT_ZORDER_BELOW_CONTENT, true},
+      {"above flow", HTMLPAINT_ZORDER_ABOVE_FLOW, false},
+  };
+  for (const Case& c : cases) {
+    CComPtr<Document> doc = enginetest::LoadFixedMetric(page, 200, 40);
+    CComPtr<TestBehavior> behavior(new TestBehavior(u"Fill"));
+    behavior->paint = TestBehavior::Paint::Fill;
+    behavior->zOrder = c.zOrder;
+    LONG cookie = 0;
+    ASSERT_EQ(behavior->attachTo(CComPtr<IHTMLElement2>(doc->elementById(u"s")), &cookie), S_OK) << c.name;
+    Picture pic(doc, 200, 40);
+    EXPECT_EQ(pic.at(20, 15), kRed) << c.name;
+    EXPECT_EQ(pic.count({16, 0, 48, 16}, 0x0000FF), 0) << c.name;  // no blue of the span left
+    int dark = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 16; x < 48; ++x) dark += pic.at(x, y) < 0x404040 && pic.at(x, y) != kRed;
+    EXPECT_EQ(dark > 0, c.textShows) << c.name;
+    EXPECT_EQ(pic.at(60, 15), 0xFFFFFFu) << c.name;  // "cc" lies outside the painter
+  }
+}
+
 TEST(ElementBehavior, PainterIsToldItsSizeBeforeDrawingAndWhenItChanges) {
   CComPtr<Document> doc = enginetest::LoadFixedMetric(
       u"<body style='margin:0'><div id=d style='margin-left:10px;width:50px;height:20px'></div></body>", 200, 100);
