@@ -44,12 +44,10 @@ struct IElementBehaviorSite : IUnknown {
 };
 
 // HTML_PAINTER_INFO flags.
-constexpr LONG HTMLPAINTER_OPAQUE = 0x1;
 constexpr LONG HTMLPAINTER_TRANSPARENT = 0x2;
 constexpr LONG HTMLPAINTER_HITTEST = 0x20;
 
-// Where a painter draws in the element's painting, lowest first.
-constexpr LONG HTMLPAINT_ZORDER_NONE = 0;
+// Where a painter draws in the element's painting, lowest first (0: nowhere).
 constexpr LONG HTMLPAINT_ZORDER_REPLACE_ALL = 1;         // instead of all the element paints
 constexpr LONG HTMLPAINT_ZORDER_REPLACE_CONTENT = 2;     // instead of its content, over its background and borders
 constexpr LONG HTMLPAINT_ZORDER_REPLACE_BACKGROUND = 3;  // instead of its background
@@ -67,7 +65,6 @@ struct HTML_PAINTER_INFO {
 };
 
 // IHTMLPainterEventInfo flags.
-constexpr LONG HTMLPAINT_EVENT_TARGET = 0x1;
 constexpr LONG HTMLPAINT_EVENT_SETCURSOR = 0x2;
 
 struct IHTMLPainter : IUnknown {
