@@ -1,10 +1,10 @@
 # Helpers shared by every folder: one static library per folder, one test binary per folder.
 
 # qv_library(<name> [LIBS <libs...>])
-# Builds every .cpp of the calling folder into the static library <name>.
+# Builds every .cpp of the calling folder and its subfolders into the static library <name>.
 function(qv_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     # A folder of headers only (or not yet begun) is an interface library.
     add_library(${name} INTERFACE)

@@ -4,8 +4,8 @@
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComVariant.h"
-#include "platform/engine/HtmlInterfaces.h"
-#include "platform/engine/StyleInterfaces.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/style/StyleInterfaces.h"
 #include "text/IntArray.h"
 #include "text/StrArray.h"
 

@@ -1,7 +1,7 @@
 // Whether a page element matches a selector: the engine answers for the selector's text.
 #include "css/Cascade.h"
 #include "platform/com/ComBSTR.h"
-#include "platform/engine/HtmlInterfaces.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "css/TypeLibRef.h"
 
-#include "platform/engine/StylePropertyNames.h"
+#include "platform/engine/style/StylePropertyNames.h"
 #include "text/StrArray.h"
 
 HRESULT CTypeLibRef::LoadMshtmlTypeLib() {

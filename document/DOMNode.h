@@ -6,8 +6,8 @@
 // result of its kind; node out-parameters are set to null at entry and receive one
 // reference that passes to the caller.
 #include "platform/com/ComPtr.h"
-#include "platform/engine/HtmlInterfaces.h"
-#include "platform/engine/MarkupInterfaces.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/mfc/String.h"
 
 class CDocHelper;

@@ -4,8 +4,8 @@
 // that work on the whole document. Helpers that return an int give 0 for success and 1
 // when the document, an interface or the element is missing, unless said otherwise.
 #include "platform/com/ComPtr.h"
-#include "platform/engine/HtmlInterfaces.h"
-#include "platform/engine/MarkupInterfaces.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/mfc/String.h"
 
 class CElementPtr;

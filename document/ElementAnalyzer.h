@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/HtmlInterfaces.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
 

@@ -10,8 +10,8 @@
 // missing, or the HRESULT of their last engine call; the counting moves give 0 done,
 // -1 end of document, -2 failure.
 #include "platform/com/ComPtr.h"
-#include "platform/engine/HtmlInterfaces.h"
-#include "platform/engine/MarkupInterfaces.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/mfc/String.h"
 
 class CElementPtr;

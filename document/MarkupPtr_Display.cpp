@@ -2,7 +2,7 @@
 // previous and next display line, and the computed style at the pointer. Each reaches
 // the display services through the pointer's container and that container's document.
 #include "document/MarkupPtr.h"
-#include "platform/engine/LayoutInterfaces.h"
+#include "platform/engine/layout/LayoutInterfaces.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
-#include "platform/engine/StyleInterfaces.h"
+#include "platform/engine/style/StyleInterfaces.h"
 #include "text/PageNodeServices.h"
 
 namespace {

@@ -14,9 +14,9 @@
 // interfaces, so the document toolkit's holders (CDocHelper::m_document, CDOMNode,
 // CMarkupPtr) pass straight in.
 #include "platform/com/ComPtr.h"
-#include "platform/engine/HtmlInterfaces.h"
-#include "platform/engine/MarkupInterfaces.h"
-#include "platform/engine/StyleInterfaces.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/positions/MarkupInterfaces.h"
+#include "platform/engine/style/StyleInterfaces.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
 

@@ -1,7 +1,7 @@
 // The style of an element as laid out: the engine's computed font at a position just
 // inside the element's start tag.
 #include "element/ElementPtr.h"
-#include "platform/engine/LayoutInterfaces.h"
+#include "platform/engine/layout/LayoutInterfaces.h"
 
 void CElementPtr::GetComputedStyle(IHTMLComputedStyle** style) const {
   if (!style) return;

@@ -9,7 +9,7 @@
 #include "element/ElementPtrA.h"
 #include "element/ElementViewServices.h"
 #include "element/EngineCom.h"
-#include "platform/engine/LayoutInterfaces.h"
+#include "platform/engine/layout/LayoutInterfaces.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 

@@ -6,7 +6,7 @@
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComVariant.h"
-#include "platform/engine/HtmlInterfaces.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/String.h"
 
 namespace engine_com {

@@ -5,8 +5,8 @@
 
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"
-#include "platform/engine/Document.h"
-#include "platform/engine/LayoutView.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "text/PageElementServices.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "css/Cascade.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
-#include "platform/engine/Document.h"
-#include "platform/engine/StyleInterfaces.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/style/StyleInterfaces.h"
 #include "tests/text/CssTextTestUtil.h"
 #include "text/StrArray.h"
 

@@ -7,7 +7,7 @@
 
 #include "css/SelStrArray.h"
 #include "platform/com/ComBSTR.h"
-#include "platform/engine/Document.h"
+#include "platform/engine/dom/Document.h"
 #include "platform/mfc/ListCtrl.h"
 #include "text/StrArray.h"
 

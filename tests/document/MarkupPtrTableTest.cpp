@@ -10,7 +10,7 @@
 #include "document/MainDesignView.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
-#include "platform/engine/LayoutInterfaces.h"
+#include "platform/engine/layout/LayoutInterfaces.h"
 #include "tests/document/MarkupPtrTestUtil.h"
 
 using namespace toolkittest;

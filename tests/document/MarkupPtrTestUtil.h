@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "document/MarkupPtr.h"
-#include "platform/engine/LayoutView.h"
-#include "platform/engine/TextMeasurer.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
 #include "tests/element/ToolkitTestUtil.h"
 
 namespace toolkittest {

@@ -6,9 +6,9 @@
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
 #include "element/ElementViewServices.h"
-#include "platform/engine/Element.h"
-#include "platform/engine/LayoutView.h"
-#include "platform/engine/TextMeasurer.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
 #include "tests/element/ToolkitTestUtil.h"
 
 using namespace toolkittest;

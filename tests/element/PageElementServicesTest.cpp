@@ -6,8 +6,8 @@
 
 #include "element/EngineCom.h"
 #include "element/PageElementServices.h"
-#include "platform/engine/LayoutView.h"
-#include "platform/engine/TextMeasurer.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
 #include "tests/element/ToolkitTestUtil.h"
 #include "text/CssLengthConv.h"
 #include "text/ElemLoc.h"

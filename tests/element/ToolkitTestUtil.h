@@ -9,7 +9,7 @@
 #include "text/StrArray.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
-#include "platform/engine/Document.h"
+#include "platform/engine/dom/Document.h"
 
 namespace toolkittest {
 

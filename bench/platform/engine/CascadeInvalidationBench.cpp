@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/base/Utf.h"
-#include "platform/engine/Cascade.h"
-#include "platform/engine/Document.h"
-#include "platform/engine/LayoutView.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/base/Utf.h"
-#include "platform/engine/Cascade.h"
-#include "platform/engine/Document.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/dom/Document.h"
 
 namespace {
 

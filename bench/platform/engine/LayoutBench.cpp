@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/base/Utf.h"
-#include "platform/engine/Document.h"
-#include "platform/engine/LayoutView.h"
-#include "platform/engine/TextMeasurer.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/base/Utf.h"
-#include "platform/engine/Document.h"
-#include "platform/engine/Serializer.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Serializer.h"
 
 namespace {
 

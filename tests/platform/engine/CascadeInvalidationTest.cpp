@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/engine/Cascade.h"
-#include "platform/engine/LayoutView.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

@@ -2,10 +2,10 @@
 // inheritance, the applied-declaration trace and the computed font.
 #include <gtest/gtest.h>
 
-#include "platform/engine/Cascade.h"
-#include "platform/engine/CurrentStyle.h"
-#include "platform/engine/StyleInterfaces.h"
-#include "platform/engine/StyleSheet.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/style/CurrentStyle.h"
+#include "platform/engine/style/StyleInterfaces.h"
+#include "platform/engine/style/StyleSheet.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "EngineTestUtil.h"
-#include "platform/engine/Cascade.h"
-#include "platform/engine/CssValues.h"
-#include "platform/engine/CurrentStyle.h"
-#include "platform/engine/Element.h"
-#include "platform/engine/LayoutInterfaces.h"
-#include "platform/engine/LayoutView.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/style/CssValues.h"
+#include "platform/engine/style/CurrentStyle.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/LayoutInterfaces.h"
+#include "platform/engine/layout/LayoutView.h"
 
 using namespace engine;
 using namespace enginetest;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "EngineTestUtil.h"
-#include "platform/engine/CssValues.h"
+#include "platform/engine/style/CssValues.h"
 
 using namespace engine;
 using enginetest::Narrow;

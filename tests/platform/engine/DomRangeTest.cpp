@@ -1,8 +1,8 @@
 // DOM ranges through the COM surface, after the DOM standard.
 #include <gtest/gtest.h>
 
-#include "platform/engine/DomRange.h"
-#include "platform/engine/Serializer.h"
+#include "platform/engine/positions/DomRange.h"
+#include "platform/engine/dom/Serializer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/LayoutView.h"
-#include "platform/engine/MarkupPointer.h"
-#include "platform/engine/MarkupPosition.h"
-#include "platform/engine/TextMeasurer.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/positions/MarkupPointer.h"
+#include "platform/engine/positions/MarkupPosition.h"
+#include "platform/engine/layout/TextMeasurer.h"
 
 namespace enginetest {
 

@@ -11,9 +11,9 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
-#include "platform/engine/Boundary.h"
-#include "platform/engine/Document.h"
-#include "platform/engine/MarkupInterfaces.h"
+#include "platform/engine/positions/Boundary.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/mfc/String.h"
 
 namespace engine {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/ComBSTR.h"
-#include "platform/engine/Document.h"
-#include "platform/engine/LayoutInterfaces.h"
-#include "platform/engine/LayoutView.h"
-#include "platform/engine/MarkupPointer.h"
-#include "platform/engine/TextMeasurer.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutInterfaces.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/positions/MarkupPointer.h"
+#include "platform/engine/layout/TextMeasurer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/BoxTreeDump.h"
-#include "platform/engine/Document.h"
-#include "platform/engine/LayoutView.h"
+#include "platform/engine/layout/BoxTreeDump.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Document.h"
-#include "platform/engine/LayoutView.h"
-#include "platform/engine/TextMeasurer.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

@@ -3,9 +3,9 @@
 // with its baseline 13 px down.
 #include <gtest/gtest.h>
 
-#include "platform/engine/Document.h"
-#include "platform/engine/LayoutView.h"
-#include "platform/engine/TextMeasurer.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

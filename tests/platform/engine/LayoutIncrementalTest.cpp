@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Document.h"
-#include "platform/engine/Element.h"
-#include "platform/engine/LayoutView.h"
-#include "platform/engine/TextMeasurer.h"
-#include "platform/engine/TextNode.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/dom/TextNode.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

@@ -5,11 +5,11 @@
 #include <functional>
 #include <random>
 
-#include "platform/engine/DomRange.h"
-#include "platform/engine/MarkupPointer.h"
-#include "platform/engine/MarkupPosition.h"
-#include "platform/engine/Serializer.h"
-#include "platform/engine/TxtRange.h"
+#include "platform/engine/positions/DomRange.h"
+#include "platform/engine/positions/MarkupPointer.h"
+#include "platform/engine/positions/MarkupPosition.h"
+#include "platform/engine/dom/Serializer.h"
+#include "platform/engine/positions/TxtRange.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

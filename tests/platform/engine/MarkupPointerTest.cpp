@@ -2,9 +2,9 @@
 // runs, scopes, character moves, comparisons, copies, markup positions.
 #include <gtest/gtest.h>
 
-#include "platform/engine/MarkupPointer.h"
-#include "platform/engine/Serializer.h"
-#include "platform/engine/StyleInterfaces.h"
+#include "platform/engine/positions/MarkupPointer.h"
+#include "platform/engine/dom/Serializer.h"
+#include "platform/engine/style/StyleInterfaces.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

@@ -2,8 +2,8 @@
 // round trip from a pointer to its number and back.
 #include <gtest/gtest.h>
 
-#include "platform/engine/MarkupPointer.h"
-#include "platform/engine/MarkupPosition.h"
+#include "platform/engine/positions/MarkupPointer.h"
+#include "platform/engine/positions/MarkupPosition.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/engine/Serializer.h"
+#include "platform/engine/dom/Serializer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

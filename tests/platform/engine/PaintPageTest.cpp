@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/engine/Document.h"
-#include "platform/engine/LayoutView.h"
-#include "platform/engine/PagePainter.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/paint/PagePainter.h"
 #include "platform/gdi/Surface.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 

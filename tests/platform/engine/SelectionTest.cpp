@@ -1,8 +1,8 @@
 // The document's selection and its edit services.
 #include <gtest/gtest.h>
 
-#include "platform/engine/EditServices.h"
-#include "platform/engine/MarkupState.h"
+#include "platform/engine/positions/EditServices.h"
+#include "platform/engine/positions/MarkupState.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

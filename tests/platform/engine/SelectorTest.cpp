@@ -1,7 +1,7 @@
 // Selector parsing and matching over Selectors Level 3, through msMatchesSelector.
 #include <gtest/gtest.h>
 
-#include "platform/engine/Selector.h"
+#include "platform/engine/style/Selector.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

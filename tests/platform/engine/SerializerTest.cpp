@@ -1,7 +1,7 @@
 // Parse and serialise round trips: what the source view and the position counts see.
 #include <gtest/gtest.h>
 
-#include "platform/engine/Serializer.h"
+#include "platform/engine/dom/Serializer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

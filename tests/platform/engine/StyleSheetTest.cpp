@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/Cascade.h"
-#include "platform/engine/StyleInterfaces.h"
-#include "platform/engine/StyleSheet.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/style/StyleInterfaces.h"
+#include "platform/engine/style/StyleSheet.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

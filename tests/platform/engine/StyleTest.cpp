@@ -1,9 +1,9 @@
 // Inline and runtime style objects, cssText, and the names of style properties.
 #include <gtest/gtest.h>
 
-#include "platform/engine/Style.h"
-#include "platform/engine/StyleInterfaces.h"
-#include "platform/engine/StylePropertyNames.h"
+#include "platform/engine/style/Style.h"
+#include "platform/engine/style/StyleInterfaces.h"
+#include "platform/engine/style/StylePropertyNames.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

@@ -2,8 +2,8 @@
 // pointers, text and HTML, moves, comparisons, search, pasting.
 #include <gtest/gtest.h>
 
-#include "platform/engine/MarkupPointer.h"
-#include "platform/engine/TxtRange.h"
+#include "platform/engine/positions/MarkupPointer.h"
+#include "platform/engine/positions/TxtRange.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 using namespace engine;

@@ -6,8 +6,8 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
-#include "platform/engine/Document.h"
-#include "platform/engine/StyleInterfaces.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/style/StyleInterfaces.h"
 
 namespace {
 

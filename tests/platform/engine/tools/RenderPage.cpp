@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/engine/PagePainter.h"
+#include "platform/engine/paint/PagePainter.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -1,0 +1,192 @@
+#include "platform/engine/dom/Document.h"
+
+#include "platform/base/CharClass.h"
+#include "platform/engine/dom/Collections.h"
+#include "platform/engine/dom/HtmlParser.h"
+#include "platform/engine/paint/RenderStyle.h"
+
+namespace engine {
+
+namespace {
+BSTR AllocString(std::u16string_view s) { return SysAllocStringLen(s.data(), static_cast<UINT>(s.size())); }
+std::u16string_view View(BSTR s) { return std::u16string_view(s ? s : u"", SysStringLen(s)); }
+
+bool IsNameChar(char16_t c) {
+  return !(c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'<' || c == u'>' ||
+           c == u'/' || c == u'"' || c == u'\'' || c == u'=' || c == 0);
+}
+}  // namespace
+
+CComPtr<Document> Document::Create() { return CComPtr<Document>(new Document()); }
+
+Document::Document() : Node(nullptr, NodeKind::Document) {}
+
+HRESULT Document::QueryInterfaceImpl(REFIID riid, void** ppv) {
+  if (!IsDocumentIid(riid)) return Node::QueryInterfaceImpl(riid, ppv);
+  *ppv = static_cast<IHTMLDocument2*>(this);
+  AddRef();
+  return S_OK;
+}
+
+void Document::loadFromString(std::u16string_view html) {
+  CComPtr<Node> keep(this);
+  while (Node* c = lastChild()) RemoveNode(c);
+  m_readyState = u"loading";
+  ParseDocumentInto(this, html);
+  m_readyState = u"complete";
+}
+
+Element* Document::documentElement() const {
+  for (const auto& c : children())
+    if (c->kind() == NodeKind::Element) return static_cast<Element*>(c.p);
+  return nullptr;
+}
+
+Element* Document::head() const {
+  if (Element* root = documentElement())
+    for (const auto& c : root->children()) {
+      Element* e = c->asElement();
+      if (e && e->is(u"head")) return e;
+    }
+  return nullptr;
+}
+
+Element* Document::body() const {
+  if (Element* root = documentElement())
+    for (const auto& c : root->children()) {
+      Element* e = c->asElement();
+      if (e && (e->is(u"body") || e->is(u"frameset"))) return e;
+    }
+  return nullptr;
+}
+
+Element* Document::elementById(std::u16string_view id) const {
+  if (id.empty()) return nullptr;
+  for (Node* n = firstChild(); n; n = n->nextInTree(this)) {
+    Element* e = n->asElement();
+    if (e && !e->isComment()) {
+      int i = e->findAttribute(u"id");
+      if (i >= 0 && e->attributes()[static_cast<size_t>(i)].value == id) return e;
+    }
+  }
+  return nullptr;
+}
+
+CComPtr<Element> Document::createElement(std::u16string_view tag) {
+  if (tag.empty()) return nullptr;
+  for (char16_t c : tag)
+    if (!IsNameChar(c)) return nullptr;
+  std::u16string name;
+  for (char16_t c : tag) name.push_back(CharToLower16(c));
+  std::u16string scope;
+  size_t colon = name.find(u':');
+  if (colon != std::u16string::npos) {
+    if (colon == 0 || colon + 1 == name.size()) return nullptr;
+    scope = std::u16string(tag.substr(0, colon));
+    name = name.substr(colon + 1);
+  }
+  return Element::Create(this, std::move(name), std::move(scope));
+}
+
+std::vector<CComPtr<Node>> Document::parseFragment(std::u16string_view html, const Element* context) {
+  return ParseFragment(this, html, context);
+}
+
+CComPtr<Node> Document::clone(bool deep) const {
+  CComPtr<Document> copy = Create();
+  copy->m_url = m_url;
+  copy->m_readyState = m_readyState;
+  if (deep)
+    for (const auto& c : children()) {
+      CComPtr<Node> child = c->clone(true);
+      AppendNew(copy, child);
+    }
+  return copy;
+}
+
+// IHTMLDocument2
+
+HRESULT Document::get_all(IHTMLElementCollection** p) {
+  if (!p) return E_POINTER;
+  *p = ElementCollection::Create(this, ElementFilter{});
+  return S_OK;
+}
+
+HRESULT Document::get_body(IHTMLElement** p) {
+  if (!p) return E_POINTER;
+  return HandOutElement(body(), p);
+}
+
+HRESULT Document::get_documentElement(IHTMLElement** p) {
+  if (!p) return E_POINTER;
+  return HandOutElement(documentElement(), p);
+}
+
+HRESULT Document::get_URL(BSTR* p) {
+  if (!p) return E_POINTER;
+  *p = AllocString(m_url);
+  return S_OK;
+}
+
+HRESULT Document::get_readyState(BSTR* p) {
+  if (!p) return E_POINTER;
+  *p = AllocString(m_readyState);
+  return S_OK;
+}
+
+HRESULT Document::createElement(BSTR tag, IHTMLElement** p) {
+  if (!p) return E_POINTER;
+  *p = nullptr;
+  CComPtr<Element> e = createElement(View(tag));
+  if (!e) return E_INVALIDARG;
+  *p = static_cast<IHTMLElement*>(e.Detach());
+  return S_OK;
+}
+
+HRESULT Document::createTextNode(BSTR text, IHTMLDOMNode** p) {
+  if (!p) return E_POINTER;
+  *p = static_cast<IHTMLDOMNode*>(createTextNode(std::u16string(View(text))).Detach());
+  return S_OK;
+}
+
+HRESULT Document::createComment(BSTR data, IHTMLDOMNode** p) {
+  if (!p) return E_POINTER;
+  *p = static_cast<IHTMLDOMNode*>(createComment(std::u16string(View(data))).Detach());
+  return S_OK;
+}
+
+HRESULT Document::getElementById(BSTR id, IHTMLElement** p) {
+  if (!p) return E_POINTER;
+  return HandOutElement(elementById(View(id)), p);
+}
+
+HRESULT Document::getElementsByName(BSTR name, IHTMLElementCollection** p) {
+  if (!p) return E_POINTER;
+  ElementFilter f;
+  f.nameMatch = ElementFilter::NameMatch::NameOnly;
+  f.name = std::u16string(View(name));
+  *p = ElementCollection::Create(this, f);
+  return S_OK;
+}
+
+HRESULT Document::getElementsByTagName(BSTR name, IHTMLElementCollection** p) {
+  if (!p) return E_POINTER;
+  ElementFilter f;
+  f.tag = std::u16string(View(name));
+  if (f.tag.empty()) f.tag = u"\x1f";  // an empty name matches nothing
+  *p = ElementCollection::Create(this, f);
+  return S_OK;
+}
+
+HRESULT Document::normalize() {
+  if (Element* root = documentElement()) root->normalizeText();
+  return S_OK;
+}
+
+HRESULT Document::createRenderStyle(BSTR, IHTMLRenderStyle** p) {
+  if (!p) return E_POINTER;
+  *p = RenderStyle::Create().Detach();
+  return S_OK;
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// The document node of a page: its tree, its loading, the factories of new nodes,
+// and the mutation core through which every change of any of its nodes passes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/dom/MutationObserver.h"
+#include "platform/engine/dom/TextNode.h"
+
+namespace engine {
+
+class MarkupState;
+class Cascade;
+class LayoutView;
+class PaintState;
+
+class Document final : public Node, public IHTMLDocument2 {
+ public:
+  QV_IUNKNOWN_MEMBERS
+  QV_IDISPATCH_NOT_BOUND
+
+  static CComPtr<Document> Create();
+
+  // Replaces the page by the parsed text; readyState becomes "complete".
+  void loadFromString(std::u16string_view html);
+  // Reads a local file: a byte-order mark or a META charset declaration decides the
+  // charset, UTF-8 otherwise. The URL becomes the file's file: URL. Fails (and keeps
+  // the page) when the file cannot be read.
+  HRESULT loadFromFile(const std::string& path);
+  // Decodes bytes of a page as loadFromFile does.
+  static std::u16string DecodePage(std::string_view bytes);
+
+  const std::u16string& url() const { return m_url; }
+  void setUrl(std::u16string url) { m_url = std::move(url); }
+  const std::u16string& readyState() const { return m_readyState; }
+
+  Element* documentElement() const;
+  Element* head() const;
+  Element* body() const;
+  Element* elementById(std::u16string_view id) const;
+
+  // A tag name, or "prefix:tag"; null for an empty or malformed name.
+  CComPtr<Element> createElement(std::u16string_view tag);
+  CComPtr<TextNode> createTextNode(std::u16string data) { return TextNode::Create(this, std::move(data)); }
+  CComPtr<CommentNode> createComment(std::u16string data) { return CommentNode::Create(this, std::move(data)); }
+
+  // Parses html as the content of context (DIV when null) into new detached nodes.
+  std::vector<CComPtr<Node>> parseFragment(std::u16string_view html, const Element* context);
+
+  // Counts every change of any node of this document; caches compare it.
+  std::uint64_t version() const { return m_version; }
+
+  void addObserver(MutationObserver* observer, MutationObserver::Stage stage);
+  void removeObserver(MutationObserver* observer);
+
+  // The markup layer's state of this page (live positions, selection, edit
+  // designers), made on first use.
+  MarkupState& markupState();
+  // The page's style sheets and cascade (Cascade.h), made on first use.
+  Cascade& cascade();
+  // The page's layout (LayoutView.h), made on first use.
+  LayoutView& layout();
+  // What the page paints beside its layout (PaintState.h), made on first use.
+  PaintState& paintState();
+
+  // The mutation core. Each answers S_OK or, changing nothing, E_INVALIDARG for an
+  // insertion the tree cannot take (cycle, text under the document, a reference
+  // node that is not a child, a parent that holds no content) or E_UNEXPECTED for
+  // a node without parent.
+  static HRESULT InsertNode(Node* parent, Node* child, Node* before);
+  static HRESULT RemoveNode(Node* child);
+  static void SetAttribute(Element* element, std::u16string name, std::u16string value);
+  static void RemoveAttributeAt(Element* element, size_t index);
+  static void ReplaceData(Node* node, size_t offset, size_t count, std::u16string_view text);
+  // Appends a node that was just made and that nobody else can see yet (parsing,
+  // cloning): no observer is told, since no position can lie in such nodes.
+  static void AppendNew(Node* parent, Node* child);
+
+  CComPtr<Node> clone(bool deep) const override;
+  std::u16string nodeName() const override { return u"#document"; }
+
+  // IHTMLDocument2
+  HRESULT get_all(IHTMLElementCollection** p) override;
+  HRESULT get_body(IHTMLElement** p) override;
+  HRESULT get_documentElement(IHTMLElement** p) override;
+  HRESULT get_URL(BSTR* p) override;
+  HRESULT get_readyState(BSTR* p) override;
+  HRESULT createElement(BSTR tag, IHTMLElement** p) override;
+  HRESULT createTextNode(BSTR text, IHTMLDOMNode** p) override;
+  HRESULT createComment(BSTR data, IHTMLDOMNode** p) override;
+  HRESULT getElementById(BSTR id, IHTMLElement** p) override;
+  HRESULT getElementsByName(BSTR name, IHTMLElementCollection** p) override;
+  HRESULT getElementsByTagName(BSTR name, IHTMLElementCollection** p) override;
+  HRESULT normalize() override;
+  HRESULT get_selection(IHTMLSelectionObject** p) override;
+  HRESULT getSelection(IHTMLSelection** p) override;
+  HRESULT get_styleSheets(IHTMLStyleSheetsCollection** p) override;
+  HRESULT createStyleSheet(BSTR href, LONG index, IHTMLStyleSheet** p) override;
+  HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) override;
+  HRESULT createRenderStyle(BSTR name, IHTMLRenderStyle** p) override;
+
+ private:
+  friend class Node;
+
+  Document();
+  ~Document() override;
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) override;
+
+  void adopt(Node* node);  // registers node (and its subtree) as this document's
+  void registerNode(Node* node);
+  void unregisterNode(Node* node);
+  static void Changed(Node* node);
+
+  struct ObserverEntry {
+    MutationObserver* observer;
+    MutationObserver::Stage stage;
+  };
+  template <class F>
+  void notify(F&& call);
+
+  std::u16string m_url;
+  std::u16string m_readyState = u"uninitialized";
+  std::uint64_t m_version = 0;
+  std::vector<ObserverEntry> m_observers;
+  Node* m_firstOwned = nullptr;
+  std::shared_ptr<MarkupState> m_markupState;  // after m_observers: it leaves them first
+  std::shared_ptr<Cascade> m_cascade;          // after m_observers: it leaves them first
+  std::shared_ptr<LayoutView> m_layout;        // after m_observers: it leaves them first
+  std::shared_ptr<PaintState> m_paintState;    // last: its behaviours go while the tree stands
+};
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+// The mutation core: every change of a tree of nodes passes here, so that caches
+// are invalidated and observers (live positions, later style and layout) hear of
+// it in one fixed order.
+#include <algorithm>
+
+#include "platform/engine/dom/Document.h"
+
+namespace engine {
+
+template <class F>
+void Document::notify(F&& call) {
+  if (m_observers.empty()) return;
+  // An observer may unregister itself (or another) while being told.
+  std::vector<ObserverEntry> observers = m_observers;
+  for (const auto& entry : observers) {
+    bool stillThere = std::any_of(m_observers.begin(), m_observers.end(),
+                                  [&](const ObserverEntry& e) { return e.observer == entry.observer; });
+    if (stillThere) call(entry.observer);
+  }
+}
+
+void Document::addObserver(MutationObserver* observer, MutationObserver::Stage stage) {
+  if (!observer) return;
+  removeObserver(observer);
+  auto pos = std::upper_bound(m_observers.begin(), m_observers.end(), stage,
+                              [](MutationObserver::Stage s, const ObserverEntry& e) { return s < e.stage; });
+  m_observers.insert(pos, {observer, stage});
+}
+
+void Document::removeObserver(MutationObserver* observer) {
+  m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
+                                   [&](const ObserverEntry& e) { return e.observer == observer; }),
+                    m_observers.end());
+}
+
+// A change at node invalidates the serialised lengths of node and its ancestors.
+// A cached length implies cached lengths below, so the walk stops at the first
+// ancestor without one.
+void Document::Changed(Node* node) {
+  for (Node* n = node; n; n = n->m_parent) {
+    if (n->m_serialisedLength == Node::kUnknownLength && n != node) break;
+    n->m_serialisedLength = Node::kUnknownLength;
+  }
+  if (Document* doc = node->m_owner ? node->m_owner : (node->kind() == NodeKind::Document ? static_cast<Document*>(node) : nullptr))
+    ++doc->m_version;
+}
+
+static Document* OwnerOf(Node* node) {
+  if (node->kind() == NodeKind::Document) return static_cast<Document*>(node);
+  return node->ownerDocument();
+}
+
+// Whether parent can hold child, leaving aside cycles and the reference node.
+static bool CanHold(const Node* parent, const Node* child) {
+  bool parentTakesChildren = parent->kind() == NodeKind::Document || parent->kind() == NodeKind::Fragment ||
+                             (parent->kind() == NodeKind::Element && !static_cast<const Element*>(parent)->isNoScope());
+  if (!parentTakesChildren) return false;
+  if (child->kind() == NodeKind::Document) return false;
+  if (parent->kind() == NodeKind::Document && child->kind() == NodeKind::Text) return false;
+  if (child->kind() == NodeKind::Doctype && parent->kind() != NodeKind::Document) return false;
+  if (child->kind() == NodeKind::Fragment)
+    for (const auto& c : child->children())
+      if (!CanHold(parent, c)) return false;
+  return true;
+}
+
+HRESULT Document::InsertNode(Node* parent, Node* child, Node* before) {
+  if (!parent || !child) return E_INVALIDARG;
+  if (child->contains(parent)) return E_INVALIDARG;  // would make a cycle
+  if (!CanHold(parent, child)) return E_INVALIDARG;
+  if (before && before->m_parent != parent) return E_INVALIDARG;
+  if (before == child) before = child->nextSibling();
+  if (child->kind() == NodeKind::Fragment) {
+    // The fragment's children go in its place, in order; the fragment stays empty.
+    CComPtr<Node> keepBefore(before);
+    while (Node* first = child->firstChild()) {
+      HRESULT hr = InsertNode(parent, first, before);
+      if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+  }
+
+  CComPtr<Node> keep(child);
+  if (child->m_parent) RemoveNode(child);
+
+  Document* doc = OwnerOf(parent);
+  if (doc && child->m_owner != doc) doc->adopt(child);
+
+  size_t index = before ? before->m_index : parent->m_children.size();
+  parent->m_children.insert(parent->m_children.begin() + static_cast<std::ptrdiff_t>(index), keep);
+  child->m_parent = parent;
+  for (size_t i = index; i < parent->m_children.size(); ++i) parent->m_children[i]->m_index = i;
+  Changed(parent);
+  if (doc) doc->notify([&](MutationObserver* o) { o->nodeInserted(parent, child, index); });
+  return S_OK;
+}
+
+HRESULT Document::RemoveNode(Node* child) {
+  if (!child) return E_INVALIDARG;
+  Node* parent = child->m_parent;
+  if (!parent) return E_UNEXPECTED;
+  CComPtr<Node> keep(child);
+  size_t index = child->m_index;
+  Document* doc = OwnerOf(parent);
+  if (doc) doc->notify([&](MutationObserver* o) { o->nodeWillBeRemoved(parent, child, index); });
+  // An observer may have moved the node already; remove it from wherever it is now.
+  parent = child->m_parent;
+  if (!parent) return S_OK;
+  index = child->m_index;
+  parent->m_children.erase(parent->m_children.begin() + static_cast<std::ptrdiff_t>(index));
+  for (size_t i = index; i < parent->m_children.size(); ++i) parent->m_children[i]->m_index = i;
+  child->m_parent = nullptr;
+  child->m_index = 0;
+  Changed(parent);
+  return S_OK;
+}
+
+void Document::SetAttribute(Element* element, std::u16string name, std::u16string value) {
+  if (!element || name.empty()) return;
+  auto& attrs = element->m_attributes;
+  auto it = std::find_if(attrs.begin(), attrs.end(), [&](const Attribute& a) { return a.name == name; });
+  if (it != attrs.end()) {
+    if (it->value == value) return;
+    it->value = std::move(value);
+  } else {
+    attrs.push_back({name, std::move(value)});
+  }
+  Changed(element);
+  if (Document* doc = element->ownerDocument())
+    doc->notify([&](MutationObserver* o) { o->attributeChanged(element, name); });
+}
+
+void Document::RemoveAttributeAt(Element* element, size_t index) {
+  if (!element || index >= element->m_attributes.size()) return;
+  std::u16string name = element->m_attributes[index].name;
+  element->m_attributes.erase(element->m_attributes.begin() + static_cast<std::ptrdiff_t>(index));
+  Changed(element);
+  if (Document* doc = element->ownerDocument())
+    doc->notify([&](MutationObserver* o) { o->attributeChanged(element, name); });
+}
+
+void Document::ReplaceData(Node* node, size_t offset, size_t count, std::u16string_view text) {
+  if (!node || !node->isCharacterData()) return;
+  std::u16string& data = node->m_data;
+  offset = std::min(offset, data.size());
+  count = std::min(count, data.size() - offset);
+  if (count == 0 && text.empty()) return;
+  data.replace(offset, count, text);
+  Changed(node);
+  if (Document* doc = node->ownerDocument())
+    doc->notify([&](MutationObserver* o) { o->dataReplaced(node, offset, count, text.size()); });
+}
+
+void Document::AppendNew(Node* parent, Node* child) {
+  child->m_parent = parent;
+  child->m_index = parent->m_children.size();
+  parent->m_children.emplace_back(child);
+  parent->m_serialisedLength = Node::kUnknownLength;
+}
+
+// Nodes moved between documents change owner with their subtree.
+void Document::adopt(Node* node) {
+  for (Node* n = node; n; n = n->nextInTree(node)) {
+    if (n->m_owner == this) continue;
+    if (n->m_owner) n->m_owner->unregisterNode(n);
+    registerNode(n);
+  }
+}
+
+void Document::registerNode(Node* node) {
+  node->m_owner = this;
+  node->m_prevOwned = nullptr;
+  node->m_nextOwned = m_firstOwned;
+  if (m_firstOwned) m_firstOwned->m_prevOwned = node;
+  m_firstOwned = node;
+}
+
+void Document::unregisterNode(Node* node) {
+  if (node->m_prevOwned)
+    node->m_prevOwned->m_nextOwned = node->m_nextOwned;
+  else if (m_firstOwned == node)
+    m_firstOwned = node->m_nextOwned;
+  if (node->m_nextOwned) node->m_nextOwned->m_prevOwned = node->m_prevOwned;
+  node->m_prevOwned = node->m_nextOwned = nullptr;
+  node->m_owner = nullptr;
+}
+
+Document::~Document() {
+  // Nodes held elsewhere outlive their document; they forget it.
+  for (Node* n = m_firstOwned; n;) {
+    Node* next = n->m_nextOwned;
+    n->m_owner = nullptr;
+    n->m_prevOwned = n->m_nextOwned = nullptr;
+    n = next;
+  }
+  m_firstOwned = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,293 @@
+#include "platform/engine/dom/Node.h"
+
+#include "platform/engine/dom/Collections.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/positions/MarkupServices.h"
+#include "platform/engine/positions/RangeContent.h"
+#include "platform/engine/dom/Serializer.h"
+
+namespace engine {
+
+namespace {
+// Answered only by our own nodes: lets the engine find the node behind a pointer
+// that a caller hands back (an insertion reference, a new child).
+const IID IID_EngineNode = {0x51a7ff01, 0x3e1d, 0x4c2a, {0x9b, 0x51, 0x7e, 0x0a, 0x42, 0x6d, 0x11, 0x08}};
+}  // namespace
+
+Node::Node(Document* owner, NodeKind kind) : m_kind(kind) {
+  if (owner) owner->registerNode(this);
+}
+
+Node::~Node() {
+  for (auto& child : m_children) child->m_parent = nullptr;
+  if (m_owner) m_owner->unregisterNode(this);
+}
+
+Node* Node::FromUnknown(IUnknown* unknown) {
+  if (!unknown) return nullptr;
+  void* pv = nullptr;
+  if (FAILED(unknown->QueryInterface(IID_EngineNode, &pv)) || !pv) return nullptr;
+  Node* node = static_cast<Node*>(pv);
+  node->Release();  // the caller's pointer keeps the node alive for the call
+  return node;
+}
+
+HRESULT Node::QueryInterfaceImpl(REFIID riid, void** ppv) {
+  if (riid == IID_IUnknown || riid == IID_IDispatch || IsDomNodeIid(riid)) {
+    *ppv = static_cast<IHTMLDOMNode*>(this);
+  } else if (riid == IID_EngineNode) {
+    *ppv = this;
+  } else {
+    // Interfaces of the markup layer, answered by objects sharing this node's identity.
+    return QueryMarkupInterface(this, riid, ppv);
+  }
+  AddRef();
+  return S_OK;
+}
+
+LONG Node::nodeType() const {
+  switch (m_kind) {
+    case NodeKind::Document: return NODE_DOCUMENT;
+    case NodeKind::Element: return NODE_ELEMENT;
+    case NodeKind::Comment: return NODE_COMMENT;
+    case NodeKind::Text: return NODE_TEXT;
+    case NodeKind::Doctype: return NODE_DOCUMENT_TYPE;
+    case NodeKind::Fragment: return NODE_DOCUMENT_FRAGMENT;
+  }
+  return 0;
+}
+
+Element* Node::asElement() { return isElementLike() ? static_cast<Element*>(this) : nullptr; }
+const Element* Node::asElement() const { return isElementLike() ? static_cast<const Element*>(this) : nullptr; }
+
+Element* Node::parentElement() const {
+  return m_parent && m_parent->isElement() ? static_cast<Element*>(m_parent) : nullptr;
+}
+
+Node* Node::previousSibling() const {
+  return m_parent && m_index > 0 ? m_parent->m_children[m_index - 1].p : nullptr;
+}
+
+Node* Node::nextSibling() const { return m_parent ? m_parent->child(m_index + 1) : nullptr; }
+
+bool Node::contains(const Node* other) const {
+  for (; other; other = other->m_parent)
+    if (other == this) return true;
+  return false;
+}
+
+Node* Node::nextInTree(const Node* root) const {
+  if (!m_children.empty()) return m_children.front().p;
+  for (const Node* n = this; n && n != root; n = n->m_parent) {
+    if (Node* next = n->nextSibling()) return next;
+  }
+  return nullptr;
+}
+
+std::u16string Node::nodeName() const { return {}; }
+
+size_t Node::serialisedLength() const {
+  if (m_serialisedLength == kUnknownLength) m_serialisedLength = MeasureOuterHtml(this);
+  return m_serialisedLength;
+}
+
+void Node::copyChildrenInto(Node* target) const {
+  for (const auto& c : m_children) {
+    CComPtr<Node> copy = c->clone(true);
+    Document::AppendNew(target, copy);
+  }
+}
+
+HRESULT HandOutNode(Node* node, IHTMLDOMNode** out) {
+  *out = node ? static_cast<IHTMLDOMNode*>(node) : nullptr;
+  if (node) node->AddRef();
+  return S_OK;
+}
+
+Node* NodeFromVariant(const VARIANT& v) {
+  if (v.vt == VT_DISPATCH) return Node::FromUnknown(v.pdispVal);
+  if (v.vt == VT_UNKNOWN) return Node::FromUnknown(v.punkVal);
+  return nullptr;
+}
+
+// IHTMLDOMNode
+
+HRESULT Node::get_nodeType(LONG* p) {
+  if (!p) return E_POINTER;
+  *p = nodeType();
+  return S_OK;
+}
+
+HRESULT Node::get_nodeName(BSTR* p) {
+  if (!p) return E_POINTER;
+  std::u16string name = nodeName();
+  *p = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+  return S_OK;
+}
+
+HRESULT Node::get_nodeValue(VARIANT* p) {
+  if (!p) return E_POINTER;
+  VariantInit(p);
+  if (isCharacterData()) {
+    p->vt = VT_BSTR;
+    p->bstrVal = SysAllocStringLen(m_data.data(), static_cast<UINT>(m_data.size()));
+  } else {
+    p->vt = VT_NULL;
+  }
+  return S_OK;
+}
+
+HRESULT Node::put_nodeValue(VARIANT v) {
+  if (!isCharacterData()) return S_OK;  // other nodes have no value to set
+  VARIANT text;
+  VariantInit(&text);
+  HRESULT hr = S_OK;
+  if (v.vt == VT_EMPTY || v.vt == VT_NULL) {
+    text.vt = VT_BSTR;
+    text.bstrVal = nullptr;
+  } else {
+    hr = VariantChangeType(&text, &v, 0, VT_BSTR);
+  }
+  if (FAILED(hr)) return hr;
+  std::u16string_view value(text.bstrVal ? text.bstrVal : u"", SysStringLen(text.bstrVal));
+  Document::ReplaceData(this, 0, m_data.size(), value);
+  VariantClear(&text);
+  return S_OK;
+}
+
+HRESULT Node::get_parentNode(IHTMLDOMNode** p) {
+  if (!p) return E_POINTER;
+  return HandOutNode(m_parent, p);
+}
+
+HRESULT Node::get_childNodes(IDispatch** p) {
+  if (!p) return E_POINTER;
+  *p = ChildrenCollection::Create(this);
+  return S_OK;
+}
+
+HRESULT Node::get_firstChild(IHTMLDOMNode** p) {
+  if (!p) return E_POINTER;
+  return HandOutNode(firstChild(), p);
+}
+
+HRESULT Node::get_lastChild(IHTMLDOMNode** p) {
+  if (!p) return E_POINTER;
+  return HandOutNode(lastChild(), p);
+}
+
+HRESULT Node::get_previousSibling(IHTMLDOMNode** p) {
+  if (!p) return E_POINTER;
+  return HandOutNode(previousSibling(), p);
+}
+
+HRESULT Node::get_nextSibling(IHTMLDOMNode** p) {
+  if (!p) return E_POINTER;
+  return HandOutNode(nextSibling(), p);
+}
+
+HRESULT Node::hasChildNodes(VARIANT_BOOL* p) {
+  if (!p) return E_POINTER;
+  *p = m_children.empty() ? VARIANT_FALSE : VARIANT_TRUE;
+  return S_OK;
+}
+
+HRESULT Node::get_attributes(IDispatch** p) {
+  if (!p) return E_POINTER;
+  *p = isElementLike() ? AttributeCollection::Create(asElement(), false) : nullptr;
+  return S_OK;
+}
+
+HRESULT Node::appendChild(IHTMLDOMNode* newChild, IHTMLDOMNode** node) {
+  if (node) *node = nullptr;
+  Node* child = Node::FromUnknown(newChild);
+  if (!child) return E_INVALIDARG;
+  HRESULT hr = Document::InsertNode(this, child, nullptr);
+  if (SUCCEEDED(hr) && node) HandOutNode(child, node);
+  return hr;
+}
+
+HRESULT Node::insertBefore(IHTMLDOMNode* newChild, VARIANT refChild, IHTMLDOMNode** node) {
+  if (node) *node = nullptr;
+  Node* child = Node::FromUnknown(newChild);
+  if (!child) return E_INVALIDARG;
+  Node* before = nullptr;
+  bool noReference = refChild.vt == VT_EMPTY || refChild.vt == VT_NULL || refChild.vt == VT_ERROR ||
+                     ((refChild.vt == VT_DISPATCH || refChild.vt == VT_UNKNOWN) && !refChild.punkVal);
+  if (!noReference) {
+    before = NodeFromVariant(refChild);
+    if (!before) return E_INVALIDARG;
+  }
+  HRESULT hr = Document::InsertNode(this, child, before);
+  if (SUCCEEDED(hr) && node) HandOutNode(child, node);
+  return hr;
+}
+
+HRESULT Node::removeChild(IHTMLDOMNode* oldChild, IHTMLDOMNode** node) {
+  if (node) *node = nullptr;
+  Node* child = Node::FromUnknown(oldChild);
+  if (!child || child->m_parent != this) return E_INVALIDARG;
+  CComPtr<Node> keep(child);
+  HRESULT hr = Document::RemoveNode(child);
+  if (SUCCEEDED(hr) && node) HandOutNode(child, node);
+  return hr;
+}
+
+HRESULT Node::replaceChild(IHTMLDOMNode* newChild, IHTMLDOMNode* oldChild, IHTMLDOMNode** node) {
+  if (node) *node = nullptr;
+  Node* replacement = Node::FromUnknown(newChild);
+  Node* old = Node::FromUnknown(oldChild);
+  if (!replacement || !old || old->m_parent != this) return E_INVALIDARG;
+  CComPtr<Node> keep(old);
+  if (replacement != old) {
+    HRESULT hr = Document::InsertNode(this, replacement, old);
+    if (FAILED(hr)) return hr;
+    Document::RemoveNode(old);
+  }
+  if (node) HandOutNode(old, node);
+  return S_OK;
+}
+
+HRESULT Node::removeNode(VARIANT_BOOL deep, IHTMLDOMNode** removed) {
+  if (removed) *removed = nullptr;
+  if (!m_parent) return E_UNEXPECTED;
+  CComPtr<Node> keep(this);
+  // Without deep the tags go and the content stays where they were.
+  HRESULT hr = deep == VARIANT_TRUE ? Document::RemoveNode(this) : RemoveTagsKeepContent(this);
+  if (SUCCEEDED(hr) && removed) HandOutNode(this, removed);
+  return hr;
+}
+
+HRESULT Node::replaceNode(IHTMLDOMNode* replacement, IHTMLDOMNode** replaced) {
+  if (replaced) *replaced = nullptr;
+  Node* with = Node::FromUnknown(replacement);
+  if (!with) return E_INVALIDARG;
+  if (!m_parent) return E_UNEXPECTED;
+  CComPtr<Node> keep(this);
+  if (with != this) {
+    HRESULT hr = Document::InsertNode(m_parent, with, this);
+    if (FAILED(hr)) return hr;
+    Document::RemoveNode(this);
+  }
+  if (replaced) HandOutNode(this, replaced);
+  return S_OK;
+}
+
+HRESULT Node::cloneNode(VARIANT_BOOL deep, IHTMLDOMNode** clone) {
+  if (!clone) return E_POINTER;
+  CComPtr<Node> copy = this->clone(deep == VARIANT_TRUE);
+  *clone = copy ? static_cast<IHTMLDOMNode*>(copy.Detach()) : nullptr;
+  return *clone ? S_OK : E_FAIL;
+}
+
+HRESULT Node::get_ownerDocument(IDispatch** p) {
+  if (!p) return E_POINTER;
+  *p = nullptr;
+  if (m_owner) {
+    *p = static_cast<IHTMLDocument2*>(m_owner);
+    (*p)->AddRef();
+  }
+  return S_OK;
+}
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+#pragma once
+// A node of a page: document, element, comment, text or doctype (or a document
+// fragment, which holds nodes outside the page). Each node is one
+// reference-counted object that answers every interface of its kind, so that
+// QueryInterface for IUnknown gives one pointer per node whatever path reached it.
+//
+// A parent holds a reference to each child; a child knows its parent by a plain
+// pointer. A node taken out of the page lives on, parentless, while someone holds it.
+// Every change of the tree goes through the mutation core (Document_Mutation.cpp).
+#include <string>
+#include <vector>
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/RefCounted.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+
+namespace engine {
+
+class Document;
+class Element;
+
+enum class NodeKind { Document, Element, Comment, Text, Doctype, Fragment };
+
+class Node : public CRefCounted, public IHTMLDOMNode {
+ public:
+  QV_IUNKNOWN_MEMBERS
+  QV_IDISPATCH_NOT_BOUND
+
+  // The node behind an interface pointer of ours; null for anything else.
+  static Node* FromUnknown(IUnknown* unknown);
+
+  NodeKind kind() const { return m_kind; }
+  LONG nodeType() const;
+  bool isElement() const { return m_kind == NodeKind::Element; }
+  // Elements and comments: the nodes the element view shows.
+  bool isElementLike() const { return m_kind == NodeKind::Element || m_kind == NodeKind::Comment; }
+  bool isCharacterData() const { return m_kind == NodeKind::Text || m_kind == NodeKind::Comment; }
+  Element* asElement();  // elements and comments
+  const Element* asElement() const;
+
+  Node* parent() const { return m_parent; }
+  Element* parentElement() const;
+  Document* ownerDocument() const { return m_owner; }
+  const std::vector<CComPtr<Node>>& children() const { return m_children; }
+  size_t childCount() const { return m_children.size(); }
+  Node* child(size_t index) const { return index < m_children.size() ? m_children[index].p : nullptr; }
+  Node* firstChild() const { return child(0); }
+  Node* lastChild() const { return m_children.empty() ? nullptr : m_children.back().p; }
+  Node* previousSibling() const;
+  Node* nextSibling() const;
+  size_t indexInParent() const { return m_index; }
+  // True when other is this node or lies below it.
+  bool contains(const Node* other) const;
+  // The next node in document order within root (pre-order), or null.
+  Node* nextInTree(const Node* root) const;
+
+  // Character data of text and comment nodes, the name of a doctype.
+  const std::u16string& data() const { return m_data; }
+  virtual std::u16string nodeName() const;
+
+  // The outerHTML length, cached until a mutation below this node.
+  size_t serialisedLength() const;
+
+  // A copy outside the page, with its subtree when deep.
+  virtual CComPtr<Node> clone(bool deep) const = 0;
+
+  IUnknown* identity() { return static_cast<IHTMLDOMNode*>(this); }
+
+  // IHTMLDOMNode
+  HRESULT get_nodeType(LONG* p) override;
+  HRESULT get_nodeName(BSTR* p) override;
+  HRESULT get_nodeValue(VARIANT* p) override;
+  HRESULT put_nodeValue(VARIANT v) override;
+  HRESULT get_parentNode(IHTMLDOMNode** p) override;
+  HRESULT get_childNodes(IDispatch** p) override;
+  HRESULT get_firstChild(IHTMLDOMNode** p) override;
+  HRESULT get_lastChild(IHTMLDOMNode** p) override;
+  HRESULT get_previousSibling(IHTMLDOMNode** p) override;
+  HRESULT get_nextSibling(IHTMLDOMNode** p) override;
+  HRESULT hasChildNodes(VARIANT_BOOL* p) override;
+  HRESULT get_attributes(IDispatch** p) override;
+  HRESULT appendChild(IHTMLDOMNode* newChild, IHTMLDOMNode** node) override;
+  HRESULT insertBefore(IHTMLDOMNode* newChild, VARIANT refChild, IHTMLDOMNode** node) override;
+  HRESULT removeChild(IHTMLDOMNode* oldChild, IHTMLDOMNode** node) override;
+  HRESULT replaceChild(IHTMLDOMNode* newChild, IHTMLDOMNode* oldChild, IHTMLDOMNode** node) override;
+  HRESULT removeNode(VARIANT_BOOL deep, IHTMLDOMNode** removed) override;
+  HRESULT replaceNode(IHTMLDOMNode* replacement, IHTMLDOMNode** replaced) override;
+  HRESULT cloneNode(VARIANT_BOOL deep, IHTMLDOMNode** clone) override;
+  HRESULT get_ownerDocument(IDispatch** p) override;
+
+ protected:
+  Node(Document* owner, NodeKind kind);
+  ~Node() override;
+
+  virtual HRESULT QueryInterfaceImpl(REFIID riid, void** ppv);
+  // Hands this node out through an interface out-parameter, with one reference.
+  template <class I>
+  HRESULT handOut(I* self, I** out) {
+    *out = self;
+    AddRef();
+    return S_OK;
+  }
+  void copyChildrenInto(Node* target) const;
+
+  std::u16string m_data;
+
+ private:
+  friend class Document;
+
+  NodeKind m_kind;
+  Node* m_parent = nullptr;
+  size_t m_index = 0;  // position among the parent's children
+  Document* m_owner = nullptr;
+  Node* m_prevOwned = nullptr;  // the owner document's list of its nodes
+  Node* m_nextOwned = nullptr;
+  std::vector<CComPtr<Node>> m_children;
+  mutable size_t m_serialisedLength = kUnknownLength;
+  static constexpr size_t kUnknownLength = static_cast<size_t>(-1);
+};
+
+// Hands a node out through an IHTMLDOMNode out-parameter (null stays null).
+HRESULT HandOutNode(Node* node, IHTMLDOMNode** out);
+// The node a VARIANT carries (VT_DISPATCH or VT_UNKNOWN), or null.
+Node* NodeFromVariant(const VARIANT& v);
+
+}  // namespace engine

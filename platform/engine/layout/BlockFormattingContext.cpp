@@ -1,0 +1,137 @@
+#include "platform/engine/layout/BlockFormattingContext.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/engine/layout/FloatContext.h"
+#include "platform/engine/layout/LayoutPass.h"
+
+namespace engine {
+
+namespace {
+
+// CSS 2.1 §8.3.1 Collapsing margins: two adjoining margins become one.
+int CollapseMargins(int a, int b) {
+  if (a >= 0 && b >= 0) return std::max(a, b);
+  if (a < 0 && b < 0) return std::min(a, b);
+  return a + b;
+}
+
+}  // namespace
+
+void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+  int cursor = b->contentTop();
+  int cw = b->contentWidth();
+  int cbHeight = -1;
+  if (!b->style->height.isAuto() && b->style->height.kind == Length::Kind::Px)
+    cbHeight = std::max(0, b->height - b->border.vertical() - b->padding.vertical());
+  bool collapseTop = b->parent && !b->isFormattingRoot() && b->border.top == 0 && b->padding.top == 0;
+  bool collapseBottom = b->parent && !b->isFormattingRoot() && b->border.bottom == 0 && b->padding.bottom == 0 &&
+                        b->style->height.isAuto();
+  int pending = 0;
+  bool atTop = true;
+  for (auto& cp : b->children) {
+    LayoutBox* c = cp.get();
+    c->placedIn = b;
+    if (c->isOutOfFlow()) {
+      c->staticIn = b;
+      c->staticX = b->contentLeft();
+      c->staticY = cursor + (atTop && collapseTop ? 0 : pending);
+      continue;
+    }
+    if (c->isFloating()) {
+      placeFloat(c, b, fc, fcX, fcY, cursor + (atTop && collapseTop ? 0 : pending));
+      b->floatsInside = true;
+      continue;
+    }
+    int ownTop = c->style->margin[0].resolve(cw, 0);
+    int y = cursor + (atTop && collapseTop ? 0 : CollapseMargins(pending, ownTop));
+    bool cleared = false;
+    if (c->style->clear != Clear::None && fc) {
+      int clearY = fc->clearance(c->style->clear, INT_MIN);
+      if (clearY != INT_MIN && clearY - fcY > y) {
+        y = clearY - fcY;
+        cleared = true;
+      }
+    }
+    int avail = cw;
+    int shiftX = 0;
+    // A formatting root beside floats takes the room they leave.
+    if (c->isFormattingRoot() && fc && !fc->floats.empty()) {
+      int left = 0, right = 0;
+      fc->band(fcY + y, 1, fcX + b->contentLeft(), fcX + b->contentLeft() + cw, left, right);
+      shiftX = left - (fcX + b->contentLeft());
+      avail = std::max(0, right - left);
+    }
+    m_pass.layoutBox(c, avail, cbHeight, fc, fcX + b->contentLeft() + shiftX + c->margin.left, fcY + y, false, -1);
+    if (c->floatsInside && !c->isFormattingRoot()) b->floatsInside = true;
+    int top = c->marginTopCollapsed;
+    if (cleared) {
+      // clearance: the box stands below the floats, its margin not collapsing with what came before
+    } else if (atTop && collapseTop) {
+      b->marginTopCollapsed = CollapseMargins(b->marginTopCollapsed, top);
+      y = cursor;
+    } else {
+      y = cursor + CollapseMargins(pending, top);
+    }
+    c->x = b->contentLeft() + shiftX + c->margin.left;
+    c->y = y;
+    // An empty box lets margins collapse through it.
+    bool empty = c->height == 0 && c->kind == BoxKind::Block && c->lines.empty() && c->border.vertical() == 0;
+    if (empty && !cleared) {
+      pending = CollapseMargins(atTop && collapseTop ? 0 : pending, CollapseMargins(top, c->marginBottomCollapsed));
+      if (atTop && collapseTop) {
+        b->marginTopCollapsed = CollapseMargins(b->marginTopCollapsed, pending);
+        pending = 0;
+      }
+      continue;
+    }
+    cursor = y + c->height;
+    pending = c->marginBottomCollapsed;
+    atTop = false;
+  }
+  if (collapseBottom) {
+    b->marginBottomCollapsed = CollapseMargins(b->margin.bottom, pending);
+    contentBottom = cursor;
+  } else {
+    contentBottom = cursor + pending;
+  }
+}
+
+void BlockFormattingContext::placeFloat(LayoutBox* f, LayoutBox* cb, FloatContext* fc, int cbFcX, int cbFcY, int y) {
+  f->placedIn = cb;
+  int cw = cb->contentWidth();
+  m_pass.layoutBox(f, cw, -1, nullptr, 0, 0, f->style->width.isAuto(), -1);
+  int w = f->width + f->margin.horizontal();
+  int h = f->height + f->margin.vertical();
+  int minX = cbFcX + cb->contentLeft(), maxX = minX + cw;
+  int top = cbFcY + y;
+  if (f->style->clear != Clear::None) top = fc->clearance(f->style->clear, top);
+  // A float never stands above an earlier float.
+  for (const auto& p : fc->floats) top = std::max(top, p.top);
+  int left = minX, right = maxX;
+  for (int guard = 0; guard < 10000; ++guard) {
+    fc->band(top, h, minX, maxX, left, right);
+    if (right - left >= w || fc->nextBottom(top) == top) break;
+    top = fc->nextBottom(top);
+  }
+  bool isLeft = f->style->floating == Float::Left;
+  int x = isLeft ? left : right - w;
+  fc->floats.push_back({x, top, x + w, top + h, isLeft});
+  f->x = x - cbFcX + f->margin.left;
+  f->y = top - cbFcY + f->margin.top;
+}
+
+std::pair<int, int> BlockFormattingContext::intrinsicWidths(LayoutBox* b) {
+  int mn = 0, mx = 0;
+  for (auto& c : b->children) {
+    if (c->isOutOfFlow()) continue;
+    auto [cmn, cmx] = m_pass.intrinsicWidths(c.get());
+    int m = PixelMargins(c.get());
+    mn = std::max(mn, cmn + m);
+    mx = std::max(mx, cmx + m);
+  }
+  return {mn, mx};
+}
+
+}  // namespace engine

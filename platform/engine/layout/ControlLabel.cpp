@@ -1,0 +1,31 @@
+#include "platform/engine/layout/ControlLabel.h"
+
+#include "platform/base/CharClass.h"
+#include "platform/engine/dom/Element.h"
+
+namespace engine {
+
+std::u16string LowerType(Element* e) {
+  std::u16string t = e->attribute(u"type");
+  for (auto& c : t) c = CharToLower16(c);
+  return t;
+}
+
+std::u16string ControlLabel(Element* e) {
+  if (e->is(u"button")) return e->innerText();
+  std::u16string type = LowerType(e);
+  if (e->hasAttribute(u"value")) return e->attribute(u"value");
+  if (type == u"submit") return u"送信";
+  if (type == u"reset") return u"リセット";
+  if (type == u"file") return u"参照...";
+  return {};
+}
+
+bool IsButtonControl(Element* e) {
+  if (e->is(u"button")) return true;
+  if (!e->is(u"input")) return false;
+  std::u16string t = LowerType(e);
+  return t == u"submit" || t == u"reset" || t == u"button";
+}
+
+}  // namespace engine

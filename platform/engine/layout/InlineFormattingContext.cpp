@@ -1,0 +1,508 @@
+#include "platform/engine/layout/InlineFormattingContext.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/engine/layout/BlockFormattingContext.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/FloatContext.h"
+#include "platform/engine/layout/LayoutPass.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
+
+namespace engine {
+
+namespace {
+
+bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+bool NoBreakBefore(char16_t c) {
+  static const std::u16string_view kSet = u"、。，．・：；？！ー々ゝゞヽヾぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ）」』】〕〉》｝］"
+                                          u"!),.:;?]}";
+  return kSet.find(c) != std::u16string_view::npos;
+}
+bool NoBreakAfter(char16_t c) {
+  static const std::u16string_view kSet = u"（「『【〔〈《｛［([{";
+  return kSet.find(c) != std::u16string_view::npos;
+}
+// A line may break between two characters with no space between when either is
+// set in a full em (Japanese text breaks between any two characters), except where
+// the line-breaking rules forbid it.
+bool BreakBetween(char16_t a, char16_t b) {
+  if (!(IsWideCharacter(a) || IsWideCharacter(b))) return false;
+  if (b >= 0xDC00 && b <= 0xDFFF) return false;
+  return !NoBreakBefore(b) && !NoBreakAfter(a);
+}
+
+int Edge(const LayoutBox* b, bool start) {
+  return start ? b->margin.left + b->border.left + b->padding.left : b->margin.right + b->border.right + b->padding.right;
+}
+
+}  // namespace
+
+InlineFormattingContext::InlineFormattingContext(LayoutPass& pass) : m_pass(pass), m_measurer(pass.measurer()) {}
+
+void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bool& lastSpace, int& column) {
+  const std::u16string& data = t->node->data();
+  const BoxStyle& s = *t->style;
+  bool collapse = s.whiteSpace == WhiteSpace::Normal || s.whiteSpace == WhiteSpace::NoWrap || s.whiteSpace == WhiteSpace::PreLine;
+  bool keepNewlines = s.whiteSpace == WhiteSpace::Pre || s.whiteSpace == WhiteSpace::PreWrap || s.whiteSpace == WhiteSpace::PreLine;
+  bool wrap = s.whiteSpace != WhiteSpace::Pre && s.whiteSpace != WhiteSpace::NoWrap;
+  Item cur;
+  bool open = false;
+  auto begin = [&](uint32_t at) {
+    cur = Item();
+    cur.kind = Item::Kind::Text;
+    cur.box = t;
+    cur.start = at;
+    open = true;
+  };
+  // offsets: the source offset of each shown unit, then the end; dropped when they follow the source one to one
+  auto close = [&](uint32_t endAt, bool breakAfter) {
+    if (!open) return;
+    open = false;
+    cur.end = endAt;
+    cur.offsets.push_back(endAt);
+    bool identity = cur.end - cur.start == cur.text.size();
+    for (size_t i = 0; identity && i < cur.offsets.size(); ++i) identity = cur.offsets[i] == cur.start + i;
+    if (identity) cur.offsets.clear();
+    cur.width = m_measurer.width(s.font, cur.text);
+    cur.breakAfter = breakAfter && wrap;
+    items.push_back(std::move(cur));
+  };
+  auto isNewline = [&](char16_t c) { return keepNewlines && (c == u'\n' || c == u'\r'); };
+  size_t n = std::min<size_t>(data.size(), UINT32_MAX - 1);
+  for (size_t i = 0; i < n; ++i) {
+    char16_t c = data[i];
+    uint32_t at = static_cast<uint32_t>(i);
+    if (isNewline(c)) {
+      if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n') continue;  // the pair breaks once, at its \n
+      close(at, false);
+      Item br;
+      br.kind = Item::Kind::Break;
+      br.box = t;
+      br.start = at;
+      br.end = at + 1;
+      items.push_back(br);
+      lastSpace = s.whiteSpace == WhiteSpace::PreLine;
+      column = 0;
+      continue;
+    }
+    if (IsSpace(c) && collapse) {
+      size_t j = i + 1;
+      while (j < n && IsSpace(data[j]) && !isNewline(data[j])) ++j;
+      if (lastSpace && !open) {
+        i = j - 1;  // collapsed into the space before
+        continue;
+      }
+      if (!open) begin(at);
+      cur.text.push_back(u' ');
+      cur.offsets.push_back(at);
+      cur.trailingSpace = m_measurer.width(s.font, u" ");
+      close(static_cast<uint32_t>(j), true);
+      lastSpace = true;
+      ++column;
+      i = j - 1;
+      continue;
+    }
+    if (!open) begin(at);
+    if (c == u'\t' && !collapse) {
+      int spaces = 8 - column % 8;
+      for (int k = 0; k < spaces; ++k) {
+        cur.text.push_back(u' ');
+        cur.offsets.push_back(at);
+      }
+      column += spaces;
+    } else {
+      cur.text.push_back(IsSpace(c) ? u' ' : c);
+      cur.offsets.push_back(at);
+      ++column;
+    }
+    lastSpace = false;
+    if (IsSpace(c) && wrap) {
+      close(at + 1, true);  // preserved spaces still allow a break after them
+      continue;
+    }
+    if (i + 1 < n && BreakBetween(c, data[i + 1])) close(at + 1, true);
+  }
+  close(static_cast<uint32_t>(n), false);
+}
+
+void InlineFormattingContext::collectItems(LayoutBox* box, std::vector<Item>& items, bool& lastSpace, int& column) {
+  for (auto& cp : box->children) {
+    LayoutBox* c = cp.get();
+    Item item;
+    item.box = c;
+    if (c->isOutOfFlow()) {
+      item.kind = Item::Kind::Positioned;
+      items.push_back(item);
+      continue;
+    }
+    if (c->isFloating()) {
+      item.kind = Item::Kind::Float;
+      items.push_back(item);
+      continue;
+    }
+    switch (c->kind) {
+      case BoxKind::Text: addText(c, items, lastSpace, column); break;
+      case BoxKind::LineBreak:
+        item.kind = Item::Kind::Break;
+        items.push_back(item);
+        lastSpace = true;
+        column = 0;
+        break;
+      case BoxKind::Inline:
+        m_pass.resolveEdges(c, 0);
+        item.kind = Item::Kind::Start;
+        item.width = Edge(c, true);
+        items.push_back(item);
+        collectItems(c, items, lastSpace, column);
+        item.kind = Item::Kind::End;
+        item.width = Edge(c, false);
+        items.push_back(item);
+        break;
+      default:
+        item.kind = Item::Kind::Atomic;
+        item.breakAfter = c->style->whiteSpace != WhiteSpace::Pre && c->style->whiteSpace != WhiteSpace::NoWrap;
+        items.push_back(item);
+        lastSpace = false;
+        ++column;
+        break;
+    }
+  }
+}
+
+void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
+  LineBox& line = st.line;
+  // CSS Text Level 3 §4.1.3: a collapsible space ends no line.
+  for (auto it = line.fragments.rbegin(); it != line.fragments.rend(); ++it) {
+    if (it->kind == Fragment::Kind::InlineEnd && it->width == 0) continue;
+    if (it->kind == Fragment::Kind::Text && !it->text.empty() && it->text.back() == u' ' &&
+        (it->box->style->whiteSpace == WhiteSpace::Normal || it->box->style->whiteSpace == WhiteSpace::NoWrap ||
+         it->box->style->whiteSpace == WhiteSpace::PreLine)) {
+      int w = m_measurer.width(it->box->style->font, u" ");
+      it->width = std::max(0, it->width - w);
+      it->text.pop_back();
+      if (!it->offsets.empty()) {
+        uint32_t end = it->offsets.back();
+        it->offsets.pop_back();
+        it->offsets.back() = end;
+      }
+    }
+    break;
+  }
+  // Pieces of one text node in a row become one fragment.
+  std::vector<Fragment> merged;
+  for (auto& f : line.fragments) {
+    Fragment* prev = merged.empty() ? nullptr : &merged.back();
+    if (prev && f.kind == Fragment::Kind::Text && prev->kind == Fragment::Kind::Text && prev->box == f.box &&
+        prev->end == f.start) {
+      if (!prev->offsets.empty() || !f.offsets.empty()) {
+        if (prev->offsets.empty())
+          for (uint32_t k = 0; k <= prev->text.size(); ++k) prev->offsets.push_back(prev->start + k);
+        if (f.offsets.empty())
+          for (uint32_t k = 0; k <= f.text.size(); ++k) f.offsets.push_back(f.start + k);
+        prev->offsets.pop_back();
+        prev->offsets.insert(prev->offsets.end(), f.offsets.begin(), f.offsets.end());
+      }
+      prev->text += f.text;
+      prev->end = f.end;
+      prev->width += f.width;
+      continue;
+    }
+    merged.push_back(std::move(f));
+  }
+  line.fragments = std::move(merged);
+  // x positions, shifted by text-align (CSS 2.1 §16.2)
+  int x = 0;
+  for (auto& f : line.fragments) {
+    f.x = x;
+    x += f.width;
+  }
+  int lineWidth = x;
+  int avail = st.right - st.left;
+  int shift = 0;
+  TextAlign align = b->style->textAlign;
+  if (align == TextAlign::Right) shift = std::max(0, avail - lineWidth);
+  else if (align == TextAlign::Center) shift = std::max(0, (avail - lineWidth) / 2);
+  for (auto& f : line.fragments) f.x += st.left + shift;
+
+  // CSS 2.1 §10.8 Line height calculations: the line box spans the fragments aligned by vertical-align.
+  int strutA = 0, strutD = 0;
+  m_pass.lineMetrics(*b->style, strutA, strutD);
+  int maxA = strutA, maxD = strutD;
+  for (auto& f : line.fragments) {
+    LayoutBox* fb = f.box;
+    const BoxStyle& s = *fb->style;
+    if (f.kind == Fragment::Kind::Atomic) {
+      int marginH = fb->height + fb->margin.vertical();
+      int baseline = marginH;
+      if (fb->kind == BoxKind::Block && !fb->lines.empty() && !fb->clipsContent()) {
+        const LineBox& last = fb->lines.back();
+        baseline = fb->margin.top + last.y + last.baseline;
+      }
+      f.ascent = baseline;
+      f.descent = marginH - baseline;
+    } else {
+      const BoxStyle& textStyle = (f.kind == Fragment::Kind::Break && fb->kind == BoxKind::Text) ? *fb->style : s;
+      m_pass.lineMetrics(textStyle, f.ascent, f.descent);
+    }
+    // the alignment of the box the fragment belongs to (text: of its inline parent)
+    const LayoutBox* aligned = (fb->kind == BoxKind::Text || fb->kind == BoxKind::LineBreak) ? fb->parent : fb;
+    int parentFont = aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx;
+    f.baselineShift = 0;
+    VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
+    // Inline ancestors' sub and super add up.
+    for (const LayoutBox* a = aligned; a && a != b && a->kind == BoxKind::Inline; a = a->parent) {
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) f.baselineShift += a->parent->style->font.sizePx / 5;
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) f.baselineShift -= a->parent->style->font.sizePx / 3;
+    }
+    switch (va) {
+      case VerticalAlign::Sub: f.baselineShift += parentFont / 5; break;
+      case VerticalAlign::Super: f.baselineShift -= parentFont / 3; break;
+      case VerticalAlign::Middle: f.baselineShift += (f.ascent - f.descent) / 2 - parentFont / 4; break;
+      case VerticalAlign::Length: f.baselineShift -= aligned->style->verticalAlignPx; break;
+      default: break;
+    }
+    if (va == VerticalAlign::Top || va == VerticalAlign::Bottom || va == VerticalAlign::TextTop || va == VerticalAlign::TextBottom)
+      continue;
+    maxA = std::max(maxA, f.ascent - f.baselineShift);
+    maxD = std::max(maxD, f.descent + f.baselineShift);
+  }
+  int height = maxA + maxD;
+  for (auto& f : line.fragments) {
+    const LayoutBox* aligned = (f.box->kind == BoxKind::Text || f.box->kind == BoxKind::LineBreak) ? f.box->parent : f.box;
+    VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
+    int h = f.ascent + f.descent;
+    if (va == VerticalAlign::Top || va == VerticalAlign::TextTop) {
+      if (h > height) {
+        maxD += h - height;
+        height = h;
+      }
+      f.baselineShift = f.ascent - maxA;
+    } else if (va == VerticalAlign::Bottom || va == VerticalAlign::TextBottom) {
+      if (h > height) {
+        maxA += h - height;
+        height = h;
+      }
+      f.baselineShift = maxD - f.descent;
+    }
+  }
+  // top/bottom fragments placed before the line grew keep their place relative to the top
+  line.height = height;
+  line.baseline = maxA;
+  for (auto& f : line.fragments) {
+    if (f.kind != Fragment::Kind::Atomic) continue;
+    LayoutBox* a = f.box;
+    a->placedIn = b;
+    a->x = f.x + a->margin.left;
+    a->y = line.y + line.baseline + f.baselineShift - f.ascent + a->margin.top;
+  }
+  b->lines.push_back(std::move(line));
+}
+
+void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+  std::vector<Item> items;
+  bool lastSpace = true;
+  int column = 0;
+  collectItems(b, items, lastSpace, column);
+  int cw = b->contentWidth();
+  int minX = fcX + b->contentLeft(), maxX = minX + cw;
+  int strutA = 0, strutD = 0;
+  m_pass.lineMetrics(*b->style, strutA, strutD);
+  int y = b->contentTop();
+  std::vector<LayoutBox*> pendingFloats;
+  bool firstLine = true;
+
+  auto startLine = [&](LineState& st) {
+    st = LineState();
+    st.line.y = y;
+    int left = minX, right = maxX;
+    if (fc) fc->band(fcY + y, strutA + strutD, minX, maxX, left, right);
+    st.left = left - fcX;
+    st.right = right - fcX;
+    if (firstLine) st.cursor = b->style->textIndent;
+    if (firstLine && b->style->textIndent) st.left += b->style->textIndent, st.cursor = 0;
+  };
+  auto placeFloats = [&] {
+    for (LayoutBox* f : pendingFloats) {
+      BlockFormattingContext(m_pass).placeFloat(f, b, fc, fcX, fcY, y);
+      b->floatsInside = true;
+    }
+    pendingFloats.clear();
+  };
+  LineState st;
+  startLine(st);
+  auto endLine = [&](bool force) {
+    if (st.hasContent || st.forced || force) {
+      finishLine(b, st);
+      y = b->lines.back().y + b->lines.back().height;
+      firstLine = false;
+    }
+    placeFloats();
+  };
+
+  for (size_t i = 0; i < items.size(); ++i) {
+    Item& it = items[i];
+    switch (it.kind) {
+      case Item::Kind::Positioned:
+        it.box->staticIn = b;
+        it.box->staticX = st.left + st.cursor;
+        it.box->staticY = y;
+        it.box->placedIn = b;
+        continue;
+      case Item::Kind::Float: {
+        // CSS 2.1 §9.5.1: a float stands as high as it can, so beside the line being
+        // filled when it fits in what the line leaves, and never above an earlier float.
+        bool now = !st.hasContent;
+        if (!now && pendingFloats.empty()) {
+          LayoutBox* f = it.box;
+          m_pass.layoutBox(f, cw, -1, nullptr, 0, 0, f->style->width.isAuto(), -1);
+          now = st.cursor + f->width + f->margin.horizontal() <= st.right - st.left;
+        }
+        if (now) {
+          BlockFormattingContext(m_pass).placeFloat(it.box, b, fc, fcX, fcY, y);
+          b->floatsInside = true;
+          int left = minX, right = maxX;
+          fc->band(fcY + y, strutA + strutD, minX, maxX, left, right);
+          st.left = left - fcX + (firstLine ? b->style->textIndent : 0);
+          st.right = right - fcX;
+        } else {
+          pendingFloats.push_back(it.box);
+        }
+        continue;
+      }
+      case Item::Kind::Break: {
+        Fragment f;
+        f.kind = Fragment::Kind::Break;
+        f.box = it.box;
+        f.start = it.start;
+        f.end = it.end;
+        st.line.fragments.push_back(f);
+        st.forced = true;
+        endLine(true);
+        startLine(st);
+        continue;
+      }
+      case Item::Kind::Start:
+      case Item::Kind::End: {
+        Fragment f;
+        f.kind = it.kind == Item::Kind::Start ? Fragment::Kind::InlineStart : Fragment::Kind::InlineEnd;
+        f.box = it.box;
+        f.width = it.width;
+        st.line.fragments.push_back(f);
+        st.cursor += it.width;
+        if (it.width > 0) st.hasContent = true;
+        continue;
+      }
+      case Item::Kind::Atomic: {
+        LayoutBox* a = it.box;
+        a->placedIn = b;
+        m_pass.layoutBox(a, cw, -1, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto(), -1);
+        it.width = a->width + a->margin.horizontal();
+        break;
+      }
+      case Item::Kind::Text: break;
+    }
+    // Text or an atomic box: does it fit?
+    int fit = it.width - it.trailingSpace;
+    bool onlySpace = it.kind == Item::Kind::Text && it.text == u" ";
+    if (onlySpace && !st.hasContent) {
+      // a collapsible space at the start of a line is not shown
+      if (it.box->style->whiteSpace == WhiteSpace::Normal || it.box->style->whiteSpace == WhiteSpace::NoWrap ||
+          it.box->style->whiteSpace == WhiteSpace::PreLine)
+        continue;
+    }
+    if (st.cursor + fit > st.right - st.left && st.hasContent && st.lastBreak >= 0) {
+      std::vector<Fragment> carry(st.line.fragments.begin() + st.lastBreak, st.line.fragments.end());
+      st.line.fragments.resize(st.lastBreak);
+      endLine(false);
+      startLine(st);
+      for (auto& f : carry) {
+        st.cursor += f.width;
+        if (f.width > 0) st.hasContent = true;
+        st.line.fragments.push_back(std::move(f));
+      }
+      if (onlySpace) continue;
+    }
+    // An empty line too narrow beside floats moves down past them (CSS 2.1 §9.5).
+    if (!st.hasContent && fc && st.cursor + fit > st.right - st.left) {
+      for (int guard = 0; guard < 1000; ++guard) {
+        int next = fc->nextBottom(fcY + y);
+        if (next == fcY + y) break;
+        y = next - fcY;
+        int left = minX, right = maxX;
+        fc->band(fcY + y, strutA + strutD, minX, maxX, left, right);
+        st.line.y = y;
+        st.left = left - fcX;
+        st.right = right - fcX;
+        if (st.cursor + fit <= st.right - st.left) break;
+      }
+    }
+    Fragment f;
+    f.box = it.box;
+    f.width = it.width;
+    if (it.kind == Item::Kind::Text) {
+      f.kind = Fragment::Kind::Text;
+      f.start = it.start;
+      f.end = it.end;
+      f.text = std::move(it.text);
+      f.offsets = std::move(it.offsets);
+    } else {
+      f.kind = Fragment::Kind::Atomic;
+    }
+    st.line.fragments.push_back(std::move(f));
+    st.cursor += it.width;
+    st.hasContent = true;
+    if (it.breakAfter) st.lastBreak = static_cast<int>(st.line.fragments.size());
+  }
+  endLine(false);
+  placeFloats();
+  contentBottom = y;
+}
+
+std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
+  int mn = 0, mx = 0;
+  std::vector<Item> items;
+  bool lastSpace = true;
+  int column = 0;
+  collectItems(b, items, lastSpace, column);
+  int line = 0, run = 0;
+  for (auto& it : items) {
+    int w = 0, fit = 0;
+    bool breakAfter = it.breakAfter;
+    switch (it.kind) {
+      case Item::Kind::Text:
+        w = it.width;
+        fit = it.width - it.trailingSpace;
+        break;
+      case Item::Kind::Atomic:
+      case Item::Kind::Float: {
+        auto [amn, amx] = m_pass.intrinsicWidths(it.box);
+        int m = PixelMargins(it.box);
+        mn = std::max(mn, amn + m);
+        w = fit = amx + m;
+        breakAfter = true;
+        break;
+      }
+      case Item::Kind::Start:
+      case Item::Kind::End: w = fit = it.width; break;
+      case Item::Kind::Break:
+        mx = std::max(mx, line);
+        line = 0;
+        mn = std::max(mn, run);
+        run = 0;
+        continue;
+      case Item::Kind::Positioned: continue;
+    }
+    line += w;
+    run += fit;
+    mn = std::max(mn, run);
+    run = breakAfter ? 0 : run + (w - fit);
+  }
+  mx = std::max({mx, line, mn});
+  if (b->style->textIndent > 0) mx += b->style->textIndent;
+  return {mn, mx};
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// Inline flow (CSS 2.1 §9.4.2 Inline formatting contexts): the content of a block
+// container cut into line boxes. Text is collapsed and broken as white-space says
+// (CSS Text Level 3 §4.1, §5), Japanese text may break between any two characters
+// but where the line-breaking rules forbid it (§5.3), lines are aligned
+// (CSS 2.1 §16.2) and given their heights and baselines (§10.8). Private to the
+// layout.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/layout/LayoutBox.h"
+
+namespace engine {
+
+class LayoutPass;
+struct FloatContext;
+
+class InlineFormattingContext {
+ public:
+  explicit InlineFormattingContext(LayoutPass& pass);
+
+  // Lays out b's inline content in line boxes (b->lines), beside the floats of fc
+  // (b's border-box origin at fcX, fcY in it). contentBottom: the bottom of the last
+  // line, from b's border-box top.
+  void layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom);
+  // Min-content (the widest piece no line may break) and max-content (the widest
+  // line when only forced breaks end lines) widths of b's inline content.
+  std::pair<int, int> intrinsicWidths(LayoutBox* b);
+
+ private:
+  // What a line is made of before it is cut: pieces of text between break
+  // opportunities, atomic inlines, forced breaks, the edges of inline boxes, floats
+  // and positioned boxes that take their static place in the flow.
+  struct Item {
+    enum class Kind { Text, Atomic, Break, Start, End, Float, Positioned };
+    Kind kind = Kind::Text;
+    LayoutBox* box = nullptr;
+    uint32_t start = 0, end = 0;
+    std::u16string text;
+    std::vector<uint32_t> offsets;
+    int width = 0;
+    int trailingSpace = 0;  // width of a collapsible space ending the item
+    bool breakAfter = false;
+  };
+
+  struct LineState {
+    LineBox line;
+    int left = 0, right = 0;  // the free span, from the block's border-box left
+    int cursor = 0;           // from left
+    int lastBreak = -1;       // fragments before this index may end the line
+    bool hasContent = false;  // something besides collapsed space
+    bool forced = false;
+  };
+
+  void collectItems(LayoutBox* box, std::vector<Item>& items, bool& lastSpace, int& column);
+  // CSS Text Level 3 §4.1 The White Space Processing Rules, and the break
+  // opportunities of §5.
+  void addText(LayoutBox* text, std::vector<Item>& items, bool& lastSpace, int& column);
+  // Ends a line: trailing space removed (§4.1.3), text-align applied, and the line's
+  // height and baseline from its fragments' vertical alignment (CSS 2.1 §10.8).
+  void finishLine(LayoutBox* b, LineState& line);
+
+  LayoutPass& m_pass;
+  TextMeasurer& m_measurer;
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#pragma once
+// The box tree: one box per element or text node that shows (and anonymous boxes
+// where the CSS box model needs them), with its geometry after layout. Geometry is
+// kept relative: each box's border box is placed relative to the border box of its
+// `placedIn` box (its containing box in flow, its containing block when absolutely
+// positioned, the viewport when fixed), in unscrolled coordinates; page positions
+// are derived when asked (LayoutView).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/layout/LayoutStyle.h"
+
+namespace engine {
+
+class Node;
+class Element;
+struct LayoutBox;
+
+struct Edges {
+  int top = 0, right = 0, bottom = 0, left = 0;
+  int horizontal() const { return left + right; }
+  int vertical() const { return top + bottom; }
+};
+
+enum class BoxKind : uint8_t {
+  Block,      // a block container: block, list item, inline block, table cell or caption, flex or grid container or item
+  Table,
+  RowGroup,
+  Row,
+  Inline,     // an inline element: its content flows in the lines of its block
+  Text,
+  LineBreak,  // BR
+  Replaced,   // images and form controls
+};
+
+// One piece of a line: text of one text node, an atomic inline (replaced box or
+// inline block), a line break, or the start or end edge of an inline element.
+struct Fragment {
+  enum class Kind : uint8_t { Text, Atomic, Break, InlineStart, InlineEnd };
+  Kind kind = Kind::Text;
+  LayoutBox* box = nullptr;
+  uint32_t start = 0, end = 0;  // text: the source units of the text node this fragment shows
+  int x = 0, width = 0;         // from the block's border-box left
+  int ascent = 0, descent = 0;  // above and below the fragment's baseline
+  int baselineShift = 0;        // the fragment's baseline below the line's baseline
+  std::u16string text;          // text as shown (white space collapsed)
+  std::vector<uint32_t> offsets;  // source offset of each shown unit and of the end, when they are not start + i
+  uint32_t sourceOffset(size_t shownIndex) const {
+    if (!offsets.empty()) return offsets[std::min(shownIndex, offsets.size() - 1)];
+    return start + static_cast<uint32_t>(std::min(shownIndex, text.size()));
+  }
+};
+
+struct LineBox {
+  int y = 0, height = 0;  // from the block's border-box top
+  int baseline = 0;       // from the line's top
+  std::vector<Fragment> fragments;
+};
+
+struct LayoutBox {
+  BoxKind kind = BoxKind::Block;
+  Node* node = nullptr;  // the element or text node; null for an anonymous box
+  std::shared_ptr<const BoxStyle> style;
+  LayoutBox* parent = nullptr;
+  std::vector<std::unique_ptr<LayoutBox>> children;
+
+  // Geometry
+  LayoutBox* placedIn = nullptr;  // see above; null: the viewport (the root box and fixed boxes)
+  int x = 0, y = 0, width = 0, height = 0;  // border box
+  Edges margin, border, padding;
+  int marginTopCollapsed = 0, marginBottomCollapsed = 0;  // what the parent's flow uses
+  int relX = 0, relY = 0;  // relative positioning, applied when positions are derived
+  int scrollX = 0, scrollY = 0;
+  int scrollbarWidth = 0, scrollbarHeight = 0;  // reserved for the scroll bars
+  int overflowRight = 0, overflowBottom = 0;    // the extent of the content, from the padding-box origin
+  bool inlineContent = false;  // the children flow in lines
+  std::vector<LineBox> lines;
+  std::u16string marker;  // the list item's marker text
+
+  // Positioned boxes: where the box would stand in flow, relative to its parent's container.
+  int staticX = 0, staticY = 0;
+  LayoutBox* staticIn = nullptr;
+
+  // Tables
+  int column = 0, row = 0, colSpan = 1, rowSpan = 1;
+  // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
+  float gridFrColumn = 0, gridFrRow = 0;
+  // Replaced boxes
+  int intrinsicWidth = 0, intrinsicHeight = 0;
+  bool hasIntrinsicSize = false;
+
+  // Table cells: how far vertical alignment moved the content, and the height before rows stretched it.
+  int alignShift = 0;
+  int naturalHeight = 0;
+
+  // Incremental layout: a clean box laid out for the same width keeps its geometry.
+  bool dirty = true;
+  bool floatsInside = false;  // its flow placed floats in an outer context
+  int laidOutForWidth = -1;
+  int laidOutForHeight = -2;
+  // Intrinsic widths, valid for one layout pass.
+  uint32_t intrinsicPass = 0;
+  int minContent = 0, maxContent = 0;
+
+  Element* element() const;
+  // The nearest box (this one or an ancestor) made for an element.
+  Element* nearestElement() const;
+  // The box whose lines hold this inline-level box: the nearest ancestor that is not Inline.
+  LayoutBox* container() const;
+  bool isAtomicInline() const;
+  // The children that are boxes of their own in painting order, looking through
+  // inline boxes: blocks and atomic inline-level boxes, without text and line breaks.
+  std::vector<LayoutBox*> paintedChildren() const;
+  bool isFloating() const { return style->floating != Float::None; }
+  bool isOutOfFlow() const { return style->isOutOfFlow(); }
+  bool clipsContent() const { return style->isScrollContainer() && kind != BoxKind::Inline; }
+  // Opens a block formatting context: floats inside stay inside, outer floats stay out.
+  bool isFormattingRoot() const;
+
+  int clientWidth() const { return std::max(0, width - border.horizontal() - scrollbarWidth); }
+  int clientHeight() const { return std::max(0, height - border.vertical() - scrollbarHeight); }
+  int contentLeft() const { return border.left + padding.left; }
+  int contentTop() const { return border.top + padding.top; }
+  int contentWidth() const { return std::max(0, width - border.horizontal() - padding.horizontal() - scrollbarWidth); }
+  int contentHeight() const { return std::max(0, height - border.vertical() - padding.vertical() - scrollbarHeight); }
+};
+
+}  // namespace engine

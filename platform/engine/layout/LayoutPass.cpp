@@ -1,0 +1,384 @@
+#include "platform/engine/layout/LayoutPass.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "platform/engine/layout/BlockFormattingContext.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/FlexFormattingContext.h"
+#include "platform/engine/layout/FloatContext.h"
+#include "platform/engine/layout/GridFormattingContext.h"
+#include "platform/engine/layout/InlineFormattingContext.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TableFormattingContext.h"
+
+namespace engine {
+
+namespace {
+
+std::u16string Roman(int n, bool upper) {
+  if (n <= 0 || n >= 4000) return upper ? u"0" : u"0";
+  static const std::pair<int, const char16_t*> kParts[] = {{1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"},
+                                                           {100, u"c"},  {90, u"xc"},  {50, u"l"},  {40, u"xl"},
+                                                           {10, u"x"},   {9, u"ix"},   {5, u"v"},   {4, u"iv"},
+                                                           {1, u"i"}};
+  std::u16string out;
+  for (const auto& [value, text] : kParts)
+    while (n >= value) {
+      out += text;
+      n -= value;
+    }
+  if (upper)
+    for (auto& c : out) c = static_cast<char16_t>(c - 32);
+  return out;
+}
+
+std::u16string Number(int n) {
+  std::string s = std::to_string(n);
+  return std::u16string(s.begin(), s.end());
+}
+
+}  // namespace
+
+LayoutPass::LayoutPass(LayoutView& view, uint32_t pass) : m_view(view), m_measurer(view.measurer()), m_pass(pass) {}
+
+void LayoutPass::layoutRoot(LayoutBox* root) {
+  SIZE vp = m_view.viewportSize();
+  FloatContext fc;
+  root->placedIn = nullptr;
+  layoutBox(root, vp.cx, vp.cy, &fc, 0, 0, false, -1);
+  root->x = root->margin.left;
+  root->y = std::max(0, root->marginTopCollapsed);
+  layoutPositioned();
+  computeOverflow(root);
+}
+
+void LayoutPass::resolveEdges(LayoutBox* b, int cbWidth) {
+  const BoxStyle& s = *b->style;
+  int* m[4] = {&b->margin.top, &b->margin.right, &b->margin.bottom, &b->margin.left};
+  int* p[4] = {&b->padding.top, &b->padding.right, &b->padding.bottom, &b->padding.left};
+  int* w[4] = {&b->border.top, &b->border.right, &b->border.bottom, &b->border.left};
+  for (int i = 0; i < 4; ++i) {
+    *m[i] = s.margin[i].resolve(cbWidth, 0);
+    *p[i] = std::max(0, s.padding[i].resolve(cbWidth, 0));
+    *w[i] = s.border[i].width;
+  }
+  if (s.display == Display::TableCell) b->margin = Edges{};
+  // Table rows and row groups have no margins, paddings or borders here (separated borders).
+  if (b->kind == BoxKind::Row || b->kind == BoxKind::RowGroup || b->kind == BoxKind::Inline) {
+    if (b->kind != BoxKind::Inline) b->margin = b->padding = b->border = Edges{};
+    else b->margin.top = b->margin.bottom = 0;
+  }
+}
+
+int LayoutPass::constrainWidth(const LayoutBox* b, int content, int cbWidth) const {
+  const BoxStyle& s = *b->style;
+  int bp = b->border.horizontal() + b->padding.horizontal();
+  if (!s.maxWidth.isAuto()) {
+    int mx = s.maxWidth.resolve(cbWidth, INT_MAX);
+    if (s.boxSizing == BoxSizing::BorderBox) mx -= bp;
+    content = std::min(content, mx);
+  }
+  int mn = s.minWidth.resolve(cbWidth, 0);
+  if (s.boxSizing == BoxSizing::BorderBox) mn -= bp;
+  return std::max({content, mn, 0});
+}
+
+int LayoutPass::constrainHeight(const LayoutBox* b, int content, int cbHeight) const {
+  const BoxStyle& s = *b->style;
+  int bp = b->border.vertical() + b->padding.vertical();
+  bool known = cbHeight >= 0;
+  if (!s.maxHeight.isAuto()) {
+    int mx = s.maxHeight.resolve(cbHeight, INT_MAX, known);
+    if (s.boxSizing == BoxSizing::BorderBox && mx != INT_MAX) mx -= bp;
+    content = std::min(content, mx);
+  }
+  int mn = s.minHeight.resolve(cbHeight, 0, known);
+  if (s.boxSizing == BoxSizing::BorderBox) mn -= bp;
+  return std::max({content, mn, 0});
+}
+
+FontMetrics LayoutPass::lineMetrics(const BoxStyle& s, int& ascent, int& descent) {
+  FontMetrics m = m_measurer.metrics(s.font);
+  int lh = s.lineHeight >= 0 ? s.lineHeight : m.height();
+  int leading = lh - m.height();
+  ascent = m.ascent + leading / 2;
+  descent = lh - ascent;
+  return m;
+}
+
+void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY, bool shrink,
+                           int givenWidth) {
+  if (!b->dirty && b->laidOutForWidth == availWidth && b->laidOutForHeight == cbHeight &&
+      (!b->floatsInside || b->isFormattingRoot())) {
+    bool clear = true;
+    if (fc && !b->isFormattingRoot())
+      for (const auto& f : fc->floats)
+        if (f.bottom > fcY && f.top < fcY + b->height) clear = false;
+    if (clear) {
+      if (b->style->display == Display::TableCell) b->height = b->naturalHeight;
+      return;
+    }
+  }
+  b->alignShift = 0;
+  b->floatsInside = false;
+  b->lines.clear();
+  resolveEdges(b, availWidth);
+  const BoxStyle& s = *b->style;
+  int bp = b->border.horizontal() + b->padding.horizontal();
+  b->scrollbarWidth = s.overflowY == Overflow::Scroll ? kScrollbarSize : 0;
+  b->scrollbarHeight = s.overflowX == Overflow::Scroll ? kScrollbarSize : 0;
+  int content = 0;
+  if (b->kind == BoxKind::Replaced) {
+    layoutReplaced(b, availWidth, cbHeight);
+  } else {
+    // CSS 2.1 §10.3 Calculating widths and margins.
+    if (givenWidth >= 0) {
+      content = givenWidth - bp - b->scrollbarWidth;
+    } else if (!s.width.isAuto() && b->kind != BoxKind::Inline) {
+      content = s.width.resolve(availWidth, 0);
+      if (s.boxSizing == BoxSizing::BorderBox) content -= bp;
+      content -= b->scrollbarWidth;
+      if (b->kind == BoxKind::Table) content = std::max(content, intrinsicWidths(b).first - bp);
+    } else if (shrink || b->kind == BoxKind::Table) {
+      auto [mn, mx] = intrinsicWidths(b);
+      int avail = availWidth - b->margin.horizontal();
+      content = std::min(std::max(mn, avail), mx) - bp - b->scrollbarWidth;
+    } else {
+      content = availWidth - b->margin.horizontal() - bp - b->scrollbarWidth;
+    }
+    content = constrainWidth(b, content, availWidth);
+    b->width = content + bp + b->scrollbarWidth;
+    // Auto margins centre a block in flow (CSS 2.1 §10.3.3).
+    if (!shrink && !b->isFloating() && !b->isOutOfFlow() && !s.isInlineLevel()) {
+      bool autoLeft = s.margin[3].isAuto(), autoRight = s.margin[1].isAuto();
+      int rest = availWidth - b->width - b->margin.horizontal();
+      if (autoLeft && autoRight) {
+        b->margin.left = std::max(0, rest / 2);
+        b->margin.right = std::max(0, rest - rest / 2);
+      } else if (autoLeft) {
+        b->margin.left = std::max(0, rest);
+      } else if (autoRight) {
+        b->margin.right = std::max(0, rest);
+      }
+    }
+    // The containing height for children's percentages.
+    int ownHeight = -1;
+    if (!s.height.isAuto() && (s.height.kind != Length::Kind::Percent || cbHeight >= 0)) {
+      ownHeight = s.height.resolve(cbHeight, 0);
+      if (s.boxSizing == BoxSizing::BorderBox) ownHeight -= b->border.vertical() + b->padding.vertical();
+      ownHeight = std::max(0, ownHeight);
+    }
+    int contentBottom = 0;
+    if (b->kind == BoxKind::Table) {
+      TableFormattingContext(*this).layout(b);
+    } else {
+      layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
+      int contentHeight = contentBottom - b->contentTop();
+      // A scroll bar appears where the content runs over (once: the content is laid out again beside it).
+      if (s.overflowY == Overflow::Auto && ownHeight >= 0 && contentHeight > ownHeight && b->scrollbarWidth == 0 &&
+          b->width - bp > kScrollbarSize) {
+        b->scrollbarWidth = kScrollbarSize;
+        b->lines.clear();
+        layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
+        contentHeight = contentBottom - b->contentTop();
+      }
+      // CSS 2.1 §10.6.3 Block-level non-replaced elements in normal flow: an auto height is the content's.
+      int h = ownHeight >= 0 ? ownHeight : contentHeight;
+      if (s.display == Display::TableCell) h = std::max(h, contentHeight);  // a cell's height is a minimum
+      h = constrainHeight(b, h, cbHeight);
+      b->height = h + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight;
+    }
+  }
+  // CSS 2.1 §9.4.3 Relative positioning moves the box without moving anything else.
+  b->relX = b->relY = 0;
+  if (s.position == Position::Relative) {
+    if (!s.offset[3].isAuto()) b->relX = s.offset[3].resolve(availWidth);
+    else if (!s.offset[1].isAuto()) b->relX = -s.offset[1].resolve(availWidth);
+    if (!s.offset[0].isAuto()) b->relY = s.offset[0].resolve(cbHeight, 0, cbHeight >= 0);
+    else if (!s.offset[2].isAuto()) b->relY = -s.offset[2].resolve(cbHeight, 0, cbHeight >= 0);
+  }
+  if (b->isFormattingRoot() || b->kind != BoxKind::Block) {
+    b->marginTopCollapsed = b->margin.top;
+    b->marginBottomCollapsed = b->margin.bottom;
+  }
+  computeOverflow(b);
+  b->naturalHeight = b->height;
+  b->laidOutForWidth = availWidth;
+  b->laidOutForHeight = cbHeight;
+  b->dirty = false;
+}
+
+void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+  FloatContext own;
+  FloatContext* context = fc;
+  int ox = fcX, oy = fcY;
+  if (b->isFormattingRoot() || !fc) {
+    context = &own;
+    ox = oy = 0;
+  }
+  b->marginTopCollapsed = b->margin.top;
+  b->marginBottomCollapsed = b->margin.bottom;
+  if (b->kind == BoxKind::Block && b->style->isFlexContainer()) FlexFormattingContext(*this).layout(b, ownHeight, contentBottom);
+  else if (b->kind == BoxKind::Block && b->style->isGridContainer()) GridFormattingContext(*this).layout(b, ownHeight, contentBottom);
+  else if (b->inlineContent) InlineFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
+  else BlockFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
+  if (context == &own && !own.floats.empty()) contentBottom = std::max(contentBottom, own.lowestBottom());
+  if (b->style->display == Display::ListItem) {
+    int ordinal = 1;
+    if (LayoutBox* p = b->parent) {
+      Element* list = p->element();
+      if (list && list->is(u"ol")) {
+        std::u16string start = list->attribute(u"start");
+        if (!start.empty()) ordinal = std::atoi(std::string(start.begin(), start.end()).c_str());
+      }
+      for (auto& c : p->children) {
+        if (c.get() == b) break;
+        if (c->style->display == Display::ListItem) ++ordinal;
+      }
+      if (Element* e = b->element()) {
+        std::u16string value = e->attribute(u"value");
+        if (!value.empty()) ordinal = std::atoi(std::string(value.begin(), value.end()).c_str());
+      }
+    }
+    setMarker(b, ordinal);
+  }
+}
+
+void LayoutPass::setMarker(LayoutBox* item, int n) {
+  switch (item->style->listStyle) {
+    case ListStyle::Disc: item->marker = u"\u2022"; break;
+    case ListStyle::Circle: item->marker = u"\u25E6"; break;
+    case ListStyle::Square: item->marker = u"\u25AA"; break;
+    case ListStyle::Decimal: item->marker = Number(n) + u"."; break;
+    case ListStyle::LowerAlpha:
+    case ListStyle::UpperAlpha: {
+      std::u16string s;
+      for (int v = std::max(n, 1); v > 0; v = (v - 1) / 26)
+        s.insert(s.begin(), static_cast<char16_t>((item->style->listStyle == ListStyle::LowerAlpha ? u'a' : u'A') + (v - 1) % 26));
+      item->marker = s + u".";
+      break;
+    }
+    case ListStyle::LowerRoman: item->marker = Roman(n, false) + u"."; break;
+    case ListStyle::UpperRoman: item->marker = Roman(n, true) + u"."; break;
+    case ListStyle::None: item->marker.clear(); break;
+  }
+}
+
+void LayoutPass::layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink) {
+  // An item's size depends on its siblings, so its own geometry is always worked out
+  // again; its children keep theirs when they can.
+  item->dirty = true;
+  // A given width also keeps layoutBox from centring the item by its auto margins.
+  layoutBox(item, cbWidth, cbHeight, nullptr, 0, 0, shrink || borderWidth >= 0, borderWidth);
+}
+
+void LayoutPass::setItemHeight(LayoutBox* item, int borderHeight) {
+  item->height = std::max(borderHeight, item->border.vertical() + item->padding.vertical() + item->scrollbarHeight);
+  item->naturalHeight = item->height;
+  computeOverflow(item);
+}
+
+void LayoutPass::placeStatic(LayoutBox* b) {
+  for (auto& c : b->children) {
+    c->placedIn = b;
+    if (!c->isOutOfFlow()) continue;
+    c->staticIn = b;
+    c->staticX = b->contentLeft();
+    c->staticY = b->contentTop();
+  }
+}
+
+std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
+  if (b->intrinsicPass == m_pass) return {b->minContent, b->maxContent};
+  b->intrinsicPass = m_pass;
+  resolveEdges(b, 0);
+  const BoxStyle& s = *b->style;
+  int bp = b->border.horizontal() + b->padding.horizontal();
+  int scroll = s.overflowY == Overflow::Scroll ? kScrollbarSize : 0;
+  int mn = 0, mx = 0;
+  if (b->kind == BoxKind::Replaced) {
+    int h = 0;
+    mn = mx = replacedSize(b, 0, -1, h);
+  } else if (!s.width.isAuto() && s.width.kind == Length::Kind::Px) {
+    int w = s.width.resolve(0);
+    if (s.boxSizing == BoxSizing::ContentBox) w += bp + scroll;
+    mn = mx = w;
+    if (b->kind == BoxKind::Table) {
+      auto content = contentIntrinsic(b);
+      mn = mx = std::max(w, content.first + bp);
+    }
+  } else {
+    auto content = contentIntrinsic(b);
+    mn = content.first + bp + scroll;
+    mx = content.second + bp + scroll;
+  }
+  if (s.minWidth.kind == Length::Kind::Px) {
+    int v = s.minWidth.resolve(0) + (s.boxSizing == BoxSizing::ContentBox ? bp : 0);
+    mn = std::max(mn, v), mx = std::max(mx, v);
+  }
+  if (s.maxWidth.kind == Length::Kind::Px) {
+    int v = s.maxWidth.resolve(0) + (s.boxSizing == BoxSizing::ContentBox ? bp : 0);
+    mx = std::max(std::min(mx, v), mn);
+  }
+  b->minContent = mn;
+  b->maxContent = std::max(mn, mx);
+  return {b->minContent, b->maxContent};
+}
+
+// The content's intrinsic widths, as the formatting context inside the box sees them.
+std::pair<int, int> LayoutPass::contentIntrinsic(LayoutBox* b) {
+  if (b->kind == BoxKind::Block && b->style->isFlexContainer() && !b->style->isColumnFlex())
+    return FlexFormattingContext(*this).intrinsicWidths(b);
+  if (b->kind == BoxKind::Table) return TableFormattingContext(*this).intrinsicWidths(b);
+  if (b->inlineContent) return InlineFormattingContext(*this).intrinsicWidths(b);
+  return BlockFormattingContext(*this).intrinsicWidths(b);
+}
+
+int PixelMargins(const LayoutBox* c) {
+  int m = 0;
+  if (c->style->margin[1].kind == Length::Kind::Px) m += c->style->margin[1].resolve(0);
+  if (c->style->margin[3].kind == Length::Kind::Px) m += c->style->margin[3].resolve(0);
+  return m;
+}
+
+void LayoutPass::computeOverflow(LayoutBox* b) {
+  // The extent of the content and of what overflows from it, from the padding-box origin.
+  int right = b->width - b->border.horizontal() - b->scrollbarWidth;
+  int bottom = b->height - b->border.vertical() - b->scrollbarHeight;
+  int extentRight = b->padding.left, extentBottom = b->padding.top;
+  auto take = [&](int r, int bt) {
+    extentRight = std::max(extentRight, r);
+    extentBottom = std::max(extentBottom, bt);
+  };
+  for (const auto& line : b->lines) {
+    for (const auto& f : line.fragments) take(f.x + f.width - b->border.left, line.y + line.height - b->border.top);
+  }
+  std::vector<LayoutBox*> stack;
+  for (auto& c : b->children) stack.push_back(c.get());
+  while (!stack.empty()) {
+    LayoutBox* c = stack.back();
+    stack.pop_back();
+    if (c->kind == BoxKind::Inline || c->kind == BoxKind::Text) {
+      for (auto& g : c->children) stack.push_back(g.get());
+      continue;
+    }
+    if (c->isOutOfFlow() || c->placedIn != b) continue;
+    int cr = c->x + c->relX + c->width + c->margin.right - b->border.left;
+    int cbm = c->y + c->relY + c->height + c->margin.bottom - b->border.top;
+    if (!c->clipsContent()) {
+      cr = std::max(cr, c->x + c->relX + c->border.left + c->overflowRight - b->border.left);
+      cbm = std::max(cbm, c->y + c->relY + c->border.top + c->overflowBottom - b->border.top);
+    }
+    take(cr, cbm);
+  }
+  b->overflowRight = std::max(right, extentRight + (extentRight > b->padding.left ? b->padding.right : 0));
+  b->overflowBottom = std::max(bottom, extentBottom + (extentBottom > b->padding.top ? b->padding.bottom : 0));
+  if (b->clipsContent()) {
+    b->scrollX = std::clamp(b->scrollX, 0, std::max(0, b->overflowRight - right));
+    b->scrollY = std::clamp(b->scrollY, 0, std::max(0, b->overflowBottom - bottom));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// One layout pass over the box tree. The pass sizes each box (CSS 2.1 §10 Visual
+// formatting model details: widths, margins, heights, their minimums and maximums,
+// replaced and absolutely positioned boxes) and hands the box's content to the
+// formatting context the box establishes: block, inline, table, flex or grid.
+// Private to the layout.
+#include <cstdint>
+#include <utility>
+
+#include "platform/engine/layout/LayoutBox.h"
+#include "platform/engine/layout/TextMeasurer.h"
+
+namespace engine {
+
+class LayoutView;
+struct FloatContext;
+
+class LayoutPass {
+ public:
+  LayoutPass(LayoutView& view, uint32_t pass);
+  void layoutRoot(LayoutBox* root);
+
+  TextMeasurer& measurer() { return m_measurer; }
+
+  // Lays out a box for a containing block of availWidth (its content width) and
+  // cbHeight (-1 when it depends on the content). fc, fcX, fcY: the float context the
+  // box's flow shares and the box's border-box origin in its coordinates (null: none).
+  // shrink: an auto width shrinks to fit (CSS 2.1 §10.3.5). givenWidth: the border-box
+  // width the parent's formatting context imposes (table cells, flex and grid items),
+  // -1 when the box's own style decides.
+  void layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY, bool shrink,
+                 int givenWidth);
+  // A flex or grid item laid out at a given border-box width (-1: its own width,
+  // shrunk to fit when auto) and placed nowhere yet.
+  void layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int borderWidth, bool shrink);
+  // Gives a laid-out item another border-box height.
+  void setItemHeight(LayoutBox* item, int borderHeight);
+  // Out-of-flow children of a flex or grid container stand at its content origin.
+  void placeStatic(LayoutBox* b);
+
+  // Margins, borders and paddings against a containing block width.
+  void resolveEdges(LayoutBox* b, int cbWidth);
+  // Min-content and max-content widths of the border box (CSS Intrinsic and
+  // Extrinsic Sizing §5), kept for the pass.
+  std::pair<int, int> intrinsicWidths(LayoutBox* b);
+  // CSS 2.1 §10.4 and §10.7: a content width or height within min and max.
+  int constrainWidth(const LayoutBox* b, int contentWidth, int cbWidth) const;
+  int constrainHeight(const LayoutBox* b, int contentHeight, int cbHeight) const;
+  // CSS 2.1 §10.8.1: the ascent and descent of a line-height with its half-leadings.
+  FontMetrics lineMetrics(const BoxStyle& style, int& ascent, int& descent);
+  // The extent of the content and of what overflows from it (CSS 2.1 §11.1).
+  void computeOverflow(LayoutBox* b);
+
+ private:
+  void layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom);
+  std::pair<int, int> contentIntrinsic(LayoutBox* b);
+  void setMarker(LayoutBox* item, int ordinal);
+  // Replaced boxes (CSS 2.1 §10.3.2, §10.6.2): the border-box width, and the height in height.
+  int replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& height);
+  void layoutReplaced(LayoutBox* r, int availWidth, int cbHeight);
+  // Absolutely positioned and fixed boxes (CSS 2.1 §10.3.7, §10.6.4), once the flow is laid out.
+  void layoutPositioned();
+  void layoutOutOfFlow(LayoutBox* b);
+
+  LayoutView& m_view;
+  TextMeasurer& m_measurer;
+  uint32_t m_pass;
+};
+
+// The horizontal margins a box's style gives in pixels (others count 0), as the
+// intrinsic widths of its container add them.
+int PixelMargins(const LayoutBox* box);
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+// Replaced boxes: images and form controls, sized by what they show (CSS 2.1
+// §10.3.2 Inline, replaced elements, §10.6.2 heights of replaced elements).
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/engine/layout/ControlLabel.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/LayoutPass.h"
+#include "platform/engine/layout/LayoutView.h"
+
+namespace engine {
+
+namespace {
+
+int IntAttribute(Element* e, const char16_t* name, int fallback, int low, int high) {
+  std::u16string v = e->attribute(name);
+  if (v.empty()) return fallback;
+  long n = std::strtol(std::string(v.begin(), v.end()).c_str(), nullptr, 10);
+  if (n <= 0) return fallback;
+  return static_cast<int>(std::clamp<long>(n, low, high));
+}
+
+}  // namespace
+
+int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& height) {
+  Element* e = r->element();
+  const BoxStyle& s = *r->style;
+  FontMetrics fm = m_measurer.metrics(s.font);
+  int lineH = s.lineHeight >= 0 ? std::max(s.lineHeight, fm.height()) : fm.height();
+  int iw = 0, ih = 0;
+  bool ratio = false;
+  std::u16string type = e ? LowerType(e) : std::u16string();
+  if (e && e->is(u"input") && (type == u"checkbox" || type == u"radio")) {
+    r->border = r->padding = Edges{};
+    iw = ih = static_cast<int>(13 * s.zoom);
+  } else if (e && (e->is(u"img") || (e->is(u"input") && type == u"image"))) {
+    const LayoutView::Image* img = m_view.image(e->attribute(u"src"));
+    if (img) {
+      iw = img->width, ih = img->height, ratio = true;
+      iw = static_cast<int>(iw * s.zoom), ih = static_cast<int>(ih * s.zoom);
+    } else {
+      // a picture that cannot be shown keeps a small place
+      iw = ih = static_cast<int>(24 * s.zoom);
+    }
+  } else if (e && (e->is(u"input") || e->is(u"button"))) {
+    if (IsButtonControl(e) || type == u"file") {
+      iw = m_measurer.width(s.font, ControlLabel(e));
+      if (type == u"file") iw += m_measurer.width(s.font, u"0") * 20 + 8;
+    } else {
+      iw = m_measurer.width(s.font, u"0") * IntAttribute(e, u"size", 20, 1, 1000);
+    }
+    ih = lineH;
+  } else if (e && e->is(u"select")) {
+    int widest = 0;
+    for (Node* n = e->firstChild(); n; n = n->nextInTree(e)) {
+      Element* o = n->asElement();
+      if (o && o->is(u"option")) widest = std::max(widest, m_measurer.width(s.font, o->innerText()));
+    }
+    iw = widest + kScrollbarSize;
+    int rows = IntAttribute(e, u"size", e->hasAttribute(u"multiple") ? 4 : 1, 1, 1000);
+    ih = lineH * rows;
+  } else if (e && e->is(u"textarea")) {
+    iw = m_measurer.width(s.font, u"0") * IntAttribute(e, u"cols", 20, 1, 1000) + kScrollbarSize;
+    ih = lineH * IntAttribute(e, u"rows", 2, 1, 1000);
+  } else if (e && e->is(u"canvas")) {
+    iw = static_cast<int>(IntAttribute(e, u"width", 300, 1, 100000) * s.zoom);
+    ih = static_cast<int>(IntAttribute(e, u"height", 150, 1, 100000) * s.zoom);
+  } else {
+    iw = static_cast<int>(300 * s.zoom), ih = static_cast<int>(150 * s.zoom);
+  }
+  r->intrinsicWidth = iw;
+  r->intrinsicHeight = ih;
+  r->hasIntrinsicSize = ratio;
+  int bpw = r->border.horizontal() + r->padding.horizontal();
+  int bph = r->border.vertical() + r->padding.vertical();
+  bool widthSet = !s.width.isAuto() && (s.width.kind == Length::Kind::Px || cbWidth > 0);
+  bool heightSet = !s.height.isAuto() && (s.height.kind == Length::Kind::Px || cbHeight >= 0);
+  int w = widthSet ? s.width.resolve(cbWidth) : iw;
+  int h = heightSet ? s.height.resolve(cbHeight, ih, cbHeight >= 0) : ih;
+  if (s.boxSizing == BoxSizing::BorderBox) {
+    if (widthSet) w -= bpw;
+    if (heightSet) h -= bph;
+  }
+  if (ratio && iw > 0 && ih > 0) {
+    if (widthSet && !heightSet) h = static_cast<int>(static_cast<long long>(w) * ih / iw);
+    if (heightSet && !widthSet) w = static_cast<int>(static_cast<long long>(h) * iw / ih);
+  }
+  w = constrainWidth(r, std::max(0, w), cbWidth);
+  h = constrainHeight(r, std::max(0, h), cbHeight);
+  height = h + bph;
+  return w + bpw;
+}
+
+void LayoutPass::layoutReplaced(LayoutBox* r, int availWidth, int cbHeight) {
+  int h = 0;
+  r->width = replacedSize(r, availWidth, cbHeight, h);
+  r->height = h;
+  r->lines.clear();
+}
+
+}  // namespace engine

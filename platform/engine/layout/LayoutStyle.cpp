@@ -1,0 +1,66 @@
+#include "platform/engine/layout/LayoutStyle.h"
+
+#include <vector>
+
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/style/StyleResolver.h"
+
+namespace engine {
+
+std::shared_ptr<const BoxStyle> InitialBoxStyle() {
+  static const std::shared_ptr<const BoxStyle> initial = [] {
+    auto s = std::make_shared<BoxStyle>();
+    s->display = Display::Block;
+    s->font.family = u"";
+    return s;
+  }();
+  return initial;
+}
+
+std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Display display) {
+  auto s = std::make_shared<BoxStyle>();
+  // inherited values only
+  s->display = display;
+  s->color = parent.color;
+  s->font = parent.font;
+  s->fontSizePx = parent.fontSizePx;
+  s->underline = parent.underline, s->overline = parent.overline, s->lineThrough = parent.lineThrough;
+  s->textAlign = parent.textAlign, s->whiteSpace = parent.whiteSpace, s->lineHeight = parent.lineHeight;
+  s->visible = parent.visible, s->listStyle = parent.listStyle, s->listInside = parent.listInside;
+  s->borderSpacing = parent.borderSpacing, s->borderCollapse = parent.borderCollapse;
+  s->zoom = parent.zoom;
+  return s;
+}
+
+std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* e, const BoxStyle* parentStyle) {
+  const BoxStyle& parent = parentStyle ? *parentStyle : *InitialBoxStyle();
+  auto out = std::make_shared<BoxStyle>();
+  BoxStyle& s = *out;
+  StyleResolver r(cascade, e);
+  LengthContext context;
+  ComputeFont(r, parentStyle, s, context);
+  ComputeText(r, parent, context, s);
+  ComputeBox(r, context, s);
+  ComputeBackground(r, context, s);
+  ComputeVerticalAlign(r, parent, context, s);
+  ComputeFlexAndGrid(r, context, s);
+  // Floated and positioned boxes are blocks (CSS 2.1 section 9.7).
+  if (s.floating != Float::None || s.isOutOfFlow()) {
+    if (s.display == Display::Inline || s.display == Display::InlineBlock || s.display == Display::TableRow ||
+        s.display == Display::TableCell || s.display == Display::TableRowGroup || s.display == Display::TableCaption)
+      s.display = Display::Block;
+    else if (s.display == Display::InlineTable)
+      s.display = Display::Table;
+  }
+  return out;
+}
+
+std::shared_ptr<const BoxStyle> ComputeElementStyle(Cascade& cascade, Element* element) {
+  std::vector<Element*> chain;
+  for (Element* e = element; e; e = e->parentElement()) chain.push_back(e);
+  std::shared_ptr<const BoxStyle> style;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) style = ComputeBoxStyle(cascade, *it, style.get());
+  return style ? style : InitialBoxStyle();
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+// The computed values layout and painting read, typed: lengths in pixels or
+// percentages, colours as COLORREF, keywords as enums. Made per element from the
+// cascade (the page's rules, inline and runtime style, built-in defaults) and the
+// parent's values for what inherits, by one reader of the cascaded text
+// (ComputeBoxStyle, its groups in the LayoutStyle_*.cpp files, the value parsers of
+// CssValues.h). Whatever reports a computed value asks this style.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/style/CssValues.h"
+#include "platform/engine/layout/TextMeasurer.h"
+
+namespace engine {
+
+class Element;
+class Cascade;
+
+enum class Display : uint8_t {
+  None, Block, Inline, InlineBlock, ListItem, Table, InlineTable, TableRowGroup, TableHeaderGroup,
+  TableFooterGroup, TableRow, TableCell, TableCaption, TableColumn, TableColumnGroup,
+  Flex, InlineFlex, Grid, InlineGrid,
+};
+enum class Position : uint8_t { Static, Relative, Absolute, Fixed };
+enum class Float : uint8_t { None, Left, Right };
+enum class Clear : uint8_t { None, Left, Right, Both };
+enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
+enum class WhiteSpace : uint8_t { Normal, Pre, NoWrap, PreWrap, PreLine };
+enum class TextAlign : uint8_t { Left, Right, Center, Justify };
+enum class VerticalAlign : uint8_t { Baseline, Top, Middle, Bottom, TextTop, TextBottom, Sub, Super, Length };
+enum class BorderStyle : uint8_t { None, Hidden, Solid, Dotted, Dashed, Double, Groove, Ridge, Inset, Outset };
+enum class ListStyle : uint8_t { Disc, Circle, Square, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman, None };
+enum class BoxSizing : uint8_t { ContentBox, BorderBox };
+enum class FlexDirection : uint8_t { Row, RowReverse, Column, ColumnReverse };
+enum class FlexWrap : uint8_t { NoWrap, Wrap, WrapReverse };
+// justify-content, align-items, align-self and align-content share one set of keywords.
+enum class FlexAlign : uint8_t { Auto, FlexStart, FlexEnd, Center, Stretch, Baseline, SpaceBetween, SpaceAround };
+
+// One track of a grid's column or row list: a length, a share of the free room, or its content.
+struct GridTrack {
+  enum class Kind : uint8_t { Length, Fr, Auto };
+  Kind kind = Kind::Auto;
+  Length length;
+  double fr = 0;
+};
+
+struct BorderSide {
+  int width = 0;  // 0 when the style draws nothing
+  BorderStyle style = BorderStyle::None;
+  uint32_t color = 0;
+};
+
+struct BoxStyle {
+  Display display = Display::Inline;
+  Position position = Position::Static;
+  Float floating = Float::None;
+  Clear clear = Clear::None;
+  Overflow overflowX = Overflow::Visible;
+  Overflow overflowY = Overflow::Visible;
+  bool visible = true;
+  BoxSizing boxSizing = BoxSizing::ContentBox;
+
+  Length width, height, minWidth, maxWidth, minHeight, maxHeight;
+  Length margin[4];   // top, right, bottom, left
+  Length padding[4];  // never auto
+  BorderSide border[4];
+  Length offset[4];   // top, right, bottom, left
+  bool zIndexAuto = true;
+  int zIndex = 0;
+
+  uint32_t color = 0;
+  uint32_t backgroundColor = 0;
+  bool hasBackground = false;
+  std::u16string backgroundImage;  // the url, resolved against nothing yet
+  bool repeatX = true, repeatY = true;
+  Length backgroundPosition[2] = {Length::Px(0), Length::Px(0)};
+
+  FontSpec font;           // as drawn: font.sizePx is fontSizePx rounded
+  double fontSizePx = 16;  // the computed size, unrounded: what em and the computed style refer to
+  bool underline = false, overline = false, lineThrough = false;
+  TextAlign textAlign = TextAlign::Left;
+  WhiteSpace whiteSpace = WhiteSpace::Normal;
+  // line-height: normal (negative), or pixels
+  int lineHeight = -1;
+  VerticalAlign verticalAlign = VerticalAlign::Baseline;
+  int verticalAlignPx = 0;
+  int textIndent = 0;
+  ListStyle listStyle = ListStyle::Disc;
+  bool listInside = false;
+  int borderSpacing = 0;
+  bool borderCollapse = false;
+  double zoom = 1.0;  // the product of the zoom of this element and its ancestors
+
+  // Flex containers and their items
+  FlexDirection flexDirection = FlexDirection::Row;
+  FlexWrap flexWrap = FlexWrap::NoWrap;
+  FlexAlign justifyContent = FlexAlign::FlexStart;
+  FlexAlign alignItems = FlexAlign::Stretch;
+  FlexAlign alignContent = FlexAlign::Stretch;
+  FlexAlign alignSelf = FlexAlign::Auto;
+  double flexGrow = 0, flexShrink = 1;
+  Length flexBasis;  // auto: the width or height
+  int order = 0;
+  // Grid containers and their items (1-based lines, spans of at least 1)
+  std::vector<GridTrack> gridColumns, gridRows;
+  int gridColumn = 1, gridRow = 1, gridColumnSpan = 1, gridRowSpan = 1;
+
+  bool isPositioned() const { return position != Position::Static; }
+  bool isOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }
+  bool isScrollContainer() const { return overflowX != Overflow::Visible || overflowY != Overflow::Visible; }
+  bool isInlineLevel() const {
+    return display == Display::Inline || display == Display::InlineBlock || display == Display::InlineTable ||
+           display == Display::InlineFlex || display == Display::InlineGrid;
+  }
+  bool isFlexContainer() const { return display == Display::Flex || display == Display::InlineFlex; }
+  bool isGridContainer() const { return display == Display::Grid || display == Display::InlineGrid; }
+  bool isColumnFlex() const {
+    return flexDirection == FlexDirection::Column || flexDirection == FlexDirection::ColumnReverse;
+  }
+};
+
+// The family text is drawn in where the style names none (font.family "").
+inline constexpr char16_t kDefaultFontFamily[] = u"sans-serif";
+
+// The initial values with the page's default font.
+std::shared_ptr<const BoxStyle> InitialBoxStyle();
+// The element's values given its parent's (null for the root).
+std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* element, const BoxStyle* parent);
+// Values of an anonymous box inside a box of the parent style.
+std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Display display);
+
+// The computed style of any element, in the page or not: its ancestors' styles
+// computed from the top down as the layout computes them, so that what is reported
+// of an element is what is drawn. The initial style for null.
+std::shared_ptr<const BoxStyle> ComputeElementStyle(Cascade& cascade, Element* element);
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+// The box of an element's computed style: display, positioning, floats, overflow,
+// sizes, margins, paddings, borders, stacking and the background.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/style/CssParser.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/style/StyleResolver.h"
+
+namespace engine {
+
+namespace {
+
+BorderStyle ParseBorderStyle(const std::u16string& v) {
+  static const std::pair<std::u16string_view, BorderStyle> kStyles[] = {
+      {u"none", BorderStyle::None}, {u"hidden", BorderStyle::Hidden}, {u"solid", BorderStyle::Solid},
+      {u"dotted", BorderStyle::Dotted}, {u"dashed", BorderStyle::Dashed}, {u"double", BorderStyle::Double},
+      {u"groove", BorderStyle::Groove}, {u"ridge", BorderStyle::Ridge}, {u"inset", BorderStyle::Inset},
+      {u"outset", BorderStyle::Outset}};
+  for (const auto& [name, style] : kStyles)
+    if (v == name) return style;
+  return BorderStyle::None;
+}
+
+Overflow ParseOverflow(const std::u16string& v, Overflow fallback) {
+  if (v == u"hidden" || v == u"clip") return Overflow::Hidden;
+  if (v == u"scroll") return Overflow::Scroll;
+  if (v == u"auto" || v == u"overlay") return Overflow::Auto;
+  if (v == u"visible") return Overflow::Visible;
+  return fallback;
+}
+
+Display ParseDisplay(const std::u16string& v, Display fallback) {
+  static const std::pair<std::u16string_view, Display> kKinds[] = {
+      {u"none", Display::None}, {u"block", Display::Block}, {u"inline", Display::Inline},
+      {u"inline-block", Display::InlineBlock}, {u"list-item", Display::ListItem}, {u"table", Display::Table},
+      {u"inline-table", Display::InlineTable}, {u"table-row-group", Display::TableRowGroup},
+      {u"table-header-group", Display::TableHeaderGroup}, {u"table-footer-group", Display::TableFooterGroup},
+      {u"table-row", Display::TableRow}, {u"table-cell", Display::TableCell},
+      {u"table-caption", Display::TableCaption}, {u"table-column", Display::TableColumn},
+      {u"table-column-group", Display::TableColumnGroup}, {u"flex", Display::Flex},
+      {u"-ms-flexbox", Display::Flex}, {u"-webkit-flex", Display::Flex}, {u"inline-flex", Display::InlineFlex},
+      {u"-ms-inline-flexbox", Display::InlineFlex}, {u"grid", Display::Grid}, {u"-ms-grid", Display::Grid},
+      {u"inline-grid", Display::InlineGrid}, {u"-ms-inline-grid", Display::InlineGrid},
+      {u"flow-root", Display::Block}, {u"run-in", Display::Block}, {u"contents", Display::Inline}};
+  for (const auto& [name, kind] : kKinds)
+    if (v == name) return kind;
+  return fallback;
+}
+
+}  // namespace
+
+void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& s) {
+  const StyleKeys& k = StyleKeys::Get();
+  s.display = ParseDisplay(r.keyword(k.display), r.tagDisplay());
+  if (r.element()->hasAttribute(u"hidden")) s.display = Display::None;
+  {
+    std::u16string v = r.keyword(k.position);
+    s.position = v == u"relative" ? Position::Relative
+                 : v == u"absolute" ? Position::Absolute
+                 : v == u"fixed" ? Position::Fixed
+                 : v == u"sticky" || v == u"-webkit-sticky" ? Position::Relative
+                                                            : Position::Static;
+  }
+  {
+    std::u16string v = r.keyword(k.floating);
+    s.floating = v == u"left" ? Float::Left : v == u"right" ? Float::Right : Float::None;
+    if (s.isOutOfFlow()) s.floating = Float::None;
+  }
+  {
+    std::u16string v = r.keyword(k.clear);
+    s.clear = v == u"left" ? Clear::Left : v == u"right" ? Clear::Right : v == u"both" ? Clear::Both : Clear::None;
+  }
+  {
+    Overflow both = ParseOverflow(r.keyword(k.overflow), Overflow::Visible);
+    s.overflowX = ParseOverflow(r.keyword(k.overflowX), both);
+    s.overflowY = ParseOverflow(r.keyword(k.overflowY), both);
+    if (s.overflowX != Overflow::Visible && s.overflowY == Overflow::Visible) s.overflowY = Overflow::Auto;
+    if (s.overflowY != Overflow::Visible && s.overflowX == Overflow::Visible) s.overflowX = Overflow::Auto;
+  }
+  s.boxSizing = r.keyword(k.boxSizing) == u"border-box" ? BoxSizing::BorderBox : BoxSizing::ContentBox;
+  auto length = [&](const std::u16string& key, Length fallbackLength, bool allowAuto = true) {
+    Length l;
+    if (!ParseCssLength(r.get(key), context, l) || (!allowAuto && l.isAuto())) return fallbackLength;
+    return l;
+  };
+  s.width = length(k.width, Length());
+  s.height = length(k.height, Length());
+  s.minWidth = length(k.minWidth, Length::Px(0), false);
+  s.minHeight = length(k.minHeight, Length::Px(0), false);
+  s.maxWidth = length(k.maxWidth, Length());
+  s.maxHeight = length(k.maxHeight, Length());
+  if (s.width.kind == Length::Kind::Px && s.width.value < 0) s.width = Length();
+  if (s.height.kind == Length::Kind::Px && s.height.value < 0) s.height = Length();
+  for (int i = 0; i < 4; ++i) {
+    s.margin[i] = length(k.margin[i], Length::Px(0));
+    s.padding[i] = length(k.padding[i], Length::Px(0), false);
+    if (s.padding[i].value < 0) s.padding[i] = Length::Px(0);
+    s.offset[i] = length(k.offset[i], Length());
+    BorderSide& b = s.border[i];
+    b.style = ParseBorderStyle(r.keyword(k.borderStyle[i]));
+    b.color = s.color;
+    uint32_t c = 0;
+    if (ParseCssColor(r.get(k.borderColor[i]), c)) b.color = c;
+    std::u16string w = r.keyword(k.borderWidth[i]);
+    int px = 3 * s.zoom;  // medium
+    Length l;
+    if (w == u"thin") px = 1;
+    else if (w == u"thick") px = static_cast<int>(5 * s.zoom);
+    else if (ParseCssLength(w, context, l, false) && l.kind == Length::Kind::Px) px = std::clamp(l.resolve(0), 0, 10000);
+    if (px > 0 && px < 1) px = 1;
+    b.width = (b.style == BorderStyle::None || b.style == BorderStyle::Hidden) ? 0 : px;
+  }
+  {
+    std::u16string v = r.keyword(k.zIndex);
+    double n = 0;
+    std::u16string_view unit;
+    if (ParseCssNumber(v, n, unit) && unit.empty()) {
+      s.zIndexAuto = false;
+      s.zIndex = static_cast<int>(std::clamp(n, -1e9, 1e9));
+    }
+  }
+}
+
+void ComputeBackground(const StyleResolver& r, const LengthContext& context, BoxStyle& s) {
+  const StyleKeys& k = StyleKeys::Get();
+  uint32_t c = 0;
+  if (ParseCssColor(r.get(k.backgroundColor), c)) {
+    s.backgroundColor = c;
+    s.hasBackground = true;
+  }
+  std::u16string img = r.get(k.backgroundImage);
+  if (Lower(img).rfind(u"url(", 0) == 0 && img.back() == u')') {
+    std::u16string url = CssParser::NormaliseText(std::u16string_view(img).substr(4, img.size() - 5));
+    if (url.size() >= 2 && (url[0] == u'"' || url[0] == u'\'') && url.back() == url[0]) url = url.substr(1, url.size() - 2);
+    s.backgroundImage = url;
+  }
+  std::u16string rep = r.keyword(k.backgroundRepeat);
+  if (rep == u"no-repeat") s.repeatX = s.repeatY = false;
+  else if (rep == u"repeat-x") s.repeatY = false;
+  else if (rep == u"repeat-y") s.repeatX = false;
+  std::u16string pos = r.keyword(k.backgroundPosition);
+  if (!pos.empty()) {
+    size_t space = pos.find(u' ');
+    std::u16string a = pos.substr(0, space), b = space == std::u16string::npos ? u"center" : CssParser::NormaliseText(pos.substr(space));
+    auto axis = [&](std::u16string v, bool horizontal) {
+      if (v == u"left" || v == u"top") return Length::Percent(0);
+      if (v == u"center") return Length::Percent(50);
+      if (v == u"right" || v == u"bottom") return Length::Percent(100);
+      Length l;
+      return ParseCssLength(v, context, l) && !l.isAuto() ? l : Length::Px(0);
+    };
+    if (a == u"top" || a == u"bottom") std::swap(a, b);
+    s.backgroundPosition[0] = axis(a, true);
+    s.backgroundPosition[1] = axis(b, false);
+  }
+}
+
+}  // namespace engine

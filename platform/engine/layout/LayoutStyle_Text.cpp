@@ -1,0 +1,139 @@
+// The inherited text values of an element's computed style, and its vertical alignment.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/style/StyleResolver.h"
+
+namespace engine {
+
+void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthContext& context, BoxStyle& s) {
+  const StyleKeys& k = StyleKeys::Get();
+  s.color = parent.color;
+  {
+    uint32_t c = 0;
+    if (ParseCssColor(r.get(k.color), c)) s.color = c;
+  }
+  s.underline = parent.underline, s.overline = parent.overline, s.lineThrough = parent.lineThrough;
+  {
+    std::u16string v = r.keyword(k.textDecoration);
+    if (v == u"none") {
+      // a decoration of an ancestor still runs through; "none" only declines to add one
+    } else if (!v.empty()) {
+      if (v.find(u"underline") != std::u16string::npos) s.underline = true;
+      if (v.find(u"overline") != std::u16string::npos) s.overline = true;
+      if (v.find(u"line-through") != std::u16string::npos) s.lineThrough = true;
+    }
+  }
+  s.textAlign = parent.textAlign;
+  {
+    std::u16string v = r.keyword(k.textAlign);
+    if (v == u"left" || v == u"start" || v == u"-webkit-left") s.textAlign = TextAlign::Left;
+    else if (v == u"right" || v == u"end" || v == u"-webkit-right") s.textAlign = TextAlign::Right;
+    else if (v == u"center" || v == u"-webkit-center") s.textAlign = TextAlign::Center;
+    else if (v == u"justify") s.textAlign = TextAlign::Justify;
+    if (r.tag() == u"center" && v.empty()) s.textAlign = TextAlign::Center;
+  }
+  s.whiteSpace = parent.whiteSpace;
+  {
+    std::u16string v = r.keyword(k.whiteSpace);
+    if (v == u"normal") s.whiteSpace = WhiteSpace::Normal;
+    else if (v == u"pre") s.whiteSpace = WhiteSpace::Pre;
+    else if (v == u"nowrap") s.whiteSpace = WhiteSpace::NoWrap;
+    else if (v == u"pre-wrap") s.whiteSpace = WhiteSpace::PreWrap;
+    else if (v == u"pre-line") s.whiteSpace = WhiteSpace::PreLine;
+  }
+  s.lineHeight = parent.lineHeight;
+  {
+    std::u16string v = r.keyword(k.lineHeight);
+    double n = 0;
+    std::u16string_view unit;
+    Length l;
+    if (v == u"normal") s.lineHeight = -1;
+    else if (ParseCssNumber(v, n, unit) && unit.empty() && n >= 0) s.lineHeight = static_cast<int>(std::lround(n * context.fontPx));
+    else if (ParseCssLength(v, context, l) && !l.isAuto()) {
+      double px = l.kind == Length::Kind::Percent ? l.value * context.fontPx / 100.0 : l.value;
+      if (px >= 0) s.lineHeight = static_cast<int>(std::lround(std::min(px, 1e6)));
+    }
+  }
+  s.visible = parent.visible;
+  {
+    std::u16string v = r.keyword(k.visibility);
+    if (v == u"hidden" || v == u"collapse") s.visible = false;
+    else if (v == u"visible") s.visible = true;
+  }
+  s.textIndent = parent.textIndent;
+  {
+    Length l;
+    if (ParseCssLength(r.get(k.textIndent), context, l) && l.kind == Length::Kind::Px) s.textIndent = l.resolve(0);
+  }
+  s.listStyle = parent.listStyle;
+  {
+    std::u16string v = r.keyword(k.listStyleType);
+    static const std::pair<std::u16string_view, ListStyle> kTypes[] = {
+        {u"disc", ListStyle::Disc}, {u"circle", ListStyle::Circle}, {u"square", ListStyle::Square},
+        {u"decimal", ListStyle::Decimal}, {u"lower-alpha", ListStyle::LowerAlpha},
+        {u"lower-latin", ListStyle::LowerAlpha}, {u"upper-alpha", ListStyle::UpperAlpha},
+        {u"upper-latin", ListStyle::UpperAlpha}, {u"lower-roman", ListStyle::LowerRoman},
+        {u"upper-roman", ListStyle::UpperRoman}, {u"none", ListStyle::None}};
+    for (const auto& [name, type] : kTypes)
+      if (v == name) s.listStyle = type;
+    std::u16string typeAttr = r.element()->attribute(u"type");
+    if (v.empty() && (r.tag() == u"ol" || r.tag() == u"li" || r.tag() == u"ul") && !typeAttr.empty()) {
+      if (typeAttr == u"1") s.listStyle = ListStyle::Decimal;
+      else if (typeAttr == u"a") s.listStyle = ListStyle::LowerAlpha;
+      else if (typeAttr == u"A") s.listStyle = ListStyle::UpperAlpha;
+      else if (typeAttr == u"i") s.listStyle = ListStyle::LowerRoman;
+      else if (typeAttr == u"I") s.listStyle = ListStyle::UpperRoman;
+      else if (Lower(typeAttr) == u"circle") s.listStyle = ListStyle::Circle;
+      else if (Lower(typeAttr) == u"square") s.listStyle = ListStyle::Square;
+      else if (Lower(typeAttr) == u"disc") s.listStyle = ListStyle::Disc;
+    }
+    std::u16string pos = r.keyword(k.listStylePosition);
+    s.listInside = pos.empty() ? parent.listInside : pos == u"inside";
+  }
+  s.borderSpacing = parent.borderSpacing;
+  {
+    Length l;
+    std::u16string v = r.get(k.borderSpacing);
+    size_t space = v.find(u' ');
+    if (ParseCssLength(v.substr(0, space), context, l, false) && l.kind == Length::Kind::Px)
+      s.borderSpacing = std::clamp(l.resolve(0), 0, 1000);
+  }
+  {
+    std::u16string v = r.keyword(k.borderCollapse);
+    s.borderCollapse = v.empty() ? parent.borderCollapse : v == u"collapse";
+  }
+}
+
+void ComputeVerticalAlign(const StyleResolver& r, const BoxStyle& parent, const LengthContext& context, BoxStyle& s) {
+  const StyleKeys& k = StyleKeys::Get();
+  {
+    std::u16string v = r.keyword(k.verticalAlign);
+    static const std::pair<std::u16string_view, VerticalAlign> kAligns[] = {
+        {u"baseline", VerticalAlign::Baseline}, {u"top", VerticalAlign::Top}, {u"middle", VerticalAlign::Middle},
+        {u"bottom", VerticalAlign::Bottom}, {u"text-top", VerticalAlign::TextTop},
+        {u"text-bottom", VerticalAlign::TextBottom}, {u"sub", VerticalAlign::Sub}, {u"super", VerticalAlign::Super}};
+    bool found = false;
+    for (const auto& [name, align] : kAligns)
+      if (v == name) s.verticalAlign = align, found = true;
+    Length l;
+    if (!found && ParseCssLength(v, context, l) && !l.isAuto()) {
+      s.verticalAlign = VerticalAlign::Length;
+      s.verticalAlignPx = l.resolve(s.lineHeight >= 0 ? s.lineHeight : s.font.sizePx);
+      found = true;
+    }
+    // Table cells take the alignment of their row or row group when they set none.
+    if (!found && s.display == Display::TableCell) {
+      s.verticalAlign = parent.display == Display::TableRow || parent.display == Display::TableRowGroup ||
+                                parent.display == Display::TableHeaderGroup || parent.display == Display::TableFooterGroup
+                            ? parent.verticalAlign
+                            : VerticalAlign::Middle;
+      if (s.verticalAlign == VerticalAlign::Baseline && parent.display != Display::TableRow) s.verticalAlign = VerticalAlign::Middle;
+    }
+    if (!found && s.display == Display::TableRow) s.verticalAlign = parent.verticalAlign;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,654 @@
+#include "platform/engine/layout/LayoutView.h"
+
+#include <algorithm>
+
+#include "platform/base/Utf.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutPass.h"
+#include "platform/engine/positions/MarkupPointer.h"
+#include "platform/engine/layout/TextMeasurer.h"
+#include "platform/wic/WicImage.h"
+
+namespace engine {
+
+Element* LayoutBox::element() const { return node && node->isElement() ? static_cast<Element*>(node) : nullptr; }
+
+Element* LayoutBox::nearestElement() const {
+  for (const LayoutBox* b = this; b; b = b->parent)
+    if (Element* e = b->element()) return e;
+  return nullptr;
+}
+
+LayoutBox* LayoutBox::container() const {
+  LayoutBox* p = parent;
+  while (p && p->kind == BoxKind::Inline) p = p->parent;
+  return p;
+}
+
+bool LayoutBox::isAtomicInline() const {
+  if (kind == BoxKind::Replaced) return !isFloating() && !isOutOfFlow();
+  if (kind != BoxKind::Block && kind != BoxKind::Table) return false;
+  return style->isInlineLevel() && !isFloating() && !isOutOfFlow();
+}
+
+std::vector<LayoutBox*> LayoutBox::paintedChildren() const {
+  std::vector<LayoutBox*> out;
+  std::vector<LayoutBox*> stack;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    LayoutBox* c = stack.back();
+    stack.pop_back();
+    if (c->kind == BoxKind::Inline) {
+      for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) stack.push_back(it->get());
+      continue;
+    }
+    if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak) continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+bool LayoutBox::isFormattingRoot() const {
+  if (!parent) return true;
+  if (isFloating() || isOutOfFlow() || clipsContent()) return true;
+  if (kind == BoxKind::Table || kind == BoxKind::Replaced) return true;
+  if (parent->kind == BoxKind::Block && (parent->style->isFlexContainer() || parent->style->isGridContainer()))
+    return true;  // flex and grid items
+  Display d = style->display;
+  return d == Display::InlineBlock || d == Display::TableCell || d == Display::TableCaption || d == Display::Flex ||
+         d == Display::InlineFlex || d == Display::Grid || d == Display::InlineGrid;
+}
+
+namespace {
+
+bool IsReplacedTag(const Element* e) {
+  if (!e->scope().empty()) return false;
+  static const char16_t* kTags[] = {u"img", u"input", u"select", u"textarea", u"button", u"iframe",
+                                    u"object", u"embed", u"video", u"canvas", u"applet"};
+  for (const char16_t* t : kTags)
+    if (e->localName() == t) return true;
+  return false;
+}
+
+bool IsBlockLevel(const LayoutBox* b) {
+  if (b->kind == BoxKind::Text || b->kind == BoxKind::Inline || b->kind == BoxKind::LineBreak) return false;
+  if (b->isFloating() || b->isOutOfFlow()) return false;
+  if (b->kind == BoxKind::Replaced) return b->style->display == Display::Block || b->style->display == Display::ListItem;
+  return !b->style->isInlineLevel();
+}
+
+bool IsCollapsibleSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+bool OnlyCollapsibleSpace(const LayoutBox* b) {
+  if (b->kind != BoxKind::Text) return false;
+  WhiteSpace ws = b->style->whiteSpace;
+  if (ws == WhiteSpace::Pre || ws == WhiteSpace::PreWrap) return false;
+  for (char16_t c : b->node->data())
+    if (!IsCollapsibleSpace(c)) return false;
+  return true;
+}
+
+}  // namespace
+
+// Builds the box tree of a page from its elements' styles.
+class LayoutBuilder {
+ public:
+  explicit LayoutBuilder(LayoutView& view) : m_view(view), m_cascade(view.m_document->cascade()) {}
+
+  std::unique_ptr<LayoutBox> build(Element* root) {
+    const BoxStyle* style = styleFor(root, nullptr);
+    auto box = std::make_unique<LayoutBox>();
+    box->node = root;
+    box->style = m_view.m_styles[root];
+    if (style->display == Display::None) {
+      // A hidden root still gives the canvas a box, empty.
+      box->style = AnonymousBoxStyle(*style, Display::Block);
+      return box;
+    }
+    box->kind = BoxKind::Block;
+    m_view.m_boxes[root] = box.get();
+    addChildren(box.get(), root);
+    fixUp(box.get());
+    return box;
+  }
+
+  // Builds again the boxes under a block of an element, which keeps its place.
+  void rebuildChildren(LayoutBox* box, Element* e) {
+    box->children.clear();
+    box->lines.clear();
+    box->inlineContent = false;
+    addChildren(box, e);
+    fixUp(box);
+  }
+
+ private:
+  const BoxStyle* styleFor(Element* e, const BoxStyle* parent) {
+    auto s = ComputeBoxStyle(m_cascade, e, parent);
+    const BoxStyle* raw = s.get();
+    m_view.m_styles[e] = std::move(s);
+    return raw;
+  }
+
+  void addChildren(LayoutBox* box, Node* node) {
+    // Text takes the inherited values of its element, none of its box's own.
+    std::shared_ptr<const BoxStyle> textStyle;
+    for (const auto& c : node->children()) {
+      Node* child = c.p;
+      if (child->kind() == NodeKind::Text) {
+        auto t = std::make_unique<LayoutBox>();
+        t->kind = BoxKind::Text;
+        t->node = child;
+        if (!textStyle) textStyle = AnonymousBoxStyle(*box->style, Display::Inline);
+        t->style = textStyle;
+        t->parent = box;
+        m_view.m_boxes[child] = t.get();
+        box->children.push_back(std::move(t));
+        continue;
+      }
+      if (child->kind() != NodeKind::Element) continue;
+      Element* e = static_cast<Element*>(child);
+      const BoxStyle* style = styleFor(e, box->style.get());
+      if (style->display == Display::None) continue;
+      if (style->display == Display::TableColumn || style->display == Display::TableColumnGroup) continue;
+      auto b = std::make_unique<LayoutBox>();
+      b->node = e;
+      b->style = m_view.m_styles[e];
+      b->parent = box;
+      m_view.m_boxes[e] = b.get();
+      if (e->is(u"br")) {
+        b->kind = BoxKind::LineBreak;
+      } else if (IsReplacedTag(e)) {
+        b->kind = BoxKind::Replaced;
+      } else {
+        switch (style->display) {
+          case Display::Table:
+          case Display::InlineTable: b->kind = BoxKind::Table; break;
+          case Display::TableRowGroup:
+          case Display::TableHeaderGroup:
+          case Display::TableFooterGroup: b->kind = BoxKind::RowGroup; break;
+          case Display::TableRow: b->kind = BoxKind::Row; break;
+          case Display::Inline: b->kind = BoxKind::Inline; break;
+          default: b->kind = BoxKind::Block; break;
+        }
+        addChildren(b.get(), e);
+      }
+      box->children.push_back(std::move(b));
+    }
+  }
+
+  std::unique_ptr<LayoutBox> anonymous(LayoutBox* parent, BoxKind kind, Display display) {
+    auto a = std::make_unique<LayoutBox>();
+    a->kind = kind;
+    a->style = AnonymousBoxStyle(*parent->style, display);
+    a->parent = parent;
+    return a;
+  }
+
+  // Wraps children where the box model needs anonymous boxes, depth first.
+  void fixUp(LayoutBox* box) {
+    for (auto& c : box->children) fixUp(c.get());
+    switch (box->kind) {
+      case BoxKind::Table: fixTable(box); return;
+      case BoxKind::RowGroup: wrapRuns(box, [](LayoutBox* c) { return c->kind != BoxKind::Row; }, BoxKind::Row, Display::TableRow); return;
+      case BoxKind::Row: wrapCells(box); return;
+      case BoxKind::Inline:
+        // An inline element holding blocks is laid out as a block itself.
+        for (auto& c : box->children)
+          if (IsBlockLevel(c.get())) {
+            box->kind = BoxKind::Block;
+            break;
+          }
+        if (box->kind != BoxKind::Block) return;
+        [[fallthrough]];
+      case BoxKind::Block:
+        if (box->style->isFlexContainer() || box->style->isGridContainer()) fixItems(box);
+        else fixBlock(box);
+        return;
+      default: return;
+    }
+  }
+
+  // Each child of a flex or grid container is a block of its own: inline elements
+  // become blocks, and runs of text go into anonymous blocks.
+  void fixItems(LayoutBox* box) {
+    box->inlineContent = false;
+    for (auto& c : box->children)
+      if (c->kind == BoxKind::Inline) {
+        c->kind = BoxKind::Block;
+        fixBlock(c.get());
+      } else if (c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup) {
+        c->kind = BoxKind::Block;
+        fixBlock(c.get());
+      }
+    wrapRunsOf(box, [](LayoutBox* c) { return c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak; },
+               BoxKind::Block, Display::Block);
+    for (auto& c : box->children)
+      if (!c->node) fixBlock(c.get());
+  }
+
+  void fixBlock(LayoutBox* box) {
+    bool anyBlock = false;
+    for (auto& c : box->children) anyBlock = anyBlock || IsBlockLevel(c.get()) || c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup;
+    if (!anyBlock) {
+      box->inlineContent = true;
+      return;
+    }
+    box->inlineContent = false;
+    // Runs of inline-level boxes go into anonymous blocks; runs of nothing but
+    // collapsible white space go away. Floats and positioned boxes in such a run
+    // stay with it, so that they keep their place in the flow.
+    std::vector<std::unique_ptr<LayoutBox>> out;
+    std::unique_ptr<LayoutBox> run;
+    bool runHasContent = false;
+    auto flush = [&] {
+      if (run) {
+        if (runHasContent) {
+          run->inlineContent = true;
+          out.push_back(std::move(run));
+        } else {
+          for (auto& c : run->children) {
+            if (c->kind == BoxKind::Text) {
+              m_view.m_boxes.erase(c->node);
+              continue;
+            }
+            c->parent = box;
+            out.push_back(std::move(c));
+          }
+        }
+      }
+      run.reset();
+      runHasContent = false;
+    };
+    for (auto& c : box->children) {
+      bool rowish = c->kind == BoxKind::Row || c->kind == BoxKind::RowGroup;
+      if (IsBlockLevel(c.get()) || rowish) {
+        flush();
+        if (rowish) {
+          // table parts outside a table: each becomes a block
+          c->kind = BoxKind::Block;
+          fixBlock(c.get());
+        }
+        out.push_back(std::move(c));
+        continue;
+      }
+      if (!run) run = anonymous(box, BoxKind::Block, Display::Block);
+      if (!(OnlyCollapsibleSpace(c.get()) || c->isFloating() || c->isOutOfFlow())) runHasContent = true;
+      c->parent = run.get();
+      run->children.push_back(std::move(c));
+    }
+    flush();
+    box->children = std::move(out);
+  }
+
+  // Gathers each run of children that needsWrap picks into a new anonymous box;
+  // collapsible space with no run open is dropped. The new boxes have no node.
+  template <class Pred>
+  void wrapRunsOf(LayoutBox* box, Pred needsWrap, BoxKind kind, Display display) {
+    std::vector<std::unique_ptr<LayoutBox>> out;
+    std::unique_ptr<LayoutBox> run;
+    for (auto& c : box->children) {
+      if (!needsWrap(c.get())) {
+        if (run) out.push_back(std::move(run));
+        out.push_back(std::move(c));
+        continue;
+      }
+      if (OnlyCollapsibleSpace(c.get()) && !run) {
+        m_view.m_boxes.erase(c->node);
+        continue;
+      }
+      if (!run) run = anonymous(box, kind, display);
+      c->parent = run.get();
+      run->children.push_back(std::move(c));
+    }
+    if (run) out.push_back(std::move(run));
+    box->children = std::move(out);
+  }
+
+  template <class Pred>
+  void wrapRuns(LayoutBox* box, Pred needsWrap, BoxKind kind, Display display) {
+    wrapRunsOf(box, needsWrap, kind, display);
+    for (auto& c : box->children)
+      if (!c->node) fixUp(c.get());
+  }
+
+  void wrapCells(LayoutBox* row) {
+    auto notCell = [](LayoutBox* c) { return !(c->style->display == Display::TableCell && c->kind == BoxKind::Block); };
+    wrapRunsOf(row, notCell, BoxKind::Block, Display::TableCell);
+    for (auto& c : row->children)
+      if (!c->node) fixBlock(c.get());
+  }
+
+  void fixTable(LayoutBox* table) {
+    // Captions stay; rows and cells outside row groups get anonymous ones.
+    auto outsideGroups = [](LayoutBox* c) {
+      bool caption = c->style->display == Display::TableCaption && c->kind == BoxKind::Block;
+      return !(c->kind == BoxKind::RowGroup || caption);
+    };
+    wrapRunsOf(table, outsideGroups, BoxKind::RowGroup, Display::TableRowGroup);
+    for (auto& c : table->children)
+      if (!c->node && c->kind == BoxKind::RowGroup)
+        wrapRuns(c.get(), [](LayoutBox* b) { return b->kind != BoxKind::Row; }, BoxKind::Row, Display::TableRow);
+    // Header groups first, footer groups last.
+    std::stable_sort(table->children.begin(), table->children.end(), [](const auto& a, const auto& b) {
+      auto rank = [](const LayoutBox* x) {
+        if (x->style->display == Display::TableCaption) return 0;
+        if (x->style->display == Display::TableHeaderGroup) return 1;
+        if (x->style->display == Display::TableFooterGroup) return 3;
+        return 2;
+      };
+      return rank(a.get()) < rank(b.get());
+    });
+  }
+
+  LayoutView& m_view;
+  Cascade& m_cascade;
+};
+
+LayoutView::LayoutView(Document* document) : m_document(document), m_measurer(DefaultTextMeasurer()) {}
+
+LayoutView::~LayoutView() {
+  if (m_document) m_document->removeObserver(this);
+}
+
+void LayoutView::setViewportSize(int width, int height) {
+  width = std::clamp(width, 0, 1 << 20);
+  height = std::clamp(height, 0, 1 << 20);
+  if (width == m_viewportWidth && height == m_viewportHeight) return;
+  m_viewportWidth = width;
+  m_viewportHeight = height;
+  m_layoutDirty = true;
+}
+
+void LayoutView::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
+  if (!measurer) return;
+  m_measurer = std::move(measurer);
+  m_treeDirty = true;
+}
+
+void LayoutView::rebuild() {
+  m_restyle.clear();
+  m_boxes.clear();
+  m_styles.clear();
+  m_positioned.clear();
+  m_root.reset();
+  if (Element* rootElement = m_document->documentElement()) {
+    LayoutBuilder builder(*this);
+    m_root = builder.build(rootElement);
+  }
+  m_cascadeGeneration = m_document->cascade().generation();
+  m_treeDirty = false;
+  ++m_fullLayoutCount;
+}
+
+namespace {
+
+bool HoldsSheets(Node* root) {
+  for (Node* n = root; n; n = n->nextInTree(root))
+    if (Element* e = n->asElement())
+      if (e->is(u"style") || e->is(u"link")) return true;
+  return false;
+}
+
+// Floats and positioned boxes reach out of the boxes around them.
+bool ReachesOut(const LayoutBox* box) {
+  for (const auto& c : box->children)
+    if (c->isFloating() || c->isOutOfFlow() || ReachesOut(c.get())) return true;
+  return false;
+}
+
+// A block whose children can be built again without its parent's boxes changing.
+bool KeepsPlace(const LayoutBox* box) {
+  if (box->kind != BoxKind::Block || !box->element() || !box->parent) return false;
+  if (box->isFloating() || box->isOutOfFlow()) return false;
+  switch (box->style->display) {
+    case Display::Block:
+    case Display::InlineBlock:
+    case Display::TableCell:
+    case Display::TableCaption:
+    case Display::Flex:
+    case Display::InlineFlex:
+    case Display::Grid:
+    case Display::InlineGrid: return true;
+    default: return false;  // inline (made a block by its content), table parts, list items (numbered among siblings)
+  }
+}
+
+}  // namespace
+
+void LayoutView::noteChanged(Node* node) {
+  if (m_treeDirty) return;
+  if (node->kind() != NodeKind::Element) {
+    m_treeDirty = true;
+    return;
+  }
+  noteBox(static_cast<Element*>(node), false);
+  for (Node* s = node->nextSibling(); s && !m_treeDirty; s = s->nextSibling())
+    if (s->kind() == NodeKind::Element) noteBox(static_cast<Element*>(s), true);
+}
+
+void LayoutView::noteBox(Element* element, bool sibling) {
+  auto it = m_boxes.find(element);
+  if (it != m_boxes.end()) {
+    m_restyle.push_back({it->second, true, sibling});
+    return;
+  }
+  // Without a box: under a hidden ancestor nothing shows; else the nearest
+  // ancestor with a box takes its children again.
+  for (Element* a = element->parentElement(); a; a = a->parentElement()) {
+    auto box = m_boxes.find(a);
+    if (box != m_boxes.end()) {
+      m_restyle.push_back({box->second, false, sibling});
+      return;
+    }
+    auto style = m_styles.find(a);
+    if (style != m_styles.end() && style->second->display == Display::None) return;
+  }
+  m_treeDirty = true;
+}
+
+bool LayoutView::rebuildChanged() {
+  Cascade& cascade = m_document->cascade();
+  bool siblings = cascade.readsSiblings();
+  auto parentStyle = [&](Element* e) -> const BoxStyle* {
+    Element* p = e->parentElement();
+    auto it = p ? m_styles.find(p) : m_styles.end();
+    return it == m_styles.end() ? nullptr : it->second.get();
+  };
+  // Where each change is rebuilt: the box itself when its new style keeps it the
+  // same kind of box in its parent's flow, else the nearest block above that can.
+  std::vector<Restyle> targets;
+  for (Restyle r : m_restyle) {
+    if (r.sibling && !siblings) continue;
+    while (r.box) {
+      if (KeepsPlace(r.box)) {
+        if (!r.self) break;
+        Element* e = r.box->element();
+        auto now = ComputeBoxStyle(cascade, e, parentStyle(e));
+        const BoxStyle& was = *r.box->style;
+        if (now->display == was.display && now->floating == was.floating && now->position == was.position &&
+            now->isScrollContainer() == was.isScrollContainer())
+          break;
+      }
+      LayoutBox* up = r.box->parent;
+      while (up && !up->element()) up = up->parent;
+      r.box = up;
+      r.self = false;
+    }
+    if (!r.box) return false;
+    targets.push_back(r);
+  }
+  m_restyle.clear();
+  // Nested targets go with the outermost.
+  std::unordered_map<const LayoutBox*, bool> chosen;
+  for (const Restyle& r : targets) chosen[r.box] = chosen[r.box] || r.self;
+  std::vector<Restyle> outer;
+  for (auto& [box, self] : chosen) {
+    bool nested = false;
+    for (const LayoutBox* b = box->parent; b && !nested; b = b->parent) nested = chosen.count(b) != 0;
+    if (nested) continue;
+    if (ReachesOut(box)) return false;
+    outer.push_back({const_cast<LayoutBox*>(box), self, false});
+  }
+  // Forget the old boxes and styles first: a node may have moved from one rebuilt part to another.
+  for (const Restyle& r : outer) {
+    std::vector<const LayoutBox*> stack(1, r.box);
+    while (!stack.empty()) {
+      const LayoutBox* b = stack.back();
+      stack.pop_back();
+      if (b != r.box && b->node) m_boxes.erase(b->node);
+      for (const auto& c : b->children) stack.push_back(c.get());
+    }
+    Element* e = r.box->element();
+    for (Node* n = e->firstChild(); n; n = n->nextInTree(e))
+      if (Element* d = n->asElement()) m_styles.erase(d);
+  }
+  LayoutBuilder builder(*this);
+  for (const Restyle& r : outer) {
+    Element* e = r.box->element();
+    if (r.self) {
+      m_styles[e] = ComputeBoxStyle(cascade, e, parentStyle(e));
+      r.box->style = m_styles[e];
+    }
+    builder.rebuildChildren(r.box, e);
+    if (ReachesOut(r.box)) return false;
+    markDirty(r.box);
+  }
+  return true;
+}
+
+void LayoutView::update() {
+  if (m_document->cascade().generation() != m_cascadeGeneration) m_treeDirty = true;
+  if (!m_treeDirty && !m_restyle.empty() && !rebuildChanged()) m_treeDirty = true;
+  m_restyle.clear();
+  if (!m_treeDirty && !m_layoutDirty) return;
+  if (m_treeDirty) rebuild();
+  ++m_layoutCount;
+  ++m_pass;
+  if (m_root) {
+    LayoutPass layout(*this, m_pass);
+    layout.layoutRoot(m_root.get());
+  }
+  m_layoutDirty = false;
+  // The document's scroll stays within what it can scroll.
+  scrollDocumentTo(m_scrollX, m_scrollY);
+}
+
+LayoutBox* LayoutView::root() {
+  update();
+  return m_root.get();
+}
+
+LayoutBox* LayoutView::boxOf(const Node* node) {
+  update();
+  auto it = m_boxes.find(node);
+  return it == m_boxes.end() ? nullptr : it->second;
+}
+
+const BoxStyle* LayoutView::styleOf(Element* element) {
+  update();
+  auto it = m_styles.find(element);
+  return it == m_styles.end() ? nullptr : it->second.get();
+}
+
+void LayoutView::markDirty(LayoutBox* box) {
+  for (LayoutBox* b = box; b; b = b->parent) b->dirty = true;
+  m_layoutDirty = true;
+}
+
+void LayoutView::nodeInserted(Node* parent, Node* child, size_t) {
+  if (HoldsSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_treeDirty = true;
+  noteChanged(parent);
+}
+
+void LayoutView::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
+  if (HoldsSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_treeDirty = true;
+  if (m_treeDirty) return;
+  // The boxes stay until the next update; what is kept by the going nodes goes now.
+  std::unordered_map<const Node*, bool> going;
+  for (Node* n = child; n; n = n->nextInTree(child)) {
+    going[n] = true;
+    m_boxes.erase(n);
+    if (Element* e = n->asElement()) m_styles.erase(e);
+  }
+  std::erase_if(m_restyle, [&](const Restyle& r) { return going.count(r.box->node) != 0; });
+  noteChanged(parent);
+}
+
+void LayoutView::attributeChanged(Element* element, const std::u16string&) {
+  if (element->is(u"style") || element->is(u"link")) m_treeDirty = true;
+  noteChanged(element);
+}
+
+void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {
+  if (m_treeDirty || node->kind() != NodeKind::Text) return;
+  auto it = m_boxes.find(node);
+  if (it == m_boxes.end()) {
+    // Text without a box: hidden, or white space dropped between blocks, which may now show.
+    Element* parent = node->parentElement();
+    if (parent && m_boxes.count(parent)) m_treeDirty = true;
+    else if (parent && parent->is(u"style")) m_treeDirty = true;
+    return;
+  }
+  LayoutBox* box = it->second;
+  if (OnlyCollapsibleSpace(box) && box->container() && !box->container()->inlineContent) {
+    m_treeDirty = true;
+    return;
+  }
+  markDirty(box);
+}
+
+std::u16string LayoutView::resolveUrl(const std::u16string& url) const {
+  std::u16string u = url;
+  if (u.rfind(u"file://", 0) == 0) {
+    u = u.substr(7);
+    if (u.rfind(u"localhost", 0) == 0) u = u.substr(9);
+    return u;
+  }
+  if (u.find(u"://") != std::u16string::npos || u.rfind(u"data:", 0) == 0) return {};
+  if (!u.empty() && u[0] == u'/') return u;
+  std::u16string base = m_document->url();
+  if (base.rfind(u"file://", 0) != 0) return {};
+  base = base.substr(7);
+  if (base.rfind(u"localhost", 0) == 0) base = base.substr(9);
+  size_t slash = base.find_last_of(u"/\\");
+  if (slash == std::u16string::npos) return {};
+  for (auto& c : u)
+    if (c == u'\\') c = u'/';
+  return base.substr(0, slash + 1) + u;
+}
+
+const LayoutView::Image* LayoutView::image(const std::u16string& url) {
+  auto it = m_images.find(url);
+  if (it != m_images.end()) return it->second.get();
+  std::unique_ptr<Image> img;
+  std::u16string path = resolveUrl(url);
+  // Percent escapes of file URLs
+  std::string p8;
+  std::string raw = Utf16ToUtf8(path);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '%' && i + 2 < raw.size() && isxdigit(static_cast<unsigned char>(raw[i + 1])) &&
+        isxdigit(static_cast<unsigned char>(raw[i + 2]))) {
+      p8.push_back(static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      p8.push_back(raw[i]);
+    }
+  }
+  WicImage decoded;
+  if (!p8.empty() && WicDecodeFile(p8, decoded)) {
+    img = std::make_unique<Image>();
+    img->width = decoded.width;
+    img->height = decoded.height;
+    img->pixels = std::move(decoded.pixels);
+    img->hasAlpha = decoded.hasAlpha;
+  }
+  const Image* raw_ptr = img.get();
+  if (m_images.size() < 512) m_images[url] = std::move(img);
+  else return nullptr;
+  return raw_ptr;
+}
+
+LayoutView& LayoutOf(Document* document) { return document->layout(); }
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#pragma once
+// The layout of one document: its box tree, laid out for a viewport, kept until a
+// change of the page or of its style invalidates it, and the geometry questions
+// answered from it. A change of text relays out only the blocks on the way from
+// that text to the root (and their clean siblings keep their geometry). A change of
+// an element's attributes or children rebuilds the boxes of that element (or of the
+// nearest block that can take new children as they come) and, when selectors read
+// siblings, of its later siblings, and relays out those and the blocks above them;
+// changes of style sheets, and rebuilt parts holding floats or positioned boxes,
+// rebuild the whole page.
+//
+// Coordinates: "page" coordinates have their origin at the top left of the
+// document's canvas, unscrolled; "client" coordinates are those of the view: page
+// coordinates with every scroll offset applied, the document's included.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/com/ComPtr.h"
+#include "platform/engine/positions/Boundary.h"
+#include "platform/engine/layout/LayoutBox.h"
+#include "platform/engine/dom/MutationObserver.h"
+
+namespace engine {
+
+class Document;
+class TextMeasurer;
+
+// Scroll bars reserved inside scrolling boxes, as thick as the window system draws them.
+constexpr int kScrollbarSize = 17;
+
+// Where a position of the page is shown.
+struct CaretPlace {
+  LayoutBox* block = nullptr;  // the block whose line holds it
+  int line = -1;               // index in block->lines, -1 when the block has no line
+  int x = 0;                   // from the block's border-box left
+  int top = 0, height = 0, baseline = 0;  // from the block's border-box top
+};
+
+class LayoutView final : public MutationObserver {
+ public:
+  explicit LayoutView(Document* document);
+  ~LayoutView() override;
+
+  Document* document() const { return m_document; }
+
+  void setViewportSize(int width, int height);
+  SIZE viewportSize() const { return {m_viewportWidth, m_viewportHeight}; }
+  void setTextMeasurer(std::shared_ptr<TextMeasurer> measurer);
+  TextMeasurer& measurer() { return *m_measurer; }
+
+  // Lays out what changed since the last layout; every question below calls it.
+  void update();
+  // Counts the layouts done (full or partial), for tests of laziness.
+  uint64_t layoutCount() const { return m_layoutCount; }
+  uint64_t fullLayoutCount() const { return m_fullLayoutCount; }
+
+  LayoutBox* root();
+  LayoutBox* boxOf(const Node* node);
+  const BoxStyle* styleOf(Element* element);
+
+  // Page position of a box's border box (unscrolled: what offsetTop measures).
+  POINT pagePosition(const LayoutBox* box);
+  // Client position of a box's border box.
+  POINT clientPosition(const LayoutBox* box);
+  // The border boxes of an element: one per box, or for an inline element the
+  // part of it on each line, in client coordinates. Empty without a box.
+  std::vector<RECT> clientRects(Element* element);
+  RECT boundingClientRect(Element* element);
+
+  // CSSOM View.
+  Element* offsetParent(Element* element);
+  RECT offsetRect(Element* element);  // left, top relative to the offset parent; right/bottom = left/top + size
+  RECT clientBox(Element* element);   // clientLeft, clientTop, clientWidth, clientHeight as left, top, right, bottom
+  SIZE scrollSize(Element* element);
+  POINT scrollPosition(Element* element);
+  // Clamped to what the box can scroll; the root element and BODY scroll the document.
+  void setScrollPosition(Element* element, int x, int y, bool setX, bool setY);
+  POINT documentScroll() const { return {m_scrollX, m_scrollY}; }
+  void scrollDocumentTo(int x, int y);
+
+  // What one fr of a grid container's column and row tracks came to, in pixels (0
+  // along an axis without fractions); false when the element is not laid out as a
+  // grid container.
+  bool gridFrSizes(Element* element, float& column, float& row);
+
+  // The element whose box is topmost at a client point; null outside the page.
+  Element* elementFromPoint(int x, int y);
+  // The place of the page nearest a client point; false when the page shows no text.
+  bool positionFromPoint(int x, int y, Boundary& out, CaretPlace* place = nullptr);
+  // Where a position shows; false when it lies in nothing laid out.
+  bool placeOf(const Boundary& position, CaretPlace& out);
+  // The position on the line before or after that of place nearest client x.
+  bool positionOnAdjacentLine(const CaretPlace& place, bool next, int clientX, Boundary& out, CaretPlace* outPlace);
+  // The element owning a block's lines (for an anonymous block, its parent's element).
+  Element* flowElement(const LayoutBox* block);
+  POINT clientPositionOfPlace(const CaretPlace& place);
+
+  // MutationObserver
+  void nodeInserted(Node* parent, Node* child, size_t index) override;
+  void nodeWillBeRemoved(Node* parent, Node* child, size_t index) override;
+  void attributeChanged(Element* element, const std::u16string& name) override;
+  void dataReplaced(Node* node, size_t offset, size_t removed, size_t inserted) override;
+
+  // Painting and hit testing share one order of boxes.
+  struct Layer {
+    LayoutBox* box;
+    int z;
+  };
+  // The positioned boxes in painting order (negative z first) and the clip they paint under.
+  std::vector<Layer> layers();
+  bool isLayer(const LayoutBox* box) const;
+  // The client rectangle a box's painting is cut to by scrolling ancestors (for a layer: those of its containing chain).
+  RECT clipFor(const LayoutBox* box);
+
+  // The image a src or url names, resolved against the page; null when it cannot be read.
+  struct Image;
+  const Image* image(const std::u16string& url);
+
+ private:
+  friend class LayoutBuilder;
+  friend class LayoutPass;
+
+  void rebuild();
+  // A change of what an element holds: its boxes (and maybe its later siblings')
+  // are rebuilt at the next update.
+  void noteChanged(Node* node);
+  void noteBox(Element* element, bool sibling);
+  bool rebuildChanged();
+  void markDirty(LayoutBox* box);
+  POINT position(const LayoutBox* box, bool scrolled);
+  std::u16string resolveUrl(const std::u16string& url) const;
+
+  Document* m_document;
+  std::shared_ptr<TextMeasurer> m_measurer;
+  int m_viewportWidth = 1024, m_viewportHeight = 768;
+  int m_scrollX = 0, m_scrollY = 0;
+  bool m_treeDirty = true;
+  bool m_layoutDirty = true;
+  uint64_t m_cascadeGeneration = 0;
+  uint64_t m_layoutCount = 0, m_fullLayoutCount = 0;
+  uint32_t m_pass = 0;
+  std::unique_ptr<LayoutBox> m_root;
+  std::unordered_map<const Node*, LayoutBox*> m_boxes;
+  std::unordered_map<const Element*, std::shared_ptr<const BoxStyle>> m_styles;
+  struct Restyle {
+    LayoutBox* box;  // rebuilt from its element's children
+    bool self;       // its own style too
+    bool sibling;    // only when selectors read siblings
+  };
+  std::vector<Restyle> m_restyle;
+  std::vector<LayoutBox*> m_positioned;  // absolutely positioned and fixed boxes in tree order
+  std::unordered_map<std::u16string, std::unique_ptr<Image>> m_images;
+};
+
+struct LayoutView::Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB, straight alpha
+  bool hasAlpha = false;
+};
+
+// The layout of a document (made on first use, with the default text measurer).
+LayoutView& LayoutOf(Document* document);
+
+}  // namespace engine

@@ -1,0 +1,293 @@
+// From points to elements and places of the page, and from places to points.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
+
+namespace engine {
+
+namespace {
+
+bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+// The shown prefix of a text fragment nearest x (from the fragment's left).
+size_t IndexAt(TextMeasurer& m, const Fragment& f, int x) {
+  const FontSpec& font = f.box->style->font;
+  size_t lo = 0, hi = f.text.size();
+  // the last index whose prefix is no wider than x
+  while (lo < hi) {
+    size_t mid = (lo + hi + 1) / 2;
+    if (m.width(font, std::u16string_view(f.text).substr(0, mid)) <= x) lo = mid;
+    else hi = mid - 1;
+  }
+  if (lo < f.text.size()) {
+    int a = m.width(font, std::u16string_view(f.text).substr(0, lo));
+    int b = m.width(font, std::u16string_view(f.text).substr(0, lo + 1));
+    if (x - a > b - x) ++lo;
+  }
+  // never inside a surrogate pair
+  if (lo > 0 && lo < f.text.size() && f.text[lo] >= 0xDC00 && f.text[lo] <= 0xDFFF) --lo;
+  return lo;
+}
+
+Boundary Before(Node* node) { return {node->parent(), node->indexInParent()}; }
+Boundary After(Node* node) { return {node->parent(), node->indexInParent() + 1}; }
+
+}  // namespace
+
+// The deepest box at a client point inside box, or null; layers other than box are left to their turn.
+static LayoutBox* HitInside(LayoutView& view, LayoutBox* b, int x, int y, bool top) {
+  if (!top && view.isLayer(b)) return nullptr;
+  POINT p = view.clientPosition(b);
+  bool inBorderBox = x >= p.x && x < p.x + b->width && y >= p.y && y < p.y + b->height;
+  bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
+                   y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
+  if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
+  std::vector<LayoutBox*> kids = b->paintedChildren();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (LayoutBox* hit = HitInside(view, *it, x, y, false)) return hit;
+  for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
+    int lineTop = p.y + li->y - (b->clipsContent() ? b->scrollY : 0);
+    if (y < lineTop || y >= lineTop + li->height) continue;
+    int ox = p.x - (b->clipsContent() ? b->scrollX : 0);
+    for (auto f = li->fragments.rbegin(); f != li->fragments.rend(); ++f) {
+      if (f->kind == Fragment::Kind::Atomic) continue;
+      if (x >= ox + f->x && x < ox + f->x + f->width) return f->box;
+    }
+  }
+  return inBorderBox ? b : nullptr;
+}
+
+static LayoutBox* HitBox(LayoutView& view, int x, int y) {
+  std::vector<LayoutView::Layer> layers = view.layers();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    if (!Inside(view.clipFor(it->box), x, y)) continue;
+    if (LayoutBox* hit = HitInside(view, it->box, x, y, true)) return hit;
+  }
+  return nullptr;
+}
+
+Element* LayoutView::elementFromPoint(int x, int y) {
+  update();
+  if (x < 0 || y < 0 || x >= m_viewportWidth || y >= m_viewportHeight) return nullptr;
+  LayoutBox* hit = HitBox(*this, x, y);
+  if (!hit) return m_document->documentElement();
+  if (hit->kind == BoxKind::Text) return hit->parent ? hit->parent->nearestElement() : nullptr;
+  return hit->nearestElement();
+}
+
+namespace {
+
+struct LineRef {
+  LayoutBox* block;
+  int line;
+};
+
+void CollectLines(LayoutBox* b, std::vector<LineRef>& out) {
+  for (size_t i = 0; i < b->lines.size(); ++i) out.push_back({b, static_cast<int>(i)});
+  for (auto& c : b->children) CollectLines(c.get(), out);
+}
+
+}  // namespace
+
+// The place on one line nearest client x.
+static bool PlaceOnLine(LayoutView& view, LayoutBox* block, int lineIndex, int x, Boundary& out, CaretPlace* place) {
+  const LineBox& line = block->lines[lineIndex];
+  POINT p = view.clientPosition(block);
+  int rel = x - p.x + (block->clipsContent() ? block->scrollX : 0);
+  const Fragment* chosen = nullptr;
+  for (const auto& f : line.fragments) {
+    if (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) continue;
+    chosen = &f;
+    if (rel < f.x + f.width) break;
+  }
+  if (!chosen) return false;
+  const Fragment& f = *chosen;
+  int cx = f.x;
+  if (f.kind == Fragment::Kind::Text) {
+    size_t i = IndexAt(view.measurer(), f, std::max(0, rel - f.x));
+    out = {f.box->node, f.sourceOffset(i)};
+    cx = f.x + view.measurer().width(f.box->style->font, std::u16string_view(f.text).substr(0, i));
+  } else if (f.kind == Fragment::Kind::Break) {
+    if (f.box->kind == BoxKind::Text) out = {f.box->node, f.start};
+    else out = Before(f.box->node);
+  } else {
+    bool after = rel >= f.x + f.width / 2;
+    Node* n = f.box->node;
+    if (!n) return false;
+    out = after ? After(n) : Before(n);
+    if (after) cx = f.x + f.width;
+  }
+  if (place) {
+    place->block = block;
+    place->line = lineIndex;
+    place->x = cx;
+    place->top = line.y;
+    place->height = line.height;
+    place->baseline = line.y + line.baseline;
+  }
+  return true;
+}
+
+bool LayoutView::positionFromPoint(int x, int y, Boundary& out, CaretPlace* place) {
+  update();
+  if (!m_root) return false;
+  LayoutBox* hit = HitBox(*this, x, y);
+  LayoutBox* scope = hit;
+  while (scope && (scope->kind == BoxKind::Text || scope->kind == BoxKind::Inline || scope->kind == BoxKind::LineBreak ||
+                   scope->kind == BoxKind::Replaced))
+    scope = scope->parent;
+  if (!scope) scope = m_root.get();
+  std::vector<LineRef> lines;
+  for (LayoutBox* s = scope; s && lines.empty(); s = s->parent) {
+    lines.clear();
+    CollectLines(s, lines);
+  }
+  if (lines.empty()) return false;
+  // the line nearest the point: inside it, else the fewest pixels above or below
+  const LineRef* best = nullptr;
+  long long bestScore = LLONG_MAX;
+  for (const auto& ref : lines) {
+    POINT p = clientPosition(ref.block);
+    const LineBox& l = ref.block->lines[ref.line];
+    int top = p.y + l.y - (ref.block->clipsContent() ? ref.block->scrollY : 0);
+    long long dy = y < top ? top - y : y >= top + l.height ? y - (top + l.height) + 1 : 0;
+    int left = p.x + (l.fragments.empty() ? 0 : l.fragments.front().x);
+    int right = p.x + (l.fragments.empty() ? 0 : l.fragments.back().x + l.fragments.back().width);
+    long long dx = x < left ? left - x : x > right ? x - right : 0;
+    long long score = dy * 100000 + dx;
+    if (score < bestScore) bestScore = score, best = &ref;
+  }
+  return PlaceOnLine(*this, best->block, best->line, x, out, place);
+}
+
+bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
+  update();
+  if (!position.node) return false;
+  // Walk forward from the position to the first thing shown; its start is the place.
+  Boundary b = position;
+  if (b.node->kind() == NodeKind::Text) {
+    LayoutBox* box = boxOf(b.node);
+    if (box) {
+      LayoutBox* block = box->container();
+      const Fragment* found = nullptr;
+      int foundLine = -1;
+      const Fragment* atEnd = nullptr;  // a fragment ending there, unless a later one holds it
+      int atEndLine = -1;
+      for (size_t li = 0; li < block->lines.size() && !found; ++li)
+        for (const auto& f : block->lines[li].fragments) {
+          if (f.box != box || f.kind != Fragment::Kind::Text) continue;
+          if (b.offset >= f.start && b.offset < f.end) {
+            found = &f, foundLine = static_cast<int>(li);
+            break;
+          }
+          if (b.offset == f.end) atEnd = &f, atEndLine = static_cast<int>(li);
+        }
+      if (!found) found = atEnd, foundLine = atEndLine;
+      if (!found) {
+        // collapsed away: the next node in order decides
+        b = After(b.node);
+      } else {
+        size_t i = 0;
+        while (i < found->text.size() && found->sourceOffset(i) < b.offset) ++i;
+        const LineBox& line = block->lines[foundLine];
+        out = {block, foundLine,
+               found->x + m_measurer->width(found->box->style->font, std::u16string_view(found->text).substr(0, i)),
+               line.y, line.height, line.y + line.baseline};
+        return true;
+      }
+    } else {
+      b = After(b.node);
+    }
+  }
+  if (!b.node) return false;
+  // b is a gap between children: the node after it, in document order, that shows
+  Node* start = b.offset < b.node->childCount() ? b.node->child(b.offset) : nullptr;
+  Node* scopeNode = b.node;
+  auto placeAtFragment = [&](LayoutBox* box, bool atEnd) -> bool {
+    LayoutBox* block = box->container();
+    if (!block) return false;
+    for (size_t li = 0; li < block->lines.size(); ++li)
+      for (const auto& f : block->lines[li].fragments)
+        if (f.box == box) {
+          const LineBox& line = block->lines[li];
+          int x = f.x;
+          if (atEnd) x = f.x + f.width;
+          else if (f.kind == Fragment::Kind::InlineStart) x = f.x + f.width;
+          out = {block, static_cast<int>(li), x, line.y, line.height, line.y + line.baseline};
+          return true;
+        }
+    return false;
+  };
+  for (Node* n = start; n; n = n->nextInTree(m_document)) {
+    LayoutBox* box = boxOf(n);
+    if (!box) continue;
+    if (box->kind == BoxKind::Text) {
+      if (placeOf({n, 0}, out)) return true;
+      continue;
+    }
+    if (box->kind == BoxKind::LineBreak || box->isAtomicInline() || box->kind == BoxKind::Inline) {
+      if (placeAtFragment(box, false)) return true;
+      if (box->kind != BoxKind::Inline) continue;
+    }
+    if (box->inlineContent && !box->lines.empty()) {
+      const LineBox& line = box->lines.front();
+      out = {box, 0, line.fragments.empty() ? box->contentLeft() : line.fragments.front().x, line.y, line.height,
+             line.y + line.baseline};
+      return true;
+    }
+    if (!scopeNode->contains(n) && n != start) break;
+  }
+  // Nothing shows after it: the end of what shows before it, or the scope's own box.
+  for (Node* n = b.offset > 0 && b.offset <= b.node->childCount() ? b.node->child(b.offset - 1) : nullptr; n;) {
+    LayoutBox* box = boxOf(n);
+    if (box && (box->kind == BoxKind::LineBreak || box->isAtomicInline())) return placeAtFragment(box, true);
+    if (box && box->kind == BoxKind::Text) {
+      if (placeOf({n, n->data().size()}, out)) return true;
+    }
+    n = n->lastChild() ? n->lastChild() : nullptr;
+  }
+  for (Node* n = b.node; n; n = n->parent()) {
+    LayoutBox* box = boxOf(n);
+    if (!box || box->kind == BoxKind::Text) continue;
+    LayoutBox* block = box->kind == BoxKind::Inline ? box->container() : box;
+    if (!block) continue;
+    int a = 0, d = 0;
+    FontMetrics m = m_measurer->metrics(block->style->font);
+    a = m.ascent, d = m.descent;
+    out = {block, block->lines.empty() ? -1 : 0, block->contentLeft(), block->contentTop(), a + d, block->contentTop() + a};
+    return true;
+  }
+  return false;
+}
+
+bool LayoutView::positionOnAdjacentLine(const CaretPlace& place, bool next, int clientX, Boundary& out, CaretPlace* outPlace) {
+  update();
+  if (!m_root || !place.block || place.line < 0) return false;
+  std::vector<LineRef> lines;
+  CollectLines(m_root.get(), lines);
+  // in the order they stand on the page
+  std::stable_sort(lines.begin(), lines.end(), [&](const LineRef& a, const LineRef& b) {
+    return clientPosition(a.block).y + a.block->lines[a.line].y < clientPosition(b.block).y + b.block->lines[b.line].y;
+  });
+  auto it = std::find_if(lines.begin(), lines.end(),
+                         [&](const LineRef& r) { return r.block == place.block && r.line == place.line; });
+  if (it == lines.end()) return false;
+  if (next ? it + 1 == lines.end() : it == lines.begin()) return false;
+  const LineRef& target = next ? *(it + 1) : *(it - 1);
+  if (clientX < 0) clientX = clientPositionOfPlace(place).x;
+  return PlaceOnLine(*this, target.block, target.line, clientX, out, outPlace);
+}
+
+POINT LayoutView::clientPositionOfPlace(const CaretPlace& place) {
+  if (!place.block) return {0, 0};
+  POINT p = clientPosition(place.block);
+  int sx = place.block->clipsContent() ? place.block->scrollX : 0;
+  int sy = place.block->clipsContent() ? place.block->scrollY : 0;
+  return {p.x + place.x - sx, p.y + place.top - sy};
+}
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+// The geometry questions answered from the layout.
+#include <algorithm>
+#include <climits>
+
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
+
+namespace engine {
+
+namespace {
+
+bool IsDocumentScroller(const Element* e, const Document* doc) {
+  return e && (e == doc->documentElement() || e == doc->body());
+}
+
+// The block whose lines hold a box's fragments.
+LayoutBox* LineOwner(LayoutBox* box) { return box->kind == BoxKind::Text || box->kind == BoxKind::Inline || box->kind == BoxKind::LineBreak || box->isAtomicInline() ? box->container() : nullptr; }
+
+bool Within(const LayoutBox* box, const LayoutBox* ancestor) {
+  for (const LayoutBox* b = box; b; b = b->parent)
+    if (b == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+POINT LayoutView::position(const LayoutBox* box, bool scrolled) {
+  long long x = 0, y = 0;
+  const LayoutBox* last = box;
+  for (const LayoutBox* b = box; b; b = b->placedIn) {
+    x += b->x + b->relX;
+    y += b->y + b->relY;
+    if (scrolled && b->placedIn && b->placedIn->clipsContent()) {
+      x -= b->placedIn->scrollX;
+      y -= b->placedIn->scrollY;
+    }
+    last = b;
+  }
+  bool fixed = last && last->style->position == Position::Fixed;
+  if (!scrolled && fixed) x += m_scrollX, y += m_scrollY;
+  if (scrolled && !fixed) x -= m_scrollX, y -= m_scrollY;
+  return {static_cast<LONG>(std::clamp<long long>(x, INT_MIN, INT_MAX)), static_cast<LONG>(std::clamp<long long>(y, INT_MIN, INT_MAX))};
+}
+
+POINT LayoutView::pagePosition(const LayoutBox* box) {
+  update();
+  return position(box, false);
+}
+
+bool LayoutView::gridFrSizes(Element* element, float& column, float& row) {
+  LayoutBox* box = boxOf(element);
+  if (!box || box->kind != BoxKind::Block || !box->style->isGridContainer()) return false;
+  column = box->gridFrColumn;
+  row = box->gridFrRow;
+  return true;
+}
+
+POINT LayoutView::clientPosition(const LayoutBox* box) {
+  update();
+  return position(box, true);
+}
+
+std::vector<RECT> LayoutView::clientRects(Element* element) {
+  std::vector<RECT> out;
+  LayoutBox* box = boxOf(element);
+  if (!box) return out;
+  if (box->kind != BoxKind::Inline) {
+    POINT p = position(box, true);
+    out.push_back({p.x, p.y, p.x + box->width, p.y + box->height});
+    return out;
+  }
+  LayoutBox* block = LineOwner(box);
+  if (!block) return out;
+  POINT origin = position(block, true);
+  FontMetrics fm = m_measurer->metrics(box->style->font);
+  for (const auto& line : block->lines) {
+    int left = INT_MAX, right = INT_MIN;
+    for (const auto& f : line.fragments) {
+      if (!Within(f.box, box)) continue;
+      int l = f.x, r = f.x + f.width;
+      if (f.box == box && f.kind == Fragment::Kind::InlineStart) l += box->margin.left;
+      if (f.box == box && f.kind == Fragment::Kind::InlineEnd) r -= box->margin.right;
+      left = std::min(left, l);
+      right = std::max(right, r);
+    }
+    if (left > right) continue;
+    int baseline = line.y + line.baseline;
+    int top = baseline - fm.ascent - box->padding.top - box->border.top;
+    int bottom = baseline + fm.descent + box->padding.bottom + box->border.bottom;
+    out.push_back({origin.x + left, origin.y + top, origin.x + right, origin.y + bottom});
+  }
+  return out;
+}
+
+RECT LayoutView::boundingClientRect(Element* element) {
+  std::vector<RECT> rects = clientRects(element);
+  if (rects.empty()) return {0, 0, 0, 0};
+  RECT r = rects[0];
+  for (const RECT& q : rects) {
+    r.left = std::min(r.left, q.left), r.top = std::min(r.top, q.top);
+    r.right = std::max(r.right, q.right), r.bottom = std::max(r.bottom, q.bottom);
+  }
+  return r;
+}
+
+Element* LayoutView::offsetParent(Element* element) {
+  LayoutBox* box = boxOf(element);
+  if (!box || element == m_document->documentElement() || element == m_document->body()) return nullptr;
+  if (box->style->position == Position::Fixed) return nullptr;
+  for (Node* n = element->parent(); n; n = n->parent()) {
+    Element* a = n->asElement();
+    if (!a) break;
+    if (a == m_document->body()) return a;
+    LayoutBox* ab = boxOf(a);
+    if (!ab) continue;
+    if (ab->style->isPositioned()) return a;
+    if (box->style->position == Position::Static && (a->is(u"td") || a->is(u"th") || a->is(u"table"))) return a;
+  }
+  return nullptr;
+}
+
+RECT LayoutView::offsetRect(Element* element) {
+  LayoutBox* box = boxOf(element);
+  if (!box) return {0, 0, 0, 0};
+  RECT r;
+  if (box->kind == BoxKind::Inline) {
+    // unscrolled: the client rectangle with the scroll offsets taken back
+    RECT b = boundingClientRect(element);
+    LayoutBox* block = LineOwner(box);
+    POINT scrolled = position(block, true), page = position(block, false);
+    r = {b.left + page.x - scrolled.x, b.top + page.y - scrolled.y, 0, 0};
+    r.right = r.left + (b.right - b.left);
+    r.bottom = r.top + (b.bottom - b.top);
+  } else {
+    POINT p = position(box, false);
+    r = {p.x, p.y, p.x + box->width, p.y + box->height};
+  }
+  if (element == m_document->body()) return {0, 0, r.right - r.left, r.bottom - r.top};
+  // Offsets from BODY are taken from the page's origin, as browsers answer them.
+  Element* parent = offsetParent(element);
+  if (parent && parent != m_document->body()) {
+    if (LayoutBox* pb = boxOf(parent)) {
+      POINT pp = position(pb, false);
+      if (pb->kind != BoxKind::Inline) {
+        pp.x += pb->border.left;
+        pp.y += pb->border.top;
+      }
+      r.left -= pp.x, r.right -= pp.x, r.top -= pp.y, r.bottom -= pp.y;
+    }
+  }
+  return r;
+}
+
+RECT LayoutView::clientBox(Element* element) {
+  LayoutBox* box = boxOf(element);
+  if (!box || box->kind == BoxKind::Inline) return {0, 0, 0, 0};
+  if (element == m_document->documentElement()) return {0, 0, m_viewportWidth, m_viewportHeight};
+  return {box->border.left, box->border.top, box->clientWidth(), box->clientHeight()};
+}
+
+SIZE LayoutView::scrollSize(Element* element) {
+  LayoutBox* box = boxOf(element);
+  if (!box || box->kind == BoxKind::Inline) return {0, 0};
+  bool document = element == m_document->documentElement() || (element == m_document->body() && !box->clipsContent());
+  if (document && m_root) {
+    int w = std::max<int>(m_viewportWidth, m_root->x + m_root->border.left + m_root->overflowRight + m_root->margin.right);
+    int h = std::max<int>(m_viewportHeight, m_root->y + m_root->border.top + m_root->overflowBottom + m_root->margin.bottom);
+    return {w, h};
+  }
+  return {std::max(box->clientWidth(), box->overflowRight), std::max(box->clientHeight(), box->overflowBottom)};
+}
+
+POINT LayoutView::scrollPosition(Element* element) {
+  LayoutBox* box = boxOf(element);
+  if (!box) return {0, 0};
+  if (box->clipsContent() && element != m_document->documentElement()) return {box->scrollX, box->scrollY};
+  // Only the root element reports the document's scroll (CSSOM View 7, no-quirks mode):
+  // callers that add up the scroll positions of every container up to the root must take
+  // it off once. Either element still scrolls the document when set.
+  if (element == m_document->documentElement()) return {m_scrollX, m_scrollY};
+  return {0, 0};
+}
+
+void LayoutView::setScrollPosition(Element* element, int x, int y, bool setX, bool setY) {
+  LayoutBox* box = boxOf(element);
+  if (!box) return;
+  if (box->clipsContent() && element != m_document->documentElement()) {
+    int maxX = std::max(0, box->overflowRight - box->clientWidth());
+    int maxY = std::max(0, box->overflowBottom - box->clientHeight());
+    if (setX) box->scrollX = std::clamp(x, 0, maxX);
+    if (setY) box->scrollY = std::clamp(y, 0, maxY);
+    return;
+  }
+  if (IsDocumentScroller(element, m_document)) scrollDocumentTo(setX ? x : m_scrollX, setY ? y : m_scrollY);
+}
+
+void LayoutView::scrollDocumentTo(int x, int y) {
+  int maxX = 0, maxY = 0;
+  if (m_root) {
+    maxX = std::max(0, m_root->x + m_root->border.left + m_root->overflowRight + m_root->margin.right - m_viewportWidth);
+    maxY = std::max(0, m_root->y + m_root->border.top + m_root->overflowBottom + m_root->margin.bottom - m_viewportHeight);
+  }
+  m_scrollX = std::clamp(x, 0, maxX);
+  m_scrollY = std::clamp(y, 0, maxY);
+}
+
+bool LayoutView::isLayer(const LayoutBox* box) const {
+  return box->style->isOutOfFlow() || (box->style->position == Position::Relative && !box->style->zIndexAuto) ||
+         (box->style->position == Position::Relative);
+}
+
+std::vector<LayoutView::Layer> LayoutView::layers() {
+  update();
+  std::vector<Layer> out;
+  if (!m_root) return out;
+  out.push_back({m_root.get(), 0});
+  std::vector<LayoutBox*> stack;
+  for (auto it = m_root->children.rbegin(); it != m_root->children.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    LayoutBox* b = stack.back();
+    stack.pop_back();
+    if (b->kind != BoxKind::Text && isLayer(b)) out.push_back({b, b->style->zIndexAuto ? 0 : b->style->zIndex});
+    for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
+  }
+  std::stable_sort(out.begin() + 1, out.end(), [](const Layer& a, const Layer& b) { return a.z < b.z; });
+  // negative z-index layers paint below the root's flow
+  std::stable_partition(out.begin(), out.end(), [&](const Layer& l) { return l.z < 0; });
+  return out;
+}
+
+RECT LayoutView::clipFor(const LayoutBox* box) {
+  RECT clip{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+  // the scrolling boxes around the box (for a positioned box: around the box it is placed in)
+  const LayoutBox* start = isLayer(box) && box->isOutOfFlow() ? box->placedIn : box->parent;
+  if (isLayer(box) && box->style->position == Position::Fixed) return clip;
+  for (const LayoutBox* a = start; a; a = a->parent) {
+    if (!a->clipsContent()) continue;
+    POINT p = position(a, true);
+    RECT r{p.x + a->border.left, p.y + a->border.top, p.x + a->border.left + a->clientWidth(),
+           p.y + a->border.top + a->clientHeight()};
+    clip.left = std::max(clip.left, r.left), clip.top = std::max(clip.top, r.top);
+    clip.right = std::min(clip.right, r.right), clip.bottom = std::min(clip.bottom, r.bottom);
+  }
+  return clip;
+}
+
+Element* LayoutView::flowElement(const LayoutBox* block) {
+  return block ? block->nearestElement() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,294 @@
+#include "platform/engine/layout/TableFormattingContext.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/LayoutPass.h"
+#include "platform/engine/layout/LayoutView.h"
+
+namespace engine {
+
+namespace {
+
+int SpanAttribute(LayoutBox* cell, const char16_t* name, int fallback) {
+  Element* e = cell->element();
+  if (!e) return fallback;
+  std::u16string v = e->attribute(name);
+  if (v.empty()) return fallback;
+  long n = std::strtol(std::string(v.begin(), v.end()).c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(n, 0, 65534));
+}
+
+}  // namespace
+
+void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
+  for (auto& g : table->children) {
+    if (g->kind != BoxKind::RowGroup) {
+      grid.captions.push_back(g.get());
+      continue;
+    }
+    size_t groupStart = grid.rows.size();
+    std::vector<LayoutBox*> groupRows;
+    for (auto& r : g->children)
+      if (r->kind == BoxKind::Row) groupRows.push_back(r.get());
+    // which slots of the group's rows are taken by cells from rows above
+    std::vector<std::vector<bool>> taken(groupRows.size());
+    for (size_t ri = 0; ri < groupRows.size(); ++ri) {
+      LayoutBox* row = groupRows[ri];
+      grid.rows.push_back(row);
+      int col = 0;
+      for (auto& c : row->children) {
+        LayoutBox* cell = c.get();
+        auto isTaken = [&](int k) { return k < static_cast<int>(taken[ri].size()) && taken[ri][k]; };
+        while (isTaken(col)) ++col;
+        int colSpan = std::clamp(SpanAttribute(cell, u"colspan", 1), 1, 1000);
+        int rowSpan = SpanAttribute(cell, u"rowspan", 1);
+        int left = static_cast<int>(groupRows.size() - ri);
+        rowSpan = rowSpan == 0 ? left : std::clamp(rowSpan, 1, left);
+        cell->column = col;
+        cell->row = static_cast<int>(groupStart + ri);
+        cell->colSpan = colSpan;
+        cell->rowSpan = rowSpan;
+        for (int rr = 0; rr < rowSpan; ++rr) {
+          auto& t = taken[ri + rr];
+          if (static_cast<int>(t.size()) < col + colSpan) t.resize(col + colSpan, false);
+          for (int cc = col; cc < col + colSpan; ++cc) t[cc] = true;
+        }
+        grid.cells.push_back(cell);
+        col += colSpan;
+        grid.columns = std::max(grid.columns, col);
+      }
+    }
+  }
+}
+
+std::pair<int, int> TableFormattingContext::intrinsicWidths(LayoutBox* t) {
+  TableGrid grid;
+  buildGrid(t, grid);
+  int spacing = t->style->borderCollapse ? 0 : t->style->borderSpacing;
+  std::vector<int> colMin(grid.columns, 0), colMax(grid.columns, 0);
+  std::vector<LayoutBox*> spanning;
+  for (LayoutBox* c : grid.cells) {
+    if (c->colSpan > 1) {
+      spanning.push_back(c);
+      continue;
+    }
+    auto [mn, mx] = m_pass.intrinsicWidths(c);
+    colMin[c->column] = std::max(colMin[c->column], mn);
+    colMax[c->column] = std::max(colMax[c->column], mx);
+  }
+  for (LayoutBox* c : spanning) {
+    auto [mn, mx] = m_pass.intrinsicWidths(c);
+    int end = std::min(grid.columns, c->column + c->colSpan);
+    int haveMin = spacing * (c->colSpan - 1), haveMax = haveMin;
+    for (int k = c->column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
+    int n = end - c->column;
+    if (n <= 0) continue;
+    for (int k = c->column; k < end; ++k) {
+      if (mn > haveMin) colMin[k] += (mn - haveMin) / n + (k == end - 1 ? (mn - haveMin) % n : 0);
+      if (mx > haveMax) colMax[k] += (mx - haveMax) / n + (k == end - 1 ? (mx - haveMax) % n : 0);
+    }
+  }
+  int sumMin = spacing * (grid.columns + 1), sumMax = sumMin;
+  for (int k = 0; k < grid.columns; ++k) {
+    sumMin += colMin[k];
+    sumMax += std::max(colMin[k], colMax[k]);
+  }
+  if (grid.columns == 0) sumMin = sumMax = 0;
+  for (LayoutBox* cap : grid.captions) {
+    auto [mn, mx] = m_pass.intrinsicWidths(cap);
+    sumMin = std::max(sumMin, mn);
+  }
+  return {sumMin, sumMax};
+}
+
+void TableFormattingContext::shiftContent(LayoutBox* b, int dy) {
+  if (dy == 0) return;
+  for (auto& line : b->lines) line.y += dy;
+  std::vector<LayoutBox*> stack;
+  for (auto& c : b->children) stack.push_back(c.get());
+  while (!stack.empty()) {
+    LayoutBox* c = stack.back();
+    stack.pop_back();
+    if (c->kind == BoxKind::Inline || c->kind == BoxKind::Text) {
+      for (auto& g : c->children) stack.push_back(g.get());
+      continue;
+    }
+    if (c->placedIn == b && !c->isOutOfFlow()) c->y += dy;
+    if (c->isOutOfFlow() && c->staticIn == b) c->staticY += dy;
+  }
+}
+
+void TableFormattingContext::layout(LayoutBox* t) {
+  TableGrid grid;
+  buildGrid(t, grid);
+  const BoxStyle& s = *t->style;
+  int spacing = s.borderCollapse ? 0 : s.borderSpacing;
+  int contentW = t->contentWidth();
+  int cols = grid.columns;
+  // CSS 2.1 §17.5.2.2 Automatic table layout: each column's minimum and maximum from
+  // its cells, spanning cells spread over their columns, then the table's width
+  // shared out between the columns.
+  std::vector<int> colMin(cols, 0), colMax(cols, 0), colPct(cols, 0);
+  std::vector<LayoutBox*> spanning;
+  for (LayoutBox* c : grid.cells) {
+    auto [mn, mx] = m_pass.intrinsicWidths(c);
+    if (c->style->width.kind == Length::Kind::Percent && c->colSpan == 1)
+      colPct[c->column] = std::max(colPct[c->column], static_cast<int>(c->style->width.value));
+    if (c->colSpan > 1) {
+      spanning.push_back(c);
+      continue;
+    }
+    colMin[c->column] = std::max(colMin[c->column], mn);
+    colMax[c->column] = std::max(colMax[c->column], mx);
+  }
+  for (LayoutBox* c : spanning) {
+    auto [mn, mx] = m_pass.intrinsicWidths(c);
+    int end = std::min(cols, c->column + c->colSpan);
+    int n = end - c->column;
+    if (n <= 0) continue;
+    int haveMin = spacing * (n - 1), haveMax = haveMin;
+    for (int k = c->column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
+    for (int k = c->column; k < end; ++k) {
+      if (mn > haveMin) colMin[k] += (mn - haveMin) / n + (k == end - 1 ? (mn - haveMin) % n : 0);
+      if (mx > haveMax) colMax[k] += (mx - haveMax) / n + (k == end - 1 ? (mx - haveMax) % n : 0);
+    }
+  }
+  int avail = std::max(0, contentW - spacing * (cols + 1));
+  for (int k = 0; k < cols; ++k) {
+    colMax[k] = std::max(colMax[k], colMin[k]);
+    if (colPct[k] > 0) colMin[k] = colMax[k] = std::max(colMin[k], static_cast<int>(static_cast<long long>(avail) * colPct[k] / 100));
+  }
+  long long sumMin = 0, sumMax = 0;
+  for (int k = 0; k < cols; ++k) sumMin += colMin[k], sumMax += colMax[k];
+  std::vector<int> colW(cols, 0);
+  if (avail >= sumMax) {
+    // The room left over widens the columns without a percentage, by their maximum
+    // widths; columns of a percentage keep it unless every column has one.
+    long long extra = avail - sumMax;
+    long long growMax = 0;
+    int growing = 0, lastGrowing = cols - 1;
+    for (int k = 0; k < cols; ++k)
+      if (colPct[k] == 0) growMax += colMax[k], ++growing, lastGrowing = k;
+    bool all = growing == 0;
+    if (all) growMax = sumMax, growing = cols, lastGrowing = cols - 1;
+    long long given = 0;
+    for (int k = 0; k < cols; ++k) {
+      colW[k] = colMax[k];
+      if (!all && colPct[k] > 0) continue;
+      long long add = growMax > 0 ? extra * colMax[k] / growMax : extra / growing;
+      colW[k] += static_cast<int>(add);
+      given += add;
+    }
+    if (cols > 0) colW[lastGrowing] += static_cast<int>(extra - given);
+  } else if (avail <= sumMin) {
+    colW = colMin;
+  } else {
+    long long range = sumMax - sumMin, over = avail - sumMin, given = 0;
+    for (int k = 0; k < cols; ++k) {
+      long long add = range > 0 ? over * (colMax[k] - colMin[k]) / range : 0;
+      colW[k] = colMin[k] + static_cast<int>(add);
+      given += add;
+    }
+    if (cols > 0) colW[cols - 1] += static_cast<int>(over - given);
+  }
+  int gridW = spacing * (cols + 1);
+  for (int w : colW) gridW += w;
+
+  // CSS 2.1 §17.4: captions above the grid.
+  int y = t->contentTop();
+  for (LayoutBox* cap : grid.captions) {
+    cap->placedIn = t;
+    m_pass.layoutBox(cap, std::max(gridW, contentW), -1, nullptr, 0, 0, false, -1);
+    cap->x = t->contentLeft() + cap->margin.left;
+    cap->y = y + cap->margin.top;
+    y = cap->y + cap->height + cap->margin.bottom;
+  }
+  int gridTop = y;
+
+  // Cells at the width of the columns they span; CSS 2.1 §17.5.3 Table height
+  // algorithms: a row is as high as its tallest cell, spanning cells add to their last row.
+  std::vector<int> colX(cols + 1, 0);
+  colX[0] = t->contentLeft() + spacing;
+  for (int k = 0; k < cols; ++k) colX[k + 1] = colX[k] + colW[k] + spacing;
+  size_t rows = grid.rows.size();
+  std::vector<int> rowH(rows, 0);
+  for (size_t r = 0; r < rows; ++r) {
+    const BoxStyle& rs = *grid.rows[r]->style;
+    if (rs.height.kind == Length::Kind::Px) rowH[r] = rs.height.resolve(0);
+  }
+  for (LayoutBox* c : grid.cells) {
+    int end = std::min(cols, c->column + c->colSpan);
+    int w = colX[end] - spacing - colX[c->column];
+    m_pass.layoutBox(c, std::max(0, w), -1, nullptr, 0, 0, false, std::max(0, w));
+    if (c->rowSpan == 1) rowH[c->row] = std::max(rowH[c->row], c->height);
+  }
+  for (LayoutBox* c : grid.cells) {
+    if (c->rowSpan == 1) continue;
+    int last = std::min<int>(static_cast<int>(rows) - 1, c->row + c->rowSpan - 1);
+    int have = spacing * (last - c->row);
+    for (int r = c->row; r <= last; ++r) have += rowH[r];
+    if (c->height > have) rowH[last] += c->height - have;
+  }
+  std::vector<int> rowY(rows + 1, 0);
+  rowY[0] = gridTop + spacing;
+  for (size_t r = 0; r < rows; ++r) rowY[r + 1] = rowY[r] + rowH[r] + spacing;
+  int gridBottom = rows ? rowY[rows] : gridTop;
+
+  // row groups and rows
+  size_t next = 0;
+  for (auto& g : t->children) {
+    if (g->kind != BoxKind::RowGroup) continue;
+    LayoutBox* group = g.get();
+    group->placedIn = t;
+    size_t first = next;
+    for (auto& r : group->children)
+      if (r->kind == BoxKind::Row) ++next;
+    group->x = colX[0];
+    group->width = std::max(0, gridW - 2 * spacing);
+    group->y = first < rows ? rowY[first] : gridBottom;
+    group->height = next > first ? rowY[next] - spacing - group->y : 0;
+    group->dirty = false;
+    size_t ri = first;
+    for (auto& r : group->children) {
+      if (r->kind != BoxKind::Row) continue;
+      LayoutBox* row = r.get();
+      row->placedIn = group;
+      row->x = 0;
+      row->y = rowY[ri] - group->y;
+      row->width = group->width;
+      row->height = rowH[ri];
+      row->dirty = false;
+      ++ri;
+    }
+  }
+  for (LayoutBox* c : grid.cells) {
+    LayoutBox* row = c->parent;
+    LayoutBox* group = row->parent;
+    c->placedIn = row;
+    int last = std::min<int>(static_cast<int>(rows) - 1, c->row + c->rowSpan - 1);
+    c->x = colX[c->column] - group->x - row->x;
+    c->y = rowY[c->row] - group->y - row->y;
+    int natural = c->height;
+    c->height = rowY[last] + rowH[last] - rowY[c->row];
+    // CSS 2.1 §17.5.3: vertical-align moves the content within the stretched cell.
+    int extra = c->height - natural;
+    int shift = 0;
+    if (c->style->verticalAlign == VerticalAlign::Middle) shift = extra / 2;
+    else if (c->style->verticalAlign == VerticalAlign::Bottom) shift = extra;
+    shiftContent(c, shift - c->alignShift);
+    c->alignShift = shift;
+    m_pass.computeOverflow(c);
+  }
+  int height = gridBottom - t->contentTop();
+  if (s.height.kind == Length::Kind::Px) {
+    int own = s.height.resolve(0) - (s.boxSizing == BoxSizing::BorderBox ? t->border.vertical() + t->padding.vertical() : 0);
+    height = std::max(height, own);
+  }
+  t->width = std::max(t->width, gridW + t->border.horizontal() + t->padding.horizontal());
+  t->height = height + t->border.vertical() + t->padding.vertical();
+}
+
+}  // namespace engine

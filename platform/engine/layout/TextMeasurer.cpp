@@ -1,0 +1,52 @@
+#include "platform/engine/layout/TextMeasurer.h"
+
+#include <cmath>
+
+namespace engine {
+
+bool IsWideCharacter(char16_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+         (c >= 0xFFE0 && c <= 0xFFE6);
+}
+
+namespace {
+
+class FixedMetricMeasurer final : public TextMeasurer {
+ public:
+  FontMetrics metrics(const FontSpec& font) override {
+    int s = std::max(font.sizePx, 0);
+    int ascent = static_cast<int>(std::lround(s * 0.8));
+    return {ascent, s - ascent};
+  }
+  int width(const FontSpec& font, std::u16string_view text) override {
+    int s = std::max(font.sizePx, 0);
+    long long total = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      char16_t c = text[i];
+      // A surrogate pair is one character.
+      if (c >= 0xDC00 && c <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) continue;
+      total += IsWideCharacter(c) ? s : s / 2;
+    }
+    return static_cast<int>(std::min<long long>(total, 1 << 28));
+  }
+};
+
+std::shared_ptr<TextMeasurer>& DefaultSlot() {
+  static std::shared_ptr<TextMeasurer> slot;
+  return slot;
+}
+
+}  // namespace
+
+std::shared_ptr<TextMeasurer> CreateFixedMetricMeasurer() { return std::make_shared<FixedMetricMeasurer>(); }
+
+std::shared_ptr<TextMeasurer> DefaultTextMeasurer() {
+  auto& slot = DefaultSlot();
+  if (!slot) slot = CreateFontMeasurer();
+  return slot;
+}
+
+void SetDefaultTextMeasurer(std::shared_ptr<TextMeasurer> measurer) { DefaultSlot() = std::move(measurer); }
+
+}  // namespace engine

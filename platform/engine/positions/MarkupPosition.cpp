@@ -1,0 +1,113 @@
+#include "platform/engine/positions/MarkupPosition.h"
+
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/positions/MarkupState.h"
+
+namespace engine {
+
+namespace {
+
+// The state whose caches serve node, or null for nodes of no document.
+MarkupState* CacheFor(const Node* node) {
+  Document* doc = node->kind() == NodeKind::Document ? const_cast<Document*>(static_cast<const Document*>(node))
+                                                     : node->ownerDocument();
+  return doc ? &doc->markupState() : nullptr;
+}
+
+size_t ItemsBefore(const Node* parent, size_t index) {
+  if (MarkupState* state = CacheFor(parent)) return state->itemsBefore(parent, index);
+  size_t sum = 0;
+  for (size_t i = 0; i < index && i < parent->childCount(); ++i) sum += MarkupItemCount(parent->child(i));
+  return sum;
+}
+
+// Items before node's own first item.
+size_t ItemsBeforeNode(const Node* node) {
+  size_t sum = 0;
+  for (const Node* n = node; n->parent(); n = n->parent()) {
+    const Node* p = n->parent();
+    sum += ItemsBefore(p, n->indexInParent()) + (p->isElementLike() ? 1 : 0);
+  }
+  return sum;
+}
+
+}  // namespace
+
+size_t MarkupItemCount(const Node* node) {
+  if (!node) return 0;
+  if (MarkupState* state = CacheFor(node)) return state->itemCount(node);
+  switch (node->kind()) {
+    case NodeKind::Text: return node->data().size();
+    case NodeKind::Doctype: return 0;
+    case NodeKind::Comment: return 2;
+    case NodeKind::Element:
+      if (static_cast<const Element*>(node)->isNoScope()) return 2;
+      [[fallthrough]];
+    case NodeKind::Document:
+    case NodeKind::Fragment: {
+      size_t sum = node->kind() == NodeKind::Element ? 2 : 0;
+      for (const auto& c : node->children()) sum += MarkupItemCount(c);
+      return sum;
+    }
+  }
+  return 0;
+}
+
+long MarkupPositionOf(const Boundary& b) {
+  if (!b.node) return -1;
+  const Node* root = TreeRoot(b.node);
+  if (root->kind() != NodeKind::Document) return -1;
+  // Positions inside content the stream does not show go to the end of its owner.
+  for (const Node* n = b.node->parent(); n; n = n->parent()) {
+    const Element* e = n->asElement();
+    if (e && e->isNoScope()) return static_cast<long>(ItemsBeforeNode(n) + 2);
+  }
+  const Node* n = b.node;
+  size_t pos = ItemsBeforeNode(n);
+  if (n->kind() == NodeKind::Text) return static_cast<long>(pos + std::min(b.offset, n->data().size()));
+  if (n->isElementLike()) {
+    if (n->asElement()->isNoScope()) return static_cast<long>(pos + (b.offset > 0 ? 2 : 0));
+    pos += 1;
+  }
+  if (n->kind() == NodeKind::Doctype) return static_cast<long>(pos);
+  return static_cast<long>(pos + ItemsBefore(n, std::min(b.offset, n->childCount())));
+}
+
+bool BoundaryAtMarkupPosition(Document* doc, long position, Boundary& b) {
+  if (!doc || position < 0) return false;
+  size_t left = static_cast<size_t>(position);
+  Node* x = doc;
+  for (;;) {
+    size_t i = 0;
+    bool descended = false;
+    for (; i < x->childCount(); ++i) {
+      if (left == 0) break;
+      Node* c = x->child(i);
+      size_t count = MarkupItemCount(c);
+      if (left < count) {
+        if (c->kind() == NodeKind::Text) {
+          b = {c, left};
+          return true;
+        }
+        const Element* e = c->asElement();
+        if (!e || e->isNoScope()) {
+          // Between the two items of an element without content: no pointer can
+          // stand there; the place after the element is the nearest.
+          b = {x, i + 1};
+          return true;
+        }
+        x = c;  // inside the element, after its start item
+        left -= 1;
+        descended = true;
+        break;
+      }
+      left -= count;
+    }
+    if (descended) continue;
+    if (left != 0) return false;  // beyond the end of the document
+    b = {x, i};
+    return true;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,459 @@
+#include "platform/engine/style/Cascade.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/engine/dom/AttributeTable.h"
+#include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/style/PresentationalHints.h"
+#include "platform/engine/style/Style.h"
+#include "platform/engine/style/StylePropertyNames.h"
+#include "platform/engine/style/StyleSheet.h"
+
+namespace engine {
+
+namespace {
+
+// What an engine shows before any sheet of the page: the fonts of headings,
+// emphasis, code and links.
+constexpr const char16_t* kDefaultSheet =
+    u"h1{font-size:2em;font-weight:bold} h2{font-size:1.5em;font-weight:bold} "
+    u"h3{font-size:1.17em;font-weight:bold} h4{font-weight:bold} h5{font-size:.83em;font-weight:bold} "
+    u"h6{font-size:.67em;font-weight:bold} b,strong,th{font-weight:bold} "
+    u"i,em,cite,var,dfn,address{font-style:italic} small,sub,sup{font-size:smaller} big{font-size:larger} "
+    u"code,kbd,pre,samp,tt,listing,xmp,plaintext{font-family:monospace} u,ins{text-decoration:underline} "
+    u"s,strike,del{text-decoration:line-through} a:link{color:#0000ee;text-decoration:underline}";
+
+enum Layer : uint64_t { kDefault = 0, kRule = 1, kInline = 2, kRuleImportant = 3, kInlineImportant = 4, kRuntime = 5, kRuntimeImportant = 6 };
+
+uint64_t Priority(uint64_t layer, Specificity s, uint64_t order) {
+  return (layer << 61) | (static_cast<uint64_t>(s.packed()) << 31) | (order & 0x7FFFFFFFull);
+}
+
+bool IsWordIn(std::u16string_view word, std::u16string_view list) {
+  std::u16string lower = Lower(list);
+  size_t pos = 0;
+  while (pos < lower.size()) {
+    while (pos < lower.size() && (lower[pos] == u' ' || lower[pos] == u'\t' || lower[pos] == u'\n' || lower[pos] == u'\r')) ++pos;
+    size_t end = pos;
+    while (end < lower.size() && !(lower[end] == u' ' || lower[end] == u'\t' || lower[end] == u'\n' || lower[end] == u'\r')) ++end;
+    if (end > pos && std::u16string_view(lower).substr(pos, end - pos) == word) return true;
+    pos = end;
+  }
+  return false;
+}
+
+// The design view is a screen: a media list applies when one of its queries names
+// the screen or all media (conditions on the size of the view are taken as met).
+bool MediaAppliesToScreen(std::u16string_view media) {
+  std::u16string m = Lower(CssParser::NormaliseText(media));
+  if (m.empty()) return true;
+  size_t pos = 0;
+  while (pos <= m.size()) {
+    size_t end = m.find(u',', pos);
+    if (end == std::u16string::npos) end = m.size();
+    std::u16string q = CssParser::NormaliseText(std::u16string_view(m).substr(pos, end - pos));
+    if (q.rfind(u"only ", 0) == 0) q = q.substr(5);
+    if (q.rfind(u"not ", 0) != 0) {
+      if (q.empty() || q[0] == u'(' || q.rfind(u"screen", 0) == 0 || q.rfind(u"all", 0) == 0) return true;
+    }
+    pos = end + 1;
+  }
+  return false;
+}
+
+bool IsSheetOwner(const Element* e) {
+  if (e->kind() != NodeKind::Element) return false;
+  if (e->is(u"style")) {
+    std::u16string type = Lower(CssParser::NormaliseText(e->attribute(u"type")));
+    return type.empty() || type == u"text/css";
+  }
+  return e->is(u"link") && IsWordIn(u"stylesheet", e->attribute(u"rel"));
+}
+
+Element* ParentElementOf(Element* e) {
+  Node* p = e->parent();
+  return p && p->kind() == NodeKind::Element ? static_cast<Element*>(p) : nullptr;
+}
+
+bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return Lower(a) == Lower(b); }
+
+}  // namespace
+
+Cascade::Cascade(Document* document) : m_document(document) {
+  CComPtr<StyleSheet> defaults = StyleSheet::FromText(kDefaultSheet);
+  m_builtInRules = defaults->rules();
+}
+
+Cascade::~Cascade() {
+  for (auto& [owner, sheet] : m_sheetByOwner) sheet->detach();
+  if (m_document) m_document->removeObserver(this);
+}
+
+const std::vector<CComPtr<StyleSheet>>& Cascade::sheets() {
+  if (m_sheetsDirty) rebuildSheets();
+  return m_sheets;
+}
+
+StyleSheet* Cascade::sheetOf(Element* owner) {
+  if (!owner || owner->kind() != NodeKind::Element || !(owner->is(u"style") || owner->is(u"link"))) return nullptr;
+  sheets();
+  auto it = m_sheetByOwner.find(owner);
+  if (it != m_sheetByOwner.end()) {
+    it->second->refresh();
+    return it->second;
+  }
+  // A sheet for an element not (yet) in the page keeps its object when it is inserted.
+  CComPtr<StyleSheet> sheet = StyleSheet::ForElement(this, owner);
+  m_sheetByOwner[owner] = sheet;
+  return sheet;
+}
+
+void Cascade::rebuildSheets() {
+  std::unordered_map<Element*, CComPtr<StyleSheet>> byOwner;
+  std::vector<CComPtr<StyleSheet>> list;
+  for (Node* n = m_document->firstChild(); n; n = n->nextInTree(m_document)) {
+    if (n->kind() != NodeKind::Element) continue;
+    Element* e = static_cast<Element*>(n);
+    if (!e->is(u"style") && !e->is(u"link")) continue;
+    CComPtr<StyleSheet> sheet;
+    auto it = m_sheetByOwner.find(e);
+    if (it != m_sheetByOwner.end()) {
+      sheet = it->second;
+      sheet->refresh();
+    } else {
+      sheet = StyleSheet::ForElement(this, e);
+    }
+    byOwner[e] = sheet;
+    if (IsSheetOwner(e)) list.push_back(sheet);
+  }
+  m_sheetByOwner = std::move(byOwner);
+  m_sheets = std::move(list);
+  m_sheetsDirty = false;
+  m_indexDirty = true;
+  m_cache.clear();
+}
+
+void Cascade::indexRules() {
+  m_byId.clear();
+  m_byClass.clear();
+  m_byTag.clear();
+  m_byAttribute.clear();
+  m_universal.clear();
+  m_siblingCombinators = false;
+  m_emptyPseudo = false;
+  m_selectorAttributes.clear();
+  uint32_t order = 0;
+  for (const auto& r : m_builtInRules) indexRule(r, order++, true);
+  for (const auto& sheet : m_sheets) indexSheet(sheet, order);
+  m_indexDirty = false;
+}
+
+void Cascade::indexSheet(StyleSheet* sheet, uint32_t& order) {
+  if (!MediaAppliesToScreen(sheet->media())) return;
+  for (const auto& imported : sheet->imports()) indexSheet(imported, order);
+  for (const auto& rule : sheet->rules())
+    if (MediaAppliesToScreen(rule->media())) indexRule(rule, order++, false);
+}
+
+void Cascade::indexRule(StyleRule* rule, uint32_t order, bool builtIn) {
+  const Selector* selector = rule->selector();
+  if (!selector) return;
+  for (const auto& complex : selector->complexSelectors()) {
+    if (complex.pseudoElement || complex.compounds.empty()) continue;
+    IndexedRule entry{rule, &complex, order, builtIn};
+    for (const auto& compound : complex.compounds) {
+      if (compound.toLeft == CompoundSelector::Combinator::NextSibling ||
+          compound.toLeft == CompoundSelector::Combinator::FollowingSibling)
+        m_siblingCombinators = true;
+      for (const auto& s : compound.simples) noteSelectorNeeds(s);
+    }
+    const SimpleSelector* id = nullptr;
+    const SimpleSelector* cls = nullptr;
+    const SimpleSelector* type = nullptr;
+    const SimpleSelector* attribute = nullptr;
+    for (const auto& s : complex.compounds.back().simples) {
+      if (s.kind == SimpleSelector::Kind::Attribute && !attribute) attribute = &s;
+      if (s.kind == SimpleSelector::Kind::Id && !id) id = &s;
+      if (s.kind == SimpleSelector::Kind::Class && !cls) cls = &s;
+      if (s.kind == SimpleSelector::Kind::Type && !type) type = &s;
+    }
+    if (id) m_byId[id->name].push_back(entry);
+    else if (cls) m_byClass[cls->name].push_back(entry);
+    else if (type) m_byTag[type->name].push_back(entry);
+    else if (attribute) m_byAttribute[attribute->name].push_back(entry);
+    else m_universal.push_back(entry);
+  }
+}
+
+// The attributes and the content a selector reads, beyond id and class.
+void Cascade::noteSelectorNeeds(const SimpleSelector& simple) {
+  using Pseudo = SimpleSelector::Pseudo;
+  if (simple.kind == SimpleSelector::Kind::Attribute) m_selectorAttributes.insert(MarkupAttributeName(simple.name));
+  if (simple.kind != SimpleSelector::Kind::PseudoClass) return;
+  switch (simple.pseudo) {
+    case Pseudo::Empty: m_emptyPseudo = true; break;
+    case Pseudo::Link: m_selectorAttributes.insert(u"href"); break;
+    case Pseudo::Lang: m_selectorAttributes.insert(u"lang"); break;
+    case Pseudo::Enabled:
+    case Pseudo::Disabled: m_selectorAttributes.insert(u"disabled"); break;
+    case Pseudo::Checked:
+      m_selectorAttributes.insert(u"checked");
+      m_selectorAttributes.insert(u"selected");
+      break;
+    case Pseudo::Not:
+      for (const auto& s : simple.negation) noteSelectorNeeds(s);
+      break;
+    default: break;
+  }
+}
+
+Cascade::ElementStyle& Cascade::styleOf(Element* element) {
+  if (m_sheetsDirty) rebuildSheets();
+  if (m_indexDirty) {
+    indexRules();
+    m_cache.clear();
+  }
+  auto it = m_cache.find(element);
+  if (it != m_cache.end()) return *it->second;
+  auto style = std::make_unique<ElementStyle>();
+  build(element, *style);
+  // Only elements of the page are kept: a detached element may go and its address
+  // be taken by another.
+  bool inPage = element->ownerDocument() == m_document && m_document->contains(element);
+  ElementStyle& ref = *style;
+  if (inPage) {
+    m_cache[element] = std::move(style);
+    return ref;
+  }
+  m_detached = std::move(style);
+  return *m_detached;
+}
+
+void Cascade::build(Element* element, ElementStyle& out) {
+  if (element->kind() != NodeKind::Element) {
+    out.values.finish();
+    out.defaults.finish();
+    return;
+  }
+  bool inPage = element->ownerDocument() == m_document && m_document->contains(element);
+  struct Match {
+    const IndexedRule* rule;
+    Specificity specificity;
+  };
+  std::vector<Match> matches;
+  if (inPage) {
+    auto consider = [&](const std::vector<IndexedRule>& list) {
+      for (const auto& r : list)
+        if (Selector::Matches(*r.selector, element)) matches.push_back({&r, r.selector->specificity});
+    };
+    auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>>& map, const std::u16string& key) {
+      auto it = map.find(key);
+      if (it != map.end()) consider(it->second);
+    };
+    std::u16string id = element->attribute(u"id");
+    if (!id.empty()) lookup(m_byId, id);
+    std::u16string classes = element->attribute(u"class");
+    std::set<std::u16string> seen;
+    size_t pos = 0;
+    while (pos < classes.size()) {
+      while (pos < classes.size() && (classes[pos] == u' ' || classes[pos] == u'\t' || classes[pos] == u'\n' || classes[pos] == u'\r' || classes[pos] == u'\f')) ++pos;
+      size_t end = pos;
+      while (end < classes.size() && !(classes[end] == u' ' || classes[end] == u'\t' || classes[end] == u'\n' || classes[end] == u'\r' || classes[end] == u'\f')) ++end;
+      if (end > pos) {
+        std::u16string c = classes.substr(pos, end - pos);
+        if (seen.insert(c).second) lookup(m_byClass, c);
+      }
+      pos = end;
+    }
+    lookup(m_byTag, Lower(element->localName()));
+    if (!m_byAttribute.empty())
+      for (const auto& a : element->attributes()) lookup(m_byAttribute, Lower(a.name));
+    consider(m_universal);
+    // One match per rule, with its most specific matching selector, in rule order.
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+      if (a.rule->order != b.rule->order) return a.rule->order < b.rule->order;
+      return a.specificity.packed() > b.specificity.packed();
+    });
+    matches.erase(std::unique(matches.begin(), matches.end(),
+                              [](const Match& a, const Match& b) { return a.rule->rule == b.rule->rule; }),
+                  matches.end());
+  }
+  uint32_t source = 0;
+  for (const auto& m : matches) {
+    uint64_t k = 0;
+    for (const auto& d : m.rule->rule->declarations()) {
+      uint64_t order = (static_cast<uint64_t>(m.rule->order) << 10) | std::min<uint64_t>(k++, 1023);
+      AppliedDeclaration applied{StyleOrigin::Rule, m.rule->rule, d.name, d.value, d.important, m.specificity};
+      if (m.rule->builtIn) {
+        applied.origin = StyleOrigin::Default;
+        out.defaults.add(d, Priority(kDefault, m.specificity, order), source);
+      } else {
+        out.values.add(d, Priority(d.important ? kRuleImportant : kRule, m.specificity, order), source);
+      }
+      out.sources.push_back(std::move(applied));
+      ++source;
+    }
+  }
+  auto addBlock = [&](const CssDeclarations& block, StyleOrigin origin, uint64_t normal, uint64_t important) {
+    uint64_t k = 0;
+    for (const auto& d : block) {
+      out.values.add(d, Priority(d.important ? important : normal, Specificity{}, k++), source);
+      out.sources.push_back({origin, nullptr, d.name, d.value, d.important, Specificity{}});
+      ++source;
+    }
+  };
+  addBlock(InlineDeclarations(element), StyleOrigin::Inline, kInline, kInlineImportant);
+  addBlock(element->styleData().runtime, StyleOrigin::Runtime, kRuntime, kRuntimeImportant);
+  out.values.finish();
+  out.defaults.finish();
+}
+
+std::u16string Cascade::valueOf(Element* element, const std::u16string& key, int depth) {
+  if (!element || depth > 512) return {};
+  ElementStyle& style = styleOf(element);
+  std::u16string v = style.values.value(key);
+  if (v.empty()) v = PresentationalHint(element, key);
+  // A built-in value in force (a heading's size, a link's colour) shows as nothing,
+  // never as the parent's value it overrides.
+  if (v.empty() && !style.defaults.value(key).empty()) return {};
+  if (EqualsNoCase(v, u"inherit") || (v.empty() && IsInheritedProperty(key))) {
+    Element* parent = ParentElementOf(element);
+    return parent ? valueOf(parent, key, depth + 1) : std::u16string();
+  }
+  return v;
+}
+
+std::u16string Cascade::currentValue(Element* element, std::u16string_view name) {
+  if (!element || element->isComment()) return {};
+  return valueOf(element, PropertyKey(name), 0);
+}
+
+std::vector<AppliedDeclaration> Cascade::appliedDeclarations(Element* element, std::u16string_view name) {
+  std::vector<AppliedDeclaration> out;
+  if (!element || element->isComment()) return out;
+  ElementStyle& style = styleOf(element);
+  for (const DeclaredEntry* e : style.values.entries(PropertyKey(name))) {
+    AppliedDeclaration a = style.sources[e->source];
+    a.value = e->value;
+    out.push_back(std::move(a));
+  }
+  return out;
+}
+
+std::vector<std::u16string> Cascade::appliedProperties(Element* element) {
+  std::set<std::u16string> names;
+  if (element && !element->isComment())
+    for (const auto& e : styleOf(element).values.all()) names.insert(e.name);
+  return std::vector<std::u16string>(names.begin(), names.end());
+}
+
+std::vector<Element*> Cascade::inheritanceTrace(Element* element, std::u16string_view name) {
+  std::vector<Element*> out;
+  if (!element || element->isComment()) return out;
+  std::u16string key = PropertyKey(name);
+  Element* current = element;
+  for (int depth = 0; depth < 512; ++depth) {
+    std::u16string v = styleOf(current).values.value(key);
+    bool inherits = EqualsNoCase(v, u"inherit") || (v.empty() && IsInheritedProperty(key));
+    if (!inherits) return v.empty() || current == element ? std::vector<Element*>() : out;
+    Element* parent = ParentElementOf(current);
+    if (!parent) return {};
+    out.push_back(parent);
+    current = parent;
+  }
+  return {};
+}
+
+std::u16string Cascade::ownValue(Element* element, const std::u16string& key) {
+  if (!element || element->isComment()) return {};
+  ElementStyle& style = styleOf(element);
+  std::u16string v = style.values.value(key);
+  if (v.empty()) v = PresentationalHint(element, key);
+  return v.empty() ? style.defaults.value(key) : v;
+}
+
+void Cascade::invalidate(bool sheetsToo) {
+  ++m_generation;
+  m_cache.clear();
+  m_indexDirty = true;
+  if (sheetsToo) m_sheetsDirty = true;
+}
+
+bool Cascade::readsSiblings() {
+  if (m_sheetsDirty) rebuildSheets();
+  if (m_indexDirty) {
+    indexRules();
+    m_cache.clear();
+  }
+  return m_siblingCombinators;
+}
+
+bool Cascade::touchesSheets(Node* node) const {
+  for (Node* n = node; n; n = n->nextInTree(node))
+    if (n->kind() == NodeKind::Element) {
+      Element* e = static_cast<Element*>(n);
+      if (e->is(u"style") || e->is(u"link")) return true;
+    }
+  return false;
+}
+
+void Cascade::forgetSubtree(Node* root) {
+  for (Node* n = root; n; n = n->nextInTree(root))
+    if (n->kind() == NodeKind::Element) m_cache.erase(static_cast<Element*>(n));
+}
+
+// A change of what node holds (its attributes, or its list of children) can change
+// which selectors match node and the elements under it (through its attributes,
+// :empty, the :nth-* positions of its children, descendant and child combinators),
+// and, through + and ~, its later siblings and the elements under them. Nothing
+// before node or above it looks at node: no selector reads a later sibling's or a
+// descendant's attributes. Inherited values are looked up through the parents
+// when asked, so a parent's kept declarations serve changed children as they are.
+void Cascade::forgetFromChanged(Node* node) {
+  if (m_cache.empty()) return;
+  forgetSubtree(node);
+  if (m_siblingCombinators)
+    for (Node* s = node->nextSibling(); s; s = s->nextSibling()) forgetSubtree(s);
+}
+
+// While the sheets or their index are out of date, every kept cascade goes at the
+// next question anyway (styleOf), so the narrower forgetting below may rely on the
+// index's record of what selectors read.
+void Cascade::nodeInserted(Node* parent, Node* child, size_t) {
+  if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
+  forgetFromChanged(parent);
+}
+
+void Cascade::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
+  if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
+  forgetFromChanged(parent);
+}
+
+void Cascade::attributeChanged(Element* element, const std::u16string& name) {
+  if (element->is(u"style") || element->is(u"link")) {
+    m_sheetsDirty = true;
+    return;
+  }
+  std::u16string key = Lower(name);
+  if (key == u"class" || key == u"id" || key == u"style" || m_selectorAttributes.count(key)) forgetFromChanged(element);
+}
+
+// Selectors read no text, except whether there is any (:empty).
+void Cascade::dataReplaced(Node* node, size_t, size_t removed, size_t inserted) {
+  Element* parent = node->parentElement();
+  if (parent && parent->is(u"style")) {
+    m_sheetsDirty = true;
+    return;
+  }
+  if (!m_emptyPseudo || node->kind() != NodeKind::Text || !parent) return;
+  size_t now = node->data().size();
+  bool wasEmpty = now + removed == inserted;
+  if (wasEmpty == (now == 0)) return;
+  forgetFromChanged(parent);
+  // The layout keeps its boxes' styles through text edits: tell it to restyle.
+  ++m_generation;
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#pragma once
+// The style of a page: its style sheets, in document order, and the cascade that
+// gives each element its values.
+//
+// Per element, and only when asked, the cascade keeps every declaration that applies
+// with its priority. Priorities rise in this order of layers: built-in defaults,
+// rules, inline style, !important rules, !important inline style, runtime style,
+// !important runtime style; within a layer by specificity, then by place (imported
+// sheets before their importer, sheets in document order, rules in order). The kept
+// declarations answer the value in force (currentStyle) and which declarations of
+// which rules set a property and through which ancestors a value is inherited (the
+// applied-rule trace). A change of a sheet (or of a STYLE or LINK element) forgets
+// everything kept; a change of the page forgets only the elements whose matching
+// rules it can change: under the changed node, and after it among its siblings.
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/com/ComPtr.h"
+#include "platform/engine/style/DeclaredValues.h"
+#include "platform/engine/dom/MutationObserver.h"
+#include "platform/engine/style/Selector.h"
+
+namespace engine {
+
+class Document;
+class Element;
+class StyleRule;
+class StyleSheet;
+
+enum class StyleOrigin { Default, Rule, Inline, Runtime };
+
+// One declaration that applies to an element, as the trace shows it.
+struct AppliedDeclaration {
+  StyleOrigin origin = StyleOrigin::Rule;
+  CComPtr<StyleRule> rule;  // for StyleOrigin::Rule
+  std::u16string name;      // the declaration's property as written (a shorthand for its parts)
+  std::u16string value;     // the value it gives the asked property
+  bool important = false;
+  Specificity specificity;
+};
+
+class Cascade final : public MutationObserver {
+ public:
+  explicit Cascade(Document* document);
+  ~Cascade() override;
+
+  // The page's sheets in document order (STYLE elements, LINK elements with rel
+  // "stylesheet").
+  const std::vector<CComPtr<StyleSheet>>& sheets();
+  // The sheet of a STYLE or LINK element of this page; null for others.
+  StyleSheet* sheetOf(Element* owner);
+
+  // The value in force ("" when nothing applies): the winning declaration of the
+  // element, else what its attributes ask for (PresentationalHint), else for an
+  // inherited property (or the value "inherit") the parent's. A built-in default in
+  // force gives "": the built-in values are no part of it.
+  std::u16string currentValue(Element* element, std::u16string_view name);
+  // Every declaration setting the property on the element, the winner first.
+  std::vector<AppliedDeclaration> appliedDeclarations(Element* element, std::u16string_view name);
+  // The element's properties that some declaration sets, as CSS names, sorted.
+  std::vector<std::u16string> appliedProperties(Element* element);
+  // Where an inherited value comes from: the element's ancestors, nearest first,
+  // through which the value is passed down, ending with the one that declares it;
+  // empty when the element declares it itself or nobody does.
+  std::vector<Element*> inheritanceTrace(Element* element, std::u16string_view name);
+
+  // Forgets the kept cascades (and, with sheets, re-reads the sheet list).
+  void invalidate(bool sheetsToo = false);
+
+  // The element's own winning value for a property key (PropertyKey), its
+  // attributes' hints and the built-in defaults included, without inheritance; ""
+  // when nothing sets it.
+  std::u16string ownValue(Element* element, const std::u16string& key);
+  // Counts invalidate() calls (sheet and runtime-style changes) and text edits that
+  // make an element empty or no longer empty under a sheet asking :empty, for
+  // caches of computed values kept elsewhere; other changes of the page reach
+  // those by observing it.
+  uint64_t generation() const { return m_generation; }
+  // Whether a selector of the page looks at earlier siblings (+ and ~), so that a
+  // change of an element can restyle its later siblings.
+  bool readsSiblings();
+
+  // MutationObserver
+  void nodeInserted(Node* parent, Node* child, size_t index) override;
+  void nodeWillBeRemoved(Node* parent, Node* child, size_t index) override;
+  void attributeChanged(Element* element, const std::u16string& name) override;
+  void dataReplaced(Node* node, size_t offset, size_t removed, size_t inserted) override;
+
+ private:
+  struct IndexedRule {
+    StyleRule* rule;
+    const ComplexSelector* selector;
+    uint32_t order;
+    bool builtIn;
+  };
+  struct ElementStyle {
+    DeclaredValues values;    // rules, inline and runtime style
+    DeclaredValues defaults;  // the built-in defaults
+    std::vector<AppliedDeclaration> sources;  // by DeclaredEntry::source
+  };
+
+  void rebuildSheets();
+  void indexRules();
+  void indexSheet(StyleSheet* sheet, uint32_t& order);
+  void indexRule(StyleRule* rule, uint32_t order, bool builtIn);
+  ElementStyle& styleOf(Element* element);
+  void build(Element* element, ElementStyle& out);
+  std::u16string valueOf(Element* element, const std::u16string& key, int depth);
+  bool touchesSheets(Node* node) const;
+  void noteSelectorNeeds(const SimpleSelector& simple);
+  // Forgets the kept cascades of node's elements and of those of its later siblings.
+  void forgetSubtree(Node* root);
+  void forgetFromChanged(Node* node);
+
+  Document* m_document;
+  std::vector<CComPtr<StyleSheet>> m_sheets;
+  std::unordered_map<Element*, CComPtr<StyleSheet>> m_sheetByOwner;
+  bool m_sheetsDirty = true;
+  bool m_indexDirty = true;
+  std::vector<CComPtr<StyleRule>> m_builtInRules;
+  // Rules by the id, class or tag their rightmost compound asks for.
+  std::unordered_map<std::u16string, std::vector<IndexedRule>> m_byId, m_byClass, m_byTag, m_byAttribute;
+  std::vector<IndexedRule> m_universal;
+  // What the indexed selectors look at besides the element and its ancestors.
+  bool m_siblingCombinators = false;
+  bool m_emptyPseudo = false;
+  std::set<std::u16string> m_selectorAttributes;  // lower case
+  std::unordered_map<const Element*, std::unique_ptr<ElementStyle>> m_cache;
+  std::unique_ptr<ElementStyle> m_detached;  // the last element asked for outside the page
+  uint64_t m_generation = 0;
+};
+
+}  // namespace engine

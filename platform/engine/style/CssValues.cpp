@@ -1,0 +1,256 @@
+#include "platform/engine/style/CssValues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/CharClass.h"
+#include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/style/CssParser.h"
+
+namespace engine {
+
+int Length::resolve(int base, int fallback, bool baseKnown) const {
+  switch (kind) {
+    case Kind::Auto: return fallback;
+    case Kind::Px: return static_cast<int>(std::lround(std::clamp(value, -1e7, 1e7)));
+    case Kind::Percent:
+      if (!baseKnown) return fallback;
+      return static_cast<int>(std::lround(std::clamp(value * base / 100.0, -1e7, 1e7)));
+  }
+  return fallback;
+}
+
+namespace {
+
+std::u16string Keyword(std::u16string_view text) { return Lower(CssParser::NormaliseText(text)); }
+
+int Hex(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  c = CharToLower16(c);
+  return c >= u'a' && c <= u'f' ? c - u'a' + 10 : -1;
+}
+
+uint32_t ColorRef(double r, double g, double b) {
+  auto channel = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+  return channel(r) | (channel(g) << 8) | (channel(b) << 16);
+}
+
+// #rgb, #rgba, #rrggbb, #rrggbbaa without their '#'.
+bool HexColor(std::u16string_view h, uint32_t& out) {
+  if (!std::all_of(h.begin(), h.end(), [](char16_t c) { return Hex(c) >= 0; })) return false;
+  int r, g, b, a = 255;
+  if (h.size() == 3 || h.size() == 4) {
+    r = Hex(h[0]) * 17, g = Hex(h[1]) * 17, b = Hex(h[2]) * 17;
+    if (h.size() == 4) a = Hex(h[3]) * 17;
+  } else if (h.size() == 6 || h.size() == 8) {
+    r = Hex(h[0]) * 16 + Hex(h[1]), g = Hex(h[2]) * 16 + Hex(h[3]), b = Hex(h[4]) * 16 + Hex(h[5]);
+    if (h.size() == 8) a = Hex(h[6]) * 16 + Hex(h[7]);
+  } else {
+    return false;
+  }
+  if (a == 0) return false;
+  out = ColorRef(r, g, b);
+  return true;
+}
+
+// The arguments of a colour function, split at commas, blanks and '/'.
+std::vector<std::u16string_view> Arguments(std::u16string_view inner) {
+  std::vector<std::u16string_view> out;
+  size_t i = 0;
+  while (i < inner.size() && out.size() < 5) {
+    while (i < inner.size() && (inner[i] == u' ' || inner[i] == u',' || inner[i] == u'/')) ++i;
+    size_t start = i;
+    while (i < inner.size() && inner[i] != u' ' && inner[i] != u',' && inner[i] != u'/') ++i;
+    if (start < i) out.push_back(inner.substr(start, i - start));
+  }
+  return out;
+}
+
+// An alpha as 0..1 from a number or a percentage.
+bool Alpha(std::u16string_view text, double& out) {
+  std::u16string_view unit;
+  if (!ParseCssNumber(text, out, unit)) return false;
+  if (unit == u"%") out /= 100.0;
+  else if (!unit.empty()) return false;
+  out = std::clamp(out, 0.0, 1.0);
+  return true;
+}
+
+bool RgbFunction(const std::vector<std::u16string_view>& args, uint32_t& out) {
+  if (args.size() != 3 && args.size() != 4) return false;
+  double c[3];
+  for (int k = 0; k < 3; ++k) {
+    std::u16string_view unit;
+    if (!ParseCssNumber(args[k], c[k], unit)) return false;
+    if (unit == u"%") c[k] = c[k] * 255.0 / 100.0;
+    else if (!unit.empty()) return false;
+  }
+  double alpha = 1;
+  if (args.size() == 4 && !Alpha(args[3], alpha)) return false;
+  if (alpha == 0) return false;
+  out = ColorRef(c[0], c[1], c[2]);
+  return true;
+}
+
+// CSS Color 4, section 7.1: the hue on the colour circle, saturation and lightness.
+bool HslFunction(const std::vector<std::u16string_view>& args, uint32_t& out) {
+  if (args.size() != 3 && args.size() != 4) return false;
+  double hue = 0, sat = 0, light = 0;
+  std::u16string_view unit;
+  if (!ParseCssNumber(args[0], hue, unit)) return false;
+  if (unit == u"rad") hue = hue * 180.0 / M_PI;
+  else if (unit == u"grad") hue = hue * 0.9;
+  else if (unit == u"turn") hue *= 360.0;
+  else if (!unit.empty() && unit != u"deg") return false;
+  for (auto [text, value] : {std::pair{args[1], &sat}, std::pair{args[2], &light}}) {
+    if (!ParseCssNumber(text, *value, unit) || (unit != u"%" && !unit.empty())) return false;
+    *value = std::clamp(*value / 100.0, 0.0, 1.0);
+  }
+  double alpha = 1;
+  if (args.size() == 4 && !Alpha(args[3], alpha)) return false;
+  if (alpha == 0) return false;
+  hue = std::fmod(std::fmod(hue, 360.0) + 360.0, 360.0);
+  auto channel = [&](double n) {
+    double k = std::fmod(n + hue / 30.0, 12.0);
+    double a = sat * std::min(light, 1 - light);
+    return 255.0 * (light - a * std::max(-1.0, std::min({k - 3, 9 - k, 1.0})));
+  };
+  out = ColorRef(channel(0), channel(8), channel(4));
+  return true;
+}
+
+const std::unordered_map<std::u16string_view, uint32_t>& NamedColors() {
+  // 0xRRGGBB
+  static const std::unordered_map<std::u16string_view, uint32_t> names = {
+      {u"black", 0x000000}, {u"silver", 0xC0C0C0}, {u"gray", 0x808080}, {u"grey", 0x808080}, {u"white", 0xFFFFFF},
+      {u"maroon", 0x800000}, {u"red", 0xFF0000}, {u"purple", 0x800080}, {u"fuchsia", 0xFF00FF},
+      {u"green", 0x008000}, {u"lime", 0x00FF00}, {u"olive", 0x808000}, {u"yellow", 0xFFFF00}, {u"navy", 0x000080},
+      {u"blue", 0x0000FF}, {u"teal", 0x008080}, {u"aqua", 0x00FFFF}, {u"orange", 0xFFA500},
+      {u"magenta", 0xFF00FF}, {u"cyan", 0x00FFFF}, {u"pink", 0xFFC0CB}, {u"brown", 0xA52A2A},
+      {u"gold", 0xFFD700}, {u"beige", 0xF5F5DC}, {u"ivory", 0xFFFFF0}, {u"khaki", 0xF0E68C},
+      {u"lavender", 0xE6E6FA}, {u"linen", 0xFAF0E6}, {u"salmon", 0xFA8072}, {u"tan", 0xD2B48C},
+      {u"violet", 0xEE82EE}, {u"wheat", 0xF5DEB3}, {u"coral", 0xFF7F50}, {u"crimson", 0xDC143C},
+      {u"indigo", 0x4B0082}, {u"orchid", 0xDA70D6}, {u"plum", 0xDDA0DD}, {u"skyblue", 0x87CEEB},
+      {u"lightblue", 0xADD8E6}, {u"lightgray", 0xD3D3D3}, {u"lightgrey", 0xD3D3D3}, {u"darkgray", 0xA9A9A9},
+      {u"darkgrey", 0xA9A9A9}, {u"dimgray", 0x696969}, {u"lightgreen", 0x90EE90}, {u"darkgreen", 0x006400},
+      {u"darkblue", 0x00008B}, {u"darkred", 0x8B0000}, {u"lightyellow", 0xFFFFE0}, {u"whitesmoke", 0xF5F5F5},
+      {u"gainsboro", 0xDCDCDC}, {u"steelblue", 0x4682B4}, {u"royalblue", 0x4169E1}, {u"tomato", 0xFF6347},
+      {u"seagreen", 0x2E8B57}, {u"slategray", 0x708090}, {u"midnightblue", 0x191970}, {u"chocolate", 0xD2691E},
+      {u"firebrick", 0xB22222}, {u"honeydew", 0xF0FFF0}, {u"aliceblue", 0xF0F8FF}, {u"mintcream", 0xF5FFFA},
+      {u"lemonchiffon", 0xFFFACD}, {u"cornsilk", 0xFFF8DC}, {u"snow", 0xFFFAFA}, {u"azure", 0xF0FFFF},
+      {u"darkorange", 0xFF8C00}, {u"forestgreen", 0x228B22}, {u"dodgerblue", 0x1E90FF},
+      {u"cornflowerblue", 0x6495ED}, {u"lightcyan", 0xE0FFFF}, {u"lightpink", 0xFFB6C1},
+      // system colours, as the classic scheme draws them
+      {u"window", 0xFFFFFF}, {u"windowtext", 0x000000}, {u"buttonface", 0xF0F0F0}, {u"buttontext", 0x000000},
+      {u"threedface", 0xF0F0F0}, {u"highlight", 0x3399FF}, {u"highlighttext", 0xFFFFFF}, {u"graytext", 0x6D6D6D},
+      {u"menu", 0xF0F0F0}, {u"menutext", 0x000000}, {u"infobackground", 0xFFFFE1}, {u"infotext", 0x000000},
+      {u"background", 0x000000}, {u"activecaption", 0x99B4D1}, {u"inactivecaption", 0xBFCDDB},
+      {u"captiontext", 0x000000}, {u"buttonshadow", 0xA0A0A0}, {u"buttonhighlight", 0xFFFFFF},
+      {u"threedshadow", 0xA0A0A0}, {u"threedhighlight", 0xFFFFFF}, {u"threeddarkshadow", 0x696969},
+      {u"threedlightshadow", 0xE3E3E3}, {u"windowframe", 0x646464}, {u"scrollbar", 0xC8C8C8},
+      {u"appworkspace", 0xABABAB}, {u"activeborder", 0xB4B4B4}, {u"inactiveborder", 0xF4F7FC},
+      {u"inactivecaptiontext", 0x000000},
+  };
+  return names;
+}
+
+}  // namespace
+
+bool ParseCssNumber(std::u16string_view text, double& number, std::u16string_view& unit) {
+  size_t end = 0;
+  if (!CssParser::LeadingNumber(text, number, end) || !std::isfinite(number)) return false;
+  unit = text.substr(end);
+  return true;
+}
+
+bool ParseCssLength(std::u16string_view text, const LengthContext& context, Length& out, bool allowPercent) {
+  std::u16string v = Keyword(text);
+  if (v.empty()) return false;
+  if (v == u"auto") return out = Length{}, true;
+  double n = 0;
+  std::u16string_view unit;
+  if (!ParseCssNumber(v, n, unit)) return false;
+  if (unit == u"%") {
+    if (!allowPercent) return false;
+    out = Length::Percent(n);
+    return true;
+  }
+  // Absolute units in CSS pixels (96 to the inch), before zoom.
+  static const std::pair<std::u16string_view, double> kAbsolute[] = {
+      {u"px", 1.0}, {u"", 1.0}, {u"pt", 96.0 / 72.0}, {u"pc", 16.0}, {u"in", 96.0}, {u"cm", 96.0 / 2.54},
+      {u"mm", 96.0 / 25.4}, {u"rem", 16.0},
+      // no viewport is known while styles are computed: taken as 1000 pixels square
+      {u"vw", 10.0}, {u"vh", 10.0}};
+  for (const auto& [name, px] : kAbsolute)
+    if (unit == name) return out = Length::Px(n * px * context.zoom), true;
+  if (unit == u"em") return out = Length::Px(n * context.fontPx), true;
+  if (unit == u"ex") return out = Length::Px(n * context.fontPx / 2), true;
+  return false;
+}
+
+bool ParseCssColor(std::u16string_view text, uint32_t& out) {
+  std::u16string v = Keyword(text);
+  if (v.empty() || v == u"transparent") return false;
+  if (v[0] == u'#') return HexColor(std::u16string_view(v).substr(1), out);
+  // Legacy pages leave out the '#'; a word of hex letters only ("bad", "face") stays a word.
+  bool figure = std::any_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  if ((v.size() == 3 || v.size() == 6) && figure && HexColor(v, out)) return true;
+  size_t open = v.find(u'(');
+  if (open != std::u16string::npos) {
+    if (v.back() != u')') return false;
+    std::u16string_view name = std::u16string_view(v).substr(0, open);
+    auto args = Arguments(std::u16string_view(v).substr(open + 1, v.size() - open - 2));
+    if (name == u"rgb" || name == u"rgba") return RgbFunction(args, out);
+    if (name == u"hsl" || name == u"hsla") return HslFunction(args, out);
+    return false;
+  }
+  auto it = NamedColors().find(v);
+  if (it == NamedColors().end()) return false;
+  out = ColorRef(it->second >> 16, (it->second >> 8) & 0xFF, it->second & 0xFF);
+  return true;
+}
+
+bool ParseCssFontSize(std::u16string_view text, double parentPx, double zoom, double& out) {
+  std::u16string v = Keyword(text);
+  // CSS Fonts 3, section 3.5: the absolute-size table at a medium of 16 pixels.
+  static const std::pair<std::u16string_view, double> kKeywords[] = {
+      {u"xx-small", 9}, {u"x-small", 10}, {u"small", 13},     {u"medium", 16},
+      {u"large", 18},   {u"x-large", 24}, {u"xx-large", 32}};
+  for (const auto& [name, px] : kKeywords)
+    if (v == name) return out = px * zoom, true;
+  if (v == u"smaller") return out = parentPx / 1.2, true;
+  if (v == u"larger") return out = parentPx * 1.2, true;
+  Length l;
+  if (!ParseCssLength(v, LengthContext{parentPx, zoom}, l) || l.isAuto()) return false;
+  double px = l.kind == Length::Kind::Percent ? l.value * parentPx / 100.0 : l.value;
+  if (px < 0) return false;
+  out = std::min(px, 4096.0);
+  return true;
+}
+
+bool ParseCssFontWeight(std::u16string_view text, int parentWeight, int& out) {
+  std::u16string v = Keyword(text);
+  if (v == u"normal") return out = 400, true;
+  if (v == u"bold") return out = 700, true;
+  // CSS Fonts 3, section 3.2: the next weight darker or lighter than the parent's.
+  if (v == u"bolder") return out = parentWeight < 350 ? 400 : parentWeight < 550 ? 700 : 900, true;
+  if (v == u"lighter") return out = parentWeight < 550 ? 100 : parentWeight < 750 ? 400 : 700, true;
+  double n = 0;
+  std::u16string_view unit;
+  if (!ParseCssNumber(v, n, unit) || !unit.empty() || n < 1 || n > 1000) return false;
+  out = std::clamp(static_cast<int>(std::lround(n / 100.0)) * 100, 100, 900);
+  return true;
+}
+
+std::u16string ParseCssFontFamily(std::u16string_view text) {
+  std::u16string v = CssParser::NormaliseText(text);
+  size_t comma = CssParser::FindTopLevel(v, 0, v.size(), u",");
+  std::u16string first = CssParser::NormaliseText(std::u16string_view(v).substr(0, comma));
+  if (first.size() >= 2 && (first[0] == u'"' || first[0] == u'\'') && first.back() == first[0])
+    first = first.substr(1, first.size() - 2);
+  return first;
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "platform/engine/style/PresentationalHints.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/style/CssParser.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/style/StyleResolver.h"
+
+namespace engine {
+
+namespace {
+
+std::string Utf16ToUtf8Lite(std::u16string_view s) {
+  std::string out;
+  for (char16_t c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+std::u16string Num(int n) {
+  std::string s = std::to_string(n);
+  return std::u16string(s.begin(), s.end());
+}
+
+}  // namespace
+
+std::u16string PresentationalHint(Element* e, std::u16string_view key) {
+  const StyleKeys& k = StyleKeys::Get();
+  auto attr = [&](const char16_t* name) { return e->attribute(name); };
+  auto lengthAttr = [&](const char16_t* name) -> std::u16string {
+    std::u16string v = CssParser::NormaliseText(attr(name));
+    if (v.empty()) return v;
+    if (v.back() == u'%') return v;
+    for (char16_t c : v)
+      if (!(c >= u'0' && c <= u'9') && c != u'.') return {};
+    return v + u"px";
+  };
+  const std::u16string& tag = e->localName();
+  bool cell = tag == u"td" || tag == u"th";
+  if (key == k.width && (tag == u"img" || tag == u"table" || cell || tag == u"col" || tag == u"hr" ||
+                         tag == u"iframe" || tag == u"object" || tag == u"embed" || tag == u"canvas"))
+    return lengthAttr(u"width");
+  if (key == k.height && (tag == u"img" || tag == u"table" || cell || tag == u"tr" || tag == u"iframe" ||
+                          tag == u"object" || tag == u"embed" || tag == u"canvas"))
+    return lengthAttr(u"height");
+  if (key == k.textAlign && (cell || tag == u"tr" || tag == u"p" || tag == u"div" || tag == u"caption" ||
+                             (tag.size() == 2 && tag[0] == u'h' && tag[1] >= u'1' && tag[1] <= u'6'))) {
+    std::u16string a = Lower(CssParser::NormaliseText(attr(u"align")));
+    if (a == u"left" || a == u"right" || a == u"center" || a == u"justify") return a;
+    if (a == u"middle") return u"center";
+  }
+  if (key == k.floating && (tag == u"img" || tag == u"table")) {
+    std::u16string a = Lower(CssParser::NormaliseText(attr(u"align")));
+    if (a == u"left" || a == u"right") return a;
+  }
+  if ((key == k.margin[1] || key == k.margin[3]) && tag == u"table" && Lower(CssParser::NormaliseText(attr(u"align"))) == u"center")
+    return u"auto";
+  if ((key == k.margin[1] || key == k.margin[3]) && tag == u"img") return lengthAttr(u"hspace");
+  if ((key == k.margin[0] || key == k.margin[2]) && tag == u"img") return lengthAttr(u"vspace");
+  if (key == k.verticalAlign && (cell || tag == u"tr")) {
+    std::u16string a = Lower(CssParser::NormaliseText(attr(u"valign")));
+    if (a == u"top" || a == u"middle" || a == u"bottom" || a == u"baseline") return a;
+  }
+  if (key == k.verticalAlign && tag == u"img") {
+    std::u16string a = Lower(CssParser::NormaliseText(attr(u"align")));
+    if (a == u"top" || a == u"middle" || a == u"bottom") return a;
+    if (a == u"absmiddle") return u"middle";
+  }
+  if (key == k.backgroundColor && (tag == u"body" || tag == u"table" || tag == u"tr" || cell))
+    return CssParser::NormaliseText(attr(u"bgcolor"));
+  if (key == k.backgroundImage && (tag == u"body" || tag == u"table" || cell)) {
+    std::u16string b = CssParser::NormaliseText(attr(u"background"));
+    return b.empty() ? b : u"url(" + b + u")";
+  }
+  if (key == k.color && tag == u"body") return CssParser::NormaliseText(attr(u"text"));
+  if (key == k.color && tag == u"font") return CssParser::NormaliseText(attr(u"color"));
+  if (key == k.fontFamily && tag == u"font") return CssParser::NormaliseText(attr(u"face"));
+  if (key == k.fontSize && tag == u"font") {
+    std::u16string s = CssParser::NormaliseText(attr(u"size"));
+    if (s.empty()) return s;
+    int n = std::atoi(Utf16ToUtf8Lite(s).c_str());
+    if (s[0] == u'+' || s[0] == u'-') n += 3;
+    static const char16_t* kSizes[] = {u"x-small", u"x-small", u"small", u"medium", u"large", u"x-large", u"xx-large", u"48px"};
+    return kSizes[std::clamp(n, 1, 7)];
+  }
+  if (key == k.whiteSpace && cell && e->hasAttribute(u"nowrap")) return u"nowrap";
+  if (tag == u"table" || cell) {
+    // border, cellpadding and cellspacing of the table
+    Element* table = e;
+    if (cell) {
+      table = nullptr;
+      for (Node* p = e->parent(); p; p = p->parent())
+        if (p->asElement() && p->asElement()->is(u"table")) {
+          table = p->asElement();
+          break;
+        }
+    }
+    if (table) {
+      std::u16string border = CssParser::NormaliseText(table->attribute(u"border"));
+      bool hasBorder = table->hasAttribute(u"border") && border != u"0";
+      int bw = hasBorder ? std::max(1, std::atoi(Utf16ToUtf8Lite(border).c_str())) : 0;
+      if (border.empty() && hasBorder) bw = 1;
+      for (int i = 0; i < 4; ++i) {
+        if (hasBorder && key == k.borderStyle[i]) return tag == u"table" ? u"outset" : u"inset";
+        if (hasBorder && key == k.borderWidth[i]) return tag == u"table" ? std::u16string(u"") + Num(bw) + u"px" : u"1px";
+        if (hasBorder && key == k.borderColor[i]) return u"#808080";
+        if (cell && key == k.padding[i] && table->hasAttribute(u"cellpadding")) {
+          std::u16string v = CssParser::NormaliseText(table->attribute(u"cellpadding"));
+          bool digits = !v.empty() && std::all_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+          if (digits) return v + u"px";
+        }
+      }
+      if (tag == u"table" && key == k.borderSpacing && table->hasAttribute(u"cellspacing")) {
+        std::u16string v = CssParser::NormaliseText(table->attribute(u"cellspacing"));
+        bool digits = !v.empty() && std::all_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+        if (digits) return v + u"px";
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// How ComputeBoxStyle reads an element: the cascaded text of its properties, and
+// one function per group of properties turning that text into typed values. Only
+// the files computing styles include this.
+#include <string>
+
+#include "platform/engine/style/CssValues.h"
+#include "platform/engine/layout/LayoutStyle.h"
+
+namespace engine {
+
+class Cascade;
+class DeclaredValues;
+class Element;
+
+// The property keys (PropertyKey) the groups read, made once.
+struct StyleKeys {
+  std::u16string display, position, floating, clear, overflow, overflowX, overflowY, visibility, boxSizing, width,
+      height, minWidth, maxWidth, minHeight, maxHeight, margin[4], padding[4], borderWidth[4], borderStyle[4],
+      borderColor[4], offset[4], zIndex, color, backgroundColor, backgroundImage, backgroundRepeat,
+      backgroundPosition, fontFamily, fontSize, fontWeight, fontStyle, textDecoration, textAlign, whiteSpace,
+      lineHeight, verticalAlign, textIndent, listStyleType, listStylePosition, borderSpacing, borderCollapse, zoom;
+  StyleKeys();
+  static const StyleKeys& Get();
+};
+
+// The cascaded text of one element's properties: what the cascade gives (the page's
+// declarations, the attributes' hints, the built-in font defaults), else the
+// built-in defaults of its tag (display, margins, borders, ...).
+class StyleResolver {
+ public:
+  StyleResolver(Cascade& cascade, Element* element);
+
+  // The value as written, trimmed; "" when nothing sets it.
+  std::u16string get(const std::u16string& key) const;
+  // The same in lower case, for keywords.
+  std::u16string keyword(const std::u16string& key) const;
+  static bool inherits(const std::u16string& lowered) { return lowered == u"inherit"; }
+  Element* element() const { return m_element; }
+  const std::u16string& tag() const { return m_tag; }
+  // The display of the element's tag before any sheet.
+  Display tagDisplay() const;
+
+ private:
+  Cascade& m_cascade;
+  Element* m_element;
+  std::u16string m_tag;  // lower case
+  const DeclaredValues* m_defaults = nullptr;
+};
+
+// The groups, in the order ComputeBoxStyle calls them: each may read what an earlier
+// one computed into the style.
+//
+// Zoom and the font; sets the context later lengths are read in. parent is null for the root.
+void ComputeFont(const StyleResolver& r, const BoxStyle* parent, BoxStyle& s, LengthContext& context);
+// The inherited text values: colour, decorations, alignment, white space, line height,
+// visibility, indent, list style, table spacing.
+void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthContext& context, BoxStyle& s);
+// Display, positioning, floats, overflow, sizes, margins, paddings, borders, stacking.
+void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& s);
+void ComputeBackground(const StyleResolver& r, const LengthContext& context, BoxStyle& s);
+// After the box (table cells align by their row) and the line height.
+void ComputeVerticalAlign(const StyleResolver& r, const BoxStyle& parent, const LengthContext& context, BoxStyle& s);
+void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, BoxStyle& s);
+
+}  // namespace engine
