@@ -10,14 +10,16 @@
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/MutationObserver.h"
 #include "platform/engine/dom/TextNode.h"
+#include "platform/engine/host/HostInterfaces.h"
 
 namespace engine {
 
 class MarkupState;
 class Cascade;
 class LayoutView;
+class PageHost;
 
-class Document final : public Node, public IHTMLDocument2 {
+class Document final : public Node, public IHTMLDocument2, public IOleWindow {
  public:
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
@@ -63,6 +65,9 @@ class Document final : public Node, public IHTMLDocument2 {
   Cascade& cascade();
   // The page's layout (LayoutView.h), made on first use.
   LayoutView& layout();
+  // The page's side of being shown in a view (PageHost.h), made on first use.
+  PageHost& host();
+  void setReadyState(std::u16string state) { m_readyState = std::move(state); }
 
   // The mutation core. Each answers S_OK or, changing nothing, E_INVALIDARG for an
   // insertion the tree cannot take (cycle, text under the document, a reference
@@ -98,6 +103,22 @@ class Document final : public Node, public IHTMLDocument2 {
   HRESULT get_styleSheets(IHTMLStyleSheetsCollection** p) override;
   HRESULT createStyleSheet(BSTR href, LONG index, IHTMLStyleSheet** p) override;
   HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) override;
+  // Hosting (host/Document_Host.cpp)
+  HRESULT get_parentWindow(IHTMLWindow2** p) override;
+  QV_HANDLER_PROPERTY_OVERRIDE(onclick)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmousedown)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmouseup)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmousemove)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmouseout)
+  QV_HANDLER_PROPERTY_OVERRIDE(ondragstart)
+  QV_HANDLER_PROPERTY_OVERRIDE(ondrag)
+  QV_HANDLER_PROPERTY_OVERRIDE(onkeydown)
+  QV_HANDLER_PROPERTY_OVERRIDE(onselectionchange)
+  HRESULT releaseCapture() override;
+
+  // IOleWindow: the window of the view showing the page; E_FAIL while none does.
+  HRESULT GetWindow(HWND* window) override;
+  HRESULT ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
 
  private:
   friend class Node;
@@ -126,6 +147,7 @@ class Document final : public Node, public IHTMLDocument2 {
   std::shared_ptr<MarkupState> m_markupState;  // after m_observers: it leaves them first
   std::shared_ptr<Cascade> m_cascade;          // after m_observers: it leaves them first
   std::shared_ptr<LayoutView> m_layout;        // after m_observers: it leaves them first
+  std::unique_ptr<PageHost> m_host;
 };
 
 }  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// The window that shows a page: it navigates (in steps through the message queue),
+// paints the layout, scrolls, and turns mouse and keyboard input into the page's events.
+#include <string>
+#include <vector>
+
+#include "platform/com/ComPtr.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/win/WinTypes.h"
+
+namespace engine {
+
+// Told of a navigation's progress, on the view's thread.
+class DocumentViewSite {
+ public:
+  // The new page is parsed and reads "interactive".
+  virtual void OnPageInteractive(const std::u16string& url) = 0;
+  // The page reads "complete".
+  virtual void OnPageComplete(const std::u16string& url) = 0;
+
+ protected:
+  ~DocumentViewSite() = default;
+};
+
+class DocumentView {
+ public:
+  // A child window of parent; the view lives as long as its window. Null when the
+  // window cannot be made. The site, when given, must outlive the window.
+  static DocumentView* Create(HWND parent, const RECT& rect, DocumentViewSite* site);
+  // The view of a window, or of the window a document is shown in; null for others.
+  static DocumentView* FromWindow(HWND window);
+  // The page was scrolled from outside the view: repaint what it shows.
+  static void ScrollChanged(Document* document);
+
+  HWND window() const { return m_window; }
+  // The page shown now (an empty one before the first navigation).
+  Document* document() const { return m_document; }
+
+  // Starts loading "about:blank" or a file: URL (a plain absolute path is taken as
+  // one). Nothing changes until the message queue runs the steps: loading,
+  // interactive, complete. E_INVALIDARG for any other kind of URL.
+  HRESULT navigate(const std::u16string& url);
+  // Navigate again to the page before (after) the current one in the history;
+  // false when there is none.
+  bool goBack();
+  bool goForward();
+
+ private:
+  DocumentView(HWND window, DocumentViewSite* site);
+  static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void startLoad(const std::u16string& url);
+  void runStep(WPARAM navigation, LPARAM step);
+  void show(Document* document);
+  void paint();
+  void scrollBy(int dx, int dy);
+  void mouse(UINT message, WPARAM wParam, LPARAM lParam);
+  void key(WPARAM virtualKey);
+
+  HWND m_window;
+  DocumentViewSite* m_site;
+  CComPtr<Document> m_document;
+  CComPtr<Document> m_loading;  // the page being loaded, until it is shown
+  std::u16string m_loadingUrl;
+  WPARAM m_navigation = 0;      // counts navigations; a newer one ends the steps of an older one
+  std::vector<std::u16string> m_history;
+  size_t m_historyIndex = 0;
+
+  // The mouse: the element pressed on (and where), the element under the pointer,
+  // and the drag the engine runs from a press that moved.
+  CComPtr<Element> m_pressed;
+  POINT m_pressPoint{};
+  CComPtr<Element> m_hover;
+  bool m_dragging = false;
+};
+
+}  // namespace engine

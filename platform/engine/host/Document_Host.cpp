@@ -1,0 +1,46 @@
+// The document's members of being shown in a view: its window object, its
+// event-handler properties and the view's window.
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/host/HtmlWindow.h"
+#include "platform/engine/host/PageHost.h"
+
+namespace engine {
+
+PageHost& Document::host() {
+  if (!m_host) m_host = std::make_unique<PageHost>(this);
+  return *m_host;
+}
+
+HRESULT Document::get_parentWindow(IHTMLWindow2** p) {
+  if (!p) return E_POINTER;
+  *p = new HtmlWindow(this);
+  (*p)->AddRef();
+  return S_OK;
+}
+
+#define QV_DOCUMENT_HANDLER(name, type)                                                 \
+  HRESULT Document::put_##name(VARIANT v) { return host().setHandler(this, type, v); } \
+  HRESULT Document::get_##name(VARIANT* p) { return host().handler(this, type, p); }
+QV_DOCUMENT_HANDLER(onclick, u"click")
+QV_DOCUMENT_HANDLER(onmousedown, u"mousedown")
+QV_DOCUMENT_HANDLER(onmouseup, u"mouseup")
+QV_DOCUMENT_HANDLER(onmousemove, u"mousemove")
+QV_DOCUMENT_HANDLER(onmouseout, u"mouseout")
+QV_DOCUMENT_HANDLER(ondragstart, u"dragstart")
+QV_DOCUMENT_HANDLER(ondrag, u"drag")
+QV_DOCUMENT_HANDLER(onkeydown, u"keydown")
+QV_DOCUMENT_HANDLER(onselectionchange, u"selectionchange")
+#undef QV_DOCUMENT_HANDLER
+
+HRESULT Document::releaseCapture() {
+  host().releaseCapture();
+  return S_OK;
+}
+
+HRESULT Document::GetWindow(HWND* window) {
+  if (!window) return E_POINTER;
+  *window = m_host ? m_host->window() : nullptr;
+  return *window ? S_OK : E_FAIL;
+}
+
+}  // namespace engine
