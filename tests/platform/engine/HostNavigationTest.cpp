@@ -126,4 +126,17 @@ TEST(HostNavigation, ThePageIsLaidOutForTheViewAndPaintedIntoIt) {
   EXPECT_EQ(page.view->document()->layout().viewportSize().cx, 200);
 }
 
+TEST(HostNavigation, AFixturePageShowsInTheViewAsItsPicture) {
+  ShownPage page(640, 480);
+  ASSERT_NE(page.Open(FileUrl(QV_FIXTURES "/layout/manual.html")), nullptr);
+  cairo_surface_t* picture = page.Picture();
+  ASSERT_EQ(cairo_surface_write_to_png(picture, QV_OUTPUT_DIR "/view_manual.png"), CAIRO_STATUS_SUCCESS);
+  // The heading's 2-px rule (#336) runs across the top of the page.
+  int rule = 0;
+  for (int y = 0; y < 120; ++y)
+    if (page.Pixel(320, y) == RGB(0x33, 0x33, 0x66)) ++rule;
+  EXPECT_GE(rule, 2);
+  EXPECT_EQ(page.Pixel(5, 470), RGB(255, 255, 255));
+}
+
 }  // namespace
