@@ -115,6 +115,8 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow {
   QV_HANDLER_PROPERTY_OVERRIDE(onkeydown)
   QV_HANDLER_PROPERTY_OVERRIDE(onselectionchange)
   HRESULT releaseCapture() override;
+  HRESULT execCommand(BSTR command, VARIANT_BOOL showUI, VARIANT value, VARIANT_BOOL* done) override;
+  HRESULT queryCommandState(BSTR command, VARIANT_BOOL* state) override;
 
   // IOleWindow: the window of the view showing the page; E_FAIL while none does.
   HRESULT GetWindow(HWND* window) override;

@@ -249,6 +249,11 @@ struct IHTMLDocument2 : IDispatch {
   virtual HRESULT get_parentWindow(IHTMLWindow2** p) = 0;
   QV_DOCUMENT_HANDLER_PROPERTIES
   virtual HRESULT releaseCapture() = 0;
+  // Commands: "2D-Position" (VT_BOOL: absolutely positioned elements are dragged
+  // about with the mouse), "LiveResize" (VT_BOOL). "Print" fails with E_FAIL: the
+  // view has no printing. Others: OLECMDERR_E_NOTSUPPORTED.
+  virtual HRESULT execCommand(BSTR command, VARIANT_BOOL showUI, VARIANT value, VARIANT_BOOL* done) = 0;
+  virtual HRESULT queryCommandState(BSTR command, VARIANT_BOOL* state) = 0;
 
  protected:
   ~IHTMLDocument2() = default;

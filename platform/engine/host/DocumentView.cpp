@@ -3,8 +3,12 @@
 #include <cstdlib>
 
 #include "platform/base/Utf.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/com/ComVariant.h"
 #include "platform/engine/host/PageHost.h"
+#include "platform/engine/layout/LayoutStyle.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/style/StyleInterfaces.h"
 #include "platform/engine/paint/PagePainter.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
@@ -201,6 +205,7 @@ void DocumentView::show(Document* document) {
   m_pressed.Release();
   m_hover.Release();
   m_dragging = false;
+  m_moving.Release();
   m_document = document;
   if (!m_document) return;
   m_document->host().setWindow(m_window);
@@ -251,6 +256,7 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
       host.fire(target, u"mousemove", data);
       if (m_dragging && m_pressed) {
         host.fire(m_pressed, u"drag", data);
+        if (m_moving) moveTo(at);
       } else if (m_pressed && (wParam & MK_LBUTTON) &&
                  (std::abs(at.x - m_pressPoint.x) >= GetSystemMetrics(SM_CXDRAG) ||
                   std::abs(at.y - m_pressPoint.y) >= GetSystemMetrics(SM_CYDRAG))) {
@@ -258,6 +264,8 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
         // also ends the click of this press.
         m_dragging = host.fire(m_pressed, u"dragstart", data);
         if (!m_dragging) m_pressed.Release();
+        else if (host.position2D) startMove(m_pressed);
+        if (m_moving) moveTo(at);
       }
       break;
     }
@@ -269,12 +277,37 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
       bool dragged = m_dragging;
       m_pressed.Release();
       m_dragging = false;
+      m_moving.Release();
       if (message == WM_LBUTTONUP && pressed && !dragged && pressed == target) host.fire(target, u"click", data);
       break;
     }
     default:
       break;
   }
+}
+
+void DocumentView::startMove(Element* element) {
+  // The element dragged is the nearest absolutely positioned one at or above the press.
+  for (Node* n = element; n; n = n->parent()) {
+    Element* e = n->asElement();
+    const BoxStyle* style = e ? m_document->layout().styleOf(e) : nullptr;
+    if (style && style->position == Position::Absolute) {
+      m_moving = e;
+      RECT offset = m_document->layout().offsetRect(e);
+      m_movingFrom = POINT{offset.left, offset.top};
+      return;
+    }
+  }
+}
+
+void DocumentView::moveTo(POINT at) {
+  // The inline left and top follow the pointer's way from the press.
+  CComPtr<IHTMLStyle> style;
+  if (m_moving->get_style(&style) != S_OK || !style) return;
+  auto px = [](LONG v) { return CComVariant(Utf8ToUtf16(std::to_string(v) + "px").c_str()); };
+  style->setAttribute(CComBSTR(u"left"), px(m_movingFrom.x + at.x - m_pressPoint.x), 0);
+  style->setAttribute(CComBSTR(u"top"), px(m_movingFrom.y + at.y - m_pressPoint.y), 0);
+  InvalidateRect(m_window, nullptr, FALSE);
 }
 
 void DocumentView::key(WPARAM virtualKey) {

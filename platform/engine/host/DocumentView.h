@@ -57,6 +57,8 @@ class DocumentView {
   void scrollBy(int dx, int dy);
   void mouse(UINT message, WPARAM wParam, LPARAM lParam);
   void key(WPARAM virtualKey);
+  void startMove(Element* element);
+  void moveTo(POINT at);
 
   HWND m_window;
   DocumentViewSite* m_site;
@@ -73,6 +75,10 @@ class DocumentView {
   POINT m_pressPoint{};
   CComPtr<Element> m_hover;
   bool m_dragging = false;
+  // With 2D-Position on, the absolutely positioned element a drag moves and its
+  // page offset at the press.
+  CComPtr<Element> m_moving;
+  POINT m_movingFrom{};
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // The document's members of being shown in a view: its window object, its
 // event-handler properties and the view's window.
+#include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/HtmlWindow.h"
 #include "platform/engine/host/PageHost.h"
@@ -34,6 +35,36 @@ QV_DOCUMENT_HANDLER(onselectionchange, u"selectionchange")
 
 HRESULT Document::releaseCapture() {
   host().releaseCapture();
+  return S_OK;
+}
+
+namespace {
+
+bool CommandIs(BSTR command, std::u16string_view name) {
+  return command && EqualNoCase(std::u16string_view(command, SysStringLen(command)), name);
+}
+
+}  // namespace
+
+HRESULT Document::execCommand(BSTR command, VARIANT_BOOL, VARIANT value, VARIANT_BOOL* done) {
+  if (done) *done = VARIANT_FALSE;
+  bool* flag = CommandIs(command, u"2D-Position") ? &host().position2D
+               : CommandIs(command, u"LiveResize") ? &host().liveResize
+                                                   : nullptr;
+  if (CommandIs(command, u"Print")) return E_FAIL;
+  if (!flag) return OLECMDERR_E_NOTSUPPORTED;
+  if (value.vt != VT_BOOL) return E_INVALIDARG;
+  *flag = value.boolVal != VARIANT_FALSE;
+  if (done) *done = VARIANT_TRUE;
+  return S_OK;
+}
+
+HRESULT Document::queryCommandState(BSTR command, VARIANT_BOOL* state) {
+  if (!state) return E_POINTER;
+  *state = VARIANT_FALSE;
+  if (CommandIs(command, u"2D-Position")) *state = host().position2D ? VARIANT_TRUE : VARIANT_FALSE;
+  else if (CommandIs(command, u"LiveResize")) *state = host().liveResize ? VARIANT_TRUE : VARIANT_FALSE;
+  else return OLECMDERR_E_NOTSUPPORTED;
   return S_OK;
 }
 

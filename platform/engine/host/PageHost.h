@@ -40,6 +40,10 @@ class PageHost {
 
   // The element holding the capture takes the view window's mouse capture with it.
   Element* capture() const { return m_capture; }
+
+  // The editing commands' states.
+  bool position2D = false;  // absolutely positioned elements follow a drag
+  bool liveResize = false;
   void setCapture(Element* element);
   void releaseCapture();
 

@@ -249,3 +249,50 @@ TEST_F(HostEvents, KeysReachTheBodyWithTheirCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostEvents, TwoDPositionDragsAbsolutelyPositionedElementsAndOtherCommandsAnswer) {
+  VARIANT_BOOL state = VARIANT_TRUE;
+  ASSERT_EQ(doc->queryCommandState(CComBSTR(u"2D-Position"), &state), S_OK);
+  EXPECT_EQ(state, VARIANT_FALSE);
+  // Without the command a drag moves nothing.
+  page.Press({100, 70});
+  page.Move({130, 90}, true);
+  page.Release({130, 90});
+  EXPECT_EQ(doc->layout().offsetRect(doc->elementById(u"a")).left, 20);
+
+  VARIANT_BOOL done = VARIANT_FALSE;
+  ASSERT_EQ(doc->execCommand(CComBSTR(u"2D-Position"), VARIANT_FALSE, CComVariant(true), &done), S_OK);
+  EXPECT_EQ(done, VARIANT_TRUE);
+  doc->queryCommandState(CComBSTR(u"2d-position"), &state);
+  EXPECT_EQ(state, VARIANT_TRUE);
+  page.Press({30, 40});  // on #inner: its positioned container moves
+  page.Move({40, 45}, true);
+  page.Move({60, 100}, true);
+  page.Release({60, 100});
+  RECT moved = doc->layout().offsetRect(doc->elementById(u"a"));
+  EXPECT_EQ(moved.left, 20 + 30);
+  EXPECT_EQ(moved.top, 30 + 60);
+  // A drag the page cancels moves nothing.
+  doc->put_ondragstart(Handler::Of([&] {
+    CComPtr<IHTMLEventObj> e;
+    window->get_event(&e);
+    e->put_returnValue(CComVariant(false));
+  }));
+  page.Press({100, 120});
+  page.Move({150, 150}, true);
+  page.Release({150, 150});
+  EXPECT_EQ(doc->layout().offsetRect(doc->elementById(u"a")).left, 50);
+
+  EXPECT_EQ(doc->execCommand(CComBSTR(u"LiveResize"), VARIANT_FALSE, CComVariant(true), &done), S_OK);
+  doc->queryCommandState(CComBSTR(u"LiveResize"), &state);
+  EXPECT_EQ(state, VARIANT_TRUE);
+  EXPECT_EQ(doc->execCommand(CComBSTR(u"2D-Position"), VARIANT_FALSE, CComVariant(u"yes"), &done), E_INVALIDARG);
+  EXPECT_EQ(doc->execCommand(CComBSTR(u"Print"), VARIANT_TRUE, CComVariant(), &done), E_FAIL);
+  EXPECT_EQ(done, VARIANT_FALSE);
+  EXPECT_EQ(doc->execCommand(CComBSTR(u"Bold"), VARIANT_FALSE, CComVariant(), &done), OLECMDERR_E_NOTSUPPORTED);
+  EXPECT_EQ(doc->queryCommandState(CComBSTR(u"Bold"), &state), OLECMDERR_E_NOTSUPPORTED);
+}
+
+}  // namespace
