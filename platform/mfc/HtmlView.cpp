@@ -8,6 +8,7 @@ BEGIN_MESSAGE_MAP(CHtmlView, CView)
   ON_WM_CREATE()
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
+  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CHtmlView::CHtmlView() = default;
@@ -28,6 +29,12 @@ void CHtmlView::OnSize(UINT type, int cx, int cy) {
 void CHtmlView::OnSetFocus(CWnd*) {
   // Keys go to the page.
   if (m_documentView) ::SetFocus(m_documentView->window());
+}
+
+void CHtmlView::OnDestroy() {
+  // The engine's window goes right after this one and takes its view along.
+  m_documentView = nullptr;
+  CView::OnDestroy();
 }
 
 void CHtmlView::Navigate2(LPCWSTR url, DWORD, LPCWSTR, LPCWSTR, LPVOID, DWORD) {

@@ -41,6 +41,7 @@ class CHtmlView : public CView, private engine::DocumentViewSite {
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
   void OnSetFocus(CWnd* oldWnd);
+  void OnDestroy();
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
