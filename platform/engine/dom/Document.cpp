@@ -27,6 +27,11 @@ HRESULT Document::QueryInterfaceImpl(REFIID riid, void** ppv) {
     AddRef();
     return S_OK;
   }
+  if (riid == IID_IConnectionPointContainer) {
+    *ppv = static_cast<IConnectionPointContainer*>(this);
+    AddRef();
+    return S_OK;
+  }
   if (!IsDocumentIid(riid)) return Node::QueryInterfaceImpl(riid, ppv);
   *ppv = static_cast<IHTMLDocument2*>(this);
   AddRef();

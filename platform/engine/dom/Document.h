@@ -10,6 +10,7 @@
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/MutationObserver.h"
 #include "platform/engine/dom/TextNode.h"
+#include "platform/com/ConnectionPoints.h"
 #include "platform/engine/host/HostInterfaces.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class Cascade;
 class LayoutView;
 class PageHost;
 
-class Document final : public Node, public IHTMLDocument2, public IOleWindow {
+class Document final : public Node, public IHTMLDocument2, public IOleWindow, public IConnectionPointContainer {
  public:
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
@@ -121,6 +122,9 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow {
   // IOleWindow: the window of the view showing the page; E_FAIL while none does.
   HRESULT GetWindow(HWND* window) override;
   HRESULT ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+  // IConnectionPointContainer: the document's events (DocumentEventPoint.h).
+  HRESULT EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
+  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
 
  private:
   friend class Node;

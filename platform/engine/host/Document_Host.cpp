@@ -2,6 +2,7 @@
 // event-handler properties and the view's window.
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/host/DocumentEventPoint.h"
 #include "platform/engine/host/HtmlWindow.h"
 #include "platform/engine/host/PageHost.h"
 
@@ -65,6 +66,15 @@ HRESULT Document::queryCommandState(BSTR command, VARIANT_BOOL* state) {
   if (CommandIs(command, u"2D-Position")) *state = host().position2D ? VARIANT_TRUE : VARIANT_FALSE;
   else if (CommandIs(command, u"LiveResize")) *state = host().liveResize ? VARIANT_TRUE : VARIANT_FALSE;
   else return OLECMDERR_E_NOTSUPPORTED;
+  return S_OK;
+}
+
+HRESULT Document::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
+  if (!point) return E_POINTER;
+  *point = nullptr;
+  if (iid != DIID_HTMLDocumentEvents) return CONNECT_E_NOCONNECTION;
+  *point = new DocumentEventPoint(this);
+  (*point)->AddRef();
   return S_OK;
 }
 

@@ -63,6 +63,15 @@ void PageHost::forget(Node* node) {
   std::erase_if(m_handlers, [&](const Handler& h) { return h.node == node; });
 }
 
+DWORD PageHost::adviseDocumentSink(IDispatch* sink) {
+  m_documentSinks.emplace_back(++m_lastCookie, CComPtr<IDispatch>(sink));
+  return m_lastCookie;
+}
+
+bool PageHost::unadviseDocumentSink(DWORD cookie) {
+  return std::erase_if(m_documentSinks, [&](const auto& s) { return s.first == cookie; }) > 0;
+}
+
 void PageHost::setCapture(Element* element) {
   m_capture = element;
   if (m_window) ::SetCapture(m_window);
@@ -100,6 +109,14 @@ bool PageHost::fire(Element* target, std::u16string_view type, const EventData& 
         handler.pdispVal->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr);
       }
       if (event->bubbleCancelled()) break;
+      if (node.p == static_cast<Node*>(m_document)) {
+        // A sink may unadvise itself while it runs.
+        auto sinks = m_documentSinks;
+        for (const auto& sink : sinks) {
+          DISPPARAMS none{nullptr, nullptr, 0, 0};
+          sink.second->Invoke(DesignerEventId(type), IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+        }
+      }
     }
   }
   m_events.pop_back();

@@ -41,6 +41,10 @@ class PageHost {
   // The element holding the capture takes the view window's mouse capture with it.
   Element* capture() const { return m_capture; }
 
+  // Sinks of the document's events (DocumentEventPoint.h): a new sink's cookie, never 0.
+  DWORD adviseDocumentSink(IDispatch* sink);
+  bool unadviseDocumentSink(DWORD cookie);
+
   // The editing commands' states.
   bool position2D = false;  // absolutely positioned elements follow a drag
   bool liveResize = false;
@@ -59,6 +63,8 @@ class PageHost {
   std::vector<Handler> m_handlers;
   std::vector<CComPtr<EventObject>> m_events;
   CComPtr<Element> m_capture;
+  std::vector<std::pair<DWORD, CComPtr<IDispatch>>> m_documentSinks;
+  DWORD m_lastCookie = 0;
 };
 
 }  // namespace engine

@@ -3,7 +3,9 @@
 // first, mouse capture, and scrolling through the window object.
 #include <gtest/gtest.h>
 
+#include "platform/com/ConnectionPoints.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/host/DocumentEventPoint.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/engine/positions/EditServices.h"
@@ -293,6 +295,67 @@ TEST_F(HostEvents, TwoDPositionDragsAbsolutelyPositionedElementsAndOtherCommands
   EXPECT_EQ(done, VARIANT_FALSE);
   EXPECT_EQ(doc->execCommand(CComBSTR(u"Bold"), VARIANT_FALSE, CComVariant(), &done), OLECMDERR_E_NOTSUPPORTED);
   EXPECT_EQ(doc->queryCommandState(CComBSTR(u"Bold"), &state), OLECMDERR_E_NOTSUPPORTED);
+}
+
+}  // namespace
+
+namespace {
+
+// A sink of the document's events recording the numbers it is invoked with.
+class EventSink final : public CRefCounted, public IDispatch {
+ public:
+  QV_IUNKNOWN_MEMBERS
+  HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    ids.push_back(id);
+    return DISP_E_MEMBERNOTFOUND;
+  }
+  std::vector<DISPID> ids;
+
+ private:
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid != IID_IUnknown && riid != IID_IDispatch) return E_NOINTERFACE;
+    *ppv = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+};
+
+TEST_F(HostEvents, SinksAdvisedToTheDocumentsEventsHearEventsUntilUnadvised) {
+  CComPtr<EventSink> sink(new EventSink);
+  IUnknown* document = static_cast<IHTMLDocument2*>(doc.p);
+  DWORD cookie = 0;
+  ASSERT_EQ(AtlAdvise(document, sink, engine::DIID_HTMLDocumentEvents, &cookie), S_OK);
+  EXPECT_NE(cookie, 0u);
+  El(u"a")->put_onclick(Recorder("a"));
+  page.Press({100, 70});
+  page.Release({100, 70});
+  EXPECT_EQ(sink->ids, (std::vector<DISPID>{DISPID_EVMETH_ONMOUSEDOWN, DISPID_EVMETH_ONMOUSEUP, DISPID_EVMETH_ONCLICK}));
+  EXPECT_EQ(Who(), (std::vector<std::string>{"a:click"}));  // handlers run as before
+  // A click whose bubbling was cancelled never reaches the document.
+  sink->ids.clear();
+  El(u"a")->put_onclick(Handler::Of([&] {
+    CComPtr<IHTMLEventObj> e;
+    window->get_event(&e);
+    e->put_cancelBubble(VARIANT_TRUE);
+  }));
+  page.Press({100, 70});
+  page.Release({100, 70});
+  EXPECT_EQ(sink->ids, (std::vector<DISPID>{DISPID_EVMETH_ONMOUSEDOWN, DISPID_EVMETH_ONMOUSEUP}));
+
+  ASSERT_EQ(AtlUnadvise(document, engine::DIID_HTMLDocumentEvents, cookie), S_OK);
+  EXPECT_EQ(AtlUnadvise(document, engine::DIID_HTMLDocumentEvents, cookie), CONNECT_E_NOCONNECTION);
+  sink->ids.clear();
+  page.Press({100, 70});
+  EXPECT_TRUE(sink->ids.empty());
+  // Other event interfaces and sinks without IDispatch are refused.
+  EXPECT_EQ(AtlAdvise(document, sink, IID_IHTMLEventObj, &cookie), CONNECT_E_NOCONNECTION);
+  CComPtr<IConnectionPoint> point;
+  CComQIPtr<IConnectionPointContainer> container(document);
+  ASSERT_EQ(container->FindConnectionPoint(engine::DIID_HTMLDocumentEvents, &point), S_OK);
+  EXPECT_EQ(point->Advise(point, &cookie), CONNECT_E_CANNOTCONNECT);  // no IDispatch
 }
 
 }  // namespace
