@@ -27,6 +27,11 @@ HRESULT Document::QueryInterfaceImpl(REFIID riid, void** ppv) {
     AddRef();
     return S_OK;
   }
+  if (riid == IID_IPersistStreamInit) {
+    *ppv = static_cast<IPersistStreamInit*>(this);
+    AddRef();
+    return S_OK;
+  }
   if (riid == IID_IConnectionPointContainer) {
     *ppv = static_cast<IConnectionPointContainer*>(this);
     AddRef();

@@ -11,6 +11,7 @@
 #include "platform/engine/dom/MutationObserver.h"
 #include "platform/engine/dom/TextNode.h"
 #include "platform/com/ConnectionPoints.h"
+#include "platform/com/Stream.h"
 #include "platform/engine/host/HostInterfaces.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ class Cascade;
 class LayoutView;
 class PageHost;
 
-class Document final : public Node, public IHTMLDocument2, public IOleWindow, public IConnectionPointContainer {
+class Document final : public Node, public IHTMLDocument2, public IOleWindow, public IConnectionPointContainer,
+                       public IPersistStreamInit {
  public:
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
@@ -33,8 +35,11 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   // charset, UTF-8 otherwise. The URL becomes the file's file: URL. Fails (and keeps
   // the page) when the file cannot be read.
   HRESULT loadFromFile(const std::string& path);
-  // Decodes bytes of a page as loadFromFile does.
-  static std::u16string DecodePage(std::string_view bytes);
+  // Decodes bytes of a page as loadFromFile does; charset, when given, receives the
+  // charset used (lower case).
+  static std::u16string DecodePage(std::string_view bytes, std::string* charset = nullptr);
+  // The charset the page was read in ("utf-8" for pages not read from bytes).
+  const std::string& charset() const { return m_charset; }
 
   const std::u16string& url() const { return m_url; }
   void setUrl(std::u16string url) { m_url = std::move(url); }
@@ -125,6 +130,15 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   // IConnectionPointContainer: the document's events (DocumentEventPoint.h).
   HRESULT EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
   HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
+  // IPersistStreamInit (host/Document_Persist.cpp): Save writes the page's markup in
+  // the charset it was read in, characters that charset cannot hold as references.
+  // The page is only ever loaded by navigation: Load and InitNew answer E_NOTIMPL.
+  HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
+  HRESULT IsDirty() override { return S_FALSE; }
+  HRESULT Load(IStream*) override { return E_NOTIMPL; }
+  HRESULT Save(IStream* stream, BOOL clearDirty) override;
+  HRESULT GetSizeMax(ULARGE_INTEGER*) override { return E_NOTIMPL; }
+  HRESULT InitNew() override { return E_NOTIMPL; }
 
  private:
   friend class Node;
@@ -146,6 +160,7 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   void notify(F&& call);
 
   std::u16string m_url;
+  std::string m_charset = "utf-8";
   std::u16string m_readyState = u"uninitialized";
   std::uint64_t m_version = 0;
   std::vector<ObserverEntry> m_observers;
