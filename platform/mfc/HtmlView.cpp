@@ -1,5 +1,6 @@
 #include "platform/mfc/HtmlView.h"
 
+#include "platform/com/ComVariant.h"
 #include "platform/win/Window.h"
 
 IMPLEMENT_DYNCREATE(CHtmlView, CView)
@@ -68,3 +69,12 @@ void CHtmlView::OnDocumentComplete(LPCWSTR) {}
 
 void CHtmlView::OnPageInteractive(const std::u16string& url) { OnNavigateComplete2(url.c_str()); }
 void CHtmlView::OnPageComplete(const std::u16string& url) { OnDocumentComplete(url.c_str()); }
+
+BOOL CHtmlView::OnAmbientProperty(COleControlSite*, DISPID, VARIANT*) { return FALSE; }
+
+bool CHtmlView::DownloadControl(DWORD& flags) {
+  CComVariant value;
+  if (!OnAmbientProperty(nullptr, DISPID_AMBIENT_DLCONTROL, &value) || value.vt != VT_I4) return false;
+  flags = static_cast<DWORD>(value.lVal);
+  return true;
+}

@@ -7,6 +7,11 @@
 #include "platform/mfc/String.h"
 #include "platform/mfc/View.h"
 
+class COleControlSite;
+
+// The ambient property through which the view's control asks for download-control flags.
+constexpr DISPID DISPID_AMBIENT_DLCONTROL = -5512;
+
 class CHtmlView : public CView, private engine::DocumentViewSite {
   DECLARE_DYNCREATE(CHtmlView)
 
@@ -37,6 +42,9 @@ class CHtmlView : public CView, private engine::DocumentViewSite {
   void OnInitialUpdate() override;
   virtual void OnNavigateComplete2(LPCWSTR url);
   virtual void OnDocumentComplete(LPCWSTR url);
+  // An ambient property the control asks for; TRUE with the value set when answered.
+  // The view asks for DISPID_AMBIENT_DLCONTROL (VT_I4, DLCTL_ flags) as each page loads.
+  virtual BOOL OnAmbientProperty(COleControlSite* site, DISPID id, VARIANT* value);
 
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
@@ -50,6 +58,7 @@ class CHtmlView : public CView, private engine::DocumentViewSite {
  private:
   void OnPageInteractive(const std::u16string& url) override;
   void OnPageComplete(const std::u16string& url) override;
+  bool DownloadControl(DWORD& flags) override;
 
   engine::DocumentView* m_documentView = nullptr;  // lives with its child window
   BOOL m_silent = FALSE;

@@ -170,6 +170,8 @@ void DocumentView::runStep(WPARAM navigation, LPARAM step) {
       m_loading = Document::Create();
       m_loading->setUrl(m_loadingUrl);
       m_loading->setReadyState(u"loading");
+      DWORD flags = 0;
+      if (m_site && m_site->DownloadControl(flags)) m_loading->layout().imagesShown = (flags & DLCTL_DLIMAGES) != 0;
       show(m_loading);
       break;
     }

@@ -10,9 +10,19 @@
 
 namespace engine {
 
+// The download-control flags a host may give for its pages: images are loaded only
+// with DLCTL_DLIMAGES. Scripts never run, whatever the flags say.
+constexpr DWORD DLCTL_DLIMAGES = 0x00000010;
+constexpr DWORD DLCTL_NO_SCRIPTS = 0x00000080;
+
 // Told of a navigation's progress, on the view's thread.
 class DocumentViewSite {
  public:
+  // Asked as each page starts loading; false leaves the default (images loaded).
+  virtual bool DownloadControl(DWORD& flags) {
+    (void)flags;
+    return false;
+  }
   // The new page is parsed and reads "interactive".
   virtual void OnPageInteractive(const std::u16string& url) = 0;
   // The page reads "complete".

@@ -119,6 +119,8 @@ class LayoutView final : public MutationObserver {
   CComPtr<MarkupPointer>& caretPointer() { return m_caretPointer; }
   bool caretVisible = false;
 
+  // False when the host has images left out: every image then reads as one that cannot be read.
+  bool imagesShown = true;
   // The image a src or url names, resolved against the page; null when it cannot be read.
   struct Image;
   const Image* image(const std::u16string& url);

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,14 @@ class CRecordingHtmlView : public CHtmlView {
     // As the design view does after every page: no drops onto the engine's window.
     SetRegisterAsDropTarget(FALSE);
   }
+  BOOL OnAmbientProperty(COleControlSite* site, DISPID id, VARIANT* value) override {
+    if (id != DISPID_AMBIENT_DLCONTROL || !images.has_value()) return CHtmlView::OnAmbientProperty(site, id, value);
+    value->vt = VT_I4;
+    value->lVal = static_cast<LONG>(engine::DLCTL_NO_SCRIPTS | (*images ? engine::DLCTL_DLIMAGES : 0));
+    return TRUE;
+  }
   std::vector<std::string> log;
+  std::optional<bool> images;  // unset: the ambient property is not answered
 };
 
 // The body's readyState read through the document the view hands out, as the
@@ -122,6 +130,32 @@ TEST_F(HtmlView, BackAndForwardReloadTheHistoryAndTheEngineWindowFollowsTheView)
   ::GetClientRect(view->GetDocumentView()->window(), &inner);
   EXPECT_EQ(inner.right, 300);
   EXPECT_EQ(inner.bottom, 200);
+}
+
+TEST_F(HtmlView, TheDownloadControlFlagsDecideWhetherImagesLoad) {
+  const std::u16string url = u"file://" + Utf8ToUtf16(QV_FIXTURES "/layout/manual.html");
+  struct Case {
+    const char* name;
+    std::optional<bool> images;
+    bool loaded;
+  } cases[] = {{"not answered", std::nullopt, true}, {"images on", true, true}, {"images off", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->images = c.images;
+    view->Navigate2(url.c_str());
+    PumpPending();
+    engine::Document* doc = view->GetDocumentView()->document();
+    ASSERT_EQ(doc->readyState(), u"complete");
+    CComPtr<IHTMLElementCollection> images;
+    doc->getElementsByTagName(CComBSTR(u"img"), &images);
+    CComPtr<IDispatch> first;
+    images->item(CComVariant(0), CComVariant(0), &first);
+    CComQIPtr<IHTMLElement> logo(first.p);
+    ASSERT_TRUE(logo);
+    LONG width = 0;
+    logo->get_offsetWidth(&width);
+    EXPECT_EQ(width == 48, c.loaded) << width;  // the logo is 48 px wide; a left-out image is not
+  }
 }
 
 }  // namespace
