@@ -6,6 +6,7 @@
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/host/HostInterfaces.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "text/PageElementServices.h"
 
@@ -92,8 +93,17 @@ class CPageElementServices final : public IPageElementServices {
     return TRUE;
   }
 
-  // The engine's documents do not tell the window that shows them: there is none to give.
-  HWND GetDocumentWindow(IUnknown*) override { return nullptr; }
+  // The window of the view showing the element's page; null while no view shows it.
+  HWND GetDocumentWindow(IUnknown* element) override {
+    CElementPtr e(element);
+    if (!e.m_element) return nullptr;
+    CComPtr<IDispatch> document;
+    e->get_document(&document);
+    CComQIPtr<IOleWindow> window(document.p);
+    HWND hwnd = nullptr;
+    if (!window || window->GetWindow(&hwnd) != S_OK) return nullptr;
+    return hwnd;
+  }
 
   CString GetTagName(IUnknown* element) override { return CElementPtr(element).GetTagName(); }
 

@@ -1,4 +1,5 @@
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/host/PageHost.h"
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/Collections.h"
@@ -22,6 +23,21 @@ CComPtr<Document> Document::Create() { return CComPtr<Document>(new Document());
 Document::Document() : Node(nullptr, NodeKind::Document) {}
 
 HRESULT Document::QueryInterfaceImpl(REFIID riid, void** ppv) {
+  if (riid == IID_IOleWindow) {
+    *ppv = static_cast<IOleWindow*>(this);
+    AddRef();
+    return S_OK;
+  }
+  if (riid == IID_IPersistStreamInit) {
+    *ppv = static_cast<IPersistStreamInit*>(this);
+    AddRef();
+    return S_OK;
+  }
+  if (riid == IID_IConnectionPointContainer) {
+    *ppv = static_cast<IConnectionPointContainer*>(this);
+    AddRef();
+    return S_OK;
+  }
   if (!IsDocumentIid(riid)) return Node::QueryInterfaceImpl(riid, ppv);
   *ppv = static_cast<IHTMLDocument2*>(this);
   AddRef();

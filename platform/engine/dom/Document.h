@@ -10,6 +10,9 @@
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/MutationObserver.h"
 #include "platform/engine/dom/TextNode.h"
+#include "platform/com/ConnectionPoints.h"
+#include "platform/com/PersistStreamInit.h"
+#include "platform/engine/host/HostInterfaces.h"
 
 namespace engine {
 
@@ -17,8 +20,10 @@ class MarkupState;
 class Cascade;
 class LayoutView;
 class PaintState;
+class PageHost;
 
-class Document final : public Node, public IHTMLDocument2 {
+class Document final : public Node, public IHTMLDocument2, public IOleWindow, public IConnectionPointContainer,
+                       public IPersistStreamInit {
  public:
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
@@ -31,8 +36,11 @@ class Document final : public Node, public IHTMLDocument2 {
   // charset, UTF-8 otherwise. The URL becomes the file's file: URL. Fails (and keeps
   // the page) when the file cannot be read.
   HRESULT loadFromFile(const std::string& path);
-  // Decodes bytes of a page as loadFromFile does.
-  static std::u16string DecodePage(std::string_view bytes);
+  // Decodes bytes of a page as loadFromFile does; charset, when given, receives the
+  // charset used (lower case).
+  static std::u16string DecodePage(std::string_view bytes, std::string* charset = nullptr);
+  // The charset the page was read in ("utf-8" for pages not read from bytes).
+  const std::string& charset() const { return m_charset; }
 
   const std::u16string& url() const { return m_url; }
   void setUrl(std::u16string url) { m_url = std::move(url); }
@@ -66,6 +74,9 @@ class Document final : public Node, public IHTMLDocument2 {
   LayoutView& layout();
   // What the page paints beside its layout (PaintState.h), made on first use.
   PaintState& paintState();
+  // The page's side of being shown in a view (PageHost.h), made on first use.
+  PageHost& host();
+  void setReadyState(std::u16string state) { m_readyState = std::move(state); }
 
   // The mutation core. Each answers S_OK or, changing nothing, E_INVALIDARG for an
   // insertion the tree cannot take (cycle, text under the document, a reference
@@ -102,6 +113,36 @@ class Document final : public Node, public IHTMLDocument2 {
   HRESULT createStyleSheet(BSTR href, LONG index, IHTMLStyleSheet** p) override;
   HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) override;
   HRESULT createRenderStyle(BSTR name, IHTMLRenderStyle** p) override;
+  // Hosting (host/Document_Host.cpp)
+  HRESULT get_parentWindow(IHTMLWindow2** p) override;
+  QV_HANDLER_PROPERTY_OVERRIDE(onclick)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmousedown)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmouseup)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmousemove)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmouseout)
+  QV_HANDLER_PROPERTY_OVERRIDE(ondragstart)
+  QV_HANDLER_PROPERTY_OVERRIDE(ondrag)
+  QV_HANDLER_PROPERTY_OVERRIDE(onkeydown)
+  QV_HANDLER_PROPERTY_OVERRIDE(onselectionchange)
+  HRESULT releaseCapture() override;
+  HRESULT execCommand(BSTR command, VARIANT_BOOL showUI, VARIANT value, VARIANT_BOOL* done) override;
+  HRESULT queryCommandState(BSTR command, VARIANT_BOOL* state) override;
+
+  // IOleWindow: the window of the view showing the page; E_FAIL while none does.
+  HRESULT GetWindow(HWND* window) override;
+  HRESULT ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+  // IConnectionPointContainer: the document's events (DocumentEventPoint.h).
+  HRESULT EnumConnectionPoints(IEnumConnectionPoints**) override { return E_NOTIMPL; }
+  HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
+  // IPersistStreamInit (host/Document_Persist.cpp): Save writes the page's markup in
+  // the charset it was read in, characters that charset cannot hold as references.
+  // The page is only ever loaded by navigation: Load and InitNew answer E_NOTIMPL.
+  HRESULT GetClassID(CLSID*) override { return E_NOTIMPL; }
+  HRESULT IsDirty() override { return S_FALSE; }
+  HRESULT Load(IStream*) override { return E_NOTIMPL; }
+  HRESULT Save(IStream* stream, BOOL clearDirty) override;
+  HRESULT GetSizeMax(ULARGE_INTEGER*) override { return E_NOTIMPL; }
+  HRESULT InitNew() override { return E_NOTIMPL; }
 
  private:
   friend class Node;
@@ -123,6 +164,7 @@ class Document final : public Node, public IHTMLDocument2 {
   void notify(F&& call);
 
   std::u16string m_url;
+  std::string m_charset = "utf-8";
   std::u16string m_readyState = u"uninitialized";
   std::uint64_t m_version = 0;
   std::vector<ObserverEntry> m_observers;
@@ -130,6 +172,7 @@ class Document final : public Node, public IHTMLDocument2 {
   std::shared_ptr<MarkupState> m_markupState;  // after m_observers: it leaves them first
   std::shared_ptr<Cascade> m_cascade;          // after m_observers: it leaves them first
   std::shared_ptr<LayoutView> m_layout;        // after m_observers: it leaves them first
+  std::unique_ptr<PageHost> m_host;
   std::shared_ptr<PaintState> m_paintState;    // last: its behaviours go while the tree stands
 };
 

@@ -91,16 +91,23 @@ std::u16string FileUrl(const std::string& path) {
 
 }  // namespace
 
-std::u16string Document::DecodePage(std::string_view bytes) {
+std::u16string Document::DecodePage(std::string_view bytes, std::string* charset) {
+  std::string ignored;
+  std::string& used = charset ? *charset : ignored;
   std::u16string text;
+  used = "utf-8";
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return Utf8ToUtf16(bytes.substr(3));
+  used = "utf-16le";
   if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE" && Decode(bytes.substr(2), "UTF-16LE", text)) return text;
+  used = "utf-16be";
   if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF" && Decode(bytes.substr(2), "UTF-16BE", text)) return text;
   std::string declared = DeclaredCharset(bytes);
   // A page that declares a 16-bit charset in ASCII bytes is not in it.
+  used = declared;
   if (!declared.empty() && declared.rfind("utf-16", 0) != 0 && declared != "utf-8" && declared != "utf8" &&
       Decode(bytes, declared.c_str(), text))
     return text;
+  used = "utf-8";
   return Utf8ToUtf16(bytes);
 }
 
@@ -114,7 +121,9 @@ HRESULT Document::loadFromFile(const std::string& path) {
   in.seekg(0, std::ios::beg);
   std::string bytes(static_cast<size_t>(size), '\0');
   if (size > 0 && !in.read(bytes.data(), size)) return E_FAIL;
-  loadFromString(DecodePage(bytes));
+  std::string charset;
+  loadFromString(DecodePage(bytes, &charset));
+  m_charset = charset;
   m_url = FileUrl(path);
   return S_OK;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/host/PageHost.h"
 
 namespace engine {
 
@@ -176,6 +177,7 @@ void Document::registerNode(Node* node) {
 }
 
 void Document::unregisterNode(Node* node) {
+  if (m_host) m_host->forget(node);
   if (node->m_prevOwned)
     node->m_prevOwned->m_nextOwned = node->m_nextOwned;
   else if (m_firstOwned == node)

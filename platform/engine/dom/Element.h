@@ -139,6 +139,17 @@ class Element : public Node,
   HRESULT get_scrollHeight(LONG* p) override;
   HRESULT getBoundingClientRect(IHTMLRect** p) override;
   HRESULT getClientRects(IHTMLRectCollection** p) override;
+  // Events (host/Element_Events.cpp)
+  QV_HANDLER_PROPERTY_OVERRIDE(onclick)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmousedown)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmouseup)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmousemove)
+  QV_HANDLER_PROPERTY_OVERRIDE(onmouseout)
+  QV_HANDLER_PROPERTY_OVERRIDE(ondragstart)
+  QV_HANDLER_PROPERTY_OVERRIDE(ondrag)
+  QV_HANDLER_PROPERTY_OVERRIDE(onkeydown)
+  HRESULT setCapture(VARIANT_BOOL containerCapture) override;
+  HRESULT releaseCapture() override;
   // IHTMLStyleElement, IHTMLLinkElement: the element's sheet.
   HRESULT get_styleSheet(IHTMLStyleSheet** p) override;
   // The element's runtime declarations and style objects (Style.h), made when first asked.

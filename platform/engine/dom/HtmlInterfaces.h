@@ -6,6 +6,23 @@
 #include "platform/base/Dispatch.h"
 #include "platform/com/ComPtr.h"
 
+struct IHTMLWindow2;
+
+// An event-handler property holds an IDispatch whose Invoke(DISPID_VALUE) runs the handler.
+#define QV_HANDLER_PROPERTY(name)            \
+  virtual HRESULT put_##name(VARIANT v) = 0; \
+  virtual HRESULT get_##name(VARIANT* p) = 0;
+#define QV_ELEMENT_HANDLER_PROPERTIES                                                                         \
+  QV_HANDLER_PROPERTY(onclick)                                                                                \
+  QV_HANDLER_PROPERTY(onmousedown) QV_HANDLER_PROPERTY(onmouseup) QV_HANDLER_PROPERTY(onmousemove)           \
+  QV_HANDLER_PROPERTY(onmouseout) QV_HANDLER_PROPERTY(ondragstart) QV_HANDLER_PROPERTY(ondrag)               \
+  QV_HANDLER_PROPERTY(onkeydown)
+#define QV_DOCUMENT_HANDLER_PROPERTIES QV_ELEMENT_HANDLER_PROPERTIES QV_HANDLER_PROPERTY(onselectionchange)
+// The same properties declared by an implementing class.
+#define QV_HANDLER_PROPERTY_OVERRIDE(name)  \
+  HRESULT put_##name(VARIANT v) override;   \
+  HRESULT get_##name(VARIANT* p) override;
+
 struct IHTMLElement;
 struct IHTMLDOMNode;
 struct IHTMLDOMAttribute;
@@ -193,6 +210,11 @@ struct IHTMLElement : IDispatch {
   virtual HRESULT get_scrollHeight(LONG* p) = 0;
   virtual HRESULT getBoundingClientRect(IHTMLRect** p) = 0;
   virtual HRESULT getClientRects(IHTMLRectCollection** p) = 0;
+  // Events (PageHost.h): the handler properties, and the mouse capture, which sends
+  // every mouse event of the view to this element until released.
+  QV_ELEMENT_HANDLER_PROPERTIES
+  virtual HRESULT setCapture(VARIANT_BOOL containerCapture) = 0;
+  virtual HRESULT releaseCapture() = 0;
 
  protected:
   ~IHTMLElement() = default;
@@ -230,6 +252,15 @@ struct IHTMLDocument2 : IDispatch {
   virtual HRESULT elementFromPoint(LONG x, LONG y, IHTMLElement** p) = 0;
   // A new render style for highlight segments (HighlightInterfaces.h); the name is not used.
   virtual HRESULT createRenderStyle(BSTR name, IHTMLRenderStyle** p) = 0;
+  // Hosting (PageHost.h): the window object, the handler properties, the capture.
+  virtual HRESULT get_parentWindow(IHTMLWindow2** p) = 0;
+  QV_DOCUMENT_HANDLER_PROPERTIES
+  virtual HRESULT releaseCapture() = 0;
+  // Commands: "2D-Position" (VT_BOOL: absolutely positioned elements are dragged
+  // about with the mouse), "LiveResize" (VT_BOOL). "Print" fails with E_FAIL: the
+  // view has no printing. Others: OLECMDERR_E_NOTSUPPORTED.
+  virtual HRESULT execCommand(BSTR command, VARIANT_BOOL showUI, VARIANT value, VARIANT_BOOL* done) = 0;
+  virtual HRESULT queryCommandState(BSTR command, VARIANT_BOOL* state) = 0;
 
  protected:
   ~IHTMLDocument2() = default;

@@ -619,6 +619,7 @@ std::u16string LayoutView::resolveUrl(const std::u16string& url) const {
 }
 
 const LayoutView::Image* LayoutView::image(const std::u16string& url) {
+  if (!imagesShown) return nullptr;
   auto it = m_images.find(url);
   if (it != m_images.end()) return it->second.get();
   std::unique_ptr<Image> img;

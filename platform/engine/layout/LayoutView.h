@@ -115,6 +115,8 @@ class LayoutView final : public MutationObserver {
   // The client rectangle a box's painting is cut to by scrolling ancestors (for a layer: those of its containing chain).
   RECT clipFor(const LayoutBox* box);
 
+  // False when the host has images left out: every image then reads as one that cannot be read.
+  bool imagesShown = true;
   // The image a src or url names, resolved against the page; null when it cannot be read.
   struct Image;
   const Image* image(const std::u16string& url);

@@ -1,0 +1,325 @@
+#include "platform/engine/host/DocumentView.h"
+
+#include <cstdlib>
+
+#include "platform/base/Utf.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/com/ComVariant.h"
+#include "platform/engine/host/PageHost.h"
+#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/style/StyleInterfaces.h"
+#include "platform/engine/paint/PagePainter.h"
+#include "platform/win/Input.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Message.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Window.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char16_t* kClassName = u"QuorvaneDocumentView";
+// Posted to the view for each step of a navigation: wParam the navigation, lParam the step.
+constexpr UINT WM_QV_NAVIGATION_STEP = WM_APP + 0x3F0;
+enum Step : LPARAM { Loading = 1, Interactive = 2, Complete = 3 };
+// Pixels one notch of the wheel scrolls.
+constexpr int kWheelStep = 48;
+
+// The file a file: URL names (its %XX escapes decoded), the path itself for a plain
+// absolute path; empty for anything else.
+std::string FilePathOf(const std::u16string& url) {
+  std::string text = Utf16ToUtf8(url);
+  if (text.starts_with("/")) return text;
+  if (!text.starts_with("file://")) return {};
+  std::string encoded = text.substr(7), path;
+  for (size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded[i] == '%' && i + 2 < encoded.size() && std::isxdigit(static_cast<unsigned char>(encoded[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(encoded[i + 2]))) {
+      path.push_back(static_cast<char>(std::strtol(encoded.substr(i + 1, 2).c_str(), nullptr, 16)));
+      i += 2;
+    } else {
+      path.push_back(encoded[i]);
+    }
+  }
+  return path.starts_with("/") ? path : std::string();
+}
+
+bool IsBlank(const std::u16string& url) { return url == u"about:blank"; }
+
+POINT PointOf(LPARAM lParam) { return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
+
+}  // namespace
+
+DocumentView::DocumentView(HWND window, DocumentViewSite* site) : m_window(window), m_site(site) {}
+
+DocumentView* DocumentView::Create(HWND parent, const RECT& rect, DocumentViewSite* site) {
+  // Registered once, by the first view's thread; read only after.
+  static const bool registered = [] {
+    WNDCLASSW wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = &DocumentView::Procedure;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    return RegisterClassW(&wc) != 0;
+  }();
+  if (!registered) return nullptr;
+  HWND window = CreateWindowExW(0, kClassName, u"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left, rect.top,
+                                rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, nullptr, nullptr);
+  if (!window) return nullptr;
+  auto* view = new DocumentView(window, site);
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(view));
+  CComPtr<Document> empty = Document::Create();
+  empty->setReadyState(u"uninitialized");
+  view->show(empty);
+  return view;
+}
+
+DocumentView* DocumentView::FromWindow(HWND window) {
+  WCHAR name[64] = {};
+  if (!window || !GetClassNameW(window, name, 64) || std::u16string_view(name) != kClassName) return nullptr;
+  return reinterpret_cast<DocumentView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+void DocumentView::ScrollChanged(Document* document) {
+  if (DocumentView* view = FromWindow(document->host().window())) InvalidateRect(view->m_window, nullptr, FALSE);
+}
+
+LRESULT DocumentView::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DocumentView* view = reinterpret_cast<DocumentView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!view) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    view->show(nullptr);
+    delete view;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return view->handle(message, wParam, lParam);
+}
+
+LRESULT DocumentView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_QV_NAVIGATION_STEP:
+      runStep(wParam, lParam);
+      return 0;
+    case WM_PAINT:
+      paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the page paints every pixel
+    case WM_SIZE:
+      if (m_document) m_document->layout().setViewportSize(LOWORD(lParam), HIWORD(lParam));
+      InvalidateRect(m_window, nullptr, FALSE);
+      return 0;
+    case WM_MOUSEWHEEL:
+      scrollBy(0, -GET_WHEEL_DELTA_WPARAM(wParam) / 120 * kWheelStep);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE:
+      mouse(message, wParam, lParam);
+      return 0;
+    case WM_KEYDOWN:
+      key(wParam);
+      return 0;
+    default:
+      return DefWindowProcW(m_window, message, wParam, lParam);
+  }
+}
+
+HRESULT DocumentView::navigate(const std::u16string& url) {
+  if (!IsBlank(url) && FilePathOf(url).empty()) return E_INVALIDARG;
+  if (m_history.empty()) {
+    m_history.push_back(url);
+    m_historyIndex = 0;
+  } else {
+    m_history.resize(m_historyIndex + 1);
+    m_history.push_back(url);
+    m_historyIndex = m_history.size() - 1;
+  }
+  startLoad(url);
+  return S_OK;
+}
+
+bool DocumentView::goBack() {
+  if (m_history.empty() || m_historyIndex == 0) return false;
+  startLoad(m_history[--m_historyIndex]);
+  return true;
+}
+
+bool DocumentView::goForward() {
+  if (m_historyIndex + 1 >= m_history.size()) return false;
+  startLoad(m_history[++m_historyIndex]);
+  return true;
+}
+
+void DocumentView::startLoad(const std::u16string& url) {
+  m_loadingUrl = url;
+  m_loading.Release();
+  PostMessageW(m_window, WM_QV_NAVIGATION_STEP, ++m_navigation, Loading);
+}
+
+void DocumentView::runStep(WPARAM navigation, LPARAM step) {
+  if (navigation != m_navigation) return;  // a later navigation replaced this one
+  switch (step) {
+    case Loading: {
+      // The new page replaces the old one at once, empty and loading.
+      m_loading = Document::Create();
+      m_loading->setUrl(m_loadingUrl);
+      m_loading->setReadyState(u"loading");
+      DWORD flags = 0;
+      if (m_site && m_site->DownloadControl(flags)) m_loading->layout().imagesShown = (flags & DLCTL_DLIMAGES) != 0;
+      show(m_loading);
+      break;
+    }
+    case Interactive: {
+      // A file that cannot be read shows as an empty page, as a browser shows its error page.
+      std::string path = FilePathOf(m_loadingUrl);
+      if (path.empty() || m_loading->loadFromFile(path) != S_OK) m_loading->loadFromString(u"");
+      m_loading->setUrl(m_loadingUrl);
+      m_loading->setReadyState(u"interactive");
+      InvalidateRect(m_window, nullptr, FALSE);
+      if (m_site) m_site->OnPageInteractive(m_loadingUrl);
+      break;
+    }
+    case Complete: {
+      CComPtr<Document> done = m_loading;
+      m_loading.Release();
+      done->setReadyState(u"complete");
+      if (m_site) m_site->OnPageComplete(m_loadingUrl);
+      return;
+    }
+    default:
+      return;
+  }
+  // A handler of the notifications may have navigated again.
+  if (navigation == m_navigation) PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, step + 1);
+}
+
+void DocumentView::show(Document* document) {
+  if (m_document) {
+    m_document->host().releaseCapture();
+    m_document->host().setWindow(nullptr);
+  }
+  m_pressed.Release();
+  m_hover.Release();
+  m_dragging = false;
+  m_moving.Release();
+  m_document = document;
+  if (!m_document) return;
+  m_document->host().setWindow(m_window);
+  RECT client{};
+  GetClientRect(m_window, &client);
+  m_document->layout().setViewportSize(client.right, client.bottom);
+  InvalidateRect(m_window, nullptr, FALSE);
+}
+
+void DocumentView::paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(m_window, &ps);
+  if (dc && m_document) PaintPage(m_document, dc);
+  EndPaint(m_window, &ps);
+}
+
+void DocumentView::scrollBy(int dx, int dy) {
+  if (!m_document) return;
+  POINT at = m_document->layout().documentScroll();
+  m_document->layout().scrollDocumentTo(at.x + dx, at.y + dy);
+  InvalidateRect(m_window, nullptr, FALSE);
+}
+
+void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
+  CComPtr<Document> doc = m_document;
+  if (!doc) return;
+  EventData data;
+  POINT at = PointOf(lParam);
+  data.clientX = at.x;
+  data.clientY = at.y;
+  data.shift = (wParam & MK_SHIFT) != 0;
+  data.ctrl = (wParam & MK_CONTROL) != 0;
+  CComPtr<Element> target = doc->layout().elementFromPoint(at.x, at.y);
+  PageHost& host = doc->host();
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      SetFocus(m_window);
+      data.button = message == WM_LBUTTONDOWN ? 1 : 2;
+      // A press the page cancels starts no drag and no click.
+      m_pressed = host.fire(target, u"mousedown", data) && message == WM_LBUTTONDOWN ? target.p : nullptr;
+      m_pressPoint = at;
+      break;
+    case WM_MOUSEMOVE: {
+      data.button = (wParam & MK_LBUTTON) ? 1 : 0;
+      if (m_hover && m_hover != target) host.fire(m_hover, u"mouseout", data);
+      m_hover = target;
+      host.fire(target, u"mousemove", data);
+      if (m_dragging && m_pressed) {
+        host.fire(m_pressed, u"drag", data);
+        if (m_moving) moveTo(at);
+      } else if (m_pressed && (wParam & MK_LBUTTON) &&
+                 (std::abs(at.x - m_pressPoint.x) >= GetSystemMetrics(SM_CXDRAG) ||
+                  std::abs(at.y - m_pressPoint.y) >= GetSystemMetrics(SM_CYDRAG))) {
+        // The engine's own drag begins unless the page cancels it; a cancelled drag
+        // also ends the click of this press.
+        m_dragging = host.fire(m_pressed, u"dragstart", data);
+        if (!m_dragging) m_pressed.Release();
+        else if (host.position2D) startMove(m_pressed);
+        if (m_moving) moveTo(at);
+      }
+      break;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+      data.button = message == WM_LBUTTONUP ? 1 : 2;
+      host.fire(target, u"mouseup", data);
+      CComPtr<Element> pressed = m_pressed;
+      bool dragged = m_dragging;
+      m_pressed.Release();
+      m_dragging = false;
+      m_moving.Release();
+      if (message == WM_LBUTTONUP && pressed && !dragged && pressed == target) host.fire(target, u"click", data);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void DocumentView::startMove(Element* element) {
+  // The element dragged is the nearest absolutely positioned one at or above the press.
+  for (Node* n = element; n; n = n->parent()) {
+    Element* e = n->asElement();
+    const BoxStyle* style = e ? m_document->layout().styleOf(e) : nullptr;
+    if (style && style->position == Position::Absolute) {
+      m_moving = e;
+      RECT offset = m_document->layout().offsetRect(e);
+      m_movingFrom = POINT{offset.left, offset.top};
+      return;
+    }
+  }
+}
+
+void DocumentView::moveTo(POINT at) {
+  // The inline left and top follow the pointer's way from the press.
+  CComPtr<IHTMLStyle> style;
+  if (m_moving->get_style(&style) != S_OK || !style) return;
+  auto px = [](LONG v) { return CComVariant(Utf8ToUtf16(std::to_string(v) + "px").c_str()); };
+  style->setAttribute(CComBSTR(u"left"), px(m_movingFrom.x + at.x - m_pressPoint.x), 0);
+  style->setAttribute(CComBSTR(u"top"), px(m_movingFrom.y + at.y - m_pressPoint.y), 0);
+  InvalidateRect(m_window, nullptr, FALSE);
+}
+
+void DocumentView::key(WPARAM virtualKey) {
+  CComPtr<Document> doc = m_document;
+  if (!doc) return;
+  EventData data;
+  data.keyCode = static_cast<int>(virtualKey);
+  data.shift = GetKeyState(VK_SHIFT) < 0;
+  data.ctrl = GetKeyState(VK_CONTROL) < 0;
+  doc->host().fire(doc->body(), u"keydown", data);
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// The window that shows a page: it navigates (in steps through the message queue),
+// paints the layout, scrolls, and turns mouse and keyboard input into the page's events.
+#include <string>
+#include <vector>
+
+#include "platform/com/ComPtr.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/win/WinTypes.h"
+
+namespace engine {
+
+// The download-control flags a host may give for its pages: images are loaded only
+// with DLCTL_DLIMAGES. Scripts never run, whatever the flags say.
+constexpr DWORD DLCTL_DLIMAGES = 0x00000010;
+constexpr DWORD DLCTL_NO_SCRIPTS = 0x00000080;
+
+// Told of a navigation's progress, on the view's thread.
+class DocumentViewSite {
+ public:
+  // Asked as each page starts loading; false leaves the default (images loaded).
+  virtual bool DownloadControl(DWORD& flags) {
+    (void)flags;
+    return false;
+  }
+  // The new page is parsed and reads "interactive".
+  virtual void OnPageInteractive(const std::u16string& url) = 0;
+  // The page reads "complete".
+  virtual void OnPageComplete(const std::u16string& url) = 0;
+
+ protected:
+  ~DocumentViewSite() = default;
+};
+
+class DocumentView {
+ public:
+  // A child window of parent; the view lives as long as its window. Null when the
+  // window cannot be made. The site, when given, must outlive the window.
+  static DocumentView* Create(HWND parent, const RECT& rect, DocumentViewSite* site);
+  // The view of a window, or of the window a document is shown in; null for others.
+  static DocumentView* FromWindow(HWND window);
+  // The page was scrolled from outside the view: repaint what it shows.
+  static void ScrollChanged(Document* document);
+
+  HWND window() const { return m_window; }
+  // The page shown now (an empty one before the first navigation).
+  Document* document() const { return m_document; }
+
+  // Starts loading "about:blank" or a file: URL (a plain absolute path is taken as
+  // one). Nothing changes until the message queue runs the steps: loading,
+  // interactive, complete. E_INVALIDARG for any other kind of URL.
+  HRESULT navigate(const std::u16string& url);
+  // Navigate again to the page before (after) the current one in the history;
+  // false when there is none.
+  bool goBack();
+  bool goForward();
+
+ private:
+  DocumentView(HWND window, DocumentViewSite* site);
+  static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void startLoad(const std::u16string& url);
+  void runStep(WPARAM navigation, LPARAM step);
+  void show(Document* document);
+  void paint();
+  void scrollBy(int dx, int dy);
+  void mouse(UINT message, WPARAM wParam, LPARAM lParam);
+  void key(WPARAM virtualKey);
+  void startMove(Element* element);
+  void moveTo(POINT at);
+
+  HWND m_window;
+  DocumentViewSite* m_site;
+  CComPtr<Document> m_document;
+  CComPtr<Document> m_loading;  // the page being loaded, until it is shown
+  std::u16string m_loadingUrl;
+  WPARAM m_navigation = 0;      // counts navigations; a newer one ends the steps of an older one
+  std::vector<std::u16string> m_history;
+  size_t m_historyIndex = 0;
+
+  // The mouse: the element pressed on (and where), the element under the pointer,
+  // and the drag the engine runs from a press that moved.
+  CComPtr<Element> m_pressed;
+  POINT m_pressPoint{};
+  CComPtr<Element> m_hover;
+  bool m_dragging = false;
+  // With 2D-Position on, the absolutely positioned element a drag moves and its
+  // page offset at the press.
+  CComPtr<Element> m_moving;
+  POINT m_movingFrom{};
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The interfaces of hosting a page: its window object, the current event object and
+// the window a document is shown in.
+#include "platform/base/Dispatch.h"
+#include "platform/com/ComGuids.h"
+#include "platform/com/ComPtr.h"
+#include "platform/gdi/GdiTypes.h"
+#include "platform/win/WinTypes.h"
+
+struct IHTMLDocument2;
+struct IHTMLElement;
+
+// What one event tells while its handlers run. returnValue set to false (VT_BOOL
+// false, or a number 0) cancels the engine's own action that follows the event.
+struct IHTMLEventObj : IDispatch {
+  virtual HRESULT get_type(BSTR* p) = 0;
+  virtual HRESULT get_srcElement(IHTMLElement** p) = 0;
+  virtual HRESULT get_clientX(LONG* p) = 0;
+  virtual HRESULT get_clientY(LONG* p) = 0;
+  // The point relative to the padding box of the element the event is for.
+  virtual HRESULT get_offsetX(LONG* p) = 0;
+  virtual HRESULT get_offsetY(LONG* p) = 0;
+  // 1 left, 2 right, 4 middle; 0 for events without a button.
+  virtual HRESULT get_button(LONG* p) = 0;
+  virtual HRESULT get_keyCode(LONG* p) = 0;
+  virtual HRESULT get_shiftKey(VARIANT_BOOL* p) = 0;
+  virtual HRESULT get_ctrlKey(VARIANT_BOOL* p) = 0;
+  virtual HRESULT get_returnValue(VARIANT* p) = 0;
+  virtual HRESULT put_returnValue(VARIANT v) = 0;
+  virtual HRESULT get_cancelBubble(VARIANT_BOOL* p) = 0;
+  virtual HRESULT put_cancelBubble(VARIANT_BOOL v) = 0;
+
+ protected:
+  ~IHTMLEventObj() = default;
+};
+using IHTMLEventObj2 = IHTMLEventObj;
+
+// The window object of a page shown in a view.
+struct IHTMLWindow2 : IDispatch {
+  // The event whose handlers run now; null between events.
+  virtual HRESULT get_event(IHTMLEventObj** p) = 0;
+  virtual HRESULT get_document(IHTMLDocument2** p) = 0;
+  // Scrolls the page's view to a point of the page (scrollTo) or by a distance.
+  virtual HRESULT scrollTo(LONG x, LONG y) = 0;
+  virtual HRESULT scrollBy(LONG x, LONG y) = 0;
+
+ protected:
+  ~IHTMLWindow2() = default;
+};
+
+// A document shown in a view answers the view's window; one shown nowhere answers E_FAIL.
+struct IOleWindow : IUnknown {
+  virtual HRESULT GetWindow(HWND* window) = 0;
+  virtual HRESULT ContextSensitiveHelp(BOOL enterMode) = 0;
+
+ protected:
+  ~IOleWindow() = default;
+};
+
+extern const IID IID_IHTMLEventObj;
+extern const IID IID_IHTMLWindow2;
+QV_INTERFACE_ID(IHTMLEventObj, IID_IHTMLEventObj);
+QV_INTERFACE_ID(IHTMLWindow2, IID_IHTMLWindow2);
+QV_INTERFACE_ID(IOleWindow, IID_IOleWindow);
+
+// The numbers edit designers are told events by.
+constexpr DISPID DISPID_EVMETH_ONCLICK = -600;
+constexpr DISPID DISPID_EVMETH_ONKEYDOWN = -602;
+constexpr DISPID DISPID_EVMETH_ONKEYPRESS = -603;
+constexpr DISPID DISPID_EVMETH_ONKEYUP = -604;
+constexpr DISPID DISPID_EVMETH_ONMOUSEDOWN = -605;
+constexpr DISPID DISPID_EVMETH_ONMOUSEMOVE = -606;
+constexpr DISPID DISPID_EVMETH_ONMOUSEUP = -607;
+constexpr DISPID DISPID_EVMETH_ONMOUSEOUT = 1009;
+constexpr DISPID DISPID_EVMETH_ONDRAGSTART = 1023;
+constexpr DISPID DISPID_EVMETH_ONDRAG = 1024;
+constexpr DISPID DISPID_EVMETH_ONSELECTIONCHANGE = 1037;
+
+// A command the document does not know.
+constexpr HRESULT OLECMDERR_E_NOTSUPPORTED = static_cast<HRESULT>(0x80040100);
