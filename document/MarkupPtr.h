@@ -183,6 +183,12 @@ class CMarkupPtr {
   void MoveInsideBodyEnd();
   void MoveAfterElementWithId(LPCWSTR id);
   void MoveBeforeElementWithId(LPCWSTR id);
+  // Brings the pointer back inside the BODY's content after an arrow-key step: after a
+  // step forward (0) to one character before the BODY's end tag, after a step back (1) to
+  // the start of its content. A pointer inside the content, ends included, stays.
+  void KeepInsideBody(int backward);
+  // The name its callers use for KeepInsideBody.
+  void UpdateSelectionFromPointer(int backward) { KeepInsideBody(backward); }
   BOOL HasSameScope(IMarkupPointer* other) const;
   // No element boundary lies between the two pointers.
   BOOL IsTextOnlySpanTo(IMarkupPointer* other) const;

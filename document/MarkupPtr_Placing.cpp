@@ -115,6 +115,27 @@ void CMarkupPtr::MoveBeforeElementWithId(LPCWSTR id) {
   if (element.m_element) m_pointer->MoveAdjacentToElement(element.m_element, ELEM_ADJ_BeforeBegin);
 }
 
+void CMarkupPtr::KeepInsideBody(int backward) {
+  if (!m_pointer) return;
+  CElementPtr body;
+  GetBody(body);
+  if (!body.m_element) return;
+  CMarkupPtr start, end;
+  if (start.CreateInSameDocument(*this) != 0 || end.CreateInSameDocument(*this) != 0) return;
+  start->MoveAdjacentToElement(body.m_element, ELEM_ADJ_AfterBegin);
+  end->MoveAdjacentToElement(body.m_element, ELEM_ADJ_BeforeEnd);
+  BOOL afterStart = FALSE, beforeEnd = FALSE;
+  m_pointer->IsRightOfOrEqualTo(start.m_pointer, &afterStart);
+  m_pointer->IsLeftOfOrEqualTo(end.m_pointer, &beforeEnd);
+  if (afterStart && beforeEnd) return;
+  if (backward) {
+    MoveInsideBodyStart();
+    return;
+  }
+  MoveInsideBodyEnd();
+  m_pointer->MoveUnit(MOVEUNIT_PREVCHAR);
+}
+
 BOOL CMarkupPtr::HasSameScope(IMarkupPointer* other) const {
   CComPtr<IHTMLElement> mine = ScopeOf(m_pointer), theirs = ScopeOf(other);
   return mine && theirs && SameObject(mine, theirs) ? TRUE : FALSE;

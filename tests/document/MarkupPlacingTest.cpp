@@ -68,6 +68,26 @@ TEST(MarkupPlacing, BodyEndsIdsAndTextOnlySpans) {
   EXPECT_FALSE(empty.IsTextOnlySpanTo(b));
 }
 
+TEST(MarkupPlacing, ArrowStepsAreKeptInsideTheBody) {
+  struct Case {
+    const char* what;
+    ELEMENT_ADJACENCY edge;  // beside the BODY
+    int backward;
+    const char* around;
+  } cases[] = {
+      {"behind the end tag after a step forward", ELEM_ADJ_AfterEnd, 0, "'tex'|'t'"},
+      {"before the start tag after a step back", ELEM_ADJ_BeforeBegin, 1, "<BODY>|<P>"},
+      {"at the end of the content", ELEM_ADJ_BeforeEnd, 0, "</P>|</BODY>"},
+      {"at the start of the content", ELEM_ADJ_AfterBegin, 1, "<BODY>|<P>"},
+  };
+  for (const Case& c : cases) {
+    CComPtr<engine::Document> doc = LoadHtml(u"<body><p>text</p></body>");
+    CMarkupPtr pointer = PlaceIn(doc, u"body", 0, c.edge);
+    pointer.UpdateSelectionFromPointer(c.backward);
+    EXPECT_EQ(Around(pointer), c.around) << c.what;
+  }
+}
+
 TEST(MarkupPlacing, ConsumedMarkersLeaveThePointerInPlace) {
   CComPtr<engine::Document> doc = LoadHtml(u"<body><p id=p>ab<span id=m></span>cd</p></body>");
   CMarkupPtr pointer = PlaceIn(doc, u"p", 0, ELEM_ADJ_AfterBegin, 1);

@@ -116,6 +116,21 @@ TEST(CharsetDeclarations, WrittenCharsetIsFoundAgainByTheTextToolkit) {
   }
 }
 
+TEST(CharsetDeclarations, AFailedWriteKeepsTheOldDeclaration) {
+  CComPtr<engine::Document> doc =
+      LoadHtml(u"<html><head></head><body><meta http-equiv=Content-Type content='text/html; charset=shift_jis'>"
+               u"</body></html>");
+  CDocHelper helper;
+  AttachTo(helper, doc);
+  CElementPtr head;
+  helper.GetHead(head);
+  head.RemoveFromParent();
+  helper.WriteMetaCharset(u"utf-8");
+  CString declared;
+  EXPECT_EQ(helper.FindContentTypeMeta(declared), 1);
+  EXPECT_EQ(U8(declared), "shift_jis");
+}
+
 TEST(CharsetDeclarations, CompatibilityDeclaration) {
   CComPtr<engine::Document> with =
       LoadHtml(u"<html><head><meta http-equiv=X-UA-COMPATIBLE content='IE=Edge'></head><body></body></html>");
