@@ -7,6 +7,8 @@
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
+#include "platform/com/RefCounted.h"
+#include "platform/engine/EditServices.h"
 #include "tests/element/ToolkitTestUtil.h"
 
 using namespace toolkittest;
@@ -93,6 +95,44 @@ TEST(DocumentMarkers, TextConversionsAndStyleElements) {
   page.helper.CollectStyleElements(styles);
   ASSERT_EQ(styles.GetSize(), 1);
   EXPECT_EQ(U8(styles[0].GetTagName()), "STYLE");
+}
+
+}  // namespace
+
+namespace {
+
+// A designer that records each event offered to it and lets it pass on.
+struct CountingDesigner : CRefCounted, IHTMLEditDesigner {
+  QV_IUNKNOWN_MEMBERS
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid != IID_IUnknown && riid != IID_IHTMLEditDesigner) return E_NOINTERFACE;
+    *ppv = static_cast<IHTMLEditDesigner*>(this);
+    AddRef();
+    return S_OK;
+  }
+  HRESULT PreHandleEvent(DISPID, IHTMLEventObj*) override {
+    ++offered;
+    return S_FALSE;
+  }
+  HRESULT PostHandleEvent(DISPID, IHTMLEventObj*) override { return S_FALSE; }
+  HRESULT TranslateAccelerator(DISPID, IHTMLEventObj*) override { return S_FALSE; }
+  HRESULT PostEditorEventNotify(DISPID, IHTMLEventObj*) override { return S_FALSE; }
+  int offered = 0;
+};
+
+TEST(EditDesigners, AddedOnceAndRemoved) {
+  CComPtr<engine::Document> doc = LoadHtml(u"<body><p>x</p></body>");
+  CDocHelper helper;
+  Doc(doc)->AddRef();
+  helper.Attach(static_cast<IUnknown*>(Doc(doc)));
+  CComPtr<CountingDesigner> designer(new CountingDesigner);
+  helper.AddEditDesigner(designer);
+  helper.AddEditDesigner(designer);
+  engine::EditServices::PreHandleEvent(doc, 1, nullptr);
+  EXPECT_EQ(designer->offered, 1);
+  helper.RemoveEditDesigner(designer);
+  engine::EditServices::PreHandleEvent(doc, 1, nullptr);
+  EXPECT_EQ(designer->offered, 1);
 }
 
 }  // namespace
