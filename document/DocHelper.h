@@ -64,6 +64,20 @@ class CDocHelper {
   // A comment node holding the text; null without a document.
   void CreateComment(LPCWSTR text, IHTMLDOMNode** node) const;
 
+  // ---- Points, ranges, tables and scroll positions (DocHelper_Scrolling.cpp) ---------------
+  // The engine's element at a point of the view's client area; its HRESULT unchanged.
+  HRESULT ElementFromPoint(IHTMLElement** element, const POINT& point) const;
+  // The document of the range's start container; nothing for a null range.
+  void AttachFromRange(IHTMLDOMRange* range);
+  // Every element of the tag, appended in document order.
+  void CollectTables(LPCWSTR tag, CElementPtrA& tables) const;
+  // The page's scroll offset and size: the larger of the HTML element's and the BODY's.
+  // Nothing is read or written unless both elements are there.
+  void GetScrollPos(int& x, int& y) const;
+  void SetScrollPos(int x, int y) const;
+  void GetScrollSize(SIZE& size) const;
+  void GetEditServices(IHTMLEditServices** services) const;
+
   // ---- Lookups and temporary markers (DocHelper_Markers.cpp) -----------------------------
   // Plain text, control characters removed, with HTML's reserved characters written as
   // character references, as the engine writes them.

@@ -132,25 +132,15 @@ void CDocHelper::ApplyStyleToChildren(IHTMLElement* element, LPCWSTR property, L
   }
 }
 
-namespace {
-
-CComPtr<IHTMLEditServices> EditServicesOf(IHTMLDocument2* document) {
-  CComPtr<IHTMLEditServices> services;
-  CComQIPtr<IServiceProvider> provider(document);
-  if (provider)
-    provider->QueryService(SID_SHTMLEditServices, IID_IHTMLEditServices, reinterpret_cast<void**>(&services.p));
-  return services;
-}
-
-}  // namespace
-
 void CDocHelper::AddEditDesigner(IHTMLEditDesigner* designer) const {
   RemoveEditDesigner(designer);
-  CComPtr<IHTMLEditServices> services = EditServicesOf(m_document);
+  CComPtr<IHTMLEditServices> services;
+  GetEditServices(&services);
   if (services) services->AddDesigner(designer);
 }
 
 void CDocHelper::RemoveEditDesigner(IHTMLEditDesigner* designer) const {
-  CComPtr<IHTMLEditServices> services = EditServicesOf(m_document);
+  CComPtr<IHTMLEditServices> services;
+  GetEditServices(&services);
   if (services) services->RemoveDesigner(designer);
 }
