@@ -11,6 +11,7 @@
 #include "platform/mfc/String.h"
 
 class CDocHelper;
+class CDOMNodeA;
 class CElementPtr;
 class CElementPtrA;
 
@@ -121,6 +122,103 @@ class CDOMNode {
   void GetPrevTextOrBr(IHTMLDOMNode** node) const;
   void GetFirstOfTextRun(IHTMLDOMNode** node) const;
   int FindTextAfterText(IHTMLDOMNode** node = nullptr) const;
+
+  // ---- Creating, inserting, removing and moving nodes (DOMNode_Edits.cpp) -------------------
+  // Placeholder text nodes ("-1-" appended or first, "-2-" before, "-3-" after) mark a
+  // place a caller records; the inserted node is handed out when asked for.
+  void AppendTextNode(IHTMLDOMNode** inserted = nullptr) const;
+  void InsertTextNodeAsFirstChild(IHTMLDOMNode** inserted = nullptr) const;
+  void InsertTextNodeBefore(IHTMLDOMNode** inserted = nullptr) const;
+  void InsertTextNodeAfter(IHTMLDOMNode** inserted = nullptr) const;
+  void AppendEmptyTextNode(IHTMLDOMNode** inserted) const;
+  // These three create through the element's document: nothing for a non-element.
+  void AppendNewTextNode(LPCWSTR text) const;
+  void InsertNewTextNodeFirst(LPCWSTR text) const;
+  void InsertNewTextNodeAfter(LPCWSTR text) const;
+  // A node already in the page is moved by the engine.
+  void InsertBefore(IHTMLDOMNode* node) const;
+  void InsertAfter(IHTMLDOMNode* node, IHTMLDOMNode** inserted = nullptr) const;
+  void InsertAsFirstChild(IHTMLDOMNode* node, IHTMLDOMNode** inserted = nullptr) const;
+  void AppendChild(IHTMLDOMNode* node) const;
+  // The entries end up in array order before, after, first inside or last inside.
+  void InsertBeforeAll(const CDOMNodeA& nodes) const;
+  void InsertAfterAll(const CDOMNodeA& nodes) const;
+  void InsertAsFirstChildAll(const CDOMNodeA& nodes) const;
+  void AppendChildAll(const CDOMNodeA& nodes) const;
+  // The wrapper keeps the removed node (outside the page); emptied when the engine gives none.
+  void Remove();
+  void RemoveKeepChildren();
+  void RemoveAllChildren() const;
+  void RemoveAllChildren2() const { RemoveAllChildren(); }
+  void RemoveFollowingNonElements() const;
+  void RemoveFollowingTextNodes() const;
+  void MoveChildrenTo(IHTMLDOMNode* target) const;
+  void MoveChildrenToStartOf(IHTMLDOMNode* target) const;
+  // The name its callers use for MoveChildrenToStartOf.
+  void MoveChildrenToFrontOf(IHTMLDOMNode* target) const { MoveChildrenToStartOf(target); }
+  void MoveFollowingSiblings(IHTMLDOMNode* newParent) const;
+  void CloneDeep(IHTMLDOMNode** clone) const;
+  void NormalizeElement() const;
+
+  // ---- Text data (DOMNode_Edits.cpp) -------------------------------------------------------
+  void AppendData(LPCWSTR text) const;
+  void InsertData(int offset, LPCWSTR text) const;
+  // Only the last child is looked at; a text node deeper at the end is not used.
+  void AppendTextAtEnd(LPCWSTR text) const;
+  void GetLastTextChildOrAppend(IHTMLDOMNode** node) const;
+  // The node's whole content becomes one text node holding the text.
+  void SetText(LPCWSTR text) const;
+  void ReplaceWholeText(LPCWSTR text) const;
+  // The run of text nodes after the reference child (or at the start of this node when
+  // there is none) is replaced by one text node holding the text, whatever kind of node
+  // the reference is.
+  void ReplaceTextAfter(IUnknown* reference, LPCWSTR text) const;
+  // Every run of adjacent text nodes in the subtree becomes its first node.
+  void MergeAdjacentTextNodes() const;
+  void MergeNextTextNode(IHTMLDOMNode* next) const;
+  void AbsorbTextNode(IHTMLDOMNode* other) const;
+  void MergeFollowingTextSiblings() const;
+  // The name its callers use for MergeFollowingTextSiblings.
+  void JoinFollowingTextNodes() const { MergeFollowingTextSiblings(); }
+
+  // ---- Character counts and text offsets (DOMNode_Counts.cpp) ------------------------------
+  // Characters not below U+0020; and those above it other than U+00A0. An element is
+  // measured by its inner text, any other node by its own text.
+  int CountNonControlChars() const;
+  int CountVisibleChars() const;
+  int IndexOfNthNonControlChar(int count) const;
+  int IndexOfNthVisibleChar(int count) const;
+  // The text node inside the subtree that holds the count, and the index in its data; the
+  // offset is written only when a node is found. A count ending at a child's end stays there.
+  void FindTextOffset(int count, IHTMLDOMNode** node, int* offset) const;
+  void FindTextOffsetNoControl(int count, IHTMLDOMNode** node, int* offset) const;
+  void FindTextOffsetRaw(int count, IHTMLDOMNode** node, int* offset) const;
+  // The names its callers use for the two find operations.
+  void FindControlFreeTextOffset(int count, IHTMLDOMNode** node, int* offset) const {
+    FindTextOffsetNoControl(count, node, offset);
+  }
+  void FindRawTextOffset(int count, IHTMLDOMNode** node, int* offset) const { FindTextOffsetRaw(count, node, offset); }
+  // The first subtree from this node on in document order that holds the count, and the
+  // count left from its start.
+  void AdvanceByChars(int count, int* offset, IHTMLDOMNode** node) const;
+  void AdvanceByCharsNoControl(int count, int* offset, IHTMLDOMNode** node) const;
+  void AdvanceByTextLength(int count, int* offset, IHTMLDOMNode** node) const;
+  // Backwards by a count of 0 or less in the raw measure.
+  void MoveBackByTextLength(int count, int* offset, IHTMLDOMNode** node) const;
+  // The names its callers use for the moves.
+  void AdvanceByControlFreeChars(int count, int* offset, IHTMLDOMNode** node) const {
+    AdvanceByCharsNoControl(count, offset, node);
+  }
+  void AdvanceByRawChars(int count, int* offset, IHTMLDOMNode** node) const { AdvanceByTextLength(count, offset, node); }
+  void RetreatByRawChars(int count, int* offset, IHTMLDOMNode** node) const { MoveBackByTextLength(count, offset, node); }
+
+  // ---- Marked runs (DOMNodeA.cpp) ----------------------------------------------------------
+  // A node is marked when its id begins with a lower-case "e"; a marked node ends a run.
+  int IsMarked() const;
+  // The child element whose specified id is exactly "cont".
+  void FindContChild(IHTMLElement** child) const;
+  // The texts of the following siblings up to the first marked one.
+  CString GetTextUntilMarkedSibling() const;
 
   // ---- Diagnostic dumps: texts for the debug window, whose output goes nowhere -----------------
   CString DumpChildren() const;

@@ -6,11 +6,14 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
+#include "platform/engine/style/StyleInterfaces.h"
 #include "platform/mfc/String.h"
 
 class CElementPtr;
 class CElementPtrA;
+class CDispArray;
 class CHtmlStr;
+class CStrArray;
 
 class CDocHelper {
  public:
@@ -60,6 +63,159 @@ class CDocHelper {
   CString& DecodeHtmlText(CString& text, LPCWSTR html) const;
   // A comment node holding the text; null without a document.
   void CreateComment(LPCWSTR text, IHTMLDOMNode** node) const;
+
+  // ---- Points, ranges, tables and scroll positions (DocHelper_Scrolling.cpp) ---------------
+  // The engine's element at a point of the view's client area; its HRESULT unchanged.
+  HRESULT ElementFromPoint(IHTMLElement** element, const POINT& point) const;
+  // The document of the range's start container; nothing for a null range.
+  void AttachFromRange(IHTMLDOMRange* range);
+  // Every element of the tag, appended in document order.
+  void CollectTables(LPCWSTR tag, CElementPtrA& tables) const;
+  // The page's scroll offset and size: the larger of the HTML element's and the BODY's.
+  // Nothing is read or written unless both elements are there.
+  void GetScrollPos(int& x, int& y) const;
+  void SetScrollPos(int x, int y) const;
+  void GetScrollSize(SIZE& size) const;
+  void GetEditServices(IHTMLEditServices** services) const;
+
+  // ---- Lookups and temporary markers (DocHelper_Markers.cpp) -----------------------------
+  // Plain text, control characters removed, with HTML's reserved characters written as
+  // character references, as the engine writes them.
+  CString& EncodeHtmlText(CString& html, LPCWSTR text) const;
+  // Adjacent text nodes of the whole page merged.
+  void Normalize() const;
+  BOOL IsAttached() const { return m_document ? TRUE : FALSE; }
+  // The element whose id is "e" followed by the number.
+  void GetElementByNumberedId(int n, CElementPtr& element) const;
+  // The first element carrying the name a same-page link points to ("#name", or the
+  // page's own URL followed by it); null for a link elsewhere or without href.
+  void FindAnchorTarget(const CElementPtr& link, CElementPtr& target) const;
+  // STYLE elements of the html scope, appended; earlier entries of another scope go too.
+  void CollectStyleElements(CElementPtrA& styles) const;
+  BOOL IsBodyReadyStateComplete() const;
+  BOOL IsBodyTreeComplete() const;
+  void RemoveElementById(LPCWSTR id) const;
+  void RemoveCursorLikeSpan() const;
+  void SetCursorLikeSpanColor(LPCWSTR color) const;
+  // Everything from the prefix's "_Start" marker to its "_End" marker, both included,
+  // leaves the page; nothing unless both are there.
+  void ExtractMarkedRange(LPCWSTR prefix) const;
+  // The two markers leave the page; what lies between them stays.
+  void RemoveStartEndMarkers(LPCWSTR prefix) const;
+
+  // ---- Style of the elements between two pointers, edit designers (DocHelper_RangeStyle.cpp)
+  // Mode 0 sets the property to the value, mode 1 steps it by the step. Every element
+  // enclosed by the pointers is styled once (the visited list records them); a table
+  // section, row or column group refusing a box property set passes it to its children.
+  void ApplyStyleBetweenPointers(IMarkupPointer* start, IMarkupPointer* end, LPCWSTR property, LPCWSTR value,
+                                 int step, int mode, CElementPtrA& visited) const;
+  // The element below which the pointers part: a child holds the start and not the end.
+  int FindSplitAncestor(IHTMLElement* element, IMarkupPointer* start, IMarkupPointer* end,
+                        IHTMLElement** found) const;
+  int HasChildContainingFirstOnly(IHTMLElement* element, IMarkupPointer* start, IMarkupPointer* end,
+                                  IHTMLElement** child) const;
+  int ContainsFirstOnly(IHTMLElement* element, IMarkupPointer* start, IMarkupPointer* end) const;
+  int FindChildContainingPointer(IHTMLElement* element, IMarkupPointer* pointer, IHTMLElement** child,
+                                 int* index = nullptr) const;
+  void ApplyStyleWithin(IHTMLElement* element, IMarkupPointer* start, IMarkupPointer* end, LPCWSTR property,
+                        LPCWSTR value, int step, int mode, CElementPtrA& visited) const;
+  void ApplyStyleToEnclosed(IHTMLElement* element, LPCWSTR property, LPCWSTR value, int step, int mode,
+                            CElementPtrA& visited) const;
+  void ApplyStyleToChildren(IHTMLElement* element, LPCWSTR property, LPCWSTR value, int step, int mode,
+                            CElementPtrA& visited) const;
+  // A designer is registered at most once.
+  void AddEditDesigner(IHTMLEditDesigner* designer) const;
+  void RemoveEditDesigner(IHTMLEditDesigner* designer) const;
+
+  // ---- Values collected over the page (DocHelper_PageValues.cpp) -------------------------
+  // Lists are appended to; texts are added without duplicates (case-sensitive).
+  // "class" in any case reads the class attribute; numbers and flags arrive as text.
+  void CollectAttributeValues(LPCWSTR name, CStrArray& values) const;
+  void CollectAttributeValuesOfTag(LPCWSTR tag, LPCWSTR name, CStrArray& values) const;
+  void CollectInlineStyleValues(LPCWSTR property, CStrArray& values) const;
+  void CollectInlineStyleValuesByDomName(LPCWSTR domName, CStrArray& values) const;
+  // Cascaded values, so values set by style sheets are listed too.
+  void CollectCurrentStyleValues(LPCWSTR property, CStrArray& values) const;
+  // The HTML element and every element below it whose class holds the whole word.
+  void CollectElementsWithClass(LPCWSTR word, CElementPtrA& elements) const;
+  // A further name its callers use.
+  void CollectElementsByClass(LPCWSTR word, CElementPtrA& elements) const { CollectElementsWithClass(word, elements); }
+  // Every class word of every element, in document order.
+  void CollectClassNames(CStrArray& names) const;
+  void SetAttributeOnElementsWithClass(LPCWSTR name, LPCWSTR value, LPCWSTR word) const;
+  // A further name its callers use.
+  void SetAttributeOfClass(LPCWSTR name, LPCWSTR value, LPCWSTR word) const {
+    SetAttributeOnElementsWithClass(name, value, word);
+  }
+  // Elements whose inner text begins with a blank get one more blank before their HTML.
+  void PadLeadingBlanks() const;
+  void PadLeadingBlank(IHTMLElement* element) const;
+  // Form values by id; an id no element has changes nothing.
+  void GetSelectedOptionTextById(LPCWSTR id, CString& text) const;
+  void GetInputElementValueById(LPCWSTR id, CString& value) const;
+  void SetInputValueById(LPCWSTR id, LPCWSTR value) const;
+  // Names other components use for five of these: each is the operation it calls, whatever
+  // the name suggests.
+  void DumpAllElements() const { PadLeadingBlanks(); }
+  void SetHtmlElementStyle(LPCWSTR word, CElementPtrA& elements) const { CollectElementsWithClass(word, elements); }
+  void CollectStyleNames(CStrArray& names) const { CollectClassNames(names); }
+  void GetInputValueById(LPCWSTR id, CString& text) const { GetSelectedOptionTextById(id, text); }
+  void GetTagNameById(LPCWSTR id, LPCWSTR value) const { SetInputValueById(id, value); }
+
+  // ---- Charset and compatibility declarations (DocHelper_Charset.cpp) ---------------------
+  // The first META that declares a charset, by a Content-Type content with a charset
+  // parameter or by a charset attribute. 1 when found, with the charset as written and,
+  // when asked, the element; 0 otherwise, the charset then unchanged.
+  int FindContentTypeMeta(CString& charset, IHTMLElement** element = nullptr) const;
+  // 1 with the declaring META handed out; 0 when none (out left as it was) or when the
+  // declaration's element is no META (out set to null). The charset is given when found.
+  int FindCharsetMeta(IHTMLMetaElement** meta, CString* charset = nullptr) const;
+  // Makes the page declare the charset in a Content-Type META, the last child of HEAD;
+  // a page declaring it already (ignoring case) is left alone.
+  void WriteMetaCharset(LPCWSTR charset) const;
+  // 1 when some META has http-equiv X-UA-Compatible, with its content when asked.
+  int GetXUaCompatibleContent(CString* content = nullptr) const;
+
+  // ---- Style sheets and rules (DocHelper_StyleSheets.cpp) -------------------------------
+  void GetStyleSheets(IHTMLStyleSheetsCollection** sheets) const;
+  // The page's last sheet, one created when the page has none.
+  void GetLastStyleSheet(IHTMLStyleSheet** sheet) const;
+  // The page's first sheet, a new STYLE element's when the page has none.
+  void GetFirstStyleSheet(IHTMLStyleSheet** sheet) const;
+  // An empty text/css STYLE element appended to HEAD; its sheet handed out.
+  void AddStyleElement(IHTMLStyleSheet** sheet) const;
+  // LINK elements of type text/css or rel stylesheet, then STYLE elements of the html scope.
+  void RemoveStyleSheetElements() const;
+  void RemoveStyleSheetLinks() const;
+  void RemoveStyleElements() const;
+  // The first rule whose selector text is exactly the selector, searching each sheet's
+  // rules before its imports; the sheet and the index within it when asked.
+  void FindStyleRule(LPCWSTR selector, IHTMLStyleSheetRule** rule, IHTMLStyleSheet** sheet = nullptr,
+                     int* index = nullptr) const;
+  int FindStyleRuleInSheets(LPCWSTR selector, IHTMLStyleSheetRule** rule, IHTMLStyleSheetsCollection* sheets,
+                            IHTMLStyleSheet** sheet, int* index) const;
+  int FindStyleRuleInSheet(LPCWSTR selector, IHTMLStyleSheet* styleSheet, IHTMLStyleSheetRule** rule,
+                           IHTMLStyleSheet** sheet, int* index) const;
+  // Every rule's selector, duplicates kept, and when asked its rule object: entry n of
+  // one array belongs to entry n of the other.
+  void CollectStyleRules(CStrArray& selectors, CDispArray* rules = nullptr) const;
+  void CollectRulesOfSheets(CStrArray& selectors, IHTMLStyleSheetsCollection* sheets, CDispArray* rules) const;
+  void CollectRulesOfSheet(CStrArray& selectors, IHTMLStyleSheet* sheet, CDispArray* rules) const;
+  void CollectStyleRuleObjects(CDispArray* rules) const;
+  // Sets one declaration in the selector's rule, adding the rule when it is missing.
+  void MergeStyleRuleText(LPCWSTR property, LPCWSTR value, LPCWSTR selector) const;
+  void AddDeclarationRule(LPCWSTR selector, LPCWSTR property, LPCWSTR value) const;
+  void AddRuleToLastSheet(LPCWSTR selector, LPCWSTR declarations) const;
+  // Renames the selector's rule in its place, or deletes it for an empty new selector. A
+  // new selector the engine refuses leaves the rule as it was.
+  void ReplaceStyleRule(LPCWSTR selector, LPCWSTR newSelector) const;
+  // A new line "selector{declarations}" at the end of the last sheet's owning element.
+  void AppendRuleToLastSheetOwner(LPCWSTR selector, LPCWSTR declarations) const;
+  void AppendTextToLastSheetOwner(LPCWSTR text) const;
+  // The name other components use for AppendTextToLastSheetOwner.
+  void GetLastStyleSheetOwner(LPCWSTR text) const { AppendTextToLastSheetOwner(text); }
+  // A further name for AppendTextToLastSheetOwner.
+  void AppendToLastStyleSheet(LPCWSTR text) const { AppendTextToLastSheetOwner(text); }
 
   CComPtr<IHTMLDocument2> m_document;
 };

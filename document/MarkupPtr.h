@@ -17,6 +17,7 @@
 class CElementPtr;
 class CStrArray;
 struct IHTMLComputedStyle;
+class CDocHelper;
 class IMainDesignView;
 
 class CMarkupPtr {
@@ -168,6 +169,52 @@ class CMarkupPtr {
   int CountAllCharsTo(const CMarkupPtr& target, int acc);
   int MoveForwardAllChars(int count);
   void MoveToSourceOffset(int offset);
+
+  // ---- Placing the pointer and testing around it (MarkupPtr_Placing.cpp) -------------------
+  // The pointer's document; the helper is emptied first.
+  void GetDocument(CDocHelper& document) const;
+  void GetBody(CElementPtr& body) const;
+  // A DOM range boundary (container node and offset) as a markup position; an empty
+  // wrapper is created in the container's document first.
+  void MoveToDomBoundary(IHTMLDOMNode* container, int offset);
+  void MoveNextChars(int n);
+  void ResetToBodyStart() { MoveToBodyStart(); }
+  void MoveInsideBodyStart();
+  void MoveInsideBodyEnd();
+  void MoveAfterElementWithId(LPCWSTR id);
+  void MoveBeforeElementWithId(LPCWSTR id);
+  // Brings the pointer back inside the BODY's content after an arrow-key step: after a
+  // step forward (0) to one character before the BODY's end tag, after a step back (1) to
+  // the start of its content. A pointer inside the content, ends included, stays.
+  void KeepInsideBody(int backward);
+  // The name its callers use for KeepInsideBody.
+  void UpdateSelectionFromPointer(int backward) { KeepInsideBody(backward); }
+  BOOL HasSameScope(IMarkupPointer* other) const;
+  // No element boundary lies between the two pointers.
+  BOOL IsTextOnlySpanTo(IMarkupPointer* other) const;
+  int CountTextLeft() const;
+  // Adjacent text nodes under the current scope joined.
+  void NormalizeScope() const;
+  // The element with the id leaves the page and the pointer stays where it was; an id the
+  // page lacks changes nothing.
+  void ConsumeMarker(LPCWSTR id);
+
+  // ---- Insertion at the pointer (MarkupPtr_Insertion.cpp) ----------------------------------
+  // Every insertion lands immediately to the right of the pointer, which stays before it.
+  // The split-marker comment, "Quorvane-Marking-For-Split" followed by the suffix; the
+  // comment is handed out whenever it was created.
+  void InsertSplitMarker(IHTMLElement** marker, LPCWSTR suffix = nullptr) const;
+  void MarkSplitPoint(LPCWSTR suffix = nullptr) const;
+  // An empty SPAN carrying the id, whatever characters the id holds.
+  void InsertMarkerSpan(LPCWSTR id) const;
+  void InsertEmptySpan(IHTMLElement** span) const;
+  // The fragment as the engine parses it, put in through a temporary SPAN: 0 when it went
+  // in, 1 for an empty text or when it could not.
+  int InsertHtml(LPCWSTR html) const;
+  // Plain text: markup characters stay text.
+  void InsertText(LPCWSTR text) const;
+  // An element not yet in the page goes in empty at the pointer.
+  void InsertElementAt(IHTMLElement* element) const;
 
   CComPtr<IMarkupPointer2> m_pointer;
 
