@@ -10,6 +10,7 @@
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Accelerator.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/Input.h"
 #include "platform/win/Resource.h"
 
@@ -281,6 +282,22 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
   if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   CWinApp* app = AfxGetApp();
   return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  // The frame's own handlers come first.
+  if (CWnd::OnNotify(wParam, lParam, result)) return TRUE;
+  auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+  if (!info || info->hdr.code != TTN_GETDISPINFOW || (info->uFlags & TTF_IDISHWND) || info->hdr.idFrom == 0)
+    return FALSE;
+  m_strTipText.Empty();
+  if (m_strTipText.LoadString(static_cast<UINT>(info->hdr.idFrom))) {
+    int tip = m_strTipText.Find(u'\n');
+    m_strTipText = tip >= 0 ? m_strTipText.Mid(tip + 1) : CString();
+  }
+  info->lpszText = const_cast<LPWSTR>(m_strTipText.GetString());
+  if (result) *result = 0;
+  return TRUE;
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {

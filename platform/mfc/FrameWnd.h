@@ -72,6 +72,9 @@ class CFrameWnd : public CWnd {
   void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // Tool tips of bar buttons ask for text by the button's command: the command string's
+  // part after '\n'.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void PostNcDestroy() override;
@@ -96,6 +99,7 @@ class CFrameWnd : public CWnd {
   DWORD m_dwDockStyle = 0;
   std::vector<CControlBar*> m_listControlBars;
   UINT m_nIDLastMessage = 0;  // the id whose prompt the message bar shows
+  CString m_strTipText;       // the text of the last tip answered
   friend class CView;
   friend class CControlBar;
 };

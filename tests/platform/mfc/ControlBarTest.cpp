@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MfcTestSupport.h"
+#include "platform/base/Time.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/FrameWnd.h"
@@ -17,6 +18,7 @@
 #include "platform/mfc/ToolBar.h"
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Resource.h"
@@ -55,6 +57,10 @@ std::vector<BYTE> StripPng() {
   cairo_surface_destroy(surface);
   return png;
 }
+
+// The time the tool tips wait by, moved on by the test.
+DWORD g_now = 1000;
+DWORD Now() { return g_now; }
 
 class CBarView : public CView {
   DECLARE_DYNCREATE(CBarView)
@@ -145,7 +151,22 @@ class ControlBarTest : public ::testing::Test {
     return p;
   }
   CString MessageText() { return m_frame->m_wndStatusBar.GetPaneText(0); }
+  // The text of the bar's tool tip when it shows, after the pointer rested long enough.
+  std::u16string TipAfterRest() {
+    g_now += 2000;
+    PumpPending();
+    HWND tip = reinterpret_cast<HWND>(m_frame->m_wndToolBar.SendMessage(TB_GETTOOLTIPS));
+    if (!IsWindowVisible(tip)) return u"";
+    char16_t buffer[80] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    if (!SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) return u"?";
+    tool.lpszText = buffer;
+    SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    return buffer;
+  }
 
+  ScopedServiceOverride<TimeSource> m_clock{g_timeSource, &Now};
   CWinApp m_app{u"Quorvane"};
   std::vector<BYTE> m_png;
   CBarFrame* m_frame = nullptr;
@@ -185,14 +206,16 @@ TEST_F(ControlBarTest, BarsAreDockedAtTheEdgesAndTheViewFillsTheRest) {
   EXPECT_EQ(RectIn(m_frame->m_wndToolBar).right, client.right);
 }
 
-TEST_F(ControlBarTest, HoveringAButtonShowsItsPromptAndLeavingRestoresTheIdleText) {
+TEST_F(ControlBarTest, HoveringAButtonShowsItsTipAndPromptAndLeavingRestoresTheIdleText) {
   EXPECT_EQ(MessageText(), CString(u"準備完了"));
   InjectMouseMove(ButtonCenter(0));
   PumpPending();
   EXPECT_EQ(MessageText(), CString(u"新規にファイルを作成"));  // the prompt, never the tip
+  EXPECT_EQ(TipAfterRest(), u"新規ファイル");  // the tip, never the prompt
   InjectMouseMove(ButtonCenter(2));
   PumpPending();
   EXPECT_EQ(MessageText(), CString(u"既存のファイルを開く"));
+  EXPECT_EQ(TipAfterRest(), u"開く");
   POINT separator = ButtonCenter(1);
   InjectMouseMove(separator);
   PumpPending();
@@ -204,6 +227,7 @@ TEST_F(ControlBarTest, HoveringAButtonShowsItsPromptAndLeavingRestoresTheIdleTex
   InjectMouseMove(POINT{(view.left + view.right) / 2, (view.top + view.bottom) / 2});
   PumpPending();
   EXPECT_EQ(MessageText(), CString(u"準備完了"));
+  EXPECT_EQ(TipAfterRest(), u"");
 
   // A text of the program's own goes to the same pane.
   m_frame->SetMessageText(u"保存しました");
@@ -302,13 +326,24 @@ TEST_F(ControlBarTest, IdleUpdatesDisableButtonsAndSetPaneTexts) {
   EXPECT_EQ(sb.GetPaneText(sb.CommandToIndex(ID_INDICATOR_MODE)), CString(u"挿入"));
 }
 
+TEST_F(ControlBarTest, AFrameWhoseBarsCannotBeMadeIsNotCreated) {
+  // No tool-bar resource: the frame's creation fails and the frame is gone, untouched after.
+  AfxRegisterDataResource(RT_TOOLBAR, kBarId, nullptr, 0);
+  auto* frame = new CBarFrame;
+  EXPECT_FALSE(frame->Create(nullptr, u"Quorvane", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}));
+}
+
 TEST_F(ControlBarTest, PictureOfTheFrame) {
   m_app.OnIdle(0);
   InjectMouseMove(ButtonCenter(2));
   PumpPending();
+  ASSERT_EQ(TipAfterRest(), u"開く");
   m_frame->UpdateWindow();
   std::string path = std::string(QV_OUTPUT_DIR) + "/controlbars.png";
   EXPECT_TRUE(CaptureWindowToPng(m_hwnd, path.c_str()));
+  // The tip is a pop-up of its own, outside the frame's picture.
+  std::string tipPath = std::string(QV_OUTPUT_DIR) + "/controlbars-tip.png";
+  EXPECT_TRUE(CaptureWindowToPng(reinterpret_cast<HWND>(m_frame->m_wndToolBar.SendMessage(TB_GETTOOLTIPS)), tipPath.c_str()));
 }
 
 }  // namespace
