@@ -449,25 +449,17 @@ LRESULT TipText(HWND hwnd, BarState& s, NMTTDISPINFOW& info) {
   return SendMessageW(NotifyTarget(hwnd, s), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
 }
 
+// What the state holds beyond itself, freed with the window.
+void FreeHeld(BarState& s) {
+  for (HBITMAP strip : s.strips) DeleteObject(strip);
+  if (s.tips && IsWindow(s.tips)) DestroyWindow(s.tips);
+}
+
 }  // namespace
 
 LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<BarState>(hwnd, message, kStateProperty, FreeHeld)) return DefWindowProcW(hwnd, message, wParam, lParam);
   BarState* s = StateOf(hwnd);
-  switch (message) {
-    case WM_NCCREATE:
-      SetPropW(hwnd, kStateProperty, new BarState());
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-      if (s) {
-        for (HBITMAP strip : s->strips) DeleteObject(strip);
-        if (s->tips && IsWindow(s->tips)) DestroyWindow(s->tips);
-      }
-      delete s;
-      RemovePropW(hwnd, kStateProperty);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    default:
-      break;
-  }
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (s->tips && (message == WM_MOUSEMOVE || message == WM_MOUSELEAVE || message == WM_LBUTTONDOWN ||
                   message == WM_LBUTTONUP))
@@ -495,10 +487,9 @@ LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Paint(hwnd, *s);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
     case WM_SETFONT:
     case WM_GETFONT:
-      return FontMessage(hwnd, message, wParam, lParam);
+      return PaintedControlMessage(hwnd, message, wParam, lParam);
     case WM_MOUSEMOVE: {
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       int at = ButtonAt(hwnd, *s, p);
