@@ -198,6 +198,28 @@ TEST_F(ControlBarTest, BarsAreDockedAtTheEdgesAndTheViewFillsTheRest) {
   EXPECT_EQ(id, ID_LOCKED);
   EXPECT_EQ(image, 2);  // separators use no picture
 
+  // Text under the pictures makes the bar taller and the view starts lower.
+  ASSERT_TRUE(tb.SetButtonText(0, u"新規"));
+  EXPECT_EQ(tb.GetButtonText(0), CString(u"新規"));
+  EXPECT_GT(RectIn(tb).bottom, bar.bottom);
+  EXPECT_EQ(RectIn(View()).top, RectIn(tb).bottom);
+  // A button given another command is found by it, and the old command is gone.
+  tb.SetButtonInfo(2, ID_LOCKED + 10, BTNS_BUTTON, 1);
+  EXPECT_EQ(tb.CommandToIndex(ID_LOCKED + 10), 2);
+  EXPECT_EQ(tb.CommandToIndex(ID_OPEN), -1);
+
+  // A wider pane takes its width from the stretching message pane.
+  CStatusBar& sb = m_frame->m_wndStatusBar;
+  RECT message{}, mode{};
+  sb.GetItemRect(0, &message);
+  sb.GetItemRect(1, &mode);
+  sb.SetPaneInfo(1, ID_INDICATOR_MODE, SBPS_NORMAL, (mode.right - mode.left) + 50);
+  RECT message2{}, mode2{};
+  sb.GetItemRect(0, &message2);
+  sb.GetItemRect(1, &mode2);
+  EXPECT_EQ(mode2.right - mode2.left, mode.right - mode.left + 50);
+  EXPECT_EQ(message2.right - message2.left, message.right - message.left - 50);
+
   // Growing the frame keeps the bars at its edges.
   m_frame->MoveWindow(0, 0, 800, 600);
   GetClientRect(m_hwnd, &client);
