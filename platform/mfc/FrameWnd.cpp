@@ -1,10 +1,16 @@
 #include "platform/mfc/FrameWnd.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/mfc/CmdUI.h"
+#include "platform/mfc/ControlBar.h"
+#include "platform/mfc/StatusBar.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Accelerator.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/Input.h"
 #include "platform/win/Resource.h"
 
@@ -17,6 +23,9 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_INITMENUPOPUP()
   ON_WM_CLOSE()
   ON_WM_DESTROY()
+  ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+  ON_COMMAND_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnBarCheck)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 CFrameWnd::CFrameWnd() = default;
@@ -73,11 +82,12 @@ BOOL CFrameWnd::Create(LPCWSTR className, LPCWSTR title, DWORD style, const RECT
   BOOL created = CreateEx(exStyle, className, m_strTitle.GetString(),
                           style & ~(FWS_ADDTOTITLE | FWS_PREFIXTITLE | FWS_SNAPTOBARS), rect.left,
                           rect.top, width, height, parent ? parent->m_hWnd : nullptr, nullptr, nullptr);
-  m_pCreateContext = nullptr;
   if (!created) {
+    // A window that failed to be made took the frame with it (PostNcDestroy): touch no member.
     if (menu) ::DestroyMenu(menu);
     return FALSE;
   }
+  m_pCreateContext = nullptr;
   if (menu) {
     m_hMenuDefault = menu;
     ::SetMenu(m_hWnd, menu);
@@ -89,6 +99,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   if (!OnCreateClient(cs, m_pCreateContext)) return -1;
   RecalcLayout();
+  // Bars are made after this; the message bar shows its idle text once they are there.
+  PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
   return 0;
 }
 
@@ -116,11 +128,131 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
 
 void CFrameWnd::RecalcLayout(BOOL) {
   if (!m_hWnd) return;
-  HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
-  if (!pane) return;
   RECT client;
   ::GetClientRect(m_hWnd, &client);
-  ::MoveWindow(pane, 0, 0, client.right, client.bottom, TRUE);
+  int top = 0, bottom = client.bottom;
+  for (CControlBar* bar : m_listControlBars) {
+    if (!bar->IsVisible() || (bar->GetBarStyle() & CBRS_ALIGN_BOTTOM)) continue;
+    int height = bar->CalcFixedLayout(TRUE, TRUE).cy;
+    bar->MoveWindow(0, top, client.right, height);
+    top += height;
+  }
+  for (auto it = m_listControlBars.rbegin(); it != m_listControlBars.rend(); ++it) {
+    CControlBar* bar = *it;
+    if (!bar->IsVisible() || !(bar->GetBarStyle() & CBRS_ALIGN_BOTTOM)) continue;
+    int height = bar->CalcFixedLayout(TRUE, TRUE).cy;
+    bottom -= height;
+    bar->MoveWindow(0, bottom, client.right, height);
+  }
+  if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
+    ::MoveWindow(pane, 0, top, client.right, std::max(0, bottom - top), TRUE);
+}
+
+BOOL CFrameWnd::DockControlBar(CControlBar* bar) {
+  if (!bar || !(m_dwDockStyle & CBRS_ALIGN_TOP) || !(bar->GetDockStyle() & CBRS_ALIGN_TOP)) return FALSE;
+  auto at = std::find(m_listControlBars.begin(), m_listControlBars.end(), bar);
+  if (at != m_listControlBars.end()) m_listControlBars.erase(at);
+  m_listControlBars.push_back(bar);
+  bar->m_pDockSite = this;
+  bar->SetBarStyle((bar->GetBarStyle() & ~CBRS_ALIGN_ANY) | CBRS_ALIGN_TOP);
+  RecalcLayout();
+  return TRUE;
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL) {
+  if (!bar || !bar->m_hWnd) return;
+  bar->ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+  RecalcLayout();
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT id) const {
+  for (CControlBar* bar : m_listControlBars)
+    if (static_cast<UINT>(bar->GetDlgCtrlID()) == id) return bar;
+  return nullptr;
+}
+
+void CFrameWnd::SaveBarState(LPCWSTR profileName) const {
+  CWinApp* app = AfxGetApp();
+  if (!app || !profileName) return;
+  // "id:shown" per bar, comma-separated, in row order.
+  std::u16string text;
+  for (CControlBar* bar : m_listControlBars) {
+    if (!text.empty()) text += u',';
+    for (char c : std::to_string(bar->GetDlgCtrlID())) text += static_cast<char16_t>(c);
+    text += bar->IsVisible() ? u":1" : u":0";
+  }
+  app->WriteProfileString(profileName, u"Bars", text.c_str());
+}
+
+void CFrameWnd::LoadBarState(LPCWSTR profileName) {
+  CWinApp* app = AfxGetApp();
+  if (!app || !profileName) return;
+  CString text = app->GetProfileString(profileName, u"Bars");
+  std::vector<CControlBar*> ordered;
+  int start = 0;
+  for (CString entry = text.Tokenize(u",", start); start >= 0; entry = text.Tokenize(u",", start)) {
+    int colon = entry.Find(u':');
+    if (colon <= 0 || colon + 2 != entry.GetLength()) continue;  // not ours: left alone
+    UINT id = 0;
+    bool number = true;
+    for (int i = 0; i < colon && number; ++i) {
+      char16_t c = entry[i];
+      number = c >= u'0' && c <= u'9' && id < 0x10000;
+      id = id * 10 + static_cast<UINT>(c - u'0');
+    }
+    CControlBar* bar = number ? GetControlBar(id) : nullptr;
+    if (!bar || std::find(ordered.begin(), ordered.end(), bar) != ordered.end()) continue;
+    ordered.push_back(bar);
+    bar->ShowWindow(entry[colon + 1] == u'0' ? SW_HIDE : SW_SHOWNOACTIVATE);
+  }
+  // Bars the state does not name keep their places after those it does.
+  for (CControlBar* bar : m_listControlBars)
+    if (std::find(ordered.begin(), ordered.end(), bar) == ordered.end()) ordered.push_back(bar);
+  m_listControlBars = ordered;
+  RecalcLayout();
+}
+
+CWnd* CFrameWnd::GetMessageBar() { return GetDlgItem(AFX_IDW_STATUS_BAR); }
+
+void CFrameWnd::GetMessageString(UINT id, CString& message) const {
+  message.Empty();
+  if (!message.LoadString(id)) return;
+  int end = message.Find(u'\n');
+  if (end >= 0) message = message.Left(end);
+}
+
+void CFrameWnd::SetMessageText(LPCWSTR text) { SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(text)); }
+
+void CFrameWnd::SetMessageText(UINT id) { SendMessage(WM_SETMESSAGESTRING, id); }
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
+  UINT previous = m_nIDLastMessage;
+  m_nIDLastMessage = static_cast<UINT>(wParam);
+  CWnd* bar = GetMessageBar();
+  if (!bar) return previous;
+  CString text;
+  if (lParam)
+    text = reinterpret_cast<LPCWSTR>(lParam);
+  else if (wParam)
+    GetMessageString(static_cast<UINT>(wParam), text);
+  if (bar->IsKindOf(RUNTIME_CLASS(CStatusBar)))
+    static_cast<CStatusBar*>(bar)->SetPaneText(0, text.GetString());
+  else
+    bar->SetWindowText(text.GetString());
+  return previous;
+}
+
+void CFrameWnd::OnBarCheck(UINT id) {
+  if (CControlBar* bar = GetControlBar(id)) ShowControlBar(bar, !bar->IsVisible(), FALSE);
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* ui) {
+  CControlBar* bar = GetControlBar(ui->m_nID);
+  if (!bar) {
+    ui->ContinueRouting();
+    return;
+  }
+  ui->SetCheck(bar->IsVisible() ? 1 : 0);
 }
 
 void CFrameWnd::SetActiveView(CView* view, BOOL notify) {
@@ -150,6 +282,22 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
   if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
   CWinApp* app = AfxGetApp();
   return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  // The frame's own handlers come first.
+  if (CWnd::OnNotify(wParam, lParam, result)) return TRUE;
+  auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+  if (!info || info->hdr.code != TTN_GETDISPINFOW || (info->uFlags & TTF_IDISHWND) || info->hdr.idFrom == 0)
+    return FALSE;
+  m_strTipText.Empty();
+  if (m_strTipText.LoadString(static_cast<UINT>(info->hdr.idFrom))) {
+    int tip = m_strTipText.Find(u'\n');
+    m_strTipText = tip >= 0 ? m_strTipText.Mid(tip + 1) : CString();
+  }
+  info->lpszText = const_cast<LPWSTR>(m_strTipText.GetString());
+  if (result) *result = 0;
+  return TRUE;
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {

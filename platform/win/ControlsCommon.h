@@ -242,6 +242,16 @@ struct NMTOOLBARW {
 using LPNMTOOLBARW = NMTOOLBARW*;
 using NMTOOLBAR = NMTOOLBARW;
 
+// TBN_GETINFOTIPW: the parent may write the tip of button iItem (a command) into pszText.
+struct NMTBGETINFOTIPW {
+  NMHDR hdr;
+  LPWSTR pszText;
+  int cchTextMax;
+  int iItem;
+  LPARAM lParam;
+};
+using LPNMTBGETINFOTIPW = NMTBGETINFOTIPW*;
+
 // TBN_DROPDOWN answers.
 constexpr LRESULT TBDDRET_DEFAULT = 0;
 constexpr LRESULT TBDDRET_NODEFAULT = 1;

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Window.h"
 #include "platform/win/WinTypes.h"
 
 namespace controls {
@@ -25,6 +26,28 @@ inline constexpr char16_t kListStateProperty[] = u"QvListState";
 // whose behalf it asks the parent to measure and draw owner-drawn items.
 inline constexpr char16_t kComboOwnerProperty[] = u"QvComboOwner";
 
+// A control's state: one object per window, kept in the window property `property`. Made at
+// WM_NCCREATE; at WM_NCDESTROY `release` frees what it holds (while the window still finds
+// it), then it leaves the window and is deleted. True for these two messages, which the
+// caller then passes to DefWindowProc.
+template <typename State, typename Release>
+bool KeepState(HWND hwnd, UINT message, const char16_t* property, Release release) {
+  if (message == WM_NCCREATE) {
+    SetPropW(hwnd, property, new State());
+    return true;
+  }
+  if (message != WM_NCDESTROY) return false;
+  auto* state = static_cast<State*>(GetPropW(hwnd, property));
+  if (state) release(*state);
+  RemovePropW(hwnd, property);
+  delete state;
+  return true;
+}
+template <typename State>
+bool KeepState(HWND hwnd, UINT message, const char16_t* property) {
+  return KeepState<State>(hwnd, message, property, [](State&) {});
+}
+
 // Sends WM_COMMAND with `code` to the parent.
 void Notify(HWND hwnd, WORD code);
 // The brush the parent answers to WM_CTLCOLORxxx (with the DC's colours set), or the
@@ -36,6 +59,11 @@ HFONT StoredFont(HWND hwnd);
 void StoreFont(HWND hwnd, HFONT font);
 // WM_SETFONT (kept, repainted when asked) and WM_GETFONT, alike for every control.
 LRESULT FontMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_ERASEBKGND (nothing to erase: WM_PAINT covers the whole client area) and the font
+// messages, for controls that paint all of themselves and need nothing more on a new font.
+inline LRESULT PaintedControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return message == WM_ERASEBKGND ? 1 : FontMessage(hwnd, message, wParam, lParam);
+}
 
 // A control's WM_PAINT: BeginPaint, the client rectangle and style, and the control's font
 // selected; the destructor puts the font back and ends painting. `dc` is null when there is

@@ -354,11 +354,9 @@ LRESULT ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<ComboState>(hwnd, message, kStateProperty)) return DefWindowProcW(hwnd, message, wParam, lParam);
   ComboState* s = StateOf(hwnd);
   switch (message) {
-    case WM_NCCREATE:
-      SetPropW(hwnd, kStateProperty, new ComboState());
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_CREATE:
       if (s) Build(hwnd, *s);
       return s && s->list ? 0 : -1;
@@ -366,10 +364,6 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (s && s->list && Kind(Style(hwnd)) != CBS_SIMPLE) DestroyWindow(s->list);
       if (s) s->list = nullptr;
       return 0;
-    case WM_NCDESTROY:
-      delete s;
-      RemovePropW(hwnd, kStateProperty);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
       break;
   }

@@ -80,11 +80,9 @@ void DrawItem(HWND hwnd, ComboExState& s, const DRAWITEMSTRUCT& draw) {
 }  // namespace
 
 LRESULT ComboBoxExProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<ComboExState>(hwnd, message, kComboExState)) return DefWindowProcW(hwnd, message, wParam, lParam);
   ComboExState* s = StateOf(hwnd);
   switch (message) {
-    case WM_NCCREATE:
-      SetPropW(hwnd, kComboExState, new ComboExState());
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_CREATE: {
       RECT c;
       GetClientRect(hwnd, &c);
@@ -100,10 +98,6 @@ LRESULT ComboBoxExProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowPos(hwnd, nullptr, 0, 0, c.right, field.bottom - field.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
-    case WM_NCDESTROY:
-      delete s;
-      RemovePropW(hwnd, kComboExState);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
       break;
   }

@@ -416,23 +416,16 @@ void ScrollLines(HWND hwnd, EditState& s, int lines) {
 }  // namespace
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<EditState>(hwnd, message, kStateProperty)) return DefWindowProcW(hwnd, message, wParam, lParam);
   EditState* s = StateOf(hwnd);
   switch (message) {
-    case WM_NCCREATE:
-      SetPropW(hwnd, kStateProperty, new EditState());
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-      delete s;
-      RemovePropW(hwnd, kStateProperty);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_PAINT:
       Paint(hwnd);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
     case WM_SETFONT:
     case WM_GETFONT:
-      return FontMessage(hwnd, message, wParam, lParam);
+      return PaintedControlMessage(hwnd, message, wParam, lParam);
     case WM_SETTEXT: {
       // A changed text is announced like a typed one; it cannot be undone.
       LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);

@@ -174,16 +174,8 @@ void MoveInOrder(HeaderState& s, int item, int position) {
 }  // namespace
 
 LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<HeaderState>(hwnd, message, kHeaderState)) return DefWindowProcW(hwnd, message, wParam, lParam);
   HeaderState* s = StateOf(hwnd);
-  if (message == WM_NCCREATE) {
-    SetPropW(hwnd, kHeaderState, new HeaderState());
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  if (message == WM_NCDESTROY) {
-    delete s;
-    RemovePropW(hwnd, kHeaderState);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
   const DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
   POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -192,10 +184,9 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Paint(hwnd, *s);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
     case WM_SETFONT:
     case WM_GETFONT:
-      return FontMessage(hwnd, message, wParam, lParam);
+      return PaintedControlMessage(hwnd, message, wParam, lParam);
     case HDM_GETITEMCOUNT:
       return Count(*s);
     case HDM_INSERTITEMW: {

@@ -432,19 +432,13 @@ void BarDrag(HWND hwnd, ListState& s, POINT p) {
 }  // namespace
 
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<ListState>(hwnd, message, kListStateProperty)) return DefWindowProcW(hwnd, message, wParam, lParam);
   ListState* s = StateOf(hwnd);
   const DWORD style = Style(hwnd);
   switch (message) {
-    case WM_NCCREATE:
-      SetPropW(hwnd, kListStateProperty, new ListState());
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_CREATE:
       if (s) MeasureFixed(hwnd, *s);
       return 0;
-    case WM_NCDESTROY:
-      delete s;
-      RemovePropW(hwnd, kListStateProperty);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
       break;
   }

@@ -1023,30 +1023,25 @@ void MouseMove(HWND hwnd, ListViewState& s, POINT p, WPARAM buttons) {
   UpdateTip(hwnd, s, p);
 }
 
-void Destroy(HWND hwnd, ListViewState* s) {
+// What the state holds beyond itself, freed with the window.
+void FreeHeld(HWND hwnd, ListViewState& s) {
   if (!(Style(hwnd) & LVS_SHAREIMAGELISTS))
-    for (HIMAGELIST list : s->images) ImageList_Destroy(list);
-  if (s->tooltip) DestroyWindow(s->tooltip);
-  delete s;
+    for (HIMAGELIST list : s.images) ImageList_Destroy(list);
+  if (s.tooltip) DestroyWindow(s.tooltip);
 }
 
 }  // namespace
 
 LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<ListViewState>(hwnd, message, kListViewState, [hwnd](ListViewState& state) { FreeHeld(hwnd, state); }))
+    return DefWindowProcW(hwnd, message, wParam, lParam);
   ListViewState* s = StateOf(hwnd);
   switch (message) {
-    case WM_NCCREATE:
-      SetPropW(hwnd, kListViewState, new ListViewState());
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_CREATE:
       s->header = CreateWindowExW(0, WC_HEADERW, u"", WS_CHILD | HDS_HORZ | HDS_BUTTONS | HDS_FULLDRAG, 0, 0, 0, 0, hwnd,
                                   nullptr, nullptr, nullptr);
       LayoutHeader(hwnd, *s);
       return 0;
-    case WM_NCDESTROY:
-      RemovePropW(hwnd, kListViewState);
-      if (s) Destroy(hwnd, s);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
       break;
   }

@@ -48,16 +48,8 @@ void Paint(HWND hwnd, const ProgressState& s) {
 }  // namespace
 
 LRESULT ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<ProgressState>(hwnd, message, kProgressState)) return DefWindowProcW(hwnd, message, wParam, lParam);
   ProgressState* s = StateOf(hwnd);
-  if (message == WM_NCCREATE) {
-    SetPropW(hwnd, kProgressState, new ProgressState());
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  if (message == WM_NCDESTROY) {
-    delete s;
-    RemovePropW(hwnd, kProgressState);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_PAINT:

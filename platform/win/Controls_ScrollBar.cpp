@@ -165,18 +165,8 @@ int SetInfo(HWND hwnd, BarState& s, const SCROLLINFO& info, bool redraw) {
 }  // namespace
 
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<BarState>(hwnd, message, kStateProperty)) return DefWindowProcW(hwnd, message, wParam, lParam);
   BarState* s = StateOf(hwnd);
-  switch (message) {
-    case WM_NCCREATE:
-      SetPropW(hwnd, kStateProperty, new BarState());
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-      delete s;
-      RemovePropW(hwnd, kStateProperty);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    default:
-      break;
-  }
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_PAINT:

@@ -117,10 +117,9 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Paint(hwnd);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
     case WM_SETFONT:
     case WM_GETFONT:
-      return FontMessage(hwnd, message, wParam, lParam);
+      return PaintedControlMessage(hwnd, message, wParam, lParam);
     case WM_SETTEXT: {
       LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, TRUE);

@@ -190,18 +190,8 @@ Part* PartFor(BarState& s, UINT index) {
 }  // namespace
 
 LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<BarState>(hwnd, message, kStateProperty)) return DefWindowProcW(hwnd, message, wParam, lParam);
   BarState* s = StateOf(hwnd);
-  switch (message) {
-    case WM_NCCREATE:
-      SetPropW(hwnd, kStateProperty, new BarState());
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-      delete s;
-      RemovePropW(hwnd, kStateProperty);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    default:
-      break;
-  }
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:

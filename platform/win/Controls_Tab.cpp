@@ -134,26 +134,17 @@ void Assign(Tab& tab, const TCITEMW& in) {
 }  // namespace
 
 LRESULT TabProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<TabState>(hwnd, message, kTabState)) return DefWindowProcW(hwnd, message, wParam, lParam);
   TabState* s = StateOf(hwnd);
-  if (message == WM_NCCREATE) {
-    SetPropW(hwnd, kTabState, new TabState());
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  if (message == WM_NCDESTROY) {
-    delete s;
-    RemovePropW(hwnd, kTabState);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_PAINT:
       Paint(hwnd, *s);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
     case WM_SETFONT:
     case WM_GETFONT:
-      return FontMessage(hwnd, message, wParam, lParam);
+      return PaintedControlMessage(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
     case WM_SETFOCUS:

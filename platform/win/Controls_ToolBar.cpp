@@ -2,13 +2,16 @@
 // of a strip is see-through), each with a command, state and style: push, check and check-group
 // buttons, drop-down buttons with their arrow, separators. It keeps a hot button, an insertion
 // mark and a list of strings, tells its parent of commands with WM_COMMAND and of the rest with
-// TBN_* notifications, and keeps itself along the top of its parent when sized.
+// TBN_* notifications, and keeps itself along the top of its parent when sized. With
+// TBSTYLE_TOOLTIPS it makes a tool tip with one tool per button, whose text it asks of its
+// parent when shown (TBN_GETINFOTIP first, then TTN_GETDISPINFO with the button's command).
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/ControlLook.h"
 #include "platform/win/ControlsCommon.h"
 #include "platform/win/ControlsInternal.h"
@@ -47,6 +50,9 @@ struct BarState {
   int pressed = -1;      // the button the mouse holds down
   bool pressedArrow = false;
   bool placing = false;
+  HWND tips = nullptr;                 // the tool tip made for TBSTYLE_TOOLTIPS
+  std::vector<std::pair<int, RECT>> tipTools;  // its tools now: command and rectangle
+  std::u16string tipText;              // the last tip the parent gave by TBN_GETINFOTIP
 };
 
 BarState* StateOf(HWND hwnd) { return static_cast<BarState*>(GetPropW(hwnd, kStateProperty)); }
@@ -385,28 +391,94 @@ LRESULT TestState(const BarState& s, int command, BYTE flag) {
   return (s.buttons[index].data.fsState & flag) ? TRUE : FALSE;
 }
 
+// One tool per button (separators have none), matched again whenever the buttons moved.
+void SyncTips(HWND hwnd, BarState& s) {
+  std::vector<std::pair<int, RECT>> wanted;
+  std::vector<RECT> rects = Layout(hwnd, s);
+  for (size_t i = 0; i < s.buttons.size(); ++i)
+    if (!IsSeparator(s.buttons[i]) && Visible(s.buttons[i])) wanted.emplace_back(s.buttons[i].data.idCommand, rects[i]);
+  auto same = [](const std::pair<int, RECT>& a, const std::pair<int, RECT>& b) {
+    return a.first == b.first && std::memcmp(&a.second, &b.second, sizeof(RECT)) == 0;
+  };
+  if (std::equal(wanted.begin(), wanted.end(), s.tipTools.begin(), s.tipTools.end(), same)) return;
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = hwnd;
+  for (const auto& [command, rect] : s.tipTools) {
+    tool.uId = static_cast<UINT_PTR>(command);
+    SendMessageW(s.tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  for (const auto& [command, rect] : wanted) {
+    tool.uId = static_cast<UINT_PTR>(command);
+    tool.rect = rect;
+    SendMessageW(s.tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  s.tipTools = std::move(wanted);
+}
+
+void RelayToTips(HWND hwnd, BarState& s, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEMOVE) {
+    SyncTips(hwnd, s);
+    TrackLeave(hwnd);
+  } else if (message == WM_MOUSELEAVE) {
+    // The tip learns of the pointer leaving as a move to where no button is.
+    message = WM_MOUSEMOVE;
+    lParam = MAKELPARAM(-1, -1);
+  }
+  MSG msg{hwnd, message, wParam, lParam, 0, {}};
+  SendMessageW(s.tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+// The tip asks for a button's text: the parent's TBN_GETINFOTIP answer, or else the parent's
+// answer to the tip's own question (which carries the button's command as its id).
+LRESULT TipText(HWND hwnd, BarState& s, NMTTDISPINFOW& info) {
+  char16_t buffer[256] = {};
+  NMTBGETINFOTIPW ask{};
+  ask.pszText = buffer;
+  ask.cchTextMax = 256;
+  ask.iItem = static_cast<int>(info.hdr.idFrom);
+  int index = IndexOfCommand(s, ask.iItem);
+  if (index >= 0) ask.lParam = s.buttons[static_cast<size_t>(index)].data.dwData;
+  SendNotify(hwnd, s, ask.hdr, TBN_GETINFOTIPW);
+  if (buffer[0]) {
+    s.tipText = buffer;
+    info.lpszText = s.tipText.data();
+    return 0;
+  }
+  return SendMessageW(NotifyTarget(hwnd, s), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+}
+
+// What the state holds beyond itself, freed with the window.
+void FreeHeld(BarState& s) {
+  for (HBITMAP strip : s.strips) DeleteObject(strip);
+  if (s.tips && IsWindow(s.tips)) DestroyWindow(s.tips);
+}
+
 }  // namespace
 
 LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<BarState>(hwnd, message, kStateProperty, FreeHeld)) return DefWindowProcW(hwnd, message, wParam, lParam);
   BarState* s = StateOf(hwnd);
-  switch (message) {
-    case WM_NCCREATE:
-      SetPropW(hwnd, kStateProperty, new BarState());
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-      if (s)
-        for (HBITMAP strip : s->strips) DeleteObject(strip);
-      delete s;
-      RemovePropW(hwnd, kStateProperty);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    default:
-      break;
-  }
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
+  if (s->tips && (message == WM_MOUSEMOVE || message == WM_MOUSELEAVE || message == WM_LBUTTONDOWN ||
+                  message == WM_LBUTTONUP))
+    RelayToTips(hwnd, *s, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:
+      if (Style(hwnd) & TBSTYLE_TOOLTIPS) {
+        InitCommonControls();
+        s->tips = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0,
+                                  hwnd, nullptr, nullptr, nullptr);
+      }
       Place(hwnd, *s);
       return 0;
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (header && s->tips && header->hwndFrom == s->tips && header->code == TTN_GETDISPINFOW)
+        return TipText(hwnd, *s, *reinterpret_cast<NMTTDISPINFOW*>(lParam));
+      return 0;
+    }
     case WM_SIZE:
       Place(hwnd, *s);
       InvalidateRect(hwnd, nullptr, TRUE);
@@ -415,10 +487,9 @@ LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Paint(hwnd, *s);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
     case WM_SETFONT:
     case WM_GETFONT:
-      return FontMessage(hwnd, message, wParam, lParam);
+      return PaintedControlMessage(hwnd, message, wParam, lParam);
     case WM_MOUSEMOVE: {
       POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
       int at = ButtonAt(hwnd, *s, p);
@@ -712,7 +783,7 @@ LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(previous);
     }
     case TB_GETTOOLTIPS:
-      return 0;  // no tool-tip control is made
+      return reinterpret_cast<LRESULT>(s->tips);
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }

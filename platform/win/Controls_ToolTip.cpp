@@ -227,28 +227,20 @@ void Paint(HWND hwnd, TipState& s) {
 }  // namespace
 
 LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto unwatchAll = [hwnd](TipState& state) {
+    for (const Tool& t : state.tools) Unwatch(hwnd, (t.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(t.id) : t.hwnd);
+  };
+  if (KeepState<TipState>(hwnd, message, kTipState, unwatchAll)) return DefWindowProcW(hwnd, message, wParam, lParam);
   TipState* s = StateOf(hwnd);
-  if (message == WM_NCCREATE) {
-    SetPropW(hwnd, kTipState, new TipState());
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  if (message == WM_NCDESTROY) {
-    if (s)
-      for (const Tool& t : s->tools) Unwatch(hwnd, (t.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(t.id) : t.hwnd);
-    delete s;
-    RemovePropW(hwnd, kTipState);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
   switch (message) {
     case WM_PAINT:
       Paint(hwnd, *s);
       return 0;
     case WM_ERASEBKGND:
-      return 1;
     case WM_SETFONT:
     case WM_GETFONT:
-      return FontMessage(hwnd, message, wParam, lParam);
+      return PaintedControlMessage(hwnd, message, wParam, lParam);
     case WM_NCHITTEST:
       return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:

@@ -119,16 +119,8 @@ void Paint(HWND hwnd, TrackState& s) {
 }  // namespace
 
 LRESULT TrackBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<TrackState>(hwnd, message, kTrackState)) return DefWindowProcW(hwnd, message, wParam, lParam);
   TrackState* s = StateOf(hwnd);
-  if (message == WM_NCCREATE) {
-    SetPropW(hwnd, kTrackState, new TrackState());
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  if (message == WM_NCDESTROY) {
-    delete s;
-    RemovePropW(hwnd, kTrackState);
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
   if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
   const bool vertical = Vertical(hwnd);
   POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

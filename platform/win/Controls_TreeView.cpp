@@ -642,14 +642,21 @@ void ButtonDown(HWND hwnd, TreeState& s, POINT p, bool twice) {
   SetCapture(hwnd);
 }
 
+// What the state holds beyond itself, freed with the window.
+void FreeHeld(HWND hwnd, TreeState& s) {
+  if (s.tooltip) DestroyWindow(s.tooltip);
+  s.tooltip = nullptr;
+  // Tell the parent of every item, as deleting them would.
+  while (!s.root.children.empty()) DeleteTree(hwnd, s, s.root.children.back());
+}
+
 }  // namespace
 
 LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<TreeState>(hwnd, message, kTreeState, [hwnd](TreeState& state) { FreeHeld(hwnd, state); }))
+    return DefWindowProcW(hwnd, message, wParam, lParam);
   TreeState* s = StateOf(hwnd);
   switch (message) {
-    case WM_NCCREATE:
-      SetPropW(hwnd, kTreeState, new TreeState());
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_CREATE:
       if (Style(hwnd) & TVS_INFOTIP) {
         s->tooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, hwnd, nullptr,
@@ -662,16 +669,6 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessageW(s->tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
       }
       return 0;
-    case WM_NCDESTROY:
-      if (s) {
-        if (s->tooltip) DestroyWindow(s->tooltip);
-        s->tooltip = nullptr;
-        // Tell the parent of every item, as deleting them would.
-        while (!s->root.children.empty()) DeleteTree(hwnd, *s, s->root.children.back());
-        delete s;
-      }
-      RemovePropW(hwnd, kTreeState);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
       break;
   }

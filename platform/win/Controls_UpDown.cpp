@@ -226,19 +226,13 @@ void Paint(HWND hwnd, UpDownState& s) {
 }  // namespace
 
 LRESULT UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (KeepState<UpDownState>(hwnd, message, kUpDownState, [](UpDownState& state) { Unhook(state.buddy); }))
+    return DefWindowProcW(hwnd, message, wParam, lParam);
   UpDownState* s = StateOf(hwnd);
   switch (message) {
-    case WM_NCCREATE:
-      SetPropW(hwnd, kUpDownState, new UpDownState());
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_CREATE:
       if (Style(hwnd) & UDS_AUTOBUDDY) SetBuddy(hwnd, *s, GetWindow(hwnd, GW_HWNDPREV));
       return 0;
-    case WM_NCDESTROY:
-      if (s) Unhook(s->buddy);
-      delete s;
-      RemovePropW(hwnd, kUpDownState);
-      return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
       break;
   }
