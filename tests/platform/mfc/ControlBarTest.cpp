@@ -213,7 +213,10 @@ TEST_F(ControlBarTest, BarsAreDockedAtTheEdgesAndTheViewFillsTheRest) {
   RECT message{}, mode{};
   sb.GetItemRect(0, &message);
   sb.GetItemRect(1, &mode);
-  sb.SetPaneInfo(1, ID_INDICATOR_MODE, SBPS_NORMAL, (mode.right - mode.left) + 50);
+  UINT modeId = 0, modeStyle = 0;
+  int modeWidth = 0;  // the text's room, without the pane's border and padding
+  sb.GetPaneInfo(1, modeId, modeStyle, modeWidth);
+  sb.SetPaneInfo(1, ID_INDICATOR_MODE, SBPS_NORMAL, modeWidth + 50);
   RECT message2{}, mode2{};
   sb.GetItemRect(0, &message2);
   sb.GetItemRect(1, &mode2);
