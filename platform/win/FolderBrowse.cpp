@@ -233,7 +233,7 @@ BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE item, LPWSTR path) {
   if (!item || !path) return FALSE;
   std::u16string text = item;
   if (text.empty() || text.size() >= MAX_PATH) {
-    if (path) path[0] = 0;
+    path[0] = 0;
     return FALSE;
   }
   std::copy(text.c_str(), text.c_str() + text.size() + 1, path);
