@@ -1,0 +1,150 @@
+#pragma once
+// The common dialogs: file open and save, and folder browse. Each is a dialog of our own
+// controls run modally over its owner; paths are the system's plain paths ('/' separated),
+// and a plain path stands for an item id list. Headless tests install a hook that answers a
+// dialog as the user would have filled it in, instead of running it.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win/WinTypes.h"
+
+// The longest path the fixed-size buffers of these calls hold, with its terminating 0.
+constexpr DWORD MAX_PATH = 260;
+
+// ---- file open and save ----
+constexpr DWORD OFN_READONLY = 0x00000001;
+constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+constexpr DWORD OFN_NOVALIDATE = 0x00000100;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+constexpr DWORD OFN_EXTENSIONDIFFERENT = 0x00000400;
+constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
+constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
+constexpr DWORD OFN_EXPLORER = 0x00080000;
+constexpr DWORD OFN_ENABLESIZING = 0x00800000;
+
+// CommDlgExtendedError's answers.
+constexpr DWORD CDERR_STRUCTSIZE = 0x0001;
+constexpr DWORD CDERR_INITIALIZATION = 0x0002;
+constexpr DWORD FNERR_INVALIDFILENAME = 0x3002;
+constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
+
+struct OPENFILENAMEW {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HINSTANCE hInstance;
+  LPCWSTR lpstrFilter;  // pairs of caption and patterns ("*.htm;*.html"), each ending in 0, then 0
+  LPWSTR lpstrCustomFilter;
+  DWORD nMaxCustFilter;
+  DWORD nFilterIndex;  // 1-based; 0 picks the first
+  LPWSTR lpstrFile;    // in: the initial name; out: the path, or folder then names
+  DWORD nMaxFile;
+  LPWSTR lpstrFileTitle;  // out: the name without its folder (optional)
+  DWORD nMaxFileTitle;
+  LPCWSTR lpstrInitialDir;
+  LPCWSTR lpstrTitle;
+  DWORD Flags;
+  WORD nFileOffset;     // where the name starts in lpstrFile
+  WORD nFileExtension;  // where the extension starts (0 when there is none)
+  LPCWSTR lpstrDefExt;  // added to a name without an extension
+  LPARAM lCustData;
+  void* lpfnHook;
+  LPCWSTR lpTemplateName;
+  void* pvReserved;
+  DWORD dwReserved;
+  DWORD FlagsEx;
+};
+using LPOPENFILENAMEW = OPENFILENAMEW*;
+using OPENFILENAME = OPENFILENAMEW;
+
+// TRUE when the user chose; FALSE when cancelled or failed (CommDlgExtendedError tells which:
+// 0 for a cancel).
+BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn);
+BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn);
+inline BOOL GetOpenFileName(LPOPENFILENAMEW ofn) { return GetOpenFileNameW(ofn); }
+inline BOOL GetSaveFileName(LPOPENFILENAMEW ofn) { return GetSaveFileNameW(ofn); }
+// Why the calling thread's last common dialog failed.
+DWORD CommDlgExtendedError();
+
+// What a file dialog shows when it opens.
+struct FileDialogRequest {
+  bool save = false;
+  HWND owner = nullptr;
+  std::u16string title;   // the caption
+  std::u16string folder;  // the folder it starts in
+  std::u16string fileName;
+  std::vector<std::pair<std::u16string, std::u16string>> filters;  // caption, patterns
+  DWORD filterIndex = 1;  // 1-based
+  DWORD flags = 0;
+};
+// What the user left in it on pressing OK: the folder shown, the names typed or picked
+// (relative to the folder, or full paths) and the filter chosen. The dialog's own checks
+// (the default extension, existence, the overwrite question) still apply to the answer.
+struct FileDialogAnswer {
+  std::u16string folder;
+  std::vector<std::u16string> names;
+  DWORD filterIndex = 1;
+};
+// Answers the dialog (false: cancelled) instead of showing it. Null runs the dialog.
+using FileDialogHook = std::function<bool(const FileDialogRequest& request, FileDialogAnswer* answer)>;
+// Set by tests before they run dialogs, from the thread that runs them.
+void SetFileDialogHook(FileDialogHook hook);
+
+// ---- folder browse ----
+using ITEMIDLIST = char16_t;  // a plain path, 0-terminated
+using LPITEMIDLIST = ITEMIDLIST*;
+using PIDLIST_ABSOLUTE = ITEMIDLIST*;
+using LPCITEMIDLIST = const ITEMIDLIST*;
+using PCIDLIST_ABSOLUTE = const ITEMIDLIST*;
+
+using BFFCALLBACK = int (*)(HWND hwnd, UINT message, LPARAM lParam, LPARAM data);
+
+constexpr UINT BIF_RETURNONLYFSDIRS = 0x00000001;
+constexpr UINT BIF_EDITBOX = 0x00000010;
+constexpr UINT BIF_NEWDIALOGSTYLE = 0x00000040;
+constexpr UINT BIF_USENEWUI = BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+
+// Sent to the callback.
+constexpr UINT BFFM_INITIALIZED = 1;
+constexpr UINT BFFM_SELCHANGED = 2;
+// Sent by the callback to the dialog: wParam TRUE and lParam the path to select.
+constexpr UINT BFFM_SETSELECTIONW = 0x0400 + 103;  // WM_USER + 103
+constexpr UINT BFFM_SETSELECTION = BFFM_SETSELECTIONW;
+
+struct BROWSEINFOW {
+  HWND hwndOwner;
+  PCIDLIST_ABSOLUTE pidlRoot;  // the top of the tree (null: the home folder)
+  LPWSTR pszDisplayName;       // out: the chosen folder's name (MAX_PATH characters)
+  LPCWSTR lpszTitle;           // the text above the tree
+  UINT ulFlags;
+  BFFCALLBACK lpfn;
+  LPARAM lParam;
+  int iImage;
+};
+using LPBROWSEINFOW = BROWSEINFOW*;
+
+// The chosen folder, allocated as CoTaskMemAlloc allocates (the caller frees it with
+// CoTaskMemFree); null when cancelled.
+PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info);
+inline PIDLIST_ABSOLUTE SHBrowseForFolder(LPBROWSEINFOW info) { return SHBrowseForFolderW(info); }
+// Copies the path an item stands for into `path` (MAX_PATH characters); FALSE when it does
+// not fit or there is none.
+BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE item, LPWSTR path);
+inline BOOL SHGetPathFromIDList(PCIDLIST_ABSOLUTE item, LPWSTR path) { return SHGetPathFromIDListW(item, path); }
+
+// What a folder browser shows when it opens: the root of its tree and the folder the
+// callback selected (the root when none).
+struct FolderBrowseRequest {
+  HWND owner = nullptr;
+  std::u16string title;
+  std::u16string root;
+  std::u16string selection;
+};
+// Answers the chosen folder (false: cancelled) instead of showing the dialog.
+using FolderBrowseHook = std::function<bool(const FolderBrowseRequest& request, std::u16string* folder)>;
+// Set by tests before they run dialogs, from the thread that runs them.
+void SetFolderBrowseHook(FolderBrowseHook hook);
