@@ -15,4 +15,7 @@ class CMyAreaA : public CArray<CMyAreaPtr> {
   void RemoveAt(INT_PTR i, INT_PTR count = 1);
   void RemoveAll() { RemoveAt(0, GetSize()); }
   void SetSize(INT_PTR newSize, INT_PTR growBy = -1);
+  // Copying entries would give their areas two owners.
+  void Copy(const CArray&) = delete;
+  INT_PTR Append(const CArray&) = delete;
 };
