@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/LayoutInterfaces.h"
+#include "platform/engine/layout/LayoutInterfaces.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "widgets/RectA.h"
 
 #include "platform/base/Variant.h"
-#include "platform/engine/LayoutInterfaces.h"
+#include "platform/engine/layout/LayoutInterfaces.h"
 #include "platform/mfc/Wnd.h"
 
 void CRectA::Chain(int side) {

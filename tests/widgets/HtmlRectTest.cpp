@@ -4,7 +4,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/RefCounted.h"
-#include "platform/engine/LayoutInterfaces.h"
+#include "platform/engine/layout/LayoutInterfaces.h"
 #include "widgets/RectA.h"
 
 namespace {
