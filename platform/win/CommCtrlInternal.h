@@ -43,6 +43,9 @@ ScrollBarGeometry ScrollBarOf(RECT area, int total, int page, int pos);
 void DrawScrollBar(HDC dc, const ScrollBarGeometry& bar, bool scrollable);
 // The first line for the thumb dragged to `y`, having been grabbed `grab` pixels below its top.
 int ScrollPosFromThumb(const ScrollBarGeometry& bar, int total, int page, int y, int grab);
+// The first line a WM_VSCROLL request asks for, from the first line shown now, the lines
+// a page holds and the last first line there is; the caller clamps it.
+int ScrolledTop(WPARAM request, int top, int page, int maxTop);
 
 // In-place label editing: an edit field over `rect` of `owner` holding `text`, all selected
 // and focused. Enter, Escape and losing the focus send kLabelEditDone to the owner (wParam

@@ -38,6 +38,20 @@ void DrawScrollBar(HDC dc, const ScrollBarGeometry& bar, bool scrollable) {
   if (scrollable) look::Fill(dc, bar.thumb, look::Role::Border);
 }
 
+int ScrolledTop(WPARAM request, int top, int page, int maxTop) {
+  switch (LOWORD(request)) {
+    case SB_LINEUP: return top - 1;
+    case SB_LINEDOWN: return top + 1;
+    case SB_PAGEUP: return top - page;
+    case SB_PAGEDOWN: return top + page;
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return maxTop;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: return static_cast<short>(HIWORD(request));
+    default: return top;
+  }
+}
+
 int ScrollPosFromThumb(const ScrollBarGeometry& bar, int total, int page, int y, int grab) {
   const int room = (bar.track.bottom - bar.track.top) - (bar.thumb.bottom - bar.thumb.top);
   const int range = std::max(0, total - page);

@@ -766,21 +766,9 @@ LRESULT TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       SetTop(hwnd, *s, s->top - 3 * static_cast<short>(HIWORD(wParam)) / 120);
       return 0;
-    case WM_VSCROLL: {
-      const int page = PageOf(hwnd, *s);
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(hwnd, *s, s->top - 1); break;
-        case SB_LINEDOWN: SetTop(hwnd, *s, s->top + 1); break;
-        case SB_PAGEUP: SetTop(hwnd, *s, s->top - page); break;
-        case SB_PAGEDOWN: SetTop(hwnd, *s, s->top + page); break;
-        case SB_TOP: SetTop(hwnd, *s, 0); break;
-        case SB_BOTTOM: SetTop(hwnd, *s, MaxTop(hwnd, *s)); break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: SetTop(hwnd, *s, static_cast<short>(HIWORD(wParam))); break;
-        default: break;
-      }
+    case WM_VSCROLL:
+      SetTop(hwnd, *s, ScrolledTop(wParam, s->top, PageOf(hwnd, *s), MaxTop(hwnd, *s)));
       return 0;
-    }
     case WM_TIMER:
       if (wParam == kEditTimer) {
         KillTimer(hwnd, kEditTimer);
