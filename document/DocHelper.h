@@ -85,6 +85,11 @@ class CDocHelper {
   void InvalidateDocWindow(const RECT* rect) const;
   // Frees the mouse from whichever element of the page holds it.
   void ReleaseCapture() const;
+  // Whether a client point lies on the strip a vertical (which = 0) or horizontal
+  // (which = 1) scroll bar takes at the right or bottom edge of that window, ends
+  // included, the corner counting as vertical. which may be null and is written only
+  // on a strip.
+  BOOL HitTestDocumentScrollBars(const POINT* point, int* which) const;
 
   // ---- Points, ranges, tables and scroll positions (DocHelper_Scrolling.cpp) ---------------
   // The engine's element at a point of the view's client area; its HRESULT unchanged.

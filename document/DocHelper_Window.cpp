@@ -65,3 +65,17 @@ void CDocHelper::InvalidateDocWindow(const RECT* rect) const {
 void CDocHelper::ReleaseCapture() const {
   if (m_document) m_document->releaseCapture();
 }
+
+BOOL CDocHelper::HitTestDocumentScrollBars(const POINT* point, int* which) const {
+  if (!point) return FALSE;
+  SIZE client{};
+  GetDocumentClientSize(client);
+  const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+  const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  int strip = -1;
+  if (point->x >= client.cx - barWidth && point->x <= client.cx) strip = 0;
+  else if (point->y >= client.cy - barHeight && point->y <= client.cy) strip = 1;
+  if (strip < 0) return FALSE;
+  if (which) *which = strip;
+  return TRUE;
+}

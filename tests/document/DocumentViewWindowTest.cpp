@@ -95,6 +95,29 @@ TEST_F(DocumentViewWindow, TheViewWindowItsSizePaintingAndCapture) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(DocumentViewWindow, ScrollBarStripsLieAlongTheRightAndBottomEdges) {
+  const int w = GetSystemMetrics(SM_CXVSCROLL);
+  const int h = GetSystemMetrics(SM_CYHSCROLL);
+  struct Case {
+    POINT at;
+    BOOL hit;
+    int which;
+  } cases[] = {
+      {{400 - w, 10}, TRUE, 0},     {{400, 10}, TRUE, 0},       {{400 - w - 1, 10}, FALSE, -1},
+      {{10, 300 - h}, TRUE, 1},     {{10, 300}, TRUE, 1},       {{10, 300 - h - 1}, FALSE, -1},
+      {{400 - w, 300 - h}, TRUE, 0},  // the corner counts as the vertical bar
+      {{200, 150}, FALSE, -1},
+  };
+  for (const Case& c : cases) {
+    int which = -1;
+    EXPECT_EQ(helper.HitTestDocumentScrollBars(&c.at, &which), c.hit) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(which, c.which) << c.at.x << "," << c.at.y;
+  }
+  POINT corner{400, 300};
+  EXPECT_TRUE(helper.HitTestDocumentScrollBars(&corner, nullptr));
+  EXPECT_FALSE(helper.HitTestDocumentScrollBars(nullptr, nullptr));
+}
+
 TEST(DocumentViewWindowUnshown, APageShownNowhereHasNoWindowDcOrEventSource) {
   CComPtr<engine::Document> doc = LoadHtml(u"<body><p id=p>x</p></body>");
   CDocHelper helper;
