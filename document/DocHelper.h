@@ -5,6 +5,7 @@
 // when the document, an interface or the element is missing, unless said otherwise.
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/host/HostInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/engine/style/StyleInterfaces.h"
 #include "platform/mfc/String.h"
@@ -63,6 +64,32 @@ class CDocHelper {
   CString& DecodeHtmlText(CString& text, LPCWSTR html) const;
   // A comment node holding the text; null without a document.
   void CreateComment(LPCWSTR text, IHTMLDOMNode** node) const;
+
+  // ---- The window object, its events and the view's window (DocHelper_Window.cpp) ----------
+  // The event whose handlers run now, with one reference; null without one.
+  void GetEvent(IHTMLEventObj** event) const;
+  // The element the current event is for; the wrapper keeps what it held when there is
+  // no document, window object or current event.
+  void GetEventSourceElement(CElementPtr& element) const;
+  // Scroll the page through its window object; nothing without a document.
+  void ScrollTo(int x, int y) const;
+  void ScrollBy(int dx, int dy) const;
+  // The window of the view showing the page; null without a document or a view.
+  HWND GetDocumentHwnd() const;
+  // The client size of that window; (0, 0) when the page is shown nowhere.
+  void GetDocumentClientSize(SIZE& size) const;
+  // A device context on that window, which the caller gives back with ReleaseDC; null
+  // when the page is shown nowhere.
+  HDC GetDocumentDC() const;
+  // Marks part of that window (all of it for null) for painting, background erased.
+  void InvalidateDocWindow(const RECT* rect) const;
+  // Frees the mouse from whichever element of the page holds it.
+  void ReleaseCapture() const;
+  // Whether a client point lies on the strip a vertical (which = 0) or horizontal
+  // (which = 1) scroll bar takes at the right or bottom edge of that window, ends
+  // included, the corner counting as vertical. which may be null and is written only
+  // on a strip.
+  BOOL HitTestDocumentScrollBars(const POINT* point, int* which) const;
 
   // ---- Points, ranges, tables and scroll positions (DocHelper_Scrolling.cpp) ---------------
   // The engine's element at a point of the view's client area; its HRESULT unchanged.

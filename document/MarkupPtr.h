@@ -11,6 +11,7 @@
 // -1 end of document, -2 failure.
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/layout/LayoutInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/mfc/String.h"
 
@@ -170,6 +171,32 @@ class CMarkupPtr {
   int MoveForwardAllChars(int count);
   void MoveToSourceOffset(int offset);
 
+  // ---- Pixel position, scrolling toward it and carets (MarkupPtr_Caret.cpp) --------------
+  // The pointer's place on its line at the baseline, in the client coordinates of the
+  // window showing the page, and the element whose layout holds the line (with one
+  // reference; may be null). x and y are 0 when the place cannot be found.
+  void GetPixelPos(LONG& x, LONG& y, IHTMLElement** flow) const;
+  void GetFlowElement(IHTMLElement** flow) const;
+  // The pixel position lies in the element's rectangle, edges included; FALSE without a
+  // flow element.
+  BOOL IsInsideElementRect(const CElementPtr& element) const;
+  // The same for the flow element and every ancestor of it.
+  BOOL IsInsideFlowAncestors() const;
+  // Scrolls the element by as much as the pixel position lies outside its rectangle,
+  // plus the margin.
+  void ScrollElementToPointer(const CElementPtr& element, int margin) const;
+  // The same for the page's window, measured on the client area of the view showing it.
+  void ScrollViewToPointer(int margin) const;
+  // Every scrolling element around the pointer, then the window.
+  void ScrollIntoView(int margin) const;
+  // Scrolls the element so that the pixel position comes to its centre.
+  void CenterElementOnPointer(const CElementPtr& element, int unused) const;
+  void CenterInAncestors(int unused) const;
+  // The system caret of the page's window at the pointer, as high as the font there.
+  void ShowCaretAtPointer() const;
+  // The engine's caret, left in the holder, moved to the pointer and shown.
+  static void ShowEngineCaret(CComPtr<IHTMLCaret>& caret, IMarkupPointer* pointer);
+
   // ---- Placing the pointer and testing around it (MarkupPtr_Placing.cpp) -------------------
   // The pointer's document; the helper is emptied first.
   void GetDocument(CDocHelper& document) const;
@@ -228,6 +255,11 @@ class CMarkupPtr {
   int MoveAdjacent(IHTMLElement* element, ELEMENT_ADJACENCY adjacency);
   void MoveLine(bool down);
 };
+
+// The engine's caret of the document into the holder (what it held released first);
+// FALSE when the document has no display services or no caret.
+BOOL GetDocumentCaret(CComPtr<IHTMLCaret>& caret, IHTMLDocument2* document);
+
 
 // Free helpers of the markup services and containers.
 int GetMarkupServicesOf(CComPtr<IMarkupServices>& services, IUnknown* document);

@@ -19,6 +19,7 @@
 #include "platform/engine/style/StyleInterfaces.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
+#include "platform/win/WinTypes.h"
 
 class CElementPtrA;
 class CStrArray;
@@ -415,6 +416,16 @@ class CElementPtr {
   int GetScrollTop() const;
   void ScrollLeftBy(int step) const;
   void ScrollTopBy(int step) const;
+
+  // ---- The view the element is shown in (ElementPtr_Window.cpp) -------------------------------
+  // The window of the view showing the element's document; null for an empty wrapper or
+  // a document shown nowhere.
+  HWND GetDocumentHwnd() const;
+  HWND QueryDocumentFlag() const { return GetDocumentHwnd(); }
+  // Mouse input goes to the element until the capture is released; nothing when empty.
+  void SetCapture() const;
+  // Releases whichever element of the document holds the capture; nothing when empty.
+  void ReleaseCapture() const;
   BOOL ContainsPointer(IMarkupPointer* pointer) const;
   BOOL ContainsPointerIncl(IMarkupPointer* pointer) const;
   BOOL IsEnclosedByPointers(IMarkupPointer* first, IMarkupPointer* second) const;

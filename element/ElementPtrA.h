@@ -45,6 +45,9 @@ class CElementPtrA : public CArray<CElementPtr> {
   // Removes declarations despite its name: the name the range code calls.
   void ApplyDeclarationsAll(const CStrArray& properties) const { RemoveDeclarationsAll(properties); }
   void UnwrapRedundantSpans() const;
+  // The document window of the first non-empty entry; null when there is none.
+  HWND GetFirstDocumentHwnd() const;
+  HWND FirstEntryDocumentFlag() const { return GetFirstDocumentHwnd(); }
   void AddClassNameAll(LPCWSTR name) const;
   void AddClassNameListAll(CStrArray& names) const;
   void RemoveClassNameListAll(const CStrArray& names) const;

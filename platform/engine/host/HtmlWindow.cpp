@@ -30,6 +30,8 @@ HRESULT HtmlWindow::get_document(IHTMLDocument2** p) {
 }
 
 HRESULT HtmlWindow::scrollTo(LONG x, LONG y) {
+  // The offset is clamped to the page's extent: a page not laid out yet would clamp it to 0.
+  m_document->layout().update();
   m_document->layout().scrollDocumentTo(x, y);
   DocumentView::ScrollChanged(m_document);
   return S_OK;
