@@ -207,6 +207,7 @@ void DocumentView::show(Document* document) {
   m_pressed.Release();
   m_hover.Release();
   m_dragging = false;
+  m_dragData.Release();
   m_moving.Release();
   m_document = document;
   if (!m_document) return;
@@ -257,6 +258,7 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
       m_hover = target;
       host.fire(target, u"mousemove", data);
       if (m_dragging && m_pressed) {
+        data.dataTransfer = m_dragData;
         host.fire(m_pressed, u"drag", data);
         if (m_moving) moveTo(at);
       } else if (m_pressed && (wParam & MK_LBUTTON) &&
@@ -264,8 +266,13 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
                   std::abs(at.y - m_pressPoint.y) >= GetSystemMetrics(SM_CYDRAG))) {
         // The engine's own drag begins unless the page cancels it; a cancelled drag
         // also ends the click of this press.
+        m_dragData = new DataTransfer(DragData::ForElement(m_pressed));
+        data.dataTransfer = m_dragData;
         m_dragging = host.fire(m_pressed, u"dragstart", data);
-        if (!m_dragging) m_pressed.Release();
+        if (!m_dragging) {
+          m_pressed.Release();
+          m_dragData.Release();
+        }
         else if (host.position2D) startMove(m_pressed);
         if (m_moving) moveTo(at);
       }
@@ -279,6 +286,7 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
       bool dragged = m_dragging;
       m_pressed.Release();
       m_dragging = false;
+      m_dragData.Release();
       m_moving.Release();
       if (message == WM_LBUTTONUP && pressed && !dragged && pressed == target) host.fire(target, u"click", data);
       break;

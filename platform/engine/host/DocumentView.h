@@ -6,6 +6,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/host/DataTransfer.h"
 #include "platform/win/WinTypes.h"
 
 namespace engine {
@@ -85,6 +86,7 @@ class DocumentView {
   POINT m_pressPoint{};
   CComPtr<Element> m_hover;
   bool m_dragging = false;
+  CComPtr<DataTransfer> m_dragData;  // what the drag events' dataTransfer hands out
   // With 2D-Position on, the absolutely positioned element a drag moves and its
   // page offset at the press.
   CComPtr<Element> m_moving;

@@ -10,6 +10,13 @@
 struct IHTMLDocument2;
 struct IHTMLElement;
 
+// The data of a drag or drop as the event object hands it out. Its only use is as a
+// way to the drag's data object: IServiceProvider::QueryService(IID_IDataObject).
+struct IHTMLDataTransfer : IDispatch {
+ protected:
+  ~IHTMLDataTransfer() = default;
+};
+
 // What one event tells while its handlers run. returnValue set to false (VT_BOOL
 // false, or a number 0) cancels the engine's own action that follows the event.
 struct IHTMLEventObj : IDispatch {
@@ -29,6 +36,8 @@ struct IHTMLEventObj : IDispatch {
   virtual HRESULT put_returnValue(VARIANT v) = 0;
   virtual HRESULT get_cancelBubble(VARIANT_BOOL* p) = 0;
   virtual HRESULT put_cancelBubble(VARIANT_BOOL v) = 0;
+  // The drag's data during ondragstart and ondrag; null for other events.
+  virtual HRESULT get_dataTransfer(IHTMLDataTransfer** p) = 0;
 
  protected:
   ~IHTMLEventObj() = default;
@@ -59,8 +68,10 @@ struct IOleWindow : IUnknown {
 
 extern const IID IID_IHTMLEventObj;
 extern const IID IID_IHTMLWindow2;
+extern const IID IID_IHTMLDataTransfer;
 QV_INTERFACE_ID(IHTMLEventObj, IID_IHTMLEventObj);
 QV_INTERFACE_ID(IHTMLWindow2, IID_IHTMLWindow2);
+QV_INTERFACE_ID(IHTMLDataTransfer, IID_IHTMLDataTransfer);
 QV_INTERFACE_ID(IOleWindow, IID_IOleWindow);
 
 // The numbers edit designers are told events by.
