@@ -27,6 +27,10 @@ class CHtmlView : public CView, private engine::DocumentViewSite {
   // The page shown, with a reference for the caller; null before the window exists.
   LPDISPATCH GetHtmlDocument() const;
   CString GetLocationURL() const;
+  // The control site the engine consults (IDocHostUIHandler for context menus, host
+  // flags and accelerators); it takes effect from the next navigation on, and for menus
+  // and keys at once. Null removes it.
+  void SetControlSite(IUnknown* site) { m_controlSite = site; }
   // The engine's side of the view: its window and page.
   engine::DocumentView* GetDocumentView() const { return m_documentView; }
 
@@ -59,8 +63,10 @@ class CHtmlView : public CView, private engine::DocumentViewSite {
   void OnPageInteractive(const std::u16string& url) override;
   void OnPageComplete(const std::u16string& url) override;
   bool DownloadControl(DWORD& flags) override;
+  IUnknown* ControlSite() override { return m_controlSite; }
 
   engine::DocumentView* m_documentView = nullptr;  // lives with its child window
   BOOL m_silent = FALSE;
   BOOL m_registerAsDropTarget = TRUE;
+  CComPtr<IUnknown> m_controlSite;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
+#include "platform/com/ComRegistry.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/host/PageHost.h"
 #include "platform/engine/layout/LayoutStyle.h"
@@ -123,7 +124,7 @@ LRESULT DocumentView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       mouse(message, wParam, lParam);
       return 0;
     case WM_KEYDOWN:
-      key(wParam);
+      key(wParam, lParam);
       return 0;
     default:
       return DefWindowProcW(m_window, message, wParam, lParam);
@@ -156,7 +157,23 @@ bool DocumentView::goForward() {
   return true;
 }
 
+CComPtr<IDocHostUIHandler> DocumentView::uiHandler() const {
+  CComPtr<IDocHostUIHandler> handler;
+  if (IUnknown* site = m_site ? m_site->ControlSite() : nullptr)
+    site->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(&handler));
+  return handler;
+}
+
 void DocumentView::startLoad(const std::u16string& url) {
+  // The host's flags are asked once per page, as it starts loading.
+  m_hostFlags = 0;
+  if (CComPtr<IDocHostUIHandler> handler = uiHandler()) {
+    DOCHOSTUIINFO info{sizeof(DOCHOSTUIINFO), 0, DOCHOSTUIDBLCLK_DEFAULT, nullptr, nullptr};
+    if (handler->GetHostInfo(&info) == S_OK) m_hostFlags = info.dwFlags;
+    // Style sheet and namespaces a host may hand over are not used; they are ours to free.
+    CoTaskMemFree(info.pchHostCss);
+    CoTaskMemFree(info.pchHostNS);
+  }
   m_loadingUrl = url;
   m_loading.Release();
   PostMessageW(m_window, WM_QV_NAVIGATION_STEP, ++m_navigation, Loading);
@@ -207,6 +224,7 @@ void DocumentView::show(Document* document) {
   m_pressed.Release();
   m_hover.Release();
   m_dragging = false;
+  m_dragData.Release();
   m_moving.Release();
   m_document = document;
   if (!m_document) return;
@@ -257,6 +275,7 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
       m_hover = target;
       host.fire(target, u"mousemove", data);
       if (m_dragging && m_pressed) {
+        data.dataTransfer = m_dragData;
         host.fire(m_pressed, u"drag", data);
         if (m_moving) moveTo(at);
       } else if (m_pressed && (wParam & MK_LBUTTON) &&
@@ -264,8 +283,13 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
                   std::abs(at.y - m_pressPoint.y) >= GetSystemMetrics(SM_CYDRAG))) {
         // The engine's own drag begins unless the page cancels it; a cancelled drag
         // also ends the click of this press.
+        m_dragData = new DataTransfer(DragData::ForElement(m_pressed));
+        data.dataTransfer = m_dragData;
         m_dragging = host.fire(m_pressed, u"dragstart", data);
-        if (!m_dragging) m_pressed.Release();
+        if (!m_dragging) {
+          m_pressed.Release();
+          m_dragData.Release();
+        }
         else if (host.position2D) startMove(m_pressed);
         if (m_moving) moveTo(at);
       }
@@ -279,8 +303,10 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
       bool dragged = m_dragging;
       m_pressed.Release();
       m_dragging = false;
+      m_dragData.Release();
       m_moving.Release();
       if (message == WM_LBUTTONUP && pressed && !dragged && pressed == target) host.fire(target, u"click", data);
+      if (message == WM_RBUTTONUP) contextMenu(target, at);
       break;
     }
     default:
@@ -312,9 +338,32 @@ void DocumentView::moveTo(POINT at) {
   InvalidateRect(m_window, nullptr, FALSE);
 }
 
-void DocumentView::key(WPARAM virtualKey) {
+void DocumentView::contextMenu(Element* target, POINT at) {
+  DWORD kind = CONTEXT_MENU_DEFAULT;
+  for (Node* n = target; n && kind == CONTEXT_MENU_DEFAULT; n = n->parent()) {
+    Element* e = n->asElement();
+    if (!e) continue;
+    if (n == target && e->tagName() == u"IMG") kind = CONTEXT_MENU_IMAGE;
+    else if (e->tagName() == u"A" && e->hasAttribute(u"href")) kind = CONTEXT_MENU_ANCHOR;
+  }
+  POINT screen = at;
+  ClientToScreen(m_window, &screen);
+  if (CComPtr<IDocHostUIHandler> handler = uiHandler()) {
+    // S_OK: the host showed its own menu, or chose to show none.
+    if (handler->ShowContextMenu(kind, &screen, nullptr, static_cast<IHTMLElement*>(target)) == S_OK) return;
+  }
+  // The view has no menu of its own: as a child window does, it leaves the menu to its parent.
+  SendMessageW(GetParent(m_window), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_window), MAKELPARAM(screen.x, screen.y));
+}
+
+void DocumentView::key(WPARAM virtualKey, LPARAM keyData) {
   CComPtr<Document> doc = m_document;
   if (!doc) return;
+  if (CComPtr<IDocHostUIHandler> handler = uiHandler()) {
+    // S_OK: the host took the key as one of its accelerators; the page never sees it.
+    MSG msg{m_window, WM_KEYDOWN, virtualKey, keyData, 0, {}};
+    if (handler->TranslateAccelerator(&msg, nullptr, 0) == S_OK) return;
+  }
   EventData data;
   data.keyCode = static_cast<int>(virtualKey);
   data.shift = GetKeyState(VK_SHIFT) < 0;

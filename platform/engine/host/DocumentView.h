@@ -6,6 +6,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/host/DataTransfer.h"
 #include "platform/win/WinTypes.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ class DocumentViewSite {
   virtual void OnPageInteractive(const std::u16string& url) = 0;
   // The page reads "complete".
   virtual void OnPageComplete(const std::u16string& url) = 0;
+  // The control site the view asks for IDocHostUIHandler; null for none.
+  virtual IUnknown* ControlSite() { return nullptr; }
 
  protected:
   ~DocumentViewSite() = default;
@@ -55,6 +58,10 @@ class DocumentView {
   bool goBack();
   bool goForward();
 
+  // The DOCHOSTUIFLAG_ bits the host gave as the current page started loading; 0
+  // without a host handler.
+  DWORD hostFlags() const { return m_hostFlags; }
+
  private:
   DocumentView(HWND window, DocumentViewSite* site);
   static LRESULT Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -66,7 +73,9 @@ class DocumentView {
   void paint();
   void scrollBy(int dx, int dy);
   void mouse(UINT message, WPARAM wParam, LPARAM lParam);
-  void key(WPARAM virtualKey);
+  void key(WPARAM virtualKey, LPARAM keyData);
+  void contextMenu(Element* target, POINT at);
+  CComPtr<IDocHostUIHandler> uiHandler() const;
   void startMove(Element* element);
   void moveTo(POINT at);
 
@@ -78,6 +87,7 @@ class DocumentView {
   WPARAM m_navigation = 0;      // counts navigations; a newer one ends the steps of an older one
   std::vector<std::u16string> m_history;
   size_t m_historyIndex = 0;
+  DWORD m_hostFlags = 0;
 
   // The mouse: the element pressed on (and where), the element under the pointer,
   // and the drag the engine runs from a press that moved.
@@ -85,6 +95,7 @@ class DocumentView {
   POINT m_pressPoint{};
   CComPtr<Element> m_hover;
   bool m_dragging = false;
+  CComPtr<DataTransfer> m_dragData;  // what the drag events' dataTransfer hands out
   // With 2D-Position on, the absolutely positioned element a drag moves and its
   // page offset at the press.
   CComPtr<Element> m_moving;

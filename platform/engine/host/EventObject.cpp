@@ -3,7 +3,10 @@
 namespace engine {
 
 EventObject::EventObject(std::u16string type, Element* source, const EventData& data, POINT offset)
-    : m_type(std::move(type)), m_source(source), m_data(data), m_offset(offset) {}
+    : m_type(std::move(type)), m_source(source), m_data(data), m_offset(offset), m_dataTransfer(data.dataTransfer) {
+  // The object may outlive the event (a handler may keep it): it holds its own reference.
+  m_data.dataTransfer = nullptr;
+}
 
 HRESULT EventObject::QueryInterfaceImpl(REFIID riid, void** ppv) {
   if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLEventObj) {
@@ -78,6 +81,13 @@ HRESULT EventObject::get_cancelBubble(VARIANT_BOOL* p) {
 
 HRESULT EventObject::put_cancelBubble(VARIANT_BOOL v) {
   m_cancelBubble = v != VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT EventObject::get_dataTransfer(IHTMLDataTransfer** p) {
+  if (!p) return E_POINTER;
+  *p = m_dataTransfer;
+  if (*p) (*p)->AddRef();
   return S_OK;
 }
 

@@ -15,6 +15,7 @@ struct EventData {
   int button = 0;   // 1 left, 2 right, 4 middle
   int keyCode = 0;  // virtual-key code of key events
   bool shift = false, ctrl = false;
+  IHTMLDataTransfer* dataTransfer = nullptr;  // the drag's data, for drag events
 };
 
 class EventObject final : public CRefCounted, public IHTMLEventObj {
@@ -46,6 +47,7 @@ class EventObject final : public CRefCounted, public IHTMLEventObj {
   HRESULT put_returnValue(VARIANT v) override;
   HRESULT get_cancelBubble(VARIANT_BOOL* p) override;
   HRESULT put_cancelBubble(VARIANT_BOOL v) override;
+  HRESULT get_dataTransfer(IHTMLDataTransfer** p) override;
 
  private:
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv);
@@ -54,6 +56,7 @@ class EventObject final : public CRefCounted, public IHTMLEventObj {
   CComPtr<Element> m_source;
   EventData m_data;
   POINT m_offset;
+  CComPtr<IHTMLDataTransfer> m_dataTransfer;
   CComVariant m_returnValue;  // empty until a handler sets it
   bool m_cancelBubble = false;
 };

@@ -5,3 +5,4 @@
 
 QV_HOST_IID(IHTMLEventObj, 1);
 QV_HOST_IID(IHTMLWindow2, 2);
+QV_HOST_IID(IHTMLDataTransfer, 3);

@@ -35,6 +35,8 @@ class PageHost {
   // took the event or a handler set returnValue false: the engine then leaves out
   // its own action.
   bool fire(Element* target, std::u16string_view type, const EventData& data);
+  // The document's selection became another: onselectionchange runs at the document.
+  void selectionChanged() { fire(nullptr, u"selectionchange", EventData{}); }
   // The event whose handlers run now (the innermost, as a handler may cause another).
   EventObject* currentEvent() const { return m_events.empty() ? nullptr : m_events.back().p; }
 

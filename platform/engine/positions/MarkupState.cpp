@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/host/PageHost.h"
 #include "platform/engine/positions/TxtRange.h"
 
 namespace engine {
@@ -68,9 +69,14 @@ void MarkupState::remove(LiveBoundary* b) {
 }
 
 void MarkupState::setSelection(SELECTION_TYPE type, TxtRange* range, Element* element) {
+  auto same = [](TxtRange* a, TxtRange* b) {
+    return a == b || (a && b && a->start() == b->start() && a->end() == b->end());
+  };
+  bool changed = type != m_selectionType || element != m_selectionElement || !same(range, m_selectionRange);
   m_selectionType = type;
   m_selectionRange = range;
   m_selectionElement = element;
+  if (changed) m_doc->host().selectionChanged();
 }
 
 // Caches of markup positions

@@ -79,7 +79,8 @@ class MarkupState final : public MutationObserver {
   // Items of the children of parent before index.
   size_t itemsBefore(const Node* parent, size_t index);
 
-  // The document's selection: a text range or one element.
+  // The document's selection: a text range or one element. Each change of it fires
+  // onselectionchange at the document.
   SELECTION_TYPE selectionType() const { return m_selectionType; }
   TxtRange* selectionRange() const { return m_selectionRange; }
   Element* selectionElement() const { return m_selectionElement; }

@@ -75,7 +75,9 @@ class SiteLog final : public engine::DocumentViewSite {
  public:
   void OnPageInteractive(const std::u16string& url) override { log.push_back("interactive " + Utf16ToUtf8(url)); }
   void OnPageComplete(const std::u16string& url) override { log.push_back("complete " + Utf16ToUtf8(url)); }
+  IUnknown* ControlSite() override { return controlSite; }
   std::vector<std::string> log;
+  IUnknown* controlSite = nullptr;  // not owned
 };
 
 // A visible top-level window holding the engine's view over its whole client area.
