@@ -1,8 +1,9 @@
 #pragma once
-// The common dialogs: file open and save, and folder browse. Each is a dialog of our own
-// controls run modally over its owner; paths are the system's plain paths ('/' separated),
+// The common dialogs: file open and save, folder browse and colour. Each is a dialog
+// of our own controls run modally over its owner; paths are the system's plain paths ('/' separated),
 // and a plain path stands for an item id list. Headless tests install a hook that answers a
 // dialog as the user would have filled it in, instead of running it.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -148,3 +149,50 @@ struct FolderBrowseRequest {
 using FolderBrowseHook = std::function<bool(const FolderBrowseRequest& request, std::u16string* folder)>;
 // Set by tests before they run dialogs, from the thread that runs them.
 void SetFolderBrowseHook(FolderBrowseHook hook);
+
+// ---- colour ----
+constexpr DWORD CC_RGBINIT = 0x00000001;  // start from rgbResult (else black)
+constexpr DWORD CC_FULLOPEN = 0x00000002;
+constexpr DWORD CC_PREVENTFULLOPEN = 0x00000004;
+constexpr DWORD CC_SHOWHELP = 0x00000008;
+constexpr DWORD CC_ENABLEHOOK = 0x00000010;
+constexpr DWORD CC_ENABLETEMPLATE = 0x00000020;
+constexpr DWORD CC_SOLIDCOLOR = 0x00000080;
+constexpr DWORD CC_ANYCOLOR = 0x00000100;
+
+struct CHOOSECOLORW {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HWND hInstance;
+  COLORREF rgbResult;      // in with CC_RGBINIT: the starting colour; out: the chosen one
+  COLORREF* lpCustColors;  // 16 custom colours, read and written back
+  DWORD Flags;
+  LPARAM lCustData;
+  void* lpfnHook;
+  LPCWSTR lpTemplateName;
+};
+using LPCHOOSECOLORW = CHOOSECOLORW*;
+using CHOOSECOLOR = CHOOSECOLORW;
+
+// TRUE when a colour was chosen; FALSE when cancelled (CommDlgExtendedError 0) or the
+// structure is wrong. The custom colours come back as the user left them either way.
+BOOL ChooseColorW(LPCHOOSECOLORW cc);
+inline BOOL ChooseColor(LPCHOOSECOLORW cc) { return ChooseColorW(cc); }
+
+// What a colour dialog shows when it opens.
+struct ColorDialogRequest {
+  HWND owner = nullptr;
+  COLORREF color = 0;
+  std::array<COLORREF, 16> custom{};
+  bool fullOpen = false;
+};
+// The colour chosen and the custom colours left; filled with the request's before the hook.
+struct ColorDialogAnswer {
+  COLORREF color = 0;
+  std::array<COLORREF, 16> custom{};
+};
+// Answers the dialog (false: cancelled) instead of showing it. Null runs the dialog.
+using ColorDialogHook = std::function<bool(const ColorDialogRequest& request, ColorDialogAnswer* answer)>;
+// Set by tests before they run dialogs, from the thread that runs them.
+void SetColorDialogHook(ColorDialogHook hook);
+
