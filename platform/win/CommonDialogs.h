@@ -1,6 +1,6 @@
 #pragma once
-// The common dialogs: file open and save, folder browse and colour. Each is a dialog
-// of our own controls run modally over its owner; paths are the system's plain paths ('/' separated),
+// The common dialogs: file open and save, folder browse, colour and font. Each is a
+// dialog of our own controls run modally over its owner; paths are the system's plain paths ('/' separated),
 // and a plain path stands for an item id list. Headless tests install a hook that answers a
 // dialog as the user would have filled it in, instead of running it.
 #include <array>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/GdiTypes.h"
 #include "platform/win/WinTypes.h"
 
 // The longest path the fixed-size buffers of these calls hold, with its terminating 0.
@@ -195,4 +196,68 @@ struct ColorDialogAnswer {
 using ColorDialogHook = std::function<bool(const ColorDialogRequest& request, ColorDialogAnswer* answer)>;
 // Set by tests before they run dialogs, from the thread that runs them.
 void SetColorDialogHook(ColorDialogHook hook);
+
+// ---- font ----
+constexpr DWORD CF_SCREENFONTS = 0x00000001;
+constexpr DWORD CF_PRINTERFONTS = 0x00000002;
+constexpr DWORD CF_BOTH = CF_SCREENFONTS | CF_PRINTERFONTS;
+constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x00000040;  // start from *lpLogFont
+constexpr DWORD CF_EFFECTS = 0x00000100;              // underline, strike-out, rgbColors
+constexpr DWORD CF_LIMITSIZE = 0x00002000;            // sizes within nSizeMin..nSizeMax points
+constexpr DWORD CF_FORCEFONTEXIST = 0x00010000;
+
+constexpr WORD BOLD_FONTTYPE = 0x0100;
+constexpr WORD ITALIC_FONTTYPE = 0x0200;
+constexpr WORD REGULAR_FONTTYPE = 0x0400;
+constexpr WORD SCREEN_FONTTYPE = 0x2000;
+
+constexpr DWORD CFERR_NOFONTS = 0x2001;
+
+struct CHOOSEFONTW {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HDC hDC;               // the device whose resolution sizes are measured in (null: the screen)
+  LPLOGFONTW lpLogFont;  // in with CF_INITTOLOGFONTSTRUCT; out: the chosen font
+  INT iPointSize;        // out: tenths of a point
+  DWORD Flags;
+  COLORREF rgbColors;  // the sample's colour with CF_EFFECTS
+  LPARAM lCustData;
+  void* lpfnHook;
+  LPCWSTR lpTemplateName;
+  HINSTANCE hInstance;
+  LPWSTR lpszStyle;
+  WORD nFontType;  // out: *_FONTTYPE bits
+  INT nSizeMin;
+  INT nSizeMax;
+};
+using LPCHOOSEFONTW = CHOOSEFONTW*;
+using CHOOSEFONT = CHOOSEFONTW;
+
+// TRUE with *lpLogFont and iPointSize filled when a font was chosen; FALSE when cancelled
+// (CommDlgExtendedError 0) or there is nothing to choose from.
+BOOL ChooseFontW(LPCHOOSEFONTW cf);
+inline BOOL ChooseFont(LPCHOOSEFONTW cf) { return ChooseFontW(cf); }
+// The families the program's font configuration offers, sorted, each shorter than LF_FACESIZE.
+std::vector<std::u16string> FontFamilyNames();
+
+// What the font dialog holds: its fields, and what it is answered with.
+struct FontDialogAnswer {
+  std::u16string faceName;
+  int pointSize = 0;  // tenths of a point
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+};
+struct FontDialogRequest {
+  HWND owner = nullptr;
+  std::vector<std::u16string> families;
+  FontDialogAnswer initial;
+  bool effects = false;
+};
+// Answers the dialog (false: cancelled) instead of showing it; an answer the dialog would
+// refuse (an unknown face, a size out of range) is asked for again. Null runs the dialog.
+using FontDialogHook = std::function<bool(const FontDialogRequest& request, FontDialogAnswer* answer)>;
+// Set by tests before they run dialogs, from the thread that runs them.
+void SetFontDialogHook(FontDialogHook hook);
 
