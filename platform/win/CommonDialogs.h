@@ -1,5 +1,5 @@
 #pragma once
-// The common dialogs: file open and save, folder browse, colour and font. Each is a
+// The common dialogs: file open and save, folder browse, colour, font and print. Each is a
 // dialog of our own controls run modally over its owner; paths are the system's plain paths ('/' separated),
 // and a plain path stands for an item id list. Headless tests install a hook that answers a
 // dialog as the user would have filled it in, instead of running it.
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/WinTypes.h"
 
 // The longest path the fixed-size buffers of these calls hold, with its terminating 0.
@@ -261,3 +262,68 @@ using FontDialogHook = std::function<bool(const FontDialogRequest& request, Font
 // Set by tests before they run dialogs, from the thread that runs them.
 void SetFontDialogHook(FontDialogHook hook);
 
+// ---- print ----
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_COLLATE = 0x00000010;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_RETURNIC = 0x00000200;
+constexpr DWORD PD_RETURNDEFAULT = 0x00000400;  // the default printer's DC, without a dialog
+constexpr DWORD PD_USEDEVMODECOPIESANDCOLLATE = 0x00040000;
+constexpr DWORD PD_NOCURRENTPAGE = 0x00800000;
+
+constexpr DWORD PDERR_INITFAILURE = 0x1006;
+constexpr DWORD PDERR_CREATEICFAILURE = 0x100A;
+
+struct PRINTDLGW {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HGLOBAL hDevMode;
+  HGLOBAL hDevNames;
+  HDC hDC;  // out with PD_RETURNDC: the printer's DC, freed by the caller with DeleteDC
+  DWORD Flags;
+  WORD nFromPage;  // in and out with PD_PAGENUMS
+  WORD nToPage;
+  WORD nMinPage;  // the pages the document has
+  WORD nMaxPage;
+  WORD nCopies;
+  HINSTANCE hInstance;
+  LPARAM lCustData;
+  void* lpfnPrintHook;
+  void* lpfnSetupHook;
+  LPCWSTR lpPrintTemplateName;
+  LPCWSTR lpSetupTemplateName;
+  HGLOBAL hPrintTemplate;
+  HGLOBAL hSetupTemplate;
+};
+using LPPRINTDLGW = PRINTDLGW*;
+using PRINTDLG = PRINTDLGW;
+
+// TRUE with the range, copies and (PD_RETURNDC) hDC filled when the user chose to print;
+// FALSE when cancelled (CommDlgExtendedError 0) or the printer could not be opened.
+BOOL PrintDlgW(LPPRINTDLGW pd);
+inline BOOL PrintDlg(LPPRINTDLGW pd) { return PrintDlgW(pd); }
+
+// What the print dialog holds: the range (PD_ALLPAGES, PD_SELECTION or PD_PAGENUMS), the
+// pages of a PD_PAGENUMS range and the copies.
+struct PrintDialogAnswer {
+  DWORD range = PD_ALLPAGES;
+  WORD fromPage = 0;
+  WORD toPage = 0;
+  WORD copies = 1;
+};
+struct PrintDialogRequest {
+  HWND owner = nullptr;
+  DWORD flags = 0;
+  WORD minPage = 0;
+  WORD maxPage = 0;
+  PrintDialogAnswer initial;
+};
+// Answers the dialog (false: cancelled) instead of showing it; an answer the dialog would
+// refuse (pages outside the document, no copies) is asked for again. Null runs the dialog.
+using PrintDialogHook = std::function<bool(const PrintDialogRequest& request, PrintDialogAnswer* answer)>;
+// Set by tests before they run dialogs, from the thread that runs them.
+void SetPrintDialogHook(PrintDialogHook hook);
