@@ -1,12 +1,15 @@
 #pragma once
-// The common dialogs: file open and save, and folder browse. Each is a dialog of our own
-// controls run modally over its owner; paths are the system's plain paths ('/' separated),
+// The common dialogs: file open and save, folder browse, colour, font and print. Each is a
+// dialog of our own controls run modally over its owner; paths are the system's plain paths ('/' separated),
 // and a plain path stands for an item id list. Headless tests install a hook that answers a
 // dialog as the user would have filled it in, instead of running it.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/gdi/GdiTypes.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/WinTypes.h"
 
 // The longest path the fixed-size buffers of these calls hold, with its terminating 0.
@@ -148,3 +151,179 @@ struct FolderBrowseRequest {
 using FolderBrowseHook = std::function<bool(const FolderBrowseRequest& request, std::u16string* folder)>;
 // Set by tests before they run dialogs, from the thread that runs them.
 void SetFolderBrowseHook(FolderBrowseHook hook);
+
+// ---- colour ----
+constexpr DWORD CC_RGBINIT = 0x00000001;  // start from rgbResult (else black)
+constexpr DWORD CC_FULLOPEN = 0x00000002;
+constexpr DWORD CC_PREVENTFULLOPEN = 0x00000004;
+constexpr DWORD CC_SHOWHELP = 0x00000008;
+constexpr DWORD CC_ENABLEHOOK = 0x00000010;
+constexpr DWORD CC_ENABLETEMPLATE = 0x00000020;
+constexpr DWORD CC_SOLIDCOLOR = 0x00000080;
+constexpr DWORD CC_ANYCOLOR = 0x00000100;
+
+struct CHOOSECOLORW {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HWND hInstance;
+  COLORREF rgbResult;      // in with CC_RGBINIT: the starting colour; out: the chosen one
+  COLORREF* lpCustColors;  // 16 custom colours, read and written back
+  DWORD Flags;
+  LPARAM lCustData;
+  void* lpfnHook;
+  LPCWSTR lpTemplateName;
+};
+using LPCHOOSECOLORW = CHOOSECOLORW*;
+using CHOOSECOLOR = CHOOSECOLORW;
+
+// TRUE when a colour was chosen; FALSE when cancelled (CommDlgExtendedError 0) or the
+// structure is wrong. The custom colours come back as the user left them either way.
+BOOL ChooseColorW(LPCHOOSECOLORW cc);
+inline BOOL ChooseColor(LPCHOOSECOLORW cc) { return ChooseColorW(cc); }
+
+// What a colour dialog shows when it opens.
+struct ColorDialogRequest {
+  HWND owner = nullptr;
+  COLORREF color = 0;
+  std::array<COLORREF, 16> custom{};
+  bool fullOpen = false;
+};
+// The colour chosen and the custom colours left; filled with the request's before the hook.
+struct ColorDialogAnswer {
+  COLORREF color = 0;
+  std::array<COLORREF, 16> custom{};
+};
+// Answers the dialog (false: cancelled) instead of showing it. Null runs the dialog.
+using ColorDialogHook = std::function<bool(const ColorDialogRequest& request, ColorDialogAnswer* answer)>;
+// Set by tests before they run dialogs, from the thread that runs them.
+void SetColorDialogHook(ColorDialogHook hook);
+
+// ---- font ----
+constexpr DWORD CF_SCREENFONTS = 0x00000001;
+constexpr DWORD CF_PRINTERFONTS = 0x00000002;
+constexpr DWORD CF_BOTH = CF_SCREENFONTS | CF_PRINTERFONTS;
+constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x00000040;  // start from *lpLogFont
+constexpr DWORD CF_EFFECTS = 0x00000100;              // underline, strike-out, rgbColors
+constexpr DWORD CF_LIMITSIZE = 0x00002000;            // sizes within nSizeMin..nSizeMax points
+constexpr DWORD CF_FORCEFONTEXIST = 0x00010000;
+
+constexpr WORD BOLD_FONTTYPE = 0x0100;
+constexpr WORD ITALIC_FONTTYPE = 0x0200;
+constexpr WORD REGULAR_FONTTYPE = 0x0400;
+constexpr WORD SCREEN_FONTTYPE = 0x2000;
+
+constexpr DWORD CFERR_NOFONTS = 0x2001;
+
+struct CHOOSEFONTW {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HDC hDC;               // the device whose resolution sizes are measured in (null: the screen)
+  LPLOGFONTW lpLogFont;  // in with CF_INITTOLOGFONTSTRUCT; out: the chosen font
+  INT iPointSize;        // out: tenths of a point
+  DWORD Flags;
+  COLORREF rgbColors;  // the sample's colour with CF_EFFECTS
+  LPARAM lCustData;
+  void* lpfnHook;
+  LPCWSTR lpTemplateName;
+  HINSTANCE hInstance;
+  LPWSTR lpszStyle;
+  WORD nFontType;  // out: *_FONTTYPE bits
+  INT nSizeMin;
+  INT nSizeMax;
+};
+using LPCHOOSEFONTW = CHOOSEFONTW*;
+using CHOOSEFONT = CHOOSEFONTW;
+
+// TRUE with *lpLogFont and iPointSize filled when a font was chosen; FALSE when cancelled
+// (CommDlgExtendedError 0) or there is nothing to choose from.
+BOOL ChooseFontW(LPCHOOSEFONTW cf);
+inline BOOL ChooseFont(LPCHOOSEFONTW cf) { return ChooseFontW(cf); }
+// The families the program's font configuration offers, sorted, each shorter than LF_FACESIZE.
+std::vector<std::u16string> FontFamilyNames();
+
+// What the font dialog holds: its fields, and what it is answered with.
+struct FontDialogAnswer {
+  std::u16string faceName;
+  int pointSize = 0;  // tenths of a point
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+};
+struct FontDialogRequest {
+  HWND owner = nullptr;
+  std::vector<std::u16string> families;
+  FontDialogAnswer initial;
+  bool effects = false;
+};
+// Answers the dialog (false: cancelled) instead of showing it; an answer the dialog would
+// refuse (an unknown face, a size out of range) is asked for again. Null runs the dialog.
+using FontDialogHook = std::function<bool(const FontDialogRequest& request, FontDialogAnswer* answer)>;
+// Set by tests before they run dialogs, from the thread that runs them.
+void SetFontDialogHook(FontDialogHook hook);
+
+// ---- print ----
+constexpr DWORD PD_ALLPAGES = 0x00000000;
+constexpr DWORD PD_SELECTION = 0x00000001;
+constexpr DWORD PD_PAGENUMS = 0x00000002;
+constexpr DWORD PD_NOSELECTION = 0x00000004;
+constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+constexpr DWORD PD_COLLATE = 0x00000010;
+constexpr DWORD PD_RETURNDC = 0x00000100;
+constexpr DWORD PD_RETURNIC = 0x00000200;
+constexpr DWORD PD_RETURNDEFAULT = 0x00000400;  // the default printer's DC, without a dialog
+constexpr DWORD PD_USEDEVMODECOPIESANDCOLLATE = 0x00040000;
+constexpr DWORD PD_NOCURRENTPAGE = 0x00800000;
+
+constexpr DWORD PDERR_INITFAILURE = 0x1006;
+constexpr DWORD PDERR_CREATEICFAILURE = 0x100A;
+
+struct PRINTDLGW {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HGLOBAL hDevMode;
+  HGLOBAL hDevNames;
+  HDC hDC;  // out with PD_RETURNDC: the printer's DC, freed by the caller with DeleteDC
+  DWORD Flags;
+  WORD nFromPage;  // in and out with PD_PAGENUMS
+  WORD nToPage;
+  WORD nMinPage;  // the pages the document has
+  WORD nMaxPage;
+  WORD nCopies;
+  HINSTANCE hInstance;
+  LPARAM lCustData;
+  void* lpfnPrintHook;
+  void* lpfnSetupHook;
+  LPCWSTR lpPrintTemplateName;
+  LPCWSTR lpSetupTemplateName;
+  HGLOBAL hPrintTemplate;
+  HGLOBAL hSetupTemplate;
+};
+using LPPRINTDLGW = PRINTDLGW*;
+using PRINTDLG = PRINTDLGW;
+
+// TRUE with the range, copies and (PD_RETURNDC) hDC filled when the user chose to print;
+// FALSE when cancelled (CommDlgExtendedError 0) or the printer could not be opened.
+BOOL PrintDlgW(LPPRINTDLGW pd);
+inline BOOL PrintDlg(LPPRINTDLGW pd) { return PrintDlgW(pd); }
+
+// What the print dialog holds: the range (PD_ALLPAGES, PD_SELECTION or PD_PAGENUMS), the
+// pages of a PD_PAGENUMS range and the copies.
+struct PrintDialogAnswer {
+  DWORD range = PD_ALLPAGES;
+  WORD fromPage = 0;
+  WORD toPage = 0;
+  WORD copies = 1;
+};
+struct PrintDialogRequest {
+  HWND owner = nullptr;
+  DWORD flags = 0;
+  WORD minPage = 0;
+  WORD maxPage = 0;
+  PrintDialogAnswer initial;
+};
+// Answers the dialog (false: cancelled) instead of showing it; an answer the dialog would
+// refuse (pages outside the document, no copies) is asked for again. Null runs the dialog.
+using PrintDialogHook = std::function<bool(const PrintDialogRequest& request, PrintDialogAnswer* answer)>;
+// Set by tests before they run dialogs, from the thread that runs them.
+void SetPrintDialogHook(PrintDialogHook hook);
