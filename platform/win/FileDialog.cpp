@@ -34,18 +34,18 @@ constexpr int kFilterCombo = 1004;
 fs::path ToPath(const std::u16string& text) { return fs::path(Utf16ToUtf8(text)); }
 std::u16string FromPath(const fs::path& path) { return Utf8ToUtf16(path.string()); }
 
-std::vector<std::pair<std::u16string, std::u16string>> ParseFilters(LPCWSTR spec) {
+std::vector<std::pair<std::u16string, std::u16string>> ParseFilters(LPCWSTR list) {
   std::vector<std::pair<std::u16string, std::u16string>> filters;
-  if (!spec) return filters;
-  while (*spec) {
-    std::u16string caption = spec;
-    spec += caption.size() + 1;
-    if (!*spec) {  // a caption without patterns ends the list
+  if (!list) return filters;
+  while (*list) {
+    std::u16string caption = list;
+    list += caption.size() + 1;
+    if (!*list) {  // a caption without patterns ends the list
       filters.emplace_back(std::move(caption), u"");
       break;
     }
-    std::u16string patterns = spec;
-    spec += patterns.size() + 1;
+    std::u16string patterns = list;
+    list += patterns.size() + 1;
     filters.emplace_back(std::move(caption), std::move(patterns));
   }
   return filters;
