@@ -8,12 +8,6 @@
 
 namespace {
 
-CComPtr<IDisplayServices> DisplayServicesOf(IUnknown* document) {
-  CComPtr<IDisplayServices> services;
-  if (document) document->QueryInterface(IID_IDisplayServices, reinterpret_cast<void**>(&services.p));
-  return services;
-}
-
 bool Inside(const RECT& r, LONG x, LONG y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
 // How far, plus the margin, a coordinate lies before or beyond [low, high]; 0 within.
@@ -29,7 +23,7 @@ void CMarkupPtr::GetPixelPos(LONG& x, LONG& y, IHTMLElement** flow) const {
   x = 0;
   y = 0;
   if (!m_pointer) return;
-  CComPtr<IDisplayServices> services = DisplayServicesOf(OwningDocument());
+  CComQIPtr<IDisplayServices> services(OwningDocument());
   CComPtr<IDisplayPointer> display;
   if (!services || FAILED(services->CreateDisplayPointer(&display)) || !display) return;
   display->MoveToMarkupPointer(m_pointer, nullptr);
@@ -178,7 +172,7 @@ void CMarkupPtr::ShowCaretAtPointer() const {
 }
 
 BOOL GetDocumentCaret(CComPtr<IHTMLCaret>& caret, IHTMLDocument2* document) {
-  CComPtr<IDisplayServices> services = DisplayServicesOf(document);
+  CComQIPtr<IDisplayServices> services(document);
   if (!services) return FALSE;
   caret.Release();
   return SUCCEEDED(services->GetCaret(&caret)) && caret;
@@ -191,7 +185,7 @@ void CMarkupPtr::ShowEngineCaret(CComPtr<IHTMLCaret>& caret, IMarkupPointer* poi
   if (!container) return;
   CComPtr<IHTMLDocument2> document;
   container->OwningDoc(&document);
-  CComPtr<IDisplayServices> services = DisplayServicesOf(document);
+  CComQIPtr<IDisplayServices> services(document);
   if (!services) return;
   caret.Release();
   services->GetCaret(&caret);

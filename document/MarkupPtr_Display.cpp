@@ -6,12 +6,6 @@
 
 namespace {
 
-CComPtr<IDisplayServices> DisplayServicesOf(IUnknown* document) {
-  CComPtr<IDisplayServices> services;
-  if (document) document->QueryInterface(IID_IDisplayServices, reinterpret_cast<void**>(&services.p));
-  return services;
-}
-
 // A new display pointer of the document that holds the pointer's container.
 CComPtr<IDisplayPointer> CreateDisplayPointerFor(IMarkupPointer* pointer) {
   CComPtr<IDisplayPointer> display;
@@ -21,7 +15,7 @@ CComPtr<IDisplayPointer> CreateDisplayPointerFor(IMarkupPointer* pointer) {
   if (!container) return display;
   CComPtr<IHTMLDocument2> document;
   container->OwningDoc(&document);
-  CComPtr<IDisplayServices> services = DisplayServicesOf(document);
+  CComQIPtr<IDisplayServices> services(document);
   if (services) services->CreateDisplayPointer(&display);
   return display;
 }
@@ -38,7 +32,7 @@ void CMarkupPtr::MoveToPoint(LONG x, LONG y) {
 
 void CMarkupPtr::GetComputedStyle(IHTMLComputedStyle** style) const {
   if (!style || !m_pointer) return;
-  CComPtr<IDisplayServices> services = DisplayServicesOf(OwningDocument());
+  CComQIPtr<IDisplayServices> services(OwningDocument());
   if (services) services->GetComputedStyle(m_pointer, style);
 }
 
