@@ -63,9 +63,7 @@ void ShowFields(HWND dialog, ColorState& s) {
   s.filling = true;
   const unsigned parts[3] = {s.current & 0xFF, (s.current >> 8) & 0xFF, (s.current >> 16) & 0xFF};
   for (int i = 0; i < 3; ++i) {
-    std::u16string text;
-    for (char c : std::to_string(parts[i])) text.push_back(static_cast<char16_t>(c));
-    SetWindowTextW(GetDlgItem(dialog, kFieldIds[i]), text.c_str());
+    SetWindowTextW(GetDlgItem(dialog, kFieldIds[i]), Digits(static_cast<int>(parts[i])).c_str());
   }
   s.filling = false;
   InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, TRUE);
@@ -73,12 +71,7 @@ void ShowFields(HWND dialog, ColorState& s) {
 
 // A field's value, held to 0-255 (the fields take digits only; an empty one is 0).
 BYTE FieldValue(HWND dialog, int id) {
-  int value = 0;
-  for (char16_t c : WindowText(GetDlgItem(dialog, id))) {
-    if (c < u'0' || c > u'9') break;
-    value = std::min(255, value * 10 + (c - u'0'));
-  }
-  return static_cast<BYTE>(value);
+  return static_cast<BYTE>(LeadingNumber(WindowText(GetDlgItem(dialog, id)), 255));
 }
 
 void ReadFields(HWND dialog, ColorState& s) {

@@ -1,5 +1,8 @@
 #include "platform/win/CommonDialogs.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/win/CommonDialogsInternal.h"
 #include "platform/win/DialogManager.h"
 #include "platform/win/Message.h"
@@ -22,6 +25,21 @@ std::u16string WindowText(HWND hwnd) {
   std::u16string text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, u'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+std::u16string Digits(int value) {
+  std::u16string text;
+  for (char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
+  return text;
+}
+
+int LeadingNumber(const std::u16string& text, int cap) {
+  int value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') break;
+    value = std::min(cap, value * 10 + (c - u'0'));
+  }
+  return value;
 }
 
 BOOL RunCommonDialog(HWND dialog, HWND owner, const bool* done) {

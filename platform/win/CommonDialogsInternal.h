@@ -12,3 +12,7 @@ void SetCommDlgError(DWORD error);
 
 // A window's text.
 std::u16string WindowText(HWND hwnd);
+// A number as the decimal digits a field shows.
+std::u16string Digits(int value);
+// The digits a field begins with as a number held to `cap`; 0 when it begins with none.
+int LeadingNumber(const std::u16string& text, int cap);

@@ -32,21 +32,8 @@ constexpr int kBold = 1405, kItalic = 1406, kUnderline = 1407, kStrikeOut = 1408
 constexpr int kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 constexpr int kDefaultPoints = 10;
 
-std::u16string Digits(int value) {
-  std::u16string text;
-  for (char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
-  return text;
-}
-
 // Whole points in a size field; 0 when it holds no number.
-int PointsOf(const std::u16string& text) {
-  int value = 0;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') break;
-    value = std::min(9999, value * 10 + (c - u'0'));
-  }
-  return value;
-}
+int PointsOf(const std::u16string& text) { return LeadingNumber(text, 9999); }
 
 int PixelsPerInch(HDC given) {
   HDC dc = given ? given : GetDC(nullptr);

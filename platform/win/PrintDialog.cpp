@@ -24,20 +24,8 @@ constexpr int kAll = 1501, kSelection = 1502, kPages = 1503;
 constexpr int kFrom = 1504, kTo = 1505, kCopies = 1506;
 constexpr DWORD kRangeFlags = PD_SELECTION | PD_PAGENUMS;
 
-std::u16string Digits(int value) {
-  std::u16string text;
-  for (char c : std::to_string(value)) text.push_back(static_cast<char16_t>(c));
-  return text;
-}
-
-int NumberOf(const std::u16string& text) {
-  int value = 0;
-  for (char16_t c : text) {
-    if (c < u'0' || c > u'9') break;
-    value = std::min(65535, value * 10 + (c - u'0'));
-  }
-  return value;
-}
+// A page or copy count from its field, held to what the structure's WORD fields take.
+int NumberOf(const std::u16string& text) { return LeadingNumber(text, 65535); }
 
 struct PrintState {
   PRINTDLGW* info;
