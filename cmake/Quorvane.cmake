@@ -1,10 +1,14 @@
 # Helpers shared by every folder: one static library per folder, one test binary per folder.
 
-# qv_library(<name> [LIBS <libs...>])
-# Builds every .cpp of the calling folder and its subfolders into the static library <name>.
+# qv_library(<name> [EXCLUDE <subfolders...>] [LIBS <libs...>])
+# Builds every .cpp of the calling folder and its subfolders into the static library <name>,
+# except those under the EXCLUDE subfolders (a program's own sources, for instance).
 function(qv_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   if(NOT sources)
     # A folder of headers only (or not yet begun) is an interface library.
     add_library(${name} INTERFACE)
