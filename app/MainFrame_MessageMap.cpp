@@ -1,0 +1,14 @@
+// The main frame's message map: one table for the whole class, grouped by the file that
+// holds the handlers.
+#include "app/MainFrame.h"
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+  // ---- construction and layout (MainFrame.cpp) ----
+
+  // ---- private notification message (MainFrame_AppMessage.cpp) ----
+
+  // ---- document lifecycle (MainFrame_Document.cpp) ----
+
+  // ---- synchronisation (MainFrame_Sync.cpp) ----
+
+END_MESSAGE_MAP()

@@ -1,0 +1,4 @@
+#include "resources/Resources.h"
+
+void RegisterResources() {
+}
