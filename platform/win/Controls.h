@@ -348,14 +348,19 @@ constexpr UINT SBM_SETRANGEREDRAW = 0x00E6;
 constexpr UINT SBM_SETSCROLLINFO = 0x00E9;
 constexpr UINT SBM_GETSCROLLINFO = 0x00EA;
 
-// Scroll-bar controls only (SB_CTL): the bars a window draws in its frame are not offered, and
-// asking for them fails (0, FALSE).
+// A scroll-bar control (SB_CTL) or a bar a window with WS_HSCROLL / WS_VSCROLL draws in its
+// frame (SB_HORZ, SB_VERT). A frame bar appears once the window first asks for it here; it
+// keeps showing while the style bit is set (with no thumb while the page holds the whole
+// range), so only ShowScrollBar changes what the frame shows.
 int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw);
 BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
 int GetScrollPos(HWND hwnd, int bar);
 BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw);
 BOOL GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max);
+// Shows or hides a frame bar (SB_HORZ, SB_VERT, SB_BOTH) by its style bit and lays the frame
+// out again; SB_CTL shows or hides the control.
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
 
 // ---- what a control wants of the dialog's keyboard handling ----
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;

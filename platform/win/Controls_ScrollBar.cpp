@@ -12,6 +12,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
+#include "platform/win/ScrollBarParts.h"
 #include "platform/win/Timer.h"
 #include "platform/win/Window.h"
 
@@ -24,69 +25,22 @@ constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kRepeatDelay = 400;
 constexpr UINT kRepeatRate = 60;
 
-enum class Hit { None, LineUp, PageUp, Thumb, PageDown, LineDown };
+using scrollbar::Hit;
 
-struct BarState {
-  int min = 0, max = 100;
-  UINT page = 0;
-  int pos = 0;
-  int trackPos = 0;
-  Hit pressed = Hit::None;  // what the held mouse button pressed
-  int grab = 0;             // where in the thumb it was grabbed
-  POINT last{};             // the pointer, for the repeat timer
+struct BarState : scrollbar::State {
   bool focused = false;
 };
 
 BarState* StateOf(HWND hwnd) { return static_cast<BarState*>(GetPropW(hwnd, kStateProperty)); }
 bool Vertical(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_STYLE) & SBS_VERT) != 0; }
 
-// The greatest position: the last page ends at max.
-int MaxPos(const BarState& s) {
-  int span = s.page ? static_cast<int>(s.page) - 1 : 0;
-  return std::max(s.min, s.max - span);
-}
-
-void ClampPos(BarState& s) {
-  s.pos = std::clamp(s.pos, s.min, MaxPos(s));
-  s.trackPos = std::clamp(s.trackPos, s.min, MaxPos(s));
-}
-
-// The bar's parts along its length: arrows at both ends and the thumb between them.
-struct Layout {
-  int length;  // of the whole bar
-  int arrow;   // of each arrow
-  int thumbStart, thumbLength;
-};
-
-Layout LayoutOf(HWND hwnd, const BarState& s, int pos) {
-  RECT client;
+RECT ClientOf(HWND hwnd) {
+  RECT client{};
   GetClientRect(hwnd, &client);
-  bool vertical = Vertical(hwnd);
-  int length = vertical ? client.bottom : client.right;
-  int thickness = vertical ? client.right : client.bottom;
-  Layout layout{length, std::min(thickness, length / 2), 0, 0};
-  int track = length - 2 * layout.arrow;
-  int range = s.max - s.min + 1;
-  if (track <= 0 || range <= 0 || (s.page && static_cast<int>(s.page) >= range)) return layout;
-  layout.thumbLength = s.page ? std::max(8, static_cast<int>(static_cast<long long>(track) * s.page / range)) : std::max(8, thickness);
-  layout.thumbLength = std::min(layout.thumbLength, track);
-  int span = MaxPos(s) - s.min;
-  int room = track - layout.thumbLength;
-  layout.thumbStart = layout.arrow + (span > 0 ? static_cast<int>(static_cast<long long>(room) * (pos - s.min) / span) : 0);
-  return layout;
+  return client;
 }
 
-Hit HitAt(HWND hwnd, const BarState& s, POINT p) {
-  Layout layout = LayoutOf(hwnd, s, s.pos);
-  int at = Vertical(hwnd) ? p.y : p.x;
-  if (at < 0 || at >= layout.length) return Hit::None;
-  if (at < layout.arrow) return Hit::LineUp;
-  if (at >= layout.length - layout.arrow) return Hit::LineDown;
-  if (!layout.thumbLength) return Hit::None;
-  if (at < layout.thumbStart) return Hit::PageUp;
-  if (at >= layout.thumbStart + layout.thumbLength) return Hit::PageDown;
-  return Hit::Thumb;
-}
+Hit HitAt(HWND hwnd, const BarState& s, POINT p) { return scrollbar::HitAt(ClientOf(hwnd), Vertical(hwnd), s, p); }
 
 void Ask(HWND hwnd, WORD code, int pos = 0) {
   HWND parent = GetParent(hwnd);
@@ -96,70 +50,27 @@ void Ask(HWND hwnd, WORD code, int pos = 0) {
 }
 
 void AskFor(HWND hwnd, Hit hit) {
-  switch (hit) {
-    case Hit::LineUp: Ask(hwnd, SB_LINEUP); break;
-    case Hit::LineDown: Ask(hwnd, SB_LINEDOWN); break;
-    case Hit::PageUp: Ask(hwnd, SB_PAGEUP); break;
-    case Hit::PageDown: Ask(hwnd, SB_PAGEDOWN); break;
-    default: break;
-  }
+  int code = scrollbar::CodeFor(hit);
+  if (code >= 0) Ask(hwnd, static_cast<WORD>(code));
 }
 
 void Paint(HWND hwnd, BarState& s) {
   ControlPaint paint(hwnd);
   if (!paint.dc) return;
-  HDC dc = paint.dc;
-  RECT client = paint.client;
-  bool vertical = Vertical(hwnd);
-  bool enabled = IsWindowEnabled(hwnd) != FALSE;
-  HBRUSH background = ParentBrush(hwnd, dc, WM_CTLCOLORSCROLLBAR);
-  FillRect(dc, &client, background);
-  look::Fill(dc, client, look::Role::Face);
-  Layout layout = LayoutOf(hwnd, s, s.pressed == Hit::Thumb ? s.trackPos : s.pos);
-  auto span = [&](int from, int to) {
-    return vertical ? RECT{client.left, from, client.right, to} : RECT{from, client.top, to, client.bottom};
-  };
-  RECT first = span(0, layout.arrow), last = span(layout.length - layout.arrow, layout.length);
-  if (s.pressed == Hit::LineUp) look::Fill(dc, first, look::Role::Pressed);
-  if (s.pressed == Hit::LineDown) look::Fill(dc, last, look::Role::Pressed);
-  look::Role mark = enabled ? look::Role::Mark : look::Role::DisabledText;
-  look::DrawArrow(dc, first, vertical ? look::Arrow::Up : look::Arrow::Left, mark);
-  look::DrawArrow(dc, last, vertical ? look::Arrow::Down : look::Arrow::Right, mark);
-  if (layout.thumbLength && enabled) {
-    RECT thumb = span(layout.thumbStart, layout.thumbStart + layout.thumbLength);
-    if (vertical) {
-      thumb.left += 2;
-      thumb.right -= 2;
-    } else {
-      thumb.top += 2;
-      thumb.bottom -= 2;
-    }
-    look::Fill(dc, thumb, s.pressed == Hit::Thumb ? look::Role::HotBorder : look::Role::Border);
-  }
-  if (s.focused) look::FocusRect(dc, client);
+  HBRUSH background = ParentBrush(hwnd, paint.dc, WM_CTLCOLORSCROLLBAR);
+  FillRect(paint.dc, &paint.client, background);
+  scrollbar::Paint(paint.dc, paint.client, Vertical(hwnd), s, IsWindowEnabled(hwnd) != FALSE);
+  if (s.focused) look::FocusRect(paint.dc, paint.client);
 }
 
-// Where the thumb would put the position with the pointer at `at` along the bar.
 int PosForPointer(HWND hwnd, const BarState& s, int at) {
-  Layout layout = LayoutOf(hwnd, s, s.pos);
-  int room = layout.length - 2 * layout.arrow - layout.thumbLength;
-  if (room <= 0) return s.pos;
-  int offset = std::clamp(at - s.grab - layout.arrow, 0, room);
-  int span = MaxPos(s) - s.min;
-  return s.min + static_cast<int>((static_cast<long long>(offset) * span + room / 2) / room);
+  return scrollbar::PosForPointer(ClientOf(hwnd), Vertical(hwnd), s, at);
 }
 
 int SetInfo(HWND hwnd, BarState& s, const SCROLLINFO& info, bool redraw) {
-  if (info.fMask & SIF_RANGE) {
-    s.min = info.nMin;
-    s.max = std::max(info.nMin, info.nMax);
-  }
-  if (info.fMask & SIF_PAGE) s.page = std::min<UINT>(info.nPage, static_cast<UINT>(s.max - s.min + 1));
-  if (info.fMask & SIF_POS) s.pos = info.nPos;
-  ClampPos(s);
-  if (s.pressed != Hit::Thumb) s.trackPos = s.pos;
+  int pos = scrollbar::SetInfo(s, info);
   if (redraw) InvalidateRect(hwnd, nullptr, TRUE);
-  return s.pos;
+  return pos;
 }
 
 }  // namespace
@@ -195,7 +106,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       s->last = p;
       SetCapture(hwnd);
       if (hit == Hit::Thumb) {
-        Layout layout = LayoutOf(hwnd, *s, s->pos);
+        scrollbar::Layout layout = scrollbar::LayoutOf(ClientOf(hwnd), Vertical(hwnd), *s, s->pos);
         s->grab = (Vertical(hwnd) ? p.y : p.x) - layout.thumbStart;
         s->trackPos = s->pos;
       } else {
@@ -288,15 +199,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return SetInfo(hwnd, *s, *reinterpret_cast<const SCROLLINFO*>(lParam), wParam != 0);
     case SBM_GETSCROLLINFO: {
       auto* info = reinterpret_cast<SCROLLINFO*>(lParam);
-      if (!info) return FALSE;
-      if (info->fMask & SIF_RANGE) {
-        info->nMin = s->min;
-        info->nMax = s->max;
-      }
-      if (info->fMask & SIF_PAGE) info->nPage = s->page;
-      if (info->fMask & SIF_POS) info->nPos = s->pos;
-      if (info->fMask & SIF_TRACKPOS) info->nTrackPos = s->pressed == Hit::Thumb ? s->trackPos : s->pos;
-      return TRUE;
+      return info ? scrollbar::GetInfo(*s, *info) : FALSE;
     }
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -304,47 +207,3 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace controls
-
-namespace {
-
-// A scroll-bar control's window, or null for the bars of a window's frame (not offered).
-bool IsBarControl(HWND hwnd, int bar) {
-  if (bar != SB_CTL || !IsWindow(hwnd)) return false;
-  char16_t name[16] = {};
-  GetClassNameW(hwnd, name, 16);
-  return std::u16string(name) == u"ScrollBar";
-}
-
-}  // namespace
-
-int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
-  if (!info || !IsBarControl(hwnd, bar)) return 0;
-  return static_cast<int>(SendMessageW(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
-}
-
-BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
-  if (!info || !IsBarControl(hwnd, bar)) return FALSE;
-  return static_cast<BOOL>(SendMessageW(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
-}
-
-int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
-  if (!IsBarControl(hwnd, bar)) return 0;
-  return static_cast<int>(SendMessageW(hwnd, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
-}
-
-int GetScrollPos(HWND hwnd, int bar) {
-  if (!IsBarControl(hwnd, bar)) return 0;
-  return static_cast<int>(SendMessageW(hwnd, SBM_GETPOS, 0, 0));
-}
-
-BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw) {
-  if (!IsBarControl(hwnd, bar)) return FALSE;
-  SendMessageW(hwnd, redraw ? SBM_SETRANGEREDRAW : SBM_SETRANGE, static_cast<WPARAM>(min), static_cast<LPARAM>(max));
-  return TRUE;
-}
-
-BOOL GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max) {
-  if (!min || !max || !IsBarControl(hwnd, bar)) return FALSE;
-  SendMessageW(hwnd, SBM_GETRANGE, reinterpret_cast<WPARAM>(min), reinterpret_cast<LPARAM>(max));
-  return TRUE;
-}

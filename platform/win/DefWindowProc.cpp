@@ -104,6 +104,7 @@ void PaintFrame(HWND hwnd) {
     FrameRect(dc, &line, GetSysColorBrush(COLOR_3DDKSHADOW));
   }
   if ((style & WS_CAPTION) == WS_CAPTION) PaintCaption(hwnd, dc, outer, client, title);
+  PaintFrameBars(hwnd, dc);
   ReleaseDC(hwnd, dc);
 }
 
@@ -119,6 +120,11 @@ LRESULT HitTest(HWND hwnd, LPARAM lParam) {
   GetClientRect(hwnd, &client);
   if (local.x >= 0 && local.y >= 0 && local.x < client.right && local.y < client.bottom)
     return HTCLIENT;
+  Guard guard(Lock());
+  if (Window* w = FindLocked(hwnd)) {
+    POINT origin = WindowOriginOnScreenLocked(*w);
+    if (LRESULT bar = FrameBarHitLocked(*w, POINT{p.x - origin.x, p.y - origin.y}); bar != HTNOWHERE) return bar;
+  }
   return HTBORDER;
 }
 
@@ -151,10 +157,15 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         child = IsChildStyle(*w);
       }
       RECT in = NonClientInsets(style, exStyle, child);
+      SIZE bars{};
+      {
+        Guard guard(Lock());
+        if (Window* w = FindLocked(hwnd)) bars = FrameBarRoomLocked(*w);
+      }
       rect->left += in.left;
       rect->top += in.top;
-      rect->right = std::max(rect->left, rect->right - in.right);
-      rect->bottom = std::max(rect->top, rect->bottom - in.bottom);
+      rect->right = std::max(rect->left, rect->right - in.right - bars.cx);
+      rect->bottom = std::max(rect->top, rect->bottom - in.bottom - bars.cy);
       return 0;
     }
     case WM_SETTEXT:
@@ -185,6 +196,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCPAINT: PaintFrame(hwnd); return 0;
     case WM_NCHITTEST: return HitTest(hwnd, lParam);
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
+        TrackFrameBar(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
     case WM_NCACTIVATE: return TRUE;
     case WM_SIZING: return TRUE;
     case WM_SETCURSOR: {

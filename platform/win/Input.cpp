@@ -388,7 +388,9 @@ void QueueMouseLocked(Window& w, UINT clientMessage, UINT nonClientMessage, POIN
   if (!captured && !ContainsPoint(client, local)) {
     if (!nonClientMessage) return;
     msg.message = nonClientMessage;
-    msg.wParam = static_cast<WPARAM>(HTBORDER);
+    POINT windowOrigin = WindowOriginOnScreenLocked(w);
+    LRESULT bar = FrameBarHitLocked(w, POINT{screen.x - windowOrigin.x, screen.y - windowOrigin.y});
+    msg.wParam = static_cast<WPARAM>(bar != HTNOWHERE ? bar : HTBORDER);
     msg.lParam = MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
   }
   (void)in;

@@ -39,6 +39,8 @@ struct WindowClass {
   int windowCount = 0;
 };
 
+struct FrameBars;  // WindowScrollBars.cpp
+
 struct Window {
   HWND handle = nullptr;
   std::shared_ptr<WindowClass> cls;
@@ -70,6 +72,8 @@ struct Window {
   RECT restoreRect{};
   bool trackLeave = false;
   cairo_surface_t* surface = nullptr;  // top-level windows only
+  // The scroll bars drawn in the frame, once the window asked for them.
+  std::shared_ptr<FrameBars> frameBars;
 };
 
 struct QueuedMessage {
@@ -149,6 +153,23 @@ POINT WindowOriginOnScreenLocked(const Window& w);
 bool IsVisibleLocked(const Window& w);  // the window and all its ancestors are visible
 Window* TopLevelOfLocked(Window& w);
 RECT NonClientInsets(DWORD style, DWORD exStyle, bool child);
+
+// ---- scroll bars in the frame (WindowScrollBars.cpp, lock held) ----
+// The thickness of every scroll bar (the SM_CXVSCROLL family of metrics).
+constexpr int kScrollBarThickness = 17;
+// A window with WS_HSCROLL / WS_VSCROLL gets frame bars once it asks for them (SetScrollInfo
+// and its kin on SB_HORZ / SB_VERT, or ShowScrollBar); the controls that draw their own bar
+// inside the client area never ask, so their bars are not doubled.
+// The room the shown bars take at the right and bottom of the client area.
+SIZE FrameBarRoomLocked(const Window& w);
+// HTVSCROLL or HTHSCROLL for a point (window coordinates) on a shown bar, else HTNOWHERE.
+LRESULT FrameBarHitLocked(const Window& w, POINT windowPoint);
+// (lock NOT held) Paints the shown bars into the window's whole-window DC.
+void PaintFrameBars(HWND hwnd, HDC windowDc);
+// (lock NOT held) A press at `screen` on a frame bar: asks the window to scroll (WM_HSCROLL /
+// WM_VSCROLL with a null bar handle) until the button is released, as the platform's bars do,
+// in a loop of its own that dispatches every other message.
+void TrackFrameBar(HWND hwnd, POINT screen);
 
 // ---- calling procedures (lock NOT held) ----
 LRESULT CallProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,6 @@
 #include "platform/engine/host/DocumentView.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/base/Utf.h"
@@ -11,7 +12,9 @@
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/style/StyleInterfaces.h"
 #include "platform/engine/paint/PagePainter.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/Input.h"
+#include "platform/win/Timer.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
@@ -27,6 +30,13 @@ constexpr UINT WM_QV_NAVIGATION_STEP = WM_APP + 0x3F0;
 enum Step : LPARAM { Loading = 1, Interactive = 2, Complete = 3 };
 // Pixels one notch of the wheel scrolls.
 constexpr int kWheelStep = 48;
+// What one press on a scroll bar's arrow scrolls, and the timer that repeats a held press.
+constexpr int kLineStep = 16;
+constexpr UINT_PTR kBarRepeatTimer = 0x5142;
+constexpr UINT kBarRepeatDelay = 400;
+constexpr UINT kBarRepeatRate = 60;
+
+int BarSize() { return GetSystemMetrics(SM_CXVSCROLL); }
 
 // The file a file: URL names (its %XX escapes decoded), the path itself for a plain
 // absolute path; empty for anything else.
@@ -110,8 +120,23 @@ LRESULT DocumentView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // the page paints every pixel
     case WM_SIZE:
-      if (m_document) m_document->layout().setViewportSize(LOWORD(lParam), HIWORD(lParam));
+      if (m_document) {
+        SIZE view = viewportFor(m_horizontalBar);
+        m_document->layout().setViewportSize(view.cx, view.cy);
+      }
       InvalidateRect(m_window, nullptr, FALSE);
+      return 0;
+    case WM_TIMER:
+      if (wParam != kBarRepeatTimer) return DefWindowProcW(m_window, message, wParam, lParam);
+      SetTimer(m_window, kBarRepeatTimer, kBarRepeatRate, nullptr);
+      if (m_pressedBar >= 0) {
+        const scrollbar::State& s = m_bars[m_pressedBar];
+        if (scrollbar::HitAt(barRect(m_pressedBar), m_pressedBar == SB_VERT, s, s.last) == s.pressed)
+          barStep(m_pressedBar, s.pressed);
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (m_pressedBar >= 0 && reinterpret_cast<HWND>(lParam) != m_window) releaseBar();
       return 0;
     case WM_MOUSEWHEEL:
       scrollBy(0, -GET_WHEEL_DELTA_WPARAM(wParam) / 120 * kWheelStep);
@@ -229,17 +254,132 @@ void DocumentView::show(Document* document) {
   m_document = document;
   if (!m_document) return;
   m_document->host().setWindow(m_window);
-  RECT client{};
-  GetClientRect(m_window, &client);
-  m_document->layout().setViewportSize(client.right, client.bottom);
+  SIZE view = viewportFor(m_horizontalBar);
+  m_document->layout().setViewportSize(view.cx, view.cy);
   InvalidateRect(m_window, nullptr, FALSE);
 }
 
 void DocumentView::paint() {
   PAINTSTRUCT ps;
+  updateBars();
   HDC dc = BeginPaint(m_window, &ps);
   if (dc && m_document) PaintPage(m_document, dc);
+  if (dc) paintBars(dc);
   EndPaint(m_window, &ps);
+}
+
+SIZE DocumentView::viewportFor(bool horizontalBar) const {
+  RECT client{};
+  GetClientRect(m_window, &client);
+  return SIZE{std::max<LONG>(0, client.right - BarSize()),
+              std::max<LONG>(0, client.bottom - (horizontalBar ? BarSize() : 0))};
+}
+
+RECT DocumentView::barRect(int bar) const {
+  RECT client{};
+  GetClientRect(m_window, &client);
+  int bottom = client.bottom - (m_horizontalBar ? BarSize() : 0);
+  if (bar == SB_VERT) return RECT{std::max<LONG>(0, client.right - BarSize()), 0, client.right, std::max(0, bottom)};
+  if (!m_horizontalBar) return RECT{};
+  return RECT{0, std::max<LONG>(0, client.bottom - BarSize()), std::max<LONG>(0, client.right - BarSize()),
+              client.bottom};
+}
+
+void DocumentView::updateBars() {
+  if (!m_document) return;
+  LayoutView& layout = m_document->layout();
+  // The horizontal bar takes height only, which does not change how wide the page is, so
+  // this settles after one more layout at most.
+  SIZE extent = layout.documentExtent();
+  bool wide = extent.cx > viewportFor(false).cx;
+  if (wide != m_horizontalBar) {
+    m_horizontalBar = wide;
+    SIZE view = viewportFor(wide);
+    layout.setViewportSize(view.cx, view.cy);
+    extent = layout.documentExtent();
+  }
+  SIZE view = layout.viewportSize();
+  POINT at = layout.documentScroll();
+  SCROLLINFO vertical{sizeof vertical, SIF_ALL, 0, std::max<LONG>(0, extent.cy - 1), static_cast<UINT>(view.cy), at.y, 0};
+  SCROLLINFO horizontal{sizeof horizontal, SIF_ALL, 0, std::max<LONG>(0, extent.cx - 1), static_cast<UINT>(view.cx), at.x, 0};
+  // A thumb being dragged keeps its place under the pointer.
+  if (m_pressedBar != SB_VERT || m_bars[SB_VERT].pressed != scrollbar::Hit::Thumb) scrollbar::SetInfo(m_bars[SB_VERT], vertical);
+  if (m_pressedBar != SB_HORZ || m_bars[SB_HORZ].pressed != scrollbar::Hit::Thumb) scrollbar::SetInfo(m_bars[SB_HORZ], horizontal);
+}
+
+void DocumentView::paintBars(HDC dc) {
+  for (int bar : {SB_VERT, SB_HORZ}) {
+    RECT r = barRect(bar);
+    if (r.right > r.left && r.bottom > r.top) scrollbar::Paint(dc, r, bar == SB_VERT, m_bars[bar], true);
+  }
+  if (m_horizontalBar) {
+    RECT v = barRect(SB_VERT), h = barRect(SB_HORZ);
+    RECT corner{v.left, h.top, v.right, h.bottom};
+    FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+  }
+}
+
+bool DocumentView::pressBar(POINT at) {
+  for (int bar : {SB_VERT, SB_HORZ}) {
+    RECT r = barRect(bar);
+    scrollbar::State& s = m_bars[bar];
+    scrollbar::Hit hit = scrollbar::HitAt(r, bar == SB_VERT, s, at);
+    if (at.x < r.left || at.x >= r.right || at.y < r.top || at.y >= r.bottom) continue;
+    // A press on the bar is the bar's, even where it has no part to press.
+    m_pressedBar = bar;
+    s.pressed = hit;
+    s.last = at;
+    SetCapture(m_window);
+    if (hit == scrollbar::Hit::Thumb) {
+      scrollbar::Layout layout = scrollbar::LayoutOf(r, bar == SB_VERT, s, s.pos);
+      s.grab = (bar == SB_VERT ? at.y - r.top : at.x - r.left) - layout.thumbStart;
+      s.trackPos = s.pos;
+    } else if (hit != scrollbar::Hit::None) {
+      barStep(bar, hit);
+      SetTimer(m_window, kBarRepeatTimer, kBarRepeatDelay, nullptr);
+    }
+    InvalidateRect(m_window, &r, FALSE);
+    return true;
+  }
+  return false;
+}
+
+void DocumentView::barStep(int bar, scrollbar::Hit hit) {
+  SIZE view = m_document ? m_document->layout().viewportSize() : SIZE{0, 0};
+  int page = std::max<int>(kLineStep, (bar == SB_VERT ? view.cy : view.cx) - kLineStep);
+  int step = 0;
+  switch (hit) {
+    case scrollbar::Hit::LineUp: step = -kLineStep; break;
+    case scrollbar::Hit::LineDown: step = kLineStep; break;
+    case scrollbar::Hit::PageUp: step = -page; break;
+    case scrollbar::Hit::PageDown: step = page; break;
+    default: return;
+  }
+  scrollBy(bar == SB_HORZ ? step : 0, bar == SB_VERT ? step : 0);
+}
+
+void DocumentView::dragBar(POINT at) {
+  scrollbar::State& s = m_bars[m_pressedBar];
+  s.last = at;
+  if (s.pressed != scrollbar::Hit::Thumb || !m_document) return;
+  RECT r = barRect(m_pressedBar);
+  int pos = scrollbar::PosForPointer(r, m_pressedBar == SB_VERT, s, m_pressedBar == SB_VERT ? at.y : at.x);
+  if (pos == s.trackPos) return;
+  s.trackPos = pos;
+  POINT scroll = m_document->layout().documentScroll();
+  m_document->layout().scrollDocumentTo(m_pressedBar == SB_HORZ ? pos : scroll.x, m_pressedBar == SB_VERT ? pos : scroll.y);
+  InvalidateRect(m_window, nullptr, FALSE);
+}
+
+void DocumentView::releaseBar() {
+  if (m_pressedBar < 0) return;
+  scrollbar::State& s = m_bars[m_pressedBar];
+  s.pressed = scrollbar::Hit::None;
+  s.trackPos = s.pos;
+  m_pressedBar = -1;
+  KillTimer(m_window, kBarRepeatTimer);
+  if (GetCapture() == m_window) ReleaseCapture();
+  InvalidateRect(m_window, nullptr, FALSE);
 }
 
 void DocumentView::scrollBy(int dx, int dy) {
@@ -254,6 +394,13 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
   if (!doc) return;
   EventData data;
   POINT at = PointOf(lParam);
+  // The bars take their presses and everything the held button does after them.
+  if (m_pressedBar >= 0) {
+    if (message == WM_MOUSEMOVE) dragBar(at);
+    if (message == WM_LBUTTONUP) releaseBar();
+    return;
+  }
+  if (message == WM_LBUTTONDOWN && pressBar(at)) return;
   data.clientX = at.x;
   data.clientY = at.y;
   data.shift = (wParam & MK_SHIFT) != 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The window that shows a page: it navigates (in steps through the message queue),
 // paints the layout, scrolls, and turns mouse and keyboard input into the page's events.
+#include "platform/win/ScrollBarParts.h"
 #include <string>
 #include <vector>
 
@@ -72,6 +73,22 @@ class DocumentView {
   void show(Document* document);
   void paint();
   void scrollBy(int dx, int dy);
+
+  // The view's own scroll bars, drawn inside its client area along the right edge (always,
+  // without a thumb while the page fits) and the bottom edge (while the page is wider than
+  // the view); the page is laid out in what they leave.
+  SIZE viewportFor(bool horizontalBar) const;
+  RECT barRect(int bar) const;  // SB_HORZ / SB_VERT, client coordinates; empty when not shown
+  // Brings the bars' numbers in step with the page; lays the page out again when the
+  // horizontal bar comes or goes.
+  void updateBars();
+  void paintBars(HDC dc);
+  // A press on a bar (false when the point is on none); the moves and the release of a
+  // press the bars took.
+  bool pressBar(POINT at);
+  void dragBar(POINT at);
+  void releaseBar();
+  void barStep(int bar, scrollbar::Hit hit);
   void mouse(UINT message, WPARAM wParam, LPARAM lParam);
   void key(WPARAM virtualKey, LPARAM keyData);
   void contextMenu(Element* target, POINT at);
@@ -99,6 +116,9 @@ class DocumentView {
   // With 2D-Position on, the absolutely positioned element a drag moves and its
   // page offset at the press.
   CComPtr<Element> m_moving;
+  scrollbar::State m_bars[2];  // SB_HORZ, SB_VERT
+  bool m_horizontalBar = false;
+  int m_pressedBar = -1;       // the bar the held button pressed, or -1
   POINT m_movingFrom{};
 };
 

@@ -80,6 +80,9 @@ class LayoutView final : public MutationObserver {
   void setScrollPosition(Element* element, int x, int y, bool setX, bool setY);
   POINT documentScroll() const { return {m_scrollX, m_scrollY}; }
   void scrollDocumentTo(int x, int y);
+  // The size of what the document scrolls over: the root box with its overflow and margins,
+  // and never less than the viewport.
+  SIZE documentExtent();
 
   // What one fr of a grid container's column and row tracks came to, in pixels (0
   // along an axis without fractions); false when the element is not laid out as a

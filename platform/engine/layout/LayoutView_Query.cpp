@@ -195,6 +195,16 @@ void LayoutView::setScrollPosition(Element* element, int x, int y, bool setX, bo
   if (IsDocumentScroller(element, m_document)) scrollDocumentTo(setX ? x : m_scrollX, setY ? y : m_scrollY);
 }
 
+SIZE LayoutView::documentExtent() {
+  update();
+  SIZE extent{m_viewportWidth, m_viewportHeight};
+  if (m_root) {
+    extent.cx = std::max<LONG>(extent.cx, m_root->x + m_root->border.left + m_root->overflowRight + m_root->margin.right);
+    extent.cy = std::max<LONG>(extent.cy, m_root->y + m_root->border.top + m_root->overflowBottom + m_root->margin.bottom);
+  }
+  return extent;
+}
+
 void LayoutView::scrollDocumentTo(int x, int y) {
   int maxX = 0, maxY = 0;
   if (m_root) {

@@ -117,13 +117,57 @@ TEST(HostNavigation, ThePageIsLaidOutForTheViewAndPaintedIntoIt) {
                                "<body style='margin:0;background:#00ff00'>"
                                "<div style='margin-left:100px;width:50px;height:40px;background:#0000ff'></div></body>");
   ASSERT_NE(page.Open(FileUrl(path)), nullptr);
-  EXPECT_EQ(page.view->document()->layout().viewportSize().cx, 320);
+  // The vertical bar takes its strip along the right edge.
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  EXPECT_EQ(page.view->document()->layout().viewportSize().cx, 320 - bar);
   EXPECT_EQ(page.Pixel(10, 10), RGB(0, 255, 0));
   EXPECT_EQ(page.Pixel(120, 20), RGB(0, 0, 255));
   EXPECT_EQ(page.Pixel(120, 60), RGB(0, 255, 0));
   // Resizing the view lays the page out again for the new size.
   MoveWindow(page.view->window(), 0, 0, 200, 100, TRUE);
-  EXPECT_EQ(page.view->document()->layout().viewportSize().cx, 200);
+  EXPECT_EQ(page.view->document()->layout().viewportSize().cx, 200 - bar);
+}
+
+TEST(HostNavigation, TheViewsBarsShowTheExtentAndScrollThePage) {
+  ShownPage page(320, 200);
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  std::string path = WritePage("host_bars.html",
+                               "<body style='margin:0'><div id=d style='width:200px;height:2000px;background:#0000ff'></div></body>");
+  engine::Document* doc = page.Open(FileUrl(path));
+  ASSERT_NE(doc, nullptr);
+  page.Picture();
+  EXPECT_EQ(page.Pixel(100, 100), RGB(0, 0, 255));
+  EXPECT_NE(page.Pixel(320 - bar / 2, 100), RGB(0, 0, 255));  // the bar, not the page
+  // The down arrow scrolls a line; the track below the thumb a page; neither reaches the page.
+  page.Press(POINT{320 - bar / 2, 200 - bar / 2});
+  page.Release(POINT{320 - bar / 2, 200 - bar / 2});
+  EXPECT_EQ(doc->layout().documentScroll().y, 16);
+  page.Picture();
+  page.Press(POINT{320 - bar / 2, 150});
+  page.Release(POINT{320 - bar / 2, 150});
+  EXPECT_EQ(doc->layout().documentScroll().y, 16 + 200 - 16);
+  // The thumb follows the pointer, and the page follows the thumb.
+  doc->layout().scrollDocumentTo(0, 0);
+  page.Picture();
+  page.Press(POINT{320 - bar / 2, bar + 2});
+  page.Move(POINT{320 - bar / 2, 100}, true);
+  page.Release(POINT{320 - bar / 2, 100});
+  int y = doc->layout().documentScroll().y;
+  EXPECT_GT(y, 800);
+  EXPECT_LT(y, 1400);
+  EXPECT_EQ(GetCapture(), nullptr);
+  // A page wider than the view gets the bottom bar, and the view loses its height.
+  path = WritePage("host_wide.html", "<body style='margin:0'><div style='width:900px;height:2000px'></div></body>");
+  doc = page.Open(FileUrl(path));
+  ASSERT_NE(doc, nullptr);
+  page.Picture();
+  EXPECT_EQ(doc->layout().viewportSize().cy, 200 - bar);
+  page.Press(POINT{10, 200 - bar / 2});  // the left arrow at the top of the scroll
+  page.Release(POINT{10, 200 - bar / 2});
+  EXPECT_EQ(doc->layout().documentScroll().x, 0);
+  page.Press(POINT{320 - bar - bar / 2, 200 - bar / 2});  // the right arrow
+  page.Release(POINT{320 - bar - bar / 2, 200 - bar / 2});
+  EXPECT_EQ(doc->layout().documentScroll().x, 16);
 }
 
 TEST(HostNavigation, AFixturePageShowsInTheViewAsItsPicture) {

@@ -41,9 +41,8 @@ TEST(ScrollBar, InfoKeepsThePositionWithinTheLastPage) {
     EXPECT_EQ(out.nPos, c.expected);
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.expected);
   }
-  // The bars of a window's frame are not offered.
+  // A control's SB_VERT is its frame bar, never asked for here.
   SCROLLINFO in{sizeof in, SIF_POS, 0, 0, 0, 3, 0};
-  EXPECT_EQ(SetScrollInfo(host.top, SB_VERT, &in, TRUE), 0);
   EXPECT_FALSE(GetScrollInfo(bar, SB_VERT, &in));
 }
 
