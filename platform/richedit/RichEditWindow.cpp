@@ -8,6 +8,7 @@
 
 #include "platform/com/DataObject.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/Controls.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
@@ -309,6 +310,37 @@ void Window::ScrollTo(int y, bool user) {
       SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), EN_VSCROLL), reinterpret_cast<LPARAM>(hwnd));
 }
 
+void Window::UpdateScrollBar() {
+  if (!(GetWindowLongW(hwnd, GWL_STYLE) & WS_VSCROLL)) return;
+  RECT client = Client();
+  int view = std::max(0, static_cast<int>(client.bottom - client.top) - 2 * kInsetY);
+  int height = std::max(text.EstimatedHeight(), scrollY + view);
+  SCROLLINFO info{sizeof info, SIF_ALL | SIF_DISABLENOSCROLL, 0, std::max(0, height - 1), static_cast<UINT>(view),
+                  scrollY, 0};
+  SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+void Window::VScroll(WORD code) {
+  RECT client = Client();
+  int view = std::max(1, static_cast<int>(client.bottom - client.top) - 2 * kInsetY);
+  LONG first = FirstVisibleLine();
+  switch (code) {
+    case SB_LINEUP: ScrollTo(LineTop(std::max<LONG>(0, first - 1)), true); break;
+    case SB_LINEDOWN: ScrollTo(LineTop(first + 1), true); break;
+    case SB_PAGEUP: ScrollTo(scrollY - view, true); break;
+    case SB_PAGEDOWN: ScrollTo(scrollY + view, true); break;
+    case SB_TOP: ScrollTo(0, true); break;
+    case SB_BOTTOM: ScrollTo(text.Height(), true); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+      SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+      if (GetScrollInfo(hwnd, SB_VERT, &info)) ScrollTo(info.nTrackPos, true);
+      break;
+    }
+    default: break;
+  }
+}
+
 void Window::ScrollCaretIntoView() {
   int height = 0;
   POINT p = PosFromChar(caret, &height);
@@ -428,6 +460,10 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
       if (auto* cs = Ptr<CREATESTRUCTW>(lParam); cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
         w->text.Replace(0, 0, cs->lpszName, w->text.DefaultFormat());
+      w->UpdateScrollBar();  // the bar takes its room before the text is first laid out
+      return 0;
+    case WM_VSCROLL:
+      w->VScroll(LOWORD(wParam));
       return 0;
     case WM_SIZE:
       w->UpdateLayout();

@@ -66,6 +66,11 @@ struct Window {
   void ScrollTo(int y, bool user);
   void ScrollCaretIntoView();
   void Invalidate();
+  // With WS_VSCROLL: the frame's bar shows the text's height and the scroll position (the
+  // height estimated from what is laid out, so a long text is not laid out for it).
+  void UpdateScrollBar();
+  // WM_VSCROLL from that bar.
+  void VScroll(WORD code);
 
   // ---- geometry (client pixels) ----
   POINT PosFromChar(LONG cp, int* lineHeight = nullptr);

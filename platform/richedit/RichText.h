@@ -112,6 +112,9 @@ class CRichText {
   int ParagraphTop(size_t index) const;
   LONG FirstLineOf(size_t index) const;
   int Height() const;
+  // The height without laying out more than is laid out already: the paragraphs not yet
+  // laid out count as tall as the average of those that are (exact once all are).
+  int EstimatedHeight() const;
   LONG LineCount() const;
   size_t ParagraphAtY(int y) const;
   size_t ParagraphOfLine(LONG line) const;

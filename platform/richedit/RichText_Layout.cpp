@@ -152,6 +152,19 @@ int CRichText::Height() const {
   return ParagraphTop(last) + LaidOut(last).height;
 }
 
+int CRichText::EstimatedHeight() const {
+  ExtendLayout(0);
+  size_t known = m_layoutValid;  // paragraphs whose tops are summed
+  size_t count = m_paragraphs.size();
+  if (known >= count) return Height();
+  // Tops are summed for `known` paragraphs: m_tops[known - 1] covers the first known - 1.
+  int summed = m_tops[known - 1];
+  size_t measured = known - 1;
+  if (measured == 0) return summed + static_cast<int>(count) * LaidOut(0).height;
+  long long average = summed / static_cast<long long>(measured);
+  return summed + static_cast<int>(std::min<long long>(INT32_MAX / 2, average * static_cast<long long>(count - measured)));
+}
+
 LONG CRichText::LineCount() const {
   size_t last = m_paragraphs.size() - 1;
   return FirstLineOf(last) + static_cast<LONG>(LaidOut(last).lines.size());

@@ -1,6 +1,7 @@
 // Positions, lines and scrolling.
 #include "RichEditFixture.h"
 #include "platform/richedit/RichEditWindow.h"
+#include "platform/win/Paint.h"
 
 namespace {
 
@@ -82,6 +83,37 @@ TEST_F(RichEditTest, ScrollingByLinesPixelsAndTheWheel) {
   // Moving the caret by keys brings it into view.
   Select(0, 0);
   EXPECT_EQ(Send(EM_GETFIRSTVISIBLELINE), 0);
+}
+
+// With WS_VSCROLL the frame's bar takes its strip, shows the scroll, and scrolls the text.
+TEST_F(RichEditTest, TheFramesBarFollowsAndMovesTheScroll) {
+  ASSERT_TRUE(Make(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 300, 100));
+  RECT client{};
+  GetClientRect(edit, &client);
+  EXPECT_EQ(client.right, 300 - GetSystemMetrics(SM_CXVSCROLL));
+  SetText(Lines(40));
+  UpdateWindow(edit);
+  SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &info));
+  EXPECT_GT(info.nMax + 1, static_cast<int>(info.nPage) * 3);  // 40 lines against a 100-px view
+  EXPECT_EQ(info.nPos, 0);
+  Send(WM_VSCROLL, SB_LINEDOWN);
+  EXPECT_EQ(Send(EM_GETFIRSTVISIBLELINE), 1);
+  Send(WM_VSCROLL, SB_PAGEDOWN);
+  POINT pos{-1, -1};
+  Send(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
+  UpdateWindow(edit);
+  EXPECT_EQ(GetScrollPos(edit, SB_VERT), pos.y);
+  // Dragging the thumb to the middle shows the middle of the text.
+  SetScrollPos(edit, SB_VERT, info.nMax / 2, FALSE);
+  Send(WM_VSCROLL, SB_THUMBPOSITION);
+  Send(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
+  EXPECT_NEAR(pos.y, info.nMax / 2, info.nMax / 20);
+  // Without the style nothing is asked for and the text has the whole width.
+  ASSERT_TRUE(Make(WS_CHILD | WS_VISIBLE | ES_MULTILINE, 300, 100));
+  GetClientRect(edit, &client);
+  EXPECT_EQ(client.right, 300);
+  EXPECT_FALSE(GetScrollInfo(edit, SB_VERT, &info));
 }
 
 }  // namespace
