@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/win/ImeDefaults.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
@@ -196,6 +197,17 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_NCPAINT: PaintFrame(hwnd); return 0;
     case WM_NCHITTEST: return HitTest(hwnd, lParam);
+    case WM_IME_COMPOSITION:
+      if (lParam & GCS_RESULTSTR)
+        if (ImeResultReader read = g_imeResultReader.Get())
+          for (char16_t unit : read(hwnd)) SendMessageW(hwnd, WM_IME_CHAR, unit, 1);
+      return 0;
+    case WM_IME_CHAR: return SendMessageW(hwnd, WM_CHAR, wParam, lParam);
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_SETCONTEXT:
+    case WM_IME_NOTIFY:
+      return 0;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
       if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))

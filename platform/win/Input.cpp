@@ -566,6 +566,27 @@ void InjectKey(UINT virtualKey, bool down, WCHAR character, UINT scanCode) {
   QueueInputLocked(*target, msg, down ? character : 0);
 }
 
+HWND KeyboardInputWindow() {
+  Guard guard(Lock());
+  InputState& in = Input();
+  Window* target = FindLocked(in.focus);
+  if (!target) target = FindLocked(in.active);
+  return target ? target->handle : nullptr;
+}
+
+HWND InjectKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo) {
+  Guard guard(Lock());
+  InputState& in = Input();
+  Window* target = FindLocked(in.focus);
+  if (!target) target = FindLocked(in.active);
+  if (!target) return nullptr;
+  if (!target->queue || !target->queue->alive) return nullptr;
+  target->queue->input.push_back(
+      QueuedMessage{MSG{target->handle, message, wParam, lParam, GetTickCount(), in.cursor}, 0, extraInfo});
+  target->queue->wake.notify_all();
+  return target->handle;
+}
+
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg) return FALSE;
   if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) {

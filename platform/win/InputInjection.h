@@ -15,3 +15,11 @@ void InjectMouseWheel(int delta, POINT screen);
 // none); TranslateMessage turns it into WM_CHAR. When 0, printable keys and control keys
 // type what a US layout would.
 void InjectKey(UINT virtualKey, bool down, WCHAR character = 0, UINT scanCode = 0);
+// A keyboard-side message that is not a key (the input method's WM_IME_* messages), routed
+// like a key to the focus window, else the active window, behind the input queued before it.
+// Answers the window it went to, or null when no window takes keyboard input.
+// `extraInfo` is what GetMessageExtraInfo answers while the message is handled.
+HWND InjectKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo = 0);
+// The window keyboard input goes to now: the focus window, else the active window; null when
+// there is none.
+HWND KeyboardInputWindow();

@@ -124,6 +124,7 @@ BOOL Retrieve(LPMSG out, HWND filter, UINT low, UINT high, UINT flags, bool wait
       if (!remove) return TRUE;
       queue->input.erase(it);
       queue->lastMessage = *out;
+      queue->lastExtraInfo = taken.extraInfo;
       OnMessageRetrievedLocked(*out);
       if (taken.character) queue->translated.push_back(taken);
       while (queue->translated.size() > 32) queue->translated.pop_front();
@@ -308,6 +309,12 @@ LONG GetMessageTime() {
   auto queue = CurrentQueue();
   Guard guard(Lock());
   return static_cast<LONG>(queue->lastMessage.time);
+}
+
+LPARAM GetMessageExtraInfo() {
+  auto queue = CurrentQueue();
+  Guard guard(Lock());
+  return queue->lastExtraInfo;
 }
 
 DWORD GetMessagePos() {

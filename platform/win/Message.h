@@ -28,6 +28,9 @@ void PostQuitMessage(int exitCode);
 BOOL WaitMessage();
 LONG GetMessageTime();
 DWORD GetMessagePos();
+// What the source of the last input message the thread retrieved attached to it (0 for input
+// that carries nothing).
+LPARAM GetMessageExtraInfo();
 // TRUE while the calling thread runs a procedure for a message another thread sent.
 BOOL InSendMessage();
 

@@ -79,6 +79,7 @@ struct Window {
 struct QueuedMessage {
   MSG msg{};
   WCHAR character = 0;  // the character a key-down carries, for TranslateMessage
+  LPARAM extraInfo = 0;  // what the input's source attached (GetMessageExtraInfo)
 };
 
 // A message sent from another thread; the sender waits until `done`.
@@ -116,6 +117,7 @@ class ThreadQueue {
   UINT_PTR nextThreadTimerId = 1;
   std::condition_variable wake;
   MSG lastMessage{};  // GetMessageTime / GetMessagePos
+  LPARAM lastExtraInfo = 0;  // GetMessageExtraInfo: of the last input message retrieved
   int sendDepth = 0;  // > 0 while a procedure runs for another thread's SendMessage
   std::deque<QueuedMessage> translated;  // recent key-downs with their characters
 };

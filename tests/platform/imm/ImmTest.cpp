@@ -1,0 +1,181 @@
+// The input method manager: contexts and their windows, and text typed through an input
+// method reaching windows that read it themselves and windows that leave it to the system.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/imm/ImeInjection.h"
+#include "platform/imm/Imm.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Message.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+struct Seen {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  std::u16string composing;  // GCS_COMPSTR read while the message was handled
+};
+std::vector<Seen> g_seen;
+bool g_readsResults = false;       // the window handles results itself
+std::u16string g_resultRead;      // what it read
+
+LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_IME_STARTCOMPOSITION || message == WM_IME_COMPOSITION || message == WM_IME_ENDCOMPOSITION ||
+      message == WM_IME_CHAR || message == WM_CHAR) {
+    Seen seen{message, wParam, lParam, {}};
+    HIMC context = ImmGetContext(hwnd);
+    if (message == WM_IME_COMPOSITION && (lParam & GCS_COMPSTR)) {
+      LONG bytes = ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0);
+      seen.composing.resize(static_cast<size_t>(bytes) / 2);
+      ImmGetCompositionStringW(context, GCS_COMPSTR, seen.composing.data(), static_cast<DWORD>(bytes));
+    }
+    if (message == WM_IME_COMPOSITION && (lParam & GCS_RESULTSTR) && g_readsResults) {
+      // As programs do: the length in bytes first, then a zeroed buffer two bytes longer.
+      LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+      std::vector<char16_t> buffer(static_cast<size_t>(bytes) / 2 + 1, 0);
+      ImmGetCompositionStringW(context, GCS_RESULTSTR, buffer.data(), static_cast<DWORD>(bytes));
+      g_resultRead = buffer.data();
+      ImmReleaseContext(hwnd, context);
+      g_seen.push_back(seen);
+      return 0;
+    }
+    ImmReleaseContext(hwnd, context);
+    g_seen.push_back(seen);
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+class Ime : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadlessDisplay();
+    static const bool registered = [] {
+      WNDCLASSW wc{};
+      wc.lpfnWndProc = Proc;
+      wc.lpszClassName = u"QvImeTest";
+      return RegisterClassW(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    top = CreateWindowExW(0, u"QvImeTest", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    child = CreateWindowExW(0, u"QvImeTest", u"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, nullptr, nullptr, nullptr);
+    SetActiveWindow(top);
+    SetFocus(top);
+    Pump();
+    g_seen.clear();
+    g_readsResults = false;
+    g_resultRead.clear();
+  }
+  void TearDown() override {
+    DestroyWindow(top);
+    Pump();
+  }
+  std::u16string Chars() const {
+    std::u16string out;
+    for (const Seen& s : g_seen)
+      if (s.message == WM_CHAR) out += static_cast<char16_t>(s.wParam);
+    return out;
+  }
+  HWND top = nullptr, child = nullptr;
+};
+
+TEST_F(Ime, ACompositionAndItsResultReachAWindowThatLeavesThemToTheSystemAsCharacters) {
+  ASSERT_TRUE(InjectImeComposition(u"に"));
+  ASSERT_TRUE(InjectImeComposition(u"にほんご"));
+  ASSERT_TRUE(InjectImeResult(u"日本語"));
+  Pump();
+  std::vector<UINT> messages;
+  for (const Seen& s : g_seen) messages.push_back(s.message);
+  std::vector<UINT> expected{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_COMPOSITION, WM_IME_COMPOSITION,
+                             WM_IME_CHAR, WM_CHAR, WM_IME_CHAR, WM_CHAR, WM_IME_CHAR, WM_CHAR, WM_IME_ENDCOMPOSITION};
+  EXPECT_EQ(messages, expected);
+  EXPECT_EQ(g_seen[1].composing, u"に");
+  EXPECT_EQ(g_seen[2].composing, u"にほんご");
+  EXPECT_TRUE(g_seen[3].lParam & GCS_RESULTSTR);
+  EXPECT_EQ(Chars(), u"日本語");
+  // The composition is over: nothing is composing, the result stays readable.
+  HIMC context = ImmGetContext(top);
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 0);
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0), 6);
+  ImmReleaseContext(top, context);
+}
+
+TEST_F(Ime, AWindowThatReadsTheResultItselfGetsNoCharactersAndACancelEndsWithNone) {
+  g_readsResults = true;
+  InjectImeResult(u"漢字");  // a result with no composition before it comes framed
+  Pump();
+  EXPECT_EQ(g_resultRead, u"漢字");
+  EXPECT_EQ(Chars(), u"");
+  EXPECT_EQ(g_seen.front().message, static_cast<UINT>(WM_IME_STARTCOMPOSITION));
+  EXPECT_EQ(g_seen.back().message, static_cast<UINT>(WM_IME_ENDCOMPOSITION));
+  g_seen.clear();
+  EXPECT_FALSE(InjectImeCancel());  // nothing composing
+  InjectImeComposition(u"かん");
+  EXPECT_TRUE(InjectImeCancel());
+  Pump();
+  ASSERT_EQ(g_seen.size(), 4u);
+  EXPECT_EQ(g_seen[2].lParam, 0);  // the composition emptied, no result
+  EXPECT_EQ(g_seen[3].message, static_cast<UINT>(WM_IME_ENDCOMPOSITION));
+}
+
+TEST_F(Ime, ContextsFollowTheirWindowsAndKeepTheirModesAndPlaces) {
+  HIMC own = ImmCreateContext();
+  HIMC shared = ImmGetContext(top);
+  ASSERT_NE(own, shared);
+  ASSERT_TRUE(ImmAssociateContextEx(top, own, IACE_CHILDREN));
+  EXPECT_EQ(ImmGetContext(top), own);
+  EXPECT_EQ(ImmGetContext(child), own);
+  // Modes and the composition window are the context's own.
+  ASSERT_TRUE(ImmSetConversionStatus(own, IME_CMODE_ALPHANUMERIC, IME_SMODE_NONE));
+  DWORD conversion = 99, sentence = 99;
+  ASSERT_TRUE(ImmGetConversionStatus(own, &conversion, &sentence));
+  EXPECT_EQ(conversion, IME_CMODE_ALPHANUMERIC);
+  ASSERT_TRUE(ImmGetConversionStatus(shared, &conversion, &sentence));
+  EXPECT_EQ(conversion, IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE | IME_CMODE_ROMAN);
+  COMPOSITIONFORM form{CFS_POINT, {12, 34}, {}};
+  ASSERT_TRUE(ImmSetCompositionWindow(own, &form));
+  COMPOSITIONFORM read{};
+  ASSERT_TRUE(ImmGetCompositionWindow(own, &read));
+  EXPECT_EQ(read.dwStyle, CFS_POINT);
+  EXPECT_EQ(read.ptCurrentPos.y, 34);
+  // A null context takes input methods away; the default gives the shared one back.
+  ASSERT_TRUE(ImmAssociateContextEx(top, nullptr, 0));
+  EXPECT_EQ(ImmGetContext(top), nullptr);
+  EXPECT_FALSE(InjectImeResult(u"x"));
+  ASSERT_TRUE(ImmAssociateContextEx(top, nullptr, IACE_DEFAULT | IACE_CHILDREN));
+  EXPECT_EQ(ImmGetContext(top), shared);
+  EXPECT_EQ(ImmGetContext(child), shared);
+  // A destroyed context answers nothing; the shared one cannot be destroyed.
+  EXPECT_TRUE(ImmDestroyContext(own));
+  EXPECT_FALSE(ImmGetConversionStatus(own, &conversion, &sentence));
+  EXPECT_EQ(ImmGetCompositionStringW(own, GCS_COMPSTR, nullptr, 0), IMM_ERROR_GENERAL);
+  EXPECT_FALSE(ImmDestroyContext(shared));
+  EXPECT_EQ(ImmGetContext(reinterpret_cast<HWND>(0x1234)), nullptr);
+}
+
+TEST_F(Ime, JapaneseTypedThroughTheInputMethodLandsInAnEditControl) {
+  AfxRegisterStandardControls();
+  HWND edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE, 0, 0, 150, 24, top, nullptr, nullptr, nullptr);
+  SetFocus(edit);
+  InjectImeComposition(u"とうきょう");
+  InjectImeResult(u"東京");
+  InjectImeResult(u"へ");
+  Pump();
+  char16_t text[32] = {};
+  GetWindowTextW(edit, text, 32);
+  EXPECT_EQ(std::u16string(text), u"東京へ");
+}
+
+}  // namespace
