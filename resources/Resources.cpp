@@ -1,5 +1,4 @@
 #include "resources/Resources.h"
 
 void RegisterResources() {
-  RegisterAppCoreResources();
 }

@@ -6,4 +6,3 @@
 void RegisterResources();
 
 // Each group registers its own tables; RegisterResources calls them all, in this order.
-void RegisterAppCoreResources();
