@@ -17,3 +17,4 @@ void RegisterResources();
   extern "C" const std::size_t qv_embedded_##name##_size
 
 // Each group registers its own tables; RegisterResources calls them all, in this order.
+void RegisterSettingsResources();
