@@ -1,6 +1,7 @@
 #include "app/Wait_H_For_ConfirmEditPane_sub.h"
 
 #include "app/MainFrame.h"
+#include "design/DesignView.h"
 
 namespace {
 
@@ -11,9 +12,7 @@ constexpr UINT kIdUpdateAllDesignToSource = 32798;
 CWnd* CWait_H_For_ConfirmEditPane_sub::GetTargetWnd() const { return Frame(); }
 
 CHtmlView* CWait_H_For_ConfirmEditPane_sub::GetDesignHtmlView() const {
-  // The frame's design pane is not reachable yet: until the frame offers it, the wait finds no
-  // design document and keeps polling, as it does whenever the document is missing.
-  return nullptr;
+  return Frame() ? Frame()->GetDesignView() : nullptr;
 }
 
 void CWait_H_For_ConfirmEditPane_sub::RunStage1() { Frame()->ConfirmEditPaneStep1(); }

@@ -32,6 +32,16 @@ TEST_F(MainFrameAppMessage, ConfirmEditPaneStartsOneWaitInTheTimerTable) {
   EXPECT_EQ(app->GetAppTimerCount(), 2);
 }
 
+TEST_F(MainFrameAppMessage, TheConfirmationWaitsForTheFramesDesignPageAndEndsAfterTwoReadyTicks) {
+  ASSERT_NE(frame->GetDesignView(), nullptr);
+  Send(APN_CONFIRM_EDIT_PANE);
+  Pump();  // the design view's blank page completes
+  Advance(300);
+  EXPECT_EQ(app->GetAppTimerCount(), 1) << "the first stage ran and the wait started again";
+  Advance(300);
+  EXPECT_EQ(app->GetAppTimerCount(), 0) << "the second stage ended it";
+}
+
 TEST_F(MainFrameAppMessage, CodesWithoutAReceiverHereAreIgnored) {
   MSG input{frame->GetSafeHwnd(), WM_KEYDOWN, 0, 0, 0, {}};
   const struct {
