@@ -3,6 +3,9 @@
 // interval, the thread-timer id from the application's timer table, the running flag and the
 // count of ticks that found the page ready.
 //
+// The target travels as a plain pointer, so a creator hands it over as the type the class reads
+// it back as: a view as CWnd*, the main frame as CMainFrame*.
+//
 // Threads: UI thread only (thread timers arrive in the UI thread's queue).
 #include "app/MyTimer.h"
 #include "platform/com/RefCounted.h"
