@@ -3,4 +3,5 @@
 void RegisterResources() {
   RegisterSettingsResources();
   RegisterMainResources();
+  RegisterAppCoreResources();
 }

@@ -19,3 +19,4 @@ void RegisterResources();
 // Each group registers its own tables; RegisterResources calls them all, in this order.
 void RegisterSettingsResources();
 void RegisterMainResources();
+void RegisterAppCoreResources();
