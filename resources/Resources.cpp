@@ -2,4 +2,6 @@
 
 void RegisterResources() {
   RegisterSettingsResources();
+  RegisterMainResources();
+  RegisterAppCoreResources();
 }
