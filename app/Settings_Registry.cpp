@@ -1,6 +1,7 @@
 // Loading the settings store from the registry at start-up and saving it at close.
 #include <atomic>
 
+#include "platform/win/Registry.h"
 #include "app/Reg.h"
 #include "app/Settings.h"
 #include "app/SettingsText.h"
@@ -184,6 +185,8 @@ void A_settings::CBreak::LoadOptionStyles(settings_data9& entry) {
 // Writes what the store holds. Taking the tool bars' current layouts and the open windows'
 // sizes into the store is the business of the tool bars and the window-size code.
 void A_settings::Save() {
+  // One write of the registry file for the whole store, not one per value.
+  RegistryWriteBatch batch;
   SaveDownloadControl();
   SaveNumbers();
   SaveDoctypes();

@@ -29,6 +29,8 @@ struct Store {
   std::unordered_map<HKEY, std::vector<std::u16string>> handles;  // folded path of each key
   uintptr_t nextHandle = 0x10000;
   RegistryWriteHook hook = nullptr;
+  int batchDepth = 0;   // open write batches
+  bool unsaved = false;  // changes a batch holds back
 };
 
 Store& S() {
@@ -79,6 +81,8 @@ void Remember(Store& s) {
 // Reads the file when it is not read yet or has changed underneath (another process).
 void EnsureLoaded(Store& s) {
   std::string path = RegistryFilePath();
+  // Changes a write batch holds back stay: the batch's write replaces the file anyway.
+  if (s.loaded && path == s.path && s.unsaved) return;
   if (s.loaded && path == s.path) {
     struct stat info {};
     bool exists = ::stat(path.c_str(), &info) == 0;
@@ -145,6 +149,10 @@ LONG Save(Store& s) {
 // After a failed save the tree goes back to what the file holds, so memory never claims what
 // the disk does not.
 LONG Commit(Store& s) {
+  if (s.batchDepth > 0) {
+    s.unsaved = true;
+    return ERROR_SUCCESS;
+  }
   LONG result = Save(s);
   if (result != ERROR_SUCCESS) {
     s.loaded = false;
@@ -248,6 +256,20 @@ std::string RegistryFilePath() {
     return std::string(config) + "/Quorvane/registry.reg";
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : ".") + "/.config/Quorvane/registry.reg";
+}
+
+void RegistryBeginBatch() {
+  std::lock_guard<std::mutex> guard(S().lock);
+  ++S().batchDepth;
+}
+
+LONG RegistryEndBatch() {
+  Store& s = S();
+  std::lock_guard<std::mutex> guard(s.lock);
+  if (s.batchDepth == 0) return ERROR_INVALID_PARAMETER;
+  if (--s.batchDepth > 0 || !s.unsaved) return ERROR_SUCCESS;
+  s.unsaved = false;
+  return Commit(s);
 }
 
 void RegistryReload() {

@@ -86,6 +86,20 @@ inline LONG RegDeleteKey(HKEY k, LPCWSTR s) { return RegDeleteKeyW(k, s); }
 std::string RegistryFilePath();
 // Forgets what was read, so the next call reads the file again (after QUORVANE_HOME changes).
 void RegistryReload();
+
+// Changes made while a write batch is open are written once, when the outermost batch ends,
+// so a program that stores many values at once pays for one write instead of one per value.
+// A batch holds back every thread's changes; a failed write at its end restores what the
+// file holds and answers the error. Batches nest; RegistryWriteBatch opens one for a scope.
+void RegistryBeginBatch();
+LONG RegistryEndBatch();
+class RegistryWriteBatch {
+ public:
+  RegistryWriteBatch() { RegistryBeginBatch(); }
+  ~RegistryWriteBatch() { RegistryEndBatch(); }
+  RegistryWriteBatch(const RegistryWriteBatch&) = delete;
+  RegistryWriteBatch& operator=(const RegistryWriteBatch&) = delete;
+};
 // Called with the temporary file's path once the new contents are written to it and before it
 // replaces the registry file; tests use it to stop a write half-way.
 using RegistryWriteHook = void (*)(const char* temporaryPath);

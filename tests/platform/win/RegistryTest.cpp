@@ -222,3 +222,35 @@ TEST_F(RegistryTest, ACrashDuringAWriteLeavesTheOldFileIntact) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RegistryTest, ABatchWritesTheFileOnceAtItsEndAndKeepsItsChangesUntilThen) {
+  HKEY key = Open();
+  SetString(key, u"Before", u"1");
+  std::string before = FileText();
+  int writes = 0;
+  static int* counter;
+  counter = &writes;
+  SetRegistryWriteHook([](const char*) { ++*counter; });
+  {
+    RegistryWriteBatch outer;
+    {
+      RegistryWriteBatch inner;
+      for (int i = 0; i < 50; ++i) SetString(key, (u"V" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +
+                                                   std::u16string(1, static_cast<char16_t>(u'a' + i / 26))).c_str(), u"x");
+    }
+    EXPECT_EQ(writes, 0);  // the inner end leaves it to the outer
+    EXPECT_EQ(FileText(), before);
+    EXPECT_EQ(GetString(key, u"VAa"), u"x");  // read back from memory meanwhile
+  }
+  EXPECT_EQ(writes, 1);
+  SetRegistryWriteHook(nullptr);
+  RegistryReload();
+  EXPECT_EQ(GetString(key, u"VXb"), u"x");
+  EXPECT_EQ(GetString(key, u"Before"), u"1");
+  EXPECT_EQ(RegistryEndBatch(), ERROR_INVALID_PARAMETER);  // no batch open
+  RegCloseKey(key);
+}
+
+}  // namespace
