@@ -97,6 +97,8 @@ class CETreeImpl : public CObject {
   static CString StartTagName(const CString& startTag);
   static CString EndTagName(const CString& endTag);
   static CString QuoteUrl(const CString& tag, const CString& value);
+  static CString QuoteStyleUrls(const CString& startTag, const CElementPtr& element);
+  static CString MakeLinksRelative(const CString& startTag);
   static CString TrimStyleText(const CString& text);
 
   CETreeNode& Root() { return m_root; }
