@@ -17,6 +17,7 @@
 #include "platform/mfc/RichEditCtrl.h"
 #include "platform/mfc/String.h"
 
+class CElementPtr;
 class CETreeImpl;
 class CPasteAttrA;
 class IRichSViewHost;
@@ -63,6 +64,8 @@ class CRichSView : public CRichEditCtrl {
   void MoveWritePosToEnd();
   int GetWritePos() const { return m_writePos; }
   void SetWritePos(int pos) { m_writePos = pos; }
+  // Replaces what precedes the html element's start tag.
+  void ReplaceProlog(LPCWSTR text);
   void Paste();
   // The selection's text as CF_UNICODETEXT on the clipboard; FALSE when nothing was copied.
   BOOL Copy();
@@ -87,6 +90,10 @@ class CRichSView : public CRichEditCtrl {
   CPoint GetCaretPoint() const;
   int CharIndexFromPoint(int x, int y);
   int GetSelectionStart() const;
+  // The source text of the tree's node of that index; "" without one.
+  CString GetNodeSource(int index);
+  // The design element of the tree's node of that index (the tree's answer; 0 without a tree).
+  int ElementOfIndex(int index, CElementPtr& element);
 
   // ---- view state ----
   void SaveViewState();
@@ -101,7 +108,10 @@ class CRichSView : public CRichEditCtrl {
   BOOL StreamInFromFile(LPCWSTR path);
 
  private:
+  CETreeImpl* Tree() const;
   void ShiftTree(int pos, int delta);
+  void ReanalyseNodeAtCaret();
+  // After an editing key: the node at the caret is analysed again, the document modified.
   void EditFollowUp();
   CHARRANGE Selection() const;
   void Select(int a, int b);
