@@ -17,9 +17,13 @@
 #include "platform/mfc/RichEditCtrl.h"
 #include "platform/mfc/String.h"
 
-class CElementPtr;
+class CColJob;
 class CETreeImpl;
+class CETreeNode;
+class CElemLoc;
+class CElementPtr;
 class CPasteAttrA;
+struct key_job;
 class IRichSViewHost;
 
 class CRichSView : public CRichEditCtrl {
