@@ -1,4 +1,6 @@
 #include "resources/Resources.h"
 
 void RegisterResources() {
+  RegisterSettingsResources();
+  RegisterAppCoreResources();
 }
