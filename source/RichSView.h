@@ -164,7 +164,6 @@ class CRichSView : public CRichEditCtrl {
   }
 
  private:
-  CETreeImpl* Tree() const;
   void ShiftTree(int pos, int delta);
   void ReanalyseNodeAtCaret();
   // After an editing key: the node at the caret is analysed again, the document modified.

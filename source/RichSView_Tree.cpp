@@ -6,8 +6,6 @@
 #include "source/RichSView.h"
 #include "source/RichSViewHost.h"
 
-CETreeImpl* CRichSView::Tree() const { return m_host ? m_host->GetElementTree() : nullptr; }
-
 void CRichSView::ShiftTree(int pos, int delta) {
   if (delta == 0) return;
   if (CETreeImpl* tree = Tree()) tree->Shift(pos, delta);
