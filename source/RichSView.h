@@ -97,6 +97,8 @@ class CRichSView : public CRichEditCtrl {
   CPoint GetCaretPoint() const;
   int CharIndexFromPoint(int x, int y);
   int GetSelectionStart() const;
+  // The tree's node of that index, or null.
+  CETreeNode* NodeOfIndex(int index) const;
   // The source text of the tree's node of that index; "" without one.
   CString GetNodeSource(int index);
   // The design element of the tree's node of that index (the tree's answer; 0 without a tree).
