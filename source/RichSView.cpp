@@ -41,7 +41,9 @@ BOOL CRichSView::PreTranslateMessage(MSG* msg) {
       const WCHAR ch = static_cast<WCHAR>(msg->wParam);
       if (ch < 0x20 && ch != u'\t' && ch != u'\r') return TRUE;
       if (m_host) m_host->MarkModifiedOnEdit();
-      PostTypedChar(msg);
+      // Without a completion thread the job would only be built to be freed again; building
+      // it reads the source of the node at the caret, which may be the whole page.
+      if (m_completionThread) PostTypedChar(msg);
       InsertTypedChar(ch);
       ReanalyseNodeAtCaret();
       return TRUE;
@@ -61,7 +63,8 @@ BOOL CRichSView::PreTranslateMessage(MSG* msg) {
     case WM_RBUTTONDOWN:
       if (OnCompletionKey(msg)) return TRUE;
       if (HandleEditKey(msg)) return TRUE;
-      if (msg->message == WM_MOUSEMOVE) RequestTipAtCursor();
+      // Likewise a cursor packet without a tip thread.
+      if (msg->message == WM_MOUSEMOVE && m_tipThread) RequestTipAtCursor();
       if (msg->message == WM_LBUTTONDOWN || (msg->message == WM_MOUSEMOVE && (msg->wParam & MK_LBUTTON)))
         PostSelectionSync();
       break;
