@@ -73,8 +73,11 @@ TEST_F(RichSViewLocations, EveryOffsetOfAPageMapsToALocationAndBack) {
     // (and the blanks that lead to it). Nothing visible may be passed over.
     int first = 0, end = 0;
     const bool inside = InsideReference(text, p, first, end);
-    if (inside) EXPECT_TRUE(back <= first || back == end) << "offset " << p << " came back at " << back;
-    else EXPECT_LE(back, p) << p;
+    if (inside) {
+      EXPECT_TRUE(back <= first || back == end) << "offset " << p << " came back at " << back;
+    } else {
+      EXPECT_LE(back, p) << p;
+    }
     for (int i = back; i < (inside ? std::min(first, p) : p); ++i)
       EXPECT_TRUE(text[i] == u'\r' || text[i] == u' ' || text[i] == u'\t')
           << "offset " << p << " in " << U8(node->m_tag) << " came back at " << back << " past a visible character";

@@ -64,8 +64,12 @@ TEST_F(RichSViewRequests, TypedCharactersBecomeJobsCharactersOrTheNamedCharacter
     const std::vector<Received> got = Take();
     ASSERT_EQ(got.size(), 1u) << static_cast<int>(c.ch);
     EXPECT_EQ(got[0].code, c.code);
-    if (c.code == APN_KEY_CHAR) EXPECT_EQ(got[0].lParam, static_cast<LPARAM>(c.ch));
-    if (c.code == APN_KEY_NAMED_CHARS) EXPECT_EQ(got[0].lParam, 0);
+    if (c.code == APN_KEY_CHAR) {
+      EXPECT_EQ(got[0].lParam, static_cast<LPARAM>(c.ch));
+    }
+    if (c.code == APN_KEY_NAMED_CHARS) {
+      EXPECT_EQ(got[0].lParam, 0);
+    }
     if (c.code != APN_KEY_JOB) continue;
     std::unique_ptr<key_job> job(reinterpret_cast<key_job*>(got[0].lParam));
     EXPECT_EQ(job->typed, c.ch);
