@@ -1,8 +1,37 @@
-// The element tree's side of the source edit control's edits.
+// The element tree's side of the source edit control: every edit made through the control's
+// primitives moves the tree's offsets (and, through the tree, the caret history) at the edit
+// position, and the node at the caret is analysed again.
+#include "source/ETreeImpl.h"
+#include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
 #include "source/RichSViewHost.h"
 
 void CRichSView::ShiftTree(int pos, int delta) {
-  (void)pos;
-  (void)delta;
+  if (delta == 0) return;
+  if (CETreeImpl* tree = Tree()) tree->Shift(pos, delta);
+}
+
+void CRichSView::ReanalyseNodeAtCaret() {
+  if (CETreeImpl* tree = Tree()) tree->ReanalyseNodeAtCaret(CETreeNodeView(this));
+}
+
+void CRichSView::ReplaceProlog(LPCWSTR text) {
+  CETreeImpl* tree = Tree();
+  if (!tree) return;
+  ReplaceRange(0, tree->Root().m_start, text);
+}
+
+CETreeNode* CRichSView::NodeOfIndex(int index) const {
+  CETreeImpl* tree = Tree();
+  return tree ? tree->GetNode(index) : nullptr;
+}
+
+CString CRichSView::GetNodeSource(int index) {
+  CETreeNode* node = NodeOfIndex(index);
+  return node ? node->GetSourceText(CETreeNodeView(this)) : CString();
+}
+
+int CRichSView::ElementOfIndex(int index, CElementPtr& element) {
+  CETreeImpl* tree = Tree();
+  return tree ? tree->ElementOfIndex(index, element) : 0;
 }
