@@ -8,6 +8,7 @@
 #include "app/QuorvaneApp.h"
 #include "app/Settings.h"
 #include "design/DesignView.h"
+#include "source/SView.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
@@ -69,6 +70,18 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
   // hears once that the first page is ready.
   if (auto* design = dynamic_cast<CView*>(m_wndSplitter.GetPane(0, 0)); design && !context)
     design->OnInitialUpdate();
+  int row = 0, col = 0;
+  GetSourcePaneCell(row, col);
+  m_wndSplitter.CreateView(row, col, RUNTIME_CLASS(CSView), half, context);
+  if (CSView* source = GetSourceView()) {
+    // The source view makes its edit control at its first initial update.
+    if (!context) source->OnInitialUpdate();
+    CRichSView& edit = source->GetRichSView();
+    if (edit.GetSafeHwnd()) {
+      edit.InitControl();
+      edit.SetHost(&m_sourceHost);
+    }
+  }
   m_wndSplitter.SetActivePane(0, 0);
   return CFrameWnd::OnCreateClient(cs, nullptr);
 }
@@ -91,6 +104,12 @@ bool CMainFrame::IsDesignViewActive() const {
 }
 
 void CMainFrame::ActivateDesignPane() { m_wndSplitter.SetActivePane(0, 0); }
+
+CSView* CMainFrame::GetSourceView() const {
+  int row = 0, col = 0;
+  GetSourcePaneCell(row, col);
+  return dynamic_cast<CSView*>(m_wndSplitter.GetPane(row, col));
+}
 
 void CMainFrame::GetSourcePaneCell(int& row, int& col) const {
   row = m_sideBySide ? 0 : 1;

@@ -13,8 +13,10 @@
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/String.h"
+#include "source/RichSViewHost.h"
 
 class CDesignView;
+class CSView;
 class CMLangConv;
 class CMyStatusBar;
 class CStrArray;
@@ -58,6 +60,8 @@ class CMainFrame : public CFrameWnd {
 
   // Pane (0,0) of the splitter, in both layouts; null before the client area exists.
   CDesignView* GetDesignView() const;
+  // The source view: pane (0,1) side by side, (1,0) stacked; null before it exists.
+  CSView* GetSourceView() const;
   // The design view's document with a reference for the caller: 0 when found, 1 (null) when not.
   int GetDesignDocument(IHTMLDocument2** document) const;
   // Whether the frame's active view is the design view (by window handle).
@@ -116,6 +120,17 @@ class CMainFrame : public CFrameWnd {
   // ---- construction, layout and services: members ----
   // The pane (row, col) that holds the source view in the current layout.
   void GetSourcePaneCell(int& row, int& col) const;
+  // What the source edit asks of its owner: the element tree and the modified mark.
+  class CSourceHost : public IRichSViewHost {
+   public:
+    explicit CSourceHost(CMainFrame* frame) : m_frame(frame) {}
+    CETreeImpl* GetElementTree() override { return nullptr; }  // no element tree yet
+    void MarkModifiedOnEdit() override { m_frame->MarkModifiedOnEdit(); }
+
+   private:
+    CMainFrame* m_frame;
+  };
+  CSourceHost m_sourceHost{this};
 
   CSplitterWnd m_wndSplitter;
   CMenu m_menu;  // menu 128, attached in OnCreate

@@ -13,6 +13,7 @@
 #include "app/MyStatusBar.h"
 #include "app/Settings.h"
 #include "design/DesignView.h"
+#include "source/SView.h"
 #include "document/StartUp.h"
 #include "platform/base/Time.h"
 #include "platform/base/Utf.h"
@@ -96,6 +97,16 @@ TEST_F(MainFrame, SplitterLayoutFollowsOnlyTheExactHorizontalSetting) {
     EXPECT_EQ(splitter.GetPane(0, 0), frame->GetDesignView());
     EXPECT_TRUE(frame->IsDesignViewActive());
     EXPECT_EQ(1, frame->GetDesignView()->IsActiveView());
+    // The source view, with its edit control, fills the other pane.
+    const int row = c.rows == 1 ? 0 : 1, col = c.cols == 2 ? 1 : 0;
+    ASSERT_NE(nullptr, frame->GetSourceView());
+    EXPECT_EQ(splitter.GetPane(row, col), frame->GetSourceView());
+    EXPECT_TRUE(::IsWindow(frame->GetSourceView()->GetRichSView().GetSafeHwnd()));
+    frame->ActivateSourcePane();
+    EXPECT_FALSE(frame->IsDesignViewActive());
+    EXPECT_EQ(0, frame->GetDesignView()->IsActiveView());
+    frame->ActivateDesignPane();
+    EXPECT_TRUE(frame->IsDesignViewActive());
     frame->DestroyWindow();
     PumpPending();
     frame = nullptr;
