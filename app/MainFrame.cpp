@@ -8,6 +8,7 @@
 #include "app/QuorvaneApp.h"
 #include "app/Settings.h"
 #include "design/DesignView.h"
+#include "source/ETreeImpl.h"
 #include "source/SView.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
@@ -21,7 +22,8 @@
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 CMainFrame::CMainFrame()
-    : m_mlang(std::make_unique<CMLangConv>()),
+    : m_eTree(std::make_unique<CETreeImpl>()),
+      m_mlang(std::make_unique<CMLangConv>()),
       m_workingCopies(std::make_unique<CStrArray>()),
       m_statusBar(std::make_unique<CMyStatusBar>()) {
   if (CQuorvaneApp* app = GetQuorvaneApp()) m_strStartupDocument = app->GetCommandLineFile();

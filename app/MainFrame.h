@@ -17,6 +17,7 @@
 
 class CDesignView;
 class CSView;
+class CETreeImpl;
 class CMLangConv;
 class CMyStatusBar;
 class CStrArray;
@@ -96,6 +97,8 @@ class CMainFrame : public CFrameWnd {
   void AddWorkingCopy(LPCWSTR path);
   const CStrArray& GetWorkingCopies() const { return *m_workingCopies; }
   CSplitterWnd& GetSplitter() { return m_wndSplitter; }
+  // The element tree that ties design elements to source offsets; made with the frame.
+  CETreeImpl* GetElementTree() const { return m_eTree.get(); }
   CMyStatusBar* GetStatusBar() const { return m_statusBar.get(); }
 
   // ---- private notification message (MainFrame_AppMessage.cpp) ----
@@ -124,7 +127,7 @@ class CMainFrame : public CFrameWnd {
   class CSourceHost : public IRichSViewHost {
    public:
     explicit CSourceHost(CMainFrame* frame) : m_frame(frame) {}
-    CETreeImpl* GetElementTree() override { return nullptr; }  // no element tree yet
+    CETreeImpl* GetElementTree() override { return m_frame->GetElementTree(); }
     void MarkModifiedOnEdit() override { m_frame->MarkModifiedOnEdit(); }
 
    private:
@@ -136,6 +139,7 @@ class CMainFrame : public CFrameWnd {
   CMenu m_menu;  // menu 128, attached in OnCreate
   CDesignEvent* m_designEvent = nullptr;
   CAnal* m_anal = nullptr;
+  std::unique_ptr<CETreeImpl> m_eTree;
   CString m_strDocumentPath;          // the open document; empty at start
   CString m_strDesignWorkingPath;     // the design working copy beside it
   int m_firstPageReady = 0;           // set at the design view's first page-ready notification
