@@ -30,7 +30,15 @@ HRESULT CWaitHandlerBase::Start() {
 
 HRESULT CWaitHandlerBase::SetTarget(void* target) {
   m_target = target;
-  m_targetHwnd = target ? static_cast<CWnd*>(target)->GetSafeHwnd() : nullptr;
+  m_targetWnd = nullptr;
+  m_targetHwnd = nullptr;
+  return S_OK;
+}
+
+HRESULT CWaitHandlerBase::SetTarget(CWnd* window) {
+  m_target = window;
+  m_targetWnd = window;
+  m_targetHwnd = window ? window->GetSafeHwnd() : nullptr;
   return S_OK;
 }
 
@@ -57,9 +65,8 @@ HRESULT CWaitHandlerBase::Rearm() {
 CWnd* CWaitHandlerBase::GetTargetWnd() const {
   // The window map answers the object only while the window lives; a destroyed window's object
   // may be gone already.
-  if (!m_target || !m_targetHwnd) return nullptr;
-  CWnd* target = static_cast<CWnd*>(m_target);
-  return CWnd::FromHandlePermanent(m_targetHwnd) == target ? target : nullptr;
+  if (!m_targetWnd || !m_targetHwnd) return nullptr;
+  return CWnd::FromHandlePermanent(m_targetHwnd) == m_targetWnd ? m_targetWnd : nullptr;
 }
 
 CHtmlView* CWaitHandlerBase::GetDesignHtmlView() const {

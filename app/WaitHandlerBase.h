@@ -21,7 +21,10 @@ class CWaitHandlerBase : public IMyTimer, public CRefCounted {
 
   HRESULT Start() override;
   HRESULT OnTimer() override { return S_OK; }
+  // A target that is not a window (a delayer, say): it has no window to test for life.
   HRESULT SetTarget(void* target) override;
+  // A window target: it counts only while its window lives.
+  HRESULT SetTarget(CWnd* window);
   HRESULT Stop() override;
   HRESULT GetTargetHwnd(HWND* hwnd) override;
   HRESULT IsPageReady(BOOL* ready) override;
@@ -49,7 +52,8 @@ class CWaitHandlerBase : public IMyTimer, public CRefCounted {
   HRESULT TickOnce(Action action);
 
   void* m_target = nullptr;
-  HWND m_targetHwnd = nullptr;  // the target's window when it was set
+  CWnd* m_targetWnd = nullptr;  // the target, when it is a window
+  HWND m_targetHwnd = nullptr;  // that window when it was set
   UINT m_interval = 300;
   UINT m_timerId = 0;
   BOOL m_running = FALSE;

@@ -10,9 +10,8 @@ constexpr UINT kIdUpdateAllDesignToSource = 32798;
 }  // namespace
 
 CMainFrame* CWait_H_For_ConfirmEditPane_sub::Frame() const {
-  if (!m_target || !m_targetHwnd) return nullptr;
-  auto* frame = static_cast<CMainFrame*>(m_target);
-  return CWnd::FromHandlePermanent(m_targetHwnd) == frame ? frame : nullptr;
+  if (!m_targetWnd || !m_targetHwnd || CWnd::FromHandlePermanent(m_targetHwnd) != m_targetWnd) return nullptr;
+  return m_targetWnd->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(m_targetWnd) : nullptr;
 }
 
 CWnd* CWait_H_For_ConfirmEditPane_sub::GetTargetWnd() const { return Frame(); }
