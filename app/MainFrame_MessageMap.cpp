@@ -4,8 +4,10 @@
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   // ---- construction and layout (MainFrame.cpp) ----
+  ON_WM_CREATE()
 
   // ---- private notification message (MainFrame_AppMessage.cpp) ----
+  ON_MESSAGE(WM_APP + 1000, OnAppMessage)  // WM_APP_NOTIFY, app/AppNotify.h
 
   // ---- document lifecycle (MainFrame_Document.cpp) ----
 

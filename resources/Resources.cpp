@@ -1,4 +1,7 @@
 #include "resources/Resources.h"
 
 void RegisterResources() {
+  RegisterSettingsResources();
+  RegisterMainResources();
+  RegisterAppCoreResources();
 }
