@@ -141,6 +141,9 @@ class CHtmlFile : public CStdioFile {
   CComPtr<IStream> m_stream;  // the memory stream; null until one is made
 };
 
+// Sets the overwrite-backup switch from the setting SafeOverwrite (on only for 1); the
+// design view applies it when it is created.
+void ReadSafeOverwriteSetting();
 // The charset service that the text operations use: the main frame's, else the process's
 // own (before the frame exists, and in tools and tests without one).
 CMLangConv& HtmlFileCharsetService();

@@ -7,15 +7,20 @@
 #include <string_view>
 
 #include "app/HtmlFile.h"
+#include "app/MainFrame.h"
+#include "app/Reg.h"
+#include "app/Settings.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComRegistry.h"
 #include "platform/com/MemoryStream.h"
 #include "platform/com/PersistStreamInit.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/mfc/WinThread.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/mlang/MultiLanguage.h"
 #include "platform/urlmon/UrlMoniker.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Resource.h"
 #include "text/DesignDocumentSource.h"
 #include "text/HtmlStr.h"
 #include "text/MLangConv.h"
@@ -59,10 +64,20 @@ UINT DetectCodePage(const char* bytes, UINT count) {
 }  // namespace
 
 CMLangConv& HtmlFileCharsetService() {
+  if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+    CMLangConv& service = frame->GetMLangConv();
+    if (service.GetCodePageInfos()) return service;
+  }
   // The process's own service, made on first use. UI thread only.
   static CMLangConv own;
   if (!own.GetCodePageInfos()) own.CreateMLang();
   return own;
+}
+
+void ReadSafeOverwriteSetting() {
+  int value = 0;
+  GetSettings().GetNumber(u"SafeOverwrite", value);
+  CHtmlFile::SetOverwriteBackup(value == 1 ? TRUE : FALSE);
 }
 
 // ---- text out --------------------------------------------------------------------------------
@@ -155,6 +170,17 @@ BOOL CHtmlFile::DecideCharset(CString& text, const char* bytes, UINT count, CWnd
   text.Empty();
   CString charset;
   if (!FindCssCharset(bytes, count, charset)) charset.Empty();
+  if (charset.IsEmpty()) {
+    // Without a declaration of its own the text shares the charset of the page it belongs to.
+    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+      CComPtr<IHTMLDocument2> document;
+      if (frame->GetDesignDocument(&document) == 0) {
+        CDocHelper page;
+        page.Attach(document);
+        if (!page.FindContentTypeMeta(charset)) charset.Empty();
+      }
+    }
+  }
   if (charset.IsEmpty()) {
     // The charset chooser is not part of the editor yet: the detector's best guess stands
     // in for the user's choice, and only bytes it cannot place stop the read.
@@ -276,4 +302,59 @@ CString CHtmlFile::SaveDocumentAsText(IHTMLDocument2* document, CMLangConv& serv
                                  static_cast<UINT>(bytes.GetSize()), text))
     return CString();
   return text;
+}
+
+namespace {
+
+// The placeholder of the built-in template that the DefaultBrowserMode setting replaces.
+constexpr const char16_t* kBrowserModePlaceholder = u"*[*[*[QuorvaneTemplatePlaceHolder:DefaultBrowserMode]*]*]*";
+constexpr UINT kTemplateResource = 130;
+
+// The built-in template's bytes, ready to write; false when the program has none.
+bool BuiltInTemplate(CMLangConv& service, CByteArray& out) {
+  HINSTANCE module = AfxGetResourceHandle();
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(kTemplateResource), RT_HTML);
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+  if (!data) return false;
+  size_t size = SizeofResource(module, found);
+  if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+    data += 3;
+    size -= 3;
+  }
+  out.SetSize(static_cast<INT_PTR>(size));
+  if (size) std::memcpy(out.GetData(), data, size);
+  CString text;
+  if (size == 0 || !service.DecodeFromCharset(reinterpret_cast<const char*>(data), u"utf-8",
+                                              static_cast<UINT>(size), text))
+    return true;
+  if (text.Replace(kBrowserModePlaceholder, GetSettings().GetDefaultBrowserMode()) > 0) {
+    CByteArray encoded;
+    if (!service.EncodeToCharset(text, u"utf-8", encoded)) return false;
+    out.Copy(encoded);
+  }
+  return true;
+}
+
+}  // namespace
+
+BOOL CHtmlFile::LoadDefaultTemplate(LPCWSTR path) {
+  CMLangConv& service = HtmlFileCharsetService();
+  CByteArray bytes;
+  CByteArray stored;
+  CReg().ReadBinary(u"DefaultHTML", stored);
+  if (stored.GetSize() > 0) {
+    // The stored template is the text the user kept, held by the registry as UTF-16 (with
+    // its terminating zero); its meta element declares utf-8, so it is written as UTF-8.
+    std::u16string units;
+    for (INT_PTR i = 0; i + 1 < stored.GetSize(); i += 2) {
+      const char16_t unit = static_cast<char16_t>(stored[i] | (stored[i + 1] << 8));
+      if (unit == 0) break;
+      units.push_back(unit);
+    }
+    if (!service.EncodeToCharset(CString(std::move(units)), u"utf-8", bytes)) return FALSE;
+  } else if (!BuiltInTemplate(service, bytes)) {
+    return FALSE;
+  }
+  return ReplaceFileContents(path, bytes.GetData(), static_cast<size_t>(bytes.GetSize()), TRUE);
 }
