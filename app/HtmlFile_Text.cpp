@@ -61,6 +61,15 @@ UINT DetectCodePage(const char* bytes, UINT count) {
   return found[0].nCodePage;
 }
 
+// The charset a text declares in its own meta element, read from its ASCII bytes.
+bool DeclaredInBytes(const char* bytes, UINT count, CString& charset) {
+  std::u16string widened;
+  widened.reserve(count);
+  for (UINT i = 0; i < count; ++i) widened.push_back(static_cast<unsigned char>(bytes[i]));
+  charset.Empty();
+  return CHtmlStr(CString(std::move(widened))).GetCharsetFromText(charset) && !charset.IsEmpty();
+}
+
 }  // namespace
 
 CMLangConv& HtmlFileCharsetService() {
@@ -182,10 +191,14 @@ BOOL CHtmlFile::DecideCharset(CString& text, const char* bytes, UINT count, CWnd
     }
   }
   if (charset.IsEmpty()) {
-    // The charset chooser is not part of the editor yet: the detector's best guess stands
-    // in for the user's choice, and only bytes it cannot place stop the read.
-    const UINT codePage = DetectCodePage(bytes, count);
-    if (codePage) charset = CharsetOfCodePage(codePage);
+    // The charset chooser is not part of the editor yet. In its place the text's own
+    // declaration (a page read by name carries one in its meta element) is taken, else the
+    // detector's best guess; only bytes it cannot place stop the read.
+    if (!DeclaredInBytes(bytes, count, charset) || !HtmlFileCharsetService().IsKnownCharset(charset)) {
+      charset.Empty();
+      const UINT codePage = DetectCodePage(bytes, count);
+      if (codePage) charset = CharsetOfCodePage(codePage);
+    }
     if (charset.IsEmpty()) {
       CString message = CString(u"ファイル：") + (name ? name : u"") + u"を読み込むための文字セットがわかりません！";
       MessageBoxW(parent ? parent->GetSafeHwnd() : nullptr, message, nullptr, MB_OK | MB_ICONEXCLAMATION);
@@ -196,6 +209,8 @@ BOOL CHtmlFile::DecideCharset(CString& text, const char* bytes, UINT count, CWnd
     text.Empty();
     return FALSE;
   }
+  // A byte-order mark only tells the bytes' order; it is no character of the text.
+  if (!text.IsEmpty() && text[0] == u'\uFEFF') text.Delete(0);
   return TRUE;
 }
 

@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "platform/mfc/String.h"
+
+// Test failures show texts as UTF-8.
+inline void PrintTo(const CString& text, std::ostream* out) { *out << '"' << text.ToUtf8() << '"'; }
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
