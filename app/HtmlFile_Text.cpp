@@ -116,6 +116,9 @@ namespace {
 bool PrepareDeclared(const CString& text, CMLangConv& service, CString& prepared, CString& charset) {
   CHtmlStr copy(text);
   copy.GetOrInsertMetaCharset(charset);
+  // A declaration that had to be inserted is read back from the text.
+  int afterHead = -1;
+  if (charset.IsEmpty()) copy.FindMetaCharsetAndHead(charset, afterHead);
   prepared = copy.GetText();
   return !charset.IsEmpty() && service.IsKnownCharset(charset);
 }
