@@ -119,6 +119,8 @@ class CHtmlFile : public CStdioFile {
   void ResolveHref(LPCWSTR href, CString& path);
   BOOL WriteCssFile(const CString& text, LPCWSTR charset, LPCWSTR href);
   BOOL LoadDefaultTemplate(LPCWSTR path);
+  // The bytes LoadDefaultTemplate writes: the stored template, else the built-in one.
+  static BOOL GetDefaultTemplateBytes(CByteArray& bytes);
   CString SaveDocumentAsText(IHTMLDocument2* document, CMLangConv& service);
 
   // ---- the overwrite-backup switch and hook -----------------------------------------------

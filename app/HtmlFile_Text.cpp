@@ -356,9 +356,9 @@ bool BuiltInTemplate(CMLangConv& service, CByteArray& out) {
 
 }  // namespace
 
-BOOL CHtmlFile::LoadDefaultTemplate(LPCWSTR path) {
+BOOL CHtmlFile::GetDefaultTemplateBytes(CByteArray& bytes) {
+  bytes.RemoveAll();
   CMLangConv& service = HtmlFileCharsetService();
-  CByteArray bytes;
   CByteArray stored;
   CReg().ReadBinary(u"DefaultHTML", stored);
   if (stored.GetSize() > 0) {
@@ -370,9 +370,13 @@ BOOL CHtmlFile::LoadDefaultTemplate(LPCWSTR path) {
       if (unit == 0) break;
       units.push_back(unit);
     }
-    if (!service.EncodeToCharset(CString(std::move(units)), u"utf-8", bytes)) return FALSE;
-  } else if (!BuiltInTemplate(service, bytes)) {
-    return FALSE;
+    return service.EncodeToCharset(CString(std::move(units)), u"utf-8", bytes);
   }
+  return BuiltInTemplate(service, bytes) ? TRUE : FALSE;
+}
+
+BOOL CHtmlFile::LoadDefaultTemplate(LPCWSTR path) {
+  CByteArray bytes;
+  if (!GetDefaultTemplateBytes(bytes)) return FALSE;
   return ReplaceFileContents(path, bytes.GetData(), static_cast<size_t>(bytes.GetSize()), TRUE);
 }

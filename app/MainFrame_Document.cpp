@@ -7,6 +7,7 @@
 // (through the file object's temporary-file write), and a failed write keeps the document
 // modified and says so.
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "app/AsyncProc.h"
@@ -35,6 +36,14 @@ int FileNameStart(const CString& path) {
   for (int i = path.GetLength() - 1; i >= 0; --i)
     if (path[i] == u'/' || path[i] == u'\\') return i + 1;
   return 0;
+}
+
+// The file's bytes; empty when it is missing or cannot be read.
+std::string ReadWholeFile(const CString& path) {
+  CHtmlFile file;
+  CByteArray bytes;
+  if (!file.LoadFile(path) || !file.GetBytes(bytes)) return std::string();
+  return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
 }
 
 void TellWriteFailed(LPCWSTR path) {
@@ -161,7 +170,17 @@ void CMainFrame::NewDocument() {
   CString path = folder;
   if (!path.IsEmpty() && path[path.GetLength() - 1] != u'/' && path[path.GetLength() - 1] != u'\\') path += u"/";
   path += kNewDocumentName;
-  if (!CHtmlFile().LoadDefaultTemplate(path)) {
+  // The fixed name may hold a page the user saved there: it is replaced only when they agree
+  // (with No it is shown as it is).
+  CByteArray fresh;
+  const std::string existing = ReadWholeFile(path);
+  const bool keep = !existing.empty() && CHtmlFile::GetDefaultTemplateBytes(fresh) &&
+                    existing != std::string(reinterpret_cast<const char*>(fresh.GetData()), fresh.GetSize()) &&
+                    AfxMessageBox(CString(u"「") + path +
+                                      u"」には前の内容があります。\n新しい文書で置き換えますか？\n"
+                                      u"（いいえ：前の内容を開きます）",
+                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES;
+  if (!keep && !CHtmlFile().LoadDefaultTemplate(path)) {
     TellWriteFailed(path);
     return;
   }

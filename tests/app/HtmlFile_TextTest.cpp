@@ -130,7 +130,9 @@ TEST_F(HtmlFileText, AnAtCharsetRuleCountsOnlyBeforeTheFirstBlock) {
     CString charset;
     EXPECT_EQ(CHtmlFile::FindCssCharset(c.css, static_cast<UINT>(std::strlen(c.css)), charset), c.found ? TRUE : FALSE)
         << c.css;
-    if (c.found) EXPECT_EQ(charset, CString(c.charset)) << c.css;
+    if (c.found) {
+      EXPECT_EQ(charset, CString(c.charset)) << c.css;
+    }
   }
   // A style sheet whose rule names its charset is decoded in it.
   const CString css(u"@charset \"euc-jp\";\nh1:before { content: \"見出し\" }\n");

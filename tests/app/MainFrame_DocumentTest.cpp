@@ -194,6 +194,28 @@ TEST_F(MainFrameDocument, WithoutAStartupFileANewDocumentIsMadeFromTheTemplate) 
   EXPECT_NE(CString(url).Find(u"新規文書.htm"), -1);
 }
 
+// A page the user saved under the new document's fixed name is not overwritten unasked.
+TEST_F(MainFrameDocument, ANewDocumentAsksBeforeReplacingAPageSavedUnderItsName) {
+  const std::string path = m_dir.File("start/新規文書.htm");
+  std::filesystem::create_directories(m_dir.File("start"));
+  WriteBytes(path, "<html><body>my own page</body></html>");
+  // The default answer keeps it, and shows it.
+  Start();
+  EXPECT_TRUE(Asked(u"新しい文書で置き換えますか"));
+  EXPECT_EQ(ReadBytes(path), "<html><body>my own page</body></html>");
+  EXPECT_EQ(frame->m_strDocumentPath, CString::FromUtf8(path));
+  frame->DestroyWindow();
+
+  // Yes replaces it with the template; the template itself is replaced without a question.
+  m_display->SetModalHook([](const ModalRequest&) { return IDYES; });
+  Start();
+  EXPECT_NE(ReadBytes(path).find("charset=utf-8"), std::string::npos);
+  m_display->ClearModalRecord();
+  frame->NewDocument();
+  Settle();
+  EXPECT_TRUE(m_display->ModalRecord().empty());
+}
+
 TEST_F(MainFrameDocument, TheStartupFileIsOpenedOrCreatedUnderItsDecodedName) {
   WriteBytes(m_dir.File("docs/my page.htm"), "<html><body>x</body></html>");
   Start(CString::FromUtf8(m_dir.File("docs/my%20page.htm")));
