@@ -40,7 +40,8 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
     m_menu.Attach(m_hMenuDefault);
     m_hMenuDefault = nullptr;
   }
-  // A frame made without a creation context sends its views the initial update once more.
+  // A frame made without a creation context sends every view its initial update; the design
+  // view starts its page-ready wait from it.
   if (!context) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
   return TRUE;
 }
@@ -63,9 +64,11 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
                                   AFX_IDW_PANE_FIRST))
     return FALSE;
   m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CDesignView), half, context);
-  // Made without a creation context, the view gets its first initial update from the splitter.
-  if (CWnd* design = m_wndSplitter.GetPane(0, 0); design && !context)
-    design->SendMessage(WM_INITIALUPDATE, 0, 0);
+  // A view made without a creation context is updated by the splitter at once: the design view
+  // loads its blank page. Only the frame's update below starts a page-ready wait, so the frame
+  // hears once that the first page is ready.
+  if (auto* design = dynamic_cast<CView*>(m_wndSplitter.GetPane(0, 0)); design && !context)
+    design->OnInitialUpdate();
   m_wndSplitter.SetActivePane(0, 0);
   return CFrameWnd::OnCreateClient(cs, nullptr);
 }

@@ -1,0 +1,60 @@
+#pragma once
+// CETreeNodeView: the source view's rich-edit control as the element tree writes and reads
+// it. Offsets are the control's character indexes (a paragraph break is one character).
+// The tree appends every piece at a write position, reads ranges of text, selects and
+// replaces without undo, and sets paragraph start indents. Bound to the source edit control,
+// each written piece is formatted by the display styles of its colour classes; bound to a
+// bare window handle, the text keeps the control's format.
+//
+// Threads: UI thread only, like the window it drives.
+#include "platform/mfc/String.h"
+#include "platform/win/WinTypes.h"
+
+class CETreeNodeText;
+class CRichSView;
+
+class CETreeNodeView {
+ public:
+  explicit CETreeNodeView(HWND edit) : m_hwnd(edit) {}
+  explicit CETreeNodeView(CRichSView* control);
+
+  // Text [first, end); empty for an inverted or empty range. Offsets are clamped to the text.
+  CString GetRangeText(int first, int end) const;
+  int GetTextLength() const;
+  void SetSel(int first, int end) const;
+  void GetSel(int& first, int& end) const;
+  // Replaces the selection; the text's line breaks become paragraph breaks.
+  void ReplaceSel(LPCWSTR text) const;
+  // Selects everything and replaces it with nothing.
+  void ClearAll();
+
+  int GetWritePos() const { return m_writePos; }
+  void SetWritePos(int offset) { m_writePos = offset; }
+  void MoveWritePosToEnd() { m_writePos = GetTextLength(); }
+  // Inserts at the write position, which then lies after what the control inserted (so a
+  // CR LF pair counts as the one paragraph break the control made of it).
+  void AppendText(LPCWSTR text);
+  // Appends the piece's text and formats its colour-class ranges where it landed.
+  void InsertStyledText(const CETreeNodeText& piece);
+  // The display style of BODY becomes the control's default format (the base of what follows).
+  void ApplyBaseStyle() const;
+  // Start indent, in points, of the paragraph holding the write position.
+  void SetStartIndent(int points) const;
+
+  // Stops (1) or resumes (0) painting; resuming repaints the window.
+  void FreezeRedraw(int freeze) const;
+  // First visible line and selection, kept across a regeneration.
+  void SaveViewState();
+  void RestoreViewState() const;
+
+  HWND m_hwnd = nullptr;
+  CRichSView* m_control = nullptr;
+
+ private:
+  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
+  int m_writePos = 0;
+  int m_savedFirstLine = 0;
+  int m_savedSelFirst = 0;
+  int m_savedSelEnd = 0;
+};

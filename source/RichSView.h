@@ -1,0 +1,191 @@
+#pragma once
+// CRichSView: the rich-text window of the source pane that shows and edits the page's HTML.
+// The control never handles typing itself: PreTranslateMessage routes characters, Backspace,
+// Delete and the clipboard and undo keys through the program's own code, so that each change
+// of the text shifts the element tree's offsets at the edit position. Every change that must
+// keep the tree in step goes through ReplaceSel or the two one-character deletions; wholesale
+// writes (AppendText while the tree writes the whole text, streaming a snapshot in) leave the
+// tree to the next full update.
+//
+// Positions are the control's character indexes: a paragraph break counts one character.
+//
+// The pane view CSView holds this control by value and creates its window; the main frame
+// reaches it through CSView::GetRichSView and calls InitControl once after the splitter
+// exists.
+//
+// Threads: UI thread only.
+#include "platform/mfc/RichEditCtrl.h"
+#include "platform/mfc/String.h"
+
+class CColJob;
+class CETreeImpl;
+class CETreeNode;
+class CElemLoc;
+class CElementPtr;
+class CPasteAttrA;
+struct key_job;
+class IRichSViewHost;
+
+class CRichSView : public CRichEditCtrl {
+  DECLARE_DYNAMIC(CRichSView)
+
+ public:
+  CRichSView();
+  ~CRichSView() override;
+
+  // ---- set-up ----
+  // Event mask, options; once, after the window exists.
+  void InitControl();
+  // The owner of the element tree and the modified mark (may be null).
+  void SetHost(IRichSViewHost* host) { m_host = host; }
+  IRichSViewHost* GetHost() const { return m_host; }
+
+  // ---- message routing ----
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // Backspace, Delete, F1 and the Ctrl keys of editing; TRUE swallows the key.
+  BOOL HandleEditKey(const MSG* msg);
+  // Posts WM_APP_NOTIFY code 66 to the pane, which then asks the design view to follow.
+  void PostSelectionSync();
+
+  // ---- editing primitives ----
+  // Replaces the selection by the text and shifts the tree by the change in length, taken
+  // from the control (a line break of the text may become one paragraph character).
+  void ReplaceSel(LPCWSTR text);
+  void InsertText(int pos, LPCWSTR text);
+  void InsertAtSelectionStart(LPCWSTR text);
+  void ReplaceRange(int a, int b, LPCWSTR text);
+  void DeleteSelection();
+  void DeleteBackward();
+  void DeleteForward();
+  void DeleteCharBefore();
+  void DeleteCharAfter();
+  void DeleteBeforeCaret(int n);
+  void MoveCaretBack(int n);
+  // One typed character; control characters other than Tab and CR are dropped.
+  void InsertTypedChar(WCHAR ch);
+  // Inserts at the write position without undo and without shifting the tree.
+  void AppendText(LPCWSTR text);
+  void MoveWritePosToEnd();
+  int GetWritePos() const { return m_writePos; }
+  void SetWritePos(int pos) { m_writePos = pos; }
+  // Replaces what precedes the html element's start tag.
+  void ReplaceProlog(LPCWSTR text);
+  void Paste();
+  // The selection's text as CF_UNICODETEXT on the clipboard; FALSE when nothing was copied.
+  BOOL Copy();
+
+  // ---- input-method results ----
+  // The selection when a composition starts.
+  void OnImeStartComposition();
+  // The control is about to insert the result: shift the tree by the change in length.
+  void OnImeResult(LPCWSTR text);
+  // EN_CHANGE from the pane: follows up an inserted composition result.
+  void OnTextChanged();
+  // EN_SELCHANGE: the design view follows only through code 66, so nothing happens here.
+  void OnSelChange() {}
+
+  // ---- reading and colouring ----
+  CString GetRangeText(int a, int b) const;
+  void ColourRange(int a, int b, COLORREF textColour, COLORREF backColour);
+  void ApplyStyledRanges(CPasteAttrA& ranges);
+  void InsertStyledText(CPasteAttrA& ranges);
+  int FindText(LPCWSTR what, BOOL matchCase, BOOL wholeWord, int from) const;
+  int GetSelectionFontHeight() const;
+  CPoint GetCaretPoint() const;
+  int CharIndexFromPoint(int x, int y);
+  int GetSelectionStart() const;
+  // The source text of the tree's node of that index; "" without one.
+  CString GetNodeSource(int index);
+  // The design element of the tree's node of that index (the tree's answer; 0 without a tree).
+  int ElementOfIndex(int index, CElementPtr& element);
+
+  // ---- view state ----
+  void SaveViewState();
+  void RestoreViewState();
+  void FreezeRedraw(BOOL flag);
+
+  // ---- files ----
+  // The text's UTF-16 code units, no byte-order mark; FALSE when the file cannot be written.
+  BOOL WriteTextFile(LPCWSTR path, LPCWSTR text);
+  // The whole text as RTF to a file, and back (replacing the whole text); FALSE on failure.
+  BOOL StreamOutToFile(LPCWSTR path);
+  BOOL StreamInFromFile(LPCWSTR path);
+
+  // ---- source locations and worker requests (RichSView_Locations.cpp, RichSView_Requests.cpp) ----
+  // The innermost element node holding pos, where pos lies in it (1 start tag, 2 content,
+  // 3 end tag, 4 outside; 0 without a node) and its index (-1 without a node).
+  CETreeNode* NodeAtOffset(int pos, int& code, int& index) const;
+  CETreeNode* NodeAtCaret(int& code, int& index) const;
+  // The node at pos: loc's text offset = pos's offset in the node, text = the node's source;
+  // the node's index, or -1 outside every node.
+  int NodeContextAt(int pos, CElemLoc& loc, CString& text) const;
+  int NodeContextAtCaret(CElemLoc& loc, CString& text) const;
+  // The design elements of the nodes at the selection's ends; 1 when both exist, else -1.
+  int GetSelectionElements(CElementPtr& first, CElementPtr& last) const;
+  // A character index as a design location (element, visible characters and blank units;
+  // -2 inside the start tag, -3 inside the end tag): 1, or 0 when it cannot be mapped.
+  int LocOfOffset(int pos, CElemLoc& loc) const;
+  int GetSelectionLoc(CElemLoc& loc, int first) const;
+  // Both ends; an end in HEAD gets text offset 0. 1, or -1 when either end fails.
+  int GetSelectionLocs(CElemLoc& start, CElemLoc& end) const;
+  // A design location as a character index: 1, or 0 when its node is gone.
+  int OffsetOfLoc(const CElemLoc& loc, int& pos) const;
+  // Selects [a, b) of the two locations; 0, leaving the selection, when either fails.
+  int SetSelection(const CElemLoc& start, const CElemLoc& end);
+
+  // Completion: every key press goes to the completion thread (code 16); while the pop-up is
+  // active its navigation keys go there only (TRUE swallows them).
+  BOOL OnCompletionKey(const MSG* m);
+  void PostKeyRecord(const MSG* m);
+  BOOL IsCompletionNavKey(const MSG* m) const;
+  // A typed character: "&" code 53, a completion job for < > blank = : . # / ( in a node,
+  // any other character code 17.
+  void PostTypedChar(const MSG* m);
+  // Node index, caret offset in the node and the node's source at the selection start; 0
+  // without a node.
+  int GetCompletionContext(int& index, int& offset, CString& text) const;
+  // Builds the completion job of a typed character at the caret; null without a node.
+  key_job* BuildCompletionJob(WCHAR typed) const;
+  void SetCompletionActive(int flag) { m_completionActive = flag; }
+  // Tips: a cursor packet for the character under the mouse (code 11).
+  void RequestTipAtCursor();
+  void PostCursorPacket(int index, const CString& text, int offset);
+  // Colouring: a job for one node's start tag (kind -2), end tag (-3) or content run after a
+  // child (any other kind >= 0), sent when there is something to colour (code 54).
+  void RequestColour(int node, int child, int kind);
+  int FillColourJob(CColJob& job, int node, int child, int kind) const;
+  void PostColourJob(CColJob* job);
+  // The worker threads' ids; 0 until the threads run, and then nothing is sent (each record
+  // is freed at once).
+  void SetWorkerThreads(DWORD completion, DWORD tip, DWORD colour) {
+    m_completionThread = completion;
+    m_tipThread = tip;
+    m_colourThread = colour;
+  }
+
+ private:
+  void ShiftTree(int pos, int delta);
+  void ReanalyseNodeAtCaret();
+  // After an editing key: the node at the caret is analysed again, the document modified.
+  void EditFollowUp();
+  CHARRANGE Selection() const;
+  void Select(int a, int b);
+
+  IRichSViewHost* m_host = nullptr;
+  int m_savedCaret = 0;
+  int m_savedFirstLine = 0;
+  int m_writePos = 0;
+  int m_compositionStart = 0;
+  int m_compositionEnd = 0;
+  int m_compositionResultLength = 0;
+  int m_textChanged = 0;
+
+  // ---- source locations and worker requests: members ----
+  CETreeImpl* Tree() const;
+  // Posts a WM_APP_NOTIFY thread message; FALSE when it could not be posted.
+  static BOOL PostToThread(DWORD thread, UINT code, LPARAM lParam);
+  int m_completionActive = 0;
+  DWORD m_completionThread = 0;
+  DWORD m_tipThread = 0;
+  DWORD m_colourThread = 0;
+};

@@ -1,0 +1,192 @@
+// The editing primitives of the source edit control: every change of the text that must keep
+// the element tree in step goes through ReplaceSel or the two one-character deletions.
+#include "platform/com/DataObject.h"
+#include "platform/com/OleClipboard.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+#include "source/RichSView.h"
+#include "text/MLangConv.h"
+
+namespace {
+
+// The ANSI code page of CF_TEXT on the Japanese system the editor is made for.
+constexpr UINT kAnsiCodePage = 932;
+
+// The text of one clipboard format of the data object; FALSE when it does not offer it.
+BOOL ReadClipboardText(IDataObject* data, UINT format, CString& text) {
+  FORMATETC fe{static_cast<CLIPFORMAT>(format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  if (FAILED(data->GetData(&fe, &medium))) return FALSE;
+  BOOL ok = FALSE;
+  if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
+    const SIZE_T size = GlobalSize(medium.hGlobal);
+    const void* p = GlobalLock(medium.hGlobal);
+    if (p) {
+      if (format == CF_UNICODETEXT) {
+        const auto* chars = static_cast<const char16_t*>(p);
+        size_t n = 0;
+        while (n < size / 2 && chars[n]) ++n;
+        text = CString(chars, static_cast<int>(n));
+        ok = TRUE;
+      } else {
+        const auto* bytes = static_cast<const char*>(p);
+        size_t n = 0;
+        while (n < size && bytes[n]) ++n;
+        CMLangConv conv;
+        ok = conv.CreateMLang() && conv.DecodeFromCodePage(bytes, kAnsiCodePage, static_cast<UINT>(n), text);
+      }
+      GlobalUnlock(medium.hGlobal);
+    }
+  }
+  ReleaseStgMedium(&medium);
+  return ok;
+}
+
+}  // namespace
+
+void CRichSView::ReplaceSel(LPCWSTR text) {
+  const CHARRANGE sel = Selection();
+  CRichEditCtrl::ReplaceSel(text, TRUE);
+  // The control may store a line break of the text (CR LF, LF) as one paragraph character,
+  // so the inserted length is where the caret ended, not the length of the string.
+  const int inserted = Selection().cpMin - sel.cpMin;
+  ShiftTree(sel.cpMin, inserted - (sel.cpMax - sel.cpMin));
+}
+
+void CRichSView::InsertText(int pos, LPCWSTR text) {
+  Select(pos, pos);
+  ReplaceSel(text);
+}
+
+void CRichSView::InsertAtSelectionStart(LPCWSTR text) {
+  const CHARRANGE sel = Selection();
+  Select(sel.cpMin, sel.cpMin);
+  ReplaceSel(text);
+}
+
+void CRichSView::ReplaceRange(int a, int b, LPCWSTR text) {
+  Select(a, b);
+  ReplaceSel(text);
+}
+
+void CRichSView::DeleteSelection() { ReplaceSel(u""); }
+
+void CRichSView::DeleteBackward() {
+  const CHARRANGE sel = Selection();
+  if (sel.cpMin == sel.cpMax)
+    DeleteCharBefore();
+  else
+    DeleteSelection();
+}
+
+void CRichSView::DeleteForward() {
+  const CHARRANGE sel = Selection();
+  if (sel.cpMin == sel.cpMax)
+    DeleteCharAfter();
+  else
+    DeleteSelection();
+}
+
+void CRichSView::DeleteCharBefore() {
+  const int s = Selection().cpMin;
+  if (s <= 0) return;
+  Select(s - 1, s);
+  CRichEditCtrl::ReplaceSel(u"", TRUE);
+  ShiftTree(s, -1);
+}
+
+void CRichSView::DeleteCharAfter() {
+  const int s = Selection().cpMin;
+  Select(s, s + 1);
+  // At the end of the text the control clamps the range to nothing: nothing is deleted and
+  // the tree must not move.
+  if (Selection().cpMax <= s) {
+    Select(s, s);
+    return;
+  }
+  CRichEditCtrl::ReplaceSel(u"", TRUE);
+  ShiftTree(s + 1, -1);
+}
+
+void CRichSView::DeleteBeforeCaret(int n) {
+  const int s = Selection().cpMin;
+  Select(s - n < 0 ? 0 : s - n, s);
+  ReplaceSel(u"");
+}
+
+void CRichSView::MoveCaretBack(int n) {
+  const int s = Selection().cpMin;
+  if (s > 0) Select(s - n, s - n);
+}
+
+void CRichSView::InsertTypedChar(WCHAR ch) {
+  const char16_t text[2] = {ch, 0};
+  ReplaceSel(text);
+}
+
+void CRichSView::AppendText(LPCWSTR text) {
+  Select(m_writePos, m_writePos);
+  CRichEditCtrl::ReplaceSel(text, FALSE);
+  m_writePos = Selection().cpMin;
+}
+
+void CRichSView::MoveWritePosToEnd() {
+  Select(-1, -1);
+  m_writePos = Selection().cpMin;
+}
+
+void CRichSView::Paste() {
+  IDataObject* data = nullptr;
+  if (FAILED(OleGetClipboard(&data)) || !data) return;
+  CString text;
+  if (ReadClipboardText(data, CF_UNICODETEXT, text) || ReadClipboardText(data, CF_TEXT, text)) ReplaceSel(text);
+  data->Release();
+}
+
+BOOL CRichSView::Copy() {
+  const CHARRANGE sel = Selection();
+  if (sel.cpMin == sel.cpMax) return FALSE;
+  // The control stores a paragraph break as CR; other programs expect CR LF.
+  const CString stored = GetRangeText(sel.cpMin, sel.cpMax);
+  CString text;
+  for (int i = 0; i < stored.GetLength(); ++i) {
+    text += stored[i];
+    if (stored[i] == u'\r') text += u'\n';
+  }
+  const SIZE_T bytes = static_cast<SIZE_T>(text.GetLength() + 1) * sizeof(char16_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!block) return FALSE;
+  auto* chars = static_cast<char16_t*>(GlobalLock(block));
+  for (int i = 0; i < text.GetLength(); ++i) chars[i] = text[i];
+  chars[text.GetLength()] = 0;
+  GlobalUnlock(block);
+  if (!OpenClipboard(GetSafeHwnd())) {
+    GlobalFree(block);
+    return FALSE;
+  }
+  EmptyClipboard();
+  const BOOL placed = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+  if (!placed) GlobalFree(block);
+  CloseClipboard();
+  return placed;
+}
+
+void CRichSView::OnImeStartComposition() {
+  const CHARRANGE sel = Selection();
+  m_compositionStart = sel.cpMin;
+  m_compositionEnd = sel.cpMax;
+}
+
+void CRichSView::OnImeResult(LPCWSTR text) {
+  int length = 0;
+  while (text[length]) ++length;
+  m_compositionResultLength = length;
+  ShiftTree(m_compositionStart, length - (m_compositionEnd - m_compositionStart));
+  m_textChanged = 1;
+}
+
+void CRichSView::OnTextChanged() {
+  if (!m_textChanged) return;
+  m_textChanged = 0;
+  ReanalyseNodeAtCaret();
+}

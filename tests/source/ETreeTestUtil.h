@@ -1,0 +1,104 @@
+#pragma once
+// A design page loaded into the engine, an element tree built from it and written into the
+// source edit control, as the main frame's full update does, for the element tree's tests.
+// Break kinds, the default DOCTYPE and the display styles are the built-in settings.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "element/ElementPtr.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/richedit/RichEdit.h"
+#include "platform/win/Message.h"
+#include "platform/win/Window.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNodeView.h"
+#include "source/RichSView.h"
+
+namespace etreetest {
+
+inline std::string U8(const CString& text) { return Utf16ToUtf8(text.str()); }
+
+// Paragraph breaks shown as "|" so that expected texts read on one line.
+inline std::string Shown(const CString& text) {
+  std::string out = U8(text);
+  for (char& ch : out)
+    if (ch == '\r') ch = '|';
+  return out;
+}
+
+class ETreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadlessDisplay();
+    ASSERT_TRUE(AfxInitRichEdit5());
+    ASSERT_TRUE(
+        parent.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr));
+    ASSERT_TRUE(control.CreateEx(0, RICHEDIT_CLASSW, u"RichSourceView", 0x50A00004, CRect(0, 0, 600, 400), &parent, 0));
+    control.InitControl();
+    edit = control.GetSafeHwnd();
+    view = std::make_unique<CETreeNodeView>(&control);
+    tree.m_services.keptProlog = [this] { return prolog; };
+    tree.m_services.isSourceXml = [this] { return xml; };
+    tree.m_services.sourceView = [this] { return view.get(); };
+  }
+  void TearDown() override {
+    if (control.GetSafeHwnd()) control.DestroyWindow();
+    if (parent.GetSafeHwnd()) parent.DestroyWindow();
+  }
+
+  void Load(std::u16string_view html) {
+    doc = engine::Document::Create();
+    doc->loadFromString(html);
+  }
+  void LoadFixturePage(const std::string& name) {
+    std::ifstream in(std::string(QV_FIXTURES) + "/pages/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    Load(engine::Document::DecodePage(bytes.str()));
+  }
+  IHTMLDocument2* Doc() const { return static_cast<IHTMLDocument2*>(doc.p); }
+
+  // The full update: build from the design document, then write the whole source.
+  void BuildAndWrite() {
+    tree.BuildFromDocument(Doc());
+    tree.WriteSource(*view);
+  }
+  CString Text() const { return view->GetRangeText(0, 1 << 30); }
+  std::string ShownText() const { return Shown(Text()); }
+
+  CElementPtr ById(const char16_t* id) const {
+    CElementPtr result;
+    CComBSTR key(id);
+    Doc()->getElementById(key, &result.m_element);
+    return result;
+  }
+  CETreeNode* NodeById(const char16_t* id) { return tree.FindNode(ById(id).m_element); }
+
+
+ public:
+  // Every node below and including the root, in document order.
+  static void Walk(CETreeNode* node, const std::function<void(CETreeNode*)>& visit) {
+    visit(node);
+    for (int i = 0; i < node->GetChildCount(); ++i) Walk(node->GetChild(i), visit);
+  }
+
+ protected:
+  CWnd parent;
+  CRichSView control;
+  HWND edit = nullptr;
+  std::unique_ptr<CETreeNodeView> view;
+  CETreeImpl tree;
+  CComPtr<engine::Document> doc;
+  CString prolog;
+  int xml = 0;
+};
+
+}  // namespace etreetest
