@@ -16,6 +16,7 @@
 
 class CDesignView;
 class CMLangConv;
+class CSourceCont;
 class CMyStatusBar;
 class CStrArray;
 // Tool windows and helpers of subsystems not built yet: the frame holds them through pointers
@@ -147,6 +148,8 @@ class CMainFrame : public CFrameWnd {
   static BOOL RemoveCharsetTag(CString& text);
   // Gives the text a meta Content-Type declaring the charset (after the head start tag).
   static void SetMetaCharsetInText(CString& text, LPCWSTR charset);
+  // Makes sure the text carries a meta Content-Type (XML and XHTML pages lose their prolog).
+  static void EnsureMetaCharsetInText(CString& text);
   // The text preparation before any write of the source text: control characters around
   // tags, the body's contentEditable attributes and the design view's marker elements go.
   static void PrepareTextForWrite(CString& text);
@@ -204,6 +207,10 @@ class CMainFrame : public CFrameWnd {
   BOOL ChooseSaveCharset(CString& text, CString& charset);
   // Replaces the file with the text; tells the user in Japanese when it could not.
   BOOL WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR charset);
+  // The source container (the text of the last loaded document), made on first use. The
+  // frame's data model lists it; it lives here until the frame holds one of its own.
+  CSourceCont& SourceCont();
+  std::shared_ptr<CSourceCont> m_sourceCont;
 
   // ---- synchronisation: members ----
 };

@@ -19,6 +19,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Styles.h"
+#include "source/SourceCont.h"
 #include "text/HtmlStr.h"
 #include "text/MLangConv.h"
 #include "text/StrArray.h"
@@ -196,10 +197,17 @@ void CMainFrame::NewDocument() {
 
 // ---- re-opening ------------------------------------------------------------------------------
 
-BOOL CMainFrame::LoadIntoSourceCont(LPCWSTR) {
-  // The source container that decides a document's charset and writes its working copy is
-  // not part of the editor yet; until it is, nothing can be loaded this way.
-  return FALSE;
+CSourceCont& CMainFrame::SourceCont() {
+  if (!m_sourceCont) m_sourceCont = std::make_shared<CSourceCont>();
+  m_sourceCont->SetConverter(&GetMLangConv());
+  return *m_sourceCont;
+}
+
+BOOL CMainFrame::LoadIntoSourceCont(LPCWSTR path) {
+  // The charset chooser is not part of the editor yet: a page that declares no charset
+  // cannot be loaded this way (the container then answers 0).
+  CString charset;
+  return SourceCont().LoadDocument(path, m_strDesignWorkingPath, charset) ? TRUE : FALSE;
 }
 
 BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
@@ -213,6 +221,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   if (!LoadIntoSourceCont(path)) {
     m_strDesignWorkingPath = previousWorkingPath;
     m_strDocumentPath = previousPath;
+    AfxMessageBox(CString(u"ファイル：") + path + u" を読み込めませんでした。", MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   m_strDocumentPath = path;
@@ -271,21 +280,26 @@ BOOL CMainFrame::GetDeclaredCharset(const CString& text, CString& charset) {
 }
 
 BOOL CMainFrame::RemoveCharsetTag(CString& text) {
-  CTagAnal2 analyser;
-  analyser.AnalyzeUpToHeadEnd(text);
-  int record = -1;
-  CString charset;
-  CTagAnal::CFinder* tag = analyser.GetMetaCharset(record, charset);
-  if (!tag) tag = analyser.GetXmlEncoding(record, charset);
-  if (!tag || tag->stag.first < 0 || tag->stag.last < tag->stag.first) return FALSE;
-  text.Delete(tag->stag.first, tag->stag.last - tag->stag.first + 1);
+  CSourceCont container;
+  container.text = text;
+  if (!container.RemoveCharsetTag()) return FALSE;
+  text = container.text;
   return TRUE;
 }
 
 void CMainFrame::SetMetaCharsetInText(CString& text, LPCWSTR charset) {
-  CHtmlStr html(text);
-  html.InsertMetaCharset(charset);
-  text = html.GetText();
+  CSourceCont container;
+  container.text = text;
+  CString declared;
+  container.SetMetaCharset(charset, declared);
+  text = container.text;
+}
+
+void CMainFrame::EnsureMetaCharsetInText(CString& text) {
+  CSourceCont container;
+  CString result;
+  container.EnsureMetaCharset(text, result);
+  text = result;
 }
 
 BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {

@@ -423,12 +423,31 @@ TEST_F(MainFrameDocument, AFailedReopenKeepsTheDocumentPath) {
   frame->m_strDocumentPath = CString::FromUtf8(shown);
   frame->MakeWorkingCopyNames(frame->m_strDocumentPath);
   EXPECT_FALSE(frame->ReopenDocument(CString::FromUtf8(failed)));
+  EXPECT_TRUE(Asked(u"を読み込めませんでした"));
   EXPECT_EQ(frame->m_strDocumentPath, CString::FromUtf8(shown));
   EXPECT_EQ(frame->m_strDesignWorkingPath, CString::FromUtf8(m_dir.File("docs/(~-~)quorvane-back~d.htm")));
   SetSourceText(kJapanesePage);
   ASSERT_TRUE(frame->SaveDocument());
   EXPECT_EQ(ReadBytes(failed), "the file that could not be loaded");
   EXPECT_TRUE(Exists(shown));
+}
+
+TEST_F(MainFrameDocument, AReopenedDocumentBecomesTheDocumentWithItsWorkingCopy) {
+  Start();
+  const std::string saved = m_dir.File("docs/saved.htm");
+  SetSourceText(kJapanesePage);
+  frame->m_strDocumentPath = CString::FromUtf8(saved);
+  ASSERT_TRUE(frame->SaveDocument());
+  ASSERT_TRUE(frame->ReopenDocument(CString::FromUtf8(saved)));
+  EXPECT_EQ(frame->m_strDocumentPath, CString::FromUtf8(saved));
+  const std::string copy = m_dir.File("docs/(~-~)quorvane-back~d.htm");
+  EXPECT_EQ(frame->m_strDesignWorkingPath, CString::FromUtf8(copy));
+  // The working copy holds the page in its own charset.
+  EXPECT_NE(ReadIn(copy, u"shift_jis").Find(u"日本語の段落です。"), -1);
+  CString title;
+  frame->GetWindowText(title);
+  EXPECT_EQ(title, CString(u"Quorvane - saved.htm"));
+  Settle();
 }
 
 TEST_F(MainFrameDocument, BackupAndTemplateTextsNeverAsk) {
