@@ -450,6 +450,17 @@ TEST_F(MainFrameDocument, AReopenedDocumentBecomesTheDocumentWithItsWorkingCopy)
   Settle();
 }
 
+// A style sheet that names no charset of its own is read in the charset of the page shown.
+TEST_F(MainFrameDocument, AStyleSheetWithoutCharsetIsReadInThePagesCharset) {
+  WriteBytes(m_dir.File("docs/latin.htm"),
+             "<html><head><meta charset=\"iso-8859-1\"><title>t</title></head><body>x</body></html>");
+  WriteBytes(m_dir.File("docs/latin.css"), "p:before { content: \"\xE9t\xE9\" }\n");
+  Start(CString::FromUtf8(m_dir.File("docs/latin.htm")));
+  CString text;
+  ASSERT_TRUE(CHtmlFile().ReadTextFile(text, CString::FromUtf8(m_dir.File("docs/latin.css")), nullptr));
+  EXPECT_EQ(text, CString(u"p:before { content: \"été\" }\n")) << text.ToUtf8();
+}
+
 TEST_F(MainFrameDocument, BackupAndTemplateTextsNeverAsk) {
   Start();
   SetSourceText(u"<html><head><title>見本</title></head><body>段落</body></html>");
