@@ -8,6 +8,8 @@
 #include "app/QuorvaneApp.h"
 #include "app/Settings.h"
 #include "design/DesignView.h"
+#include "source/ETreeImpl.h"
+#include "source/SView.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
@@ -20,7 +22,8 @@
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 CMainFrame::CMainFrame()
-    : m_mlang(std::make_unique<CMLangConv>()),
+    : m_eTree(std::make_unique<CETreeImpl>()),
+      m_mlang(std::make_unique<CMLangConv>()),
       m_workingCopies(std::make_unique<CStrArray>()),
       m_statusBar(std::make_unique<CMyStatusBar>()) {
   if (CQuorvaneApp* app = GetQuorvaneApp()) m_strStartupDocument = app->GetCommandLineFile();
@@ -69,6 +72,18 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
   // hears once that the first page is ready.
   if (auto* design = dynamic_cast<CView*>(m_wndSplitter.GetPane(0, 0)); design && !context)
     design->OnInitialUpdate();
+  int row = 0, col = 0;
+  GetSourcePaneCell(row, col);
+  m_wndSplitter.CreateView(row, col, RUNTIME_CLASS(CSView), half, context);
+  if (CSView* source = GetSourceView()) {
+    // The source view makes its edit control at its first initial update.
+    if (!context) source->OnInitialUpdate();
+    CRichSView& edit = source->GetRichSView();
+    if (edit.GetSafeHwnd()) {
+      edit.InitControl();
+      edit.SetHost(&m_sourceHost);
+    }
+  }
   m_wndSplitter.SetActivePane(0, 0);
   return CFrameWnd::OnCreateClient(cs, nullptr);
 }
@@ -91,6 +106,12 @@ bool CMainFrame::IsDesignViewActive() const {
 }
 
 void CMainFrame::ActivateDesignPane() { m_wndSplitter.SetActivePane(0, 0); }
+
+CSView* CMainFrame::GetSourceView() const {
+  int row = 0, col = 0;
+  GetSourcePaneCell(row, col);
+  return dynamic_cast<CSView*>(m_wndSplitter.GetPane(row, col));
+}
 
 void CMainFrame::GetSourcePaneCell(int& row, int& col) const {
   row = m_sideBySide ? 0 : 1;

@@ -14,7 +14,6 @@
 
 class CElemLoc;
 class CHtmlEscInfo;
-class CTagAnal;
 
 // What the tree asks of the program around it; the main frame fills these at start-up.
 // An empty slot gives the answer noted beside it.
@@ -51,7 +50,11 @@ class CETreeImpl : public CObject {
   static void MakeEscInfo(const CString& text, CHtmlEscInfo*& slot);
 
   // ---- Locations (ETreeImpl_Locations.cpp) ----
+  // The design location's element and child element given their nodes' analyses (built
+  // when missing); null when either has no node.
   CElemLoc* MapLocToNodes(const CETreeNodeView& view, const CElemLoc& from, CElemLoc& to);
+  // The design location of an index into the node's content text (or the child's trailing
+  // text); -1 for an index without a node.
   int ContentLocOfOffset(int index, int offset, const CETreeNodeView& view, CElemLoc& out);
   int TrailingLocOfOffset(const CETreeNodeView& view, int index, int offset, CETreeNode* child, CElemLoc& out);
 
