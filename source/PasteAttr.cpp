@@ -14,8 +14,11 @@
 namespace {
 
 COLORREF ParseColour(const CString& value) {
-  CHtmlStr text(value.GetString());
-  return text.ToColorRef();
+  // One parser per thread keeps its table of colour names: building the table for every
+  // declaration cost more than the rest of colouring together.
+  thread_local CHtmlStr parser;
+  parser.SetText(value.GetString());
+  return parser.ToColorRef();
 }
 
 // The leading number of the value (as atof reads it) and the unit after it, as points.
