@@ -19,6 +19,7 @@ int CHtmlView::OnCreate(LPCREATESTRUCT cs) {
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   m_documentView = engine::DocumentView::Create(m_hWnd, client, this);
+  if (m_documentView && m_registerAsDropTarget) m_documentView->setRegisteredAsDropTarget(true);
   return m_documentView ? 0 : -1;
 }
 
@@ -77,4 +78,9 @@ bool CHtmlView::DownloadControl(DWORD& flags) {
   if (!OnAmbientProperty(nullptr, DISPID_AMBIENT_DLCONTROL, &value) || value.vt != VT_I4) return false;
   flags = static_cast<DWORD>(value.lVal);
   return true;
+}
+
+void CHtmlView::SetRegisterAsDropTarget(BOOL registered) {
+  m_registerAsDropTarget = registered;
+  if (m_documentView) m_documentView->setRegisteredAsDropTarget(registered != FALSE);
 }

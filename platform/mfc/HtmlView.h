@@ -35,11 +35,11 @@ class CHtmlView : public CView, private engine::DocumentViewSite {
   engine::DocumentView* GetDocumentView() const { return m_documentView; }
 
   // The control's properties. Silent: the stand-in never shows dialogs, so only the
-  // value is kept. Drop target: no drag-and-drop reaches the engine's window, so
-  // the value is kept for callers that read it back.
+  // value is kept. Drop target: whether the engine's window takes drops, through the
+  // drop target the control site's GetDropTarget gives (on by default).
   void SetSilent(BOOL silent) { m_silent = silent; }
   BOOL GetSilent() const { return m_silent; }
-  void SetRegisterAsDropTarget(BOOL registered) { m_registerAsDropTarget = registered; }
+  void SetRegisterAsDropTarget(BOOL registered);
   BOOL GetRegisterAsDropTarget() const { return m_registerAsDropTarget; }
 
   // Each call loads about:blank, so a view updated twice loads it twice.

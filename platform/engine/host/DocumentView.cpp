@@ -5,6 +5,8 @@
 
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
+#include "platform/com/DragDrop.h"
+#include "platform/com/RefCounted.h"
 #include "platform/com/ComRegistry.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/host/PageHost.h"
@@ -61,6 +63,28 @@ bool IsBlank(const std::u16string& url) { return url == u"about:blank"; }
 
 POINT PointOf(LPARAM lParam) { return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}; }
 
+// The engine's own drop target: its pages are not editable, so it takes nothing.
+class RefusingDropTarget final : public IDropTarget, public CRefCounted {
+ public:
+  QV_IUNKNOWN_MEMBERS
+  HRESULT DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
+  HRESULT DragOver(DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
+  HRESULT DragLeave() override { return S_OK; }
+  HRESULT Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
+
+ private:
+  static HRESULT Refuse(DWORD* effect) {
+    if (effect) *effect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid != IID_IUnknown && riid != IID_IDropTarget) return E_NOINTERFACE;
+    *ppv = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+};
+
 }  // namespace
 
 DocumentView::DocumentView(HWND window, DocumentViewSite* site) : m_window(window), m_site(site) {}
@@ -101,6 +125,7 @@ LRESULT DocumentView::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM
   DocumentView* view = reinterpret_cast<DocumentView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!view) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
+    RevokeDragDrop(window);
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     view->show(nullptr);
     delete view;
@@ -189,7 +214,27 @@ CComPtr<IDocHostUIHandler> DocumentView::uiHandler() const {
   return handler;
 }
 
+void DocumentView::setRegisteredAsDropTarget(bool registered) {
+  m_dropTarget = registered;
+  if (registered)
+    registerDropTarget();
+  else
+    RevokeDragDrop(m_window);
+}
+
+void DocumentView::registerDropTarget() {
+  CComPtr<IDropTarget> own(new RefusingDropTarget);
+  CComPtr<IDropTarget> chosen = own;
+  if (CComPtr<IDocHostUIHandler> handler = uiHandler()) {
+    CComPtr<IDropTarget> replacement;
+    if (handler->GetDropTarget(own, &replacement) == S_OK && replacement) chosen = replacement;
+  }
+  RevokeDragDrop(m_window);
+  RegisterDragDrop(m_window, chosen);
+}
+
 void DocumentView::startLoad(const std::u16string& url) {
+  if (m_dropTarget) registerDropTarget();
   // The host's flags are asked once per page, as it starts loading.
   m_hostFlags = 0;
   if (CComPtr<IDocHostUIHandler> handler = uiHandler()) {

@@ -58,6 +58,11 @@ class DocumentView {
   // false when there is none.
   bool goBack();
   bool goForward();
+  // Whether the view takes drops. While it does, its window's drop target is the one the
+  // host's IDocHostUIHandler::GetDropTarget hands back in place of the engine's own (asked
+  // again as each page starts loading); the engine's own target refuses drops, since its
+  // pages are never editable.
+  void setRegisteredAsDropTarget(bool registered);
 
   // The DOCHOSTUIFLAG_ bits the host gave as the current page started loading; 0
   // without a host handler.
@@ -116,6 +121,8 @@ class DocumentView {
   // With 2D-Position on, the absolutely positioned element a drag moves and its
   // page offset at the press.
   CComPtr<Element> m_moving;
+  bool m_dropTarget = false;
+  void registerDropTarget();
   scrollbar::State m_bars[2];  // SB_HORZ, SB_VERT
   bool m_horizontalBar = false;
   int m_pressedBar = -1;       // the bar the held button pressed, or -1

@@ -1,8 +1,10 @@
 // The host's say in the view: its flags read as each page starts loading, its context
-// menu in place of the view's default, and its accelerators before the page's keys.
+// menu in place of the view's default, its accelerators before the page's keys, and its drop
+// target in place of the engine's.
 #include <gtest/gtest.h>
 
 #include "platform/com/ComBSTR.h"
+#include "platform/com/DragDrop.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/win/Keys.h"
 #include "tests/platform/engine/HostTestUtil.h"
@@ -26,6 +28,10 @@ class UIHandler final : public CRefCounted, public IDocHostUIHandler {
   };
   std::vector<Menu> menus;
   std::vector<MSG> keys;
+  // The drop target the host gives in place of the engine's (none: E_NOTIMPL), and the
+  // engine's it was offered.
+  IDropTarget* ownTarget = nullptr;
+  CComPtr<IDropTarget> offered;
 
   HRESULT ShowContextMenu(DWORD id, POINT* screen, IUnknown*, IDispatch* object) override {
     CComQIPtr<IHTMLElement> element(object);
@@ -51,9 +57,12 @@ class UIHandler final : public CRefCounted, public IDocHostUIHandler {
     return keyAnswer;
   }
   HRESULT GetOptionKeyPath(LPOLESTR*, DWORD) override { return E_INVALIDARG; }
-  HRESULT GetDropTarget(IDropTarget*, IDropTarget** target) override {
-    *target = nullptr;
-    return E_NOTIMPL;
+  HRESULT GetDropTarget(IDropTarget* engineTarget, IDropTarget** target) override {
+    offered = engineTarget;
+    *target = ownTarget;
+    if (!ownTarget) return E_NOTIMPL;
+    ownTarget->AddRef();
+    return S_OK;
   }
   HRESULT GetExternal(IDispatch** external) override {
     *external = nullptr;
@@ -190,4 +199,51 @@ TEST_F(HostUIHandler, KeysTheHostTakesAsAcceleratorsNeverReachThePage) {
     EXPECT_EQ(handler->keys[0].lParam, LPARAM{0x2E0001});
     EXPECT_EQ(pageKeys, answer == S_OK ? 0 : 1);
   }
+}
+
+namespace {
+
+// A drop target that takes copies; only its references matter here.
+class HostDropTarget final : public CRefCounted, public IDropTarget {
+ public:
+  QV_IUNKNOWN_MEMBERS
+  HRESULT DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Copy(effect); }
+  HRESULT DragOver(DWORD, POINTL, DWORD* effect) override { return Copy(effect); }
+  HRESULT DragLeave() override { return S_OK; }
+  HRESULT Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Copy(effect); }
+
+ private:
+  static HRESULT Copy(DWORD* effect) {
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid != IID_IUnknown && riid != IID_IDropTarget) return E_NOINTERFACE;
+    *ppv = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+TEST_F(HostUIHandler, TheViewTakesDropsThroughTheTargetTheHostGivesAndItsOwnRefusesThem) {
+  CComPtr<HostDropTarget> own(new HostDropTarget);
+  handler->ownTarget = own;
+  page.view->setRegisteredAsDropTarget(true);
+  // The window's registration holds the host's target; the engine's own offered one refuses.
+  EXPECT_GT(own->RefCount(), 1u);
+  ASSERT_NE(handler->offered, nullptr);
+  DWORD effect = DROPEFFECT_COPY;
+  EXPECT_EQ(handler->offered->DragEnter(nullptr, 0, POINTL{0, 0}, &effect), S_OK);
+  EXPECT_EQ(effect, DROPEFFECT_NONE);
+  EXPECT_EQ(RegisterDragDrop(page.view->window(), own), DRAGDROP_E_ALREADYREGISTERED);
+  // Each page asks again; a host that gives none leaves the engine's own in place.
+  handler->ownTarget = nullptr;
+  ASSERT_NE(page.Open(u"about:blank"), nullptr);
+  EXPECT_EQ(own->RefCount(), 1u);
+  EXPECT_EQ(RegisterDragDrop(page.view->window(), own), DRAGDROP_E_ALREADYREGISTERED);
+  // Not taking drops: nothing is registered.
+  page.view->setRegisteredAsDropTarget(false);
+  EXPECT_EQ(RevokeDragDrop(page.view->window()), DRAGDROP_E_NOTREGISTERED);
 }
