@@ -1,5 +1,6 @@
 #include "platform/display/DisplayChoice.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,9 @@ IDisplayBackend* InstallDisplayFromEnvironment(bool headlessRequested) {
   if (headlessRequested || (choice && std::strcmp(choice, "headless") == 0)) return InstallHeadlessDisplay();
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return nullptr;
+  // The desktop's input method serves the user's locale; the process takes its character
+  // classification from it too (text itself is converted by our own UTF code, not by it).
+  std::setlocale(LC_CTYPE, "");
   // Lives as long as the process: windows may report to it until the very end.
   static CX11Display* x11 = CX11Display::Open(display).release();
   if (!x11) return nullptr;

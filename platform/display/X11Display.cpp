@@ -17,7 +17,10 @@
 
 #include "platform/base/Utf.h"
 #include "platform/display/X11Clipboard.h"
+#include "platform/display/X11InputMethod.h"
 #include "platform/display/X11Keys.h"
+#include "platform/imm/ImeInjection.h"
+#include "platform/imm/Imm.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/LayeredWindow.h"
@@ -46,15 +49,6 @@ struct MotifHints {
   unsigned long status;
 };
 
-WCHAR TypedCharacter(XKeyEvent& event, KeySym* keysym) {
-  char text[16] = {};
-  int length = XLookupString(&event, text, sizeof text - 1, keysym, nullptr);
-  // Keysyms above 0x1000100 carry a Unicode code point; the looked-up text is Latin-1.
-  if (*keysym >= 0x1000100 && *keysym <= 0x100FFFF) return static_cast<WCHAR>(*keysym & 0xFFFF);
-  if (length == 1) return static_cast<WCHAR>(static_cast<unsigned char>(text[0]));
-  return 0;
-}
-
 }  // namespace
 
 std::unique_ptr<CX11Display> CX11Display::Open(const char* displayName) {
@@ -66,7 +60,11 @@ std::unique_ptr<CX11Display> CX11Display::Open(const char* displayName) {
   XSetErrorHandler(IgnoreXError);
   std::unique_ptr<CX11Display> created(new CX11Display(display));
   if (pipe(created->m_stopPipe) != 0) return nullptr;
-  created->m_clipboard = std::make_unique<CX11Clipboard>(display);
+  {
+    std::lock_guard<std::mutex> guard(created->m_lock);
+    created->m_inputMethod = std::make_unique<CX11InputMethod>(display);
+    created->m_clipboard = std::make_unique<CX11Clipboard>(display);
+  }
   created->m_reader = std::thread([raw = created.get()] { raw->ReadEvents(); });
   return created;
 }
@@ -91,10 +89,12 @@ CX11Display::~CX11Display() {
   std::lock_guard<std::mutex> guard(m_lock);
   if (m_clipboard) m_clipboard->DestroyLocked();
   for (auto& [hwnd, shown] : m_windows) {
+    m_inputMethod->RemoveWindow(shown.window);
     XFreePixmap(m_display, shown.pixmap);
     XDestroyWindow(m_display, shown.window);
   }
   if (m_cursor) XFreeCursor(m_display, m_cursor);
+  m_inputMethod.reset();
   XCloseDisplay(m_display);
 }
 
@@ -152,6 +152,8 @@ CX11Display::Shown& CX11Display::CreateLocked(HWND hwnd, const RECT& screenRect)
                                0, CopyFromParent, InputOutput, CopyFromParent,
                                CWBackPixel | CWEventMask | (m_cursor ? CWCursor : 0UL), &attributes);
   ResizePixmapLocked(shown, width, height);
+  m_inputMethod->AddWindow(shown.window);
+  if (const long more = m_inputMethod->EventMask()) XSelectInput(m_display, shown.window, attributes.event_mask | more);
   return shown;
 }
 
@@ -226,10 +228,12 @@ void CX11Display::OnTopLevelDestroyed(HWND hwnd) {
   std::lock_guard<std::mutex> guard(m_lock);
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) return;
+  m_inputMethod->RemoveWindow(it->second.window);
   XFreePixmap(m_display, it->second.pixmap);
   XDestroyWindow(m_display, it->second.window);
   XFlush(m_display);
   m_windows.erase(it);
+  if (m_caretOwner == hwnd) m_caretOwner = nullptr;
 }
 
 void CX11Display::UploadLocked(Shown& shown, cairo_surface_t* surface, const RECT& area) {
@@ -303,8 +307,50 @@ void CX11Display::OnCursorChanged(HCURSOR cursor) {
   XFlush(m_display);
 }
 
-void CX11Display::OnCaretChanged(HWND, const RECT&, bool) {
-  // The caret is painted into the window's surface; the X side has nothing to show.
+void CX11Display::OnCaretChanged(HWND owner, const RECT& caret, bool visible) {
+  // The caret is painted into the window's surface; it is kept only to place the pre-edit.
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!visible && owner != m_caretOwner) return;
+  m_caretOwner = visible ? owner : nullptr;
+  m_caret = caret;
+}
+
+void CX11Display::PlacePreedit() {
+  const HWND target = KeyboardInputWindow();
+  if (!target) return;
+  const HWND top = GetAncestor(target, GA_ROOT);
+  RECT place{};
+  if (!top || !GetWindowRect(top, &place)) return;
+  POINT spot{};
+  bool known = false;
+  if (HIMC context = ImmGetContext(target)) {
+    COMPOSITIONFORM form{};
+    if (ImmGetCompositionWindow(context, &form) && form.dwStyle != CFS_DEFAULT) {
+      spot = form.ptCurrentPos;
+      known = true;
+    }
+    ImmReleaseContext(target, context);
+  }
+  RECT caret;
+  HWND caretOwner;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    caret = m_caret;
+    caretOwner = m_caretOwner;
+  }
+  // The spot is the baseline's left end: under the caret, or under the point the program set.
+  if (caretOwner == target) {
+    if (!known) spot.x = caret.left;
+    spot.y = (known ? spot.y : caret.top) + (caret.bottom - caret.top);
+  } else if (!known) {
+    return;
+  }
+  ClientToScreen(target, &spot);
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (Shown* shown = FindLocked(top)) {
+    m_inputMethod->Place(shown->window, POINT{spot.x - place.left, spot.y - place.top});
+    XFlush(m_display);
+  }
 }
 
 int CX11Display::RunModal(const ModalRequest&) { return 0; }
@@ -355,12 +401,15 @@ void CX11Display::ReadEvents() {
     if (!queued && poll(waits, 2, 20) < 0) waits[1].revents = 0;
     if (waits[1].revents & POLLIN) return;
     m_clipboard->TakeSnapshotIfChanged();
+    if (m_inputMethod->EventMask()) PlacePreedit();
     {
       std::lock_guard<std::mutex> guard(m_lock);
       m_clipboard->OfferLocked();
       while (XPending(m_display) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);
+        // The input method sees every event first and keeps those of its conversation.
+        if (XFilterEvent(&event, None)) continue;
         if (m_clipboard->HandleLocked(event)) continue;
         HWND hwnd = nullptr;
         Shown* shown = nullptr;
@@ -375,6 +424,10 @@ void CX11Display::ReadEvents() {
             XCopyArea(m_display, shown->pixmap, shown->window, DefaultGC(m_display, DefaultScreen(m_display)),
                       event.xexpose.x, event.xexpose.y, static_cast<unsigned>(event.xexpose.width),
                       static_cast<unsigned>(event.xexpose.height), event.xexpose.x, event.xexpose.y);
+            break;
+          case FocusIn:
+          case FocusOut:
+            m_inputMethod->Focus(shown->window, event.type == FocusIn);
             break;
           case MapNotify:
             if (shown->takesFocus) XSetInputFocus(m_display, shown->window, RevertToParent, CurrentTime);
@@ -410,15 +463,23 @@ void CX11Display::ReadEvents() {
           }
           case KeyPress:
           case KeyRelease: {
-            KeySym typed = 0;
-            const WCHAR character = TypedCharacter(event.xkey, &typed);
+            std::u16string text;
+            unsigned long typed = 0;
+            const bool down = event.type == KeyPress;
+            const CX11InputMethod::Lookup lookup =
+                down ? m_inputMethod->LookupKey(event, &text, &typed) : CX11InputMethod::Lookup::Key;
+            if (lookup == CX11InputMethod::Lookup::Nothing) break;
+            if (lookup == CX11InputMethod::Lookup::Committed) {
+              inputs.push_back([text] { InjectImeResult(text); });
+              break;
+            }
             // The key is named by its unshifted symbol, as a US layout names keys.
             UINT vk = VirtualKeyFromKeysym(XLookupKeysym(&event.xkey, 0));
             if (!vk) vk = VirtualKeyFromKeysym(typed);
             if (!vk) break;
-            const bool down = event.type == KeyPress;
+            const WCHAR character = text.size() == 1 ? text[0] : 0;
             const UINT scanCode = event.xkey.keycode > 8 ? event.xkey.keycode - 8 : 0;
-            inputs.push_back([vk, down, character, scanCode] { InjectKey(vk, down, down ? character : 0, scanCode); });
+            inputs.push_back([vk, down, character, scanCode] { InjectKey(vk, down, character, scanCode); });
             break;
           }
           default:

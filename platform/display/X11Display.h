@@ -4,7 +4,8 @@
 // window system reports damage, so exposures are repaired without asking the program.
 //
 // Event loop: a reader thread waits on the X connection and turns X events into input
-// through InputInjection.h, and keeps the clipboard in step with the desktop's (X11Clipboard.h). The UI thread's GetMessage already sleeps on its queue's
+// through InputInjection.h (through the desktop's input method where there is one,
+// X11InputMethod.h), and keeps the clipboard in step with the desktop's (X11Clipboard.h). The UI thread's GetMessage already sleeps on its queue's
 // condition variable, which every injected message notifies, so the UI thread wakes for X
 // input without any change to the message wait, and the reader never touches window
 // surfaces or calls a window procedure (close requests are posted as WM_CLOSE).
@@ -21,6 +22,7 @@
 #include "platform/win/DisplayBackend.h"
 
 class CX11Clipboard;
+class CX11InputMethod;
 
 typedef struct _XDisplay Display;
 
@@ -68,6 +70,8 @@ class CX11Display : public IDisplayBackend {
   void UploadLocked(Shown& shown, cairo_surface_t* surface, const RECT& area);
   void UpdateTitle(HWND hwnd);
   void ReadEvents();
+  // Moves the input method's pre-edit to where the window with the keyboard wants it.
+  void PlacePreedit();
 
   std::mutex m_lock;
   Display* m_display;
@@ -76,6 +80,9 @@ class CX11Display : public IDisplayBackend {
   unsigned long m_cursor = 0;  // the X cursor shown over every window
   unsigned long m_atomProtocols = 0, m_atomDelete = 0, m_atomName = 0, m_atomUtf8 = 0;
   int m_stopPipe[2] = {-1, -1};
+  std::unique_ptr<CX11InputMethod> m_inputMethod;
+  HWND m_caretOwner = nullptr;  // the caret as the window system last showed it
+  RECT m_caret{};
   std::unique_ptr<CX11Clipboard> m_clipboard;  // used by the reader thread only
   std::thread m_reader;
 };

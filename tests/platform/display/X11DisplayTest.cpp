@@ -1,6 +1,6 @@
 // The X11 display against an X server of the test's own (Xvfb): a window with an edit field
 // appears on the X screen with the same pixels as its headless picture, keys and clicks sent
-// through XTest reach the field, the title is readable by other clients in UTF-8, and the
+// through XTest and Japanese committed through the input method manager reach the field, the title is readable by other clients in UTF-8, and the
 // close request of a window manager closes the window, and the clipboard is shared with
 // other programs both ways. Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 #include "platform/display/HtmlClipboardFormat.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/display/X11Display.h"
+#include "platform/imm/ImeInjection.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Controls.h"
 #include "platform/win/GlobalMemory.h"
@@ -134,6 +135,12 @@ TEST_F(X11DisplayTest, TypedKeysReachTheEditFieldAndTheScreenShowsTheWindow) {
   driver->Type("Hello 42");
   EXPECT_TRUE(PumpUntil([&] { return Text(edit) == u"Hello 42"; })) << "the field holds what was typed";
   EXPECT_EQ(Text(edit), u"Hello 42");
+  // Japanese committed by the input method comes through the input method manager.
+  EXPECT_TRUE(InjectImeComposition(u"にほんご"));
+  EXPECT_TRUE(InjectImeResult(u"日本語"));
+  EXPECT_TRUE(PumpUntil([&] { return Text(edit) == u"Hello 42日本語"; })) << "the result reached the field";
+  driver->Type(" ok");
+  EXPECT_TRUE(PumpUntil([&] { return Text(edit) == u"Hello 42日本語 ok"; })) << "keys still type after it";
 
   // The screen shows exactly the window's own picture where the window is.
   UpdateWindow(top);
