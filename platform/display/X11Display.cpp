@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/Utf.h"
+#include "platform/display/MessageBoxDialog.h"
 #include "platform/display/X11Clipboard.h"
 #include "platform/display/X11InputMethod.h"
 #include "platform/display/X11Keys.h"
@@ -353,7 +354,7 @@ void CX11Display::PlacePreedit() {
   }
 }
 
-int CX11Display::RunModal(const ModalRequest&) { return 0; }
+int CX11Display::RunModal(const ModalRequest& request) { return RunMessageBoxDialog(request); }
 
 cairo_surface_t* CX11Display::ScreenPicture() {
   std::lock_guard<std::mutex> guard(m_lock);

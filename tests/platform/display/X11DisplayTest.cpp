@@ -1,12 +1,14 @@
 // The X11 display against an X server of the test's own (Xvfb): a window with an edit field
 // appears on the X screen with the same pixels as its headless picture, keys and clicks sent
 // through XTest and Japanese committed through the input method manager reach the field, the title is readable by other clients in UTF-8, and the
-// close request of a window manager closes the window, and the clipboard is shared with
+// close request of a window manager closes the window, message boxes are answered from the
+// keyboard, and the clipboard is shared with
 // other programs both ways. Skipped where Xvfb is not installed.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <cairo.h>
 
 #include <chrono>
@@ -26,6 +28,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
@@ -192,6 +195,39 @@ TEST_F(X11DisplayTest, TitleInUtf8AndTheCloseRequestClosesTheWindow) {
 }
 
 }  // namespace
+
+TEST_F(X11DisplayTest, MessageBoxesShowAndAreAnsweredFromTheKeyboard) {
+  struct Case {
+    UINT style;
+    unsigned long key;
+    int answer;
+  } cases[] = {
+      {MB_YESNO | MB_DEFBUTTON2, XK_Return, IDNO},  // Enter presses the default button
+      {MB_OKCANCEL, XK_Escape, IDCANCEL},
+      {MB_OK, XK_Escape, IDOK},  // a lone OK is also what Esc answers
+  };
+  bool pictured = false;
+  for (const Case& c : cases) {
+    // The user: waits for the box to show, looks at it, and presses the key.
+    std::thread user([&] {
+      XTestDriver hand(server.Name());
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (!hand.FindWindow("確認") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its first paint
+      if (!pictured) {
+        cairo_surface_t* shot = hand.Screenshot();
+        cairo_surface_write_to_png(shot, QV_OUTPUT_DIR "/x11-message-box.png");
+        cairo_surface_destroy(shot);
+        pictured = true;
+      }
+      hand.Press(c.key);
+    });
+    const int answer = MessageBoxW(nullptr, u"ファイルを保存しますか？\nsaved.html", u"確認", c.style);
+    user.join();
+    EXPECT_EQ(answer, c.answer) << std::hex << c.style;
+  }
+}
 
 namespace {
 

@@ -193,6 +193,37 @@ void XTestDriver::Click(int button) {
   XSync(m_display, False);
 }
 
+void XTestDriver::Press(unsigned long keysym) {
+  const KeyCode code = XKeysymToKeycode(m_display, keysym);
+  XTestFakeKeyEvent(m_display, code, True, CurrentTime);
+  XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+  XSync(m_display, False);
+}
+
+unsigned long XTestDriver::FindWindow(const std::string& title) {
+  Window root, parent, *children = nullptr;
+  unsigned int count = 0;
+  unsigned long found = 0;
+  if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count)) return 0;
+  const Atom name = XInternAtom(m_display, "_NET_WM_NAME", False), utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, children[i], name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+            Success &&
+        data) {
+      if (title == std::string(reinterpret_cast<char*>(data), items)) found = children[i];
+      XFree(data);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
 void XTestDriver::Type(const std::string& text) {
   const KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
   for (char c : text) {

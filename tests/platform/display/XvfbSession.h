@@ -40,6 +40,10 @@ class XTestDriver {
 
   void MoveTo(int x, int y);
   void Click(int button);
+  // Presses and releases the key of an X keysym.
+  void Press(unsigned long keysym);
+  // The mapped top-level X window whose _NET_WM_NAME is `title`, or 0.
+  unsigned long FindWindow(const std::string& title);
   // Types letters, digits and spaces key by key, holding Shift where the keyboard map needs it.
   void Type(const std::string& text);
   // The root window's picture (RGB24; the caller destroys it).
