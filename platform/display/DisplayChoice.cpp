@@ -10,7 +10,12 @@
 
 IDisplayBackend* InstallDisplayFromEnvironment(bool headlessRequested) {
   const char* choice = std::getenv("QUORVANE_DISPLAY");
-  if (headlessRequested || (choice && std::strcmp(choice, "headless") == 0)) return InstallHeadlessDisplay();
+  if (headlessRequested || (choice && std::strcmp(choice, "headless") == 0)) {
+    // The headless display is made once; it is put (back) in the slot on every call.
+    CHeadlessDisplay* headless = InstallHeadlessDisplay();
+    g_displayBackend.Set(headless);
+    return headless;
+  }
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) return nullptr;
   // The desktop's input method serves the user's locale; the process takes its character

@@ -42,8 +42,7 @@ bool PlacesItself(DWORD style, DWORD exStyle) {
   return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
 }
 
-// What a window manager should know about a managed window: it draws its own frame (the
-// window system paints caption and borders into the surface) and sits where it asked.
+// The Motif hints a window manager reads to leave a window's decorations off.
 struct MotifHints {
   unsigned long flags, functions, decorations;
   long inputMode;
@@ -183,10 +182,13 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
         XChangeWindowAttributes(m_display, shown->window, CWOverrideRedirect, &attributes);
       } else {
         XSetWMProtocols(m_display, shown->window, &m_atomDelete, 1);
-        MotifHints hints{2, 0, 0, 0, 0};  // decorations given, none wanted
-        const Atom motif = XInternAtom(m_display, "_MOTIF_WM_HINTS", False);
-        XChangeProperty(m_display, shown->window, motif, motif, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&hints), 5);
+        // A captioned window is framed by the window manager; any other draws its own edges.
+        if ((style & WS_CAPTION) != WS_CAPTION) {
+          MotifHints hints{2, 0, 0, 0, 0};  // decorations given, none wanted
+          const Atom motif = XInternAtom(m_display, "_MOTIF_WM_HINTS", False);
+          XChangeProperty(m_display, shown->window, motif, motif, 32, PropModeReplace,
+                          reinterpret_cast<unsigned char*>(&hints), 5);
+        }
         XSizeHints* size = XAllocSizeHints();
         size->flags = USPosition | USSize;
         XSetWMNormalHints(m_display, shown->window, size);
@@ -198,8 +200,7 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
       }
     }
     if (surface) UploadLocked(*shown, surface, RECT{0, 0, shown->width, shown->height});
-    XMoveResizeWindow(m_display, shown->window, rect.left, rect.top, static_cast<unsigned>(shown->width),
-                      static_cast<unsigned>(shown->height));
+    PlaceLocked(*shown, rect);
     XMapRaised(m_display, shown->window);
     shown->mapped = true;
     // Keyboard input follows the active window; windows that never activate leave it alone.
@@ -208,6 +209,13 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
     XFlush(m_display);
   }
   UpdateTitle(hwnd);
+}
+
+void CX11Display::PlaceLocked(Shown& shown, const RECT& screenRect) {
+  XMoveResizeWindow(m_display, shown.window, screenRect.left, screenRect.top, static_cast<unsigned>(shown.width),
+                    static_cast<unsigned>(shown.height));
+  if (shown.asked.size() >= 16) shown.asked.erase(shown.asked.begin());
+  shown.asked.push_back(SIZE{shown.width, shown.height});
 }
 
 void CX11Display::OnTopLevelMoved(HWND hwnd, const RECT& screenRect) {
@@ -220,8 +228,7 @@ void CX11Display::OnTopLevelMoved(HWND hwnd, const RECT& screenRect) {
     ResizePixmapLocked(*shown, width, height);
     if (surface) UploadLocked(*shown, surface, RECT{0, 0, shown->width, shown->height});
   }
-  XMoveResizeWindow(m_display, shown->window, screenRect.left, screenRect.top, static_cast<unsigned>(shown->width),
-                    static_cast<unsigned>(shown->height));
+  PlaceLocked(*shown, screenRect);
   XFlush(m_display);
 }
 
@@ -433,6 +440,34 @@ void CX11Display::ReadEvents() {
           case MapNotify:
             if (shown->takesFocus) XSetInputFocus(m_display, shown->window, RevertToParent, CurrentTime);
             break;
+          case ConfigureNotify: {
+            // The window manager moved the window (it says so with a synthetic notice in root
+            // coordinates) or resized it: the window system follows. Our own moves and sizes
+            // come back as real notices of sizes we asked for, and change nothing.
+            const XConfigureEvent& configure = event.xconfigure;
+            if (!configure.send_event) {
+              auto asked = std::find_if(shown->asked.begin(), shown->asked.end(), [&](const SIZE& size) {
+                return size.cx == configure.width && size.cy == configure.height;
+              });
+              if (asked != shown->asked.end()) {  // one of ours (maybe overtaken by a later one)
+                shown->asked.erase(shown->asked.begin(), asked + 1);
+                break;
+              }
+            }
+            const POINT at{configure.x, configure.y};
+            const SIZE size{configure.width, configure.height};
+            const bool moved = configure.send_event;
+            inputs.push_back([hwnd, at, size, moved] {
+              RECT place{};
+              if (!GetWindowRect(hwnd, &place)) return;
+              const POINT to = moved ? at : POINT{place.left, place.top};
+              if (to.x == place.left && to.y == place.top && size.cx == place.right - place.left &&
+                  size.cy == place.bottom - place.top)
+                return;
+              SetWindowPos(hwnd, nullptr, to.x, to.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            });
+            break;
+          }
           case ClientMessage:
             if (event.xclient.message_type == m_atomProtocols &&
                 static_cast<Atom>(event.xclient.data.l[0]) == m_atomDelete)

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win/DisplayBackend.h"
 
@@ -60,11 +61,13 @@ class CX11Display : public IDisplayBackend {
     int width = 0, height = 0;
     bool mapped = false;
     bool takesFocus = false;  // given the keyboard focus once mapped
+    std::vector<SIZE> asked;  // sizes asked of the server and not yet confirmed, oldest first
     std::u16string title;
   };
   explicit CX11Display(Display* display);
   Shown* FindLocked(HWND hwnd);
   Shown& CreateLocked(HWND hwnd, const RECT& screenRect);
+  void PlaceLocked(Shown& shown, const RECT& screenRect);
   void ResizePixmapLocked(Shown& shown, int width, int height);
   // Copies `area` (window coordinates) of the surface into the pixmap and the window.
   void UploadLocked(Shown& shown, cairo_surface_t* surface, const RECT& area);

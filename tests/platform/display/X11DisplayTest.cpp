@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 #include <cairo.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -31,13 +32,14 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Thread.h"
 #include "platform/win/Window.h"
 
 namespace {
 
-// Runs the calling thread's messages until `done` holds or five seconds pass.
-bool PumpUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+// Runs the calling thread's messages until `done` holds or the time (five seconds) passes.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   while (std::chrono::steady_clock::now() < deadline) {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -196,6 +198,40 @@ TEST_F(X11DisplayTest, TitleInUtf8AndTheCloseRequestClosesTheWindow) {
 
 }  // namespace
 
+TEST_F(X11DisplayTest, TheWindowFollowsWhereTheWindowManagerPutsIt) {
+  MakeWindow(u"移動");
+  ASSERT_FALSE(HasFatalFailure());
+  Display* wm = driver->Connection();
+  const unsigned long window = display->XWindowOf(top);
+  // A move of the frame is told with a synthetic notice in root coordinates.
+  XEvent moved{};
+  moved.xconfigure.type = ConfigureNotify;
+  moved.xconfigure.event = moved.xconfigure.window = window;
+  moved.xconfigure.x = 120;
+  moved.xconfigure.y = 90;
+  moved.xconfigure.width = 360;
+  moved.xconfigure.height = 200;
+  XSendEvent(wm, window, False, StructureNotifyMask, &moved);
+  XSync(wm, False);
+  RECT r{};
+  EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(top, &r) && r.left == 120 && r.top == 90; }));
+  EXPECT_EQ(r.right - r.left, 360);
+  // A resize by the window manager resizes the window (and its surface).
+  XResizeWindow(wm, window, 300, 150);
+  XSync(wm, False);
+  EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(top, &r) && r.right - r.left == 300 && r.bottom - r.top == 150; }));
+  EXPECT_EQ(r.left, 120);
+  // The program's own moves are not undone by the notices they cause.
+  MoveWindow(top, 10, 20, 340, 180, TRUE);
+  MoveWindow(top, 30, 40, 320, 160, TRUE);
+  PumpUntil([] { return false; }, 500);  // every notice arrives meanwhile
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right - r.left, 320);
+  EXPECT_EQ(r.bottom - r.top, 160);
+}
+
 TEST_F(X11DisplayTest, MessageBoxesShowAndAreAnsweredFromTheKeyboard) {
   struct Case {
     UINT style;
@@ -207,7 +243,9 @@ TEST_F(X11DisplayTest, MessageBoxesShowAndAreAnsweredFromTheKeyboard) {
       {MB_OK, XK_Escape, IDOK},  // a lone OK is also what Esc answers
   };
   bool pictured = false;
+  const DWORD tester = GetCurrentThreadId();
   for (const Case& c : cases) {
+    std::atomic<bool> answered{false};
     // The user: waits for the box to show, looks at it, and presses the key.
     std::thread user([&] {
       XTestDriver hand(server.Name());
@@ -222,9 +260,17 @@ TEST_F(X11DisplayTest, MessageBoxesShowAndAreAnsweredFromTheKeyboard) {
         pictured = true;
       }
       hand.Press(c.key);
+      // A box the key did not end is ended by telling the thread to quit, so the test fails
+      // instead of waiting for ever.
+      for (int i = 0; i < 250 && !answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!answered) PostThreadMessageW(tester, WM_QUIT, 0, 0);
     });
     const int answer = MessageBoxW(nullptr, u"ファイルを保存しますか？\nsaved.html", u"確認", c.style);
+    answered = true;
     user.join();
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     EXPECT_EQ(answer, c.answer) << std::hex << c.style;
   }
 }
