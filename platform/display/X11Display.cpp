@@ -1,0 +1,530 @@
+#include "platform/display/X11Display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/base/Utf.h"
+#include "platform/display/MessageBoxDialog.h"
+#include "platform/display/X11Clipboard.h"
+#include "platform/display/X11InputMethod.h"
+#include "platform/display/X11Keys.h"
+#include "platform/imm/ImeInjection.h"
+#include "platform/imm/Imm.h"
+#include "platform/win/Input.h"
+#include "platform/win/InputInjection.h"
+#include "platform/win/LayeredWindow.h"
+#include "platform/win/Message.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+// X errors are answers about windows that went away meanwhile (focus given to a window the
+// user just closed, a property of a destroyed window); they must not end the process.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// Pop-up menus, tooltips and drop-down lists place themselves and must not be framed or
+// moved by a window manager; everything else is managed (dialogs as transients of their owner).
+bool PlacesItself(DWORD style, DWORD exStyle) {
+  if (exStyle & WS_EX_APPWINDOW) return false;
+  return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+}
+
+// The Motif hints a window manager reads to leave a window's decorations off.
+struct MotifHints {
+  unsigned long flags, functions, decorations;
+  long inputMode;
+  unsigned long status;
+};
+
+}  // namespace
+
+std::unique_ptr<CX11Display> CX11Display::Open(const char* displayName) {
+  // The window system's threads and the reader share one connection.
+  static const bool threads = XInitThreads() != 0;
+  if (!threads) return nullptr;
+  Display* display = XOpenDisplay(displayName);
+  if (!display) return nullptr;
+  XSetErrorHandler(IgnoreXError);
+  std::unique_ptr<CX11Display> created(new CX11Display(display));
+  if (pipe(created->m_stopPipe) != 0) return nullptr;
+  {
+    std::lock_guard<std::mutex> guard(created->m_lock);
+    created->m_inputMethod = std::make_unique<CX11InputMethod>(display);
+    created->m_clipboard = std::make_unique<CX11Clipboard>(display);
+  }
+  created->m_reader = std::thread([raw = created.get()] { raw->ReadEvents(); });
+  return created;
+}
+
+CX11Display::CX11Display(Display* display) : m_display(display) {
+  const int screen = DefaultScreen(display);
+  m_screen = SIZE{DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  m_atomProtocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  m_atomDelete = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  m_atomName = XInternAtom(display, "_NET_WM_NAME", False);
+  m_atomUtf8 = XInternAtom(display, "UTF8_STRING", False);
+}
+
+CX11Display::~CX11Display() {
+  if (m_reader.joinable()) {
+    const char stop = 1;
+    if (write(m_stopPipe[1], &stop, 1) != 1) std::perror("quorvane: stopping the X reader");
+    m_reader.join();
+  }
+  for (int fd : m_stopPipe)
+    if (fd >= 0) close(fd);
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_clipboard) m_clipboard->DestroyLocked();
+  for (auto& [hwnd, shown] : m_windows) {
+    m_inputMethod->RemoveWindow(shown.window);
+    XFreePixmap(m_display, shown.pixmap);
+    XDestroyWindow(m_display, shown.window);
+  }
+  if (m_cursor) XFreeCursor(m_display, m_cursor);
+  m_inputMethod.reset();
+  XCloseDisplay(m_display);
+}
+
+SIZE CX11Display::GetScreenSize() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_screen;
+}
+
+int CX11Display::ResourceDpi() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  const char* resources = XResourceManagerString(m_display);
+  if (!resources) return 0;
+  // One "name:\tvalue" line per resource.
+  for (const char* line = resources; *line;) {
+    const char* end = std::strchr(line, '\n');
+    if (!end) end = line + std::strlen(line);
+    if (std::strncmp(line, "Xft.dpi:", 8) == 0) return static_cast<int>(std::strtod(line + 8, nullptr) + 0.5);
+    line = *end ? end + 1 : end;
+  }
+  return 0;
+}
+
+unsigned long CX11Display::XWindowOf(HWND topLevel) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  Shown* shown = FindLocked(topLevel);
+  return shown ? shown->window : 0;
+}
+
+CX11Display::Shown* CX11Display::FindLocked(HWND hwnd) {
+  auto it = m_windows.find(hwnd);
+  return it == m_windows.end() ? nullptr : &it->second;
+}
+
+void CX11Display::ResizePixmapLocked(Shown& shown, int width, int height) {
+  if (shown.pixmap) XFreePixmap(m_display, shown.pixmap);
+  const int screen = DefaultScreen(m_display);
+  shown.width = width < 1 ? 1 : width;
+  shown.height = height < 1 ? 1 : height;
+  shown.pixmap = XCreatePixmap(m_display, shown.window, static_cast<unsigned>(shown.width),
+                               static_cast<unsigned>(shown.height),
+                               static_cast<unsigned>(DefaultDepth(m_display, screen)));
+}
+
+CX11Display::Shown& CX11Display::CreateLocked(HWND hwnd, const RECT& screenRect) {
+  Shown& shown = m_windows[hwnd];
+  const int screen = DefaultScreen(m_display);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = WhitePixel(m_display, screen);
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                          KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+  attributes.cursor = m_cursor;
+  const int width = screenRect.right - screenRect.left, height = screenRect.bottom - screenRect.top;
+  shown.window = XCreateWindow(m_display, RootWindow(m_display, screen), screenRect.left, screenRect.top,
+                               static_cast<unsigned>(width < 1 ? 1 : width), static_cast<unsigned>(height < 1 ? 1 : height),
+                               0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWBackPixel | CWEventMask | (m_cursor ? CWCursor : 0UL), &attributes);
+  ResizePixmapLocked(shown, width, height);
+  m_inputMethod->AddWindow(shown.window);
+  if (const long more = m_inputMethod->EventMask()) XSelectInput(m_display, shown.window, attributes.event_mask | more);
+  return shown;
+}
+
+void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
+  // What the X window needs to know is read before taking the display's lock.
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
+  const HWND owner = GetWindow(hwnd, GW_OWNER);
+  cairo_surface_t* surface = visible ? GetWindowSurface(hwnd) : nullptr;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Shown* shown = FindLocked(hwnd);
+    if (!visible) {
+      if (shown && shown->mapped) XUnmapWindow(m_display, shown->window);
+      if (shown) shown->mapped = false;
+      XFlush(m_display);
+      return;
+    }
+    if (!shown) {
+      shown = &CreateLocked(hwnd, rect);
+      if (PlacesItself(style, exStyle)) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        XChangeWindowAttributes(m_display, shown->window, CWOverrideRedirect, &attributes);
+      } else {
+        XSetWMProtocols(m_display, shown->window, &m_atomDelete, 1);
+        // A captioned window is framed by the window manager; any other draws its own edges.
+        if ((style & WS_CAPTION) != WS_CAPTION) {
+          MotifHints hints{2, 0, 0, 0, 0};  // decorations given, none wanted
+          const Atom motif = XInternAtom(m_display, "_MOTIF_WM_HINTS", False);
+          XChangeProperty(m_display, shown->window, motif, motif, 32, PropModeReplace,
+                          reinterpret_cast<unsigned char*>(&hints), 5);
+        }
+        XSizeHints* size = XAllocSizeHints();
+        size->flags = USPosition | USSize;
+        XSetWMNormalHints(m_display, shown->window, size);
+        XFree(size);
+        XClassHint klass{const_cast<char*>("quorvane"), const_cast<char*>("Quorvane")};
+        XSetClassHint(m_display, shown->window, &klass);
+        if (Shown* ownerShown = owner ? FindLocked(owner) : nullptr)
+          XSetTransientForHint(m_display, shown->window, ownerShown->window);
+      }
+    }
+    if (surface) UploadLocked(*shown, surface, RECT{0, 0, shown->width, shown->height});
+    PlaceLocked(*shown, rect);
+    XMapRaised(m_display, shown->window);
+    shown->mapped = true;
+    // Keyboard input follows the active window; windows that never activate leave it alone.
+    // Focus can only go to a viewable window, so it is given when the server says it is mapped.
+    shown->takesFocus = !PlacesItself(style, exStyle) && !(exStyle & WS_EX_NOACTIVATE);
+    XFlush(m_display);
+  }
+  UpdateTitle(hwnd);
+}
+
+void CX11Display::PlaceLocked(Shown& shown, const RECT& screenRect) {
+  XMoveResizeWindow(m_display, shown.window, screenRect.left, screenRect.top, static_cast<unsigned>(shown.width),
+                    static_cast<unsigned>(shown.height));
+  if (shown.asked.size() >= 16) shown.asked.erase(shown.asked.begin());
+  shown.asked.push_back(SIZE{shown.width, shown.height});
+}
+
+void CX11Display::OnTopLevelMoved(HWND hwnd, const RECT& screenRect) {
+  cairo_surface_t* surface = GetWindowSurface(hwnd);
+  std::lock_guard<std::mutex> guard(m_lock);
+  Shown* shown = FindLocked(hwnd);
+  if (!shown) return;
+  const int width = screenRect.right - screenRect.left, height = screenRect.bottom - screenRect.top;
+  if (width != shown->width || height != shown->height) {
+    ResizePixmapLocked(*shown, width, height);
+    if (surface) UploadLocked(*shown, surface, RECT{0, 0, shown->width, shown->height});
+  }
+  PlaceLocked(*shown, screenRect);
+  XFlush(m_display);
+}
+
+void CX11Display::OnTopLevelDestroyed(HWND hwnd) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  auto it = m_windows.find(hwnd);
+  if (it == m_windows.end()) return;
+  m_inputMethod->RemoveWindow(it->second.window);
+  XFreePixmap(m_display, it->second.pixmap);
+  XDestroyWindow(m_display, it->second.window);
+  XFlush(m_display);
+  m_windows.erase(it);
+  if (m_caretOwner == hwnd) m_caretOwner = nullptr;
+}
+
+void CX11Display::UploadLocked(Shown& shown, cairo_surface_t* surface, const RECT& area) {
+  // Surfaces hold 32-bit native-endian 0xAARRGGBB pixels, which is what a true-colour screen
+  // of depth 24 takes as a ZPixmap image: the surface's memory is sent as it is.
+  const int screen = DefaultScreen(m_display);
+  Visual* visual = DefaultVisual(m_display, screen);
+  if (DefaultDepth(m_display, screen) != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
+      visual->blue_mask != 0xFF)
+    return;
+  cairo_surface_flush(surface);
+  const int width = std::min(cairo_image_surface_get_width(surface), shown.width);
+  const int height = std::min(cairo_image_surface_get_height(surface), shown.height);
+  const RECT r{area.left, area.top, std::min<LONG>(area.right, width), std::min<LONG>(area.bottom, height)};
+  if (r.left >= r.right || r.top >= r.bottom) return;
+  XImage* image = XCreateImage(m_display, visual, 24, ZPixmap, 0,
+                               reinterpret_cast<char*>(cairo_image_surface_get_data(surface)),
+                               static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
+                               cairo_image_surface_get_stride(surface));
+  if (!image) return;
+  image->byte_order = LSBFirst;
+  const GC gc = DefaultGC(m_display, screen);
+  XPutImage(m_display, shown.pixmap, gc, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+            static_cast<unsigned>(r.bottom - r.top));
+  image->data = nullptr;  // the surface's memory, not the image's
+  XDestroyImage(image);
+  XCopyArea(m_display, shown.pixmap, shown.window, gc, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+            static_cast<unsigned>(r.bottom - r.top), r.left, r.top);
+}
+
+void CX11Display::OnSurfaceDamaged(HWND hwnd, const RECT& area) {
+  // Painting happens on the window's own thread, which owns the surface: it is read here.
+  LayeredLook look = GetLayeredLook(hwnd);
+  cairo_surface_t* surface = look.picture ? look.picture : GetWindowSurface(hwnd);
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    Shown* shown = FindLocked(hwnd);
+    if (shown && surface) {
+      RECT clipped{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, shown->width),
+                   std::min<LONG>(area.bottom, shown->height)};
+      if (clipped.left < clipped.right && clipped.top < clipped.bottom) UploadLocked(*shown, surface, clipped);
+      XFlush(m_display);
+    }
+  }
+  if (look.picture) cairo_surface_destroy(look.picture);
+  // A caption repaints when the title changes.
+  UpdateTitle(hwnd);
+}
+
+void CX11Display::UpdateTitle(HWND hwnd) {
+  const int length = GetWindowTextLengthW(hwnd);
+  std::u16string title(static_cast<size_t>(length) + 1, u'\0');
+  title.resize(static_cast<size_t>(GetWindowTextW(hwnd, title.data(), length + 1)));
+  std::lock_guard<std::mutex> guard(m_lock);
+  Shown* shown = FindLocked(hwnd);
+  if (!shown || shown->title == title) return;
+  shown->title = title;
+  const std::string utf8 = Utf16ToUtf8(title);
+  XChangeProperty(m_display, shown->window, m_atomName, m_atomUtf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+  XStoreName(m_display, shown->window, utf8.c_str());
+  XFlush(m_display);
+}
+
+void CX11Display::OnCursorChanged(HCURSOR cursor) {
+  const WORD id = GetStandardCursorId(cursor);
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_cursor) XFreeCursor(m_display, m_cursor);
+  m_cursor = XCreateFontCursor(m_display, CursorShapeForStandardCursor(id));
+  for (auto& [hwnd, shown] : m_windows) XDefineCursor(m_display, shown.window, m_cursor);
+  XFlush(m_display);
+}
+
+void CX11Display::OnCaretChanged(HWND owner, const RECT& caret, bool visible) {
+  // The caret is painted into the window's surface; it is kept only to place the pre-edit.
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!visible && owner != m_caretOwner) return;
+  m_caretOwner = visible ? owner : nullptr;
+  m_caret = caret;
+}
+
+void CX11Display::PlacePreedit() {
+  const HWND target = KeyboardInputWindow();
+  if (!target) return;
+  const HWND top = GetAncestor(target, GA_ROOT);
+  RECT place{};
+  if (!top || !GetWindowRect(top, &place)) return;
+  POINT spot{};
+  bool known = false;
+  if (HIMC context = ImmGetContext(target)) {
+    COMPOSITIONFORM form{};
+    if (ImmGetCompositionWindow(context, &form) && form.dwStyle != CFS_DEFAULT) {
+      spot = form.ptCurrentPos;
+      known = true;
+    }
+    ImmReleaseContext(target, context);
+  }
+  RECT caret;
+  HWND caretOwner;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    caret = m_caret;
+    caretOwner = m_caretOwner;
+  }
+  // The spot is the baseline's left end: under the caret, or under the point the program set.
+  if (caretOwner == target) {
+    if (!known) spot.x = caret.left;
+    spot.y = (known ? spot.y : caret.top) + (caret.bottom - caret.top);
+  } else if (!known) {
+    return;
+  }
+  ClientToScreen(target, &spot);
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (Shown* shown = FindLocked(top)) {
+    m_inputMethod->Place(shown->window, POINT{spot.x - place.left, spot.y - place.top});
+    XFlush(m_display);
+  }
+}
+
+int CX11Display::RunModal(const ModalRequest& request) { return RunMessageBoxDialog(request); }
+
+cairo_surface_t* CX11Display::ScreenPicture() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  const Window root = DefaultRootWindow(m_display);
+  XImage* image = XGetImage(m_display, root, 0, 0, static_cast<unsigned>(m_screen.cx),
+                            static_cast<unsigned>(m_screen.cy), AllPlanes, ZPixmap);
+  if (!image) return nullptr;
+  if (!image->red_mask || !image->green_mask || !image->blue_mask) {  // not a true-colour screen
+    XDestroyImage(image);
+    return nullptr;
+  }
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_screen.cx, m_screen.cy);
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+    unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    for (int y = 0; y < m_screen.cy; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+      for (int x = 0; x < m_screen.cx; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        // The default visual of a true-colour screen has 8 bits per channel at these masks.
+        row[x] = static_cast<std::uint32_t>(((pixel & image->red_mask) >> __builtin_ctzl(image->red_mask) << 16) |
+                                            ((pixel & image->green_mask) >> __builtin_ctzl(image->green_mask) << 8) |
+                                            ((pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask)));
+      }
+    }
+    cairo_surface_mark_dirty(picture);
+  }
+  XDestroyImage(image);
+  return picture;
+}
+
+void CX11Display::ReadEvents() {
+  // Input found under the lock is injected after it is released (injecting takes the window
+  // system's lock, which is always taken before ours).
+  std::vector<std::function<void()>> inputs;
+  for (;;) {
+    pollfd waits[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+    bool queued;
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      queued = XPending(m_display) > 0;
+    }
+    // Other threads' requests may read events into Xlib's queue without the socket turning
+    // readable again, so the wait is short.
+    if (!queued && poll(waits, 2, 20) < 0) waits[1].revents = 0;
+    if (waits[1].revents & POLLIN) return;
+    m_clipboard->TakeSnapshotIfChanged();
+    if (m_inputMethod->EventMask()) PlacePreedit();
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_clipboard->OfferLocked();
+      while (XPending(m_display) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        // The input method sees every event first and keeps those of its conversation.
+        if (XFilterEvent(&event, None)) continue;
+        if (m_clipboard->HandleLocked(event)) continue;
+        HWND hwnd = nullptr;
+        Shown* shown = nullptr;
+        for (auto& [handle, window] : m_windows)
+          if (window.window == event.xany.window) {
+            hwnd = handle;
+            shown = &window;
+          }
+        if (!shown) continue;
+        switch (event.type) {
+          case Expose:
+            XCopyArea(m_display, shown->pixmap, shown->window, DefaultGC(m_display, DefaultScreen(m_display)),
+                      event.xexpose.x, event.xexpose.y, static_cast<unsigned>(event.xexpose.width),
+                      static_cast<unsigned>(event.xexpose.height), event.xexpose.x, event.xexpose.y);
+            break;
+          case FocusIn:
+          case FocusOut:
+            m_inputMethod->Focus(shown->window, event.type == FocusIn);
+            break;
+          case MapNotify:
+            if (shown->takesFocus) XSetInputFocus(m_display, shown->window, RevertToParent, CurrentTime);
+            break;
+          case ConfigureNotify: {
+            // The window manager moved the window (it says so with a synthetic notice in root
+            // coordinates) or resized it: the window system follows. Our own moves and sizes
+            // come back as real notices of sizes we asked for, and change nothing.
+            const XConfigureEvent& configure = event.xconfigure;
+            if (!configure.send_event) {
+              auto asked = std::find_if(shown->asked.begin(), shown->asked.end(), [&](const SIZE& size) {
+                return size.cx == configure.width && size.cy == configure.height;
+              });
+              if (asked != shown->asked.end()) {  // one of ours (maybe overtaken by a later one)
+                shown->asked.erase(shown->asked.begin(), asked + 1);
+                break;
+              }
+            }
+            const POINT at{configure.x, configure.y};
+            const SIZE size{configure.width, configure.height};
+            const bool moved = configure.send_event;
+            inputs.push_back([hwnd, at, size, moved] {
+              RECT place{};
+              if (!GetWindowRect(hwnd, &place)) return;
+              const POINT to = moved ? at : POINT{place.left, place.top};
+              if (to.x == place.left && to.y == place.top && size.cx == place.right - place.left &&
+                  size.cy == place.bottom - place.top)
+                return;
+              SetWindowPos(hwnd, nullptr, to.x, to.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+            });
+            break;
+          }
+          case ClientMessage:
+            if (event.xclient.message_type == m_atomProtocols &&
+                static_cast<Atom>(event.xclient.data.l[0]) == m_atomDelete)
+              inputs.push_back([hwnd] { PostMessageW(hwnd, WM_CLOSE, 0, 0); });
+            break;
+          case MotionNotify:
+          case ButtonPress:
+          case ButtonRelease: {
+            // Positions count from the window's place in the window system, wherever a
+            // window manager has put the X window.
+            const POINT at{event.xbutton.x, event.xbutton.y};
+            const unsigned button = event.type == MotionNotify ? 0 : event.xbutton.button;
+            const bool down = event.type == ButtonPress;
+            inputs.push_back([hwnd, at, button, down] {
+              RECT place{};
+              if (!GetWindowRect(hwnd, &place)) return;
+              const POINT screen{place.left + at.x, place.top + at.y};
+              switch (button) {
+                case 0: InjectMouseMove(screen); break;
+                case 1: InjectMouseButton(MouseButton::Left, down, screen); break;
+                case 2: InjectMouseButton(MouseButton::Middle, down, screen); break;
+                case 3: InjectMouseButton(MouseButton::Right, down, screen); break;
+                case 4: if (down) InjectMouseWheel(120, screen); break;
+                case 5: if (down) InjectMouseWheel(-120, screen); break;
+                default: break;
+              }
+            });
+            break;
+          }
+          case KeyPress:
+          case KeyRelease: {
+            std::u16string text;
+            unsigned long typed = 0;
+            const bool down = event.type == KeyPress;
+            const CX11InputMethod::Lookup lookup =
+                down ? m_inputMethod->LookupKey(event, &text, &typed) : CX11InputMethod::Lookup::Key;
+            if (lookup == CX11InputMethod::Lookup::Nothing) break;
+            if (lookup == CX11InputMethod::Lookup::Committed) {
+              inputs.push_back([text] { InjectImeResult(text); });
+              break;
+            }
+            // The key is named by its unshifted symbol, as a US layout names keys.
+            UINT vk = VirtualKeyFromKeysym(XLookupKeysym(&event.xkey, 0));
+            if (!vk) vk = VirtualKeyFromKeysym(typed);
+            if (!vk) break;
+            const WCHAR character = text.size() == 1 ? text[0] : 0;
+            const UINT scanCode = event.xkey.keycode > 8 ? event.xkey.keycode - 8 : 0;
+            inputs.push_back([vk, down, character, scanCode] { InjectKey(vk, down, character, scanCode); });
+            break;
+          }
+          default:
+            break;
+        }
+      }
+    }
+    for (auto& input : inputs) input();
+    inputs.clear();
+    m_clipboard->FinishImport();
+  }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The X11 display: one X window per shown top-level window, showing the window's surface.
+// Each X window keeps a server-side copy of its surface (a pixmap), refreshed when the
+// window system reports damage, so exposures are repaired without asking the program.
+//
+// Event loop: a reader thread waits on the X connection and turns X events into input
+// through InputInjection.h (through the desktop's input method where there is one,
+// X11InputMethod.h), and keeps the clipboard in step with the desktop's (X11Clipboard.h). The UI thread's GetMessage already sleeps on its queue's
+// condition variable, which every injected message notifies, so the UI thread wakes for X
+// input without any change to the message wait, and the reader never touches window
+// surfaces or calls a window procedure (close requests are posted as WM_CLOSE).
+//
+// Threads: every member is guarded by m_lock, which is also held around every Xlib call.
+// While holding it, no window-system function is called (the window system calls in here
+// under its own lock, so the order is always window system, then display).
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/win/DisplayBackend.h"
+
+class CX11Clipboard;
+class CX11InputMethod;
+
+typedef struct _XDisplay Display;
+
+class CX11Display : public IDisplayBackend {
+ public:
+  // Connects to the named display (null: $DISPLAY) and starts reading its events; null when
+  // it cannot be opened.
+  static std::unique_ptr<CX11Display> Open(const char* displayName);
+  ~CX11Display() override;
+  CX11Display(const CX11Display&) = delete;
+  CX11Display& operator=(const CX11Display&) = delete;
+
+  // IDisplayBackend
+  SIZE GetScreenSize() override;
+  void OnTopLevelShown(HWND hwnd, bool visible) override;
+  void OnTopLevelMoved(HWND hwnd, const RECT& screenRect) override;
+  void OnTopLevelDestroyed(HWND hwnd) override;
+  void OnSurfaceDamaged(HWND hwnd, const RECT& area) override;
+  void OnCursorChanged(HCURSOR cursor) override;
+  void OnCaretChanged(HWND owner, const RECT& caret, bool visible) override;
+  // X has no message box of its own: the box is made of the window system's windows.
+  int RunModal(const ModalRequest& request) override;
+  // The root window's pixels (what other programs show too).
+  cairo_surface_t* ScreenPicture() override;
+
+  // The resolution the X resources ask for (Xft.dpi), 0 when they say nothing.
+  int ResourceDpi();
+  // The X window that shows a top-level window (0 when it is not shown on X).
+  unsigned long XWindowOf(HWND topLevel);
+
+ private:
+  struct Shown {
+    unsigned long window = 0;  // the X window
+    unsigned long pixmap = 0;  // its copy of the surface
+    int width = 0, height = 0;
+    bool mapped = false;
+    bool takesFocus = false;  // given the keyboard focus once mapped
+    std::vector<SIZE> asked;  // sizes asked of the server and not yet confirmed, oldest first
+    std::u16string title;
+  };
+  explicit CX11Display(Display* display);
+  Shown* FindLocked(HWND hwnd);
+  Shown& CreateLocked(HWND hwnd, const RECT& screenRect);
+  void PlaceLocked(Shown& shown, const RECT& screenRect);
+  void ResizePixmapLocked(Shown& shown, int width, int height);
+  // Copies `area` (window coordinates) of the surface into the pixmap and the window.
+  void UploadLocked(Shown& shown, cairo_surface_t* surface, const RECT& area);
+  void UpdateTitle(HWND hwnd);
+  void ReadEvents();
+  // Moves the input method's pre-edit to where the window with the keyboard wants it.
+  void PlacePreedit();
+
+  std::mutex m_lock;
+  Display* m_display;
+  SIZE m_screen{};
+  std::map<HWND, Shown> m_windows;
+  unsigned long m_cursor = 0;  // the X cursor shown over every window
+  unsigned long m_atomProtocols = 0, m_atomDelete = 0, m_atomName = 0, m_atomUtf8 = 0;
+  int m_stopPipe[2] = {-1, -1};
+  std::unique_ptr<CX11InputMethod> m_inputMethod;
+  HWND m_caretOwner = nullptr;  // the caret as the window system last showed it
+  RECT m_caret{};
+  std::unique_ptr<CX11Clipboard> m_clipboard;  // used by the reader thread only
+  std::thread m_reader;
+};

@@ -1,0 +1,112 @@
+#include "platform/display/X11InputMethod.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "platform/base/Utf.h"
+
+CX11InputMethod::CX11InputMethod(Display* display) : m_display(display) {
+  // XMODIFIERS names the input method server; an empty list asks for that one.
+  if (!XSupportsLocale() || !XSetLocaleModifiers("")) return;
+  m_im = XOpenIM(display, nullptr, nullptr, nullptr);
+  if (!m_im) return;
+  XIMStyles* styles = nullptr;
+  if (XGetIMValues(m_im, XNQueryInputStyle, &styles, nullptr) || !styles) {
+    XCloseIM(m_im);
+    m_im = nullptr;
+    return;
+  }
+  // Over the spot when the input method can, else a pre-edit of its own choosing.
+  const XIMStyle wanted[] = {XIMPreeditPosition | XIMStatusNothing, XIMPreeditNothing | XIMStatusNothing,
+                             XIMPreeditNone | XIMStatusNone};
+  for (XIMStyle style : wanted) {
+    for (unsigned short i = 0; i < styles->count_styles && !m_style; ++i)
+      if (styles->supported_styles[i] == style) m_style = style;
+    if (m_style) break;
+  }
+  XFree(styles);
+  if (!m_style) {
+    XCloseIM(m_im);
+    m_im = nullptr;
+  }
+}
+
+CX11InputMethod::~CX11InputMethod() {
+  for (auto& [window, context] : m_contexts) XDestroyIC(context.ic);
+  if (m_im) XCloseIM(m_im);
+}
+
+void CX11InputMethod::AddWindow(unsigned long window) {
+  if (!m_im || m_contexts.count(window)) return;
+  XIC ic = nullptr;
+  if (m_style & XIMPreeditPosition) {
+    XPoint spot{0, 0};
+    XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+    ic = XCreateIC(m_im, XNInputStyle, m_style, XNClientWindow, window, XNFocusWindow, window,
+                   XNPreeditAttributes, preedit, nullptr);
+    XFree(preedit);
+  } else {
+    ic = XCreateIC(m_im, XNInputStyle, m_style, XNClientWindow, window, XNFocusWindow, window, nullptr);
+  }
+  if (!ic) return;
+  long mask = 0;
+  if (!XGetICValues(ic, XNFilterEvents, &mask, nullptr)) m_eventMask |= mask;
+  m_contexts[window].ic = ic;
+}
+
+void CX11InputMethod::RemoveWindow(unsigned long window) {
+  auto it = m_contexts.find(window);
+  if (it == m_contexts.end()) return;
+  XDestroyIC(it->second.ic);
+  m_contexts.erase(it);
+}
+
+void CX11InputMethod::Focus(unsigned long window, bool in) {
+  auto it = m_contexts.find(window);
+  if (it == m_contexts.end()) return;
+  if (in)
+    XSetICFocus(it->second.ic);
+  else
+    XUnsetICFocus(it->second.ic);
+}
+
+void CX11InputMethod::Place(unsigned long window, POINT spot) {
+  auto it = m_contexts.find(window);
+  if (it == m_contexts.end() || !(m_style & XIMPreeditPosition)) return;
+  if (it->second.spot.x == spot.x && it->second.spot.y == spot.y) return;
+  it->second.spot = spot;
+  XPoint at{static_cast<short>(spot.x), static_cast<short>(spot.y)};
+  XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &at, nullptr);
+  XSetICValues(it->second.ic, XNPreeditAttributes, preedit, nullptr);
+  XFree(preedit);
+}
+
+CX11InputMethod::Lookup CX11InputMethod::LookupKey(XEvent& keyPress, std::u16string* text, unsigned long* keysym) {
+  XKeyEvent& event = keyPress.xkey;
+  char buffer[256];
+  KeySym symbol = NoSymbol;
+  auto it = m_contexts.find(event.window);
+  if (it == m_contexts.end()) {
+    const int length = XLookupString(&event, buffer, sizeof buffer, &symbol, nullptr);
+    *keysym = symbol;
+    // Keysyms above 0x1000100 carry a Unicode code point; the looked-up text is Latin-1.
+    if (symbol >= 0x1000100 && symbol <= 0x100FFFF)
+      *text = std::u16string(1, static_cast<char16_t>(symbol & 0xFFFF));
+    else if (length == 1)
+      *text = std::u16string(1, static_cast<char16_t>(static_cast<unsigned char>(buffer[0])));
+    else
+      text->clear();
+    return Lookup::Key;
+  }
+  Status status = 0;
+  const int length = Xutf8LookupString(it->second.ic, &event, buffer, sizeof buffer, &symbol, &status);
+  *keysym = symbol;
+  *text = (status == XLookupChars || status == XLookupBoth) && length > 0
+              ? Utf8ToUtf16(std::string_view(buffer, static_cast<size_t>(length)))
+              : std::u16string();
+  if (status == XLookupNone || status == XBufferOverflow) return Lookup::Nothing;
+  // Text with no key behind it is what the input method finished composing (or a compose
+  // sequence finished).
+  if (status == XLookupChars) return Lookup::Committed;
+  return Lookup::Key;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The desktop's input method (XIM) for the X windows of the display. Its pre-edit is drawn by
+// the input method over the spot the program asked for (ImmSetCompositionWindow, else the
+// caret); what it commits reaches the program as the input method manager's result string.
+// Without an input method (none running, or none for the locale) keys are looked up plainly.
+//
+// Threads: an object is used under the display's lock only (every member makes Xlib calls).
+#include <map>
+#include <string>
+
+#include "platform/win/WinTypes.h"
+
+typedef struct _XDisplay Display;
+typedef struct _XIM* XIM;
+typedef struct _XIC* XIC;
+typedef union _XEvent XEvent;
+
+class CX11InputMethod {
+ public:
+  explicit CX11InputMethod(Display* display);
+  ~CX11InputMethod();
+  CX11InputMethod(const CX11InputMethod&) = delete;
+  CX11InputMethod& operator=(const CX11InputMethod&) = delete;
+
+  // The events the input method needs an X window to select (0 without one).
+  long EventMask() const { return m_eventMask; }
+  // Makes or ends the input context of an X window.
+  void AddWindow(unsigned long window);
+  void RemoveWindow(unsigned long window);
+  // The window got or lost the keyboard focus.
+  void Focus(unsigned long window, bool in);
+  // The pre-edit goes at `spot` (the window's coordinates, the baseline's left end).
+  void Place(unsigned long window, POINT spot);
+
+  enum class Lookup { Nothing, Key, Committed };
+  // What a key press (an X event of type KeyPress) means: a key (typing `text`, maybe empty) or text the input method
+  // committed. The keysym is set for keys.
+  Lookup LookupKey(XEvent& keyPress, std::u16string* text, unsigned long* keysym);
+
+ private:
+  struct Context {
+    XIC ic = nullptr;
+    POINT spot{-1, -1};
+  };
+  Display* m_display;
+  XIM m_im = nullptr;
+  unsigned long m_style = 0;
+  long m_eventMask = 0;
+  std::map<unsigned long, Context> m_contexts;
+};

@@ -1,0 +1,357 @@
+// The X11 display against an X server of the test's own (Xvfb): a window with an edit field
+// appears on the X screen with the same pixels as its headless picture, keys and clicks sent
+// through XTest and Japanese committed through the input method manager reach the field, the title is readable by other clients in UTF-8, and the
+// close request of a window manager closes the window, message boxes are answered from the
+// keyboard, and the clipboard is shared with
+// other programs both ways. Skipped where Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <cairo.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "XvfbSession.h"
+#include "platform/display/HtmlClipboardFormat.h"
+#include "platform/display/WindowCapture.h"
+#include "platform/display/X11Display.h"
+#include "platform/imm/ImeInjection.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/Controls.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Thread.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+// Runs the calling thread's messages until `done` holds or the time (five seconds) passes.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+std::u16string Text(HWND hwnd) {
+  char16_t buffer[256] = {};
+  GetWindowTextW(hwnd, buffer, 256);
+  return buffer;
+}
+
+std::string Utf8Property(Display* display, unsigned long window, const char* name) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string value;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
+                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &after,
+                         &data) == Success && data) {
+    value.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return value;
+}
+
+// Pixels of `window` (its own picture) that differ from the screen at `place`.
+int DifferingPixels(cairo_surface_t* screen, cairo_surface_t* window, POINT place) {
+  cairo_surface_flush(screen);
+  cairo_surface_flush(window);
+  const int width = cairo_image_surface_get_width(window), height = cairo_image_surface_get_height(window);
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const auto* from = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(window) +
+                                                                y * cairo_image_surface_get_stride(window));
+      const auto* on = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(screen) +
+                                                              (place.y + y) * cairo_image_surface_get_stride(screen));
+      if ((from[x] & 0xFFFFFF) != (on[place.x + x] & 0xFFFFFF)) ++differing;
+    }
+  return differing;
+}
+
+class X11DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!server.Start(640, 480, &why)) GTEST_SKIP() << "no X server for the test: " << why;
+    display = CX11Display::Open(server.Name().c_str());
+    ASSERT_NE(display, nullptr);
+    installed = std::make_unique<ScopedServiceOverride<IDisplayBackend*>>(g_displayBackend, display.get());
+    driver = std::make_unique<XTestDriver>(server.Name());
+    ASSERT_TRUE(driver->Ok()) << "the server has no XTest";
+    AfxRegisterStandardControls();
+  }
+  void TearDown() override {
+    if (top && IsWindow(top)) DestroyWindow(top);
+    installed.reset();
+    display.reset();
+    driver.reset();
+  }
+
+  // A captioned top-level window at (40, 30) holding an edit field, shown and painted.
+  void MakeWindow(const char16_t* title) {
+    top = CreateWindowExW(0, u"Static", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 30, 360, 200, nullptr,
+                          nullptr, nullptr, nullptr);
+    ASSERT_NE(top, nullptr);
+    edit = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 20, 20, 240, 26, top,
+                           reinterpret_cast<HMENU>(intptr_t{7}), nullptr, nullptr);
+    ShowWindow(top, SW_SHOW);
+    UpdateWindow(top);
+    ASSERT_TRUE(PumpUntil([&] { return display->XWindowOf(top) != 0; }));
+  }
+
+  XvfbSession server;
+  std::unique_ptr<CX11Display> display;
+  std::unique_ptr<ScopedServiceOverride<IDisplayBackend*>> installed;
+  std::unique_ptr<XTestDriver> driver;
+  HWND top = nullptr;
+  HWND edit = nullptr;
+};
+
+TEST_F(X11DisplayTest, TypedKeysReachTheEditFieldAndTheScreenShowsTheWindow) {
+  MakeWindow(u"入力テスト");
+  ASSERT_FALSE(HasFatalFailure());
+  RECT field{};
+  GetWindowRect(edit, &field);
+  driver->MoveTo(field.left + 10, field.top + 10);
+  driver->Click(1);
+  ASSERT_TRUE(PumpUntil([&] { return GetFocus() == edit; })) << "the click did not focus the field";
+  driver->Type("Hello 42");
+  EXPECT_TRUE(PumpUntil([&] { return Text(edit) == u"Hello 42"; })) << "the field holds what was typed";
+  EXPECT_EQ(Text(edit), u"Hello 42");
+  // Japanese committed by the input method comes through the input method manager.
+  EXPECT_TRUE(InjectImeComposition(u"にほんご"));
+  EXPECT_TRUE(InjectImeResult(u"日本語"));
+  EXPECT_TRUE(PumpUntil([&] { return Text(edit) == u"Hello 42日本語"; })) << "the result reached the field";
+  driver->Type(" ok");
+  EXPECT_TRUE(PumpUntil([&] { return Text(edit) == u"Hello 42日本語 ok"; })) << "keys still type after it";
+
+  // The screen shows exactly the window's own picture where the window is.
+  UpdateWindow(top);
+  PumpUntil([] { return true; });
+  cairo_surface_t* own = CaptureWindow(top);
+  ASSERT_NE(own, nullptr);
+  cairo_surface_t* screen = nullptr;
+  int differing = -1;
+  // The server draws what it was sent in order; a short retry covers the last paint still
+  // on its way.
+  for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
+    if (screen) cairo_surface_destroy(screen);
+    screen = driver->Screenshot();
+    differing = DifferingPixels(screen, own, POINT{40, 30});
+    if (differing) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  cairo_surface_write_to_png(screen, QV_OUTPUT_DIR "/x11-screen.png");
+  cairo_surface_write_to_png(own, QV_OUTPUT_DIR "/x11-window-headless.png");
+  EXPECT_EQ(differing, 0) << "see x11-screen.png and x11-window-headless.png in " QV_OUTPUT_DIR;
+  // The backend's own screen picture (the eyedropper's) sees the same pixels.
+  cairo_surface_t* picked = display->ScreenPicture();
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(DifferingPixels(picked, own, POINT{40, 30}), 0);
+  cairo_surface_destroy(picked);
+  cairo_surface_destroy(screen);
+  cairo_surface_destroy(own);
+}
+
+TEST_F(X11DisplayTest, TitleInUtf8AndTheCloseRequestClosesTheWindow) {
+  MakeWindow(u"ＨＴＭＬ分析・編集");
+  ASSERT_FALSE(HasFatalFailure());
+  const unsigned long window = display->XWindowOf(top);
+  EXPECT_EQ(Utf8Property(driver->Connection(), window, "_NET_WM_NAME"), "ＨＴＭＬ分析・編集");
+  SetWindowTextW(top, u"別の題名");
+  UpdateWindow(top);
+  EXPECT_TRUE(PumpUntil([&] { return Utf8Property(driver->Connection(), window, "_NET_WM_NAME") == "別の題名"; }));
+
+  // A window manager asks a window to close with a WM_DELETE_WINDOW message.
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = XInternAtom(driver->Connection(), "WM_PROTOCOLS", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = static_cast<long>(XInternAtom(driver->Connection(), "WM_DELETE_WINDOW", False));
+  XSendEvent(driver->Connection(), window, False, NoEventMask, &request);
+  XSync(driver->Connection(), False);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(top); })) << "WM_CLOSE reached the window";
+  EXPECT_EQ(display->XWindowOf(top), 0u);
+}
+
+}  // namespace
+
+TEST_F(X11DisplayTest, TheWindowFollowsWhereTheWindowManagerPutsIt) {
+  MakeWindow(u"移動");
+  ASSERT_FALSE(HasFatalFailure());
+  Display* wm = driver->Connection();
+  const unsigned long window = display->XWindowOf(top);
+  // A move of the frame is told with a synthetic notice in root coordinates.
+  XEvent moved{};
+  moved.xconfigure.type = ConfigureNotify;
+  moved.xconfigure.event = moved.xconfigure.window = window;
+  moved.xconfigure.x = 120;
+  moved.xconfigure.y = 90;
+  moved.xconfigure.width = 360;
+  moved.xconfigure.height = 200;
+  XSendEvent(wm, window, False, StructureNotifyMask, &moved);
+  XSync(wm, False);
+  RECT r{};
+  EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(top, &r) && r.left == 120 && r.top == 90; }));
+  EXPECT_EQ(r.right - r.left, 360);
+  // A resize by the window manager resizes the window (and its surface).
+  XResizeWindow(wm, window, 300, 150);
+  XSync(wm, False);
+  EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(top, &r) && r.right - r.left == 300 && r.bottom - r.top == 150; }));
+  EXPECT_EQ(r.left, 120);
+  // The program's own moves are not undone by the notices they cause.
+  MoveWindow(top, 10, 20, 340, 180, TRUE);
+  MoveWindow(top, 30, 40, 320, 160, TRUE);
+  PumpUntil([] { return false; }, 500);  // every notice arrives meanwhile
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right - r.left, 320);
+  EXPECT_EQ(r.bottom - r.top, 160);
+}
+
+TEST_F(X11DisplayTest, MessageBoxesShowAndAreAnsweredFromTheKeyboard) {
+  struct Case {
+    UINT style;
+    unsigned long key;
+    int answer;
+  } cases[] = {
+      {MB_YESNO | MB_DEFBUTTON2, XK_Return, IDNO},  // Enter presses the default button
+      {MB_OKCANCEL, XK_Escape, IDCANCEL},
+      {MB_OK, XK_Escape, IDOK},  // a lone OK is also what Esc answers
+  };
+  bool pictured = false;
+  const DWORD tester = GetCurrentThreadId();
+  for (const Case& c : cases) {
+    std::atomic<bool> answered{false};
+    // The user: waits for the box to show, looks at it, and presses the key.
+    std::thread user([&] {
+      XTestDriver hand(server.Name());
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (!hand.FindWindow("確認") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));  // its first paint
+      if (!pictured) {
+        cairo_surface_t* shot = hand.Screenshot();
+        cairo_surface_write_to_png(shot, QV_OUTPUT_DIR "/x11-message-box.png");
+        cairo_surface_destroy(shot);
+        pictured = true;
+      }
+      hand.Press(c.key);
+      // A box the key did not end is ended by telling the thread to quit, so the test fails
+      // instead of waiting for ever.
+      for (int i = 0; i < 250 && !answered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (!answered) PostThreadMessageW(tester, WM_QUIT, 0, 0);
+    });
+    const int answer = MessageBoxW(nullptr, u"ファイルを保存しますか？\nsaved.html", u"確認", c.style);
+    answered = true;
+    user.join();
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    EXPECT_EQ(answer, c.answer) << std::hex << c.style;
+  }
+}
+
+namespace {
+
+void PutOnClipboard(UINT format, const void* data, size_t size) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  std::memcpy(GlobalLock(memory), data, size);
+  GlobalUnlock(memory);
+  SetClipboardData(format, memory);
+}
+
+std::u16string ClipboardText() {
+  std::u16string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const char16_t*>(GlobalLock(memory));
+    GlobalUnlock(memory);
+  }
+  CloseClipboard();
+  return text;
+}
+
+std::string ClipboardBytes(UINT format) {
+  std::string bytes;
+  if (!OpenClipboard(nullptr)) return bytes;
+  if (HANDLE memory = GetClipboardData(format)) {
+    bytes.assign(static_cast<const char*>(GlobalLock(memory)), GlobalSize(memory));
+    GlobalUnlock(memory);
+  }
+  CloseClipboard();
+  return bytes;
+}
+
+// What xclip reads from the CLIPBOARD selection as `type`, asked again until it answers
+// `expected` (the selection is claimed a moment after the copy) or five seconds pass.
+std::string XclipReads(const std::string& display, const std::string& type, const std::string& expected) {
+  std::string output;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    RunProgram({"xclip", "-selection", "clipboard", "-o", "-t", type}, display, "", &output, 2000);
+    if (output == expected) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return output;
+}
+
+}  // namespace
+
+TEST_F(X11DisplayTest, TheClipboardGoesBothWaysWithTheDesktop) {
+  if (FindProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
+  const std::string name = server.Name();
+  // Copied in the program: text, HTML and a private format.
+  const std::u16string text = u"日本語の text";
+  const std::string html = ClipboardHtmlFromFragment("<b>太字</b>");
+  const UINT htmlFormat = RegisterClipboardFormatW(u"HTML Format");
+  const UINT privateFormat = RegisterClipboardFormatW(u"Quorvane Element/1");
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  PutOnClipboard(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * 2);
+  PutOnClipboard(htmlFormat, html.c_str(), html.size() + 1);
+  PutOnClipboard(privateFormat, "\x01\x02id", 4);
+  CloseClipboard();
+  EXPECT_EQ(XclipReads(name, "UTF8_STRING", "日本語の text"), "日本語の text");
+  EXPECT_EQ(XclipReads(name, "text/plain;charset=utf-8", "日本語の text"), "日本語の text");
+  EXPECT_EQ(XclipReads(name, "text/html", "<b>太字</b>"), "<b>太字</b>");
+  EXPECT_EQ(XclipReads(name, "application/x-quorvane-Quorvane%20Element%2F1", "\x01\x02id"), "\x01\x02id");
+
+  // Copied in another program: plain text, then HTML, reach the program's clipboard.
+  pid_t other = StartProgram({"xclip", "-quiet", "-selection", "clipboard", "-i", "-t", "UTF8_STRING"}, name,
+                             "ほかのプログラム");
+  ASSERT_GT(other, 0);
+  EXPECT_TRUE(PumpUntil([] { return ClipboardText() == u"ほかのプログラム"; })) << "text from xclip";
+  EXPECT_FALSE(IsClipboardFormatAvailable(privateFormat)) << "the old copy is gone";
+  StopProgram(other);
+  other = StartProgram({"xclip", "-quiet", "-selection", "clipboard", "-i", "-t", "text/html"}, name, "<i>斜体</i>");
+  ASSERT_GT(other, 0);
+  EXPECT_TRUE(PumpUntil([&] { return IsClipboardFormatAvailable(htmlFormat); })) << "HTML from xclip";
+  const std::string pasted = ClipboardBytes(htmlFormat);
+  EXPECT_EQ(FragmentFromClipboardHtml(pasted.c_str()), "<i>斜体</i>");
+  EXPECT_NE(pasted.find("StartFragment:"), std::string::npos);
+  StopProgram(other);
+}
