@@ -129,6 +129,8 @@ class CMainFrame : public CFrameWnd {
   // The first APN_DESIGN_PAGE_READY: opens the start-up document (or a new one); later
   // notifications do nothing.
   void OnFirstPageReady();
+  // Whether the design view has reported its first page ready.
+  BOOL IsFirstPageReady() const { return m_firstPageReady != 0; }
   void OpenStartupDocument();
   // Writes the new-page template into the start-up folder and shows it.
   void NewDocument();

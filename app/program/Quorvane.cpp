@@ -6,32 +6,90 @@
 //                      QUORVANE_DISPLAY=headless in the environment); otherwise windows show
 //                      on the X display of $DISPLAY;
 //   --reset-settings   start from the built-in settings, as holding Shift at start does on a
-//                      desktop (there is no keyboard to hold down in a headless run).
+//                      desktop (there is no keyboard to hold down in a headless run);
+//   --screenshot FILE  once the first page is complete, write a picture of the main window to
+//                      FILE (PNG) and quit; the exit code says whether it was written.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/MainFrame.h"
 #include "app/QuorvaneApp.h"
+#include "design/DesignView.h"
 #include "app/Settings.h"
 #include "document/StartUp.h"
 #include "platform/base/Utf.h"
 #include "platform/display/DisplayChoice.h"
+#include "platform/display/WindowCapture.h"
+#include "platform/win/Message.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Timer.h"
 #include "platform/mfc/CommandLineInfo.h"
 #include "resources/Resources.h"
+
+namespace {
+
+// The picture --screenshot asks for: set once before the message loop, read by its timer on the
+// UI thread.
+std::string g_screenshotPath;
+bool g_screenshotOfPage = false;  // a page was named on the command line
+int g_screenshotTicks = 0;
+
+constexpr UINT kScreenshotPoll = 100;  // ms
+constexpr int kScreenshotPatience = 600;  // polls: a minute for the page to be complete
+
+// The page the picture is of has loaded: the design view shows a page other than the blank
+// one it starts with (or the blank one when no page was named), complete, and a few polls have
+// passed since for the source view to follow.
+bool PageShown(CMainFrame* frame) {
+  static int settled = 0;
+  CDesignView* view = frame && frame->GetSafeHwnd() && frame->IsFirstPageReady() ? frame->GetDesignView() : nullptr;
+  bool loaded = view && view->IsBodyComplete() && (!g_screenshotOfPage || view->GetLocationURL() != u"about:blank");
+  settled = loaded ? settled + 1 : 0;
+  return settled > 3;
+}
+
+void TakeScreenshotWhenReady(HWND, UINT, UINT_PTR timer, DWORD) {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  bool ready = PageShown(frame);
+  if (!ready && ++g_screenshotTicks < kScreenshotPatience) return;
+  KillTimer(nullptr, timer);
+  if (!ready) {
+    std::fprintf(stderr, "quorvane: the page did not become ready; no picture written\n");
+    PostQuitMessage(1);
+    return;
+  }
+  UpdateWindow(frame->GetSafeHwnd());
+  if (!CaptureWindowToPng(frame->GetSafeHwnd(), g_screenshotPath.c_str())) {
+    std::fprintf(stderr, "quorvane: could not write %s\n", g_screenshotPath.c_str());
+    PostQuitMessage(1);
+    return;
+  }
+  PostQuitMessage(0);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   bool headless = false;
   bool resetSettings = false;
   std::vector<std::u16string> args;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--headless") == 0)
+    if (std::strcmp(argv[i], "--headless") == 0) {
       headless = true;
-    else if (std::strcmp(argv[i], "--reset-settings") == 0)
+    } else if (std::strcmp(argv[i], "--reset-settings") == 0) {
       resetSettings = true;
-    else
+    } else if (std::strcmp(argv[i], "--screenshot") == 0) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "quorvane: --screenshot needs the name of the picture to write\n");
+        return 2;
+      }
+      g_screenshotPath = argv[++i];
+    } else {
       args.push_back(Utf8ToUtf16(argv[i]));
+    }
   }
 
   StartUp();
@@ -45,6 +103,8 @@ int main(int argc, char** argv) {
   A_settings::SetResetRequested(resetSettings);
 
   CQuorvaneApp app;
+  g_screenshotOfPage = !args.empty();
   AfxSetCommandLineArgs(std::move(args));
+  if (!g_screenshotPath.empty()) SetTimer(nullptr, 0, kScreenshotPoll, &TakeScreenshotWhenReady);
   return AfxWinMain();
 }
