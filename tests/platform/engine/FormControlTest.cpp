@@ -83,7 +83,7 @@ class FormControlTest : public ::testing::Test {
     }
   }
 
-  ShownPage page{500, 400};
+  ShownPage page{560, 520};
   engine::Document* doc = nullptr;
   // Handlers reach the window through the fixture: one of their own would keep the page alive.
   CComPtr<IHTMLWindow2> window;
@@ -300,23 +300,52 @@ TEST_F(FormControlTest, ADropDownListOpensChoosesAndSkipsDisabledOptions) {
   EXPECT_EQ(forms().value(El(u"list")), u"Two");
 }
 
+// A page with every kind of control, in the order a settings page has them.
+constexpr const char* kEveryKind =
+    "<body style='margin:8px;font-family:sans-serif'>"
+    "<style>label.k{display:inline-block;width:90px} p{margin:6px 0}</style>"
+    "<p><label class=k for=t>Text</label><input id=t value='Taro'></p>"
+    "<p><label class=k>Password</label><input type=password value='secret'></p>"
+    "<p><label class=k>Number</label><input type=number value='12' size=6><input type=hidden value=h></p>"
+    "<p><label class=k>Options</label><label><input type=checkbox checked> Bold</label> "
+    "<label><input id=italic type=checkbox> Italic</label> <input type=checkbox disabled> Off</p>"
+    "<p><label class=k>Align</label><input type=radio name=a checked> Left <input type=radio name=a> Centre"
+    " <input type=radio name=a> Right</p>"
+    "<p><label class=k>List</label><select size=4 multiple><optgroup label=Block><option selected>div</option>"
+    "<option>p</option></optgroup><optgroup label=Inline><option selected>span</option></optgroup></select></p>"
+    "<p><label class=k>Comment</label><textarea rows=3 cols=24>First line\nSecond line</textarea></p>"
+    "<p><input type=submit> <input type=reset> <input type=button value='Apply'> <button>Preview</button> "
+    "<input disabled value='disabled'></p>"
+    "<p><label class=k>Size</label><select id=size><option>Small</option><option selected>Medium</option>"
+    "<option>Large</option></select></p>"
+    "</body>";
+
 TEST_F(FormControlTest, APageOfEveryControlKindIsDrawn) {
   // The picture is for looking at; its pixels are checked where the state shows.
-  Click(Center(u"name"));
-  Key(VK_END);
-  Type(u" Yamada");
-  forms().keyDown(VK_LEFT, true, false);
-  forms().keyDown(VK_LEFT, true, false);
-  forms().setChecked(El(u"cb"), true);
-  forms().setSelectedIndex(El(u"list"), 1);
+  doc = page.Open(FileUrl(WritePage("form_every_kind.html", kEveryKind)));
+  ASSERT_NE(doc, nullptr);
+  Element* text = nullptr;
+  Element* size = nullptr;
+  for (engine::Node* n = doc->documentElement(); n; n = n->nextInTree(doc->documentElement())) {
+    Element* e = n->asElement();
+    if (e && e->attribute(u"id") == u"t") text = e;
+    if (e && e->attribute(u"id") == u"size") size = e;
+  }
+  ASSERT_TRUE(text && size);
+  forms().setValue(text, u"Taro Yamada");
+  // The label's click checks the box it holds; the select's list is open over the page.
+  Click(Center(u"italic"));
+  Click(Center(u"size"));
+  ASSERT_EQ(forms().openList(), size);
   cairo_surface_t* picture = page.Picture();
   ASSERT_EQ(cairo_surface_write_to_png(picture, (std::string(QV_OUTPUT_DIR) + "/form_controls.png").c_str()),
             CAIRO_STATUS_SUCCESS);
-  // The selected row of the list box and the selection in the field show in the selection colour.
-  RECT content = forms().contentRect(El(u"list"));
-  int row = forms().rowHeight(El(u"list"));
-  EXPECT_EQ(page.Pixel(content.right - 3, content.top + row + row / 2), GetSysColor(COLOR_HIGHLIGHT));
-  EXPECT_NE(page.Pixel(content.right - 3, content.top + row / 2), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_TRUE(forms().checked(El(u"italic")));
+  // The open list's chosen row shows in the selection colour, the others in the field's.
+  RECT list = forms().openListRect();
+  int row = forms().rowHeight(size);
+  EXPECT_EQ(page.Pixel(list.right - 3, list.top + 1 + row + row / 2), GetSysColor(COLOR_HIGHLIGHT));
+  EXPECT_EQ(page.Pixel(list.right - 3, list.top + 1 + row / 2), GetSysColor(COLOR_WINDOW));
 }
 
 }  // namespace
