@@ -102,7 +102,7 @@ class FormControls {
   bool selecting() const { return m_selecting != nullptr; }
   // The click of the page: the event goes through the page, and a check box, radio
   // button, option, select or label does what a click does to it unless the page
-  // cancelled the event. False when a handler cancelled it.
+  // cancelled the event. False when a handler cancelled it, or the control is disabled.
   bool click(Element* target, const EventData& data);
   // A key the page's keydown handlers left alone; true when the focused control used it.
   bool keyDown(int virtualKey, bool shift, bool ctrl);

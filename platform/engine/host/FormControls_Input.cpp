@@ -199,7 +199,8 @@ bool FormControls::click(Element* target, const EventData& data) {
     if (KindOf(e) != Kind::None) control = e;
     else if (!label && e->is(u"label")) label = e;
   }
-  if (control && control->hasAttribute(u"disabled")) return m_document->host().fire(target, u"click", data);
+  // A disabled control takes no clicks: no event, no action.
+  if (control && control->hasAttribute(u"disabled")) return false;
   Kind kind = control ? KindOf(control) : Kind::None;
   // Check boxes and radio buttons change before the click runs, and change back when
   // the page cancels it.

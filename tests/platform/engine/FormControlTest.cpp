@@ -267,7 +267,13 @@ TEST_F(FormControlTest, ClicksCheckAndTellChangesUnlessThePageCancelsThem) {
   Click(Center(u"cb"));
   EXPECT_FALSE(forms().checked(El(u"cb")));
   EXPECT_EQ(log, std::vector<std::string>{"click:cb"});
+  // A disabled control takes no click at all.
+  log.clear();
+  Click(Center(u"off"));
+  EXPECT_TRUE(log.empty());
+  EXPECT_NE(forms().focused(), El(u"off"));
   // Space clicks the focused box, as the mouse does.
+  forms().focus(El(u"cb"));
   doc->host().setHandler(El(u"cb"), u"click", CComVariant());
   Key(VK_SPACE);
   EXPECT_TRUE(forms().checked(El(u"cb")));

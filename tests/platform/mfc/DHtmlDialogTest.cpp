@@ -71,6 +71,14 @@ class CSettingsPage : public CDHtmlDialog {
     m_log.push_back("apply " + CString(id).ToUtf8());
     return S_OK;
   }
+  HRESULT OnNameKey(IHTMLElement*) {
+    m_log.push_back("key name");
+    return S_OK;
+  }
+  HRESULT OnNameLeft(IHTMLElement*) {
+    m_log.push_back("left name");
+    return S_OK;
+  }
   HRESULT OnSizeChange(IHTMLElement*) {
     ++m_changes;
     return S_OK;
@@ -132,6 +140,8 @@ END_MESSAGE_MAP()
 BEGIN_DHTML_EVENT_MAP(CSettingsPage)
   DHTML_EVENT_ONCLICK(u"apply", OnApply)
   DHTML_EVENT_ONCHANGE(u"size", OnSizeChange)
+  DHTML_EVENT_ONKEYDOWN(u"name", OnNameKey)
+  DHTML_EVENT_ONFOCUSOUT(u"name", OnNameLeft)
 END_DHTML_EVENT_MAP()
 
 void Click(POINT p) {
@@ -210,7 +220,10 @@ TEST_F(DHtmlDialogTest, TypedTextChecksAndChoicesReachTheDialogAndEnterEndsItWit
   EXPECT_EQ(dialog.m_applied, 1);
   EXPECT_EQ(dialog.m_changes, 1);
   EXPECT_EQ(dialog.m_documentClicks, 5);
-  std::vector<std::string> log{"complete res://quorvane/23/9401", "apply apply"};
+  // End and the three characters' keys in the field, the field left for the check box, the
+  // button's click; the Enter that ended the dialog never reached the page.
+  std::vector<std::string> log{"complete res://quorvane/23/9401", "key name", "key name", "key name", "key name",
+                               "left name", "apply apply"};
   EXPECT_EQ(dialog.m_log, log);
   EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
@@ -269,6 +282,16 @@ TEST_F(DHtmlDialogTest, AModelessDialogTakesItsFrameFromTheTemplateAndAnswersThe
   CComPtr<IHTMLElement> none;
   EXPECT_EQ(dialog.GetElement(u"missing", &none), E_NOINTERFACE);
   EXPECT_FALSE(dialog.LoadFromResource(kPage + 100));
+  // Key and focus events by the id of the element they happen at.
+  RECT field = dialog.Page()->layout().boundingClientRect(dialog.Page()->elementById(u"name"));
+  LPARAM inField = MAKELPARAM(field.left + 3, field.top + 3);
+  ::SendMessageW(view->window(), WM_LBUTTONDOWN, MK_LBUTTON, inField);
+  ::SendMessageW(view->window(), WM_LBUTTONUP, 0, inField);
+  ::SendMessageW(view->window(), WM_KEYDOWN, 'A', 0);
+  ::SendMessageW(view->window(), WM_KEYDOWN, VK_TAB, 0);
+  // Tab's own key is the field's too, before the focus leaves it.
+  std::vector<std::string> log{"complete res://quorvane/23/9401", "key name", "key name", "left name"};
+  EXPECT_EQ(dialog.m_log, log);
   // Esc hides a modeless dialog.
   ::SendMessageW(view->window(), WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_FALSE(dialog.IsWindowVisible());
