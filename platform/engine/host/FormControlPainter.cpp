@@ -99,7 +99,10 @@ void Field(HDC dc, FormControls& forms, ControlText& text, Element* e, const REC
 void ListRows(HDC dc, FormControls& forms, ControlText& text, Element* select, const RECT& area, bool focused, COLORREF color) {
   int lineHeight = forms.rowHeight(select);
   int y = area.top;
-  for (Element* row : FormControls::Rows(select)) {
+  std::vector<Element*> rows = FormControls::Rows(select);
+  int first = forms.firstRow(select);
+  for (size_t i = static_cast<size_t>(first); i < rows.size(); ++i) {
+    Element* row = rows[i];
     if (y >= area.bottom) break;
     RECT r{area.left, y, area.right, y + lineHeight};
     int indent = 2;

@@ -68,6 +68,9 @@ class FormControls {
   // far a one-line field's text is scrolled left to keep its caret in view.
   static std::vector<Element*> Rows(Element* select);
   int rowHeight(Element* e);
+  // The first row a list shows: it scrolls so that its selected row stays in view (the list
+  // box's rows, or the open list's).
+  int firstRow(Element* select);
   RECT contentRect(Element* e);
   std::u16string shownText(Element* e);
   int textScroll(Element* e);
@@ -119,6 +122,7 @@ class FormControls {
     bool dirtyChecked = false;  // checkedness of inputs, selectedness of options
     bool checked = false;
     int anchor = 0, caret = 0;
+    int firstRow = 0;  // of a list
   };
 
   State& state(Element* e) { return m_states[e]; }

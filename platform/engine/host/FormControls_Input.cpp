@@ -61,6 +61,22 @@ int FormControls::rowHeight(Element* e) {
   return std::max(1, style->lineHeight >= 0 ? std::max(style->lineHeight, font) : font);
 }
 
+int FormControls::firstRow(Element* select) {
+  std::vector<Element*> rows = Rows(select);
+  int shown = m_open == select ? kOpenListRows
+                               : std::max(1, static_cast<int>(contentRect(select).bottom - contentRect(select).top) / rowHeight(select));
+  State& s = state(select);
+  int index = selectedIndex(select);
+  if (index >= 0) {
+    Element* option = Options(select)[static_cast<size_t>(index)];
+    int row = static_cast<int>(std::find(rows.begin(), rows.end(), option) - rows.begin());
+    if (row < s.firstRow) s.firstRow = row;
+    if (row >= s.firstRow + shown) s.firstRow = row - shown + 1;
+  }
+  s.firstRow = std::clamp(s.firstRow, 0, std::max(0, static_cast<int>(rows.size()) - shown));
+  return s.firstRow;
+}
+
 RECT FormControls::contentRect(Element* e) {
   LayoutView& layout = m_document->layout();
   LayoutBox* b = layout.boxOf(e);
@@ -151,7 +167,9 @@ bool FormControls::pressOpenList(POINT at) {
   repaint();
   if (at.x >= list.left && at.x < list.right && at.y >= list.top + 1 && at.y < list.bottom - 1) {
     std::vector<Element*> rows = Rows(select);
-    size_t row = static_cast<size_t>((at.y - list.top - 1) / rowHeight(select));
+    m_open = select;  // the rows stand where the open list showed them
+    size_t row = static_cast<size_t>((at.y - list.top - 1) / rowHeight(select) + firstRow(select));
+    m_open = nullptr;
     if (row < rows.size() && rows[row]->is(u"option")) {
       std::vector<Element*> options = Options(select);
       int index = static_cast<int>(std::find(options.begin(), options.end(), rows[row]) - options.begin());
@@ -226,7 +244,8 @@ bool FormControls::click(Element* target, const EventData& data) {
   if (kind == Kind::ListBox && data.clientY != 0) {
     RECT content = contentRect(control);
     std::vector<Element*> rows = Rows(control);
-    size_t row = static_cast<size_t>(std::max(0, static_cast<int>(data.clientY - content.top)) / rowHeight(control));
+    size_t row = static_cast<size_t>(std::max(0, static_cast<int>(data.clientY - content.top)) / rowHeight(control) +
+                                     firstRow(control));
     if (row < rows.size() && rows[row]->is(u"option")) {
       std::vector<Element*> options = Options(control);
       int index = static_cast<int>(std::find(options.begin(), options.end(), rows[row]) - options.begin());

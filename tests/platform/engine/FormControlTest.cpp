@@ -36,7 +36,8 @@ constexpr const char* kForm =
     "<option>Free</option><optgroup label=Paid><option value=std>Standard</option>"
     "<option disabled>Gold</option><option>Premium</option></optgroup></select>"
     "<select id=list size=3 style='position:absolute;left:200px;top:110px'>"
-    "<option>One</option><option>Two</option><option>Three</option></select>"
+    "<option>One</option><option>Two</option><option>Three</option><option>Four</option><option>Five</option>"
+    "</select>"
     "<textarea id=ta rows=3 cols=20 style='position:absolute;left:10px;top:200px'>a\nb</textarea>"
     "<button id=go tabindex=1 style='position:absolute;left:300px;top:50px'>Go</button>"
     "<input id=off disabled style='position:absolute;left:300px;top:300px'>"
@@ -304,6 +305,13 @@ TEST_F(FormControlTest, ADropDownListOpensChoosesAndSkipsDisabledOptions) {
   RECT content = forms().contentRect(El(u"list"));
   Click(POINT{content.left + 5, content.top + row + row / 2});
   EXPECT_EQ(forms().value(El(u"list")), u"Two");
+  // A list box longer than its rows scrolls to keep its choice in view; a click reads the rows shown.
+  Key(VK_END);
+  EXPECT_EQ(forms().value(El(u"list")), u"Five");
+  EXPECT_EQ(forms().firstRow(El(u"list")), 2);
+  Click(POINT{content.left + 5, content.top + row / 2});
+  EXPECT_EQ(forms().value(El(u"list")), u"Three");
+  EXPECT_EQ(forms().firstRow(El(u"list")), 2);
 }
 
 // A page with every kind of control, in the order a settings page has them.
