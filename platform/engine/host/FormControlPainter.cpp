@@ -79,7 +79,8 @@ void Field(HDC dc, FormControls& forms, ControlText& text, Element* e, const REC
   int caret = forms.caret(e);
   bool area = FormControls::KindOf(e) == Kind::TextArea;
   int x = content.left - forms.textScroll(e);
-  int y = area ? content.top : content.top + std::max(0, static_cast<int>(content.bottom - content.top) - lineHeight) / 2;
+  int y = area ? content.top - forms.textScrollY(e)
+               : content.top + std::max(0, static_cast<int>(content.bottom - content.top) - lineHeight) / 2;
   size_t start = 0;
   for (;;) {
     size_t nl = area ? shown.find(u'\n', start) : std::u16string::npos;

@@ -74,6 +74,8 @@ class FormControls {
   RECT contentRect(Element* e);
   std::u16string shownText(Element* e);
   int textScroll(Element* e);
+  // How far a text area's lines are scrolled up to keep the caret's line in view.
+  int textScrollY(Element* e);
   // The text position in a field shown at x (relative to the text's start) on one line.
   int offsetInLine(Element* e, std::u16string_view line, int x);
 
@@ -122,7 +124,7 @@ class FormControls {
     bool dirtyChecked = false;  // checkedness of inputs, selectedness of options
     bool checked = false;
     int anchor = 0, caret = 0;
-    int firstRow = 0;  // of a list
+    int firstRow = 0;  // the first row a list or text area shows
   };
 
   State& state(Element* e) { return m_states[e]; }

@@ -102,6 +102,20 @@ int FormControls::textScroll(Element* e) {
   return std::max(0, x - static_cast<int>(content.right - content.left) + 2);
 }
 
+int FormControls::textScrollY(Element* e) {
+  if (KindOf(e) != Kind::TextArea) return 0;
+  RECT content = contentRect(e);
+  auto lines = Lines(value(e));
+  int line = LineOf(lines, caret(e));
+  int shown = std::max(1, static_cast<int>(content.bottom - content.top) / rowHeight(e));
+  // The lines stay where they are while the caret's line is in view.
+  State& s = state(e);
+  if (line < s.firstRow) s.firstRow = line;
+  if (line >= s.firstRow + shown) s.firstRow = line - shown + 1;
+  s.firstRow = std::clamp(s.firstRow, 0, std::max(0, static_cast<int>(lines.size()) - shown));
+  return s.firstRow * rowHeight(e);
+}
+
 int FormControls::offsetInLine(Element* e, std::u16string_view line, int x) {
   const BoxStyle* style = m_document->layout().styleOf(e);
   if (!style) return 0;
@@ -121,7 +135,8 @@ int FormControls::offsetAt(Element* e, POINT at) {
   std::u16string text = shownText(e);
   if (KindOf(e) != Kind::TextArea) return offsetInLine(e, text, at.x - content.left + textScroll(e));
   auto lines = Lines(text);
-  int row = std::clamp(static_cast<int>((at.y - content.top) / rowHeight(e)), 0, static_cast<int>(lines.size()) - 1);
+  int row = std::clamp(static_cast<int>((at.y - content.top + textScrollY(e)) / rowHeight(e)), 0,
+                       static_cast<int>(lines.size()) - 1);
   auto [start, length] = lines[static_cast<size_t>(row)];
   return start + offsetInLine(e, std::u16string_view(text).substr(static_cast<size_t>(start), static_cast<size_t>(length)),
                               at.x - content.left);

@@ -209,6 +209,16 @@ TEST_F(FormControlTest, InputMethodResultsAndOtherFieldsTakeTheirCharacters) {
   Key(VK_DOWN);
   Type(u"\r");
   EXPECT_EQ(forms().value(El(u"ta")), u"a日本\nb\n");
+  // Lines past the area's three rows scroll it, and a press reads the lines shown.
+  Type(u"c\rd\re");
+  Element* ta = El(u"ta");
+  int row = forms().rowHeight(ta);
+  EXPECT_EQ(forms().textScrollY(ta), 2 * row);
+  RECT area = forms().contentRect(ta);
+  page.Press(POINT{area.left + 1, area.top + row / 2});
+  page.Release(POINT{area.left + 1, area.top + row / 2});
+  EXPECT_EQ(forms().caret(ta), 6) << "the start of the line \"c\", the first one shown";
+  EXPECT_EQ(forms().textScrollY(ta), 2 * row) << "the lines stay while the caret's line is in view";
   // A number field takes digits only and steps with the arrows.
   Click(Center(u"num"));
   Key(VK_END);
