@@ -165,9 +165,18 @@ class Element : public Node,
   // IHTMLInputElement, IHTMLOptionElement
   HRESULT get_value(BSTR* p) override;
   HRESULT put_value(BSTR v) override;
+  // The live state of form controls (host/Element_Form.cpp)
   HRESULT get_checked(VARIANT_BOOL* p) override;
+  HRESULT put_checked(VARIANT_BOOL v) override;
+  HRESULT get_defaultChecked(VARIANT_BOOL* p) override;
+  HRESULT put_defaultChecked(VARIANT_BOOL v) override;
+  HRESULT get_status(VARIANT_BOOL* p) override;
+  HRESULT put_status(VARIANT_BOOL v) override;
+  HRESULT get_defaultValue(BSTR* p) override;
+  HRESULT put_defaultValue(BSTR v) override;
   // IHTMLSelectElement
   HRESULT get_selectedIndex(LONG* p) override;
+  HRESULT put_selectedIndex(LONG v) override;
   HRESULT get_length(LONG* p) override;
   HRESULT item(VARIANT name, VARIANT index, IDispatch** p) override;
   // IHTMLOptionElement

@@ -273,36 +273,6 @@ HRESULT Element::get_type(BSTR* p) {
 
 HRESULT Element::put_type(BSTR v) { return putAttributeText(u"type", v); }
 
-HRESULT Element::get_value(BSTR* p) {
-  if (!p) return E_POINTER;
-  // An option without a value attribute has its text as value.
-  if (is(u"option") && !hasAttribute(u"value")) return get_text(p);
-  return getAttributeText(u"value", p);
-}
-
-HRESULT Element::put_value(BSTR v) { return putAttributeText(u"value", v); }
-
-HRESULT Element::get_checked(VARIANT_BOOL* p) {
-  if (!p) return E_POINTER;
-  *p = hasAttribute(u"checked") ? VARIANT_TRUE : VARIANT_FALSE;
-  return S_OK;
-}
-
-HRESULT Element::get_selectedIndex(LONG* p) {
-  if (!p) return E_POINTER;
-  auto list = options();
-  bool multiple = hasAttribute(u"multiple");
-  LONG selected = -1;
-  // A multiple-choice list answers its first selected option; a single-choice list
-  // shows only one, the last marked selected.
-  for (size_t i = 0; i < list.size() && !(multiple && selected >= 0); ++i)
-    if (list[i]->hasAttribute(u"selected")) selected = static_cast<LONG>(i);
-  // A drop-down list without a selected option shows its first one.
-  if (selected < 0 && !list.empty() && !multiple && ParseLong(attribute(u"size"), 1) <= 1) selected = 0;
-  *p = selected;
-  return S_OK;
-}
-
 HRESULT Element::get_length(LONG* p) {
   if (!p) return E_POINTER;
   *p = static_cast<LONG>(options().size());

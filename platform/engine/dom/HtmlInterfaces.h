@@ -281,11 +281,23 @@ struct IHTMLAnchorElement : IDispatch {  // A
   ~IHTMLAnchorElement() = default;
 };
 
+// value and checked are the control's live state; defaultValue and defaultChecked are
+// its value and checked attributes. Setting the live state leaves the attributes alone;
+// setting an attribute moves the live state with it until the user or a caller changed it.
 struct IHTMLInputElement : IDispatch {  // INPUT
   virtual HRESULT get_type(BSTR* p) = 0;
   virtual HRESULT get_value(BSTR* p) = 0;
   virtual HRESULT put_value(BSTR v) = 0;
   virtual HRESULT get_checked(VARIANT_BOOL* p) = 0;
+  // Checking a radio button unchecks the others of its group.
+  virtual HRESULT put_checked(VARIANT_BOOL v) = 0;
+  virtual HRESULT get_defaultChecked(VARIANT_BOOL* p) = 0;
+  virtual HRESULT put_defaultChecked(VARIANT_BOOL v) = 0;
+  // The same as checked, under its older name.
+  virtual HRESULT get_status(VARIANT_BOOL* p) = 0;
+  virtual HRESULT put_status(VARIANT_BOOL v) = 0;
+  virtual HRESULT get_defaultValue(BSTR* p) = 0;
+  virtual HRESULT put_defaultValue(BSTR v) = 0;
 
  protected:
   ~IHTMLInputElement() = default;
@@ -294,6 +306,8 @@ using IHTMLInputTextElement = IHTMLInputElement;
 
 struct IHTMLSelectElement : IDispatch {  // SELECT
   virtual HRESULT get_selectedIndex(LONG* p) = 0;
+  // Selects the index-th option alone; -1 (or an index past the list) selects none.
+  virtual HRESULT put_selectedIndex(LONG v) = 0;
   virtual HRESULT get_length(LONG* p) = 0;
   // The index-th OPTION of the list.
   virtual HRESULT item(VARIANT name, VARIANT index, IDispatch** p) = 0;

@@ -9,12 +9,14 @@
 #include "platform/com/RefCounted.h"
 #include "platform/com/ComRegistry.h"
 #include "platform/com/ComVariant.h"
+#include "platform/engine/host/FormControls.h"
 #include "platform/engine/host/PageHost.h"
 #include "platform/engine/layout/LayoutStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/style/StyleInterfaces.h"
 #include "platform/engine/paint/PagePainter.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/Controls.h"
 #include "platform/win/Input.h"
 #include "platform/win/Timer.h"
 #include "platform/win/Keys.h"
@@ -176,6 +178,12 @@ LRESULT DocumentView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       key(wParam, lParam);
       return 0;
+    case WM_CHAR:
+      character(static_cast<char16_t>(wParam));
+      return 0;
+    case WM_GETDLGCODE:
+      // Inside a dialog the page keeps Tab, Enter and the arrows for its own controls.
+      return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
     default:
       return DefWindowProcW(m_window, message, wParam, lParam);
   }
@@ -446,6 +454,11 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
     return;
   }
   if (message == WM_LBUTTONDOWN && pressBar(at)) return;
+  // An open drop-down list takes the press that lands on it (or on its select).
+  if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && doc->host().forms().pressOpenList(at)) {
+    SetFocus(m_window);
+    return;
+  }
   data.clientX = at.x;
   data.clientY = at.y;
   data.shift = (wParam & MK_SHIFT) != 0;
@@ -460,13 +473,16 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
       // A press the page cancels starts no drag and no click.
       m_pressed = host.fire(target, u"mousedown", data) && message == WM_LBUTTONDOWN ? target.p : nullptr;
       m_pressPoint = at;
+      if (m_pressed) host.forms().press(target, at, data.shift);
       break;
     case WM_MOUSEMOVE: {
       data.button = (wParam & MK_LBUTTON) ? 1 : 0;
       if (m_hover && m_hover != target) host.fire(m_hover, u"mouseout", data);
       m_hover = target;
       host.fire(target, u"mousemove", data);
-      if (m_dragging && m_pressed) {
+      if ((wParam & MK_LBUTTON) && host.forms().selecting()) {
+        host.forms().drag(at);  // a press in a field selects its text instead of dragging
+      } else if (m_dragging && m_pressed) {
         data.dataTransfer = m_dragData;
         host.fire(m_pressed, u"drag", data);
         if (m_moving) moveTo(at);
@@ -497,7 +513,7 @@ void DocumentView::mouse(UINT message, WPARAM wParam, LPARAM lParam) {
       m_dragging = false;
       m_dragData.Release();
       m_moving.Release();
-      if (message == WM_LBUTTONUP && pressed && !dragged && pressed == target) host.fire(target, u"click", data);
+      if (message == WM_LBUTTONUP && pressed && !dragged && pressed == target) host.forms().click(target, data);
       if (message == WM_RBUTTONUP) contextMenu(target, at);
       break;
     }
@@ -560,7 +576,20 @@ void DocumentView::key(WPARAM virtualKey, LPARAM keyData) {
   data.keyCode = static_cast<int>(virtualKey);
   data.shift = GetKeyState(VK_SHIFT) < 0;
   data.ctrl = GetKeyState(VK_CONTROL) < 0;
-  doc->host().fire(doc->body(), u"keydown", data);
+  // Keys go to the focused element; the control acts on them unless the page cancels.
+  FormControls& forms = doc->host().forms();
+  Element* target = forms.focused() ? forms.focused() : doc->body();
+  if (doc->host().fire(target, u"keydown", data)) forms.keyDown(static_cast<int>(virtualKey), data.shift, data.ctrl);
+}
+
+void DocumentView::character(char16_t c) {
+  CComPtr<Document> doc = m_document;
+  if (!doc) return;
+  EventData data;
+  data.keyCode = c;
+  FormControls& forms = doc->host().forms();
+  Element* target = forms.focused() ? forms.focused() : doc->body();
+  if (doc->host().fire(target, u"keypress", data)) forms.character(c);
 }
 
 }  // namespace engine

@@ -96,6 +96,7 @@ class DocumentView {
   void barStep(int bar, scrollbar::Hit hit);
   void mouse(UINT message, WPARAM wParam, LPARAM lParam);
   void key(WPARAM virtualKey, LPARAM keyData);
+  void character(char16_t c);
   void contextMenu(Element* target, POINT at);
   CComPtr<IDocHostUIHandler> uiHandler() const;
   void startMove(Element* element);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/host/FormControls.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/positions/EditServices.h"
 #include "platform/win/Window.h"
@@ -22,6 +23,8 @@ DISPID DesignerEventId(std::u16string_view type) {
       {u"mouseup", DISPID_EVMETH_ONMOUSEUP},     {u"mouseout", DISPID_EVMETH_ONMOUSEOUT},
       {u"dragstart", DISPID_EVMETH_ONDRAGSTART}, {u"drag", DISPID_EVMETH_ONDRAG},
       {u"selectionchange", DISPID_EVMETH_ONSELECTIONCHANGE},
+      {u"change", DISPID_EVMETH_ONCHANGE},       {u"focusin", DISPID_EVMETH_ONFOCUSIN},
+      {u"focusout", DISPID_EVMETH_ONFOCUSOUT},
   };
   for (const auto& e : kIds)
     if (e.type == type) return e.id;
@@ -61,6 +64,7 @@ HRESULT PageHost::handler(Node* node, std::u16string_view type, VARIANT* out) co
 
 void PageHost::forget(Node* node) {
   std::erase_if(m_handlers, [&](const Handler& h) { return h.node == node; });
+  if (m_forms) m_forms->forget(node);
 }
 
 DWORD PageHost::adviseDocumentSink(IDispatch* sink) {

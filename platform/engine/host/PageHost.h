@@ -1,6 +1,7 @@
 #pragma once
 // A document's side of being shown: the window that shows it, its event-handler
 // properties, the events running now and the element holding the mouse capture.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Document;
+class FormControls;
 class Node;
 
 class PageHost {
@@ -47,6 +49,10 @@ class PageHost {
   DWORD adviseDocumentSink(IDispatch* sink);
   bool unadviseDocumentSink(DWORD cookie);
 
+  // The live state of the page's form controls and the focus among them (FormControls.h),
+  // made when first asked.
+  FormControls& forms();
+
   // The editing commands' states.
   bool position2D = false;  // absolutely positioned elements follow a drag
   bool liveResize = false;
@@ -66,6 +72,7 @@ class PageHost {
   std::vector<CComPtr<EventObject>> m_events;
   CComPtr<Element> m_capture;
   std::vector<std::pair<DWORD, CComPtr<IDispatch>>> m_documentSinks;
+  std::shared_ptr<FormControls> m_forms;
   DWORD m_lastCookie = 0;
 };
 

@@ -31,7 +31,10 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
   int iw = 0, ih = 0;
   bool ratio = false;
   std::u16string type = e ? LowerType(e) : std::u16string();
-  if (e && e->is(u"input") && (type == u"checkbox" || type == u"radio")) {
+  if (e && e->is(u"input") && type == u"hidden") {
+    // A hidden field takes no room.
+    r->border = r->padding = Edges{};
+  } else if (e && e->is(u"input") && (type == u"checkbox" || type == u"radio")) {
     r->border = r->padding = Edges{};
     iw = ih = static_cast<int>(13 * s.zoom);
   } else if (e && (e->is(u"img") || (e->is(u"input") && type == u"image"))) {

@@ -7,6 +7,7 @@
 
 #include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/host/FormControlPainter.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/engine/paint/PaintState.h"
@@ -220,69 +221,10 @@ class Painter {
       }
       return;
     }
-    if (e->is(u"input") && (type == u"checkbox" || type == u"radio")) {
-      HPEN pen = CreatePen(PS_SOLID, 1, RGB(112, 112, 112));
-      HGDIOBJ oldPen = SelectObject(m_dc, pen);
-      HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
-      HGDIOBJ oldBrush = SelectObject(m_dc, white);
-      if (type == u"radio") Ellipse(m_dc, r.left, r.top, r.right, r.bottom);
-      else Rectangle(m_dc, r.left, r.top, r.right, r.bottom);
-      if (e->hasAttribute(u"checked")) {
-        int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-        if (type == u"radio") {
-          fill({cx - 2, cy - 2, cx + 2, cy + 2}, RGB(0, 0, 0));
-        } else {
-          MoveToEx(m_dc, r.left + 3, cy, nullptr);
-          LineTo(m_dc, cx - 1, r.bottom - 4);
-          LineTo(m_dc, r.right - 3, r.top + 3);
-        }
-      }
-      SelectObject(m_dc, oldBrush);
-      SelectObject(m_dc, oldPen);
-      DeleteObject(white);
-      DeleteObject(pen);
-      return;
-    }
-    bool button = IsButtonControl(e);
     RECT inner{r.left + b->border.left, r.top + b->border.top, r.right - b->border.right, r.bottom - b->border.bottom};
-    if (!s.hasBackground) fill(inner, button ? RGB(240, 240, 240) : RGB(255, 255, 255));
-    std::u16string label;
-    if (button || type == u"file") label = ControlLabel(e);
-    else if (e->is(u"input") && type != u"password") label = e->attribute(u"value");
-    else if (e->is(u"input")) label = std::u16string(e->attribute(u"value").size(), u'\u25CF');
-    else if (e->is(u"textarea")) label = e->innerText();
-    else if (e->is(u"select")) {
-      Element* chosen = nullptr;
-      for (Node* n = e->firstChild(); n; n = n->nextInTree(e)) {
-        Element* o = n->asElement();
-        if (!o || !o->is(u"option")) continue;
-        if (!chosen || o->hasAttribute(u"selected")) chosen = o;
-        if (o->hasAttribute(u"selected")) break;
-      }
-      if (chosen) label = chosen->innerText();
-      RECT arrow{inner.right - kScrollbarSize, inner.top, inner.right, inner.bottom};
-      fill(arrow, RGB(230, 230, 230));
-      int cx = (arrow.left + arrow.right) / 2, cy = (arrow.top + arrow.bottom) / 2;
-      for (int k = 0; k < 4; ++k) fill({cx - 4 + k, cy - 2 + k, cx + 4 - k, cy - 1 + k}, RGB(60, 60, 60));
-    }
-    int saved = SaveDC(m_dc);
-    IntersectClipRect(m_dc, content.left, content.top, content.right, content.bottom);
-    FontMetrics fm = m_view.measurer().metrics(s.font);
-    int x = content.left;
-    if (button) x = content.left + std::max(0, (static_cast<int>(content.right - content.left) - m_view.measurer().width(s.font, label)) / 2);
-    int y = e->is(u"textarea") ? content.top : content.top + std::max(0, (static_cast<int>(content.bottom - content.top) - fm.height()) / 2);
-    // textarea text keeps its line breaks
-    size_t pos = 0;
-    while (pos <= label.size()) {
-      size_t nl = label.find_first_of(u"\r\n", pos);
-      std::u16string part = label.substr(pos, nl == std::u16string::npos ? std::u16string::npos : nl - pos);
-      text(x, y, part, s, s.color);
-      if (nl == std::u16string::npos) break;
-      if (label[nl] == u'\r' && nl + 1 < label.size() && label[nl + 1] == u'\n') ++nl;
-      pos = nl + 1;
-      y += fm.height();
-    }
-    RestoreDC(m_dc, saved);
+    if (PaintFormControl(m_dc, m_view.document(), e, r, inner, content)) return;
+    // Other replaced elements (canvas, frames, objects) show as a plain area.
+    if (!s.hasBackground) fill(inner, RGB(255, 255, 255));
   }
 
   void paintInlineDecorations(LayoutBox* box) {
@@ -426,6 +368,7 @@ class Painter {
 void PaintPage(Document* document, HDC dc) {
   if (!document || !dc) return;
   Painter(document->layout(), document->paintState(), dc).paint();
+  PaintOpenList(dc, document);
 }
 
 bool RenderHtmlFileToPng(const std::string& htmlPath, int width, int height, const std::string& pngPath) {
