@@ -1,0 +1,8 @@
+#pragma once
+// How the settings store reads numbers out of its texts. Any thread.
+#include "platform/mfc/String.h"
+
+// The integer at the start of the text as the C library reads it (blanks, a sign, digits);
+// 0 when there are no digits, which *hasDigits tells when given. Values beyond the int range
+// stop at its ends.
+int SettingsLeadingInt(const CString& text, bool* hasDigits);
