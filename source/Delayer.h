@@ -1,0 +1,51 @@
+#pragma once
+// CDelayer: the adaptive delay of one synchronisation step (carrying the selection from
+// one view to the other). While the step runs quickly every request runs it at once; once
+// a run took longer than the threshold, requests wait on a timer object as long as that
+// run took and a burst of them is combined into one run after its last request. A quick
+// run switches back to running at once.
+//
+// Threads: UI thread only. Requests come from command handlers and the timer object is
+// dispatched by the application's message loop.
+#include "platform/base/Types.h"
+
+class CWaitHForDelayer;
+
+class CDelayer {
+ public:
+  CDelayer() = default;
+  virtual ~CDelayer() = default;
+  CDelayer(const CDelayer&) = delete;
+  CDelayer& operator=(const CDelayer&) = delete;
+
+  // The one entry point: runs the step now, or defers it (combining pending requests).
+  void Request();
+  // The pending timer object fired: forget it and run the step.
+  virtual void OnTimer();
+
+  BOOL IsDelayed() const { return m_delayed; }
+  BOOL IsPending() const { return m_timer != nullptr ? TRUE : FALSE; }
+  // Seconds.
+  double GetDelay() const { return m_delay; }
+  double GetLastDuration() const { return m_lastDuration; }
+
+ protected:
+  // The synchronisation step; it catches its own exceptions.
+  virtual void Action() {}
+
+ private:
+  // Runs the step and measures it.
+  void RunNow();
+
+  // Seconds a run may take and still count as quick.
+  double m_threshold = 0.01;
+  // Seconds of the last slow run: the wait while delayed.
+  double m_delay = 0.0;
+  BOOL m_delayed = FALSE;
+  double m_lastDuration = 0.0;
+  // The clock (milliseconds) when the last run started; durations are taken modulo the
+  // clock's 32 bits, so a run across its wrap-around measures what it took.
+  DWORD m_startTime = 0;
+  // The pending timer object, null when none; it belongs to the application's timer table.
+  CWaitHForDelayer* m_timer = nullptr;
+};

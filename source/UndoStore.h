@@ -1,0 +1,78 @@
+#pragma once
+// CUndoStore: undo and redo of the source text by whole snapshots on disk. Each step the
+// program considers one edit writes the control's whole text as RTF into a new numbered
+// file "Undo_File_<n>.rtf"; undo reads an older file back into the control, redo a newer
+// one, and a new snapshot after undo steps drops the snapshots newer than the one shown.
+//
+// Snapshots are ordered by their number, never by file times: creation times do not exist
+// on every file system and equal or coarse times would misorder them. Each store keeps its
+// files in a folder of its own under "<backup folder>/Buffer_For_Undo", named after the
+// process and the store, so two editors (or two controls) never empty or overwrite each
+// other's snapshots.
+//
+// Threads: UI thread only, like the control it serves.
+#include "platform/base/Types.h"
+#include "platform/mfc/Array.h"
+#include "platform/mfc/String.h"
+
+class CRichEditCtrl;
+
+class CUndoStore {
+ public:
+  // No folder yet: nothing is taken until Reset names the backup folder.
+  CUndoStore();
+  // Deletes this store's snapshots and its folder.
+  ~CUndoStore();
+  CUndoStore(const CUndoStore&) = delete;
+  CUndoStore& operator=(const CUndoStore&) = delete;
+
+  // Starts afresh under the backup folder (the setting BackupFolder): creates this store's
+  // folder with its missing parents or empties it; the next snapshot is number 0.
+  void Reset(const CString& backupFolder);
+  // Deletes every plain file of the folder.
+  static void DeleteAllFiles(const CString& folder);
+
+  // Writes the control's whole text as the newest snapshot, first dropping the snapshots
+  // newer than the one last restored when undo steps were taken. FALSE when nothing could
+  // be written; the store then holds what it held before and stays where it was.
+  BOOL Take(CRichEditCtrl& control);
+  // The same; the label names the step for the reader of the calling code only.
+  BOOL TakeNamed(CRichEditCtrl& control, LPCWSTR label);
+
+  // Undo: replaces the control's whole text with the (depth + 1)-th newest snapshot. Redo:
+  // with the depth-th newest. TRUE when the text was replaced; on FALSE (no such snapshot,
+  // or a missing or damaged file) the text and the store's state stay as they were, except
+  // that a redo without a newer snapshot returns to depth 0. The caller keeps the caret
+  // and the scroll position around these calls.
+  BOOL RestoreOlder(CRichEditCtrl& control);
+  BOOL RestoreNewer(CRichEditCtrl& control);
+
+  // Deletes the snapshots newer than the one last restored.
+  void DropNewer();
+  // Snapshots behind the one shown: the undo command is enabled while this is non-zero.
+  int CountSnapshots() const;
+  // 1 when undo steps were taken since the last snapshot.
+  BOOL CanRedo() const { return m_depth > 0 ? TRUE : FALSE; }
+  // "Undo_File_<counter>.rtf"; the counter is incremented afterwards.
+  CString SnapshotFileName();
+
+  const CString& GetFolder() const { return m_folder; }
+  int GetDepth() const { return m_depth; }
+
+ private:
+  // The numbers of the snapshot files in the folder, oldest first.
+  CArray<int, int> ListSnapshots() const;
+  CString PathOf(int number) const;
+  // Deletes the snapshots newer than the one last restored, except the numbered one.
+  void DropNewerExcept(int keep);
+
+  CString m_folder;
+  // Undo steps taken since the last snapshot.
+  int m_depth = 0;
+  // The number of the snapshot last read back; -1 when none was.
+  int m_restored = -1;
+  // The number the next snapshot gets.
+  int m_counter = 0;
+  // Distinguishes the folders of several stores of one process.
+  int m_serial = 0;
+};
