@@ -1,0 +1,146 @@
+// The application object: start-up, the message loop with its crash path, the pre-translation
+// of every message of the UI thread, and the end of the program.
+#include "app/QuorvaneApp.h"
+
+#include <clocale>
+
+#include "app/AboutDlg.h"
+#include "app/AppNotify.h"
+#include "app/MainFrame.h"
+#include "app/MyCommandLineInfo.h"
+#include "platform/com/ComRegistry.h"
+#include "platform/gdi/GdiPlusTypes.h"
+#include "platform/mfc/CommandLineInfo.h"
+#include "platform/richedit/RichEdit.h"
+#include "platform/win/CommCtrl.h"
+#include "platform/win/Input.h"
+#include "platform/win/MessageBox.h"
+
+namespace {
+
+constexpr UINT kIdAppAbout = 57664;
+constexpr UINT kIdsOleInitFailed = 100;
+constexpr UINT kIdrMainFrame = 128;
+
+bool IsButtonDown(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CQuorvaneApp, CWinApp)
+  ON_COMMAND(kIdAppAbout, OnAppAbout)
+END_MESSAGE_MAP()
+
+CQuorvaneApp::CQuorvaneApp() : CWinApp(u"Quorvane") {
+  // The class library's own registry data (recent files, tool-bar layout) lives apart from the
+  // program's settings, under Veldrin\Quorvane\ProfileToolBars.
+  SetRegistryKey(u"Veldrin");
+  m_pszProfileName = u"Quorvane\\ProfileToolBars";
+}
+
+CQuorvaneApp::~CQuorvaneApp() {
+  // Whatever still runs at the end of the process dies with the table.
+  while (!m_timers.IsEmpty()) KillAppTimer(m_timers[m_timers.GetSize() - 1].id);
+}
+
+CQuorvaneApp* GetQuorvaneApp() { return dynamic_cast<CQuorvaneApp*>(AfxGetApp()); }
+
+BOOL CQuorvaneApp::InitInstance() {
+  // The source view's rich-edit window class.
+  AfxInitRichEdit5();
+  InitCommonControls();
+  CWinApp::InitInstance();
+
+  if (FAILED(OleInitialize(nullptr))) {
+    AfxMessageBox(kIdsOleInitFailed);
+    return FALSE;
+  }
+
+  CMyCommandLineInfo cmdInfo;
+  AfxParseCommandLine(cmdInfo);
+
+  Gdiplus::GdiplusStartupInput gdiplusInput;
+  Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
+
+  auto* frame = new CMainFrame;
+  m_pMainWnd = frame;
+  m_commandLineFile = cmdInfo.m_strFileName;
+  // A frame that cannot be loaded leaves the loop without a window; Run then ends at once.
+  if (!frame->LoadFrame(kIdrMainFrame, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
+    delete frame;
+    m_pMainWnd = nullptr;
+    return TRUE;
+  }
+  frame->ShowWindow(SW_SHOW);
+  frame->UpdateWindow();
+
+  std::setlocale(LC_ALL, "");
+  return TRUE;
+}
+
+int CQuorvaneApp::Run() {
+  try {
+    if (!m_pMainWnd) ::PostQuitMessage(0);
+    return CWinApp::Run();
+  } catch (...) {
+    return OnLoopException();
+  }
+}
+
+int CQuorvaneApp::OnLoopException() {
+  // The text cannot be backed up yet, so the user is told so rather than promised a file.
+  AfxMessageBox(u"エラーが発生したため、アプリケーションを終了します。\r\n"
+                u"編集中のデータは保存できませんでした。",
+                MB_ICONEXCLAMATION);
+  return 0;
+}
+
+BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
+  CWnd* main = m_pMainWnd;
+  if (!main) return CWinApp::PreTranslateMessage(msg);
+
+  if (IsSubscribedMessage(*msg)) PostToSubscribers(*msg);
+
+  if (IsButtonDown(msg->message) || msg->message == WM_KEYDOWN) {
+    if (main->GetSafeHwnd())
+      main->SendMessage(WM_APP_NOTIFY, MakeAppNotify(APN_INPUT_SEEN), reinterpret_cast<LPARAM>(msg));
+  }
+
+  if (msg->message == WM_MOUSEMOVE && main->GetSafeHwnd()) TrackMouseLeave(main->GetSafeHwnd());
+
+  if (msg->message == WM_TIMER && !msg->hwnd) DispatchAppTimer(static_cast<UINT>(msg->wParam));
+
+  return CWinApp::PreTranslateMessage(msg);
+}
+
+BOOL CQuorvaneApp::OnIdle(LONG count) { return CWinApp::OnIdle(count) ? TRUE : FALSE; }
+
+int CQuorvaneApp::ExitInstance() {
+  Gdiplus::GdiplusShutdown(m_gdiplusToken);
+  m_gdiplusToken = 0;
+  return CWinApp::ExitInstance();
+}
+
+BOOL CQuorvaneApp::TrackMouseLeave(HWND hwnd) {
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof(track);
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = hwnd;
+  return ::TrackMouseEvent(&track);
+}
+
+void CQuorvaneApp::OnAppAbout() {
+  CAboutDlg about;
+  about.DoModal();
+}

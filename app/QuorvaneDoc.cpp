@@ -1,0 +1,3 @@
+#include "app/QuorvaneDoc.h"
+
+IMPLEMENT_DYNCREATE(CQuorvaneDoc, CDocument)

@@ -1,0 +1,3 @@
+#include "app/QuorvaneView.h"
+
+IMPLEMENT_DYNCREATE(CQuorvaneView, CHtmlView)

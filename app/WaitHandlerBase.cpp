@@ -1,0 +1,80 @@
+#include "app/WaitHandlerBase.h"
+
+#include "app/QuorvaneApp.h"
+#include "app/AsyncProc.h"
+#include "platform/mfc/HtmlView.h"
+#include "platform/win/Timer.h"
+
+CWaitHandlerBase::CWaitHandlerBase() = default;
+
+CWaitHandlerBase::~CWaitHandlerBase() {
+  if (m_running) StopTimer();
+}
+
+HRESULT CWaitHandlerBase::QueryInterfaceImpl(REFIID riid, void** ppv) {
+  if (riid != IID_IUnknown && riid != IID_IMyTimer) return E_NOINTERFACE;
+  *ppv = static_cast<IMyTimer*>(this);
+  AddRef();
+  return S_OK;
+}
+
+HRESULT CWaitHandlerBase::Start() {
+  CQuorvaneApp* app = GetQuorvaneApp();
+  m_timerId = app ? app->SetAppTimer(this, m_interval) : 0;
+  if (m_timerId == 0) return S_FALSE;
+  m_running = TRUE;
+  return S_OK;
+}
+
+HRESULT CWaitHandlerBase::SetTarget(void* target) {
+  m_target = target;
+  return S_OK;
+}
+
+HRESULT CWaitHandlerBase::Stop() {
+  m_running = FALSE;
+  // The table's reference may be the last one: nothing of this object is touched after it.
+  const UINT id = m_timerId;
+  if (CQuorvaneApp* app = GetQuorvaneApp()) app->KillAppTimer(id);
+  return S_OK;
+}
+
+void CWaitHandlerBase::StopTimer() {
+  ::KillTimer(nullptr, m_timerId);
+  m_running = FALSE;
+}
+
+HRESULT CWaitHandlerBase::Rearm() {
+  ::SetTimer(nullptr, m_timerId, m_interval, nullptr);
+  return S_OK;
+}
+
+CWnd* CWaitHandlerBase::GetTargetWnd() const { return static_cast<CWnd*>(m_target); }
+
+CHtmlView* CWaitHandlerBase::GetDesignHtmlView() const {
+  CWnd* target = GetTargetWnd();
+  return target && target->IsKindOf(RUNTIME_CLASS(CHtmlView)) ? static_cast<CHtmlView*>(target)
+                                                              : nullptr;
+}
+
+HRESULT CWaitHandlerBase::GetTargetHwnd(HWND* hwnd) {
+  if (!hwnd) return E_POINTER;
+  *hwnd = nullptr;
+  CWnd* target = GetTargetWnd();
+  if (!target) return S_FALSE;
+  *hwnd = target->GetSafeHwnd();
+  return ::IsWindow(*hwnd) ? S_OK : S_FALSE;
+}
+
+HRESULT CWaitHandlerBase::IsPageReady(BOOL* ready) {
+  if (!ready) return E_POINTER;
+  *ready = FALSE;
+  HWND hwnd = nullptr;
+  GetTargetHwnd(&hwnd);
+  if (!hwnd) return S_FALSE;
+  CHtmlView* view = GetDesignHtmlView();
+  if (!view) return S_FALSE;
+  if (!CAsyncProc::IsPageComplete(view)) return S_FALSE;
+  *ready = TRUE;
+  return S_OK;
+}
