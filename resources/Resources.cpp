@@ -1,4 +1,5 @@
 #include "resources/Resources.h"
 
 void RegisterResources() {
+  RegisterSettingsResources();
 }

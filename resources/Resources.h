@@ -6,3 +6,4 @@
 void RegisterResources();
 
 // Each group registers its own tables; RegisterResources calls them all, in this order.
+void RegisterSettingsResources();
