@@ -1,8 +1,145 @@
 // The main frame's construction, layout and the services other parts call on it.
 #include "app/MainFrame.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "app/MyStatusBar.h"
+#include "app/QuorvaneApp.h"
+#include "app/Settings.h"
+#include "design/DesignView.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/com/ComVariant.h"
+#include "platform/com/OleClipboard.h"
+#include "platform/mfc/WinThread.h"
+#include "platform/win/Message.h"
+#include "text/MLangConv.h"
+#include "text/StrArray.h"
+
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+    : m_mlang(std::make_unique<CMLangConv>()),
+      m_workingCopies(std::make_unique<CStrArray>()),
+      m_statusBar(std::make_unique<CMyStatusBar>()) {
+  if (CQuorvaneApp* app = GetQuorvaneApp()) m_strStartupDocument = app->GetCommandLineFile();
+  // Shift held (or a reset asked for on the command line) or a nearly empty key keeps the
+  // built-in defaults.
+  GetSettings().LoadUnlessShift();
+  ClearModified();
+}
 
 CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+  if (!CFrameWnd::LoadFrame(resourceId, style, parent, context)) return FALSE;
+  // The class library set the menu of the id after the window was made; the main-menu member
+  // owns it from here on, so that the frame's menu is the one the editor edits.
+  if (m_hMenuDefault && !m_menu.GetSafeHmenu()) {
+    m_menu.Attach(m_hMenuDefault);
+    m_hMenuDefault = nullptr;
+  }
+  // A frame made without a creation context sends its views the initial update once more.
+  if (!context) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+  return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CFrameWnd::OnCreate(cs) == -1) return -1;
+  m_statusBar->CreateForFrame(this);
+  m_mlang->CreateMLang();
+  RecalcLayout();
+  return 0;
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
+  RECT client{};
+  GetClientRect(&client);
+  const SIZE half{client.right / 2, client.bottom / 2};
+  // Only the exact value gives the side-by-side layout; anything else stacks the views.
+  m_sideBySide = GetSettings().GetViewAlignment() == u"horizontal";
+  if (!m_wndSplitter.CreateStatic(this, m_sideBySide ? 1 : 2, m_sideBySide ? 2 : 1, WS_CHILD | WS_VISIBLE,
+                                  AFX_IDW_PANE_FIRST))
+    return FALSE;
+  m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CDesignView), half, context);
+  // Made without a creation context, the view gets its first initial update from the splitter.
+  if (CWnd* design = m_wndSplitter.GetPane(0, 0); design && !context)
+    design->SendMessage(WM_INITIALUPDATE, 0, 0);
+  m_wndSplitter.SetActivePane(0, 0);
+  return CFrameWnd::OnCreateClient(cs, nullptr);
+}
+
+CDesignView* CMainFrame::GetDesignView() const {
+  return dynamic_cast<CDesignView*>(m_wndSplitter.GetPane(0, 0));
+}
+
+int CMainFrame::GetDesignDocument(IHTMLDocument2** document) const {
+  if (!document) return 1;
+  *document = nullptr;
+  if (CDesignView* view = GetDesignView()) view->GetDocument2(document);
+  return *document ? 0 : 1;
+}
+
+bool CMainFrame::IsDesignViewActive() const {
+  CDesignView* design = GetDesignView();
+  CView* active = GetActiveView();
+  return design && active && active->GetSafeHwnd() == design->GetSafeHwnd();
+}
+
+void CMainFrame::ActivateDesignPane() { m_wndSplitter.SetActivePane(0, 0); }
+
+void CMainFrame::GetSourcePaneCell(int& row, int& col) const {
+  row = m_sideBySide ? 0 : 1;
+  col = m_sideBySide ? 1 : 0;
+}
+
+void CMainFrame::ActivateSourcePane() {
+  int row = 0, col = 0;
+  GetSourcePaneCell(row, col);
+  if (m_wndSplitter.GetPane(row, col)) m_wndSplitter.SetActivePane(row, col);
+}
+
+bool CMainFrame::PumpPendingMessage() {
+  MSG msg{};
+  if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) return true;
+  if (AfxPumpMessage()) return true;
+  ::PostQuitMessage(1);
+  return false;
+}
+
+void CMainFrame::ExecDesignCommand(LPCWSTR command) const {
+  CComPtr<IHTMLDocument2> document;
+  if (GetDesignDocument(&document) != 0 || !command) return;
+  VARIANT_BOOL done = VARIANT_FALSE;
+  document->execCommand(CComBSTR(command), VARIANT_FALSE, CComVariant(), &done);
+}
+
+void CMainFrame::Reset2DPositioning() const {
+  CComPtr<IHTMLDocument2> document;
+  if (GetDesignDocument(&document) != 0) return;
+  VARIANT_BOOL done = VARIANT_FALSE;
+  CComVariant off;
+  off.vt = VT_BOOL;
+  off.boolVal = VARIANT_FALSE;
+  document->execCommand(CComBSTR(u"2D-Position"), VARIANT_FALSE, off, &done);
+}
+
+void CMainFrame::SetStatusText(LPCWSTR text, int part) {
+  if (m_statusBar->GetSafeHwnd()) m_statusBar->SetText(text, part);
+}
+
+void CMainFrame::AddWorkingCopy(LPCWSTR path) {
+  if (path && *path) m_workingCopies->AddUnique(path);
+}
+
+void CMainFrame::CloseCleanUp() {
+  // What the program copied stays on the clipboard after it ends.
+  OleFlushClipboard();
+  // Working copies are deleted in list order; one that cannot be deleted stays, unreported.
+  for (INT_PTR i = 0; i < m_workingCopies->GetSize(); ++i) {
+    std::error_code error;
+    std::filesystem::remove(std::filesystem::path(Utf16ToUtf8(m_workingCopies->GetAt(i).GetString())), error);
+  }
+  m_workingCopies->RemoveAll();
+}

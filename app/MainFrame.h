@@ -6,7 +6,40 @@
 // declarations below are grouped the same way, one group per file.
 //
 // Threads: every member is touched on the UI thread only.
+#include <memory>
+
+#include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/FrameWnd.h"
+#include "platform/mfc/Menu.h"
+#include "platform/mfc/SplitterWnd.h"
+#include "platform/mfc/String.h"
+
+class CDesignView;
+class CMLangConv;
+class CMyStatusBar;
+class CStrArray;
+// Tool windows and helpers of subsystems not built yet: the frame holds them through pointers
+// that stay null until their subsystems create them, and runs without them.
+class CDesignEvent;
+class CAnal;
+class CFindDlg;
+class CCss;
+class CStyleClearDlg;
+class CStyleDialog;
+class CClassClearDlg;
+class CClassPasteDlg;
+class C2DEdit;
+class CMyMenu;
+class CLinkCheck;
+class CTempDlg;
+class CTipWnd;
+class CKeyPop;
+class CToolBarCustom;
+class CEditTableLive;
+class CClickMap1;
+class CColDlg2;
+class CSStyleConf;
+class CToolBars;
 
 class CMainFrame : public CFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
@@ -16,6 +49,50 @@ class CMainFrame : public CFrameWnd {
   ~CMainFrame() override;
 
   // ---- construction, layout and services (MainFrame.cpp) ----
+  // Loads the frame as the class library does and, like it for a frame made without a
+  // creation context, sends the initial update to every view.
+  BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                 CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
+  BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+  int OnCreate(LPCREATESTRUCT cs);
+
+  // Pane (0,0) of the splitter, in both layouts; null before the client area exists.
+  CDesignView* GetDesignView() const;
+  // The design view's document with a reference for the caller: 0 when found, 1 (null) when not.
+  int GetDesignDocument(IHTMLDocument2** document) const;
+  // Whether the frame's active view is the design view (by window handle).
+  bool IsDesignViewActive() const;
+  void ActivateDesignPane();
+  // The pane that holds the source edit: (0,1) side by side, (1,0) stacked.
+  void ActivateSourcePane();
+  // Lets the thread pump one waiting message; false (and WM_QUIT posted again with exit code
+  // 1) when that message was WM_QUIT.
+  bool PumpPendingMessage();
+  // execCommand of the name on the design document, no user interface, empty value; nothing
+  // without a document.
+  void ExecDesignCommand(LPCWSTR command) const;
+  // Turns the dragging of positioned elements off in the design document.
+  void Reset2DPositioning() const;
+
+  int IsModified() const { return m_modified; }
+  void SetModified() { m_modified = 1; }
+  void ClearModified() { m_modified = 0; }
+  // The style and CSS editors, drop targets and the editing in either view mark the page.
+  void MarkModified() { m_modified = 1; }
+  void MarkModifiedOnDrop() { m_modified = 1; }
+  void MarkModifiedOnEdit() { m_modified = 1; }
+
+  // Text of a status-bar part; nothing before the bar exists.
+  void SetStatusText(LPCWSTR text, int part);
+  // The close clean-up, after the settings were saved and the user kept the close going.
+  void CloseCleanUp();
+
+  CMLangConv& GetMLangConv() const { return *m_mlang; }
+  // Files deleted at close; each path is listed once.
+  void AddWorkingCopy(LPCWSTR path);
+  const CStrArray& GetWorkingCopies() const { return *m_workingCopies; }
+  CSplitterWnd& GetSplitter() { return m_wndSplitter; }
+  CMyStatusBar* GetStatusBar() const { return m_statusBar.get(); }
 
   // ---- private notification message (MainFrame_AppMessage.cpp) ----
 
@@ -27,6 +104,42 @@ class CMainFrame : public CFrameWnd {
   DECLARE_MESSAGE_MAP()
 
   // ---- construction, layout and services: members ----
+  // The pane (row, col) that holds the source view in the current layout.
+  void GetSourcePaneCell(int& row, int& col) const;
+
+  CSplitterWnd m_wndSplitter;
+  CMenu m_menu;  // menu 128, attached in OnCreate
+  CDesignEvent* m_designEvent = nullptr;
+  CAnal* m_anal = nullptr;
+  CString m_strDocumentPath;          // the open document; empty at start
+  CString m_strDesignWorkingPath;     // the design working copy beside it
+  int m_firstPageReady = 0;           // set at the design view's first page-ready notification
+  CFindDlg* m_findDlg = nullptr;
+  CCss* m_css = nullptr;
+  CStyleClearDlg* m_styleClearDlg = nullptr;
+  CStyleDialog* m_styleDialog = nullptr;
+  CClassClearDlg* m_classClearDlg = nullptr;
+  CClassPasteDlg* m_classPasteDlg = nullptr;
+  std::unique_ptr<CMLangConv> m_mlang;
+  std::unique_ptr<CStrArray> m_workingCopies;
+  C2DEdit* m_2DEdit = nullptr;
+  CString m_strStartupDocument;       // the file the command line named, else empty
+  CMyMenu* m_myMenu = nullptr;
+  CLinkCheck* m_linkCheck = nullptr;
+  CTempDlg* m_tempDlg = nullptr;
+  CTipWnd* m_tipWnd = nullptr;
+  CKeyPop* m_keyPop = nullptr;
+  CToolBarCustom* m_toolBarCustom = nullptr;
+  int m_firstShow = 1;                // cleared at the first WM_SHOWWINDOW
+  CEditTableLive* m_editTableLive = nullptr;
+  CClickMap1* m_clickMap = nullptr;
+  CColDlg2* m_colDlg = nullptr;
+  CSStyleConf* m_sStyleConf = nullptr;
+  int m_modified = 0;
+  std::unique_ptr<CMyStatusBar> m_statusBar;
+  CToolBars* m_toolBars = nullptr;
+  // Whether the splitter was made side by side (ViewAlignment "horizontal").
+  bool m_sideBySide = false;
 
   // ---- private notification message: members ----
 

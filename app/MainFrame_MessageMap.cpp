@@ -4,6 +4,7 @@
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   // ---- construction and layout (MainFrame.cpp) ----
+  ON_WM_CREATE()
 
   // ---- private notification message (MainFrame_AppMessage.cpp) ----
 

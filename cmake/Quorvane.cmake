@@ -1,5 +1,28 @@
 # Helpers shared by every folder: one static library per folder, one test binary per folder.
 
+# Script mode of qv_embed (below): writes one .cpp holding the bytes of one file.
+# cmake -DQV_EMBED_INPUT=<file> -DQV_EMBED_OUTPUT=<file.cpp> -DQV_EMBED_SYMBOL=<name> -P Quorvane.cmake
+if(CMAKE_SCRIPT_MODE_FILE AND DEFINED QV_EMBED_OUTPUT)
+  file(READ "${QV_EMBED_INPUT}" hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  # Sixteen bytes a line; a trailing 0 (not counted in the size) lets text be read as a C string.
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REPEAT "0x..," 16 line)
+  string(REGEX REPLACE "(${line})" "\\1\n  " bytes "${bytes}")
+  file(WRITE "${QV_EMBED_OUTPUT}.tmp"
+    "// Generated from ${QV_EMBED_INPUT} by qv_embed; do not edit.\n"
+    "#include <cstddef>\n"
+    "extern \"C\" const unsigned char ${QV_EMBED_SYMBOL}[] = {\n  ${bytes}0x00};\n"
+    "extern \"C\" const std::size_t ${QV_EMBED_SYMBOL}_size = ${size};\n")
+  # Rewrite only on change, so an unchanged file does not recompile its array.
+  file(COPY_FILE "${QV_EMBED_OUTPUT}.tmp" "${QV_EMBED_OUTPUT}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${QV_EMBED_OUTPUT}.tmp")
+  return()
+endif()
+
+set(QV_CMAKE_HELPERS "${CMAKE_CURRENT_LIST_FILE}")
+
 # qv_library(<name> [EXCLUDE <subfolders...>] [LIBS <libs...>])
 # Builds every .cpp of the calling folder and its subfolders into the static library <name>,
 # except those under the EXCLUDE subfolders (a program's own sources, for instance).
@@ -58,5 +81,29 @@ function(qv_fuzz)
     add_executable(fuzz_${name} ${source})
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endfunction()
+
+# qv_embed(<target> <files...>)
+# Embeds each file (a PNG, an HTML page…), given relative to the calling folder, into <target>
+# as a byte array generated at build time. The array's name is qv_embedded_ followed by the
+# file's path from the project root with every character other than a letter or digit turned
+# into "_": resources/main/Template130.html gives qv_embedded_resources_main_Template130_html
+# (const unsigned char[], followed by a 0 byte) and qv_embedded_resources_main_Template130_html_size
+# (std::size_t, without that 0). QV_EMBEDDED in resources/Resources.h declares them.
+function(qv_embed target)
+  foreach(file IN LISTS ARGN)
+    get_filename_component(input "${file}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${input}")
+    string(MAKE_C_IDENTIFIER "${relative}" identifier)
+    set(symbol "qv_embedded_${identifier}")
+    set(output "${CMAKE_CURRENT_BINARY_DIR}/embedded/${identifier}.cpp")
+    add_custom_command(OUTPUT "${output}"
+      COMMAND ${CMAKE_COMMAND} -DQV_EMBED_INPUT=${input} -DQV_EMBED_OUTPUT=${output}
+              -DQV_EMBED_SYMBOL=${symbol} -P ${QV_CMAKE_HELPERS}
+      DEPENDS "${input}" "${QV_CMAKE_HELPERS}"
+      COMMENT "Embedding ${relative}"
+      VERBATIM)
+    target_sources(${target} PRIVATE "${output}")
   endforeach()
 endfunction()

@@ -1,9 +1,20 @@
 #pragma once
+#include <cstddef>
+
 // Registers every resource of the editor (menus, accelerators, dialogs, string tables,
 // images, HTML pages) with the window system, by numeric id. Start-up calls it once on the UI
 // thread before the first window is made; tests call it before they make windows. Calling it
 // again registers the same tables again and changes nothing.
 void RegisterResources();
+
+// Declares, at namespace scope, the bytes that qv_embed (cmake/Quorvane.cmake) generated for one
+// file, named by its path from the project root with every other character than a letter or
+// digit turned into "_": QV_EMBEDDED(resources_main_Template130_html) declares
+// qv_embedded_resources_main_Template130_html (the bytes, followed by a 0 that the size does not
+// count) and qv_embedded_resources_main_Template130_html_size. Read-only; any thread.
+#define QV_EMBEDDED(name)                                 \
+  extern "C" const unsigned char qv_embedded_##name[]; \
+  extern "C" const std::size_t qv_embedded_##name##_size
 
 // Each group registers its own tables; RegisterResources calls them all, in this order.
 void RegisterSettingsResources();

@@ -1,0 +1,112 @@
+// The design view's hosting of the engine: creation, download control, navigation and the
+// wait for a page to be ready.
+#include "design/DesignView.h"
+
+#include "app/AppNotify.h"
+#include "app/Settings.h"
+#include "document/DocHelper.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/com/ComVariant.h"
+#include "platform/mfc/FrameWnd.h"
+
+IMPLEMENT_DYNCREATE(CDesignView, CHtmlView)
+
+BEGIN_MESSAGE_MAP(CDesignView, CHtmlView)
+  // ---- hosting (DesignView.cpp) ----
+  ON_WM_CREATE()
+  ON_WM_SETFOCUS()
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CDesignView::CDesignView() = default;
+
+CDesignView::~CDesignView() = default;
+
+int CDesignView::OnCreate(LPCREATESTRUCT cs) {
+  if (CHtmlView::OnCreate(cs) == -1) return -1;
+  // The settings' combined flags replace the constructed ones; they act from the next page on.
+  m_dwDownloadControl = static_cast<DWORD>(GetSettings().GetDownloadControlFlags());
+  return 0;
+}
+
+BOOL CDesignView::OnAmbientProperty(COleControlSite* site, DISPID id, VARIANT* value) {
+  if (id == DISPID_AMBIENT_DLCONTROL) {
+    if (!value) return FALSE;
+    value->vt = VT_I4;
+    value->lVal = static_cast<LONG>(m_dwDownloadControl);
+    return TRUE;
+  }
+  m_dwDownloadControl |= kDesignViewLockedDownload;
+  return CHtmlView::OnAmbientProperty(site, id, value);
+}
+
+void CDesignView::OnInitialUpdate() {
+  CHtmlView::OnInitialUpdate();
+  SetSilent(TRUE);
+}
+
+void CDesignView::OnDocumentComplete(LPCWSTR url) {
+  CHtmlView::OnDocumentComplete(url);
+  SetRegisterAsDropTarget(FALSE);
+}
+
+void CDesignView::OnSetFocus(CWnd* oldWnd) {
+  try {
+    CHtmlView::OnSetFocus(oldWnd);
+  } catch (...) {
+    // Taking the focus is never worth ending the editor for.
+  }
+}
+
+void CDesignView::OnPaint() { ValidateRect(nullptr); }
+
+void CDesignView::Navigate(LPCWSTR url) { Navigate2(url, 0, nullptr, nullptr, nullptr, 0); }
+
+void CDesignView::GetDocument2(IHTMLDocument2** document) const {
+  if (!document) return;
+  *document = nullptr;
+  CComPtr<IDispatch> dispatch;
+  dispatch.p = GetHtmlDocument();  // takes the reference GetHtmlDocument gives
+  if (dispatch) dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(document));
+}
+
+int CDesignView::IsActiveView() const {
+  CFrameWnd* frame = GetParentFrame();
+  CView* active = frame ? frame->GetActiveView() : nullptr;
+  return active && active->GetSafeHwnd() == m_hWnd ? 1 : 0;
+}
+
+void CDesignView::SaveScrollPosition() {
+  CDocHelper doc;
+  IHTMLDocument2* document = nullptr;
+  GetDocument2(&document);
+  doc.Attach(document);
+  if (doc.IsEmpty()) return;
+  int left = 0, top = 0;
+  doc.GetScrollPos(left, top);
+  m_savedScrollLeft = left;
+  m_savedScrollTop = top;
+}
+
+void CDesignView::RestoreScrollPosition() {
+  CDocHelper doc;
+  IHTMLDocument2* document = nullptr;
+  GetDocument2(&document);
+  doc.Attach(document);
+  if (doc.IsEmpty()) return;
+  doc.ScrollTo(m_savedScrollLeft, m_savedScrollTop);
+}
+
+void CDesignView::PostDocumentReady() {
+  CWnd* parent = GetParentFrame();
+  if (parent && parent->GetSafeHwnd())
+    parent->PostMessage(WM_APP_NOTIFY, MakeAppNotify(APN_DESIGN_PAGE_READY), 0);
+}
+
+int CDesignView::IsBodyComplete() const {
+  CDocHelper doc;
+  IHTMLDocument2* document = nullptr;
+  GetDocument2(&document);
+  doc.Attach(document);
+  return doc.IsBodyReadyStateComplete() ? 1 : 0;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// CDesignView: the upper (or left) pane of the main frame's splitter, an HTML view that shows
+// the open page through the rendering engine. The page is never put into the engine's own
+// editing mode; the program's editing layer works on it. This file group holds the hosting
+// (creation, download control, navigation, page readiness) and the document services the main
+// frame calls around loads and full updates; input and editing are added by their own groups.
+//
+// Threads: UI thread only, like the engine it hosts.
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/mfc/HtmlView.h"
+#include "platform/mfc/String.h"
+
+class CMLangConv;
+class CStrArray;
+
+class CDesignView : public CHtmlView {
+  DECLARE_DYNCREATE(CDesignView)
+
+ public:
+  CDesignView();
+  ~CDesignView() override;
+
+  // ---- hosting (DesignView.cpp) ----
+  // The download-control flags answered for DISPID_AMBIENT_DLCONTROL; every other ambient
+  // property first adds the no-scripts, no-behaviours, silent… bits for good (the page must
+  // never run active content, whatever the settings allowed) and goes to the base class.
+  BOOL OnAmbientProperty(COleControlSite* site, DISPID id, VARIANT* value) override;
+  DWORD GetDownloadControlFlags() const { return m_dwDownloadControl; }
+  // Navigates to "about:blank" and makes the control silent.
+  void OnInitialUpdate() override;
+  // After every completed page: drops go to the program's drop target, never the engine's.
+  void OnDocumentComplete(LPCWSTR url) override;
+
+  // A URL or file path, with no flags, target frame, headers or post data.
+  void Navigate(LPCWSTR url);
+  // The current document as IHTMLDocument2 with a reference for the caller, or null.
+  void GetDocument2(IHTMLDocument2** document) const;
+  // 1 when the parent frame's active view is this view (same window).
+  int IsActiveView() const;
+  // The document's scroll position into the saved members / the window back to them; both do
+  // nothing without a document.
+  void SaveScrollPosition();
+  void RestoreScrollPosition();
+
+  // ---- page readiness (DesignView.cpp) ----
+  // Posts APN_DESIGN_PAGE_READY (lParam 0) to the parent frame window.
+  void PostDocumentReady();
+  // 1 when the BODY element's readyState is "complete"; 0 without document, body or another state.
+  int IsBodyComplete() const;
+
+  // ---- document services (DesignView_Document.cpp) ----
+  // Removes the elements the engine made of stray end tags: a tag name beginning with "/" goes
+  // with its content; an empty tag name loses only its tags.
+  void RemoveBogusEndTagElements();
+  // Moves an existing Content-Type META to the front of its parent; without one, inserts a
+  // META declaring utf-8 at the start of HEAD.
+  void EnsureUtf8Charset();
+  // The document's prolog (its text in front of "<HTML", from its first "<") followed by the
+  // outer HTML of the HTML element; `text` stays unchanged without a document.
+  void GetSourceText(CString& text) const;
+  // Replaces the whole content of the document's markup container by the HTML.
+  void ReplaceDocumentContent(LPCWSTR html);
+  // Appends the names of every attribute an element of the tag has, specified or not.
+  void GetAttributeNamesOfTag(LPCWSTR tag, CStrArray& names) const;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+
+  // ---- hosting: handlers ----
+  int OnCreate(LPCREATESTRUCT cs);
+  // A failure while the engine takes the focus must not take the editor down.
+  void OnSetFocus(CWnd* oldWnd);
+  // The engine's window draws the page; the view's own window only needs validating.
+  void OnPaint();
+
+  // ---- hosting: members ----
+  DWORD m_dwDownloadControl = 0x40000010;  // DLCTL_SILENT | DLCTL_DLIMAGES until the settings say
+  LONG m_savedScrollLeft = 0;
+  LONG m_savedScrollTop = 0;
+};
+
+// The bits every ambient query other than the download-control one adds to the flags:
+// DLCTL_SILENT, DLCTL_NO_CLIENTPULL, DLCTL_NO_BEHAVIORS, DLCTL_NO_RUNACTIVEXCTLS, DLCTL_NO_JAVA
+// and DLCTL_NO_SCRIPTS.
+constexpr DWORD kDesignViewLockedDownload = 0x60008380;
