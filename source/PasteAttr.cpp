@@ -1,0 +1,250 @@
+#include "source/PasteAttr.h"
+
+#include <string>
+
+#include "css/MildCss.h"
+#include "app/Settings.h"
+#include "source/RichSView.h"
+#include "text/CssLengthConv.h"
+#include "text/HtmlStr.h"
+#include "text/StrArray.h"
+
+namespace {
+
+COLORREF ParseColour(const CString& value) {
+  CHtmlStr text(value.GetString());
+  return text.ToColorRef();
+}
+
+// The leading number of the value (as atof reads it) and the unit after it, as points.
+float LengthToPoints(const CString& raw) {
+  CString value(raw);
+  value.Trim();
+  std::string ascii;
+  int i = 0;
+  for (; i < value.GetLength(); ++i) {
+    const char16_t c = value[i];
+    const bool numeric = (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' ||
+                         ((c == u'+' || c == u'-') && (i == 0 || value[i - 1] == u'e' || value[i - 1] == u'E'));
+    if (!numeric) break;
+    ascii.push_back(static_cast<char>(c));
+  }
+  std::size_t used = 0;
+  float number = 0.0f;
+  try {
+    number = ascii.empty() ? 0.0f : std::stof(ascii, &used);
+  } catch (...) {
+    number = 0.0f;
+    used = 0;
+  }
+  // What atof did not take (an exponent letter of "2em", say) belongs to the unit.
+  const CString unit = value.Mid(static_cast<int>(used));
+  CCssLengthConv conv;
+  return PointsFromPixels(conv.CssLengthToPixels(number, unit.GetString(), 0));
+}
+
+// Words separated by blanks outside brackets and quotes.
+void SplitWords(const CString& value, CStrArray& words) {
+  CString word;
+  int depth = 0;
+  char16_t quote = 0;
+  for (int i = 0; i < value.GetLength(); ++i) {
+    const char16_t c = value[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u'(') {
+      ++depth;
+    } else if (c == u')' && depth > 0) {
+      --depth;
+    } else if (depth == 0 && CHtmlStr::IsBlankChar(c)) {
+      if (!word.IsEmpty()) words.Add(word);
+      word.Empty();
+      continue;
+    }
+    word += c;
+  }
+  if (!word.IsEmpty()) words.Add(word);
+}
+
+CRichAttrBase* MakeUnderline(const CString& value) {
+  auto* attr = new CRichAttrULine;
+  CStrArray words;
+  SplitWords(value, words);
+  static const struct {
+    const char16_t* word;
+    int type;
+  } kTypes[] = {{u"solid", 1}, {u"double", 3}, {u"dotted", 4}, {u"dashed", 5}, {u"wavy", 8}};
+  for (INT_PTR i = 0; i < words.GetSize(); ++i)
+    if (words[i].CompareNoCase(u"none") == 0) attr->underline = 0;
+  if (attr->underline) {
+    bool typed = false;
+    for (INT_PTR i = 0; i < words.GetSize() && !typed; ++i)
+      for (const auto& t : kTypes)
+        if (words[i].CompareNoCase(t.word) == 0) {
+          attr->underlineType = t.type;
+          typed = true;
+          break;
+        }
+    CHtmlStr colours;
+    colours.EnsureColorNames();
+    const int at = words.FindColorValue(colours, 0);
+    if (at >= 0) attr->underlineColor = ParseColour(words[at]);
+  }
+  return attr;
+}
+
+CString FaceName(const CString& value) {
+  CString face(value);
+  face.Trim();
+  // The control knows bare face names only: 'メイリオ' is the face メイリオ.
+  if (face.GetLength() >= 2 && (face[0] == u'\'' || face[0] == u'"') && face[face.GetLength() - 1] == face[0])
+    face = face.Mid(1, face.GetLength() - 2);
+  return face;
+}
+
+}  // namespace
+
+void CPasteAttr::AddDeclaration(LPCWSTR propertyText, LPCWSTR valueText) {
+  CString property(propertyText);
+  property.Trim();
+  property.MakeLower();
+  const CString value(valueText);
+  CRichAttrBase* attr = nullptr;
+  if (property == u"color") {
+    attr = new CRichAttrColor(ParseColour(value));
+  } else if (property == u"background-color") {
+    attr = new CRichAttrBackColor(ParseColour(value));
+  } else if (property == u"font-size") {
+    attr = new CRichAttrFontSize(LengthToPoints(value));
+  } else if (property == u"line-height") {
+    attr = new CRichAttrLineSpace(LengthToPoints(value));
+  } else if (property == u"font-weight") {
+    CString weight(value);
+    weight.Trim();
+    if (weight.IsEmpty()) return;
+    CHtmlStr number(weight.GetString());
+    const double n = number.HasNumber() ? number.GetNumberValue() : 0.0;
+    if (n > 0 && number.GetUnitPart().IsEmpty()) {
+      attr = new CRichAttrFontWeight(static_cast<float>(n));
+    } else {
+      weight.MakeLower();
+      if (weight == u"normal")
+        attr = new CRichAttrFontWeight(400.0f);
+      else if (weight == u"bold")
+        attr = new CRichAttrFontWeight(600.0f);
+      else if (weight == u"bolder")
+        attr = new CRichAttrFontWeight(800.0f);
+      else if (weight == u"lighter")
+        attr = new CRichAttrFontWeight(200.0f);
+      else
+        return;
+    }
+  } else if (property == u"font-family") {
+    attr = new CRichAttrFontFamily(FaceName(value).GetString());
+  } else if (property == u"font-style") {
+    CString style(value);
+    style.Trim();
+    style.MakeLower();
+    attr = new CRichAttrFontStyle(style == u"italic" ? 1 : 0);
+  } else if (property == u"text-decoration") {
+    attr = MakeUnderline(value);
+  } else {
+    return;
+  }
+  attrs.Add(CMyPtr<CRichAttrBase>(attr));
+}
+
+void CPasteAttr::ParseStyle(const CString& style) {
+  if (style.IsEmpty()) return;
+  CString text(style);
+  if (text[text.GetLength() - 1] != u';') text += u";";
+  CMildCss2 parser;
+  parser.EnumDeclarations(text.GetString(), *this);
+}
+
+void CPasteAttr::BuildAttrs(LPCWSTR tagContext) {
+  ParseStyle(GetSettings().GetClassStyle((CString(u".") + className).GetString(), tagContext));
+}
+
+void CPasteAttr::Apply(int base, int from, int to, CRichSView* control, int asDefault) {
+  if (!asDefault && (to < start || end < from)) return;
+  if (from < start) from = start;
+  if (to > end) to = end;
+  attrs.ApplyAll(base + from, base + to, control, asDefault);
+}
+
+void CPasteAttr::ApplyBodyDefault(CRichSView* control) {
+  ParseStyle(GetSettings().GetClassStyle(u"BODY", u""));
+  attrs.ApplyAll(0, 0, control, 1);
+}
+
+void CPasteAttrA::AddEntry(int start, int end, LPCWSTR className) {
+  auto* entry = new CPasteAttr;
+  entry->start = start;
+  entry->end = end;
+  entry->className = className;
+  entries.Add(CMyPtr<CPasteAttr>(entry));
+}
+
+void CPasteAttrA::AddWholeText(LPCWSTR wholeText, LPCWSTR context) {
+  text = wholeText;
+  tagContext = context;
+  auto* entry = new CPasteAttr;
+  entry->start = 0;
+  entry->end = text.GetLength();
+  entry->className = u"cont";
+  entry->BuildAttrs(context);
+  entries.Add(CMyPtr<CPasteAttr>(entry));
+}
+
+void CPasteAttrA::Reset() {
+  entries.RemoveAll();
+  text.Empty();
+}
+
+void CPasteAttrA::BuildAllAttrs(LPCWSTR context) {
+  tagContext = context;
+  for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+    if (CPasteAttr* entry = entries[i].Get()) entry->BuildAttrs(context);
+}
+
+void CPasteAttrA::ApplyAll(int base, int from, int to, CRichSView* control, int asDefault) {
+  for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+    if (CPasteAttr* entry = entries[i].Get()) entry->Apply(base, from, to, control, asDefault);
+}
+
+namespace {
+
+void ClearSelectionBold(CRichSView* control) {
+  CHARFORMAT2 cf{};
+  cf.cbSize = sizeof cf;
+  cf.dwMask = CFM_BOLD;
+  control->SetSelectionCharFormat(cf);
+}
+
+}  // namespace
+
+void CPasteAttrA::InsertAndApply(CRichSView* control) {
+  baseOffset = control->GetWritePos();
+  control->SetSel(baseOffset, baseOffset);
+  ClearSelectionBold(control);
+  control->AppendText(text.GetString());
+  ApplyAll(baseOffset, 0, text.GetLength(), control, 0);
+  control->SetSel(control->GetWritePos(), control->GetWritePos());
+}
+
+void CPasteAttrA::ApplyInPlace(CRichSView* control, int asDefault) {
+  ClearSelectionBold(control);
+  ApplyAll(baseOffset, 0, text.GetLength(), control, asDefault);
+}
+
+void CPasteAttrA::TakeFrom(CPasteAttrA& other) {
+  text = other.text;
+  tagContext = other.tagContext;
+  baseOffset = other.baseOffset;
+  entries.RemoveAll();
+  for (INT_PTR i = 0; i < other.entries.GetSize(); ++i)
+    entries.Add(CMyPtr<CPasteAttr>(other.entries[i].Detach()));
+}

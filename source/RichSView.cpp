@@ -1,0 +1,139 @@
+#include "source/RichSView.h"
+
+#include "app/AppNotify.h"
+#include "platform/mfc/WinThread.h"
+#include "platform/win/Input.h"
+#include "source/RichSViewHost.h"
+
+IMPLEMENT_DYNAMIC(CRichSView, CRichEditCtrl)
+
+namespace {
+
+// The commands of the main frame's undo and redo (Ctrl+Z and Ctrl+R in the source).
+constexpr UINT kCommandEditUndo = 32926;
+constexpr UINT kCommandEditRedo = 32927;
+
+// Change, scroll, drag-drop-done, clipboard-format, selection-change and link notices.
+constexpr DWORD kEventMask = ENM_CHANGE | ENM_SCROLL | ENM_DRAGDROPDONE | ENM_CLIPFORMAT | ENM_SELCHANGE | ENM_LINK;
+
+bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+}  // namespace
+
+CRichSView::CRichSView() = default;
+
+CRichSView::~CRichSView() = default;
+
+void CRichSView::InitControl() {
+  SetEventMask(kEventMask);
+  SetOptions(ECOOP_OR, ECO_SAVESEL | ECO_NOHIDESEL);
+}
+
+BOOL CRichSView::PreTranslateMessage(MSG* msg) {
+  switch (msg->message) {
+    case WM_MOUSEWHEEL:
+      // The wheel belongs to the completion pop-up only while it is open; there is none yet.
+      return FALSE;
+    case WM_CHAR: {
+      // The control never sees a character: the program inserts it itself, so the tree
+      // shifts with it. Characters of keys nobody handles (Esc, Ctrl+letters) are dropped.
+      const WCHAR ch = static_cast<WCHAR>(msg->wParam);
+      if (ch < 0x20 && ch != u'\t' && ch != u'\r') return TRUE;
+      if (m_host) m_host->MarkModifiedOnEdit();
+      InsertTypedChar(ch);
+      return TRUE;
+    }
+    case WM_IME_STARTCOMPOSITION:
+      OnImeStartComposition();
+      return CRichEditCtrl::PreTranslateMessage(msg);
+    default:
+      break;
+  }
+  switch (msg->message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_KEYDOWN:
+    case WM_RBUTTONDOWN:
+      if (HandleEditKey(msg)) return TRUE;
+      if (msg->message == WM_LBUTTONDOWN || (msg->message == WM_MOUSEMOVE && (msg->wParam & MK_LBUTTON)))
+        PostSelectionSync();
+      break;
+    default:
+      break;
+  }
+  return CRichEditCtrl::PreTranslateMessage(msg);
+}
+
+BOOL CRichSView::HandleEditKey(const MSG* msg) {
+  if (msg->message != WM_KEYDOWN) return FALSE;
+  switch (msg->wParam) {
+    case VK_BACK:
+      DeleteBackward();
+      EditFollowUp();
+      return TRUE;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      // The control moves the caret first; the design view follows at code 66.
+      PostSelectionSync();
+      return FALSE;
+    case VK_DELETE:
+      DeleteForward();
+      EditFollowUp();
+      return TRUE;
+    case VK_F1:
+      return TRUE;
+    default:
+      break;
+  }
+  if (!ControlDown()) return FALSE;
+  switch (msg->wParam) {
+    case 'C':
+      Copy();
+      return TRUE;
+    case 'X': {
+      // Cut takes the selection only: with nothing selected nothing is copied, so nothing
+      // may be deleted either.
+      const CHARRANGE sel = Selection();
+      if (sel.cpMin == sel.cpMax) return TRUE;
+      Copy();
+      DeleteForward();
+      EditFollowUp();
+      return TRUE;
+    }
+    case 'V':
+      Paste();
+      EditFollowUp();
+      return TRUE;
+    case 'Z':
+    case 'R':
+      if (CWnd* frame = AfxGetMainWnd())
+        frame->SendMessage(WM_COMMAND, msg->wParam == 'Z' ? kCommandEditUndo : kCommandEditRedo);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void CRichSView::PostSelectionSync() {
+  if (CWnd* parent = GetParent()) parent->PostMessage(WM_APP_NOTIFY, APN_SELECT_IN_DESIGN, 0);
+}
+
+void CRichSView::EditFollowUp() {
+  if (m_host) m_host->MarkModifiedOnEdit();
+}
+
+CHARRANGE CRichSView::Selection() const {
+  CHARRANGE range{0, 0};
+  GetSel(range);
+  return range;
+}
+
+void CRichSView::Select(int a, int b) {
+  CHARRANGE range{a, b};
+  SetSel(range);
+}
+
+int CRichSView::GetSelectionStart() const { return Selection().cpMin; }

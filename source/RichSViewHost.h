@@ -1,0 +1,15 @@
+#pragma once
+// What the source edit control needs of the window that owns the open document (the main
+// frame): the element tree whose offsets follow every edit, and the modified mark. The main
+// frame implements it and links itself with CRichSView::SetHost once both exist; until then
+// the control edits its text alone.
+class CETreeImpl;
+
+class IRichSViewHost {
+ public:
+  virtual ~IRichSViewHost() = default;
+  // The element tree of the open page, or null while there is none.
+  virtual CETreeImpl* GetElementTree() = 0;
+  // The user changed the source text.
+  virtual void MarkModifiedOnEdit() = 0;
+};

@@ -1,0 +1,165 @@
+// The editing primitives of the source edit control: every change of the text that must keep
+// the element tree in step goes through ReplaceSel or the two one-character deletions.
+#include "platform/com/DataObject.h"
+#include "platform/com/OleClipboard.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+#include "source/RichSView.h"
+#include "text/MLangConv.h"
+
+namespace {
+
+// The ANSI code page of CF_TEXT on the Japanese system the editor is made for.
+constexpr UINT kAnsiCodePage = 932;
+
+// The text of one clipboard format of the data object; FALSE when it does not offer it.
+BOOL ReadClipboardText(IDataObject* data, UINT format, CString& text) {
+  FORMATETC fe{static_cast<CLIPFORMAT>(format), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  if (FAILED(data->GetData(&fe, &medium))) return FALSE;
+  BOOL ok = FALSE;
+  if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
+    const SIZE_T size = GlobalSize(medium.hGlobal);
+    const void* p = GlobalLock(medium.hGlobal);
+    if (p) {
+      if (format == CF_UNICODETEXT) {
+        const auto* chars = static_cast<const char16_t*>(p);
+        size_t n = 0;
+        while (n < size / 2 && chars[n]) ++n;
+        text = CString(chars, static_cast<int>(n));
+        ok = TRUE;
+      } else {
+        const auto* bytes = static_cast<const char*>(p);
+        size_t n = 0;
+        while (n < size && bytes[n]) ++n;
+        CMLangConv conv;
+        ok = conv.DecodeFromCodePage(bytes, kAnsiCodePage, static_cast<UINT>(n), text);
+      }
+      GlobalUnlock(medium.hGlobal);
+    }
+  }
+  ReleaseStgMedium(&medium);
+  return ok;
+}
+
+}  // namespace
+
+void CRichSView::ReplaceSel(LPCWSTR text) {
+  const CHARRANGE sel = Selection();
+  CRichEditCtrl::ReplaceSel(text, TRUE);
+  // The control may store a line break of the text (CR LF, LF) as one paragraph character,
+  // so the inserted length is where the caret ended, not the length of the string.
+  const int inserted = Selection().cpMin - sel.cpMin;
+  ShiftTree(sel.cpMin, inserted - (sel.cpMax - sel.cpMin));
+}
+
+void CRichSView::InsertText(int pos, LPCWSTR text) {
+  Select(pos, pos);
+  ReplaceSel(text);
+}
+
+void CRichSView::InsertAtSelectionStart(LPCWSTR text) {
+  const CHARRANGE sel = Selection();
+  Select(sel.cpMin, sel.cpMin);
+  ReplaceSel(text);
+}
+
+void CRichSView::ReplaceRange(int a, int b, LPCWSTR text) {
+  Select(a, b);
+  ReplaceSel(text);
+}
+
+void CRichSView::DeleteSelection() { ReplaceSel(u""); }
+
+void CRichSView::DeleteBackward() {
+  const CHARRANGE sel = Selection();
+  if (sel.cpMin == sel.cpMax)
+    DeleteCharBefore();
+  else
+    DeleteSelection();
+}
+
+void CRichSView::DeleteForward() {
+  const CHARRANGE sel = Selection();
+  if (sel.cpMin == sel.cpMax)
+    DeleteCharAfter();
+  else
+    DeleteSelection();
+}
+
+void CRichSView::DeleteCharBefore() {
+  const int s = Selection().cpMin;
+  if (s <= 0) return;
+  Select(s - 1, s);
+  CRichEditCtrl::ReplaceSel(u"", TRUE);
+  ShiftTree(s, -1);
+}
+
+void CRichSView::DeleteCharAfter() {
+  const int s = Selection().cpMin;
+  Select(s, s + 1);
+  // At the end of the text the control clamps the range to nothing: nothing is deleted and
+  // the tree must not move.
+  if (Selection().cpMax <= s) {
+    Select(s, s);
+    return;
+  }
+  CRichEditCtrl::ReplaceSel(u"", TRUE);
+  ShiftTree(s + 1, -1);
+}
+
+void CRichSView::DeleteBeforeCaret(int n) {
+  const int s = Selection().cpMin;
+  Select(s - n < 0 ? 0 : s - n, s);
+  ReplaceSel(u"");
+}
+
+void CRichSView::MoveCaretBack(int n) {
+  const int s = Selection().cpMin;
+  if (s > 0) Select(s - n, s - n);
+}
+
+void CRichSView::InsertTypedChar(WCHAR ch) {
+  const char16_t text[2] = {ch, 0};
+  ReplaceSel(text);
+}
+
+void CRichSView::AppendText(LPCWSTR text) {
+  Select(m_writePos, m_writePos);
+  CRichEditCtrl::ReplaceSel(text, FALSE);
+  m_writePos = Selection().cpMin;
+}
+
+void CRichSView::MoveWritePosToEnd() {
+  Select(-1, -1);
+  m_writePos = Selection().cpMin;
+}
+
+void CRichSView::Paste() {
+  IDataObject* data = nullptr;
+  if (FAILED(OleGetClipboard(&data)) || !data) return;
+  CString text;
+  if (ReadClipboardText(data, CF_UNICODETEXT, text) || ReadClipboardText(data, CF_TEXT, text)) ReplaceSel(text);
+  data->Release();
+}
+
+void CRichSView::Copy() { CRichEditCtrl::Copy(); }
+
+void CRichSView::OnImeStartComposition() {
+  const CHARRANGE sel = Selection();
+  m_compositionStart = sel.cpMin;
+  m_compositionEnd = sel.cpMax;
+}
+
+void CRichSView::OnImeResult(LPCWSTR text) {
+  int length = 0;
+  while (text[length]) ++length;
+  m_compositionResultLength = length;
+  ShiftTree(m_compositionStart, length - (m_compositionEnd - m_compositionStart));
+  m_textChanged = 1;
+}
+
+void CRichSView::OnTextChanged() {
+  if (!m_textChanged) return;
+  m_textChanged = 0;
+}

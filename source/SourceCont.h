@@ -1,0 +1,67 @@
+#pragma once
+// CSourceCont: the text of the open document as read from disk, and the decisions opening
+// needs before the design view shows it: the charset (the file's own declarations, else the
+// user's choice), the META Content-Type declaration the page must carry, whether the page is
+// XML or XHTML (its prolog is kept apart), and the working copy the design view loads. The
+// save and reload paths also use short-lived containers to insert or remove the charset
+// declaration of a text of their own.
+//
+// Threads: UI thread only.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/mfc/String.h"
+
+class CMLangConv;
+
+class CSourceCont {
+ public:
+  // Asks the user for a charset name; FALSE when the choice was cancelled.
+  using CharsetChooser = std::function<BOOL(CString& charset)>;
+
+  CSourceCont();
+  virtual ~CSourceCont();
+
+  // The converter used for decoding and encoding (the main frame's); null uses a private one.
+  void SetConverter(CMLangConv* conv) { m_conv = conv; }
+  // Who answers when the file declares no charset; without one, such a file fails to open.
+  void SetCharsetChooser(CharsetChooser chooser) { m_chooser = std::move(chooser); }
+
+  // Opens a document and writes its working copy; 1 on success, 0 on failure (the previous
+  // text stays), also when the working copy cannot be written.
+  int LoadDocument(LPCWSTR path, LPCWSTR workingCopyPath, CString& charset);
+  int LoadWithCharsetChoice(LPCWSTR path, CString& charset);
+  // 0 decoded; -1 the converter has no charset of that name; -2 the file cannot be read;
+  // -3 the file declares no charset.
+  int ReadWithCharset(CString& text, LPCWSTR path, CString& charset);
+  int LoadWithCharset(LPCWSTR path, LPCWSTR charset);
+
+  void SplitProlog();
+  int IsXmlDocument(CString& encoding);
+  void StripProlog();
+  int FindMetaCharset(CString& charset, int& position);
+  void InsertAt(LPCWSTR string, int position);
+  // 1 when the META was inserted, 0 when the text already declares a charset (declared).
+  int SetMetaCharset(LPCWSTR charset, CString& declared);
+  // The text the design view loads: for XML and XHTML pages the META is ensured and the
+  // prolog removed; other pages pass unchanged. The XML declaration's encoding names the
+  // charset, else the document's own charset; with neither, no META is inserted.
+  void EnsureMetaCharset(LPCWSTR text, CString& result, LPCWSTR documentCharset = u"");
+  // Cuts the whole tag carrying the charset declaration; 1 when one was cut.
+  int RemoveCharsetTag();
+  static int DetectCharsetFromText(LPCWSTR text, CString& charset);
+  // FALSE when the file cannot be written or the text not encoded.
+  BOOL WriteWorkingCopy(LPCWSTR path, LPCWSTR charset);
+
+  CString text;
+  CString prolog;
+
+ private:
+  CMLangConv& Conv();
+  static BOOL ReadFileBytes(LPCWSTR path, std::string& bytes);
+
+  CMLangConv* m_conv = nullptr;
+  std::unique_ptr<CMLangConv> m_ownConv;
+  CharsetChooser m_chooser;
+};

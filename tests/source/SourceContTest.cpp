@@ -1,0 +1,212 @@
+// Opening a page: the charset decision, the META declaration, the XML prolog and the working
+// copy; and the charset tag's removal on save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+
+#include "document/StartUp.h"
+#include "source/SourceCont.h"
+#include "text/MLangConv.h"
+
+namespace {
+
+class SourceContTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartUp();
+    m_dir = std::filesystem::temp_directory_path() / ("qv_sourcecont_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+  std::u16string Path(const char* name) const { return (m_dir / name).u16string(); }
+  // Writes the text encoded in the charset (with a byte-order mark first when asked).
+  std::u16string Write(const char* name, const char16_t* text, const char16_t* charset, const std::string& bom = "") {
+    CByteArray bytes;
+    EXPECT_TRUE(m_conv.EncodeToCharset(CString(text), charset, bytes));
+    std::ofstream out(m_dir / name, std::ios::binary);
+    out << bom;
+    out.write(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+    return Path(name);
+  }
+  CString ReadBack(const char* name, const char16_t* charset) {
+    std::ifstream in(m_dir / name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CString text;
+    m_conv.DecodeFromCharset(bytes.data(), charset, static_cast<UINT>(bytes.size()), text);
+    return text;
+  }
+
+  std::filesystem::path m_dir;
+  CMLangConv m_conv;
+};
+
+}  // namespace
+
+TEST_F(SourceContTest, CharsetComesFromTheDeclarationsAndAPageWithoutOneGetsAMeta) {
+  struct Case {
+    const char* name;
+    const char16_t* page;
+    const char16_t* encodeAs;
+    const char16_t* charset;  // as opening reports it
+    const char16_t* kept;     // the container's text afterwards
+  } cases[] = {
+      {"utf8.html", u"<html><head><meta charset=\"UTF-8\"><title>日本</title></head><body>語</body></html>", u"utf-8",
+       u"UTF-8", u"<html><head><meta charset=\"UTF-8\"><title>日本</title></head><body>語</body></html>"},
+      {"sjis.html",
+       u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"></head><body>日本語</body></html>",
+       u"Shift_JIS", u"Shift_JIS",
+       u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\"></head><body>日本語</body></html>"},
+      {"euc.html", u"<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=EUC-JP\"></HEAD><BODY>漢字</BODY></HTML>",
+       u"euc-jp", u"EUC-JP",
+       u"<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=EUC-JP\"></HEAD><BODY>漢字</BODY></HTML>"},
+      {"jis.html", u"<html><head><meta charset=iso-2022-jp></head><body>かな</body></html>", u"iso-2022-jp",
+       u"iso-2022-jp", u"<html><head><meta charset=iso-2022-jp></head><body>かな</body></html>"},
+      {"xhtml.html",
+       u"<?xml version=\"1.0\" encoding=\"EUC-JP\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" "
+       u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n<html><head><title>t</title></head><body>表</body></html>",
+       u"euc-jp", u"EUC-JP",
+       u"<html><head><META http-equiv=Content-Type content='text/html; charset=EUC-JP'><title>t</title></head><body>表</body></html>"},
+  };
+  for (const Case& c : cases) {
+    const std::u16string path = Write(c.name, c.page, c.encodeAs);
+    CSourceCont cont;
+    bool asked = false;
+    cont.SetCharsetChooser([&](CString&) {
+      asked = true;
+      return FALSE;
+    });
+    CString charset;
+    ASSERT_EQ(cont.LoadDocument(path.c_str(), Path("work.html").c_str(), charset), 1) << c.name;
+    EXPECT_FALSE(asked) << c.name;
+    EXPECT_EQ(charset, CString(c.charset)) << c.name;
+    EXPECT_EQ(cont.text, CString(c.kept)) << c.name;
+    // The working copy holds the kept text in the page's charset.
+    EXPECT_EQ(ReadBack("work.html", c.charset), CString(c.kept)) << c.name;
+  }
+}
+
+TEST_F(SourceContTest, APageWithoutDeclarationAsksAndTheChoiceIsDeclaredAfterHead) {
+  const std::u16string path = Write("plain.html", u"<html><head><title>x</title></head><body>日本</body></html>", u"Shift_JIS");
+  CSourceCont cont;
+  int asked = 0;
+  cont.SetCharsetChooser([&](CString& chosen) {
+    ++asked;
+    chosen = u"Shift_JIS";
+    return TRUE;
+  });
+  CString charset;
+  ASSERT_EQ(cont.LoadDocument(path.c_str(), Path("work.html").c_str(), charset), 1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(charset, CString(u"Shift_JIS"));
+  EXPECT_EQ(cont.text, CString(u"<html><head><META http-equiv=Content-Type content='text/html; charset=Shift_JIS'>"
+                               u"<title>x</title></head><body>日本</body></html>"));
+}
+
+TEST_F(SourceContTest, FailedOpeningsKeepThePreviousText) {
+  const std::u16string plain = Write("plain.html", u"<html><head></head><body>a</body></html>", u"utf-8");
+  const std::u16string unknown =
+      Write("unknown.html", u"<html><head><meta charset=\"x-no-such-set\"></head><body>a</body></html>", u"utf-8");
+  const std::u16string good =
+      Write("good.html", u"<html><head><meta charset=\"utf-8\"></head><body>ok</body></html>", u"utf-8");
+  CSourceCont cont;
+  int asked = 0;
+  cont.SetCharsetChooser([&](CString&) {
+    ++asked;
+    return FALSE;  // cancelled
+  });
+  CString charset;
+  ASSERT_EQ(cont.LoadDocument(good.c_str(), Path("work.html").c_str(), charset), 1);
+  const CString before = cont.text;
+  EXPECT_EQ(cont.LoadDocument(plain.c_str(), Path("work.html").c_str(), charset), 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(cont.LoadDocument(unknown.c_str(), Path("work.html").c_str(), charset), 0);
+  EXPECT_EQ(asked, 1);  // an unknown name fails without asking
+  EXPECT_EQ(cont.LoadDocument(Path("missing.html").c_str(), Path("work.html").c_str(), charset), 0);
+  // A working copy that cannot be written fails the opening instead of showing a stale page.
+  EXPECT_EQ(cont.LoadDocument(good.c_str(), Path("no/such/dir/work.html").c_str(), charset), 0);
+  EXPECT_EQ(cont.text, before);
+  CString out;
+  EXPECT_EQ(cont.ReadWithCharset(out, Path("missing.html").c_str(), charset), -2);
+  EXPECT_EQ(cont.ReadWithCharset(out, unknown.c_str(), charset), -1);
+  EXPECT_EQ(cont.ReadWithCharset(out, plain.c_str(), charset), -3);
+}
+
+TEST_F(SourceContTest, Utf16PagesWithAByteOrderMarkAreDecodedByTheMark) {
+  const std::u16string path =
+      Write("utf16.html", u"<html><head><meta charset=\"UTF-16\"></head><body>日本語</body></html>", u"unicode", "\xff\xfe");
+  CSourceCont cont;
+  CString charset;
+  ASSERT_EQ(cont.LoadDocument(path.c_str(), Path("work.html").c_str(), charset), 1);
+  EXPECT_EQ(cont.text, CString(u"<html><head><meta charset=\"UTF-16\"></head><body>日本語</body></html>"));
+  EXPECT_FALSE(charset.IsEmpty());
+}
+
+TEST_F(SourceContTest, EnsureMetaCharsetForXmlPagesOnly) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* documentCharset;
+    const char16_t* result;
+  } cases[] = {
+      // Not XML: unchanged.
+      {u"<!DOCTYPE html><html><head></head><body></body></html>", u"utf-8",
+       u"<!DOCTYPE html><html><head></head><body></body></html>"},
+      // XML declaration's encoding, prolog removed.
+      {u"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><html><head></head><body></body></html>", u"utf-8",
+       u"<html><head><META http-equiv=Content-Type content='text/html; charset=Shift_JIS'></head><body></body></html>"},
+      // An existing META is kept.
+      {u"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><html><head><meta charset=\"utf-8\"></head></html>", u"",
+       u"<html><head><meta charset=\"utf-8\"></head></html>"},
+      // Only an XHTML DOCTYPE: the document's charset, never an empty one.
+      {u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"xhtml1-strict.dtd\"><html><head></head></html>",
+       u"EUC-JP", u"<html><head><META http-equiv=Content-Type content='text/html; charset=EUC-JP'></head></html>"},
+      {u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"xhtml1-strict.dtd\"><html><head></head></html>",
+       u"", u"<html><head></head></html>"},
+  };
+  for (const Case& c : cases) {
+    CSourceCont cont;
+    CString result;
+    cont.EnsureMetaCharset(c.text, result, c.documentCharset);
+    EXPECT_EQ(result, CString(c.result));
+  }
+}
+
+TEST_F(SourceContTest, RemoveCharsetTagCutsTheWholeDeclaringTag) {
+  struct Case {
+    const char16_t* text;
+    int removed;
+    const char16_t* result;
+  } cases[] = {
+      {u"<head><META http-equiv=Content-Type content='text/html; charset=Shift_JIS'><title>t</title></head>", 1,
+       u"<head><title>t</title></head>"},
+      {u"<head>\r\n<meta charset=\"utf-8\">\r\n</head>", 1, u"<head>\r\n\r\n</head>"},
+      {u"<head><title>charset</title></head>", 0, u"<head><title>charset</title></head>"},
+  };
+  for (const Case& c : cases) {
+    CSourceCont cont;
+    cont.text = c.text;
+    EXPECT_EQ(cont.RemoveCharsetTag(), c.removed);
+    EXPECT_EQ(cont.text, CString(c.result));
+  }
+}
+
+TEST_F(SourceContTest, PrologIsTheTextBeforeTheHtmlElement) {
+  CSourceCont cont;
+  cont.text = u"<?xml version=\"1.0\"?>\r\n<!-- c --><html><body></body></html>";
+  cont.SplitProlog();
+  EXPECT_EQ(cont.prolog, CString(u"<?xml version=\"1.0\"?>\r\n<!-- c -->"));
+  CString encoding;
+  EXPECT_EQ(cont.IsXmlDocument(encoding), 1);
+  EXPECT_TRUE(encoding.IsEmpty());
+  cont.StripProlog();
+  EXPECT_EQ(cont.text, CString(u"<html><body></body></html>"));
+  CSourceCont plain;
+  plain.text = u"<html><body></body></html>";
+  plain.SplitProlog();
+  EXPECT_TRUE(plain.prolog.IsEmpty());
+  EXPECT_EQ(plain.IsXmlDocument(encoding), 0);
+}
