@@ -19,6 +19,8 @@ HRESULT CWaitHandlerBase::QueryInterfaceImpl(REFIID riid, void** ppv) {
 }
 
 HRESULT CWaitHandlerBase::Start() {
+  // A second entry would leave the first one's timer and reference behind.
+  if (m_running) return S_OK;
   CQuorvaneApp* app = GetQuorvaneApp();
   m_timerId = app ? app->SetAppTimer(this, m_interval) : 0;
   if (m_timerId == 0) return S_FALSE;
@@ -45,6 +47,8 @@ void CWaitHandlerBase::StopTimer() {
 }
 
 HRESULT CWaitHandlerBase::Rearm() {
+  // A stopped handler's id is free: arming it would make a timer nobody owns.
+  if (!m_running) return S_FALSE;
   ::SetTimer(nullptr, m_timerId, m_interval, nullptr);
   return S_OK;
 }

@@ -2,4 +2,5 @@
 
 void RegisterResources() {
   RegisterSettingsResources();
+  RegisterAppCoreResources();
 }

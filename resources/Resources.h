@@ -18,3 +18,4 @@ void RegisterResources();
 
 // Each group registers its own tables; RegisterResources calls them all, in this order.
 void RegisterSettingsResources();
+void RegisterAppCoreResources();

@@ -76,7 +76,7 @@ void AfxParseCommandLine(CCommandLineInfo& info) {
   const std::vector<std::u16string>& args = Args();
   for (size_t i = 0; i < args.size(); ++i) {
     const std::u16string& arg = args[i];
-    const bool flag = !arg.empty() && (arg[0] == u'/' || arg[0] == u'-');
+    const bool flag = !arg.empty() && arg[0] == u'-';
     info.ParseParam(arg.c_str() + (flag ? 1 : 0), flag ? TRUE : FALSE,
                     i + 1 == args.size() ? TRUE : FALSE);
   }

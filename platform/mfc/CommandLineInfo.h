@@ -1,7 +1,7 @@
 #pragma once
 // CCommandLineInfo: what the program's command line asks for. Each argument after the program's
-// name is offered to ParseParam; an argument that begins with '/' or '-' is a flag and comes
-// without that character. The standard parsing keeps the first plain argument as the file name
+// name is offered to ParseParam; an argument that begins with '-' is a flag and comes without
+// that character. A leading '/' starts an absolute path on this system, so it marks no flag. The standard parsing keeps the first plain argument as the file name
 // and recognises the usual shell flags.
 #include <string>
 #include <vector>

@@ -1,0 +1,59 @@
+// The command line: only the first plain argument becomes the start-up document, the "browse"
+// flag or any other flag changes nothing the program uses, and an absolute path is a file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/MyCommandLineInfo.h"
+#include "platform/base/Utf.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  std::vector<std::u16string> args;
+  std::u16string file;
+  BOOL browse;
+};
+
+TEST(MyCommandLineInfo, OnlyTheFirstPlainArgumentIsTheDocumentAndFlagsChangeNothingUsed) {
+  const std::vector<Case> cases = {
+      {"nothing", {}, u"", TRUE},
+      {"one file", {u"/home/u/a.htm"}, u"/home/u/a.htm", TRUE},
+      {"two files", {u"first.htm", u"second.htm"}, u"first.htm", TRUE},
+      {"browse", {u"-browse", u"page.htm"}, u"page.htm", FALSE},
+      {"browse alone", {u"-browse"}, u"", FALSE},
+      {"browse in other capitals", {u"-Browse", u"page.htm"}, u"page.htm", TRUE},
+      {"an absolute path is no flag", {u"/browse"}, u"/browse", TRUE},
+      {"an unknown flag", {u"-zzz", u"page.htm"}, u"page.htm", TRUE},
+      {"a Japanese file name", {u"/tmp/見本.htm"}, u"/tmp/見本.htm", TRUE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AfxSetCommandLineArgs(c.args);
+    CMyCommandLineInfo info;
+    AfxParseCommandLine(info);
+    EXPECT_EQ(info.m_strFileName.str(), c.file);
+    EXPECT_EQ(info.m_browse, c.browse);
+  }
+  AfxSetCommandLineArgs({});
+}
+
+TEST(MyCommandLineInfo, TheStandardParsingTurnsANamedFileIntoAnOpenAndKeepsPrintToArguments) {
+  AfxSetCommandLineArgs({u"-pt", u"doc.htm", u"printer", u"driver", u"port"});
+  CMyCommandLineInfo printTo;
+  AfxParseCommandLine(printTo);
+  EXPECT_EQ(printTo.m_nShellCommand, CCommandLineInfo::FilePrintTo);
+  EXPECT_EQ(printTo.m_strFileName.str(), u"doc.htm");
+  EXPECT_EQ(printTo.m_strPrinterName.str(), u"printer");
+  EXPECT_EQ(printTo.m_strPortName.str(), u"port");
+
+  AfxSetCommandLineArgs({u"doc.htm"});
+  CMyCommandLineInfo open;
+  AfxParseCommandLine(open);
+  EXPECT_EQ(open.m_nShellCommand, CCommandLineInfo::FileOpen);
+  AfxSetCommandLineArgs({});
+}
+
+}  // namespace
