@@ -95,6 +95,16 @@ class CMainFrame : public CFrameWnd {
   CMyStatusBar* GetStatusBar() const { return m_statusBar.get(); }
 
   // ---- private notification message (MainFrame_AppMessage.cpp) ----
+  // WM_APP_NOTIFY: dispatches on the code in the low word of wParam; 0 for every code.
+  LRESULT OnAppMessage(WPARAM wParam, LPARAM lParam);
+  // Posts APN_CONFIRM_EDIT_PANE to the frame itself: the last step of a full update.
+  void PostConfirmEditPane();
+  // The waits for the design page that the frame starts (MainFrame_Waits.cpp).
+  void StartConfirmEditPaneWait();
+  void StartFileOpenWait();
+  // The two stages after a full update, run by the edit-pane confirmation wait.
+  void ConfirmEditPaneStep1();
+  void ConfirmEditPaneStep2();
 
   // ---- document lifecycle (MainFrame_Document.cpp) ----
 

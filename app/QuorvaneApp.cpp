@@ -8,6 +8,8 @@
 #include "app/AppNotify.h"
 #include "app/MainFrame.h"
 #include "app/MyCommandLineInfo.h"
+#include "app/QuorvaneAppWindows.h"
+#include "design/DesignView.h"
 #include "platform/com/ComRegistry.h"
 #include "platform/gdi/GdiPlusTypes.h"
 #include "platform/mfc/CommandLineInfo.h"
@@ -34,6 +36,11 @@ bool IsButtonDown(UINT message) {
     default:
       return false;
   }
+}
+
+bool IsImeMessage(UINT message) {
+  return (message >= WM_IME_STARTCOMPOSITION && message <= WM_IME_COMPOSITION) ||
+         (message >= WM_IME_SETCONTEXT && message <= WM_IME_KEYUP);
 }
 
 }  // namespace
@@ -111,6 +118,12 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
   if (!main) return CWinApp::PreTranslateMessage(msg);
 
   if (IsSubscribedMessage(*msg)) PostToSubscribers(*msg);
+
+  // The design view hears that an input-method message passed (the source edit's share of
+  // this waits for the source view).
+  if (IsImeMessage(msg->message))
+    if (CDesignView* view = FindDesignViewParent(msg->hwnd))
+      ::PostMessageW(view->GetSafeHwnd(), WM_APP_NOTIFY, MakeAppNotify(APN_IME_SEEN), 0);
 
   if (IsButtonDown(msg->message) || msg->message == WM_KEYDOWN) {
     if (main->GetSafeHwnd())

@@ -1,6 +1,13 @@
 #include "app/QuorvaneAppWindows.h"
 
+#include "design/DesignView.h"
 #include "platform/win/Window.h"
+
+CDesignView* FindDesignViewParent(HWND hwnd) {
+  for (HWND w = hwnd; w; w = ::GetParent(w))
+    if (auto* view = dynamic_cast<CDesignView*>(CWnd::FromHandlePermanent(w))) return view;
+  return nullptr;
+}
 
 RECT CalcPopupRect(const RECT& anchor, const RECT& popup) {
   // One more than the rectangle's width and height, as the pop-ups have always been measured.

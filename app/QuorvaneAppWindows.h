@@ -1,7 +1,13 @@
 #pragma once
-// Window functions of the application: placing a pop-up beside an anchor on the screen.
-// UI thread only.
+// Window functions of the application: finding the design view that holds a window, and
+// placing a pop-up beside an anchor on the screen. UI thread only.
 #include "platform/win/WinTypes.h"
+
+class CDesignView;
+
+// The first window from `hwnd` up through its parents whose window object is a design view;
+// null when there is none.
+CDesignView* FindDesignViewParent(HWND hwnd);
 
 // The screen rectangle for a pop-up the size of `popup` beside `anchor`: below and
 // left-aligned when it fits, above when it would leave the bottom of the screen, right-aligned

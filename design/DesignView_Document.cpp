@@ -150,7 +150,9 @@ void CDesignView::GetSourceText(CString& text) const {
   doc.GetHtmlElement(html);
 
   auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+  // A view hosted outside the main frame decodes with a service of its own.
   CMLangConv localConv;
+  if (!frame) localConv.CreateMLang();
   CMLangConv& conv = frame ? frame->GetMLangConv() : localConv;
   CString serialized;
   CString prolog;

@@ -2,5 +2,6 @@
 
 void RegisterResources() {
   RegisterSettingsResources();
+  RegisterMainResources();
   RegisterAppCoreResources();
 }

@@ -18,4 +18,5 @@ void RegisterResources();
 
 // Each group registers its own tables; RegisterResources calls them all, in this order.
 void RegisterSettingsResources();
+void RegisterMainResources();
 void RegisterAppCoreResources();

@@ -1,0 +1,45 @@
+#include "app/Wait_H_For_ConfirmEditPane_sub.h"
+
+#include "app/MainFrame.h"
+#include "design/DesignView.h"
+
+namespace {
+
+constexpr UINT kIdUpdateAllDesignToSource = 32798;
+
+}  // namespace
+
+CWnd* CWait_H_For_ConfirmEditPane_sub::GetTargetWnd() const { return Frame(); }
+
+CHtmlView* CWait_H_For_ConfirmEditPane_sub::GetDesignHtmlView() const {
+  return Frame() ? Frame()->GetDesignView() : nullptr;
+}
+
+void CWait_H_For_ConfirmEditPane_sub::RunStage1() { Frame()->ConfirmEditPaneStep1(); }
+
+void CWait_H_For_ConfirmEditPane_sub::RunStage2() { Frame()->ConfirmEditPaneStep2(); }
+
+HRESULT CWait_H_For_ConfirmEditPane_sub::OnTimer() {
+  BOOL ready = FALSE;
+  IsPageReady(&ready);
+  if (!ready) return S_OK;
+  AddRef();  // Stop drops the table's reference
+  Stop();
+  ++m_fireCount;
+  if (m_stage == 0) {
+    m_stage = 1;
+    RunStage1();
+    Start();  // the second stage waits for a later tick
+  } else if (m_stage == 1) {
+    m_stage = 2;
+    RunStage2();
+  }
+  Release();
+  return S_OK;
+}
+
+HRESULT CWait_H_For_OnFileOpen_sub_CalledBy_Timer::OnTimer() {
+  return TickOnce([this] {
+    if (Frame()->GetSafeHwnd()) Frame()->SendMessage(WM_COMMAND, kIdUpdateAllDesignToSource, 0);
+  });
+}
