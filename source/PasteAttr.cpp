@@ -1,6 +1,8 @@
 #include "source/PasteAttr.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "css/MildCss.h"
 #include "app/Settings.h"
@@ -226,7 +228,38 @@ void ClearSelectionBold(CRichSView* control) {
 
 }  // namespace
 
+void CPasteAttrA::CountBreaksAsTheControl() {
+  if (text.Find(u'\n') < 0) return;
+  // before[i]: the characters the control drops in front of text index i (the LF of each
+  // CR LF pair); a lone LF becomes a CR and keeps its place.
+  std::vector<int> before(static_cast<size_t>(text.GetLength()) + 1, 0);
+  CString stored;
+  int dropped = 0;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    before[static_cast<size_t>(i)] = dropped;
+    const char16_t c = text[i];
+    if (c == u'\n' && i > 0 && text[i - 1] == u'\r') {
+      ++dropped;
+      continue;
+    }
+    stored += c == u'\n' ? u'\r' : c;
+  }
+  before[static_cast<size_t>(text.GetLength())] = dropped;
+  auto map = [&](int offset) {
+    if (offset < 0) return offset;
+    const size_t at = static_cast<size_t>(std::min(offset, text.GetLength()));
+    return offset - before[at];
+  };
+  for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+    if (CPasteAttr* entry = entries[i].Get()) {
+      entry->start = map(entry->start);
+      entry->end = map(entry->end);
+    }
+  text = stored;
+}
+
 void CPasteAttrA::InsertAndApply(CRichSView* control) {
+  CountBreaksAsTheControl();
   baseOffset = control->GetWritePos();
   control->SetSel(baseOffset, baseOffset);
   ClearSelectionBold(control);
@@ -236,6 +269,7 @@ void CPasteAttrA::InsertAndApply(CRichSView* control) {
 }
 
 void CPasteAttrA::ApplyInPlace(CRichSView* control, int asDefault) {
+  CountBreaksAsTheControl();
   ClearSelectionBold(control);
   ApplyAll(baseOffset, 0, text.GetLength(), control, asDefault);
 }

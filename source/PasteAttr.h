@@ -49,6 +49,9 @@ class CPasteAttrA : public ITagStyledRanges {
   void ApplyInPlace(CRichSView* control, int asDefault);
   // Takes the other's text, tag context, base offset and ranges (the other keeps none).
   void TakeFrom(CPasteAttrA& other);
+  // The control keeps CR LF and LF as one paragraph character: the text and the range
+  // offsets are rewritten in its count before they are applied.
+  void CountBreaksAsTheControl();
 
   CArray<CMyPtr<CPasteAttr>> entries;
   CString text;

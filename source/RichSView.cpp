@@ -93,16 +93,13 @@ BOOL CRichSView::HandleEditKey(const MSG* msg) {
     case 'C':
       Copy();
       return TRUE;
-    case 'X': {
-      // Cut takes the selection only: with nothing selected nothing is copied, so nothing
-      // may be deleted either.
-      const CHARRANGE sel = Selection();
-      if (sel.cpMin == sel.cpMax) return TRUE;
-      Copy();
+    case 'X':
+      // Cut deletes only what reached the clipboard: with nothing selected, or when the
+      // clipboard cannot take it, the text stays.
+      if (!Copy()) return TRUE;
       DeleteForward();
       EditFollowUp();
       return TRUE;
-    }
     case 'V':
       Paste();
       EditFollowUp();

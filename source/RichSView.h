@@ -64,7 +64,8 @@ class CRichSView : public CRichEditCtrl {
   int GetWritePos() const { return m_writePos; }
   void SetWritePos(int pos) { m_writePos = pos; }
   void Paste();
-  void Copy();
+  // The selection's text as CF_UNICODETEXT on the clipboard; FALSE when nothing was copied.
+  BOOL Copy();
 
   // ---- input-method results ----
   // The selection when a composition starts.

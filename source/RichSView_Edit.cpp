@@ -33,7 +33,7 @@ BOOL ReadClipboardText(IDataObject* data, UINT format, CString& text) {
         size_t n = 0;
         while (n < size && bytes[n]) ++n;
         CMLangConv conv;
-        ok = conv.DecodeFromCodePage(bytes, kAnsiCodePage, static_cast<UINT>(n), text);
+        ok = conv.CreateMLang() && conv.DecodeFromCodePage(bytes, kAnsiCodePage, static_cast<UINT>(n), text);
       }
       GlobalUnlock(medium.hGlobal);
     }
@@ -143,7 +143,33 @@ void CRichSView::Paste() {
   data->Release();
 }
 
-void CRichSView::Copy() { CRichEditCtrl::Copy(); }
+BOOL CRichSView::Copy() {
+  const CHARRANGE sel = Selection();
+  if (sel.cpMin == sel.cpMax) return FALSE;
+  // The control stores a paragraph break as CR; other programs expect CR LF.
+  const CString stored = GetRangeText(sel.cpMin, sel.cpMax);
+  CString text;
+  for (int i = 0; i < stored.GetLength(); ++i) {
+    text += stored[i];
+    if (stored[i] == u'\r') text += u'\n';
+  }
+  const SIZE_T bytes = static_cast<SIZE_T>(text.GetLength() + 1) * sizeof(char16_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (!block) return FALSE;
+  auto* chars = static_cast<char16_t*>(GlobalLock(block));
+  for (int i = 0; i < text.GetLength(); ++i) chars[i] = text[i];
+  chars[text.GetLength()] = 0;
+  GlobalUnlock(block);
+  if (!OpenClipboard(GetSafeHwnd())) {
+    GlobalFree(block);
+    return FALSE;
+  }
+  EmptyClipboard();
+  const BOOL placed = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+  if (!placed) GlobalFree(block);
+  CloseClipboard();
+  return placed;
+}
 
 void CRichSView::OnImeStartComposition() {
   const CHARRANGE sel = Selection();

@@ -35,7 +35,10 @@ CSourceCont::~CSourceCont() = default;
 
 CMLangConv& CSourceCont::Conv() {
   if (m_conv) return *m_conv;
-  if (!m_ownConv) m_ownConv = std::make_unique<CMLangConv>();
+  if (!m_ownConv) {
+    m_ownConv = std::make_unique<CMLangConv>();
+    m_ownConv->CreateMLang();
+  }
   return *m_ownConv;
 }
 
@@ -143,7 +146,13 @@ void CSourceCont::SplitProlog() {
 int CSourceCont::IsXmlDocument(CString& encoding) {
   CTagAnal analyser;
   analyser.AnalyzeText(prolog.GetString(), 0);
-  return analyser.IsXmlOrXhtml(encoding);
+  const int xml = analyser.IsXmlOrXhtml(encoding);
+  // The analyser gives the attribute's value as written, quotes included.
+  encoding.Trim();
+  if (encoding.GetLength() >= 2 && (encoding[0] == u'"' || encoding[0] == u'\'') &&
+      encoding[encoding.GetLength() - 1] == encoding[0])
+    encoding = encoding.Mid(1, encoding.GetLength() - 2);
+  return xml;
 }
 
 void CSourceCont::StripProlog() { text = text.Mid(prolog.GetLength()); }

@@ -221,3 +221,19 @@ TEST_F(PasteAttrApplyTest, BodyStyleBecomesTheDefaultFormat) {
   EXPECT_EQ(CString(cf.szFaceName), CString(u"メイリオ"));
   EXPECT_EQ(cf.yHeight, 220);
 }
+
+TEST_F(PasteAttrApplyTest, RangesAfterLineBreaksLandOnTheirText) {
+  SetText(u"");
+  view.SetWritePos(0);
+  CPasteAttrA text;
+  text.text = u"a\r\nb\nc\r\n<x>";
+  text.AddEntry(9, 10, u"tag_name");  // the "x"
+  text.AddEntry(4, 5, u"cont");       // the LF after "b"... and "c" follows
+  text.entries[0]->AddDeclaration(u"color", u"red");
+  view.InsertStyledText(text);
+  EXPECT_EQ(Text(), u"a\rb\rc\r<x>");
+  EXPECT_EQ(view.GetWritePos(), 9);
+  EXPECT_EQ(view.GetRangeText(7, 8), CString(u"x"));
+  EXPECT_EQ(FormatAt(7, 8).crTextColor, RGB(255, 0, 0));
+  EXPECT_NE(FormatAt(6, 7).crTextColor, RGB(255, 0, 0));
+}

@@ -14,10 +14,13 @@
 
 namespace {
 
+std::u16string S(const CString& text) { return std::u16string(text.GetString(), static_cast<size_t>(text.GetLength())); }
+
 class SourceContTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartUp();
+    ASSERT_GT(m_conv.CreateMLang(), 0u);
     m_dir = std::filesystem::temp_directory_path() / ("qv_sourcecont_" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_dir);
   }
@@ -83,10 +86,10 @@ TEST_F(SourceContTest, CharsetComesFromTheDeclarationsAndAPageWithoutOneGetsAMet
     CString charset;
     ASSERT_EQ(cont.LoadDocument(path.c_str(), Path("work.html").c_str(), charset), 1) << c.name;
     EXPECT_FALSE(asked) << c.name;
-    EXPECT_EQ(charset, CString(c.charset)) << c.name;
-    EXPECT_EQ(cont.text, CString(c.kept)) << c.name;
+    EXPECT_EQ(S(charset), c.charset) << c.name;
+    EXPECT_EQ(S(cont.text), c.kept) << c.name;
     // The working copy holds the kept text in the page's charset.
-    EXPECT_EQ(ReadBack("work.html", c.charset), CString(c.kept)) << c.name;
+    EXPECT_EQ(S(ReadBack("work.html", c.charset)), c.kept) << c.name;
   }
 }
 
@@ -102,7 +105,7 @@ TEST_F(SourceContTest, APageWithoutDeclarationAsksAndTheChoiceIsDeclaredAfterHea
   CString charset;
   ASSERT_EQ(cont.LoadDocument(path.c_str(), Path("work.html").c_str(), charset), 1);
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(charset, CString(u"Shift_JIS"));
+  EXPECT_EQ(S(charset), u"Shift_JIS");
   EXPECT_EQ(cont.text, CString(u"<html><head><META http-equiv=Content-Type content='text/html; charset=Shift_JIS'>"
                                u"<title>x</title></head><body>日本</body></html>"));
 }
@@ -171,7 +174,7 @@ TEST_F(SourceContTest, EnsureMetaCharsetForXmlPagesOnly) {
     CSourceCont cont;
     CString result;
     cont.EnsureMetaCharset(c.text, result, c.documentCharset);
-    EXPECT_EQ(result, CString(c.result));
+    EXPECT_EQ(S(result), c.result);
   }
 }
 
@@ -190,7 +193,7 @@ TEST_F(SourceContTest, RemoveCharsetTagCutsTheWholeDeclaringTag) {
     CSourceCont cont;
     cont.text = c.text;
     EXPECT_EQ(cont.RemoveCharsetTag(), c.removed);
-    EXPECT_EQ(cont.text, CString(c.result));
+    EXPECT_EQ(S(cont.text), c.result);
   }
 }
 
@@ -203,7 +206,7 @@ TEST_F(SourceContTest, PrologIsTheTextBeforeTheHtmlElement) {
   EXPECT_EQ(cont.IsXmlDocument(encoding), 1);
   EXPECT_TRUE(encoding.IsEmpty());
   cont.StripProlog();
-  EXPECT_EQ(cont.text, CString(u"<html><body></body></html>"));
+  EXPECT_EQ(S(cont.text), u"<html><body></body></html>");
   CSourceCont plain;
   plain.text = u"<html><body></body></html>";
   plain.SplitProlog();
