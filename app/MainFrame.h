@@ -109,6 +109,27 @@ class CMainFrame : public CFrameWnd {
   // ---- document lifecycle (MainFrame_Document.cpp) ----
 
   // ---- synchronisation (MainFrame_Sync.cpp) ----
+  // The synchronisation state: -1 before the first update, 0 in step, 1 design changed,
+  // 2 source changed, 3 source restored by undo or redo. Each setter also shows its signal.
+  int GetSyncState() const { return m_syncState; }
+  void SetSyncStateInSync();
+  void SetSyncStateDesignChanged();
+  void SetSyncStateSourceChanged();
+  void SetSyncStateUndone();
+  void SetSyncSignalYellow();
+  // True when the views are in step (state 0 or less); else tells the user which full update
+  // to press and answers false.
+  bool CheckInSync();
+  // The source view's edit control: pane (0,1) side by side, else (1,0); null before it exists.
+  class CRichSView* GetSourceEdit() const;
+  static CString UseDefaultDoctypeIfBlank(const CString& text);
+  void SaveDesignScroll();
+  void RestoreDesignScroll();
+  void SaveSourceView();
+  void RestoreSourceView();
+
+  void OnUpdateSyncCommand(CCmdUI* cmdUI);
+  void OnUpdateOpenCssWindow(CCmdUI* cmdUI);
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -156,4 +177,7 @@ class CMainFrame : public CFrameWnd {
   // ---- document lifecycle: members ----
 
   // ---- synchronisation: members ----
+  void ShowSyncSignal(int icon);
+
+  int m_syncState = -1;
 };

@@ -12,5 +12,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   // ---- document lifecycle (MainFrame_Document.cpp) ----
 
   // ---- synchronisation (MainFrame_Sync.cpp) ----
+  ON_UPDATE_COMMAND_UI(32806, OnUpdateSyncCommand)
+  ON_UPDATE_COMMAND_UI(32879, OnUpdateOpenCssWindow)
 
 END_MESSAGE_MAP()

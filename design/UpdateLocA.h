@@ -31,7 +31,7 @@ class CUpdateLocA {
   // Appends the element around the own selection (its parent for Enter); 1 when appended.
   int QueueCaretElement(const UINT* key);
   void StartTimer();
-  static void CALLBACK OnTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+  static void OnTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
   void Flush();
   // Removes every entry that holds the same page object as the element.
   void RemoveElement(IHTMLElement* element);
