@@ -1,5 +1,6 @@
 #include "app/Reg.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "text/StrArray.h"
@@ -21,6 +22,12 @@ void CReg::CKey::Open(LPCWSTR subkey) {
       key = nullptr;
   }
   m_hKey = key;
+}
+
+void CReg::CKey::OpenExisting(LPCWSTR subkey) {
+  Close();
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, KeyPath(subkey), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) m_hKey = key;
 }
 
 void CReg::CKey::Close() {
@@ -45,8 +52,18 @@ CString CReg::KeyPath(LPCWSTR subkey) {
 void CReg::SetValue(HKEY key, LPCWSTR name, LPCWSTR text) {
   if (!key) return;
   const CString value(text);
-  RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.GetString()),
-                 static_cast<DWORD>((value.GetLength() + 1) * sizeof(WCHAR)));
+  const auto* bytes = reinterpret_cast<const BYTE*>(value.GetString());
+  const auto size = static_cast<DWORD>((value.GetLength() + 1) * sizeof(WCHAR));
+  DWORD type = 0;
+  DWORD storedSize = 0;
+  if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &storedSize) == ERROR_SUCCESS && type == REG_SZ &&
+      storedSize == size) {
+    std::vector<BYTE> stored(size);
+    if (RegQueryValueExW(key, name, nullptr, &type, stored.data(), &storedSize) == ERROR_SUCCESS &&
+        std::equal(stored.begin(), stored.end(), bytes))
+      return;
+  }
+  RegSetValueExW(key, name, 0, REG_SZ, bytes, size);
 }
 
 CString CReg::QueryString(HKEY key, LPCWSTR name) {

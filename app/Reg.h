@@ -28,6 +28,8 @@ class CReg {
     void OpenWinRect() { Open(u"WinRect"); }
     void OpenTextColor() { Open(u"TextColor"); }
     void OpenBreak() { Open(u"Break"); }
+    // Opens the key only when it exists: reading the settings never writes the registry.
+    void OpenExisting(LPCWSTR subkey);
     void Close();
 
     HKEY m_hKey = nullptr;
@@ -47,7 +49,8 @@ class CReg {
   // The path of the product key, and of one of its subkeys.
   static CString KeyPath(LPCWSTR subkey);
 
-  // REG_SZ with its terminating zero.
+  // REG_SZ with its terminating zero. A value that already holds exactly this text is left
+  // alone, so saving unchanged settings does not rewrite the registry file.
   void SetValue(HKEY key, LPCWSTR name, LPCWSTR text);
   // The value's text up to its first zero, whatever its type; empty when it is missing.
   CString QueryString(HKEY key, LPCWSTR name);

@@ -131,7 +131,7 @@ CString A_settings::GetScrapBookPath() { return ProgramDataFolder() + CString(u"
 
 // ---- lists of ids -------------------------------------------------------------------------
 
-int SettingsLeadingInt(const CString& text, bool* hasDigits) {
+int SettingsLeadingInt(const CString& text, bool* valid) {
   const std::u16string& s = text.str();
   size_t i = 0;
   while (i < s.size() && (s[i] == u' ' || (s[i] >= u'\t' && s[i] <= u'\r'))) ++i;
@@ -143,8 +143,9 @@ int SettingsLeadingInt(const CString& text, bool* hasDigits) {
     digits = true;
     if (value <= static_cast<long long>(INT_MAX) + 1) value = value * 10 + (s[i] - u'0');
   }
-  if (hasDigits) *hasDigits = digits;
   if (negative) value = -value;
+  const bool fits = value >= INT_MIN && value <= INT_MAX;
+  if (valid) *valid = digits && fits;
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
   return static_cast<int>(value);
@@ -185,9 +186,9 @@ bool A_settings::ParseRect(LPCWSTR text, settings_data6& entry) {
   for (;;) {
     const int comma = all.Find(u',', start);
     const CString piece = comma < 0 ? all.Mid(start) : all.Mid(start, comma - start);
-    bool digits = false;
-    values.Add(SettingsLeadingInt(piece, &digits));
-    if (!digits) return false;
+    bool valid = false;
+    values.Add(SettingsLeadingInt(piece, &valid));
+    if (!valid) return false;
     if (++pieces > 4) return false;
     if (comma < 0) break;
     start = comma + 1;

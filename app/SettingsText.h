@@ -3,6 +3,6 @@
 #include "platform/mfc/String.h"
 
 // The integer at the start of the text as the C library reads it (blanks, a sign, digits);
-// 0 when there are no digits, which *hasDigits tells when given. Values beyond the int range
-// stop at its ends.
-int SettingsLeadingInt(const CString& text, bool* hasDigits);
+// 0 when there are no digits. Values beyond the int range stop at its ends. *valid, when
+// given, tells whether there were digits and the value fitted.
+int SettingsLeadingInt(const CString& text, bool* valid);

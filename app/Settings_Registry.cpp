@@ -16,18 +16,18 @@ std::atomic<bool> g_resetRequested{false};
 // A stored 0/1 flag: missing reads as 0; anything but a number 0 or 1 keeps `fallback`.
 int ReadFlag(const CString& text, int fallback) {
   if (text.IsEmpty()) return 0;
-  bool digits = false;
-  const int value = SettingsLeadingInt(text, &digits);
-  return digits && (value == 0 || value == 1) ? value : fallback;
+  bool valid = false;
+  const int value = SettingsLeadingInt(text, &valid);
+  return valid && (value == 0 || value == 1) ? value : fallback;
 }
 
 // A stored count, size or interval: missing reads as 0; anything but a number of zero or
-// more keeps `fallback`.
+// more that fits an int keeps `fallback`.
 int ReadCount(const CString& text, int fallback) {
   if (text.IsEmpty()) return 0;
-  bool digits = false;
-  const int value = SettingsLeadingInt(text, &digits);
-  return digits && value >= 0 ? value : fallback;
+  bool valid = false;
+  const int value = SettingsLeadingInt(text, &valid);
+  return valid && value >= 0 ? value : fallback;
 }
 
 // The blank-separated tokens of a text, as "%s" scans them; each at most 1,000 characters.
@@ -89,20 +89,20 @@ bool A_settings::IsRegistryTooEmpty() {
 
 void A_settings::LoadDownloadControl() {
   CReg::CKey key;
-  key.OpenRoot();
+  key.OpenExisting(u"");
   for (settings_data1& flag : *this) flag.value = ReadFlag(CReg().QueryString(key.m_hKey, flag.valueName), flag.value);
 }
 
 void A_settings::LoadNumbers() {
   CReg::CKey key;
-  key.OpenRoot();
+  key.OpenExisting(u"");
   for (settings_data2& number : numbers)
     number.value = ReadCount(CReg().QueryString(key.m_hKey, number.valueName), number.value);
 }
 
 void A_settings::LoadDoctypes() {
   CReg::CKey key;
-  key.OpenRoot();
+  key.OpenExisting(u"");
   for (settings_data3& entry : doctypes) {
     CString tokens[2];
     ScanTokens(CReg().QueryString(key.m_hKey, entry.valueName), tokens, 2);
@@ -113,7 +113,7 @@ void A_settings::LoadDoctypes() {
 
 void A_settings::LoadToolbarLayouts() {
   CReg::CKey key;
-  key.OpenRoot();
+  key.OpenExisting(u"");
   for (settings_data4& layout : toolbarLayouts) {
     layout.ids.RemoveAll();
     ParseIdList(CReg().QueryString(key.m_hKey, layout.valueName), layout.ids);
@@ -123,7 +123,7 @@ void A_settings::LoadToolbarLayouts() {
 void A_settings::LoadWindowSizes() {
   windowSizes.RemoveAll();
   CReg::CKey key;
-  key.OpenWinRect();
+  key.OpenExisting(u"WinRect");
   CReg::Entries entries;
   CReg().ReadAll(key.m_hKey, entries);
   for (const CReg::Entry& value : entries) {
@@ -137,7 +137,7 @@ void A_settings::LoadWindowSizes() {
 
 void A_settings::LoadNamedStrings() {
   CReg::CKey key;
-  key.OpenRoot();
+  key.OpenExisting(u"");
   for (settings_data7& entry : namedStrings) {
     const CString value = CReg().QueryString(key.m_hKey, entry.valueName);
     if (!value.IsEmpty()) entry.value = value;
@@ -146,7 +146,7 @@ void A_settings::LoadNamedStrings() {
 
 void A_settings::CColStyles::Load() {
   CReg::CKey key;
-  key.OpenTextColor();
+  key.OpenExisting(u"TextColor");
   for (INT_PTR i = 0; i < GetSize(); ++i) {
     const CString css = CReg().QueryString(key.m_hKey, GetAt(i).className);
     if (css.IsEmpty()) continue;
@@ -158,20 +158,20 @@ void A_settings::CColStyles::Load() {
 void A_settings::CBreak::Load() {
   for (settings_data9& entry : *this) {
     CReg::CKey key;
-    key.Open(TagKeyPath(entry.tag));
+    key.OpenExisting(TagKeyPath(entry.tag));
     const CString kind = CReg().QueryString(key.m_hKey, u"DisplayType");
     if (kind.IsEmpty()) continue;
-    bool digits = false;
-    const int value = SettingsLeadingInt(kind, &digits);
+    bool valid = false;
+    const int value = SettingsLeadingInt(kind, &valid);
     // Only the kinds the source view knows; anything else keeps the built-in one.
-    if (digits && value >= 1 && value <= 3) entry.kind = value;
+    if (valid && value >= 1 && value <= 3) entry.kind = value;
     LoadOptionStyles(entry);
   }
 }
 
 void A_settings::CBreak::LoadOptionStyles(settings_data9& entry) {
   CReg::CKey key;
-  key.Open(TagKeyPath(entry.tag) + CString(u"\\OptionStyle"));
+  key.OpenExisting(TagKeyPath(entry.tag) + CString(u"\\OptionStyle"));
   for (ClassStyle& style : entry.styles) {
     const CString css = CReg().QueryString(key.m_hKey, style.className);
     std::lock_guard<std::recursive_mutex> guard(StyleLock());
