@@ -14,6 +14,7 @@
 #include "platform/com/OleClipboard.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Message.h"
+#include "source/SView.h"
 #include "text/MLangConv.h"
 #include "text/StrArray.h"
 
@@ -66,6 +67,11 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
   // Made without a creation context, the view gets its first initial update from the splitter.
   if (CWnd* design = m_wndSplitter.GetPane(0, 0); design && !context)
     design->SendMessage(WM_INITIALUPDATE, 0, 0);
+  // The source view fills the other pane; its edit control gets its window at that update.
+  int row = 0, col = 0;
+  GetSourcePaneCell(row, col);
+  m_wndSplitter.CreateView(row, col, RUNTIME_CLASS(CSView), half, context);
+  if (CWnd* source = m_wndSplitter.GetPane(row, col); source && !context) source->SendMessage(WM_INITIALUPDATE, 0, 0);
   m_wndSplitter.SetActivePane(0, 0);
   return CFrameWnd::OnCreateClient(cs, nullptr);
 }
