@@ -1,0 +1,379 @@
+// One element-tree node filled from one DOM node of the design document: its kind, tag and
+// the start tag, content and end tag texts the source view shows for it, each with its
+// colour classes. The texts are re-serialised from the engine's DOM, with the repairs the
+// engine's output needs (end tags, url() quoting, relative links).
+#include "css/MildCss.h"
+#include "platform/com/ComBSTR.h"
+#include "document/DOMNode.h"
+#include "document/DocHelper.h"
+#include "source/ETreeImpl.h"
+#include "text/HtmlStr.h"
+#include "text/TagAnal.h"
+
+namespace {
+
+bool IsAsciiBlank(char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f'; }
+
+// Outside PRE the design view shows every run of blanks and line breaks as one space; the
+// source keeps one space for the run, so that words parted by a line break stay parted.
+CString CollapseBlankRuns(const CString& text) {
+  std::u16string out;
+  const std::u16string& in = text.str();
+  for (size_t i = 0; i < in.size();) {
+    if (!IsAsciiBlank(in[i])) {
+      out += in[i++];
+      continue;
+    }
+    while (i < in.size() && IsAsciiBlank(in[i])) ++i;
+    out += u' ';
+  }
+  return CString(std::move(out));
+}
+
+bool IsBlankOnly(const CString& text) {
+  for (char16_t ch : text.str())
+    if (!IsAsciiBlank(ch)) return false;
+  return true;
+}
+
+// A sibling that begins or ends a line in the design view: a block element or a comment;
+// any other element or text runs on with its neighbours.
+bool IsLineBoundary(IHTMLDOMNode* node) {
+  if (!node) return true;
+  CElementPtr element(static_cast<IUnknown*>(node));
+  if (element.IsEmpty()) return false;
+  const CString tag = element.GetTagName();
+  if (tag == u"!") return true;
+  CString desc;
+  int rule = 0, display = 0;
+  CTagAnal::tagsinfo& info = CTagAnal::GetTagsInfo();
+  info.Load();
+  return info.GetInfo(tag, desc, rule, display) && display == CTagAnal::tag_info::kBlock;
+}
+
+// A no-break space is written as its reference: invisible as a character in the source,
+// and not every page charset can hold it.
+CString NbspAsReference(CString html) {
+  html.Replace(u"\u00A0", u"&nbsp;");
+  return html;
+}
+
+CString TextOfTextNode(IHTMLDOMTextNode* text) {
+  CComBSTR value;
+  text->toString(&value);
+  return CString(value);
+}
+
+}  // namespace
+
+// A run of blanks between two line boundaries (the edges of the parent, block elements,
+// comments) shows nothing in the design view; written out it would only add blank lines or
+// stray spaces to the source.
+bool CETreeImpl::IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text) const {
+  if (!IsBlankOnly(text)) return false;
+  CComPtr<IHTMLDOMNode> previous, next;
+  domNode->get_previousSibling(&previous);
+  domNode->get_nextSibling(&next);
+  return IsLineBoundary(previous) && IsLineBoundary(next);
+}
+
+int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument2* document, CETreeNode* parent) {
+  node->m_tree = this;
+  node->Reset();
+  InheritPreFlag(domNode, node, parent);
+  CElementPtr element(static_cast<IUnknown*>(domNode));
+  if (element.IsEmpty()) {
+    CComQIPtr<IHTMLDOMTextNode> text(static_cast<IUnknown*>(domNode));
+    LONG length = 0;
+    if (!text || FAILED(text->get_length(&length)) || length == 0) {
+      node->type = CETreeNode::kOther;
+      return node->type;
+    }
+    node->type = CETreeNode::kText;
+    if (IsRawTextParent(parent)) return node->type;
+    const CString parentTag = parent ? parent->m_tag : CString();
+    const CString data = TextOfTextNode(text);
+    CHtmlStr work;
+    if (node->m_inPre) {
+      const CString escaped = NbspAsReference(work.EscapeHtml(data));
+      node->m_contAttr.AddWholeText(escaped, parentTag);
+      node->m_strHtml = work.PlainTextToHtml(escaped, TRUE);
+    } else {
+      if (IsInsignificantBlank(domNode, data)) return node->type;
+      node->m_strHtml = NbspAsReference(work.TextToHtml(CollapseBlankRuns(data)));
+      node->m_contAttr.AddWholeText(node->m_strHtml, parentTag);
+    }
+    return node->type;
+  }
+
+  node->m_elem = element;
+  node->m_tag = element.GetTagName();
+  if (m_xml) node->m_tag.MakeLower();
+  const int hasLinks = element.GetLinks(static_cast<IUnknown*>(domNode));
+  node->m_id = element.GetId();
+  CComBSTR className;
+  element->get_className(&className);
+  node->m_className = CString(className);
+  node->type = CETreeNode::kElement;
+  CString startTag, endTag, content;
+  node->elem_type = ClassifyElement(element, startTag, endTag, content);
+
+  if (node->m_tag.CompareNoCase(u"title") == 0) {
+    node->elem_type = CETreeNode::kTitle;
+    BuildTitle(node, GetStartTagText(element), document);
+    return node->type;
+  }
+  if (node->m_tag == u"!") {
+    element.GetOuterHtml(node->m_strOpenTag);
+    ColourComment(node->m_openAttr, node->m_strOpenTag);
+    node->m_strCloseTag.Empty();
+    node->m_closeAttr.Reset();
+    return node->type;
+  }
+  switch (node->elem_type) {
+    case CETreeNode::kWithChildren: {
+      node->m_strOpenTag = FixStartTag(m_xml ? LowerCaseTagNames(startTag) : startTag, hasLinks, element);
+      node->m_strCloseTag = endTag;
+      node->m_strCloseTag.MakeLower();
+      RepairEndTag(node->m_strOpenTag, node->m_strCloseTag);
+      ColourStartTag(node->m_openAttr, node->m_strOpenTag, node->m_tag);
+      ColourEndTag(node->m_closeAttr, node->m_strCloseTag, node->m_tag);
+      break;
+    }
+    case CETreeNode::kEmptyElement: {
+      const CString start = FixStartTag(m_xml ? XmlEmptyTag(startTag) : startTag, hasLinks, element);
+      node->m_strOpenTag = start;
+      ColourStartTag(node->m_openAttr, start, node->m_tag);
+      node->m_strCloseTag.Empty();
+      node->m_closeAttr.Reset();
+      break;
+    }
+    case CETreeNode::kRawText: {
+      const CString start = FixStartTag(startTag, hasLinks, element);
+      node->m_strOpenTag = m_xml ? LowerCaseTagNames(start) : start;
+      ColourStartTag(node->m_openAttr, node->m_strOpenTag, node->m_tag);
+      node->m_strCloseTag = endTag;
+      if (m_xml) node->m_strCloseTag.MakeLower();
+      ColourEndTag(node->m_closeAttr, node->m_strCloseTag, node->m_tag);
+      if (node->m_tag.CompareNoCase(u"style") == 0) {
+        node->m_strHtml = TrimStyleText(content);
+        ColourCss(node->m_contAttr, content, u"STYLE");
+      } else {
+        node->m_contAttr.AddWholeText(content, node->m_tag);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return node->type;
+}
+
+// TITLE is written from its text as the design document encodes it, between its own start
+// tag (so that its attributes survive) and "</title>".
+void CETreeImpl::BuildTitle(CETreeNode* node, const CString& startTag, IHTMLDocument2* document) {
+  const CString tag = m_xml ? node->m_tag : CString(u"TITLE");
+  CString text;
+  node->m_elem.GetInnerText(text);
+  CString encoded;
+  CDocHelper helper;
+  helper.m_document = document;
+  if (document)
+    helper.EncodeHtmlText(encoded, text);
+  else
+    encoded = CHtmlStr().EscapeHtml(text);
+  node->m_contAttr.AddWholeText(encoded, tag);
+  CString start = startTag.IsEmpty() ? CString(u"<title>") : startTag;
+  if (m_xml) start = LowerCaseTagNames(start);
+  node->m_strOpenTag = start;
+  node->m_strCloseTag = u"</title>";
+  ColourStartTag(node->m_openAttr, start, tag);
+  ColourEndTag(node->m_closeAttr, node->m_strCloseTag, tag);
+}
+
+void CETreeImpl::FillRawTextChild(IHTMLDOMNode* domChild, CETreeNode* parent, CETreeNode* child) {
+  CComQIPtr<IHTMLDOMTextNode> text(static_cast<IUnknown*>(domChild));
+  if (!text || !parent) return;
+  if (parent->m_tag.CompareNoCase(u"style") == 0) {
+    const CString raw = TextOfTextNode(text);
+    child->m_strHtml = TrimStyleText(raw);
+    ColourCss(child->m_contAttr, child->m_strHtml, u"STYLE");
+  } else if (parent->m_tag.CompareNoCase(u"script") == 0) {
+    child->m_strHtml = TextOfTextNode(text);
+    child->m_contAttr.AddWholeText(child->m_strHtml, u"SCRIPT");
+  }
+}
+
+int CETreeImpl::ClassifyElement(const CElementPtr& element, CString& startTag, CString& endTag, CString& content) {
+  CDOMNode node(static_cast<IUnknown*>(element.m_element.p));
+  if (node.IsEmpty()) return CETreeNode::kEmptyElement;
+  if (node.HasChildNodes()) {
+    startTag = GetStartTagText(element);
+    endTag = GetEndTagText(element);
+    return CETreeNode::kWithChildren;
+  }
+  return element.AnalyseOwnTags(&startTag, &endTag, &content) == 1 ? CETreeNode::kRawText : CETreeNode::kEmptyElement;
+}
+
+// Only SCRIPT and STYLE hold raw text; the text of NOSCRIPT and other names merely
+// containing "script" is ordinary markup and is written as such.
+bool CETreeImpl::IsRawTextParent(const CETreeNode* parent) {
+  if (!parent) return false;
+  return parent->m_tag.CompareNoCase(u"script") == 0 || parent->m_tag.CompareNoCase(u"style") == 0;
+}
+
+void CETreeImpl::InheritPreFlag(IHTMLDOMNode* domNode, CETreeNode* node, const CETreeNode* parent) {
+  if (parent && parent->m_inPre)
+    node->m_inPre = 1;
+  else
+    node->InitPreFlag(domNode);
+}
+
+namespace {
+
+CString CleanOuterHtml(const CElementPtr& element) {
+  CString outer;
+  element.GetOuterHtml(outer);
+  CHtmlStr clean(outer.GetString());
+  clean.StripControlChars();
+  if (clean.GetText().Left(15).CompareNoCase(u"<?xml:namespace") == 0) clean.RemoveXmlNamespacePI();
+  return clean.GetText();
+}
+
+}  // namespace
+
+CString CETreeImpl::GetStartTagText(const CElementPtr& element) {
+  const CString outer = CleanOuterHtml(element);
+  char16_t quote = 0;
+  for (int i = 0; i < outer.GetLength(); ++i) {
+    const char16_t ch = outer[i];
+    if (quote) {
+      if (ch == quote) quote = 0;
+    } else if (ch == u'"' || ch == u'\'') {
+      quote = ch;
+    } else if (ch == u'>') {
+      return outer.Left(i + 1);
+    }
+  }
+  return outer;
+}
+
+CString CETreeImpl::GetEndTagText(const CElementPtr& element) {
+  const CString outer = CleanOuterHtml(element);
+  if (outer.IsEmpty() || outer[outer.GetLength() - 1] != u'>') return CString();
+  const int open = outer.ReverseFind(u'<');
+  return open < 0 ? CString() : outer.Mid(open);
+}
+
+CString CETreeImpl::QuoteUrl(const CString& tag, const CString& value) {
+  // url(x) → url('x'): a quote after "url(" and one before the closing parenthesis.
+  if (value.GetLength() < 5 || value.Left(4).CompareNoCase(u"url(") != 0) return tag;
+  const char16_t first = value[4];
+  if (first == u'\'' || first == u'"') return tag;
+  CString quoted = value;
+  quoted.Insert(quoted.GetLength() - 1, u'\'');
+  quoted.Insert(4, u'\'');
+  CString result = tag;
+  result.Replace(value, quoted);
+  return result;
+}
+
+CString CETreeImpl::FixStartTag(const CString& startTag, int hasLinks, const CElementPtr& element) {
+  if (!hasLinks) return startTag;
+  CString tag = startTag;
+  for (const char16_t* property : {u"background-image", u"list-style-image"}) {
+    CString value;
+    element.GetInlineStyleValue(property, value);
+    if (!value.IsEmpty()) tag = QuoteUrl(tag, value);
+  }
+  CHtmlStr links(tag.GetString());
+  links.RelativizeTagLinks();
+  return links.GetText();
+}
+
+CString CETreeImpl::StartTagName(const CString& startTag) {
+  const int open = startTag.Find(u'<');
+  if (open < 0) return CString();
+  const int blank = startTag.FindOneOf(u" \t\r\n");
+  int end = blank > open ? blank : startTag.ReverseFind(u'>');
+  if (end <= open) end = startTag.GetLength();
+  return startTag.Mid(open + 1, end - open - 1);
+}
+
+CString CETreeImpl::EndTagName(const CString& endTag) {
+  const int open = endTag.Find(u"</");
+  if (open < 0) return CString();
+  int end = endTag.ReverseFind(u'>');
+  if (end < open + 2) end = endTag.GetLength();
+  return endTag.Mid(open + 2, end - open - 2);
+}
+
+// The end tag agrees with the start tag: none for an element that never has one, and the
+// start tag's own name where the serialised text ended with another element's end tag.
+void CETreeImpl::RepairEndTag(const CString& startTag, CString& endTag) {
+  const CString startName = StartTagName(startTag);
+  if (startName.IsEmpty()) return;
+  const CString endName = EndTagName(endTag);
+  CTagAnal::tagsinfo& info = CTagAnal::GetTagsInfo();
+  info.Load();
+  if (info.GetEndTagRule(startName) == CTagAnal::tag_info::kNoEndTag) {
+    endTag.Empty();
+    return;
+  }
+  if (startName.Compare(endName) != 0) endTag = u"</" + startName + u">";
+}
+
+CString CETreeImpl::LowerCaseTagNames(const CString& tag) {
+  CTagAnal2 analyser;
+  analyser.AnalyzeText(tag, 0);
+  CString out;
+  analyser.GetTextWithLowerCaseNames(out);
+  return out;
+}
+
+CString CETreeImpl::XmlEmptyTag(const CString& startTag) {
+  if (startTag.IsEmpty()) return startTag;
+  return startTag.Left(startTag.GetLength() - 1) + u" />";
+}
+
+CString CETreeImpl::TrimStyleText(const CString& text) {
+  CString out = text;
+  if (!out.IsEmpty() && out[0] < 0x20) out.Delete(0);
+  if (!out.IsEmpty() && out[out.GetLength() - 1] < 0x20) out.Truncate(out.GetLength() - 1);
+  return out;
+}
+
+// ---- Styled texts ------------------------------------------------------------------------------
+
+void CETreeImpl::ColourStartTag(CETreeNodeText& styled, const CString& text, const CString& tag) {
+  styled.SetText(text, tag);
+  CTagAnal2 analyser;
+  analyser.AnalyzeText(text, 0);
+  analyser.ReportFirstTagRanges(styled);
+}
+
+void CETreeImpl::ColourEndTag(CETreeNodeText& styled, const CString& text, const CString& tag) {
+  styled.SetText(text, tag);
+  const int open = text.Find(u"</");
+  const int close = text.Find(u'>');
+  if (open < 0 || close < 0 || close < open + 2) return;
+  styled.AddEntry(open, open + 2, u"tag_brace");
+  styled.AddEntry(open + 2, close, u"tag_name");
+  styled.AddEntry(close, close + 1, u"tag_brace");
+}
+
+// A comment whose text lacks its markers is still written, uncoloured, so that nothing of
+// the page is dropped from the source.
+void CETreeImpl::ColourComment(CETreeNodeText& styled, const CString& text) {
+  styled.SetText(text, u"!");
+  const int open = text.Find(u"<!--");
+  const int close = open < 0 ? -1 : text.Find(u"-->", open + 4);
+  if (open < 0 || close < 0) return;
+  styled.AddEntry(open, close + 3, u"comment");
+}
+
+void CETreeImpl::ColourCss(CETreeNodeText& styled, const CString& text, const CString& tag) {
+  styled.SetText(text, tag);
+  CMildCss2 css;
+  css.ColourToPasteAttrs(styled, text, 0);
+}

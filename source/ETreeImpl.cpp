@@ -1,0 +1,143 @@
+// Construction of the element tree from the design document and its lookups.
+#include "source/ETreeImpl.h"
+
+#include "document/DocHelper.h"
+#include "text/HtmlEscInfo.h"
+
+CETreeImpl::CETreeImpl() {
+  m_root.m_idx = 0;
+  m_root.m_tree = this;
+}
+
+// The dictionaries go before the root, which takes every node with it.
+CETreeImpl::~CETreeImpl() = default;
+
+int CETreeImpl::RefreshXmlMode() {
+  m_xml = m_services.isSourceXml ? (m_services.isSourceXml() ? 1 : 0) : 0;
+  return m_xml;
+}
+
+void CETreeImpl::BuildFromDocument(IHTMLDocument2* document) {
+  CDocHelper helper;
+  helper.m_document = document;
+  CElementPtr html;
+  if (document) helper.GetHtmlElement(html);
+  RefreshXmlMode();
+  CComQIPtr<IHTMLDOMNode> node(static_cast<IUnknown*>(html.m_element.p));
+  BuildTree(node, document);
+}
+
+void CETreeImpl::BuildTree(IHTMLDOMNode* html, IHTMLDocument2* document) {
+  CETreeNode temporary;
+  if (html) BuildNode(html, &temporary, document, nullptr);
+  // A document without an html element leaves a bare root.
+  if (!html) temporary.type = CETreeNode::kOther;
+  SetRoot(temporary);
+  temporary.DetachChildren();
+  if (html) BuildChildren(&m_root, html, document);
+  m_root.OwnDescendants();
+}
+
+void CETreeImpl::SetRoot(CETreeNode& temporary) {
+  m_root.Reset();
+  ClearDictionaries();
+  m_counter = 0;
+  m_outOfStep = 0;
+  m_root.CopyFrom(temporary);
+  m_root.m_idx = 0;
+  m_root.m_parent = nullptr;
+  m_root.m_tree = this;
+  m_root.OwnDescendants();
+  Register(&m_root);
+}
+
+void CETreeImpl::BuildChildren(CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLDocument2* document) {
+  CComPtr<IHTMLDOMNode> child;
+  if (FAILED(domNode->get_firstChild(&child))) return;
+  while (child) {
+    auto* node = new CETreeNode;
+    BuildNode(child, node, document, parent);
+    BuildChildren(node, child, document);
+    AttachChild(parent, node);
+    FillRawTextChild(child, parent, node);
+    CComPtr<IHTMLDOMNode> next;
+    if (FAILED(child->get_nextSibling(&next))) break;
+    child = next;
+  }
+}
+
+void CETreeImpl::AttachChild(CETreeNode* parent, CETreeNode* child) {
+  child->m_idx = ++m_counter;
+  Register(child);
+  parent->AddChild(child);
+}
+
+void CETreeImpl::Register(CETreeNode* node) {
+  m_byIndex.SetByIndex(node);
+  m_byElement.SetByElement(node);
+}
+
+void CETreeImpl::ClearDictionaries() {
+  m_byIndex.Clear();
+  m_byElement.Clear();
+}
+
+// ---- Lookups ------------------------------------------------------------------------------------
+
+int CETreeImpl::IndexOfElement(IUnknown* element) const {
+  const CETreeNode* node = FindNode(element);
+  return node ? node->m_idx : -1;
+}
+
+int CETreeImpl::ElementOfIndex(int index, CElementPtr& element) const {
+  element = CElementPtr();
+  const CETreeNode* node = GetNode(index);
+  if (!node || node->m_elem.IsEmpty()) return -1;
+  element = node->m_elem;
+  return 1;
+}
+
+bool CETreeImpl::IsNodeInHead(int index) const {
+  const CETreeNode* node = GetNode(index);
+  return node && node->IsInHead();
+}
+
+namespace {
+
+enum class Answer { kNotHere, kTextHoldsIt, kFound };
+
+Answer Search(CETreeNode* node, int offset, CETreeNode*& found) {
+  if (offset <= node->m_start || offset > node->m_end) return Answer::kNotHere;
+  if (node->type != CETreeNode::kElement) return Answer::kTextHoldsIt;
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    const Answer answer = Search(node->GetChild(i), offset, found);
+    if (answer == Answer::kFound) return answer;
+    if (answer == Answer::kTextHoldsIt) break;
+  }
+  found = node;
+  return Answer::kFound;
+}
+
+}  // namespace
+
+CETreeNode* CETreeImpl::FindNodeAtOffset(int offset, int& index) const {
+  auto* root = const_cast<CETreeNode*>(&m_root);
+  if (offset <= root->m_start || offset > root->m_end) return nullptr;
+  CETreeNode* found = nullptr;
+  Search(root, offset, found);
+  if (found) index = found->m_idx;
+  return found;
+}
+
+CETreeNode* CETreeImpl::CommonAncestor(CETreeNode* a, CETreeNode* b) const {
+  for (CETreeNode* up = a; up; up = up->m_parent)
+    if (up->IsAncestorOf(b)) return up;
+  return nullptr;
+}
+
+void CETreeImpl::MakeEscInfo(const CString& text, CHtmlEscInfo*& slot) {
+  delete slot;
+  slot = nullptr;
+  slot = new CHtmlEscInfo;
+  slot->Analyze(CHtmlStr(text));
+}

@@ -1,0 +1,134 @@
+#pragma once
+// CETreeImpl: the element tree of the open page. One node per DOM node under (and
+// including) the design document's html element, numbered children-first, found by index
+// or by design element through two dictionaries. It writes the whole source text from the
+// design document, regenerates one element's text in place, and follows source edits by
+// moving every node's offsets.
+//
+// Threads: UI thread only (every call into the rendering engine runs there).
+#include <functional>
+
+#include "platform/mfc/Object.h"
+#include "source/ETreeNode.h"
+#include "source/TreeDict.h"
+
+class CElemLoc;
+class CHtmlEscInfo;
+class CTagAnal;
+
+// What the tree asks of the program around it; the main frame fills these at start-up.
+// An empty slot gives the answer noted beside it.
+struct CETreeServices {
+  // Line-break kind of a tag (1 block, 2 inline, 3 inline on a new line); 1 when empty.
+  std::function<int(LPCWSTR tag)> breakKind;
+  // 1 when the open document is XML or XHTML; 0 when empty.
+  std::function<int()> isSourceXml;
+  // The text the source container kept before the html element; empty when empty.
+  std::function<CString()> keptProlog;
+  // The setting DefaultDoctype; empty when empty.
+  std::function<CString()> defaultDoctype;
+  // The main frame's source view; regeneration and re-analysis do nothing without it.
+  std::function<CETreeNodeView*()> sourceView;
+  // Moves the caret history's positions after a source edit.
+  std::function<void(int offset, int change)> shiftCaretHistory;
+  // The design view's selection as two locations; nothing is re-analysed when empty.
+  std::function<void(CElemLoc& start, CElemLoc& end)> designSelection;
+  // Makes the display style of BODY the view's default character format before a full write.
+  std::function<void(CETreeNodeView& view)> applyBaseStyle;
+};
+
+class CETreeImpl : public CObject {
+ public:
+  CETreeImpl();
+  ~CETreeImpl() override;
+  CETreeImpl(const CETreeImpl&) = delete;
+  CETreeImpl& operator=(const CETreeImpl&) = delete;
+
+  // ---- Construction and lookup (ETreeImpl.cpp) ----
+  int RefreshXmlMode();
+  void BuildFromDocument(IHTMLDocument2* document);
+  CETreeNode* GetNode(int index) const { return m_byIndex.FindByIndex(index); }
+  CETreeNode* FindNode(IUnknown* element) const { return m_byElement.FindByElement(element); }
+  int IndexOfElement(IUnknown* element) const;
+  int ElementOfIndex(int index, CElementPtr& element) const;
+  bool IsNodeInHead(int index) const;
+  CETreeNode* FindNodeAtOffset(int offset, int& index) const;
+  CETreeNode* CommonAncestor(CETreeNode* a, CETreeNode* b) const;
+  static void MakeEscInfo(const CString& text, CHtmlEscInfo*& slot);
+
+  // ---- Locations (ETreeImpl_Locations.cpp) ----
+  CElemLoc* MapLocToNodes(const CETreeNodeView& view, const CElemLoc& from, CElemLoc& to);
+  int ContentLocOfOffset(int index, int offset, const CETreeNodeView& view, CElemLoc& out);
+  int TrailingLocOfOffset(const CETreeNodeView& view, int index, int offset, CETreeNode* child, CElemLoc& out);
+
+  // ---- Rendering (ETreeImpl_Render.cpp) ----
+  void WriteSource(CETreeNodeView& view);
+  int BreakKindOf(const CString& tag) const;
+
+  // ---- Regeneration and offsets (ETreeImpl_Regenerate.cpp) ----
+  int RegenerateElement(IUnknown* element, int& oldIndex, int& newIndex);
+  void Shift(int offset, int change);
+  void ReanalyseNodeAtCaret(const CETreeNodeView& view);
+  void ReanalyseNodeRange(const CETreeNodeView& view, int a, int b);
+  void ReanalyseNode(const CETreeNodeView& view, int index);
+  void ReanalyseTrailingText(const CETreeNodeView& view, CETreeNode* node, CHtmlEscInfo*& slot);
+  void ReanalyseElement(IUnknown* element);
+  void ReanalyseSelectedElement();
+  void GetRootSource(const CETreeNodeView& view, CString& text) const;
+  void SelectNodeInSource(const CETreeNodeView& view, int index) const;
+  // 1 after a source edit that deleted across node boundaries: offsets can no longer be
+  // trusted, so regeneration refuses until the next full build.
+  int IsOutOfStep() const { return m_outOfStep; }
+
+  // ---- Node content from the design DOM (BuildNode.cpp) ----
+  int BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument2* document, CETreeNode* parent);
+  void FillRawTextChild(IHTMLDOMNode* domChild, CETreeNode* parent, CETreeNode* child);
+  static int ClassifyElement(const CElementPtr& element, CString& startTag, CString& endTag, CString& content);
+  static bool IsRawTextParent(const CETreeNode* parent);
+  static void InheritPreFlag(IHTMLDOMNode* domNode, CETreeNode* node, const CETreeNode* parent);
+  static CString GetStartTagText(const CElementPtr& element);
+  static CString GetEndTagText(const CElementPtr& element);
+  static CString FixStartTag(const CString& startTag, int hasLinks, const CElementPtr& element);
+  static void RepairEndTag(const CString& startTag, CString& endTag);
+  static CString LowerCaseTagNames(const CString& tag);
+  static CString XmlEmptyTag(const CString& startTag);
+  static void ColourStartTag(CETreeNodeText& styled, const CString& text, const CString& tag);
+  static void ColourEndTag(CETreeNodeText& styled, const CString& text, const CString& tag);
+  static void ColourComment(CETreeNodeText& styled, const CString& text);
+  static void ColourCss(CETreeNodeText& styled, const CString& text, const CString& tag);
+  static CString StartTagName(const CString& startTag);
+  static CString EndTagName(const CString& endTag);
+  static CString QuoteUrl(const CString& tag, const CString& value);
+  static CString TrimStyleText(const CString& text);
+
+  CETreeNode& Root() { return m_root; }
+  const CETreeNode& Root() const { return m_root; }
+  int GetXmlMode() const { return m_xml; }
+  int GetCounter() const { return m_counter; }
+
+  CETreeServices m_services;
+
+ private:
+  void BuildTree(IHTMLDOMNode* html, IHTMLDocument2* document);
+  void SetRoot(CETreeNode& temporary);
+  void BuildChildren(CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLDocument2* document);
+  void AttachChild(CETreeNode* parent, CETreeNode* child);
+  void Register(CETreeNode* node);
+  void ClearDictionaries();
+  void UnregisterDescendants(CETreeNode* node);
+  CETreeNode* ReplaceInParent(CETreeNode* oldNode, CETreeNode* newNode);
+  void ReplaceRegistration(CETreeNode* oldNode, CETreeNode* newNode);
+  void ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETreeNode* newNode);
+  CString PrologText() const;
+  void BuildTitle(CETreeNode* node, const CString& startTag, IHTMLDocument2* document);
+  int DeletionCrossesNodes(const CETreeNode& node, int first, int end) const;
+  bool IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text) const;
+
+  // The fields, in this order.
+  int m_counter = 0;
+  CETreeNode m_root;
+  int m_xml = 0;
+  CTreeDictA m_byIndex;
+  CTreeDictA m_byElement;
+  int m_outOfStep = 0;
+};

@@ -1,0 +1,140 @@
+// Between two full updates the tree follows the page in small steps: one changed design
+// element has its text regenerated in place, and every source edit moves the offsets.
+#include "source/ETreeImpl.h"
+#include "source/ETreeNodeView.h"
+#include "text/ElemLoc.h"
+#include "text/HtmlEscInfo.h"
+
+int CETreeImpl::RegenerateElement(IUnknown* element, int& oldIndex, int& newIndex) {
+  CETreeNode* node = FindNode(element);
+  if (!node) return 0;
+  CComQIPtr<IHTMLDOMNode> domNode(element);
+  oldIndex = node->m_idx;
+  CComPtr<IHTMLDocument2> document;
+  CElementPtr(element).GetDocument(&document);
+  if (!domNode || !document) return 0;
+  if (!node->m_parent) return 0;
+  // Offsets that a crossing deletion left stale would replace the wrong text.
+  if (m_outOfStep) return 0;
+  CETreeNodeView* view = m_services.sourceView ? m_services.sourceView() : nullptr;
+  if (!view) return 0;
+
+  auto* fresh = new CETreeNode;
+  BuildNode(domNode, fresh, document, node->m_parent);
+  UnregisterDescendants(node);
+  BuildChildren(fresh, domNode, document);
+  ReplaceInParent(node, fresh);
+  ReplaceNodeText(*view, node, fresh);
+  delete node;
+  newIndex = fresh->m_idx;
+  ReanalyseElement(element);
+  return 1;
+}
+
+void CETreeImpl::UnregisterDescendants(CETreeNode* node) {
+  for (int i = 0; i < node->GetChildCount(); ++i) {
+    CETreeNode* child = node->GetChild(i);
+    UnregisterDescendants(child);
+    m_byIndex.RemoveByIndex(child->m_idx);
+    m_byElement.RemoveByElement(child->m_elem.m_element);
+  }
+}
+
+CETreeNode* CETreeImpl::ReplaceInParent(CETreeNode* oldNode, CETreeNode* newNode) {
+  newNode->m_idx = ++m_counter;
+  ReplaceRegistration(oldNode, newNode);
+  return oldNode->m_parent->ReplaceChild(oldNode, newNode);
+}
+
+void CETreeImpl::ReplaceRegistration(CETreeNode* oldNode, CETreeNode* newNode) {
+  m_byIndex.ReplaceByIndex(newNode, oldNode->m_idx);
+  m_byElement.ReplaceByElement(newNode, oldNode->m_elem.m_element);
+}
+
+void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETreeNode* newNode) {
+  view.SaveViewState();
+  view.FreezeRedraw(1);
+  const int start = oldNode->m_start, end = oldNode->m_end;
+  view.SetSel(start, end + 1);
+  view.ReplaceSel(u"");
+  view.SetWritePos(start);
+  view.SetSel(start, start);
+  newNode->SetIndentAndLayout(oldNode->m_indent);
+  newNode->Write(view);
+  m_root.ShiftExcept(end + 1, (newNode->m_end - newNode->m_start) - (end - start), newNode);
+  view.RestoreViewState();
+  view.FreezeRedraw(0);
+}
+
+// ---- Source edits ---------------------------------------------------------------------------
+
+// 1 when deleting [first, end) takes away a tag boundary of an element below the node
+// while keeping the rest of it: the offsets of the tree no longer describe the text.
+int CETreeImpl::DeletionCrossesNodes(const CETreeNode& node, int first, int end) const {
+  if (node.m_end < first || node.m_start >= end) return 0;
+  if (node.type == CETreeNode::kElement) {
+    for (const int boundary : {node.m_start, node.m_contStart, node.m_contEnd + 1, node.m_end + 1})
+      if (first < boundary && boundary < end) return 1;
+  }
+  for (int i = 0; i < node.GetChildCount(); ++i)
+    if (DeletionCrossesNodes(*node.GetChild(i), first, end)) return 1;
+  return 0;
+}
+
+void CETreeImpl::Shift(int offset, int change) {
+  if (change < 0 && DeletionCrossesNodes(m_root, offset, offset - change)) m_outOfStep = 1;
+  if (m_services.shiftCaretHistory) m_services.shiftCaretHistory(offset, change);
+  m_root.Shift(offset, change);
+}
+
+// ---- Escape analyses ------------------------------------------------------------------------
+
+void CETreeImpl::ReanalyseNode(const CETreeNodeView& view, int index) {
+  CETreeNode* node = GetNode(index);
+  if (!node) return;
+  MakeEscInfo(node->GetContentText(view), node->m_contInfo);
+}
+
+void CETreeImpl::ReanalyseTrailingText(const CETreeNodeView& view, CETreeNode* node, CHtmlEscInfo*& slot) {
+  if (!node) return;
+  CString text;
+  node->GetTrailingText(view, text);
+  MakeEscInfo(text, slot);
+}
+
+void CETreeImpl::ReanalyseNodeAtCaret(const CETreeNodeView& view) {
+  int first = 0, end = 0;
+  view.GetSel(first, end);
+  int index = -1;
+  CETreeNode* node = FindNodeAtOffset(first, index);
+  if (!node) return;
+  MakeEscInfo(node->GetContentText(view), node->m_contInfo);
+  if (CETreeNode* child = node->LastElementChildBefore(first)) ReanalyseTrailingText(view, child, child->m_nextInfo);
+}
+
+void CETreeImpl::ReanalyseNodeRange(const CETreeNodeView& view, int a, int b) {
+  ReanalyseNode(view, a);
+  if (CETreeNode* node = GetNode(b)) ReanalyseTrailingText(view, node, node->m_nextInfo);
+}
+
+void CETreeImpl::ReanalyseElement(IUnknown* element) {
+  CETreeNode* node = FindNode(element);
+  CETreeNodeView* view = m_services.sourceView ? m_services.sourceView() : nullptr;
+  if (!node || !view) return;
+  MakeEscInfo(node->GetContentText(*view), node->m_contInfo);
+}
+
+void CETreeImpl::ReanalyseSelectedElement() {
+  if (!m_services.designSelection) return;
+  CElemLoc start, end;
+  m_services.designSelection(start, end);
+  ReanalyseElement(start.element);
+}
+
+void CETreeImpl::GetRootSource(const CETreeNodeView& view, CString& text) const {
+  text = view.GetRangeText(m_root.m_start, m_root.m_end + 1);
+}
+
+void CETreeImpl::SelectNodeInSource(const CETreeNodeView& view, int index) const {
+  if (const CETreeNode* node = GetNode(index)) node->SelectInSource(view);
+}

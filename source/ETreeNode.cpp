@@ -1,0 +1,125 @@
+#include "source/ETreeNode.h"
+
+#include "source/ETreeImpl.h"
+#include "text/HtmlEscInfo.h"
+
+CETreeNode::CETreeNode() = default;
+
+CETreeNode::~CETreeNode() {
+  delete m_contInfo;
+  delete m_nextInfo;
+}
+
+void CETreeNode::Reset() {
+  m_elem = CElementPtr();
+  type = -1;
+  elem_type = -1;
+  m_children.RemoveAll();
+  m_strOpenTag.Empty();
+  m_strCloseTag.Empty();
+  m_strHtml.Empty();
+  m_tag.Empty();
+  m_className.Empty();
+  m_id.Empty();
+  delete m_contInfo;
+  m_contInfo = nullptr;
+  delete m_nextInfo;
+  m_nextInfo = nullptr;
+  m_inPre = 0;
+}
+
+void CETreeNode::CopyFrom(CETreeNode& source) {
+  m_elem = source.m_elem;
+  type = source.type;
+  elem_type = source.elem_type;
+  m_children.TakeFrom(source.m_children);
+  m_children.SetParentOfAll(this);
+  m_strOpenTag = source.m_strOpenTag;
+  m_strCloseTag = source.m_strCloseTag;
+  m_strHtml = source.m_strHtml;
+  m_tag = source.m_tag;
+  m_className = source.m_className;
+  m_id = source.m_id;
+  m_inPre = source.m_inPre;
+  m_contAttr.TakeFrom(source.m_contAttr);
+  m_openAttr.TakeFrom(source.m_openAttr);
+  m_closeAttr.TakeFrom(source.m_closeAttr);
+}
+
+CETreeNode* CETreeNode::AddChild(CETreeNode* child) {
+  m_children.Add(child, 1);
+  child->m_parent = this;
+  return child;
+}
+
+CETreeNode* CETreeNode::GetChild(int index) const {
+  if (index < 0 || index >= m_children.GetSize()) return nullptr;
+  return m_children.GetAt(index);
+}
+
+int CETreeNode::IndexOfChild(const CETreeNode* node) const { return m_children.Find(node); }
+
+CETreeNode* CETreeNode::ReplaceChild(CETreeNode* oldNode, CETreeNode* newNode) {
+  const int at = m_children.Find(oldNode);
+  if (at < 0 || !oldNode) return nullptr;
+  m_children.SetAt(at, newNode);
+  newNode->m_parent = this;
+  return oldNode;
+}
+
+void CETreeNode::DetachChildren() { m_children.Detach(); }
+
+void CETreeNode::OwnDescendants() { m_children.OwnAll(); }
+
+void CETreeNode::InitPreFlag(IHTMLDOMNode* node) {
+  CElementPtr element(static_cast<IUnknown*>(node));
+  if (element.IsEmpty()) return;
+  m_inPre = element.IsPreTag() ? 1 : 0;
+}
+
+// ---- Relations and lookups ------------------------------------------------------------------------
+
+CETreeNode* CETreeNode::NodeOfIndex(int index) const { return m_tree ? m_tree->GetNode(index) : nullptr; }
+
+CETreeNode* CETreeNode::NodeOfElement(IUnknown* element) const { return m_tree ? m_tree->FindNode(element) : nullptr; }
+
+bool CETreeNode::IsTag(LPCWSTR name) const { return m_tag.CompareNoCase(name) == 0; }
+
+bool CETreeNode::IsAncestorOf(const CETreeNode* node) const {
+  if (!node) return false;
+  for (const CETreeNode* up = node->m_parent; up; up = up->m_parent)
+    if (up == this) return true;
+  return false;
+}
+
+CETreeNode* CETreeNode::NextSibling() const {
+  if (!m_parent) return nullptr;
+  const int at = m_parent->IndexOfChild(this);
+  return at < 0 ? nullptr : m_parent->GetChild(at + 1);
+}
+
+CETreeNode* CETreeNode::NextElementSibling() const {
+  CETreeNode* next = NextSibling();
+  while (next && next->type != kElement) next = next->NextSibling();
+  return next;
+}
+
+CETreeNode* CETreeNode::FirstElementChild() const {
+  for (int i = 0; i < m_children.GetSize(); ++i)
+    if (m_children.GetAt(i)->type == kElement) return m_children.GetAt(i);
+  return nullptr;
+}
+
+CETreeNode* CETreeNode::LastElementChildBefore(int offset) const {
+  for (int i = m_children.GetSize() - 1; i >= 0; --i) {
+    CETreeNode* child = m_children.GetAt(i);
+    if (child->type == kElement && child->m_end < offset) return child;
+  }
+  return nullptr;
+}
+
+bool CETreeNode::IsInHead() const {
+  for (const CETreeNode* node = this; node; node = node->m_parent)
+    if (node->m_tag.CompareNoCase(u"head") == 0) return true;
+  return false;
+}

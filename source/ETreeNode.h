@@ -1,0 +1,131 @@
+#pragma once
+// CETreeNode: one node of the element tree, tied to one DOM node of the design page and to
+// the stretch of source text the source view shows for it: its start tag, content and end
+// tag as built from the DOM, and, once written, the offsets of each part in the view.
+//
+// Offsets are character indexes of the source view (see CETreeNodeView). Once written:
+// m_start <= m_contStart, m_contEnd <= m_end; a node without content has
+// m_contEnd == m_contStart - 1, a node that occupies no text m_end == m_start - 1; for text
+// and other nodes m_contStart == m_start and m_contEnd == m_end.
+//
+// Threads: UI thread only.
+#include <vector>
+
+#include "element/ElementPtr.h"
+#include "source/ETreeNodeText.h"
+#include "source/ETreePtr.h"
+
+class CETreeImpl;
+class CETreeNodeView;
+class CHtmlEscInfo;
+class CStrArray;
+
+class CETreeNode {
+ public:
+  // Node kinds (type).
+  enum { kElement = 1, kText = 2, kOther = 3 };
+  // Element kinds (elem_type).
+  enum { kWithChildren = 1, kEmptyElement = 2, kRawText = 3, kTitle = 4 };
+  // Where an offset lies (PositionCode).
+  enum { kInStartTag = 1, kInContent = 2, kInEndTag = 3, kOutside = 4 };
+
+  CETreeNode();
+  CETreeNode(const CETreeNode&) = delete;
+  CETreeNode& operator=(const CETreeNode&) = delete;
+  ~CETreeNode();
+
+  // ---- Building (ETreeNode.cpp) ----
+  // Clears what the DOM gave; keeps m_idx, m_parent, m_tree, the offsets and the styled texts.
+  void Reset();
+  // Takes over the source's content and children (whose parent becomes this node); keeps
+  // the index, parent, tree, offsets, analyses and layout.
+  void CopyFrom(CETreeNode& source);
+  CETreeNode* AddChild(CETreeNode* child);
+  CETreeNode* GetChild(int index) const;
+  int GetChildCount() const { return m_children.GetSize(); }
+  int IndexOfChild(const CETreeNode* node) const;
+  // Null when the old node is not a child; else the new node takes its slot.
+  CETreeNode* ReplaceChild(CETreeNode* oldNode, CETreeNode* newNode);
+  void DetachChildren();
+  void OwnDescendants();
+  void InitPreFlag(IHTMLDOMNode* node);
+
+  // ---- Relations and lookups ----
+  CETreeNode* NodeOfIndex(int index) const;
+  CETreeNode* NodeOfElement(IUnknown* element) const;
+  bool IsTag(LPCWSTR name) const;
+  bool IsAncestorOf(const CETreeNode* node) const;
+  CETreeNode* NextSibling() const;
+  CETreeNode* NextElementSibling() const;
+  CETreeNode* FollowingElementSibling() const { return NextElementSibling(); }
+  CETreeNode* FirstElementChild() const;
+  CETreeNode* LastElementChildBefore(int offset) const;
+  bool IsInHead() const;
+
+  // ---- Offsets and source text (ETreeNode_Source.cpp) ----
+  int PositionCode(int offset) const;
+  int OffsetInNode(int offset) const;
+  CString GetSourceText(const CETreeNodeView& view) const;
+  CString GetOpenTagSource(const CETreeNodeView& view) const;
+  CString GetCloseTagSource(const CETreeNodeView& view) const;
+  CString GetContentText(const CETreeNodeView& view) const;
+  CString GetContentTextUpTo(const CETreeNodeView& view, int offset) const;
+  // The text after the node up to its next element sibling or its parent's content end;
+  // for the root the output is left as it was.
+  void GetTrailingText(const CETreeNodeView& view, CString& text) const;
+  // The gap of this node's content before its first element child (-1) or after the child
+  // of that index; the output is left as it was for an index without a node.
+  void GetChildRangeSource(int childIndex, const CETreeNodeView& view, CString& text) const;
+  void SelectInSource(const CETreeNodeView& view) const;
+  void CollectTagTexts(const CETreeNodeView& view, CStrArray& list) const;
+  CString GetTagOutline(const CETreeNodeView& view) const;
+
+  // ---- Layout and writing (ETreeNode_Write.cpp) ----
+  void ComputeLayout();
+  void SetIndentAndLayout(int indent);
+  int IndentStep() const;
+  void Write(CETreeNodeView& view);
+  void SetEmptyAt(const CETreeNodeView& view);
+  void SetEmptyChildrenAt(const CETreeNodeView& view);
+  bool IsEmptyNode() const;
+  bool HasNoChildren() const { return m_children.GetSize() == 0; }
+  bool AllChildrenEmpty() const;
+  void ApplyIndent(const CETreeNodeView& view) const;
+  void ApplyContentIndent(const CETreeNodeView& view) const;
+
+  // ---- Offset bookkeeping (ETreeNode_Shift.cpp) ----
+  void Shift(int offset, int change);
+  void ShiftExcept(int offset, int change, const CETreeNode* skipped);
+
+  // The fields, in this order.
+  int m_idx = -1;
+  CElementPtr m_elem;
+  int type = -1;
+  int elem_type = -1;
+  CETreePtrA m_children;
+  CETreeNode* m_parent = nullptr;
+  CString m_strOpenTag;
+  CString m_strCloseTag;
+  CString m_strHtml;
+  CETreeNodeText m_contAttr;
+  CETreeNodeText m_openAttr;
+  CETreeNodeText m_closeAttr;
+  CString m_tag;
+  CHtmlEscInfo* m_contInfo = nullptr;
+  CString m_className;
+  CString m_id;
+  CHtmlEscInfo* m_nextInfo = nullptr;
+  CETreeImpl* m_tree = nullptr;
+  // Not yet written: the node occupies no text at 0.
+  int m_start = 0;
+  int m_end = -1;
+  int m_contStart = 0;
+  int m_contEnd = -1;
+  int m_indent = 0;
+  int m_break = 1;
+  int m_inPre = 0;
+
+ private:
+  void WriteBlockChildren(CETreeNodeView& view);
+  void ShiftNode(int offset, int change, const CETreeNode* skipped);
+};

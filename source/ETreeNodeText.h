@@ -1,0 +1,38 @@
+#pragma once
+// CETreeNodeText: a piece of source text as the element tree builds it (a start tag, a content,
+// an end tag or a comment), with the colour-class ranges that the tag analyser and the CSS
+// parser report for it and the tag whose display style the ranges take. The rendering
+// appends the text to the source view and hands the piece, with the offset where it landed,
+// to the source view's styling service, which turns class and tag into character formats.
+//
+// Threads: built and read on the UI thread only.
+#include <vector>
+
+#include "platform/mfc/String.h"
+#include "text/TagColourSinks.h"
+
+class CETreeNodeText : public ITagStyledRanges {
+ public:
+  struct CRange {
+    int start = 0;  // first character
+    int end = 0;    // one past the last character
+    CString className;
+    bool operator==(const CRange& other) const = default;
+  };
+
+  // Text and tag set, ranges dropped.
+  void SetText(LPCWSTR text, LPCWSTR tag);
+  // One range of class "cont" over the whole text (nothing for an empty text).
+  void AddWholeText(LPCWSTR text, LPCWSTR tag);
+  // Text, tag and ranges emptied.
+  void Reset();
+  // Text, tag and ranges move here; the source keeps empty slots.
+  void TakeFrom(CETreeNodeText& source);
+
+  // Ranges outside the text or empty are not recorded.
+  void AddEntry(int start, int end, LPCWSTR className) override;
+
+  CString m_text;
+  CString m_tag;
+  std::vector<CRange> m_ranges;
+};

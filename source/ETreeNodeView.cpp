@@ -1,0 +1,101 @@
+#include "source/ETreeNodeView.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/richedit/RichEdit.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Message.h"
+#include "platform/win/Messages.h"
+#include "platform/win/Paint.h"
+#include "platform/win/Styles.h"
+#include "source/ETreeNodeText.h"
+
+LRESULT CETreeNodeView::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
+  return m_hwnd ? SendMessageW(m_hwnd, message, wParam, lParam) : 0;
+}
+
+int CETreeNodeView::GetTextLength() const {
+  // The window text counts a paragraph break as CR LF; the end of the selection range
+  // (-1, -1) is the length in character indexes.
+  int first = 0, end = 0;
+  GetSel(first, end);
+  SetSel(-1, -1);
+  int length = 0, ignored = 0;
+  GetSel(ignored, length);
+  SetSel(first, end);
+  return length;
+}
+
+CString CETreeNodeView::GetRangeText(int first, int end) const {
+  // The window text counts a paragraph break as CR LF, so its length bounds the range.
+  first = std::max(first, 0);
+  end = std::min(end, static_cast<int>(Send(WM_GETTEXTLENGTH)));
+  if (end <= first) return CString();
+  std::vector<char16_t> buffer(static_cast<size_t>(end - first) + 1, 0);
+  TEXTRANGEW range{};
+  range.chrg.cpMin = first;
+  range.chrg.cpMax = end;
+  range.lpstrText = buffer.data();
+  const LRESULT count = Send(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+  return CString(buffer.data(), static_cast<int>(count));
+}
+
+void CETreeNodeView::SetSel(int first, int end) const {
+  CHARRANGE range{first, end};
+  Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+}
+
+void CETreeNodeView::GetSel(int& first, int& end) const {
+  CHARRANGE range{0, 0};
+  Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+  first = range.cpMin;
+  end = range.cpMax;
+}
+
+void CETreeNodeView::ReplaceSel(LPCWSTR text) const { Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text)); }
+
+void CETreeNodeView::ClearAll() {
+  SetSel(0, -1);
+  ReplaceSel(u"");
+  m_writePos = 0;
+}
+
+void CETreeNodeView::AppendText(LPCWSTR text) {
+  if (!text || !*text) return;
+  SetSel(m_writePos, m_writePos);
+  ReplaceSel(text);
+  int first = 0;
+  GetSel(first, m_writePos);
+}
+
+void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
+  const int at = m_writePos;
+  AppendText(piece.m_text);
+  if (m_applyStyled && !piece.m_text.IsEmpty()) m_applyStyled(*this, piece, at);
+}
+
+void CETreeNodeView::SetStartIndent(int points) const {
+  SetSel(m_writePos, m_writePos);
+  PARAFORMAT2 format{};
+  format.cbSize = sizeof format;
+  format.dwMask = PFM_STARTINDENT;
+  format.dxStartIndent = points * 20;
+  Send(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+}
+
+void CETreeNodeView::FreezeRedraw(int freeze) const {
+  Send(WM_SETREDRAW, freeze ? FALSE : TRUE);
+  if (!freeze && m_hwnd) RedrawWindow(m_hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+}
+
+void CETreeNodeView::SaveViewState() {
+  m_savedFirstLine = static_cast<int>(Send(EM_GETFIRSTVISIBLELINE));
+  GetSel(m_savedSelFirst, m_savedSelEnd);
+}
+
+void CETreeNodeView::RestoreViewState() const {
+  SetSel(m_savedSelFirst, m_savedSelEnd);
+  const int now = static_cast<int>(Send(EM_GETFIRSTVISIBLELINE));
+  Send(EM_LINESCROLL, 0, m_savedFirstLine - now);
+}

@@ -1,0 +1,121 @@
+// Node content taken from the design DOM: kinds, tag repairs and colour classes.
+#include <gtest/gtest.h>
+
+#include "source/ETreeImpl.h"
+#include "tests/source/ETreeTestUtil.h"
+
+using namespace etreetest;
+
+namespace {
+
+std::string Classes(const CETreeNodeText& styled) {
+  std::string out;
+  for (const auto& r : styled.m_ranges)
+    out += U8(styled.m_text.Mid(r.start, r.end - r.start)) + "=" + U8(r.className) + " ";
+  return out;
+}
+
+TEST(BuildNodeTags, RepairEndTag) {
+  struct Case {
+    const char16_t* start;
+    const char16_t* end;
+    const char* repaired;
+  } cases[] = {
+      {u"<li class=\"x\">", u"</b>", "</li>"},  // the outer HTML ended with a child's end tag
+      {u"<DIV>", u"</div>", "</DIV>"},          // names compared with case
+      {u"<div>", u"</div>", "</div>"},
+      {u"<br>", u"</br>", ""},                  // never has an end tag
+      {u"<img src=\"a\">", u"</b>", ""},
+      {u"<p>", u"", "</p>"},
+      {u"no tag", u"</b>", "</b>"},  // without markers the text is left as it was
+  };
+  for (const auto& c : cases) {
+    CString end = c.end;
+    CETreeImpl::RepairEndTag(c.start, end);
+    EXPECT_EQ(U8(end), c.repaired) << U8(c.start);
+  }
+  EXPECT_EQ(U8(CETreeImpl::StartTagName(u"<p class=\"a\">")), "p");
+  EXPECT_EQ(U8(CETreeImpl::StartTagName(u"<p>")), "p");
+  EXPECT_EQ(U8(CETreeImpl::EndTagName(u"</p>")), "p");
+  EXPECT_EQ(U8(CETreeImpl::EndTagName(u"<p>")), "");
+}
+
+TEST(BuildNodeTags, QuotingEmptyTagsAndLowerCase) {
+  EXPECT_EQ(U8(CETreeImpl::QuoteUrl(u"<p style=\"background-image: url(a.png)\">", u"url(a.png)")),
+            "<p style=\"background-image: url('a.png')\">");
+  EXPECT_EQ(U8(CETreeImpl::QuoteUrl(u"<p style=\"x: url('a.png')\">", u"url('a.png')")),
+            "<p style=\"x: url('a.png')\">");
+  EXPECT_EQ(U8(CETreeImpl::XmlEmptyTag(u"<br>")), "<br />");
+  EXPECT_EQ(U8(CETreeImpl::LowerCaseTagNames(u"<DIV CLASS=\"A\">")), "<div class=\"A\">");
+  EXPECT_EQ(U8(CETreeImpl::TrimStyleText(u"\np{}\n")), "p{}");
+  EXPECT_EQ(U8(CETreeImpl::TrimStyleText(u"\n\np{}")), "\np{}");
+}
+
+TEST(BuildNodeColours, TagsCommentsAndCss) {
+  CETreeNodeText styled;
+  CETreeImpl::ColourEndTag(styled, u"</div>", u"DIV");
+  EXPECT_EQ(Classes(styled), "</=tag_brace div=tag_name >=tag_brace ");
+  EXPECT_EQ(U8(styled.m_tag), "DIV");
+  CETreeImpl::ColourEndTag(styled, u"", u"BR");
+  EXPECT_EQ(Classes(styled), "");
+  CETreeImpl::ColourComment(styled, u"<!-- a -->");
+  EXPECT_EQ(Classes(styled), "<!-- a -->=comment ");
+  // Without its markers the comment keeps its text, so it is still written.
+  CETreeImpl::ColourComment(styled, u"<!-- a");
+  EXPECT_EQ(U8(styled.m_text), "<!-- a");
+  EXPECT_EQ(Classes(styled), "");
+  CETreeImpl::ColourStartTag(styled, u"<a href=\"x\">", u"A");
+  EXPECT_NE(Classes(styled).find("a=tag_name"), std::string::npos);
+  EXPECT_NE(Classes(styled).find("href=attr_name"), std::string::npos);
+  CETreeImpl::ColourCss(styled, u"p { color: red }", u"STYLE");
+  EXPECT_FALSE(styled.m_ranges.empty());
+  EXPECT_EQ(U8(styled.m_tag), "STYLE");
+}
+
+TEST_F(ETreeTest, KindsOfNodes) {
+  Load(u"<body><p id=\"p\">x</p><br id=\"br\"><div id=\"d\"></div><!--c--><pre id=\"pre\"><b>a</b></pre>"
+       u"<noscript id=\"ns\">n</noscript></body>");
+  tree.BuildFromDocument(Doc());
+  EXPECT_EQ(NodeById(u"p")->elem_type, CETreeNode::kWithChildren);
+  EXPECT_EQ(NodeById(u"br")->elem_type, CETreeNode::kEmptyElement);
+  EXPECT_EQ(U8(NodeById(u"br")->m_strCloseTag), "");
+  EXPECT_EQ(NodeById(u"d")->elem_type, CETreeNode::kRawText);
+  EXPECT_EQ(U8(NodeById(u"p")->m_tag), "P");
+  EXPECT_EQ(U8(NodeById(u"p")->m_strOpenTag), "<p id=\"p\">");
+  EXPECT_EQ(U8(NodeById(u"p")->m_strCloseTag), "</p>");
+  CETreeNode* pre = NodeById(u"pre");
+  EXPECT_EQ(pre->m_inPre, 1);
+  EXPECT_EQ(pre->GetChild(0)->m_inPre, 1);
+  EXPECT_EQ(pre->GetChild(0)->GetChild(0)->m_inPre, 1);
+  EXPECT_EQ(NodeById(u"p")->m_inPre, 0);
+  CETreeNode* comment = nullptr;
+  Walk(&tree.Root(), [&](CETreeNode* n) {
+    if (n->m_tag == u"!") comment = n;
+  });
+  ASSERT_NE(comment, nullptr);
+  EXPECT_EQ(U8(comment->m_strOpenTag), "<!--c-->");
+  EXPECT_EQ(comment->type, CETreeNode::kElement);
+  EXPECT_EQ(U8(NodeById(u"ns")->GetChild(0)->m_strHtml), "n");
+}
+
+TEST_F(ETreeTest, LinksInStartTagsAreQuotedAndTheRestLeftAlone) {
+  Load(u"<body><p id=\"a\" style=\"background-image: url(i.png)\">x</p>"
+       u"<ul id=\"b\" style=\"list-style-image: url(dot.gif)\"><li>y</li></ul><p id=\"c\" style=\"color: red\">z</p>"
+       u"</body>");
+  tree.BuildFromDocument(Doc());
+  EXPECT_NE(NodeById(u"a")->m_strOpenTag.Find(u"url('i.png')"), -1) << U8(NodeById(u"a")->m_strOpenTag);
+  EXPECT_NE(NodeById(u"b")->m_strOpenTag.Find(u"url('dot.gif')"), -1) << U8(NodeById(u"b")->m_strOpenTag);
+  EXPECT_EQ(U8(NodeById(u"c")->m_strOpenTag), "<p id=\"c\" style=\"color: red\">");
+}
+
+TEST_F(ETreeTest, XmlModeSpellsTagsInLowerCase) {
+  xml = 1;
+  Load(u"<body><p id=\"p\">x<br id=\"br\"></p></body>");
+  tree.BuildFromDocument(Doc());
+  EXPECT_EQ(tree.GetXmlMode(), 1);
+  EXPECT_EQ(U8(NodeById(u"p")->m_tag), "p");
+  EXPECT_EQ(U8(NodeById(u"br")->m_strOpenTag), "<br id=\"br\" />");
+  EXPECT_EQ(U8(NodeById(u"br")->m_tag), "br");
+}
+
+}  // namespace

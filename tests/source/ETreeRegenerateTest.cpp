@@ -1,0 +1,157 @@
+// One element regenerated after a DOM change, and source edits shifting the offsets.
+#include <gtest/gtest.h>
+
+#include "tests/source/ETreeTestUtil.h"
+
+using namespace etreetest;
+
+namespace {
+
+struct Parts {
+  int start, contStart, contEnd, end;
+  bool operator==(const Parts&) const = default;
+};
+
+// The offsets of every node, in document order, with its index left out (indices differ
+// between a regenerated tree and a fresh one).
+std::vector<Parts> AllOffsets(CETreeNode* root) {
+  std::vector<Parts> out;
+  ETreeTest::Walk(root, [&](CETreeNode* n) { out.push_back({n->m_start, n->m_contStart, n->m_contEnd, n->m_end}); });
+  return out;
+}
+
+class RegenerateTest : public ETreeTest {
+ protected:
+  // Regenerates the element and compares text and every node's offsets with a fresh full
+  // update of the same page.
+  void RegenerateAndCompare(const char16_t* id) {
+    CElementPtr element = ById(id);
+    CETreeNode* before = NodeById(id);
+    ASSERT_NE(before, nullptr);
+    int oldIndex = -1, newIndex = -1;
+    ASSERT_EQ(tree.RegenerateElement(element.m_element, oldIndex, newIndex), 1);
+    EXPECT_GT(newIndex, oldIndex);
+    EXPECT_EQ(tree.GetNode(oldIndex), nullptr);
+    CETreeNode* after = tree.GetNode(newIndex);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(tree.FindNode(element.m_element), after);
+    EXPECT_NE(after->m_contInfo, nullptr);
+    const std::string regenerated = ShownText();
+    const std::vector<Parts> offsets = AllOffsets(&tree.Root());
+
+    CETreeImpl fresh;
+    fresh.m_services = tree.m_services;
+    fresh.BuildFromDocument(Doc());
+    fresh.WriteSource(*view);
+    EXPECT_EQ(regenerated, ShownText());
+    EXPECT_TRUE(offsets == AllOffsets(&fresh.Root()));
+  }
+};
+
+TEST_F(RegenerateTest, ReplacesExactlyTheElementsTextAndShiftsTheOthers) {
+  Load(u"<body><div id=\"d\"><p id=\"a\">one</p><p id=\"b\">two <b id=\"x\">bold</b></p><p id=\"c\">three</p>"
+       u"</div><p id=\"e\">end</p></body>");
+  BuildAndWrite();
+  CETreeNode* a = NodeById(u"a");
+  const Parts aBefore{a->m_start, a->m_contStart, a->m_contEnd, a->m_end};
+  CETreeNode* c = NodeById(u"c");
+  const int cStart = c->m_start;
+  // Five characters longer.
+  CComBSTR added(u"+five");
+  CComPtr<IHTMLElement> x = ById(u"x").m_element;
+  CComBSTR text(u"bold+five");
+  x->put_innerText(text);
+  RegenerateAndCompare(u"b");
+  EXPECT_EQ(c->m_start, cStart + 5);
+  EXPECT_EQ((Parts{a->m_start, a->m_contStart, a->m_contEnd, a->m_end}), aBefore);
+}
+
+TEST_F(RegenerateTest, InlineAndNestedElementsAndAShorterText) {
+  Load(u"<body><p id=\"p\">a <b id=\"b\">bb</b> c <i id=\"i\">i</i></p><ul id=\"u\"><li id=\"l\">x</li></ul></body>");
+  BuildAndWrite();
+  ById(u"b").SetAttribute(u"class", u"k");
+  RegenerateAndCompare(u"b");
+  CComBSTR none(u"");
+  ById(u"l")->put_innerText(none);
+  RegenerateAndCompare(u"u");
+  RegenerateAndCompare(u"i");
+}
+
+TEST_F(RegenerateTest, FailuresLeaveTheTextAlone) {
+  Load(u"<body><p id=\"p\">x</p></body>");
+  BuildAndWrite();
+  const std::string before = ShownText();
+  int oldIndex = -7, newIndex = -7;
+  // The root element.
+  EXPECT_EQ(tree.RegenerateElement(tree.Root().m_elem.m_element, oldIndex, newIndex), 0);
+  EXPECT_EQ(oldIndex, 0);
+  EXPECT_EQ(ShownText(), before);
+  // An element that has no node.
+  oldIndex = -7;
+  CComPtr<IHTMLElement> loose;
+  CComBSTR tag(u"span");
+  Doc()->createElement(tag, &loose);
+  EXPECT_EQ(tree.RegenerateElement(loose, oldIndex, newIndex), 0);
+  EXPECT_EQ(oldIndex, -7);
+  EXPECT_EQ(newIndex, -7);
+  EXPECT_EQ(ShownText(), before);
+}
+
+TEST_F(ETreeTest, SourceEditsShiftTheTreeAndTheCaretHistory) {
+  Load(u"<body><p id=\"p\">ab</p><p id=\"q\">cd</p></body>");
+  BuildAndWrite();
+  std::vector<std::pair<int, int>> history;
+  tree.m_services.shiftCaretHistory = [&](int offset, int change) { history.emplace_back(offset, change); };
+  CETreeNode* p = NodeById(u"p");
+  CETreeNode* q = NodeById(u"q");
+  CETreeNode* body = p->m_parent;
+  const int qStart = q->m_start, bodyEnd = body->m_end;
+  // Three characters typed at P's first character: P and its text move, ancestors grow.
+  const int at = p->m_start;
+  view->SetSel(at, at);
+  view->ReplaceSel(u"xyz");
+  tree.Shift(at, 3);
+  EXPECT_EQ(p->m_start, at + 3);
+  EXPECT_EQ(U8(p->GetOpenTagSource(*view)), "<p id=\"p\">");
+  EXPECT_EQ(q->m_start, qStart + 3);
+  EXPECT_EQ(body->m_end, bodyEnd + 3);
+  EXPECT_EQ(history, (std::vector<std::pair<int, int>>{{at, 3}}));
+  // Typing right after the text's last character lengthens it.
+  CETreeNode* text = p->GetChild(0);
+  const int after = text->m_end + 1;
+  view->SetSel(after, after);
+  view->ReplaceSel(u"!");
+  tree.Shift(after, 1);
+  EXPECT_EQ(U8(text->GetContentText(*view)), "ab!");
+  EXPECT_EQ(U8(q->GetSourceText(*view)).substr(0, 10), "<p id=\"q\">");
+  EXPECT_EQ(tree.IsOutOfStep(), 0);
+}
+
+TEST_F(RegenerateTest, DeletingAcrossNodesStopsRegenerationUntilTheNextFullUpdate) {
+  Load(u"<body><p id=\"p\">ab</p><p id=\"q\">cd</p></body>");
+  BuildAndWrite();
+  CETreeNode* p = NodeById(u"p");
+  CETreeNode* q = NodeById(u"q");
+  // Inside one text: fine.
+  const int inText = p->GetChild(0)->m_start;
+  view->SetSel(inText, inText + 1);
+  view->ReplaceSel(u"");
+  tree.Shift(inText, -1);
+  EXPECT_EQ(tree.IsOutOfStep(), 0);
+  // From P's text into Q's start tag: the offsets no longer describe the text.
+  const int from = p->GetChild(0)->m_start;
+  const int to = q->m_start + 3;
+  view->SetSel(from, to);
+  view->ReplaceSel(u"");
+  tree.Shift(from, from - to);
+  EXPECT_EQ(tree.IsOutOfStep(), 1);
+  const std::string before = ShownText();
+  int oldIndex = -1, newIndex = -1;
+  EXPECT_EQ(tree.RegenerateElement(ById(u"q").m_element, oldIndex, newIndex), 0);
+  EXPECT_EQ(ShownText(), before);
+  BuildAndWrite();
+  EXPECT_EQ(tree.IsOutOfStep(), 0);
+  EXPECT_EQ(tree.RegenerateElement(ById(u"q").m_element, oldIndex, newIndex), 1);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// The source text written from the design document, and the offsets each node records.
+#include <gtest/gtest.h>
+
+#include "source/ETreeNodeText.h"
+#include "tests/source/ETreeTestUtil.h"
+
+using namespace etreetest;
+
+namespace {
+
+// The control makes one paragraph break of each line feed it is given.
+std::string AsWritten(const CString& text) {
+  CString written = text;
+  written.Replace(u'\n', u'\r');
+  return U8(written);
+}
+
+// Every written node's recorded parts hold its own texts, siblings follow each other in
+// order and lie inside their parent's content.
+void ExpectOffsetsMatchText(CETreeNode* root, const CETreeNodeView& view) {
+  ETreeTest::Walk(root, [&](CETreeNode* node) {
+    SCOPED_TRACE("node " + std::to_string(node->m_idx) + " " + U8(node->m_tag));
+    if (node->m_parent && node->m_parent->elem_type == CETreeNode::kTitle) return;  // never written
+    EXPECT_LE(node->m_start, node->m_contStart);
+    EXPECT_LE(node->m_contEnd, node->m_end);
+    if (node->type != CETreeNode::kElement) {
+      EXPECT_EQ(node->m_contStart, node->m_start);
+      EXPECT_EQ(node->m_contEnd, node->m_end);
+      if (!node->IsEmptyNode()) {
+        EXPECT_EQ(U8(node->GetContentText(view)), AsWritten(node->m_contAttr.m_text));
+      } else {
+        EXPECT_EQ(node->m_end, node->m_start - 1);
+      }
+    } else {
+      EXPECT_EQ(U8(node->GetOpenTagSource(view)), AsWritten(node->m_openAttr.m_text));
+      EXPECT_EQ(U8(node->GetCloseTagSource(view)), AsWritten(node->m_closeAttr.m_text));
+      if (node->elem_type == CETreeNode::kTitle || node->elem_type == CETreeNode::kRawText) {
+        EXPECT_NE(U8(node->GetContentText(view)).find(AsWritten(node->m_contAttr.m_text)), std::string::npos);
+      }
+    }
+    CETreeNode* previous = nullptr;
+    for (int i = 0; i < node->GetChildCount(); ++i) {
+      CETreeNode* child = node->GetChild(i);
+      if (node->elem_type == CETreeNode::kTitle) break;
+      EXPECT_GE(child->m_start, node->m_contStart);
+      EXPECT_LE(child->m_end, node->m_contEnd);
+      if (previous) {
+        EXPECT_GE(child->m_start, previous->m_end + 1);
+      }
+      previous = child;
+    }
+  });
+}
+
+struct RenderCase {
+  const char* name;
+  const char16_t* html;
+  int xml;
+  const char* expected;  // paragraph breaks shown as "|"
+};
+
+const RenderCase kRenderCases[] = {
+    {"blocks inline and title", u"<html><head><title>T</title></head><body><p>a<b>b</b>c</p></body></html>", 0,
+     "<!DOCTYPE html>|<html>|<head>|<title>T</title>|</head>|<body>|<p>|a<b>b</b>c|</p>|</body>|</html>"},
+    {"empty head and body", u"<html><head></head><body></body></html>", 0,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|</body>|</html>"},
+    {"comment between blocks", u"<body><!-- note --><p>x</p></body>", 0,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<!-- note -->|<p>|x|</p>|</body>|</html>"},
+    {"style and script keep their raw text",
+     u"<head><style>p { color: red }</style><script>if (a < b && c) x();</script></head>", 0,
+     "<!DOCTYPE html>|<html>|<head>|<style>|p { color: red }|</style>|<script>|if (a < b && c) x();|</script>|"
+     "</head>|<body>|</body>|</html>"},
+    {"entities and Japanese text", u"<p>a &amp; b &lt;c&gt; 日本語&nbsp;テキスト</p>", 0,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|a &amp; b &lt;c&gt; 日本語&nbsp;テキスト|</p>|</body>|</html>"},
+    {"void elements and quoted attributes", u"<p>a<br>b<img src=\"x.png\" alt='q\"t'></p>", 0,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|a<br>b<img src=\"x.png\" alt=\"q&quot;t\">|</p>|</body>|"
+     "</html>"},
+    {"break kind 3 starts a line", u"<p>a<input type=\"text\">b</p>", 0,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|a|<input type=\"text\">b|</p>|</body>|</html>"},
+    {"XHTML empty elements", u"<p>a<br>b</p>", 1,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|a<br />b|</p>|</body>|</html>"},
+    {"blank runs between blocks are not written", u"<body>\n  <p>x</p>\n  <p>y</p>\n</body>", 0,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|x|</p>|<p>|y|</p>|</body>|</html>"},
+    {"a blank between inline elements stays", u"<p><b>a</b> <i>b</i></p>", 0,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|<b>a</b> <i>b</i>|</p>|</body>|</html>"},
+    {"a line break in text parts words", u"<p>one\ntwo  three</p>", 0,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|one two three|</p>|</body>|</html>"},
+    {"preformatted text keeps its lines", u"<pre>a\n  b &amp; c&nbsp;d</pre>", 0,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<pre>|a|  b &amp; c&nbsp;d|</pre>|</body>|</html>"},
+    {"noscript text is written", u"<body><noscript>Enable JS</noscript></body>", 0,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<noscript>|Enable JS|</noscript>|</body>|</html>"},
+    {"title keeps its attributes", u"<head><title lang=\"ja\">題名 &amp; 副題</title></head>", 0,
+     "<!DOCTYPE html>|<html>|<head>|<title lang=\"ja\">題名 &amp; 副題</title>|</head>|<body>|</body>|</html>"},
+    {"empty block element", u"<body><div></div><p>x</p></body>", 0,
+     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<div>|</div>|<p>|x|</p>|</body>|</html>"},
+};
+
+class RenderTable : public ETreeTest, public ::testing::WithParamInterface<RenderCase> {};
+
+TEST_P(RenderTable, WritesTheExpectedTextAndRecordsEveryNodesParts) {
+  const RenderCase& c = GetParam();
+  xml = c.xml;
+  Load(c.html);
+  BuildAndWrite();
+  EXPECT_EQ(ShownText(), c.expected);
+  ExpectOffsetsMatchText(&tree.Root(), *view);
+  // The root spans everything after the prolog.
+  EXPECT_EQ(U8(tree.Root().GetSourceText(*view)), U8(Text().Mid(Text().Find(u"<html"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RenderTable, ::testing::ValuesIn(kRenderCases),
+                         [](const ::testing::TestParamInfo<RenderCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                           return name;
+                         });
+
+TEST_F(ETreeTest, OffsetsOfEveryNodeOfRealPages) {
+  for (const char* page : {"Index.html", "The-Closure-API.html", "libxslt-templates.html", "users-and-groups.html"}) {
+    SCOPED_TRACE(page);
+    LoadFixturePage(page);
+    BuildAndWrite();
+    EXPECT_GT(tree.GetCounter(), 20);
+    ExpectOffsetsMatchText(&tree.Root(), *view);
+  }
+}
+
+TEST_F(ETreeTest, PrologIsTheKeptTextTrimmedOrTheDefaultDoctype) {
+  Load(u"<p>x</p>");
+  prolog = u"  \r\n <!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\r\n";
+  BuildAndWrite();
+  EXPECT_EQ(ShownText().substr(0, 51), "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">|");
+  prolog = u" \r\n\t";
+  BuildAndWrite();
+  EXPECT_EQ(ShownText().substr(0, 16), "<!DOCTYPE html>|");
+}
+
+TEST_F(ETreeTest, ParagraphIndentsFollowTheNesting) {
+  Load(u"<body><div><p>x</p></div></body>");
+  BuildAndWrite();
+  CETreeNode* p = nullptr;
+  Walk(&tree.Root(), [&](CETreeNode* n) {
+    if (n->IsTag(u"p")) p = n;
+  });
+  ASSERT_NE(p, nullptr);
+  // html 0, body 10, div 20, p 30, its text 40.
+  EXPECT_EQ(p->m_indent, 30);
+  EXPECT_EQ(p->GetChild(0)->m_indent, 40);
+  PARAFORMAT2 format{};
+  format.cbSize = sizeof format;
+  view->SetSel(p->m_start, p->m_start);
+  SendMessageW(edit, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+  EXPECT_EQ(format.dxStartIndent, 30 * 20);
+  view->SetSel(p->GetChild(0)->m_start, p->GetChild(0)->m_start);
+  SendMessageW(edit, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+  EXPECT_EQ(format.dxStartIndent, 40 * 20);
+}
+
+TEST_F(ETreeTest, EachWrittenPieceReachesTheStylingServiceWhereItLanded) {
+  Load(u"<p class=\"c\">x</p>");
+  std::vector<std::pair<std::string, int>> pieces;
+  view->m_applyStyled = [&](CETreeNodeView& v, const CETreeNodeText& piece, int at) {
+    EXPECT_EQ(U8(v.GetRangeText(at, at + piece.m_text.GetLength())), U8(piece.m_text));
+    pieces.emplace_back(U8(piece.m_text), at);
+  };
+  BuildAndWrite();
+  CETreeNode* p = nullptr;
+  Walk(&tree.Root(), [&](CETreeNode* n) {
+    if (n->IsTag(u"p")) p = n;
+  });
+  ASSERT_NE(p, nullptr);
+  EXPECT_NE(std::find(pieces.begin(), pieces.end(), std::make_pair(std::string("<p class=\"c\">"), p->m_start)),
+            pieces.end());
+  // The start tag's colour classes as the tag analyser reports them.
+  std::vector<std::string> classes;
+  for (const auto& range : p->m_openAttr.m_ranges) classes.push_back(U8(range.className));
+  EXPECT_NE(std::find(classes.begin(), classes.end(), "tag_name"), classes.end());
+  EXPECT_NE(std::find(classes.begin(), classes.end(), "attr_name"), classes.end());
+  EXPECT_NE(std::find(classes.begin(), classes.end(), "attr_val"), classes.end());
+  EXPECT_EQ(U8(p->m_openAttr.m_tag), "P");
+  ASSERT_EQ(p->GetChild(0)->m_contAttr.m_ranges.size(), 1u);
+  EXPECT_EQ(U8(p->GetChild(0)->m_contAttr.m_ranges[0].className), "cont");
+}
+
+}  // namespace
