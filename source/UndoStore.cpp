@@ -1,0 +1,219 @@
+// Snapshot undo of the source text: numbered RTF files in a folder of the store's own.
+#include "source/UndoStore.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+#include "platform/base/Utf.h"
+#include "platform/mfc/RichEditCtrl.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char16_t kFolderName[] = u"Buffer_For_Undo";
+constexpr char kPrefix[] = "Undo_File_";
+constexpr char kExtension[] = ".rtf";
+
+// Serials of the stores of this process; any thread may construct a store's owner in
+// tests, so the counter is atomic.
+std::atomic<int> g_nextSerial{0};
+
+fs::path ToPath(const CString& path) { return fs::path(Utf16ToUtf8(path.str())); }
+
+// The folder without a trailing separator; either separator is accepted.
+CString TrimSeparators(CString folder) {
+  std::u16string& s = folder.str();
+  while (s.size() > 1 && (s.back() == u'/' || s.back() == u'\\')) s.pop_back();
+  return folder;
+}
+
+// The snapshot number of a file name, or -1 when the name is not a snapshot's.
+int NumberOfName(const std::string& name) {
+  const size_t prefix = sizeof kPrefix - 1, extension = sizeof kExtension - 1;
+  if (name.size() <= prefix + extension || name.compare(0, prefix, kPrefix) != 0 ||
+      name.compare(name.size() - extension, extension, kExtension) != 0)
+    return -1;
+  const std::string digits = name.substr(prefix, name.size() - prefix - extension);
+  if (digits.empty() || digits.size() > 9) return -1;
+  int number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+struct FileSink {
+  std::ofstream* out;
+};
+
+DWORD WriteToFile(DWORD_PTR cookie, LPBYTE bytes, LONG cb, LONG* pcb) {
+  auto* sink = reinterpret_cast<FileSink*>(cookie);
+  sink->out->write(reinterpret_cast<const char*>(bytes), cb);
+  if (!*sink->out) return 1;
+  *pcb = cb;
+  return 0;
+}
+
+struct MemorySource {
+  const std::string* bytes;
+  size_t position;
+};
+
+DWORD ReadFromMemory(DWORD_PTR cookie, LPBYTE bytes, LONG cb, LONG* pcb) {
+  auto* source = reinterpret_cast<MemorySource*>(cookie);
+  const size_t take = std::min(static_cast<size_t>(std::max<LONG>(cb, 0)), source->bytes->size() - source->position);
+  std::copy_n(source->bytes->data() + source->position, take, bytes);
+  source->position += take;
+  *pcb = static_cast<LONG>(take);
+  return 0;
+}
+
+// The control's whole text as RTF into the file; a file that could not be written whole
+// is removed.
+BOOL StreamOutToFile(CRichEditCtrl& control, const fs::path& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return FALSE;
+  FileSink sink{&out};
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&sink), 0, &WriteToFile};
+  control.StreamOut(static_cast<int>(SF_RTF), stream);
+  out.close();
+  if (stream.dwError != 0 || !out) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Replaces the control's whole text with the file's RTF. The file is read whole first, so
+// a file that vanishes or cannot be read leaves the control as it was; so does RTF the
+// control cannot read.
+BOOL StreamInFromFile(CRichEditCtrl& control, const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return FALSE;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return FALSE;
+  MemorySource source{&bytes, 0};
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, &ReadFromMemory};
+  control.StreamIn(static_cast<int>(SF_RTF), stream);
+  return stream.dwError == 0 ? TRUE : FALSE;
+}
+
+}  // namespace
+
+CUndoStore::CUndoStore() : m_serial(g_nextSerial.fetch_add(1)) {}
+
+CUndoStore::~CUndoStore() {
+  if (m_folder.IsEmpty()) return;
+  DeleteAllFiles(m_folder);
+  std::error_code ignored;
+  fs::remove(ToPath(m_folder), ignored);  // only when empty
+}
+
+void CUndoStore::Reset(const CString& backupFolder) {
+  m_counter = 0;
+  m_depth = 0;
+  m_restored = -1;
+  const CString parent = TrimSeparators(backupFolder);
+  if (parent.IsEmpty()) {
+    m_folder.Empty();
+    return;
+  }
+  m_folder = parent + u"/" + kFolderName + u"/" +
+             FormatString(u"%d-%d", static_cast<int>(getpid()), m_serial);
+  std::error_code error;
+  if (fs::is_directory(ToPath(m_folder), error))
+    DeleteAllFiles(m_folder);
+  else
+    fs::create_directories(ToPath(m_folder), error);
+}
+
+void CUndoStore::DeleteAllFiles(const CString& folder) {
+  std::error_code error;
+  for (fs::directory_iterator it(ToPath(folder), error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (!it->is_directory(ignored)) fs::remove(it->path(), ignored);
+  }
+}
+
+CArray<int, int> CUndoStore::ListSnapshots() const {
+  CArray<int, int> numbers;
+  if (m_folder.IsEmpty()) return numbers;
+  std::error_code error;
+  for (fs::directory_iterator it(ToPath(m_folder), error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored)) continue;
+    const int number = NumberOfName(it->path().filename().string());
+    if (number >= 0) numbers.Add(number);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+CString CUndoStore::PathOf(int number) const {
+  return m_folder + u"/" + FormatString(u"Undo_File_%d.rtf", number);
+}
+
+CString CUndoStore::SnapshotFileName() { return FormatString(u"Undo_File_%d.rtf", m_counter++); }
+
+BOOL CUndoStore::Take(CRichEditCtrl& control) {
+  if (m_folder.IsEmpty()) return FALSE;
+  // The new file is written before the newer snapshots go, so a failed write loses neither
+  // them nor the place in the history.
+  const int number = m_counter;
+  if (!StreamOutToFile(control, ToPath(m_folder + u"/" + SnapshotFileName()))) return FALSE;
+  if (m_depth > 0) DropNewerExcept(number);
+  m_depth = 0;
+  m_restored = -1;
+  return TRUE;
+}
+
+BOOL CUndoStore::TakeNamed(CRichEditCtrl& control, LPCWSTR /*label*/) { return Take(control); }
+
+BOOL CUndoStore::RestoreOlder(CRichEditCtrl& control) {
+  const CArray<int, int> numbers = ListSnapshots();
+  const INT_PTR at = numbers.GetSize() - 1 - m_depth;
+  if (at < 0) return FALSE;
+  if (!StreamInFromFile(control, ToPath(PathOf(numbers[at])))) return FALSE;
+  m_restored = numbers[at];
+  ++m_depth;
+  return TRUE;
+}
+
+BOOL CUndoStore::RestoreNewer(CRichEditCtrl& control) {
+  if (m_depth == 0) return FALSE;
+  const CArray<int, int> numbers = ListSnapshots();
+  const INT_PTR at = numbers.GetSize() - m_depth;
+  if (at < 0) {
+    m_depth = 0;
+    return FALSE;
+  }
+  if (!StreamInFromFile(control, ToPath(PathOf(numbers[at])))) return FALSE;
+  m_restored = numbers[at];
+  --m_depth;
+  return TRUE;
+}
+
+void CUndoStore::DropNewer() { DropNewerExcept(-1); }
+
+void CUndoStore::DropNewerExcept(int keep) {
+  const CArray<int, int> numbers = ListSnapshots();
+  for (int number : numbers) {
+    if (number <= m_restored || number == keep) continue;
+    std::error_code ignored;
+    fs::remove(ToPath(PathOf(number)), ignored);
+  }
+}
+
+int CUndoStore::CountSnapshots() const {
+  return std::max(0, static_cast<int>(ListSnapshots().GetSize()) - m_depth);
+}

@@ -1,0 +1,182 @@
+// Snapshot undo: round trips, the order of many snapshots, dropping newer ones, damaged
+// files, and stores that share a backup folder.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "StateTestControl.h"
+#include "platform/base/Utf.h"
+#include "source/UndoStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UndoStoreTest : public StateTestControl {
+ protected:
+  CString Backup() const { return CString(Utf8ToUtf16(home.string()).c_str()); }
+  fs::path Folder(const CUndoStore& store) const { return fs::path(Utf16ToUtf8(store.GetFolder().str())); }
+  std::set<std::string> Files(const CUndoStore& store) const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Folder(store))) names.insert(entry.path().filename().string());
+    return names;
+  }
+  // Sets the text and takes a snapshot of it.
+  void Snap(CUndoStore& store, const std::u16string& text) {
+    SetText(text);
+    ASSERT_TRUE(store.Take(control));
+  }
+};
+
+TEST_F(UndoStoreTest, SnapshotRoundTripKeepsTextColoursAndLineBreaks) {
+  CUndoStore store;
+  store.Reset(Backup());
+  const std::u16string page = u"<html>\r<body>\r<p class=\"見出し\">日本語の&amp;本文</p>\r</body>\r</html>";
+  SetText(page);
+  Colour(0, 6, RGB(0, 0, 255));
+  Colour(18, 21, RGB(160, 0, 0));
+  ASSERT_TRUE(store.TakeNamed(control, u"文字の編集"));
+  EXPECT_EQ(Files(store), (std::set<std::string>{"Undo_File_0.rtf"}));
+
+  SetText(u"something else");
+  ASSERT_TRUE(store.RestoreOlder(control));
+  EXPECT_EQ(Text(), page);
+  EXPECT_EQ(ColourAt(1), RGB(0, 0, 255));
+  EXPECT_EQ(ColourAt(19), RGB(160, 0, 0));
+  EXPECT_NE(ColourAt(10), RGB(160, 0, 0));
+}
+
+TEST_F(UndoStoreTest, UndoAndRedoFollowTheSnapshotNumbersAcrossManySnapshots) {
+  CUndoStore store;
+  store.Reset(Backup());
+  // Twelve snapshots: "Undo_File_10.rtf" sorts before "Undo_File_2.rtf" by name, and all
+  // are written within the same second.
+  for (int i = 0; i < 12; ++i) Snap(store, u"text " + Utf8ToUtf16(std::to_string(i)));
+  EXPECT_EQ(store.CountSnapshots(), 12);
+  EXPECT_FALSE(store.CanRedo());
+  SetText(u"typed after the last snapshot");
+
+  // An undo at depth k reads the (k + 1)-th newest snapshot; a redo at depth k the k-th.
+  struct Step {
+    bool undo;
+    bool replaced;
+    const char16_t* text;
+    int depth;
+  } steps[] = {
+      {true, true, u"text 11", 1}, {true, true, u"text 10", 2}, {true, true, u"text 9", 3},
+      {false, true, u"text 9", 2}, {false, true, u"text 10", 1}, {false, true, u"text 11", 0},
+      {false, false, u"text 11", 0},  // nothing newer
+  };
+  for (const Step& s : steps) {
+    const BOOL replaced = s.undo ? store.RestoreOlder(control) : store.RestoreNewer(control);
+    EXPECT_EQ(replaced != FALSE, s.replaced) << Utf16ToUtf8(s.text);
+    EXPECT_EQ(Text(), s.text);
+    EXPECT_EQ(store.GetDepth(), s.depth) << Utf16ToUtf8(s.text);
+    EXPECT_EQ(store.CountSnapshots(), 12 - s.depth);
+  }
+
+  // Down to the oldest and no further.
+  for (int i = 11; i >= 0; --i) ASSERT_TRUE(store.RestoreOlder(control));
+  EXPECT_EQ(Text(), u"text 0");
+  EXPECT_EQ(store.CountSnapshots(), 0);
+  EXPECT_FALSE(store.RestoreOlder(control));
+  EXPECT_EQ(Text(), u"text 0");
+  EXPECT_EQ(store.GetDepth(), 12);
+}
+
+TEST_F(UndoStoreTest, NewSnapshotAfterUndoDropsTheNewerOnes) {
+  CUndoStore store;
+  store.Reset(Backup());
+  Snap(store, u"A");
+  Snap(store, u"B");
+  Snap(store, u"C");
+  ASSERT_TRUE(store.RestoreOlder(control));  // C
+  ASSERT_TRUE(store.RestoreOlder(control));  // B
+  EXPECT_EQ(Text(), u"B");
+  EXPECT_EQ(store.CountSnapshots(), 1);
+  EXPECT_TRUE(store.CanRedo());
+
+  Snap(store, u"D");
+  EXPECT_EQ(Files(store), (std::set<std::string>{"Undo_File_0.rtf", "Undo_File_1.rtf", "Undo_File_3.rtf"}));
+  EXPECT_EQ(store.GetDepth(), 0);
+  EXPECT_FALSE(store.CanRedo());
+  EXPECT_FALSE(store.RestoreNewer(control));
+  EXPECT_EQ(store.CountSnapshots(), 3);
+  for (const char16_t* expected : {u"D", u"B", u"A"}) {
+    ASSERT_TRUE(store.RestoreOlder(control));
+    EXPECT_EQ(Text(), expected);
+  }
+
+  // A reset starts again at number 0 with an empty folder.
+  store.Reset(Backup());
+  EXPECT_TRUE(Files(store).empty());
+  EXPECT_EQ(store.CountSnapshots(), 0);
+  Snap(store, u"E");
+  EXPECT_EQ(Files(store), (std::set<std::string>{"Undo_File_0.rtf"}));
+}
+
+TEST_F(UndoStoreTest, DamagedOrMissingSnapshotsFailWithoutTouchingTheText) {
+  CUndoStore store;
+  store.Reset(Backup());
+  Snap(store, u"first");
+  Snap(store, u"second");
+  SetText(u"current text");
+
+  struct Damage {
+    const char* name;
+    std::string bytes;
+  } damages[] = {{"empty file", ""}, {"not RTF", "plain text, no rich text"}, {"cut short", "{\\rtf1\\ansi {\\fonttbl"}};
+  for (const Damage& d : damages) {
+    { std::ofstream(Folder(store) / "Undo_File_1.rtf", std::ios::binary | std::ios::trunc) << d.bytes; }
+    EXPECT_FALSE(store.RestoreOlder(control)) << d.name;
+    EXPECT_EQ(Text(), u"current text") << d.name;
+    EXPECT_EQ(store.GetDepth(), 0) << d.name;
+  }
+
+  // A snapshot deleted behind the store's back is no longer offered.
+  fs::remove(Folder(store) / "Undo_File_1.rtf");
+  EXPECT_EQ(store.CountSnapshots(), 1);
+  ASSERT_TRUE(store.RestoreOlder(control));
+  EXPECT_EQ(Text(), u"first");
+
+  // Without its folder nothing is written and nothing is restored.
+  SetText(u"current text");
+  fs::remove_all(Folder(store));
+  EXPECT_FALSE(store.Take(control));
+  EXPECT_FALSE(store.RestoreOlder(control));
+  EXPECT_FALSE(store.RestoreNewer(control));
+  EXPECT_EQ(Text(), u"current text");
+
+  // A store that was never given a backup folder takes nothing.
+  CUndoStore unplaced;
+  EXPECT_FALSE(unplaced.Take(control));
+  EXPECT_EQ(unplaced.CountSnapshots(), 0);
+}
+
+TEST_F(UndoStoreTest, StoresSharingABackupFolderKeepApartAndClearUpAfterThemselves) {
+  fs::path firstFolder;
+  {
+    CUndoStore first;
+    first.Reset(Backup() + u"/");  // a trailing separator is accepted
+    Snap(first, u"first store");
+    firstFolder = Folder(first);
+    EXPECT_EQ(firstFolder.parent_path().filename(), "Buffer_For_Undo");
+    EXPECT_EQ(firstFolder.parent_path().parent_path(), home);
+    {
+      CUndoStore second;
+      second.Reset(Backup());
+      EXPECT_NE(Folder(second), firstFolder);
+      Snap(second, u"second store");
+      SetText(u"");
+      ASSERT_TRUE(first.RestoreOlder(control));
+      EXPECT_EQ(Text(), u"first store");
+    }
+    EXPECT_EQ(Files(first).size(), 1u);
+    for (const auto& entry : fs::directory_iterator(firstFolder))
+      EXPECT_EQ(entry.path().extension(), ".rtf");
+  }
+  EXPECT_FALSE(fs::exists(firstFolder));
+}
+
+}  // namespace
