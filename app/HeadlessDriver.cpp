@@ -147,16 +147,15 @@ void CHeadlessDriver::PressKey(HWND target, UINT vk) {
 
 void CHeadlessDriver::TypeText(HWND target, std::u16string_view text) {
   for (char16_t c : text) {
-    // The virtual key of a letter or digit is its upper-case character; every other
-    // character stands in for a punctuation key, which edits as well.
-    UINT vk = 0xBA;
+    // Lower-case letters, digits and the space come from their keys, as the loop's translation
+    // of the key makes the character. Any other character is typed with a punctuation key that
+    // makes none (it edits all the same), followed by the character itself.
+    UINT vk = 0;
     if (c >= u'a' && c <= u'z') vk = c - u'a' + u'A';
-    if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) vk = c;
-    if (c == u' ') vk = 0x20;
-    if (c == u'\r') vk = 0x0D;
-    ::PostMessageW(target, WM_KEYDOWN, vk, 1);
-    ::PostMessageW(target, WM_CHAR, c, 1);
-    ::PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+    if ((c >= u'0' && c <= u'9') || c == u' ') vk = c;
+    ::PostMessageW(target, WM_KEYDOWN, vk ? vk : 0xDF, 1);
+    if (!vk) ::PostMessageW(target, WM_CHAR, c, 1);
+    ::PostMessageW(target, WM_KEYUP, vk ? vk : 0xDF, 0xC0000001);
     Pump();
   }
 }

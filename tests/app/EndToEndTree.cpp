@@ -10,9 +10,9 @@ namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
-// White space runs as one blank: the source view lays elements out on lines of their own
-// with indentation, and text wraps, so white space between and inside text is layout, not
-// content (the same rule the page's rendering applies).
+// White space runs as one blank, and none at either end of a text node: the source view lays
+// elements out on lines of their own with indentation, so white space around and between
+// elements is layout, not content.
 std::u16string CollapseBlanks(std::u16string_view text) {
   std::u16string out;
   bool blank = false;
@@ -25,7 +25,6 @@ std::u16string CollapseBlanks(std::u16string_view text) {
     blank = false;
     out += c;
   }
-  if (blank && !out.empty()) out += u' ';
   return out;
 }
 
