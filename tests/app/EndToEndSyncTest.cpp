@@ -15,6 +15,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "source/RichSView.h"
+#include "tests/app/EndToEndPage.h"
 #include "tests/app/EndToEndTree.h"
 
 namespace {
@@ -38,17 +39,7 @@ class EndToEndSync : public ::testing::Test {
     std::ofstream(page, std::ios::binary) << kPage;
     driver = std::make_unique<CHeadlessDriver>(m_home.string());
     ASSERT_TRUE(driver->Start({}, true));
-    // The page goes straight into the design view, as a load does before its full update.
-    driver->Frame()->GetDesignView()->Navigate(Utf8ToUtf16(page.string()).c_str());
-    for (int i = 0; i < 400; ++i) {
-      driver->Advance(50);
-      engine::Document* document = driver->DesignDocument();
-      if (document && document->readyState() == u"complete" && document->body() &&
-          VisibleChars(document->body()).find(u"見出し") != std::u16string::npos)
-        break;
-    }
-    driver->Command(32798);
-    ASSERT_EQ(driver->SyncState(), 0);
+    ASSERT_TRUE(ShowPage(*driver, page.string()));
   }
   void TearDown() override {
     driver.reset();
