@@ -10,6 +10,10 @@ namespace {
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
+// The source text writes a run of blanks that holds a no-break space as no-break spaces only
+// (so that the run keeps its width), so a no-break space counts as white space here.
+bool IsLayoutBlank(char16_t c) { return IsBlank(c) || c == u'\u00A0'; }
+
 // White space runs as one blank, and none at either end of a text node: the source view lays
 // elements out on lines of their own with indentation, so white space around and between
 // elements is layout, not content.
@@ -17,7 +21,7 @@ std::u16string CollapseBlanks(std::u16string_view text) {
   std::u16string out;
   bool blank = false;
   for (char16_t c : text) {
-    if (IsBlank(c)) {
+    if (IsLayoutBlank(c)) {
       blank = true;
       continue;
     }
@@ -51,10 +55,7 @@ void Write(const engine::Node* node, std::u16string& out) {
   // Attribute order is the serialiser's choice; names compare without case.
   std::vector<std::u16string> attributes;
   for (const engine::Attribute& a : element->attributes()) {
-    std::u16string name = Lower(a.name);
-    // The design page's BODY is made editable (contentEditable) for the design view
-    // only; the source never carries it.
-    if (element->is(u"body") && name == u"contenteditable") continue;
+    const std::u16string name = Lower(a.name);
     attributes.push_back(name + u"=\"" + a.value + u"\"");
   }
   std::sort(attributes.begin(), attributes.end());

@@ -2,7 +2,8 @@
 // The comparison of the torture test: the design document's BODY and the BODY parsed from
 // the source text, written out in one canonical form so that two pages that describe the
 // same tree give the same text. Only the differences the editor keeps on one side on purpose
-// are smoothed away (each is named where it is skipped).
+// are smoothed away: white space that the source view adds around elements, and blanks that
+// the source writes as no-break spaces (each is named where it is skipped).
 #include <string>
 #include <string_view>
 
