@@ -80,9 +80,10 @@ BOOL CQuorvaneApp::InitInstance() {
   Gdiplus::GdiplusStartupInput gdiplusInput;
   Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr);
 
+  // The frame takes the start-up document from here as it is made.
+  m_commandLineFile = cmdInfo.m_strFileName;
   auto* frame = new CMainFrame;
   m_pMainWnd = frame;
-  m_commandLineFile = cmdInfo.m_strFileName;
   // A frame that cannot be loaded leaves the loop without a window; Run then ends at once.
   if (!frame->LoadFrame(kIdrMainFrame, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
     delete frame;

@@ -30,6 +30,7 @@ HRESULT CWaitHandlerBase::Start() {
 
 HRESULT CWaitHandlerBase::SetTarget(void* target) {
   m_target = target;
+  m_targetHwnd = target ? static_cast<CWnd*>(target)->GetSafeHwnd() : nullptr;
   return S_OK;
 }
 
@@ -53,7 +54,13 @@ HRESULT CWaitHandlerBase::Rearm() {
   return S_OK;
 }
 
-CWnd* CWaitHandlerBase::GetTargetWnd() const { return static_cast<CWnd*>(m_target); }
+CWnd* CWaitHandlerBase::GetTargetWnd() const {
+  // The window map answers the object only while the window lives; a destroyed window's object
+  // may be gone already.
+  if (!m_target || !m_targetHwnd) return nullptr;
+  CWnd* target = static_cast<CWnd*>(m_target);
+  return CWnd::FromHandlePermanent(m_targetHwnd) == target ? target : nullptr;
+}
 
 CHtmlView* CWaitHandlerBase::GetDesignHtmlView() const {
   CWnd* target = GetTargetWnd();

@@ -3,6 +3,10 @@
 // interval, the thread-timer id from the application's timer table, the running flag and the
 // count of ticks that found the page ready.
 //
+// The target travels as a plain pointer, so a creator hands it over as the type the class reads
+// it back as: a view as CWnd*, the main frame as CMainFrame*. A window target is read only while
+// its window still belongs to it, so a wait that outlives its window never touches the object.
+//
 // Threads: UI thread only (thread timers arrive in the UI thread's queue).
 #include "app/MyTimer.h"
 #include "platform/com/RefCounted.h"
@@ -33,7 +37,7 @@ class CWaitHandlerBase : public IMyTimer, public CRefCounted {
  protected:
   ~CWaitHandlerBase() override;
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv);
-  // The window of the target; the classes whose target is not a window answer null.
+  // The window object of the target while its window lives, else null.
   virtual CWnd* GetTargetWnd() const;
   // The view whose document the readiness test reads: the target itself by default.
   virtual CHtmlView* GetDesignHtmlView() const;
@@ -45,6 +49,7 @@ class CWaitHandlerBase : public IMyTimer, public CRefCounted {
   HRESULT TickOnce(Action action);
 
   void* m_target = nullptr;
+  HWND m_targetHwnd = nullptr;  // the target's window when it was set
   UINT m_interval = 300;
   UINT m_timerId = 0;
   BOOL m_running = FALSE;

@@ -9,15 +9,25 @@ constexpr UINT kIdUpdateAllDesignToSource = 32798;
 
 }  // namespace
 
+CMainFrame* CWait_H_For_ConfirmEditPane_sub::Frame() const {
+  if (!m_target || !m_targetHwnd) return nullptr;
+  auto* frame = static_cast<CMainFrame*>(m_target);
+  return CWnd::FromHandlePermanent(m_targetHwnd) == frame ? frame : nullptr;
+}
+
 CWnd* CWait_H_For_ConfirmEditPane_sub::GetTargetWnd() const { return Frame(); }
 
 CHtmlView* CWait_H_For_ConfirmEditPane_sub::GetDesignHtmlView() const {
   return Frame() ? Frame()->GetDesignView() : nullptr;
 }
 
-void CWait_H_For_ConfirmEditPane_sub::RunStage1() { Frame()->ConfirmEditPaneStep1(); }
+void CWait_H_For_ConfirmEditPane_sub::RunStage1() {
+  if (CMainFrame* frame = Frame()) frame->ConfirmEditPaneStep1();
+}
 
-void CWait_H_For_ConfirmEditPane_sub::RunStage2() { Frame()->ConfirmEditPaneStep2(); }
+void CWait_H_For_ConfirmEditPane_sub::RunStage2() {
+  if (CMainFrame* frame = Frame()) frame->ConfirmEditPaneStep2();
+}
 
 HRESULT CWait_H_For_ConfirmEditPane_sub::OnTimer() {
   BOOL ready = FALSE;
@@ -40,6 +50,6 @@ HRESULT CWait_H_For_ConfirmEditPane_sub::OnTimer() {
 
 HRESULT CWait_H_For_OnFileOpen_sub_CalledBy_Timer::OnTimer() {
   return TickOnce([this] {
-    if (Frame()->GetSafeHwnd()) Frame()->SendMessage(WM_COMMAND, kIdUpdateAllDesignToSource, 0);
+    if (CMainFrame* frame = Frame()) frame->SendMessage(WM_COMMAND, kIdUpdateAllDesignToSource, 0);
   });
 }

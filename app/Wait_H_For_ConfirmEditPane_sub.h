@@ -16,9 +16,10 @@ class CWait_H_For_ConfirmEditPane_sub : public CWaitHandlerBase {
 
  protected:
   CWnd* GetTargetWnd() const override;
+  // The frame while its window lives, else null.
   // The design view of the target frame.
   CHtmlView* GetDesignHtmlView() const override;
-  CMainFrame* Frame() const { return static_cast<CMainFrame*>(m_target); }
+  CMainFrame* Frame() const;
   virtual void RunStage1();
   virtual void RunStage2();
 

@@ -42,6 +42,14 @@ TEST_F(MainFrameAppMessage, TheConfirmationWaitsForTheFramesDesignPageAndEndsAft
   EXPECT_EQ(app->GetAppTimerCount(), 0) << "the second stage ended it";
 }
 
+TEST_F(MainFrameAppMessage, AConfirmationWaitLeftRunningAtCloseIgnoresTheGoneFrame) {
+  Send(APN_CONFIRM_EDIT_PANE);
+  frame->DestroyWindow();  // the frame deletes itself with its window
+  frame = nullptr;
+  Advance(900);
+  EXPECT_EQ(app->GetAppTimerCount(), 1) << "still polling, harmlessly, until the application ends";
+}
+
 TEST_F(MainFrameAppMessage, CodesWithoutAReceiverHereAreIgnored) {
   MSG input{frame->GetSafeHwnd(), WM_KEYDOWN, 0, 0, 0, {}};
   const struct {

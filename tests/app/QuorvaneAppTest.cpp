@@ -1,10 +1,17 @@
 // The application object's loop: the pre-translation tells the main frame of input and ticks
 // the timer table, and an exception that escapes the loop ends the program through the crash
 // path without the normal exit processing.
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 #include "AppTestSupport.h"
 #include "app/AppNotify.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "design/DesignView.h"
+#include "platform/mfc/CommandLineInfo.h"
+#include "platform/win/Registry.h"
 #include "app/WaitHandlerBase.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
@@ -97,6 +104,39 @@ TEST_F(QuorvaneApp, WithoutAMainWindowOnlyTheBasePreTranslationRuns) {
   Advance(300);
   EXPECT_EQ(timer->ticks, 1);
   timer->Stop();
+}
+
+TEST_F(QuorvaneApp, StartUpMakesLoadsAndShowsTheMainFrameWithTheCommandLinesFile) {
+  // A registry of its own, and the built-in settings whatever it holds.
+  const std::filesystem::path home = std::filesystem::temp_directory_path() / "qv-app-startup";
+  std::filesystem::create_directories(home);
+  const char* oldHome = std::getenv("QUORVANE_HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  const bool savedReset = A_settings::IsResetRequested();
+  setenv("QUORVANE_HOME", home.c_str(), 1);
+  RegistryReload();
+  A_settings::SetResetRequested(true);
+  AfxSetCommandLineArgs({u"-browse", u"/tmp/見本.htm", u"second.htm"});
+  app->m_pMainWnd = nullptr;
+
+  ASSERT_TRUE(app->InitInstance());
+  auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(frame->GetSafeHwnd()));
+  EXPECT_NE(frame->GetDesignView(), nullptr);
+  EXPECT_EQ(app->GetCommandLineFile().str(), u"/tmp/見本.htm");
+
+  frame->DestroyWindow();
+  app->m_pMainWnd = &main;
+  Pump();
+  AfxSetCommandLineArgs({});
+  A_settings::SetResetRequested(savedReset);
+  if (oldHome)
+    setenv("QUORVANE_HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("QUORVANE_HOME");
+  RegistryReload();
+  std::filesystem::remove_all(home);
 }
 
 TEST_F(QuorvaneApp, TheClassLibrarysRegistryDataLiesUnderItsOwnProfileKey) {

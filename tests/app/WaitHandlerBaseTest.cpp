@@ -88,4 +88,18 @@ TEST_F(WaitHandlerBase, AHandlerWhoseTargetLostItsWindowKeepsPolling) {
   probe->Stop();
 }
 
+TEST_F(WaitHandlerBase, AWaitThatOutlivesItsTargetWindowNeverTouchesTheGoneObject) {
+  CComPtr<CWaitOnceProbe> probe(new CWaitOnceProbe);
+  probe->SetTarget(static_cast<CWnd*>(view));
+  ASSERT_EQ(probe->Start(), S_OK);
+  view->DestroyWindow();  // the view deletes itself with its window
+  view = nullptr;
+  Advance(900);
+  HWND hwnd = nullptr;
+  EXPECT_EQ(probe->GetTargetHwnd(&hwnd), S_FALSE);
+  EXPECT_EQ(probe->actions, 0);
+  EXPECT_TRUE(probe->IsRunning()) << "a target without a window keeps the wait polling";
+  probe->Stop();
+}
+
 }  // namespace
