@@ -181,8 +181,8 @@ void A_settings::CBreak::LoadOptionStyles(settings_data9& entry) {
 
 // ---- saving -------------------------------------------------------------------------------
 
-// The tool bars' own layouts and state and the open windows' sizes are gathered by their
-// owners before this runs; the store writes what it holds.
+// Writes what the store holds. Taking the tool bars' current layouts and the open windows'
+// sizes into the store is the business of the tool bars and the window-size code.
 void A_settings::Save() {
   SaveDownloadControl();
   SaveNumbers();

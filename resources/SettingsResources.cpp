@@ -78,9 +78,11 @@ std::vector<unsigned char> DrawSignalIcons() {
 
   Disc(cr, 3, 0.60, 0.60, 0.60);
 
+  // A circular arrow: three quarters of a circle from the left round to the top, its head
+  // at the top pointing back to the left.
   Disc(cr, 4, 0.60, 0.30, 0.80);
   const double cx = 4 * kCell + 8.0;
-  cairo_arc_negative(cr, cx, 7.5, 3.5, 0.0, -1.5 * M_PI);
+  cairo_arc(cr, cx, 7.5, 3.5, -0.5 * M_PI, M_PI);
   WhiteStroke(cr);
   cairo_move_to(cr, cx + 1.5, 2.0);
   cairo_line_to(cr, cx - 0.5, 4.0);

@@ -13,8 +13,10 @@
 class SettingsTestHome {
  public:
   SettingsTestHome() {
-    char pattern[] = "/tmp/qv-settings-XXXXXX";
-    m_root = mkdtemp(pattern);
+    // In memory where the system offers it: every registry change is flushed to disk.
+    std::string pattern = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/qv-settings-XXXXXX"
+                                                                    : "/tmp/qv-settings-XXXXXX";
+    m_root = mkdtemp(pattern.data());
     Set("HOME", m_root);
     Set("QUORVANE_HOME", m_root + "/home");
     Set("XDG_CONFIG_HOME", m_root + "/config");

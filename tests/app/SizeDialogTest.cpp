@@ -6,9 +6,11 @@
 #include "app/AppNotify.h"
 #include "app/MoveWnd.h"
 #include "app/MoveWndColor.h"
+#include "app/MovRichEdit.h"
 #include "app/SizeDialog.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/richedit/RichEdit.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Resource.h"
 #include "platform/win/Window.h"
@@ -22,6 +24,7 @@ constexpr int IDC_OK = 1002;     // follows the bottom right corner
 constexpr int IDC_LABEL = 1003;  // stays where it is
 constexpr int IDC_WIDE = 1004;   // stretches to the right only
 constexpr int IDC_INNER_EDIT = 1010;
+constexpr int IDC_SOURCE = 1005;  // a rich edit that stretches both ways
 
 TEST(MoveAnchorTest, AnchoredRectFollowsTheAnchorRule) {
   CMoveAnchor anchor;
@@ -66,6 +69,7 @@ DialogTemplate SizableTemplate() {
       {IDC_OK, u"Button", u"OK", WS_VISIBLE | BS_PUSHBUTTON, 0, 150, 100, 40, 14},
       {IDC_LABEL, u"Static", u"名前", WS_VISIBLE, 0, 130, 5, 60, 10},
       {IDC_WIDE, u"Static", u"", WS_VISIBLE, 0, 5, 90, 120, 10},
+      {IDC_SOURCE, RICHEDIT_CLASSW, u"", WS_VISIBLE | ES_MULTILINE, 0, 130, 20, 60, 40},
   };
   return t;
 }
@@ -79,16 +83,19 @@ class CTestSizeDialog : public CSizeDialog {
     m_ok.SubclassAndAnchor(IDC_OK, this, ANCHOR_RIGHT | ANCHOR_BOTTOM);
     m_label.SubclassAndAnchor(IDC_LABEL, this, ANCHOR_LEFT | ANCHOR_TOP);
     m_wide.SubclassAndAnchor(IDC_WIDE, this, ANCHOR_LEFT | ANCHOR_RIGHT);
+    m_source.SubclassAndAnchor(IDC_SOURCE, this, ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT | ANCHOR_BOTTOM);
     return TRUE;
   }
   CMoveWnd m_list, m_ok, m_label;
   CMoveWndColor m_wide;
+  CMovRichEdit m_source;
 };
 
 class SizeDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallHeadlessDisplay();
+    ASSERT_TRUE(AfxInitRichEdit5());
     AfxRegisterDialogResource(kDialog, SizableTemplate());
     DialogTemplate inner;
     inner.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;
@@ -125,6 +132,7 @@ TEST_F(SizeDialogTest, AnchoredControlsFollowAnEnlargedDialogAndGoBackWhenItIsMi
   const RECT ok = ChildRect(m_dialog.m_ok);
   const RECT label = ChildRect(m_dialog.m_label);
   const RECT wide = ChildRect(m_dialog.m_wide);
+  const RECT source = ChildRect(m_dialog.m_source);
   Grow(100, 50);
   RECT client{};
   m_dialog.GetClientRect(&client);
@@ -148,6 +156,10 @@ TEST_F(SizeDialogTest, AnchoredControlsFollowAnEnlargedDialogAndGoBackWhenItIsMi
   EXPECT_EQ(wide2.right, wide.right + 100);
   EXPECT_EQ(wide2.top, wide.top);
   EXPECT_EQ(wide2.bottom, wide.bottom);
+  const RECT source2 = ChildRect(m_dialog.m_source);
+  EXPECT_EQ(source2.left, source.left);
+  EXPECT_EQ(source2.right, source.right + 100);
+  EXPECT_EQ(source2.bottom, source.bottom + 50);
 
   // A minimised dialog reports 0 x 0: the controls go back to where they were anchored.
   m_dialog.SendMessage(WM_SIZE, SIZE_MINIMIZED, 0);
@@ -157,6 +169,14 @@ TEST_F(SizeDialogTest, AnchoredControlsFollowAnEnlargedDialogAndGoBackWhenItIsMi
   const RECT ok3 = ChildRect(m_dialog.m_ok);
   EXPECT_EQ(ok3.left, ok.left);
   EXPECT_EQ(ok3.top, ok.top);
+}
+
+TEST_F(SizeDialogTest, AnchoredRichEditKnowsWhileACompositionIsInProgress) {
+  EXPECT_EQ(m_dialog.m_source.m_composing, 0);
+  m_dialog.m_source.SendMessage(WM_IME_STARTCOMPOSITION);
+  EXPECT_EQ(m_dialog.m_source.m_composing, 1);
+  m_dialog.m_source.SendMessage(WM_IME_ENDCOMPOSITION);
+  EXPECT_EQ(m_dialog.m_source.m_composing, 0);
 }
 
 TEST_F(SizeDialogTest, TheDialogCannotBeMadeSmallerThanItOpened) {
