@@ -278,17 +278,27 @@ CString CETreeImpl::QuoteUrl(const CString& tag, const CString& value) {
   return result;
 }
 
-CString CETreeImpl::FixStartTag(const CString& startTag, int hasLinks, const CElementPtr& element) {
-  if (!hasLinks) return startTag;
+// url(x) values of the inline background and list images get quotes in the tag text.
+CString CETreeImpl::QuoteStyleUrls(const CString& startTag, const CElementPtr& element) {
   CString tag = startTag;
   for (const char16_t* property : {u"background-image", u"list-style-image"}) {
     CString value;
     element.GetInlineStyleValue(property, value);
     if (!value.IsEmpty()) tag = QuoteUrl(tag, value);
   }
-  CHtmlStr links(tag.GetString());
+  return tag;
+}
+
+// href and src values naming local files become relative to the design document.
+CString CETreeImpl::MakeLinksRelative(const CString& startTag) {
+  CHtmlStr links(startTag.GetString());
   links.RelativizeTagLinks();
   return links.GetText();
+}
+
+CString CETreeImpl::FixStartTag(const CString& startTag, int hasLinks, const CElementPtr& element) {
+  if (!hasLinks) return startTag;
+  return MakeLinksRelative(QuoteStyleUrls(startTag, element));
 }
 
 CString CETreeImpl::StartTagName(const CString& startTag) {

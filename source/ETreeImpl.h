@@ -14,27 +14,20 @@
 
 class CElemLoc;
 class CHtmlEscInfo;
-class CTagAnal;
 
 // What the tree asks of the program around it; the main frame fills these at start-up.
 // An empty slot gives the answer noted beside it.
 struct CETreeServices {
-  // Line-break kind of a tag (1 block, 2 inline, 3 inline on a new line); 1 when empty.
-  std::function<int(LPCWSTR tag)> breakKind;
   // 1 when the open document is XML or XHTML; 0 when empty.
   std::function<int()> isSourceXml;
   // The text the source container kept before the html element; empty when empty.
   std::function<CString()> keptProlog;
-  // The setting DefaultDoctype; empty when empty.
-  std::function<CString()> defaultDoctype;
   // The main frame's source view; regeneration and re-analysis do nothing without it.
   std::function<CETreeNodeView*()> sourceView;
   // Moves the caret history's positions after a source edit.
   std::function<void(int offset, int change)> shiftCaretHistory;
   // The design view's selection as two locations; nothing is re-analysed when empty.
   std::function<void(CElemLoc& start, CElemLoc& end)> designSelection;
-  // Makes the display style of BODY the view's default character format before a full write.
-  std::function<void(CETreeNodeView& view)> applyBaseStyle;
 };
 
 class CETreeImpl : public CObject {
@@ -57,13 +50,18 @@ class CETreeImpl : public CObject {
   static void MakeEscInfo(const CString& text, CHtmlEscInfo*& slot);
 
   // ---- Locations (ETreeImpl_Locations.cpp) ----
+  // The design location's element and child element given their nodes' analyses (built
+  // when missing); null when either has no node.
   CElemLoc* MapLocToNodes(const CETreeNodeView& view, const CElemLoc& from, CElemLoc& to);
+  // The design location of an index into the node's content text (or the child's trailing
+  // text); -1 for an index without a node.
   int ContentLocOfOffset(int index, int offset, const CETreeNodeView& view, CElemLoc& out);
   int TrailingLocOfOffset(const CETreeNodeView& view, int index, int offset, CETreeNode* child, CElemLoc& out);
 
   // ---- Rendering (ETreeImpl_Render.cpp) ----
   void WriteSource(CETreeNodeView& view);
-  int BreakKindOf(const CString& tag) const;
+  // The line-break kind of the tag from the settings; 1 for text and other nodes.
+  static int BreakKindOf(const CString& tag);
 
   // ---- Regeneration and offsets (ETreeImpl_Regenerate.cpp) ----
   int RegenerateElement(IUnknown* element, int& oldIndex, int& newIndex);
@@ -99,6 +97,8 @@ class CETreeImpl : public CObject {
   static CString StartTagName(const CString& startTag);
   static CString EndTagName(const CString& endTag);
   static CString QuoteUrl(const CString& tag, const CString& value);
+  static CString QuoteStyleUrls(const CString& startTag, const CElementPtr& element);
+  static CString MakeLinksRelative(const CString& startTag);
   static CString TrimStyleText(const CString& text);
 
   CETreeNode& Root() { return m_root; }

@@ -10,6 +10,10 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Styles.h"
 #include "source/ETreeNodeText.h"
+#include "source/PasteAttr.h"
+#include "source/RichSView.h"
+
+CETreeNodeView::CETreeNodeView(CRichSView* control) : m_hwnd(control ? control->GetSafeHwnd() : nullptr), m_control(control) {}
 
 LRESULT CETreeNodeView::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
   return m_hwnd ? SendMessageW(m_hwnd, message, wParam, lParam) : 0;
@@ -70,9 +74,23 @@ void CETreeNodeView::AppendText(LPCWSTR text) {
 }
 
 void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
-  const int at = m_writePos;
-  AppendText(piece.m_text);
-  if (m_applyStyled && !piece.m_text.IsEmpty()) m_applyStyled(*this, piece, at);
+  if (!m_control) {
+    AppendText(piece.m_text);
+    return;
+  }
+  if (piece.m_text.IsEmpty()) return;
+  CPasteAttrA styled;
+  styled.text = piece.m_text;
+  for (const CETreeNodeText::CRange& range : piece.m_ranges)
+    styled.AddEntry(range.start, range.end, range.className);
+  styled.BuildAllAttrs(piece.m_tag);
+  m_control->SetWritePos(m_writePos);
+  m_control->InsertStyledText(styled);
+  m_writePos = m_control->GetWritePos();
+}
+
+void CETreeNodeView::ApplyBaseStyle() const {
+  if (m_control) CPasteAttr().ApplyBodyDefault(m_control);
 }
 
 void CETreeNodeView::SetStartIndent(int points) const {

@@ -2,20 +2,21 @@
 // CETreeNodeView: the source view's rich-edit control as the element tree writes and reads
 // it. Offsets are the control's character indexes (a paragraph break is one character).
 // The tree appends every piece at a write position, reads ranges of text, selects and
-// replaces without undo, and sets paragraph start indents; it holds only the window
-// handle, so the source view's own classes can hand theirs in.
+// replaces without undo, and sets paragraph start indents. Bound to the source edit control,
+// each written piece is formatted by the display styles of its colour classes; bound to a
+// bare window handle, the text keeps the control's format.
 //
 // Threads: UI thread only, like the window it drives.
-#include <functional>
-
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
 
 class CETreeNodeText;
+class CRichSView;
 
 class CETreeNodeView {
  public:
   explicit CETreeNodeView(HWND edit) : m_hwnd(edit) {}
+  explicit CETreeNodeView(CRichSView* control);
 
   // Text [first, end); empty for an inverted or empty range. Offsets are clamped to the text.
   CString GetRangeText(int first, int end) const;
@@ -33,9 +34,10 @@ class CETreeNodeView {
   // Inserts at the write position, which then lies after what the control inserted (so a
   // CR LF pair counts as the one paragraph break the control made of it).
   void AppendText(LPCWSTR text);
-  // Appends the piece's text and hands the piece to the styling service with the offset
-  // where it landed.
+  // Appends the piece's text and formats its colour-class ranges where it landed.
   void InsertStyledText(const CETreeNodeText& piece);
+  // The display style of BODY becomes the control's default format (the base of what follows).
+  void ApplyBaseStyle() const;
   // Start indent, in points, of the paragraph holding the write position.
   void SetStartIndent(int points) const;
 
@@ -46,9 +48,7 @@ class CETreeNodeView {
   void RestoreViewState() const;
 
   HWND m_hwnd = nullptr;
-  // Turns a written piece's colour classes into character formats (the source view's display
-  // styles); without it the text keeps the base format.
-  std::function<void(CETreeNodeView& view, const CETreeNodeText& piece, int at)> m_applyStyled;
+  CRichSView* m_control = nullptr;
 
  private:
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;

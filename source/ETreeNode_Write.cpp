@@ -20,14 +20,14 @@ int CETreeNode::IndentStep() const {
 }
 
 void CETreeNode::ComputeLayout() {
-  m_break = m_tree ? m_tree->BreakKindOf(m_tag) : 1;
+  m_break = CETreeImpl::BreakKindOf(m_tag);
   m_indent = m_parent ? m_parent->m_indent + 10 * IndentStep() : 0;
   for (int i = 0; i < m_children.GetSize(); ++i) m_children.GetAt(i)->ComputeLayout();
 }
 
 void CETreeNode::SetIndentAndLayout(int indent) {
   m_indent = indent;
-  m_break = m_tree ? m_tree->BreakKindOf(m_tag) : 1;
+  m_break = CETreeImpl::BreakKindOf(m_tag);
   for (int i = 0; i < m_children.GetSize(); ++i) m_children.GetAt(i)->ComputeLayout();
 }
 

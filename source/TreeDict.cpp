@@ -1,7 +1,6 @@
 #include "source/TreeDict.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "source/ETreeNode.h"
 

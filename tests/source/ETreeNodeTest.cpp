@@ -107,7 +107,7 @@ TEST(ETreeNodeOffsets, PositionCodesAndOffsetsInTheNode) {
 }
 
 TEST(ETreeNodeOffsets, InvertedRangesReadAsEmptyText) {
-  CETreeNodeView nowhere(nullptr);
+  CETreeNodeView nowhere(static_cast<HWND>(nullptr));
   CETreeNode node;
   Set(node, {5, 5, 4, 4});
   EXPECT_TRUE(node.GetContentText(nowhere).IsEmpty());

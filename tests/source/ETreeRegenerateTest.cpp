@@ -77,6 +77,36 @@ TEST_F(RegenerateTest, InlineAndNestedElementsAndAShorterText) {
   RegenerateAndCompare(u"i");
 }
 
+TEST_F(RegenerateTest, ElementsOfARealPage) {
+  LoadFixturePage("users-and-groups.html");
+  BuildAndWrite();
+  // A few elements with children in the body: each changed in the DOM, then regenerated.
+  std::vector<CElementPtr> changed;
+  Walk(&tree.Root(), [&](CETreeNode* n) {
+    if (n->type == CETreeNode::kElement && n->elem_type == CETreeNode::kWithChildren && !n->IsInHead() &&
+        n->m_parent && n->m_parent->m_parent && changed.size() < 4 && n->m_idx % 7 == 0)
+      changed.push_back(n->m_elem);
+  });
+  ASSERT_EQ(changed.size(), 4u);
+  for (size_t i = 0; i < changed.size(); ++i) {
+    CComBSTR extra(i % 2 ? u"<b>added &amp; more</b>" : u" 追加 ");
+    CComBSTR where(u"beforeEnd");
+    changed[i]->insertAdjacentHTML(where, extra);
+    CETreeNode* node = tree.FindNode(changed[i].m_element);
+    ASSERT_NE(node, nullptr);
+    int oldIndex = -1, newIndex = -1;
+    ASSERT_EQ(tree.RegenerateElement(changed[i].m_element, oldIndex, newIndex), 1);
+  }
+  const std::string regenerated = ShownText();
+  const std::vector<Parts> offsets = AllOffsets(&tree.Root());
+  CETreeImpl fresh;
+  fresh.m_services = tree.m_services;
+  fresh.BuildFromDocument(Doc());
+  fresh.WriteSource(*view);
+  EXPECT_EQ(regenerated, ShownText());
+  EXPECT_TRUE(offsets == AllOffsets(&fresh.Root()));
+}
+
 TEST_F(RegenerateTest, FailuresLeaveTheTextAlone) {
   Load(u"<body><p id=\"p\">x</p></body>");
   BuildAndWrite();

@@ -61,38 +61,38 @@ struct RenderCase {
 
 const RenderCase kRenderCases[] = {
     {"blocks inline and title", u"<html><head><title>T</title></head><body><p>a<b>b</b>c</p></body></html>", 0,
-     "<!DOCTYPE html>|<html>|<head>|<title>T</title>|</head>|<body>|<p>|a<b>b</b>c|</p>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|<title>T</title>|</head>|<body>|<p>|a<b>b</b>c|</p>|</body>|</html>"},
     {"empty head and body", u"<html><head></head><body></body></html>", 0,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|</head>|<body>|</body>|</html>"},
     {"comment between blocks", u"<body><!-- note --><p>x</p></body>", 0,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<!-- note -->|<p>|x|</p>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|</head>|<body>|<!-- note -->|<p>|x|</p>|</body>|</html>"},
     {"style and script keep their raw text",
      u"<head><style>p { color: red }</style><script>if (a < b && c) x();</script></head>", 0,
-     "<!DOCTYPE html>|<html>|<head>|<style>|p { color: red }|</style>|<script>|if (a < b && c) x();|</script>|"
+     "<!doctype html>|<html>|<head>|<style>|p { color: red }|</style>|<script>|if (a < b && c) x();|</script>|"
      "</head>|<body>|</body>|</html>"},
     {"entities and Japanese text", u"<p>a &amp; b &lt;c&gt; 日本語&nbsp;テキスト</p>", 0,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|a &amp; b &lt;c&gt; 日本語&nbsp;テキスト|</p>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|</head>|<body>|<p>|a &amp; b &lt;c&gt; 日本語&nbsp;テキスト|</p>|</body>|</html>"},
     {"void elements and quoted attributes", u"<p>a<br>b<img src=\"x.png\" alt='q\"t'></p>", 0,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|a<br>b<img src=\"x.png\" alt=\"q&quot;t\">|</p>|</body>|"
+     "<!doctype html>|<html>|<head>|</head>|<body>|<p>|a<br>b<img src=\"x.png\" alt=\"q&quot;t\">|</p>|</body>|"
      "</html>"},
-    {"break kind 3 starts a line", u"<p>a<input type=\"text\">b</p>", 0,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|a|<input type=\"text\">b|</p>|</body>|</html>"},
+    {"break kind 3 starts a line", u"<ul><li>a</li><li>b <b>c</b></li></ul>", 0,
+     "<!doctype html>|<html>|<head>|</head>|<body>|<ul>|<li>a</li>|<li>b <b>c</b></li>|</ul>|</body>|</html>"},
     {"XHTML empty elements", u"<p>a<br>b</p>", 1,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|a<br />b|</p>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|</head>|<body>|<p>|a<br />b|</p>|</body>|</html>"},
     {"blank runs between blocks are not written", u"<body>\n  <p>x</p>\n  <p>y</p>\n</body>", 0,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|x|</p>|<p>|y|</p>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|</head>|<body>|<p>|x|</p>|<p>|y|</p>|</body>|</html>"},
     {"a blank between inline elements stays", u"<p><b>a</b> <i>b</i></p>", 0,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|<b>a</b> <i>b</i>|</p>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|</head>|<body>|<p>|<b>a</b> <i>b</i>|</p>|</body>|</html>"},
     {"a line break in text parts words", u"<p>one\ntwo  three</p>", 0,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<p>|one two three|</p>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|</head>|<body>|<p>|one two three|</p>|</body>|</html>"},
     {"preformatted text keeps its lines", u"<pre>a\n  b &amp; c&nbsp;d</pre>", 0,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<pre>|a|  b &amp; c&nbsp;d|</pre>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|</head>|<body>|<pre>|a|  b &amp; c&nbsp;d|</pre>|</body>|</html>"},
     {"noscript text is written", u"<body><noscript>Enable JS</noscript></body>", 0,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<noscript>|Enable JS|</noscript>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|</head>|<body>|<noscript>|Enable JS|</noscript>|</body>|</html>"},
     {"title keeps its attributes", u"<head><title lang=\"ja\">題名 &amp; 副題</title></head>", 0,
-     "<!DOCTYPE html>|<html>|<head>|<title lang=\"ja\">題名 &amp; 副題</title>|</head>|<body>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|<title lang=\"ja\">題名 &amp; 副題</title>|</head>|<body>|</body>|</html>"},
     {"empty block element", u"<body><div></div><p>x</p></body>", 0,
-     "<!DOCTYPE html>|<html>|<head>|</head>|<body>|<div>|</div>|<p>|x|</p>|</body>|</html>"},
+     "<!doctype html>|<html>|<head>|</head>|<body>|<div>|</div>|<p>|x|</p>|</body>|</html>"},
 };
 
 class RenderTable : public ETreeTest, public ::testing::WithParamInterface<RenderCase> {};
@@ -132,7 +132,7 @@ TEST_F(ETreeTest, PrologIsTheKeptTextTrimmedOrTheDefaultDoctype) {
   EXPECT_EQ(ShownText().substr(0, 51), "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">|");
   prolog = u" \r\n\t";
   BuildAndWrite();
-  EXPECT_EQ(ShownText().substr(0, 16), "<!DOCTYPE html>|");
+  EXPECT_EQ(ShownText().substr(0, 16), "<!doctype html>|");
 }
 
 TEST_F(ETreeTest, ParagraphIndentsFollowTheNesting) {
@@ -156,30 +156,35 @@ TEST_F(ETreeTest, ParagraphIndentsFollowTheNesting) {
   EXPECT_EQ(format.dxStartIndent, 40 * 20);
 }
 
-TEST_F(ETreeTest, EachWrittenPieceReachesTheStylingServiceWhereItLanded) {
-  Load(u"<p class=\"c\">x</p>");
-  std::vector<std::pair<std::string, int>> pieces;
-  view->m_applyStyled = [&](CETreeNodeView& v, const CETreeNodeText& piece, int at) {
-    EXPECT_EQ(U8(v.GetRangeText(at, at + piece.m_text.GetLength())), U8(piece.m_text));
-    pieces.emplace_back(U8(piece.m_text), at);
-  };
+CHARFORMAT2 FormatAt(HWND edit, int offset) {
+  SendMessageW(edit, EM_SETSEL, offset, offset + 1);
+  CHARFORMAT2 format{};
+  format.cbSize = sizeof format;
+  SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+  return format;
+}
+
+TEST_F(ETreeTest, PiecesAreFormattedByTheirColourClassesWhereTheyLanded) {
+  Load(u"<p class=\"c\">xy</p>");
   BuildAndWrite();
   CETreeNode* p = nullptr;
   Walk(&tree.Root(), [&](CETreeNode* n) {
     if (n->IsTag(u"p")) p = n;
   });
   ASSERT_NE(p, nullptr);
-  EXPECT_NE(std::find(pieces.begin(), pieces.end(), std::make_pair(std::string("<p class=\"c\">"), p->m_start)),
-            pieces.end());
-  // The start tag's colour classes as the tag analyser reports them.
+  // The start tag's colour classes as the tag analyser reports them, styled for P.
   std::vector<std::string> classes;
   for (const auto& range : p->m_openAttr.m_ranges) classes.push_back(U8(range.className));
-  EXPECT_NE(std::find(classes.begin(), classes.end(), "tag_name"), classes.end());
-  EXPECT_NE(std::find(classes.begin(), classes.end(), "attr_name"), classes.end());
-  EXPECT_NE(std::find(classes.begin(), classes.end(), "attr_val"), classes.end());
+  EXPECT_EQ(classes, (std::vector<std::string>{"tag_brace", "tag_name", "attr_name", "attr_val", "tag_brace"}));
   EXPECT_EQ(U8(p->m_openAttr.m_tag), "P");
   ASSERT_EQ(p->GetChild(0)->m_contAttr.m_ranges.size(), 1u);
   EXPECT_EQ(U8(p->GetChild(0)->m_contAttr.m_ranges[0].className), "cont");
+  // Tag name, attribute name and the text take different colours.
+  const COLORREF name = FormatAt(edit, p->m_start + 1).crTextColor;
+  const COLORREF attribute = FormatAt(edit, p->m_start + 3).crTextColor;
+  const COLORREF text = FormatAt(edit, p->GetChild(0)->m_start).crTextColor;
+  EXPECT_NE(name, attribute);
+  EXPECT_NE(name, text);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// A design page loaded into the engine, an element tree built from it and written into a
-// rich-edit control, as the main frame's full update does, for the element tree's tests.
+// A design page loaded into the engine, an element tree built from it and written into the
+// source edit control, as the main frame's full update does, for the element tree's tests.
+// Break kinds, the default DOCTYPE and the display styles are the built-in settings.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "platform/win/Window.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNodeView.h"
+#include "source/RichSView.h"
 
 namespace etreetest {
 
@@ -32,36 +34,24 @@ inline std::string Shown(const CString& text) {
   return out;
 }
 
-// Break kinds of a few tags, as the settings give them; every other tag is a block.
-inline int TestBreakKind(LPCWSTR tag) {
-  static const std::map<std::u16string, int> kinds = {
-      {u"a", 2},    {u"b", 2},   {u"i", 2},     {u"em", 2},    {u"strong", 2}, {u"span", 2},
-      {u"code", 2}, {u"img", 2}, {u"br", 2},    {u"input", 3}, {u"label", 2},  {u"select", 3},
-      {u"sup", 2},  {u"sub", 2}, {u"small", 2}, {u"q", 2},
-  };
-  CString lower(tag);
-  lower.MakeLower();
-  auto found = kinds.find(lower.str());
-  return found == kinds.end() ? 1 : found->second;
-}
-
 class ETreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallHeadlessDisplay();
     ASSERT_TRUE(AfxInitRichEdit5());
-    edit = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_POPUP | ES_MULTILINE, 0, 0, 600, 400, nullptr, nullptr,
-                           nullptr, nullptr);
-    ASSERT_NE(edit, nullptr);
-    view = std::make_unique<CETreeNodeView>(edit);
-    tree.m_services.breakKind = TestBreakKind;
+    ASSERT_TRUE(
+        parent.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr));
+    ASSERT_TRUE(control.CreateEx(0, RICHEDIT_CLASSW, u"RichSourceView", 0x50A00004, CRect(0, 0, 600, 400), &parent, 0));
+    control.InitControl();
+    edit = control.GetSafeHwnd();
+    view = std::make_unique<CETreeNodeView>(&control);
     tree.m_services.keptProlog = [this] { return prolog; };
-    tree.m_services.defaultDoctype = [] { return CString(u"<!DOCTYPE html>"); };
     tree.m_services.isSourceXml = [this] { return xml; };
     tree.m_services.sourceView = [this] { return view.get(); };
   }
   void TearDown() override {
-    if (IsWindow(edit)) DestroyWindow(edit);
+    if (control.GetSafeHwnd()) control.DestroyWindow();
+    if (parent.GetSafeHwnd()) parent.DestroyWindow();
   }
 
   void Load(std::u16string_view html) {
@@ -101,6 +91,8 @@ class ETreeTest : public ::testing::Test {
   }
 
  protected:
+  CWnd parent;
+  CRichSView control;
   HWND edit = nullptr;
   std::unique_ptr<CETreeNodeView> view;
   CETreeImpl tree;
