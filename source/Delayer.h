@@ -9,12 +9,13 @@
 // dispatched by the application's message loop.
 #include "platform/base/Types.h"
 
-class CWaitHForDelayer;
+struct IMyTimer;
 
 class CDelayer {
  public:
   CDelayer() = default;
-  virtual ~CDelayer() = default;
+  // Stops a pending timer, so that no tick reaches a destroyed delayer.
+  virtual ~CDelayer();
   CDelayer(const CDelayer&) = delete;
   CDelayer& operator=(const CDelayer&) = delete;
 
@@ -46,6 +47,7 @@ class CDelayer {
   // The clock (milliseconds) when the last run started; durations are taken modulo the
   // clock's 32 bits, so a run across its wrap-around measures what it took.
   DWORD m_startTime = 0;
-  // The pending timer object, null when none; it belongs to the application's timer table.
-  CWaitHForDelayer* m_timer = nullptr;
+  // The pending timer object (a CWaitHForDelayer), null when none; the application's timer
+  // table holds it.
+  IMyTimer* m_timer = nullptr;
 };

@@ -41,6 +41,7 @@ BOOL CRichSView::PreTranslateMessage(MSG* msg) {
       if (ch < 0x20 && ch != u'\t' && ch != u'\r') return TRUE;
       if (m_host) m_host->MarkModifiedOnEdit();
       InsertTypedChar(ch);
+      ReanalyseNodeAtCaret();
       return TRUE;
     }
     case WM_IME_STARTCOMPOSITION:
@@ -119,6 +120,7 @@ void CRichSView::PostSelectionSync() {
 }
 
 void CRichSView::EditFollowUp() {
+  ReanalyseNodeAtCaret();
   if (m_host) m_host->MarkModifiedOnEdit();
 }
 

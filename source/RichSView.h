@@ -17,8 +17,13 @@
 #include "platform/mfc/RichEditCtrl.h"
 #include "platform/mfc/String.h"
 
+class CColJob;
 class CETreeImpl;
+class CETreeNode;
+class CElemLoc;
+class CElementPtr;
 class CPasteAttrA;
+struct key_job;
 class IRichSViewHost;
 
 class CRichSView : public CRichEditCtrl {
@@ -63,6 +68,8 @@ class CRichSView : public CRichEditCtrl {
   void MoveWritePosToEnd();
   int GetWritePos() const { return m_writePos; }
   void SetWritePos(int pos) { m_writePos = pos; }
+  // Replaces what precedes the html element's start tag.
+  void ReplaceProlog(LPCWSTR text);
   void Paste();
   // The selection's text as CF_UNICODETEXT on the clipboard; FALSE when nothing was copied.
   BOOL Copy();
@@ -87,6 +94,10 @@ class CRichSView : public CRichEditCtrl {
   CPoint GetCaretPoint() const;
   int CharIndexFromPoint(int x, int y);
   int GetSelectionStart() const;
+  // The source text of the tree's node of that index; "" without one.
+  CString GetNodeSource(int index);
+  // The design element of the tree's node of that index (the tree's answer; 0 without a tree).
+  int ElementOfIndex(int index, CElementPtr& element);
 
   // ---- view state ----
   void SaveViewState();
@@ -100,8 +111,62 @@ class CRichSView : public CRichEditCtrl {
   BOOL StreamOutToFile(LPCWSTR path);
   BOOL StreamInFromFile(LPCWSTR path);
 
+  // ---- source locations and worker requests (RichSView_Locations.cpp, RichSView_Requests.cpp) ----
+  // The innermost element node holding pos, where pos lies in it (1 start tag, 2 content,
+  // 3 end tag, 4 outside; 0 without a node) and its index (-1 without a node).
+  CETreeNode* NodeAtOffset(int pos, int& code, int& index) const;
+  CETreeNode* NodeAtCaret(int& code, int& index) const;
+  // The node at pos: loc's text offset = pos's offset in the node, text = the node's source;
+  // the node's index, or -1 outside every node.
+  int NodeContextAt(int pos, CElemLoc& loc, CString& text) const;
+  int NodeContextAtCaret(CElemLoc& loc, CString& text) const;
+  // The design elements of the nodes at the selection's ends; 1 when both exist, else -1.
+  int GetSelectionElements(CElementPtr& first, CElementPtr& last) const;
+  // A character index as a design location (element, visible characters and blank units;
+  // -2 inside the start tag, -3 inside the end tag): 1, or 0 when it cannot be mapped.
+  int LocOfOffset(int pos, CElemLoc& loc) const;
+  int GetSelectionLoc(CElemLoc& loc, int first) const;
+  // Both ends; an end in HEAD gets text offset 0. 1, or -1 when either end fails.
+  int GetSelectionLocs(CElemLoc& start, CElemLoc& end) const;
+  // A design location as a character index: 1, or 0 when its node is gone.
+  int OffsetOfLoc(const CElemLoc& loc, int& pos) const;
+  // Selects [a, b) of the two locations; 0, leaving the selection, when either fails.
+  int SetSelection(const CElemLoc& start, const CElemLoc& end);
+
+  // Completion: every key press goes to the completion thread (code 16); while the pop-up is
+  // active its navigation keys go there only (TRUE swallows them).
+  BOOL OnCompletionKey(const MSG* m);
+  void PostKeyRecord(const MSG* m);
+  BOOL IsCompletionNavKey(const MSG* m) const;
+  // A typed character: "&" code 53, a completion job for < > blank = : . # / ( in a node,
+  // any other character code 17.
+  void PostTypedChar(const MSG* m);
+  // Node index, caret offset in the node and the node's source at the selection start; 0
+  // without a node.
+  int GetCompletionContext(int& index, int& offset, CString& text) const;
+  // Builds the completion job of a typed character at the caret; null without a node.
+  key_job* BuildCompletionJob(WCHAR typed) const;
+  void SetCompletionActive(int flag) { m_completionActive = flag; }
+  // Tips: a cursor packet for the character under the mouse (code 11).
+  void RequestTipAtCursor();
+  void PostCursorPacket(int index, const CString& text, int offset);
+  // Colouring: a job for one node's start tag (kind -2), end tag (-3) or content run after a
+  // child (any other kind >= 0), sent when there is something to colour (code 54).
+  void RequestColour(int node, int child, int kind);
+  int FillColourJob(CColJob& job, int node, int child, int kind) const;
+  void PostColourJob(CColJob* job);
+  // The worker threads' ids; 0 until the threads run, and then nothing is sent (each record
+  // is freed at once).
+  void SetWorkerThreads(DWORD completion, DWORD tip, DWORD colour) {
+    m_completionThread = completion;
+    m_tipThread = tip;
+    m_colourThread = colour;
+  }
+
  private:
   void ShiftTree(int pos, int delta);
+  void ReanalyseNodeAtCaret();
+  // After an editing key: the node at the caret is analysed again, the document modified.
   void EditFollowUp();
   CHARRANGE Selection() const;
   void Select(int a, int b);
@@ -114,4 +179,13 @@ class CRichSView : public CRichEditCtrl {
   int m_compositionEnd = 0;
   int m_compositionResultLength = 0;
   int m_textChanged = 0;
+
+  // ---- source locations and worker requests: members ----
+  CETreeImpl* Tree() const;
+  // Posts a WM_APP_NOTIFY thread message; FALSE when it could not be posted.
+  static BOOL PostToThread(DWORD thread, UINT code, LPARAM lParam);
+  int m_completionActive = 0;
+  DWORD m_completionThread = 0;
+  DWORD m_tipThread = 0;
+  DWORD m_colourThread = 0;
 };

@@ -188,4 +188,5 @@ void CRichSView::OnImeResult(LPCWSTR text) {
 void CRichSView::OnTextChanged() {
   if (!m_textChanged) return;
   m_textChanged = 0;
+  ReanalyseNodeAtCaret();
 }

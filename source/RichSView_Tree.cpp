@@ -1,8 +1,33 @@
-// The element tree's side of the source edit control's edits.
-#include "source/RichSView.h"
+// The element tree's side of the source edit control: every edit made through the control's
+// primitives moves the tree's offsets (and, through the tree, the caret history) at the edit
+// position, and the node at the caret is analysed again.
 #include "source/ETreeImpl.h"
+#include "source/ETreeNodeView.h"
+#include "source/RichSView.h"
 #include "source/RichSViewHost.h"
 
 void CRichSView::ShiftTree(int pos, int delta) {
-  if (CETreeImpl* tree = m_host ? m_host->GetElementTree() : nullptr) tree->Shift(pos, delta);
+  if (delta == 0) return;
+  if (CETreeImpl* tree = Tree()) tree->Shift(pos, delta);
+}
+
+void CRichSView::ReanalyseNodeAtCaret() {
+  if (CETreeImpl* tree = Tree()) tree->ReanalyseNodeAtCaret(CETreeNodeView(this));
+}
+
+void CRichSView::ReplaceProlog(LPCWSTR text) {
+  CETreeImpl* tree = Tree();
+  if (!tree) return;
+  ReplaceRange(0, tree->Root().m_start, text);
+}
+
+CString CRichSView::GetNodeSource(int index) {
+  CETreeImpl* tree = Tree();
+  CETreeNode* node = tree ? tree->GetNode(index) : nullptr;
+  return node ? node->GetSourceText(CETreeNodeView(this)) : CString();
+}
+
+int CRichSView::ElementOfIndex(int index, CElementPtr& element) {
+  CETreeImpl* tree = Tree();
+  return tree ? tree->ElementOfIndex(index, element) : 0;
 }

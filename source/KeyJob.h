@@ -1,0 +1,15 @@
+#pragma once
+// key_job: a completion job for the completion thread (WM_APP_NOTIFY code 14): the character
+// just typed and the element-tree node the caret stands in, with its source text taken
+// before the character went in. A heap record; the completion thread frees it.
+#include "platform/base/Types.h"
+#include "platform/mfc/String.h"
+#include "text/StrArray.h"
+
+struct key_job {
+  WCHAR typed = 0;     // one of < > blank = : . # / (
+  CString text;        // the node's source text
+  int key = -1;        // the node's index, also the key of the thread's analysis cache
+  int caret = -1;      // the caret's offset inside the text
+  CStrArray ancestors; // tag names of the node's element and its ancestors, the element first
+};

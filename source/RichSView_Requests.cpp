@@ -1,0 +1,164 @@
+// The records the source edit control sends to its worker threads (completion, tips,
+// colouring). Each is a heap record whose ownership passes with its thread message; when
+// the message cannot be posted the record is freed here, so nothing leaks and nothing is
+// shared.
+#include <memory>
+
+#include "app/AppNotify.h"
+#include "element/ElementPtr.h"
+#include "platform/win/Input.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Message.h"
+#include "platform/win/Window.h"
+#include "source/ColJob.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNodeView.h"
+#include "source/KeyJob.h"
+#include "source/KeyStroke.h"
+#include "source/RichSView.h"
+#include "source/TipWinThread2.h"
+#include "text/ElemLoc.h"
+
+BOOL CRichSView::PostToThread(DWORD thread, UINT code, LPARAM lParam) {
+  if (thread == 0) return FALSE;
+  return ::PostThreadMessageW(thread, WM_APP_NOTIFY, MakeAppNotify(code), lParam);
+}
+
+// ---- completion ----
+
+void CRichSView::PostKeyRecord(const MSG* m) {
+  auto record = std::make_unique<key_stroke>();
+  record->vk = static_cast<UINT>(m->wParam);
+  record->flags = m->lParam;
+  if (PostToThread(m_completionThread, APN_KEY_DOWN, reinterpret_cast<LPARAM>(record.get()))) record.release();
+}
+
+BOOL CRichSView::IsCompletionNavKey(const MSG* m) const {
+  if (!m_completionActive || m->message != WM_KEYDOWN) return FALSE;
+  switch (static_cast<int>(m->wParam)) {
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_RETURN:
+    case VK_TAB:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+BOOL CRichSView::OnCompletionKey(const MSG* m) {
+  if (m->message != WM_KEYDOWN) return FALSE;
+  PostKeyRecord(m);
+  return IsCompletionNavKey(m);
+}
+
+int CRichSView::GetCompletionContext(int& index, int& offset, CString& text) const {
+  CElemLoc loc;
+  text.Empty();
+  index = NodeContextAtCaret(loc, text);
+  offset = index >= 0 ? loc.visible : -1;
+  return index >= 0 ? 1 : 0;
+}
+
+key_job* CRichSView::BuildCompletionJob(WCHAR typed) const {
+  auto job = std::make_unique<key_job>();
+  if (!GetCompletionContext(job->key, job->caret, job->text)) return nullptr;
+  job->typed = typed;
+  CElementPtr element;
+  if (CETreeImpl* tree = Tree(); tree && tree->ElementOfIndex(job->key, element) == 1)
+    element.GetAncestorTagNames(job->ancestors);
+  return job.release();
+}
+
+void CRichSView::PostTypedChar(const MSG* m) {
+  const auto ch = static_cast<WCHAR>(m->wParam);
+  switch (ch) {
+    case u'&':
+      PostToThread(m_completionThread, APN_KEY_NAMED_CHARS, 0);
+      return;
+    case u'<':
+    case u'>':
+    case u' ':
+    case u'=':
+    case u':':
+    case u'.':
+    case u'#':
+    case u'/':
+    case u'(': {
+      std::unique_ptr<key_job> job(BuildCompletionJob(ch));
+      if (job && PostToThread(m_completionThread, APN_KEY_JOB, reinterpret_cast<LPARAM>(job.get()))) job.release();
+      return;
+    }
+    default:
+      PostToThread(m_completionThread, APN_KEY_CHAR, static_cast<LPARAM>(ch));
+  }
+}
+
+// ---- tips ----
+
+void CRichSView::RequestTipAtCursor() {
+  POINT point{};
+  ::GetCursorPos(&point);
+  ::ScreenToClient(GetSafeHwnd(), &point);
+  const int at = CharFromPos(CPoint(point.x, point.y));
+  CElemLoc loc;
+  CString text;
+  const int index = NodeContextAt(at, loc, text);
+  PostCursorPacket(index, text, index >= 0 ? loc.visible : 0);
+}
+
+void CRichSView::PostCursorPacket(int index, const CString& text, int offset) {
+  auto packet = std::make_unique<CTipWinThread2::cursor_packet>();
+  packet->text = text;
+  packet->key = index;
+  packet->offset = offset;
+  packet->view = this;
+  if (PostToThread(m_tipThread, APN_TIP, reinterpret_cast<LPARAM>(packet.get()))) packet.release();
+}
+
+// ---- colouring ----
+
+void CRichSView::RequestColour(int node, int child, int kind) {
+  auto job = std::make_unique<CColJob>();
+  if (FillColourJob(*job, node, child, kind) == 1) PostColourJob(job.release());
+}
+
+int CRichSView::FillColourJob(CColJob& job, int node, int child, int kind) const {
+  if (node < 0) return 0;
+  CETreeImpl* tree = Tree();
+  if (!tree) return 0;
+  CElementPtr element;
+  if (tree->ElementOfIndex(node, element) != 1) return 0;
+  job.node = node;
+  CETreeNode* treeNode = tree->GetNode(node);
+  if (!treeNode) return 0;
+  job.tag = treeNode->m_tag;
+  const CETreeNodeView view(GetSafeHwnd());
+  if (kind == -2) {
+    job.text = treeNode->GetOpenTagSource(view);
+    job.kind = 1;
+    return 1;
+  }
+  if (kind == -3) {
+    job.text = treeNode->GetCloseTagSource(view);
+    job.kind = 3;
+    return 1;
+  }
+  if (kind < 0 || treeNode->IsTag(u"head")) return 0;
+  treeNode->GetChildRangeSource(child, view, job.text);
+  job.kind = 2;
+  if (child >= 0) {
+    job.text2 = job.text;
+    job.child = child;
+  }
+  return 1;
+}
+
+void CRichSView::PostColourJob(CColJob* job) {
+  std::unique_ptr<CColJob> owned(job);
+  if (PostToThread(m_colourThread, APN_COLOR_JOB, reinterpret_cast<LPARAM>(owned.get()))) owned.release();
+}
