@@ -4,6 +4,7 @@
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Input.h"
 #include "source/RichSViewHost.h"
+#include "source/SLog.h"
 
 IMPLEMENT_DYNAMIC(CRichSView, CRichEditCtrl)
 
@@ -40,6 +41,9 @@ BOOL CRichSView::PreTranslateMessage(MSG* msg) {
       const WCHAR ch = static_cast<WCHAR>(msg->wParam);
       if (ch < 0x20 && ch != u'\t' && ch != u'\r') return TRUE;
       if (m_host) m_host->MarkModifiedOnEdit();
+      // Without a completion thread the job would only be built to be freed again; building
+      // it reads the source of the node at the caret, which may be the whole page.
+      if (m_completionThread) PostTypedChar(msg);
       InsertTypedChar(ch);
       ReanalyseNodeAtCaret();
       return TRUE;
@@ -50,13 +54,17 @@ BOOL CRichSView::PreTranslateMessage(MSG* msg) {
     default:
       break;
   }
+  OnKeyMessage(msg);
   switch (msg->message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_KEYDOWN:
     case WM_RBUTTONDOWN:
+      if (OnCompletionKey(msg)) return TRUE;
       if (HandleEditKey(msg)) return TRUE;
+      // Likewise a cursor packet without a tip thread.
+      if (msg->message == WM_MOUSEMOVE && m_tipThread) RequestTipAtCursor();
       if (msg->message == WM_LBUTTONDOWN || (msg->message == WM_MOUSEMOVE && (msg->wParam & MK_LBUTTON)))
         PostSelectionSync();
       break;
@@ -64,6 +72,21 @@ BOOL CRichSView::PreTranslateMessage(MSG* msg) {
       break;
   }
   return CRichEditCtrl::PreTranslateMessage(msg);
+}
+
+void CRichSView::OnKeyMessage(const MSG* msg) {
+  CSLog* history = m_host ? m_host->GetCaretHistory() : nullptr;
+  if (!history) return;
+  const bool arrow = msg->message == WM_KEYDOWN && (msg->wParam == VK_LEFT || msg->wParam == VK_UP ||
+                                                    msg->wParam == VK_RIGHT || msg->wParam == VK_DOWN);
+  if (msg->message != WM_LBUTTONDOWN && !arrow) return;
+  // The press records where the caret was before the control moves it; an arrow key lets
+  // the history record where the caret went at its next look.
+  if (arrow)
+    history->MarkMoved();
+  else
+    history->RecordNow();
+  RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
 BOOL CRichSView::HandleEditKey(const MSG* msg) {

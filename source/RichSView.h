@@ -16,6 +16,7 @@
 // Threads: UI thread only.
 #include "platform/mfc/RichEditCtrl.h"
 #include "platform/mfc/String.h"
+#include "source/UndoStore.h"
 
 class CColJob;
 class CETreeImpl;
@@ -44,6 +45,8 @@ class CRichSView : public CRichEditCtrl {
   BOOL PreTranslateMessage(MSG* msg) override;
   // Backspace, Delete, F1 and the Ctrl keys of editing; TRUE swallows the key.
   BOOL HandleEditKey(const MSG* msg);
+  // A left button press records the caret in the history, an arrow key marks it moved.
+  void OnKeyMessage(const MSG* msg);
   // Posts WM_APP_NOTIFY code 66 to the pane, which then asks the design view to follow.
   void PostSelectionSync();
 
@@ -94,10 +97,23 @@ class CRichSView : public CRichEditCtrl {
   CPoint GetCaretPoint() const;
   int CharIndexFromPoint(int x, int y);
   int GetSelectionStart() const;
+  // The tree's node of that index, or null.
+  CETreeNode* NodeOfIndex(int index) const;
   // The source text of the tree's node of that index; "" without one.
   CString GetNodeSource(int index);
   // The design element of the tree's node of that index (the tree's answer; 0 without a tree).
   int ElementOfIndex(int index, CElementPtr& element);
+
+  // ---- snapshot undo (the text as a whole; the tree waits for the next full update) ----
+  BOOL Undo() { return m_undo.RestoreOlder(*this); }
+  BOOL Redo() { return m_undo.RestoreNewer(*this); }
+  BOOL TakeUndoSnapshot(LPCWSTR label) { return m_undo.TakeNamed(*this, label); }
+  BOOL CanUndo() const { return m_undo.CountSnapshots() != 0 ? TRUE : FALSE; }
+  BOOL CanRedo() const { return m_undo.CanRedo(); }
+  // Empties the snapshots, under the setting BackupFolder; the main frame calls it when a
+  // document is opened or created, and nothing is taken before the first call.
+  void ResetUndoSnapshots();
+  CUndoStore& GetUndoStore() { return m_undo; }
 
   // ---- view state ----
   void SaveViewState();
@@ -172,6 +188,7 @@ class CRichSView : public CRichEditCtrl {
   void Select(int a, int b);
 
   IRichSViewHost* m_host = nullptr;
+  CUndoStore m_undo;
   int m_savedCaret = 0;
   int m_savedFirstLine = 0;
   int m_writePos = 0;

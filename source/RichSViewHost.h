@@ -4,6 +4,7 @@
 // frame implements it and links itself with CRichSView::SetHost once both exist; until then
 // the control edits its text alone.
 class CETreeImpl;
+class CSLog;
 
 class IRichSViewHost {
  public:
@@ -12,4 +13,6 @@ class IRichSViewHost {
   virtual CETreeImpl* GetElementTree() = 0;
   // The user changed the source text.
   virtual void MarkModifiedOnEdit() = 0;
+  // The caret history of the source view, or null while there is none.
+  virtual CSLog* GetCaretHistory() { return nullptr; }
 };

@@ -4,6 +4,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/win/Paint.h"
+#include "app/Settings.h"
 #include "source/PasteAttr.h"
 #include "source/RichSView.h"
 #include "text/HtmlStr.h"
@@ -127,3 +128,5 @@ BOOL CRichSView::StreamInFromFile(LPCWSTR path) {
   std::fclose(file);
   return stream.dwError == 0 ? TRUE : FALSE;
 }
+
+void CRichSView::ResetUndoSnapshots() { m_undo.Reset(GetSettings().GetBackupFolder()); }

@@ -21,9 +21,13 @@ void CRichSView::ReplaceProlog(LPCWSTR text) {
   ReplaceRange(0, tree->Root().m_start, text);
 }
 
-CString CRichSView::GetNodeSource(int index) {
+CETreeNode* CRichSView::NodeOfIndex(int index) const {
   CETreeImpl* tree = Tree();
-  CETreeNode* node = tree ? tree->GetNode(index) : nullptr;
+  return tree ? tree->GetNode(index) : nullptr;
+}
+
+CString CRichSView::GetNodeSource(int index) {
+  CETreeNode* node = NodeOfIndex(index);
   return node ? node->GetSourceText(CETreeNodeView(this)) : CString();
 }
 

@@ -13,6 +13,8 @@ class CSView2 : public CView {
   ~CSView2() override;
 
   CRichSView2& GetRichSView2() { return m_richSView2; }
+  // Shows the source of the node of that index of the source control's element tree.
+  BOOL ShowSourceOf(CRichSView& source, int index) { return m_richSView2.ShowNodeSource(source, index); }
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;

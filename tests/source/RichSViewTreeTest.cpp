@@ -8,6 +8,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/InputInjection.h"
+#include "source/RichSView2.h"
 #include "source/RichSViewHost.h"
 
 namespace {
@@ -137,4 +138,27 @@ TEST_F(RichSViewTreeTest, InputMethodResultsShiftFromWhereTheCompositionStarted)
   std::map<std::u16string, std::string> sources = Sources();
   EXPECT_EQ(sources[u"c"], Replaced(before.at(u"c"), "two", "日本語です"));
   EXPECT_EQ(sources[u"d"], before.at(u"d"));
+}
+
+TEST_F(RichSViewTreeTest, TheAnalysisPaneShowsOneNodesSourceAndKeepsItForAMissingNode) {
+  Open();
+  CRichSView2 pane;
+  ASSERT_TRUE(pane.CreateEx(0, RICHEDIT_CLASSW, u"RichSourceView", 0x50A00804, CRect(0, 0, 200, 100), &parent, 0));
+  control.SetSel(2, 4);
+  const int index = NodeById(u"c")->m_idx;
+  ASSERT_TRUE(pane.ShowNodeSource(control, index));
+  auto paneText = [&] {
+    std::vector<char16_t> buffer(256, 0);
+    TEXTRANGEW range{{0, 255}, buffer.data()};
+    const LRESULT n = pane.SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+    return etreetest::U8(CString(buffer.data(), static_cast<int>(n)));
+  };
+  EXPECT_EQ(paneText(), etreetest::U8(control.GetNodeSource(index)));
+  CHARRANGE sel{};
+  control.GetSel(sel);
+  EXPECT_EQ(sel.cpMin, 2);
+  EXPECT_EQ(sel.cpMax, 4);
+  EXPECT_FALSE(pane.ShowNodeSource(control, 100000));
+  EXPECT_EQ(paneText(), etreetest::U8(control.GetNodeSource(index)));
+  pane.DestroyWindow();
 }
