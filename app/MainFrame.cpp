@@ -8,20 +8,22 @@
 #include "app/QuorvaneApp.h"
 #include "app/Settings.h"
 #include "design/DesignView.h"
+#include "source/ETreeImpl.h"
+#include "source/SView.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
 #include "platform/com/OleClipboard.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Message.h"
-#include "source/SView.h"
 #include "text/MLangConv.h"
 #include "text/StrArray.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 CMainFrame::CMainFrame()
-    : m_mlang(std::make_unique<CMLangConv>()),
+    : m_eTree(std::make_unique<CETreeImpl>()),
+      m_mlang(std::make_unique<CMLangConv>()),
       m_workingCopies(std::make_unique<CStrArray>()),
       m_statusBar(std::make_unique<CMyStatusBar>()) {
   if (CQuorvaneApp* app = GetQuorvaneApp()) m_strStartupDocument = app->GetCommandLineFile();
@@ -41,7 +43,8 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
     m_menu.Attach(m_hMenuDefault);
     m_hMenuDefault = nullptr;
   }
-  // A frame made without a creation context sends its views the initial update once more.
+  // A frame made without a creation context sends every view its initial update; the design
+  // view starts its page-ready wait from it.
   if (!context) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
   return TRUE;
 }
@@ -64,14 +67,23 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
                                   AFX_IDW_PANE_FIRST))
     return FALSE;
   m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CDesignView), half, context);
-  // Made without a creation context, the view gets its first initial update from the splitter.
-  if (CWnd* design = m_wndSplitter.GetPane(0, 0); design && !context)
-    design->SendMessage(WM_INITIALUPDATE, 0, 0);
-  // The source view fills the other pane; its edit control gets its window at that update.
+  // A view made without a creation context is updated by the splitter at once: the design view
+  // loads its blank page. Only the frame's update below starts a page-ready wait, so the frame
+  // hears once that the first page is ready.
+  if (auto* design = dynamic_cast<CView*>(m_wndSplitter.GetPane(0, 0)); design && !context)
+    design->OnInitialUpdate();
   int row = 0, col = 0;
   GetSourcePaneCell(row, col);
   m_wndSplitter.CreateView(row, col, RUNTIME_CLASS(CSView), half, context);
-  if (CWnd* source = m_wndSplitter.GetPane(row, col); source && !context) source->SendMessage(WM_INITIALUPDATE, 0, 0);
+  if (CSView* source = GetSourceView()) {
+    // The source view makes its edit control at its first initial update.
+    if (!context) source->OnInitialUpdate();
+    CRichSView& edit = source->GetRichSView();
+    if (edit.GetSafeHwnd()) {
+      edit.InitControl();
+      edit.SetHost(&m_sourceHost);
+    }
+  }
   m_wndSplitter.SetActivePane(0, 0);
   return CFrameWnd::OnCreateClient(cs, nullptr);
 }
@@ -94,6 +106,12 @@ bool CMainFrame::IsDesignViewActive() const {
 }
 
 void CMainFrame::ActivateDesignPane() { m_wndSplitter.SetActivePane(0, 0); }
+
+CSView* CMainFrame::GetSourceView() const {
+  int row = 0, col = 0;
+  GetSourcePaneCell(row, col);
+  return dynamic_cast<CSView*>(m_wndSplitter.GetPane(row, col));
+}
 
 void CMainFrame::GetSourcePaneCell(int& row, int& col) const {
   row = m_sideBySide ? 0 : 1;

@@ -13,8 +13,11 @@
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/String.h"
+#include "source/RichSViewHost.h"
 
 class CDesignView;
+class CSView;
+class CETreeImpl;
 class CMLangConv;
 class CMyStatusBar;
 class CStrArray;
@@ -58,6 +61,8 @@ class CMainFrame : public CFrameWnd {
 
   // Pane (0,0) of the splitter, in both layouts; null before the client area exists.
   CDesignView* GetDesignView() const;
+  // The source view: pane (0,1) side by side, (1,0) stacked; null before it exists.
+  CSView* GetSourceView() const;
   // The design view's document with a reference for the caller: 0 when found, 1 (null) when not.
   int GetDesignDocument(IHTMLDocument2** document) const;
   // Whether the frame's active view is the design view (by window handle).
@@ -92,6 +97,8 @@ class CMainFrame : public CFrameWnd {
   void AddWorkingCopy(LPCWSTR path);
   const CStrArray& GetWorkingCopies() const { return *m_workingCopies; }
   CSplitterWnd& GetSplitter() { return m_wndSplitter; }
+  // The element tree that ties design elements to source offsets; made with the frame.
+  CETreeImpl* GetElementTree() const { return m_eTree.get(); }
   CMyStatusBar* GetStatusBar() const { return m_statusBar.get(); }
 
   // ---- private notification message (MainFrame_AppMessage.cpp) ----
@@ -171,11 +178,23 @@ class CMainFrame : public CFrameWnd {
   // ---- construction, layout and services: members ----
   // The pane (row, col) that holds the source view in the current layout.
   void GetSourcePaneCell(int& row, int& col) const;
+  // What the source edit asks of its owner: the element tree and the modified mark.
+  class CSourceHost : public IRichSViewHost {
+   public:
+    explicit CSourceHost(CMainFrame* frame) : m_frame(frame) {}
+    CETreeImpl* GetElementTree() override { return m_frame->GetElementTree(); }
+    void MarkModifiedOnEdit() override { m_frame->MarkModifiedOnEdit(); }
+
+   private:
+    CMainFrame* m_frame;
+  };
+  CSourceHost m_sourceHost{this};
 
   CSplitterWnd m_wndSplitter;
   CMenu m_menu;  // menu 128, attached in OnCreate
   CDesignEvent* m_designEvent = nullptr;
   CAnal* m_anal = nullptr;
+  std::unique_ptr<CETreeImpl> m_eTree;
   CString m_strDocumentPath;          // the open document; empty at start
   CString m_strDesignWorkingPath;     // the design working copy beside it
   int m_firstPageReady = 0;           // set at the design view's first page-ready notification

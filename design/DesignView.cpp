@@ -4,6 +4,7 @@
 
 #include "app/AppNotify.h"
 #include "app/Settings.h"
+#include "app/WaitHandlerForDesignView.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
@@ -14,6 +15,7 @@ IMPLEMENT_DYNCREATE(CDesignView, CHtmlView)
 BEGIN_MESSAGE_MAP(CDesignView, CHtmlView)
   // ---- hosting (DesignView.cpp) ----
   ON_WM_CREATE()
+  ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
   ON_WM_SETFOCUS()
   ON_WM_PAINT()
 END_MESSAGE_MAP()
@@ -43,6 +45,12 @@ BOOL CDesignView::OnAmbientProperty(COleControlSite* site, DISPID id, VARIANT* v
 void CDesignView::OnInitialUpdate() {
   CHtmlView::OnInitialUpdate();
   SetSilent(TRUE);
+}
+
+LRESULT CDesignView::OnInitialUpdateMessage(WPARAM wParam, LPARAM lParam) {
+  CHtmlView::OnInitialUpdateMessage(wParam, lParam);
+  StartPageReadyWait();
+  return 0;
 }
 
 void CDesignView::OnDocumentComplete(LPCWSTR url) {
@@ -95,6 +103,12 @@ void CDesignView::RestoreScrollPosition() {
   doc.Attach(document);
   if (doc.IsEmpty()) return;
   doc.ScrollTo(m_savedScrollLeft, m_savedScrollTop);
+}
+
+void CDesignView::StartPageReadyWait() {
+  CComPtr<CWaitHandlerForDesignView> wait(new CWaitHandlerForDesignView);
+  wait->SetTarget(static_cast<CWnd*>(this));
+  wait->Start();
 }
 
 void CDesignView::PostDocumentReady() {

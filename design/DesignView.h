@@ -43,6 +43,10 @@ class CDesignView : public CHtmlView {
   void RestoreScrollPosition();
 
   // ---- page readiness (DesignView.cpp) ----
+  // Starts a timer object that polls for the page and, once it is complete, calls
+  // PostDocumentReady; the timer table keeps the object alive until it stops. Every initial
+  // update the class library sends starts one.
+  void StartPageReadyWait();
   // Posts APN_DESIGN_PAGE_READY (lParam 0) to the parent frame window.
   void PostDocumentReady();
   // 1 when the BODY element's readyState is "complete"; 0 without document, body or another state.
@@ -68,6 +72,8 @@ class CDesignView : public CHtmlView {
 
   // ---- hosting: handlers ----
   int OnCreate(LPCREATESTRUCT cs);
+  // WM_INITIALUPDATE: the initial update, then the page-ready wait.
+  LRESULT OnInitialUpdateMessage(WPARAM wParam, LPARAM lParam);
   // A failure while the engine takes the focus must not take the editor down.
   void OnSetFocus(CWnd* oldWnd);
   // The engine's window draws the page; the view's own window only needs validating.

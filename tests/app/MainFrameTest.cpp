@@ -13,6 +13,8 @@
 #include "app/MyStatusBar.h"
 #include "app/Settings.h"
 #include "design/DesignView.h"
+#include "source/RichSViewHost.h"
+#include "source/SView.h"
 #include "document/StartUp.h"
 #include "platform/base/Time.h"
 #include "platform/base/Utf.h"
@@ -96,6 +98,24 @@ TEST_F(MainFrame, SplitterLayoutFollowsOnlyTheExactHorizontalSetting) {
     EXPECT_EQ(splitter.GetPane(0, 0), frame->GetDesignView());
     EXPECT_TRUE(frame->IsDesignViewActive());
     EXPECT_EQ(1, frame->GetDesignView()->IsActiveView());
+    // The source view, with its edit control, fills the other pane.
+    const int row = c.rows == 1 ? 0 : 1, col = c.cols == 2 ? 1 : 0;
+    ASSERT_NE(nullptr, frame->GetSourceView());
+    EXPECT_EQ(splitter.GetPane(row, col), frame->GetSourceView());
+    CRichSView& edit = frame->GetSourceView()->GetRichSView();
+    EXPECT_TRUE(::IsWindow(edit.GetSafeHwnd()));
+    // The edit reaches the frame's element tree and marks the page modified through its host.
+    ASSERT_NE(nullptr, edit.GetHost());
+    EXPECT_EQ(frame->GetElementTree(), edit.GetHost()->GetElementTree());
+    EXPECT_NE(nullptr, frame->GetElementTree());
+    frame->ClearModified();
+    edit.GetHost()->MarkModifiedOnEdit();
+    EXPECT_EQ(1, frame->IsModified());
+    frame->ActivateSourcePane();
+    EXPECT_FALSE(frame->IsDesignViewActive());
+    EXPECT_EQ(0, frame->GetDesignView()->IsActiveView());
+    frame->ActivateDesignPane();
+    EXPECT_TRUE(frame->IsDesignViewActive());
     frame->DestroyWindow();
     PumpPending();
     frame = nullptr;
