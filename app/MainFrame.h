@@ -19,6 +19,7 @@ class CDesignView;
 class CSView;
 class CETreeImpl;
 class CMLangConv;
+class CSourceCont;
 class CMyStatusBar;
 class CStrArray;
 // Tool windows and helpers of subsystems not built yet: the frame holds them through pointers
@@ -114,6 +115,51 @@ class CMainFrame : public CFrameWnd {
   void ConfirmEditPaneStep2();
 
   // ---- document lifecycle (MainFrame_Document.cpp) ----
+  // The design working copy beside a document path: its folder (the current folder when the
+  // path has none) and "(~-~)quorvane-back~d.htm".
+  void MakeWorkingCopyNames(LPCWSTR path);
+  // Writes the text as the design working copy in the charset it declares (utf-8, declared
+  // first, when it declares none) and lists the file for deletion at close; 1 on success,
+  // -1 when it could not be written.
+  int StoreDesignWorkingCopy(const CString& text);
+  // The fixed temporary name beside the working copy.
+  static CString GetWorkingCopyTmpName();
+  // "Quorvane - " and the path's file name.
+  void SetTitleFromDocument(LPCWSTR path);
+  // The first APN_DESIGN_PAGE_READY: opens the start-up document (or a new one); later
+  // notifications do nothing.
+  void OnFirstPageReady();
+  void OpenStartupDocument();
+  // Writes the new-page template into the start-up folder and shows it.
+  void NewDocument();
+  // Makes a saved file the open document; the path changes only when it was loaded.
+  BOOL ReopenDocument(LPCWSTR path);
+  // Loads a document through the source container into the design working copy.
+  BOOL LoadIntoSourceCont(LPCWSTR path);
+  // IDYES (saved), IDNO or IDCANCEL (also when the save was cancelled or failed).
+  int AskSaveChanges(CString& path);
+  int AskSaveNewDocument(BOOL reopen);
+  // Writes the source text to the document path; FALSE (told to the user, the document
+  // still modified) when nothing was written.
+  BOOL SaveDocument();
+  // Writes the source text to a file the user chooses: 1 when written, 0 when cancelled or
+  // failed. The chosen file is not touched until its new content is ready.
+  int SaveDocumentAs(CString& path);
+  // Writes the source text to a path in its declared charset, else as utf-8; never asks.
+  BOOL WriteBackupText(LPCWSTR path);
+  // The source text prepared for storage as the new-page template (declaring utf-8).
+  void GetTemplateText(CString& text);
+  // Whether the text declares its charset: its meta Content-Type, else its XML declaration.
+  static BOOL GetDeclaredCharset(const CString& text, CString& charset);
+  // Removes the whole tag that declares the charset; whether one was removed.
+  static BOOL RemoveCharsetTag(CString& text);
+  // Gives the text a meta Content-Type declaring the charset (after the head start tag).
+  static void SetMetaCharsetInText(CString& text, LPCWSTR charset);
+  // Makes sure the text carries a meta Content-Type (XML and XHTML pages lose their prolog).
+  static void EnsureMetaCharsetInText(CString& text);
+  // The text preparation before any write of the source text: control characters around
+  // tags, the body's contentEditable attributes and the design view's marker elements go.
+  static void PrepareTextForWrite(CString& text);
 
   // ---- synchronisation (MainFrame_Sync.cpp) ----
   // The synchronisation state: -1 before the first update, 0 in step, 1 design changed,
@@ -228,6 +274,17 @@ class CMainFrame : public CFrameWnd {
   // ---- private notification message: members ----
 
   // ---- document lifecycle: members ----
+  // The source edit's whole text, prepared for writing; FALSE when there is no source edit.
+  BOOL TakeSourceText(CString& text) const;
+  // The charset a save writes in: the declared one when the service knows it; otherwise the
+  // text loses its declaring tag and declares the charset chosen for it. FALSE: cancelled.
+  BOOL ChooseSaveCharset(CString& text, CString& charset);
+  // Replaces the file with the text; tells the user in Japanese when it could not.
+  BOOL WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR charset);
+  // The source container (the text of the last loaded document), made on first use. The
+  // frame's data model lists it; it lives here until the frame holds one of its own.
+  CSourceCont& SourceCont();
+  std::shared_ptr<CSourceCont> m_sourceCont;
 
   // ---- synchronisation: members ----
   // The element tree, the queues, the processing window, the undo snapshots and the pending

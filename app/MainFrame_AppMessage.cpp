@@ -13,6 +13,9 @@ LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM lParam) {
     case APN_CONFIRM_EDIT_PANE:
       StartConfirmEditPaneWait();
       break;
+    case APN_DESIGN_PAGE_READY:
+      OnFirstPageReady();
+      break;
     case APN_INPUT_SEEN:
       OnInputSeen(reinterpret_cast<const MSG*>(lParam));
       break;

@@ -1,0 +1,151 @@
+#pragma once
+// CHtmlFile: the editor's one file object. Pages, working copies, backups, style sheets,
+// undo snapshots, the settings export and the new-page template are all read and written
+// through it. It is a CStdioFile that also carries one memory stream: whole files are
+// loaded into the stream and taken out of it as byte arrays.
+//
+// Every create-mode open passes the overwrite-backup hook first: while the process-wide
+// switch is on and the file already exists and is readable, the hook copies it away before
+// it is truncated. The whole-file writers (WriteTextFile, WriteCssFile, LoadDefaultTemplate,
+// SaveStreamToPath, SaveObjectToFile, CopyFileContents, WriteRawUnicodeFile) never truncate
+// the target in place: they encode first, write a temporary file beside the target and
+// rename it over the target only when every byte is on disk, so a failed write (an
+// unencodable text, a full disk, a read-only folder) leaves the old file as it was.
+//
+// The text and character-set operations are in HtmlFile_Text.cpp, the byte-level ones in
+// HtmlFile.cpp. No writer writes a byte-order mark.
+//
+// Threads: UI thread only (the overwrite-backup switch and hook included).
+#include <functional>
+
+#include "platform/base/Types.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/Array.h"
+#include "platform/mfc/File.h"
+#include "platform/mfc/String.h"
+
+struct IStream;
+struct IUnknown;
+struct IHTMLDocument2;
+class CMLangConv;
+class CWnd;
+
+class CHtmlFile : public CStdioFile {
+  DECLARE_DYNAMIC(CHtmlFile)
+
+ public:
+  CHtmlFile();
+  ~CHtmlFile() override;
+
+  // ---- opening ----------------------------------------------------------------------------
+  // The override: a create-mode open makes the overwrite backup first (see above).
+  BOOL Open(LPCWSTR fileName, UINT openFlags, CFileException* error = nullptr) override;
+  BOOL OpenForWrite(LPCWSTR path);
+  BOOL OpenForWriteNoBackup(LPCWSTR path);
+  BOOL OpenTextForWrite(LPCWSTR path);
+  BOOL OpenTextForWriteNoBackup(LPCWSTR path);
+  BOOL OpenTextForRead(LPCWSTR path);
+  // Opens (creating, never truncating), seeks to the end and reports the length.
+  BOOL OpenForAppend(LPCWSTR path, ULONGLONG& length);
+  BOOL OpenForReadAtStart(LPCWSTR path);
+
+  // ---- memory stream ----------------------------------------------------------------------
+  BOOL NewMemoryStream();
+  // Reads the open file into a new stream; the byte count, 0 when no stream could be made.
+  ULONGLONG LoadStreamFromFile();
+  // Writes the whole stream to the open file.
+  void CopyStreamToFile();
+  BOOL ReadStreamFromStart(void* buffer, ULONG count, ULONG* read = nullptr);
+  BOOL WriteToStream(const void* bytes, ULONG count, ULONG* written = nullptr);
+  BOOL WriteBytesToStream(const CByteArray& bytes);
+  ULONGLONG GetStreamSize();
+  void RewindStream();
+  void SeekStream(ULONGLONG position);
+  void SeekStreamEnd();
+  // The file's byte count (0 for a file that cannot be opened and for an empty one).
+  ULONGLONG LoadFile(LPCWSTR path);
+  BOOL GetBytes(CByteArray& bytes);
+  BOOL SaveStreamToPath(LPCWSTR path);
+  IStream* GetStream() const { return m_stream; }
+
+  // ---- persistable objects (IPersistStreamInit or IPersistStream) -------------------------
+  HRESULT SaveObjectToStream(IUnknown* object, BOOL clearDirty);
+  HRESULT LoadObjectFromStream(IUnknown* object);
+  BOOL SaveObjectToFile(LPCWSTR path, IUnknown* object, BOOL clearDirty);
+  BOOL LoadObjectFromFile(LPCWSTR path, IUnknown* object);
+
+  // ---- raw text and names -----------------------------------------------------------------
+  // The system's narrow code page is UTF-8 on this platform.
+  void WriteAnsiText(const CString& text);
+  ULONGLONG ReadAnsiText(CString& text);
+  // UTF-16LE code units, no terminating zero, no byte-order mark; FALSE when not written.
+  BOOL WriteRawUnicodeFile(LPCWSTR path, const CString& text);
+  CString ReadRawUnicodeFile(LPCWSTR path);
+  // "_shift_jis" before the file name's extension (after the file name when it has none).
+  static void MakeShiftJisName(CString& path);
+  BOOL OpenShiftJisSibling(CString& path);
+
+  // ---- copies -----------------------------------------------------------------------------
+  // An empty or unreadable source copies nothing and answers FALSE.
+  BOOL CopyFileContents(LPCWSTR source, LPCWSTR target);
+  BOOL CopyFileContentsWriteThrough(LPCWSTR source, LPCWSTR target);
+
+  // ---- text out (HtmlFile_Text.cpp) -------------------------------------------------------
+  // On the open file. FALSE, writing nothing, when the charset is unknown or the text
+  // cannot be encoded.
+  BOOL WriteTextInCharset(const CString& text, CMLangConv& service, LPCWSTR charset);
+  BOOL WriteTextInCodePage(const CString& text, CMLangConv& service, UINT codePage);
+  // Encodes in the charset the text's own meta declaration names (a utf-8 declaration is
+  // inserted after the head start tag when it has none).
+  BOOL WriteTextInDeclaredCharset(const CString& text, CMLangConv& service);
+  // Replaces the file at `path` with the text in the charset (see the note at the top).
+  BOOL WriteTextFile(LPCWSTR path, const CString& text, CMLangConv& service, LPCWSTR charset);
+  BOOL WriteTextFileInCodePage(LPCWSTR path, const CString& text, CMLangConv& service, UINT codePage);
+  // The same for a working copy: no overwrite backup, the text's declared charset.
+  BOOL WriteTextFileInDeclaredCharset(LPCWSTR path, const CString& text, CMLangConv& service);
+
+  // ---- text in (HtmlFile_Text.cpp) --------------------------------------------------------
+  BOOL ReadTextFile(CString& text, LPCWSTR pathOrFileUrl, CWnd* parent);
+  BOOL ReadShiftJisFile(CString& text, LPCWSTR path);
+  BOOL ReadUrl(CString& text, LPCWSTR url, CWnd* parent);
+  BOOL ReadTextFromHref(CString& text, LPCWSTR href, CWnd* parent);
+  BOOL ReadTextRelativeToDocument(CString& text, LPCWSTR href, CWnd* parent);
+  // `bytes` ends with at least one zero byte after `count` bytes of data.
+  BOOL DecideCharset(CString& text, const char* bytes, UINT count, CWnd* parent, LPCWSTR name);
+  static BOOL FindCssCharset(const char* bytes, UINT count, CString& charset);
+  BOOL DecodeShiftJis(CString& text, const char* bytes, UINT count);
+
+  // ---- style sheets, template, design document (HtmlFile_Text.cpp) ------------------------
+  void ResolveHref(LPCWSTR href, CString& path);
+  BOOL WriteCssFile(const CString& text, LPCWSTR charset, LPCWSTR href);
+  BOOL LoadDefaultTemplate(LPCWSTR path);
+  // The bytes LoadDefaultTemplate writes: the stored template, else the built-in one.
+  static BOOL GetDefaultTemplateBytes(CByteArray& bytes);
+  CString SaveDocumentAsText(IHTMLDocument2* document, CMLangConv& service);
+
+  // ---- the overwrite-backup switch and hook -----------------------------------------------
+  // The switch is on at start; the hook is what copies a file away before it is overwritten
+  // (set by the backup service; while it is unset no backup is made).
+  using OverwriteBackupHook = std::function<void(const CString& path)>;
+  static void SetOverwriteBackup(BOOL on);
+  static BOOL IsOverwriteBackupOn();
+  static void SetOverwriteBackupHook(OverwriteBackupHook hook);
+
+ private:
+  // The whole-file writer behind every writer above: optional backup, temporary file,
+  // rename. `writeThrough` flushes the data to the device before the rename.
+  static BOOL ReplaceFileContents(LPCWSTR path, const BYTE* bytes, size_t count, BOOL backup,
+                                  BOOL writeThrough = FALSE);
+  static void BackupBeforeOverwrite(LPCWSTR path);
+  BOOL CopyFileContentsImpl(LPCWSTR source, LPCWSTR target, BOOL writeThrough);
+  BOOL ReadFileAndDecide(CString& text, LPCWSTR pathOrFileUrl, CWnd* parent, BOOL shiftJis);
+
+  CComPtr<IStream> m_stream;  // the memory stream; null until one is made
+};
+
+// Sets the overwrite-backup switch from the setting SafeOverwrite (on only for 1); the
+// design view applies it when it is created.
+void ReadSafeOverwriteSetting();
+// The charset service that the text operations use: the main frame's, else the process's
+// own (before the frame exists, and in tools and tests without one).
+CMLangConv& HtmlFileCharsetService();

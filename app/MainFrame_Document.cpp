@@ -1,0 +1,364 @@
+// The main frame's document lifecycle: working-copy names and writing, the window title, the
+// start-up document, new documents from the template, re-opening after Save As, the save
+// question, Save and Save As with their charset decisions, backup and template texts.
+//
+// What the user has is never put at risk by a failed step: the document path changes only
+// after the new document was loaded, a file is replaced only once its new content is encoded
+// (through the file object's temporary-file write), and a failed write keeps the document
+// modified and says so.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "app/AsyncProc.h"
+#include "app/HtmlFile.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "design/DesignView.h"
+#include "platform/mfc/FileDialog.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Styles.h"
+#include "source/SourceCont.h"
+#include "text/HtmlStr.h"
+#include "text/MLangConv.h"
+#include "text/StrArray.h"
+#include "text/TagAnal.h"
+
+namespace {
+
+constexpr const char16_t* kWorkingCopyName = u"(~-~)quorvane-back~d.htm";
+constexpr const char16_t* kWorkingCopyTmpName = u"(~-~)quorvane-back~d.tmp";
+constexpr const char16_t* kNewDocumentName = u"新規文書.htm";
+constexpr const char16_t* kSaveQuestion = u"現在編集中の内容を保存しますか？";
+
+// The index just after a path's last separator (0 when it has none).
+int FileNameStart(const CString& path) {
+  for (int i = path.GetLength() - 1; i >= 0; --i)
+    if (path[i] == u'/' || path[i] == u'\\') return i + 1;
+  return 0;
+}
+
+// The file's bytes; empty when it is missing or cannot be read.
+std::string ReadWholeFile(const CString& path) {
+  CHtmlFile file;
+  CByteArray bytes;
+  if (!file.LoadFile(path) || !file.GetBytes(bytes)) return std::string();
+  return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
+}
+
+void TellWriteFailed(LPCWSTR path) {
+  const CString message = CString(u"ファイル：") + (path ? path : u"") +
+                          u" に書き込めませんでした。\nファイルは以前の内容のままです。";
+  AfxMessageBox(message, MB_OK | MB_ICONERROR);
+}
+
+// Removes the elements the design view puts into the page to find places again (comment
+// markers, selection marks, the insert-at-caret marker, the cursor-like span). HTML has no
+// "comment" element, so every one is a marker; the span is known by its id. HTML comments
+// are left alone.
+void RemovePageMarkers(CString& text) {
+  std::u16string& s = text.str();
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  auto startsNoCase = [&](size_t at, std::u16string_view word) {
+    if (at + word.size() > s.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+      if (lower(s[at + i]) != word[i]) return false;
+    return true;
+  };
+  auto findNoCase = [&](size_t from, std::u16string_view word) {
+    for (size_t at = from; at + word.size() <= s.size(); ++at)
+      if (startsNoCase(at, word)) return at;
+    return std::u16string::npos;
+  };
+  auto isNameEnd = [&](size_t at) {
+    return at >= s.size() || s[at] == u'>' || s[at] == u'/' || s[at] == u' ' || s[at] == u'\t' || s[at] == u'\r' ||
+           s[at] == u'\n';
+  };
+  for (size_t at = 0; at < s.size();) {
+    if (s.compare(at, 4, u"<!--") == 0) {
+      const size_t end = s.find(u"-->", at + 4);
+      if (end == std::u16string::npos) break;
+      at = end + 3;
+      continue;
+    }
+    size_t cut = std::u16string::npos;
+    if (startsNoCase(at, u"<comment") && isNameEnd(at + 8)) {
+      const size_t close = findNoCase(at, u"</comment>");
+      const size_t tagEnd = s.find(u'>', at);
+      if (close != std::u16string::npos)
+        cut = close + 10;
+      else if (tagEnd != std::u16string::npos)
+        cut = tagEnd + 1;
+    } else if (startsNoCase(at, u"<span") && isNameEnd(at + 5)) {
+      const size_t tagEnd = s.find(u'>', at);
+      if (tagEnd != std::u16string::npos &&
+          std::u16string_view(s).substr(at, tagEnd - at).find(u"Quorvane_CursorLikeSpan") != std::u16string::npos) {
+        const size_t close = findNoCase(tagEnd, u"</span>");
+        cut = close != std::u16string::npos ? close + 7 : tagEnd + 1;
+      }
+    }
+    if (cut != std::u16string::npos) {
+      s.erase(at, cut - at);
+      continue;
+    }
+    ++at;
+  }
+}
+
+}  // namespace
+
+// ---- working copies and the title ------------------------------------------------------------
+
+void CMainFrame::MakeWorkingCopyNames(LPCWSTR path) {
+  const CString document(path);
+  m_strDesignWorkingPath = document.Left(FileNameStart(document)) + kWorkingCopyName;
+}
+
+CString CMainFrame::GetWorkingCopyTmpName() { return CString(kWorkingCopyTmpName); }
+
+int CMainFrame::StoreDesignWorkingCopy(const CString& text) {
+  // The working copy is the program's own file: no overwrite backup of it.
+  if (!CHtmlFile().WriteTextFileInDeclaredCharset(m_strDesignWorkingPath, text, GetMLangConv())) return -1;
+  AddWorkingCopy(m_strDesignWorkingPath);
+  return 1;
+}
+
+void CMainFrame::SetTitleFromDocument(LPCWSTR path) {
+  const CString document(path);
+  SetWindowText(CString(u"Quorvane - ") + document.Mid(FileNameStart(document)));
+}
+
+// ---- first page, start-up document, new document ---------------------------------------------
+
+void CMainFrame::OnFirstPageReady() {
+  if (m_firstPageReady) return;
+  m_firstPageReady = 1;
+  OpenStartupDocument();
+}
+
+void CMainFrame::OpenStartupDocument() {
+  if (m_strStartupDocument.IsEmpty()) {
+    NewDocument();
+    return;
+  }
+  CHtmlStr decoded(m_strStartupDocument);
+  decoded.PercentDecode();
+  const CString path = decoded.GetText();
+  {
+    // Created empty when missing, never truncated.
+    CHtmlFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeBinary)) {
+      AfxMessageBox(CString(u"ファイル：") + path + u" を開けませんでした。", MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+  }
+  m_strDocumentPath = path;
+  MakeWorkingCopyNames(path);
+  CDesignView* view = GetDesignView();
+  if (!view) return;
+  view->Navigate(path);
+  // The wait deletes itself when it is done; a wait that cannot start is the caller's.
+  auto* wait = new WaitDesignLoad;
+  if (!wait->Run(view)) delete wait;
+  SetTitleFromDocument(path);
+}
+
+void CMainFrame::NewDocument() {
+  const CString folder = GetSettings().GetStartupDocumentFolder();
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(folder.ToUtf8()), ignored);
+  CString path = folder;
+  if (!path.IsEmpty() && path[path.GetLength() - 1] != u'/' && path[path.GetLength() - 1] != u'\\') path += u"/";
+  path += kNewDocumentName;
+  // The fixed name may hold a page the user saved there: it is replaced only when they agree
+  // (with No it is shown as it is).
+  CByteArray fresh;
+  const std::string existing = ReadWholeFile(path);
+  const bool keep = !existing.empty() && CHtmlFile::GetDefaultTemplateBytes(fresh) &&
+                    existing != std::string(reinterpret_cast<const char*>(fresh.GetData()), fresh.GetSize()) &&
+                    AfxMessageBox(CString(u"「") + path +
+                                      u"」には前の内容があります。\n新しい文書で置き換えますか？\n"
+                                      u"（いいえ：前の内容を開きます）",
+                                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES;
+  if (!keep && !CHtmlFile().LoadDefaultTemplate(path)) {
+    TellWriteFailed(path);
+    return;
+  }
+  m_strDocumentPath = path;
+  MakeWorkingCopyNames(path);
+  CDesignView* view = GetDesignView();
+  if (!view) return;
+  view->Navigate(path);
+  auto* wait = new WaitDesignLoad;
+  if (!wait->Run(view)) delete wait;
+  SetTitleFromDocument(path);
+}
+
+// ---- re-opening ------------------------------------------------------------------------------
+
+CSourceCont& CMainFrame::SourceCont() {
+  if (!m_sourceCont) m_sourceCont = std::make_shared<CSourceCont>();
+  m_sourceCont->SetConverter(&GetMLangConv());
+  return *m_sourceCont;
+}
+
+BOOL CMainFrame::LoadIntoSourceCont(LPCWSTR path) {
+  // The charset chooser is not part of the editor yet: a page that declares no charset
+  // cannot be loaded this way (the container then answers 0).
+  CString charset;
+  return SourceCont().LoadDocument(path, m_strDesignWorkingPath, charset) ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
+  Reset2DPositioning();
+  // The document path and its working copy change only once the file was loaded: a failed
+  // load leaves the editor on the document it showed, so a later Save cannot write that
+  // document's text over the file that failed to load.
+  const CString previousPath = m_strDocumentPath;
+  const CString previousWorkingPath = m_strDesignWorkingPath;
+  MakeWorkingCopyNames(path);
+  if (!LoadIntoSourceCont(path)) {
+    m_strDesignWorkingPath = previousWorkingPath;
+    m_strDocumentPath = previousPath;
+    AfxMessageBox(CString(u"ファイル：") + path + u" を読み込めませんでした。", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  m_strDocumentPath = path;
+  SetTitleFromDocument(path);
+  if (CDesignView* view = GetDesignView()) view->Navigate(m_strDesignWorkingPath);
+  StartFileOpenWait();
+  return TRUE;
+}
+
+// ---- the save question -----------------------------------------------------------------------
+
+int CMainFrame::AskSaveChanges(CString& path) {
+  if (m_strDocumentPath.Mid(FileNameStart(m_strDocumentPath)) == kNewDocumentName) return AskSaveNewDocument(FALSE);
+  const int answer = AfxMessageBox(kSaveQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer != IDYES) return answer;
+  return SaveDocumentAs(path) ? IDYES : IDCANCEL;
+}
+
+int CMainFrame::AskSaveNewDocument(BOOL reopen) {
+  const int answer = AfxMessageBox(kSaveQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer != IDYES) return answer;
+  CString path;
+  if (!SaveDocumentAs(path)) return IDCANCEL;
+  ClearModified();
+  if (reopen) ReopenDocument(path);
+  return IDYES;
+}
+
+// ---- texts and charsets ----------------------------------------------------------------------
+
+void CMainFrame::PrepareTextForWrite(CString& text) {
+  CHtmlStr html(text);
+  html.RemoveControlCharsAroundTags();
+  html.RemoveBodyContentEditable();
+  text = html.GetText();
+  RemovePageMarkers(text);
+}
+
+BOOL CMainFrame::TakeSourceText(CString& text) const {
+  text.Empty();
+  int row = 0, col = 0;
+  GetSourcePaneCell(row, col);
+  // The source edit is the window inside the source pane.
+  CWnd* pane = m_wndSplitter.GetPane(row, col);
+  CWnd* edit = pane ? pane->GetWindow(GW_CHILD) : nullptr;
+  if (!edit) return FALSE;
+  edit->GetWindowText(text);
+  PrepareTextForWrite(text);
+  return TRUE;
+}
+
+BOOL CMainFrame::GetDeclaredCharset(const CString& text, CString& charset) {
+  charset.Empty();
+  CTagAnal2 analyser;
+  return analyser.GetDocumentCharset(text, charset) && !charset.IsEmpty() ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::RemoveCharsetTag(CString& text) {
+  CSourceCont container;
+  container.text = text;
+  if (!container.RemoveCharsetTag()) return FALSE;
+  text = container.text;
+  return TRUE;
+}
+
+void CMainFrame::SetMetaCharsetInText(CString& text, LPCWSTR charset) {
+  CSourceCont container;
+  container.text = text;
+  CString declared;
+  container.SetMetaCharset(charset, declared);
+  text = container.text;
+}
+
+void CMainFrame::EnsureMetaCharsetInText(CString& text) {
+  CSourceCont container;
+  CString result;
+  container.EnsureMetaCharset(text, result);
+  text = result;
+}
+
+BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
+  if (GetDeclaredCharset(text, charset) && GetMLangConv().IsKnownCharset(charset)) return TRUE;
+  RemoveCharsetTag(text);
+  // The charset chooser is not part of the editor yet: a page without a usable declaration
+  // is saved as UTF-8, which holds every character, and declares it.
+  charset = u"utf-8";
+  SetMetaCharsetInText(text, charset);
+  return TRUE;
+}
+
+BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR charset) {
+  if (CHtmlFile().WriteTextFile(path, text, GetMLangConv(), charset)) return TRUE;
+  TellWriteFailed(path);
+  return FALSE;
+}
+
+// ---- Save, Save As, backup and template texts ------------------------------------------------
+
+BOOL CMainFrame::SaveDocument() {
+  CString text, charset;
+  if (!TakeSourceText(text) || !ChooseSaveCharset(text, charset)) return FALSE;
+  if (!WriteDocumentFile(m_strDocumentPath, text, charset)) return FALSE;
+  ClearModified();
+  return TRUE;
+}
+
+int CMainFrame::SaveDocumentAs(CString& path) {
+  CString text;
+  if (!TakeSourceText(text)) return 0;
+  CFileDialog dialog(FALSE, u"htm", m_strDocumentPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     u"HTML Files (*.htm *.html)|*.htm;*.html|All Files (*.*)|*.*||", this);
+  dialog.m_ofn.lpstrTitle = u"セーブします";
+  if (dialog.DoModal() != IDOK) return 0;
+  const CString chosen = dialog.GetPathName();
+  // The charset is settled and the text encoded before the chosen file is touched, so that
+  // a cancel or a failure leaves it as it was.
+  CString charset;
+  if (!ChooseSaveCharset(text, charset)) return 0;
+  if (!WriteDocumentFile(chosen, text, charset)) return 0;
+  path = chosen;
+  ClearModified();
+  return 1;
+}
+
+BOOL CMainFrame::WriteBackupText(LPCWSTR path) {
+  CString text, charset;
+  if (!TakeSourceText(text)) return FALSE;
+  if (!GetDeclaredCharset(text, charset) || !GetMLangConv().IsKnownCharset(charset)) {
+    RemoveCharsetTag(text);
+    charset = u"utf-8";
+    SetMetaCharsetInText(text, charset);
+  }
+  return CHtmlFile().WriteTextFile(path, text, GetMLangConv(), charset);
+}
+
+void CMainFrame::GetTemplateText(CString& text) {
+  TakeSourceText(text);
+  RemoveCharsetTag(text);
+  SetMetaCharsetInText(text, u"utf-8");
+}
