@@ -175,8 +175,6 @@ class CMainFrame : public CFrameWnd {
   bool CheckInSync();
   // The source view's edit control: pane (0,1) side by side, else (1,0); null before it exists.
   class CRichSView* GetSourceEdit() const;
-  // The element tree of the open page.
-  class CETreeImpl& GetElementTree();
   // The re-sync queues; the design view and the source edit control hold none of their own yet.
   class CUpdateLocA& GetDesignUpdateQueue();
   class CUpdateLocA2& GetSourceUpdateQueue();

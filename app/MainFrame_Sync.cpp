@@ -28,7 +28,6 @@
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
-#include "source/RichSViewHost.h"
 #include "source/SView.h"
 #include "source/UndoStore.h"
 #include "text/HtmlStr.h"
@@ -49,15 +48,7 @@ int CountEscapesAndDecode(CString& text) {
 }  // namespace
 
 // What the synchronisation keeps beside the frame, made on first use.
-struct CMainFrame::CSyncParts : public IRichSViewHost {
-  explicit CSyncParts(CMainFrame* owner) : frame(owner) {}
-
-  // IRichSViewHost: the source edit control shifts the tree by its edits.
-  CETreeImpl* GetElementTree() override { return &tree; }
-  void MarkModifiedOnEdit() override { frame->MarkModifiedOnEdit(); }
-
-  CMainFrame* frame;
-  CETreeImpl tree;
+struct CMainFrame::CSyncParts {
   // The tree reaches the source text through this view of the edit control's window.
   std::unique_ptr<CETreeNodeView> treeView;
   HWND treeViewWindow = nullptr;
@@ -77,10 +68,9 @@ void CMainFrame::CSyncPartsDeleter::operator()(CSyncParts* parts) const { delete
 
 CMainFrame::CSyncParts& CMainFrame::SyncParts() {
   if (m_syncParts) return *m_syncParts;
-  m_syncParts.reset(new CSyncParts(this));
-  CETreeServices& services = m_syncParts->tree.m_services;
-  services.breakKind = [](LPCWSTR tag) { return GetSettings().GetTagBreakKind(tag); };
-  services.defaultDoctype = [] { return GetSettings().GetDefaultDoctype(); };
+  m_syncParts.reset(new CSyncParts);
+  // What the element tree asks of the program around it.
+  CETreeServices& services = GetElementTree()->m_services;
   services.keptProlog = [this] {
     // The page's text before its html element, as the design view read it.
     CString text;
@@ -103,8 +93,6 @@ CMainFrame::CSyncParts& CMainFrame::SyncParts() {
   return *m_syncParts;
 }
 
-CETreeImpl& CMainFrame::GetElementTree() { return SyncParts().tree; }
-
 CUpdateLocA& CMainFrame::GetDesignUpdateQueue() { return SyncParts().designQueue; }
 
 CUpdateLocA2& CMainFrame::GetSourceUpdateQueue() {
@@ -125,9 +113,7 @@ CRichSView* CMainFrame::GetSourceEdit() const {
 CRichSView* CMainFrame::AttachSourceEdit() {
   CRichSView* edit = GetSourceEdit();
   if (!edit || !edit->GetSafeHwnd()) return nullptr;
-  CSyncParts& parts = SyncParts();
-  if (edit->GetHost() != &parts) edit->SetHost(&parts);
-  parts.sourceQueue.SetView(edit);
+  SyncParts().sourceQueue.SetView(edit);
   return edit;
 }
 
@@ -204,7 +190,7 @@ int CMainFrame::UpdateSourceOfElement(IHTMLElement* element) {
   int newIndex = -1;
   int oldIndex = -1;
   if (!CPartialUpdate().UpdateSourceOfElement(element, newIndex, oldIndex)) return 0;
-  GetElementTree().RefreshXmlMode();
+  GetElementTree()->RefreshXmlMode();
   return 1;
 }
 
@@ -224,7 +210,7 @@ int CMainFrame::UpdateDesignTextNode(IHTMLDOMNode* node, CETreeNode* treeNode) {
 int CMainFrame::UpdateDesignFromSourceNodes(int a, int b) {
   CRichSView* edit = GetSourceEdit();
   if (!edit) return 0;
-  CETreeImpl& tree = GetElementTree();
+  CETreeImpl& tree = *GetElementTree();
   CElementPtr element;
   tree.ElementOfIndex(a, element);
   CETreeNode* node = tree.GetNode(a);
@@ -244,7 +230,7 @@ int CMainFrame::UpdateDesignFromSourceNodes(int a, int b) {
 void CMainFrame::SelectElementInSource(IHTMLElement* element) {
   CRichSView* edit = GetSourceEdit();
   if (!edit || !element) return;
-  CETreeImpl& tree = GetElementTree();
+  CETreeImpl& tree = *GetElementTree();
   const int index = tree.IndexOfElement(element);
   if (index >= 0) tree.SelectNodeInSource(CETreeNodeView(edit->GetSafeHwnd()), index);
 }
@@ -290,7 +276,7 @@ void CMainFrame::InsertAttributeIntoSource(IHTMLElement* element, LPCWSTR name, 
 void CMainFrame::WritePendingAttribute(CRichSView* sourceEdit) {
   CSyncParts& parts = SyncParts();
   if (!sourceEdit || !parts.pendingElement || parts.pendingText.IsEmpty()) return;
-  if (CETreeNode* node = parts.tree.FindNode(parts.pendingElement.m_element)) {
+  if (CETreeNode* node = GetElementTree()->FindNode(parts.pendingElement.m_element)) {
     // Just before the ">" of the start tag; the edit shifts the tree's offsets.
     const int at = node->m_contStart - 1;
     sourceEdit->SetSel(at, at);
@@ -314,7 +300,7 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   if (!view || !edit || !document) return;
   view->EnsureUtf8Charset();
   view->RemoveBogusEndTagElements();
-  CETreeImpl& tree = GetElementTree();
+  CETreeImpl& tree = *GetElementTree();
   tree.RefreshXmlMode();
   tree.BuildFromDocument(document);
   CETreeNodeView* treeView = tree.m_services.sourceView();

@@ -10,7 +10,7 @@
 int CPartialUpdate::UpdateSourceOfElement(IHTMLElement* element, int& newIndex, int& oldIndex) {
   CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   if (!frame || !element) return 0;
-  CETreeImpl& tree = frame->GetElementTree();
+  CETreeImpl& tree = *frame->GetElementTree();
   // An element the editing layer inserted is not in the tree; its nearest known ancestor is.
   CComPtr<IHTMLElement> current(element);
   while (tree.IndexOfElement(current) == -1) {

@@ -15,7 +15,7 @@ int CPartialUpdateS2D::ReplaceElementFromSource(int start, int end, int& newInde
   CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr;
   if (!edit) return 0;
-  CETreeImpl& tree = frame->GetElementTree();
+  CETreeImpl& tree = *frame->GetElementTree();
   int index = -1;
   CETreeNode* first = tree.FindNodeAtOffset(start, index);
   CETreeNode* last = tree.FindNodeAtOffset(end, index);

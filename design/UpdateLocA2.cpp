@@ -97,8 +97,8 @@ int CUpdateLocA2::QueueSelection() {
   LONG last = 0;
   m_view->GetSel(first, last);
   // A place that does not resolve keeps its empty values and queues nothing to re-render.
-  SourceLocOfPosition(frame->GetElementTree(), first, start);
-  SourceLocOfPosition(frame->GetElementTree(), last, end);
+  SourceLocOfPosition(*frame->GetElementTree(), first, start);
+  SourceLocOfPosition(*frame->GetElementTree(), last, end);
   QueueColourRanges(start, end);
   return QueueLocPair(start, end);
 }
@@ -228,5 +228,5 @@ void CUpdateLocA2::ElementOfIndex(int index, CElementPtr& element) {
   element = static_cast<IHTMLElement*>(nullptr);
   CMainFrame* frame = MainFrame();
   if (!frame || index < 0) return;
-  frame->GetElementTree().ElementOfIndex(index, element);
+  frame->GetElementTree()->ElementOfIndex(index, element);
 }

@@ -9,6 +9,8 @@
 bool ShowPage(CHeadlessDriver& driver, const std::string& path) {
   CMainFrame* frame = driver.Frame();
   if (!frame || !frame->GetDesignView()) return false;
+  // The editor first shows its start-up page; the page comes after it.
+  if (!driver.WaitReady()) return false;
   const std::u16string url = Utf8ToUtf16(path);
   frame->GetDesignView()->Navigate(url.c_str());
   for (int i = 0; i < 400; ++i) {
