@@ -194,26 +194,9 @@ int CHeadlessDriver::SyncState() const {
   return frame ? frame->GetSyncState() : -1;
 }
 
-bool CHeadlessDriver::Open(const std::u16string& path) {
-  bool asked = false;
-  SetFileDialogHook([path, &asked](const FileDialogRequest&, FileDialogAnswer* answer) {
-    asked = true;
-    answer->names = {path};
-    return true;
-  });
-  Command(57601);  // File > Open
-  SetFileDialogHook(nullptr);
-  return asked && WaitReady();
-}
-
-void CHeadlessDriver::Save() { Command(57603); }
-
-void CHeadlessDriver::SaveAs(const std::u16string& path) {
-  SetFileDialogHook([path](const FileDialogRequest&, FileDialogAnswer* answer) {
-    answer->names = {path};
-    return true;
-  });
-  Command(57604);  // File > Save As
-  SetFileDialogHook(nullptr);
+bool CHeadlessDriver::Save() {
+  CMainFrame* frame = Frame();
+  const bool saved = frame && frame->SaveDocument();
   Pump();
+  return saved;
 }

@@ -62,12 +62,9 @@ class CHeadlessDriver {
   CString SourceText() const;
   int SyncState() const;
 
-  // Opens a page through the Open command (its file dialog answered with the path) and waits
-  // for it to be ready; false when the wait timed out.
-  bool Open(const std::u16string& path);
-  // Save; Save As into the path (its file dialog answered with the path).
-  void Save();
-  void SaveAs(const std::u16string& path);
+  // Saves the open document as the user's Save does (no menu command carries it yet); true
+  // when it was written.
+  bool Save();
 
   // Milliseconds of the manual clock.
   static DWORD Now();

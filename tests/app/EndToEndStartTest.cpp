@@ -62,4 +62,28 @@ TEST(EndToEndStart, TheEditorStartsOnEveryFixturePageAndShowsItInBothViews) {
   }
 }
 
+// The BODY of a file as the engine reads it (its byte-order mark or META decides the charset).
+std::u16string CanonicalBodyOfFile(const fs::path& path) {
+  CComPtr<engine::Document> document = engine::Document::Create();
+  if (FAILED(document->loadFromFile(path.string()))) return u"(unreadable)";
+  return CanonicalBody(document);
+}
+
+// The saved bytes are the source text, which the element tree writes out with its own layout
+// and the design page's charset declaration; what must hold is that the saved file still is
+// the same page, in a charset it declares.
+TEST(EndToEndStart, SavingWithoutAnEditKeepsThePage) {
+  for (const FixturePage& page : kPages) {
+    SCOPED_TRACE(page.file);
+    Scratch scratch;
+    const fs::path copy = fs::path(scratch.Home()).parent_path() / page.file;
+    fs::copy_file(kFixtures / page.file, copy);
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(driver.Start({Path16(copy)}, true));
+    ASSERT_TRUE(driver.WaitReady());
+    ASSERT_TRUE(driver.Save());
+    EXPECT_EQ(CanonicalBodyOfFile(copy), CanonicalBodyOfFile(kFixtures / page.file));
+  }
+}
+
 }  // namespace
