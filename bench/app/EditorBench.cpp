@@ -20,6 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::u16string VisibleText(engine::Node* node) {
+  std::u16string text;
+  if (!node) return text;
+  for (engine::Node* n = node->firstChild(); n; n = n->nextInTree(node))
+    if (n->kind() == engine::NodeKind::Text) text += n->data();
+  return text;
+}
+
 // A page of 1 MB of UTF-8: Japanese headings, paragraphs, lists and tables repeated.
 const fs::path& BigPage() {
   static const fs::path path = [] {
@@ -40,11 +48,21 @@ const fs::path& BigPage() {
   return path;
 }
 
+// The page's first paragraph in the design view.
+engine::Element* FirstParagraph(CHeadlessDriver& driver) {
+  engine::Document* document = driver.DesignDocument();
+  for (engine::Node* node = document ? document->body() : nullptr; node; node = node->nextInTree(document->body()))
+    if (engine::Element* element = node->asElement(); element && element->is(u"p")) return element;
+  return nullptr;
+}
+
 std::string Home() { return (fs::temp_directory_path() / ("qv-bench-home-" + std::to_string(::getpid()))).string(); }
 
 // The page into the design view and, once complete, the full update that writes the source:
 // the editor's way of showing a page it loads.
 bool ShowBigPage(CHeadlessDriver& driver) {
+  // The editor first shows its start-up page; the big page comes after it.
+  if (!driver.WaitReady()) return false;
   const std::u16string url = Utf8ToUtf16(BigPage().string());
   driver.Frame()->GetDesignView()->Navigate(url.c_str());
   for (int i = 0; i < 20000; ++i) {
@@ -107,15 +125,15 @@ void BM_TypedCharSourceToDesign_1MB(benchmark::State& state) {
     driver.SourceEdit()->SetSel(at, at);
     const DWORD start = CHeadlessDriver::Now();
     driver.TypeText(driver.SourceWindow(), u"x");
-    engine::Element* first = driver.DesignDocument()->elementById(u"first");
-    while (first && first->innerText().find(u"x最初") == std::u16string::npos &&
+    while (VisibleText(FirstParagraph(driver)).find(u"x最初") == std::u16string::npos &&
            CHeadlessDriver::Now() - start < 5000)
       driver.Advance(10, 10);
     clock = CHeadlessDriver::Now() - start;
   }
   state.counters["clock_ms"] = clock;
 }
-BENCHMARK(BM_TypedCharSourceToDesign_1MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+// One iteration: a second character would find the first one already shown.
+BENCHMARK(BM_TypedCharSourceToDesign_1MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One character put into the design page by a design edit and carried by its element.
 void BM_TypedCharDesignToSource_1MB(benchmark::State& state) {
@@ -125,7 +143,7 @@ void BM_TypedCharDesignToSource_1MB(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    engine::Element* first = driver.DesignDocument()->elementById(u"first");
+    engine::Element* first = FirstParagraph(driver);
     engine::Document::ReplaceData(first->firstChild(), 0, 0, u"y");
     driver.Frame()->SetModifiedAndRefresh(first);
     benchmark::DoNotOptimize(driver.SourceText());
