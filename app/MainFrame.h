@@ -285,7 +285,7 @@ class CMainFrame : public CFrameWnd {
   std::shared_ptr<CSourceCont> m_sourceCont;
 
   // ---- synchronisation: members ----
-  // The element tree, the queues, the processing window, the undo snapshots and the pending
+  // The queues, the processing window, the element tree's view of the source and the pending
   // attribute, made on first use; defined in MainFrame_Sync.cpp so that this header stays light.
   struct CSyncParts;
   struct CSyncPartsDeleter {

@@ -29,7 +29,6 @@
 #include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
 #include "source/SView.h"
-#include "source/UndoStore.h"
 #include "text/HtmlStr.h"
 
 namespace {
@@ -56,9 +55,6 @@ struct CMainFrame::CSyncParts {
   CUpdateLocA designQueue;
   CUpdateLocA2 sourceQueue;
   CSyoriChu syoriChu;
-  // Snapshots of the source text for undo and redo.
-  CUndoStore undo;
-  bool undoReady = false;
   // The attribute text written into the element's start tag at the next full update.
   CElementPtr pendingElement;
   CString pendingText;
@@ -313,10 +309,8 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   RestoreDesignScroll();
   RestoreSourceView();
   // A rewritten source starts a new undo history.
-  CSyncParts& parts = SyncParts();
-  parts.undo.Reset(GetSettings().GetBackupFolder());
-  parts.undoReady = true;
-  parts.undo.TakeNamed(*edit, u"全更新");
+  edit->ResetUndoSnapshots();
+  edit->TakeUndoSnapshot(u"全更新");
 }
 
 void CMainFrame::OnUpdateAllSourceToDesign() {
@@ -397,9 +391,7 @@ void CMainFrame::OnPartialSourceToDesign() {
 // ---- Undo and redo ------------------------------------------------------------------------------
 
 void CMainFrame::TakeSourceSnapshot(LPCWSTR label) {
-  CSyncParts& parts = SyncParts();
-  CRichSView* edit = GetSourceEdit();
-  if (edit && parts.undoReady) parts.undo.TakeNamed(*edit, label);
+  if (CRichSView* edit = GetSourceEdit()) edit->TakeUndoSnapshot(label);
 }
 
 void CMainFrame::RouteToSourcePane(LPCWSTR refusal) {
@@ -411,20 +403,24 @@ void CMainFrame::RouteToSourcePane(LPCWSTR refusal) {
 void CMainFrame::OnEditUndo() {
   RouteToSourcePane(u"元に戻せるのはソースウィンドウ（下）のみです！ ");
   CRichSView* edit = GetSourceEdit();
-  if (edit && SyncParts().undo.RestoreOlder(*edit)) SetSyncStateUndone();
+  if (edit && edit->Undo()) SetSyncStateUndone();
 }
 
 void CMainFrame::OnEditRedo() {
   RouteToSourcePane(u"やり直しできるのはソースウィンドウ（下）のみです！ ");
   CRichSView* edit = GetSourceEdit();
-  if (edit && SyncParts().undo.RestoreNewer(*edit)) SetSyncStateUndone();
+  if (edit && edit->Redo()) SetSyncStateUndone();
 }
 
 void CMainFrame::OnUpdateEditUndo(CCmdUI* cmdUI) {
-  cmdUI->Enable(m_syncParts && m_syncParts->undo.CountSnapshots() > 0);
+  CRichSView* edit = GetSourceEdit();
+  cmdUI->Enable(edit && edit->CanUndo());
 }
 
-void CMainFrame::OnUpdateEditRedo(CCmdUI* cmdUI) { cmdUI->Enable(m_syncParts && m_syncParts->undo.CanRedo()); }
+void CMainFrame::OnUpdateEditRedo(CCmdUI* cmdUI) {
+  CRichSView* edit = GetSourceEdit();
+  cmdUI->Enable(edit && edit->CanRedo());
+}
 
 // ---- Command states -----------------------------------------------------------------------------
 
