@@ -108,6 +108,17 @@ TEST_F(UndoStoreTest, NewSnapshotAfterUndoDropsTheNewerOnes) {
     EXPECT_EQ(Text(), expected);
   }
 
+  // A snapshot that cannot be written keeps the newer snapshots and the place in the history.
+  ASSERT_TRUE(store.RestoreNewer(control));  // depth 2: two snapshots are newer
+  fs::create_directory(Folder(store) / "Undo_File_4.rtf");  // the next name is taken by a folder
+  SetText(u"unsaved");
+  EXPECT_FALSE(store.Take(control));
+  EXPECT_EQ(store.GetDepth(), 2);
+  EXPECT_TRUE(store.CanRedo());
+  EXPECT_TRUE(fs::exists(Folder(store) / "Undo_File_3.rtf"));
+  EXPECT_EQ(Text(), u"unsaved");
+  fs::remove(Folder(store) / "Undo_File_4.rtf");
+
   // A reset starts again at number 0 with an empty folder.
   store.Reset(Backup());
   EXPECT_TRUE(Files(store).empty());
