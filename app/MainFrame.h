@@ -164,6 +164,59 @@ class CMainFrame : public CFrameWnd {
   static void PrepareTextForWrite(CString& text);
 
   // ---- synchronisation (MainFrame_Sync.cpp) ----
+  // The synchronisation state: -1 before the first update, 0 in step, 1 design changed,
+  // 2 source changed, 3 source restored by undo or redo. Each setter also shows its signal.
+  int GetSyncState() const { return m_syncState; }
+  void SetSyncStateInSync();
+  void SetSyncStateDesignChanged();
+  void SetSyncStateSourceChanged();
+  void SetSyncStateUndone();
+  void SetSyncSignalYellow();
+  // True when the views are in step (state 0 or less); else tells the user which full update
+  // to press and answers false.
+  bool CheckInSync();
+  // The source view's edit control: pane (0,1) side by side, else (1,0); null before it exists.
+  class CRichSView* GetSourceEdit() const;
+  // The re-sync queues; the design view and the source edit control hold none of their own yet.
+  class CUpdateLocA& GetDesignUpdateQueue();
+  class CUpdateLocA2& GetSourceUpdateQueue();
+  // After a command changed the design page: marks the document and regenerates the element's
+  // source; without an element, or when that fails, the design is marked as changed.
+  void SetModifiedAndRefresh(IHTMLElement* element);
+  // 1 when the source of the element (or of its nearest ancestor the tree knows) was
+  // regenerated from the design page.
+  int UpdateSourceOfElement(IHTMLElement* element);
+  // Source-to-design steps of the source-side queue: 1 only when the text needed no escaping.
+  int UpdateDesignTextNode(IHTMLDOMNode* node, class CETreeNode* treeNode);
+  int UpdateDesignFromSourceNodes(int a, int b);
+  void SelectElementInSource(IHTMLElement* element);
+  void ScheduleRoundTripUpdate();
+  void ScheduleDesignRefresh();
+  // Written into the element's start tag at the next full design-to-source update.
+  void InsertAttributeIntoSource(IHTMLElement* element, LPCWSTR name, LPCWSTR value);
+  void WritePendingAttribute(class CRichSView* sourceEdit);
+  BOOL WriteDesignWorkingCopy();
+  static CString UseDefaultDoctypeIfBlank(const CString& text);
+  void SaveDesignScroll();
+  void RestoreDesignScroll();
+  void SaveSourceView();
+  void RestoreSourceView();
+  // A snapshot of the source text for undo, named for the reader of the calling code.
+  void TakeSourceSnapshot(LPCWSTR label);
+  // Every key press and mouse button press of the loop, before any window handles it: editing
+  // keys in either view go to that view's re-sync queue before they change the text.
+  void OnInputSeen(const MSG* msg);
+
+  void OnUpdateAllDesignToSource();
+  void OnUpdateAllSourceToDesign();
+  void OnPartialDesignToSource();
+  void OnPartialSourceToDesign();
+  void OnEditUndo();
+  void OnEditRedo();
+  void OnUpdateSyncCommand(CCmdUI* cmdUI);
+  void OnUpdateOpenCssWindow(CCmdUI* cmdUI);
+  void OnUpdateEditUndo(CCmdUI* cmdUI);
+  void OnUpdateEditRedo(CCmdUI* cmdUI);
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -234,4 +287,20 @@ class CMainFrame : public CFrameWnd {
   std::shared_ptr<CSourceCont> m_sourceCont;
 
   // ---- synchronisation: members ----
+  // The queues, the processing window, the element tree's view of the source and the pending
+  // attribute, made on first use; defined in MainFrame_Sync.cpp so that this header stays light.
+  struct CSyncParts;
+  struct CSyncPartsDeleter {
+    void operator()(CSyncParts* parts) const;
+  };
+  CSyncParts& SyncParts();
+  // The source edit with the tree attached to follow its edits; null before it exists.
+  class CRichSView* AttachSourceEdit();
+  void ShowSyncSignal(int icon);
+  void RouteToSourcePane(LPCWSTR refusal);
+  // Shows the design working copy and runs the full design-to-source update once it is ready.
+  void ReloadDesignForSourceUpdate();
+
+  int m_syncState = -1;
+  std::unique_ptr<CSyncParts, CSyncPartsDeleter> m_syncParts;
 };

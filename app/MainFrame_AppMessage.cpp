@@ -8,7 +8,7 @@
 
 static_assert(WM_APP_NOTIFY == WM_APP + 1000, "the message map names the message by its number");
 
-LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM) {
+LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM lParam) {
   switch (AppNotifyCode(wParam)) {
     case APN_CONFIRM_EDIT_PANE:
       StartConfirmEditPaneWait();
@@ -16,7 +16,9 @@ LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM) {
     case APN_DESIGN_PAGE_READY:
       OnFirstPageReady();
       break;
-    case APN_INPUT_SEEN:  // the frame only hears of input; it does nothing with it
+    case APN_INPUT_SEEN:
+      OnInputSeen(reinterpret_cast<const MSG*>(lParam));
+      break;
     default:
       break;
   }

@@ -12,5 +12,19 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   // ---- document lifecycle (MainFrame_Document.cpp) ----
 
   // ---- synchronisation (MainFrame_Sync.cpp) ----
+  ON_COMMAND(32798, OnUpdateAllDesignToSource)
+  ON_COMMAND(32799, OnUpdateAllSourceToDesign)
+  ON_COMMAND(32911, OnPartialDesignToSource)
+  ON_COMMAND(32913, OnPartialSourceToDesign)
+  ON_COMMAND(32926, OnEditUndo)
+  ON_COMMAND(32927, OnEditRedo)
+  ON_UPDATE_COMMAND_UI(32798, OnUpdateSyncCommand)
+  ON_UPDATE_COMMAND_UI(32799, OnUpdateSyncCommand)
+  ON_UPDATE_COMMAND_UI(32806, OnUpdateSyncCommand)
+  ON_UPDATE_COMMAND_UI(32911, OnUpdateSyncCommand)
+  ON_UPDATE_COMMAND_UI(32913, OnUpdateSyncCommand)
+  ON_UPDATE_COMMAND_UI(32879, OnUpdateOpenCssWindow)
+  ON_UPDATE_COMMAND_UI(32926, OnUpdateEditUndo)
+  ON_UPDATE_COMMAND_UI(32927, OnUpdateEditRedo)
 
 END_MESSAGE_MAP()

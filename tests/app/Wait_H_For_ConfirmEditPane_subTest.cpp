@@ -88,7 +88,8 @@ TEST_F(ConfirmEditPaneWait, TheFileOpenWaitRunsTheFullUpdateOnceAndNoStage) {
   Advance(300);
   EXPECT_EQ(frame->commands, (std::vector<UINT>{kUpdateAllDesignToSource}));
   EXPECT_TRUE(stages.empty());
-  EXPECT_EQ(app->GetAppTimerCount(), 0);
+  // The file-open wait is gone; what runs is the confirmation wait the full update starts.
+  EXPECT_EQ(app->GetAppTimerCount(), 1);
   ASSERT_EQ(wait->Start(), S_OK);
   Advance(300);
   EXPECT_EQ(frame->commands.size(), 1u) << "a waiting handler acts once";

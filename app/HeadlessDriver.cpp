@@ -1,0 +1,202 @@
+// The headless driver: the whole editor in the test's thread, on the headless display and a
+// manual clock.
+#include "app/HeadlessDriver.h"
+
+#include <cstdlib>
+#include <atomic>
+#include <filesystem>
+
+#include "app/MainFrame.h"
+#include "app/QuorvaneApp.h"
+#include "design/DesignView.h"
+#include "app/Settings.h"
+#include "document/StartUp.h"
+#include "platform/base/Time.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/mfc/CommandLineInfo.h"
+#include "platform/mfc/WinThread.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/Message.h"
+#include "platform/win/Window.h"
+#include "resources/Resources.h"
+#include "source/RichSView.h"
+
+namespace {
+
+// The manual clock: advanced by the driver on its thread, read by every thread.
+std::atomic<DWORD> g_now{1000};
+
+DWORD ManualNow() { return g_now.load(std::memory_order_relaxed); }
+
+}  // namespace
+
+CHeadlessDriver::CHeadlessDriver(const std::string& home) : m_home(home) {
+  m_display = InstallHeadlessDisplay();
+  g_timeSource.Set(&ManualNow);
+  if (const char* previous = std::getenv("QUORVANE_HOME")) {
+    m_hadHome = true;
+    m_previousHome = previous;
+  }
+  std::filesystem::create_directories(home);
+  setenv("QUORVANE_HOME", home.c_str(), 1);
+}
+
+CHeadlessDriver::~CHeadlessDriver() {
+  Close();
+  SetFileDialogHook(nullptr);
+  g_timeSource.Set(nullptr);
+  if (m_hadHome)
+    setenv("QUORVANE_HOME", m_previousHome.c_str(), 1);
+  else
+    unsetenv("QUORVANE_HOME");
+}
+
+DWORD CHeadlessDriver::Now() { return ManualNow(); }
+
+bool CHeadlessDriver::Start(const std::vector<std::u16string>& args, bool resetSettings) {
+  // The program's own start-up order; both steps change nothing when run again.
+  StartUp();
+  static const bool s_resources = [] {
+    RegisterResources();
+    return true;
+  }();
+  (void)s_resources;
+  A_settings::SetResetRequested(resetSettings);
+  AfxSetCommandLineArgs(args);
+  m_app = std::make_unique<CQuorvaneApp>();
+  if (!m_app->InitInstance() || !m_app->m_pMainWnd) {
+    m_app.reset();
+    return false;
+  }
+  m_running = true;
+  Pump();
+  return true;
+}
+
+void CHeadlessDriver::Pump() {
+  CWinThread* thread = AfxGetThread();
+  MSG msg;
+  // Bounded, so a window that keeps posting to itself cannot hang a test.
+  for (int i = 0; i < 100000 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i) {
+    if (msg.message == WM_QUIT) {
+      ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
+      m_running = false;
+      return;
+    }
+    if (thread)
+      thread->PumpMessage();
+    else if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+  if (thread) thread->OnIdle(0);
+}
+
+void CHeadlessDriver::Advance(DWORD ms, DWORD step) {
+  Pump();
+  for (DWORD passed = 0; passed < ms; passed += step) {
+    g_now.fetch_add(step, std::memory_order_relaxed);
+    Pump();
+  }
+}
+
+bool CHeadlessDriver::WaitReady(DWORD timeoutMs) {
+  for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
+    Pump();
+    engine::Document* document = DesignDocument();
+    if (document && document->readyState() == u"complete" && SyncState() == 0) {
+      // The confirmation stages after a full update run on short timers; let them finish.
+      Advance(1000);
+      return SyncState() == 0;
+    }
+    g_now.fetch_add(50, std::memory_order_relaxed);
+  }
+  return false;
+}
+
+void CHeadlessDriver::Close() {
+  if (!m_app) return;
+  // The frame deletes itself with its window, so only the handle is watched.
+  if (HWND main = m_app->m_pMainWnd ? m_app->m_pMainWnd->GetSafeHwnd() : nullptr; main && ::IsWindow(main)) {
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    for (int i = 0; i < 200 && ::IsWindow(main); ++i) Advance(50);
+  }
+  Pump();
+  m_app->ExitInstance();
+  m_app.reset();
+  m_running = false;
+}
+
+CMainFrame* CHeadlessDriver::Frame() const {
+  return m_app ? dynamic_cast<CMainFrame*>(m_app->m_pMainWnd) : nullptr;
+}
+
+void CHeadlessDriver::Command(UINT id) {
+  if (CMainFrame* frame = Frame()) frame->SendMessage(WM_COMMAND, id, 0);
+  Pump();
+}
+
+void CHeadlessDriver::PressKey(HWND target, UINT vk) {
+  ::PostMessageW(target, WM_KEYDOWN, vk, 1);
+  ::PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+  Pump();
+}
+
+void CHeadlessDriver::TypeText(HWND target, std::u16string_view text) {
+  for (char16_t c : text) {
+    // Lower-case letters, digits and the space come from their keys, as the loop's translation
+    // of the key makes the character. Any other character is typed with a punctuation key that
+    // makes none (it edits all the same), followed by the character itself.
+    UINT vk = 0;
+    if (c >= u'a' && c <= u'z') vk = c - u'a' + u'A';
+    if ((c >= u'0' && c <= u'9') || c == u' ') vk = c;
+    ::PostMessageW(target, WM_KEYDOWN, vk ? vk : 0xDF, 1);
+    if (!vk) ::PostMessageW(target, WM_CHAR, c, 1);
+    ::PostMessageW(target, WM_KEYUP, vk ? vk : 0xDF, 0xC0000001);
+    Pump();
+  }
+}
+
+HWND CHeadlessDriver::DesignWindow() const {
+  CMainFrame* frame = Frame();
+  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+  return view ? view->GetSafeHwnd() : nullptr;
+}
+
+CRichSView* CHeadlessDriver::SourceEdit() const {
+  CMainFrame* frame = Frame();
+  return frame ? frame->GetSourceEdit() : nullptr;
+}
+
+HWND CHeadlessDriver::SourceWindow() const {
+  CRichSView* edit = SourceEdit();
+  return edit ? edit->GetSafeHwnd() : nullptr;
+}
+
+engine::Document* CHeadlessDriver::DesignDocument() const {
+  CMainFrame* frame = Frame();
+  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+  engine::DocumentView* documentView = view ? view->GetDocumentView() : nullptr;
+  return documentView ? documentView->document() : nullptr;
+}
+
+CString CHeadlessDriver::SourceText() const {
+  CRichSView* edit = SourceEdit();
+  if (!edit) return CString();
+  return edit->GetRangeText(0, edit->GetTextLength());
+}
+
+int CHeadlessDriver::SyncState() const {
+  CMainFrame* frame = Frame();
+  return frame ? frame->GetSyncState() : -1;
+}
+
+bool CHeadlessDriver::Save() {
+  CMainFrame* frame = Frame();
+  const bool saved = frame && frame->SaveDocument();
+  Pump();
+  return saved;
+}

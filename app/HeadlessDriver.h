@@ -1,0 +1,82 @@
+#pragma once
+// CHeadlessDriver: runs the whole editor in the test's own thread on the headless display and
+// a manual clock, for end-to-end tests and benchmarks. It starts the application as the
+// program does (command line, settings, main frame), lets time pass only when asked, and
+// reaches the frame, the design document and the source text the way a user's eyes would.
+//
+// Threads: one driver at a time, on the thread that made it (the editor's UI thread). The
+// manual clock it installs is read by every thread.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/mfc/String.h"
+#include "platform/win/WinTypes.h"
+
+class CMainFrame;
+class CQuorvaneApp;
+class CRichSView;
+class CHeadlessDisplay;
+namespace engine {
+class Document;
+}
+
+class CHeadlessDriver {
+ public:
+  // home: the folder that holds the settings registry and the editor's special folders; the
+  // driver makes it when missing and leaves it for the next driver (settings survive).
+  explicit CHeadlessDriver(const std::string& home);
+  ~CHeadlessDriver();
+  CHeadlessDriver(const CHeadlessDriver&) = delete;
+  CHeadlessDriver& operator=(const CHeadlessDriver&) = delete;
+
+  // Starts the editor as the program does with these command-line arguments (a page path);
+  // resetSettings starts from the built-in settings. False when the start-up failed.
+  bool Start(const std::vector<std::u16string>& args = {}, bool resetSettings = false);
+  // Lets time pass in steps of 50 ms (handling every message after each step) until the design
+  // page is complete and the views are in step; false when that took longer than the timeout.
+  bool WaitReady(DWORD timeoutMs = 60000);
+  // Handles every message waiting now, without letting time pass.
+  void Pump();
+  // Lets ms of the manual clock pass in steps, handling messages after each.
+  void Advance(DWORD ms, DWORD step = 50);
+  // Closes the main window as the user does (the save question answered by the modal hook)
+  // and ends the application; safe to call twice.
+  void Close();
+
+  // A command as the menu sends it, handled at once.
+  void Command(UINT id);
+  // Key presses delivered through the message loop to a window (its pre-translation first):
+  // each key is WM_KEYDOWN, the character WM_CHAR, WM_KEYUP.
+  void TypeText(HWND target, std::u16string_view text);
+  void PressKey(HWND target, UINT vk);
+
+  CMainFrame* Frame() const;
+  HWND DesignWindow() const;
+  HWND SourceWindow() const;
+  CRichSView* SourceEdit() const;
+  // The page the design view shows; null while there is none.
+  engine::Document* DesignDocument() const;
+  // The source view's text, a paragraph break read as "\r".
+  CString SourceText() const;
+  int SyncState() const;
+
+  // Saves the open document as the user's Save does (no menu command carries it yet); true
+  // when it was written.
+  bool Save();
+
+  // Milliseconds of the manual clock.
+  static DWORD Now();
+  CHeadlessDisplay* Display() const { return m_display; }
+  // False once the application has ended (its main window closed).
+  bool IsRunning() const { return m_running; }
+
+ private:
+  std::unique_ptr<CQuorvaneApp> m_app;
+  CHeadlessDisplay* m_display = nullptr;
+  std::string m_home;
+  std::string m_previousHome;
+  bool m_hadHome = false;
+  bool m_running = false;
+};

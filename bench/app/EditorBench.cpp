@@ -1,0 +1,156 @@
+// The whole editor through the headless driver on a 1 MB Japanese page: start-up to page
+// ready beside the engine's own load of the same file, the full design-to-source update, and
+// the delay from one typed character in either view to the other view showing it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "design/DesignView.h"
+#include "platform/base/Utf.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "source/RichSView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string VisibleText(engine::Node* node) {
+  std::u16string text;
+  if (!node) return text;
+  for (engine::Node* n = node->firstChild(); n; n = n->nextInTree(node))
+    if (n->kind() == engine::NodeKind::Text) text += n->data();
+  return text;
+}
+
+// A page of 1 MB of UTF-8: Japanese headings, paragraphs, lists and tables repeated.
+const fs::path& BigPage() {
+  static const fs::path path = [] {
+    const fs::path file = fs::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()) + ".html");
+    std::string body;
+    for (int i = 0; body.size() < (1u << 20); ++i) {
+      body += "<h2>見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
+      body += "<p title=\"段落の説明です\">これは日本語の段落です。漢字とかなを含みます。「東京」と『大阪』へ行きました。"
+              "<b>太字</b>と<i>斜体</i>の文字もあります。</p>\n";
+      body += "<ul><li>りんご</li><li>ミカン</li><li>葡萄</li></ul>\n";
+      body += "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
+    }
+    std::ofstream(file, std::ios::binary)
+        << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きな見本</title>\n"
+        << "</head>\n<body>\n<p id=\"first\">最初の段落</p>\n" << body << "</body>\n</html>\n";
+    return file;
+  }();
+  return path;
+}
+
+// The page's first paragraph in the design view.
+engine::Element* FirstParagraph(CHeadlessDriver& driver) {
+  engine::Document* document = driver.DesignDocument();
+  for (engine::Node* node = document ? document->body() : nullptr; node; node = node->nextInTree(document->body()))
+    if (engine::Element* element = node->asElement(); element && element->is(u"p")) return element;
+  return nullptr;
+}
+
+std::string Home() { return (fs::temp_directory_path() / ("qv-bench-home-" + std::to_string(::getpid()))).string(); }
+
+// The page into the design view and, once complete, the full update that writes the source:
+// the editor's way of showing a page it loads.
+bool ShowBigPage(CHeadlessDriver& driver) {
+  // The editor first shows its start-up page; the big page comes after it.
+  if (!driver.WaitReady()) return false;
+  const std::u16string url = Utf8ToUtf16(BigPage().string());
+  driver.Frame()->GetDesignView()->Navigate(url.c_str());
+  for (int i = 0; i < 20000; ++i) {
+    driver.Advance(10, 10);
+    engine::Document* document = driver.DesignDocument();
+    if (document && document->readyState() == u"complete" && document->url() == url) {
+      driver.Command(32798);
+      return driver.SyncState() == 0;
+    }
+  }
+  return false;
+}
+
+void BM_StartUpToPageReady_1MB(benchmark::State& state) {
+  for (auto _ : state) {
+    CHeadlessDriver driver(Home());
+    if (!driver.Start({}, true) || !ShowBigPage(driver)) {
+      state.SkipWithError("the editor did not reach page ready");
+      break;
+    }
+    state.PauseTiming();
+    driver.Close();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUpToPageReady_1MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_EngineLoad_1MB(benchmark::State& state) {
+  const std::string page = BigPage().string();
+  for (auto _ : state) {
+    CComPtr<engine::Document> document = engine::Document::Create();
+    document->loadFromFile(page);
+    benchmark::DoNotOptimize(document->body());
+  }
+}
+BENCHMARK(BM_EngineLoad_1MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_FullDesignToSource_1MB(benchmark::State& state) {
+  CHeadlessDriver driver(Home());
+  if (!driver.Start({}, true) || !ShowBigPage(driver)) {
+    state.SkipWithError("the editor did not reach page ready");
+    return;
+  }
+  for (auto _ : state) driver.Command(32798);
+}
+BENCHMARK(BM_FullDesignToSource_1MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One character typed in the source view (wall time until the design page shows it; the
+// editor's own delay of about one second on its clock is reported as "clock_ms").
+void BM_TypedCharSourceToDesign_1MB(benchmark::State& state) {
+  CHeadlessDriver driver(Home());
+  if (!driver.Start({}, true) || !ShowBigPage(driver)) {
+    state.SkipWithError("the editor did not reach page ready");
+    return;
+  }
+  DWORD clock = 0;
+  for (auto _ : state) {
+    const std::u16string text = driver.SourceText().GetString();
+    const int at = static_cast<int>(text.find(u"最初の段落"));
+    driver.SourceEdit()->SetSel(at, at);
+    const DWORD start = CHeadlessDriver::Now();
+    driver.TypeText(driver.SourceWindow(), u"x");
+    while (VisibleText(FirstParagraph(driver)).find(u"x最初") == std::u16string::npos &&
+           CHeadlessDriver::Now() - start < 5000)
+      driver.Advance(10, 10);
+    clock = CHeadlessDriver::Now() - start;
+  }
+  state.counters["clock_ms"] = clock;
+}
+// One iteration: a second character would find the first one already shown.
+BENCHMARK(BM_TypedCharSourceToDesign_1MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One character put into the design page by a design edit and carried by its element.
+void BM_TypedCharDesignToSource_1MB(benchmark::State& state) {
+  CHeadlessDriver driver(Home());
+  if (!driver.Start({}, true) || !ShowBigPage(driver)) {
+    state.SkipWithError("the editor did not reach page ready");
+    return;
+  }
+  for (auto _ : state) {
+    engine::Element* first = FirstParagraph(driver);
+    engine::Document::ReplaceData(first->firstChild(), 0, 0, u"y");
+    driver.Frame()->SetModifiedAndRefresh(first);
+    benchmark::DoNotOptimize(driver.SourceText());
+  }
+}
+BENCHMARK(BM_TypedCharDesignToSource_1MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();

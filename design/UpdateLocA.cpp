@@ -1,0 +1,108 @@
+// The design view's re-sync queue: editing keys queue elements, the timer regenerates their
+// source.
+#include "design/UpdateLocA.h"
+
+#include "app/MainFrame.h"
+#include "platform/mfc/WinThread.h"
+#include "design/DesignView.h"
+#include "platform/engine/positions/MarkupInterfaces.h"
+#include "platform/win/Timer.h"
+#include "source/RichSView.h"
+
+namespace {
+
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+CDesignView* DesignView() {
+  CMainFrame* frame = MainFrame();
+  return frame ? frame->GetDesignView() : nullptr;
+}
+
+// The element that holds both ends of the design page's selection (their common ancestor).
+// The design view's own selection is not built yet, so the page's selection stands for it.
+CElementPtr SelectionElement() {
+  CMainFrame* frame = MainFrame();
+  CComPtr<IHTMLDocument2> document;
+  if (!frame || frame->GetDesignDocument(&document) != 0) return CElementPtr();
+  CComPtr<IHTMLSelectionObject> selection;
+  document->get_selection(&selection);
+  CComPtr<IDispatch> dispatch;
+  if (selection) selection->createRange(&dispatch);
+  CComQIPtr<IHTMLTxtRange> range(dispatch.p);
+  CComPtr<IHTMLElement> element;
+  if (range) range->parentElement(&element);
+  return CElementPtr(element.p);
+}
+
+}  // namespace
+
+void CUpdateLocA::OnKey(UINT key) {
+  if (!IsEditKey(key)) return;
+  if (QueueCaretElement(&key) == 1)
+    StartTimer();
+  else
+    MarkDesignChanged();
+}
+
+void CUpdateLocA::QueueNow() {
+  if (QueueCaretElement(nullptr) == 1)
+    StartTimer();
+  else
+    MarkDesignChanged();
+}
+
+int CUpdateLocA::QueueCaretElement(const UINT* key) {
+  CElementPtr common = SelectionElement();
+  if (!common) return 0;
+  if (key && *key == 13) {
+    // Enter splits the block, so the block's parent is what changed.
+    CComPtr<IHTMLElement> parent;
+    common->get_parentElement(&parent);
+    if (!parent) return 0;
+    common = parent.p;
+  }
+  CUpdateLoc loc;
+  loc.element = common;
+  m_locs.Add(loc);
+  return 1;
+}
+
+void CUpdateLocA::StartTimer() {
+  if (CDesignView* view = DesignView()) SetTimer(view->GetSafeHwnd(), kTimerId, kDelay, &CUpdateLocA::OnTimer);
+}
+
+void CUpdateLocA::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+  CMainFrame* frame = MainFrame();
+  if (!frame) return;
+  frame->GetDesignUpdateQueue().Flush();
+  // The snapshot follows every firing, also when the flush regenerated nothing.
+  frame->TakeSourceSnapshot(u"文字編集(D)");
+}
+
+void CUpdateLocA::Flush() {
+  if (CDesignView* view = DesignView()) KillTimer(view->GetSafeHwnd(), kTimerId);
+  if (m_locs.IsEmpty()) return;
+  CMainFrame* frame = MainFrame();
+  while (!m_locs.IsEmpty()) {
+    const CElementPtr element = m_locs.GetAt(0).element;
+    if (!frame || frame->UpdateSourceOfElement(element) == 0) {
+      MarkDesignChanged();
+      m_locs.RemoveAll();
+      return;
+    }
+    RemoveElement(element);
+  }
+  // The selection sync that follows waits for the design view's own selection, which the
+  // editor does not have yet.
+}
+
+void CUpdateLocA::RemoveElement(IHTMLElement* element) {
+  const CElementPtr wanted(element);  // the argument may be an entry's element
+  for (INT_PTR i = m_locs.GetSize() - 1; i >= 0; --i) {
+    if (wanted.IsSameObject(m_locs.GetAt(i).element)) m_locs.RemoveAt(i);
+  }
+}
+
+void CUpdateLocA::MarkDesignChanged() {
+  if (CMainFrame* frame = MainFrame()) frame->SetSyncStateDesignChanged();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// CUpdateLocA: the design view's re-sync queue. Editing keys queue the design element around
+// the own selection; one second after the last of them the source text of every queued
+// element is regenerated through the main frame, an undo snapshot of the source is taken and
+// the design-to-source selection sync is requested. An edit that cannot be queued marks the
+// design as changed and leaves the full update to the user.
+//
+// Threads: UI thread only (keys, the timer and the flush all run in the message loop).
+#include "element/ElementPtr.h"
+#include "platform/mfc/Array.h"
+#include "platform/win/WinTypes.h"
+
+class CUpdateLoc {
+ public:
+  CElementPtr element;
+};
+
+class CUpdateLocA {
+ public:
+  // The design view's timer that flushes the queue, and its delay after the last key.
+  static constexpr UINT_PTR kTimerId = 200;
+  static constexpr UINT kDelay = 1000;
+
+  // 1 for the virtual-key codes that edit text (modifiers are not looked at), else 0.
+  static int IsEditKey(UINT key);
+
+  // Every WM_KEYDOWN of the design page, before the editing layer handles it.
+  void OnKey(UINT key);
+  // After an input-method result was inserted at the own selection.
+  void QueueNow();
+  // Appends the element around the own selection (its parent for Enter); 1 when appended.
+  int QueueCaretElement(const UINT* key);
+  void StartTimer();
+  static void OnTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+  void Flush();
+  // Removes every entry that holds the same page object as the element.
+  void RemoveElement(IHTMLElement* element);
+  void MarkDesignChanged();
+
+  INT_PTR GetSize() const { return m_locs.GetSize(); }
+  IHTMLElement* GetElementAt(INT_PTR i) const { return m_locs.GetAt(i).element; }
+
+ private:
+  CArray<CUpdateLoc> m_locs;
+};

@@ -1,0 +1,89 @@
+// The whole editor through the headless driver: start-up on every fixture page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "platform/base/Utf.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "tests/app/EndToEndTree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(QV_FIXTURES) / "app";
+
+// The editor's home (registry file, special folders) for one test, removed afterwards.
+class Scratch {
+ public:
+  Scratch() {
+    m_path = fs::temp_directory_path() /
+             ("qv-e2e-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_path);
+    fs::create_directories(m_path / "home");
+  }
+  ~Scratch() { fs::remove_all(m_path); }
+  std::string Home() const { return (m_path / "home").string(); }
+
+ private:
+  fs::path m_path;
+};
+
+std::u16string Path16(const fs::path& path) { return Utf8ToUtf16(path.string()); }
+
+struct FixturePage {
+  const char* file;
+  const char* charset;
+};
+const FixturePage kPages[] = {
+    {"page-utf8.html", "utf-8"},           {"page-shift_jis.html", "shift_jis"},
+    {"page-euc-jp.html", "euc-jp"},        {"page-iso-2022-jp.html", "iso-2022-jp"},
+    {"page-utf16le-bom.html", "utf-16"},
+};
+
+TEST(EndToEndStart, TheEditorStartsOnEveryFixturePageAndShowsItInBothViews) {
+  for (const FixturePage& page : kPages) {
+    SCOPED_TRACE(page.file);
+    Scratch scratch;
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(driver.Start({Path16(kFixtures / page.file)}, true));
+    ASSERT_TRUE(driver.WaitReady());
+    engine::Document* document = driver.DesignDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_NE(VisibleChars(document->body()).find(u"見出し：ひらがな・カタカナ・漢字"), std::u16string::npos);
+    EXPECT_NE(driver.SourceText().Find(u"これは日本語の段落です。"), -1);
+    EXPECT_EQ(CanonicalBody(document), CanonicalBodyOfText(driver.SourceText().GetString()));
+  }
+}
+
+// The BODY of a file as the engine reads it (its byte-order mark or META decides the charset).
+std::u16string CanonicalBodyOfFile(const fs::path& path) {
+  CComPtr<engine::Document> document = engine::Document::Create();
+  if (FAILED(document->loadFromFile(path.string()))) return u"(unreadable)";
+  return CanonicalBody(document);
+}
+
+// The saved bytes are the source text, which the element tree writes out with its own layout
+// and the design page's charset declaration; what must hold is that the saved file still is
+// the same page, in a charset it declares.
+TEST(EndToEndStart, SavingWithoutAnEditKeepsThePage) {
+  for (const FixturePage& page : kPages) {
+    SCOPED_TRACE(page.file);
+    Scratch scratch;
+    const fs::path copy = fs::path(scratch.Home()).parent_path() / page.file;
+    fs::copy_file(kFixtures / page.file, copy);
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(driver.Start({Path16(copy)}, true));
+    ASSERT_TRUE(driver.WaitReady());
+    ASSERT_TRUE(driver.Save());
+    EXPECT_EQ(CanonicalBodyOfFile(copy), CanonicalBodyOfFile(kFixtures / page.file));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The two views kept in step in the running editor: the full update from the design page,
+// a design edit carried into the source, a source edit carried into the design page, and
+// the full update back from the source.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "design/DesignView.h"
+#include "platform/base/Utf.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "source/RichSView.h"
+#include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndTree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small Japanese page: headings, a paragraph with an attribute, a list and a table.
+const char kPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>日本語の見本</title>\n</head>\n"
+    "<body>\n<h1>見出し：ひらがな・カタカナ・漢字</h1>\n"
+    "<p title=\"段落の説明です\">これは日本語の段落です。「東京」と『大阪』へ行きました。</p>\n"
+    "<ul>\n<li>りんご</li>\n<li>ミカン</li>\n</ul>\n"
+    "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n</body>\n</html>\n";
+
+class EndToEndSync : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_home = fs::temp_directory_path() / ("qv-sync-e2e-" + std::to_string(::getpid()));
+    fs::create_directories(m_home);
+    const fs::path page = m_home / "page.html";
+    std::ofstream(page, std::ios::binary) << kPage;
+    driver = std::make_unique<CHeadlessDriver>(m_home.string());
+    ASSERT_TRUE(driver->Start({}, true));
+    ASSERT_TRUE(ShowPage(*driver, page.string()));
+  }
+  void TearDown() override {
+    driver.reset();
+    fs::remove_all(m_home);
+  }
+
+  std::u16string Source() const { return driver->SourceText().GetString(); }
+  void ExpectSamePage() const {
+    EXPECT_EQ(CanonicalBody(driver->DesignDocument()), CanonicalBodyOfText(Source()));
+  }
+  engine::Element* DesignElement(const char16_t* tag) const {
+    engine::Document* document = driver->DesignDocument();
+    for (engine::Node* node = document->body(); node; node = node->nextInTree(document->body()))
+      if (engine::Element* element = node->asElement(); element && element->is(tag)) return element;
+    return nullptr;
+  }
+
+  std::unique_ptr<CHeadlessDriver> driver;
+
+ private:
+  fs::path m_home;
+};
+
+TEST_F(EndToEndSync, TheFullUpdateWritesThePageAsTheSourceText) {
+  EXPECT_NE(Source().find(u"これは日本語の段落です。"), std::u16string::npos);
+  EXPECT_NE(Source().find(u"<!DOCTYPE html>"), std::u16string::npos) << "the page's own prolog";
+  ExpectSamePage();
+}
+
+TEST_F(EndToEndSync, AnEditOfTheDesignPageReachesTheSourceThroughItsElement) {
+  engine::Element* paragraph = DesignElement(u"p");
+  ASSERT_NE(paragraph, nullptr);
+  engine::Node* text = paragraph->firstChild();
+  engine::Document::ReplaceData(text, 0, 0, u"追加");
+  driver->Frame()->SetModifiedAndRefresh(paragraph);
+  EXPECT_EQ(driver->SyncState(), 0);
+  EXPECT_NE(Source().find(u"追加これは日本語"), std::u16string::npos);
+  ExpectSamePage();
+}
+
+TEST_F(EndToEndSync, TypingInASourceTextRunReachesTheDesignPageASecondLater) {
+  const int at = static_cast<int>(Source().find(u"りんご"));
+  ASSERT_GT(at, 0);
+  driver->SourceEdit()->SetSel(at, at);
+  driver->TypeText(driver->SourceWindow(), u"abc");
+  EXPECT_NE(Source().find(u"abcりんご"), std::u16string::npos);
+  driver->Advance(1500);
+  EXPECT_EQ(driver->SyncState(), 0);
+  EXPECT_NE(VisibleChars(driver->DesignDocument()->body()).find(u"abcりんご"), std::u16string::npos);
+  ExpectSamePage();
+}
+
+TEST_F(EndToEndSync, ATagTypedInTheSourceAsksForTheFullUpdateWhichCarriesIt) {
+  const int at = static_cast<int>(Source().find(u"ミカン"));
+  ASSERT_GT(at, 0);
+  driver->SourceEdit()->SetSel(at, at);
+  driver->TypeText(driver->SourceWindow(), u"<b>x</b>");
+  driver->Advance(1500);
+  EXPECT_EQ(driver->SyncState(), 2) << "a tag cannot be carried by the text run";
+  driver->Command(32799);
+  ASSERT_TRUE(driver->WaitReady());
+  EXPECT_NE(DesignElement(u"b"), nullptr);
+  ExpectSamePage();
+}
+
+}  // namespace

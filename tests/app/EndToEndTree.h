@@ -1,0 +1,20 @@
+#pragma once
+// The comparison of the torture test: the design document's BODY and the BODY parsed from
+// the source text, written out in one canonical form so that two pages that describe the
+// same tree give the same text. Only the differences the editor keeps on one side on purpose
+// are smoothed away: white space that the source view adds around elements, and blanks that
+// the source writes as no-break spaces (each is named where it is skipped).
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Document;
+class Node;
+}  // namespace engine
+
+// The canonical form of the BODY of the document (empty without a BODY).
+std::u16string CanonicalBody(const engine::Document* document);
+// The same for the BODY that the engine parses from the text.
+std::u16string CanonicalBodyOfText(std::u16string_view html);
+// Every character of the page's visible text, white space left out: what a user typed.
+std::u16string VisibleChars(const engine::Node* node);
