@@ -11,11 +11,6 @@ namespace {
 // this object itself; there is no readiness test.
 class CWaitHForDelayer : public CWaitHandlerBase {
  public:
-  // The target is the delayer, not a window: the base's window bookkeeping must not read it.
-  HRESULT SetTarget(void* target) override {
-    m_target = target;
-    return S_OK;
-  }
   HRESULT OnTimer() override {
     if (auto* delayer = static_cast<CDelayer*>(m_target)) delayer->OnTimer();
     return S_OK;
