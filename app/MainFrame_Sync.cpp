@@ -81,7 +81,7 @@ CMainFrame::CSyncParts& CMainFrame::SyncParts() {
     if (!edit || !edit->GetSafeHwnd()) return nullptr;
     CSyncParts& parts = *m_syncParts;
     if (!parts.treeView || parts.treeViewWindow != edit->GetSafeHwnd()) {
-      parts.treeView = std::make_unique<CETreeNodeView>(edit->GetSafeHwnd());
+      parts.treeView = std::make_unique<CETreeNodeView>(edit);
       parts.treeViewWindow = edit->GetSafeHwnd();
     }
     return parts.treeView.get();

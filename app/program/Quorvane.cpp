@@ -41,12 +41,13 @@ constexpr UINT kScreenshotPoll = 100;  // ms
 constexpr int kScreenshotPatience = 600;  // polls: a minute for the page to be complete
 
 // The page the picture is of has loaded: the design view shows a page other than the blank
-// one it starts with (or the blank one when no page was named), complete, and a few polls have
-// passed since for the source view to follow.
+// one it starts with (or the blank one when no page was named), complete, the source view has
+// been brought in step with it, and a few polls have passed since for both to settle.
 bool PageShown(CMainFrame* frame) {
   static int settled = 0;
   CDesignView* view = frame && frame->GetSafeHwnd() && frame->IsFirstPageReady() ? frame->GetDesignView() : nullptr;
-  bool loaded = view && view->IsBodyComplete() && (!g_screenshotOfPage || view->GetLocationURL() != u"about:blank");
+  bool loaded = view && view->IsBodyComplete() && (!g_screenshotOfPage || view->GetLocationURL() != u"about:blank") &&
+                frame->GetSyncState() == 0;
   settled = loaded ? settled + 1 : 0;
   return settled > 3;
 }
