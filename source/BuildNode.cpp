@@ -68,9 +68,19 @@ CString TextOfTextNode(IHTMLDOMTextNode* text) {
 
 // A run of blanks between two line boundaries (the edges of the parent, block elements,
 // comments) shows nothing in the design view; written out it would only add blank lines or
-// stray spaces to the source.
+// stray spaces to the source. Nor does a run directly inside HTML or HEAD, whose other
+// children (HEAD, BODY, META, TITLE, STYLE...) are never laid out as text.
 bool CETreeImpl::IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text) const {
   if (!IsBlankOnly(text)) return false;
+  CComPtr<IHTMLDOMNode> parentNode;
+  domNode->get_parentNode(&parentNode);
+  if (parentNode) {
+    CElementPtr parentElement(static_cast<IUnknown*>(parentNode.p));
+    if (!parentElement.IsEmpty()) {
+      const CString parentTag = parentElement.GetTagName();
+      if (parentTag.CompareNoCase(u"html") == 0 || parentTag.CompareNoCase(u"head") == 0) return true;
+    }
+  }
   CComPtr<IHTMLDOMNode> previous, next;
   domNode->get_previousSibling(&previous);
   domNode->get_nextSibling(&next);
