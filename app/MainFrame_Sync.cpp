@@ -328,7 +328,7 @@ BOOL CMainFrame::WriteDesignWorkingCopy() {
   CRichSView* edit = GetSourceEdit();
   if (!edit) return FALSE;
   CHtmlStr text(edit->GetRangeText(0, edit->GetTextLength()).GetString());
-  text.RemoveControlCharsAroundTags();
+  text.RemoveControlCharsAroundTagsKeepingPreformatted();
   if (m_strDesignWorkingPath.IsEmpty()) {
     // No document path yet: the working copy lives in the temporary folder.
     const std::filesystem::path path = std::filesystem::temp_directory_path() /

@@ -248,6 +248,10 @@ class CHtmlStr : public CObject {
   int FindLastTagStartIfClosed() const;
   void RemoveBodyContentEditable();
   void RemoveControlCharsAroundTags();
+  // The same, except inside the content of elements whose line breaks are part of the page
+  // (PRE, TEXTAREA, LISTING, XMP, PLAINTEXT) or of a program or sheet (SCRIPT, STYLE): a line
+  // break there is shown, or ends a line comment, so removing it would change the page.
+  void RemoveControlCharsAroundTagsKeepingPreformatted();
   void RemoveCharsAt(const CIntArray& sortedIndexes);
   void SetBaseHref(LPCWSTR path, CString& previousTag);
 

@@ -2,6 +2,7 @@
 // whole page (outside comments, scripts, styles and quoted values) and in the text of one
 // tag or one element's outer HTML (where only quoted values matter).
 #include <algorithm>
+#include <vector>
 
 #include "platform/base/CharClass.h"
 #include "text/HtmlStr.h"
@@ -257,6 +258,46 @@ void CHtmlStr::RemoveControlCharsAroundTags() {
     } else if (At(i) == u'<') {
       for (int k = i - 1; k >= 0 && At(k) <= 0x20; --k)
         if (At(k) != u' ') indexes.Add(k);
+    }
+  }
+  indexes.SortUnique();
+  RemoveCharsAt(indexes);
+}
+
+void CHtmlStr::RemoveControlCharsAroundTagsKeepingPreformatted() {
+  // The contents to keep, as open intervals between a start tag's '>' and its end tag's '<'.
+  std::u16string lower = m_text.str();
+  for (char16_t& c : lower)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  std::vector<std::pair<std::size_t, std::size_t>> kept;
+  for (std::u16string_view name : {u"pre", u"textarea", u"listing", u"xmp", u"plaintext", u"script", u"style"}) {
+    const std::u16string open = u"<" + std::u16string(name);
+    const std::u16string close = u"</" + std::u16string(name);
+    for (std::size_t at = lower.find(open); at != std::u16string::npos; at = lower.find(open, at + 1)) {
+      const std::size_t after = at + open.size();
+      if (after < lower.size() && lower[after] != u'>' && lower[after] != u'/' && lower[after] > 0x20) continue;
+      const std::size_t startEnd = lower.find(u'>', after);
+      if (startEnd == std::u16string::npos) break;
+      std::size_t endStart = lower.find(close, startEnd);
+      if (endStart == std::u16string::npos) endStart = lower.size();
+      kept.emplace_back(startEnd, endStart);
+      at = endStart == lower.size() ? endStart - 1 : endStart;
+    }
+  }
+  const auto isKept = [&](int index) {
+    for (const auto& [from, to] : kept)
+      if (static_cast<std::size_t>(index) > from && static_cast<std::size_t>(index) < to) return true;
+    return false;
+  };
+  CIntArray indexes;
+  const int length = GetLength();
+  for (int i = 0; i < length; ++i) {
+    if (At(i) == u'>') {
+      for (int k = i + 1; k < length && At(k) <= 0x20; ++k)
+        if (At(k) != u' ' && !isKept(k)) indexes.Add(k);
+    } else if (At(i) == u'<') {
+      for (int k = i - 1; k >= 0 && At(k) <= 0x20; --k)
+        if (At(k) != u' ' && !isKept(k)) indexes.Add(k);
     }
   }
   indexes.SortUnique();

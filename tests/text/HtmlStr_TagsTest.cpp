@@ -151,6 +151,26 @@ TEST(HtmlStrTags, ControlCharsAroundTags) {
   EXPECT_EQ(S(h), u"<p>  <b> x\u00A0</b> <i>a\nb</i>");
 }
 
+// Line breaks that are part of the page survive: shown ones in preformatted text, and the
+// ones that end a script's line comment; around other tags they go as before.
+TEST(HtmlStrTags, ControlCharsAroundTagsKeepingPreformatted) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* expected;
+  } cases[] = {
+      {u"<p>\r\n<PRE><b>x</b>\r\n<b>y</b>\n</PRE>\r\n<p>", u"<p><PRE><b>x</b>\r\n<b>y</b>\n</PRE><p>"},
+      {u"<script>// a > b\nrun();\n</script>\n<div>", u"<script>// a > b\nrun();\n</script><div>"},
+      {u"<textarea>\n<\n</textarea>\n<style>\np>a { }\n</style>", u"<textarea>\n<\n</textarea><style>\np>a { }\n</style>"},
+      {u"<pretty>\n<b>x</b>\n</pretty>", u"<pretty><b>x</b></pretty>"},  // a name that only begins with pre
+      {u"<pre>\n<b>unclosed</b>\n", u"<pre>\n<b>unclosed</b>\n"},
+  };
+  for (const Case& c : cases) {
+    CHtmlStr h(c.text);
+    h.RemoveControlCharsAroundTagsKeepingPreformatted();
+    EXPECT_EQ(S(h), c.expected) << h.GetText().ToUtf8();
+  }
+}
+
 TEST(HtmlStrTags, SetBaseHref) {
   CHtmlStr h(u"<head><title>t</title></head>");
   CString previous(u"junk");
