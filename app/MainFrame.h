@@ -243,6 +243,7 @@ class CMainFrame : public CFrameWnd {
   std::unique_ptr<CETreeImpl> m_eTree;
   CString m_strDocumentPath;          // the open document; empty at start
   CString m_strDesignWorkingPath;     // the design working copy beside it
+  CString m_strDocumentCharset;       // the charset the document was read in; Save writes it
   int m_firstPageReady = 0;           // set at the design view's first page-ready notification
   CFindDlg* m_findDlg = nullptr;
   CCss* m_css = nullptr;

@@ -8,6 +8,7 @@
 // modified and says so.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/AsyncProc.h"
@@ -15,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/Settings.h"
 #include "design/DesignView.h"
+#include "platform/engine/dom/Document.h"
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
@@ -45,6 +47,23 @@ std::string ReadWholeFile(const CString& path) {
   CByteArray bytes;
   if (!file.LoadFile(path) || !file.GetBytes(bytes)) return std::string();
   return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
+}
+
+// The charset the design view reads the file's bytes in (its byte-order mark, else its
+// declaration, else UTF-8).
+CString CharsetOfPageBytes(std::string_view bytes) {
+  std::string charset;
+  engine::Document::DecodePage(bytes, &charset);
+  return CString::FromUtf8(charset);
+}
+
+// The charset the design view reads the file in; empty when the file cannot be read.
+CString CharsetOfPageFile(const CString& path) {
+  CHtmlFile file;
+  CByteArray bytes;
+  if (!file.LoadFile(path) || !file.GetBytes(bytes)) return CString();
+  return CharsetOfPageBytes(
+      std::string_view(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize())));
 }
 
 void TellWriteFailed(LPCWSTR path) {
@@ -154,6 +173,7 @@ void CMainFrame::OpenStartupDocument() {
     }
   }
   m_strDocumentPath = path;
+  m_strDocumentCharset = CharsetOfPageFile(path);
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
   if (!view) return;
@@ -186,6 +206,7 @@ void CMainFrame::NewDocument() {
     return;
   }
   m_strDocumentPath = path;
+  m_strDocumentCharset = CharsetOfPageFile(path);
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
   if (!view) return;
@@ -207,7 +228,9 @@ BOOL CMainFrame::LoadIntoSourceCont(LPCWSTR path) {
   // The charset chooser is not part of the editor yet: a page that declares no charset
   // cannot be loaded this way (the container then answers 0).
   CString charset;
-  return SourceCont().LoadDocument(path, m_strDesignWorkingPath, charset) ? TRUE : FALSE;
+  if (!SourceCont().LoadDocument(path, m_strDesignWorkingPath, charset)) return FALSE;
+  m_strDocumentCharset = charset;
+  return TRUE;
 }
 
 BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
@@ -217,8 +240,10 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   // document's text over the file that failed to load.
   const CString previousPath = m_strDocumentPath;
   const CString previousWorkingPath = m_strDesignWorkingPath;
+  const CString previousCharset = m_strDocumentCharset;
   MakeWorkingCopyNames(path);
   if (!LoadIntoSourceCont(path)) {
+    m_strDocumentCharset = previousCharset;
     m_strDesignWorkingPath = previousWorkingPath;
     m_strDocumentPath = previousPath;
     AfxMessageBox(CString(u"ファイル：") + path + u" を読み込めませんでした。", MB_OK | MB_ICONEXCLAMATION);
@@ -303,6 +328,23 @@ void CMainFrame::EnsureMetaCharsetInText(CString& text) {
 }
 
 BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
+  // The document is written in the charset it was read in. The design view's page may declare
+  // another one for the engine's sake (that declaration reaches the source text through the
+  // full update); declarations naming another charset go, the page's own one stays.
+  CMLangConv& service = GetMLangConv();
+  UINT documentCodePage = 0;
+  if (!m_strDocumentCharset.IsEmpty() && service.CharsetToCodePage(documentCodePage, m_strDocumentCharset)) {
+    CString declared;
+    UINT declaredCodePage = 0;
+    // Bounded: each pass removes one tag, and a page has few declarations.
+    for (int pass = 0; pass < 16 && GetDeclaredCharset(text, declared); ++pass) {
+      if (service.CharsetToCodePage(declaredCodePage, declared) && declaredCodePage == documentCodePage) break;
+      if (!RemoveCharsetTag(text)) break;
+    }
+    if (!GetDeclaredCharset(text, declared)) SetMetaCharsetInText(text, m_strDocumentCharset);
+    charset = m_strDocumentCharset;
+    return TRUE;
+  }
   if (GetDeclaredCharset(text, charset) && GetMLangConv().IsKnownCharset(charset)) return TRUE;
   RemoveCharsetTag(text);
   // The charset chooser is not part of the editor yet: a page without a usable declaration
