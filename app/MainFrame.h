@@ -59,6 +59,9 @@ class CMainFrame : public CFrameWnd {
                  CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   int OnCreate(LPCREATESTRUCT cs);
+  // SC_CLOSE saves the settings before the window closes; every command then goes on to the
+  // default handling.
+  void OnSysCommand(UINT id, LPARAM lParam);
 
   // Pane (0,0) of the splitter, in both layouts; null before the client area exists.
   CDesignView* GetDesignView() const;

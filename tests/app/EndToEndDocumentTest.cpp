@@ -121,4 +121,28 @@ TEST(EndToEndDocument, SaveWritesThePageInTheCharsetItWasReadIn) {
   }
 }
 
+TEST(EndToEndDocument, ASettingChangedInOneRunIsThereInTheNext) {
+  Scratch scratch;
+  const CString before = GetSettings().GetDefaultBrowserMode();
+  {
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(driver.Start({}, true));
+    ASSERT_TRUE(driver.WaitReady());
+    GetSettings().SetString(u"DefaultBrowserMode", u"kept-across-runs");
+    // Closed as the user closes the window (its close box sends the system command).
+    ::PostMessageW(driver.Frame()->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    driver.Pump();
+    driver.Close();
+  }
+  // A new process starts from the built-in settings before it reads the registry.
+  GetSettings().InitDefaults();
+  ASSERT_NE(GetSettings().GetDefaultBrowserMode().ToUtf8(), "kept-across-runs");
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(driver.Start({}, false));
+  EXPECT_EQ(GetSettings().GetDefaultBrowserMode().ToUtf8(), "kept-across-runs");
+  driver.Close();
+  GetSettings().InitDefaults();
+  EXPECT_EQ(GetSettings().GetDefaultBrowserMode().ToUtf8(), before.ToUtf8());
+}
+
 }  // namespace
