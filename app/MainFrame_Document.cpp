@@ -66,6 +66,21 @@ CString CharsetOfPageFile(const CString& path) {
       std::string_view(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize())));
 }
 
+// Whether every byte of the page is a character of the charset it is read in. A page that is
+// not would be shown with its bad bytes replaced, and a save would write that over the file.
+bool PageDecodes(const std::string& bytes, CMLangConv& service, CString& charset) {
+  charset = CharsetOfPageBytes(bytes);
+  std::string_view body(bytes);
+  // The byte-order mark is no character; the strict decode takes the bytes after it.
+  if (body.substr(0, 3) == "\xEF\xBB\xBF")
+    body.remove_prefix(3);
+  else if (body.substr(0, 2) == "\xFF\xFE" || body.substr(0, 2) == "\xFE\xFF")
+    body.remove_prefix(2);
+  if (body.empty()) return true;
+  CString text;
+  return service.DecodePlainCharset(body.data(), charset, static_cast<UINT>(body.size()), text) == TRUE;
+}
+
 void TellWriteFailed(LPCWSTR path) {
   const CString message = CString(u"ファイル：") + (path ? path : u"") +
                           u" に書き込めませんでした。\nファイルは以前の内容のままです。";
@@ -164,11 +179,30 @@ void CMainFrame::OpenStartupDocument() {
   CHtmlStr decoded(m_strStartupDocument);
   decoded.PercentDecode();
   const CString path = decoded.GetText();
+  std::error_code ignored;
+  const bool existed = std::filesystem::exists(std::filesystem::path(path.ToUtf8()), ignored);
   {
     // Created empty when missing, never truncated.
     CHtmlFile file;
     if (!file.Open(path, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeBinary)) {
-      AfxMessageBox(CString(u"ファイル：") + path + u" を開けませんでした。", MB_OK | MB_ICONEXCLAMATION);
+      AfxMessageBox(CString(u"ファイル：") + path + u" を開けませんでした。\n新しい文書を開きます。",
+                    MB_OK | MB_ICONEXCLAMATION);
+      NewDocument();
+      return;
+    }
+  }
+  if (!existed) {
+    AfxMessageBox(CString(u"ファイル：") + path + u" が見つかりませんでした。\n空の文書として作成しました。",
+                  MB_OK | MB_ICONINFORMATION);
+  } else {
+    // A page with bytes its charset does not have is left untouched: the editor takes a new
+    // document instead, so no save can write the damaged text over it.
+    CString charset;
+    if (!PageDecodes(ReadWholeFile(path), GetMLangConv(), charset)) {
+      AfxMessageBox(CString(u"ファイル：") + path + u" は文字セット " + charset +
+                        u" として読めない文字を含むため、開きませんでした。\n新しい文書を開きます。",
+                    MB_OK | MB_ICONEXCLAMATION);
+      NewDocument();
       return;
     }
   }

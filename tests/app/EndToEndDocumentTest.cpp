@@ -145,4 +145,43 @@ TEST(EndToEndDocument, ASettingChangedInOneRunIsThereInTheNext) {
   EXPECT_EQ(GetSettings().GetDefaultBrowserMode().ToUtf8(), before.ToUtf8());
 }
 
+// The start-up page named on the command line cannot be shown: the user is told why, in
+// Japanese, and the editor stays up with a document that a save cannot turn into damage.
+TEST(EndToEndDocument, AStartUpPageThatCannotBeShownIsExplainedAndTheEditorStaysUp) {
+  struct Case {
+    const char* name;
+    bool missing;
+    const char16_t* says;
+  };
+  const Case cases[] = {
+      {"missing.html", true, u"見つかりませんでした"},
+      {"page-broken-utf8.html", false, u"読めない文字を含む"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch scratch;
+    const fs::path page = scratch.Page(c.name);
+    if (!c.missing) fs::copy_file(kFixtures / c.name, page);
+    const std::string original = c.missing ? std::string() : ReadBytes(page);
+    CHeadlessDriver driver(scratch.Home());
+    driver.Display()->ClearModalRecord();
+    ASSERT_TRUE(driver.Start({Path16(page)}, true));
+    ASSERT_TRUE(driver.WaitReady());
+    EXPECT_TRUE(driver.IsRunning());
+
+    bool told = false;
+    for (const ModalRequest& request : driver.Display()->ModalRecord())
+      if (request.text.find(c.says) != std::u16string::npos &&
+          request.text.find(Path16(page)) != std::u16string::npos)
+        told = true;
+    EXPECT_TRUE(told);
+    ASSERT_NE(driver.DesignDocument(), nullptr);
+    // Saving the document the editor shows leaves the page that could not be read as it was.
+    ASSERT_TRUE(driver.Save());
+    if (!c.missing) {
+      EXPECT_EQ(ReadBytes(page), original);
+    }
+  }
+}
+
 }  // namespace
