@@ -141,17 +141,6 @@ BOOL CHtmlFile::WriteTextFileInCodePage(LPCWSTR path, const CString& text, CMLan
   // Encoded before the target is touched: a text that cannot be encoded leaves it intact.
   CByteArray bytes;
   if (!service.EncodeToCodePage(text, codePage, bytes)) return FALSE;
-  // A 16-bit page needs its byte-order mark: its declaration cannot be read before its
-  // charset is known, so without the mark it is read as an 8-bit page.
-  constexpr UINT kUtf16Le = 1200, kUtf16Be = 1201;
-  if (codePage == kUtf16Le || codePage == kUtf16Be) {
-    const BYTE first = codePage == kUtf16Le ? 0xFF : 0xFE;
-    const BYTE second = codePage == kUtf16Le ? 0xFE : 0xFF;
-    if (bytes.GetSize() < 2 || bytes[0] != first || bytes[1] != second) {
-      bytes.InsertAt(0, second);
-      bytes.InsertAt(0, first);
-    }
-  }
   return ReplaceFileContents(path, bytes.GetData(), static_cast<size_t>(bytes.GetSize()), TRUE);
 }
 

@@ -49,12 +49,26 @@ std::string ReadWholeFile(const CString& path) {
   return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
 }
 
+constexpr UINT kUtf16Le = 1200, kUtf16Be = 1201;
+
 // The charset the design view reads the file's bytes in (its byte-order mark, else its
-// declaration, else UTF-8).
+// declaration, else UTF-8), by the charset service's name for it.
 CString CharsetOfPageBytes(std::string_view bytes) {
   std::string charset;
   engine::Document::DecodePage(bytes, &charset);
+  if (charset == "utf-16le") return CString(u"unicode");
+  if (charset == "utf-16be") return CString(u"unicodeFFFE");
   return CString::FromUtf8(charset);
+}
+
+bool IsSixteenBit(UINT codePage) { return codePage == kUtf16Le || codePage == kUtf16Be; }
+
+// Whether a declared charset name stands for the code page. Pages name either 16-bit
+// charset "utf-16"; their byte-order mark tells which one it is.
+bool NamesCodePage(CMLangConv& service, const CString& name, UINT codePage) {
+  UINT named = 0;
+  if (service.CharsetToCodePage(named, name) && named == codePage) return true;
+  return IsSixteenBit(codePage) && name.Left(6).CompareNoCase(u"utf-16") == 0;
 }
 
 // The charset the design view reads the file in; empty when the file cannot be read.
@@ -185,9 +199,7 @@ void CMainFrame::OpenStartupDocument() {
     // Created empty when missing, never truncated.
     CHtmlFile file;
     if (!file.Open(path, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeBinary)) {
-      AfxMessageBox(CString(u"ファイル：") + path + u" を開けませんでした。\n新しい文書を開きます。",
-                    MB_OK | MB_ICONEXCLAMATION);
-      NewDocument();
+      AfxMessageBox(CString(u"ファイル：") + path + u" を開けませんでした。", MB_OK | MB_ICONEXCLAMATION);
       return;
     }
   }
@@ -362,20 +374,26 @@ void CMainFrame::EnsureMetaCharsetInText(CString& text) {
 }
 
 BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
-  // The document is written in the charset it was read in. The design view's page may declare
-  // another one for the engine's sake (that declaration reaches the source text through the
-  // full update); declarations naming another charset go, the page's own one stays.
+  // A page read in another charset is written back in it. The design view's page declares
+  // utf-8 for the engine when it finds no declaration of its own, and that declaration reaches
+  // the source text with the full update; it, or a declaration the service cannot use, does
+  // not change the document's charset. Any other declaration is the user's choice.
+  constexpr UINT kUtf8 = 65001;
   CMLangConv& service = GetMLangConv();
-  UINT documentCodePage = 0;
-  if (!m_strDocumentCharset.IsEmpty() && service.CharsetToCodePage(documentCodePage, m_strDocumentCharset)) {
-    CString declared;
-    UINT declaredCodePage = 0;
-    // Bounded: each pass removes one tag, and a page has few declarations.
+  UINT documentCodePage = 0, declaredCodePage = 0;
+  CString declared;
+  const bool declaredKnown = GetDeclaredCharset(text, declared) && service.IsKnownCharset(declared) &&
+                             service.CharsetToCodePage(declaredCodePage, declared);
+  if (!m_strDocumentCharset.IsEmpty() && service.CharsetToCodePage(documentCodePage, m_strDocumentCharset) &&
+      documentCodePage != declaredCodePage && (!declaredKnown || declaredCodePage == kUtf8)) {
+    // Declarations naming another charset go (bounded: each pass removes one tag), the page's
+    // own one stays.
     for (int pass = 0; pass < 16 && GetDeclaredCharset(text, declared); ++pass) {
-      if (service.CharsetToCodePage(declaredCodePage, declared) && declaredCodePage == documentCodePage) break;
+      if (NamesCodePage(service, declared, documentCodePage)) break;
       if (!RemoveCharsetTag(text)) break;
     }
-    if (!GetDeclaredCharset(text, declared)) SetMetaCharsetInText(text, m_strDocumentCharset);
+    if (!GetDeclaredCharset(text, declared))
+      SetMetaCharsetInText(text, IsSixteenBit(documentCodePage) ? CString(u"utf-16") : m_strDocumentCharset);
     charset = m_strDocumentCharset;
     return TRUE;
   }
@@ -389,7 +407,13 @@ BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
 }
 
 BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR charset) {
-  if (CHtmlFile().WriteTextFile(path, text, GetMLangConv(), charset)) return TRUE;
+  // A 16-bit page is read as one only through its byte-order mark (its declaration cannot be
+  // read before its charset is known), so its text starts with the mark when it is written.
+  UINT codePage = 0;
+  const bool marked = GetMLangConv().CharsetToCodePage(codePage, charset) && IsSixteenBit(codePage) &&
+                      (text.IsEmpty() || text[0] != u'\uFEFF');
+  if (CHtmlFile().WriteTextFile(path, marked ? CString(u"\uFEFF") + text : text, GetMLangConv(), charset))
+    return TRUE;
   TellWriteFailed(path);
   return FALSE;
 }

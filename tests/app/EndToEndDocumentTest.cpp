@@ -106,6 +106,9 @@ TEST(EndToEndDocument, SaveWritesThePageInTheCharsetItWasReadIn) {
     CHeadlessDriver driver(scratch.Home());
     ASSERT_TRUE(driver.Start({Path16(copy)}, true));
     ASSERT_TRUE(driver.WaitReady());
+    // The page itself is shown, nothing asked.
+    ASSERT_NE(driver.SourceText().Find(u"これは日本語の段落です。"), -1);
+    EXPECT_TRUE(driver.Display()->ModalRecord().empty());
     ASSERT_TRUE(driver.Save());
 
     const std::string saved = ReadBytes(copy);
