@@ -157,6 +157,13 @@ void CMainFrame::AddWorkingCopy(LPCWSTR path) {
   if (path && *path) m_workingCopies->AddUnique(path);
 }
 
+void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  // Settings live in memory while the editor runs; closing is when they reach the registry,
+  // before the save question, so a cancelled close has saved them too.
+  if ((id & 0xFFF0) == SC_CLOSE) GetSettings().Save();
+  CFrameWnd::OnSysCommand(id, lParam);
+}
+
 void CMainFrame::CloseCleanUp() {
   // What the program copied stays on the clipboard after it ends.
   OleFlushClipboard();

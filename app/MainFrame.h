@@ -59,6 +59,9 @@ class CMainFrame : public CFrameWnd {
                  CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   int OnCreate(LPCREATESTRUCT cs);
+  // SC_CLOSE saves the settings before the window closes; every command then goes on to the
+  // default handling.
+  void OnSysCommand(UINT id, LPARAM lParam);
 
   // Pane (0,0) of the splitter, in both layouts; null before the client area exists.
   CDesignView* GetDesignView() const;
@@ -243,6 +246,7 @@ class CMainFrame : public CFrameWnd {
   std::unique_ptr<CETreeImpl> m_eTree;
   CString m_strDocumentPath;          // the open document; empty at start
   CString m_strDesignWorkingPath;     // the design working copy beside it
+  CString m_strDocumentCharset;       // the charset the document was read in; Save writes it
   int m_firstPageReady = 0;           // set at the design view's first page-ready notification
   CFindDlg* m_findDlg = nullptr;
   CCss* m_css = nullptr;

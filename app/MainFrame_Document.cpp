@@ -8,6 +8,7 @@
 // modified and says so.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "app/AsyncProc.h"
@@ -15,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/Settings.h"
 #include "design/DesignView.h"
+#include "platform/engine/dom/Document.h"
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
@@ -45,6 +47,52 @@ std::string ReadWholeFile(const CString& path) {
   CByteArray bytes;
   if (!file.LoadFile(path) || !file.GetBytes(bytes)) return std::string();
   return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
+}
+
+constexpr UINT kUtf16Le = 1200, kUtf16Be = 1201;
+
+// The charset the design view reads the file's bytes in (its byte-order mark, else its
+// declaration, else UTF-8), by the charset service's name for it.
+CString CharsetOfPageBytes(std::string_view bytes) {
+  std::string charset;
+  engine::Document::DecodePage(bytes, &charset);
+  if (charset == "utf-16le") return CString(u"unicode");
+  if (charset == "utf-16be") return CString(u"unicodeFFFE");
+  return CString::FromUtf8(charset);
+}
+
+bool IsSixteenBit(UINT codePage) { return codePage == kUtf16Le || codePage == kUtf16Be; }
+
+// Whether a declared charset name stands for the code page. Pages name either 16-bit
+// charset "utf-16"; their byte-order mark tells which one it is.
+bool NamesCodePage(CMLangConv& service, const CString& name, UINT codePage) {
+  UINT named = 0;
+  if (service.CharsetToCodePage(named, name) && named == codePage) return true;
+  return IsSixteenBit(codePage) && name.Left(6).CompareNoCase(u"utf-16") == 0;
+}
+
+// The charset the design view reads the file in; empty when the file cannot be read.
+CString CharsetOfPageFile(const CString& path) {
+  CHtmlFile file;
+  CByteArray bytes;
+  if (!file.LoadFile(path) || !file.GetBytes(bytes)) return CString();
+  return CharsetOfPageBytes(
+      std::string_view(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize())));
+}
+
+// Whether every byte of the page is a character of the charset it is read in. A page that is
+// not would be shown with its bad bytes replaced, and a save would write that over the file.
+bool PageDecodes(const std::string& bytes, CMLangConv& service, CString& charset) {
+  charset = CharsetOfPageBytes(bytes);
+  std::string_view body(bytes);
+  // The byte-order mark is no character; the strict decode takes the bytes after it.
+  if (body.substr(0, 3) == "\xEF\xBB\xBF")
+    body.remove_prefix(3);
+  else if (body.substr(0, 2) == "\xFF\xFE" || body.substr(0, 2) == "\xFE\xFF")
+    body.remove_prefix(2);
+  if (body.empty()) return true;
+  CString text;
+  return service.DecodePlainCharset(body.data(), charset, static_cast<UINT>(body.size()), text) == TRUE;
 }
 
 void TellWriteFailed(LPCWSTR path) {
@@ -145,6 +193,8 @@ void CMainFrame::OpenStartupDocument() {
   CHtmlStr decoded(m_strStartupDocument);
   decoded.PercentDecode();
   const CString path = decoded.GetText();
+  std::error_code ignored;
+  const bool existed = std::filesystem::exists(std::filesystem::path(path.ToUtf8()), ignored);
   {
     // Created empty when missing, never truncated.
     CHtmlFile file;
@@ -153,7 +203,23 @@ void CMainFrame::OpenStartupDocument() {
       return;
     }
   }
+  if (!existed) {
+    AfxMessageBox(CString(u"ファイル：") + path + u" が見つかりませんでした。\n空の文書として作成しました。",
+                  MB_OK | MB_ICONINFORMATION);
+  } else {
+    // A page with bytes its charset does not have is left untouched: the editor takes a new
+    // document instead, so no save can write the damaged text over it.
+    CString charset;
+    if (!PageDecodes(ReadWholeFile(path), GetMLangConv(), charset)) {
+      AfxMessageBox(CString(u"ファイル：") + path + u" は文字セット " + charset +
+                        u" として読めない文字を含むため、開きませんでした。\n新しい文書を開きます。",
+                    MB_OK | MB_ICONEXCLAMATION);
+      NewDocument();
+      return;
+    }
+  }
   m_strDocumentPath = path;
+  m_strDocumentCharset = CharsetOfPageFile(path);
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
   if (!view) return;
@@ -186,6 +252,7 @@ void CMainFrame::NewDocument() {
     return;
   }
   m_strDocumentPath = path;
+  m_strDocumentCharset = CharsetOfPageFile(path);
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
   if (!view) return;
@@ -207,7 +274,9 @@ BOOL CMainFrame::LoadIntoSourceCont(LPCWSTR path) {
   // The charset chooser is not part of the editor yet: a page that declares no charset
   // cannot be loaded this way (the container then answers 0).
   CString charset;
-  return SourceCont().LoadDocument(path, m_strDesignWorkingPath, charset) ? TRUE : FALSE;
+  if (!SourceCont().LoadDocument(path, m_strDesignWorkingPath, charset)) return FALSE;
+  m_strDocumentCharset = charset;
+  return TRUE;
 }
 
 BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
@@ -217,8 +286,10 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   // document's text over the file that failed to load.
   const CString previousPath = m_strDocumentPath;
   const CString previousWorkingPath = m_strDesignWorkingPath;
+  const CString previousCharset = m_strDocumentCharset;
   MakeWorkingCopyNames(path);
   if (!LoadIntoSourceCont(path)) {
+    m_strDocumentCharset = previousCharset;
     m_strDesignWorkingPath = previousWorkingPath;
     m_strDocumentPath = previousPath;
     AfxMessageBox(CString(u"ファイル：") + path + u" を読み込めませんでした。", MB_OK | MB_ICONEXCLAMATION);
@@ -303,6 +374,29 @@ void CMainFrame::EnsureMetaCharsetInText(CString& text) {
 }
 
 BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
+  // A page read in another charset is written back in it. The design view's page declares
+  // utf-8 for the engine when it finds no declaration of its own, and that declaration reaches
+  // the source text with the full update; it, or a declaration the service cannot use, does
+  // not change the document's charset. Any other declaration is the user's choice.
+  constexpr UINT kUtf8 = 65001;
+  CMLangConv& service = GetMLangConv();
+  UINT documentCodePage = 0, declaredCodePage = 0;
+  CString declared;
+  const bool declaredKnown = GetDeclaredCharset(text, declared) && service.IsKnownCharset(declared) &&
+                             service.CharsetToCodePage(declaredCodePage, declared);
+  if (!m_strDocumentCharset.IsEmpty() && service.CharsetToCodePage(documentCodePage, m_strDocumentCharset) &&
+      documentCodePage != declaredCodePage && (!declaredKnown || declaredCodePage == kUtf8)) {
+    // Declarations naming another charset go (bounded: each pass removes one tag), the page's
+    // own one stays.
+    for (int pass = 0; pass < 16 && GetDeclaredCharset(text, declared); ++pass) {
+      if (NamesCodePage(service, declared, documentCodePage)) break;
+      if (!RemoveCharsetTag(text)) break;
+    }
+    if (!GetDeclaredCharset(text, declared))
+      SetMetaCharsetInText(text, IsSixteenBit(documentCodePage) ? CString(u"utf-16") : m_strDocumentCharset);
+    charset = m_strDocumentCharset;
+    return TRUE;
+  }
   if (GetDeclaredCharset(text, charset) && GetMLangConv().IsKnownCharset(charset)) return TRUE;
   RemoveCharsetTag(text);
   // The charset chooser is not part of the editor yet: a page without a usable declaration
@@ -313,7 +407,13 @@ BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
 }
 
 BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR charset) {
-  if (CHtmlFile().WriteTextFile(path, text, GetMLangConv(), charset)) return TRUE;
+  // A 16-bit page is read as one only through its byte-order mark (its declaration cannot be
+  // read before its charset is known), so its text starts with the mark when it is written.
+  UINT codePage = 0;
+  const bool marked = GetMLangConv().CharsetToCodePage(codePage, charset) && IsSixteenBit(codePage) &&
+                      (text.IsEmpty() || text[0] != u'\uFEFF');
+  if (CHtmlFile().WriteTextFile(path, marked ? CString(u"\uFEFF") + text : text, GetMLangConv(), charset))
+    return TRUE;
   TellWriteFailed(path);
   return FALSE;
 }

@@ -5,6 +5,7 @@
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   // ---- construction and layout (MainFrame.cpp) ----
   ON_WM_CREATE()
+  ON_WM_SYSCOMMAND()
 
   // ---- private notification message (MainFrame_AppMessage.cpp) ----
   ON_MESSAGE(WM_APP + 1000, OnAppMessage)  // WM_APP_NOTIFY, app/AppNotify.h
