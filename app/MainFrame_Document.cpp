@@ -325,7 +325,7 @@ int CMainFrame::AskSaveNewDocument(BOOL reopen) {
 
 void CMainFrame::PrepareTextForWrite(CString& text) {
   CHtmlStr html(text);
-  html.RemoveControlCharsAroundTags();
+  html.RemoveControlCharsAroundTagsKeepingPreformatted();
   html.RemoveBodyContentEditable();
   text = html.GetText();
   RemovePageMarkers(text);
