@@ -95,8 +95,9 @@ std::string TrashHome() {
   return (dir.empty() ? Home() + "/.local/share" : dir) + "/Trash";
 }
 
-// Moves a file or folder into the trash with the record the desktop's trash needs to put it
-// back (freedesktop.org Trash specification). Fails rather than copying across file systems.
+// Moves a file or folder into the desktop's trash folder, with the .trashinfo record (original
+// path and deletion time) its file managers read to put it back. Fails rather than copying
+// across file systems.
 LONG MoveToTrash(const std::string& path) {
   const std::string trash = TrashHome();
   std::error_code error;
