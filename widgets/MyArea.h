@@ -3,6 +3,7 @@
 // owned children in drawing and routing order, and an event object through which messages
 // enter. The owner window keeps the roots, forwards its mouse messages to them, paints them
 // and hears from its widgets through WM_APP_NOTIFY posts. Trees live on the UI thread only.
+#include "app/AppNotify.h"
 #include "platform/com/ComPtr.h"
 #include "platform/gdi/GdiPlusGraphics.h"
 #include "platform/win/Messages.h"
@@ -11,8 +12,8 @@
 #include "widgets/MyAreaMsg.h"
 #include "widgets/MyRect.h"
 
-// What a widget posts to its owner window: wParam is the widget's code, lParam its value.
-constexpr UINT WM_APP_NOTIFY = WM_APP + 1000;
+// A widget posts WM_APP_NOTIFY to its owner window: wParam is the widget's code, lParam its
+// value.
 
 class CMyArea : public CMyRect {
  public:
