@@ -368,10 +368,18 @@ WPARAM MouseKeysLocked() {
   return mk;
 }
 
-void QueueInputLocked(Window& w, const MSG& msg, WCHAR character = 0) {
-  if (!w.queue || !w.queue->alive) return;
-  w.queue->input.push_back(QueuedMessage{msg, character});
+// False when the window's thread no longer takes messages.
+bool QueueInputLocked(Window& w, const MSG& msg, WCHAR character = 0, LPARAM extraInfo = 0) {
+  if (!w.queue || !w.queue->alive) return false;
+  w.queue->input.push_back(QueuedMessage{msg, character, extraInfo});
   w.queue->wake.notify_all();
+  return true;
+}
+
+// Where keyboard input goes: the focus window, else the active window; null when neither.
+Window* KeyboardTargetLocked(const InputState& in) {
+  Window* target = FindLocked(in.focus);
+  return target ? target : FindLocked(in.active);
 }
 
 // The message a pointer event becomes for `w`: client messages with client coordinates
@@ -526,8 +534,7 @@ void InjectMouseWheel(int delta, POINT screen) {
   Guard guard(Lock());
   InputState& in = Input();
   in.cursor = screen;
-  Window* target = FindLocked(in.focus);
-  if (!target) target = FindLocked(in.active);
+  Window* target = KeyboardTargetLocked(in);
   if (!target) return;
   MSG msg{target->handle, WM_MOUSEWHEEL,
           MAKEWPARAM(static_cast<WORD>(MouseKeysLocked()), static_cast<WORD>(delta)),
@@ -542,8 +549,7 @@ void InjectKey(UINT virtualKey, bool down, WCHAR character, UINT scanCode) {
   virtualKey &= 0xFF;
   bool wasDown = in.asyncKeys[virtualKey] & 0x80;
   SetKeyDown(in.asyncKeys, virtualKey, down);
-  Window* target = FindLocked(in.focus);
-  if (!target) target = FindLocked(in.active);
+  Window* target = KeyboardTargetLocked(in);
   if (!target) {
     SetKeyDown(in.keys, virtualKey, down);
     return;
@@ -568,23 +574,16 @@ void InjectKey(UINT virtualKey, bool down, WCHAR character, UINT scanCode) {
 
 HWND KeyboardInputWindow() {
   Guard guard(Lock());
-  InputState& in = Input();
-  Window* target = FindLocked(in.focus);
-  if (!target) target = FindLocked(in.active);
+  Window* target = KeyboardTargetLocked(Input());
   return target ? target->handle : nullptr;
 }
 
 HWND InjectKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo) {
   Guard guard(Lock());
   InputState& in = Input();
-  Window* target = FindLocked(in.focus);
-  if (!target) target = FindLocked(in.active);
-  if (!target) return nullptr;
-  if (!target->queue || !target->queue->alive) return nullptr;
-  target->queue->input.push_back(
-      QueuedMessage{MSG{target->handle, message, wParam, lParam, GetTickCount(), in.cursor}, 0, extraInfo});
-  target->queue->wake.notify_all();
-  return target->handle;
+  Window* target = KeyboardTargetLocked(in);
+  MSG msg{target ? target->handle : nullptr, message, wParam, lParam, GetTickCount(), in.cursor};
+  return target && QueueInputLocked(*target, msg, 0, extraInfo) ? target->handle : nullptr;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
