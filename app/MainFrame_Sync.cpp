@@ -3,10 +3,10 @@
 // re-sync steps the queues call, the pending attribute, the check that refuses the CSS
 // window while the views differ, and the routing of undo and redo to the source pane.
 #include <filesystem>
-#include <fstream>
 
 #include "app/AppNotify.h"
 #include "app/AsyncProc.h"
+#include "app/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
 #include "app/Settings.h"
@@ -336,12 +336,9 @@ BOOL CMainFrame::WriteDesignWorkingCopy() {
     m_strDesignWorkingPath = Utf8ToUtf16(path.string()).c_str();
   }
   // UTF-8 with a byte-order mark: the mark decides the charset whatever the page declares.
-  std::ofstream out(std::filesystem::path(Utf16ToUtf8(m_strDesignWorkingPath.GetString())),
-                    std::ios::binary | std::ios::trunc);
-  const std::string bytes = "\xEF\xBB\xBF" + Utf16ToUtf8(text.GetText().GetString());
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) return FALSE;
+  // Written as every whole file is, so a failed write leaves the previous copy.
+  const CString marked = CString(u"\uFEFF") + text.GetText();
+  if (!CHtmlFile().WriteTextFile(m_strDesignWorkingPath, marked, GetMLangConv(), u"utf-8")) return FALSE;
   AddWorkingCopy(m_strDesignWorkingPath);
   return TRUE;
 }
