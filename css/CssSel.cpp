@@ -109,8 +109,12 @@ void Dic::sel::Parse(int first, int last) {
   const CString& text = m_dic->Text().GetText();
   int i = first;
   for (;;) {
-    const int comma = i <= last ? text.Find(u',', i) : -1;
-    if (comma < 0 || comma > last) break;
+    // The search stops at the selector's end: searching the rest of the sheet for every
+    // selector made parsing quadratic in the sheet's length.
+    const int stop = std::min(last, text.GetLength() - 1);
+    int comma = std::max(i, 0);
+    while (comma <= stop && text[comma] != u',') ++comma;
+    if (comma > stop) break;
     sel_el el(m_dic);
     el.Parse(i, comma - 1);
     Add(std::move(el));

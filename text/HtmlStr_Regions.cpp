@@ -253,10 +253,16 @@ int CHtmlStr::FindInPlainText(int start, LPCWSTR sought, int limit) {
   if (limit >= 0 && limit < start) return -1;
   // An empty sought string matches at every start; step one so the search always moves on.
   const int step = std::max(htmlstr_detail::Len(sought), 1);
+  const htmlstr_detail::NoCaseNeedle needle(sought);
+  // The search itself stops at the limit: callers search small stretches of long texts, and
+  // looking through the rest of the text first made their parses quadratic.
+  int lastStart = GetLength() - needle.Length();
+  if (limit >= 0) lastStart = std::min(lastStart, limit);
   for (;;) {
-    const int m = FindFrom(start, sought);
+    if (start >= GetLength()) return -1;
+    const int m = needle.FindForward(m_text.str(), start, lastStart);
     if (m < 0) return -1;
-    if (!IsInRegion(m)) return (limit >= 0 && m > limit) ? -1 : m;
+    if (!IsInRegion(m)) return m;
     start = NextStart(start, step, m);
   }
 }

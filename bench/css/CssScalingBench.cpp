@@ -1,0 +1,80 @@
+// How the style-sheet parser's time grows with the sheet: parse and colour ranges of sheets
+// made of one rule repeated, and of a mixed sheet, at doubling sizes. Prints the time of each
+// size and the log-log slope between the smallest and the largest (1.0 is linear).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "css/CssArea.h"
+
+namespace {
+
+const std::u16string kMixedRules[] = {
+    u"/* section */\nbody, html { margin: 0; padding: 0; font-family: 'Noto Sans', sans-serif; }\n",
+    u"a[href^=\"http\"]:hover > span.note#n1::after { content: \"→\"; color: #ff8800; }\n",
+    u"@media screen and (max-width: 600px) {\n  .nav li + li { display: none; margin: 0 auto }\n"
+    u"  .box { background: rgb(10,20,30) url( 'img/a b.png' ) no-repeat, url(b.png); }\n}\n",
+    u"div.card { box-shadow: 0 1px 2px rgba(0,0,0,.2), inset 0 0 4px #333; width: calc(100% - (2px * 3)); }\n",
+    u"h1, h2, h3 { font-weight: bold; color: navy }\n",
+    u"@font-face { font-family: X; src: url(x.woff) format('woff'); }\n",
+    u"ul > li:nth-child(2n+1):not(.skip) ~ li { border: 1px solid hsl(120, 50%, 50%); }\n"};
+
+std::u16string Repeat(const std::u16string& rule, std::size_t count) {
+  std::u16string sheet;
+  sheet.reserve(rule.size() * count);
+  for (std::size_t i = 0; i < count; ++i) sheet += rule;
+  return sheet;
+}
+
+std::u16string Mixed(std::size_t size) {
+  std::u16string sheet;
+  for (std::size_t i = 0; sheet.size() < size; ++i) sheet += kMixedRules[i % std::size(kMixedRules)];
+  return sheet;
+}
+
+// Best of three runs, in milliseconds.
+double ParseMs(const std::u16string& sheet) {
+  double best = 1e30;
+  for (int run = 0; run < 3; ++run) {
+    const auto begin = std::chrono::steady_clock::now();
+    CMildCss2 css;
+    css.Text().SetText(sheet.c_str());
+    css.Dic().ParseRange(0, css.Text().GetLength() - 1);
+    css.Dic().Root().Analyse();
+    CMildCss::CAreaDic::ColRangeA marks;
+    css.Dic().CollectColourRanges(marks);
+    const auto end = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::milli>(end - begin).count());
+  }
+  return best;
+}
+
+void Series(const char* name, const std::vector<std::u16string>& sheets) {
+  std::printf("%s\n", name);
+  std::vector<double> times;
+  for (const auto& sheet : sheets) {
+    times.push_back(ParseMs(sheet));
+    std::printf("  %8zu chars  %9.2f ms  %7.2f MB/s\n", sheet.size(), times.back(),
+                sheet.size() * 2 / 1e6 / (times.back() / 1e3));
+  }
+  const double slope = std::log(times.back() / times.front()) /
+                       std::log(double(sheets.back().size()) / double(sheets.front().size()));
+  std::printf("  log-log slope %.2f\n", slope);
+}
+
+}  // namespace
+
+int main() {
+  std::vector<std::u16string> repeated;
+  for (std::size_t count = 2000; count <= 32000; count *= 2)
+    repeated.push_back(Repeat(u"a.href { color: red }\n", count));
+  Series("a.href { color: red } repeated 2,000 to 32,000 times", repeated);
+
+  std::vector<std::u16string> mixed;
+  for (std::size_t size = 64 * 1024; size <= 1024 * 1024; size *= 2) mixed.push_back(Mixed(size));
+  Series("mixed sheet, 64 KB to 1 MB of text", mixed);
+  return 0;
+}
