@@ -67,10 +67,11 @@ void BM_GumboParse(benchmark::State& state) {
 }
 BENCHMARK(BM_GumboParse)->Unit(benchmark::kMillisecond);
 
+// One element typed at 1 %, 50 % or 98 % of the page (the argument, in per cent).
 void BM_TagAnalIncrementalEdit(benchmark::State& state) {
   const CString& page = PageUtf16();
   std::u16string edited = page.str();
-  edited.insert(edited.size() - edited.size() / 50, u"<b>x</b>");
+  edited.insert(edited.size() * static_cast<std::size_t>(state.range(0)) / 100, u"<b>x</b>");
   CTagAnal2 anal;
   for (auto _ : state) {
     state.PauseTiming();
@@ -80,7 +81,7 @@ void BM_TagAnalIncrementalEdit(benchmark::State& state) {
     benchmark::DoNotOptimize(anal.root.ChildCount());
   }
 }
-BENCHMARK(BM_TagAnalIncrementalEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TagAnalIncrementalEdit)->Arg(1)->Arg(50)->Arg(98)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -225,7 +225,20 @@ void CString::SetString(const char16_t* s, int length) {
 }
 
 int CString::Compare(const char16_t* s) const { return CompareUnits(m_str, View(s)); }
-int CString::CompareNoCase(const char16_t* s) const { return CompareUnits(Folded(m_str), Folded(View(s))); }
+int CString::CompareNoCase(const char16_t* s) const {
+  // The ASCII prefix is compared in place. Up to the first character outside ASCII both
+  // texts fold equal, so comparing the folded rests answers as comparing the folded wholes.
+  const std::u16string_view a = m_str, b = View(s);
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t x = a[i], y = b[i];
+    if (x >= 0x80 || y >= 0x80) return CompareUnits(Folded(a.substr(i)), Folded(b.substr(i)));
+    const char16_t fx = (x >= u'A' && x <= u'Z') ? x + 32 : x;
+    const char16_t fy = (y >= u'A' && y <= u'Z') ? y + 32 : y;
+    if (fx != fy) return fx < fy ? -1 : 1;
+  }
+  return Sign(static_cast<int>(a.size()) - static_cast<int>(b.size()));
+}
 
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 CString CString::Mid(int first, int count) const {

@@ -53,6 +53,27 @@ TEST(CString, CaseAndComparison) {
   EXPECT_GT(CString(u"b").CompareNoCase(u"A"), 0);
 }
 
+// The comparison walks an ASCII prefix in place and folds only from the first other
+// character; each row must answer as comparing both texts folded whole.
+TEST(CString, CompareNoCaseAcrossAsciiAndOtherCharacters) {
+  struct Row {
+    const char16_t* a;
+    const char16_t* b;
+    int sign;
+  };
+  const Row rows[] = {
+      {u"abc", u"ABC", 0},        {u"abc", u"ABD", -1},       {u"ab", u"abc", -1},
+      {u"abc", u"", 1},           {u"", u"", 0},              {u"[", u"A", -1},
+      {u"Kelvin", u"Kelvin", 0},  // the Kelvin sign folds to k
+      {u"tableÉ", u"TABLEé", 0},  {u"tableé", u"TABLEf", 1},  {u"x𝐀", u"X𝐀", 0},
+      {u"aéb", u"AÉC", -1},
+  };
+  for (const Row& row : rows) {
+    const int r = CString(row.a).CompareNoCase(row.b);
+    EXPECT_EQ((r > 0) - (r < 0), row.sign) << CString(row.a).ToUtf8() << " vs " << CString(row.b).ToUtf8();
+  }
+}
+
 TEST(CString, EditingInPlace) {
   CString s(u"hello world");
   EXPECT_EQ(s.Replace(u"o", u"0"), 2);
