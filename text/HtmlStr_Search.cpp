@@ -47,7 +47,13 @@ int CHtmlStr::FindCase(LPCWSTR sought, BOOL caseSensitive, int start) const {
 BOOL CHtmlStr::StartsWithAt(int index, LPCWSTR sought) const {
   const int n = Len(sought);
   if (n == 0 || GetLength() == 0 || index < 0 || index + n > GetLength()) return FALSE;
-  return NoCaseNeedle(sought).MatchesAt(m_text.str(), index) ? TRUE : FALSE;
+  // Compared in place, as the needle would, without building one for a few characters.
+  const std::u16string& text = m_text.str();
+  for (int k = 0; k < n; ++k) {
+    const char16_t c = text[index + k];
+    if (c != CharToLower16(sought[k]) && c != CharToUpper16(sought[k])) return FALSE;
+  }
+  return TRUE;
 }
 
 int CHtmlStr::FindAnyOf(LPCWSTR set, int start, int last) const {

@@ -9,6 +9,9 @@
 // the dictionary of HTML attributes and CSS properties (attrsinfo), both filled once from
 // tables compiled into the program (text/TagAnal_TagTable.cpp, text/TagAnal_AttrTable.cpp).
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
@@ -512,6 +515,10 @@ class CTagAnal {
 
    private:
     const tag_info* FindRow(LPCWSTR name) const;
+
+    // Lower-case names with their rows, sorted, made by Load: the analyser looks up every
+    // tag it meets. Rows added after Load are found by the plain scan.
+    std::vector<std::pair<std::u16string, int>> m_index;
   };
 
   // The program's one tag dictionary, empty until loaded.

@@ -87,9 +87,28 @@ void CTagAnal::tagsinfo::Load() {
     info.Parse(*row);  // a malformed row keeps what could be read
     Add(info);
   }
+  m_index.clear();
+  for (INT_PTR i = 0; i < GetSize(); ++i) {
+    const std::u16string& name = GetAt(i).name.str();
+    if (std::any_of(name.begin(), name.end(), [](char16_t c) { return c >= 0x80; })) continue;
+    m_index.emplace_back(CString(name.c_str()).MakeLower().str(), static_cast<int>(i));
+  }
+  // The first row of a name wins, as in the scan.
+  std::stable_sort(m_index.begin(), m_index.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 const CTagAnal::tag_info* CTagAnal::tagsinfo::FindRow(LPCWSTR name) const {
+  const std::u16string_view sought(OrEmpty(name));
+  const bool ascii = std::none_of(sought.begin(), sought.end(), [](char16_t c) { return c >= 0x80; });
+  if (ascii && !m_index.empty() && static_cast<INT_PTR>(m_index.size()) == GetSize()) {
+    std::u16string key(sought);
+    for (char16_t& c : key)
+      if (c >= u'A' && c <= u'Z') c += 32;
+    const auto it = std::lower_bound(m_index.begin(), m_index.end(), key,
+                                     [](const auto& row, const std::u16string& k) { return row.first < k; });
+    return it != m_index.end() && it->first == key ? &GetAt(it->second) : nullptr;
+  }
   for (const tag_info& info : *this)
     if (info.name.CompareNoCase(OrEmpty(name)) == 0) return &info;
   return nullptr;
