@@ -2,6 +2,7 @@
 // Private to the CHtmlStr sources: the buffer's case-insensitive matching. A text character
 // matches a sought character when it equals the sought character's lower-case or upper-case
 // form, so the sought string is mapped twice, once each way.
+#include <algorithm>
 #include <string>
 
 #include "platform/base/CharClass.h"
@@ -32,6 +33,14 @@ class NoCaseNeedle {
     const int n = Length();
     if (n == 0) return first <= lastStart ? first : -1;
     const char16_t lo = m_lower[0], up = m_upper[0];
+    if (lo == up) {
+      // One form of the first character (markup, digits, most of Japanese): the library's
+      // character search finds the candidates much faster than a loop.
+      for (std::size_t s = text.find(lo, static_cast<std::size_t>(std::max(first, 0)));
+           s != std::u16string::npos && static_cast<int>(s) <= lastStart; s = text.find(lo, s + 1))
+        if (MatchesAt(text, static_cast<int>(s))) return static_cast<int>(s);
+      return -1;
+    }
     for (int s = first; s <= lastStart; ++s) {
       const char16_t c = text[s];
       if ((c == lo || c == up) && MatchesAt(text, s)) return s;

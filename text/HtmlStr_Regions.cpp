@@ -21,6 +21,9 @@ int CHtmlStr::CParseCom::Classify(const CHtmlStr& text, int index) {
   const WCHAR c = text.At(index);
   if (c == u'"' || c == u'\'') return kQuote;
   if (c != u'<') return kOther;
+  // Most tags open no region: the second character rules them out at once.
+  const WCHAR next = text.At(index + 1);
+  if (next != u's' && next != u'S' && next != u'c' && next != u'C' && next != u'!') return kOther;
   // The prefixes are tested without looking at what follows: "<scripts" opens a script too.
   if (text.StartsWithAt(index, u"<script")) return kScript;
   if (text.StartsWithAt(index, u"<style")) return kStyle;
@@ -92,10 +95,8 @@ int CHtmlStr::CParseCom::CSkipOther::FindEnd(int start) const {
   for (;;) {
     const int a = t.FindAnyOf(u"<\"'", p);
     if (a < 0) return -1;
-    if (t.At(a) != u'<') return a - 1;
-    if (t.StartsWithAt(a, u"<script") || t.StartsWithAt(a, u"<style") ||
-        t.StartsWithAt(a, u"<comment") || t.StartsWithAt(a, u"<!--"))
-      return a - 1;
+    // A quote or a '<' that opens a region ends the stretch of other text.
+    if (Classify(t, a) != kOther) return a - 1;
     p = a + 1;
   }
 }

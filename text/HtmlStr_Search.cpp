@@ -1,5 +1,6 @@
 // Plain searches of the buffer, and the tests for blanks and control characters.
 #include <algorithm>
+#include <cstdint>
 
 #include "text/HtmlStr.h"
 #include "text/HtmlStr_Match.h"
@@ -61,8 +62,22 @@ int CHtmlStr::FindAnyOf(LPCWSTR set, int start, int last) const {
   if (length == 0 || start >= length) return -1;
   if (start < 0) start = 0;
   if (last < 0 || last >= length) last = length - 1;
-  for (int i = start; i <= last; ++i)
-    if (InSet(At(i), set)) return i;
+  // The sets are a few markup characters: ASCII members are tested as bits.
+  std::uint64_t low = 0, high = 0;
+  bool beyondAscii = false;
+  for (LPCWSTR p = set; p && *p; ++p) {
+    if (*p < 64)
+      low |= std::uint64_t{1} << *p;
+    else if (*p < 128)
+      high |= std::uint64_t{1} << (*p - 64);
+    else
+      beyondAscii = true;
+  }
+  const std::u16string& text = m_text.str();
+  for (int i = start; i <= last; ++i) {
+    const char16_t c = text[static_cast<std::size_t>(i)];
+    if (c < 64 ? (low >> c) & 1 : c < 128 ? (high >> (c - 64)) & 1 : beyondAscii && InSet(c, set)) return i;
+  }
   return -1;
 }
 
