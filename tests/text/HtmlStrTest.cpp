@@ -251,6 +251,13 @@ TEST(HtmlStrSearch, AnyOfAndNotAnyOf) {
   EXPECT_EQ(h.FindAnyOf(u",;", 3, 3), -1);
   EXPECT_EQ(h.FindAnyOf(u",;", 6, -1), -1);
   EXPECT_EQ(CHtmlStr().FindAnyOf(u",", 0, -1), -1);
+  // Members on both sides of 64 and beyond ASCII; a text character beyond ASCII that is no
+  // member, and one whose low bits equal a member's, are passed over.
+  CHtmlStr wide(u"a\u0122z~、。\u0040x");
+  EXPECT_EQ(wide.FindAnyOf(u"~\"", 0, -1), 3);
+  EXPECT_EQ(wide.FindAnyOf(u"。", 0, -1), 5);
+  EXPECT_EQ(wide.FindAnyOf(u"\"@", 0, -1), 6);
+  EXPECT_EQ(wide.FindAnyOf(u"b", 0, -1), -1);
 
   CHtmlStr s(u"   x  ");
   EXPECT_EQ(s.FindNotAnyOf(u" ", 0), 3);
