@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/base/Utf.h"
@@ -17,6 +18,11 @@ constexpr char kText[] = "UTF8_STRING";
 constexpr char kPlain[] = "text/plain;charset=utf-8";
 constexpr char kHtml[] = "text/html";
 constexpr char kPrivatePrefix[] = "application/x-quorvane-";
+// Transfers in pieces to readers that stopped reading are dropped beyond this many.
+constexpr size_t kMostOutgoing = 16;
+// What another program sends in pieces is kept up to this size; a larger transfer is read
+// to its end and dropped, so a runaway sender cannot exhaust memory.
+constexpr size_t kMostIncoming = 256u << 20;
 
 UINT HtmlFormat() { return RegisterClipboardFormatW(u"HTML Format"); }
 
@@ -105,6 +111,12 @@ CX11Clipboard::CX11Clipboard(Display* display) : m_display(display) {
     XFixesSelectSelectionInput(display, m_window, Intern("CLIPBOARD"), XFixesSetSelectionOwnerNotifyMask);
   else
     m_fixesEvent = -1;
+  // Pieces of incoming transfers announce themselves as property changes on the window.
+  XSelectInput(display, m_window, PropertyChangeMask);
+  // A request carries at most XMaxRequestSize four-byte units, some of them the request's
+  // own header; larger data goes in pieces well inside that.
+  const size_t most = static_cast<size_t>(XMaxRequestSize(display)) * 4;
+  m_piece = std::min<size_t>(256 * 1024, most > 1024 ? most - 1024 : most / 2);
   m_seenSequence = GetClipboardSequenceNumber();
 }
 
@@ -163,6 +175,8 @@ bool CX11Clipboard::HandleLocked(XEvent& event) {
     if (notify.owner == m_window || notify.owner == None) return true;
     m_owner = false;
     m_importing = true;
+    m_incoming = false;
+    m_incomingBytes.clear();
     m_received.clear();
     m_wanted = {"TARGETS"};
     RequestNextLocked();
@@ -194,9 +208,7 @@ bool CX11Clipboard::HandleLocked(XEvent& event) {
       auto found = name ? m_snapshot.find(name) : m_snapshot.end();
       if (name) XFree(name);
       if (found != m_snapshot.end()) {
-        XChangeProperty(m_display, request.requestor, property, request.target, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(found->second.data()),
-                        static_cast<int>(found->second.size()));
+        SendLocked(request.requestor, property, request.target, found->second);
         reply.property = property;
       }
     }
@@ -204,6 +216,7 @@ bool CX11Clipboard::HandleLocked(XEvent& event) {
     XFlush(m_display);
     return true;
   }
+  if (event.type == PropertyNotify) return HandlePropertyLocked(event);
   if (event.type == SelectionNotify && m_importing && event.xselection.requestor == m_window) {
     const std::string asked = m_wanted.back();
     m_wanted.pop_back();
@@ -212,9 +225,17 @@ bool CX11Clipboard::HandleLocked(XEvent& event) {
       int format;
       unsigned long count, after;
       unsigned char* data = nullptr;
-      // Transfers in pieces (INCR) are not followed; the piece that fits is all that comes.
       if (XGetWindowProperty(m_display, m_window, event.xselection.property, 0, 1 << 24, True, AnyPropertyType,
                              &type, &format, &count, &after, &data) == Success && data) {
+        if (type == Intern("INCR")) {
+          // Reading deleted the announcement, which asks the sender for the first piece.
+          XFree(data);
+          m_incoming = true;
+          m_incomingType = asked;
+          m_incomingBytes.clear();
+          XFlush(m_display);
+          return true;
+        }
         if (asked == "TARGETS" && format == 32) {
           const auto* atoms = reinterpret_cast<const ::Atom*>(data);
           bool text = false;
@@ -240,6 +261,72 @@ bool CX11Clipboard::HandleLocked(XEvent& event) {
     return true;
   }
   return false;
+}
+
+void CX11Clipboard::SendLocked(unsigned long requestor, unsigned long property, unsigned long type,
+                               const std::string& bytes) {
+  // A reader that asks again on the same property abandoned its earlier transfer.
+  for (auto it = m_outgoing.begin(); it != m_outgoing.end();)
+    it = it->requestor == requestor && it->property == property ? m_outgoing.erase(it) : it + 1;
+  if (bytes.size() <= m_piece) {
+    XChangeProperty(m_display, requestor, property, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    return;
+  }
+  // Announce the size; each time the reader deletes the property the next piece goes.
+  if (m_outgoing.size() >= kMostOutgoing) m_outgoing.erase(m_outgoing.begin());
+  XSelectInput(m_display, requestor, PropertyChangeMask);
+  const long size = static_cast<long>(bytes.size());
+  XChangeProperty(m_display, requestor, property, Intern("INCR"), 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&size), 1);
+  m_outgoing.push_back({requestor, property, type, bytes, 0});
+}
+
+bool CX11Clipboard::HandlePropertyLocked(XEvent& event) {
+  const XPropertyEvent& change = event.xproperty;
+  if (change.state == PropertyDelete) {
+    for (auto it = m_outgoing.begin(); it != m_outgoing.end(); ++it) {
+      if (it->requestor != change.window || it->property != change.atom) continue;
+      // The last piece is an empty one, which tells the reader the transfer is complete.
+      const size_t count = std::min(m_piece, it->bytes.size() - it->sent);
+      XChangeProperty(m_display, it->requestor, it->property, it->type, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(it->bytes.data() + it->sent), static_cast<int>(count));
+      it->sent += count;
+      if (count == 0) {
+        const unsigned long requestor = it->requestor;
+        m_outgoing.erase(it);
+        bool other = false;
+        for (const Outgoing& rest : m_outgoing) other = other || rest.requestor == requestor;
+        if (!other) XSelectInput(m_display, requestor, NoEventMask);
+      }
+      XFlush(m_display);
+      return true;
+    }
+    return change.window == m_window;
+  }
+  if (change.window != m_window) return false;
+  if (!m_incoming || change.state != PropertyNewValue || change.atom != Intern("QUORVANE_SELECTION")) return true;
+  ::Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(m_display, m_window, change.atom, 0, 1 << 24, True, AnyPropertyType, &type, &format, &count,
+                         &after, &data) != Success) {
+    return true;
+  }
+  const size_t size = data ? count * static_cast<size_t>(format == 32 ? sizeof(long) : format / 8) : 0;
+  if (size > 0 && m_incomingBytes.size() <= kMostIncoming)
+    m_incomingBytes.append(reinterpret_cast<const char*>(data), size);
+  if (data) XFree(data);
+  XFlush(m_display);
+  if (size > 0) return true;
+  // The empty piece ends the transfer.
+  m_incoming = false;
+  if (m_incomingBytes.size() <= kMostIncoming && m_incomingType != "TARGETS")
+    m_received[m_incomingType] = std::move(m_incomingBytes);
+  m_incomingBytes.clear();
+  RequestNextLocked();
+  return true;
 }
 
 void CX11Clipboard::FinishImport() {

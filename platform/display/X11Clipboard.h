@@ -7,6 +7,9 @@
 // was made); what another program copies is read at once, when the X server says the owner
 // changed, and put on the process's clipboard.
 //
+// Data larger than one request may carry goes in pieces both ways (the INCR protocol of the
+// desktop's conventions for selections).
+//
 // Threads: only the display's reader thread uses an object, once it is made. Members whose
 // name ends in Locked make X calls and need the display's lock; the others call the window
 // system's clipboard and must run without it.
@@ -42,6 +45,10 @@ class CX11Clipboard {
  private:
   unsigned long Intern(const char* name);
   void RequestNextLocked();
+  // Answers a request with bytes of one type, in pieces when they exceed m_piece.
+  void SendLocked(unsigned long requestor, unsigned long property, unsigned long type, const std::string& bytes);
+  // The property events of transfers in pieces; false when the event belongs to none.
+  bool HandlePropertyLocked(XEvent& event);
 
   Display* m_display;
   unsigned long m_window = 0;
@@ -55,4 +62,21 @@ class CX11Clipboard {
   std::map<std::string, std::string> m_received;
   bool m_importing = false;
   bool m_importDone = false;
+
+  // The most bytes one property change carries here.
+  size_t m_piece = 0;
+  // Transfers in pieces to other programs, each waiting for its reader to delete the
+  // property before the next piece goes.
+  struct Outgoing {
+    unsigned long requestor = 0;
+    unsigned long property = 0;
+    unsigned long type = 0;
+    std::string bytes;
+    size_t sent = 0;
+  };
+  std::vector<Outgoing> m_outgoing;
+  // A transfer in pieces from another program: the type asked for, and what came so far.
+  bool m_incoming = false;
+  std::string m_incomingType;
+  std::string m_incomingBytes;
 };

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "XvfbSession.h"
+#include "platform/base/Utf.h"
 #include "platform/display/HtmlClipboardFormat.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/display/X11Display.h"
@@ -353,5 +354,39 @@ TEST_F(X11DisplayTest, TheClipboardGoesBothWaysWithTheDesktop) {
   const std::string pasted = ClipboardBytes(htmlFormat);
   EXPECT_EQ(FragmentFromClipboardHtml(pasted.c_str()), "<i>斜体</i>");
   EXPECT_NE(pasted.find("StartFragment:"), std::string::npos);
+  StopProgram(other);
+}
+
+// Text larger than one request of the X server may carry goes in pieces, both ways.
+TEST_F(X11DisplayTest, LargeClipboardTextGoesInPiecesBothWays) {
+  if (FindProgram("xclip").empty()) GTEST_SKIP() << "xclip is not installed";
+  const std::string name = server.Name();
+  // About 2 MB of UTF-8 copied in the program: several of its pieces.
+  std::u16string big;
+  for (int line = 0; big.size() < 700 * 1024; ++line) big += u"行 " + Utf8ToUtf16(std::to_string(line)) + u" です\n";
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  PutOnClipboard(CF_UNICODETEXT, big.c_str(), (big.size() + 1) * 2);
+  CloseClipboard();
+  const std::string expected = Utf16ToUtf8(big);
+  std::string output;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    RunProgram({"xclip", "-selection", "clipboard", "-o", "-t", "UTF8_STRING"}, name, "", &output, 10000);
+    if (output == expected) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  } while (std::chrono::steady_clock::now() < deadline);
+  EXPECT_EQ(output.size(), expected.size());
+  EXPECT_TRUE(output == expected) << "xclip read the whole text";
+
+  // About 6 MB copied in another program, which sends it in pieces too.
+  std::string incoming;
+  for (int line = 0; incoming.size() < (6u << 20); ++line) incoming += "line " + std::to_string(line) + "\n";
+  const pid_t other = StartProgram({"xclip", "-quiet", "-selection", "clipboard", "-i", "-t", "UTF8_STRING"}, name,
+                                   incoming);
+  ASSERT_GT(other, 0);
+  const std::u16string wanted = Utf8ToUtf16(incoming);
+  EXPECT_TRUE(PumpUntil([&] { return ClipboardText().size() == wanted.size(); }, 30000)) << "the text from xclip";
+  EXPECT_TRUE(ClipboardText() == wanted);
   StopProgram(other);
 }
