@@ -436,6 +436,12 @@ void CX11Display::ReadEvents() {
           case FocusIn:
           case FocusOut:
             m_inputMethod->Focus(shown->window, event.type == FocusIn);
+            // Focus the window manager gives (a click on the frame, a switch between
+            // windows) activates the window as a click inside it would. Focus moved by
+            // grabs or passing with the pointer is not a choice of the user's.
+            if (event.type == FocusIn && shown->takesFocus && event.xfocus.mode == NotifyNormal &&
+                event.xfocus.detail != NotifyPointer && event.xfocus.detail != NotifyInferior)
+              inputs.push_back([hwnd] { PostMessageW(hwnd, WM_DISPLAYACTIVATE, 0, 0); });
             break;
           case MapNotify:
             if (shown->takesFocus) XSetInputFocus(m_display, shown->window, RevertToParent, CurrentTime);

@@ -226,6 +226,9 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return FALSE;
     }
+    case WM_DISPLAYACTIVATE:
+      if (IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+      return 0;
     case WM_MOUSEACTIVATE: {
       if (HWND parent = ParentOfChild(hwnd))
         if (LRESULT answer = SendMessageW(parent, WM_MOUSEACTIVATE, wParam, lParam)) return answer;

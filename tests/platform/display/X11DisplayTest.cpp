@@ -233,6 +233,26 @@ TEST_F(X11DisplayTest, TheWindowFollowsWhereTheWindowManagerPutsIt) {
   EXPECT_EQ(r.bottom - r.top, 160);
 }
 
+// Focus that the window manager gives to another top-level window activates it.
+TEST_F(X11DisplayTest, FocusFromTheWindowManagerActivatesTheWindow) {
+  MakeWindow(u"最初");
+  ASSERT_FALSE(HasFatalFailure());
+  HWND second = CreateWindowExW(0, u"Static", u"二番目", WS_OVERLAPPEDWINDOW, 420, 30, 200, 120, nullptr, nullptr,
+                                nullptr, nullptr);
+  ASSERT_NE(second, nullptr);
+  ShowWindow(second, SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return display->XWindowOf(second) != 0; }));
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == second; }));
+  Display* wm = driver->Connection();
+  XSetInputFocus(wm, display->XWindowOf(top), RevertToParent, CurrentTime);
+  XSync(wm, False);
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == top; })) << "the first window is active again";
+  XSetInputFocus(wm, display->XWindowOf(second), RevertToParent, CurrentTime);
+  XSync(wm, False);
+  EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == second; }));
+  DestroyWindow(second);
+}
+
 TEST_F(X11DisplayTest, MessageBoxesShowAndAreAnsweredFromTheKeyboard) {
   struct Case {
     UINT style;
