@@ -144,7 +144,8 @@ CX11Display::Shown& CX11Display::CreateLocked(HWND hwnd, const RECT& screenRect)
   XSetWindowAttributes attributes{};
   attributes.background_pixel = WhitePixel(m_display, screen);
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                          KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+                          LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
+                          FocusChangeMask;
   attributes.cursor = m_cursor;
   const int width = screenRect.right - screenRect.left, height = screenRect.bottom - screenRect.top;
   shown.window = XCreateWindow(m_display, RootWindow(m_display, screen), screenRect.left, screenRect.top,
@@ -478,6 +479,13 @@ void CX11Display::ReadEvents() {
             if (event.xclient.message_type == m_atomProtocols &&
                 static_cast<Atom>(event.xclient.data.l[0]) == m_atomDelete)
               inputs.push_back([hwnd] { PostMessageW(hwnd, WM_CLOSE, 0, 0); });
+            break;
+          case LeaveNotify:
+            // Off to another program's window or the desktop; a move into another window of
+            // ours follows with its own motion. Leaving for a child window of our own (none
+            // exist on X) or through a grab is no leave.
+            if (event.xcrossing.mode == NotifyNormal && event.xcrossing.detail != NotifyInferior)
+              inputs.push_back([] { InjectMouseLeave(); });
             break;
           case MotionNotify:
           case ButtonPress:

@@ -488,6 +488,12 @@ void InjectMouseMove(POINT screen) {
   QueueMouseLocked(*target, WM_MOUSEMOVE, WM_NCMOUSEMOVE, screen, 0, captured);
 }
 
+void InjectMouseLeave() {
+  Guard guard(Lock());
+  if (Input().capture) return;
+  LeaveLocked(nullptr);
+}
+
 void InjectMouseButton(MouseButton button, bool down, POINT screen) {
   Guard guard(Lock());
   InputState& in = Input();

@@ -9,6 +9,10 @@ enum class MouseButton { Left, Right, Middle };
 
 void InjectMouseMove(POINT screen);
 void InjectMouseButton(MouseButton button, bool down, POINT screen);
+// The pointer left every window of the process (for another program's window or the
+// desktop): a tracked window gets its WM_MOUSELEAVE. Nothing while a window has the capture,
+// which keeps the pointer's moves.
+void InjectMouseLeave();
 // `delta` in wheel units: 120 per notch, positive away from the user.
 void InjectMouseWheel(int delta, POINT screen);
 // A key press or release. `character` is what the key types with the current modifiers (0 if

@@ -29,6 +29,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/Controls.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -251,6 +252,33 @@ TEST_F(X11DisplayTest, FocusFromTheWindowManagerActivatesTheWindow) {
   XSync(wm, False);
   EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == second; }));
   DestroyWindow(second);
+}
+
+// The pointer leaving for the desktop ends hover tracking with WM_MOUSELEAVE.
+std::atomic<int> g_leaves{0};
+std::atomic<int> g_moves{0};
+WNDPROC g_staticProc = nullptr;
+LRESULT CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSELEAVE) ++g_leaves;
+  if (message == WM_MOUSEMOVE) ++g_moves;
+  return CallWindowProcW(g_staticProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(X11DisplayTest, LeavingForTheDesktopEndsHoverTracking) {
+  MakeWindow(u"ホバー");
+  ASSERT_FALSE(HasFatalFailure());
+  g_staticProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
+  g_leaves = 0;
+  g_moves = 0;
+  driver->MoveTo(300, 180);  // inside the window, beside its edit field
+  ASSERT_TRUE(PumpUntil([] { return g_moves > 0; }));
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, top, 0};
+  ASSERT_TRUE(TrackMouseEvent(&track));
+  driver->MoveTo(600, 500);  // the bare desktop
+  EXPECT_TRUE(PumpUntil([] { return g_leaves > 0; })) << "the window hears the pointer leave";
+  PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(g_leaves, 1);
 }
 
 TEST_F(X11DisplayTest, MessageBoxesShowAndAreAnsweredFromTheKeyboard) {
