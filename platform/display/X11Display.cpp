@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xcursor/Xcursor.h>
 #include <X11/Xutil.h>
 #include <cairo.h>
 #include <poll.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/base/Utf.h"
+#include "platform/display/CursorImage.h"
 #include "platform/display/MessageBoxDialog.h"
 #include "platform/display/X11Clipboard.h"
 #include "platform/display/X11InputMethod.h"
@@ -309,9 +311,22 @@ void CX11Display::UpdateTitle(HWND hwnd) {
 
 void CX11Display::OnCursorChanged(HCURSOR cursor) {
   const WORD id = GetStandardCursorId(cursor);
+  // The program's own cursors (from its resources or made from bitmaps) show as drawn.
+  CursorImage picture;
+  const bool own = id == 0 && ReadCursorImage(cursor, &picture);
   std::lock_guard<std::mutex> guard(m_lock);
   if (m_cursor) XFreeCursor(m_display, m_cursor);
-  m_cursor = XCreateFontCursor(m_display, CursorShapeForStandardCursor(id));
+  m_cursor = 0;
+  if (own) {
+    if (XcursorImage* image = XcursorImageCreate(picture.width, picture.height)) {
+      image->xhot = static_cast<XcursorDim>(std::clamp(picture.hotX, 0, picture.width - 1));
+      image->yhot = static_cast<XcursorDim>(std::clamp(picture.hotY, 0, picture.height - 1));
+      std::copy(picture.argb.begin(), picture.argb.end(), image->pixels);
+      m_cursor = XcursorImageLoadCursor(m_display, image);
+      XcursorImageDestroy(image);
+    }
+  }
+  if (!m_cursor) m_cursor = XCreateFontCursor(m_display, CursorShapeForStandardCursor(id));
   for (auto& [hwnd, shown] : m_windows) XDefineCursor(m_display, shown.window, m_cursor);
   XFlush(m_display);
 }

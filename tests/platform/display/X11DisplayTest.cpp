@@ -9,6 +9,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <X11/extensions/Xfixes.h>
 #include <cairo.h>
 
 #include <atomic>
@@ -23,12 +24,14 @@
 #include "XvfbSession.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HtmlClipboardFormat.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/display/X11Display.h"
 #include "platform/imm/ImeInjection.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Controls.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/Icon.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
@@ -279,6 +282,54 @@ TEST_F(X11DisplayTest, LeavingForTheDesktopEndsHoverTracking) {
   EXPECT_TRUE(PumpUntil([] { return g_leaves > 0; })) << "the window hears the pointer leave";
   PumpUntil([] { return false; }, 200);
   EXPECT_EQ(g_leaves, 1);
+}
+
+// A cursor the program made from bitmaps shows on X as drawn, with its hot spot.
+TEST_F(X11DisplayTest, TheProgramsOwnCursorShowsAsDrawn) {
+  MakeWindow(u"カーソル");
+  ASSERT_FALSE(HasFatalFailure());
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* colourBits = nullptr;
+  void* maskBits = nullptr;
+  HBITMAP colour = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &colourBits, nullptr, 0);
+  HBITMAP mask = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &maskBits, nullptr, 0);
+  ASSERT_TRUE(colour && mask && colourBits && maskBits);
+  auto* pixels = static_cast<std::uint32_t*>(colourBits);
+  auto* holes = static_cast<std::uint32_t*>(maskBits);
+  for (int i = 0; i < 256; ++i) {
+    const bool left = i % 16 < 8;  // an opaque red left half, a transparent right half
+    pixels[i] = left ? 0xFFFF0000u : 0;
+    holes[i] = left ? 0 : 0x00FFFFFFu;
+  }
+  ICONINFO parts{FALSE, 3, 4, mask, colour};
+  HCURSOR cursor = CreateIconIndirect(&parts);
+  ASSERT_NE(cursor, nullptr);
+  driver->MoveTo(300, 180);
+  PumpUntil([] { return false; }, 300);  // the move's own cursor is set first
+  SetCursor(cursor);
+  Display* wm = driver->Connection();
+  XFixesCursorImage* shown = nullptr;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {  // no messages are taken meanwhile, so nothing sets another cursor
+    if (shown) XFree(shown);
+    shown = XFixesGetCursorImage(wm);
+    if (shown && shown->width == 16 && shown->height == 16) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->width, 16) << "the cursor over the window is the program's";
+  if (shown->width == 16 && shown->height == 16) {
+    EXPECT_EQ(shown->xhot, 3);
+    EXPECT_EQ(shown->yhot, 4);
+    EXPECT_EQ(shown->pixels[5 * 16 + 2] & 0xFFFFFFFFu, 0xFFFF0000u);
+    EXPECT_EQ(shown->pixels[5 * 16 + 12] >> 24 & 0xFF, 0u);
+  }
+  XFree(shown);
+  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  DestroyCursor(cursor);
+  DeleteObject(colour);
+  DeleteObject(mask);
 }
 
 TEST_F(X11DisplayTest, MessageBoxesShowAndAreAnsweredFromTheKeyboard) {
