@@ -30,6 +30,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowThreadTask.h"
 
 namespace {
 
@@ -457,7 +458,11 @@ void CX11Display::ReadEvents() {
             // grabs or passing with the pointer is not a choice of the user's.
             if (event.type == FocusIn && shown->takesFocus && event.xfocus.mode == NotifyNormal &&
                 event.xfocus.detail != NotifyPointer && event.xfocus.detail != NotifyInferior)
-              inputs.push_back([hwnd] { PostMessageW(hwnd, WM_DISPLAYACTIVATE, 0, 0); });
+              inputs.push_back([hwnd] {
+                RunOnWindowThread(hwnd, [hwnd] {
+                  if (IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+                });
+              });
             break;
           case MapNotify:
             if (shown->takesFocus) XSetInputFocus(m_display, shown->window, RevertToParent, CurrentTime);

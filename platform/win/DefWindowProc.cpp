@@ -8,6 +8,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowThreadTask.h"
 #include "platform/win/WindowSystem.h"
 
 using namespace winsys;
@@ -226,8 +227,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return FALSE;
     }
-    case WM_DISPLAYACTIVATE:
-      if (IsWindowEnabled(hwnd) && GetActiveWindow() != hwnd) SetActiveWindow(hwnd);
+    case WM_WINDOWTHREADTASK:
+      RunWindowThreadTasks(hwnd);
       return 0;
     case WM_MOUSEACTIVATE: {
       if (HWND parent = ParentOfChild(hwnd))

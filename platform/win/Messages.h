@@ -134,9 +134,8 @@ constexpr UINT WM_UNDO = 0x0304;
 constexpr UINT WM_PRINT = 0x0317;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
 constexpr UINT WM_THEMECHANGED = 0x031A;
-// The window system's own: a display whose window manager focused a top-level window asks the
-// window's thread to activate it (activation belongs to the thread that owns the window).
-constexpr UINT WM_DISPLAYACTIVATE = 0x03F0;
+// The window system's own: work queued for the window's thread by RunOnWindowThread.
+constexpr UINT WM_WINDOWTHREADTASK = 0x03F0;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 

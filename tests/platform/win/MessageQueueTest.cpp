@@ -3,11 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "TestWindow.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Thread.h"
+#include "platform/win/WindowThreadTask.h"
 
 namespace {
 
@@ -231,3 +233,30 @@ TEST(MessageQueue, KeyStateFollowsRetrievedMessages) {
 }
 
 }  // namespace
+
+// Work queued by another thread runs on the window's thread, in order, when its message is
+// handled; work for a window destroyed first never runs.
+TEST(MessageQueue, WorkQueuedForAWindowRunsOnItsThread) {
+  TestWindows windows;
+  HWND hwnd = windows.Top();
+  HWND gone = windows.Top();
+  windows.Pump();
+  const DWORD uiThread = GetCurrentThreadId();
+  std::vector<int> ran;
+  std::atomic<bool> wrongThread{false};
+  std::thread reader([&] {
+    for (int i = 1; i <= 3; ++i)
+      EXPECT_TRUE(RunOnWindowThread(hwnd, [&, i] {
+        if (GetCurrentThreadId() != uiThread) wrongThread = true;
+        ran.push_back(i);
+      }));
+    EXPECT_TRUE(RunOnWindowThread(gone, [&] { ran.push_back(99); }));
+  });
+  reader.join();
+  EXPECT_TRUE(ran.empty()) << "nothing runs before the window's thread takes its messages";
+  DestroyWindow(gone);
+  windows.Pump();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+  EXPECT_FALSE(wrongThread);
+  EXPECT_FALSE(RunOnWindowThread(gone, [] {}));
+}
