@@ -1,6 +1,9 @@
 #include "platform/com/DragDrop.h"
 
 #include <map>
+#include <memory>
+
+#include "platform/com/BytesDataObject.h"
 
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
@@ -89,8 +92,11 @@ class CDragLoop {
       DWORD effect = m_ok;
       m_effect = SUCCEEDED(m_target->DragOver(m_keys, m_point, &effect)) ? effect & m_ok : DROPEFFECT_NONE;
     }
-    m_source->GiveFeedback(m_target ? m_effect : DROPEFFECT_NONE);
+    if (m_source) m_source->GiveFeedback(m_target ? m_effect : DROPEFFECT_NONE);
   }
+
+  // What the target under the pointer last accepted; none away from every target.
+  DWORD Effect() const { return m_target ? m_effect : DROPEFFECT_NONE; }
 
   // Drops at `screen` on the target the pointer was last tracked over, if it accepted.
   HRESULT Finish(HRESULT decision, POINT screen, DWORD* effect) {
@@ -141,7 +147,52 @@ class CDragLoop {
   POINTL m_point{0, 0};
 };
 
+// A drag from another program, followed as the display reports it: the same target tracking
+// as a drag of our own, with no source of ours to ask or to tell.
+class CForeignDrop final : public IForeignDropSink {
+ public:
+  DWORD Enter(const ForeignDragData& data, POINT screen, DWORD keyState, DWORD okEffects) override {
+    Leave();
+    if (FAILED(CreateBytesDataObject(data.formats, &m_data))) return DROPEFFECT_NONE;
+    m_drag = std::make_unique<CDragLoop>(m_data, nullptr, okEffects);
+    return Over(screen, keyState, okEffects);
+  }
+
+  DWORD Over(POINT screen, DWORD keyState, DWORD) override {
+    if (!m_drag) return DROPEFFECT_NONE;
+    m_drag->m_keys = keyState;
+    m_drag->Track(screen);
+    return m_drag->Effect();
+  }
+
+  void Leave() override {
+    m_drag.reset();  // leaves the target under the pointer
+    if (m_data) m_data->Release();
+    m_data = nullptr;
+  }
+
+  DWORD Drop(POINT screen, DWORD keyState, DWORD) override {
+    DWORD effect = DROPEFFECT_NONE;
+    if (m_drag) {
+      m_drag->m_keys = keyState;
+      m_drag->Track(screen);
+      m_drag->Finish(DRAGDROP_S_DROP, screen, &effect);
+    }
+    Leave();
+    return effect;
+  }
+
+ private:
+  IDataObject* m_data = nullptr;
+  std::unique_ptr<CDragLoop> m_drag;
+};
+
 }  // namespace
+
+void InstallForeignDropSink() {
+  static CForeignDrop sink;
+  g_foreignDropSink.Set(&sink);
+}
 
 HRESULT RegisterDragDrop(HWND hwnd, IDropTarget* target) {
   if (!target) return E_INVALIDARG;

@@ -3,6 +3,7 @@
 // modal loop that follows the mouse from the source to a target. The display backend bridges
 // drags to and from other programs.
 #include "platform/com/DataObject.h"
+#include "platform/win/ForeignDrop.h"
 #include "platform/win/WinTypes.h"
 
 using DROPEFFECT = DWORD;
@@ -61,3 +62,7 @@ HRESULT RevokeDragDrop(HWND hwnd);
 // when the source cancels, the drop lands on no willing target, or the thread is told to quit
 // (WM_QUIT is posted again for the caller's loop).
 HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWORD* effect);
+
+// Registers the sink through which a display hands in drags from other programs
+// (g_foreignDropSink), which then reach the registered drop targets. Start-up calls it.
+void InstallForeignDropSink();

@@ -20,6 +20,7 @@
 #include "platform/display/CursorImage.h"
 #include "platform/display/MessageBoxDialog.h"
 #include "platform/display/X11Clipboard.h"
+#include "platform/display/X11DragTarget.h"
 #include "platform/display/X11InputMethod.h"
 #include "platform/display/X11Keys.h"
 #include "platform/imm/ImeInjection.h"
@@ -67,6 +68,7 @@ std::unique_ptr<CX11Display> CX11Display::Open(const char* displayName) {
     std::lock_guard<std::mutex> guard(created->m_lock);
     created->m_inputMethod = std::make_unique<CX11InputMethod>(display);
     created->m_clipboard = std::make_unique<CX11Clipboard>(display);
+    created->m_dragTarget = std::make_shared<CX11DragTarget>(display, created->m_lock);
   }
   created->m_reader = std::thread([raw = created.get()] { raw->ReadEvents(); });
   return created;
@@ -91,6 +93,8 @@ CX11Display::~CX11Display() {
     if (fd >= 0) close(fd);
   std::lock_guard<std::mutex> guard(m_lock);
   if (m_clipboard) m_clipboard->DestroyLocked();
+  if (m_dragTarget) m_dragTarget->DestroyLocked();
+  m_dragTarget.reset();  // tasks still queued for the UI thread find it gone
   for (auto& [hwnd, shown] : m_windows) {
     m_inputMethod->RemoveWindow(shown.window);
     XFreePixmap(m_display, shown.pixmap);
@@ -210,6 +214,8 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
     // Keyboard input follows the active window; windows that never activate leave it alone.
     // Focus can only go to a viewable window, so it is given when the server says it is mapped.
     shown->takesFocus = !PlacesItself(style, exStyle) && !(exStyle & WS_EX_NOACTIVATE);
+    // Windows a person works in take drops from other programs.
+    if (shown->takesFocus) m_dragTarget->MakeAwareLocked(shown->window);
     XFlush(m_display);
   }
   UpdateTitle(hwnd);
@@ -436,6 +442,7 @@ void CX11Display::ReadEvents() {
         // The input method sees every event first and keeps those of its conversation.
         if (XFilterEvent(&event, None)) continue;
         if (m_clipboard->HandleLocked(event)) continue;
+        if (m_dragTarget->HandleSelectionLocked(event, inputs)) continue;
         HWND hwnd = nullptr;
         Shown* shown = nullptr;
         for (auto& [handle, window] : m_windows)
@@ -496,6 +503,7 @@ void CX11Display::ReadEvents() {
             break;
           }
           case ClientMessage:
+            if (m_dragTarget->HandleClientMessageLocked(event, hwnd, inputs)) break;
             if (event.xclient.message_type == m_atomProtocols &&
                 static_cast<Atom>(event.xclient.data.l[0]) == m_atomDelete)
               inputs.push_back([hwnd] { PostMessageW(hwnd, WM_CLOSE, 0, 0); });

@@ -23,6 +23,7 @@
 #include "platform/win/DisplayBackend.h"
 
 class CX11Clipboard;
+class CX11DragTarget;
 class CX11InputMethod;
 
 typedef struct _XDisplay Display;
@@ -87,5 +88,6 @@ class CX11Display : public IDisplayBackend {
   HWND m_caretOwner = nullptr;  // the caret as the window system last showed it
   RECT m_caret{};
   std::unique_ptr<CX11Clipboard> m_clipboard;  // used by the reader thread only
+  std::shared_ptr<CX11DragTarget> m_dragTarget;  // the reader's, and its tasks' on the UI thread
   std::thread m_reader;
 };

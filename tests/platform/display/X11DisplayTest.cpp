@@ -23,6 +23,10 @@
 
 #include "XvfbSession.h"
 #include "platform/base/Utf.h"
+#include "platform/com/DragDrop.h"
+#include "platform/com/RefCounted.h"
+#include "platform/win/ShellDrop.h"
+#include "platform/base/ServiceSlot.h"
 #include "platform/display/HtmlClipboardFormat.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/display/WindowCapture.h"
@@ -248,6 +252,14 @@ TEST_F(X11DisplayTest, FocusFromTheWindowManagerActivatesTheWindow) {
   ASSERT_TRUE(PumpUntil([&] { return display->XWindowOf(second) != 0; }));
   EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == second; }));
   Display* wm = driver->Connection();
+  // The X focus follows the second window once the server has mapped it.
+  EXPECT_TRUE(PumpUntil([&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(wm, &focus, &revert);
+    return focus == display->XWindowOf(second);
+  }));
+  PumpUntil([] { return false; }, 100);
   XSetInputFocus(wm, display->XWindowOf(top), RevertToParent, CurrentTime);
   XSync(wm, False);
   EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == top; })) << "the first window is active again";
@@ -330,6 +342,161 @@ TEST_F(X11DisplayTest, TheProgramsOwnCursorShowsAsDrawn) {
   DestroyCursor(cursor);
   DeleteObject(colour);
   DeleteObject(mask);
+}
+
+// A drop target that takes dropped files and remembers what came.
+class RecordingDropTarget final : public IDropTarget, public CRefCounted {
+ public:
+  QV_IUNKNOWN_MEMBERS
+  HRESULT DragEnter(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    ++entered;
+    FORMATETC files{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    accepts = data && data->QueryGetData(&files) == S_OK;
+    *effect = accepts ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    return S_OK;
+  }
+  HRESULT DragOver(DWORD, POINTL, DWORD* effect) override {
+    *effect = accepts ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    return S_OK;
+  }
+  HRESULT DragLeave() override { return S_OK; }
+  HRESULT Drop(IDataObject* data, DWORD, POINTL pt, DWORD* effect) override {
+    dropAt = pt;
+    FORMATETC files{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    if (data->GetData(&files, &medium) == S_OK) {
+      auto* drop = reinterpret_cast<HDROP>(medium.hGlobal);
+      char16_t name[512] = {};
+      if (DragQueryFileW(drop, 0, name, 512)) file = name;
+      ReleaseStgMedium(&medium);
+    }
+    FORMATETC text{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    if (data->GetData(&text, &medium) == S_OK) {
+      typed = static_cast<const char16_t*>(GlobalLock(medium.hGlobal));
+      GlobalUnlock(medium.hGlobal);
+      ReleaseStgMedium(&medium);
+    }
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  int entered = 0;
+  bool accepts = false;
+  POINTL dropAt{-1, -1};
+  std::u16string file, typed;
+
+ private:
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid == IID_IUnknown || riid == IID_IDropTarget) {
+      *ppv = static_cast<IDropTarget*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return E_NOINTERFACE;
+  }
+};
+
+// Another program drags files and text over the window and drops them: the window's drop
+// target gets them, and the other program hears that the drop was taken.
+TEST_F(X11DisplayTest, DropsFromAnotherProgramReachTheDropTarget) {
+  MakeWindow(u"ドロップ先");
+  ASSERT_FALSE(HasFatalFailure());
+  ScopedServiceOverride<IForeignDropSink*> keep(g_foreignDropSink, g_foreignDropSink.Get());
+  InstallForeignDropSink();
+  auto* target = new RecordingDropTarget;
+  target->AddRef();
+  ASSERT_EQ(RegisterDragDrop(top, target), S_OK);
+
+  Display* other = driver->Connection();
+  const Window ours = display->XWindowOf(top);
+  auto atom = [&](const char* name) { return XInternAtom(other, name, False); };
+  // The window says it takes drops.
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* aware = nullptr;
+  ASSERT_EQ(XGetWindowProperty(other, ours, atom("XdndAware"), 0, 1, False, XA_ATOM, &type, &format, &count, &after,
+                               &aware), Success);
+  ASSERT_NE(aware, nullptr);
+  EXPECT_EQ(*reinterpret_cast<Atom*>(aware), 5u);
+  XFree(aware);
+
+  const Window source = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(other, atom("XdndSelection"), source, CurrentTime);
+  auto send = [&](const char* message, long l1, long l2, long l3, long l4) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = ours;
+    event.xclient.message_type = atom(message);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(source);
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
+    event.xclient.data.l[4] = l4;
+    XSendEvent(other, ours, False, NoEventMask, &event);
+    XFlush(other);
+  };
+  const std::string uris = "file:///tmp/%E3%83%9A%E3%83%BC%E3%82%B8.html\r\n";
+  long accepted = -1, finished = -1;
+  Atom finishedAction = 0;
+  // The other program's side: it answers requests for the data and hears the answers.
+  auto serve = [&] {
+    while (XPending(other) > 0) {
+      XEvent event;
+      XNextEvent(other, &event);
+      if (event.type == SelectionRequest) {
+        const XSelectionRequestEvent& request = event.xselectionrequest;
+        std::string bytes = request.target == atom("text/uri-list") ? uris
+                            : request.target == atom("UTF8_STRING") ? std::string("ページ")
+                                                                    : std::string();
+        XSelectionEvent reply{};
+        reply.type = SelectionNotify;
+        reply.requestor = request.requestor;
+        reply.selection = request.selection;
+        reply.target = request.target;
+        reply.time = request.time;
+        reply.property = None;
+        if (!bytes.empty()) {
+          XChangeProperty(other, request.requestor, request.property, request.target, 8, PropModeReplace,
+                          reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+          reply.property = request.property;
+        }
+        XSendEvent(other, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+        XFlush(other);
+      } else if (event.type == ClientMessage && event.xclient.message_type == atom("XdndStatus")) {
+        accepted = event.xclient.data.l[1] & 1;
+      } else if (event.type == ClientMessage && event.xclient.message_type == atom("XdndFinished")) {
+        finished = event.xclient.data.l[1] & 1;
+        finishedAction = static_cast<Atom>(event.xclient.data.l[2]);
+      }
+    }
+  };
+  send("XdndEnter", 5L << 24, static_cast<long>(atom("text/uri-list")), static_cast<long>(atom("UTF8_STRING")), 0);
+  RECT place{};
+  GetWindowRect(top, &place);
+  const long x = place.left + 300, y = place.top + 150;
+  send("XdndPosition", 0, (x << 16) | y, CurrentTime, static_cast<long>(atom("XdndActionCopy")));
+  EXPECT_TRUE(PumpUntil([&] {
+    serve();
+    if (accepted != 1) send("XdndPosition", 0, (x << 16) | y, CurrentTime, static_cast<long>(atom("XdndActionCopy")));
+    return accepted == 1;
+  })) << "the window takes the files";
+  EXPECT_GE(target->entered, 1);
+  send("XdndDrop", 0, CurrentTime, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] {
+    serve();
+    return finished >= 0;
+  })) << "the other program hears the drop's end";
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(finishedAction, atom("XdndActionCopy"));
+  EXPECT_EQ(target->file, u"/tmp/ページ.html");
+  EXPECT_EQ(target->typed, u"ページ");
+  EXPECT_EQ(target->dropAt.x, x);
+  EXPECT_EQ(target->dropAt.y, y);
+  RevokeDragDrop(top);
+  target->Release();
+  XDestroyWindow(other, source);
+  XFlush(other);
 }
 
 TEST_F(X11DisplayTest, MessageBoxesShowAndAreAnsweredFromTheKeyboard) {
