@@ -15,6 +15,8 @@
 #include "AppTestUtil.h"
 #include "design/DesignView.h"
 #include "document/StartUp.h"
+#include "platform/richedit/RichEdit.h"
+#include "source/RichSView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Keys.h"
@@ -395,6 +397,9 @@ TEST_F(DataObjClipboard, ACopyWhileAnotherThreadHasTheClipboardOpenLeavesItUntou
 TEST_F(DataObjClipboard, ViewInfoNamesTheProgramsViewsAndNothingForForeignHandles) {
   auto* design = new CDesignView;  // deletes itself with its window
   ASSERT_TRUE(design->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 100}, &main, 1));
+  ASSERT_TRUE(AfxInitRichEdit5());
+  CRichSView source;
+  ASSERT_TRUE(source.CreateEx(0, RICHEDIT_CLASSW, u"RichSourceView", 0x50A00004, CRect(0, 0, 100, 100), &main, 0));
   CRecordingWnd plain;
   ASSERT_TRUE(plain.CreateTop());
   static const bool registered = [] {
@@ -413,6 +418,7 @@ TEST_F(DataObjClipboard, ViewInfoNamesTheProgramsViewsAndNothingForForeignHandle
   };
   const std::vector<Case> cases = {
       {"design view", design->GetSafeHwnd(), Utf16Bytes(u"Design View")},
+      {"source edit control", source.GetSafeHwnd(), Utf16Bytes(u"RichS View")},
       {"another window of the program", plain.GetSafeHwnd(), Utf16Bytes(u"")},
       {"a window without a program object", bare, "<missing>"},
       {"no window", nullptr, "<missing>"},
@@ -424,5 +430,6 @@ TEST_F(DataObjClipboard, ViewInfoNamesTheProgramsViewsAndNothingForForeignHandle
   }
   DestroyWindow(bare);
   plain.DestroyWindow();
+  source.DestroyWindow();
   design->DestroyWindow();
 }
