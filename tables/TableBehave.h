@@ -59,7 +59,9 @@ class CTableBehave {
   void DeleteColumns(const CIntArray& columns);
   void DeleteRow();
   void DeleteRows(const CIntArray& rows);
-  void RemoveEmptyRows();
+  // Takes out those of the deleted rows that were left without cells. Other empty rows stay:
+  // a row whose positions are all covered by cells from above holds up their row spans.
+  void RemoveEmptyRows(const CElementPtrA& rows);
   void MergeCellsHorizontally();
   void MergeCellsVertically();
   void UnmergeCells();

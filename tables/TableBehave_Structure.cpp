@@ -42,8 +42,11 @@ void CTableBehave::DeleteRow() {
   m_selection.GetCellLocations(list);
   CIntArray rows;
   list.CollectRows(rows);
+  CElementPtrA deleted;
+  CTableElementPtr walk(m_table);
+  for (INT_PTR i = 0; i < rows.GetSize(); ++i) deleted.Add(walk.GetTableRow(rows[i]));
   DeleteRows(rows);
-  RemoveEmptyRows();
+  RemoveEmptyRows(deleted);
 }
 
 void CTableBehave::DeleteRows(const CIntArray& rows) {
@@ -52,12 +55,9 @@ void CTableBehave::DeleteRows(const CIntArray& rows) {
   grid.DeleteRows(rows);
 }
 
-void CTableBehave::RemoveEmptyRows() {
-  CTableElementPtr walk(m_table);
-  for (int r = walk.GetTableRowCount() - 1; r >= 0; --r) {
-    CElementPtr row = walk.GetTableRow(r);
-    if (!row.IsEmpty() && !row.HasChildElements()) row.RemoveFromParent();
-  }
+void CTableBehave::RemoveEmptyRows(const CElementPtrA& rows) {
+  for (INT_PTR r = rows.GetSize() - 1; r >= 0; --r)
+    if (!rows[r].IsEmpty() && !rows[r].HasChildElements()) rows[r].RemoveFromParent();
 }
 
 void CTableBehave::MergeCellsHorizontally() {

@@ -151,8 +151,9 @@ void CTableElementPtr::DeleteCellShiftLeft() const {
 void CTableElementPtr::AppendEmptyCells(const CElementPtr& row, int n) {
   CElementPtr last;
   row.GetLastChild(last);
-  if (last.IsEmpty()) return;
-  row.AppendNewChildren(last.IsTag(u"td") ? u"TD" : u"TH", n);
+  // A row whose positions were all covered from above has no children; it must still get
+  // its cells, or the table loses width there.
+  row.AppendNewChildren(last.IsEmpty() || last.IsTag(u"td") ? u"TD" : u"TH", n);
 }
 
 void CTableElementPtr::DeleteCellShiftUp() const {

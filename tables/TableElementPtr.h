@@ -48,8 +48,8 @@ class CTableElementPtr : public CElementPtr {
   // Removes this cell; every row it spanned gets as many new cells at its end as it covered
   // columns, so the rows keep their width.
   void DeleteCellShiftLeft() const;
-  // Appends n new cells to the row: TD after a TD (or TH cells when the last child is no TD);
-  // a row without children gets nothing.
+  // Appends n new cells to the row: TH cells when its last child is another element than a
+  // TD, else TD cells (also for a row without children).
   static void AppendEmptyCells(const CElementPtr& row, int n);
   // The contents of the cells below (by cell index) move up by one row; the last is cleared.
   void DeleteCellShiftUp() const;
