@@ -326,3 +326,20 @@ TEST(TableClipboardTest, CopiedBlockPastedBackIsReproduced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableClipboardTest, PasteWithoutACellBlockDoesNothing) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+  auto doc = LoadHtml(kTwoByTwo);
+  QuietBehave behave;
+  behave.SetTable(ById(doc, u"t"));
+  behave.PasteCells(1);
+  EXPECT_EQ(PictureOf(ById(doc, u"t")), "a b | c d");
+  CTableCellBlock block;
+  EXPECT_FALSE(CTableClip::GetTableCells(block));
+}
+
+}  // namespace

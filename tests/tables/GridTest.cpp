@@ -1,6 +1,9 @@
 // The cell grid of tables with spans, sections and nested tables, against expected pictures.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "TableTestUtil.h"
 
 using namespace tabletest;
@@ -131,6 +134,42 @@ TEST(GridTest, HugeColumnSpanStaysBounded) {
   CGrid grid;
   grid.Build(ById(doc, u"t"));
   EXPECT_EQ(grid.GetMaxRowLength(), CGrid::kMaxColSpan + 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFixture(const char* name) {
+  std::ifstream in(std::string(QV_FIXTURES) + "/tables/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+TEST(GridFixtureTest, EveryTableOfThePageHasItsExpectedGrid) {
+  auto doc = LoadHtml(ReadFixture("sections-and-nesting.html"));
+  struct Expect {
+    const char16_t* id;
+    const char* picture;
+  };
+  const Expect expected[] = {
+      // The footer is written before the body, so its row comes before the body's rows.
+      {u"report", "Region Sales Sales | Region Q1 Q2 | Total 99 99 | North 10 20 | South 30 20"},
+      {u"inner", "x x x | y z z | w z z"},
+      {u"ragged", "a b c d | e . . d | f f . d"},
+  };
+  for (const Expect& e : expected) EXPECT_EQ(PictureOf(ById(doc, e.id)), e.picture) << U8(CString(e.id));
+  // The outer table sees the inner one as the content of one cell.
+  CGrid outer;
+  outer.Build(ById(doc, u"outer"));
+  ASSERT_EQ(outer.GetRowCount(), 3);
+  EXPECT_EQ(outer.GetRowLength(0), 2);
+  EXPECT_EQ(TextOf(outer.rows[1][1].elem), "M");
+  EXPECT_TRUE(outer.rows[2][0].IsCovered());
+  EXPECT_EQ(GridFault(ById(doc, u"report")), "");
+  EXPECT_EQ(GridFault(ById(doc, u"inner")), "");
+  EXPECT_NE(GridFault(ById(doc, u"ragged")), "");
 }
 
 }  // namespace
