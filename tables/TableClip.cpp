@@ -1,0 +1,137 @@
+#include "tables/TableClip.h"
+
+#include <cstring>
+
+#include "platform/base/Utf.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+#include "text/HtmlStr.h"
+#include "text/TagAnal.h"
+
+namespace {
+
+HGLOBAL MakeBlock(const void* data, SIZE_T size) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (!memory) return nullptr;
+  if (void* p = GlobalLock(memory)) {
+    if (size) std::memcpy(p, data, size);
+    GlobalUnlock(memory);
+  }
+  return memory;
+}
+
+// UTF-8 text followed by three zero bytes, as readers of these formats expect.
+HGLOBAL MakeUtf8Block(const CString& text) {
+  CByteArray bytes;
+  CCellSelComb::EncodeUtf8(text, bytes);
+  for (int i = 0; i < 3; ++i) bytes.Add(0);
+  return MakeBlock(bytes.GetData(), static_cast<SIZE_T>(bytes.GetSize()));
+}
+
+void Put(LPCWSTR format, HGLOBAL memory) {
+  if (!memory) return;
+  if (!SetClipboardData(RegisterClipboardFormatW(format), memory)) GlobalFree(memory);
+}
+
+CString ReadUtf8(UINT format) {
+  HANDLE memory = GetClipboardData(format);
+  if (!memory) return CString();
+  const SIZE_T size = GlobalSize(memory);
+  const BYTE* p = static_cast<const BYTE*>(GlobalLock(memory));
+  CString text = p ? CTableClip::DecodeUtf8(p, size) : CString();
+  GlobalUnlock(memory);
+  return text;
+}
+
+}  // namespace
+
+bool CTableClip::PutCells(const CCellSelComb& selection, const CElementPtr& referenceCell, DWORD sourceToken) {
+  CString info2, block, location, plain;
+  selection.GetHtmlClipText(info2);
+  selection.GetCellBlockClipText(block);
+  selection.GetCellLocationText(location, referenceCell);
+  selection.GetCellListText(plain);
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  const DWORD information[2] = {sourceToken, 0};
+  Put(kInformation, MakeBlock(information, sizeof information));
+  Put(kInformation2, MakeUtf8Block(info2));
+  Put(kHtmlFormat, MakeUtf8Block(block));
+  Put(kCellLocation, MakeUtf8Block(location));
+  const std::u16string& wide = plain.str();
+  HGLOBAL text = MakeBlock(wide.c_str(), (wide.size() + 1) * sizeof(char16_t));
+  if (text && !SetClipboardData(CF_UNICODETEXT, text)) GlobalFree(text);
+  CloseClipboard();
+  return true;
+}
+
+bool CTableClip::HasCells() { return IsClipboardFormatAvailable(RegisterClipboardFormatW(kInformation2)) != 0; }
+
+bool CTableClip::GetTableCells(CTableCellBlock& block) {
+  if (!OpenClipboard(nullptr)) return false;
+  const UINT info2 = RegisterClipboardFormatW(kInformation2);
+  const bool present = IsClipboardFormatAvailable(info2) != 0;
+  if (present) {
+    DecodeCellTexts(ReadUtf8(info2), block.texts);
+    ParseLocationText(ReadUtf8(RegisterClipboardFormatW(kCellLocation)), block);
+  }
+  CloseClipboard();
+  return present;
+}
+
+CString CTableClip::DecodeUtf8(const BYTE* bytes, SIZE_T size) {
+  SIZE_T n = 0;
+  while (n < size && bytes[n]) ++n;  // the stored text ends at its first zero byte
+  return CString(Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(bytes), n)).c_str());
+}
+
+void CTableClip::DecodeCellTexts(const CString& cfHtml, CStrArray& texts) {
+  CHtmlStr html;
+  html.SetText(cfHtml.GetString());
+  CString fragment;
+  html.GetClipboardFragment(fragment);
+  CHtmlStr links;
+  links.SetText(fragment.GetString());
+  links.RelativizeTagLinks();
+  const CString text = links.GetText();
+  CTagAnal2 analyser;
+  analyser.AnalyzeText(text.GetString(), 0);
+  const CTagAnal::fp_array& children = analyser.Root().children;
+  for (INT_PTR i = 0; i < children.GetSize(); ++i) {
+    const CTagAnal::CRange& range = children[i]->elem;
+    if (range.first < 0 || range.last < range.first) continue;
+    texts.Add(text.Mid(range.first, range.last - range.first + 1));
+  }
+}
+
+void CTableClip::ParseLocationText(const CString& text, CTableCellBlock& block) {
+  const std::string s = Utf16ToUtf8(text.str());
+  const std::size_t open = s.find('{');
+  const std::size_t close = s.find('}');
+  const std::size_t bracket = s.find('[');
+  const std::size_t bracketEnd = s.find(']');
+  int a = 0, b = 0, c = 0, d = 0;
+  block.reference = {-1, -1};
+  if (std::sscanf(s.substr(0, open).c_str(), "<%d,%d>", &a, &b) == 2) block.reference = {a, b};
+  block.count = -1;
+  if (open != std::string::npos && close != std::string::npos && close > open &&
+      std::sscanf(s.substr(open, close - open + 1).c_str(), "{%d}", &a) == 1)
+    block.count = a;
+  block.rect = {-1, -1, -1, -1};
+  if (bracket != std::string::npos && bracketEnd != std::string::npos && bracketEnd > bracket &&
+      std::sscanf(s.substr(bracket, bracketEnd - bracket + 1).c_str(), "[%d,%d,%d,%d]", &a, &b, &c, &d) == 4)
+    block.rect = {a, b, c, d};
+  if (bracketEnd == std::string::npos) return;
+  std::size_t pos = bracketEnd + 1;
+  for (;;) {
+    const std::size_t from = s.find('(', pos);
+    if (from == std::string::npos) break;
+    const std::size_t to = s.find(')', from);
+    if (to == std::string::npos) break;
+    a = b = c = d = 0;
+    std::sscanf(s.substr(from, to - from + 1).c_str(), "(%d,%d,%d,%d)", &a, &b, &c, &d);
+    block.positions.Add(CRowCol(a, b));
+    block.spans.Add(CRowCol(c, d));
+    pos = to + 1;
+  }
+}

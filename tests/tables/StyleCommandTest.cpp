@@ -1,0 +1,148 @@
+// Contents, attributes, styles, borders and cell spacing of the cell and table commands.
+#include <gtest/gtest.h>
+
+#include "TableTestUtil.h"
+#include "tables/TableBehave.h"
+
+using namespace tabletest;
+
+namespace {
+
+class StyleCommandTest : public ::testing::Test {
+ protected:
+  void Load(const std::string& rows, const std::string& tableAttributes = "") {
+    doc = LoadHtml("<table id=t " + tableAttributes + ">" + rows + "</table>");
+    table = ById(doc, u"t");
+    behave.SetTable(table);
+  }
+  void Select(std::initializer_list<const char*> texts) {
+    CElementPtrA cells;
+    for (const char* text : texts)
+      for (const CLocElem& cell : AllCells(table))
+        if (TextOf(cell.elem) == text) cells.Add(cell.elem);
+    behave.m_selection.ClearAll();
+    behave.m_selection.SelectCells(cells);
+  }
+  std::string Style(const char* text) {
+    for (const CLocElem& cell : AllCells(table))
+      if (TextOf(cell.elem) == text) {
+        CString style;
+        cell.elem.GetStyleText(style);
+        return U8(style);
+      }
+    return "?";
+  }
+  CElementPtr Cell(int row, int index) { return CTableElementPtr(table).GetCellAt({row, index}); }
+
+  CComPtr<engine::Document> doc;
+  CElementPtr table;
+  CTableBehave behave;
+};
+
+TEST_F(StyleCommandTest, ClearContentsKeepsSpans) {
+  Load("<tr><td colspan=2 class=k>ab<td>c");
+  Select({"ab"});
+  behave.ClearCellContents(2);
+  EXPECT_EQ(Cell(0, 0).GetColSpan(), 2);
+  EXPECT_EQ(U8(Cell(0, 0).GetAttributeNodeValue(u"class")), "k");
+  EXPECT_EQ(TextOf(Cell(0, 0)), "_");
+}
+
+TEST_F(StyleCommandTest, ClearStyleBlanksAttributesButKeepsTheTableShape) {
+  Load("<tr><td colspan=2 rowspan=2 class=k style=\"color: red\" width=40>a<td>b<tr><td>c<tr><td>d<td>e<td>f");
+  const std::string picture = PictureOf(table);
+  Select({"a"});
+  behave.ClearCellStyle();
+  EXPECT_EQ(U8(Cell(0, 0).GetAttributeNodeValue(u"class")), "");
+  EXPECT_EQ(U8(Cell(0, 0).GetAttributeNodeValue(u"width")), "");
+  EXPECT_EQ(Style("a"), "");
+  EXPECT_EQ(PictureOf(table), picture);
+  behave.ClearTableStyle();
+  EXPECT_EQ(PictureOf(table), picture);
+  EXPECT_EQ(GridFault(table), "");
+}
+
+TEST_F(StyleCommandTest, ClearTableStyleReachesEveryCellButNotTheTable) {
+  Load("<tr><td class=a>a<td class=b>b<tr><td class=c>c", "class=outer");
+  behave.ClearTableStyle();
+  for (const CLocElem& cell : AllCells(table)) EXPECT_EQ(U8(cell.elem.GetAttributeNodeValue(u"class")), "");
+  EXPECT_EQ(U8(table.GetAttributeNodeValue(u"class")), "outer");
+}
+
+TEST_F(StyleCommandTest, TextStyleSkipsEmptyValues) {
+  Load("<tr><td style=\"font-size: 9px\">a<td>b");
+  Select({"a"});
+  behave.SetCellTextStyle(u"red", u"", u"", u"", u"", u"");
+  EXPECT_EQ(Style("a"), "font-size: 9px; color: red");
+  EXPECT_EQ(Style("b"), "");
+}
+
+TEST_F(StyleCommandTest, OuterAndInnerBordersOfABlock) {
+  Load("<tr><td>a<td>b<td>c<td>d<tr><td>e<td>f<td>g<td>h<tr><td>i<td>j<td>k<td>l<tr><td>m<td>n<td>o<td>p");
+  Select({"f", "g", "j", "k"});
+  CGrid grid;
+  grid.Build(table);
+  behave.SetCellBorderLeft(u"2px", u"", u"", grid);
+  EXPECT_EQ(Style("f"), "border-left-width: 2px");
+  EXPECT_EQ(Style("j"), "border-left-width: 2px");
+  EXPECT_EQ(Style("g"), "");
+  EXPECT_EQ(Style("e"), "");
+  behave.SetInnerBordersLeftRight(u"", u"", u"dotted", grid);
+  EXPECT_EQ(Style("g"), "border-left-style: dotted");
+  EXPECT_EQ(Style("k"), "border-left-style: dotted");
+  EXPECT_EQ(Style("f"), "border-left-width: 2px; border-right-style: dotted");
+}
+
+TEST_F(StyleCommandTest, TopBorderAtTheTableEdge) {
+  Load("<tr><td>a<td>b<tr><td>c<td>d");
+  Select({"a", "b"});
+  CGrid grid;
+  grid.Build(table);
+  behave.SetCellBorderTop(u"1px", u"blue", u"solid", grid);
+  EXPECT_EQ(Style("a"), "border-top-style: solid; border-top-color: blue; border-top-width: 1px");
+  EXPECT_EQ(Style("c"), "");
+}
+
+TEST_F(StyleCommandTest, CellSpacingSteps) {
+  struct Case {
+    const char* attributes;
+    int step;
+    const char* spacing;  // the cellspacing attribute afterwards; "-" when absent
+    const char* collapse;
+  };
+  const Case cases[] = {
+      {"cellspacing=5 style=\"border-collapse: collapse\"", 2, "2", "separate"},
+      {"cellspacing=5 style=\"border-collapse: collapse\"", -1, "5", "collapse"},
+      {"cellspacing=2", -3, "-", "collapse"},
+      {"cellspacing=4", -1, "3", "separate"},
+      {"cellspacing=4", 3, "7", "separate"},
+      {"", 3, "3", "separate"},
+      {"", -1, "-", "collapse"},
+  };
+  for (const Case& c : cases) {
+    CTableBehave fresh;
+    Load("<tr><td>a", c.attributes);
+    fresh.SetTable(table);
+    fresh.StepCellSpacing(c.step);
+    CString spacing;
+    const bool has = table.GetSpecifiedAttribute(u"cellspacing", &spacing) != 0;
+    EXPECT_EQ(has ? U8(spacing) : "-", c.spacing) << c.attributes << " step " << c.step;
+    CString collapse;
+    table.GetInlineStyleValue(u"border-collapse", collapse);
+    EXPECT_EQ(U8(collapse), c.collapse) << c.attributes << " step " << c.step;
+  }
+}
+
+TEST_F(StyleCommandTest, ClearSizesOnCellAndRow) {
+  Load("<tr width=10 height=20><td width=30 style=\"width: 5px; color: red\">a<td width=7>b");
+  Select({"a"});
+  behave.ClearCellSizeAttributes();
+  EXPECT_EQ(U8(Cell(0, 0).GetAttributeNodeValue(u"width")), "");
+  EXPECT_EQ(Style("a"), "color: red");
+  CElementPtr row = CTableElementPtr(table).GetTableRow(0);
+  EXPECT_EQ(U8(row.GetAttributeNodeValue(u"width")), "");
+  EXPECT_EQ(U8(row.GetAttributeNodeValue(u"height")), "");
+  EXPECT_EQ(U8(Cell(0, 1).GetAttributeNodeValue(u"width")), "7");
+}
+
+}  // namespace
