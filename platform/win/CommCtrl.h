@@ -79,8 +79,8 @@ constexpr UINT INDEXTOOVERLAYMASK(UINT i) { return i << 8; }
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
-// A push button's image list (BCM_SETIMAGELIST, wParam 0, lParam a BUTTON_IMAGELIST*). The
-// buttons here draw no image lists yet and answer FALSE.
+// A push button's image list (BCM_SETIMAGELIST, wParam 0, lParam a BUTTON_IMAGELIST*): the
+// button keeps the list (it does not own it) and shows its image centred instead of its text.
 constexpr UINT BCM_FIRST = 0x1600;
 constexpr UINT BCM_SETIMAGELIST = BCM_FIRST + 0x0002;
 constexpr UINT BUTTON_IMAGELIST_ALIGN_CENTER = 4;
