@@ -4,4 +4,5 @@ void RegisterResources() {
   RegisterSettingsResources();
   RegisterMainResources();
   RegisterAppCoreResources();
+  RegisterWidgetResources();
 }

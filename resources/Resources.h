@@ -20,3 +20,4 @@ void RegisterResources();
 void RegisterSettingsResources();
 void RegisterMainResources();
 void RegisterAppCoreResources();
+void RegisterWidgetResources();

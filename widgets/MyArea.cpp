@@ -126,3 +126,9 @@ void CMyArea::PointFromLParam(const CMyAreaMsg* msg, int& x, int& y) {
   x = GET_X_LPARAM(msg->lParam);
   y = GET_Y_LPARAM(msg->lParam);
 }
+
+void CMyArea::DrawFrame(Gdiplus::Graphics* g, Gdiplus::ARGB colour, float width) const {
+  const Gdiplus::Pen pen(Gdiplus::Color(colour), width);
+  g->DrawRectangle(&pen, static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left),
+                   static_cast<float>(bottom - top));
+}

@@ -31,6 +31,8 @@ class CMyArea : public CMyRect {
   // Paints the area clipped to its rectangle (unless `clip` is off), then its children over it.
   virtual void Draw(Gdiplus::Graphics* g);
   virtual void DrawSelf(Gdiplus::Graphics* g) {}
+  // Outlines the area with a pen of the colour and width.
+  void DrawFrame(Gdiplus::Graphics* g, Gdiplus::ARGB colour, float width) const;
   // With a parent, the edges are relative to the parent's top-left and the parent takes the
   // area as an owned child. Widgets create their own children after calling this.
   virtual void Create(int l, int t, int r, int b, CMyArea* parentArea);

@@ -1,6 +1,12 @@
 #include "widgets/MyPoint.h"
 
+#include <algorithm>
+
 #include "widgets/MyRect.h"
+#include "widgets/Vector.h"
+
+MyPoint::MyPoint(const vector& v)
+    : POINT{static_cast<LONG>(std::clamp(v.x, -2.0e9, 2.0e9)), static_cast<LONG>(std::clamp(v.y, -2.0e9, 2.0e9))} {}
 
 MyPoint& MyPoint::Set(int x0, int y0) {
   x = x0;

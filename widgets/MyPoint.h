@@ -3,11 +3,14 @@
 #include "platform/base/Types.h"
 
 class CMyRect;
+class vector;
 
 class MyPoint : public POINT {
  public:
   MyPoint() : POINT{0, 0} {}
   MyPoint(int x0, int y0) : POINT{x0, y0} {}
+  // A border-path vertex, each coordinate truncated toward zero.
+  explicit MyPoint(const vector& v);
 
   MyPoint& Set(int x0, int y0);
   MyPoint operator-() const { return MyPoint(-x, -y); }

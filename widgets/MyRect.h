@@ -12,6 +12,10 @@
 #include "widgets/MySizeF.h"
 
 struct IHTMLRect;
+class CColorF;
+namespace Gdiplus {
+class Graphics;
+}
 
 class CMyRect : public CRect {
  public:
@@ -79,4 +83,29 @@ class CMyRect : public CRect {
   void MoveCenterOnto(const RECT& other);
   void MoveCenterTo(int x, int y);
   void SetCenterOf(CMyRect other);
+
+  // ---- painters on a GDI+ surface (MyRect_Paint.cpp) ----
+  // Fonts are regular, sized in pixels, families by installed name; a family that is not
+  // installed draws nothing and measures (0, 0). Shape painters leave the smoothing mode high.
+  // Draws the text from the top-left corner, cut at this rectangle (edges included).
+  void DrawText(Gdiplus::Graphics* g, const WCHAR* text, const WCHAR* family, int size, BYTE alpha, BYTE red,
+                BYTE green, BYTE blue) const;
+  void DrawTextColorF(Gdiplus::Graphics* g, const WCHAR* text, const WCHAR* family, int size,
+                      const CColorF& colour) const;
+  // Grows or shrinks right and bottom to the measured text box, rounded.
+  void FitToText(Gdiplus::Graphics* g, const WCHAR* text, const WCHAR* family, int size);
+  // The measured text box from the top-left corner, each edge truncated.
+  CMyRect MeasureText(Gdiplus::Graphics* g, const WCHAR* text, const WCHAR* family, int size) const;
+  int TextHeight(Gdiplus::Graphics* g, const WCHAR* text, const WCHAR* family, int size) const;
+  // Glossy faces: a vertical gradient from the colour (blue without one) to a lighter shade,
+  // with a white gloss on the upper half. The round one is clipped to a circle at the top-left
+  // corner; the framed one is a rounded rectangle with a black outline and leaves g unclipped.
+  void PaintGlossyFace(Gdiplus::Graphics* g, const CColorF* colour) const;
+  void PaintGlossyFaceFramed(Gdiplus::Graphics* g, const CColorF* colour) const;
+  // The round face of a check button, inside a fifth of the size on every side.
+  void PaintCheckFace(Gdiplus::Graphics* g, const CColorF* colour) const;
+  void PaintRoundShadow(Gdiplus::Graphics* g, int dx, int dy, CColorF colour) const;
+  // Fits the rectangle to the text, then paints the framed face and the text on it.
+  void PaintLabel(Gdiplus::Graphics* g, const WCHAR* text, const WCHAR* family, int size, CColorF textColour,
+                  CColorF faceColour);
 };

@@ -323,6 +323,31 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
   });
 }
 
+BOOL Pie(HDC handle, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2) {
+  return FillAndOutline(handle, left, top, right, bottom, [&](cairo_t* cr, const Frame& f) {
+    const double cx = (f.x0 + f.x1) / 2, cy = (f.y0 + f.y1) / 2;
+    const double rx = (f.x1 - f.x0) / 2, ry = (f.y1 - f.y0) / 2;
+    // The radials are taken from the box's own centre; the angles are those of the points on
+    // the unit circle before the ellipse's scaling.
+    const double mx = (left + right) / 2.0, my = (top + bottom) / 2.0;
+    const double a1 = std::atan2(yr1 - my, xr1 - mx), a2 = std::atan2(yr2 - my, xr2 - mx);
+    if (a1 == a2 || rx <= 0 || ry <= 0) {
+      // Both radials on one line: the arc goes all the way round, a whole ellipse.
+      AddEllipse(cr, cx, cy, rx, ry);
+      return;
+    }
+    // The arc runs counter-clockwise on the screen from the first radial to the second.
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_arc_negative(cr, 0, 0, 1, a1, a2);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+  });
+}
+
 // ---- rectangle fills with a given brush ----
 
 namespace {

@@ -60,6 +60,9 @@ BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+// The wedge of the ellipse from the radial through (xr1, yr1) counter-clockwise to the one
+// through (xr2, yr2); radials on one line give the whole ellipse.
+BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
 // A brush handle of 1 .. 31 stands for the system colour (value - 1), as window classes use it.
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);

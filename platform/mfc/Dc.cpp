@@ -135,6 +135,9 @@ BOOL CDC::RoundRect(int left, int top, int right, int bottom, int width, int hei
 BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
   return ::Ellipse(m_hDC, left, top, right, bottom);
 }
+BOOL CDC::Pie(int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2) {
+  return ::Pie(m_hDC, left, top, right, bottom, xr1, yr1, xr2, yr2);
+}
 BOOL CDC::Ellipse(LPCRECT r) { return ::Ellipse(m_hDC, r->left, r->top, r->right, r->bottom); }
 void CDC::FillRect(LPCRECT rect, CBrush* brush) {
   if (brush) ::FillRect(m_hDC, rect, static_cast<HBRUSH>(brush->m_hObject));

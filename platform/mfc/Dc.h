@@ -64,6 +64,7 @@ class CDC : public CObject {
   BOOL RoundRect(int left, int top, int right, int bottom, int width, int height);
   BOOL Ellipse(int left, int top, int right, int bottom);
   BOOL Ellipse(LPCRECT rect);
+  BOOL Pie(int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
   void FillRect(LPCRECT rect, CBrush* brush);
   void FillSolidRect(LPCRECT rect, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);

@@ -79,6 +79,12 @@ constexpr UINT INDEXTOOVERLAYMASK(UINT i) { return i << 8; }
 constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
+// A push button's image list (BCM_SETIMAGELIST, wParam 0, lParam a BUTTON_IMAGELIST*): the
+// button keeps the list (it does not own it) and shows its image centred instead of its text.
+constexpr UINT BCM_FIRST = 0x1600;
+constexpr UINT BCM_SETIMAGELIST = BCM_FIRST + 0x0002;
+constexpr UINT BUTTON_IMAGELIST_ALIGN_CENTER = 4;
+
 struct IMAGEINFO {
   HBITMAP hbmImage;
   HBITMAP hbmMask;
@@ -87,7 +93,18 @@ struct IMAGEINFO {
   RECT rcImage;
 };
 
+struct BUTTON_IMAGELIST {
+  HIMAGELIST himl;
+  RECT margin;
+  UINT uAlign;
+};
+
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+// A 32-bit list of the bitmap resource `name` cut into images `cx` wide (as high as the
+// bitmap); pixels of `mask` become transparent (CLR_NONE: none). Only IMAGE_BITMAP is read;
+// null when the resource is missing.
+HIMAGELIST ImageList_LoadImageW(HINSTANCE instance, LPCWSTR name, int cx, int grow, COLORREF mask, UINT type,
+                                UINT flags);
 BOOL ImageList_Destroy(HIMAGELIST list);
 int ImageList_GetImageCount(HIMAGELIST list);
 BOOL ImageList_SetImageCount(HIMAGELIST list, UINT count);

@@ -1,5 +1,6 @@
 // The "Button" class: push buttons, check boxes, radio buttons and group boxes.
 #include "platform/gdi/Gdi.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/ControlLook.h"
 #include "platform/win/Controls.h"
 #include "platform/win/ControlsInternal.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr char16_t kStateProperty[] = u"QvButtonState";
 constexpr char16_t kBitmapProperty[] = u"QvButtonBitmap";
 constexpr char16_t kIconProperty[] = u"QvButtonIcon";
+// The image list BCM_SETIMAGELIST gave (not owned), and its alignment in the low word of the
+// second property.
+constexpr char16_t kImageListProperty[] = u"QvButtonImageList";
 
 DWORD Kind(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
 
@@ -92,6 +96,15 @@ void DrawOwner(HWND hwnd, HDC dc, const RECT& client, UINT state, UINT action) {
 
 // The caption of a push button: its image when it shows one, else its text.
 void DrawContent(HWND hwnd, HDC dc, DWORD style, RECT area, const std::u16string& text, bool enabled) {
+  if (auto list = static_cast<HIMAGELIST>(GetPropW(hwnd, kImageListProperty))) {
+    // A one-image list shows its image in every state; a list of four or more shows its fourth
+    // while the button is disabled.
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list, &cx, &cy);
+    const int index = ImageList_GetImageCount(list) > 3 && !enabled ? 3 : 0;
+    ImageList_Draw(list, index, dc, (area.left + area.right - cx) / 2, (area.top + area.bottom - cy) / 2, ILD_NORMAL);
+    return;
+  }
   UINT type = (style & BS_ICON) ? IMAGE_ICON : IMAGE_BITMAP;
   if (style & (BS_ICON | BS_BITMAP)) {
     HANDLE image = Image(hwnd, type);
@@ -286,6 +299,13 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(hwnd, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(previous);
     }
+    case BCM_SETIMAGELIST: {
+      const auto* image = reinterpret_cast<const BUTTON_IMAGELIST*>(lParam);
+      if (!image) return FALSE;
+      SetPropW(hwnd, kImageListProperty, image->himl);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return TRUE;
+    }
     case BM_GETIMAGE:
       return wParam == IMAGE_BITMAP || wParam == IMAGE_ICON
                  ? reinterpret_cast<LRESULT>(Image(hwnd, static_cast<UINT>(wParam)))
@@ -294,6 +314,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       RemovePropW(hwnd, kStateProperty);
       RemovePropW(hwnd, kBitmapProperty);
       RemovePropW(hwnd, kIconProperty);
+      RemovePropW(hwnd, kImageListProperty);
       return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -14,6 +14,7 @@
 #include "platform/win/ControlLook.h"
 #include "platform/win/Icon.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Resource.h"
 
 // An image is cx * cy pixels, top row first, as 0xAARRGGBB not premultiplied; alpha 0 is a
 // pixel the mask made transparent.
@@ -162,6 +163,9 @@ Pixels Compose(HIMAGELIST list, int index, int dx, int dy, COLORREF background, 
   if (background == CLR_DEFAULT) background = list->background;
   if (style & (ILD_TRANSPARENT | ILD_MASK)) background = CLR_NONE;
   const bool masked = (list->flags & ILC_MASK) != 0;
+  // A 32-bit list draws with the images' own alpha (made opaque when they were added without
+  // any); other lists without a mask draw every pixel.
+  const bool ownAlpha = (list->flags & 0xFE) == ILC_COLOR32;
   int overlay = -1;
   if (UINT o = (style & ILD_OVERLAYMASK) >> 8; o > 0 && o < 16) overlay = list->overlays[o];
   if (overlay >= static_cast<int>(list->images.size())) overlay = -1;
@@ -179,7 +183,7 @@ Pixels Compose(HIMAGELIST list, int index, int dx, int dy, COLORREF background, 
         // The mask itself: black where the image shows, white where it is transparent.
         p = masked && (p >> 24) == 0 ? 0xFFFFFFFF : 0xFF000000;
       } else {
-        if (!masked) p |= 0xFF000000;
+        if (!masked && !ownAlpha) p |= 0xFF000000;
         if (blend && (p >> 24) != 0) p = Mix(p, tint, blend);
         if ((p >> 24) != 0xFF && background != CLR_NONE) {
           std::uint32_t a = p >> 24;
@@ -246,6 +250,24 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow) {
   object->grow = std::max(grow, 1);
   object->images.reserve(static_cast<size_t>(initial));
   return Register(std::move(object));
+}
+
+HIMAGELIST ImageList_LoadImageW(HINSTANCE instance, LPCWSTR name, int cx, int grow, COLORREF mask, UINT type,
+                                UINT flags) {
+  if (type != IMAGE_BITMAP || cx <= 0) return nullptr;
+  auto* strip = static_cast<HBITMAP>(LoadImageW(instance, name, IMAGE_BITMAP, 0, 0, flags));
+  BITMAP info{};
+  if (!strip || !GetObjectW(strip, sizeof info, &info) || info.bmWidth < cx) {
+    if (strip) DeleteObject(strip);
+    return nullptr;
+  }
+  HIMAGELIST list = ImageList_Create(cx, info.bmHeight, ILC_COLOR32, info.bmWidth / cx, grow);
+  if (mask == CLR_NONE)
+    ImageList_Add(list, strip, nullptr);
+  else
+    ImageList_AddMasked(list, strip, mask);
+  DeleteObject(strip);
+  return list;
 }
 
 BOOL ImageList_Destroy(HIMAGELIST list) {
