@@ -512,3 +512,26 @@ TEST_F(DataObjReaderTest, ADragBetweenTwoWindowsOfTheProgramDeliversTheDataObjec
   Pump();
   RevokeDragDrop(to.GetSafeHwnd());
 }
+
+TEST_F(DataObjReaderTest, DroppedFilesGiveTheirHandleToTheCallerAndTheFirstFilesPath) {
+  // A drop of two files, their names in UTF-16 after the header.
+  static const char16_t kNames[] = u"/tmp/画像/a.png\0/tmp/b.htm\0";  // and the final 0
+  const std::u16string list(kNames, sizeof kNames / sizeof kNames[0]);
+  DROPFILES header{sizeof(DROPFILES), {0, 0}, FALSE, TRUE};
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+  bytes.append(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(char16_t));
+  CComPtr<CDataObj> data = new CDataObj;
+  data->StoreMemory(CF_HDROP, bytes.data(), bytes.size());
+  CDataObjReader reader;
+  reader.Attach(data, FALSE);
+  EXPECT_TRUE(reader.HasFileDrop());
+  // Without a design document to be relative to, the path stays whole.
+  EXPECT_EQ(reader.GetDroppedFileLink(), CString(u"/tmp/画像/a.png"));
+  HGLOBAL drop = reader.GetHDrop();
+  ASSERT_NE(drop, nullptr);
+  EXPECT_EQ(DragQueryFileW(reinterpret_cast<HDROP>(drop), 0xFFFFFFFF, nullptr, 0), 2u);
+  GlobalFree(drop);
+  // The caller's copy is gone; the data object's is not.
+  EXPECT_EQ(GlobalSize(drop), 0u);
+  EXPECT_EQ(reader.GetDroppedFileLink(), CString(u"/tmp/画像/a.png"));
+}
