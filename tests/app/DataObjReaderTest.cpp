@@ -512,3 +512,90 @@ TEST_F(DataObjReaderTest, ADragBetweenTwoWindowsOfTheProgramDeliversTheDataObjec
   Pump();
   RevokeDragDrop(to.GetSafeHwnd());
 }
+
+TEST_F(DataObjReaderTest, DroppedFilesGiveTheirHandleToTheCallerAndTheFirstFilesPath) {
+  // A drop of two files, their names in UTF-16 after the header.
+  static const char16_t kNames[] = u"/tmp/画像/a.png\0/tmp/b.htm\0";  // and the final 0
+  const std::u16string list(kNames, sizeof kNames / sizeof kNames[0]);
+  DROPFILES header{sizeof(DROPFILES), {0, 0}, FALSE, TRUE};
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+  bytes.append(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(char16_t));
+  CComPtr<CDataObj> data = new CDataObj;
+  data->StoreMemory(CF_HDROP, bytes.data(), bytes.size());
+  CDataObjReader reader;
+  reader.Attach(data, FALSE);
+  EXPECT_TRUE(reader.HasFileDrop());
+  // Without a design document to be relative to, the path stays whole.
+  EXPECT_EQ(reader.GetDroppedFileLink(), CString(u"/tmp/画像/a.png"));
+  HGLOBAL drop = reader.GetHDrop();
+  ASSERT_NE(drop, nullptr);
+  EXPECT_EQ(DragQueryFileW(reinterpret_cast<HDROP>(drop), 0xFFFFFFFF, nullptr, 0), 2u);
+  GlobalFree(drop);
+  // The caller's copy is gone; the data object's is not.
+  EXPECT_EQ(GlobalSize(drop), 0u);
+  EXPECT_EQ(reader.GetDroppedFileLink(), CString(u"/tmp/画像/a.png"));
+}
+
+namespace {
+
+// A source that takes what a drop target writes back and keeps it (its own block).
+class CAcceptingSource final : public IDataObject, public CRefCounted {
+ public:
+  QV_IUNKNOWN_MEMBERS
+  HRESULT GetData(FORMATETC*, STGMEDIUM*) override { return DV_E_FORMATETC; }
+  HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  HRESULT QueryGetData(FORMATETC*) override { return DV_E_FORMATETC; }
+  HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+  HRESULT SetData(FORMATETC* format, STGMEDIUM* medium, BOOL release) override {
+    const auto* bytes = static_cast<const char*>(GlobalLock(medium->hGlobal));
+    taken.push_back({format->cfFormat, format->dwAspect, std::string(bytes, GlobalSize(medium->hGlobal))});
+    GlobalUnlock(medium->hGlobal);
+    released = release;
+    if (release) ReleaseStgMedium(medium);
+    return S_OK;
+  }
+  HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+  HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+  HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+  HRESULT EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+  struct Taken {
+    UINT format;
+    DWORD aspect;
+    std::string bytes;
+  };
+  std::vector<Taken> taken;
+  BOOL released = FALSE;
+
+ private:
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid != IID_IUnknown && riid != IID_IDataObject) return E_NOINTERFACE;
+    *ppv = static_cast<IDataObject*>(this);
+    AddRef();
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+TEST_F(DataObjReaderTest, WritesBackPassTheirBlocksToASourceThatTakesThem) {
+  CComPtr<CAcceptingSource> source = new CAcceptingSource;
+  CDataObjReader reader;
+  reader.Attach(source, FALSE);
+  EXPECT_EQ(reader.SetPerformedDropEffectNone(), S_OK);
+  EXPECT_EQ(reader.MarkWithProcessId(), S_OK);
+  EXPECT_TRUE(source->released);  // ownership passed: the source freed them, once
+  ASSERT_EQ(source->taken.size(), 2u);
+  const DWORD none = DROPEFFECT_NONE, pid = GetCurrentProcessId();
+  EXPECT_EQ(source->taken[0].format, Cf(u"Performed DropEffect"));
+  EXPECT_EQ(source->taken[0].aspect, 0u);
+  EXPECT_EQ(source->taken[0].bytes, std::string(reinterpret_cast<const char*>(&none), 4));
+  EXPECT_EQ(source->taken[1].format, Cf(u"QuorvanePidData"));
+  EXPECT_EQ(source->taken[1].aspect, static_cast<DWORD>(DVASPECT_CONTENT));
+  EXPECT_EQ(source->taken[1].bytes, std::string(reinterpret_cast<const char*>(&pid), 4));
+
+  // With nothing attached there is no one to tell.
+  CDataObjReader empty;
+  EXPECT_EQ(empty.SetPerformedDropEffectNone(), E_FAIL);
+  EXPECT_EQ(empty.MarkWithProcessId(), E_FAIL);
+}

@@ -189,6 +189,26 @@ TEST_F(DataObj, GetDataHandsOutIndependentCopies) {
   ReleaseStgMedium(&b);
 }
 
+TEST_F(DataObj, ItsBlocksGoWithItAndSetDataKeepsOnlyItsOwnCopy) {
+  HGLOBAL stored = GlobalAlloc(GHND, 4);
+  HGLOBAL dropped = GlobalAlloc(GHND, 8);
+  {
+    CComPtr<CDataObj> data = new CDataObj;
+    data->StoreGlobal(CF_UNICODETEXT, stored);
+    FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    medium.tymed = TYMED_HGLOBAL;
+    medium.hGlobal = dropped;
+    ASSERT_EQ(data->SetData(&format, &medium, FALSE), S_OK);
+    EXPECT_EQ(GlobalSize(stored), 4u);
+  }
+  // The stored block died with the object; the caller's block given without release is still
+  // the caller's.
+  EXPECT_EQ(GlobalSize(stored), 0u);
+  EXPECT_EQ(GlobalSize(dropped), 8u);
+  GlobalFree(dropped);
+}
+
 TEST_F(DataObj, RequestsItDoesNotHoldAreRefusedWithTheFormatError) {
   CComPtr<CDataObj> data = new CDataObj;
   data->SetUnicodeText(u"text");
