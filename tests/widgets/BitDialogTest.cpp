@@ -190,3 +190,36 @@ TEST(BitDialogModalTest, ModalRunEndsWithOkAndDisablesTheToggle) {
   CBitDHtmlDialog page;
   EXPECT_EQ(page.ShowContextMenu(0, nullptr, nullptr, nullptr), S_OK);
 }
+
+namespace {
+
+class CountingPage : public CBitDHtmlDialog {
+ public:
+  void Refresh() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+}  // namespace
+
+TEST(BitDHtmlDialogTest, PageDialogHidesAndRefreshesLikeThePlainOne) {
+  RegisterResources();
+  CountingPage page;
+  ASSERT_TRUE(page.Create(109, nullptr));
+  Pump();
+  ASSERT_NE(page.strip.GetSafeHwnd(), nullptr);
+  page.ShowWindow(SW_SHOW);
+  Pump();
+  EXPECT_EQ(page.refreshes, 1);
+  EXPECT_TRUE(IsWindowVisible(page.strip.GetSafeHwnd()));
+  page.DisableStripAction();
+  EXPECT_FALSE(page.strip.GetDlgItem(1005)->IsWindowEnabled());
+  EXPECT_TRUE(page.strip.GetDlgItem(1006)->IsWindowEnabled());
+  page.SendMessage(WM_PSEUDOSYS, 3, 0);
+  page.OnOK();
+  EXPECT_TRUE(IsWindowVisible(page.GetSafeHwnd()));
+  page.SendMessage(WM_PSEUDOSYS, 3, 1);
+  page.OnCancel();
+  EXPECT_FALSE(IsWindowVisible(page.GetSafeHwnd()));
+  EXPECT_FALSE(IsWindowVisible(page.strip.GetSafeHwnd()));
+  page.DestroyWindow();
+}
