@@ -8,6 +8,7 @@
 
 #include "platform/display/WindowCapture.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
@@ -130,6 +131,20 @@ TEST_F(BitDialogTest, ReloadButtonRefreshesOnly) {
   EXPECT_EQ(dialog.refreshes, before + 1);
   EXPECT_TRUE(IsWindowVisible(dialog.GetSafeHwnd()));
   EXPECT_FALSE(dialog.keepVisible);
+}
+
+TEST_F(BitDialogTest, SizeAllCursorOverTheDragZoneOnly) {
+  dialog.ShowWindow(SW_SHOW);
+  Pump();
+  POINT grip{2, 5};
+  ClientToScreen(Strip(), &grip);
+  SetCursorPos(grip.x, grip.y);
+  EXPECT_TRUE(dialog.strip.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(Strip()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEALL));
+  CRect pin;
+  dialog.strip.GetDlgItem(1006)->GetWindowRect(&pin);
+  SetCursorPos(pin.left + 3, pin.top + 3);
+  EXPECT_FALSE(dialog.strip.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(Strip()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
 }
 
 TEST_F(BitDialogTest, DraggingTheGripMovesEveryStrip) {
