@@ -46,8 +46,9 @@ class CMyA_PlusMinus : public CMyArea {
 
 class CMyAreaPop : public CWnd {
  public:
-  // Creates the hidden pop-up at r (client coordinates of the panel's screen placement are set
-  // by the panel later) with the pair filling r.
+  // Creates the pop-up hidden, r wide and high, owned by the panel's window, with the pair
+  // taking r as its rectangle in the pop-up's client coordinates (the panels pass r at (0, 0)
+  // and move the window over a stop later).
   BOOL CreatePop(const RECT& r, CWnd* panel);
 
   CMyA_PlusMinus area;

@@ -8,6 +8,7 @@
 
 #include "platform/display/WindowCapture.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
@@ -132,6 +133,20 @@ TEST_F(BitDialogTest, ReloadButtonRefreshesOnly) {
   EXPECT_FALSE(dialog.keepVisible);
 }
 
+TEST_F(BitDialogTest, SizeAllCursorOverTheDragZoneOnly) {
+  dialog.ShowWindow(SW_SHOW);
+  Pump();
+  POINT grip{2, 5};
+  ClientToScreen(Strip(), &grip);
+  SetCursorPos(grip.x, grip.y);
+  EXPECT_TRUE(dialog.strip.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(Strip()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEALL));
+  CRect pin;
+  dialog.strip.GetDlgItem(1006)->GetWindowRect(&pin);
+  SetCursorPos(pin.left + 3, pin.top + 3);
+  EXPECT_FALSE(dialog.strip.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(Strip()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+}
+
 TEST_F(BitDialogTest, DraggingTheGripMovesEveryStrip) {
   dialog.ShowWindow(SW_SHOW);
   Pump();
@@ -189,4 +204,37 @@ TEST(BitDialogModalTest, ModalRunEndsWithOkAndDisablesTheToggle) {
   EXPECT_FALSE(dialog.pinEnabled);
   CBitDHtmlDialog page;
   EXPECT_EQ(page.ShowContextMenu(0, nullptr, nullptr, nullptr), S_OK);
+}
+
+namespace {
+
+class CountingPage : public CBitDHtmlDialog {
+ public:
+  void Refresh() override { ++refreshes; }
+  int refreshes = 0;
+};
+
+}  // namespace
+
+TEST(BitDHtmlDialogTest, PageDialogHidesAndRefreshesLikeThePlainOne) {
+  RegisterResources();
+  CountingPage page;
+  ASSERT_TRUE(page.Create(109, nullptr));
+  Pump();
+  ASSERT_NE(page.strip.GetSafeHwnd(), nullptr);
+  page.ShowWindow(SW_SHOW);
+  Pump();
+  EXPECT_EQ(page.refreshes, 1);
+  EXPECT_TRUE(IsWindowVisible(page.strip.GetSafeHwnd()));
+  page.DisableStripAction();
+  EXPECT_FALSE(page.strip.GetDlgItem(1005)->IsWindowEnabled());
+  EXPECT_TRUE(page.strip.GetDlgItem(1006)->IsWindowEnabled());
+  page.SendMessage(WM_PSEUDOSYS, 3, 0);
+  page.OnOK();
+  EXPECT_TRUE(IsWindowVisible(page.GetSafeHwnd()));
+  page.SendMessage(WM_PSEUDOSYS, 3, 1);
+  page.OnCancel();
+  EXPECT_FALSE(IsWindowVisible(page.GetSafeHwnd()));
+  EXPECT_FALSE(IsWindowVisible(page.strip.GetSafeHwnd()));
+  page.DestroyWindow();
 }

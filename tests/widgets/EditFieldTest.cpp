@@ -42,7 +42,10 @@ TEST(EditFieldTest, AlignmentOfTheLine) {
     EXPECT_LE(first, c.maxLeft) << c.hAlign;
     EXPECT_GE(last, c.minRight) << c.hAlign;
     EXPECT_LE(last, c.maxRight) << c.hAlign;
-    if (c.hAlign == 2) EXPECT_NEAR((first + last) / 2.0, 60, 3);  // centred on the field's middle
+    if (c.hAlign == 2) {
+      EXPECT_NEAR((first + last) / 2.0, 60, 3);  // centred on the field's middle
+      EXPECT_TRUE(canvas.WritePng("text_field_centred.png"));
+    }
   }
 }
 

@@ -1,6 +1,12 @@
 // The plus/minus pop-up: the faces' geometry, the codes a click posts, and the faces on pixels.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <cstdint>
+
+#include "platform/display/WindowCapture.h"
+
 #include "platform/gdi/GdiPlusGraphics.h"
 #include "tests/widgets/OwnerWindow.h"
 #include "tests/widgets/WidgetCanvas.h"
@@ -37,6 +43,18 @@ TEST(PlusMinusTest, PopupPostsToItsPanel) {
   pop.owner = nullptr;  // without a panel a click posts nothing
   ::SendMessageW(pop.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   EXPECT_TRUE(owner.TakeCodes().empty());
+  // Shown without activation, it paints its faces through the double buffer.
+  ::ShowWindow(pop.GetSafeHwnd(), SW_SHOWNA);
+  ::UpdateWindow(pop.GetSafeHwnd());
+  cairo_surface_t* picture = CaptureWindow(pop.GetSafeHwnd());
+  ASSERT_NE(picture, nullptr);
+  auto at = [&](int x, int y) {
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    return *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(picture) + x * 4);
+  };
+  EXPECT_GT(at(3, 11) & 0xFF, (at(3, 11) >> 16 & 0xFF) + 60u);   // the blue plus face
+  EXPECT_GT(at(18, 10) >> 16 & 0xFF, (at(18, 10) & 0xFF) + 60u);  // the red minus face
+  cairo_surface_destroy(picture);
   pop.DestroyWindow();
   panel.Detach();
 }
