@@ -92,7 +92,9 @@ void DPaste::ClearStylesInRange(IUnknown* range, const CStrArray& properties) {
   CElementPtrA spans;
   WrapRangeInSpans(spans, range);
   CElementPtrA lifted, rest;
-  LiftNestedSpansAll(spans, lifted, rest, 1, 1, 1);
+  // The lifted part keeps the class names of the span it leaves: clearing styles must not
+  // take the text's classes away.
+  LiftNestedSpansAll(spans, lifted, rest, 1, 1, 0);
   lifted.ApplyDeclarationsAll(properties);
   CStrArray entries;
   PropertyEntries(properties, entries);
@@ -131,7 +133,9 @@ void DPaste::RemoveClassesOverRange(IUnknown* range, const CStrArray& classNames
   CElementPtrA spans;
   WrapRangeInSpans(spans, range);
   CElementPtrA lifted, rest;
-  LiftNestedSpansAll(spans, lifted, rest, 1, 1, 1);
+  // The lifted part takes the class names of the span it leaves, so that only the listed
+  // names go and the others stay on the text.
+  LiftNestedSpansAll(spans, lifted, rest, 1, 1, 0);
   lifted.RemoveClassNameListAll(classNames);
   ApplyClassRule(lifted, classNames);
   CElementPtr container = TidyTarget(spans, lifted, rest);
