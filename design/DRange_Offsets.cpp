@@ -1,7 +1,10 @@
 // DRange: placing ends by character counts, caret steps, typing text into the page.
 #include "design/DRange.h"
 
+#include <algorithm>
+
 #include "document/DocHelper.h"
+#include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"
 #include "text/HtmlStr.h"
 
@@ -178,7 +181,21 @@ void DRange::SkipBlanksForward(int maxChars) {
   DPoint end;
   GetEnd(end);
   if (end.container.IsEmpty()) return;
-  SetByCharOffsets(end.container, 0, end.offset + maxChars, 2);
+  // Near the end of the page fewer characters than asked may follow; the look-ahead then
+  // stops at the last one instead of failing, so that trailing blanks are still passed.
+  int reach = maxChars;
+  CDocHelper document;
+  GetDocument(document);
+  CElementPtr html;
+  if (!document.IsEmpty()) document.GetHtmlElement(html);
+  if (!html.IsEmpty()) {
+    DRange tail = Clone();
+    CDOMNode root(static_cast<IUnknown*>(html.m_element.p));
+    tail.SetEnd(DPoint(root, root.GetChildCount()));
+    tail.SetStart(end);
+    reach = std::min(reach, tail.GetText().GetLength());
+  }
+  SetByCharOffsets(end.container, 0, end.offset + reach, 2);
   const int firstNonBlank = CHtmlStr(GetText()).FindFirstNonBlank();
   SetByCharOffsets(end.container, 0, end.offset + firstNonBlank, 2);
   Collapse(false);

@@ -183,6 +183,12 @@ TEST(DRangeOffsetsTest, SkipBlanksForwardStopsAtTheFirstVisibleCharacter) {
   caret = Caret(text, 1);
   caret.SkipBlanksForward(2);  // only blanks within reach: moves the whole way
   EXPECT_EQ(Where(caret), "'a \t\u00a0 b'@3..'a \t\u00a0 b'@3");
+  // Blanks up to the very end of the page, fewer than asked: the caret passes them all.
+  auto last = LoadHtml(u"<body><p id=p>end  </p></body>");
+  CDOMNode tail = At(last, u"p", {0});
+  DRange atEnd = Caret(tail, 3);
+  atEnd.SkipBlanksForward(50);
+  EXPECT_EQ(Where(atEnd), "'end  '@5..'end  '@5");
 }
 
 }  // namespace
