@@ -2,6 +2,7 @@
 #include "design/DRange.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -12,6 +13,12 @@ namespace {
 
 // The end that a setter places: the start when which is 0 or 1, the end when 0 or 2.
 bool Places(int which, bool start) { return which == 0 || which == (start ? 1 : 2); }
+
+// An offset moved by a count, held within int: a count from a caller can be anything.
+int Shifted(LONG offset, int count) {
+  const long long sum = static_cast<long long>(offset) + count;
+  return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
 
 }  // namespace
 
@@ -110,7 +117,7 @@ void DRange::MoveCaretByChars(int n) {
   DPoint start;
   GetStart(start);
   if (start.container.IsEmpty()) return;
-  SetByCharOffsets(start.container, start.offset + n, 0, 1);
+  SetByCharOffsets(start.container, Shifted(start.offset, n), 0, 1);
   Collapse(true);
 }
 
@@ -121,12 +128,12 @@ void DRange::ExtendByChars(int n) {
     MoveCaretIntoPrecedingText();
     GetStart(start);
     if (start.container.IsEmpty()) return;
-    SetByCharOffsets(start.container, start.offset + n, start.offset, 1);
+    SetByCharOffsets(start.container, Shifted(start.offset, n), start.offset, 1);
   } else {
     MoveCaretIntoFollowingText();
     GetStart(start);
     if (start.container.IsEmpty()) return;
-    SetByCharOffsets(start.container, start.offset, start.offset + n, 2);
+    SetByCharOffsets(start.container, start.offset, Shifted(start.offset, n), 2);
   }
 }
 
@@ -195,9 +202,9 @@ void DRange::SkipBlanksForward(int maxChars) {
     tail.SetStart(end);
     reach = std::min(reach, tail.GetText().GetLength());
   }
-  SetByCharOffsets(end.container, 0, end.offset + reach, 2);
+  SetByCharOffsets(end.container, 0, Shifted(end.offset, reach), 2);
   const int firstNonBlank = CHtmlStr(GetText()).FindFirstNonBlank();
-  SetByCharOffsets(end.container, 0, end.offset + firstNonBlank, 2);
+  SetByCharOffsets(end.container, 0, Shifted(end.offset, firstNonBlank), 2);
   Collapse(false);
 }
 

@@ -3,6 +3,8 @@
 // and back.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "design/DRange.h"
 #include "tests/design/RangeTestUtil.h"
 
@@ -138,6 +140,23 @@ TEST(DRangeOffsetsTest, CaretStepsOverAWholePageComeBackToTheStart) {
     ASSERT_EQ(walked.GetText().GetLength(), i) << "back to " << i << " at " << Where(caret);
   }
   EXPECT_EQ(Where(caret), start);
+}
+
+TEST(DRangeOffsetsTest, HugeCountsLeaveTheCaretInThePage) {
+  auto page = LoadHtml(u"<body><p id=p>abc</p></body>");
+  CDOMNode text = At(page, u"p", {0});
+  for (int n : {INT_MAX, INT_MIN, INT_MAX - 1, -100000}) {
+    DRange caret = Caret(text, 2);
+    caret.MoveCaretByChars(n);
+    caret.ExtendByChars(n);
+    caret.SkipBlanksForward(n);
+    DPoint at;
+    caret.GetStart(at);
+    EXPECT_FALSE(at.container.IsEmpty()) << n;
+  }
+  DRange caret = Caret(text, 2);
+  caret.MoveCaretByChars(INT_MIN);  // counting back past the page's start: stays
+  EXPECT_EQ(Where(caret), "'abc'@2..'abc'@2");
 }
 
 TEST(DRangeOffsetsTest, StepCaretPassesABrAsOnePosition) {
