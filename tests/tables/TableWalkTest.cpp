@@ -75,6 +75,11 @@ TEST(TableWalkTest, DeleteWithShiftUpMovesContents) {
   EXPECT_EQ(U8(CTableElementPtr(table).GetCellAt({0, 0}).GetAttributeNodeValue(u"class")), "k");
   CTableElementPtr(CTableElementPtr(table).GetCellAt({2, 0})).DeleteCellShiftUp();  // the last row: cleared
   EXPECT_EQ(PictureOf(table), "b x | c y | _");
+  CLocElemA list;
+  list.AddElementSorted(CTableElementPtr(table).GetCellAt({0, 0}));
+  list.AddElementSorted(CTableElementPtr(table).GetCellAt({0, 1}));
+  list.DeleteCellsShiftUp();
+  EXPECT_EQ(PictureOf(table), "c y | _ _ | _");
 }
 
 TEST(TableWalkTest, CopiesPastedAtAnOffset) {
@@ -111,6 +116,8 @@ TEST(LocElemATest, OrderedInsertions) {
   columnWise.Add(At(0, 1));
   columnWise.InsertColumnWise(At(5, 0));
   EXPECT_EQ(Positions(columnWise), "(1,0)(5,0)(0,1)");
+  columnWise.MergeColumnWise(list);
+  EXPECT_EQ(Positions(columnWise), "(1,0)(1,0)(5,0)(0,1)(2,1)(2,3)");
   RECT bounds{7, 7, 7, 7};
   CLocElemA().GetBounds(bounds);
   EXPECT_EQ(bounds.left, 7);
