@@ -14,21 +14,15 @@ int AtLeastOne(int span) { return span < 1 ? 1 : span; }
 
 // ---- Building -------------------------------------------------------------------------------
 
-void CGrid::CEL::SetFromTable(const CElementPtr& tableElement, int row, int cellIndex) {
-  CElementPtr cell = CTableElementPtr(tableElement).GetCellAt({row, cellIndex});
-  if (cell.IsEmpty()) return;
-  rowSpan = cell.GetRowSpan();
-  colSpan = std::min(cell.GetColSpan(), kMaxColSpan);
-  elem = cell;
-  this->row = row;
-  col = cellIndex;
-}
+int CGrid::RowSpanOf(const CElementPtr& cell) { return std::min(cell.GetRowSpan(), kMaxRowSpan); }
+
+int CGrid::ColSpanOf(const CElementPtr& cell) { return std::min(cell.GetColSpan(), kMaxColSpan); }
 
 void CGrid::CELa::BuildRow(const CElementPtrA& cells, int row) {
   for (INT_PTR i = 0; i < cells.GetSize(); ++i) {
     CEL entry;
-    entry.rowSpan = cells[i].GetRowSpan();
-    entry.colSpan = std::min(cells[i].GetColSpan(), kMaxColSpan);
+    entry.rowSpan = RowSpanOf(cells[i]);
+    entry.colSpan = ColSpanOf(cells[i]);
     entry.elem = cells[i];
     entry.row = row;
     entry.col = static_cast<int>(i);
@@ -253,10 +247,10 @@ bool CGrid::GetInsertIndexLive(int row, int column, int& index) const {
   for (int c = column; c >= 0; --c) {
     CElementPtr e = GetElementAt(row, c);
     if (e.IsEmpty()) continue;
-    int failed = 0;
-    CRowCol p = CTableElementPtr(e).GetCellLocation(&failed);
-    if (failed) continue;
-    index = c == column ? p.col : p.col + 1;
+    // The cell's index in its row as the page has it now; a cell taken out is skipped.
+    const int live = CTableElementPtr(e).GetCellIndexInRow();
+    if (live < 0) continue;
+    index = c == column ? live : live + 1;
     return true;
   }
   index = 0;

@@ -14,8 +14,6 @@ class CGrid {
  public:
   class CEL : public CLocElem {
    public:
-    // Fills the entry from the cell at (row, cellIndex) of the table; a hole when none.
-    void SetFromTable(const CElementPtr& table, int row, int cellIndex);
     bool IsSpanning() const { return rowSpan > 1 || colSpan > 1; }
     bool IsCovered() const { return kind == 2; }
     bool IsHole() const { return kind == 1 && elem.IsEmpty(); }
@@ -41,9 +39,13 @@ class CGrid {
 
   using CELaa = CArray<CELa, const CELa&>;
 
-  // The largest colSpan the grid spreads out: a page may claim any number, and the grid
-  // must stay small enough to build (the same bound the HTML parser applies).
+  // The largest spans the table code takes from a page: a page may claim any number, and
+  // the grid must stay small enough to build and its arithmetic within int (the bounds
+  // the HTML parser applies).
   static constexpr int kMaxColSpan = 1000;
+  static constexpr int kMaxRowSpan = 65534;
+  static int RowSpanOf(const CElementPtr& cell);
+  static int ColSpanOf(const CElementPtr& cell);
 
   // ---- Building ---------------------------------------------------------------------------
   void Build(const CElementPtr& element);

@@ -16,11 +16,15 @@ void SetSpanAttribute(const CElementPtr& cell, LPCWSTR name, int value) {
   cell.SetAttribute(name, text.GetString());
 }
 
+// The lists are ascending without repeats (CIntArray::InsertSortedUnique).
+bool IsListed(const CIntArray& list, int value) {
+  return std::binary_search(list.GetData(), list.GetData() + list.GetSize(), value);
+}
+
 int CountListed(const CIntArray& list, int first, int count) {
-  int n = 0;
-  for (int i = first; i < first + count; ++i)
-    if (list.Find(i) >= 0) ++n;
-  return n;
+  const int* begin = list.GetData();
+  const int* end = begin + list.GetSize();
+  return static_cast<int>(std::lower_bound(begin, end, first + count) - std::lower_bound(begin, end, first));
 }
 
 }  // namespace
@@ -129,12 +133,12 @@ void CGrid::CELa::DeleteRows(int i, const CIntArray& rowList, CGrid& grid) const
     if (n == rs) {
       e.elem.RemoveFromParent();
     } else if (n > 0) {
-      if (rowList.Find(i) < 0) {
+      if (!IsListed(rowList, i)) {
         SetSpanAttribute(e.elem, u"rowSpan", rs - n);
         continue;
       }
       int t = i;
-      while (rowList.Find(t) >= 0) ++t;
+      while (IsListed(rowList, t)) ++t;
       CElementPtr moved = MoveCellToRow(i, static_cast<int>(c), t, grid);
       if (!moved.IsEmpty()) SetSpanAttribute(moved, u"rowSpan", rs - n);
     }
@@ -197,11 +201,23 @@ void CGrid::AddCellsAt(int r, int c, int n) {
   if (n <= 0) return;
   int k = 0;
   if (!GetInsertIndexLive(r, c, k)) return;
+  // All new cells go in at index k: before the cell standing there now, or at the row's end.
+  CTableElementPtr walk(table);
+  CElementPtr tr = walk.GetTableRow(r);
+  if (tr.IsEmpty()) return;
+  CElementPtr before = CTableElementPtr(tr).GetNthCell(k);
   for (int i = 0; i < n; ++i) {
     CElementPtr td = CreateInTable(u"TD");
     if (td.IsEmpty()) return;
     CElementPtr inserted;
-    CTableElementPtr(table).InsertCellAt(r, k, td.m_element, &inserted);
+    if (before.IsEmpty()) {
+      CComPtr<IHTMLElement> placed;
+      tr.AppendChild(td.m_element, &placed);
+      inserted = CElementPtr(placed.p);
+    } else {
+      before.InsertBefore(td.m_element);
+      inserted = td;
+    }
     CEL entry;
     entry.row = r;
     entry.col = k;

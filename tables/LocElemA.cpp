@@ -243,7 +243,7 @@ void CLocElemA::CollectRows(CIntArray& rows) const {
   // Rows past the table's end name nothing; a huge rowSpan must not list them all.
   const int rowCount = CTableElementPtr(GetAt(0).elem).GetTableRowCount();
   for (INT_PTR i = 0; i < GetSize(); ++i) {
-    const int rs = std::max(1, GetAt(i).elem.GetRowSpan());
+    const int rs = std::max(1, CGrid::RowSpanOf(GetAt(i).elem));
     const int end = std::min(GetAt(i).row + rs, std::max(rowCount, GetAt(i).row + 1));
     for (int r = GetAt(i).row; r < end; ++r) rows.InsertSortedUnique(r);
   }
@@ -256,7 +256,7 @@ void CLocElemA::CollectGridColumns(CIntArray& columns) const {
   for (INT_PTR i = 0; i < GetSize(); ++i) {
     int g = 0;
     if (!grid.GetColumnOfCell(GetAt(i), g)) continue;
-    const int cs = std::clamp(GetAt(i).elem.GetColSpan(), 1, CGrid::kMaxColSpan);
+    const int cs = std::max(1, CGrid::ColSpanOf(GetAt(i).elem));
     for (int c = g; c < g + cs; ++c) columns.InsertSortedUnique(c);
   }
 }

@@ -1,4 +1,6 @@
 // Merging listed cells into their listed neighbours: contents appended, spans added up.
+#include <algorithm>
+
 #include "tables/Grid.h"
 #include "tables/LocElemA.h"
 
@@ -8,16 +10,13 @@ void AddSpan(const CElementPtr& kept, const CElementPtr& removed, bool columns) 
   CComQIPtr<IHTMLTableCell> a(kept.m_element.p);
   CComQIPtr<IHTMLTableCell> b(removed.m_element.p);
   if (!a || !b) return;
-  LONG x = 1, y = 1;
+  // Spans as the grid bounds them, so that the sum stays within its range.
   if (columns) {
-    a->get_colSpan(&x);
-    b->get_colSpan(&y);
-    a->put_colSpan(x + y);
+    a->put_colSpan(std::min(CGrid::ColSpanOf(kept) + CGrid::ColSpanOf(removed), CGrid::kMaxColSpan));
   } else {
-    a->get_rowSpan(&x);
-    b->get_rowSpan(&y);
     // A span below 1 still stands for the cell's own row.
-    a->put_rowSpan((x < 1 ? 1 : x) + (y < 1 ? 1 : y));
+    const int x = std::max(1, CGrid::RowSpanOf(kept)), y = std::max(1, CGrid::RowSpanOf(removed));
+    a->put_rowSpan(std::min(x + y, CGrid::kMaxRowSpan));
   }
 }
 

@@ -64,7 +64,7 @@ bool CTableBehave::AskSplitMergedCells() {
 
 void CTableBehave::PasteCellAll(const CElementPtr& cell, LPCWSTR text) {
   ApplyCellHtml(cell, text, true, true);
-  const int rs = cell.GetRowSpan(), cs = cell.GetColSpan();
+  const int rs = CGrid::RowSpanOf(cell), cs = CGrid::ColSpanOf(cell);
   cell.RemoveAttribute(u"rowSpan");
   cell.RemoveAttribute(u"colSpan");
   if (rs > 1 || cs > 1) {
@@ -74,7 +74,7 @@ void CTableBehave::PasteCellAll(const CElementPtr& cell, LPCWSTR text) {
 }
 
 void CTableBehave::PasteCellAllKeepSpan(const CElementPtr& cell, LPCWSTR text) {
-  const int rs = cell.GetRowSpan(), cs = cell.GetColSpan();
+  const int rs = CGrid::RowSpanOf(cell), cs = CGrid::ColSpanOf(cell);
   ApplyCellHtml(cell, text, true, true);
   cell.RemoveAttribute(u"rowSpan");
   cell.RemoveAttribute(u"colSpan");
@@ -87,7 +87,7 @@ void CTableBehave::PasteCellContent(const CElementPtr& cell, LPCWSTR text) {
 
 void CTableBehave::PasteCellStyle(const CElementPtr& cell, LPCWSTR text) {
   ApplyCellHtml(cell, text, false, true);
-  const int rs = cell.GetRowSpan(), cs = cell.GetColSpan();
+  const int rs = CGrid::RowSpanOf(cell), cs = CGrid::ColSpanOf(cell);
   cell.RemoveAttribute(u"rowSpan");
   cell.RemoveAttribute(u"colSpan");
   if (rs > 1 || cs > 1) {
@@ -97,7 +97,7 @@ void CTableBehave::PasteCellStyle(const CElementPtr& cell, LPCWSTR text) {
 }
 
 void CTableBehave::PasteCellStyleKeepSpan(const CElementPtr& cell, LPCWSTR text) {
-  const int rs = cell.GetRowSpan(), cs = cell.GetColSpan();
+  const int rs = CGrid::RowSpanOf(cell), cs = CGrid::ColSpanOf(cell);
   ApplyCellHtml(cell, text, false, true);
   cell.RemoveAttribute(u"rowSpan");
   cell.RemoveAttribute(u"colSpan");

@@ -1,5 +1,6 @@
 #include "tables/TableClip.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/base/Utf.h"
@@ -104,6 +105,14 @@ void CTableClip::DecodeCellTexts(const CString& cfHtml, CStrArray& texts) {
   }
 }
 
+namespace {
+
+// Positions and spans of a location text stay within what a table can hold, so that the
+// offsets computed from them cannot overflow.
+int Bounded(int value) { return std::clamp(value, -1000000, 1000000); }
+
+}  // namespace
+
 void CTableClip::ParseLocationText(const CString& text, CTableCellBlock& block) {
   const std::string s = Utf16ToUtf8(text.str());
   const std::size_t open = s.find('{');
@@ -112,7 +121,7 @@ void CTableClip::ParseLocationText(const CString& text, CTableCellBlock& block) 
   const std::size_t bracketEnd = s.find(']');
   int a = 0, b = 0, c = 0, d = 0;
   block.reference = {-1, -1};
-  if (std::sscanf(s.substr(0, open).c_str(), "<%d,%d>", &a, &b) == 2) block.reference = {a, b};
+  if (std::sscanf(s.substr(0, open).c_str(), "<%d,%d>", &a, &b) == 2) block.reference = {Bounded(a), Bounded(b)};
   block.count = -1;
   if (open != std::string::npos && close != std::string::npos && close > open &&
       std::sscanf(s.substr(open, close - open + 1).c_str(), "{%d}", &a) == 1)
@@ -120,7 +129,7 @@ void CTableClip::ParseLocationText(const CString& text, CTableCellBlock& block) 
   block.rect = {-1, -1, -1, -1};
   if (bracket != std::string::npos && bracketEnd != std::string::npos && bracketEnd > bracket &&
       std::sscanf(s.substr(bracket, bracketEnd - bracket + 1).c_str(), "[%d,%d,%d,%d]", &a, &b, &c, &d) == 4)
-    block.rect = {a, b, c, d};
+    block.rect = {Bounded(a), Bounded(b), Bounded(c), Bounded(d)};
   if (bracketEnd == std::string::npos) return;
   std::size_t pos = bracketEnd + 1;
   for (;;) {
@@ -130,8 +139,8 @@ void CTableClip::ParseLocationText(const CString& text, CTableCellBlock& block) 
     if (to == std::string::npos) break;
     a = b = c = d = 0;
     std::sscanf(s.substr(from, to - from + 1).c_str(), "(%d,%d,%d,%d)", &a, &b, &c, &d);
-    block.positions.Add(CRowCol(a, b));
-    block.spans.Add(CRowCol(c, d));
+    block.positions.Add(CRowCol(Bounded(a), Bounded(b)));
+    block.spans.Add(CRowCol(Bounded(c), Bounded(d)));
     pos = to + 1;
   }
 }

@@ -1,6 +1,9 @@
 #include "tables/TableElementPtr.h"
 
+#include <algorithm>
+
 #include "element/ElementPtrA.h"
+#include "tables/Grid.h"
 
 namespace {
 
@@ -113,6 +116,16 @@ CElementPtr CTableElementPtr::GetCellBelow() const {
   return GetCellAt({p.row + 1, p.col});
 }
 
+int CTableElementPtr::GetCellIndexInRow() const {
+  CElementPtr row = GetParentRow();
+  if (row.IsEmpty()) return -1;
+  CElementPtrA cells;
+  CTableElementPtr(row).GetRowCells(cells);
+  for (INT_PTR i = 0; i < cells.GetSize(); ++i)
+    if (IsSameObject(cells[i].m_element)) return static_cast<int>(i);
+  return -1;
+}
+
 CElementPtr CTableElementPtr::GetParentRow() const {
   CElementPtr parent = ParentOf(*this);
   if (!IsRowTag(parent)) return CElementPtr();
@@ -136,8 +149,9 @@ void CTableElementPtr::InsertCellAt(int row, int index, IUnknown* node, CElement
 
 void CTableElementPtr::DeleteCellShiftLeft() const {
   if (IsEmpty()) return;
-  const int rs = GetRowSpan();
-  const int cs = GetColSpan();
+  // Spans as the grid bounds them: a page's huge colSpan must not make as many cells.
+  const int rs = std::max(1, CGrid::RowSpanOf(*this));
+  const int cs = std::max(1, CGrid::ColSpanOf(*this));
   CElementPtr r = GetParentRow();
   for (int i = 0; i < rs && !r.IsEmpty(); ++i) {
     AppendEmptyCells(r, cs);

@@ -39,6 +39,9 @@ class CTableElementPtr : public CElementPtr {
   CRowCol GetCellLocation(int* failed = nullptr) const;
   // The cell with the same cell index in the next row (not the same grid column).
   CElementPtr GetCellBelow() const;
+  // The index of this cell among the TD/TH children of its TR; -1 when its parent is no TR
+  // (a cell taken out of the page, for instance).
+  int GetCellIndexInRow() const;
   // The TR that is this cell's parent; empty when the parent is no TR.
   CElementPtr GetParentRow() const;
   // Puts the node into table row `row` before its cell number `index`, or at the end of the

@@ -7,6 +7,7 @@
 
 #include "TableTestUtil.h"
 #include "tables/TableBehave.h"
+#include "tables/TableClip.h"
 
 using namespace tabletest;
 
@@ -123,6 +124,50 @@ TEST(CommandPropertyTest, RandomCommandsKeepTheGridWhole) {
       ASSERT_EQ(fault, "") << "seed " << seed << ":\n" << history;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandPropertyTest, HugeSpansNeitherOverflowNorHang) {
+  const char* const pages[] = {
+      "<table id=t><tr><td rowspan=2147483647 colspan=2147483647>a<td>b<tr><td>c<td>d</table>",
+      "<table id=t><tr><td>a<td colspan=99999999>b<tr><td rowspan=99999999>c<td>d</table>",
+  };
+  for (const char* page : pages) {
+    for (int command = 0; command < 10; ++command) {
+      for (int cell = 0; cell < 4; cell += 3) {
+        auto doc = LoadHtml(page);
+        CElementPtr table = ById(doc, u"t");
+        QuietBehave behave;
+        behave.SetTable(table);
+        CLocElemA all = AllCells(table);
+        CElementPtrA selected;
+        selected.Add(all[cell % all.GetSize()].elem);
+        selected.Add(all[(cell + 1) % all.GetSize()].elem);
+        behave.m_selection.SelectCells(selected);
+        std::mt19937 random(command);
+        RunCommand(command, behave, random);
+        CGrid grid;
+        grid.Build(table);
+        EXPECT_LE(grid.GetMaxRowLength(), 2 * CGrid::kMaxColSpan + 2) << page << " " << kCommandNames[command];
+      }
+    }
+  }
+}
+
+TEST(CommandPropertyTest, HugeNumbersInALocationTextAreBounded) {
+  auto doc = LoadHtml("<table id=t><tr><td>a<td>b<tr><td>c<td>d</table>");
+  CElementPtr table = ById(doc, u"t");
+  QuietBehave behave;
+  behave.SetTable(table);
+  CTableCellBlock block;
+  CTableClip::ParseLocationText(u"<-2147483648,2147483647>{1}[0,0,0,0](2147483647,-2147483648,2147483647,2147483647)",
+                                block);
+  block.texts.Add(CString(u"<td>x</td>"));
+  behave.PasteBlock(block, {2147483647 / 2, 0}, 1);
+  EXPECT_EQ(PictureOf(table), "a b | c d");
 }
 
 }  // namespace

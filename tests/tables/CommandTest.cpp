@@ -38,17 +38,6 @@ class QuietBehave : public CTableBehave {
   bool answer = true;
 };
 
-// Selects the cells whose text is listed (in the order of the list).
-void Select(CTableBehave& behave, const CElementPtr& table, std::initializer_list<const char*> texts) {
-  CElementPtrA cells;
-  CLocElemA all = AllCells(table);
-  for (const char* text : texts)
-    for (const CLocElem& cell : all)
-      if (TextOf(cell.elem) == text) cells.Add(cell.elem);
-  behave.m_selection.ClearAll();
-  behave.m_selection.SelectCells(cells);
-}
-
 struct CommandCase {
   const char* name;
   const char* table;  // the rows of a table

@@ -146,3 +146,25 @@ TEST_F(StyleCommandTest, ClearSizesOnCellAndRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableBehaveTest, TableIsTakenOnceAndReleasedWithItsSelection) {
+  auto doc = LoadHtml("<table id=t><tr><td>a</table><table id=u><tr><td>b</table>");
+  CTableBehave behave;
+  behave.SetTable(ById(doc, u"t"));
+  behave.SetTable(ById(doc, u"u"));
+  EXPECT_TRUE(behave.IsOnTable(ById(doc, u"t")));
+  EXPECT_TRUE(behave.m_log.table.IsSameObject(ById(doc, u"t").m_element));
+  CElementPtrA cells;
+  cells.Add(CTableElementPtr(ById(doc, u"t")).GetCellAt({0, 0}));
+  behave.m_selection.SelectCells(cells);
+  EXPECT_TRUE(behave.HasSelection());
+  behave.m_selecting = 1;
+  behave.ReleaseTable();
+  EXPECT_FALSE(behave.HasSelection());
+  EXPECT_EQ(behave.m_selecting, 0);
+  EXPECT_TRUE(behave.m_table.IsEmpty());
+}
+
+}  // namespace

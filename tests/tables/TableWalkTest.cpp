@@ -75,6 +75,11 @@ TEST(TableWalkTest, DeleteWithShiftUpMovesContents) {
   EXPECT_EQ(U8(CTableElementPtr(table).GetCellAt({0, 0}).GetAttributeNodeValue(u"class")), "k");
   CTableElementPtr(CTableElementPtr(table).GetCellAt({2, 0})).DeleteCellShiftUp();  // the last row: cleared
   EXPECT_EQ(PictureOf(table), "b x | c y | _");
+  CLocElemA list;
+  list.AddElementSorted(CTableElementPtr(table).GetCellAt({0, 0}));
+  list.AddElementSorted(CTableElementPtr(table).GetCellAt({0, 1}));
+  list.DeleteCellsShiftUp();
+  EXPECT_EQ(PictureOf(table), "c y | _ _ | _");
 }
 
 TEST(TableWalkTest, CopiesPastedAtAnOffset) {
@@ -111,6 +116,8 @@ TEST(LocElemATest, OrderedInsertions) {
   columnWise.Add(At(0, 1));
   columnWise.InsertColumnWise(At(5, 0));
   EXPECT_EQ(Positions(columnWise), "(1,0)(5,0)(0,1)");
+  columnWise.MergeColumnWise(list);
+  EXPECT_EQ(Positions(columnWise), "(1,0)(1,0)(5,0)(0,1)(2,1)(2,3)");
   RECT bounds{7, 7, 7, 7};
   CLocElemA().GetBounds(bounds);
   EXPECT_EQ(bounds.left, 7);
@@ -205,6 +212,51 @@ TEST(CellSelectTest, CornerZone) {
   EXPECT_FALSE(CCellSelect::IsInCorner({0, 0, 40, 40}, {11, 3}));
   EXPECT_TRUE(CCellSelect::IsInCorner({0, 0, 4, 40}, {4, 3}));
   EXPECT_FALSE(CCellSelect::IsInCorner({0, 0, 4, 40}, {5, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CellSelectTest, AnchorFollowsTheTable) {
+  auto doc = LoadHtml("<table id=t style=\"width: 200px\"><tr><td>a<td>b<tr><td>c<td>d</table>");
+  CElementPtr table = ById(doc, u"t");
+  CLocElemA all = AllCells(table);
+  CCellSelComb selection;
+  CElementPtrA cells;
+  cells.Add(all[3].elem);
+  cells.Add(all[0].elem);
+  selection.SelectCells(cells);
+  RECT t, d;
+  table.GetRect(t);
+  all[3].elem.GetRect(d);
+  const POINT origin{t.left, t.top};
+  ASSERT_GT(d.right, d.left) << "the table is laid out";
+  EXPECT_TRUE(selection.IsAnchorCell(all[3].elem, origin));
+  EXPECT_FALSE(selection.IsAnchorCell(all[0].elem, origin));
+  EXPECT_TRUE(selection.GetAnchorCell(origin).IsSameObject(all[3].elem.m_element));
+  // The table moved down by 30 pixels: the anchor moves with it.
+  const POINT moved{t.left, t.top + 30};
+  EXPECT_EQ(selection.GetAnchorPoint(moved).y, selection.GetAnchorPoint(origin).y + 30);
+  const RECT block = selection.GetLastBlockRect();
+  RECT a;
+  all[0].elem.GetRect(a);
+  EXPECT_EQ(block.left, a.left);
+  EXPECT_EQ(block.bottom, d.bottom);
+  EXPECT_TRUE(selection.HitCell({(d.left + d.right) / 2, (d.top + d.bottom) / 2}));
+  EXPECT_TRUE(selection.HitCellCorner({d.left + 2, d.top + 2}));
+  EXPECT_FALSE(selection.HitCellCorner({d.right, d.bottom}));
+}
+
+TEST(CellSelectTest, SelectingCellsOutsideATableLeavesTheAnchor) {
+  auto doc = LoadHtml("<p id=p>x</p>");
+  CCellSelComb selection;
+  CElementPtrA cells;
+  cells.Add(ById(doc, u"p"));
+  selection.SelectCells(cells);
+  EXPECT_EQ(selection[0].GetSize(), 1);
+  EXPECT_EQ(selection[0].anchor.x, 0);
+  EXPECT_FALSE(selection.HasCellInTable());
 }
 
 }  // namespace
