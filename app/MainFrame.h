@@ -8,6 +8,7 @@
 // Threads: every member is touched on the UI thread only.
 #include <memory>
 
+#include "app/BackupFiles.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/Menu.h"
@@ -221,6 +222,27 @@ class CMainFrame : public CFrameWnd {
   void OnUpdateEditUndo(CCmdUI* cmdUI);
   void OnUpdateEditRedo(CCmdUI* cmdUI);
 
+  // ---- file commands, backups and the frame's window messages (MainFrame_FileCommands.cpp) ----
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnAppExit();
+  void OnOpenTimedBackupFolder();
+  void OnOpenOverwriteBackupFolder();
+  void OnNoFileAction() {}
+  void OnUpdateFileCommand(CCmdUI* cmdUI);
+  // Timer 10 writes the timed backup.
+  void OnTimer(UINT_PTR id);
+  // Stops the timed backup and prunes both backup folders.
+  void OnDestroy();
+  // The first showing gives the program's windows their remembered sizes.
+  void OnShowWindow(BOOL show, UINT status);
+  // Reads the backup settings once, when the design view exists: the backup folders, the
+  // overwrite backup and the timer of the timed backup.
+  void StartBackups();
+  CTimedBackup& GetTimedBackup() { return m_timedBackup; }
+
  protected:
   DECLARE_MESSAGE_MAP()
 
@@ -307,4 +329,19 @@ class CMainFrame : public CFrameWnd {
 
   int m_syncState = -1;
   std::unique_ptr<CSyncParts, CSyncPartsDeleter> m_syncParts;
+
+  // ---- file commands and backups: members ----
+  // What the timed backup asks of the frame.
+  class CBackupOwner : public ITimedBackupOwner {
+   public:
+    explicit CBackupOwner(CMainFrame* frame) : m_frame(frame) {}
+    HWND GetBackupTimerWindow() const override { return m_frame->GetSafeHwnd(); }
+    CString GetBackupDocumentPath() const override { return m_frame->m_strDocumentPath; }
+    BOOL WriteBackupTextTo(LPCWSTR path) override { return m_frame->WriteBackupText(path); }
+
+   private:
+    CMainFrame* m_frame;
+  };
+  CBackupOwner m_backupOwner{this};
+  CTimedBackup m_timedBackup;
 };
