@@ -140,8 +140,10 @@ BOOL CTimedBackup::WriteTimedBackup(CString* written) {
   CString path;
   NextBackupFileName(path);
   if (path.IsEmpty()) return FALSE;
-  // The folder may have been removed while the editor ran.
-  if (!Exists(m_folder)) SHCreateDirectory(nullptr, LongPath(m_folder));
+  // The folder may have been removed while the editor ran; it is made again inside the
+  // backup folder, never with a chain of folders above it.
+  if (!Exists(m_folder) && Exists(m_folder.Left(FileNameStart(m_folder))))
+    SHCreateDirectory(nullptr, LongPath(m_folder));
   if (!m_owner->WriteBackupTextTo(path)) return FALSE;
   if (written) *written = path;
   return TRUE;
