@@ -44,6 +44,8 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 void CMainFrame::OnDestroy() {
   m_timedBackup.StopTimedBackup();
   PruneOverwriteBackups();
+  // The overwrite backups end with the frame that started them.
+  CHtmlFile::SetOverwriteBackupHook(nullptr);
   CFrameWnd::OnDestroy();
 }
 

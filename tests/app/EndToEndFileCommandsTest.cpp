@@ -25,6 +25,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
+#include "resources/Resources.h"
 #include "source/RichSView.h"
 
 namespace {
@@ -36,8 +37,8 @@ const fs::path kFixtures = fs::path(QV_FIXTURES) / "app";
 constexpr UINT kFileOpen = 57601, kFileSaveAs = 57604;
 
 // The editor's home for one test, and a folder for its pages; removed afterwards. The
-// settings' built-in defaults (the backup folder among them) are made again for this home,
-// as a new process would make them.
+// settings' built-in defaults (the backup folder among them) are made for this home when the
+// editor starts, as a new process would make them.
 class Scratch {
  public:
   Scratch() {
@@ -50,13 +51,14 @@ class Scratch {
   }
   ~Scratch() {
     SetFileDialogHook(nullptr);
-    GetSettings().InitDefaults();
     fs::remove_all(m_path);
   }
   std::string Home() const { return (m_path / "home").string(); }
   // Starts the driver on this home.
   bool Start(CHeadlessDriver& driver, const std::vector<std::u16string>& args, bool reset) const {
     GetSettings().InitDefaults();
+    // Another test may have taken the program's resources away.
+    RegisterResources();
     return driver.Start(args, reset);
   }
   fs::path Pages() const { return m_path / "pages"; }
@@ -267,7 +269,7 @@ TEST(EndToEndFileCommands, TheMainWindowsSizeIsRestoredAfterARestart) {
     driver.Pump();
     driver.Close();
   }
-  GetSettings().InitDefaults();
+  // A new process: the built-in settings, then the registry.
   CHeadlessDriver driver(scratch.Home());
   ASSERT_TRUE(scratch.Start(driver, {}, false));
   RECT rect{};
@@ -275,7 +277,6 @@ TEST(EndToEndFileCommands, TheMainWindowsSizeIsRestoredAfterARestart) {
   EXPECT_EQ(rect.right - rect.left, first.cx);
   EXPECT_EQ(rect.bottom - rect.top, first.cy);
   driver.Close();
-  GetSettings().InitDefaults();
 }
 
 }  // namespace

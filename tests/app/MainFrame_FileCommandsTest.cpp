@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "SettingsTestHome.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/Settings.h"
@@ -39,12 +40,17 @@ class FileCommandsTest : public ::testing::Test {
     fs::create_directories(m_root / "home");
     fs::create_directories(m_root / "pages");
     m_driver = std::make_unique<CHeadlessDriver>((m_root / "home").string());
+    // Every folder the editor reads (documents, settings, backups) is this test's own.
+    m_home.Set("XDG_DOCUMENTS_DIR", (m_root / "Documents").string());
+    m_home.Set("XDG_CONFIG_HOME", (m_root / "config").string());
+    RegistryReload();
     GetSettings().InitDefaults();
+    // Another test may have taken the program's resources away.
+    RegisterResources();
   }
   void TearDown() override {
     m_driver.reset();
     SetFileDialogHook(nullptr);
-    GetSettings().InitDefaults();
     fs::remove_all(m_root);
   }
   CHeadlessDisplay* Display() { return m_driver->Display(); }
@@ -81,6 +87,7 @@ class FileCommandsTest : public ::testing::Test {
     return title;
   }
 
+  SettingsTestHome m_home;
   fs::path m_root;
   std::unique_ptr<CHeadlessDriver> m_driver;
   int m_dialogs = 0;
