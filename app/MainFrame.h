@@ -60,8 +60,9 @@ class CMainFrame : public CFrameWnd {
                  CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   int OnCreate(LPCREATESTRUCT cs);
-  // SC_CLOSE saves the settings before the window closes; every command then goes on to the
-  // default handling.
+  // SC_CLOSE saves the settings (with the sizes of the open windows), asks to save a modified
+  // document (Cancel keeps the window) and runs the close clean-up; every command then goes
+  // on to the default handling.
   void OnSysCommand(UINT id, LPARAM lParam);
 
   // Pane (0,0) of the splitter, in both layouts; null before the client area exists.
@@ -242,6 +243,8 @@ class CMainFrame : public CFrameWnd {
   // overwrite backup and the timer of the timed backup.
   void StartBackups();
   CTimedBackup& GetTimedBackup() { return m_timedBackup; }
+  // Gives the window the width and height remembered for its title, keeping its position.
+  void RestoreSavedWindowRect(CWnd* window) const;
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -4,7 +4,6 @@
 #include "app/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "app/Settings.h"
-#include "design/DesignView.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Message.h"
@@ -54,6 +53,10 @@ void CMainFrame::OnShowWindow(BOOL show, UINT status) {
   if (!m_firstShow) return;
   m_firstShow = 0;
   GetSettings().RestoreWindowSizes();
+}
+
+void CMainFrame::RestoreSavedWindowRect(CWnd* window) const {
+  if (window && window->GetSafeHwnd()) GetSettings().RestoreWindowSize(window->GetSafeHwnd());
 }
 
 void CMainFrame::OnOpenTimedBackupFolder() {

@@ -91,10 +91,18 @@ TEST_F(SettingsFileTest, SizesAreGatheredFromTitledTopLevelWindowsAndGivenBackWi
   m_second.GetWindowRect(&rect);
   EXPECT_EQ(rect.right - rect.left, 200);
   EXPECT_EQ(rect.bottom - rect.top, 100);
+  // The frame's service for windows made later does the same for one window.
+  for (auto& entry : GetSettings().windowSizes)
+    if (entry.key == A_settings::WindowKey(u"CSS編集")) entry.right = 250, entry.bottom = 150;
+  GetSettings().RestoreWindowSize(m_second.GetSafeHwnd());
+  m_second.GetWindowRect(&rect);
+  EXPECT_EQ(rect.left, 10);
+  EXPECT_EQ(rect.right - rect.left, 250);
+  EXPECT_EQ(rect.bottom - rect.top, 150);
   ::SetWindowTextW(m_second.GetSafeHwnd(), u"unknown");
   GetSettings().RestoreWindowSize(m_second.GetSafeHwnd());
   m_second.GetWindowRect(&rect);
-  EXPECT_EQ(rect.right - rect.left, 200);
+  EXPECT_EQ(rect.right - rect.left, 250);
 }
 
 TEST_F(SettingsFileTest, TheExportWritesEveryGroupAsLinesAndTheImportReadsThemBack) {
