@@ -111,8 +111,13 @@ int CQuorvaneApp::OnLoopException() {
   // anything, so the message names a file that exists; without a document, or when the
   // write fails, the message says that nothing could be kept.
   CString written;
-  if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame && frame->GetSafeHwnd())
-    frame->GetTimedBackup().WriteTimedBackup(&written);
+  try {
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame && frame->GetSafeHwnd())
+      frame->GetTimedBackup().WriteTimedBackup(&written);
+  } catch (...) {
+    // A second fault while keeping the text: the user is told that nothing was kept.
+    written.Empty();
+  }
   if (!written.IsEmpty())
     AfxMessageBox(CString(u"エラーが発生したため、アプリケーションを終了します。\r\n編集中のデータは、\r\n") + written +
                       u"\r\nにセーブされます。",
