@@ -17,6 +17,7 @@
 //
 // Threads: UI thread only (the overwrite-backup switch and hook included).
 #include <functional>
+#include <string>
 
 #include "platform/base/Types.h"
 #include "platform/com/ComPtr.h"
@@ -122,6 +123,28 @@ class CHtmlFile : public CStdioFile {
   // The bytes LoadDefaultTemplate writes: the stored template, else the built-in one.
   static BOOL GetDefaultTemplateBytes(CByteArray& bytes);
   CString SaveDocumentAsText(IHTMLDocument2* document, CMLangConv& service);
+
+  // ---- file dialogs (HtmlFile_Dialogs.cpp) -------------------------------------------------
+  // Each answers FALSE with an empty path on Cancel; one that opens the chosen file answers
+  // the open's result (the file stays unopened after a Cancel).
+  // Save: starts at `path`; the chosen file is opened for writing (its overwrite backup is
+  // made at that moment).
+  BOOL SaveHtmlDialog(CString& path, LPCWSTR title);
+  // Open: an existing HTML file, opened for reading.
+  BOOL OpenHtmlDialog(CString& path, LPCWSTR title);
+  // A save name, "HTMLファイルをセーブ：" + name as the title; nothing is opened.
+  BOOL AskHtmlSavePath(CString& path, LPCWSTR name);
+  // An existing file with the caller's filter (pairs ended by zeros), opened for reading.
+  BOOL OpenFilteredFileDialog(CString& path, LPCWSTR title, const std::u16string& filter);
+  BOOL OpenFileDialog(CString& path, LPCWSTR title, int bits);
+  BOOL OpenAnyFileDialog(CString& path, LPCWSTR title);
+  // A style sheet, starting in the nearest existing folder of `path`; nothing is opened.
+  BOOL CssFileDialog(CString& path, LPCWSTR title);
+  BOOL ExistingCssFileDialog(CString& path, LPCWSTR title);
+  // OpenHtmlDialog and SaveHtmlDialog again until a file was opened, telling the user after a
+  // pass that gave none; Cancel ends the question with FALSE. The saved-to file is closed.
+  BOOL AskHtmlFileToOpen(CString& path, LPCWSTR title);
+  BOOL AskHtmlFileToSave(CString& path, LPCWSTR title);
 
   // ---- the overwrite-backup switch and hook -----------------------------------------------
   // The switch is on at start; the hook is what copies a file away before it is overwritten

@@ -15,6 +15,7 @@
 #include "platform/com/ComVariant.h"
 #include "platform/com/OleClipboard.h"
 #include "platform/mfc/WinThread.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Message.h"
 #include "text/MLangConv.h"
 #include "text/StrArray.h"
@@ -85,6 +86,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
     }
   }
   m_wndSplitter.SetActivePane(0, 0);
+  StartBackups();
   return CFrameWnd::OnCreateClient(cs, nullptr);
 }
 
@@ -160,11 +162,20 @@ void CMainFrame::AddWorkingCopy(LPCWSTR path) {
 void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
   // Settings live in memory while the editor runs; closing is when they reach the registry,
   // before the save question, so a cancelled close has saved them too.
-  if ((id & 0xFFF0) == SC_CLOSE) GetSettings().Save();
+  if ((id & 0xFFF0) == SC_CLOSE) {
+    // The sizes saved are those of the windows open now.
+    GetSettings().GatherWindowSizes();
+    GetSettings().Save();
+    CString saved;
+    if (IsModified() && AskSaveChanges(saved) == IDCANCEL) return;
+    CloseCleanUp();
+  }
   CFrameWnd::OnSysCommand(id, lParam);
 }
 
 void CMainFrame::CloseCleanUp() {
+  // The last state of the page is kept as a timed backup.
+  m_timedBackup.WriteTimedBackup();
   // What the program copied stays on the clipboard after it ends.
   OleFlushClipboard();
   // Working copies are deleted in list order; one that cannot be deleted stays, unreported.

@@ -8,6 +8,7 @@
 // Threads: every member is touched on the UI thread only.
 #include <memory>
 
+#include "app/BackupFiles.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/Menu.h"
@@ -59,8 +60,9 @@ class CMainFrame : public CFrameWnd {
                  CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
   BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
   int OnCreate(LPCREATESTRUCT cs);
-  // SC_CLOSE saves the settings before the window closes; every command then goes on to the
-  // default handling.
+  // SC_CLOSE saves the settings (with the sizes of the open windows), asks to save a modified
+  // document (Cancel keeps the window) and runs the close clean-up; every command then goes
+  // on to the default handling.
   void OnSysCommand(UINT id, LPARAM lParam);
 
   // Pane (0,0) of the splitter, in both layouts; null before the client area exists.
@@ -221,6 +223,29 @@ class CMainFrame : public CFrameWnd {
   void OnUpdateEditUndo(CCmdUI* cmdUI);
   void OnUpdateEditRedo(CCmdUI* cmdUI);
 
+  // ---- file commands, backups and the frame's window messages (MainFrame_FileCommands.cpp) ----
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnAppExit();
+  void OnOpenTimedBackupFolder();
+  void OnOpenOverwriteBackupFolder();
+  void OnNoFileAction() {}
+  void OnUpdateFileCommand(CCmdUI* cmdUI);
+  // Timer 10 writes the timed backup.
+  void OnTimer(UINT_PTR id);
+  // Stops the timed backup and prunes both backup folders.
+  void OnDestroy();
+  // The first showing gives the program's windows their remembered sizes.
+  void OnShowWindow(BOOL show, UINT status);
+  // Reads the backup settings once, when the design view exists: the backup folders, the
+  // overwrite backup and the timer of the timed backup.
+  void StartBackups();
+  CTimedBackup& GetTimedBackup() { return m_timedBackup; }
+  // Gives the window the width and height remembered for its title, keeping its position.
+  void RestoreSavedWindowRect(CWnd* window) const;
+
  protected:
   DECLARE_MESSAGE_MAP()
 
@@ -307,4 +332,19 @@ class CMainFrame : public CFrameWnd {
 
   int m_syncState = -1;
   std::unique_ptr<CSyncParts, CSyncPartsDeleter> m_syncParts;
+
+  // ---- file commands and backups: members ----
+  // What the timed backup asks of the frame.
+  class CBackupOwner : public ITimedBackupOwner {
+   public:
+    explicit CBackupOwner(CMainFrame* frame) : m_frame(frame) {}
+    HWND GetBackupTimerWindow() const override { return m_frame->GetSafeHwnd(); }
+    CString GetBackupDocumentPath() const override { return m_frame->m_strDocumentPath; }
+    BOOL WriteBackupTextTo(LPCWSTR path) override { return m_frame->WriteBackupText(path); }
+
+   private:
+    CMainFrame* m_frame;
+  };
+  CBackupOwner m_backupOwner{this};
+  CTimedBackup m_timedBackup;
 };

@@ -107,10 +107,25 @@ int CQuorvaneApp::Run() {
 }
 
 int CQuorvaneApp::OnLoopException() {
-  // The text cannot be backed up yet, so the user is told so rather than promised a file.
-  AfxMessageBox(u"エラーが発生したため、アプリケーションを終了します。\r\n"
-                u"編集中のデータは保存できませんでした。",
-                MB_ICONEXCLAMATION);
+  // The page's source text goes to the next free timed-backup name before the user is told
+  // anything, so the message names a file that exists; without a document, or when the
+  // write fails, the message says that nothing could be kept.
+  CString written;
+  try {
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame && frame->GetSafeHwnd())
+      frame->GetTimedBackup().WriteTimedBackup(&written);
+  } catch (...) {
+    // A second fault while keeping the text: the user is told that nothing was kept.
+    written.Empty();
+  }
+  if (!written.IsEmpty())
+    AfxMessageBox(CString(u"エラーが発生したため、アプリケーションを終了します。\r\n編集中のデータは、\r\n") + written +
+                      u"\r\nにセーブされます。",
+                  MB_ICONEXCLAMATION);
+  else
+    AfxMessageBox(u"エラーが発生したため、アプリケーションを終了します。\r\n"
+                  u"編集中のデータは保存できませんでした。",
+                  MB_ICONEXCLAMATION);
   return 0;
 }
 

@@ -129,6 +129,8 @@ CString A_settings::GetDefaultBackupFolder() {
 
 CString A_settings::GetScrapBookPath() { return ProgramDataFolder() + CString(u"/ScrapBook.htm"); }
 
+CString A_settings::GetIniPath() { return ProgramDataFolder() + CString(u"/Quorvane.INI"); }
+
 // ---- lists of ids -------------------------------------------------------------------------
 
 int SettingsLeadingInt(const CString& text, bool* valid) {

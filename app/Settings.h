@@ -12,6 +12,7 @@
 
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
+#include "platform/win/WinTypes.h"
 #include "text/IntArray.h"
 
 class CStrArray;
@@ -45,6 +46,8 @@ class A_settings : public CArray<A_settings_data1> {
     CIntArray ids;
     // The ids joined by ",".
     CString ToRegistryText() const;
+    // The value name, a blank and the ids joined by ",".
+    CString ToIniText() const;
   };
   // The remembered size of one top-level window.
   struct settings_data6 {
@@ -52,8 +55,14 @@ class A_settings : public CArray<A_settings_data1> {
     int left = 0, top = 0, right = 0, bottom = 0;
     // "%d,%d,%d,%d" of left, top, right and bottom.
     CString ToRegistryText() const;
+    // "[ ", the key, a blank and the rectangle as in the registry.
+    CString ToIniText() const;
   };
-  class CWinSizeArray : public CArray<settings_data6> {};
+  class CWinSizeArray : public CArray<settings_data6> {
+   public:
+    // The index of the first entry for the title (already substituted), -1 when none.
+    INT_PTR Find(LPCWSTR title) const;
+  };
   // A named text setting.
   struct settings_data7 {
     CString valueName;
@@ -168,6 +177,30 @@ class A_settings : public CArray<A_settings_data1> {
   // Four integers separated by ","; false (entry untouched) for anything else or for a
   // rectangle without width or height.
   static bool ParseRect(LPCWSTR text, settings_data6& entry);
+
+  // ---- remembered window sizes and the settings file (Settings_WindowSizes.cpp, Settings_Ini.cpp) ----
+  // The key of a window title: a title beginning with "Quorvane" counts as "Quorvane", then
+  // each UTF-16 unit as four lower-case hexadecimal digits.
+  static CString WindowKey(LPCWSTR title);
+  // Rebuilds the window list from the titled top-level windows of the calling thread
+  // (hidden ones too): width and height, left and top 0.
+  void GatherWindowSizes();
+  // Gives every titled top-level window of the calling thread its remembered size, keeping
+  // its position.
+  void RestoreWindowSizes() const;
+  void RestoreWindowSize(HWND window) const;
+  // The settings file in the program's data folder.
+  static CString GetIniPath();
+  // Writes flags, numbers, document types, tool-bar layouts and window sizes as lines of
+  // text; nothing when the file cannot be made.
+  void ExportIni();
+  // Reads such a file into the store (up to its first empty line); nothing is saved.
+  void ImportIni();
+  bool ReadIniDownloadControl(const CString& line);
+  bool ReadIniNumber(const CString& line);
+  bool ReadIniDoctype(const CString& line);
+  bool ReadIniToolbarLayout(const CString& line);
+  bool ReadIniWindowSize(const CString& line);
 
   // ---- accessors ----
   // The value of the numeric setting, also stored in out; 0 (out unchanged) when not listed.

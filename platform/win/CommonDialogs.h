@@ -140,6 +140,16 @@ inline PIDLIST_ABSOLUTE SHBrowseForFolder(LPBROWSEINFOW info) { return SHBrowseF
 BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE item, LPWSTR path);
 inline BOOL SHGetPathFromIDList(PCIDLIST_ABSOLUTE item, LPWSTR path) { return SHGetPathFromIDListW(item, path); }
 
+// The item of an existing file or folder (a copy of its path without a trailing '/', freed
+// with ILFree or CoTaskMemFree); E_FAIL and null when nothing has that path. No attributes
+// are reported (*attributes is set to 0).
+HRESULT SHILCreateFromPath(LPCWSTR path, PIDLIST_ABSOLUTE* item, DWORD* attributes);
+// The bytes an item takes, its terminator included; 0 for null.
+UINT ILGetSize(PCIDLIST_ABSOLUTE item);
+// A copy of the item made by the same allocator; null for null.
+PIDLIST_ABSOLUTE ILClone(PCIDLIST_ABSOLUTE item);
+void ILFree(PIDLIST_ABSOLUTE item);
+
 // What a folder browser shows when it opens: the root of its tree and the folder the
 // callback selected (the root when none).
 struct FolderBrowseRequest {

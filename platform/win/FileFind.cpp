@@ -1,6 +1,8 @@
 #include "platform/win/FileFind.h"
 
 #include <dirent.h>
+#include <errno.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -149,4 +151,23 @@ BOOL FindClose(HANDLE find) {
     return FALSE;
   }
   return TRUE;
+}
+
+BOOL DeleteFileW(LPCWSTR path) {
+  if (!path || !*path) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  std::u16string text(path);
+  if (text.rfind(u"\\\\?\\", 0) == 0) text.erase(0, 4);
+  std::replace(text.begin(), text.end(), u'\\', u'/');
+  const std::string name = Utf16ToUtf8(text);
+  struct stat info {};
+  if (lstat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (::unlink(name.c_str()) == 0) return TRUE;
+  SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+  return FALSE;
 }

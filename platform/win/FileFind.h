@@ -40,5 +40,9 @@ HANDLE FindFirstFileW(LPCWSTR pattern, WIN32_FIND_DATAW* data);
 // The next match; FALSE with ERROR_NO_MORE_FILES after the last.
 BOOL FindNextFileW(HANDLE find, WIN32_FIND_DATAW* data);
 BOOL FindClose(HANDLE find);
+// Deletes one file (never a folder); the long-path prefix is ignored. FALSE with
+// ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED (also for a folder) or ERROR_PATH_NOT_FOUND.
+BOOL DeleteFileW(LPCWSTR path);
+inline BOOL DeleteFile(LPCWSTR path) { return DeleteFileW(path); }
 inline HANDLE FindFirstFile(LPCWSTR p, WIN32_FIND_DATAW* d) { return FindFirstFileW(p, d); }
 inline BOOL FindNextFile(HANDLE f, WIN32_FIND_DATAW* d) { return FindNextFileW(f, d); }

@@ -239,3 +239,35 @@ BOOL SHGetPathFromIDListW(PCIDLIST_ABSOLUTE item, LPWSTR path) {
   std::copy(text.c_str(), text.c_str() + text.size() + 1, path);
   return TRUE;
 }
+
+HRESULT SHILCreateFromPath(LPCWSTR path, PIDLIST_ABSOLUTE* item, DWORD* attributes) {
+  if (attributes) *attributes = 0;
+  if (!item) return E_INVALIDARG;
+  *item = nullptr;
+  if (!path || !*path) return E_FAIL;
+  std::u16string text = path;
+  if (text.rfind(u"\\\\?\\", 0) == 0) text.erase(0, 4);
+  std::replace(text.begin(), text.end(), u'\\', u'/');
+  while (text.size() > 1 && text.back() == u'/') text.pop_back();
+  std::error_code error;
+  if (text.empty() || text[0] != u'/' || !std::filesystem::exists(ToPath(text), error)) return E_FAIL;
+  auto* copy = static_cast<char16_t*>(std::malloc((text.size() + 1) * sizeof(char16_t)));
+  if (!copy) return E_OUTOFMEMORY;
+  std::copy(text.c_str(), text.c_str() + text.size() + 1, copy);
+  *item = copy;
+  return S_OK;
+}
+
+UINT ILGetSize(PCIDLIST_ABSOLUTE item) {
+  return item ? static_cast<UINT>((std::u16string_view(item).size() + 1) * sizeof(char16_t)) : 0;
+}
+
+PIDLIST_ABSOLUTE ILClone(PCIDLIST_ABSOLUTE item) {
+  if (!item) return nullptr;
+  const UINT size = ILGetSize(item);
+  auto* copy = static_cast<char16_t*>(std::malloc(size));
+  if (copy) std::copy(item, item + size / sizeof(char16_t), copy);
+  return copy;
+}
+
+void ILFree(PIDLIST_ABSOLUTE item) { std::free(item); }

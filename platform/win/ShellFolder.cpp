@@ -75,6 +75,8 @@ bool IsFolder(const std::string& path) {
 
 std::string Normalised(LPCWSTR path) {
   std::u16string text(path);
+  // The long-path prefix has no meaning here.
+  if (text.rfind(u"\\\\?\\", 0) == 0) text.erase(0, 4);
   std::replace(text.begin(), text.end(), u'\\', u'/');
   return Utf16ToUtf8(text);
 }

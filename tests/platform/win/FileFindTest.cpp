@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/base/Utf.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Error.h"
 #include "platform/win/FileFind.h"
 
@@ -118,6 +119,50 @@ TEST_F(FileFind, RecordsCarrySizeAndTheModificationTime) {
   EXPECT_EQ(st.wSecond, 56);
   EXPECT_EQ(st.wMilliseconds, 500);
   EXPECT_EQ(CompareFileTime(&data.ftCreationTime, &data.ftLastWriteTime), 0);
+}
+
+TEST_F(FileFind, DeletingRemovesOneFileAndSaysWhyItCouldNot) {
+  const struct {
+    std::u16string path;
+    BOOL deleted;
+    DWORD error;
+  } cases[] = {
+      {Dir() + u"/a.HTM", TRUE, 0},
+      {u"\\\\?\\" + Dir() + u"/c.css", TRUE, 0},
+      {Dir() + u"/a.HTM", FALSE, static_cast<DWORD>(ERROR_FILE_NOT_FOUND)},
+      {Dir() + u"/sub.htm", FALSE, static_cast<DWORD>(ERROR_ACCESS_DENIED)},
+      {Dir() + u"/noext/below", FALSE, static_cast<DWORD>(ERROR_PATH_NOT_FOUND)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DeleteFileW(c.path.c_str()), c.deleted) << Utf16ToUtf8(c.path);
+    if (!c.deleted) {
+      EXPECT_EQ(GetLastError(), c.error) << Utf16ToUtf8(c.path);
+    }
+  }
+  EXPECT_FALSE(fs::exists(m_dir + "/a.HTM"));
+  EXPECT_FALSE(fs::exists(m_dir + "/c.css"));
+  EXPECT_TRUE(fs::is_directory(m_dir + "/sub.htm"));
+  EXPECT_TRUE(fs::exists(m_dir + "/b.htm"));
+}
+
+TEST_F(FileFind, AnItemIsMadeOnlyForSomethingThatExists) {
+  PIDLIST_ABSOLUTE item = nullptr;
+  DWORD attributes = 7;
+  ASSERT_EQ(SHILCreateFromPath((u"\\\\?\\" + Dir() + u"/sub.htm/").c_str(), &item, &attributes), S_OK);
+  EXPECT_EQ(attributes, 0u);
+  WCHAR path[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetPathFromIDListW(item, path));
+  EXPECT_EQ(Utf16ToUtf8(path), m_dir + "/sub.htm");
+  PIDLIST_ABSOLUTE copy = ILClone(item);
+  EXPECT_EQ(ILGetSize(copy), ILGetSize(item));
+  EXPECT_NE(copy, item);
+  ILFree(copy);
+  ILFree(item);
+  for (const std::u16string& missing : {Dir() + u"/none", std::u16string(u"relative"), std::u16string()}) {
+    item = reinterpret_cast<PIDLIST_ABSOLUTE>(&attributes);
+    EXPECT_EQ(SHILCreateFromPath(missing.c_str(), &item, nullptr), E_FAIL) << Utf16ToUtf8(missing);
+    EXPECT_EQ(item, nullptr);
+  }
 }
 
 SYSTEMTIME Date(WORD year, WORD month, WORD day, WORD hour = 0, WORD minute = 0, WORD second = 0, WORD ms = 0,

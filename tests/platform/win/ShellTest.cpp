@@ -125,6 +125,10 @@ TEST_F(Shell, CreatingFoldersMakesEveryMissingParentAndSaysWhatWasInTheWay) {
   std::u16string backslashed = W(m_root + "\\x\\y");
   EXPECT_EQ(SHCreateDirectory(nullptr, backslashed.c_str()), ERROR_SUCCESS);
   EXPECT_TRUE(fs::is_directory(m_root + "/x/y"));
+  // The long-path prefix names the same folder; it never becomes a folder of its own.
+  EXPECT_EQ(SHCreateDirectory(nullptr, (u"\\\\?\\" + W(m_root + "/long/path")).c_str()), ERROR_SUCCESS);
+  EXPECT_TRUE(fs::is_directory(m_root + "/long/path"));
+  EXPECT_EQ(SHCreateDirectory(nullptr, (u"\\\\?\\" + W(m_root + "/long/path")).c_str()), ERROR_ALREADY_EXISTS);
 }
 
 std::u16string NameList(const std::vector<std::string>& names) {

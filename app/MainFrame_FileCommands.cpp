@@ -1,0 +1,132 @@
+// The main frame's File menu: New, Open, Save, Save As, the backup folders and Exit, with
+// their update handlers; the frame's timer (the timed backup), its destruction (pruning the
+// backup folders) and its first showing (the remembered window sizes).
+#include "app/HtmlFile.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "platform/mfc/CmdUI.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/ShellExecute.h"
+#include "platform/win/Styles.h"
+
+namespace {
+
+constexpr const char16_t* kNewDocumentName = u"新規文書.htm";
+constexpr const char16_t* kOpenTitle = u"HTML ファイルの読込み。";
+
+CString FileNameOf(const CString& path) {
+  for (int i = path.GetLength() - 1; i >= 0; --i)
+    if (path[i] == u'/' || path[i] == u'\\') return path.Mid(i + 1);
+  return path;
+}
+
+}  // namespace
+
+// ---- backups ---------------------------------------------------------------------------------
+
+void CMainFrame::StartBackups() {
+  m_timedBackup.SetOwner(&m_backupOwner);
+  PrepareBackupFolder();
+  InstallOverwriteBackup();
+  ReadSafeOverwriteSetting();
+  ReadOverwriteBackupCapacity();
+  m_timedBackup.StartTimedBackup();
+}
+
+void CMainFrame::OnTimer(UINT_PTR id) {
+  m_timedBackup.OnTimedBackupTimer(id);
+  CFrameWnd::OnTimer(id);
+}
+
+void CMainFrame::OnDestroy() {
+  m_timedBackup.StopTimedBackup();
+  PruneOverwriteBackups();
+  // The overwrite backups end with the frame that started them.
+  CHtmlFile::SetOverwriteBackupHook(nullptr);
+  CFrameWnd::OnDestroy();
+}
+
+void CMainFrame::OnShowWindow(BOOL show, UINT status) {
+  CFrameWnd::OnShowWindow(show, status);
+  if (!m_firstShow) return;
+  m_firstShow = 0;
+  GetSettings().RestoreWindowSizes();
+}
+
+void CMainFrame::RestoreSavedWindowRect(CWnd* window) const {
+  if (window && window->GetSafeHwnd()) GetSettings().RestoreWindowSize(window->GetSafeHwnd());
+}
+
+void CMainFrame::OnOpenTimedBackupFolder() {
+  CString folder;
+  m_timedBackup.GetTimedBackupFolder(folder);
+  if (!folder.IsEmpty()) ::ShellExecuteW(GetSafeHwnd(), u"open", folder, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CMainFrame::OnOpenOverwriteBackupFolder() {
+  CString folder;
+  GetOverwriteBackupFolder(folder);
+  if (!folder.IsEmpty()) ::ShellExecuteW(GetSafeHwnd(), u"open", folder, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+// ---- File commands ---------------------------------------------------------------------------
+
+void CMainFrame::OnUpdateFileCommand(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
+
+void CMainFrame::OnFileNew() {
+  Reset2DPositioning();
+  WriteDesignWorkingCopy();
+  if (IsModified()) {
+    CString saved;
+    if (AskSaveChanges(saved) == IDCANCEL) return;
+  }
+  ClearModified();
+  NewDocument();
+}
+
+void CMainFrame::OnFileOpen() {
+  Reset2DPositioning();
+  WriteDesignWorkingCopy();
+  // What the user had is kept before anything else happens.
+  m_timedBackup.WriteTimedBackup();
+  if (IsModified()) {
+    CString saved;
+    if (AskSaveChanges(saved) == IDCANCEL) return;
+  }
+  CString path;
+  {
+    CHtmlFile file;
+    if (!file.OpenHtmlDialog(path, kOpenTitle)) {
+      if (!path.IsEmpty())
+        AfxMessageBox(CString(u"ファイル：") + path + u" を開けませんでした。", MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+  }
+  const int previousState = GetSyncState();
+  SetSyncStateDesignChanged();
+  // The path, the working copy and the charset change only when the page was loaded; a
+  // failed load leaves the editor on the document it showed (and says so).
+  if (!ReopenDocument(path)) {
+    if (previousState == 0) SetSyncStateInSync();
+    return;
+  }
+  AddWorkingCopy(m_strDesignWorkingPath);
+  ClearModified();
+}
+
+void CMainFrame::OnFileSave() {
+  if (FileNameOf(m_strDocumentPath) == kNewDocumentName) {
+    AskSaveNewDocument(FALSE);
+    return;
+  }
+  SaveDocument();
+}
+
+void CMainFrame::OnFileSaveAs() {
+  CString path;
+  if (SaveDocumentAs(path)) ReopenDocument(path);
+}
+
+void CMainFrame::OnAppExit() { PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
