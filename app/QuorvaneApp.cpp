@@ -11,6 +11,7 @@
 #include "app/QuorvaneAppWindows.h"
 #include "design/DesignView.h"
 #include "platform/com/ComRegistry.h"
+#include "platform/com/OleClipboard.h"
 #include "platform/gdi/GdiPlusTypes.h"
 #include "platform/mfc/CommandLineInfo.h"
 #include "platform/richedit/RichEdit.h"
@@ -73,6 +74,8 @@ BOOL CQuorvaneApp::InitInstance() {
     AfxMessageBox(kIdsOleInitFailed);
     return FALSE;
   }
+  // What the rich-edit panes copy goes to the clipboard through the OLE clipboard.
+  g_richEditClipboard.Set(&OleSetClipboard);
 
   CMyCommandLineInfo cmdInfo;
   AfxParseCommandLine(cmdInfo);

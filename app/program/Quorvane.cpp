@@ -21,7 +21,6 @@
 #include "app/Settings.h"
 #include "document/StartUp.h"
 #include "platform/base/Utf.h"
-#include "platform/com/DragDrop.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/win/Message.h"
@@ -100,8 +99,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvane: no display to show windows on; set DISPLAY or run with --headless\n");
     return 1;
   }
-  // Drags from other programs reach the drop targets through it.
-  InstallForeignDropSink();
 
   // Read when the main frame loads the settings.
   A_settings::SetResetRequested(resetSettings);

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/com/DragDrop.h"
+
 namespace {
 
 struct Registration {
@@ -64,7 +66,12 @@ void CoUninitialize() {
   if (t_initCount > 0) --t_initCount;
 }
 
-HRESULT OleInitialize(void* reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
+HRESULT OleInitialize(void* reserved) {
+  const HRESULT hr = CoInitializeEx(reserved, COINIT_APARTMENTTHREADED);
+  // Drag and drop comes with OLE: drags from other programs reach the drop targets from now.
+  if (SUCCEEDED(hr)) InstallForeignDropSink();
+  return hr;
+}
 
 void OleUninitialize() { CoUninitialize(); }
 

@@ -60,5 +60,5 @@ HRESULT RevokeDragDrop(HWND hwnd);
 HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWORD* effect);
 
 // Registers the sink through which a display hands in drags from other programs
-// (g_foreignDropSink), which then reach the registered drop targets. Start-up calls it.
+// (g_foreignDropSink), which then reach the registered drop targets. OleInitialize calls it.
 void InstallForeignDropSink();
