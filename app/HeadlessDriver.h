@@ -5,7 +5,9 @@
 // reaches the frame, the design document and the source text the way a user's eyes would.
 //
 // Threads: one driver at a time, on the thread that made it (the editor's UI thread). The
-// manual clock it installs is read by every thread.
+// manual clock it installs is read by every thread. The environment variables it points into
+// its home are set and put back on that thread, by the constructor and the destructor, while
+// no editor runs.
 #include <memory>
 #include <string>
 #include <vector>
