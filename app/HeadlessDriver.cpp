@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <atomic>
 #include <filesystem>
+#include <utility>
 
 #include "app/MainFrame.h"
 #include "app/QuorvaneApp.h"
@@ -35,22 +36,32 @@ DWORD ManualNow() { return g_now.load(std::memory_order_relaxed); }
 CHeadlessDriver::CHeadlessDriver(const std::string& home) : m_home(home) {
   m_display = InstallHeadlessDisplay();
   g_timeSource.Set(&ManualNow);
-  if (const char* previous = std::getenv("QUORVANE_HOME")) {
-    m_hadHome = true;
-    m_previousHome = previous;
-  }
   std::filesystem::create_directories(home);
-  setenv("QUORVANE_HOME", home.c_str(), 1);
+  // The registry and the program's data folder follow QUORVANE_HOME. The documents folder
+  // must follow the home too: it holds the new document and, beside it, the design working
+  // copy under its fixed name, so editors of drivers in other processes (tests run side by
+  // side) would otherwise write and load each other's working copy.
+  const std::pair<const char*, std::string> variables[] = {
+      {"QUORVANE_HOME", home},
+      {"XDG_DOCUMENTS_DIR", (std::filesystem::path(home) / "Documents").string()},
+  };
+  for (const auto& [name, value] : variables) {
+    const char* previous = std::getenv(name);
+    m_savedEnvironment.push_back(SavedVariable{name, previous != nullptr, previous ? previous : ""});
+    setenv(name, value.c_str(), 1);
+  }
 }
 
 CHeadlessDriver::~CHeadlessDriver() {
   Close();
   SetFileDialogHook(nullptr);
   g_timeSource.Set(nullptr);
-  if (m_hadHome)
-    setenv("QUORVANE_HOME", m_previousHome.c_str(), 1);
-  else
-    unsetenv("QUORVANE_HOME");
+  for (const SavedVariable& variable : m_savedEnvironment) {
+    if (variable.wasSet)
+      setenv(variable.name.c_str(), variable.value.c_str(), 1);
+    else
+      unsetenv(variable.name.c_str());
+  }
 }
 
 DWORD CHeadlessDriver::Now() { return ManualNow(); }
@@ -63,6 +74,10 @@ bool CHeadlessDriver::Start(const std::vector<std::u16string>& args, bool resetS
     return true;
   }();
   (void)s_resources;
+  // A started program holds the built-in settings before it loads the registry over them; the
+  // settings outlive an earlier driver of this process, and their folders must follow this
+  // driver's home.
+  GetSettings().InitDefaults();
   A_settings::SetResetRequested(resetSettings);
   AfxSetCommandLineArgs(args);
   m_app = std::make_unique<CQuorvaneApp>();

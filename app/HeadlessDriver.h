@@ -5,7 +5,9 @@
 // reaches the frame, the design document and the source text the way a user's eyes would.
 //
 // Threads: one driver at a time, on the thread that made it (the editor's UI thread). The
-// manual clock it installs is read by every thread.
+// manual clock it installs is read by every thread. The environment variables it points into
+// its home are set and put back on that thread, by the constructor and the destructor, while
+// no editor runs.
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +26,11 @@ class Document;
 
 class CHeadlessDriver {
  public:
-  // home: the folder that holds the settings registry and the editor's special folders; the
-  // driver makes it when missing and leaves it for the next driver (settings survive).
+  // home: the folder that holds the settings registry and the editor's special folders (the
+  // user's documents folder, where a new document and its design working copy are written, is
+  // home/Documents); the driver makes it when missing and leaves it for the next driver
+  // (settings survive). Editors of two drivers in separate processes share no file unless
+  // their homes are the same.
   explicit CHeadlessDriver(const std::string& home);
   ~CHeadlessDriver();
   CHeadlessDriver(const CHeadlessDriver&) = delete;
@@ -76,7 +81,13 @@ class CHeadlessDriver {
   std::unique_ptr<CQuorvaneApp> m_app;
   CHeadlessDisplay* m_display = nullptr;
   std::string m_home;
-  std::string m_previousHome;
-  bool m_hadHome = false;
+  // The environment variables the driver points into its home, with the values it found (none
+  // when unset), put back when the driver goes.
+  struct SavedVariable {
+    std::string name;
+    bool wasSet = false;
+    std::string value;
+  };
+  std::vector<SavedVariable> m_savedEnvironment;
   bool m_running = false;
 };

@@ -48,6 +48,10 @@ BOOL CRichSView::PreTranslateMessage(MSG* msg) {
       ReanalyseNodeAtCaret();
       return TRUE;
     }
+    case WM_IME_COMPOSITION:
+      // The control inserts the result string itself, after the tree has made room for it.
+      OnImeComposition(msg);
+      return CRichEditCtrl::PreTranslateMessage(msg);
     case WM_IME_STARTCOMPOSITION:
       OnImeStartComposition();
       return CRichEditCtrl::PreTranslateMessage(msg);

@@ -80,9 +80,13 @@ class CRichSView : public CRichEditCtrl {
   // ---- input-method results ----
   // The selection when a composition starts.
   void OnImeStartComposition();
+  // WM_IME_COMPOSITION on its way to the control: a result string addressed to this window is
+  // read from the input context and handed to OnImeResult; anything else passes untouched.
+  void OnImeComposition(const MSG* msg);
   // The control is about to insert the result: shift the tree by the change in length.
   void OnImeResult(LPCWSTR text);
-  // EN_CHANGE from the pane: follows up an inserted composition result.
+  // EN_CHANGE from the pane: follows up an inserted composition result (the node at the caret
+  // analysed again, the document modified, the place queued for the design view).
   void OnTextChanged();
   // EN_SELCHANGE: the design view follows only through code 66, so nothing happens here.
   void OnSelChange() {}

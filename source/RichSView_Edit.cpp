@@ -1,8 +1,14 @@
 // The editing primitives of the source edit control: every change of the text that must keep
 // the element tree in step goes through ReplaceSel or the two one-character deletions.
+#include <string>
+
+#include "app/MainFrame.h"
+#include "design/UpdateLocA2.h"
 #include "platform/com/DataObject.h"
 #include "platform/com/OleClipboard.h"
 #include "platform/win/Clipboard.h"
+#include "platform/imm/Imm.h"
+#include "platform/mfc/WinThread.h"
 #include "platform/win/GlobalMemory.h"
 #include "source/RichSView.h"
 #include "text/MLangConv.h"
@@ -177,6 +183,19 @@ void CRichSView::OnImeStartComposition() {
   m_compositionEnd = sel.cpMax;
 }
 
+void CRichSView::OnImeComposition(const MSG* msg) {
+  if (!msg || msg->hwnd != GetSafeHwnd() || !(msg->lParam & GCS_RESULTSTR)) return;
+  HIMC context = ImmGetContext(GetSafeHwnd());
+  if (!context) return;
+  const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+  // Zero-filled and one character longer, so the result ends however much was copied.
+  std::u16string result(bytes > 0 ? static_cast<size_t>(bytes) / sizeof(char16_t) + 1 : 1, u'\0');
+  if (bytes > 0)
+    ImmGetCompositionStringW(context, GCS_RESULTSTR, result.data(), static_cast<DWORD>(bytes));
+  ImmReleaseContext(GetSafeHwnd(), context);
+  OnImeResult(reinterpret_cast<LPCWSTR>(result.c_str()));
+}
+
 void CRichSView::OnImeResult(LPCWSTR text) {
   int length = 0;
   while (text[length]) ++length;
@@ -188,5 +207,10 @@ void CRichSView::OnImeResult(LPCWSTR text) {
 void CRichSView::OnTextChanged() {
   if (!m_textChanged) return;
   m_textChanged = 0;
-  ReanalyseNodeAtCaret();
+  // Text typed through the input method is an edit like a typed character: without the mark
+  // closing the window would not ask to save it.
+  EditFollowUp();
+  // The re-sync queue belongs to the main frame and serves the frame's own source edit only.
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  if (frame && frame->GetSourceEdit() == this) frame->GetSourceUpdateQueue().QueueSelectionAndColour();
 }

@@ -14,6 +14,8 @@
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
+#include "platform/imm/ImeInjection.h"
+#include "platform/win/Window.h"
 #include "source/RichSView.h"
 #include "tests/app/EndToEndPage.h"
 #include "tests/app/EndToEndTree.h"
@@ -102,6 +104,34 @@ TEST_F(EndToEndSync, ATagTypedInTheSourceAsksForTheFullUpdateWhichCarriesIt) {
   driver->Command(32799);
   ASSERT_TRUE(driver->WaitReady());
   EXPECT_NE(DesignElement(u"b"), nullptr);
+  ExpectSamePage();
+}
+
+TEST_F(EndToEndSync, TextComposedWithTheInputMethodInTheSourceReachesTheDesignPageAndLaterEditsStayInPlace) {
+  ::SetFocus(driver->SourceWindow());
+  driver->Frame()->ClearModified();
+  // A composition over a selected character replaces it.
+  const int at = static_cast<int>(Source().find(u"りんご")) + 1;
+  ASSERT_GT(at, 0);
+  driver->SourceEdit()->SetSel(at, at + 1);
+  ASSERT_TRUE(InjectImeComposition(u"にほんご"));
+  ASSERT_TRUE(InjectImeResult(u"日本語"));
+  driver->Pump();
+  EXPECT_NE(Source().find(u"り日本語ご"), std::u16string::npos);
+  EXPECT_TRUE(driver->Frame()->IsModified()) << "closing would not ask to save the composed text";
+  driver->Advance(1500);
+  EXPECT_EQ(driver->SyncState(), 0);
+  EXPECT_NE(VisibleChars(driver->DesignDocument()->body()).find(u"り日本語ご"), std::u16string::npos);
+  ExpectSamePage();
+
+  // The element tree made room for the composed text: an edit further on lands where it was typed.
+  const int later = static_cast<int>(Source().find(u"ミカン"));
+  driver->SourceEdit()->SetSel(later, later);
+  driver->TypeText(driver->SourceWindow(), u"xy");
+  driver->Advance(1500);
+  EXPECT_EQ(driver->SyncState(), 0);
+  EXPECT_NE(VisibleChars(driver->DesignDocument()->body()).find(u"xyミカン"), std::u16string::npos);
+  EXPECT_NE(Source().find(u"<li>xyミカン</li>"), std::u16string::npos);
   ExpectSamePage();
 }
 

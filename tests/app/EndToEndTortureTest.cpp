@@ -5,6 +5,8 @@
 // BODY parsed from the source text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -88,12 +90,14 @@ class Torture {
     return token;
   }
 
-  // Whether the character at i of the text belongs to a token.
-  bool InToken(const std::u16string& text, size_t i) const {
+  // For each character of the text, whether it belongs to a token (one pass per token).
+  std::vector<bool> TokenMask(const std::u16string& text) const {
+    std::vector<bool> mask(text.size(), false);
     for (const std::u16string& token : m_tokens)
       for (size_t at = text.find(token); at != std::u16string::npos; at = text.find(token, at + 1))
-        if (i >= at && i < at + token.size()) return true;
-    return false;
+        std::fill(mask.begin() + static_cast<std::ptrdiff_t>(at),
+                  mask.begin() + static_cast<std::ptrdiff_t>(at + token.size()), true);
+    return mask;
   }
 
   // Positions of the source text that lie in the BODY's text (between a '>' and the next
@@ -103,6 +107,7 @@ class Torture {
     std::vector<int> positions;
     const size_t body = text.find(u"<body");
     if (body == std::u16string::npos) return positions;
+    const std::vector<bool> inToken = avoidTokens ? TokenMask(text) : std::vector<bool>(text.size(), false);
     bool inText = false;
     bool inRaw = false;
     for (size_t i = body; i < text.size(); ++i) {
@@ -116,7 +121,7 @@ class Torture {
         inText = !inRaw;
         continue;
       }
-      if (inText && c > u' ' && c != u'&' && c != u';' && (!avoidTokens || !InToken(text, i)))
+      if (inText && c > u' ' && c != u'&' && c != u';' && !inToken[i])
         positions.push_back(static_cast<int>(i));
     }
     return positions;
@@ -179,7 +184,7 @@ class Torture {
     engine::Element* parent = node->parentElement();
     if (Pick(2) == 0) {
       const size_t at = static_cast<size_t>(Pick(static_cast<int>(data.size()) + 1));
-      if (at > 0 && at < data.size() && InToken(data, at)) return "skipped: inside a token";
+      if (at > 0 && at < data.size() && TokenMask(data)[at]) return "skipped: inside a token";
       const std::u16string token = NewToken(step);
       engine::Document::ReplaceData(node, at, 0, token);
       m_driver.Frame()->SetModifiedAndRefresh(parent);
@@ -187,8 +192,9 @@ class Torture {
       return "typed " + Utf16ToUtf8(token) + " in the design page";
     }
     std::vector<size_t> deletable;
+    const std::vector<bool> inToken = TokenMask(data);
     for (size_t i = 0; i < data.size(); ++i)
-      if (data[i] > u' ' && !InToken(data, i)) deletable.push_back(i);
+      if (data[i] > u' ' && !inToken[i]) deletable.push_back(i);
     if (deletable.empty()) return "nothing to delete in the design page";
     engine::Document::ReplaceData(node, deletable[Pick(static_cast<int>(deletable.size()))], 1, u"");
     m_driver.Frame()->SetModifiedAndRefresh(parent);
@@ -212,11 +218,9 @@ class Torture {
   std::vector<std::u16string> m_tokens;
 };
 
-// Disabled until the fault it found is mended: with the same seed, some runs lose a typed token
-// in the Japanese page between steps 60 and 70 (a run under load fails more often), so a
-// result depends on something besides the edits, such as the order of objects in memory.
-// Run it with --gtest_also_run_disabled_tests --gtest_filter='*Torture*'.
-TEST(EndToEndTorture, DISABLED_TwoHundredRandomEditsOnThreePagesKeepBothViewsOnePage) {
+// Runs of this test side by side in separate processes must each keep their own page: every
+// driver has its own home, which holds the documents folder and so the design working copy.
+TEST(EndToEndTorture, TwoHundredRandomEditsOnThreePagesKeepBothViewsOnePage) {
   const fs::path home = fs::temp_directory_path() / ("qv-torture-" + std::to_string(::getpid()));
   fs::create_directories(home);
   const fs::path japanese = home / "japanese.html";
