@@ -28,6 +28,7 @@ int CDesignView::OnCreate(LPCREATESTRUCT cs) {
   if (CHtmlView::OnCreate(cs) == -1) return -1;
   // The settings' combined flags replace the constructed ones; they act from the next page on.
   m_dwDownloadControl = static_cast<DWORD>(GetSettings().GetDownloadControlFlags());
+  CreateBehaviorObject();
   return 0;
 }
 

@@ -6,10 +6,14 @@
 // frame calls around loads and full updates; input and editing are added by their own groups.
 //
 // Threads: UI thread only, like the engine it hosts.
+#include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/paint/BehaviorInterfaces.h"
 #include "platform/mfc/HtmlView.h"
 #include "platform/mfc/String.h"
 
+class CBehave;
+struct IElementBehaviorFactory;
 class CMLangConv;
 class CStrArray;
 
@@ -67,6 +71,18 @@ class CDesignView : public CHtmlView {
   // Appends the names of every attribute an element of the tag has, specified or not.
   void GetAttributeNamesOfTag(LPCWSTR tag, CStrArray& names) const;
 
+  // ---- behaviours (DesignView_Behaviors.cpp) ----
+  // Creates the 2-D edit behaviour object and keeps the view's one reference to its factory.
+  void CreateBehaviorObject();
+  // Drops that reference, so that the object goes once the engine has released its own.
+  void ReleaseBehaviors();
+  // The factory the 2-D edit panel attaches the behaviour with (no reference added); null
+  // before the window was created and after ReleaseBehaviors.
+  IElementBehaviorFactory* GetBehaviorFactory() const { return m_behaveFactory; }
+  CBehave* GetBehaviorObject() const { return m_behave; }
+  // The cookie of the element the 2-D edit panel attached the behaviour to; the panel's own.
+  LONG m_2DEditCookie = 0;
+
  protected:
   DECLARE_MESSAGE_MAP()
 
@@ -83,6 +99,10 @@ class CDesignView : public CHtmlView {
   DWORD m_dwDownloadControl = 0x40000010;  // DLCTL_SILENT | DLCTL_DLIMAGES until the settings say
   LONG m_savedScrollLeft = 0;
   LONG m_savedScrollTop = 0;
+
+  // ---- behaviours: members ----
+  CBehave* m_behave = nullptr;                       // kept alive by the factory reference
+  CComPtr<IElementBehaviorFactory> m_behaveFactory;  // the view's one reference
 };
 
 // The bits every ambient query other than the download-control one adds to the flags:
