@@ -617,6 +617,22 @@ void CDOMNode::GetPrevTextNode(IHTMLDOMNode** node) const {
   }
 }
 
+void CDOMNode::FindTextForward(IHTMLDOMNode** node) const {
+  if (!node) return;
+  *node = nullptr;
+  for (CDOMNode current(*this); current.m_node;) {
+    if (current.IsText()) {
+      HandOut(current.m_node, node);
+      return;
+    }
+    current.FindFirstTextDescendant(node);
+    if (*node) return;
+    CComPtr<IHTMLDOMNode> next;
+    current.GetNextInDocument(&next);
+    current.m_node = next.p;
+  }
+}
+
 void CDOMNode::FindTextOrBr(bool first, IHTMLDOMNode** node) const {
   if (!node) return;
   *node = nullptr;

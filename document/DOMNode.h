@@ -116,6 +116,9 @@ class CDOMNode {
   void GetPrevTextNode(IHTMLDOMNode** node) const;
   // The name its callers use for GetPrevTextNode.
   void FindTextBackward(IHTMLDOMNode** node) const { GetPrevTextNode(node); }
+  // The mirror of FindTextBackward: this node when it is text, else its first text node,
+  // else the same search from the node after it in document order, on to the end.
+  void FindTextForward(IHTMLDOMNode** node) const;
   void FindFirstTextOrBr(IHTMLDOMNode** node) const;
   void FindLastTextOrBr(IHTMLDOMNode** node) const;
   void GetNextTextOrBr(IHTMLDOMNode** node) const;
@@ -158,6 +161,10 @@ class CDOMNode {
   void MoveChildrenToFrontOf(IHTMLDOMNode* target) const { MoveChildrenToStartOf(target); }
   void MoveFollowingSiblings(IHTMLDOMNode* newParent) const;
   void CloneDeep(IHTMLDOMNode** clone) const;
+  // A new element with the tag in the document of the range's start container becomes the
+  // held node; the wrapper is unchanged for a null object, one that is not a range, or a
+  // range without a document, and empty when the engine creates nothing.
+  void CreateElementForRange(IUnknown* range, LPCWSTR tag);
   void NormalizeElement() const;
 
   // ---- Text data (DOMNode_Edits.cpp) -------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/mfc/Array.h"
 
 class CElementPtrA;
+class DRangeA;
 
 class CDOMNodeA : public CArray<CDOMNode> {
  public:
@@ -32,4 +33,17 @@ class CDOMNodeA : public CArray<CDOMNode> {
   // The run after the reference child, or without one the run that opens the container's
   // "cont" child.
   void CollectRunAfter(IHTMLDOMNode* container, IHTMLDOMNode* reference);
+
+  // ---- Cutting a range at element boundaries ---------------------------------------------
+  // The cut is made with the design view's range type, so these are defined with it
+  // (design/DOMNodeA_Ranges.cpp) and only the design side and later folders call them.
+  // Every piece lies inside one element; the pieces and spans come in document order.
+  // A new SPAN surrounds the range's contents and is appended.
+  void SurroundWithSpan(IUnknown* range);
+  // The first piece as a new range; null when the range or an element it needs is missing.
+  void GetFirstPiece(IUnknown* range, IHTMLDOMRange** out);
+  void WrapRangeInSpans(IUnknown* range);
+  void SplitRangeIntoPieces(IUnknown* range, DRangeA& out);
+  void WrapRangeAsElements(CElementPtrA& out, IUnknown* range);
+  void CollectRangeElements(IUnknown* range, CElementPtrA& out);
 };

@@ -275,6 +275,23 @@ void CDOMNode::CloneDeep(IHTMLDOMNode** clone) const {
   if (m_node) m_node->cloneNode(VARIANT_TRUE, clone);
 }
 
+void CDOMNode::CreateElementForRange(IUnknown* range, LPCWSTR tag) {
+  if (!range) return;
+  CComPtr<IHTMLDOMRange> domRange;
+  range->QueryInterface(IID_IHTMLDOMRange, reinterpret_cast<void**>(&domRange));
+  if (!domRange) return;
+  CComPtr<IHTMLDOMNode> start;
+  domRange->get_startContainer(&start);
+  if (!start) return;
+  CDocHelper document;
+  CDOMNode(static_cast<IUnknown*>(start.p)).GetOwnerDocument(document);
+  if (document.IsEmpty()) return;
+  CComPtr<IHTMLElement> element;
+  document->createElement(CComBSTR(tag ? tag : u""), &element);
+  m_node.Release();
+  if (element) element->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&m_node));
+}
+
 void CDOMNode::NormalizeElement() const {
   CElementPtr element;
   ToElement(element);

@@ -96,6 +96,9 @@ class CDocHelper {
   HRESULT ElementFromPoint(IHTMLElement** element, const POINT& point) const;
   // The document of the range's start container; nothing for a null range.
   void AttachFromRange(IHTMLDOMRange* range);
+  // The range receives the two ends of the design view's own selection (not the engine's
+  // selection); unchanged without a document, a range or a design view.
+  void CopyDesignSelectionTo(IHTMLDOMRange* range) const;
   // Every element of the tag, appended in document order.
   void CollectTables(LPCWSTR tag, CElementPtrA& tables) const;
   // The page's scroll offset and size: the larger of the HTML element's and the BODY's.

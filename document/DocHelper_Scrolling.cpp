@@ -3,6 +3,7 @@
 #include "document/DocHelper.h"
 
 #include "document/DOMNode.h"
+#include "document/MainDesignView.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
 #include "element/EngineCom.h"
@@ -43,6 +44,11 @@ void CDocHelper::AttachFromRange(IHTMLDOMRange* range) {
   CElementPtr element;
   CDOMNode(start.p).ToElement(element);
   if (element.m_element) AttachFromElement(element.m_element);
+}
+
+void CDocHelper::CopyDesignSelectionTo(IHTMLDOMRange* range) const {
+  if (!m_document || !range) return;
+  if (IMainDesignView* view = g_mainDesignView.Get()) view->CopySelectionTo(range);
 }
 
 void CDocHelper::CollectTables(LPCWSTR tag, CElementPtrA& tables) const {

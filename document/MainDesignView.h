@@ -1,9 +1,12 @@
 #pragma once
 // What the document toolkit needs of the design view in the main frame: its selection
-// controller's move of a markup pointer to one end of the view's own selection. The
+// controller's move of a markup pointer to one end of the view's own selection, and the
+// copy of that selection's ends into a DOM range. The
 // design view registers its implementation when it is created; without one there is
 // no design view and nothing moves.
 #include "platform/base/ServiceSlot.h"
+
+struct IHTMLDOMRange;
 
 class CMarkupPtr;
 
@@ -14,6 +17,9 @@ class IMainDesignView {
   // one end of the view's own selection: its start when the selection's direction flag
   // is set, else its end. The caret itself does not move.
   virtual void MoveCaretToPointer(CMarkupPtr& pointer) = 0;
+  // Sets the range's two ends to those of the view's own selection. A view that keeps no
+  // selection of its own leaves the range as it is.
+  virtual void CopySelectionTo(IHTMLDOMRange* range) {}
 };
 
 // Filled and emptied by the design view as it is made and destroyed: UI thread only.

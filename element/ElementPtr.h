@@ -121,6 +121,17 @@ class CElementPtr {
   void GetAncestors(CElementPtrA& ancestors) const;
   void GetAncestorTagNames(CStrArray& names) const;
   void GetAncestorBelow(IHTMLElement* ancestor, CElementPtr& below) const;
+  // The element, then each parent while that parent is the first (last) child node of its
+  // own parent: the elements that begin (end) where this one begins (ends), counting from
+  // the parent's position. An empty wrapper appends one empty entry.
+  void CollectAncestorsWhile(CElementPtrA& out) const;
+  void CollectAncestorsWhile2(CElementPtrA& out) const;
+  // "open" 1, "cont" 2, "close" 3, an id beginning with "e" 4, anything else 6.
+  static int ClassifyItemId(LPCWSTR id);
+  // Walks up from this element through the ids of the tree markup: "open"/"close" set the
+  // kind and the mark, "cont" the cont wrapper; the first "e" + number id ends the walk with
+  // the item, the number and the kind found so far: 1. -1 when no item id is found.
+  int ParseTreeIds(CElementPtr& cont, CElementPtr& item, int& kind, int& number, CElementPtr* mark = nullptr) const;
   // Not an index: the name its callers use for GetAncestorBelow, whose answer they read.
   void IndexInAncestors(IHTMLElement* ancestor, CElementPtr& below) const { GetAncestorBelow(ancestor, below); }
   int GetDepthBelow(IHTMLElement* element) const;

@@ -471,3 +471,87 @@ int CElementPtr::FindStyleRowByValue(const style_array& rows, LPCWSTR value) {
     if (rows[i].currentValue.Compare(wanted) == 0) return static_cast<int>(i);
   return -1;
 }
+
+namespace {
+
+// Whether the element's node is the first (last) child node of its parent node.
+bool IsEdgeChild(IHTMLElement* element, bool first) {
+  CComPtr<IHTMLDOMNode> node;
+  if (element) element->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&node));
+  CComPtr<IHTMLDOMNode> parent = engine_com::ParentNodeOf(node);
+  if (!parent) return false;
+  CComPtr<IHTMLDOMNode> edge;
+  if (first)
+    parent->get_firstChild(&edge);
+  else
+    parent->get_lastChild(&edge);
+  return edge && SameObject(edge, node);
+}
+
+// The id without its first character read as a decimal number ("e12" 12); reading stops
+// at the first character that is not a digit, as the C library's conversion does.
+int DecimalAfterFirstChar(const CString& id) {
+  long long value = 0;
+  int i = 1;
+  bool negative = false;
+  if (i < id.GetLength() && (id[i] == u'-' || id[i] == u'+')) negative = id[i++] == u'-';
+  for (; i < id.GetLength() && id[i] >= u'0' && id[i] <= u'9'; ++i) {
+    value = value * 10 + (id[i] - u'0');
+    if (value > 0x7fffffff) value = 0x7fffffff;  // an overlong number saturates
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+void CollectEdgeAncestors(const CElementPtr& self, CElementPtrA& out, bool first) {
+  out.Add(self.m_element.p);
+  if (!self.m_element) return;
+  for (CComPtr<IHTMLElement> parent = ParentElementOf(self.m_element); parent; parent = ParentElementOf(parent)) {
+    if (!IsEdgeChild(parent, first)) return;
+    out.Add(parent.p);
+  }
+}
+
+}  // namespace
+
+void CElementPtr::CollectAncestorsWhile(CElementPtrA& out) const { CollectEdgeAncestors(*this, out, true); }
+
+void CElementPtr::CollectAncestorsWhile2(CElementPtrA& out) const { CollectEdgeAncestors(*this, out, false); }
+
+int CElementPtr::ClassifyItemId(LPCWSTR id) {
+  const CString text(id ? id : u"");
+  if (text == u"open") return 1;
+  if (text == u"close") return 3;
+  if (!text.IsEmpty() && text[0] == L'e') return 4;
+  if (text == u"cont") return 2;
+  return 6;
+}
+
+int CElementPtr::ParseTreeIds(CElementPtr& cont, CElementPtr& item, int& kind, int& number, CElementPtr* mark) const {
+  if (mark) *mark = CElementPtr();
+  if (!m_element) return -1;
+  int found = 0;
+  for (CComPtr<IHTMLElement> e = m_element; e; e = ParentElementOf(e)) {
+    CComBSTR id;
+    e->get_id(&id);
+    const CString text(id ? static_cast<BSTR>(id) : u"");
+    switch (ClassifyItemId(text)) {
+      case 1:
+      case 3:
+        found = ClassifyItemId(text);
+        if (mark) *mark = CElementPtr(e.p);
+        break;
+      case 2:
+        found = 2;
+        cont = CElementPtr(e.p);
+        break;
+      case 4:
+        number = DecimalAfterFirstChar(text);
+        kind = found;
+        item = CElementPtr(e.p);
+        return 1;
+      default:
+        break;
+    }
+  }
+  return -1;
+}

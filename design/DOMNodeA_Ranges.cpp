@@ -1,0 +1,112 @@
+// Cutting a range into pieces that each lie inside one element, so that a style or class
+// can be given to a selection that crosses element boundaries by wrapping every piece in
+// its own SPAN: no span ever crosses an element boundary.
+#include "document/DOMNodeA.h"
+
+#include "design/DRange.h"
+#include "design/DRangeA.h"
+#include "element/ElementPtr.h"
+#include "element/ElementPtrA.h"
+
+namespace {
+
+bool SameNode(IUnknown* a, IUnknown* b) {
+  CComPtr<IUnknown> left(a);
+  return left.IsEqualObject(b);
+}
+
+// The cut shared by wrapping and collecting: every piece goes to the sink, which may
+// change the page (wrapping) or only record the piece. The next step reads the page
+// after the sink has run, as the wrapped piece then selects its new span.
+template <class Sink>
+void CutRange(CDOMNodeA& self, IUnknown* range, Sink&& sink) {
+  DRange source(range);
+  if (source.IsEmpty()) return;
+  DRange rest = source.Clone();
+  if (rest.IsEmpty()) return;
+  // Each turn moves the rest's start forward past one element; a page holds finitely
+  // many, and the limit guards against an engine that would not move it.
+  for (int turn = 0; turn < 100000; ++turn) {
+    const int kind = rest.GetNestingKind();
+    if (kind < 1 || kind > 4) return;
+    DRange piece;
+    self.GetFirstPiece(rest, &piece.m_range);
+    if (piece.IsEmpty()) return;
+    sink(piece);
+    if (kind == 2) return;
+    if (kind == 1) {
+      CComPtr<IHTMLDOMNode> holder;
+      piece.GetNodeAfterEnd(&holder);
+      if (!holder) return;
+      rest->setStart(holder, 0);
+    } else {
+      CComPtr<IHTMLDOMNode> startElement;
+      piece.GetEndContainer(&startElement);
+      if (!startElement) return;
+      rest->setStartAfter(startElement);
+    }
+  }
+}
+
+}  // namespace
+
+void CDOMNodeA::SurroundWithSpan(IUnknown* range) {
+  DRange target(range);
+  if (target.IsEmpty()) return;
+  CDOMNode span;
+  span.CreateElementForRange(target, u"span");
+  if (span.IsEmpty()) return;
+  target->surroundContents(span);
+  Add(span);
+}
+
+void CDOMNodeA::GetFirstPiece(IUnknown* range, IHTMLDOMRange** out) {
+  if (!out) return;
+  *out = nullptr;
+  DRange source(range);
+  if (source.IsEmpty()) return;
+  CComPtr<IHTMLDOMNode> common;
+  source.GetCommonAncestorContainer(&common);
+  if (!common) return;
+  DRange piece = source.Clone();
+  if (piece.IsEmpty()) return;
+  if (CDOMNode(static_cast<IUnknown*>(common.p)).IsText()) {
+    *out = piece.m_range.Detach();
+    return;
+  }
+  CComPtr<IHTMLDOMNode> startElement, endElement;
+  source.GetStartElementNode(&startElement);
+  source.GetEndElementNode(&endElement);
+  if (!startElement || !endElement) return;
+  const bool startIsCommon = SameNode(startElement, common);
+  const bool endIsCommon = SameNode(endElement, common);
+  if (startIsCommon && !endIsCommon) {
+    CElementPtr ancestor(static_cast<IUnknown*>(common.p));
+    CComPtr<IHTMLDOMNode> holder;
+    source.GetEndChildOf(ancestor, &holder);
+    if (!holder) return;
+    piece->setEndBefore(holder);
+  } else if (!startIsCommon) {
+    piece.SetEndToEndOfStartElement();
+  }
+  *out = piece.m_range.Detach();
+}
+
+void CDOMNodeA::WrapRangeInSpans(IUnknown* range) {
+  CutRange(*this, range, [this](DRange& piece) { SurroundWithSpan(piece); });
+}
+
+void CDOMNodeA::SplitRangeIntoPieces(IUnknown* range, DRangeA& out) {
+  CutRange(*this, range, [&out](DRange& piece) { out.Add(piece); });
+}
+
+void CDOMNodeA::WrapRangeAsElements(CElementPtrA& out, IUnknown* range) {
+  WrapRangeInSpans(range);
+  AddElementsTo(out);
+}
+
+void CDOMNodeA::CollectRangeElements(IUnknown* range, CElementPtrA& out) {
+  DRangeA pieces;
+  SplitRangeIntoPieces(range, pieces);
+  pieces.CollectCommonAncestorElementsAll(out);
+}

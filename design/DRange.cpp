@@ -1,0 +1,533 @@
+// DRange: creation on the right document, boundaries, comparison and queries.
+#include "design/DRange.h"
+
+#include "app/MainFrame.h"
+#include "design/DRangeA.h"
+#include "document/DOMNodeA.h"
+#include "document/DocHelper.h"
+#include "element/ElementPtr.h"
+#include "element/ElementPtrA.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/mfc/HtmlView.h"
+#include "platform/mfc/WinThread.h"
+#include "text/HtmlStr.h"
+
+namespace {
+
+bool SameNode(IUnknown* a, IUnknown* b) {
+  CComPtr<IUnknown> left(a);
+  return left.IsEqualObject(b);
+}
+
+// The element that holds a container: the container itself when it is an element, else
+// its parent element.
+void ElementNodeOf(IHTMLDOMNode* container, IHTMLDOMNode** out) {
+  *out = nullptr;
+  if (!container) return;
+  CElementPtr element;
+  CDOMNode(static_cast<IUnknown*>(container)).ToElement(element);
+  if (element.IsEmpty()) return;
+  element->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(out));
+}
+
+// The child of an element container at an index; null for a text container or out of range.
+void ChildOfElementAt(IHTMLDOMNode* container, LONG index, IHTMLDOMNode** out) {
+  *out = nullptr;
+  CDOMNode node(static_cast<IUnknown*>(container));
+  if (node.IsEmpty() || !node.IsElement() || index < 0) return;
+  if (index >= node.GetChildCount()) return;
+  node.GetChildAt(index, out);
+}
+
+}  // namespace
+
+// ---- DPoint ----------------------------------------------------------------------------------
+
+bool DPoint::Equals(const DPoint& other) const {
+  return SameNode(container, other.container) && offset == other.offset;
+}
+
+bool DPoint::IsAfter(const DPoint& other) const {
+  if (SameNode(container, other.container)) return offset > other.offset;
+  return container.IsAfter(other.container) != 0;
+}
+
+void DPoint::CreateCollapsedRange(IHTMLDOMRange** out) const {
+  if (!out) return;
+  *out = nullptr;
+  if (container.IsEmpty()) return;
+  DRange range;
+  range.CreateForNode(container);
+  if (range.IsEmpty()) return;
+  range.SetStart(*this);
+  range.Collapse(true);
+  *out = range.m_range.Detach();
+}
+
+void DPoint::CreateRangeTo(const DPoint& end, IHTMLDOMRange** out) const {
+  CreateCollapsedRange(out);
+  if (out && *out) DRange(static_cast<IUnknown*>(*out)).SetEnd(end);
+}
+
+// ---- Construction ------------------------------------------------------------------------------
+
+DRange::DRange(IUnknown* object) { *this = object; }
+
+DRange& DRange::operator=(IUnknown* object) {
+  CComPtr<IHTMLDOMRange> range;
+  if (object) object->QueryInterface(IID_IHTMLDOMRange, reinterpret_cast<void**>(&range));
+  m_range = range;
+  return *this;
+}
+
+DRange DRange::Clone() const {
+  DRange clone;
+  if (m_range) m_range->cloneRange(&clone.m_range);
+  return clone;
+}
+
+void DRange::CreateForDocument(IHTMLDocument2* document) {
+  m_range.Release();
+  if (!document) return;
+  CDocHelper helper;
+  document->AddRef();
+  helper.Attach(document);
+  helper.CreateRange(&m_range);
+}
+
+void DRange::CreateForElement(IHTMLElement* element) {
+  m_range.Release();
+  if (!element) return;
+  CComPtr<IHTMLDocument2> document;
+  CElementPtr(element).GetDocument(&document);
+  CreateForDocument(document);
+}
+
+void DRange::CreateForNode(IHTMLDOMNode* node) {
+  m_range.Release();
+  if (!node) return;
+  CDocHelper document;
+  CDOMNode(static_cast<IUnknown*>(node)).GetOwnerDocument(document);
+  if (!document.IsEmpty()) document.CreateRange(&m_range);
+}
+
+void DRange::CreateForPointer(IMarkupPointer* pointer) {
+  m_range.Release();
+  if (!pointer) return;
+  CComPtr<IHTMLDocument2> document;
+  pointer->OwningDoc(&document);
+  CreateForDocument(document);
+}
+
+void DRange::CreateForView(CHtmlView* view) {
+  m_range.Release();
+  if (!view) return;
+  CComPtr<IDispatch> dispatch;
+  dispatch.Attach(view->GetHtmlDocument());
+  CComPtr<IHTMLDocument2> document;
+  if (dispatch) dispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document));
+  CreateForDocument(document);
+}
+
+void DRange::CreateAtBodyStart(CHtmlView* view) {
+  CreateForView(view);
+  if (m_range) {
+    CDocHelper document;
+    GetDocument(document);
+    SetStartToBody(document);
+  }
+}
+
+void DRange::CreateForRange(IHTMLDOMRange* other) {
+  if (!other) return;
+  CComPtr<IHTMLDOMNode> start;
+  other->get_startContainer(&start);
+  CreateForNode(start);
+}
+
+void DRange::CreateSelectingNode(IHTMLElement* element) {
+  CreateForElement(element);
+  if (!m_range) return;
+  CDOMNode node(static_cast<IUnknown*>(element));
+  SelectNode(node);
+}
+
+void DRange::CopySelectionOf(IHTMLDocument2* document) {
+  if (!document) return;
+  CreateForDocument(document);
+  if (!m_range) return;
+  CDocHelper helper;
+  document->AddRef();
+  helper.Attach(document);
+  helper.CopyDesignSelectionTo(m_range);
+}
+
+void DRange::CopyDesignSelection() {
+  CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  CComPtr<IHTMLDocument2> document;
+  if (frame) frame->GetDesignDocument(&document);
+  if (!document) {
+    m_range.Release();
+    return;
+  }
+  CopySelectionOf(document);
+}
+
+// ---- Boundaries --------------------------------------------------------------------------------
+
+void DRange::SetStart(const DPoint& point) const {
+  if (m_range) m_range->setStart(point.container, point.offset);
+}
+
+void DRange::SetEnd(const DPoint& point) const {
+  if (m_range) m_range->setEnd(point.container, point.offset);
+}
+
+void DRange::SetStartEnd(const DPoint& start, const DPoint& end) const {
+  SetStart(start);
+  SetEnd(end);
+}
+
+void DRange::ResetToPoints(const DPoint& start, const DPoint& end) {
+  if (!m_range || start.container.IsEmpty() || end.container.IsEmpty()) return;
+  CreateForNode(start.container);
+  SetStartEnd(start, end);
+}
+
+void DRange::GetStart(DPoint& point) const {
+  point = DPoint();
+  if (!m_range) return;
+  CComPtr<IHTMLDOMNode> container;
+  m_range->get_startContainer(&container);
+  point.container = static_cast<IUnknown*>(container.p);
+  m_range->get_startOffset(&point.offset);
+}
+
+void DRange::GetEnd(DPoint& point) const {
+  point = DPoint();
+  if (!m_range) return;
+  CComPtr<IHTMLDOMNode> container;
+  m_range->get_endContainer(&container);
+  point.container = static_cast<IUnknown*>(container.p);
+  m_range->get_endOffset(&point.offset);
+}
+
+void DRange::SelectNode(IHTMLDOMNode* node) const {
+  if (m_range) m_range->selectNode(node);
+}
+
+void DRange::SelectNodeContents(IHTMLDOMNode* node) const {
+  if (m_range) m_range->selectNodeContents(node);
+}
+
+void DRange::SetStartToStartOf(IHTMLDOMRange* other) {
+  if (!other) return;
+  if (!m_range) CreateForRange(other);
+  DRange source(static_cast<IUnknown*>(other));
+  DPoint start;
+  source.GetStart(start);
+  SetStart(start);
+}
+
+void DRange::SetEndToEndOf(IHTMLDOMRange* other) {
+  if (!other) return;
+  if (!m_range) CreateForRange(other);
+  DRange source(static_cast<IUnknown*>(other));
+  DPoint end;
+  source.GetEnd(end);
+  SetEnd(end);
+}
+
+void DRange::SetEndToStartOf(IHTMLDOMRange* other) const {
+  if (!m_range || !other) return;
+  DRange source(static_cast<IUnknown*>(other));
+  DPoint start;
+  source.GetStart(start);
+  SetEnd(start);
+}
+
+void DRange::CopyBoundariesFrom(IHTMLDOMRange* other) const {
+  if (!m_range || !other) return;
+  DRange source(static_cast<IUnknown*>(other));
+  DPoint start, end;
+  source.GetStart(start);
+  source.GetEnd(end);
+  SetStart(start);
+  SetEnd(end);
+}
+
+void DRange::ExtendToInclude(IHTMLDOMRange* other) const {
+  if (!m_range || !other) return;
+  DRange source(static_cast<IUnknown*>(other));
+  if (Compare(kStartToStart, other) > 0) {
+    DPoint start;
+    source.GetStart(start);
+    SetStart(start);
+  }
+  if (Compare(kEndToEnd, other) < 0) {
+    DPoint end;
+    source.GetEnd(end);
+    SetEnd(end);
+  }
+}
+
+void DRange::SetEndToEndOfStartElement() const {
+  if (!m_range) return;
+  CComPtr<IHTMLDOMNode> element;
+  GetStartElementNode(&element);
+  if (!element) return;
+  DRange clone = Clone();
+  if (clone.IsEmpty()) return;
+  clone.SelectNodeContents(element);
+  SetEnd(DPoint(element, clone.GetEndOffset()));
+}
+
+void DRange::Collapse(bool toStart) const {
+  if (m_range) m_range->collapse(toStart ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
+// ---- Comparison --------------------------------------------------------------------------------
+
+LONG DRange::Compare(short how, IHTMLDOMRange* other) const {
+  LONG result = 0;
+  if (m_range && other) m_range->compareBoundaryPoints(how, other, &result);
+  return result;
+}
+
+bool DRange::StartIsAfter(IHTMLDOMRange* other) const {
+  return m_range && other && Compare(kStartToStart, other) == 1;
+}
+
+bool DRange::StartEquals(IHTMLDOMRange* other) const {
+  if (!m_range || !other) return false;
+  LONG result = 2;
+  m_range->compareBoundaryPoints(kStartToStart, other, &result);
+  return result == 0;
+}
+
+bool DRange::StartIsBefore(IHTMLDOMRange* other) const { return !StartIsAfter(other) && !StartEquals(other); }
+
+bool DRange::StartsBeforeEndOf(IHTMLDOMRange* other) const {
+  return m_range && other && Compare(kEndToStart, other) == -1;
+}
+
+bool DRange::StartLiesWithin(IHTMLDOMRange* other) const {
+  if (!m_range || !other) return false;
+  LONG fromStart = -1, toEnd = 1;
+  m_range->compareBoundaryPoints(kStartToStart, other, &fromStart);
+  m_range->compareBoundaryPoints(kEndToStart, other, &toEnd);
+  return fromStart >= 0 && toEnd <= 0;
+}
+
+bool DRange::EndsJustBefore(IHTMLDOMNode* node) const {
+  if (!m_range || !node) return false;
+  DRange clone = Clone();
+  if (clone.IsEmpty()) return false;
+  clone.SelectNode(node);
+  LONG result = 2;
+  m_range->compareBoundaryPoints(kStartToEnd, clone, &result);
+  return result == 0;
+}
+
+// ---- Queries ---------------------------------------------------------------------------------------
+
+void DRange::GetDocument(CDocHelper& out) const {
+  out.Attach(nullptr);
+  CComPtr<IHTMLDOMNode> start;
+  GetStartContainer(&start);
+  if (start) CDOMNode(static_cast<IUnknown*>(start.p)).GetOwnerDocument(out);
+}
+
+bool DRange::IsCollapsed() const {
+  VARIANT_BOOL collapsed = VARIANT_FALSE;
+  if (m_range) m_range->get_collapsed(&collapsed);
+  return collapsed == VARIANT_TRUE;
+}
+
+bool DRange::IsInBody() const {
+  CComPtr<IHTMLDOMNode> start, end;
+  GetStartContainer(&start);
+  GetEndContainer(&end);
+  if (!start || !end) return false;
+  return CDOMNode(static_cast<IUnknown*>(start.p)).IsInBody() && CDOMNode(static_cast<IUnknown*>(end.p)).IsInBody();
+}
+
+void DRange::GetStartContainer(IHTMLDOMNode** out) const {
+  if (!out) return;
+  *out = nullptr;
+  if (m_range) m_range->get_startContainer(out);
+}
+
+void DRange::GetEndContainer(IHTMLDOMNode** out) const {
+  if (!out) return;
+  *out = nullptr;
+  if (m_range) m_range->get_endContainer(out);
+}
+
+LONG DRange::GetStartOffset() const {
+  LONG offset = 0;
+  if (m_range) m_range->get_startOffset(&offset);
+  return offset;
+}
+
+LONG DRange::GetEndOffset() const {
+  LONG offset = 0;
+  if (m_range) m_range->get_endOffset(&offset);
+  return offset;
+}
+
+void DRange::GetCommonAncestorContainer(IHTMLDOMNode** out) const {
+  if (!out) return;
+  *out = nullptr;
+  if (m_range) m_range->get_commonAncestorContainer(out);
+}
+
+void DRange::GetCommonAncestorElement(CElementPtr& out) const {
+  out = CElementPtr();
+  CComPtr<IHTMLDOMNode> common;
+  GetCommonAncestorContainer(&common);
+  if (common) CDOMNode(static_cast<IUnknown*>(common.p)).ToElement(out);
+}
+
+void DRange::GetCommonAncestorNode(IHTMLDOMNode** out) const {
+  if (!out) return;
+  CComPtr<IHTMLDOMNode> common;
+  GetCommonAncestorContainer(&common);
+  ElementNodeOf(common, out);
+}
+
+void DRange::GetStartElementNode(IHTMLDOMNode** out) const {
+  if (!out) return;
+  CComPtr<IHTMLDOMNode> start;
+  GetStartContainer(&start);
+  ElementNodeOf(start, out);
+}
+
+void DRange::GetEndElementNode(IHTMLDOMNode** out) const {
+  if (!out) return;
+  CComPtr<IHTMLDOMNode> end;
+  GetEndContainer(&end);
+  ElementNodeOf(end, out);
+}
+
+bool DRange::IsWithinStartElement() const {
+  CComPtr<IHTMLDOMNode> common;
+  GetCommonAncestorContainer(&common);
+  if (!common) return false;
+  if (CDOMNode(static_cast<IUnknown*>(common.p)).IsText()) return true;
+  CComPtr<IHTMLDOMNode> startElement;
+  GetStartElementNode(&startElement);
+  return startElement && SameNode(common, startElement);
+}
+
+void DRange::GetNodePrecedingStart(IHTMLDOMNode** out) const {
+  if (!out) return;
+  *out = nullptr;
+  CComPtr<IHTMLDOMNode> start;
+  GetStartContainer(&start);
+  LONG offset = GetStartOffset();
+  if (offset > 0) ChildOfElementAt(start, offset - 1, out);
+}
+
+void DRange::GetNodeAfterStart(IHTMLDOMNode** out) const {
+  if (!out) return;
+  *out = nullptr;
+  CComPtr<IHTMLDOMNode> start;
+  GetStartContainer(&start);
+  ChildOfElementAt(start, GetStartOffset(), out);
+}
+
+void DRange::GetNodeBeforeEnd(IHTMLDOMNode** out) const {
+  if (!out) return;
+  *out = nullptr;
+  CComPtr<IHTMLDOMNode> end;
+  GetEndContainer(&end);
+  LONG offset = GetEndOffset();
+  if (offset > 0) ChildOfElementAt(end, offset - 1, out);
+}
+
+void DRange::GetNodeAfterEnd(IHTMLDOMNode** out) const {
+  if (!out) return;
+  *out = nullptr;
+  CComPtr<IHTMLDOMNode> end;
+  GetEndContainer(&end);
+  ChildOfElementAt(end, GetEndOffset(), out);
+}
+
+bool DRange::HasNodeAfterEnd() const {
+  CComPtr<IHTMLDOMNode> node;
+  GetNodeAfterEnd(&node);
+  return node != nullptr;
+}
+
+int DRange::GetNestingKind() const {
+  if (!m_range) return -1;
+  CComPtr<IHTMLDOMNode> start, end, common;
+  GetStartElementNode(&start);
+  GetEndElementNode(&end);
+  GetCommonAncestorNode(&common);
+  if (!start || !end || !common) return -1;
+  bool startIsCommon = SameNode(start, common);
+  bool endIsCommon = SameNode(end, common);
+  if (startIsCommon && endIsCommon) return 2;
+  if (startIsCommon) return 1;
+  if (endIsCommon) return 4;
+  return 3;
+}
+
+void DRange::GetEndChildOf(IHTMLElement* ancestor, IHTMLDOMNode** out) const {
+  if (!out) return;
+  *out = nullptr;
+  if (!ancestor) return;
+  CComPtr<IHTMLDOMNode> endNode;
+  GetEndElementNode(&endNode);
+  if (!endNode) return;
+  CElementPtr endElement(static_cast<IUnknown*>(endNode.p));
+  CElementPtr below;
+  endElement.GetAncestorBelow(ancestor, below);
+  if (!below.IsEmpty()) below->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(out));
+}
+
+void DRange::ToString(CString& out) const {
+  out.Empty();
+  if (!m_range) return;
+  CComBSTR text;
+  m_range->toString(&text);
+  if (text) out = static_cast<BSTR>(text);
+}
+
+CString DRange::GetText() const {
+  CString text;
+  ToString(text);
+  return text;
+}
+
+bool DRange::HasText() const {
+  if (!m_range) return false;
+  return CHtmlStr(GetText()).CountNonControlChars() > 0;
+}
+
+void DRange::CollectCommonAncestorElements(CElementPtrA& out) const {
+  CComPtr<IHTMLDOMNode> common;
+  GetCommonAncestorContainer(&common);
+  if (!common) return;
+  CComPtr<IHTMLDOMNode> child;
+  common->get_firstChild(&child);
+  while (child) {
+    CDOMNode node(static_cast<IUnknown*>(child.p));
+    if (node.IsElement()) {
+      CElementPtr element(static_cast<IUnknown*>(child.p));
+      out.AddUnique(element);
+      node.CollectDescendantElements(out);
+    }
+    CComPtr<IHTMLDOMNode> next;
+    child->get_nextSibling(&next);
+    child = next;
+  }
+}
+
+void DRange::CollectElements(CElementPtrA& out) const {
+  if (!m_range) return;
+  CDOMNodeA pieces;
+  pieces.CollectRangeElements(m_range, out);
+}

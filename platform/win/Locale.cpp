@@ -1,0 +1,3 @@
+#include "platform/win/Locale.h"
+
+LCID GetSystemDefaultLCID() { return LOCALE_JAPANESE; }
