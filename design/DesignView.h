@@ -12,12 +12,21 @@
 #include "platform/mfc/HtmlView.h"
 #include "platform/mfc/String.h"
 
+#include <memory>
+
+#include "design/SelectDrag.h"
+#include "document/MainDesignView.h"
+#include "element/ElementViewServices.h"
+
 class CBehave;
+class CElemLoc;
+class CElementPtr;
+class CMarkupPtr;
 struct IElementBehaviorFactory;
 class CMLangConv;
 class CStrArray;
 
-class CDesignView : public CHtmlView {
+class CDesignView : public CHtmlView, public IMainDesignView, public IDesignViewSelection {
   DECLARE_DYNCREATE(CDesignView)
 
  public:
@@ -83,8 +92,84 @@ class CDesignView : public CHtmlView {
   // The cookie of the element the 2-D edit panel attached the behaviour to; the panel's own.
   LONG m_2DEditCookie = 0;
 
+  // ---- input (DesignView_Input.cpp) ----
+  // Keys, characters, mouse and input-method messages of the view and the engine's window in
+  // it, before the engine sees them: the selection controller places the input method's
+  // window, the wheel scrolls, typed characters and editing keys become edits of the page,
+  // and input-method results are inserted; what is not consumed goes to the HTML view.
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // The key table of the view (WM_KEYDOWN only); nonzero when the key was handled.
+  int OnKeyDown(const MSG* msg);
+  // Typing while an element of an HTML5 kind is selected appends to its text.
+  void InsertChar(WCHAR character);
+  void InsertCharAtCaret(WCHAR character);
+  void ShowCaretAtSelection();
+  // A result string of the input method addressed to the design view: inserted at the own
+  // selection; nonzero when inserted.
+  int OnImeComposition(const MSG* msg);
+  void InsertTextAtSelection(LPCWSTR text, IHTMLElement** element = nullptr);
+  void InsertHtmlAtSelection(LPCWSTR html, IHTMLElement** element = nullptr);
+  void InsertLineBreak();
+  void InsertLineBreakHtml();
+  void QueueKeyForSync(const MSG* msg);
+  void QueueKey(UINT key);
+  void QueueCaretForSync();
+  void OnPanelArrowKey(UINT key);
+
+  // ---- element and own selection (DesignView_Selection.cpp) ----
+  int GetSelectedElement(IHTMLElement** element);
+  void SelectElement(IHTMLElement* element);
+  void SelectElementIfAllowed(IHTMLElement* element);
+  // The main frame's selection lock; no command sets it yet, so it reads as clear.
+  int IsSelectionLocked() const { return 0; }
+  void ClearSelectedElement();
+  // The selected element, else the caret's element; null when there is none.
+  void GetTargetElement(IHTMLElement** element);
+  int IsPointOnSelectedElement(POINT point);
+  void GetSelectionStartElement(IHTMLElement** element);
+  void SetSelectionRange(IHTMLDOMRange* range);
+  void SetSelectionRangeNotify(IHTMLDOMRange* range);
+  void SetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end);
+  void SetSelectionPointersQuiet(IMarkupPointer* start, IMarkupPointer* end);
+  void SetSelectionTxtRange(IHTMLTxtRange* range);
+  void SetSelectionTxtRangeNotify(IHTMLTxtRange* range);
+  void GetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end);
+  void CopySelectionTo(IHTMLDOMRange* range) override;
+  void GetSelectionRange(IHTMLDOMRange** range);
+  // Moves the text range over the own selection; nothing for a null text range.
+  void SelectionToTxtRange(IHTMLTxtRange* range);
+  void RedrawSelection();
+  void RefreshBillboards();
+  void CancelDrag();
+  IProcessSelectDrag* GetSelectDrag() const { return m_selectDrag.get(); }
+  // IMainDesignView and IDesignViewSelection: the toolkits reach the own selection here.
+  void MoveCaretToPointer(CMarkupPtr& pointer) override;
+  void SelectMarkupRange(IHTMLDocument2* document, IMarkupPointer* start, IMarkupPointer* end) override;
+
+  // ---- locations (DesignView_Locations.cpp) ----
+  // The two ends of the own selection as location records; 0, or -2 on any failure.
+  int GetSelection(CElemLoc& start, CElemLoc& end);
+  // Makes the span between two records the own selection, or selects the element itself.
+  void SelectLocRange(const CElemLoc& start, const CElemLoc& end);
+  // As SelectLocRange through a text range, the selection synchronisation told.
+  void RestoreLocRange(const CElemLoc& start, const CElemLoc& end);
+  void GetElementCharSpan(IHTMLElement* element, int& start, int& end);
+  // The element's span as {start offset, length, 0, 0}; the result of placing the end pointer.
+  int MeasureElement(IHTMLElement* element, int span[4]);
+  int CharOffsetOfPosition(LONG position);
+  int PointerAtCharOffset(CMarkupPtr& pointer, int offset, int blanks);
+  void PositionPointerAtLoc(CMarkupPtr& pointer, const CElemLoc& location);
+  void PositionRangeAtLoc(IHTMLDOMRange* range, const CElemLoc& location);
+  int NormalizeSelectionPointers(CMarkupPtr& start, CMarkupPtr& end);
+  void RefineLocation(CElemLoc& location, CMarkupPtr& pointer);
+  static int IsEditableLocation(const CElemLoc& location);
+  void GetCaretElement(IHTMLElement** element);
+  static int IsSameObject(IUnknown* a, IUnknown* b);
+
  protected:
   DECLARE_MESSAGE_MAP()
+  LRESULT OnAppMessage(WPARAM wParam, LPARAM lParam);
+  void OnDestroy();
 
   // ---- hosting: handlers ----
   int OnCreate(LPCREATESTRUCT cs);
@@ -103,6 +188,9 @@ class CDesignView : public CHtmlView {
   // ---- behaviours: members ----
   CBehave* m_behave = nullptr;                       // kept alive by the factory reference
   CComPtr<IElementBehaviorFactory> m_behaveFactory;  // the view's one reference
+
+  // ---- selection controller ----
+  std::unique_ptr<IProcessSelectDrag> m_selectDrag;
 };
 
 // The bits every ambient query other than the download-control one adds to the flags:
