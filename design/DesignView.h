@@ -146,6 +146,18 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void MoveCaretToPointer(CMarkupPtr& pointer) override;
   void SelectMarkupRange(IHTMLDocument2* document, IMarkupPointer* start, IMarkupPointer* end) override;
 
+  // ---- clipboard (DesignView_Clipboard.cpp) ----
+  // The clipboard's HTML fragment, else its Unicode text, else its plain text, at the own
+  // selection; the element the insertion produced.
+  void PasteFromClipboard(IHTMLElement** element = nullptr);
+  // The clipboard's HTML fragment before the element's start; nothing without HTML.
+  void PasteIntoElement(IHTMLElement* element);
+  void CopySelection();
+  void CopySelectedElement();
+  // Deletes the own selection's contents (copying first is the frame's command); the element
+  // at the caret afterwards.
+  void CutSelection(IHTMLElement** element = nullptr);
+
   // ---- locations (DesignView_Locations.cpp) ----
   // The two ends of the own selection as location records; 0, or -2 on any failure.
   int GetSelection(CElemLoc& start, CElemLoc& end);
