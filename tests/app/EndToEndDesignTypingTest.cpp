@@ -14,6 +14,7 @@
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/host/DocumentView.h"
@@ -40,6 +41,10 @@ class EndToEndDesignTyping : public ::testing::Test {
     ASSERT_TRUE(driver->Start({}, true));
   }
   void TearDown() override {
+    // The typed page is modified: closing answers the save question, which the display
+    // records for every driver of the process; the next test must not find it.
+    driver->Close();
+    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
     driver.reset();
     fs::remove_all(m_home);
   }
