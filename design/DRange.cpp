@@ -329,6 +329,14 @@ bool DRange::EndsJustBefore(IHTMLDOMNode* node) const {
   return result == 0;
 }
 
+bool DRange::Equals(IHTMLDOMRange* other) const {
+  if (!m_range || !other) return false;
+  LONG starts = 2, ends = 2;
+  m_range->compareBoundaryPoints(kStartToStart, other, &starts);
+  m_range->compareBoundaryPoints(kEndToEnd, other, &ends);
+  return starts == 0 && ends == 0;
+}
+
 // ---- Queries ---------------------------------------------------------------------------------------
 
 void DRange::GetDocument(CDocHelper& out) const {

@@ -110,6 +110,8 @@ class DRange {
   bool StartLiesWithin(IHTMLDOMRange* other) const;
   // This range ends exactly where the node begins.
   bool EndsJustBefore(IHTMLDOMNode* node) const;
+  // Both boundary points equal those of the other range.
+  bool Equals(IHTMLDOMRange* other) const;
 
   // ---- Queries (DRange.cpp) ---------------------------------------------------------------
   void GetDocument(CDocHelper& out) const;
@@ -204,6 +206,8 @@ class DRange {
   // ---- Boundary tests (DRange_Tests.cpp) ----------------------------------------------------
   bool HasStartContainer() const;
   bool StartIsInText() const;
+  // Both the start and the end container are text nodes.
+  bool EndsInTextNodes() const;
   bool StartTextFollowsText() const;
   bool StartIsAtContainerStart() const;
   bool StartIsAtContainerEnd() const;

@@ -52,6 +52,14 @@ bool DRange::StartIsInText() const {
   return start && CDOMNode(static_cast<IUnknown*>(start.p)).IsText();
 }
 
+bool DRange::EndsInTextNodes() const {
+  CComPtr<IHTMLDOMNode> start, end;
+  GetStartContainer(&start);
+  GetEndContainer(&end);
+  return start && end && CDOMNode(static_cast<IUnknown*>(start.p)).IsText() &&
+         CDOMNode(static_cast<IUnknown*>(end.p)).IsText();
+}
+
 bool DRange::StartTextFollowsText() const {
   CComPtr<IHTMLDOMNode> start;
   GetStartContainer(&start);

@@ -96,6 +96,9 @@ void CElementPtr::AddClassNameList(CStrArray& names) const {
   CStrArray list;
   GetClassNames(list);
   list.AddUniqueFrom(names);
+  // Adding nothing to an element without class names must not leave an empty class
+  // attribute behind in the page.
+  if (list.GetSize() == 0) return;
   PutClassName(m_element, list.JoinWithSpaces());
 }
 

@@ -86,6 +86,10 @@ TEST(DRangeTest, ComparisonsOfStarts) {
   EXPECT_TRUE(Make(one, 0, At(page, u"p1"), 1).EndsJustBefore(NodeById(page, u"b")));
   EXPECT_TRUE(Caret(one, 3).StartIsNotAfter(a) == false);
   EXPECT_TRUE(a.StartIsNotAfter(later));
+  EXPECT_TRUE(a.Equals(Make(one, 1, one, 3)));
+  EXPECT_FALSE(a.Equals(same));
+  EXPECT_TRUE(a.EndsInTextNodes());
+  EXPECT_FALSE(Make(one, 0, At(page, u"p1"), 1).EndsInTextNodes());
 }
 
 TEST(DRangeTest, ExtendToIncludeGivesTheSmallestRangeHoldingBoth) {

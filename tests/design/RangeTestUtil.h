@@ -78,3 +78,26 @@ inline std::string Where(const DRange& range) {
 }
 
 }  // namespace rangetest
+
+namespace rangetest {
+
+// A page of tests/fixtures/design, read as the editor reads a file.
+inline CComPtr<engine::Document> LoadDesignFixture(const char* name) {
+  std::ifstream in(std::string(QV_FIXTURES) + "/design/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return LoadHtml(engine::Document::DecodePage(bytes.str()));
+}
+
+// The text of the range, with a non-breaking space shown as '~' and line breaks as '|'.
+inline std::string Text(const DRange& range) {
+  std::string out;
+  for (char16_t c : std::u16string(range.GetText().str())) {
+    if (c == u'\u00a0') out += '~';
+    else if (c == u'\n' || c == u'\r') out += '|';
+    else out += U8(CString(std::u16string(1, c).c_str()));
+  }
+  return out;
+}
+
+}  // namespace rangetest
