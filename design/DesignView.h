@@ -128,6 +128,8 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   int IsPointOnSelectedElement(POINT point);
   void GetSelectionStartElement(IHTMLElement** element);
   void SetSelectionRange(IHTMLDOMRange* range);
+  // IMainDesignView's form of the two above: with notify the selection synchronisation is told.
+  void SetSelectionRange(IHTMLDOMRange* range, int notify) override;
   void SetSelectionRangeNotify(IHTMLDOMRange* range);
   void SetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end);
   void SetSelectionPointersQuiet(IMarkupPointer* start, IMarkupPointer* end);
@@ -157,6 +159,19 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // Deletes the own selection's contents (copying first is the frame's command); the element
   // at the caret afterwards.
   void CutSelection(IHTMLElement** element = nullptr);
+
+  // ---- styles and classes (DesignView_Styles.cpp) ----
+  // A property on the selected element, else over the text of the own selection (which may
+  // wrap it in styled elements), the own selection kept; the element styled.
+  void ApplyStyleToSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element = nullptr);
+  // A numeric property stepped by a signed amount, on the selected element, else on the
+  // caret's element or the elements the own selection holds whole.
+  void StepStyleOfSelection(LPCWSTR property, int step, IHTMLElement** element = nullptr);
+  void SetStyleOfSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element = nullptr);
+  void OnClearStyle(IHTMLElement** element = nullptr);
+  void OnClearClass(IHTMLElement** element = nullptr);
+  // The HTML after the last child of HEAD, when that child is an element.
+  void InsertHtmlAfterHeadEnd(LPCWSTR html);
 
   // ---- locations (DesignView_Locations.cpp) ----
   // The two ends of the own selection as location records; 0, or -2 on any failure.

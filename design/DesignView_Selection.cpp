@@ -34,6 +34,10 @@ void CDesignView::GetSelectionStartElement(IHTMLElement** element) { m_selectDra
 
 void CDesignView::SetSelectionRange(IHTMLDOMRange* range) { m_selectDrag->SetSelectionRange(range, FALSE); }
 
+void CDesignView::SetSelectionRange(IHTMLDOMRange* range, int notify) {
+  m_selectDrag->SetSelectionRange(range, notify ? TRUE : FALSE);
+}
+
 void CDesignView::SetSelectionRangeNotify(IHTMLDOMRange* range) { m_selectDrag->SetSelectionRange(range, TRUE); }
 
 void CDesignView::SetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end) {
