@@ -160,6 +160,20 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // at the caret afterwards.
   void CutSelection(IHTMLElement** element = nullptr);
 
+  // ---- dragging out of the page (DesignView_Drag.cpp) ----
+  // The page's drag start: the engine's drag is cancelled and, unless the mouse is over a
+  // table, the own selection is dragged.
+  void OnDragStartNotify();
+  int IsPointOverTable(POINT point) const;
+  // The own selection dragged between two markers; a move takes the marked span out of the
+  // page, anything else leaves the page as it was.
+  void DragSelection();
+  // The element dragged whole; a move removes it. BODY is never dragged.
+  void DragElement(IHTMLElement* element);
+  void MarkSelectionForDrag();
+  void ExtractDragMarkedRange();
+  void RemoveDragMarks();
+
   // ---- styles and classes (DesignView_Styles.cpp) ----
   // A property on the selected element, else over the text of the own selection (which may
   // wrap it in styled elements), the own selection kept; the element styled.

@@ -242,9 +242,11 @@ LRESULT CDesignView::OnAppMessage(WPARAM wParam, LPARAM lParam) {
     case APN_ARROW_KEY:
       OnPanelArrowKey(LOWORD(lParam));
       break;
+    case APN_DESIGN_DRAG_START:
+      OnDragStartNotify();
+      break;
     default:
-      // The drag start of the page waits for the drag of the selection; 5, 24 and the
-      // input-method notice need nothing here.
+      // 5, 24 and the input-method notice need nothing here.
       break;
   }
   return 0;
