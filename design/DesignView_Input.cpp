@@ -8,6 +8,7 @@
 #include "design/UpdateLocA.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
+#include "platform/engine/host/DocumentView.h"
 #include "platform/imm/Imm.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Input.h"
@@ -39,6 +40,10 @@ bool IsCtrlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 BOOL CDesignView::PreTranslateMessage(MSG* msg) {
   if (!msg) return FALSE;
+  // Only the view's window and the engine's window showing the page: panels and dialogs made
+  // as children of the view keep their own keys and characters.
+  engine::DocumentView* page = GetDocumentView();
+  if (msg->hwnd != GetSafeHwnd() && !(page && msg->hwnd == page->window())) return CHtmlView::PreTranslateMessage(msg);
   IProcessSelectDrag* controller = m_selectDrag.get();
   controller->PreTranslateIme(msg);
   switch (msg->message) {

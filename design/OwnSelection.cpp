@@ -351,6 +351,12 @@ int COwnSelection::HandleMessage(const MSG* msg) {
     case VK_RIGHT:
       StepCaret(true, shift);
       return 1;
+    case VK_UP:
+      StepLine(false);
+      return 1;
+    case VK_DOWN:
+      StepLine(true);
+      return 1;
     default:
       return 0;
   }
@@ -555,6 +561,23 @@ void COwnSelection::StepCaret(bool forward, bool extend) {
     SetCaret(range, to, at);
   }
   Notify();
+}
+
+void COwnSelection::StepLine(bool down) {
+  IHTMLDOMRange* range = EnsureRange();
+  if (!range) return;
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  Boundary(range, !down, container, offset);
+  CMarkupPtr pointer;
+  PointerAt(pointer, container, offset);
+  if (pointer.IsEmpty()) return;
+  if (down)
+    pointer.MoveLineDown();
+  else
+    pointer.MoveLineUp();
+  if (!pointer.IsInBody()) return;
+  SetSelectionPointers(pointer, pointer, TRUE);
 }
 
 void COwnSelection::PlaceImeWindow() {

@@ -19,8 +19,8 @@ class COwnSelection final : public IProcessSelectDrag {
 
   void PreTranslateIme(const MSG* msg) override;
   void OnMouseWheel(const MSG* msg) override;
-  // Arrow keys step the caret (Shift extends the selection); Home and End go to the edges of
-  // the caret's text; a click places the caret under the mouse.
+  // Left and right step the caret by a character (Shift extends the selection), up and down
+  // by a line; a click places the caret under the mouse.
   int HandleMessage(const MSG* msg) override;
   void OnArrowKey(UINT key) override;
 
@@ -68,6 +68,8 @@ class COwnSelection final : public IProcessSelectDrag {
   IHTMLDOMRange* EnsureRange();
   // Moves a collapsed own selection by one character (forward or back), or extends its end.
   void StepCaret(bool forward, bool extend);
+  // Moves the caret to the line above (below) at its horizontal place.
+  void StepLine(bool down);
   // Removes one character (or one element without content, such as BR or IMG) before or
   // after the caret; nothing at the edge of BODY.
   void DeleteCharAt(bool forward);

@@ -256,3 +256,48 @@ TEST_F(DesignInput, AClickPlacesTheCaretWhereTypingGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignInput, UpAndDownMoveTheCaretByALineAtItsPlace) {
+  Show("<p id=p style='margin:0;font:16px monospace'>abc<br>def<br>ghi</p>");
+  CaretAt(TextOf(u"p"), 1);
+  Key(VK_DOWN);
+  Type(u"1");
+  EXPECT_EQ(InnerUtf8(u"p"), "abc<br>d1ef<br>ghi");
+  Key(VK_DOWN);
+  Key(VK_UP);
+  Key(VK_UP);
+  Type(u"2");
+  EXPECT_EQ(InnerUtf8(u"p"), "ab2c<br>d1ef<br>ghi");
+  Key(VK_UP);  // no line above: the caret stays
+  Type(u"3");
+  EXPECT_EQ(InnerUtf8(u"p"), "ab23c<br>d1ef<br>ghi");
+}
+
+}  // namespace
+
+namespace {
+
+// A window made as a child of the view (as the panels are) keeps its keys and characters.
+TEST_F(DesignInput, ChildWindowsOfTheViewKeepTheirKeys) {
+  Show("<p id=p>ab</p>");
+  CaretAt(TextOf(u"p"), 1);
+  static const bool registered = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = u"QvDesignInputPanel";
+    return RegisterClassW(&wc) != 0;
+  }();
+  ASSERT_TRUE(registered);
+  HWND panel = ::CreateWindowExW(0, u"QvDesignInputPanel", u"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20,
+                                 view->GetSafeHwnd(), nullptr, nullptr, nullptr);
+  ASSERT_TRUE(panel);
+  ::SetFocus(panel);
+  Type(u"xy");
+  Key(VK_BACK, u'\b');
+  EXPECT_EQ(InnerUtf8(u"p"), "ab");
+  ::DestroyWindow(panel);
+}
+
+}  // namespace
