@@ -17,6 +17,7 @@
 #include "platform/win/ShellDrop.h"
 #include "platform/win/Thread.h"
 #include "text/HtmlStr.h"
+#include "platform/base/Utf.h"
 #include "text/MLangConv.h"
 
 namespace {
@@ -55,6 +56,16 @@ long long HeaderOffset(const BYTE* bytes, size_t size, const char* name) {
 }
 
 }  // namespace
+
+BOOL CDataObjReader::DecodeUtf8(const BYTE* bytes, SIZE_T count, CString& text) {
+  text.Empty();
+  if (count == 0) return TRUE;
+  const char* data = reinterpret_cast<const char*>(bytes);
+  if (HtmlFileCharsetService().DecodeFromCharset(data, u"utf-8", static_cast<UINT>(count), text)) return TRUE;
+  // Without the charset service the bytes are still decoded, here.
+  text = CString(Utf8ToUtf16(std::string_view(data, count)));
+  return TRUE;
+}
 
 CDataObjReader::CDataObjReader() {
   using namespace DataObjFormats;
@@ -187,8 +198,7 @@ BOOL CDataObjReader::GetHtmlFormatText(CString& text) {
   text.Empty();
   CByteArray bytes;
   if (GetHtmlFormatBytes(bytes) == 0) return FALSE;
-  return HtmlFileCharsetService().DecodeFromCharset(reinterpret_cast<const char*>(bytes.GetData()), u"utf-8",
-                                                    static_cast<UINT>(bytes.GetSize()), text);
+  return DecodeUtf8(bytes.GetData(), static_cast<SIZE_T>(bytes.GetSize()), text);
 }
 
 BOOL CDataObjReader::GetHtmlFormatFragment(CString& fragment) {
@@ -200,16 +210,11 @@ BOOL CDataObjReader::GetHtmlFormatFragment(CString& fragment) {
   const size_t size = static_cast<size_t>(std::find(data, data + bytes.GetSize(), 0) - data);
   const long long start = HeaderOffset(data, size, "StartFragment");
   const long long end = HeaderOffset(data, size, "EndFragment");
-  CMLangConv& conv = HtmlFileCharsetService();
-  if (start >= 0 && start <= end && end <= static_cast<long long>(size)) {
-    if (end == start) return TRUE;
-    return conv.DecodeFromCharset(reinterpret_cast<const char*>(data + start), u"utf-8",
-                                  static_cast<UINT>(end - start), fragment);
-  }
+  if (start >= 0 && start <= end && end <= static_cast<long long>(size))
+    return DecodeUtf8(data + start, static_cast<SIZE_T>(end - start), fragment);
   // No usable offsets: the text between the fragment markers.
   CString whole;
-  if (!conv.DecodeFromCharset(reinterpret_cast<const char*>(data), u"utf-8", static_cast<UINT>(size), whole))
-    return FALSE;
+  DecodeUtf8(data, size, whole);
   CHtmlStr html(whole);
   html.GetClipboardFragment(fragment);
   return TRUE;

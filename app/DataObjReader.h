@@ -107,6 +107,8 @@ class CDataObjReader : public COleDataObject {
   static void ParseCellLocation(LPCWSTR text, CPoint& position, int& count, CRect& rectangle,
                                 CPointArray& firstPairs, CPointArray& secondPairs);
   static void ParseCellList(LPCWSTR text, CPointArray& firstPairs, CPointArray& secondPairs);
+  // UTF-8 bytes as text, through the charset service when there is one.
+  static BOOL DecodeUtf8(const BYTE* bytes, SIZE_T count, CString& text);
 
   // ---- Registered format numbers ------------------------------------------------------------
   CLIPFORMAT m_cfCssListData = 0;

@@ -2,9 +2,7 @@
 #include <string_view>
 
 #include "app/DataObjReader.h"
-#include "app/HtmlFile.h"
 #include "text/HtmlStr.h"
-#include "text/MLangConv.h"
 #include "text/PointArray.h"
 #include "text/TagAnal.h"
 
@@ -48,11 +46,9 @@ int ScanInts(std::u16string_view text, std::string_view pattern, int* out) {
   return read;
 }
 
-CString DecodeUtf8(const CByteArray& bytes) {
+CString Utf8Text(const CByteArray& bytes) {
   CString text;
-  if (bytes.GetSize() == 0) return text;
-  HtmlFileCharsetService().DecodeFromCharset(reinterpret_cast<const char*>(bytes.GetData()), u"utf-8",
-                                             static_cast<UINT>(bytes.GetSize()), text);
+  CDataObjReader::DecodeUtf8(bytes.GetData(), static_cast<SIZE_T>(bytes.GetSize()), text);
   // The writer's trailing zero bytes are no part of the text.
   const int zero = text.Find(u'\0');
   return zero >= 0 ? text.Left(zero) : text;
@@ -65,7 +61,7 @@ void CDataObjReader::GetTableCells(CStringArray& cellTexts, CPoint& position, CP
   if (!HasTableInformation2()) return;
   CByteArray bytes;
   ReadBytes(m_cfTableInformation2, bytes);
-  CHtmlStr clip(DecodeUtf8(bytes));
+  CHtmlStr clip(Utf8Text(bytes));
   CString fragment;
   clip.GetClipboardFragment(fragment);
   CHtmlStr relative(fragment);
@@ -73,7 +69,7 @@ void CDataObjReader::GetTableCells(CStringArray& cellTexts, CPoint& position, CP
 
   CByteArray locationBytes;
   ReadBytes(m_cfCellLocation, locationBytes);
-  const CString location = DecodeUtf8(locationBytes);
+  const CString location = Utf8Text(locationBytes);
 
   SplitCellHtml(relative.GetText(), cellTexts);
   ParseCellLocation(location, position, count, rectangle, firstPairs, secondPairs);
@@ -98,23 +94,18 @@ void CDataObjReader::ParseCellLocation(LPCWSTR text, CPoint& position, int& coun
   const size_t openBracket = all.find(u'[');
   const size_t closeBracket = openBracket == std::u16string_view::npos ? openBracket : all.find(u']', openBracket);
 
-  // Fields that are not read keep -1, as a scan into preset fields leaves them.
+  // Fields that are not read keep -1, as a scan into preset fields leaves them. A part whose
+  // delimiters are missing is not read at all: without "{" there is no position either.
+  constexpr size_t npos = std::u16string_view::npos;
   int pos[2] = {-1, -1};
-  ScanInts(all.substr(0, openBrace), "<%d,%d>", pos);
+  if (openBrace != npos) ScanInts(all.substr(0, openBrace), "<%d,%d>", pos);
   position = CPoint(pos[0], pos[1]);
 
   count = -1;
-  if (openBrace != std::u16string_view::npos) {
-    const size_t length = closeBrace == std::u16string_view::npos ? std::u16string_view::npos : closeBrace - openBrace + 1;
-    ScanInts(all.substr(openBrace, length), "{%d}", &count);
-  }
+  if (closeBrace != npos) ScanInts(all.substr(openBrace, closeBrace - openBrace + 1), "{%d}", &count);
 
   int rect[4] = {-1, -1, -1, -1};
-  if (openBracket != std::u16string_view::npos) {
-    const size_t length =
-        closeBracket == std::u16string_view::npos ? std::u16string_view::npos : closeBracket - openBracket + 1;
-    ScanInts(all.substr(openBracket, length), "[%d,%d,%d,%d]", rect);
-  }
+  if (closeBracket != npos) ScanInts(all.substr(openBracket, closeBracket - openBracket + 1), "[%d,%d,%d,%d]", rect);
   rectangle = CRect(rect[0], rect[1], rect[2], rect[3]);
 
   if (closeBracket != std::u16string_view::npos) {

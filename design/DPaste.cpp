@@ -249,14 +249,12 @@ void DPaste::MergeSpanPair(IUnknown* left, IUnknown* right) {
   if (a.IsEmpty() || b.IsEmpty()) return;
   if (a.HasAttributesBesidesStyleIdClass() || b.HasAttributesBesidesStyleIdClass()) return;
   if (!a.IsSpan() || !b.IsSpan() || !a.SameStyleAndClass(b)) return;
-  // The merged span keeps an id that either carried: a link or a script may point at it.
-  // Two different ids cannot both survive, so such spans stay apart.
-  const CString leftId = a.GetElementId();
-  const CString rightId = b.GetElementId();
-  if (!leftId.IsEmpty() && !rightId.IsEmpty() && leftId != rightId) return;
+  // Only spans with the same id (or none) become one: removing the left span would take
+  // its id away, and a link or a script may point at it; moving the id to the merged span
+  // would stretch its target over the neighbour's text.
+  if (a.GetElementId() != b.GetElementId()) return;
   a.MoveChildrenToFrontOf(b);
   a.Remove();
-  if (!leftId.IsEmpty() && rightId.IsEmpty()) CElementPtr(right).SetId(leftId.GetString());
 }
 
 void DPaste::RemoveEmptySpans(IUnknown* node) {

@@ -179,6 +179,7 @@ class DRange {
   static void DestroyCaret();
   void AddToDocumentSelection() const;
   void MakeDocumentSelection() const;
+  // Writes the ends to the debug trace, whose output goes nowhere.
   void Dump() const {}
 
   // ---- Insertion, markers and caret placement (DRange_Insert.cpp) --------------------------------

@@ -4,6 +4,7 @@
 
 #include "document/DocHelper.h"
 #include "document/MarkupPtr.h"
+#include "document/PageMarkers.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/mfc/HtmlView.h"
@@ -11,9 +12,9 @@
 namespace {
 
 // The comment that pasted HTML carries at its end, so that the caret can be found after it.
-constexpr char16_t kInsertMarkerId[] = u"InsertHtmlJustLeft_Owning_Pointer";
+constexpr const char16_t* kInsertMarkerId = page_markers::kInsertHtml;
 constexpr char16_t kInsertMarkerHtml[] = u"<comment id='InsertHtmlJustLeft_Owning_Pointer'></comment>";
-constexpr char16_t kCursorLikeSpanId[] = u"Quorvane_CursorLikeSpan";
+constexpr const char16_t* kCursorLikeSpanId = page_markers::kCursorLikeSpan;
 
 // A new element of the range's document with the tag and the id; empty when it cannot be made.
 void CreateMarker(const DRange& range, LPCWSTR tag, LPCWSTR id, CElementPtr& out) {

@@ -1,7 +1,11 @@
 // DRange: placing ends by character counts, caret steps, typing text into the page.
 #include "design/DRange.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "document/DocHelper.h"
+#include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"
 #include "text/HtmlStr.h"
 
@@ -9,6 +13,12 @@ namespace {
 
 // The end that a setter places: the start when which is 0 or 1, the end when 0 or 2.
 bool Places(int which, bool start) { return which == 0 || which == (start ? 1 : 2); }
+
+// An offset moved by a count, held within int: a count from a caller can be anything.
+int Shifted(LONG offset, int count) {
+  const long long sum = static_cast<long long>(offset) + count;
+  return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
 
 }  // namespace
 
@@ -107,7 +117,7 @@ void DRange::MoveCaretByChars(int n) {
   DPoint start;
   GetStart(start);
   if (start.container.IsEmpty()) return;
-  SetByCharOffsets(start.container, start.offset + n, 0, 1);
+  SetByCharOffsets(start.container, Shifted(start.offset, n), 0, 1);
   Collapse(true);
 }
 
@@ -118,12 +128,12 @@ void DRange::ExtendByChars(int n) {
     MoveCaretIntoPrecedingText();
     GetStart(start);
     if (start.container.IsEmpty()) return;
-    SetByCharOffsets(start.container, start.offset + n, start.offset, 1);
+    SetByCharOffsets(start.container, Shifted(start.offset, n), start.offset, 1);
   } else {
     MoveCaretIntoFollowingText();
     GetStart(start);
     if (start.container.IsEmpty()) return;
-    SetByCharOffsets(start.container, start.offset, start.offset + n, 2);
+    SetByCharOffsets(start.container, start.offset, Shifted(start.offset, n), 2);
   }
 }
 
@@ -178,9 +188,23 @@ void DRange::SkipBlanksForward(int maxChars) {
   DPoint end;
   GetEnd(end);
   if (end.container.IsEmpty()) return;
-  SetByCharOffsets(end.container, 0, end.offset + maxChars, 2);
+  // Near the end of the page fewer characters than asked may follow; the look-ahead then
+  // stops at the last one instead of failing, so that trailing blanks are still passed.
+  int reach = maxChars;
+  CDocHelper document;
+  GetDocument(document);
+  CElementPtr html;
+  if (!document.IsEmpty()) document.GetHtmlElement(html);
+  if (!html.IsEmpty()) {
+    DRange tail = Clone();
+    CDOMNode root(static_cast<IUnknown*>(html.m_element.p));
+    tail.SetEnd(DPoint(root, root.GetChildCount()));
+    tail.SetStart(end);
+    reach = std::min(reach, tail.GetText().GetLength());
+  }
+  SetByCharOffsets(end.container, 0, Shifted(end.offset, reach), 2);
   const int firstNonBlank = CHtmlStr(GetText()).FindFirstNonBlank();
-  SetByCharOffsets(end.container, 0, end.offset + firstNonBlank, 2);
+  SetByCharOffsets(end.container, 0, Shifted(end.offset, firstNonBlank), 2);
   Collapse(false);
 }
 

@@ -71,7 +71,15 @@ void CleanChildren(IHTMLElement* element, const Declarations& applied) {
       --i;
       continue;
     }
-    attributes.ClearReplacedAttributes(child.m_element, names);
+    // Only attributes the child carries are emptied: writing an empty one where there was
+    // none would add junk to the author's tag and keep a bare FONT from being unwrapped.
+    CStrArray carried;
+    const CString tag = child.GetTagName();
+    for (INT_PTR n = 0; n < names.GetSize(); ++n) {
+      const CString attribute = attributes.AttributeForProperty(names[n].GetString(), tag.GetString());
+      if (!attribute.IsEmpty() && child.GetSpecifiedAttribute(attribute.GetString())) carried.AddStr(names[n].GetString());
+    }
+    if (carried.GetSize() > 0) attributes.ClearReplacedAttributes(child.m_element, carried);
     if (CPaste::UnwrapIfBareFont(child)) --i;
   }
 }

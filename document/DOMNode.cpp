@@ -2,6 +2,8 @@
 // searches for text and BR elements around a node.
 #include "document/DOMNode.h"
 
+#include "document/PageMarkers.h"
+
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
@@ -738,4 +740,17 @@ CString CDOMNode::DumpPosition() const {
 CString CDOMNode::GetDebugText() const {
   if (IsText()) return u"(txt=" + GetTextData() + u")";
   return GetOuterHtml();
+}
+
+int CDOMNode::IsProgramMarker() const {
+  if (!IsElement()) return 0;
+  const CString tag = GetRawTagName();
+  const CString id = GetElementId();
+  if (tag.CompareNoCase(u"span") == 0) return id == page_markers::kCursorLikeSpan ? 1 : 0;
+  if (tag.CompareNoCase(u"comment") != 0) return 0;
+  const CString drag(page_markers::kDragSelection);
+  return id == page_markers::kInsertHtml || id == page_markers::kCursorLocation || id == drag + u"_Start" ||
+                 id == drag + u"_End"
+             ? 1
+             : 0;
 }

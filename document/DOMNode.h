@@ -51,6 +51,9 @@ class CDOMNode {
   int HasChildNodes() const;
   int IsInBody() const;
   int IsTextInHead() const;
+  // One of the marker elements the program writes into the page (page_markers): a SPAN or
+  // COMMENT element with one of their ids, never an author's element.
+  int IsProgramMarker() const;
   int IsFirstInParent() const;
   int IsLastInParent() const;
   // Tests, not indexes: the names their callers use for IsFirstInParent and IsLastInParent.

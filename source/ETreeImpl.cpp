@@ -1,6 +1,7 @@
 // Construction of the element tree from the design document and its lookups.
 #include "source/ETreeImpl.h"
 
+#include "document/DOMNode.h"
 #include "document/DocHelper.h"
 #include "text/HtmlEscInfo.h"
 
@@ -55,6 +56,13 @@ void CETreeImpl::BuildChildren(CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLD
   CComPtr<IHTMLDOMNode> child;
   if (FAILED(domNode->get_firstChild(&child))) return;
   while (child) {
+    // The program's own marker elements never reach the source text (or the saved file).
+    if (CDOMNode(static_cast<IUnknown*>(child.p)).IsProgramMarker()) {
+      CComPtr<IHTMLDOMNode> next;
+      if (FAILED(child->get_nextSibling(&next))) break;
+      child = next;
+      continue;
+    }
     auto* node = new CETreeNode;
     BuildNode(child, node, document, parent);
     BuildChildren(node, child, document);

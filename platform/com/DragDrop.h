@@ -19,10 +19,6 @@ constexpr HRESULT DRAGDROP_E_NOTREGISTERED = static_cast<HRESULT>(0x80040100);
 constexpr HRESULT DRAGDROP_E_ALREADYREGISTERED = static_cast<HRESULT>(0x80040101);
 constexpr HRESULT DRAGDROP_E_INVALIDHWND = static_cast<HRESULT>(0x80040102);
 
-struct POINTL {
-  LONG x;
-  LONG y;
-};
 
 struct IDropSource : IUnknown {
   // S_OK to go on, DRAGDROP_S_DROP to drop, DRAGDROP_S_CANCEL to stop; keyState holds MK_*.

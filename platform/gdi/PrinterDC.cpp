@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/base/Utf.h"
+#include "platform/gdi/DevMode.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Surface.h"
 
@@ -33,6 +34,11 @@ struct PrinterJob {
   JobState state = JobState::Ready;
   bool inPage = false;
   int jobId = 0;
+  // The page, from the DEVMODE the DC was made with: printer dots and millimetres.
+  int widthDots = QV_PRINTER_PAGE_WIDTH;
+  int heightDots = QV_PRINTER_PAGE_HEIGHT;
+  int widthMm = 210;
+  int heightMm = 297;
 };
 
 // Printer DCs may be used from any thread (a print job may run on a worker); the table and
@@ -104,20 +110,28 @@ void Drop(PrinterJob& job) {
 
 }  // namespace
 
-HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW*) {
+HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW* mode) {
   if (!device || std::u16string(device) != QV_PDF_PRINTER) return nullptr;
   std::lock_guard<std::mutex> guard(g_lock);
   auto job = std::make_unique<PrinterJob>();
+  const PrinterPage page = PrinterPageOf(mode);
+  // Tenths of a millimetre to whole dots and millimetres.
+  job->widthDots = static_cast<int>(page.width * QV_PRINTER_DPI / 254.0 + 0.5);
+  job->heightDots = static_cast<int>(page.height * QV_PRINTER_DPI / 254.0 + 0.5);
+  job->widthMm = (page.width + 5) / 10;
+  job->heightMm = (page.height + 5) / 10;
   const double points = 72.0 / QV_PRINTER_DPI;
-  // The page is exactly A4 in points; the device's whole dots round it by a fraction of a dot.
-  job->surface = cairo_pdf_surface_create_for_stream(WritePdf, &job->pdf, 210 / 25.4 * 72, 297 / 25.4 * 72);
+  // The page is exactly the paper in points; the device's whole dots round it by a fraction
+  // of a dot.
+  job->surface = cairo_pdf_surface_create_for_stream(WritePdf, &job->pdf, page.width / 254.0 * 72,
+                                                     page.height / 254.0 * 72);
   if (cairo_surface_status(job->surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(job->surface);
     return nullptr;
   }
   // Device units are printer dots: cairo scales them to the PDF's points.
   cairo_surface_set_device_scale(job->surface, points, points);
-  HDC dc = GdiCreateSurfaceDC(job->surface, POINT{0, 0}, RECT{0, 0, QV_PRINTER_PAGE_WIDTH, QV_PRINTER_PAGE_HEIGHT});
+  HDC dc = GdiCreateSurfaceDC(job->surface, POINT{0, 0}, RECT{0, 0, job->widthDots, job->heightDots});
   if (!dc) {
     Drop(*job);
     return nullptr;
@@ -190,15 +204,16 @@ int AbortDoc(HDC dc) {
 
 bool GdiPrinterDeviceCaps(HDC dc, int index, int& value) {
   std::lock_guard<std::mutex> guard(g_lock);
-  if (!Find(dc)) return false;
+  const PrinterJob* job = Find(dc);
+  if (!job) return false;
   switch (index) {
     case TECHNOLOGY: value = DT_RASPRINTER; break;
-    case HORZSIZE: value = 210; break;
-    case VERTSIZE: value = 297; break;
+    case HORZSIZE: value = job->widthMm; break;
+    case VERTSIZE: value = job->heightMm; break;
     case HORZRES:
-    case PHYSICALWIDTH: value = QV_PRINTER_PAGE_WIDTH; break;
+    case PHYSICALWIDTH: value = job->widthDots; break;
     case VERTRES:
-    case PHYSICALHEIGHT: value = QV_PRINTER_PAGE_HEIGHT; break;
+    case PHYSICALHEIGHT: value = job->heightDots; break;
     case LOGPIXELSX:
     case LOGPIXELSY: value = QV_PRINTER_DPI; break;
     case PHYSICALOFFSETX:

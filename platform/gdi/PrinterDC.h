@@ -23,7 +23,7 @@ constexpr int PHYSICALOFFSETY = 113;
 
 // The printer's name, the one device CreateDC knows.
 inline constexpr const char16_t* QV_PDF_PRINTER = u"PDF";
-// Resolution of the printer's device units, and its page: A4 portrait.
+// Resolution of the printer's device units, and its page without a DEVMODE: A4 portrait.
 constexpr int QV_PRINTER_DPI = 300;
 constexpr int QV_PRINTER_PAGE_WIDTH = 2480;   // 210 mm
 constexpr int QV_PRINTER_PAGE_HEIGHT = 3508;  // 297 mm
@@ -33,9 +33,9 @@ constexpr int QV_PRINTER_PAGE_HEIGHT = 3508;  // 297 mm
 using PrintSpoolProgram = const char*;
 extern ServiceSlot<PrintSpoolProgram> g_printSpoolProgram;
 
-// A printer DC for the device QV_PDF_PRINTER (the driver and port are not looked at; a
-// DEVMODE is not read: pages are A4 portrait); null for another device. DeleteDC frees it,
-// dropping a document that was not ended.
+// A printer DC for the device QV_PDF_PRINTER (the driver and port are not looked at); null
+// for another device. Its pages have the paper and orientation of the DEVMODE (DevMode.h),
+// A4 portrait without one. DeleteDC frees it, dropping a document that was not ended.
 HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR port, const DEVMODEW* mode);
 inline HDC CreateDC(LPCWSTR d, LPCWSTR dev, LPCWSTR p, const DEVMODEW* m) { return CreateDCW(d, dev, p, m); }
 

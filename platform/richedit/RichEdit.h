@@ -58,11 +58,6 @@ constexpr UINT EN_SELCHANGE = 0x0702;
 constexpr UINT EN_LINK = 0x070B;
 constexpr UINT EN_DRAGDROPDONE = 0x070C;
 
-// A point of EM_POSFROMCHAR and EM_CHARFROMPOS.
-struct POINTL {
-  LONG x;
-  LONG y;
-};
 
 struct CHARRANGE {
   LONG cpMin;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/HResult.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/WinTypes.h"
@@ -302,8 +303,9 @@ struct PRINTDLGW {
 using LPPRINTDLGW = PRINTDLGW*;
 using PRINTDLG = PRINTDLGW;
 
-// TRUE with the range, copies and (PD_RETURNDC) hDC filled when the user chose to print;
-// FALSE when cancelled (CommDlgExtendedError 0) or the printer could not be opened.
+// TRUE with the range, copies, printer settings (hDevMode, hDevNames, as for PageSetupDlgW
+// below) and (PD_RETURNDC) hDC filled when the user chose to print; FALSE when cancelled
+// (CommDlgExtendedError 0) or the printer could not be opened.
 BOOL PrintDlgW(LPPRINTDLGW pd);
 inline BOOL PrintDlg(LPPRINTDLGW pd) { return PrintDlgW(pd); }
 
@@ -327,3 +329,144 @@ struct PrintDialogRequest {
 using PrintDialogHook = std::function<bool(const PrintDialogRequest& request, PrintDialogAnswer* answer)>;
 // Set by tests before they run dialogs, from the thread that runs them.
 void SetPrintDialogHook(PrintDialogHook hook);
+
+// ---- printer settings ----
+// The print and page-setup dialogs hand the printer's settings back as global memory blocks:
+// hDevMode holds a DEVMODEW, hDevNames a DEVNAMES (platform/gdi/DevMode.h). A null handle
+// gets a new block the caller frees with GlobalFree; a given one is updated in place. A
+// DEVMODE given in hDevMode is what the dialog starts from, and CreateDC honours its paper
+// and orientation.
+struct DEVMODEW;
+struct IUnknown;
+constexpr DWORD PDERR_RETDEFFAILURE = 0x1009;
+
+// ---- page setup ----
+constexpr DWORD PSD_DEFAULTMINMARGINS = 0x00000000;
+constexpr DWORD PSD_MINMARGINS = 0x00000001;  // margins below rtMinMargin are refused
+constexpr DWORD PSD_MARGINS = 0x00000002;     // start from rtMargin (else 1 inch, 25.4 mm)
+constexpr DWORD PSD_INTHOUSANDTHSOFINCHES = 0x00000004;
+constexpr DWORD PSD_INHUNDREDTHSOFMILLIMETERS = 0x00000008;
+constexpr DWORD PSD_DISABLEMARGINS = 0x00000010;
+constexpr DWORD PSD_DISABLEPRINTER = 0x00000020;
+constexpr DWORD PSD_NOWARNING = 0x00000080;
+constexpr DWORD PSD_DISABLEORIENTATION = 0x00000100;
+constexpr DWORD PSD_DISABLEPAPER = 0x00000200;
+constexpr DWORD PSD_RETURNDEFAULT = 0x00000400;  // the default settings, without a dialog
+constexpr DWORD PSD_DISABLEPAGEPAINTING = 0x00080000;
+
+struct PAGESETUPDLGW {
+  DWORD lStructSize;
+  HWND hwndOwner;
+  HGLOBAL hDevMode;
+  HGLOBAL hDevNames;
+  DWORD Flags;
+  POINT ptPaperSize;  // out: the paper's width and height, the orientation applied
+  RECT rtMinMargin;   // with PSD_MINMARGINS
+  RECT rtMargin;      // in with PSD_MARGINS; out: the margins chosen
+  HINSTANCE hInstance;
+  LPARAM lCustData;
+  void* lpfnPageSetupHook;
+  void* lpfnPagePaintHook;
+  LPCWSTR lpPageSetupTemplateName;
+  HGLOBAL hPageSetupTemplate;
+};
+using LPPAGESETUPDLGW = PAGESETUPDLGW*;
+using PAGESETUPDLG = PAGESETUPDLGW;
+
+// TRUE with the paper, orientation (hDevMode), paper size and margins filled when the user
+// chose; FALSE when cancelled (CommDlgExtendedError 0) or the structure is wrong. Sizes are in
+// thousandths of inches or hundredths of millimetres as the flags say; without either flag,
+// in the Japanese system's measure (hundredths of millimetres), and that flag is set on return.
+BOOL PageSetupDlgW(LPPAGESETUPDLGW psd);
+inline BOOL PageSetupDlg(LPPAGESETUPDLGW psd) { return PageSetupDlgW(psd); }
+
+// What the page-setup dialog holds: the paper (DMPAPER_A4 or DMPAPER_LETTER), the orientation
+// (DMORIENT_*) and the margins in the units of the request.
+struct PageSetupAnswer {
+  short paper = 9;        // DMPAPER_A4
+  short orientation = 1;  // DMORIENT_PORTRAIT
+  RECT margins{};
+};
+struct PageSetupRequest {
+  HWND owner = nullptr;
+  DWORD flags = 0;    // the caller's, with the unit flag the dialog works in
+  RECT minMargins{};  // all 0 without PSD_MINMARGINS
+  PageSetupAnswer initial;
+};
+// Answers the dialog (false: cancelled) instead of showing it; an answer the dialog would
+// refuse (an unknown paper, margins that do not fit the page or are below the minimum) is
+// asked for again. Null runs the dialog.
+using PageSetupDialogHook = std::function<bool(const PageSetupRequest& request, PageSetupAnswer* answer)>;
+// Set by tests before they run dialogs, from the thread that runs them.
+void SetPageSetupDialogHook(PageSetupDialogHook hook);
+
+// ---- print with page ranges ----
+constexpr DWORD PD_CURRENTPAGE = 0x00400000;
+constexpr DWORD START_PAGE_GENERAL = 0xFFFFFFFF;
+constexpr DWORD PD_RESULT_CANCEL = 0;
+constexpr DWORD PD_RESULT_PRINT = 1;
+constexpr DWORD PD_RESULT_APPLY = 2;
+
+struct PRINTPAGERANGE {
+  DWORD nFromPage;
+  DWORD nToPage;
+};
+using LPPRINTPAGERANGE = PRINTPAGERANGE*;
+
+struct PRINTDLGEXW {
+  DWORD lStructSize;
+  HWND hwndOwner;  // must be a window
+  HGLOBAL hDevMode;
+  HGLOBAL hDevNames;
+  HDC hDC;  // out with PD_RETURNDC: the printer's DC, freed by the caller with DeleteDC
+  DWORD Flags;
+  DWORD Flags2;
+  DWORD ExclusionFlags;
+  DWORD nPageRanges;     // in and out: the ranges in lpPageRanges
+  DWORD nMaxPageRanges;  // the room in lpPageRanges
+  LPPRINTPAGERANGE lpPageRanges;
+  DWORD nMinPage;  // the pages the document has
+  DWORD nMaxPage;
+  DWORD nCopies;
+  HINSTANCE hInstance;
+  LPCWSTR lpPrintTemplateName;
+  IUnknown* lpCallback;
+  DWORD nPropertyPages;
+  void* lphPropertyPages;
+  DWORD nStartPage;  // START_PAGE_GENERAL
+  DWORD dwResultAction;  // out: PD_RESULT_*
+};
+using LPPRINTDLGEXW = PRINTDLGEXW*;
+using PRINTDLGEX = PRINTDLGEXW;
+
+// S_OK with dwResultAction PD_RESULT_PRINT and the range, page ranges, copies, printer
+// settings and (PD_RETURNDC) hDC filled when the user chose to print, or PD_RESULT_CANCEL when
+// cancelled. E_INVALIDARG for a wrong structure, E_HANDLE without an owner window, E_FAIL when
+// the printer could not be opened.
+HRESULT PrintDlgExW(LPPRINTDLGEXW pd);
+inline HRESULT PrintDlgEx(LPPRINTDLGEXW pd) { return PrintDlgExW(pd); }
+
+// What the print dialog with page ranges holds: the range (PD_ALLPAGES, PD_SELECTION,
+// PD_CURRENTPAGE or PD_PAGENUMS), the pages as typed ("1-3, 5") and the copies.
+struct PrintExDialogAnswer {
+  DWORD range = PD_ALLPAGES;
+  std::u16string pages;
+  DWORD copies = 1;
+};
+struct PrintExDialogRequest {
+  HWND owner = nullptr;
+  DWORD flags = 0;
+  DWORD minPage = 0;
+  DWORD maxPage = 0;
+  DWORD maxRanges = 0;
+  PrintExDialogAnswer initial;
+};
+// Answers the dialog (false: cancelled) instead of showing it; an answer the dialog would
+// refuse (pages it cannot read, outside the document or more ranges than there is room for,
+// no copies) is asked for again. Null runs the dialog.
+using PrintExDialogHook = std::function<bool(const PrintExDialogRequest& request, PrintExDialogAnswer* answer)>;
+// Set by tests before they run dialogs, from the thread that runs them.
+void SetPrintExDialogHook(PrintExDialogHook hook);
+// The ranges a page text names ("1-3, 5"; blanks ignored); false when it cannot be read or a
+// range runs backwards.
+bool ParsePageRanges(const std::u16string& text, std::vector<PRINTPAGERANGE>& ranges);

@@ -12,6 +12,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
+#include "platform/win/PrinterSettings.h"
 #include "platform/win/Styles.h"
 #include "platform/win/Window.h"
 
@@ -169,8 +170,19 @@ BOOL PrintDlgW(LPPRINTDLGW pd) {
     DestroyWindow(dialog);
   }
   if (!state.chosen) return FALSE;
+  // The printer's settings go back with the answer; the DC prints on their paper.
+  DEVMODEW mode{};
+  ReadDevMode(pd->hDevMode, mode);
+  if (!(pd->Flags & PD_RETURNDEFAULT)) {
+    mode.dmFields |= DM_COPIES;
+    mode.dmCopies = static_cast<short>(std::min<WORD>(state.current.copies, 9999));
+  }
+  if (!StorePrinterSettings(mode, pd->hDevMode, pd->hDevNames)) {
+    SetCommDlgError(PDERR_INITFAILURE);
+    return FALSE;
+  }
   if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
-    HDC dc = CreateDCW(nullptr, QV_PDF_PRINTER, nullptr, nullptr);
+    HDC dc = CreateDCW(nullptr, QV_PDF_PRINTER, nullptr, &mode);
     if (!dc) {
       SetCommDlgError(PDERR_CREATEICFAILURE);
       return FALSE;

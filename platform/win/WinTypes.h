@@ -19,6 +19,13 @@ using HACCEL = HACCEL__*;
 using HKEY = HKEY__*;
 using PHKEY = HKEY*;
 
+// A point with 32-bit coordinates: the drag-and-drop point, the rich-text control's
+// character positions (EM_POSFROMCHAR, EM_CHARFROMPOS).
+struct POINTL {
+  LONG x;
+  LONG y;
+};
+
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);

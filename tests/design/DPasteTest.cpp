@@ -194,7 +194,7 @@ TEST(DPasteTest, DuplicatedAutomaticIdsAreRenumbered) {
   EXPECT_EQ(EmptySpans(page), 0);
 }
 
-TEST(DPasteTest, NeighbouringEqualSpansMergeAndKeepTheirId) {
+TEST(DPasteTest, NeighbouringEqualSpansMergeAndIdsAreKept) {
   RegisterElementServices();
   struct Case {
     const char16_t* page;
@@ -206,9 +206,14 @@ TEST(DPasteTest, NeighbouringEqualSpansMergeAndKeepTheirId) {
        "<p id=\"p\"><span style=\"color: red\">'a'</span><span style=\"color: blue\">'b'</span></p>"},
       {u"<body><p id=p><span class=x>a</span><span class=y>b</span></p></body>",
        "<p id=\"p\"><span class=\"x\">'a'</span><span class=\"y\">'b'</span></p>"},
-      // A link target on the left span survives the merge.
+      // A link target on one span keeps both apart, so that it neither goes nor grows.
       {u"<body><p id=p><span id=target class=x>a</span><span class=x>b</span></p></body>",
-       "<p id=\"p\"><span class=\"x\" id=\"target\">'a''b'</span></p>"},
+       "<p id=\"p\"><span id=\"target\" class=\"x\">'a'</span><span class=\"x\">'b'</span></p>"},
+      {u"<body><p id=p><span class=x>a</span><span id=target class=x>b</span></p></body>",
+       "<p id=\"p\"><span class=\"x\">'a'</span><span id=\"target\" class=\"x\">'b'</span></p>"},
+      // Copies of one span that a split left with the same id become one again.
+      {u"<body><p id=p><span id=same class=x>a</span><span id=same class=x>b</span></p></body>",
+       "<p id=\"p\"><span id=\"same\" class=\"x\">'a''b'</span></p>"},
       // Two different ids cannot both survive: the spans stay apart.
       {u"<body><p id=p><span id=one class=x>a</span><span id=two class=x>b</span></p></body>",
        "<p id=\"p\"><span id=\"one\" class=\"x\">'a'</span><span id=\"two\" class=\"x\">'b'</span></p>"},

@@ -100,6 +100,19 @@ TEST(DRangeInsertTest, InsertHtmlGivesTheMarkupTheTableExpects) {
   }
 }
 
+// HTML that swallows the marker (an unclosed comment takes in everything after it) must not
+// make the selected text go: the marker's deletion would otherwise delete the selection.
+TEST(DRangeInsertTest, InsertHtmlWithoutItsMarkerKeepsTheSelection) {
+  auto page = LoadHtml(kPage);
+  CDOMNode text = At(page, u"p", {0});
+  DRange range = Make(text, 1, text, 3);
+  range.InsertHtml(u"<!-- open");
+  EXPECT_NE(U8(NodeById(page, u"p").GetInnerText()).find("bc"), std::string::npos);
+  CComPtr<IHTMLElement> marker;
+  Doc(page)->getElementById(CComBSTR(u"InsertHtmlJustLeft_Owning_Pointer"), &marker);
+  EXPECT_EQ(marker, nullptr);
+}
+
 TEST(DRangeInsertTest, InsertTextNodePutsTheCaretAfterIt) {
   auto page = LoadHtml(kPage);
   DRange range = Caret(NodeById(page, u"d"), 0);

@@ -3,6 +3,8 @@
 // and back.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "design/DRange.h"
 #include "tests/design/RangeTestUtil.h"
 
@@ -140,6 +142,23 @@ TEST(DRangeOffsetsTest, CaretStepsOverAWholePageComeBackToTheStart) {
   EXPECT_EQ(Where(caret), start);
 }
 
+TEST(DRangeOffsetsTest, HugeCountsLeaveTheCaretInThePage) {
+  auto page = LoadHtml(u"<body><p id=p>abc</p></body>");
+  CDOMNode text = At(page, u"p", {0});
+  for (int n : {INT_MAX, INT_MIN, INT_MAX - 1, -100000}) {
+    DRange caret = Caret(text, 2);
+    caret.MoveCaretByChars(n);
+    caret.ExtendByChars(n);
+    caret.SkipBlanksForward(n);
+    DPoint at;
+    caret.GetStart(at);
+    EXPECT_FALSE(at.container.IsEmpty()) << n;
+  }
+  DRange caret = Caret(text, 2);
+  caret.MoveCaretByChars(INT_MIN);  // counting back past the page's start: stays
+  EXPECT_EQ(Where(caret), "'abc'@2..'abc'@2");
+}
+
 TEST(DRangeOffsetsTest, StepCaretPassesABrAsOnePosition) {
   auto page = LoadHtml(u"<body><p id=p>ab<br>cd</p></body>");
   CDOMNode p = NodeById(page, u"p");
@@ -183,6 +202,12 @@ TEST(DRangeOffsetsTest, SkipBlanksForwardStopsAtTheFirstVisibleCharacter) {
   caret = Caret(text, 1);
   caret.SkipBlanksForward(2);  // only blanks within reach: moves the whole way
   EXPECT_EQ(Where(caret), "'a \t\u00a0 b'@3..'a \t\u00a0 b'@3");
+  // Blanks up to the very end of the page, fewer than asked: the caret passes them all.
+  auto last = LoadHtml(u"<body><p id=p>end  </p></body>");
+  CDOMNode tail = At(last, u"p", {0});
+  DRange atEnd = Caret(tail, 3);
+  atEnd.SkipBlanksForward(50);
+  EXPECT_EQ(Where(atEnd), "'end  '@5..'end  '@5");
 }
 
 }  // namespace

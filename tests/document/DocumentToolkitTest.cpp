@@ -331,6 +331,40 @@ TEST(MarkupPtr, SelectionEndGoesThroughTheRegisteredDesignView) {
   EXPECT_TRUE(p.IsAtScopeEnd());
 }
 
+TEST(DocHelper, DesignSelectionIsCopiedThroughTheRegisteredDesignView) {
+  struct FakeView : IMainDesignView {
+    int calls = 0;
+    void MoveCaretToPointer(CMarkupPtr&) override {}
+    void CopySelectionTo(IHTMLDOMRange* range) override {
+      ++calls;
+      range->selectNodeContents(node);
+    }
+    IDispatch* node = nullptr;
+  } view;
+  auto doc = LoadHtml(u"<body><p id=p>sel</p></body>");
+  CComPtr<IHTMLDOMNode> p;
+  ById(doc, u"p")->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&p));
+  view.node = p;
+  CDocHelper helper;
+  helper.Attach(static_cast<IUnknown*>(Doc(doc)));
+  Doc(doc)->AddRef();
+  CComPtr<IHTMLDOMRange> range;
+  helper.CreateRange(&range);
+  helper.CopyDesignSelectionTo(range);  // no design view: the range stays
+  CComBSTR text;
+  range->toString(&text);
+  EXPECT_EQ(text.Length(), 0u);
+  {
+    ScopedServiceOverride<IMainDesignView*> shown(g_mainDesignView, &view);
+    helper.CopyDesignSelectionTo(range);
+    helper.CopyDesignSelectionTo(nullptr);
+  }
+  EXPECT_EQ(view.calls, 1);
+  CComBSTR selected;
+  range->toString(&selected);
+  EXPECT_EQ(U8(CString(static_cast<BSTR>(selected))), "sel");
+}
+
 // A page laid out with the fixed-metric measurer: 8 px per narrow character, lines 16 px.
 CComPtr<engine::Document> LoadLaidOut(std::u16string_view html) {
   auto doc = LoadHtml(html);

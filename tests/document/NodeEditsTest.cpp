@@ -325,4 +325,40 @@ TEST(MarkedRuns, ArrayOperations) {
   EXPECT_EQ(U8(italics.GetJoinedText()), "ae");
 }
 
+TEST(NodeSearch, TextForwardGoesOnPastElementsWithoutText) {
+  auto doc = LoadHtml(u"<body><p id=p><b id=b><img></b><i id=i></i><u>found</u></p><p id=q>x</p></body>");
+  CComPtr<IHTMLDOMNode> text;
+  Node(doc, u"b").FindTextForward(&text);
+  EXPECT_EQ(U8(CDOMNode(text.p).GetTextData()), "found");
+  text.Release();
+  Node(doc, u"q").FindTextForward(&text);
+  EXPECT_EQ(U8(CDOMNode(text.p).GetTextData()), "x");
+  text.Release();
+  CDOMNode().FindTextForward(&text);
+  EXPECT_EQ(text, nullptr);
+}
+
+TEST(NodeSearch, ElementsCreatedForARangeAndProgramMarkers) {
+  auto doc = LoadHtml(u"<body><p id=p>x</p><comment id=Quorvane_cursor_location></comment>"
+                      u"<comment id=author></comment><span id=Quorvane_CursorLikeSpan></span>"
+                      u"<b id=DragDropStartSelectionMarks_End></b></body>");
+  CDocHelper helper;
+  helper.Attach(static_cast<IUnknown*>(Doc(doc)));
+  Doc(doc)->AddRef();
+  CComPtr<IHTMLDOMRange> range;
+  helper.CreateRange(&range);
+  CDOMNode made;
+  made.CreateElementForRange(range, u"span");
+  EXPECT_EQ(U8(made.GetRawTagName()).size(), 4u);
+  EXPECT_TRUE(made.HasNoParent());
+  CDOMNode kept = Node(doc, u"p");
+  kept.CreateElementForRange(Node(doc, u"p"), u"span");  // not a range: unchanged
+  EXPECT_EQ(U8(kept.GetId()), "p");
+  EXPECT_EQ(Node(doc, u"Quorvane_cursor_location").IsProgramMarker(), 1);
+  EXPECT_EQ(Node(doc, u"Quorvane_CursorLikeSpan").IsProgramMarker(), 1);
+  EXPECT_EQ(Node(doc, u"author").IsProgramMarker(), 0);
+  EXPECT_EQ(Node(doc, u"DragDropStartSelectionMarks_End").IsProgramMarker(), 0);  // not a comment element
+  EXPECT_EQ(Node(doc, u"p").IsProgramMarker(), 0);
+}
+
 }  // namespace

@@ -164,4 +164,15 @@ TEST(ElementIds, AutomaticIdsPassOverIdsThePageAlreadyHolds) {
   EXPECT_EQ(plain.GetId(), fresh);
 }
 
+TEST(ElementClasses, AddingNoNamesLeavesNoEmptyClassAttribute) {
+  auto doc = LoadHtml(u"<body><span id=s>x</span><span id=t class=k>y</span></body>");
+  CStrArray none;
+  ById(doc, u"s").AddClassNameList(none);
+  EXPECT_FALSE(HasClassAttribute(ById(doc, u"s")));
+  ById(doc, u"t").CopyClassNamesTo(ById(doc, u"s"));
+  EXPECT_EQ(U8(ClassOf(ById(doc, u"s"))), "k");
+  ById(doc, u"t").AddClassNameList(none);
+  EXPECT_EQ(U8(ClassOf(ById(doc, u"t"))), "k");
+}
+
 }  // namespace

@@ -207,4 +207,47 @@ TEST(ElementArray, CollectionAndStyleRowSearch) {
   EXPECT_EQ(CElementPtr::FindNamedEntry(rows, u"green"), -1);
 }
 
+TEST(ElementAncestors, RunsThatBeginOrEndWithTheElement) {
+  auto doc = LoadHtml(
+      u"<body><div id=outer>x<div id=d><p id=p><b id=b>a</b>mid<i id=i>z</i></p></div></div></body>");
+  auto ids = [](const CElementPtrA& list) {
+    std::string out;
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) out += (i ? " " : "") + U8(list[i].GetId());
+    return out;
+  };
+  CElementPtrA first, last;
+  // P is the first child of D and is taken; D is not the first child of OUTER (a text
+  // precedes it), so the walk stops before D.
+  ById(doc, u"b").CollectAncestorsWhile(first);
+  EXPECT_EQ(ids(first), "b p");
+  // Each parent is the last child of its own parent, up to BODY and HTML (no ids).
+  ById(doc, u"i").CollectAncestorsWhile2(last);
+  EXPECT_EQ(ids(last), "i p d outer  ");
+  CElementPtrA empty;
+  CElementPtr().CollectAncestorsWhile(empty);
+  EXPECT_EQ(empty.GetSize(), 1);
+}
+
+TEST(ElementAncestors, TreeIdsAboveAnElement) {
+  auto doc = LoadHtml(u"<body><div id=cont><div id=e42><span id=close><b id=inner>x</b></span></div></div>"
+                      u"<p id=e7x><i id=alone>y</i></p></body>");
+  CElementPtr cont, item, mark;
+  int kind = -1, number = -1;
+  EXPECT_EQ(ById(doc, u"inner").ParseTreeIds(cont, item, kind, number, &mark), 1);
+  EXPECT_EQ(U8(item.GetId()), "e42");
+  EXPECT_EQ(number, 42);
+  EXPECT_EQ(kind, 3);  // the "close" below the item
+  EXPECT_EQ(U8(mark.GetId()), "close");
+  EXPECT_TRUE(cont.IsEmpty());  // "cont" lies above the item and is never reached
+  EXPECT_EQ(ById(doc, u"alone").ParseTreeIds(cont, item, kind, number), 1);
+  EXPECT_EQ(number, 7);  // digits up to the first other character
+  CElementPtr none;
+  EXPECT_EQ(ById(doc, u"cont").ParseTreeIds(cont, item, kind, number, &none), -1);
+  EXPECT_EQ(CElementPtr::ClassifyItemId(u"open"), 1);
+  EXPECT_EQ(CElementPtr::ClassifyItemId(u"cont"), 2);
+  EXPECT_EQ(CElementPtr::ClassifyItemId(u"close"), 3);
+  EXPECT_EQ(CElementPtr::ClassifyItemId(u"e"), 4);
+  EXPECT_EQ(CElementPtr::ClassifyItemId(u"Open"), 6);
+}
+
 }  // namespace

@@ -93,6 +93,11 @@ const RenderCase kRenderCases[] = {
      "<!doctype html>|<html>|<head>|<title lang=\"ja\">題名 &amp; 副題</title>|</head>|<body>|</body>|</html>"},
     {"empty block element", u"<body><div></div><p>x</p></body>", 0,
      "<!doctype html>|<html>|<head>|</head>|<body>|<div>|</div>|<p>|x|</p>|</body>|</html>"},
+    {"the program's marker elements are not written",
+     u"<p>a<span id=Quorvane_CursorLikeSpan style=\"width: 2px\"></span>b"
+     u"<comment id=DragDropStartSelectionMarks_Start></comment>c<comment id=Quorvane_cursor_location></comment>"
+     u"<span id=mine>d</span></p>",
+     0, "<!doctype html>|<html>|<head>|</head>|<body>|<p>|abc<span id=\"mine\">d</span>|</p>|</body>|</html>"},
 };
 
 class RenderTable : public ETreeTest, public ::testing::WithParamInterface<RenderCase> {};

@@ -42,6 +42,8 @@ class PrintDialogTest : public ::testing::Test {
   void TearDown() override {
     SetPrintDialogHook(nullptr);
     if (m_pd.hDC) DeleteDC(m_pd.hDC);
+    if (m_pd.hDevMode) GlobalFree(m_pd.hDevMode);
+    if (m_pd.hDevNames) GlobalFree(m_pd.hDevNames);
   }
 
   CWinApp m_app{u"Quorvane"};

@@ -1,0 +1,31 @@
+#include "platform/gdi/DevMode.h"
+
+#include <utility>
+
+bool PaperSize(short paper, int& width, int& height) {
+  switch (paper) {
+    case DMPAPER_A4: width = 2100; height = 2970; return true;
+    case DMPAPER_LETTER: width = 2159; height = 2794; return true;  // 8.5 by 11 inches
+    default: return false;
+  }
+}
+
+PrinterPage PrinterPageOf(const DEVMODEW* mode) {
+  PrinterPage page{2100, 2970, DMPAPER_A4, DMORIENT_PORTRAIT};
+  // A mode shorter than its fixed part is not read (it came from somewhere else).
+  if (!mode || mode->dmSize < sizeof(DEVMODEW)) return page;
+  int width = 0, height = 0;
+  if ((mode->dmFields & DM_PAPERSIZE) && PaperSize(mode->dmPaperSize, width, height)) {
+    page = {width, height, mode->dmPaperSize, DMORIENT_PORTRAIT};
+  } else if ((mode->dmFields & DM_PAPERSIZE) && mode->dmPaperSize != 0) {
+    // A paper number we do not know: A4.
+  } else if ((mode->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) == (DM_PAPERLENGTH | DM_PAPERWIDTH) &&
+             mode->dmPaperWidth > 0 && mode->dmPaperLength > 0) {
+    page = {mode->dmPaperWidth, mode->dmPaperLength, 0, DMORIENT_PORTRAIT};
+  }
+  if ((mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE) {
+    std::swap(page.width, page.height);
+    page.orientation = DMORIENT_LANDSCAPE;
+  }
+  return page;
+}
