@@ -5,6 +5,7 @@
 #include "app/AppNotify.h"
 #include "app/Settings.h"
 #include "app/WaitHandlerForDesignView.h"
+#include "design/OwnSelection.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
@@ -18,16 +19,27 @@ BEGIN_MESSAGE_MAP(CDesignView, CHtmlView)
   ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
   ON_WM_SETFOCUS()
   ON_WM_PAINT()
+  ON_WM_DESTROY()
+  ON_MESSAGE(WM_APP_NOTIFY, OnAppMessage)
 END_MESSAGE_MAP()
 
-CDesignView::CDesignView() = default;
+CDesignView::CDesignView() : m_selectDrag(std::make_unique<COwnSelection>(this)) {}
 
-CDesignView::~CDesignView() = default;
+CDesignView::~CDesignView() {
+  // A view destroyed without its window (a test's) still leaves the slots.
+  if (g_mainDesignView.Get() == this) g_mainDesignView.Set(nullptr);
+  if (g_designViewSelection.Get() == this) g_designViewSelection.Set(nullptr);
+}
 
 int CDesignView::OnCreate(LPCREATESTRUCT cs) {
   if (CHtmlView::OnCreate(cs) == -1) return -1;
   // The settings' combined flags replace the constructed ones; they act from the next page on.
   m_dwDownloadControl = static_cast<DWORD>(GetSettings().GetDownloadControlFlags());
+  CreateBehaviorObject();
+  // The toolkits reach the own selection of the design view that has a window; the first one
+  // made keeps the slots (a second view, as tests make, leaves them).
+  if (!g_mainDesignView.Get()) g_mainDesignView.Set(this);
+  if (!g_designViewSelection.Get()) g_designViewSelection.Set(this);
   return 0;
 }
 
@@ -67,6 +79,12 @@ void CDesignView::OnSetFocus(CWnd* oldWnd) {
 }
 
 void CDesignView::OnPaint() { ValidateRect(nullptr); }
+
+void CDesignView::OnDestroy() {
+  if (g_mainDesignView.Get() == this) g_mainDesignView.Set(nullptr);
+  if (g_designViewSelection.Get() == this) g_designViewSelection.Set(nullptr);
+  CHtmlView::OnDestroy();
+}
 
 void CDesignView::Navigate(LPCWSTR url) { Navigate2(url, 0, nullptr, nullptr, nullptr, 0); }
 

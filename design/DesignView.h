@@ -6,14 +6,27 @@
 // frame calls around loads and full updates; input and editing are added by their own groups.
 //
 // Threads: UI thread only, like the engine it hosts.
+#include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/paint/BehaviorInterfaces.h"
 #include "platform/mfc/HtmlView.h"
 #include "platform/mfc/String.h"
 
+#include <memory>
+
+#include "design/SelectDrag.h"
+#include "document/MainDesignView.h"
+#include "element/ElementViewServices.h"
+
+class CBehave;
+class CElemLoc;
+class CElementPtr;
+class CMarkupPtr;
+struct IElementBehaviorFactory;
 class CMLangConv;
 class CStrArray;
 
-class CDesignView : public CHtmlView {
+class CDesignView : public CHtmlView, public IMainDesignView, public IDesignViewSelection {
   DECLARE_DYNCREATE(CDesignView)
 
  public:
@@ -67,8 +80,137 @@ class CDesignView : public CHtmlView {
   // Appends the names of every attribute an element of the tag has, specified or not.
   void GetAttributeNamesOfTag(LPCWSTR tag, CStrArray& names) const;
 
+  // ---- behaviours (DesignView_Behaviors.cpp) ----
+  // Creates the 2-D edit behaviour object and keeps the view's one reference to its factory.
+  void CreateBehaviorObject();
+  // Drops that reference, so that the object goes once the engine has released its own.
+  void ReleaseBehaviors();
+  // The factory the 2-D edit panel attaches the behaviour with (no reference added); null
+  // before the window was created and after ReleaseBehaviors.
+  IElementBehaviorFactory* GetBehaviorFactory() const { return m_behaveFactory; }
+  CBehave* GetBehaviorObject() const { return m_behave; }
+  // The cookie of the element the 2-D edit panel attached the behaviour to; the panel's own.
+  LONG m_2DEditCookie = 0;
+
+  // ---- input (DesignView_Input.cpp) ----
+  // Keys, characters, mouse and input-method messages of the view and the engine's window in
+  // it, before the engine sees them: the selection controller places the input method's
+  // window, the wheel scrolls, typed characters and editing keys become edits of the page,
+  // and input-method results are inserted; what is not consumed goes to the HTML view.
+  BOOL PreTranslateMessage(MSG* msg) override;
+  // The key table of the view (WM_KEYDOWN only); nonzero when the key was handled.
+  int OnKeyDown(const MSG* msg);
+  // Typing while an element of an HTML5 kind is selected appends to its text.
+  void InsertChar(WCHAR character);
+  void InsertCharAtCaret(WCHAR character);
+  void ShowCaretAtSelection();
+  // A result string of the input method addressed to the design view: inserted at the own
+  // selection; nonzero when inserted.
+  int OnImeComposition(const MSG* msg);
+  void InsertTextAtSelection(LPCWSTR text, IHTMLElement** element = nullptr);
+  void InsertHtmlAtSelection(LPCWSTR html, IHTMLElement** element = nullptr);
+  void InsertLineBreak();
+  void InsertLineBreakHtml();
+  void QueueKeyForSync(const MSG* msg);
+  void QueueKey(UINT key);
+  void QueueCaretForSync();
+  void OnPanelArrowKey(UINT key);
+
+  // ---- element and own selection (DesignView_Selection.cpp) ----
+  int GetSelectedElement(IHTMLElement** element);
+  void SelectElement(IHTMLElement* element);
+  void SelectElementIfAllowed(IHTMLElement* element);
+  // The main frame's selection lock; no command sets it yet, so it reads as clear.
+  int IsSelectionLocked() const { return 0; }
+  void ClearSelectedElement();
+  // The selected element, else the caret's element; null when there is none.
+  void GetTargetElement(IHTMLElement** element);
+  int IsPointOnSelectedElement(POINT point);
+  void GetSelectionStartElement(IHTMLElement** element);
+  void SetSelectionRange(IHTMLDOMRange* range);
+  // IMainDesignView's form of the two above: with notify the selection synchronisation is told.
+  void SetSelectionRange(IHTMLDOMRange* range, int notify) override;
+  void SetSelectionRangeNotify(IHTMLDOMRange* range);
+  void SetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end);
+  void SetSelectionPointersQuiet(IMarkupPointer* start, IMarkupPointer* end);
+  void SetSelectionTxtRange(IHTMLTxtRange* range);
+  void SetSelectionTxtRangeNotify(IHTMLTxtRange* range);
+  void GetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end);
+  void CopySelectionTo(IHTMLDOMRange* range) override;
+  void GetSelectionRange(IHTMLDOMRange** range);
+  // Moves the text range over the own selection; nothing for a null text range.
+  void SelectionToTxtRange(IHTMLTxtRange* range);
+  void RedrawSelection();
+  void RefreshBillboards();
+  void CancelDrag();
+  IProcessSelectDrag* GetSelectDrag() const { return m_selectDrag.get(); }
+  // IMainDesignView and IDesignViewSelection: the toolkits reach the own selection here.
+  void MoveCaretToPointer(CMarkupPtr& pointer) override;
+  void SelectMarkupRange(IHTMLDocument2* document, IMarkupPointer* start, IMarkupPointer* end) override;
+
+  // ---- clipboard (DesignView_Clipboard.cpp) ----
+  // The clipboard's HTML fragment, else its Unicode text, else its plain text, at the own
+  // selection; the element the insertion produced.
+  void PasteFromClipboard(IHTMLElement** element = nullptr);
+  // The clipboard's HTML fragment before the element's start; nothing without HTML.
+  void PasteIntoElement(IHTMLElement* element);
+  void CopySelection();
+  void CopySelectedElement();
+  // Deletes the own selection's contents (copying first is the frame's command); the element
+  // at the caret afterwards.
+  void CutSelection(IHTMLElement** element = nullptr);
+
+  // ---- dragging out of the page (DesignView_Drag.cpp) ----
+  // The page's drag start: the engine's drag is cancelled and, unless the mouse is over a
+  // table, the own selection is dragged.
+  void OnDragStartNotify();
+  int IsPointOverTable(POINT point) const;
+  // The own selection dragged between two markers; a move takes the marked span out of the
+  // page, anything else leaves the page as it was.
+  void DragSelection();
+  // The element dragged whole; a move removes it. BODY is never dragged.
+  void DragElement(IHTMLElement* element);
+  void MarkSelectionForDrag();
+  void ExtractDragMarkedRange();
+  void RemoveDragMarks();
+
+  // ---- styles and classes (DesignView_Styles.cpp) ----
+  // A property on the selected element, else over the text of the own selection (which may
+  // wrap it in styled elements), the own selection kept; the element styled.
+  void ApplyStyleToSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element = nullptr);
+  // A numeric property stepped by a signed amount, on the selected element, else on the
+  // caret's element or the elements the own selection holds whole.
+  void StepStyleOfSelection(LPCWSTR property, int step, IHTMLElement** element = nullptr);
+  void SetStyleOfSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element = nullptr);
+  void OnClearStyle(IHTMLElement** element = nullptr);
+  void OnClearClass(IHTMLElement** element = nullptr);
+  // The HTML after the last child of HEAD, when that child is an element.
+  void InsertHtmlAfterHeadEnd(LPCWSTR html);
+
+  // ---- locations (DesignView_Locations.cpp) ----
+  // The two ends of the own selection as location records; 0, or -2 on any failure.
+  int GetSelection(CElemLoc& start, CElemLoc& end);
+  // Makes the span between two records the own selection, or selects the element itself.
+  void SelectLocRange(const CElemLoc& start, const CElemLoc& end);
+  // As SelectLocRange through a text range, the selection synchronisation told.
+  void RestoreLocRange(const CElemLoc& start, const CElemLoc& end);
+  void GetElementCharSpan(IHTMLElement* element, int& start, int& end);
+  // The element's span as {start offset, length, 0, 0}; the result of placing the end pointer.
+  int MeasureElement(IHTMLElement* element, int span[4]);
+  int CharOffsetOfPosition(LONG position);
+  int PointerAtCharOffset(CMarkupPtr& pointer, int offset, int blanks);
+  void PositionPointerAtLoc(CMarkupPtr& pointer, const CElemLoc& location);
+  void PositionRangeAtLoc(IHTMLDOMRange* range, const CElemLoc& location);
+  int NormalizeSelectionPointers(CMarkupPtr& start, CMarkupPtr& end);
+  void RefineLocation(CElemLoc& location, CMarkupPtr& pointer);
+  static int IsEditableLocation(const CElemLoc& location);
+  void GetCaretElement(IHTMLElement** element);
+  static int IsSameObject(IUnknown* a, IUnknown* b);
+
  protected:
   DECLARE_MESSAGE_MAP()
+  LRESULT OnAppMessage(WPARAM wParam, LPARAM lParam);
+  void OnDestroy();
 
   // ---- hosting: handlers ----
   int OnCreate(LPCREATESTRUCT cs);
@@ -83,6 +225,13 @@ class CDesignView : public CHtmlView {
   DWORD m_dwDownloadControl = 0x40000010;  // DLCTL_SILENT | DLCTL_DLIMAGES until the settings say
   LONG m_savedScrollLeft = 0;
   LONG m_savedScrollTop = 0;
+
+  // ---- behaviours: members ----
+  CBehave* m_behave = nullptr;                       // kept alive by the factory reference
+  CComPtr<IElementBehaviorFactory> m_behaveFactory;  // the view's one reference
+
+  // ---- selection controller ----
+  std::unique_ptr<IProcessSelectDrag> m_selectDrag;
 };
 
 // The bits every ambient query other than the download-control one adds to the flags:

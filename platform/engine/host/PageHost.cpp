@@ -76,6 +76,15 @@ bool PageHost::unadviseDocumentSink(DWORD cookie) {
   return std::erase_if(m_documentSinks, [&](const auto& s) { return s.first == cookie; }) > 0;
 }
 
+DWORD PageHost::adviseElementSink(Element* element, IDispatch* sink) {
+  m_elementSinks.push_back(ElementSink{++m_lastCookie, CComPtr<Element>(element), CComPtr<IDispatch>(sink)});
+  return m_lastCookie;
+}
+
+bool PageHost::unadviseElementSink(Element* element, DWORD cookie) {
+  return std::erase_if(m_elementSinks, [&](const ElementSink& s) { return s.cookie == cookie && s.element.p == element; }) > 0;
+}
+
 void PageHost::setCapture(Element* element) {
   m_capture = element;
   if (m_window) ::SetCapture(m_window);
@@ -111,6 +120,17 @@ bool PageHost::fire(Element* target, std::u16string_view type, const EventData& 
         DISPPARAMS none{nullptr, nullptr, 0, 0};
         CComVariant result;
         handler.pdispVal->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr);
+      }
+      if (!m_elementSinks.empty() && node->asElement()) {
+        // A sink may unadvise itself (or another) while it runs.
+        std::vector<CComPtr<IDispatch>> sinks;
+        for (const ElementSink& s : m_elementSinks)
+          if (static_cast<Node*>(s.element.p) == node.p) sinks.push_back(s.sink);
+        for (const CComPtr<IDispatch>& sink : sinks) {
+          CComVariant argument(static_cast<IDispatch*>(static_cast<IHTMLEventObj*>(event.p)));
+          DISPPARAMS one{&argument, nullptr, 1, 0};
+          sink->Invoke(DesignerEventId(type), IID_NULL, 0, DISPATCH_METHOD, &one, nullptr, nullptr, nullptr);
+        }
       }
       if (event->bubbleCancelled()) break;
       if (node.p == static_cast<Node*>(m_document)) {

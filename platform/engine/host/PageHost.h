@@ -48,6 +48,9 @@ class PageHost {
   // Sinks of the document's events (DocumentEventPoint.h): a new sink's cookie, never 0.
   DWORD adviseDocumentSink(IDispatch* sink);
   bool unadviseDocumentSink(DWORD cookie);
+  // Sinks of one element's events (ElementEventPoint.h); cookies share the document's count.
+  DWORD adviseElementSink(Element* element, IDispatch* sink);
+  bool unadviseElementSink(Element* element, DWORD cookie);
 
   // The live state of the page's form controls and the focus among them (FormControls.h),
   // made when first asked.
@@ -72,6 +75,12 @@ class PageHost {
   std::vector<CComPtr<EventObject>> m_events;
   CComPtr<Element> m_capture;
   std::vector<std::pair<DWORD, CComPtr<IDispatch>>> m_documentSinks;
+  struct ElementSink {
+    DWORD cookie;
+    CComPtr<Element> element;  // kept while advised
+    CComPtr<IDispatch> sink;
+  };
+  std::vector<ElementSink> m_elementSinks;
   std::shared_ptr<FormControls> m_forms;
   DWORD m_lastCookie = 0;
 };

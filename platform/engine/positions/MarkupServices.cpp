@@ -4,6 +4,7 @@
 #include "platform/engine/dom/DocumentFragment.h"
 #include "platform/engine/positions/DomRange.h"
 #include "platform/engine/positions/EditServices.h"
+#include "platform/engine/host/ElementEventPoint.h"
 #include "platform/engine/layout/LayoutInterfaces.h"
 #include "platform/engine/positions/MarkupPointer.h"
 #include "platform/engine/positions/MarkupPosition.h"
@@ -63,6 +64,8 @@ HRESULT QueryMarkupInterface(Node* node, REFIID riid, void** ppv) {
     CComPtr<BodyElement> body(new BodyElement(static_cast<Element*>(node)));
     return body->QueryInterface(riid, ppv);
   }
+  if (riid == IID_IConnectionPointContainer && node->kind() == NodeKind::Element)
+    return QueryElementEventPoints(static_cast<Element*>(node), ppv);
   return QueryLayoutInterface(node, riid, ppv);
 }
 

@@ -1,0 +1,128 @@
+// The design view's clipboard: the own selection or the selected element copied as HTML and
+// text, the clipboard's HTML or text pasted at the own selection or into an element, and the
+// own selection cut.
+#include <string>
+
+#include "app/DataObj.h"
+#include "app/DataObjReader.h"
+#include "app/HtmlFile.h"
+#include "design/DRange.h"
+#include "design/DesignView.h"
+#include "document/MarkupPtr.h"
+#include "element/ElementPtr.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/win/Clipboard.h"
+#include "text/MLangConv.h"
+
+namespace {
+
+// The code page plain (non-Unicode) clipboard text is written in by the program's data objects.
+constexpr UINT kAnsiCodePage = 932;
+
+// The own selection's plain text, its HTML and the start and end tags of the elements around
+// it (from the outermost below BODY down to the one holding both ends).
+void SelectionTexts(CDesignView& view, CString& text, CString& html, CString& startTags, CString& endTags) {
+  CComPtr<IHTMLDOMRange> held;
+  view.GetSelectionRange(&held);
+  DRange range(static_cast<IUnknown*>(held.p));
+  if (range.IsEmpty()) return;
+  range.ToString(text);
+  CComPtr<IHTMLDOMNode> fragment;
+  range->cloneContents(&fragment);
+  CComPtr<IHTMLDocument2> document;
+  view.GetDocument2(&document);
+  CComPtr<IHTMLElement> scratch;
+  if (document) document->createElement(CComBSTR(u"div"), &scratch);
+  CComQIPtr<IHTMLDOMNode> scratchNode(scratch.p);
+  if (scratchNode && fragment) {
+    CComPtr<IHTMLDOMNode> appended;
+    scratchNode->appendChild(fragment, &appended);
+    CComBSTR inner;
+    scratch->get_innerHTML(&inner);
+    html = CString(inner);
+  }
+  CElementPtr common;
+  range.GetCommonAncestorElement(common);
+  for (CElementPtr e = common; !e.IsEmpty();) {
+    const CString tag = e.GetTagName();
+    if (tag == u"BODY" || tag == u"HTML") break;
+    CComBSTR outer;
+    e->get_outerHTML(&outer);
+    const CString outerHtml(outer);
+    const int close = FindStartTagEnd(outerHtml);
+    if (close > 0) startTags = outerHtml.Left(close + 1) + startTags;
+    if (!e.GetTagName().IsEmpty()) endTags += u"</" + e.GetTagNameLower() + u">";
+    CComPtr<IHTMLElement> parent;
+    e->get_parentElement(&parent);
+    e = parent.p;
+  }
+}
+
+CComPtr<CDataObj> NewDataObj(CDesignView& view) {
+  CComPtr<CDataObj> data(new CDataObj);
+  data->SetSourceWindow(view.GetSafeHwnd());
+  data->SetProcessId();
+  data->SetViewInfo(view.GetSafeHwnd());
+  return data;
+}
+
+}  // namespace
+
+void CDesignView::PasteFromClipboard(IHTMLElement** element) {
+  if (element) *element = nullptr;
+  CDataObjReader reader;
+  if (!reader.AttachClipboard()) return;
+  if (reader.HasHtmlFormat()) {
+    CString fragment;
+    if (reader.GetHtmlFormatFragment(fragment)) InsertHtmlAtSelection(fragment, element);
+    return;
+  }
+  if (reader.HasUnicodeText()) {
+    InsertTextAtSelection(reader.GetUnicodeText(CF_UNICODETEXT), element);
+    return;
+  }
+  if (reader.HasText()) {
+    const std::string bytes = reader.GetAnsiText(CF_TEXT);
+    CString text;
+    if (!bytes.empty() &&
+        HtmlFileCharsetService().DecodeFromCodePage(bytes.data(), kAnsiCodePage, static_cast<UINT>(bytes.size()), text))
+      InsertTextAtSelection(text, element);
+  }
+}
+
+void CDesignView::PasteIntoElement(IHTMLElement* element) {
+  if (!element) return;
+  CDataObjReader reader;
+  if (!reader.AttachClipboard() || !reader.HasHtmlFormat()) return;
+  CString fragment;
+  if (reader.GetHtmlFormatFragment(fragment)) CElementPtr(element).InsertHtml(fragment, 1);
+}
+
+void CDesignView::CopySelection() {
+  CString text, html, startTags, endTags;
+  SelectionTexts(*this, text, html, startTags, endTags);
+  CComPtr<CDataObj> data = NewDataObj(*this);
+  data->SetFromDesignSelection(text, html, startTags, endTags);
+  data->CopyToClipboard();
+}
+
+void CDesignView::CopySelectedElement() {
+  CComPtr<IHTMLElement> selected;
+  if (!GetSelectedElement(&selected)) return;
+  CComPtr<CDataObj> data = NewDataObj(*this);
+  data->SetFromElement(CElementPtr(selected.p));
+  data->CopyToClipboard();
+}
+
+void CDesignView::CutSelection(IHTMLElement** element) {
+  if (element) *element = nullptr;
+  CComPtr<IHTMLDOMRange> held;
+  GetSelectionRange(&held);
+  if (!held) return;
+  VARIANT_BOOL collapsed = VARIANT_TRUE;
+  held->get_collapsed(&collapsed);
+  if (collapsed != VARIANT_FALSE) return;
+  // The own selection's contents go; the caret stays where they began.
+  m_selectDrag->DeleteBackward();
+  if (element) m_selectDrag->GetCaretElement(element);
+}

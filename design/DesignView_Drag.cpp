@@ -1,0 +1,148 @@
+// Dragging out of the design page: the own selection (between two marker elements while the drag
+// runs) or the selected element, moved or copied to wherever the user drops it.
+#include "app/AppNotify.h"
+#include "app/DataObj.h"
+#include "design/DRange.h"
+#include "design/DesignView.h"
+#include "document/DocHelper.h"
+#include "element/ElementPtr.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/com/ComVariant.h"
+#include "platform/com/DragDrop.h"
+
+namespace {
+
+// The markers' name while a drag of the selection is under way.
+constexpr const char16_t* kDragMarks = u"DragDropStartSelectionMarks";
+
+CComPtr<CDataObj> NewDragData(CDesignView& view) {
+  CComPtr<CDataObj> data(new CDataObj);
+  data->SetSourceWindow(view.GetSafeHwnd());
+  data->SetProcessId();
+  data->SetViewInfo(view.GetSafeHwnd());
+  return data;
+}
+
+DWORD RunDrag(CDataObj* data) {
+  DWORD effect = DROPEFFECT_NONE;
+  if (FAILED(::DoDragDrop(data, data, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect))) return DROPEFFECT_NONE;
+  return effect;
+}
+
+}  // namespace
+
+void CDesignView::OnDragStartNotify() {
+  CComPtr<IHTMLDocument2> document;
+  GetDocument2(&document);
+  if (!document) return;
+  CDocHelper helper;
+  helper.Attach(document.Detach());
+  CComPtr<IHTMLEventObj> event;
+  helper.GetEvent(&event);
+  if (event) {
+    // The engine's own drag never starts: the program drags the selection itself.
+    CComVariant no;
+    no.vt = VT_I2;
+    no.iVal = 0;
+    event->put_returnValue(no);
+  }
+  POINT at{0, 0};
+  if (event) {
+    LONG x = 0, y = 0;
+    event->get_clientX(&x);
+    event->get_clientY(&y);
+    at = POINT{x, y};
+  }
+  if (!IsPointOverTable(at)) DragSelection();
+}
+
+int CDesignView::IsPointOverTable(POINT) const {
+  // The table behaviours that would answer are not attached to pages yet.
+  return 0;
+}
+
+void CDesignView::DragSelection() {
+  CComPtr<IHTMLDOMRange> held;
+  GetSelectionRange(&held);
+  DRange range(static_cast<IUnknown*>(held.p));
+  if (range.IsEmpty() || range.IsCollapsed()) return;
+  CComPtr<CDataObj> data = NewDragData(*this);
+  CString text;
+  range.ToString(text);
+  CComPtr<IHTMLDOMNode> fragment;
+  range->cloneContents(&fragment);
+  CString html;
+  CComPtr<IHTMLDocument2> document;
+  GetDocument2(&document);
+  CComPtr<IHTMLElement> scratch;
+  if (document) document->createElement(CComBSTR(u"div"), &scratch);
+  CComQIPtr<IHTMLDOMNode> scratchNode(scratch.p);
+  if (scratchNode && fragment) {
+    CComPtr<IHTMLDOMNode> appended;
+    scratchNode->appendChild(fragment, &appended);
+    CComBSTR inner;
+    scratch->get_innerHTML(&inner);
+    html = CString(inner);
+  }
+  data->SetFromDesignSelection(text, html, u"", u"");
+  MarkSelectionForDrag();
+  if (RunDrag(data) == DROPEFFECT_MOVE) {
+    // The own selection is redrawn as a caret where the moved span began before the span
+    // leaves the page: it never points into the removed nodes, and the live positions keep it
+    // in place through the removal.
+    CComPtr<IHTMLDocument2> page;
+    GetDocument2(&page);
+    CComPtr<IHTMLElement> startMark;
+    if (page) page->getElementById(CComBSTR(CString(kDragMarks) + u"_Start"), &startMark);
+    if (startMark) {
+      DRange caret;
+      caret.CreateForElement(startMark);
+      if (!caret.IsEmpty()) {
+        caret->setStartBefore(CComQIPtr<IHTMLDOMNode>(startMark.p).p);
+        caret.Collapse(true);
+        SetSelectionRange(caret);
+      }
+    }
+    ExtractDragMarkedRange();
+  } else {
+    RemoveDragMarks();
+  }
+  m_selectDrag->ClearSelectionMarks();
+}
+
+void CDesignView::DragElement(IHTMLElement* element) {
+  if (!element) return;
+  CElementPtr dragged(element);
+  if (dragged.IsDocumentActiveElement()) return;
+  CComPtr<CDataObj> data = NewDragData(*this);
+  data->SetFromElement(dragged);
+  if (RunDrag(data) != DROPEFFECT_MOVE) return;
+  CComQIPtr<IHTMLDOMNode> node(element);
+  CComPtr<IHTMLDOMNode> removed;
+  if (node) node->removeNode(VARIANT_TRUE, &removed);
+}
+
+void CDesignView::MarkSelectionForDrag() {
+  CComPtr<IHTMLDOMRange> held;
+  GetSelectionRange(&held);
+  DRange range(static_cast<IUnknown*>(held.p));
+  if (!range.IsEmpty()) range.InsertSelectionMarks(kDragMarks);
+}
+
+void CDesignView::ExtractDragMarkedRange() {
+  CComPtr<IHTMLDocument2> document;
+  GetDocument2(&document);
+  if (!document) return;
+  CDocHelper helper;
+  helper.Attach(document.Detach());
+  helper.ExtractMarkedRange(kDragMarks);
+}
+
+void CDesignView::RemoveDragMarks() {
+  CComPtr<IHTMLDocument2> document;
+  GetDocument2(&document);
+  if (!document) return;
+  CDocHelper helper;
+  helper.Attach(document.Detach());
+  helper.RemoveStartEndMarkers(kDragMarks);
+}

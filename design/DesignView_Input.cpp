@@ -1,0 +1,258 @@
+// The design view's input: keys, characters, the mouse wheel and input-method results of the
+// page become edits of the page before the engine sees them.
+#include <vector>
+
+#include "app/AppNotify.h"
+#include "app/MainFrame.h"
+#include "design/DesignView.h"
+#include "design/UpdateLocA.h"
+#include "document/MarkupPtr.h"
+#include "element/ElementPtr.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/imm/Imm.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/Input.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+void MarkModified() {
+  if (CMainFrame* frame = MainFrame()) frame->MarkModifiedOnEdit();
+}
+
+// The frame's command, as its menu sends it.
+void FrameCommand(UINT id) {
+  if (CMainFrame* frame = MainFrame(); frame && frame->GetSafeHwnd()) frame->SendMessage(WM_COMMAND, id, 0);
+}
+
+// Menu commands the keys of the view stand for.
+constexpr UINT kEditCopy = 57634;
+constexpr UINT kEditCut = 57635;
+constexpr UINT kEditPaste = 57637;
+constexpr UINT kEditUndo = 32926;
+constexpr UINT kEditRedo = 32927;
+
+bool IsCtrlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+}  // namespace
+
+BOOL CDesignView::PreTranslateMessage(MSG* msg) {
+  if (!msg) return FALSE;
+  // Only the view's window and the engine's window showing the page: panels and dialogs made
+  // as children of the view keep their own keys and characters.
+  engine::DocumentView* page = GetDocumentView();
+  if (msg->hwnd != GetSafeHwnd() && !(page && msg->hwnd == page->window())) return CHtmlView::PreTranslateMessage(msg);
+  IProcessSelectDrag* controller = m_selectDrag.get();
+  controller->PreTranslateIme(msg);
+  switch (msg->message) {
+    case WM_MOUSEWHEEL:
+      controller->OnMouseWheel(msg);
+      return TRUE;
+    case WM_CHAR: {
+      const WCHAR character = static_cast<WCHAR>(msg->wParam);
+      ShowCaretAtSelection();
+      if (GetSelectedElement(nullptr))
+        InsertChar(character);
+      else
+        InsertCharAtCaret(character);
+      CComPtr<IHTMLDOMRange> range;
+      GetSelectionRange(&range);
+      if (range) SetSelectionRangeNotify(range);
+      controller->PlaceImeWindow();
+      // A control character inserts nothing and changes nothing.
+      if (character >= 0x20 && character != 0x7F) MarkModified();
+      return TRUE;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_KEYDOWN:
+      QueueKeyForSync(msg);
+      if (OnKeyDown(msg)) return TRUE;
+      if (controller->HandleMessage(msg)) return TRUE;
+      break;
+    case WM_IME_COMPOSITION:
+      if (OnImeComposition(msg)) return TRUE;
+      break;
+    default:
+      break;
+  }
+  return CHtmlView::PreTranslateMessage(msg);
+}
+
+int CDesignView::OnKeyDown(const MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN) return 0;
+  CMainFrame* frame = MainFrame();
+  switch (msg->wParam) {
+    case VK_BACK: {
+      CComPtr<IHTMLElement> selected;
+      if (GetSelectedElement(&selected)) {
+        // Backspace takes the element before the selected one, as it takes the character
+        // before the caret.
+        CElementPtr previous;
+        CElementPtr(selected.p).GetPrevSibling(previous);
+        CComPtr<IHTMLElement> parent;
+        selected->get_parentElement(&parent);
+        if (!previous.IsEmpty()) {
+          CComQIPtr<IHTMLDOMNode> node(static_cast<IHTMLElement*>(previous));
+          CComPtr<IHTMLDOMNode> removed;
+          if (node) node->removeNode(VARIANT_TRUE, &removed);
+          if (frame && parent) frame->UpdateSourceOfElement(parent);
+          if (frame) frame->TakeSourceSnapshot(u"文字削除(Design)");
+          MarkModified();
+        }
+      } else {
+        m_selectDrag->DeleteBackward();
+        MarkModified();
+      }
+      return 1;
+    }
+    case VK_RETURN:
+      InsertLineBreak();
+      MarkModified();
+      return 1;
+    case VK_DELETE: {
+      CComPtr<IHTMLElement> selected;
+      if (GetSelectedElement(&selected)) {
+        CElementPtr element(selected.p);
+        const CString tag = element.GetTagName();
+        // The page's root and BODY stay: without them nothing could be typed any more.
+        if (tag == u"HTML" || tag == u"BODY") return 1;
+        CWaitCursor wait;
+        CComPtr<IHTMLElement> parent;
+        selected->get_parentElement(&parent);
+        CComPtr<IHTMLElement> neighbour;
+        element.GetNeighbours(&neighbour);
+        CComQIPtr<IHTMLDOMNode> node(selected.p);
+        CComPtr<IHTMLDOMNode> removed;
+        if (node) node->removeNode(VARIANT_TRUE, &removed);
+        if (neighbour)
+          SelectElement(neighbour);
+        else
+          ClearSelectedElement();
+        if (frame && parent) frame->UpdateSourceOfElement(parent);
+        if (frame) frame->TakeSourceSnapshot(u"文字削除(Design)");
+        MarkModified();
+      } else {
+        m_selectDrag->DeleteForward();
+        MarkModified();
+      }
+      return 1;
+    }
+    case 'C':
+      if (!IsCtrlDown()) return 0;
+      FrameCommand(kEditCopy);
+      return 1;
+    case 'V':
+      if (!IsCtrlDown()) return 0;
+      FrameCommand(kEditPaste);
+      MarkModified();
+      return 1;
+    case 'X':
+      if (!IsCtrlDown()) return 0;
+      FrameCommand(kEditCut);
+      MarkModified();
+      return 1;
+    case 'Z':
+      if (!IsCtrlDown()) return 0;
+      FrameCommand(kEditUndo);
+      return 1;
+    case 'R':
+      if (!IsCtrlDown()) return 0;
+      FrameCommand(kEditRedo);
+      return 1;
+    case VK_F1:
+      m_selectDrag->HideEngineCaret();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CDesignView::InsertChar(WCHAR character) {
+  CComPtr<IHTMLElement> selected;
+  if (!GetSelectedElement(&selected)) return;
+  CElementPtr element(selected.p);
+  if (!element.IsHtml5TagName()) return;
+  if (character < 0x20 || character == 0x7F) return;
+  const WCHAR text[2] = {character, 0};
+  element.AppendText(text);
+  ClearSelectedElement();
+  m_selectDrag->PlaceCaretAtElementEnd(selected);
+}
+
+void CDesignView::InsertCharAtCaret(WCHAR character) { m_selectDrag->InsertChar(character); }
+
+void CDesignView::ShowCaretAtSelection() {
+  CComPtr<IHTMLDocument2> document;
+  GetDocument2(&document);
+  if (!document) return;
+  CMarkupPtr start;
+  if (start.Create(document) != 0 || start.IsEmpty()) return;
+  GetSelectionPointers(start, nullptr);
+  CComPtr<IHTMLCaret> caret;
+  CMarkupPtr::ShowEngineCaret(caret, start);
+}
+
+int CDesignView::OnImeComposition(const MSG* msg) {
+  if (!msg || msg->message != WM_IME_COMPOSITION || !(msg->lParam & GCS_RESULTSTR)) return 0;
+  // The view's window and the engine's window inside it are the design view's; a result
+  // meant for any other window is left alone.
+  HWND own = GetSafeHwnd();
+  if (!own || (msg->hwnd != own && !::IsChild(own, msg->hwnd))) return 0;
+  HIMC context = ::ImmGetContext(msg->hwnd);
+  if (!context) return 0;
+  const LONG bytes = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+  std::vector<char16_t> buffer(bytes > 0 ? static_cast<size_t>(bytes) / sizeof(char16_t) + 1 : 1, u'\0');
+  if (bytes > 0) ::ImmGetCompositionStringW(context, GCS_RESULTSTR, buffer.data(), static_cast<DWORD>(bytes));
+  ::ImmReleaseContext(msg->hwnd, context);
+  InsertTextAtSelection(buffer.data());
+  QueueCaretForSync();
+  MarkModified();
+  return 1;
+}
+
+void CDesignView::InsertTextAtSelection(LPCWSTR text, IHTMLElement** element) {
+  if (element) *element = nullptr;
+  m_selectDrag->InsertText(text);
+  if (element) m_selectDrag->GetCaretElement(element);
+}
+
+void CDesignView::InsertHtmlAtSelection(LPCWSTR html, IHTMLElement** element) {
+  m_selectDrag->InsertHtmlAtSelection(html, element);
+}
+
+void CDesignView::InsertLineBreak() { m_selectDrag->InsertLineBreak(); }
+
+void CDesignView::InsertLineBreakHtml() { m_selectDrag->InsertHtml(u"<br>"); }
+
+void CDesignView::QueueKeyForSync(const MSG* msg) {
+  if (msg && msg->message == WM_KEYDOWN) QueueKey(static_cast<UINT>(msg->wParam));
+}
+
+void CDesignView::QueueKey(UINT key) {
+  if (CMainFrame* frame = MainFrame()) frame->GetDesignUpdateQueue().OnKey(key);
+}
+
+void CDesignView::QueueCaretForSync() {
+  if (CMainFrame* frame = MainFrame()) frame->GetDesignUpdateQueue().QueueNow();
+}
+
+void CDesignView::OnPanelArrowKey(UINT key) { m_selectDrag->OnArrowKey(key); }
+
+LRESULT CDesignView::OnAppMessage(WPARAM wParam, LPARAM lParam) {
+  switch (wParam) {
+    case APN_ARROW_KEY:
+      OnPanelArrowKey(LOWORD(lParam));
+      break;
+    case APN_DESIGN_DRAG_START:
+      OnDragStartNotify();
+      break;
+    default:
+      // 5, 24 and the input-method notice need nothing here.
+      break;
+  }
+  return 0;
+}

@@ -1,0 +1,100 @@
+// The design view's selected element and own selection: thin forwards to its selection
+// controller, and what the toolkits reach through their service slots.
+#include "design/DesignView.h"
+#include "document/MarkupPtr.h"
+#include "element/ElementPtr.h"
+#include "platform/win/Window.h"
+
+int CDesignView::GetSelectedElement(IHTMLElement** element) { return m_selectDrag->GetSelectedElement(element); }
+
+void CDesignView::SelectElement(IHTMLElement* element) {
+  // The quick-style and assist panels hide here once they exist.
+  m_selectDrag->SelectElement(element);
+}
+
+void CDesignView::SelectElementIfAllowed(IHTMLElement* element) {
+  if (!IsSelectionLocked()) SelectElement(element);
+}
+
+void CDesignView::ClearSelectedElement() { m_selectDrag->ClearSelectedElement(); }
+
+void CDesignView::GetTargetElement(IHTMLElement** element) {
+  if (!element) return;
+  *element = nullptr;
+  if (m_selectDrag->GetSelectedElement(nullptr)) {
+    m_selectDrag->GetSelectedElement(element);
+    return;
+  }
+  GetCaretElement(element);
+}
+
+int CDesignView::IsPointOnSelectedElement(POINT point) { return m_selectDrag->IsPointOnSelectedElement(point); }
+
+void CDesignView::GetSelectionStartElement(IHTMLElement** element) { m_selectDrag->GetSelectionStartElement(element); }
+
+void CDesignView::SetSelectionRange(IHTMLDOMRange* range) { m_selectDrag->SetSelectionRange(range, FALSE); }
+
+void CDesignView::SetSelectionRange(IHTMLDOMRange* range, int notify) {
+  m_selectDrag->SetSelectionRange(range, notify ? TRUE : FALSE);
+}
+
+void CDesignView::SetSelectionRangeNotify(IHTMLDOMRange* range) { m_selectDrag->SetSelectionRange(range, TRUE); }
+
+void CDesignView::SetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end) {
+  m_selectDrag->SetSelectionPointers(start, end, TRUE);
+}
+
+void CDesignView::SetSelectionPointersQuiet(IMarkupPointer* start, IMarkupPointer* end) {
+  m_selectDrag->SetSelectionPointers(start, end, FALSE);
+}
+
+void CDesignView::SetSelectionTxtRange(IHTMLTxtRange* range) { m_selectDrag->SetSelectionTxtRange(range, FALSE); }
+
+void CDesignView::SetSelectionTxtRangeNotify(IHTMLTxtRange* range) { m_selectDrag->SetSelectionTxtRange(range, TRUE); }
+
+void CDesignView::GetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end) {
+  m_selectDrag->GetSelectionPointers(start, end);
+}
+
+void CDesignView::CopySelectionTo(IHTMLDOMRange* range) { m_selectDrag->CopySelectionTo(range); }
+
+void CDesignView::GetSelectionRange(IHTMLDOMRange** range) { m_selectDrag->GetSelectionRange(range); }
+
+void CDesignView::SelectionToTxtRange(IHTMLTxtRange* range) {
+  if (!range) return;
+  CComPtr<IHTMLDocument2> document;
+  GetDocument2(&document);
+  if (!document) return;
+  CMarkupPtr start, end;
+  if (start.Create(document) != 0 || end.Create(document) != 0 || start.IsEmpty() || end.IsEmpty()) return;
+  GetSelectionPointers(start, end);
+  CComPtr<IMarkupServices> services;
+  if (GetMarkupServicesOf(services, document) != 0 || !services) return;
+  services->MoveRangeToPointers(start, end, range);
+}
+
+void CDesignView::RedrawSelection() { m_selectDrag->RedrawSelection(); }
+
+void CDesignView::RefreshBillboards() { m_selectDrag->RefreshBillboards(); }
+
+void CDesignView::CancelDrag() {
+  m_selectDrag->ReleaseMouseCapture();
+  if (::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
+  m_selectDrag->StopAutoScroll();
+}
+
+void CDesignView::MoveCaretToPointer(CMarkupPtr& pointer) {
+  CComPtr<IHTMLDocument2> document;
+  GetDocument2(&document);
+  if (!document) return;
+  pointer.m_pointer.Release();
+  if (pointer.Create(document) != 0 || pointer.IsEmpty()) return;
+  GetSelectionPointers(nullptr, pointer);
+}
+
+void CDesignView::SelectMarkupRange(IHTMLDocument2* document, IMarkupPointer* start, IMarkupPointer* end) {
+  CComPtr<IHTMLDocument2> shown;
+  GetDocument2(&shown);
+  if (!shown || !IsSameObject(shown, document)) return;
+  SetSelectionPointersQuiet(start, end);
+}

@@ -1,0 +1,207 @@
+// The design view's style and class commands: on the selected element when there is one, else
+// over the own selection.
+#include "app/MainFrame.h"
+#include "design/DPaste.h"
+#include "design/DRange.h"
+#include "design/DesignView.h"
+#include "design/RangeMark.h"
+#include "document/DocHelper.h"
+#include "document/MarkupPtr.h"
+#include "element/ElementPtr.h"
+#include "element/ElementPtrA.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/com/ComVariant.h"
+#include "platform/mfc/WinThread.h"
+#include "text/StrArray.h"
+
+namespace {
+
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+void ActivateDesignPane() {
+  if (CMainFrame* frame = MainFrame()) frame->ActivateDesignPane();
+}
+
+void HandOut(IHTMLElement* element, IHTMLElement** out) {
+  if (!out) return;
+  *out = element;
+  if (element) element->AddRef();
+}
+
+// The own selection as a DOM range; empty without a page.
+DRange OwnRange(CDesignView& view) {
+  CComPtr<IHTMLDOMRange> held;
+  view.GetSelectionRange(&held);
+  return DRange(static_cast<IUnknown*>(held.p));
+}
+
+// Whether the range holds the element whole (its start at or before the element's start and
+// its end at or after the element's end).
+bool Encloses(const DRange& range, IHTMLElement* element) {
+  DRange node;
+  node.CreateForElement(element);
+  if (node.IsEmpty()) return false;
+  node.CreateSelectingNode(element);
+  return range.Compare(DRange::kStartToStart, node) <= 0 && range.Compare(DRange::kEndToEnd, node) >= 0;
+}
+
+// The elements a set or step over the selection acts on: the caret's element for a caret,
+// else the outermost elements the selection holds whole, else (a span inside the text of one
+// element) that element.
+void ElementsOfSelection(CDesignView& view, CElementPtrA& out) {
+  DRange range = OwnRange(view);
+  if (range.IsEmpty()) return;
+  CElementPtr common;
+  range.GetCommonAncestorElement(common);
+  if (range.IsCollapsed() || common.IsEmpty()) {
+    if (!common.IsEmpty()) out.Add(common);
+    return;
+  }
+  CComPtr<IDispatch> all;
+  common->get_all(&all);
+  CComQIPtr<IHTMLElementCollection> collection(all.p);
+  LONG length = 0;
+  if (collection) collection->get_length(&length);
+  CComPtr<IHTMLElement> skipBelow;  // the last element taken: its descendants are covered
+  for (LONG i = 0; i < length; ++i) {
+    CComPtr<IDispatch> item;
+    collection->item(CComVariant(i), CComVariant(i), &item);
+    CComQIPtr<IHTMLElement> element(item.p);
+    if (!element) continue;
+    if (skipBelow && CElementPtr(element.p).IsDescendantOf(skipBelow)) continue;
+    if (!Encloses(range, element)) continue;
+    out.Add(CElementPtr(element.p));
+    skipBelow = element;
+  }
+  if (out.GetSize() == 0) out.Add(common);
+}
+
+}  // namespace
+
+void CDesignView::ApplyStyleToSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element) {
+  if (element) *element = nullptr;
+  ActivateDesignPane();
+  CComPtr<IHTMLElement> selected;
+  if (GetSelectedElement(&selected)) {
+    CElementPtr(selected.p).SetStyleValueChecked(property, value);
+    HandOut(selected, element);
+    return;
+  }
+  CRangeMark mark;
+  mark.SaveDesignSelection();
+  DRange range = OwnRange(*this);
+  // Declarations go over text only: a selection that begins or ends beside an element (an
+  // image) is left as it is.
+  if (!range.IsEmpty() && range.EndsInTextNodes()) {
+    CElementPtr common;
+    range.GetCommonAncestorElement(common);
+    if (!common.IsEmpty()) {
+      HandOut(common, element);
+      if (range.IsCollapsed()) {
+        common.SetStyleValueChecked(property, value);
+      } else {
+        const CString declaration = CString(property) + u":" + CString(value);
+        DPaste().ApplyStyleToRange(static_cast<IHTMLDOMRange*>(range), declaration, 2);
+      }
+    }
+  }
+  mark.RestoreDesignSelection();
+}
+
+void CDesignView::StepStyleOfSelection(LPCWSTR property, int step, IHTMLElement** element) {
+  if (element) *element = nullptr;
+  ActivateDesignPane();
+  CComPtr<IHTMLElement> selected;
+  if (GetSelectedElement(&selected)) {
+    CElementPtr(selected.p).StepStyleValue(property, step);
+    HandOut(selected, element);
+    return;
+  }
+  CElementPtrA targets;
+  ElementsOfSelection(*this, targets);
+  for (INT_PTR i = 0; i < targets.GetSize(); ++i) targets.GetAt(i).StepStyleValue(property, step);
+  if (targets.GetSize() > 0) HandOut(targets.GetAt(0), element);
+}
+
+void CDesignView::SetStyleOfSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element) {
+  if (element) *element = nullptr;
+  ActivateDesignPane();
+  CComPtr<IHTMLElement> selected;
+  if (GetSelectedElement(&selected)) {
+    CElementPtr(selected.p).SetStyleValueChecked(property, value);
+    HandOut(selected, element);
+    return;
+  }
+  CElementPtrA targets;
+  ElementsOfSelection(*this, targets);
+  for (INT_PTR i = 0; i < targets.GetSize(); ++i) targets.GetAt(i).SetStyleValueChecked(property, value);
+  if (targets.GetSize() > 0) HandOut(targets.GetAt(0), element);
+}
+
+void CDesignView::OnClearStyle(IHTMLElement** element) {
+  if (element) *element = nullptr;
+  CComPtr<IHTMLElement> selected;
+  if (GetSelectedElement(&selected)) {
+    CElementPtr(selected.p).ClearStyle();
+    HandOut(selected, element);
+    return;
+  }
+  DRange range;
+  range.CopyDesignSelection();
+  if (range.IsEmpty()) return;
+  DPaste().ClearStylesInRange(static_cast<IHTMLDOMRange*>(range), CStrArray());
+}
+
+void CDesignView::OnClearClass(IHTMLElement** element) {
+  if (element) *element = nullptr;
+  CComPtr<IHTMLElement> selected;
+  if (GetSelectedElement(&selected)) {
+    selected->put_className(CComBSTR(u""));
+    HandOut(selected, element);
+    return;
+  }
+  CComPtr<IHTMLDocument2> document;
+  GetDocument2(&document);
+  CMarkupPtr start, end;
+  if (!document || start.Create(document) != 0 || end.Create(document) != 0) return;
+  GetSelectionPointers(start, end);
+  CElementPtr common;
+  common.SetCommonScope(start, end);
+  if (!common.IsEmpty()) HandOut(common, element);
+  // Every element the selection holds whole loses its class attribute.
+  DRange range = OwnRange(*this);
+  if (range.IsEmpty() || range.IsCollapsed() || common.IsEmpty()) return;
+  CComPtr<IDispatch> all;
+  common->get_all(&all);
+  CComQIPtr<IHTMLElementCollection> collection(all.p);
+  LONG length = 0;
+  if (collection) collection->get_length(&length);
+  CElementPtrA enclosed;
+  for (LONG i = 0; i < length; ++i) {
+    CComPtr<IDispatch> item;
+    collection->item(CComVariant(i), CComVariant(i), &item);
+    CComQIPtr<IHTMLElement> candidate(item.p);
+    if (candidate && Encloses(range, candidate)) enclosed.Add(CElementPtr(candidate.p));
+  }
+  for (INT_PTR i = 0; i < enclosed.GetSize(); ++i) {
+    VARIANT_BOOL removed = VARIANT_FALSE;
+    enclosed.GetAt(i)->removeAttribute(CComBSTR(u"class"), 0, &removed);
+  }
+}
+
+void CDesignView::InsertHtmlAfterHeadEnd(LPCWSTR html) {
+  CComPtr<IHTMLDocument2> document;
+  GetDocument2(&document);
+  if (!document || !html) return;
+  CDocHelper helper;
+  helper.Attach(document.Detach());
+  CElementPtr head;
+  helper.GetHead(head);
+  CComQIPtr<IHTMLDOMNode> headNode(static_cast<IHTMLElement*>(head));
+  if (!headNode) return;
+  CComPtr<IHTMLDOMNode> last;
+  headNode->get_lastChild(&last);
+  CComQIPtr<IHTMLElement> lastElement(last.p);
+  if (!lastElement) return;
+  lastElement->insertAdjacentHTML(CComBSTR(u"afterEnd"), CComBSTR(html));
+}

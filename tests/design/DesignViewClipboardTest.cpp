@@ -1,0 +1,102 @@
+// The design view's clipboard: what a copy of the own selection or of the selected element puts
+// on the clipboard reads back the same, and a paste takes the HTML, else the Unicode text, else
+// the plain text the clipboard offers, at the own selection.
+#include "app/DataObj.h"
+#include "app/DataObjReader.h"
+#include "platform/win/Clipboard.h"
+#include "tests/design/DesignInputFixture.h"
+
+using namespace designtest;
+
+namespace {
+
+class DesignClipboard : public DesignViewPage {
+ protected:
+  void Offer(void (*fill)(CDataObj&)) {
+    CComPtr<CDataObj> data(new CDataObj);
+    fill(*data);
+    data->CopyToClipboard();
+  }
+};
+
+TEST_F(DesignClipboard, ACopyOfTheSelectionReadsBackAsItsHtmlAndText) {
+  Show("<p id=p>a<b id=b>bc<i>de</i></b>f</p>");
+  CComPtr<IHTMLDOMNode> italic;
+  Node(u"b")->get_lastChild(&italic);
+  CComPtr<IHTMLDOMNode> de;
+  italic->get_firstChild(&de);
+  SelectSpan(TextOf(u"b"), 1, de, 1);
+  view->CopySelection();
+  CDataObjReader reader;
+  ASSERT_TRUE(reader.AttachClipboard());
+  ASSERT_TRUE(reader.HasHtmlFormat());
+  CString fragment;
+  ASSERT_TRUE(reader.GetHtmlFormatFragment(fragment));
+  EXPECT_EQ(Utf16ToUtf8(fragment.str()), "c<i>d</i>");
+  EXPECT_EQ(Utf16ToUtf8(reader.GetUnicodeText(CF_UNICODETEXT).str()), "cd");
+  CString whole;
+  ASSERT_TRUE(reader.GetHtmlFormatText(whole));
+  EXPECT_NE(whole.Find(u"<p id=\"p\"><b id=\"b\">"), -1) << "the tags around the selection";
+  EXPECT_TRUE(reader.IsFromDesignView());
+}
+
+TEST_F(DesignClipboard, PasteTakesHtmlThenUnicodeThenPlainText) {
+  struct Case {
+    const char* what;
+    void (*fill)(CDataObj&);
+    const char* expected;
+  } cases[] = {
+      {"HTML before text",
+       [](CDataObj& d) {
+         d.SetFromDesignSelection(u"x", u"<b>x</b>", u"", u"");
+       },
+       "a<b>x</b>b"},
+      {"Unicode text", [](CDataObj& d) { d.SetUnicodeText(u"日本<i>"); }, "a日本&lt;i&gt;b"},
+      {"plain text in the program's code page", [](CDataObj& d) { d.SetAnsiTextAndLocale(u"かな"); }, "aかなb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show("<p id=p>ab</p>");
+    CaretAt(TextOf(u"p"), 1);
+    Offer(c.fill);
+    view->PasteFromClipboard();
+    EXPECT_EQ(InnerUtf8(u"p"), c.expected);
+  }
+}
+
+TEST_F(DesignClipboard, AnEmptyClipboardPastesNothing) {
+  Show("<p id=p>ab</p>");
+  CaretAt(TextOf(u"p"), 1);
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  ::EmptyClipboard();
+  ::CloseClipboard();
+  CComPtr<IHTMLElement> produced;
+  view->PasteFromClipboard(&produced);
+  EXPECT_EQ(InnerUtf8(u"p"), "ab");
+  EXPECT_FALSE(produced);
+}
+
+TEST_F(DesignClipboard, TheSelectedElementIsCopiedWholeAndPastedBeforeAnother) {
+  Show("<div id=box><p id=a>one</p><p id=b>two</p></div>");
+  view->SelectElement(El(u"a"));
+  view->CopySelectedElement();
+  view->PasteIntoElement(El(u"b"));
+  EXPECT_EQ(InnerUtf8(u"box"), "<p id=\"a\">one</p><p id=\"a\">one</p><p id=\"b\">two</p>");
+}
+
+TEST_F(DesignClipboard, CutDeletesTheSelectionAndGivesTheCaretsElement) {
+  Show("<p id=p>abcdef</p>");
+  SelectSpan(TextOf(u"p"), 1, TextOf(u"p"), 4);
+  CComPtr<IHTMLElement> at;
+  view->CutSelection(&at);
+  EXPECT_EQ(InnerUtf8(u"p"), "aef");
+  ASSERT_TRUE(at);
+  EXPECT_TRUE(CElementPtr(at.p).IsSameObject(El(u"p")));
+  // A caret has nothing to cut.
+  at.Release();
+  view->CutSelection(&at);
+  EXPECT_EQ(InnerUtf8(u"p"), "aef");
+  EXPECT_FALSE(at);
+}
+
+}  // namespace
