@@ -90,6 +90,9 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   // Appends a node that was just made and that nobody else can see yet (parsing,
   // cloning): no observer is told, since no position can lie in such nodes.
   static void AppendNew(Node* parent, Node* child);
+  // Gives an element that was just made, and has no attributes yet, the parser's list of
+  // them (which holds each name once): no search per name, no observer told.
+  static void SetNewAttributes(Element* element, std::vector<Attribute> attributes);
 
   CComPtr<Node> clone(bool deep) const override;
   std::u16string nodeName() const override { return u"#document"; }

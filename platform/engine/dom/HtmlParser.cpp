@@ -51,10 +51,14 @@ CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge) {
                         : ge.tag_namespace == GUMBO_NAMESPACE_MATHML ? ElementNamespace::MathMl
                                                                      : ElementNamespace::Html;
   CComPtr<Element> e = Element::Create(doc, name, scope, ns);
+  // The tokenizer has already dropped repeated names.
+  std::vector<Attribute> attributes;
+  attributes.reserve(ge.attributes.length);
   for (unsigned i = 0; i < ge.attributes.length; ++i) {
     const auto* a = static_cast<const GumboAttribute*>(ge.attributes.data[i]);
-    Document::SetAttribute(e, FromUtf8(a->name), FromUtf8(a->value));
+    if (a->name && *a->name) attributes.push_back({FromUtf8(a->name), FromUtf8(a->value)});
   }
+  if (!attributes.empty()) Document::SetNewAttributes(e, std::move(attributes));
   return e;
 }
 
