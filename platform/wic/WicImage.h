@@ -1,6 +1,7 @@
 #pragma once
 // Decoded pictures: PNG, JPEG, GIF (first frame) and BMP files or bytes turned into
-// 32-bit pixels. Sizes are checked before any pixel is decoded, so that a broken or
+// 32-bit pixels. Other formats are refused by their signatures. Sizes are checked
+// before any pixel is decoded, and against what the data can hold, so that a broken or
 // hostile file costs no more than its header.
 #include <cstddef>
 #include <cstdint>
