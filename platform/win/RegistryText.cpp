@@ -93,6 +93,7 @@ void AppendKey(std::string& out, const std::u16string& path, const Key& key) {
   out += Utf16ToUtf8(path);
   out += "]\n";
   for (const Value& v : key.values) AppendValue(out, v);
+  for (const std::string& line : key.kept) out += line + '\n';
   out += '\n';
   for (const auto& [folded, sub] : key.subkeys) AppendKey(out, path + u"\\" + sub->name, *sub);
 }
@@ -244,49 +245,92 @@ bool ParseValueLine(const std::string& line, Key& key) {
   return true;
 }
 
+constexpr char kHeader[] = "Windows Registry Editor Version 5.00";
+
+// The text as UTF-8: a UTF-8 byte-order mark is dropped, UTF-16 with its mark converted.
+std::string AsUtf8(const std::string& text) {
+  auto at = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (text.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return text.substr(3);
+  if (text.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
+    const bool little = at(0) == 0xFF;
+    std::u16string wide;
+    wide.reserve(text.size() / 2);
+    for (size_t i = 2; i + 1 < text.size(); i += 2)
+      wide += static_cast<char16_t>(little ? at(i) | (at(i + 1) << 8) : (at(i) << 8) | at(i + 1));
+    return Utf16ToUtf8(wide);
+  }
+  return text;
+}
+
 }  // namespace
 
-std::string FormatText(const Roots& roots) {
-  std::string out = "Windows Registry Editor Version 5.00\n\n";
+std::string FormatText(const Roots& roots, const std::vector<std::string>& loose) {
+  std::string out = std::string(kHeader) + "\n\n";
+  for (const std::string& line : loose) out += line + '\n';
+  if (!loose.empty()) out += '\n';
   for (const auto& [folded, root] : roots)
-    if (!root->values.empty() || !root->subkeys.empty()) AppendKey(out, root->name, *root);
+    if (!root->values.empty() || !root->subkeys.empty() || !root->kept.empty()) AppendKey(out, root->name, *root);
   return out;
 }
 
-void ParseText(const std::string& text, Roots& roots) {
+void ParseText(const std::string& bytes, Roots& roots, std::vector<std::string>& loose) {
+  const std::string text = AsUtf8(bytes);
   Key* current = nullptr;
   size_t start = 0;
   std::string pending;
+  std::vector<std::string> pendingLines;  // the lines of a continued value as written
+  bool first = true;
+  auto keep = [&](std::vector<std::string> lines) {
+    auto& into = current ? current->kept : loose;
+    into.insert(into.end(), lines.begin(), lines.end());
+  };
+  auto readValue = [&](const std::string& line, std::vector<std::string> raw) {
+    if (!current || (line[0] != '"' && line[0] != '@') || !ParseValueLine(line, *current)) keep(std::move(raw));
+  };
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string raw = line;
     // A line ending in a backslash continues on the next one (long hex values).
     if (!pending.empty()) {
-      size_t first = line.find_first_not_of(" \t");
-      line = pending + (first == std::string::npos ? std::string() : line.substr(first));
+      size_t firstChar = line.find_first_not_of(" \t");
+      line = pending + (firstChar == std::string::npos ? std::string() : line.substr(firstChar));
       pending.clear();
     }
+    pendingLines.push_back(raw);
     if (!line.empty() && line.back() == '\\' && line.find("=hex") != std::string::npos) {
       line.pop_back();
       pending = line;
       continue;
     }
-    if (line.empty() || line[0] == ';') continue;
+    std::vector<std::string> lines = std::move(pendingLines);
+    pendingLines.clear();
+    if (first && !line.empty()) {
+      first = false;
+      if (line == kHeader || line == "REGEDIT4") continue;
+    }
+    if (line.empty()) continue;
     if (line[0] == '[') {
       size_t close = line.rfind(']');
       if (close == std::string::npos || close < 2 || line[1] == '-') {
         current = nullptr;
+        keep(std::move(lines));
         continue;
       }
       current = EnsurePath(roots, Utf8ToUtf16(line.substr(1, close - 1)));
+      if (!current) keep(std::move(lines));
       continue;
     }
-    if (current && (line[0] == '"' || line[0] == '@')) ParseValueLine(line, *current);
+    if (line[0] == ';') {
+      keep(std::move(lines));
+      continue;
+    }
+    readValue(line, std::move(lines));
   }
-  if (!pending.empty() && current) ParseValueLine(pending, *current);
+  if (!pending.empty()) readValue(pending, std::move(pendingLines));
 }
 
 }  // namespace registry
