@@ -112,10 +112,49 @@ Format Inspect(const unsigned char* bytes, size_t size, int& w, int& h) {
   return format;
 }
 
-}  // namespace
+uint32_t Pack(const stbi_uc* p) {
+  return (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
+         (static_cast<uint32_t>(p[1]) << 8) | p[2];
+}
 
-bool WicDecodeMemory(const void* data, size_t size, WicImage& out) {
+// The w x h RGBA pixels averaged down to out's size (each target pixel the mean of the
+// source pixels it covers, weighted by their alpha so that transparent pixels lend no colour).
+void Reduce(const stbi_uc* rgba, int w, int h, WicImage& out) {
+  const int tw = out.width, th = out.height;
+  std::vector<uint64_t> sums(static_cast<size_t>(tw) * 5);
+  out.pixels.assign(static_cast<size_t>(tw) * th, 0);
+  int y = 0;
+  for (int ty = 0; ty < th; ++ty) {
+    std::fill(sums.begin(), sums.end(), 0);
+    const int yEnd = static_cast<int>((static_cast<long long>(ty) + 1) * h / th);
+    for (; y < yEnd; ++y) {
+      const stbi_uc* row = rgba + static_cast<size_t>(y) * w * 4;
+      for (int x = 0; x < w; ++x) {
+        const int tx = static_cast<int>(static_cast<long long>(x) * tw / w);
+        const stbi_uc* p = row + static_cast<size_t>(x) * 4;
+        uint64_t* s = &sums[static_cast<size_t>(tx) * 5];
+        s[0] += static_cast<uint64_t>(p[0]) * p[3];
+        s[1] += static_cast<uint64_t>(p[1]) * p[3];
+        s[2] += static_cast<uint64_t>(p[2]) * p[3];
+        s[3] += p[3];
+        s[4] += 1;
+      }
+    }
+    for (int tx = 0; tx < tw; ++tx) {
+      const uint64_t* s = &sums[static_cast<size_t>(tx) * 5];
+      if (s[4] == 0 || s[3] == 0) continue;
+      const stbi_uc px[4] = {static_cast<stbi_uc>(s[0] / s[3]), static_cast<stbi_uc>(s[1] / s[3]),
+                             static_cast<stbi_uc>(s[2] / s[3]), static_cast<stbi_uc>(s[3] / s[4])};
+      if (px[3] != 255) out.hasAlpha = true;
+      out.pixels[static_cast<size_t>(ty) * tw + tx] = Pack(px);
+    }
+  }
+}
+
+// Decodes the bytes, reduced to at most maxSide on either side (0: kept whole).
+bool Decode(const void* data, size_t size, int maxSide, WicImage& out, int& naturalWidth, int& naturalHeight) {
   out = WicImage();
+  naturalWidth = naturalHeight = 0;
   const auto* bytes = static_cast<const stbi_uc*>(data);
   int w = 0, h = 0, channels = 0;
   if (Inspect(bytes, size, w, h) == Format::None) return false;
@@ -125,17 +164,40 @@ bool WicDecodeMemory(const void* data, size_t size, WicImage& out) {
     stbi_image_free(rgba);
     return false;
   }
-  out.width = w;
-  out.height = h;
-  out.pixels.resize(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < out.pixels.size(); ++i) {
-    const stbi_uc* p = rgba + i * 4;
-    if (p[3] != 255) out.hasAlpha = true;
-    out.pixels[i] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
-                    (static_cast<uint32_t>(p[1]) << 8) | p[2];
+  naturalWidth = w;
+  naturalHeight = h;
+  if (maxSide > 0 && (w > maxSide || h > maxSide)) {
+    const double scale = static_cast<double>(maxSide) / std::max(w, h);
+    out.width = std::max(1, static_cast<int>(w * scale + 0.5));
+    out.height = std::max(1, static_cast<int>(h * scale + 0.5));
+    Reduce(rgba, w, h, out);
+  } else {
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < out.pixels.size(); ++i) {
+      const stbi_uc* p = rgba + i * 4;
+      if (p[3] != 255) out.hasAlpha = true;
+      out.pixels[i] = Pack(p);
+    }
   }
   stbi_image_free(rgba);
   return true;
+}
+
+}  // namespace
+
+bool WicDecodeMemory(const void* data, size_t size, WicImage& out) {
+  int w = 0, h = 0;
+  return Decode(data, size, 0, out, w, h);
+}
+
+bool WicDecodeFileFitting(const std::string& path, int maxSide, WicImage& out, int& naturalWidth,
+                          int& naturalHeight) {
+  out = WicImage();
+  naturalWidth = naturalHeight = 0;
+  std::vector<unsigned char> bytes;
+  return ReadFile(path, bytes) && Decode(bytes.data(), bytes.size(), maxSide, out, naturalWidth, naturalHeight);
 }
 
 bool WicDecodeFile(const std::string& path, WicImage& out) {

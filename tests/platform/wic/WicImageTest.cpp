@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <stb_image_write.h>
+
 #include "platform/wic/WicImage.h"
 
 namespace {
@@ -128,5 +130,34 @@ TEST(WicImage, AcceptsOnlyTheFormatsTheProgramNames) {
   int w = 0, h = 0;
   EXPECT_FALSE(WicReadFileSize(path, w, h));
   EXPECT_FALSE(WicDecodeFile(path, img));
+  std::remove(path.c_str());
+}
+
+TEST(WicImage, PicturesAreKeptReducedToTheSizeAsked) {
+  // 4 x 2: opaque red and transparent green on top, blue and white below, twice over.
+  const unsigned char rgba[] = {255, 0, 0, 255, 0, 255, 0, 0, 255, 0, 0, 255, 0, 255, 0, 0,
+                                0, 0, 255, 255, 255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  std::vector<unsigned char> png;
+  stbi_write_png_to_func([](void* c, void* d, int n) {
+    auto* out = static_cast<std::vector<unsigned char>*>(c);
+    out->insert(out->end(), static_cast<unsigned char*>(d), static_cast<unsigned char*>(d) + n);
+  }, &png, 4, 2, 4, rgba, 16);
+  const std::string path = ::testing::TempDir() + "/qv-wic-reduce.png";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  WicImage img;
+  int w = 0, h = 0;
+  ASSERT_TRUE(WicDecodeFileFitting(path, 2, img, w, h));
+  EXPECT_EQ(w, 4);
+  EXPECT_EQ(h, 2);
+  ASSERT_EQ(img.width, 2);
+  ASSERT_EQ(img.height, 1);
+  // Each kept pixel is the mean of the four it stands for; the transparent green adds no colour.
+  EXPECT_EQ(img.pixels[0] & 0xFFFFFF, 0xAA55AAu);  // red, blue, white: (255+0+255)/3, (0+0+255)/3, (0+255+255)/3
+  EXPECT_EQ(img.pixels[0] >> 24, 191u);             // three opaque of four
+  EXPECT_TRUE(img.hasAlpha);
+  // Not enlarged, and whole when it fits.
+  ASSERT_TRUE(WicDecodeFileFitting(path, 100, img, w, h));
+  EXPECT_EQ(img.width, 4);
+  EXPECT_EQ(img.pixels[0], 0xFFFF0000u);
   std::remove(path.c_str());
 }
