@@ -36,6 +36,9 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   // charset, UTF-8 otherwise. The URL becomes the file's file: URL. Fails (and keeps
   // the page) when the file cannot be read.
   HRESULT loadFromFile(const std::string& path);
+  // The largest page file loaded: a larger one is refused (E_OUTOFMEMORY, the page kept)
+  // rather than laid out until memory runs out. The application says so before it asks.
+  static constexpr size_t kMaxPageBytes = 10u << 20;
   // Decodes bytes of a page as loadFromFile does; charset, when given, receives the
   // charset used (lower case).
   static std::u16string DecodePage(std::string_view bytes, std::string* charset = nullptr);

@@ -13,8 +13,6 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kMaxPageBytes = 256u * 1024u * 1024u;
-
 std::u16string FileUrl(const std::string& path) {
   std::string url = "file://";
   for (unsigned char c : path) {

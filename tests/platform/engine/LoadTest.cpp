@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/platform/engine/EngineTestUtil.h"
@@ -78,4 +79,16 @@ TEST(Load, DeclarationsThatCannotBeThePagesCharsetReadAsUtf8) {
   std::string charset;
   EXPECT_EQ(Document::DecodePage("<meta charset=x-user-defined>\xE9", &charset).back(), u'\u00E9');
   EXPECT_EQ(charset, "windows-1252");
+}
+
+TEST(Load, APageLargerThanTheBoundIsRefusedAndThePageKept) {
+  const std::string path = ::testing::TempDir() + "/too-large.htm";
+  std::ofstream(path) << "<p>x</p>";
+  std::filesystem::resize_file(path, Document::kMaxPageBytes + 1);  // sparse: nothing is written
+  auto doc = Load(u"<p>kept</p>");
+  EXPECT_EQ(doc->loadFromFile(path), E_OUTOFMEMORY);
+  EXPECT_EQ(Narrow(doc->body()->innerText()), "kept");
+  std::filesystem::resize_file(path, Document::kMaxPageBytes);
+  EXPECT_EQ(doc->loadFromFile(path), S_OK);
+  std::remove(path.c_str());
 }
