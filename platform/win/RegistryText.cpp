@@ -280,9 +280,11 @@ void ParseText(const std::string& bytes, Roots& roots, std::vector<std::string>&
   std::string pending;
   std::vector<std::string> pendingLines;  // the lines of a continued value as written
   bool first = true;
+  // Blank lines are not kept: the writer makes its own.
   auto keep = [&](std::vector<std::string> lines) {
     auto& into = current ? current->kept : loose;
-    into.insert(into.end(), lines.begin(), lines.end());
+    for (std::string& line : lines)
+      if (!line.empty()) into.push_back(std::move(line));
   };
   auto readValue = [&](const std::string& line, std::vector<std::string> raw) {
     if (!current || (line[0] != '"' && line[0] != '@') || !ParseValueLine(line, *current)) keep(std::move(raw));
@@ -292,7 +294,7 @@ void ParseText(const std::string& bytes, Roots& roots, std::vector<std::string>&
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string raw = line;
     // A line ending in a backslash continues on the next one (long hex values).
     if (!pending.empty()) {

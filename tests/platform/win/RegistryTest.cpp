@@ -10,6 +10,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/win/Registry.h"
+#include "platform/win/RegistryText.h"
 
 namespace {
 
@@ -351,6 +352,29 @@ TEST_F(RegistryTest, TemporaryFilesOfInterruptedWritesAreRemoved) {
   EXPECT_TRUE(std::filesystem::exists(running));  // another process may be writing it now
   EXPECT_TRUE(std::filesystem::exists(other));
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp" + std::to_string(getpid())));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RegistryText, WhatIsWrittenReadsBackToTheSameText) {
+  const char* files[] = {
+      "garbage\r\r\n[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"1\"\r\r\n",
+      "[HKEY_CURRENT_USER\\A]\n\"L\"=hex:zz,\\\n",
+      "[HKEY_CURRENT_USER\\A]\n\"L\"=hex:zz,\\\n[HKEY_CURRENT_USER\\B]\n\"w\"=dword:1\n",
+      "Windows Registry Editor Version 5.00\nWindows Registry Editor Version 5.00\n[\\\\]\n\"x\"=\"y\"\n",
+      "; only a comment",
+      "\xEF\xBB\xBF[HKEY_CURRENT_USER\\A]\n; note\n@=\"d\"\n[-HKEY_CURRENT_USER\\A]\n\"z\"=\"1\"\n",
+  };
+  for (const char* file : files) {
+    registry::Roots roots, again;
+    std::vector<std::string> loose, looseAgain;
+    registry::ParseText(file, roots, loose);
+    const std::string once = registry::FormatText(roots, loose);
+    registry::ParseText(once, again, looseAgain);
+    EXPECT_EQ(registry::FormatText(again, looseAgain), once) << file;
+  }
 }
 
 }  // namespace
