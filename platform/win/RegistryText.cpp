@@ -88,12 +88,22 @@ void AppendValue(std::string& out, const Value& v) {
   out += '\n';
 }
 
+// Kept lines as they were, each group of lines read together as one; a group that ends in
+// a backslash is followed by a blank line, which ends it where the reader would otherwise
+// join the next line to it.
+void AppendKept(std::string& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    out += line + '\n';
+    if (line.back() == '\\') out += '\n';
+  }
+}
+
 void AppendKey(std::string& out, const std::u16string& path, const Key& key) {
   out += '[';
   out += Utf16ToUtf8(path);
   out += "]\n";
   for (const Value& v : key.values) AppendValue(out, v);
-  for (const std::string& line : key.kept) out += line + '\n';
+  AppendKept(out, key.kept);
   out += '\n';
   for (const auto& [folded, sub] : key.subkeys) AppendKey(out, path + u"\\" + sub->name, *sub);
 }
@@ -266,7 +276,7 @@ std::string AsUtf8(const std::string& text) {
 
 std::string FormatText(const Roots& roots, const std::vector<std::string>& loose) {
   std::string out = std::string(kHeader) + "\n\n";
-  for (const std::string& line : loose) out += line + '\n';
+  AppendKept(out, loose);
   if (!loose.empty()) out += '\n';
   for (const auto& [folded, root] : roots)
     if (!root->values.empty() || !root->subkeys.empty() || !root->kept.empty()) AppendKey(out, root->name, *root);
@@ -280,14 +290,45 @@ void ParseText(const std::string& bytes, Roots& roots, std::vector<std::string>&
   std::string pending;
   std::vector<std::string> pendingLines;  // the lines of a continued value as written
   bool first = true;
-  // Blank lines are not kept: the writer makes its own.
+  // The lines of one read (a value and its continuation lines) stay together, so that they
+  // join again when read back. Blank lines are not kept: the writer makes its own.
   auto keep = [&](std::vector<std::string> lines) {
-    auto& into = current ? current->kept : loose;
-    for (std::string& line : lines)
-      if (!line.empty()) into.push_back(std::move(line));
+    std::string group;
+    for (const std::string& line : lines) {
+      if (line.empty()) continue;
+      if (!group.empty()) group += '\n';
+      group += line;
+    }
+    if (!group.empty()) (current ? current->kept : loose).push_back(std::move(group));
   };
   auto readValue = [&](const std::string& line, std::vector<std::string> raw) {
     if (!current || (line[0] != '"' && line[0] != '@') || !ParseValueLine(line, *current)) keep(std::move(raw));
+  };
+  // One whole line (continuations joined) and the lines it was written as.
+  auto handle = [&](const std::string& line, std::vector<std::string> lines) {
+    if (first && !line.empty()) {
+      first = false;
+      if (line == kHeader || line == "REGEDIT4") return;
+    }
+    if (line.empty()) return;
+    if (line[0] == '[') {
+      size_t close = line.rfind(']');
+      // "[-path]" deletes a key: the reader has no use for it and keeps it as it was.
+      const size_t first = line.find_first_not_of('\\', 1);
+      if (close == std::string::npos || close < 2 || first >= close || line[first] == '-') {
+        current = nullptr;
+        keep(std::move(lines));
+        return;
+      }
+      current = EnsurePath(roots, Utf8ToUtf16(line.substr(1, close - 1)));
+      if (!current) keep(std::move(lines));
+      return;
+    }
+    if (line[0] == ';') {
+      keep(std::move(lines));
+      return;
+    }
+    readValue(line, std::move(lines));
   };
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -296,6 +337,15 @@ void ParseText(const std::string& bytes, Roots& roots, std::vector<std::string>&
     start = end + 1;
     while (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string raw = line;
+    // A blank line ends a continued value: the writer puts one after every kept line that
+    // ends in a backslash, so that kept lines never join what follows them in the new file.
+    if (!pending.empty() && line.empty()) {
+      std::string joined = std::move(pending);
+      pending.clear();
+      handle(joined, std::move(pendingLines));
+      pendingLines.clear();
+      continue;
+    }
     // A line ending in a backslash continues on the next one (long hex values).
     if (!pending.empty()) {
       size_t firstChar = line.find_first_not_of(" \t");
@@ -310,29 +360,10 @@ void ParseText(const std::string& bytes, Roots& roots, std::vector<std::string>&
     }
     std::vector<std::string> lines = std::move(pendingLines);
     pendingLines.clear();
-    if (first && !line.empty()) {
-      first = false;
-      if (line == kHeader || line == "REGEDIT4") continue;
-    }
-    if (line.empty()) continue;
-    if (line[0] == '[') {
-      size_t close = line.rfind(']');
-      if (close == std::string::npos || close < 2 || line[1] == '-') {
-        current = nullptr;
-        keep(std::move(lines));
-        continue;
-      }
-      current = EnsurePath(roots, Utf8ToUtf16(line.substr(1, close - 1)));
-      if (!current) keep(std::move(lines));
-      continue;
-    }
-    if (line[0] == ';') {
-      keep(std::move(lines));
-      continue;
-    }
-    readValue(line, std::move(lines));
+    handle(line, std::move(lines));
   }
-  if (!pending.empty()) readValue(pending, std::move(pendingLines));
+  // A continued value that the text ends in is read as the line it has become.
+  if (!pending.empty()) handle(pending, std::move(pendingLines));
 }
 
 }  // namespace registry

@@ -21,6 +21,7 @@ struct Key {
   std::map<std::u16string, std::unique_ptr<Key>> subkeys;  // by case-folded name
   // Comment lines and lines the reader could not read in the key's section of the file, as
   // they were: written back after the values so that nobody's notes or settings are lost.
+  // A value continued over several lines is one entry, its lines joined by '\n'.
   std::vector<std::string> kept;
 };
 

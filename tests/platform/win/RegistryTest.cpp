@@ -366,6 +366,11 @@ TEST(RegistryText, WhatIsWrittenReadsBackToTheSameText) {
       "Windows Registry Editor Version 5.00\nWindows Registry Editor Version 5.00\n[\\\\]\n\"x\"=\"y\"\n",
       "; only a comment",
       "\xEF\xBB\xBF[HKEY_CURRENT_USER\\A]\n; note\n@=\"d\"\n[-HKEY_CURRENT_USER\\A]\n\"z\"=\"1\"\n",
+      // Kept lines that end in a backslash must not join what the writer puts after them.
+      "=hex\\\n[A][\n[B]\n\"v\"=\"1\"\n",
+      "[A=hex\\\\\n[B]\n",
+      // A key path whose first name starts with a dash reads as a deletion.
+      "[\\-\\o]\n\"v\"=\"1\"\n",
   };
   for (const char* file : files) {
     registry::Roots roots, again;
