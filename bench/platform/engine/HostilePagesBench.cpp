@@ -104,6 +104,12 @@ std::string ManyRulesPage() {
   return html;
 }
 
+// A log turned into a page: one paragraph a line, about `bytes` long.
+std::string LogPage(size_t bytes) {
+  const std::string line = "<p>2026-12-12 13:57:35 INFO request handled in 12 ms for /index.html</p>\n";
+  return "<body>" + Repeat(line, bytes / line.size());
+}
+
 struct Case {
   const char* name;
   std::function<std::string()> page;
@@ -120,11 +126,10 @@ const std::vector<Case>& Cases() {
        }},
       {"1000000-siblings", [] { return "<body>" + Repeat("<span>x</span>", 1000000); }},
       {"100000-siblings", [] { return "<body>" + Repeat("<span>x</span>", 100000); }},
-      {"50MB-page",
-       [] {
-         const std::string line = "<p>2026-12-12 13:57:35 INFO request handled in 12 ms for /index.html</p>\n";
-         return "<body>" + Repeat(line, 50u * 1024 * 1024 / line.size());
-       }},
+      // Past the page size bound: refused at once.
+      {"50MB-page", [] { return LogPage(50u << 20); }},
+      // At the bound.
+      {"10MB-page", [] { return LogPage(Document::kMaxPageBytes - 64); }},
       {"12-pictures-8192x8192", HugePicturesPage},
       {"20000-rules-30000-elements", ManyRulesPage},
   };
