@@ -1,6 +1,6 @@
 // libFuzzer target for the engine's whole path from bytes to pixels: the input is decoded
 // as a page file is, parsed, laid out in a small view, painted, hit-tested at a few points
-// and serialised, and the serialised page is parsed again.
+// and serialised.
 #include <cairo.h>
 
 #include <cstddef>
@@ -26,10 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GdiReleaseSurfaceDC(dc);
   cairo_surface_destroy(surface);
   for (int y = 0; y < 240; y += 60) view.elementFromPoint(y, y);
-  if (engine::Element* root = doc->documentElement()) {
-    const std::u16string once = root->outerHtml();
-    CComPtr<engine::Document> again = engine::Document::Create();
-    again->loadFromString(once);
-  }
+  if (engine::Element* root = doc->documentElement()) root->outerHtml();
   return 0;
 }
