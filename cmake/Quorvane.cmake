@@ -56,7 +56,12 @@ function(qv_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QUORVANE_DISPLAY=headless")
+  # Each test program gets a home of its own under the build folder, so nothing a test
+  # writes (settings, documents, backups) lands in the home of the person running it.
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/home)
+  file(MAKE_DIRECTORY ${home})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "QUORVANE_DISPLAY=headless;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents")
 endfunction()
 
 # qv_bench(LIBS <libs...>)
