@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/com/MemoryStream.h"
 #include "platform/com/RefCounted.h"
 #include "platform/win/GlobalMemory.h"
 
@@ -24,19 +23,7 @@ class CBytesDataObject final : public IDataObject, public CRefCounted {
     if (!copy) return E_OUTOFMEMORY;
     if (!bytes.empty()) std::memcpy(GlobalLock(copy), bytes.data(), bytes.size());
     GlobalUnlock(copy);
-    if (format->tymed & TYMED_HGLOBAL) {
-      medium->tymed = TYMED_HGLOBAL;
-      medium->hGlobal = copy;
-      return S_OK;
-    }
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(copy, TRUE, &stream))) {
-      GlobalFree(copy);
-      return E_OUTOFMEMORY;
-    }
-    medium->tymed = TYMED_ISTREAM;
-    medium->pstm = stream;
-    return S_OK;
+    return MediumFromGlobal(copy, format->tymed, medium);
   }
 
   HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/com/ComRegistry.h"
+#include "platform/com/MemoryStream.h"
 #include "platform/com/RefCounted.h"
 
 const IID IID_IEnumFORMATETC = {0x00000103, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -25,6 +26,23 @@ void ReleaseStgMedium(STGMEDIUM* medium) {
     }
   }
   *medium = STGMEDIUM{};
+}
+
+HRESULT MediumFromGlobal(HGLOBAL memory, DWORD tymed, STGMEDIUM* medium) {
+  *medium = STGMEDIUM{};
+  if (tymed & TYMED_HGLOBAL) {
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = memory;
+    return S_OK;
+  }
+  IStream* stream = nullptr;
+  if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+    GlobalFree(memory);
+    return E_OUTOFMEMORY;
+  }
+  medium->tymed = TYMED_ISTREAM;
+  medium->pstm = stream;
+  return S_OK;
 }
 
 namespace {

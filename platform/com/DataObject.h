@@ -72,6 +72,9 @@ using LPSTGMEDIUM = STGMEDIUM*;
 // Frees what a medium carries by its kind (global memory, file name, stream), or releases
 // pUnkForRelease when it is set; the medium is left as TYMED_NULL.
 void ReleaseStgMedium(STGMEDIUM* medium);
+// Hands `memory` over in the medium a request asks for: global memory when `tymed` allows
+// it, else a stream over it. The medium owns the memory afterwards; on failure it is freed.
+HRESULT MediumFromGlobal(HGLOBAL memory, DWORD tymed, STGMEDIUM* medium);
 
 struct IEnumFORMATETC : IUnknown {
   virtual HRESULT Next(ULONG celt, FORMATETC* rgelt, ULONG* pceltFetched) = 0;

@@ -50,19 +50,7 @@ class CClipboardDataObject final : public IDataObject, public CRefCounted {
     HGLOBAL copy = GlobalDuplicate(GetClipboardData(format->cfFormat));
     CloseClipboard();
     if (!copy) return IsClipboardFormatAvailable(format->cfFormat) ? E_OUTOFMEMORY : DV_E_FORMATETC;
-    if (format->tymed & TYMED_HGLOBAL) {
-      medium->tymed = TYMED_HGLOBAL;
-      medium->hGlobal = copy;
-      return S_OK;
-    }
-    IStream* stream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(copy, TRUE, &stream))) {
-      GlobalFree(copy);
-      return E_OUTOFMEMORY;
-    }
-    medium->tymed = TYMED_ISTREAM;
-    medium->pstm = stream;
-    return S_OK;
+    return MediumFromGlobal(copy, format->tymed, medium);
   }
 
   HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }

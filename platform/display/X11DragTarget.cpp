@@ -203,31 +203,29 @@ void CX11DragTarget::QueueEnterOrOverLocked(std::vector<std::function<void()>>& 
   });
 }
 
-void CX11DragTarget::SendStatusLocked(unsigned long source, unsigned long target, DWORD effect) {
+void CX11DragTarget::SendToSourceLocked(unsigned long source, const char* type, long l1, long l2, long l4,
+                                        unsigned long target) {
   XEvent reply{};
   reply.xclient.type = ClientMessage;
   reply.xclient.display = m_display;
   reply.xclient.window = source;
-  reply.xclient.message_type = Intern("XdndStatus");
+  reply.xclient.message_type = Intern(type);
   reply.xclient.format = 32;
   reply.xclient.data.l[0] = static_cast<long>(target);
-  // Bit 1: send a position for every move, since targets differ inside one window.
-  reply.xclient.data.l[1] = (effect ? 1 : 0) | 2;
-  reply.xclient.data.l[4] = effect ? static_cast<long>(ActionOf(effect)) : 0;
+  reply.xclient.data.l[1] = l1;
+  reply.xclient.data.l[2] = l2;
+  reply.xclient.data.l[4] = l4;
   XSendEvent(m_display, source, False, NoEventMask, &reply);
   XFlush(m_display);
 }
 
+void CX11DragTarget::SendStatusLocked(unsigned long source, unsigned long target, DWORD effect) {
+  // Bit 1 of the flags: send a position for every move, since targets differ inside one window.
+  const long action = effect ? static_cast<long>(ActionOf(effect)) : 0;
+  SendToSourceLocked(source, "XdndStatus", (effect ? 1 : 0) | 2, 0, action, target);
+}
+
 void CX11DragTarget::SendFinishedLocked(unsigned long source, unsigned long target, DWORD effect) {
-  XEvent reply{};
-  reply.xclient.type = ClientMessage;
-  reply.xclient.display = m_display;
-  reply.xclient.window = source;
-  reply.xclient.message_type = Intern("XdndFinished");
-  reply.xclient.format = 32;
-  reply.xclient.data.l[0] = static_cast<long>(target);
-  reply.xclient.data.l[1] = effect ? 1 : 0;
-  reply.xclient.data.l[2] = effect ? static_cast<long>(ActionOf(effect)) : 0;
-  XSendEvent(m_display, source, False, NoEventMask, &reply);
-  XFlush(m_display);
+  const long action = effect ? static_cast<long>(ActionOf(effect)) : 0;
+  SendToSourceLocked(source, "XdndFinished", effect ? 1 : 0, action, 0, target);
 }

@@ -38,6 +38,8 @@ class CX11DragTarget : public std::enable_shared_from_this<CX11DragTarget> {
   void StartReadingLocked();
   void RequestNextLocked();
   // Tells the dragging program whether the window takes the drop here and how.
+  // A client message of `type` from our window `target` to the dragging program's window.
+  void SendToSourceLocked(unsigned long source, const char* type, long l1, long l2, long l4, unsigned long target);
   void SendStatusLocked(unsigned long source, unsigned long target, DWORD effect);
   void SendFinishedLocked(unsigned long source, unsigned long target, DWORD effect);
   unsigned long ActionOf(DWORD effect);
