@@ -15,6 +15,7 @@
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/style/StyleInterfaces.h"
 #include "platform/engine/paint/PagePainter.h"
+#include "platform/engine/paint/PaintState.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Input.h"
@@ -298,6 +299,7 @@ void DocumentView::show(Document* document) {
   if (m_document) {
     m_document->host().releaseCapture();
     m_document->host().setWindow(nullptr);
+    SetPaintWindow(m_document, nullptr);
   }
   m_pressed.Release();
   m_hover.Release();
@@ -307,6 +309,8 @@ void DocumentView::show(Document* document) {
   m_document = document;
   if (!m_document) return;
   m_document->host().setWindow(m_window);
+  // Highlight segments, the caret and element painters repaint the window they are shown in.
+  SetPaintWindow(m_document, m_window);
   SIZE view = viewportFor(m_horizontalBar);
   m_document->layout().setViewportSize(view.cx, view.cy);
   InvalidateRect(m_window, nullptr, FALSE);

@@ -1,0 +1,228 @@
+// Highlight segments and the blinking caret on a real page: the segment's colours over the text it
+// covers, one segment after repeated placing, the caret's one-character segment and its blink on
+// the application's timer table under a manual clock, and the variant helper.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/QuorvaneApp.h"
+#include "design/CursorBlinker.h"
+#include "design/DRange.h"
+#include "design/HighlightCaret.h"
+#include "document/MarkupPtr.h"
+#include "platform/base/Time.h"
+#include "platform/com/ComVariant.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/mfc/FrameWnd.h"
+#include "platform/win/Message.h"
+#include "tests/element/ToolkitTestUtil.h"
+#include "tests/platform/engine/PaintTestUtil.h"
+
+using namespace toolkittest;
+
+namespace {
+
+constexpr uint32_t kGreen = 0x008000, kBlue = 0x0000FF;
+constexpr int kWidth = 400, kHeight = 60;
+
+CComPtr<engine::Document> LoadPage(const char* name) {
+  std::ifstream in(std::string(QV_FIXTURES) + "/design/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return LoadHtml(engine::Document::DecodePage(bytes.str()));
+}
+
+class HighLightTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadlessDisplay();
+    s_now = 1000;
+    app = std::make_unique<CQuorvaneApp>();
+    // The application passes thread-timer ticks on only while it has a main window.
+    frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, u"frame", WS_OVERLAPPEDWINDOW, RECT{0, 0, 200, 100}));
+    app->m_pMainWnd = frame;
+    page = LoadPage("highlight-page.html");
+  }
+  void TearDown() override {
+    app->m_pMainWnd = nullptr;
+    frame->DestroyWindow();
+    Pump();
+    app.reset();
+  }
+  int Pump() {
+    int count = 0;
+    MSG msg{};
+    while (count < 1000 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (!app->PreTranslateMessage(&msg)) ::DispatchMessageW(&msg);
+      ++count;
+    }
+    return count;
+  }
+  void Advance(DWORD ms) {
+    for (DWORD done = 0; done < ms; done += 10) {
+      s_now += 10;
+      Pump();
+    }
+  }
+  // A range over characters [from, to) of the first text of the element.
+  DRange Chars(const char16_t* id, int from, int to) {
+    CComQIPtr<IHTMLDOMNode> element(ById(page, id).m_element.p);
+    CComPtr<IHTMLDOMNode> text;
+    element->get_firstChild(&text);
+    DRange range;
+    range.CreateForNode(text);
+    range.SetStart(DPoint(text, from));
+    range.SetEnd(DPoint(text, to));
+    return range;
+  }
+  // How many pixels of the first line (y 0..h) have the colour, and where the first and last are.
+  int Count(uint32_t colour, int* left = nullptr, int* right = nullptr, int top = 0, int bottom = 18) {
+    painttest::Picture pic(page, kWidth, kHeight);
+    int n = 0, lo = kWidth, hi = -1;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (pic.at(x, y) == colour) ++n, lo = std::min(lo, x), hi = std::max(hi, x);
+    if (left) *left = lo;
+    if (right) *right = hi;
+    return n;
+  }
+
+  static inline DWORD s_now = 0;  // the manual clock; the test thread only
+  ScopedServiceOverride<TimeSource> clock{g_timeSource, [] { return s_now; }};
+  std::unique_ptr<CQuorvaneApp> app;
+  CFrameWnd* frame = nullptr;  // deletes itself with its window
+  CComPtr<engine::Document> page;
+};
+
+TEST_F(HighLightTest, TheSegmentShowsWhiteOnGreenOverItsSpanAndIsReplacedNotAdded) {
+  CHighLight highlight;
+  EXPECT_EQ(0, Count(kGreen));
+  highlight.SetRange(Chars(u"p1", 6, 10));  // "bold"
+  ASSERT_TRUE(highlight.HasSegment());
+  int left = 0, right = 0;
+  const int bold = Count(kGreen, &left, &right);
+  EXPECT_GT(bold, 0);
+  // "Hello " lies before the segment and the line's rest after it.
+  EXPECT_GT(left, 10);
+  EXPECT_LT(right, 200);
+  {
+    painttest::Picture pic(page, kWidth, kHeight);
+    cairo_surface_write_to_png(pic.surface, "highlight-segment.png");
+    int white = 0;
+    for (int y = 0; y < 18; ++y)
+      for (int x = left; x <= right; ++x) white += pic.at(x, y) == 0xFFFFFF;
+    EXPECT_GT(white, 5) << "the covered letters are white";
+  }
+
+  // Placed again and again: one segment, so removing it leaves no green at all.
+  highlight.SetRange(Chars(u"p1", 0, 5));
+  highlight.SetRange(Chars(u"p1", 0, 5));
+  int left2 = 0;
+  EXPECT_GT(Count(kGreen, &left2), 0);
+  EXPECT_LT(left2, 4);
+  highlight.RemoveSegment();
+  EXPECT_FALSE(highlight.HasSegment());
+  EXPECT_EQ(0, Count(kGreen));
+  EXPECT_EQ(0, Count(kGreen, nullptr, nullptr, 18, kHeight));
+}
+
+TEST_F(HighLightTest, ANullPointerLeavesTheSegmentAsItWas) {
+  CHighLight highlight;
+  highlight.SetRange(Chars(u"p1", 6, 10));
+  const int before = Count(kGreen);
+  DRange other = Chars(u"p1", 0, 5);
+  CMarkupPtr start;
+  start.CreateForRangeStart(other);
+  highlight.SetPointers(start, nullptr);
+  highlight.SetPointers(nullptr, start);
+  highlight.SetRange(nullptr);
+  EXPECT_EQ(before, Count(kGreen));
+  highlight.RemoveSegment();
+}
+
+TEST_F(HighLightTest, TheCaretCoversOneCharacterAndBlinksEveryHalfSecond) {
+  CHighlightCaret caret;
+  // A caret that never blinked stops without removing anything.
+  caret.Stop();
+  EXPECT_EQ(0, caret.IsBlinking());
+  EXPECT_EQ(0, app->GetAppTimerCount());
+
+  caret.SetRange(Chars(u"p1", 6, 6));  // before "bold"
+  EXPECT_EQ(1, caret.IsBlinking());
+  EXPECT_EQ(1, app->GetAppTimerCount());
+  int left = 0, right = 0;
+  ASSERT_GT(Count(kBlue, &left, &right), 0) << "visible at once";
+  EXPECT_LT(right - left, 16) << "one character wide";
+  {
+    painttest::Picture pic(page, kWidth, kHeight);
+    cairo_surface_write_to_png(pic.surface, "highlight-caret.png");
+  }
+  // On the clock: the first tick shows it again, the second hides it, then it alternates.
+  const char* expected[] = {"shown", "hidden", "shown", "hidden", "shown"};
+  for (const char* phase : expected) {
+    Advance(500);
+    EXPECT_EQ(std::string(phase), Count(kBlue) > 0 ? "shown" : "hidden") << "at " << s_now;
+  }
+  // Between ticks nothing changes.
+  Advance(200);
+  EXPECT_GT(Count(kBlue), 0);
+
+  caret.Stop();
+  EXPECT_EQ(0, Count(kBlue));
+  EXPECT_EQ(0, app->GetAppTimerCount());
+  Advance(1500);
+  EXPECT_EQ(0, Count(kBlue)) << "no tick shows a stopped caret";
+
+  // Placed again it blinks again.
+  caret.SetRange(Chars(u"p2", 0, 0));
+  EXPECT_EQ(1, app->GetAppTimerCount());
+  EXPECT_GT(Count(kBlue, nullptr, nullptr, 18, kHeight), 0);
+  caret.Stop();
+}
+
+TEST_F(HighLightTest, ATickFindingTheCaretNotBlinkingHidesItAndStopsTheTimer) {
+  CHighlightCaret caret;
+  caret.SetRange(Chars(u"p1", 0, 0));
+  ASSERT_GT(Count(kBlue), 0);
+  caret.blinking = 0;  // as if stopped between two ticks without stopping the timer
+  Advance(500);
+  EXPECT_EQ(0, Count(kBlue));
+  EXPECT_EQ(0, app->GetAppTimerCount());
+  EXPECT_EQ(0, caret.timerRunning);
+  // The blink starts again on the next placing.
+  caret.SetRange(Chars(u"p1", 2, 2));
+  EXPECT_EQ(1, app->GetAppTimerCount());
+  caret.Stop();
+}
+
+TEST_F(HighLightTest, ADestroyedCaretGetsNoTicks) {
+  CComPtr<CCursorBlinker> blinker;
+  {
+    CHighlightCaret caret;
+    caret.SetRange(Chars(u"p1", 0, 0));
+    blinker = caret.blinker;
+    caret.RemoveSegment();
+  }
+  EXPECT_EQ(nullptr, blinker->Target());
+  EXPECT_EQ(0, app->GetAppTimerCount());
+  Advance(1000);  // would reach a destroyed caret if the timer were left
+  EXPECT_EQ(0, Count(kBlue));
+}
+
+TEST(SetVariantBstr, ReplacesWhatTheVariantHeld) {
+  CComVariant variant(u"old");
+  SetVariantBstr(variant, u"green");
+  ASSERT_EQ(VT_BSTR, variant.vt);
+  EXPECT_EQ(std::u16string(u"green"), std::u16string(variant.bstrVal));
+  CComVariant number;
+  number.vt = VT_I4;
+  number.lVal = 7;
+  SetVariantBstr(number, u"");
+  ASSERT_EQ(VT_BSTR, number.vt);
+  EXPECT_EQ(0u, SysStringLen(number.bstrVal));
+}
+
+}  // namespace
