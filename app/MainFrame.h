@@ -246,6 +246,30 @@ class CMainFrame : public CFrameWnd {
   // Gives the window the width and height remembered for its title, keeping its position.
   void RestoreSavedWindowRect(CWnd* window) const;
 
+  // ---- edit commands (MainFrame_EditCommands.cpp) ----
+  // Cut, Copy and Paste act on the active view: the design view's selected element or own
+  // selection, else the source view's selection.
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+  void OnUpdateEditCutCopy(CCmdUI* cmdUI);
+  void OnUpdateEditPaste(CCmdUI* cmdUI);
+  // Disables the items whose windows and dialogs the editor does not have yet.
+  void OnUpdateUnavailable(CCmdUI* cmdUI);
+
+  // ---- view commands (MainFrame_ViewCommands.cpp) ----
+  // Clears the design view's selected element and its red frame.
+  void ClearDesignElementSelection();
+  // The design view's selected element with a reference for the caller: 1, else 0 (null).
+  int GetDesignSelectedElement(IHTMLElement** element) const;
+  void OnClearDesignElementSelection();
+  void OnUpdateClearDesignElementSelection(CCmdUI* cmdUI);
+  void OnUpdateViewToolBar(CCmdUI* cmdUI);
+
+  // ---- tool commands (MainFrame_ToolCommands.cpp) ----
+  // After the user agrees, the source text (declaring utf-8) becomes the new-page template.
+  void OnStoreAsTemplate();
+
  protected:
   DECLARE_MESSAGE_MAP()
 
@@ -329,6 +353,10 @@ class CMainFrame : public CFrameWnd {
   void RouteToSourcePane(LPCWSTR refusal);
   // Shows the design working copy and runs the full design-to-source update once it is ready.
   void ReloadDesignForSourceUpdate();
+
+  // ---- edit commands: members ----
+  // After a cut or paste in the source edit: its tree node, the modified mark, the design view.
+  void FollowSourceClipboardEdit(class CRichSView* edit);
 
   int m_syncState = -1;
   std::unique_ptr<CSyncParts, CSyncPartsDeleter> m_syncParts;
