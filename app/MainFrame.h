@@ -15,6 +15,7 @@
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/String.h"
 #include "source/RichSViewHost.h"
+#include "source/SLog.h"
 
 class CDesignView;
 class CSView;
@@ -256,6 +257,15 @@ class CMainFrame : public CFrameWnd {
   void OnUpdateEditPaste(CCmdUI* cmdUI);
   // Disables the items whose windows and dialogs the editor does not have yet.
   void OnUpdateUnavailable(CCmdUI* cmdUI);
+  // The caret history of the source view, bound to its edit control; null before it exists.
+  CSLog* GetCaretHistory();
+  // Back and forward through the source view's caret history. The design view does not yet
+  // tell the frame where its selection went, so its history has nothing to step through and
+  // the items are disabled while it is active.
+  void OnEditHistoryBack();
+  void OnEditHistoryForward();
+  void OnUpdateEditHistoryBack(CCmdUI* cmdUI);
+  void OnUpdateEditHistoryForward(CCmdUI* cmdUI);
 
   // ---- view commands (MainFrame_ViewCommands.cpp) ----
   // Clears the design view's selected element and its red frame.
@@ -282,6 +292,7 @@ class CMainFrame : public CFrameWnd {
     explicit CSourceHost(CMainFrame* frame) : m_frame(frame) {}
     CETreeImpl* GetElementTree() override { return m_frame->GetElementTree(); }
     void MarkModifiedOnEdit() override { m_frame->MarkModifiedOnEdit(); }
+    CSLog* GetCaretHistory() override { return m_frame->GetCaretHistory(); }
 
    private:
     CMainFrame* m_frame;
@@ -357,6 +368,7 @@ class CMainFrame : public CFrameWnd {
   // ---- edit commands: members ----
   // After a cut or paste in the source edit: its tree node, the modified mark, the design view.
   void FollowSourceClipboardEdit(class CRichSView* edit);
+  CSLog m_caretHistory;
 
   int m_syncState = -1;
   std::unique_ptr<CSyncParts, CSyncPartsDeleter> m_syncParts;

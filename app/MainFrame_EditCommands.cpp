@@ -1,6 +1,6 @@
-// The main frame's clipboard commands (Cut, Copy, Paste) for whichever view is active, with
-// their update handlers, and the update handler shared by the commands whose windows and
-// dialogs the editor does not have yet.
+// The main frame's clipboard commands (Cut, Copy, Paste) for whichever view is active, the
+// steps through the source view's caret history, their update handlers, and the update
+// handler shared by the commands whose windows and dialogs the editor does not have yet.
 #include "app/DataObjReader.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
@@ -12,6 +12,7 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
+#include "source/SLog.h"
 
 namespace {
 
@@ -140,6 +141,40 @@ void CMainFrame::OnUpdateEditPaste(CCmdUI* cmdUI) {
   }
   CRichSView* edit = GetSourceEdit();
   cmdUI->Enable(edit && edit->GetSafeHwnd() && (reader.HasUnicodeText() || reader.HasText()));
+}
+
+CSLog* CMainFrame::GetCaretHistory() {
+  CRichSView* edit = GetSourceEdit();
+  if (!edit || !edit->GetSafeHwnd()) return nullptr;
+  m_caretHistory.SetControl(edit);
+  return &m_caretHistory;
+}
+
+void CMainFrame::OnEditHistoryBack() {
+  if (IsDesignViewActive()) return;
+  if (CSLog* history = GetCaretHistory(); history && history->CanGoBack()) {
+    history->Back();
+    // The design view follows the caret as it does after an arrow key.
+    GetSourceEdit()->PostSelectionSync();
+  }
+}
+
+void CMainFrame::OnEditHistoryForward() {
+  if (IsDesignViewActive()) return;
+  if (CSLog* history = GetCaretHistory(); history && history->CanGoForward()) {
+    history->Forward();
+    GetSourceEdit()->PostSelectionSync();
+  }
+}
+
+void CMainFrame::OnUpdateEditHistoryBack(CCmdUI* cmdUI) {
+  CSLog* history = IsDesignViewActive() ? nullptr : GetCaretHistory();
+  cmdUI->Enable(history && history->CanGoBack());
+}
+
+void CMainFrame::OnUpdateEditHistoryForward(CCmdUI* cmdUI) {
+  CSLog* history = IsDesignViewActive() ? nullptr : GetCaretHistory();
+  cmdUI->Enable(history && history->CanGoForward());
 }
 
 // The windows and dialogs these commands open belong to parts of the editor still to come;

@@ -52,6 +52,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(57635, OnUpdateEditCutCopy)
   ON_UPDATE_COMMAND_UI(57634, OnUpdateEditCutCopy)
   ON_UPDATE_COMMAND_UI(57637, OnUpdateEditPaste)
+  ON_COMMAND(57643, OnEditHistoryBack)
+  ON_COMMAND(57644, OnEditHistoryForward)
+  ON_UPDATE_COMMAND_UI(57643, OnUpdateEditHistoryBack)
+  ON_UPDATE_COMMAND_UI(57644, OnUpdateEditHistoryForward)
   ON_COMMAND(32918, OnClearDesignElementSelection)
   ON_UPDATE_COMMAND_UI(32918, OnUpdateClearDesignElementSelection)
   ON_UPDATE_COMMAND_UI(59392, OnUpdateViewToolBar)
@@ -60,8 +64,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(33442, OnUpdateUnavailable)  // page setup of source printing
   ON_UPDATE_COMMAND_UI(57607, OnUpdateUnavailable)  // printing
   ON_UPDATE_COMMAND_UI(32932, OnUpdateUnavailable)  // settings dialog
-  ON_UPDATE_COMMAND_UI(57643, OnUpdateUnavailable)  // location history back
-  ON_UPDATE_COMMAND_UI(57644, OnUpdateUnavailable)  // location history forward
   ON_UPDATE_COMMAND_UI(32935, OnUpdateUnavailable)  // 2-D edit panel
   ON_UPDATE_COMMAND_UI(32937, OnUpdateUnavailable)  // a second editor on the scrapbook
   ON_UPDATE_COMMAND_UI(32860, OnUpdateUnavailable)  // find dialog

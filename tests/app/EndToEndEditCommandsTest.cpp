@@ -226,6 +226,39 @@ TEST_F(EndToEndEditCommands, UndoAndRedoInTheSourceViewStepThroughItsSnapshots) 
   EXPECT_EQ(driver->SyncState(), 3);
 }
 
+TEST_F(EndToEndEditCommands, BackAndForwardStepThroughTheSourceCaretHistory) {
+  Frame()->ActivateSourcePane();
+  CRichSView* edit = driver->SourceEdit();
+  CSLog* history = Frame()->GetCaretHistory();
+  ASSERT_NE(history, nullptr);
+  EXPECT_FALSE(Enabled(57643));
+  EXPECT_FALSE(Enabled(57644));
+  // Two clicks record where the caret was; then it moves on without a record.
+  for (LONG at : {10, 40}) {
+    edit->SetSel(at, at);
+    history->RecordNow();
+  }
+  edit->SetSel(60, 60);
+  auto caret = [edit] {
+    LONG start = 0, end = 0;
+    edit->GetSel(start, end);
+    return start;
+  };
+  ASSERT_TRUE(Enabled(57643));
+  driver->Command(57643);
+  EXPECT_EQ(caret(), 40);
+  driver->Command(57643);
+  EXPECT_EQ(caret(), 10);
+  EXPECT_FALSE(Enabled(57643));
+  ASSERT_TRUE(Enabled(57644));
+  driver->Command(57644);
+  EXPECT_GT(caret(), 10);
+  // The design view keeps no history the frame can step through yet.
+  Frame()->ActivateDesignPane();
+  EXPECT_FALSE(Enabled(57643));
+  EXPECT_FALSE(Enabled(57644));
+}
+
 TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
   // Enabled: items with a working command (checked below or in the other tests).
   const std::map<UINT, bool> items = {
@@ -233,7 +266,7 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       {57600, true}, {57601, true}, {57603, true}, {57604, true}, {33442, false}, {57607, false},
       {57665, true}, {32932, false}, {32942, true}, {32943, true}, {32947, true}, {33438, true},
       // Edit (Cut, Copy and Paste depend on the selection and the clipboard: see the other tests)
-      {57643, false}, {57644, false}, {32935, false}, {32937, false}, {32860, false}, {32856, false},
+      {32935, false}, {32937, false}, {32860, false}, {32856, false},
       {32905, false}, {32904, false}, {32909, false}, {32908, false}, {32950, false}, {32953, false},
       {32990, false}, {33221, false}, {33222, false},
       // Wizards
