@@ -66,6 +66,9 @@ void CMainFrame::OnEditCut() {
     CWaitCursor wait;
     view->CopySelectedElement();
     CElementPtr element(selected.p);
+    // The page's BODY (and its root) can be copied but never cut: the page would go with it.
+    const CString tag = element.GetTagName();
+    if (tag == u"BODY" || tag == u"HTML") return;
     CComPtr<IHTMLElement> neighbour;
     element.GetNeighbours(&neighbour);
     selected->get_parentElement(&affected);

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
+#include <thread>
 #include <string>
 
 #include "app/HeadlessDriver.h"
@@ -20,6 +22,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/mfc/CmdUI.h"
+#include "platform/win/Clipboard.h"
 #include "platform/mfc/ControlBar.h"
 #include "platform/win/MessageBox.h"
 #include "source/RichSView.h"
@@ -167,6 +170,12 @@ TEST_F(EndToEndEditCommands, CutOfASelectedElementSelectsItsNeighbourAndPastesOn
   ASSERT_NE(Page()->elementById(u"b"), nullptr);
   EXPECT_EQ(TextOf(u"b"), u"ばなな");
 
+  // The page's BODY is copied by a cut, never removed.
+  View()->SelectElement(static_cast<IHTMLElement*>(Page()->body()));
+  driver->Command(kCut);
+  ASSERT_NE(Page()->body(), nullptr);
+  EXPECT_EQ(TextOf(u"a"), u"りんごとみかん");
+
   // Plain text from the source does not go into an element.
   SelectInSource(u"みかん");
   driver->Command(kCopy);
@@ -202,6 +211,24 @@ TEST_F(EndToEndEditCommands, TheSourceViewCutsAndPastesThroughTheSameCommands) {
   ASSERT_TRUE(driver->WaitReady()) << driver->SyncState();
   EXPECT_EQ(TextOf(u"a"), u"りんご");
   EXPECT_EQ(TextOf(u"b"), u"ばななとみかん");
+}
+
+TEST_F(EndToEndEditCommands, ASourceCutWhoseTextTheClipboardRefusesDeletesNothing) {
+  // Another program holds the clipboard open while the user cuts.
+  std::promise<void> opened, release;
+  std::thread other([&] {
+    ::OpenClipboard(nullptr);
+    opened.set_value();
+    release.get_future().wait();
+    ::CloseClipboard();
+  });
+  opened.get_future().wait();
+  SelectInSource(u"とみかん");
+  driver->Command(kCut);
+  release.set_value();
+  other.join();
+  EXPECT_NE(Source().find(u"りんごとみかん"), std::u16string::npos);
+  EXPECT_EQ(Frame()->IsModified(), 0);
 }
 
 TEST_F(EndToEndEditCommands, UndoAndRedoInTheSourceViewStepThroughItsSnapshots) {
