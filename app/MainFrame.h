@@ -15,6 +15,7 @@
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/String.h"
 #include "source/RichSViewHost.h"
+#include "source/SLog.h"
 
 class CDesignView;
 class CSView;
@@ -246,6 +247,39 @@ class CMainFrame : public CFrameWnd {
   // Gives the window the width and height remembered for its title, keeping its position.
   void RestoreSavedWindowRect(CWnd* window) const;
 
+  // ---- edit commands (MainFrame_EditCommands.cpp) ----
+  // Cut, Copy and Paste act on the active view: the design view's selected element or own
+  // selection, else the source view's selection.
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+  void OnUpdateEditCutCopy(CCmdUI* cmdUI);
+  void OnUpdateEditPaste(CCmdUI* cmdUI);
+  // Disables the items whose windows and dialogs the editor does not have yet.
+  void OnUpdateUnavailable(CCmdUI* cmdUI);
+  // The caret history of the source view, bound to its edit control; null before it exists.
+  CSLog* GetCaretHistory();
+  // Back and forward through the source view's caret history. The design view does not yet
+  // tell the frame where its selection went, so its history has nothing to step through and
+  // the items are disabled while it is active.
+  void OnEditHistoryBack();
+  void OnEditHistoryForward();
+  void OnUpdateEditHistoryBack(CCmdUI* cmdUI);
+  void OnUpdateEditHistoryForward(CCmdUI* cmdUI);
+
+  // ---- view commands (MainFrame_ViewCommands.cpp) ----
+  // Clears the design view's selected element and its red frame.
+  void ClearDesignElementSelection();
+  // The design view's selected element with a reference for the caller: 1, else 0 (null).
+  int GetDesignSelectedElement(IHTMLElement** element) const;
+  void OnClearDesignElementSelection();
+  void OnUpdateClearDesignElementSelection(CCmdUI* cmdUI);
+  void OnUpdateViewToolBar(CCmdUI* cmdUI);
+
+  // ---- tool commands (MainFrame_ToolCommands.cpp) ----
+  // After the user agrees, the source text (declaring utf-8) becomes the new-page template.
+  void OnStoreAsTemplate();
+
  protected:
   DECLARE_MESSAGE_MAP()
 
@@ -258,6 +292,7 @@ class CMainFrame : public CFrameWnd {
     explicit CSourceHost(CMainFrame* frame) : m_frame(frame) {}
     CETreeImpl* GetElementTree() override { return m_frame->GetElementTree(); }
     void MarkModifiedOnEdit() override { m_frame->MarkModifiedOnEdit(); }
+    CSLog* GetCaretHistory() override { return m_frame->GetCaretHistory(); }
 
    private:
     CMainFrame* m_frame;
@@ -329,6 +364,11 @@ class CMainFrame : public CFrameWnd {
   void RouteToSourcePane(LPCWSTR refusal);
   // Shows the design working copy and runs the full design-to-source update once it is ready.
   void ReloadDesignForSourceUpdate();
+
+  // ---- edit commands: members ----
+  // After a cut or paste in the source edit: its tree node, the modified mark, the design view.
+  void FollowSourceClipboardEdit(class CRichSView* edit);
+  CSLog m_caretHistory;
 
   int m_syncState = -1;
   std::unique_ptr<CSyncParts, CSyncPartsDeleter> m_syncParts;

@@ -45,4 +45,49 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_WM_DESTROY()
   ON_WM_SHOWWINDOW()
 
+  // ---- edit, view and tool commands (MainFrame_EditCommands.cpp, _ViewCommands, _ToolCommands) ----
+  ON_COMMAND(57635, OnEditCut)
+  ON_COMMAND(57634, OnEditCopy)
+  ON_COMMAND(57637, OnEditPaste)
+  ON_UPDATE_COMMAND_UI(57635, OnUpdateEditCutCopy)
+  ON_UPDATE_COMMAND_UI(57634, OnUpdateEditCutCopy)
+  ON_UPDATE_COMMAND_UI(57637, OnUpdateEditPaste)
+  ON_COMMAND(57643, OnEditHistoryBack)
+  ON_COMMAND(57644, OnEditHistoryForward)
+  ON_UPDATE_COMMAND_UI(57643, OnUpdateEditHistoryBack)
+  ON_UPDATE_COMMAND_UI(57644, OnUpdateEditHistoryForward)
+  ON_COMMAND(32918, OnClearDesignElementSelection)
+  ON_UPDATE_COMMAND_UI(32918, OnUpdateClearDesignElementSelection)
+  ON_UPDATE_COMMAND_UI(59392, OnUpdateViewToolBar)
+  ON_COMMAND(33438, OnStoreAsTemplate)
+  // Items of menu 128 whose windows, dialogs or services the editor does not have yet.
+  ON_UPDATE_COMMAND_UI(33442, OnUpdateUnavailable)  // page setup of source printing
+  ON_UPDATE_COMMAND_UI(57607, OnUpdateUnavailable)  // printing
+  ON_UPDATE_COMMAND_UI(32932, OnUpdateUnavailable)  // settings dialog
+  ON_UPDATE_COMMAND_UI(32935, OnUpdateUnavailable)  // 2-D edit panel
+  ON_UPDATE_COMMAND_UI(32937, OnUpdateUnavailable)  // a second editor on the scrapbook
+  ON_UPDATE_COMMAND_UI(32860, OnUpdateUnavailable)  // find dialog
+  ON_UPDATE_COMMAND_UI(32856, OnUpdateUnavailable)  // colour chooser
+  ON_UPDATE_COMMAND_UI(32905, OnUpdateUnavailable)  // style-definition dialog
+  ON_UPDATE_COMMAND_UI(32904, OnUpdateUnavailable)  // style clear panel and dialog
+  ON_UPDATE_COMMAND_UI(32909, OnUpdateUnavailable)  // class-paste dialog
+  ON_UPDATE_COMMAND_UI(32908, OnUpdateUnavailable)  // class clear panel and dialog
+  ON_UPDATE_COMMAND_UI(32950, OnUpdateUnavailable)  // DOCTYPE dialog
+  ON_UPDATE_COMMAND_UI(32953, OnUpdateUnavailable)  // link check
+  ON_UPDATE_COMMAND_UI(32990, OnUpdateUnavailable)  // template extraction dialog
+  ON_UPDATE_COMMAND_UI(33221, OnUpdateUnavailable)  // analysis window: style
+  ON_UPDATE_COMMAND_UI(33222, OnUpdateUnavailable)  // analysis window: attributes
+  ON_UPDATE_COMMAND_UI(33240, OnUpdateUnavailable)  // wizards
+  ON_UPDATE_COMMAND_UI(33241, OnUpdateUnavailable)
+  ON_UPDATE_COMMAND_UI(33246, OnUpdateUnavailable)
+  ON_UPDATE_COMMAND_UI(33243, OnUpdateUnavailable)
+  ON_UPDATE_COMMAND_UI(33245, OnUpdateUnavailable)
+  ON_UPDATE_COMMAND_UI(33247, OnUpdateUnavailable)
+  ON_UPDATE_COMMAND_UI(33227, OnUpdateUnavailable)  // analysis window
+  ON_UPDATE_COMMAND_UI(32810, OnUpdateUnavailable)
+  ON_UPDATE_COMMAND_UI(33440, OnUpdateUnavailable)  // view-alignment dialog
+  ON_UPDATE_COMMAND_UI(33326, OnUpdateUnavailable)  // tool-bar customisation
+  ON_UPDATE_COMMAND_UI(33410, OnUpdateUnavailable)  // source style dialog
+  ON_UPDATE_COMMAND_UI(33406, OnUpdateUnavailable)  // help
+
 END_MESSAGE_MAP()

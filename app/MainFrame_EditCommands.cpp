@@ -1,0 +1,185 @@
+// The main frame's clipboard commands (Cut, Copy, Paste) for whichever view is active, the
+// steps through the source view's caret history, their update handlers, and the update
+// handler shared by the commands whose windows and dialogs the editor does not have yet.
+#include "app/DataObjReader.h"
+#include "app/MainFrame.h"
+#include "design/DesignView.h"
+#include "design/UpdateLocA2.h"
+#include "element/ElementPtr.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/CmdUI.h"
+#include "platform/mfc/WinApp.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNodeView.h"
+#include "source/RichSView.h"
+#include "source/SLog.h"
+
+namespace {
+
+// The design view's selected element (red frame) with a reference, or null.
+CComPtr<IHTMLElement> SelectedElementOf(CDesignView* view) {
+  CComPtr<IHTMLElement> element;
+  if (view) view->GetSelectedElement(&element);
+  return element;
+}
+
+// Whether the design view's own selection covers any text.
+bool HasDesignTextSelection(CDesignView* view) {
+  CComPtr<IHTMLDOMRange> range;
+  view->GetSelectionRange(&range);
+  if (!range) return false;
+  VARIANT_BOOL collapsed = VARIANT_TRUE;
+  range->get_collapsed(&collapsed);
+  return collapsed == VARIANT_FALSE;
+}
+
+bool HasSourceSelection(CRichSView* edit) {
+  if (!edit || !edit->GetSafeHwnd()) return false;
+  CHARRANGE range{0, 0};
+  edit->GetSel(range);
+  return range.cpMin < range.cpMax;
+}
+
+}  // namespace
+
+// After a cut or paste in the source: the node at the caret is analysed again and the caret's
+// element waits for the source-to-design update.
+void CMainFrame::FollowSourceClipboardEdit(CRichSView* edit) {
+  if (CETreeImpl* tree = GetElementTree()) tree->ReanalyseNodeAtCaret(CETreeNodeView(edit));
+  MarkModifiedOnEdit();
+  if (AttachSourceEdit()) GetSourceUpdateQueue().QueueSelectionNow();
+}
+
+void CMainFrame::OnEditCut() {
+  CDesignView* view = GetDesignView();
+  if (!IsDesignViewActive() || !view) {
+    CRichSView* edit = GetSourceEdit();
+    // Only what reached the clipboard is deleted: without a selection, or when the clipboard
+    // refused the text, the source stays as it was.
+    if (!HasSourceSelection(edit) || !edit->Copy()) return;
+    edit->DeleteSelection();
+    FollowSourceClipboardEdit(edit);
+    return;
+  }
+  CComPtr<IHTMLElement> affected;
+  if (CComPtr<IHTMLElement> selected = SelectedElementOf(view)) {
+    CWaitCursor wait;
+    view->CopySelectedElement();
+    CElementPtr element(selected.p);
+    // The page's BODY (and its root) can be copied but never cut: the page would go with it.
+    const CString tag = element.GetTagName();
+    if (tag == u"BODY" || tag == u"HTML") return;
+    CComPtr<IHTMLElement> neighbour;
+    element.GetNeighbours(&neighbour);
+    selected->get_parentElement(&affected);
+    CComQIPtr<IHTMLDOMNode> node(selected.p);
+    CComPtr<IHTMLDOMNode> removed;
+    if (!node || FAILED(node->removeNode(VARIANT_TRUE, &removed))) return;
+    view->ClearSelectedElement();
+    if (neighbour) view->SelectElement(neighbour);
+  } else {
+    if (!HasDesignTextSelection(view)) return;
+    view->CopySelection();
+    view->CutSelection(&affected);
+  }
+  SetModifiedAndRefresh(affected);
+}
+
+void CMainFrame::OnEditCopy() {
+  CDesignView* view = GetDesignView();
+  if (!IsDesignViewActive() || !view) {
+    if (CRichSView* edit = GetSourceEdit()) edit->Copy();
+    return;
+  }
+  if (SelectedElementOf(view))
+    view->CopySelectedElement();
+  else
+    view->CopySelection();
+}
+
+void CMainFrame::OnEditPaste() {
+  CDesignView* view = GetDesignView();
+  if (!IsDesignViewActive() || !view) {
+    CRichSView* edit = GetSourceEdit();
+    if (!edit || !edit->GetSafeHwnd()) return;
+    edit->Paste();
+    FollowSourceClipboardEdit(edit);
+    return;
+  }
+  CComPtr<IHTMLElement> affected;
+  if (CComPtr<IHTMLElement> selected = SelectedElementOf(view)) {
+    CWaitCursor wait;
+    view->ShowCaretAtSelection();
+    view->PasteIntoElement(selected);
+    selected->get_parentElement(&affected);
+  } else {
+    view->PasteFromClipboard(&affected);
+  }
+  SetModifiedAndRefresh(affected);
+}
+
+void CMainFrame::OnUpdateEditCutCopy(CCmdUI* cmdUI) {
+  CDesignView* view = GetDesignView();
+  if (IsDesignViewActive() && view) {
+    cmdUI->Enable(SelectedElementOf(view) || HasDesignTextSelection(view));
+    return;
+  }
+  cmdUI->Enable(HasSourceSelection(GetSourceEdit()));
+}
+
+void CMainFrame::OnUpdateEditPaste(CCmdUI* cmdUI) {
+  CDataObjReader reader;
+  if (!reader.AttachClipboard()) {
+    cmdUI->Enable(FALSE);
+    return;
+  }
+  CDesignView* view = GetDesignView();
+  if (IsDesignViewActive() && view) {
+    // An element takes only HTML; plain text goes in at the own selection.
+    if (SelectedElementOf(view))
+      cmdUI->Enable(reader.HasHtmlFormat());
+    else
+      cmdUI->Enable(reader.HasHtmlFormat() || reader.HasUnicodeText() || reader.HasText());
+    return;
+  }
+  CRichSView* edit = GetSourceEdit();
+  cmdUI->Enable(edit && edit->GetSafeHwnd() && (reader.HasUnicodeText() || reader.HasText()));
+}
+
+CSLog* CMainFrame::GetCaretHistory() {
+  CRichSView* edit = GetSourceEdit();
+  if (!edit || !edit->GetSafeHwnd()) return nullptr;
+  m_caretHistory.SetControl(edit);
+  return &m_caretHistory;
+}
+
+void CMainFrame::OnEditHistoryBack() {
+  if (IsDesignViewActive()) return;
+  if (CSLog* history = GetCaretHistory(); history && history->CanGoBack()) {
+    history->Back();
+    // The design view follows the caret as it does after an arrow key.
+    GetSourceEdit()->PostSelectionSync();
+  }
+}
+
+void CMainFrame::OnEditHistoryForward() {
+  if (IsDesignViewActive()) return;
+  if (CSLog* history = GetCaretHistory(); history && history->CanGoForward()) {
+    history->Forward();
+    GetSourceEdit()->PostSelectionSync();
+  }
+}
+
+void CMainFrame::OnUpdateEditHistoryBack(CCmdUI* cmdUI) {
+  CSLog* history = IsDesignViewActive() ? nullptr : GetCaretHistory();
+  cmdUI->Enable(history && history->CanGoBack());
+}
+
+void CMainFrame::OnUpdateEditHistoryForward(CCmdUI* cmdUI) {
+  CSLog* history = IsDesignViewActive() ? nullptr : GetCaretHistory();
+  cmdUI->Enable(history && history->CanGoForward());
+}
+
+// The windows and dialogs these commands open belong to parts of the editor still to come;
+// until then the items are shown disabled rather than doing nothing when chosen.
+void CMainFrame::OnUpdateUnavailable(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }

@@ -1,0 +1,14 @@
+// The main frame's commands that keep the open page as the new-document template.
+#include "app/MainFrame.h"
+#include "app/Reg.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/MessageBox.h"
+
+void CMainFrame::OnStoreAsTemplate() {
+  if (AfxMessageBox(u"現在の文章を初期画面にしますか？", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+  CString text;
+  GetTemplateText(text);
+  // Without a source there is nothing to keep; the template stored before stays.
+  if (text.IsEmpty()) return;
+  CReg().WriteString(u"DefaultHTML", text);
+}
