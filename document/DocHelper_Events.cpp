@@ -130,7 +130,7 @@ void CDocHelper::InsertTextAtSelection(LPCWSTR text, CElementPtr& caretElement) 
   IMainDesignView* view = GetHtmlView();
   if (!view) return;
   view->InsertText(text ? text : u"");
-  view->GetCaretElement(caretElement);
+  view->GetCaretElementPtr(caretElement);
 }
 
 void CDocHelper::InsertClipboardFragment(LPCWSTR cfHtml) const {
@@ -170,13 +170,13 @@ void CDocHelper::CreateElementFromHtml(LPCWSTR html, IHTMLElement** element) con
 void CDocHelper::GetSelectionScopeElement(CElementPtr& element) const {
   element = static_cast<IHTMLElement*>(nullptr);
   if (!m_document) return;
-  if (IMainDesignView* view = GetHtmlView()) view->GetCaretElement(element);
+  if (IMainDesignView* view = GetHtmlView()) view->GetCaretElementPtr(element);
 }
 
 void CDocHelper::GetDropCaretElement(CElementPtr& element) const {
   element = static_cast<IHTMLElement*>(nullptr);
   if (!m_document) return;
-  if (IMainDesignView* view = GetHtmlView()) view->GetDragCaretElement(element);
+  if (IMainDesignView* view = GetHtmlView()) view->GetDragCaretElementPtr(element);
 }
 
 void CDocHelper::GetElementAtSelectionStart(CElementPtr& element) const {
@@ -217,7 +217,7 @@ void CDocHelper::DeleteDesignSelection(CElementPtr* element) const {
   IMainDesignView* view = GetHtmlView();
   if (!view) return;
   view->DeleteSelection();
-  if (element) view->GetSelectionStartElement(*element);
+  if (element) view->GetSelectionStartElementPtr(*element);
 }
 
 void CDocHelper::InsertLineBreakAtSelection() const {

@@ -114,7 +114,7 @@ void CDocHelper::GetDesignSelectionPointers(IMarkupPointer* start, IMarkupPointe
 }
 
 void CDocHelper::SetDesignSelection(IMarkupPointer* start, IMarkupPointer* end, BOOL notify) const {
-  if (IMainDesignView* view = GetHtmlView(); view && start && end) view->SetSelectionPointers(start, end, notify);
+  if (IMainDesignView* view = GetHtmlView(); view && start && end) view->SelectPointers(start, end, notify);
 }
 
 void CDocHelper::SetDesignSelectionRange(IHTMLDOMRange* range, BOOL notify) const {

@@ -34,10 +34,10 @@ class IMainDesignView {
   // that goes to the hosting view then does nothing.
   virtual HWND GetViewWindow() { return nullptr; }
   // The document the view shows, with one reference; null when it shows none.
-  virtual void GetHtmlDocument(IHTMLDocument2** document) {}
+  virtual void GetShownDocument(IHTMLDocument2** document) {}
   // Makes the span between the pointers the view's own selection; with notify the
   // selection synchronisation is told.
-  virtual void SetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end, int notify) {}
+  virtual void SelectPointers(IMarkupPointer* start, IMarkupPointer* end, int notify) {}
   // The selection controller's edits: the HTML or plain text replaces the selection, or
   // goes in at the drop caret (which is then refreshed); the selection's contents are
   // deleted, the selection collapsed, re-selected and the synchronisation told.
@@ -49,10 +49,10 @@ class IMainDesignView {
   // The element holding the drop caret while something is dragged, else the one holding
   // the selection's caret; the element holding the drop caret. The wrapper stays empty
   // when there is none.
-  virtual void GetCaretElement(CElementPtr& element) {}
-  virtual void GetDragCaretElement(CElementPtr& element) {}
+  virtual void GetCaretElementPtr(CElementPtr& element) {}
+  virtual void GetDragCaretElementPtr(CElementPtr& element) {}
   // The element that contains the start of the own selection.
-  virtual void GetSelectionStartElement(CElementPtr& element) {}
+  virtual void GetSelectionStartElementPtr(CElementPtr& element) {}
   // 1 when the drop caret's range has both a start and an end container.
   virtual BOOL DragCaretInText() { return FALSE; }
   // The range style engine: the declaration ("property:value") over the elements of the

@@ -104,6 +104,6 @@ void CMarkupPtr::InsertMarkerRight(LPCWSTR id) {
 BOOL GetViewCaret(CComPtr<IHTMLCaret>& caret, IMainDesignView* view) {
   if (!view) return FALSE;
   CComPtr<IHTMLDocument2> document;
-  view->GetHtmlDocument(&document);
+  view->GetShownDocument(&document);
   return document ? GetDocumentCaret(caret, document) : FALSE;
 }

@@ -52,7 +52,7 @@ struct FakeView : IMainDesignView {
     endOffset = eo;
   }
   HWND GetViewWindow() override { return window; }
-  void GetHtmlDocument(IHTMLDocument2** out) override {
+  void GetShownDocument(IHTMLDocument2** out) override {
     *out = document;
     if (document) document->AddRef();
   }
@@ -67,6 +67,7 @@ struct FakeView : IMainDesignView {
     range->setEnd(endNode, endOffset);
   }
   void SetSelectionRange(IHTMLDOMRange* range, int notify) override {
+    startNode.Release();
     range->get_startContainer(&startNode.p);
     range->get_startOffset(&startOffset);
     endNode.Release();
@@ -79,8 +80,8 @@ struct FakeView : IMainDesignView {
   void InsertHtmlAtDragCaret(LPCWSTR html) override { calls.push_back("drop html " + U8(CString(html))); }
   void InsertTextAtDragCaret(LPCWSTR text) override { calls.push_back("drop text " + U8(CString(text))); }
   void DeleteSelection() override { calls.push_back("delete"); }
-  void GetCaretElement(CElementPtr& element) override { element = caretElement; }
-  void GetSelectionStartElement(CElementPtr& element) override { element = caretElement; }
+  void GetCaretElementPtr(CElementPtr& element) override { element = caretElement; }
+  void GetSelectionStartElementPtr(CElementPtr& element) override { element = caretElement; }
   void ApplyStyleToRange(IHTMLDOMRange* range, LPCWSTR declaration, int mode) override {
     styledRange = range;
     calls.push_back("style " + U8(CString(declaration)) + " " + std::to_string(mode));
@@ -290,6 +291,28 @@ TEST_F(DesignSelection, LineBreakReplacesTheSelection) {
   EXPECT_EQ(view.calls, std::vector<std::string>{"delete"});
   ById(doc, u"p").GetInnerHtml(inner);
   EXPECT_EQ(U8(inner.MakeLower()), "abc<br>def");
+}
+
+TEST_F(DesignSelection, TheSelectionIsSetAndWidenedThroughTheHostingView) {
+  Open("<body><p id=p>one <b id=b>bold</b> two</p></body>");
+  Select(u"b", 0, 1, u"b", 0, 3);
+  {
+    ScopedServiceOverride<IMainDesignView*> shown(g_mainDesignView, &view);
+    helper.SelectSelectionAncestor();
+    ASSERT_EQ(view.calls, std::vector<std::string>{"range 0"});
+    CComPtr<IHTMLDOMRange> range;
+    helper.CreateRange(&range);
+    helper.CopyDesignSelectionTo(range);
+    CComBSTR text;
+    range->toString(&text);
+    EXPECT_EQ(U8(CString(static_cast<BSTR>(text))), "bold");
+    helper.SetDesignSelectionRange(range, TRUE);
+    EXPECT_EQ(view.calls.back(), "range 1");
+    EXPECT_FALSE(helper.HasDesignRange());
+  }
+  view.calls.clear();
+  helper.SelectSelectionAncestor();  // no view: nothing
+  EXPECT_TRUE(view.calls.empty());
 }
 
 }  // namespace

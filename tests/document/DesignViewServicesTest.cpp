@@ -13,6 +13,7 @@
 #include "element/ElementPtr.h"
 #include "platform/com/DragDrop.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "platform/win/Paint.h"
 #include "tests/document/MarkupPtrTestUtil.h"
 #include "tests/platform/engine/HostTestUtil.h"
@@ -27,7 +28,7 @@ struct HostView : IMainDesignView {
   IHTMLDocument2* document = nullptr;
   CComPtr<IHTMLDOMNode> node;  // the selection spans this node's contents
   HWND GetViewWindow() override { return window; }
-  void GetHtmlDocument(IHTMLDocument2** out) override {
+  void GetShownDocument(IHTMLDocument2** out) override {
     *out = document;
     if (document) document->AddRef();
   }
@@ -192,7 +193,13 @@ TEST_F(DesignViewServices, ViewSizeScrollBarStripsAndPageValues) {
   CString zoom;
   body.GetInlineStyleValue(u"zoom", zoom);
   EXPECT_EQ(U8(zoom), "150%");
+  // A change is laid out at once on request, not at the next question.
+  ById(doc, u"p").SetStyleValue(u"width", u"50px");
+  const uint64_t before = doc->layout().layoutCount();
+  helper.Recalc(FALSE);
+  EXPECT_EQ(doc->layout().layoutCount(), before + 1);
   helper.Recalc(TRUE);
+  EXPECT_EQ(doc->layout().layoutCount(), before + 1);  // nothing left to lay out
   CComPtr<IHTMLCaret> caret;
   EXPECT_TRUE(GetViewCaret(caret, &view));
   EXPECT_FALSE(GetViewCaret(caret, nullptr));
