@@ -168,10 +168,16 @@ class CDOMNode {
   // held node; the wrapper is unchanged for a null object, one that is not a range, or a
   // range without a document, and empty when the engine creates nothing.
   void CreateElementForRange(IUnknown* range, LPCWSTR tag);
+  // A new text node in the document of the range's start container becomes the held node
+  // (the wrapper emptied first); unchanged for a null object, one that is not a range, or a
+  // range without a document.
+  void CreateTextNodeForRange(IUnknown* range, LPCWSTR text);
   void NormalizeElement() const;
 
   // ---- Text data (DOMNode_Edits.cpp) -------------------------------------------------------
   void AppendData(LPCWSTR text) const;
+  // A text node's data grows; any other node gets a new text node after its last child.
+  void AppendText(LPCWSTR text) const;
   void InsertData(int offset, LPCWSTR text) const;
   // Only the last child is looked at; a text node deeper at the end is not used.
   void AppendTextAtEnd(LPCWSTR text) const;

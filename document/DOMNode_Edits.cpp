@@ -292,6 +292,21 @@ void CDOMNode::CreateElementForRange(IUnknown* range, LPCWSTR tag) {
   if (element) element->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&m_node));
 }
 
+void CDOMNode::CreateTextNodeForRange(IUnknown* range, LPCWSTR text) {
+  if (!range) return;
+  CComPtr<IHTMLDOMRange> domRange;
+  range->QueryInterface(IID_IHTMLDOMRange, reinterpret_cast<void**>(&domRange));
+  if (!domRange) return;
+  CComPtr<IHTMLDOMNode> start;
+  domRange->get_startContainer(&start);
+  if (!start) return;
+  CDocHelper document;
+  CDOMNode(static_cast<IUnknown*>(start.p)).GetOwnerDocument(document);
+  if (document.IsEmpty()) return;
+  m_node.Release();
+  document.CreateTextNode(text ? text : u"", &m_node);
+}
+
 void CDOMNode::NormalizeElement() const {
   CElementPtr element;
   ToElement(element);
@@ -303,6 +318,22 @@ void CDOMNode::NormalizeElement() const {
 void CDOMNode::AppendData(LPCWSTR text) const {
   CComQIPtr<IHTMLDOMTextNode2> textNode(m_node.p);
   if (textNode) textNode->appendData(Text(text));
+}
+
+void CDOMNode::AppendText(LPCWSTR text) const {
+  if (!m_node) return;
+  if (IsText()) {
+    AppendData(text);
+    return;
+  }
+  // The end of the node's contents, where a collapsed range there would put the text: a
+  // new text node, whatever the last child is.
+  CDocHelper document;
+  GetOwnerDocument(document);
+  CComPtr<IHTMLDOMNode> added;
+  document.CreateTextNode(text ? text : u"", &added);
+  CComPtr<IHTMLDOMNode> appended;
+  if (added) m_node->appendChild(added, &appended);
 }
 
 void CDOMNode::InsertData(int offset, LPCWSTR text) const {

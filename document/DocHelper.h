@@ -3,6 +3,8 @@
 // engine shows. It holds one counted reference to the document and carries the helpers
 // that work on the whole document. Helpers that return an int give 0 for success and 1
 // when the document, an interface or the element is missing, unless said otherwise.
+#include <vector>
+
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/host/HostInterfaces.h"
@@ -15,6 +17,8 @@ class CElementPtrA;
 class CDispArray;
 class CHtmlStr;
 class CStrArray;
+class IMainDesignView;
+struct IDataObject;
 
 class CDocHelper {
  public:
@@ -246,6 +250,96 @@ class CDocHelper {
   void GetLastStyleSheetOwner(LPCWSTR text) const { AppendTextToLastSheetOwner(text); }
   // A further name for AppendTextToLastSheetOwner.
   void AppendToLastStyleSheet(LPCWSTR text) const { AppendTextToLastSheetOwner(text); }
+
+  // ---- The design view that hosts the page and its own selection (DocHelper_View.cpp) ------
+  // The registered design view when the page's window is its window or lies below it;
+  // null when the page is shown by no design view. Every operation below that goes to the
+  // view or its selection controller does nothing without one.
+  IMainDesignView* GetHtmlView() const;
+  // The hosting view's client size; unchanged without one.
+  void GetViewClientSize(SIZE& size) const;
+  // HitTestDocumentScrollBars measured on the hosting view's client size.
+  BOOL HitTestScrollBars(const POINT* point, int* which) const;
+  // The BODY's inline "zoom"; nothing without a document or a BODY.
+  void SetBodyZoom(LPCWSTR zoom) const;
+  void Recalc(BOOL force) const;
+  // Where the inside of the BODY's border lies in the page; (0, 0) when anything is missing.
+  void GetBodyClientOrigin(POINT& origin) const;
+  // The text range is moved over the view's own selection.
+  void DesignSelectionToTxtRange(IHTMLTxtRange* range) const;
+  // The name other components use for DesignSelectionToTxtRange.
+  void SelectElementInView(IHTMLTxtRange* range) const { DesignSelectionToTxtRange(range); }
+  // Both pointers placed at the ends of the view's own selection.
+  void GetDesignSelectionPointers(IMarkupPointer* start, IMarkupPointer* end) const;
+  // The span (or range) becomes the view's own selection; notify tells the synchronisation.
+  void SetDesignSelection(IMarkupPointer* start, IMarkupPointer* end, BOOL notify) const;
+  void SetDesignSelectionRange(IHTMLDOMRange* range, BOOL notify) const;
+  // 1 when the view's drop caret has a range whose start and end containers both exist.
+  BOOL HasDesignRange() const;
+  // The nearest element holding both ends of the own selection becomes the selection.
+  void SelectSelectionAncestor() const;
+  // The engine's text selection over the span, through its edit services.
+  void SelectMarkupRange(IMarkupPointer* start, IMarkupPointer* end) const;
+  // 0 for an empty (caret) selection or without a document, the pointers left alone;
+  // else 1 with the pointers (when both are given) at the selection's ends.
+  int GetSelectedRangeEnds(IMarkupPointer* start, IMarkupPointer* end) const;
+  int GetSelectedRangeEndsByTxtRange(IMarkupPointer* start, IMarkupPointer* end) const;
+  // The current event's dataTransfer and the drag or drop data behind it; null when any
+  // step gives nothing.
+  void GetEventDataTransfer(IHTMLDataTransfer** transfer) const;
+  void GetEventDataObject(IDataObject** data) const;
+  void QueryEventDataObject(IDataObject** data) const;
+
+  // ---- Style of the design selection (DocHelper_SelectionStyle.cpp) ---------------------------
+  // The property is set (stepped) on the caret's element or on every element the
+  // selection encloses; a set within the text of one element styles that element. The
+  // styled element, or the selection's common scope, is handed out when asked.
+  void SetStyleOfSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element = nullptr) const;
+  void StepStyleOfSelection(LPCWSTR property, int step, IHTMLElement** element = nullptr) const;
+  // A declaration over arbitrary selected text through the view's range style engine;
+  // nothing when an end of the selection lies outside a text node.
+  void ApplyStyleToSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element = nullptr) const;
+  void ApplyStyleToSelectionRange(LPCWSTR property, LPCWSTR value, IHTMLElement** element = nullptr) const;
+
+  // ---- Events, drag, insertion at the selection (DocHelper_Events.cpp) -------------------------
+  // Cancels the engine's default action for the current event.
+  void SetEventReturnValue() const;
+  // The current event's client position; unchanged without one.
+  void GetEventClientPos(POINT& point) const;
+  // Runs the drag of the design selection from the view's window; a move that the target
+  // completed removes the dragged contents.
+  void DragSelection(HWND view) const;
+  // The "HTML Format" bytes of the current event's data object. 0 when the event has no
+  // data object, else 1 (the bytes stay empty when the format is missing).
+  BOOL GetSelectionHtmlFormat(std::vector<BYTE>& bytes) const;
+  CString& GetDesignSelectionText(CString& text) const;
+  CString& GetDesignSelectionHtml(CString& html) const;
+  // Deletes what the own selection spans without telling the selection controller.
+  void DeleteDesignSelectionContents() const;
+  void InsertHtmlAtSelection(LPCWSTR html) const;
+  void InsertHtmlAtDropCaret(LPCWSTR html) const;
+  void InsertTextAtDropCaret(LPCWSTR text) const;
+  void InsertTextAtSelection(LPCWSTR text, CElementPtr& caretElement) const;
+  // The fragment of CF_HTML text, at the drop caret or at the selection.
+  void InsertClipboardFragment(LPCWSTR cfHtml) const;
+  void InsertClipboardFragmentAtSelection(LPCWSTR cfHtml) const;
+  // One detached element built from the first top-level node of the fragment; null for
+  // text without a tag.
+  void CreateElementFromHtml(LPCWSTR html, IHTMLElement** element) const;
+  void GetSelectionScopeElement(CElementPtr& element) const;
+  void GetDropCaretElement(CElementPtr& element) const;
+  // The element a tag right after the selection's start opens, else the one holding the
+  // start; null for a caret.
+  void GetElementAtSelectionStart(CElementPtr& element) const;
+  BOOL IsControlSelection() const;
+  void EmptyEngineSelection() const;
+  // The selection controller deletes the selection's contents; the element holding the
+  // selection's start afterwards is handed out when asked.
+  void DeleteDesignSelection(CElementPtr* element = nullptr) const;
+  // The selection's contents replaced by a line break.
+  void InsertLineBreakAtSelection() const;
+  // The element under a point below BODY, never BODY itself: 1 when found.
+  BOOL ElementAtPoint(const POINT* point, CElementPtr* element) const;
 
   CComPtr<IHTMLDocument2> m_document;
 };

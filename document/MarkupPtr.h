@@ -204,6 +204,10 @@ class CMarkupPtr {
   // A DOM range boundary (container node and offset) as a markup position; an empty
   // wrapper is created in the container's document first.
   void MoveToDomBoundary(IHTMLDOMNode* container, int offset);
+  // To the start or end of a DOM range given by any of its interfaces; nothing for
+  // anything that is no range.
+  void MoveToDomRangeStart(IUnknown* range);
+  void MoveToDomRangeEnd(IUnknown* range);
   void MoveNextChars(int n);
   void ResetToBodyStart() { MoveToBodyStart(); }
   void MoveInsideBodyStart();
@@ -220,11 +224,22 @@ class CMarkupPtr {
   // No element boundary lies between the two pointers.
   BOOL IsTextOnlySpanTo(IMarkupPointer* other) const;
   int CountTextLeft() const;
+  // Characters of text between this pointer and the other as the engine renders them.
+  int CountTextTo(IMarkupPointer* other) const;
+  // (0, 0, width, height) of the client area of the design view hosting the pointer's
+  // page; unchanged when the page is shown by none.
+  void GetViewClientRect(RECT& rect) const;
+  // The pixel position lies in that rectangle, edges included.
+  BOOL IsInViewClientArea() const;
   // Adjacent text nodes under the current scope joined.
   void NormalizeScope() const;
   // The element with the id leaves the page and the pointer stays where it was; an id the
   // page lacks changes nothing.
   void ConsumeMarker(LPCWSTR id);
+  // A COMMENT marker with the id goes in at the pointer, which ends after it (Left: the
+  // marker is to its left) or before it (Right).
+  void InsertMarkerLeft(LPCWSTR id);
+  void InsertMarkerRight(LPCWSTR id);
 
   // ---- Insertion at the pointer (MarkupPtr_Insertion.cpp) ----------------------------------
   // Every insertion lands immediately to the right of the pointer, which stays before it.
@@ -259,6 +274,8 @@ class CMarkupPtr {
 // The engine's caret of the document into the holder (what it held released first);
 // FALSE when the document has no display services or no caret.
 BOOL GetDocumentCaret(CComPtr<IHTMLCaret>& caret, IHTMLDocument2* document);
+// The same for the document a design view shows; FALSE without a view or document.
+BOOL GetViewCaret(CComPtr<IHTMLCaret>& caret, IMainDesignView* view);
 
 
 // Free helpers of the markup services and containers.

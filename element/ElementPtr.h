@@ -132,6 +132,30 @@ class CElementPtr {
   // kind and the mark, "cont" the cont wrapper; the first "e" + number id ends the walk with
   // the item, the number and the kind found so far: 1. -1 when no item id is found.
   int ParseTreeIds(CElementPtr& cont, CElementPtr& item, int& kind, int& number, CElementPtr* mark = nullptr) const;
+
+  // ---- Tree items drawn in HTML (ElementPtr_TreeItems.cpp) -----------------------------------
+  // Items carry the ids "e" + number; their parts are the children "open", "close", "cont".
+  // The number of an item id ("e" exactly, then only number characters), else -1.
+  int GetItemNumber() const;
+  // The nearest ancestor whose id begins with "e"; empty when none.
+  void GetParentItem(CElementPtr& item) const;
+  // The first following sibling element that is an item; null when none.
+  void GetNextItemSibling(IHTMLElement** sibling) const;
+  // The last item child that ends at or before the pointer; null when none.
+  void FindLastItemChildBefore(IMarkupPointer* pointer, IHTMLElement** child) const;
+  int GetOpenChild(IHTMLElement** child) const { return FindChildByName(u"open", child); }
+  int GetOpenChild2(IHTMLElement** child) const { return GetOpenChild(child); }
+  int GetCloseChild(IHTMLElement** child) const { return FindChildByName(u"close", child); }
+  int GetCloseChild2(IHTMLElement** child) const { return GetCloseChild(child); }
+  int GetContChild(IHTMLElement** child) const { return FindChildByName(u"cont", child); }
+  // 1 when this item, or an item above it, draws a HEAD start tag in its "open" part.
+  int IsInHeadItem() const;
+  // The node values (text of text nodes) of the siblings after the element, up to the
+  // stop element when one is given, appended to the text.
+  static void AppendFollowingNodeValues(IHTMLElement* element, CString& text);
+  static void AppendNodeValuesBetween(IHTMLElement* element, IHTMLElement* stop, CString& text);
+  // The text after this element up to the next item sibling.
+  void GetTextUpToNextItem(CString& text) const;
   // Not an index: the name its callers use for GetAncestorBelow, whose answer they read.
   void IndexInAncestors(IHTMLElement* ancestor, CElementPtr& below) const { GetAncestorBelow(ancestor, below); }
   int GetDepthBelow(IHTMLElement* element) const;

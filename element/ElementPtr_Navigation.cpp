@@ -450,6 +450,17 @@ void CElementPtr::FindLastChildBefore(IMarkupPointer* pointer, CElementPtr& chil
   });
 }
 
+void CElementPtr::FindLastItemChildBefore(IMarkupPointer* pointer, IHTMLElement** child) const {
+  if (!child) return;
+  *child = nullptr;
+  if (!pointer) return;
+  CElementPtr found;
+  FindChild(*this, true, found, [&](IHTMLElement* c) {
+    return CElementPtr(c).GetItemNumber() >= 0 && LeftOf(PointerAtEdge(pointer, c, ELEM_ADJ_AfterEnd), pointer, true);
+  });
+  *child = found.m_element.Detach();
+}
+
 void CElementPtr::FindFirstChildAfter(IMarkupPointer* pointer, CElementPtr& child) const {
   FindChild(*this, false, child, [&](IHTMLElement* c) {
     return LeftOf(pointer, PointerAtEdge(pointer, c, ELEM_ADJ_BeforeBegin), true);

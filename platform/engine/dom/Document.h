@@ -131,6 +131,7 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   QV_HANDLER_PROPERTY_OVERRIDE(onkeydown)
   QV_HANDLER_PROPERTY_OVERRIDE(onselectionchange)
   HRESULT releaseCapture() override;
+  HRESULT recalc(VARIANT_BOOL force) override;
   HRESULT execCommand(BSTR command, VARIANT_BOOL showUI, VARIANT value, VARIANT_BOOL* done) override;
   HRESULT queryCommandState(BSTR command, VARIANT_BOOL* state) override;
 

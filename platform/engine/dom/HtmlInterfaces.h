@@ -256,6 +256,9 @@ struct IHTMLDocument2 : IDispatch {
   virtual HRESULT get_parentWindow(IHTMLWindow2** p) = 0;
   QV_DOCUMENT_HANDLER_PROPERTIES
   virtual HRESULT releaseCapture() = 0;
+  // Brings the layout up to date at once instead of at the next question that needs it.
+  // The layout tracks every change itself, so a forced recalculation lays out the same.
+  virtual HRESULT recalc(VARIANT_BOOL force) = 0;
   // Commands: "2D-Position" (VT_BOOL: absolutely positioned elements are dragged
   // about with the mouse), "LiveResize" (VT_BOOL). "Print" fails with E_FAIL: the
   // view has no printing. Others: OLECMDERR_E_NOTSUPPORTED.

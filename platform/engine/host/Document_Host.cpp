@@ -5,6 +5,7 @@
 #include "platform/engine/host/DocumentEventPoint.h"
 #include "platform/engine/host/HtmlWindow.h"
 #include "platform/engine/host/PageHost.h"
+#include "platform/engine/layout/LayoutView.h"
 
 namespace engine {
 
@@ -36,6 +37,11 @@ QV_DOCUMENT_HANDLER(onselectionchange, u"selectionchange")
 
 HRESULT Document::releaseCapture() {
   host().releaseCapture();
+  return S_OK;
+}
+
+HRESULT Document::recalc(VARIANT_BOOL) {
+  layout().update();
   return S_OK;
 }
 
