@@ -150,6 +150,15 @@ TEST_F(ColButtonTest, DrawsItsDisabledAndDefaultLooksFromTheItemState) {
   dialog.mark.DrawItem(&d);
   EXPECT_EQ(canvas.At(40, 1), look::Color(look::Role::HotBorder));
   EXPECT_EQ(canvas.At(10, 15), RGB(255, 255, 0));
+
+  // Without visual styles the colour still shows.
+  HTHEME theme = dialog.mark.theme;
+  dialog.mark.theme = nullptr;
+  WidgetCanvas plain(80, 30);
+  d.hDC = plain.dc;
+  dialog.mark.DrawItem(&d);
+  dialog.mark.theme = theme;
+  EXPECT_EQ(plain.At(10, 15), RGB(255, 255, 0));
 }
 
 TEST_F(ColButtonTest, HotWhileTheMouseIsOverIt) {

@@ -198,6 +198,25 @@ TEST_F(ColorDlgTest, UsedColoursAClickOnOneAndOkGiveItsText) {
   EXPECT_EQ(dialog.m_initialGiven, 0);
 }
 
+TEST_F(ColorDlgTest, MarkupInAUsedColourStaysText) {
+  m_source.colours = {u"red' onclick='x", u"<b>blue</b>"};
+  TestColorDlg dialog;
+  std::vector<std::vector<std::u16string>> rows;
+  size_t bold = 99;
+  dialog.onReady = [&](TestColorDlg& d) {
+    rows = d.UsedRows();
+    bold = 0;
+    for (engine::Node* n = d.Page()->elementById(u"ins_point"); n; n = n->nextInTree(d.Page()->elementById(u"ins_point")))
+      if (auto* e = dynamic_cast<engine::Element*>(n); e && e->tagName() == u"B") ++bold;
+    d.PostMessage(WM_CLOSE);
+  };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  const std::vector<std::vector<std::u16string>> expected{{u"red' onclick='x", u"<b>blue</b>"}};
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(bold, 0u);
+  EXPECT_TRUE(dialog.m_chosenText.IsEmpty());
+}
+
 TEST_F(ColorDlgTest, EyedropperOpensOnTheFieldsColourAndWritesItsChoiceBack) {
   m_source.hasPage = false;  // no page: an empty table with an empty caption
   ColorDialogRequest seen;
