@@ -1,5 +1,6 @@
 // The resources of the colour choosers: the eyedropper colour dialog's template (dialog 147)
-// and the colour-text dialog (dialog 146 with its page 145).
+// and the colour-text dialog (dialog 146 with its page 145); and the small custom attribute
+// dialog of the style panels (dialog 317).
 #include <string>
 
 #include "platform/base/Utf.h"
@@ -334,4 +335,23 @@ void RegisterColourResources() {
   AfxRegisterDialogResource(146, colours);
   static const std::string page = ColourPage();
   AfxRegisterDataResource(RT_HTML, 145, reinterpret_cast<const BYTE*>(page.data()), page.size());
+
+  // 317: a description and a property to add to a style panel's list.
+  DialogTemplate property;
+  property.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  property.cx = 158;
+  property.cy = 59;
+  property.caption = u"加えたいスタイル属性";
+  property.faceName = u"MS Shell Dlg";
+  property.pointSize = 8;
+  property.items = {
+      Label(0xFFFF, u"簡単な説明：", 7, 9, 48, 9),
+      DialogItemTemplate{1016, u"Edit", u"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 56, 7, 95, 12},
+      Label(0xFFFF, u"プロパティ：", 7, 25, 48, 9),
+      DialogItemTemplate{1012, u"ComboBox", u"", WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_SORT |
+                                                     CBS_AUTOHSCROLL, 0, 56, 23, 95, 100},
+      DialogItemTemplate{1, u"Button", u"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 47, 40, 50, 14},
+      DialogItemTemplate{2, u"Button", u"キャンセル", WS_VISIBLE | WS_TABSTOP, 0, 101, 40, 50, 14},
+  };
+  AfxRegisterDialogResource(317, property);
 }
