@@ -5,4 +5,5 @@ void RegisterResources() {
   RegisterMainResources();
   RegisterAppCoreResources();
   RegisterWidgetResources();
+  RegisterColourResources();
 }

@@ -21,3 +21,4 @@ void RegisterSettingsResources();
 void RegisterMainResources();
 void RegisterAppCoreResources();
 void RegisterWidgetResources();
+void RegisterColourResources();

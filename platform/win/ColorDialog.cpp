@@ -14,8 +14,10 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
+#include "platform/win/Resource.h"
 #include "platform/win/Styles.h"
 #include "platform/win/Window.h"
+#include "platform/win/WindowMessage.h"
 
 namespace {
 
@@ -102,6 +104,11 @@ void DrawSwatch(const ColorState& s, const DRAWITEMSTRUCT& item) {
   Fill(item.hDC, inner, color);
 }
 
+LPCCHOOKPROC HookOf(const CHOOSECOLORW* info) {
+  if ((info->Flags & CC_ENABLEHOOK) == 0 || info->lpfnHook == nullptr) return nullptr;
+  return reinterpret_cast<LPCCHOOKPROC>(info->lpfnHook);
+}
+
 INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* s = reinterpret_cast<ColorState*>(lParam);
@@ -110,10 +117,20 @@ INT_PTR ColorDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     ShowFields(dialog, *s);
     SetFocus(GetDlgItem(dialog, kRed));
     SendMessageW(GetDlgItem(dialog, kRed), EM_SETSEL, 0, -1);
+    if (LPCCHOOKPROC hook = HookOf(s->info)) hook(dialog, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(s->info));
     return FALSE;
   }
   ColorState* s = StateOf(dialog);
   if (!s) return FALSE;
+  if (LPCCHOOKPROC hook = HookOf(s->info)) {
+    if (hook(dialog, message, wParam, lParam) != 0) return TRUE;
+  }
+  static const UINT setRgb = RegisterWindowMessageW(SETRGBSTRINGW);
+  if (message == setRgb) {
+    s->current = static_cast<COLORREF>(lParam) & 0xFFFFFF;
+    ShowFields(dialog, *s);
+    return TRUE;
+  }
   switch (message) {
     case WM_DRAWITEM:
       DrawSwatch(*s, *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -183,6 +200,22 @@ DialogTemplate ColorDialogTemplate() {
   return t;
 }
 
+// The caller's template (CC_ENABLETEMPLATE) adds its caption, its size and its own controls.
+void MergeCallerTemplate(const CHOOSECOLORW& cc, DialogTemplate& t) {
+  if ((cc.Flags & CC_ENABLETEMPLATE) == 0 || cc.lpTemplateName == nullptr || !IS_INTRESOURCE(cc.lpTemplateName)) return;
+  const DialogTemplate* own = AfxFindDialogTemplate(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(cc.lpTemplateName)));
+  if (own == nullptr) return;
+  t.caption = own->caption;
+  t.cx = std::max(t.cx, own->cx);
+  t.cy = std::max(t.cy, own->cy);
+  for (const DialogItemTemplate& item : own->items) {
+    const UINT id = item.id & 0xFFFF;
+    const bool systemId = id == IDOK || id == IDCANCEL || id == 1038 || (id >= 700 && id < 800);
+    const bool gridLabel = id == 0xFFFF && (item.text == u"&Basic colors:" || item.text == u"&Custom colors:");
+    if (!systemId && !gridLabel) t.items.push_back(item);
+  }
+}
+
 }  // namespace
 
 void SetColorDialogHook(ColorDialogHook hook) { g_colorDialogHook = std::move(hook); }
@@ -215,6 +248,7 @@ BOOL ChooseColorW(LPCHOOSECOLORW cc) {
     }
   } else {
     DialogTemplate t = ColorDialogTemplate();
+    MergeCallerTemplate(*cc, t);
     HWND dialog = CreateDialogIndirectParamW(nullptr, &t, cc->hwndOwner, &ColorDialogProc,
                                              reinterpret_cast<LPARAM>(&state));
     if (!dialog) {

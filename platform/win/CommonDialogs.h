@@ -173,6 +173,18 @@ constexpr DWORD CC_ENABLETEMPLATE = 0x00000020;
 constexpr DWORD CC_SOLIDCOLOR = 0x00000080;
 constexpr DWORD CC_ANYCOLOR = 0x00000100;
 
+// The hook of a colour dialog (CC_ENABLEHOOK): it sees every message of the dialog before the
+// dialog does, WM_INITDIALOG (lParam the CHOOSECOLORW) after the dialog set itself up; a
+// nonzero answer means the message was handled.
+using LPCCHOOKPROC = UINT_PTR (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Sent to a running colour dialog (RegisterWindowMessage) with lParam the colour to show.
+constexpr const char16_t* SETRGBSTRINGW = u"commdlg_SetRGBColor";
+constexpr const char16_t* SETRGBSTRING = SETRGBSTRINGW;
+
+// With CC_ENABLETEMPLATE, lpTemplateName names a dialog resource (MAKEINTRESOURCE) laid out as
+// the system's colour dialog: the dialog keeps its own layout and takes from the template its
+// caption, its size when larger, and every control it does not have itself (any id but
+// IDOK, IDCANCEL, 1038 and 700-799, and labels other than the colour grids' two).
 struct CHOOSECOLORW {
   DWORD lStructSize;
   HWND hwndOwner;
