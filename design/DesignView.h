@@ -147,6 +147,16 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // IMainDesignView and IDesignViewSelection: the toolkits reach the own selection here.
   void MoveCaretToPointer(CMarkupPtr& pointer) override;
   void SelectMarkupRange(IHTMLDocument2* document, IMarkupPointer* start, IMarkupPointer* end) override;
+  // The rest of what the toolkits ask of the view (DesignView_Toolkit.cpp). The drag caret's
+  // calls and the deletion of the selection wait for the selection controller.
+  HWND GetViewWindow() override;
+  void GetShownDocument(IHTMLDocument2** document) override;
+  void SelectPointers(IMarkupPointer* start, IMarkupPointer* end, int notify) override;
+  void InsertHtml(LPCWSTR html) override;
+  void InsertText(LPCWSTR text) override;
+  void GetCaretElementPtr(CElementPtr& element) override;
+  void GetSelectionStartElementPtr(CElementPtr& element) override;
+  void ApplyStyleToRange(IHTMLDOMRange* range, LPCWSTR declaration, int mode) override;
 
   // ---- clipboard (DesignView_Clipboard.cpp) ----
   // The clipboard's HTML fragment, else its Unicode text, else its plain text, at the own
