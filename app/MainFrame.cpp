@@ -83,6 +83,8 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
     if (edit.GetSafeHwnd()) {
       edit.InitControl();
       edit.SetHost(&m_sourceHost);
+      // Colouring results come back to this frame (code 55).
+      edit.StartColourThread(GetSafeHwnd());
     }
   }
   m_wndSplitter.SetActivePane(0, 0);

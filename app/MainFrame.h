@@ -212,6 +212,8 @@ class CMainFrame : public CFrameWnd {
   // Every key press and mouse button press of the loop, before any window handles it: editing
   // keys in either view go to that view's re-sync queue before they change the text.
   void OnInputSeen(const MSG* msg);
+  // A colouring result (code 55; the job is freed here, applied or not).
+  void OnColourDone(class CColJob* job);
 
   void OnUpdateAllDesignToSource();
   void OnUpdateAllSourceToDesign();

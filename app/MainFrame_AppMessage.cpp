@@ -1,10 +1,12 @@
 // The main frame's handler of the private notification message.
 //
 // Codes whose receivers are not part of the editor yet reach the default branch and are
-// ignored: the first page-ready notification (the start-up document), tips, completion,
-// tool-bar panels and colouring results.
+// ignored: the first page-ready notification (the start-up document), tips, completion
+// and tool-bar panels.
 #include "app/AppNotify.h"
 #include "app/MainFrame.h"
+#include "source/ColJob.h"
+#include "source/RichSView.h"
 
 static_assert(WM_APP_NOTIFY == WM_APP + 1000, "the message map names the message by its number");
 
@@ -19,6 +21,9 @@ LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM lParam) {
     case APN_INPUT_SEEN:
       OnInputSeen(reinterpret_cast<const MSG*>(lParam));
       break;
+    case APN_COLOR_DONE:
+      OnColourDone(reinterpret_cast<CColJob*>(lParam));
+      break;
     default:
       break;
   }
@@ -27,4 +32,14 @@ LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM lParam) {
 
 void CMainFrame::PostConfirmEditPane() {
   PostMessage(WM_APP_NOTIFY, MakeAppNotify(APN_CONFIRM_EDIT_PANE), 0);
+}
+
+void CMainFrame::OnColourDone(CColJob* job) {
+  CRichSView* edit = GetSourceEdit();
+  if (!edit) {
+    delete job;
+    return;
+  }
+  // A result applied after typing is one more step of undo.
+  if (edit->ApplyColourResult(job)) edit->TakeUndoSnapshot(u"文字の編集");
 }

@@ -10,6 +10,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/ShellExecute.h"
 #include "platform/win/Styles.h"
+#include "source/RichSView.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 
 void CMainFrame::OnDestroy() {
   m_timedBackup.StopTimedBackup();
+  // The colouring thread ends while this window can still take back its queued results.
+  if (CRichSView* edit = GetSourceEdit()) edit->StopColourThread();
   PruneOverwriteBackups();
   // The overwrite backups end with the frame that started them.
   CHtmlFile::SetOverwriteBackupHook(nullptr);

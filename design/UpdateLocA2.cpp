@@ -219,9 +219,7 @@ void CUpdateLocA2::MarkSourceChanged() {
 }
 
 void CUpdateLocA2::RequestColour(const CUpdateLoc3& entry) {
-  // The colouring thread is not part of the editor yet: the place keeps the colours the
-  // last full write gave it.
-  (void)entry;
+  if (m_view) m_view->RequestColour(entry.node, entry.child, entry.offsetCode);
 }
 
 void CUpdateLocA2::ElementOfIndex(int index, CElementPtr& element) {

@@ -3,6 +3,7 @@
 #include "app/AppNotify.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Input.h"
+#include "source/ColThread.h"
 #include "source/RichSViewHost.h"
 #include "source/SLog.h"
 
@@ -23,7 +24,7 @@ bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
 
 CRichSView::CRichSView() = default;
 
-CRichSView::~CRichSView() = default;
+CRichSView::~CRichSView() { StopColourThread(); }
 
 void CRichSView::InitControl() {
   SetEventMask(kEventMask);

@@ -13,12 +13,16 @@
 // reaches it through CSView::GetRichSView and calls InitControl once after the splitter
 // exists.
 //
-// Threads: UI thread only.
+// Threads: UI thread only; its colouring thread (StartColourThread) gets copies of text in
+// heap jobs and answers through the result window's queue.
+#include <memory>
+
 #include "platform/mfc/RichEditCtrl.h"
 #include "platform/mfc/String.h"
 #include "source/UndoStore.h"
 
 class CColJob;
+class CColThread;
 class CETreeImpl;
 class CETreeNode;
 class CElemLoc;
@@ -175,6 +179,19 @@ class CRichSView : public CRichEditCtrl {
   void RequestColour(int node, int child, int kind);
   int FillColourJob(CColJob& job, int node, int child, int kind) const;
   void PostColourJob(CColJob* job);
+  // Starts the colouring thread, whose results (code 55) go to `resultWnd`; FALSE when it
+  // runs already or cannot start. Until it runs no colouring job is sent.
+  BOOL StartColourThread(HWND resultWnd);
+  // Tells the thread to end and waits for it; the jobs still queued on either side are
+  // freed. The destructor does it too.
+  void StopColourThread();
+  BOOL IsColourThreadRunning() const { return m_colourWorker ? TRUE : FALSE; }
+  // A result of the colouring thread (owned from the call on): its styled text formats the
+  // text of its place, found again in the tree, unless a composition is open, the place is
+  // gone or its text changed since (a newer job follows). 1 when it was applied.
+  int ApplyColourResult(CColJob* job);
+  // An input-method composition string is pending in the control.
+  BOOL IsComposing() const;
   // The worker threads' ids; 0 until the threads run, and then nothing is sent (each record
   // is freed at once).
   void SetWorkerThreads(DWORD completion, DWORD tip, DWORD colour) {
@@ -209,4 +226,6 @@ class CRichSView : public CRichEditCtrl {
   DWORD m_completionThread = 0;
   DWORD m_tipThread = 0;
   DWORD m_colourThread = 0;
+  std::unique_ptr<CColThread> m_colourWorker;
+  HWND m_colourResultWnd = nullptr;
 };
