@@ -18,6 +18,7 @@
 #include "platform/mfc/WinThread.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/mlang/MultiLanguage.h"
+#include "platform/mlang/PageCharset.h"
 #include "platform/urlmon/UrlMoniker.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Resource.h"
@@ -61,13 +62,16 @@ UINT DetectCodePage(const char* bytes, UINT count) {
   return found[0].nCodePage;
 }
 
-// The charset a text declares in its own meta element, read from its ASCII bytes.
+// The charset a text declares in its own meta element, decided as the engine decides a
+// page's (a byte-order mark first).
 bool DeclaredInBytes(const char* bytes, UINT count, CString& charset) {
-  std::u16string widened;
-  widened.reserve(count);
-  for (UINT i = 0; i < count; ++i) widened.push_back(static_cast<unsigned char>(bytes[i]));
+  const mlang::PageCharset sniffed = mlang::SniffPageCharset(std::string_view(bytes, count));
   charset.Empty();
-  return CHtmlStr(CString(std::move(widened))).GetCharsetFromText(charset) && !charset.IsEmpty();
+  if (!sniffed.declared && sniffed.skip == 0) return false;
+  if (sniffed.name == "utf-16le") charset = u"unicode";
+  else if (sniffed.name == "utf-16be") charset = u"unicodeFFFE";
+  else charset = CString::FromUtf8(sniffed.name);
+  return true;
 }
 
 }  // namespace

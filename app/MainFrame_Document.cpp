@@ -207,6 +207,17 @@ void CMainFrame::OpenStartupDocument() {
     AfxMessageBox(CString(u"ファイル：") + path + u" が見つかりませんでした。\n空の文書として作成しました。",
                   MB_OK | MB_ICONINFORMATION);
   } else {
+    // A page larger than the engine lays out is not opened: the editor takes a new document
+    // instead, so nothing is lost to an exhausted memory.
+    const auto size = std::filesystem::file_size(std::filesystem::path(path.ToUtf8()), ignored);
+    if (!ignored && size > engine::Document::kMaxPageBytes) {
+      AfxMessageBox(CString(u"ファイル：") + path + u" は大きすぎるため（" +
+                        CString::FromUtf8(std::to_string(engine::Document::kMaxPageBytes >> 20)) +
+                        u" MB まで）、開きませんでした。\n新しい文書を開きます。",
+                    MB_OK | MB_ICONEXCLAMATION);
+      NewDocument();
+      return;
+    }
     // A page with bytes its charset does not have is left untouched: the editor takes a new
     // document instead, so no save can write the damaged text over it.
     CString charset;

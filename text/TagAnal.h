@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/NestingLimit.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
 #include "text/CssClassCode.h"
@@ -319,7 +320,7 @@ class CTagAnal {
     // deeper start tag ends at itself and leaves its content to its parent, so that no walk
     // over the tree needs more stack than that many levels.
     int depth = 0;
-    static constexpr int kMaxDepth = 200;
+    static constexpr int kMaxDepth = kMaxNestingDepth;
     // The last index that the node's rule read to decide where the node ends (at least its
     // last index): an edit at or before it reopens the node in an incremental re-parse.
     int horizon = -1;

@@ -354,14 +354,15 @@ void CAttrs::FindValueParts(const CHtmlStr& tag, int base, int vf, int vl, CRang
     r.kind = kind;
     parts.Add(r);
   };
-  static const char16_t* const kColourFunctions[] = {u"rgb(", u"rgba(", u"hsl(", u"hsla("};
-  for (const char16_t* word : kColourFunctions) {
-    const int h = tag.FindFrom(vf, word);
+  // The searches stay inside the value: a tag of many attributes costs each value only its
+  // own length.
+  static const std::u16string_view kColourFunctions[] = {u"rgb(", u"rgba(", u"hsl(", u"hsla("};
+  for (std::u16string_view word : kColourFunctions) {
+    const int h = tag.FindNoCaseInRange(vf, word.data(), vl + static_cast<int>(word.size()) - 1);
     if (h < 0 || h > vl) continue;
-    const std::size_t close = t.find(u')', static_cast<std::size_t>(h));
-    const int e = (close == std::u16string::npos || static_cast<int>(close) > vl)
-                      ? vl
-                      : static_cast<int>(close);
+    const std::size_t close = std::u16string_view(t).substr(0, static_cast<std::size_t>(vl) + 1)
+                                  .find(u')', static_cast<std::size_t>(h));
+    const int e = close == std::u16string_view::npos ? vl : static_cast<int>(close);
     add(h, e, kCssColourFunction);
   }
   for (int i = vf; i <= vl;) {

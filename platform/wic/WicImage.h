@@ -1,6 +1,7 @@
 #pragma once
 // Decoded pictures: PNG, JPEG, GIF (first frame) and BMP files or bytes turned into
-// 32-bit pixels. Sizes are checked before any pixel is decoded, so that a broken or
+// 32-bit pixels. Other formats are refused by their signatures. Sizes are checked
+// before any pixel is decoded, and against what the data can hold, so that a broken or
 // hostile file costs no more than its header.
 #include <cstddef>
 #include <cstdint>
@@ -23,5 +24,10 @@ constexpr long long kWicMaxPixels = 64ll * 1024 * 1024;
 bool WicDecodeMemory(const void* data, size_t size, WicImage& out);
 // False also when the file cannot be read.
 bool WicDecodeFile(const std::string& path, WicImage& out);
+// The picture reduced (never enlarged) so that neither side exceeds maxSide, the sides in
+// proportion; naturalWidth and naturalHeight receive its own size. Only the reduced pixels
+// are kept, so a huge picture shown small costs its small size once decoded.
+bool WicDecodeFileFitting(const std::string& path, int maxSide, WicImage& out, int& naturalWidth,
+                          int& naturalHeight);
 // The size from the header alone; false as WicDecodeFile would be.
 bool WicReadFileSize(const std::string& path, int& width, int& height);

@@ -2,10 +2,12 @@
 #include "platform/win/Registry.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +28,7 @@ struct Store {
   struct timespec mtime {};
   off_t size = -1;
   Roots roots;
+  std::vector<std::string> loose;  // kept lines of the file outside any key
   std::unordered_map<HKEY, std::vector<std::u16string>> handles;  // folded path of each key
   uintptr_t nextHandle = 0x10000;
   RegistryWriteHook hook = nullptr;
@@ -93,8 +96,9 @@ void EnsureLoaded(Store& s) {
   }
   s.path = path;
   s.roots.clear();
+  s.loose.clear();
   std::string text;
-  if (ReadWholeFile(path, text)) ParseText(text, s.roots);
+  if (ReadWholeFile(path, text)) ParseText(text, s.roots, s.loose);
   // The predefined keys always exist.
   for (uintptr_t root = 0x80000000u; root <= 0x80000003u; ++root) {
     const char16_t* name = RootName(reinterpret_cast<HKEY>(root));
@@ -121,16 +125,35 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// Removes the temporary files ("<file>.tmp<pid>") that writes of processes no longer
+// running left behind when they were cut off; a running process's write is left alone.
+void RemoveStaleTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + ".tmp";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) {
+      std::error_code ignored;
+      std::filesystem::remove(entry.path(), ignored);
+    }
+  }
+}
+
 // Writes the whole tree to a temporary file beside the registry, flushes it to disk and
 // renames it over the registry file: readers see the old file or the new, never a mix.
 LONG Save(Store& s) {
   std::error_code error;
   std::filesystem::path path(s.path);
   std::filesystem::create_directories(path.parent_path(), error);
+  RemoveStaleTemporaries(path);
   std::string temporary = s.path + ".tmp" + std::to_string(::getpid());
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return ERROR_CANTWRITE;
-  bool ok = WriteAll(fd, FormatText(s.roots)) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, FormatText(s.roots, s.loose)) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok && s.hook) s.hook(temporary.c_str());
   if (!ok || ::rename(temporary.c_str(), s.path.c_str()) != 0) {

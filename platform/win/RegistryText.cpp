@@ -88,11 +88,22 @@ void AppendValue(std::string& out, const Value& v) {
   out += '\n';
 }
 
+// Kept lines as they were, each group of lines read together as one; a group that ends in
+// a backslash is followed by a blank line, which ends it where the reader would otherwise
+// join the next line to it.
+void AppendKept(std::string& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    out += line + '\n';
+    if (line.back() == '\\') out += '\n';
+  }
+}
+
 void AppendKey(std::string& out, const std::u16string& path, const Key& key) {
   out += '[';
   out += Utf16ToUtf8(path);
   out += "]\n";
   for (const Value& v : key.values) AppendValue(out, v);
+  AppendKept(out, key.kept);
   out += '\n';
   for (const auto& [folded, sub] : key.subkeys) AppendKey(out, path + u"\\" + sub->name, *sub);
 }
@@ -244,49 +255,115 @@ bool ParseValueLine(const std::string& line, Key& key) {
   return true;
 }
 
+constexpr char kHeader[] = "Windows Registry Editor Version 5.00";
+
+// The text as UTF-8: a UTF-8 byte-order mark is dropped, UTF-16 with its mark converted.
+std::string AsUtf8(const std::string& text) {
+  auto at = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (text.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) return text.substr(3);
+  if (text.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
+    const bool little = at(0) == 0xFF;
+    std::u16string wide;
+    wide.reserve(text.size() / 2);
+    for (size_t i = 2; i + 1 < text.size(); i += 2)
+      wide += static_cast<char16_t>(little ? at(i) | (at(i + 1) << 8) : (at(i) << 8) | at(i + 1));
+    return Utf16ToUtf8(wide);
+  }
+  return text;
+}
+
 }  // namespace
 
-std::string FormatText(const Roots& roots) {
-  std::string out = "Windows Registry Editor Version 5.00\n\n";
+std::string FormatText(const Roots& roots, const std::vector<std::string>& loose) {
+  std::string out = std::string(kHeader) + "\n\n";
+  AppendKept(out, loose);
+  if (!loose.empty()) out += '\n';
   for (const auto& [folded, root] : roots)
-    if (!root->values.empty() || !root->subkeys.empty()) AppendKey(out, root->name, *root);
+    if (!root->values.empty() || !root->subkeys.empty() || !root->kept.empty()) AppendKey(out, root->name, *root);
   return out;
 }
 
-void ParseText(const std::string& text, Roots& roots) {
+void ParseText(const std::string& bytes, Roots& roots, std::vector<std::string>& loose) {
+  const std::string text = AsUtf8(bytes);
   Key* current = nullptr;
   size_t start = 0;
   std::string pending;
+  std::vector<std::string> pendingLines;  // the lines of a continued value as written
+  bool first = true;
+  // The lines of one read (a value and its continuation lines) stay together, so that they
+  // join again when read back. Blank lines are not kept: the writer makes its own.
+  auto keep = [&](std::vector<std::string> lines) {
+    std::string group;
+    for (const std::string& line : lines) {
+      if (line.empty()) continue;
+      if (!group.empty()) group += '\n';
+      group += line;
+    }
+    if (!group.empty()) (current ? current->kept : loose).push_back(std::move(group));
+  };
+  auto readValue = [&](const std::string& line, std::vector<std::string> raw) {
+    if (!current || (line[0] != '"' && line[0] != '@') || !ParseValueLine(line, *current)) keep(std::move(raw));
+  };
+  // One whole line (continuations joined) and the lines it was written as.
+  auto handle = [&](const std::string& line, std::vector<std::string> lines) {
+    if (first && !line.empty()) {
+      first = false;
+      if (line == kHeader || line == "REGEDIT4") return;
+    }
+    if (line.empty()) return;
+    if (line[0] == '[') {
+      size_t close = line.rfind(']');
+      // "[-path]" deletes a key: the reader has no use for it and keeps it as it was.
+      const size_t first = line.find_first_not_of('\\', 1);
+      if (close == std::string::npos || close < 2 || first >= close || line[first] == '-') {
+        current = nullptr;
+        keep(std::move(lines));
+        return;
+      }
+      current = EnsurePath(roots, Utf8ToUtf16(line.substr(1, close - 1)));
+      if (!current) keep(std::move(lines));
+      return;
+    }
+    if (line[0] == ';') {
+      keep(std::move(lines));
+      return;
+    }
+    readValue(line, std::move(lines));
+  };
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string raw = line;
+    // A blank line ends a continued value: the writer puts one after every kept line that
+    // ends in a backslash, so that kept lines never join what follows them in the new file.
+    if (!pending.empty() && line.empty()) {
+      std::string joined = std::move(pending);
+      pending.clear();
+      handle(joined, std::move(pendingLines));
+      pendingLines.clear();
+      continue;
+    }
     // A line ending in a backslash continues on the next one (long hex values).
     if (!pending.empty()) {
-      size_t first = line.find_first_not_of(" \t");
-      line = pending + (first == std::string::npos ? std::string() : line.substr(first));
+      size_t firstChar = line.find_first_not_of(" \t");
+      line = pending + (firstChar == std::string::npos ? std::string() : line.substr(firstChar));
       pending.clear();
     }
+    pendingLines.push_back(raw);
     if (!line.empty() && line.back() == '\\' && line.find("=hex") != std::string::npos) {
       line.pop_back();
       pending = line;
       continue;
     }
-    if (line.empty() || line[0] == ';') continue;
-    if (line[0] == '[') {
-      size_t close = line.rfind(']');
-      if (close == std::string::npos || close < 2 || line[1] == '-') {
-        current = nullptr;
-        continue;
-      }
-      current = EnsurePath(roots, Utf8ToUtf16(line.substr(1, close - 1)));
-      continue;
-    }
-    if (current && (line[0] == '"' || line[0] == '@')) ParseValueLine(line, *current);
+    std::vector<std::string> lines = std::move(pendingLines);
+    pendingLines.clear();
+    handle(line, std::move(lines));
   }
-  if (!pending.empty() && current) ParseValueLine(pending, *current);
+  // A continued value that the text ends in is read as the line it has become.
+  if (!pending.empty()) handle(pending, std::move(pendingLines));
 }
 
 }  // namespace registry

@@ -98,6 +98,21 @@ TEST_F(HtmlFileText, ABrokenPageReadsInTheCharsetItDeclaresWithItsBadBytesMarked
   EXPECT_GE(text.Find(u"(?)(?)これは(?)日本語の段落です。"), 0) << text.ToUtf8();
 }
 
+TEST_F(HtmlFileText, PagesReadByNameTakeTheCharsetTheEngineWouldTake) {
+  // A declaration in a comment does not count, nor one of a 16-bit charset in ASCII bytes:
+  // the UTF-8 text reads as itself.
+  const char* pages[] = {
+      "<!-- <meta charset=\"shift_jis\"> --><p>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E</p>",
+      "<meta charset=\"utf-16\"><p>\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E</p>",
+  };
+  for (const char* page : pages) {
+    WriteBytes(m_dir.File("p.html"), page);
+    CString text;
+    ASSERT_TRUE(CHtmlFile().ReadTextFile(text, m_dir.Path("p.html"), nullptr)) << page;
+    EXPECT_GE(text.Find(u"<p>日本語</p>"), 0) << page << " read as " << text.ToUtf8();
+  }
+}
+
 TEST_F(HtmlFileText, EmptyAndUnreadableFilesReadNothingWithoutAsking) {
   WriteBytes(m_dir.File("empty.css"), "");
   CString text(u"old");

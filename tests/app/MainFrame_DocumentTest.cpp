@@ -16,6 +16,7 @@
 #include "app/AppNotify.h"
 #include "app/HtmlFile.h"
 #include "app/MainFrame.h"
+#include "platform/engine/dom/Document.h"
 #include "app/Settings.h"
 #include "design/DesignView.h"
 #include "document/StartUp.h"
@@ -235,6 +236,17 @@ TEST_F(MainFrameDocument, TheStartupFileIsOpenedOrCreatedUnderItsDecodedName) {
   Start(CString::FromUtf8(m_dir.File("no such folder/x.htm")));
   EXPECT_TRUE(frame->m_strDocumentPath.IsEmpty());
   EXPECT_TRUE(Asked(u"を開けませんでした"));
+}
+
+TEST_F(MainFrameDocument, APageTooLargeToLayOutIsRefusedWithAMessageAndLeftAlone) {
+  const std::string page = m_dir.File("docs/huge.htm");
+  WriteBytes(page, "<p>x</p>");
+  std::filesystem::resize_file(page, engine::Document::kMaxPageBytes + 1);  // sparse
+  m_display->ClearModalRecord();
+  Start(CString::FromUtf8(page));
+  EXPECT_TRUE(Asked(u"は大きすぎるため"));
+  EXPECT_NE(frame->m_strDocumentPath, CString::FromUtf8(page));
+  EXPECT_EQ(std::filesystem::file_size(page), engine::Document::kMaxPageBytes + 1);
 }
 
 TEST_F(MainFrameDocument, WorkingCopiesLieBesideTheDocumentAndAreListedOnce) {

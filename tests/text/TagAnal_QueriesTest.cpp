@@ -1,6 +1,8 @@
 // Attribute records, context codes, texts, text offsets and the document questions.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/text/TagAnalTestUtil.h"
 
 namespace {
@@ -275,3 +277,21 @@ TEST(TagAnalQueries, ImpliedEndsAndDeepestNodes) {
 }
 
 }  // namespace
+
+TEST(TagAnalAttrs, ManyAttributesCostEachValueOnlyItsOwnLength) {
+  // Colour functions were once sought from each value to the end of the whole tag.
+  std::u16string html = u"<p";
+  for (int i = 0; i < 20000; ++i) html += u" a" + std::u16string(1, u'a' + i % 26) + u"='x'";
+  html += u" style='color:rgb(1,2,3)'>x</p>";
+  const auto start = std::chrono::steady_clock::now();
+  CTagAnal2 anal;
+  anal.AnalyzeText(html.c_str(), 0);
+  const CTagAnal::CFinder* p = anal.FindElement(u"p");
+  ASSERT_NE(p, nullptr);
+  const_cast<CTagAnal::CFinder*>(p)->attrs.ParseAll();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(p->attrs.GetSize(), 20001);
+  EXPECT_EQ(p->attrs[0].parts.GetSize(), 0);
+  EXPECT_EQ(p->attrs[20000].parts.GetSize(), 1);
+  EXPECT_LT(seconds, 5.0);
+}

@@ -36,6 +36,9 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   // charset, UTF-8 otherwise. The URL becomes the file's file: URL. Fails (and keeps
   // the page) when the file cannot be read.
   HRESULT loadFromFile(const std::string& path);
+  // The largest page file loaded: a larger one is refused (E_OUTOFMEMORY, the page kept)
+  // rather than laid out until memory runs out. The application says so before it asks.
+  static constexpr size_t kMaxPageBytes = 10u << 20;
   // Decodes bytes of a page as loadFromFile does; charset, when given, receives the
   // charset used (lower case).
   static std::u16string DecodePage(std::string_view bytes, std::string* charset = nullptr);
@@ -90,6 +93,9 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   // Appends a node that was just made and that nobody else can see yet (parsing,
   // cloning): no observer is told, since no position can lie in such nodes.
   static void AppendNew(Node* parent, Node* child);
+  // Gives an element that was just made, and has no attributes yet, the parser's list of
+  // them (which holds each name once): no search per name, no observer told.
+  static void SetNewAttributes(Element* element, std::vector<Attribute> attributes);
 
   CComPtr<Node> clone(bool deep) const override;
   std::u16string nodeName() const override { return u"#document"; }

@@ -159,6 +159,11 @@ void Document::AppendNew(Node* parent, Node* child) {
   parent->m_serialisedLength = Node::kUnknownLength;
 }
 
+void Document::SetNewAttributes(Element* element, std::vector<Attribute> attributes) {
+  element->m_attributes = std::move(attributes);
+  Changed(element);
+}
+
 // Nodes moved between documents change owner with their subtree.
 void Document::adopt(Node* node) {
   for (Node* n = node; n; n = n->nextInTree(node)) {

@@ -2,7 +2,10 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
+
 #include "platform/base/CharClass.h"
+#include "platform/base/NestingLimit.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
@@ -35,64 +38,113 @@ std::u16string ElementName(const GumboElement& e) {
   return Lower(std::move(name));
 }
 
-CComPtr<Node> Convert(Document* doc, const GumboNode* g);
-
-// The nodes of a list of gumbo children; adjacent text runs (gumbo splits them at
-// white-space boundaries) become one node.
-std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& children) {
-  std::vector<CComPtr<Node>> nodes;
-  std::u16string text;
-  bool inText = false;
-  for (unsigned i = 0; i < children.length; ++i) {
-    const auto* g = static_cast<const GumboNode*>(children.data[i]);
-    if (g->type == GUMBO_NODE_TEXT || g->type == GUMBO_NODE_WHITESPACE || g->type == GUMBO_NODE_CDATA) {
-      text += FromUtf8(g->v.text.text);
-      inText = true;
-      continue;
-    }
-    if (inText) nodes.emplace_back(doc->createTextNode(std::move(text)));
-    text.clear();
-    inText = false;
-    if (CComPtr<Node> n = Convert(doc, g)) nodes.push_back(n);
+CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge) {
+  std::u16string name = ElementName(ge);
+  std::u16string scope;
+  size_t colon = name.find(u':');
+  if (colon != std::u16string::npos && colon > 0 && colon + 1 < name.size() &&
+      ge.tag_namespace == GUMBO_NAMESPACE_HTML) {
+    scope = name.substr(0, colon);
+    name = name.substr(colon + 1);
   }
-  if (inText) nodes.emplace_back(doc->createTextNode(std::move(text)));
-  return nodes;
+  ElementNamespace ns = ge.tag_namespace == GUMBO_NAMESPACE_SVG      ? ElementNamespace::Svg
+                        : ge.tag_namespace == GUMBO_NAMESPACE_MATHML ? ElementNamespace::MathMl
+                                                                     : ElementNamespace::Html;
+  CComPtr<Element> e = Element::Create(doc, name, scope, ns);
+  // The tokenizer has already dropped repeated names.
+  std::vector<Attribute> attributes;
+  attributes.reserve(ge.attributes.length);
+  for (unsigned i = 0; i < ge.attributes.length; ++i) {
+    const auto* a = static_cast<const GumboAttribute*>(ge.attributes.data[i]);
+    if (a->name && *a->name) attributes.push_back({FromUtf8(a->name), FromUtf8(a->value)});
+  }
+  if (!attributes.empty()) Document::SetNewAttributes(e, std::move(attributes));
+  return e;
 }
 
-CComPtr<Node> Convert(Document* doc, const GumboNode* g) {
-  switch (g->type) {
-    case GUMBO_NODE_TEXT:
-    case GUMBO_NODE_WHITESPACE:
-    case GUMBO_NODE_CDATA:
-      return doc->createTextNode(FromUtf8(g->v.text.text));
-    case GUMBO_NODE_COMMENT:
-      return doc->createComment(FromUtf8(g->v.text.text));
-    case GUMBO_NODE_ELEMENT:
-    case GUMBO_NODE_TEMPLATE: {
-      const GumboElement& ge = g->v.element;
-      std::u16string name = ElementName(ge);
-      std::u16string scope;
-      size_t colon = name.find(u':');
-      if (colon != std::u16string::npos && colon > 0 && colon + 1 < name.size() &&
-          ge.tag_namespace == GUMBO_NAMESPACE_HTML) {
-        scope = name.substr(0, colon);
-        name = name.substr(colon + 1);
-      }
-      ElementNamespace ns = ge.tag_namespace == GUMBO_NAMESPACE_SVG      ? ElementNamespace::Svg
-                            : ge.tag_namespace == GUMBO_NAMESPACE_MATHML ? ElementNamespace::MathMl
-                                                                         : ElementNamespace::Html;
-      CComPtr<Element> e = Element::Create(doc, name, scope, ns);
-      for (unsigned i = 0; i < ge.attributes.length; ++i) {
-        const auto* a = static_cast<const GumboAttribute*>(ge.attributes.data[i]);
-        Document::SetAttribute(e, FromUtf8(a->name), FromUtf8(a->value));
-      }
-      for (auto& child : ConvertList(doc, ge.children)) Document::AppendNew(e, child);
-      return e;
+// Builds the nodes of a gumbo child list: the top-level ones are returned, their
+// descendants are appended below them. Adjacent text runs (gumbo splits them at white-space
+// boundaries) become one node. The walk keeps its own stack, so the page's nesting costs no
+// machine stack; elements at kMaxNestingDepth get no children and their content follows them
+// in their parent. depth is the nesting level of the top-level nodes.
+std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& children, int depth) {
+  std::vector<CComPtr<Node>> top;
+  // One list being read: the nodes it makes go to target (the top-level list when null)
+  // at the given depth.
+  struct Frame {
+    const GumboVector* list;
+    unsigned next;
+    Node* target;
+    int depth;
+  };
+  std::vector<Frame> stack{{&children, 0, nullptr, std::max(depth, 1)}};
+  std::u16string text;
+  bool inText = false;
+  Node* textTarget = nullptr;
+  auto place = [&](Node* target, CComPtr<Node> node) {
+    if (target) {
+      Document::AppendNew(target, node);
+    } else {
+      top.push_back(std::move(node));
     }
-    case GUMBO_NODE_DOCUMENT:
-      return nullptr;
+  };
+  auto flushText = [&] {
+    if (inText) place(textTarget, doc->createTextNode(std::move(text)));
+    text.clear();
+    inText = false;
+  };
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next >= f.list->length) {
+      Node* target = f.target;
+      stack.pop_back();
+      // Text read in a list whose content went to its own element ends there.
+      if (stack.empty() || stack.back().target != target) flushText();
+      continue;
+    }
+    const auto* g = static_cast<const GumboNode*>(f.list->data[f.next++]);
+    Node* target = f.target;
+    const int level = f.depth;
+    switch (g->type) {
+      case GUMBO_NODE_TEXT:
+      case GUMBO_NODE_WHITESPACE:
+      case GUMBO_NODE_CDATA:
+        if (inText && textTarget != target) flushText();
+        text += FromUtf8(g->v.text.text);
+        inText = true;
+        textTarget = target;
+        break;
+      case GUMBO_NODE_COMMENT:
+        flushText();
+        place(target, doc->createComment(FromUtf8(g->v.text.text)));
+        break;
+      case GUMBO_NODE_ELEMENT:
+      case GUMBO_NODE_TEMPLATE: {
+        flushText();
+        CComPtr<Element> e = CreateElement(doc, g->v.element);
+        Node* element = e;
+        place(target, std::move(e));
+        if (g->v.element.children.length == 0) break;
+        // f is not used past this point: the push may move the stack.
+        if (level >= kMaxNestingDepth) {
+          stack.push_back({&g->v.element.children, 0, target, level});
+        } else {
+          stack.push_back({&g->v.element.children, 0, element, level + 1});
+        }
+        break;
+      }
+      case GUMBO_NODE_DOCUMENT:
+        break;
+    }
   }
-  return nullptr;
+  return top;
+}
+
+// The nesting level of nodes placed in context: one below the context element.
+int DepthBelow(const Element* context) {
+  int depth = 1;
+  for (const Node* n = context; n && n->kind() != NodeKind::Document; n = n->parent()) ++depth;
+  return depth;
 }
 
 GumboTag ContextTag(const Element* context) {
@@ -102,6 +154,14 @@ GumboTag ContextTag(const Element* context) {
   // Parsing as the content of html itself would make a head and a body.
   if (tag == GUMBO_TAG_UNKNOWN || tag == GUMBO_TAG_HTML) return GUMBO_TAG_DIV;
   return tag;
+}
+
+// Gumbo's options for every parse: nobody reads its error list, and each error it keeps
+// copies the stack of open elements, which makes a page of unclosed tags quadratic.
+GumboOptions ParseOptions() {
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  return options;
 }
 
 struct ParseResult {
@@ -119,7 +179,7 @@ struct ParseResult {
 
 void ParseDocumentInto(Document* doc, std::u16string_view html) {
   std::string utf8 = Utf16ToUtf8(html);
-  ParseResult parsed(kGumboDefaultOptions, utf8);
+  ParseResult parsed(ParseOptions(), utf8);
   if (!parsed.output) return;
   const GumboDocument& gd = parsed.output->document->v.document;
   if (gd.has_doctype) {
@@ -128,18 +188,18 @@ void ParseDocumentInto(Document* doc, std::u16string_view html) {
                                              FromUtf8(gd.system_identifier)),
                          nullptr);
   }
-  for (auto& child : ConvertList(doc, gd.children)) Document::InsertNode(doc, child, nullptr);
+  for (auto& child : ConvertList(doc, gd.children, 1)) Document::InsertNode(doc, child, nullptr);
 }
 
 std::vector<CComPtr<Node>> ParseFragment(Document* doc, std::u16string_view html, const Element* context) {
   std::string utf8 = Utf16ToUtf8(html);
-  GumboOptions options = kGumboDefaultOptions;
+  GumboOptions options = ParseOptions();
   options.fragment_context = ContextTag(context);
   options.fragment_namespace = GUMBO_NAMESPACE_HTML;
   ParseResult parsed(options, utf8);
   if (!parsed.output || !parsed.output->root) return {};
   // The fragment's nodes are the children of the html element gumbo makes.
-  return ConvertList(doc, parsed.output->root->v.element.children);
+  return ConvertList(doc, parsed.output->root->v.element.children, DepthBelow(context));
 }
 
 }  // namespace engine

@@ -636,17 +636,26 @@ const LayoutView::Image* LayoutView::image(const std::u16string& url) {
       p8.push_back(raw[i]);
     }
   }
+  // Pictures are kept reduced to a size a page shows them at; past the byte budget, to a
+  // thumbnail, so that a page of many huge pictures stays within bounds.
+  constexpr int kMaxImageSide = 1024, kThumbnailSide = 128;
+  constexpr size_t kImageBudgetBytes = 128u << 20;
+  if (m_images.size() >= 512) return nullptr;
   WicImage decoded;
-  if (!p8.empty() && WicDecodeFile(p8, decoded)) {
+  int naturalWidth = 0, naturalHeight = 0;
+  const int side = m_imageBytes < kImageBudgetBytes ? kMaxImageSide : kThumbnailSide;
+  if (!p8.empty() && WicDecodeFileFitting(p8, side, decoded, naturalWidth, naturalHeight)) {
     img = std::make_unique<Image>();
-    img->width = decoded.width;
-    img->height = decoded.height;
+    img->width = naturalWidth;
+    img->height = naturalHeight;
+    img->pixelWidth = decoded.width;
+    img->pixelHeight = decoded.height;
     img->pixels = std::move(decoded.pixels);
     img->hasAlpha = decoded.hasAlpha;
+    m_imageBytes += img->pixels.size() * sizeof(uint32_t);
   }
   const Image* raw_ptr = img.get();
-  if (m_images.size() < 512) m_images[url] = std::move(img);
-  else return nullptr;
+  m_images[url] = std::move(img);
   return raw_ptr;
 }
 

@@ -158,10 +158,14 @@ class LayoutView final : public MutationObserver {
   std::vector<Restyle> m_restyle;
   std::vector<LayoutBox*> m_positioned;  // absolutely positioned and fixed boxes in tree order
   std::unordered_map<std::u16string, std::unique_ptr<Image>> m_images;
+  size_t m_imageBytes = 0;  // the pixels m_images keeps
 };
 
 struct LayoutView::Image {
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // the picture's own size, which layout and tiling use
+  // The pixels kept, reduced to at most kMaxImageSide a side: the picture is drawn stretched
+  // from them, so a huge picture shown small keeps only a small copy.
+  int pixelWidth = 0, pixelHeight = 0;
   std::vector<uint32_t> pixels;  // 0xAARRGGBB, straight alpha
   bool hasAlpha = false;
 };

@@ -261,7 +261,9 @@ bool ElementBehaviors::hitTest(POINT client, Hit& hit) {
   }
   std::vector<std::pair<LONG, RECT>> candidates;
   for (Attached* a : order) candidates.push_back({a->cookie, bounds(*a)});
-  for (auto& [cookie, b] : candidates) {
+  for (const auto& candidate : candidates) {
+    const LONG cookie = candidate.first;
+    const RECT& b = candidate.second;
     if (Empty(b) || client.x < b.left || client.x >= b.right || client.y < b.top || client.y >= b.bottom) continue;
     auto it = std::find_if(m_attached.begin(), m_attached.end(), [&](const Attached& a) { return a.cookie == cookie; });
     if (it == m_attached.end()) continue;

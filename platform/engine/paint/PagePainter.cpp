@@ -169,8 +169,8 @@ class Painter {
   void drawImage(const LayoutView::Image& img, const RECT& dest) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = img.width;
-    info.bmiHeader.biHeight = -img.height;  // top-down
+    info.bmiHeader.biWidth = img.pixelWidth;
+    info.bmiHeader.biHeight = -img.pixelHeight;  // top-down
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -193,7 +193,7 @@ class Painter {
     HGDIOBJ old = SelectObject(mem, bmp);
     SetStretchBltMode(m_dc, HALFTONE);
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(m_dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, mem, 0, 0, img.width, img.height, blend);
+    AlphaBlend(m_dc, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, mem, 0, 0, img.pixelWidth, img.pixelHeight, blend);
     SelectObject(mem, old);
     DeleteDC(mem);
     DeleteObject(bmp);

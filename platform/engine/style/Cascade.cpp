@@ -219,6 +219,13 @@ Cascade::ElementStyle& Cascade::styleOf(Element* element) {
   if (it != m_cache.end()) return *it->second;
   auto style = std::make_unique<ElementStyle>();
   build(element, *style);
+  // What is kept for each element is the winners only: an element that many rules match
+  // (a selector repeated in thousands of rules) would otherwise keep all of them. The
+  // questions that list the losers too build the full cascade of their one element.
+  style->values.keepWinners();
+  style->defaults.keepWinners();
+  style->sources.clear();
+  style->sources.shrink_to_fit();
   // Only elements of the page are kept: a detached element may go and its address
   // be taken by another.
   bool inPage = element->ownerDocument() == m_document && m_document->contains(element);
@@ -333,7 +340,9 @@ std::u16string Cascade::currentValue(Element* element, std::u16string_view name)
 std::vector<AppliedDeclaration> Cascade::appliedDeclarations(Element* element, std::u16string_view name) {
   std::vector<AppliedDeclaration> out;
   if (!element || element->isComment()) return out;
-  ElementStyle& style = styleOf(element);
+  if (m_sheetsDirty || m_indexDirty) styleOf(element);  // brings the rule index up to date
+  ElementStyle style;
+  build(element, style);
   for (const DeclaredEntry* e : style.values.entries(PropertyKey(name))) {
     AppliedDeclaration a = style.sources[e->source];
     a.value = e->value;
@@ -344,8 +353,12 @@ std::vector<AppliedDeclaration> Cascade::appliedDeclarations(Element* element, s
 
 std::vector<std::u16string> Cascade::appliedProperties(Element* element) {
   std::set<std::u16string> names;
-  if (element && !element->isComment())
-    for (const auto& e : styleOf(element).values.all()) names.insert(e.name);
+  if (element && !element->isComment()) {
+    if (m_sheetsDirty || m_indexDirty) styleOf(element);  // brings the rule index up to date
+    ElementStyle style;
+    build(element, style);
+    for (const auto& e : style.values.all()) names.insert(e.name);
+  }
   return std::vector<std::u16string>(names.begin(), names.end());
 }
 

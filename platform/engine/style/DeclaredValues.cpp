@@ -20,6 +20,13 @@ void DeclaredValues::finish() {
   });
 }
 
+void DeclaredValues::keepWinners() {
+  m_entries.erase(std::unique(m_entries.begin(), m_entries.end(),
+                              [](const DeclaredEntry& x, const DeclaredEntry& y) { return x.key == y.key; }),
+                  m_entries.end());
+  m_entries.shrink_to_fit();
+}
+
 std::vector<const DeclaredEntry*> DeclaredValues::entries(std::u16string_view key) const {
   std::vector<const DeclaredEntry*> out;
   auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,

@@ -28,6 +28,9 @@ class DeclaredValues {
   void add(const CssDeclaration& declaration, uint64_t priority, uint32_t source);
   // Sorts the entries; call before asking.
   void finish();
+  // Drops every entry but each key's winner (after finish): what values need, in room that
+  // grows with the properties set, not with the rules that set them.
+  void keepWinners();
 
   // Every entry for the key, the winner first.
   std::vector<const DeclaredEntry*> entries(std::u16string_view key) const;

@@ -1,6 +1,7 @@
 // Attribute names as the engine reports them, aliases, and the attribute collections.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 #include "tests/platform/engine/EngineTestUtil.h"
@@ -155,4 +156,20 @@ TEST(Attributes, Ie8ViewListsWhatIsWrittenAsExpando) {
   static_cast<IHTMLDocument2*>(doc.p)->createElement(CComBSTR(u"b"), &bare);
   bare->hasAttributes(&has);
   EXPECT_EQ(has, VARIANT_FALSE);
+}
+
+TEST(Attribute, AnElementOfManyAttributesLoadsInLinearTime) {
+  // The parser once looked each new attribute up among the ones before it.
+  std::u16string html = u"<body><p id=first";
+  for (int i = 0; i < 20000; ++i) { std::string n = std::to_string(i); html += u" a" + std::u16string(n.begin(), n.end()) + u"=v"; }
+  html += u" id=second>x</p>";
+  const auto start = std::chrono::steady_clock::now();
+  CComPtr<Document> doc = enginetest::Load(html);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  Element* p = doc->elementById(u"first");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->attributes().size(), 20001u);  // the repeated id is dropped, the first kept
+  EXPECT_EQ(p->attributes().back().name, u"a19999");
+  // The tokenizer's own check for repeated names is still quadratic: most of what is left.
+  EXPECT_LT(seconds, 8.0);
 }

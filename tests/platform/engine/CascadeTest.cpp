@@ -167,6 +167,33 @@ TEST(Cascade, TraceNamesTheRulesOfAPropertyAndTheAncestorsItComesThrough) {
     EXPECT_NE(std::find(properties.begin(), properties.end(), Utf8ToUtf16(name)), properties.end()) << name;
 }
 
+TEST(Cascade, AnElementManyRulesMatchKeepsEveryAnswer) {
+  // Each element once kept every declaration of every rule that matched it; now its winners,
+  // with the full list built again for the questions that show the losers.
+  std::u16string page = u"<head><style>";
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(i);
+    page += u"div p span { color: #" + Utf8ToUtf16(std::string(6 - n.size(), '0') + n) + u"; margin: " +
+            Utf8ToUtf16(n) + u"px }\n";
+  }
+  page += u"span.x { margin-left: 1em }</style></head><body><div><p><span id=s class=x>x</span></p></div>";
+  auto doc = Load(page);
+  Cascade& cascade = doc->cascade();
+  Element* span = doc->elementById(u"s");
+  EXPECT_EQ(Narrow(cascade.currentValue(span, u"color")), "#000299");
+  EXPECT_EQ(Narrow(cascade.currentValue(span, u"margin-top")), "299px");
+  EXPECT_EQ(Narrow(cascade.currentValue(span, u"margin-left")), "1em");
+  EXPECT_EQ(Narrow(cascade.currentValue(span, u"margin")), "299px 299px 299px 1em");
+  auto applied = cascade.appliedDeclarations(span, u"color");
+  ASSERT_EQ(applied.size(), 300u);
+  EXPECT_EQ(Narrow(applied[0].value), "#000299");
+  EXPECT_EQ(Narrow(applied[299].value), "#000000");
+  auto properties = cascade.appliedProperties(span);
+  EXPECT_NE(std::find(properties.begin(), properties.end(), u"margin-left"), properties.end());
+  // Still answered from what is kept after the lists were built.
+  EXPECT_EQ(Narrow(cascade.currentValue(span, u"color")), "#000299");
+}
+
 TEST(Cascade, DetachedElementsHaveOnlyTheirOwnStyle) {
   auto doc = Load(u"<head><style>div { color: red }</style></head><body></body>");
   CComPtr<Element> div = doc->createElement(u"div");

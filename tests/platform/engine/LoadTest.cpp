@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/platform/engine/EngineTestUtil.h"
@@ -61,4 +62,33 @@ TEST(Load, MalformedInputNeverBreaksTheTree) {
     std::u16string html = doc->documentElement()->outerHtml();
     EXPECT_EQ(doc->documentElement()->serialisedLength(), html.size());
   }
+}
+
+TEST(Load, DeclarationsThatCannotBeThePagesCharsetReadAsUtf8) {
+  // "日本" in UTF-8 after a declaration the page's ASCII bytes cannot be in, or that does not count.
+  const char* heads[] = {
+      "<meta charset=\"utf16\">", "<meta charset=ucs-2>", "<meta charset=utf-32>", "<meta charset=utf-7>",
+      "<meta charset=ibm037>", "<!-- <meta charset=euc-jp> -->", "<script>'<meta charset=euc-jp>'</script>",
+  };
+  for (const char* head : heads) {
+    std::string charset;
+    std::u16string text = Document::DecodePage(std::string(head) + "<p>\xE6\x97\xA5\xE6\x9C\xAC</p>", &charset);
+    EXPECT_EQ(charset, "utf-8") << head;
+    EXPECT_NE(text.find(u"日本"), std::u16string::npos) << head;
+  }
+  std::string charset;
+  EXPECT_EQ(Document::DecodePage("<meta charset=x-user-defined>\xE9", &charset).back(), u'\u00E9');
+  EXPECT_EQ(charset, "windows-1252");
+}
+
+TEST(Load, APageLargerThanTheBoundIsRefusedAndThePageKept) {
+  const std::string path = ::testing::TempDir() + "/too-large.htm";
+  std::ofstream(path) << "<p>x</p>";
+  std::filesystem::resize_file(path, Document::kMaxPageBytes + 1);  // sparse: nothing is written
+  auto doc = Load(u"<p>kept</p>");
+  EXPECT_EQ(doc->loadFromFile(path), E_OUTOFMEMORY);
+  EXPECT_EQ(Narrow(doc->body()->innerText()), "kept");
+  std::filesystem::resize_file(path, Document::kMaxPageBytes);
+  EXPECT_EQ(doc->loadFromFile(path), S_OK);
+  std::remove(path.c_str());
 }

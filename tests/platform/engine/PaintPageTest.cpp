@@ -1,9 +1,11 @@
 // Painting a laid-out page into a DC over an image surface, read back by pixel.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/LayoutView.h"
@@ -116,4 +118,34 @@ TEST(PaintPage, TransparentPicturesLetWhatIsBehindThemShow) {
   EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 127, 3);
   std::remove(png.c_str());
   std::remove(path.c_str());
+}
+
+TEST(PaintPage, AHugePictureShownSmallKeepsOnlyASmallCopy) {
+  // 3000 x 20: the left half red, the right half blue.
+  const int w = 3000, h = 20;
+  std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) rgb[(static_cast<size_t>(y) * w + x) * 3 + (x < w / 2 ? 0 : 2)] = 255;
+  const std::string picture = testing::TempDir() + "paint_wide.png";
+  ASSERT_NE(stbi_write_png(picture.c_str(), w, h, 3, rgb.data(), w * 3), 0);
+  const std::string path = testing::TempDir() + "paint_wide.html";
+  std::ofstream(path) << "<body style='margin:0'><img id=n src='paint_wide.png'><br>"
+                         "<img id=s src='paint_wide.png' width=100 height=10></body>";
+  CComPtr<Document> doc = Document::Create();
+  ASSERT_EQ(doc->loadFromFile(path), S_OK);
+  // Layout sees the picture's own size.
+  RECT natural = doc->layout().offsetRect(doc->elementById(u"n"));
+  EXPECT_EQ(natural.right - natural.left, w);
+  const LayoutView::Image* img = doc->layout().image(u"paint_wide.png");
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->width, w);
+  EXPECT_LE(img->pixelWidth, 1024);
+  EXPECT_EQ(img->pixels.size(), static_cast<size_t>(img->pixelWidth) * img->pixelHeight);
+  // Drawn small, each half keeps its colour.
+  RECT small = doc->layout().offsetRect(doc->elementById(u"s"));
+  Picture pic(doc, 200, 60);
+  EXPECT_EQ(pic.at(small.left + 10, small.top + 5), 0xFF0000u);
+  EXPECT_EQ(pic.at(small.left + 90, small.top + 5), 0x0000FFu);
+  std::remove(path.c_str());
+  std::remove(picture.c_str());
 }

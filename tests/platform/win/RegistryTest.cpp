@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/Utf.h"
 #include "platform/win/Registry.h"
+#include "platform/win/RegistryText.h"
 
 namespace {
 
@@ -251,6 +254,132 @@ TEST_F(RegistryTest, ABatchWritesTheFileOnceAtItsEndAndKeepsItsChangesUntilThen)
   EXPECT_EQ(GetString(key, u"Before"), u"1");
   EXPECT_EQ(RegistryEndBatch(), ERROR_INVALID_PARAMETER);  // no batch open
   RegCloseKey(key);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegistryTest, FilesInUtf8OrUtf16WithAByteOrderMarkAreReadAndKeptWhole) {
+  const std::string text =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Veldrin\\Quorvane]\r\n"
+      "\"Name\"=\"\xE6\x97\xA5\xE6\x9C\xAC\"\r\n"
+      "\"Other\"=dword:00000007\r\n";
+  const std::u16string wide = Utf8ToUtf16(text);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"utf-8 with mark", "\xEF\xBB\xBF" + text},
+      {"utf-16le with mark", [&] {
+         std::string b = "\xFF\xFE";
+         for (char16_t c : wide) b += static_cast<char>(c & 0xFF), b += static_cast<char>(c >> 8);
+         return b;
+       }()},
+      {"utf-16be with mark", [&] {
+         std::string b = "\xFE\xFF";
+         for (char16_t c : wide) b += static_cast<char>(c >> 8), b += static_cast<char>(c & 0xFF);
+         return b;
+       }()},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::create_directories(std::filesystem::path(RegistryFilePath()).parent_path());
+    std::ofstream(RegistryFilePath(), std::ios::binary | std::ios::trunc) << c.bytes;
+    RegistryReload();
+    HKEY key = Open();
+    EXPECT_EQ(GetString(key, u"Name"), u"日本") << c.what;
+    // The first write keeps every key the file had.
+    SetString(key, u"Added", u"1");
+    RegCloseKey(key);
+    RegistryReload();
+    key = Open();
+    EXPECT_EQ(GetString(key, u"Name"), u"日本") << c.what;
+    DWORD number = 0, size = sizeof number;
+    EXPECT_EQ(RegQueryValueExW(key, u"Other", nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &size),
+              ERROR_SUCCESS)
+        << c.what;
+    EXPECT_EQ(number, 7u) << c.what;
+    RegCloseKey(key);
+  }
+}
+
+TEST_F(RegistryTest, CommentsAndUnreadableLinesSurviveAWrite) {
+  std::filesystem::create_directories(std::filesystem::path(RegistryFilePath()).parent_path());
+  const char* kept[] = {"; written by hand", "garbage line", "\"Bad\"=dword:xyz", "; note in the key",
+                        "\"Long\"=hex:0g,\\", "  03", "[-HKEY_CURRENT_USER\\Software\\Gone]"};
+  std::ofstream(RegistryFilePath()) << "Windows Registry Editor Version 5.00\n"
+                                       "; written by hand\n"
+                                       "garbage line\n"
+                                       "[HKEY_CURRENT_USER\\Software\\Veldrin\\Quorvane]\n"
+                                       "\"Good\"=\"yes\"\n"
+                                       "\"Bad\"=dword:xyz\n"
+                                       "; note in the key\n"
+                                       "\"Long\"=hex:0g,\\\n"
+                                       "  03\n"
+                                       "[-HKEY_CURRENT_USER\\Software\\Gone]\n";
+  RegistryReload();
+  HKEY key = Open();
+  EXPECT_EQ(GetString(key, u"Good"), u"yes");
+  ASSERT_EQ(SetString(key, u"Good", u"still"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  std::string after = FileText();
+  for (const char* line : kept) EXPECT_NE(after.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << after;
+  // Reading and writing again changes nothing more.
+  RegistryReload();
+  key = Open();
+  EXPECT_EQ(GetString(key, u"Good"), u"still");
+  ASSERT_EQ(SetString(key, u"Good", u"still"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(FileText(), after);
+}
+
+TEST_F(RegistryTest, TemporaryFilesOfInterruptedWritesAreRemoved) {
+  const pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  ASSERT_GT(dead, 0);
+  waitpid(dead, nullptr, 0);
+  const std::string path = RegistryFilePath();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  const std::string stale = path + ".tmp" + std::to_string(dead);
+  const std::string running = path + ".tmp" + std::to_string(getppid());
+  const std::string other = path + ".tmpnotes";
+  for (const std::string& p : {stale, running, other}) std::ofstream(p) << "half a file";
+  HKEY key = Open();
+  ASSERT_EQ(SetString(key, u"Any", u"1"), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(running));  // another process may be writing it now
+  EXPECT_TRUE(std::filesystem::exists(other));
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp" + std::to_string(getpid())));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RegistryText, WhatIsWrittenReadsBackToTheSameText) {
+  const char* files[] = {
+      "garbage\r\r\n[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"1\"\r\r\n",
+      "[HKEY_CURRENT_USER\\A]\n\"L\"=hex:zz,\\\n",
+      "[HKEY_CURRENT_USER\\A]\n\"L\"=hex:zz,\\\n[HKEY_CURRENT_USER\\B]\n\"w\"=dword:1\n",
+      "Windows Registry Editor Version 5.00\nWindows Registry Editor Version 5.00\n[\\\\]\n\"x\"=\"y\"\n",
+      "; only a comment",
+      "\xEF\xBB\xBF[HKEY_CURRENT_USER\\A]\n; note\n@=\"d\"\n[-HKEY_CURRENT_USER\\A]\n\"z\"=\"1\"\n",
+      // Kept lines that end in a backslash must not join what the writer puts after them.
+      "=hex\\\n[A][\n[B]\n\"v\"=\"1\"\n",
+      "[A=hex\\\\\n[B]\n",
+      // A key path whose first name starts with a dash reads as a deletion.
+      "[\\-\\o]\n\"v\"=\"1\"\n",
+  };
+  for (const char* file : files) {
+    registry::Roots roots, again;
+    std::vector<std::string> loose, looseAgain;
+    registry::ParseText(file, roots, loose);
+    const std::string once = registry::FormatText(roots, loose);
+    registry::ParseText(once, again, looseAgain);
+    EXPECT_EQ(registry::FormatText(again, looseAgain), once) << file;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// libFuzzer target for the declaration list reader: the input, read as UTF-16 code units,
+// is parsed, formatted and parsed again, and read as a style sheet. (The second reading does
+// not always give what the first did: a value with an unclosed string takes the declarations
+// written after it.)
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/style/CssParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 64 * 1024) return 0;
+  std::u16string text;
+  for (size_t i = 0; i + 1 < size; i += 2) text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+  const engine::CssDeclarations once = engine::CssParser::ParseDeclarations(text);
+  const std::u16string formatted = engine::CssParser::FormatDeclarations(once);
+  engine::CssParser::FormatDeclarations(engine::CssParser::ParseDeclarations(formatted));
+  engine::CssParser::ParseSheet(text);
+  return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The charset of a page's bytes, decided as the HTML standard's encoding sniffing does:
+// a byte-order mark, else a META declaration found by the prescan of the first bytes
+// (comments, scripts and style sheets skipped, names read by the Encoding Standard's
+// labels, a 16-bit charset declared in ASCII bytes meaning UTF-8, x-user-defined meaning
+// windows-1252), else UTF-8. The engine's loader and the application's file reading both
+// decide through here. Any thread.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace mlang {
+
+struct PageCharset {
+  std::string name;      // canonical, lower case: "utf-8", "shift_jis", "utf-16le" …
+  std::size_t skip = 0;  // bytes of the byte-order mark before the text
+  bool declared = false; // found by the prescan (not a mark, not the default)
+};
+
+// The canonical lower-case name of an Encoding Standard label ("sjis" → "shift_jis"),
+// empty for a name that is no label.
+std::string CharsetOfLabel(std::string_view label);
+
+// The charset a META declaration in the first bytes names, after the prescan's own
+// adjustments; empty when there is none that names a known charset.
+std::string PrescanCharset(std::string_view bytes);
+
+PageCharset SniffPageCharset(std::string_view bytes);
+
+// The bytes after the mark decoded in the charset; malformed sequences become U+FFFD.
+// False only for a charset no converter reads (nothing then goes into text).
+bool DecodePageBytes(std::string_view bytes, const PageCharset& charset, std::u16string& text);
+
+}  // namespace mlang
