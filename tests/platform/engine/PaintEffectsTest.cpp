@@ -260,3 +260,16 @@ TEST(PaintEffects, RadiiThatOverlapAreScaledTogether) {
   EXPECT_FALSE(r.contains(1, 1));
   EXPECT_TRUE(r.contains(50, 25));
 }
+
+TEST(PaintEffects, FixturePageShowsEveryEffect) {
+  CComPtr<Document> doc = Document::Create();
+  ASSERT_EQ(doc->loadFromFile(QV_FIXTURES "/layout/effects.html"), S_OK);
+  Picture pic(doc, 540, 420);
+  cairo_surface_write_to_png(pic.surface, QV_OUTPUT_DIR "/effects.png");
+  EXPECT_EQ(pic.at(21, 21), 0xF4F4F4u);                   // the rounded box's corner is the page's
+  EXPECT_EQ(pic.at(80, 60), 0x3070C0u);                   // its middle its background
+  EXPECT_TRUE(Near(pic.at(440, 60), 0x800080, 6));        // the gradient's middle
+  EXPECT_TRUE(Near(pic.at(490, 220), 0xC494C4, 3));       // purple at 0.4 over the page
+  EXPECT_EQ(pic.at(328, 290), 0xD02020u);                 // the outline 3 px outside the border
+  EXPECT_LT(Channel(pic.at(325, 60), 0), 0xF4);           // the shadow right of the white box
+}
