@@ -51,6 +51,7 @@ class Painter {
     RECT clipBox;
     if (GetClipBox(m_dc, &clipBox) != ERROR) m_update = Intersect(m_update, clipBox);
     fill({0, 0, vp.cx, vp.cy}, canvas);
+    canvasGradients(root);
     SetBkMode(m_dc, TRANSPARENT);
     for (const auto& layer : m_view.layers()) {
       RECT clip = m_view.clipFor(layer.box);
@@ -95,6 +96,28 @@ class Painter {
     SetTextColor(m_dc, color);
     TextOutW(m_dc, x, top, s.data(), static_cast<int>(std::min<size_t>(s.size(), 1 << 20)));
     SelectObject(m_dc, old);
+  }
+
+  // CSS Backgrounds 3, section 2.11.2: the root's gradients (else BODY's, when the root
+  // has no background) cover the whole canvas, placed as for the root element.
+  void canvasGradients(LayoutBox* root) {
+    const PaintEffects* fx = effects(root->element(), *root->style);
+    LayoutBox* source = root;
+    if ((!fx || fx->gradients.empty()) && !root->style->hasBackground) {
+      for (auto& c : root->children)
+        if (c->element() && c->element()->is(u"body")) {
+          fx = effects(c->element(), *c->style);
+          source = c.get();
+        }
+    }
+    if (!fx || fx->gradients.empty()) return;
+    m_canvasSource = source;
+    PixelLayer layer(m_dc, m_update);
+    if (!layer.ok()) return;
+    POINT p = m_view.clientPosition(root);
+    RECT area{p.x, p.y, p.x + root->width, p.y + std::max(root->height, m_update.bottom - p.y)};
+    PaintGradientLayers(layer, fx->gradients, area, m_update);
+    layer.composite(m_dc, 1);
   }
 
   // CSS Text Decoration 3, section 4: each shadow is the text again in the shadow's
@@ -162,7 +185,7 @@ class Painter {
         background(r, b);
         m_dc = page;
         RECT padding{r.left + w.left, r.top + w.top, r.right - w.right, r.bottom - w.bottom};
-        PaintGradientLayers(layer, fx.gradients, padding, r);
+        if (b != m_canvasSource) PaintGradientLayers(layer, fx.gradients, padding, r);
         MaskLayer(layer, outer, nullptr);
         layer.composite(m_dc, 1);
       }
@@ -510,6 +533,7 @@ class Painter {
   HDC m_dc;
   RECT m_update{};
   LayoutBox* m_layerRoot = nullptr;
+  const LayoutBox* m_canvasSource = nullptr;  // the box whose gradients the canvas took
   std::vector<HFONT> m_fonts;
   std::unordered_map<Element*, std::shared_ptr<const PaintEffects>> m_effects;
 };

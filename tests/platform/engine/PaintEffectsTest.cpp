@@ -273,3 +273,13 @@ TEST(PaintEffects, FixturePageShowsEveryEffect) {
   EXPECT_EQ(pic.at(328, 290), 0xD02020u);                 // the outline 3 px outside the border
   EXPECT_LT(Channel(pic.at(325, 60), 0), 0xF4);           // the shadow right of the white box
 }
+
+TEST(PaintEffects, BodyGradientCoversTheCanvas) {
+  // Only 20 px of content, yet the gradient spans the whole view below it as well.
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0;background:linear-gradient(#000000, #000000 50%, #ffffff 50%)'>"
+      u"<div style='height:20px'></div></body>");
+  Picture pic(doc, 50, 100);
+  EXPECT_EQ(pic.at(10, 40), 0x000000u);
+  EXPECT_EQ(pic.at(10, 60), 0xFFFFFFu);
+}
