@@ -365,8 +365,16 @@ class Painter {
       unsigned z = e && !m_state.behaviors.empty() ? m_state.behaviors.zOrdersOf(e) : 0;
       bool bordered = c->border.top || c->border.right || c->border.bottom || c->border.left;
       bool replaced = z & (1u << HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
-      if ((s.hasBackground || bordered) && e && s.visible) {
+      // Each line's piece of an inline element takes the whole decoration, as with
+      // box-decoration-break: clone (CSS Fragmentation 3, section 5.4).
+      const PaintEffects* fx = e ? effects(e, s) : nullptr;
+      bool decorated = fx && (fx->rounded() || !fx->boxShadows.empty() || !fx->gradients.empty());
+      if ((s.hasBackground || bordered || decorated) && e && s.visible) {
         for (const RECT& r : m_view.clientRects(e)) {
+          if (decorated) {
+            decoratedBox(r, c.get(), *fx, !replaced);
+            continue;
+          }
           if (s.hasBackground && !replaced) fill(r, s.backgroundColor);
           if (bordered) borders(r, c.get());
         }

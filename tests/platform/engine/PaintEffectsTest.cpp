@@ -283,3 +283,13 @@ TEST(PaintEffects, BodyGradientCoversTheCanvas) {
   EXPECT_EQ(pic.at(10, 40), 0x000000u);
   EXPECT_EQ(pic.at(10, 60), 0xFFFFFFu);
 }
+
+TEST(PaintEffects, InlineElementsTakeRoundedGradientBackgrounds) {
+  CComPtr<Document> doc = Page(
+      u"<div style='font-size:20px;line-height:40px'><span id=s style='padding:5px 20px;"
+      u"background:linear-gradient(#00ff00, #00ff00);border-radius:10px'>&nbsp;</span></div>");
+  RECT r = doc->layout().clientRects(doc->elementById(u"s")).at(0);
+  Picture pic(doc, 200, 60);
+  EXPECT_EQ(pic.at((r.left + r.right) / 2, (r.top + r.bottom) / 2), 0x00FF00u);
+  EXPECT_EQ(pic.at(r.left, r.top), 0xFFFFFFu);  // the rounded corner
+}
