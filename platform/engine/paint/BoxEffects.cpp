@@ -303,31 +303,4 @@ void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& in
   layer.composite(dc, 1);
 }
 
-Affine TransformMatrix(const PaintEffects& effects, const RECT& box) {
-  int w = box.right - box.left, h = box.bottom - box.top;
-  // Section 8: the origin resolves against the border box.
-  double ox = box.left + effects.origin[0].resolve(w), oy = box.top + effects.origin[1].resolve(h);
-  Affine m{1, 0, 0, 1, -ox, -oy};
-  // Section 6: the functions post-multiplied left to right, so the last one applies first.
-  Affine functions;
-  for (const auto& f : effects.transform) {
-    Affine step;
-    switch (f.kind) {
-      case TransformFunction::Kind::Matrix: step = {f.v[0], f.v[1], f.v[2], f.v[3], f.v[4], f.v[5]}; break;
-      case TransformFunction::Kind::Translate: step.e = f.tx.resolve(w), step.f = f.ty.resolve(h); break;
-      case TransformFunction::Kind::Scale: step.a = f.v[0], step.d = f.v[1]; break;
-      case TransformFunction::Kind::Rotate: {
-        double r = f.v[0] * M_PI / 180.0;
-        step = {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
-        break;
-      }
-      case TransformFunction::Kind::Skew:
-        step.c = std::tan(f.v[0] * M_PI / 180.0), step.b = std::tan(f.v[1] * M_PI / 180.0);
-        break;
-    }
-    functions = step.then(functions);
-  }
-  return m.then(functions).then(Affine{1, 0, 0, 1, ox, oy});
-}
-
 }  // namespace engine

@@ -37,8 +37,4 @@ void PaintBoxShadows(HDC dc, const RoundedRect& border, const RoundedRect& paddi
 void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& inner, const uint32_t (&colors)[4],
                          const int (&widths)[4], const RECT& clip);
 
-// CSS Transforms 1, section 6: translate to the origin, the functions left to right,
-// translate back; page coordinates to page coordinates.
-Affine TransformMatrix(const PaintEffects& effects, const RECT& borderBox);
-
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_map>
 
 #include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/dom/Document.h"
@@ -149,23 +148,13 @@ class Painter {
     }
   }
 
-  // The element's paint effects, computed once a painting; null for none.
-  const PaintEffects* effects(Element* e, const BoxStyle& style) {
-    if (!e) return nullptr;
-    auto found = m_effects.find(e);
-    if (found != m_effects.end()) return found->second.get();
-    auto computed = ComputePaintEffects(m_view.document()->cascade(), e, style);
-    return (m_effects[e] = std::move(computed)).get();
-  }
+  // The element's paint effects; null for none (and for anonymous boxes but their inherited text shadows).
+  static const PaintEffects* effects(Element* e, const BoxStyle& style) { return e ? style.effects.get() : nullptr; }
 
-  // The text shadows a text box inherits: those of the nearest element setting them.
-  const std::vector<Shadow>* inheritedTextShadows(LayoutBox* box) {
-    for (LayoutBox* b = box; b; b = b->parent) {
-      if (!b->element()) continue;
-      const PaintEffects* fx = effects(b->element(), *b->style);
-      if (fx && fx->textShadowSet) return fx->textShadows.empty() ? nullptr : &fx->textShadows;
-    }
-    return nullptr;
+  // The text shadows of a text box, inherited from its element's.
+  static const std::vector<Shadow>* inheritedTextShadows(const LayoutBox* box) {
+    const PaintEffects* fx = box->style->effects.get();
+    return fx && !fx->textShadows.empty() ? &fx->textShadows : nullptr;
   }
 
   // The background and borders of a box with rounded corners, gradients or shadows
@@ -420,12 +409,20 @@ class Painter {
     if (fx->opacity < 1 || !fx->transform.empty()) {
       // The layer covers what is visible and the box itself, which a transform may bring into view.
       RECT area = m_update;
-      if (!fx->transform.empty()) {
-        int reach = 0;
-        for (const auto& sh : fx->boxShadows) reach = std::max(reach, static_cast<int>(std::ceil(std::abs(sh.x) + std::abs(sh.y) + sh.blur + sh.spread)) + 2);
-        reach = std::max(reach, fx->outline.width + std::abs(fx->outline.offset));
-        area = {std::min(area.left, r.left - reach), std::min(area.top, r.top - reach),
-                std::max(area.right, r.right + reach), std::max(area.bottom, r.bottom + reach)};
+      int reach = 0;
+      for (const auto& sh : fx->boxShadows)
+        reach = std::max(reach, static_cast<int>(std::min(std::abs(sh.x) + std::abs(sh.y) + sh.blur + sh.spread, 1e4)) + 2);
+      reach = std::max(reach, fx->outline.width + std::abs(fx->outline.offset));
+      RECT decorated{r.left - reach, r.top - reach, r.right + reach, r.bottom + reach};
+      if (!fx->transform.empty())
+        area = {std::min(area.left, decorated.left), std::min(area.top, decorated.top),
+                std::max(area.right, decorated.right), std::max(area.bottom, decorated.bottom)};
+      // A page taller than a layer may be (a whole page drawn at once): the box with its
+      // decoration, where it is visible when only its opacity changes, at most a layer's size.
+      if (area.right - area.left > PixelLayer::kMaxSide || area.bottom - area.top > PixelLayer::kMaxSide) {
+        area = fx->transform.empty() ? Intersect(decorated, m_update) : decorated;
+        area.right = std::min<LONG>(area.right, area.left + PixelLayer::kMaxSide);
+        area.bottom = std::min<LONG>(area.bottom, area.top + PixelLayer::kMaxSide);
       }
       PixelLayer layer(m_dc, area);
       if (layer.ok()) {
@@ -543,7 +540,6 @@ class Painter {
   LayoutBox* m_layerRoot = nullptr;
   const LayoutBox* m_canvasSource = nullptr;  // the box whose gradients the canvas took
   std::vector<HFONT> m_fonts;
-  std::unordered_map<Element*, std::shared_ptr<const PaintEffects>> m_effects;
 };
 
 }  // namespace

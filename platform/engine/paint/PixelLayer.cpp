@@ -7,18 +7,6 @@
 
 namespace engine {
 
-Affine Affine::then(const Affine& n) const {
-  return {n.a * a + n.c * b, n.b * a + n.d * b, n.a * c + n.c * d, n.b * c + n.d * d, n.a * e + n.c * f + n.e,
-          n.b * e + n.d * f + n.f};
-}
-
-bool Affine::invert(Affine& out) const {
-  double det = a * d - b * c;
-  if (std::abs(det) < 1e-12 || !std::isfinite(det)) return false;
-  out = {d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
-  return true;
-}
-
 PixelLayer::PixelLayer(HDC like, const RECT& bounds) : m_bounds(bounds) {
   int w = width(), h = height();
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return;
@@ -65,7 +53,10 @@ void PixelLayer::compositeTransformed(HDC dest, const Affine& matrix, const RECT
   double xs[4], ys[4];
   const double cx[4] = {double(m_bounds.left), double(m_bounds.right), double(m_bounds.right), double(m_bounds.left)};
   const double cy[4] = {double(m_bounds.top), double(m_bounds.top), double(m_bounds.bottom), double(m_bounds.bottom)};
-  for (int i = 0; i < 4; ++i) matrix.apply(cx[i], cy[i], xs[i], ys[i]);
+  for (int i = 0; i < 4; ++i) {
+    matrix.apply(cx[i], cy[i], xs[i], ys[i]);
+    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) return;
+  }
   RECT out{static_cast<LONG>(std::floor(std::max(*std::min_element(xs, xs + 4), double(destClip.left)))),
            static_cast<LONG>(std::floor(std::max(*std::min_element(ys, ys + 4), double(destClip.top)))),
            static_cast<LONG>(std::ceil(std::min(*std::max_element(xs, xs + 4), double(destClip.right)))),

@@ -7,20 +7,10 @@
 #include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/engine/style/PaintEffects.h"
 #include "platform/gdi/GdiTypes.h"
 
 namespace engine {
-
-// A 2-D affine matrix mapping (x, y) to (a x + c y + e, b x + d y + f).
-struct Affine {
-  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
-  Affine then(const Affine& next) const;  // this, then next
-  bool invert(Affine& out) const;
-  void apply(double x, double y, double& ox, double& oy) const {
-    ox = a * x + c * y + e;
-    oy = b * x + d * y + f;
-  }
-};
 
 class PixelLayer {
  public:

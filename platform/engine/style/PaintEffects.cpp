@@ -53,7 +53,8 @@ bool Function(std::u16string_view text, std::u16string& name, std::u16string& ar
 // CSS Values 3, section 6.1: angles in deg, grad, rad and turn; a bare 0 is an angle too.
 bool Angle(std::u16string_view text, double& deg) {
   std::u16string_view unit;
-  if (!ParseCssNumber(text, deg, unit)) return false;
+  if (!ParseCssNumber(text, deg, unit) || !std::isfinite(deg)) return false;
+  deg = std::fmod(deg, 360000.0);
   std::u16string u = Lower(std::u16string(unit));
   if (u == u"deg") return true;
   if (u == u"rad") return deg = deg * 180.0 / M_PI, true;
@@ -62,10 +63,11 @@ bool Angle(std::u16string_view text, double& deg) {
   return u.empty() && deg == 0;
 }
 
+// Pixels, bounded to what a page can show so that geometry stays finite.
 bool PxLength(std::u16string_view text, const LengthContext& context, double& px) {
   Length l;
-  if (!ParseCssLength(text, context, l, false) || l.kind != Length::Kind::Px) return false;
-  px = l.value;
+  if (!ParseCssLength(text, context, l, false) || l.kind != Length::Kind::Px || !std::isfinite(l.value)) return false;
+  px = std::clamp(l.value, -1e5, 1e5);
   return true;
 }
 
@@ -312,7 +314,9 @@ bool ParseCssTransform(std::u16string_view text, const LengthContext& context, s
     TransformFunction f;
     auto number = [](const std::u16string& s, double& out) {
       std::u16string_view unit;
-      return ParseCssNumber(s, out, unit) && unit.empty();
+      if (!ParseCssNumber(s, out, unit) || !unit.empty() || !std::isfinite(out)) return false;
+      out = std::clamp(out, -1e5, 1e5);
+      return true;
     };
     auto length = [&](const std::u16string& s, Length& out) {
       return ParseCssLength(s, context, out) && !out.isAuto();
@@ -360,8 +364,15 @@ bool ParseCssTransform(std::u16string_view text, const LengthContext& context, s
   return true;
 }
 
-std::shared_ptr<const PaintEffects> ComputePaintEffects(Cascade& cascade, Element* element, const BoxStyle& style) {
-  if (!element) return nullptr;
+std::shared_ptr<const PaintEffects> InheritedPaintEffects(const BoxStyle& parent) {
+  if (!parent.effects || parent.effects->textShadows.empty()) return nullptr;
+  auto e = std::make_shared<PaintEffects>();
+  e->textShadows = parent.effects->textShadows;
+  return e;
+}
+
+std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, const LengthContext& context,
+                                                        const BoxStyle& style, const BoxStyle* parent) {
   struct Keys {
     std::u16string radius, corner[4], boxShadow, textShadow, opacity, transform, origin, outlineWidth, outlineStyle,
         outlineColor, outlineOffset, image, size, position, repeat;
@@ -379,9 +390,7 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(Cascade& cascade, Elemen
       position = PropertyKey(u"background-position"), repeat = PropertyKey(u"background-repeat");
     }
   };
-  static const Keys k;  // made once; read by the painting thread only
-  StyleResolver r(cascade, element);
-  LengthContext context{style.fontSizePx, style.zoom};
+  static const Keys k;  // made once, then only read: any thread computing styles may use it
   auto e = std::make_shared<PaintEffects>();
   bool any = false;
 
@@ -396,6 +405,10 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(Cascade& cascade, Elemen
   text = r.get(k.textShadow);
   if (!text.empty() && (ParseShadows(text, context, style.color, false, e->textShadows) || e->textShadows.empty()))
     any = e->textShadowSet = true;
+  if (!e->textShadowSet && parent && parent->effects && !parent->effects->textShadows.empty()) {
+    e->textShadows = parent->effects->textShadows;  // CSS Text Decoration 3, section 4: inherited
+    any = true;
+  }
 
   // CSS Color 3, section 3.2: a number, clamped to 0..1.
   text = r.get(k.opacity);
@@ -481,6 +494,45 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(Cascade& cascade, Elemen
     any |= !e->gradients.empty();
   }
   return any ? e : nullptr;
+}
+
+Affine Affine::then(const Affine& n) const {
+  return {n.a * a + n.c * b, n.b * a + n.d * b, n.a * c + n.c * d, n.b * c + n.d * d, n.a * e + n.c * f + n.e,
+          n.b * e + n.d * f + n.f};
+}
+
+bool Affine::invert(Affine& out) const {
+  double det = a * d - b * c;
+  if (std::abs(det) < 1e-12 || !std::isfinite(det)) return false;
+  out = {d / det, -b / det, -c / det, a / det, (c * f - d * e) / det, (b * e - a * f) / det};
+  return true;
+}
+
+Affine TransformMatrix(const PaintEffects& effects, const RECT& box) {
+  int w = box.right - box.left, h = box.bottom - box.top;
+  // Section 8: the origin resolves against the border box.
+  double ox = box.left + effects.origin[0].resolve(w), oy = box.top + effects.origin[1].resolve(h);
+  Affine m{1, 0, 0, 1, -ox, -oy};
+  // Section 6: the functions post-multiplied left to right, so the last one applies first.
+  Affine functions;
+  for (const auto& f : effects.transform) {
+    Affine step;
+    switch (f.kind) {
+      case TransformFunction::Kind::Matrix: step = {f.v[0], f.v[1], f.v[2], f.v[3], f.v[4], f.v[5]}; break;
+      case TransformFunction::Kind::Translate: step.e = f.tx.resolve(w), step.f = f.ty.resolve(h); break;
+      case TransformFunction::Kind::Scale: step.a = f.v[0], step.d = f.v[1]; break;
+      case TransformFunction::Kind::Rotate: {
+        double r = f.v[0] * M_PI / 180.0;
+        step = {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
+        break;
+      }
+      case TransformFunction::Kind::Skew:
+        step.c = std::tan(f.v[0] * M_PI / 180.0), step.b = std::tan(f.v[1] * M_PI / 180.0);
+        break;
+    }
+    functions = step.then(functions);
+  }
+  return m.then(functions).then(Affine{1, 0, 0, 1, ox, oy});
 }
 
 }  // namespace engine

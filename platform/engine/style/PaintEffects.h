@@ -6,12 +6,24 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/Types.h"
 #include "platform/engine/layout/LayoutStyle.h"
 
 namespace engine {
 
-class Cascade;
-class Element;
+class StyleResolver;
+
+// A 2-D affine matrix mapping (x, y) to (a x + c y + e, b x + d y + f).
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+  Affine then(const Affine& next) const;  // this, then next
+  bool invert(Affine& out) const;
+  void apply(double x, double y, double& ox, double& oy) const {
+    ox = a * x + c * y + e;
+    oy = b * x + d * y + f;
+  }
+};
+
 
 // A colour with its alpha (0..1), as shadows and gradient stops keep it.
 struct AlphaColor {
@@ -93,8 +105,16 @@ bool ParseCssTransform(std::u16string_view text, const LengthContext& context, s
 // Reads one <image> gradient function; false for what is no gradient.
 bool ParseCssGradient(std::u16string_view text, const LengthContext& context, Gradient& out);
 
-// The element's paint effects given its computed box style (for em and currentColor);
-// null when it has none, which is most elements.
-std::shared_ptr<const PaintEffects> ComputePaintEffects(Cascade& cascade, Element* element, const BoxStyle& style);
+// The element's paint effects, read with the rest of its computed style (after the
+// font, for em, and the colour, for currentColor); text shadows inherit from the
+// parent's. Null when it has none, which is most elements.
+std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, const LengthContext& context,
+                                                        const BoxStyle& style, const BoxStyle* parent);
+// What an anonymous box inherits of its parent's: the text shadows.
+std::shared_ptr<const PaintEffects> InheritedPaintEffects(const BoxStyle& parent);
+
+// CSS Transforms 1, section 6: translate to the origin, the functions left to right,
+// translate back; page coordinates to page coordinates.
+Affine TransformMatrix(const PaintEffects& effects, const RECT& borderBox);
 
 }  // namespace engine

@@ -148,7 +148,7 @@ TEST(PaintEffects, OpacityBlendsTheBoxAndItsContent) {
   EXPECT_EQ(pic.at(20, 60), 0xFFFFFFu);
 }
 
-TEST(PaintEffects, RotatedBoxCornersAndHitTestingStaysWithLayout) {
+TEST(PaintEffects, RotatedBoxCornersAndHitTesting) {
   CComPtr<Document> doc = Page(
       u"<div id=r style='position:absolute;left:40px;top:40px;width:40px;height:40px;background:#0000ff;"
       u"transform:rotate(45deg)'></div>"
@@ -163,10 +163,12 @@ TEST(PaintEffects, RotatedBoxCornersAndHitTestingStaysWithLayout) {
   EXPECT_EQ(pic.at(60, 85), 0x0000FFu);
   EXPECT_EQ(pic.at(42, 42), 0xFFFFFFu);
   EXPECT_EQ(pic.at(78, 78), 0xFFFFFFu);
-  // Layout is unchanged by a transform.
+  // Layout is unchanged by a transform; hit testing follows the picture.
   RECT r = doc->layout().offsetRect(doc->elementById(u"r"));
   EXPECT_EQ(r.left, 40);
   EXPECT_EQ(r.right, 80);
+  EXPECT_EQ(doc->layout().elementFromPoint(60, 35), doc->elementById(u"r"));  // a turned corner
+  EXPECT_NE(doc->layout().elementFromPoint(42, 42), doc->elementById(u"r"));  // an old corner
   // translate then scale about the centre (110,15): 40 x 20 around (120,35); the edges
   // are sampled between pixels, so the test looks a pixel in and out.
   EXPECT_EQ(pic.at(101, 26), 0xFF0000u);
@@ -292,4 +294,42 @@ TEST(PaintEffects, InlineElementsTakeRoundedGradientBackgrounds) {
   Picture pic(doc, 200, 60);
   EXPECT_EQ(pic.at((r.left + r.right) / 2, (r.top + r.bottom) / 2), 0x00FF00u);
   EXPECT_EQ(pic.at(r.left, r.top), 0xFFFFFFu);  // the rounded corner
+}
+
+TEST(PaintEffects, HostileValuesPaintWithoutHarm) {
+  // Enormous, degenerate and flattening values: the page paints, the plain box next to them too.
+  const char16_t* styles[] = {
+      u"box-shadow:1e30px 1e30px 1e30px 1e30px red",
+      u"box-shadow:0 0 50000px red, inset 0 0 0 -50000px blue",
+      u"transform:scale(0)",
+      u"transform:matrix(1e300,0,0,1e300,1e300,1e300)",
+      u"transform:skewX(90deg) rotate(1e300deg)",
+      u"border-radius:1e9px / 1px",
+      u"background:repeating-linear-gradient(red 0, blue 0)",
+      u"background:repeating-radial-gradient(circle 0px, red, blue 1px)",
+      u"background:linear-gradient(red, blue);background-size:1px 1px",
+      u"outline:100000px solid red;outline-offset:-100000px",
+      u"text-shadow:0 0 100000px red",
+      u"opacity:-3",
+  };
+  for (const char16_t* style : styles) {
+    CComPtr<Document> doc = Page(std::u16string(u"<div style='width:30px;height:30px;") + style +
+                                 u"'>x</div><div style='width:30px;height:30px;background:#00ff00'></div>");
+    Picture pic(doc, 60, 80);
+    EXPECT_EQ(pic.at(15, 45), 0x00FF00u) << std::string(style, style + std::char_traits<char16_t>::length(style));
+    doc->layout().elementFromPoint(10, 10);
+  }
+}
+
+TEST(PaintEffects, TallPagesStillTurnAndFadeTheirBoxes) {
+  // A view taller than any layer: the effects keep to the box itself.
+  CComPtr<Document> doc = Page(
+      u"<div style='height:9000px'></div>"
+      u"<div style='width:40px;height:40px;background:#000000;opacity:0.5'></div>"
+      u"<div style='width:40px;height:20px;background:#0000ff;transform:rotate(90deg)'></div>");
+  Picture pic(doc, 60, 9100);
+  EXPECT_TRUE(Near(pic.at(20, 9020), 0x808080, 2));
+  // Turned about its centre (20,9050): 20 wide and 40 tall now.
+  EXPECT_EQ(pic.at(20, 9033), 0x0000FFu);
+  EXPECT_EQ(pic.at(5, 9050), 0xFFFFFFu);
 }
