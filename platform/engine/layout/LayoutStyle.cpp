@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/style/PaintEffects.h"
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Displa
   s->visible = parent.visible, s->listStyle = parent.listStyle, s->listInside = parent.listInside;
   s->borderSpacing = parent.borderSpacing, s->borderCollapse = parent.borderCollapse;
   s->zoom = parent.zoom;
+  s->effects = InheritedPaintEffects(parent);
   return s;
 }
 
@@ -44,6 +46,7 @@ std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* e, co
   ComputeBackground(r, context, s);
   ComputeVerticalAlign(r, parent, context, s);
   ComputeFlexAndGrid(r, context, s);
+  s.effects = ComputePaintEffects(r, context, s, parentStyle);
   // Floated and positioned boxes are blocks (CSS 2.1 section 9.7).
   if (s.floating != Float::None || s.isOutOfFlow()) {
     if (s.display == Display::Inline || s.display == Display::InlineBlock || s.display == Display::TableRow ||

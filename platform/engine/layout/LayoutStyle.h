@@ -17,6 +17,7 @@ namespace engine {
 
 class Element;
 class Cascade;
+struct PaintEffects;
 
 enum class Display : uint8_t {
   None, Block, Inline, InlineBlock, ListItem, Table, InlineTable, TableRowGroup, TableHeaderGroup,
@@ -106,6 +107,9 @@ struct BoxStyle {
   // Grid containers and their items (1-based lines, spans of at least 1)
   std::vector<GridTrack> gridColumns, gridRows;
   int gridColumn = 1, gridRow = 1, gridColumnSpan = 1, gridRowSpan = 1;
+  // What only painting and hit testing read (PaintEffects.h): rounded corners, shadows,
+  // gradients, opacity, transform, outline; null for none.
+  std::shared_ptr<const PaintEffects> effects;
 
   bool isPositioned() const { return position != Position::Static; }
   bool isOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }

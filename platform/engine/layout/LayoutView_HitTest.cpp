@@ -1,11 +1,13 @@
 // From points to elements and places of the page, and from places to points.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/style/PaintEffects.h"
 
 namespace engine {
 
@@ -42,6 +44,17 @@ Boundary After(Node* node) { return {node->parent(), node->indexInParent() + 1};
 static LayoutBox* HitInside(LayoutView& view, LayoutBox* b, int x, int y, bool top) {
   if (!top && view.isLayer(b)) return nullptr;
   POINT p = view.clientPosition(b);
+  // A transformed box and what it paints are hit where they are drawn: the point goes
+  // back through the transform into the untransformed box (CSS Transforms 1, section 5).
+  const PaintEffects* fx = b->element() ? b->style->effects.get() : nullptr;
+  if (fx && !fx->transform.empty()) {
+    Affine inverse;
+    if (!TransformMatrix(*fx, RECT{p.x, p.y, p.x + b->width, p.y + b->height}).invert(inverse)) return nullptr;
+    double lx, ly;
+    inverse.apply(x + 0.5, y + 0.5, lx, ly);
+    if (!(std::abs(lx) < 1e8 && std::abs(ly) < 1e8)) return nullptr;
+    x = static_cast<int>(std::floor(lx)), y = static_cast<int>(std::floor(ly));
+  }
   bool inBorderBox = x >= p.x && x < p.x + b->width && y >= p.y && y < p.y + b->height;
   bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
                    y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/FormControlPainter.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/paint/BoxEffects.h"
 #include "platform/engine/paint/PaintState.h"
+#include "platform/engine/style/PaintEffects.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
 
@@ -47,6 +50,7 @@ class Painter {
     RECT clipBox;
     if (GetClipBox(m_dc, &clipBox) != ERROR) m_update = Intersect(m_update, clipBox);
     fill({0, 0, vp.cx, vp.cy}, canvas);
+    canvasGradients(root);
     SetBkMode(m_dc, TRANSPARENT);
     for (const auto& layer : m_view.layers()) {
       RECT clip = m_view.clipFor(layer.box);
@@ -83,26 +87,141 @@ class Painter {
     return f;
   }
 
-  void text(int x, int top, const std::u16string& s, const BoxStyle& style, COLORREF color) {
+  void text(int x, int top, const std::u16string& s, const BoxStyle& style, COLORREF color,
+            const std::vector<Shadow>* shadows = nullptr) {
     if (s.empty()) return;
+    if (shadows) textShadows(x, top, s, style, *shadows);
     HGDIOBJ old = SelectObject(m_dc, font(style.font, style.underline, style.lineThrough));
     SetTextColor(m_dc, color);
     TextOutW(m_dc, x, top, s.data(), static_cast<int>(std::min<size_t>(s.size(), 1 << 20)));
     SelectObject(m_dc, old);
   }
 
-  void borders(const RECT& r, const LayoutBox* b) {
-    const BoxStyle& s = *b->style;
+  // CSS Backgrounds 3, section 2.11.2: the root's gradients (else BODY's, when the root
+  // has no background) cover the whole canvas, placed as for the root element.
+  void canvasGradients(LayoutBox* root) {
+    const PaintEffects* fx = effects(root->element(), *root->style);
+    LayoutBox* source = root;
+    if ((!fx || fx->gradients.empty()) && !root->style->hasBackground) {
+      for (auto& c : root->children)
+        if (c->element() && c->element()->is(u"body")) {
+          fx = effects(c->element(), *c->style);
+          source = c.get();
+        }
+    }
+    if (!fx || fx->gradients.empty()) return;
+    m_canvasSource = source;
+    PixelLayer layer(m_dc, m_update);
+    if (!layer.ok()) return;
+    POINT p = m_view.clientPosition(root);
+    RECT area{p.x, p.y, p.x + root->width, p.y + std::max(root->height, m_update.bottom - p.y)};
+    PaintGradientLayers(layer, fx->gradients, area, m_update);
+    layer.composite(m_dc, 1);
+  }
+
+  // CSS Text Decoration 3, section 4: each shadow is the text again in the shadow's
+  // colour, offset and blurred, under the text; the first shadow on top.
+  void textShadows(int x, int top, const std::u16string& s, const BoxStyle& style, const std::vector<Shadow>& shadows) {
+    const std::u16string& shown = s.size() > 4096 ? s.substr(0, 4096) : s;
+    int w = m_view.measurer().width(style.font, shown);
+    FontMetrics fm = m_view.measurer().metrics(style.font);
+    for (auto it = shadows.rbegin(); it != shadows.rend(); ++it) {
+      int reach = static_cast<int>(std::ceil(it->blur)) + 2;
+      int sx = x + static_cast<int>(std::lround(it->x)), sy = top + static_cast<int>(std::lround(it->y));
+      RECT area = Intersect(RECT{sx - reach, sy - reach, sx + w + reach, sy + fm.ascent + fm.descent + reach}, m_update);
+      PixelLayer layer(m_dc, area);
+      if (!layer.ok()) continue;
+      HGDIOBJ old = SelectObject(layer.dc(), font(style.font, style.underline, style.lineThrough));
+      SetTextColor(layer.dc(), RGB(255, 255, 255));
+      TextOutW(layer.dc(), sx, sy, shown.data(), static_cast<int>(shown.size()));
+      SelectObject(layer.dc(), old);
+      std::vector<float> mask(static_cast<size_t>(layer.width()) * layer.height());
+      for (size_t i = 0; i < mask.size(); ++i) mask[i] = (layer.pixels()[i] >> 24) / 255.0f;
+      BlurMask(mask, layer.width(), layer.height(), it->blur / 2);
+      uint32_t color = 0xFF000000u | (GetRValue(it->color.color) << 16) | (GetGValue(it->color.color) << 8) |
+                       GetBValue(it->color.color);
+      for (size_t i = 0; i < mask.size(); ++i) {
+        layer.pixels()[i] = 0;
+        BlendPixel(layer.pixels()[i], color, it->color.alpha, mask[i]);
+      }
+      layer.composite(m_dc, 1);
+    }
+  }
+
+  // The element's paint effects; null for none (and for anonymous boxes but their inherited text shadows).
+  static const PaintEffects* effects(Element* e, const BoxStyle& style) { return e ? style.effects.get() : nullptr; }
+
+  // The text shadows of a text box, inherited from its element's.
+  static const std::vector<Shadow>* inheritedTextShadows(const LayoutBox* box) {
+    const PaintEffects* fx = box->style->effects.get();
+    return fx && !fx->textShadows.empty() ? &fx->textShadows : nullptr;
+  }
+
+  // The background and borders of a box with rounded corners, gradients or shadows
+  // (CSS Backgrounds 3): outer shadows, the background clipped to the border curve,
+  // inset shadows, then the borders between their outer and inner curves.
+  void decoratedBox(const RECT& r, const LayoutBox* b, const PaintEffects& fx, bool paintBackground) {
     const Edges& w = b->border;
     int widths[4] = {w.top, w.right, w.bottom, w.left};
+    RoundedRect outer = BorderShape(r, &fx);
+    RoundedRect inner = PaddingShape(outer, widths);
+    PaintBoxShadows(m_dc, outer, inner, fx.boxShadows, false, m_update);
+    if (paintBackground) {
+      PixelLayer layer(m_dc, Intersect(r, m_update));
+      if (layer.ok()) {
+        HDC page = m_dc;
+        m_dc = layer.dc();
+        background(r, b);
+        m_dc = page;
+        RECT padding{r.left + w.left, r.top + w.top, r.right - w.right, r.bottom - w.bottom};
+        if (b != m_canvasSource) PaintGradientLayers(layer, fx.gradients, padding, r);
+        MaskLayer(layer, outer, nullptr);
+        layer.composite(m_dc, 1);
+      }
+    }
+    PaintBoxShadows(m_dc, outer, inner, fx.boxShadows, true, m_update);
+    if (!fx.rounded()) {
+      borders(r, b);
+      return;
+    }
+    const BoxStyle& s = *b->style;
+    uint32_t colors[4];
+    for (int side = 0; side < 4; ++side) colors[side] = sideColor(s.border[side].style, s.border[side].color, side);
+    PaintRoundedBorders(m_dc, outer, inner, colors, widths, m_update);
+  }
+
+  // CSS Basic User Interface 3, section 5: the outline around the border box, grown by
+  // its offset, over everything the box painted.
+  void outline(const RECT& r, const Outline& o) {
+    if (o.width <= 0 || o.style == BorderStyle::None) return;
+    int grow = o.offset + o.width;
+    RECT e{r.left - grow, r.top - grow, r.right + grow, r.bottom + grow};
+    if (e.right - e.left < 2 * o.width || e.bottom - e.top < 2 * o.width) return;
+    int widths[4] = {o.width, o.width, o.width, o.width};
+    BorderSide side{o.width, o.style, o.color};
+    BorderSide sides[4] = {side, side, side, side};
+    borders(e, widths, sides);
+  }
+
+  static COLORREF sideColor(BorderStyle st, COLORREF c, int side) {
+    bool darkSide = side == 0 || side == 3;
+    if (st == BorderStyle::Inset || st == BorderStyle::Groove) c = darkSide ? Shade(c, 0.6) : Lighten(c);
+    if (st == BorderStyle::Outset || st == BorderStyle::Ridge) c = darkSide ? Lighten(c) : Shade(c, 0.6);
+    return c;
+  }
+
+  void borders(const RECT& r, const LayoutBox* b) {
+    const Edges& w = b->border;
+    int widths[4] = {w.top, w.right, w.bottom, w.left};
+    borders(r, widths, b->style->border);
+  }
+
+  void borders(const RECT& r, const int (&widths)[4], const BorderSide (&sides)[4]) {
     for (int side = 0; side < 4; ++side) {
       int bw = widths[side];
       if (bw <= 0) continue;
-      BorderStyle st = s.border[side].style;
-      COLORREF c = s.border[side].color;
-      bool darkSide = side == 0 || side == 3;
-      if (st == BorderStyle::Inset || st == BorderStyle::Groove) c = darkSide ? Shade(c, 0.6) : Lighten(c);
-      if (st == BorderStyle::Outset || st == BorderStyle::Ridge) c = darkSide ? Lighten(c) : Shade(c, 0.6);
+      BorderStyle st = sides[side].style;
+      COLORREF c = sideColor(st, sides[side].color, side);
       RECT e = r;
       if (side == 0) e.bottom = r.top + bw;
       if (side == 1) e.left = r.right - bw;
@@ -235,8 +354,16 @@ class Painter {
       unsigned z = e && !m_state.behaviors.empty() ? m_state.behaviors.zOrdersOf(e) : 0;
       bool bordered = c->border.top || c->border.right || c->border.bottom || c->border.left;
       bool replaced = z & (1u << HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
-      if ((s.hasBackground || bordered) && e && s.visible) {
+      // Each line's piece of an inline element takes the whole decoration, as with
+      // box-decoration-break: clone (CSS Fragmentation 3, section 5.4).
+      const PaintEffects* fx = e ? effects(e, s) : nullptr;
+      bool decorated = fx && (fx->rounded() || !fx->boxShadows.empty() || !fx->gradients.empty());
+      if ((s.hasBackground || bordered || decorated) && e && s.visible) {
         for (const RECT& r : m_view.clientRects(e)) {
+          if (decorated) {
+            decoratedBox(r, c.get(), *fx, !replaced);
+            continue;
+          }
           if (s.hasBackground && !replaced) fill(r, s.backgroundColor);
           if (bordered) borders(r, c.get());
         }
@@ -269,8 +396,54 @@ class Painter {
     return true;
   }
 
+  // A box with its descendants; with opacity or a transform they are painted into
+  // a layer first and blended as one picture (CSS Color 3, section 3.2; CSS Transforms 1,
+  // section 6), the outline last (CSS Basic User Interface 3, section 5).
   void paintBox(LayoutBox* b) {
     if (b != m_layerRoot && m_view.isLayer(b)) return;
+    const PaintEffects* fx = b->kind != BoxKind::Inline ? effects(b->element(), *b->style) : nullptr;
+    if (!fx) return paintBoxOwn(b, nullptr);
+    POINT p = m_view.clientPosition(b);
+    RECT r{p.x, p.y, p.x + b->width, p.y + b->height};
+    if (fx->opacity <= 0) return;  // nothing of it shows
+    if (fx->opacity < 1 || !fx->transform.empty()) {
+      // The layer covers what is visible and the box itself, which a transform may bring into view.
+      RECT area = m_update;
+      int reach = 0;
+      for (const auto& sh : fx->boxShadows)
+        reach = std::max(reach, static_cast<int>(std::min(std::abs(sh.x) + std::abs(sh.y) + sh.blur + sh.spread, 1e4)) + 2);
+      reach = std::max(reach, fx->outline.width + std::abs(fx->outline.offset));
+      RECT decorated{r.left - reach, r.top - reach, r.right + reach, r.bottom + reach};
+      if (!fx->transform.empty())
+        area = {std::min(area.left, decorated.left), std::min(area.top, decorated.top),
+                std::max(area.right, decorated.right), std::max(area.bottom, decorated.bottom)};
+      // A page taller than a layer may be (a whole page drawn at once): the box with its
+      // decoration, where it is visible when only its opacity changes, at most a layer's size.
+      if (area.right - area.left > PixelLayer::kMaxSide || area.bottom - area.top > PixelLayer::kMaxSide) {
+        area = fx->transform.empty() ? Intersect(decorated, m_update) : decorated;
+        area.right = std::min<LONG>(area.right, area.left + PixelLayer::kMaxSide);
+        area.bottom = std::min<LONG>(area.bottom, area.top + PixelLayer::kMaxSide);
+      }
+      PixelLayer layer(m_dc, area);
+      if (layer.ok()) {
+        HDC page = m_dc;
+        RECT update = m_update;
+        m_dc = layer.dc();
+        m_update = area;
+        paintBoxOwn(b, fx);
+        if (b->style->visible) outline(r, fx->outline);
+        m_dc = page;
+        m_update = update;
+        if (fx->transform.empty()) layer.composite(m_dc, fx->opacity);
+        else layer.compositeTransformed(m_dc, TransformMatrix(*fx, r), m_update, fx->opacity);
+        return;
+      }
+    }
+    paintBoxOwn(b, fx);
+    if (b->style->visible) outline(r, fx->outline);
+  }
+
+  void paintBoxOwn(LayoutBox* b, const PaintEffects* fx) {
     const BoxStyle& s = *b->style;
     POINT p = m_view.clientPosition(b);
     RECT r{p.x, p.y, p.x + b->width, p.y + b->height};
@@ -278,8 +451,13 @@ class Painter {
     unsigned z = e && !m_state.behaviors.empty() ? m_state.behaviors.zOrdersOf(e) : 0;
     if (painters(e, z, HTMLPAINT_ZORDER_REPLACE_ALL)) return;
     if (b->kind != BoxKind::Inline && s.visible) {
-      if (!painters(e, z, HTMLPAINT_ZORDER_REPLACE_BACKGROUND)) background(r, b);
-      borders(r, b);
+      bool ownBackground = !painters(e, z, HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
+      if (fx && (fx->rounded() || !fx->boxShadows.empty() || !fx->gradients.empty())) {
+        decoratedBox(r, b, *fx, ownBackground);
+      } else {
+        if (ownBackground) background(r, b);
+        borders(r, b);
+      }
     }
     painters(e, z, HTMLPAINT_ZORDER_BELOW_CONTENT);
     painters(e, z, HTMLPAINT_ZORDER_BELOW_FLOW);
@@ -306,7 +484,7 @@ class Painter {
           const BoxStyle& ts = *f.box->style;
           FontMetrics fm = m_view.measurer().metrics(ts.font);
           int top = oy + line.y + line.baseline + f.baselineShift - fm.ascent;
-          text(ox + f.x, top, f.text, ts, ts.color);
+          text(ox + f.x, top, f.text, ts, ts.color, inheritedTextShadows(f.box));
           if (!m_state.highlights.empty()) highlight(f, ox + f.x, oy + line.y, line.height, top, ts);
         }
       }
@@ -360,6 +538,7 @@ class Painter {
   HDC m_dc;
   RECT m_update{};
   LayoutBox* m_layerRoot = nullptr;
+  const LayoutBox* m_canvasSource = nullptr;  // the box whose gradients the canvas took
   std::vector<HFONT> m_fonts;
 };
 

@@ -38,7 +38,7 @@ uint32_t ColorRef(double r, double g, double b) {
 }
 
 // #rgb, #rgba, #rrggbb, #rrggbbaa without their '#'.
-bool HexColor(std::u16string_view h, uint32_t& out) {
+bool HexColor(std::u16string_view h, uint32_t& out, double* alphaOut) {
   if (!std::all_of(h.begin(), h.end(), [](char16_t c) { return Hex(c) >= 0; })) return false;
   int r, g, b, a = 255;
   if (h.size() == 3 || h.size() == 4) {
@@ -50,7 +50,7 @@ bool HexColor(std::u16string_view h, uint32_t& out) {
   } else {
     return false;
   }
-  if (a == 0) return false;
+  *alphaOut = a / 255.0;
   out = ColorRef(r, g, b);
   return true;
 }
@@ -78,7 +78,7 @@ bool Alpha(std::u16string_view text, double& out) {
   return true;
 }
 
-bool RgbFunction(const std::vector<std::u16string_view>& args, uint32_t& out) {
+bool RgbFunction(const std::vector<std::u16string_view>& args, uint32_t& out, double* alphaOut) {
   if (args.size() != 3 && args.size() != 4) return false;
   double c[3];
   for (int k = 0; k < 3; ++k) {
@@ -89,13 +89,13 @@ bool RgbFunction(const std::vector<std::u16string_view>& args, uint32_t& out) {
   }
   double alpha = 1;
   if (args.size() == 4 && !Alpha(args[3], alpha)) return false;
-  if (alpha == 0) return false;
+  *alphaOut = alpha;
   out = ColorRef(c[0], c[1], c[2]);
   return true;
 }
 
 // CSS Color 4, section 7.1: the hue on the colour circle, saturation and lightness.
-bool HslFunction(const std::vector<std::u16string_view>& args, uint32_t& out) {
+bool HslFunction(const std::vector<std::u16string_view>& args, uint32_t& out, double* alphaOut) {
   if (args.size() != 3 && args.size() != 4) return false;
   double hue = 0, sat = 0, light = 0;
   std::u16string_view unit;
@@ -110,7 +110,7 @@ bool HslFunction(const std::vector<std::u16string_view>& args, uint32_t& out) {
   }
   double alpha = 1;
   if (args.size() == 4 && !Alpha(args[3], alpha)) return false;
-  if (alpha == 0) return false;
+  *alphaOut = alpha;
   hue = std::fmod(std::fmod(hue, 360.0) + 360.0, 360.0);
   auto channel = [&](double n) {
     double k = std::fmod(n + hue / 30.0, 12.0);
@@ -190,25 +190,35 @@ bool ParseCssLength(std::u16string_view text, const LengthContext& context, Leng
   return false;
 }
 
-bool ParseCssColor(std::u16string_view text, uint32_t& out) {
+bool ParseCssColorAlpha(std::u16string_view text, uint32_t& out, double& alpha) {
+  alpha = 1;
   std::u16string v = Keyword(text);
-  if (v.empty() || v == u"transparent") return false;
-  if (v[0] == u'#') return HexColor(std::u16string_view(v).substr(1), out);
+  if (v.empty()) return false;
+  if (v == u"transparent") return out = 0, alpha = 0, true;
+  if (v[0] == u'#') return HexColor(std::u16string_view(v).substr(1), out, &alpha);
   // Legacy pages leave out the '#'; a word of hex letters only ("bad", "face") stays a word.
   bool figure = std::any_of(v.begin(), v.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
-  if ((v.size() == 3 || v.size() == 6) && figure && HexColor(v, out)) return true;
+  if ((v.size() == 3 || v.size() == 6) && figure && HexColor(v, out, &alpha)) return true;
   size_t open = v.find(u'(');
   if (open != std::u16string::npos) {
     if (v.back() != u')') return false;
     std::u16string_view name = std::u16string_view(v).substr(0, open);
     auto args = Arguments(std::u16string_view(v).substr(open + 1, v.size() - open - 2));
-    if (name == u"rgb" || name == u"rgba") return RgbFunction(args, out);
-    if (name == u"hsl" || name == u"hsla") return HslFunction(args, out);
+    if (name == u"rgb" || name == u"rgba") return RgbFunction(args, out, &alpha);
+    if (name == u"hsl" || name == u"hsla") return HslFunction(args, out, &alpha);
     return false;
   }
   auto it = NamedColors().find(v);
   if (it == NamedColors().end()) return false;
   out = ColorRef(it->second >> 16, (it->second >> 8) & 0xFF, it->second & 0xFF);
+  return true;
+}
+
+bool ParseCssColor(std::u16string_view text, uint32_t& out) {
+  double alpha = 1;
+  uint32_t c = 0;
+  if (!ParseCssColorAlpha(text, c, alpha) || alpha <= 0) return false;
+  out = c;
   return true;
 }
 

@@ -41,6 +41,9 @@ bool ParseCssLength(std::u16string_view text, const LengthContext& context, Leng
 // colour and for a fully transparent one (the box then shows what is behind it);
 // other alphas draw the colour opaque.
 bool ParseCssColor(std::u16string_view text, uint32_t& colorref);
+// The same keeping the alpha (0..1): "transparent" and fully transparent colours are
+// colours here, of alpha 0, as shadows and gradient stops need them.
+bool ParseCssColorAlpha(std::u16string_view text, uint32_t& colorref, double& alpha);
 
 // A font size in pixels from the parent's (zoomed) size: the absolute keywords,
 // smaller and larger, lengths and percentages. False for what is no size and for

@@ -1,0 +1,335 @@
+// The painting of rounded corners, shadows, gradients, opacity, transforms and
+// outlines, read back by pixel from pages of known geometry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/engine/paint/BoxEffects.h"
+#include "platform/engine/style/PaintEffects.h"
+#include "tests/platform/engine/EngineTestUtil.h"
+#include "tests/platform/engine/PaintTestUtil.h"
+
+using namespace engine;
+using painttest::Picture;
+
+namespace {
+
+int Channel(uint32_t rgb, int shift) { return (rgb >> shift) & 0xFF; }
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+  for (int s : {0, 8, 16})
+    if (std::abs(Channel(a, s) - Channel(b, s)) > tolerance) return false;
+  return true;
+}
+
+CComPtr<Document> Page(const std::u16string& box) {
+  return enginetest::Load(u"<body style='margin:0;background:#ffffff'>" + box + u"</body>");
+}
+
+}  // namespace
+
+TEST(PaintEffects, RoundedCornersShowThePageAndClipTheBorder) {
+  CComPtr<Document> doc = Page(
+      u"<div style='margin:10px;width:80px;height:60px;background:#ff0000;border:4px solid #0000ff;"
+      u"border-radius:20px'></div>");
+  Picture pic(doc, 140, 100);
+  // The border box runs from (10,10) to (98,78); the corners' outer parts are the page's.
+  EXPECT_EQ(pic.at(10, 10), 0xFFFFFFu);
+  EXPECT_EQ(pic.at(97, 10), 0xFFFFFFu);
+  EXPECT_EQ(pic.at(10, 77), 0xFFFFFFu);
+  EXPECT_EQ(pic.at(97, 77), 0xFFFFFFu);
+  // Along the straight edges the border, inside the background.
+  EXPECT_EQ(pic.at(50, 11), 0x0000FFu);
+  EXPECT_EQ(pic.at(11, 44), 0x0000FFu);
+  EXPECT_EQ(pic.at(50, 40), 0xFF0000u);
+  // The border follows the curve: on the diagonal of the corner, between the curves, it is blue.
+  // The corner's centre is (30,30); 18 px from it towards the corner is on the border.
+  int d = static_cast<int>(std::lround(30 - 18 / std::sqrt(2.0)));
+  EXPECT_EQ(pic.at(d, d), 0x0000FFu);
+  // The inner edge is curved too: (17,17) lay in the padding box of a square border and is
+  // on the border now, between the inner curve (radius 16) and the outer one (radius 20).
+  EXPECT_EQ(pic.at(17, 17), 0x0000FFu);
+}
+
+TEST(PaintEffects, EllipticalAndPercentRadii) {
+  CComPtr<Document> doc = Page(
+      u"<div style='width:100px;height:50px;background:#00ff00;border-radius:50%'></div>");
+  Picture pic(doc, 120, 60);
+  // An ellipse filling the box: its centre and the middles of its sides are green, the corners white.
+  EXPECT_EQ(pic.at(50, 25), 0x00FF00u);
+  EXPECT_EQ(pic.at(1, 25), 0x00FF00u);
+  EXPECT_EQ(pic.at(50, 1), 0x00FF00u);
+  EXPECT_EQ(pic.at(8, 5), 0xFFFFFFu);
+  EXPECT_EQ(pic.at(92, 45), 0xFFFFFFu);
+}
+
+TEST(PaintEffects, BoxShadowOffsetSpreadAndInset) {
+  CComPtr<Document> doc = Page(
+      u"<div style='position:absolute;left:20px;top:20px;width:40px;height:40px;background:#ffffff;"
+      u"box-shadow:10px 5px 0 3px #000000'></div>"
+      u"<div style='position:absolute;left:120px;top:20px;width:40px;height:40px;background:#ffffff;"
+      u"box-shadow:inset 0 0 0 6px rgb(0,0,255)'></div>");
+  Picture pic(doc, 200, 100);
+  // The shadow is the box moved by (10,5) and grown by 3: (27,22) to (73,68).
+  EXPECT_EQ(pic.at(72, 40), 0x000000u);
+  EXPECT_EQ(pic.at(74, 40), 0xFFFFFFu);
+  EXPECT_EQ(pic.at(40, 67), 0x000000u);
+  EXPECT_EQ(pic.at(40, 69), 0xFFFFFFu);
+  // Not left of x 27, and never over the box itself.
+  EXPECT_EQ(pic.at(26, 64), 0xFFFFFFu);
+  EXPECT_EQ(pic.at(40, 40), 0xFFFFFFu);
+  // The inset shadow: a 6 px blue band inside the edges.
+  EXPECT_EQ(pic.at(121, 40), 0x0000FFu);
+  EXPECT_EQ(pic.at(125, 40), 0x0000FFu);
+  EXPECT_EQ(pic.at(127, 40), 0xFFFFFFu);
+  EXPECT_EQ(pic.at(119, 40), 0xFFFFFFu);
+}
+
+TEST(PaintEffects, BlurredShadowFadesAcrossTheEdge) {
+  CComPtr<Document> doc = Page(
+      u"<div style='position:absolute;left:20px;top:20px;width:40px;height:40px;background:#ffffff;"
+      u"box-shadow:0 0 20px #000000'></div>");
+  Picture pic(doc, 100, 100);
+  // Section 7.2: at the shape's edge about half dark, darker inside, fading out by the blur radius.
+  int atEdge = Channel(pic.at(61, 40), 0), outside = Channel(pic.at(70, 40), 0), far = Channel(pic.at(82, 40), 0);
+  EXPECT_GT(atEdge, 60);
+  EXPECT_LT(atEdge, 200);
+  EXPECT_GT(outside, atEdge);
+  EXPECT_GT(far, 245);
+}
+
+TEST(PaintEffects, LinearGradientEndsAndMiddle) {
+  CComPtr<Document> doc = Page(
+      u"<div style='width:200px;height:20px;background:linear-gradient(to right, #ff0000, #0000ff)'></div>"
+      u"<div style='width:200px;height:20px;background-image:linear-gradient(#000000 50%, #ffffff 50%)'></div>"
+      u"<div style='width:200px;height:20px;"
+      u"background:repeating-linear-gradient(90deg, #00ff00 0, #00ff00 10px, #000000 10px, #000000 20px)'></div>");
+  Picture pic(doc, 200, 60);
+  EXPECT_TRUE(Near(pic.at(0, 10), 0xFF0000, 4));
+  EXPECT_TRUE(Near(pic.at(199, 10), 0x0000FF, 4));
+  EXPECT_TRUE(Near(pic.at(100, 10), 0x800080, 4));
+  // A hard stop at the middle, downwards by default.
+  EXPECT_EQ(pic.at(50, 29), 0x000000u);
+  EXPECT_EQ(pic.at(50, 30), 0xFFFFFFu);
+  // Stripes of 10 px repeating.
+  EXPECT_EQ(pic.at(5, 50), 0x00FF00u);
+  EXPECT_EQ(pic.at(15, 50), 0x000000u);
+  EXPECT_EQ(pic.at(125, 50), 0x00FF00u);
+  EXPECT_EQ(pic.at(135, 50), 0x000000u);
+}
+
+TEST(PaintEffects, RadialGradientAndLayersWithSizes) {
+  CComPtr<Document> doc = Page(
+      u"<div style='width:100px;height:100px;background:radial-gradient(circle closest-side, #ff0000, #0000ff)'>"
+      u"</div>"
+      u"<div style='width:100px;height:40px;background-color:#00ff00;"
+      u"background-image:linear-gradient(#ff0000, #ff0000), linear-gradient(#0000ff, #0000ff);"
+      u"background-size:20px 20px, 50px 40px;background-repeat:no-repeat;background-position:right top, 0 0'></div>");
+  Picture pic(doc, 100, 140);
+  EXPECT_TRUE(Near(pic.at(50, 50), 0xFF0000, 6));  // the centre
+  EXPECT_TRUE(Near(pic.at(50, 1), 0x0000FF, 12));  // near the circle's edge at the closest side
+  EXPECT_TRUE(Near(pic.at(0, 0), 0x0000FF, 1));    // beyond it the last colour
+  EXPECT_TRUE(Near(pic.at(75, 50), 0x800080, 12)); // half way
+  // The first layer on top, in its corner; the second under it on the left half; the colour beneath.
+  EXPECT_EQ(pic.at(90, 105), 0xFF0000u);
+  EXPECT_EQ(pic.at(10, 120), 0x0000FFu);
+  EXPECT_EQ(pic.at(70, 130), 0x00FF00u);
+}
+
+TEST(PaintEffects, OpacityBlendsTheBoxAndItsContent) {
+  CComPtr<Document> doc = Page(
+      u"<div style='opacity:0.5;width:40px;height:40px;background:#000000'>"
+      u"<div style='width:20px;height:20px;background:#ff0000'></div></div>"
+      u"<div style='opacity:0;width:40px;height:40px;background:#000000'></div>");
+  Picture pic(doc, 60, 90);
+  EXPECT_TRUE(Near(pic.at(30, 30), 0x808080, 2));
+  // The child blends as part of the group: half red over white, not red over half black.
+  EXPECT_TRUE(Near(pic.at(10, 10), 0xFF8080, 2));
+  EXPECT_EQ(pic.at(20, 60), 0xFFFFFFu);
+}
+
+TEST(PaintEffects, RotatedBoxCornersAndHitTesting) {
+  CComPtr<Document> doc = Page(
+      u"<div id=r style='position:absolute;left:40px;top:40px;width:40px;height:40px;background:#0000ff;"
+      u"transform:rotate(45deg)'></div>"
+      u"<div style='position:absolute;left:100px;top:10px;width:20px;height:10px;background:#ff0000;"
+      u"transform:translate(10px, 20px) scale(2)'></div>");
+  Picture pic(doc, 200, 120);
+  // Rotated about its centre (60,60): its corners are now at the middles of the sides,
+  // 28 px from the centre, and the old corners are page.
+  EXPECT_EQ(pic.at(60, 60), 0x0000FFu);
+  EXPECT_EQ(pic.at(60, 35), 0x0000FFu);
+  EXPECT_EQ(pic.at(34, 60), 0x0000FFu);
+  EXPECT_EQ(pic.at(60, 85), 0x0000FFu);
+  EXPECT_EQ(pic.at(42, 42), 0xFFFFFFu);
+  EXPECT_EQ(pic.at(78, 78), 0xFFFFFFu);
+  // Layout is unchanged by a transform; hit testing follows the picture.
+  RECT r = doc->layout().offsetRect(doc->elementById(u"r"));
+  EXPECT_EQ(r.left, 40);
+  EXPECT_EQ(r.right, 80);
+  EXPECT_EQ(doc->layout().elementFromPoint(60, 35), doc->elementById(u"r"));  // a turned corner
+  EXPECT_NE(doc->layout().elementFromPoint(42, 42), doc->elementById(u"r"));  // an old corner
+  // translate then scale about the centre (110,15): 40 x 20 around (120,35); the edges
+  // are sampled between pixels, so the test looks a pixel in and out.
+  EXPECT_EQ(pic.at(101, 26), 0xFF0000u);
+  EXPECT_EQ(pic.at(138, 43), 0xFF0000u);
+  EXPECT_EQ(pic.at(98, 35), 0xFFFFFFu);
+  EXPECT_EQ(pic.at(141, 35), 0xFFFFFFu);
+}
+
+TEST(PaintEffects, OutlineOutsideTheBorderWithOffset) {
+  CComPtr<Document> doc = Page(
+      u"<div style='position:absolute;left:20px;top:20px;width:40px;height:40px;border:2px solid #0000ff;"
+      u"outline:3px solid #ff0000'></div>"
+      u"<div style='position:absolute;left:100px;top:20px;width:40px;height:40px;"
+      u"outline:2px dashed #00ff00;outline-offset:4px'></div>");
+  Picture pic(doc, 160, 90);
+  // The border box is (20,20)-(64,64); the outline (17,17)-(67,67).
+  EXPECT_EQ(pic.at(21, 40), 0x0000FFu);
+  EXPECT_EQ(pic.at(18, 40), 0xFF0000u);
+  EXPECT_EQ(pic.at(16, 40), 0xFFFFFFu);
+  EXPECT_EQ(pic.at(65, 40), 0xFF0000u);
+  // Offset by 4: from 94 to 146 wide, 2 px thick, starting with a dash at the corner.
+  EXPECT_EQ(pic.at(94, 15), 0x00FF00u);
+  EXPECT_EQ(pic.at(99, 15), 0x00FF00u);
+  EXPECT_EQ(pic.at(101, 15), 0xFFFFFFu);
+  EXPECT_EQ(pic.at(106, 15), 0x00FF00u);
+  EXPECT_EQ(pic.at(120, 13), 0xFFFFFFu);
+}
+
+TEST(PaintEffects, TextShadowDrawsTheTextAgainOffset) {
+  CComPtr<Document> doc = Page(
+      u"<div style='font-size:40px;line-height:50px;color:#ffffff;text-shadow:30px 0 #ff0000'>"
+      u"<span>I</span></div>");
+  Picture pic(doc, 120, 60);
+  // White text on white: only its shadow shows, somewhere right of the glyph.
+  EXPECT_GT(pic.count({20, 0, 120, 60}, 0xFF0000), 20);
+  EXPECT_EQ(pic.count({0, 0, 12, 60}, 0xFF0000), 0);
+}
+
+TEST(PaintEffects, ValuesThatAreWrongPaintNothingExtra) {
+  // Bad values are dropped as a whole and the box paints as without them.
+  CComPtr<Document> doc = Page(
+      u"<div style='width:40px;height:40px;background:#ff0000;border-radius:-5px;box-shadow:10px;"
+      u"transform:rotate(fish);opacity:abc;outline:3px solid;outline-style:none;"
+      u"background-image:linear-gradient(nonsense)'></div>");
+  Picture pic(doc, 60, 60);
+  EXPECT_EQ(pic.at(0, 0), 0xFF0000u);
+  EXPECT_EQ(pic.at(39, 39), 0xFF0000u);
+  EXPECT_EQ(pic.at(45, 20), 0xFFFFFFu);
+}
+
+TEST(PaintEffects, ParsingTable) {
+  LengthContext ctx;
+  struct Case {
+    const char16_t* text;
+    bool ok;
+    size_t functions;
+  } transforms[] = {
+      {u"none", true, 0},          {u"rotate(90deg)", true, 1},       {u"translate(1px, 2%) scale(2)", true, 2},
+      {u"matrix(1,0,0,1,5,5)", true, 1}, {u"rotate(10)", false, 0},   {u"skew(10deg, 5deg)", true, 1},
+      {u"scale(1 2)", false, 0},   {u"rotate(1turn", false, 0},
+  };
+  for (const auto& c : transforms) {
+    std::vector<TransformFunction> out;
+    EXPECT_EQ(ParseCssTransform(c.text, ctx, out), c.ok) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    if (c.ok) EXPECT_EQ(out.size(), c.functions);
+  }
+  Gradient g;
+  EXPECT_TRUE(ParseCssGradient(u"linear-gradient(45deg, red, blue 80%)", ctx, g));
+  EXPECT_DOUBLE_EQ(g.angle, 45);
+  EXPECT_EQ(g.stops.size(), 2u);
+  EXPECT_TRUE(ParseCssGradient(u"radial-gradient(ellipse 20px 10px at left top, red, blue)", ctx, g));
+  EXPECT_EQ(g.extent, Gradient::Extent::Explicit);
+  EXPECT_EQ(g.center[0].value, 0);
+  EXPECT_FALSE(ParseCssGradient(u"linear-gradient(red)", ctx, g));
+  EXPECT_FALSE(ParseCssGradient(u"conic-gradient(red, blue)", ctx, g));
+  EXPECT_FALSE(ParseCssGradient(u"radial-gradient(circle 10% , red, blue)", ctx, g));
+  // Stop positions: missing ones spread evenly, none before an earlier one.
+  Gradient stops;
+  ASSERT_TRUE(ParseCssGradient(u"linear-gradient(#000000, #ff0000 80%, #00ff00 20%, #0000ff)", ctx, stops));
+  EXPECT_EQ(GradientColorAt(stops, 100, 90), 0xFF008080u);  // the third stop moved up to 80
+  EXPECT_EQ(GradientColorAt(stops, 100, 100) & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST(PaintEffects, RadiiThatOverlapAreScaledTogether) {
+  RoundedRect r{0, 0, 100, 50};
+  for (int i = 0; i < 4; ++i) r.rx[i] = r.ry[i] = 100;
+  r.fitRadii();
+  // Section 5.5: the factor is the smallest of side / sum of radii: 50 / 200.
+  EXPECT_DOUBLE_EQ(r.rx[0], 25);
+  EXPECT_DOUBLE_EQ(r.ry[2], 25);
+  EXPECT_FALSE(r.contains(1, 1));
+  EXPECT_TRUE(r.contains(50, 25));
+}
+
+TEST(PaintEffects, FixturePageShowsEveryEffect) {
+  CComPtr<Document> doc = Document::Create();
+  ASSERT_EQ(doc->loadFromFile(QV_FIXTURES "/layout/effects.html"), S_OK);
+  Picture pic(doc, 540, 420);
+  cairo_surface_write_to_png(pic.surface, QV_OUTPUT_DIR "/effects.png");
+  EXPECT_EQ(pic.at(21, 21), 0xF4F4F4u);                   // the rounded box's corner is the page's
+  EXPECT_EQ(pic.at(80, 60), 0x3070C0u);                   // its middle its background
+  EXPECT_TRUE(Near(pic.at(440, 60), 0x800080, 6));        // the gradient's middle
+  EXPECT_TRUE(Near(pic.at(490, 220), 0xC494C4, 3));       // purple at 0.4 over the page
+  EXPECT_EQ(pic.at(328, 290), 0xD02020u);                 // the outline 3 px outside the border
+  EXPECT_LT(Channel(pic.at(325, 60), 0), 0xF4);           // the shadow right of the white box
+}
+
+TEST(PaintEffects, BodyGradientCoversTheCanvas) {
+  // Only 20 px of content, yet the gradient spans the whole view below it as well.
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0;background:linear-gradient(#000000, #000000 50%, #ffffff 50%)'>"
+      u"<div style='height:20px'></div></body>");
+  Picture pic(doc, 50, 100);
+  EXPECT_EQ(pic.at(10, 40), 0x000000u);
+  EXPECT_EQ(pic.at(10, 60), 0xFFFFFFu);
+}
+
+TEST(PaintEffects, InlineElementsTakeRoundedGradientBackgrounds) {
+  CComPtr<Document> doc = Page(
+      u"<div style='font-size:20px;line-height:40px'><span id=s style='padding:5px 20px;"
+      u"background:linear-gradient(#00ff00, #00ff00);border-radius:10px'>&nbsp;</span></div>");
+  RECT r = doc->layout().clientRects(doc->elementById(u"s")).at(0);
+  Picture pic(doc, 200, 60);
+  EXPECT_EQ(pic.at((r.left + r.right) / 2, (r.top + r.bottom) / 2), 0x00FF00u);
+  EXPECT_EQ(pic.at(r.left, r.top), 0xFFFFFFu);  // the rounded corner
+}
+
+TEST(PaintEffects, HostileValuesPaintWithoutHarm) {
+  // Enormous, degenerate and flattening values: the page paints, the plain box next to them too.
+  const char16_t* styles[] = {
+      u"box-shadow:1e30px 1e30px 1e30px 1e30px red",
+      u"box-shadow:0 0 50000px red, inset 0 0 0 -50000px blue",
+      u"transform:scale(0)",
+      u"transform:matrix(1e300,0,0,1e300,1e300,1e300)",
+      u"transform:skewX(90deg) rotate(1e300deg)",
+      u"border-radius:1e9px / 1px",
+      u"background:repeating-linear-gradient(red 0, blue 0)",
+      u"background:repeating-radial-gradient(circle 0px, red, blue 1px)",
+      u"background:linear-gradient(red, blue);background-size:1px 1px",
+      u"outline:100000px solid red;outline-offset:-100000px",
+      u"text-shadow:0 0 100000px red",
+      u"opacity:-3",
+  };
+  for (const char16_t* style : styles) {
+    CComPtr<Document> doc = Page(std::u16string(u"<div style='width:30px;height:30px;") + style +
+                                 u"'>x</div><div style='width:30px;height:30px;background:#00ff00'></div>");
+    Picture pic(doc, 60, 80);
+    EXPECT_EQ(pic.at(15, 45), 0x00FF00u) << std::string(style, style + std::char_traits<char16_t>::length(style));
+    doc->layout().elementFromPoint(10, 10);
+  }
+}
+
+TEST(PaintEffects, TallPagesStillTurnAndFadeTheirBoxes) {
+  // A view taller than any layer: the effects keep to the box itself.
+  CComPtr<Document> doc = Page(
+      u"<div style='height:9000px'></div>"
+      u"<div style='width:40px;height:40px;background:#000000;opacity:0.5'></div>"
+      u"<div style='width:40px;height:20px;background:#0000ff;transform:rotate(90deg)'></div>");
+  Picture pic(doc, 60, 9100);
+  EXPECT_TRUE(Near(pic.at(20, 9020), 0x808080, 2));
+  // Turned about its centre (20,9050): 20 wide and 40 tall now.
+  EXPECT_EQ(pic.at(20, 9033), 0x0000FFu);
+  EXPECT_EQ(pic.at(5, 9050), 0xFFFFFFu);
+}
