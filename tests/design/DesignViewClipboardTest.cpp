@@ -40,6 +40,22 @@ TEST_F(DesignClipboard, ACopyOfTheSelectionReadsBackAsItsHtmlAndText) {
   EXPECT_TRUE(reader.IsFromDesignView());
 }
 
+// A selection across inline markup copied and pasted at another place of the page comes
+// back with the same markup.
+TEST_F(DesignClipboard, ACopiedSelectionPastedElsewhereReproducesItsMarkup) {
+  Show("<p id=p>a<b id=b>bc<i>de</i></b>f</p><p id=q>xy</p>");
+  CComPtr<IHTMLDOMNode> italic;
+  Node(u"b")->get_lastChild(&italic);
+  CComPtr<IHTMLDOMNode> de;
+  italic->get_firstChild(&de);
+  SelectSpan(TextOf(u"b"), 1, de, 1);  // "c<i>d</i>"
+  view->CopySelection();
+  CaretAt(TextOf(u"q"), 1);
+  view->PasteFromClipboard();
+  EXPECT_EQ(InnerUtf8(u"q"), "xc<i>d</i>y");
+  EXPECT_EQ(InnerUtf8(u"p"), "a<b id=\"b\">bc<i>de</i></b>f") << "the copy left the original alone";
+}
+
 TEST_F(DesignClipboard, PasteTakesHtmlThenUnicodeThenPlainText) {
   struct Case {
     const char* what;
