@@ -188,8 +188,8 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // A property on the selected element, else over the text of the own selection (which may
   // wrap it in styled elements), the own selection kept; the element styled.
   void ApplyStyleToSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element = nullptr);
-  // A numeric property stepped by a signed amount, on the selected element, else on the
-  // caret's element or the elements the own selection holds whole.
+  // A numeric property stepped by a signed amount (set to a value), on the selected element,
+  // else over the own selection through the page's document helper.
   void StepStyleOfSelection(LPCWSTR property, int step, IHTMLElement** element = nullptr);
   void SetStyleOfSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element = nullptr);
   void OnClearStyle(IHTMLElement** element = nullptr);

@@ -45,35 +45,12 @@ bool Encloses(const DRange& range, IHTMLElement* element) {
   return range.Compare(DRange::kStartToStart, node) <= 0 && range.Compare(DRange::kEndToEnd, node) >= 0;
 }
 
-// The elements a set or step over the selection acts on: the caret's element for a caret,
-// else the outermost elements the selection holds whole, else (a span inside the text of one
-// element) that element.
-void ElementsOfSelection(CDesignView& view, CElementPtrA& out) {
-  DRange range = OwnRange(view);
-  if (range.IsEmpty()) return;
-  CElementPtr common;
-  range.GetCommonAncestorElement(common);
-  if (range.IsCollapsed() || common.IsEmpty()) {
-    if (!common.IsEmpty()) out.Add(common);
-    return;
-  }
-  CComPtr<IDispatch> all;
-  common->get_all(&all);
-  CComQIPtr<IHTMLElementCollection> collection(all.p);
-  LONG length = 0;
-  if (collection) collection->get_length(&length);
-  CComPtr<IHTMLElement> skipBelow;  // the last element taken: its descendants are covered
-  for (LONG i = 0; i < length; ++i) {
-    CComPtr<IDispatch> item;
-    collection->item(CComVariant(i), CComVariant(i), &item);
-    CComQIPtr<IHTMLElement> element(item.p);
-    if (!element) continue;
-    if (skipBelow && CElementPtr(element.p).IsDescendantOf(skipBelow)) continue;
-    if (!Encloses(range, element)) continue;
-    out.Add(CElementPtr(element.p));
-    skipBelow = element;
-  }
-  if (out.GetSize() == 0) out.Add(common);
+// The document helper of the page the view shows, whose selection operations reach the
+// view's own selection.
+void AttachPage(CDesignView& view, CDocHelper& helper) {
+  IHTMLDocument2* document = nullptr;
+  view.GetDocument2(&document);
+  if (document) helper.Attach(document);
 }
 
 }  // namespace
@@ -117,10 +94,9 @@ void CDesignView::StepStyleOfSelection(LPCWSTR property, int step, IHTMLElement*
     HandOut(selected, element);
     return;
   }
-  CElementPtrA targets;
-  ElementsOfSelection(*this, targets);
-  for (INT_PTR i = 0; i < targets.GetSize(); ++i) targets.GetAt(i).StepStyleValue(property, step);
-  if (targets.GetSize() > 0) HandOut(targets.GetAt(0), element);
+  CDocHelper page;
+  AttachPage(*this, page);
+  page.StepStyleOfSelection(property, step, element);
 }
 
 void CDesignView::SetStyleOfSelection(LPCWSTR property, LPCWSTR value, IHTMLElement** element) {
@@ -132,10 +108,9 @@ void CDesignView::SetStyleOfSelection(LPCWSTR property, LPCWSTR value, IHTMLElem
     HandOut(selected, element);
     return;
   }
-  CElementPtrA targets;
-  ElementsOfSelection(*this, targets);
-  for (INT_PTR i = 0; i < targets.GetSize(); ++i) targets.GetAt(i).SetStyleValueChecked(property, value);
-  if (targets.GetSize() > 0) HandOut(targets.GetAt(0), element);
+  CDocHelper page;
+  AttachPage(*this, page);
+  page.SetStyleOfSelection(property, value, element);
 }
 
 void CDesignView::OnClearStyle(IHTMLElement** element) {
