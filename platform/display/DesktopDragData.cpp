@@ -25,16 +25,6 @@ std::string UnicodeText(const std::u16string& text) {
   return bytes;
 }
 
-// UTF-16 with a byte-order mark, as some programs send HTML, becomes UTF-8.
-std::string AsUtf8(const std::string& bytes) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    std::u16string wide((bytes.size() - 2) / 2, u'\0');
-    std::memcpy(wide.data(), bytes.data() + 2, wide.size() * 2);
-    return Utf16ToUtf8(wide);
-  }
-  return bytes;
-}
-
 // A CF_HDROP block: the header, then each name and a zero, then a final zero.
 std::string DropFilesBlock(const std::vector<std::string>& paths) {
   std::u16string names;
@@ -116,7 +106,7 @@ ForeignDragData DragDataFromDesktopTypes(const std::map<std::string, std::string
   }
   if (hasText) data.formats.emplace_back(CF_UNICODETEXT, UnicodeText(text));
   if (auto found = received.find(kHtml); found != received.end()) {
-    const std::string html = ClipboardHtmlFromFragment(AsUtf8(found->second));
+    const std::string html = ClipboardHtmlFromFragment(DesktopHtmlAsUtf8(found->second));
     data.formats.emplace_back(RegisterClipboardFormatW(u"HTML Format"), html + '\0');
   }
   return data;

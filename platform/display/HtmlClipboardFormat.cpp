@@ -1,7 +1,10 @@
 #include "platform/display/HtmlClipboardFormat.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/base/Utf.h"
 
 namespace {
 
@@ -46,4 +49,13 @@ std::string ClipboardHtmlFromFragment(std::string_view fragment) {
   out += fragment;
   out += kSuffix;
   return out;
+}
+
+std::string DesktopHtmlAsUtf8(std::string_view bytes) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    std::u16string wide((bytes.size() - 2) / 2, u'\0');
+    std::memcpy(wide.data(), bytes.data() + 2, wide.size() * 2);
+    return Utf16ToUtf8(wide);
+  }
+  return std::string(bytes);
 }

@@ -10,3 +10,5 @@
 std::string FragmentFromClipboardHtml(std::string_view clipboardHtml);
 // The fragment wrapped in a minimal document with the header and fragment markers.
 std::string ClipboardHtmlFromFragment(std::string_view fragment);
+// HTML as other programs send it, in UTF-8: some send UTF-16 with a byte-order mark.
+std::string DesktopHtmlAsUtf8(std::string_view bytes);

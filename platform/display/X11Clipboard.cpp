@@ -341,14 +341,7 @@ void CX11Clipboard::FinishImport() {
       const std::u16string text = Utf8ToUtf16(bytes);
       SetClipboardData(format, Block(text.c_str(), (text.size() + 1) * sizeof(char16_t)));
     } else if (type == kHtml) {
-      // Some programs send HTML as UTF-16 with a byte-order mark.
-      std::string utf8 = bytes;
-      if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        std::u16string wide((bytes.size() - 2) / 2, u'\0');
-        std::memcpy(wide.data(), bytes.data() + 2, wide.size() * 2);
-        utf8 = Utf16ToUtf8(wide);
-      }
-      const std::string html = ClipboardHtmlFromFragment(utf8);
+      const std::string html = ClipboardHtmlFromFragment(DesktopHtmlAsUtf8(bytes));
       SetClipboardData(format, Block(html.c_str(), html.size() + 1));
     } else {
       SetClipboardData(format, Block(bytes.data(), bytes.size()));
