@@ -17,6 +17,15 @@ constexpr long kVersion = 5;
 constexpr DWORD kCopy = 1, kMove = 2, kLink = 4;
 constexpr DWORD kLeftButton = 0x0001;  // MK_LBUTTON: a drag from another program holds it
 
+// The drop target under the pointer is left, on the window's thread.
+void QueueLeave(HWND hwnd, std::vector<std::function<void()>>& later) {
+  later.push_back([hwnd] {
+    RunOnWindowThread(hwnd, [] {
+      if (IForeignDropSink* sink = g_foreignDropSink.Get()) sink->Leave();
+    });
+  });
+}
+
 }  // namespace
 
 CX11DragTarget::CX11DragTarget(Display* display, std::mutex& lock) : m_display(display), m_lock(lock) {
@@ -45,14 +54,8 @@ bool CX11DragTarget::HandleClientMessageLocked(XEvent& event, HWND hwnd, std::ve
   const Atom type = message.message_type;
   const auto source = static_cast<unsigned long>(message.data.l[0]);
   if (type == Intern("XdndEnter")) {
-    if (m_entered && m_hwnd) {
-      // A drag that never said goodbye: its target is left first.
-      later.push_back([hwnd = m_hwnd] {
-        RunOnWindowThread(hwnd, [] {
-          if (IForeignDropSink* sink = g_foreignDropSink.Get()) sink->Leave();
-        });
-      });
-    }
+    // A drag that never said goodbye: its target is left first.
+    if (m_entered && m_hwnd) QueueLeave(m_hwnd, later);
     m_source = source;
     m_target = message.window;
     m_hwnd = hwnd;
@@ -105,13 +108,7 @@ bool CX11DragTarget::HandleClientMessageLocked(XEvent& event, HWND hwnd, std::ve
     return true;
   }
   if (type == Intern("XdndLeave")) {
-    if (m_entered) {
-      later.push_back([hwnd = m_hwnd] {
-        RunOnWindowThread(hwnd, [] {
-          if (IForeignDropSink* sink = g_foreignDropSink.Get()) sink->Leave();
-        });
-      });
-    }
+    if (m_entered) QueueLeave(m_hwnd, later);
     m_source = 0;
     m_entered = false;
     return true;
