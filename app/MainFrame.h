@@ -236,6 +236,10 @@ class CMainFrame : public CFrameWnd {
   void OnOpenOverwriteBackupFolder();
   void OnNoFileAction() {}
   void OnUpdateFileCommand(CCmdUI* cmdUI);
+  // Printing: the design view's page when the design view is active and its engine prints,
+  // else the source text; page setup is the source view's.
+  void OnFilePrint();
+  void OnFilePageSetup();
   // Timer 10 writes the timed backup.
   void OnTimer(UINT_PTR id);
   // Stops the timed backup and prunes both backup folders.
