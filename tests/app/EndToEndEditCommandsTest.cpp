@@ -301,7 +301,7 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       // View
       {59392, false}, {59393, true}, {33227, false}, {32879, false}, {32918, false}, {33440, false},
       // Tools and help
-      {33326, false}, {33410, false}, {57664, true}, {33406, false},
+      {33326, false}, {33410, true}, {57664, true}, {33406, false},
   };
   for (const auto& [id, enabled] : items) EXPECT_EQ(Enabled(id) != FALSE, enabled) << id;
   // Undo needs a snapshot behind the current text, redo an undone step.
