@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "design/DesignView.h"
 #include "source/ETreeImpl.h"
+#include "source/SStyleConf.h"
 #include "source/SView.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
@@ -88,6 +89,8 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
     }
   }
   m_wndSplitter.SetActivePane(0, 0);
+  m_sStyleConf = std::make_unique<CSStyleConf>();
+  if (!m_sStyleConf->CreateHidden(this)) m_sStyleConf.reset();
   StartBackups();
   return CFrameWnd::OnCreateClient(cs, nullptr);
 }

@@ -236,6 +236,13 @@ class CMainFrame : public CFrameWnd {
   void OnOpenOverwriteBackupFolder();
   void OnNoFileAction() {}
   void OnUpdateFileCommand(CCmdUI* cmdUI);
+  // Printing: the design view's page when the design view is active and its engine prints,
+  // else the source text; page setup is the source view's.
+  void OnFilePrint();
+  void OnFilePageSetup();
+  // Tools: the source display style dialog.
+  void OnSourceStyleDialog();
+  CSStyleConf* GetSourceStyleDialog() const { return m_sStyleConf.get(); }
   // Timer 10 writes the timed backup.
   void OnTimer(UINT_PTR id);
   // Stops the timed backup and prunes both backup folders.
@@ -330,7 +337,7 @@ class CMainFrame : public CFrameWnd {
   CEditTableLive* m_editTableLive = nullptr;
   CClickMap1* m_clickMap = nullptr;
   CColDlg2* m_colDlg = nullptr;
-  CSStyleConf* m_sStyleConf = nullptr;
+  std::unique_ptr<CSStyleConf> m_sStyleConf;  // made hidden with the frame's client windows
   int m_modified = 0;
   std::unique_ptr<CMyStatusBar> m_statusBar;
   CToolBars* m_toolBars = nullptr;

@@ -41,6 +41,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(57601, OnUpdateFileCommand)
   ON_UPDATE_COMMAND_UI(57603, OnUpdateFileCommand)
   ON_UPDATE_COMMAND_UI(57604, OnUpdateFileCommand)
+  ON_COMMAND(57607, OnFilePrint)
+  ON_COMMAND(33442, OnFilePageSetup)
+  ON_UPDATE_COMMAND_UI(57607, OnUpdateFileCommand)
+  ON_UPDATE_COMMAND_UI(33442, OnUpdateFileCommand)
   ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_WM_SHOWWINDOW()
@@ -60,9 +64,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(32918, OnUpdateClearDesignElementSelection)
   ON_UPDATE_COMMAND_UI(59392, OnUpdateViewToolBar)
   ON_COMMAND(33438, OnStoreAsTemplate)
+  ON_COMMAND(33410, OnSourceStyleDialog)
   // Items of menu 128 whose windows, dialogs or services the editor does not have yet.
-  ON_UPDATE_COMMAND_UI(33442, OnUpdateUnavailable)  // page setup of source printing
-  ON_UPDATE_COMMAND_UI(57607, OnUpdateUnavailable)  // printing
   ON_UPDATE_COMMAND_UI(32932, OnUpdateUnavailable)  // settings dialog
   ON_UPDATE_COMMAND_UI(32935, OnUpdateUnavailable)  // 2-D edit panel
   ON_UPDATE_COMMAND_UI(32937, OnUpdateUnavailable)  // a second editor on the scrapbook
@@ -87,7 +90,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(32810, OnUpdateUnavailable)
   ON_UPDATE_COMMAND_UI(33440, OnUpdateUnavailable)  // view-alignment dialog
   ON_UPDATE_COMMAND_UI(33326, OnUpdateUnavailable)  // tool-bar customisation
-  ON_UPDATE_COMMAND_UI(33410, OnUpdateUnavailable)  // source style dialog
   ON_UPDATE_COMMAND_UI(33406, OnUpdateUnavailable)  // help
 
 END_MESSAGE_MAP()

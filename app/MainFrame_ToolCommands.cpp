@@ -1,6 +1,8 @@
-// The main frame's commands that keep the open page as the new-document template.
+// The main frame's Tools commands: keeping the open page as the new-document template and
+// opening the source display style dialog.
 #include "app/MainFrame.h"
 #include "app/Reg.h"
+#include "source/SStyleConf.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
 
@@ -11,4 +13,8 @@ void CMainFrame::OnStoreAsTemplate() {
   // Without a source there is nothing to keep; the template stored before stays.
   if (text.IsEmpty()) return;
   CReg().WriteString(u"DefaultHTML", text);
+}
+
+void CMainFrame::OnSourceStyleDialog() {
+  if (m_sStyleConf) m_sStyleConf->Open();
 }

@@ -4,6 +4,7 @@
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Input.h"
 #include "source/ColThread.h"
+#include "source/RichSPrint.h"
 #include "source/RichSViewHost.h"
 #include "source/SLog.h"
 
@@ -24,7 +25,10 @@ bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
 
 CRichSView::CRichSView() = default;
 
-CRichSView::~CRichSView() { StopColourThread(); }
+CRichSView::~CRichSView() {
+  StopColourThread();
+  DestroyPrintCopy();
+}
 
 void CRichSView::InitControl() {
   SetEventMask(kEventMask);

@@ -28,7 +28,9 @@ class CETreeNode;
 class CElemLoc;
 class CElementPtr;
 class CPasteAttrA;
+class CRichSPrint;
 struct key_job;
+struct print_setup;
 class IRichSViewHost;
 
 class CRichSView : public CRichEditCtrl {
@@ -135,6 +137,20 @@ class CRichSView : public CRichEditCtrl {
   BOOL StreamOutToFile(LPCWSTR path);
   BOOL StreamInFromFile(LPCWSTR path);
 
+  // ---- printing (RichSView_Print.cpp) ----
+  // The print dialog, then the text (or the selection) with its colours on the chosen
+  // printer; the printer chosen and the margins of PageSetup stay for the next print.
+  void Print();
+  void PageSetup();
+  // The hidden copy laid out for the printer: created at the control's size, filled with the
+  // whole text as RTF, destroyed after the job. FALSE when it could not be made or filled.
+  BOOL CreatePrintCopy();
+  BOOL CopyToPrintCopy();
+  // The copy's text (or the part selected in this control) on the printer DC's pages within
+  // the margins; 1 when every page was printed, else the job is aborted and 0 returned.
+  int PrintToDC(CRichSPrint& copy, HDC dc, BOOL selectionOnly);
+  void DestroyPrintCopy();
+
   // ---- source locations and worker requests (RichSView_Locations.cpp, RichSView_Requests.cpp) ----
   // The innermost element node holding pos, where pos lies in it (1 start tag, 2 content,
   // 3 end tag, 4 outside; 0 without a node) and its index (-1 without a node).
@@ -228,4 +244,9 @@ class CRichSView : public CRichEditCtrl {
   DWORD m_colourThread = 0;
   std::unique_ptr<CColThread> m_colourWorker;
   HWND m_colourResultWnd = nullptr;
+
+  // ---- printing: members ----
+  print_setup& PrintSetup();
+  std::unique_ptr<print_setup> m_printSetup;
+  std::unique_ptr<CRichSPrint> m_printCopy;
 };

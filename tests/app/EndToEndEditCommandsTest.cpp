@@ -290,7 +290,7 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
   // Enabled: items with a working command (checked below or in the other tests).
   const std::map<UINT, bool> items = {
       // File
-      {57600, true}, {57601, true}, {57603, true}, {57604, true}, {33442, false}, {57607, false},
+      {57600, true}, {57601, true}, {57603, true}, {57604, true}, {33442, true}, {57607, true},
       {57665, true}, {32932, false}, {32942, true}, {32943, true}, {32947, true}, {33438, true},
       // Edit (Cut, Copy and Paste depend on the selection and the clipboard: see the other tests)
       {32935, false}, {32937, false}, {32860, false}, {32856, false},
@@ -301,7 +301,7 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       // View
       {59392, false}, {59393, true}, {33227, false}, {32879, false}, {32918, false}, {33440, false},
       // Tools and help
-      {33326, false}, {33410, false}, {57664, true}, {33406, false},
+      {33326, false}, {33410, true}, {57664, true}, {33406, false},
   };
   for (const auto& [id, enabled] : items) EXPECT_EQ(Enabled(id) != FALSE, enabled) << id;
   // Undo needs a snapshot behind the current text, redo an undone step.

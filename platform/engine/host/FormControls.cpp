@@ -203,16 +203,20 @@ int FormControls::selectedIndex(Element* select) {
   std::vector<Element*> options = Options(select);
   bool multiple = select->hasAttribute(u"multiple");
   int selected = -1;
+  bool chosen = false;  // a caller or the user chose among the options (perhaps none)
   for (size_t i = 0; i < options.size(); ++i) {
     auto it = m_states.find(options[i]);
-    bool on = it != m_states.end() && it->second.dirtyChecked ? it->second.checked : options[i]->hasAttribute(u"selected");
+    const bool dirty = it != m_states.end() && it->second.dirtyChecked;
+    chosen = chosen || dirty;
+    bool on = dirty ? it->second.checked : options[i]->hasAttribute(u"selected");
     if (!on) continue;
     // Several choices: the first selected; one choice: the last marked selected.
     selected = static_cast<int>(i);
     if (multiple) break;
   }
-  // A drop-down list shows an option while it has one: the first that is not disabled.
-  if (selected < 0 && KindOf(select) == Kind::Select)
+  // A drop-down list shows an option while it has one, the first that is not disabled,
+  // unless the selection was set to none (selectedIndex -1).
+  if (selected < 0 && !chosen && KindOf(select) == Kind::Select)
     for (size_t i = 0; i < options.size() && selected < 0; ++i)
       if (!options[i]->hasAttribute(u"disabled")) selected = static_cast<int>(i);
   return selected;

@@ -152,6 +152,10 @@ TEST_F(FormControlTest, SelectsKeepTheirSelectionAcrossOptionGroups) {
   EXPECT_EQ(forms().selectedIndex(sel), 1);
   EXPECT_TRUE(forms().optionSelected(FormControls::Options(sel)[1]));
   EXPECT_FALSE(forms().optionSelected(FormControls::Options(sel)[0]));
+  sel->put_selectedIndex(-1);
+  sel->get_selectedIndex(&index);
+  EXPECT_EQ(index, -1) << "a drop-down list set to no selection shows none";
+  EXPECT_EQ(forms().value(sel), u"");
 }
 
 TEST_F(FormControlTest, TypingEditsTheFocusedFieldAtItsCaret) {

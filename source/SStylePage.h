@@ -1,0 +1,53 @@
+#pragma once
+// CSStylePage: one page of the source display style dialog, an HTML page from the resources
+// shown as a hidden child window of the dialog. It fills itself from the settings when its
+// document has loaded, answers the clicks on its buttons, and writes its values back into
+// the settings store (in memory; the store is written when the main window closes) when the
+// dialog applies. The page shows no context menu, and Enter and Esc on a page act on the
+// dialog around it.
+//
+// Threads: UI thread only.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/mfc/DHtmlDialog.h"
+
+namespace engine {
+class Document;
+class Element;
+class Node;
+}  // namespace engine
+
+class CSStylePage : public CDHtmlDialog {
+ public:
+  // The page's dialog template and HTML resource share the id.
+  explicit CSStylePage(UINT pageId);
+
+  // Creates the page as a hidden child of the dialog.
+  BOOL CreatePage(CWnd* dialog);
+  // The settings into the page, and the page into the settings.
+  virtual void Fill() = 0;
+  virtual void Apply() = 0;
+
+  HRESULT ShowContextMenu(DWORD id, POINT* point, IUnknown* commandTarget, IDispatch* object) override;
+  void OnDocumentComplete(LPDISPATCH disp, LPCWSTR url) override;
+
+  // ---- the page's elements (null or empty before the page has loaded) ----
+  engine::Document* Page() const;
+  engine::Element* ById(std::u16string_view id) const;
+  // The elements of that tag (lower case) below root, in document order.
+  static std::vector<engine::Element*> ByTag(engine::Node* root, std::u16string_view tag);
+  std::u16string Value(engine::Element* control) const;
+  void SetValue(engine::Element* control, std::u16string_view value) const;
+  int SelectedIndex(engine::Element* select) const;
+  void SetSelectedIndex(engine::Element* select, int index) const;
+
+ protected:
+  // A click on one of the page's buttons.
+  virtual void OnButton(engine::Element* button) = 0;
+  HRESULT OnButtonClick(IHTMLElement* element);
+  void OnOK() override;
+  void OnCancel() override;
+  DECLARE_DHTML_EVENT_MAP()
+};

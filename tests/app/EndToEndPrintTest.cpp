@@ -1,0 +1,109 @@
+// Printing from the running editor: the File menu's print and page setup reach the printer
+// (a PDF taken by a stand-in spooler) with the page's source text on its pages, from either
+// view, and the margins chosen in page setup stay for the next print.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "platform/base/ServiceSlot.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/gdi/PrinterDC.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/MessageBox.h"
+#include "tests/app/EndToEndPage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UINT kPrint = 57607, kPageSetup = 33442;
+
+const char kPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>印刷の見本</title>\n</head>\n"
+    "<body>\n<p id=\"a\">りんごとみかん</p>\n<p>printed paragraph</p>\n</body>\n</html>\n";
+
+class EndToEndPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_home = fs::temp_directory_path() / ("qv-print-e2e-" + std::to_string(::getpid()));
+    fs::create_directories(m_home);
+    m_spooler = (m_home / "spooler").string();
+    std::ofstream(m_spooler) << "#!/bin/sh\nn=$(ls \"" << m_home.string() << "\" | grep -c '^job')\ncp \"$1\" \""
+                             << m_home.string() << "/job$n.pdf\"\n";
+    chmod(m_spooler.c_str(), 0755);
+    m_override = std::make_unique<ScopedServiceOverride<PrintSpoolProgram>>(g_printSpoolProgram, m_spooler.c_str());
+    driver = std::make_unique<CHeadlessDriver>(m_home.string());
+    ASSERT_TRUE(driver->Start({}, true));
+    const fs::path page = m_home / "page.html";
+    std::ofstream(page, std::ios::binary) << kPage;
+    ASSERT_TRUE(ShowPage(*driver, page.string()));
+    SetPrintExDialogHook([](const PrintExDialogRequest&, PrintExDialogAnswer* answer) {
+      *answer = {PD_ALLPAGES, u"", 1};
+      return true;
+    });
+  }
+  void TearDown() override {
+    SetPrintExDialogHook(nullptr);
+    SetPageSetupDialogHook(nullptr);
+    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+    driver->Close();
+    driver.reset();
+    m_override.reset();
+    fs::remove_all(m_home);
+  }
+  std::string JobText(int n) const {
+    const std::string pdf = (m_home / ("job" + std::to_string(n) + ".pdf")).string();
+    if (!fs::exists(pdf)) return "(not printed)";
+    const std::string out = (m_home / "text.txt").string();
+    EXPECT_EQ(std::system(("pdftotext '" + pdf + "' '" + out + "'").c_str()), 0);
+    std::ifstream file(out, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    // The reader breaks lines between runs of different colour: only the characters count.
+    std::string text;
+    for (char c : bytes.str())
+      if (c != '\n') text += c;
+    return text;
+  }
+
+  std::unique_ptr<CHeadlessDriver> driver;
+  fs::path m_home;
+  std::string m_spooler;
+  std::unique_ptr<ScopedServiceOverride<PrintSpoolProgram>> m_override;
+};
+
+TEST_F(EndToEndPrint, BothViewsPrintThePagesSourceText) {
+  driver->Frame()->ActivateSourcePane();
+  driver->Command(kPrint);
+  // The design view has no printing of its own: its page is printed as its source.
+  driver->Frame()->ActivateDesignPane();
+  driver->Command(kPrint);
+  for (int job : {0, 1}) {
+    const std::string text = JobText(job);
+    EXPECT_NE(text.find("<p id=\"a\">りんごとみかん</p>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<title>印刷の見本</title>"), std::string::npos) << text;
+  }
+}
+
+TEST_F(EndToEndPrint, PageSetupMarginsLastForTheNextPrint) {
+  int askedLeft = -1;
+  SetPageSetupDialogHook([&](const PageSetupRequest& request, PageSetupAnswer* answer) {
+    askedLeft = request.initial.margins.left;
+    *answer = request.initial;
+    answer->margins = {1000, 1000, 1000, 1000};
+    return true;
+  });
+  driver->Command(kPageSetup);
+  EXPECT_EQ(askedLeft, 2000);  // 2 cm until the user chooses
+  driver->Command(kPageSetup);
+  EXPECT_EQ(askedLeft, 1000);
+}
+
+}  // namespace
