@@ -236,8 +236,8 @@ class CMainFrame : public CFrameWnd {
   void OnOpenOverwriteBackupFolder();
   void OnNoFileAction() {}
   void OnUpdateFileCommand(CCmdUI* cmdUI);
-  // Printing: the design view's page when the design view is active and its engine prints,
-  // else the source text; page setup is the source view's.
+  // Printing: the design view's page as shown when the design view is active, else the
+  // source text; page setup is the source view's.
   void OnFilePrint();
   void OnFilePageSetup();
   // Tools: the source display style dialog.

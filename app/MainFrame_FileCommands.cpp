@@ -4,10 +4,6 @@
 #include "app/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "app/Settings.h"
-#include "platform/com/ComBSTR.h"
-#include "platform/com/ComPtr.h"
-#include "platform/com/ComVariant.h"
-#include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Message.h"
@@ -32,15 +28,9 @@ CString FileNameOf(const CString& path) {
 // ---- printing ---------------------------------------------------------------------------------
 
 void CMainFrame::OnFilePrint() {
-  if (IsDesignViewActive()) {
-    CComPtr<IHTMLDocument2> document;
-    VARIANT_BOOL done = VARIANT_FALSE;
-    // The design engine may have no printing; the page is then printed as its source.
-    if (GetDesignDocument(&document) == 0 &&
-        SUCCEEDED(document->execCommand(CComBSTR(u"Print"), VARIANT_FALSE, CComVariant(), &done)))
-      return;
-  }
-  if (CRichSView* edit = GetSourceEdit()) edit->Print();
+  // The design view prints its page as shown, the source view its coloured text.
+  if (IsDesignViewActive()) ExecDesignCommand(u"Print");
+  else if (CRichSView* edit = GetSourceEdit()) edit->Print();
 }
 
 void CMainFrame::OnFilePageSetup() {

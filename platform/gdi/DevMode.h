@@ -13,6 +13,7 @@ constexpr DWORD DM_PAPERSIZE = 0x00000002;
 constexpr DWORD DM_PAPERLENGTH = 0x00000004;
 constexpr DWORD DM_PAPERWIDTH = 0x00000008;
 constexpr DWORD DM_COPIES = 0x00000100;
+constexpr DWORD DM_PRINTQUALITY = 0x00000400;
 constexpr DWORD DM_COLLATE = 0x00008000;
 
 constexpr short DMORIENT_PORTRAIT = 1;
@@ -64,12 +65,14 @@ constexpr WORD DN_DEFAULTPRN = 0x0001;
 // The page a DEVMODE describes, in tenths of a millimetre with the orientation applied. A
 // null mode, or one naming a paper the printer does not have, gives A4; a mode without a
 // paper number but with a length and width gives that size. Portrait unless the mode says
-// landscape.
+// landscape. A mode with DM_PRINTQUALITY asks for that many dots per inch (72 to 1200), so
+// that a caller that lays out in screen pixels can print with 96.
 struct PrinterPage {
   int width;   // tenths of a millimetre
   int height;
   short paper;        // DMPAPER_* (0 for a size given by length and width)
   short orientation;  // DMORIENT_*
+  int dpi;            // the device's dots per inch (DM_PRINTQUALITY, else the printer's own)
 };
 PrinterPage PrinterPageOf(const DEVMODEW* mode);
 // The size of a paper in portrait, tenths of a millimetre; false for papers we do not have.

@@ -39,6 +39,7 @@ struct PrinterJob {
   int heightDots = QV_PRINTER_PAGE_HEIGHT;
   int widthMm = 210;
   int heightMm = 297;
+  int dpi = QV_PRINTER_DPI;
 };
 
 // Printer DCs may be used from any thread (a print job may run on a worker); the table and
@@ -116,11 +117,12 @@ HDC CreateDCW(LPCWSTR, LPCWSTR device, LPCWSTR, const DEVMODEW* mode) {
   auto job = std::make_unique<PrinterJob>();
   const PrinterPage page = PrinterPageOf(mode);
   // Tenths of a millimetre to whole dots and millimetres.
-  job->widthDots = static_cast<int>(page.width * QV_PRINTER_DPI / 254.0 + 0.5);
-  job->heightDots = static_cast<int>(page.height * QV_PRINTER_DPI / 254.0 + 0.5);
+  job->dpi = page.dpi;
+  job->widthDots = static_cast<int>(page.width * job->dpi / 254.0 + 0.5);
+  job->heightDots = static_cast<int>(page.height * job->dpi / 254.0 + 0.5);
   job->widthMm = (page.width + 5) / 10;
   job->heightMm = (page.height + 5) / 10;
-  const double points = 72.0 / QV_PRINTER_DPI;
+  const double points = 72.0 / job->dpi;
   // The page is exactly the paper in points; the device's whole dots round it by a fraction
   // of a dot.
   job->surface = cairo_pdf_surface_create_for_stream(WritePdf, &job->pdf, page.width / 254.0 * 72,
@@ -215,7 +217,7 @@ bool GdiPrinterDeviceCaps(HDC dc, int index, int& value) {
     case VERTRES:
     case PHYSICALHEIGHT: value = job->heightDots; break;
     case LOGPIXELSX:
-    case LOGPIXELSY: value = QV_PRINTER_DPI; break;
+    case LOGPIXELSY: value = job->dpi; break;
     case PHYSICALOFFSETX:
     case PHYSICALOFFSETY: value = 0; break;  // a PDF page has no unprintable margin
     case BITSPIXEL: value = 24; break;

@@ -23,7 +23,8 @@ constexpr int PHYSICALOFFSETY = 113;
 
 // The printer's name, the one device CreateDC knows.
 inline constexpr const char16_t* QV_PDF_PRINTER = u"PDF";
-// Resolution of the printer's device units, and its page without a DEVMODE: A4 portrait.
+// Resolution of the printer's device units unless a DEVMODE asks for another
+// (DM_PRINTQUALITY), and its page without a DEVMODE: A4 portrait.
 constexpr int QV_PRINTER_DPI = 300;
 constexpr int QV_PRINTER_PAGE_WIDTH = 2480;   // 210 mm
 constexpr int QV_PRINTER_PAGE_HEIGHT = 3508;  // 297 mm

@@ -1,6 +1,6 @@
 // Printing from the running editor: the File menu's print and page setup reach the printer
-// (a PDF taken by a stand-in spooler) with the page's source text on its pages, from either
-// view, and the margins chosen in page setup stay for the next print.
+// (a PDF taken by a stand-in spooler): the source view's coloured text, or the design view's
+// page as shown; the margins chosen in page setup stay for the next print.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,17 +79,24 @@ class EndToEndPrint : public ::testing::Test {
   std::unique_ptr<ScopedServiceOverride<PrintSpoolProgram>> m_override;
 };
 
-TEST_F(EndToEndPrint, BothViewsPrintThePagesSourceText) {
+TEST_F(EndToEndPrint, TheSourceViewPrintsItsTextAndTheDesignViewItsPage) {
   driver->Frame()->ActivateSourcePane();
   driver->Command(kPrint);
-  // The design view has no printing of its own: its page is printed as its source.
+  const std::string source = JobText(0);
+  EXPECT_NE(source.find("<p id=\"a\">りんごとみかん</p>"), std::string::npos) << source;
+  EXPECT_NE(source.find("<title>印刷の見本</title>"), std::string::npos) << source;
+
+  // The design view prints the page as it shows it: the text, not the markup, and no dialog.
+  SetPrintExDialogHook([](const PrintExDialogRequest&, PrintExDialogAnswer*) -> bool {
+    ADD_FAILURE() << "the design view prints without asking";
+    return false;
+  });
   driver->Frame()->ActivateDesignPane();
   driver->Command(kPrint);
-  for (int job : {0, 1}) {
-    const std::string text = JobText(job);
-    EXPECT_NE(text.find("<p id=\"a\">りんごとみかん</p>"), std::string::npos) << text;
-    EXPECT_NE(text.find("<title>印刷の見本</title>"), std::string::npos) << text;
-  }
+  const std::string page = JobText(1);
+  EXPECT_NE(page.find("りんごとみかん"), std::string::npos) << page;
+  EXPECT_NE(page.find("printed paragraph"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<p"), std::string::npos) << page;
 }
 
 TEST_F(EndToEndPrint, PageSetupMarginsLastForTheNextPrint) {

@@ -260,8 +260,9 @@ struct IHTMLDocument2 : IDispatch {
   // The layout tracks every change itself, so a forced recalculation lays out the same.
   virtual HRESULT recalc(VARIANT_BOOL force) = 0;
   // Commands: "2D-Position" (VT_BOOL: absolutely positioned elements are dragged
-  // about with the mouse), "LiveResize" (VT_BOOL). "Print" fails with E_FAIL: the
-  // view has no printing. Others: OLECMDERR_E_NOTSUPPORTED.
+  // about with the mouse), "LiveResize" (VT_BOOL), "Print" (the page as shown, at once, on
+  // the printer's defaults: PagePrinter.h; E_FAIL when it could not be printed). Others:
+  // OLECMDERR_E_NOTSUPPORTED.
   virtual HRESULT execCommand(BSTR command, VARIANT_BOOL showUI, VARIANT value, VARIANT_BOOL* done) = 0;
   virtual HRESULT queryCommandState(BSTR command, VARIANT_BOOL* state) = 0;
 

@@ -6,6 +6,7 @@
 #include "platform/engine/host/HtmlWindow.h"
 #include "platform/engine/host/PageHost.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/paint/PagePrinter.h"
 
 namespace engine {
 
@@ -58,7 +59,11 @@ HRESULT Document::execCommand(BSTR command, VARIANT_BOOL, VARIANT value, VARIANT
   bool* flag = CommandIs(command, u"2D-Position") ? &host().position2D
                : CommandIs(command, u"LiveResize") ? &host().liveResize
                                                    : nullptr;
-  if (CommandIs(command, u"Print")) return E_FAIL;
+  if (CommandIs(command, u"Print")) {
+    const HRESULT printed = PrintDocument(this);
+    if (done) *done = SUCCEEDED(printed) ? VARIANT_TRUE : VARIANT_FALSE;
+    return printed;
+  }
   if (!flag) return OLECMDERR_E_NOTSUPPORTED;
   if (value.vt != VT_BOOL) return E_INVALIDARG;
   *flag = value.boolVal != VARIANT_FALSE;

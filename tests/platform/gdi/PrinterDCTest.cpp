@@ -10,6 +10,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/DevMode.h"
 #include "platform/gdi/PrinterDC.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +79,29 @@ TEST_F(PrinterDC, PagesBecomeAPdfFileOfA4PagesAndTheDcReportsThePage) {
     EXPECT_EQ(PageCount(pdf), c.pages);
     // A4 in points: 210 mm x 297 mm.
     EXPECT_TRUE(std::regex_search(pdf, std::regex(R"(/MediaBox\s*\[\s*0 0 595\.2\d* 841\.8\d*\s*\])"))) << c.pages;
+  }
+}
+
+TEST_F(PrinterDC, AModeMayAskForTheResolutionOfTheDeviceUnits) {
+  const struct {
+    short quality;
+    int dpi;
+  } cases[] = {{96, 96}, {600, 600}, {0, QV_PRINTER_DPI}, {-3, QV_PRINTER_DPI}, {30000, QV_PRINTER_DPI}};
+  for (const auto& c : cases) {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_PRINTQUALITY;
+    mode.dmPrintQuality = c.quality;
+    HDC dc = CreateDCW(nullptr, QV_PDF_PRINTER, nullptr, &mode);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), c.dpi) << c.quality;
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), static_cast<int>(2100 * c.dpi / 254.0 + 0.5)) << c.quality;
+    // The paper stays A4 whatever the resolution.
+    const std::string path = m_dir + "/dpi.pdf";
+    EXPECT_GT(Print(dc, Utf8ToUtf16(path).c_str(), 1), 0);
+    DeleteDC(dc);
+    EXPECT_TRUE(std::regex_search(ReadFile(path), std::regex(R"(/MediaBox\s*\[\s*0 0 595\.2\d* 841\.8\d*\s*\])")))
+        << c.quality;
   }
 }
 
