@@ -47,9 +47,9 @@ void RegisterClassDialogResources() {
   DialogTemplate paste = ClassDialog(171, u"クラス・ペースト");
   paste.items = {Label(u"ペーストしたいクラス名を選択してください：", 6),
                  ClassList(1019, 106),
-                 Label(u"浸透度", 128),
+                 Label(u"浸透度", 122),
                  DialogItemTemplate{1012, u"ComboBox", u"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
-                                    7, 138, 60, 60},
+                                    7, 133, 60, 60},
                  Ok(152),
                  Cancel(152)};
   AfxRegisterDialogResource(165, paste);

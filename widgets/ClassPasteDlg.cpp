@@ -69,7 +69,8 @@ void CClassPasteDlg::FillClassList() {
   CComPtr<IHTMLDocument2> document;
   if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return;
   CDocHelper helper;
-  helper.Attach(document);
+  CComPtr<IHTMLDocument2> held = document;  // the helper takes over this reference
+  helper.Attach(held.Detach());
   CElementPtr html;
   helper.GetHtmlElement(html);
   if (html.IsEmpty()) return;
