@@ -45,7 +45,11 @@ void ForEachWholeElement(IMarkupPointer* start, IMarkupPointer* end,
   if (walk.IsEmpty() || !end) return;
   CElementPtr element;
   while (CPaste::NextWholeElement(walk, end, element)) {
-    if (!step(element)) StepRight(walk);
+    // An element that claims to be gone but still has a parent is stepped over, so that the
+    // walk always moves on.
+    const bool gone = step(element);
+    CComQIPtr<IHTMLDOMNode> node(element.m_element.p);
+    if (!gone || (node && engine_com::ParentNodeOf(node))) StepRight(walk);
   }
 }
 

@@ -30,8 +30,9 @@ void AddClassNamesOfNode(IHTMLDOMNode* node, CStrArray& names) {
   if (type != NODE_ELEMENT) return;
   CStrArray own;
   CElementPtr(static_cast<IUnknown*>(node)).GetClassNames(own);
+  // Two spaces in a class attribute leave an empty piece, which names no class.
   for (INT_PTR i = 0; i < own.GetSize(); ++i)
-    if (FindString(names, own[i].GetString()) < 0) names.AddStr(own[i].GetString());
+    if (!own[i].IsEmpty() && FindString(names, own[i].GetString()) < 0) names.AddStr(own[i].GetString());
 }
 
 void AddStyleDeclarationsOfNode(IHTMLDOMNode* node, CStrArray& declarations) {
