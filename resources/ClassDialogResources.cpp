@@ -46,7 +46,7 @@ DialogItemTemplate Cancel(short y) {
 void RegisterClassDialogResources() {
   DialogTemplate paste = ClassDialog(171, u"クラス・ペースト");
   paste.items = {Label(u"ペーストしたいクラス名を選択してください：", 6),
-                 ClassList(1019, 106),
+                 ClassList(1019, 100),
                  Label(u"浸透度", 122),
                  DialogItemTemplate{1012, u"ComboBox", u"", WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0,
                                     7, 133, 60, 60},

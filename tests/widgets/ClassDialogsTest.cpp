@@ -20,6 +20,8 @@
 #include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
+#include "source/RichSView.h"
+#include "source/UndoStore.h"
 #include "widgets/ClassClearDlg.h"
 #include "widgets/ClassPasteDlg.h"
 
@@ -148,6 +150,27 @@ TEST_F(ClassDialogsTest, ClassPasteListsThePageAndItsSheetsAndPastesTheChosenNam
   EXPECT_EQ(ClassOf(u"b"), "b c");
   EXPECT_NE(U8(Source()).find("<span class=\"d B\">みか</span>ん"), std::string::npos);
   EXPECT_TRUE(Frame()->IsModified());
+}
+
+TEST_F(ClassDialogsTest, ClassPasteOnASelectedElementAtTheHighestLevelTakesOneSnapshot) {
+  Frame()->ActivateDesignPane();
+  Frame()->GetDesignView()->SelectElement(static_cast<IHTMLElement*>(Page()->elementById(u"b")));
+  driver->Command(32909);
+  auto* dialog = dynamic_cast<CClassPasteDlg*>(Frame()->GetClassDialog(165));
+  ASSERT_NE(dialog, nullptr);
+  CWnd* list = dialog->GetDlgItem(1019);
+  const std::vector<std::string> rows = Rows(list);
+  Choose(list, rows, "a");
+  Choose(list, rows, "d");
+  dialog->GetDlgItem(1012)->SendMessage(CB_SETCURSEL, 2);  // "高"
+  const int before = driver->SourceEdit()->GetUndoStore().CountSnapshots();
+  ClickOk(dialog);
+  EXPECT_EQ(dialog->m_invasion, 3);
+  // The element keeps its own names and gains both chosen ones.
+  EXPECT_EQ(ClassOf(u"b"), "b c a d") << InnerOf(u"b");
+  EXPECT_EQ(ClassOf(u"a"), "a b");
+  EXPECT_EQ(driver->SourceEdit()->GetUndoStore().CountSnapshots(), before + 1);
+  EXPECT_NE(U8(Source()).find("class=\"b c a d\""), std::string::npos);
 }
 
 TEST_F(ClassDialogsTest, ClassClearListsTheSelectionsNamesAndRemovesTheChosenOnes) {
