@@ -74,9 +74,9 @@ class CPaste {
   // Splits the SPAN chains at both ends so that the part inside the range stands in SPANs of
   // its own; 0 when a pointer is missing or a step failed.
   int SplitSpansAtRange(IMarkupPointer* start, IMarkupPointer* end);
-  // Both ends inside one chain whose outermost SPAN is the head.
+  // Both ends inside one chain (its outermost SPAN is found again from the start).
   int SplitSpanTwice(IMarkupPointer* start, IMarkupPointer* end, IHTMLElement* head);
-  // Empties the class attribute of every element in the range (a SPAN left bare goes). With
+  // Takes the class attribute off every element in the range (a SPAN left bare goes). With
   // an element, the ends are found again below it after the splitting. 0 when the splitting
   // failed; the classes are then untouched.
   int ClearClassesBetween(IMarkupPointer* start, IMarkupPointer* end, IHTMLElement* within);
