@@ -10,6 +10,7 @@
 
 #include "app/BackupFiles.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/mfc/Dialog.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/SplitterWnd.h"
@@ -288,6 +289,27 @@ class CMainFrame : public CFrameWnd {
   // ---- tool commands (MainFrame_ToolCommands.cpp) ----
   // After the user agrees, the source text (declaring utf-8) becomes the new-page template.
   void OnStoreAsTemplate();
+
+  // ---- class commands (MainFrame_ClassCommands.cpp) ----
+  // The class paste and class clear dialogs (templates 165 and 166) belong to the widget
+  // toolkit, a library above this one, which registers their maker at start-up: a new dialog
+  // for the template, not yet created; null for any other. Set on the UI thread only.
+  using ClassDialogMaker = CDialog* (*)(UINT templateId);
+  static void SetClassDialogMaker(ClassDialogMaker maker);
+  // The dialog of the template, created hidden on its first use and kept while the frame
+  // lives; null without a maker.
+  CDialog* GetClassDialog(UINT templateId);
+  // 32909: shows the class paste dialog, which reloads its list from the page.
+  void OnClassPaste();
+  void OnUpdateClassPaste(CCmdUI* cmdUI);
+  // 32908: the class clear panel starts on "全て消去", and while no panel offers the other
+  // choice that is what the command does: the classes of the selected element, or of the
+  // elements of the design selection, go; the source follows and the page is marked.
+  void OnClassClear();
+
+ private:
+  std::unique_ptr<CDialog> m_classPasteDialog;
+  std::unique_ptr<CDialog> m_classClearDialog;
 
  protected:
   DECLARE_MESSAGE_MAP()

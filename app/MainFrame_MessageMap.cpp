@@ -73,8 +73,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(32856, OnUpdateUnavailable)  // colour chooser
   ON_UPDATE_COMMAND_UI(32905, OnUpdateUnavailable)  // style-definition dialog
   ON_UPDATE_COMMAND_UI(32904, OnUpdateUnavailable)  // style clear panel and dialog
-  ON_UPDATE_COMMAND_UI(32909, OnUpdateUnavailable)  // class-paste dialog
-  ON_UPDATE_COMMAND_UI(32908, OnUpdateUnavailable)  // class clear panel and dialog
+  ON_UPDATE_COMMAND_UI(32909, OnUpdateClassPaste)  // class-paste dialog (MainFrame_ClassCommands.cpp)
+  ON_COMMAND(32909, OnClassPaste)
+  ON_COMMAND(32908, OnClassClear)  // class clear (MainFrame_ClassCommands.cpp)
   ON_UPDATE_COMMAND_UI(32950, OnUpdateUnavailable)  // DOCTYPE dialog
   ON_UPDATE_COMMAND_UI(32953, OnUpdateUnavailable)  // link check
   ON_UPDATE_COMMAND_UI(32990, OnUpdateUnavailable)  // template extraction dialog

@@ -108,10 +108,13 @@ void DPaste::ClearStylesInRange(IUnknown* range, const CStrArray& properties) {
 
 void DPaste::PasteClassToRange(IUnknown* range, const CStrArray& classNames, int mode, LPCWSTR idPrefix,
                                int keepClasses) {
+  // The splits below renew automatic ids of this prefix on the copies they make.
+  m_idPrefix = idPrefix ? idPrefix : u"";
   if (DRange(range).IsEmpty()) return;
   CElementPtrA spans;
   WrapRangeInSpans(spans, range);
   spans.SetClassNameListAll(classNames);
+  if (mode == 1) SpreadClass1(spans, classNames);
   if (mode == 2) SpreadClass2(spans, classNames);
   if (mode == 3) SpreadClass3(spans, classNames);
   CElementPtrA lifted, rest;
@@ -129,6 +132,8 @@ void DPaste::PasteClassToRange(IUnknown* range, const CStrArray& classNames, int
 }
 
 void DPaste::RemoveClassesOverRange(IUnknown* range, const CStrArray& classNames, LPCWSTR idPrefix) {
+  // The splits below renew automatic ids of this prefix on the copies they make.
+  m_idPrefix = idPrefix ? idPrefix : u"";
   if (DRange(range).IsEmpty()) return;
   CElementPtrA spans;
   WrapRangeInSpans(spans, range);

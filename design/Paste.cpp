@@ -51,11 +51,12 @@ void MergeDeclarations(const CElementPtr& element, const Declarations& applied) 
 void CleanChildren(IHTMLElement* element, const Declarations& applied) {
   CStrArray names;
   PropertyNames(applied, names);
-  const LONG length = engine_com::CollectionLength(engine_com::ChildrenOf(element));
   CAttrToCss attributes;
-  // The length is read once; an unwrap steps the index back so that the child now at that
-  // place is examined next. Each unwrap removes an element for good, so the walk ends.
-  for (LONG i = 0; i < length; ++i) {
+  // An unwrap steps the index back so that the child now at that place is examined next.
+  // The count is read again at every step: an unwrapped child may leave several children
+  // in its place, and the ones behind them must be cleaned too. Each unwrap removes an
+  // element for good, so the walk ends.
+  for (LONG i = 0; i < engine_com::CollectionLength(engine_com::ChildrenOf(element)); ++i) {
     CElementPtr child(engine_com::CollectionElement(engine_com::ChildrenOf(element), i));
     if (child.IsEmpty()) continue;
     CString text;
@@ -176,6 +177,11 @@ void CPaste::SpreadStyle3(CElementPtrA& elements, LPCWSTR declarations) {
   }
 }
 
+void CPaste::SpreadClass1(CElementPtrA&, const CStrArray&) {
+  // At the lowest level the class names stay on the elements the caller wrote them on;
+  // nothing below them receives them.
+}
+
 void CPaste::SpreadClass2(CElementPtrA& elements, const CStrArray& names) {
   const CString text = names.JoinWithSpaces();
   for (INT_PTR i = 0; i < elements.GetSize(); ++i)
@@ -218,6 +224,17 @@ void CPaste::LiftSpanOutOfParent(IHTMLElement* span, CElementPtr& lifted, CEleme
   CElementPtr liftedElement(static_cast<IUnknown*>(liftedNode.p));
   CElementPtr restElement(static_cast<IUnknown*>(restNode.p));
   if (liftedElement.IsEmpty() || restElement.IsEmpty()) return;
+  // The parent stays in the page with its id: the copy that takes the content after the
+  // span must not carry that id too, or links and later edits would find two elements. An
+  // automatic id (one with the prefix the caller numbers its ids by) is renewed instead.
+  CElementPtr renewed(restElement.m_element.p);
+  if (!m_idPrefix.IsEmpty()) renewed.SetIdPrefix(m_idPrefix.GetString());
+  if (renewed.IdHasPrefix()) {
+    renewed.ClearId();
+    renewed.EnsureId();
+  } else {
+    restElement.RemoveAttribute(u"id");
+  }
   // The lifted copy: the parent's declarations, then the span's own over them.
   parent.MergeStyleInto(liftedElement);
   CElementPtr(span).MergeStyleInto(liftedElement);
@@ -237,7 +254,12 @@ void CPaste::LiftSpanOutOfParent(IHTMLElement* span, CElementPtr& lifted, CEleme
   else
     rest = restElement;
   child.Remove();
-  if (parentWrapper.IsEmptyContent()) parentWrapper.Remove();
+  if (parentWrapper.IsEmptyContent()) {
+    // The parent goes; its id moves to the copy that continues it, so that it stays on the page.
+    const CString parentId = parent.GetId();
+    parentWrapper.Remove();
+    if (!rest.IsEmpty() && !parentId.IsEmpty()) rest.SetId(parentId.GetString());
+  }
 }
 
 int CPaste::HasOnlyElementChildren(IUnknown* node) {

@@ -7,4 +7,5 @@ void RegisterResources() {
   RegisterWidgetResources();
   RegisterColourResources();
   RegisterSourceStyleResources();
+  RegisterClassDialogResources();
 }

@@ -23,3 +23,4 @@ void RegisterAppCoreResources();
 void RegisterWidgetResources();
 void RegisterColourResources();
 void RegisterSourceStyleResources();
+void RegisterClassDialogResources();

@@ -28,6 +28,7 @@
 #include "platform/win/Timer.h"
 #include "platform/mfc/CommandLineInfo.h"
 #include "resources/Resources.h"
+#include "widgets/ClassClearDlg.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
 
   StartUp();
   RegisterResources();
+  RegisterClassDialogs();
   if (!InstallDisplayFromEnvironment(headless)) {
     std::fprintf(stderr, "quorvane: no display to show windows on; set DISPLAY or run with --headless\n");
     return 1;

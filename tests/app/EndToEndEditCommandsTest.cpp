@@ -294,7 +294,7 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       {57665, true}, {32932, false}, {32942, true}, {32943, true}, {32947, true}, {33438, true},
       // Edit (Cut, Copy and Paste depend on the selection and the clipboard: see the other tests)
       {32935, false}, {32937, false}, {32860, false}, {32856, false},
-      {32905, false}, {32904, false}, {32909, false}, {32908, false}, {32950, false}, {32953, false},
+      {32905, false}, {32904, false}, {32909, false}, {32908, true}, {32950, false}, {32953, false},
       {32990, false}, {33221, false}, {33222, false},
       // Wizards
       {33240, false}, {33241, false}, {33246, false}, {33243, false}, {33245, false}, {33247, false},
@@ -306,6 +306,24 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
   for (const auto& [id, enabled] : items) EXPECT_EQ(Enabled(id) != FALSE, enabled) << id;
   // Undo needs a snapshot behind the current text, redo an undone step.
   EXPECT_FALSE(Enabled(kRedo));
+}
+
+// The class paste item is enabled once a maker of the class dialogs is registered (the widget
+// toolkit registers the real one at start-up); its dialog is made once and shown each time.
+TEST_F(EndToEndEditCommands, ClassPasteShowsTheRegisteredDialog) {
+  EXPECT_FALSE(Enabled(32909));
+  CMainFrame::SetClassDialogMaker([](UINT id) -> CDialog* { return id == 165 ? new CDialog : nullptr; });
+  EXPECT_TRUE(Enabled(32909));
+  driver->Command(32909);
+  CDialog* dialog = Frame()->GetClassDialog(165);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(IsWindowVisible(dialog->GetSafeHwnd()));
+  dialog->ShowWindow(SW_HIDE);
+  driver->Command(32909);
+  EXPECT_EQ(Frame()->GetClassDialog(165), dialog);
+  EXPECT_TRUE(IsWindowVisible(dialog->GetSafeHwnd()));
+  EXPECT_EQ(Frame()->GetClassDialog(200), nullptr);
+  CMainFrame::SetClassDialogMaker(nullptr);
 }
 
 TEST_F(EndToEndEditCommands, TheStatusBarItemShowsAndHidesTheBar) {

@@ -11,6 +11,7 @@
 #include "document/DOMNodeA.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
+#include "element/EngineCom.h"
 #include "element/PageElementServices.h"
 #include "tests/design/RangeTestUtil.h"
 #include "text/StrArray.h"
@@ -248,6 +249,60 @@ TEST(DPasteTest, CuttingARangeGivesPiecesInsideSingleElements) {
   EXPECT_TRUE(split[1].IsCollapsed());  // between the neighbouring paragraphs
   EXPECT_EQ(Text(split[2]), "three");
   for (INT_PTR i = 0; i < split.GetSize(); ++i) EXPECT_NE(split[i].GetNestingKind(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// SPANs that sit directly inside another SPAN.
+int NestedSpans(Page page) {
+  CComPtr<IHTMLElementCollection> spans;
+  Doc(page)->getElementsByTagName(CComBSTR(u"span"), &spans);
+  CElementPtrA all;
+  all.AddCollection(spans);
+  int nested = 0;
+  for (INT_PTR i = 0; i < all.GetSize(); ++i) {
+    CElementPtr parent(engine_com::ParentElementOf(all[i]));
+    if (!parent.IsEmpty() && parent.IsTag(u"span")) ++nested;
+  }
+  return nested;
+}
+
+// Bold, a colour and a font size over selections that cut through spans nested in spans, bold
+// elements and block boundaries: the result holds no empty SPAN and no SPAN inside a SPAN.
+TEST(DPasteTest, NestedSpanChainsAreUndoneAtTheEndsOfARange) {
+  const PasteCase cases[] = {
+      {"a font size inside a colour inside a bold span: one flat run of spans",
+       u"<body><p id=p><span style=\"font-weight: bold\">ab<span style=\"color: red\">cdef</span>gh</span></p></body>",
+       [](Page p) { return Make(At(p, u"p", {0, 1, 0}), 1, At(p, u"p", {0, 1, 0}), 3); },
+       Apply(u"font-size: 20px", 2),
+       // The bold span held the whole paragraph, so its style went up to it.
+       "<p id=\"p\" style=\"font-weight: bold\">'ab'<span style=\"color: red\">'c'</span><span style=\"font-size: 20px; "
+       "color: red\">'de'</span><span style=\"color: red\">'f'</span>'gh'</p>"},
+      {"a colour from a bold span's middle into the next paragraph's bold element",
+       u"<body><div id=d><p id=a>x<span style=\"font-weight: bold\">one two</span></p><p id=b><b>three</b> four</p>"
+       u"</div></body>",
+       [](Page p) { return Make(At(p, u"a", {1, 0}), 4, At(p, u"b", {0, 0}), 2); }, Apply(u"color: blue", 2),
+       "<div id=\"d\"><p id=\"a\">'x'<span style=\"font-weight: bold\">'one '</span><span style=\"color: blue; "
+       "font-weight: bold\">'two'</span></p><p id=\"b\"><b><span style=\"color: blue\">'th'</span>'ree'</b>' four'</p></div>"},
+      {"a class over the end of a font-size span and the start of a colour span",
+       u"<body><p id=p><span style=\"font-size: 9pt\">abc</span><span style=\"color: red\">def</span></p></body>",
+       [](Page p) { return Make(At(p, u"p", {0, 0}), 1, At(p, u"p", {1, 0}), 2); }, PasteClass({u"k"}, nullptr),
+       "<p id=\"p\"><span style=\"font-size: 9pt\">'a'</span><span class=\"k\" style=\"font-size: 9pt\">'bc'</span>"
+       "<span class=\"k\" style=\"color: red\">'de'</span><span style=\"color: red\">'f'</span></p>"},
+  };
+  RegisterElementServices();
+  for (const PasteCase& c : cases) {
+    auto page = LoadHtml(c.page);
+    DRange range = c.place(page);
+    ASSERT_FALSE(range.IsEmpty()) << c.name;
+    DPaste paste;
+    c.command(paste, range);
+    EXPECT_EQ(BodyShape(page), c.body) << c.name;
+    EXPECT_EQ(EmptySpans(page), 0) << c.name;
+    EXPECT_EQ(NestedSpans(page), 0) << c.name << ": " << BodyShape(page);
+  }
 }
 
 }  // namespace

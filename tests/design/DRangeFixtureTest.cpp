@@ -100,19 +100,19 @@ TEST(DRangeFixtureTest, StylesAndClassesAcrossNestedElementsOfAPageFile) {
        "<p id=\"p2\"><span style=\"color: blue\">'Line'</span>' one'<br id=\"br1\"></br>'Line\u00a0two'</p></div>",
        true},
       // The lifted parts are copies of the new spans: they carry the enclosing style, not its id;
-      // the rest of S1 after the selection is a copy of S1 with its id.
+      // the rest of S1 after the selection is a copy of S1 without its id, which S1 keeps.
       {"style inside nested styled spans",
        [](Page p) { return Make(At(p, u"s2", {0}), 2, At(p, u"s1", {2}), 3); }, Style(u"font-size: 20px"), u"list",
        "<div id=\"list\"><span id=\"s1\" style=\"color: red\">'red '<span id=\"s2\" style=\"font-weight: bold\">'st'"
        "</span><span style=\"font-size: 20px; font-weight: bold\">'rong'</span></span><span style=\"font-size: 20px; "
-       "color: red\">' ta'</span><span id=\"s1\" style=\"color: red\">'il'</span>' after'</div>",
+       "color: red\">' ta'</span><span style=\"color: red\">'il'</span>' after'</div>",
        true},
       // S2 lies wholly inside the selection and loses its own style too; it keeps its id.
       {"all styles cleared over nested styled spans",
        [](Page p) { return Make(At(p, u"s1", {0}), 1, At(p, u"s1", {2}), 2); },
        [](DRange& r) { DPaste().ClearStylesInRange(r, CStrArray()); }, u"list",
        "<div id=\"list\"><span id=\"s1\" style=\"color: red\">'r'</span>'ed '<span id=\"s2\">'strong'</span>' t'"
-       "<span id=\"s1\" style=\"color: red\">'ail'</span>' after'</div>",
+       "<span style=\"color: red\">'ail'</span>' after'</div>",
        true},
       {"a class pasted with an id prefix renumbers the split copies",
        [](Page p) { return Make(At(p, u"s1", {0}), 1, At(p, u"s1", {0}), 3); },

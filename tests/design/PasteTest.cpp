@@ -135,3 +135,61 @@ TEST(PasteTest, DissolvingASpanAndOnlyElementChildren) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cleaning a child that is unwrapped into several children must still reach the children
+// that followed it: the count of children changes under the walk.
+TEST(PasteTest, CleaningReachesChildrenBehindAnUnwrappedOne) {
+  RegisterElementServices();
+  auto page = LoadHtml(
+      u"<body><div id=t><span style=\"color: red\"><b>a</b><i>b</i><u>c</u></span>"
+      u"<span style=\"color: green; font-weight: bold\">d</span><font color=red size=2>e</font></div></body>");
+  CElementPtrA list;
+  list.Add(ById(page, u"t"));
+  CPaste paste;
+  paste.SpreadStyle1(list, u"color: blue");
+  EXPECT_EQ(BodyShape(page),
+            "<div id=\"t\"><b>'a'</b><i>'b'</i><u>'c'</u><span style=\"font-weight: bold\">'d'</span>"
+            "<font color=\"\" size=\"2\">'e'</font></div>");
+}
+
+// The parent's id stays on one element only: on the parent while it keeps content before
+// the lifted span, on the copy that continues it when the parent itself goes.
+TEST(PasteTest, LiftingKeepsTheParentIdUnique) {
+  struct Case {
+    const char* name;
+    const char16_t* page;
+    const char* body;
+  } cases[] = {
+      {"text before and after",
+       u"<body><p id=p><span id=q style=\"font-size: 9pt\">ab<span id=c style=\"color: red\">cd</span>ef</span></p>"
+       u"</body>",
+       "<p id=\"p\"><span id=\"q\" style=\"font-size: 9pt\">'ab'</span><span id=\"c\" style=\"color: red; font-size: "
+       "9pt\">'cd'</span><span style=\"font-size: 9pt\">'ef'</span></p>"},
+      {"nothing before: the continuing copy takes the id",
+       u"<body><p id=p><span id=q style=\"font-size: 9pt\"><span id=c style=\"color: red\">cd</span>ef</span></p>"
+       u"</body>",
+       "<p id=\"p\"><span id=\"c\" style=\"color: red; font-size: 9pt\">'cd'</span><span style=\"font-size: 9pt\" "
+       "id=\"q\">'ef'</span></p>"},
+  };
+  for (const Case& c : cases) {
+    auto page = LoadHtml(c.page);
+    CPaste paste;
+    CElementPtr lifted, rest;
+    paste.LiftSpanOutOfParent(ById(page, u"c"), lifted, rest, 1, 0);
+    EXPECT_EQ(BodyShape(page), c.body) << c.name;
+    CComPtr<IHTMLElementCollection> all;
+    CComBSTR id(u"q");
+    int count = 0;
+    CElementPtrA spans;
+    CComPtr<IHTMLElementCollection> collection;
+    CComBSTR tag(u"span");
+    Doc(page)->getElementsByTagName(tag, &collection);
+    spans.AddCollection(collection);
+    for (INT_PTR i = 0; i < spans.GetSize(); ++i) count += spans[i].GetId() == u"q" ? 1 : 0;
+    EXPECT_EQ(count, 1) << c.name;
+  }
+}
+
+}  // namespace
