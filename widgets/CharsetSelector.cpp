@@ -27,6 +27,14 @@ BEGIN_MESSAGE_MAP(CCharsetSelector, CDialog)
   ON_NOTIFY(HDN_ITEMCLICKW, 0, OnHeaderClick)
 END_MESSAGE_MAP()
 
+BOOL CCharsetSelector::Choose(CWnd* parent, CString& charset, UINT& codePage) {
+  CCharsetSelector dialog(parent);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  charset = dialog.m_charsetName;
+  codePage = static_cast<UINT>(dialog.m_codePage);
+  return TRUE;
+}
+
 BOOL CCharsetSelector::OnInitDialog() {
   CDialog::OnInitDialog();
   if (!m_list.SubclassDlgItem(kList, this)) return TRUE;

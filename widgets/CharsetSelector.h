@@ -18,6 +18,10 @@ class CCharsetSelector : public CDialog {
 
   explicit CCharsetSelector(CWnd* parent = nullptr) : CDialog(kTemplateId, parent) {}
 
+  // Runs the chooser modally: TRUE on OK with the chosen name and code page. The program
+  // registers it as the application's charset chooser.
+  static BOOL Choose(CWnd* parent, CString& charset, UINT& codePage);
+
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;

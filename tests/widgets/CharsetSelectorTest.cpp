@@ -7,8 +7,20 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "DialogTestUtil.h"
+#include "app/CharsetChoice.h"
+#include "app/HeadlessDriver.h"
 #include "app/HtmlFile.h"
+#include "app/MainFrame.h"
 #include "document/StartUp.h"
+#include "platform/base/ServiceSlot.h"
+#include "platform/base/Utf.h"
+#include "platform/win/CommonDialogs.h"
+#include "source/RichSView.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/mfc/WinApp.h"
@@ -25,56 +37,11 @@
 
 namespace {
 
-void PumpPending() {
-  MSG msg{};
-  for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
-    if (!AfxPumpMessage()) break;
-}
+using dialogtest::ClickAt;
+using ShownSelector = dialogtest::Shown<CCharsetSelector>;
 
-void ClickAt(HWND window, POINT client) {
-  ::ClientToScreen(window, &client);
-  InjectMouseMove(client);
-  InjectMouseButton(MouseButton::Left, true, client);
-  PumpPending();
-  InjectMouseButton(MouseButton::Left, false, client);
-  PumpPending();
-}
-
-// The chooser with a hook that runs once the modal loop is idle.
-class ShownSelector : public CCharsetSelector {
- public:
-  std::function<void(ShownSelector&)> onShown;
-
- protected:
-  LRESULT OnKickIdle(WPARAM, LPARAM) {
-    if (onShown) {
-      auto run = std::move(onShown);
-      onShown = nullptr;
-      run(*this);
-    }
-    return 0;
-  }
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(ShownSelector, CCharsetSelector)
-  ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
-END_MESSAGE_MAP()
-
-class CharsetSelectorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    StartUp();
-    m_display = InstallHeadlessDisplay();
-    InitCommonControls();
-    RegisterResources();
-    m_display->SetModalHook([this](const ModalRequest& request) {
-      m_messages.push_back(request.text);
-      return IDOK;
-    });
-  }
-  void TearDown() override { m_display->SetModalHook(nullptr); }
-
+// Reaches the chooser's list the way the user's eyes and mouse do.
+struct CharsetSelectorTestAccess {
   static CListCtrl& List(CCharsetSelector& dialog) { return dialog.m_list; }
   static std::vector<std::u16string> Column(CCharsetSelector& dialog, int column) {
     std::vector<std::u16string> texts;
@@ -100,6 +67,21 @@ class CharsetSelectorTest : public ::testing::Test {
     ASSERT_TRUE(List(dialog).GetItemRect(row, &r, LVIR_BOUNDS));
     ClickAt(List(dialog).GetSafeHwnd(), POINT{r.left + 20, (r.top + r.bottom) / 2});
   }
+};
+
+class CharsetSelectorTest : public ::testing::Test, protected CharsetSelectorTestAccess {
+ protected:
+  void SetUp() override {
+    StartUp();
+    m_display = InstallHeadlessDisplay();
+    InitCommonControls();
+    RegisterResources();
+    m_display->SetModalHook([this](const ModalRequest& request) {
+      m_messages.push_back(request.text);
+      return IDOK;
+    });
+  }
+  void TearDown() override { m_display->SetModalHook(nullptr); }
 
   CWinApp m_app{u"Quorvane"};
   CHeadlessDisplay* m_display = nullptr;
@@ -182,7 +164,7 @@ TEST_F(CharsetSelectorTest, ModalRunAnswersTheChosenCodePage) {
       const int row = RowOf(d, c.name);
       ASSERT_GE(row, 0) << CString(c.name).ToUtf8();
       ClickRow(d, row);
-      ClickAt(d.GetDlgItem(IDOK)->GetSafeHwnd(), POINT{5, 5});
+      dialogtest::ClickControl(d.GetSafeHwnd(), IDOK);
     };
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_charsetName, CString(c.name));
@@ -194,13 +176,86 @@ TEST_F(CharsetSelectorTest, OkWithoutARowAsksForOneAndCancelChoosesNothing) {
   ShownSelector dialog;
   bool stayedOpen = false;
   dialog.onShown = [&stayedOpen](ShownSelector& d) {
-    ClickAt(d.GetDlgItem(IDOK)->GetSafeHwnd(), POINT{5, 5});
+    dialogtest::ClickControl(d.GetSafeHwnd(), IDOK);
     stayedOpen = d.IsWindowVisible() != FALSE;
-    ClickAt(d.GetDlgItem(IDCANCEL)->GetSafeHwnd(), POINT{5, 5});
+    dialogtest::ClickControl(d.GetSafeHwnd(), IDCANCEL);
   };
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_TRUE(stayedOpen);
   EXPECT_EQ(m_messages, std::vector<std::u16string>{u"リストの中から文字セットを選択してください"});
   EXPECT_TRUE(dialog.m_charsetName.IsEmpty());
   EXPECT_EQ(dialog.m_codePage, 0);
+}
+
+// Save As of a page that declares a charset the service cannot write asks with the chooser
+// and writes the page in the chosen charset, declared; Cancel writes nothing.
+TEST(CharsetSelectorInEditor, SaveAsWritesTheChosenCharsetAndCancelWritesNothing) {
+  namespace fs = std::filesystem;
+  dialogtest::Scratch scratch;
+  const fs::path page = scratch.Pages() / "page.htm";
+  fs::copy_file(fs::path(QV_FIXTURES) / "app" / "page-shift_jis.html", page);
+  const fs::path saved = scratch.Pages() / "saved.htm";
+
+  // The program's chooser, driven as a user: pick a row by name and press OK, or Cancel.
+  static const char16_t* s_pick = nullptr;
+  static int s_shown = 0;
+  ScopedServiceOverride<CharsetChooser> chooser(
+      g_charsetChooser, [](CWnd* parent, CString& charset, UINT& codePage) -> BOOL {
+        ++s_shown;
+        ShownSelector dialog(parent);
+        dialog.onShown = [](ShownSelector& d) {
+          if (s_pick == nullptr) {
+            dialogtest::ClickControl(d.GetSafeHwnd(), IDCANCEL);
+            return;
+          }
+          const int row = CharsetSelectorTestAccess::RowOf(d, s_pick);
+          ASSERT_GE(row, 0);
+          CharsetSelectorTestAccess::ClickRow(d, row);
+          dialogtest::ClickControl(d.GetSafeHwnd(), IDOK);
+        };
+        if (dialog.DoModal() != IDOK) return FALSE;
+        charset = dialog.m_charsetName;
+        codePage = static_cast<UINT>(dialog.m_codePage);
+        return TRUE;
+      });
+
+  CHeadlessDriver driver(scratch.Home());
+  GetSettings().InitDefaults();
+  RegisterResources();
+  ASSERT_TRUE(driver.Start({Utf8ToUtf16(page.string())}, true));
+  ASSERT_TRUE(driver.WaitReady());
+  const CString opened = driver.SourceText();
+  ASSERT_NE(opened.Find(u"これは日本語の段落です。"), -1) << opened.ToUtf8();
+  CRichSView* edit = driver.SourceEdit();
+  ASSERT_NE(edit, nullptr);
+  const int at = opened.Find(u"shift_jis");
+  ASSERT_NE(at, -1);
+  edit->SetSel(at, at + 9);
+  edit->ReplaceSel(u"x-no-such-charset");
+
+  SetFileDialogHook([&saved](const FileDialogRequest&, FileDialogAnswer* answer) {
+    answer->folder = Utf8ToUtf16(saved.parent_path().string());
+    answer->names = {Utf8ToUtf16(saved.filename().string())};
+    return true;
+  });
+  // Cancelled in the chooser: no file, the page stays modified.
+  s_pick = nullptr;
+  CString path;
+  EXPECT_EQ(driver.Frame()->SaveDocumentAs(path), 0);
+  EXPECT_EQ(s_shown, 1);
+  EXPECT_FALSE(fs::exists(saved));
+
+  // Chosen: the bytes are EUC-JP and the page says so.
+  s_pick = u"euc-jp";
+  ASSERT_EQ(driver.Frame()->SaveDocumentAs(path), 1);
+  SetFileDialogHook(nullptr);
+  EXPECT_EQ(s_shown, 2);
+  std::ifstream in(saved, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CString text;
+  ASSERT_TRUE(HtmlFileCharsetService().DecodePlainCharset(bytes.data(), u"euc-jp", static_cast<UINT>(bytes.size()), text));
+  EXPECT_NE(text.Find(u"これは日本語の段落です。"), -1) << bytes;
+  EXPECT_NE(text.Find(u"euc-jp"), -1);
+  EXPECT_EQ(text.Find(u"x-no-such-charset"), -1);
+  driver.Close();
 }
