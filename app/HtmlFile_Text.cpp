@@ -193,7 +193,7 @@ BOOL CHtmlFile::DecideCharset(CString& text, const char* bytes, UINT count, CWnd
       CComPtr<IHTMLDocument2> document;
       if (frame->GetDesignDocument(&document) == 0) {
         CDocHelper page;
-        page.Attach(document);
+        page.Attach(document.Detach());  // Attach takes over the reference
         if (!page.FindContentTypeMeta(charset)) charset.Empty();
       }
     }
