@@ -17,7 +17,7 @@ BOOL CPageColourSource::CollectPageColors(const CHtmlStr& names, CStrArray& colo
   CComPtr<IHTMLDocument2> document;
   if (frame->GetDesignDocument(&document) != 0 || !document) return FALSE;
   CDocHelper page;
-  page.Attach(document);
+  page.Attach(document.Detach());
   CElementPtr html;
   if (page.GetHtmlElement(html) != 0 || html.IsEmpty()) return FALSE;
 
