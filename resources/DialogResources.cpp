@@ -97,7 +97,7 @@ const char kImageBoxPage[] =
 const char kBackgroundBoxPage[] =
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 strict//EN\">"
     "<HTML style=\"OVERFLOW: scroll\"><HEAD><META charset=\"utf-8\"><STYLE>"
-    "* { margin: 0; padding: 0 }"
+    "* { margin: 0; padding: 0 } HTML, BODY { height: 100% }"
     "</STYLE></HEAD><BODY id=\"CImgBox\"></BODY></HTML>";
 
 const char kPreviewPage[] =
