@@ -14,6 +14,8 @@
 #include "app/MainFrame.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/CommonDialogs.h"
@@ -169,14 +171,18 @@ TEST(BgmDlgInEditor, OkWritesAtTheSourceSelectionAndOkWithoutAKindChangesNothing
   ASSERT_NE(edit, nullptr);
   const CString before = driver.SourceText();
 
-  // OK without a kind: neither view changes and no rebuild is scheduled.
+  // OK without a kind: neither view changes. A change in the design page that has not
+  // reached the source yet survives, which a rebuild from the source would throw away.
   {
+    ASSERT_NE(driver.DesignDocument(), nullptr);
+    driver.DesignDocument()->body()->setAttribute(u"title", u"design edit");
     Shown<CBgmDlg> dialog(driver.Frame());
     dialog.onShown = [](Shown<CBgmDlg>& d) { ClickControl(d.GetSafeHwnd(), IDOK); };
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    driver.Advance(1500);
+    driver.Advance(2000);
     EXPECT_EQ(driver.SourceText(), before);
-    EXPECT_EQ(driver.SyncState(), 0);
+    ASSERT_NE(driver.DesignDocument(), nullptr);
+    EXPECT_EQ(driver.DesignDocument()->body()->attribute(u"title"), u"design edit");
   }
 
   // The file chosen through the browse button comes back relative to the page.

@@ -237,13 +237,16 @@ TEST_F(ImgBoxInEditor, InChooseModeAClickReachesTheOwningButtonAndLeavesTheSourc
   box.AddImages(u"used_in_this_page", Strings({u"img/blue.bmp"}));
   m_driver.Advance(100);
   const CString before = m_driver.SourceText();
+  // A change in the design page that has not reached the source yet.
+  m_driver.DesignDocument()->body()->setAttribute(u"title", u"design edit");
   dialogtest::ClickAt(box.GetSafeHwnd(), ClientCentre(box, box.Page(), box.Images()[0]));
   EXPECT_EQ(box.m_chosen, CString(u"img/blue.bmp"));
   EXPECT_EQ(button.codes, std::vector<WPARAM>{CImgBox::kImageChosen});
   // Nothing changed in the source, so the design view is not rebuilt from it.
-  m_driver.Advance(1500);
+  m_driver.Advance(2000);
   EXPECT_EQ(m_driver.SourceText(), before);
-  EXPECT_EQ(m_driver.SyncState(), 0);
+  ASSERT_NE(m_driver.DesignDocument(), nullptr);
+  EXPECT_EQ(m_driver.DesignDocument()->body()->attribute(u"title"), u"design edit");
   box.DestroyWindow();
   panel.DestroyWindow();
   button.DestroyWindow();
