@@ -259,3 +259,46 @@ TEST(CharsetSelectorInEditor, SaveAsWritesTheChosenCharsetAndCancelWritesNothing
   EXPECT_EQ(text.Find(u"x-no-such-charset"), -1);
   driver.Close();
 }
+
+// A text that nothing names the charset of is read in the charset the user picks, after the
+// user is told; Cancel makes the read fail with no text.
+TEST_F(CharsetSelectorTest, ReadingAnUndeclaredTextAsksWithTheChooser) {
+  namespace fs = std::filesystem;
+  dialogtest::Scratch scratch;
+  const fs::path sheet = scratch.Pages() / "sheet.css";
+  CByteArray bytes;
+  ASSERT_TRUE(HtmlFileCharsetService().EncodeToCharset(u"p { font-family: \"日本語\" }", u"euc-jp", bytes));
+  std::ofstream(sheet, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.GetData()), static_cast<std::streamsize>(bytes.GetSize()));
+
+  static const char16_t* s_pick = nullptr;
+  ScopedServiceOverride<CharsetChooser> chooser(
+      g_charsetChooser, [](CWnd* parent, CString& charset, UINT& codePage) -> BOOL {
+        ShownSelector dialog(parent);
+        dialog.onShown = [](ShownSelector& d) {
+          if (s_pick == nullptr) {
+            dialogtest::ClickControl(d.GetSafeHwnd(), IDCANCEL);
+            return;
+          }
+          CharsetSelectorTestAccess::ClickRow(d, CharsetSelectorTestAccess::RowOf(d, s_pick));
+          dialogtest::ClickControl(d.GetSafeHwnd(), IDOK);
+        };
+        if (dialog.DoModal() != IDOK) return FALSE;
+        charset = dialog.m_charsetName;
+        codePage = static_cast<UINT>(dialog.m_codePage);
+        return TRUE;
+      });
+  const CString path = CString::FromUtf8(sheet.string());
+
+  s_pick = nullptr;
+  CString text = u"left over";
+  EXPECT_FALSE(CHtmlFile().ReadTextFile(text, path, nullptr));
+  EXPECT_TRUE(text.IsEmpty());
+  ASSERT_EQ(m_messages.size(), 1u);
+  EXPECT_EQ(m_messages[0], u"ファイル：" + path.str() + u"を読み込むための文字セットがわかりません！");
+
+  s_pick = u"euc-jp";
+  ASSERT_TRUE(CHtmlFile().ReadTextFile(text, path, nullptr));
+  EXPECT_EQ(text, CString(u"p { font-family: \"日本語\" }"));
+  EXPECT_EQ(m_messages.size(), 2u);
+}
