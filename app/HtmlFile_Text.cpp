@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/CharsetChoice.h"
 #include "app/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "app/Reg.h"
@@ -192,20 +193,30 @@ BOOL CHtmlFile::DecideCharset(CString& text, const char* bytes, UINT count, CWnd
       CComPtr<IHTMLDocument2> document;
       if (frame->GetDesignDocument(&document) == 0) {
         CDocHelper page;
-        page.Attach(document);
+        page.Attach(document.Detach());  // Attach takes over the reference
         if (!page.FindContentTypeMeta(charset)) charset.Empty();
       }
     }
   }
-  if (charset.IsEmpty()) {
-    // The charset chooser is not part of the editor yet. In its place the text's own
-    // declaration (a page read by name carries one in its meta element) is taken, else the
-    // detector's best guess; only bytes it cannot place stop the read.
-    if (!DeclaredInBytes(bytes, count, charset) || !HtmlFileCharsetService().IsKnownCharset(charset)) {
-      charset.Empty();
-      const UINT codePage = DetectCodePage(bytes, count);
-      if (codePage) charset = CharsetOfCodePage(codePage);
+  // A page read by name carries its charset in its own meta element.
+  if (charset.IsEmpty() &&
+      (!DeclaredInBytes(bytes, count, charset) || !HtmlFileCharsetService().IsKnownCharset(charset)))
+    charset.Empty();
+  if (charset.IsEmpty() && g_charsetChooser.Get()) {
+    // The user is told and names the charset; Cancel makes the read fail.
+    CString message = CString(u"ファイル：") + (name ? name : u"") + u"を読み込むための文字セットがわかりません！";
+    MessageBoxW(parent ? parent->GetSafeHwnd() : nullptr, message, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    UINT codePage = 0;
+    if (!g_charsetChooser.Get()(parent, charset, codePage)) {
+      text.Empty();
+      return FALSE;
     }
+  }
+  if (charset.IsEmpty()) {
+    // Without the chooser the detector's best guess is taken; only bytes it cannot place stop
+    // the read.
+    const UINT codePage = DetectCodePage(bytes, count);
+    if (codePage) charset = CharsetOfCodePage(codePage);
     if (charset.IsEmpty()) {
       CString message = CString(u"ファイル：") + (name ? name : u"") + u"を読み込むための文字セットがわかりません！";
       MessageBoxW(parent ? parent->GetSafeHwnd() : nullptr, message, nullptr, MB_OK | MB_ICONEXCLAMATION);

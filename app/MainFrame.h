@@ -203,6 +203,10 @@ class CMainFrame : public CFrameWnd {
   void InsertAttributeIntoSource(IHTMLElement* element, LPCWSTR name, LPCWSTR value);
   void WritePendingAttribute(class CRichSView* sourceEdit);
   BOOL WriteDesignWorkingCopy();
+  // Writes the source text with a non-editable BODY over the design working copy, for the
+  // preview window to load; FALSE without a source view or before there is a working copy.
+  BOOL MakePreviewHtml();
+  const CString& GetDesignWorkingPath() const { return m_strDesignWorkingPath; }
   static CString UseDefaultDoctypeIfBlank(const CString& text);
   void SaveDesignScroll();
   void RestoreDesignScroll();

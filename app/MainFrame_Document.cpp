@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "app/AsyncProc.h"
+#include "app/CharsetChoice.h"
 #include "app/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "app/Settings.h"
@@ -393,9 +394,13 @@ BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
   CMLangConv& service = GetMLangConv();
   UINT documentCodePage = 0, declaredCodePage = 0;
   CString declared;
-  const bool declaredKnown = GetDeclaredCharset(text, declared) && service.IsKnownCharset(declared) &&
-                             service.CharsetToCodePage(declaredCodePage, declared);
-  if (!m_strDocumentCharset.IsEmpty() && service.CharsetToCodePage(documentCodePage, m_strDocumentCharset) &&
+  const bool declaredAny = GetDeclaredCharset(text, declared) != FALSE;
+  const bool declaredKnown =
+      declaredAny && service.IsKnownCharset(declared) && service.CharsetToCodePage(declaredCodePage, declared);
+  // A declaration the service cannot write is the user asking for another charset: with the
+  // chooser at hand the user names it instead of the page silently keeping its old one.
+  const bool askUser = declaredAny && !declaredKnown && g_charsetChooser.Get() != nullptr;
+  if (!askUser && !m_strDocumentCharset.IsEmpty() && service.CharsetToCodePage(documentCodePage, m_strDocumentCharset) &&
       documentCodePage != declaredCodePage && (!declaredKnown || declaredCodePage == kUtf8)) {
     // Declarations naming another charset go (bounded: each pass removes one tag), the page's
     // own one stays.
@@ -410,9 +415,17 @@ BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
   }
   if (GetDeclaredCharset(text, charset) && GetMLangConv().IsKnownCharset(charset)) return TRUE;
   RemoveCharsetTag(text);
-  // The charset chooser is not part of the editor yet: a page without a usable declaration
-  // is saved as UTF-8, which holds every character, and declares it.
-  charset = u"utf-8";
+  if (CharsetChooser choose = g_charsetChooser.Get()) {
+    // The user names the charset; Cancel stops the save before anything is written.
+    UINT codePage = 0;
+    CString chosen;
+    if (!choose(this, chosen, codePage)) return FALSE;
+    charset = chosen;
+  } else {
+    // Without the chooser a page without a usable declaration is saved as UTF-8, which holds
+    // every character.
+    charset = u"utf-8";
+  }
   SetMetaCharsetInText(text, charset);
   return TRUE;
 }

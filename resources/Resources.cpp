@@ -8,4 +8,5 @@ void RegisterResources() {
   RegisterColourResources();
   RegisterSourceStyleResources();
   RegisterClassDialogResources();
+  RegisterDialogResources();
 }

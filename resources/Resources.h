@@ -24,3 +24,4 @@ void RegisterWidgetResources();
 void RegisterColourResources();
 void RegisterSourceStyleResources();
 void RegisterClassDialogResources();
+void RegisterDialogResources();

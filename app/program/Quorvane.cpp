@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CharsetChoice.h"
 #include "app/MainFrame.h"
 #include "app/QuorvaneApp.h"
 #include "design/DesignView.h"
@@ -28,13 +29,20 @@
 #include "platform/win/Timer.h"
 #include "platform/mfc/CommandLineInfo.h"
 #include "resources/Resources.h"
+#include "text/DocumentColorSource.h"
+#include "widgets/CharsetSelector.h"
 #include "widgets/ClassClearDlg.h"
+#include "widgets/PageColourSource.h"
 
 namespace {
 
 // The picture --screenshot asks for: set once before the message loop, read by its timer on the
 // UI thread.
 std::string g_screenshotPath;
+
+// The page colours the colour dialogs offer; registered for the life of the process and read
+// on the UI thread only.
+CPageColourSource g_pageColours;
 bool g_screenshotOfPage = false;  // a page was named on the command line
 int g_screenshotTicks = 0;
 
@@ -95,6 +103,9 @@ int main(int argc, char** argv) {
   }
 
   StartUp();
+  // The dialogs the application's libraries ask for through their slots.
+  g_charsetChooser.Set(&CCharsetSelector::Choose);
+  g_documentColorSource.Set(&g_pageColours);
   RegisterResources();
   RegisterClassDialogs();
   if (!InstallDisplayFromEnvironment(headless)) {

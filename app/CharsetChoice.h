@@ -1,0 +1,17 @@
+#pragma once
+// Where reading and saving ask the user for a character set when the text does not say which
+// one it is in. The widgets library's chooser dialog is registered here by the program at
+// start-up; without one (tools and tests that run without the dialogs) the callers fall back
+// to what they can decide themselves.
+#include "platform/base/ServiceSlot.h"
+#include "platform/base/Types.h"
+#include "platform/mfc/String.h"
+
+class CWnd;
+
+// Shows the chooser owned by `parent`; TRUE on OK with the chosen web charset name and its
+// code page, FALSE on Cancel (both left as they were).
+using CharsetChooser = BOOL (*)(CWnd* parent, CString& charset, UINT& codePage);
+
+// Set once at start-up on the UI thread; the chooser is modal and runs on the UI thread only.
+inline constinit ServiceSlot<CharsetChooser> g_charsetChooser{"charset chooser"};
