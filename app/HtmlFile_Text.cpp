@@ -328,6 +328,7 @@ CString CHtmlFile::SaveDocumentAsText(IHTMLDocument2* document, CMLangConv& serv
   // declares (UTF-8 for a page that declares none or one the service does not know).
   CString charset;
   CDocHelper helper;
+  document->AddRef();  // the helper takes over a reference; the caller keeps its own
   helper.Attach(document);
   if (!helper.FindContentTypeMeta(charset) || !service.IsKnownCharset(charset)) charset = u"utf-8";
   CString text;

@@ -11,6 +11,7 @@
 #include "app/HtmlFile.h"
 #include "app/Reg.h"
 #include "app/Settings.h"
+#include "platform/engine/dom/Document.h"
 #include "document/StartUp.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Registry.h"
@@ -204,6 +205,21 @@ TEST_F(HtmlFileText, AStyleSheetWriteTurnsTheOverwriteBackupOn) {
   EXPECT_EQ(backedUp[0], m_dir.File("a.css"));
   // A relative href needs a page in the design view to be relative to.
   EXPECT_FALSE(CHtmlFile().WriteCssFile(u"p {}", u"utf-8", u"b.css"));
+}
+
+TEST_F(HtmlFileText, SavingADocumentAsTextLeavesTheCallersReference) {
+  CComPtr<engine::Document> page = engine::Document::Create();
+  page->loadFromString(u"<html><head><meta charset=\"utf-8\"></head><body><p>保存の見本</p></body></html>");
+  IHTMLDocument2* document = page;
+  const ULONG before = document->AddRef();
+  document->Release();
+  for (int i = 0; i < 3; ++i) {
+    CHtmlFile file;
+    EXPECT_NE(file.SaveDocumentAsText(document, Service()).Find(u"保存の見本"), -1);
+  }
+  const ULONG after = document->AddRef();
+  document->Release();
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(HtmlFileText, TheNewPageTemplateIsWrittenAsUtf8) {
