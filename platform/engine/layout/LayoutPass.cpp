@@ -165,7 +165,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     }
     // The containing height for children's percentages.
     int ownHeight = -1;
-    if (!s.height.isAuto() && (s.height.kind != Length::Kind::Percent || cbHeight >= 0)) {
+    if (!s.height.isAuto() && (!s.height.needsBase() || cbHeight >= 0)) {
       ownHeight = s.height.resolve(cbHeight, 0);
       if (s.boxSizing == BoxSizing::BorderBox) ownHeight -= b->border.vertical() + b->padding.vertical();
       ownHeight = std::max(0, ownHeight);

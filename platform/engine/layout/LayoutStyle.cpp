@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/PaintEffects.h"
 #include "platform/engine/style/StyleResolver.h"
 
@@ -30,6 +31,8 @@ std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Displa
   s->visible = parent.visible, s->listStyle = parent.listStyle, s->listInside = parent.listInside;
   s->borderSpacing = parent.borderSpacing, s->borderCollapse = parent.borderCollapse;
   s->zoom = parent.zoom;
+  s->rootFontPx = parent.rootFontPx;
+  s->custom = parent.custom;
   s->effects = InheritedPaintEffects(parent);
   return s;
 }
@@ -39,6 +42,8 @@ std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* e, co
   auto out = std::make_shared<BoxStyle>();
   BoxStyle& s = *out;
   StyleResolver r(cascade, e);
+  s.custom = ComputeCustomProperties(cascade.customProperties(e), parentStyle ? parentStyle->custom : nullptr);
+  r.setCustomProperties(s.custom.get());
   LengthContext context;
   ComputeFont(r, parentStyle, s, context);
   ComputeText(r, parent, context, s);

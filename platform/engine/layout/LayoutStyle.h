@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/style/CssValues.h"
+#include "platform/engine/style/CustomProperties.h"
 #include "platform/engine/layout/TextMeasurer.h"
 
 namespace engine {
@@ -80,6 +81,9 @@ struct BoxStyle {
 
   FontSpec font;           // as drawn: font.sizePx is fontSizePx rounded
   double fontSizePx = 16;  // the computed size, unrounded: what em and the computed style refer to
+  double rootFontPx = 16;  // the root element's size before zoom: what rem refers to
+  // Custom properties in force, with their references replaced; null for none.
+  std::shared_ptr<const CustomPropertyMap> custom;
   bool underline = false, overline = false, lineThrough = false;
   TextAlign textAlign = TextAlign::Left;
   WhiteSpace whiteSpace = WhiteSpace::Normal;

@@ -13,7 +13,8 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   s.color = parent.color;
   {
     uint32_t c = 0;
-    if (ParseCssColor(r.get(k.color), c)) s.color = c;
+    // currentColor in color itself is the inherited colour.
+    if (!IsCurrentColor(r.get(k.color)) && ParseCssColor(r.get(k.color), c)) s.color = c;
   }
   s.underline = parent.underline, s.overline = parent.overline, s.lineThrough = parent.lineThrough;
   {
@@ -53,7 +54,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     if (v == u"normal") s.lineHeight = -1;
     else if (ParseCssNumber(v, n, unit) && unit.empty() && n >= 0) s.lineHeight = static_cast<int>(std::lround(n * context.fontPx));
     else if (ParseCssLength(v, context, l) && !l.isAuto()) {
-      double px = l.kind == Length::Kind::Percent ? l.value * context.fontPx / 100.0 : l.value;
+      double px = l.resolveExact(context.fontPx);
       if (px >= 0) s.lineHeight = static_cast<int>(std::lround(std::min(px, 1e6)));
     }
   }
@@ -66,7 +67,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   s.textIndent = parent.textIndent;
   {
     Length l;
-    if (ParseCssLength(r.get(k.textIndent), context, l) && l.kind == Length::Kind::Px) s.textIndent = l.resolve(0);
+    if (ParseCssLength(r.get(k.textIndent), context, l) && !l.isAuto() && !l.needsBase()) s.textIndent = l.resolve(0);
   }
   s.listStyle = parent.listStyle;
   {

@@ -358,6 +358,7 @@ void LayoutView::setViewportSize(int width, int height) {
   m_viewportWidth = width;
   m_viewportHeight = height;
   m_layoutDirty = true;
+  if (m_document) m_document->cascade().setViewportSize(width, height);
 }
 
 void LayoutView::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {

@@ -372,8 +372,14 @@ std::u16string PropertyKey(std::u16string_view name) {
   std::u16string n(name);
   auto it = known.find(n);
   if (it != known.end()) return it->second;
-  std::u16string key = CssNameToDomName(name);
-  for (auto& c : key) c = CharToLower16(c);
+  std::u16string key;
+  if (n.size() > 2 && n[0] == u'-' && n[1] == u'-') {
+    // Custom properties keep their name: "--a-b" and "--ab" are two properties.
+    for (char16_t c : n) key.push_back(CharToLower16(c));
+  } else {
+    key = CssNameToDomName(name);
+    for (auto& c : key) c = CharToLower16(c);
+  }
   if (known.size() < 4096) known.emplace(std::move(n), key);
   return key;
 }
