@@ -89,6 +89,9 @@ struct BoxStyle {
   WhiteSpace whiteSpace = WhiteSpace::Normal;
   // line-height: normal (negative), or pixels
   int lineHeight = -1;
+  // A unitless line-height, which inherits as the factor and not as its pixels, so
+  // that larger text below gets taller lines; negative for none.
+  double lineHeightFactor = -1;
   VerticalAlign verticalAlign = VerticalAlign::Baseline;
   int verticalAlignPx = 0;
   int textIndent = 0;

@@ -46,16 +46,25 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     else if (v == u"pre-line") s.whiteSpace = WhiteSpace::PreLine;
   }
   s.lineHeight = parent.lineHeight;
+  s.lineHeightFactor = parent.lineHeightFactor;
+  if (s.lineHeightFactor >= 0) s.lineHeight = static_cast<int>(std::lround(std::min(s.lineHeightFactor * context.fontPx, 1e6)));
   {
     std::u16string v = r.keyword(k.lineHeight);
     double n = 0;
     std::u16string_view unit;
     Length l;
-    if (v == u"normal") s.lineHeight = -1;
-    else if (ParseCssNumber(v, n, unit) && unit.empty() && n >= 0) s.lineHeight = static_cast<int>(std::lround(n * context.fontPx));
-    else if (ParseCssLength(v, context, l) && !l.isAuto()) {
+    if (v == u"normal") {
+      s.lineHeight = -1;
+      s.lineHeightFactor = -1;
+    } else if (ParseCssNumber(v, n, unit) && unit.empty() && n >= 0) {
+      s.lineHeightFactor = std::min(n, 1e4);
+      s.lineHeight = static_cast<int>(std::lround(std::min(s.lineHeightFactor * context.fontPx, 1e6)));
+    } else if (ParseCssLength(v, context, l) && !l.isAuto()) {
       double px = l.resolveExact(context.fontPx);
-      if (px >= 0) s.lineHeight = static_cast<int>(std::lround(std::min(px, 1e6)));
+      if (px >= 0) {
+        s.lineHeight = static_cast<int>(std::lround(std::min(px, 1e6)));
+        s.lineHeightFactor = -1;
+      }
     }
   }
   s.visible = parent.visible;

@@ -225,3 +225,16 @@ TEST(StyleValues, CurrentColorWhereverAColourGoes) {
   EXPECT_EQ(d.border[2].color, Rgb(0x10, 0x20, 0x30));
   EXPECT_EQ(StyleOf(view, doc, u"s").border[0].color, Rgb(255, 0, 0));
 }
+
+// A unitless line height passes down as the factor: a heading under a body of
+// "line-height:1.5" gets lines 1.5 times its own size, not the body's pixels.
+TEST(StyleValues, UnitlessLineHeightInheritsAsAFactor) {
+  auto doc = LoadFixedMetric(
+      u"<body style='font-size:16px;line-height:1.5'><h1 id=h style='font-size:32px'>x</h1>"
+      u"<div id=px style='line-height:20px'><p id=p style='font-size:32px'>y</p></div>"
+      u"<div id=pc style='line-height:150%;font-size:10px'><p id=q style='font-size:20px'>z</p></div></body>");
+  LayoutView& view = FixedMetricLayout(doc);
+  EXPECT_EQ(StyleOf(view, doc, u"h").lineHeight, 48);
+  EXPECT_EQ(StyleOf(view, doc, u"p").lineHeight, 20);  // a length inherits as pixels
+  EXPECT_EQ(StyleOf(view, doc, u"q").lineHeight, 15);  // so does a percentage
+}
