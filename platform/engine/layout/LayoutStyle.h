@@ -31,6 +31,9 @@ enum class Clear : uint8_t { None, Left, Right, Both };
 enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
 enum class WhiteSpace : uint8_t { Normal, Pre, NoWrap, PreWrap, PreLine };
 enum class TextAlign : uint8_t { Left, Right, Center, Justify };
+// How CENTER and the align attribute of DIV, table parts and cells place the blocks
+// inside them (narrower tables, rules, blocks of a given width), as well as their text.
+enum class BlockAlign : uint8_t { None, Left, Center, Right };
 enum class VerticalAlign : uint8_t { Baseline, Top, Middle, Bottom, TextTop, TextBottom, Sub, Super, Length };
 enum class BorderStyle : uint8_t { None, Hidden, Solid, Dotted, Dashed, Double, Groove, Ridge, Inset, Outset };
 enum class ListStyle : uint8_t { Disc, Circle, Square, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman, None };
@@ -86,6 +89,7 @@ struct BoxStyle {
   std::shared_ptr<const CustomPropertyMap> custom;
   bool underline = false, overline = false, lineThrough = false;
   TextAlign textAlign = TextAlign::Left;
+  BlockAlign blockAlign = BlockAlign::None;  // inherited; any text-align of the element's own ends it
   WhiteSpace whiteSpace = WhiteSpace::Normal;
   // line-height: normal (negative), or pixels
   int lineHeight = -1;

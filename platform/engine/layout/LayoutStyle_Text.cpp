@@ -4,6 +4,7 @@
 
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/style/PresentationalHints.h"
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
@@ -35,6 +36,18 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     else if (v == u"center" || v == u"-webkit-center") s.textAlign = TextAlign::Center;
     else if (v == u"justify") s.textAlign = TextAlign::Justify;
     if (r.tag() == u"center" && v.empty()) s.textAlign = TextAlign::Center;
+    // The legacy alignments place blocks as well: CENTER, the -webkit- keywords, and
+    // the align attribute of DIV, captions, table parts and cells (not of paragraphs
+    // and headings, whose align is only text-align).
+    s.blockAlign = v.empty() ? parent.blockAlign : BlockAlign::None;
+    const std::u16string& t = r.tag();
+    bool legacyTag = t == u"div" || t == u"caption" || t == u"td" || t == u"th" || t == u"tr" || t == u"thead" ||
+                     t == u"tbody" || t == u"tfoot";
+    if ((r.tag() == u"center" && v.empty()) || v == u"-webkit-center") s.blockAlign = BlockAlign::Center;
+    else if (v == u"-webkit-right") s.blockAlign = BlockAlign::Right;
+    else if (v == u"-webkit-left") s.blockAlign = BlockAlign::Left;
+    else if (legacyTag && !v.empty() && v == Lower(PresentationalHint(r.element(), k.textAlign)))
+      s.blockAlign = v == u"center" ? BlockAlign::Center : v == u"right" ? BlockAlign::Right : BlockAlign::Left;
   }
   s.whiteSpace = parent.whiteSpace;
   {

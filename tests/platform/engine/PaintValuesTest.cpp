@@ -35,3 +35,25 @@ TEST(PaintValues, SizesFromRemCalcAndViewportUnits) {
   EXPECT_EQ(picture.count(RECT{0, 0, 400, 50}, 0x00ff00), 180 * 50);
   EXPECT_EQ(picture.count(RECT{0, 50, 400, 80}, 0x0000ff), 100 * 30);
 }
+
+// The 1990s fixture: BODY's link colour on the links, the rule drawn solid grey, the
+// table centred by CENTER (its white background as much right of the middle as left).
+TEST(PaintValues, OldPageShowsItsAttributes) {
+  CComPtr<Document> doc = Document::Create();
+  ASSERT_TRUE(SUCCEEDED(doc->loadFromFile(std::string(QV_LAYOUT_FIXTURES) + "/retro.html")));
+  painttest::Picture picture(doc, 800, 600);
+  const RECT all{0, 0, 800, 600};
+  EXPECT_GT(picture.count(all, 0xcc0000), 20);  // link text
+  EXPECT_EQ(picture.count(all, 0x0000ee), 0);   // no link in the built-in blue
+  EXPECT_GT(picture.count(all, 0x808080), 400); // the unshaded rule
+  // The table's white spans the middle of the page on a row through it.
+  int y = 200, first = -1, last = -1;
+  for (int x = 0; x < 800; ++x)
+    if (picture.at(x, y) == 0xffffff) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  ASSERT_GE(first, 0);
+  EXPECT_GT(last - first, 400);
+  EXPECT_NEAR((first + last) / 2, 400, 8);
+}
