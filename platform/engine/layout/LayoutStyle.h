@@ -31,6 +31,7 @@ enum class Clear : uint8_t { None, Left, Right, Both };
 enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
 enum class WhiteSpace : uint8_t { Normal, Pre, NoWrap, PreWrap, PreLine };
 enum class TextAlign : uint8_t { Left, Right, Center, Justify };
+enum class TextTransform : uint8_t { None, Uppercase, Lowercase, Capitalize };
 // How CENTER and the align attribute of DIV, table parts and cells place the blocks
 // inside them (narrower tables, rules, blocks of a given width), as well as their text.
 enum class BlockAlign : uint8_t { None, Left, Center, Right };
@@ -91,6 +92,7 @@ struct BoxStyle {
   TextAlign textAlign = TextAlign::Left;
   BlockAlign blockAlign = BlockAlign::None;  // inherited; any text-align of the element's own ends it
   WhiteSpace whiteSpace = WhiteSpace::Normal;
+  TextTransform textTransform = TextTransform::None;
   // line-height: normal (negative), or pixels
   int lineHeight = -1;
   // A unitless line-height, which inherits as the factor and not as its pixels, so

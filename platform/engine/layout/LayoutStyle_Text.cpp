@@ -58,6 +58,14 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     else if (v == u"pre-wrap") s.whiteSpace = WhiteSpace::PreWrap;
     else if (v == u"pre-line") s.whiteSpace = WhiteSpace::PreLine;
   }
+  s.textTransform = parent.textTransform;
+  {
+    std::u16string v = r.keyword(k.textTransform);
+    if (v == u"none") s.textTransform = TextTransform::None;
+    else if (v == u"uppercase") s.textTransform = TextTransform::Uppercase;
+    else if (v == u"lowercase") s.textTransform = TextTransform::Lowercase;
+    else if (v == u"capitalize") s.textTransform = TextTransform::Capitalize;
+  }
   s.lineHeight = parent.lineHeight;
   s.lineHeightFactor = parent.lineHeightFactor;
   if (s.lineHeightFactor >= 0) s.lineHeight = static_cast<int>(std::lround(std::min(s.lineHeightFactor * context.fontPx, 1e6)));
