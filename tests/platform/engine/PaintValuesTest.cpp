@@ -57,3 +57,20 @@ TEST(PaintValues, OldPageShowsItsAttributes) {
   EXPECT_GT(last - first, 400);
   EXPECT_NEAR((first + last) / 2, 400, 8);
 }
+
+// Corner radii and gradient stops given by calc() with percentages are worked out
+// against the box when it is painted.
+TEST(PaintValues, RadiiAndStopsFromCalc) {
+  CComPtr<Document> doc = Document::Create();
+  doc->loadFromString(
+      u"<body style='margin:0'><div style='--r:calc(50% - 0px);width:100px;height:100px;"
+      u"background-color:#ff0000;border-radius:var(--r)'></div>"
+      u"<div style='width:100px;height:10px;background-image:linear-gradient(to right, #0000ff calc(50% + 0px), "
+      u"#00ff00 calc(50% + 0px))'></div></body>");
+  painttest::Picture picture(doc, 200, 200);
+  EXPECT_EQ(picture.at(50, 50), 0xff0000u);
+  EXPECT_NE(picture.at(3, 3), 0xff0000u);  // outside the round corner
+  EXPECT_NE(picture.at(96, 96), 0xff0000u);
+  EXPECT_EQ(picture.at(25, 105), 0x0000ffu);
+  EXPECT_EQ(picture.at(75, 105), 0x00ff00u);
+}

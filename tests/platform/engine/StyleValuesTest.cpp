@@ -111,9 +111,14 @@ TEST(StyleValues, HostileValuesAreRefusedWithoutHarm) {
   EXPECT_EQ(out.resolve(0), 10000000);
   // Pages with them lay out.
   std::u16string html = u"<body><div style='width:" + deep + u";--a:var(--b);--b:var(--a);margin:var(--a)'>x</div>" +
-                        u"<div style='width:calc(100% * 99999999999999999999)'>y</div></body>";
+                        u"<div style='width:calc(100% * 99999999999999999999)'>y</div>" +
+                        u"<div id=neg style='width:calc(10% - 1000px);height:calc(-5px);padding:calc(1% - 50px)'>z</div></body>";
   auto doc = LoadFixedMetric(html);
-  FixedMetricLayout(doc);
+  LayoutView& view = FixedMetricLayout(doc);
+  // Negative results of a calc() are taken as nothing, never as negative boxes.
+  RECT neg = view.offsetRect(doc->elementById(u"neg"));
+  EXPECT_GE(neg.right - neg.left, 0);
+  EXPECT_GE(neg.bottom - neg.top, 0);
 }
 
 TEST(StyleValues, CustomPropertiesInheritFallBackAndBreakCycles) {
