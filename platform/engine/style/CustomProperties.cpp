@@ -9,8 +9,11 @@ namespace engine {
 
 namespace {
 
-// Longer values only come from references that double up on each other.
-constexpr size_t kMaxValueLength = 64 * 1024;
+// Longer values only come from references that double up on each other; the
+// properties of one element together are bounded too, since every element that
+// declares one keeps its own copy of all that it inherits.
+constexpr size_t kMaxValueLength = 16 * 1024;
+constexpr size_t kMaxTotalLength = 128 * 1024;
 // Fallbacks nested deeper than this are refused rather than followed.
 constexpr int kMaxFallbackDepth = 32;
 constexpr char16_t kPendingMark = u'\u0001';
@@ -90,6 +93,8 @@ std::shared_ptr<const CustomPropertyMap> ComputeCustomProperties(
     }
     entries[name].raw = value;
   }
+  size_t total = 0;
+  for (const auto& [name, value] : *out) total += name.size() + value.size();
   std::vector<std::u16string> stack;
   std::function<const std::u16string*(const std::u16string&)> resolve = [&](const std::u16string& name) -> const std::u16string* {
     auto it = entries.find(name);
@@ -113,9 +118,17 @@ std::shared_ptr<const CustomPropertyMap> ComputeCustomProperties(
       bool ok = stack.size() <= 256 && Substitute(e.raw, resolve, value, 0);
       stack.pop_back();
       Entry& again = entries[name];
-      again.state = ok && !again.inCycle ? State::Done : State::Invalid;
-      if (again.state == State::Done) (*out)[name] = std::move(value);
-      else out->erase(name);
+      auto old = out->find(name);
+      size_t without = total - (old == out->end() ? 0 : name.size() + old->second.size());
+      ok = ok && !again.inCycle && without + name.size() + value.size() <= kMaxTotalLength;
+      again.state = ok ? State::Done : State::Invalid;
+      total = without;
+      if (ok) {
+        total += name.size() + value.size();
+        (*out)[name] = std::move(value);
+      } else {
+        out->erase(name);
+      }
     }
     if (entries[name].state != State::Done) return nullptr;
     return &(*out)[name];

@@ -243,3 +243,16 @@ TEST(StyleValues, UnitlessLineHeightInheritsAsAFactor) {
   EXPECT_EQ(StyleOf(view, doc, u"p").lineHeight, 20);  // a length inherits as pixels
   EXPECT_EQ(StyleOf(view, doc, u"q").lineHeight, 15);  // so does a percentage
 }
+
+// Many properties each at the bound of one value must not add up without end either.
+TEST(StyleValues, CustomPropertiesOfOneElementAreBoundedTogether) {
+  std::vector<std::pair<std::u16string, std::u16string>> own = {{u"--p0", std::u16string(8000, u'x')}};
+  for (int i = 1; i <= 200; ++i)
+    own.push_back({u"--p" + Utf8ToUtf16(std::to_string(i)), u"var(--p" + Utf8ToUtf16(std::to_string(i - 1)) + u")"});
+  auto map = ComputeCustomProperties(own, nullptr);
+  size_t total = 0;
+  for (const auto& [name, value] : *map) total += name.size() + value.size();
+  EXPECT_LE(total, 128u * 1024);
+  EXPECT_EQ(map->count(u"--p1"), 1u);  // the first ones keep their values
+  EXPECT_EQ(map->count(u"--p200"), 0u);
+}
