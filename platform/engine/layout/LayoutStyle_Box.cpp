@@ -144,7 +144,8 @@ void ComputeBackground(const StyleResolver& r, const LengthContext& context, Box
   else if (rep == u"repeat-y") s.repeatX = false;
   std::u16string pos = r.keyword(k.backgroundPosition);
   if (!pos.empty()) {
-    size_t space = pos.find(u' ');
+    size_t space = CssParser::FindTopLevel(pos, 0, pos.size(), u" ");
+    if (space >= pos.size()) space = std::u16string::npos;
     std::u16string a = pos.substr(0, space), b = space == std::u16string::npos ? u"center" : CssParser::NormaliseText(pos.substr(space));
     auto axis = [&](std::u16string v, bool horizontal) {
       if (v == u"left" || v == u"top") return Length::Percent(0);

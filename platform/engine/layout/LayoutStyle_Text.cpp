@@ -4,6 +4,7 @@
 
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/style/CssParser.h"
 #include "platform/engine/style/PresentationalHints.h"
 #include "platform/engine/style/StyleResolver.h"
 
@@ -128,7 +129,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   {
     Length l;
     std::u16string v = r.get(k.borderSpacing);
-    size_t space = v.find(u' ');
+    size_t space = CssParser::FindTopLevel(v, 0, v.size(), u" ");
     if (ParseCssLength(v.substr(0, space), context, l, false) && l.kind == Length::Kind::Px)
       s.borderSpacing = std::clamp(l.resolve(0), 0, 1000);
   }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/base/CharClass.h"
+#include "platform/engine/style/CssCalc.h"
 
 namespace engine {
 
@@ -205,7 +206,9 @@ bool IsLength(std::u16string_view w) {
   if (w.empty()) return false;
   size_t i = (w[0] == u'+' || w[0] == u'-') ? 1 : 0;
   if (i < w.size() && (CharIsDigit(w[i]) || w[i] == u'.')) return true;
-  return w.substr(0, 5) == u"calc(";
+  std::u16string head;
+  for (char16_t c : w.substr(0, 14)) head.push_back(CharToLower16(c));
+  return IsCssMathFunction(head);
 }
 
 bool IsBorderWidth(std::u16string_view w) { return IsLength(w) || IsOneOf(w, {u"thin", u"medium", u"thick"}); }

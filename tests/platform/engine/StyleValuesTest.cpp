@@ -256,3 +256,19 @@ TEST(StyleValues, CustomPropertiesOfOneElementAreBoundedTogether) {
   EXPECT_EQ(map->count(u"--p1"), 1u);  // the first ones keep their values
   EXPECT_EQ(map->count(u"--p200"), 0u);
 }
+
+// Values that hold a math function among other words: its blanks stay inside it.
+TEST(StyleValues, MathFunctionsAmongOtherWords) {
+  auto doc = LoadFixedMetric(
+      u"<body><div id=d style='border:calc(1px + 2px) solid red;border-spacing:calc(2px * 3) 1px;"
+      u"background-position:calc(10px + 5%) top'>x</div>"
+      u"<div id=m style='border-top:min(4px, 10px) solid;border-top-color:blue'>y</div></body>");
+  LayoutView& view = FixedMetricLayout(doc);
+  const BoxStyle& d = StyleOf(view, doc, u"d");
+  EXPECT_EQ(d.border[0].width, 3);
+  EXPECT_EQ(d.border[0].color, Rgb(255, 0, 0));
+  EXPECT_EQ(d.borderSpacing, 6);
+  EXPECT_EQ(d.backgroundPosition[0].resolve(200), 20);
+  EXPECT_EQ(d.backgroundPosition[1].resolve(200), 0);
+  EXPECT_EQ(StyleOf(view, doc, u"m").border[0].width, 4);
+}
