@@ -59,7 +59,7 @@ void Distribute(FlexAlign how, int leftover, size_t count, double& start, double
 // A length of the main or cross axis as a border-box size; -1 when it is auto or
 // depends on an unknown base.
 int BorderSize(const Length& l, int base, BoxSizing sizing, int edges) {
-  if (l.isAuto() || (l.kind == Length::Kind::Percent && base < 0)) return -1;
+  if (l.isAuto() || (l.needsBase() && base < 0)) return -1;
   int v = l.resolve(base, 0);
   return sizing == BoxSizing::ContentBox ? std::max(0, v) + edges : std::max(v, edges);
 }

@@ -32,7 +32,7 @@ std::vector<int> SizeTracks(const std::vector<GridTrack>& tracks, const std::vec
   double frSum = 0;
   for (size_t i = 0; i < n; ++i) {
     const GridTrack& t = tracks[i];
-    if (t.kind == GridTrack::Kind::Length && !(t.length.kind == Length::Kind::Percent && available < 0)) {
+    if (t.kind == GridTrack::Kind::Length && !(t.length.needsBase() && available < 0)) {
       size[i] = std::max(0, t.length.resolve(available, 0));
     } else if (t.kind == GridTrack::Kind::Fr && available >= 0) {
       flexible[i] = true;

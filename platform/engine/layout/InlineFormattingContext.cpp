@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/base/CharClass.h"
 #include "platform/engine/layout/BlockFormattingContext.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/FloatContext.h"
@@ -71,6 +72,19 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
     items.push_back(std::move(cur));
   };
   auto isNewline = [&](char16_t c) { return keepNewlines && (c == u'\n' || c == u'\r'); };
+  // text-transform maps unit for unit, so that shown units keep their source offsets.
+  bool wordStart = lastSpace || items.empty();
+  auto shown = [&](char16_t c) -> char16_t {
+    bool starts = wordStart;
+    wordStart = !CharIsAlnum(c) && c != u'\'' && c != u'\u2019';
+    switch (s.textTransform) {
+      case TextTransform::None: return c;
+      case TextTransform::Uppercase: return CharToUpper16(c);
+      case TextTransform::Lowercase: return CharToLower16(c);
+      case TextTransform::Capitalize: return starts ? CharToUpper16(c) : c;
+    }
+    return c;
+  };
   size_t n = std::min<size_t>(data.size(), UINT32_MAX - 1);
   for (size_t i = 0; i < n; ++i) {
     char16_t c = data[i];
@@ -96,6 +110,7 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
         continue;
       }
       if (!open) begin(at);
+      wordStart = true;
       cur.text.push_back(u' ');
       cur.offsets.push_back(at);
       cur.trailingSpace = m_measurer.width(s.font, u" ");
@@ -114,7 +129,7 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
       }
       column += spaces;
     } else {
-      cur.text.push_back(IsSpace(c) ? u' ' : c);
+      cur.text.push_back(IsSpace(c) ? u' ' : shown(c));
       cur.offsets.push_back(at);
       ++column;
     }

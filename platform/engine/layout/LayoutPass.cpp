@@ -154,7 +154,11 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     if (!shrink && !b->isFloating() && !b->isOutOfFlow() && !s.isInlineLevel()) {
       bool autoLeft = s.margin[3].isAuto(), autoRight = s.margin[1].isAuto();
       int rest = availWidth - b->width - b->margin.horizontal();
-      if (autoLeft && autoRight) {
+      BlockAlign legacy = b->parent ? b->parent->style->blockAlign : BlockAlign::None;
+      if (!autoLeft && !autoRight && rest > 0 && (legacy == BlockAlign::Center || legacy == BlockAlign::Right)) {
+        // A block narrower than a legacy-aligned container moves to its middle or right.
+        b->margin.left += legacy == BlockAlign::Center ? rest / 2 : rest;
+      } else if (autoLeft && autoRight) {
         b->margin.left = std::max(0, rest / 2);
         b->margin.right = std::max(0, rest - rest / 2);
       } else if (autoLeft) {
@@ -165,7 +169,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     }
     // The containing height for children's percentages.
     int ownHeight = -1;
-    if (!s.height.isAuto() && (s.height.kind != Length::Kind::Percent || cbHeight >= 0)) {
+    if (!s.height.isAuto() && (!s.height.needsBase() || cbHeight >= 0)) {
       ownHeight = s.height.resolve(cbHeight, 0);
       if (s.boxSizing == BoxSizing::BorderBox) ownHeight -= b->border.vertical() + b->padding.vertical();
       ownHeight = std::max(0, ownHeight);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/PaintEffects.h"
 #include "platform/engine/style/StyleResolver.h"
 
@@ -26,10 +27,13 @@ std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Displa
   s->font = parent.font;
   s->fontSizePx = parent.fontSizePx;
   s->underline = parent.underline, s->overline = parent.overline, s->lineThrough = parent.lineThrough;
-  s->textAlign = parent.textAlign, s->whiteSpace = parent.whiteSpace, s->lineHeight = parent.lineHeight;
+  s->textAlign = parent.textAlign, s->blockAlign = parent.blockAlign, s->whiteSpace = parent.whiteSpace, s->textTransform = parent.textTransform, s->lineHeight = parent.lineHeight;
+  s->lineHeightFactor = parent.lineHeightFactor;
   s->visible = parent.visible, s->listStyle = parent.listStyle, s->listInside = parent.listInside;
   s->borderSpacing = parent.borderSpacing, s->borderCollapse = parent.borderCollapse;
   s->zoom = parent.zoom;
+  s->rootFontPx = parent.rootFontPx;
+  s->custom = parent.custom;
   s->effects = InheritedPaintEffects(parent);
   return s;
 }
@@ -39,6 +43,8 @@ std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* e, co
   auto out = std::make_shared<BoxStyle>();
   BoxStyle& s = *out;
   StyleResolver r(cascade, e);
+  s.custom = ComputeCustomProperties(cascade.customProperties(e), parentStyle ? parentStyle->custom : nullptr);
+  r.setCustomProperties(s.custom.get());
   LengthContext context;
   ComputeFont(r, parentStyle, s, context);
   ComputeText(r, parent, context, s);

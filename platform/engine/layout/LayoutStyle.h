@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/style/CssValues.h"
+#include "platform/engine/style/CustomProperties.h"
 #include "platform/engine/layout/TextMeasurer.h"
 
 namespace engine {
@@ -30,6 +31,10 @@ enum class Clear : uint8_t { None, Left, Right, Both };
 enum class Overflow : uint8_t { Visible, Hidden, Scroll, Auto };
 enum class WhiteSpace : uint8_t { Normal, Pre, NoWrap, PreWrap, PreLine };
 enum class TextAlign : uint8_t { Left, Right, Center, Justify };
+enum class TextTransform : uint8_t { None, Uppercase, Lowercase, Capitalize };
+// How CENTER and the align attribute of DIV, table parts and cells place the blocks
+// inside them (narrower tables, rules, blocks of a given width), as well as their text.
+enum class BlockAlign : uint8_t { None, Left, Center, Right };
 enum class VerticalAlign : uint8_t { Baseline, Top, Middle, Bottom, TextTop, TextBottom, Sub, Super, Length };
 enum class BorderStyle : uint8_t { None, Hidden, Solid, Dotted, Dashed, Double, Groove, Ridge, Inset, Outset };
 enum class ListStyle : uint8_t { Disc, Circle, Square, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman, None };
@@ -80,11 +85,19 @@ struct BoxStyle {
 
   FontSpec font;           // as drawn: font.sizePx is fontSizePx rounded
   double fontSizePx = 16;  // the computed size, unrounded: what em and the computed style refer to
+  double rootFontPx = 16;  // the root element's size before zoom: what rem refers to
+  // Custom properties in force, with their references replaced; null for none.
+  std::shared_ptr<const CustomPropertyMap> custom;
   bool underline = false, overline = false, lineThrough = false;
   TextAlign textAlign = TextAlign::Left;
+  BlockAlign blockAlign = BlockAlign::None;  // inherited; any text-align of the element's own ends it
   WhiteSpace whiteSpace = WhiteSpace::Normal;
+  TextTransform textTransform = TextTransform::None;
   // line-height: normal (negative), or pixels
   int lineHeight = -1;
+  // A unitless line-height, which inherits as the factor and not as its pixels, so
+  // that larger text below gets taller lines; negative for none.
+  double lineHeightFactor = -1;
   VerticalAlign verticalAlign = VerticalAlign::Baseline;
   int verticalAlignPx = 0;
   int textIndent = 0;

@@ -93,16 +93,18 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
   s.maxHeight = length(k.maxHeight, Length());
   if (s.width.kind == Length::Kind::Px && s.width.value < 0) s.width = Length();
   if (s.height.kind == Length::Kind::Px && s.height.value < 0) s.height = Length();
+  if (s.minWidth.kind == Length::Kind::Px && s.minWidth.value < 0) s.minWidth = Length::Px(0);
+  if (s.minHeight.kind == Length::Kind::Px && s.minHeight.value < 0) s.minHeight = Length::Px(0);
   for (int i = 0; i < 4; ++i) {
     s.margin[i] = length(k.margin[i], Length::Px(0));
     s.padding[i] = length(k.padding[i], Length::Px(0), false);
-    if (s.padding[i].value < 0) s.padding[i] = Length::Px(0);
+    if (s.padding[i].kind != Length::Kind::Calc && s.padding[i].value < 0) s.padding[i] = Length::Px(0);
     s.offset[i] = length(k.offset[i], Length());
     BorderSide& b = s.border[i];
     b.style = ParseBorderStyle(r.keyword(k.borderStyle[i]));
     b.color = s.color;
     uint32_t c = 0;
-    if (ParseCssColor(r.get(k.borderColor[i]), c)) b.color = c;
+    if (ParseCssColorOr(r.get(k.borderColor[i]), s.color, c)) b.color = c;
     std::u16string w = r.keyword(k.borderWidth[i]);
     int px = 3 * s.zoom;  // medium
     Length l;
@@ -126,7 +128,7 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
 void ComputeBackground(const StyleResolver& r, const LengthContext& context, BoxStyle& s) {
   const StyleKeys& k = StyleKeys::Get();
   uint32_t c = 0;
-  if (ParseCssColor(r.get(k.backgroundColor), c)) {
+  if (ParseCssColorOr(r.get(k.backgroundColor), s.color, c)) {
     s.backgroundColor = c;
     s.hasBackground = true;
   }
@@ -142,7 +144,8 @@ void ComputeBackground(const StyleResolver& r, const LengthContext& context, Box
   else if (rep == u"repeat-y") s.repeatX = false;
   std::u16string pos = r.keyword(k.backgroundPosition);
   if (!pos.empty()) {
-    size_t space = pos.find(u' ');
+    size_t space = CssParser::FindTopLevel(pos, 0, pos.size(), u" ");
+    if (space >= pos.size()) space = std::u16string::npos;
     std::u16string a = pos.substr(0, space), b = space == std::u16string::npos ? u"center" : CssParser::NormaliseText(pos.substr(space));
     auto axis = [&](std::u16string v, bool horizontal) {
       if (v == u"left" || v == u"top") return Length::Percent(0);

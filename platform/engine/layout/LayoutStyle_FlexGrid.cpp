@@ -49,7 +49,13 @@ std::vector<GridTrack> ParseTracks(const std::u16string& v, const LengthContext&
   while (i < v.size() && tracks.size() < 1000) {
     while (i < v.size() && CharIsWideSpace(v[i])) ++i;
     size_t start = i;
-    while (i < v.size() && !CharIsWideSpace(v[i])) ++i;
+    // A function's blanks belong to it: "calc(100% - 10px)" is one track.
+    int depth = 0;
+    while (i < v.size() && (depth > 0 || !CharIsWideSpace(v[i]))) {
+      if (v[i] == u'(') ++depth;
+      else if (v[i] == u')' && depth > 0) --depth;
+      ++i;
+    }
     if (start == i) break;
     std::u16string word = Lower(v.substr(start, i - start));
     GridTrack t;
@@ -60,7 +66,7 @@ std::vector<GridTrack> ParseTracks(const std::u16string& v, const LengthContext&
     } else if (ParseCssNumber(word, n, unit) && unit == u"fr" && n >= 0) {
       t.kind = GridTrack::Kind::Fr;
       t.fr = std::min(n, 1e6);
-    } else if (Length l; ParseCssLength(word, context, l) && !l.isAuto() && l.value >= 0) {
+    } else if (Length l; ParseCssLength(word, context, l) && !l.isAuto() && (l.needsBase() || l.value >= 0)) {
       t.kind = GridTrack::Kind::Length;
       t.length = l;
     } else {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
@@ -25,17 +26,26 @@ void ComputeFont(const StyleResolver& r, const BoxStyle* parentStyle, BoxStyle& 
 
   // Relative sizes refer to the parent's unrounded size, so that nested ems do not
   // gather rounding errors.
+  // rem in the root's own size refers to the initial size.
+  LengthContext sizeContext;
+  sizeContext.zoom = s.zoom;
+  sizeContext.rootFontPx = parentStyle ? parent.rootFontPx : 16;
+  sizeContext.viewportWidth = r.cascade().viewportWidth();
+  sizeContext.viewportHeight = r.cascade().viewportHeight();
   double fontPx = parent.fontSizePx;
   {
     std::u16string v = r.keyword(k.fontSize);
     double px = 0;
-    if (!v.empty() && !r.inherits(v) && ParseCssFontSize(v, parent.fontSizePx, s.zoom, px)) fontPx = px;
+    if (!v.empty() && !r.inherits(v) && ParseCssFontSize(v, parent.fontSizePx, sizeContext, px)) fontPx = px;
     else if (parentStyle == nullptr) fontPx = 16 * s.zoom;
     else if (s.zoom != parent.zoom) fontPx = parent.fontSizePx * s.zoom / parent.zoom;
   }
   s.fontSizePx = fontPx;
   s.font.sizePx = std::max(0, static_cast<int>(std::lround(fontPx)));
-  context = LengthContext{fontPx, s.zoom};
+  s.rootFontPx = parentStyle ? parent.rootFontPx : fontPx / s.zoom;
+  context = sizeContext;
+  context.fontPx = fontPx;
+  context.rootFontPx = s.rootFontPx;
 
   s.font.family = parent.font.family;
   {

@@ -4,6 +4,8 @@
 
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/style/CssParser.h"
+#include "platform/engine/style/PresentationalHints.h"
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
@@ -13,7 +15,8 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   s.color = parent.color;
   {
     uint32_t c = 0;
-    if (ParseCssColor(r.get(k.color), c)) s.color = c;
+    // currentColor in color itself is the inherited colour.
+    if (!IsCurrentColor(r.get(k.color)) && ParseCssColor(r.get(k.color), c)) s.color = c;
   }
   s.underline = parent.underline, s.overline = parent.overline, s.lineThrough = parent.lineThrough;
   {
@@ -34,6 +37,18 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     else if (v == u"center" || v == u"-webkit-center") s.textAlign = TextAlign::Center;
     else if (v == u"justify") s.textAlign = TextAlign::Justify;
     if (r.tag() == u"center" && v.empty()) s.textAlign = TextAlign::Center;
+    // The legacy alignments place blocks as well: CENTER, the -webkit- keywords, and
+    // the align attribute of DIV, captions, table parts and cells (not of paragraphs
+    // and headings, whose align is only text-align).
+    s.blockAlign = v.empty() ? parent.blockAlign : BlockAlign::None;
+    const std::u16string& t = r.tag();
+    bool legacyTag = t == u"div" || t == u"caption" || t == u"td" || t == u"th" || t == u"tr" || t == u"thead" ||
+                     t == u"tbody" || t == u"tfoot";
+    if ((r.tag() == u"center" && v.empty()) || v == u"-webkit-center") s.blockAlign = BlockAlign::Center;
+    else if (v == u"-webkit-right") s.blockAlign = BlockAlign::Right;
+    else if (v == u"-webkit-left") s.blockAlign = BlockAlign::Left;
+    else if (legacyTag && !v.empty() && v == Lower(PresentationalHint(r.element(), k.textAlign)))
+      s.blockAlign = v == u"center" ? BlockAlign::Center : v == u"right" ? BlockAlign::Right : BlockAlign::Left;
   }
   s.whiteSpace = parent.whiteSpace;
   {
@@ -44,17 +59,34 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     else if (v == u"pre-wrap") s.whiteSpace = WhiteSpace::PreWrap;
     else if (v == u"pre-line") s.whiteSpace = WhiteSpace::PreLine;
   }
+  s.textTransform = parent.textTransform;
+  {
+    std::u16string v = r.keyword(k.textTransform);
+    if (v == u"none") s.textTransform = TextTransform::None;
+    else if (v == u"uppercase") s.textTransform = TextTransform::Uppercase;
+    else if (v == u"lowercase") s.textTransform = TextTransform::Lowercase;
+    else if (v == u"capitalize") s.textTransform = TextTransform::Capitalize;
+  }
   s.lineHeight = parent.lineHeight;
+  s.lineHeightFactor = parent.lineHeightFactor;
+  if (s.lineHeightFactor >= 0) s.lineHeight = static_cast<int>(std::lround(std::min(s.lineHeightFactor * context.fontPx, 1e6)));
   {
     std::u16string v = r.keyword(k.lineHeight);
     double n = 0;
     std::u16string_view unit;
     Length l;
-    if (v == u"normal") s.lineHeight = -1;
-    else if (ParseCssNumber(v, n, unit) && unit.empty() && n >= 0) s.lineHeight = static_cast<int>(std::lround(n * context.fontPx));
-    else if (ParseCssLength(v, context, l) && !l.isAuto()) {
-      double px = l.kind == Length::Kind::Percent ? l.value * context.fontPx / 100.0 : l.value;
-      if (px >= 0) s.lineHeight = static_cast<int>(std::lround(std::min(px, 1e6)));
+    if (v == u"normal") {
+      s.lineHeight = -1;
+      s.lineHeightFactor = -1;
+    } else if (ParseCssNumber(v, n, unit) && unit.empty() && n >= 0) {
+      s.lineHeightFactor = std::min(n, 1e4);
+      s.lineHeight = static_cast<int>(std::lround(std::min(s.lineHeightFactor * context.fontPx, 1e6)));
+    } else if (ParseCssLength(v, context, l) && !l.isAuto()) {
+      double px = l.resolveExact(context.fontPx);
+      if (px >= 0) {
+        s.lineHeight = static_cast<int>(std::lround(std::min(px, 1e6)));
+        s.lineHeightFactor = -1;
+      }
     }
   }
   s.visible = parent.visible;
@@ -66,7 +98,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   s.textIndent = parent.textIndent;
   {
     Length l;
-    if (ParseCssLength(r.get(k.textIndent), context, l) && l.kind == Length::Kind::Px) s.textIndent = l.resolve(0);
+    if (ParseCssLength(r.get(k.textIndent), context, l) && !l.isAuto() && !l.needsBase()) s.textIndent = l.resolve(0);
   }
   s.listStyle = parent.listStyle;
   {
@@ -97,7 +129,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   {
     Length l;
     std::u16string v = r.get(k.borderSpacing);
-    size_t space = v.find(u' ');
+    size_t space = CssParser::FindTopLevel(v, 0, v.size(), u" ");
     if (ParseCssLength(v.substr(0, space), context, l, false) && l.kind == Length::Kind::Px)
       s.borderSpacing = std::clamp(l.resolve(0), 0, 1000);
   }

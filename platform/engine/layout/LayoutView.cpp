@@ -133,8 +133,18 @@ class LayoutBuilder {
   void addChildren(LayoutBox* box, Node* node) {
     // Text takes the inherited values of its element, none of its box's own.
     std::shared_ptr<const BoxStyle> textStyle;
+    // A closed DETAILS shows only its first SUMMARY.
+    const Element* closedDetails = nullptr;
+    if (const Element* e = node->asElement(); e && e->is(u"details") && e->scope().empty() && !e->hasAttribute(u"open"))
+      closedDetails = e;
+    bool summaryShown = false;
     for (const auto& c : node->children()) {
       Node* child = c.p;
+      if (closedDetails) {
+        Element* ce = child->asElement();
+        if (!ce || !ce->is(u"summary") || summaryShown) continue;
+        summaryShown = true;
+      }
       if (child->kind() == NodeKind::Text) {
         auto t = std::make_unique<LayoutBox>();
         t->kind = BoxKind::Text;
@@ -358,6 +368,7 @@ void LayoutView::setViewportSize(int width, int height) {
   m_viewportWidth = width;
   m_viewportHeight = height;
   m_layoutDirty = true;
+  if (m_document) m_document->cascade().setViewportSize(width, height);
 }
 
 void LayoutView::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {

@@ -65,7 +65,8 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
   std::vector<RECT> out;
   LayoutBox* box = boxOf(element);
   if (!box) return out;
-  if (box->kind != BoxKind::Inline) {
+  // A line break answers its place in the line like an inline: it has no box of its own.
+  if (box->kind != BoxKind::Inline && box->kind != BoxKind::LineBreak) {
     POINT p = position(box, true);
     out.push_back({p.x, p.y, p.x + box->width, p.y + box->height});
     return out;
@@ -124,7 +125,7 @@ RECT LayoutView::offsetRect(Element* element) {
   LayoutBox* box = boxOf(element);
   if (!box) return {0, 0, 0, 0};
   RECT r;
-  if (box->kind == BoxKind::Inline) {
+  if (box->kind == BoxKind::Inline || box->kind == BoxKind::LineBreak) {
     // unscrolled: the client rectangle with the scroll offsets taken back
     RECT b = boundingClientRect(element);
     LayoutBox* block = LineOwner(box);

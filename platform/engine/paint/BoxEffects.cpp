@@ -41,10 +41,8 @@ RoundedRect BorderShape(const RECT& box, const PaintEffects* effects) {
     int w = box.right - box.left, h = box.bottom - box.top;
     // Section 5.1: percentages of the border box's width and height.
     for (int i = 0; i < 4; ++i) {
-      r.rx[i] = effects->radius[i].x.kind == Length::Kind::Percent ? effects->radius[i].x.value * w / 100.0
-                                                                   : effects->radius[i].x.value;
-      r.ry[i] = effects->radius[i].y.kind == Length::Kind::Percent ? effects->radius[i].y.value * h / 100.0
-                                                                   : effects->radius[i].y.value;
+      r.rx[i] = std::max(0.0, effects->radius[i].x.resolveExact(w));  // a calc() may work out negative
+      r.ry[i] = std::max(0.0, effects->radius[i].y.resolveExact(h));
     }
   }
   r.fitRadii();
@@ -73,8 +71,7 @@ uint32_t GradientColorAt(const Gradient& g, double length, double t) {
   std::vector<double> pos(n, NAN);
   for (size_t i = 0; i < n; ++i)
     if (!g.stops[i].position.isAuto())
-      pos[i] = g.stops[i].position.kind == Length::Kind::Percent ? g.stops[i].position.value * length / 100.0
-                                                                 : g.stops[i].position.value;
+      pos[i] = g.stops[i].position.resolveExact(length);
   if (std::isnan(pos[0])) pos[0] = 0;
   if (std::isnan(pos[n - 1])) pos[n - 1] = std::max(length, pos[0]);
   double highest = pos[0];
@@ -132,16 +129,16 @@ struct GradientGeometry {
       length = std::abs(w * dx) + std::abs(h * dy);
       return;
     }
-    cx = g.center[0].kind == Length::Kind::Percent ? g.center[0].value * w / 100.0 : g.center[0].value;
-    cy = g.center[1].kind == Length::Kind::Percent ? g.center[1].value * h / 100.0 : g.center[1].value;
+    cx = g.center[0].resolveExact(w);
+    cy = g.center[1].resolveExact(h);
     // Section 3.2.2: the ending shape's size.
     double sideX[2] = {std::abs(cx), std::abs(w - cx)}, sideY[2] = {std::abs(cy), std::abs(h - cy)};
     double closeX = std::min(sideX[0], sideX[1]), closeY = std::min(sideY[0], sideY[1]);
     double farX = std::max(sideX[0], sideX[1]), farY = std::max(sideY[0], sideY[1]);
     switch (g.extent) {
       case Gradient::Extent::Explicit:
-        rx = g.radius[0].kind == Length::Kind::Percent ? g.radius[0].value * w / 100.0 : g.radius[0].value;
-        ry = g.radius[1].kind == Length::Kind::Percent ? g.radius[1].value * h / 100.0 : g.radius[1].value;
+        rx = g.radius[0].resolveExact(w);
+        ry = g.radius[1].resolveExact(h);
         break;
       case Gradient::Extent::ClosestSide:
         if (g.circle) rx = ry = std::min(closeX, closeY);

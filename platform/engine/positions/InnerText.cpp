@@ -34,6 +34,7 @@ class TextBuilder {
         flushBreak();
         m_out.push_back(c);
         m_atLineStart = false;
+        m_atCellStart = false;
       }
     }
   }
@@ -51,19 +52,23 @@ class TextBuilder {
     if (!m_atLineStart) m_breakPending = true;
   }
 
+  // Between two cells of a row, even when those before are empty: the tabs keep
+  // the columns of a copied row apart.
   void cellSeparator() {
     m_pendingSpace = false;
-    if (!m_out.empty() && !m_atLineStart) {
-      flushBreak();
-      m_out.push_back(u'\t');
-    }
+    flushBreak();
+    m_out.push_back(u'\t');
+    m_atLineStart = false;
+    m_atCellStart = true;
   }
 
  private:
   void visible(char16_t c) {
     flushBreak();
-    if (m_pendingSpace && !m_atLineStart) m_out.push_back(u' ');
+    // White space at the start of a cell is collapsed away as at the start of a line.
+    if (m_pendingSpace && !m_atLineStart && !m_atCellStart) m_out.push_back(u' ');
     m_pendingSpace = false;
+    m_atCellStart = false;
     m_out.push_back(c);
     m_atLineStart = false;
   }
@@ -80,6 +85,7 @@ class TextBuilder {
   bool m_pendingSpace = false;
   bool m_breakPending = false;
   bool m_atLineStart = true;
+  bool m_atCellStart = false;
 };
 
 void Walk(const Node* node, TextBuilder& b, bool preformatted) {

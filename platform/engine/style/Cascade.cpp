@@ -6,6 +6,7 @@
 #include "platform/engine/dom/AttributeTable.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/style/CustomProperties.h"
 #include "platform/engine/style/PresentationalHints.h"
 #include "platform/engine/style/Style.h"
 #include "platform/engine/style/StylePropertyNames.h"
@@ -321,6 +322,9 @@ std::u16string Cascade::valueOf(Element* element, const std::u16string& key, int
   if (!element || depth > 512) return {};
   ElementStyle& style = styleOf(element);
   std::u16string v = style.values.value(key);
+  std::u16string pendingName, pendingValue;
+  // A longhand waiting for its shorthand's custom properties has no value of its own to show.
+  if (ReadPendingSubstitution(v, pendingName, pendingValue)) return {};
   if (v.empty()) v = PresentationalHint(element, key);
   // A built-in value in force (a heading's size, a link's colour) shows as nothing,
   // never as the parent's value it overrides.
@@ -346,6 +350,8 @@ std::vector<AppliedDeclaration> Cascade::appliedDeclarations(Element* element, s
   for (const DeclaredEntry* e : style.values.entries(PropertyKey(name))) {
     AppliedDeclaration a = style.sources[e->source];
     a.value = e->value;
+    std::u16string pendingName;
+    ReadPendingSubstitution(e->value, pendingName, a.value);
     out.push_back(std::move(a));
   }
   return out;
@@ -385,6 +391,25 @@ std::u16string Cascade::ownValue(Element* element, const std::u16string& key) {
   std::u16string v = style.values.value(key);
   if (v.empty()) v = PresentationalHint(element, key);
   return v.empty() ? style.defaults.value(key) : v;
+}
+
+std::vector<std::pair<std::u16string, std::u16string>> Cascade::customProperties(Element* element) {
+  std::vector<std::pair<std::u16string, std::u16string>> out;
+  if (!element || element->isComment()) return out;
+  const std::vector<DeclaredEntry>& all = styleOf(element).values.all();
+  // Entries are sorted by key, the winner first.
+  auto it = std::lower_bound(all.begin(), all.end(), std::u16string_view(u"--"),
+                             [](const DeclaredEntry& e, std::u16string_view k) { return e.key < k; });
+  for (; it != all.end() && it->key.size() > 2 && it->key[0] == u'-' && it->key[1] == u'-'; ++it)
+    if (out.empty() || out.back().first != it->key) out.emplace_back(it->key, it->value);
+  return out;
+}
+
+void Cascade::setViewportSize(double width, double height) {
+  if (width == m_viewportWidth && height == m_viewportHeight) return;
+  m_viewportWidth = width;
+  m_viewportHeight = height;
+  if (m_viewportUnitsUsed) invalidate();
 }
 
 void Cascade::invalidate(bool sheetsToo) {

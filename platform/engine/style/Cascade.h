@@ -76,6 +76,18 @@ class Cascade final : public MutationObserver {
   // attributes' hints and the built-in defaults included, without inheritance; ""
   // when nothing sets it.
   std::u16string ownValue(Element* element, const std::u16string& key);
+  // The element's own custom properties ("--name", lower case) with their winning
+  // values as written, in name order.
+  std::vector<std::pair<std::u16string, std::u16string>> customProperties(Element* element);
+
+  // The size of the view the page is shown in, which viewport units refer to. A
+  // change restyles the page only when some value used viewport units.
+  void setViewportSize(double width, double height);
+  double viewportWidth() const { return m_viewportWidth; }
+  double viewportHeight() const { return m_viewportHeight; }
+  // Called by whoever reads a value with viewport units.
+  void noteViewportUnits() { m_viewportUnitsUsed = true; }
+
   // Counts invalidate() calls (sheet and runtime-style changes) and text edits that
   // make an element empty or no longer empty under a sheet asking :empty, for
   // caches of computed values kept elsewhere; other changes of the page reach
@@ -133,6 +145,8 @@ class Cascade final : public MutationObserver {
   std::unordered_map<const Element*, std::unique_ptr<ElementStyle>> m_cache;
   std::unique_ptr<ElementStyle> m_detached;  // the last element asked for outside the page
   uint64_t m_generation = 0;
+  double m_viewportWidth = 1024, m_viewportHeight = 768;
+  bool m_viewportUnitsUsed = false;
 };
 
 }  // namespace engine

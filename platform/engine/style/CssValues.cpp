@@ -7,19 +7,25 @@
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/style/CssCalc.h"
 #include "platform/engine/style/CssParser.h"
 
 namespace engine {
 
 int Length::resolve(int base, int fallback, bool baseKnown) const {
+  if (kind == Kind::Auto || (needsBase() && !baseKnown)) return fallback;
+  return static_cast<int>(std::lround(resolveExact(base, fallback)));
+}
+
+double Length::resolveExact(double base, double fallback) const {
+  double v = fallback;
   switch (kind) {
     case Kind::Auto: return fallback;
-    case Kind::Px: return static_cast<int>(std::lround(std::clamp(value, -1e7, 1e7)));
-    case Kind::Percent:
-      if (!baseKnown) return fallback;
-      return static_cast<int>(std::lround(std::clamp(value * base / 100.0, -1e7, 1e7)));
+    case Kind::Px: v = value; break;
+    case Kind::Percent: v = value * base / 100.0; break;
+    case Kind::Calc: v = calc ? calc->evaluate(base) : 0; break;
   }
-  return fallback;
+  return std::isfinite(v) ? std::clamp(v, -1e7, 1e7) : 0;
 }
 
 namespace {
@@ -165,10 +171,39 @@ bool ParseCssNumber(std::u16string_view text, double& number, std::u16string_vie
   return true;
 }
 
+bool LengthUnitToPx(double n, std::u16string_view unit, const LengthContext& context, double& px) {
+  // Absolute units in CSS pixels (96 to the inch), before zoom.
+  static const std::pair<std::u16string_view, double> kAbsolute[] = {
+      {u"px", 1.0}, {u"", 1.0}, {u"pt", 96.0 / 72.0}, {u"pc", 16.0}, {u"in", 96.0}, {u"cm", 96.0 / 2.54},
+      {u"mm", 96.0 / 25.4}, {u"q", 96.0 / 101.6}};
+  double v = 0;
+  bool found = false;
+  for (const auto& [name, factor] : kAbsolute)
+    if (unit == name) v = n * factor * context.zoom, found = true;
+  if (found) {
+  } else if (unit == u"em") {
+    v = n * context.fontPx;
+  } else if (unit == u"ex" || unit == u"ch") {
+    v = n * context.fontPx / 2;
+  } else if (unit == u"rem") {
+    v = n * context.rootFontPx * context.zoom;
+  } else if (unit == u"vw" || unit == u"vh" || unit == u"vmin" || unit == u"vmax") {
+    double w = context.viewportWidth, h = context.viewportHeight;
+    double side = unit == u"vw" ? w : unit == u"vh" ? h : unit == u"vmin" ? std::min(w, h) : std::max(w, h);
+    v = n * side / 100.0;
+  } else {
+    return false;
+  }
+  if (!std::isfinite(v)) return false;
+  px = v;
+  return true;
+}
+
 bool ParseCssLength(std::u16string_view text, const LengthContext& context, Length& out, bool allowPercent) {
   std::u16string v = Keyword(text);
   if (v.empty()) return false;
   if (v == u"auto") return out = Length{}, true;
+  if (IsCssMathFunction(v)) return ParseCssCalc(v, context, allowPercent, out);
   double n = 0;
   std::u16string_view unit;
   if (!ParseCssNumber(v, n, unit)) return false;
@@ -177,17 +212,10 @@ bool ParseCssLength(std::u16string_view text, const LengthContext& context, Leng
     out = Length::Percent(n);
     return true;
   }
-  // Absolute units in CSS pixels (96 to the inch), before zoom.
-  static const std::pair<std::u16string_view, double> kAbsolute[] = {
-      {u"px", 1.0}, {u"", 1.0}, {u"pt", 96.0 / 72.0}, {u"pc", 16.0}, {u"in", 96.0}, {u"cm", 96.0 / 2.54},
-      {u"mm", 96.0 / 25.4}, {u"rem", 16.0},
-      // no viewport is known while styles are computed: taken as 1000 pixels square
-      {u"vw", 10.0}, {u"vh", 10.0}};
-  for (const auto& [name, px] : kAbsolute)
-    if (unit == name) return out = Length::Px(n * px * context.zoom), true;
-  if (unit == u"em") return out = Length::Px(n * context.fontPx), true;
-  if (unit == u"ex") return out = Length::Px(n * context.fontPx / 2), true;
-  return false;
+  double px = 0;
+  if (!LengthUnitToPx(n, unit, context, px)) return false;
+  out = Length::Px(px);
+  return true;
 }
 
 bool ParseCssColorAlpha(std::u16string_view text, uint32_t& out, double& alpha) {
@@ -214,6 +242,13 @@ bool ParseCssColorAlpha(std::u16string_view text, uint32_t& out, double& alpha) 
   return true;
 }
 
+bool IsCurrentColor(std::u16string_view text) { return Keyword(text) == u"currentcolor"; }
+
+bool ParseCssColorOr(std::u16string_view text, uint32_t currentColor, uint32_t& out) {
+  if (IsCurrentColor(text)) return out = currentColor, true;
+  return ParseCssColor(text, out);
+}
+
 bool ParseCssColor(std::u16string_view text, uint32_t& out) {
   double alpha = 1;
   uint32_t c = 0;
@@ -223,6 +258,15 @@ bool ParseCssColor(std::u16string_view text, uint32_t& out) {
 }
 
 bool ParseCssFontSize(std::u16string_view text, double parentPx, double zoom, double& out) {
+  LengthContext context;
+  context.zoom = zoom;
+  return ParseCssFontSize(text, parentPx, context, out);
+}
+
+bool ParseCssFontSize(std::u16string_view text, double parentPx, const LengthContext& base, double& out) {
+  const double zoom = base.zoom;
+  LengthContext context = base;
+  context.fontPx = parentPx;
   std::u16string v = Keyword(text);
   // CSS Fonts 3, section 3.5: the absolute-size table at a medium of 16 pixels.
   static const std::pair<std::u16string_view, double> kKeywords[] = {
@@ -233,9 +277,9 @@ bool ParseCssFontSize(std::u16string_view text, double parentPx, double zoom, do
   if (v == u"smaller") return out = parentPx / 1.2, true;
   if (v == u"larger") return out = parentPx * 1.2, true;
   Length l;
-  if (!ParseCssLength(v, LengthContext{parentPx, zoom}, l) || l.isAuto()) return false;
-  double px = l.kind == Length::Kind::Percent ? l.value * parentPx / 100.0 : l.value;
-  if (px < 0) return false;
+  if (!ParseCssLength(v, context, l) || l.isAuto()) return false;
+  double px = l.resolveExact(parentPx);
+  if (!(px >= 0)) return false;
   out = std::min(px, 4096.0);
   return true;
 }

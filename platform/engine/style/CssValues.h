@@ -4,33 +4,51 @@
 // (ComputeBoxStyle) is their only caller with cascaded text; everything that shows a
 // computed value asks that style rather than reading the text again.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
+struct CalcNode;
+
 struct Length {
-  enum class Kind : uint8_t { Auto, Px, Percent };
+  // Calc: a calc(), min(), max() or clamp() that mixes percentages with other units,
+  // kept whole until the base of its percentages is known (those without
+  // percentages are pixels already).
+  enum class Kind : uint8_t { Auto, Px, Percent, Calc };
   Kind kind = Kind::Auto;
   double value = 0;
-  static Length Px(double v) { return {Kind::Px, v}; }
-  static Length Percent(double v) { return {Kind::Percent, v}; }
+  std::shared_ptr<const CalcNode> calc;  // for Calc
+  static Length Px(double v) { return {Kind::Px, v, nullptr}; }
+  static Length Percent(double v) { return {Kind::Percent, v, nullptr}; }
   bool isAuto() const { return kind == Kind::Auto; }
+  // Whether the pixels depend on the base a percentage refers to.
+  bool needsBase() const { return kind == Kind::Percent || kind == Kind::Calc; }
   // Auto and percentages of an unknown base give the fallback.
   int resolve(int base, int fallback = 0, bool baseKnown = true) const;
+  // The same unrounded (for Percent and Calc with a known base); the fallback for auto.
+  double resolveExact(double base, double fallback = 0) const;
 };
 
 // What relative units refer to where a length is read.
 struct LengthContext {
-  double fontPx = 16;  // the font size em refers to, zoomed
-  double zoom = 1;     // scales every absolute unit
+  double fontPx = 16;      // the font size em refers to, zoomed
+  double zoom = 1;         // scales every absolute unit
+  double rootFontPx = 16;  // the root element's font size rem refers to, before zoom
+  // The view's size that vw, vh, vmin and vmax refer to.
+  double viewportWidth = 1024, viewportHeight = 768;
 };
+
+// Pixels of a number with a length unit (px, pt, pc, in, cm, mm, q, em, ex, ch, rem,
+// vw, vh, vmin, vmax; none for legacy unitless pixels); false for other units.
+bool LengthUnitToPx(double number, std::u16string_view unit, const LengthContext& context, double& px);
 
 // A number and what follows it ("12.5pt" gives 12.5 and "pt"); false for no number.
 bool ParseCssNumber(std::u16string_view text, double& number, std::u16string_view& unit);
 
-// A length: auto, a percentage, or pixels from px, pt, pc, in, cm, mm, em, ex, rem,
-// vw, vh and unitless numbers (as legacy pages write pixels). Absolute units are
+// A length: auto, a percentage, or pixels from the units of LengthUnitToPx, or a
+// calc(), min(), max() or clamp() of them. Absolute units are
 // zoomed; em and ex follow the context's font, which is zoomed already. False for
 // what is no length (and for percentages unless allowed).
 bool ParseCssLength(std::u16string_view text, const LengthContext& context, Length& out, bool allowPercent = true);
@@ -44,11 +62,15 @@ bool ParseCssColor(std::u16string_view text, uint32_t& colorref);
 // The same keeping the alpha (0..1): "transparent" and fully transparent colours are
 // colours here, of alpha 0, as shadows and gradient stops need them.
 bool ParseCssColorAlpha(std::u16string_view text, uint32_t& colorref, double& alpha);
+// A colour where "currentColor" stands for the element's colour.
+bool ParseCssColorOr(std::u16string_view text, uint32_t currentColor, uint32_t& colorref);
+bool IsCurrentColor(std::u16string_view text);
 
 // A font size in pixels from the parent's (zoomed) size: the absolute keywords,
 // smaller and larger, lengths and percentages. False for what is no size and for
-// negative sizes.
+// negative sizes. The context gives rem and viewport units (its fontPx is ignored).
 bool ParseCssFontSize(std::u16string_view text, double parentPx, double zoom, double& out);
+bool ParseCssFontSize(std::u16string_view text, double parentPx, const LengthContext& context, double& out);
 
 // A weight from 100 to 900 from the parent's: normal, bold, bolder, lighter and
 // numbers from 1 to 1000 (rounded to hundreds). False for what is no weight.

@@ -2,13 +2,24 @@
 
 #include <algorithm>
 
+#include "platform/engine/style/CustomProperties.h"
+#include "platform/engine/style/LogicalProperties.h"
 #include "platform/engine/style/StylePropertyNames.h"
 
 namespace engine {
 
 void DeclaredValues::add(const CssDeclaration& d, uint64_t priority, uint32_t source) {
   std::u16string key = PropertyKey(d.name);
-  for (auto& part : ExpandShorthand(key, d.value))
+  bool logical = IsLogicalProperty(d.name);
+  std::vector<LonghandValue> parts;
+  if (HasVariableReference(d.value) && !(d.name.size() > 2 && d.name[0] == u'-' && d.name[1] == u'-')) {
+    // Split where the custom properties are known.
+    for (const auto& name : logical ? LogicalLonghands(d.name) : ShorthandLonghands(key))
+      parts.push_back({name, PendingSubstitution(d.name, d.value)});
+  } else {
+    parts = logical ? ExpandLogical(d.name, d.value) : ExpandShorthand(key, d.value);
+  }
+  for (auto& part : parts)
     m_entries.push_back({PropertyKey(part.name), part.name, std::move(part.value), d.important, priority, source, true});
   m_entries.push_back({std::move(key), d.name, d.value, d.important, priority, source, false});
 }

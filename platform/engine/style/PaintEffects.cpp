@@ -216,7 +216,8 @@ bool ParseStops(const std::vector<std::u16string>& items, size_t first, const Le
 
 bool PaintEffects::rounded() const {
   for (const auto& r : radius)
-    if (r.x.value > 0 && r.y.value > 0) return true;
+    // A calc() radius is known only against the box; it may round the corner.
+    if ((r.x.value > 0 || r.x.kind == Length::Kind::Calc) && (r.y.value > 0 || r.y.kind == Length::Kind::Calc)) return true;
   return false;
 }
 

@@ -23,6 +23,21 @@ std::u16string Num(int n) {
   return std::u16string(s.begin(), s.end());
 }
 
+// A non-negative integer attribute as legacy pages write it ("3", " 3px"); -1 for none.
+int IntegerAttribute(const std::u16string& raw) {
+  std::u16string v = CssParser::NormaliseText(raw);
+  if (v.empty() || v[0] < u'0' || v[0] > u'9') return -1;
+  long n = 0;
+  for (size_t i = 0; i < v.size() && v[i] >= u'0' && v[i] <= u'9' && n < 100000; ++i) n = n * 10 + (v[i] - u'0');
+  return static_cast<int>(std::min(n, 100000L));
+}
+
+Element* BodyAbove(Element* e) {
+  for (Node* p = e->parent(); p; p = p->parent())
+    if (p->asElement() && p->asElement()->is(u"body")) return p->asElement();
+  return nullptr;
+}
+
 }  // namespace
 
 std::u16string PresentationalHint(Element* e, std::u16string_view key) {
@@ -85,6 +100,33 @@ std::u16string PresentationalHint(Element* e, std::u16string_view key) {
     return kSizes[std::clamp(n, 1, 7)];
   }
   if (key == k.whiteSpace && cell && e->hasAttribute(u"nowrap")) return u"nowrap";
+  // A link takes the colour its page's BODY gives links (visited and active links are
+  // not told apart here).
+  if (key == k.color && tag == u"a" && e->hasAttribute(u"href")) {
+    if (Element* body = BodyAbove(e)) return CssParser::NormaliseText(body->attribute(u"link"));
+  }
+  if (tag == u"img" && e->hasAttribute(u"border")) {
+    int border = IntegerAttribute(attr(u"border"));
+    for (int i = 0; i < 4 && border >= 0; ++i) {
+      if (key == k.borderWidth[i]) return Num(border) + u"px";
+      if (key == k.borderStyle[i]) return border > 0 ? u"solid" : u"none";
+    }
+  }
+  if (tag == u"hr") {
+    // A rule of size n is n pixels tall with its borders; a rule of size 1 has no bottom border.
+    int size = IntegerAttribute(attr(u"size"));
+    if (key == k.height && size > 1) return Num(size - 2) + u"px";
+    if (key == k.borderWidth[2] && size == 1) return u"0px";
+    bool noshade = e->hasAttribute(u"noshade");
+    for (int i = 0; i < 4 && noshade; ++i) {
+      if (key == k.borderStyle[i]) return u"solid";
+      if (key == k.borderColor[i]) return u"gray";
+    }
+    if (key == k.backgroundColor && noshade) return u"gray";
+    std::u16string a = Lower(CssParser::NormaliseText(attr(u"align")));
+    if (key == k.margin[3] && a == u"left") return u"0";
+    if (key == k.margin[1] && a == u"right") return u"0";
+  }
   if (tag == u"table" || cell) {
     // border, cellpadding and cellspacing of the table
     Element* table = e;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssParser.h"
+#include "platform/engine/style/CustomProperties.h"
 #include "platform/engine/style/DeclaredValues.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/style/StylePropertyNames.h"
@@ -138,7 +139,11 @@ void Style::setDeclarations(CssDeclarations declarations) {
 
 std::u16string Style::value(std::u16string_view name) const {
   if (!IsPropertyName(name)) return {};
-  return DeclaredValues::OfBlock(declarations()).value(PropertyKey(name));
+  std::u16string v = DeclaredValues::OfBlock(declarations()).value(PropertyKey(name));
+  // The longhands of a shorthand that refers to custom properties have no text of their own.
+  std::u16string shorthand, written;
+  if (ReadPendingSubstitution(v, shorthand, written)) return {};
+  return v;
 }
 
 bool Style::setValue(std::u16string_view name, std::u16string_view value, bool important) {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/base/CharClass.h"
+#include "platform/engine/style/CssCalc.h"
 
 namespace engine {
 
@@ -205,7 +206,9 @@ bool IsLength(std::u16string_view w) {
   if (w.empty()) return false;
   size_t i = (w[0] == u'+' || w[0] == u'-') ? 1 : 0;
   if (i < w.size() && (CharIsDigit(w[i]) || w[i] == u'.')) return true;
-  return w.substr(0, 5) == u"calc(";
+  std::u16string head;
+  for (char16_t c : w.substr(0, 14)) head.push_back(CharToLower16(c));
+  return IsCssMathFunction(head);
 }
 
 bool IsBorderWidth(std::u16string_view w) { return IsLength(w) || IsOneOf(w, {u"thin", u"medium", u"thick"}); }
@@ -372,8 +375,14 @@ std::u16string PropertyKey(std::u16string_view name) {
   std::u16string n(name);
   auto it = known.find(n);
   if (it != known.end()) return it->second;
-  std::u16string key = CssNameToDomName(name);
-  for (auto& c : key) c = CharToLower16(c);
+  std::u16string key;
+  if (n.size() > 2 && n[0] == u'-' && n[1] == u'-') {
+    // Custom properties keep their name: "--a-b" and "--ab" are two properties.
+    for (char16_t c : n) key.push_back(CharToLower16(c));
+  } else {
+    key = CssNameToDomName(name);
+    for (auto& c : key) c = CharToLower16(c);
+  }
   if (known.size() < 4096) known.emplace(std::move(n), key);
   return key;
 }

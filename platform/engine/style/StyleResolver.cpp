@@ -7,6 +7,7 @@
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/style/DeclaredValues.h"
+#include "platform/engine/style/LogicalProperties.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/StylePropertyNames.h"
 
@@ -37,7 +38,7 @@ StyleKeys::StyleKeys() {
   whiteSpace = k(u"white-space"), lineHeight = k(u"line-height"), verticalAlign = k(u"vertical-align");
   textIndent = k(u"text-indent"), listStyleType = k(u"list-style-type");
   listStylePosition = k(u"list-style-position"), borderSpacing = k(u"border-spacing");
-  borderCollapse = k(u"border-collapse"), zoom = k(u"zoom");
+  borderCollapse = k(u"border-collapse"), zoom = k(u"zoom"), textTransform = k(u"text-transform");
 }
 
 const StyleKeys& StyleKeys::Get() {
@@ -88,7 +89,7 @@ const std::unordered_map<std::u16string, TagDefaults>& DefaultsTable() {
     t[u"li"] = {Display::ListItem, nullptr};
     t[u"hr"] = {Display::Block, u"margin:.5em auto;border:1px inset #808080"};
     t[u"fieldset"] = {Display::Block, u"margin:0 2px;border:2px groove #c0c0c0;padding:.35em .75em .625em"};
-    t[u"table"] = {Display::Table, u"border-spacing:2px"};
+    t[u"table"] = {Display::Table, u"border-spacing:2px;box-sizing:border-box"};
     t[u"caption"] = {Display::TableCaption, u"text-align:center"};
     t[u"thead"] = {Display::TableHeaderGroup, u"vertical-align:middle"};
     t[u"tbody"] = {Display::TableRowGroup, u"vertical-align:middle"};
@@ -131,9 +132,38 @@ StyleResolver::StyleResolver(Cascade& cascade, Element* element)
   m_defaults = element->scope().empty() ? TagDefaultValues(m_tag) : nullptr;
 }
 
+namespace {
+
+bool HasViewportUnit(const std::u16string& v) {
+  for (size_t i = 0; i + 1 < v.size(); ++i) {
+    if (v[i] != u'v' && v[i] != u'V') continue;
+    char16_t n = v[i + 1] | 0x20;
+    if (n == u'w' || n == u'h' || n == u'm') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::u16string StyleResolver::get(const std::u16string& key) const {
   std::u16string v = m_cascade.ownValue(m_element, key);
   if (v.empty() && m_defaults) v = m_defaults->value(key);
+  std::u16string shorthand, written, substituted;
+  if (ReadPendingSubstitution(v, shorthand, written)) {
+    // Split the shorthand now that its references have values; an invalid one sets
+    // none of its longhands.
+    v.clear();
+    if (!SubstituteVariables(written, m_custom, substituted)) return {};
+    std::vector<LonghandValue> parts = IsLogicalProperty(shorthand)
+                                           ? ExpandLogical(shorthand, substituted)
+                                           : ExpandShorthand(PropertyKey(shorthand), substituted);
+    for (const auto& p : parts)
+      if (PropertyKey(p.name) == key) v = p.value;
+  } else if (HasVariableReference(v)) {
+    if (!SubstituteVariables(v, m_custom, substituted)) return {};
+    v = std::move(substituted);
+  }
+  if (HasViewportUnit(v)) m_cascade.noteViewportUnits();
   return CssParser::NormaliseText(v);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/style/CssValues.h"
+#include "platform/engine/style/CustomProperties.h"
 #include "platform/engine/layout/LayoutStyle.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ struct StyleKeys {
       height, minWidth, maxWidth, minHeight, maxHeight, margin[4], padding[4], borderWidth[4], borderStyle[4],
       borderColor[4], offset[4], zIndex, color, backgroundColor, backgroundImage, backgroundRepeat,
       backgroundPosition, fontFamily, fontSize, fontWeight, fontStyle, textDecoration, textAlign, whiteSpace,
-      lineHeight, verticalAlign, textIndent, listStyleType, listStylePosition, borderSpacing, borderCollapse, zoom;
+      lineHeight, verticalAlign, textIndent, listStyleType, listStylePosition, borderSpacing, borderCollapse, zoom, textTransform;
   StyleKeys();
   static const StyleKeys& Get();
 };
@@ -31,7 +32,12 @@ class StyleResolver {
  public:
   StyleResolver(Cascade& cascade, Element* element);
 
-  // The value as written, trimmed; "" when nothing sets it.
+  // The custom properties var() references are replaced from.
+  void setCustomProperties(const CustomPropertyMap* custom) { m_custom = custom; }
+  Cascade& cascade() const { return m_cascade; }
+
+  // The value as written, trimmed, with var() references replaced; "" when nothing
+  // sets it or a reference leaves it invalid.
   std::u16string get(const std::u16string& key) const;
   // The same in lower case, for keywords.
   std::u16string keyword(const std::u16string& key) const;
@@ -46,6 +52,7 @@ class StyleResolver {
   Element* m_element;
   std::u16string m_tag;  // lower case
   const DeclaredValues* m_defaults = nullptr;
+  const CustomPropertyMap* m_custom = nullptr;
 };
 
 // The groups, in the order ComputeBoxStyle calls them: each may read what an earlier

@@ -63,8 +63,11 @@ TEST(CssValues, Colors) {
 }
 
 TEST(CssValues, LengthsInEveryUnit) {
-  // Absolute units are zoomed; em and ex follow the font, which carries its zoom already.
-  const LengthContext context{20, 2};
+  // Absolute units are zoomed; em and ex follow the font, which carries its zoom
+  // already; viewport units are shares of the view's real size.
+  LengthContext context{20, 2};
+  context.viewportWidth = 2000;
+  context.viewportHeight = 1000;
   struct Case {
     const char16_t* text;
     Length::Kind kind;
@@ -74,7 +77,8 @@ TEST(CssValues, LengthsInEveryUnit) {
   const Case cases[] = {
       {u"10px", K::Px, 20},        {u"10", K::Px, 20},       {u"12pt", K::Px, 32},  {u"1pc", K::Px, 32},
       {u"1in", K::Px, 192},        {u"2.54cm", K::Px, 192},  {u"25.4mm", K::Px, 192}, {u"1.5em", K::Px, 30},
-      {u"2ex", K::Px, 20},         {u"1rem", K::Px, 32},     {u"5vw", K::Px, 100},  {u"5vh", K::Px, 100},
+      {u"2ex", K::Px, 20},         {u"1rem", K::Px, 32},     {u"5vw", K::Px, 100},  {u"5vh", K::Px, 50},
+      {u"10vmin", K::Px, 100},     {u"10vmax", K::Px, 200},  {u"4q", K::Px, 2 * 96.0 / 25.4},
       {u"50%", K::Percent, 50},    {u"auto", K::Auto, 0},    {u" AUTO ", K::Auto, 0}, {u"-4px", K::Px, -8},
       {u"  3PX ", K::Px, 6},       {u".5in", K::Px, 96},
   };

@@ -37,3 +37,23 @@ TEST(InnerText, ThroughTheInterfaceOfAnElement) {
   EXPECT_EQ(GetText<IHTMLElement>(static_cast<IHTMLElement*>(doc->elementById(u"d")), &IHTMLElement::get_innerText),
             "one\r\ntwo");
 }
+
+// Empty cells keep their place: every cell after the first of its row brings its tab,
+// whatever came before it, so that copied rows keep their columns.
+TEST(InnerText, EmptyCellsKeepTheirTabs) {
+  struct Case {
+    const char16_t* body;
+    const char16_t* text;
+  } cases[] = {
+      {u"<table><tr><td><img></td><td></td><td>c3</td></tr></table>", u"\t\tc3"},
+      {u"<table><tr><td></td><td>b</td></tr></table>", u"\tb"},
+      {u"<table><tr><td>a</td><td></td><td></td></tr></table>", u"a\t\t"},
+      {u"<table><tr><td>a<td>b<tr><td><td>d</table>", u"a\tb\r\n\td"},
+      {u"<table><tr><td>a<td><td>c<tr><td>x</table>", u"a\t\tc\r\nx"},
+      {u"<table><tr><th></th><td> b </td></tr></table>", u"\tb"},
+  };
+  for (const auto& c : cases) {
+    auto doc = Load(std::u16string(u"<body>") + c.body);
+    EXPECT_EQ(Narrow(doc->body()->innerText()), Narrow(c.text)) << Narrow(c.body);
+  }
+}

@@ -62,7 +62,7 @@ TEST_P(LayoutBoxTree, MatchesTheStoredDump) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LayoutBoxTree,
-                         ::testing::Values("form", "japanese", "manual", "positioned", "tables"),
+                         ::testing::Values("docs", "flow", "form", "japanese", "manual", "positioned", "retro", "tables"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -56,6 +56,10 @@ const enginetest::LayoutCase kCases[] = {
      u"<div style='display:grid;width:300px;-ms-grid-columns:40px 40px'>"
      u"<span id=a style='-ms-grid-column:2'>a</span></div>",
      {{u"a", "40,0,40,16"}}},
+    {"a calc() track with its blanks is one track, its percentage of the grid's width",
+     u"<div style='display:-ms-grid;width:400px;-ms-grid-columns:calc(25% + 10px) 1fr;-ms-grid-rows:10px'>"
+     u"<div id=a></div><div id=b style='-ms-grid-column:2'></div></div>",
+     {{u"a", "0,0,110,10"}, {u"b", "110,0,290,10"}}},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Inline and runtime style objects, cssText, and the names of style properties.
 #include <gtest/gtest.h>
 
+#include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/Style.h"
 #include "platform/engine/style/StyleInterfaces.h"
 #include "platform/engine/style/StylePropertyNames.h"
@@ -249,4 +250,22 @@ TEST(InlineStyle, CommentsHaveNoStyle) {
   CComPtr<IHTMLStyle> style;
   EXPECT_TRUE(FAILED(comment->get_style(&style)));
   EXPECT_FALSE(style);
+}
+
+// A shorthand that refers to custom properties keeps its text; its longhands, which
+// only the element's custom properties can give, answer nothing (null) rather than
+// an inside form, and so does the shorthand once a longhand is set apart from it.
+TEST(InlineStyle, ShorthandsWithReferencesKeepTheirText) {
+  auto doc = Load(
+      u"<body><div id=d style='--m:4px;margin:var(--m) 0'>x</div>"
+      u"<div id=e style='margin:var(--m) 0;margin-inline-start:2px'>y</div></body>");
+  CComPtr<IHTMLStyle> style = InlineStyle(doc->elementById(u"d"));
+  EXPECT_EQ(Attr(style, u"margin"), "var(--m) 0");
+  EXPECT_EQ(Attr(style, u"marginTop"), "<null>");
+  EXPECT_EQ(CssText(style), "--m: 4px; margin: var(--m) 0");
+  EXPECT_EQ(doc->cascade().currentValue(doc->elementById(u"d"), u"margin-bottom"), u"");
+  CComPtr<IHTMLStyle> mixed = InlineStyle(doc->elementById(u"e"));
+  EXPECT_EQ(Attr(mixed, u"marginLeft"), "2px");
+  EXPECT_EQ(Attr(mixed, u"marginRight"), "<null>");
+  EXPECT_EQ(Attr(mixed, u"margin"), "<null>");
 }
