@@ -1,7 +1,7 @@
 // libFuzzer target for the declaration list reader: the input, read as UTF-16 code units,
-// is parsed, formatted and parsed again, and read as a style sheet. (The second reading does
-// not always give what the first did: a value with an unclosed string takes the declarations
-// written after it.)
+// is parsed, formatted and parsed again, and read as a style sheet. (Ordinary values read
+// back as they were written; values made of stray quotes, control characters and unpaired
+// surrogates may still read back differently.)
 #include <cstddef>
 #include <cstdint>
 #include <string>

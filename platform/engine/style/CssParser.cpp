@@ -30,6 +30,45 @@ size_t SkipString(std::u16string_view t, size_t i, size_t end) {
   return end;
 }
 
+// A property name holds no blank and nothing that opens a string, a comment, an escape or a
+// block: written back, such a character would take the value into it. Old browsers' hacks
+// ("*zoom") stay names.
+bool IsPropertyName(std::u16string_view name) {
+  for (char16_t c : name)
+    if (c <= u' ' || c == u'"' || c == u'\'' || c == u'\\' || c == u'/' || c == u'(' || c == u')' ||
+        c == u'[' || c == u']' || c == u'{' || c == u'}')
+      return false;
+  return true;
+}
+
+bool IsComment(std::u16string_view t, size_t i, size_t end);
+
+// A line break ends a string; the value keeps that string closed by its quote, so that the
+// break, once turned into a space, does not join it to the text after it.
+std::u16string CloseBrokenStrings(std::u16string_view t) {
+  std::u16string out;
+  size_t i = 0;
+  while (i < t.size()) {
+    if (t[i] == u'\\') {
+      out.append(t.substr(i, 2));
+      i += 2;
+    } else if (IsComment(t, i, t.size())) {
+      size_t close = t.find(u"*/", i + 2);
+      size_t end = close == std::u16string_view::npos ? t.size() : close + 2;
+      out.append(t.substr(i, end - i));
+      i = end;
+    } else if (t[i] == u'"' || t[i] == u'\'') {
+      size_t end = SkipString(t, i, t.size());
+      out.append(t.substr(i, end - i));
+      if (end < t.size() && t[end] == u'\n') out += t[i];
+      i = end;
+    } else {
+      out += t[i++];
+    }
+  }
+  return out;
+}
+
 bool IsComment(std::u16string_view t, size_t i, size_t end) { return i + 1 < end && t[i] == u'/' && t[i + 1] == u'*'; }
 
 std::u16string TrimCopy(std::u16string_view s) {
@@ -239,11 +278,11 @@ CssDeclarations CssParser::ParseDeclarations(std::u16string_view text) {
     size_t colon = FindTopLevel(piece, 0, piece.size(), u":");
     if (colon >= piece.size()) continue;
     std::u16string name = NormaliseText(piece.substr(0, colon));
-    if (name.empty() || name.find(u' ') != std::u16string::npos) continue;
+    if (name.empty() || !IsPropertyName(name)) continue;
     for (auto& c : name) c = CharToLower16(c);
     CssDeclaration d;
     d.name = std::move(name);
-    d.value = NormaliseText(piece.substr(colon + 1));
+    d.value = NormaliseText(CloseBrokenStrings(piece.substr(colon + 1)));
     d.important = EndsWithImportant(d.value);
     if (d.value.empty()) continue;
     out.push_back(std::move(d));
@@ -257,7 +296,16 @@ std::u16string CssParser::FormatDeclarations(const CssDeclarations& declarations
     if (!out.empty()) out += u"; ";
     out += d.name;
     out += u": ";
-    out += d.value;
+    // A backslash at the very end escapes nothing; written back, it would escape what follows.
+    std::u16string_view value = d.value;
+    size_t slashes = 0;
+    while (slashes < value.size() && value[value.size() - 1 - slashes] == u'\\') ++slashes;
+    if (slashes % 2) value.remove_suffix(1);
+    out += value;
+    // A string that a line break ended, or a bracket left open, is closed here: written back
+    // open, it would take the declarations after it into its value.
+    for (char16_t c : ClosingFor(value))
+      if (c != u';') out += c;
     if (d.important) out += u" !important";
   }
   return out;

@@ -91,6 +91,10 @@ TEST(InlineStyle, CssTextRoundTripsInOneNormalForm) {
       {u"-ms-grid-row: 2; zoom: 1.5; x-unknown: a  b", "-ms-grid-row: 2; zoom: 1.5; x-unknown: a b"},
       {u"no colon here; :x; y:", ""},
       {u"content: \"a;b\"", "content: \"a;b\""},
+      // A line break ends a string; written back, it is closed so that color stays its own.
+      {u"content: 'open\n; color: red", "content: 'open'; color: red"},
+      {u"*zoom: 1; a'b: c; color: red", "*zoom: 1"},  // the quote opens a string to the end
+      {u"color: red; width: 1px\\", "color: red; width: 1px"},
       {u"", ""},
   };
   for (const auto& c : cases) {
