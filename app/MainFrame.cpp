@@ -87,6 +87,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
       edit.StartColourThread(GetSafeHwnd());
     }
   }
+  StartCompletionAndTips();
   m_wndSplitter.SetActivePane(0, 0);
   StartBackups();
   return CFrameWnd::OnCreateClient(cs, nullptr);
