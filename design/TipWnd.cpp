@@ -44,7 +44,7 @@ void CTipWnd::OnTimer(UINT_PTR id) {
       LONG height = r.bottom - r.top;
       CComPtr<IHTMLElement> table;
       if (GetElement(u"cont_table", &table) == S_OK && table) table->get_offsetHeight(&height);
-      ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, r.right - r.left + 1, height, SWP_NOZORDER | SWP_NOACTIVATE);
+      ::SetWindowPos(m_hWnd, HWND_TOP, r.left, r.top, r.right - r.left + 1, height, SWP_NOACTIVATE);
       ShowWindow(SW_SHOWNA);
     }
   } else {

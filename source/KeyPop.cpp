@@ -515,7 +515,9 @@ void CKeyPop::Place() {
   RECT popup{};
   GetWindowRect(&popup);
   const RECT placed = CalcPopupRect(anchor, popup);
-  MoveWindow(&placed, TRUE);
+  // Above the source, which keeps the keyboard.
+  ::SetWindowPos(m_hWnd, HWND_TOP, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                 SWP_NOACTIVATE);
   m_source->SetCompletionActive(1);
   ShowWindow(SW_SHOWNA);
   m_shown = 1;
