@@ -167,7 +167,7 @@ void CKeyPop::OnCandidates(key_result* raw) {
     }
   }
   CStrArray& list = *record->list;
-  if (DecideListKind(list, *record) != 0) return;
+  if (DecideListKind(list) != 0) return;
   if (m_for104) {
     list.MakeUpperAll();
     CStrArray unique;
@@ -196,7 +196,7 @@ void CKeyPop::CollectValues(LPCWSTR tag, LPCWSTR name, CStrArray& values) const 
     helper.CollectAttributeValues(name, values);
 }
 
-int CKeyPop::DecideListKind(CStrArray& list, const key_result& record) {
+int CKeyPop::DecideListKind(CStrArray& list) {
   if (list.GetSize() == 0) return 0;
   const CString first = list[0];
   auto entry = [&list](int i) { return i < list.GetSize() ? list[i] : CString(); };
@@ -246,7 +246,6 @@ int CKeyPop::DecideListKind(CStrArray& list, const key_result& record) {
     list.RemoveAt(anchors);
     ListAnchors(list);
   }
-  (void)record;
   return 0;
 }
 

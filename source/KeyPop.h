@@ -46,7 +46,7 @@ class CKeyPop : public CSizeDialog {
 
   // What the list is built from, after the markers were resolved: 0 a list, 1 or 2 the
   // colour chooser (the pop-up shows nothing then).
-  int DecideListKind(CStrArray& list, const key_result& record);
+  int DecideListKind(CStrArray& list);
   void ListAnchors(CStrArray& list) const;
   void ListMapNames(CStrArray& list) const;
   static int ColourFormatOf(const CString& token);

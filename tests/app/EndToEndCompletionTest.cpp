@@ -156,6 +156,20 @@ TEST_F(EndToEndCompletion, AnAttributeNameAndEqualsSignOfferItsValuesBetweenNewQ
   driver->PressKey(driver->SourceWindow(), VK_ESCAPE);
 }
 
+TEST_F(EndToEndCompletion, APressOutsideTheListClosesItAndKeepsTheTextAsTyped) {
+  CaretAt(u"箱の中");
+  driver->TypeText(driver->SourceWindow(), u"<d");
+  ASSERT_TRUE(WaitFor([&] { return Pop()->IsShown(); }));
+  RECT design{};
+  ::GetWindowRect(driver->DesignWindow(), &design);
+  const POINT at{design.left + 300, design.top + 300};
+  InjectMouseButton(MouseButton::Left, true, at);
+  InjectMouseButton(MouseButton::Left, false, at);
+  ASSERT_TRUE(WaitFor([&] { return !Pop()->IsShown(); }));
+  EXPECT_EQ(Edit()->IsCompletionActive(), 0);
+  EXPECT_NE(Source().find(u"<d箱の中"), std::u16string::npos) << "closing writes nothing";
+}
+
 TEST_F(EndToEndCompletion, TheElementUnderTheMouseGetsATipOnTheEditorsClock) {
   const size_t b = Source().find(u"<b>太字");
   ASSERT_NE(b, std::u16string::npos);
