@@ -13,8 +13,10 @@
 // reaches it through CSView::GetRichSView and calls InitControl once after the splitter
 // exists.
 //
-// Threads: UI thread only; its colouring thread (StartColourThread) gets copies of text in
-// heap jobs and answers through the result window's queue.
+// Threads: UI thread only; its colouring, completion and tip threads (StartColourThread,
+// StartCompletionThread, StartTipThread) get copies of text in heap records and answer through
+// the frame's queue. The tip analysis cache is the one structure the tip thread reaches in
+// this object, always under its lock (TipContextAt, ClearTipCache).
 #include <memory>
 
 #include "platform/mfc/RichEditCtrl.h"
