@@ -88,6 +88,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
       edit.StartColourThread(GetSafeHwnd());
     }
   }
+  StartCompletionAndTips();
   m_wndSplitter.SetActivePane(0, 0);
   m_sStyleConf = std::make_unique<CSStyleConf>();
   if (!m_sStyleConf->CreateHidden(this)) m_sStyleConf.reset();

@@ -219,6 +219,19 @@ class CMainFrame : public CFrameWnd {
   void OnInputSeen(const MSG* msg);
   // A colouring result (code 55; the job is freed here, applied or not).
   void OnColourDone(class CColJob* job);
+  // ---- completion and tips (MainFrame_Completion.cpp) ----
+  // The tip window and the completion pop-up, hidden, and the source view's completion and
+  // tip threads, whose results come back to this frame.
+  void StartCompletionAndTips();
+  // Ends both threads (their records still queued are freed) and destroys both windows.
+  void StopCompletionAndTips();
+  // A tip of the tip thread (code 11; the packet is freed here).
+  void OnTipPacket(LPARAM packet);
+  // Codes 15 to 18, 21 and 53 of the completion thread, handed to the pop-up (records it
+  // cannot take are freed here).
+  void OnCompletionMessage(UINT code, LPARAM lParam);
+  CTipWnd* GetTipWnd() const { return m_tipWnd; }
+  CKeyPop* GetKeyPop() const { return m_keyPop; }
 
   void OnUpdateAllDesignToSource();
   void OnUpdateAllSourceToDesign();

@@ -1,8 +1,7 @@
 // The main frame's handler of the private notification message.
 //
 // Codes whose receivers are not part of the editor yet reach the default branch and are
-// ignored: the first page-ready notification (the start-up document), tips, completion
-// and tool-bar panels.
+// ignored: the first page-ready notification (the start-up document) and tool-bar panels.
 #include "app/AppNotify.h"
 #include "app/MainFrame.h"
 #include "source/ColJob.h"
@@ -23,6 +22,17 @@ LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM lParam) {
       break;
     case APN_COLOR_DONE:
       OnColourDone(reinterpret_cast<CColJob*>(lParam));
+      break;
+    case APN_TIP:
+      OnTipPacket(lParam);
+      break;
+    case APN_KEY_LIST:
+    case APN_KEY_DOWN:
+    case APN_KEY_CHAR:
+    case APN_KEY_RESET:
+    case APN_KEY_CLOSE:
+    case APN_KEY_NAMED_CHARS:
+      OnCompletionMessage(AppNotifyCode(wParam), lParam);
       break;
     default:
       break;

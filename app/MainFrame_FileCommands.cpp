@@ -55,7 +55,8 @@ void CMainFrame::OnTimer(UINT_PTR id) {
 
 void CMainFrame::OnDestroy() {
   m_timedBackup.StopTimedBackup();
-  // The colouring thread ends while this window can still take back its queued results.
+  // The worker threads end while this window can still take back their queued results.
+  StopCompletionAndTips();
   if (CRichSView* edit = GetSourceEdit()) edit->StopColourThread();
   PruneOverwriteBackups();
   // The overwrite backups end with the frame that started them.

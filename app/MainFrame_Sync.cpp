@@ -303,6 +303,8 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   edit->FreezeRedraw(TRUE);
   tree.WriteSource(*treeView);
   edit->FreezeRedraw(FALSE);
+  // The tree's node indexes are new: the tips analyse their texts afresh.
+  edit->PostClearTipCache();
   WritePendingAttribute(edit);
   PostMessage(WM_APP_NOTIFY, MakeAppNotify(APN_CONFIRM_EDIT_PANE), 0);
   SetSyncStateInSync();

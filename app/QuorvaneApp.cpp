@@ -10,6 +10,7 @@
 #include "app/MyCommandLineInfo.h"
 #include "app/QuorvaneAppWindows.h"
 #include "design/DesignView.h"
+#include "source/KeyPop.h"
 #include "platform/com/ComRegistry.h"
 #include "platform/com/OleClipboard.h"
 #include "platform/gdi/GdiPlusTypes.h"
@@ -148,6 +149,12 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
     if (main->GetSafeHwnd())
       main->SendMessage(WM_APP_NOTIFY, MakeAppNotify(APN_INPUT_SEEN), reinterpret_cast<LPARAM>(msg));
   }
+
+  // A press anywhere but on the completion list closes it.
+  if (IsButtonDown(msg->message))
+    if (auto* frame = dynamic_cast<CMainFrame*>(main); frame && frame->GetKeyPop())
+      if (HWND pop = frame->GetKeyPop()->GetSafeHwnd(); pop && msg->hwnd != pop && !::IsChild(pop, msg->hwnd))
+        ::PostMessageW(pop, WM_APP_NOTIFY, MakeAppNotify(APN_KEY_CLOSE), 0);
 
   if (msg->message == WM_MOUSEMOVE && main->GetSafeHwnd()) TrackMouseLeave(main->GetSafeHwnd());
 

@@ -9,4 +9,5 @@ void RegisterResources() {
   RegisterSourceStyleResources();
   RegisterClassDialogResources();
   RegisterDialogResources();
+  RegisterCompletionResources();
 }

@@ -25,3 +25,4 @@ void RegisterColourResources();
 void RegisterSourceStyleResources();
 void RegisterClassDialogResources();
 void RegisterDialogResources();
+void RegisterCompletionResources();

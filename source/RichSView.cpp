@@ -3,8 +3,12 @@
 #include "app/AppNotify.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Input.h"
+#include "source/BinderArray2.h"
 #include "source/ColThread.h"
+#include "source/KeyTh.h"
 #include "source/RichSPrint.h"
+#include "source/TipCache.h"
+#include "source/TipWinThread2.h"
 #include "source/RichSViewHost.h"
 #include "source/SLog.h"
 
@@ -26,6 +30,8 @@ bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
 CRichSView::CRichSView() = default;
 
 CRichSView::~CRichSView() {
+  StopCompletionThread();
+  StopTipThread();
   StopColourThread();
   DestroyPrintCopy();
 }
@@ -38,8 +44,8 @@ void CRichSView::InitControl() {
 BOOL CRichSView::PreTranslateMessage(MSG* msg) {
   switch (msg->message) {
     case WM_MOUSEWHEEL:
-      // The wheel belongs to the completion pop-up only while it is open; there is none yet.
-      return FALSE;
+      // The wheel belongs to the completion pop-up while it is open.
+      return ReportMouseToCompletion(msg);
     case WM_CHAR: {
       // The control never sees a character: the program inserts it itself, so the tree
       // shifts with it. Characters of keys nobody handles (Esc, Ctrl+letters) are dropped.
@@ -64,6 +70,9 @@ BOOL CRichSView::PreTranslateMessage(MSG* msg) {
       break;
   }
   OnKeyMessage(msg);
+  // A press in the text closes the completion list.
+  if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN || msg->message == WM_MBUTTONDOWN)
+    ReportMouseToCompletion(msg);
   switch (msg->message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:

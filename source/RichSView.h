@@ -13,16 +13,23 @@
 // reaches it through CSView::GetRichSView and calls InitControl once after the splitter
 // exists.
 //
-// Threads: UI thread only; its colouring thread (StartColourThread) gets copies of text in
-// heap jobs and answers through the result window's queue.
+// Threads: UI thread only; its colouring, completion and tip threads (StartColourThread,
+// StartCompletionThread, StartTipThread) get copies of text in heap records and answer through
+// the frame's queue. The tip analysis cache is the one structure the tip thread reaches in
+// this object, always under its lock (TipContextAt, ClearTipCache).
 #include <memory>
 
 #include "platform/mfc/RichEditCtrl.h"
 #include "platform/mfc/String.h"
 #include "source/UndoStore.h"
 
+class CBinderArray2;
 class CColJob;
 class CColThread;
+class CKeyPop;
+class CKeyTh;
+class CTipWinThread2;
+struct CTipCache;
 class CETreeImpl;
 class CETreeNode;
 class CElemLoc;
@@ -208,6 +215,44 @@ class CRichSView : public CRichEditCtrl {
   int ApplyColourResult(CColJob* job);
   // An input-method composition string is pending in the control.
   BOOL IsComposing() const;
+  // ---- completion and tips: threads, pop-up and tip cache (RichSView_Completion.cpp,
+  // RichSView_Tips.cpp) ----
+  // Starts the completion thread, whose candidates and relayed keys go to `frame`; FALSE when
+  // it runs already or cannot start. Until it runs nothing is posted for completion.
+  BOOL StartCompletionThread(HWND frame);
+  // Tells the thread to end and waits for it; the records still queued on either side are
+  // freed. The destructor does it too.
+  void StopCompletionThread();
+  BOOL IsCompletionThreadRunning() const { return m_keyWorker ? TRUE : FALSE; }
+  // The tip thread, likewise; its tips go to `frame`.
+  BOOL StartTipThread(HWND frame);
+  void StopTipThread();
+  BOOL IsTipThreadRunning() const { return m_tipWorker ? TRUE : FALSE; }
+  // Asks the tip thread to forget its analyses (code 65): node indexes changed.
+  void PostClearTipCache();
+  // The tip analysis cache, serialised: the tip thread and the UI thread both use it. The
+  // context code at the offset of the key's text, with the token, the attribute or property
+  // name and value and the tag name there; 0 without a context.
+  int TipContextAt(int key, const CString& text, int offset, CString& token, CString& name,
+                   CString& value, CString& tagName);
+  void ClearTipCache();
+  // The completion pop-up that mouse presses and the wheel are reported to (may be null).
+  void SetCompletionPopup(CKeyPop* popup) { m_completionPopup = popup; }
+  CKeyPop* GetCompletionPopup() const { return m_completionPopup; }
+  int IsCompletionActive() const { return m_completionActive; }
+  // A mouse press or wheel message while the pop-up may be open (code 20); TRUE when the
+  // pop-up took the wheel, so that the text does not scroll.
+  BOOL ReportMouseToCompletion(const MSG* msg);
+
+ private:
+  std::unique_ptr<CBinderArray2> m_completion;
+  std::unique_ptr<CKeyTh> m_keyWorker;
+  std::unique_ptr<CTipWinThread2> m_tipWorker;
+  std::unique_ptr<CTipCache> m_tipCache;
+  HWND m_workerFrame = nullptr;
+  CKeyPop* m_completionPopup = nullptr;
+
+ public:
   // The worker threads' ids; 0 until the threads run, and then nothing is sent (each record
   // is freed at once).
   void SetWorkerThreads(DWORD completion, DWORD tip, DWORD colour) {

@@ -1,0 +1,156 @@
+// Colouring in the source view of a 1 MB Japanese page with the completion thread at work:
+// colouring every tag and text run of the page, and the delay from one keystroke to the
+// colours of its place. The keystroke is a completion character, so each one also runs a
+// completion analysis on the completion thread.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "design/DesignView.h"
+#include "platform/base/Utf.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/win/Message.h"
+#include "source/ColJob.h"
+#include "source/ColThread.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNode.h"
+#include "source/RichSView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A page of 1 MB of UTF-8: headings, paragraphs with attributes, inline markup, lists and
+// tables, and a style element.
+const fs::path& BigPage() {
+  static const fs::path path = [] {
+    const fs::path file = fs::temp_directory_path() / ("qv-colour-bench-" + std::to_string(::getpid()) + ".html");
+    std::string body;
+    for (int i = 0; body.size() < (1u << 20); ++i) {
+      body += "<h2 class=\"head\">見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
+      body += "<p title=\"段落の説明です\" style=\"color:#336699; margin-left:2em\">これは日本語の段落です。"
+              "<b>太字</b>と<i>斜体</i>と<a href=\"#top\">リンク</a>の文字もあります。</p>\n";
+      body += "<ul><li>りんご</li><li>ミカン</li></ul>\n";
+      body += "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
+    }
+    std::ofstream(file, std::ios::binary)
+        << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きな見本</title>\n"
+        << "<style>\np { color: navy; }\n.head { font-weight: bold }\n</style>\n"
+        << "</head>\n<body>\n<p id=\"first\">最初の段落</p>\n" << body << "</body>\n</html>\n";
+    return file;
+  }();
+  return path;
+}
+
+std::string Home() { return (fs::temp_directory_path() / ("qv-colour-bench-home-" + std::to_string(::getpid()))).string(); }
+
+bool ShowBigPage(CHeadlessDriver& driver) {
+  if (!driver.WaitReady()) return false;
+  const std::u16string url = Utf8ToUtf16(BigPage().string());
+  driver.Frame()->GetDesignView()->Navigate(url.c_str());
+  for (int i = 0; i < 20000; ++i) {
+    driver.Advance(10, 10);
+    engine::Document* document = driver.DesignDocument();
+    if (document && document->readyState() == u"complete" && document->url() == url) {
+      driver.Command(32798);
+      return driver.SyncState() == 0;
+    }
+  }
+  return false;
+}
+
+void Walk(CETreeNode* node, const std::function<void(CETreeNode*)>& visit) {
+  if (!node) return;
+  visit(node);
+  for (int i = 0; i < node->GetChildCount(); ++i) Walk(node->GetChild(i), visit);
+}
+
+// A completion job typed somewhere in the page, so that the completion thread is busy.
+void KeepCompletionBusy(CHeadlessDriver& driver, int at) {
+  driver.SourceEdit()->SetSel(at, at);
+  const MSG typed{driver.SourceWindow(), WM_CHAR, u'<', 1, 0, {}};
+  driver.SourceEdit()->PostTypedChar(&typed);
+}
+
+// Every start tag, end tag and text run of the page coloured and applied, as the colouring
+// thread's analysis and the source view's application do it, on one thread.
+void BM_ColourWholePage_1MB(benchmark::State& state) {
+  CHeadlessDriver driver(Home());
+  if (!driver.Start({}, true) || !ShowBigPage(driver)) {
+    state.SkipWithError("the editor did not reach page ready");
+    return;
+  }
+  CRichSView* edit = driver.SourceEdit();
+  const int middle = driver.SourceText().GetLength() / 2;
+  int applied = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 20; ++i) KeepCompletionBusy(driver, middle);
+    CColAnal anal;
+    applied = 0;
+    Walk(&driver.Frame()->GetElementTree()->Root(), [&](CETreeNode* node) {
+      if (node->m_idx < 0 || node->type != CETreeNode::kElement) return;
+      for (int kind : {-2, -3, 0}) {
+        auto job = std::make_unique<CColJob>();
+        if (edit->FillColourJob(*job, node->m_idx, -1, kind) != 1) continue;
+        anal.Colour(*job);
+        applied += edit->ApplyColourResult(job.release());
+      }
+    });
+    state.PauseTiming();
+    driver.Pump();
+    state.ResumeTiming();
+  }
+  state.counters["applied"] = applied;
+}
+BENCHMARK(BM_ColourWholePage_1MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A character typed into a paragraph in the middle of the page: wall time until the colouring
+// thread's result for that place was applied (the editor's own delay before it asks, on its
+// clock, is reported as "clock_ms").
+void BM_KeystrokeToColour_1MB(benchmark::State& state) {
+  CHeadlessDriver driver(Home());
+  if (!driver.Start({}, true) || !ShowBigPage(driver)) {
+    state.SkipWithError("the editor did not reach page ready");
+    return;
+  }
+  CRichSView* edit = driver.SourceEdit();
+  const std::u16string text = driver.SourceText().GetString();
+  int at = static_cast<int>(text.find(u"これは日本語の段落です。", text.size() / 2));
+  DWORD clock = 0;
+  for (auto _ : state) {
+    const int before = edit->GetUndoStore().CountSnapshots();
+    edit->SetSel(at, at);
+    const auto start = std::chrono::steady_clock::now();
+    const DWORD startClock = CHeadlessDriver::Now();
+    // "=" starts a completion job as well as a colouring request.
+    driver.TypeText(driver.SourceWindow(), u"=");
+    ++at;
+    while (edit->GetUndoStore().CountSnapshots() == before &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+      driver.Advance(10, 10);
+      if (edit->GetUndoStore().CountSnapshots() == before) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    clock = CHeadlessDriver::Now() - startClock;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    if (edit->GetUndoStore().CountSnapshots() == before) {
+      state.SkipWithError("the colours never came");
+      break;
+    }
+  }
+  state.counters["clock_ms"] = clock;
+}
+BENCHMARK(BM_KeystrokeToColour_1MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

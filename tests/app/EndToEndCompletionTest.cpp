@@ -1,0 +1,200 @@
+// Completion and tips in the running editor: typing in the source view offers candidates with
+// their explanations and writes the chosen one, an attribute's "=" offers its values, the
+// element under the mouse gets a tip on the editor's clock, and closing the editor with work
+// in flight on both threads ends them cleanly.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "design/TipWnd.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/win/InputInjection.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Window.h"
+#include "source/KeyPop.h"
+#include "source/RichSView.h"
+#include "tests/app/EndToEndPage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>補完の見本</title>\n"
+    "<style>\np { color: navy; }\n</style>\n</head>\n<body>\n"
+    "<h1 class=\"head\">見出し</h1>\n<div id=\"box\">箱の中</div>\n"
+    "<p title=\"説明\">段落の<b>太字</b>です。</p>\n</body>\n</html>\n";
+
+class EndToEndCompletion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_home = fs::temp_directory_path() / ("qv-completion-e2e-" + std::to_string(::getpid()));
+    fs::create_directories(m_home);
+    const fs::path page = m_home / "page.html";
+    std::ofstream(page, std::ios::binary) << kPage;
+    driver = std::make_unique<CHeadlessDriver>(m_home.string());
+    ASSERT_TRUE(driver->Start({}, true));
+    ASSERT_TRUE(ShowPage(*driver, page.string()));
+    ASSERT_NE(Pop(), nullptr);
+    ASSERT_NE(driver->Frame()->GetTipWnd(), nullptr);
+  }
+  void TearDown() override {
+    driver.reset();
+    fs::remove_all(m_home);
+  }
+
+  CKeyPop* Pop() const { return driver->Frame()->GetKeyPop(); }
+  CRichSView* Edit() const { return driver->SourceEdit(); }
+  std::u16string Source() const { return driver->SourceText().GetString(); }
+  // Handles messages while the worker threads work, until the test holds or a few seconds
+  // of real time passed; the editor's own clock stands still.
+  bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      driver->Pump();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  void CaretAt(const std::u16string& marker, int delta = 0) {
+    const size_t at = Source().find(marker);
+    ASSERT_NE(at, std::u16string::npos);
+    const int pos = static_cast<int>(at) + delta;
+    Edit()->SetSel(pos, pos);
+  }
+  CString Selected() const {
+    const int sel = Pop()->GetList().CurSel();
+    return sel < 0 ? CString() : Pop()->GetList().Text(sel);
+  }
+  CString TipText(const char16_t* id) const {
+    CComPtr<IHTMLElement> element;
+    CComBSTR text;
+    if (driver->Frame()->GetTipWnd()->GetElement(id, &element) == S_OK && element) element->get_innerText(&text);
+    return CString(text);
+  }
+  bool TipVisible() const { return ::IsWindowVisible(driver->Frame()->GetTipWnd()->GetSafeHwnd()) != FALSE; }
+  // The part of the screen around the main window, as a PNG file.
+  void Picture(const std::string& path) {
+    cairo_surface_t* screen = driver->Display()->ScreenPicture();
+    ASSERT_NE(screen, nullptr);
+    RECT r{};
+    ::GetWindowRect(driver->Frame()->GetSafeHwnd(), &r);
+    const int w = std::min<int>(r.right - r.left, 1400), h = std::min<int>(r.bottom - r.top, 900);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(out);
+    cairo_set_source_surface(cr, screen, -r.left, -r.top);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    EXPECT_EQ(cairo_surface_write_to_png(out, path.c_str()), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(out);
+    cairo_surface_destroy(screen);
+  }
+
+  std::unique_ptr<CHeadlessDriver> driver;
+  fs::path m_home;
+};
+
+TEST_F(EndToEndCompletion, TypingALessThanOffersTagsWithTheirExplanationAndChoosingOneWritesIt) {
+  CaretAt(u"箱の中");
+  driver->TypeText(driver->SourceWindow(), u"<ta");
+  ASSERT_TRUE(WaitFor([&] { return Pop()->IsShown() && Selected() == CString(u"table"); }))
+      << std::string(Selected().ToUtf8());
+  EXPECT_EQ(Edit()->IsCompletionActive(), 1);
+  // The entry's explanation, in the tip window over the list.
+  const int sel = Pop()->GetList().CurSel();
+  RECT item{};
+  ::SendMessageW(Pop()->GetList().GetSafeHwnd(), LB_GETITEMRECT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(&item));
+  POINT at{item.left + 10, item.top + 4};
+  ::ClientToScreen(Pop()->GetList().GetSafeHwnd(), &at);
+  ASSERT_EQ(::WindowFromPoint(at), Pop()->GetList().GetSafeHwnd());
+  InjectMouseMove(at);
+  driver->Pump();
+  EXPECT_FALSE(TipVisible()) << "half a second before it shows";
+  driver->Advance(550);
+  ASSERT_TRUE(TipVisible());
+  EXPECT_EQ(TipText(u"title_line"), CString(u"TABLE"));
+  EXPECT_NE(TipText(u"cont_line").Find(u"表"), -1) << std::string(TipText(u"cont_line").ToUtf8());
+  if (const char* keep = std::getenv("QV_COMPLETION_PICTURE")) Picture(keep);
+  else Picture((m_home / "completion.png").string());
+
+  driver->PressKey(driver->SourceWindow(), VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return !Pop()->IsShown(); }));
+  const std::u16string source = Source();
+  const size_t written = source.find(u"<table></table>箱の中");
+  ASSERT_NE(written, std::u16string::npos) << std::string(CString(source.c_str()).ToUtf8());
+  CHARRANGE caret{};
+  Edit()->GetSel(caret);
+  EXPECT_EQ(caret.cpMin, static_cast<LONG>(written + 7)) << "right after the new start tag";
+  EXPECT_EQ(Edit()->IsCompletionActive(), 0);
+}
+
+TEST_F(EndToEndCompletion, AnAttributeNameAndEqualsSignOfferItsValuesBetweenNewQuotes) {
+  CaretAt(u"<div id=\"box\">", 4);  // after "<div"
+  driver->TypeText(driver->SourceWindow(), u" dir=");
+  ASSERT_TRUE(WaitFor([&] { return Pop()->IsShown() && Pop()->GetList().FindPrefix(0, u"rtl") >= 0; }));
+  EXPECT_NE(Source().find(u"<div dir=\"\" id=\"box\">"), std::u16string::npos);
+  EXPECT_EQ(Pop()->GetCurrent().code, 103);
+  driver->TypeText(driver->SourceWindow(), u"r");
+  ASSERT_TRUE(WaitFor([&] { return Selected().Find(u"rtl") == 0; }));
+  driver->PressKey(driver->SourceWindow(), VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return !Pop()->IsShown(); }));
+  EXPECT_NE(Source().find(u"<div dir=\"rtl\" id=\"box\">"), std::u16string::npos);
+  driver->PressKey(driver->SourceWindow(), VK_ESCAPE);
+}
+
+TEST_F(EndToEndCompletion, APressOutsideTheListClosesItAndKeepsTheTextAsTyped) {
+  CaretAt(u"箱の中");
+  driver->TypeText(driver->SourceWindow(), u"<d");
+  ASSERT_TRUE(WaitFor([&] { return Pop()->IsShown(); }));
+  RECT design{};
+  ::GetWindowRect(driver->DesignWindow(), &design);
+  const POINT at{design.left + 300, design.top + 300};
+  InjectMouseButton(MouseButton::Left, true, at);
+  InjectMouseButton(MouseButton::Left, false, at);
+  ASSERT_TRUE(WaitFor([&] { return !Pop()->IsShown(); }));
+  EXPECT_EQ(Edit()->IsCompletionActive(), 0);
+  EXPECT_NE(Source().find(u"<d箱の中"), std::u16string::npos) << "closing writes nothing";
+}
+
+TEST_F(EndToEndCompletion, TheElementUnderTheMouseGetsATipOnTheEditorsClock) {
+  const size_t b = Source().find(u"<b>太字");
+  ASSERT_NE(b, std::u16string::npos);
+  const CPoint client = Edit()->PosFromChar(static_cast<UINT>(b + 1));
+  POINT at{client.x + 2, client.y + 4};
+  ::ClientToScreen(driver->SourceWindow(), &at);
+  InjectMouseMove(at);
+  // The tip thread answers; the tip window waits half a second of the editor's clock.
+  ASSERT_TRUE(WaitFor([&] { return TipText(u"title_line") == CString(u"B"); }));
+  EXPECT_FALSE(TipVisible());
+  driver->Advance(550);
+  EXPECT_TRUE(TipVisible());
+  EXPECT_NE(TipText(u"cont_line").Find(u"タグ名"), -1);
+  driver->Advance(2000);
+  EXPECT_FALSE(TipVisible()) << "two seconds after it appeared";
+}
+
+TEST_F(EndToEndCompletion, ClosingTheEditorWithWorkInFlightEndsBothThreads) {
+  CaretAt(u"箱の中");
+  for (int i = 0; i < 40; ++i) {
+    driver->TypeText(driver->SourceWindow(), u"<a ");
+    InjectMouseMove(POINT{200 + i, 300 + (i % 7)});
+  }
+  driver->Close();
+  EXPECT_FALSE(driver->IsRunning());
+}
+
+}  // namespace
