@@ -56,6 +56,7 @@ void CMainFrame::OnShowWindow(BOOL show, UINT status) {
   if (!m_firstShow) return;
   m_firstShow = 0;
   GetSettings().RestoreWindowSizes();
+  LoadBarsState();
 }
 
 void CMainFrame::RestoreSavedWindowRect(CWnd* window) const {
