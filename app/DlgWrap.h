@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/mfc/Dialog.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Resource.h"
 #include "platform/win/Styles.h"
 #include "platform/win/Window.h"

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/host/DocumentView.h"
@@ -263,6 +265,12 @@ TEST(EndToEndBars, AButtonDraggedToANewPlaceStaysThereAfterARestart) {
   EXPECT_EQ(bar->GetItemID(1), 57600u);
   EXPECT_EQ(bar->GetItemID(2), 33253u);
   EXPECT_LT(driver.Frame()->GetToolBars()->GetBar(1)->FindCommandFrom(33253, 0), 0);
+  // A picture of the window as it now looks, for the person who asks for one.
+  if (const char* folder = std::getenv("QV_PICTURE_DIR")) {
+    ::UpdateWindow(driver.Frame()->GetSafeHwnd());
+    const std::string path = (fs::path(folder) / "main-window-bars.png").string();
+    EXPECT_TRUE(CaptureWindowToPng(driver.Frame()->GetSafeHwnd(), path.c_str()));
+  }
   driver.Close();
 }
 
@@ -330,6 +338,22 @@ TEST(EndToEndBars, AButtonDraggedAwayIsRemovedButAGivenUpOrMissedDragPutsItBack)
   driver.Pump();
   EXPECT_FALSE(driver.Frame()->IsToolBarCustomizing());
   EXPECT_FALSE(::IsWindowVisible(driver.Frame()->GetToolBarCustom()->GetSafeHwnd()));
+  driver.Close();
+}
+
+TEST(EndToEndBars, TheHelpCommandSaysSoWhenTheHelpPagesAreMissing) {
+  Scratch scratch;
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(driver.Start({}, true));
+  ASSERT_TRUE(driver.WaitReady());
+  ASSERT_TRUE(Enabled(driver.Frame(), 33406));
+  driver.Display()->ClearModalRecord();
+  driver.Display()->SetModalHook([](const ModalRequest&) { return IDOK; });
+  driver.Command(33406);
+  const std::vector<ModalRequest> record = driver.Display()->ModalRecord();
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_EQ(record[0].text.rfind(u"ヘルプファイルが見つかりません。", 0), 0u);
+  EXPECT_NE(record[0].text.find(u"QV_Help/index.html"), std::u16string::npos);
   driver.Close();
 }
 
@@ -491,10 +515,15 @@ TEST_F(EndToEndStyleCommands, EachFixedStyleReachesTheSelectionAndThenTheSource)
     bool inlineText;  // wraps the selected text; else styles the paragraph
   };
   const Case cases[] = {
-      {33253, u"font-weight: bold", true},     {33254, u"font-style: italic", true},
-      {33275, u"vertical-align: super", true}, {33256, u"text-decoration: line-through", true},
-      {33260, u"text-align: center", false},   {33261, u"text-align: justify", false},
-      {33265, u"float: left", false},          {33278, u"vertical-align: middle", false},
+      {33253, u"font-weight: bold", true},          {33254, u"font-style: italic", true},
+      {33275, u"vertical-align: super", true},      {33276, u"vertical-align: sub", true},
+      {33255, u"text-decoration: underline", true}, {33256, u"text-decoration: line-through", true},
+      {33257, u"text-decoration: overline", true},  {33258, u"text-align: left", false},
+      {33259, u"text-align: right", false},         {33260, u"text-align: center", false},
+      {33261, u"text-align: justify", false},       {33263, u"display: block", false},
+      {33264, u"display: inline", false},           {33265, u"float: left", false},
+      {33266, u"float: right", false},              {33277, u"vertical-align: top", false},
+      {33278, u"vertical-align: middle", false},    {33279, u"vertical-align: bottom", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
