@@ -73,8 +73,9 @@ void RegisterToolBarResources() {
   AfxRegisterImageResource(RT_BITMAP, 176, qv_embedded_resources_toolbar_Bitmap176_png,
                            qv_embedded_resources_toolbar_Bitmap176_png_size);
 
-  // 208: the tool-bar customisation dialog, a tool window beside the bars.
-  DialogTemplate custom = Dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 186, 123,
+  // 208: the tool-bar customisation dialog, a tool window; centred, so that it leaves the bars
+  // free for the buttons dragged onto them.
+  DialogTemplate custom = Dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER, 186, 123,
                                  u"ツールバーボタンの追加", u"MS Shell Dlg", 8);
   custom.exStyle = WS_EX_TOOLWINDOW;
   custom.items = {

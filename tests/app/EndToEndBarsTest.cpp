@@ -32,6 +32,7 @@
 #include "platform/engine/host/DocumentView.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/mfc/CmdUI.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Keys.h"
 #include "platform/win/MenuHandle.h"
@@ -281,7 +282,16 @@ TEST(EndToEndBars, AButtonDraggedAwayIsRemovedButAGivenUpOrMissedDragPutsItBack)
   ASSERT_TRUE(driver.WaitReady());
   CToolBars* bars = driver.Frame()->GetToolBars();
   CDuvraToolBar* bar = bars->GetBar(0);
+  // A mark left on a bar goes when the dialog shows.
+  RECT third{};
+  bar->GetItemRect(3, &third);
+  bar->ShowInsertMark(POINT{(third.left + third.right) / 2, (third.top + third.bottom) / 2}, TRUE);
+  TBINSERTMARK mark{-1, 0};
+  bar->SendMessage(TB_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+  ASSERT_EQ(mark.iButton, 3);
   StartCustomizing(driver);
+  bar->SendMessage(TB_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+  EXPECT_EQ(mark.iButton, -1);
   const std::vector<int> before = Commands(bar);
 
   // Esc during the drag: the button comes back to its place.
