@@ -7,6 +7,7 @@
 #include "app/MyStatusBar.h"
 #include "app/QuorvaneApp.h"
 #include "app/Settings.h"
+#include "app/ViewAlignment.h"
 #include "design/DesignView.h"
 #include "source/ETreeImpl.h"
 #include "source/SStyleConf.h"
@@ -35,7 +36,7 @@ CMainFrame::CMainFrame()
   ClearModified();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() { DestroyBars(); }
 
 BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
   if (!CFrameWnd::LoadFrame(resourceId, style, parent, context)) return FALSE;
@@ -45,6 +46,8 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
     m_menu.Attach(m_hMenuDefault);
     m_hMenuDefault = nullptr;
   }
+  // The menu shows the tool-bar buttons' pictures beside their commands.
+  SetUpMenuImages();
   // A frame made without a creation context sends every view its initial update; the design
   // view starts its page-ready wait from it.
   if (!context) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
@@ -53,6 +56,7 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
+  CreateBarsAndMenu();
   m_statusBar->CreateForFrame(this);
   m_mlang->CreateMLang();
   RecalcLayout();
@@ -63,8 +67,8 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) {
   RECT client{};
   GetClientRect(&client);
   const SIZE half{client.right / 2, client.bottom / 2};
-  // Only the exact value gives the side-by-side layout; anything else stacks the views.
-  m_sideBySide = GetSettings().GetViewAlignment() == u"horizontal";
+  // Read as the view-alignment dialog reads it, so that what it shows is what the frame builds.
+  m_sideBySide = CViewAlignment::IsSideBySide(GetSettings().GetViewAlignment());
   if (!m_wndSplitter.CreateStatic(this, m_sideBySide ? 1 : 2, m_sideBySide ? 2 : 1, WS_CHILD | WS_VISIBLE,
                                   AFX_IDW_PANE_FIRST))
     return FALSE;
@@ -171,6 +175,7 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
   if ((id & 0xFFF0) == SC_CLOSE) {
     // The sizes saved are those of the windows open now.
     GetSettings().GatherWindowSizes();
+    StoreBarsIntoSettings();
     GetSettings().Save();
     CString saved;
     if (IsModified() && AskSaveChanges(saved) == IDCANCEL) return;

@@ -301,11 +301,45 @@ class CMainFrame : public CFrameWnd {
   int GetDesignSelectedElement(IHTMLElement** element) const;
   void OnClearDesignElementSelection();
   void OnUpdateClearDesignElementSelection(CCmdUI* cmdUI);
-  void OnUpdateViewToolBar(CCmdUI* cmdUI);
 
   // ---- tool commands (MainFrame_ToolCommands.cpp) ----
   // After the user agrees, the source text (declaring utf-8) becomes the new-page template.
   void OnStoreAsTemplate();
+
+  // ---- tool bars, menus with pictures, settings dialogs and help (MainFrame_Bars.cpp) ----
+  // The five main bars, the hidden customisation dialog and the main menu with the buttons'
+  // pictures; made once from OnCreate.
+  void CreateBarsAndMenu();
+  // Once the frame has its menu: the tool-bar item checked and the buttons' pictures.
+  void SetUpMenuImages();
+  // Before the frame goes; the bars' windows went with the frame's window.
+  void DestroyBars();
+  // The bars' button lists into the settings store, and their places into the profile.
+  void StoreBarsIntoSettings();
+  // At the first showing, unless the settings run on their built-in defaults.
+  void LoadBarsState();
+  CToolBars* GetToolBars() const { return m_toolBars; }
+  CMyMenu* GetMyMenu() const { return m_myMenu; }
+  CToolBarCustom* GetToolBarCustom() const { return m_toolBarCustom; }
+  BOOL IsToolBarCustomizing() const;
+  void OnViewToolBar();
+  void OnUpdateViewToolBar(CCmdUI* cmdUI);
+  void OnCustomizeToolBars();
+  void OnAppSettings();
+  void OnViewAlignment();
+  void OnHelp();
+
+  // ---- style pop-up commands (MainFrame_StyleCommands.cpp) ----
+  // The design view's three setters; each gives the element whose source must be regenerated
+  // (null when none).
+  void ApplyInlineStyle(LPCWSTR property, LPCWSTR value, IHTMLElement** element);
+  void ApplyBlockStyle(LPCWSTR property, LPCWSTR value, IHTMLElement** element);
+  void StepBlockStyle(LPCWSTR property, int step, IHTMLElement** element);
+  // A style command with a fixed keyword: sets it, marks the page and updates the source.
+  BOOL OnFixedStyleCommand(UINT id);
+  // Font size up and down have nothing of their own to do: their panels set the size.
+  void OnStyleNothing() {}
+  void OnUpdateStyleCommand(CCmdUI* cmdUI);
 
   // ---- class commands (MainFrame_ClassCommands.cpp) ----
   // The class paste and class clear dialogs (templates 165 and 166) belong to the widget

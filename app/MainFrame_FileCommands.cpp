@@ -69,6 +69,7 @@ void CMainFrame::OnShowWindow(BOOL show, UINT status) {
   if (!m_firstShow) return;
   m_firstShow = 0;
   GetSettings().RestoreWindowSizes();
+  LoadBarsState();
 }
 
 void CMainFrame::RestoreSavedWindowRect(CWnd* window) const {

@@ -65,11 +65,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(57644, OnUpdateEditHistoryForward)
   ON_COMMAND(32918, OnClearDesignElementSelection)
   ON_UPDATE_COMMAND_UI(32918, OnUpdateClearDesignElementSelection)
-  ON_UPDATE_COMMAND_UI(59392, OnUpdateViewToolBar)
   ON_COMMAND(33438, OnStoreAsTemplate)
   ON_COMMAND(33410, OnSourceStyleDialog)
   // Items of menu 128 whose windows, dialogs or services the editor does not have yet.
-  ON_UPDATE_COMMAND_UI(32932, OnUpdateUnavailable)  // settings dialog
   ON_UPDATE_COMMAND_UI(32935, OnUpdateUnavailable)  // 2-D edit panel
   ON_UPDATE_COMMAND_UI(32937, OnUpdateUnavailable)  // a second editor on the scrapbook
   ON_UPDATE_COMMAND_UI(32860, OnUpdateUnavailable)  // find dialog
@@ -92,8 +90,53 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(33247, OnUpdateUnavailable)
   ON_UPDATE_COMMAND_UI(33227, OnUpdateUnavailable)  // analysis window
   ON_UPDATE_COMMAND_UI(32810, OnUpdateUnavailable)
-  ON_UPDATE_COMMAND_UI(33440, OnUpdateUnavailable)  // view-alignment dialog
-  ON_UPDATE_COMMAND_UI(33326, OnUpdateUnavailable)  // tool-bar customisation
-  ON_UPDATE_COMMAND_UI(33406, OnUpdateUnavailable)  // help
+
+  // ---- tool bars, settings dialogs and help (MainFrame_Bars.cpp) ----
+  ON_COMMAND(59392, OnViewToolBar)
+  ON_UPDATE_COMMAND_UI(59392, OnUpdateViewToolBar)
+  ON_COMMAND(33326, OnCustomizeToolBars)
+  ON_COMMAND(32932, OnAppSettings)
+  ON_COMMAND(33440, OnViewAlignment)
+  ON_COMMAND(33406, OnHelp)
+
+  // ---- style pop-up commands (MainFrame_StyleCommands.cpp) ----
+  ON_COMMAND(33251, OnStyleNothing)
+  ON_COMMAND(33252, OnStyleNothing)
+  ON_COMMAND_EX(33253, OnFixedStyleCommand)
+  ON_COMMAND_EX(33254, OnFixedStyleCommand)
+  ON_COMMAND_EX(33275, OnFixedStyleCommand)
+  ON_COMMAND_EX(33276, OnFixedStyleCommand)
+  ON_COMMAND_EX(33255, OnFixedStyleCommand)
+  ON_COMMAND_EX(33256, OnFixedStyleCommand)
+  ON_COMMAND_EX(33257, OnFixedStyleCommand)
+  ON_COMMAND_EX(33258, OnFixedStyleCommand)
+  ON_COMMAND_EX(33259, OnFixedStyleCommand)
+  ON_COMMAND_EX(33260, OnFixedStyleCommand)
+  ON_COMMAND_EX(33261, OnFixedStyleCommand)
+  ON_COMMAND_EX(33263, OnFixedStyleCommand)
+  ON_COMMAND_EX(33264, OnFixedStyleCommand)
+  ON_COMMAND_EX(33265, OnFixedStyleCommand)
+  ON_COMMAND_EX(33266, OnFixedStyleCommand)
+  ON_COMMAND_EX(33277, OnFixedStyleCommand)
+  ON_COMMAND_EX(33278, OnFixedStyleCommand)
+  ON_COMMAND_EX(33279, OnFixedStyleCommand)
+  ON_UPDATE_COMMAND_UI(33253, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33254, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33275, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33276, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33255, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33256, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33257, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33258, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33259, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33260, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33261, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33263, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33264, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33265, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33266, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33277, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33278, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(33279, OnUpdateStyleCommand)
 
 END_MESSAGE_MAP()

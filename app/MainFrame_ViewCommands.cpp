@@ -1,5 +1,5 @@
-// The main frame's View menu: clearing the design view's red frame, and the update handler of
-// the tool-bar item (the status-bar item is the class library's frame handling).
+// The main frame's View menu: clearing the design view's red frame (the tool-bar item is in
+// MainFrame_Bars.cpp, the status-bar item is the class library's frame handling).
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "platform/com/ComPtr.h"
@@ -21,9 +21,4 @@ void CMainFrame::OnClearDesignElementSelection() { ClearDesignElementSelection()
 void CMainFrame::OnUpdateClearDesignElementSelection(CCmdUI* cmdUI) {
   CComPtr<IHTMLElement> element;
   cmdUI->Enable(GetDesignSelectedElement(&element));
-}
-
-// The tool bars are not part of the editor yet: their item cannot show or hide anything.
-void CMainFrame::OnUpdateViewToolBar(CCmdUI* cmdUI) {
-  cmdUI->Enable(m_toolBars != nullptr);
 }

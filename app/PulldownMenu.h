@@ -6,7 +6,7 @@
 
 class CPulldownMenu : public CMenu {
  public:
-  // Loads the menu resource and holds it; FALSE when there is none. The tool-bar button
-  // images are put on its items once menus with images exist.
+  // Loads the menu resource and holds it, its items showing the pictures of the tool-bar
+  // buttons of the same commands; FALSE when there is none.
   BOOL LoadWithImages(UINT menuId);
 };

@@ -139,9 +139,13 @@ void A_settings::LoadWindowSizes() {
 void A_settings::LoadNamedStrings() {
   CReg::CKey key;
   key.OpenExisting(u"");
+  // An empty value keeps the default, except the DOCTYPE: the user empties it to have none.
+  CStrArray names;
+  CReg().EnumValueNames(key.m_hKey, names);
   for (settings_data7& entry : namedStrings) {
     const CString value = CReg().QueryString(key.m_hKey, entry.valueName);
-    if (!value.IsEmpty()) entry.value = value;
+    if (!value.IsEmpty() || (entry.valueName == u"DefaultDoctype" && names.Find(entry.valueName) >= 0))
+      entry.value = value;
   }
 }
 

@@ -10,4 +10,5 @@ void RegisterResources() {
   RegisterClassDialogResources();
   RegisterDialogResources();
   RegisterCompletionResources();
+  RegisterToolBarResources();
 }

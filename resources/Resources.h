@@ -26,3 +26,4 @@ void RegisterSourceStyleResources();
 void RegisterClassDialogResources();
 void RegisterDialogResources();
 void RegisterCompletionResources();
+void RegisterToolBarResources();

@@ -525,6 +525,15 @@ LRESULT ToolBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
       }
+      // The parent hears that a button is taken up first; it may start a drag of it (and
+      // take the button away), in which case there is no press to follow.
+      const int command = b.data.idCommand;
+      NMTOOLBARW drag = ButtonNotice(hwnd, *s, at);
+      SendNotify(hwnd, *s, drag.hdr, TBN_BEGINDRAG);
+      if (!IsWindow(hwnd) || (s = StateOf(hwnd)) == nullptr) return 0;
+      // A drag that ran took the button's release with it.
+      if (at >= Count(*s) || s->buttons[at].data.idCommand != command || !(GetKeyState(VK_LBUTTON) & 0x8000))
+        return 0;
       s->pressed = at;
       s->pressedArrow = false;
       SetCapture(hwnd);

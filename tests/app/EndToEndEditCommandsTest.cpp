@@ -291,7 +291,7 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
   const std::map<UINT, bool> items = {
       // File
       {57600, true}, {57601, true}, {57603, true}, {57604, true}, {33442, true}, {57607, true},
-      {57665, true}, {32932, false}, {32942, true}, {32943, true}, {32947, true}, {33438, true},
+      {57665, true}, {32932, true}, {32942, true}, {32943, true}, {32947, true}, {33438, true},
       // Edit (Cut, Copy and Paste depend on the selection and the clipboard: see the other tests)
       {32935, false}, {32937, false}, {32860, false}, {32856, false},
       {32905, false}, {32904, false}, {32909, false}, {32908, true}, {32950, false}, {32953, false},
@@ -299,9 +299,9 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       // Wizards
       {33240, false}, {33241, false}, {33246, false}, {33243, false}, {33245, false}, {33247, false},
       // View
-      {59392, false}, {59393, true}, {33227, false}, {32879, false}, {32918, false}, {33440, false},
+      {59392, true}, {59393, true}, {33227, false}, {32879, false}, {32918, false}, {33440, true},
       // Tools and help
-      {33326, false}, {33410, true}, {57664, true}, {33406, false},
+      {33326, true}, {33410, true}, {57664, true}, {33406, true},
   };
   for (const auto& [id, enabled] : items) EXPECT_EQ(Enabled(id) != FALSE, enabled) << id;
   // Undo needs a snapshot behind the current text, redo an undone step.

@@ -82,11 +82,12 @@ class MainFrame : public ::testing::Test {
   CMainFrame* frame = nullptr;  // deletes itself with its window
 };
 
-TEST_F(MainFrame, SplitterLayoutFollowsOnlyTheExactHorizontalSetting) {
+// "horizontal" in any case puts the views side by side, as the view-alignment dialog shows it.
+TEST_F(MainFrame, SplitterLayoutFollowsTheHorizontalSettingInAnyCase) {
   struct Case {
     const char16_t* setting;
     int rows, cols;
-  } cases[] = {{u"horizontal", 1, 2}, {u"Horizontal", 2, 1}, {u"horizontal ", 2, 1}, {u"vertical", 2, 1}, {u"", 2, 1}};
+  } cases[] = {{u"horizontal", 1, 2}, {u"Horizontal", 1, 2}, {u"horizontal ", 2, 1}, {u"vertical", 2, 1}, {u"", 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.setting));
     Start(c.setting);

@@ -1,0 +1,572 @@
+// The main window's tool bars, menus and dialogs on the running editor: the five bars as the
+// built-in layouts cut them, buttons dragged to a new place (or away, or given up) while the
+// customisation dialog is open and kept across a restart, the menu's pictures, the settings
+// and view-alignment dialogs keeping what the user chose across a restart, and the style
+// commands reaching the design page and, after the update, the source.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "app/MyMenu.h"
+#include "app/Settings.h"
+#include "app/ToolBarCustom.h"
+#include "app/ToolBars.h"
+#include "app/ViewAlignment.h"
+#include "design/DesignView.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/mfc/CmdUI.h"
+#include "platform/win/CommCtrl.h"
+#include "platform/win/InputInjection.h"
+#include "platform/win/Keys.h"
+#include "platform/win/MenuHandle.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Thread.h"
+#include "platform/win/Timer.h"
+#include "platform/win/Window.h"
+#include "tests/app/EndToEndPage.h"
+#include "text/IntArray.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>飾りの見本</title>\n</head>\n"
+    "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなな</p>\n</body>\n</html>\n";
+
+// The editor's home for one test, removed afterwards.
+class Scratch {
+ public:
+  Scratch() {
+    m_path = fs::temp_directory_path() / ("qv-bars-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_path);
+    fs::create_directories(m_path / "home");
+  }
+  ~Scratch() {
+    // The next editor of this process starts from the built-in settings, as a new process would.
+    GetSettings().InitDefaults();
+    fs::remove_all(m_path);
+  }
+  std::string Home() const { return (m_path / "home").string(); }
+  fs::path Path() const { return m_path; }
+
+ private:
+  fs::path m_path;
+};
+
+std::vector<int> Commands(CDuvraToolBar* bar) {
+  CIntArray ids;
+  bar->GetCommandList(ids);
+  return std::vector<int>(ids.GetData(), ids.GetData() + ids.GetSize());
+}
+
+std::vector<int> Layout(const char16_t* text) {
+  CIntArray ids;
+  A_settings::ParseIdList(text, ids);
+  return std::vector<int>(ids.GetData(), ids.GetData() + ids.GetSize());
+}
+
+POINT ButtonCenter(CDuvraToolBar* bar, int index) {
+  RECT r{};
+  bar->GetItemRect(index, &r);
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  bar->ClientToScreen(&p);
+  return p;
+}
+
+// Opens the customisation dialog and moves it off the bars, as a user would before dragging.
+void StartCustomizing(CHeadlessDriver& driver) {
+  driver.Command(33326);
+  CToolBarCustom* dialog = driver.Frame()->GetToolBarCustom();
+  RECT r{};
+  dialog->GetWindowRect(&r);
+  dialog->MoveWindow(1200, 600, r.right - r.left, r.bottom - r.top);
+  driver.Pump();
+}
+
+// Closes the editor as the user does with the window's close box (which saves the settings).
+void CloseAsUser(CHeadlessDriver& driver) {
+  ::PostMessageW(driver.Frame()->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  driver.Pump();
+  driver.Close();
+}
+
+// Runs `step` inside the next modal loop: a live thread timer fired at once, which the step
+// may fire again while it waits for the dialog to be ready.
+std::function<bool()> g_modalStep;
+UINT_PTR g_modalTimer = 0;
+void RunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
+  if (g_modalStep && !g_modalStep()) {
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, id, reinterpret_cast<LPARAM>(&RunModalStep));
+    return;
+  }
+  ::KillTimer(nullptr, id);
+  g_modalStep = nullptr;
+}
+void InNextModal(std::function<bool()> step) {
+  g_modalStep = std::move(step);
+  g_modalTimer = ::SetTimer(nullptr, 0, 100000, &RunModalStep);
+  ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, g_modalTimer, reinterpret_cast<LPARAM>(&RunModalStep));
+}
+
+template <class Dialog>
+Dialog* ActiveDialog() {
+  return dynamic_cast<Dialog*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+}
+
+// Where a form element's middle is on the screen.
+POINT FormPoint(CAppSettings* dialog, const char16_t* id) {
+  engine::Document* page = dialog->GetDocumentView()->document();
+  RECT r = page->layout().boundingClientRect(page->elementById(id));
+  POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ::ClientToScreen(dialog->GetDocumentView()->window(), &p);
+  return p;
+}
+
+void Click(POINT p) {
+  InjectMouseMove(p);
+  InjectMouseButton(MouseButton::Left, true, p);
+  InjectMouseButton(MouseButton::Left, false, p);
+}
+
+// A drag of the left button from one screen point to another, queued for the drag loop.
+void Drag(POINT from, POINT to) {
+  InjectMouseMove(from);
+  InjectMouseButton(MouseButton::Left, true, from);
+  InjectMouseMove(POINT{from.x + 5, from.y + 5});
+  InjectMouseMove(to);
+  InjectMouseButton(MouseButton::Left, false, to);
+}
+
+BOOL Enabled(CMainFrame* frame, UINT id) {
+  CTestCmdUI ui;
+  ui.m_nID = id;
+  ui.DoUpdate(frame, TRUE);
+  return ui.m_bEnabled;
+}
+
+TEST(EndToEndBars, TheFiveBarsShowTheBuiltInLayoutsAndTheDialogListsEveryButton) {
+  Scratch scratch;
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(driver.Start({}, true));
+  ASSERT_TRUE(driver.WaitReady());
+  CToolBars* bars = driver.Frame()->GetToolBars();
+  ASSERT_NE(bars, nullptr);
+  ASSERT_EQ(bars->GetBarCount(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(bars->GetBar(i)->GetDlgCtrlID(), 209 + i);
+    EXPECT_TRUE(bars->GetBar(i)->IsVisible());
+  }
+  // Ids a bar does not have (130, 33291, 33292) leave no gap.
+  std::vector<int> first = Layout(
+      u"57600,57601,57603,57607,0,32860,57635,57634,57637,33222,33221,0,32905,32904,32909,32908,32856,32990,0,"
+      u"32935,32798,32911,32799,32913,32772,32810,32861,32879,32918,0,57643,57644,32926,32927,0,32932,32937");
+  EXPECT_EQ(Commands(bars->GetBar(0)), first);
+  const std::vector<int> second = Commands(bars->GetBar(1));
+  EXPECT_EQ(std::count(second.begin(), second.end(), 33291), 0);
+  EXPECT_EQ(second.size(), 20u);
+  EXPECT_EQ(Commands(bars->GetBar(2)), (std::vector<int>{132, 137}));
+  EXPECT_EQ(Commands(bars->GetBar(3)).size(), 19u);
+  EXPECT_EQ(Commands(bars->GetBar(4)).size(), 19u);
+
+  // The dialog still lists all 123 buttons of the resource, with their pictures.
+  CListCtrl& list = driver.Frame()->GetToolBarCustom()->GetList();
+  ASSERT_EQ(list.GetItemCount(), 123);
+  EXPECT_EQ(list.GetItemText(0, 0), CString(u"新規にファイルを作成"));
+  EXPECT_EQ(list.GetItemData(0), 57600u);
+  EXPECT_EQ(list.GetItemData(122), 151u);
+  EXPECT_TRUE(list.GetItemText(109, 0).IsEmpty()) << "33407 has no string";
+
+  // Menu items of commands with a button carry its picture; others have none.
+  HMENU menu = ::GetMenu(driver.Frame()->GetSafeHwnd());
+  CMyMenu::sub_id_ar hits;
+  ASSERT_EQ(CMyMenu::FindAllItems(menu, 57600, hits), 1);
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_BITMAP;
+  ASSERT_TRUE(::GetMenuItemInfoW(hits[0].menu, static_cast<UINT>(hits[0].position), TRUE, &info));
+  EXPECT_NE(info.hbmpItem, nullptr);
+  hits.clear();
+  ASSERT_EQ(CMyMenu::FindAllItems(menu, 57604, hits), 1);  // Save As has no button
+  info.hbmpItem = nullptr;
+  ::GetMenuItemInfoW(hits[0].menu, static_cast<UINT>(hits[0].position), TRUE, &info);
+  EXPECT_EQ(info.hbmpItem, nullptr);
+  MENUINFO style{};
+  style.cbSize = sizeof style;
+  style.fMask = MIM_STYLE;
+  ::GetMenuInfo(hits[0].menu, &style);
+  EXPECT_TRUE(style.dwStyle & MNS_CHECKORBMP);
+  driver.Close();
+}
+
+TEST(EndToEndBars, AButtonDraggedToANewPlaceStaysThereAfterARestart) {
+  Scratch scratch;
+  {
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(driver.Start({}, true));
+    ASSERT_TRUE(driver.WaitReady());
+    CToolBars* bars = driver.Frame()->GetToolBars();
+    CDuvraToolBar* bar = bars->GetBar(0);
+    ASSERT_EQ(bar->GetItemID(0), 57600u);
+
+    // Without the customisation dialog a press is a click: nothing moves.
+    const std::vector<int> before = Commands(bar);
+    Drag(ButtonCenter(bar, 2), ButtonCenter(bar, 0));
+    driver.Pump();
+    EXPECT_EQ(Commands(bar), before);
+
+    StartCustomizing(driver);
+    EXPECT_TRUE(driver.Frame()->IsToolBarCustomizing());
+    EXPECT_TRUE(::IsWindowVisible(driver.Frame()->GetToolBarCustom()->GetSafeHwnd()));
+    // Save (index 2) dragged onto New (index 0) goes before it.
+    Drag(ButtonCenter(bar, 2), ButtonCenter(bar, 0));
+    driver.Pump();
+    std::vector<int> moved = before;
+    moved.erase(moved.begin() + 2);
+    moved.insert(moved.begin(), 57603);
+    ASSERT_EQ(Commands(bar), moved);
+
+    // The bold button (bar 2) dragged onto bar 1's Open button joins bar 1.
+    CDuvraToolBar* second = bars->GetBar(1);
+    const int bold = second->FindCommandFrom(33253, 0);
+    ASSERT_GE(bold, 0);
+    Drag(ButtonCenter(second, bold), ButtonCenter(bar, 2));
+    driver.Pump();
+    EXPECT_EQ(bar->GetItemID(2), 33253u);
+    EXPECT_LT(second->FindCommandFrom(33253, 0), 0);
+
+    // OK ends the customising: presses are clicks again.
+    driver.Frame()->GetToolBarCustom()->SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(driver.Frame()->IsToolBarCustomizing());
+    CloseAsUser(driver);
+  }
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(driver.Start({}, false));
+  ASSERT_TRUE(driver.WaitReady());
+  CDuvraToolBar* bar = driver.Frame()->GetToolBars()->GetBar(0);
+  EXPECT_EQ(bar->GetItemID(0), 57603u);
+  EXPECT_EQ(bar->GetItemID(1), 57600u);
+  EXPECT_EQ(bar->GetItemID(2), 33253u);
+  EXPECT_LT(driver.Frame()->GetToolBars()->GetBar(1)->FindCommandFrom(33253, 0), 0);
+  // A picture of the window as it now looks, for the person who asks for one.
+  if (const char* folder = std::getenv("QV_PICTURE_DIR")) {
+    ::UpdateWindow(driver.Frame()->GetSafeHwnd());
+    const std::string path = (fs::path(folder) / "main-window-bars.png").string();
+    EXPECT_TRUE(CaptureWindowToPng(driver.Frame()->GetSafeHwnd(), path.c_str()));
+  }
+  driver.Close();
+}
+
+TEST(EndToEndBars, AButtonDraggedAwayIsRemovedButAGivenUpOrMissedDragPutsItBack) {
+  Scratch scratch;
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(driver.Start({}, true));
+  ASSERT_TRUE(driver.WaitReady());
+  CToolBars* bars = driver.Frame()->GetToolBars();
+  CDuvraToolBar* bar = bars->GetBar(0);
+  // A mark left on a bar goes when the dialog shows.
+  RECT third{};
+  bar->GetItemRect(3, &third);
+  bar->ShowInsertMark(POINT{(third.left + third.right) / 2, (third.top + third.bottom) / 2}, TRUE);
+  TBINSERTMARK mark{-1, 0};
+  bar->SendMessage(TB_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+  ASSERT_EQ(mark.iButton, 3);
+  StartCustomizing(driver);
+  bar->SendMessage(TB_GETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+  EXPECT_EQ(mark.iButton, -1);
+  const std::vector<int> before = Commands(bar);
+
+  // Esc during the drag: the button comes back to its place.
+  InjectMouseMove(ButtonCenter(bar, 1));
+  InjectMouseButton(MouseButton::Left, true, ButtonCenter(bar, 1));
+  InjectMouseMove(POINT{400, 500});
+  InjectKey(VK_ESCAPE, true);
+  InjectKey(VK_ESCAPE, false);
+  InjectMouseButton(MouseButton::Left, false, POINT{400, 500});
+  driver.Pump();
+  EXPECT_EQ(Commands(bar), before);
+
+  // Let go over the bar beside its last button: not a place, so the button comes back.
+  RECT last{};
+  bar->GetItemRect(bar->GetButtonCount() - 1, &last);
+  POINT beyond{last.right + 40, (last.top + last.bottom) / 2};
+  bar->ClientToScreen(&beyond);
+  Drag(ButtonCenter(bar, 1), beyond);
+  driver.Pump();
+  EXPECT_EQ(Commands(bar), before);
+
+  // Let go over the page, away from every bar: the user took the button off.
+  RECT page{};
+  ::GetWindowRect(driver.DesignWindow(), &page);
+  Drag(ButtonCenter(bar, 1), POINT{(page.left + page.right) / 2, (page.top + page.bottom) / 2});
+  driver.Pump();
+  std::vector<int> removed = before;
+  removed.erase(removed.begin() + 1);
+  EXPECT_EQ(Commands(bar), removed);
+
+  // From the dialog's list the same button can be added twice.
+  CListCtrl& list = driver.Frame()->GetToolBarCustom()->GetList();
+  RECT item{};
+  list.GetItemRect(1, &item, LVIR_BOUNDS);
+  POINT from{item.left + 30, (item.top + item.bottom) / 2};
+  list.ClientToScreen(&from);
+  // The user brings the dialog up again after working on the bars.
+  ::SetWindowPos(driver.Frame()->GetToolBarCustom()->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE);
+  ASSERT_EQ(::WindowFromPoint(from), list.GetSafeHwnd());
+  Drag(from, ButtonCenter(bar, 0));
+  driver.Pump();
+  ::SetWindowPos(driver.Frame()->GetToolBarCustom()->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE);
+  driver.Advance(1000);  // not a double click
+  Drag(from, ButtonCenter(bar, 0));
+  driver.Pump();
+  EXPECT_EQ(bar->GetItemID(0), 57601u);
+  EXPECT_EQ(bar->GetItemID(1), 57601u);
+  EXPECT_EQ(bar->FindCommandFrom(57601, 2), -1);
+
+  // The close box ends the customising as well.
+  driver.Frame()->GetToolBarCustom()->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+  driver.Pump();
+  EXPECT_FALSE(driver.Frame()->IsToolBarCustomizing());
+  EXPECT_FALSE(::IsWindowVisible(driver.Frame()->GetToolBarCustom()->GetSafeHwnd()));
+  driver.Close();
+}
+
+TEST(EndToEndBars, TheHelpCommandSaysSoWhenTheHelpPagesAreMissing) {
+  Scratch scratch;
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(driver.Start({}, true));
+  ASSERT_TRUE(driver.WaitReady());
+  ASSERT_TRUE(Enabled(driver.Frame(), 33406));
+  driver.Display()->ClearModalRecord();
+  driver.Display()->SetModalHook([](const ModalRequest&) { return IDOK; });
+  driver.Command(33406);
+  const std::vector<ModalRequest> record = driver.Display()->ModalRecord();
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_EQ(record[0].text.rfind(u"ヘルプファイルが見つかりません。", 0), 0u);
+  EXPECT_NE(record[0].text.find(u"QV_Help/index.html"), std::u16string::npos);
+  driver.Close();
+}
+
+TEST(EndToEndBars, TheToolBarItemHidesAndShowsEveryBarWithItsCheck) {
+  Scratch scratch;
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(driver.Start({}, true));
+  ASSERT_TRUE(driver.WaitReady());
+  CMainFrame* frame = driver.Frame();
+  CTestCmdUI ui;
+  ui.m_nID = 59392;
+  ui.DoUpdate(frame, TRUE);
+  EXPECT_EQ(ui.m_nCheck, 1);
+  driver.Command(59392);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(frame->GetToolBars()->GetBar(i)->IsVisible());
+  ui.DoUpdate(frame, TRUE);
+  EXPECT_EQ(ui.m_nCheck, 0);
+  driver.Command(59392);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(frame->GetToolBars()->GetBar(i)->IsVisible());
+  driver.Close();
+}
+
+TEST(EndToEndBars, TheSettingsDialogKeepsWhatTheUserChoseAcrossARestart) {
+  Scratch scratch;
+  {
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(driver.Start({}, true));
+    ASSERT_TRUE(driver.WaitReady());
+    ASSERT_EQ(GetSettings().GetDefaultBrowserMode(), CString(u"edge"));
+    int images = -1;
+    for (const auto& flag : GetSettings()) {
+      if (flag.flagName == u"DLCTL_DLIMAGES") images = flag.value;
+    }
+    ASSERT_EQ(images, 1);
+    bool filled = false;
+    CString shownMode;
+    InNextModal([&] {
+      CAppSettings* dialog = ActiveDialog<CAppSettings>();
+      if (!dialog || !dialog->IsFormFilled()) return false;
+      filled = true;
+      dialog->GetFieldValue(u"DefaultBrowserMode", shownMode);
+      dialog->SetFieldValue(u"TimedBackupMinute", u"7分");
+      dialog->SetFieldValue(u"DefaultDoctype", u"");
+      Click(FormPoint(dialog, u"DLCTL_DLIMAGES"));
+      Click(FormPoint(dialog, u"ButtonOK"));
+      return true;
+    });
+    driver.Command(32932);
+    ASSERT_TRUE(filled);
+    // The stored "edge" shows as the option "Edge" and stays so.
+    EXPECT_EQ(shownMode, CString(u"Edge"));
+    int minutes = 0;
+    GetSettings().GetNumber(u"TimedBackupMinute", minutes);
+    EXPECT_EQ(minutes, 7);
+    EXPECT_TRUE(GetSettings().GetDefaultDoctype().IsEmpty());
+    EXPECT_EQ(GetSettings().GetDefaultBrowserMode().CompareNoCase(u"edge"), 0);
+    // OK writes the settings file beside the registry.
+    EXPECT_TRUE(fs::exists(Utf16ToUtf8(A_settings::GetIniPath().GetString())));
+    CloseAsUser(driver);
+  }
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(driver.Start({}, false));
+  int minutes = 0;
+  GetSettings().GetNumber(u"TimedBackupMinute", minutes);
+  EXPECT_EQ(minutes, 7);
+  for (const auto& flag : GetSettings()) {
+    if (flag.flagName == u"DLCTL_DLIMAGES") {
+      EXPECT_EQ(flag.value, 0);
+    }
+  }
+  EXPECT_TRUE(GetSettings().GetDefaultDoctype().IsEmpty());
+
+  // Cancel changes nothing.
+  InNextModal([&] {
+    CAppSettings* dialog = ActiveDialog<CAppSettings>();
+    if (!dialog || !dialog->IsFormFilled()) return false;
+    dialog->SetFieldValue(u"TimedBackupMinute", u"99");
+    Click(FormPoint(dialog, u"ButtonCancel"));
+    return true;
+  });
+  driver.Command(32932);
+  GetSettings().GetNumber(u"TimedBackupMinute", minutes);
+  EXPECT_EQ(minutes, 7);
+  driver.Close();
+}
+
+TEST(EndToEndBars, TheViewAlignmentChosenInTheDialogBuildsTheLayoutAtTheNextStart) {
+  Scratch scratch;
+  {
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(driver.Start({}, true));
+    ASSERT_TRUE(driver.WaitReady());
+    bool vertical = false;
+    InNextModal([&] {
+      CViewAlignment* dialog = ActiveDialog<CViewAlignment>();
+      if (!dialog) return false;
+      vertical = dialog->IsDlgButtonChecked(kViewAlignmentVertical) == BST_CHECKED;
+      RECT r{};
+      dialog->GetDlgItem(kViewAlignmentHorizontal)->GetWindowRect(&r);
+      Click(POINT{r.left + 5, (r.top + r.bottom) / 2});
+      dialog->GetDlgItem(IDOK)->GetWindowRect(&r);
+      Click(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+      return true;
+    });
+    driver.Command(33440);
+    EXPECT_TRUE(vertical);
+    EXPECT_EQ(GetSettings().GetViewAlignment(), CString(u"horizontal"));
+    CloseAsUser(driver);
+  }
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(driver.Start({}, false));
+  ASSERT_TRUE(driver.WaitReady());
+  // Side by side: the source is the second pane of the first row.
+  EXPECT_NE(dynamic_cast<CWnd*>(driver.Frame()->GetSplitter().GetPane(0, 1)), nullptr);
+  driver.Close();
+}
+
+class EndToEndStyleCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    driver = std::make_unique<CHeadlessDriver>(scratch.Home());
+    ASSERT_TRUE(driver->Start({}, true));
+    const fs::path page = scratch.Path() / "page.html";
+    std::ofstream(page, std::ios::binary) << kPage;
+    ASSERT_TRUE(ShowPage(*driver, page.string()));
+  }
+  void TearDown() override {
+    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+    driver->Close();
+    driver.reset();
+  }
+  CMainFrame* Frame() const { return driver->Frame(); }
+  engine::Document* Page() const { return driver->DesignDocument(); }
+  std::u16string Source() const { return driver->SourceText().GetString(); }
+  void SelectInDesign(const char16_t* id, LONG from, LONG to) {
+    Frame()->ActivateDesignPane();
+    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+    CComPtr<IHTMLDOMRange> range;
+    ranges->createRange(&range);
+    auto* text = static_cast<IHTMLDOMNode*>(Page()->elementById(id)->firstChild());
+    range->setStart(text, from);
+    range->setEnd(text, to);
+    Frame()->GetDesignView()->SetSelectionRange(range);
+  }
+  std::u16string OuterHtml(const char16_t* id) const {
+    CComBSTR html;
+    static_cast<IHTMLElement*>(Page()->elementById(id))->get_outerHTML(&html);
+    return std::u16string(html ? html : u"", SysStringLen(html));
+  }
+
+  Scratch scratch;
+  std::unique_ptr<CHeadlessDriver> driver;
+};
+
+TEST_F(EndToEndStyleCommands, EachFixedStyleReachesTheSelectionAndThenTheSource) {
+  struct Case {
+    UINT id;
+    const char16_t* declaration;
+    bool inlineText;  // wraps the selected text; else styles the paragraph
+  };
+  const Case cases[] = {
+      {33253, u"font-weight: bold", true},          {33254, u"font-style: italic", true},
+      {33275, u"vertical-align: super", true},      {33276, u"vertical-align: sub", true},
+      {33255, u"text-decoration: underline", true}, {33256, u"text-decoration: line-through", true},
+      {33257, u"text-decoration: overline", true},  {33258, u"text-align: left", false},
+      {33259, u"text-align: right", false},         {33260, u"text-align: center", false},
+      {33261, u"text-align: justify", false},       {33263, u"display: block", false},
+      {33264, u"display: inline", false},           {33265, u"float: left", false},
+      {33266, u"float: right", false},              {33277, u"vertical-align: top", false},
+      {33278, u"vertical-align: middle", false},    {33279, u"vertical-align: bottom", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ASSERT_TRUE(driver->WaitReady());
+    ASSERT_TRUE(Enabled(Frame(), c.id));
+    SelectInDesign(u"a", 4, 7);  // "みかん"
+    Frame()->ClearModified();
+    driver->Command(c.id);
+    const std::u16string html = OuterHtml(u"a");
+    EXPECT_NE(html.find(c.declaration), std::u16string::npos) << Utf16ToUtf8(html);
+    if (c.inlineText) {
+      EXPECT_NE(html.find(u"みかん</span>"), std::u16string::npos) << Utf16ToUtf8(html);
+    }
+    EXPECT_EQ(Frame()->IsModified(), 1);
+    driver->Command(32798);
+    ASSERT_TRUE(driver->WaitReady());
+    EXPECT_NE(Source().find(c.declaration), std::u16string::npos) << Utf16ToUtf8(Source());
+  }
+}
+
+TEST_F(EndToEndStyleCommands, FontSizeStepsDoNothingAndPanelCommandsWaitDisabled) {
+  ASSERT_TRUE(driver->WaitReady());
+  SelectInDesign(u"a", 0, 3);
+  const std::u16string before = OuterHtml(u"a");
+  Frame()->ClearModified();
+  EXPECT_TRUE(Enabled(Frame(), 33251));
+  driver->Command(33251);
+  driver->Command(33252);
+  EXPECT_EQ(OuterHtml(u"a"), before);
+  EXPECT_EQ(Frame()->IsModified(), 0);
+  // Their values come from panels the editor does not have yet.
+  for (UINT id : {33262u, 32856u, 33280u, 33339u, 33290u, 33271u, 133u, 141u, 138u, 139u, 152u, 33410u})
+    EXPECT_FALSE(Enabled(Frame(), id)) << id;
+}
+
+}  // namespace
