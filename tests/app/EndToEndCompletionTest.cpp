@@ -173,6 +173,10 @@ TEST_F(EndToEndCompletion, APressOutsideTheListClosesItAndKeepsTheTextAsTyped) {
 TEST_F(EndToEndCompletion, TheElementUnderTheMouseGetsATipOnTheEditorsClock) {
   const size_t b = Source().find(u"<b>太字");
   ASSERT_NE(b, std::u16string::npos);
+  // The element may lie below the pane (the tool bars take their room): scroll it into view.
+  Edit()->SetSel(static_cast<LONG>(b), static_cast<LONG>(b));
+  Edit()->SendMessage(EM_SCROLLCARET);
+  driver->Pump();
   const CPoint client = Edit()->PosFromChar(static_cast<UINT>(b + 1));
   POINT at{client.x + 2, client.y + 4};
   ::ClientToScreen(driver->SourceWindow(), &at);
