@@ -23,6 +23,7 @@
 #include "platform/win/DisplayBackend.h"
 
 class CX11Clipboard;
+class CX11DragSource;
 class CX11DragTarget;
 class CX11InputMethod;
 
@@ -49,6 +50,8 @@ class CX11Display : public IDisplayBackend {
   int RunModal(const ModalRequest& request) override;
   // The root window's pixels (what other programs show too).
   cairo_surface_t* ScreenPicture() override;
+  // Drags of ours dropped on other programs' windows.
+  IForeignDragSource* ForeignDragSource() override;
 
   // The resolution the X resources ask for (Xft.dpi), 0 when they say nothing.
   int ResourceDpi();
@@ -89,5 +92,6 @@ class CX11Display : public IDisplayBackend {
   RECT m_caret{};
   std::unique_ptr<CX11Clipboard> m_clipboard;  // used by the reader thread only
   std::shared_ptr<CX11DragTarget> m_dragTarget;  // the reader's, and its tasks' on the UI thread
+  std::unique_ptr<CX11DragSource> m_dragSource;  // the dragging thread's and the reader's, under m_lock
   std::thread m_reader;
 };
