@@ -410,7 +410,8 @@ TEST_F(X11DragSourceTest, SilentTargetsLeaveTheDragCancelledInTime) {
     const auto waited = Clock::now() - released;
     EXPECT_EQ(result, DRAGDROP_S_CANCEL);
     EXPECT_EQ(effect, DROPEFFECT_NONE);
-    EXPECT_LT(waited, CX11DragSource::kAnswerTimeout + std::chrono::seconds(2));
+    // Other dragging programs give up on a silent window within a few seconds too.
+    EXPECT_LT(waited, std::chrono::seconds(5));
     const auto seen = target.Get();
     EXPECT_EQ(seen.drops, c.drops);
     if (c.drops == 0) EXPECT_EQ(seen.leaves, 1) << "the silent window was left";
