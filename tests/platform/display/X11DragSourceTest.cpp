@@ -108,6 +108,7 @@ class OtherProgramTarget {
     }
     XChangeProperty(m_display, hears, Intern("XdndAware"), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&version), 1);
+    XSelectInput(m_display, m_window, PropertyChangeMask);  // the pieces of large data
     XMapRaised(m_display, m_window);
     XSync(m_display, False);
     m_thread = std::thread([this] { Run(); });
@@ -164,9 +165,38 @@ class OtherProgramTarget {
         bytes.assign(reinterpret_cast<char*>(data), count);
         XFree(data);
       }
-      return bytes;
+      return actual == Intern("INCR") ? ReadPieces(deadline) : bytes;
     }
     return "(no answer)";
+  }
+
+  // The pieces of a large transfer: each deleted property asks for the next, and an empty
+  // piece ends it.
+  std::string ReadPieces(Clock::time_point deadline) {
+    std::string bytes;
+    while (Clock::now() < deadline) {
+      XEvent event;
+      if (!XCheckTypedWindowEvent(m_display, m_window, PropertyNotify, &event)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+      if (event.xproperty.atom != Intern("DROPPED") || event.xproperty.state != PropertyNewValue) continue;
+      Atom actual;
+      int format;
+      unsigned long count = 0, after;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(m_display, m_window, Intern("DROPPED"), 0, 1 << 20, True, AnyPropertyType, &actual,
+                             &format, &count, &after, &data) != Success)
+        return "(broken piece)";
+      // The notice of the announcement itself, already read and deleted.
+      if (actual == None) continue;
+      if (data) {
+        bytes.append(reinterpret_cast<char*>(data), count);
+        XFree(data);
+      }
+      if (count == 0) return bytes;
+    }
+    return "(pieces stopped)";
   }
 
   void Run() {
@@ -375,6 +405,34 @@ TEST_F(X11DragSourceTest, TextAndHtmlReachTheOtherProgram) {
     EXPECT_EQ(seen.plain, "ページの文字");
     EXPECT_EQ(seen.html, "<p>段落と<b>太字</b></p>");
   }
+}
+
+// A page larger than one request carries reaches the other program whole, in pieces.
+TEST_F(X11DragSourceTest, LargeHtmlGoesInPieces) {
+  std::string fragment;
+  while (fragment.size() < 700 * 1024) fragment += "<p>長い段落 " + std::to_string(fragment.size()) + "</p>\n";
+  data->Release();
+  data = nullptr;
+  const std::vector<std::pair<UINT, std::string>> formats{{CF_UNICODETEXT, TextBlock(u"短い")},
+                                                          {HtmlFormat(), ClipboardHtmlFromFragment(fragment)}};
+  ASSERT_EQ(CreateBytesDataObject(formats, &data), S_OK);
+  OtherProgramTarget target;
+  ASSERT_TRUE(target.Start(server.Name(), {}));
+  PressInsideOurWindow();
+  ASSERT_FALSE(HasFatalFailure());
+  DWORD effect = 0xFF;
+  const HRESULT result = Drag(
+      [&](XTestDriver& hand) {
+        MoveOver(hand, target, 500, 350);
+        Release(hand);
+      },
+      DROPEFFECT_COPY, &effect);
+  EXPECT_EQ(result, DRAGDROP_S_DROP);
+  EXPECT_EQ(effect, DROPEFFECT_COPY);
+  const auto seen = target.Get();
+  EXPECT_EQ(seen.utf8, "短い");
+  EXPECT_EQ(seen.html.size(), fragment.size());
+  EXPECT_TRUE(seen.html == fragment) << "the pieces arrived whole and in order";
 }
 
 // A window that never answers, before the drop or after it, cannot hold the drag: it ends
