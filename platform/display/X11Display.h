@@ -5,7 +5,9 @@
 //
 // Event loop: a reader thread waits on the X connection and turns X events into input
 // through InputInjection.h (through the desktop's input method where there is one,
-// X11InputMethod.h), and keeps the clipboard in step with the desktop's (X11Clipboard.h). The UI thread's GetMessage already sleeps on its queue's
+// X11InputMethod.h), keeps the clipboard in step with the desktop's (X11Clipboard.h), and
+// carries drags both ways between our windows and other programs' (X11DragTarget.h,
+// X11DragSource.h). The UI thread's GetMessage already sleeps on its queue's
 // condition variable, which every injected message notifies, so the UI thread wakes for X
 // input without any change to the message wait, and the reader never touches window
 // surfaces or calls a window procedure (close requests are posted as WM_CLOSE).
