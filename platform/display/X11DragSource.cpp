@@ -21,6 +21,9 @@ constexpr long kOldestVersion = 3;  // older targets speak a protocol too differ
 constexpr DWORD kCopy = 1, kMove = 2, kLink = 4;
 constexpr DWORD kShift = 0x0004, kControl = 0x0008;
 constexpr int kDeepest = 32;  // windows nest no deeper on any real desktop
+// How long an answer of the other program is waited for before the drag goes on without it
+// (other dragging programs give up after a few seconds as well).
+constexpr std::chrono::milliseconds kAnswerTimeout{3000};
 
 // A file address with every byte outside the unreserved set (and the slashes) escaped.
 std::string UriOfLocalPath(const std::string& path) {
@@ -135,23 +138,10 @@ unsigned long CX11DragSource::AwareWindowAtLocked(POINT screen, unsigned long* s
     if (!XTranslateCoordinates(m_display, root, window, screen.x, screen.y, &x, &y, &child) || !child) return 0;
     window = child;
     if (m_isOurs(window)) return 0;
-    auto property = [&](Window of, const char* name, Atom type) -> unsigned long {
-      Atom actual = 0;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      unsigned long value = 0;
-      if (XGetWindowProperty(m_display, of, Intern(name), 0, 1, False, type, &actual, &format, &count, &after,
-                             &data) == Success && data) {
-        if (format == 32 && count == 1) value = *reinterpret_cast<unsigned long*>(data);
-        XFree(data);
-      }
-      return value;
-    };
     // A proxy counts only when it names itself, so a stale property leads nowhere.
-    Window proxy = property(window, "XdndProxy", XA_WINDOW);
-    if (proxy && property(proxy, "XdndProxy", XA_WINDOW) != proxy) proxy = 0;
-    const auto aware = static_cast<long>(property(proxy ? proxy : window, "XdndAware", XA_ATOM));
+    Window proxy = PropertyLocked(window, "XdndProxy", XA_WINDOW);
+    if (proxy && PropertyLocked(proxy, "XdndProxy", XA_WINDOW) != proxy) proxy = 0;
+    const auto aware = static_cast<long>(PropertyLocked(proxy ? proxy : window, "XdndAware", XA_ATOM));
     if (aware >= kOldestVersion) {
       *sendTo = proxy ? proxy : window;
       *version = std::min(aware, kVersion);
@@ -159,6 +149,20 @@ unsigned long CX11DragSource::AwareWindowAtLocked(POINT screen, unsigned long* s
     }
   }
   return 0;
+}
+
+unsigned long CX11DragSource::PropertyLocked(unsigned long window, const char* name, unsigned long type) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long value = 0;
+  if (XGetWindowProperty(m_display, window, Intern(name), 0, 1, False, type, &actual, &format, &count, &after,
+                         &data) == Success && data) {
+    if (format == 32 && count == 1) value = *reinterpret_cast<unsigned long*>(data);
+    XFree(data);
+  }
+  return value;
 }
 
 void CX11DragSource::SendLocked(const char* type, long l1, long l2, long l3, long l4) {

@@ -49,14 +49,13 @@ class CX11DragSource final : public IForeignDragSource {
   DWORD Drop() override;
   void End() override;
 
-  // How long an answer of the other program is waited for before the drag goes on without it.
-  static constexpr std::chrono::milliseconds kAnswerTimeout{3000};
-
  private:
   unsigned long Intern(const char* name);
   // The window taking drops under the screen point (the top-most along the path from the
   // root), with where its messages go and the version it speaks; 0 when there is none.
   unsigned long AwareWindowAtLocked(POINT screen, unsigned long* sendTo, long* version);
+  // A window's property of one 32-bit value (a window or an atom); 0 when it has none.
+  unsigned long PropertyLocked(unsigned long window, const char* name, unsigned long type);
   void SendLocked(const char* type, long l1, long l2, long l3, long l4);
   void SendPositionLocked();
   void LeaveLocked();

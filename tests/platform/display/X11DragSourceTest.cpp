@@ -472,7 +472,9 @@ TEST_F(X11DragSourceTest, SilentTargetsLeaveTheDragCancelledInTime) {
     EXPECT_LT(waited, std::chrono::seconds(5));
     const auto seen = target.Get();
     EXPECT_EQ(seen.drops, c.drops);
-    if (c.drops == 0) EXPECT_EQ(seen.leaves, 1) << "the silent window was left";
+    if (c.drops == 0) {
+      EXPECT_EQ(seen.leaves, 1) << "the silent window was left";
+    }
   }
 }
 
