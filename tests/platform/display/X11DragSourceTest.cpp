@@ -470,11 +470,11 @@ TEST_F(X11DragSourceTest, SilentTargetsLeaveTheDragCancelledInTime) {
     EXPECT_EQ(effect, DROPEFFECT_NONE);
     // Other dragging programs give up on a silent window within a few seconds too.
     EXPECT_LT(waited, std::chrono::seconds(5));
-    const auto seen = target.Get();
-    EXPECT_EQ(seen.drops, c.drops);
     if (c.drops == 0) {
-      EXPECT_EQ(seen.leaves, 1) << "the silent window was left";
+      // The leave goes out as the drag ends; the other program hears it a moment later.
+      EXPECT_TRUE(WaitFor([&] { return target.Get().leaves == 1; })) << "the silent window was left";
     }
+    EXPECT_EQ(target.Get().drops, c.drops);
   }
 }
 
@@ -500,6 +500,7 @@ TEST_F(X11DragSourceTest, ComingBackAndEscLeaveTheOtherProgram) {
   EXPECT_EQ(leavesAfterComingBack, 1);
   EXPECT_EQ(result, DRAGDROP_S_CANCEL);
   EXPECT_EQ(effect, DROPEFFECT_NONE);
+  EXPECT_TRUE(WaitFor([&] { return target.Get().leaves == 2; })) << "Esc left the other program's window";
   const auto seen = target.Get();
   EXPECT_EQ(seen.enters, 2);
   EXPECT_EQ(seen.leaves, 2);
