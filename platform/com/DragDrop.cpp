@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/com/BytesDataObject.h"
+#include "platform/com/DragDropOut.h"
 
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
@@ -65,13 +66,12 @@ HWND CreateTracker() {
 // One drag in progress: the target under the pointer and what it last accepted.
 class CDragLoop {
  public:
-  CDragLoop(IDataObject* data, IDropSource* source, DWORD okEffects)
-      : m_data(data), m_source(source), m_ok(okEffects) {}
+  CDragLoop(IDataObject* data, DWORD okEffects) : m_data(data), m_ok(okEffects) {}
 
   ~CDragLoop() { SetTarget(nullptr); }
 
   // Follows the pointer to `screen`: leaves the old target, enters a new one or moves over
-  // the same; then tells the source what the effect would be.
+  // the same. Effect() then says what the drag would do there.
   void Track(POINT screen) {
     m_point = POINTL{screen.x, screen.y};
     HWND window = TargetWindowAt(screen);
@@ -92,7 +92,6 @@ class CDragLoop {
       DWORD effect = m_ok;
       m_effect = SUCCEEDED(m_target->DragOver(m_keys, m_point, &effect)) ? effect & m_ok : DROPEFFECT_NONE;
     }
-    if (m_source) m_source->GiveFeedback(m_target ? m_effect : DROPEFFECT_NONE);
   }
 
   // What the target under the pointer last accepted; none away from every target.
@@ -139,7 +138,6 @@ class CDragLoop {
   }
 
   IDataObject* m_data;
-  IDropSource* m_source;
   DWORD m_ok;
   HWND m_window = nullptr;
   IDropTarget* m_target = nullptr;
@@ -154,7 +152,7 @@ class CForeignDrop final : public IForeignDropSink {
   DWORD Enter(const ForeignDragData& data, POINT screen, DWORD keyState, DWORD okEffects) override {
     Leave();
     if (FAILED(CreateBytesDataObject(data.formats, &m_data))) return DROPEFFECT_NONE;
-    m_drag = std::make_unique<CDragLoop>(m_data, nullptr, okEffects);
+    m_drag = std::make_unique<CDragLoop>(m_data, okEffects);
     return Over(screen, keyState, okEffects);
   }
 
@@ -220,14 +218,22 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
   HWND tracker = CreateTracker();
   if (!tracker) return E_OUTOFMEMORY;
   SetCapture(tracker);
-  CDragLoop drag(data, source, okEffects);
+  CDragLoop drag(data, okEffects);
+  CDragOut out(data, okEffects);  // the same drag while the pointer is off our windows
   drag.m_keys = KeyStateNow();
   POINT at{};
   GetCursorPos(&at);
-  // Each change of the pointer or the keys first asks the source whether to go on, then
-  // shows the target under the pointer what the drag would do there.
+  // Shows the target under the pointer (ours, or another program's) what the drag would do
+  // there, and the source what that is.
+  auto follow = [&] {
+    drag.Track(at);
+    DWORD shown = drag.Effect();
+    if (out.Track(at, drag.m_keys)) shown = out.Effect();
+    source->GiveFeedback(shown);
+  };
+  // Each change of the pointer or the keys first asks the source whether to go on.
   HRESULT decision = source->QueryContinueDrag(FALSE, drag.m_keys);
-  if (decision == S_OK) drag.Track(at);
+  if (decision == S_OK) follow();
   while (decision == S_OK) {
     MSG msg;
     if (!GetMessageW(&msg, nullptr, 0, 0)) {
@@ -246,9 +252,20 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
     }
     drag.m_keys = KeyStateNow();
     decision = source->QueryContinueDrag(drag.m_escape ? TRUE : FALSE, drag.m_keys);
-    if (decision == S_OK) drag.Track(at);
+    if (decision == S_OK) follow();
   }
-  const HRESULT result = drag.Finish(decision == DRAGDROP_S_DROP ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL, at, effect);
+  HRESULT result;
+  if (out.IsOut()) {
+    // Released or cancelled over another program's window: it decides.
+    drag.Finish(DRAGDROP_S_CANCEL, at, effect);
+    if (decision == DRAGDROP_S_DROP)
+      *effect = out.Drop();
+    else
+      out.Leave();
+    result = *effect != DROPEFFECT_NONE ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL;
+  } else {
+    result = drag.Finish(decision == DRAGDROP_S_DROP ? DRAGDROP_S_DROP : DRAGDROP_S_CANCEL, at, effect);
+  }
   if (GetCapture() == tracker) ReleaseCapture();
   DestroyWindow(tracker);
   return result;

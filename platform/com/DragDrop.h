@@ -53,7 +53,9 @@ HRESULT RevokeDragDrop(HWND hwnd);
 // Runs the drag until the source drops or cancels. Mouse and key input of the calling thread
 // goes to the drag meanwhile (through a hidden window that holds the capture); other messages
 // are dispatched as usual. Points are in screen coordinates; the target under the pointer is
-// the registered window nearest above the window there. Answers DRAGDROP_S_DROP with the
+// the registered window nearest above the window there. Off the program's windows, a display
+// that shows other programs carries the drag on to theirs (IForeignDragSource), and a drop
+// there ends with the effect the other program reports. Answers DRAGDROP_S_DROP with the
 // effect the target chose (limited to okEffects), or DRAGDROP_S_CANCEL with DROPEFFECT_NONE
 // when the source cancels, the drop lands on no willing target, or the thread is told to quit
 // (WM_QUIT is posted again for the caller's loop).

@@ -38,6 +38,10 @@ class CX11Clipboard {
   // Puts a finished import on the process's clipboard. Without the lock.
   void FinishImport();
 
+  // Answers a request with bytes of one type, in pieces when they exceed what one request
+  // carries (for the other selections the display owns too). Needs the lock.
+  void SendLocked(unsigned long requestor, unsigned long property, unsigned long type, const std::string& bytes);
+
   // The desktop type of a clipboard format name and back ("" / 0 when it has none).
   static std::string TypeOfFormat(UINT format);
   static UINT FormatOfType(const std::string& type);
@@ -45,8 +49,6 @@ class CX11Clipboard {
  private:
   unsigned long Intern(const char* name);
   void RequestNextLocked();
-  // Answers a request with bytes of one type, in pieces when they exceed m_piece.
-  void SendLocked(unsigned long requestor, unsigned long property, unsigned long type, const std::string& bytes);
   // The property events of transfers in pieces; false when the event belongs to none.
   bool HandlePropertyLocked(XEvent& event);
 

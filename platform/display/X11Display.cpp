@@ -20,6 +20,7 @@
 #include "platform/display/CursorImage.h"
 #include "platform/display/MessageBoxDialog.h"
 #include "platform/display/X11Clipboard.h"
+#include "platform/display/X11DragSource.h"
 #include "platform/display/X11DragTarget.h"
 #include "platform/display/X11InputMethod.h"
 #include "platform/display/X11Keys.h"
@@ -69,6 +70,13 @@ std::unique_ptr<CX11Display> CX11Display::Open(const char* displayName) {
     created->m_inputMethod = std::make_unique<CX11InputMethod>(display);
     created->m_clipboard = std::make_unique<CX11Clipboard>(display);
     created->m_dragTarget = std::make_shared<CX11DragTarget>(display, created->m_lock);
+    // Our own windows never take part as another program's (asked with the lock held).
+    created->m_dragSource = std::make_unique<CX11DragSource>(
+        display, created->m_lock, *created->m_clipboard, [raw = created.get()](unsigned long window) {
+          for (const auto& [hwnd, shown] : raw->m_windows)
+            if (shown.window == window) return true;
+          return false;
+        });
   }
   created->m_reader = std::thread([raw = created.get()] { raw->ReadEvents(); });
   return created;
@@ -94,6 +102,7 @@ CX11Display::~CX11Display() {
   std::lock_guard<std::mutex> guard(m_lock);
   if (m_clipboard) m_clipboard->DestroyLocked();
   if (m_dragTarget) m_dragTarget->DestroyLocked();
+  if (m_dragSource) m_dragSource->DestroyLocked();
   m_dragTarget.reset();  // tasks still queued for the UI thread find it gone
   for (auto& [hwnd, shown] : m_windows) {
     m_inputMethod->RemoveWindow(shown.window);
@@ -384,6 +393,8 @@ void CX11Display::PlacePreedit() {
   }
 }
 
+IForeignDragSource* CX11Display::ForeignDragSource() { return m_dragSource.get(); }
+
 int CX11Display::RunModal(const ModalRequest& request) { return RunMessageBoxDialog(request); }
 
 cairo_surface_t* CX11Display::ScreenPicture() {
@@ -441,6 +452,8 @@ void CX11Display::ReadEvents() {
         XNextEvent(m_display, &event);
         // The input method sees every event first and keeps those of its conversation.
         if (XFilterEvent(&event, None)) continue;
+        // The dragged data and the answers about it, before the clipboard takes every request.
+        if (m_dragSource->HandleEventLocked(event)) continue;
         if (m_clipboard->HandleLocked(event)) continue;
         if (m_dragTarget->HandleSelectionLocked(event, inputs)) continue;
         HWND hwnd = nullptr;

@@ -5,7 +5,9 @@
 //
 // Event loop: a reader thread waits on the X connection and turns X events into input
 // through InputInjection.h (through the desktop's input method where there is one,
-// X11InputMethod.h), and keeps the clipboard in step with the desktop's (X11Clipboard.h). The UI thread's GetMessage already sleeps on its queue's
+// X11InputMethod.h), keeps the clipboard in step with the desktop's (X11Clipboard.h), and
+// carries drags both ways between our windows and other programs' (X11DragTarget.h,
+// X11DragSource.h). The UI thread's GetMessage already sleeps on its queue's
 // condition variable, which every injected message notifies, so the UI thread wakes for X
 // input without any change to the message wait, and the reader never touches window
 // surfaces or calls a window procedure (close requests are posted as WM_CLOSE).
@@ -23,6 +25,7 @@
 #include "platform/win/DisplayBackend.h"
 
 class CX11Clipboard;
+class CX11DragSource;
 class CX11DragTarget;
 class CX11InputMethod;
 
@@ -49,6 +52,8 @@ class CX11Display : public IDisplayBackend {
   int RunModal(const ModalRequest& request) override;
   // The root window's pixels (what other programs show too).
   cairo_surface_t* ScreenPicture() override;
+  // Drags of ours dropped on other programs' windows.
+  IForeignDragSource* ForeignDragSource() override;
 
   // The resolution the X resources ask for (Xft.dpi), 0 when they say nothing.
   int ResourceDpi();
@@ -89,5 +94,6 @@ class CX11Display : public IDisplayBackend {
   RECT m_caret{};
   std::unique_ptr<CX11Clipboard> m_clipboard;  // used by the reader thread only
   std::shared_ptr<CX11DragTarget> m_dragTarget;  // the reader's, and its tasks' on the UI thread
+  std::unique_ptr<CX11DragSource> m_dragSource;  // the dragging thread's and the reader's, under m_lock
   std::thread m_reader;
 };

@@ -9,6 +9,7 @@
 #include "platform/win/WinTypes.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+class IForeignDragSource;
 
 // A question the system puts to the user and waits for (a message box).
 struct ModalRequest {
@@ -39,6 +40,9 @@ class IDisplayBackend {
   // The screen's pixels as they are shown now (a new reference the caller releases), for the
   // screen DC to read; null when the backend cannot tell.
   virtual cairo_surface_t* ScreenPicture() { return nullptr; }
+  // Carries the program's own drags on to other programs' windows (ForeignDrop.h); null when
+  // the display shows no other programs.
+  virtual IForeignDragSource* ForeignDragSource() { return nullptr; }
 };
 
 // The installed backend; none while the slot is empty. The desktop window takes the screen

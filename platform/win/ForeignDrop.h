@@ -2,7 +2,8 @@
 // Drags that come from other programs' windows, as a display backend sees them: the data on
 // offer as clipboard formats with their bytes (already read from the other program), and the
 // pointer's place on the screen. The sink finds the drop target under the pointer as drags
-// inside the program do, and answers the effect that target chose.
+// inside the program do, and answers the effect that target chose. Drags of the program's own
+// go out to other programs' windows the other way (IForeignDragSource).
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,29 @@ class IForeignDropSink {
 
  protected:
   ~IForeignDropSink() = default;
+};
+
+// A drag of the program's own carried on to other programs' windows while the pointer is off
+// the program's windows. Begin offers the data once per drag, Over follows the pointer, and
+// the drag ends with Drop or Leave, then End. Called on the thread running the drag.
+class IForeignDragSource {
+ public:
+  // Offers `data` (formats with their bytes) to other programs; false when none of its
+  // formats can be offered.
+  virtual bool Begin(const ForeignDragData& data, DWORD okEffects) = 0;
+  // The pointer at `screen`, off the program's windows, with the keys (MK_*) held: the effect
+  // the window there last said it would take, none when it takes nothing or no window does.
+  virtual DWORD Over(POINT screen, DWORD keyState) = 0;
+  // The pointer came back to the program, or the drag was cancelled: the window is left.
+  virtual void Leave() = 0;
+  // Drops on the window under the pointer and waits (for a bounded time) until it has taken
+  // the data: the effect it performed, none when it refused or did not answer.
+  virtual DWORD Drop() = 0;
+  // The drag is over: the data is no longer offered.
+  virtual void End() = 0;
+
+ protected:
+  ~IForeignDragSource() = default;
 };
 
 // Filled at start-up by the drag-and-drop library (InstallForeignDropSink); its calls run on
