@@ -282,6 +282,19 @@ class CMainFrame : public CFrameWnd {
   // After the user agrees, the source text (declaring utf-8) becomes the new-page template.
   void OnStoreAsTemplate();
 
+  // ---- find dialog and source-view commands (MainFrame_FindCommands.cpp) ----
+  // The index of the first hit at or after start in the source view's text (a paragraph
+  // break one character), or -1; whole words are bounded by separators or the text's ends.
+  int FindInSource(LPCWSTR text, BOOL matchCase, BOOL wholeWord, int start) const;
+  // Command 32860: shows the find dialog, made hidden on first use, as the user left it.
+  void OnFind();
+  void OnUpdateFind(CCmdUI* cmdUI);
+  // The find dialog; null until the first Find command.
+  CFindDlg* GetFindDlg() const { return m_findDialog.get(); }
+  // After the find dialog replaced text in the source: the document is modified and, since
+  // replacements may lie anywhere, the design view waits for the full source-to-design update.
+  void FollowSourceReplacement();
+
  protected:
   DECLARE_MESSAGE_MAP()
 
@@ -389,4 +402,10 @@ class CMainFrame : public CFrameWnd {
   };
   CBackupOwner m_backupOwner{this};
   CTimedBackup m_timedBackup;
+
+  // ---- find dialog and source-view commands: members ----
+  struct CFindDlgDeleter {
+    void operator()(CFindDlg* dialog) const;
+  };
+  std::unique_ptr<CFindDlg, CFindDlgDeleter> m_findDialog;
 };

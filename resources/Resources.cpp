@@ -6,4 +6,5 @@ void RegisterResources() {
   RegisterAppCoreResources();
   RegisterWidgetResources();
   RegisterColourResources();
+  RegisterFindResources();
 }

@@ -22,3 +22,4 @@ void RegisterMainResources();
 void RegisterAppCoreResources();
 void RegisterWidgetResources();
 void RegisterColourResources();
+void RegisterFindResources();
