@@ -29,6 +29,7 @@ CRichSView::~CRichSView() { StopColourThread(); }
 void CRichSView::InitControl() {
   SetEventMask(kEventMask);
   SetOptions(ECOOP_OR, ECO_SAVESEL | ECO_NOHIDESEL);
+  InstallDragDrop();
 }
 
 BOOL CRichSView::PreTranslateMessage(MSG* msg) {
