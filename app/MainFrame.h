@@ -33,8 +33,6 @@ class CFindDlg;
 class CCss;
 class CStyleClearDlg;
 class CStyleDialog;
-class CClassClearDlg;
-class CClassPasteDlg;
 class C2DEdit;
 class CMyMenu;
 class CLinkCheck;
@@ -306,6 +304,19 @@ class CMainFrame : public CFrameWnd {
   // After the user agrees, the source text (declaring utf-8) becomes the new-page template.
   void OnStoreAsTemplate();
 
+  // ---- find dialog and source-view commands (MainFrame_FindCommands.cpp) ----
+  // The index of the first hit at or after start in the source view's text (a paragraph
+  // break one character), or -1; whole words are bounded by separators or the text's ends.
+  int FindInSource(LPCWSTR text, BOOL matchCase, BOOL wholeWord, int start) const;
+  // Command 32860: shows the find dialog, made hidden on first use, as the user left it.
+  void OnFind();
+  void OnUpdateFind(CCmdUI* cmdUI);
+  // The find dialog; null until the first Find command.
+  CFindDlg* GetFindDlg() const { return m_findDialog.get(); }
+  // After the find dialog replaced text in the source: the document is modified and, since
+  // replacements may lie anywhere, the design view waits for the full source-to-design update.
+  void FollowSourceReplacement();
+
   // ---- tool bars, menus with pictures, settings dialogs and help (MainFrame_Bars.cpp) ----
   // The five main bars, the hidden customisation dialog and the main menu with the buttons'
   // pictures; made once from OnCreate.
@@ -389,12 +400,9 @@ class CMainFrame : public CFrameWnd {
   CString m_strDesignWorkingPath;     // the design working copy beside it
   CString m_strDocumentCharset;       // the charset the document was read in; Save writes it
   int m_firstPageReady = 0;           // set at the design view's first page-ready notification
-  CFindDlg* m_findDlg = nullptr;
   CCss* m_css = nullptr;
   CStyleClearDlg* m_styleClearDlg = nullptr;
   CStyleDialog* m_styleDialog = nullptr;
-  CClassClearDlg* m_classClearDlg = nullptr;
-  CClassPasteDlg* m_classPasteDlg = nullptr;
   std::unique_ptr<CMLangConv> m_mlang;
   std::unique_ptr<CStrArray> m_workingCopies;
   C2DEdit* m_2DEdit = nullptr;
@@ -485,4 +493,10 @@ class CMainFrame : public CFrameWnd {
   COnMouseMove m_onMouseMove;
   COnMouseOut m_onMouseOut;
   COnDragStart m_onDragStart[2];
+
+  // ---- find dialog and source-view commands: members ----
+  struct CFindDlgDeleter {
+    void operator()(CFindDlg* dialog) const;
+  };
+  std::unique_ptr<CFindDlg, CFindDlgDeleter> m_findDialog;
 };

@@ -67,10 +67,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(32918, OnUpdateClearDesignElementSelection)
   ON_COMMAND(33438, OnStoreAsTemplate)
   ON_COMMAND(33410, OnSourceStyleDialog)
+
+  // ---- find dialog and source-view commands (MainFrame_FindCommands.cpp) ----
+  ON_COMMAND(32860, OnFind)
+  ON_UPDATE_COMMAND_UI(32860, OnUpdateFind)
   // Items of menu 128 whose windows, dialogs or services the editor does not have yet.
   ON_UPDATE_COMMAND_UI(32935, OnUpdateUnavailable)  // 2-D edit panel
   ON_UPDATE_COMMAND_UI(32937, OnUpdateUnavailable)  // a second editor on the scrapbook
-  ON_UPDATE_COMMAND_UI(32860, OnUpdateUnavailable)  // find dialog
   ON_UPDATE_COMMAND_UI(32856, OnUpdateUnavailable)  // colour chooser
   ON_UPDATE_COMMAND_UI(32905, OnUpdateUnavailable)  // style-definition dialog
   ON_UPDATE_COMMAND_UI(32904, OnUpdateUnavailable)  // style clear panel and dialog

@@ -11,4 +11,5 @@ void RegisterResources() {
   RegisterDialogResources();
   RegisterCompletionResources();
   RegisterToolBarResources();
+  RegisterFindResources();
 }

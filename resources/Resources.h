@@ -27,3 +27,4 @@ void RegisterClassDialogResources();
 void RegisterDialogResources();
 void RegisterCompletionResources();
 void RegisterToolBarResources();
+void RegisterFindResources();

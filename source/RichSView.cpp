@@ -39,6 +39,7 @@ CRichSView::~CRichSView() {
 void CRichSView::InitControl() {
   SetEventMask(kEventMask);
   SetOptions(ECOOP_OR, ECO_SAVESEL | ECO_NOHIDESEL);
+  InstallDragDrop();
 }
 
 BOOL CRichSView::PreTranslateMessage(MSG* msg) {

@@ -19,6 +19,8 @@
 // this object, always under its lock (TipContextAt, ClearTipCache).
 #include <memory>
 
+#include "platform/com/ComPtr.h"
+#include "platform/com/DragDrop.h"
 #include "platform/mfc/RichEditCtrl.h"
 #include "platform/mfc/String.h"
 #include "source/UndoStore.h"
@@ -261,6 +263,27 @@ class CRichSView : public CRichEditCtrl {
     m_colourThread = colour;
   }
 
+  // ---- drag and drop and clipboard (RichSView_DragDrop.cpp) ----
+  // Installs the control's own rich-edit callback (clipboard data and drags) and registers
+  // its drop target in place of the window's; once, after the window exists.
+  void InstallDragDrop();
+  // A drag of the selected text, run by the callback: the text is moved or copied with the
+  // editing primitives, and one undo snapshot "DnD" is taken whatever happened.
+  void RunOwnDrag(class CRichEditOleCallback& callback);
+  class CRichEditOleCallback* GetOleCallback() const;
+  // Set by the drop target when a drop lands in this control; read after the drag.
+  void ClearDroppedInSource() { m_droppedInSource = 0; }
+  void SetDroppedInSource() { m_droppedInSource = 1; }
+  int IsDroppedInSource() const { return m_droppedInSource; }
+  void BeginOwnDrag();
+  void EndOwnDrag();
+  int IsOwnDragging() const { return m_ownDrag; }
+  // The caret lies strictly inside the range being dragged.
+  BOOL IsCaretInOwnDrag() const;
+  // Selects [a, b) and gives it a background colour, or the automatic background.
+  void HighlightRange(int a, int b, COLORREF colour);
+  void HighlightRange(int a, int b);
+
  private:
   void ShiftTree(int pos, int delta);
   void ReanalyseNodeAtCaret();
@@ -294,4 +317,11 @@ class CRichSView : public CRichEditCtrl {
   print_setup& PrintSetup();
   std::unique_ptr<print_setup> m_printSetup;
   std::unique_ptr<CRichSPrint> m_printCopy;
+
+  // ---- drag and drop and clipboard: members ----
+  CComPtr<IRichEditOleCallback> m_oleCallback;
+  CComPtr<IDropTarget> m_dropTarget;
+  int m_droppedInSource = 0;
+  int m_ownDrag = 0;
+  CHARRANGE m_dragRange{0, 0};
 };
