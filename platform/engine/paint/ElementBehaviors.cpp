@@ -63,6 +63,11 @@ class BehaviorSite final : public CRefCounted, public IElementBehaviorSite, publ
     if (!m_owner) return E_UNEXPECTED;
     ElementBehaviors::Attached* a = m_owner->find(this);
     if (!a) return E_UNEXPECTED;
+    // The whole of a window-top painter is the whole window, which it may mark anywhere.
+    if (!rect && a->info.lZOrder == HTMLPAINT_ZORDER_WINDOW_TOP) {
+      if (m_element && m_element->ownerDocument()) PaintStateOf(m_element->ownerDocument()).invalidate(nullptr);
+      return S_OK;
+    }
     RECT b = m_owner->bounds(*a);
     if (rect) b = {b.left + rect->left, b.top + rect->top, b.left + rect->right, b.top + rect->bottom};
     invalidate(&b);
@@ -184,10 +189,14 @@ void ElementBehaviors::readInfo(Attached& a) {
   if (a.painter && FAILED(a.painter->GetPainterInfo(&a.info))) a.info = HTML_PAINTER_INFO{};
 }
 
+bool ElementBehaviors::hasBox(Attached& a) {
+  if (!a.painter || a.element->ownerDocument() != m_document) return false;
+  return !m_document->layout().clientRects(a.element).empty();
+}
+
 RECT ElementBehaviors::bounds(Attached& a) {
-  if (!a.painter || a.element->ownerDocument() != m_document) return {};
+  if (!hasBox(a)) return {};
   LayoutView& view = m_document->layout();
-  if (view.clientRects(a.element).empty()) return {};
   RECT r = view.boundingClientRect(a.element);
   const RECT& e = a.info.rcExpand;
   return {r.left - e.left, r.top - e.top, r.right + e.right, r.bottom + e.bottom};
@@ -207,10 +216,13 @@ unsigned ElementBehaviors::zOrdersOf(Element* element) {
 
 void ElementBehaviors::drawOne(Attached& a, HDC dc, const RECT& update) {
   RECT b = bounds(a);
-  if (Empty(b)) return;
-  // Painters in the page stay inside what they paint; the topmost layer belongs to
-  // the whole window, so that an overlay can mark things around its element.
-  RECT clip = a.info.lZOrder == HTMLPAINT_ZORDER_WINDOW_TOP ? update : Intersect(b, update);
+  const bool windowTop = a.info.lZOrder == HTMLPAINT_ZORDER_WINDOW_TOP;
+  // The topmost layer belongs to the whole window: its painter draws while its element has
+  // a box at all, even one without height (a body whose content is all positioned).
+  if (windowTop ? !hasBox(a) : Empty(b)) return;
+  // Painters in the page stay inside what they paint; the topmost layer's overlay may mark
+  // things around its element.
+  RECT clip = windowTop ? update : Intersect(b, update);
   if (Empty(clip)) return;
   CComPtr<IHTMLPainter> painter = a.painter;  // the behaviour may be removed while it paints
   SIZE size{b.right - b.left, b.bottom - b.top};

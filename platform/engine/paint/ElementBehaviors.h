@@ -68,6 +68,8 @@ class ElementBehaviors {
   };
   Attached* find(const BehaviorSite* site);
   void readInfo(Attached& a);
+  // Whether the behaviour paints and its element has a box in this page's layout.
+  bool hasBox(Attached& a);
   RECT bounds(Attached& a);
   void drawOne(Attached& a, HDC dc, const RECT& update);
 

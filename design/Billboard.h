@@ -1,0 +1,49 @@
+#pragma once
+// CBillboard: one label the overlay painter draws over the design page while an element is
+// selected — the element's tag name after a number ("0 " for the selected element), in the
+// colour of its relation, tied to the element's top-left corner by a small tail. It remembers
+// where it was painted so that the mouse can find and drag it.
+//
+// Threads: UI thread only.
+#include "element/ElementPtr.h"
+#include "platform/mfc/String.h"
+#include "platform/win/WinTypes.h"
+#include "widgets/MyRect.h"
+
+class CBillboards;
+
+// Face and tail colours, GDI COLORREF values 0x00BBGGRR.
+inline constexpr COLORREF kBillboardRed = 0x000000FF;    // the selected element
+inline constexpr COLORREF kBillboardBlue = 0x00FF0000;   // its ancestors
+inline constexpr COLORREF kBillboardGreen = 0x0000FF00;  // its siblings
+
+// How far a label's natural place lies from its element's top-left corner.
+inline constexpr int kBillboardNaturalDx = -5;
+inline constexpr int kBillboardNaturalDy = -20;
+
+class CBillboard {
+ public:
+  CBillboard() = default;
+  // The label is rebuilt at each paint and so is not copied.
+  CBillboard(const CBillboard& other);
+  CBillboard& operator=(const CBillboard& other);
+
+  // The element's top-left corner moved to the label's natural place; (0, 0) moved so for an
+  // empty element.
+  POINT GetNaturalPlace() const;
+  // Paints the label and its tail on the painter's device context and remembers the hit
+  // rectangle; nothing for html and script elements (their hit rectangle stays).
+  void Paint(HDC dc);
+  // Moves the label so that the quick-style panel's origin (the element's top-left moved by
+  // (-9, -24)) lands on the client point, then has the whole document window repainted.
+  void MoveTo(POINT point);
+
+  int m_offsetX = 0;
+  int m_offsetY = 0;
+  CMyRect m_hitRect;  // empty until the first paint
+  CElementPtr m_element;
+  COLORREF m_colour = kBillboardBlue;
+  CString m_prefix;
+  CString m_label;  // prefix and tag name, rebuilt at each paint
+  CBillboards* m_owner = nullptr;
+};
