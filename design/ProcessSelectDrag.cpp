@@ -7,9 +7,13 @@
 
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
+#include "design/EditBehave.h"
+#include "document/DocHelper.h"
 #include "document/DOMNode.h"
 #include "document/MainDesignView.h"
 #include "platform/engine/host/DocumentView.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/com/ComVariant.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Timer.h"
 #include "platform/win/Window.h"
@@ -27,6 +31,7 @@ std::vector<CProcessSelectDrag*>& Controllers() {
 
 CProcessSelectDrag::CProcessSelectDrag(CDesignView* view) : view(view), sel(this), drop(this) {
   Controllers().push_back(this);
+  editBehave = CEditBehave::Create().Detach();
 }
 
 CProcessSelectDrag::~CProcessSelectDrag() {
@@ -36,6 +41,8 @@ CProcessSelectDrag::~CProcessSelectDrag() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   if (view && view->GetSafeHwnd()) ::KillTimer(view->GetSafeHwnd(), kAutoScrollTimer);
   drop.HideAll();
+  DetachBehaviour();
+  if (editBehave) editBehave->Release();
 }
 
 CProcessSelectDrag* CProcessSelectDrag::FindByWindow(HWND hwnd) {
@@ -84,8 +91,41 @@ void CProcessSelectDrag::SelectElement(IHTMLElement* element) {
   if (!element) return;
   if (!selectedElement.IsEmpty() && selectedElement.m_element.IsEqualObject(element)) return;
   selectedElement = CElementPtr(element);
+  // The behaviour that frames the element moves to the BODY of the page shown now.
+  CDocHelper page;
+  page.m_document = Document();
+  CElementPtr body;
+  if (!page.IsEmpty()) page.GetBody(body);
+  DetachBehaviour();
+  if (!body.IsEmpty()) AttachBehaviour(body);
+  editBehave->SetTarget(element);
   // Where the element sits among its ancestors, in the status bar.
   selectedElement.ShowTagPath();
+  editBehave->SetSizingTarget(element);
+  // The element caption panel that would say which labels to show is not part of the editor;
+  // the billboards keep their options.
+  editBehave->InvalidateOverlay();
+}
+
+void CProcessSelectDrag::AttachBehaviour(const CElementPtr& body) {
+  CComQIPtr<IHTMLElement2> body2(body.m_element.p);
+  if (!body2) return;
+  CComVariant factory(static_cast<IUnknown*>(static_cast<IElementBehaviorFactory*>(editBehave)));
+  LONG cookie = -1;
+  if (FAILED(body2->addBehavior(CComBSTR(kEditBehaveName), &factory, &cookie))) return;
+  behaviourCookie = cookie;
+  behaviourBody = body;
+  editBehave->AttachToBody(body.m_element);
+}
+
+void CProcessSelectDrag::DetachBehaviour() {
+  if (behaviourBody.IsEmpty()) return;
+  CComQIPtr<IHTMLElement2> body2(behaviourBody.m_element.p);
+  VARIANT_BOOL removed = VARIANT_FALSE;
+  if (body2) body2->removeBehavior(behaviourCookie, &removed);
+  behaviourCookie = -1;
+  editBehave->DetachFromBody();
+  behaviourBody = static_cast<IHTMLElement*>(nullptr);
 }
 
 void CProcessSelectDrag::SelectElementAtPoint(POINT client) {
@@ -98,7 +138,12 @@ void CProcessSelectDrag::SelectElementAtPoint(POINT client) {
     frame->OnDesignElementSelected(under);
 }
 
-void CProcessSelectDrag::ClearSelectedElement() { selectedElement = static_cast<IHTMLElement*>(nullptr); }
+void CProcessSelectDrag::ClearSelectedElement() {
+  selectedElement = static_cast<IHTMLElement*>(nullptr);
+  editBehave->SetTarget(nullptr);
+  editBehave->HideSizingWnd();
+  DetachBehaviour();
+}
 
 int CProcessSelectDrag::GetSelectedElement(IHTMLElement** element) {
   if (element) *element = nullptr;
@@ -129,7 +174,33 @@ int CProcessSelectDrag::IsPointOnSelectedElement(POINT client) {
   return !under.IsEmpty() && under.m_element.IsEqualObject(selected) ? 1 : 0;
 }
 
-void CProcessSelectDrag::RefreshBillboards() {}
+void CProcessSelectDrag::RefreshBillboards() {
+  if (!editBehave->IsAttached()) return;
+  editBehave->GetBillboards().Refresh();
+  editBehave->InvalidateOverlay();
+}
+
+void CProcessSelectDrag::SetShowSelectedFrame(int show) {
+  if (!editBehave->IsAttached()) return;
+  editBehave->GetBillboards().m_showSelected = show;
+  RefreshBillboards();
+}
+
+void CProcessSelectDrag::SetShowParentFrame(int show) {
+  if (!editBehave->IsAttached()) return;
+  editBehave->GetBillboards().m_showAncestors = show;
+  RefreshBillboards();
+}
+
+void CProcessSelectDrag::SetShowSiblingFrames(int show) {
+  if (!editBehave->IsAttached()) return;
+  editBehave->GetBillboards().m_showSiblings = show;
+  RefreshBillboards();
+}
+
+int CProcessSelectDrag::IsOnBillboard(POINT client) const {
+  return editBehave->IsAttached() && editBehave->HitTestBillboard(client) ? 1 : 0;
+}
 
 // ---- The drop caret -----------------------------------------------------------------------------
 

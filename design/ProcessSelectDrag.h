@@ -14,6 +14,7 @@
 #include "platform/mfc/Rect.h"
 
 class CDesignView;
+class CEditBehave;
 
 class CProcessSelectDrag : public ISelOwner {
  public:
@@ -54,7 +55,17 @@ class CProcessSelectDrag : public ISelOwner {
   // no longer selected. element may be null to ask only.
   int GetSelectedElement(IHTMLElement** element);
   int IsPointOnSelectedElement(POINT client);
+  // While the edit behaviour is attached: the billboards rebuild themselves and the overlay
+  // repaints.
   void RefreshBillboards();
+  // The element caption panel's options: labels for the selected element, its ancestors and
+  // its siblings.
+  void SetShowSelectedFrame(int show);
+  void SetShowParentFrame(int show);
+  void SetShowSiblingFrames(int show);
+  // 1 when the edit behaviour is attached and a billboard lies under the point.
+  int IsOnBillboard(POINT client) const;
+  CEditBehave* GetEditBehave() const { return editBehave; }
 
   // ---- scrolling (ProcessSelectDrag_Scroll.cpp) ----
   void StartAutoScroll();
@@ -133,6 +144,9 @@ class CProcessSelectDrag : public ISelOwner {
   int dragPending = 0;   // pressed on the selected text or element; a move out of the box drags
   CRect pressBox;        // 2 pixels around the press point, right and bottom edges outside
   CDesignView* view;
+  CEditBehave* editBehave = nullptr;  // one reference, made with the controller
+  LONG behaviourCookie = -1;          // addBehavior's cookie; -1 while detached
+  CElementPtr behaviourBody;          // the BODY that carries the edit behaviour
   CElementPtr selectedElement;
   int billboardDrag = 0;
   int scrollBarDrag = 0;
@@ -165,6 +179,9 @@ class CProcessSelectDrag : public ISelOwner {
   void StartDrag();
   void UpdateHoverCursor(POINT client, CElementPtr* edgeElement);
   void SetPressBox(POINT client);
+  // The edit behaviour added to (removed from) a page's BODY.
+  void AttachBehaviour(const CElementPtr& body);
+  void DetachBehaviour();
 
   // Key steps kept from the keyboard routine until it has its own class.
   void StepCaret(bool forward, bool extend);

@@ -2,6 +2,7 @@
 // hit tests they decide by, the selection following the mouse or extended by Shift+click,
 // the drag of the selection or the selected element, and the hover cursor.
 #include "design/DesignView.h"
+#include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementViewServices.h"
@@ -108,6 +109,13 @@ int CProcessSelectDrag::OnButtonDown(POINT screen, WPARAM keys) {
     BeginScrollBarDrag(screen);
     return 1;
   }
+  if (IsOnBillboard(client)) {
+    billboardDrag = 1;
+    editBehave->BeginBillboardDrag(client);
+    ::SetCapture(window);
+    StartAutoScroll();
+    return 0;
+  }
   if (keys & MK_SHIFT) {
     if (IsOnText(client)) {
       selecting = 1;
@@ -177,6 +185,11 @@ int CProcessSelectDrag::OnMouseMove(POINT screen, WPARAM keys, CElementPtr* edge
     if (IMainFrameStatusBar* bar = g_mainFrameStatusBar.Get())
       bar->SetStatusText(2, FormatString(u"(% 5d,% 5d)", static_cast<int>(client.x), static_cast<int>(client.y)));
   }
+  if ((keys & MK_LBUTTON) && billboardDrag) {
+    editBehave->DragBillboard(client);
+    editBehave->InvalidateOverlay();
+    return 0;
+  }
   if ((keys & MK_LBUTTON) && dragPending && !pressBox.PtInRect(client)) {
     StartDrag();
     dragPending = 0;
@@ -199,6 +212,11 @@ int CProcessSelectDrag::OnButtonUp(POINT screen) {
   EndScrollBarDrag();
   ::ReleaseCapture();
   StopAutoScroll();
+  if (billboardDrag) {
+    billboardDrag = 0;
+    editBehave->EndBillboardDrag();
+    editBehave->InvalidateOverlay();
+  }
   if (!dragPending) {
     if (!selecting) return 0;
     selecting = 0;
@@ -291,6 +309,11 @@ void CProcessSelectDrag::UpdateHoverCursor(POINT client, CElementPtr* edgeElemen
   if (HWND window = PageWindow()) ::ClientToScreen(window, &screen);
   if (IsOnScrollBar(screen)) {
     ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    return;
+  }
+  if (IsOnBillboard(client)) {
+    editBehave->ShowBillboardPanel(client);
+    ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
     return;
   }
   CElementPtr edge;

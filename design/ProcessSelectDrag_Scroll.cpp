@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "design/DesignView.h"
+#include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/DocHelper.h"
 #include "platform/win/Input.h"
@@ -104,6 +105,8 @@ void CProcessSelectDrag::ScrollBy(int dx, int dy) {
   Bind(helper, document);
   int left = 0, top = 0;
   helper.GetScrollPos(left, top);
+  // A dragged billboard stays under the mouse while the page moves below it.
+  if (billboardDrag) editBehave->ShiftBillboardDragOrigin(-dx, -dy);
   helper.SetScrollPos(left + dx, top + dy);
 }
 

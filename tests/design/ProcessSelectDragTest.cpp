@@ -1,9 +1,13 @@
 // The selection controller's mouse on a page shown in a design view: presses, moves and
 // releases injected as the display delivers them, through the view's pre-translation.
+#include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
+#include <cairo.h>
+
 #include "document/DocHelper.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementViewServices.h"
+#include "platform/display/WindowCapture.h"
 #include "platform/win/Input.h"
 #include "tests/design/DesignInputFixture.h"
 #include "tests/design/DropCaretTarget.h"
@@ -243,11 +247,12 @@ TEST_F(ProcessSelectDragTest, EdgesSelectElementsAndAPressOnTheSelectedOnesEdgeD
   ASSERT_TRUE(SelectedIs(u"a"));
   CComPtr<DropCaretTarget> target(new DropCaretTarget(view, PageWindow()));
   ASSERT_EQ(::RegisterDragDrop(PageWindow(), target), S_OK);
-  const POINT press = Screen(POINT{a.left + 1, middleA});
+  // The right edge: the labels that name the element and its parent lie over its left one.
+  const POINT press = Screen(POINT{a.right - 1, middleA});
   Press(press);
   EXPECT_EQ(Controller().dragPending, 1);
   const POINT to = At(TextOf(u"b"), 2);
-  InjectMouseMove(POINT{press.x + 3, press.y});
+  InjectMouseMove(POINT{press.x - 3, press.y});
   InjectMouseMove(to);
   InjectMouseButton(MouseButton::Left, false, to);
   PumpPending();
@@ -258,6 +263,69 @@ TEST_F(ProcessSelectDragTest, EdgesSelectElementsAndAPressOnTheSelectedOnesEdgeD
   ASSERT_NE(moved, std::string::npos);
   EXPECT_GT(moved, body.find("ij")) << "the element left its place for the drop's: " << body;
   EXPECT_EQ(body.find("abcdefgh", moved + 1), std::string::npos) << "once";
+}
+
+// Pixels of one colour in the page window's picture.
+int CountColour(HWND window, uint32_t colour) {
+  PumpPending();
+  cairo_surface_t* surface = CaptureWindow(window);
+  if (!surface) return -1;
+  cairo_surface_flush(surface);
+  int n = 0;
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                  y * cairo_image_surface_get_stride(surface));
+    for (int x = 0; x < width; ++x)
+      if ((row[x] & 0xFFFFFF) == colour) ++n;
+  }
+  cairo_surface_destroy(surface);
+  return n;
+}
+
+TEST_F(ProcessSelectDragTest, TheEditBehaviourFramesTheSelectedElementFromBodyUntilTheSelectionGoes) {
+  constexpr uint32_t kRed = 0xFF0000;
+  Show(kTwoParagraphs);
+  CEditBehave& behave = *Controller().GetEditBehave();
+  EXPECT_EQ(CountColour(PageWindow(), kRed), 0);
+  const RECT b = Box(u"b");
+  Click(Screen(POINT{b.right - 1, (b.top + b.bottom) / 2}));
+  ASSERT_TRUE(SelectedIs(u"b"));
+  EXPECT_EQ(behave.IsAttached(), 1);
+  EXPECT_NE(Controller().behaviourCookie, -1);
+  CComPtr<IHTMLElement> body;
+  Page()->get_body(&body);
+  EXPECT_TRUE(CElementPtr(behave.GetBody()).IsSameObject(body));
+  EXPECT_TRUE(CElementPtr(behave.GetTarget()).IsSameObject(El(u"b")));
+  EXPECT_GT(CountColour(PageWindow(), kRed), 20) << "the red frame around the element";
+  ASSERT_GT(behave.GetBillboards().GetSize(), 0);
+
+  // A label dragged with the mouse follows it; the release ends the drag.
+  const RECT label = behave.GetBillboards().GetAt(0).m_hitRect;
+  const POINT grip = Screen(POINT{(label.left + label.right) / 2, (label.top + label.bottom) / 2});
+  Press(grip);
+  EXPECT_EQ(Controller().billboardDrag, 1);
+  MoveTo(POINT{grip.x + 30, grip.y + 20});
+  Release(POINT{grip.x + 30, grip.y + 20});
+  EXPECT_EQ(Controller().billboardDrag, 0);
+  const RECT moved = behave.GetBillboards().GetAt(0).m_hitRect;
+  EXPECT_EQ(moved.left - label.left, 30);
+  EXPECT_EQ(moved.top - label.top, 20);
+  EXPECT_TRUE(SelectedIs(u"b")) << "dragging a label keeps the element";
+
+  // A click on text: the element and the behaviour go, and so does the frame.
+  Click(At(TextOf(u"a"), 2));
+  EXPECT_FALSE(view->GetSelectedElement(nullptr));
+  EXPECT_EQ(behave.IsAttached(), 0);
+  EXPECT_EQ(Controller().behaviourCookie, -1);
+  EXPECT_EQ(CountColour(PageWindow(), kRed), 0);
+
+  // On the next page the behaviour goes to that page's BODY.
+  Show(kTwoParagraphs);
+  view->SelectElement(El(u"a"));
+  CComPtr<IHTMLElement> newBody;
+  Page()->get_body(&newBody);
+  EXPECT_TRUE(CElementPtr(behave.GetBody()).IsSameObject(newBody));
 }
 
 TEST_F(ProcessSelectDragTest, TheStatusBarShowsTheMousePositionInTheView) {
