@@ -191,8 +191,10 @@ int CProcessSelectDrag::OnMouseMove(POINT screen, WPARAM keys, CElementPtr* edge
     return 0;
   }
   if ((keys & MK_LBUTTON) && dragPending && !pressBox.PtInRect(client)) {
-    StartDrag();
+    // Disarmed before the modal drag loop runs: a move handled inside it must not start a
+    // second drag.
     dragPending = 0;
+    StartDrag();
     return 0;
   }
   if (IsMainView()) UpdateHoverCursor(client, edgeElement);

@@ -3,6 +3,9 @@
 // with a drag of the page's HTML: the drop caret opens on entry and follows the pointer, a drop
 // inside the dragged selection is refused, and a drop elsewhere puts the HTML in at the drop
 // caret and answers a move. It records what it saw, for the tests of dragging the selection.
+#include <functional>
+#include <vector>
+
 #include "app/DataObjReader.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
@@ -47,6 +50,8 @@ class DropCaretTarget final : public CRefCounted, public IDropTarget {
   // Where the drop caret stood at each answer: its text node's offset (-1 elsewhere).
   std::vector<LONG> caretOffsets;
   CString dropped;
+  // Called after each placement of the drop caret (while the drag runs).
+  std::function<void()> onOver;
 
  private:
   HRESULT Over(POINTL at, DWORD* effect) {
@@ -57,6 +62,7 @@ class DropCaretTarget final : public CRefCounted, public IDropTarget {
     DPoint where;
     controller->drop.range.GetStart(where);
     caretOffsets.push_back(where.offset);
+    if (onOver) onOver();
     // What is dragged cannot go into itself.
     *effect = controller->DropCaretInSelection() ? DROPEFFECT_NONE : DROPEFFECT_MOVE;
     if (*effect == DROPEFFECT_NONE) ++refusals;
