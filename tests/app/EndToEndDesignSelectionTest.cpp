@@ -13,6 +13,7 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
+#include "design/DRange.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/DocHelper.h"
@@ -286,6 +287,55 @@ TEST_F(EndToEndDesignSelection, ASelectionDragBelowTheViewScrollsOnTheClockAndTh
   InjectMouseWheel(-360, over);
   driver->Pump();
   EXPECT_EQ(ScrollTop(), stopped);
+}
+
+TEST_F(EndToEndDesignSelection, TheFramesServicesReadTheSelectionOfTheActiveView) {
+  CMainFrame& frame = *driver->Frame();
+  frame.ActivateDesignPane();
+  driver->Pump();
+  // A selection over "beta": the element at its start is the paragraph.
+  CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Doc()));
+  CComPtr<IHTMLDOMRange> range;
+  ranges->createRange(&range);
+  range->setStart(TextOf(u"a"), 6);
+  range->setEnd(TextOf(u"a"), 10);
+  View()->SetSelectionRange(range, 0);
+  CElementPtr element;
+  frame.GetSelectedElement(element);
+  EXPECT_EQ(element.GetId(), u"a");
+  frame.GetElementOrCaretElement(element);
+  EXPECT_EQ(element.GetId(), u"a");
+  CMarkupPtr start, end;
+  frame.SelectDesignRange(start, end);
+  ASSERT_FALSE(start.IsEmpty());
+  ASSERT_FALSE(end.IsEmpty());
+  DRange between;
+  between.CreateForPointer(start);
+  between.FromMarkupPointers(start, end);
+  CString text;
+  between.ToString(text);
+  EXPECT_EQ(text, CString(u"beta"));
+
+  // A caret has no element at its start; the element chosen whole comes first.
+  range->collapse(VARIANT_TRUE);
+  View()->SetSelectionRange(range, 0);
+  frame.GetSelectedElement(element);
+  EXPECT_TRUE(element.IsEmpty());
+  View()->SelectElement(El(u"c"));
+  frame.GetElementOrCaretElement(element);
+  EXPECT_EQ(element.GetId(), u"c");
+
+  // With the source view active, the element at the source caret.
+  frame.ActivateSourcePane();
+  driver->Pump();
+  const std::u16string source = driver->SourceText().str();
+  const LONG delta = static_cast<LONG>(source.find(u"delta"));
+  driver->SourceEdit()->SetSel(delta + 1, delta + 1);
+  frame.GetSelectedElement(element);
+  EXPECT_EQ(element.GetId(), u"b");
+  driver->SourceEdit()->SetSel(0, 0);  // in front of the html element: no node
+  frame.GetSelectedElement(element);
+  EXPECT_TRUE(element.IsEmpty());
 }
 
 }  // namespace
