@@ -137,6 +137,8 @@ class CProcessSelectDrag : public ISelOwner {
   // ISelOwner
   CHtmlView* GetSelView() override;
   void RequestDesignToSource() override;
+  // The frame keeps no history of design locations yet (its history steps through the source
+  // view only), so there is nowhere to record one.
   void RecordDesignLocation(IHTMLDOMRange* range) override {}
 
   // ---- state, in the order the controller has always kept it ----

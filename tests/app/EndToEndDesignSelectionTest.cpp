@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/AppNotify.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DRange.h"
@@ -336,6 +337,32 @@ TEST_F(EndToEndDesignSelection, TheFramesServicesReadTheSelectionOfTheActiveView
   driver->SourceEdit()->SetSel(0, 0);  // in front of the html element: no node
   frame.GetSelectedElement(element);
   EXPECT_TRUE(element.IsEmpty());
+}
+
+TEST_F(EndToEndDesignSelection, ASelectionMadeInTheSourceBecomesTheDesignSelection) {
+  CMainFrame& frame = *driver->Frame();
+  frame.ActivateSourcePane();
+  const std::u16string source = driver->SourceText().str();
+  const LONG epsilon = static_cast<LONG>(source.find(u"epsilon"));
+  ASSERT_GT(epsilon, 0);
+  driver->SourceEdit()->SetSel(epsilon + 1, epsilon + 4);  // "psi"
+  // What the source control posts to its pane once it has moved its caret.
+  ::PostMessageW(::GetParent(driver->SourceEdit()->GetSafeHwnd()), WM_APP_NOTIFY, 66, 0);
+  driver->Pump();
+  CString selected;
+  Controller().sel.range.ToString(selected);
+  EXPECT_EQ(selected, CString(u"psi"));
+  // Inside a start tag: the element itself is chosen.
+  const LONG tag = static_cast<LONG>(source.find(u"<p id=\"c\">"));
+  driver->SourceEdit()->SetSel(tag + 2, tag + 2);
+  ::PostMessageW(::GetParent(driver->SourceEdit()->GetSafeHwnd()), WM_APP_NOTIFY, 66, 0);
+  driver->Pump();
+  CComPtr<IHTMLElement> chosen;
+  ASSERT_EQ(View()->GetSelectedElement(&chosen), 1);
+  EXPECT_EQ(CElementPtr(chosen.p).GetId(), u"c");
+  LONG a = 0, b = 0;
+  driver->SourceEdit()->GetSel(a, b);
+  EXPECT_EQ(a, tag + 2) << "the source caret stays where the user put it";
 }
 
 }  // namespace
