@@ -295,6 +295,8 @@ class CMainFrame : public CFrameWnd {
   void OnDelayedDesignToSource();
   // The delayer's step: the text of the design selection selected in the source view.
   void SyncDesignToSourcePartial();
+  // Command 32803: the source selection carried to the design view, now or after a wait.
+  void OnDelayedSourceToDesign();
 
   // ---- tool commands (MainFrame_ToolCommands.cpp) ----
   // After the user agrees, the source text (declaring utf-8) becomes the new-page template.
@@ -398,6 +400,7 @@ class CMainFrame : public CFrameWnd {
     void operator()(class CDelayer* delayer) const;
   };
   std::unique_ptr<class CDelayer, CDesignSyncDelayerDeleter> m_delayerDToS;
+  std::unique_ptr<class CDelayer, CDesignSyncDelayerDeleter> m_delayerSToD;
 
   // ---- file commands and backups: members ----
   // What the timed backup asks of the frame.

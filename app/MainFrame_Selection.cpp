@@ -28,6 +28,20 @@ class CDelayer_UpdateDToS_R final : public CDelayer {
   CMainFrame* m_frame;
 };
 
+// The source-to-design selection step: the source selection becomes the design selection.
+class CDelayer_UpdateSToD final : public CDelayer {
+ public:
+  explicit CDelayer_UpdateSToD(CMainFrame* frame) : m_frame(frame) {}
+
+ protected:
+  void Action() override {
+    if (CRichSView* edit = m_frame->GetSourceEdit()) edit->sel_design_view();
+  }
+
+ private:
+  CMainFrame* m_frame;
+};
+
 // One design location mapped to the element tree: the node of its element, and of the child
 // it follows when it lies after one. False when a named element is unknown to the tree.
 bool MapDesignLoc(CETreeImpl& tree, const CETreeNodeView& view, const CElemLoc& from, CElemLoc& to) {
@@ -106,6 +120,11 @@ void CMainFrame::OnDesignElementSelected(const CElementPtr& element) {
 void CMainFrame::OnDelayedDesignToSource() {
   if (!m_delayerDToS) m_delayerDToS.reset(new CDelayer_UpdateDToS_R(this));
   m_delayerDToS->Request();
+}
+
+void CMainFrame::OnDelayedSourceToDesign() {
+  if (!m_delayerSToD) m_delayerSToD.reset(new CDelayer_UpdateSToD(this));
+  m_delayerSToD->Request();
 }
 
 void CMainFrame::SyncDesignToSourcePartial() {
