@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/BackupFiles.h"
+#include "design/HtmlEvent.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/Menu.h"
@@ -28,7 +29,6 @@ class CElementPtr;
 class CMarkupPtr;
 // Tool windows and helpers of subsystems not built yet: the frame holds them through pointers
 // that stay null until their subsystems create them, and runs without them.
-class CDesignEvent;
 class CAnal;
 class CFindDlg;
 class CCss;
@@ -323,7 +323,6 @@ class CMainFrame : public CFrameWnd {
 
   CSplitterWnd m_wndSplitter;
   CMenu m_menu;  // menu 128, attached in OnCreate
-  CDesignEvent* m_designEvent = nullptr;
   CAnal* m_anal = nullptr;
   std::unique_ptr<CETreeImpl> m_eTree;
   CString m_strDocumentPath;          // the open document; empty at start
@@ -416,4 +415,21 @@ class CMainFrame : public CFrameWnd {
   };
   CBackupOwner m_backupOwner{this};
   CTimedBackup m_timedBackup;
+
+  // ---- event sinks of the design page (MainFrame_EventSinks.cpp) ----
+ public:
+  // Makes the design view of pane (0,0) the receiver of its document's selection changes and
+  // of its drag starts. Handlers set on a document go away with it, so this runs on command
+  // 32805 and after each full update's confirmation.
+  void ForceSync();
+  const CDesignEvent& GetDesignEventSink() const { return m_designEvent; }
+  const COnDragStart& GetDragStartSink() const { return m_onDragStart[0]; }
+
+ protected:
+  // Members, so that the references the engine takes and releases never destroy them. The
+  // mouse sinks and the second drag-start sink are never attached.
+  CDesignEvent m_designEvent;
+  COnMouseMove m_onMouseMove;
+  COnMouseOut m_onMouseOut;
+  COnDragStart m_onDragStart[2];
 };

@@ -28,6 +28,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(32926, OnUpdateEditUndo)
   ON_UPDATE_COMMAND_UI(32927, OnUpdateEditRedo)
 
+  // ---- event sinks of the design page (MainFrame_EventSinks.cpp) ----
+  ON_COMMAND(32805, ForceSync)
+
   // ---- file commands, backups and window messages (MainFrame_FileCommands.cpp) ----
   ON_COMMAND(57600, OnFileNew)
   ON_COMMAND(57601, OnFileOpen)

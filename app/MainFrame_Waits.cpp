@@ -25,7 +25,8 @@ void CMainFrame::StartFileOpenWait() { StartWait<CWait_H_For_OnFileOpen_sub_Call
 // not hold yet.
 void CMainFrame::ConfirmEditPaneStep1() {}
 
-// Not yet filled: re-attaching the selection and drag sinks, clearing the tip cache, the
-// "in step" state, restoring both views' positions and the undo snapshot belong to the frame's
-// services, the synchronisation state and the source view, which do not exist yet.
-void CMainFrame::ConfirmEditPaneStep2() {}
+// The page is ready: its event sinks are attached again (a new page has none). Not yet filled:
+// clearing the tip cache, the "in step" state, restoring both views' positions and the undo
+// snapshot belong to the frame's services, the synchronisation state and the source view,
+// which do not exist yet.
+void CMainFrame::ConfirmEditPaneStep2() { ForceSync(); }

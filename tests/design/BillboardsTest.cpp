@@ -206,6 +206,18 @@ TEST_F(BillboardsTest, DraggedLabelMovesWithinThePageAndSnapsIntoTheViewAtReleas
   EXPECT_EQ(Place(0).y, place.y);
 }
 
+TEST_F(BillboardsTest, MovedToAPointTheLabelPutsThePanelOriginThere) {
+  Attach(El(u"target"));
+  CBillboard& board = Boards().GetAt(1);
+  const RECT r = RectOf(board.m_element);
+  board.MoveTo(POINT{300, 200});
+  // The panel's origin is the element's corner moved by (-9, -24) and by the offset.
+  EXPECT_EQ(r.left - 9 + board.m_offsetX, 300);
+  EXPECT_EQ(r.top - 24 + board.m_offsetY, 200);
+  PumpPending();  // the whole page window was invalidated and repaints with the label there
+  EXPECT_EQ(Boards().GetAt(1).m_hitRect.left, r.left - 5 + board.m_offsetX - 4);
+}
+
 TEST_F(BillboardsTest, DragWithoutALabelOrAfterTheListShrankDoesNothing) {
   Attach(El(u"target"));
   std::vector<POINT> before;

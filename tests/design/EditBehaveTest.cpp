@@ -1,6 +1,7 @@
 // The edit behaviour on a design view showing a real page: attached to BODY with a target, it
 // frames the target in solid red, its ancestors in dotted blue and its siblings in dotted green
 // (pixels of the captured page window); its factory, painter answers and attach bookkeeping.
+#include "platform/win/Input.h"
 #include "tests/design/OverlayFixture.h"
 
 using namespace designtest;
@@ -135,6 +136,18 @@ TEST_F(EditBehaveTest, PainterAndBehaviourAnswers) {
   // Neither sizing operation has a panel to act on yet.
   EXPECT_EQ(behave->SetSizingTarget(El(u"target")), 1);
   EXPECT_EQ(behave->HideSizingWnd(), 1);
+}
+
+TEST_F(EditBehaveTest, EventPositionIsTheCursorInThePageWindow) {
+  Attach(El(u"target"));
+  POINT inPage{130, 70};
+  POINT screen = inPage;
+  ClientToScreen(PageWindow(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  POINT got{-1, -1};
+  behave->GetEventClientPos(got);
+  EXPECT_EQ(got.x, inPage.x);
+  EXPECT_EQ(got.y, inPage.y);
 }
 
 TEST_F(EditBehaveTest, AttachKeepsTheFirstBodyAndDetachRunsOnce) {

@@ -271,6 +271,7 @@ TEST(ElementBehavior, PaintSiteInvalidatesThePainterInTheWindow) {
   window.validate();
   CComPtr<IHTMLElement2> div = doc->elementById(u"d");
   CComPtr<TestBehavior> behavior(new TestBehavior(u"B"));
+  behavior->zOrder = HTMLPAINT_ZORDER_ABOVE_CONTENT;  // a painter of the element's own box
   LONG cookie = 0;
   ASSERT_EQ(behavior->attachTo(div, &cookie), S_OK);
   EXPECT_EQ(enginetest::RectText(window.pending()), "20,10,70,30");  // attaching repaints the element
@@ -296,6 +297,41 @@ TEST(ElementBehavior, PaintSiteInvalidatesThePainterInTheWindow) {
   div->removeBehavior(cookie, &removed);
   EXPECT_EQ(enginetest::RectText(window.pending()), "20,10,100,30");  // removal clears its drawing
   EXPECT_EQ(paintSite->InvalidateRect(nullptr), E_UNEXPECTED);
+  SetPaintWindow(doc, nullptr);
+}
+
+TEST(ElementBehavior, WindowTopPainterOfABodyWithoutHeightDrawsAndRepaintsTheWholeWindow) {
+  // Everything in the body is positioned, so the body's box has no height; an overlay at the
+  // window's top still marks the page and repaints all of the window it may mark.
+  CComPtr<Document> doc = enginetest::LoadFixedMetric(
+      u"<body style='margin:0'><div style='position:absolute;left:20px;top:40px;width:50px;height:20px'></div></body>",
+      200, 100);
+  painttest::PlainWindow window(200, 100);
+  SetPaintWindow(doc, window.hwnd);
+  window.validate();
+  CComPtr<IHTMLElement2> body = FirstByTag(doc, u"body");
+  RECT bodyBox = ClientRect(body);
+  ASSERT_EQ(bodyBox.bottom - bodyBox.top, 0);
+  CComPtr<TestBehavior> behavior(new TestBehavior(u"Overlay"));
+  behavior->paint = TestBehavior::Paint::Flood;
+  LONG cookie = 0;
+  ASSERT_EQ(behavior->attachTo(body, &cookie), S_OK);
+  {
+    Picture pic(doc, 200, 100);
+    EXPECT_EQ(pic.at(30, 50), kRed);
+    EXPECT_EQ(pic.at(150, 90), kRed);
+  }
+  window.validate();
+  CComPtr<IHTMLPaintSite> paintSite;
+  ASSERT_EQ(behavior->site.QueryInterface(&paintSite), S_OK);
+  ASSERT_EQ(paintSite->InvalidateRect(nullptr), S_OK);
+  EXPECT_EQ(enginetest::RectText(window.pending()), "0,0,200,100");
+  window.validate();
+  RECT part{5, 0, 10, 8};  // a part is still in the painter's own coordinates
+  ASSERT_EQ(paintSite->InvalidateRect(&part), S_OK);
+  EXPECT_EQ(enginetest::RectText(window.pending()), "5,0,10,8");
+  VARIANT_BOOL removed;
+  body->removeBehavior(cookie, &removed);
   SetPaintWindow(doc, nullptr);
 }
 
