@@ -125,6 +125,8 @@ void CProcessSelectDrag::DetachBehaviour() {
   if (body2) body2->removeBehavior(behaviourCookie, &removed);
   behaviourCookie = -1;
   editBehave->DetachFromBody();
+  // The behaviour keeps nothing of the page it left, so that page can go.
+  editBehave->SetTarget(nullptr);
   behaviourBody = static_cast<IHTMLElement*>(nullptr);
 }
 
