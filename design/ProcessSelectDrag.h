@@ -112,10 +112,19 @@ class CProcessSelectDrag : public ISelOwner {
   void SetSelectionPointersEx(IMarkupPointer* start, IMarkupPointer* end, int notify) {
     sel.SetFromPointers(start, end, notify);
   }
-  void GetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end) const { sel.GetPointers(start, end); }
-  void CopySelectionTo(IHTMLDOMRange* range) const { sel.CopyTo(range); }
+  // These three read a selection of the shown page: a caret where its first text begins when
+  // none was placed yet, so that a pointer handed out is never left unplaced.
+  void GetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end) {
+    if (EnsureSelection()) sel.GetPointers(start, end);
+  }
+  void CopySelectionTo(IHTMLDOMRange* range) {
+    if (EnsureSelection()) sel.CopyTo(range);
+  }
   // A clone of the selection with one reference; null when there is none.
-  void GetSelectionRange(IHTMLDOMRange** range) const { sel.Clone(range); }
+  void GetSelectionRange(IHTMLDOMRange** range) {
+    if (range) *range = nullptr;
+    if (EnsureSelection()) sel.Clone(range);
+  }
   void GetCommonAncestorElement(CElementPtr& element) const { sel.GetCommonAncestorElement(element); }
   void GetSelectionStartElement(CElementPtr& element) const { sel.GetStartElement(element); }
   void MoveCaretToPointer(CMarkupPtr& pointer) const { sel.GetActivePointer(pointer); }
