@@ -26,6 +26,8 @@ class CMLangConv;
 class CSourceCont;
 class CMyStatusBar;
 class CStrArray;
+class CElementPtr;
+class CMarkupPtr;
 // Tool windows and helpers of subsystems not built yet: the frame holds them through pointers
 // that stay null until their subsystems create them, and runs without them.
 class CAnal;
@@ -300,6 +302,24 @@ class CMainFrame : public CFrameWnd {
   void OnClearDesignElementSelection();
   void OnUpdateClearDesignElementSelection(CCmdUI* cmdUI);
 
+  // ---- the design selection (MainFrame_Selection.cpp) ----
+  // The element at the start of the selection of the active view: the design view's own
+  // selection (nothing for a caret), else the element-tree node holding the source caret.
+  // The wrapper is emptied first.
+  void GetSelectedElement(CElementPtr& element);
+  // The design view's selected element, else the element at the start of its own selection.
+  void GetElementOrCaretElement(CElementPtr& element);
+  // Both pointers (created for the design page when empty) at the ends of its own selection.
+  void SelectDesignRange(CMarkupPtr& start, CMarkupPtr& end);
+  // An element the user chose in the design view: its source text is selected.
+  void OnDesignElementSelected(const CElementPtr& element);
+  // Command 32802: the design selection carried to the source, now or after the delayer's wait.
+  void OnDelayedDesignToSource();
+  // The delayer's step: the text of the design selection selected in the source view.
+  void SyncDesignToSourcePartial();
+  // Command 32803: the source selection carried to the design view, now or after a wait.
+  void OnDelayedSourceToDesign();
+
   // ---- tool commands (MainFrame_ToolCommands.cpp) ----
   // After the user agrees, the source text (declaring utf-8) becomes the new-page template.
   void OnStoreAsTemplate();
@@ -461,6 +481,13 @@ class CMainFrame : public CFrameWnd {
 
   int m_syncState = -1;
   std::unique_ptr<CSyncParts, CSyncPartsDeleter> m_syncParts;
+
+  // ---- the design selection: members ----
+  struct CDesignSyncDelayerDeleter {
+    void operator()(class CDelayer* delayer) const;
+  };
+  std::unique_ptr<class CDelayer, CDesignSyncDelayerDeleter> m_delayerDToS;
+  std::unique_ptr<class CDelayer, CDesignSyncDelayerDeleter> m_delayerSToD;
 
   // ---- file commands and backups: members ----
   // What the timed backup asks of the frame.

@@ -5,7 +5,7 @@
 #include "app/AppNotify.h"
 #include "app/Settings.h"
 #include "app/WaitHandlerForDesignView.h"
-#include "design/OwnSelection.h"
+#include "design/ProcessSelectDrag.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
@@ -23,7 +23,7 @@ BEGIN_MESSAGE_MAP(CDesignView, CHtmlView)
   ON_MESSAGE(WM_APP_NOTIFY, OnAppMessage)
 END_MESSAGE_MAP()
 
-CDesignView::CDesignView() : m_selectDrag(std::make_unique<COwnSelection>(this)) {}
+CDesignView::CDesignView() : m_selectDrag(std::make_unique<CProcessSelectDrag>(this)) {}
 
 CDesignView::~CDesignView() {
   // A view destroyed without its window (a test's) still leaves the slots.

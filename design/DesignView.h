@@ -14,11 +14,11 @@
 
 #include <memory>
 
-#include "design/SelectDrag.h"
 #include "document/MainDesignView.h"
 #include "element/ElementViewServices.h"
 
 class CBehave;
+class CProcessSelectDrag;
 class CElemLoc;
 class CElementPtr;
 class CMarkupPtr;
@@ -140,22 +140,27 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void GetSelectionRange(IHTMLDOMRange** range);
   // Moves the text range over the own selection; nothing for a null text range.
   void SelectionToTxtRange(IHTMLTxtRange* range);
-  void RedrawSelection();
   void RefreshBillboards();
+  // Ends whatever the mouse was doing in the view: the scroll-bar drag, the capture and the
+  // auto-scroll.
   void CancelDrag();
-  IProcessSelectDrag* GetSelectDrag() const { return m_selectDrag.get(); }
+  CProcessSelectDrag* GetSelectDrag() const { return m_selectDrag.get(); }
   // IMainDesignView and IDesignViewSelection: the toolkits reach the own selection here.
   void MoveCaretToPointer(CMarkupPtr& pointer) override;
   void SelectMarkupRange(IHTMLDocument2* document, IMarkupPointer* start, IMarkupPointer* end) override;
-  // The rest of what the toolkits ask of the view (DesignView_Toolkit.cpp). The drag caret's
-  // calls and the deletion of the selection wait for the selection controller.
+  // The rest of what the toolkits ask of the view (DesignView_Toolkit.cpp).
   HWND GetViewWindow() override;
   void GetShownDocument(IHTMLDocument2** document) override;
   void SelectPointers(IMarkupPointer* start, IMarkupPointer* end, int notify) override;
   void InsertHtml(LPCWSTR html) override;
   void InsertText(LPCWSTR text) override;
+  void InsertHtmlAtDragCaret(LPCWSTR html) override;
+  void InsertTextAtDragCaret(LPCWSTR text) override;
+  void DeleteSelection() override;
   void GetCaretElementPtr(CElementPtr& element) override;
+  void GetDragCaretElementPtr(CElementPtr& element) override;
   void GetSelectionStartElementPtr(CElementPtr& element) override;
+  BOOL DragCaretInText() override;
   void ApplyStyleToRange(IHTMLDOMRange* range, LPCWSTR declaration, int mode) override;
 
   // ---- clipboard (DesignView_Clipboard.cpp) ----
@@ -241,7 +246,8 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   CComPtr<IElementBehaviorFactory> m_behaveFactory;  // the view's one reference
 
   // ---- selection controller ----
-  std::unique_ptr<IProcessSelectDrag> m_selectDrag;
+  // The view's one controller, made and destroyed with the view.
+  std::unique_ptr<CProcessSelectDrag> m_selectDrag;
 };
 
 // The bits every ambient query other than the download-control one adds to the flags:

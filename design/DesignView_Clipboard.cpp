@@ -8,6 +8,7 @@
 #include "app/HtmlFile.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
+#include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"
@@ -123,6 +124,12 @@ void CDesignView::CutSelection(IHTMLElement** element) {
   held->get_collapsed(&collapsed);
   if (collapsed != VARIANT_FALSE) return;
   // The own selection's contents go; the caret stays where they began.
-  m_selectDrag->DeleteBackward();
-  if (element) m_selectDrag->GetCaretElement(element);
+  m_selectDrag->DeleteSelection();
+  if (!element) return;
+  CElementPtr at;
+  m_selectDrag->GetCaretElement(at);
+  if (!at.IsEmpty()) {
+    *element = at.m_element;
+    (*element)->AddRef();
+  }
 }

@@ -4,6 +4,7 @@
 #include "app/DataObj.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
+#include "design/ProcessSelectDrag.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"
@@ -107,7 +108,9 @@ void CDesignView::DragSelection() {
   } else {
     RemoveDragMarks();
   }
-  m_selectDrag->ClearSelectionMarks();
+  // The drop caret goes whatever the drop did; the selection shows again where it is now.
+  m_selectDrag->drop.HideAll();
+  m_selectDrag->sel.Show();
 }
 
 void CDesignView::DragElement(IHTMLElement* element) {

@@ -5,6 +5,7 @@
 #include "app/AppNotify.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
+#include "design/ProcessSelectDrag.h"
 #include "design/UpdateLocA.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
@@ -44,7 +45,7 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
   // as children of the view keep their own keys and characters.
   engine::DocumentView* page = GetDocumentView();
   if (msg->hwnd != GetSafeHwnd() && !(page && msg->hwnd == page->window())) return CHtmlView::PreTranslateMessage(msg);
-  IProcessSelectDrag* controller = m_selectDrag.get();
+  CProcessSelectDrag* controller = m_selectDrag.get();
   controller->PreTranslateIme(msg);
   switch (msg->message) {
     case WM_MOUSEWHEEL:
@@ -104,7 +105,7 @@ int CDesignView::OnKeyDown(const MSG* msg) {
           MarkModified();
         }
       } else {
-        m_selectDrag->DeleteBackward();
+        m_selectDrag->Backspace();
         MarkModified();
       }
       return 1;
@@ -180,7 +181,7 @@ void CDesignView::InsertChar(WCHAR character) {
   const WCHAR text[2] = {character, 0};
   element.AppendText(text);
   ClearSelectedElement();
-  m_selectDrag->PlaceCaretAtElementEnd(selected);
+  m_selectDrag->PlaceCaretAtEndOfElement(selected);
 }
 
 void CDesignView::InsertCharAtCaret(WCHAR character) { m_selectDrag->InsertChar(character); }
@@ -217,11 +218,19 @@ int CDesignView::OnImeComposition(const MSG* msg) {
 void CDesignView::InsertTextAtSelection(LPCWSTR text, IHTMLElement** element) {
   if (element) *element = nullptr;
   m_selectDrag->InsertText(text);
-  if (element) m_selectDrag->GetCaretElement(element);
+  // The caret shows behind what went in.
+  m_selectDrag->sel.Show();
+  if (!element) return;
+  CElementPtr at;
+  m_selectDrag->GetCaretElement(at);
+  if (!at.IsEmpty()) {
+    *element = at.m_element;
+    (*element)->AddRef();
+  }
 }
 
 void CDesignView::InsertHtmlAtSelection(LPCWSTR html, IHTMLElement** element) {
-  m_selectDrag->InsertHtmlAtSelection(html, element);
+  m_selectDrag->PasteHtmlAtSelection(html, element);
 }
 
 void CDesignView::InsertLineBreak() { m_selectDrag->InsertLineBreak(); }

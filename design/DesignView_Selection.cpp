@@ -1,6 +1,7 @@
 // The design view's selected element and own selection: thin forwards to its selection
 // controller, and what the toolkits reach through their service slots.
 #include "design/DesignView.h"
+#include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "platform/win/Window.h"
@@ -21,36 +22,43 @@ void CDesignView::ClearSelectedElement() { m_selectDrag->ClearSelectedElement();
 void CDesignView::GetTargetElement(IHTMLElement** element) {
   if (!element) return;
   *element = nullptr;
-  if (m_selectDrag->GetSelectedElement(nullptr)) {
-    m_selectDrag->GetSelectedElement(element);
-    return;
-  }
+  if (m_selectDrag->GetSelectedElement(element)) return;
   GetCaretElement(element);
 }
 
 int CDesignView::IsPointOnSelectedElement(POINT point) { return m_selectDrag->IsPointOnSelectedElement(point); }
 
-void CDesignView::GetSelectionStartElement(IHTMLElement** element) { m_selectDrag->GetSelectionStartElement(element); }
-
-void CDesignView::SetSelectionRange(IHTMLDOMRange* range) { m_selectDrag->SetSelectionRange(range, FALSE); }
-
-void CDesignView::SetSelectionRange(IHTMLDOMRange* range, int notify) {
-  m_selectDrag->SetSelectionRange(range, notify ? TRUE : FALSE);
+void CDesignView::GetSelectionStartElement(IHTMLElement** element) {
+  if (!element) return;
+  *element = nullptr;
+  CElementPtr start;
+  m_selectDrag->GetSelectionStartElement(start);
+  if (start.IsEmpty()) return;
+  *element = start.m_element;
+  (*element)->AddRef();
 }
 
-void CDesignView::SetSelectionRangeNotify(IHTMLDOMRange* range) { m_selectDrag->SetSelectionRange(range, TRUE); }
+void CDesignView::SetSelectionRange(IHTMLDOMRange* range) { m_selectDrag->SetSelectionRange(range, 0); }
+
+void CDesignView::SetSelectionRange(IHTMLDOMRange* range, int notify) {
+  m_selectDrag->SetSelectionRange(range, notify ? 1 : 0);
+}
+
+void CDesignView::SetSelectionRangeNotify(IHTMLDOMRange* range) { m_selectDrag->SetSelectionRange(range, 1); }
 
 void CDesignView::SetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end) {
-  m_selectDrag->SetSelectionPointers(start, end, TRUE);
+  m_selectDrag->SetSelectionPointers(start, end);
 }
 
 void CDesignView::SetSelectionPointersQuiet(IMarkupPointer* start, IMarkupPointer* end) {
-  m_selectDrag->SetSelectionPointers(start, end, FALSE);
+  m_selectDrag->SetSelectionPointersEx(start, end, 0);
 }
 
-void CDesignView::SetSelectionTxtRange(IHTMLTxtRange* range) { m_selectDrag->SetSelectionTxtRange(range, FALSE); }
+void CDesignView::SetSelectionTxtRange(IHTMLTxtRange* range) { m_selectDrag->SetSelectionFromTxtRange(range, 0); }
 
-void CDesignView::SetSelectionTxtRangeNotify(IHTMLTxtRange* range) { m_selectDrag->SetSelectionTxtRange(range, TRUE); }
+void CDesignView::SetSelectionTxtRangeNotify(IHTMLTxtRange* range) {
+  m_selectDrag->SetSelectionFromTxtRange(range, 1);
+}
 
 void CDesignView::GetSelectionPointers(IMarkupPointer* start, IMarkupPointer* end) {
   m_selectDrag->GetSelectionPointers(start, end);
@@ -73,13 +81,11 @@ void CDesignView::SelectionToTxtRange(IHTMLTxtRange* range) {
   services->MoveRangeToPointers(start, end, range);
 }
 
-void CDesignView::RedrawSelection() { m_selectDrag->RedrawSelection(); }
-
 void CDesignView::RefreshBillboards() { m_selectDrag->RefreshBillboards(); }
 
 void CDesignView::CancelDrag() {
-  m_selectDrag->ReleaseMouseCapture();
-  if (::GetCapture() == GetSafeHwnd()) ::ReleaseCapture();
+  m_selectDrag->EndScrollBarDrag();
+  ::ReleaseCapture();
   m_selectDrag->StopAutoScroll();
 }
 
@@ -89,7 +95,7 @@ void CDesignView::MoveCaretToPointer(CMarkupPtr& pointer) {
   if (!document) return;
   pointer.m_pointer.Release();
   if (pointer.Create(document) != 0 || pointer.IsEmpty()) return;
-  GetSelectionPointers(nullptr, pointer);
+  m_selectDrag->MoveCaretToPointer(pointer);
 }
 
 void CDesignView::SelectMarkupRange(IHTMLDocument2* document, IMarkupPointer* start, IMarkupPointer* end) {

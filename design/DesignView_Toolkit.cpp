@@ -1,8 +1,9 @@
 // What the element and document toolkits ask of the design view through IMainDesignView:
-// its window and page, and typing, selecting and styling at the own selection.
+// its window and page, and typing, selecting, deleting and styling at the own selection or
+// the drop caret of its selection controller.
 #include "design/DPaste.h"
 #include "design/DesignView.h"
-#include "design/SelectDrag.h"
+#include "design/ProcessSelectDrag.h"
 #include "element/ElementPtr.h"
 
 HWND CDesignView::GetViewWindow() { return m_hWnd; }
@@ -20,19 +21,19 @@ void CDesignView::InsertHtml(LPCWSTR html) { m_selectDrag->InsertHtml(html); }
 
 void CDesignView::InsertText(LPCWSTR text) { m_selectDrag->InsertText(text); }
 
-void CDesignView::GetCaretElementPtr(CElementPtr& element) {
-  IHTMLElement* found = nullptr;
-  GetCaretElement(&found);
-  element = CElementPtr(found);
-  if (found) found->Release();
-}
+void CDesignView::InsertHtmlAtDragCaret(LPCWSTR html) { m_selectDrag->InsertHtmlAtDragCaret(html); }
 
-void CDesignView::GetSelectionStartElementPtr(CElementPtr& element) {
-  IHTMLElement* found = nullptr;
-  GetSelectionStartElement(&found);
-  element = CElementPtr(found);
-  if (found) found->Release();
-}
+void CDesignView::InsertTextAtDragCaret(LPCWSTR text) { m_selectDrag->InsertTextAtDragCaret(text); }
+
+void CDesignView::DeleteSelection() { m_selectDrag->DeleteSelection(); }
+
+void CDesignView::GetCaretElementPtr(CElementPtr& element) { m_selectDrag->GetCaretElement(element); }
+
+void CDesignView::GetDragCaretElementPtr(CElementPtr& element) { m_selectDrag->GetDragCaretElement(element); }
+
+void CDesignView::GetSelectionStartElementPtr(CElementPtr& element) { m_selectDrag->GetSelectionStartElement(element); }
+
+BOOL CDesignView::DragCaretInText() { return m_selectDrag->DropCaretHasContainers() ? TRUE : FALSE; }
 
 void CDesignView::ApplyStyleToRange(IHTMLDOMRange* range, LPCWSTR declaration, int mode) {
   DPaste paste;

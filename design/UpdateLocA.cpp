@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "platform/mfc/WinThread.h"
 #include "design/DesignView.h"
+#include "design/ProcessSelectDrag.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/win/Timer.h"
 #include "source/RichSView.h"
@@ -18,20 +19,13 @@ CDesignView* DesignView() {
   return frame ? frame->GetDesignView() : nullptr;
 }
 
-// The element that holds both ends of the design page's selection (their common ancestor).
-// The design view's own selection is not built yet, so the page's selection stands for it.
+// The element that holds both ends of the design view's own selection (their common ancestor).
 CElementPtr SelectionElement() {
-  CMainFrame* frame = MainFrame();
-  CComPtr<IHTMLDocument2> document;
-  if (!frame || frame->GetDesignDocument(&document) != 0) return CElementPtr();
-  CComPtr<IHTMLSelectionObject> selection;
-  document->get_selection(&selection);
-  CComPtr<IDispatch> dispatch;
-  if (selection) selection->createRange(&dispatch);
-  CComQIPtr<IHTMLTxtRange> range(dispatch.p);
-  CComPtr<IHTMLElement> element;
-  if (range) range->parentElement(&element);
-  return CElementPtr(element.p);
+  CDesignView* view = DesignView();
+  CProcessSelectDrag* controller = view ? view->GetSelectDrag() : nullptr;
+  CElementPtr common;
+  if (controller) controller->GetCommonAncestorElement(common);
+  return common;
 }
 
 }  // namespace
@@ -92,8 +86,8 @@ void CUpdateLocA::Flush() {
     }
     RemoveElement(element);
   }
-  // The selection sync that follows waits for the design view's own selection, which the
-  // editor does not have yet.
+  // The source's selection follows the design selection in the regenerated text.
+  if (frame) frame->OnDelayedDesignToSource();
 }
 
 void CUpdateLocA::RemoveElement(IHTMLElement* element) {

@@ -185,8 +185,8 @@ void CUpdateLocA2::Flush() {
       return;
     }
   }
-  // The selection sync that follows waits for the design view's own selection, which the
-  // editor does not have yet.
+  // The design selection follows the source selection in the re-rendered text.
+  if (frame) frame->OnDelayedSourceToDesign();
 }
 
 void CUpdateLocA2::FlushColour() {

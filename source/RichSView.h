@@ -181,6 +181,8 @@ class CRichSView : public CRichEditCtrl {
   int OffsetOfLoc(const CElemLoc& loc, int& pos) const;
   // Selects [a, b) of the two locations; 0, leaving the selection, when either fails.
   int SetSelection(const CElemLoc& start, const CElemLoc& end);
+  // The source selection carried to the design view's own selection (RichSView_DesignSelection.cpp).
+  void sel_design_view();
 
   // Completion: every key press goes to the completion thread (code 16); while the pop-up is
   // active its navigation keys go there only (TRUE swallows them).

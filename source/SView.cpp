@@ -69,4 +69,8 @@ BOOL CSView::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CView::OnCommand(wParam, lParam);
 }
 
-LRESULT CSView::OnAppMessage(WPARAM, LPARAM) { return 0; }
+LRESULT CSView::OnAppMessage(WPARAM wParam, LPARAM) {
+  // The control has moved its caret by now: the design view follows.
+  if (LOWORD(wParam) == APN_SELECT_IN_DESIGN) m_richSView.sel_design_view();
+  return 0;
+}

@@ -247,8 +247,10 @@ TEST_F(DesignInput, AClickPlacesTheCaretWhereTypingGoes) {
   CaretAt(TextOf(u"p"), 6);
   RECT box{};
   ::GetWindowRect(PageWindow(), &box);
-  InjectMouseButton(MouseButton::Left, true, POINT{box.left + 2, box.top + 8});
-  InjectMouseButton(MouseButton::Left, false, POINT{box.left + 2, box.top + 8});
+  // On the left half of the "a" (the paragraph starts at the body's 8-pixel margin), away
+  // from the paragraph's edges, where a press would select the paragraph itself.
+  InjectMouseButton(MouseButton::Left, true, POINT{box.left + 11, box.top + 16});
+  InjectMouseButton(MouseButton::Left, false, POINT{box.left + 11, box.top + 16});
   PumpPending();
   ::SetFocus(PageWindow());
   Type(u"z");

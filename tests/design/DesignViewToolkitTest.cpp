@@ -2,7 +2,9 @@
 // shows it, and typing, selecting and styling through the helper act on the own selection.
 #include "tests/design/DesignInputFixture.h"
 
+#include "design/ProcessSelectDrag.h"
 #include "document/DocHelper.h"
+#include "document/MarkupPtr.h"
 #include "document/MainDesignView.h"
 #include "element/ElementPtr.h"
 
@@ -56,6 +58,61 @@ TEST_F(DesignViewToolkit, StyleAcrossTheSelectionGoesThroughTheRangeStyleEngine)
   const std::string html = InnerUtf8(u"a");
   EXPECT_NE(html.find("beta</span>"), std::string::npos) << html;
   EXPECT_NE(html.find("color"), std::string::npos) << html;
+}
+
+}  // namespace
+
+namespace {
+
+// The helper's calls that reach the selection controller's drop caret and deletion act on the
+// real view: insertion at the drop caret (the selection stays where it was), the element that
+// holds the drop caret while it is open, and the deletion that tells the controller.
+TEST_F(DesignViewToolkit, TheDropCaretAndTheDeletionAreTheControllersOwn) {
+  Show("<p id=a style='font:16px monospace'>one two</p><p id=b style='font:16px monospace'>three <i id=i>four</i></p>");
+  ASSERT_FALSE(HasFatalFailure());
+  CDocHelper helper;
+  Attach(helper);
+  CProcessSelectDrag& controller = *view->GetSelectDrag();
+  CaretAt(TextOf(u"a"), 3);
+  EXPECT_FALSE(helper.HasDesignRange()) << "no drop caret before a drag";
+
+  // The drop caret placed in "four", where the engine lays that word out.
+  CComPtr<IHTMLDOMNode> four;
+  Node(u"i")->get_firstChild(&four);
+  CMarkupPtr at;
+  at.Create(static_cast<IHTMLDocument2*>(Page()));
+  at.MoveToDomBoundary(four, 2);
+  LONG x = 0, y = 0;
+  at.GetPixelPos(x, y, nullptr);
+  controller.OpenDropCaret();
+  controller.MoveDropCaretToPoint(x + 1, y - 5);
+  EXPECT_TRUE(helper.HasDesignRange());
+  CElementPtr scope, dropElement;
+  helper.GetSelectionScopeElement(scope);
+  helper.GetDropCaretElement(dropElement);
+  EXPECT_EQ(scope.GetId(), u"i") << "while the drop caret is open its element is the scope";
+  EXPECT_EQ(dropElement.GetId(), u"i");
+
+  helper.InsertTextAtDropCaret(u"<x>");
+  helper.InsertHtmlAtDropCaret(u"<b>5</b>");
+  EXPECT_EQ(InnerUtf8(u"i"), "fo&lt;x&gt;<b>5</b>ur");
+  EXPECT_EQ(InnerUtf8(u"a"), "one two") << "the selection's page part is untouched";
+  controller.CloseDropCaret();
+  helper.GetSelectionScopeElement(scope);
+  EXPECT_EQ(scope.GetId(), u"a") << "closed: the selection's element again";
+
+  // Deleting the selection through the helper goes through the controller: the contents go
+  // and the caret stays at their start.
+  SelectSpan(TextOf(u"a"), 1, TextOf(u"a"), 5);
+  CElementPtr after;
+  helper.DeleteDesignSelection(&after);
+  EXPECT_EQ(InnerUtf8(u"a"), "owo");
+  EXPECT_EQ(after.GetId(), u"a");
+  CComPtr<IHTMLDOMRange> held;
+  view->GetSelectionRange(&held);
+  VARIANT_BOOL collapsed = VARIANT_FALSE;
+  held->get_collapsed(&collapsed);
+  EXPECT_NE(collapsed, VARIANT_FALSE);
 }
 
 }  // namespace

@@ -177,6 +177,21 @@ bool LayoutView::positionFromPoint(int x, int y, Boundary& out, CaretPlace* plac
   return PlaceOnLine(*this, best->block, best->line, x, out, place);
 }
 
+namespace {
+
+// Whether any of a text box's characters shows on a line: text that collapsed away entirely
+// has a box but no fragment.
+bool ShowsText(const LayoutBox* box) {
+  const LayoutBox* block = box ? box->container() : nullptr;
+  if (!block) return false;
+  for (const auto& line : block->lines)
+    for (const auto& f : line.fragments)
+      if (f.box == box && f.kind == Fragment::Kind::Text) return true;
+  return false;
+}
+
+}  // namespace
+
 bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
   update();
   if (!position.node) return false;
@@ -239,7 +254,9 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
     LayoutBox* box = boxOf(n);
     if (!box) continue;
     if (box->kind == BoxKind::Text) {
-      if (placeOf({n, 0}, out)) return true;
+      // Text that shows nothing is passed here rather than asked, which would start the walk
+      // again behind it, one level deeper for every such text in a row.
+      if (ShowsText(box) && placeOf({n, 0}, out)) return true;
       continue;
     }
     if (box->kind == BoxKind::LineBreak || box->isAtomicInline() || box->kind == BoxKind::Inline) {
@@ -259,7 +276,7 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
     LayoutBox* box = boxOf(n);
     if (box && (box->kind == BoxKind::LineBreak || box->isAtomicInline())) return placeAtFragment(box, true);
     if (box && box->kind == BoxKind::Text) {
-      if (placeOf({n, n->data().size()}, out)) return true;
+      if (ShowsText(box) && placeOf({n, n->data().size()}, out)) return true;
     }
     n = n->lastChild() ? n->lastChild() : nullptr;
   }

@@ -1,0 +1,532 @@
+// The keys the design view leaves to its selection controller (caret steps, Shift extending),
+// typing, deleting and line breaks at the own selection, and the input method's window placed
+// at the caret. The steps walk the page item by item: a character of a text node, or an
+// element without content (a line break, an image) that stands in the text as one item.
+#include "design/DesignView.h"
+#include "design/ProcessSelectDrag.h"
+#include "document/MarkupPtr.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/imm/Imm.h"
+#include "platform/win/Input.h"
+
+namespace {
+
+// ---- Nodes, as the COM surface shows them ----
+
+LONG TypeOf(IHTMLDOMNode* node) {
+  LONG type = 0;
+  if (node) node->get_nodeType(&type);
+  return type;
+}
+
+bool IsText(IHTMLDOMNode* node) { return TypeOf(node) == 3; }
+
+CComPtr<IHTMLDOMNode> Parent(IHTMLDOMNode* node) {
+  CComPtr<IHTMLDOMNode> parent;
+  if (node) node->get_parentNode(&parent);
+  return parent;
+}
+
+CComPtr<IHTMLDOMNode> FirstChild(IHTMLDOMNode* node) {
+  CComPtr<IHTMLDOMNode> child;
+  if (node) node->get_firstChild(&child);
+  return child;
+}
+
+CComPtr<IHTMLDOMNode> LastChild(IHTMLDOMNode* node) {
+  CComPtr<IHTMLDOMNode> child;
+  if (node) node->get_lastChild(&child);
+  return child;
+}
+
+CComPtr<IHTMLDOMNode> PrevSibling(IHTMLDOMNode* node) {
+  CComPtr<IHTMLDOMNode> sibling;
+  if (node) node->get_previousSibling(&sibling);
+  return sibling;
+}
+
+CComPtr<IHTMLDOMNode> NextSibling(IHTMLDOMNode* node) {
+  CComPtr<IHTMLDOMNode> sibling;
+  if (node) node->get_nextSibling(&sibling);
+  return sibling;
+}
+
+// The child at a DOM offset (null past the last child).
+CComPtr<IHTMLDOMNode> ChildAt(IHTMLDOMNode* node, LONG offset) {
+  CComPtr<IHTMLDOMNode> child = FirstChild(node);
+  for (LONG i = 0; child && i < offset; ++i) child = NextSibling(child);
+  return child;
+}
+
+LONG IndexOf(IHTMLDOMNode* node) {
+  LONG index = 0;
+  for (CComPtr<IHTMLDOMNode> s = PrevSibling(node); s; s = PrevSibling(s)) ++index;
+  return index;
+}
+
+CString TextOf(IHTMLDOMNode* node) {
+  CComQIPtr<IHTMLDOMTextNode> text(node);
+  CComBSTR data;
+  if (text) text->get_data(&data);
+  return CString(data);
+}
+
+LONG TextLength(IHTMLDOMNode* node) {
+  CComQIPtr<IHTMLDOMTextNode> text(node);
+  LONG length = 0;
+  if (text) text->get_length(&length);
+  return length;
+}
+
+CString NameOf(IHTMLDOMNode* node) {
+  CComBSTR name;
+  if (node) node->get_nodeName(&name);
+  return CString(name);
+}
+
+bool IsBody(IHTMLDOMNode* node) { return TypeOf(node) == 1 && NameOf(node) == u"BODY"; }
+
+// Elements that hold no content and stand in the text as one item of their own.
+bool IsContentless(IHTMLDOMNode* node) {
+  if (TypeOf(node) != 1) return false;
+  const CString name = NameOf(node);
+  static const char16_t* const kNames[] = {u"BR", u"IMG", u"HR", u"INPUT", u"WBR", u"EMBED"};
+  for (const char16_t* n : kNames)
+    if (name == n) return true;
+  return false;
+}
+
+bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// One item next to a boundary: a character of a text node (its index) or a contentless element.
+struct Item {
+  CComPtr<IHTMLDOMNode> node;
+  LONG index = -1;  // the character's index; -1 for an element
+};
+
+// The deepest first (last) descendant of a node, the node itself when it has no children.
+CComPtr<IHTMLDOMNode> DeepFirst(CComPtr<IHTMLDOMNode> node) {
+  while (CComPtr<IHTMLDOMNode> child = FirstChild(node)) node = child;
+  return node;
+}
+CComPtr<IHTMLDOMNode> DeepLast(CComPtr<IHTMLDOMNode> node) {
+  while (CComPtr<IHTMLDOMNode> child = LastChild(node)) node = child;
+  return node;
+}
+
+// Whether a candidate met on the walk is an item; empty texts and empty elements are passed.
+bool TakeBefore(IHTMLDOMNode* node, Item& item) {
+  if (IsText(node)) {
+    const LONG length = TextLength(node);
+    if (length == 0) return false;
+    item.node = node;
+    item.index = length - 1;
+    if (length >= 2) {
+      const CString text = TextOf(node);
+      if (IsLowSurrogate(text[length - 1]) && IsHighSurrogate(text[length - 2])) item.index = length - 2;
+    }
+    return true;
+  }
+  if (IsContentless(node)) {
+    item.node = node;
+    item.index = -1;
+    return true;
+  }
+  return false;
+}
+
+bool TakeAfter(IHTMLDOMNode* node, Item& item) {
+  if (IsText(node)) {
+    if (TextLength(node) == 0) return false;
+    item.node = node;
+    item.index = 0;
+    return true;
+  }
+  if (IsContentless(node)) {
+    item.node = node;
+    item.index = -1;
+    return true;
+  }
+  return false;
+}
+
+// The item just before (after) a boundary, not leaving BODY; false at BODY's edge.
+bool ItemBefore(IHTMLDOMNode* container, LONG offset, Item& item) {
+  CComPtr<IHTMLDOMNode> candidate;
+  CComPtr<IHTMLDOMNode> from;  // the node whose predecessors come next
+  if (IsText(container)) {
+    if (offset > 0) {
+      item.node = container;
+      item.index = offset - 1;
+      const CString text = TextOf(container);
+      if (offset >= 2 && IsLowSurrogate(text[offset - 1]) && IsHighSurrogate(text[offset - 2])) item.index = offset - 2;
+      return true;
+    }
+    from = container;
+  } else if (offset > 0) {
+    candidate = DeepLast(ChildAt(container, offset - 1));
+  } else {
+    if (IsBody(container)) return false;
+    from = container;
+  }
+  for (int guard = 0; guard < 1000000; ++guard) {
+    if (candidate) {
+      if (TakeBefore(candidate, item)) return true;
+      from = candidate;
+      candidate.Release();
+    }
+    if (CComPtr<IHTMLDOMNode> previous = PrevSibling(from)) {
+      candidate = DeepLast(previous);
+      continue;
+    }
+    CComPtr<IHTMLDOMNode> parent = Parent(from);
+    if (!parent || IsBody(parent) || TypeOf(parent) != 1) return false;
+    from = parent;
+  }
+  return false;
+}
+
+bool ItemAfter(IHTMLDOMNode* container, LONG offset, Item& item) {
+  CComPtr<IHTMLDOMNode> candidate;
+  CComPtr<IHTMLDOMNode> from;
+  if (IsText(container)) {
+    if (offset < TextLength(container)) {
+      item.node = container;
+      item.index = offset;
+      return true;
+    }
+    from = container;
+  } else if (CComPtr<IHTMLDOMNode> child = ChildAt(container, offset)) {
+    candidate = DeepFirst(child);
+  } else {
+    if (IsBody(container)) return false;
+    from = container;
+  }
+  for (int guard = 0; guard < 1000000; ++guard) {
+    if (candidate) {
+      if (TakeAfter(candidate, item)) return true;
+      from = candidate;
+      candidate.Release();
+    }
+    if (CComPtr<IHTMLDOMNode> next = NextSibling(from)) {
+      candidate = DeepFirst(next);
+      continue;
+    }
+    CComPtr<IHTMLDOMNode> parent = Parent(from);
+    if (!parent || IsBody(parent) || TypeOf(parent) != 1) return false;
+    from = parent;
+  }
+  return false;
+}
+
+// The number of UTF-16 units the character at an index takes (2 for a surrogate pair).
+LONG CharUnits(IHTMLDOMNode* text, LONG index) {
+  const CString data = TextOf(text);
+  if (index + 1 < data.GetLength() && IsHighSurrogate(data[index]) && IsLowSurrogate(data[index + 1])) return 2;
+  return 1;
+}
+
+IDispatch* AsDispatch(IHTMLDOMNode* node) { return node; }
+
+void SetCaret(IHTMLDOMRange* range, IHTMLDOMNode* container, LONG offset) {
+  range->setStart(AsDispatch(container), offset);
+  range->collapse(VARIANT_TRUE);
+}
+
+void Boundary(IHTMLDOMRange* range, bool start, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
+  container.Release();
+  offset = 0;
+  if (!range) return;
+  if (start) {
+    range->get_startContainer(&container);
+    range->get_startOffset(&offset);
+  } else {
+    range->get_endContainer(&container);
+    range->get_endOffset(&offset);
+  }
+}
+
+bool IsCollapsed(IHTMLDOMRange* range) {
+  VARIANT_BOOL collapsed = VARIANT_TRUE;
+  if (range) range->get_collapsed(&collapsed);
+  return collapsed != VARIANT_FALSE;
+}
+
+// A markup pointer of the page at a DOM boundary.
+void PointerAt(CMarkupPtr& pointer, IHTMLDOMNode* container, LONG offset) { pointer.MoveToDomBoundary(container, offset); }
+
+bool SameObject(IUnknown* a, IUnknown* b) {
+  if (!a || !b) return false;
+  CComPtr<IUnknown> x, y;
+  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&x));
+  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&y));
+  return x == y;
+}
+
+}  // namespace
+
+// ---- The selection the keys work on ------------------------------------------------------------
+
+bool CProcessSelectDrag::EnsureSelection() {
+  CComPtr<IHTMLDocument2> document = Document();
+  if (!document) return false;
+  if (!sel.range.IsEmpty()) {
+    CComPtr<IHTMLDOMNode> container;
+    sel.range->get_startContainer(&container);
+    CComPtr<IDispatch> owner;
+    if (container) container->get_ownerDocument(&owner);
+    if (SameObject(owner, document)) return true;
+    // A page that is no longer shown: its selection and element go with it.
+    sel.HideAll();
+    sel.range.Release();
+    ClearSelectedElement();
+  }
+  CComQIPtr<IDocumentRange> ranges(document.p);
+  CComPtr<IHTMLElement> body;
+  document->get_body(&body);
+  CComPtr<IHTMLDOMRange> range;
+  if (ranges) ranges->createRange(&range);
+  if (!range || !body) return false;
+  // The caret starts where the first text of the page begins.
+  CComQIPtr<IHTMLDOMNode> bodyNode(body.p);
+  Item first;
+  if (ItemAfter(bodyNode, 0, first) && first.index >= 0)
+    SetCaret(range, first.node, first.index);
+  else
+    SetCaret(range, bodyNode, 0);
+  sel.SetRange(range, 0);
+  return !sel.range.IsEmpty();
+}
+
+// ---- Keys --------------------------------------------------------------------------------------
+
+int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN) return 0;
+  const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  switch (msg->wParam) {
+    case VK_LEFT:
+      StepCaret(false, shift);
+      return 1;
+    case VK_RIGHT:
+      StepCaret(true, shift);
+      return 1;
+    case VK_UP:
+      StepLine(false);
+      return 1;
+    case VK_DOWN:
+      StepLine(true);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CProcessSelectDrag::OnArrowKey(UINT key) {
+  CComPtr<IHTMLElement> selected;
+  if (!GetSelectedElement(&selected) || !view) return;
+  CElementPtr current(selected.p);
+  CElementPtr next;
+  switch (key) {
+    case VK_LEFT:
+      current.GetPrevSibling(next);
+      break;
+    case VK_UP: {
+      CComPtr<IHTMLElement> parent;
+      selected->get_parentElement(&parent);
+      next = parent.p;
+      break;
+    }
+    case VK_RIGHT:
+      current.GetNextSibling(next);
+      break;
+    case VK_DOWN: {
+      CComQIPtr<IHTMLDOMNode> node(selected.p);
+      for (CComPtr<IHTMLDOMNode> child = FirstChild(node); child; child = NextSibling(child))
+        if (TypeOf(child) == 1) {
+          next = static_cast<IUnknown*>(child.p);
+          break;
+        }
+      break;
+    }
+    default:
+      return;
+  }
+  if (!next.IsEmpty()) view->SelectElement(next);
+}
+
+void CProcessSelectDrag::StepCaret(bool forward, bool extend) {
+  if (!EnsureSelection()) return;
+  DRange range = sel.range.Clone();
+  if (range.IsEmpty()) return;
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  // A selection collapses to the side stepped toward; Shift moves the end only.
+  Boundary(range, !(forward || extend), container, offset);
+  if (!extend && !IsCollapsed(range)) {
+    range->collapse(forward ? VARIANT_FALSE : VARIANT_TRUE);
+    sel.SetRange(range, 1);
+    return;
+  }
+  Item item;
+  if (!(forward ? ItemAfter(container, offset, item) : ItemBefore(container, offset, item))) return;
+  CComPtr<IHTMLDOMNode> to = item.node;
+  LONG at = 0;
+  if (item.index >= 0) {
+    at = forward ? item.index + CharUnits(item.node, item.index) : item.index;
+  } else {
+    to = Parent(item.node);
+    at = IndexOf(item.node) + (forward ? 1 : 0);
+  }
+  if (!to) return;
+  if (extend) {
+    range->setEnd(AsDispatch(to), at);
+    sel.SetStartActive(0);
+  } else {
+    SetCaret(range, to, at);
+  }
+  sel.SetRange(range, 1);
+}
+
+void CProcessSelectDrag::StepLine(bool down) {
+  if (!EnsureSelection()) return;
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  Boundary(sel.range, !down, container, offset);
+  CMarkupPtr pointer;
+  PointerAt(pointer, container, offset);
+  if (pointer.IsEmpty()) return;
+  if (down)
+    pointer.MoveLineDown();
+  else
+    pointer.MoveLineUp();
+  if (!pointer.IsInBody()) return;
+  SetSelectionPointers(pointer, pointer);
+}
+
+// ---- Typing and deleting -----------------------------------------------------------------------
+
+void CProcessSelectDrag::InsertChar(WCHAR character) {
+  // Keys that make control characters (Esc, Tab, Ctrl+letters) have commands of their own;
+  // their characters never go into the page.
+  if (character < 0x20 || character == 0x7F) return;
+  const WCHAR text[2] = {character, 0};
+  InsertText(text);
+}
+
+void CProcessSelectDrag::InsertText(LPCWSTR text) {
+  if (!text || !*text || !EnsureSelection()) return;
+  // What is typed takes the place of the selected text.
+  if (!sel.range.IsCollapsed()) sel.range->deleteContents();
+  sel.InsertText(text);
+}
+
+void CProcessSelectDrag::InsertHtml(LPCWSTR html) {
+  if (!html || !*html || !EnsureSelection()) return;
+  if (!sel.range.IsCollapsed()) sel.range->deleteContents();
+  sel.InsertHtml(html);
+}
+
+void CProcessSelectDrag::PasteHtmlAtSelection(LPCWSTR html, IHTMLElement** element) {
+  if (element) *element = nullptr;
+  if (!html || !*html || !EnsureSelection()) return;
+  if (!sel.range.IsCollapsed()) sel.range->deleteContents();
+  DRange clone = sel.range.Clone();
+  if (clone.IsEmpty()) return;
+  clone.Collapse(true);
+  sel.HideAll();
+  clone.InsertHtml(html);
+  // The caret stands just behind what went in; its element is what changed.
+  sel.SetRange(clone, 0);
+  if (!element) return;
+  CElementPtr at;
+  sel.GetStartElement(at);
+  if (!at.IsEmpty()) {
+    *element = at.m_element;
+    (*element)->AddRef();
+  }
+}
+
+void CProcessSelectDrag::InsertLineBreak() {
+  if (!EnsureSelection()) return;
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  Boundary(sel.range, true, container, offset);
+  // A break right after another one (or at the start of the text) would leave an empty line
+  // without height, so it gets a blank to hold it.
+  Item before;
+  const bool behindBreak = !ItemBefore(container, offset, before) || (before.index < 0 && NameOf(before.node) == u"BR");
+  InsertHtml(behindBreak ? u"&nbsp;<br>" : u"<br>");
+}
+
+void CProcessSelectDrag::Backspace() {
+  if (!EnsureSelection()) return;
+  if (!sel.range.IsCollapsed())
+    DeleteSelection();
+  else
+    DeleteCharAt(false);
+}
+
+void CProcessSelectDrag::DeleteForward() {
+  if (!EnsureSelection()) return;
+  if (!sel.range.IsCollapsed())
+    DeleteSelection();
+  else
+    DeleteCharAt(true);
+}
+
+void CProcessSelectDrag::DeleteSelection() { sel.DeleteContents(1); }
+
+void CProcessSelectDrag::DeleteCharAt(bool forward) {
+  DRange range = sel.range.Clone();
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  Boundary(range, true, container, offset);
+  Item item;
+  if (!(forward ? ItemAfter(container, offset, item) : ItemBefore(container, offset, item))) return;
+  if (item.index >= 0) {
+    CComQIPtr<IHTMLDOMTextNode> text(item.node.p);
+    text->deleteData(item.index, CharUnits(item.node, item.index));
+    SetCaret(range, item.node, item.index);
+  } else {
+    CComPtr<IHTMLDOMNode> parent = Parent(item.node);
+    const LONG index = IndexOf(item.node);
+    CComPtr<IHTMLDOMNode> removed;
+    item.node->removeNode(VARIANT_TRUE, &removed);
+    if (parent) SetCaret(range, parent, index);
+  }
+  sel.SetRange(range, 1);
+}
+
+// ---- The input method and the engine's caret -----------------------------------------------------
+
+void CProcessSelectDrag::PreTranslateIme(const MSG* msg) {
+  if (msg && msg->message == WM_IME_STARTCOMPOSITION) PlaceImeWindow();
+}
+
+void CProcessSelectDrag::PlaceImeWindow() {
+  if (sel.range.IsEmpty() || !view) return;
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  Boundary(sel.range, true, container, offset);
+  CMarkupPtr pointer;
+  PointerAt(pointer, container, offset);
+  if (pointer.IsEmpty()) return;
+  LONG x = 0, y = 0;
+  CComPtr<IHTMLElement> flow;
+  pointer.GetPixelPos(x, y, &flow);
+  HWND window = view->GetSafeHwnd();
+  HIMC context = ::ImmGetContext(window);
+  if (!context) return;
+  COMPOSITIONFORM form{};
+  form.dwStyle = CFS_POINT;
+  form.ptCurrentPos = POINT{x < 0 ? 0 : x, y < 0 ? 0 : y};
+  ::ImmSetCompositionWindow(context, &form);
+  ::ImmReleaseContext(window, context);
+}
+
+void CProcessSelectDrag::HideEngineCaret() {
+  CComPtr<IHTMLDocument2> document = Document();
+  CComPtr<IHTMLCaret> caret;
+  if (document && GetDocumentCaret(caret, document) && caret) caret->Hide();
+}

@@ -1,0 +1,332 @@
+// The selection controller's mouse: what a press, a move and a release on the page mean, the
+// hit tests they decide by, the selection following the mouse or extended by Shift+click,
+// the drag of the selection or the selected element, and the hover cursor.
+#include "design/DesignView.h"
+#include "design/EditBehave.h"
+#include "design/ProcessSelectDrag.h"
+#include "document/MarkupPtr.h"
+#include "element/ElementViewServices.h"
+#include "platform/win/Input.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+POINT MessagePoint(const MSG* msg) { return msg->pt; }
+
+// The cursor over an element's edge, where a press selects the element.
+HCURSOR EdgeCursor() {
+  return ::LoadCursorW(nullptr, IDC_CROSS);
+}
+
+}  // namespace
+
+int CProcessSelectDrag::HandleMessage(const MSG* msg) {
+  if (!msg) return 0;
+  switch (msg->message) {
+    case WM_LBUTTONDOWN:
+      return OnButtonDown(MessagePoint(msg), msg->wParam);
+    case WM_LBUTTONUP:
+      return OnButtonUp(MessagePoint(msg));
+    case WM_MOUSEMOVE:
+      // The grid overlay that would hear of the edge element is not part of this view.
+      return OnMouseMove(MessagePoint(msg), msg->wParam, nullptr);
+    default:
+      return OnKeyDown(msg);
+  }
+}
+
+// ---- Hit tests ------------------------------------------------------------------------------------
+
+void CProcessSelectDrag::ElementUnder(POINT client, CElementPtr& element) const {
+  element = static_cast<IHTMLElement*>(nullptr);
+  CComPtr<IHTMLDocument2> document = Document();
+  CComPtr<IHTMLElement> hit;
+  if (document) document->elementFromPoint(client.x, client.y, &hit);
+  if (!hit) return;
+  CElementPtr found(hit.p);
+  if (found.GetTagName().CompareNoCase(u"HTML") == 0) {
+    // The page's background outside BODY's box is BODY's: the root is never chosen.
+    CComPtr<IHTMLElement> body;
+    document->get_body(&body);
+    if (body) found = CElementPtr(body.p);
+  }
+  if (found.GetTagName().CompareNoCase(u"BODY") == 0) {
+    element = found;
+    return;
+  }
+  CElementPtr deepest;
+  found.ElementFromPoint(client, deepest);
+  element = deepest.IsEmpty() ? found : deepest;
+}
+
+int CProcessSelectDrag::IsOnElementEdge(POINT client, CElementPtr* element) const {
+  CElementPtr under;
+  ElementUnder(client, under);
+  if (under.IsEmpty() || !under.IsPointOnEdge(client)) return 0;
+  if (element) *element = under;
+  return 1;
+}
+
+int CProcessSelectDrag::IsOnText(POINT client) const {
+  CElementPtr under;
+  ElementUnder(client, under);
+  if (under.IsEmpty() || !under.HasTextChild()) return 0;
+  RECT box{};
+  under.GetBoundingClientRect(box);
+  return CRect(box).PtInRect(client) ? 1 : 0;
+}
+
+int CProcessSelectDrag::IsInSelectedText(POINT client, IHTMLDOMRange* selection) const {
+  DRange range(static_cast<IUnknown*>(selection));
+  if (range.IsEmpty() || !range.HasText()) return 0;
+  CMarkupPtr at;
+  if (at.Create(Document()) != 0 || at.IsEmpty()) return 0;
+  at.MoveToPoint(client.x, client.y);
+  DRange point;
+  point.CreateForPointer(at);
+  if (point.IsEmpty()) return 0;
+  point.FromMarkupPointers(at, at);
+  return point.StartLiesWithin(range) ? 1 : 0;
+}
+
+// ---- Press, move, release -----------------------------------------------------------------------
+
+void CProcessSelectDrag::SetPressBox(POINT client) {
+  pressBox = CRect(client.x - 2, client.y - 2, client.x + 2, client.y + 2);
+}
+
+int CProcessSelectDrag::OnButtonDown(POINT screen, WPARAM keys) {
+  const POINT client = ToClient(screen);
+  PlaceImeWindow();
+  // What was selected before this press: a press on it arms a drag instead of a new caret.
+  CComPtr<IHTMLDOMRange> before;
+  sel.Clone(&before);
+  HWND window = view ? view->GetSafeHwnd() : nullptr;
+
+  if (IsOnScrollBar(screen)) {
+    // The press is the controller's: the page's own scroll bar would otherwise drag the
+    // page too, and the two would pull it to different places.
+    BeginScrollBarDrag(screen);
+    return 1;
+  }
+  if (IsOnBillboard(client)) {
+    billboardDrag = 1;
+    editBehave->BeginBillboardDrag(client);
+    ::SetCapture(window);
+    StartAutoScroll();
+    return 0;
+  }
+  if (keys & MK_SHIFT) {
+    if (IsOnText(client)) {
+      selecting = 1;
+      dragPending = 0;
+      ExtendSelectionByClick(client);
+      ::SetCapture(window);
+      StartAutoScroll();
+      ClearSelectedElement();
+      return 1;
+    }
+    if (IsOnElementEdge(client)) {
+      if (IsMainView()) {
+        sel.CollapseToStart();
+        SelectElementAtPoint(client);
+      }
+      return 1;
+    }
+  }
+  CElementPtr edge;
+  if (IsOnElementEdge(client, &edge) && IsMainView()) {
+    if (!selectedElement.IsEmpty() && selectedElement.m_element.IsEqualObject(edge.m_element)) {
+      dragPending = 1;
+      SetPressBox(client);
+    } else {
+      SelectElementAtPoint(client);
+    }
+    return 1;
+  }
+  if (IsOnText(client)) {
+    if (IsInSelectedText(client, before)) {
+      selecting = 0;
+      dragPending = 1;
+      SetPressBox(client);
+      return 1;
+    }
+    selecting = 1;
+    dragPending = 0;
+    CMarkupPtr at;
+    if (at.Create(Document()) == 0 && !at.IsEmpty()) {
+      at.MoveToPoint(client.x, client.y);
+      SetSelectionPointers(at, at);
+    }
+    ::SetCapture(window);
+    StartAutoScroll();
+    ClearSelectedElement();
+    return 1;
+  }
+  CElementPtr under;
+  ElementUnder(client, under);
+  if (!under.IsEmpty() && IsMainView()) {
+    if (!selectedElement.IsEmpty() && selectedElement.m_element.IsEqualObject(under.m_element)) {
+      dragPending = 1;
+      SetPressBox(client);
+    } else {
+      SelectElementAtPoint(client);
+    }
+    return 1;
+  }
+  ClearSelectedElement();
+  return 1;
+}
+
+int CProcessSelectDrag::OnMouseMove(POINT screen, WPARAM keys, CElementPtr* edgeElement) {
+  ContinueScrollBarDrag(screen);
+  const POINT client = ToClient(screen);
+  if (IsMainView()) {
+    if (IMainFrameStatusBar* bar = g_mainFrameStatusBar.Get())
+      bar->SetStatusText(2, FormatString(u"(% 5d,% 5d)", static_cast<int>(client.x), static_cast<int>(client.y)));
+  }
+  if ((keys & MK_LBUTTON) && billboardDrag) {
+    editBehave->DragBillboard(client);
+    editBehave->InvalidateOverlay();
+    return 0;
+  }
+  if ((keys & MK_LBUTTON) && dragPending && !pressBox.PtInRect(client)) {
+    // Disarmed before the modal drag loop runs: a move handled inside it must not start a
+    // second drag.
+    dragPending = 0;
+    StartDrag();
+    return 0;
+  }
+  if (IsMainView()) UpdateHoverCursor(client, edgeElement);
+  if (!selecting) return 0;
+  if (keys & MK_LBUTTON) {
+    ExtendSelectionToPoint(client);
+    return 1;
+  }
+  // The button came up somewhere the view did not hear of: the selection drag is over.
+  selecting = 0;
+  StopAutoScroll();
+  ::ReleaseCapture();
+  return 0;
+}
+
+int CProcessSelectDrag::OnButtonUp(POINT screen) {
+  EndScrollBarDrag();
+  ::ReleaseCapture();
+  StopAutoScroll();
+  if (billboardDrag) {
+    billboardDrag = 0;
+    editBehave->EndBillboardDrag();
+    editBehave->InvalidateOverlay();
+  }
+  if (!dragPending) {
+    if (!selecting) return 0;
+    selecting = 0;
+    return 1;
+  }
+  // Pressed on the selection and released without moving out of the press box: a caret there.
+  dragPending = 0;
+  CComPtr<IHTMLDOMRange> selection;
+  sel.Clone(&selection);
+  if (!IsInSelectedText(ToClient(screen), selection)) return 0;
+  PlaceCaretAtMessagePoint(screen);
+  return 1;
+}
+
+void CProcessSelectDrag::PlaceCaretAtMessagePoint(POINT screen) { sel.PlaceCaretAtPoint(screen, 0); }
+
+// ---- The selection and the mouse ------------------------------------------------------------------
+
+void CProcessSelectDrag::ExtendSelectionToPoint(POINT client) {
+  if (!EnsureSelection()) return;
+  CComPtr<IHTMLDocument2> document = Document();
+  CMarkupPtr at, start, end;
+  if (at.Create(document) != 0 || start.Create(document) != 0 || end.Create(document) != 0) return;
+  at.MoveToPoint(client.x, client.y);
+  sel.GetPointers(start, end);
+  if (sel.IsStartActive()) {
+    // The anchor is the end.
+    if (at.IsRightOf(end)) {
+      sel.SetStartActive(0);
+      SetSelectionPointersEx(end, at, 1);
+    } else {
+      SetSelectionPointersEx(at, end, 1);
+    }
+  } else if (at.IsLeftOf(start)) {
+    sel.SetStartActive(1);
+    SetSelectionPointersEx(at, start, 1);
+  } else {
+    SetSelectionPointersEx(start, at, 1);
+  }
+  sel.ScrollActiveEndIntoView();
+}
+
+void CProcessSelectDrag::ExtendSelectionByClick(POINT client) {
+  if (!EnsureSelection()) return;
+  DRange extended;
+  extended.CreateForRange(sel.range);
+  sel.CopyTo(extended);
+  CMarkupPtr at;
+  if (extended.IsEmpty() || at.Create(Document()) != 0 || at.IsEmpty()) return;
+  at.MoveToPoint(client.x, client.y);
+  DRange point;
+  point.CreateForPointer(at);
+  if (point.IsEmpty()) return;
+  point.FromMarkupPointers(at, at);
+  DPoint clicked;
+  point.GetStart(clicked);
+  int startActive = sel.IsStartActive();
+  if (startActive) {
+    // The anchor is the end: a point before it moves the start, any other point becomes the
+    // new end with the old end as the anchor.
+    if (point.Compare(DRange::kEndToStart, extended) < 0) {
+      extended.SetStart(clicked);
+    } else {
+      extended.Collapse(false);
+      extended.SetEnd(clicked);
+      startActive = 0;
+    }
+  } else if (point.Compare(DRange::kStartToStart, extended) < 0) {
+    extended.Collapse(true);
+    extended.SetStart(clicked);
+    startActive = 1;
+  } else {
+    extended.SetEnd(clicked);
+  }
+  sel.SetStartActive(startActive);
+  SetSelectionRange(extended, 1);
+}
+
+void CProcessSelectDrag::StartDrag() {
+  if (!IsMainView() || !view) return;
+  CComPtr<IHTMLElement> element;
+  if (GetSelectedElement(&element))
+    view->DragElement(element);
+  else
+    view->DragSelection();
+}
+
+void CProcessSelectDrag::UpdateHoverCursor(POINT client, CElementPtr* edgeElement) {
+  POINT screen = client;
+  if (HWND window = PageWindow()) ::ClientToScreen(window, &screen);
+  if (IsOnScrollBar(screen)) {
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    return;
+  }
+  if (IsOnBillboard(client)) {
+    editBehave->ShowBillboardPanel(client);
+    ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEALL));
+    return;
+  }
+  CElementPtr edge;
+  if (IsOnElementEdge(client, &edge)) {
+    ::SetCursor(EdgeCursor());
+    if (edgeElement) *edgeElement = edge;
+    return;
+  }
+  CElementPtr under;
+  ElementUnder(client, under);
+  CString text;
+  if (!under.IsEmpty()) under.GetInnerText(text);
+  ::SetCursor(::LoadCursorW(nullptr, text.IsEmpty() ? IDC_ARROW : IDC_IBEAM));
+}

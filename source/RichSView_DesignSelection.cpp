@@ -1,0 +1,23 @@
+// The source selection carried to the design view: the element locations of its two ends become
+// the design view's own selection (or its selected element when an end lies inside a tag).
+#include "app/MainFrame.h"
+#include "design/DesignView.h"
+#include "platform/mfc/WinApp.h"
+#include "source/RichSView.h"
+#include "text/ElemLoc.h"
+
+void CRichSView::sel_design_view() {
+  try {
+    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+    if (!view || frame->GetSourceEdit() != this) return;
+    CElemLoc start, end;
+    // An end that cannot be mapped stays empty, and the design view then keeps its selection.
+    GetSelectionLocs(start, end);
+    // The analysis tree, the CSS window and the 2-D edit panel follow here once the frame has
+    // them.
+    view->SelectLocRange(start, end);
+  } catch (...) {
+    // A selection that cannot be carried over leaves the design view as it was.
+  }
+}
