@@ -90,10 +90,13 @@ void CSStyleConf::OnTabChange(NMHDR*, LRESULT* result) {
   if (result) *result = 0;
 }
 
+// Only what the user sees is stored: a hidden dialog, or a page not filled yet, applies
+// nothing.
 void CSStyleConf::OnApply() {
-  m_ie1.Apply();
-  m_ie2.Apply();
-  m_ie3.Apply();
+  if (!IsWindowVisible()) return;
+  for (CSStylePage* page : {static_cast<CSStylePage*>(&m_ie1), static_cast<CSStylePage*>(&m_ie2),
+                            static_cast<CSStylePage*>(&m_ie3)})
+    if (page->IsFilled()) page->Apply();
 }
 
 void CSStyleConf::OnOK() {

@@ -27,6 +27,7 @@ HRESULT CSStylePage::ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) { ret
 void CSStylePage::OnDocumentComplete(LPDISPATCH disp, LPCWSTR url) {
   CDHtmlDialog::OnDocumentComplete(disp, url);
   Fill();
+  m_filled = TRUE;
 }
 
 HRESULT CSStylePage::OnButtonClick(IHTMLElement* element) {

@@ -26,9 +26,12 @@ class CSStylePage : public CDHtmlDialog {
 
   // Creates the page as a hidden child of the dialog.
   BOOL CreatePage(CWnd* dialog);
-  // The settings into the page, and the page into the settings.
+  // The settings into the page, and the page into the settings. A page applies nothing
+  // until it has been filled: its lists and areas would otherwise overwrite the settings
+  // with the page's own defaults.
   virtual void Fill() = 0;
   virtual void Apply() = 0;
+  BOOL IsFilled() const { return m_filled; }
 
   HRESULT ShowContextMenu(DWORD id, POINT* point, IUnknown* commandTarget, IDispatch* object) override;
   void OnDocumentComplete(LPDISPATCH disp, LPCWSTR url) override;
@@ -50,4 +53,7 @@ class CSStylePage : public CDHtmlDialog {
   void OnOK() override;
   void OnCancel() override;
   DECLARE_DHTML_EVENT_MAP()
+
+ private:
+  BOOL m_filled = FALSE;
 };
