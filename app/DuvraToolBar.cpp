@@ -28,13 +28,7 @@ namespace {
 
 // A 32-bit top-down picture of the given size, its pixels for the caller.
 HBITMAP MakePicture(int width, int height, DWORD** pixels) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownDibInfo(width, height);
   void* bits = nullptr;
   HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (pixels) *pixels = static_cast<DWORD*>(bits);
@@ -129,13 +123,7 @@ HBITMAP CDuvraToolBar::LoadSysColorBitmap(HBITMAP source) {
   if (!source || !::GetObjectW(source, sizeof header, &header) || header.bmWidth <= 0 || header.bmHeight <= 0)
     return nullptr;
   const int width = header.bmWidth, height = header.bmHeight;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownDibInfo(width, height);
   std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   HDC screen = ::GetDC(nullptr);
   const int lines = ::GetDIBits(screen, source, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);

@@ -224,13 +224,7 @@ Status Bitmap::GetHBITMAP(const Color& background, HBITMAP* bitmap) const {
   if (!bitmap || !m_surface) return Keep(InvalidParameter);
   *bitmap = nullptr;
   const INT width = static_cast<INT>(GetWidth()), height = static_cast<INT>(GetHeight());
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownDibInfo(width, height);
   void* bits = nullptr;
   HBITMAP result = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!result || !bits) return Keep(OutOfMemory);

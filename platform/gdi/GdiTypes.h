@@ -337,6 +337,19 @@ struct BITMAPINFO {
   RGBQUAD bmiColors[1];
 };
 
+// The header of a 32-bit picture stored from its top row down (BI_RGB), the form in which
+// pictures are made to be drawn on and read back pixel by pixel.
+inline BITMAPINFO TopDownDibInfo(int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
 struct DIBSECTION {
   BITMAP dsBm;
   BITMAPINFOHEADER dsBmih;

@@ -63,13 +63,7 @@ bool ReadBitmap(HBITMAP bitmap, int& width, int& height, Pixels& pixels) {
   width = info.bmWidth;
   height = std::abs(info.bmHeight);
   if (width <= 0 || height <= 0) return false;
-  BITMAPINFO header{};
-  header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  header.bmiHeader.biWidth = width;
-  header.bmiHeader.biHeight = -height;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 32;
-  header.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO header = TopDownDibInfo(width, height);
   pixels.assign(static_cast<size_t>(width) * height, 0);
   HDC dc = CreateCompatibleDC(nullptr);
   int lines = GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &header, DIB_RGB_COLORS);
@@ -130,13 +124,7 @@ std::uint32_t Mix(std::uint32_t p, std::uint32_t with, int weight) {  // weight 
 
 // Writes straight pixels as a premultiplied 32-bit DIB and blends it onto the DC.
 bool Blend(HDC dc, int x, int y, int width, int height, const Pixels& pixels) {
-  BITMAPINFO header{};
-  header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  header.bmiHeader.biWidth = width;
-  header.bmiHeader.biHeight = -height;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 32;
-  header.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO header = TopDownDibInfo(width, height);
   void* bits = nullptr;
   HBITMAP section = CreateDIBSection(dc, &header, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!section || !bits) return false;
@@ -374,13 +362,7 @@ BOOL ImageList_DrawEx(HIMAGELIST list, int index, HDC dc, int x, int y, int dx, 
 HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT flags) {
   if (!Valid(list) || index < 0 || index >= static_cast<int>(list->images.size())) return nullptr;
   Pixels pixels = Compose(list, index, list->cx, list->cy, CLR_NONE, CLR_DEFAULT, flags & ~ILD_MASK);
-  BITMAPINFO header{};
-  header.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  header.bmiHeader.biWidth = list->cx;
-  header.bmiHeader.biHeight = -list->cy;
-  header.bmiHeader.biPlanes = 1;
-  header.bmiHeader.biBitCount = 32;
-  header.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO header = TopDownDibInfo(list->cx, list->cy);
   void* colourBits = nullptr;
   void* maskBits = nullptr;
   HBITMAP colour = CreateDIBSection(nullptr, &header, DIB_RGB_COLORS, &colourBits, nullptr, 0);

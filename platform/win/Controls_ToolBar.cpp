@@ -159,13 +159,7 @@ HBITMAP MakeStrip(HBITMAP source, int* width, int* height) {
   if (!source || !GetObjectW(source, sizeof info, &info)) return nullptr;
   *width = info.bmWidth;
   *height = std::abs(info.bmHeight);
-  BITMAPINFO format{};
-  format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  format.bmiHeader.biWidth = *width;
-  format.bmiHeader.biHeight = -*height;
-  format.bmiHeader.biPlanes = 1;
-  format.bmiHeader.biBitCount = 32;
-  format.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO format = TopDownDibInfo(*width, *height);
   std::vector<DWORD> pixels(static_cast<size_t>(*width) * static_cast<size_t>(*height));
   HDC screen = GetDC(nullptr);
   int lines = GetDIBits(screen, source, 0, static_cast<UINT>(*height), pixels.data(), &format, DIB_RGB_COLORS);

@@ -122,13 +122,7 @@ BOOL UpdateLayeredWindow(HWND hwnd, HDC, const POINT* position, const SIZE* size
       return FALSE;
     }
     std::vector<std::uint32_t> rows(static_cast<size_t>(info.bmWidth) * info.bmHeight);
-    BITMAPINFO request{};
-    request.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    request.bmiHeader.biWidth = info.bmWidth;
-    request.bmiHeader.biHeight = -info.bmHeight;
-    request.bmiHeader.biPlanes = 1;
-    request.bmiHeader.biBitCount = 32;
-    request.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO request = TopDownDibInfo(info.bmWidth, info.bmHeight);
     if (GetDIBits(source, bitmap, 0, static_cast<UINT>(info.bmHeight), rows.data(), &request, DIB_RGB_COLORS) == 0) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
