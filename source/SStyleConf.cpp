@@ -52,8 +52,7 @@ CSStylePage* CSStyleConf::PageOfTab(int tab) {
 }
 
 void CSStyleConf::ShowCurrentPage() {
-  for (CSStylePage* page : {static_cast<CSStylePage*>(&m_ie1), static_cast<CSStylePage*>(&m_ie2),
-                            static_cast<CSStylePage*>(&m_ie3)})
+  for (CSStylePage* page : Pages())
     if (page->GetSafeHwnd()) page->ShowWindow(SW_HIDE);
   CSStylePage* page = m_tab.GetSafeHwnd() ? PageOfTab(m_tab.GetCurSel()) : nullptr;
   if (page && page->GetSafeHwnd()) page->ShowWindow(SW_SHOW);
@@ -61,14 +60,15 @@ void CSStyleConf::ShowCurrentPage() {
 
 // Each page fills the client area below the tabs.
 void CSStyleConf::Layout() {
-  if (!m_tab.GetSafeHwnd() || !m_ie1.GetSafeHwnd() || !m_ie2.GetSafeHwnd() || !m_ie3.GetSafeHwnd()) return;
+  if (!m_tab.GetSafeHwnd()) return;
+  for (CSStylePage* page : Pages())
+    if (!page->GetSafeHwnd()) return;
   RECT client{}, tab{};
   GetClientRect(&client);
   m_tab.GetWindowRect(&tab);
   ScreenToClient(&tab);
   const RECT area{client.left, tab.bottom, client.right, client.bottom};
-  for (CSStylePage* page : {static_cast<CSStylePage*>(&m_ie1), static_cast<CSStylePage*>(&m_ie2),
-                            static_cast<CSStylePage*>(&m_ie3)})
+  for (CSStylePage* page : Pages())
     page->MoveWindow(&area);
 }
 
@@ -94,8 +94,7 @@ void CSStyleConf::OnTabChange(NMHDR*, LRESULT* result) {
 // nothing.
 void CSStyleConf::OnApply() {
   if (!IsWindowVisible()) return;
-  for (CSStylePage* page : {static_cast<CSStylePage*>(&m_ie1), static_cast<CSStylePage*>(&m_ie2),
-                            static_cast<CSStylePage*>(&m_ie3)})
+  for (CSStylePage* page : Pages())
     if (page->IsFilled()) page->Apply();
 }
 

@@ -7,6 +7,8 @@
 // coloured with them from the next colouring on.
 //
 // Threads: UI thread only.
+#include <array>
+
 #include "platform/mfc/CommonControlWnds.h"
 #include "platform/mfc/Dialog.h"
 #include "source/IE1.h"
@@ -44,6 +46,7 @@ class CSStyleConf : public CDialog {
 
  private:
   CSStylePage* PageOfTab(int tab);
+  std::array<CSStylePage*, 3> Pages() { return {&m_ie1, &m_ie2, &m_ie3}; }
   void ShowCurrentPage();
   void Layout();
   SIZE m_minSize{};
