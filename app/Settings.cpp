@@ -40,6 +40,8 @@ A_settings::A_settings() { InitDefaults(); }
 
 void A_settings::InitDefaults() {
   defaultsKept = 0;
+  // No window has a remembered size until the registry gives one.
+  windowSizes.RemoveAll();
   InitDownloadControl();
   InitNumbers();
   InitDoctypes();

@@ -127,6 +127,10 @@ HRESULT CInterDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, 
   POINT p{point.x, point.y};
   ::ScreenToClient(m_hwnd, &p);
   const CPoint at(p.x, p.y);
+  // The text lands where the pointer is, also in the edge bands where the drag-over scrolled
+  // instead of moving the caret: a caret left on the dragged text would have the drop
+  // replace that text and the moving drag delete the characters after it.
+  MoveDropCaretTo(at);
   // The effect the last drag-over showed at this place decides whether anything drops.
   const DWORD allowed = *effect;
   DWORD chosen = OnDragOver(data, keyState, at) & ~DROPEFFECT_SCROLL & allowed;
@@ -179,9 +183,13 @@ void CInterDropTarget::MoveDropCaret() {
   POINT p{};
   ::GetCursorPos(&p);
   ::ScreenToClient(m_hwnd, &p);
+  MoveDropCaretTo(CPoint(p.x, p.y));
+}
+
+void CInterDropTarget::MoveDropCaretTo(CPoint point) {
   if (!IsSourceViewTarget()) return;
   CRichSView* edit = SourceEdit();
-  const int at = edit->CharFromPos(CPoint(p.x, p.y));
+  const int at = edit->CharFromPos(point);
   edit->SetSel(at, at);
 }
 

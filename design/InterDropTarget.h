@@ -43,6 +43,8 @@ class CInterDropTarget final : public IDropTarget, public CRefCounted {
   BOOL IsSourceViewTarget() const;
   // The source caret becomes an empty selection at the character under the cursor.
   void MoveDropCaret();
+  // The source view's caret at a client point of the target window.
+  void MoveDropCaretTo(CPoint point);
   // The text replaces the source selection: 1.
   int DropText(const CString& text);
   // Every dropped file as its snippet at the source selection: 1 when any snippet was not empty.

@@ -67,6 +67,7 @@ void CRichSView::RunOwnDrag(CRichEditOleCallback& callback) {
   ClearDroppedInSource();
   const CHARRANGE r0 = Selection();
   const int s0 = r0.cpMin, e0 = r0.cpMax, len = e0 - s0;
+  const CString draggedText = GetRangeText(s0, e0);
   CComPtr<CDataObj> data;
   callback.BuildDataObject(&data.p);
   CComQIPtr<IDropSource> source(static_cast<IDataObject*>(data.p));
@@ -86,6 +87,12 @@ void CRichSView::RunOwnDrag(CRichEditOleCallback& callback) {
     dragged = CHARRANGE{s0, e0};
     dropped = CHARRANGE{s1 - len, e1 - len};
   }
+  // A move deletes only the dragged text: when the drop did not insert it where the
+  // selection says, nothing is deleted rather than the wrong characters.
+  if (effect == DROPEFFECT_MOVE && here &&
+      (GetRangeText(dragged.cpMin, dragged.cpMax) != draggedText ||
+       GetRangeText(s1 - len, s1) != draggedText))
+    effect = DROPEFFECT_COPY;
   Select(dragged.cpMin, dragged.cpMax);
   if (effect == DROPEFFECT_MOVE) {
     if (here) {

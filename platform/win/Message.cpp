@@ -357,5 +357,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
     }
     proc = w->proc;
   }
-  return proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+  const LRESULT result = proc ? proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+  if (msg->message == WM_PAINT) FinishPaintMessage(msg->hwnd);
+  return result;
 }

@@ -236,6 +236,19 @@ HWND FindPaintWindowLocked(ThreadQueue& queue, HWND filter) {
   return nullptr;
 }
 
+void FinishPaintMessage(HWND hwnd) {
+  bool frame = false;
+  {
+    Guard guard(Lock());
+    Window* w = FindLocked(hwnd);
+    if (!w) return;
+    w->internalPaint = false;
+    frame = w->frameNeeded && w->update.IsEmpty();
+    if (frame) w->frameNeeded = false;
+  }
+  if (frame) SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+}
+
 }  // namespace winsys
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {

@@ -187,6 +187,10 @@ void KeepTopmostFirstLocked();
 void ReleaseSurfaceLocked(Window& w);
 // A window of `queue`'s thread that needs WM_PAINT (matching `filter`), or null.
 HWND FindPaintWindowLocked(ThreadQueue& queue, HWND filter);
+// After a WM_PAINT from the queue: a procedure that validated its client area without
+// BeginPaint still has its frame drawn, and an internal paint is asked for only once, so the
+// queue does not hand the same window WM_PAINT for ever. Takes the lock itself.
+void FinishPaintMessage(HWND hwnd);
 
 // ---- focus, capture, activation (lock held) ----
 struct InputState {

@@ -114,11 +114,7 @@ class EndToEndSourceDrag : public ::testing::Test {
   fs::path m_home;
 };
 
-// Disabled: it passes on its own and after any subset of the tests before it, but in the
-// whole program's run the forward drags (cases 1 and 3) lose the dragged text and delete the
-// three characters after it: the source view then shows the page on one line and the drop
-// lands on the dragged text. Kept to be enabled again once that is found.
-TEST_F(EndToEndSourceDrag, DISABLED_DragsMoveForwardAndBackwardCopyWithCtrlAndLeaveTheTextWhenDroppedNowhere) {
+TEST_F(EndToEndSourceDrag, DragsMoveForwardAndBackwardCopyWithCtrlAndLeaveTheTextWhenDroppedNowhere) {
   struct Case {
     const char* name;
     const char16_t* dragged;
@@ -175,6 +171,29 @@ TEST_F(EndToEndSourceDrag, DISABLED_DragsMoveForwardAndBackwardCopyWithCtrlAndLe
   EXPECT_EQ(b, s + 3);
   EXPECT_EQ(BackColourAt(s), CLR_INVALID);
   EXPECT_EQ(Edit()->GetUndoStore().CountSnapshots(), before + 1) << "one DnD snapshot";
+}
+
+// Dropped in the band along the bottom edge, where hovering scrolls the view instead of moving
+// the drop caret: the text lands under the pointer and leaves its old place, and nothing else
+// of the page goes (the drop used to replace the dragged text by itself and the move then
+// deleted the three characters after it).
+TEST_F(EndToEndSourceDrag, AMoveDroppedInTheScrollingEdgeBandMovesTheTextWhole) {
+  const std::u16string original = Source();
+  const LONG s = Find(u"りんご");
+  Edit()->SetSel(s, s + 3);
+  RECT client{};
+  Edit()->GetClientRect(&client);
+  POINT to{60, client.bottom - 3};
+  ::ClientToScreen(Edit()->GetSafeHwnd(), &to);
+  DragSelectionTo(to, false);
+  const std::u16string text = Source();
+  const size_t at = text.find(u"りんご");
+  ASSERT_NE(at, std::u16string::npos) << "the dragged text is somewhere";
+  EXPECT_EQ(text.find(u"りんご", at + 1), std::u16string::npos) << "and only once";
+  std::u16string without = text, originalWithout = original;
+  without.erase(at, 3);
+  originalWithout.erase(static_cast<size_t>(s), 3);
+  EXPECT_EQ(without, originalWithout) << Utf16ToUtf8(text);
 }
 
 TEST_F(EndToEndSourceDrag, ADragOntoItselfShowsNoEffect) {

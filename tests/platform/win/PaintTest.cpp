@@ -84,6 +84,43 @@ TEST(Painting, ValidationRemovesThePendingPaint) {
   EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
 }
 
+// A procedure that answers WM_PAINT with ValidateRect alone (as the design view does) after its
+// frame changed, or after an internal paint, gets one WM_PAINT and its frame drawn; the queue
+// then has nothing more for it. It used to hand the window WM_PAINT for ever.
+TEST(Painting, APaintAnsweredByValidationAloneComesOnce) {
+  struct Case {
+    const char* name;
+    UINT flags;
+  } cases[] = {
+      {"frame", RDW_INVALIDATE | RDW_FRAME},
+      {"internal", RDW_INTERNALPAINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindows windows;
+    HWND hwnd = windows.Top(0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    windows.Pump();
+    int paints = 0, frames = 0;
+    windows.On(WM_PAINT, [&](HWND h, UINT, WPARAM, LPARAM, LRESULT& r) {
+      ++paints;
+      ValidateRect(h, nullptr);
+      r = 0;
+      return true;
+    });
+    windows.On(WM_NCPAINT, [&](HWND, UINT, WPARAM, LPARAM, LRESULT&) {
+      ++frames;
+      return false;
+    });
+    RECT beyond{-5, -5, 400, 400};
+    RedrawWindow(hwnd, c.flags & RDW_INVALIDATE ? &beyond : nullptr, nullptr, c.flags);
+    MSG msg;
+    for (int i = 0; i < 50 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(frames, c.flags & RDW_FRAME ? 1 : 0);
+    EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  }
+}
+
 TEST(Painting, SetRedrawOffKeepsAWindowFromCollectingPaint) {
   TestWindows windows;
   HWND hwnd = windows.Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
