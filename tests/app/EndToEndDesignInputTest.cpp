@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "design/InterDropTarget.h"
 #include "design/WebControlSite.h"
 #include "design/ProcessSelectDrag.h"
+#include "document/DesignDrag.h"
+#include "document/DocHelper.h"
 #include "document/MarkupPtr.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
@@ -31,6 +34,7 @@
 #include "platform/win/ForeignDrop.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Keys.h"
+#include "platform/win/MenuHandle.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
@@ -428,6 +432,140 @@ TEST_F(EndToEndDesignInput, SourceTextDraggedOntoTheDesignViewIsCopiedAndStaysIn
   const size_t c = after.find(u"<p id=\"c\">");
   ASSERT_NE(c, std::u16string::npos);
   EXPECT_NE(after.find(u"xyz", c), std::u16string::npos) << "the source keeps the dragged text";
+}
+
+}  // namespace
+
+namespace {
+
+// The commands of a pop-up menu, sub-menus not entered.
+std::vector<UINT> Commands(HMENU menu) {
+  std::vector<UINT> ids;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
+  return ids;
+}
+
+bool Has(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+// A right-click anywhere in the page shows the program's own menu, never the engine's, with
+// the anchor item inside a link that has an address and the style item on an element with
+// an inline style; the menu's owner is the main frame.
+TEST_F(EndToEndDesignInput, ARightClickShowsTheProgramsMenuWithTheItemsThePlaceCallsFor) {
+  const fs::path page = m_page.parent_path() / "menu.html";
+  std::ofstream(page, std::ios::binary)
+      << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>m</title></head><body style='margin:60px'>"
+         "<p id=\"plain\">plain text</p><p><a id=\"link\" href=\"x.html\">link text</a></p>"
+         "<p><a id=\"named\" name=\"n\">named text</a></p><p id=\"styled\" style=\"color:red\">styled text</p>"
+         "<p id=\"blank\" style=\"   \">blank text</p><p><img id=\"img\" src=\"none.png\" width=\"40\" "
+         "height=\"40\"></p></body></html>\n";
+  ASSERT_TRUE(ShowPage(*driver, page.string()));
+  struct Case {
+    const char16_t* id;
+    bool anchorItem, styleItem;
+  } cases[] = {
+      {u"plain", false, false}, {u"link", true, false},  {u"named", false, false},
+      {u"styled", false, true}, {u"blank", false, false}, {u"img", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.id));
+    IHTMLDOMNode* node = static_cast<engine::Node*>(Page()->elementById(c.id));
+    CComPtr<IHTMLDOMNode> inside;
+    node->get_firstChild(&inside);
+    if (inside) {
+      CaretAt(inside, 2);
+    } else {
+      CComPtr<IHTMLDOMNode> parent;
+      node->get_parentNode(&parent);
+      Select(parent, 0, parent, 0);
+    }
+    std::vector<UINT> shown;
+    HWND owner = nullptr;
+    int menus = 0;
+    SetMenuChoiceHook([&](HMENU menu, UINT, POINT, HWND hwnd) -> UINT {
+      ++menus;
+      shown = Commands(menu);
+      owner = hwnd;
+      return 0;
+    });
+    // Inside the element's text, or on the picture (its bottom stands on the line's baseline).
+    POINT at{};
+    if (inside) {
+      at = ScreenPointAt(inside, 2);
+    } else {
+      CComPtr<IHTMLDOMNode> parent;
+      node->get_parentNode(&parent);
+      at = ScreenPointAt(parent, 0);
+      at.x += 8;
+      at.y -= 10;
+    }
+    InjectMouseButton(MouseButton::Right, true, at);
+    InjectMouseButton(MouseButton::Right, false, at);
+    driver->Pump();
+    SetMenuChoiceHook(nullptr);
+    ASSERT_EQ(menus, 1) << "one menu, the program's";
+    EXPECT_EQ(owner, driver->Frame()->GetSafeHwnd());
+    EXPECT_TRUE(Has(shown, 57635) && Has(shown, 57634) && Has(shown, 57637) && Has(shown, 32913));
+    EXPECT_EQ(Has(shown, 138), c.anchorItem);
+    EXPECT_EQ(Has(shown, 139), c.styleItem);
+  }
+}
+
+TEST_F(EndToEndDesignInput, TheHostHandlerSetsItsFlagsAndDeclinesEveryOtherCustomisation) {
+  CWebControlSite* site = View()->GetControlSite();
+  ASSERT_NE(site, nullptr);
+  EXPECT_EQ(View()->GetDocumentView()->hostFlags() & 0x40022u, 0x40022u) << "asked as the page loaded";
+  DOCHOSTUIINFO info{sizeof(DOCHOSTUIINFO), 0x4, 0, nullptr, nullptr};
+  EXPECT_EQ(site->GetHostInfo(&info), S_OK);
+  EXPECT_EQ(info.dwFlags, 0x40026u) << "added to what was there";
+  IDispatch* external = reinterpret_cast<IDispatch*>(1);
+  EXPECT_EQ(site->GetExternal(&external), S_FALSE);
+  EXPECT_EQ(external, nullptr);
+  LPWSTR translated = reinterpret_cast<LPWSTR>(1);
+  EXPECT_EQ(site->TranslateUrl(0, nullptr, &translated), S_FALSE);
+  EXPECT_EQ(translated, nullptr);
+  IDataObject* filtered = reinterpret_cast<IDataObject*>(1);
+  EXPECT_EQ(site->FilterDataObject(nullptr, &filtered), S_FALSE);
+  EXPECT_EQ(filtered, nullptr);
+  EXPECT_EQ(site->GetOptionKeyPath(nullptr, 0), E_INVALIDARG);
+  MSG msg{};
+  EXPECT_EQ(site->TranslateAccelerator(&msg, nullptr, 0), S_FALSE) << "the engine handles its keys";
+  void* service = reinterpret_cast<void*>(1);
+  EXPECT_EQ(site->QueryService(IID_IUnknown, IID_IUnknown, &service), E_NOINTERFACE);
+  EXPECT_EQ(service, reinterpret_cast<void*>(1)) << "left untouched";
+  // The drop target it hands the engine is the program's, registered on the design view.
+  CComPtr<IDropTarget> target;
+  EXPECT_EQ(site->GetDropTarget(nullptr, &target), S_OK);
+  EXPECT_EQ(static_cast<IDropTarget*>(site->GetDropTargetObject()), target.p);
+  EXPECT_EQ(site->GetDropTargetObject()->GetWindow(), View()->GetSafeHwnd());
+  EXPECT_TRUE(site->GetDropTargetObject()->IsDesignViewTarget());
+}
+
+}  // namespace
+
+namespace {
+
+// A drag the engine reports in the page runs as the program's own drag: the application's
+// runner carries the selection, and a move that the page took removes it from its old place.
+TEST_F(EndToEndDesignInput, TheEnginesDragOfTheSelectionRunsAsTheProgramsMove) {
+  ASSERT_NE(g_designDragRunner.Get(), nullptr);
+  CComPtr<IHTMLDOMNode> def = TextOf(u"b");
+  Select(def, 0, def, 3);
+  const POINT from = ScreenPointAt(def, 1);
+  const POINT to = ScreenPointAt(TextOf(u"c"), 2);
+  // The button is down where the drag starts; the moves and the release are waiting.
+  InjectMouseMove(from);
+  InjectMouseButton(MouseButton::Left, true, from);
+  InjectMouseMove(POINT{to.x + 1, to.y});
+  InjectMouseMove(to);
+  InjectMouseButton(MouseButton::Left, false, to);
+  CComPtr<IHTMLDocument2> document;
+  View()->GetDocument2(&document);
+  CDocHelper helper;
+  helper.Attach(document.Detach());
+  helper.DragSelection(View()->GetSafeHwnd());
+  driver->Pump();
+  EXPECT_EQ(Inner(u"c"), "xydefz");
+  EXPECT_EQ(Inner(u"a").find("def"), std::string::npos) << Inner(u"a");
 }
 
 }  // namespace
