@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <algorithm>
 #include <map>
 #include <string>
@@ -566,6 +567,37 @@ TEST_F(EndToEndDesignInput, TheEnginesDragOfTheSelectionRunsAsTheProgramsMove) {
   driver->Pump();
   EXPECT_EQ(Inner(u"c"), "xydefz");
   EXPECT_EQ(Inner(u"a").find("def"), std::string::npos) << Inner(u"a");
+}
+
+}  // namespace
+
+namespace {
+
+// A drop that finds no place in the page (the drop caret never placed) inserts nothing and
+// neither marks the document modified nor the design view as changed.
+TEST_F(EndToEndDesignInput, ADropWithoutADropCaretChangesNothingAndReportsNothing) {
+  CInterDropTarget* target = View()->GetControlSite()->GetDropTargetObject();
+  ASSERT_FALSE(View()->DragCaretInText());
+  const int syncBefore = driver->SyncState();
+  struct Case {
+    const char* what;
+    std::function<void(CDataObj&)> fill;
+  } cases[] = {
+      {"text", [](CDataObj& d) { d.SetUnicodeText(u"dropped"); }},
+      {"html", [](CDataObj& d) {
+         d.SetFromDesignSelection(u"dropped", u"<b>dropped</b>", u"", u"");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CComPtr<CDataObj> data(new CDataObj);
+    c.fill(*data);
+    EXPECT_FALSE(target->OnDrop(data, DROPEFFECT_COPY, CPoint(5, 5)));
+    EXPECT_EQ(Inner(u"c"), "xyz");
+    EXPECT_EQ(Inner(u"a"), "abc<b id=\"b\">def</b>ghi");
+    EXPECT_EQ(driver->Frame()->IsModified(), 0);
+    EXPECT_EQ(driver->SyncState(), syncBefore);
+  }
 }
 
 }  // namespace
