@@ -89,7 +89,7 @@ CDataObjReader::~CDataObjReader() = default;
 // ---- availability ------------------------------------------------------------------------------
 
 BOOL CDataObjReader::IsGlobalAvailable(CLIPFORMAT format) {
-  FORMATETC request{format, nullptr, 0, -1, TYMED_HGLOBAL};
+  FORMATETC request{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   return IsDataAvailable(format, &request);
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppNotify.h"
+#include "app/DesignDragRunner.h"
 #include "app/MainFrame.h"
 #include "app/MyCommandLineInfo.h"
 #include "app/QuorvaneAppWindows.h"
@@ -77,6 +78,8 @@ BOOL CQuorvaneApp::InitInstance() {
   }
   // What the rich-edit panes copy goes to the clipboard through the OLE clipboard.
   g_richEditClipboard.Set(&OleSetClipboard);
+  // A drag the engine reports in the design page runs as the program's own.
+  g_designDragRunner.Set(&CDesignDragRunner::Instance());
 
   CMyCommandLineInfo cmdInfo;
   AfxParseCommandLine(cmdInfo);
@@ -166,6 +169,7 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
 BOOL CQuorvaneApp::OnIdle(LONG count) { return CWinApp::OnIdle(count) ? TRUE : FALSE; }
 
 int CQuorvaneApp::ExitInstance() {
+  if (g_designDragRunner.Get() == &CDesignDragRunner::Instance()) g_designDragRunner.Set(nullptr);
   Gdiplus::GdiplusShutdown(m_gdiplusToken);
   m_gdiplusToken = 0;
   return CWinApp::ExitInstance();

@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/WaitHandlerForDesignView.h"
 #include "design/ProcessSelectDrag.h"
+#include "design/WebControlSite.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
@@ -36,6 +37,11 @@ int CDesignView::OnCreate(LPCREATESTRUCT cs) {
   // The settings' combined flags replace the constructed ones; they act from the next page on.
   m_dwDownloadControl = static_cast<DWORD>(GetSettings().GetDownloadControlFlags());
   CreateBehaviorObject();
+  // The engine's host questions are answered by the view's own control site.
+  m_controlSite = new CWebControlSite(this);
+  m_controlSite->AddRef();
+  m_controlSite->designView = 1;
+  SetControlSite(static_cast<IDocHostUIHandler*>(m_controlSite));
   // The toolkits reach the own selection of the design view that has a window; the first one
   // made keeps the slots (a second view, as tests make, leaves them).
   if (!g_mainDesignView.Get()) g_mainDesignView.Set(this);
@@ -83,6 +89,12 @@ void CDesignView::OnPaint() { ValidateRect(nullptr); }
 void CDesignView::OnDestroy() {
   if (g_mainDesignView.Get() == this) g_mainDesignView.Set(nullptr);
   if (g_designViewSelection.Get() == this) g_designViewSelection.Set(nullptr);
+  if (m_controlSite) {
+    SetControlSite(nullptr);
+    m_controlSite->DetachView();
+    m_controlSite->Release();
+    m_controlSite = nullptr;
+  }
   CHtmlView::OnDestroy();
 }
 

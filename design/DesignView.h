@@ -19,6 +19,7 @@
 
 class CBehave;
 class CProcessSelectDrag;
+class CWebControlSite;
 class CElemLoc;
 class CElementPtr;
 class CMarkupPtr;
@@ -248,6 +249,14 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // ---- selection controller ----
   // The view's one controller, made and destroyed with the view.
   std::unique_ptr<CProcessSelectDrag> m_selectDrag;
+
+  // ---- control site ----
+  // The host handler the engine asks (context menu, drop target, host flags); one reference,
+  // made with the window and let go with it.
+  CWebControlSite* m_controlSite = nullptr;
+
+ public:
+  CWebControlSite* GetControlSite() const { return m_controlSite; }
 };
 
 // The bits every ambient query other than the download-control one adds to the flags:

@@ -54,7 +54,8 @@ void CDesignView::OnDragStartNotify() {
     event->get_clientY(&y);
     at = POINT{x, y};
   }
-  if (!IsPointOverTable(at)) DragSelection();
+  // The engine's drag becomes the program's drag of the own selection.
+  if (!IsPointOverTable(at)) helper.DragSelection(GetSafeHwnd());
 }
 
 int CDesignView::IsPointOverTable(POINT) const {

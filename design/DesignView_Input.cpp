@@ -249,7 +249,9 @@ void CDesignView::QueueCaretForSync() {
   if (CMainFrame* frame = MainFrame()) frame->GetDesignUpdateQueue().QueueNow();
 }
 
-void CDesignView::OnPanelArrowKey(UINT key) { m_selectDrag->OnArrowKey(key); }
+void CDesignView::OnPanelArrowKey(UINT key) {
+  if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN) m_selectDrag->NavigateElement(key);
+}
 
 LRESULT CDesignView::OnAppMessage(WPARAM wParam, LPARAM lParam) {
   switch (wParam) {

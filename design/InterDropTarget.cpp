@@ -5,6 +5,10 @@
 #include "app/DataObjReader.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
+#include "design/ProcessSelectDrag.h"
+#include "document/DocHelper.h"
+#include "element/ElementPtr.h"
+#include "platform/engine/host/DocumentView.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Clipboard.h"
@@ -45,6 +49,44 @@ CString EscapeReference(const CString& reference) {
     }
   }
   return CString(out.c_str(), static_cast<int>(out.size()));
+}
+
+// The scroll amount on one axis for the cursor at `at` of `extent`: the edge zone is 40
+// pixels, or half the extent when that is smaller than 80.
+int EdgeScrollAmount(int at, int extent) {
+  const int zone = extent < 2 * kEdgeZone ? extent / 2 : kEdgeZone;
+  if (at < zone) return -CInterDropTarget::EdgeScrollSpeed(at, zone);
+  if (extent - at < zone) return CInterDropTarget::EdgeScrollSpeed(extent - at, zone);
+  return 0;
+}
+
+// A scroll position within 0 .. limit (0 when the page is not larger than the view).
+int KeepInRange(int position, int limit) {
+  if (position < 0) return 0;
+  if (limit < 0) return 0;
+  return position > limit ? limit : position;
+}
+
+// The design view's page, with one reference for the caller (a CDocHelper takes it over).
+IHTMLDocument2* DesignDocument(CDesignView* view) {
+  IHTMLDocument2* document = nullptr;
+  if (view) view->GetDocument2(&document);
+  return document;
+}
+
+// A point of the target's window as a point of the page's window, where the engine measures.
+POINT PagePoint(CDesignView* view, HWND target, CPoint point) {
+  POINT p{point.x, point.y};
+  engine::DocumentView* page = view ? view->GetDocumentView() : nullptr;
+  if (page && page->window() && target) ::MapWindowPoints(target, page->window(), &p, 1);
+  return p;
+}
+
+// CF_TEXT in the ANSI code page of the system the editor is made for.
+bool AnsiToText(const std::string& bytes, CString& text) {
+  CMLangConv conv;
+  return conv.CreateMLang() &&
+         conv.DecodeFromCodePage(bytes.data(), kAnsiCodePage, static_cast<UINT>(bytes.size()), text);
 }
 
 BOOL IsOneOf(const CString& extension, std::initializer_list<const char16_t*> list) {
@@ -118,6 +160,8 @@ HRESULT CInterDropTarget::DragOver(DWORD keyState, POINTL point, DWORD* effect) 
 }
 
 HRESULT CInterDropTarget::DragLeave() {
+  // A drag that leaves the page takes its drop caret with it.
+  if (IsDesignViewTarget()) Frame()->GetDesignView()->GetSelectDrag()->CloseDropCaret();
   m_data.Release();
   return S_OK;
 }
@@ -130,7 +174,10 @@ HRESULT CInterDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, 
   // The text lands where the pointer is, also in the edge bands where the drag-over scrolled
   // instead of moving the caret: a caret left on the dragged text would have the drop
   // replace that text and the moving drag delete the characters after it.
-  MoveDropCaretTo(at);
+  if (IsSourceViewTarget()) {
+    m_dragPoint = at;
+    MoveDropCaret();
+  }
   // The effect the last drag-over showed at this place decides whether anything drops.
   const DWORD allowed = *effect;
   DWORD chosen = OnDragOver(data, keyState, at) & ~DROPEFFECT_SCROLL & allowed;
@@ -141,26 +188,87 @@ HRESULT CInterDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, 
 }
 
 DROPEFFECT CInterDropTarget::OnDragEnter(IDataObject* data, DWORD keyState, CPoint point) {
+  if (IsDesignViewTarget()) {
+    CDesignView* view = Frame()->GetDesignView();
+    CDocHelper page;
+    page.Attach(DesignDocument(view));
+    m_keptScrollX = m_keptScrollY = 0;
+    page.GetScrollPos(m_keptScrollX, m_keptScrollY);
+    view->GetSelectDrag()->OpenDropCaret();
+  }
   return OnDragOver(data, keyState, point);
 }
 
 DROPEFFECT CInterDropTarget::OnDragOver(IDataObject* data, DWORD keyState, CPoint point) {
   m_keyState = keyState;
-  const BOOL source = IsSourceViewTarget();
+  m_dragPoint = point;
+  if (!Frame() || !data) return DROPEFFECT_NONE;
+  CDataObjReader reader;
+  reader.Attach(data, FALSE);
+  if (IsDesignViewTarget()) return DesignDragOver(reader, point);
+  if (IsSourceViewTarget()) return SourceDragOver(reader, point);
+  return DROPEFFECT_NONE;
+}
+
+DROPEFFECT CInterDropTarget::DesignDragOver(CDataObjReader& reader, CPoint point) {
   CMainFrame* frame = Frame();
-  if (!source || !frame || !data) return DROPEFFECT_NONE;
+  frame->ActivateDesignPane();
+  CDesignView* view = frame->GetDesignView();
+  CProcessSelectDrag* controller = view->GetSelectDrag();
+
+  // Near any edge the page scrolls, faster the closer the cursor comes.
+  RECT client{};
+  ::GetClientRect(m_hwnd, &client);
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  const int horizontal = EdgeScrollAmount(point.x, width);
+  const int vertical = EdgeScrollAmount(point.y, height);
+  // Only a page that really moves counts as scrolling: at its top (or any end it cannot
+  // pass) the drop caret still follows the cursor, or nothing could be dropped on the
+  // page's first or last lines.
+  DROPEFFECT scroll = DROPEFFECT_NONE;
+  CDocHelper page;
+  page.Attach(DesignDocument(view));
+  if (!page.IsEmpty()) {
+    SIZE size{0, 0}, shown{0, 0};
+    page.GetScrollSize(size);
+    page.GetViewClientSize(shown);
+    const int x = KeepInRange(m_keptScrollX + horizontal, size.cx - shown.cx);
+    const int y = KeepInRange(m_keptScrollY + vertical, size.cy - shown.cy);
+    if (x != m_keptScrollX || y != m_keptScrollY) scroll = DROPEFFECT_SCROLL;
+    m_keptScrollX = x;
+    m_keptScrollY = y;
+    page.ScrollTo(m_keptScrollX, m_keptScrollY);
+  }
+  if (scroll == DROPEFFECT_NONE) MoveDropCaret();
+
+  // The anchor panel's link ends are the panel's to answer; without the panel they are
+  // taken nowhere.
+  if (reader.HasAnchorReferee() || reader.HasAnchorReference()) return DROPEFFECT_NONE;
+  // Table cells go into a table of the page through the table editing, which the design
+  // view does not offer to drops: refused, so that a moving drag keeps its cells.
+  if (reader.HasTableInformation()) return scroll;
+  const DROPEFFECT moveOrCopy = (m_keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+  if (!reader.IsFromThisProcess() || reader.GetSourceWindow() != m_hwnd) return DROPEFFECT_COPY | scroll;
+  // A drag inside the page: never onto what is dragged.
+  if (reader.HasBlockSelect()) {
+    POINT page = PagePoint(view, m_hwnd, point);
+    if (controller->IsPointOnSelectedElement(page)) return scroll;
+    return moveOrCopy | scroll;
+  }
+  if (controller->DropCaretInSelection()) return scroll;
+  return moveOrCopy | scroll;
+}
+
+DROPEFFECT CInterDropTarget::SourceDragOver(CDataObjReader& reader, CPoint point) {
+  CMainFrame* frame = Frame();
   frame->ActivateSourcePane();
 
   // Near the top or bottom edge the source scrolls by a line.
   RECT client{};
   ::GetClientRect(m_hwnd, &client);
   const int height = client.bottom - client.top;
-  const int zone = height < 2 * kEdgeZone ? height / 2 : kEdgeZone;
-  int vertical = 0;
-  if (point.y < zone)
-    vertical = -EdgeScrollSpeed(point.y, zone);
-  else if (height - point.y < zone)
-    vertical = EdgeScrollSpeed(height - point.y, zone);
+  const int vertical = EdgeScrollAmount(point.y, height);
   // The source view scrolls by lines only; near its left and right edges nothing scrolls, so
   // the caret still follows the cursor there (line starts sit within the left edge zone).
   const DROPEFFECT scroll = vertical != 0 ? DROPEFFECT_SCROLL : DROPEFFECT_NONE;
@@ -169,8 +277,6 @@ DROPEFFECT CInterDropTarget::OnDragOver(IDataObject* data, DWORD keyState, CPoin
   if (vertical > 0) edit->LineScroll(1);
   if (scroll == DROPEFFECT_NONE) MoveDropCaret();
 
-  CDataObjReader reader;
-  reader.Attach(data, FALSE);
   // The anchor panel's references and table cells go to the design page only.
   if (reader.HasAnchorReferee() || reader.HasAnchorReference() || reader.HasTableInformation()) return scroll;
   if (!reader.IsFromThisProcess() || reader.GetSourceWindow() != m_hwnd) return DROPEFFECT_COPY | scroll;
@@ -180,26 +286,77 @@ DROPEFFECT CInterDropTarget::OnDragOver(IDataObject* data, DWORD keyState, CPoin
 }
 
 void CInterDropTarget::MoveDropCaret() {
-  POINT p{};
-  ::GetCursorPos(&p);
-  ::ScreenToClient(m_hwnd, &p);
-  MoveDropCaretTo(CPoint(p.x, p.y));
-}
-
-void CInterDropTarget::MoveDropCaretTo(CPoint point) {
+  if (IsDesignViewTarget()) {
+    CDesignView* view = Frame()->GetDesignView();
+    const POINT page = PagePoint(view, m_hwnd, m_dragPoint);
+    view->GetSelectDrag()->MoveDropCaretToPoint(page.x, page.y);
+    return;
+  }
   if (!IsSourceViewTarget()) return;
   CRichSView* edit = SourceEdit();
-  const int at = edit->CharFromPos(point);
+  const int at = edit->CharFromPos(m_dragPoint);
   edit->SetSel(at, at);
 }
 
-BOOL CInterDropTarget::OnDrop(IDataObject* data, DROPEFFECT, CPoint) {
-  if (!IsSourceViewTarget() || !data) return FALSE;
+BOOL CInterDropTarget::OnDrop(IDataObject* data, DROPEFFECT, CPoint point) {
+  if (!data || !Frame()) return FALSE;
+  m_dragPoint = point;
+  CDataObjReader reader;
+  reader.Attach(data, FALSE);
+  if (IsDesignViewTarget()) {
+    const BOOL dropped = DropInDesign(reader);
+    Frame()->GetDesignView()->GetSelectDrag()->CloseDropCaret();
+    return dropped;
+  }
+  if (IsSourceViewTarget()) return DropInSource(reader);
+  return FALSE;
+}
+
+BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
+  CMainFrame* frame = Frame();
+  CRichSView* edit = frame->GetSourceEdit();
+  // Cells of a table selection and the anchor panel's link ends have nowhere to go (see
+  // DesignDragOver): nothing is dropped, so a moving drag source keeps what it dragged.
+  if (reader.HasTableInformation() || reader.HasAnchorReference() || reader.HasAnchorReferee()) return FALSE;
+  if (reader.HasFileDrop()) {
+    const int done = DropFilesInDesign(reader);
+    if (done) {
+      frame->SetSyncStateDesignChanged();
+      frame->MarkModifiedOnDrop();
+    }
+    return done;
+  }
+  CDocHelper page;
+  page.Attach(DesignDocument(frame->GetDesignView()));
+  if (reader.HasHtmlFormat()) {
+    CString html;
+    if (!reader.GetHtmlFormatText(html) || !page.HasDesignRange()) return FALSE;
+    page.InsertClipboardFragment(html);
+    frame->SetSyncStateDesignChanged();
+    frame->MarkModifiedOnDrop();
+    return TRUE;
+  }
+  CString text;
+  const char16_t* label = u"DnD Unicode Text";
+  if (reader.HasUnicodeText()) {
+    text = reader.GetUnicodeText(CF_UNICODETEXT);
+  } else if (reader.HasText()) {
+    if (!AnsiToText(reader.GetAnsiText(CF_TEXT), text)) return FALSE;
+    label = u"DnD Simple Text";
+  } else {
+    return FALSE;
+  }
+  const int done = DropText(text);
+  if (!done) return FALSE;
+  if (edit) edit->TakeUndoSnapshot(label);
+  frame->MarkModifiedOnDrop();
+  return done;
+}
+
+BOOL CInterDropTarget::DropInSource(CDataObjReader& reader) {
   CMainFrame* frame = Frame();
   CRichSView* edit = frame->GetSourceEdit();
   edit->SetDroppedInSource();
-  CDataObjReader reader;
-  reader.Attach(data, FALSE);
   // Table cells have no place in the source text: nothing was dropped, so a moving drag
   // source must not delete them.
   if (reader.HasTableInformation()) return FALSE;
@@ -217,12 +374,8 @@ BOOL CInterDropTarget::OnDrop(IDataObject* data, DROPEFFECT, CPoint) {
     return done;
   }
   if (!reader.HasText()) return FALSE;
-  const std::string bytes = reader.GetAnsiText(CF_TEXT);
   CString text;
-  CMLangConv conv;
-  if (!conv.CreateMLang() ||
-      !conv.DecodeFromCodePage(bytes.data(), kAnsiCodePage, static_cast<UINT>(bytes.size()), text))
-    return FALSE;
+  if (!AnsiToText(reader.GetAnsiText(CF_TEXT), text)) return FALSE;
   const int done = DropText(text);
   edit->TakeUndoSnapshot(u"DnD Simple Text");
   frame->MarkModifiedOnDrop();
@@ -230,8 +383,17 @@ BOOL CInterDropTarget::OnDrop(IDataObject* data, DROPEFFECT, CPoint) {
 }
 
 int CInterDropTarget::DropText(const CString& text) {
-  if (!IsSourceViewTarget()) return 0;
   CMainFrame* frame = Frame();
+  if (!frame) return 0;
+  if (IsDesignViewTarget()) {
+    CDocHelper page;
+    page.Attach(DesignDocument(frame->GetDesignView()));
+    if (text.IsEmpty() || !page.HasDesignRange()) return 0;
+    page.InsertTextAtDropCaret(text);
+    frame->SetSyncStateDesignChanged();
+    return 1;
+  }
+  if (!IsSourceViewTarget()) return 0;
   frame->GetSourceEdit()->ReplaceSel(text);
   frame->SetSyncStateSourceChanged();
   return 1;
@@ -262,15 +424,14 @@ CString CInterDropTarget::FileSnippet(const CString& reference) {
   return CString();
 }
 
-int CInterDropTarget::DropFilesInSource(CDataObjReader& reader) {
+void CInterDropTarget::DroppedReferences(CDataObjReader& reader, CStringArray& references) {
   HGLOBAL block = reader.GetHDrop();
-  if (!block) return 0;
+  if (!block) return;
   const HDROP drop = reinterpret_cast<HDROP>(block);
   CComPtr<IHTMLDocument2> document;
   CComBSTR url;
   if (CMainFrame* frame = Frame()) frame->GetDesignDocument(&document);
   if (document) document->get_URL(&url);
-  int any = 0;
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
     const UINT length = DragQueryFileW(drop, i, nullptr, 0);
@@ -280,10 +441,50 @@ int CInterDropTarget::DropFilesInSource(CDataObjReader& reader) {
     CString reference(path.c_str());
     CString relative;
     if (url.Length() > 0 && CHtmlStr().MakeRelativeReference(CString(url), reference, relative)) reference = relative;
-    const CString snippet = FileSnippet(reference);
+    references.Add(reference);
+  }
+  GlobalFree(block);
+}
+
+int CInterDropTarget::DropFilesInSource(CDataObjReader& reader) {
+  CStringArray references;
+  DroppedReferences(reader, references);
+  int any = 0;
+  for (INT_PTR i = 0; i < references.GetSize(); ++i) {
+    const CString snippet = FileSnippet(references[i]);
     if (!snippet.IsEmpty()) any = 1;
     SourceEdit()->ReplaceSel(snippet);
   }
-  GlobalFree(block);
+  return any;
+}
+
+int CInterDropTarget::DropFilesInDesign(CDataObjReader& reader) {
+  CDesignView* view = Frame()->GetDesignView();
+  CStringArray references;
+  DroppedReferences(reader, references);
+  CDocHelper page;
+  page.Attach(DesignDocument(view));
+  int any = 0;
+  for (INT_PTR i = 0; i < references.GetSize(); ++i) {
+    const CString snippet = FileSnippet(references[i]);
+    if (snippet.IsEmpty()) continue;  // an extension without a snippet puts nothing in
+    any = 1;
+    const CString extension = CHtmlStr(references[i]).GetExtension();
+    if (IsOneOf(extension, {u"js", u"css"})) {
+      // Style sheets and scripts belong to the head, behind what it holds.
+      CElementPtr head;
+      page.GetHead(head);
+      CComQIPtr<IHTMLDOMNode> headNode(static_cast<IHTMLElement*>(head.m_element));
+      CComPtr<IHTMLDOMNode> last;
+      if (headNode) headNode->get_lastChild(&last);
+      CComQIPtr<IHTMLElement> lastElement(last.p);
+      if (lastElement)
+        lastElement->insertAdjacentHTML(CComBSTR(u"afterEnd"), CComBSTR(snippet));
+      else if (head.m_element)
+        head.m_element->insertAdjacentHTML(CComBSTR(u"beforeEnd"), CComBSTR(snippet));
+      continue;
+    }
+    view->GetSelectDrag()->InsertHtmlAtDragCaret(snippet);
+  }
   return any;
 }

@@ -1,18 +1,18 @@
 #pragma once
-// CInterDropTarget: the drop target the source edit control registers on its window in place
-// of the rich-edit window's own. It shows the drop effect of each drag, scrolls the source by
-// a line near its top and bottom edges, moves the caret under the cursor, and on the drop
-// inserts dropped files as HTML snippets chosen by their extension, or text, through the
-// control's editing primitives; the document is then marked modified and the source as
-// changed.
-//
-// The design view keeps the rendering engine's handling for now: a target registered on any
-// other window than the source edit control's refuses every drop.
+// CInterDropTarget: the one drop-target class of both views. The design view's control site
+// registers one on the design view window in place of the engine's, the source edit control
+// another on its own window in place of the rich-edit window's. For each drag it shows the
+// drop effect, scrolls the view near its edges, moves the drop caret under the cursor, and on
+// the drop inserts what it understands: dropped files as HTML snippets chosen by their
+// extension, HTML clipboard fragments (design view only), Unicode and plain text. The
+// document is then marked modified and the view that changed is marked so for the
+// synchronisation. A target registered on any other window refuses every drop.
 //
 // UI thread only: drag and drop calls back on the thread that registered the target.
 #include "platform/com/ComPtr.h"
 #include "platform/com/DragDrop.h"
 #include "platform/com/RefCounted.h"
+#include "platform/mfc/Array.h"
 #include "platform/mfc/Point.h"
 #include "platform/mfc/String.h"
 
@@ -41,14 +41,17 @@ class CInterDropTarget final : public IDropTarget, public CRefCounted {
 
   BOOL IsDesignViewTarget() const;
   BOOL IsSourceViewTarget() const;
-  // The source caret becomes an empty selection at the character under the cursor.
+  // The drop caret goes under the cursor: the design view's own drop caret, or the source
+  // caret as an empty selection at the character there.
   void MoveDropCaret();
-  // The source view's caret at a client point of the target window.
-  void MoveDropCaretTo(CPoint point);
-  // The text replaces the source selection: 1.
+  // Design: the text at the drop caret (1), or 0 without one. Source: the text replaces the
+  // source selection (1).
   int DropText(const CString& text);
   // Every dropped file as its snippet at the source selection: 1 when any snippet was not empty.
   int DropFilesInSource(CDataObjReader& reader);
+  // Every dropped file as its snippet in the page: style sheets and scripts after the last
+  // child of HEAD, the rest at the drop caret. 1 when any snippet was not empty.
+  int DropFilesInDesign(CDataObjReader& reader);
   // The HTML that stands for a file of the reference's extension, the reference escaped for
   // a quoted attribute value; "" for an extension without one.
   static CString FileSnippet(const CString& reference);
@@ -57,10 +60,20 @@ class CInterDropTarget final : public IDropTarget, public CRefCounted {
 
  private:
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv);
+  DROPEFFECT DesignDragOver(CDataObjReader& reader, CPoint point);
+  DROPEFFECT SourceDragOver(CDataObjReader& reader, CPoint point);
+  BOOL DropInDesign(CDataObjReader& reader);
+  BOOL DropInSource(CDataObjReader& reader);
+  // The dropped paths as references relative to the design page.
+  static void DroppedReferences(CDataObjReader& reader, CStringArray& references);
 
   HWND m_hwnd = nullptr;
   UINT m_cfHtml = 0;
   UINT m_cfRtf = 0;
   DWORD m_keyState = 0;
+  // The design page's scroll position, taken as a drag enters and moved by the auto-scroll.
+  int m_keptScrollX = 0;
+  int m_keptScrollY = 0;
+  CPoint m_dragPoint;           // the cursor of the last drag-over, in the window's client area
   CComPtr<IDataObject> m_data;  // the data of the drag in progress
 };

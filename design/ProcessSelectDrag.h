@@ -9,6 +9,7 @@
 // Threads: UI thread only. The program-wide list of controllers is touched on the UI thread
 // only (constructors, destructors and the auto-scroll timer procedure).
 #include "design/DragCaret.h"
+#include "design/ImeHolder.h"
 #include "design/Sel.h"
 #include "element/ElementPtr.h"
 #include "platform/mfc/Rect.h"
@@ -99,11 +100,18 @@ class CProcessSelectDrag : public ISelOwner {
   void Backspace();
   void DeleteForward();
   void DeleteSelection();
+  // First look at every message of the view: a composition hides the blinking caret until it
+  // ends; never consumes.
   void PreTranslateIme(const MSG* msg);
+  // The composition window at the active end, raised by the font's height there.
   void PlaceImeWindow();
   void HideEngineCaret();
-  // The panel's arrow keys move the selected element to a relative.
-  void OnArrowKey(UINT key);
+  // An arrow key moves the selected element to its nearest visual relative (previous or next
+  // sibling, parent, first child); nothing without one.
+  void NavigateElement(UINT key);
+  // One step of an arrow key from a place of the page; the place stays inside BODY's content.
+  // False when there is nowhere to go.
+  bool MoveCaretPointer(UINT key, CComPtr<IHTMLDOMNode>& container, LONG& offset);
 
   // ---- the own selection and the drop caret (ProcessSelectDrag.cpp) ----
   void SetSelectionRange(IHTMLDOMRange* range, int notify) { sel.SetRange(range, notify); }
@@ -166,6 +174,7 @@ class CProcessSelectDrag : public ISelOwner {
   int pressScrollLeft = 0, pressScrollTop = 0;
   CSel sel;
   CDragCaret drop;
+  CImeHolder ime;
 
   // Auto-scroll: timer id and period, the bands' width and the step unit; the wheel's step.
   static constexpr UINT_PTR kAutoScrollTimer = 100;
@@ -194,8 +203,6 @@ class CProcessSelectDrag : public ISelOwner {
   void AttachBehaviour(const CElementPtr& body);
   void DetachBehaviour();
 
-  // Key steps kept from the keyboard routine until it has its own class.
-  void StepCaret(bool forward, bool extend);
-  void StepLine(bool down);
+  // The character (or contentless element) before or after a caret goes.
   void DeleteCharAt(bool forward);
 };

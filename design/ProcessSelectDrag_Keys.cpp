@@ -2,12 +2,15 @@
 // typing, deleting and line breaks at the own selection, and the input method's window placed
 // at the caret. The steps walk the page item by item: a character of a text node, or an
 // element without content (a line break, an image) that stands in the text as one item.
+#include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/imm/Imm.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/win/Input.h"
+#include "text/CssLengthConv.h"
 
 namespace {
 
@@ -301,107 +304,151 @@ bool CProcessSelectDrag::EnsureSelection() {
 
 // ---- Keys --------------------------------------------------------------------------------------
 
-int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
-  if (!msg || msg->message != WM_KEYDOWN) return 0;
-  const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
-  switch (msg->wParam) {
-    case VK_LEFT:
-      StepCaret(false, shift);
-      return 1;
-    case VK_RIGHT:
-      StepCaret(true, shift);
-      return 1;
-    case VK_UP:
-      StepLine(false);
-      return 1;
-    case VK_DOWN:
-      StepLine(true);
-      return 1;
-    default:
-      return 0;
-  }
+namespace {
+
+bool IsArrow(UINT key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
+
+// The half-width / full-width key, as the keyboard reports it in either state.
+bool IsHalfFullWidthKey(UINT key) { return key == 0xF3 || key == 0xF4; }
+
+// Whether place a lies before place b in the page.
+bool IsBefore(IHTMLDOMNode* aContainer, LONG aOffset, IHTMLDOMNode* bContainer, LONG bOffset) {
+  CMarkupPtr a, b;
+  PointerAt(a, aContainer, aOffset);
+  PointerAt(b, bContainer, bOffset);
+  return !a.IsEmpty() && !b.IsEmpty() && a.IsLeftOf(b);
 }
 
-void CProcessSelectDrag::OnArrowKey(UINT key) {
+}  // namespace
+
+int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN) return 0;
+  const UINT key = static_cast<UINT>(msg->wParam);
+  const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+  HWND window = view ? view->GetSafeHwnd() : nullptr;
+  if (IsHalfFullWidthKey(key)) {
+    ime.AttachToView(window);
+    ime.Renew();
+    PlaceImeWindow();
+  }
+  if (!IsArrow(key)) {
+    // The mode the user types with now is the one the next fresh context gets.
+    ime.AttachToView(window);
+    ime.RememberStatus();
+    return 0;
+  }
+  if (GetSelectedElement(nullptr)) {
+    NavigateElement(key);
+    return 1;
+  }
+  if (!EnsureSelection()) return 1;
+  const bool startActive = sel.IsStartActive() == 1;
+  CComPtr<IHTMLDOMNode> active, anchor;
+  LONG activeOffset = 0, anchorOffset = 0;
+  Boundary(sel.range, startActive, active, activeOffset);
+  Boundary(sel.range, !startActive, anchor, anchorOffset);
+  if (!active) return 1;
+  // A step that finds nowhere to go leaves the place as it is; a selection still collapses
+  // (or, with Shift, keeps its ends).
+  MoveCaretPointer(key, active, activeOffset);
+  DRange range = sel.range.Clone();
+  if (range.IsEmpty()) return 1;
+  if (shift) {
+    if (IsBefore(active, activeOffset, anchor, anchorOffset)) {
+      range->setStart(AsDispatch(active), activeOffset);
+      range->setEnd(AsDispatch(anchor), anchorOffset);
+      sel.SetRange(range, 1);
+      sel.SetStartActive(1);
+    } else {
+      range->setStart(AsDispatch(anchor), anchorOffset);
+      range->setEnd(AsDispatch(active), activeOffset);
+      sel.SetRange(range, 1);
+      sel.SetStartActive(0);
+    }
+  } else {
+    SetCaret(range, active, activeOffset);
+    sel.SetRange(range, 1);
+  }
+  CMarkupPtr shown;
+  PointerAt(shown, active, activeOffset);
+  if (!shown.IsEmpty()) shown.ScrollIntoView(20);
+  return 1;
+}
+
+bool CProcessSelectDrag::MoveCaretPointer(UINT key, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
+  if (!container) return false;
+  if (key == VK_LEFT || key == VK_RIGHT) {
+    // Item by item: a character of a text (a surrogate pair as one), or an element without
+    // content such as a line break or an image. BODY's edges end the walk.
+    const bool forward = key == VK_RIGHT;
+    Item item;
+    if (!(forward ? ItemAfter(container, offset, item) : ItemBefore(container, offset, item))) return false;
+    if (item.index >= 0) {
+      container = item.node;
+      offset = forward ? item.index + CharUnits(item.node, item.index) : item.index;
+      return true;
+    }
+    CComPtr<IHTMLDOMNode> parent = Parent(item.node);
+    if (!parent) return false;
+    offset = IndexOf(item.node) + (forward ? 1 : 0);
+    container = parent;
+    return true;
+  }
+  if (key != VK_UP && key != VK_DOWN) return false;
+  CMarkupPtr pointer;
+  PointerAt(pointer, container, offset);
+  if (pointer.IsEmpty()) return false;
+  if (key == VK_UP)
+    pointer.MoveCaretLeft();
+  else
+    pointer.MoveCaretRight();
+  pointer.UpdateSelectionFromPointer(key == VK_UP ? 1 : 0);
+  DRange place;
+  place = sel.range.Clone();
+  if (place.IsEmpty()) return false;
+  place.FromMarkupPointers(pointer, pointer);
+  CComPtr<IHTMLDOMNode> to;
+  LONG at = 0;
+  Boundary(place, true, to, at);
+  if (!to) return false;
+  container = to;
+  offset = at;
+  return true;
+}
+
+void CProcessSelectDrag::NavigateElement(UINT key) {
   CComPtr<IHTMLElement> selected;
   if (!GetSelectedElement(&selected) || !view) return;
-  CElementPtr current(selected.p);
-  CElementPtr next;
+  CComQIPtr<IHTMLDOMNode> node(selected.p);
+  auto counts = [](IHTMLDOMNode* candidate) {
+    CComQIPtr<IHTMLElement> element(candidate);
+    return element && CElementPtr(element.p).IsVisualBodyElement();
+  };
+  CComPtr<IHTMLDOMNode> next;
   switch (key) {
     case VK_LEFT:
-      current.GetPrevSibling(next);
+      for (CComPtr<IHTMLDOMNode> s = PrevSibling(node); s && !next; s = PrevSibling(s))
+        if (counts(s)) next = s;
       break;
-    case VK_UP: {
-      CComPtr<IHTMLElement> parent;
-      selected->get_parentElement(&parent);
-      next = parent.p;
-      break;
-    }
     case VK_RIGHT:
-      current.GetNextSibling(next);
+      for (CComPtr<IHTMLDOMNode> s = NextSibling(node); s && !next; s = NextSibling(s))
+        if (counts(s)) next = s;
       break;
-    case VK_DOWN: {
-      CComQIPtr<IHTMLDOMNode> node(selected.p);
-      for (CComPtr<IHTMLDOMNode> child = FirstChild(node); child; child = NextSibling(child))
-        if (TypeOf(child) == 1) {
-          next = static_cast<IUnknown*>(child.p);
-          break;
-        }
+    case VK_UP:
+      if (CComPtr<IHTMLDOMNode> parent = Parent(node); counts(parent)) next = parent;
       break;
-    }
+    case VK_DOWN:
+      for (CComPtr<IHTMLDOMNode> c = FirstChild(node); c && !next; c = NextSibling(c))
+        if (counts(c)) next = c;
+      break;
     default:
       return;
   }
-  if (!next.IsEmpty()) view->SelectElement(next);
-}
-
-void CProcessSelectDrag::StepCaret(bool forward, bool extend) {
-  if (!EnsureSelection()) return;
-  DRange range = sel.range.Clone();
-  if (range.IsEmpty()) return;
-  CComPtr<IHTMLDOMNode> container;
-  LONG offset = 0;
-  // A selection collapses to the side stepped toward; Shift moves the end only.
-  Boundary(range, !(forward || extend), container, offset);
-  if (!extend && !IsCollapsed(range)) {
-    range->collapse(forward ? VARIANT_FALSE : VARIANT_TRUE);
-    sel.SetRange(range, 1);
-    return;
-  }
-  Item item;
-  if (!(forward ? ItemAfter(container, offset, item) : ItemBefore(container, offset, item))) return;
-  CComPtr<IHTMLDOMNode> to = item.node;
-  LONG at = 0;
-  if (item.index >= 0) {
-    at = forward ? item.index + CharUnits(item.node, item.index) : item.index;
-  } else {
-    to = Parent(item.node);
-    at = IndexOf(item.node) + (forward ? 1 : 0);
-  }
-  if (!to) return;
-  if (extend) {
-    range->setEnd(AsDispatch(to), at);
-    sel.SetStartActive(0);
-  } else {
-    SetCaret(range, to, at);
-  }
-  sel.SetRange(range, 1);
-}
-
-void CProcessSelectDrag::StepLine(bool down) {
-  if (!EnsureSelection()) return;
-  CComPtr<IHTMLDOMNode> container;
-  LONG offset = 0;
-  Boundary(sel.range, !down, container, offset);
-  CMarkupPtr pointer;
-  PointerAt(pointer, container, offset);
-  if (pointer.IsEmpty()) return;
-  if (down)
-    pointer.MoveLineDown();
-  else
-    pointer.MoveLineUp();
-  if (!pointer.IsInBody()) return;
-  SetSelectionPointers(pointer, pointer);
+  CComQIPtr<IHTMLElement> element(next.p);
+  if (!element) return;
+  view->SelectElement(element);
+  CElementPtr(element.p).ScrollIntoView();
+  if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->OnDesignElementSelected(CElementPtr(element.p));
 }
 
 // ---- Typing and deleting -----------------------------------------------------------------------
@@ -501,25 +548,31 @@ void CProcessSelectDrag::DeleteCharAt(bool forward) {
 // ---- The input method and the engine's caret -----------------------------------------------------
 
 void CProcessSelectDrag::PreTranslateIme(const MSG* msg) {
-  if (msg && msg->message == WM_IME_STARTCOMPOSITION) PlaceImeWindow();
+  if (!msg) return;
+  if (msg->message == WM_IME_STARTCOMPOSITION) {
+    PlaceImeWindow();
+    // The composition shows where the caret is; a blinking caret inside it would only hide it.
+    sel.StopCaret();
+  } else if (msg->message == WM_IME_ENDCOMPOSITION) {
+    sel.ShowCaret();
+  }
 }
 
 void CProcessSelectDrag::PlaceImeWindow() {
-  if (sel.range.IsEmpty() || !view) return;
-  CComPtr<IHTMLDOMNode> container;
-  LONG offset = 0;
-  Boundary(sel.range, true, container, offset);
-  CMarkupPtr pointer;
-  PointerAt(pointer, container, offset);
-  if (pointer.IsEmpty()) return;
-  LONG x = 0, y = 0;
-  CComPtr<IHTMLElement> flow;
-  pointer.GetPixelPos(x, y, &flow);
+  if (!view) return;
   HWND window = view->GetSafeHwnd();
   HIMC context = ::ImmGetContext(window);
   if (!context) return;
   COMPOSITIONFORM form{};
   form.dwStyle = CFS_POINT;
+  LONG x = 0, y = 0;
+  if (!sel.range.IsEmpty()) {
+    sel.GetCaretPixelPos(x, y);
+    // The caret's place is the baseline; the composition opens a font's height above it.
+    CElementPtr element;
+    sel.GetStartElement(element);
+    if (!element.IsEmpty()) y -= static_cast<LONG>(GetElementFontPixelSize(element.m_element));
+  }
   form.ptCurrentPos = POINT{x < 0 ? 0 : x, y < 0 ? 0 : y};
   ::ImmSetCompositionWindow(context, &form);
   ::ImmReleaseContext(window, context);

@@ -97,6 +97,9 @@ void CProcessSelectDrag::SetPressBox(POINT client) {
 
 int CProcessSelectDrag::OnButtonDown(POINT screen, WPARAM keys) {
   const POINT client = ToClient(screen);
+  // Each press gives the view a fresh input context in the mode last typed with.
+  ime.AttachToView(view ? view->GetSafeHwnd() : nullptr);
+  ime.Renew();
   PlaceImeWindow();
   // What was selected before this press: a press on it arms a drag instead of a new caret.
   CComPtr<IHTMLDOMRange> before;

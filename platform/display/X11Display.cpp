@@ -451,7 +451,10 @@ void CX11Display::ReadEvents() {
         XEvent event;
         XNextEvent(m_display, &event);
         // The input method sees every event first and keeps those of its conversation.
-        if (XFilterEvent(&event, None)) continue;
+        const bool filtered = XFilterEvent(&event, None);
+        // What it composes meanwhile goes ahead of anything this event brings.
+        m_inputMethod->TakePending(inputs);
+        if (filtered) continue;
         // The dragged data and the answers about it, before the clipboard takes every request.
         if (m_dragSource->HandleEventLocked(event)) continue;
         if (m_clipboard->HandleLocked(event)) continue;
@@ -559,6 +562,7 @@ void CX11Display::ReadEvents() {
             const bool down = event.type == KeyPress;
             const CX11InputMethod::Lookup lookup =
                 down ? m_inputMethod->LookupKey(event, &text, &typed) : CX11InputMethod::Lookup::Key;
+            m_inputMethod->TakePending(inputs);
             if (lookup == CX11InputMethod::Lookup::Nothing) break;
             if (lookup == CX11InputMethod::Lookup::Committed) {
               inputs.push_back([text] { InjectImeResult(text); });

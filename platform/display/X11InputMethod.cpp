@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 
 #include "platform/base/Utf.h"
+#include "platform/imm/ImeInjection.h"
 
 CX11InputMethod::CX11InputMethod(Display* display) : m_display(display) {
   // XMODIFIERS names the input method server; an empty list asks for that one.
@@ -16,8 +17,10 @@ CX11InputMethod::CX11InputMethod(Display* display) : m_display(display) {
     m_im = nullptr;
     return;
   }
-  // Over the spot when the input method can, else a pre-edit of its own choosing.
-  const XIMStyle wanted[] = {XIMPreeditPosition | XIMStatusNothing, XIMPreeditNothing | XIMStatusNothing,
+  // On the spot when the input method can, else over the spot, else a pre-edit of its own
+  // choosing.
+  const XIMStyle wanted[] = {XIMPreeditCallbacks | XIMStatusNothing, XIMPreeditCallbacks | XIMStatusNone,
+                             XIMPreeditPosition | XIMStatusNothing, XIMPreeditNothing | XIMStatusNothing,
                              XIMPreeditNone | XIMStatusNone};
   for (XIMStyle style : wanted) {
     for (unsigned short i = 0; i < styles->count_styles && !m_style; ++i)
@@ -39,7 +42,20 @@ CX11InputMethod::~CX11InputMethod() {
 void CX11InputMethod::AddWindow(unsigned long window) {
   if (!m_im || m_contexts.count(window)) return;
   XIC ic = nullptr;
-  if (m_style & XIMPreeditPosition) {
+  std::unique_ptr<CX11Preedit> preedit;
+  if (m_style & XIMPreeditCallbacks) {
+    preedit = std::make_unique<CX11Preedit>();
+    XPointer client = reinterpret_cast<XPointer>(preedit.get());
+    XIMCallback start{client, reinterpret_cast<XIMProc>(&CX11Preedit::StartCallback)};
+    XIMCallback done{client, reinterpret_cast<XIMProc>(&CX11Preedit::DoneCallback)};
+    XIMCallback draw{client, reinterpret_cast<XIMProc>(&CX11Preedit::DrawCallback)};
+    XIMCallback caret{client, reinterpret_cast<XIMProc>(&CX11Preedit::CaretCallback)};
+    XVaNestedList callbacks = XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done,
+                                                  XNPreeditDrawCallback, &draw, XNPreeditCaretCallback, &caret, nullptr);
+    ic = XCreateIC(m_im, XNInputStyle, m_style, XNClientWindow, window, XNFocusWindow, window, XNPreeditAttributes,
+                   callbacks, nullptr);
+    XFree(callbacks);
+  } else if (m_style & XIMPreeditPosition) {
     XPoint spot{0, 0};
     XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
     ic = XCreateIC(m_im, XNInputStyle, m_style, XNClientWindow, window, XNFocusWindow, window,
@@ -51,7 +67,9 @@ void CX11InputMethod::AddWindow(unsigned long window) {
   if (!ic) return;
   long mask = 0;
   if (!XGetICValues(ic, XNFilterEvents, &mask, nullptr)) m_eventMask |= mask;
-  m_contexts[window].ic = ic;
+  Context& context = m_contexts[window];
+  context.ic = ic;
+  context.preedit = std::move(preedit);
 }
 
 void CX11InputMethod::RemoveWindow(unsigned long window) {
@@ -109,4 +127,18 @@ CX11InputMethod::Lookup CX11InputMethod::LookupKey(XEvent& keyPress, std::u16str
   // sequence finished).
   if (status == XLookupChars) return Lookup::Committed;
   return Lookup::Key;
+}
+
+bool CX11InputMethod::IsOnTheSpot() const { return (m_style & XIMPreeditCallbacks) != 0; }
+
+void CX11InputMethod::TakePending(std::vector<std::function<void()>>& inputs) {
+  for (auto& [window, context] : m_contexts) {
+    if (!context.preedit) continue;
+    for (CX11Preedit::Event& event : context.preedit->TakeEvents()) {
+      if (event.kind == CX11Preedit::Event::Kind::Cancel)
+        inputs.push_back([] { InjectImeCancel(); });
+      else
+        inputs.push_back([text = std::move(event.text), cursor = event.cursor] { InjectImeComposition(text, cursor); });
+    }
+  }
 }

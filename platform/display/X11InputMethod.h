@@ -1,12 +1,20 @@
 #pragma once
-// The desktop's input method (XIM) for the X windows of the display. Its pre-edit is drawn by
-// the input method over the spot the program asked for (ImmSetCompositionWindow, else the
-// caret); what it commits reaches the program as the input method manager's result string.
-// Without an input method (none running, or none for the locale) keys are looked up plainly.
+// The desktop's input method (XIM) for the X windows of the display. Where the input method
+// can, its pre-edit is the program's (on the spot): what it composes reaches the program as
+// the input method manager's composition, drawn by the manager's composition window at the
+// place the program asked for (ImmSetCompositionWindow, else the caret). Otherwise the input
+// method draws it over that spot itself. What it commits reaches the program as the
+// manager's result string. Without an input method (none running, or none for the locale)
+// keys are looked up plainly.
 //
 // Threads: an object is used under the display's lock only (every member makes Xlib calls).
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/display/X11Preedit.h"
 
 #include "platform/win/WinTypes.h"
 
@@ -36,11 +44,17 @@ class CX11InputMethod {
   // What a key press (an X event of type KeyPress) means: a key (typing `text`, maybe empty) or text the input method
   // committed. The keysym is set for keys.
   Lookup LookupKey(XEvent& keyPress, std::u16string* text, unsigned long* keysym);
+  // The injections of the compositions the input method's callbacks reported since the last
+  // call, appended in order (run them once the display's lock is released).
+  void TakePending(std::vector<std::function<void()>>& inputs);
+  // Whether the pre-edit is the program's.
+  bool IsOnTheSpot() const;
 
  private:
   struct Context {
     XIC ic = nullptr;
     POINT spot{-1, -1};
+    std::unique_ptr<CX11Preedit> preedit;  // on the spot only; its address is the callbacks'
   };
   Display* m_display;
   XIM m_im = nullptr;

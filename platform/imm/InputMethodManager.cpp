@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/imm/CompositionWindow.h"
 #include "platform/imm/ImeInjection.h"
 #include "platform/imm/Imm.h"
 #include "platform/win/InputInjection.h"
@@ -103,9 +104,11 @@ std::u16string ResultOf(HWND hwnd) {
 }
 
 // The context of the window keyboard input goes to, with the manager locked; null when there
-// is none. Registers the reader of results the system's default handling uses.
+// is none. Registers the reader of results and the composition window the system's default
+// handling uses.
 Context* InputContextLocked(HWND& target) {
-  static const bool registered = (g_imeResultReader.Set(&ResultOf), true);
+  static const bool registered =
+      (g_imeResultReader.Set(&ResultOf), g_imeCompositionShower.Set(&ShowCompositionWindow), true);
   (void)registered;
   target = KeyboardInputWindow();
   return target ? M().Find(M().ContextOf(target)) : nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/com/DataObject.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/imm/Imm.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
@@ -521,6 +522,18 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         w->ReplaceSelection(std::u16string_view(&c, 1));
       }
       return 0;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION: {
+      // The composition shows where the text would go: at the control's own caret.
+      int height = 0;
+      const POINT p = w->PosFromChar(w->caret, &height);
+      if (HIMC context = ImmGetContext(hwnd)) {
+        COMPOSITIONFORM form{CFS_POINT, p, {0, 0, 0, 0}};
+        ImmSetCompositionWindow(context, &form);
+        ImmReleaseContext(hwnd, context);
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     case WM_IME_CHAR:
       // A committed character of the input method, inserted by the control itself.
       if (!w->ReadOnly()) {

@@ -199,6 +199,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT: PaintFrame(hwnd); return 0;
     case WM_NCHITTEST: return HitTest(hwnd, lParam);
     case WM_IME_COMPOSITION:
+      if (ImeCompositionShower show = g_imeCompositionShower.Get()) show(hwnd, message, lParam);
       if (lParam & GCS_RESULTSTR)
         if (ImeResultReader read = g_imeResultReader.Get())
           for (char16_t unit : read(hwnd)) SendMessageW(hwnd, WM_IME_CHAR, unit, 1);
@@ -206,6 +207,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_IME_CHAR: return SendMessageW(hwnd, WM_CHAR, wParam, lParam);
     case WM_IME_STARTCOMPOSITION:
     case WM_IME_ENDCOMPOSITION:
+      if (ImeCompositionShower show = g_imeCompositionShower.Get()) show(hwnd, message, lParam);
+      return 0;
     case WM_IME_SETCONTEXT:
     case WM_IME_NOTIFY:
       return 0;

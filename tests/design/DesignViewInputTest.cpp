@@ -303,3 +303,35 @@ TEST_F(DesignInput, ChildWindowsOfTheViewKeepTheirKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// With an element selected the arrows walk its visual relatives: line breaks, scripts and
+// comments are passed over, BODY is never reached, and without a relative nothing changes.
+TEST_F(DesignInput, ArrowsWithASelectedElementWalkItsVisualRelatives) {
+  Show("<div id=top><p id=a>a</p><br><script>var x;</script><!--c--><p id=b>b<br><i id=i>i</i></p><p id=e></p></div>");
+  struct Step {
+    const char* what;
+    const char16_t* from;
+    UINT key;
+    const char16_t* expected;
+  } steps[] = {
+      {"right passes the break, the script and the comment", u"a", VK_RIGHT, u"b"},
+      {"left passes them too", u"b", VK_LEFT, u"a"},
+      {"down takes the first visual child, not the break", u"b", VK_DOWN, u"i"},
+      {"up takes the parent", u"i", VK_UP, u"b"},
+      {"up stops below BODY", u"top", VK_UP, u"top"},
+      {"down without a visual child stays", u"e", VK_DOWN, u"e"},
+      {"right without a following relative stays", u"e", VK_RIGHT, u"e"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    view->SelectElement(El(s.from));
+    Key(s.key);
+    CComPtr<IHTMLElement> selected;
+    ASSERT_EQ(view->GetSelectedElement(&selected), 1);
+    EXPECT_TRUE(CElementPtr(selected.p).IsSameObject(El(s.expected)));
+  }
+}
+
+}  // namespace

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/imm/CompositionWindow.h"
 #include "platform/imm/ImeInjection.h"
 #include "platform/imm/Imm.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 
@@ -176,6 +178,55 @@ TEST_F(Ime, JapaneseTypedThroughTheInputMethodLandsInAnEditControl) {
   char16_t text[32] = {};
   GetWindowTextW(edit, text, 32);
   EXPECT_EQ(std::u16string(text), u"東京へ");
+}
+
+}  // namespace
+
+namespace {
+
+// A window that leaves the composition to the system sees it in the composition window, at
+// the point it set or else at its caret, and the window goes with the composition.
+TEST_F(Ime, TheCompositionShowsAtThePlaceTheWindowAskedForAndGoesWithIt) {
+  RECT box{};
+  GetWindowRect(top, &box);
+  HIMC context = ImmGetContext(top);
+  COMPOSITIONFORM form{CFS_POINT, {30, 12}, {0, 0, 0, 0}};
+  ASSERT_TRUE(ImmSetCompositionWindow(context, &form));
+  ImmReleaseContext(top, context);
+  ASSERT_TRUE(InjectImeComposition(u"かな", 1));
+  Pump();
+  HWND shown = GetShownCompositionWindow();
+  ASSERT_NE(shown, nullptr);
+  RECT place{};
+  GetWindowRect(shown, &place);
+  EXPECT_EQ(place.left, box.left + 30);
+  EXPECT_EQ(place.top, box.top + 12);
+  char16_t text[16] = {};
+  GetWindowTextW(shown, text, 16);
+  EXPECT_EQ(std::u16string(text), u"かな");
+  EXPECT_NE(GetFocus(), shown) << "the composition window never takes the keyboard";
+  ASSERT_TRUE(InjectImeResult(u"仮名"));
+  Pump();
+  EXPECT_EQ(GetShownCompositionWindow(), nullptr);
+
+  // Without a place of its own the window's caret decides.
+  context = ImmGetContext(top);
+  form = COMPOSITIONFORM{CFS_DEFAULT, {0, 0}, {0, 0, 0, 0}};
+  ImmSetCompositionWindow(context, &form);
+  ImmReleaseContext(top, context);
+  CreateCaret(top, nullptr, 1, 10);
+  SetCaretPos(50, 20);
+  ASSERT_TRUE(InjectImeComposition(u"か"));
+  Pump();
+  shown = GetShownCompositionWindow();
+  ASSERT_NE(shown, nullptr);
+  GetWindowRect(shown, &place);
+  EXPECT_EQ(place.left, box.left + 50);
+  EXPECT_EQ(place.top, box.top + 20);
+  ASSERT_TRUE(InjectImeCancel());
+  Pump();
+  EXPECT_EQ(GetShownCompositionWindow(), nullptr);
+  DestroyCaret();
 }
 
 }  // namespace
