@@ -4,10 +4,13 @@
 // META and the two selection commands between the views.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/HeadlessDriver.h"
@@ -128,6 +131,17 @@ class SourceTools : public ::testing::Test {
     SetMenuChoiceHook(nullptr);
     return shown;
   }
+  // Handles messages while the completion thread works, until the test holds or a few
+  // seconds of real time passed; the editor's own clock stands still.
+  bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      driver->Pump();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
   static const ShownItem* Find(const std::vector<ShownItem>& items, UINT id) {
     for (const ShownItem& item : items)
       if (!item.popup && item.id == id) return &item;
@@ -234,17 +248,28 @@ TEST_F(SourceTools, TheColourCommandReplacesOnlyTheInnermostColourAtTheCaretAndT
 }
 
 TEST_F(SourceTools, ColoursChosenInCompletionAreWrittenInTheFormTheValueAsks) {
+  // "#" typed in a CSS value: the chosen colour follows it as hexadecimal digits.
   AnswerColour(RGB(0x12, 0x34, 0x56));
   CaretAt(u"color: ;\">to colour", 7);
   driver->TypeText(driver->SourceWindow(), u"#");
-  for (int i = 0; i < 400 && Source().find(u"color: #123456;") == std::u16string::npos; ++i) driver->Advance(10, 10);
-  EXPECT_NE(Source().find(u"color: #123456;"), std::u16string::npos) << Utf16ToUtf8(Source());
-
+  EXPECT_TRUE(WaitFor([&] { return Source().find(u"color: #123456;") != std::u16string::npos; }))
+      << Utf16ToUtf8(Source());
+  // "(" after "rgb": the colour's three numbers and the closing parenthesis.
   AnswerColour(RGB(18, 52, 86));
-  CaretAt(u"plain</div>");
-  driver->TypeText(driver->SourceWindow(), u"<b style=\"color:rgb(");
-  for (int i = 0; i < 400 && Source().find(u"rgb(18,52,86)") == std::u16string::npos; ++i) driver->Advance(10, 10);
-  EXPECT_NE(Source().find(u"color:rgb(18,52,86)"), std::u16string::npos) << Utf16ToUtf8(Source());
+  CaretAt(u"style=\" \">blank", 8);
+  Edit()->ReplaceSel(u"color:rgb");
+  driver->TypeText(driver->SourceWindow(), u"(");
+  EXPECT_TRUE(WaitFor([&] { return Source().find(u"color:rgb(18,52,86)") != std::u16string::npos; }))
+      << Utf16ToUtf8(Source());
+  // A cancelled chooser writes nothing after what was typed.
+  AnswerColour(RGB(1, 1, 1), false);
+  CaretAt(u"color: #123456;", 15);
+  Edit()->ReplaceSel(u" background:");
+  const size_t typed = Source().find(u"background:") + 11;
+  driver->TypeText(driver->SourceWindow(), u"#");
+  EXPECT_TRUE(WaitFor([&] { return !asked.empty(); }));
+  driver->Pump();
+  EXPECT_EQ(Source().substr(typed, 2), u"#\"") << Utf16ToUtf8(Source());
 }
 
 TEST_F(SourceTools, CompletionOffersTheValuesOfThePagesStyleSheetsAndInlineStyles) {
