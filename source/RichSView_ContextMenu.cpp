@@ -134,7 +134,12 @@ void CRichSView::OnChangeColour() {
   if (!CKeyPop::PickColour(chosen, 1, 3, preselected, this)) return;
   Select(a, b + 1);
   ReplaceSel(chosen.GetString());
-  if (m_host) m_host->MarkModifiedOnEdit();
+  // No key carried this edit to the re-sync queue: the design view waits for the update
+  // from the source, and the state says so.
+  if (CMainFrame* frame = Frame()) {
+    frame->MarkModifiedOnEdit();
+    frame->SetSyncStateSourceChanged();
+  }
 }
 
 int CRichSView::HasCompatibilityMeta() const {
