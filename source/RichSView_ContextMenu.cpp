@@ -113,9 +113,18 @@ int CRichSView::FindColourAreaAtCaret(int& a, int& b) {
   CString described;
   CMildCss::CAreaDic::CSub* area = nullptr;
   css.Dic().DescribeAt(offset - v, described, &area);
-  if (!area || (area->code != kCssColourFunction && area->code != kCssHashColour)) return 0;
-  area = area->FindInnermostAt(offset - v);
-  if (!area || area->start < 0 || area->end < area->start) return 0;
+  // The innermost colour on the path of tokens down to the caret.
+  const int at = offset - v;
+  CMildCss::CAreaDic::CSub* colour = nullptr;
+  for (CMildCss::CAreaDic::CSub* token = area; token;) {
+    if (token->code == kCssColourFunction || token->code == kCssHashColour) colour = token;
+    CMildCss::CAreaDic::CSub* inner = nullptr;
+    for (INT_PTR i = 0; i < token->subs.GetSize() && !inner; ++i)
+      if (token->subs[i]->Contains(at)) inner = token->subs[i].Get();
+    token = inner;
+  }
+  if (!colour || colour->start < 0 || colour->end < colour->start) return 0;
+  area = colour;
   a = node->m_start + v + area->start;
   b = node->m_start + v + area->end;
   return 1;

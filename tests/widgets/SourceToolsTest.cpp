@@ -24,12 +24,15 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/win/CommonDialogs.h"
+#include "platform/win/Keys.h"
 #include "platform/win/MenuHandle.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 #include "resources/Resources.h"
+#include "source/KeyPop.h"
 #include "source/KeyPopColour.h"
+#include "source/ListInKeyPop.h"
 #include "source/RichSView.h"
 #include "tests/widgets/DialogTestUtil.h"
 #include "text/ElemLoc.h"
@@ -97,6 +100,11 @@ class SourceTools : public ::testing::Test {
   }
 
   CMainFrame* Frame() const { return driver->Frame(); }
+  // A button of the dialog pressed as its click reports it.
+  static void Press(CDialog* dialog, int id) {
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(::GetDlgItem(dialog->GetSafeHwnd(), id)));
+  }
   CRichSView* Edit() const { return driver->SourceEdit(); }
   CDesignView* View() const { return Frame()->GetDesignView(); }
   engine::Document* Doc() const { return driver->DesignDocument(); }
@@ -214,7 +222,7 @@ TEST_F(SourceTools, TheColourCommandReplacesOnlyTheInnermostColourAtTheCaretAndT
   const std::u16string before = Source();
   // Outside any colour, and a cancelled chooser: nothing changes.
   AnswerColour(RGB(0, 255, 0));
-  CaretAt(u"plain</div>", 2);
+  CaretAt(u"plain\r</div>", 2);
   driver->Command(152);
   EXPECT_TRUE(asked.empty()) << "no chooser outside a colour";
   AnswerColour(RGB(0, 255, 0), false);
@@ -248,28 +256,38 @@ TEST_F(SourceTools, TheColourCommandReplacesOnlyTheInnermostColourAtTheCaretAndT
 }
 
 TEST_F(SourceTools, ColoursChosenInCompletionAreWrittenInTheFormTheValueAsks) {
-  // "#" typed in a CSS value: the chosen colour follows it as hexadecimal digits.
-  AnswerColour(RGB(0x12, 0x34, 0x56));
-  CaretAt(u"color: ;\">to colour", 7);
-  driver->TypeText(driver->SourceWindow(), u"#");
-  EXPECT_TRUE(WaitFor([&] { return Source().find(u"color: #123456;") != std::u16string::npos; }))
-      << Utf16ToUtf8(Source());
   // "(" after "rgb": the colour's three numbers and the closing parenthesis.
   AnswerColour(RGB(18, 52, 86));
-  CaretAt(u"style=\" \">blank", 8);
+  CaretAt(u"style=\" \">", 8);
   Edit()->ReplaceSel(u"color:rgb");
   driver->TypeText(driver->SourceWindow(), u"(");
   EXPECT_TRUE(WaitFor([&] { return Source().find(u"color:rgb(18,52,86)") != std::u16string::npos; }))
       << Utf16ToUtf8(Source());
+
+  // The colour entry of a property's values: the whole colour, "#" included.
+  CKeyPop* pop = Frame()->GetKeyPop();
+  ASSERT_NE(pop, nullptr);
+  auto offerColourEntry = [&] {
+    CaretAt(u"color: ;", 8);
+    Edit()->ReplaceSel(u" background-color");
+    driver->TypeText(driver->SourceWindow(), u":");
+    EXPECT_TRUE(WaitFor([&] { return pop->IsShown() && pop->GetList().FindPrefix(0, u"$カラー参照") >= 0; }));
+    pop->GetList().SetCurSel(pop->GetList().FindPrefix(0, u"$カラー参照"));
+    // The key reaches the list through the completion thread's queue.
+    driver->PressKey(driver->SourceWindow(), VK_RETURN);
+    EXPECT_TRUE(WaitFor([&] { return !asked.empty() && !pop->IsShown(); }));
+  };
+  AnswerColour(RGB(0x12, 0x34, 0x56));
+  offerColourEntry();
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_NE(Source().find(u"color: ; background-color:#123456\""), std::u16string::npos) << Utf16ToUtf8(Source());
+
   // A cancelled chooser writes nothing after what was typed.
   AnswerColour(RGB(1, 1, 1), false);
-  CaretAt(u"color: #123456;", 15);
-  Edit()->ReplaceSel(u" background:");
-  const size_t typed = Source().find(u"background:") + 11;
-  driver->TypeText(driver->SourceWindow(), u"#");
-  EXPECT_TRUE(WaitFor([&] { return !asked.empty(); }));
-  driver->Pump();
-  EXPECT_EQ(Source().substr(typed, 2), u"#\"") << Utf16ToUtf8(Source());
+  offerColourEntry();
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_NE(Source().find(u"color: ; background-color: background-color:#123456\""), std::u16string::npos)
+      << Utf16ToUtf8(Source());
 }
 
 TEST_F(SourceTools, CompletionOffersTheValuesOfThePagesStyleSheetsAndInlineStyles) {
@@ -300,16 +318,16 @@ TEST_F(SourceTools, TheSnippetsDialogCapturesCollectsTakesAndInsertsAPiece) {
 
   // Captured from the source: the element's tags as they stand there, one a line.
   Frame()->ActivateSourcePane();
-  CaretAt(u"styled</div>", 2);
-  ClickControl(dialog->GetSafeHwnd(), CTempDlg::kCapture);
+  CaretAt(u"styled\r</div>", 2);
+  Press(dialog, CTempDlg::kCapture);
   EXPECT_EQ(text(piece), u"<div id=\"s\" style=\"color: #ff0000; background: rgb(0, 0, 255)\">\r\n</div>\r\n");
-  ClickControl(dialog->GetSafeHwnd(), CTempDlg::kAppend);
+  Press(dialog, CTempDlg::kAppend);
   EXPECT_EQ(text(list), u"\r\n'------------------\r\n" + text(piece));
 
   // Taking with the caret in the piece gives the piece without the separators.
   ::SetWindowTextW(piece, u"");
   ::SendMessageW(list, EM_SETSEL, 25, 25);
-  ClickControl(dialog->GetSafeHwnd(), CTempDlg::kTake);
+  Press(dialog, CTempDlg::kTake);
   EXPECT_EQ(text(piece), u"<div id=\"s\" style=\"color: #ff0000; background: rgb(0, 0, 255)\">\r\n</div>\r\n");
 
   const std::string picture = (scratch.Pages() / ".." / "snippets.png").string();
@@ -319,9 +337,9 @@ TEST_F(SourceTools, TheSnippetsDialogCapturesCollectsTakesAndInsertsAPiece) {
 
   // Inserted at the source caret; the design view is rebuilt from the source.
   ::SetWindowTextW(piece, u"<span id=\"new\">new</span>");
-  CaretAt(u"plain</div>");
-  ClickControl(dialog->GetSafeHwnd(), CTempDlg::kInsert);
-  EXPECT_NE(Source().find(u"<span id=\"new\">new</span>plain</div>"), std::u16string::npos) << Utf16ToUtf8(Source());
+  CaretAt(u"plain\r</div>");
+  Press(dialog, CTempDlg::kInsert);
+  EXPECT_NE(Source().find(u"<span id=\"new\">new</span>plain\r</div>"), std::u16string::npos) << Utf16ToUtf8(Source());
   EXPECT_FALSE(::IsWindowVisible(dialog->GetSafeHwnd())) << "inserting hides the dialog";
   ASSERT_TRUE(driver->WaitReady());
   ASSERT_NE(Doc()->elementById(u"new"), nullptr);
@@ -335,8 +353,8 @@ TEST_F(SourceTools, TheSnippetsDialogRefusesToRebuildTheDesignOverEditsNotYetInT
   Frame()->SetSyncStateDesignChanged();
   const std::u16string before = Source();
   ::SetWindowTextW(::GetDlgItem(dialog->GetSafeHwnd(), CTempDlg::kPiece), u"<i>x</i>");
-  CaretAt(u"plain</div>");
-  ClickControl(dialog->GetSafeHwnd(), CTempDlg::kInsert);
+  CaretAt(u"plain\r</div>");
+  Press(dialog, CTempDlg::kInsert);
   EXPECT_EQ(Source(), before);
   EXPECT_FALSE(driver->Display()->ModalRecord().empty()) << "the user is told why";
 }
