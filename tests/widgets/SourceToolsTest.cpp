@@ -324,6 +324,17 @@ TEST_F(SourceTools, TheSnippetsDialogCapturesCollectsTakesAndInsertsAPiece) {
   Press(dialog, CTempDlg::kAppend);
   EXPECT_EQ(text(list), u"\r\n'------------------\r\n" + text(piece));
 
+  // Captured from the design view's chosen element: its tags without any text.
+  Frame()->ActivateDesignPane();
+  driver->Pump();
+  View()->SelectElement(Doc()->elementById(u"a"));
+  Press(dialog, CTempDlg::kCapture);
+  const std::u16string skeleton = text(piece);
+  EXPECT_EQ(skeleton.find(u"link text"), std::u16string::npos) << Utf16ToUtf8(skeleton);
+  EXPECT_NE(CString(skeleton.c_str()).MakeLower().Find(u"<a id=\"link\""), -1) << Utf16ToUtf8(skeleton);
+  EXPECT_NE(skeleton.find(u">\r\n"), std::u16string::npos);
+  Frame()->ActivateSourcePane();
+
   // Taking with the caret in the piece gives the piece without the separators.
   ::SetWindowTextW(piece, u"");
   ::SendMessageW(list, EM_SETSEL, 25, 25);
