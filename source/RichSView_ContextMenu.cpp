@@ -105,18 +105,17 @@ int CRichSView::FindColourAreaAtCaret(int& a, int& b) {
   const CTagAnal::CAttr* attr = finder->GetAttrAt(offset);
   if (!attr) return 0;
   const int v = attr->GetValueFirst();
-  // The attribute's value (quotes included) read as the declarations of one rule: the token
-  // at the caret is the innermost colour that holds it.
+  // The attribute's value (quotes included) read as the declarations of one rule; the
+  // innermost colour on the path of its tokens down to the caret is the one replaced.
+  const int at = offset - v;
   CMildCss css;
   css.Text().SetText(attr->GetValue(text).GetString());
   css.Dic().ParseDeclarationsRange(0, css.Text().GetLength() - 1);
   CString described;
-  CMildCss::CAreaDic::CSub* area = nullptr;
-  css.Dic().DescribeAt(offset - v, described, &area);
-  // The innermost colour on the path of tokens down to the caret.
-  const int at = offset - v;
+  CMildCss::CAreaDic::CSub* token = nullptr;
+  css.Dic().DescribeAt(at, described, &token);
   CMildCss::CAreaDic::CSub* colour = nullptr;
-  for (CMildCss::CAreaDic::CSub* token = area; token;) {
+  while (token) {
     if (token->code == kCssColourFunction || token->code == kCssHashColour) colour = token;
     CMildCss::CAreaDic::CSub* inner = nullptr;
     for (INT_PTR i = 0; i < token->subs.GetSize() && !inner; ++i)
@@ -124,9 +123,8 @@ int CRichSView::FindColourAreaAtCaret(int& a, int& b) {
     token = inner;
   }
   if (!colour || colour->start < 0 || colour->end < colour->start) return 0;
-  area = colour;
-  a = node->m_start + v + area->start;
-  b = node->m_start + v + area->end;
+  a = node->m_start + v + colour->start;
+  b = node->m_start + v + colour->end;
   return 1;
 }
 
