@@ -112,15 +112,15 @@ int CRichSView::FindColourAreaAtCaret(int& a, int& b) {
   css.Text().SetText(attr->GetValue(text).GetString());
   css.Dic().ParseDeclarationsRange(0, css.Text().GetLength() - 1);
   CString described;
-  CMildCss::CAreaDic::CSub* token = nullptr;
-  css.Dic().DescribeAt(at, described, &token);
+  CMildCss::CAreaDic::CSub* sub = nullptr;
+  css.Dic().DescribeAt(at, described, &sub);
   CMildCss::CAreaDic::CSub* colour = nullptr;
-  while (token) {
-    if (token->code == kCssColourFunction || token->code == kCssHashColour) colour = token;
+  while (sub) {
+    if (sub->code == kCssColourFunction || sub->code == kCssHashColour) colour = sub;
     CMildCss::CAreaDic::CSub* inner = nullptr;
-    for (INT_PTR i = 0; i < token->subs.GetSize() && !inner; ++i)
-      if (token->subs[i]->Contains(at)) inner = token->subs[i].Get();
-    token = inner;
+    for (INT_PTR i = 0; i < sub->subs.GetSize() && !inner; ++i)
+      if (sub->subs[i]->Contains(at)) inner = sub->subs[i].Get();
+    sub = inner;
   }
   if (!colour || colour->start < 0 || colour->end < colour->start) return 0;
   a = node->m_start + v + colour->start;
