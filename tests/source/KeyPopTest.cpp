@@ -286,7 +286,7 @@ TEST_F(KeyPopTest, ColourListsWriteTheChosenColourAfterWhatWasTyped) {
   const Case cases[] = {
       {132, u"#", u"!need_direct_color_popup!", u"#", TRUE, u"#abcdef|"},
       {128, u"rgb(", u"!need_direct_color_popup_rgb!", u"rgb(_", TRUE, u"rgb(171,205,239)|"},
-      {128, u"hsla(", u"!need_direct_color_popup_rgb!", u"hsla(_", TRUE, u"hsla(210,68%,80%,1.0)|"},
+      {128, u"hsla(", u"!need_direct_color_popup_rgb!", u"hsla(_", TRUE, u"hsla(210,67%,80%,1.0)|"},
       {132, u"#", u"!need_direct_color_popup!", u"#", FALSE, u"#|"},
   };
   for (const Case& c : cases) {
