@@ -232,6 +232,11 @@ class CMainFrame : public CFrameWnd {
   void OnCompletionMessage(UINT code, LPARAM lParam);
   CTipWnd* GetTipWnd() const { return m_tipWnd; }
   CKeyPop* GetKeyPop() const { return m_keyPop; }
+  // The distinct values of the CSS property used in the page's style sheets and in the
+  // inline styles of its elements, added to the list unless it holds them (with a wait cursor).
+  void CollectCssValues(LPCWSTR property, CStrArray& list);
+  // The same for a given page (none: nothing is added).
+  static void CollectCssValuesOf(IHTMLDocument2* document, LPCWSTR property, CStrArray& list);
 
   void OnUpdateAllDesignToSource();
   void OnUpdateAllSourceToDesign();
@@ -319,6 +324,8 @@ class CMainFrame : public CFrameWnd {
   void SyncDesignToSourcePartial();
   // Command 32803: the source selection carried to the design view, now or after a wait.
   void OnDelayedSourceToDesign();
+  // The request of the source-to-design delayer that command 32803 makes.
+  void RunSourceToDesignDelayer();
 
   // ---- tool commands (MainFrame_ToolCommands.cpp) ----
   // After the user agrees, the source text (declaring utf-8) becomes the new-page template.
@@ -389,7 +396,31 @@ class CMainFrame : public CFrameWnd {
   // elements of the design selection, go; the source follows and the page is marked.
   void OnClassClear();
 
+  // ---- value commands and tool dialogs of the source view (MainFrame_ValueCommands.cpp) ----
+  // The template snippets dialog (191) and the media insertion dialog (227) belong to the
+  // widget toolkit, which registers their maker at start-up: a new dialog for the template,
+  // not yet created; null for any other. Set on the UI thread only.
+  static constexpr UINT kTemplateDialog = 191;
+  static constexpr UINT kMediaDialog = 227;
+  using ToolDialogMaker = CDialog* (*)(UINT templateId);
+  static void SetToolDialogMaker(ToolDialogMaker maker);
+  // The snippets dialog, created hidden on first use and kept while the frame lives; null
+  // without a maker.
+  CDialog* GetTemplateDialog();
+  // 32990: shows the snippets dialog as the user left it.
+  void OnTemplateDialog();
+  void OnUpdateTemplateDialog(CCmdUI* cmdUI);
+  // 33346: the media insertion dialog, modal, writing at the source view's selection.
+  void OnInsertMedia();
+  void OnUpdateInsertMedia(CCmdUI* cmdUI);
+  // 152: the colour at the source caret changed through the colour chooser.
+  void OnChangeColour();
+  void OnUpdateChangeColour(CCmdUI* cmdUI);
+  // After the whole source was rendered from the design page: the compatibility META.
+  void InsertCompatibilityMeta();
+
  private:
+  std::unique_ptr<CDialog> m_templateDialog;
   std::unique_ptr<CDialog> m_classPasteDialog;
   std::unique_ptr<CDialog> m_classClearDialog;
 

@@ -17,6 +17,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND(32799, OnUpdateAllSourceToDesign)
   ON_COMMAND(32911, OnPartialDesignToSource)
   ON_COMMAND(32913, OnPartialSourceToDesign)
+  ON_COMMAND(32802, OnDelayedDesignToSource)  // MainFrame_Selection.cpp
+  ON_COMMAND(32803, OnDelayedSourceToDesign)
   ON_COMMAND(32926, OnEditUndo)
   ON_COMMAND(32927, OnEditRedo)
   ON_UPDATE_COMMAND_UI(32798, OnUpdateSyncCommand)
@@ -24,6 +26,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(32806, OnUpdateSyncCommand)
   ON_UPDATE_COMMAND_UI(32911, OnUpdateSyncCommand)
   ON_UPDATE_COMMAND_UI(32913, OnUpdateSyncCommand)
+  ON_UPDATE_COMMAND_UI(32802, OnUpdateSyncCommand)
+  ON_UPDATE_COMMAND_UI(32803, OnUpdateSyncCommand)
   ON_UPDATE_COMMAND_UI(32879, OnUpdateOpenCssWindow)
   ON_UPDATE_COMMAND_UI(32926, OnUpdateEditUndo)
   ON_UPDATE_COMMAND_UI(32927, OnUpdateEditRedo)
@@ -82,7 +86,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND(32908, OnClassClear)  // class clear (MainFrame_ClassCommands.cpp)
   ON_UPDATE_COMMAND_UI(32950, OnUpdateUnavailable)  // DOCTYPE dialog
   ON_UPDATE_COMMAND_UI(32953, OnUpdateUnavailable)  // link check
-  ON_UPDATE_COMMAND_UI(32990, OnUpdateUnavailable)  // template extraction dialog
   ON_UPDATE_COMMAND_UI(33221, OnUpdateUnavailable)  // analysis window: style
   ON_UPDATE_COMMAND_UI(33222, OnUpdateUnavailable)  // analysis window: attributes
   ON_UPDATE_COMMAND_UI(33240, OnUpdateUnavailable)  // wizards
@@ -93,6 +96,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(33247, OnUpdateUnavailable)
   ON_UPDATE_COMMAND_UI(33227, OnUpdateUnavailable)  // analysis window
   ON_UPDATE_COMMAND_UI(32810, OnUpdateUnavailable)
+
+  // ---- value commands and tool dialogs of the source view (MainFrame_ValueCommands.cpp) ----
+  ON_COMMAND(152, OnChangeColour)
+  ON_UPDATE_COMMAND_UI(152, OnUpdateChangeColour)
+  ON_COMMAND(32990, OnTemplateDialog)
+  ON_UPDATE_COMMAND_UI(32990, OnUpdateTemplateDialog)
+  ON_COMMAND(33346, OnInsertMedia)
+  ON_UPDATE_COMMAND_UI(33346, OnUpdateInsertMedia)
 
   // ---- tool bars, settings dialogs and help (MainFrame_Bars.cpp) ----
   ON_COMMAND(59392, OnViewToolBar)

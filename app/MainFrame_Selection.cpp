@@ -6,7 +6,8 @@
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "platform/mfc/WinApp.h"
-#include "source/Delayer.h"
+#include "source/Delayer_UpdateDToS_R.h"
+#include "source/Delayer_UpdateSToD.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
@@ -14,33 +15,6 @@
 #include "text/ElemLoc.h"
 
 namespace {
-
-// The design-to-source selection step of the frame, run at once while it is quick and after
-// a wait once it was slow.
-class CDelayer_UpdateDToS_R final : public CDelayer {
- public:
-  explicit CDelayer_UpdateDToS_R(CMainFrame* frame) : m_frame(frame) {}
-
- protected:
-  void Action() override { m_frame->SyncDesignToSourcePartial(); }
-
- private:
-  CMainFrame* m_frame;
-};
-
-// The source-to-design selection step: the source selection becomes the design selection.
-class CDelayer_UpdateSToD final : public CDelayer {
- public:
-  explicit CDelayer_UpdateSToD(CMainFrame* frame) : m_frame(frame) {}
-
- protected:
-  void Action() override {
-    if (CRichSView* edit = m_frame->GetSourceEdit()) edit->sel_design_view();
-  }
-
- private:
-  CMainFrame* m_frame;
-};
 
 // One design location mapped to the element tree: the node of its element, and of the child
 // it follows when it lies after one. False when a named element is unknown to the tree.
@@ -122,7 +96,9 @@ void CMainFrame::OnDelayedDesignToSource() {
   m_delayerDToS->Request();
 }
 
-void CMainFrame::OnDelayedSourceToDesign() {
+void CMainFrame::OnDelayedSourceToDesign() { RunSourceToDesignDelayer(); }
+
+void CMainFrame::RunSourceToDesignDelayer() {
   if (!m_delayerSToD) m_delayerSToD.reset(new CDelayer_UpdateSToD(this));
   m_delayerSToD->Request();
 }

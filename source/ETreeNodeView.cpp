@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/RichEditFormat.h"
 #include "platform/richedit/RichEdit.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Message.h"
@@ -60,8 +61,12 @@ void CETreeNodeView::GetSel(int& first, int& end) const {
 void CETreeNodeView::ReplaceSel(LPCWSTR text) const { Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text)); }
 
 void CETreeNodeView::ClearAll() {
-  SetSel(0, -1);
-  ReplaceSel(u"");
+  if (m_control) {
+    CRichEditFormat(m_control).ClearAll();
+  } else {
+    SetSel(0, -1);
+    ReplaceSel(u"");
+  }
   m_writePos = 0;
 }
 
@@ -95,6 +100,10 @@ void CETreeNodeView::ApplyBaseStyle() const {
 
 void CETreeNodeView::SetStartIndent(int points) const {
   SetSel(m_writePos, m_writePos);
+  if (m_control) {
+    CRichEditFormat(m_control).SetStartIndent(static_cast<float>(points));
+    return;
+  }
   PARAFORMAT2 format{};
   format.cbSize = sizeof format;
   format.dwMask = PFM_STARTINDENT;

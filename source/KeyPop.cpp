@@ -5,12 +5,14 @@
 
 #include "app/AppNotify.h"
 #include "app/HtmlFile.h"
+#include "app/MainFrame.h"
 #include "app/QuorvaneAppWindows.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Keys.h"
@@ -18,6 +20,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Styles.h"
 #include "platform/win/Window.h"
+#include "source/KeyPopColour.h"
 #include "source/KeyStroke.h"
 #include "source/RichSView.h"
 #include "text/HtmlStr.h"
@@ -167,7 +170,18 @@ void CKeyPop::OnCandidates(key_result* raw) {
     }
   }
   CStrArray& list = *record->list;
-  if (DecideListKind(list) != 0) return;
+  switch (DecideListKind(list)) {
+    case 0:
+      break;
+    case 1:
+      // "#" typed: the chooser's colour follows it as hexadecimal digits.
+      InsertPickedColour(2, 2);
+      return;
+    default:
+      // Inside a colour function: its arguments in the notation the function names.
+      InsertPickedColour(2, ColourFormatOf(record->token));
+      return;
+  }
   if (m_for104) {
     list.MakeUpperAll();
     CStrArray unique;
@@ -223,13 +237,13 @@ int CKeyPop::DecideListKind(CStrArray& list) {
   if (first == u"!need_sattr_values_by_tagname_and_attr_name!") {
     const CString property = entry(1);
     list.RemoveAt(0, std::min<INT_PTR>(3, list.GetSize()));
+    // The values the page's style sheets and inline styles use.
     CComPtr<IHTMLDocument2> document;
     if (DesignDocument(&document)) {
-      CDocHelper helper;
-      helper.Attach(document.Detach());
+      CWaitCursor wait;
       CStrArray used;
-      helper.CollectInlineStyleValues(property.GetString(), used);
-      AddMissing(list, Distinct(used));
+      CMainFrame::CollectCssValuesOf(document, property.GetString(), used);
+      AddMissing(list, used);
     }
     return 0;
   }
@@ -416,10 +430,7 @@ BOOL CKeyPop::ResolveReference(const CString& entry, CString& text) {
       text = relative;
     return TRUE;
   }
-  if (entry == u"$カラー参照") {
-    // The colour chooser that would write the colour itself is not part of the editor yet.
-    return FALSE;
-  }
+  if (entry == u"$カラー参照") return PickColour(text, 1, 2, CLR_INVALID, m_source) ? TRUE : FALSE;
   if (entry == u"$フォント参照") {
     LOGFONTW font{};
     CHOOSEFONTW cf{};

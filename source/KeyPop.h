@@ -50,6 +50,13 @@ class CKeyPop : public CSizeDialog {
   void ListAnchors(CStrArray& list) const;
   void ListMapNames(CStrArray& list) const;
   static int ColourFormatOf(const CString& token);
+  // Runs the program's colour chooser modally (preselected with the colour unless it is
+  // CLR_INVALID); on OK the chosen colour in the prefix mode and format (FormatColourText)
+  // goes into `text` and the answer is 1, else 0 and `text` is left as it was.
+  static int PickColour(CString& text, int mode, int format, COLORREF preselected, CWnd* owner = nullptr);
+  // The colour the completion list asked for (kinds 1 and 2, "$カラー参照"): chosen and
+  // written at the source caret; nothing when cancelled.
+  void InsertPickedColour(int mode, int format);
 
   void OnKey(UINT vk);
   void OnChar(WCHAR ch);

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "css/MildCss.h"
+#include "app/RichEditFormat.h"
 #include "app/Settings.h"
+#include "css/MildCss.h"
 #include "source/RichSView.h"
 #include "text/CssLengthConv.h"
 #include "text/HtmlStr.h"
@@ -222,12 +223,7 @@ void CPasteAttrA::ApplyAll(int base, int from, int to, CRichSView* control, int 
 
 namespace {
 
-void ClearSelectionBold(CRichSView* control) {
-  CHARFORMAT2 cf{};
-  cf.cbSize = sizeof cf;
-  cf.dwMask = CFM_BOLD;
-  control->SetSelectionCharFormat(cf);
-}
+void ClearSelectionBold(CRichSView* control) { CRichEditFormat(control).ClearBold(FALSE); }
 
 }  // namespace
 

@@ -86,6 +86,7 @@ BOOL CRichSView::PreTranslateMessage(MSG* msg) {
       if (msg->message == WM_MOUSEMOVE && m_tipThread) RequestTipAtCursor();
       if (msg->message == WM_LBUTTONDOWN || (msg->message == WM_MOUSEMOVE && (msg->wParam & MK_LBUTTON)))
         PostSelectionSync();
+      if (msg->message == WM_RBUTTONDOWN) ShowContextMenu();
       break;
     default:
       break;

@@ -41,6 +41,7 @@ class CRichSPrint;
 struct key_job;
 struct print_setup;
 class IRichSViewHost;
+class CMenu;
 
 class CRichSView : public CRichEditCtrl {
   DECLARE_DYNAMIC(CRichSView)
@@ -264,6 +265,27 @@ class CRichSView : public CRichEditCtrl {
     m_tipThread = tip;
     m_colourThread = colour;
   }
+
+  // ---- context menu and value commands (RichSView_ContextMenu.cpp) ----
+  // The right button's menu at the mouse: the text-selection pop-up of the context menus
+  // with the shared sub-menus, and two items about the design selection when they apply; the
+  // chosen command goes to the main frame.
+  void ShowContextMenu();
+  void TrackContextMenu(POINT point);
+  // "アンカー参照先を表示" when the design selection lies in a link with an href.
+  void AddAnchorItem(CMenu& menu);
+  // "スタイルを吸引し、クラス名に置き換える" when its element has a style of its own.
+  void AddStyleToClassItem(CMenu& menu);
+  // Command 152: the innermost colour of the attribute value at the caret, replaced by the
+  // colour chosen in the colour chooser as "rgb(r,g,b)"; nothing elsewhere or when cancelled.
+  void OnChangeColour();
+  // [a, b] (both included) of the innermost colour that holds the caret in a CSS value; 0
+  // when the caret stands in no colour.
+  int FindColourAreaAtCaret(int& a, int& b);
+  // After a full rendering: the META that names the document mode (the setting
+  // DefaultBrowserMode) written right after the TITLE element, unless the page has one.
+  void InsertCompatibilityMeta();
+  int HasCompatibilityMeta() const;
 
   // ---- drag and drop and clipboard (RichSView_DragDrop.cpp) ----
   // Installs the control's own rich-edit callback (clipboard data and drags) and registers

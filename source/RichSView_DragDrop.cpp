@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "design/InterDropTarget.h"
 #include "platform/mfc/WinThread.h"
+#include "app/RichEditFormat.h"
 #include "source/RichEditOleCallback.h"
 #include "source/RichSView.h"
 
@@ -47,20 +48,12 @@ BOOL CRichSView::IsCaretInOwnDrag() const {
 
 void CRichSView::HighlightRange(int a, int b, COLORREF colour) {
   Select(a, b);
-  CHARFORMAT2 cf{};
-  cf.cbSize = sizeof cf;
-  cf.dwMask = CFM_BACKCOLOR;
-  cf.crBackColor = colour;
-  SetSelectionCharFormat(cf);
+  CRichEditFormat(this).SetBackColor(colour, FALSE);
 }
 
 void CRichSView::HighlightRange(int a, int b) {
   Select(a, b);
-  CHARFORMAT2 cf{};
-  cf.cbSize = sizeof cf;
-  cf.dwMask = CFM_BACKCOLOR;
-  cf.dwEffects = CFE_AUTOBACKCOLOR;
-  SetSelectionCharFormat(cf);
+  CRichEditFormat(this).SetSelectionAutoBackColor();
 }
 
 void CRichSView::RunOwnDrag(CRichEditOleCallback& callback) {

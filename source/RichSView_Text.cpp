@@ -7,6 +7,8 @@
 #include "app/Settings.h"
 #include "source/PasteAttr.h"
 #include "source/RichSView.h"
+
+#include "app/RichEditFormat.h"
 #include "text/HtmlStr.h"
 
 namespace {
@@ -42,12 +44,9 @@ CString CRichSView::GetRangeText(int a, int b) const {
 void CRichSView::ColourRange(int a, int b, COLORREF textColour, COLORREF backColour) {
   const CHARRANGE saved = Selection();
   Select(a, b);
-  CHARFORMAT2 cf{};
-  cf.cbSize = sizeof cf;
-  cf.dwMask = CFM_COLOR | CFM_BACKCOLOR;
-  cf.crTextColor = textColour;
-  cf.crBackColor = backColour;
-  SetSelectionCharFormat(cf);
+  CRichEditFormat format(this);
+  format.SetTextColor(textColour, FALSE);
+  format.SetBackColor(backColour, FALSE);
   Select(saved.cpMin, saved.cpMax);
 }
 
@@ -73,7 +72,11 @@ int CRichSView::GetSelectionFontHeight() const {
   return cf.yHeight;
 }
 
-CPoint CRichSView::GetCaretPoint() const { return PosFromChar(static_cast<UINT>(Selection().cpMin)); }
+CPoint CRichSView::GetCaretPoint() const {
+  // Reading the point changes nothing; the helper is bound to a control it may change.
+  const POINT at = CRichEditFormat(const_cast<CRichSView*>(this)).GetCaretPoint(nullptr);
+  return CPoint(at.x, at.y);
+}
 
 int CRichSView::CharIndexFromPoint(int x, int y) {
   const int index = CharFromPos(CPoint(x, y));

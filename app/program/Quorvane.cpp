@@ -33,6 +33,7 @@
 #include "widgets/CharsetSelector.h"
 #include "widgets/ClassClearDlg.h"
 #include "widgets/PageColourSource.h"
+#include "widgets/SourceTools.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   g_documentColorSource.Set(&g_pageColours);
   RegisterResources();
   RegisterClassDialogs();
+  RegisterSourceTools();
   if (!InstallDisplayFromEnvironment(headless)) {
     std::fprintf(stderr, "quorvane: no display to show windows on; set DISPLAY or run with --headless\n");
     return 1;

@@ -9,7 +9,10 @@
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 #include "resources/Resources.h"
+#include "platform/base/Utf.h"
+#include "platform/gdi/GdiTypes.h"
 #include "source/KeyPop.h"
+#include "source/KeyPopColour.h"
 #include "source/KeyResult.h"
 #include "source/KeyStroke.h"
 #include "tests/source/SourceLocTestUtil.h"
@@ -258,6 +261,52 @@ TEST_F(KeyPopTest, FormatsOfColourTokens) {
   } cases[] = {{u"", 2}, {u"#fff", 2}, {u"'rgb(1,2,3)'", 3}, {u"RGBA(1,2,3,0)", 4},
                {u"hsl(1,2%,3%)", 5}, {u"\"hsla(", 6}, {u"red", 2}};
   for (const auto& c : cases) EXPECT_EQ(CKeyPop::ColourFormatOf(c.token), c.format) << std::string(CString(c.token).ToUtf8());
+}
+
+}  // namespace
+
+namespace {
+
+// The colour chooser's lists: nothing is shown, the chosen colour follows what was typed in
+// the notation the value asks for, and a cancelled chooser writes nothing.
+TEST_F(KeyPopTest, ColourListsWriteTheChosenColourAfterWhatWasTyped) {
+  static BOOL answer = TRUE;
+  ScopedServiceOverride<ColourChooser> chooser(g_colourChooser, [](CWnd*, COLORREF& colour, BOOL) -> BOOL {
+    colour = RGB(0xAB, 0xCD, 0xEF);
+    return answer;
+  });
+  struct Case {
+    int code;
+    const char16_t* typed;
+    const char16_t* marker;
+    const char16_t* token;
+    BOOL answer;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {132, u"#", u"!need_direct_color_popup!", u"#", TRUE, u"#abcdef|"},
+      {128, u"rgb(", u"!need_direct_color_popup_rgb!", u"rgb(_", TRUE, u"rgb(171,205,239)|"},
+      {128, u"hsla(", u"!need_direct_color_popup_rgb!", u"hsla(_", TRUE, u"hsla(210,67%,80%,1.0)|"},
+      {132, u"#", u"!need_direct_color_popup!", u"#", FALSE, u"#|"},
+  };
+  for (const Case& c : cases) {
+    Load(u"<html><head><title>T</title></head><body><p id=\"p\">ab</p></body></html>");
+    BuildAndWrite();
+    p = NodeById(u"p");
+    rich.SetSel(caret, caret);
+    answer = c.answer;
+    Type(c.typed, true);
+    Send(APN_KEY_RESET);
+    auto* r = new key_result;
+    r->code = c.code;
+    r->typed = c.typed[0];
+    r->key = p->m_idx;
+    r->token = c.token;
+    r->list->AddStr(c.marker);
+    pop.OnCandidates(r);
+    EXPECT_FALSE(pop.IsShown());
+    EXPECT_EQ(Around(caret).substr(0, std::u16string(c.expected).size()), c.expected) << Utf16ToUtf8(c.typed);
+  }
 }
 
 }  // namespace

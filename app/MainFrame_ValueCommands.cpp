@@ -1,0 +1,58 @@
+// The source view's value commands and the tool dialogs the frame opens for them: the colour
+// at the source caret (152), the template snippets dialog (32990) and the media insertion
+// dialog (33346). Both dialogs belong to the widget toolkit, a library above this one, which
+// registers their maker at start-up.
+#include <memory>
+
+#include "app/MainFrame.h"
+#include "platform/base/ServiceSlot.h"
+#include "platform/mfc/CmdUI.h"
+#include "source/RichSView.h"
+
+namespace {
+
+// Registered by the widget toolkit at start-up (tests register their own); read on the UI thread.
+constinit ServiceSlot<CMainFrame::ToolDialogMaker> g_toolDialogMaker{"tool dialog maker"};
+
+}  // namespace
+
+void CMainFrame::SetToolDialogMaker(ToolDialogMaker maker) { g_toolDialogMaker.Set(maker); }
+
+CDialog* CMainFrame::GetTemplateDialog() {
+  if (m_templateDialog && m_templateDialog->GetSafeHwnd()) return m_templateDialog.get();
+  ToolDialogMaker maker = g_toolDialogMaker.Get();
+  if (!maker) return nullptr;
+  std::unique_ptr<CDialog> dialog(maker(kTemplateDialog));
+  if (!dialog || !dialog->Create(kTemplateDialog, this)) return nullptr;
+  m_templateDialog = std::move(dialog);
+  return m_templateDialog.get();
+}
+
+void CMainFrame::OnTemplateDialog() {
+  if (CDialog* dialog = GetTemplateDialog()) dialog->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnUpdateTemplateDialog(CCmdUI* cmdUI) {
+  cmdUI->Enable(GetSourceEdit() != nullptr && g_toolDialogMaker.Get() != nullptr);
+}
+
+void CMainFrame::OnInsertMedia() {
+  ToolDialogMaker maker = g_toolDialogMaker.Get();
+  if (!maker || !GetSourceEdit()) return;
+  std::unique_ptr<CDialog> dialog(maker(kMediaDialog));
+  if (dialog) dialog->DoModal();
+}
+
+void CMainFrame::OnUpdateInsertMedia(CCmdUI* cmdUI) {
+  cmdUI->Enable(GetSourceEdit() != nullptr && g_toolDialogMaker.Get() != nullptr);
+}
+
+void CMainFrame::OnChangeColour() {
+  if (CRichSView* edit = GetSourceEdit()) edit->OnChangeColour();
+}
+
+void CMainFrame::OnUpdateChangeColour(CCmdUI* cmdUI) { cmdUI->Enable(GetSourceEdit() != nullptr); }
+
+void CMainFrame::InsertCompatibilityMeta() {
+  if (CRichSView* edit = GetSourceEdit()) edit->InsertCompatibilityMeta();
+}
