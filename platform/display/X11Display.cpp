@@ -377,18 +377,20 @@ bool CX11Display::CanCutColourKey() {
   return m_hasShape;
 }
 
-WPARAM CX11Display::ReadStateLocked(const Shown& shown) {
-  Atom type;
+bool CX11Display::ReadStateLocked(const Shown& shown, WPARAM* state) {
+  Atom type = None;
   int format;
   unsigned long count, after;
   unsigned char* data = nullptr;
   bool iconic = false, vertical = false, horizontal = false;
-  // ICCCM: the window manager's WM_STATE says 3 for a window shown as an icon.
+  // ICCCM: the window manager's WM_STATE says 3 for a window shown as an icon. Without it no
+  // window manager has taken the window on, and its state properties are the program's own.
   if (XGetWindowProperty(m_display, shown.window, m_atomWmState, 0, 2, False, m_atomWmState, &type, &format, &count,
                          &after, &data) == Success && data) {
     if (format == 32 && count >= 1) iconic = reinterpret_cast<const long*>(data)[0] == IconicState;
     XFree(data);
   }
+  if (type == None) return false;
   data = nullptr;
   if (XGetWindowProperty(m_display, shown.window, m_atomNetState, 0, 64, False, XA_ATOM, &type, &format, &count,
                          &after, &data) == Success && data) {
@@ -402,8 +404,8 @@ WPARAM CX11Display::ReadStateLocked(const Shown& shown) {
     }
     XFree(data);
   }
-  if (iconic) return SIZE_MINIMIZED;
-  return vertical && horizontal ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  *state = iconic ? SIZE_MINIMIZED : vertical && horizontal ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  return true;
 }
 
 void CX11Display::SendMaximizedLocked(const Shown& shown, long action) {
@@ -427,6 +429,27 @@ void CX11Display::OnTopLevelStateChanged(HWND hwnd, WPARAM state) {
   if (!shown || shown->state == state) return;
   const WPARAM before = shown->state;
   shown->state = state;
+  // A window manager that has not taken the window on yet reads its wishes from the window's
+  // own properties when it does; one that has takes them from the messages below.
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(m_display, shown->window, m_atomWmState, 0, 1, False, m_atomWmState, &type, &format, &count,
+                     &after, &data);
+  if (data) XFree(data);
+  if (type == None) {
+    XWMHints* hints = XAllocWMHints();
+    if (hints) {
+      hints->flags = StateHint;
+      hints->initial_state = state == SIZE_MINIMIZED ? IconicState : NormalState;
+      XSetWMHints(m_display, shown->window, hints);
+      XFree(hints);
+    }
+    const Atom maximized[2] = {m_atomMaxVert, m_atomMaxHorz};
+    XChangeProperty(m_display, shown->window, m_atomNetState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(maximized), state == SIZE_MAXIMIZED ? 2 : 0);
+  }
   if (state == SIZE_MINIMIZED) {
     XIconifyWindow(m_display, shown->window, DefaultScreen(m_display));
   } else if (state == SIZE_MAXIMIZED) {
@@ -617,8 +640,8 @@ void CX11Display::ReadEvents() {
             if (event.xproperty.atom != m_atomWmState && event.xproperty.atom != m_atomNetState) break;
             // The window manager minimised, maximised or restored the window: the window
             // system follows on the window's thread, unless it is there already.
-            const WPARAM state = ReadStateLocked(*shown);
-            if (state == shown->state) break;
+            WPARAM state = SIZE_RESTORED;
+            if (!ReadStateLocked(*shown, &state) || state == shown->state) break;
             shown->state = state;
             inputs.push_back([hwnd, state] {
               RunOnWindowThread(hwnd, [hwnd, state] {

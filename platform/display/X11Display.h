@@ -88,8 +88,9 @@ class CX11Display : public IDisplayBackend {
   // Copies `area` (window coordinates) of the surface into the pixmap and the window.
   void UploadLocked(Shown& shown, cairo_surface_t* surface, const RECT& area);
   void UpdateTitle(HWND hwnd);
-  // The state the window manager shows the window in, from WM_STATE and _NET_WM_STATE.
-  WPARAM ReadStateLocked(const Shown& shown);
+  // The state the window manager shows the window in, from WM_STATE and _NET_WM_STATE;
+  // false while no window manager has taken the window on.
+  bool ReadStateLocked(const Shown& shown, WPARAM* state);
   // Tells the window manager to add (1) or remove (0) both maximised states.
   void SendMaximizedLocked(const Shown& shown, long action);
   // The whole-window alpha as the window's opacity, the colour key as its shape.

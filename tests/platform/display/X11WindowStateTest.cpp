@@ -178,9 +178,31 @@ TEST_F(X11WindowState, TheProgramAsksTheWindowManagerToMinimiseMaximiseAndRestor
       {SW_MINIMIZE, {"iconify"}, TRUE, FALSE},
       {SW_RESTORE, {"state remove"}, FALSE, FALSE},
   };
+  // No window manager has taken the window on (no WM_STATE): it finds the wish on the window
+  // itself when it does.
+  auto wished = [&] {
+    Display* wm = driver->Connection();
+    std::string wish;
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(wm, window, A("_NET_WM_STATE"), 0, 8, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success && data) {
+      wish = count == 2 ? "maximised" : count == 0 ? "normal" : "other";
+      XFree(data);
+    }
+    XWMHints* hints = XGetWMHints(wm, window);
+    if (hints && (hints->flags & StateHint) && hints->initial_state == IconicState) wish += ", iconic";
+    if (hints) XFree(hints);
+    return wish;
+  };
+  const char* wishes[] = {"maximised", "maximised", "normal", "normal, iconic", "normal"};
+  int k = 0;
   for (const Step& step : steps) {
     ShowWindow(top, step.command);
     PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(wished(), wishes[k++]) << "ShowWindow " << step.command;
     EXPECT_EQ(Requests(), step.heard) << "ShowWindow " << step.command;
     EXPECT_EQ(IsIconic(top), step.iconic) << "ShowWindow " << step.command;
     EXPECT_EQ(IsZoomed(top), step.zoomed) << "ShowWindow " << step.command;
