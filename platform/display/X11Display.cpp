@@ -675,14 +675,18 @@ void CX11Display::ReadEvents() {
             const POINT at{configure.x, configure.y};
             const SIZE size{configure.width, configure.height};
             const bool moved = configure.send_event;
+            // On the window's own thread: resizing replaces the window's surface, which that
+            // thread may be painting or handing to the display meanwhile.
             inputs.push_back([hwnd, at, size, moved] {
-              RECT place{};
-              if (!GetWindowRect(hwnd, &place)) return;
-              const POINT to = moved ? at : POINT{place.left, place.top};
-              if (to.x == place.left && to.y == place.top && size.cx == place.right - place.left &&
-                  size.cy == place.bottom - place.top)
-                return;
-              SetWindowPos(hwnd, nullptr, to.x, to.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+              RunOnWindowThread(hwnd, [hwnd, at, size, moved] {
+                RECT place{};
+                if (!GetWindowRect(hwnd, &place)) return;
+                const POINT to = moved ? at : POINT{place.left, place.top};
+                if (to.x == place.left && to.y == place.top && size.cx == place.right - place.left &&
+                    size.cy == place.bottom - place.top)
+                  return;
+                SetWindowPos(hwnd, nullptr, to.x, to.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+              });
             });
             break;
           }
