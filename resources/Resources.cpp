@@ -13,4 +13,5 @@ void RegisterResources() {
   RegisterToolBarResources();
   RegisterFindResources();
   RegisterTemplateSnippetResources();
+  RegisterMapResources();
 }

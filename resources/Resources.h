@@ -29,3 +29,4 @@ void RegisterCompletionResources();
 void RegisterToolBarResources();
 void RegisterFindResources();
 void RegisterTemplateSnippetResources();
+void RegisterMapResources();

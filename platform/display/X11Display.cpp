@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xcursor/Xcursor.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 #include <cairo.h>
 #include <poll.h>
 #include <unistd.h>
@@ -89,6 +90,14 @@ CX11Display::CX11Display(Display* display) : m_display(display) {
   m_atomDelete = XInternAtom(display, "WM_DELETE_WINDOW", False);
   m_atomName = XInternAtom(display, "_NET_WM_NAME", False);
   m_atomUtf8 = XInternAtom(display, "UTF8_STRING", False);
+  m_atomWmState = XInternAtom(display, "WM_STATE", False);
+  m_atomNetState = XInternAtom(display, "_NET_WM_STATE", False);
+  m_atomHidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
+  m_atomMaxVert = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  m_atomMaxHorz = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  m_atomOpacity = XInternAtom(display, "_NET_WM_WINDOW_OPACITY", False);
+  int shapeEvent = 0, shapeError = 0;
+  m_hasShape = XShapeQueryExtension(display, &shapeEvent, &shapeError) != 0;
 }
 
 CX11Display::~CX11Display() {
@@ -161,7 +170,7 @@ CX11Display::Shown& CX11Display::CreateLocked(HWND hwnd, const RECT& screenRect)
   attributes.background_pixel = WhitePixel(m_display, screen);
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                           LeaveWindowMask | KeyPressMask | KeyReleaseMask | StructureNotifyMask |
-                          FocusChangeMask;
+                          FocusChangeMask | PropertyChangeMask;
   attributes.cursor = m_cursor;
   const int width = screenRect.right - screenRect.left, height = screenRect.bottom - screenRect.top;
   shown.window = XCreateWindow(m_display, RootWindow(m_display, screen), screenRect.left, screenRect.top,
@@ -182,6 +191,7 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE));
   const HWND owner = GetWindow(hwnd, GW_OWNER);
   cairo_surface_t* surface = visible ? GetWindowSurface(hwnd) : nullptr;
+  const LayeredLook look = visible ? GetLayeredLook(hwnd) : LayeredLook{};
   {
     std::lock_guard<std::mutex> guard(m_lock);
     Shown* shown = FindLocked(hwnd);
@@ -189,6 +199,7 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
       if (shown && shown->mapped) XUnmapWindow(m_display, shown->window);
       if (shown) shown->mapped = false;
       XFlush(m_display);
+      if (look.picture) cairo_surface_destroy(look.picture);
       return;
     }
     if (!shown) {
@@ -217,8 +228,11 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
       }
     }
     if (surface) UploadLocked(*shown, surface, RECT{0, 0, shown->width, shown->height});
+    ApplyLayeredLocked(*shown, look, surface);
     PlaceLocked(*shown, rect);
-    XMapRaised(m_display, shown->window);
+    // Mapping a minimised window would restore it: it stays with the window manager until
+    // the program or the user restores it.
+    if (shown->state != SIZE_MINIMIZED || !shown->mapped) XMapRaised(m_display, shown->window);
     shown->mapped = true;
     // Keyboard input follows the active window; windows that never activate leave it alone.
     // Focus can only go to a viewable window, so it is given when the server says it is mapped.
@@ -227,6 +241,7 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
     if (shown->takesFocus) m_dragTarget->MakeAwareLocked(shown->window);
     XFlush(m_display);
   }
+  if (look.picture) cairo_surface_destroy(look.picture);
   UpdateTitle(hwnd);
 }
 
@@ -302,12 +317,149 @@ void CX11Display::OnSurfaceDamaged(HWND hwnd, const RECT& area) {
       RECT clipped{std::max<LONG>(area.left, 0), std::max<LONG>(area.top, 0), std::min<LONG>(area.right, shown->width),
                    std::min<LONG>(area.bottom, shown->height)};
       if (clipped.left < clipped.right && clipped.top < clipped.bottom) UploadLocked(*shown, surface, clipped);
+      ApplyLayeredLocked(*shown, look, surface);
       XFlush(m_display);
     }
   }
   if (look.picture) cairo_surface_destroy(look.picture);
   // A caption repaints when the title changes.
   UpdateTitle(hwnd);
+}
+
+void CX11Display::ApplyLayeredLocked(Shown& shown, const LayeredLook& look, cairo_surface_t* surface) {
+  const bool attributes = look.layered && look.set && !look.picture;
+  // The whole-window alpha is the opacity a compositing manager gives the window; without
+  // one the window shows opaque, and a manager started later still finds it.
+  const int opacity = attributes && (look.flags & LWA_ALPHA) ? look.alpha : 255;
+  if (opacity != shown.opacity) {
+    if (opacity == 255) {
+      XDeleteProperty(m_display, shown.window, m_atomOpacity);
+    } else {
+      const unsigned long value = static_cast<unsigned long>(opacity) * 0x01010101UL;
+      XChangeProperty(m_display, shown.window, m_atomOpacity, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&value), 1);
+    }
+    shown.opacity = opacity;
+  }
+  const bool keyed = attributes && (look.flags & LWA_COLORKEY) && m_hasShape && surface;
+  if (!keyed) {
+    if (shown.shaped) XShapeCombineMask(m_display, shown.window, ShapeBounding, 0, 0, None, ShapeSet);
+    shown.shaped = false;
+    return;
+  }
+  // The window's shape is every pixel that is not the key, as runs of each row.
+  cairo_surface_flush(surface);
+  const std::uint32_t key = ((look.key & 0xFF) << 16) | (look.key & 0xFF00) | ((look.key >> 16) & 0xFF);
+  const int width = std::min(cairo_image_surface_get_width(surface), shown.width);
+  const int height = std::min(cairo_image_surface_get_height(surface), shown.height);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  std::vector<XRectangle> runs;
+  for (int y = 0; y < height && data; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+    for (int x = 0; x < width;) {
+      if ((row[x] & 0xFFFFFF) == key) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width && (row[x] & 0xFFFFFF) != key) ++x;
+      runs.push_back(XRectangle{static_cast<short>(start), static_cast<short>(y), static_cast<unsigned short>(x - start), 1});
+    }
+  }
+  XShapeCombineRectangles(m_display, shown.window, ShapeBounding, 0, 0, runs.data(), static_cast<int>(runs.size()),
+                          ShapeSet, YXBanded);
+  shown.shaped = true;
+}
+
+bool CX11Display::CanCutColourKey() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_hasShape;
+}
+
+bool CX11Display::ReadStateLocked(const Shown& shown, WPARAM* state) {
+  Atom type = None;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  bool iconic = false, vertical = false, horizontal = false;
+  // ICCCM: the window manager's WM_STATE says 3 for a window shown as an icon. Without it no
+  // window manager has taken the window on, and its state properties are the program's own.
+  if (XGetWindowProperty(m_display, shown.window, m_atomWmState, 0, 2, False, m_atomWmState, &type, &format, &count,
+                         &after, &data) == Success && data) {
+    if (format == 32 && count >= 1) iconic = reinterpret_cast<const long*>(data)[0] == IconicState;
+    XFree(data);
+  }
+  if (type == None) return false;
+  data = nullptr;
+  if (XGetWindowProperty(m_display, shown.window, m_atomNetState, 0, 64, False, XA_ATOM, &type, &format, &count,
+                         &after, &data) == Success && data) {
+    if (format == 32) {
+      for (unsigned long i = 0; i < count; ++i) {
+        const Atom atom = reinterpret_cast<const Atom*>(data)[i];
+        iconic = iconic || atom == m_atomHidden;
+        vertical = vertical || atom == m_atomMaxVert;
+        horizontal = horizontal || atom == m_atomMaxHorz;
+      }
+    }
+    XFree(data);
+  }
+  *state = iconic ? SIZE_MINIMIZED : vertical && horizontal ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  return true;
+}
+
+void CX11Display::SendMaximizedLocked(const Shown& shown, long action) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = shown.window;
+  event.xclient.message_type = m_atomNetState;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = action;
+  event.xclient.data.l[1] = static_cast<long>(m_atomMaxVert);
+  event.xclient.data.l[2] = static_cast<long>(m_atomMaxHorz);
+  event.xclient.data.l[3] = 1;  // asked by a program
+  XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+}
+
+void CX11Display::OnTopLevelStateChanged(HWND hwnd, WPARAM state) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  Shown* shown = FindLocked(hwnd);
+  // A state the window manager told us of is already shown: asking again would echo it.
+  if (!shown || shown->state == state) return;
+  const WPARAM before = shown->state;
+  shown->state = state;
+  // A window manager that has not taken the window on yet reads its wishes from the window's
+  // own properties when it does; one that has takes them from the messages below.
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(m_display, shown->window, m_atomWmState, 0, 1, False, m_atomWmState, &type, &format, &count,
+                     &after, &data);
+  if (data) XFree(data);
+  if (type == None) {
+    XWMHints* hints = XAllocWMHints();
+    if (hints) {
+      hints->flags = StateHint;
+      hints->initial_state = state == SIZE_MINIMIZED ? IconicState : NormalState;
+      XSetWMHints(m_display, shown->window, hints);
+      XFree(hints);
+    }
+    const Atom maximized[2] = {m_atomMaxVert, m_atomMaxHorz};
+    XChangeProperty(m_display, shown->window, m_atomNetState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(maximized), state == SIZE_MAXIMIZED ? 2 : 0);
+  }
+  if (state == SIZE_MINIMIZED) {
+    XIconifyWindow(m_display, shown->window, DefaultScreen(m_display));
+  } else if (state == SIZE_MAXIMIZED) {
+    if (before == SIZE_MINIMIZED) XMapRaised(m_display, shown->window);
+    SendMaximizedLocked(*shown, 1);
+  } else {
+    if (before == SIZE_MINIMIZED) XMapRaised(m_display, shown->window);
+    SendMaximizedLocked(*shown, 0);
+  }
+  XFlush(m_display);
 }
 
 void CX11Display::UpdateTitle(HWND hwnd) {
@@ -487,6 +639,25 @@ void CX11Display::ReadEvents() {
                 });
               });
             break;
+          case PropertyNotify: {
+            if (event.xproperty.atom != m_atomWmState && event.xproperty.atom != m_atomNetState) break;
+            // The window manager minimised, maximised or restored the window: the window
+            // system follows on the window's thread, unless it is there already.
+            WPARAM state = SIZE_RESTORED;
+            if (!ReadStateLocked(*shown, &state) || state == shown->state) break;
+            shown->state = state;
+            inputs.push_back([hwnd, state] {
+              RunOnWindowThread(hwnd, [hwnd, state] {
+                if (state == SIZE_MINIMIZED && !IsIconic(hwnd))
+                  ShowWindow(hwnd, SW_MINIMIZE);
+                else if (state == SIZE_MAXIMIZED && (IsIconic(hwnd) || !IsZoomed(hwnd)))
+                  ShowWindow(hwnd, SW_MAXIMIZE);
+                else if (state == SIZE_RESTORED && (IsIconic(hwnd) || IsZoomed(hwnd)))
+                  ShowWindow(hwnd, SW_RESTORE);
+              });
+            });
+            break;
+          }
           case MapNotify:
             if (shown->takesFocus) XSetInputFocus(m_display, shown->window, RevertToParent, CurrentTime);
             break;
@@ -507,14 +678,18 @@ void CX11Display::ReadEvents() {
             const POINT at{configure.x, configure.y};
             const SIZE size{configure.width, configure.height};
             const bool moved = configure.send_event;
+            // On the window's own thread: resizing replaces the window's surface, which that
+            // thread may be painting or handing to the display meanwhile.
             inputs.push_back([hwnd, at, size, moved] {
-              RECT place{};
-              if (!GetWindowRect(hwnd, &place)) return;
-              const POINT to = moved ? at : POINT{place.left, place.top};
-              if (to.x == place.left && to.y == place.top && size.cx == place.right - place.left &&
-                  size.cy == place.bottom - place.top)
-                return;
-              SetWindowPos(hwnd, nullptr, to.x, to.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+              RunOnWindowThread(hwnd, [hwnd, at, size, moved] {
+                RECT place{};
+                if (!GetWindowRect(hwnd, &place)) return;
+                const POINT to = moved ? at : POINT{place.left, place.top};
+                if (to.x == place.left && to.y == place.top && size.cx == place.right - place.left &&
+                    size.cy == place.bottom - place.top)
+                  return;
+                SetWindowPos(hwnd, nullptr, to.x, to.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+              });
             });
             break;
           }

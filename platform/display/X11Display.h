@@ -28,6 +28,7 @@ class CX11Clipboard;
 class CX11DragSource;
 class CX11DragTarget;
 class CX11InputMethod;
+struct LayeredLook;
 
 typedef struct _XDisplay Display;
 
@@ -45,6 +46,12 @@ class CX11Display : public IDisplayBackend {
   void OnTopLevelShown(HWND hwnd, bool visible) override;
   void OnTopLevelMoved(HWND hwnd, const RECT& screenRect) override;
   void OnTopLevelDestroyed(HWND hwnd) override;
+  // Asks the window manager to minimise (WM_CHANGE_STATE), maximise or restore
+  // (_NET_WM_STATE) the X window; what the window manager does by itself comes back as
+  // ShowWindow calls on the window's thread.
+  void OnTopLevelStateChanged(HWND hwnd, WPARAM state) override;
+  // With the shape extension a colour key cuts its pixels out of the X window.
+  bool CanCutColourKey() override;
   void OnSurfaceDamaged(HWND hwnd, const RECT& area) override;
   void OnCursorChanged(HCURSOR cursor) override;
   void OnCaretChanged(HWND owner, const RECT& caret, bool visible) override;
@@ -69,6 +76,9 @@ class CX11Display : public IDisplayBackend {
     bool takesFocus = false;  // given the keyboard focus once mapped
     std::vector<SIZE> asked;  // sizes asked of the server and not yet confirmed, oldest first
     std::u16string title;
+    WPARAM state = 0;       // SIZE_RESTORED, SIZE_MINIMIZED or SIZE_MAXIMIZED, as last asked or told
+    int opacity = 255;      // the _NET_WM_WINDOW_OPACITY given, 255 for none
+    bool shaped = false;    // a colour key's shape is set
   };
   explicit CX11Display(Display* display);
   Shown* FindLocked(HWND hwnd);
@@ -78,6 +88,13 @@ class CX11Display : public IDisplayBackend {
   // Copies `area` (window coordinates) of the surface into the pixmap and the window.
   void UploadLocked(Shown& shown, cairo_surface_t* surface, const RECT& area);
   void UpdateTitle(HWND hwnd);
+  // The state the window manager shows the window in, from WM_STATE and _NET_WM_STATE;
+  // false while no window manager has taken the window on.
+  bool ReadStateLocked(const Shown& shown, WPARAM* state);
+  // Tells the window manager to add (1) or remove (0) both maximised states.
+  void SendMaximizedLocked(const Shown& shown, long action);
+  // The whole-window alpha as the window's opacity, the colour key as its shape.
+  void ApplyLayeredLocked(Shown& shown, const LayeredLook& look, cairo_surface_t* surface);
   void ReadEvents();
   // Moves the input method's pre-edit to where the window with the keyboard wants it.
   void PlacePreedit();
@@ -88,6 +105,9 @@ class CX11Display : public IDisplayBackend {
   std::map<HWND, Shown> m_windows;
   unsigned long m_cursor = 0;  // the X cursor shown over every window
   unsigned long m_atomProtocols = 0, m_atomDelete = 0, m_atomName = 0, m_atomUtf8 = 0;
+  unsigned long m_atomWmState = 0, m_atomNetState = 0, m_atomHidden = 0, m_atomMaxVert = 0, m_atomMaxHorz = 0;
+  unsigned long m_atomOpacity = 0;
+  bool m_hasShape = false;  // the server has the shape extension
   int m_stopPipe[2] = {-1, -1};
   std::unique_ptr<CX11InputMethod> m_inputMethod;
   HWND m_caretOwner = nullptr;  // the caret as the window system last showed it

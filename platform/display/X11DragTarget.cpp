@@ -16,6 +16,9 @@ constexpr long kVersion = 5;
 // Drop effects as the drag-and-drop library numbers them.
 constexpr DWORD kCopy = 1, kMove = 2, kLink = 4;
 constexpr DWORD kLeftButton = 0x0001;  // MK_LBUTTON: a drag from another program holds it
+// Data that comes in pieces is kept up to this size; a type that grows beyond it is dropped
+// from the drag rather than have another program fill the memory.
+constexpr size_t kMostIncoming = 256u << 20;
 
 // The drop target under the pointer is left, on the window's thread.
 void QueueLeave(HWND hwnd, std::vector<std::function<void()>>& later) {
@@ -30,6 +33,8 @@ void QueueLeave(HWND hwnd, std::vector<std::function<void()>>& later) {
 
 CX11DragTarget::CX11DragTarget(Display* display, std::mutex& lock) : m_display(display), m_lock(lock) {
   m_window = XCreateSimpleWindow(display, DefaultRootWindow(display), -10, -10, 1, 1, 0, 0, 0);
+  // Data in pieces arrives as new values of the window's property.
+  XSelectInput(display, m_window, PropertyChangeMask);
 }
 
 void CX11DragTarget::DestroyLocked() { XDestroyWindow(m_display, m_window); }
@@ -61,7 +66,8 @@ bool CX11DragTarget::HandleClientMessageLocked(XEvent& event, HWND hwnd, std::ve
     m_hwnd = hwnd;
     m_received.clear();
     m_wanted.clear();
-    m_dataReady = m_entered = m_dropPending = m_fetching = m_positioned = false;
+    m_dataReady = m_entered = m_dropPending = m_fetching = m_positioned = m_incoming = false;
+    m_incomingBytes.clear();
     m_time = CurrentTime;
     std::vector<Atom> offered;
     if (message.data.l[1] & 1) {
@@ -140,8 +146,9 @@ void CX11DragTarget::RequestNextLocked() {
 }
 
 bool CX11DragTarget::HandleSelectionLocked(XEvent& event, std::vector<std::function<void()>>& later) {
+  if (event.type == PropertyNotify && event.xproperty.window == m_window) return HandlePieceLocked(event, later);
   if (event.type != SelectionNotify || event.xselection.requestor != m_window) return false;
-  if (m_wanted.empty() || m_dataReady || !m_source) return true;
+  if (m_wanted.empty() || m_dataReady || !m_source || m_incoming) return true;
   const std::string asked = m_wanted.back();
   m_wanted.pop_back();
   if (event.xselection.property != None) {
@@ -151,18 +158,56 @@ bool CX11DragTarget::HandleSelectionLocked(XEvent& event, std::vector<std::funct
     unsigned char* data = nullptr;
     if (XGetWindowProperty(m_display, m_window, event.xselection.property, 0, 1 << 24, True, AnyPropertyType, &type,
                            &format, &count, &after, &data) == Success && data) {
-      // Data sent in pieces is not followed here: a drag carries text and file names.
-      if (format == 8 && type != Intern("INCR")) m_received[asked].assign(reinterpret_cast<char*>(data), count);
+      const bool pieces = type == Intern("INCR");
+      if (format == 8 && !pieces) m_received[asked].assign(reinterpret_cast<char*>(data), count);
       XFree(data);
+      if (pieces) {
+        // Reading deleted the announcement, which asks the dragging program for the first piece.
+        m_incoming = true;
+        m_incomingType = asked;
+        m_incomingBytes.clear();
+        XFlush(m_display);
+        return true;
+      }
     }
   }
+  TypeReadLocked(later);
+  return true;
+}
+
+bool CX11DragTarget::HandlePieceLocked(XEvent& event, std::vector<std::function<void()>>& later) {
+  const XPropertyEvent& change = event.xproperty;
+  if (!m_incoming || change.state != PropertyNewValue || change.atom != Intern("QUORVANE_XDND")) return true;
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(m_display, m_window, change.atom, 0, 1 << 24, True, AnyPropertyType, &type, &format, &count,
+                         &after, &data) != Success)
+    return true;
+  // Deleting the piece asks for the next one.
+  const size_t size = data && format == 8 ? count : 0;
+  const bool end = !data || count == 0;
+  if (size > 0 && m_incomingBytes.size() <= kMostIncoming)
+    m_incomingBytes.append(reinterpret_cast<const char*>(data), size);
+  if (data) XFree(data);
+  XFlush(m_display);
+  if (!end) return true;
+  // The empty piece ends the transfer.
+  m_incoming = false;
+  if (m_incomingBytes.size() <= kMostIncoming) m_received[m_incomingType] = std::move(m_incomingBytes);
+  m_incomingBytes.clear();
+  if (m_source) TypeReadLocked(later);
+  return true;
+}
+
+void CX11DragTarget::TypeReadLocked(std::vector<std::function<void()>>& later) {
   RequestNextLocked();
   if (m_dataReady) {
     // Drags are told to the sink once their data is here: at once if the pointer has moved
     // in, or with the drop that came meanwhile.
     if (m_dropPending || m_positioned) QueueEnterOrOverLocked(later);
   }
-  return true;
 }
 
 void CX11DragTarget::QueueEnterOrOverLocked(std::vector<std::function<void()>>& later) {

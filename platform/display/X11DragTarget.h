@@ -29,7 +29,8 @@ class CX11DragTarget : public std::enable_shared_from_this<CX11DragTarget> {
   // A client message to the shown window `hwnd`; false when it is no drag message. Work for
   // the UI thread is added to `later`, which the reader runs without the lock.
   bool HandleClientMessageLocked(XEvent& event, HWND hwnd, std::vector<std::function<void()>>& later);
-  // The answer to a request for the dragged data; false when the event is not one.
+  // The answer to a request for the dragged data, or a piece of data that comes in pieces
+  // (INCR); false when the event is neither.
   bool HandleSelectionLocked(XEvent& event, std::vector<std::function<void()>>& later);
 
  private:
@@ -44,6 +45,9 @@ class CX11DragTarget : public std::enable_shared_from_this<CX11DragTarget> {
   void SendFinishedLocked(unsigned long source, unsigned long target, DWORD effect);
   unsigned long ActionOf(DWORD effect);
   void QueueEnterOrOverLocked(std::vector<std::function<void()>>& later);
+  bool HandlePieceLocked(XEvent& event, std::vector<std::function<void()>>& later);
+  // After one type was read: the next is asked for, or the sink hears of the drag.
+  void TypeReadLocked(std::vector<std::function<void()>>& later);
 
   Display* m_display;
   std::mutex& m_lock;
@@ -56,6 +60,9 @@ class CX11DragTarget : public std::enable_shared_from_this<CX11DragTarget> {
   std::vector<std::string> m_wanted;  // desktop types still to read, next last
   std::map<std::string, std::string> m_received;
   bool m_fetching = false;
+  bool m_incoming = false;            // a type is coming in pieces
+  std::string m_incomingType;
+  std::string m_incomingBytes;
   bool m_dataReady = false;
   bool m_positioned = false;    // a position came: the pointer is over the window
   bool m_entered = false;       // the sink was told of the drag

@@ -30,6 +30,12 @@ class IDisplayBackend {
   virtual void OnTopLevelShown(HWND hwnd, bool visible) = 0;
   virtual void OnTopLevelMoved(HWND hwnd, const RECT& screenRect) = 0;
   virtual void OnTopLevelDestroyed(HWND hwnd) = 0;
+  // A shown top-level window was minimised, maximised or restored by the program (state:
+  // SIZE_MINIMIZED, SIZE_MAXIMIZED or SIZE_RESTORED), for the desktop to show it so.
+  virtual void OnTopLevelStateChanged(HWND hwnd, WPARAM state) {}
+  // Whether the display can cut a window's colour-keyed pixels out of it; a display that
+  // cannot makes SetLayeredWindowAttributes refuse a colour key.
+  virtual bool CanCutColourKey() { return true; }
   // Pixels of a top-level window's surface changed (rectangle in window coordinates).
   virtual void OnSurfaceDamaged(HWND hwnd, const RECT& area) = 0;
   virtual void OnCursorChanged(HCURSOR cursor) = 0;

@@ -69,6 +69,11 @@ void Damage(HWND hwnd) {
 
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
   if (!IsLayeredTopLevel(hwnd)) return FALSE;
+  // A colour key the display cannot cut out would show its pixels as they are.
+  if (IDisplayBackend* backend = g_displayBackend.Get(); backend && (flags & LWA_COLORKEY) && !backend->CanCutColourKey()) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+  }
   {
     std::lock_guard<std::mutex> guard(RecordLock());
     DropDeadLocked();

@@ -305,8 +305,17 @@ HWND ChildWindowFromPoint(HWND parent, POINT point) {
   return ChildWindowFromPointEx(parent, point, CWP_ALL);
 }
 
+namespace {
+
+// The desktop shows a top-level window minimised, maximised or restored as the program asked.
+void TellDesktopState(HWND hwnd, WPARAM state) {
+  if (IDisplayBackend* backend = g_displayBackend.Get()) backend->OnTopLevelStateChanged(hwnd, state);
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int command) {
-  bool wasVisible, wasMinimized, topLevel;
+  bool wasVisible, wasMinimized, wasMaximized, topLevel;
   RECT parentClient{};
   {
     Guard guard(Lock());
@@ -317,6 +326,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     }
     wasVisible = (w->style & WS_VISIBLE) != 0;
     wasMinimized = w->minimized;
+    wasMaximized = w->maximized;
     topLevel = !IsChildStyle(*w);
     Window* parent = FindLocked(w->parent, true);
     parentClient = RECT{0, 0, parent->client.right - parent->client.left,
@@ -348,6 +358,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
       SetWindowPos(hwnd, nullptr, parentClient.left, parentClient.top,
                    parentClient.right - parentClient.left, parentClient.bottom - parentClient.top,
                    flags | SWP_FRAMECHANGED);
+      if (topLevel) TellDesktopState(hwnd, SIZE_MAXIMIZED);
       break;
     }
     case SW_MINIMIZE:
@@ -362,6 +373,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
       }
       SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       SendMessageW(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+      if (topLevel) TellDesktopState(hwnd, SIZE_MINIMIZED);
       if (topLevel && GetActiveWindow() == hwnd) SetActiveWindow(nullptr);
       break;
     }
@@ -391,6 +403,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
         InvalidateRect(hwnd, nullptr, TRUE);
       }
+      if (topLevel && (wasMinimized || wasMaximized)) TellDesktopState(hwnd, SIZE_RESTORED);
       break;
     }
     default:

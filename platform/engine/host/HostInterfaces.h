@@ -147,6 +147,9 @@ constexpr DISPID DISPID_EVMETH_ONSELECTIONCHANGE = 1037;
 constexpr DISPID DISPID_EVMETH_ONCHANGE = 1001;
 constexpr DISPID DISPID_EVMETH_ONFOCUSIN = 1048;
 constexpr DISPID DISPID_EVMETH_ONFOCUSOUT = 1049;
+// The number the element's and the document's event interfaces tell a drag start by (the
+// event's property number): their connected sinks hear it under this one, not the designers'.
+constexpr DISPID DISPID_EVPROP_ONDRAGSTART = static_cast<DISPID>(0x8001000B);
 
 // A command the document does not know.
 constexpr HRESULT OLECMDERR_E_NOTSUPPORTED = static_cast<HRESULT>(0x80040100);

@@ -31,6 +31,11 @@ DISPID DesignerEventId(std::u16string_view type) {
   return DISPID_UNKNOWN;
 }
 
+// What the element's and the document's event sinks hear an event as.
+DISPID SinkEventId(std::u16string_view type) {
+  return type == u"dragstart" ? DISPID_EVPROP_ONDRAGSTART : DesignerEventId(type);
+}
+
 bool IsMouseEvent(std::u16string_view type) { return type.starts_with(u"mouse") || type == u"click" || type.starts_with(u"drag"); }
 
 }  // namespace
@@ -129,7 +134,7 @@ bool PageHost::fire(Element* target, std::u16string_view type, const EventData& 
         for (const CComPtr<IDispatch>& sink : sinks) {
           CComVariant argument(static_cast<IDispatch*>(static_cast<IHTMLEventObj*>(event.p)));
           DISPPARAMS one{&argument, nullptr, 1, 0};
-          sink->Invoke(DesignerEventId(type), IID_NULL, 0, DISPATCH_METHOD, &one, nullptr, nullptr, nullptr);
+          sink->Invoke(SinkEventId(type), IID_NULL, 0, DISPATCH_METHOD, &one, nullptr, nullptr, nullptr);
         }
       }
       if (event->bubbleCancelled()) break;
@@ -138,7 +143,7 @@ bool PageHost::fire(Element* target, std::u16string_view type, const EventData& 
         auto sinks = m_documentSinks;
         for (const auto& sink : sinks) {
           DISPPARAMS none{nullptr, nullptr, 0, 0};
-          sink.second->Invoke(DesignerEventId(type), IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+          sink.second->Invoke(SinkEventId(type), IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
         }
       }
     }
