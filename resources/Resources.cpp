@@ -12,4 +12,5 @@ void RegisterResources() {
   RegisterCompletionResources();
   RegisterToolBarResources();
   RegisterFindResources();
+  RegisterTableResources();
 }

@@ -28,3 +28,4 @@ void RegisterDialogResources();
 void RegisterCompletionResources();
 void RegisterToolBarResources();
 void RegisterFindResources();
+void RegisterTableResources();

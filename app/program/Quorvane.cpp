@@ -29,6 +29,7 @@
 #include "platform/win/Timer.h"
 #include "platform/mfc/CommandLineInfo.h"
 #include "resources/Resources.h"
+#include "tables/TableBA.h"
 #include "text/DocumentColorSource.h"
 #include "widgets/CharsetSelector.h"
 #include "widgets/ClassClearDlg.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   g_documentColorSource.Set(&g_pageColours);
   RegisterResources();
   RegisterClassDialogs();
+  RegisterTableEditing();
   if (!InstallDisplayFromEnvironment(headless)) {
     std::fprintf(stderr, "quorvane: no display to show windows on; set DISPLAY or run with --headless\n");
     return 1;
