@@ -23,6 +23,7 @@
 #include "platform/win/InputInjection.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Paint.h"
+#include "source/RichSView.h"
 #include "platform/win/Window.h"
 #include "tables/TableBA.h"
 #include "tables/TableElementPtr.h"
@@ -221,6 +222,35 @@ TEST_F(EndToEndTable, TheBarsMergeSplitAndInsertActOnTheSelectionAndReachTheSour
   // Hiding the bar takes the behaviours off the table; the selection goes with them.
   Bar()->HideBar();
   EXPECT_EQ(Set()->GetSize(), 0);
+}
+
+TEST_F(EndToEndTable, RebuildingFromTheSourceHidesTheBarAndShowingItAgainTakesTheNewTable) {
+  Bar()->ShowBar();  // shown already: nothing is attached twice
+  EXPECT_EQ(Set()->GetSize(), 1);
+  const CString text = driver->SourceText();
+  const int words = text.Find(u"after the table");
+  ASSERT_NE(words, -1) << Source();
+  const int at = text.Find(u"</p>", words) + 4;
+  CRichSView* edit = driver->SourceEdit();
+  edit->SetSel(at, at);
+  edit->ReplaceSel(u"<table id=\"n\"><tr><td id=\"n1\">n1</td></tr></table>");
+  driver->Command(32799);
+  ASSERT_TRUE(driver->WaitReady());
+  EXPECT_EQ(Bar()->IsShown(), 0);
+  EXPECT_EQ(Set()->GetSize(), 0);
+  Bar()->ShowBar();
+  ASSERT_EQ(Set()->GetSize(), 2);
+  EXPECT_TRUE(Set()->ElementAt(1).m_table.IsSameObject(El(u"n").m_element));
+
+  // Two tables and no cell selected: the cell style command says so once, not once per step,
+  // and changes neither table.
+  driver->Display()->ClearModalRecord();
+  const std::string before = Source();
+  Bar()->OnCommand(116);
+  const auto shown = driver->Display()->ModalRecord();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, u"表が複数あります。どれかセルを選択して操作対象となる表を選択してください。");
+  EXPECT_EQ(Source(), before);
 }
 
 }  // namespace
