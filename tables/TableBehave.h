@@ -198,8 +198,9 @@ class CTableBehave : public CBehave {
   static CElementPtr GetRowAbove(const CElementPtr& cell);
   static CElementPtr GetLastRowBefore(const CElementPtr& section);
   virtual void UpdateSource(const CElementPtr& element);
-  // The auto-scroll of an edge drag: the page and the press point move by the scroll done.
-  void ScrollDuringResize(POINT steps);
+  // One auto-scroll tick of an edge drag with the pointer at a page point: the page and the
+  // press point move by the scroll done, then the drag is applied at the pointer.
+  void ScrollDuringResize(POINT steps, POINT pointer);
 
   CElementPtr m_table;
   int m_tableSet = 0;

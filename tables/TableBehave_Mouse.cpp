@@ -122,7 +122,7 @@ void CTableBehave::OnScrollTimer() {
   const POINT steps = GetScrollSteps(cursor, client);
   if (steps.x == 0 && steps.y == 0) return;
   if (m_resizing) {
-    ScrollDuringResize(steps);
+    ScrollDuringResize(steps, cursor);
     return;
   }
   CDocHelper document;

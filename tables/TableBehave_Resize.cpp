@@ -8,7 +8,6 @@
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
 #include "platform/mfc/WinApp.h"
-#include "platform/win/Input.h"
 #include "tables/TableBA.h"
 #include "tables/TableBehave.h"
 
@@ -123,7 +122,7 @@ void CTableBehave::UpdateSource(const CElementPtr& element) {
   if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->UpdateSourceOfElement(element.m_element);
 }
 
-void CTableBehave::ScrollDuringResize(POINT steps) {
+void CTableBehave::ScrollDuringResize(POINT steps, POINT pointer) {
   CDocHelper document;
   GetTableDocument(document);
   if (document.IsEmpty()) return;
@@ -137,8 +136,5 @@ void CTableBehave::ScrollDuringResize(POINT steps) {
   // nothing scrolls, and the size stays where the pointer leaves it.
   m_resizeFrom.x -= afterX - beforeX;
   m_resizeFrom.y -= afterY - beforeY;
-  POINT cursor{0, 0};
-  ::GetCursorPos(&cursor);
-  if (m_owner) cursor = m_owner->ToPagePoint(cursor);
-  ResizeAt(cursor);
+  ResizeAt(pointer);
 }

@@ -224,6 +224,23 @@ TEST_F(EndToEndTable, TheBarsMergeSplitAndInsertActOnTheSelectionAndReachTheSour
   EXPECT_EQ(Set()->GetSize(), 0);
 }
 
+TEST_F(EndToEndTable, ThePagesOwnMouseEventsSelectCellsToo) {
+  // Straight to the page's window, past the view's routing: the page raises its events and
+  // every table behaviour hears them.
+  auto send = [&](UINT message, WPARAM keys, POINT at) {
+    ::SendMessageW(PageWindow(), message, keys, MAKELPARAM(at.x, at.y));
+    driver->Pump();
+  };
+  send(WM_LBUTTONDOWN, MK_LBUTTON, Centre(u"a1"));
+  EXPECT_EQ(Behave().m_selecting, 1);
+  send(WM_MOUSEMOVE, MK_LBUTTON, Centre(u"b2"));
+  send(WM_LBUTTONUP, 0, Centre(u"b2"));
+  for (const char16_t* id : {u"a1", u"b1", u"a2", u"b2"}) EXPECT_TRUE(Selected(id)) << Utf16ToUtf8(id);
+  EXPECT_FALSE(Selected(u"c1"));
+  EXPECT_EQ(Behave().m_selecting, 0);
+  EXPECT_EQ(::GetCapture(), nullptr) << "the table's capture ended with the button";
+}
+
 TEST_F(EndToEndTable, RebuildingFromTheSourceHidesTheBarAndShowingItAgainTakesTheNewTable) {
   Bar()->ShowBar();  // shown already: nothing is attached twice
   EXPECT_EQ(Set()->GetSize(), 1);

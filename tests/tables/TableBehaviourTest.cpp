@@ -287,6 +287,19 @@ TEST_F(TableBehaviour, EdgeDragsSetSizesFromTheStartSize) {
   EXPECT_EQ(Utf16ToUtf8(value.bstrVal), std::to_string(rowHeight + 20) + "px");
 }
 
+TEST_F(TableBehaviour, AutoScrollTicksOfAnEdgeDragAddOnlyTheDistanceThePageScrolled) {
+  LONG width = 0;
+  El(u"b1")->get_offsetWidth(&width);
+  const RECT b1 = Rect(u"b1");
+  const POINT press{b1.right - 1, (b1.top + b1.bottom) / 2};
+  ASSERT_TRUE(T().OnRoutedMouseDown(press));
+  // The pointer beyond the window's right edge of a page that cannot scroll: tick after tick
+  // the width stays where the pointer puts it.
+  for (int tick = 0; tick < 5; ++tick) T().ScrollDuringResize(POINT{2, 0}, POINT{press.x + 40, press.y});
+  EXPECT_EQ(InlineSize(u"b1", u"width"), std::to_string(width + 40) + "px");
+  T().OnRoutedMouseUp(press);
+}
+
 TEST_F(TableBehaviour, TheRowAboveACellsTopEdge) {
   auto row = [&](const char16_t* cell) {
     CElementPtr above = CTableBehave::GetRowAbove(El(cell));
