@@ -4,6 +4,7 @@
 #include "design/TableBehaviors.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/win/Message.h"
+#include "platform/win/Window.h"
 
 constinit ServiceSlot<TableBehaviorsMaker> g_tableBehaviorsMaker{"table behaviours maker"};
 constinit ServiceSlot<TableBarMaker> g_tableBarMaker{"table bar maker"};
@@ -18,7 +19,14 @@ ITableBehaviors* CDesignView::GetTableBehaviors() {
 int CDesignView::RouteToTables(const MSG* msg) {
   ITableBehaviors* tables = m_tables.get();
   if (!tables || !msg) return 0;
-  if (msg->message != WM_KEYDOWN) return tables->RouteMouseMessage(*msg) ? 1 : 0;
+  if (msg->message != WM_KEYDOWN) {
+    if (!tables->RouteMouseMessage(*msg)) return 0;
+    // A press the tables took still puts the keyboard on the page, as any press on it does:
+    // the arrow keys that follow are for the cell selection.
+    engine::DocumentView* page = GetDocumentView();
+    if (msg->message == WM_LBUTTONDOWN && page && page->window()) ::SetFocus(page->window());
+    return 1;
+  }
   if (msg->wParam < VK_LEFT || msg->wParam > VK_DOWN || !tables->TakesKeys()) return 0;
   // The tables hear keys as page events: the engine's window raises the keydown they listen to.
   engine::DocumentView* page = GetDocumentView();

@@ -113,7 +113,6 @@ class EndToEndTable : public ::testing::Test {
     driver->Pump();
   }
   void ShiftArrow(UINT key) {
-    ::SetFocus(PageWindow());
     InjectKey(VK_SHIFT, true);
     InjectKey(key, true);
     InjectKey(key, false);
