@@ -5,7 +5,11 @@
 
 #include "TableTestUtil.h"
 #include "platform/com/ComVariant.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/win/Icon.h"
+#include "platform/win/Input.h"
 #include "platform/win/Keys.h"
+#include "resources/Resources.h"
 #include "tables/TableBA.h"
 
 using namespace tabletest;
@@ -106,6 +110,32 @@ TEST(TableBehaviourZones, CursorOfEachZone) {
   } cases[] = {{0, 4},  {1, 1},  {4, 1},  {2, 0},  {8, 0},  {3, 3},  {12, 3}, {6, 2},  {9, 2},  {17, 7}, {18, 8},
                {19, 8}, {22, 8}, {20, 5}, {24, 6}, {25, 6}, {28, 6}, {32, 9}, {-1, -1}, {5, -1}, {21, -1}};
   for (const Case& c : cases) EXPECT_EQ(CTableBehave::CursorIndexOfZone(c.zone), c.cursor) << c.zone;
+}
+
+TEST(TableBehaviourZones, TheZonesCursorsComeWithTheirHotSpots) {
+  RegisterResources();
+  CComPtr<CTableBehave> behave = CTableBehave::Create();
+  struct Case {
+    size_t index;
+    DWORD x, y;
+  } cases[] = {{4, 15, 15}, {5, 15, 15}, {6, 15, 15}, {7, 15, 15}, {8, 15, 15}, {9, 16, 15}};
+  for (const Case& c : cases) {
+    HCURSOR cursor = behave->m_cursors.GetAt(c.index);
+    ASSERT_NE(cursor, nullptr) << c.index;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, c.x) << c.index;
+    EXPECT_EQ(info.yHotspot, c.y) << c.index;
+    DeleteObject(info.hbmMask);
+    DeleteObject(info.hbmColor);
+  }
+  behave->SetCursor(0);
+  EXPECT_EQ(::GetCursor(), behave->m_cursors.GetAt(4));
+  behave->SetCursor(4);
+  EXPECT_EQ(GetStandardCursorId(::GetCursor()), 32644) << "IDC_SIZEWE on a cell's right edge";
+  behave->SetCursor(-1);  // outside every cell: the cursor stays
+  EXPECT_EQ(GetStandardCursorId(::GetCursor()), 32644);
 }
 
 TEST(TableBehaviourScroll, StepsGrowWithTheDistanceBeyondTheEdges) {
