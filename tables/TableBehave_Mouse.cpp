@@ -249,6 +249,9 @@ bool CTableBehave::OnRoutedMouseMove(POINT point) {
       m_dragPending = 0;
       m_dragging = 1;
       StartCellDrag(point);
+      // The drag's own loop took the button's release: the drag is over when it returns, and
+      // a dragging mode left on would swallow the pointer's moves until the next release.
+      m_dragging = 0;
     }
     return true;
   }

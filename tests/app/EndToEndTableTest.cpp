@@ -10,12 +10,16 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/DataObjReader.h"
 #include "app/HeadlessDriver.h"
+#include "text/PointArray.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "design/TableBehaviors.h"
 #include "element/ElementPtr.h"
 #include "platform/base/Utf.h"
+#include "platform/com/DragDrop.h"
+#include "platform/com/RefCounted.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/WindowCapture.h"
 #include "platform/engine/dom/Document.h"
@@ -52,6 +56,43 @@ uint32_t Pixel(cairo_surface_t* surface, int x, int y) {
 }
 
 constexpr uint32_t kBlue = 0x0000FF, kLightBlue = 0x8080FF;
+
+// A drop target over the page that takes a copy and keeps the cell texts it was given.
+class CellDropRecorder final : public CRefCounted, public IDropTarget {
+ public:
+  QV_IUNKNOWN_MEMBERS
+  HRESULT DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT DragOver(DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT DragLeave() override { return S_OK; }
+  HRESULT Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    CDataObjReader reader;
+    reader.Attach(data, FALSE);
+    hadInformation = reader.HasTableInformation() != 0;
+    CPoint position;
+    CPointArray first, second;
+    CRect rectangle;
+    reader.GetTableCells(cells, position, first, second, rectangle, count);
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  bool hadInformation = false;
+  CStringArray cells;
+  int count = -1;
+
+ private:
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid != IID_IUnknown && riid != IID_IDropTarget) return E_NOINTERFACE;
+    *ppv = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+};
 
 class EndToEndTable : public ::testing::Test {
  protected:
@@ -238,6 +279,34 @@ TEST_F(EndToEndTable, ThePagesOwnMouseEventsSelectCellsToo) {
   EXPECT_FALSE(Selected(u"c1"));
   EXPECT_EQ(Behave().m_selecting, 0);
   EXPECT_EQ(::GetCapture(), nullptr) << "the table's capture ended with the button";
+}
+
+TEST_F(EndToEndTable, SelectedCellsDraggedByTheirHandleCarryTheirCellsAndLeaveTheTable) {
+  Drag(Centre(u"a1"), Centre(u"b1"));
+  const std::string before = Source();
+  CComPtr<CellDropRecorder> target(new CellDropRecorder);
+  ASSERT_EQ(::RegisterDragDrop(PageWindow(), target), S_OK);
+  // The handle is the selected cell's top left corner; past 3 pixels the drag begins, and the
+  // drop lands below the table.
+  const RECT b1 = Rect(u"b1");
+  const POINT grip{b1.left + 5, b1.top + 5};
+  driver->Advance(1000);
+  InjectMouseMove(Screen(grip));
+  InjectMouseButton(MouseButton::Left, true, Screen(grip));
+  InjectMouseMove(Screen(POINT{grip.x + 6, grip.y}));
+  const RECT table = Rect(u"t");
+  const POINT away{table.left + 20, table.bottom + 40};
+  InjectMouseMove(Screen(away));
+  InjectMouseButton(MouseButton::Left, false, Screen(away));
+  driver->Pump();
+  ::RevokeDragDrop(PageWindow());
+  EXPECT_TRUE(target->hadInformation);
+  ASSERT_EQ(target->cells.GetSize(), 2);
+  EXPECT_NE(target->cells[0].Find(u"a1"), -1);
+  EXPECT_NE(target->cells[1].Find(u"b1"), -1);
+  EXPECT_EQ(Behave().m_dragging, 0) << "the release ended the drag mode";
+  EXPECT_EQ(Source(), before) << "the dragged cells stay in their table";
+  EXPECT_TRUE(Selected(u"a1") && Selected(u"b1"));
 }
 
 TEST_F(EndToEndTable, RebuildingFromTheSourceHidesTheBarAndShowingItAgainTakesTheNewTable) {
