@@ -47,6 +47,7 @@ class CClickMap1;
 class CColDlg2;
 class CSStyleConf;
 class CToolBars;
+class ITableBar;
 
 class CMainFrame : public CFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
@@ -379,6 +380,20 @@ class CMainFrame : public CFrameWnd {
   void OnStyleNothing() {}
   void OnUpdateStyleCommand(CCmdUI* cmdUI);
 
+  // ---- table bar (MainFrame_TableBar.cpp) ----
+  // The table bar, made on first use by the maker table editing registers; null without one.
+  ITableBar* GetTableBar();
+  // Hides the table bar, so that no table of the page keeps its behaviour; nothing when the bar
+  // is hidden or does not exist. Runs before the design page is replaced or rebuilt.
+  void HideTableBar();
+
+ private:
+  struct CTableBarDeleter {
+    void operator()(ITableBar* bar) const;
+  };
+  std::unique_ptr<ITableBar, CTableBarDeleter> m_tableBar;
+
+ public:
   // ---- class commands (MainFrame_ClassCommands.cpp) ----
   // The class paste and class clear dialogs (templates 165 and 166) belong to the widget
   // toolkit, a library above this one, which registers their maker at start-up: a new dialog

@@ -292,6 +292,7 @@ BOOL CMainFrame::LoadIntoSourceCont(LPCWSTR path) {
 }
 
 BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
+  HideTableBar();
   Reset2DPositioning();
   // The document path and its working copy change only once the file was loaded: a failed
   // load leaves the editor on the document it showed, so a later Save cannot write that

@@ -93,6 +93,7 @@ void CMainFrame::OnOpenOverwriteBackupFolder() {
 void CMainFrame::OnUpdateFileCommand(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
 
 void CMainFrame::OnFileNew() {
+  HideTableBar();
   Reset2DPositioning();
   WriteDesignWorkingCopy();
   if (IsModified()) {
@@ -104,6 +105,7 @@ void CMainFrame::OnFileNew() {
 }
 
 void CMainFrame::OnFileOpen() {
+  HideTableBar();
   Reset2DPositioning();
   WriteDesignWorkingCopy();
   // What the user had is kept before anything else happens.

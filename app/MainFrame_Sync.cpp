@@ -319,6 +319,7 @@ void CMainFrame::OnUpdateAllSourceToDesign() {
   AfxGetApp()->DoWaitCursor(1);
   SaveDesignScroll();
   SaveSourceView();
+  HideTableBar();
   Reset2DPositioning();
   const BOOL written = WriteDesignWorkingCopy();
   AfxGetApp()->DoWaitCursor(-1);

@@ -1,6 +1,7 @@
 // The design view's hosting of the engine: creation, download control, navigation and the
 // wait for a page to be ready.
 #include "design/DesignView.h"
+#include "design/TableBehaviors.h"
 
 #include "app/AppNotify.h"
 #include "app/Settings.h"

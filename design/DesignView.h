@@ -26,6 +26,7 @@ class CMarkupPtr;
 struct IElementBehaviorFactory;
 class CMLangConv;
 class CStrArray;
+class ITableBehaviors;
 
 class CDesignView : public CHtmlView, public IMainDesignView, public IDesignViewSelection {
   DECLARE_DYNCREATE(CDesignView)
@@ -92,6 +93,16 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   CBehave* GetBehaviorObject() const { return m_behave; }
   // The cookie of the element the 2-D edit panel attached the behaviour to; the panel's own.
   LONG m_2DEditCookie = 0;
+
+  // ---- table behaviours (DesignView_Tables.cpp) ----
+  // The behaviours on the page's tables while the table bar is shown, made on first use by the
+  // registered maker; null when table editing is not registered.
+  ITableBehaviors* GetTableBehaviors();
+  // A mouse message for the table under the pointer, or an arrow key while a table holds a
+  // cell selection; nonzero when a table took it and the view's own handling must not run.
+  int RouteToTables(const MSG* msg);
+  // After the view's own hover cursor: the table zone's cursor, when a table is there.
+  void SetTableCursor(const MSG* msg);
 
   // ---- input (DesignView_Input.cpp) ----
   // Keys, characters, mouse and input-method messages of the view and the engine's window in
@@ -245,6 +256,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // ---- behaviours: members ----
   CBehave* m_behave = nullptr;                       // kept alive by the factory reference
   CComPtr<IElementBehaviorFactory> m_behaveFactory;  // the view's one reference
+
+  // ---- table behaviours: members ----
+  std::unique_ptr<ITableBehaviors> m_tables;
 
   // ---- selection controller ----
   // The view's one controller, made and destroyed with the view.

@@ -1,6 +1,7 @@
 // The design view's element behaviours: the 2-D edit behaviour object it owns.
 #include "design/Behave.h"
 #include "design/DesignView.h"
+#include "design/TableBehaviors.h"
 
 void CDesignView::CreateBehaviorObject() {
   CComPtr<CBehave> behave = CBehave::Create();
@@ -12,4 +13,5 @@ void CDesignView::CreateBehaviorObject() {
 void CDesignView::ReleaseBehaviors() {
   m_behaveFactory.Release();
   m_behave = nullptr;
+  if (m_tables) m_tables->DetachAll();
 }

@@ -4,6 +4,7 @@
 #include "app/DataObj.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
+#include "design/TableBehaviors.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -58,10 +59,7 @@ void CDesignView::OnDragStartNotify() {
   if (!IsPointOverTable(at)) helper.DragSelection(GetSafeHwnd());
 }
 
-int CDesignView::IsPointOverTable(POINT) const {
-  // The table behaviours that would answer are not attached to pages yet.
-  return 0;
-}
+int CDesignView::IsPointOverTable(POINT point) const { return m_tables && m_tables->IsPointOverTable(point) ? 1 : 0; }
 
 void CDesignView::DragSelection() {
   CComPtr<IHTMLDOMRange> held;

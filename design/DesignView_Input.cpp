@@ -69,11 +69,15 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
-    case WM_KEYDOWN:
+    case WM_KEYDOWN: {
+      if (RouteToTables(msg)) return TRUE;
       QueueKeyForSync(msg);
       if (OnKeyDown(msg)) return TRUE;
-      if (controller->HandleMessage(msg)) return TRUE;
+      const int handled = controller->HandleMessage(msg);
+      SetTableCursor(msg);
+      if (handled) return TRUE;
       break;
+    }
     case WM_IME_COMPOSITION:
       if (OnImeComposition(msg)) return TRUE;
       break;

@@ -14,4 +14,5 @@ void RegisterResources() {
   RegisterFindResources();
   RegisterTemplateSnippetResources();
   RegisterMapResources();
+  RegisterTableResources();
 }

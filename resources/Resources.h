@@ -30,3 +30,4 @@ void RegisterToolBarResources();
 void RegisterFindResources();
 void RegisterTemplateSnippetResources();
 void RegisterMapResources();
+void RegisterTableResources();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "tables/TableBA.h"
 #include "tables/TableElementPtr.h"
 
 namespace {
@@ -11,7 +12,16 @@ std::atomic<DWORD> g_nextSourceToken{1};
 
 }  // namespace
 
-CTableBehave::CTableBehave() : m_sourceToken(g_nextSourceToken.fetch_add(1)) {}
+CComPtr<CTableBehave> CTableBehave::Create() { return CComPtr<CTableBehave>(new CTableBehave); }
+
+CTableBehave::CTableBehave() : m_sourceToken(g_nextSourceToken.fetch_add(1)) { LoadCursors(); }
+
+CTableBehave::~CTableBehave() {
+  // A behaviour that goes while its timer runs takes the timer with it: the timer table must
+  // never name a destroyed behaviour.
+  StopScrollTimer();
+  if (m_owner) m_owner->ForgetBehaviour(this);
+}
 
 void CTableBehave::SetTable(const CElementPtr& element) {
   if (m_tableSet) return;
@@ -27,6 +37,8 @@ void CTableBehave::ReleaseTable() {
   m_table = CElementPtr();
   m_selection.ClearAll();
   m_dragging = m_dragPending = m_selecting = 0;
+  m_resizing = 0;
+  StopScrollTimer();
 }
 
 CElementPtr CTableBehave::GetCellAtPoint(POINT point, const CElementPtr& element) {

@@ -29,6 +29,7 @@
 #include "platform/win/Timer.h"
 #include "platform/mfc/CommandLineInfo.h"
 #include "resources/Resources.h"
+#include "tables/TableBA.h"
 #include "text/DocumentColorSource.h"
 #include "widgets/CharsetSelector.h"
 #include "widgets/ClassClearDlg.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   RegisterResources();
   RegisterClassDialogs();
   RegisterSourceTools();
+  RegisterTableEditing();
   if (!InstallDisplayFromEnvironment(headless)) {
     std::fprintf(stderr, "quorvane: no display to show windows on; set DISPLAY or run with --headless\n");
     return 1;

@@ -1,0 +1,341 @@
+// Editing a table in the running editor with the table bar shown: cells selected by dragging
+// across them (the selection marks in the picture), the block grown with Shift and the arrow
+// keys, a cell edge dragged into a new column width, and the bar's merge, split and insert
+// commands acting on the selection, each change reaching the source view.
+#include <gtest/gtest.h>
+#include <cairo.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/DataObjReader.h"
+#include "app/HeadlessDriver.h"
+#include "text/PointArray.h"
+#include "app/MainFrame.h"
+#include "design/DesignView.h"
+#include "design/TableBehaviors.h"
+#include "element/ElementPtr.h"
+#include "platform/base/Utf.h"
+#include "platform/com/DragDrop.h"
+#include "platform/com/RefCounted.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/win/InputInjection.h"
+#include "platform/win/Keys.h"
+#include "platform/win/Paint.h"
+#include "source/RichSView.h"
+#include "platform/win/Window.h"
+#include "tables/TableBA.h"
+#include "tables/TableElementPtr.h"
+#include "platform/com/ComVariant.h"
+#include "tests/app/EndToEndPage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kPage[] =
+    "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>表</title>\n"
+    "<style>body{margin:30px;font:16px monospace} td{width:90px;height:40px}</style>\n</head>\n<body>\n"
+    "<p>before the table</p>\n"
+    "<table id=\"t\" border=\"1\" cellspacing=\"0\">\n"
+    "<tr><td id=\"a1\">a1</td><td id=\"b1\">b1</td><td id=\"c1\">c1</td></tr>\n"
+    "<tr><td id=\"a2\">a2</td><td id=\"b2\">b2</td><td id=\"c2\">c2</td></tr>\n"
+    "<tr><td id=\"a3\">a3</td><td id=\"b3\">b3</td><td id=\"c3\">c3</td></tr>\n"
+    "</table>\n<p>after the table</p>\n</body>\n</html>\n";
+
+uint32_t Pixel(cairo_surface_t* surface, int x, int y) {
+  cairo_surface_flush(surface);
+  auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                y * cairo_image_surface_get_stride(surface));
+  return row[x] & 0xFFFFFF;
+}
+
+constexpr uint32_t kBlue = 0x0000FF, kLightBlue = 0x8080FF;
+
+// A drop target over the page that takes a copy and keeps the cell texts it was given.
+class CellDropRecorder final : public CRefCounted, public IDropTarget {
+ public:
+  QV_IUNKNOWN_MEMBERS
+  HRESULT DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT DragOver(DWORD, POINTL, DWORD* effect) override {
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  HRESULT DragLeave() override { return S_OK; }
+  HRESULT Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override {
+    CDataObjReader reader;
+    reader.Attach(data, FALSE);
+    hadInformation = reader.HasTableInformation() != 0;
+    CPoint position;
+    CPointArray first, second;
+    CRect rectangle;
+    reader.GetTableCells(cells, position, first, second, rectangle, count);
+    *effect = DROPEFFECT_COPY;
+    return S_OK;
+  }
+  bool hadInformation = false;
+  CStringArray cells;
+  int count = -1;
+
+ private:
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid != IID_IUnknown && riid != IID_IDropTarget) return E_NOINTERFACE;
+    *ppv = static_cast<IDropTarget*>(this);
+    AddRef();
+    return S_OK;
+  }
+};
+
+class EndToEndTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTableEditing();
+    m_home = fs::temp_directory_path() / ("qv-table-e2e-" + std::to_string(::getpid()));
+    fs::create_directories(m_home);
+    driver = std::make_unique<CHeadlessDriver>(m_home.string());
+    ASSERT_TRUE(driver->Start({}, true));
+    const fs::path page = m_home / "table.html";
+    std::ofstream(page, std::ios::binary) << kPage;
+    ASSERT_TRUE(ShowPage(*driver, page.string()));
+    ASSERT_NE(Bar(), nullptr);
+    Bar()->ShowBar();
+    driver->Pump();
+    ASSERT_NE(Set(), nullptr);
+    ASSERT_EQ(Set()->GetSize(), 1);
+  }
+  void TearDown() override {
+    driver->Close();
+    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
+    driver.reset();
+    fs::remove_all(m_home);
+  }
+
+  CDesignView* View() const { return driver->Frame()->GetDesignView(); }
+  ITableBar* Bar() const { return driver->Frame()->GetTableBar(); }
+  CTableBA* Set() const { return dynamic_cast<CTableBA*>(View()->GetTableBehaviors()); }
+  CTableBehave& Behave() const { return *Set()->ElementAt(0).m_behave; }
+  engine::Document* Doc() const { return driver->DesignDocument(); }
+  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
+  CElementPtr El(const char16_t* id) const { return CElementPtr(static_cast<IHTMLElement*>(Doc()->elementById(id))); }
+  RECT Rect(const char16_t* id) const {
+    RECT r{};
+    El(id).GetRect(r);
+    return r;
+  }
+  POINT Centre(const char16_t* id) const {
+    const RECT r = Rect(id);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  POINT Screen(POINT client) const {
+    ::ClientToScreen(PageWindow(), &client);
+    return client;
+  }
+  bool Selected(const char16_t* id) const { return Behave().m_selection.IsSelected(El(id).m_element); }
+  std::string Source() const { return Utf16ToUtf8(driver->SourceText().str()); }
+
+  void Drag(POINT from, POINT to) {
+    driver->Advance(1000);
+    InjectMouseMove(Screen(from));
+    InjectMouseButton(MouseButton::Left, true, Screen(from));
+    driver->Pump();
+    InjectMouseMove(Screen(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}));
+    driver->Pump();
+    InjectMouseMove(Screen(to));
+    driver->Pump();
+    InjectMouseButton(MouseButton::Left, false, Screen(to));
+    driver->Pump();
+  }
+  void ShiftArrow(UINT key) {
+    InjectKey(VK_SHIFT, true);
+    InjectKey(key, true);
+    InjectKey(key, false);
+    InjectKey(VK_SHIFT, false);
+    driver->Pump();
+  }
+  cairo_surface_t* Picture(const char* file) {
+    driver->Pump();
+    ::UpdateWindow(PageWindow());
+    cairo_surface_t* surface = CaptureWindow(PageWindow());
+    if (surface && file) cairo_surface_write_to_png(surface, file);
+    return surface;
+  }
+
+  std::unique_ptr<CHeadlessDriver> driver;
+
+ private:
+  fs::path m_home;
+};
+
+TEST_F(EndToEndTable, ADragAcrossCellsSelectsTheBlockAndShiftArrowsGrowIt) {
+  Drag(Centre(u"a1"), Centre(u"b2"));
+  for (const char16_t* id : {u"a1", u"b1", u"a2", u"b2"}) EXPECT_TRUE(Selected(id)) << Utf16ToUtf8(id);
+  for (const char16_t* id : {u"c1", u"c2", u"a3", u"c3"}) EXPECT_FALSE(Selected(id)) << Utf16ToUtf8(id);
+  // The drag was the table's: the view's own text selection did not take it.
+  EXPECT_EQ(Set()->GetCapturingBehaviour(), nullptr);
+
+  cairo_surface_t* picture = Picture("e2e-table-selection.png");
+  ASSERT_TRUE(picture);
+  auto inside = [&](const char16_t* id) {
+    const RECT r = Rect(id);
+    return Pixel(picture, r.left + 5, r.top + 5);
+  };
+  EXPECT_EQ(inside(u"a1"), kLightBlue) << "the anchor cell's mark";
+  for (const char16_t* id : {u"b1", u"a2", u"b2"}) EXPECT_EQ(inside(id), kBlue) << Utf16ToUtf8(id);
+  for (const char16_t* id : {u"c1", u"a3", u"c3"}) EXPECT_NE(inside(id), kBlue) << Utf16ToUtf8(id);
+  // Every cell is framed in blue, selected or not.
+  const RECT c3 = Rect(u"c3");
+  EXPECT_EQ(Pixel(picture, (c3.left + c3.right) / 2, c3.bottom), kBlue);
+  cairo_surface_destroy(picture);
+
+  // Shift+Right grows the block by the next column, Shift+Down by the next row; the anchor stays.
+  ShiftArrow(VK_RIGHT);
+  for (const char16_t* id : {u"a1", u"b1", u"c1", u"a2", u"b2", u"c2"}) EXPECT_TRUE(Selected(id)) << Utf16ToUtf8(id);
+  EXPECT_FALSE(Selected(u"a3"));
+  ShiftArrow(VK_DOWN);
+  for (const char16_t* id : {u"a3", u"b3", u"c3"}) EXPECT_TRUE(Selected(id)) << Utf16ToUtf8(id);
+  EXPECT_TRUE(Behave().m_selection.IsAnchorCell(El(u"a1"), Behave().GetTableOrigin()));
+}
+
+TEST_F(EndToEndTable, DraggingACellsRightEdgeSetsTheColumnWidthInThePageAndTheSource) {
+  const RECT a1 = Rect(u"a1");
+  LONG before = 0;
+  El(u"a1")->get_offsetWidth(&before);
+  const POINT edge{a1.right - 1, (a1.top + a1.bottom) / 2};
+  Drag(edge, POINT{edge.x + 30, edge.y});
+  const std::string width = std::to_string(before + 30) + "px";
+  CComPtr<IHTMLStyle> style;
+  El(u"a1")->get_style(&style);
+  CComVariant value;
+  style->get_width(&value);
+  ASSERT_EQ(value.vt, VT_BSTR);
+  EXPECT_EQ(Utf16ToUtf8(value.bstrVal), width);
+  LONG after = 0;
+  El(u"a1")->get_offsetWidth(&after);
+  EXPECT_GT(after, before) << "the column became wider on the page";
+  // The cell's source was written at once, with the new width.
+  const std::string source = Source();
+  const size_t cell = source.find("id=\"a1\"");
+  ASSERT_NE(cell, std::string::npos) << source;
+  const size_t tagEnd = source.find('>', cell);
+  EXPECT_NE(source.substr(cell, tagEnd - cell).find(width), std::string::npos) << source.substr(cell, 80);
+  // No cell was selected by the edge drag.
+  EXPECT_FALSE(Behave().HasSelection());
+}
+
+TEST_F(EndToEndTable, TheBarsMergeSplitAndInsertActOnTheSelectionAndReachTheSource) {
+  Drag(Centre(u"a1"), Centre(u"b1"));
+  Bar()->OnCommand(109);  // merge side by side
+  driver->Pump();
+  LONG span = 0;
+  CComQIPtr<IHTMLTableCell>(El(u"a1").m_element)->get_colSpan(&span);
+  EXPECT_EQ(span, 2);
+  EXPECT_TRUE(El(u"b1").IsEmpty() || El(u"b1").IsDetached());
+  EXPECT_NE(Source().find("colspan=\"2\""), std::string::npos) << Source();
+
+  Drag(Centre(u"a1"), Centre(u"a1"));
+  Bar()->OnCommand(117);  // split the merged cell again
+  driver->Pump();
+  CComQIPtr<IHTMLTableCell>(El(u"a1").m_element)->get_colSpan(&span);
+  EXPECT_EQ(span, 1);
+  EXPECT_EQ(Source().find("colspan"), std::string::npos) << Source();
+
+  Drag(Centre(u"a2"), Centre(u"a2"));
+  Bar()->OnCommand(107);  // insert a row
+  driver->Pump();
+  CElementPtrA rows;
+  CTableElementPtr(El(u"t")).GetTableRows(rows);
+  EXPECT_EQ(rows.GetSize(), 4);
+  size_t trs = 0;
+  const std::string source = Source();
+  for (size_t at = source.find("<tr"); at != std::string::npos; at = source.find("<tr", at + 1)) ++trs;
+  EXPECT_EQ(trs, 4u) << source;
+  EXPECT_TRUE(driver->Frame()->IsModified());
+
+  // Hiding the bar takes the behaviours off the table; the selection goes with them.
+  Bar()->HideBar();
+  EXPECT_EQ(Set()->GetSize(), 0);
+}
+
+TEST_F(EndToEndTable, ThePagesOwnMouseEventsSelectCellsToo) {
+  // Straight to the page's window, past the view's routing: the page raises its events and
+  // every table behaviour hears them.
+  auto send = [&](UINT message, WPARAM keys, POINT at) {
+    ::SendMessageW(PageWindow(), message, keys, MAKELPARAM(at.x, at.y));
+    driver->Pump();
+  };
+  send(WM_LBUTTONDOWN, MK_LBUTTON, Centre(u"a1"));
+  EXPECT_EQ(Behave().m_selecting, 1);
+  send(WM_MOUSEMOVE, MK_LBUTTON, Centre(u"b2"));
+  send(WM_LBUTTONUP, 0, Centre(u"b2"));
+  for (const char16_t* id : {u"a1", u"b1", u"a2", u"b2"}) EXPECT_TRUE(Selected(id)) << Utf16ToUtf8(id);
+  EXPECT_FALSE(Selected(u"c1"));
+  EXPECT_EQ(Behave().m_selecting, 0);
+  EXPECT_EQ(::GetCapture(), nullptr) << "the table's capture ended with the button";
+}
+
+TEST_F(EndToEndTable, SelectedCellsDraggedByTheirHandleCarryTheirCellsAndLeaveTheTable) {
+  Drag(Centre(u"a1"), Centre(u"b1"));
+  const std::string before = Source();
+  CComPtr<CellDropRecorder> target(new CellDropRecorder);
+  ASSERT_EQ(::RegisterDragDrop(PageWindow(), target), S_OK);
+  // The handle is the selected cell's top left corner; past 3 pixels the drag begins, and the
+  // drop lands below the table.
+  const RECT b1 = Rect(u"b1");
+  const POINT grip{b1.left + 5, b1.top + 5};
+  driver->Advance(1000);
+  InjectMouseMove(Screen(grip));
+  InjectMouseButton(MouseButton::Left, true, Screen(grip));
+  InjectMouseMove(Screen(POINT{grip.x + 6, grip.y}));
+  const RECT table = Rect(u"t");
+  const POINT away{table.left + 20, table.bottom + 40};
+  InjectMouseMove(Screen(away));
+  InjectMouseButton(MouseButton::Left, false, Screen(away));
+  driver->Pump();
+  ::RevokeDragDrop(PageWindow());
+  EXPECT_TRUE(target->hadInformation);
+  ASSERT_EQ(target->cells.GetSize(), 2);
+  EXPECT_NE(target->cells[0].Find(u"a1"), -1);
+  EXPECT_NE(target->cells[1].Find(u"b1"), -1);
+  EXPECT_EQ(Behave().m_dragging, 0) << "the release ended the drag mode";
+  EXPECT_EQ(Source(), before) << "the dragged cells stay in their table";
+  EXPECT_TRUE(Selected(u"a1") && Selected(u"b1"));
+}
+
+TEST_F(EndToEndTable, RebuildingFromTheSourceHidesTheBarAndShowingItAgainTakesTheNewTable) {
+  Bar()->ShowBar();  // shown already: nothing is attached twice
+  EXPECT_EQ(Set()->GetSize(), 1);
+  const CString text = driver->SourceText();
+  const int words = text.Find(u"after the table");
+  ASSERT_NE(words, -1) << Source();
+  const int at = text.Find(u"</p>", words) + 4;
+  CRichSView* edit = driver->SourceEdit();
+  edit->SetSel(at, at);
+  edit->ReplaceSel(u"<table id=\"n\"><tr><td id=\"n1\">n1</td></tr></table>");
+  driver->Command(32799);
+  ASSERT_TRUE(driver->WaitReady());
+  EXPECT_EQ(Bar()->IsShown(), 0);
+  EXPECT_EQ(Set()->GetSize(), 0);
+  Bar()->ShowBar();
+  ASSERT_EQ(Set()->GetSize(), 2);
+  EXPECT_TRUE(Set()->ElementAt(1).m_table.IsSameObject(El(u"n").m_element));
+
+  // Two tables and no cell selected: the cell style command says so once, not once per step,
+  // and changes neither table.
+  driver->Display()->ClearModalRecord();
+  const std::string before = Source();
+  Bar()->OnCommand(116);
+  const auto shown = driver->Display()->ModalRecord();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, u"表が複数あります。どれかセルを選択して操作対象となる表を選択してください。");
+  EXPECT_EQ(Source(), before);
+}
+
+}  // namespace
