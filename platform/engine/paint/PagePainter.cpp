@@ -548,6 +548,8 @@ void PaintPage(Document* document, HDC dc) {
   if (!document || !dc) return;
   Painter(document->layout(), document->paintState(), dc).paint();
   PaintOpenList(dc, document);
+  PaintState& state = document->paintState();
+  state.frames.painted(state.window());
 }
 
 bool RenderHtmlFileToPng(const std::string& htmlPath, int width, int height, const std::string& pngPath) {

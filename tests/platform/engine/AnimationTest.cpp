@@ -7,6 +7,7 @@
 
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/paint/PaintState.h"
 #include "platform/engine/style/Animations.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssParser.h"
@@ -297,4 +298,31 @@ TEST(Animations, HostileValuesRunWithoutHarm) {
   doc->elementById(u"a")->removeNode(VARIANT_TRUE, &removed);
   doc->layout().update();
   SUCCEED();
+}
+
+TEST(Animations, WindowIsRepaintedFrameByFrameWhileSomethingRuns) {
+  ManualClock clock;
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0'><div id=a style='width:10px;height:10px;transition:width 100ms linear'></div></body>");
+  painttest::PlainWindow window(200, 40);
+  SetPaintWindow(doc, window.hwnd);
+  { Picture first(doc, 200, 40); }
+  window.pump();
+  window.validate();
+  EXPECT_FALSE(doc->paintState().frames.pending());  // nothing runs: no frames
+  doc->elementById(u"a")->setAttribute(u"style", u"width:50px;height:10px;transition:width 100ms linear");
+  window.validate();
+  { Picture changed(doc, 200, 40); }
+  EXPECT_TRUE(doc->paintState().frames.pending());
+  clock.advance(20);
+  window.pump();
+  EXPECT_EQ(enginetest::RectText(window.pending()), "0,0,200,40");
+  window.validate();
+  clock.advance(200);
+  { Picture last(doc, 200, 40); }  // the transition's end is painted; no frame after it
+  EXPECT_FALSE(doc->paintState().frames.pending());
+  clock.advance(20);
+  window.pump();
+  EXPECT_EQ(enginetest::RectText(window.pending()), "0,0,0,0");
+  SetPaintWindow(doc, nullptr);
 }
