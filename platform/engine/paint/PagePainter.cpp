@@ -91,10 +91,78 @@ class Painter {
             const std::vector<Shadow>* shadows = nullptr) {
     if (s.empty()) return;
     if (shadows) textShadows(x, top, s, style, *shadows);
-    HGDIOBJ old = SelectObject(m_dc, font(style.font, style.underline, style.lineThrough));
+    const PaintEffects* fx = style.effects.get();
+    const std::vector<TextDecoration>* decorations = fx && !fx->decorations.empty() ? &fx->decorations : nullptr;
+    if (decorations) textDecorations(x, top, s, style, *decorations, TextDecoration::Underline | TextDecoration::Overline);
+    HGDIOBJ old = SelectObject(m_dc, font(style.font, !decorations && style.underline, !decorations && style.lineThrough));
     SetTextColor(m_dc, color);
     TextOutW(m_dc, x, top, s.data(), static_cast<int>(std::min<size_t>(s.size(), 1 << 20)));
     SelectObject(m_dc, old);
+    if (decorations) textDecorations(x, top, s, style, *decorations, TextDecoration::LineThrough);
+  }
+
+  // CSS Text Decoration 3, section 2: under- and overlines below the text, lines through
+  // it above, each decorating element's in its own style and colour, as thick as the
+  // font's size asks.
+  void textDecorations(int x, int top, const std::u16string& s, const BoxStyle& style,
+                       const std::vector<TextDecoration>& decorations, uint8_t which) {
+    const std::u16string& shown = s.size() > 4096 ? s.substr(0, 4096) : s;
+    int width = m_view.measurer().width(style.font, shown);
+    if (width <= 0) return;
+    FontMetrics fm = m_view.measurer().metrics(style.font);
+    int size = std::max(1, style.font.sizePx);
+    int thickness = std::max(1, static_cast<int>(std::lround(size / 14.0)));
+    int baseline = top + fm.ascent;
+    for (const auto& d : decorations) {
+      uint8_t lines = d.lines & which;
+      if (lines & TextDecoration::Underline)
+        decorationLine(x, x + width, baseline + std::max(1, fm.descent / 3), thickness, d, true);
+      if (lines & TextDecoration::Overline) decorationLine(x, x + width, top, thickness, d, false);
+      if (lines & TextDecoration::LineThrough)
+        decorationLine(x, x + width, baseline - static_cast<int>(std::lround(size * 0.3)), thickness, d, true);
+    }
+  }
+
+  // One line from left to right with its top at y; a double line adds its second
+  // below (or, for an overline, keeps both at the top).
+  void decorationLine(int left, int right, int y, int t, const TextDecoration& d, bool growDown) {
+    COLORREF c = d.color;
+    switch (d.style) {
+      case TextDecoration::Style::Solid:
+        fill({left, y, right, y + t}, c);
+        break;
+      case TextDecoration::Style::Double: {
+        int second = growDown ? y + 2 * t : y;
+        int first = growDown ? y : y + 2 * t;
+        fill({left, first, right, first + t}, c);
+        fill({left, second, right, second + t}, c);
+        break;
+      }
+      case TextDecoration::Style::Dotted:
+      case TextDecoration::Style::Dashed: {
+        int dash = d.style == TextDecoration::Style::Dotted ? t : 3 * t;
+        int gap = d.style == TextDecoration::Style::Dotted ? std::max(2, t) : 2 * t;
+        for (int at = left; at < right; at += dash + gap) fill({at, y, std::min(right, at + dash), y + t}, c);
+        break;
+      }
+      case TextDecoration::Style::Wavy: {
+        // A zigzag of half-waves 2t + 1 wide and as high, centred on the line.
+        int amplitude = t + 1, half = 2 * t + 1;
+        std::vector<POINT> points;
+        int mid = y + t / 2;
+        for (int at = left, k = 0; at <= right + half && points.size() < 8192; at += half, ++k)
+          points.push_back({std::min(at, right), mid + (k % 2 ? amplitude : -amplitude)});
+        HPEN pen = CreatePen(PS_SOLID, t, c);
+        int saved = SaveDC(m_dc);
+        IntersectClipRect(m_dc, left, mid - amplitude - t, right, mid + amplitude + t + 1);
+        HGDIOBJ old = SelectObject(m_dc, pen);
+        Polyline(m_dc, points.data(), static_cast<int>(points.size()));
+        SelectObject(m_dc, old);
+        RestoreDC(m_dc, saved);
+        DeleteObject(pen);
+        break;
+      }
+    }
   }
 
   // CSS Backgrounds 3, section 2.11.2: the root's gradients (else BODY's, when the root
