@@ -396,22 +396,51 @@ class Painter {
     if (e->is(u"img") || (e->is(u"input") && type == u"image")) {
       if (const LayoutView::Image* img = m_view.image(e->attribute(u"src")))
         drawImage(*img, content);
-      else {
-        // a picture that cannot be shown: a frame with its alternative text
-        HBRUSH grey = CreateSolidBrush(RGB(160, 160, 160));
-        FrameRect(m_dc, &content, grey);
-        DeleteObject(grey);
-        int saved = SaveDC(m_dc);
-        IntersectClipRect(m_dc, content.left, content.top, content.right, content.bottom);
-        text(content.left + 2, content.top + 2, e->attribute(u"alt"), s, s.color);
-        RestoreDC(m_dc, saved);
-      }
+      else
+        brokenImage(content, e->attribute(u"alt"), s);
       return;
     }
     RECT inner{r.left + b->border.left, r.top + b->border.top, r.right - b->border.right, r.bottom - b->border.bottom};
     if (PaintFormControl(m_dc, m_view.document(), e, r, inner, content)) return;
     // Other replaced elements (canvas, frames, objects) show as a plain area.
     if (!s.hasBackground) fill(inner, RGB(255, 255, 255));
+  }
+
+  // A picture that cannot be shown, as browsers show one: a thin grey frame, the
+  // broken-picture icon in its top left corner and the alternative text beside it,
+  // all cut to the picture's box.
+  void brokenImage(const RECT& content, const std::u16string& alt, const BoxStyle& s) {
+    if (content.right <= content.left || content.bottom <= content.top) return;
+    int saved = SaveDC(m_dc);
+    IntersectClipRect(m_dc, content.left, content.top, content.right, content.bottom);
+    HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
+    FrameRect(m_dc, &content, grey);
+    DeleteObject(grey);
+    int x = content.left + 2, y = content.top + 2;
+    brokenImageIcon(x, y);
+    FontMetrics fm = m_view.measurer().metrics(s.font);
+    int textTop = y + std::max(0, (kBrokenIconSize - fm.ascent - fm.descent) / 2);
+    text(x + kBrokenIconSize + 3, textTop, alt, s, s.color);
+    RestoreDC(m_dc, saved);
+  }
+
+  static constexpr int kBrokenIconSize = 16;
+
+  // A sheet of paper holding a landscape, torn across.
+  void brokenImageIcon(int x, int y) {
+    const int n = kBrokenIconSize;
+    fill({x + 1, y, x + n - 3, y + n}, RGB(128, 128, 128));      // the sheet's outline
+    fill({x + 2, y + 1, x + n - 4, y + n - 1}, RGB(255, 255, 255));
+    fill({x + 3, y + 3, x + n - 5, y + n - 3}, RGB(120, 180, 230));  // the sky
+    fill({x + 3, y + n - 7, x + n - 5, y + n - 3}, RGB(90, 170, 70));  // the meadow
+    fill({x + n - 9, y + 4, x + n - 7, y + 6}, RGB(250, 200, 40));    // the sun
+    // The tear: a white zigzag from the top right down to the left.
+    POINT tear[] = {{x + n - 4, y + 5}, {x + n - 8, y + 8}, {x + n - 6, y + 10}, {x + 1, y + 13}};
+    HPEN pen = CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
+    HGDIOBJ old = SelectObject(m_dc, pen);
+    Polyline(m_dc, tear, 4);
+    SelectObject(m_dc, old);
+    DeleteObject(pen);
   }
 
   void paintInlineDecorations(LayoutBox* box) {

@@ -149,3 +149,33 @@ TEST(PaintPage, AHugePictureShownSmallKeepsOnlyASmallCopy) {
   std::remove(path.c_str());
   std::remove(picture.c_str());
 }
+
+TEST(PaintPage, MissingPictureShowsTheBrokenIconAndItsAltTextCutToItsBox) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0;background:#ffffff;color:#000000;font-size:16px'>"
+      u"<img src='missing.png' alt='MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM' width=120 height=40"
+      u" style='position:absolute;left:10px;top:10px'>"
+      u"<img src='missing.png' width=12 height=12 style='position:absolute;left:10px;top:70px'></body>");
+  Picture pic(doc, 300, 100);
+  auto dark = [&](int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        uint32_t c = pic.at(x, y);
+        n += ((c >> 16) & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100 && (c & 0xFF) < 100;
+      }
+    return n;
+  };
+  // The thin frame along the box, the icon's sky in its top left corner.
+  EXPECT_EQ(pic.at(60, 10), 0xC0C0C0u);
+  EXPECT_EQ(pic.at(10, 30), 0xC0C0C0u);
+  EXPECT_EQ(pic.at(129, 30), 0xC0C0C0u);
+  EXPECT_EQ(pic.at(16, 16), 0x78B4E6u);
+  // The alternative text beside the icon, inside the box and nowhere past its right edge.
+  EXPECT_GT(dark(31, 11, 129, 49), 100);
+  EXPECT_EQ(dark(130, 0, 300, 60), 0);
+  // A box smaller than the icon shows the part of it that fits and nothing outside.
+  EXPECT_EQ(pic.at(16, 76), 0x78B4E6u);
+  for (int x = 22; x < 40; ++x) EXPECT_EQ(pic.at(x, 76), 0xFFFFFFu) << x;
+  EXPECT_EQ(pic.at(16, 83), 0xFFFFFFu);
+}
