@@ -38,18 +38,23 @@ class Painter {
   void paint() {
     LayoutBox* root = m_view.root();
     if (!root) return;
-    // The canvas takes the root's background, else BODY's.
-    COLORREF canvas = RGB(255, 255, 255);
-    const BoxStyle* bgStyle = root->style->hasBackground ? root->style.get() : nullptr;
-    if (!bgStyle)
+    // CSS Backgrounds 3, section 2.11.2: the canvas takes the root's background, else
+    // BODY's: its colour, pictures and gradients over the whole canvas, placed as
+    // for the root element.
+    m_canvasSource = root;
+    if (!HasBackground(*root))
       for (auto& c : root->children)
-        if (c->element() && c->element()->is(u"body") && c->style->hasBackground) bgStyle = c->style.get();
-    if (bgStyle) canvas = bgStyle->backgroundColor;
+        if (c->element() && c->element()->is(u"body")) m_canvasSource = c.get();
+    COLORREF canvas = RGB(255, 255, 255);
+    if (m_canvasSource->style->hasBackground) canvas = m_canvasSource->style->backgroundColor;
     SIZE vp = m_view.viewportSize();
     m_update = {0, 0, vp.cx, vp.cy};
     RECT clipBox;
     if (GetClipBox(m_dc, &clipBox) != ERROR) m_update = Intersect(m_update, clipBox);
     fill({0, 0, vp.cx, vp.cy}, canvas);
+    POINT rootAt = m_view.clientPosition(root);
+    RECT rootBox{rootAt.x, rootAt.y, rootAt.x + root->width, rootAt.y + root->height};
+    backgroundImage(*m_canvasSource->style, rootBox, m_update);
     canvasGradients(root);
     SetBkMode(m_dc, TRANSPARENT);
     for (const auto& layer : m_view.layers()) {
@@ -165,20 +170,17 @@ class Painter {
     }
   }
 
-  // CSS Backgrounds 3, section 2.11.2: the root's gradients (else BODY's, when the root
-  // has no background) cover the whole canvas, placed as for the root element.
+  // Whether a box has a background of its own: a colour, a picture or a gradient.
+  static bool HasBackground(const LayoutBox& b) {
+    const BoxStyle& s = *b.style;
+    const PaintEffects* fx = effects(b.element(), s);
+    return s.hasBackground || !s.backgroundImage.empty() || (fx && !fx->gradients.empty());
+  }
+
+  // The canvas source's gradients cover the whole canvas, placed as for the root element.
   void canvasGradients(LayoutBox* root) {
-    const PaintEffects* fx = effects(root->element(), *root->style);
-    LayoutBox* source = root;
-    if ((!fx || fx->gradients.empty()) && !root->style->hasBackground) {
-      for (auto& c : root->children)
-        if (c->element() && c->element()->is(u"body")) {
-          fx = effects(c->element(), *c->style);
-          source = c.get();
-        }
-    }
+    const PaintEffects* fx = effects(m_canvasSource->element(), *m_canvasSource->style);
     if (!fx || fx->gradients.empty()) return;
-    m_canvasSource = source;
     PixelLayer layer(m_dc, m_update);
     if (!layer.ok()) return;
     POINT p = m_view.clientPosition(root);
@@ -323,32 +325,39 @@ class Painter {
   }
 
   void background(const RECT& r, const LayoutBox* b) {
+    // The canvas painted the background of the box it took it from.
+    if (b == m_canvasSource || !b->parent) return;
     const BoxStyle& s = *b->style;
-    bool canvasRoot = !b->parent || (b->element() && b->element()->is(u"body") && !b->parent->style->hasBackground);
-    if (s.hasBackground && !canvasRoot) fill(r, s.backgroundColor);
-    if (!s.backgroundImage.empty()) {
-      const LayoutView::Image* img = m_view.image(s.backgroundImage);
-      if (!img) return;
-      RECT area = canvasRoot && !b->parent ? r : r;
-      int w = r.right - r.left, h = r.bottom - r.top;
-      int x0 = r.left + s.backgroundPosition[0].resolve(w - img->width);
-      int y0 = r.top + s.backgroundPosition[1].resolve(h - img->height);
-      int saved = SaveDC(m_dc);
-      IntersectClipRect(m_dc, area.left, area.top, area.right, area.bottom);
-      int startX = x0, startY = y0;
-      if (s.repeatX) while (startX > r.left) startX -= img->width;
-      if (s.repeatY) while (startY > r.top) startY -= img->height;
-      int drawn = 0;
-      for (int y = startY; y < r.bottom && drawn < 10000; y += img->height) {
-        for (int x = startX; x < r.right && drawn < 10000; x += img->width) {
-          drawImage(*img, {x, y, x + img->width, y + img->height});
-          ++drawn;
-          if (!s.repeatX) break;
-        }
-        if (!s.repeatY) break;
+    if (s.hasBackground) fill(r, s.backgroundColor);
+    backgroundImage(s, r, r);
+  }
+
+  // The style's background picture placed in the positioning area and tiled over the
+  // painting area as its repeats ask.
+  void backgroundImage(const BoxStyle& s, const RECT& positioning, const RECT& painting) {
+    if (s.backgroundImage.empty() || painting.right <= painting.left || painting.bottom <= painting.top) return;
+    const LayoutView::Image* img = m_view.image(s.backgroundImage);
+    if (!img || img->width <= 0 || img->height <= 0) return;
+    int w = positioning.right - positioning.left, h = positioning.bottom - positioning.top;
+    int x0 = positioning.left + s.backgroundPosition[0].resolve(w - img->width);
+    int y0 = positioning.top + s.backgroundPosition[1].resolve(h - img->height);
+    int saved = SaveDC(m_dc);
+    IntersectClipRect(m_dc, painting.left, painting.top, painting.right, painting.bottom);
+    int startX = x0, startY = y0;
+    if (s.repeatX && startX > painting.left) startX -= (startX - painting.left + img->width - 1) / img->width * img->width;
+    if (s.repeatY && startY > painting.top) startY -= (startY - painting.top + img->height - 1) / img->height * img->height;
+    if (s.repeatX && startX + img->width <= painting.left) startX += (painting.left - startX) / img->width * img->width;
+    if (s.repeatY && startY + img->height <= painting.top) startY += (painting.top - startY) / img->height * img->height;
+    int drawn = 0;
+    for (int y = startY; y < painting.bottom && drawn < 10000; y += img->height) {
+      for (int x = startX; x < painting.right && drawn < 10000; x += img->width) {
+        drawImage(*img, {x, y, x + img->width, y + img->height});
+        ++drawn;
+        if (!s.repeatX) break;
       }
-      RestoreDC(m_dc, saved);
+      if (!s.repeatY) break;
     }
+    RestoreDC(m_dc, saved);
   }
 
   // Draws the picture over what is painted already, stretched to dest; its
@@ -635,7 +644,7 @@ class Painter {
   HDC m_dc;
   RECT m_update{};
   LayoutBox* m_layerRoot = nullptr;
-  const LayoutBox* m_canvasSource = nullptr;  // the box whose gradients the canvas took
+  const LayoutBox* m_canvasSource = nullptr;  // the box whose background the canvas took
   std::vector<HFONT> m_fonts;
 };
 

@@ -179,3 +179,37 @@ TEST(PaintPage, MissingPictureShowsTheBrokenIconAndItsAltTextCutToItsBox) {
   for (int x = 22; x < 40; ++x) EXPECT_EQ(pic.at(x, 76), 0xFFFFFFu) << x;
   EXPECT_EQ(pic.at(16, 83), 0xFFFFFFu);
 }
+
+TEST(PaintPage, BodyAndRootPicturesCoverTheCanvas) {
+  std::string logo = QV_FIXTURES "/layout/logo.png";  // 48 x 32, its first tile 0xF0B428
+  std::string path = testing::TempDir() + "paint_canvas.html";
+  struct Case {
+    const char* name;
+    std::string html;
+    POINT tileAt;   // where a copy of the picture's top left corner lies
+    POINT blankAt;  // a point the picture does not reach (-1: everywhere covered)
+  } cases[] = {
+      {"body attribute, tiled below the body", "<body background='" + logo + "'><p>text</p></body>", {0, 0}, {-1, -1}},
+      {"body style, tiled", "<body style=\"background-image:url('" + logo + "')\"></body>", {48, 64}, {-1, -1}},
+      {"root picture placed for the root, painted outside its box",
+       "<html style='background:#ddeeff url(" + logo + ") no-repeat 50px 100px'><body style='height:20px;"
+       "margin:0;background:#ffff00'></body></html>",
+       {50, 100}, {120, 150}},
+      {"body picture placed for the root", "<html><body style='margin:30px;height:10px;background:url(" + logo +
+       ") no-repeat 0 120px'></body></html>", {0, 120}, {60, 60}},
+  };
+  for (const auto& c : cases) {
+    {
+      std::ofstream out(path);
+      out << c.html;
+    }
+    CComPtr<Document> doc = Document::Create();
+    ASSERT_EQ(doc->loadFromFile(path), S_OK) << c.name;
+    Picture pic(doc, 200, 200);
+    EXPECT_EQ(pic.at(c.tileAt.x + 2, c.tileAt.y + 2), 0xF0B428u) << c.name;
+    EXPECT_EQ(pic.at(c.tileAt.x + 10, c.tileAt.y + 2), 0x285AC8u) << c.name;
+    if (c.blankAt.x < 0) EXPECT_EQ(pic.at(48 * 3 + 2, 32 * 5 + 2), 0xF0B428u) << c.name << ": tiled far below the body";
+    else EXPECT_NE(pic.at(c.blankAt.x, c.blankAt.y), 0xF0B428u) << c.name;
+  }
+  std::remove(path.c_str());
+}
