@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "platform/engine/paint/BoxEffects.h"
 #include "platform/engine/style/PaintEffects.h"
+#include "platform/engine/style/StylePropertyNames.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 #include "tests/platform/engine/PaintTestUtil.h"
 
@@ -332,4 +334,43 @@ TEST(PaintEffects, TallPagesStillTurnAndFadeTheirBoxes) {
   // Turned about its centre (20,9050): 20 wide and 40 tall now.
   EXPECT_EQ(pic.at(20, 9033), 0x0000FFu);
   EXPECT_EQ(pic.at(5, 9050), 0xFFFFFFu);
+}
+
+TEST(PaintEffects, BackgroundShorthandKeepsEveryLayer) {
+  struct Case {
+    const char16_t* value;
+    const char* image;
+    const char* repeat;
+    const char* position;
+    const char* size;
+    const char* color;
+  } cases[] = {
+      {u"url(a.png) no-repeat 10px 20px / 50% auto, linear-gradient(red, blue) #00ff00",
+       "url(a.png), linear-gradient(red, blue)", "no-repeat, repeat", "10px 20px, 0% 0%", "50% auto, auto", "#00ff00"},
+      {u"#ffffff url(a.png) repeat-x", "url(a.png)", "repeat-x", "0% 0%", "auto", "#ffffff"},
+      {u"center/cover url(a.png)", "url(a.png)", "repeat", "center", "cover", "transparent"},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, std::string> parts;
+    for (const auto& p : ExpandShorthand(PropertyKey(u"background"), c.value))
+      parts[enginetest::Narrow(p.name)] = enginetest::Narrow(p.value);
+    EXPECT_EQ(parts["background-image"], c.image) << enginetest::Narrow(c.value);
+    EXPECT_EQ(parts["background-repeat"], c.repeat) << enginetest::Narrow(c.value);
+    EXPECT_EQ(parts["background-position"], c.position) << enginetest::Narrow(c.value);
+    EXPECT_EQ(parts["background-size"], c.size) << enginetest::Narrow(c.value);
+    EXPECT_EQ(parts["background-color"], c.color) << enginetest::Narrow(c.value);
+  }
+  // A colour before the last layer, or a '/' without a size, makes the value invalid.
+  EXPECT_TRUE(ExpandShorthand(PropertyKey(u"background"), u"red url(a.png), url(b.png)").empty());
+  EXPECT_TRUE(ExpandShorthand(PropertyKey(u"background"), u"url(a.png) 0 0 /").empty());
+
+  // Painted: the striped top layer over the left half only, the bottom layer beside it.
+  CComPtr<Document> doc = Page(
+      u"<div style='width:160px;height:40px;background:linear-gradient(#ff0000, #ff0000) 0 0 / 50% 100% no-repeat,"
+      u" linear-gradient(#0000ff, #0000ff)'></div>");
+  Picture pic(doc, 200, 50);
+  EXPECT_EQ(pic.at(10, 20), 0xFF0000u);
+  EXPECT_EQ(pic.at(79, 20), 0xFF0000u);
+  EXPECT_EQ(pic.at(81, 20), 0x0000FFu);
+  EXPECT_EQ(pic.at(150, 20), 0x0000FFu);
 }
