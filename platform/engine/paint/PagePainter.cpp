@@ -256,8 +256,23 @@ class Painter {
     }
     const BoxStyle& s = *b->style;
     uint32_t colors[4];
-    for (int side = 0; side < 4; ++side) colors[side] = sideColor(s.border[side].style, s.border[side].color, side);
-    PaintRoundedBorders(m_dc, outer, inner, colors, widths, m_update);
+    int dashes[4], first[4], secondStart[4], second[4];
+    bool doubled = false;
+    for (int side = 0; side < 4; ++side) {
+      BorderStyle st = s.border[side].style;
+      colors[side] = sideColor(st, s.border[side].color, side);
+      // As on square borders: dots as long as the width, dashes three times that.
+      dashes[side] = st == BorderStyle::Dotted ? widths[side] : st == BorderStyle::Dashed ? 3 * widths[side] : 0;
+      // A double side: its outer and inner thirds, the middle one left open.
+      bool two = st == BorderStyle::Double && widths[side] >= 3;
+      doubled |= two;
+      first[side] = two ? widths[side] / 3 : widths[side];
+      secondStart[side] = two ? widths[side] - widths[side] / 3 : widths[side];
+      second[side] = two ? widths[side] / 3 : 0;
+    }
+    if (!doubled) return PaintRoundedBorders(m_dc, outer, inner, colors, widths, m_update, dashes);
+    PaintRoundedBorders(m_dc, outer, PaddingShape(outer, first), colors, first, m_update, dashes);
+    PaintRoundedBorders(m_dc, PaddingShape(outer, secondStart), inner, colors, second, m_update, dashes);
   }
 
   // CSS Basic User Interface 3, section 5: the outline around the border box, grown by

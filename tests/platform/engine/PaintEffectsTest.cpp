@@ -374,3 +374,33 @@ TEST(PaintEffects, BackgroundShorthandKeepsEveryLayer) {
   EXPECT_EQ(pic.at(81, 20), 0x0000FFu);
   EXPECT_EQ(pic.at(150, 20), 0x0000FFu);
 }
+
+TEST(PaintEffects, RoundedDoubleAndDashedBordersKeepTheirStyle) {
+  CComPtr<Document> doc = Page(
+      u"<div style='position:absolute;left:10px;top:10px;width:100px;height:60px;background:#ffff00;"
+      u"border:9px double #0000ff;border-radius:30px'></div>"
+      u"<div style='position:absolute;left:150px;top:10px;width:100px;height:60px;background:#ffff00;"
+      u"border:4px dashed #ff0000;border-radius:20px'></div>");
+  Picture pic(doc, 280, 100);
+  // Across the top side of the double border: three rows of blue, three open, three of blue.
+  for (int y = 10; y < 13; ++y) EXPECT_EQ(pic.at(69, y), 0x0000FFu) << y;
+  for (int y = 13; y < 16; ++y) EXPECT_EQ(pic.at(69, y), 0xFFFF00u) << y;
+  for (int y = 16; y < 19; ++y) EXPECT_EQ(pic.at(69, y), 0x0000FFu) << y;
+  // The gap follows the curve: on the corner's diagonal, between the two rings, the background shows.
+  // The corner's centre is (40,40), the outer curve 30 px from it, the gap 24 to 27 px.
+  int d = static_cast<int>(std::lround(40 - 25.5 / std::sqrt(2.0)));
+  EXPECT_EQ(pic.at(d, d), 0xFFFF00u);
+  d = static_cast<int>(std::lround(40 - 28.5 / std::sqrt(2.0)));
+  EXPECT_EQ(pic.at(d, d), 0x0000FFu);
+  // The dashed side breaks into dashes and gaps of three widths each.
+  int red = 0, runs = 0;
+  bool inRun = false;
+  for (int x = 172; x < 236; ++x) {
+    bool isRed = pic.at(x, 11) == 0xFF0000u;
+    red += isRed;
+    if (isRed && !inRun) ++runs;
+    inRun = isRed;
+  }
+  EXPECT_GE(runs, 3);
+  EXPECT_NEAR(red, 32, 6);
+}
