@@ -326,3 +326,20 @@ TEST(Animations, WindowIsRepaintedFrameByFrameWhileSomethingRuns) {
   EXPECT_EQ(enginetest::RectText(window.pending()), "0,0,0,0");
   SetPaintWindow(doc, nullptr);
 }
+
+TEST(Animations, FixturePageOfEveryPaintedPropertyShowsItsAnimationHalfWay) {
+  // The page's animation is paused half way by a negative delay, so any browser shows the same moment.
+  CComPtr<Document> doc = Document::Create();
+  ASSERT_EQ(doc->loadFromFile(QV_FIXTURES "/paint/painted-properties.html"), S_OK);
+  Picture pic(doc, 860, 560);
+  cairo_surface_write_to_png(pic.surface, QV_OUTPUT_DIR "/painted-properties.png");
+  auto half = StyleOf(doc, u"half");
+  EXPECT_EQ(half->width.value, 140);
+  EXPECT_EQ(half->backgroundColor, RGB(128, 0, 128));
+  RECT r = doc->layout().boundingClientRect(doc->elementById(u"half"));
+  EXPECT_EQ(r.right - r.left, 140);
+  EXPECT_EQ(pic.at(r.left + 70, (r.top + r.bottom) / 2), 0x800080u);
+  // The broken picture shows its icon's sky in its top left corner.
+  RECT broken = doc->layout().boundingClientRect(doc->elementById(u"broken"));
+  EXPECT_EQ(pic.at(broken.left + 6, broken.top + 6), 0x78B4E6u);
+}
