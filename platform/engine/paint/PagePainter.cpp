@@ -54,7 +54,8 @@ class Painter {
     fill({0, 0, vp.cx, vp.cy}, canvas);
     POINT rootAt = m_view.clientPosition(root);
     RECT rootBox{rootAt.x, rootAt.y, rootAt.x + root->width, rootAt.y + root->height};
-    backgroundImage(*m_canvasSource->style, rootBox, m_update);
+    const PaintEffects* canvasFx = effects(m_canvasSource->element(), *m_canvasSource->style);
+    if (!canvasFx || !canvasFx->hasPictureLayers()) backgroundImage(*m_canvasSource->style, rootBox, m_update);
     canvasGradients(root);
     SetBkMode(m_dc, TRANSPARENT);
     for (const auto& layer : m_view.layers()) {
@@ -185,8 +186,47 @@ class Painter {
     if (!layer.ok()) return;
     POINT p = m_view.clientPosition(root);
     RECT area{p.x, p.y, p.x + root->width, p.y + std::max(root->height, m_update.bottom - p.y)};
-    PaintGradientLayers(layer, fx->gradients, area, m_update);
+    paintLayers(layer, fx->gradients, area, m_update);
     layer.composite(m_dc, 1);
+  }
+
+  // Background layers into a pixel layer, the last (bottom) one first: gradients drawn
+  // by pixel, pictures tiled as their size, position and repeats ask.
+  void paintLayers(PixelLayer& layer, const std::vector<GradientLayer>& layers, const RECT& area, const RECT& painting) {
+    bool pictures = false;
+    for (const auto& l : layers) pictures |= !l.url.empty();
+    if (!pictures) return PaintGradientLayers(layer, layers, area, painting);
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+      if (it->url.empty()) {
+        PaintGradientLayers(layer, std::vector<GradientLayer>{*it}, area, painting);
+        continue;
+      }
+      const LayoutView::Image* img = m_view.image(it->url);
+      if (!img || img->width <= 0 || img->height <= 0) continue;
+      // CSS Backgrounds 3, section 3.9: a picture keeps its proportions where one side is auto.
+      const int areaW = area.right - area.left, areaH = area.bottom - area.top;
+      double w = img->width, h = img->height;
+      if (it->sizeKind != GradientLayer::Size::Explicit) {
+        double sx = areaW / w, sy = areaH / h;
+        double k = it->sizeKind == GradientLayer::Size::Cover ? std::max(sx, sy) : std::min(sx, sy);
+        w *= k, h *= k;
+      } else {
+        bool autoW = it->size[0].isAuto(), autoH = it->size[1].isAuto();
+        if (!autoW) w = it->size[0].resolve(areaW);
+        if (!autoH) h = it->size[1].resolve(areaH);
+        if (!autoW && autoH) h = img->height * w / img->width;
+        if (autoW && !autoH) w = img->width * h / img->height;
+      }
+      int tileW = static_cast<int>(std::lround(std::clamp(w, 0.0, 16384.0)));
+      int tileH = static_cast<int>(std::lround(std::clamp(h, 0.0, 16384.0)));
+      if (tileW <= 0 || tileH <= 0) continue;
+      int x0 = area.left + it->position[0].resolve(areaW - tileW);
+      int y0 = area.top + it->position[1].resolve(areaH - tileH);
+      HDC page = m_dc;
+      m_dc = layer.dc();
+      tileImage(*img, x0, y0, tileW, tileH, it->repeatX, it->repeatY, Intersect(painting, layer.bounds()));
+      m_dc = page;
+    }
   }
 
   // CSS Text Decoration 3, section 4: each shadow is the text again in the shadow's
@@ -244,7 +284,7 @@ class Painter {
         background(r, b);
         m_dc = page;
         RECT padding{r.left + w.left, r.top + w.top, r.right - w.right, r.bottom - w.bottom};
-        if (b != m_canvasSource) PaintGradientLayers(layer, fx.gradients, padding, r);
+        if (b != m_canvasSource) paintLayers(layer, fx.gradients, padding, r);
         MaskLayer(layer, outer, nullptr);
         layer.composite(m_dc, 1);
       }
@@ -344,7 +384,8 @@ class Painter {
     if (b == m_canvasSource || !b->parent) return;
     const BoxStyle& s = *b->style;
     if (s.hasBackground) fill(r, s.backgroundColor);
-    backgroundImage(s, r, r);
+    const PaintEffects* fx = effects(b->element(), s);
+    if (!fx || !fx->hasPictureLayers()) backgroundImage(s, r, r);
   }
 
   // The style's background picture placed in the positioning area and tiled over the
@@ -356,21 +397,29 @@ class Painter {
     int w = positioning.right - positioning.left, h = positioning.bottom - positioning.top;
     int x0 = positioning.left + s.backgroundPosition[0].resolve(w - img->width);
     int y0 = positioning.top + s.backgroundPosition[1].resolve(h - img->height);
+    tileImage(*img, x0, y0, img->width, img->height, s.repeatX, s.repeatY, painting);
+  }
+
+  // The picture drawn w x h with one copy's top left at (x0, y0), repeated along the
+  // axes asked over the painting area and cut to it.
+  void tileImage(const LayoutView::Image& img, int x0, int y0, int w, int h, bool repeatX, bool repeatY,
+                 const RECT& painting) {
+    if (w <= 0 || h <= 0 || painting.right <= painting.left || painting.bottom <= painting.top) return;
     int saved = SaveDC(m_dc);
     IntersectClipRect(m_dc, painting.left, painting.top, painting.right, painting.bottom);
     int startX = x0, startY = y0;
-    if (s.repeatX && startX > painting.left) startX -= (startX - painting.left + img->width - 1) / img->width * img->width;
-    if (s.repeatY && startY > painting.top) startY -= (startY - painting.top + img->height - 1) / img->height * img->height;
-    if (s.repeatX && startX + img->width <= painting.left) startX += (painting.left - startX) / img->width * img->width;
-    if (s.repeatY && startY + img->height <= painting.top) startY += (painting.top - startY) / img->height * img->height;
+    if (repeatX && startX > painting.left) startX -= (startX - painting.left + w - 1) / w * w;
+    if (repeatY && startY > painting.top) startY -= (startY - painting.top + h - 1) / h * h;
+    if (repeatX && startX + w <= painting.left) startX += (painting.left - startX) / w * w;
+    if (repeatY && startY + h <= painting.top) startY += (painting.top - startY) / h * h;
     int drawn = 0;
-    for (int y = startY; y < painting.bottom && drawn < 10000; y += img->height) {
-      for (int x = startX; x < painting.right && drawn < 10000; x += img->width) {
-        drawImage(*img, {x, y, x + img->width, y + img->height});
+    for (int y = startY; y < painting.bottom && drawn < 10000; y += h) {
+      for (int x = startX; x < painting.right && drawn < 10000; x += w) {
+        drawImage(img, {x, y, x + w, y + h});
         ++drawn;
-        if (!s.repeatX) break;
+        if (!repeatX) break;
       }
-      if (!s.repeatY) break;
+      if (!repeatY) break;
     }
     RestoreDC(m_dc, saved);
   }

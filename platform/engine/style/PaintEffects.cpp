@@ -221,6 +221,25 @@ bool PaintEffects::rounded() const {
   return false;
 }
 
+bool PaintEffects::hasPictureLayers() const {
+  for (const auto& l : gradients)
+    if (!l.url.empty()) return true;
+  return false;
+}
+
+namespace {
+
+// The address of "url(...)", unquoted; false for anything else.
+bool Url(std::u16string_view text, std::u16string& out) {
+  std::u16string name, args;
+  if (!Function(text, name, args) || name != u"url") return false;
+  out = CssParser::NormaliseText(args);
+  if (out.size() >= 2 && (out[0] == u'"' || out[0] == u'\'') && out.back() == out[0]) out = out.substr(1, out.size() - 2);
+  return !out.empty();
+}
+
+}  // namespace
+
 bool ParseCssGradient(std::u16string_view text, const LengthContext& context, Gradient& out) {
   std::u16string name, args;
   if (!Function(CssParser::NormaliseText(text), name, args)) return false;
@@ -515,14 +534,16 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
   // CSS Backgrounds 3, section 3: comma lists of layers; the lists of sizes, positions
   // and repeats are repeated to the number of images.
   text = r.get(k.image);
-  if (text.find(u"gradient(") != std::u16string::npos) {
-    auto images = Commas(text);
+  // A single picture is the style's background image; several layers, or any gradient,
+  // are painted here, pictures among them.
+  auto images = Commas(text);
+  if (text.find(u"gradient(") != std::u16string::npos || images.size() > 1) {
     auto sizes = Commas(r.get(k.size));
     auto positions = Commas(r.get(k.position));
     auto repeats = Commas(r.keyword(k.repeat));
     for (size_t i = 0; i < images.size() && i < 32; ++i) {
       GradientLayer layer;
-      if (!ParseCssGradient(images[i], context, layer.gradient)) continue;
+      if (!Url(images[i], layer.url) && !ParseCssGradient(images[i], context, layer.gradient)) continue;
       if (!sizes.empty()) {
         auto words = Words(sizes[i % sizes.size()]);
         std::u16string first = words.empty() ? u"" : Lower(words[0]);

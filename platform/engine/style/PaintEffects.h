@@ -62,9 +62,10 @@ struct Gradient {
   std::vector<ColorStop> stops;
 };
 
-// One background layer holding a gradient.
+// One background layer holding a gradient, or a picture where there are several layers.
 struct GradientLayer {
   Gradient gradient;
+  std::u16string url;  // a picture's, as written unquoted; "" for a gradient
   enum class Size : uint8_t { Explicit, Cover, Contain };
   Size sizeKind = Size::Explicit;
   Length size[2];  // auto: the painting area's
@@ -111,6 +112,8 @@ struct PaintEffects {
   std::vector<TextDecoration> decorations;
 
   bool rounded() const;
+  // Whether some background layer is a picture (the layers then paint every picture).
+  bool hasPictureLayers() const;
 };
 
 // Reads a transform list ("none" gives an empty one); false for what is no transform.

@@ -213,3 +213,30 @@ TEST(PaintPage, BodyAndRootPicturesCoverTheCanvas) {
   }
   std::remove(path.c_str());
 }
+
+TEST(PaintPage, PictureLayersTakeTheirSizesPositionsAndRepeats) {
+  std::string logo = QV_FIXTURES "/layout/logo.png";  // 48 x 32, tiles of 8 px, the first 0xF0B428
+  std::string path = testing::TempDir() + "paint_layers.html";
+  {
+    std::ofstream out(path);
+    out << "<body style='margin:0;background:#ffffff'>"
+           "<div style='width:200px;height:60px;background:url(" << logo << ") no-repeat 0 0 / 24px auto,"
+           " linear-gradient(#00ff00, #00ff00)'></div>"
+           "<div style='width:200px;height:64px;background-image:url(" << logo << "), url(" << logo << ");"
+           "background-position:100px 0, 0 0;background-repeat:no-repeat, repeat-y'></div></body>";
+  }
+  CComPtr<Document> doc = Document::Create();
+  ASSERT_EQ(doc->loadFromFile(path), S_OK);
+  Picture pic(doc, 220, 140);
+  // The picture at half its size over the gradient, the gradient beside it.
+  EXPECT_EQ(pic.at(1, 1), 0xF0B428u);
+  EXPECT_EQ(pic.at(5, 1), 0x285AC8u);
+  EXPECT_EQ(pic.at(30, 20), 0x00FF00u);
+  EXPECT_EQ(pic.at(10, 40), 0x00FF00u);
+  // Two pictures: one placed at 100 px, one repeated down the left side only.
+  EXPECT_EQ(pic.at(102, 62), 0xF0B428u);
+  EXPECT_EQ(pic.at(2, 62), 0xF0B428u);
+  EXPECT_EQ(pic.at(2, 62 + 32), 0xF0B428u);
+  EXPECT_EQ(pic.at(60, 100), 0xFFFFFFu);
+  std::remove(path.c_str());
+}
