@@ -12,12 +12,17 @@
 namespace {
 
 // Folders are pinned so that pictures do not depend on which other font packages a machine has.
-// Face names of documents map to the two IPA Gothic faces; anything unknown falls back to the
-// proportional one. binding="same" makes the mapped family as strong as the name asked for.
+// Face names of documents map to faces that look like them and cover Japanese: Gothic names and
+// sans-serif to the IPA Gothic faces, Mincho names and serif to the IPA Mincho faces, Latin
+// serif and fixed-pitch names to the DejaVu faces with the IPA face of the same look after them
+// for Japanese (monospace: DejaVu Sans Mono, its Japanese from IPAGothic, whose full-width
+// characters are one em). Anything unknown falls back to IPAPGothic. binding="same" makes the
+// mapped family as strong as the name asked for.
 const char kConfigHead[] = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <dir>/usr/share/fonts/opentype/ipafont-gothic</dir>
+  <dir>/usr/share/fonts/opentype/ipafont-mincho</dir>
   <dir>/usr/share/fonts/truetype/dejavu</dir>
 )";
 
@@ -25,7 +30,23 @@ const char kConfigRules[] = R"(
   <alias binding="same"><family>ＭＳ ゴシック</family><prefer><family>IPAGothic</family></prefer></alias>
   <alias binding="same"><family>MS ゴシック</family><prefer><family>IPAGothic</family></prefer></alias>
   <alias binding="same"><family>MS Gothic</family><prefer><family>IPAGothic</family></prefer></alias>
-  <alias binding="same"><family>monospace</family><prefer><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>monospace</family><prefer><family>DejaVu Sans Mono</family><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>Courier New</family><prefer><family>DejaVu Sans Mono</family><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>Courier</family><prefer><family>DejaVu Sans Mono</family><family>IPAGothic</family></prefer></alias>
+  <alias binding="same"><family>Consolas</family><prefer><family>DejaVu Sans Mono</family><family>IPAGothic</family></prefer></alias>
+
+  <alias binding="same"><family>ＭＳ 明朝</family><prefer><family>IPAMincho</family></prefer></alias>
+  <alias binding="same"><family>MS 明朝</family><prefer><family>IPAMincho</family></prefer></alias>
+  <alias binding="same"><family>MS Mincho</family><prefer><family>IPAMincho</family></prefer></alias>
+  <alias binding="same"><family>ＭＳ Ｐ明朝</family><prefer><family>IPAPMincho</family></prefer></alias>
+  <alias binding="same"><family>MS P明朝</family><prefer><family>IPAPMincho</family></prefer></alias>
+  <alias binding="same"><family>MS PMincho</family><prefer><family>IPAPMincho</family></prefer></alias>
+  <alias binding="same"><family>游明朝</family><prefer><family>IPAPMincho</family></prefer></alias>
+  <alias binding="same"><family>Yu Mincho</family><prefer><family>IPAPMincho</family></prefer></alias>
+  <alias binding="same"><family>serif</family><prefer><family>IPAPMincho</family></prefer></alias>
+  <alias binding="same"><family>Times New Roman</family><prefer><family>DejaVu Serif</family><family>IPAPMincho</family></prefer></alias>
+  <alias binding="same"><family>Times</family><prefer><family>DejaVu Serif</family><family>IPAPMincho</family></prefer></alias>
+  <alias binding="same"><family>Georgia</family><prefer><family>DejaVu Serif</family><family>IPAPMincho</family></prefer></alias>
 
   <alias binding="same"><family>ＭＳ Ｐゴシック</family><prefer><family>IPAPGothic</family></prefer></alias>
   <alias binding="same"><family>MS Pゴシック</family><prefer><family>IPAPGothic</family></prefer></alias>
@@ -37,13 +58,17 @@ const char kConfigRules[] = R"(
   <alias binding="same"><family>MS Shell Dlg</family><prefer><family>IPAPGothic</family></prefer></alias>
   <alias binding="same"><family>Arial</family><prefer><family>IPAPGothic</family></prefer></alias>
   <alias binding="same"><family>sans-serif</family><prefer><family>IPAPGothic</family></prefer></alias>
-  <alias binding="same"><family>serif</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>游ゴシック</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>Yu Gothic</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>Helvetica</family><prefer><family>IPAPGothic</family></prefer></alias>
+  <alias binding="same"><family>Verdana</family><prefer><family>IPAPGothic</family></prefer></alias>
 
   <match target="pattern">
     <edit name="family" mode="append_last"><string>IPAPGothic</string></edit>
   </match>
 
-  <!-- The IPA faces have one weight and no italic: bold and italic are synthesised. -->
+  <!-- The IPA faces have one weight and no italic: bold and italic are synthesised (the DejaVu
+       faces have their own). -->
   <match target="font">
     <test name="weight" compare="less_eq"><const>medium</const></test>
     <test target="pattern" name="weight" compare="more_eq"><const>bold</const></test>

@@ -3,10 +3,10 @@
 // drawing layer.
 #include <pango/pango.h>
 
-// Face names that documents and dialogs ask for ("ＭＳ ゴシック", "メイリオ", their Latin
-// spellings, the generic families) resolve through a font configuration the program loads
-// itself, to IPAGothic (fixed pitch) and IPAPGothic (proportional), whatever else the machine
-// has installed. Text is shaped as Japanese.
+// Face names that documents and dialogs ask for ("ＭＳ ゴシック", "メイリオ", "ＭＳ 明朝", their
+// Latin spellings, the generic families) resolve through a font configuration the program loads
+// itself, to the IPA Gothic and Mincho faces (fixed pitch and proportional) and the DejaVu faces,
+// whatever else the machine has installed. Text is shaped as Japanese.
 class CFontSystem {
  public:
   static CFontSystem& Get();

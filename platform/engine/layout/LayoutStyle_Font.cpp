@@ -48,9 +48,13 @@ void ComputeFont(const StyleResolver& r, const BoxStyle* parentStyle, BoxStyle& 
   context.rootFontPx = s.rootFontPx;
 
   s.font.family = parent.font.family;
+  s.font.fallbacks = parent.font.fallbacks;
   {
     std::u16string v = r.get(k.fontFamily);
-    if (!v.empty() && !r.inherits(Lower(v))) s.font.family = ParseCssFontFamily(v);
+    if (!v.empty() && !r.inherits(Lower(v))) {
+      s.font.family = ParseCssFontFamily(v);
+      s.font.fallbacks = CssFontFamilyFallbacks(v);
+    }
   }
   s.font.weight = parent.font.weight;
   ParseCssFontWeight(r.keyword(k.fontWeight), parent.font.weight, s.font.weight);

@@ -12,6 +12,9 @@ namespace engine {
 
 struct FontSpec {
   std::u16string family;  // the first family the style names; "" for the default
+  // The families the style names after the first, as written ("" for none): text is
+  // drawn in the first of all of them the font configuration knows.
+  std::u16string fallbacks;
   int sizePx = 16;
   int weight = 400;
   bool italic = false;

@@ -4,12 +4,34 @@
 #include <unordered_map>
 
 #include "platform/base/Utf.h"
+#include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/style/CssValues.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiPlusFont.h"
 
 namespace engine {
 
 namespace {
+
+bool IsGeneric(const std::u16string& lowered) {
+  return lowered == u"serif" || lowered == u"sans-serif" || lowered == u"monospace" || lowered == u"cursive" ||
+         lowered == u"fantasy" || lowered == u"system-ui";
+}
+
+// CSS Fonts 3, section 5: the first family of the list the font configuration knows (a
+// generic family always is); the first of the list when it knows none, which then draws
+// in the configuration's fallback face.
+std::u16string UsedFamily(const FontSpec& font) {
+  if (font.fallbacks.empty()) return font.family;
+  std::vector<std::u16string> families{font.family};
+  for (auto& f : ParseCssFontFamilies(font.fallbacks)) families.push_back(std::move(f));
+  for (const auto& f : families) {
+    std::u16string lowered = Lower(f);
+    if (IsGeneric(lowered) || (f.size() < LF_FACESIZE && Gdiplus::FontFamily(f.c_str()).IsAvailable())) return f;
+  }
+  return font.family;
+}
 
 // A LOGFONT for a style's font. Generic families go by pitch and family bits; any
 // other name is passed on for the font configuration to resolve.
@@ -19,17 +41,17 @@ LOGFONTW MakeLogFont(const FontSpec& font) {
   log.lfWeight = font.weight;
   log.lfItalic = font.italic ? 1 : 0;
   log.lfCharSet = DEFAULT_CHARSET;
-  std::u16string family = font.family;
-  for (auto& c : family) c = (c >= u'A' && c <= u'Z') ? c + 32 : c;
+  std::u16string used = UsedFamily(font);
+  std::u16string family = Lower(used);
   if (family == u"monospace") {
     log.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   } else if (family == u"serif") {
     log.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
-  } else if (family.empty() || family == u"sans-serif" || family == u"cursive" || family == u"fantasy") {
+  } else if (family.empty() || IsGeneric(family)) {
     log.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
   } else {
-    size_t n = std::min<size_t>(font.family.size(), LF_FACESIZE - 1);
-    for (size_t i = 0; i < n; ++i) log.lfFaceName[i] = font.family[i];
+    size_t n = std::min<size_t>(used.size(), LF_FACESIZE - 1);
+    for (size_t i = 0; i < n; ++i) log.lfFaceName[i] = used[i];
   }
   return log;
 }
@@ -42,7 +64,8 @@ namespace {
 
 struct FontKeyHash {
   size_t operator()(const FontSpec& f) const {
-    return std::hash<std::u16string>()(f.family) ^ (static_cast<size_t>(f.sizePx) * 131) ^
+    return std::hash<std::u16string>()(f.family) ^ (std::hash<std::u16string>()(f.fallbacks) << 1) ^
+           (static_cast<size_t>(f.sizePx) * 131) ^
            (static_cast<size_t>(f.weight) << 20) ^ (f.italic ? 0x9e3779b9u : 0);
   }
 };

@@ -275,7 +275,7 @@ void PaintBoxShadows(HDC dc, const RoundedRect& border, const RoundedRect& paddi
 }
 
 void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& inner, const uint32_t (&colors)[4],
-                         const int (&widths)[4], const RECT& clip) {
+                         const int (&widths)[4], const RECT& clip, const int* dashes) {
   RECT bounds{LONG(std::floor(outer.left)), LONG(std::floor(outer.top)), LONG(std::ceil(outer.right)),
               LONG(std::ceil(outer.bottom))};
   bounds = Intersect(bounds, clip);
@@ -295,6 +295,11 @@ void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& in
       for (int i = 0; i < 4; ++i)
         if (widths[i] > 0 && (side < 0 || d[i] < d[side])) side = i;
       if (side < 0) continue;
+      // A dotted or dashed side: dashes and gaps of one length along it, counted from its start.
+      if (dashes && dashes[side] > 0) {
+        double along = side == 0 || side == 2 ? cx - outer.left : cy - outer.top;
+        if (std::fmod(along, 2.0 * dashes[side]) >= dashes[side]) continue;
+      }
       BlendPixel(layer.at(x, y), Premultiplied(colors[side], 1), 1, c);
     }
   layer.composite(dc, 1);

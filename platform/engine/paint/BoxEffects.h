@@ -33,8 +33,9 @@ void PaintBoxShadows(HDC dc, const RoundedRect& border, const RoundedRect& paddi
                      bool inset, const RECT& clip);
 
 // Borders along a rounded border box: each side's colour between the outer and the
-// inner curve, the sides meeting on the lines through the corners.
+// inner curve, the sides meeting on the lines through the corners. dashes (when given)
+// holds each side's dash length, 0 for an unbroken side.
 void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& inner, const uint32_t (&colors)[4],
-                         const int (&widths)[4], const RECT& clip);
+                         const int (&widths)[4], const RECT& clip, const int* dashes = nullptr);
 
 }  // namespace engine

@@ -38,18 +38,24 @@ class Painter {
   void paint() {
     LayoutBox* root = m_view.root();
     if (!root) return;
-    // The canvas takes the root's background, else BODY's.
-    COLORREF canvas = RGB(255, 255, 255);
-    const BoxStyle* bgStyle = root->style->hasBackground ? root->style.get() : nullptr;
-    if (!bgStyle)
+    // CSS Backgrounds 3, section 2.11.2: the canvas takes the root's background, else
+    // BODY's: its colour, pictures and gradients over the whole canvas, placed as
+    // for the root element.
+    m_canvasSource = root;
+    if (!HasBackground(*root))
       for (auto& c : root->children)
-        if (c->element() && c->element()->is(u"body") && c->style->hasBackground) bgStyle = c->style.get();
-    if (bgStyle) canvas = bgStyle->backgroundColor;
+        if (c->element() && c->element()->is(u"body")) m_canvasSource = c.get();
+    COLORREF canvas = RGB(255, 255, 255);
+    if (m_canvasSource->style->hasBackground) canvas = m_canvasSource->style->backgroundColor;
     SIZE vp = m_view.viewportSize();
     m_update = {0, 0, vp.cx, vp.cy};
     RECT clipBox;
     if (GetClipBox(m_dc, &clipBox) != ERROR) m_update = Intersect(m_update, clipBox);
     fill({0, 0, vp.cx, vp.cy}, canvas);
+    POINT rootAt = m_view.clientPosition(root);
+    RECT rootBox{rootAt.x, rootAt.y, rootAt.x + root->width, rootAt.y + root->height};
+    const PaintEffects* canvasFx = effects(m_canvasSource->element(), *m_canvasSource->style);
+    if (!canvasFx || !canvasFx->hasPictureLayers()) backgroundImage(*m_canvasSource->style, rootBox, m_update);
     canvasGradients(root);
     SetBkMode(m_dc, TRANSPARENT);
     for (const auto& layer : m_view.layers()) {
@@ -91,32 +97,136 @@ class Painter {
             const std::vector<Shadow>* shadows = nullptr) {
     if (s.empty()) return;
     if (shadows) textShadows(x, top, s, style, *shadows);
-    HGDIOBJ old = SelectObject(m_dc, font(style.font, style.underline, style.lineThrough));
+    const PaintEffects* fx = style.effects.get();
+    const std::vector<TextDecoration>* decorations = fx && !fx->decorations.empty() ? &fx->decorations : nullptr;
+    if (decorations) textDecorations(x, top, s, style, *decorations, TextDecoration::Underline | TextDecoration::Overline);
+    HGDIOBJ old = SelectObject(m_dc, font(style.font, !decorations && style.underline, !decorations && style.lineThrough));
     SetTextColor(m_dc, color);
     TextOutW(m_dc, x, top, s.data(), static_cast<int>(std::min<size_t>(s.size(), 1 << 20)));
     SelectObject(m_dc, old);
+    if (decorations) textDecorations(x, top, s, style, *decorations, TextDecoration::LineThrough);
   }
 
-  // CSS Backgrounds 3, section 2.11.2: the root's gradients (else BODY's, when the root
-  // has no background) cover the whole canvas, placed as for the root element.
-  void canvasGradients(LayoutBox* root) {
-    const PaintEffects* fx = effects(root->element(), *root->style);
-    LayoutBox* source = root;
-    if ((!fx || fx->gradients.empty()) && !root->style->hasBackground) {
-      for (auto& c : root->children)
-        if (c->element() && c->element()->is(u"body")) {
-          fx = effects(c->element(), *c->style);
-          source = c.get();
-        }
+  // CSS Text Decoration 3, section 2: under- and overlines below the text, lines through
+  // it above, each decorating element's in its own style and colour, as thick as the
+  // font's size asks.
+  void textDecorations(int x, int top, const std::u16string& s, const BoxStyle& style,
+                       const std::vector<TextDecoration>& decorations, uint8_t which) {
+    const std::u16string& shown = s.size() > 4096 ? s.substr(0, 4096) : s;
+    int width = m_view.measurer().width(style.font, shown);
+    if (width <= 0) return;
+    FontMetrics fm = m_view.measurer().metrics(style.font);
+    int size = std::max(1, style.font.sizePx);
+    int thickness = std::max(1, static_cast<int>(std::lround(size / 14.0)));
+    int baseline = top + fm.ascent;
+    for (const auto& d : decorations) {
+      uint8_t lines = d.lines & which;
+      if (lines & TextDecoration::Underline)
+        decorationLine(x, x + width, baseline + std::max(1, fm.descent / 3), thickness, d, true);
+      if (lines & TextDecoration::Overline) decorationLine(x, x + width, top, thickness, d, false);
+      if (lines & TextDecoration::LineThrough)
+        decorationLine(x, x + width, baseline - static_cast<int>(std::lround(size * 0.3)), thickness, d, true);
     }
+  }
+
+  // One line from left to right with its top at y; a double line adds its second
+  // below (or, for an overline, keeps both at the top).
+  void decorationLine(int left, int right, int y, int t, const TextDecoration& d, bool growDown) {
+    COLORREF c = d.color;
+    switch (d.style) {
+      case TextDecoration::Style::Solid:
+        fill({left, y, right, y + t}, c);
+        break;
+      case TextDecoration::Style::Double: {
+        int second = growDown ? y + 2 * t : y;
+        int first = growDown ? y : y + 2 * t;
+        fill({left, first, right, first + t}, c);
+        fill({left, second, right, second + t}, c);
+        break;
+      }
+      case TextDecoration::Style::Dotted:
+      case TextDecoration::Style::Dashed: {
+        int dash = d.style == TextDecoration::Style::Dotted ? t : 3 * t;
+        int gap = d.style == TextDecoration::Style::Dotted ? std::max(2, t) : 2 * t;
+        for (int at = left; at < right; at += dash + gap) fill({at, y, std::min(right, at + dash), y + t}, c);
+        break;
+      }
+      case TextDecoration::Style::Wavy: {
+        // A zigzag of half-waves 2t + 1 wide and as high, centred on the line.
+        int amplitude = t + 1, half = 2 * t + 1;
+        std::vector<POINT> points;
+        int mid = y + t / 2;
+        for (int at = left, k = 0; at <= right + half && points.size() < 8192; at += half, ++k)
+          points.push_back({std::min(at, right), mid + (k % 2 ? amplitude : -amplitude)});
+        HPEN pen = CreatePen(PS_SOLID, t, c);
+        int saved = SaveDC(m_dc);
+        IntersectClipRect(m_dc, left, mid - amplitude - t, right, mid + amplitude + t + 1);
+        HGDIOBJ old = SelectObject(m_dc, pen);
+        Polyline(m_dc, points.data(), static_cast<int>(points.size()));
+        SelectObject(m_dc, old);
+        RestoreDC(m_dc, saved);
+        DeleteObject(pen);
+        break;
+      }
+    }
+  }
+
+  // Whether a box has a background of its own: a colour, a picture or a gradient.
+  static bool HasBackground(const LayoutBox& b) {
+    const BoxStyle& s = *b.style;
+    const PaintEffects* fx = effects(b.element(), s);
+    return s.hasBackground || !s.backgroundImage.empty() || (fx && !fx->gradients.empty());
+  }
+
+  // The canvas source's gradients cover the whole canvas, placed as for the root element.
+  void canvasGradients(LayoutBox* root) {
+    const PaintEffects* fx = effects(m_canvasSource->element(), *m_canvasSource->style);
     if (!fx || fx->gradients.empty()) return;
-    m_canvasSource = source;
     PixelLayer layer(m_dc, m_update);
     if (!layer.ok()) return;
     POINT p = m_view.clientPosition(root);
     RECT area{p.x, p.y, p.x + root->width, p.y + std::max(root->height, m_update.bottom - p.y)};
-    PaintGradientLayers(layer, fx->gradients, area, m_update);
+    paintLayers(layer, fx->gradients, area, m_update);
     layer.composite(m_dc, 1);
+  }
+
+  // Background layers into a pixel layer, the last (bottom) one first: gradients drawn
+  // by pixel, pictures tiled as their size, position and repeats ask.
+  void paintLayers(PixelLayer& layer, const std::vector<GradientLayer>& layers, const RECT& area, const RECT& painting) {
+    bool pictures = false;
+    for (const auto& l : layers) pictures |= !l.url.empty();
+    if (!pictures) return PaintGradientLayers(layer, layers, area, painting);
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+      if (it->url.empty()) {
+        PaintGradientLayers(layer, std::vector<GradientLayer>{*it}, area, painting);
+        continue;
+      }
+      const LayoutView::Image* img = m_view.image(it->url);
+      if (!img || img->width <= 0 || img->height <= 0) continue;
+      // CSS Backgrounds 3, section 3.9: a picture keeps its proportions where one side is auto.
+      const int areaW = area.right - area.left, areaH = area.bottom - area.top;
+      double w = img->width, h = img->height;
+      if (it->sizeKind != GradientLayer::Size::Explicit) {
+        double sx = areaW / w, sy = areaH / h;
+        double k = it->sizeKind == GradientLayer::Size::Cover ? std::max(sx, sy) : std::min(sx, sy);
+        w *= k, h *= k;
+      } else {
+        bool autoW = it->size[0].isAuto(), autoH = it->size[1].isAuto();
+        if (!autoW) w = it->size[0].resolve(areaW);
+        if (!autoH) h = it->size[1].resolve(areaH);
+        if (!autoW && autoH) h = img->height * w / img->width;
+        if (autoW && !autoH) w = img->width * h / img->height;
+      }
+      int tileW = static_cast<int>(std::lround(std::clamp(w, 0.0, 16384.0)));
+      int tileH = static_cast<int>(std::lround(std::clamp(h, 0.0, 16384.0)));
+      if (tileW <= 0 || tileH <= 0) continue;
+      int x0 = area.left + it->position[0].resolve(areaW - tileW);
+      int y0 = area.top + it->position[1].resolve(areaH - tileH);
+      HDC page = m_dc;
+      m_dc = layer.dc();
+      tileImage(*img, x0, y0, tileW, tileH, it->repeatX, it->repeatY, Intersect(painting, layer.bounds()));
+      m_dc = page;
+    }
   }
 
   // CSS Text Decoration 3, section 4: each shadow is the text again in the shadow's
@@ -174,7 +284,7 @@ class Painter {
         background(r, b);
         m_dc = page;
         RECT padding{r.left + w.left, r.top + w.top, r.right - w.right, r.bottom - w.bottom};
-        if (b != m_canvasSource) PaintGradientLayers(layer, fx.gradients, padding, r);
+        if (b != m_canvasSource) paintLayers(layer, fx.gradients, padding, r);
         MaskLayer(layer, outer, nullptr);
         layer.composite(m_dc, 1);
       }
@@ -186,8 +296,23 @@ class Painter {
     }
     const BoxStyle& s = *b->style;
     uint32_t colors[4];
-    for (int side = 0; side < 4; ++side) colors[side] = sideColor(s.border[side].style, s.border[side].color, side);
-    PaintRoundedBorders(m_dc, outer, inner, colors, widths, m_update);
+    int dashes[4], first[4], secondStart[4], second[4];
+    bool doubled = false;
+    for (int side = 0; side < 4; ++side) {
+      BorderStyle st = s.border[side].style;
+      colors[side] = sideColor(st, s.border[side].color, side);
+      // As on square borders: dots as long as the width, dashes three times that.
+      dashes[side] = st == BorderStyle::Dotted ? widths[side] : st == BorderStyle::Dashed ? 3 * widths[side] : 0;
+      // A double side: its outer and inner thirds, the middle one left open.
+      bool two = st == BorderStyle::Double && widths[side] >= 3;
+      doubled |= two;
+      first[side] = two ? widths[side] / 3 : widths[side];
+      secondStart[side] = two ? widths[side] - widths[side] / 3 : widths[side];
+      second[side] = two ? widths[side] / 3 : 0;
+    }
+    if (!doubled) return PaintRoundedBorders(m_dc, outer, inner, colors, widths, m_update, dashes);
+    PaintRoundedBorders(m_dc, outer, PaddingShape(outer, first), colors, first, m_update, dashes);
+    PaintRoundedBorders(m_dc, PaddingShape(outer, secondStart), inner, colors, second, m_update, dashes);
   }
 
   // CSS Basic User Interface 3, section 5: the outline around the border box, grown by
@@ -255,32 +380,48 @@ class Painter {
   }
 
   void background(const RECT& r, const LayoutBox* b) {
+    // The canvas painted the background of the box it took it from.
+    if (b == m_canvasSource || !b->parent) return;
     const BoxStyle& s = *b->style;
-    bool canvasRoot = !b->parent || (b->element() && b->element()->is(u"body") && !b->parent->style->hasBackground);
-    if (s.hasBackground && !canvasRoot) fill(r, s.backgroundColor);
-    if (!s.backgroundImage.empty()) {
-      const LayoutView::Image* img = m_view.image(s.backgroundImage);
-      if (!img) return;
-      RECT area = canvasRoot && !b->parent ? r : r;
-      int w = r.right - r.left, h = r.bottom - r.top;
-      int x0 = r.left + s.backgroundPosition[0].resolve(w - img->width);
-      int y0 = r.top + s.backgroundPosition[1].resolve(h - img->height);
-      int saved = SaveDC(m_dc);
-      IntersectClipRect(m_dc, area.left, area.top, area.right, area.bottom);
-      int startX = x0, startY = y0;
-      if (s.repeatX) while (startX > r.left) startX -= img->width;
-      if (s.repeatY) while (startY > r.top) startY -= img->height;
-      int drawn = 0;
-      for (int y = startY; y < r.bottom && drawn < 10000; y += img->height) {
-        for (int x = startX; x < r.right && drawn < 10000; x += img->width) {
-          drawImage(*img, {x, y, x + img->width, y + img->height});
-          ++drawn;
-          if (!s.repeatX) break;
-        }
-        if (!s.repeatY) break;
+    if (s.hasBackground) fill(r, s.backgroundColor);
+    const PaintEffects* fx = effects(b->element(), s);
+    if (!fx || !fx->hasPictureLayers()) backgroundImage(s, r, r);
+  }
+
+  // The style's background picture placed in the positioning area and tiled over the
+  // painting area as its repeats ask.
+  void backgroundImage(const BoxStyle& s, const RECT& positioning, const RECT& painting) {
+    if (s.backgroundImage.empty() || painting.right <= painting.left || painting.bottom <= painting.top) return;
+    const LayoutView::Image* img = m_view.image(s.backgroundImage);
+    if (!img || img->width <= 0 || img->height <= 0) return;
+    int w = positioning.right - positioning.left, h = positioning.bottom - positioning.top;
+    int x0 = positioning.left + s.backgroundPosition[0].resolve(w - img->width);
+    int y0 = positioning.top + s.backgroundPosition[1].resolve(h - img->height);
+    tileImage(*img, x0, y0, img->width, img->height, s.repeatX, s.repeatY, painting);
+  }
+
+  // The picture drawn w x h with one copy's top left at (x0, y0), repeated along the
+  // axes asked over the painting area and cut to it.
+  void tileImage(const LayoutView::Image& img, int x0, int y0, int w, int h, bool repeatX, bool repeatY,
+                 const RECT& painting) {
+    if (w <= 0 || h <= 0 || painting.right <= painting.left || painting.bottom <= painting.top) return;
+    int saved = SaveDC(m_dc);
+    IntersectClipRect(m_dc, painting.left, painting.top, painting.right, painting.bottom);
+    int startX = x0, startY = y0;
+    if (repeatX && startX > painting.left) startX -= (startX - painting.left + w - 1) / w * w;
+    if (repeatY && startY > painting.top) startY -= (startY - painting.top + h - 1) / h * h;
+    if (repeatX && startX + w <= painting.left) startX += (painting.left - startX) / w * w;
+    if (repeatY && startY + h <= painting.top) startY += (painting.top - startY) / h * h;
+    int drawn = 0;
+    for (int y = startY; y < painting.bottom && drawn < 10000; y += h) {
+      for (int x = startX; x < painting.right && drawn < 10000; x += w) {
+        drawImage(img, {x, y, x + w, y + h});
+        ++drawn;
+        if (!repeatX) break;
       }
-      RestoreDC(m_dc, saved);
+      if (!repeatY) break;
     }
+    RestoreDC(m_dc, saved);
   }
 
   // Draws the picture over what is painted already, stretched to dest; its
@@ -328,22 +469,51 @@ class Painter {
     if (e->is(u"img") || (e->is(u"input") && type == u"image")) {
       if (const LayoutView::Image* img = m_view.image(e->attribute(u"src")))
         drawImage(*img, content);
-      else {
-        // a picture that cannot be shown: a frame with its alternative text
-        HBRUSH grey = CreateSolidBrush(RGB(160, 160, 160));
-        FrameRect(m_dc, &content, grey);
-        DeleteObject(grey);
-        int saved = SaveDC(m_dc);
-        IntersectClipRect(m_dc, content.left, content.top, content.right, content.bottom);
-        text(content.left + 2, content.top + 2, e->attribute(u"alt"), s, s.color);
-        RestoreDC(m_dc, saved);
-      }
+      else
+        brokenImage(content, e->attribute(u"alt"), s);
       return;
     }
     RECT inner{r.left + b->border.left, r.top + b->border.top, r.right - b->border.right, r.bottom - b->border.bottom};
     if (PaintFormControl(m_dc, m_view.document(), e, r, inner, content)) return;
     // Other replaced elements (canvas, frames, objects) show as a plain area.
     if (!s.hasBackground) fill(inner, RGB(255, 255, 255));
+  }
+
+  // A picture that cannot be shown, as browsers show one: a thin grey frame, the
+  // broken-picture icon in its top left corner and the alternative text beside it,
+  // all cut to the picture's box.
+  void brokenImage(const RECT& content, const std::u16string& alt, const BoxStyle& s) {
+    if (content.right <= content.left || content.bottom <= content.top) return;
+    int saved = SaveDC(m_dc);
+    IntersectClipRect(m_dc, content.left, content.top, content.right, content.bottom);
+    HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
+    FrameRect(m_dc, &content, grey);
+    DeleteObject(grey);
+    int x = content.left + 2, y = content.top + 2;
+    brokenImageIcon(x, y);
+    FontMetrics fm = m_view.measurer().metrics(s.font);
+    int textTop = y + std::max(0, (kBrokenIconSize - fm.ascent - fm.descent) / 2);
+    text(x + kBrokenIconSize + 3, textTop, alt, s, s.color);
+    RestoreDC(m_dc, saved);
+  }
+
+  static constexpr int kBrokenIconSize = 16;
+
+  // A sheet of paper holding a landscape, torn across.
+  void brokenImageIcon(int x, int y) {
+    const int n = kBrokenIconSize;
+    fill({x + 1, y, x + n - 3, y + n}, RGB(128, 128, 128));      // the sheet's outline
+    fill({x + 2, y + 1, x + n - 4, y + n - 1}, RGB(255, 255, 255));
+    fill({x + 3, y + 3, x + n - 5, y + n - 3}, RGB(120, 180, 230));  // the sky
+    fill({x + 3, y + n - 7, x + n - 5, y + n - 3}, RGB(90, 170, 70));  // the meadow
+    fill({x + n - 9, y + 4, x + n - 7, y + 6}, RGB(250, 200, 40));    // the sun
+    // The tear: a white zigzag from the top right down to the left.
+    POINT tear[] = {{x + n - 4, y + 5}, {x + n - 8, y + 8}, {x + n - 6, y + 10}, {x + 1, y + 13}};
+    HPEN pen = CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
+    HGDIOBJ old = SelectObject(m_dc, pen);
+    Polyline(m_dc, tear, 4);
+    SelectObject(m_dc, old);
+    DeleteObject(pen);
   }
 
   void paintInlineDecorations(LayoutBox* box) {
@@ -538,7 +708,7 @@ class Painter {
   HDC m_dc;
   RECT m_update{};
   LayoutBox* m_layerRoot = nullptr;
-  const LayoutBox* m_canvasSource = nullptr;  // the box whose gradients the canvas took
+  const LayoutBox* m_canvasSource = nullptr;  // the box whose background the canvas took
   std::vector<HFONT> m_fonts;
 };
 
@@ -548,6 +718,8 @@ void PaintPage(Document* document, HDC dc) {
   if (!document || !dc) return;
   Painter(document->layout(), document->paintState(), dc).paint();
   PaintOpenList(dc, document);
+  PaintState& state = document->paintState();
+  state.frames.painted(state.window());
 }
 
 bool RenderHtmlFileToPng(const std::string& htmlPath, int width, int height, const std::string& pngPath) {

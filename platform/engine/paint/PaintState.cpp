@@ -9,6 +9,7 @@ void PaintState::setWindow(HWND window) {
   HWND previous = m_window;
   m_window = window;
   caret.windowChanged(previous);
+  frames.windowChanged(previous);
 }
 
 void PaintState::invalidate(const RECT* rect) const {

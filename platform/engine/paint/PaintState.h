@@ -2,6 +2,7 @@
 // What a page paints beside its layout: the element behaviours with their painters,
 // the highlight segments and the engine caret's blinking, and the window the page
 // is shown in (when it is), which their invalidations and the blink timer reach.
+#include "platform/engine/paint/AnimationFrames.h"
 #include "platform/engine/paint/CaretBlink.h"
 #include "platform/engine/paint/ElementBehaviors.h"
 #include "platform/engine/paint/HighlightSegments.h"
@@ -13,11 +14,12 @@ class Document;
 
 class PaintState {
  public:
-  explicit PaintState(Document* document) : behaviors(document), caret(document) {}
+  explicit PaintState(Document* document) : behaviors(document), caret(document), frames(document) {}
 
   ElementBehaviors behaviors;
   HighlightSegments highlights;
   CaretBlink caret;
+  AnimationFrames frames;
 
   // The window showing the page (null: none). Invalidations are given in its client
   // coordinates, which are the page's client coordinates.

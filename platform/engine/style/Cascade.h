@@ -27,6 +27,7 @@
 
 namespace engine {
 
+class AnimationTimeline;
 class Document;
 class Element;
 class StyleRule;
@@ -92,7 +93,10 @@ class Cascade final : public MutationObserver {
   // make an element empty or no longer empty under a sheet asking :empty, for
   // caches of computed values kept elsewhere; other changes of the page reach
   // those by observing it.
-  uint64_t generation() const { return m_generation; }
+  // Moments at which a running transition or animation changed values count too.
+  uint64_t generation() const { return m_generation + animationFrame(); }
+  // The page's transitions and animations (Animations.h), made on first use.
+  AnimationTimeline& animations();
   // Whether a selector of the page looks at earlier siblings (+ and ~), so that a
   // change of an element can restyle its later siblings.
   bool readsSiblings();
@@ -147,6 +151,8 @@ class Cascade final : public MutationObserver {
   uint64_t m_generation = 0;
   double m_viewportWidth = 1024, m_viewportHeight = 768;
   bool m_viewportUnitsUsed = false;
+  uint64_t animationFrame() const;
+  std::shared_ptr<AnimationTimeline> m_animations;
 };
 
 }  // namespace engine

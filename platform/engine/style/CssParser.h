@@ -37,6 +37,17 @@ struct CssParsedRule {
   size_t blockEnd = 0;    // at the closing brace (the text's end when unclosed)
 };
 
+// One block of an @keyframes rule: the offsets it is for (0..1, "from" and "to"
+// included) and its declarations.
+struct CssKeyframe {
+  std::vector<double> offsets;
+  CssDeclarations declarations;
+};
+struct CssKeyframes {
+  std::u16string name;  // as written, unquoted
+  std::vector<CssKeyframe> frames;
+};
+
 class CssParser {
  public:
   // Declarations in order; pieces without ':', with an empty name or value, are dropped.
@@ -47,6 +58,9 @@ class CssParser {
   // place; other at-rules, and rules without a selector, are skipped.
   static std::vector<CssParsedRule> ParseSheet(std::u16string_view text);
   static std::u16string NormaliseText(std::u16string_view text);
+  // The @keyframes rules of a sheet (those inside @media blocks too), in source
+  // order; blocks with no valid offset are dropped.
+  static std::vector<CssKeyframes> ParseKeyframes(std::u16string_view text);
   // One statement: "selector { declarations }".
   static std::u16string FormatRule(std::u16string_view selector, const CssDeclarations& declarations);
 

@@ -307,4 +307,22 @@ std::u16string ParseCssFontFamily(std::u16string_view text) {
   return first;
 }
 
+std::u16string CssFontFamilyFallbacks(std::u16string_view text) {
+  std::u16string v = CssParser::NormaliseText(text);
+  size_t comma = CssParser::FindTopLevel(v, 0, v.size(), u",");
+  return comma >= v.size() ? std::u16string() : CssParser::NormaliseText(std::u16string_view(v).substr(comma + 1));
+}
+
+std::vector<std::u16string> ParseCssFontFamilies(std::u16string_view text) {
+  std::vector<std::u16string> out;
+  std::u16string rest = CssParser::NormaliseText(text);
+  // A page's list beyond any use is cut, so that a hostile one costs little.
+  while (!rest.empty() && out.size() < 64) {
+    std::u16string first = ParseCssFontFamily(rest);
+    if (!first.empty()) out.push_back(first);
+    rest = CssFontFamilyFallbacks(rest);
+  }
+  return out;
+}
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -78,5 +79,9 @@ bool ParseCssFontWeight(std::u16string_view text, int parentWeight, int& out);
 
 // The first family of a font-family list, unquoted; "" for an empty list.
 std::u16string ParseCssFontFamily(std::u16string_view text);
+// What follows the first family of the list ("" when it has one family).
+std::u16string CssFontFamilyFallbacks(std::u16string_view text);
+// Every family of the list, unquoted, in order.
+std::vector<std::u16string> ParseCssFontFamilies(std::u16string_view text);
 
 }  // namespace engine

@@ -221,6 +221,25 @@ bool PaintEffects::rounded() const {
   return false;
 }
 
+bool PaintEffects::hasPictureLayers() const {
+  for (const auto& l : gradients)
+    if (!l.url.empty()) return true;
+  return false;
+}
+
+namespace {
+
+// The address of "url(...)", unquoted; false for anything else.
+bool Url(std::u16string_view text, std::u16string& out) {
+  std::u16string name, args;
+  if (!Function(text, name, args) || name != u"url") return false;
+  out = CssParser::NormaliseText(args);
+  if (out.size() >= 2 && (out[0] == u'"' || out[0] == u'\'') && out.back() == out[0]) out = out.substr(1, out.size() - 2);
+  return !out.empty();
+}
+
+}  // namespace
+
 bool ParseCssGradient(std::u16string_view text, const LengthContext& context, Gradient& out) {
   std::u16string name, args;
   if (!Function(CssParser::NormaliseText(text), name, args)) return false;
@@ -366,17 +385,61 @@ bool ParseCssTransform(std::u16string_view text, const LengthContext& context, s
 }
 
 std::shared_ptr<const PaintEffects> InheritedPaintEffects(const BoxStyle& parent) {
-  if (!parent.effects || parent.effects->textShadows.empty()) return nullptr;
+  if (!parent.effects || (parent.effects->textShadows.empty() && parent.effects->decorations.empty())) return nullptr;
   auto e = std::make_shared<PaintEffects>();
   e->textShadows = parent.effects->textShadows;
+  e->decorations = parent.effects->decorations;
   return e;
 }
+
+namespace {
+
+// CSS Text Decoration 3, section 2: the element's own lines from text-decoration (its
+// lines, style and colour in any order) and the longhands over it; the colour is
+// currentColor unless given. False when it adds no line.
+bool OwnDecoration(const std::u16string& shorthand, const std::u16string& line, const std::u16string& styleText,
+                   const std::u16string& colorText, uint32_t currentColor, TextDecoration& out) {
+  out = TextDecoration();
+  out.color = currentColor;
+  auto readLines = [](const std::vector<std::u16string>& words, uint8_t& lines) {
+    for (const auto& w : words) {
+      std::u16string k = Lower(w);
+      if (k == u"underline") lines |= TextDecoration::Underline;
+      else if (k == u"overline") lines |= TextDecoration::Overline;
+      else if (k == u"line-through") lines |= TextDecoration::LineThrough;
+    }
+  };
+  auto readStyle = [](const std::u16string& w, TextDecoration::Style& style) {
+    std::u16string k = Lower(w);
+    if (k == u"solid") return style = TextDecoration::Style::Solid, true;
+    if (k == u"double") return style = TextDecoration::Style::Double, true;
+    if (k == u"dotted") return style = TextDecoration::Style::Dotted, true;
+    if (k == u"dashed") return style = TextDecoration::Style::Dashed, true;
+    if (k == u"wavy") return style = TextDecoration::Style::Wavy, true;
+    return false;
+  };
+  for (const auto& w : Words(shorthand)) {
+    if (readStyle(w, out.style)) continue;
+    if (IsColorWord(w)) out.color = ColorOf(w, currentColor).color;
+  }
+  readLines(Words(shorthand), out.lines);
+  if (!line.empty()) {
+    out.lines = 0;
+    readLines(Words(line), out.lines);
+  }
+  if (!styleText.empty()) readStyle(styleText, out.style);
+  if (!colorText.empty() && IsColorWord(colorText)) out.color = ColorOf(colorText, currentColor).color;
+  return out.lines != 0;
+}
+
+}  // namespace
 
 std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, const LengthContext& context,
                                                         const BoxStyle& style, const BoxStyle* parent) {
   struct Keys {
     std::u16string radius, corner[4], boxShadow, textShadow, opacity, transform, origin, outlineWidth, outlineStyle,
-        outlineColor, outlineOffset, image, size, position, repeat;
+        outlineColor, outlineOffset, image, size, position, repeat, decoration, decorationLine, decorationStyle,
+        decorationColor;
     Keys() {
       radius = PropertyKey(u"border-radius");
       const char16_t* corners[4] = {u"border-top-left-radius", u"border-top-right-radius",
@@ -389,6 +452,9 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
       outlineColor = PropertyKey(u"outline-color"), outlineOffset = PropertyKey(u"outline-offset");
       image = PropertyKey(u"background-image"), size = PropertyKey(u"background-size");
       position = PropertyKey(u"background-position"), repeat = PropertyKey(u"background-repeat");
+      decoration = PropertyKey(u"text-decoration"), decorationLine = PropertyKey(u"text-decoration-line");
+      decorationStyle = PropertyKey(u"text-decoration-style");
+      decorationColor = PropertyKey(u"text-decoration-color");
     }
   };
   static const Keys k;  // made once, then only read: any thread computing styles may use it
@@ -410,6 +476,16 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
     e->textShadows = parent->effects->textShadows;  // CSS Text Decoration 3, section 4: inherited
     any = true;
   }
+
+  // Decorations are not inherited but drawn through the descendants' text (CSS Text
+  // Decoration 3, section 2): the ancestors' go on, the element's own comes last.
+  if (parent && parent->effects) e->decorations = parent->effects->decorations;
+  TextDecoration own;
+  if (OwnDecoration(r.get(k.decoration), r.get(k.decorationLine), r.get(k.decorationStyle), r.get(k.decorationColor),
+                    style.color, own) &&
+      e->decorations.size() < 16)
+    e->decorations.push_back(own);
+  any |= !e->decorations.empty();
 
   // CSS Color 3, section 3.2: a number, clamped to 0..1.
   text = r.get(k.opacity);
@@ -458,14 +534,16 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
   // CSS Backgrounds 3, section 3: comma lists of layers; the lists of sizes, positions
   // and repeats are repeated to the number of images.
   text = r.get(k.image);
-  if (text.find(u"gradient(") != std::u16string::npos) {
-    auto images = Commas(text);
+  // A single picture is the style's background image; several layers, or any gradient,
+  // are painted here, pictures among them.
+  auto images = Commas(text);
+  if (text.find(u"gradient(") != std::u16string::npos || images.size() > 1) {
     auto sizes = Commas(r.get(k.size));
     auto positions = Commas(r.get(k.position));
     auto repeats = Commas(r.keyword(k.repeat));
     for (size_t i = 0; i < images.size() && i < 32; ++i) {
       GradientLayer layer;
-      if (!ParseCssGradient(images[i], context, layer.gradient)) continue;
+      if (!Url(images[i], layer.url) && !ParseCssGradient(images[i], context, layer.gradient)) continue;
       if (!sizes.empty()) {
         auto words = Words(sizes[i % sizes.size()]);
         std::u16string first = words.empty() ? u"" : Lower(words[0]);

@@ -62,9 +62,10 @@ struct Gradient {
   std::vector<ColorStop> stops;
 };
 
-// One background layer holding a gradient.
+// One background layer holding a gradient, or a picture where there are several layers.
 struct GradientLayer {
   Gradient gradient;
+  std::u16string url;  // a picture's, as written unquoted; "" for a gradient
   enum class Size : uint8_t { Explicit, Cover, Contain };
   Size sizeKind = Size::Explicit;
   Length size[2];  // auto: the painting area's
@@ -87,6 +88,16 @@ struct Outline {
   int offset = 0;
 };
 
+// The lines one element draws through its text and that of its descendants, in its
+// style and colour.
+struct TextDecoration {
+  enum Line : uint8_t { Underline = 1, Overline = 2, LineThrough = 4 };
+  enum class Style : uint8_t { Solid, Double, Dotted, Dashed, Wavy };
+  uint8_t lines = 0;
+  Style style = Style::Solid;
+  uint32_t color = 0;  // COLORREF
+};
+
 struct PaintEffects {
   CornerRadius radius[4];  // top left, top right, bottom right, bottom left
   std::vector<Shadow> boxShadows, textShadows;
@@ -96,8 +107,13 @@ struct PaintEffects {
   std::vector<TransformFunction> transform;
   Length origin[2] = {Length::Percent(50), Length::Percent(50)};
   Outline outline;
+  // The decorations of the element's ancestors with its own last; empty when none is
+  // set, and then the text's font draws the plain lines.
+  std::vector<TextDecoration> decorations;
 
   bool rounded() const;
+  // Whether some background layer is a picture (the layers then paint every picture).
+  bool hasPictureLayers() const;
 };
 
 // Reads a transform list ("none" gives an empty one); false for what is no transform.
@@ -110,7 +126,7 @@ bool ParseCssGradient(std::u16string_view text, const LengthContext& context, Gr
 // parent's. Null when it has none, which is most elements.
 std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, const LengthContext& context,
                                                         const BoxStyle& style, const BoxStyle* parent);
-// What an anonymous box inherits of its parent's: the text shadows.
+// What an anonymous box inherits of its parent's: the text shadows and decorations.
 std::shared_ptr<const PaintEffects> InheritedPaintEffects(const BoxStyle& parent);
 
 // CSS Transforms 1, section 6: translate to the origin, the functions left to right,

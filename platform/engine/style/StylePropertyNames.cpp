@@ -284,23 +284,74 @@ std::vector<LonghandValue> ExpandFont(const Shorthand& s, std::u16string_view va
   return Pair(s.longhands, v);
 }
 
+// CSS Backgrounds 3, section 3.10: layers separated by commas, each with its picture,
+// repeat, attachment and position (with "/ size" after it); the colour belongs to the
+// last. The shorthand sets background-size too, though it is no part of its longhand
+// list (which composes the shorthand again from its longhands).
 std::vector<LonghandValue> ExpandBackground(const Shorthand& s, std::u16string_view value) {
-  std::vector<std::u16string> v = {u"transparent", u"none", u"repeat", u"scroll", u""};
-  std::vector<std::u16string> position;
-  for (auto& w : SplitWords(value)) {
-    if (w.substr(0, 4) == u"url(" || EqualsAscii(w, u"none") || w.find(u"gradient(") != std::u16string::npos)
-      v[1] = w;
-    else if (IsOneOf(w, {u"repeat", u"repeat-x", u"repeat-y", u"no-repeat"}))
-      v[2] = w;
-    else if (IsOneOf(w, {u"scroll", u"fixed", u"local"}))
-      v[3] = w;
-    else if (IsLength(w) || IsOneOf(w, {u"left", u"right", u"top", u"bottom", u"center"}))
-      position.push_back(w);
-    else
-      v[0] = w;
+  std::vector<std::u16string> layers;
+  {
+    std::u16string current;
+    int depth = 0;
+    for (char16_t c : value) {
+      if (c == u'(') ++depth;
+      if (c == u')' && depth > 0) --depth;
+      if (depth == 0 && c == u',') {
+        layers.push_back(current);
+        current.clear();
+        continue;
+      }
+      // The size follows a '/' written with or without blanks around it.
+      if (depth == 0 && c == u'/') {
+        current += u" / ";
+        continue;
+      }
+      current.push_back(c);
+    }
+    layers.push_back(current);
   }
-  v[4] = position.empty() ? u"0% 0%" : Join(position);
-  return Pair(s.longhands, v);
+  std::u16string color = u"transparent";
+  std::vector<std::u16string> images, repeats, attachments, positions, sizes;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    std::u16string image = u"none", repeat = u"repeat", attachment = u"scroll";
+    std::vector<std::u16string> position, size;
+    bool afterSlash = false;
+    for (auto& w : SplitWords(layers[i])) {
+      if (w == u"/") {
+        if (afterSlash || position.empty()) return {};
+        afterSlash = true;
+      } else if (afterSlash && (IsLength(w) || IsOneOf(w, {u"auto", u"cover", u"contain"})) && size.size() < 2) {
+        size.push_back(w);
+      } else if (w.substr(0, 4) == u"url(" || EqualsAscii(w, u"none") || w.find(u"gradient(") != std::u16string::npos) {
+        image = w;
+      } else if (IsOneOf(w, {u"repeat", u"repeat-x", u"repeat-y", u"no-repeat", u"space", u"round"})) {
+        repeat = w;
+      } else if (IsOneOf(w, {u"scroll", u"fixed", u"local"})) {
+        attachment = w;
+      } else if (!afterSlash && (IsLength(w) || IsOneOf(w, {u"left", u"right", u"top", u"bottom", u"center"}))) {
+        position.push_back(w);
+      } else if (i + 1 == layers.size()) {
+        color = w;
+      } else {
+        return {};  // a colour before the last layer makes the whole value invalid
+      }
+    }
+    if (afterSlash && size.empty()) return {};
+    images.push_back(image);
+    repeats.push_back(repeat);
+    attachments.push_back(attachment);
+    positions.push_back(position.empty() ? u"0% 0%" : Join(position));
+    sizes.push_back(size.empty() ? u"auto" : Join(size));
+  }
+  auto list = [](const std::vector<std::u16string>& items) {
+    std::u16string out;
+    for (const auto& item : items) out += (out.empty() ? u"" : u", ") + item;
+    return out;
+  };
+  std::vector<LonghandValue> out =
+      Pair(s.longhands, {color, list(images), list(repeats), list(attachments), list(positions)});
+  out.push_back({u"background-size", list(sizes)});
+  return out;
 }
 
 std::vector<LonghandValue> ExpandListStyle(const Shorthand& s, std::u16string_view value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/engine/style/Animations.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/style/CssParser.h"
@@ -146,6 +147,16 @@ bool HasViewportUnit(const std::u16string& v) {
 }  // namespace
 
 std::u16string StyleResolver::get(const std::u16string& key) const {
+  std::u16string v = cascaded(key);
+  if (!m_animationsChecked) {
+    m_animationsChecked = true;
+    m_animations = m_cascade.animations().prepare(*this);
+  }
+  if (!m_animations) return v;
+  return m_cascade.animations().value(*static_cast<AnimationTimeline::ElementState*>(m_animations), key, v);
+}
+
+std::u16string StyleResolver::cascaded(const std::u16string& key) const {
   std::u16string v = m_cascade.ownValue(m_element, key);
   if (v.empty() && m_defaults) v = m_defaults->value(key);
   std::u16string shorthand, written, substituted;

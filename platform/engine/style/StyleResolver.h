@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class AnimationTimeline;
 class Cascade;
 class DeclaredValues;
 class Element;
@@ -37,8 +38,11 @@ class StyleResolver {
   Cascade& cascade() const { return m_cascade; }
 
   // The value as written, trimmed, with var() references replaced; "" when nothing
-  // sets it or a reference leaves it invalid.
+  // sets it or a reference leaves it invalid. While a transition or an animation
+  // changes the property, its value at this moment.
   std::u16string get(const std::u16string& key) const;
+  // The same without transitions and animations.
+  std::u16string cascaded(const std::u16string& key) const;
   // The same in lower case, for keywords.
   std::u16string keyword(const std::u16string& key) const;
   static bool inherits(const std::u16string& lowered) { return lowered == u"inherit"; }
@@ -53,6 +57,9 @@ class StyleResolver {
   std::u16string m_tag;  // lower case
   const DeclaredValues* m_defaults = nullptr;
   const CustomPropertyMap* m_custom = nullptr;
+  // The element's transitions and animations, looked up at the first get().
+  mutable bool m_animationsChecked = false;
+  mutable void* m_animations = nullptr;  // AnimationTimeline::ElementState
 };
 
 // The groups, in the order ComputeBoxStyle calls them: each may read what an earlier

@@ -358,6 +358,7 @@ void StyleSheet::parse(std::u16string text, const std::vector<StyleRule*>& keep)
   m_text = std::move(text);
   m_loaded = true;
   std::vector<CssParsedRule> parsed = CssParser::ParseSheet(m_text);
+  m_keyframes = CssParser::ParseKeyframes(m_text);
   std::vector<CComPtr<StyleRule>> rules;
   std::vector<CssParsedRule> imports;
   for (auto& p : parsed) {

@@ -79,6 +79,8 @@ class StyleSheet final : public CRefCounted, public IHTMLStyleSheet {
   Element* owningElement() const { return m_owner; }
   const std::vector<CComPtr<StyleRule>>& rules() const { return m_rules; }
   const std::vector<CComPtr<StyleSheet>>& imports() const { return m_imports; }
+  // The sheet's @keyframes rules in source order.
+  const std::vector<CssKeyframes>& keyframes() const { return m_keyframes; }
   // The media the sheet is for (the owner's media attribute or the @import's list).
   const std::u16string& media() const { return m_media; }
   bool fromElementText() const;
@@ -138,6 +140,7 @@ class StyleSheet final : public CRefCounted, public IHTMLStyleSheet {
   int m_depth = 0;
   std::vector<CComPtr<StyleRule>> m_rules;
   std::vector<CComPtr<StyleSheet>> m_imports;
+  std::vector<CssKeyframes> m_keyframes;
 };
 
 // A fixed list of sheets (the page's, or a sheet's imports).

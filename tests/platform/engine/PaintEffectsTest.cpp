@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "platform/engine/paint/BoxEffects.h"
 #include "platform/engine/style/PaintEffects.h"
+#include "platform/engine/style/StylePropertyNames.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 #include "tests/platform/engine/PaintTestUtil.h"
 
@@ -332,4 +334,73 @@ TEST(PaintEffects, TallPagesStillTurnAndFadeTheirBoxes) {
   // Turned about its centre (20,9050): 20 wide and 40 tall now.
   EXPECT_EQ(pic.at(20, 9033), 0x0000FFu);
   EXPECT_EQ(pic.at(5, 9050), 0xFFFFFFu);
+}
+
+TEST(PaintEffects, BackgroundShorthandKeepsEveryLayer) {
+  struct Case {
+    const char16_t* value;
+    const char* image;
+    const char* repeat;
+    const char* position;
+    const char* size;
+    const char* color;
+  } cases[] = {
+      {u"url(a.png) no-repeat 10px 20px / 50% auto, linear-gradient(red, blue) #00ff00",
+       "url(a.png), linear-gradient(red, blue)", "no-repeat, repeat", "10px 20px, 0% 0%", "50% auto, auto", "#00ff00"},
+      {u"#ffffff url(a.png) repeat-x", "url(a.png)", "repeat-x", "0% 0%", "auto", "#ffffff"},
+      {u"center/cover url(a.png)", "url(a.png)", "repeat", "center", "cover", "transparent"},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, std::string> parts;
+    for (const auto& p : ExpandShorthand(PropertyKey(u"background"), c.value))
+      parts[enginetest::Narrow(p.name)] = enginetest::Narrow(p.value);
+    EXPECT_EQ(parts["background-image"], c.image) << enginetest::Narrow(c.value);
+    EXPECT_EQ(parts["background-repeat"], c.repeat) << enginetest::Narrow(c.value);
+    EXPECT_EQ(parts["background-position"], c.position) << enginetest::Narrow(c.value);
+    EXPECT_EQ(parts["background-size"], c.size) << enginetest::Narrow(c.value);
+    EXPECT_EQ(parts["background-color"], c.color) << enginetest::Narrow(c.value);
+  }
+  // A colour before the last layer, or a '/' without a size, makes the value invalid.
+  EXPECT_TRUE(ExpandShorthand(PropertyKey(u"background"), u"red url(a.png), url(b.png)").empty());
+  EXPECT_TRUE(ExpandShorthand(PropertyKey(u"background"), u"url(a.png) 0 0 /").empty());
+
+  // Painted: the striped top layer over the left half only, the bottom layer beside it.
+  CComPtr<Document> doc = Page(
+      u"<div style='width:160px;height:40px;background:linear-gradient(#ff0000, #ff0000) 0 0 / 50% 100% no-repeat,"
+      u" linear-gradient(#0000ff, #0000ff)'></div>");
+  Picture pic(doc, 200, 50);
+  EXPECT_EQ(pic.at(10, 20), 0xFF0000u);
+  EXPECT_EQ(pic.at(79, 20), 0xFF0000u);
+  EXPECT_EQ(pic.at(81, 20), 0x0000FFu);
+  EXPECT_EQ(pic.at(150, 20), 0x0000FFu);
+}
+
+TEST(PaintEffects, RoundedDoubleAndDashedBordersKeepTheirStyle) {
+  CComPtr<Document> doc = Page(
+      u"<div style='position:absolute;left:10px;top:10px;width:100px;height:60px;background:#ffff00;"
+      u"border:9px double #0000ff;border-radius:30px'></div>"
+      u"<div style='position:absolute;left:150px;top:10px;width:100px;height:60px;background:#ffff00;"
+      u"border:4px dashed #ff0000;border-radius:20px'></div>");
+  Picture pic(doc, 280, 100);
+  // Across the top side of the double border: three rows of blue, three open, three of blue.
+  for (int y = 10; y < 13; ++y) EXPECT_EQ(pic.at(69, y), 0x0000FFu) << y;
+  for (int y = 13; y < 16; ++y) EXPECT_EQ(pic.at(69, y), 0xFFFF00u) << y;
+  for (int y = 16; y < 19; ++y) EXPECT_EQ(pic.at(69, y), 0x0000FFu) << y;
+  // The gap follows the curve: on the corner's diagonal, between the two rings, the background shows.
+  // The corner's centre is (40,40), the outer curve 30 px from it, the gap 24 to 27 px.
+  int d = static_cast<int>(std::lround(40 - 25.5 / std::sqrt(2.0)));
+  EXPECT_EQ(pic.at(d, d), 0xFFFF00u);
+  d = static_cast<int>(std::lround(40 - 28.5 / std::sqrt(2.0)));
+  EXPECT_EQ(pic.at(d, d), 0x0000FFu);
+  // The dashed side breaks into dashes and gaps of three widths each.
+  int red = 0, runs = 0;
+  bool inRun = false;
+  for (int x = 172; x < 236; ++x) {
+    bool isRed = pic.at(x, 11) == 0xFF0000u;
+    red += isRed;
+    if (isRed && !inRun) ++runs;
+    inRun = isRed;
+  }
+  EXPECT_GE(runs, 3);
+  EXPECT_NEAR(red, 32, 6);
 }

@@ -149,3 +149,94 @@ TEST(PaintPage, AHugePictureShownSmallKeepsOnlyASmallCopy) {
   std::remove(path.c_str());
   std::remove(picture.c_str());
 }
+
+TEST(PaintPage, MissingPictureShowsTheBrokenIconAndItsAltTextCutToItsBox) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0;background:#ffffff;color:#000000;font-size:16px'>"
+      u"<img src='missing.png' alt='MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM' width=120 height=40"
+      u" style='position:absolute;left:10px;top:10px'>"
+      u"<img src='missing.png' width=12 height=12 style='position:absolute;left:10px;top:70px'></body>");
+  Picture pic(doc, 300, 100);
+  auto dark = [&](int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) {
+        uint32_t c = pic.at(x, y);
+        n += ((c >> 16) & 0xFF) < 100 && ((c >> 8) & 0xFF) < 100 && (c & 0xFF) < 100;
+      }
+    return n;
+  };
+  // The thin frame along the box, the icon's sky in its top left corner.
+  EXPECT_EQ(pic.at(60, 10), 0xC0C0C0u);
+  EXPECT_EQ(pic.at(10, 30), 0xC0C0C0u);
+  EXPECT_EQ(pic.at(129, 30), 0xC0C0C0u);
+  EXPECT_EQ(pic.at(16, 16), 0x78B4E6u);
+  // The alternative text beside the icon, inside the box and nowhere past its right edge.
+  EXPECT_GT(dark(31, 11, 129, 49), 100);
+  EXPECT_EQ(dark(130, 0, 300, 60), 0);
+  // A box smaller than the icon shows the part of it that fits and nothing outside.
+  EXPECT_EQ(pic.at(16, 76), 0x78B4E6u);
+  for (int x = 22; x < 40; ++x) EXPECT_EQ(pic.at(x, 76), 0xFFFFFFu) << x;
+  EXPECT_EQ(pic.at(16, 83), 0xFFFFFFu);
+}
+
+TEST(PaintPage, BodyAndRootPicturesCoverTheCanvas) {
+  std::string logo = QV_FIXTURES "/layout/logo.png";  // 48 x 32, its first tile 0xF0B428
+  std::string path = testing::TempDir() + "paint_canvas.html";
+  struct Case {
+    const char* name;
+    std::string html;
+    POINT tileAt;   // where a copy of the picture's top left corner lies
+    POINT blankAt;  // a point the picture does not reach (-1: everywhere covered)
+  } cases[] = {
+      {"body attribute, tiled below the body", "<body background='" + logo + "'><p>text</p></body>", {0, 0}, {-1, -1}},
+      {"body style, tiled", "<body style=\"background-image:url('" + logo + "')\"></body>", {48, 64}, {-1, -1}},
+      {"root picture placed for the root, painted outside its box",
+       "<html style='background:#ddeeff url(" + logo + ") no-repeat 50px 100px'><body style='height:20px;"
+       "margin:0;background:#ffff00'></body></html>",
+       {50, 100}, {120, 150}},
+      {"body picture placed for the root", "<html><body style='margin:30px;height:10px;background:url(" + logo +
+       ") no-repeat 0 120px'></body></html>", {0, 120}, {60, 60}},
+  };
+  for (const auto& c : cases) {
+    {
+      std::ofstream out(path);
+      out << c.html;
+    }
+    CComPtr<Document> doc = Document::Create();
+    ASSERT_EQ(doc->loadFromFile(path), S_OK) << c.name;
+    Picture pic(doc, 200, 200);
+    EXPECT_EQ(pic.at(c.tileAt.x + 2, c.tileAt.y + 2), 0xF0B428u) << c.name;
+    EXPECT_EQ(pic.at(c.tileAt.x + 10, c.tileAt.y + 2), 0x285AC8u) << c.name;
+    if (c.blankAt.x < 0) EXPECT_EQ(pic.at(48 * 3 + 2, 32 * 5 + 2), 0xF0B428u) << c.name << ": tiled far below the body";
+    else EXPECT_NE(pic.at(c.blankAt.x, c.blankAt.y), 0xF0B428u) << c.name;
+  }
+  std::remove(path.c_str());
+}
+
+TEST(PaintPage, PictureLayersTakeTheirSizesPositionsAndRepeats) {
+  std::string logo = QV_FIXTURES "/layout/logo.png";  // 48 x 32, tiles of 8 px, the first 0xF0B428
+  std::string path = testing::TempDir() + "paint_layers.html";
+  {
+    std::ofstream out(path);
+    out << "<body style='margin:0;background:#ffffff'>"
+           "<div style='width:200px;height:60px;background:url(" << logo << ") no-repeat 0 0 / 24px auto,"
+           " linear-gradient(#00ff00, #00ff00)'></div>"
+           "<div style='width:200px;height:64px;background-image:url(" << logo << "), url(" << logo << ");"
+           "background-position:100px 0, 0 0;background-repeat:no-repeat, repeat-y'></div></body>";
+  }
+  CComPtr<Document> doc = Document::Create();
+  ASSERT_EQ(doc->loadFromFile(path), S_OK);
+  Picture pic(doc, 220, 140);
+  // The picture at half its size over the gradient, the gradient beside it.
+  EXPECT_EQ(pic.at(1, 1), 0xF0B428u);
+  EXPECT_EQ(pic.at(5, 1), 0x285AC8u);
+  EXPECT_EQ(pic.at(30, 20), 0x00FF00u);
+  EXPECT_EQ(pic.at(10, 40), 0x00FF00u);
+  // Two pictures: one placed at 100 px, one repeated down the left side only.
+  EXPECT_EQ(pic.at(102, 62), 0xF0B428u);
+  EXPECT_EQ(pic.at(2, 62), 0xF0B428u);
+  EXPECT_EQ(pic.at(2, 62 + 32), 0xF0B428u);
+  EXPECT_EQ(pic.at(60, 100), 0xFFFFFFu);
+  std::remove(path.c_str());
+}

@@ -1,0 +1,345 @@
+// Transitions and keyframe animations stepped on the manual clock: the values mixed
+// between two ends, the computed style at chosen moments, and the pixels painted then.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/paint/PaintState.h"
+#include "platform/engine/style/Animations.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/style/CssParser.h"
+#include "platform/engine/style/PaintEffects.h"
+#include "platform/engine/style/StylePropertyNames.h"
+#include "tests/platform/engine/EngineTestUtil.h"
+#include "tests/platform/engine/PaintTestUtil.h"
+
+using namespace engine;
+using enginetest::Narrow;
+using painttest::ManualClock;
+using painttest::Picture;
+
+namespace {
+
+std::shared_ptr<const BoxStyle> StyleOf(Document* doc, const char16_t* id) {
+  return ComputeElementStyle(doc->cascade(), doc->elementById(id));
+}
+
+double WidthOf(Document* doc, const char16_t* id) { return StyleOf(doc, id)->width.value; }
+
+double OpacityOf(Document* doc, const char16_t* id) {
+  auto s = StyleOf(doc, id);
+  return s->effects ? s->effects->opacity : 1.0;
+}
+
+int Channel(uint32_t rgb, int shift) { return (rgb >> shift) & 0xFF; }
+
+}  // namespace
+
+TEST(Animations, ValuesMixBetweenTheirEnds) {
+  struct Case {
+    const char16_t* property;
+    const char16_t* from;
+    const char16_t* to;
+    double p;
+    const char* expected;
+  } cases[] = {
+      {u"width", u"100px", u"200px", 0.5, "150px"},
+      {u"width", u"100px", u"200px", 0.25, "125px"},
+      {u"width", u"0", u"40px", 0.5, "20px"},
+      {u"width", u"10px", u"50%", 0.5, "calc(10px * 0.5 + 50% * 0.5)"},
+      {u"opacity", u"1", u"0", 0.3, "0.7"},
+      {u"z-index", u"1", u"4", 0.5, "3"},
+      {u"color", u"#000000", u"#ffffff", 0.5, "rgb(128, 128, 128)"},
+      {u"background-color", u"transparent", u"rgb(0, 0, 255)", 0.5, "rgba(0, 0, 255, 0.5)"},
+      {u"margin-top", u"1em", u"3em", 0.5, "2em"},
+      {u"transform", u"rotate(0deg)", u"rotate(90deg)", 0.5, "rotate(45deg)"},
+      {u"transform", u"none", u"translate(40px, 10px) scale(3)", 0.5, "translate(20px, 5px) scale(2)"},
+      {u"transform", u"scale(2)", u"none", 0.5, "scale(1.5)"},
+      {u"transform", u"translateX(10px)", u"rotate(180deg)", 1, "matrix(-1, 0, 0, -1, 0, 0)"},
+      {u"box-shadow", u"0 0 4px red, 1px 1px 0 blue", u"10px 0 4px red, 1px 1px 0 blue", 0.5,
+       "5px 0 4px red, 1px 1px 0 blue"},
+      // What cannot be mixed changes at the half.
+      {u"display", u"block", u"none", 0.4, "block"},
+      {u"display", u"block", u"none", 0.6, "none"},
+      {u"width", u"auto", u"100px", 0.6, "100px"},
+      {u"box-shadow", u"0 0 red", u"0 0 red, 1px 1px blue", 0.2, "0 0 red"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Narrow(InterpolateCssValue(PropertyKey(c.property), c.from, c.to, c.p)), c.expected)
+        << Narrow(c.property) << ": " << Narrow(c.from) << " -> " << Narrow(c.to) << " at " << c.p;
+}
+
+TEST(Animations, MixedTransformsTurnTheShortWayThroughTheirMatrices) {
+  // A quarter turn against a move: half way is an eighth of a turn, half the move.
+  std::u16string mid = InterpolateCssValue(PropertyKey(u"transform"), u"translate(20px, 0)", u"rotate(90deg)", 0.5);
+  PaintEffects fx;
+  ASSERT_TRUE(ParseCssTransform(mid, LengthContext(), fx.transform)) << Narrow(mid);
+  fx.origin[0] = fx.origin[1] = Length::Px(0);
+  Affine m = TransformMatrix(fx, RECT{0, 0, 0, 0});
+  EXPECT_NEAR(m.a, std::cos(M_PI / 4), 1e-3);
+  EXPECT_NEAR(m.b, std::sin(M_PI / 4), 1e-3);
+  EXPECT_NEAR(m.e, 10, 1e-3);
+  // From 350° to 10° is 20° forwards, not 340° back.
+  mid = InterpolateCssValue(PropertyKey(u"transform"), u"rotate(350deg) translate(1px)", u"rotate(10deg)", 0.5);
+  ASSERT_TRUE(ParseCssTransform(mid, LengthContext(), fx.transform)) << Narrow(mid);
+  m = TransformMatrix(fx, RECT{0, 0, 0, 0});
+  EXPECT_NEAR(m.a, 1, 1e-3);
+  EXPECT_NEAR(m.b, 0, 1e-3);
+}
+
+TEST(Animations, TimingFunctionsTable) {
+  struct Case {
+    const char16_t* text;
+    double p;
+    double expected;
+  } cases[] = {
+      {u"linear", 0.3, 0.3},
+      {u"ease", 0.5, 0.8024},
+      {u"ease-in", 0.5, 0.3153},
+      {u"ease-out", 0.5, 0.6847},
+      {u"ease-in-out", 0.5, 0.5},
+      {u"cubic-bezier(0, 0, 1, 1)", 0.75, 0.75},
+      {u"steps(4)", 0.3, 0.25},
+      {u"steps(4, start)", 0.3, 0.5},
+      {u"step-start", 0.01, 1},
+      {u"step-end", 0.99, 0},
+      {u"LINEAR", 1, 1},
+  };
+  for (const auto& c : cases) {
+    TimingFunction t;
+    ASSERT_TRUE(ParseTimingFunction(c.text, t)) << Narrow(c.text);
+    EXPECT_NEAR(t.apply(c.p), c.expected, 1e-3) << Narrow(c.text) << " at " << c.p;
+  }
+  for (const char16_t* bad : {u"", u"fast", u"cubic-bezier(2, 0, 1, 1)", u"cubic-bezier(0, 0, 1)", u"steps(0)",
+                              u"steps(2.5)", u"steps(2, middle)", u"cubic-bezier(0, nan, 1, 1)"}) {
+    TimingFunction t;
+    EXPECT_FALSE(ParseTimingFunction(bad, t)) << Narrow(bad);
+  }
+}
+
+TEST(Animations, TransitionListsAndShorthand) {
+  auto specs = ParseTransitions(u"width 2s ease-in 0.5s, opacity 300ms", u"", u"", u"", u"");
+  ASSERT_EQ(specs.size(), 2u);
+  EXPECT_EQ(specs[0].key, PropertyKey(u"width"));
+  EXPECT_EQ(specs[0].duration, 2000);
+  EXPECT_EQ(specs[0].delay, 500);
+  EXPECT_NEAR(specs[0].timing.apply(0.5), 0.3153, 1e-3);
+  EXPECT_EQ(specs[1].key, PropertyKey(u"opacity"));
+  EXPECT_EQ(specs[1].duration, 300);
+  // Longhands: the shorter lists repeat; "none" and zero durations run nothing.
+  specs = ParseTransitions(u"", u"width, height, color", u"1s, 2s", u"", u"linear");
+  ASSERT_EQ(specs.size(), 3u);
+  EXPECT_EQ(specs[2].key, PropertyKey(u"color"));
+  EXPECT_EQ(specs[2].duration, 1000);
+  EXPECT_TRUE(ParseTransitions(u"none", u"", u"", u"", u"").empty());
+  EXPECT_TRUE(ParseTransitions(u"width 0s", u"", u"", u"", u"").empty());
+  EXPECT_TRUE(ParseTransitions(u"width 1s 1s 1s", u"", u"", u"", u"").empty());
+
+  auto anims = ParseAnimations(u"spin 2s linear 1s infinite alternate both paused", {});
+  ASSERT_EQ(anims.size(), 1u);
+  EXPECT_EQ(anims[0].name, u"spin");
+  EXPECT_EQ(anims[0].duration, 2000);
+  EXPECT_EQ(anims[0].delay, 1000);
+  EXPECT_TRUE(std::isinf(anims[0].iterations));
+  EXPECT_EQ(anims[0].direction, AnimationSpec::Direction::Alternate);
+  EXPECT_EQ(anims[0].fill, AnimationSpec::Fill::Both);
+  EXPECT_TRUE(anims[0].paused);
+  AnimationLonghands l;
+  l.name = u"a, b";
+  l.duration = u"3s";
+  l.iterations = u"2, 0.5";
+  anims = ParseAnimations(u"", l);
+  ASSERT_EQ(anims.size(), 2u);
+  EXPECT_EQ(anims[1].duration, 3000);
+  EXPECT_EQ(anims[1].iterations, 0.5);
+}
+
+TEST(Animations, KeyframesAreReadFromSheets) {
+  auto rules = CssParser::ParseKeyframes(
+      u"p { color: red } @keyframes fade { from { opacity: 0 } 50%, 75% { opacity: .5 } to { opacity: 1 } }"
+      u"@media screen { @-webkit-keyframes 'slide' { 0% { left: 0 } 100% { left: 10px } } }"
+      u"@keyframes bad { 120% { opacity: 1 } middle { opacity: 0 } 10% { opacity: .1 } }");
+  ASSERT_EQ(rules.size(), 3u);
+  EXPECT_EQ(rules[0].name, u"fade");
+  ASSERT_EQ(rules[0].frames.size(), 3u);
+  EXPECT_EQ(rules[0].frames[1].offsets, (std::vector<double>{0.5, 0.75}));
+  EXPECT_EQ(rules[1].name, u"slide");
+  // Blocks with an offset out of range or no offset are dropped, the rest kept.
+  ASSERT_EQ(rules[2].frames.size(), 1u);
+  EXPECT_EQ(rules[2].frames[0].offsets, (std::vector<double>{0.1}));
+  // Unclosed and empty input ends without harm.
+  EXPECT_TRUE(CssParser::ParseKeyframes(u"@keyframes").empty());
+  EXPECT_EQ(CssParser::ParseKeyframes(u"@keyframes x { from { opacity: 0 ").size(), 1u);
+}
+
+TEST(Animations, TransitionSteppedHalfWayInStyleAndPixels) {
+  ManualClock clock;
+  CComPtr<Document> doc = enginetest::Load(
+      u"<style>#box { width: 100px; height: 20px; background: #000000; opacity: 1;"
+      u" transition: width 1s linear, opacity 1s linear, background-color 1s linear }"
+      u"#box.wide { width: 200px; opacity: 0; background: #ff0000 }</style>"
+      u"<body style='margin:0;background:#ffffff'><div id=box></div></body>");
+  Element* box = doc->elementById(u"box");
+  { Picture before(doc, 300, 40); }  // the page shown before the change
+  EXPECT_EQ(WidthOf(doc, u"box"), 100);
+  box->setAttribute(u"class", u"wide");
+  { Picture atChange(doc, 300, 40); }
+  clock.advance(500);
+  EXPECT_EQ(WidthOf(doc, u"box"), 150);
+  EXPECT_NEAR(OpacityOf(doc, u"box"), 0.5, 1e-6);
+  {
+    Picture half(doc, 300, 40);
+    // 150 px wide, half transparent over white: the colour half way from black to red, then half faded.
+    uint32_t inside = half.at(140, 10);
+    EXPECT_NEAR(Channel(inside, 16), 191, 3);
+    EXPECT_NEAR(Channel(inside, 8), 128, 3);
+    EXPECT_EQ(half.at(160, 10), 0xFFFFFFu);
+  }
+  clock.advance(600);
+  EXPECT_EQ(WidthOf(doc, u"box"), 200);
+  EXPECT_NEAR(OpacityOf(doc, u"box"), 0, 1e-6);
+  {
+    Picture done(doc, 300, 40);
+    EXPECT_EQ(done.at(190, 10), 0xFFFFFFu);  // fully transparent now
+  }
+  EXPECT_FALSE(doc->cascade().animations().running());
+}
+
+TEST(Animations, ReversedTransitionStartsFromWhatIsShown) {
+  ManualClock clock;
+  CComPtr<Document> doc = enginetest::Load(
+      u"<div id=a style='width:100px;transition:width 1000ms linear'></div>");
+  Element* a = doc->elementById(u"a");
+  doc->layout().update();
+  a->setAttribute(u"style", u"width:300px;transition:width 1000ms linear");
+  doc->layout().update();
+  clock.advance(250);
+  EXPECT_EQ(doc->layout().styleOf(a)->width.value, 150);
+  // Back while at 150: the new transition runs from 150 to 100.
+  a->setAttribute(u"style", u"width:100px;transition:width 1000ms linear");
+  doc->layout().update();
+  EXPECT_EQ(doc->layout().styleOf(a)->width.value, 150);
+  clock.advance(500);
+  EXPECT_EQ(doc->layout().styleOf(a)->width.value, 125);
+  clock.advance(600);
+  EXPECT_EQ(doc->layout().styleOf(a)->width.value, 100);
+}
+
+TEST(Animations, DelayHoldsTheStartAndUnlistedPropertiesJump) {
+  ManualClock clock;
+  CComPtr<Document> doc = enginetest::Load(
+      u"<div id=a style='width:100px;height:10px;transition:width 1s linear 500ms'></div>");
+  Element* a = doc->elementById(u"a");
+  doc->layout().update();
+  a->setAttribute(u"style", u"width:200px;height:30px;transition:width 1s linear 500ms");
+  doc->layout().update();
+  clock.advance(400);
+  EXPECT_EQ(doc->layout().styleOf(a)->width.value, 100);
+  EXPECT_EQ(doc->layout().styleOf(a)->height.value, 30);
+  clock.advance(600);
+  EXPECT_EQ(doc->layout().styleOf(a)->width.value, 150);
+}
+
+TEST(Animations, KeyframeAnimationTable) {
+  ManualClock clock;
+  CComPtr<Document> doc = enginetest::Load(
+      u"<style>@keyframes grow { from { width: 0px } 25% { width: 100px } to { width: 200px } }"
+      u"@keyframes hue { to { background-color: #0000ff } }"
+      u"#a { animation: grow 1000ms linear 2 alternate }"
+      u"#b { width: 50px; animation: grow 1000ms linear 500ms forwards }"
+      u"#c { width: 50px; animation-name: grow; animation-duration: 1s; animation-timing-function: linear;"
+      u" animation-play-state: paused }"
+      u"#d { width: 10px; animation: missing 1s }</style>"
+      u"<div id=a></div><div id=b></div><div id=c></div><div id=d></div>");
+  doc->layout().update();
+  struct Step {
+    DWORD advance;
+    double a, b, c, d;
+  } steps[] = {
+      {0, 0, 50, 0, 10},        // b waits for its delay without a backwards fill
+      {125, 50, 50, 0, 10},     // half of the first keyframe gap
+      {500, 150, 50, 0, 10},         // a at 62.5 %; b 125 ms in
+      {375, 200, 400.0 / 3, 0, 10},  // a at its end; b half way
+      {250, 500.0 / 3, 500.0 / 3, 0, 10},  // a alternates back to 75 %; b at 75 %
+      {1000, 0, 200, 0, 10},    // a has run twice and has no fill; b holds its end
+  };
+  for (const auto& s : steps) {
+    clock.advance(s.advance);
+    doc->layout().update();
+    EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"a"))->width.value, s.a, 0.01) << "after +" << s.advance;
+    EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"b"))->width.value, s.b, 0.01) << "after +" << s.advance;
+    EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"c"))->width.value, s.c, 0.01) << "after +" << s.advance;
+    EXPECT_NEAR(doc->layout().styleOf(doc->elementById(u"d"))->width.value, s.d, 0.01) << "after +" << s.advance;
+  }
+}
+
+TEST(Animations, HostileValuesRunWithoutHarm) {
+  ManualClock clock;
+  CComPtr<Document> doc = enginetest::Load(
+      u"<style>@keyframes k { from { width: calc(1px/0) } 50% { transform: rotate(1e308deg) } to { width: } }"
+      u"#a { transition: all 1e30s steps(999999999) -1e30s, width nan; animation: k 0s infinite,"
+      u" k 1e40s -5s infinite reverse both; width: 10px }"
+      u"#b { transition: width 1s cubic-bezier(0, 1e300, 1, -1e300); width: 10px }</style>"
+      u"<div id=a></div><div id=b></div>");
+  doc->layout().update();
+  doc->elementById(u"a")->setAttribute(u"style", u"width: 20px; transform: scale(1e300) translate(1e300px)");
+  doc->elementById(u"b")->setAttribute(u"style", u"width: 20px");
+  for (int i = 0; i < 5; ++i) {
+    clock.advance(i == 3 ? 0x7FFFFFFFu : 100);
+    Picture pic(doc, 100, 50);
+    auto s = StyleOf(doc, u"b");
+    EXPECT_TRUE(std::isfinite(s->width.value));
+  }
+  // A removed element's transitions go with it.
+  CComPtr<IHTMLDOMNode> removed;
+  doc->elementById(u"a")->removeNode(VARIANT_TRUE, &removed);
+  doc->layout().update();
+  SUCCEED();
+}
+
+TEST(Animations, WindowIsRepaintedFrameByFrameWhileSomethingRuns) {
+  ManualClock clock;
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0'><div id=a style='width:10px;height:10px;transition:width 100ms linear'></div></body>");
+  painttest::PlainWindow window(200, 40);
+  SetPaintWindow(doc, window.hwnd);
+  { Picture first(doc, 200, 40); }
+  window.pump();
+  window.validate();
+  EXPECT_FALSE(doc->paintState().frames.pending());  // nothing runs: no frames
+  doc->elementById(u"a")->setAttribute(u"style", u"width:50px;height:10px;transition:width 100ms linear");
+  window.validate();
+  { Picture changed(doc, 200, 40); }
+  EXPECT_TRUE(doc->paintState().frames.pending());
+  clock.advance(20);
+  window.pump();
+  EXPECT_EQ(enginetest::RectText(window.pending()), "0,0,200,40");
+  window.validate();
+  clock.advance(200);
+  { Picture last(doc, 200, 40); }  // the transition's end is painted; no frame after it
+  EXPECT_FALSE(doc->paintState().frames.pending());
+  clock.advance(20);
+  window.pump();
+  EXPECT_EQ(enginetest::RectText(window.pending()), "0,0,0,0");
+  SetPaintWindow(doc, nullptr);
+}
+
+TEST(Animations, FixturePageOfEveryPaintedPropertyShowsItsAnimationHalfWay) {
+  // The page's animation is paused half way by a negative delay, so any browser shows the same moment.
+  CComPtr<Document> doc = Document::Create();
+  ASSERT_EQ(doc->loadFromFile(QV_FIXTURES "/paint/painted-properties.html"), S_OK);
+  Picture pic(doc, 860, 560);
+  cairo_surface_write_to_png(pic.surface, QV_OUTPUT_DIR "/painted-properties.png");
+  auto half = StyleOf(doc, u"half");
+  EXPECT_EQ(half->width.value, 140);
+  EXPECT_EQ(half->backgroundColor, RGB(128, 0, 128));
+  RECT r = doc->layout().boundingClientRect(doc->elementById(u"half"));
+  EXPECT_EQ(r.right - r.left, 140);
+  EXPECT_EQ(pic.at(r.left + 70, (r.top + r.bottom) / 2), 0x800080u);
+  // The broken picture shows its icon's sky in its top left corner.
+  RECT broken = doc->layout().boundingClientRect(doc->elementById(u"broken"));
+  EXPECT_EQ(pic.at(broken.left + 6, broken.top + 6), 0x78B4E6u);
+}
