@@ -129,8 +129,19 @@ class CRichText {
 
  private:
   void Changed(size_t paragraph);
+  // A format change left the paragraph's text alone: a paragraph already in the sums is laid
+  // out again and its sums corrected in place, so the tops of those after it stay known.
+  void Reformatted(size_t paragraph);
   void ExtendStarts(size_t index) const;
+  // Lays out and adds to the sums the paragraphs before `index` (and no further).
   void ExtendLayout(size_t index) const;
+  // Sums of heights and of line counts of the first `count` summed paragraphs.
+  int SumHeights(size_t count) const;
+  LONG SumLines(size_t count) const;
+  // The number of leading summed paragraphs whose heights (or line counts) add up to at
+  // most `limit`.
+  size_t CountHeightsUpTo(int limit) const;
+  size_t CountLinesUpTo(LONG limit) const;
   int FormatAtOffset(const RichParagraph& p, LONG offset) const;
 
   // Mutable for the layout caches the const queries fill.
@@ -141,9 +152,13 @@ class CRichText {
   // Character starts of paragraphs, valid for the first m_startsValid.
   mutable std::vector<LONG> m_starts;
   mutable size_t m_startsValid = 0;
-  // Tops and first line numbers, valid for the first m_layoutValid (they need layout).
-  mutable std::vector<int> m_tops;
-  mutable std::vector<LONG> m_firstLines;
+  // The heights and line counts of the first m_layoutValid paragraphs (laid out for it), each
+  // as summed and in Fenwick trees (1-based), so that a top or a first line is a prefix sum
+  // and one paragraph's change is corrected without summing the paragraphs after it again.
+  mutable std::vector<int> m_heights;
+  mutable std::vector<LONG> m_lines;
+  mutable std::vector<int> m_heightTree;
+  mutable std::vector<LONG> m_lineTree;
   mutable size_t m_layoutValid = 0;
   IRichMeasure* m_measure = nullptr;
   int m_wrapWidth = 0;
