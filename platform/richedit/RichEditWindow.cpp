@@ -93,6 +93,8 @@ LRESULT SetCharFormat(Window& w, WPARAM which, const CHARFORMAT2W* cf) {
       w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), cf->dwMask, value));
     else
       w.text.SetCharFormat(w.SelMin(), w.SelMax(), cf->dwMask, value);
+    w.InvalidateFrom(w.SelMin());
+    return TRUE;
   } else {
     w.text.SetDefaultFormat(CRichText::Merged(w.text.Format(w.text.DefaultFormat()), cf->dwMask, value));
     w.measure->FormatsChanged();
@@ -208,6 +210,15 @@ void Window::UpdateLayout() {
 
 void Window::Invalidate() { InvalidateRect(hwnd, nullptr, FALSE); }
 
+void Window::InvalidateFrom(LONG cp) {
+  // Text below the view is not drawn, and a change there moves nothing above it: the view
+  // is repainted only for a change that starts on or above its last paragraph.
+  RECT client = Client();
+  const int bottom = scrollY + static_cast<int>(client.bottom - client.top);
+  if (text.ParagraphOf(cp) > text.ParagraphAtY(bottom)) return;
+  Invalidate();
+}
+
 void Window::NotifyChange() {
   if (!(eventMask & ENM_CHANGE)) return;
   if (HWND parent = GetParent(hwnd))
@@ -244,11 +255,12 @@ void Window::Select(LONG newAnchor, LONG newCaret, bool scroll) {
   newAnchor = std::clamp<LONG>(newAnchor, 0, length);
   newCaret = std::clamp<LONG>(newCaret, 0, length);
   bool moved = newAnchor != anchor || newCaret != caret;
+  const LONG firstChanged = std::min({anchor, caret, newAnchor, newCaret});
   anchor = newAnchor;
   caret = newCaret;
   if (moved) {
     insertionFormat = -1;
-    Invalidate();
+    InvalidateFrom(firstChanged);
   }
   if (scroll) ScrollCaretIntoView();
   if (focused) {
@@ -358,8 +370,8 @@ POINT Window::PosFromChar(LONG cp, int* lineHeight) {
   size_t li = 0;
   while (li + 1 < p.lines.size() && p.lines[li + 1].start <= offset) ++li;
   const RichLine& line = p.lines[li];
-  std::vector<int> xs = CRichText::LineAdvances(p, line, *measure);
   LONG within = std::clamp<LONG>(offset - line.start, 0, line.length);
+  std::vector<int> xs = CRichText::LineAdvances(p, line, *measure, within);
   if (lineHeight) *lineHeight = line.height;
   return POINT{kInsetX + measure->FromTwips(p.format.startIndent) + xs[static_cast<size_t>(within)],
                kInsetY + text.ParagraphTop(index) + line.top - scrollY};

@@ -66,6 +66,8 @@ struct Window {
   void ScrollTo(int y, bool user);
   void ScrollCaretIntoView();
   void Invalidate();
+  // Invalidates the view unless everything from `cp` on lies below it.
+  void InvalidateFrom(LONG cp);
   // With WS_VSCROLL: the frame's bar shows the text's height and the scroll position (the
   // height estimated from what is laid out, so a long text is not laid out for it).
   void UpdateScrollBar();

@@ -88,6 +88,8 @@ class CRichText {
   // The format text typed at `cp` takes: that of the character before it in its paragraph,
   // else of the character after it, else of the paragraph's break.
   int InsertionFormat(LONG cp) const;
+  // Whether attributes of `mask` change how text is measured (colours and underlines do not).
+  static bool ChangesLayout(DWORD mask);
   // Applies the attributes of `mask` (CFM_ bits) from `value` to [from, to); the breaks
   // inside the range take them too.
   void SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value);
@@ -122,8 +124,9 @@ class CRichText {
   static void LayOutParagraph(const RichParagraph& p, IRichMeasure& measure, int wrapWidth,
                               RichParagraph& out);
   // The x of each character boundary on a laid-out line, from the line's left edge
-  // (size line.length + 1).
-  static std::vector<int> LineAdvances(const RichParagraph& p, const RichLine& line, IRichMeasure& measure);
+  // (size line.length + 1), or of the first `count` + 1 boundaries only.
+  static std::vector<int> LineAdvances(const RichParagraph& p, const RichLine& line, IRichMeasure& measure,
+                                       LONG count = -1);
   // The x of a character boundary, with tab stops.
   static int TabStop(int x, IRichMeasure& measure);
 

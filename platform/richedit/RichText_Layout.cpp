@@ -87,13 +87,15 @@ void CRichText::LayOutParagraph(const RichParagraph& p, IRichMeasure& measure, i
   out.laidOut = true;
 }
 
-std::vector<int> CRichText::LineAdvances(const RichParagraph& p, const RichLine& line, IRichMeasure& measure) {
-  std::vector<int> xs(static_cast<size_t>(line.length) + 1, 0);
+std::vector<int> CRichText::LineAdvances(const RichParagraph& p, const RichLine& line, IRichMeasure& measure,
+                                         LONG count) {
+  const LONG length = count >= 0 ? std::min(count, line.length) : line.length;
+  std::vector<int> xs(static_cast<size_t>(length) + 1, 0);
   LONG at = 0;
   size_t run = 0;
   while (run < p.runs.size() && at + p.runs[run].length <= line.start) at += p.runs[run++].length;
   int x = 0;
-  for (LONG i = 0; i < line.length; ++i) {
+  for (LONG i = 0; i < length; ++i) {
     LONG offset = line.start + i;
     while (run < p.runs.size() && at + p.runs[run].length <= offset) at += p.runs[run++].length;
     int format = run < p.runs.size() ? p.runs[run].format : p.markFormat;
