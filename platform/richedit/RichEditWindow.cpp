@@ -93,7 +93,7 @@ LRESULT SetCharFormat(Window& w, WPARAM which, const CHARFORMAT2W* cf) {
       w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), cf->dwMask, value));
     else
       w.text.SetCharFormat(w.SelMin(), w.SelMax(), cf->dwMask, value);
-    w.InvalidateFrom(w.SelMin());
+    w.InvalidateRange(w.SelMin(), w.SelMax(), CRichText::ChangesLayout(cf->dwMask));
     return TRUE;
   } else {
     w.text.SetDefaultFormat(CRichText::Merged(w.text.Format(w.text.DefaultFormat()), cf->dwMask, value));
@@ -210,12 +210,14 @@ void Window::UpdateLayout() {
 
 void Window::Invalidate() { InvalidateRect(hwnd, nullptr, FALSE); }
 
-void Window::InvalidateFrom(LONG cp) {
-  // Text below the view is not drawn, and a change there moves nothing above it: the view
-  // is repainted only for a change that starts on or above its last paragraph.
+void Window::InvalidateRange(LONG from, LONG to, bool moves) {
+  // Text outside the view is not drawn: the view is repainted for a change whose paragraphs
+  // reach into it, or for one above it that may move what it shows. Nothing below the view
+  // moves what is above it.
   RECT client = Client();
   const int bottom = scrollY + static_cast<int>(client.bottom - client.top);
-  if (text.ParagraphOf(cp) > text.ParagraphAtY(bottom)) return;
+  if (text.ParagraphOf(std::min(from, to)) > text.ParagraphAtY(bottom)) return;
+  if (!moves && text.ParagraphOf(std::max(from, to)) < text.ParagraphAtY(scrollY)) return;
   Invalidate();
 }
 
@@ -255,12 +257,14 @@ void Window::Select(LONG newAnchor, LONG newCaret, bool scroll) {
   newAnchor = std::clamp<LONG>(newAnchor, 0, length);
   newCaret = std::clamp<LONG>(newCaret, 0, length);
   bool moved = newAnchor != anchor || newCaret != caret;
-  const LONG firstChanged = std::min({anchor, caret, newAnchor, newCaret});
+  const LONG oldAnchor = anchor, oldCaret = caret;
   anchor = newAnchor;
   caret = newCaret;
   if (moved) {
     insertionFormat = -1;
-    InvalidateFrom(firstChanged);
+    // The selection is drawn where it was and where it is now.
+    InvalidateRange(oldAnchor, oldCaret, false);
+    InvalidateRange(newAnchor, newCaret, false);
   }
   if (scroll) ScrollCaretIntoView();
   if (focused) {

@@ -74,9 +74,9 @@ TEST_F(RichEditTest, AnEmptySelectionsFormatIsTheInsertionFormatUntilTheCaretMov
   EXPECT_EQ(GetFormat(SCF_SELECTION).dwEffects & CFE_BOLD, 0u);
 }
 
-// Formatting text below the view leaves the view as it was painted; a change
-// in view, or one above it that changes heights, repaints it; scrolling to changed text
-// shows its format.
+// Formatting text below the view, or recolouring text above it, leaves the view as it was
+// painted; a change in view, or one above it that changes heights, repaints it; scrolling
+// to changed text shows its format.
 TEST_F(RichEditTest, OnlyChangesThatCanBeSeenRepaintTheView) {
   ASSERT_TRUE(Make());
   std::u16string text;
@@ -95,6 +95,12 @@ TEST_F(RichEditTest, OnlyChangesThatCanBeSeenRepaintTheView) {
       {"colour in view", near, CFM_COLOR, true},
       {"size above the rest", 0, CFM_SIZE, true},
   };
+  const LONG above = near;
+  struct Scrolled {
+    const char* what;
+    DWORD mask;
+    bool repaints;
+  } scrolled[] = {{"colour above the view", CFM_COLOR, false}, {"size above the view", CFM_SIZE, true}};
   for (const Case& c : cases) {
     // Selecting scrolls the text into view; the view goes back to the top, the selection stays.
     Select(c.from, c.from + 4);
@@ -109,6 +115,21 @@ TEST_F(RichEditTest, OnlyChangesThatCanBeSeenRepaintTheView) {
     cf.yHeight = 400;
     Send(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
     EXPECT_EQ(GetUpdateRect(edit, nullptr, FALSE) != FALSE, c.repaints) << c.what;
+  }
+  // With the view scrolled down, a change above it shows only when it moves the text.
+  for (const Scrolled& c : scrolled) {
+    Select(above, above + 4);
+    Send(EM_LINESCROLL, 0, 100);
+    UpdateWindow(edit);
+    ASSERT_FALSE(GetUpdateRect(edit, nullptr, FALSE));
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = c.mask;
+    cf.crTextColor = RGB(0, 200, 0);
+    cf.yHeight = 300;
+    Send(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    EXPECT_EQ(GetUpdateRect(edit, nullptr, FALSE) != FALSE, c.repaints) << c.what;
+    Send(EM_LINESCROLL, 0, -1000);
   }
   // Scrolled down to it, the coloured text is painted in its colour.
   UpdateWindow(edit);
