@@ -216,7 +216,11 @@ void Window::InvalidateRange(LONG from, LONG to, bool moves) {
   // moves what is above it.
   RECT client = Client();
   const int bottom = scrollY + static_cast<int>(client.bottom - client.top);
-  if (text.ParagraphOf(std::min(from, to)) > text.ParagraphAtY(bottom)) return;
+  if (text.ParagraphOf(std::min(from, to)) > text.ParagraphAtY(bottom)) {
+    // The text's height may have changed all the same, and with it the scroll bar.
+    if (moves) UpdateScrollBar();
+    return;
+  }
   if (!moves && text.ParagraphOf(std::max(from, to)) < text.ParagraphAtY(scrollY)) return;
   Invalidate();
 }
@@ -262,9 +266,9 @@ void Window::Select(LONG newAnchor, LONG newCaret, bool scroll) {
   caret = newCaret;
   if (moved) {
     insertionFormat = -1;
-    // The selection is drawn where it was and where it is now.
-    InvalidateRange(oldAnchor, oldCaret, false);
-    InvalidateRange(newAnchor, newCaret, false);
+    // The selection is drawn where it was and where it is now; an empty one is only the caret.
+    if (oldAnchor != oldCaret) InvalidateRange(oldAnchor, oldCaret, false);
+    if (newAnchor != newCaret) InvalidateRange(newAnchor, newCaret, false);
   }
   if (scroll) ScrollCaretIntoView();
   if (focused) {
