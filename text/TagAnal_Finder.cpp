@@ -2,6 +2,7 @@
 // rule with its recovery from missing, stray and foreign end tags, and the incremental
 // re-parse after an edit.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "text/TagAnalConstructs.h"
@@ -561,8 +562,8 @@ void CTagAnal::FindUnchangedTail(LPCWSTR newText) {
   constexpr std::size_t kBlock = 1024;
   std::size_t same = 0;
   while (same + kBlock <= common &&
-         std::char_traits<char16_t>::compare(old.data() + old.size() - same - kBlock,
-                                             newText + newLength - same - kBlock, kBlock) == 0)
+         std::memcmp(old.data() + old.size() - same - kBlock, newText + newLength - same - kBlock,
+                     kBlock * sizeof(char16_t)) == 0)
     same += kBlock;
   while (same < common && old[old.size() - same - 1] == newText[newLength - same - 1]) ++same;
   m_tailStart = static_cast<int>(old.size() - same);
