@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "app/AppNotify.h"
+#include "app/Settings.h"
+#include "css/DeclarationReceiver.h"
+#include "css/MildCss.h"
 #include "platform/win/Message.h"
 #include "source/ColJob.h"
 #include "source/PasteAttr.h"
@@ -21,7 +24,47 @@ class CJobRanges : public ITagColourJob {
   CPasteAttrA& m_ranges;
 };
 
+class CDeclarationList : public IDeclarationReceiver {
+ public:
+  explicit CDeclarationList(std::vector<std::pair<CString, CString>>& out) : m_out(out) {}
+  void AddDeclaration(LPCWSTR property, LPCWSTR value) override { m_out.emplace_back(property, value); }
+
+ private:
+  std::vector<std::pair<CString, CString>>& m_out;
+};
+
+// Styles are few; a page's worth of changed settings is all that is ever kept.
+constexpr std::size_t kMaxKeptStyles = 512;
+
 }  // namespace
+
+const CColAnal::Declarations& CColAnal::DeclarationsOf(const CString& style) {
+  auto found = m_styles.find(style.str());
+  if (found != m_styles.end()) return found->second;
+  if (m_styles.size() >= kMaxKeptStyles) m_styles.clear();
+  Declarations& declarations = m_styles[style.str()];
+  if (!style.IsEmpty()) {
+    // A style's last declaration may lack its ';'.
+    CString text(style);
+    if (text[text.GetLength() - 1] != u';') text += u";";
+    CDeclarationList list(declarations);
+    CMildCss2 parser;
+    parser.EnumDeclarations(text.GetString(), list);
+  }
+  return declarations;
+}
+
+void CColAnal::BuildAttrs(CPasteAttrA& styled, const CString& tag) {
+  styled.tagContext = tag;
+  for (INT_PTR i = 0; i < styled.entries.GetSize(); ++i) {
+    CPasteAttr* entry = styled.entries[i].Get();
+    if (!entry) continue;
+    // Read each time: the settings may change the style while the thread runs.
+    const CString style = GetSettings().GetClassStyle((CString(u".") + entry->className).GetString(), tag.GetString());
+    for (const auto& [property, value] : DeclarationsOf(style))
+      entry->AddDeclaration(property.GetString(), value.GetString());
+  }
+}
 
 void CColAnal::Colour(CColJob& job) {
   job.styled = std::make_unique<CPasteAttrA>();
@@ -33,7 +76,7 @@ void CColAnal::Colour(CColJob& job) {
     CJobRanges ranges(styled);
     m_tags.ReportColorRangesOnly(ranges);
   }
-  styled.BuildAllAttrs(job.tag.GetString());
+  BuildAttrs(styled, job.tag);
 }
 
 CColThread::CColThread(HWND resultWnd) : m_result(resultWnd) { m_bAutoDelete = FALSE; }

@@ -1,5 +1,6 @@
 // Plain searches of the buffer, and the tests for blanks and control characters.
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 
 #include "text/HtmlStr.h"
@@ -97,8 +98,14 @@ int CHtmlStr::FindFirstDifference(int start, LPCWSTR other) const {
   const int longer = std::max(length, otherLength);
   if (start < 0 || start >= longer) return -1;
   if (start >= shorter) return start;
-  for (int i = start; i < shorter; ++i)
-    if (At(i) != other[i]) return i;
+  // Equal blocks are passed over a block at a time: the texts are whole pages, and an edit
+  // is usually far from their start.
+  constexpr int kBlock = 1024;
+  const char16_t* mine = m_text.GetString();
+  int i = start;
+  while (i + kBlock <= shorter && std::memcmp(mine + i, other + i, kBlock * sizeof(char16_t)) == 0) i += kBlock;
+  for (; i < shorter; ++i)
+    if (mine[i] != other[i]) return i;
   return length == otherLength ? -2 : shorter;
 }
 

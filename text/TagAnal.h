@@ -172,6 +172,12 @@ class CTagAnal {
     CFinderPtr& operator=(CFinderPtr&& other) noexcept;
     ~CFinderPtr();
     CFinder* Get() const { return m_p; }
+    // Gives the node up to the caller.
+    CFinder* Release() {
+      CFinder* p = m_p;
+      m_p = nullptr;
+      return p;
+    }
     CFinder* operator->() const { return m_p; }
     CFinder& operator*() const { return *m_p; }
 
@@ -220,6 +226,11 @@ class CTagAnal {
     void InvalidateFrom(int index);
     int ContinueParse();
     int Reparse(int index);
+    // Moves the node and everything in it by delta characters, as taken over from an old tree.
+    void MoveBy(int delta);
+    // Hands the analyser, for taking over, the nodes from child `from` on that began in the
+    // unchanged tail of the text, also those inside a child across its start.
+    void KeepTailNodes(INT_PTR from);
     bool IsComplete() const { return elem.last >= 0; }
     bool IsOpen() const { return elem.last == -1; }
     bool HasChildren() const { return children.GetSize() > 0; }
@@ -527,6 +538,31 @@ class CTagAnal {
 
   // The built-in rows "name,rule,display,flag,'description'", ended by an empty string.
   static const char16_t* const builtin_tag_rows[];
+
+ private:
+  // ---- Taking over the unchanged tail in an incremental re-parse (TagAnal_Finder.cpp) ----
+  // Where a node begins and at what depth decide it wholly, with the text from its start
+  // on. So a node of the old tree that began in the text's unchanged tail is, moved by the
+  // edit's shift, the node a fresh parse makes at its moved start and at the same depth: the
+  // re-parse takes it over and stops re-reading the page once it has caught up with it.
+  struct CSpare {
+    int first;  // the old start
+    CFinderPtr node;
+  };
+  // Sets the old index where the unchanged tail begins and the shift, from the old text and
+  // the new one.
+  void FindUnchangedTail(LPCWSTR newText);
+  // The old node that a re-parse without a mode may take over at the new index and depth,
+  // moved there; null when there is none.
+  CFinder* TakeSpare(int index, int depth, const int* mode);
+
+  // Used only during ParseFrom: the nodes cut off behind the edit, in order of their starts.
+  std::vector<CSpare> m_spares;
+  int m_tailStart = -1;  // -1: nothing is taken over
+  int m_shift = 0;
+  // The tree is the plain full parse of the text: made without a mode and not edited in place
+  // since. Only such a tree's nodes are taken over.
+  bool m_treeIsFull = false;
 };
 
 // One row of the attribute dictionary: an HTML attribute or a CSS property.

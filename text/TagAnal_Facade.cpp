@@ -42,28 +42,31 @@ int CTagAnal::SetTextIfChanged(LPCWSTR newText) {
   LoadDictionary();
   if (text.GetText() == (newText ? newText : u"")) return 1;
   text.SetText(newText ? newText : u"");
+  m_treeIsFull = false;  // until the new text is parsed
   return 0;
 }
 
 void CTagAnal::Analyze(LPCWSTR newText) {
-  if (!SetTextIfChanged(newText) || !root.IsComplete()) root.ParseAndTrim(0);
+  if (!SetTextIfChanged(newText) || !root.IsComplete()) m_treeIsFull = root.ParseAndTrim(0) == -1;
 }
 
 void CTagAnal::AnalyzeText(LPCWSTR newText, int xml) {
   xmlMode = xml;
   SetTextIfChanged(newText);
-  root.Parse(0, nullptr);
+  m_treeIsFull = root.Parse(0, nullptr) >= 0;
   root.ParseAttributes(nullptr);
 }
 
 void CTagAnal::AnalyzeUpToHeadEnd(LPCWSTR newText) {
   SetTextIfChanged(newText);
+  m_treeIsFull = false;
   root.ParseUpToHeadEnd(0);
   root.ParseAttributes(nullptr);
 }
 
 void CTagAnal::AnalyzeUpToBodyTag(LPCWSTR newText) {
   SetTextIfChanged(newText);
+  m_treeIsFull = false;
   root.ParseUpToBodyTag(0);
   int mode = kParseUpToBodyTag;
   root.ParseAttributes(&mode);
@@ -73,9 +76,9 @@ void CTagAnal::UpdateText(LPCWSTR newText) {
   LoadDictionary();
   const int d = text.FindFirstDifference(0, newText ? newText : u"");
   if (d == -2) return;
-  if (d <= 0) {
+  if (d < 0 || (d == 0 && !m_treeIsFull)) {
     SetTextIfChanged(newText);
-    root.ParseAndTrim(0);
+    m_treeIsFull = root.ParseAndTrim(0) == -1;
     return;
   }
   ParseFrom(newText, d > 5 ? d - 5 : 0);
@@ -84,13 +87,20 @@ void CTagAnal::UpdateText(LPCWSTR newText) {
 void CTagAnal::ParseFrom(LPCWSTR newText, int index) {
   index = std::max(index, 0);
   LoadDictionary();
+  const bool takeOver = m_treeIsFull && root.elem.first >= 0;
+  if (takeOver) FindUnchangedTail(newText ? newText : u"");
   text.SetText(newText ? newText : u"");
   if (root.elem.first < 0) {
     // Nothing was parsed before: there is no tree to continue, so parse it whole.
-    root.ParseAndTrim(0);
+    m_treeIsFull = root.ParseAndTrim(0) == -1;
     return;
   }
-  if (root.Reparse(index) != -1) return;
+  const int reparsed = root.Reparse(index);
+  // What was not taken over goes with the old text.
+  m_spares.clear();
+  m_tailStart = -1;
+  if (reparsed != -1) return;
+  m_treeIsFull = false;
   const int p = stopPos;
   if (p < 0)
     text.SetText(u"");
@@ -99,6 +109,7 @@ void CTagAnal::ParseFrom(LPCWSTR newText, int index) {
 }
 
 int CTagAnal::TakeTextFrom(const CTagAnal& other) {
+  m_treeIsFull = false;
   xmlMode = other.xmlMode;
   return SetTextIfChanged(other.text.GetText().GetString());
 }
@@ -304,6 +315,7 @@ int CTagAnal::SetBodyContentEditable(LPCWSTR newText, LPCWSTR value) {
   AnalyzeUpToBodyTag(newText);
   CFinder* body = root.FindFirst(u"body");
   if (!body || body == &root) return 0;
+  m_treeIsFull = false;
   body->SetAttr(u"contentEditable", value);
   return 1;
 }
@@ -321,6 +333,8 @@ CFinder* CTagAnal::FindElement(LPCWSTR name) {
 void CTagAnal::CollectAttrs(CAttrs& out) { root.CollectAttrs(out); }
 
 void CTagAnal::GetTextWithLowerCaseNames(CString& out) {
+  // The names are lowered in the text itself: the tree no longer is its fresh parse.
+  m_treeIsFull = false;
   root.LowerTagNames();
   root.LowerAttrNames();
   out = text.GetText();

@@ -2,6 +2,8 @@
 // rule with its recovery from missing, stray and foreign end tags, and the incremental
 // re-parse after an edit.
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "text/TagAnalConstructs.h"
 #include "text/TagRest.h"
@@ -232,6 +234,10 @@ CFinder* CFinder::CreateChildAt(int a, int& stopped, int* mode) {
       {u"xml", &Make<CF_xml>},          {u"![", &Make<CF_cdata>},
   };
   stopped = 0;
+  if (CFinder* taken = anal->TakeSpare(a, depth + 1, mode)) {
+    taken->parent = this;
+    return taken;
+  }
   CString n = GetConstructName(a);
   n.Trim();
   CFinder* child = MakeNamed(kConstructs, n, this);
@@ -273,6 +279,10 @@ CFinder* CFinder::CreateType4Child(const CString& n, int a, int& stopped, int* m
 }
 
 CFinder* CFinder::CreateCloseTagOnly(int a) {
+  if (CFinder* taken = anal->TakeSpare(a, depth + 1, nullptr)) {
+    taken->parent = this;
+    return taken;
+  }
   int stopped = 0;
   return Adopt(new CF_closeTagOnly(this), a, stopped, nullptr);
 }
@@ -478,8 +488,23 @@ void CFinder::InvalidateFrom(int x) {
   CFinder* c = children[k].Get();
   const bool keep = c->stag.last >= 0 && c->stag.last < x;
   const INT_PTR from = keep ? k + 1 : k;
-  if (from < n) children.RemoveAt(from, n - from);
+  if (from < n) {
+    if (anal->m_tailStart >= 0) KeepTailNodes(from);
+    children.RemoveAt(from, n - from);
+  }
   if (keep) c->InvalidateFrom(x);
+}
+
+void CFinder::KeepTailNodes(INT_PTR from) {
+  // The nodes that began in the unchanged tail wait to be taken over; those of a node that
+  // began before it, the one across the edit, are looked for inside it.
+  for (INT_PTR i = from; i < children.GetSize(); ++i) {
+    CFinder* c = children[i].Get();
+    if (c->elem.first >= anal->m_tailStart)
+      anal->m_spares.push_back({c->elem.first, CFinderPtr(children[i].Release())});
+    else if (c->elem.last >= anal->m_tailStart)
+      c->KeepTailNodes(0);
+  }
 }
 
 int CFinder::ContinueParse() {
@@ -498,5 +523,62 @@ int CFinder::ContinueParse() {
 
 int CFinder::Reparse(int x) {
   InvalidateFrom(x);
+  // Each level's cut-off children were added after those of the levels around it.
+  std::sort(anal->m_spares.begin(), anal->m_spares.end(),
+            [](const CSpare& a, const CSpare& b) { return a.first < b.first; });
   return ContinueParse();
+}
+
+namespace {
+
+void Move(CTagAnal::CRange& range, int delta) {
+  if (range.first >= 0) range.first += delta;
+  if (range.last >= 0) range.last += delta;
+}
+
+}  // namespace
+
+void CFinder::MoveBy(int delta) {
+  Move(elem, delta);
+  Move(stag, delta);
+  Move(etag, delta);
+  if (horizon >= 0) horizon += delta;
+  // Text offsets are counted afresh over the whole page, as for a new node.
+  textRange = CRange();
+  for (INT_PTR i = 0; i < attrs.GetSize(); ++i) {
+    CAttr& a = attrs[i];
+    Move(a.name, delta);
+    Move(a.value, delta);
+    for (INT_PTR k = 0; k < a.parts.GetSize(); ++k) Move(a.parts[k], delta);
+  }
+  for (const CFinderPtr& c : children) c->MoveBy(delta);
+}
+
+void CTagAnal::FindUnchangedTail(LPCWSTR newText) {
+  const std::u16string& old = text.GetText().str();
+  const std::size_t newLength = std::char_traits<char16_t>::length(newText);
+  const std::size_t common = std::min(old.size(), newLength);
+  // From the ends, a block at a time while the blocks are equal, then a character at a time.
+  constexpr std::size_t kBlock = 1024;
+  std::size_t same = 0;
+  while (same + kBlock <= common &&
+         std::memcmp(old.data() + old.size() - same - kBlock, newText + newLength - same - kBlock,
+                     kBlock * sizeof(char16_t)) == 0)
+    same += kBlock;
+  while (same < common && old[old.size() - same - 1] == newText[newLength - same - 1]) ++same;
+  m_tailStart = static_cast<int>(old.size() - same);
+  m_shift = static_cast<int>(newLength) - static_cast<int>(old.size());
+}
+
+CFinder* CTagAnal::TakeSpare(int index, int depth, const int* mode) {
+  if (m_tailStart < 0 || mode || m_spares.empty()) return nullptr;
+  const int old = index - m_shift;
+  if (old < m_tailStart) return nullptr;
+  const auto it = std::lower_bound(m_spares.begin(), m_spares.end(), old,
+                                   [](const CSpare& s, int first) { return s.first < first; });
+  if (it == m_spares.end() || it->first != old || !it->node.Get() || it->node->depth != depth)
+    return nullptr;
+  CFinder* node = it->node.Release();
+  node->MoveBy(m_shift);
+  return node;
 }

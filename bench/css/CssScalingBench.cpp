@@ -1,12 +1,21 @@
 // How the style-sheet parser's time grows with the sheet: parse and colour ranges of sheets
 // made of one rule repeated, and of a mixed sheet, at doubling sizes. Prints the time of each
-// size and the log-log slope between the smallest and the largest (1.0 is linear).
+// size and the log-log slope between the smallest and the largest (1.0 is linear). Then, on
+// the 1 MB mixed sheet: the incremental re-parse after one typed character at 1 %, 50 % and
+// 99 %, and the parse beside lightningcss's parse and print of the same sheet when node and
+// the package are there (scripts/install-bench-peers), skipped otherwise.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/mfc/String.h"
 
 #include "css/CssArea.h"
 
@@ -65,6 +74,47 @@ void Series(const char* name, const std::vector<std::u16string>& sheets) {
   std::printf("  log-log slope %.2f\n", slope);
 }
 
+// Best of the runs of one typed character at the offset: the text changes, the re-parse
+// from there and the re-analysis, in milliseconds; the character is taken back between runs.
+double TypedCharacterMs(const std::u16string& sheet, std::size_t at) {
+  CMildCss2 css;
+  css.Text().SetText(sheet.c_str());
+  css.Dic().ParseRange(0, css.Text().GetLength() - 1);
+  css.Dic().Root().Analyse();
+  std::u16string edited = sheet;
+  edited.insert(at, u"x");
+  double best = 1e30;
+  for (int run = 0; run < 10; ++run) {
+    const bool typing = run % 2 == 0;
+    const auto begin = std::chrono::steady_clock::now();
+    css.Text().SetText(typing ? edited.c_str() : sheet.c_str());
+    css.Dic().ReparseFrom(static_cast<int>(at));
+    css.Dic().Root().Reanalyse(static_cast<int>(at));
+    const auto end = std::chrono::steady_clock::now();
+    if (typing) best = std::min(best, std::chrono::duration<double, std::milli>(end - begin).count());
+  }
+  return best;
+}
+
+// lightningcss's best parse and print of the sheet in milliseconds; below 0 when it cannot run.
+double PeerMs(const std::u16string& sheet) {
+  const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
+  const char* given = std::getenv("QV_BENCH_PEERS");
+  const std::filesystem::path modules =
+      given ? std::filesystem::path(given) : here / "../../build/bench-peers/node_modules";
+  if (!std::filesystem::exists(modules / "lightningcss") || std::system("node --version > /dev/null 2>&1") != 0)
+    return -1;
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "qv-css-bench-sheet.css";
+  std::ofstream(file, std::ios::binary) << CString(sheet.c_str()).ToUtf8();
+  const std::string command = "node \"" + (here / "lightningcss-parse.cjs").string() + "\" \"" + modules.string() +
+                              "\" \"" + file.string() + "\" 5";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  double ms = -1;
+  if (!pipe || std::fscanf(pipe.get(), "%lf", &ms) != 1) ms = -1;
+  std::filesystem::remove(file);
+  return ms;
+}
+
 }  // namespace
 
 int main() {
@@ -76,5 +126,18 @@ int main() {
   std::vector<std::u16string> mixed;
   for (std::size_t size = 64 * 1024; size <= 1024 * 1024; size *= 2) mixed.push_back(Mixed(size));
   Series("mixed sheet, 64 KB to 1 MB of text", mixed);
+
+  const std::u16string& sheet = mixed.back();
+  std::printf("one typed character in the 1 MB mixed sheet (re-parse and re-analysis)\n");
+  for (int percent : {1, 50, 99})
+    std::printf("  at %2d %%  %8.3f ms\n", percent, TypedCharacterMs(sheet, sheet.size() * percent / 100));
+
+  const double ours = ParseMs(sheet);
+  const double peer = PeerMs(sheet);
+  if (peer < 0)
+    std::printf("lightningcss: skipped (no node, or no package under build/bench-peers)\n");
+  else
+    std::printf("1 MB mixed sheet: parse and colour ranges %.2f ms, lightningcss parse and print %.2f ms: "
+                "%.2fx lightningcss's throughput\n", ours, peer, peer / ours);
   return 0;
 }

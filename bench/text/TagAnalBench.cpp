@@ -1,46 +1,58 @@
-// Full analysis of a 1 MB page made of real documentation pages, beside gumbo's parse of
-// the same bytes in the same run; both report MB/s of the page's UTF-8 size. A third
-// figure is the incremental update after one edit near the end of the page.
+// Full analysis of pages made of real documentation pages, beside gumbo's parse of the same
+// bytes in the same run; both report MB/s of the page's UTF-8 size. Then the incremental
+// update after one typed character at 1 %, 50 % and 99 % of a 1 MB and a 4 MB page. The
+// program ends with a summary: the analyser's throughput as a multiple of gumbo's, and the
+// log-log slope of the full analysis from 0.25 to 4 MB (1.0 is linear).
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "text/TagAnalConstructs.h"
 
 namespace {
 
-// The fixture pages, repeated in turn until the page holds 1 MB of UTF-8.
-const std::string& PageUtf8() {
-  static const std::string page = [] {
-    const std::filesystem::path dir =
-        std::filesystem::path(__FILE__).parent_path() / "../../tests/fixtures/pages";
-    std::vector<std::string> pages;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-      std::ifstream in(e.path(), std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      pages.push_back(ss.str());
-    }
-    std::sort(pages.begin(), pages.end());
-    std::string s;
-    for (std::size_t i = 0; !pages.empty() && s.size() < (1u << 20); ++i)
-      s += pages[i % pages.size()];
-    return s;
-  }();
-  return page;
+// The fixture pages, repeated in turn until the page holds `bytes` of UTF-8.
+const std::string& PageUtf8(std::size_t bytes) {
+  static std::map<std::size_t, std::string> made;
+  auto found = made.find(bytes);
+  if (found != made.end()) return found->second;
+  const std::filesystem::path dir =
+      std::filesystem::path(__FILE__).parent_path() / "../../tests/fixtures/pages";
+  std::vector<std::string> pages;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    pages.push_back(ss.str());
+  }
+  std::sort(pages.begin(), pages.end());
+  std::string s;
+  for (std::size_t i = 0; !pages.empty() && s.size() < bytes; ++i) s += pages[i % pages.size()];
+  return made[bytes] = s;
 }
 
-const CString& PageUtf16() {
-  static const CString page = CString::FromUtf8(PageUtf8());
-  return page;
+const CString& PageUtf16(std::size_t bytes) {
+  static std::map<std::size_t, CString> made;
+  auto found = made.find(bytes);
+  if (found != made.end()) return found->second;
+  return made[bytes] = CString::FromUtf8(PageUtf8(bytes));
 }
+
+constexpr std::size_t kMB = 1u << 20;
 
 void BM_TagAnalFull(benchmark::State& state) {
-  const CString& page = PageUtf16();
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0));
+  const CString& page = PageUtf16(bytes);
   CTagAnal::GetTagsInfo().Load();
   long nodes = 0;
   for (auto _ : state) {
@@ -49,40 +61,85 @@ void BM_TagAnalFull(benchmark::State& state) {
     nodes = static_cast<long>(anal.root.ChildCount());
     benchmark::DoNotOptimize(nodes);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(PageUtf8().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(PageUtf8(bytes).size()));
   state.counters["top_nodes"] = static_cast<double>(nodes);
 }
-BENCHMARK(BM_TagAnalFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TagAnalFull)->Arg(kMB)->Unit(benchmark::kMillisecond);
 
 void BM_GumboParse(benchmark::State& state) {
-  const std::string& page = PageUtf8();
+  const std::string& page = PageUtf8(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
     benchmark::DoNotOptimize(output);
     gumbo_destroy_output(&kGumboDefaultOptions, output);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(page.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
-BENCHMARK(BM_GumboParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GumboParse)->Arg(kMB)->Unit(benchmark::kMillisecond);
 
-// One element typed at 1 %, 50 % or 98 % of the page (the argument, in per cent).
-void BM_TagAnalIncrementalEdit(benchmark::State& state) {
-  const CString& page = PageUtf16();
+// One character typed at 1 %, 50 % or 99 % of the page (the second argument, in per cent),
+// the page of the first argument's size: the update from the analysed page to the edited one.
+void BM_TagAnalTypedCharacter(benchmark::State& state) {
+  const CString& page = PageUtf16(static_cast<std::size_t>(state.range(0)));
   std::u16string edited = page.str();
-  edited.insert(edited.size() * static_cast<std::size_t>(state.range(0)) / 100, u"<b>x</b>");
+  edited.insert(edited.size() * static_cast<std::size_t>(state.range(1)) / 100, u"x");
   CTagAnal2 anal;
+  anal.AnalyzeText(page.GetString(), 0);
+  bool typed = false;
   for (auto _ : state) {
-    state.PauseTiming();
-    anal.UpdateText(page.GetString());
-    state.ResumeTiming();
-    anal.UpdateText(edited.c_str());
+    // Typing and taking it back in turn: each round is one character's update.
+    anal.UpdateText(typed ? page.GetString() : edited.c_str());
+    typed = !typed;
     benchmark::DoNotOptimize(anal.root.ChildCount());
   }
 }
-BENCHMARK(BM_TagAnalIncrementalEdit)->Arg(1)->Arg(50)->Arg(98)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TagAnalTypedCharacter)
+    ->ArgsProduct({{static_cast<int64_t>(kMB), static_cast<int64_t>(4 * kMB)}, {1, 50, 99}})
+    ->Unit(benchmark::kMillisecond);
+
+// Best of five, in milliseconds.
+template <typename F>
+double BestMs(F run) {
+  double best = 1e30;
+  for (int i = 0; i < 5; ++i) {
+    const auto begin = std::chrono::steady_clock::now();
+    run();
+    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+  }
+  return best;
+}
+
+double AnalyseMs(std::size_t bytes) {
+  const CString& page = PageUtf16(bytes);
+  return BestMs([&] {
+    CTagAnal2 anal;
+    anal.AnalyzeText(page.GetString(), 0);
+  });
+}
+
+double GumboMs(std::size_t bytes) {
+  const std::string& page = PageUtf8(bytes);
+  return BestMs([&] {
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+  });
+}
+
+void Summary() {
+  CTagAnal::GetTagsInfo().Load();
+  const double small = AnalyseMs(kMB / 4), large = AnalyseMs(4 * kMB);
+  const double ours = AnalyseMs(kMB), gumbo = GumboMs(kMB);
+  std::printf("full analysis of 1 MB: %.2f ms, gumbo %.2f ms: %.2fx gumbo's throughput\n", ours, gumbo, gumbo / ours);
+  std::printf("full analysis 0.25 MB %.2f ms, 4 MB %.2f ms: log-log slope %.2f\n", small, large,
+              std::log(large / small) / std::log(16.0));
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Summary();
+  return 0;
+}

@@ -94,6 +94,8 @@ LRESULT SetCharFormat(Window& w, WPARAM which, const CHARFORMAT2W* cf) {
       w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), cf->dwMask, value));
     else
       w.text.SetCharFormat(w.SelMin(), w.SelMax(), cf->dwMask, value);
+    w.InvalidateRange(w.SelMin(), w.SelMax(), CRichText::ChangesLayout(cf->dwMask));
+    return TRUE;
   } else {
     w.text.SetDefaultFormat(CRichText::Merged(w.text.Format(w.text.DefaultFormat()), cf->dwMask, value));
     w.measure->FormatsChanged();
@@ -209,6 +211,21 @@ void Window::UpdateLayout() {
 
 void Window::Invalidate() { InvalidateRect(hwnd, nullptr, FALSE); }
 
+void Window::InvalidateRange(LONG from, LONG to, bool moves) {
+  // Text outside the view is not drawn: the view is repainted for a change whose paragraphs
+  // reach into it, or for one above it that may move what it shows. Nothing below the view
+  // moves what is above it.
+  RECT client = Client();
+  const int bottom = scrollY + static_cast<int>(client.bottom - client.top);
+  if (text.ParagraphOf(std::min(from, to)) > text.ParagraphAtY(bottom)) {
+    // The text's height may have changed all the same, and with it the scroll bar.
+    if (moves) UpdateScrollBar();
+    return;
+  }
+  if (!moves && text.ParagraphOf(std::max(from, to)) < text.ParagraphAtY(scrollY)) return;
+  Invalidate();
+}
+
 void Window::NotifyChange() {
   if (!(eventMask & ENM_CHANGE)) return;
   if (HWND parent = GetParent(hwnd))
@@ -245,11 +262,14 @@ void Window::Select(LONG newAnchor, LONG newCaret, bool scroll) {
   newAnchor = std::clamp<LONG>(newAnchor, 0, length);
   newCaret = std::clamp<LONG>(newCaret, 0, length);
   bool moved = newAnchor != anchor || newCaret != caret;
+  const LONG oldAnchor = anchor, oldCaret = caret;
   anchor = newAnchor;
   caret = newCaret;
   if (moved) {
     insertionFormat = -1;
-    Invalidate();
+    // The selection is drawn where it was and where it is now; an empty one is only the caret.
+    if (oldAnchor != oldCaret) InvalidateRange(oldAnchor, oldCaret, false);
+    if (newAnchor != newCaret) InvalidateRange(newAnchor, newCaret, false);
   }
   if (scroll) ScrollCaretIntoView();
   if (focused) {
@@ -359,8 +379,8 @@ POINT Window::PosFromChar(LONG cp, int* lineHeight) {
   size_t li = 0;
   while (li + 1 < p.lines.size() && p.lines[li + 1].start <= offset) ++li;
   const RichLine& line = p.lines[li];
-  std::vector<int> xs = CRichText::LineAdvances(p, line, *measure);
   LONG within = std::clamp<LONG>(offset - line.start, 0, line.length);
+  std::vector<int> xs = CRichText::LineAdvances(p, line, *measure, within);
   if (lineHeight) *lineHeight = line.height;
   return POINT{kInsetX + measure->FromTwips(p.format.startIndent) + xs[static_cast<size_t>(within)],
                kInsetY + text.ParagraphTop(index) + line.top - scrollY};

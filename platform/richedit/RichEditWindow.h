@@ -66,6 +66,9 @@ struct Window {
   void ScrollTo(int y, bool user);
   void ScrollCaretIntoView();
   void Invalidate();
+  // Invalidates the view unless [from, to] lies wholly below it, or wholly above it when
+  // the change does not move the text (`moves`: heights may have changed).
+  void InvalidateRange(LONG from, LONG to, bool moves);
   // With WS_VSCROLL: the frame's bar shows the text's height and the scroll position (the
   // height estimated from what is laid out, so a long text is not laid out for it).
   void UpdateScrollBar();

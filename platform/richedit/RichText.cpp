@@ -283,10 +283,11 @@ void CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharForm
     for (size_t r = first; r < last; ++r) p.runs[r].format = Intern(Merged(m_formats[static_cast<size_t>(p.runs[r].format)], mask, value));
     if (i < p2) p.markFormat = Intern(Merged(m_formats[static_cast<size_t>(p.markFormat)], mask, value));
     Normalize(p.runs);
-    p.laidOut = false;
+    if (ChangesLayout(mask)) Reformatted(i);
   }
-  m_layoutValid = std::min(m_layoutValid, p1);
 }
+
+bool CRichText::ChangesLayout(DWORD mask) { return (mask & (CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE)) != 0; }
 
 DWORD CRichText::GetCharFormat(LONG from, LONG to, RichCharFormat& out) const {
   constexpr DWORD kAll = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
@@ -343,7 +344,6 @@ void CRichText::SetParaFormat(LONG from, LONG to, DWORD mask, const RichParaForm
       f.lineSpacingRule = exact ? 4 : 0;
       f.lineSpacing = exact ? value.lineSpacing : 0;
     }
-    m_paragraphs[i].laidOut = false;
+    Reformatted(i);
   }
-  m_layoutValid = std::min(m_layoutValid, p1);
 }

@@ -88,6 +88,8 @@ class CRichText {
   // The format text typed at `cp` takes: that of the character before it in its paragraph,
   // else of the character after it, else of the paragraph's break.
   int InsertionFormat(LONG cp) const;
+  // Whether attributes of `mask` change how text is measured (colours and underlines do not).
+  static bool ChangesLayout(DWORD mask);
   // Applies the attributes of `mask` (CFM_ bits) from `value` to [from, to); the breaks
   // inside the range take them too.
   void SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value);
@@ -122,15 +124,27 @@ class CRichText {
   static void LayOutParagraph(const RichParagraph& p, IRichMeasure& measure, int wrapWidth,
                               RichParagraph& out);
   // The x of each character boundary on a laid-out line, from the line's left edge
-  // (size line.length + 1).
-  static std::vector<int> LineAdvances(const RichParagraph& p, const RichLine& line, IRichMeasure& measure);
+  // (size line.length + 1), or of the first `count` + 1 boundaries only.
+  static std::vector<int> LineAdvances(const RichParagraph& p, const RichLine& line, IRichMeasure& measure,
+                                       LONG count = -1);
   // The x of a character boundary, with tab stops.
   static int TabStop(int x, IRichMeasure& measure);
 
  private:
   void Changed(size_t paragraph);
+  // A format change left the paragraph's text alone: a paragraph already in the sums is laid
+  // out again and its sums corrected in place, so the tops of those after it stay known.
+  void Reformatted(size_t paragraph);
   void ExtendStarts(size_t index) const;
+  // Lays out and adds to the sums the paragraphs before `index` (and no further).
   void ExtendLayout(size_t index) const;
+  // Sums of heights and of line counts of the first `count` summed paragraphs.
+  int SumHeights(size_t count) const;
+  LONG SumLines(size_t count) const;
+  // The number of leading summed paragraphs whose heights (or line counts) add up to at
+  // most `limit`.
+  size_t CountHeightsUpTo(int limit) const;
+  size_t CountLinesUpTo(LONG limit) const;
   int FormatAtOffset(const RichParagraph& p, LONG offset) const;
 
   // Mutable for the layout caches the const queries fill.
@@ -141,9 +155,13 @@ class CRichText {
   // Character starts of paragraphs, valid for the first m_startsValid.
   mutable std::vector<LONG> m_starts;
   mutable size_t m_startsValid = 0;
-  // Tops and first line numbers, valid for the first m_layoutValid (they need layout).
-  mutable std::vector<int> m_tops;
-  mutable std::vector<LONG> m_firstLines;
+  // The heights and line counts of the first m_layoutValid paragraphs (laid out for it), each
+  // as summed and in Fenwick trees (1-based), so that a top or a first line is a prefix sum
+  // and one paragraph's change is corrected without summing the paragraphs after it again.
+  mutable std::vector<int> m_heights;
+  mutable std::vector<LONG> m_lines;
+  mutable std::vector<int> m_heightTree;
+  mutable std::vector<LONG> m_lineTree;
   mutable size_t m_layoutValid = 0;
   IRichMeasure* m_measure = nullptr;
   int m_wrapWidth = 0;

@@ -87,13 +87,15 @@ void CRichText::LayOutParagraph(const RichParagraph& p, IRichMeasure& measure, i
   out.laidOut = true;
 }
 
-std::vector<int> CRichText::LineAdvances(const RichParagraph& p, const RichLine& line, IRichMeasure& measure) {
-  std::vector<int> xs(static_cast<size_t>(line.length) + 1, 0);
+std::vector<int> CRichText::LineAdvances(const RichParagraph& p, const RichLine& line, IRichMeasure& measure,
+                                         LONG count) {
+  const LONG length = count >= 0 ? std::min(count, line.length) : line.length;
+  std::vector<int> xs(static_cast<size_t>(length) + 1, 0);
   LONG at = 0;
   size_t run = 0;
   while (run < p.runs.size() && at + p.runs[run].length <= line.start) at += p.runs[run++].length;
   int x = 0;
-  for (LONG i = 0; i < line.length; ++i) {
+  for (LONG i = 0; i < length; ++i) {
     LONG offset = line.start + i;
     while (run < p.runs.size() && at + p.runs[run].length <= offset) at += p.runs[run++].length;
     int format = run < p.runs.size() ? p.runs[run].format : p.markFormat;
@@ -118,33 +120,99 @@ const RichParagraph& CRichText::LaidOut(size_t index) const {
   return p;
 }
 
+namespace {
+
+size_t LowBit(size_t i) { return i & (~i + 1); }
+
+// The largest count <= n of leading values whose sum is at most `limit`, by descending the
+// Fenwick tree (values are never negative).
+template <typename T>
+size_t CountUpTo(const std::vector<T>& tree, size_t n, T limit) {
+  if (limit < 0) return 0;
+  size_t step = 1;
+  while (step * 2 <= n) step *= 2;
+  size_t pos = 0;
+  for (; step > 0; step /= 2)
+    if (pos + step <= n && tree[pos + step] <= limit) {
+      pos += step;
+      limit -= tree[pos];
+    }
+  return pos;
+}
+
+template <typename T>
+T PrefixSum(const std::vector<T>& tree, size_t count) {
+  T sum = 0;
+  for (size_t j = count; j > 0; j -= LowBit(j)) sum += tree[j];
+  return sum;
+}
+
+// Adds the value of entry `i` (0-based) as the new last of the first i entries.
+template <typename T>
+void Append(std::vector<T>& tree, size_t i, T value) {
+  const size_t j = i + 1;
+  T sum = value;
+  for (size_t k = j - 1; k > j - LowBit(j); k -= LowBit(k)) sum += tree[k];
+  tree[j] = sum;
+}
+
+template <typename T>
+void Add(std::vector<T>& tree, size_t i, size_t n, T delta) {
+  for (size_t j = i + 1; j <= n; j += LowBit(j)) tree[j] += delta;
+}
+
+}  // namespace
+
 void CRichText::ExtendLayout(size_t index) const {
-  if (m_tops.size() != m_paragraphs.size()) {
-    m_tops.resize(m_paragraphs.size());
-    m_firstLines.resize(m_paragraphs.size());
+  const size_t n = m_paragraphs.size();
+  if (m_heights.size() != n) {
+    m_heights.resize(n);
+    m_lines.resize(n);
+    m_heightTree.resize(n + 1);
+    m_lineTree.resize(n + 1);
+    m_layoutValid = std::min(m_layoutValid, n);
   }
-  if (m_layoutValid == 0) {
-    m_tops[0] = 0;
-    m_firstLines[0] = 0;
-    m_layoutValid = 1;
-  }
-  while (m_layoutValid <= index && m_layoutValid < m_paragraphs.size()) {
-    size_t i = m_layoutValid;
-    const RichParagraph& before = LaidOut(i - 1);
-    m_tops[i] = m_tops[i - 1] + before.height;
-    m_firstLines[i] = m_firstLines[i - 1] + static_cast<LONG>(before.lines.size());
+  while (m_layoutValid < index && m_layoutValid < n) {
+    const size_t i = m_layoutValid;
+    const RichParagraph& p = LaidOut(i);
+    m_heights[i] = p.height;
+    m_lines[i] = static_cast<LONG>(p.lines.size());
+    Append(m_heightTree, i, m_heights[i]);
+    Append(m_lineTree, i, m_lines[i]);
     ++m_layoutValid;
   }
 }
 
+void CRichText::Reformatted(size_t index) {
+  RichParagraph& p = m_paragraphs[index];
+  p.laidOut = false;
+  if (index >= m_layoutValid) return;
+  if (!m_measure || m_heights.size() != m_paragraphs.size()) {
+    m_layoutValid = std::min(m_layoutValid, index);
+    return;
+  }
+  LaidOut(index);
+  const LONG lines = static_cast<LONG>(p.lines.size());
+  Add(m_heightTree, index, m_layoutValid, p.height - m_heights[index]);
+  Add(m_lineTree, index, m_layoutValid, lines - m_lines[index]);
+  m_heights[index] = p.height;
+  m_lines[index] = lines;
+}
+
+int CRichText::SumHeights(size_t count) const { return PrefixSum(m_heightTree, count); }
+LONG CRichText::SumLines(size_t count) const { return PrefixSum(m_lineTree, count); }
+
+size_t CRichText::CountHeightsUpTo(int limit) const { return CountUpTo(m_heightTree, m_layoutValid, limit); }
+size_t CRichText::CountLinesUpTo(LONG limit) const { return CountUpTo(m_lineTree, m_layoutValid, limit); }
+
 int CRichText::ParagraphTop(size_t index) const {
   ExtendLayout(index);
-  return m_tops[index];
+  return SumHeights(index);
 }
 
 LONG CRichText::FirstLineOf(size_t index) const {
   ExtendLayout(index);
-  return m_firstLines[index];
+  return SumLines(index);
 }
 
 int CRichText::Height() const {
@@ -154,13 +222,11 @@ int CRichText::Height() const {
 
 int CRichText::EstimatedHeight() const {
   ExtendLayout(0);
-  size_t known = m_layoutValid;  // paragraphs whose tops are summed
-  size_t count = m_paragraphs.size();
-  if (known >= count) return Height();
-  // Tops are summed for `known` paragraphs: m_tops[known - 1] covers the first known - 1.
-  int summed = m_tops[known - 1];
-  size_t measured = known - 1;
-  if (measured == 0) return summed + static_cast<int>(count) * LaidOut(0).height;
+  const size_t measured = m_layoutValid;  // paragraphs whose heights are summed
+  const size_t count = m_paragraphs.size();
+  if (measured + 1 >= count) return Height();
+  if (measured == 0) return static_cast<int>(count) * LaidOut(0).height;
+  const int summed = SumHeights(measured);
   long long average = summed / static_cast<long long>(measured);
   return summed + static_cast<int>(std::min<long long>(INT32_MAX / 2, average * static_cast<long long>(count - measured)));
 }
@@ -172,24 +238,21 @@ LONG CRichText::LineCount() const {
 
 size_t CRichText::ParagraphAtY(int y) const {
   // Extends the sums only as far as `y` reaches.
-  size_t i = 0;
   ExtendLayout(0);
-  if (m_tops[m_layoutValid - 1] <= y) {
-    i = m_layoutValid - 1;
+  if (SumHeights(m_layoutValid) <= y) {
+    size_t i = std::min(m_layoutValid, m_paragraphs.size() - 1);
     while (i + 1 < m_paragraphs.size() && ParagraphTop(i) + LaidOut(i).height <= y) ++i;
     return i;
   }
-  auto end = m_tops.begin() + static_cast<std::ptrdiff_t>(m_layoutValid);
-  return static_cast<size_t>(std::upper_bound(m_tops.begin(), end, y) - m_tops.begin()) - 1;
+  return CountHeightsUpTo(y);
 }
 
 size_t CRichText::ParagraphOfLine(LONG line) const {
   ExtendLayout(0);
-  if (m_firstLines[m_layoutValid - 1] <= line) {
-    size_t i = m_layoutValid - 1;
+  if (SumLines(m_layoutValid) <= line) {
+    size_t i = std::min(m_layoutValid, m_paragraphs.size() - 1);
     while (i + 1 < m_paragraphs.size() && FirstLineOf(i) + static_cast<LONG>(LaidOut(i).lines.size()) <= line) ++i;
     return i;
   }
-  auto end = m_firstLines.begin() + static_cast<std::ptrdiff_t>(m_layoutValid);
-  return static_cast<size_t>(std::upper_bound(m_firstLines.begin(), end, line) - m_firstLines.begin()) - 1;
+  return CountLinesUpTo(line);
 }

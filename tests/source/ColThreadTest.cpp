@@ -4,11 +4,14 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
 #include "app/AppNotify.h"
+#include "app/Settings.h"
 #include "platform/imm/ImeInjection.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
@@ -16,6 +19,7 @@
 #include "source/ColJob.h"
 #include "source/ColThread.h"
 #include "source/PasteAttr.h"
+#include "source/RichAttr.h"
 #include "tests/source/SourceLocTestUtil.h"
 
 using namespace etreetest;
@@ -235,6 +239,82 @@ TEST_F(ColThreadTest, StyleContentGetsNoRangesAndOtherRunsDo) {
     classes.push_back(U8(run->styled->entries[i]->className));
   EXPECT_NE(std::find(classes.begin(), classes.end(), "comment"), classes.end());
   EXPECT_EQ(U8(run->styled->tagContext), "P");
+}
+
+namespace {
+
+// Each range's class and the attributes made for it, as the control will get them.
+std::vector<std::string> AttrsOf(const CPasteAttrA& styled) {
+  std::vector<std::string> out;
+  for (INT_PTR i = 0; i < styled.entries.GetSize(); ++i) {
+    const CPasteAttr* entry = styled.entries[i].Get();
+    std::string line = U8(entry->className) + " " + std::to_string(entry->start) + "-" + std::to_string(entry->end) + ":";
+    for (INT_PTR k = 0; k < entry->attrs.GetSize(); ++k) {
+      const CRichAttrBase* attr = entry->attrs[k].Get();
+      line += " " + std::to_string(attr->code);
+      if (const auto* c = dynamic_cast<const CRichAttrColor*>(attr)) line += "=" + std::to_string(c->color);
+      if (const auto* c = dynamic_cast<const CRichAttrBackColor*>(attr)) line += "=" + std::to_string(c->color);
+      if (const auto* w = dynamic_cast<const CRichAttrFontWeight*>(attr)) line += "=" + std::to_string(w->weight);
+      if (const auto* f = dynamic_cast<const CRichAttrFontSize*>(attr)) line += "=" + std::to_string(f->points);
+      if (const auto* f = dynamic_cast<const CRichAttrFontFamily*>(attr)) line += "=" + U8(f->faceName);
+      if (const auto* f = dynamic_cast<const CRichAttrFontStyle*>(attr)) line += "=" + std::to_string(f->italic);
+      if (const auto* u = dynamic_cast<const CRichAttrULine*>(attr))
+        line += "=" + std::to_string(u->underline) + "/" + std::to_string(u->underlineType) + "/" + std::to_string(u->underlineColor);
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The same ranges with their attributes built from the display styles afresh.
+std::vector<std::string> FreshAttrsOf(const CPasteAttrA& styled, const char16_t* tag) {
+  CPasteAttrA fresh;
+  for (INT_PTR i = 0; i < styled.entries.GetSize(); ++i)
+    fresh.AddEntry(styled.entries[i]->start, styled.entries[i]->end, styled.entries[i]->className.GetString());
+  fresh.BuildAllAttrs(tag);
+  return AttrsOf(fresh);
+}
+
+}  // namespace
+
+// One analyser colours many jobs: its attributes are those the display styles give at the
+// time of each job, also after a style was changed or a tag got a style of its own.
+TEST_F(ColThreadTest, AttributesFollowTheDisplayStylesAsTheyStandForEachJob) {
+  A_settings& settings = GetSettings();
+  const CString tagStyle = settings.GetClassStyle(u".tag", u"P");
+  const CString valueStyle = settings.GetClassStyle(u".attr_val", u"P");
+  CColAnal anal;
+  const char16_t* kText = u"<p title=\"a &amp; b\" style=\"color: red; font-weight: bold\">";
+  struct Step {
+    const char16_t* className;  // the class changed before the job, null for none
+    const char16_t* css;
+    const char16_t* tag;        // the tag of the job (its own styles apply)
+  } steps[] = {
+      {nullptr, nullptr, u"P"},
+      {u".tag", u"color:#102030; font-weight:bold; text-decoration: underline wavy red", u"P"},
+      {nullptr, nullptr, u"DIV"},
+      {u".attr_val", u"font-style: italic; font-size: 14pt; font-family: 'IPAGothic'", u"P"},
+      {u".tag", u"", u"P"},
+  };
+  for (const Step& step : steps) {
+    if (step.className) {
+      std::lock_guard<std::recursive_mutex> guard(A_settings::StyleLock());
+      settings.colStyles.SetStyle(step.className, step.css);
+    }
+    std::unique_ptr<CColJob> job = Job(1, kText, 1, -1, step.tag);
+    anal.Colour(*job);
+    ASSERT_NE(job->styled, nullptr);
+    ASSERT_GT(job->styled->entries.GetSize(), 3);
+    EXPECT_EQ(AttrsOf(*job->styled), FreshAttrsOf(*job->styled, step.tag)) << U8(step.className ? step.className : u"");
+  }
+  // A tag's own style wins over the class's, and the next job sees it.
+  settings.breaks.SetOptionStyle(u"P", u"tag", u"color:#0000ff");
+  std::unique_ptr<CColJob> job = Job(1, kText, 1, -1, u"P");
+  anal.Colour(*job);
+  EXPECT_EQ(AttrsOf(*job->styled), FreshAttrsOf(*job->styled, u"P"));
+  settings.breaks.SetOptionStyle(u"P", u"tag", u"");
+  settings.colStyles.SetStyle(u".tag", tagStyle.GetString());
+  settings.colStyles.SetStyle(u".attr_val", valueStyle.GetString());
 }
 
 // A result is applied only where its text still stands in the control and while no

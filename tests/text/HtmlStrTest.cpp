@@ -281,6 +281,18 @@ TEST(HtmlStrSearch, FindFirstDifference) {
     CHtmlStr h(c.text.c_str());
     EXPECT_EQ(h.FindFirstDifference(c.start, c.other), c.expected);
   }
+  // Long texts that differ on either side of the blocks the search passes at once.
+  const std::u16string page(5000, u'a');
+  for (int at : {0, 1, 1023, 1024, 1025, 2047, 2048, 4999}) {
+    for (int start : {0, 7, 1024}) {
+      std::u16string other = page;
+      other[static_cast<std::size_t>(at)] = u'b';
+      CHtmlStr h(page.c_str());
+      EXPECT_EQ(h.FindFirstDifference(start, other.c_str()), at < start ? -2 : at) << at << " from " << start;
+    }
+  }
+  CHtmlStr longer((page + u"tail").c_str());
+  EXPECT_EQ(longer.FindFirstDifference(0, page.c_str()), 5000);
 }
 
 // ---- Backward searches ---------------------------------------------------------------------------

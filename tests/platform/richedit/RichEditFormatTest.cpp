@@ -1,5 +1,6 @@
 // Character and paragraph formats through the control's messages.
 #include "RichEditFixture.h"
+#include "platform/win/Paint.h"
 
 namespace {
 
@@ -71,6 +72,71 @@ TEST_F(RichEditTest, AnEmptySelectionsFormatIsTheInsertionFormatUntilTheCaretMov
   Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"z"));
   Select(0, 1);
   EXPECT_EQ(GetFormat(SCF_SELECTION).dwEffects & CFE_BOLD, 0u);
+}
+
+// Formatting text below the view, or recolouring text above it, leaves the view as it was
+// painted; a change in view, or one above it that changes heights, repaints it; scrolling
+// to changed text shows its format.
+TEST_F(RichEditTest, OnlyChangesThatCanBeSeenRepaintTheView) {
+  ASSERT_TRUE(Make());
+  std::u16string text;
+  for (int i = 0; i < 200; ++i) text += u"line " + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"\r";
+  SetText(text);
+  const LONG far = static_cast<LONG>(text.find(u"line", text.size() * 3 / 4));
+  const LONG near = static_cast<LONG>(text.find(u"line", 10));
+  struct Case {
+    const char* what;
+    LONG from;
+    DWORD mask;
+    bool repaints;
+  } cases[] = {
+      {"colour below the view", far, CFM_COLOR, false},
+      {"bold below the view", far, CFM_BOLD, false},
+      {"colour in view", near, CFM_COLOR, true},
+      {"size above the rest", 0, CFM_SIZE, true},
+  };
+  const LONG above = near;
+  struct Scrolled {
+    const char* what;
+    DWORD mask;
+    bool repaints;
+  } scrolled[] = {{"colour above the view", CFM_COLOR, false}, {"size above the view", CFM_SIZE, true}};
+  for (const Case& c : cases) {
+    // Selecting scrolls the text into view; the view goes back to the top, the selection stays.
+    Select(c.from, c.from + 4);
+    Send(EM_LINESCROLL, 0, -1000);
+    UpdateWindow(edit);
+    ASSERT_FALSE(GetUpdateRect(edit, nullptr, FALSE));
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = c.mask;
+    cf.crTextColor = RGB(200, 0, 0);
+    cf.dwEffects = CFE_BOLD;
+    cf.yHeight = 400;
+    Send(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    EXPECT_EQ(GetUpdateRect(edit, nullptr, FALSE) != FALSE, c.repaints) << c.what;
+  }
+  // With the view scrolled down, a change above it shows only when it moves the text.
+  for (const Scrolled& c : scrolled) {
+    Select(above, above + 4);
+    Send(EM_LINESCROLL, 0, 100);
+    UpdateWindow(edit);
+    ASSERT_FALSE(GetUpdateRect(edit, nullptr, FALSE));
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = c.mask;
+    cf.crTextColor = RGB(0, 200, 0);
+    cf.yHeight = 300;
+    Send(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+    EXPECT_EQ(GetUpdateRect(edit, nullptr, FALSE) != FALSE, c.repaints) << c.what;
+    Send(EM_LINESCROLL, 0, -1000);
+  }
+  // Scrolled down to it, the coloured text is painted in its colour.
+  UpdateWindow(edit);
+  Send(EM_LINESCROLL, 0, Send(EM_LINEFROMCHAR, far));
+  EXPECT_TRUE(GetUpdateRect(edit, nullptr, FALSE));
+  Select(far, far + 4);
+  EXPECT_EQ(GetFormat(SCF_SELECTION).crTextColor, RGB(200, 0, 0));
 }
 
 TEST_F(RichEditTest, TheDefaultFormatIsWhatUnformattedTextShows) {

@@ -130,3 +130,84 @@ TEST(RichText, LinesWrapAtSpacesAndBetweenWideCharactersAndExactSpacingSetsTheir
 }
 
 }  // namespace
+
+namespace {
+
+// Characters as wide and lines as high as their format's size, so that a format change can
+// change a paragraph's height and, through wrapping, its number of lines.
+class SizedMeasure final : public IRichMeasure {
+ public:
+  explicit SizedMeasure(const CRichText& text) : m_text(text) {}
+  int Advance(int format, char16_t) override { return static_cast<int>(m_text.Format(format).height / 20); }
+  void Metrics(int format, int& ascent, int& descent) override {
+    ascent = static_cast<int>(m_text.Format(format).height / 20);
+    descent = 2;
+  }
+  int FromTwips(LONG twips) const override { return static_cast<int>(twips / 15); }
+
+ private:
+  const CRichText& m_text;
+};
+
+}  // namespace
+
+TEST(RichText, TopsAndLineNumbersFollowFormatChangesWherevertheQueriesReach) {
+  CRichText t;
+  std::u16string all;
+  for (int i = 0; i < 300; ++i) all += std::u16string(static_cast<size_t>(i % 37), u'x') + u" yy zz\r";
+  t.Replace(0, 0, all, 0);
+  SizedMeasure measure(t);
+  t.SetLayout(&measure, 400);
+  const size_t n = t.ParagraphCount();
+  // The sums recomputed from every paragraph's own layout.
+  auto top = [&](size_t k) {
+    int y = 0;
+    for (size_t i = 0; i < k; ++i) y += t.LaidOut(i).height;
+    return y;
+  };
+  auto firstLine = [&](size_t k) {
+    LONG line = 0;
+    for (size_t i = 0; i < k; ++i) line += static_cast<LONG>(t.LaidOut(i).lines.size());
+    return line;
+  };
+  unsigned seed = 12345;
+  auto next = [&](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  for (int step = 0; step < 400; ++step) {
+    // A query somewhere first, so that the sums reach that far before the change.
+    const size_t asked = next(static_cast<unsigned>(n));
+    ASSERT_EQ(t.ParagraphTop(asked), top(asked)) << "step " << step;
+    ASSERT_EQ(t.FirstLineOf(asked), firstLine(asked)) << "step " << step;
+    const int y = top(asked) + static_cast<int>(next(5));
+    const size_t atY = t.ParagraphAtY(y);
+    ASSERT_TRUE(top(atY) <= y && (atY + 1 == n || y < top(atY + 1))) << "step " << step;
+    const LONG line = firstLine(asked);
+    const size_t ofLine = t.ParagraphOfLine(line);
+    ASSERT_TRUE(firstLine(ofLine) <= line && line < firstLine(ofLine + 1)) << "step " << step;
+    // Then a change of size, of colour or of line spacing over a stretch before or after it.
+    const LONG from = static_cast<LONG>(next(static_cast<unsigned>(t.Length())));
+    const LONG to = from + static_cast<LONG>(next(120));
+    RichCharFormat value;
+    switch (next(3)) {
+      case 0:
+        value.height = 200 + 20 * static_cast<LONG>(next(10));
+        t.SetCharFormat(from, to, CFM_SIZE, value);
+        break;
+      case 1:
+        value.color = next(0xFFFFFF);
+        value.autoColor = false;
+        t.SetCharFormat(from, to, CFM_COLOR, value);
+        break;
+      default: {
+        RichParaFormat spacing;
+        spacing.lineSpacingRule = next(2) ? 4 : 0;
+        spacing.lineSpacing = 300;
+        t.SetParaFormat(from, to, PFM_LINESPACING, spacing);
+      }
+    }
+  }
+  EXPECT_EQ(t.Height(), top(n - 1) + t.LaidOut(n - 1).height);
+  EXPECT_EQ(t.LineCount(), firstLine(n));
+}
