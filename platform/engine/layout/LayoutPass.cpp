@@ -347,6 +347,11 @@ int PixelMargins(const LayoutBox* c) {
   return m;
 }
 
+const BoxStyle* LayoutPass::styleOf(Element* element) const {
+  auto it = m_view.m_styles.find(element);
+  return it == m_view.m_styles.end() ? nullptr : it->second.get();
+}
+
 void LayoutPass::computeOverflow(LayoutBox* b) {
   // The extent of the content and of what overflows from it, from the padding-box origin.
   int right = b->width - b->border.horizontal() - b->scrollbarWidth;

@@ -50,6 +50,8 @@ class LayoutPass {
   FontMetrics lineMetrics(const BoxStyle& style, int& ascent, int& descent);
   // The extent of the content and of what overflows from it (CSS 2.1 §11.1).
   void computeOverflow(LayoutBox* b);
+  // The computed style of an element the box tree met, boxed or not (table columns); null otherwise.
+  const BoxStyle* styleOf(Element* element) const;
 
  private:
   void layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom);

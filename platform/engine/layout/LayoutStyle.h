@@ -118,6 +118,7 @@ struct BoxStyle {
   bool listInside = false;
   int borderSpacing = 0;
   bool borderCollapse = false;
+  bool tableLayoutFixed = false;  // table-layout: fixed (not inherited)
   double zoom = 1.0;  // the product of the zoom of this element and its ancestors
 
   // Flex containers and their items

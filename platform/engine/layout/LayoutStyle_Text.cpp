@@ -6,6 +6,7 @@
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/style/PresentationalHints.h"
+#include "platform/engine/style/StylePropertyNames.h"
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
@@ -136,6 +137,10 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   {
     std::u16string v = r.keyword(k.borderCollapse);
     s.borderCollapse = v.empty() ? parent.borderCollapse : v == u"collapse";
+  }
+  {
+    static const std::u16string kTableLayout = PropertyKey(u"table-layout");
+    s.tableLayoutFixed = r.keyword(kTableLayout) == u"fixed";
   }
 }
 

@@ -160,7 +160,13 @@ class LayoutBuilder {
       Element* e = static_cast<Element*>(child);
       const BoxStyle* style = styleFor(e, box->style.get());
       if (style->display == Display::None) continue;
-      if (style->display == Display::TableColumn || style->display == Display::TableColumnGroup) continue;
+      if (style->display == Display::TableColumn || style->display == Display::TableColumnGroup) {
+        // Columns have no boxes; their styles give the table's columns their widths.
+        if (style->display == Display::TableColumnGroup)
+          for (const auto& cc : e->children())
+            if (Element* col = cc->asElement()) styleFor(col, style);
+        continue;
+      }
       auto b = std::make_unique<LayoutBox>();
       b->node = e;
       b->style = m_view.m_styles[e];
