@@ -64,6 +64,11 @@ namespace {
 
 bool IsReplacedTag(const Element* e) {
   if (!e->scope().empty()) return false;
+  // An <svg> in a page is a picture of its own size; its shapes get no boxes (an
+  // <svg> inside another is part of that picture).
+  if (e->elementNamespace() == ElementNamespace::Svg)
+    return e->localName() == u"svg" && !(e->parent() && e->parent()->isElement() &&
+                                         static_cast<const Element*>(e->parent())->elementNamespace() == ElementNamespace::Svg);
   static const char16_t* kTags[] = {u"img", u"input", u"select", u"textarea", u"button", u"iframe",
                                     u"object", u"embed", u"video", u"canvas", u"applet"};
   for (const char16_t* t : kTags)
