@@ -103,6 +103,7 @@ struct BoxStyle {
   std::shared_ptr<const CustomPropertyMap> custom;
   bool underline = false, overline = false, lineThrough = false;
   TextAlign textAlign = TextAlign::Left;
+  bool textAlignLastJustify = false;  // text-align-last: justify (inherited)
   BlockAlign blockAlign = BlockAlign::None;  // inherited; any text-align of the element's own ends it
   WhiteSpace whiteSpace = WhiteSpace::Normal;
   TextTransform textTransform = TextTransform::None;

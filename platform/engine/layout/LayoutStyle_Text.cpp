@@ -32,6 +32,11 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   }
   s.textAlign = parent.textAlign;
   {
+    static const std::u16string kLast = PropertyKey(u"text-align-last");
+    std::u16string last = r.keyword(kLast);
+    s.textAlignLastJustify = last.empty() ? parent.textAlignLastJustify : last == u"justify";
+  }
+  {
     std::u16string v = r.keyword(k.textAlign);
     if (v == u"left" || v == u"start" || v == u"-webkit-left") s.textAlign = TextAlign::Left;
     else if (v == u"right" || v == u"end" || v == u"-webkit-right") s.textAlign = TextAlign::Right;
