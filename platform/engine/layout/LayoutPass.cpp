@@ -332,6 +332,14 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
 }
 
 // The content's intrinsic widths, as the formatting context inside the box sees them.
+int LayoutPass::contentMinWidth(LayoutBox* b) {
+  if (b->kind == BoxKind::Replaced) return intrinsicWidths(b).first;
+  resolveEdges(b, 0);
+  const BoxStyle& s = *b->style;
+  int scroll = s.overflowY == Overflow::Scroll ? kScrollbarSize : 0;
+  return contentIntrinsic(b).first + b->border.horizontal() + b->padding.horizontal() + scroll;
+}
+
 std::pair<int, int> LayoutPass::contentIntrinsic(LayoutBox* b) {
   if (b->kind == BoxKind::Block && b->style->isFlexContainer() && !b->style->isColumnFlex())
     return FlexFormattingContext(*this).intrinsicWidths(b);

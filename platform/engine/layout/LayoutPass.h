@@ -43,6 +43,9 @@ class LayoutPass {
   // Min-content and max-content widths of the border box (CSS Intrinsic and
   // Extrinsic Sizing §5), kept for the pass.
   std::pair<int, int> intrinsicWidths(LayoutBox* b);
+  // The min-content width of the border box from its content alone, whatever width
+  // its style sets (a flex item's automatic minimum).
+  int contentMinWidth(LayoutBox* b);
   // CSS 2.1 §10.4 and §10.7: a content width or height within min and max.
   int constrainWidth(const LayoutBox* b, int contentWidth, int cbWidth) const;
   int constrainHeight(const LayoutBox* b, int contentHeight, int cbHeight) const;

@@ -82,6 +82,7 @@ struct BoxStyle {
   BoxSizing boxSizing = BoxSizing::ContentBox;
 
   Length width, height, minWidth, maxWidth, minHeight, maxHeight;
+  bool minWidthAuto = true, minHeightAuto = true;  // min-width/min-height auto (read as 0 above)
   Length margin[4];   // top, right, bottom, left
   Length padding[4];  // never auto
   BorderSide border[4];
