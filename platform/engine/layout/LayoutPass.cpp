@@ -225,6 +225,7 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
   b->marginTopCollapsed = b->margin.top;
   b->marginBottomCollapsed = b->margin.bottom;
   if (b->kind == BoxKind::Block && b->style->isFlexContainer()) FlexFormattingContext(*this).layout(b, ownHeight, contentBottom);
+  else if (b->kind == BoxKind::Block && b->style->isMultiColumn() && !b->style->isGridContainer()) layoutColumns(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isGridContainer()) GridFormattingContext(*this).layout(b, ownHeight, contentBottom);
   else if (b->inlineContent) InlineFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
   else BlockFormattingContext(*this).layout(b, context, ox, oy, contentBottom);

@@ -59,6 +59,9 @@ class LayoutPass {
  private:
   void layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom);
   std::pair<int, int> contentIntrinsic(LayoutBox* b);
+  // Multi-column layout: the content laid out at the width of one column, then its
+  // blocks and lines dealt out over the columns at the least height that holds them.
+  void layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom);
   void setMarker(LayoutBox* item, int ordinal);
   // Replaced boxes (CSS 2.1 §10.3.2, §10.6.2): the border-box width, and the height in height.
   int replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& height);

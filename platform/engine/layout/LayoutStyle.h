@@ -143,6 +143,9 @@ struct BoxStyle {
   bool standardGrid = false;  // the container's tracks come from grid-template-*
   std::vector<std::u16string> gridAreas;  // grid-template-areas, one string per row
   int gridColumnGap = 0, gridRowGap = 0;
+  // Multi-column layout: counts and widths of 0 are auto; the gap between columns.
+  int columnCount = 0, columnWidth = 0, columnGap = 0;
+  bool isMultiColumn() const { return columnCount > 0 || columnWidth > 0; }
   // What only painting and hit testing read (PaintEffects.h): rounded corners, shadows,
   // gradients, opacity, transform, outline; null for none.
   std::shared_ptr<const PaintEffects> effects;

@@ -321,6 +321,26 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
   s.gridRowGap = ParseGap(rowGap, context);
   s.gridColumnGap = ParseGap(columnGap, context);
 
+  // Multi-column layout (the columns shorthand gives a count, a width or both);
+  // column-gap "normal" is 1em there.
+  static const std::u16string kColumnCount = PropertyKey(u"column-count"), kColumnWidth = PropertyKey(u"column-width"),
+                              kColumnsShorthand = PropertyKey(u"columns");
+  std::u16string count = r.get(kColumnCount), width = r.get(kColumnWidth);
+  for (const auto& w : Words(r.get(kColumnsShorthand))) {
+    int n = 0;
+    if (ParseWhole(w, 1, n) && w.find(u'.') == std::u16string::npos) {
+      if (count.empty()) count = w;
+    } else if (width.empty()) {
+      width = w;
+    }
+  }
+  if (int n = 0; ParseWhole(count, 1, n)) s.columnCount = std::min(n, 1000);
+  if (Length l; !width.empty() && ParseCssLength(width, context, l, false) && l.kind == Length::Kind::Px && l.value > 0)
+    s.columnWidth = std::min(static_cast<int>(std::lround(l.value)), 100000);
+  if (s.isMultiColumn())
+    s.columnGap = columnGap.empty() || Lower(columnGap) == u"normal" ? static_cast<int>(std::lround(context.fontPx))
+                                                                      : s.gridColumnGap;
+
   // Placement: longhands, else the grid-row/grid-column shorthands, else grid-area.
   static const std::u16string kArea = PropertyKey(u"grid-area"), kGridRow = PropertyKey(u"grid-row"),
                               kGridColumn = PropertyKey(u"grid-column"),
