@@ -65,6 +65,15 @@ void LayoutPass::resolveEdges(LayoutBox* b, int cbWidth) {
     *w[i] = s.border[i].width;
   }
   if (s.display == Display::TableCell) b->margin = Edges{};
+  // CSS 2.1 §17.6.2 The collapsing border model: a table has no padding, and it and
+  // its cells take their halves of the merged borders.
+  if (b->kind == BoxKind::Table && s.borderCollapse) {
+    TableFormattingContext(*this).collapseBorders(b);
+    b->padding = Edges{};
+  } else if (b->kind == BoxKind::Table) {
+    b->collapsedBorders = false;
+  }
+  if (b->collapsedBorders && (b->kind == BoxKind::Table || s.display == Display::TableCell)) b->border = b->collapsedBorder;
   // Table rows and row groups have no margins, paddings or borders here (separated borders).
   if (b->kind == BoxKind::Row || b->kind == BoxKind::RowGroup || b->kind == BoxKind::Inline) {
     if (b->kind != BoxKind::Inline) b->margin = b->padding = b->border = Edges{};

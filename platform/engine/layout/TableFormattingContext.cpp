@@ -134,6 +134,59 @@ std::vector<int> TableFormattingContext::fixedColumns(LayoutBox* table, const Ta
   return w;
 }
 
+void TableFormattingContext::collapseBorders(LayoutBox* t) {
+  TableGrid grid;
+  buildGrid(t, grid);
+  const BoxStyle& ts = *t->style;
+  const int rows = static_cast<int>(grid.rows.size()), cols = grid.columns;
+  t->collapsedBorders = true;
+  t->collapsedBorder = Edges{};
+  if (rows == 0 || cols == 0) {
+    t->collapsedBorder = {ts.border[0].width / 2, ts.border[1].width / 2, ts.border[2].width / 2, ts.border[3].width / 2};
+    return;
+  }
+  // Which cell covers each slot.
+  std::vector<LayoutBox*> slot(static_cast<size_t>(rows) * cols, nullptr);
+  for (LayoutBox* c : grid.cells)
+    for (int r = c->row; r < std::min(rows, c->row + c->rowSpan); ++r)
+      for (int k = c->column; k < std::min(cols, c->column + c->colSpan); ++k) slot[static_cast<size_t>(r) * cols + k] = c;
+  auto at = [&](int r, int k) -> LayoutBox* {
+    return r < 0 || k < 0 || r >= rows || k >= cols ? nullptr : slot[static_cast<size_t>(r) * cols + k];
+  };
+  auto width = [](const LayoutBox* c, int side) { return c ? c->style->border[side].width : 0; };
+  // side: 0 top, 1 right, 2 bottom, 3 left; the widest border along one side of a cell.
+  auto edge = [&](LayoutBox* c, int side) {
+    int w = width(c, side);
+    const int opposite = (side + 2) % 4;
+    bool outer = true;
+    if (side == 0 || side == 2) {
+      int r = side == 0 ? c->row - 1 : c->row + c->rowSpan;
+      for (int k = c->column; k < std::min(cols, c->column + c->colSpan); ++k)
+        if (LayoutBox* n = at(r, k)) w = std::max(w, width(n, opposite)), outer = false;
+    } else {
+      int k = side == 3 ? c->column - 1 : c->column + c->colSpan;
+      for (int r = c->row; r < std::min(rows, c->row + c->rowSpan); ++r)
+        if (LayoutBox* n = at(r, k)) w = std::max(w, width(n, opposite)), outer = false;
+    }
+    if (outer) w = std::max(w, ts.border[side].width);
+    return w;
+  };
+  for (LayoutBox* c : grid.cells) {
+    c->collapsedBorders = true;
+    int top = edge(c, 0), right = edge(c, 1), bottom = edge(c, 2), left = edge(c, 3);
+    // Of an edge, the box after it takes the lesser half, the one before it the rest.
+    c->collapsedBorder = {top / 2, right - right / 2, bottom - bottom / 2, left / 2};
+  }
+  int top = ts.border[0].width, bottom = ts.border[2].width;
+  for (int k = 0; k < cols; ++k) {
+    if (LayoutBox* c = at(0, k)) top = std::max(top, edge(c, 0));
+    if (LayoutBox* c = at(rows - 1, k)) bottom = std::max(bottom, edge(c, 2));
+  }
+  int left = at(0, 0) ? edge(at(0, 0), 3) : ts.border[3].width;
+  int right = at(0, cols - 1) ? edge(at(0, cols - 1), 1) : ts.border[1].width;
+  t->collapsedBorder = {top - top / 2, right / 2, bottom / 2, left - left / 2};
+}
+
 void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
   for (auto& g : table->children) {
     if (g->kind != BoxKind::RowGroup) {
@@ -168,6 +221,7 @@ void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
           for (int cc = col; cc < col + colSpan; ++cc) t[cc] = true;
         }
         grid.cells.push_back(cell);
+        if (!table->style->borderCollapse) cell->collapsedBorders = false;
         col += colSpan;
         grid.columns = std::max(grid.columns, col);
       }

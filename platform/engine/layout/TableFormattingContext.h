@@ -2,7 +2,7 @@
 // Tables (CSS 2.1 §17 Tables): rows and cells put in a grid of slots (§17.5),
 // columns sized by the automatic table layout (§17.5.2.2), rows by their cells
 // (§17.5.3), captions above the grid (§17.4), cells apart by border-spacing in the
-// separated borders model (§17.6.1), column widths from <col> and <colgroup>, and
+// separated borders model (§17.6.1) or their borders merged (§17.6.2), column widths from <col> and <colgroup>, and
 // the fixed table layout (§17.5.2.1). Private to the layout.
 #include <utility>
 #include <vector>
@@ -22,6 +22,11 @@ class TableFormattingContext {
   void layout(LayoutBox* t);
   // Of the table's content: the sums of its columns' widths and spacing.
   std::pair<int, int> intrinsicWidths(LayoutBox* t);
+  // CSS 2.1 §17.6.2.1 Border conflict resolution: each edge between cells, and
+  // between cells and the table, is as wide as the widest border meeting there; the
+  // boxes on either side take half of it (the table the outer half of its first row's
+  // side edges and of the widest top and bottom edges).
+  void collapseBorders(LayoutBox* t);
 
  private:
   struct TableGrid {

@@ -43,3 +43,28 @@ TEST(LayoutTableColumns, ColumnsGiveCellsTheirWidths) {
 }
 
 }  // namespace
+
+namespace {
+
+// The collapsing border model: an edge between two cells is as wide as the wider
+// border, shared half and half; the table keeps the outer halves.
+const enginetest::LayoutCase kCollapsed[] = {
+    {"a thick cell border widens the shared edge; cells take their halves",
+     u"<table id=t style='border-collapse:collapse;border:1px solid'><tr>"
+     u"<td id=a style='border:6px solid;padding:0'>ab</td><td id=b style='border:2px solid;padding:0'>cd</td></tr>"
+     u"<tr><td id=c style='border:2px solid;padding:0'>ef</td><td id=d style='border:2px solid;padding:0'>gh</td></tr></table>",
+     // Cells stand from the table's inner edge. a takes 3 of each 6-px edge; b 3 of
+     // the edge it shares with a and 1 of each 2-px edge; the table 3 of its 6-px top
+     // and left edges and 1 of its 2-px right and bottom edges.
+     {{u"t", "0,0,46,46"}, {u"a", "0,0,22,22"}, {u"b", "22,0,20,22"}, {u"c", "0,22,22,20"}, {u"d", "22,22,20,20"}}},
+    {"a table's thick border wins over thin cell borders, and its padding is dropped",
+     u"<table id=t style='border-collapse:collapse;border:8px solid;padding:10px'><tr>"
+     u"<td id=a style='border:2px solid;padding:0'>ab</td></tr></table>",
+     {{u"t", "0,0,32,32"}, {u"a", "0,0,24,24"}}},
+};
+
+TEST(LayoutTableColumns, CollapsedBordersAreMergedAndShared) {
+  for (const enginetest::LayoutCase& c : kCollapsed) enginetest::ExpectPlaces(c);
+}
+
+}  // namespace
