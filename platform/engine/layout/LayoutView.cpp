@@ -557,6 +557,11 @@ void LayoutView::update() {
   scrollDocumentTo(m_scrollX, m_scrollY);
 }
 
+void LayoutView::recalc(bool force) {
+  if (force) m_treeDirty = true;
+  update();
+}
+
 LayoutBox* LayoutView::root() {
   update();
   return m_root.get();
