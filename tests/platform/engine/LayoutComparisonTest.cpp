@@ -40,12 +40,14 @@ struct Rect {
 
 std::string Dir() { return std::string(QV_LAYOUT_FIXTURES) + "/"; }
 
-// The pages that have reference rectangles.
+// The pages that have reference rectangles, by their path under the fixtures. Pages
+// whose markup the random editing tests of other folders do not take yet (real
+// documentation pages, inline SVG) stand apart, in a folder of their own.
 std::vector<std::string> ComparedPages() {
   std::vector<std::string> out;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(Dir(), ec)) {
-    std::string name = entry.path().filename().string();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Dir(), ec)) {
+    std::string name = std::filesystem::relative(entry.path(), Dir(), ec).generic_string();
     const std::string suffix = ".rects.txt";
     if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
       out.push_back(name.substr(0, name.size() - suffix.size()));
