@@ -198,8 +198,10 @@ TEST_F(DesignViewServices, ViewSizeScrollBarStripsAndPageValues) {
   const uint64_t before = doc->layout().layoutCount();
   helper.Recalc(FALSE);
   EXPECT_EQ(doc->layout().layoutCount(), before + 1);
-  helper.Recalc(TRUE);
+  helper.Recalc(FALSE);
   EXPECT_EQ(doc->layout().layoutCount(), before + 1);  // nothing left to lay out
+  helper.Recalc(TRUE);
+  EXPECT_EQ(doc->layout().layoutCount(), before + 2);  // forced: the whole page again
   CComPtr<IHTMLCaret> caret;
   EXPECT_TRUE(GetViewCaret(caret, &view));
   EXPECT_FALSE(GetViewCaret(caret, nullptr));

@@ -257,7 +257,7 @@ struct IHTMLDocument2 : IDispatch {
   QV_DOCUMENT_HANDLER_PROPERTIES
   virtual HRESULT releaseCapture() = 0;
   // Brings the layout up to date at once instead of at the next question that needs it.
-  // The layout tracks every change itself, so a forced recalculation lays out the same.
+  // Lays out what changed; forced, the whole page is styled and laid out again.
   virtual HRESULT recalc(VARIANT_BOOL force) = 0;
   // Commands: "2D-Position" (VT_BOOL: absolutely positioned elements are dragged
   // about with the mouse), "LiveResize" (VT_BOOL), "Print" (the page as shown, at once, on

@@ -41,8 +41,8 @@ HRESULT Document::releaseCapture() {
   return S_OK;
 }
 
-HRESULT Document::recalc(VARIANT_BOOL) {
-  layout().update();
+HRESULT Document::recalc(VARIANT_BOOL force) {
+  layout().recalc(force != VARIANT_FALSE);
   return S_OK;
 }
 

@@ -23,6 +23,8 @@ struct FlexItem {
   int marginMain = 0, marginCross = 0;
   int cross = 0;          // border-box cross size after layout
   FlexAlign align = FlexAlign::Stretch;
+  bool baseline = false;  // align-self: baseline in a row
+  int ascent = 0;         // the item's baseline below its margin-box top, when baseline
   int mainPos = 0, crossPos = 0;  // margin-box offsets within the content box
   int outerMain() const { return target + marginMain; }
   int outerCross() const { return cross + marginCross; }
@@ -88,6 +90,8 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     LayoutBox* c = it.box;
     const BoxStyle& s = *c->style;
     it.align = s.alignSelf == FlexAlign::Auto ? cs.alignItems : s.alignSelf;
+    // §8.3: baseline alignment in a row; in a column it is flex-start.
+    it.baseline = it.align == FlexAlign::Baseline && !column;
     if (it.align == FlexAlign::Baseline || it.align == FlexAlign::Auto) it.align = FlexAlign::FlexStart;
     int maxContent = column ? 0 : m_pass.intrinsicWidths(c).second;
     m_pass.resolveEdges(c, cw);
@@ -106,8 +110,17 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     }
     const Length& mn = column ? s.minHeight : s.minWidth;
     const Length& mx = column ? s.maxHeight : s.maxWidth;
-    it.minMain = std::max(edgesMain, BorderSize(mn, mainSize, s.boxSizing, edgesMain));
     int maxMain = BorderSize(mx, mainSize, s.boxSizing, edgesMain);
+    it.minMain = std::max(edgesMain, BorderSize(mn, mainSize, s.boxSizing, edgesMain));
+    if ((column ? s.minHeightAuto && s.height.isAuto() : s.minWidthAuto) && !c->clipsContent()) {
+      // §4.5 Automatic Minimum Size: the content's least size, no more than a
+      // definite size of its own or its maximum.
+      int content = column ? c->height : m_pass.contentMinWidth(c);
+      int own = BorderSize(column ? s.height : s.width, mainSize, s.boxSizing, edgesMain);
+      if (own >= 0) content = std::min(content, own);
+      if (maxMain >= 0) content = std::min(content, maxMain);
+      it.minMain = std::max(it.minMain, content);
+    }
     it.maxMain = maxMain < 0 ? INT_MAX : std::max(maxMain, it.minMain);
     it.base = base;
     it.hypothetical = std::clamp(base, it.minMain, it.maxMain);
@@ -133,29 +146,68 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     if (!items.empty()) lines.push_back(line);
   }
 
-  // §9.7 Resolving Flexible Lengths, line by line.
+  // §9.7 Resolving Flexible Lengths, line by line: items whose share breaks their
+  // minimum or maximum are frozen there and the rest share again.
   int usedMain = 0;
   for (FlexLine& line : lines) {
-    long long sum = 0;
-    double grow = 0, scaledShrink = 0;
-    for (size_t i = line.first; i < line.last; ++i) {
-      sum += items[i].hypothetical + items[i].marginMain;
-      grow += items[i].box->style->flexGrow;
-      scaledShrink += items[i].box->style->flexShrink * items[i].base;
+    const size_t n = line.last - line.first;
+    long long hypotheticalSum = 0;
+    for (size_t i = line.first; i < line.last; ++i) hypotheticalSum += items[i].hypothetical + items[i].marginMain;
+    const bool growing = mainSize >= 0 && mainSize > hypotheticalSum;
+    std::vector<double> size(n);
+    std::vector<bool> frozen(n);
+    for (size_t k = 0; k < n; ++k) {
+      const FlexItem& it = items[line.first + k];
+      const BoxStyle& s = *it.box->style;
+      double factor = growing ? s.flexGrow : s.flexShrink;
+      frozen[k] = mainSize < 0 || factor == 0 || (growing && it.base > it.hypothetical) ||
+                  (!growing && it.base < it.hypothetical);
+      size[k] = frozen[k] ? it.hypothetical : it.base;
     }
-    long long free = mainSize >= 0 ? mainSize - sum : 0;
-    // Less than a whole of grow factors takes only that share of the room.
-    double share = free > 0 ? (grow > 0 ? free * std::min(grow, 1.0) : 0) : static_cast<double>(free);
+    auto freeSpace = [&] {
+      double used = 0;
+      for (size_t k = 0; k < n; ++k) used += (frozen[k] ? size[k] : items[line.first + k].base) + items[line.first + k].marginMain;
+      return mainSize - used;
+    };
+    const double initialFree = mainSize >= 0 ? freeSpace() : 0;
+    for (size_t round = 0; round <= n; ++round) {
+      bool open = false;
+      for (size_t k = 0; k < n; ++k) open = open || !frozen[k];
+      if (!open) break;
+      double free = freeSpace(), factors = 0;
+      for (size_t k = 0; k < n; ++k)
+        if (!frozen[k]) factors += growing ? items[line.first + k].box->style->flexGrow : items[line.first + k].box->style->flexShrink;
+      // Less than a whole of factors takes only that share of the room.
+      if (factors < 1 && std::fabs(initialFree * factors) < std::fabs(free)) free = initialFree * factors;
+      double scaledSum = 0;
+      for (size_t k = 0; k < n; ++k)
+        if (!frozen[k]) scaledSum += items[line.first + k].box->style->flexShrink * items[line.first + k].base;
+      double violation = 0;
+      std::vector<double> clampedBy(n, 0);
+      for (size_t k = 0; k < n; ++k) {
+        if (frozen[k]) continue;
+        const FlexItem& it = items[line.first + k];
+        const BoxStyle& s = *it.box->style;
+        double want = it.base;
+        if (growing && factors > 0) want += free * s.flexGrow / factors;
+        else if (!growing && free < 0 && scaledSum > 0) want += free * s.flexShrink * it.base / scaledSum;
+        double clamped = std::clamp(want, static_cast<double>(it.minMain), static_cast<double>(it.maxMain));
+        clampedBy[k] = clamped - want;
+        violation += clampedBy[k];
+        size[k] = clamped;
+      }
+      for (size_t k = 0; k < n; ++k) {
+        if (frozen[k]) continue;
+        if (violation == 0 || (violation > 0 && clampedBy[k] > 0) || (violation < 0 && clampedBy[k] < 0)) frozen[k] = true;
+      }
+    }
+    // Whole pixels without drift: each item ends where the running total rounds to.
     double acc = 0;
     int placed = 0;
-    for (size_t i = line.first; i < line.last; ++i) {
-      FlexItem& it = items[i];
-      double delta = 0;
-      if (free > 0 && grow > 0) delta = share * it.box->style->flexGrow / grow;
-      else if (free < 0 && scaledShrink > 0) delta = share * it.box->style->flexShrink * it.base / scaledShrink;
-      // Whole pixels without drift: each item ends where the running total rounds to.
+    for (size_t k = 0; k < n; ++k) {
+      FlexItem& it = items[line.first + k];
       double before = acc;
-      acc += it.hypothetical + delta;
+      acc += size[k];
       it.target = std::clamp(Round(acc) - Round(before), it.minMain, it.maxMain);
       placed += it.outerMain();
     }
@@ -178,9 +230,32 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
 
   // §9.4 steps 8 and 9: the cross size of each line, lines stretched by align-content;
   // §9.6 step 16: where the lines stand.
-  for (FlexLine& line : lines) {
+  // The baseline of an item: of its first line, else the bottom of its border box.
+  auto itemAscent = [](const LayoutBox* c) {
+    int top = c->margin.top;
+    if (!c->lines.empty()) return top + c->lines.front().y + c->lines.front().baseline;
+    for (const auto& child : c->children)
+      if (!child->isOutOfFlow() && !child->lines.empty())
+        return top + child->y + child->lines.front().y + child->lines.front().baseline;
+    return top + c->height;
+  };
+  std::vector<int> lineAscent(lines.size(), 0);
+  for (size_t li = 0; li < lines.size(); ++li) {
+    FlexLine& line = lines[li];
     line.cross = 0;
-    for (size_t i = line.first; i < line.last; ++i) line.cross = std::max(line.cross, items[i].outerCross());
+    int above = 0, below = 0;
+    for (size_t i = line.first; i < line.last; ++i) {
+      FlexItem& it = items[i];
+      if (it.baseline) {
+        it.ascent = itemAscent(it.box);
+        above = std::max(above, it.ascent);
+        below = std::max(below, it.outerCross() - it.ascent);
+      }
+      line.cross = std::max(line.cross, it.outerCross());
+    }
+    // §9.4 step 8: baseline-aligned items need their largest ascent and descent together.
+    line.cross = std::max(line.cross, above + below);
+    lineAscent[li] = above;
   }
   if (lines.size() == 1 && crossSize >= 0) lines[0].cross = crossSize;
   int crossUsed = 0;
@@ -203,14 +278,18 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     }
   }
 
-  for (const FlexLine& line : lines) {
+  for (size_t li = 0; li < lines.size(); ++li) {
+    const FlexLine& line = lines[li];
     // §9.4 step 11 and §9.6 step 14: stretch the items whose cross size is auto, align
     // the others by align-self.
     for (size_t i = line.first; i < line.last; ++i) {
       FlexItem& it = items[i];
       LayoutBox* c = it.box;
       const BoxStyle& s = *c->style;
-      if (it.align == FlexAlign::Stretch && c->kind != BoxKind::Replaced && (column ? s.width : s.height).isAuto()) {
+      const bool autoCrossMargin = column ? s.margin[3].isAuto() || s.margin[1].isAuto()
+                                          : s.margin[0].isAuto() || s.margin[2].isAuto();
+      if (it.align == FlexAlign::Stretch && !autoCrossMargin && c->kind != BoxKind::Replaced &&
+          (column ? s.width : s.height).isAuto()) {
         int want = std::max(0, line.cross - it.marginCross);
         if (column) {
           int maxW = BorderSize(s.maxWidth, cw, s.boxSizing, c->border.horizontal() + c->padding.horizontal());
@@ -230,18 +309,44 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
       }
       int room = line.cross - it.outerCross();
       int offset = it.align == FlexAlign::FlexEnd ? room : it.align == FlexAlign::Center ? room / 2 : 0;
+      if (it.baseline) offset = lineAscent[li] - it.ascent;
+      // §8.1: auto margins across the line take its free room before any alignment.
+      const Length& before = column ? s.margin[3] : s.margin[0];
+      const Length& after = column ? s.margin[1] : s.margin[2];
+      if (before.isAuto() || after.isAuto()) {
+        int free = std::max(0, room);
+        offset = before.isAuto() && after.isAuto() ? free / 2 : before.isAuto() ? free : 0;
+      }
       it.crossPos = line.crossPos + offset;
     }
-    // §9.5 step 12, Main-Axis Alignment by justify-content.
+    // §9.5 step 12: auto margins along the line share its free room; what none takes
+    // is placed by justify-content.
     long long sum = 0;
-    for (size_t i = line.first; i < line.last; ++i) sum += items[i].outerMain();
-    double start = 0, gap = 0;
-    Distribute(cs.justifyContent, static_cast<int>(std::clamp<long long>(lineMain - sum, -kMaxExtent, kMaxExtent)),
-               line.last - line.first, start, gap);
+    int autoMargins = 0;
+    auto mainMargins = [&](const FlexItem& it, const Length*& start, const Length*& end) {
+      const BoxStyle& s = *it.box->style;
+      start = column ? &s.margin[0] : &s.margin[3];
+      end = column ? &s.margin[2] : &s.margin[1];
+      if (reverse) std::swap(start, end);
+    };
+    for (size_t i = line.first; i < line.last; ++i) {
+      sum += items[i].outerMain();
+      const Length *ms, *me;
+      mainMargins(items[i], ms, me);
+      autoMargins += ms->isAuto() + me->isAuto();
+    }
+    int leftover = static_cast<int>(std::clamp<long long>(lineMain - sum, -kMaxExtent, kMaxExtent));
+    double start = 0, gap = 0, perMargin = 0;
+    if (autoMargins > 0 && leftover > 0) perMargin = static_cast<double>(leftover) / autoMargins;
+    else Distribute(cs.justifyContent, leftover, line.last - line.first, start, gap);
     double pos = start;
     for (size_t i = line.first; i < line.last; ++i) {
+      const Length *ms, *me;
+      mainMargins(items[i], ms, me);
+      if (ms->isAuto()) pos += perMargin;
       items[i].mainPos = Round(pos);
       pos += items[i].outerMain() + gap;
+      if (me->isAuto()) pos += perMargin;
     }
   }
 

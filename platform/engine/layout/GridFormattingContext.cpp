@@ -20,24 +20,40 @@ struct GridItem {
 // §11.3 Track Sizing Algorithm, along one axis: lengths resolve against available
 // (-1: unknown, then percentages act as auto) (§11.4 Initialize Track Sizes), auto
 // tracks take what the items need (need(item) for an item's outer size along this
-// axis) (§11.5 Resolve Intrinsic Track Sizes), fractions share the room left of
-// available (-1: they act as auto) (§11.7 Expand Flexible Tracks). frSize: what one
-// fr came to, 0 without fractions.
+// axis) (§11.5 Resolve Intrinsic Track Sizes), tracks with a greater limit than
+// their size grow to it while room is left (§11.6 Maximize Tracks), fractions share
+// the room left of available (-1: they act as auto) (§11.7 Expand Flexible Tracks),
+// and without fractions auto tracks share what is still left when stretchAuto
+// (§11.8 Stretch auto Tracks; -ms-grid keeps auto tracks at their content). gap
+// stands between tracks. frSize: what one fr came to, 0 without fractions.
 template <class Need>
 std::vector<int> SizeTracks(const std::vector<GridTrack>& tracks, const std::vector<GridItem>& items, bool columns,
-                            int available, Need need, float& frSize) {
+                            int available, int gap, bool stretchAuto, Need need, float& frSize) {
   size_t n = tracks.size();
-  std::vector<int> size(n, 0);
+  std::vector<int> size(n, 0), limit(n, INT_MAX);
   std::vector<bool> flexible(n, false), content(n, false);
   double frSum = 0;
+  const int gaps = n > 1 ? static_cast<int>(std::min<long long>(INT_MAX / 2, 1LL * gap * (n - 1))) : 0;
+  const int room = available < 0 ? -1 : std::max(0, available - gaps);
   for (size_t i = 0; i < n; ++i) {
     const GridTrack& t = tracks[i];
+    int least = t.hasMin && !(t.min.needsBase() && available < 0) ? std::max(0, t.min.resolve(room, 0)) : 0;
     if (t.kind == GridTrack::Kind::Length && !(t.length.needsBase() && available < 0)) {
-      size[i] = std::max(0, t.length.resolve(available, 0));
+      int greatest = std::max(0, t.length.resolve(room, 0));
+      if (t.hasMin) {
+        // minmax(least, length): sized to the content between the two.
+        size[i] = least;
+        limit[i] = std::max(least, greatest);
+        content[i] = true;
+      } else {
+        size[i] = greatest;
+      }
     } else if (t.kind == GridTrack::Kind::Fr && available >= 0) {
       flexible[i] = true;
+      size[i] = least;
       frSum += t.fr;
     } else {
+      size[i] = least;
       content[i] = true;
     }
   }
@@ -49,7 +65,8 @@ std::vector<int> SizeTracks(const std::vector<GridTrack>& tracks, const std::vec
     for (const GridItem& it : items) {
       int first = startOf(it), span = spanOf(it);
       if ((span == 1) != (pass == 0)) continue;
-      int have = 0, last = -1;
+      long long have = 1LL * gap * (span - 1);
+      int last = -1;
       bool crossesFlexible = false;
       for (int k = first; k < first + span; ++k) {
         have += size[k];
@@ -58,24 +75,71 @@ std::vector<int> SizeTracks(const std::vector<GridTrack>& tracks, const std::vec
       }
       if (last < 0 || crossesFlexible) continue;
       int want = need(it);
-      if (want > have) size[last] += want - have;
+      if (want > have) size[last] = static_cast<int>(std::min<long long>(limit[last], size[last] + want - have));
     }
+  auto used = [&] {
+    long long sum = 0;
+    for (size_t i = 0; i < n; ++i) sum += size[i];
+    return sum;
+  };
+  // §11.6: tracks with a length as their greatest size grow to it, evenly, while room is left.
+  if (room >= 0) {
+    for (int round = 0; round < static_cast<int>(n) + 1; ++round) {
+      long long free = room - used();
+      std::vector<size_t> growing;
+      for (size_t i = 0; i < n; ++i)
+        if (limit[i] != INT_MAX && size[i] < limit[i]) growing.push_back(i);
+      if (free <= 0 || growing.empty()) break;
+      long long share = std::max<long long>(1, free / static_cast<long long>(growing.size()));
+      for (size_t i : growing) {
+        long long add = std::min<long long>({share, limit[i] - size[i], free});
+        size[i] += static_cast<int>(add);
+        free -= add;
+      }
+    }
+  }
   frSize = 0;
   if (frSum > 0) {
-    // §11.7.1 Find the Size of an fr.
-    long long fixed = 0;
-    for (size_t i = 0; i < n; ++i)
-      if (!flexible[i]) fixed += size[i];
-    double room = std::max(0.0, static_cast<double>(available - fixed));
-    // Less than a whole of fractions takes only that share of the room.
-    double perFr = room / std::max(frSum, 1.0);
+    // §11.7.1 Find the Size of an fr: a flexible track whose share falls below its
+    // least size keeps that size and leaves the sharing, until the rest all fit.
+    std::vector<bool> sharing = flexible;
+    double perFr = 0;
+    for (size_t round = 0; round <= n; ++round) {
+      long long fixed = 0;
+      double shares = 0;
+      for (size_t i = 0; i < n; ++i) {
+        if (sharing[i]) shares += tracks[i].fr;
+        else fixed += size[i];
+      }
+      double left = std::max(0.0, static_cast<double>(room - fixed));
+      // Less than a whole of fractions takes only that share of the room.
+      perFr = left / std::max(shares, 1.0);
+      bool changed = false;
+      for (size_t i = 0; i < n; ++i)
+        if (sharing[i] && tracks[i].fr * perFr < size[i]) sharing[i] = false, changed = true;
+      if (!changed) break;
+    }
     frSize = static_cast<float>(perFr);
     double acc = 0;
     for (size_t i = 0; i < n; ++i) {
-      if (!flexible[i]) continue;
+      if (!sharing[i]) continue;
       double before = acc;
       acc += tracks[i].fr * perFr;
       size[i] = static_cast<int>(std::lround(acc) - std::lround(before));
+    }
+  } else if (room >= 0 && stretchAuto) {
+    // §11.8: the auto tracks share what is left.
+    std::vector<size_t> autos;
+    for (size_t i = 0; i < n; ++i)
+      if (tracks[i].kind == GridTrack::Kind::Auto) autos.push_back(i);
+    long long free = room - used();
+    if (free > 0 && !autos.empty()) {
+      double acc = 0, each = static_cast<double>(free) / autos.size();
+      for (size_t i : autos) {
+        double before = acc;
+        acc += each;
+        size[i] += static_cast<int>(std::lround(acc) - std::lround(before));
+      }
     }
   }
   // Without a definite size the fractions were sized as auto tracks; one fr is then
@@ -88,10 +152,156 @@ std::vector<int> SizeTracks(const std::vector<GridTrack>& tracks, const std::vec
   return size;
 }
 
-std::vector<int> Starts(const std::vector<int>& sizes) {
+std::vector<int> Starts(const std::vector<int>& sizes, int gap) {
   std::vector<int> starts(sizes.size() + 1, 0);
-  for (size_t i = 0; i < sizes.size(); ++i) starts[i + 1] = starts[i] + sizes[i];
+  for (size_t i = 0; i < sizes.size(); ++i) starts[i + 1] = starts[i] + sizes[i] + (i + 1 < sizes.size() ? gap : 0);
   return starts;
+}
+
+// The named areas of grid-template-areas: each name's rows and columns, 0-based, end
+// exclusive. A name whose cells do not make a rectangle is taken by its bounds.
+struct Area {
+  int rowStart = INT_MAX, rowEnd = 0, columnStart = INT_MAX, columnEnd = 0;
+};
+
+std::vector<std::pair<std::u16string, Area>> ReadAreas(const std::vector<std::u16string>& rows, int& width) {
+  std::vector<std::pair<std::u16string, Area>> areas;
+  width = 0;
+  for (int r = 0; r < static_cast<int>(rows.size()) && r < kMaxTracks; ++r) {
+    const std::u16string& row = rows[r];
+    int c = 0;
+    size_t i = 0;
+    while (i < row.size() && c < kMaxTracks) {
+      while (i < row.size() && (row[i] == u' ' || row[i] == u'\t' || row[i] == u'\n')) ++i;
+      size_t start = i;
+      while (i < row.size() && row[i] != u' ' && row[i] != u'\t' && row[i] != u'\n') ++i;
+      if (start == i) break;
+      std::u16string name = row.substr(start, i - start);
+      if (name.find_first_not_of(u'.') != std::u16string::npos) {
+        auto it = std::find_if(areas.begin(), areas.end(), [&](const auto& a) { return a.first == name; });
+        if (it == areas.end()) it = areas.insert(areas.end(), {name, Area{}});
+        Area& a = it->second;
+        a.rowStart = std::min(a.rowStart, r), a.rowEnd = std::max(a.rowEnd, r + 1);
+        a.columnStart = std::min(a.columnStart, c), a.columnEnd = std::max(a.columnEnd, c + 1);
+      }
+      ++c;
+    }
+    width = std::max(width, c);
+  }
+  return areas;
+}
+
+// One axis of an item's place from its two written ends (§8.3, §8.4): start -1 when
+// the grid's automatic placement decides it.
+void ResolveAxis(const GridLine& startLine, const GridLine& endLine, int explicitTracks,
+                 const std::vector<std::pair<std::u16string, Area>>& areas, bool rows, int& start, int& span) {
+  // A line as a 0-based index, or -1 when the line says nothing definite.
+  auto index = [&](const GridLine& l, bool isEnd) -> int {
+    if (l.line > 0) return l.line - 1;
+    if (l.line < 0) return std::max(0, explicitTracks + 1 + l.line);
+    if (l.name.empty()) return -1;
+    std::u16string name = l.name;
+    bool wantEnd = isEnd;
+    auto strip = [&](std::u16string_view suffix, bool end) {
+      if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        name.resize(name.size() - suffix.size());
+        wantEnd = end;
+      }
+    };
+    strip(u"-start", false);
+    strip(u"-end", true);
+    for (const auto& [areaName, a] : areas)
+      if (areaName == name) return rows ? (wantEnd ? a.rowEnd : a.rowStart) : (wantEnd ? a.columnEnd : a.columnStart);
+    return -1;
+  };
+  int s = index(startLine, false), e = index(endLine, true);
+  start = -1;
+  span = 1;
+  if (s >= 0 && e >= 0) {
+    if (e < s) std::swap(s, e);
+    start = s;
+    span = std::max(1, e - s);
+  } else if (s >= 0) {
+    start = s;
+    span = std::max(1, endLine.span);
+  } else if (e >= 0) {
+    span = std::max(1, startLine.span);
+    start = std::max(0, e - span);
+  } else {
+    span = std::max({1, startLine.span, endLine.span});
+  }
+  start = std::min(start, kMaxTracks - 1);
+  span = std::min(span, kMaxTracks - std::max(start, 0));
+}
+
+// Which cells are taken, growing by rows as items are placed.
+class Occupancy {
+ public:
+  explicit Occupancy(int columns) : m_columns(columns) {}
+  bool fits(int row, int column, int rowSpan, int columnSpan) const {
+    if (column + columnSpan > m_columns) return false;
+    for (int r = row; r < row + rowSpan && r < static_cast<int>(m_taken.size()); ++r)
+      for (int c = column; c < column + columnSpan; ++c)
+        if (m_taken[r][c]) return false;
+    return true;
+  }
+  void take(int row, int column, int rowSpan, int columnSpan) {
+    if (static_cast<int>(m_taken.size()) < row + rowSpan) m_taken.resize(row + rowSpan, std::vector<bool>(m_columns));
+    for (int r = row; r < row + rowSpan; ++r)
+      for (int c = column; c < column + columnSpan && c < m_columns; ++c) m_taken[r][c] = true;
+  }
+
+ private:
+  int m_columns;
+  std::vector<std::vector<bool>> m_taken;
+};
+
+// §8.5 Grid Item Placement Algorithm, sparse and by rows: items with both places,
+// then those locked to a row, then the rest in order behind a cursor.
+void PlaceItems(std::vector<GridItem>& items, std::vector<bool>& autoRow, std::vector<bool>& autoColumn,
+                int columnCount) {
+  int columns = std::max(1, columnCount);
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!autoColumn[i]) columns = std::max(columns, items[i].column + items[i].columnSpan);
+    else columns = std::max(columns, items[i].columnSpan);
+  columns = std::min(columns, kMaxTracks);
+  Occupancy taken(columns);
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!autoRow[i] && !autoColumn[i])
+      taken.take(items[i].row, items[i].column, items[i].rowSpan, items[i].columnSpan);
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (autoRow[i] || !autoColumn[i]) continue;
+    GridItem& it = items[i];
+    int c = 0;
+    while (c + it.columnSpan < columns && !taken.fits(it.row, c, it.rowSpan, it.columnSpan)) ++c;
+    it.column = c;
+    taken.take(it.row, c, it.rowSpan, it.columnSpan);
+  }
+  int cursorRow = 0, cursorColumn = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!autoRow[i]) continue;
+    GridItem& it = items[i];
+    if (!autoColumn[i]) {
+      if (it.column < cursorColumn) ++cursorRow;
+      cursorColumn = it.column;
+      while (cursorRow < kMaxTracks - it.rowSpan && !taken.fits(cursorRow, it.column, it.rowSpan, it.columnSpan))
+        ++cursorRow;
+    } else {
+      for (;;) {
+        if (cursorColumn + it.columnSpan > columns) {
+          cursorColumn = 0;
+          ++cursorRow;
+        }
+        if (cursorRow >= kMaxTracks - it.rowSpan || taken.fits(cursorRow, cursorColumn, it.rowSpan, it.columnSpan))
+          break;
+        ++cursorColumn;
+      }
+    }
+    it.row = std::min(cursorRow, kMaxTracks - it.rowSpan);
+    it.column = std::min(cursorColumn, columns - it.columnSpan);
+    taken.take(it.row, it.column, it.rowSpan, it.columnSpan);
+    cursorColumn = it.column + it.columnSpan;
+  }
 }
 
 }  // namespace
@@ -104,49 +314,75 @@ void GridFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
   // §7.1 the explicit grid, grown into the implicit grid (§7.5) where §8.3
   // line-based placement puts items beyond it.
   std::vector<GridTrack> columns = cs.gridColumns, rows = cs.gridRows;
+  int areaWidth = 0;
+  const auto areas = ReadAreas(cs.gridAreas, areaWidth);
+  // The areas' rows and columns belong to the explicit grid.
+  if (columns.size() < static_cast<size_t>(areaWidth)) columns.resize(areaWidth);
+  if (rows.size() < std::min<size_t>(cs.gridAreas.size(), kMaxTracks)) rows.resize(std::min<size_t>(cs.gridAreas.size(), kMaxTracks));
   std::vector<GridItem> items;
+  std::vector<bool> autoRow, autoColumn;
   for (auto& c : b->children) {
     if (c->isOutOfFlow()) continue;
     const BoxStyle& s = *c->style;
-    GridItem it{c.get(), s.gridColumn - 1, s.gridRow - 1, s.gridColumnSpan, s.gridRowSpan};
-    // Tracks the lists do not give are sized to their items; an item beyond the
-    // largest grid this layout keeps stands in the last track.
-    it.column = std::min(it.column, kMaxTracks - 1);
-    it.row = std::min(it.row, kMaxTracks - 1);
-    it.columnSpan = std::min(it.columnSpan, kMaxTracks - it.column);
-    it.rowSpan = std::min(it.rowSpan, kMaxTracks - it.row);
+    GridItem it{c.get(), 0, 0, 1, 1};
+    // -ms-grid containers keep their items' -ms-grid places (row 1, column 1 unless
+    // given); the standard placement holds wherever it is written.
+    bool standard = !s.gridRowStart.isAuto() || !s.gridRowEnd.isAuto() || !s.gridColumnStart.isAuto() ||
+                    !s.gridColumnEnd.isAuto() || (cs.standardGrid && !s.msGridPlaced);
+    if (standard) {
+      ResolveAxis(s.gridRowStart, s.gridRowEnd, static_cast<int>(rows.size()), areas, true, it.row, it.rowSpan);
+      ResolveAxis(s.gridColumnStart, s.gridColumnEnd, static_cast<int>(columns.size()), areas, false, it.column,
+                  it.columnSpan);
+    } else {
+      // Tracks the lists do not give are sized to their items; an item beyond the
+      // largest grid this layout keeps stands in the last track.
+      it.column = std::min(s.gridColumn - 1, kMaxTracks - 1);
+      it.row = std::min(s.gridRow - 1, kMaxTracks - 1);
+      it.columnSpan = std::min(s.gridColumnSpan, kMaxTracks - it.column);
+      it.rowSpan = std::min(s.gridRowSpan, kMaxTracks - it.row);
+    }
+    autoRow.push_back(it.row < 0);
+    autoColumn.push_back(it.column < 0);
+    items.push_back(it);
+  }
+  PlaceItems(items, autoRow, autoColumn, static_cast<int>(columns.size()));
+  for (const GridItem& it : items) {
     if (columns.size() < static_cast<size_t>(it.column + it.columnSpan)) columns.resize(it.column + it.columnSpan);
     if (rows.size() < static_cast<size_t>(it.row + it.rowSpan)) rows.resize(it.row + it.rowSpan);
-    items.push_back(it);
   }
 
   // §11.1 Grid Sizing Algorithm: the columns first, then the rows with the items at
   // the widths of their cells.
-  std::vector<int> colSize = SizeTracks(columns, items, true, cw, [&](const GridItem& it) {
+  std::vector<int> colSize = SizeTracks(columns, items, true, cw, cs.gridColumnGap, cs.standardGrid, [&](const GridItem& it) {
     LayoutBox* c = it.box;
     int w = m_pass.intrinsicWidths(c).second;
     m_pass.resolveEdges(c, cw);
     return w + c->margin.horizontal();
   }, b->gridFrColumn);
-  std::vector<int> colStart = Starts(colSize);
+  std::vector<int> colStart = Starts(colSize, cs.gridColumnGap);
+  // The room of tracks first .. first + span - 1, without the gap after the last.
+  auto spanSize = [](const std::vector<int>& starts, int first, int span, int gap) {
+    int end = first + span;
+    return starts[end] - starts[first] - (end + 1 < static_cast<int>(starts.size()) ? gap : 0);
+  };
 
   // Each item at the width of its cells (or its own width), to learn its height.
   for (const GridItem& it : items) {
     LayoutBox* c = it.box;
-    int cell = colStart[it.column + it.columnSpan] - colStart[it.column];
+    int cell = spanSize(colStart, it.column, it.columnSpan, cs.gridColumnGap);
     m_pass.resolveEdges(c, cw);
     bool stretch = c->style->width.isAuto() && c->kind != BoxKind::Replaced;
     m_pass.layoutItem(c, cell, -1, stretch ? std::max(0, cell - c->margin.horizontal()) : -1, false);
   }
-  std::vector<int> rowSize = SizeTracks(rows, items, false, ownHeight,
+  std::vector<int> rowSize = SizeTracks(rows, items, false, ownHeight, cs.gridRowGap, cs.standardGrid,
                                         [](const GridItem& it) { return it.box->height + it.box->margin.vertical(); },
                                         b->gridFrRow);
-  std::vector<int> rowStart = Starts(rowSize);
+  std::vector<int> rowStart = Starts(rowSize, cs.gridRowGap);
 
   // §10.3 and §10.4: items with an auto height stretch to their cells.
   for (const GridItem& it : items) {
     LayoutBox* c = it.box;
-    int cellHeight = rowStart[it.row + it.rowSpan] - rowStart[it.row];
+    int cellHeight = spanSize(rowStart, it.row, it.rowSpan, cs.gridRowGap);
     if (c->style->height.isAuto() && c->kind != BoxKind::Replaced)
       m_pass.setItemHeight(c, std::max(0, cellHeight - c->margin.vertical()));
     c->x = b->contentLeft() + colStart[it.column] + c->margin.left;

@@ -206,11 +206,15 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
     break;
   }
-  // Pieces of one text node in a row become one fragment.
+  TextAlign align = b->style->textAlign;
+  const bool justify = align == TextAlign::Justify && (st.wrapped || b->style->textAlignLastJustify);
+  if (align == TextAlign::Justify && !justify) align = TextAlign::Left;
+  // Pieces of one text node in a row become one fragment; a justified line keeps its
+  // words apart, so that each stands where its spread spaces put it.
   std::vector<Fragment> merged;
   for (auto& f : line.fragments) {
     Fragment* prev = merged.empty() ? nullptr : &merged.back();
-    if (prev && f.kind == Fragment::Kind::Text && prev->kind == Fragment::Kind::Text && prev->box == f.box &&
+    if (prev && !justify && f.kind == Fragment::Kind::Text && prev->kind == Fragment::Kind::Text && prev->box == f.box &&
         prev->end == f.start) {
       if (!prev->offsets.empty() || !f.offsets.empty()) {
         if (prev->offsets.empty())
@@ -236,8 +240,34 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   }
   int lineWidth = x;
   int avail = st.right - st.left;
+  if (justify && avail > lineWidth) {
+    // CSS Text Level 3 §7.3: the room left is shared by the line's spaces (those
+    // that collapse; preserved ones stay as they are).
+    auto spaces = [](const Fragment& f) {
+      const WhiteSpace ws = f.box->style->whiteSpace;
+      if (f.kind != Fragment::Kind::Text || ws == WhiteSpace::Pre || ws == WhiteSpace::PreWrap) return 0;
+      return static_cast<int>(std::count(f.text.begin(), f.text.end(), u' '));
+    };
+    long long count = 0;
+    for (const auto& f : line.fragments) count += spaces(f);
+    if (count > 0) {
+      long long extra = avail - lineWidth, given = 0, seen = 0;
+      int moved = 0;
+      for (auto& f : line.fragments) {
+        f.x += moved;
+        int n = spaces(f);
+        if (n == 0) continue;
+        seen += n;
+        long long upTo = extra * seen / count;
+        int add = static_cast<int>(upTo - given);
+        given = upTo;
+        f.width += add;
+        moved += add;
+      }
+      lineWidth = avail;
+    }
+  }
   int shift = 0;
-  TextAlign align = b->style->textAlign;
   if (align == TextAlign::Right) shift = std::max(0, avail - lineWidth);
   else if (align == TextAlign::Center) shift = std::max(0, (avail - lineWidth) / 2);
   for (auto& f : line.fragments) f.x += st.left + shift;
@@ -313,6 +343,19 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     a->x = f.x + a->margin.left;
     a->y = line.y + line.baseline + f.baselineShift - f.ascent + a->margin.top;
   }
+  // Relatively positioned inline boxes move with all they hold, nothing else moving.
+  for (auto& f : line.fragments) {
+    int dx = 0, dy = 0;
+    for (LayoutBox* a = f.kind == Fragment::Kind::Atomic ? f.box->parent : f.box; a && a != b; a = a->parent) {
+      if (a->kind != BoxKind::Inline) continue;
+      dx += a->relX;
+      dy += a->relY;
+    }
+    if (dx == 0 && dy == 0) continue;
+    f.x += dx;
+    f.baselineShift += dy;
+    if (f.kind == Fragment::Kind::Atomic) f.box->x += dx, f.box->y += dy;
+  }
   b->lines.push_back(std::move(line));
 }
 
@@ -322,6 +365,19 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   int column = 0;
   collectItems(b, items, lastSpace, column);
   int cw = b->contentWidth();
+  // CSS 2.1 §9.4.3: the offsets of relatively positioned inline boxes (a height to
+  // resolve percentages against is unknown here: they count as none).
+  for (const Item& it : items) {
+    if (it.kind != Item::Kind::Start) continue;
+    LayoutBox* c = it.box;
+    const BoxStyle& s = *c->style;
+    c->relX = c->relY = 0;
+    if (s.position != Position::Relative) continue;
+    if (!s.offset[3].isAuto()) c->relX = s.offset[3].resolve(cw);
+    else if (!s.offset[1].isAuto()) c->relX = -s.offset[1].resolve(cw);
+    if (!s.offset[0].isAuto()) c->relY = s.offset[0].resolve(-1, 0, false);
+    else if (!s.offset[2].isAuto()) c->relY = -s.offset[2].resolve(-1, 0, false);
+  }
   int minX = fcX + b->contentLeft(), maxX = minX + cw;
   int strutA = 0, strutD = 0;
   m_pass.lineMetrics(*b->style, strutA, strutD);
@@ -431,6 +487,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
     if (st.cursor + fit > st.right - st.left && st.hasContent && st.lastBreak >= 0) {
       std::vector<Fragment> carry(st.line.fragments.begin() + st.lastBreak, st.line.fragments.end());
       st.line.fragments.resize(st.lastBreak);
+      st.wrapped = true;
       endLine(false);
       startLine(st);
       for (auto& f : carry) {

@@ -52,14 +52,17 @@ class InlineFormattingContext {
     int lastBreak = -1;       // fragments before this index may end the line
     bool hasContent = false;  // something besides collapsed space
     bool forced = false;
+    bool wrapped = false;  // the line ends where it was broken to fit, not at a break or the end
   };
 
   void collectItems(LayoutBox* box, std::vector<Item>& items, bool& lastSpace, int& column);
   // CSS Text Level 3 §4.1 The White Space Processing Rules, and the break
   // opportunities of §5.
   void addText(LayoutBox* text, std::vector<Item>& items, bool& lastSpace, int& column);
-  // Ends a line: trailing space removed (§4.1.3), text-align applied, and the line's
-  // height and baseline from its fragments' vertical alignment (CSS 2.1 §10.8).
+  // Ends a line: trailing space removed (§4.1.3), text-align applied (justified
+  // lines spread their spaces), the line's height and baseline from its fragments'
+  // vertical alignment (CSS 2.1 §10.8), and relatively positioned inline boxes moved
+  // with what they hold (CSS 2.1 §9.4.3).
   void finishLine(LayoutBox* b, LineState& line);
 
   LayoutPass& m_pass;

@@ -85,6 +85,10 @@ struct LayoutBox {
 
   // Tables
   int column = 0, row = 0, colSpan = 1, rowSpan = 1;
+  // Tables of collapsing borders and their cells: the share of the merged borders
+  // each box takes instead of its own (set by the table's layout).
+  bool collapsedBorders = false;
+  Edges collapsedBorder;
   // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
   float gridFrColumn = 0, gridFrRow = 0;
   // Replaced boxes

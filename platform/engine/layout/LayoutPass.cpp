@@ -65,6 +65,15 @@ void LayoutPass::resolveEdges(LayoutBox* b, int cbWidth) {
     *w[i] = s.border[i].width;
   }
   if (s.display == Display::TableCell) b->margin = Edges{};
+  // CSS 2.1 §17.6.2 The collapsing border model: a table has no padding, and it and
+  // its cells take their halves of the merged borders.
+  if (b->kind == BoxKind::Table && s.borderCollapse) {
+    TableFormattingContext(*this).collapseBorders(b);
+    b->padding = Edges{};
+  } else if (b->kind == BoxKind::Table) {
+    b->collapsedBorders = false;
+  }
+  if (b->collapsedBorders && (b->kind == BoxKind::Table || s.display == Display::TableCell)) b->border = b->collapsedBorder;
   // Table rows and row groups have no margins, paddings or borders here (separated borders).
   if (b->kind == BoxKind::Row || b->kind == BoxKind::RowGroup || b->kind == BoxKind::Inline) {
     if (b->kind != BoxKind::Inline) b->margin = b->padding = b->border = Edges{};
@@ -225,6 +234,7 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
   b->marginTopCollapsed = b->margin.top;
   b->marginBottomCollapsed = b->margin.bottom;
   if (b->kind == BoxKind::Block && b->style->isFlexContainer()) FlexFormattingContext(*this).layout(b, ownHeight, contentBottom);
+  else if (b->kind == BoxKind::Block && b->style->isMultiColumn() && !b->style->isGridContainer()) layoutColumns(b, ownHeight, contentBottom);
   else if (b->kind == BoxKind::Block && b->style->isGridContainer()) GridFormattingContext(*this).layout(b, ownHeight, contentBottom);
   else if (b->inlineContent) InlineFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
   else BlockFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
@@ -332,6 +342,14 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
 }
 
 // The content's intrinsic widths, as the formatting context inside the box sees them.
+int LayoutPass::contentMinWidth(LayoutBox* b) {
+  if (b->kind == BoxKind::Replaced) return intrinsicWidths(b).first;
+  resolveEdges(b, 0);
+  const BoxStyle& s = *b->style;
+  int scroll = s.overflowY == Overflow::Scroll ? kScrollbarSize : 0;
+  return contentIntrinsic(b).first + b->border.horizontal() + b->padding.horizontal() + scroll;
+}
+
 std::pair<int, int> LayoutPass::contentIntrinsic(LayoutBox* b) {
   if (b->kind == BoxKind::Block && b->style->isFlexContainer() && !b->style->isColumnFlex())
     return FlexFormattingContext(*this).intrinsicWidths(b);
@@ -345,6 +363,11 @@ int PixelMargins(const LayoutBox* c) {
   if (c->style->margin[1].kind == Length::Kind::Px) m += c->style->margin[1].resolve(0);
   if (c->style->margin[3].kind == Length::Kind::Px) m += c->style->margin[3].resolve(0);
   return m;
+}
+
+const BoxStyle* LayoutPass::styleOf(Element* element) const {
+  auto it = m_view.m_styles.find(element);
+  return it == m_view.m_styles.end() ? nullptr : it->second.get();
 }
 
 void LayoutPass::computeOverflow(LayoutBox* b) {

@@ -43,6 +43,9 @@ class LayoutPass {
   // Min-content and max-content widths of the border box (CSS Intrinsic and
   // Extrinsic Sizing §5), kept for the pass.
   std::pair<int, int> intrinsicWidths(LayoutBox* b);
+  // The min-content width of the border box from its content alone, whatever width
+  // its style sets (a flex item's automatic minimum).
+  int contentMinWidth(LayoutBox* b);
   // CSS 2.1 §10.4 and §10.7: a content width or height within min and max.
   int constrainWidth(const LayoutBox* b, int contentWidth, int cbWidth) const;
   int constrainHeight(const LayoutBox* b, int contentHeight, int cbHeight) const;
@@ -50,10 +53,15 @@ class LayoutPass {
   FontMetrics lineMetrics(const BoxStyle& style, int& ascent, int& descent);
   // The extent of the content and of what overflows from it (CSS 2.1 §11.1).
   void computeOverflow(LayoutBox* b);
+  // The computed style of an element the box tree met, boxed or not (table columns); null otherwise.
+  const BoxStyle* styleOf(Element* element) const;
 
  private:
   void layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom);
   std::pair<int, int> contentIntrinsic(LayoutBox* b);
+  // Multi-column layout: the content laid out at the width of one column, then its
+  // blocks and lines dealt out over the columns at the least height that holds them.
+  void layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom);
   void setMarker(LayoutBox* item, int ordinal);
   // Replaced boxes (CSS 2.1 §10.3.2, §10.6.2): the border-box width, and the height in height.
   int replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& height);

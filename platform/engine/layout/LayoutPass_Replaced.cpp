@@ -1,7 +1,8 @@
-// Replaced boxes: images and form controls, sized by what they show (CSS 2.1
+// Replaced boxes: images, form controls and inline SVG pictures, sized by what they show (CSS 2.1
 // §10.3.2 Inline, replaced elements, §10.6.2 heights of replaced elements).
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/engine/layout/ControlLabel.h"
@@ -19,6 +20,34 @@ int IntAttribute(Element* e, const char16_t* name, int fallback, int low, int hi
   long n = std::strtol(std::string(v.begin(), v.end()).c_str(), nullptr, 10);
   if (n <= 0) return fallback;
   return static_cast<int>(std::clamp<long>(n, low, high));
+}
+
+// An SVG length attribute in pixels: a positive number, "px" or no unit.
+bool SvgPixels(const std::u16string& v, double& out) {
+  std::string a(v.begin(), v.end());
+  char* end = nullptr;
+  double n = std::strtod(a.c_str(), &end);
+  if (end == a.c_str() || !(n > 0)) return false;
+  std::string unit(end);
+  while (!unit.empty() && unit.back() == ' ') unit.pop_back();
+  if (!unit.empty() && unit != "px") return false;
+  out = std::min(n, 100000.0);
+  return true;
+}
+
+// viewBox: min-x, min-y, width, height, apart by blanks or commas; width and height positive.
+bool SvgViewBox(const std::u16string& v, double (&out)[4]) {
+  std::string a(v.begin(), v.end());
+  for (char& c : a)
+    if (c == ',') c = ' ';
+  const char* p = a.c_str();
+  for (double& n : out) {
+    char* end = nullptr;
+    n = std::strtod(p, &end);
+    if (end == p || !std::isfinite(n)) return false;
+    p = end;
+  }
+  return out[2] > 0 && out[3] > 0;
 }
 
 }  // namespace
@@ -66,6 +95,24 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
   } else if (e && e->is(u"textarea")) {
     iw = m_measurer.width(s.font, u"0") * IntAttribute(e, u"cols", 20, 1, 1000) + kScrollbarSize;
     ih = lineH * IntAttribute(e, u"rows", 2, 1, 1000);
+  } else if (e && e->elementNamespace() == ElementNamespace::Svg) {
+    // Its width and height attributes in pixels, the proportions of its viewBox
+    // for the one missing, else 300 x 150.
+    double w = 0, h = 0, vb[4] = {0, 0, 0, 0};
+    bool hasW = SvgPixels(e->attribute(u"width"), w), hasH = SvgPixels(e->attribute(u"height"), h);
+    std::u16string box = e->attribute(u"viewBox");
+    bool hasBox = SvgViewBox(box.empty() ? e->attribute(u"viewbox") : box, vb);
+    if (!hasW && !hasH) {
+      w = 300;
+      h = hasBox ? 300 * vb[3] / vb[2] : 150;
+    } else if (!hasH) {
+      h = hasBox ? w * vb[3] / vb[2] : 150;
+    } else if (!hasW) {
+      w = hasBox ? h * vb[2] / vb[3] : 300;
+    }
+    iw = static_cast<int>(std::lround(std::min(w, 100000.0) * s.zoom));
+    ih = static_cast<int>(std::lround(std::min(h, 100000.0) * s.zoom));
+    ratio = hasBox || (hasW && hasH);
   } else if (e && e->is(u"canvas")) {
     iw = static_cast<int>(IntAttribute(e, u"width", 300, 1, 100000) * s.zoom);
     ih = static_cast<int>(IntAttribute(e, u"height", 150, 1, 100000) * s.zoom);

@@ -44,12 +44,25 @@ enum class FlexWrap : uint8_t { NoWrap, Wrap, WrapReverse };
 // justify-content, align-items, align-self and align-content share one set of keywords.
 enum class FlexAlign : uint8_t { Auto, FlexStart, FlexEnd, Center, Stretch, Baseline, SpaceBetween, SpaceAround };
 
-// One track of a grid's column or row list: a length, a share of the free room, or its content.
+// One track of a grid's column or row list: a length, a share of the free room, or its
+// content. minmax(min, max) keeps its least size in min (hasMin) and its greatest as
+// the track itself (a length, a share, or auto for its content).
 struct GridTrack {
   enum class Kind : uint8_t { Length, Fr, Auto };
   Kind kind = Kind::Auto;
   Length length;
   double fr = 0;
+  bool hasMin = false;
+  Length min;
+};
+
+// One end of a grid item's place as written: a line number (negative from the end),
+// a span, a named area's edge, or auto.
+struct GridLine {
+  int line = 0;  // 0: none
+  int span = 0;  // 0: not a span
+  std::u16string name;
+  bool isAuto() const { return line == 0 && span == 0 && name.empty(); }
 };
 
 struct BorderSide {
@@ -69,6 +82,7 @@ struct BoxStyle {
   BoxSizing boxSizing = BoxSizing::ContentBox;
 
   Length width, height, minWidth, maxWidth, minHeight, maxHeight;
+  bool minWidthAuto = true, minHeightAuto = true;  // min-width/min-height auto (read as 0 above)
   Length margin[4];   // top, right, bottom, left
   Length padding[4];  // never auto
   BorderSide border[4];
@@ -90,6 +104,7 @@ struct BoxStyle {
   std::shared_ptr<const CustomPropertyMap> custom;
   bool underline = false, overline = false, lineThrough = false;
   TextAlign textAlign = TextAlign::Left;
+  bool textAlignLastJustify = false;  // text-align-last: justify (inherited)
   BlockAlign blockAlign = BlockAlign::None;  // inherited; any text-align of the element's own ends it
   WhiteSpace whiteSpace = WhiteSpace::Normal;
   TextTransform textTransform = TextTransform::None;
@@ -105,6 +120,7 @@ struct BoxStyle {
   bool listInside = false;
   int borderSpacing = 0;
   bool borderCollapse = false;
+  bool tableLayoutFixed = false;  // table-layout: fixed (not inherited)
   double zoom = 1.0;  // the product of the zoom of this element and its ancestors
 
   // Flex containers and their items
@@ -120,6 +136,16 @@ struct BoxStyle {
   // Grid containers and their items (1-based lines, spans of at least 1)
   std::vector<GridTrack> gridColumns, gridRows;
   int gridColumn = 1, gridRow = 1, gridColumnSpan = 1, gridRowSpan = 1;
+  // The standard placement (grid-row/column-start/end, grid-area); when all are auto
+  // and no -ms-grid placement is given, the item is placed automatically.
+  GridLine gridRowStart, gridRowEnd, gridColumnStart, gridColumnEnd;
+  bool msGridPlaced = false;  // -ms-grid-row or -ms-grid-column given
+  bool standardGrid = false;  // the container's tracks come from grid-template-*
+  std::vector<std::u16string> gridAreas;  // grid-template-areas, one string per row
+  int gridColumnGap = 0, gridRowGap = 0;
+  // Multi-column layout: counts and widths of 0 are auto; the gap between columns.
+  int columnCount = 0, columnWidth = 0, columnGap = 0;
+  bool isMultiColumn() const { return columnCount > 0 || columnWidth > 0; }
   // What only painting and hit testing read (PaintEffects.h): rounded corners, shadows,
   // gradients, opacity, transform, outline; null for none.
   std::shared_ptr<const PaintEffects> effects;

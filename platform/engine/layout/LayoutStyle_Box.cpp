@@ -89,6 +89,9 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
   s.height = length(k.height, Length());
   s.minWidth = length(k.minWidth, Length::Px(0), false);
   s.minHeight = length(k.minHeight, Length::Px(0), false);
+  // Only flex items read an auto minimum differently from 0.
+  s.minWidthAuto = length(k.minWidth, Length()).isAuto();
+  s.minHeightAuto = length(k.minHeight, Length()).isAuto();
   s.maxWidth = length(k.maxWidth, Length());
   s.maxHeight = length(k.maxHeight, Length());
   if (s.width.kind == Length::Kind::Px && s.width.value < 0) s.width = Length();

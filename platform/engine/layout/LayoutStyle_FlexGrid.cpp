@@ -42,39 +42,179 @@ bool ParseWhole(std::u16string_view v, int low, int& out) {
   return true;
 }
 
-// Track lists: lengths, percentages, "auto" and fractions ("1fr"), separated by blanks.
-std::vector<GridTrack> ParseTracks(const std::u16string& v, const LengthContext& context) {
-  std::vector<GridTrack> tracks;
+// The blank-separated words of a value; a function's blanks belong to it
+// ("calc(100% - 10px)" and "minmax(10px, 1fr)" are one word each).
+std::vector<std::u16string> Words(std::u16string_view v) {
+  std::vector<std::u16string> out;
   size_t i = 0;
-  while (i < v.size() && tracks.size() < 1000) {
+  while (i < v.size()) {
     while (i < v.size() && CharIsWideSpace(v[i])) ++i;
     size_t start = i;
-    // A function's blanks belong to it: "calc(100% - 10px)" is one track.
     int depth = 0;
     while (i < v.size() && (depth > 0 || !CharIsWideSpace(v[i]))) {
       if (v[i] == u'(') ++depth;
       else if (v[i] == u')' && depth > 0) --depth;
       ++i;
     }
-    if (start == i) break;
-    std::u16string word = Lower(v.substr(start, i - start));
-    GridTrack t;
-    double n = 0;
-    std::u16string_view unit;
-    if (word == u"auto" || word == u"min-content" || word == u"max-content") {
-      t.kind = GridTrack::Kind::Auto;
-    } else if (ParseCssNumber(word, n, unit) && unit == u"fr" && n >= 0) {
-      t.kind = GridTrack::Kind::Fr;
-      t.fr = std::min(n, 1e6);
-    } else if (Length l; ParseCssLength(word, context, l) && !l.isAuto() && (l.needsBase() || l.value >= 0)) {
-      t.kind = GridTrack::Kind::Length;
-      t.length = l;
-    } else {
-      return {};  // an unreadable list is no list
+    if (start < i) out.emplace_back(v.substr(start, i - start));
+  }
+  return out;
+}
+
+// The arguments of "name(a, b)" when word is that function; false otherwise.
+bool FunctionArguments(std::u16string_view word, std::u16string_view name, std::vector<std::u16string>& args) {
+  if (word.size() < name.size() + 2 || word.substr(0, name.size()) != name || word[name.size()] != u'(' ||
+      word.back() != u')')
+    return false;
+  std::u16string_view inner = word.substr(name.size() + 1, word.size() - name.size() - 2);
+  args.clear();
+  int depth = 0;
+  size_t start = 0;
+  for (size_t i = 0; i <= inner.size(); ++i) {
+    if (i == inner.size() || (inner[i] == u',' && depth == 0)) {
+      std::u16string_view a = inner.substr(start, i - start);
+      while (!a.empty() && CharIsWideSpace(a.front())) a.remove_prefix(1);
+      while (!a.empty() && CharIsWideSpace(a.back())) a.remove_suffix(1);
+      args.emplace_back(a);
+      start = i + 1;
+    } else if (inner[i] == u'(') {
+      ++depth;
+    } else if (inner[i] == u')' && depth > 0) {
+      --depth;
     }
+  }
+  return true;
+}
+
+// One track size: a length, a percentage, a fraction, a content keyword or minmax().
+bool ParseTrack(const std::u16string& word, const LengthContext& context, GridTrack& t) {
+  std::vector<std::u16string> args;
+  if (FunctionArguments(word, u"minmax", args)) {
+    GridTrack low, high;
+    if (args.size() != 2 || !ParseTrack(args[0], context, low) || !ParseTrack(args[1], context, high) ||
+        low.kind == GridTrack::Kind::Fr || low.hasMin || high.hasMin)
+      return false;
+    t = high;
+    t.hasMin = low.kind == GridTrack::Kind::Length;
+    t.min = low.length;
+    return true;
+  }
+  double n = 0;
+  std::u16string_view unit;
+  if (word == u"auto" || word == u"min-content" || word == u"max-content") {
+    t.kind = GridTrack::Kind::Auto;
+  } else if (ParseCssNumber(word, n, unit) && unit == u"fr" && n >= 0) {
+    t.kind = GridTrack::Kind::Fr;
+    t.fr = std::min(n, 1e6);
+  } else if (Length l; ParseCssLength(word, context, l) && !l.isAuto() && (l.needsBase() || l.value >= 0)) {
+    t.kind = GridTrack::Kind::Length;
+    t.length = l;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+constexpr size_t kMaxTrackList = 1000;
+
+// Track lists: track sizes separated by blanks, repeat(n, ...) of them, and line
+// names in brackets (which place nothing here and are passed over).
+bool ParseTrackWords(const std::vector<std::u16string>& words, const LengthContext& context,
+                     std::vector<GridTrack>& tracks, bool inRepeat) {
+  bool inNames = false;
+  for (const std::u16string& word : words) {
+    if (tracks.size() >= kMaxTrackList) break;
+    if (inNames || word.front() == u'[') {
+      inNames = word.back() != u']';
+      continue;
+    }
+    std::vector<std::u16string> args;
+    if (!inRepeat && FunctionArguments(word, u"repeat", args)) {
+      int count = 0;
+      if (args.size() != 2 || !ParseWhole(args[0], 1, count)) return false;
+      std::vector<GridTrack> once;
+      if (!ParseTrackWords(Words(args[1]), context, once, true) || once.empty()) return false;
+      for (int k = 0; k < count && tracks.size() < kMaxTrackList; ++k)
+        for (const GridTrack& t : once)
+          if (tracks.size() < kMaxTrackList) tracks.push_back(t);
+      continue;
+    }
+    GridTrack t;
+    if (!ParseTrack(word, context, t)) return false;
     tracks.push_back(t);
   }
+  return true;
+}
+
+std::vector<GridTrack> ParseTracks(const std::u16string& v, const LengthContext& context) {
+  std::vector<GridTrack> tracks;
+  if (!ParseTrackWords(Words(Lower(v)), context, tracks, false)) return {};  // an unreadable list is no list
   return tracks;
+}
+
+// One end of a placement: "auto", a line number, "span n", or an area name.
+GridLine ParseGridLine(std::u16string_view v) {
+  GridLine out;
+  std::vector<std::u16string> words = Words(v);
+  bool span = false;
+  int number = 0;
+  std::u16string name;
+  for (const auto& w : words) {
+    std::u16string lower = Lower(w);
+    if (lower == u"span") {
+      span = true;
+    } else if (lower == u"auto") {
+      return {};
+    } else if (int n = 0; ParseWhole(lower, -10000, n)) {
+      number = n;
+    } else {
+      name = w;
+    }
+  }
+  if (span) {
+    out.span = std::max(1, number);
+  } else if (number != 0) {
+    out.line = number;
+  } else {
+    out.name = name;
+  }
+  return out;
+}
+
+// "a / b" parts of a placement shorthand, trimmed.
+std::vector<std::u16string> SlashParts(std::u16string_view v) {
+  std::vector<std::u16string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= v.size(); ++i) {
+    if (i == v.size() || v[i] == u'/') {
+      std::u16string_view p = v.substr(start, i - start);
+      while (!p.empty() && CharIsWideSpace(p.front())) p.remove_prefix(1);
+      while (!p.empty() && CharIsWideSpace(p.back())) p.remove_suffix(1);
+      parts.emplace_back(p);
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+// The strings of grid-template-areas, each a row of blank-separated cell names.
+std::vector<std::u16string> ParseAreas(std::u16string_view v) {
+  std::vector<std::u16string> rows;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i] != u'"' && v[i] != u'\'') continue;
+    size_t end = v.find(v[i], i + 1);
+    if (end == std::u16string_view::npos) break;
+    rows.emplace_back(v.substr(i + 1, end - i - 1));
+    i = end;
+  }
+  return rows;
+}
+
+// A gap length: "normal" is none, percentages resolve against nothing here.
+int ParseGap(const std::u16string& v, const LengthContext& context) {
+  Length l;
+  if (v.empty() || !ParseCssLength(v, context, l, false) || l.isAuto() || l.value < 0) return 0;
+  return std::min(static_cast<int>(std::lround(l.value)), 100000);
 }
 
 }  // namespace
@@ -154,8 +294,87 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
   if (Length l; ParseCssLength(r.keyword(kBasis), context, l) && (l.isAuto() || l.value >= 0)) s.flexBasis = l;
   ParseWhole(r.keyword(kOrder), -10000, s.order);
 
-  s.gridColumns = ParseTracks(r.get(kColumns), context);
-  s.gridRows = ParseTracks(r.get(kRows), context);
+  // The standard track lists stand before the -ms-grid ones where both are given.
+  static const std::u16string kTemplateColumns = PropertyKey(u"grid-template-columns"),
+                              kTemplateRows = PropertyKey(u"grid-template-rows"),
+                              kTemplateAreas = PropertyKey(u"grid-template-areas");
+  std::u16string columns = r.get(kTemplateColumns), rows = r.get(kTemplateRows);
+  s.gridAreas = ParseAreas(r.get(kTemplateAreas));
+  std::u16string msColumns = r.get(kColumns), msRows = r.get(kRows);
+  // A container with only -ms-grid tracks places its items the -ms-grid way.
+  s.standardGrid = !columns.empty() || !rows.empty() || !s.gridAreas.empty() || (msColumns.empty() && msRows.empty());
+  s.gridColumns = ParseTracks(columns.empty() ? msColumns : columns, context);
+  s.gridRows = ParseTracks(rows.empty() ? msRows : rows, context);
+  // A longhand gap stands before the shorthand's part.
+  static const std::u16string kGap = PropertyKey(u"gap"), kGridGap = PropertyKey(u"grid-gap"),
+                              kRowGap = PropertyKey(u"row-gap"), kGridRowGap = PropertyKey(u"grid-row-gap"),
+                              kColumnGap = PropertyKey(u"column-gap"),
+                              kGridColumnGap = PropertyKey(u"grid-column-gap");
+  std::u16string gap = r.get(kGap);
+  if (gap.empty()) gap = r.get(kGridGap);
+  std::vector<std::u16string> gapParts = Words(gap);
+  std::u16string rowGap = r.get(kRowGap), columnGap = r.get(kColumnGap);
+  if (rowGap.empty()) rowGap = r.get(kGridRowGap);
+  if (columnGap.empty()) columnGap = r.get(kGridColumnGap);
+  if (rowGap.empty() && !gapParts.empty()) rowGap = gapParts[0];
+  if (columnGap.empty() && !gapParts.empty()) columnGap = gapParts.size() > 1 ? gapParts[1] : gapParts[0];
+  s.gridRowGap = ParseGap(rowGap, context);
+  s.gridColumnGap = ParseGap(columnGap, context);
+
+  // Multi-column layout (the columns shorthand gives a count, a width or both);
+  // column-gap "normal" is 1em there.
+  static const std::u16string kColumnCount = PropertyKey(u"column-count"), kColumnWidth = PropertyKey(u"column-width"),
+                              kColumnsShorthand = PropertyKey(u"columns");
+  std::u16string count = r.get(kColumnCount), width = r.get(kColumnWidth);
+  for (const auto& w : Words(r.get(kColumnsShorthand))) {
+    int n = 0;
+    if (ParseWhole(w, 1, n) && w.find(u'.') == std::u16string::npos) {
+      if (count.empty()) count = w;
+    } else if (width.empty()) {
+      width = w;
+    }
+  }
+  if (int n = 0; ParseWhole(count, 1, n)) s.columnCount = std::min(n, 1000);
+  if (Length l; !width.empty() && ParseCssLength(width, context, l, false) && l.kind == Length::Kind::Px && l.value > 0)
+    s.columnWidth = std::min(static_cast<int>(std::lround(l.value)), 100000);
+  if (s.isMultiColumn())
+    s.columnGap = columnGap.empty() || Lower(columnGap) == u"normal" ? static_cast<int>(std::lround(context.fontPx))
+                                                                      : s.gridColumnGap;
+
+  // Placement: longhands, else the grid-row/grid-column shorthands, else grid-area.
+  static const std::u16string kArea = PropertyKey(u"grid-area"), kGridRow = PropertyKey(u"grid-row"),
+                              kGridColumn = PropertyKey(u"grid-column"),
+                              kRowStart = PropertyKey(u"grid-row-start"), kRowEnd = PropertyKey(u"grid-row-end"),
+                              kColumnStart = PropertyKey(u"grid-column-start"),
+                              kColumnEnd = PropertyKey(u"grid-column-end");
+  std::vector<std::u16string> area = SlashParts(r.get(kArea));
+  std::vector<std::u16string> row = SlashParts(r.get(kGridRow)), column = SlashParts(r.get(kGridColumn));
+  // grid-area: row-start / column-start / row-end / column-end; a lone name stands for all four.
+  auto areaPart = [&](size_t i) -> std::u16string {
+    if (area.empty() || area[0].empty()) return {};
+    if (i < area.size()) return area[i];
+    GridLine first = ParseGridLine(area[0]);
+    return first.name.empty() ? std::u16string() : area[0];
+  };
+  auto pick = [&](const std::u16string& key, const std::vector<std::u16string>& shorthand, size_t part,
+                  size_t areaIndex) {
+    std::u16string v = r.get(key);
+    if (v.empty() && !shorthand.empty() && !shorthand[0].empty()) {
+      if (part < shorthand.size()) {
+        v = shorthand[part];
+      } else if (GridLine first = ParseGridLine(shorthand[0]); !first.name.empty()) {
+        v = shorthand[0];  // "grid-row: name" ends at the same area's other edge
+      }
+    }
+    if (v.empty()) v = areaPart(areaIndex);
+    return ParseGridLine(v);
+  };
+  s.gridRowStart = pick(kRowStart, row, 0, 0);
+  s.gridColumnStart = pick(kColumnStart, column, 0, 1);
+  s.gridRowEnd = pick(kRowEnd, row, 1, 2);
+  s.gridColumnEnd = pick(kColumnEnd, column, 1, 3);
+
+  s.msGridPlaced = !r.keyword(kColumn).empty() || !r.keyword(kRow).empty();
   ParseWhole(r.keyword(kColumn), 1, s.gridColumn);
   ParseWhole(r.keyword(kRow), 1, s.gridRow);
   ParseWhole(r.keyword(kColumnSpan), 1, s.gridColumnSpan);

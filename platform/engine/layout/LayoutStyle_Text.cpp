@@ -6,6 +6,7 @@
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/style/PresentationalHints.h"
+#include "platform/engine/style/StylePropertyNames.h"
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
@@ -30,6 +31,11 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     }
   }
   s.textAlign = parent.textAlign;
+  {
+    static const std::u16string kLast = PropertyKey(u"text-align-last");
+    std::u16string last = r.keyword(kLast);
+    s.textAlignLastJustify = last.empty() ? parent.textAlignLastJustify : last == u"justify";
+  }
   {
     std::u16string v = r.keyword(k.textAlign);
     if (v == u"left" || v == u"start" || v == u"-webkit-left") s.textAlign = TextAlign::Left;
@@ -136,6 +142,10 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   {
     std::u16string v = r.keyword(k.borderCollapse);
     s.borderCollapse = v.empty() ? parent.borderCollapse : v == u"collapse";
+  }
+  {
+    static const std::u16string kTableLayout = PropertyKey(u"table-layout");
+    s.tableLayoutFixed = r.keyword(kTableLayout) == u"fixed";
   }
 }
 

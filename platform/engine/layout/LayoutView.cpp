@@ -53,6 +53,7 @@ bool LayoutBox::isFormattingRoot() const {
   if (!parent) return true;
   if (isFloating() || isOutOfFlow() || clipsContent()) return true;
   if (kind == BoxKind::Table || kind == BoxKind::Replaced) return true;
+  if (kind == BoxKind::Block && style->isMultiColumn()) return true;
   if (parent->kind == BoxKind::Block && (parent->style->isFlexContainer() || parent->style->isGridContainer()))
     return true;  // flex and grid items
   Display d = style->display;
@@ -64,6 +65,11 @@ namespace {
 
 bool IsReplacedTag(const Element* e) {
   if (!e->scope().empty()) return false;
+  // An <svg> in a page is a picture of its own size; its shapes get no boxes (an
+  // <svg> inside another is part of that picture).
+  if (e->elementNamespace() == ElementNamespace::Svg)
+    return e->localName() == u"svg" && !(e->parent() && e->parent()->isElement() &&
+                                         static_cast<const Element*>(e->parent())->elementNamespace() == ElementNamespace::Svg);
   static const char16_t* kTags[] = {u"img", u"input", u"select", u"textarea", u"button", u"iframe",
                                     u"object", u"embed", u"video", u"canvas", u"applet"};
   for (const char16_t* t : kTags)
@@ -160,7 +166,13 @@ class LayoutBuilder {
       Element* e = static_cast<Element*>(child);
       const BoxStyle* style = styleFor(e, box->style.get());
       if (style->display == Display::None) continue;
-      if (style->display == Display::TableColumn || style->display == Display::TableColumnGroup) continue;
+      if (style->display == Display::TableColumn || style->display == Display::TableColumnGroup) {
+        // Columns have no boxes; their styles give the table's columns their widths.
+        if (style->display == Display::TableColumnGroup)
+          for (const auto& cc : e->children())
+            if (Element* col = cc->asElement()) styleFor(col, style);
+        continue;
+      }
       auto b = std::make_unique<LayoutBox>();
       b->node = e;
       b->style = m_view.m_styles[e];
@@ -543,6 +555,11 @@ void LayoutView::update() {
   m_layoutDirty = false;
   // The document's scroll stays within what it can scroll.
   scrollDocumentTo(m_scrollX, m_scrollY);
+}
+
+void LayoutView::recalc(bool force) {
+  if (force) m_treeDirty = true;
+  update();
 }
 
 LayoutBox* LayoutView::root() {

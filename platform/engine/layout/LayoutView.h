@@ -53,6 +53,8 @@ class LayoutView final : public MutationObserver {
 
   // Lays out what changed since the last layout; every question below calls it.
   void update();
+  // As update(); forced, styles and boxes are made again and the whole page laid out.
+  void recalc(bool force);
   // Counts the layouts done (full or partial), for tests of laziness.
   uint64_t layoutCount() const { return m_layoutCount; }
   uint64_t fullLayoutCount() const { return m_fullLayoutCount; }

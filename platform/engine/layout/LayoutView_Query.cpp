@@ -75,11 +75,19 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
   if (!block) return out;
   POINT origin = position(block, true);
   FontMetrics fm = m_measurer->metrics(box->style->font);
+  // Relatively positioned inline boxes move down (their fragments carry the move across).
+  int dy = 0;
+  for (const LayoutBox* a = box; a && a != block; a = a->parent)
+    if (a->kind == BoxKind::Inline) dy += a->relY;
   for (const auto& line : block->lines) {
     int left = INT_MAX, right = INT_MIN;
     for (const auto& f : line.fragments) {
       if (!Within(f.box, box)) continue;
-      int l = f.x, r = f.x + f.width;
+      // Inline boxes inside that are moved relatively do not move this box's edges.
+      int inner = 0;
+      for (const LayoutBox* a = f.kind == Fragment::Kind::Atomic ? f.box->parent : f.box; a && a != box; a = a->parent)
+        if (a->kind == BoxKind::Inline) inner += a->relX;
+      int l = f.x - inner, r = f.x - inner + f.width;
       if (f.box == box && f.kind == Fragment::Kind::InlineStart) l += box->margin.left;
       if (f.box == box && f.kind == Fragment::Kind::InlineEnd) r -= box->margin.right;
       left = std::min(left, l);
@@ -87,8 +95,8 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
     }
     if (left > right) continue;
     int baseline = line.y + line.baseline;
-    int top = baseline - fm.ascent - box->padding.top - box->border.top;
-    int bottom = baseline + fm.descent + box->padding.bottom + box->border.bottom;
+    int top = baseline + dy - fm.ascent - box->padding.top - box->border.top;
+    int bottom = baseline + dy + fm.descent + box->padding.bottom + box->border.bottom;
     out.push_back({origin.x + left, origin.y + top, origin.x + right, origin.y + bottom});
   }
   return out;

@@ -12,16 +12,180 @@ namespace engine {
 
 namespace {
 
-int SpanAttribute(LayoutBox* cell, const char16_t* name, int fallback) {
-  Element* e = cell->element();
-  if (!e) return fallback;
+int SpanAttributeOf(Element* e, int fallback, const char16_t* name = u"span") {
   std::u16string v = e->attribute(name);
   if (v.empty()) return fallback;
   long n = std::strtol(std::string(v.begin(), v.end()).c_str(), nullptr, 10);
   return static_cast<int>(std::clamp<long>(n, 0, 65534));
 }
 
+int SpanAttribute(LayoutBox* cell, const char16_t* name, int fallback) {
+  Element* e = cell->element();
+  return e ? SpanAttributeOf(e, fallback, name) : fallback;
+}
+
 }  // namespace
+
+std::vector<Length> TableFormattingContext::columnWidths(LayoutBox* table, int cols) {
+  std::vector<Length> out(cols);
+  Element* te = table->element();
+  if (!te || cols <= 0) return out;
+  int k = 0;
+  auto take = [&](const Length& width, int span) {
+    for (int i = 0; i < span && k < cols; ++i, ++k) out[k] = width;
+  };
+  for (const auto& c : te->children()) {
+    Element* e = c->asElement();
+    if (!e || k >= cols) continue;
+    const BoxStyle* style = m_pass.styleOf(e);
+    if (!style) continue;
+    if (style->display == Display::TableColumn) {
+      take(style->width, std::clamp(SpanAttributeOf(e, 1), 1, 1000));
+    } else if (style->display == Display::TableColumnGroup) {
+      // A group's columns are its <col> children, or span columns of its own width.
+      bool hasCols = false;
+      for (const auto& cc : e->children()) {
+        Element* col = cc->asElement();
+        const BoxStyle* cs = col ? m_pass.styleOf(col) : nullptr;
+        if (!cs || cs->display != Display::TableColumn) continue;
+        hasCols = true;
+        take(cs->width.isAuto() ? style->width : cs->width, std::clamp(SpanAttributeOf(col, 1), 1, 1000));
+      }
+      if (!hasCols) take(style->width, std::clamp(SpanAttributeOf(e, 1), 1, 1000));
+    }
+  }
+  return out;
+}
+
+void TableFormattingContext::applyColumnWidths(LayoutBox* table, const TableGrid& grid, std::vector<int>& colMin,
+                                               std::vector<int>& colMax, std::vector<int>& colPct,
+                                               std::vector<bool>& fixed) {
+  std::vector<Length> widths = columnWidths(table, grid.columns);
+  // A cell of a fixed width fixes its column as a column's width does.
+  for (LayoutBox* c : grid.cells) {
+    if (c->colSpan != 1 || c->style->width.kind != Length::Kind::Px) continue;
+    if (widths[c->column].isAuto()) widths[c->column] = Length::Px(0), fixed[c->column] = true;
+  }
+  for (int k = 0; k < grid.columns; ++k) {
+    const Length& w = widths[k];
+    if (w.kind == Length::Kind::Px && w.value > 0) {
+      int px = std::min(w.resolve(0), 100000);
+      colMin[k] = std::max(colMin[k], px);
+      colMax[k] = std::max(colMin[k], px);
+      fixed[k] = true;
+    } else if (w.kind == Length::Kind::Px) {
+      // Fixed by its cells: their widths, not their content's, make its maximum.
+      colMax[k] = colMin[k];
+    } else if (w.kind == Length::Kind::Percent) {
+      colPct[k] = std::max(colPct[k], static_cast<int>(std::clamp(w.value, 0.0, 100.0)));
+    }
+  }
+}
+
+std::vector<int> TableFormattingContext::fixedColumns(LayoutBox* table, const TableGrid& grid, int avail) {
+  int cols = grid.columns;
+  std::vector<Length> widths = columnWidths(table, cols);
+  std::vector<int> w(cols, -1);
+  for (int k = 0; k < cols; ++k) {
+    if (widths[k].kind == Length::Kind::Px) w[k] = std::max(0, std::min(widths[k].resolve(0), 100000));
+    else if (widths[k].kind == Length::Kind::Percent)
+      w[k] = static_cast<int>(static_cast<long long>(avail) * std::clamp(widths[k].value, 0.0, 100.0) / 100);
+  }
+  // The first row's cells give the widths the columns do not.
+  if (!grid.rows.empty()) {
+    for (LayoutBox* c : grid.cells) {
+      if (c->row != 0 || c->column >= cols || w[c->column] >= 0) continue;
+      const Length& cw = c->style->width;
+      if (cw.isAuto()) continue;
+      m_pass.resolveEdges(c, avail);
+      int edges = c->style->boxSizing == BoxSizing::BorderBox ? 0 : c->border.horizontal() + c->padding.horizontal();
+      int total = std::max(0, std::min(cw.resolve(avail), 100000)) + edges;
+      int end = std::min(cols, c->column + c->colSpan);
+      int n = end - c->column;
+      for (int k = c->column; k < end; ++k) w[k] = total / n + (k == end - 1 ? total % n : 0);
+    }
+  }
+  long long set = 0;
+  int unset = 0;
+  for (int k = 0; k < cols; ++k) {
+    if (w[k] >= 0) set += w[k];
+    else ++unset;
+  }
+  long long left = std::max<long long>(0, avail - set);
+  if (unset > 0) {
+    int given = 0, seen = 0;
+    for (int k = 0; k < cols; ++k) {
+      if (w[k] >= 0) continue;
+      ++seen;
+      w[k] = static_cast<int>(left / unset);
+      given += w[k];
+      if (seen == unset) w[k] += static_cast<int>(left - given);
+    }
+  } else if (left > 0 && set > 0) {
+    // Room left over widens every column by its share.
+    long long given = 0;
+    for (int k = 0; k < cols; ++k) {
+      long long add = left * w[k] / set;
+      w[k] += static_cast<int>(add);
+      given += add;
+    }
+    w[cols - 1] += static_cast<int>(left - given);
+  }
+  return w;
+}
+
+void TableFormattingContext::collapseBorders(LayoutBox* t) {
+  TableGrid grid;
+  buildGrid(t, grid);
+  const BoxStyle& ts = *t->style;
+  const int rows = static_cast<int>(grid.rows.size()), cols = grid.columns;
+  t->collapsedBorders = true;
+  t->collapsedBorder = Edges{};
+  if (rows == 0 || cols == 0) {
+    t->collapsedBorder = {ts.border[0].width / 2, ts.border[1].width / 2, ts.border[2].width / 2, ts.border[3].width / 2};
+    return;
+  }
+  // Which cell covers each slot.
+  std::vector<LayoutBox*> slot(static_cast<size_t>(rows) * cols, nullptr);
+  for (LayoutBox* c : grid.cells)
+    for (int r = c->row; r < std::min(rows, c->row + c->rowSpan); ++r)
+      for (int k = c->column; k < std::min(cols, c->column + c->colSpan); ++k) slot[static_cast<size_t>(r) * cols + k] = c;
+  auto at = [&](int r, int k) -> LayoutBox* {
+    return r < 0 || k < 0 || r >= rows || k >= cols ? nullptr : slot[static_cast<size_t>(r) * cols + k];
+  };
+  auto width = [](const LayoutBox* c, int side) { return c ? c->style->border[side].width : 0; };
+  // side: 0 top, 1 right, 2 bottom, 3 left; the widest border along one side of a cell.
+  auto edge = [&](LayoutBox* c, int side) {
+    int w = width(c, side);
+    const int opposite = (side + 2) % 4;
+    bool outer = true;
+    if (side == 0 || side == 2) {
+      int r = side == 0 ? c->row - 1 : c->row + c->rowSpan;
+      for (int k = c->column; k < std::min(cols, c->column + c->colSpan); ++k)
+        if (LayoutBox* n = at(r, k)) w = std::max(w, width(n, opposite)), outer = false;
+    } else {
+      int k = side == 3 ? c->column - 1 : c->column + c->colSpan;
+      for (int r = c->row; r < std::min(rows, c->row + c->rowSpan); ++r)
+        if (LayoutBox* n = at(r, k)) w = std::max(w, width(n, opposite)), outer = false;
+    }
+    if (outer) w = std::max(w, ts.border[side].width);
+    return w;
+  };
+  for (LayoutBox* c : grid.cells) {
+    c->collapsedBorders = true;
+    int top = edge(c, 0), right = edge(c, 1), bottom = edge(c, 2), left = edge(c, 3);
+    // Of an edge, the box after it takes the lesser half, the one before it the rest.
+    c->collapsedBorder = {top / 2, right - right / 2, bottom - bottom / 2, left / 2};
+  }
+  int top = ts.border[0].width, bottom = ts.border[2].width;
+  for (int k = 0; k < cols; ++k) {
+    if (LayoutBox* c = at(0, k)) top = std::max(top, edge(c, 0));
+    if (LayoutBox* c = at(rows - 1, k)) bottom = std::max(bottom, edge(c, 2));
+  }
+  int left = at(0, 0) ? edge(at(0, 0), 3) : ts.border[3].width;
+  int right = at(0, cols - 1) ? edge(at(0, cols - 1), 1) : ts.border[1].width;
+  t->collapsedBorder = {top - top / 2, right / 2, bottom / 2, left - left / 2};
+}
 
 void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
   for (auto& g : table->children) {
@@ -57,6 +221,7 @@ void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
           for (int cc = col; cc < col + colSpan; ++cc) t[cc] = true;
         }
         grid.cells.push_back(cell);
+        if (!table->style->borderCollapse) cell->collapsedBorders = false;
         col += colSpan;
         grid.columns = std::max(grid.columns, col);
       }
@@ -91,6 +256,9 @@ std::pair<int, int> TableFormattingContext::intrinsicWidths(LayoutBox* t) {
       if (mx > haveMax) colMax[k] += (mx - haveMax) / n + (k == end - 1 ? (mx - haveMax) % n : 0);
     }
   }
+  std::vector<int> colPct(grid.columns, 0);
+  std::vector<bool> fixed(grid.columns, false);
+  applyColumnWidths(t, grid, colMin, colMax, colPct, fixed);
   int sumMin = spacing * (grid.columns + 1), sumMax = sumMin;
   for (int k = 0; k < grid.columns; ++k) {
     sumMin += colMin[k];
@@ -156,6 +324,8 @@ void TableFormattingContext::layout(LayoutBox* t) {
       if (mx > haveMax) colMax[k] += (mx - haveMax) / n + (k == end - 1 ? (mx - haveMax) % n : 0);
     }
   }
+  std::vector<bool> fixed(cols, false);
+  applyColumnWidths(t, grid, colMin, colMax, colPct, fixed);
   int avail = std::max(0, contentW - spacing * (cols + 1));
   for (int k = 0; k < cols; ++k) {
     colMax[k] = std::max(colMax[k], colMin[k]);
@@ -164,20 +334,30 @@ void TableFormattingContext::layout(LayoutBox* t) {
   long long sumMin = 0, sumMax = 0;
   for (int k = 0; k < cols; ++k) sumMin += colMin[k], sumMax += colMax[k];
   std::vector<int> colW(cols, 0);
-  if (avail >= sumMax) {
-    // The room left over widens the columns without a percentage, by their maximum
-    // widths; columns of a percentage keep it unless every column has one.
+  if (s.tableLayoutFixed && !s.width.isAuto()) {
+    colW = fixedColumns(t, grid, avail);
+  } else if (avail >= sumMax) {
+    // The room left over widens the columns of neither a width nor a percentage, by
+    // their maximum widths; failing those, the columns of a width; columns of a
+    // percentage keep it unless every column has one.
     long long extra = avail - sumMax;
+    std::vector<bool> grows(cols, false);
+    for (int pass = 0; pass < 3; ++pass) {
+      bool any = false;
+      for (int k = 0; k < cols; ++k) {
+        grows[k] = pass == 2 || (colPct[k] == 0 && (pass == 1 || !fixed[k]));
+        any = any || grows[k];
+      }
+      if (any) break;
+    }
     long long growMax = 0;
     int growing = 0, lastGrowing = cols - 1;
     for (int k = 0; k < cols; ++k)
-      if (colPct[k] == 0) growMax += colMax[k], ++growing, lastGrowing = k;
-    bool all = growing == 0;
-    if (all) growMax = sumMax, growing = cols, lastGrowing = cols - 1;
+      if (grows[k]) growMax += colMax[k], ++growing, lastGrowing = k;
     long long given = 0;
     for (int k = 0; k < cols; ++k) {
       colW[k] = colMax[k];
-      if (!all && colPct[k] > 0) continue;
+      if (!grows[k]) continue;
       long long add = growMax > 0 ? extra * colMax[k] / growMax : extra / growing;
       colW[k] += static_cast<int>(add);
       given += add;

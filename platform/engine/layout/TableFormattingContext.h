@@ -2,7 +2,8 @@
 // Tables (CSS 2.1 §17 Tables): rows and cells put in a grid of slots (§17.5),
 // columns sized by the automatic table layout (§17.5.2.2), rows by their cells
 // (§17.5.3), captions above the grid (§17.4), cells apart by border-spacing in the
-// separated borders model (§17.6.1). Private to the layout.
+// separated borders model (§17.6.1) or their borders merged (§17.6.2), column widths from <col> and <colgroup>, and
+// the fixed table layout (§17.5.2.1). Private to the layout.
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,11 @@ class TableFormattingContext {
   void layout(LayoutBox* t);
   // Of the table's content: the sums of its columns' widths and spacing.
   std::pair<int, int> intrinsicWidths(LayoutBox* t);
+  // CSS 2.1 §17.6.2.1 Border conflict resolution: each edge between cells, and
+  // between cells and the table, is as wide as the widest border meeting there; the
+  // boxes on either side take half of it (the table the outer half of its first row's
+  // side edges and of the widest top and bottom edges).
+  void collapseBorders(LayoutBox* t);
 
  private:
   struct TableGrid {
@@ -32,6 +38,17 @@ class TableFormattingContext {
   // CSS 2.1 §17.5 Visual layout of table contents: each cell in the slots its row and
   // its colspan and rowspan give.
   void buildGrid(LayoutBox* table, TableGrid& grid);
+  // The widths the table's <col> and <colgroup> elements give its first cols
+  // columns (auto where none does).
+  std::vector<Length> columnWidths(LayoutBox* table, int cols);
+  // Widens the columns' minimum and maximum widths to what columns and cells of a
+  // fixed width ask (fixed[k]: the column keeps its width when room is left over), and
+  // notes the percentages.
+  void applyColumnWidths(LayoutBox* table, const TableGrid& grid, std::vector<int>& colMin,
+                         std::vector<int>& colMax, std::vector<int>& colPct, std::vector<bool>& fixed);
+  // table-layout: fixed (CSS 2.1 §17.5.2.1): the columns' widths from the columns and
+  // the first row's cells alone; the others share what is left.
+  std::vector<int> fixedColumns(LayoutBox* table, const TableGrid& grid, int avail);
   // Moves a cell's content down by dy (vertical-align in the cell).
   void shiftContent(LayoutBox* b, int dy);
 

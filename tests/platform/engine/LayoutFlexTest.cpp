@@ -39,10 +39,10 @@ const enginetest::LayoutCase kCases[] = {
      u"<div style='display:flex;width:200px'><div id=a style='width:150px;flex-shrink:0'></div>"
      u"<div id=b style='width:150px'></div></div>",
      {{u"a", "0,0,150,0"}, {u"b", "150,0,50,0"}}},
-    {"min-width stops shrinking",
+    {"min-width stops shrinking, and the others shrink the more",
      u"<div style='display:flex;width:100px'><div id=a style='width:100px;min-width:80px'></div>"
      u"<div id=b style='width:100px'></div></div>",
-     {{u"a", "0,0,80,0"}, {u"b", "80,0,50,0"}}},
+     {{u"a", "0,0,80,0"}, {u"b", "80,0,20,0"}}},
     {"justify-content flex-end",
      u"<div style='display:flex;width:300px;justify-content:flex-end'><div id=a style='width:50px'></div>"
      u"<div id=b style='width:50px'></div></div>",
@@ -70,9 +70,27 @@ const enginetest::LayoutCase kCases[] = {
      u"<div id=c style='display:flex;width:300px;padding:10px;border:5px solid'>"
      u"<div id=a style='width:50px;height:20px;margin:4px 6px'></div></div>",
      {{u"c", "0,0,330,58"}, {u"a", "21,19,50,20"}}},
-    {"auto margins do not centre an item",
-     u"<div style='display:flex;width:300px'><div id=a style='width:50px;margin:0 auto'></div></div>",
-     {{u"a", "0,0,50,0"}}},
+    {"auto margins take the free room: they centre an item, or push it and those after it to the end",
+     u"<div style='display:flex;width:300px'><div id=a style='width:50px;margin:0 auto'></div></div>"
+     u"<div style='display:flex;width:300px;justify-content:center'><div id=b style='width:50px'></div>"
+     u"<div id=z style='width:50px;margin-left:auto'></div><div id=y style='width:20px'></div></div>",
+     {{u"a", "125,0,50,0"}, {u"b", "0,0,50,0"}, {u"z", "230,0,50,0"}, {u"y", "280,0,20,0"}}},
+    {"auto margins across the line centre an item instead of stretching it",
+     u"<div style='display:flex;width:300px;height:60px'><div id=a style='margin:auto'>ab</div>"
+     u"<div id=b style='margin-top:auto'>c</div></div>",
+     {{u"a", "138,22,16,16"}, {u"b", "292,44,8,16"}}},
+    {"baseline alignment lines up the first lines' baselines",
+     u"<div style='display:flex;width:300px;align-items:baseline'><div id=a style='font-size:32px'>A</div>"
+     u"<div id=b style='padding-top:20px'>b</div><div id=c>c</div></div>",
+     {{u"a", "0,7,16,32"}, {u"b", "16,0,8,36"}, {u"c", "24,20,8,16"}}},
+    {"items that reach their maximum leave the room to the others",
+     u"<div style='display:flex;width:400px'><div id=a style='flex:1 1 100px;max-width:120px'></div>"
+     u"<div id=b style='flex:1 1 100px'></div></div>",
+     {{u"a", "0,0,120,0"}, {u"b", "120,0,280,0"}}},
+    {"the automatic minimum keeps a long word whole; min-width:0 lets it shrink",
+     u"<div style='display:flex;width:100px'><div id=a style='flex:1 1 0'>abcdefghijkl</div><div id=b style='flex:1 1 0'></div></div>"
+     u"<div style='display:flex;width:100px'><div id=c style='flex:1 1 0;min-width:0'>abcdefghijkl</div><div id=d style='flex:1 1 0'></div></div>",
+     {{u"a", "0,0,96,16"}, {u"b", "96,0,4,16"}, {u"c", "0,16,50,16"}, {u"d", "50,16,50,16"}}},
     {"row-reverse starts at the right",
      u"<div style='display:flex;width:300px;flex-direction:row-reverse'><div id=a style='width:50px'></div>"
      u"<div id=b style='width:70px'></div></div>",

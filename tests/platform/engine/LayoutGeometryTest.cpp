@@ -63,6 +63,26 @@ TEST(LayoutGeometry, LayoutIsRedoneOnlyAfterAChange) {
   EXPECT_EQ(p.view->fullLayoutCount(), 1u);  // a text change keeps the boxes
 }
 
+TEST(LayoutGeometry, RecalcLaysOutEverythingOnlyWhenForced) {
+  Page p(u"<body><div id=a>text</div></body>");
+  p.offset(u"a");
+  uint64_t n = p.view->layoutCount(), full = p.view->fullLayoutCount();
+  // Not forced, with nothing changed: nothing is laid out again.
+  ASSERT_EQ(p.doc->recalc(VARIANT_FALSE), S_OK);
+  EXPECT_EQ(p.view->layoutCount(), n);
+  // Not forced after a text change: only what changed.
+  Document::ReplaceData(p.byId(u"a")->firstChild(), 0, 1, u"T");
+  ASSERT_EQ(p.doc->recalc(VARIANT_FALSE), S_OK);
+  EXPECT_EQ(p.view->layoutCount(), n + 1);
+  EXPECT_EQ(p.view->fullLayoutCount(), full);
+  // Forced: the whole page again, with the same geometry.
+  RECT before = p.offset(u"a");
+  ASSERT_EQ(p.doc->recalc(VARIANT_TRUE), S_OK);
+  EXPECT_EQ(p.view->fullLayoutCount(), full + 1);
+  EXPECT_EQ(p.view->layoutCount(), n + 2);
+  EXPECT_EQ(RectText(p.offset(u"a")), RectText(before));
+}
+
 TEST(LayoutGeometry, FloatsInALineStandBesideItWhenTheyFit) {
   const enginetest::LayoutCase cases[] = {
       {"a right float after text takes the line's right end",

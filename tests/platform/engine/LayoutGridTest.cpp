@@ -87,3 +87,59 @@ TEST(LayoutGrid, ChangingAPlacementMovesTheItem) {
   doc->elementById(u"a")->setAttribute(u"style", u"-ms-grid-column:2");
   EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"a")), "50,0,70,20");
 }
+
+namespace {
+
+// The standard properties: track lists with repeat() and minmax(), gaps, placement by
+// lines, spans and named areas, and the automatic placement of the rest.
+const enginetest::LayoutCase kStandardCases[] = {
+    {"repeat() and gaps: four equal columns, the fifth item on the second row",
+     u"<div style='display:grid;width:424px;grid-template-columns:repeat(4, 1fr);gap:10px 8px'>"
+     u"<div id=a>a</div><div id=b>b</div><div id=c>c</div><div id=d>d</div><div id=e>e</div></div>",
+     {{u"a", "0,0,100,16"}, {u"b", "108,0,100,16"}, {u"d", "324,0,100,16"}, {u"e", "0,26,100,16"}}},
+    {"lines, spans and negative lines; auto items fill the cells left",
+     u"<div style='display:grid;width:300px;grid-template-columns:100px 100px 100px;grid-template-rows:20px 20px 20px'>"
+     u"<div id=w style='grid-column:2 / 4;grid-row:1'></div>"
+     u"<div id=t style='grid-row:2 / span 2;grid-column:1'></div>"
+     u"<div id=n style='grid-column:-2 / -1;grid-row:3'></div>"
+     u"<div id=x></div><div id=y></div></div>",
+     {{u"w", "100,0,200,20"}, {u"t", "0,20,100,40"}, {u"n", "200,40,100,20"}, {u"x", "0,0,100,20"},
+      {u"y", "100,20,100,20"}}},
+    {"named areas place items; grid-area with four lines",
+     u"<div style='display:grid;width:400px;grid-template-columns:150px 1fr;grid-template-rows:20px 30px;"
+     u"grid-template-areas:\"head head\" \"side main\"'>"
+     u"<div id=h style='grid-area:head'></div><div id=s style='grid-area:side'></div>"
+     u"<div id=m style='grid-area:2 / 2 / 3 / 3'></div></div>",
+     {{u"h", "0,0,400,20"}, {u"s", "0,20,150,30"}, {u"m", "150,20,250,30"}}},
+    {"minmax() grows to its greatest before fractions share the rest, and keeps its least",
+     u"<div style='display:grid;width:600px;grid-template-columns:minmax(100px, 200px) minmax(300px, 1fr) 1fr;"
+     u"grid-template-rows:10px'><div id=a></div><div id=b></div><div id=c></div></div>",
+     {{u"a", "0,0,200,10"}, {u"b", "200,0,300,10"}, {u"c", "500,0,100,10"}}},
+    {"without fractions auto columns share what is left evenly; one implicit column fills the width",
+     u"<div style='display:grid;width:300px'><div id=a>a</div><div id=b>b</div></div>"
+     u"<div style='display:grid;width:300px;grid-template-columns:auto 100px auto'><div id=c>c</div></div>",
+     {{u"a", "0,0,300,16"}, {u"b", "0,16,300,16"}, {u"c", "0,32,104,16"}}},
+    {"an item locked to a column moves the cursor down a row when it must",
+     u"<div style='display:grid;width:200px;grid-template-columns:100px 100px;grid-auto-rows:10px'>"
+     u"<div id=a style='grid-column:2;height:10px'></div><div id=b style='grid-column:1;height:10px'></div></div>",
+     {{u"a", "100,0,100,10"}, {u"b", "0,10,100,10"}}},
+    {"unreadable lists and lines are none: the items are placed automatically",
+     u"<div style='display:grid;width:200px;grid-template-columns:repeat(0, 10px) banana'>"
+     u"<div id=a style='grid-column:x / y / z;height:10px'></div><div id=b style='height:10px'></div></div>",
+     {{u"a", "0,0,200,10"}, {u"b", "0,10,200,10"}}},
+};
+
+TEST(LayoutGrid, StandardPropertiesPlaceAndSizeItems) {
+  for (const enginetest::LayoutCase& c : kStandardCases) enginetest::ExpectPlaces(c);
+}
+
+TEST(LayoutGrid, HugeRepeatsAndLinesStayBounded) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0'><div style='display:grid;width:300px;grid-template-columns:repeat(99999999, 1px)'>"
+      u"<div id=a style='grid-row:99999999 / span 99999999;grid-column:-99999999;height:10px'></div></div></body>");
+  LayoutView& view = enginetest::FixedMetricLayout(doc);
+  RECT r = view.offsetRect(doc->elementById(u"a"));
+  EXPECT_EQ(r.bottom - r.top, 10);
+}
+
+}  // namespace

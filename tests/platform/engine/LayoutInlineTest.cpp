@@ -1,0 +1,77 @@
+// Justified lines and relatively positioned inline boxes, with the fixed-metric text
+// measurer (8 px a character, 16 px a line): each case is a page and the offset
+// rectangles (left, top, width, height) its inline elements get.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "tests/platform/engine/EngineTestUtil.h"
+
+using namespace engine;
+
+namespace {
+
+const enginetest::LayoutCase kCases[] = {
+    // 80 px: "aa bb cc dd" breaks before "dd" (64 px shown), 16 px left for two spaces.
+    {"a justified line spreads its spaces; the last line keeps its own",
+     u"<p style='width:80px;text-align:justify;margin:0'>aa <b id=b>bb</b> <i id=c>cc</i> <u id=d>dd</u> ee</p>",
+     {{u"b", "32,0,16,16"}, {u"c", "64,0,16,16"}, {u"d", "0,16,16,16"}}},
+    {"a line ended by a break is not spread; text-align-last spreads the last line",
+     u"<p style='width:100px;text-align:justify;margin:0'>aa <b id=b>bb</b><br>"
+     u"<span style='display:block;text-align-last:justify'>x <i id=c>y</i></span></p>",
+     {{u"b", "24,0,16,16"}, {u"c", "92,16,8,16"}}},
+    {"preserved spaces are not spread",
+     u"<p style='width:100px;text-align:justify;margin:0;white-space:pre-wrap'>aa <b id=b>bb</b> cc dd ee</p>",
+     {{u"b", "24,0,16,16"}}},
+    {"a relatively positioned inline moves, the rest of the line stays",
+     u"<p style='margin:0'>ab <span id=s style='position:relative;left:10px;top:-5px'>cd e</span>"
+     u" <b id=b>f</b></p>",
+     {{u"s", "34,-5,32,16"}, {u"b", "64,0,8,16"}}},
+};
+
+// Client rectangles "left,top,right,bottom" of the elements of a page (inside <body style='margin:0'>).
+struct RectCase {
+  const char* name;
+  const char16_t* html;
+  std::vector<std::pair<const char16_t*, const char*>> expected;
+};
+
+const RectCase kNested[] = {
+    {"what an inline holds moves with it",
+     u"ab <span style='position:relative;left:10px;top:-5px'>cd <i id=i>e</i></span>",
+     {{u"i", "58,-5,66,11"}}},
+    {"right and bottom move the other way; offsets of nested inlines add up, and the outer box "
+     "does not grow by its inner box's move",
+     u"<span id=o style='position:relative;right:4px;bottom:2px'>a"
+     u"<span id=n style='position:relative;left:10px;top:10px'>b</span></span>",
+     {{u"o", "-4,-2,12,14"}, {u"n", "14,8,22,24"}}},
+};
+
+TEST(LayoutInline, JustifiedAndRelativelyPlacedInlines) {
+  for (const enginetest::LayoutCase& c : kCases) enginetest::ExpectPlaces(c);
+}
+
+TEST(LayoutInline, NestedRelativeInlinesAddTheirOffsets) {
+  for (const RectCase& c : kNested) {
+    SCOPED_TRACE(c.name);
+    CComPtr<Document> doc = enginetest::LoadFixedMetric(std::u16string(u"<body style='margin:0'>") + c.html);
+    LayoutView& view = doc->layout();
+    for (const auto& [id, rect] : c.expected)
+      EXPECT_EQ(enginetest::RectText(view.boundingClientRect(doc->elementById(id))), rect) << enginetest::Narrow(id);
+  }
+}
+
+TEST(LayoutInline, AnInlineBlockInsideARelativeInlineMovesWithIt) {
+  CComPtr<Document> doc = enginetest::LoadFixedMetric(
+      u"<body style='margin:0'><span style='position:relative;left:20px;top:3px'>a"
+      u"<span id=ib style='display:inline-block;width:10px;height:10px'></span></span></body>");
+  LayoutView& view = doc->layout();
+  RECT r = view.boundingClientRect(doc->elementById(u"ib"));
+  EXPECT_EQ(enginetest::RectText(r), "28,6,38,16");
+}
+
+}  // namespace

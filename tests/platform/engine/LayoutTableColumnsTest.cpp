@@ -1,0 +1,70 @@
+// Table columns sized by <col> and <colgroup> and by the fixed table layout, with the
+// fixed-metric text measurer (8 px a character, 16 px a line): each case is a page
+// and the offset rectangles (left, top, width, height) its cells get.
+#include <gtest/gtest.h>
+
+#include "tests/platform/engine/EngineTestUtil.h"
+
+namespace {
+
+// Cells have no padding here and the tables no spacing, so a cell is as wide as its column.
+#define NO_PADDING u"<style>td{padding:0}</style>"
+const enginetest::LayoutCase kCases[] = {
+    {"a column's width widens its cells beyond their content",
+     NO_PADDING u"<table style='border-spacing:0'><colgroup><col style='width:200px'><col style='width:80px'></colgroup>"
+     u"<tr><td id=a>ab</td><td id=b>cd</td><td id=c>ef</td></tr></table>",
+     {{u"a", "0,0,200,16"}, {u"b", "200,0,80,16"}, {u"c", "280,0,16,16"}}},
+    {"content wider than its column's width keeps the column from shrinking below it",
+     NO_PADDING u"<table style='border-spacing:0'><col style='width:20px'><tr><td id=a>abcdef</td></tr></table>",
+     {{u"a", "0,0,48,16"}}},
+    {"a group without columns spans its own width over span columns; the width attribute counts",
+     NO_PADDING u"<table style='border-spacing:0'><colgroup span=2 style='width:60px'></colgroup><col width=30>"
+     u"<tr><td id=a>x</td><td id=b>y</td><td id=c>z</td><td id=d>w</td></tr></table>",
+     {{u"a", "0,0,60,16"}, {u"b", "60,0,60,16"}, {u"c", "120,0,30,16"}, {u"d", "150,0,8,16"}}},
+    {"room left over goes to the columns without a width",
+     NO_PADDING u"<table style='border-spacing:0;width:500px'><col style='width:50px'><col style='width:150px'>"
+     u"<tr><td id=a>x</td><td id=b>y</td><td id=c>z</td></tr></table>",
+     {{u"a", "0,0,50,16"}, {u"b", "50,0,150,16"}, {u"c", "200,0,300,16"}}},
+    {"fixed layout: columns and the first row decide, content does not; the rest share what is left",
+     NO_PADDING u"<table style='border-spacing:0;width:600px;table-layout:fixed'><col style='width:100px'><col><col style='width:30%'>"
+     u"<col><tr><td id=a>averyveryverylongword</td><td id=b>x</td><td id=c>y</td><td id=d style='width:20px'>z</td></tr>"
+     u"<tr><td id=e style='width:300px'>q</td></tr></table>",
+     {{u"a", "0,0,100,16"}, {u"b", "100,0,300,16"}, {u"c", "400,0,180,16"}, {u"d", "580,0,20,16"},
+      {u"e", "0,16,100,16"}}},
+    {"fixed layout without a width of its own is the automatic layout",
+     NO_PADDING u"<table style='border-spacing:0;table-layout:fixed'><col style='width:10px'><tr><td id=a>abcd</td></tr></table>",
+     {{u"a", "0,0,32,16"}}},
+};
+
+#undef NO_PADDING
+
+TEST(LayoutTableColumns, ColumnsGiveCellsTheirWidths) {
+  for (const enginetest::LayoutCase& c : kCases) enginetest::ExpectPlaces(c);
+}
+
+}  // namespace
+
+namespace {
+
+// The collapsing border model: an edge between two cells is as wide as the wider
+// border, shared half and half; the table keeps the outer halves.
+const enginetest::LayoutCase kCollapsed[] = {
+    {"a thick cell border widens the shared edge; cells take their halves",
+     u"<table id=t style='border-collapse:collapse;border:1px solid'><tr>"
+     u"<td id=a style='border:6px solid;padding:0'>ab</td><td id=b style='border:2px solid;padding:0'>cd</td></tr>"
+     u"<tr><td id=c style='border:2px solid;padding:0'>ef</td><td id=d style='border:2px solid;padding:0'>gh</td></tr></table>",
+     // Cells stand from the table's inner edge. a takes 3 of each 6-px edge; b 3 of
+     // the edge it shares with a and 1 of each 2-px edge; the table 3 of its 6-px top
+     // and left edges and 1 of its 2-px right and bottom edges.
+     {{u"t", "0,0,46,46"}, {u"a", "0,0,22,22"}, {u"b", "22,0,20,22"}, {u"c", "0,22,22,20"}, {u"d", "22,22,20,20"}}},
+    {"a table's thick border wins over thin cell borders, and its padding is dropped",
+     u"<table id=t style='border-collapse:collapse;border:8px solid;padding:10px'><tr>"
+     u"<td id=a style='border:2px solid;padding:0'>ab</td></tr></table>",
+     {{u"t", "0,0,32,32"}, {u"a", "0,0,24,24"}}},
+};
+
+TEST(LayoutTableColumns, CollapsedBordersAreMergedAndShared) {
+  for (const enginetest::LayoutCase& c : kCollapsed) enginetest::ExpectPlaces(c);
+}
+
+}  // namespace
