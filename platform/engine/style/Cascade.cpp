@@ -210,7 +210,7 @@ void Cascade::noteSelectorNeeds(const SimpleSelector& simple) {
   }
 }
 
-Cascade::ElementStyle& Cascade::styleOf(Element* element) {
+Cascade::ElementStyle& Cascade::styleOf(Element* element, bool inPageKnown) {
   if (m_sheetsDirty) rebuildSheets();
   if (m_indexDirty) {
     indexRules();
@@ -218,8 +218,9 @@ Cascade::ElementStyle& Cascade::styleOf(Element* element) {
   }
   auto it = m_cache.find(element);
   if (it != m_cache.end()) return *it->second;
+  const bool inPage = isInPage(element, inPageKnown);
   auto style = std::make_unique<ElementStyle>();
-  build(element, *style);
+  build(element, *style, true, inPage);
   // What is kept for each element is the winners only: an element that many rules match
   // (a selector repeated in thousands of rules) would otherwise keep all of them. The
   // questions that list the losers too build the full cascade of their one element.
@@ -229,7 +230,6 @@ Cascade::ElementStyle& Cascade::styleOf(Element* element) {
   style->sources.shrink_to_fit();
   // Only elements of the page are kept: a detached element may go and its address
   // be taken by another.
-  bool inPage = element->ownerDocument() == m_document && m_document->contains(element);
   ElementStyle& ref = *style;
   if (inPage) {
     m_cache[element] = std::move(style);
@@ -239,13 +239,23 @@ Cascade::ElementStyle& Cascade::styleOf(Element* element) {
   return *m_detached;
 }
 
-void Cascade::build(Element* element, ElementStyle& out) {
+// Whether the element is in the page, without a walk to the top where the answer is at
+// hand: kept styles are of elements of the page only (every removal forgets those below).
+bool Cascade::isInPage(Element* element, bool known) const {
+  if (known) return true;
+  if (element->ownerDocument() != m_document) return false;
+  Node* parent = element->parent();
+  if (parent == m_document) return true;
+  if (parent && parent->kind() == NodeKind::Element && m_cache.count(static_cast<Element*>(parent))) return true;
+  return m_document->contains(element);
+}
+
+void Cascade::build(Element* element, ElementStyle& out, bool winnersOnly, bool inPage) {
   if (element->kind() != NodeKind::Element) {
     out.values.finish();
     out.defaults.finish();
     return;
   }
-  bool inPage = element->ownerDocument() == m_document && m_document->contains(element);
   struct Match {
     const IndexedRule* rule;
     Specificity specificity;
@@ -289,26 +299,37 @@ void Cascade::build(Element* element, ElementStyle& out) {
                   matches.end());
   }
   uint32_t source = 0;
+  // When only the winners are wanted, the losers go as the entries grow, so that an element
+  // that thousands of rules match costs time in proportion to them, not a sort of them all.
+  size_t compactAt = 1024;
   for (const auto& m : matches) {
     uint64_t k = 0;
     for (const auto& d : m.rule->rule->declarations()) {
       uint64_t order = (static_cast<uint64_t>(m.rule->order) << 10) | std::min<uint64_t>(k++, 1023);
-      AppliedDeclaration applied{StyleOrigin::Rule, m.rule->rule, d.name, d.value, d.important, m.specificity};
       if (m.rule->builtIn) {
-        applied.origin = StyleOrigin::Default;
         out.defaults.add(d, Priority(kDefault, m.specificity, order), source);
       } else {
         out.values.add(d, Priority(d.important ? kRuleImportant : kRule, m.specificity, order), source);
       }
-      out.sources.push_back(std::move(applied));
+      if (!winnersOnly) {
+        out.sources.push_back({m.rule->builtIn ? StyleOrigin::Default : StyleOrigin::Rule, m.rule->rule, d.name, d.value,
+                               d.important, m.specificity});
+      }
       ++source;
+    }
+    if (winnersOnly && out.values.all().size() + out.defaults.all().size() >= compactAt) {
+      for (DeclaredValues* v : {&out.values, &out.defaults}) {
+        v->finish();
+        v->keepWinners();
+      }
+      compactAt = 2 * (out.values.all().size() + out.defaults.all().size()) + 1024;
     }
   }
   auto addBlock = [&](const CssDeclarations& block, StyleOrigin origin, uint64_t normal, uint64_t important) {
     uint64_t k = 0;
     for (const auto& d : block) {
       out.values.add(d, Priority(d.important ? important : normal, Specificity{}, k++), source);
-      out.sources.push_back({origin, nullptr, d.name, d.value, d.important, Specificity{}});
+      if (!winnersOnly) out.sources.push_back({origin, nullptr, d.name, d.value, d.important, Specificity{}});
       ++source;
     }
   };
@@ -318,27 +339,28 @@ void Cascade::build(Element* element, ElementStyle& out) {
   out.defaults.finish();
 }
 
-std::u16string Cascade::valueOf(Element* element, const std::u16string& key, int depth) {
-  if (!element || depth > 512) return {};
-  ElementStyle& style = styleOf(element);
-  std::u16string v = style.values.value(key);
-  std::u16string pendingName, pendingValue;
-  // A longhand waiting for its shorthand's custom properties has no value of its own to show.
-  if (ReadPendingSubstitution(v, pendingName, pendingValue)) return {};
-  if (v.empty()) v = PresentationalHint(element, key);
-  // A built-in value in force (a heading's size, a link's colour) shows as nothing,
-  // never as the parent's value it overrides.
-  if (v.empty() && !style.defaults.value(key).empty()) return {};
-  if (EqualsNoCase(v, u"inherit") || (v.empty() && IsInheritedProperty(key))) {
-    Element* parent = ParentElementOf(element);
-    return parent ? valueOf(parent, key, depth + 1) : std::u16string();
+// Inherited values are looked up through the parents in a loop: the page decides how deep.
+std::u16string Cascade::valueOf(Element* element, const std::u16string& key) {
+  // When the element is in the page, so are its parents: asked once, not once a level.
+  const bool inPage = isInPage(element, false);
+  for (Element* e = element; e; e = ParentElementOf(e)) {
+    ElementStyle& style = styleOf(e, inPage);
+    std::u16string v = style.values.value(key);
+    std::u16string pendingName, pendingValue;
+    // A longhand waiting for its shorthand's custom properties has no value of its own to show.
+    if (ReadPendingSubstitution(v, pendingName, pendingValue)) return {};
+    if (v.empty()) v = PresentationalHint(e, key);
+    // A built-in value in force (a heading's size, a link's colour) shows as nothing,
+    // never as the parent's value it overrides.
+    if (v.empty() && !style.defaults.value(key).empty()) return {};
+    if (!EqualsNoCase(v, u"inherit") && !(v.empty() && IsInheritedProperty(key))) return v;
   }
-  return v;
+  return {};
 }
 
 std::u16string Cascade::currentValue(Element* element, std::u16string_view name) {
   if (!element || element->isComment()) return {};
-  return valueOf(element, PropertyKey(name), 0);
+  return valueOf(element, PropertyKey(name));
 }
 
 std::vector<AppliedDeclaration> Cascade::appliedDeclarations(Element* element, std::u16string_view name) {
@@ -346,7 +368,7 @@ std::vector<AppliedDeclaration> Cascade::appliedDeclarations(Element* element, s
   if (!element || element->isComment()) return out;
   if (m_sheetsDirty || m_indexDirty) styleOf(element);  // brings the rule index up to date
   ElementStyle style;
-  build(element, style);
+  build(element, style, false, isInPage(element, false));
   for (const DeclaredEntry* e : style.values.entries(PropertyKey(name))) {
     AppliedDeclaration a = style.sources[e->source];
     a.value = e->value;
@@ -362,7 +384,7 @@ std::vector<std::u16string> Cascade::appliedProperties(Element* element) {
   if (element && !element->isComment()) {
     if (m_sheetsDirty || m_indexDirty) styleOf(element);  // brings the rule index up to date
     ElementStyle style;
-    build(element, style);
+    build(element, style, false, isInPage(element, false));
     for (const auto& e : style.values.all()) names.insert(e.name);
   }
   return std::vector<std::u16string>(names.begin(), names.end());
@@ -450,7 +472,9 @@ void Cascade::forgetSubtree(Node* root) {
 // descendant's attributes. Inherited values are looked up through the parents
 // when asked, so a parent's kept declarations serve changed children as they are.
 void Cascade::forgetFromChanged(Node* node) {
-  if (m_cache.empty()) return;
+  // Only elements of the page are kept: a change outside it (a tree being built before it
+  // goes in) has nothing to forget, however big the tree grows.
+  if (m_cache.empty() || !m_document->contains(node)) return;
   forgetSubtree(node);
   if (m_siblingCombinators)
     for (Node* s = node->nextSibling(); s; s = s->nextSibling()) forgetSubtree(s);
@@ -460,11 +484,14 @@ void Cascade::forgetFromChanged(Node* node) {
 // next question anyway (styleOf), so the narrower forgetting below may rely on the
 // index's record of what selectors read.
 void Cascade::nodeInserted(Node* parent, Node* child, size_t) {
+  // Sheets and kept styles are of the page only: a tree built outside it costs nothing here.
+  if (!m_document->contains(parent)) return;
   if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
   forgetFromChanged(parent);
 }
 
 void Cascade::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
+  if (!m_document->contains(parent)) return;
   if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
   forgetFromChanged(parent);
 }

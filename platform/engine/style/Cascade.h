@@ -120,9 +120,13 @@ class Cascade final : public MutationObserver {
   void indexRules();
   void indexSheet(StyleSheet* sheet, uint32_t& order);
   void indexRule(StyleRule* rule, uint32_t order, bool builtIn);
-  ElementStyle& styleOf(Element* element);
-  void build(Element* element, ElementStyle& out);
-  std::u16string valueOf(Element* element, const std::u16string& key, int depth);
+  // inPageKnown: the caller knows the element is in the page.
+  ElementStyle& styleOf(Element* element, bool inPageKnown = false);
+  bool isInPage(Element* element, bool known) const;
+  // The element's declarations (those of rules only when inPage); with winnersOnly, only
+  // each property's winner is sure to be kept, and no sources.
+  void build(Element* element, ElementStyle& out, bool winnersOnly, bool inPage);
+  std::u16string valueOf(Element* element, const std::u16string& key);
   bool touchesSheets(Node* node) const;
   void noteSelectorNeeds(const SimpleSelector& simple);
   // Forgets the kept cascades of node's elements and of those of its later siblings.
