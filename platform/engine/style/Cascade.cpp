@@ -82,10 +82,14 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return Lower(a
 
 }  // namespace
 
-Cascade::Cascade(Document* document) : m_document(document) {
-  CComPtr<StyleSheet> defaults = StyleSheet::FromText(kDefaultSheet);
-  m_builtInRules = defaults->rules();
+// The built-in rules, read once for every page: nothing changes them. Read on the thread
+// that styles pages (the UI thread) only; kept to the end of the program.
+static const std::vector<CComPtr<StyleRule>>& BuiltInRules() {
+  static const auto* rules = new std::vector<CComPtr<StyleRule>>(StyleSheet::FromText(kDefaultSheet)->rules());
+  return *rules;
 }
+
+Cascade::Cascade(Document* document) : m_document(document), m_builtInRules(BuiltInRules()) {}
 
 Cascade::~Cascade() {
   for (auto& [owner, sheet] : m_sheetByOwner) sheet->detach();
@@ -410,9 +414,11 @@ std::vector<Element*> Cascade::inheritanceTrace(Element* element, std::u16string
 std::u16string Cascade::ownValue(Element* element, const std::u16string& key) {
   if (!element || element->isComment()) return {};
   ElementStyle& style = styleOf(element);
-  std::u16string v = style.values.value(key);
+  // Most elements have no declarations of their own: no need to look a key up in nothing.
+  std::u16string v = style.values.all().empty() ? std::u16string() : style.values.value(key);
   if (v.empty()) v = PresentationalHint(element, key);
-  return v.empty() ? style.defaults.value(key) : v;
+  if (v.empty() && !style.defaults.all().empty()) v = style.defaults.value(key);
+  return v;
 }
 
 std::vector<std::pair<std::u16string, std::u16string>> Cascade::customProperties(Element* element) {
