@@ -146,6 +146,7 @@ void Cascade::indexRules() {
   m_byTag.clear();
   m_byAttribute.clear();
   m_universal.clear();
+  m_selectorGroups.clear();
   m_siblingCombinators = false;
   m_emptyPseudo = false;
   m_selectorAttributes.clear();
@@ -165,9 +166,16 @@ void Cascade::indexSheet(StyleSheet* sheet, uint32_t& order) {
 void Cascade::indexRule(StyleRule* rule, uint32_t order, bool builtIn) {
   const Selector* selector = rule->selector();
   if (!selector) return;
-  for (const auto& complex : selector->complexSelectors()) {
+  const auto& list = selector->complexSelectors();
+  for (size_t i = 0; i < list.size(); ++i) {
+    const ComplexSelector& complex = list[i];
     if (complex.pseudoElement || complex.compounds.empty()) continue;
-    IndexedRule entry{rule, &complex, order, builtIn};
+    // Rules written with the same selector share one answer per element.
+    const uint32_t group = m_selectorGroups
+                               .try_emplace(rule->selectorText() + u'\x1f' + std::u16string(1, static_cast<char16_t>(i)),
+                                            static_cast<uint32_t>(m_selectorGroups.size()))
+                               .first->second;
+    IndexedRule entry{rule, &complex, order, builtIn, group};
     for (const auto& compound : complex.compounds) {
       if (compound.toLeft == CompoundSelector::Combinator::NextSibling ||
           compound.toLeft == CompoundSelector::Combinator::FollowingSibling)
@@ -266,9 +274,21 @@ void Cascade::build(Element* element, ElementStyle& out, bool winnersOnly, bool 
   };
   std::vector<Match> matches;
   if (inPage) {
+    // The answer of each selector group asked for this element: a stamp of this build marks
+    // those known.
+    if (m_groupStamp.size() < m_selectorGroups.size()) {
+      m_groupStamp.resize(m_selectorGroups.size(), 0);
+      m_groupMatches.resize(m_selectorGroups.size(), false);
+    }
+    const uint64_t stamp = ++m_buildStamp;
     auto consider = [&](const std::vector<IndexedRule>& list) {
-      for (const auto& r : list)
-        if (Selector::Matches(*r.selector, element)) matches.push_back({&r, r.selector->specificity});
+      for (const auto& r : list) {
+        if (m_groupStamp[r.group] != stamp) {
+          m_groupStamp[r.group] = stamp;
+          m_groupMatches[r.group] = Selector::Matches(*r.selector, element);
+        }
+        if (m_groupMatches[r.group]) matches.push_back({&r, r.selector->specificity});
+      }
     };
     auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>>& map, const std::u16string& key) {
       auto it = map.find(key);

@@ -109,6 +109,7 @@ class Cascade final : public MutationObserver {
     const ComplexSelector* selector;
     uint32_t order;
     bool builtIn;
+    uint32_t group;  // of the rules whose selector reads the same
   };
   struct ElementStyle {
     DeclaredValues values;    // rules, inline and runtime style
@@ -142,6 +143,12 @@ class Cascade final : public MutationObserver {
   // Rules by the id, class or tag their rightmost compound asks for.
   std::unordered_map<std::u16string, std::vector<IndexedRule>> m_byId, m_byClass, m_byTag, m_byAttribute;
   std::vector<IndexedRule> m_universal;
+  // Selector groups by selector text and place in the list; what each answered in the
+  // build stamped last.
+  std::unordered_map<std::u16string, uint32_t> m_selectorGroups;
+  std::vector<uint64_t> m_groupStamp;
+  std::vector<bool> m_groupMatches;
+  uint64_t m_buildStamp = 0;
   // What the indexed selectors look at besides the element and its ancestors.
   bool m_siblingCombinators = false;
   bool m_emptyPseudo = false;

@@ -203,3 +203,24 @@ TEST(Cascade, DetachedElementsHaveOnlyTheirOwnStyle) {
   Document::InsertNode(doc->body(), div, nullptr);
   EXPECT_EQ(Narrow(doc->cascade().currentValue(div, u"color")), "red");
 }
+
+// Rules written with the same selector are matched once per element; each still applies,
+// and the same text in another place of a list is a selector of its own.
+TEST(Cascade, RulesWithTheSameSelectorAllApplyInOrder) {
+  auto doc = Load(
+      u"<style>p.a{color:red} p.b, p.a{background-color:blue} p.a{color:green}</style>"
+      u"<style>p.a{text-align:right} p.b{text-align:left}</style>"
+      u"<body><p id=a class=a>a</p><p id=b class=b>b</p>");
+  struct Case {
+    const char16_t* id;
+    const char16_t* property;
+    const char* value;
+  };
+  const Case cases[] = {
+      {u"a", u"color", "green"},  {u"a", u"background-color", "blue"}, {u"a", u"text-align", "right"},
+      {u"b", u"color", ""},       {u"b", u"background-color", "blue"}, {u"b", u"text-align", "left"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Narrow(doc->cascade().currentValue(doc->elementById(c.id), c.property)), c.value)
+        << Narrow(c.id) << " " << Narrow(c.property);
+}
