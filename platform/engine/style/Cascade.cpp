@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "platform/engine/dom/AttributeTable.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/style/CustomProperties.h"
+#include "platform/engine/style/LogicalProperties.h"
 #include "platform/engine/style/PresentationalHints.h"
 #include "platform/engine/style/Style.h"
 #include "platform/engine/style/StylePropertyNames.h"
@@ -313,23 +315,48 @@ void Cascade::build(Element* element, ElementStyle& out, bool winnersOnly, bool 
     if (!m_byAttribute.empty())
       for (const auto& a : element->attributes()) lookup(m_byAttribute, Lower(a.name));
     consider(m_universal);
-    // One match per rule, with its most specific matching selector, in rule order.
-    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
-      if (a.rule->order != b.rule->order) return a.rule->order < b.rule->order;
-      return a.specificity.packed() > b.specificity.packed();
-    });
-    matches.erase(std::unique(matches.begin(), matches.end(),
-                              [](const Match& a, const Match& b) { return a.rule->rule == b.rule->rule; }),
-                  matches.end());
+    if (winnersOnly) {
+      // Strongest first (the declarations of each rule are read last first below), so that
+      // a declaration of a name already declared with the same importance, which can win
+      // nothing, is passed over: an element that thousands of rules match costs the rules,
+      // not entries for each of their declarations.
+      std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+        if (a.specificity.packed() != b.specificity.packed()) return a.specificity.packed() > b.specificity.packed();
+        return a.rule->order > b.rule->order;
+      });
+    } else {
+      // One match per rule, with its most specific matching selector, in rule order.
+      std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+        if (a.rule->order != b.rule->order) return a.rule->order < b.rule->order;
+        return a.specificity.packed() > b.specificity.packed();
+      });
+      matches.erase(std::unique(matches.begin(), matches.end(),
+                                [](const Match& a, const Match& b) { return a.rule->rule == b.rule->rule; }),
+                    matches.end());
+    }
   }
+  // The names declared so far (winnersOnly): built-in, normal and important; and which
+  // names set one property only (a shorthand's parts depend on its value).
+  std::unordered_set<std::u16string> declared[3];
+  std::unordered_map<std::u16string, bool> setsOne;
+  auto single = [&](const std::u16string& name) {
+    auto [it, fresh] = setsOne.try_emplace(name, false);
+    if (fresh) it->second = !IsLogicalProperty(name) && ShorthandLonghands(PropertyKey(name)).empty();
+    return it->second;
+  };
   uint32_t source = 0;
   // When only the winners are wanted, the losers go as the entries grow, so that an element
   // that thousands of rules match costs time in proportion to them, not a sort of them all.
   size_t compactAt = 1024;
   for (const auto& m : matches) {
-    uint64_t k = 0;
-    for (const auto& d : m.rule->rule->declarations()) {
-      uint64_t order = (static_cast<uint64_t>(m.rule->order) << 10) | std::min<uint64_t>(k++, 1023);
+    const CssDeclarations& block = m.rule->rule->declarations();
+    for (size_t i = 0; i < block.size(); ++i) {
+      // Strongest first when only winners count: the last declaration of a rule first.
+      const uint64_t k = winnersOnly ? block.size() - 1 - i : i;
+      const CssDeclaration& d = block[k];
+      if (winnersOnly && single(d.name) && !declared[m.rule->builtIn ? 0 : d.important ? 2 : 1].insert(d.name).second)
+        continue;
+      uint64_t order = (static_cast<uint64_t>(m.rule->order) << 10) | std::min<uint64_t>(k, 1023);
       if (m.rule->builtIn) {
         out.defaults.add(d, Priority(kDefault, m.specificity, order), source);
       } else {

@@ -224,3 +224,27 @@ TEST(Cascade, RulesWithTheSameSelectorAllApplyInOrder) {
     EXPECT_EQ(Narrow(doc->cascade().currentValue(doc->elementById(c.id), c.property)), c.value)
         << Narrow(c.id) << " " << Narrow(c.property);
 }
+
+// Declarations that can win nothing are passed over when only winners are kept: the
+// strongest of each name by importance, specificity, order and place in its rule wins, and
+// shorthands still give way to longhands only where those are stronger.
+TEST(Cascade, TheStrongestDeclarationOfEachNameWins) {
+  auto doc = Load(
+      u"<style>#a{color:red !important} p{color:blue} p{color:green;color:olive} "
+      u".c{margin:1px} p.c{margin-left:7px} .c{margin:2px 3px} "
+      u"p{background:blue} p{background-color:yellow} p.c{text-align:left} .c{text-align:right !important}</style>"
+      u"<body><p id=a class=c>a</p><p id=b>b</p>");
+  struct Case {
+    const char16_t* id;
+    const char16_t* property;
+    const char* value;
+  };
+  const Case cases[] = {
+      {u"a", u"color", "red"},          {u"b", u"color", "olive"},       {u"a", u"margin-left", "7px"},
+      {u"a", u"margin-top", "2px"},     {u"a", u"margin-right", "3px"},  {u"a", u"background-color", "yellow"},
+      {u"a", u"text-align", "right"},   {u"b", u"margin-left", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Narrow(doc->cascade().currentValue(doc->elementById(c.id), c.property)), c.value)
+        << Narrow(c.id) << " " << Narrow(c.property);
+}
