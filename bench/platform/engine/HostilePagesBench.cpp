@@ -1,6 +1,7 @@
 // Loads, lays out, paints and hit-tests the extreme pages a person may be handed (deep
-// nesting, one element of very many attributes, very many siblings, a very large page,
-// huge pictures drawn small, selectors of many rules over many elements) and prints the
+// nesting, in the page or built through the DOM, one element of very many attributes, very
+// many siblings, some counted by :nth-child, a very large page, huge pictures drawn small,
+// selectors of many rules over many elements) and prints the
 // time and peak memory of each. Each page runs in a process of its own, so that one
 // page's memory does not count against the next and a crash is reported, not fatal:
 //   bench_HostilePagesBench [case-name-filter]
