@@ -428,7 +428,8 @@ const Element* PreviousOf(const Element* e) {
 // The positions of one parent's element children among their siblings, counted once for
 // all of them: asking each child by walking its siblings made :nth-child and kin quadratic
 // in the number of siblings. Kept for the last parent asked, while its document's version
-// (which every change of a child list moves) stands. Each thread keeps its own.
+// (which every change of a child list moves, and which no two documents share) stands.
+// Each thread keeps its own.
 struct SiblingPositions {
   const Node* parent = nullptr;
   const Document* document = nullptr;
