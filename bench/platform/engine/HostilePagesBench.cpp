@@ -1,6 +1,7 @@
 // Loads, lays out, paints and hit-tests the extreme pages a person may be handed (deep
-// nesting, one element of very many attributes, very many siblings, a very large page,
-// huge pictures drawn small, selectors of many rules over many elements) and prints the
+// nesting, in the page or built through the DOM, one element of very many attributes, very
+// many siblings, some counted by :nth-child, a very large page, huge pictures drawn small,
+// selectors of many rules over many elements) and prints the
 // time and peak memory of each. Each page runs in a process of its own, so that one
 // page's memory does not count against the next and a crash is reported, not fatal:
 //   bench_HostilePagesBench [case-name-filter]
@@ -21,6 +22,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/paint/PagePainter.h"
 #include "platform/gdi/Surface.h"
@@ -54,9 +56,10 @@ double ResidentMb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024.0) / 1024.0;
 }
 
-// Loads the page from a file (so that pictures beside it are found), lays it out in a
-// 1024 x 768 view, paints it and asks for the element at a few points.
-void LoadLayOutPaint(const std::string& html) {
+// Loads the page from a file (so that pictures beside it are found), lets build change
+// it through the DOM, lays it out in a 1024 x 768 view, paints it and asks for the element
+// at a few points.
+void LoadLayOutPaint(const std::string& html, const std::function<void(Document*)>& build) {
   const std::string path = TempDir() + "/page.html";
   std::ofstream(path, std::ios::binary) << html;
   CComPtr<Document> doc = Document::Create();
@@ -64,6 +67,7 @@ void LoadLayOutPaint(const std::string& html) {
     std::printf("  (refused)");
     return;
   }
+  if (build) build(doc);
   std::printf("  loaded %.0f MB", ResidentMb());
   std::fflush(stdout);
   doc->layout().setViewportSize(1024, 768);
@@ -110,14 +114,37 @@ std::string LogPage(size_t bytes) {
   return "<body>" + Repeat(line, bytes / line.size());
 }
 
+// A chain of `levels` DIV elements built through the DOM (which the parser's nesting cut does
+// not reach), from the bottom up, in BODY.
+void AppendChain(Document* doc, int levels) {
+  CComPtr<Element> top = doc->createElement(u"div");
+  Document::InsertNode(top, doc->createTextNode(u"x"), nullptr);
+  for (int i = 1; i < levels; ++i) {
+    CComPtr<Element> outer = doc->createElement(u"div");
+    Document::InsertNode(outer, top, nullptr);
+    top = outer;
+  }
+  Document::InsertNode(doc->body(), top, nullptr);
+}
+
+// Siblings that :nth-child and kin count.
+std::string ManySiblingsPage() {
+  return "<style>p:nth-child(2n+1){color:red} p:nth-last-of-type(3n){color:blue} p:only-child{color:green}</style>"
+         "<body><div>" +
+         Repeat("<p>x</p>", 30000);
+}
+
 struct Case {
   const char* name;
   std::function<std::string()> page;
+  std::function<void(Document*)> build;
 };
 
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"100000-levels", [] { return "<body>" + Repeat("<div>", 100000) + "x"; }},
+      {"100000-levels-through-the-dom", [] { return std::string("<body>"); },
+       [](Document* doc) { AppendChain(doc, 100000); }},
       {"100000-attributes",
        [] {
          std::string html = "<body><p";
@@ -132,6 +159,7 @@ const std::vector<Case>& Cases() {
       {"10MB-page", [] { return LogPage(Document::kMaxPageBytes - 64); }},
       {"12-pictures-8192x8192", HugePicturesPage},
       {"20000-rules-30000-elements", ManyRulesPage},
+      {"30000-siblings-nth-child", ManySiblingsPage},
   };
   return cases;
 }
@@ -139,7 +167,7 @@ const std::vector<Case>& Cases() {
 void RunChild(const Case& c) {
   const std::string html = c.page();
   const auto start = std::chrono::steady_clock::now();
-  LoadLayOutPaint(html);
+  LoadLayOutPaint(html, c.build);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

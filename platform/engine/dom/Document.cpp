@@ -1,4 +1,7 @@
 #include "platform/engine/dom/Document.h"
+
+#include <atomic>
+
 #include "platform/engine/host/PageHost.h"
 
 #include "platform/base/CharClass.h"
@@ -20,7 +23,14 @@ bool IsNameChar(char16_t c) {
 
 CComPtr<Document> Document::Create() { return CComPtr<Document>(new Document()); }
 
-Document::Document() : Node(nullptr, NodeKind::Document) {}
+// Each page's versions start far from every other page's, so that a cache kept by a page's
+// address and version never takes a new page at the address of a gone one for it.
+static std::uint64_t NewVersionBase() {
+  static std::atomic<std::uint64_t> pages{0};
+  return (pages.fetch_add(1) + 1) << 32;
+}
+
+Document::Document() : Node(nullptr, NodeKind::Document) { m_version = NewVersionBase(); }
 
 HRESULT Document::QueryInterfaceImpl(REFIID riid, void** ppv) {
   if (riid == IID_IOleWindow) {

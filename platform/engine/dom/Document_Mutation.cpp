@@ -157,6 +157,8 @@ void Document::AppendNew(Node* parent, Node* child) {
   child->m_index = parent->m_children.size();
   parent->m_children.emplace_back(child);
   parent->m_serialisedLength = Node::kUnknownLength;
+  // Caches of child lists (collections, sibling positions) hold while the version stands.
+  if (Document* doc = OwnerOf(parent)) ++doc->m_version;
 }
 
 void Document::SetNewAttributes(Element* element, std::vector<Attribute> attributes) {

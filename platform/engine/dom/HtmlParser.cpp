@@ -3,12 +3,16 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <charconv>
+#include <string>
+#include <unordered_set>
 
 #include "platform/base/CharClass.h"
 #include "platform/base/NestingLimit.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/ParserPrepass.h"
 
 namespace engine {
 
@@ -38,7 +42,57 @@ std::u16string ElementName(const GumboElement& e) {
   return Lower(std::move(name));
 }
 
-CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge) {
+// Gumbo's options for every parse: nobody reads its error list, and each error it keeps
+// copies the stack of open elements, which makes a page of unclosed tags quadratic.
+GumboOptions ParseOptions() {
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;
+  return options;
+}
+
+struct ParseResult {
+  explicit ParseResult(const GumboOptions& o, const std::string& text) : options(o) {
+    output = gumbo_parse_with_options(&options, text.data(), text.size());
+  }
+  ~ParseResult() {
+    if (output) gumbo_destroy_output(&options, output);
+  }
+  ParseResult(const ParseResult&) = delete;
+  ParseResult& operator=(const ParseResult&) = delete;
+  GumboOptions options;
+  GumboOutput* output = nullptr;
+};
+
+// The attributes the pass before the parser took out of a tag with too many, each read by
+// the parser as part of a small tag of its own; the first of each name counts, as in a tag.
+void AppendTakenAttributes(const std::string& parts, std::vector<Attribute>& out) {
+  ParseResult parsed(ParseOptions(), parts);
+  if (!parsed.output || !parsed.output->root) return;
+  std::unordered_set<std::u16string> seen;
+  for (const auto& a : out) seen.insert(a.name);
+  const GumboNode* body = nullptr;
+  const GumboVector& top = parsed.output->root->v.element.children;
+  for (unsigned i = 0; i < top.length && !body; ++i) {
+    const auto* n = static_cast<const GumboNode*>(top.data[i]);
+    if (n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == GUMBO_TAG_BODY) body = n;
+  }
+  if (!body) return;
+  for (unsigned i = 0; i < body->v.element.children.length; ++i) {
+    const auto* part = static_cast<const GumboNode*>(body->v.element.children.data[i]);
+    if (part->type != GUMBO_NODE_ELEMENT) continue;
+    for (unsigned k = 0; k < part->v.element.attributes.length; ++k) {
+      const auto* a = static_cast<const GumboAttribute*>(part->v.element.attributes.data[k]);
+      if (!a->name || !*a->name) continue;
+      std::u16string name = FromUtf8(a->name);
+      if (seen.insert(name).second) out.push_back({std::move(name), FromUtf8(a->value)});
+    }
+  }
+}
+
+// The attributes taken out of tags before parsing, by marker value.
+using TakenAttributes = std::vector<std::string>;
+
+CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge, const TakenAttributes& taken) {
   std::u16string name = ElementName(ge);
   std::u16string scope;
   size_t colon = name.find(u':');
@@ -56,7 +110,17 @@ CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge) {
   attributes.reserve(ge.attributes.length);
   for (unsigned i = 0; i < ge.attributes.length; ++i) {
     const auto* a = static_cast<const GumboAttribute*>(ge.attributes.data[i]);
-    if (a->name && *a->name) attributes.push_back({FromUtf8(a->name), FromUtf8(a->value)});
+    if (!a->name || !*a->name) continue;
+    if (!taken.empty() && a->name == kTakenAttributesName && a->value) {
+      size_t index = 0;
+      std::string_view value(a->value);
+      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), index);
+      if (error == std::errc() && end == value.data() + value.size() && index < taken.size()) {
+        AppendTakenAttributes(taken[index], attributes);
+        continue;
+      }
+    }
+    attributes.push_back({FromUtf8(a->name), FromUtf8(a->value)});
   }
   if (!attributes.empty()) Document::SetNewAttributes(e, std::move(attributes));
   return e;
@@ -67,7 +131,8 @@ CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge) {
 // boundaries) become one node. The walk keeps its own stack, so the page's nesting costs no
 // machine stack; elements at kMaxNestingDepth get no children and their content follows them
 // in their parent. depth is the nesting level of the top-level nodes.
-std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& children, int depth) {
+std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& children, int depth,
+                                       const TakenAttributes& taken) {
   std::vector<CComPtr<Node>> top;
   // One list being read: the nodes it makes go to target (the top-level list when null)
   // at the given depth.
@@ -121,7 +186,7 @@ std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& childre
       case GUMBO_NODE_ELEMENT:
       case GUMBO_NODE_TEMPLATE: {
         flushText();
-        CComPtr<Element> e = CreateElement(doc, g->v.element);
+        CComPtr<Element> e = CreateElement(doc, g->v.element, taken);
         Node* element = e;
         place(target, std::move(e));
         if (g->v.element.children.length == 0) break;
@@ -156,29 +221,11 @@ GumboTag ContextTag(const Element* context) {
   return tag;
 }
 
-// Gumbo's options for every parse: nobody reads its error list, and each error it keeps
-// copies the stack of open elements, which makes a page of unclosed tags quadratic.
-GumboOptions ParseOptions() {
-  GumboOptions options = kGumboDefaultOptions;
-  options.max_errors = 0;
-  return options;
-}
-
-struct ParseResult {
-  explicit ParseResult(const GumboOptions& o, const std::string& text) : options(o) {
-    output = gumbo_parse_with_options(&options, text.data(), text.size());
-  }
-  ~ParseResult() {
-    if (output) gumbo_destroy_output(&options, output);
-  }
-  GumboOptions options;
-  GumboOutput* output = nullptr;
-};
-
 }  // namespace
 
 void ParseDocumentInto(Document* doc, std::u16string_view html) {
   std::string utf8 = Utf16ToUtf8(html);
+  const PrepassResult prepared = PrepareForParser(utf8, PrepassNestingDepth());
   ParseResult parsed(ParseOptions(), utf8);
   if (!parsed.output) return;
   const GumboDocument& gd = parsed.output->document->v.document;
@@ -188,18 +235,19 @@ void ParseDocumentInto(Document* doc, std::u16string_view html) {
                                              FromUtf8(gd.system_identifier)),
                          nullptr);
   }
-  for (auto& child : ConvertList(doc, gd.children, 1)) Document::InsertNode(doc, child, nullptr);
+  for (auto& child : ConvertList(doc, gd.children, 1, prepared.takenAttributes)) Document::InsertNode(doc, child, nullptr);
 }
 
 std::vector<CComPtr<Node>> ParseFragment(Document* doc, std::u16string_view html, const Element* context) {
   std::string utf8 = Utf16ToUtf8(html);
+  const PrepassResult prepared = PrepareForParser(utf8, PrepassNestingDepth());
   GumboOptions options = ParseOptions();
   options.fragment_context = ContextTag(context);
   options.fragment_namespace = GUMBO_NAMESPACE_HTML;
   ParseResult parsed(options, utf8);
   if (!parsed.output || !parsed.output->root) return {};
   // The fragment's nodes are the children of the html element gumbo makes.
-  return ConvertList(doc, parsed.output->root->v.element.children, DepthBelow(context));
+  return ConvertList(doc, parsed.output->root->v.element.children, DepthBelow(context), prepared.takenAttributes);
 }
 
 }  // namespace engine

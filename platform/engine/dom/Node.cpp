@@ -19,7 +19,21 @@ Node::Node(Document* owner, NodeKind kind) : m_kind(kind) {
 }
 
 Node::~Node() {
-  for (auto& child : m_children) child->m_parent = nullptr;
+  // Children whose last reference is ours go with us. Each hands its own children to this
+  // list before it goes, so a tree of any depth is taken apart without one destructor
+  // running inside another for each level.
+  std::vector<CComPtr<Node>> going = std::move(m_children);
+  for (auto& child : going) child->m_parent = nullptr;
+  while (!going.empty()) {
+    CComPtr<Node> node = std::move(going.back());
+    going.pop_back();
+    if (node->RefCount() != 1) continue;  // held elsewhere: it keeps its subtree
+    for (auto& child : node->m_children) {
+      child->m_parent = nullptr;
+      going.push_back(std::move(child));
+    }
+    node->m_children.clear();
+  }
   if (m_owner) m_owner->unregisterNode(this);
 }
 
@@ -87,14 +101,38 @@ Node* Node::nextInTree(const Node* root) const {
 std::u16string Node::nodeName() const { return {}; }
 
 size_t Node::serialisedLength() const {
-  if (m_serialisedLength == kUnknownLength) m_serialisedLength = MeasureOuterHtml(this);
+  // The nodes below without a length are measured first, deepest first, with a stack of
+  // our own: measuring a node then reads only its children's kept lengths.
+  struct Frame {
+    const Node* node;
+    size_t next;
+  };
+  std::vector<Frame> stack;
+  if (m_serialisedLength == kUnknownLength) stack.push_back({this, 0});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next < f.node->m_children.size()) {
+      const Node* c = f.node->m_children[f.next++];
+      if (c->m_serialisedLength == kUnknownLength) stack.push_back({c, 0});
+      continue;
+    }
+    f.node->m_serialisedLength = MeasureOuterHtml(f.node);
+    stack.pop_back();
+  }
   return m_serialisedLength;
 }
 
 void Node::copyChildrenInto(Node* target) const {
-  for (const auto& c : m_children) {
-    CComPtr<Node> copy = c->clone(true);
-    Document::AppendNew(target, copy);
+  // Level by level with a list of our own: the page decides how deep the copy goes.
+  std::vector<std::pair<const Node*, Node*>> pending{{this, target}};
+  while (!pending.empty()) {
+    auto [from, to] = pending.back();
+    pending.pop_back();
+    for (const auto& c : from->m_children) {
+      CComPtr<Node> copy = c->clone(false);
+      Document::AppendNew(to, copy);
+      if (!c->m_children.empty()) pending.emplace_back(c.p, copy.p);
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/engine/dom/Serializer.h"
 
+#include <vector>
+
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/TagInfo.h"
 #include "platform/engine/dom/TextNode.h"
@@ -35,22 +37,22 @@ bool ParentKeepsRawText(const Node* text) {
   return parent && parent->scope().empty() && IsRawTextTag(parent->localName());
 }
 
-// Writes or measures the pieces of one node. Children are handed to child(), so
-// that measuring can use each child's cached length.
+// Writes or measures the pieces of one node before its children; true when its
+// children and its end (Close) follow.
 template <class Sink>
-void Serialise(const Node* node, Sink& sink) {
+bool Open(const Node* node, Sink& sink) {
   switch (node->kind()) {
     case NodeKind::Text:
       if (ParentKeepsRawText(node))
         sink.text(node->data());
       else
         EscapeText(node->data(), false, sink);
-      return;
+      return false;
     case NodeKind::Comment:
       sink.text(u"<!--");
       sink.text(node->data());
       sink.text(u"-->");
-      return;
+      return false;
     case NodeKind::Doctype: {
       // The identifiers stay, so that a page keeps the rendering mode it asked for.
       const auto* d = static_cast<const DoctypeNode*>(node);
@@ -71,17 +73,15 @@ void Serialise(const Node* node, Sink& sink) {
         sink.text(u"\"");
       }
       sink.text(u">");
-      return;
+      return false;
     }
     case NodeKind::Document:
     case NodeKind::Fragment:
-      for (const auto& c : node->children()) sink.child(c);
-      return;
+      return true;
     case NodeKind::Element: {
       const Element* e = static_cast<const Element*>(node);
-      std::u16string name = e->qualifiedName();
       sink.text(u"<");
-      sink.text(name);
+      sink.text(e->qualifiedName());
       for (const auto& a : e->attributes()) {
         sink.text(u" ");
         sink.text(a.name);
@@ -90,33 +90,52 @@ void Serialise(const Node* node, Sink& sink) {
         sink.text(u"\"");
       }
       sink.text(u">");
-      if (e->scope().empty() && IsVoidTag(e->localName())) return;
-      for (const auto& c : node->children()) sink.child(c);
-      sink.text(u"</");
-      sink.text(name);
-      sink.text(u">");
-      return;
+      return !(e->scope().empty() && IsVoidTag(e->localName()));
     }
   }
+  return false;
+}
+
+// The end of a node whose Open said its children follow.
+template <class Sink>
+void Close(const Node* node, Sink& sink) {
+  if (node->kind() != NodeKind::Element) return;
+  sink.text(u"</");
+  sink.text(static_cast<const Element*>(node)->qualifiedName());
+  sink.text(u">");
 }
 
 struct Writer {
   std::u16string& out;
   void text(std::u16string_view t) { out.append(t); }
-  void child(const Node* c) { Serialise(c, *this); }
 };
 
 struct Measurer {
   size_t length = 0;
   void text(std::u16string_view t) { length += t.size(); }
-  void child(const Node* c) { length += c->serialisedLength(); }
 };
 
 }  // namespace
 
 void AppendOuterHtml(const Node* node, std::u16string& out) {
+  // A walk with a stack of its own: the page decides how deep it goes.
+  struct Frame {
+    const Node* node;
+    size_t next;
+  };
   Writer w{out};
-  Serialise(node, w);
+  std::vector<Frame> stack;
+  if (Open(node, w)) stack.push_back({node, 0});
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (const Node* c = f.node->child(f.next)) {
+      ++f.next;
+      if (Open(c, w)) stack.push_back({c, 0});  // f is not used past this point
+      continue;
+    }
+    Close(f.node, w);
+    stack.pop_back();
+  }
 }
 
 std::u16string OuterHtml(const Node* node) {
@@ -135,9 +154,14 @@ std::u16string InnerHtml(const Node* node) {
   return out;
 }
 
+// One level: the children's lengths are those they keep (Node::serialisedLength measures
+// the nodes below first).
 size_t MeasureOuterHtml(const Node* node) {
   Measurer m;
-  Serialise(node, m);
+  if (Open(node, m)) {
+    for (const auto& c : node->children()) m.length += c->serialisedLength();
+    Close(node, m);
+  }
   return m.length;
 }
 

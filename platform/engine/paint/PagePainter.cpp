@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/dom/Document.h"
@@ -516,9 +519,27 @@ class Painter {
     DeleteObject(pen);
   }
 
-  void paintInlineDecorations(LayoutBox* box) {
-    for (auto& c : box->children) {
+  // Calls visit for each inline box below box (not through boxes of other kinds), parents
+  // before their children, with a stack of our own: the page decides how deep inline
+  // elements nest.
+  template <class Visit>
+  static void EachInlineBelow(LayoutBox* box, Visit visit) {
+    std::vector<std::pair<LayoutBox*, size_t>> stack{{box, 0}};
+    while (!stack.empty()) {
+      auto& [parent, next] = stack.back();
+      if (next >= parent->children.size()) {
+        stack.pop_back();
+        continue;
+      }
+      LayoutBox* c = parent->children[next++].get();
       if (c->kind != BoxKind::Inline) continue;
+      visit(c);
+      stack.emplace_back(c, 0);
+    }
+  }
+
+  void paintInlineDecorations(LayoutBox* box) {
+    EachInlineBelow(box, [&](LayoutBox* c) {
       const BoxStyle& s = *c->style;
       Element* e = c->element();
       unsigned z = e && !m_state.behaviors.empty() ? m_state.behaviors.zOrdersOf(e) : 0;
@@ -531,31 +552,27 @@ class Painter {
       if ((s.hasBackground || bordered || decorated) && e && s.visible) {
         for (const RECT& r : m_view.clientRects(e)) {
           if (decorated) {
-            decoratedBox(r, c.get(), *fx, !replaced);
+            decoratedBox(r, c, *fx, !replaced);
             continue;
           }
           if (s.hasBackground && !replaced) fill(r, s.backgroundColor);
-          if (bordered) borders(r, c.get());
+          if (bordered) borders(r, c);
         }
       }
       for (LONG below : {HTMLPAINT_ZORDER_REPLACE_BACKGROUND, HTMLPAINT_ZORDER_BELOW_CONTENT, HTMLPAINT_ZORDER_BELOW_FLOW})
         painters(e, z, below);
-      paintInlineDecorations(c.get());
-    }
+    });
   }
 
   // The painters of inline elements that go over their text; an inline element's
   // text lies in its block's lines, so those replacing it draw over it instead.
   void paintInlinePainters(LayoutBox* box) {
-    for (auto& c : box->children) {
-      if (c->kind != BoxKind::Inline) continue;
-      if (c->element()) {
-        unsigned z = m_state.behaviors.zOrdersOf(c->element());
-        for (LONG above : {HTMLPAINT_ZORDER_REPLACE_ALL, HTMLPAINT_ZORDER_REPLACE_CONTENT, HTMLPAINT_ZORDER_ABOVE_FLOW})
-          painters(c->element(), z, above);
-      }
-      paintInlinePainters(c.get());
-    }
+    EachInlineBelow(box, [&](LayoutBox* c) {
+      if (!c->element()) return;
+      unsigned z = m_state.behaviors.zOrdersOf(c->element());
+      for (LONG above : {HTMLPAINT_ZORDER_REPLACE_ALL, HTMLPAINT_ZORDER_REPLACE_CONTENT, HTMLPAINT_ZORDER_ABOVE_FLOW})
+        painters(c->element(), z, above);
+    });
   }
 
   // Draws the element's painters of one z-order when it has any.
@@ -566,17 +583,57 @@ class Painter {
     return true;
   }
 
+  // One box being painted: what its end needs once its descendants are painted.
+  struct BoxFrame {
+    LayoutBox* box = nullptr;
+    const PaintEffects* fx = nullptr;
+    POINT p{};
+    RECT r{};
+    unsigned z = 0;
+    bool ownEnd = false;  // its content's end is due (paintBoxOwnEnd)
+    int saved = 0;        // the DC's state before the box clipped its content
+    std::unique_ptr<PixelLayer> layer;  // where the box and its descendants go, when anywhere else
+    size_t layerBytes = 0;
+    HDC page = nullptr;  // with a layer: the DC and area to go back to
+    RECT update{};
+    std::vector<LayoutBox*> children;
+    size_t next = 0;
+  };
+
   // A box with its descendants; with opacity or a transform they are painted into
   // a layer first and blended as one picture (CSS Color 3, section 3.2; CSS Transforms 1,
-  // section 6), the outline last (CSS Basic User Interface 3, section 5).
-  void paintBox(LayoutBox* b) {
-    if (b != m_layerRoot && m_view.isLayer(b)) return;
-    const PaintEffects* fx = b->kind != BoxKind::Inline ? effects(b->element(), *b->style) : nullptr;
-    if (!fx) return paintBoxOwn(b, nullptr);
-    POINT p = m_view.clientPosition(b);
-    RECT r{p.x, p.y, p.x + b->width, p.y + b->height};
-    if (fx->opacity <= 0) return;  // nothing of it shows
-    if (fx->opacity < 1 || !fx->transform.empty()) {
+  // section 6), the outline last (CSS Basic User Interface 3, section 5). The walk keeps its
+  // own stack: the page decides how deep boxes nest.
+  void paintBox(LayoutBox* root) {
+    std::vector<BoxFrame> stack;
+    auto enter = [&](LayoutBox* b) {
+      BoxFrame f;
+      if (paintBoxBegin(b, f)) stack.push_back(std::move(f));
+    };
+    enter(root);
+    while (!stack.empty()) {
+      BoxFrame& f = stack.back();
+      if (f.next < f.children.size()) {
+        enter(f.children[f.next++]);  // f is not used past this point: the push may move the stack
+        continue;
+      }
+      BoxFrame done = std::move(stack.back());
+      stack.pop_back();
+      paintBoxEnd(done);
+    }
+  }
+
+  // What comes before the box's descendants; false when nothing of the box is left to do.
+  bool paintBoxBegin(LayoutBox* b, BoxFrame& f) {
+    if (b != m_layerRoot && m_view.isLayer(b)) return false;
+    f.box = b;
+    f.fx = b->kind != BoxKind::Inline ? effects(b->element(), *b->style) : nullptr;
+    f.p = m_view.clientPosition(b);
+    f.r = {f.p.x, f.p.y, f.p.x + b->width, f.p.y + b->height};
+    const PaintEffects* fx = f.fx;
+    if (fx && fx->opacity <= 0) return false;  // nothing of it shows
+    if (fx && (fx->opacity < 1 || !fx->transform.empty())) {
+      const RECT& r = f.r;
       // The layer covers what is visible and the box itself, which a transform may bring into view.
       RECT area = m_update;
       int reach = 0;
@@ -594,32 +651,50 @@ class Painter {
         area.right = std::min<LONG>(area.right, area.left + PixelLayer::kMaxSide);
         area.bottom = std::min<LONG>(area.bottom, area.top + PixelLayer::kMaxSide);
       }
-      PixelLayer layer(m_dc, area);
-      if (layer.ok()) {
-        HDC page = m_dc;
-        RECT update = m_update;
-        m_dc = layer.dc();
-        m_update = area;
-        paintBoxOwn(b, fx);
-        if (b->style->visible) outline(r, fx->outline);
-        m_dc = page;
-        m_update = update;
-        if (fx->transform.empty()) layer.composite(m_dc, fx->opacity);
-        else layer.compositeTransformed(m_dc, TransformMatrix(*fx, r), m_update, fx->opacity);
-        return;
+      // Layers inside layers are all held at once; past the budget a box paints straight
+      // onto what is below it, without its opacity and transform, rather than exhaust memory.
+      const size_t bytes = area.right > area.left && area.bottom > area.top
+                               ? static_cast<size_t>(area.right - area.left) * static_cast<size_t>(area.bottom - area.top) * 4
+                               : 0;
+      if (bytes && m_layerBytes + bytes <= kLayerBudget) {
+        auto layer = std::make_unique<PixelLayer>(m_dc, area);
+        if (layer->ok()) {
+          f.page = m_dc;
+          f.update = m_update;
+          f.layerBytes = bytes;
+          m_layerBytes += bytes;
+          m_dc = layer->dc();
+          m_update = area;
+          f.layer = std::move(layer);
+        }
       }
     }
-    paintBoxOwn(b, fx);
-    if (b->style->visible) outline(r, fx->outline);
+    f.ownEnd = paintBoxOwnBegin(f);
+    return true;
   }
 
-  void paintBoxOwn(LayoutBox* b, const PaintEffects* fx) {
+  void paintBoxEnd(BoxFrame& f) {
+    if (f.ownEnd) paintBoxOwnEnd(f);
+    if (f.fx && f.box->style->visible) outline(f.r, f.fx->outline);
+    if (!f.layer) return;
+    m_dc = f.page;
+    m_update = f.update;
+    m_layerBytes -= f.layerBytes;
+    if (f.fx->transform.empty()) f.layer->composite(m_dc, f.fx->opacity);
+    else f.layer->compositeTransformed(m_dc, TransformMatrix(*f.fx, f.r), m_update, f.fx->opacity);
+  }
+
+  // The box's own background, borders and painters below its content; false when its
+  // content is not painted (replaced, or taken over by a painter).
+  bool paintBoxOwnBegin(BoxFrame& f) {
+    LayoutBox* b = f.box;
     const BoxStyle& s = *b->style;
-    POINT p = m_view.clientPosition(b);
-    RECT r{p.x, p.y, p.x + b->width, p.y + b->height};
+    const RECT& r = f.r;
+    const PaintEffects* fx = f.fx;
     Element* e = b->element();
     unsigned z = e && !m_state.behaviors.empty() ? m_state.behaviors.zOrdersOf(e) : 0;
-    if (painters(e, z, HTMLPAINT_ZORDER_REPLACE_ALL)) return;
+    f.z = z;
+    if (painters(e, z, HTMLPAINT_ZORDER_REPLACE_ALL)) return false;
     if (b->kind != BoxKind::Inline && s.visible) {
       bool ownBackground = !painters(e, z, HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
       if (fx && (fx->rounded() || !fx->boxShadows.empty() || !fx->gradients.empty())) {
@@ -631,31 +706,39 @@ class Painter {
     }
     painters(e, z, HTMLPAINT_ZORDER_BELOW_CONTENT);
     painters(e, z, HTMLPAINT_ZORDER_BELOW_FLOW);
-    if (painters(e, z, HTMLPAINT_ZORDER_REPLACE_CONTENT)) return;
+    if (painters(e, z, HTMLPAINT_ZORDER_REPLACE_CONTENT)) return false;
     if (b->kind == BoxKind::Replaced) {
       if (s.visible) paintReplaced(b, r);
       painters(e, z, HTMLPAINT_ZORDER_ABOVE_FLOW);
-      return;
+      return false;
     }
-    int saved = 0;
     if (b->clipsContent()) {
-      saved = SaveDC(m_dc);
+      f.saved = SaveDC(m_dc);
       IntersectClipRect(m_dc, r.left + b->border.left, r.top + b->border.top, r.left + b->border.left + b->clientWidth(),
                         r.top + b->border.top + b->clientHeight());
     }
-    for (LayoutBox* c : b->paintedChildren()) paintBox(c);
+    f.children = b->paintedChildren();
+    return true;
+  }
+
+  // The box's lines, marker and painters over its content, after its child boxes.
+  void paintBoxOwnEnd(BoxFrame& f) {
+    LayoutBox* b = f.box;
+    const BoxStyle& s = *b->style;
+    const POINT p = f.p;
+    const RECT& r = f.r;
     if (!b->lines.empty()) {
       paintInlineDecorations(b);
       int ox = p.x - (b->clipsContent() ? b->scrollX : 0);
       int oy = p.y - (b->clipsContent() ? b->scrollY : 0);
       for (const auto& line : b->lines) {
-        for (const auto& f : line.fragments) {
-          if (f.kind != Fragment::Kind::Text || !f.box->style->visible) continue;
-          const BoxStyle& ts = *f.box->style;
+        for (const auto& frag : line.fragments) {
+          if (frag.kind != Fragment::Kind::Text || !frag.box->style->visible) continue;
+          const BoxStyle& ts = *frag.box->style;
           FontMetrics fm = m_view.measurer().metrics(ts.font);
-          int top = oy + line.y + line.baseline + f.baselineShift - fm.ascent;
-          text(ox + f.x, top, f.text, ts, ts.color, inheritedTextShadows(f.box));
-          if (!m_state.highlights.empty()) highlight(f, ox + f.x, oy + line.y, line.height, top, ts);
+          int top = oy + line.y + line.baseline + frag.baselineShift - fm.ascent;
+          text(ox + frag.x, top, frag.text, ts, ts.color, inheritedTextShadows(frag.box));
+          if (!m_state.highlights.empty()) highlight(frag, ox + frag.x, oy + line.y, line.height, top, ts);
         }
       }
       if (!m_state.behaviors.empty()) paintInlinePainters(b);
@@ -674,8 +757,8 @@ class Painter {
       int w = m_view.measurer().width(s.font, b->marker);
       text(r.left + b->contentLeft() - w - s.font.sizePx / 2, baseline - fm.ascent, b->marker, s, s.color);
     }
-    if (saved) RestoreDC(m_dc, saved);
-    painters(e, z, HTMLPAINT_ZORDER_ABOVE_FLOW);
+    if (f.saved) RestoreDC(m_dc, f.saved);
+    painters(b->element(), f.z, HTMLPAINT_ZORDER_ABOVE_FLOW);
   }
 
   // The highlight segments over a text fragment: their background across the line,
@@ -708,6 +791,9 @@ class Painter {
   HDC m_dc;
   RECT m_update{};
   LayoutBox* m_layerRoot = nullptr;
+  // The bytes of the layers held now, and how many they may take together.
+  size_t m_layerBytes = 0;
+  static constexpr size_t kLayerBudget = size_t{512} << 20;
   const LayoutBox* m_canvasSource = nullptr;  // the box whose background the canvas took
   std::vector<HFONT> m_fonts;
 };

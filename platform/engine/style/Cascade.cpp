@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 #include "platform/engine/dom/AttributeTable.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/style/CustomProperties.h"
+#include "platform/engine/style/LogicalProperties.h"
 #include "platform/engine/style/PresentationalHints.h"
 #include "platform/engine/style/Style.h"
 #include "platform/engine/style/StylePropertyNames.h"
@@ -82,10 +84,14 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return Lower(a
 
 }  // namespace
 
-Cascade::Cascade(Document* document) : m_document(document) {
-  CComPtr<StyleSheet> defaults = StyleSheet::FromText(kDefaultSheet);
-  m_builtInRules = defaults->rules();
+// The built-in rules, read once for every page: nothing changes them. Read on the thread
+// that styles pages (the UI thread) only; kept to the end of the program.
+static const std::vector<CComPtr<StyleRule>>& BuiltInRules() {
+  static const auto* rules = new std::vector<CComPtr<StyleRule>>(StyleSheet::FromText(kDefaultSheet)->rules());
+  return *rules;
 }
+
+Cascade::Cascade(Document* document) : m_document(document), m_builtInRules(BuiltInRules()) {}
 
 Cascade::~Cascade() {
   for (auto& [owner, sheet] : m_sheetByOwner) sheet->detach();
@@ -142,6 +148,7 @@ void Cascade::indexRules() {
   m_byTag.clear();
   m_byAttribute.clear();
   m_universal.clear();
+  m_selectorGroups.clear();
   m_siblingCombinators = false;
   m_emptyPseudo = false;
   m_selectorAttributes.clear();
@@ -161,9 +168,16 @@ void Cascade::indexSheet(StyleSheet* sheet, uint32_t& order) {
 void Cascade::indexRule(StyleRule* rule, uint32_t order, bool builtIn) {
   const Selector* selector = rule->selector();
   if (!selector) return;
-  for (const auto& complex : selector->complexSelectors()) {
+  const auto& list = selector->complexSelectors();
+  for (size_t i = 0; i < list.size(); ++i) {
+    const ComplexSelector& complex = list[i];
     if (complex.pseudoElement || complex.compounds.empty()) continue;
-    IndexedRule entry{rule, &complex, order, builtIn};
+    // Rules written with the same selector share one answer per element.
+    const uint32_t group = m_selectorGroups
+                               .try_emplace(rule->selectorText() + u'\x1f' + std::u16string(1, static_cast<char16_t>(i)),
+                                            static_cast<uint32_t>(m_selectorGroups.size()))
+                               .first->second;
+    IndexedRule entry{rule, &complex, order, builtIn, group};
     for (const auto& compound : complex.compounds) {
       if (compound.toLeft == CompoundSelector::Combinator::NextSibling ||
           compound.toLeft == CompoundSelector::Combinator::FollowingSibling)
@@ -210,7 +224,7 @@ void Cascade::noteSelectorNeeds(const SimpleSelector& simple) {
   }
 }
 
-Cascade::ElementStyle& Cascade::styleOf(Element* element) {
+Cascade::ElementStyle& Cascade::styleOf(Element* element, bool inPageKnown) {
   if (m_sheetsDirty) rebuildSheets();
   if (m_indexDirty) {
     indexRules();
@@ -218,8 +232,9 @@ Cascade::ElementStyle& Cascade::styleOf(Element* element) {
   }
   auto it = m_cache.find(element);
   if (it != m_cache.end()) return *it->second;
+  const bool inPage = isInPage(element, inPageKnown);
   auto style = std::make_unique<ElementStyle>();
-  build(element, *style);
+  build(element, *style, true, inPage);
   // What is kept for each element is the winners only: an element that many rules match
   // (a selector repeated in thousands of rules) would otherwise keep all of them. The
   // questions that list the losers too build the full cascade of their one element.
@@ -229,7 +244,6 @@ Cascade::ElementStyle& Cascade::styleOf(Element* element) {
   style->sources.shrink_to_fit();
   // Only elements of the page are kept: a detached element may go and its address
   // be taken by another.
-  bool inPage = element->ownerDocument() == m_document && m_document->contains(element);
   ElementStyle& ref = *style;
   if (inPage) {
     m_cache[element] = std::move(style);
@@ -239,22 +253,44 @@ Cascade::ElementStyle& Cascade::styleOf(Element* element) {
   return *m_detached;
 }
 
-void Cascade::build(Element* element, ElementStyle& out) {
+// Whether the element is in the page, without a walk to the top where the answer is at
+// hand: kept styles are of elements of the page only (every removal forgets those below).
+bool Cascade::isInPage(Element* element, bool known) const {
+  if (known) return true;
+  if (element->ownerDocument() != m_document) return false;
+  Node* parent = element->parent();
+  if (parent == m_document) return true;
+  if (parent && parent->kind() == NodeKind::Element && m_cache.count(static_cast<Element*>(parent))) return true;
+  return m_document->contains(element);
+}
+
+void Cascade::build(Element* element, ElementStyle& out, bool winnersOnly, bool inPage) {
   if (element->kind() != NodeKind::Element) {
     out.values.finish();
     out.defaults.finish();
     return;
   }
-  bool inPage = element->ownerDocument() == m_document && m_document->contains(element);
   struct Match {
     const IndexedRule* rule;
     Specificity specificity;
   };
   std::vector<Match> matches;
   if (inPage) {
+    // The answer of each selector group asked for this element: a stamp of this build marks
+    // those known.
+    if (m_groupStamp.size() < m_selectorGroups.size()) {
+      m_groupStamp.resize(m_selectorGroups.size(), 0);
+      m_groupMatches.resize(m_selectorGroups.size(), false);
+    }
+    const uint64_t stamp = ++m_buildStamp;
     auto consider = [&](const std::vector<IndexedRule>& list) {
-      for (const auto& r : list)
-        if (Selector::Matches(*r.selector, element)) matches.push_back({&r, r.selector->specificity});
+      for (const auto& r : list) {
+        if (m_groupStamp[r.group] != stamp) {
+          m_groupStamp[r.group] = stamp;
+          m_groupMatches[r.group] = Selector::Matches(*r.selector, element);
+        }
+        if (m_groupMatches[r.group]) matches.push_back({&r, r.selector->specificity});
+      }
     };
     auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>>& map, const std::u16string& key) {
       auto it = map.find(key);
@@ -279,36 +315,72 @@ void Cascade::build(Element* element, ElementStyle& out) {
     if (!m_byAttribute.empty())
       for (const auto& a : element->attributes()) lookup(m_byAttribute, Lower(a.name));
     consider(m_universal);
-    // One match per rule, with its most specific matching selector, in rule order.
-    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
-      if (a.rule->order != b.rule->order) return a.rule->order < b.rule->order;
-      return a.specificity.packed() > b.specificity.packed();
-    });
-    matches.erase(std::unique(matches.begin(), matches.end(),
-                              [](const Match& a, const Match& b) { return a.rule->rule == b.rule->rule; }),
-                  matches.end());
+    if (winnersOnly) {
+      // Strongest first (the declarations of each rule are read last first below), so that
+      // a declaration of a name already declared with the same importance, which can win
+      // nothing, is passed over: an element that thousands of rules match costs the rules,
+      // not entries for each of their declarations.
+      std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+        if (a.specificity.packed() != b.specificity.packed()) return a.specificity.packed() > b.specificity.packed();
+        return a.rule->order > b.rule->order;
+      });
+    } else {
+      // One match per rule, with its most specific matching selector, in rule order.
+      std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+        if (a.rule->order != b.rule->order) return a.rule->order < b.rule->order;
+        return a.specificity.packed() > b.specificity.packed();
+      });
+      matches.erase(std::unique(matches.begin(), matches.end(),
+                                [](const Match& a, const Match& b) { return a.rule->rule == b.rule->rule; }),
+                    matches.end());
+    }
   }
+  // The names declared so far (winnersOnly): built-in, normal and important; and which
+  // names set one property only (a shorthand's parts depend on its value).
+  std::unordered_set<std::u16string> declared[3];
+  std::unordered_map<std::u16string, bool> setsOne;
+  auto single = [&](const std::u16string& name) {
+    auto [it, fresh] = setsOne.try_emplace(name, false);
+    if (fresh) it->second = !IsLogicalProperty(name) && ShorthandLonghands(PropertyKey(name)).empty();
+    return it->second;
+  };
   uint32_t source = 0;
+  // When only the winners are wanted, the losers go as the entries grow, so that an element
+  // that thousands of rules match costs time in proportion to them, not a sort of them all.
+  size_t compactAt = 1024;
   for (const auto& m : matches) {
-    uint64_t k = 0;
-    for (const auto& d : m.rule->rule->declarations()) {
-      uint64_t order = (static_cast<uint64_t>(m.rule->order) << 10) | std::min<uint64_t>(k++, 1023);
-      AppliedDeclaration applied{StyleOrigin::Rule, m.rule->rule, d.name, d.value, d.important, m.specificity};
+    const CssDeclarations& block = m.rule->rule->declarations();
+    for (size_t i = 0; i < block.size(); ++i) {
+      // Strongest first when only winners count: the last declaration of a rule first.
+      const uint64_t k = winnersOnly ? block.size() - 1 - i : i;
+      const CssDeclaration& d = block[k];
+      if (winnersOnly && single(d.name) && !declared[m.rule->builtIn ? 0 : d.important ? 2 : 1].insert(d.name).second)
+        continue;
+      uint64_t order = (static_cast<uint64_t>(m.rule->order) << 10) | std::min<uint64_t>(k, 1023);
       if (m.rule->builtIn) {
-        applied.origin = StyleOrigin::Default;
         out.defaults.add(d, Priority(kDefault, m.specificity, order), source);
       } else {
         out.values.add(d, Priority(d.important ? kRuleImportant : kRule, m.specificity, order), source);
       }
-      out.sources.push_back(std::move(applied));
+      if (!winnersOnly) {
+        out.sources.push_back({m.rule->builtIn ? StyleOrigin::Default : StyleOrigin::Rule, m.rule->rule, d.name, d.value,
+                               d.important, m.specificity});
+      }
       ++source;
+    }
+    if (winnersOnly && out.values.all().size() + out.defaults.all().size() >= compactAt) {
+      for (DeclaredValues* v : {&out.values, &out.defaults}) {
+        v->finish();
+        v->keepWinners();
+      }
+      compactAt = 2 * (out.values.all().size() + out.defaults.all().size()) + 1024;
     }
   }
   auto addBlock = [&](const CssDeclarations& block, StyleOrigin origin, uint64_t normal, uint64_t important) {
     uint64_t k = 0;
     for (const auto& d : block) {
       out.values.add(d, Priority(d.important ? important : normal, Specificity{}, k++), source);
-      out.sources.push_back({origin, nullptr, d.name, d.value, d.important, Specificity{}});
+      if (!winnersOnly) out.sources.push_back({origin, nullptr, d.name, d.value, d.important, Specificity{}});
       ++source;
     }
   };
@@ -318,27 +390,28 @@ void Cascade::build(Element* element, ElementStyle& out) {
   out.defaults.finish();
 }
 
-std::u16string Cascade::valueOf(Element* element, const std::u16string& key, int depth) {
-  if (!element || depth > 512) return {};
-  ElementStyle& style = styleOf(element);
-  std::u16string v = style.values.value(key);
-  std::u16string pendingName, pendingValue;
-  // A longhand waiting for its shorthand's custom properties has no value of its own to show.
-  if (ReadPendingSubstitution(v, pendingName, pendingValue)) return {};
-  if (v.empty()) v = PresentationalHint(element, key);
-  // A built-in value in force (a heading's size, a link's colour) shows as nothing,
-  // never as the parent's value it overrides.
-  if (v.empty() && !style.defaults.value(key).empty()) return {};
-  if (EqualsNoCase(v, u"inherit") || (v.empty() && IsInheritedProperty(key))) {
-    Element* parent = ParentElementOf(element);
-    return parent ? valueOf(parent, key, depth + 1) : std::u16string();
+// Inherited values are looked up through the parents in a loop: the page decides how deep.
+std::u16string Cascade::valueOf(Element* element, const std::u16string& key) {
+  // When the element is in the page, so are its parents: asked once, not once a level.
+  const bool inPage = isInPage(element, false);
+  for (Element* e = element; e; e = ParentElementOf(e)) {
+    ElementStyle& style = styleOf(e, inPage);
+    std::u16string v = style.values.value(key);
+    std::u16string pendingName, pendingValue;
+    // A longhand waiting for its shorthand's custom properties has no value of its own to show.
+    if (ReadPendingSubstitution(v, pendingName, pendingValue)) return {};
+    if (v.empty()) v = PresentationalHint(e, key);
+    // A built-in value in force (a heading's size, a link's colour) shows as nothing,
+    // never as the parent's value it overrides.
+    if (v.empty() && !style.defaults.value(key).empty()) return {};
+    if (!EqualsNoCase(v, u"inherit") && !(v.empty() && IsInheritedProperty(key))) return v;
   }
-  return v;
+  return {};
 }
 
 std::u16string Cascade::currentValue(Element* element, std::u16string_view name) {
   if (!element || element->isComment()) return {};
-  return valueOf(element, PropertyKey(name), 0);
+  return valueOf(element, PropertyKey(name));
 }
 
 std::vector<AppliedDeclaration> Cascade::appliedDeclarations(Element* element, std::u16string_view name) {
@@ -346,7 +419,7 @@ std::vector<AppliedDeclaration> Cascade::appliedDeclarations(Element* element, s
   if (!element || element->isComment()) return out;
   if (m_sheetsDirty || m_indexDirty) styleOf(element);  // brings the rule index up to date
   ElementStyle style;
-  build(element, style);
+  build(element, style, false, isInPage(element, false));
   for (const DeclaredEntry* e : style.values.entries(PropertyKey(name))) {
     AppliedDeclaration a = style.sources[e->source];
     a.value = e->value;
@@ -362,7 +435,7 @@ std::vector<std::u16string> Cascade::appliedProperties(Element* element) {
   if (element && !element->isComment()) {
     if (m_sheetsDirty || m_indexDirty) styleOf(element);  // brings the rule index up to date
     ElementStyle style;
-    build(element, style);
+    build(element, style, false, isInPage(element, false));
     for (const auto& e : style.values.all()) names.insert(e.name);
   }
   return std::vector<std::u16string>(names.begin(), names.end());
@@ -388,9 +461,11 @@ std::vector<Element*> Cascade::inheritanceTrace(Element* element, std::u16string
 std::u16string Cascade::ownValue(Element* element, const std::u16string& key) {
   if (!element || element->isComment()) return {};
   ElementStyle& style = styleOf(element);
-  std::u16string v = style.values.value(key);
+  // Most elements have no declarations of their own: no need to look a key up in nothing.
+  std::u16string v = style.values.all().empty() ? std::u16string() : style.values.value(key);
   if (v.empty()) v = PresentationalHint(element, key);
-  return v.empty() ? style.defaults.value(key) : v;
+  if (v.empty() && !style.defaults.all().empty()) v = style.defaults.value(key);
+  return v;
 }
 
 std::vector<std::pair<std::u16string, std::u16string>> Cascade::customProperties(Element* element) {
@@ -450,7 +525,9 @@ void Cascade::forgetSubtree(Node* root) {
 // descendant's attributes. Inherited values are looked up through the parents
 // when asked, so a parent's kept declarations serve changed children as they are.
 void Cascade::forgetFromChanged(Node* node) {
-  if (m_cache.empty()) return;
+  // Only elements of the page are kept: a change outside it (a tree being built before it
+  // goes in) has nothing to forget, however big the tree grows.
+  if (m_cache.empty() || !m_document->contains(node)) return;
   forgetSubtree(node);
   if (m_siblingCombinators)
     for (Node* s = node->nextSibling(); s; s = s->nextSibling()) forgetSubtree(s);
@@ -460,11 +537,14 @@ void Cascade::forgetFromChanged(Node* node) {
 // next question anyway (styleOf), so the narrower forgetting below may rely on the
 // index's record of what selectors read.
 void Cascade::nodeInserted(Node* parent, Node* child, size_t) {
+  // Sheets and kept styles are of the page only: a tree built outside it costs nothing here.
+  if (!m_document->contains(parent)) return;
   if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
   forgetFromChanged(parent);
 }
 
 void Cascade::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
+  if (!m_document->contains(parent)) return;
   if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
   forgetFromChanged(parent);
 }

@@ -113,6 +113,7 @@ class Cascade final : public MutationObserver {
     const ComplexSelector* selector;
     uint32_t order;
     bool builtIn;
+    uint32_t group;  // of the rules whose selector reads the same
   };
   struct ElementStyle {
     DeclaredValues values;    // rules, inline and runtime style
@@ -124,9 +125,13 @@ class Cascade final : public MutationObserver {
   void indexRules();
   void indexSheet(StyleSheet* sheet, uint32_t& order);
   void indexRule(StyleRule* rule, uint32_t order, bool builtIn);
-  ElementStyle& styleOf(Element* element);
-  void build(Element* element, ElementStyle& out);
-  std::u16string valueOf(Element* element, const std::u16string& key, int depth);
+  // inPageKnown: the caller knows the element is in the page.
+  ElementStyle& styleOf(Element* element, bool inPageKnown = false);
+  bool isInPage(Element* element, bool known) const;
+  // The element's declarations (those of rules only when inPage); with winnersOnly, only
+  // each property's winner is sure to be kept, and no sources.
+  void build(Element* element, ElementStyle& out, bool winnersOnly, bool inPage);
+  std::u16string valueOf(Element* element, const std::u16string& key);
   bool touchesSheets(Node* node) const;
   void noteSelectorNeeds(const SimpleSelector& simple);
   // Forgets the kept cascades of node's elements and of those of its later siblings.
@@ -142,6 +147,12 @@ class Cascade final : public MutationObserver {
   // Rules by the id, class or tag their rightmost compound asks for.
   std::unordered_map<std::u16string, std::vector<IndexedRule>> m_byId, m_byClass, m_byTag, m_byAttribute;
   std::vector<IndexedRule> m_universal;
+  // Selector groups by selector text and place in the list; what each answered in the
+  // build stamped last.
+  std::unordered_map<std::u16string, uint32_t> m_selectorGroups;
+  std::vector<uint64_t> m_groupStamp;
+  std::vector<bool> m_groupMatches;
+  uint64_t m_buildStamp = 0;
   // What the indexed selectors look at besides the element and its ancestors.
   bool m_siblingCombinators = false;
   bool m_emptyPseudo = false;

@@ -1,9 +1,11 @@
 #include "platform/engine/style/Selector.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 
 namespace engine {
@@ -423,29 +425,66 @@ const Element* PreviousOf(const Element* e) {
   return nullptr;
 }
 
-bool SameType(const Element* a, const Element* b) { return a->localName() == b->localName() && a->scope() == b->scope(); }
+// The positions of one parent's element children among their siblings, counted once for
+// all of them: asking each child by walking its siblings made :nth-child and kin quadratic
+// in the number of siblings. Kept for the last parent asked, while its document's version
+// (which every change of a child list moves, and which no two documents share) stands.
+// Each thread keeps its own.
+struct SiblingPositions {
+  const Node* parent = nullptr;
+  const Document* document = nullptr;
+  uint64_t version = 0;
+  struct Entry {
+    const Node* node = nullptr;
+    int fromStart = 0, fromEnd = 0, ofTypeFromStart = 0, ofTypeFromEnd = 0;
+  };
+  std::vector<Entry> byChild;  // by index in the parent, elements only filled in
+
+  void count(const Node* p) {
+    parent = p;
+    const auto& kids = p->children();
+    byChild.assign(kids.size(), Entry{});
+    std::unordered_map<std::u16string, int> ofType;
+    int elements = 0;
+    for (size_t i = 0; i < kids.size(); ++i) {
+      const Element* s = ElementOf(kids[i].p);
+      if (!s) continue;
+      byChild[i] = {s, ++elements, 0, ++ofType[TypeKey(s)], 0};
+    }
+    for (auto& entry : byChild) {
+      if (!entry.node) continue;
+      entry.fromEnd = elements - entry.fromStart + 1;
+      const Element* s = static_cast<const Element*>(entry.node);
+      entry.ofTypeFromEnd = ofType[TypeKey(s)] - entry.ofTypeFromStart + 1;
+    }
+  }
+  static std::u16string TypeKey(const Element* e) { return e->scope() + u':' + e->localName(); }
+};
+
+const Document* DocumentOf(const Node* n) {
+  return n->kind() == NodeKind::Document ? static_cast<const Document*>(n) : n->ownerDocument();
+}
 
 // Position among siblings (1-based), counting from the start or the end, of all or of
 // the same type.
 int SiblingIndex(const Element* e, bool fromEnd, bool ofType) {
   const Node* parent = e->parent();
   if (!parent) return 1;
-  int index = 0;
-  const auto& kids = parent->children();
-  auto visit = [&](const Node* n) {
-    const Element* s = ElementOf(n);
-    if (!s) return false;
-    if (!ofType || SameType(s, e)) ++index;
-    return s == e;
-  };
-  if (fromEnd) {
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if (visit(it->p)) break;
-  } else {
-    for (const auto& k : kids)
-      if (visit(k.p)) break;
+  thread_local SiblingPositions positions;
+  const Document* doc = DocumentOf(parent);
+  const size_t at = e->indexInParent();
+  bool current = doc && positions.parent == parent && positions.document == doc && positions.version == doc->version() &&
+                 at < positions.byChild.size() && positions.byChild[at].node == e;
+  if (!current) {
+    positions.count(parent);
+    positions.document = doc;
+    positions.version = doc ? doc->version() : 0;
+    // Without a document nothing tells of changes: not kept.
+    if (!doc) positions.parent = nullptr;
   }
-  return index;
+  const SiblingPositions::Entry& entry = positions.byChild[at];
+  if (ofType) return fromEnd ? entry.ofTypeFromEnd : entry.ofTypeFromStart;
+  return fromEnd ? entry.fromEnd : entry.fromStart;
 }
 
 bool NthMatches(int a, int b, int index) {
@@ -566,31 +605,85 @@ bool SimpleMatches(const SimpleSelector& s, const Element* e) {
   }
 }
 
-// Does compounds[0..index] match with compounds[index] at e?
+// How a try of the compounds up to some index failed, so that the try of the compound
+// to the right knows which other places are still worth trying. Without this, a chain of
+// descendant combinators that cannot match would try every combination of ancestors:
+// exponential in the length of the selector, the page deciding the base.
+enum class Outcome {
+  Matches,
+  FailsHere,         // another element may still match
+  FailsAllSiblings,  // no earlier sibling of this element can match either
+  FailsCompletely    // no element above or before can match either
+};
+
+// Does compounds[0..index] match with compounds[index] at e? Walks with its own stack
+// (one frame a compound), so neither the selector's length nor the page's depth costs
+// machine stack.
 bool MatchFrom(const std::vector<CompoundSelector>& compounds, size_t index, const Element* e) {
-  const CompoundSelector& c = compounds[index];
-  if (!CompoundMatches(c.simples, e)) return false;
-  if (index == 0) return true;
-  switch (c.toLeft) {
-    case Combinator::Child: {
-      const Element* p = ParentOf(e);
-      return p && MatchFrom(compounds, index - 1, p);
+  // A compound that matched, the combinator to its left still looking for a place.
+  struct Frame {
+    size_t index;
+    const Element* candidate;  // where compounds[index - 1] is tried now
+  };
+  std::vector<Frame> stack;
+  std::optional<Outcome> outcome;  // empty while a try is due
+  const Element* at = e;
+  size_t want = index;
+  while (true) {
+    if (!outcome) {
+      // Try compounds[want] at `at`.
+      const CompoundSelector& c = compounds[want];
+      if (!CompoundMatches(c.simples, at)) {
+        outcome = Outcome::FailsHere;
+      } else if (want == 0 || c.toLeft == Combinator::None) {
+        outcome = Outcome::Matches;
+      } else {
+        bool upwards = c.toLeft == Combinator::Child || c.toLeft == Combinator::Descendant;
+        const Element* first = upwards ? ParentOf(at) : PreviousOf(at);
+        if (!first) {
+          outcome = upwards ? Outcome::FailsCompletely : Outcome::FailsAllSiblings;
+        } else {
+          stack.push_back({want, first});
+          at = first;
+          --want;
+          continue;
+        }
+      }
     }
-    case Combinator::Descendant:
-      for (const Element* p = ParentOf(e); p; p = ParentOf(p))
-        if (MatchFrom(compounds, index - 1, p)) return true;
-      return false;
-    case Combinator::NextSibling: {
-      const Element* p = PreviousOf(e);
-      return p && MatchFrom(compounds, index - 1, p);
+    if (stack.empty()) return *outcome == Outcome::Matches;
+    // The outcome of the try at the top frame's candidate.
+    Frame& f = stack.back();
+    const Outcome r = *outcome;
+    const Element* next = nullptr;
+    switch (compounds[f.index].toLeft) {
+      case Combinator::Child:
+        // The parent failed: for every sibling of the element it is the same parent.
+        if (r != Outcome::Matches && r != Outcome::FailsCompletely) outcome = Outcome::FailsAllSiblings;
+        break;
+      case Combinator::Descendant:
+        if (r == Outcome::Matches || r == Outcome::FailsCompletely) break;
+        next = ParentOf(f.candidate);
+        if (!next) outcome = Outcome::FailsCompletely;
+        break;
+      case Combinator::NextSibling:
+        break;
+      case Combinator::FollowingSibling:
+        if (r != Outcome::FailsHere) break;
+        next = PreviousOf(f.candidate);
+        if (!next) outcome = Outcome::FailsAllSiblings;
+        break;
+      case Combinator::None:
+        break;
     }
-    case Combinator::FollowingSibling:
-      for (const Element* p = PreviousOf(e); p; p = PreviousOf(p))
-        if (MatchFrom(compounds, index - 1, p)) return true;
-      return false;
-    case Combinator::None: return true;
+    if (next) {
+      f.candidate = next;
+      at = next;
+      want = f.index - 1;
+      outcome.reset();
+      continue;
+    }
+    stack.pop_back();
   }
-  return false;
 }
 
 }  // namespace

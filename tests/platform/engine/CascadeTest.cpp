@@ -203,3 +203,48 @@ TEST(Cascade, DetachedElementsHaveOnlyTheirOwnStyle) {
   Document::InsertNode(doc->body(), div, nullptr);
   EXPECT_EQ(Narrow(doc->cascade().currentValue(div, u"color")), "red");
 }
+
+// Rules written with the same selector are matched once per element; each still applies,
+// and the same text in another place of a list is a selector of its own.
+TEST(Cascade, RulesWithTheSameSelectorAllApplyInOrder) {
+  auto doc = Load(
+      u"<style>p.a{color:red} p.b, p.a{background-color:blue} p.a{color:green}</style>"
+      u"<style>p.a{text-align:right} p.b{text-align:left}</style>"
+      u"<body><p id=a class=a>a</p><p id=b class=b>b</p>");
+  struct Case {
+    const char16_t* id;
+    const char16_t* property;
+    const char* value;
+  };
+  const Case cases[] = {
+      {u"a", u"color", "green"},  {u"a", u"background-color", "blue"}, {u"a", u"text-align", "right"},
+      {u"b", u"color", ""},       {u"b", u"background-color", "blue"}, {u"b", u"text-align", "left"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Narrow(doc->cascade().currentValue(doc->elementById(c.id), c.property)), c.value)
+        << Narrow(c.id) << " " << Narrow(c.property);
+}
+
+// Declarations that can win nothing are passed over when only winners are kept: the
+// strongest of each name by importance, specificity, order and place in its rule wins, and
+// shorthands still give way to longhands only where those are stronger.
+TEST(Cascade, TheStrongestDeclarationOfEachNameWins) {
+  auto doc = Load(
+      u"<style>#a{color:red !important} p{color:blue} p{color:green;color:olive} "
+      u".c{margin:1px} p.c{margin-left:7px} .c{margin:2px 3px} "
+      u"p{background:blue} p{background-color:yellow} p.c{text-align:left} .c{text-align:right !important}</style>"
+      u"<body><p id=a class=c>a</p><p id=b>b</p>");
+  struct Case {
+    const char16_t* id;
+    const char16_t* property;
+    const char* value;
+  };
+  const Case cases[] = {
+      {u"a", u"color", "red"},          {u"b", u"color", "olive"},       {u"a", u"margin-left", "7px"},
+      {u"a", u"margin-top", "2px"},     {u"a", u"margin-right", "3px"},  {u"a", u"background-color", "yellow"},
+      {u"a", u"text-align", "right"},   {u"b", u"margin-left", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Narrow(doc->cascade().currentValue(doc->elementById(c.id), c.property)), c.value)
+        << Narrow(c.id) << " " << Narrow(c.property);
+}

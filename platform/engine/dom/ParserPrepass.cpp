@@ -1,0 +1,366 @@
+#include "platform/engine/dom/ParserPrepass.h"
+
+#include <algorithm>
+#include <string_view>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/base/NestingLimit.h"
+
+namespace engine {
+
+namespace {
+
+bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsTagSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+bool OneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool IsVoid(std::string_view n) {
+  return OneOf(n, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source",
+                   "track", "wbr", "keygen", "basefont", "bgsound", "frame", "image", "isindex"});
+}
+
+// Elements whose content is text up to their own end tag.
+bool IsRawText(std::string_view n) {
+  return OneOf(n, {"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea", "title"});
+}
+
+// Start tags that close an open P first.
+bool ClosesP(std::string_view n) {
+  return OneOf(n, {"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div", "dl",
+                   "fieldset", "figcaption", "figure", "footer", "form", "header", "hgroup", "main", "menu", "nav",
+                   "ol", "p", "section", "summary", "ul", "pre", "listing", "table", "li", "dd", "dt", "h1", "h2",
+                   "h3", "h4", "h5", "h6"});
+}
+
+bool IsHeading(std::string_view n) { return n.size() == 2 && n[0] == 'h' && n[1] >= '1' && n[1] <= '6'; }
+
+// HTML start tags that end foreign (SVG, MathML) content.
+bool BreaksOutOfForeign(std::string_view n) {
+  return IsHeading(n) ||
+         OneOf(n, {"b", "big", "blockquote", "body", "br", "center", "code", "dd", "div", "dl", "dt", "em", "embed",
+                   "head", "hr", "i", "img", "li", "listing", "menu", "meta", "nobr", "ol", "p", "pre", "ruby", "s",
+                   "small", "span", "strong", "strike", "sub", "sup", "table", "tt", "u", "ul", "var"});
+}
+
+// Foreign elements whose content is HTML again.
+bool IsIntegrationPoint(std::string_view n) {
+  return OneOf(n, {"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
+}
+
+class Guard {
+ public:
+  Guard(const std::string& html, int depth) : m_html(html), m_depth(static_cast<size_t>(std::max(depth, 1))) {}
+
+  // The changes of the page, in order: [from, to) becomes the text.
+  struct Edit {
+    size_t from, to;
+    std::string text;
+  };
+
+  std::vector<Edit> run() {
+    size_t i = 0;
+    const size_t n = m_html.size();
+    while (i < n) {
+      size_t lt = m_html.find('<', i);
+      if (lt == std::string::npos || lt + 1 >= n) break;
+      char c = m_html[lt + 1];
+      if (c == '!') {
+        if (m_html.compare(lt + 2, 2, "--") == 0) {
+          size_t end = m_html.find("-->", lt + 2);
+          if (end == std::string::npos) break;
+          i = end + 3;
+        } else {
+          i = SkipTo(lt + 2, '>');
+        }
+      } else if (c == '?') {
+        i = SkipTo(lt + 2, '>');
+      } else if (c == '/') {
+        if (lt + 2 < n && IsAsciiAlpha(m_html[lt + 2])) {
+          Tag tag = readTag(lt + 2);
+          if (!tag.complete) break;
+          // An end tag's attributes are dropped by the parser anyway.
+          if (tag.attributes > kMaxParsedAttributes) m_edits.push_back({tag.attributesFrom, tag.attributesTo, {}});
+          endTag(tag.name);
+          i = tag.end;
+        } else {
+          i = SkipTo(lt + 2, '>');
+        }
+      } else if (IsAsciiAlpha(c)) {
+        Tag tag = readTag(lt + 1);
+        if (!tag.complete) break;
+        i = tag.end;
+        if (tag.attributes > kMaxParsedAttributes) takeAttributes(tag);
+        if (tag.name == "plaintext") break;  // the rest of the page is its text
+        if (IsRawText(tag.name)) {
+          i = skipRawText(i, tag.name);
+          continue;
+        }
+        startTag(tag.name, tag.selfClosing, tag.end);
+      } else {
+        i = lt + 1;
+      }
+    }
+    return std::move(m_edits);
+  }
+
+  std::vector<std::string> takenAttributes() { return std::move(m_taken); }
+
+ private:
+  struct Tag {
+    std::string name;
+    size_t end = 0;  // just after its '>'
+    bool selfClosing = false;
+    bool complete = false;
+    size_t attributes = 0;
+    size_t attributesFrom = 0, attributesTo = 0;  // the text of the attributes
+  };
+  struct Open {
+    std::string name;
+    bool foreign;
+  };
+
+  size_t SkipTo(size_t from, char c) const {
+    size_t at = m_html.find(c, from);
+    return at == std::string::npos ? m_html.size() : at + 1;
+  }
+
+  // A tag's name (lower case) and where it ends; attribute values in quotes may hold '>'.
+  Tag readTag(size_t at) {
+    Tag tag;
+    const size_t n = m_html.size();
+    size_t i = at;
+    while (i < n && !IsTagSpace(m_html[i]) && m_html[i] != '/' && m_html[i] != '>') {
+      char c = m_html[i++];
+      tag.name.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    while (i < n) {
+      char c = m_html[i];
+      if (c == '>') {
+        tag.end = i + 1;
+        tag.complete = true;
+        tag.selfClosing = i > at && m_html[i - 1] == '/';
+        if (tag.attributes) tag.attributesTo = tag.selfClosing ? i - 1 : i;
+        return tag;
+      }
+      if (IsTagSpace(c) || c == '/') {
+        ++i;
+        continue;
+      }
+      // An attribute: its name (which may start with '='), then perhaps a value.
+      if (tag.attributes++ == 0) {
+        tag.attributesFrom = i;
+        m_attributeStarts.clear();
+      }
+      m_attributeStarts.push_back(i);
+      ++i;
+      while (i < n && !IsTagSpace(m_html[i]) && m_html[i] != '/' && m_html[i] != '>' && m_html[i] != '=') ++i;
+      size_t k = i;
+      while (k < n && IsTagSpace(m_html[k])) ++k;
+      if (k >= n || m_html[k] != '=') continue;
+      ++k;
+      while (k < n && IsTagSpace(m_html[k])) ++k;
+      if (k < n && (m_html[k] == '"' || m_html[k] == '\'')) {
+        size_t close = m_html.find(m_html[k], k + 1);
+        if (close == std::string::npos) return tag;  // the page ends inside the tag
+        i = close + 1;
+      } else {
+        while (k < n && !IsTagSpace(m_html[k]) && m_html[k] != '>') ++k;
+        i = k;
+      }
+    }
+    return tag;
+  }
+
+  size_t skipRawText(size_t from, const std::string& name) {
+    const size_t n = m_html.size();
+    for (size_t i = m_html.find("</", from); i != std::string::npos; i = m_html.find("</", i + 2)) {
+      if (i + 2 + name.size() > n) break;
+      bool same = true;
+      for (size_t k = 0; k < name.size() && same; ++k) {
+        char c = m_html[i + 2 + k];
+        same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == name[k];
+      }
+      size_t after = i + 2 + name.size();
+      if (same && (after == n || IsTagSpace(m_html[after]) || m_html[after] == '/' || m_html[after] == '>')) {
+        Tag tag = readTag(i + 2);
+        return tag.complete ? tag.end : n;
+      }
+    }
+    return n;
+  }
+
+  // The place of the nearest open element of that name, or -1.
+  long top(std::string_view name) const {
+    auto it = m_positions.find(std::string(name));
+    return it == m_positions.end() || it->second.empty() ? -1 : static_cast<long>(it->second.back());
+  }
+  long topOf(std::initializer_list<std::string_view> names) const {
+    long best = -1;
+    for (auto n : names) best = std::max(best, top(n));
+    return best;
+  }
+  // Is the nearest element of that name open in scope (no scope boundary above it, nor
+  // one of the extra names)?
+  bool inScope(std::string_view name, std::initializer_list<std::string_view> extra = {}) const {
+    long at = top(name);
+    if (at < 0) return false;
+    long boundary = m_boundaries.empty() ? -1 : static_cast<long>(m_boundaries.back());
+    for (auto e : extra) boundary = std::max(boundary, top(e));
+    return at >= boundary;
+  }
+  bool inTableScope(std::string_view name) const {
+    long at = top(name);
+    return at >= 0 && at >= topOf({"table", "template"});
+  }
+  bool foreignContext() const {
+    return !m_stack.empty() && m_stack.back().foreign && !IsIntegrationPoint(m_stack.back().name);
+  }
+  bool currentIs(std::string_view name) const { return !m_stack.empty() && m_stack.back().name == name; }
+
+  void push(const std::string& name, bool foreign) {
+    size_t at = m_stack.size();
+    m_stack.push_back({name, foreign});
+    m_positions[name].push_back(at);
+    bool boundary = foreign ? IsIntegrationPoint(name)
+                            : OneOf(name, {"applet", "caption", "table", "td", "th", "marquee", "object", "template"});
+    if (boundary) m_boundaries.push_back(at);
+  }
+  // Closes the open elements from the one at `at` up.
+  void popTo(long at) {
+    if (at < 0) return;
+    while (m_stack.size() > static_cast<size_t>(at)) {
+      const size_t i = m_stack.size() - 1;
+      m_positions[m_stack.back().name].pop_back();
+      if (!m_boundaries.empty() && m_boundaries.back() == i) m_boundaries.pop_back();
+      m_stack.pop_back();
+    }
+  }
+
+  void startTag(const std::string& name, bool selfClosing, size_t end) {
+    if (OneOf(name, {"html", "head", "body", "frameset"}) || IsVoid(name)) return;
+    if (foreignContext()) {
+      if (!BreaksOutOfForeign(name)) {
+        if (!selfClosing) open(name, true, end);
+        return;
+      }
+      while (foreignContext()) popTo(static_cast<long>(m_stack.size()) - 1);
+    }
+    if (name == "svg" || name == "math") {
+      if (!selfClosing) open(name, true, end);
+      return;
+    }
+    if (name == "form" && top("form") >= 0) return;  // a FORM in a FORM is dropped
+    if (ClosesP(name) && inScope("p", {"button"})) popTo(top("p"));
+    if (IsHeading(name) && !m_stack.empty() && IsHeading(m_stack.back().name)) popTo(static_cast<long>(m_stack.size()) - 1);
+    if (name == "li" && inScope("li", {"ul", "ol"})) popTo(top("li"));
+    if ((name == "dd" || name == "dt") && (inScope("dd") || inScope("dt"))) popTo(topOf({"dd", "dt"}));
+    if ((name == "a" || name == "nobr" || name == "button") && inScope(name)) popTo(top(name));
+    if ((name == "option" || name == "optgroup") && currentIs("option")) popTo(static_cast<long>(m_stack.size()) - 1);
+    if (OneOf(name, {"rb", "rp", "rt", "rtc"}) && !m_stack.empty() && OneOf(m_stack.back().name, {"rb", "rp", "rt", "rtc"}))
+      popTo(static_cast<long>(m_stack.size()) - 1);
+    if (name == "select" && top("select") >= 0) {
+      popTo(top("select"));  // a SELECT in a SELECT ends the first
+      return;
+    }
+    if (name == "table" && currentIs("table")) popTo(top("table"));
+    // Table parts go into the nearest table or part that can hold them, else nowhere.
+    if (name == "tr" || name == "td" || name == "th" || name == "tbody" || name == "thead" || name == "tfoot" ||
+        name == "caption" || name == "colgroup") {
+      long holder = name == "tr"                   ? topOf({"table", "tbody", "thead", "tfoot"})
+                    : name == "td" || name == "th" ? topOf({"table", "tbody", "thead", "tfoot", "tr"})
+                                                   : top("table");
+      if (holder < 0 || holder < top("template")) return;
+      popTo(holder + 1);
+    }
+    open(name, false, end);
+  }
+
+  void open(const std::string& name, bool foreign, size_t end) {
+    if (m_stack.size() >= m_depth) {
+      m_edits.push_back({end, end, "</" + name + ">"});
+      return;
+    }
+    push(name, foreign);
+  }
+
+  // The tag's attributes go aside, as tags of at most kMaxParsedAttributes attributes each
+  // for the parser to read; a marker naming them takes their place.
+  void takeAttributes(const Tag& tag) {
+    m_edits.push_back({tag.attributesFrom, tag.attributesTo,
+                       std::string(kTakenAttributesName) + "=" + std::to_string(m_taken.size()) + " "});
+    std::string parts;
+    for (size_t k = 0; k < m_attributeStarts.size(); k += kMaxParsedAttributes) {
+      size_t from = m_attributeStarts[k];
+      size_t to = k + kMaxParsedAttributes < m_attributeStarts.size() ? m_attributeStarts[k + kMaxParsedAttributes]
+                                                                      : tag.attributesTo;
+      parts += "<x ";
+      parts.append(m_html, from, to - from);
+      parts += "></x>";
+    }
+    m_taken.push_back(std::move(parts));
+  }
+
+  void endTag(const std::string& name) {
+    if (OneOf(name, {"html", "body", "head", "br", "frameset"})) return;
+    if (foreignContext() && top(name) >= 0 && m_stack[static_cast<size_t>(top(name))].foreign) {
+      popTo(top(name));
+      return;
+    }
+    if (name == "p" || name == "button") {
+      if (name == "p" ? inScope("p", {"button"}) : inScope("button")) popTo(top(name));
+    } else if (name == "li") {
+      if (inScope("li", {"ul", "ol"})) popTo(top("li"));
+    } else if (IsHeading(name)) {
+      long heading = topOf({"h1", "h2", "h3", "h4", "h5", "h6"});
+      long boundary = m_boundaries.empty() ? -1 : static_cast<long>(m_boundaries.back());
+      if (heading >= 0 && heading > boundary) popTo(heading);
+    } else if (OneOf(name, {"table", "tbody", "thead", "tfoot", "tr", "td", "th", "caption", "colgroup"})) {
+      if (inTableScope(name)) popTo(top(name));
+    } else if (inScope(name)) {
+      popTo(top(name));
+    }
+  }
+
+  const std::string& m_html;
+  const size_t m_depth;
+  std::vector<Open> m_stack;
+  std::unordered_map<std::string, std::vector<size_t>> m_positions;
+  std::vector<size_t> m_boundaries;  // places of the open scope boundaries
+  std::vector<size_t> m_attributeStarts;  // of the last tag read
+  std::vector<Edit> m_edits;
+  std::vector<std::string> m_taken;
+};
+
+}  // namespace
+
+// Twice the cut, so that a close misjudged by this pass's simpler reading of the page
+// still falls where the cut leaves no element its content.
+int PrepassNestingDepth() { return 2 * kMaxNestingDepth; }
+
+PrepassResult PrepareForParser(std::string& html, int depth) {
+  PrepassResult result;
+  Guard guard(html, depth);
+  std::vector<Guard::Edit> edits = guard.run();
+  if (edits.empty()) return result;
+  result.takenAttributes = guard.takenAttributes();
+  std::string out;
+  out.reserve(html.size() + edits.size() * 8);
+  size_t from = 0;
+  for (const auto& e : edits) {
+    out.append(html, from, e.from - from);
+    out += e.text;
+    from = e.to;
+  }
+  out.append(html, from, std::string::npos);
+  html = std::move(out);
+  result.changed = true;
+  return result;
+}
+
+}  // namespace engine
