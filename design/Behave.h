@@ -102,6 +102,33 @@ class CBehave : public CRefCounted,
   CBehave() = default;
   ~CBehave() override = default;
 
+  // The press, move and release every behaviour of the design page answers alike: a press on
+  // the page's scroll bar drags the bar, otherwise the behaviour's own OnMouseDown, OnMouseMove
+  // and OnMouseUp run. False for any other event.
+  template <class Behaviour>
+  static bool DispatchMouseEvent(Behaviour& self, DISPID id) {
+    switch (id) {
+      case DISPID_EVMETH_ONMOUSEDOWN: {
+        int axis = 0;
+        if (self.IsOnScrollBar(&axis))
+          self.BeginScrollBarDrag(axis);
+        else
+          self.OnMouseDown();
+        return true;
+      }
+      case DISPID_EVMETH_ONMOUSEMOVE:
+        if (self.IsScrollDragActive())
+          self.DragScrollBar();
+        else
+          self.OnMouseMove();
+        return true;
+      case DISPID_EVMETH_ONMOUSEUP:
+        self.OnMouseUp();
+        return true;
+      default:
+        return false;
+    }
+  }
   // FindBehavior for a behaviour served under the URL `expected` (compared case-sensitively).
   HRESULT FindBehaviorNamed(LPCWSTR expected, BSTR url, IElementBehaviorSite* site, IElementBehavior** behavior);
   // The behaviour's element with one reference, or null.

@@ -19,24 +19,8 @@ HRESULT CMapBehave::FindBehavior(BSTR, BSTR url, IElementBehaviorSite* site, IEl
 HRESULT CMapBehave::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) {
   if (!params) return E_POINTER;
   if (params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
+  if (DispatchMouseEvent(*this, id)) return S_OK;
   switch (id) {
-    case DISPID_EVMETH_ONMOUSEDOWN: {
-      int axis = 0;
-      if (IsOnScrollBar(&axis))
-        BeginScrollBarDrag(axis);
-      else
-        OnMouseDown();
-      return S_OK;
-    }
-    case DISPID_EVMETH_ONMOUSEMOVE:
-      if (IsScrollDragActive())
-        DragScrollBar();
-      else
-        OnMouseMove();
-      return S_OK;
-    case DISPID_EVMETH_ONMOUSEUP:
-      OnMouseUp();
-      return S_OK;
     case DISPID_EVPROP_ONDRAGSTART:
       // The image itself is never dragged away: its drags reshape the area.
       CancelDragStart();

@@ -108,24 +108,8 @@ HRESULT CTableBehave::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, 
   // The page may call back into this object while it handles the event (a capture, a repaint):
   // the object must live until the handler is done.
   CComPtr<CTableBehave> keep(this);
+  if (DispatchMouseEvent(*this, id)) return S_OK;
   switch (id) {
-    case DISPID_EVMETH_ONMOUSEDOWN: {
-      int axis = 0;
-      if (IsOnScrollBar(&axis))
-        BeginScrollBarDrag(axis);
-      else
-        OnMouseDown();
-      return S_OK;
-    }
-    case DISPID_EVMETH_ONMOUSEMOVE:
-      if (IsScrollDragActive())
-        DragScrollBar();
-      else
-        OnMouseMove();
-      return S_OK;
-    case DISPID_EVMETH_ONMOUSEUP:
-      OnMouseUp();
-      return S_OK;
     case DISPID_EVMETH_ONKEYDOWN:
       OnKeyDown();
       SetEventReturnValue(0);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
 void AppendUtf16(std::u16string& out, char32_t c) {
   if (c >= 0x10000) {
     c -= 0x10000;
@@ -13,6 +11,8 @@ void AppendUtf16(std::u16string& out, char32_t c) {
     out += static_cast<char16_t>(c);
   }
 }
+
+namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {

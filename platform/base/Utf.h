@@ -6,6 +6,8 @@
 #include <vector>
 
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// One code point appended as UTF-16 (a pair above U+FFFF); the caller keeps it valid.
+void AppendUtf16(std::u16string& out, char32_t c);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 // The same, with the byte offset where each UTF-16 index starts (utf16.size() + 1 entries, the
 // last being the length; both halves of a surrogate pair start where the pair does).

@@ -1,5 +1,7 @@
 #include "platform/display/X11Preedit.h"
 
+#include "platform/base/Utf.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -44,13 +46,7 @@ std::u16string ToUtf16(const std::u32string& text, int caret, int& units) {
     if (static_cast<int>(i) == caret) units = static_cast<int>(out.size());
     char32_t c = text[i];
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (c >> 10));
-      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
+    AppendUtf16(out, c);
   }
   if (caret >= static_cast<int>(text.size())) units = static_cast<int>(out.size());
   return out;
