@@ -20,13 +20,13 @@ void CMainFrame::StartConfirmEditPaneWait() { StartWait<CWait_H_For_ConfirmEditP
 
 void CMainFrame::StartFileOpenWait() { StartWait<CWait_H_For_OnFileOpen_sub_CalledBy_Timer>(this); }
 
-// Not yet filled: writing the pending attribute text, the compatibility meta and the source
-// edit's redraw belong to the synchronisation state and the source view, which the frame does
-// not hold yet.
+// The full update itself writes the pending attribute text and turns the source edit's redraw
+// back on. The compatibility META is not inserted here yet: the completion analysis does not
+// follow a source text changed behind the user's typing, and a completion written after it
+// landed at the old offsets.
 void CMainFrame::ConfirmEditPaneStep1() {}
 
-// The page is ready: its event sinks are attached again (a new page has none). Not yet filled:
-// clearing the tip cache, the "in step" state, restoring both views' positions and the undo
-// snapshot belong to the frame's services, the synchronisation state and the source view,
-// which do not exist yet.
+// The page is ready: its event sinks are attached again (a new page has none). The full update
+// itself clears the tip cache, sets the "in step" state, restores both views' positions and
+// takes the undo snapshot.
 void CMainFrame::ConfirmEditPaneStep2() { ForceSync(); }
