@@ -21,9 +21,8 @@ void CMainFrame::StartConfirmEditPaneWait() { StartWait<CWait_H_For_ConfirmEditP
 void CMainFrame::StartFileOpenWait() { StartWait<CWait_H_For_OnFileOpen_sub_CalledBy_Timer>(this); }
 
 // The full update itself writes the pending attribute text and turns the source edit's redraw
-// back on. The compatibility META is not inserted here yet: the completion analysis does not
-// follow a source text changed behind the user's typing, and a completion written after it
-// landed at the old offsets.
+// back on. The compatibility META is not inserted here yet: inserting it moves the source
+// caret behind the META, and text the user was completing meanwhile was written into it.
 void CMainFrame::ConfirmEditPaneStep1() {}
 
 // The page is ready: its event sinks are attached again (a new page has none). The full update
