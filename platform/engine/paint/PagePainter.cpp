@@ -18,6 +18,7 @@
 #include "platform/engine/paint/BoxEffects.h"
 #include "platform/engine/paint/ColumnRule.h"
 #include "platform/engine/paint/PaintState.h"
+#include "platform/engine/paint/SvgPainter.h"
 #include "platform/engine/style/PaintEffects.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
@@ -490,6 +491,8 @@ class Painter {
         brokenImage(content, e->attribute(u"alt"), s);
       return;
     }
+    // An inline picture is transparent where its shapes leave the viewport open.
+    if (e->elementNamespace() == ElementNamespace::Svg) return PaintSvg(m_dc, e, content, m_update, s, m_view.measurer());
     RECT inner{r.left + b->border.left, r.top + b->border.top, r.right - b->border.right, r.bottom - b->border.bottom};
     if (PaintFormControl(m_dc, m_view.document(), e, r, inner, content)) return;
     // Other replaced elements (canvas, frames, objects) show as a plain area.
