@@ -257,6 +257,9 @@ bool ParseTransform(const std::u16string& text, cairo_matrix_t& m) {
 bool Usable(const cairo_matrix_t& m) {
   for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0})
     if (!std::isfinite(v)) return false;
+  // cairo takes a determinant that underflows to 0 as singular: nothing that small shows.
+  const double det = m.xx * m.yy - m.xy * m.yx;
+  if (!std::isfinite(det) || std::abs(det) < 1e-12) return false;
   cairo_matrix_t inverse = m;
   return cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS;
 }
@@ -481,6 +484,8 @@ class SvgPainter {
       }
       if (name == u"text") text(e, state);
       else shape(e, name, state);
+      // A cairo context that failed draws nothing more; what is drawn stays.
+      if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS) return;
       if (opacity < 1) {
         cairo_pop_group_to_source(m_cr);
         cairo_paint_with_alpha(m_cr, opacity);
