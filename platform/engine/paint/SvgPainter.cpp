@@ -435,8 +435,8 @@ class PathBuilder {
 
 class SvgPainter {
  public:
-  SvgPainter(cairo_t* cr, cairo_surface_t* surface, PixelLayer& layer, const BoxStyle& style, TextMeasurer& measurer)
-      : m_cr(cr), m_surface(surface), m_layer(layer), m_style(style), m_measurer(measurer) {}
+  SvgPainter(cairo_t* cr, PixelLayer& layer, const BoxStyle& style, TextMeasurer& measurer)
+      : m_cr(cr), m_layer(layer), m_style(style), m_measurer(measurer) {}
 
   void paint(Element* svg, const Extent& extent, const SvgState& root) {
     m_extent = extent;
@@ -616,25 +616,34 @@ class SvgPainter {
     FontSpec font = m_style.font;
     font.sizePx = static_cast<int>(std::lround(size));
     FontMetrics fm = m_measurer.metrics(font);
-    // The layer's DC draws in page coordinates; the cairo surface's origin is the layer's corner.
-    const RECT& b = m_layer.bounds();
+    // The glyphs go into a layer of their own through the page's text drawing, then
+    // onto the picture like any shape: under what follows, in groups, with opacities.
+    PixelLayer glyphs(m_layer.dc(), m_layer.bounds());
+    if (!glyphs.ok()) return;
+    const RECT& b = glyphs.bounds();
     int left = static_cast<int>(std::lround(x)) + b.left, top = static_cast<int>(std::lround(y)) + b.top - fm.ascent;
     LOGFONTW log{};
     FillLogFont(font, log);
     HFONT hfont = CreateFontIndirectW(&log);
-    cairo_surface_flush(m_surface);
-    HDC dc = m_layer.dc();
+    HDC dc = glyphs.dc();
     HGDIOBJ old = SelectObject(dc, hfont);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, fill->kind == Paint::Kind::Current ? s.color : fill->color);
     TextOutW(dc, left, top, content.data(), static_cast<int>(content.size()));
     SelectObject(dc, old);
     DeleteObject(hfont);
-    cairo_surface_mark_dirty(m_surface);
+    cairo_surface_t* source = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(glyphs.pixels()), CAIRO_FORMAT_ARGB32, glyphs.width(), glyphs.height(),
+        glyphs.width() * 4);
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_set_source_surface(m_cr, source, 0, 0);
+    cairo_paint_with_alpha(m_cr, fill->alpha * s.fillOpacity);
+    cairo_restore(m_cr);
+    cairo_surface_destroy(source);
   }
 
   cairo_t* m_cr;
-  cairo_surface_t* m_surface;
   PixelLayer& m_layer;
   const BoxStyle& m_style;
   TextMeasurer& m_measurer;
@@ -714,7 +723,7 @@ void PaintSvg(HDC dc, Element* svg, const RECT& viewport, const RECT& update, co
     root.color = style.color;
     root.fontSize = style.font.sizePx / (style.zoom > 0 ? style.zoom : 1);
     root = StateOf(svg, root);
-    SvgPainter(cr, surface, layer, style, measurer).paint(svg, extent, root);
+    SvgPainter(cr, layer, style, measurer).paint(svg, extent, root);
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);

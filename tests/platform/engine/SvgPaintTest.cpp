@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/platform/engine/EngineTestUtil.h"
 #include "tests/platform/engine/PaintTestUtil.h"
@@ -20,8 +21,6 @@ CComPtr<Document> Svg(const std::u16string& content, const std::u16string& attri
   return enginetest::Load(u"<body style='margin:0;background:#ffffff;color:#008000'><svg style='display:block' " +
                           attributes + u">" + content + u"</svg></body>");
 }
-
-std::string Narrow(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
 bool Near(uint32_t a, uint32_t b, int tolerance) {
   for (int s : {0, 8, 16})
@@ -219,6 +218,16 @@ TEST(SvgPaint, TextAtItsBaselineInItsSizeAndFill) {
   CComPtr<Document> none = Svg(u"<text x=10 y=60 font-size=40 fill=none>MM</text>", u"width=200 height=100");
   Picture nonePic(none, 220, 120);
   EXPECT_EQ(nonePic.count({0, 0, 200, 100}, kWhite), 200 * 100);
+  // Text keeps the order of drawing and blends with its opacity.
+  CComPtr<Document> covered =
+      Svg(u"<text x=10 y=60 font-size=40 fill='#0000ff'>MM</text><rect width=200 height=100 fill='#ff0000'/>",
+          u"width=200 height=100");
+  Picture coveredPic(covered, 220, 120);
+  EXPECT_EQ(coveredPic.count({0, 0, 200, 100}, kRed), 200 * 100);
+  CComPtr<Document> faded = Svg(u"<text x=10 y=60 font-size=40 fill='#0000ff' opacity=0.5>MM</text>", u"width=200 height=100");
+  Picture fadedPic(faded, 220, 120);
+  EXPECT_EQ(fadedPic.count({0, 0, 200, 100}, kBlue), 0);
+  EXPECT_GT(fadedPic.count({0, 0, 200, 100}, 0x8080FF) + fadedPic.count({0, 0, 200, 100}, 0x7F7FFF), 50);
 }
 
 TEST(SvgPaint, UnknownElementsAndBadValuesAreSkipped) {
