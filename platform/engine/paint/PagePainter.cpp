@@ -11,11 +11,14 @@
 
 #include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/style/Cascade.h"
 #include "platform/engine/host/FormControlPainter.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/engine/paint/BoxEffects.h"
+#include "platform/engine/paint/ColumnRule.h"
 #include "platform/engine/paint/PaintState.h"
+#include "platform/engine/paint/SvgPainter.h"
 #include "platform/engine/style/PaintEffects.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Surface.h"
@@ -382,6 +385,18 @@ class Painter {
     }
   }
 
+  // The rules between a multi-column box's columns, over its background and under
+  // its content, each drawn as a left border of its style.
+  void columnRules(const LayoutBox* b, const RECT& r) {
+    ColumnRule rule = ComputeColumnRule(m_view.document()->cascade(), b->element(), *b->style);
+    if (rule.width <= 0) return;
+    const int widths[4] = {0, 0, 0, rule.width};
+    const BorderSide side{rule.width, rule.style, rule.color};
+    const BorderSide sides[4] = {side, side, side, side};
+    for (const RECT& at : ColumnRuleRects(*b, rule.width))
+      borders({r.left + at.left, r.top + at.top, r.left + at.right, r.top + at.bottom}, widths, sides);
+  }
+
   void background(const RECT& r, const LayoutBox* b) {
     // The canvas painted the background of the box it took it from.
     if (b == m_canvasSource || !b->parent) return;
@@ -476,6 +491,8 @@ class Painter {
         brokenImage(content, e->attribute(u"alt"), s);
       return;
     }
+    // An inline picture is transparent where its shapes leave the viewport open.
+    if (e->elementNamespace() == ElementNamespace::Svg) return PaintSvg(m_dc, e, content, m_update, s, m_view.measurer());
     RECT inner{r.left + b->border.left, r.top + b->border.top, r.right - b->border.right, r.bottom - b->border.bottom};
     if (PaintFormControl(m_dc, m_view.document(), e, r, inner, content)) return;
     // Other replaced elements (canvas, frames, objects) show as a plain area.
@@ -703,6 +720,7 @@ class Painter {
         if (ownBackground) background(r, b);
         borders(r, b);
       }
+      if (s.isMultiColumn()) columnRules(b, r);
     }
     painters(e, z, HTMLPAINT_ZORDER_BELOW_CONTENT);
     painters(e, z, HTMLPAINT_ZORDER_BELOW_FLOW);

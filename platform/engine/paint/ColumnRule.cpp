@@ -1,0 +1,148 @@
+#include "platform/engine/paint/ColumnRule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/layout/LayoutBox.h"
+#include "platform/engine/style/CssValues.h"
+#include "platform/engine/style/StylePropertyNames.h"
+#include "platform/engine/style/StyleResolver.h"
+
+namespace engine {
+
+namespace {
+
+bool RuleStyle(const std::u16string& word, BorderStyle& out) {
+  static const std::pair<std::u16string_view, BorderStyle> kStyles[] = {
+      {u"none", BorderStyle::None},     {u"hidden", BorderStyle::Hidden}, {u"solid", BorderStyle::Solid},
+      {u"dotted", BorderStyle::Dotted}, {u"dashed", BorderStyle::Dashed}, {u"double", BorderStyle::Double},
+      {u"groove", BorderStyle::Groove}, {u"ridge", BorderStyle::Ridge},   {u"inset", BorderStyle::Inset},
+      {u"outset", BorderStyle::Outset}};
+  for (const auto& [name, style] : kStyles)
+    if (word == name) return out = style, true;
+  return false;
+}
+
+// A width as for borders: the keywords or a length in pixels, never negative.
+bool RuleWidth(const std::u16string& word, const LengthContext& context, double zoom, double& out) {
+  if (word == u"thin") return out = 1 * zoom, true;
+  if (word == u"medium") return out = 3 * zoom, true;
+  if (word == u"thick") return out = 5 * zoom, true;
+  Length l;
+  if (!ParseCssLength(word, context, l, false) || l.kind != Length::Kind::Px || !std::isfinite(l.value) || l.value < 0)
+    return false;
+  out = std::min(l.value, 10000.0);
+  return true;
+}
+
+std::vector<std::u16string> SplitWords(const std::u16string& v) {
+  // Blanks outside parentheses part the words: rgb(1, 2, 3) stays one.
+  std::vector<std::u16string> words;
+  std::u16string cur;
+  int depth = 0;
+  for (char16_t c : v) {
+    if (c == u'(') ++depth;
+    if (c == u')' && depth > 0) --depth;
+    if (depth == 0 && (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f')) {
+      if (!cur.empty()) words.push_back(std::move(cur)), cur.clear();
+      continue;
+    }
+    cur += c;
+  }
+  if (!cur.empty()) words.push_back(std::move(cur));
+  return words;
+}
+
+}  // namespace
+
+ColumnRule ComputeColumnRule(Cascade& cascade, Element* element, const BoxStyle& style) {
+  ColumnRule rule;
+  rule.color = style.color;
+  if (!element) return rule;
+  StyleResolver r(cascade, element);
+  static const std::u16string kRule = PropertyKey(u"column-rule"), kWidth = PropertyKey(u"column-rule-width"),
+                              kStyle = PropertyKey(u"column-rule-style"), kColor = PropertyKey(u"column-rule-color");
+  LengthContext context;
+  context.fontPx = style.font.sizePx;
+  context.zoom = style.zoom;
+  context.rootFontPx = style.rootFontPx;
+  double width = 3 * style.zoom;
+  // The shorthand's words in any order; a word it cannot read leaves the whole
+  // declaration without effect, as an invalid one would be.
+  std::u16string shorthand = r.get(kRule);
+  if (!shorthand.empty()) {
+    double w = width;
+    BorderStyle st = BorderStyle::None;
+    uint32_t c = style.color;
+    bool ok = true, hasW = false, hasS = false, hasC = false;
+    for (const auto& word : SplitWords(shorthand)) {
+      std::u16string lower = Lower(word);
+      if (!hasS && RuleStyle(lower, st)) hasS = true;
+      else if (!hasW && RuleWidth(lower, context, style.zoom, w)) hasW = true;
+      else if (!hasC && lower == u"currentcolor") hasC = true, c = style.color;
+      else if (!hasC && ParseCssColor(word, c)) hasC = true;
+      else ok = false;
+    }
+    if (ok) width = w, rule.style = st, rule.color = c;
+  }
+  if (BorderStyle st; RuleStyle(r.keyword(kStyle), st)) rule.style = st;
+  if (double w = 0; RuleWidth(r.keyword(kWidth), context, style.zoom, w)) width = w;
+  std::u16string color = r.get(kColor);
+  if (uint32_t c = 0; Lower(color) == u"currentcolor") rule.color = style.color;
+  else if (ParseCssColor(color, c)) rule.color = c;
+  rule.width = rule.style == BorderStyle::None || rule.style == BorderStyle::Hidden
+                   ? 0
+                   : std::clamp(static_cast<int>(std::lround(width)), 0, 10000);
+  // Widths below a pixel still show as a hairline, as borders do.
+  if (rule.width == 0 && width > 0 && rule.style != BorderStyle::None && rule.style != BorderStyle::Hidden)
+    rule.width = 1;
+  return rule;
+}
+
+std::vector<RECT> ColumnRuleRects(const LayoutBox& box, int width) {
+  std::vector<RECT> rects;
+  const BoxStyle& s = *box.style;
+  if (width <= 0 || !s.isMultiColumn()) return rects;
+  // The columns as layout made them: as many of the width as fit, at most the count.
+  const int available = box.contentWidth();
+  const int gap = std::min(s.columnGap, available);
+  int count = s.columnCount;
+  if (s.columnWidth > 0) {
+    int fit = std::max(1, static_cast<int>((static_cast<long long>(available) + gap) / (s.columnWidth + gap)));
+    count = count > 0 ? std::min(count, fit) : fit;
+  }
+  count = std::clamp(count, 1, std::max(1, available));
+  const int columnWidth = std::max(0, static_cast<int>((static_cast<long long>(available) + gap) / count) - gap);
+  const long long pitch = static_cast<long long>(columnWidth) + gap;
+  if (count == 1 || pitch <= 0) return rects;
+  // The columns that hold something, found from where the pieces stand (columns
+  // past the count stand beside the last, overflowing, and get rules as well).
+  const int left = box.contentLeft();
+  long long last = -1;
+  auto note = [&](long long centre) {
+    long long column = std::max(0LL, (centre - left) / pitch);
+    last = std::max(last, column);
+  };
+  if (!box.lines.empty()) {
+    for (const auto& line : box.lines)
+      for (const auto& f : line.fragments) note(static_cast<long long>(f.x) + f.width / 2);
+  } else {
+    for (const auto& c : box.children)
+      if (!c->isOutOfFlow()) note(static_cast<long long>(c->x) + c->width / 2);
+  }
+  last = std::min<long long>(last, 10000);
+  const int top = box.contentTop(), bottom = top + box.contentHeight();
+  if (bottom <= top) return rects;
+  for (long long i = 0; i < last; ++i) {
+    const double middle = left + static_cast<double>(i + 1) * pitch - gap / 2.0;
+    const long long l = std::llround(middle - width / 2.0);
+    if (l > INT32_MAX / 2) break;
+    rects.push_back({static_cast<LONG>(l), top, static_cast<LONG>(l + width), bottom});
+  }
+  return rects;
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Inline SVG pictures: the basic shapes, paths, groups and text of an svg element
+// drawn into its viewport. The painting thread only.
+#include "platform/base/Types.h"
+#include "platform/gdi/GdiTypes.h"
+
+namespace engine {
+
+class Element;
+class TextMeasurer;
+struct BoxStyle;
+
+// Draws the picture's content into `viewport` (page coordinates) on the DC, within
+// `update`, mapped through its viewBox. `style` is the svg element's box style: its
+// colour is currentColor and its font the text's default. Elements and attribute
+// values it cannot read are left out; what comes before them still shows.
+void PaintSvg(HDC dc, Element* svg, const RECT& viewport, const RECT& update, const BoxStyle& style,
+              TextMeasurer& measurer);
+
+}  // namespace engine
