@@ -372,6 +372,38 @@ TEST_F(EndToEndTable, TheToolBarButtonShowsTheBarAndHidesItAgain) {
   EXPECT_EQ(Set()->GetSize(), 0);
 }
 
+// Shift+click on an element's edge chooses the element: table editing ends with it.
+TEST_F(EndToEndTable, ShiftClickOnAnElementsEdgeHidesTheBar) {
+  // A box that holds only an element: its edge is no text, so Shift+click chooses the box.
+  const CString text = driver->SourceText();
+  const int at = text.Find(u"</p>", text.Find(u"after the table")) + 4;
+  driver->SourceEdit()->SetSel(at, at);
+  driver->SourceEdit()->ReplaceSel(u"<div id=\"box\" style=\"padding:12px\"><span>inside</span></div>");
+  driver->Command(32799);
+  ASSERT_TRUE(driver->WaitReady());
+  driver->Command(129);
+  driver->Pump();
+  ASSERT_EQ(Bar()->IsShown(), 1);
+  ASSERT_EQ(Set()->GetSize(), 1);
+  RECT box{};
+  El(u"box").GetBoundingClientRect(box);
+  const POINT edge{box.right - 1, (box.top + box.bottom) / 2};
+  driver->Advance(1000);
+  InjectKey(VK_SHIFT, true);
+  InjectMouseMove(Screen(edge));
+  InjectMouseButton(MouseButton::Left, true, Screen(edge));
+  driver->Pump();
+  InjectMouseButton(MouseButton::Left, false, Screen(edge));
+  driver->Pump();
+  InjectKey(VK_SHIFT, false);
+  driver->Pump();
+  EXPECT_EQ(Bar()->IsShown(), 0);
+  EXPECT_EQ(Set()->GetSize(), 0);
+  CComPtr<IHTMLElement> selected;
+  ASSERT_TRUE(View()->GetSelectedElement(&selected));
+  EXPECT_TRUE(El(u"box").IsSameObject(selected));
+}
+
 // A second table below the first, editable with the bar shown again after the rebuild.
 class EndToEndTableDrop : public EndToEndTable {
  protected:
