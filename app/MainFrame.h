@@ -42,7 +42,6 @@ class CTempDlg;
 class CTipWnd;
 class CKeyPop;
 class CToolBarCustom;
-class CEditTableLive;
 class CClickMap1;
 class CColDlg2;
 class CSStyleConf;
@@ -386,6 +385,11 @@ class CMainFrame : public CFrameWnd {
   // Hides the table bar, so that no table of the page keeps its behaviour; nothing when the bar
   // is hidden or does not exist. Runs before the design page is replaced or rebuilt.
   void HideTableBar();
+  // Command 129, the tool bar's table editing button: shows the table bar, so that every table
+  // of the page can have its cells selected; pressed while the bar is shown, hides it again.
+  void OnTableGuiEdit();
+  // The button is checked while the bar is shown; without table editing it is disabled.
+  void OnUpdateTableGuiEdit(CCmdUI* cmdUI);
 
  private:
   struct CTableBarDeleter {
@@ -480,7 +484,6 @@ class CMainFrame : public CFrameWnd {
   CKeyPop* m_keyPop = nullptr;
   CToolBarCustom* m_toolBarCustom = nullptr;
   int m_firstShow = 1;                // cleared at the first WM_SHOWWINDOW
-  CEditTableLive* m_editTableLive = nullptr;
   CClickMap1* m_clickMap = nullptr;
   CColDlg2* m_colDlg = nullptr;
   std::unique_ptr<CSStyleConf> m_sStyleConf;  // made hidden with the frame's client windows

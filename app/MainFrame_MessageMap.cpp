@@ -72,6 +72,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND(33438, OnStoreAsTemplate)
   ON_COMMAND(33410, OnSourceStyleDialog)
 
+  // ---- table bar (MainFrame_TableBar.cpp) ----
+  ON_COMMAND(129, OnTableGuiEdit)
+  ON_UPDATE_COMMAND_UI(129, OnUpdateTableGuiEdit)
+
   // ---- find dialog and source-view commands (MainFrame_FindCommands.cpp) ----
   ON_COMMAND(32860, OnFind)
   ON_UPDATE_COMMAND_UI(32860, OnUpdateFind)

@@ -1,6 +1,7 @@
 // The main frame's table bar: made on first use, hidden before the design page changes.
 #include "app/MainFrame.h"
 #include "design/TableBehaviors.h"
+#include "platform/mfc/CmdUI.h"
 
 void CMainFrame::CTableBarDeleter::operator()(ITableBar* bar) const { delete bar; }
 
@@ -13,4 +14,24 @@ ITableBar* CMainFrame::GetTableBar() {
 
 void CMainFrame::HideTableBar() {
   if (m_tableBar) m_tableBar->HideBar();
+}
+
+void CMainFrame::OnTableGuiEdit() {
+  ITableBar* bar = GetTableBar();
+  if (!bar) return;
+  // The bar has no window of its own to close yet: its button is how table editing ends.
+  if (bar->IsShown()) {
+    bar->HideBar();
+    return;
+  }
+  // The cells take the mouse from here on: an element still selected would keep its frame
+  // and its panels over the table.
+  ClearDesignElementSelection();
+  bar->ShowBar();
+}
+
+void CMainFrame::OnUpdateTableGuiEdit(CCmdUI* cmdUI) {
+  ITableBar* bar = GetTableBar();
+  cmdUI->Enable(bar != nullptr);
+  cmdUI->SetCheck(bar && bar->IsShown() ? 1 : 0);
 }

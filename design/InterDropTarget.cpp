@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
+#include "design/TableBehaviors.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "platform/engine/host/DocumentView.h"
@@ -245,9 +246,14 @@ DROPEFFECT CInterDropTarget::DesignDragOver(CDataObjReader& reader, CPoint point
   // The anchor panel's link ends are the panel's to answer; without the panel they are
   // taken nowhere.
   if (reader.HasAnchorReferee() || reader.HasAnchorReference()) return DROPEFFECT_NONE;
-  // Table cells go into a table of the page through the table editing, which the design
-  // view does not offer to drops: refused, so that a moving drag keeps its cells.
-  if (reader.HasTableInformation()) return scroll;
+  // Table cells go only into a table that is being edited; anywhere else the drop is
+  // refused, and the block's HTML and text never land in the page as a copy of the cells.
+  if (reader.HasTableInformation()) {
+    ITableBehaviors* tables = view->GetTableBehaviors();
+    if (!tables || !tables->IsPointOverTable(PagePoint(view, m_hwnd, point))) return scroll;
+    const bool copy = reader.GetSourceWindow() != m_hwnd || (m_keyState & MK_CONTROL);
+    return (copy ? DROPEFFECT_COPY : DROPEFFECT_MOVE) | scroll;
+  }
   const DROPEFFECT moveOrCopy = (m_keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
   if (!reader.IsFromThisProcess() || reader.GetSourceWindow() != m_hwnd) return DROPEFFECT_COPY | scroll;
   // A drag inside the page: never onto what is dragged.
@@ -315,9 +321,10 @@ BOOL CInterDropTarget::OnDrop(IDataObject* data, DROPEFFECT, CPoint point) {
 BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
   CMainFrame* frame = Frame();
   CRichSView* edit = frame->GetSourceEdit();
-  // Cells of a table selection and the anchor panel's link ends have nowhere to go (see
-  // DesignDragOver): nothing is dropped, so a moving drag source keeps what it dragged.
-  if (reader.HasTableInformation() || reader.HasAnchorReference() || reader.HasAnchorReferee()) return FALSE;
+  if (reader.HasTableInformation()) return DropCellsInDesign(reader);
+  // The anchor panel's link ends have nowhere to go (see DesignDragOver): nothing is dropped,
+  // so a moving drag source keeps what it dragged.
+  if (reader.HasAnchorReference() || reader.HasAnchorReferee()) return FALSE;
   if (reader.HasFileDrop()) {
     const int done = DropFilesInDesign(reader);
     if (done) {
@@ -351,6 +358,22 @@ BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
   if (edit) edit->TakeUndoSnapshot(label);
   frame->MarkModifiedOnDrop();
   return done;
+}
+
+BOOL CInterDropTarget::DropCellsInDesign(CDataObjReader& reader) {
+  CMainFrame* frame = Frame();
+  CDesignView* view = frame->GetDesignView();
+  ITableBehaviors* tables = view->GetTableBehaviors();
+  if (!tables) return FALSE;
+  const POINT at = PagePoint(view, m_hwnd, m_dragPoint);
+  CComPtr<IHTMLElement> table;
+  tables->TableAtPoint(at, &table);
+  // Only a block that really landed changes the page: a drop that placed nothing is reported
+  // as refused, and the page is not marked as changed.
+  if (!table || !tables->DropCellsAt(table, at, reader.GetIDataObject(FALSE))) return FALSE;
+  frame->SetSyncStateDesignChanged();
+  frame->MarkModifiedOnDrop();
+  return TRUE;
 }
 
 BOOL CInterDropTarget::DropInSource(CDataObjReader& reader) {

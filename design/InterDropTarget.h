@@ -4,7 +4,8 @@
 // another on its own window in place of the rich-edit window's. For each drag it shows the
 // drop effect, scrolls the view near its edges, moves the drop caret under the cursor, and on
 // the drop inserts what it understands: dropped files as HTML snippets chosen by their
-// extension, HTML clipboard fragments (design view only), Unicode and plain text. The
+// extension, HTML clipboard fragments (design view only), Unicode and plain text, and on the
+// design view cell blocks dropped onto a table being edited. The
 // document is then marked modified and the view that changed is marked so for the
 // synchronisation. A target registered on any other window refuses every drop.
 //
@@ -64,6 +65,8 @@ class CInterDropTarget final : public IDropTarget, public CRefCounted {
   DROPEFFECT SourceDragOver(CDataObjReader& reader, CPoint point);
   BOOL DropInDesign(CDataObjReader& reader);
   BOOL DropInSource(CDataObjReader& reader);
+  // A cell block into the table under the drop point, through the table editing.
+  BOOL DropCellsInDesign(CDataObjReader& reader);
   // The dropped paths as references relative to the design page.
   static void DroppedReferences(CDataObjReader& reader, CStringArray& references);
 

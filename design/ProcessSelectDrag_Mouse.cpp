@@ -1,11 +1,13 @@
 // The selection controller's mouse: what a press, a move and a release on the page mean, the
 // hit tests they decide by, the selection following the mouse or extended by Shift+click,
 // the drag of the selection or the selected element, and the hover cursor.
+#include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementViewServices.h"
+#include "platform/mfc/WinThread.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 
@@ -132,6 +134,8 @@ int CProcessSelectDrag::OnButtonDown(POINT screen, WPARAM keys) {
     if (IsOnElementEdge(client)) {
       if (IsMainView()) {
         sel.CollapseToStart();
+        // Choosing a whole element ends table editing: no table keeps its cell behaviour.
+        if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->HideTableBar();
         SelectElementAtPoint(client);
       }
       return 1;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/base/ServiceSlot.h"
+#include "platform/com/DataObject.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/win/WinTypes.h"
 
@@ -33,6 +34,10 @@ class ITableBehaviors {
   // Page (client) points of the view's page.
   virtual bool IsPointOverTable(POINT point) = 0;
   virtual void TableAtPoint(POINT point, IHTMLElement** table) = 0;
+  // A cell block dragged onto the page: placed into the table (one with a behaviour) by the
+  // cell under the page point. False when nothing was placed: no behaviour on that table, no
+  // cell there, no block in the data, or the user declined to split merged cells in its way.
+  virtual bool DropCellsAt(IHTMLElement* table, POINT point, IDataObject* data) = 0;
 };
 
 class ITableBar {

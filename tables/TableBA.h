@@ -103,8 +103,9 @@ class CTableBA : public CArray<CTBehaveAndFactory, const CTBehaveAndFactory&>, p
   void IncreaseCellSpacing(int step);
   void ClearCellSizeAttributes();
   void RecordSnapshot();
-  // A dropped cell block into the table under the point.
-  void DropCellsAt(IHTMLElement* table, POINT point, const CTableCellBlock& block);
+  // A dropped cell block into the table under the point; true when it was placed.
+  bool DropCellsAt(IHTMLElement* table, POINT point, const CTableCellBlock& block);
+  bool DropCellsAt(IHTMLElement* table, POINT point, IDataObject* data) override;
 
   int m_lastTarget = -1;
   CTableBehave* m_capturing = nullptr;

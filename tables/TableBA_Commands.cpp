@@ -1,7 +1,9 @@
 // The table bar's commands on the target table: each finds the target (telling the user when
 // there is none or the choice is ambiguous) and hands the command to its behaviour.
+#include "app/DataObjReader.h"
 #include "tables/Grid.h"
 #include "tables/TableBA.h"
+#include "tables/TableClip.h"
 
 void CTableBA::CutCells(int mode) {
   if (CTableBehave* b = Target()) b->CutCells(mode);
@@ -137,7 +139,18 @@ void CTableBA::Redo() {
   }
 }
 
-void CTableBA::DropCellsAt(IHTMLElement* table, POINT point, const CTableCellBlock& block) {
+bool CTableBA::DropCellsAt(IHTMLElement* table, POINT point, const CTableCellBlock& block) {
   CTBehaveAndFactory* entry = FindEntry(table);
-  if (entry && entry->m_behave) entry->m_behave->DropCells(point, block);
+  if (!entry || !entry->m_behave) return false;
+  CComPtr<CTableBehave> keep(entry->m_behave);
+  return keep->DropCells(point, block);
+}
+
+bool CTableBA::DropCellsAt(IHTMLElement* table, POINT point, IDataObject* data) {
+  if (!table || !data) return false;
+  CDataObjReader reader;
+  reader.Attach(data, FALSE);
+  CTableCellBlock block;
+  if (!CTableClip::GetTableCells(reader, block) || block.texts.IsEmpty()) return false;
+  return DropCellsAt(table, point, block);
 }

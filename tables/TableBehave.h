@@ -73,7 +73,8 @@ class CTableBehave : public CBehave {
   void CutCells(int mode);
   // Mode 1 content and attributes, 2 content only, anything else attributes only.
   void PasteCells(int mode);
-  void DropCells(POINT point, const CTableCellBlock& block);
+  // The block placed by its reference cell at the cell under the page point; true when placed.
+  bool DropCells(POINT point, const CTableCellBlock& block);
   void PasteBlock(const CTableCellBlock& block, const CRowCol& target, int mode);
   void PasteCellAll(const CElementPtr& cell, LPCWSTR text);
   void PasteCellAllKeepSpan(const CElementPtr& cell, LPCWSTR text);

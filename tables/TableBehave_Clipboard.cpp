@@ -251,18 +251,19 @@ void CTableBehave::PasteCells(int mode) {
   PasteBlock(block, target, mode);
 }
 
-void CTableBehave::DropCells(POINT point, const CTableCellBlock& block) {
+bool CTableBehave::DropCells(POINT point, const CTableCellBlock& block) {
   CElementPtr cell = GetCellAtPoint(point, m_table);
   // Nothing to change, so nothing to undo: a snapshot here would make the next undo seem idle.
-  if (cell.IsEmpty()) return;
+  if (cell.IsEmpty()) return false;
   CGrid grid;
   grid.Build(m_table);
   int failed = 0;
   const CRowCol target = grid.GetGridPosition(cell, &failed);
-  if (failed) return;
+  if (failed) return false;
   const bool merged = HasMergedCellsInWay(target, block.reference, block, grid);
-  if (merged && !AskSplitMergedCells()) return;
+  if (merged && !AskSplitMergedCells()) return false;
   m_log.Record();
   if (merged) SplitMergedCellsInWay(target, block.reference, block, grid);
   PasteBlock(block, target, 1);
+  return true;
 }

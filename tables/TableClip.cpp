@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/DataObjReader.h"
 #include "platform/base/Utf.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
@@ -78,6 +79,18 @@ bool CTableClip::GetTableCells(CTableCellBlock& block) {
   }
   CloseClipboard();
   return present;
+}
+
+bool CTableClip::GetTableCells(CDataObjReader& reader, CTableCellBlock& block) {
+  if (!reader.HasTableInformation2()) return false;
+  auto text = [&](CLIPFORMAT format) {
+    CByteArray bytes;
+    reader.ReadBytes(format, bytes);
+    return DecodeUtf8(bytes.GetData(), static_cast<SIZE_T>(bytes.GetSize()));
+  };
+  DecodeCellTexts(text(reader.m_cfTableInformation2), block.texts);
+  ParseLocationText(text(reader.m_cfCellLocation), block);
+  return true;
 }
 
 CString CTableClip::DecodeUtf8(const BYTE* bytes, SIZE_T size) {

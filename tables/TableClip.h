@@ -7,6 +7,8 @@
 #include "text/StrArray.h"
 
 // A cell block as a reader decodes it.
+class CDataObjReader;
+
 struct CTableCellBlock {
   CStrArray texts;                      // outer HTML of each copied cell, in order
   CRowCol reference{-1, -1};            // grid position the block is placed by
@@ -28,6 +30,8 @@ class CTableClip {
   static bool HasCells();
   // Decodes the clipboard's block; false when it holds none.
   static bool GetTableCells(CTableCellBlock& block);
+  // The same from dropped data; false when it holds no block.
+  static bool GetTableCells(CDataObjReader& reader, CTableCellBlock& block);
 
   // The reading rules on the stored bytes (each may end in zero bytes).
   static void DecodeCellTexts(const CString& cfHtml, CStrArray& texts);

@@ -24,6 +24,7 @@
 #include "platform/display/WindowCapture.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/DocumentView.h"
+#include "platform/mfc/CmdUI.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Keys.h"
 #include "platform/win/Paint.h"
@@ -31,6 +32,7 @@
 #include "platform/win/Window.h"
 #include "tables/TableBA.h"
 #include "tables/TableElementPtr.h"
+#include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
 #include "tests/app/EndToEndPage.h"
 
@@ -46,7 +48,7 @@ const char kPage[] =
     "<tr><td id=\"a1\">a1</td><td id=\"b1\">b1</td><td id=\"c1\">c1</td></tr>\n"
     "<tr><td id=\"a2\">a2</td><td id=\"b2\">b2</td><td id=\"c2\">c2</td></tr>\n"
     "<tr><td id=\"a3\">a3</td><td id=\"b3\">b3</td><td id=\"c3\">c3</td></tr>\n"
-    "</table>\n<p>after the table</p>\n</body>\n</html>\n";
+    "</table>\n<p id=\"after\">after the table</p>\n</body>\n</html>\n";
 
 uint32_t Pixel(cairo_surface_t* surface, int x, int y) {
   cairo_surface_flush(surface);
@@ -336,6 +338,148 @@ TEST_F(EndToEndTable, RebuildingFromTheSourceHidesTheBarAndShowingItAgainTakesTh
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, u"表が複数あります。どれかセルを選択して操作対象となる表を選択してください。");
   EXPECT_EQ(Source(), before);
+}
+
+// The tool-bar button turns table editing on and off; its check mark follows the bar.
+TEST_F(EndToEndTable, TheToolBarButtonShowsTheBarAndHidesItAgain) {
+  auto checked = [&] {
+    CTestCmdUI ui;
+    ui.m_nID = 129;
+    ui.DoUpdate(driver->Frame(), TRUE);
+    EXPECT_TRUE(ui.m_bEnabled);
+    return ui.m_nCheck;
+  };
+  Bar()->HideBar();
+  ASSERT_EQ(Set()->GetSize(), 0);
+  EXPECT_EQ(checked(), 0);
+  // Without the bar a drag over the cells selects nothing of the table.
+  Drag(Centre(u"a1"), Centre(u"b2"));
+  EXPECT_EQ(Set()->GetSize(), 0);
+
+  driver->Command(129);
+  driver->Pump();
+  EXPECT_EQ(Bar()->IsShown(), 1);
+  EXPECT_EQ(checked(), 1);
+  ASSERT_EQ(Set()->GetSize(), 1);
+  Drag(Centre(u"a1"), Centre(u"b2"));
+  for (const char16_t* id : {u"a1", u"b1", u"a2", u"b2"}) EXPECT_TRUE(Selected(id)) << Utf16ToUtf8(id);
+  EXPECT_FALSE(Selected(u"c3"));
+
+  driver->Command(129);
+  driver->Pump();
+  EXPECT_EQ(Bar()->IsShown(), 0);
+  EXPECT_EQ(checked(), 0);
+  EXPECT_EQ(Set()->GetSize(), 0);
+}
+
+// Shift+click on an element's edge chooses the element: table editing ends with it.
+TEST_F(EndToEndTable, ShiftClickOnAnElementsEdgeHidesTheBar) {
+  // A box that holds only an element: its edge is no text, so Shift+click chooses the box.
+  const CString text = driver->SourceText();
+  const int at = text.Find(u"</p>", text.Find(u"after the table")) + 4;
+  driver->SourceEdit()->SetSel(at, at);
+  driver->SourceEdit()->ReplaceSel(u"<div id=\"box\" style=\"padding:12px\"><span>inside</span></div>");
+  driver->Command(32799);
+  ASSERT_TRUE(driver->WaitReady());
+  driver->Command(129);
+  driver->Pump();
+  ASSERT_EQ(Bar()->IsShown(), 1);
+  ASSERT_EQ(Set()->GetSize(), 1);
+  RECT box{};
+  El(u"box").GetBoundingClientRect(box);
+  const POINT edge{box.right - 1, (box.top + box.bottom) / 2};
+  driver->Advance(1000);
+  InjectKey(VK_SHIFT, true);
+  InjectMouseMove(Screen(edge));
+  InjectMouseButton(MouseButton::Left, true, Screen(edge));
+  driver->Pump();
+  InjectMouseButton(MouseButton::Left, false, Screen(edge));
+  driver->Pump();
+  InjectKey(VK_SHIFT, false);
+  driver->Pump();
+  EXPECT_EQ(Bar()->IsShown(), 0);
+  EXPECT_EQ(Set()->GetSize(), 0);
+  CComPtr<IHTMLElement> selected;
+  ASSERT_TRUE(View()->GetSelectedElement(&selected));
+  EXPECT_TRUE(El(u"box").IsSameObject(selected));
+}
+
+// A second table below the first, editable with the bar shown again after the rebuild.
+class EndToEndTableDrop : public EndToEndTable {
+ protected:
+  void SetUp() override {
+    EndToEndTable::SetUp();
+    if (HasFatalFailure()) return;
+    const CString text = driver->SourceText();
+    const int words = text.Find(u"after the table");
+    ASSERT_NE(words, -1);
+    const int at = text.Find(u"</p>", words) + 4;
+    driver->SourceEdit()->SetSel(at, at);
+    driver->SourceEdit()->ReplaceSel(
+        u"\n<table id=\"n\" border=\"1\" cellspacing=\"0\"><tr><td id=\"n1\">n1</td><td id=\"n2\">n2</td></tr>"
+        u"<tr><td id=\"n3\">n3</td><td id=\"n4\">n4</td></tr></table>\n<p id=\"last\">last words</p>");
+    driver->Command(32799);
+    ASSERT_TRUE(driver->WaitReady());
+    driver->Command(129);
+    driver->Pump();
+    ASSERT_EQ(Set()->GetSize(), 2);
+  }
+  // Cells a1 and b1 selected and dragged by the handle of b1 to the point, with a moving drag.
+  void DragA1B1To(POINT to) {
+    Drag(Centre(u"a1"), Centre(u"b1"));
+    const RECT b1 = Rect(u"b1");
+    const POINT grip{b1.left + 5, b1.top + 5};
+    driver->Advance(1000);
+    InjectMouseMove(Screen(grip));
+    InjectMouseButton(MouseButton::Left, true, Screen(grip));
+    InjectMouseMove(Screen(POINT{grip.x + 6, grip.y}));
+    InjectMouseMove(Screen(to));
+    InjectMouseButton(MouseButton::Left, false, Screen(to));
+    driver->Pump();
+  }
+  std::string Html(const char16_t* id) const {
+    CComBSTR html;
+    El(id)->get_outerHTML(&html);
+    return Utf16ToUtf8(std::u16string(html ? html.m_str : u""));
+  }
+  // The source text of the second table.
+  std::string SourceOfN() const {
+    const std::string source = Source();
+    const size_t from = source.find("id=\"n\"");
+    if (from == std::string::npos) return {};
+    return source.substr(from, source.find("</table>", from) - from);
+  }
+};
+
+TEST_F(EndToEndTableDrop, ACellBlockDroppedOnAnotherTableLandsThereAndReachesTheSource) {
+  // Dragged by b1 and dropped on n2: b1 goes to n2 and a1, left of it, to n1.
+  DragA1B1To(Centre(u"n2"));
+  const std::string n = Html(u"n");
+  EXPECT_NE(n.find(">a1<"), std::string::npos) << n;
+  EXPECT_NE(n.find(">b1<"), std::string::npos) << n;
+  EXPECT_EQ(n.find(">n1<"), std::string::npos) << n;
+  EXPECT_NE(n.find(">n3<"), std::string::npos) << "the row below stays" << n;
+  // The source table still has its cells: a drag only copies them.
+  const std::string t = Html(u"t");
+  EXPECT_NE(t.find(">a1<"), std::string::npos) << t;
+  EXPECT_TRUE(driver->Frame()->IsModified());
+
+  driver->Command(32798);
+  ASSERT_TRUE(driver->WaitReady());
+  const std::string source = SourceOfN();
+  EXPECT_NE(source.find(">a1<"), std::string::npos) << Source();
+  EXPECT_NE(source.find(">b1<"), std::string::npos) << Source();
+  EXPECT_EQ(source.find(">n2<"), std::string::npos) << Source();
+}
+
+TEST_F(EndToEndTableDrop, ACellBlockDroppedBesideTheTablesIsRefusedAndNothingIsLost) {
+  const std::string before = Source();
+  const std::string page = Html(u"t") + Html(u"n") + Html(u"last");
+  DragA1B1To(Centre(u"last"));
+  EXPECT_EQ(Html(u"t") + Html(u"n") + Html(u"last"), page) << "neither table nor text took the cells";
+  EXPECT_EQ(Source(), before);
+  EXPECT_FALSE(driver->Frame()->IsModified());
+  EXPECT_TRUE(Selected(u"a1") && Selected(u"b1"));
 }
 
 }  // namespace
