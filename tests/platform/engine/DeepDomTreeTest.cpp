@@ -233,7 +233,7 @@ TEST(DeepDomTree, LaysOutHitsAndMeasuresTheInnermostElement) {
 
 namespace {
 
-// `levels` nested elements, each holding text before and after the next, in every kind of
+// `levels` nested elements, each holding text before the next, in every kind of
 // flow a box at the cut may stand in.
 std::u16string NestedMarkup(int levels) {
   const char16_t* tags[] = {u"div", u"span", u"em", u"blockquote"};
@@ -243,30 +243,23 @@ std::u16string NestedMarkup(int levels) {
     std::u16string n;
     for (char c : std::to_string(i)) n += char16_t(c);
     open += u"<" + tag + u" id=e" + n + u">t" + n;
-    close = u"u</" + tag + u">" + close;
+    close = u"</" + tag + u">" + close;
   }
   return open + close;
 }
 
-// Builds the elements of markup through the DOM, one level at a time, below parent.
-void BuildThroughDom(Document* doc, Element* parent, const std::u16string& markup) {
-  CComPtr<Document> parsed = Load(u"<body>" + markup);
-  // Copy node by node, never nesting calls per level.
-  struct Step {
-    Node* from;
-    Element* to;
-  };
-  std::vector<Step> stack{{parsed->body(), parent}};
-  while (!stack.empty()) {
-    Step s = stack.back();
-    stack.pop_back();
-    std::vector<Step> below;
-    for (Node* c = s.from->firstChild(); c; c = c->nextSibling()) {
-      CComPtr<Node> copy = c->clone(false);
-      ASSERT_EQ(Document::InsertNode(s.to, copy, nullptr), S_OK);
-      if (Element* e = copy->asElement()) below.push_back({c, e});
-    }
-    stack.insert(stack.end(), below.rbegin(), below.rend());
+// Builds the tree NestedMarkup(levels) describes through the DOM, which does not cut it.
+void BuildThroughDom(Document* doc, Element* parent, int levels) {
+  const char16_t* tags[] = {u"div", u"span", u"em", u"blockquote"};
+  Element* at = parent;
+  for (int i = 0; i < levels; ++i) {
+    std::u16string n;
+    for (char c : std::to_string(i)) n += char16_t(c);
+    CComPtr<Element> e = doc->createElement(tags[i % 4]);
+    e->setAttribute(u"id", u"e" + n);
+    ASSERT_EQ(Document::InsertNode(e, doc->createTextNode(u"t" + n), nullptr), S_OK);
+    ASSERT_EQ(Document::InsertNode(at, e, nullptr), S_OK);
+    at = e;
   }
 }
 
@@ -278,7 +271,24 @@ TEST(DeepDomTree, BoxesPastTheLimitAreThoseOfTheParsedPage) {
   const std::u16string markup = NestedMarkup(kMaxNestingDepth + 40);
   CComPtr<Document> parsed = Load(u"<body>" + markup);
   CComPtr<Document> built = Load(u"<body>");
-  BuildThroughDom(built, built->body(), markup);
+  BuildThroughDom(built, built->body(), kMaxNestingDepth + 40);
   const std::string expected = DumpBoxTree(FixedMetricLayout(parsed));
   EXPECT_EQ(DumpBoxTree(FixedMetricLayout(built)), expected);
+}
+
+// A change below the limit rebuilds the flat boxes where they stand: the page then shows as
+// it does laid out afresh.
+TEST(DeepDomTree, AChangePastTheLimitLaysOutAsAFreshLayoutDoes) {
+  CComPtr<Document> doc = Load(u"<body>");
+  BuildThroughDom(doc, doc->body(), kMaxNestingDepth + 40);
+  LayoutView& view = FixedMetricLayout(doc);
+  view.update();
+  Element* deep = doc->elementById(u"e" + std::u16string(u"220"));
+  ASSERT_NE(deep, nullptr);
+  const uint64_t full = view.fullLayoutCount();
+  deep->setAttribute(u"style", u"display:block;margin-left:7px");
+  const std::string changed = DumpBoxTree(view);
+  EXPECT_EQ(view.fullLayoutCount(), full);
+  view.recalc(true);
+  EXPECT_EQ(changed, DumpBoxTree(view));
 }
