@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/NestingLimit.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/dom/Document.h"
@@ -84,6 +85,14 @@ bool IsBlockLevel(const LayoutBox* b) {
   return !b->style->isInlineLevel();
 }
 
+// The depth at which the builder placed a box: the boxes made for elements on its way to
+// the root, itself and the root included (anonymous boxes are added after and do not count).
+int ElementDepth(const LayoutBox* box) {
+  int depth = 0;
+  for (const LayoutBox* b = box; b; b = b->parent) depth += b->node && b->node->isElement();
+  return depth;
+}
+
 bool IsCollapsibleSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
 bool OnlyCollapsibleSpace(const LayoutBox* b) {
@@ -114,7 +123,7 @@ class LayoutBuilder {
     }
     box->kind = BoxKind::Block;
     m_view.m_boxes[root] = box.get();
-    addChildren(box.get(), root);
+    addChildren(box.get(), root, 1);
     fixUp(box.get());
     return box;
   }
@@ -124,7 +133,7 @@ class LayoutBuilder {
     box->children.clear();
     box->lines.clear();
     box->inlineContent = false;
-    addChildren(box, e);
+    addChildren(box, e, ElementDepth(box));
     fixUp(box);
   }
 
@@ -136,27 +145,48 @@ class LayoutBuilder {
     return raw;
   }
 
-  void addChildren(LayoutBox* box, Node* node) {
-    // Text takes the inherited values of its element, none of its box's own.
-    std::shared_ptr<const BoxStyle> textStyle;
-    // A closed DETAILS shows only its first SUMMARY.
-    const Element* closedDetails = nullptr;
-    if (const Element* e = node->asElement(); e && e->is(u"details") && e->scope().empty() && !e->hasAttribute(u"open"))
-      closedDetails = e;
-    bool summaryShown = false;
-    for (const auto& c : node->children()) {
-      Node* child = c.p;
-      if (closedDetails) {
+  // Adds the boxes of node's children to box, which stands at depth (counted in boxes made
+  // for elements, the root's being 1). Boxes nest no deeper than the parser lets a page nest:
+  // an element whose box stands at kMaxNestingDepth gets no boxes inside it, and the boxes of
+  // everything below it follow it in box, in document order, as the parser places the content
+  // of an element at that depth. Each level below the limit therefore costs no machine stack.
+  void addChildren(LayoutBox* box, Node* node, int depth) {
+    // One element whose children are being added to box: node itself, then the elements
+    // below the limit, each taking the place of its content in the flat list.
+    struct Level {
+      Node* next;                 // the next child to add
+      const BoxStyle* style;      // the style the children inherit from
+      std::shared_ptr<const BoxStyle> textStyle;  // text takes the inherited values of its element, none of its box's own
+      const Element* closedDetails = nullptr;     // a closed DETAILS shows only its first SUMMARY
+      bool summaryShown = false;
+    };
+    std::vector<Level> levels;
+    auto open = [&](Node* parent, const BoxStyle* style) {
+      Level l{parent->firstChild(), style, nullptr};
+      if (const Element* e = parent->asElement(); e && e->is(u"details") && e->scope().empty() && !e->hasAttribute(u"open"))
+        l.closedDetails = e;
+      levels.push_back(std::move(l));
+    };
+    open(node, box->style.get());
+    while (!levels.empty()) {
+      Level& level = levels.back();
+      Node* child = level.next;
+      if (!child) {
+        levels.pop_back();
+        continue;
+      }
+      level.next = child->nextSibling();
+      if (level.closedDetails) {
         Element* ce = child->asElement();
-        if (!ce || !ce->is(u"summary") || summaryShown) continue;
-        summaryShown = true;
+        if (!ce || !ce->is(u"summary") || level.summaryShown) continue;
+        level.summaryShown = true;
       }
       if (child->kind() == NodeKind::Text) {
         auto t = std::make_unique<LayoutBox>();
         t->kind = BoxKind::Text;
         t->node = child;
-        if (!textStyle) textStyle = AnonymousBoxStyle(*box->style, Display::Inline);
-        t->style = textStyle;
+        if (!level.textStyle) level.textStyle = AnonymousBoxStyle(*level.style, Display::Inline);
+        t->style = level.textStyle;
         t->parent = box;
         m_view.m_boxes[child] = t.get();
         box->children.push_back(std::move(t));
@@ -164,7 +194,7 @@ class LayoutBuilder {
       }
       if (child->kind() != NodeKind::Element) continue;
       Element* e = static_cast<Element*>(child);
-      const BoxStyle* style = styleFor(e, box->style.get());
+      const BoxStyle* style = styleFor(e, level.style);
       if (style->display == Display::None) continue;
       if (style->display == Display::TableColumn || style->display == Display::TableColumnGroup) {
         // Columns have no boxes; their styles give the table's columns their widths.
@@ -178,6 +208,7 @@ class LayoutBuilder {
       b->style = m_view.m_styles[e];
       b->parent = box;
       m_view.m_boxes[e] = b.get();
+      bool holdsContent = false;
       if (e->is(u"br")) {
         b->kind = BoxKind::LineBreak;
       } else if (IsReplacedTag(e)) {
@@ -193,9 +224,13 @@ class LayoutBuilder {
           case Display::Inline: b->kind = BoxKind::Inline; break;
           default: b->kind = BoxKind::Block; break;
         }
-        addChildren(b.get(), e);
+        holdsContent = true;
       }
+      LayoutBox* made = b.get();
       box->children.push_back(std::move(b));
+      if (!holdsContent) continue;
+      if (depth + 1 < kMaxNestingDepth) addChildren(made, e, depth + 1);
+      else open(e, style);  // `level` is not used past this point: the push may move it
     }
   }
 
@@ -423,6 +458,8 @@ bool ReachesOut(const LayoutBox* box) {
 // A block whose children can be built again without its parent's boxes changing.
 bool KeepsPlace(const LayoutBox* box) {
   if (box->kind != BoxKind::Block || !box->element() || !box->parent) return false;
+  // At the nesting limit an element's content follows its box in the parent's.
+  if (ElementDepth(box) >= kMaxNestingDepth) return false;
   if (box->isFloating() || box->isOutOfFlow()) return false;
   switch (box->style->display) {
     case Display::Block:

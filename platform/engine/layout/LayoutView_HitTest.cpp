@@ -88,7 +88,12 @@ Element* LayoutView::elementFromPoint(int x, int y) {
   if (x < 0 || y < 0 || x >= m_viewportWidth || y >= m_viewportHeight) return nullptr;
   LayoutBox* hit = HitBox(*this, x, y);
   if (!hit) return m_document->documentElement();
-  if (hit->kind == BoxKind::Text) return hit->parent ? hit->parent->nearestElement() : nullptr;
+  if (hit->kind == BoxKind::Text) {
+    // The element holding the text, which below the nesting limit is not its box's parent.
+    Element* holder = hit->node->parentElement();
+    if (holder && m_boxes.count(holder)) return holder;
+    return hit->parent ? hit->parent->nearestElement() : nullptr;
+  }
   return hit->nearestElement();
 }
 

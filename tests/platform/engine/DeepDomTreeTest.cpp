@@ -1,10 +1,18 @@
 // Trees that a caller builds through the DOM, deeper than the parser lets a page nest, and
 // selectors whose length the page decides: copying, serialising, styling, matching and
 // taking them apart must not go one machine-stack level deeper per level of the tree or of
-// the selector.
+// the selector. Boxes nest no deeper than the parser lets a page nest: below that, the
+// boxes of an element's content follow its box, as the parser places them.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/base/NestingLimit.h"
+#include "platform/engine/layout/BoxTreeDump.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/paint/PagePainter.h"
+#include "platform/gdi/Surface.h"
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
@@ -29,17 +37,25 @@ std::u16string Repeat(std::u16string_view s, int n) {
 
 // A chain of `levels` B elements with the text "x" at the bottom, built from the bottom up
 // (each insertion then costs the same) and placed in BODY. Returns the deepest B.
-Element* AppendChain(Document* doc, int levels) {
-  CComPtr<Element> deepest = doc->createElement(u"b");
+Element* AppendChain(Document* doc, int levels, const char16_t* tag = u"b") {
+  CComPtr<Element> deepest = doc->createElement(tag);
   EXPECT_EQ(Document::InsertNode(deepest, doc->createTextNode(u"x"), nullptr), S_OK);
   CComPtr<Element> top = deepest;
   for (int i = 1; i < levels; ++i) {
-    CComPtr<Element> outer = doc->createElement(u"b");
+    CComPtr<Element> outer = doc->createElement(tag);
     EXPECT_EQ(Document::InsertNode(outer, top, nullptr), S_OK);
     top = outer;
   }
   EXPECT_EQ(Document::InsertNode(doc->body(), top, nullptr), S_OK);
   return deepest;
+}
+
+void Paint(Document* doc) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 200);
+  HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, 300, 200});
+  PaintPage(doc, dc);
+  GdiReleaseSurfaceDC(dc);
+  cairo_surface_destroy(surface);
 }
 
 bool Matches(const char16_t* selector, const Element* e) {
@@ -180,4 +196,99 @@ TEST(Selector, SiblingPositionsFollowChangesOfTheChildList) {
   ASSERT_EQ(Document::InsertNode(loose, one, nullptr), S_OK);
   ASSERT_EQ(Document::InsertNode(loose, two, nullptr), S_OK);
   check("outside the page", {{u":nth-child(2)", two, true}, {u":first-of-type", one, true}, {u":last-child", one, false}});
+}
+
+// The innermost element of a chain far deeper than the nesting limit is laid out, painted,
+// found under a point of its text and measured, inline or block.
+// Styling each element of the chain takes most of the time under the sanitizer: the depth is
+// that of the shortest chain that overflowed the stack when boxes nested without a limit.
+TEST(DeepDomTree, LaysOutHitsAndMeasuresTheInnermostElement) {
+  constexpr int kLaidOutDepth = 5000;
+  for (const char16_t* tag : {u"b", u"div"}) {
+    SCOPED_TRACE(Narrow(tag));
+    CComPtr<Document> doc = Load(u"<body style='margin:0'>");
+    Element* deepest = AppendChain(doc, kLaidOutDepth, tag);
+    LayoutView& view = FixedMetricLayout(doc, 300, 200);
+    Paint(doc);
+    CaretPlace place;
+    ASSERT_TRUE(view.placeOf({deepest->firstChild(), 0}, place));
+    POINT text = view.clientPositionOfPlace(place);
+    const int x = text.x + 1, y = text.y + place.height / 2;
+    EXPECT_EQ(view.elementFromPoint(x, y), deepest);
+    RECT r = view.boundingClientRect(deepest);
+    // Its content follows it: the box stands empty just before (inline) or above (block) its text.
+    if (Narrow(tag) == "div") {
+      EXPECT_EQ(r.bottom, text.y);
+      EXPECT_GT(r.right, x);
+    } else {
+      EXPECT_EQ(r.right, text.x);
+      EXPECT_LE(r.top, y);
+      EXPECT_GT(r.bottom, y);
+    }
+    Boundary at;
+    ASSERT_TRUE(view.positionFromPoint(x, y, at));
+    EXPECT_EQ(at.node, deepest->firstChild());
+  }
+}
+
+namespace {
+
+// `levels` nested elements, each holding text before the next, in every kind of
+// flow a box at the cut may stand in.
+std::u16string NestedMarkup(int levels) {
+  const char16_t* tags[] = {u"div", u"span", u"em", u"blockquote"};
+  std::u16string open, close;
+  for (int i = 0; i < levels; ++i) {
+    const std::u16string tag = tags[i % 4];
+    std::u16string n;
+    for (char c : std::to_string(i)) n += char16_t(c);
+    open += u"<" + tag + u" id=e" + n + u">t" + n;
+    close = u"</" + tag + u">" + close;
+  }
+  return open + close;
+}
+
+// Builds the tree NestedMarkup(levels) describes through the DOM, which does not cut it.
+void BuildThroughDom(Document* doc, Element* parent, int levels) {
+  const char16_t* tags[] = {u"div", u"span", u"em", u"blockquote"};
+  Element* at = parent;
+  for (int i = 0; i < levels; ++i) {
+    std::u16string n;
+    for (char c : std::to_string(i)) n += char16_t(c);
+    CComPtr<Element> e = doc->createElement(tags[i % 4]);
+    e->setAttribute(u"id", u"e" + n);
+    ASSERT_EQ(Document::InsertNode(e, doc->createTextNode(u"t" + n), nullptr), S_OK);
+    ASSERT_EQ(Document::InsertNode(at, e, nullptr), S_OK);
+    at = e;
+  }
+}
+
+}  // namespace
+
+// Past the limit, the boxes of a tree built through the DOM are those of the same markup
+// read by the parser, which cuts the tree there: the content keeps its order in the flow.
+TEST(DeepDomTree, BoxesPastTheLimitAreThoseOfTheParsedPage) {
+  const std::u16string markup = NestedMarkup(kMaxNestingDepth + 40);
+  CComPtr<Document> parsed = Load(u"<body>" + markup);
+  CComPtr<Document> built = Load(u"<body>");
+  BuildThroughDom(built, built->body(), kMaxNestingDepth + 40);
+  const std::string expected = DumpBoxTree(FixedMetricLayout(parsed));
+  EXPECT_EQ(DumpBoxTree(FixedMetricLayout(built)), expected);
+}
+
+// A change below the limit rebuilds the flat boxes where they stand: the page then shows as
+// it does laid out afresh.
+TEST(DeepDomTree, AChangePastTheLimitLaysOutAsAFreshLayoutDoes) {
+  CComPtr<Document> doc = Load(u"<body>");
+  BuildThroughDom(doc, doc->body(), kMaxNestingDepth + 40);
+  LayoutView& view = FixedMetricLayout(doc);
+  view.update();
+  Element* deep = doc->elementById(u"e" + std::u16string(u"220"));
+  ASSERT_NE(deep, nullptr);
+  const uint64_t full = view.fullLayoutCount();
+  deep->setAttribute(u"style", u"display:block;margin-left:7px");
+  const std::string changed = DumpBoxTree(view);
+  EXPECT_EQ(view.fullLayoutCount(), full);
+  view.recalc(true);
+  EXPECT_EQ(changed, DumpBoxTree(view));
 }
