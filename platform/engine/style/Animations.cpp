@@ -64,77 +64,77 @@ std::u16string Trimmed(std::u16string_view text) { return CssParser::NormaliseTe
 
 }  // namespace
 
-std::vector<TransitionSpec> ParseTransitions(std::u16string_view shorthand, std::u16string_view property,
+std::vector<TransitionEntry> ParseTransitions(std::u16string_view shorthand, std::u16string_view property,
                                              std::u16string_view duration, std::u16string_view delay,
                                              std::u16string_view timing) {
   // CSS Transitions 1, section 2.5: [none | <property>] || <time> || <timing> || <time>.
-  std::vector<TransitionSpec> specs;
+  std::vector<TransitionEntry> entries;
   for (const auto& item : Split(shorthand, true)) {
-    TransitionSpec spec;
-    spec.key = u"all";
+    TransitionEntry entry;
+    entry.key = u"all";
     bool timed = false, delayed = false, named = false, eased = false;
     bool valid = true;
     for (const auto& word : Split(item, false)) {
       int ms = 0;
       TimingFunction t;
       if (!delayed && Time(word, ms)) {
-        if (!timed) spec.duration = std::max(0, ms), timed = true;
-        else spec.delay = ms, delayed = true;
+        if (!timed) entry.duration = std::max(0, ms), timed = true;
+        else entry.delay = ms, delayed = true;
       } else if (!eased && ParseTimingFunction(word, t)) {
-        spec.timing = t, eased = true;
+        entry.timing = t, eased = true;
       } else if (!named) {
-        spec.key = Lower(word) == u"all" ? u"all" : Lower(word) == u"none" ? u"" : PropertyKey(word);
+        entry.key = Lower(word) == u"all" ? u"all" : Lower(word) == u"none" ? u"" : PropertyKey(word);
         named = true;
       } else {
         valid = false;
       }
     }
-    if (valid) specs.push_back(spec);
+    if (valid) entries.push_back(entry);
   }
   // The longhands over the shorthand's parts, each list repeated to the properties' length.
   auto properties = Split(property, true);
   if (!properties.empty()) {
-    std::vector<TransitionSpec> named(properties.size(), specs.empty() ? TransitionSpec() : specs.front());
+    std::vector<TransitionEntry> named(properties.size(), entries.empty() ? TransitionEntry() : entries.front());
     for (size_t i = 0; i < properties.size(); ++i) {
-      if (i < specs.size()) named[i] = specs[i];
+      if (i < entries.size()) named[i] = entries[i];
       std::u16string p = Lower(properties[i]);
       named[i].key = p == u"all" ? u"all" : p == u"none" ? u"" : PropertyKey(properties[i]);
     }
-    specs = std::move(named);
+    entries = std::move(named);
   }
   auto apply = [&](std::u16string_view text, auto&& set) {
     auto items = Split(text, true);
     if (items.empty()) return;
-    if (specs.empty()) specs.resize(1, TransitionSpec{u"all"});
-    for (size_t i = 0; i < specs.size(); ++i) set(specs[i], items[i % items.size()]);
+    if (entries.empty()) entries.resize(1, TransitionEntry{u"all"});
+    for (size_t i = 0; i < entries.size(); ++i) set(entries[i], items[i % items.size()]);
   };
-  apply(duration, [](TransitionSpec& s, const std::u16string& v) {
+  apply(duration, [](TransitionEntry& s, const std::u16string& v) {
     int ms = 0;
     if (Time(v, ms)) s.duration = std::max(0, ms);
   });
-  apply(delay, [](TransitionSpec& s, const std::u16string& v) { Time(v, s.delay); });
-  apply(timing, [](TransitionSpec& s, const std::u16string& v) { ParseTimingFunction(v, s.timing); });
-  specs.erase(std::remove_if(specs.begin(), specs.end(),
-                             [](const TransitionSpec& s) { return s.key.empty() || s.duration + std::max(0, s.delay) <= 0; }),
-              specs.end());
-  return specs;
+  apply(delay, [](TransitionEntry& s, const std::u16string& v) { Time(v, s.delay); });
+  apply(timing, [](TransitionEntry& s, const std::u16string& v) { ParseTimingFunction(v, s.timing); });
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                             [](const TransitionEntry& s) { return s.key.empty() || s.duration + std::max(0, s.delay) <= 0; }),
+              entries.end());
+  return entries;
 }
 
 namespace {
 
-bool Direction(const std::u16string& w, AnimationSpec::Direction& out) {
-  if (w == u"normal") return out = AnimationSpec::Direction::Normal, true;
-  if (w == u"reverse") return out = AnimationSpec::Direction::Reverse, true;
-  if (w == u"alternate") return out = AnimationSpec::Direction::Alternate, true;
-  if (w == u"alternate-reverse") return out = AnimationSpec::Direction::AlternateReverse, true;
+bool Direction(const std::u16string& w, AnimationEntry::Direction& out) {
+  if (w == u"normal") return out = AnimationEntry::Direction::Normal, true;
+  if (w == u"reverse") return out = AnimationEntry::Direction::Reverse, true;
+  if (w == u"alternate") return out = AnimationEntry::Direction::Alternate, true;
+  if (w == u"alternate-reverse") return out = AnimationEntry::Direction::AlternateReverse, true;
   return false;
 }
 
-bool Fill(const std::u16string& w, AnimationSpec::Fill& out) {
-  if (w == u"none") return out = AnimationSpec::Fill::None, true;
-  if (w == u"forwards") return out = AnimationSpec::Fill::Forwards, true;
-  if (w == u"backwards") return out = AnimationSpec::Fill::Backwards, true;
-  if (w == u"both") return out = AnimationSpec::Fill::Both, true;
+bool Fill(const std::u16string& w, AnimationEntry::Fill& out) {
+  if (w == u"none") return out = AnimationEntry::Fill::None, true;
+  if (w == u"forwards") return out = AnimationEntry::Fill::Forwards, true;
+  if (w == u"backwards") return out = AnimationEntry::Fill::Backwards, true;
+  if (w == u"both") return out = AnimationEntry::Fill::Both, true;
   return false;
 }
 
@@ -154,12 +154,12 @@ std::u16string Unquoted(const std::u16string& w) {
 
 }  // namespace
 
-std::vector<AnimationSpec> ParseAnimations(std::u16string_view shorthand, const AnimationLonghands& l) {
+std::vector<AnimationEntry> ParseAnimations(std::u16string_view shorthand, const AnimationLonghands& l) {
   // CSS Animations 1, section 3.10: every part once, in any order; the first time is the
   // duration, the second the delay, and a word no other part takes is the name.
-  std::vector<AnimationSpec> specs;
+  std::vector<AnimationEntry> entries;
   for (const auto& item : Split(shorthand, true)) {
-    AnimationSpec spec;
+    AnimationEntry entry;
     bool timed = false, delayed = false, eased = false, counted = false, directed = false, filled = false,
          stated = false, named = false, valid = true;
     for (const auto& word : Split(item, false)) {
@@ -167,54 +167,54 @@ std::vector<AnimationSpec> ParseAnimations(std::u16string_view shorthand, const 
       int ms = 0;
       TimingFunction t;
       if (Time(w, ms) && !delayed) {
-        if (!timed) spec.duration = std::max(0, ms), timed = true;
-        else spec.delay = ms, delayed = true;
+        if (!timed) entry.duration = std::max(0, ms), timed = true;
+        else entry.delay = ms, delayed = true;
       } else if (!eased && ParseTimingFunction(w, t)) {
-        spec.timing = t, eased = true;
-      } else if (!counted && Iterations(w, spec.iterations)) {
+        entry.timing = t, eased = true;
+      } else if (!counted && Iterations(w, entry.iterations)) {
         counted = true;
-      } else if (!directed && Direction(w, spec.direction)) {
+      } else if (!directed && Direction(w, entry.direction)) {
         directed = true;
-      } else if (!filled && w != u"none" && Fill(w, spec.fill)) {
+      } else if (!filled && w != u"none" && Fill(w, entry.fill)) {
         filled = true;
       } else if (!stated && (w == u"running" || w == u"paused")) {
-        spec.paused = w == u"paused", stated = true;
+        entry.paused = w == u"paused", stated = true;
       } else if (!named) {
-        spec.name = w == u"none" ? u"" : Unquoted(word), named = true;
+        entry.name = w == u"none" ? u"" : Unquoted(word), named = true;
       } else {
         valid = false;
       }
     }
-    if (valid) specs.push_back(spec);
+    if (valid) entries.push_back(entry);
   }
   auto names = Split(l.name, true);
   if (!names.empty()) {
-    std::vector<AnimationSpec> named(names.size(), specs.empty() ? AnimationSpec() : specs.front());
+    std::vector<AnimationEntry> named(names.size(), entries.empty() ? AnimationEntry() : entries.front());
     for (size_t i = 0; i < names.size(); ++i) {
-      if (i < specs.size()) named[i] = specs[i];
+      if (i < entries.size()) named[i] = entries[i];
       named[i].name = Lower(names[i]) == u"none" ? u"" : Unquoted(names[i]);
     }
-    specs = std::move(named);
+    entries = std::move(named);
   }
   auto apply = [&](std::u16string_view text, auto&& set) {
     auto items = Split(text, true);
-    for (size_t i = 0; !items.empty() && i < specs.size(); ++i) set(specs[i], Lower(items[i % items.size()]));
+    for (size_t i = 0; !items.empty() && i < entries.size(); ++i) set(entries[i], Lower(items[i % items.size()]));
   };
-  apply(l.duration, [](AnimationSpec& s, const std::u16string& v) {
+  apply(l.duration, [](AnimationEntry& s, const std::u16string& v) {
     int ms = 0;
     if (Time(v, ms)) s.duration = std::max(0, ms);
   });
-  apply(l.delay, [](AnimationSpec& s, const std::u16string& v) { Time(v, s.delay); });
-  apply(l.timing, [](AnimationSpec& s, const std::u16string& v) { ParseTimingFunction(v, s.timing); });
-  apply(l.iterations, [](AnimationSpec& s, const std::u16string& v) { Iterations(v, s.iterations); });
-  apply(l.direction, [](AnimationSpec& s, const std::u16string& v) { Direction(v, s.direction); });
-  apply(l.fill, [](AnimationSpec& s, const std::u16string& v) { Fill(v, s.fill); });
-  apply(l.playState, [](AnimationSpec& s, const std::u16string& v) {
+  apply(l.delay, [](AnimationEntry& s, const std::u16string& v) { Time(v, s.delay); });
+  apply(l.timing, [](AnimationEntry& s, const std::u16string& v) { ParseTimingFunction(v, s.timing); });
+  apply(l.iterations, [](AnimationEntry& s, const std::u16string& v) { Iterations(v, s.iterations); });
+  apply(l.direction, [](AnimationEntry& s, const std::u16string& v) { Direction(v, s.direction); });
+  apply(l.fill, [](AnimationEntry& s, const std::u16string& v) { Fill(v, s.fill); });
+  apply(l.playState, [](AnimationEntry& s, const std::u16string& v) {
     if (v == u"paused" || v == u"running") s.paused = v == u"paused";
   });
-  specs.erase(std::remove_if(specs.begin(), specs.end(), [](const AnimationSpec& s) { return s.name.empty(); }),
-              specs.end());
-  return specs;
+  entries.erase(std::remove_if(entries.begin(), entries.end(), [](const AnimationEntry& s) { return s.name.empty(); }),
+              entries.end());
+  return entries;
 }
 
 namespace {
@@ -307,18 +307,18 @@ struct AnimationTimeline::ElementState {
     TimingFunction timing;
   };
   struct Playing {
-    AnimationSpec spec;
+    AnimationEntry entry;
     DWORD start = 0;
     DWORD pausedAt = 0;
     std::shared_ptr<const KeyframeSet> keyframes;
   };
-  std::vector<TransitionSpec> transitions;
+  std::vector<TransitionEntry> transitions;
   std::unordered_map<std::u16string, std::u16string> seen;  // the last after-change value of each property
   std::unordered_map<std::u16string, Running> running;
   std::vector<Playing> playing;
 
-  const TransitionSpec* transitionFor(const std::u16string& key) const {
-    const TransitionSpec* found = nullptr;
+  const TransitionEntry* transitionFor(const std::u16string& key) const {
+    const TransitionEntry* found = nullptr;
     for (const auto& t : transitions)
       if (t.key == key || t.key == u"all") found = &t;  // the last one naming it wins
     if (found) return found;
@@ -366,7 +366,7 @@ AnimationTimeline::ElementState* AnimationTimeline::prepare(const StyleResolver&
     if (found != m_states.end()) m_states.erase(found);
     return nullptr;
   }
-  std::vector<TransitionSpec> transitions =
+  std::vector<TransitionEntry> transitions =
       ParseTransitions(transition, property, duration, r.cascaded(k.delay), r.cascaded(k.timing));
   AnimationLonghands longhands;
   std::u16string aDuration = r.cascaded(k.aDuration), aDelay = r.cascaded(k.aDelay), aTiming = r.cascaded(k.aTiming),
@@ -375,7 +375,7 @@ AnimationTimeline::ElementState* AnimationTimeline::prepare(const StyleResolver&
   longhands.name = name, longhands.duration = aDuration, longhands.delay = aDelay, longhands.timing = aTiming;
   longhands.iterations = iterations, longhands.direction = direction, longhands.fill = fill;
   longhands.playState = playState;
-  std::vector<AnimationSpec> animations = ParseAnimations(animation, longhands);
+  std::vector<AnimationEntry> animations = ParseAnimations(animation, longhands);
   if (transitions.empty() && animations.empty()) {
     if (found != m_states.end()) m_states.erase(found);
     return nullptr;
@@ -388,20 +388,20 @@ AnimationTimeline::ElementState* AnimationTimeline::prepare(const StyleResolver&
   // keeps its start while it stays in the list; a paused one keeps its moment.
   DWORD now = timeGetTime();
   std::vector<ElementState::Playing> playing;
-  for (const auto& spec : animations) {
+  for (const auto& entry : animations) {
     auto same = std::find_if(state.playing.begin(), state.playing.end(),
-                             [&](const ElementState::Playing& p) { return p.spec.name == spec.name; });
+                             [&](const ElementState::Playing& p) { return p.entry.name == entry.name; });
     ElementState::Playing p;
     if (same != state.playing.end()) {
       p = *same;
-      if (p.spec.paused && !spec.paused) p.start += now - p.pausedAt;
-      if (!p.spec.paused && spec.paused) p.pausedAt = now;
+      if (p.entry.paused && !entry.paused) p.start += now - p.pausedAt;
+      if (!p.entry.paused && entry.paused) p.pausedAt = now;
     } else {
       p.start = now;
       p.pausedAt = now;
     }
-    p.spec = spec;
-    if (const CssKeyframes* rule = FindKeyframes(m_cascade.sheets(), spec.name, 0)) p.keyframes = BuildKeyframes(*rule);
+    p.entry = entry;
+    if (const CssKeyframes* rule = FindKeyframes(m_cascade.sheets(), entry.name, 0)) p.keyframes = BuildKeyframes(*rule);
     else p.keyframes = nullptr;
     playing.push_back(std::move(p));
   }
@@ -413,26 +413,26 @@ namespace {
 
 // Where an animation stands: the progress through its current iteration with its
 // direction applied; false when it has no effect now.
-bool AnimationProgress(const AnimationSpec& spec, int32_t elapsed, double& progress) {
-  double active = static_cast<double>(elapsed) - spec.delay;
-  bool backwards = spec.fill == AnimationSpec::Fill::Backwards || spec.fill == AnimationSpec::Fill::Both;
-  bool forwards = spec.fill == AnimationSpec::Fill::Forwards || spec.fill == AnimationSpec::Fill::Both;
+bool AnimationProgress(const AnimationEntry& entry, int32_t elapsed, double& progress) {
+  double active = static_cast<double>(elapsed) - entry.delay;
+  bool backwards = entry.fill == AnimationEntry::Fill::Backwards || entry.fill == AnimationEntry::Fill::Both;
+  bool forwards = entry.fill == AnimationEntry::Fill::Forwards || entry.fill == AnimationEntry::Fill::Both;
   double iteration = 0, within = 0;
-  double total = spec.duration * spec.iterations;
+  double total = entry.duration * entry.iterations;
   if (active < 0) {
     if (!backwards) return false;
-  } else if (spec.duration <= 0 || active >= total) {
-    if (!forwards || spec.iterations <= 0) return false;
-    iteration = std::ceil(spec.iterations) - 1;
-    within = spec.iterations - iteration;  // 1 at the end of a whole iteration
+  } else if (entry.duration <= 0 || active >= total) {
+    if (!forwards || entry.iterations <= 0) return false;
+    iteration = std::ceil(entry.iterations) - 1;
+    within = entry.iterations - iteration;  // 1 at the end of a whole iteration
   } else {
-    iteration = std::floor(active / spec.duration);
-    within = (active - iteration * spec.duration) / spec.duration;
+    iteration = std::floor(active / entry.duration);
+    within = (active - iteration * entry.duration) / entry.duration;
   }
   bool odd = std::fmod(iteration, 2.0) >= 1;
-  bool reversed = spec.direction == AnimationSpec::Direction::Reverse ||
-                  (spec.direction == AnimationSpec::Direction::Alternate && odd) ||
-                  (spec.direction == AnimationSpec::Direction::AlternateReverse && !odd);
+  bool reversed = entry.direction == AnimationEntry::Direction::Reverse ||
+                  (entry.direction == AnimationEntry::Direction::Alternate && odd) ||
+                  (entry.direction == AnimationEntry::Direction::AlternateReverse && !odd);
   progress = reversed ? 1 - within : within;
   return true;
 }
@@ -450,7 +450,7 @@ std::u16string AnimationTimeline::value(ElementState& state, const std::u16strin
     auto frames = p.keyframes->byKey.find(key);
     if (frames == p.keyframes->byKey.end()) continue;
     double progress = 0;
-    if (!AnimationProgress(p.spec, Since(p.spec.paused ? p.pausedAt : now, p.start), progress)) continue;
+    if (!AnimationProgress(p.entry, Since(p.entry.paused ? p.pausedAt : now, p.start), progress)) continue;
     // Offsets 0 and 1 without a keyframe take the value the element has without the animation.
     std::vector<KeyframeValue> list = frames->second;
     if (list.front().offset > 0) list.insert(list.begin(), {0, after, nullptr});
@@ -461,16 +461,16 @@ std::u16string AnimationTimeline::value(ElementState& state, const std::u16strin
     const KeyframeValue& b = list[i + 1];
     double span = b.offset - a.offset;
     double local = span > 0 ? std::clamp((progress - a.offset) / span, 0.0, 1.0) : 1;
-    const TimingFunction& timing = a.timing ? *a.timing : p.spec.timing;
+    const TimingFunction& timing = a.timing ? *a.timing : p.entry.timing;
     if (a.value.empty() || b.value.empty()) continue;
     animated = InterpolateCssValue(key, a.value, b.value, timing.apply(local));
   }
 
   // CSS Transitions 1, section 3: a change of the after-change value starts a
   // transition from what is shown now, when the property has one.
-  const TransitionSpec* spec = state.transitions.empty() ? nullptr : state.transitionFor(key);
+  const TransitionEntry* entry = state.transitions.empty() ? nullptr : state.transitionFor(key);
   auto running = state.running.find(key);
-  if (spec || running != state.running.end()) {
+  if (entry || running != state.running.end()) {
     auto seen = state.seen.find(key);
     if (seen == state.seen.end()) {
       state.seen.emplace(key, after);
@@ -482,8 +482,8 @@ std::u16string AnimationTimeline::value(ElementState& state, const std::u16strin
         if (t >= 0 && t < 1) shown = InterpolateCssValue(key, r.from, r.to, r.timing.apply(t));
         else if (t < 0) shown = r.from;
       }
-      if (spec && !shown.empty() && !after.empty()) {
-        ElementState::Running r{shown, after, now, spec->delay, spec->duration, spec->timing};
+      if (entry && !shown.empty() && !after.empty()) {
+        ElementState::Running r{shown, after, now, entry->delay, entry->duration, entry->timing};
         running = state.running.insert_or_assign(key, r).first;
       } else if (running != state.running.end()) {
         state.running.erase(running);
@@ -511,8 +511,8 @@ bool AnimationTimeline::runningAt(DWORD time) const {
     for (const auto& [key, r] : state->running)
       if (Since(time, r.start) < static_cast<int64_t>(r.delay) + r.duration) return true;
     for (const auto& p : state->playing) {
-      if (p.spec.paused || !p.keyframes) continue;
-      double end = p.spec.delay + p.spec.duration * p.spec.iterations;
+      if (p.entry.paused || !p.keyframes) continue;
+      double end = p.entry.delay + p.entry.duration * p.entry.iterations;
       if (Since(time, p.start) < end) return true;
     }
   }

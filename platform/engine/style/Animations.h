@@ -45,13 +45,13 @@ bool ParseTimingFunction(std::u16string_view text, TimingFunction& out);
 // cannot be mixed change at the half.
 std::u16string InterpolateCssValue(std::u16string_view key, std::u16string_view from, std::u16string_view to, double p);
 
-struct TransitionSpec {
+struct TransitionEntry {
   std::u16string key;  // the property's key; "all" for every property
   int duration = 0, delay = 0;  // milliseconds; a negative delay starts part-way
   TimingFunction timing;
 };
 
-struct AnimationSpec {
+struct AnimationEntry {
   enum class Direction : uint8_t { Normal, Reverse, Alternate, AlternateReverse };
   enum class Fill : uint8_t { None, Forwards, Backwards, Both };
   std::u16string name;
@@ -64,14 +64,14 @@ struct AnimationSpec {
 };
 
 // The transition-* and animation-* values of an element, the shorthands first and
-// the longhands over them, as lists of one spec per property or name.
-std::vector<TransitionSpec> ParseTransitions(std::u16string_view shorthand, std::u16string_view property,
+// the longhands over them, as lists of one entry per property or name.
+std::vector<TransitionEntry> ParseTransitions(std::u16string_view shorthand, std::u16string_view property,
                                              std::u16string_view duration, std::u16string_view delay,
                                              std::u16string_view timing);
 struct AnimationLonghands {
   std::u16string_view name, duration, delay, timing, iterations, direction, fill, playState;
 };
-std::vector<AnimationSpec> ParseAnimations(std::u16string_view shorthand, const AnimationLonghands& longhands);
+std::vector<AnimationEntry> ParseAnimations(std::u16string_view shorthand, const AnimationLonghands& longhands);
 
 class AnimationTimeline final : public MutationObserver {
  public:

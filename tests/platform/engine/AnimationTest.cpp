@@ -121,19 +121,19 @@ TEST(Animations, TimingFunctionsTable) {
 }
 
 TEST(Animations, TransitionListsAndShorthand) {
-  auto specs = ParseTransitions(u"width 2s ease-in 0.5s, opacity 300ms", u"", u"", u"", u"");
-  ASSERT_EQ(specs.size(), 2u);
-  EXPECT_EQ(specs[0].key, PropertyKey(u"width"));
-  EXPECT_EQ(specs[0].duration, 2000);
-  EXPECT_EQ(specs[0].delay, 500);
-  EXPECT_NEAR(specs[0].timing.apply(0.5), 0.3153, 1e-3);
-  EXPECT_EQ(specs[1].key, PropertyKey(u"opacity"));
-  EXPECT_EQ(specs[1].duration, 300);
+  auto entries = ParseTransitions(u"width 2s ease-in 0.5s, opacity 300ms", u"", u"", u"", u"");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].key, PropertyKey(u"width"));
+  EXPECT_EQ(entries[0].duration, 2000);
+  EXPECT_EQ(entries[0].delay, 500);
+  EXPECT_NEAR(entries[0].timing.apply(0.5), 0.3153, 1e-3);
+  EXPECT_EQ(entries[1].key, PropertyKey(u"opacity"));
+  EXPECT_EQ(entries[1].duration, 300);
   // Longhands: the shorter lists repeat; "none" and zero durations run nothing.
-  specs = ParseTransitions(u"", u"width, height, color", u"1s, 2s", u"", u"linear");
-  ASSERT_EQ(specs.size(), 3u);
-  EXPECT_EQ(specs[2].key, PropertyKey(u"color"));
-  EXPECT_EQ(specs[2].duration, 1000);
+  entries = ParseTransitions(u"", u"width, height, color", u"1s, 2s", u"", u"linear");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[2].key, PropertyKey(u"color"));
+  EXPECT_EQ(entries[2].duration, 1000);
   EXPECT_TRUE(ParseTransitions(u"none", u"", u"", u"", u"").empty());
   EXPECT_TRUE(ParseTransitions(u"width 0s", u"", u"", u"", u"").empty());
   EXPECT_TRUE(ParseTransitions(u"width 1s 1s 1s", u"", u"", u"", u"").empty());
@@ -144,8 +144,8 @@ TEST(Animations, TransitionListsAndShorthand) {
   EXPECT_EQ(anims[0].duration, 2000);
   EXPECT_EQ(anims[0].delay, 1000);
   EXPECT_TRUE(std::isinf(anims[0].iterations));
-  EXPECT_EQ(anims[0].direction, AnimationSpec::Direction::Alternate);
-  EXPECT_EQ(anims[0].fill, AnimationSpec::Fill::Both);
+  EXPECT_EQ(anims[0].direction, AnimationEntry::Direction::Alternate);
+  EXPECT_EQ(anims[0].fill, AnimationEntry::Fill::Both);
   EXPECT_TRUE(anims[0].paused);
   AnimationLonghands l;
   l.name = u"a, b";

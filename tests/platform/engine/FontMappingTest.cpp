@@ -21,9 +21,9 @@ using namespace engine;
 namespace {
 
 // The family of the face that draws the first character of text in the font.
-std::string FaceOf(const FontSpec& spec, const std::string& text) {
+std::string FaceOf(const FontSpec& wanted, const std::string& text) {
   LOGFONTW log{};
-  FillLogFont(spec, log);
+  FillLogFont(wanted, log);
   HFONT handle = CreateFontIndirectW(&log);
   auto font = CGdiHandleTable::Get().FindAs<CGdiFont>(handle, GdiKind::Font);
   std::string family;
@@ -42,7 +42,7 @@ std::string FaceOf(const FontSpec& spec, const std::string& text) {
   return family;
 }
 
-FontSpec Spec(const char16_t* list) {
+FontSpec FontFor(const char16_t* list) {
   FontSpec s;
   s.family = ParseCssFontFamily(list);
   s.fallbacks = CssFontFamilyFallbacks(list);
@@ -77,16 +77,16 @@ TEST(FontMapping, FamiliesDrawInFacesThatLookLikeThem) {
       {u"'No Such Face', 'Another Missing'", "IPAPGothic", "IPAPGothic"},
   };
   for (const auto& c : cases) {
-    FontSpec spec = Spec(c.family);
-    EXPECT_EQ(FaceOf(spec, "A"), c.latin) << Utf16ToUtf8(c.family);
-    EXPECT_EQ(FaceOf(spec, "\xE3\x81\x82"), c.japanese) << Utf16ToUtf8(c.family);
+    FontSpec wanted = FontFor(c.family);
+    EXPECT_EQ(FaceOf(wanted, "A"), c.latin) << Utf16ToUtf8(c.family);
+    EXPECT_EQ(FaceOf(wanted, "\xE3\x81\x82"), c.japanese) << Utf16ToUtf8(c.family);
   }
 }
 
 TEST(FontMapping, MonospaceIsFixedPitchWithFullEmJapanese) {
   std::shared_ptr<TextMeasurer> m = CreateFontMeasurer();
   for (int size : {12, 16, 20, 32}) {
-    FontSpec mono = Spec(u"monospace");
+    FontSpec mono = FontFor(u"monospace");
     mono.sizePx = size;
     int narrow = m->width(mono, u"i"), wide = m->width(mono, u"W");
     EXPECT_EQ(narrow, wide) << size;
@@ -94,7 +94,7 @@ TEST(FontMapping, MonospaceIsFixedPitchWithFullEmJapanese) {
     // Full-width characters take one em each, kana and ideographs alike.
     EXPECT_EQ(m->width(mono, u"あ漢字ア"), 4 * size) << size;
     // The proportional faces are not fixed pitch.
-    FontSpec sans = Spec(u"sans-serif");
+    FontSpec sans = FontFor(u"sans-serif");
     sans.sizePx = size;
     EXPECT_LT(m->width(sans, u"iiiiiiiiii"), m->width(sans, u"WWWWWWWWWW")) << size;
   }
