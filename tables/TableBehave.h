@@ -186,6 +186,11 @@ class CTableBehave : public CBehave {
   // ---- Painting and the cell-block drag (TableBehave_Paint.cpp) --------------------------------
   void PaintTable(HDC dc, POINT origin, const CElementPtr& table);
   void PaintCells(HDC dc, POINT origin, const CElementPtr& element);
+  void PaintCellFrame(HDC dc, POINT origin, const CElementPtr& cell);
+  void PaintSelectedMark(HDC dc, POINT origin, const CElementPtr& cell);
+  void PaintAnchorCell(HDC dc, POINT origin);
+  void PaintAnchorMark(HDC dc, POINT origin, const CElementPtr& cell);
+  bool IsCellSelected(const CElementPtr& cell) const;
   static void DrawFrame(const RECT& rect, HDC dc, POINT origin);
   static void DrawFilledBox(const RECT& rect, HDC dc, POINT origin, COLORREF colour);
   void StartCellDrag(POINT point);
@@ -232,6 +237,11 @@ class CTableBehave : public CBehave {
   bool Press(POINT point, bool routed);
   void EndGesture(bool routed);
   void TakeCapture(bool routed);
+  void SetTableCapture();
+  void ReleaseTableCapture();
+  void TakeWindowCapture();
+  void ReleaseWindowCapture();
+  bool HasMovedForDrag(POINT point) const;
   HWND ViewWindow() const;
   void GetTableDocument(CDocHelper& document) const;
 

@@ -146,13 +146,32 @@ void CTableBehave::SaveScrollPosition() {
 
 // ---- Capture ----------------------------------------------------------------------------------------
 
-void CTableBehave::TakeCapture(bool routed) {
-  if (!routed) {
-    m_table.SetCapture();
-    return;
-  }
+// A press that came through the page's events captures on the table; one routed by the view
+// captures the view's window and tells the behaviour set who holds it.
+void CTableBehave::SetTableCapture() { m_table.SetCapture(); }
+
+void CTableBehave::ReleaseTableCapture() { m_table.ReleaseCapture(); }
+
+void CTableBehave::TakeWindowCapture() {
   if (HWND window = ViewWindow()) ::SetCapture(window);
   if (m_owner) m_owner->SetCapturingBehaviour(this);
+}
+
+void CTableBehave::ReleaseWindowCapture() {
+  if (m_owner) m_owner->ClearCapturingBehaviour();
+  HWND window = ViewWindow();
+  if (window && ::GetCapture() == window) ::ReleaseCapture();
+}
+
+void CTableBehave::TakeCapture(bool routed) {
+  if (routed)
+    TakeWindowCapture();
+  else
+    SetTableCapture();
+}
+
+bool CTableBehave::HasMovedForDrag(POINT point) const {
+  return std::abs(m_pressPoint.x - point.x) > 3 || std::abs(m_pressPoint.y - point.y) > 3;
 }
 
 // ---- Presses, moves and releases ---------------------------------------------------------------------
@@ -245,7 +264,7 @@ bool CTableBehave::OnRoutedMouseMove(POINT point) {
     return true;
   }
   if (m_dragPending) {
-    if (std::abs(m_pressPoint.x - point.x) > 3 || std::abs(m_pressPoint.y - point.y) > 3) {
+    if (HasMovedForDrag(point)) {
       m_dragPending = 0;
       m_dragging = 1;
       StartCellDrag(point);
@@ -266,13 +285,10 @@ bool CTableBehave::OnRoutedMouseMove(POINT point) {
 void CTableBehave::EndGesture(bool routed) {
   StopScrollTimer();
   m_dragging = m_dragPending = m_selecting = m_shiftDown = m_ctrlDown = m_resizing = 0;
-  if (routed) {
-    if (m_owner) m_owner->ClearCapturingBehaviour();
-    HWND window = ViewWindow();
-    if (window && ::GetCapture() == window) ::ReleaseCapture();
-  } else {
-    m_table.ReleaseCapture();
-  }
+  if (routed)
+    ReleaseWindowCapture();
+  else
+    ReleaseTableCapture();
   EndScrollDrag();
 }
 

@@ -55,13 +55,36 @@ void CTableBehave::PaintTable(HDC dc, POINT origin, const CElementPtr& table) {
   table.GetRect(r);
   DrawFrame(RECT{0, 0, r.right - r.left, r.bottom - r.top}, dc, origin);
   PaintCells(dc, origin, table);
-  // The anchor's light mark goes over the blue one of the same cell.
+  PaintAnchorCell(dc, origin);
+}
+
+// The anchor's light mark goes over the blue one of the same cell.
+void CTableBehave::PaintAnchorCell(HDC dc, POINT origin) {
   const CElementPtr anchor = m_selection.GetAnchorCell(GetTableOrigin());
-  if (!anchor.IsEmpty()) {
-    RECT offset{};
-    anchor.GetOffsetRect(offset);
-    DrawFilledBox(MarkOf(offset), dc, origin, kAnchorBlue);
-  }
+  if (!anchor.IsEmpty()) PaintAnchorMark(dc, origin, anchor);
+}
+
+void CTableBehave::PaintAnchorMark(HDC dc, POINT origin, const CElementPtr& cell) {
+  RECT offset{};
+  cell.GetOffsetRect(offset);
+  DrawFilledBox(MarkOf(offset), dc, origin, kAnchorBlue);
+}
+
+void CTableBehave::PaintSelectedMark(HDC dc, POINT origin, const CElementPtr& cell) {
+  RECT offset{};
+  cell.GetOffsetRect(offset);
+  DrawFilledBox(MarkOf(offset), dc, origin, kFrameBlue);
+}
+
+// Offsets are the cell's within the table, its offset parent.
+void CTableBehave::PaintCellFrame(HDC dc, POINT origin, const CElementPtr& cell) {
+  RECT offset{};
+  cell.GetOffsetRect(offset);
+  DrawFrame(offset, dc, origin);
+}
+
+bool CTableBehave::IsCellSelected(const CElementPtr& cell) const {
+  return m_selection.IsSelected(cell.m_element);
 }
 
 void CTableBehave::PaintCells(HDC dc, POINT origin, const CElementPtr& element) {
@@ -72,12 +95,9 @@ void CTableBehave::PaintCells(HDC dc, POINT origin, const CElementPtr& element) 
     for (INT_PTR i = 0; i < children.GetSize(); ++i) PaintCells(dc, origin, children[i]);
     return;
   }
-  // Offsets are the cell's within the table, its offset parent; a nested table's cells are its
-  // own behaviour's to paint.
-  RECT offset{};
-  element.GetOffsetRect(offset);
-  DrawFrame(offset, dc, origin);
-  if (m_selection.IsSelected(element.m_element)) DrawFilledBox(MarkOf(offset), dc, origin, kFrameBlue);
+  // A nested table's cells are its own behaviour's to paint.
+  PaintCellFrame(dc, origin, element);
+  if (IsCellSelected(element)) PaintSelectedMark(dc, origin, element);
 }
 
 void CTableBehave::StartCellDrag(POINT point) {
