@@ -96,6 +96,8 @@ class CMarkupPtr {
   int GetElementRight(IHTMLElement** element) const;
   int GetElementLeft(IHTMLElement** element) const;
   static IMainDesignView* GetMainDesignView();
+  // The main design view for a wrapper that holds a pointer; null for an empty one.
+  IMainDesignView* GetDesignViewIfHeld() const;
 
   // ---- Looking at the neighbours (the pointer does not move) --------------------------------------------
   MARKUP_CONTEXT_TYPE GetContextRight() const;

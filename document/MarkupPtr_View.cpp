@@ -54,6 +54,8 @@ int CMarkupPtr::CountTextTo(IMarkupPointer* other) const {
   return static_cast<int>(text.Length());
 }
 
+IMainDesignView* CMarkupPtr::GetDesignViewIfHeld() const { return m_pointer ? GetMainDesignView() : nullptr; }
+
 void CMarkupPtr::GetViewClientRect(RECT& rect) const {
   if (!m_pointer) return;
   CDocHelper document;

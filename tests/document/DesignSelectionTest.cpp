@@ -199,6 +199,11 @@ TEST_F(DesignSelection, ARangeIsReadOnlyFromTheViewHostingThePage) {
   }
   ScopedServiceOverride<IMainDesignView*> shown(g_mainDesignView, &view);
   EXPECT_EQ(helper.GetHtmlView(), &view);
+  // A pointer wrapper answers the main view only once it holds a pointer.
+  CMarkupPtr pointer;
+  EXPECT_EQ(pointer.GetDesignViewIfHeld(), nullptr);
+  pointer.Create(Doc(doc));
+  EXPECT_EQ(pointer.GetDesignViewIfHeld(), &view);
 }
 
 TEST_F(DesignSelection, SelectedRangeEndsAndTheElementAtTheSelectionStart) {
