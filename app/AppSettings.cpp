@@ -1,5 +1,7 @@
 #include "app/AppSettings.h"
 
+#include "app/DoctypeChoice.h"
+
 #include "app/FileDialogs.h"
 #include "app/Settings.h"
 #include "element/ElementPtr.h"
@@ -222,9 +224,14 @@ HRESULT CAppSettings::OnStartupFolderDefault(IHTMLElement*) {
 }
 
 HRESULT CAppSettings::OnDefaultDoctypeRef(IHTMLElement*) {
-  // The DOCTYPE chooser belongs to the insertion dialogs, which the editor does not have yet;
-  // the field can still be typed into.
-  AfxMessageBox(u"DOCTYPE の選択ダイアログはまだ使えません。宣言を欄に直接入力してください。", MB_OK | MB_ICONINFORMATION);
+  DoctypeDialogRunner run = g_doctypeDialog.Get();
+  if (!run) {
+    // Tools that run without the insertion dialogs: the field can still be typed into.
+    AfxMessageBox(u"DOCTYPE の選択ダイアログはまだ使えません。宣言を欄に直接入力してください。", MB_OK | MB_ICONINFORMATION);
+    return S_OK;
+  }
+  CString chosen;
+  if (run(nullptr, 2, chosen) == IDOK) SetFieldValue(u"DefaultDoctype", chosen);
   return S_OK;
 }
 

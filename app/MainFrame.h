@@ -438,6 +438,10 @@ class CMainFrame : public CFrameWnd {
   // After the whole source was rendered from the design page: the compatibility META.
   void InsertCompatibilityMeta();
 
+  // 32950: the document type dialog, putting the chosen declaration in front of the root.
+  void OnInsertDoctype();
+  void OnUpdateInsertDoctype(CCmdUI* cmdUI);
+
  private:
   std::unique_ptr<CDialog> m_templateDialog;
   std::unique_ptr<CDialog> m_classPasteDialog;

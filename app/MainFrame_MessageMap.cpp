@@ -88,7 +88,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(32909, OnUpdateClassPaste)  // class-paste dialog (MainFrame_ClassCommands.cpp)
   ON_COMMAND(32909, OnClassPaste)
   ON_COMMAND(32908, OnClassClear)  // class clear (MainFrame_ClassCommands.cpp)
-  ON_UPDATE_COMMAND_UI(32950, OnUpdateUnavailable)  // DOCTYPE dialog
   ON_UPDATE_COMMAND_UI(32953, OnUpdateUnavailable)  // link check
   ON_UPDATE_COMMAND_UI(33221, OnUpdateUnavailable)  // analysis window: style
   ON_UPDATE_COMMAND_UI(33222, OnUpdateUnavailable)  // analysis window: attributes
@@ -106,6 +105,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(152, OnUpdateChangeColour)
   ON_COMMAND(32990, OnTemplateDialog)
   ON_UPDATE_COMMAND_UI(32990, OnUpdateTemplateDialog)
+  ON_COMMAND(32950, OnInsertDoctype)
+  ON_UPDATE_COMMAND_UI(32950, OnUpdateInsertDoctype)
   ON_COMMAND(33346, OnInsertMedia)
   ON_UPDATE_COMMAND_UI(33346, OnUpdateInsertMedia)
 

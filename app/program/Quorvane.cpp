@@ -16,11 +16,13 @@
 #include <vector>
 
 #include "app/CharsetChoice.h"
+#include "app/DoctypeChoice.h"
 #include "app/MainFrame.h"
 #include "app/QuorvaneApp.h"
 #include "design/DesignView.h"
 #include "app/Settings.h"
 #include "document/StartUp.h"
+#include "insert/DoctypeDlg.h"
 #include "platform/base/Utf.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/display/WindowCapture.h"
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
   StartUp();
   // The dialogs the application's libraries ask for through their slots.
   g_charsetChooser.Set(&CCharsetSelector::Choose);
+  g_doctypeDialog.Set(&CDoctypeDlg::Run);
   g_documentColorSource.Set(&g_pageColours);
   RegisterResources();
   RegisterClassDialogs();
