@@ -151,8 +151,9 @@ class CDataObj : public IDataObject, public IDropSource, public CRefCounted {
   // Appends {format, aspect 0, index -1, global memory} to the offered list (list 1) or the
   // settable list (any other value), without a duplicate check.
   void AddFormat(CLIPFORMAT format, int list);
-  // Puts a copy of every offered format on the clipboard, in offering order.
-  void CopyToClipboard();
+  // Puts a copy of every offered format on the clipboard, in offering order; FALSE when the
+  // clipboard could not be opened or took none of them (another program holding it, say).
+  BOOL CopyToClipboard();
 
   // ---- Storing primitives -------------------------------------------------------------------
   // The data object takes the block.

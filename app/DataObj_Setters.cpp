@@ -142,9 +142,10 @@ void CDataObj::CopyFrom(CDataObjReader& reader) {
   }
 }
 
-void CDataObj::CopyToClipboard() {
+BOOL CDataObj::CopyToClipboard() {
   IEnumFORMATETC* enumerator = nullptr;
-  if (FAILED(EnumFormatEtc(DATADIR_GET, &enumerator)) || !enumerator) return;
+  if (FAILED(EnumFormatEtc(DATADIR_GET, &enumerator)) || !enumerator) return FALSE;
+  BOOL placed = FALSE;
   CWnd* main = AfxGetMainWnd();
   if (OpenClipboard(main ? main->GetSafeHwnd() : nullptr)) {
     if (EmptyClipboard()) {
@@ -153,12 +154,16 @@ void CDataObj::CopyToClipboard() {
       while (enumerator->Next(1, &format, &fetched) == S_OK && fetched == 1) {
         FORMATETC request{format.cfFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
         STGMEDIUM medium{};
+        if (FAILED(GetData(&request, &medium))) continue;
         // The clipboard owns each copy it takes.
-        if (SUCCEEDED(GetData(&request, &medium)) && !SetClipboardData(format.cfFormat, medium.hGlobal))
+        if (SetClipboardData(format.cfFormat, medium.hGlobal))
+          placed = TRUE;
+        else
           ReleaseStgMedium(&medium);
       }
     }
     CloseClipboard();
   }
   enumerator->Release();
+  return placed;
 }

@@ -64,7 +64,8 @@ void CMainFrame::OnEditCut() {
   CComPtr<IHTMLElement> affected;
   if (CComPtr<IHTMLElement> selected = SelectedElementOf(view)) {
     CWaitCursor wait;
-    view->CopySelectedElement();
+    // Only what reached the clipboard is cut: when it refused the copy the page stays.
+    if (!view->CopySelectedElement()) return;
     CElementPtr element(selected.p);
     // The page's BODY (and its root) can be copied but never cut: the page would go with it.
     const CString tag = element.GetTagName();
@@ -78,8 +79,7 @@ void CMainFrame::OnEditCut() {
     view->ClearSelectedElement();
     if (neighbour) view->SelectElement(neighbour);
   } else {
-    if (!HasDesignTextSelection(view)) return;
-    view->CopySelection();
+    if (!HasDesignTextSelection(view) || !view->CopySelection()) return;
     view->CutSelection(&affected);
   }
   SetModifiedAndRefresh(affected);

@@ -181,8 +181,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void PasteFromClipboard(IHTMLElement** element = nullptr);
   // The clipboard's HTML fragment before the element's start; nothing without HTML.
   void PasteIntoElement(IHTMLElement* element);
-  void CopySelection();
-  void CopySelectedElement();
+  // Both answer whether the clipboard took the copy.
+  BOOL CopySelection();
+  BOOL CopySelectedElement();
   // Deletes the own selection's contents (copying first is the frame's command); the element
   // at the caret afterwards.
   void CutSelection(IHTMLElement** element = nullptr);

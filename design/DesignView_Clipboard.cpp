@@ -99,20 +99,20 @@ void CDesignView::PasteIntoElement(IHTMLElement* element) {
   if (reader.GetHtmlFormatFragment(fragment)) CElementPtr(element).InsertHtml(fragment, 1);
 }
 
-void CDesignView::CopySelection() {
+BOOL CDesignView::CopySelection() {
   CString text, html, startTags, endTags;
   SelectionTexts(*this, text, html, startTags, endTags);
   CComPtr<CDataObj> data = NewDataObj(*this);
   data->SetFromDesignSelection(text, html, startTags, endTags);
-  data->CopyToClipboard();
+  return data->CopyToClipboard();
 }
 
-void CDesignView::CopySelectedElement() {
+BOOL CDesignView::CopySelectedElement() {
   CComPtr<IHTMLElement> selected;
-  if (!GetSelectedElement(&selected)) return;
+  if (!GetSelectedElement(&selected)) return FALSE;
   CComPtr<CDataObj> data = NewDataObj(*this);
   data->SetFromElement(CElementPtr(selected.p));
-  data->CopyToClipboard();
+  return data->CopyToClipboard();
 }
 
 void CDesignView::CutSelection(IHTMLElement** element) {

@@ -231,6 +231,28 @@ TEST_F(EndToEndEditCommands, ASourceCutWhoseTextTheClipboardRefusesDeletesNothin
   EXPECT_EQ(Frame()->IsModified(), 0);
 }
 
+TEST_F(EndToEndEditCommands, DesignCutsWhoseCopyTheClipboardRefusesDeleteNothing) {
+  const std::u16string body = Body();
+  // Another program holds the clipboard open while the user cuts text, then an element.
+  std::promise<void> opened, release;
+  std::thread other([&] {
+    ::OpenClipboard(nullptr);
+    opened.set_value();
+    release.get_future().wait();
+    ::CloseClipboard();
+  });
+  opened.get_future().wait();
+  SelectInDesign(u"a", 4, 7);
+  driver->Command(kCut);
+  EXPECT_EQ(TextOf(u"a"), u"りんごとみかん");
+  View()->SelectElement(static_cast<IHTMLElement*>(Page()->elementById(u"b")));
+  driver->Command(kCut);
+  release.set_value();
+  other.join();
+  EXPECT_EQ(Body(), body);
+  EXPECT_EQ(Frame()->IsModified(), 0);
+}
+
 TEST_F(EndToEndEditCommands, UndoAndRedoInTheSourceViewStepThroughItsSnapshots) {
   const std::u16string before = Source();
   // A design edit reaches the source a second later and is kept as a snapshot.
