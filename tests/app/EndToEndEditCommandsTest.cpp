@@ -213,20 +213,35 @@ TEST_F(EndToEndEditCommands, TheSourceViewCutsAndPastesThroughTheSameCommands) {
   EXPECT_EQ(TextOf(u"b"), u"ばななとみかん");
 }
 
+// Another program's thread holding the clipboard open until released (or destroyed).
+class ClipboardHeldElsewhere {
+ public:
+  ClipboardHeldElsewhere()
+      : m_thread([this] {
+          ::OpenClipboard(nullptr);
+          m_opened.set_value();
+          m_release.get_future().wait();
+          ::CloseClipboard();
+        }) {
+    m_opened.get_future().wait();
+  }
+  ~ClipboardHeldElsewhere() { Release(); }
+  void Release() {
+    if (!m_thread.joinable()) return;
+    m_release.set_value();
+    m_thread.join();
+  }
+
+ private:
+  std::promise<void> m_opened, m_release;
+  std::thread m_thread;
+};
+
 TEST_F(EndToEndEditCommands, ASourceCutWhoseTextTheClipboardRefusesDeletesNothing) {
-  // Another program holds the clipboard open while the user cuts.
-  std::promise<void> opened, release;
-  std::thread other([&] {
-    ::OpenClipboard(nullptr);
-    opened.set_value();
-    release.get_future().wait();
-    ::CloseClipboard();
-  });
-  opened.get_future().wait();
+  ClipboardHeldElsewhere other;
   SelectInSource(u"とみかん");
   driver->Command(kCut);
-  release.set_value();
-  other.join();
+  other.Release();
   EXPECT_NE(Source().find(u"りんごとみかん"), std::u16string::npos);
   EXPECT_EQ(Frame()->IsModified(), 0);
 }
@@ -234,21 +249,13 @@ TEST_F(EndToEndEditCommands, ASourceCutWhoseTextTheClipboardRefusesDeletesNothin
 TEST_F(EndToEndEditCommands, DesignCutsWhoseCopyTheClipboardRefusesDeleteNothing) {
   const std::u16string body = Body();
   // Another program holds the clipboard open while the user cuts text, then an element.
-  std::promise<void> opened, release;
-  std::thread other([&] {
-    ::OpenClipboard(nullptr);
-    opened.set_value();
-    release.get_future().wait();
-    ::CloseClipboard();
-  });
-  opened.get_future().wait();
+  ClipboardHeldElsewhere other;
   SelectInDesign(u"a", 4, 7);
   driver->Command(kCut);
   EXPECT_EQ(TextOf(u"a"), u"りんごとみかん");
   View()->SelectElement(static_cast<IHTMLElement*>(Page()->elementById(u"b")));
   driver->Command(kCut);
-  release.set_value();
-  other.join();
+  other.Release();
   EXPECT_EQ(Body(), body);
   EXPECT_EQ(Frame()->IsModified(), 0);
 }
