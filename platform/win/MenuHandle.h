@@ -105,6 +105,9 @@ struct MENUINFO {
 using LPMENUINFO = MENUINFO*;
 using LPCMENUINFO = const MENUINFO*;
 
+// WM_ENTERIDLE's wParam while a menu is open.
+constexpr WPARAM MSGF_MENU = 2;
+
 // TrackPopupMenu flags.
 constexpr UINT TPM_LEFTBUTTON = 0x0000;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;
@@ -194,8 +197,9 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
 // (posted) when the item is enabled. FALSE when the item is not in the bar or is disabled.
 BOOL ChooseMenuCommand(HWND owner, UINT id);
 
-// Where a pop-up menu's choice comes from: the display shows the menu and answers the chosen
-// command id (0 when dismissed). Headless tests install a hook; without one, pop-up menus are
-// dismissed.
+// A test may answer pop-up menus itself: the hook gets the menu and answers the chosen command
+// id (0 when dismissed). Without a hook, the menu is shown in a window of its own and tracked
+// modally: the owner gets WM_MENUSELECT as items are highlighted, WM_INITMENUPOPUP as
+// sub-menus open and WM_ENTERIDLE (MSGF_MENU) while the menu waits for input.
 using MenuChoiceHook = std::function<UINT(HMENU menu, UINT flags, POINT screen, HWND owner)>;
 void SetMenuChoiceHook(MenuChoiceHook hook);

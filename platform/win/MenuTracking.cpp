@@ -1,10 +1,11 @@
-// Choosing from menus: pop-up menus answered by the display (or a test's hook) and the menu
-// bar's path to an item.
+// Choosing from menus: pop-up menus shown and tracked by the window system (or answered by a
+// test's hook) and the menu bar's path to an item.
 #include <mutex>
 #include <vector>
 
 #include "platform/win/MenuHandle.h"
 #include "platform/win/Message.h"
+#include "platform/win/PopupMenuWindow.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -60,7 +61,17 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
     SendMessageW(owner, WM_ENTERMENULOOP, TRUE, 0);
     SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, FALSE));
   }
-  UINT chosen = hook ? hook(menu, flags, POINT{x, y}, owner) : 0;
+  UINT chosen = 0;
+  if (hook) {
+    chosen = hook(menu, flags, POINT{x, y}, owner);
+  } else if (IsMenu(menu) && IsWindow(owner)) {
+    PopupTrackRequest request;
+    request.menu = menu;
+    request.flags = flags;
+    request.at = POINT{x, y};
+    request.owner = owner;
+    chosen = TrackPopupWindow(request).chosen;
+  }
   // Only an enabled item of this menu (or its sub-menus) can be chosen.
   if (chosen && !Enabled(menu, chosen)) chosen = 0;
   if (notify) SendMessageW(owner, WM_EXITMENULOOP, TRUE, 0);
