@@ -179,8 +179,11 @@ inline BOOL InsertMenuItem(HMENU m, UINT i, BOOL p, LPCMENUITEMINFOW info) { ret
 
 // ---- a window's menu bar ----
 // The handle is kept as a window property; a frame window destroys its own menu as it goes.
+// A top-level window with a menu shows it as a bar (SM_CYMENU high) above its client area.
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
+// Draws the window's menu bar again (after its items changed).
+BOOL DrawMenuBar(HWND hwnd);
 
 // ---- choosing ----
 // Shows the pop-up menu modally and answers the user's choice. The owner first receives

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Keys.h"
+#include "platform/win/MenuBar.h"
 #include "platform/win/MenuHandle.h"
 
 namespace {
@@ -67,23 +69,27 @@ HMENU SampleMenu() {
 }
 constexpr int kRows = 4;
 
-// Tracks `menu` from `owner`, taking one step each time the menu waits; once the steps run
-// out, Esc is pressed and, should the menu still be open, its capture taken away, so a fault
-// fails the test rather than hanging it.
-BOOL Track(TestWindows& windows, HMENU menu, UINT flags, POINT at, HWND owner, std::vector<Step> steps) {
-  size_t next = 0;
-  int spare = 0;
-  windows.On(WM_ENTERIDLE, [&](HWND, UINT, WPARAM wParam, LPARAM lParam, LRESULT&) {
+// Takes one step each time a menu waits for input; once the steps run out, Esc is pressed
+// and, should the menu still be open, its capture taken away, so a fault fails the test
+// rather than hanging it.
+void ActWhenIdle(TestWindows& windows, std::vector<Step> steps) {
+  auto next = std::make_shared<size_t>(0);
+  auto spare = std::make_shared<int>(0);
+  windows.On(WM_ENTERIDLE, [=](HWND, UINT, WPARAM wParam, LPARAM lParam, LRESULT&) {
     EXPECT_EQ(wParam, MSGF_MENU);
     MSG queued{};
     // A step that only looks gives the turn to the next one at once.
     do {
-      if (next < steps.size()) steps[next++](reinterpret_cast<HWND>(lParam));
-      else if (spare++ < 3) Key(VK_ESCAPE);
+      if (*next < steps.size()) steps[(*next)++](reinterpret_cast<HWND>(lParam));
+      else if ((*spare)++ < 3) Key(VK_ESCAPE);
       else ReleaseCapture();
     } while (GetCapture() && !PeekMessageW(&queued, nullptr, 0, 0, PM_NOREMOVE));
     return true;
   });
+}
+
+BOOL Track(TestWindows& windows, HMENU menu, UINT flags, POINT at, HWND owner, std::vector<Step> steps) {
+  ActWhenIdle(windows, std::move(steps));
   return TrackPopupMenuEx(menu, flags, at.x, at.y, owner, nullptr);
 }
 
@@ -236,6 +242,103 @@ TEST(PopupMenu, DrawsTheHighlightedItemAndItsNeighboursPlain) {
   EXPECT_EQ(hot, look::Color(look::Role::Selection));
   EXPECT_EQ(plain, look::Color(look::Role::Field));
   DestroyMenu(menu);
+}
+
+constexpr UINT kNew = 301, kQuit = 302, kCopy = 401;
+
+HMENU SampleBar() {
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenuW(file, MF_STRING, kNew, u"&New");
+  AppendMenuW(file, MF_STRING, kQuit, u"&Quit");
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), u"&File");
+  HMENU edit = CreatePopupMenu();
+  AppendMenuW(edit, MF_STRING, kCopy, u"&Copy");
+  AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), u"&Edit");
+  return bar;
+}
+
+POINT ClientOrigin(HWND hwnd) {
+  POINT origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  return origin;
+}
+
+TEST(MenuBar, TakesALineAboveTheClientAreaAndGivesItBack) {
+  TestWindows windows;
+  HWND frame = windows.Top(50, 50, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  RECT before{};
+  GetClientRect(frame, &before);
+  POINT originBefore = ClientOrigin(frame);
+  HMENU bar = SampleBar();
+  ASSERT_TRUE(SetMenu(frame, bar));
+  RECT with{};
+  GetClientRect(frame, &with);
+  EXPECT_EQ(with.bottom, before.bottom - GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(ClientOrigin(frame).y, originBefore.y + GetSystemMetrics(SM_CYMENU));
+  EXPECT_EQ(SendMessageW(frame, WM_NCHITTEST, 0, MAKELPARAM(originBefore.x + 5, originBefore.y + 5)), HTMENU);
+  // Sizing a window for a client area counts the bar when asked to.
+  RECT wanted{0, 0, with.right, with.bottom};
+  AdjustWindowRectEx(&wanted, WS_OVERLAPPEDWINDOW, TRUE, 0);
+  RECT window{};
+  GetWindowRect(frame, &window);
+  EXPECT_EQ(wanted.bottom - wanted.top, window.bottom - window.top);
+  SetMenu(frame, nullptr);
+  RECT after{};
+  GetClientRect(frame, &after);
+  EXPECT_EQ(after.bottom, before.bottom);
+  DestroyMenu(bar);
+}
+
+TEST(MenuBar, OpensByClickF10OrAltLetterAndSendsTheChosenCommand) {
+  struct BarCase {
+    const char* name;
+    std::function<void(HWND frame)> open;
+    std::vector<Step> steps;
+    std::vector<WPARAM> commands;
+  };
+  auto clickFirst = [](HWND frame) {
+    POINT origin = ClientOrigin(frame);
+    Click(POINT{origin.x + 10, origin.y - GetSystemMetrics(SM_CYMENU) / 2});
+  };
+  std::vector<BarCase> cases = {
+      {"click then choose", clickFirst, {[](HWND p) { Click(RowCentre(p, 1, 2)); }}, {kQuit}},
+      {"click then escape", clickFirst, {Keys({VK_ESCAPE})}, {}},
+      {"click then keys", clickFirst, {Keys({VK_DOWN, VK_RETURN})}, {kNew}},
+      {"F10 starts on the first item", [](HWND) { Key(VK_F10); }, {Keys({VK_DOWN, VK_RETURN})}, {kQuit}},
+      {"right moves to the next menu", [](HWND) { Key(VK_F10); }, {Keys({VK_RIGHT, VK_RETURN})}, {kCopy}},
+      {"left wraps to the last menu", clickFirst, {Keys({VK_LEFT, VK_RETURN})}, {kCopy}},
+      {"alt and a letter", [](HWND) {
+         InjectKey(VK_MENU, true);
+         InjectKey('E', true, u'e');
+         InjectKey('E', false, u'e');
+         InjectKey(VK_MENU, false);
+       }, {Keys({VK_RETURN})}, {kCopy}},
+  };
+  for (const BarCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWindows windows;
+    HWND frame = windows.Top(50, 50, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HMENU bar = SampleBar();
+    SetMenu(frame, bar);
+    windows.Pump();
+    windows.Clear();
+    ActWhenIdle(windows, c.steps);
+    c.open(frame);
+    windows.Pump();
+    windows.Pump();
+    std::vector<WPARAM> commands;
+    bool initMenu = false;
+    for (const Received& r : windows.Log()) {
+      if (r.hwnd == frame && r.message == WM_COMMAND) commands.push_back(r.wParam);
+      if (r.hwnd == frame && r.message == WM_INITMENU) initMenu = r.wParam == reinterpret_cast<WPARAM>(bar);
+    }
+    EXPECT_EQ(commands, c.commands);
+    EXPECT_TRUE(initMenu);
+    EXPECT_EQ(GetCapture(), nullptr);
+    SetMenu(frame, nullptr);
+    DestroyMenu(bar);
+  }
 }
 
 }  // namespace
