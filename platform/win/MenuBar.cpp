@@ -167,7 +167,7 @@ void TrackMenuBar(HWND hwnd, int index, bool keyboard) {
     request.fromBar = true;
     request.selectFirst = keyboard;
     request.bar = BarScreenRect(hwnd);
-    PopupTrackResult result = TrackPopupWindow(request);
+    PopupTrackResult result = AnswerPopup(request);
     if (result.chosen) {
       PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(result.chosen, 0), 0);
       break;

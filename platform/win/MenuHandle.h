@@ -186,8 +186,8 @@ HMENU GetMenu(HWND hwnd);
 BOOL DrawMenuBar(HWND hwnd);
 
 // ---- choosing ----
-// Shows the pop-up menu modally and answers the user's choice. The owner first receives
-// WM_INITMENUPOPUP (unless TPM_NONOTIFY). With TPM_RETURNCMD the chosen command id is
+// Shows the pop-up menu modally and answers the choice (who answers is said below). The owner
+// first receives WM_INITMENUPOPUP (unless TPM_NONOTIFY). With TPM_RETURNCMD the chosen command id is
 // answered (0 when the menu was dismissed); otherwise the command is posted to the owner as
 // WM_COMMAND and the answer is nonzero when something was chosen. A disabled or grayed item
 // cannot be chosen.
@@ -200,9 +200,27 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
 // (posted) when the item is enabled. FALSE when the item is not in the bar or is disabled.
 BOOL ChooseMenuCommand(HWND owner, UINT id);
 
-// A test may answer pop-up menus itself: the hook gets the menu and answers the chosen command
-// id (0 when dismissed). Without a hook, the menu is shown in a window of its own and tracked
-// modally: the owner gets WM_MENUSELECT as items are highlighted, WM_INITMENUPOPUP as
-// sub-menus open and WM_ENTERIDLE (MSGF_MENU) while the menu waits for input.
+// Who answers a pop-up menu (TrackPopupMenuEx, or a menu opened from the menu bar), in order:
+//  1. the hook below, when one is set: a test steering the choice;
+//  2. the user, through the menu's own window and modal loop, when the display is one a person
+//     looks at (IDisplayBackend::SeenByAPerson) or a test asked for the loop (SetMenuLoopLimit):
+//     the owner gets WM_MENUSELECT as items are highlighted, WM_INITMENUPOPUP as sub-menus open
+//     and WM_ENTERIDLE (MSGF_MENU) while the menu waits for input;
+//  3. nobody: the menu is dismissed at once (0). A loop that no input can reach would wait for
+//     ever, so the headless display and a process without a display never run one unasked.
+// The loop ends with the user's choice or dismissal, when the owner is destroyed, when the
+// thread is told to quit (WM_QUIT is posted again for the caller's loop), when its capture is
+// taken away, and, where a test asked for it, when its time limit has passed.
 using MenuChoiceHook = std::function<UINT(HMENU menu, UINT flags, POINT screen, HWND owner)>;
 void SetMenuChoiceHook(MenuChoiceHook hook);
+// Runs the menu loop on any display, for tests that answer menus with injected input; each
+// menu still open after `limitMs` of real time (not the manual clock) is dismissed, so a fault
+// fails the test instead of hanging it. 0 gives the rule above back. Any thread may set it.
+void SetMenuLoopLimit(DWORD limitMs);
+class ScopedMenuLoopLimit {
+ public:
+  explicit ScopedMenuLoopLimit(DWORD limitMs) { SetMenuLoopLimit(limitMs); }
+  ~ScopedMenuLoopLimit() { SetMenuLoopLimit(0); }
+  ScopedMenuLoopLimit(const ScopedMenuLoopLimit&) = delete;
+  ScopedMenuLoopLimit& operator=(const ScopedMenuLoopLimit&) = delete;
+};

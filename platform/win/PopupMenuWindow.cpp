@@ -1,9 +1,11 @@
 #include "platform/win/PopupMenuWindow.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi/Gdi.h"
@@ -498,13 +500,29 @@ PopupTrackResult Tracker::Run() {
   if (m_request.selectFirst) Move(+1);
   HWND capture = m_levels.front()->hwnd;
   SetCapture(capture);
+  // A test's bound is real time: the manual clock of a test may never move.
+  using Clock = std::chrono::steady_clock;
+  const bool bounded = m_request.limitMs != 0;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(m_request.limitMs);
   MSG msg{};
-  while (!m_done) {
-    if (!IsWindow(m_request.owner) || GetCapture() != capture) break;  // taken away by someone else
+  // The owner gone, the capture taken by someone else, or a test's time up.
+  auto ended = [&] {
+    return m_done || !IsWindow(m_request.owner) || GetCapture() != capture ||
+           (bounded && Clock::now() >= deadline);
+  };
+  while (!ended()) {
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       Notify(WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(m_levels.back()->hwnd));
-      if (m_done) break;
-      if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) WaitMessage();
+      // What the owner did while told of the idle turn may have ended the menu: nothing would
+      // wake the wait below then.
+      if (ended()) break;
+      if (!bounded) {
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) WaitMessage();
+        continue;
+      }
+      // WaitMessage has no time-out: a bounded loop looks again shortly instead.
+      while (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
       continue;
     }
     if (msg.message == WM_QUIT) {

@@ -1,7 +1,8 @@
 #pragma once
 // The window system's own pop-up menus: a window per open level, drawn from the menu's items,
 // and the modal loop that tracks the pointer and the keys until an item is chosen or the menu
-// is dismissed. Used by TrackPopupMenuEx when no test hook answers, and by the menu bar.
+// is dismissed. TrackPopupMenuEx and the menu bar reach it through AnswerPopup, which decides
+// whether anyone can answer a loop at all.
 //
 // Threads: a menu is tracked on the thread that owns `owner`; each tracking keeps its state on
 // that thread's stack.
@@ -15,6 +16,7 @@ struct PopupTrackRequest {
   bool fromBar = false;     // Left and Right at the first level move along the menu bar
   bool selectFirst = false; // opened by the keyboard: the first item starts highlighted
   RECT bar{};               // the menu bar's screen rectangle: a press there is reported
+  DWORD limitMs = 0;        // a test's bound on the loop in real time; 0: none
 };
 
 struct PopupTrackResult {
@@ -27,3 +29,7 @@ struct PopupTrackResult {
 // Shows `menu` and tracks it until the user chooses or dismisses. The caller has already sent
 // WM_INITMENUPOPUP for `menu` itself; sub-menus get theirs as they open.
 PopupTrackResult TrackPopupWindow(const PopupTrackRequest& request);
+
+// The answer to a pop-up menu by the rule of MenuHandle.h: the test's hook, else the tracked
+// window where someone can answer it, else dismissed. Only an enabled item can be the choice.
+PopupTrackResult AnswerPopup(PopupTrackRequest request);

@@ -2,9 +2,13 @@
 
 #include <cairo.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestWindow.h"
@@ -15,8 +19,20 @@
 #include "platform/win/Keys.h"
 #include "platform/win/MenuBar.h"
 #include "platform/win/MenuHandle.h"
+#include "platform/win/Thread.h"
 
 namespace {
+
+// The tests answer their menus with injected input, so they ask for the menu loop; the bound
+// turns a menu that nothing ends into a failure rather than a hang.
+constexpr DWORD kLoopLimitMs = 15000;
+
+class PopupMenu : public ::testing::Test {
+  ScopedMenuLoopLimit m_loop{kLoopLimitMs};
+};
+class MenuBar : public ::testing::Test {
+  ScopedMenuLoopLimit m_loop{kLoopLimitMs};
+};
 
 constexpr UINT kOpen = 101, kSave = 102, kGrey = 103, kInner = 201, kInnerTwo = 202;
 
@@ -99,7 +115,7 @@ struct Case {
   UINT expected;
 };
 
-TEST(PopupMenu, ChoosesByMouseAndKeysAndRefusesWhatCannotBeChosen) {
+TEST_F(PopupMenu, ChoosesByMouseAndKeysAndRefusesWhatCannotBeChosen) {
   std::vector<Case> cases = {
       {"click on an item", {[](HWND p) { Click(RowCentre(p, 1, kRows)); }}, kSave},
       {"hover then click", {[](HWND p) { InjectMouseMove(RowCentre(p, 0, kRows)); },
@@ -136,7 +152,7 @@ TEST(PopupMenu, ChoosesByMouseAndKeysAndRefusesWhatCannotBeChosen) {
   }
 }
 
-TEST(PopupMenu, TellsTheOwnerWhatIsHighlightedAndPostsTheChoice) {
+TEST_F(PopupMenu, TellsTheOwnerWhatIsHighlightedAndPostsTheChoice) {
   TestWindows windows;
   HWND owner = windows.Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
   HMENU menu = SampleMenu();
@@ -169,7 +185,7 @@ TEST(PopupMenu, TellsTheOwnerWhatIsHighlightedAndPostsTheChoice) {
   DestroyMenu(menu);
 }
 
-TEST(PopupMenu, NoNotifySendsTheOwnerNothing) {
+TEST_F(PopupMenu, NoNotifySendsTheOwnerNothing) {
   TestWindows windows;
   HWND owner = windows.Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
   HMENU menu = SampleMenu();
@@ -186,7 +202,7 @@ TEST(PopupMenu, NoNotifySendsTheOwnerNothing) {
   DestroyMenu(menu);
 }
 
-TEST(PopupMenu, StaysOnTheScreenAtItsEdges) {
+TEST_F(PopupMenu, StaysOnTheScreenAtItsEdges) {
   int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
   for (POINT at : {POINT{screenW - 5, screenH - 5}, POINT{screenW + 100, 10}, POINT{-50, -50},
                    POINT{10, screenH - 3}}) {
@@ -223,7 +239,7 @@ COLORREF Pixel(HWND top, int x, int y) {
   return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
 }
 
-TEST(PopupMenu, DrawsTheHighlightedItemAndItsNeighboursPlain) {
+TEST_F(PopupMenu, DrawsTheHighlightedItemAndItsNeighboursPlain) {
   TestWindows windows;
   HWND owner = windows.Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
   HMENU menu = SampleMenu();
@@ -264,7 +280,7 @@ POINT ClientOrigin(HWND hwnd) {
   return origin;
 }
 
-TEST(MenuBar, TakesALineAboveTheClientAreaAndGivesItBack) {
+TEST_F(MenuBar, TakesALineAboveTheClientAreaAndGivesItBack) {
   TestWindows windows;
   HWND frame = windows.Top(50, 50, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   RECT before{};
@@ -290,7 +306,7 @@ TEST(MenuBar, TakesALineAboveTheClientAreaAndGivesItBack) {
   DestroyMenu(bar);
 }
 
-TEST(MenuBar, OpensByClickF10OrAltLetterAndSendsTheChosenCommand) {
+TEST_F(MenuBar, OpensByClickF10OrAltLetterAndSendsTheChosenCommand) {
   struct BarCase {
     const char* name;
     std::function<void(HWND frame)> open;
@@ -339,6 +355,156 @@ TEST(MenuBar, OpensByClickF10OrAltLetterAndSendsTheChosenCommand) {
     SetMenu(frame, nullptr);
     DestroyMenu(bar);
   }
+}
+
+// A display that a person looks at; it shows nothing itself.
+class PersonDisplay : public IDisplayBackend {
+ public:
+  SIZE GetScreenSize() override { return SIZE{1920, 1080}; }
+  void OnTopLevelShown(HWND, bool) override {}
+  void OnTopLevelMoved(HWND, const RECT&) override {}
+  void OnTopLevelDestroyed(HWND) override {}
+  void OnSurfaceDamaged(HWND, const RECT&) override {}
+  void OnCursorChanged(HCURSOR) override {}
+  void OnCaretChanged(HWND, const RECT&, bool) override {}
+  int RunModal(const ModalRequest&) override { return 0; }
+  bool SeenByAPerson() override { return true; }
+};
+
+// Posts WM_QUIT to the thread that made it once `ms` have passed, unless it goes first: the
+// posted end of a loop that has no time limit of its own.
+class QuitLater {
+ public:
+  explicit QuitLater(DWORD ms)
+      : m_thread(GetCurrentThreadId()), m_worker([this, ms] {
+          std::unique_lock<std::mutex> lock(m_mutex);
+          if (!m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stop; }))
+            PostThreadMessageW(m_thread, WM_QUIT, 0, 0);
+        }) {}
+  ~QuitLater() {
+    {
+      std::lock_guard<std::mutex> guard(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    m_worker.join();
+  }
+
+ private:
+  DWORD m_thread;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_stop = false;
+  std::thread m_worker;
+};
+
+// Takes a WM_QUIT left in the queue; answers its exit code, or -1 when there was none.
+int TakeQuit() {
+  MSG msg{};
+  int code = -1;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (msg.message == WM_QUIT) code = static_cast<int>(msg.wParam);
+  return code;
+}
+
+// How often a menu of the owner waited for input.
+int IdleTurns(const TestWindows& windows, HWND owner) {
+  int idle = 0;
+  for (const Received& r : windows.Log())
+    if (r.hwnd == owner && r.message == WM_ENTERIDLE) ++idle;
+  return idle;
+}
+
+// Where nobody can answer, a menu must not wait: no hook, no display a person sees and no
+// loop asked for dismisses pop-up menus and the bar's menus as they open.
+TEST(MenuLoopRule, NobodyToAnswerDismissesAtOnce) {
+  TestWindows windows;
+  HWND owner = windows.Top(0, 0, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HMENU menu = SampleMenu();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 50, 50, owner, nullptr), 0);
+  EXPECT_FALSE(TrackPopupMenuEx(menu, 0, 50, 50, owner, nullptr));
+  HMENU bar = SampleBar();
+  SetMenu(owner, bar);
+  POINT origin = ClientOrigin(owner);
+  Click(POINT{origin.x + 10, origin.y - GetSystemMetrics(SM_CYMENU) / 2});
+  Key(VK_F10);
+  windows.Pump();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(IdleTurns(windows, owner), 0);
+  EXPECT_TRUE(windows.Only({WM_COMMAND}, owner).empty());
+  // The owner still hears of each menu, as its commands' states are updated then.
+  EXPECT_EQ(windows.Only({WM_INITMENU}, owner).size(), 2u);
+  EXPECT_EQ(GetCapture(), nullptr);
+  SetMenu(owner, nullptr);
+  DestroyMenu(bar);
+  DestroyMenu(menu);
+}
+
+TEST(MenuLoopRule, EachLoopEndsWithoutAnAnswer) {
+  struct EndCase {
+    const char* name;
+    bool person;    // a display a person sees, else a test's bound
+    std::function<void(HWND owner)> whenIdle;
+    UINT chosen;
+    int quitCode;   // the WM_QUIT left for the caller, -1 for none
+  };
+  std::vector<EndCase> cases = {
+      {"a person's answer", true, [](HWND) { Key(VK_DOWN), Key(VK_RETURN); }, kOpen, -1},
+      {"the thread is told to quit", true, [](HWND) { PostQuitMessage(7); }, 0, 7},
+      {"the owner is destroyed", true, [](HWND owner) { DestroyWindow(owner); }, 0, -1},
+      {"the capture is taken", true, [](HWND) { ReleaseCapture(); }, 0, -1},
+      {"a test's bound passes", false, [](HWND) {}, 0, -1},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PersonDisplay person;
+    std::unique_ptr<ScopedServiceOverride<IDisplayBackend*>> display;
+    if (c.person) display = std::make_unique<ScopedServiceOverride<IDisplayBackend*>>(g_displayBackend, &person);
+    ScopedMenuLoopLimit loop(c.person ? 0 : 300);
+    QuitLater safety(20000);  // should the loop not end, the test fails here instead of hanging
+    TestWindows windows;
+    HWND owner = windows.Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+    auto acted = std::make_shared<bool>(false);
+    windows.On(WM_ENTERIDLE, [c, owner, acted](HWND, UINT, WPARAM, LPARAM, LRESULT&) {
+      if (!*acted) c.whenIdle(owner);
+      *acted = true;
+      return true;
+    });
+    HMENU menu = SampleMenu();
+    const auto start = std::chrono::steady_clock::now();
+    UINT chosen = static_cast<UINT>(TrackPopupMenuEx(menu, TPM_RETURNCMD, 50, 50, owner, nullptr));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(*acted);
+    EXPECT_EQ(chosen, c.chosen);
+    EXPECT_EQ(TakeQuit(), c.quitCode);
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyMenu(menu);
+  }
+}
+
+TEST(MenuLoopRule, AHookAnswersTheBarsMenusToo) {
+  TestWindows windows;
+  HWND frame = windows.Top(50, 50, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HMENU bar = SampleBar();
+  SetMenu(frame, bar);
+  std::vector<HMENU> asked;
+  SetMenuChoiceHook([&](HMENU menu, UINT, POINT, HWND owner) -> UINT {
+    EXPECT_EQ(owner, frame);
+    asked.push_back(menu);
+    return kQuit;
+  });
+  POINT origin = ClientOrigin(frame);
+  Click(POINT{origin.x + 10, origin.y - GetSystemMetrics(SM_CYMENU) / 2});
+  windows.Pump();
+  SetMenuChoiceHook(nullptr);
+  EXPECT_EQ(asked, std::vector<HMENU>{GetSubMenu(bar, 0)});
+  std::vector<WPARAM> commands;
+  for (const Received& r : windows.Log())
+    if (r.hwnd == frame && r.message == WM_COMMAND) commands.push_back(r.wParam);
+  EXPECT_EQ(commands, std::vector<WPARAM>{kQuit});
+  SetMenu(frame, nullptr);
+  DestroyMenu(bar);
 }
 
 }  // namespace
