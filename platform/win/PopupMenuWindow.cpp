@@ -120,7 +120,7 @@ void PaintLevel(HWND hwnd, HDC dc, const Level& level) {
     if (!row.accel.empty()) {
       RECT accel{text.right, row.rect.top, row.rect.right - kArrowColumn, row.rect.bottom};
       DrawTextW(dc, row.accel.c_str(), static_cast<int>(row.accel.size()), &accel,
-                DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+                DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     }
     if (row.sub) {
       RECT arrow{row.rect.right - kArrowColumn, row.rect.top, row.rect.right, row.rect.bottom};
@@ -188,7 +188,7 @@ SIZE Layout(Level& level) {
       row.label = text.substr(0, tab);
       if (tab != std::u16string::npos) row.accel = text.substr(tab + 1);
       level.labelWidth = std::max<int>(level.labelWidth, TextSize(dc, row.label, 0).cx);
-      level.accelWidth = std::max<int>(level.accelWidth, TextSize(dc, row.accel, DT_NOPREFIX).cx);
+      level.accelWidth = std::max<int>(level.accelWidth, TextSize(dc, row.accel, 0).cx);
     }
     level.rows.push_back(std::move(row));
   }
@@ -443,7 +443,8 @@ void Tracker::OnKey(UINT key) {
   }
 }
 
-// The mnemonic of an item: the character after a single '&', folded to upper case.
+// The mnemonic of an item: the character after a single '&', folded to upper case. It may stand
+// in the accelerator part after the tab ("New\tCtrl+N(&N)"), as many of the editor's items have it.
 WCHAR Mnemonic(const std::u16string& label) {
   for (size_t i = 0; i + 1 < label.size(); ++i) {
     if (label[i] != u'&') continue;
@@ -463,7 +464,7 @@ void Tracker::OnChar(WCHAR c) {
   Level& level = *m_levels[index];
   std::vector<int> matches;
   for (size_t r = 0; r < level.rows.size(); ++r)
-    if (!level.rows[r].Separator() && Mnemonic(level.rows[r].label) == c) matches.push_back(static_cast<int>(r));
+    if (!level.rows[r].Separator() && Mnemonic(level.rows[r].label + level.rows[r].accel) == c) matches.push_back(static_cast<int>(r));
   if (matches.empty()) return;
   if (matches.size() > 1) {
     // Several items share the letter: each press moves to the next one.

@@ -152,6 +152,18 @@ TEST_F(PopupMenu, ChoosesByMouseAndKeysAndRefusesWhatCannotBeChosen) {
   }
 }
 
+TEST_F(PopupMenu, AMnemonicAfterTheTabChoosesToo) {
+  TestWindows windows;
+  HWND owner = windows.Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+  HMENU menu = CreatePopupMenu();
+  AppendMenuW(menu, MF_STRING, kOpen, u"Open\tCtrl+O(&O)");
+  AppendMenuW(menu, MF_STRING, kSave, u"Save\tCtrl+S(&S)");
+  UINT chosen = static_cast<UINT>(Track(windows, menu, TPM_RETURNCMD, POINT{50, 50}, owner,
+                                        {[](HWND) { Key('S', u's'); }}));
+  EXPECT_EQ(chosen, kSave);
+  DestroyMenu(menu);
+}
+
 TEST_F(PopupMenu, TellsTheOwnerWhatIsHighlightedAndPostsTheChoice) {
   TestWindows windows;
   HWND owner = windows.Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
