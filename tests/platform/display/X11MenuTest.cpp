@@ -31,7 +31,8 @@ namespace {
 constexpr UINT kNew = 301, kQuit = 302, kCopy = 401;
 constexpr DWORD kLoopLimitMs = 15000;
 
-// What the owner window saw: the commands it got, and its reaction while a menu waits.
+// What the owner window saw: the commands it got, and its reaction while a menu waits. The
+// test's thread only.
 std::vector<WPARAM> g_commands;
 std::function<void(HWND popup)> g_whenIdle;
 
