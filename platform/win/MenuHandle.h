@@ -187,9 +187,9 @@ BOOL DrawMenuBar(HWND hwnd);
 
 // ---- choosing ----
 // Shows the pop-up menu modally and answers the choice (who answers is said below). The owner
-// first receives WM_INITMENUPOPUP (unless TPM_NONOTIFY). With TPM_RETURNCMD the chosen command id is
-// answered (0 when the menu was dismissed); otherwise the command is posted to the owner as
-// WM_COMMAND and the answer is nonzero when something was chosen. A disabled or grayed item
+// first receives WM_INITMENUPOPUP (unless TPM_NONOTIFY). With TPM_RETURNCMD the chosen command
+// id is answered (0 when the menu was dismissed); otherwise the command is posted to the owner
+// as WM_COMMAND and the answer is nonzero when something was chosen. A disabled or grayed item
 // cannot be chosen.
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,

@@ -463,8 +463,10 @@ void Tracker::OnChar(WCHAR c) {
   size_t index = m_levels.size() - 1;
   Level& level = *m_levels[index];
   std::vector<int> matches;
-  for (size_t r = 0; r < level.rows.size(); ++r)
-    if (!level.rows[r].Separator() && Mnemonic(level.rows[r].label + level.rows[r].accel) == c) matches.push_back(static_cast<int>(r));
+  for (size_t r = 0; r < level.rows.size(); ++r) {
+    const Row& row = level.rows[r];
+    if (!row.Separator() && Mnemonic(row.label + row.accel) == c) matches.push_back(static_cast<int>(r));
+  }
   if (matches.empty()) return;
   if (matches.size() > 1) {
     // Several items share the letter: each press moves to the next one.
