@@ -165,6 +165,7 @@ void TrackMenuBar(HWND hwnd, int index, bool keyboard) {
     request.at = POINT{items[static_cast<size_t>(index)].screen.left, items[static_cast<size_t>(index)].screen.bottom};
     request.owner = hwnd;
     request.fromBar = true;
+    request.barItem = index;
     request.selectFirst = keyboard;
     request.bar = BarScreenRect(hwnd);
     PopupTrackResult result = AnswerPopup(request);

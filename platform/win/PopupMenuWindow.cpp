@@ -12,6 +12,7 @@
 #include "platform/win/ControlLook.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
+#include "platform/win/MenuBar.h"
 #include "platform/win/MenuHandle.h"
 #include "platform/win/Message.h"
 #include "platform/win/Messages.h"
@@ -346,7 +347,18 @@ void Tracker::OnMouse(const MSG& msg) {
   bool rightChooses = (m_request.flags & TPM_RIGHTBUTTON) != 0;
   switch (msg.message) {
     case WM_MOUSEMOVE:
-      if (!over) return;
+      if (!over) {
+        // Along the bar the pointer opens the menu of whichever item it reaches.
+        if (m_request.fromBar && Inside(m_request.bar, screen)) {
+          int item = MenuBarItemAt(m_request.owner, screen);
+          if (item >= 0 && item != m_request.barItem) {
+            m_result.barClick = true;
+            m_result.clickAt = screen;
+            Cancel();
+          }
+        }
+        return;
+      }
       // Moving off the items keeps an open sub-menu's parent item highlighted.
       if (row < 0 && m_levels.size() > index + 1) return;
       SetHot(index, row);

@@ -16,13 +16,15 @@ struct PopupTrackRequest {
   bool fromBar = false;     // Left and Right at the first level move along the menu bar
   bool selectFirst = false; // opened by the keyboard: the first item starts highlighted
   RECT bar{};               // the menu bar's screen rectangle: a press there is reported
+  int barItem = -1;         // the bar item the menu drops from: the pointer on another one is reported
   DWORD limitMs = 0;        // a test's bound on the loop in real time; 0: none
 };
 
 struct PopupTrackResult {
   UINT chosen = 0;   // the chosen command, 0 when dismissed
   int barMove = 0;   // -1 or +1: the user moved to the previous or next bar item
-  bool barClick = false;  // dismissed by a press on the menu bar (the caller decides)
+  bool barClick = false;  // dismissed by a press on the menu bar, or by the pointer moving onto
+                          // another of its items (the caller decides)
   POINT clickAt{};
 };
 

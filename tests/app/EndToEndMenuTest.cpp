@@ -105,7 +105,7 @@ class EndToEndMenu : public ::testing::Test {
   fs::path m_home;
 };
 
-TEST_F(EndToEndMenu, AClickOnTheBarsFirstItemOpensItsMenuAndAnotherItemsChoiceDoesItsWork) {
+TEST_F(EndToEndMenu, AClickOnTheBarsFirstItemOpensItsMenuAndAChoiceInTheNextOneDoesItsWork) {
   ASSERT_EQ(::GetMenuItemCount(::GetMenu(frame)), 7);
   CToolBars* bars = driver->Frame()->GetToolBars();
   ASSERT_TRUE(bars->GetBar(0)->IsVisible());
@@ -115,8 +115,8 @@ TEST_F(EndToEndMenu, AClickOnTheBarsFirstItemOpensItsMenuAndAnotherItemsChoiceDo
   menus->steps = {
       [&](HWND popup) {
         fileMenu = popup;
-        // A press on another item of the bar moves to its menu.
-        Click(view);
+        // The pointer moving along the bar to another item opens that item's menu.
+        InjectMouseMove(view);
       },
       [&](HWND popup) { Click(FirstRow(popup)); },  // "ツール バー(&T)"
   };

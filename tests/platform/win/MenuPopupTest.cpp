@@ -336,6 +336,22 @@ TEST_F(MenuBar, OpensByClickF10OrAltLetterAndSendsTheChosenCommand) {
       {"F10 starts on the first item", [](HWND) { Key(VK_F10); }, {Keys({VK_DOWN, VK_RETURN})}, {kQuit}},
       {"right moves to the next menu", [](HWND) { Key(VK_F10); }, {Keys({VK_RIGHT, VK_RETURN})}, {kCopy}},
       {"left wraps to the last menu", clickFirst, {Keys({VK_LEFT, VK_RETURN})}, {kCopy}},
+      {"the pointer along the bar opens the next menu", clickFirst,
+       {[](HWND p) {
+          POINT origin = ClientOrigin(GetWindow(p, GW_OWNER));
+          for (int x = origin.x + 10; x < origin.x + 300; x += 4)
+            InjectMouseMove(POINT{x, origin.y - GetSystemMetrics(SM_CYMENU) / 2});
+        },
+        Keys({VK_DOWN, VK_RETURN})},
+       {kCopy}},
+      {"back on its own item the pointer changes nothing", clickFirst,
+       {[](HWND p) { InjectMouseMove(RowCentre(p, 0, 2)); },
+        [](HWND p) {
+          POINT origin = ClientOrigin(GetWindow(p, GW_OWNER));
+          InjectMouseMove(POINT{origin.x + 10, origin.y - GetSystemMetrics(SM_CYMENU) / 2});
+        },
+        Keys({VK_DOWN, VK_RETURN})},
+       {kQuit}},
       {"alt and a letter", [](HWND) {
          InjectKey(VK_MENU, true);
          InjectKey('E', true, u'e');
