@@ -52,6 +52,7 @@ class CX11Display : public IDisplayBackend {
   void OnTopLevelStateChanged(HWND hwnd, WPARAM state) override;
   // With the shape extension a colour key cuts its pixels out of the X window.
   bool CanCutColourKey() override;
+  bool SeenByAPerson() override { return true; }
   void OnSurfaceDamaged(HWND hwnd, const RECT& area) override;
   void OnCursorChanged(HCURSOR cursor) override;
   void OnCaretChanged(HWND owner, const RECT& caret, bool visible) override;

@@ -5,6 +5,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/win/ImeDefaults.h"
 #include "platform/win/Input.h"
+#include "platform/win/MenuBar.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
@@ -106,6 +107,8 @@ void PaintFrame(HWND hwnd) {
     FrameRect(dc, &line, GetSysColorBrush(COLOR_3DDKSHADOW));
   }
   if ((style & WS_CAPTION) == WS_CAPTION) PaintCaption(hwnd, dc, outer, client, title);
+  if (int height = MenuBarHeight(hwnd))
+    PaintMenuBar(hwnd, dc, RECT{client.left, client.top - height, client.right, client.top});
   PaintFrameBars(hwnd, dc);
   ReleaseDC(hwnd, dc);
 }
@@ -122,6 +125,7 @@ LRESULT HitTest(HWND hwnd, LPARAM lParam) {
   GetClientRect(hwnd, &client);
   if (local.x >= 0 && local.y >= 0 && local.x < client.right && local.y < client.bottom)
     return HTCLIENT;
+  if (OnMenuBar(hwnd, p)) return HTMENU;
   Guard guard(Lock());
   if (Window* w = FindLocked(hwnd)) {
     POINT origin = WindowOriginOnScreenLocked(*w);
@@ -165,7 +169,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (Window* w = FindLocked(hwnd)) bars = FrameBarRoomLocked(*w);
       }
       rect->left += in.left;
-      rect->top += in.top;
+      rect->top += in.top + (child ? 0 : MenuBarHeight(hwnd));
       rect->right = std::max(rect->left, rect->right - in.right - bars.cx);
       rect->bottom = std::max(rect->top, rect->bottom - in.bottom - bars.cy);
       return 0;
@@ -216,7 +220,19 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDBLCLK:
       if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
         TrackFrameBar(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      // The input queue names frame presses by the frame's own parts, so the bar is looked
+      // for by position as well.
+      if (POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+          message == WM_NCLBUTTONDOWN && (wParam == static_cast<WPARAM>(HTMENU) || OnMenuBar(hwnd, at)))
+        TrackMenuBar(hwnd, MenuBarItemAt(hwnd, at), false);
       return 0;
+    case WM_SYSCHAR: {
+      // Alt and a letter opens the bar item with that mnemonic.
+      HWND root = GetAncestor(hwnd, GA_ROOT);
+      int index = MenuBarMnemonic(root, static_cast<WCHAR>(wParam));
+      if (index >= 0) TrackMenuBar(root, index, true);
+      return 0;
+    }
     case WM_NCACTIVATE: return TRUE;
     case WM_SIZING: return TRUE;
     case WM_SETCURSOR: {
@@ -272,6 +288,11 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
     case WM_SYSKEYDOWN:
       if (wParam == VK_F4 && (lParam & (1 << 29))) PostMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+      // F10 opens the first menu of the top-level window's bar.
+      if (wParam == VK_F10) {
+        HWND root = GetAncestor(hwnd, GA_ROOT);
+        if (MenuBarHeight(root)) TrackMenuBar(root, 0, true);
+      }
       return 0;
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU:

@@ -43,6 +43,9 @@ class IDisplayBackend {
   virtual void OnCaretChanged(HWND owner, const RECT& caret, bool visible) = 0;
   // Answers a modal question with the id of the chosen button; 0 if it cannot be shown.
   virtual int RunModal(const ModalRequest& request) = 0;
+  // Whether a person looks at these windows and answers them with a mouse and keyboard.
+  // Only then do pop-up menus wait for input (MenuHandle.h): elsewhere no answer could come.
+  virtual bool SeenByAPerson() { return false; }
   // The screen's pixels as they are shown now (a new reference the caller releases), for the
   // screen DC to read; null when the backend cannot tell.
   virtual cairo_surface_t* ScreenPicture() { return nullptr; }

@@ -470,6 +470,10 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
     SetPropW(hwnd, kMenuProperty, menu);
   else
     RemovePropW(hwnd, kMenuProperty);
+  // The bar takes its line from the client area (or gives it back).
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  DrawMenuBar(hwnd);
   return TRUE;
 }
 

@@ -105,6 +105,9 @@ struct MENUINFO {
 using LPMENUINFO = MENUINFO*;
 using LPCMENUINFO = const MENUINFO*;
 
+// WM_ENTERIDLE's wParam while a menu is open.
+constexpr WPARAM MSGF_MENU = 2;
+
 // TrackPopupMenu flags.
 constexpr UINT TPM_LEFTBUTTON = 0x0000;
 constexpr UINT TPM_RIGHTBUTTON = 0x0002;
@@ -176,14 +179,17 @@ inline BOOL InsertMenuItem(HMENU m, UINT i, BOOL p, LPCMENUITEMINFOW info) { ret
 
 // ---- a window's menu bar ----
 // The handle is kept as a window property; a frame window destroys its own menu as it goes.
+// A top-level window with a menu shows it as a bar (SM_CYMENU high) above its client area.
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetMenu(HWND hwnd);
+// Draws the window's menu bar again (after its items changed).
+BOOL DrawMenuBar(HWND hwnd);
 
 // ---- choosing ----
-// Shows the pop-up menu modally and answers the user's choice. The owner first receives
-// WM_INITMENUPOPUP (unless TPM_NONOTIFY). With TPM_RETURNCMD the chosen command id is
-// answered (0 when the menu was dismissed); otherwise the command is posted to the owner as
-// WM_COMMAND and the answer is nonzero when something was chosen. A disabled or grayed item
+// Shows the pop-up menu modally and answers the choice (who answers is said below). The owner
+// first receives WM_INITMENUPOPUP (unless TPM_NONOTIFY). With TPM_RETURNCMD the chosen command
+// id is answered (0 when the menu was dismissed); otherwise the command is posted to the owner
+// as WM_COMMAND and the answer is nonzero when something was chosen. A disabled or grayed item
 // cannot be chosen.
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
@@ -194,8 +200,27 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
 // (posted) when the item is enabled. FALSE when the item is not in the bar or is disabled.
 BOOL ChooseMenuCommand(HWND owner, UINT id);
 
-// Where a pop-up menu's choice comes from: the display shows the menu and answers the chosen
-// command id (0 when dismissed). Headless tests install a hook; without one, pop-up menus are
-// dismissed.
+// Who answers a pop-up menu (TrackPopupMenuEx, or a menu opened from the menu bar), in order:
+//  1. the hook below, when one is set: a test steering the choice;
+//  2. the user, through the menu's own window and modal loop, when the display is one a person
+//     looks at (IDisplayBackend::SeenByAPerson) or a test asked for the loop (SetMenuLoopLimit):
+//     the owner gets WM_MENUSELECT as items are highlighted, WM_INITMENUPOPUP as sub-menus open
+//     and WM_ENTERIDLE (MSGF_MENU) while the menu waits for input;
+//  3. nobody: the menu is dismissed at once (0). A loop that no input can reach would wait for
+//     ever, so the headless display and a process without a display never run one unasked.
+// The loop ends with the user's choice or dismissal, when the owner is destroyed, when the
+// thread is told to quit (WM_QUIT is posted again for the caller's loop), when its capture is
+// taken away, and, where a test asked for it, when its time limit has passed.
 using MenuChoiceHook = std::function<UINT(HMENU menu, UINT flags, POINT screen, HWND owner)>;
 void SetMenuChoiceHook(MenuChoiceHook hook);
+// Runs the menu loop on any display, for tests that answer menus with injected input; each
+// menu still open after `limitMs` of real time (not the manual clock) is dismissed, so a fault
+// fails the test instead of hanging it. 0 gives the rule above back. Any thread may set it.
+void SetMenuLoopLimit(DWORD limitMs);
+class ScopedMenuLoopLimit {
+ public:
+  explicit ScopedMenuLoopLimit(DWORD limitMs) { SetMenuLoopLimit(limitMs); }
+  ~ScopedMenuLoopLimit() { SetMenuLoopLimit(0); }
+  ScopedMenuLoopLimit(const ScopedMenuLoopLimit&) = delete;
+  ScopedMenuLoopLimit& operator=(const ScopedMenuLoopLimit&) = delete;
+};

@@ -262,11 +262,12 @@ BOOL BringWindowToTop(HWND hwnd) {
   return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
   if (!rect) return FALSE;
-  RECT in = NonClientInsets(style, exStyle, (style & WS_CHILD) != 0);
+  bool child = (style & WS_CHILD) != 0;
+  RECT in = NonClientInsets(style, exStyle, child);
   rect->left -= in.left;
-  rect->top -= in.top;
+  rect->top -= in.top + (menu && !child ? GetSystemMetrics(SM_CYMENU) : 0);
   rect->right += in.right;
   rect->bottom += in.bottom;
   return TRUE;

@@ -26,7 +26,6 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/display/WindowCapture.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/host/DocumentView.h"
@@ -41,6 +40,8 @@
 #include "platform/win/Timer.h"
 #include "platform/win/Window.h"
 #include "tests/app/EndToEndPage.h"
+#include "tests/app/EndToEndScreen.h"
+#include "tests/app/MenuWatch.h"
 #include "text/IntArray.h"
 
 namespace {
@@ -266,11 +267,28 @@ TEST(EndToEndBars, AButtonDraggedToANewPlaceStaysThereAfterARestart) {
   EXPECT_EQ(bar->GetItemID(1), 57600u);
   EXPECT_EQ(bar->GetItemID(2), 33253u);
   EXPECT_LT(driver.Frame()->GetToolBars()->GetBar(1)->FindCommandFrom(33253, 0), 0);
-  // A picture of the window as it now looks, for the person who asks for one.
+  // A picture of the window as it now looks, with its menu bar, one of its menus open over it,
+  // the tool bars and the status bar, for the person who asks for one.
   if (const char* folder = std::getenv("QV_PICTURE_DIR")) {
-    ::UpdateWindow(driver.Frame()->GetSafeHwnd());
+    const HWND frame = driver.Frame()->GetSafeHwnd();
+    ::UpdateWindow(frame);
     const std::string path = (fs::path(folder) / "main-window-bars.png").string();
-    EXPECT_TRUE(CaptureWindowToPng(driver.Frame()->GetSafeHwnd(), path.c_str()));
+    ScopedMenuLoopLimit loop(20000);
+    CMenuWatch menus(frame);
+    bool taken = false;
+    menus.steps = {[&](HWND popup) {
+      RECT part{}, menu{};
+      ::GetWindowRect(frame, &part);
+      ::GetWindowRect(popup, &menu);
+      part.bottom = std::max(part.bottom, menu.bottom);
+      taken = SaveScreenPart(driver.Display(), part, path);
+      InjectKey(VK_ESCAPE, true);
+      InjectKey(VK_ESCAPE, false);
+    }};
+    // "表示(&V)": its menu leaves the moved buttons at the bar's start in sight.
+    Click(MenuBarItemCentre(frame, 4));
+    driver.Pump();
+    EXPECT_TRUE(taken);
   }
   driver.Close();
 }
