@@ -16,7 +16,10 @@
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
+#include "platform/imm/ImeInjection.h"
+#include "platform/win/Window.h"
 #include "source/RichSView.h"
+#include "tests/app/EndToEndTree.h"
 #include "tests/app/EndToEndPage.h"
 
 namespace {
@@ -153,6 +156,33 @@ TEST_F(EndToEndCompatibilityMeta, TheCaretSelectionAndTypingStayWithTheirTextAcr
   ASSERT_EQ(Count(u"x-ua-compatible"), 1);
   driver->TypeText(driver->SourceWindow(), u"z");
   EXPECT_NE(Source().find(u"xyz箱の中"), std::u16string::npos) << Utf16ToUtf8(Source());
+}
+
+// An input-method composition open while the META is written ends where it began, and the
+// element tree stays in step with the text for the edits after it.
+TEST_F(EndToEndCompatibilityMeta, ACompositionOpenAcrossTheInsertionEndsWhereItBegan) {
+  Show("<title>見本</title>\n");
+  ::SetFocus(driver->SourceWindow());
+  const int p = At(u"段落の文");
+  Edit()->SetSel(p, p);
+  ASSERT_TRUE(InjectImeComposition(u"にほんご"));
+  driver->Pump();
+  Confirm();
+  ASSERT_EQ(Count(u"x-ua-compatible"), 1);
+  ASSERT_TRUE(InjectImeResult(u"日本語"));
+  driver->Pump();
+  EXPECT_NE(Source().find(u"日本語段落の文"), std::u16string::npos) << Utf16ToUtf8(Source());
+  driver->Advance(1500);
+  EXPECT_EQ(driver->SyncState(), 0);
+  EXPECT_NE(VisibleChars(driver->DesignDocument()->body()).find(u"日本語段落の文"), std::u16string::npos);
+  const int d = At(u"箱の中");
+  Edit()->SetSel(d, d);
+  driver->TypeText(driver->SourceWindow(), u"xy");
+  driver->Advance(1500);
+  EXPECT_EQ(driver->SyncState(), 0);
+  EXPECT_NE(Source().find(u"xy箱の中"), std::u16string::npos) << Utf16ToUtf8(Source());
+  EXPECT_NE(VisibleChars(driver->DesignDocument()->body()).find(u"xy箱の中"), std::u16string::npos);
+  EXPECT_EQ(CanonicalBody(driver->DesignDocument()), CanonicalBodyOfText(Source()));
 }
 
 }  // namespace
