@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/Wait_H_For_ConfirmEditPane_sub.h"
 #include "platform/com/ComPtr.h"
+#include "source/RichSView.h"
 
 namespace {
 
@@ -21,9 +22,13 @@ void CMainFrame::StartConfirmEditPaneWait() { StartWait<CWait_H_For_ConfirmEditP
 void CMainFrame::StartFileOpenWait() { StartWait<CWait_H_For_OnFileOpen_sub_CalledBy_Timer>(this); }
 
 // The full update itself writes the pending attribute text and turns the source edit's redraw
-// back on. The compatibility META is not inserted here yet: inserting it moves the source
-// caret behind the META, and text the user was completing meanwhile was written into it.
-void CMainFrame::ConfirmEditPaneStep1() {}
+// back on. The compatibility META comes now, once the page is ready; the user may have typed
+// since the update, so the edit keeps their caret and view where they were in the text. The
+// undo history that the update began takes the META in, so undoing a later edit keeps it.
+void CMainFrame::ConfirmEditPaneStep1() {
+  CRichSView* edit = GetSourceEdit();
+  if (edit && edit->InsertCompatibilityMeta()) edit->TakeUndoSnapshot(u"Update Low->Up");
+}
 
 // The page is ready: its event sinks are attached again (a new page has none). The full update
 // itself clears the tip cache, sets the "in step" state, restores both views' positions and

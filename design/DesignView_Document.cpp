@@ -9,6 +9,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/MemoryStream.h"
 #include "platform/engine/host/DocumentView.h"
+#include "platform/mlang/CodePageTable.h"
 #include "platform/win/GlobalMemory.h"
 #include "text/MLangConv.h"
 #include "text/StrArray.h"
@@ -33,10 +34,14 @@ bool SerializeDocument(IHTMLDocument2* document, const std::string& charset, CML
   STATSTG stat{};
   stream->Stat(&stat, STATFLAG_NONAME);
   const UINT size = static_cast<UINT>(stat.cbSize.QuadPart);
+  // The engine names its charset by its own table ("utf-16le" for a page read through its
+  // byte-order mark), which the service may spell otherwise: the bytes are decoded in the code
+  // page the engine wrote them in, UTF-8 when its table does not know the name.
   const std::u16string charsetName = Utf8ToUtf16(charset);
+  const mlang::CodePageEntry* entry = mlang::FindCharset(charsetName.c_str());
+  const UINT codePage = entry ? entry->codePage : 65001;
   const char* bytes = static_cast<const char*>(GlobalLock(memory));
-  const BOOL decoded =
-      bytes || size == 0 ? conv.DecodeFromCharset(bytes ? bytes : "", charsetName.c_str(), size, text) : FALSE;
+  const BOOL decoded = bytes || size == 0 ? conv.DecodeFromCodePage(bytes ? bytes : "", codePage, size, text) : FALSE;
   GlobalUnlock(memory);
   return decoded != FALSE;
 }

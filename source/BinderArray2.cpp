@@ -222,6 +222,20 @@ int CBinderArray2::GetContextCode(const key_job& job, key_result& r, CTagAnal::C
   probe.AppendChar(job.typed);
   probe += u"_ ";
   const int code = GetContextAt(job.key, probe.GetString(), caret + 1, node, r.token, r.attrName, r.attrValue, r.tagName);
+  // A CSS '#' token holds hexadecimal digits only, so the underscore after a typed '#' in a
+  // CSS value reads as a plain value of its own; the '#' itself tells a colour being begun.
+  if (job.typed == u'#' && code == kCssValue) {
+    CTagAnal::CFinder* at = nullptr;
+    CString token, name, value, tag;
+    if (GetContextAt(job.key, probe.GetString(), caret, at, token, name, value, tag) == kCssHashColour) {
+      node = at;
+      r.token = token;
+      r.attrName = name;
+      r.attrValue = value;
+      r.tagName = tag;
+      return kCssHashColour;
+    }
+  }
   return code;
 }
 

@@ -283,8 +283,10 @@ class CRichSView : public CRichEditCtrl {
   // when the caret stands in no colour.
   int FindColourAreaAtCaret(int& a, int& b);
   // After a full rendering: the META that names the document mode (the setting
-  // DefaultBrowserMode) written right after the TITLE element, unless the page has one.
-  void InsertCompatibilityMeta();
+  // DefaultBrowserMode) written right after the TITLE element, unless the page has one. The
+  // user may be typing meanwhile: the selection, the first visible text, a pending input-method
+  // composition and the saved view state stay with the text they were at. 1 when written.
+  int InsertCompatibilityMeta();
   int HasCompatibilityMeta() const;
 
   // ---- drag and drop and clipboard (RichSView_DragDrop.cpp) ----

@@ -158,25 +158,38 @@ int CRichSView::HasCompatibilityMeta() const {
   return helper.GetXUaCompatibleContent() ? 1 : 0;
 }
 
-void CRichSView::InsertCompatibilityMeta() {
-  if (HasCompatibilityMeta()) return;
+int CRichSView::InsertCompatibilityMeta() {
+  if (HasCompatibilityMeta()) return 0;
   CMainFrame* frame = Frame();
   CComPtr<IHTMLDocument2> document;
-  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return;
+  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return 0;
   CDocHelper helper;
   helper.m_document = document;
   CComPtr<IHTMLElementCollection> titles;
   helper.GetTagCollection(u"TITLE", &titles);
-  if (!titles) return;
+  if (!titles) return 0;
   CComPtr<IDispatch> first;
   titles->item(CComVariant(0), CComVariant(0), &first);
   CComQIPtr<IHTMLElement> title(first.p);
-  if (!title) return;
+  if (!title) return 0;
   CETreeImpl* tree = Tree();
   CETreeNode* node = tree ? tree->FindNode(title.p) : nullptr;
-  if (!node) return;
+  if (!node) return 0;
   CString text;
   text.Format(u"<META content='IE=%s' http-equiv='x-ua-compatible'>", GetSettings().GetDefaultBrowserMode().GetString());
-  Select(node->m_end + 1, node->m_end + 1);
+  // The frame calls this a moment after the full update, when the user may already be typing
+  // or completing elsewhere: what was after the TITLE moves on by the META's length.
+  const CHARRANGE sel = Selection();
+  const int firstVisible = LineIndex(GetFirstVisibleLine());
+  const int at = node->m_end + 1;
+  Select(at, at);
   ReplaceSel(text.GetString());
+  const int length = Selection().cpMin - at;
+  auto moved = [at, length](int pos) { return pos >= at ? pos + length : pos; };
+  Select(moved(sel.cpMin), moved(sel.cpMax));
+  LineScroll(LineFromChar(moved(firstVisible)) - GetFirstVisibleLine());
+  m_savedCaret = moved(m_savedCaret);
+  m_compositionStart = moved(m_compositionStart);
+  m_compositionEnd = moved(m_compositionEnd);
+  return 1;
 }

@@ -25,6 +25,7 @@
 #include "platform/win/Keys.h"
 #include "platform/win/Window.h"
 #include "source/KeyPop.h"
+#include "source/KeyPopColour.h"
 #include "source/RichSView.h"
 #include "tests/app/EndToEndPage.h"
 
@@ -168,6 +169,35 @@ TEST_F(EndToEndCompletion, APressOutsideTheListClosesItAndKeepsTheTextAsTyped) {
   ASSERT_TRUE(WaitFor([&] { return !Pop()->IsShown(); }));
   EXPECT_EQ(Edit()->IsCompletionActive(), 0);
   EXPECT_NE(Source().find(u"<d箱の中"), std::u16string::npos) << "closing writes nothing";
+}
+
+// A '#' begun in a style attribute's value is a colour: the chooser opens at once and its
+// answer follows the '#'. Each pop-up on the way is closed with Escape, which keeps the text.
+TEST_F(EndToEndCompletion, AHashTypedInAStyleValueOpensTheColourChooser) {
+  static int asked = 0;
+  asked = 0;
+  ScopedServiceOverride<ColourChooser> chooser(g_colourChooser, [](CWnd*, COLORREF& colour, BOOL) -> BOOL {
+    ++asked;
+    colour = RGB(0x12, 0x34, 0x56);
+    return TRUE;
+  });
+  CaretAt(u"<div id=\"box\">", 4);  // after "<div"
+  driver->TypeText(driver->SourceWindow(), u" style=");
+  ASSERT_TRUE(WaitFor([&] { return Pop()->IsShown(); }));
+  driver->PressKey(driver->SourceWindow(), VK_ESCAPE);
+  ASSERT_TRUE(WaitFor([&] { return !Pop()->IsShown(); }));
+  ASSERT_NE(Source().find(u"<div style=\"\" id=\"box\">"), std::u16string::npos) << "the caret stands between the quotes";
+  driver->TypeText(driver->SourceWindow(), u"color:");
+  ASSERT_TRUE(WaitFor([&] { return Pop()->IsShown(); }));
+  driver->PressKey(driver->SourceWindow(), VK_ESCAPE);
+  ASSERT_TRUE(WaitFor([&] { return !Pop()->IsShown(); }));
+  EXPECT_EQ(asked, 0);
+  driver->TypeText(driver->SourceWindow(), u"#");
+  ASSERT_TRUE(WaitFor([&] { return asked == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return Source().find(u"style=\"color:#123456\"") != std::u16string::npos; }))
+      << std::string(CString(Source().c_str()).ToUtf8());
+  EXPECT_FALSE(Pop()->IsShown());
+  EXPECT_EQ(Edit()->IsCompletionActive(), 0);
 }
 
 TEST_F(EndToEndCompletion, TheElementUnderTheMouseGetsATipOnTheEditorsClock) {

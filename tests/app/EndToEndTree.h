@@ -3,7 +3,9 @@
 // the source text, written out in one canonical form so that two pages that describe the
 // same tree give the same text. Only the differences the editor keeps on one side on purpose
 // are smoothed away: white space that the source view adds around elements, and blanks that
-// the source writes as no-break spaces (each is named where it is skipped).
+// the source writes as no-break spaces (each is named where it is skipped). The HEAD is not
+// compared: after a full update the source holds the compatibility META before the design page
+// does, which takes it in with the next update from the source.
 #include <string>
 #include <string_view>
 

@@ -149,6 +149,36 @@ TEST_F(DesignView, SourceTextKeepsTheDoctypeInFrontOfTheHtmlElement) {
   EXPECT_EQ(text.GetLength() - 7, text.Find(u"</html>"));
 }
 
+// The engine names a page read through its byte-order mark by its own charset names; the
+// doctype must come through whatever the page's encoding.
+TEST_F(DesignView, SourceTextKeepsTheDoctypeOfAPageInEveryEncoding) {
+  const std::string page = "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n<html><head><title>題</title></head><body><p>本文</p></body></html>";
+  auto utf16 = [](const std::string& utf8, bool bigEndian) {
+    std::string out = bigEndian ? "\xfe\xff" : "\xff\xfe";
+    for (char16_t c : Utf8ToUtf16(utf8)) {
+      const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+      out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"utf8.html", page},
+      {"utf8-bom.html", "\xef\xbb\xbf" + page},
+      {"utf16le.html", utf16(page, false)},
+      {"utf16be.html", utf16(page, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(WritePage(c.name, c.bytes));
+    const CString text = SourceText();
+    EXPECT_EQ(0, text.Find(u"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><html>")) << Utf16ToUtf8(text.str());
+    EXPECT_NE(-1, text.Find(u"<p>本文</p>"));
+  }
+}
+
 TEST_F(DesignView, SourceTextIsLeftAloneWithoutADocument) {
   CDesignView* loose = static_cast<CDesignView*>(RUNTIME_CLASS(CDesignView)->CreateObject());
   CString text = u"unchanged";

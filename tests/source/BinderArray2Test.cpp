@@ -163,6 +163,38 @@ TEST_F(BinderArray2Test, AHashOffersTheColourChooserExceptInAnHref) {
   EXPECT_NE(href.post, static_cast<int>(APN_KEY_LIST));
 }
 
+// A '#' begun in a CSS value is a colour too, in a style attribute as in a style element; where
+// the '#' stands for something else (a selector, a quoted text, a comment, a link) the code says so.
+TEST_F(BinderArray2Test, AHashTypedInACssValueIsAColourWhereverTheCssStands) {
+  struct Case {
+    const char16_t* text;
+    std::vector<const char16_t*> ancestors;
+    int code;
+    int post;
+  };
+  const Case cases[] = {
+      {u"<p style=\"color:", {u"p"}, 132, APN_KEY_LIST},
+      {u"<p style=\"color: ", {u"p"}, 132, APN_KEY_LIST},
+      {u"<p style='border:1px solid ", {u"p"}, 132, APN_KEY_LIST},
+      {u"<p style=\"margin:0;background-color:", {u"p"}, 132, APN_KEY_LIST},
+      {u"<style>\np { color:", {u"style", u"head"}, 132, APN_KEY_LIST},
+      {u"<style>\np { color: red; border-color:", {u"style", u"head"}, 132, APN_KEY_LIST},
+      {u"<font color=\"", {u"font"}, 132, APN_KEY_LIST},
+      {u"<style>\n", {u"style", u"head"}, 114, APN_KEY_LIST},
+      {u"<style>\np { content: \"", {u"style", u"head"}, 112, APN_KEY_LIST},
+      {u"<style>\n/* ", {u"style", u"head"}, 119, APN_KEY_CLOSE},
+      {u"<a href=\"", {u"a"}, 132, APN_KEY_CLOSE},
+  };
+  for (const Case& c : cases) {
+    const Built b = Run(c.text, u'#', c.ancestors);
+    SCOPED_TRACE(std::string(CString(c.text).ToUtf8()));
+    EXPECT_EQ(b.record.code, c.code);
+    EXPECT_EQ(b.post, c.post);
+    if (c.code == 132 && c.post == APN_KEY_LIST)
+      EXPECT_EQ(Entries(*b.record.list), std::vector<std::u16string>{u"!need_direct_color_popup!"});
+  }
+}
+
 TEST_F(BinderArray2Test, APlaceWithoutCandidatesClosesWithItsCodeNamed) {
   const Built comment = Run(u"<style>\n/* note ", u'.', {u"style"});
   EXPECT_EQ(comment.record.code, 119);
