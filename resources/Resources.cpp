@@ -15,4 +15,5 @@ void RegisterResources() {
   RegisterTemplateSnippetResources();
   RegisterMapResources();
   RegisterTableResources();
+  RegisterPanelResources();
 }

@@ -31,3 +31,4 @@ void RegisterFindResources();
 void RegisterTemplateSnippetResources();
 void RegisterMapResources();
 void RegisterTableResources();
+void RegisterPanelResources();
