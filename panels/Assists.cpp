@@ -3,13 +3,30 @@
 #include "app/MainFrame.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Base.h"
+#include "panels/TB_Slider.h"
 #include "platform/mfc/WinThread.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
 
 CAssists::~CAssists() = default;
 
-void CAssists::CreatePanels() {}
+void CAssists::CreatePanels() {
+  // The main tool bars' panels, in the order of their buttons' table.
+  AddPanel(140, new CTB_Slider, CTB_Slider::IDD);
+  AddPanel(33407, new CTB_Slider, CTB_Slider::IDD);
+  AddPanel(33408, new CTB_Slider, CTB_Slider::IDD);
+  struct Caption {
+    int commandId;
+    int control;
+    const char16_t* text;
+  };
+  const Caption captions[] = {{33407, CTB_Slider::IDC_CAPTION, u"行の高さ："},
+                              {33408, CTB_Slider::IDC_CAPTION, u"文字間隔："},
+                              {140, CTB_Slider::IDC_CAPTION, u"文字サイズ："}};
+  for (const Caption& caption : captions)
+    if (CTB_Base* panel = FindPanel(caption.commandId); panel && panel->GetSafeHwnd())
+      panel->SetDlgItemText(caption.control, caption.text);
+}
 
 CTB_Base* CAssists::AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, CWnd* parent) {
   if (!panel) return nullptr;
