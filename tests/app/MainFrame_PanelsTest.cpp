@@ -168,6 +168,28 @@ TEST_F(MainFramePanels, TheFontSizeSliderShowsOnItsButtonWritesTheSelectionAndRe
   EXPECT_EQ(Snapshots(), before + 1);
 }
 
+TEST_F(MainFramePanels, HoveringShowsNothingWhileTheBarsAreBeingCustomised) {
+  RECT button{};
+  if (!ButtonRect(140, button)) GTEST_SKIP() << "the font-size button is on no visible bar";
+  CTB_Base* slider = Frame()->GetAssistPanel(140);
+  ASSERT_NE(slider, nullptr);
+  Frame()->GetToolBars()->SetCustomizing(TRUE);
+  InjectMouseMove(Centre(button));
+  driver->Pump();
+  EXPECT_FALSE(slider->IsWindowVisible());
+  Frame()->GetToolBars()->SetCustomizing(FALSE);
+  InjectMouseMove(POINT{Centre(button).x + 1, Centre(button).y});
+  driver->Pump();
+  EXPECT_TRUE(slider->IsWindowVisible());
+  // Over the open panel it stays.
+  RECT placed{};
+  slider->GetWindowRect(&placed);
+  InjectMouseMove(Centre(placed));
+  driver->Pump();
+  EXPECT_TRUE(slider->IsWindowVisible());
+  slider->HidePanel();
+}
+
 TEST_F(MainFramePanels, CodesOfPanelsTheFrameDoesNotHoldChangeNothing) {
   SelectInDesign(u"a", 0, 3);
   const std::u16string before = OuterHtml(u"a");
