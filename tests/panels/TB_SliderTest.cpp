@@ -3,6 +3,7 @@
 // panel reports to its owner for each control, only while the control has the focus.
 #include <gtest/gtest.h>
 
+#include "css/AnalRadius.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Slider.h"
 #include "platform/mfc/WinApp.h"
@@ -235,6 +236,51 @@ TEST_F(TB_SliderTest, CommittingWritesTheTypedValueAndReleasingForgetsTheTarget)
   m_slider.Bind(u"margin-left", u"4px", u"余白", 2);
   m_slider.ApplyTemplate(m_box, 0, u"~~WILD~~");
   EXPECT_EQ(Inline(u"margin-left"), CString(u"4px"));
+}
+
+TEST_F(TB_SliderTest, ReadingFromTheElementTakesTheInlineValueAndItsUnit) {
+  struct Case {
+    const char* what;
+    const char16_t* inlineValue;
+    const char16_t* edit;
+    const char16_t* unit;
+    double high;
+  };
+  const Case cases[] = {
+      {"em", u"12.5em", u"12.5", u"em", 25},
+      {"percent", u"40%", u"40", u"%", 80},
+      {"no unit: px", u"0", u"0", u"px", 2},
+  };
+  for (const Case& c : cases) {
+    m_box.SetStyleValue(u"width", c.inlineValue);
+    Editor().SetValue(u"width", u"1px", 2);
+    Editor().ReadFromElement(m_box);
+    EXPECT_EQ(Text(CTB_Slider::IDC_NUMBER), CString(c.edit)) << c.what;
+    EXPECT_EQ(Text(CTB_Slider::IDC_UNITS), CString(c.unit)) << c.what;
+    EXPECT_DOUBLE_EQ(Editor().GetHigh(), c.high) << c.what;
+  }
+  // A unit the list does not hold leaves the list as it was when a value is loaded.
+  SelectUnit(u"pt");
+  Editor().SetValue(u"width", u"3furlongs", 2);
+  EXPECT_EQ(Text(CTB_Slider::IDC_NUMBER), CString(u"3.000"));
+  EXPECT_EQ(::SendMessageW(Item(CTB_Slider::IDC_UNITS), CB_GETCURSEL, 0, 0),
+            ::SendMessageW(Item(CTB_Slider::IDC_UNITS), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                           reinterpret_cast<LPARAM>(u"pt")));
+}
+
+TEST_F(TB_SliderTest, CornerRadiiSpanZeroToThirtyWithTheirOwnPercentAxis) {
+  m_box.SetStyleValue(u"border-radius", u"6px 2px / 9px 3px");
+  m_slider.BindToCornerRadius(CAnalRadius::kTopLeft, m_box);
+  EXPECT_EQ(m_slider.GetProperty(), CString(u"border-radius"));
+  EXPECT_EQ(Editor().GetFlags(), 7);
+  EXPECT_DOUBLE_EQ(Editor().GetLow(), 0);
+  EXPECT_DOUBLE_EQ(Editor().GetHigh(), 30);
+  EXPECT_EQ(Text(CTB_Slider::IDC_NUMBER), CString(u"6.000"));
+  SetTrackbar(50);
+  EXPECT_DOUBLE_EQ(Editor().SliderValue(), 15);
+  m_slider.BindToCornerRadiusV(CAnalRadius::kTopLeft, m_box);
+  EXPECT_EQ(Editor().GetFlags(), 5);
+  EXPECT_EQ(Text(CTB_Slider::IDC_NUMBER), CString(u"9.000"));
 }
 
 }  // namespace
