@@ -441,6 +441,22 @@ class CMainFrame : public CFrameWnd {
   // 32950: the document type dialog, putting the chosen declaration in front of the root.
   void OnInsertDoctype();
   void OnUpdateInsertDoctype(CCmdUI* cmdUI);
+ public:
+  // ---- style panels of the main tool bars (MainFrame_Panels.cpp) ----
+  // The panel the main tool bars' registry holds for the command; null without one.
+  class CTB_Base* GetAssistPanel(int commandId) const;
+  // APN_PANEL_DIRTY, APN_PANEL_SHOWN, APN_PANEL_SLIDER_RELEASED and APN_PANEL_VALUE_SET from a
+  // panel of the main tool bars: re-runs its command, or binds and drives a value slider.
+  void OnPanelNotify(UINT code, UINT detail, LPARAM lParam);
+  // The wParam and lParam of the last WM_COMMAND: a non-zero lParam is the window of the panel
+  // that ran the command.
+  WPARAM GetLastCommandWParam() const { return m_lastCommandWParam; }
+  LPARAM GetLastCommandLParam() const { return m_lastCommandLParam; }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  WPARAM m_lastCommandWParam = 0;
+  LPARAM m_lastCommandLParam = 0;
 
  private:
   std::unique_ptr<CDialog> m_templateDialog;

@@ -1,7 +1,7 @@
 // The main frame's handler of the private notification message.
 //
 // Codes whose receivers are not part of the editor yet reach the default branch and are
-// ignored: the first page-ready notification (the start-up document) and tool-bar panels.
+// ignored.
 #include "app/AppNotify.h"
 #include "app/MainFrame.h"
 #include "source/ColJob.h"
@@ -33,6 +33,12 @@ LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM lParam) {
     case APN_KEY_CLOSE:
     case APN_KEY_NAMED_CHARS:
       OnCompletionMessage(AppNotifyCode(wParam), lParam);
+      break;
+    case APN_PANEL_DIRTY:
+    case APN_PANEL_SHOWN:
+    case APN_PANEL_VALUE_CHANGING:
+    case APN_PANEL_VALUE_SET:
+      OnPanelNotify(AppNotifyCode(wParam), AppNotifyHigh(wParam), lParam);
       break;
     default:
       break;

@@ -10,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "app/MyCommandLineInfo.h"
 #include "app/QuorvaneAppWindows.h"
+#include "app/ToolBars.h"
 #include "design/DesignView.h"
 #include "source/KeyPop.h"
 #include "platform/com/ComRegistry.h"
@@ -158,6 +159,15 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
     if (auto* frame = dynamic_cast<CMainFrame*>(main); frame && frame->GetKeyPop())
       if (HWND pop = frame->GetKeyPop()->GetSafeHwnd(); pop && msg->hwnd != pop && !::IsChild(pop, msg->hwnd))
         ::PostMessageW(pop, WM_APP_NOTIFY, MakeAppNotify(APN_KEY_CLOSE), 0);
+
+  // The main tool bars' panels: shown for the button under the mouse, hidden by a click
+  // outside them.
+  if (auto* frame = dynamic_cast<CMainFrame*>(main))
+    if (CToolBars* bars = frame->GetToolBars()) {
+      if (IsButtonDown(msg->message)) bars->HideAssistPanelOnClick(*msg);
+      else if (msg->message == WM_MOUSEMOVE || msg->message == WM_MOUSELEAVE || msg->message == WM_NCMOUSEMOVE)
+        bars->TrackAssistPanel(*msg);
+    }
 
   if (msg->message == WM_MOUSEMOVE && main->GetSafeHwnd()) TrackMouseLeave(main->GetSafeHwnd());
 

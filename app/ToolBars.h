@@ -6,10 +6,12 @@
 // turn), and remembers what the last drag of a button came to.
 //
 // Threads: UI thread only.
+#include <memory>
 #include <vector>
 
 #include "app/DuvraToolBar.h"
 
+class CAssists;
 class CFrameWnd;
 class CToolBarCustom;
 
@@ -101,6 +103,21 @@ class CToolBars {
   BOOL FindHotButton(int& barIndex, int& button) const;
   CFrameWnd* GetFrame() const { return m_frame; }
 
+  // ---- assist panels (ToolBars_Assists.cpp) ----
+  // Makes the registry of the main tool bars' panels, owned by the set; `owner` receives the
+  // panels' codes.
+  void CreateAssistPanels(CWnd* owner);
+  CAssists* GetAssists() const { return m_assists.get(); }
+  // Mouse moves: over a bar, shows the panel of the button under the cursor (hides all over
+  // a bar's empty part); over a shown panel, nothing.
+  void TrackAssistPanel(const MSG& msg);
+  // Button downs: outside every shown panel, hides them all.
+  void HideAssistPanelOnClick(const MSG& msg);
+  // Whether a visible bar of the set is the window or one of its ancestors.
+  BOOL IsOverBars(HWND hwnd) const;
+  // Shows the panel of the bar's button under the message's point beside that button.
+  void ShowPanelAt(CDuvraToolBar* bar, const MSG& msg);
+
   // ---- what the last button drag came to ----
   enum class DropOutcome { None, Inserted, MissedButton };
   void SetDropOutcome(DropOutcome outcome) { m_dropOutcome = outcome; }
@@ -113,6 +130,10 @@ class CToolBars {
   std::vector<changeables> m_changeables;
   int m_customizing = 0;
   DropOutcome m_dropOutcome = DropOutcome::None;
+  struct AssistsDeleter {
+    void operator()(CAssists* assists) const;
+  };
+  std::unique_ptr<CAssists, AssistsDeleter> m_assists;
 };
 
 // The main set's tool-bar resource, its first bar's control id and the number of bars.

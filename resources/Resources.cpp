@@ -16,4 +16,5 @@ void RegisterResources() {
   RegisterMapResources();
   RegisterTableResources();
   RegisterInsertResources();
+  RegisterPanelResources();
 }

@@ -32,3 +32,4 @@ void RegisterTemplateSnippetResources();
 void RegisterMapResources();
 void RegisterTableResources();
 void RegisterInsertResources();
+void RegisterPanelResources();

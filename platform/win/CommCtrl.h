@@ -85,6 +85,15 @@ constexpr UINT BCM_FIRST = 0x1600;
 constexpr UINT BCM_SETIMAGELIST = BCM_FIRST + 0x0002;
 constexpr UINT BUTTON_IMAGELIST_ALIGN_CENTER = 4;
 
+// A button tells its parent (WM_NOTIFY) when the pointer enters or leaves it (HICF_ENTERING,
+// HICF_LEAVING).
+constexpr UINT BCN_FIRST = static_cast<UINT>(-1250);
+constexpr UINT BCN_HOTITEMCHANGE = BCN_FIRST + 0x0001;
+struct NMBCHOTITEM {
+  NMHDR hdr;
+  DWORD dwFlags;
+};
+
 struct IMAGEINFO {
   HBITMAP hbmImage;
   HBITMAP hbmMask;

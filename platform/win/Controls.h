@@ -235,6 +235,8 @@ constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
 constexpr UINT CB_GETTOPINDEX = 0x015B;
 constexpr UINT CB_SETTOPINDEX = 0x015C;
 
+constexpr UINT CB_GETCOMBOBOXINFO = 0x0164;
+
 constexpr LRESULT CB_OKAY = 0;
 constexpr LRESULT CB_ERR = -1;
 constexpr LRESULT CB_ERRSPACE = -2;
@@ -378,3 +380,20 @@ constexpr LRESULT DLGC_BUTTON = 0x2000;
 // Registers "Button", "Static", "Edit", "ListBox", "ComboBox", "ComboLBox" (the drop-down
 // list), "ScrollBar" and the status and tool bars of ControlsCommon.h (once per process).
 void AfxRegisterStandardControls();
+
+// What GetComboBoxInfo tells of a combo box: its field, its edit field (null for a drop-down
+// list) and its list window.
+struct COMBOBOXINFO {
+  DWORD cbSize;
+  RECT rcItem;
+  RECT rcButton;
+  DWORD stateButton;
+  HWND hwndCombo;
+  HWND hwndItem;
+  HWND hwndList;
+};
+using PCOMBOBOXINFO = COMBOBOXINFO*;
+constexpr DWORD STATE_SYSTEM_PRESSED = 0x00000008;  // stateButton while the list is dropped
+// Fills `info` for the combo box `hwnd`, or for the combo box whose list `hwnd` is; FALSE for
+// any other window.
+BOOL GetComboBoxInfo(HWND hwnd, PCOMBOBOXINFO info);

@@ -195,6 +195,14 @@ void SetHot(HWND hwnd, bool hot) {
   if (((state & kHot) != 0) == hot) return;
   if (hot) TrackLeave(hwnd);
   SetState(hwnd, hot ? (state | kHot) : (state & ~kHot));
+  if (HWND parent = GetParent(hwnd)) {
+    NMBCHOTITEM change{};
+    change.hdr.hwndFrom = hwnd;
+    change.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
+    change.hdr.code = BCN_HOTITEMCHANGE;
+    change.dwFlags = hot ? HICF_ENTERING : HICF_LEAVING;
+    SendMessageW(parent, WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
+  }
 }
 
 }  // namespace

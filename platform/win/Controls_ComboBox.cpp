@@ -543,6 +543,24 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case CB_GETDROPPEDSTATE:
       return s->dropped;
+    case CB_GETCOMBOBOXINFO: {
+      auto* info = reinterpret_cast<COMBOBOXINFO*>(lParam);
+      if (!info) return FALSE;
+      GetClientRect(hwnd, &info->rcItem);
+      info->rcItem.bottom = std::min<LONG>(info->rcItem.bottom, s->fieldHeight);
+      info->rcButton = info->rcItem;
+      if (Kind(style) == CBS_SIMPLE) {
+        info->rcButton = RECT{};
+      } else {
+        info->rcButton.left = std::max(info->rcItem.left, info->rcItem.right - s->fieldHeight);
+        info->rcItem.right = info->rcButton.left;
+      }
+      info->stateButton = s->dropped ? STATE_SYSTEM_PRESSED : 0;
+      info->hwndCombo = hwnd;
+      info->hwndItem = s->edit;
+      info->hwndList = s->list;
+      return TRUE;
+    }
     case CB_GETDROPPEDCONTROLRECT: {
       if (!lParam) return CB_ERR;
       RECT window;
@@ -569,3 +587,15 @@ LRESULT ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace controls
+
+BOOL GetComboBoxInfo(HWND hwnd, PCOMBOBOXINFO info) {
+  if (!info || !IsWindow(hwnd)) return FALSE;
+  WCHAR name[16] = {};
+  GetClassNameW(hwnd, name, 16);
+  HWND combo = hwnd;
+  // A list answers for the combo box it belongs to.
+  if (std::u16string_view(name) == u"ComboLBox") combo = static_cast<HWND>(GetPropW(hwnd, controls::kComboOwnerProperty));
+  else if (std::u16string_view(name) != u"ComboBox") return FALSE;
+  if (!combo || !IsWindow(combo)) return FALSE;
+  return static_cast<BOOL>(SendMessageW(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(info)));
+}

@@ -1,0 +1,75 @@
+// The main tool bars' style panels at the frame: the panel of a command, the re-run of a
+// command when its panel reports a choice, and the value sliders driven through their codes.
+#include "app/AppNotify.h"
+#include "app/MainFrame.h"
+#include "app/ToolBars.h"
+#include "design/DesignView.h"
+#include "panels/Assists.h"
+#include "panels/TB_Slider.h"
+#include "platform/com/ComPtr.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+
+namespace {
+
+// Commands whose panel's choice (APN_PANEL_DIRTY) runs the command at once.
+constexpr int kRerunOnChoice[] = {132,   133,   135,   136,   137,   32856, 33262, 33280, 33281,
+                                  33284, 33285, 33288, 33289, 33297, 33299, 33312, 33338};
+
+// The value sliders of the main tool bars and the property each edits.
+struct SliderCommand {
+  int id;
+  const char16_t* property;
+};
+constexpr SliderCommand kSliders[] = {{140, u"font-size"}, {33407, u"line-height"}, {33408, u"letter-spacing"}};
+
+const char16_t* SliderProperty(int commandId) {
+  for (const SliderCommand& slider : kSliders)
+    if (slider.id == commandId) return slider.property;
+  return nullptr;
+}
+
+}  // namespace
+
+CTB_Base* CMainFrame::GetAssistPanel(int commandId) const {
+  CAssists* assists = m_toolBars ? m_toolBars->GetAssists() : nullptr;
+  return assists ? assists->FindPanel(commandId) : nullptr;
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  m_lastCommandWParam = wParam;
+  m_lastCommandLParam = lParam;
+  return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CMainFrame::OnPanelNotify(UINT code, UINT detail, LPARAM lParam) {
+  CAssists* assists = m_toolBars ? m_toolBars->GetAssists() : nullptr;
+  if (!assists || !lParam) return;
+  // Only a panel the registry holds is acted on: the code may arrive after the panel went.
+  CTB_Base* panel = nullptr;
+  for (const CToolBarAssist& entry : *assists)
+    if (reinterpret_cast<LPARAM>(entry.m_panel) == lParam) panel = entry.m_panel;
+  if (!panel) return;
+  const int commandId = assists->GetCommandOfPanel(panel);
+  auto* slider = dynamic_cast<CTB_Slider*>(panel);
+
+  if (code == APN_PANEL_DIRTY) {
+    for (int id : kRerunOnChoice)
+      if (id == commandId) {
+        PostMessage(WM_COMMAND, static_cast<WPARAM>(commandId), reinterpret_cast<LPARAM>(panel->GetSafeHwnd()));
+        return;
+      }
+    if (slider && SliderProperty(commandId)) slider->ApplyToSelection(static_cast<int>(detail));
+    return;
+  }
+
+  CComPtr<IHTMLElement> target;
+  if (CDesignView* view = GetDesignView()) view->GetTargetElement(&target);
+  if (!target) return;
+  if (code == APN_PANEL_SHOWN) {
+    if (const char16_t* property = SliderProperty(commandId)) panel->BindToElement(property, target);
+  } else if (slider && code == APN_PANEL_VALUE_CHANGING) {
+    slider->OnSliderReleased(target, static_cast<int>(detail));
+  } else if (slider && code == APN_PANEL_VALUE_SET) {
+    slider->CommitValue(target, static_cast<int>(detail));
+  }
+}

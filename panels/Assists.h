@@ -1,0 +1,57 @@
+#pragma once
+// CAssists: a registry of style panels by command id. It creates the panels (each entry owns
+// its panel), shows the panel of a command beside the button that carries it and hides the
+// others, and answers whether a window belongs to one of its panels. The main tool bars have
+// one registry; each button panel has its own subclass with its own table.
+//
+// Threads: UI thread only.
+#include "panels/ToolBarAssist.h"
+#include "platform/mfc/Array.h"
+
+class CDialog;
+class CTB_Base;
+class CWnd;
+
+class CAssists : public CArray<CToolBarAssist, const CToolBarAssist&> {
+ public:
+  // `owner` receives the codes of the panels the registry creates (not owned).
+  explicit CAssists(CWnd* owner = nullptr);
+  ~CAssists() override;
+  CAssists(const CAssists&) = delete;
+  CAssists& operator=(const CAssists&) = delete;
+
+  // Creates the panels and their entries; here the main tool bars' table.
+  virtual void CreatePanels();
+  // Hides every other panel and shows the panel of `commandId` beside `anchor` (screen); an
+  // id without panel (-1: no button under the mouse) hides all. Nothing while the tool bars
+  // are being customised.
+  virtual void ShowPanelFor(int commandId, const RECT* anchor);
+
+  CTB_Base* FindPanel(int commandId) const;
+  CDialog* GetPanel(int commandId) const;
+  // Shows the panel of the id beside `anchor`, leaving the others as they are.
+  void ShowPanelOnly(int commandId, const RECT* anchor);
+  void HideAll();
+  void HideAllExcept(const CTB_Base* panel);
+  void HidePanelsAwayFromCursor();
+  // TRUE when a visible panel owns the window (CTB_Base::OwnsWindow).
+  BOOL IsPanelWindow(HWND hwnd) const;
+  BOOL AnyPanelVisible() const;
+  // TRUE when a panel has the window's handle (a null window is the null handle).
+  BOOL ContainsPanelWindow(const CWnd* window) const;
+  // The first command of the first entry whose panel has the panel's window; 0 (Get) or -1
+  // (Find) when none.
+  int GetCommandOfPanel(const CTB_Base* panel) const;
+  int FindCommandOfPanel(const CTB_Base* panel) const;
+  // Posts APN_BROADCAST with `value` to every panel.
+  void BroadcastCode49(LPARAM value) const;
+
+  CWnd* GetOwner() const { return m_owner; }
+
+ protected:
+  // Makes the panel's window from `templateId` (no parent window), gives it the registry's
+  // owner and appends an entry for `commandId` that owns it; the panel.
+  CTB_Base* AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, CWnd* parent = nullptr);
+
+  CWnd* m_owner = nullptr;
+};

@@ -1,0 +1,202 @@
+#include "panels/TB_Slider.h"
+
+#include "app/MainFrame.h"
+#include "css/AnalRadius.h"
+#include "design/DesignView.h"
+#include "panels/PanelCodes.h"
+#include "platform/com/ComPtr.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/mfc/WinThread.h"
+#include "platform/win/CommCtrl.h"
+#include "platform/win/Controls.h"
+#include "text/HtmlStr.h"
+
+IMPLEMENT_DYNAMIC(CTB_Slider, CTB_Base)
+
+BEGIN_MESSAGE_MAP(CTB_Slider, CTB_Base)
+  ON_MESSAGE(WM_HSCROLL, OnTrackbarScroll)
+  ON_EN_CHANGE(CTB_Slider::IDC_NUMBER, OnNumberChanged)
+  ON_CONTROL(CBN_SELCHANGE, CTB_Slider::IDC_UNITS, OnUnitChanged)
+  ON_NOTIFY(UDN_DELTAPOS, CTB_Slider::IDC_SPIN, OnSpin)
+END_MESSAGE_MAP()
+
+namespace {
+
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+}  // namespace
+
+CTB_Slider::CTB_Slider(CWnd* parent) : CTB_Base(IDD, parent) {}
+
+CTB_Slider::~CTB_Slider() = default;
+
+BOOL CTB_Slider::OnInitDialog() {
+  CTB_Base::OnInitDialog();
+  m_editor.Init(IDC_TRACKBAR, IDC_NUMBER, IDC_UNITS, 0, IDC_SPIN, this);
+  return TRUE;
+}
+
+CString& CTB_Slider::GetParameter(CString& out) {
+  out = m_editor.ValueText();
+  return out;
+}
+
+void CTB_Slider::Exchange(IHTMLElement* element, int detail) {
+  SetDirty();
+  if (detail == 1) m_editor.OnSlider(element, m_property);
+  else if (detail == 2) m_editor.WriteValue(element);
+}
+
+void CTB_Slider::BindToElement(const CString& property, IHTMLElement* element) {
+  m_property = property;
+  m_target = element;
+  CString value;
+  if (element) CElementPtr(element).GetStyleValue(property, value);
+  m_editor.SetValue(property, value, 2);
+}
+
+void CTB_Slider::CommitValue(IHTMLElement* element, int) { m_editor.CommitValue(element, m_property); }
+
+void CTB_Slider::OnSliderReleased(IHTMLElement* element, int) {
+  m_editor.SyncSliderFromEdit(element);
+  m_target = static_cast<IHTMLElement*>(nullptr);
+}
+
+void CTB_Slider::BindToElementWithCaption(const CString& property, IHTMLElement* element, const CString& caption) {
+  BindToElement(property, element);
+  SetCaption(caption);
+}
+
+void CTB_Slider::Bind(const CString& property, const CString& value, const CString& caption, int flags) {
+  m_property = property;
+  m_editor.SetValue(property, value, flags);
+  SetCaption(caption);
+}
+
+void CTB_Slider::SetCaption(const CString& text) {
+  if (m_hWnd) SetDlgItemText(IDC_CAPTION, text);
+}
+
+void CTB_Slider::BindToCorner(int corner, IHTMLElement* element, bool vertical) {
+  m_property = u"border-radius";
+  CString value;
+  if (element) CElementPtr(element).GetStyleValue(u"border-radius", value);
+  CAnalRadius radius;
+  radius.SetValue(value);
+  const CString cornerValue = vertical ? radius.GetVerticalCorner(corner) : radius.GetHorizontalCorner(corner);
+  m_editor.SetValueAndRange(m_property, cornerValue, vertical ? 5 : 7, 0, 30);
+}
+
+void CTB_Slider::BindToCornerRadius(int corner, IHTMLElement* element) { BindToCorner(corner, element, false); }
+
+void CTB_Slider::BindToCornerRadiusV(int corner, IHTMLElement* element) { BindToCorner(corner, element, true); }
+
+bool CTB_Slider::GetDesignTarget(CElementPtr& element) {
+  element = static_cast<IHTMLElement*>(nullptr);
+  CMainFrame* frame = MainFrame();
+  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+  if (!view) return false;
+  CComPtr<IHTMLElement> target;
+  view->GetTargetElement(&target);
+  element = target.p;
+  return !element.IsEmpty();
+}
+
+BOOL CTB_Slider::IsEditFocused() const {
+  HWND focus = ::GetFocus();
+  return focus && m_hWnd && focus == ::GetDlgItem(m_hWnd, IDC_NUMBER);
+}
+
+BOOL CTB_Slider::IsUnitListFocused() const {
+  HWND focus = ::GetFocus();
+  HWND list = m_hWnd ? ::GetDlgItem(m_hWnd, IDC_UNITS) : nullptr;
+  if (!focus || !list) return FALSE;
+  if (focus == list) return TRUE;
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  if (!::GetComboBoxInfo(list, &info)) return FALSE;
+  return focus == info.hwndItem || focus == info.hwndList;
+}
+
+int CTB_Slider::MaxOffsetSize(IHTMLElement* element) {
+  if (!element) return 0;
+  RECT r{};
+  CElementPtr(element).GetOffsetRect(r);
+  return std::max(r.right - r.left, r.bottom - r.top);
+}
+
+void CTB_Slider::ApplyToSelection(int detail) {
+  CElementPtr element;
+  if (!GetDesignTarget(element)) return;
+  SetDirty();
+  CMainFrame* frame = MainFrame();
+  if (detail == 1) {
+    m_editor.ShowSliderValue(m_property);
+    CComPtr<IHTMLElement> changed;
+    if (frame) {
+      frame->ApplyInlineStyle(m_property, m_editor.ValueText(), &changed);
+      frame->SetModifiedAndRefresh(changed);
+    }
+  } else if (detail == 2) {
+    m_editor.WriteValue(element);
+    if (frame) frame->SetModifiedAndRefresh(element);
+  }
+}
+
+void CTB_Slider::ApplyToTarget(int detail) {
+  if (m_target.IsEmpty()) return;
+  SetDirty();
+  if (detail == 1) {
+    m_editor.ShowSliderValue(m_property);
+    m_target.SetStyleValueChecked(m_property, m_editor.ValueText());
+  } else if (detail == 2) {
+    m_editor.WriteValue(m_target);
+  } else {
+    return;
+  }
+  if (CMainFrame* frame = MainFrame()) frame->SetModifiedAndRefresh(m_target);
+}
+
+void CTB_Slider::ApplyTemplateTo(int detail, const CString& pattern, IHTMLElement* element) {
+  if (!element) return;
+  SetDirty();
+  if (detail == 1) {
+    m_editor.ShowSliderValue(m_property);
+    CHtmlStr value(pattern);
+    value.ReplaceAllNoCase(u"~~wild~~", m_editor.ValueText());
+    CElementPtr(element).SetStyleValueChecked(m_property, value.GetText());
+  } else if (detail == 2) {
+    m_editor.WriteTemplateConverted(element, pattern);
+  } else {
+    return;
+  }
+  if (CMainFrame* frame = MainFrame()) frame->SetModifiedAndRefresh(element);
+}
+
+void CTB_Slider::ApplyTemplate(IHTMLElement* element, int, const CString& pattern) {
+  m_editor.WriteTemplate(element, pattern);
+}
+
+LRESULT CTB_Slider::OnTrackbarScroll(WPARAM wParam, LPARAM) {
+  HWND trackbar = m_hWnd ? ::GetDlgItem(m_hWnd, IDC_TRACKBAR) : nullptr;
+  // Moves the program makes (and scrolls while another control has the focus) report nothing.
+  if (!trackbar || ::GetFocus() != trackbar) return 0;
+  PostToOwner(MakeAppNotify(APN_PANEL_DIRTY, 1), reinterpret_cast<LPARAM>(this));
+  if (LOWORD(wParam) == TB_ENDTRACK)
+    PostToOwner(MakeAppNotify(APN_PANEL_SLIDER_RELEASED, 1), reinterpret_cast<LPARAM>(this));
+  return Default();
+}
+
+void CTB_Slider::OnNumberChanged() {
+  if (IsEditFocused()) PostToOwner(MakeAppNotify(APN_PANEL_VALUE_SET, 3), reinterpret_cast<LPARAM>(this));
+}
+
+void CTB_Slider::OnUnitChanged() {
+  if (IsUnitListFocused()) PostToOwner(MakeAppNotify(APN_PANEL_DIRTY, 2), reinterpret_cast<LPARAM>(this));
+}
+
+void CTB_Slider::OnSpin(NMHDR* header, LRESULT* result) {
+  const auto* change = reinterpret_cast<const NMUPDOWN*>(header);
+  if (change) m_editor.SpinStep(change->iDelta > 0);
+  if (result) *result = 1;
+}

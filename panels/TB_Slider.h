@@ -1,0 +1,81 @@
+#pragma once
+// CTB_Slider: the value slider panel (dialog 283): a caption, a trackbar, a number edit with
+// spin arrows and a unit list editing one numeric CSS property through one value-with-unit
+// editor. The panel only reports what the user does (APN_PANEL_DIRTY, APN_PANEL_SLIDER_RELEASED,
+// APN_PANEL_VALUE_SET to its owner); the owner decides when to write, with the apply
+// operations below.
+//
+// Threads: UI thread only.
+#include "element/ElementPtr.h"
+#include "panels/Complex.h"
+#include "panels/TB_Base.h"
+
+class CTB_Slider : public CTB_Base {
+  DECLARE_DYNAMIC(CTB_Slider)
+
+ public:
+  static constexpr UINT IDD = 283;
+  static constexpr int IDC_CAPTION = 1136;
+  static constexpr int IDC_TRACKBAR = 1027;
+  static constexpr int IDC_NUMBER = 1016;
+  static constexpr int IDC_SPIN = 1102;
+  static constexpr int IDC_UNITS = 1013;
+
+  explicit CTB_Slider(CWnd* parent = nullptr);
+  ~CTB_Slider() override;
+
+  // ---- overrides of the panel base ----
+  // The edit's text followed by the current unit ("px" for a list entry that is no unit).
+  CString& GetParameter(CString& out) override;
+  // Marked dirty; detail 1 writes the trackbar's value, detail 2 the converted value.
+  void Exchange(IHTMLElement* element, int detail) override;
+  // Stores property and target and loads the element's value of the property.
+  void BindToElement(const CString& property, IHTMLElement* element) override;
+
+  // ---- the slider's own operations, in their order ----
+  // Writes the typed value to the element and re-centres the trackbar (code 47 at the owner).
+  virtual void CommitValue(IHTMLElement* element, int detail);
+  // Re-centres the trackbar on the typed value and releases the target (code 46).
+  virtual void OnSliderReleased(IHTMLElement* element, int detail);
+
+  // ---- binding ----
+  void BindToElementWithCaption(const CString& property, IHTMLElement* element, const CString& caption);
+  void Bind(const CString& property, const CString& value, const CString& caption, int flags);
+  void SetCaption(const CString& text);
+  void BindToCornerRadius(int corner, IHTMLElement* element);
+  void BindToCornerRadiusV(int corner, IHTMLElement* element);
+
+  // ---- reading ----
+  // The element the design view's commands act on; false without one.
+  static bool GetDesignTarget(CElementPtr& element);
+  BOOL IsEditFocused() const;
+  BOOL IsUnitListFocused() const;
+  static int MaxOffsetSize(IHTMLElement* element);
+
+  // ---- writing (detail 1: the trackbar moved, 2: the unit changed; others write nothing) ----
+  void ApplyToSelection(int detail);
+  void ApplyToTarget(int detail);
+  void ApplyTemplateTo(int detail, const CString& pattern, IHTMLElement* element);
+  void ApplyTemplate(IHTMLElement* element, int detail, const CString& pattern);
+
+  CComplex2& GetEditor() { return m_editor; }
+  const CString& GetProperty() const { return m_property; }
+  IHTMLElement* GetTarget() const { return m_target; }
+
+  BOOL OnInitDialog() override;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+  // WM_HSCROLL of the trackbar (a trackbar is no scroll bar, so the raw message).
+  LRESULT OnTrackbarScroll(WPARAM wParam, LPARAM lParam);
+  void OnNumberChanged();
+  void OnUnitChanged();
+  void OnSpin(NMHDR* header, LRESULT* result);
+
+  CComplex2 m_editor;
+  CString m_property;
+  CElementPtr m_target;
+
+ private:
+  void BindToCorner(int corner, IHTMLElement* element, bool vertical);
+};
