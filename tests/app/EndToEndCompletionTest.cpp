@@ -94,7 +94,17 @@ class EndToEndCompletion : public ::testing::Test {
     ASSERT_NE(screen, nullptr);
     RECT r{};
     ::GetWindowRect(driver->Frame()->GetSafeHwnd(), &r);
-    const int w = std::min<int>(r.right - r.left, 1400), h = std::min<int>(r.bottom - r.top, 900);
+    // The pop-up and its tip may lie past the frame's edge: take them in, within the screen.
+    for (HWND shown : {Pop()->GetSafeHwnd(), driver->Frame()->GetTipWnd()->GetSafeHwnd()}) {
+      RECT part{};
+      if (!::IsWindowVisible(shown) || !::GetWindowRect(shown, &part)) continue;
+      r.left = std::min(r.left, part.left), r.top = std::min(r.top, part.top);
+      r.right = std::max(r.right, part.right), r.bottom = std::max(r.bottom, part.bottom);
+    }
+    r.left = std::max<LONG>(r.left, 0), r.top = std::max<LONG>(r.top, 0);
+    r.right = std::min<LONG>(r.right, cairo_image_surface_get_width(screen));
+    r.bottom = std::min<LONG>(r.bottom, cairo_image_surface_get_height(screen));
+    const int w = r.right - r.left, h = r.bottom - r.top;
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(out);
     cairo_set_source_surface(cr, screen, -r.left, -r.top);
