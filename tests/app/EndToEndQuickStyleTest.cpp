@@ -1,8 +1,9 @@
 // The quick-style panel in the running editor, as a user meets it: an element of a nested page
 // chosen by its edge, its billboards drawn, the mouse moved onto a sibling's billboard opens
 // the panel over it with the billboard's label in its band; its buttons make that sibling bold
-// (the source shows it at once), copy it, cut another one, and select the ancestor; the panel
-// hides when the mouse leaves it and when it selects.
+// (the source shows it at once), copy it, insert the copy before the selected element, cut
+// another sibling, and select the ancestor; the panel hides when the mouse leaves it and when
+// it selects.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -180,6 +181,21 @@ TEST_F(EndToEndQuickStyle, TheBillboardsPanelStylesCopiesCutsAndSelectsTheirElem
   MoveTo(Screen(POINT{600, 400}));
   EXPECT_FALSE(Panel().IsWindowVisible());
 
+  // "挿入" on the red billboard of "two" puts the copy before it; the DIV's source holds both.
+  HoverBillboard(u"two");
+  EXPECT_EQ(Panel().GetColour(), kBillboardRed);
+  Click(ButtonCentre(CBillWnd::kInsert));
+  {
+    const std::string source = Utf16ToUtf8(driver->SourceText().str());
+    const size_t first = source.find("id=\"one\"");
+    ASSERT_NE(first, std::string::npos);
+    const size_t second = source.find("id=\"one\"", first + 1);
+    ASSERT_NE(second, std::string::npos) << source;
+    EXPECT_LT(second, source.find("id=\"two\""));
+  }
+  EXPECT_EQ(driver->SyncState(), 0);
+  MoveTo(Screen(POINT{600, 400}));
+
   // "切取り" on the green billboard of "three": it leaves the page and the source, and its
   // previous sibling is selected.
   HoverBillboard(u"three");
@@ -189,6 +205,13 @@ TEST_F(EndToEndQuickStyle, TheBillboardsPanelStylesCopiesCutsAndSelectsTheirElem
   EXPECT_EQ(SelectedId(), "two");
   EXPECT_FALSE(Panel().IsWindowVisible());
   EXPECT_EQ(driver->SyncState(), 0);
+  // The source selection found "two" where the rewritten DIV now has it.
+  {
+    LONG start = 0, end = 0;
+    driver->SourceEdit()->GetSel(start, end);
+    const std::u16string selected = std::u16string(driver->SourceText().str()).substr(start, end - start);
+    EXPECT_EQ(selected.rfind(u"<p id=\"two\"", 0), 0u) << Utf16ToUtf8(selected);
+  }
 
   // "これを選択" on the blue billboard of the DIV selects it, in the source too, and hides.
   driver->Pump();

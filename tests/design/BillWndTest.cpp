@@ -416,6 +416,13 @@ TEST_F(BillWndTest, TheFontSizeSliderIsBoundToTheBillboardsElement) {
   // A code naming a window that is no panel of this one is ignored.
   CValuePanel stranger(u"x");
   Panel().SendMessage(WM_APP_NOTIFY, MakeAppNotify(APN_PANEL_SHOWN), reinterpret_cast<LPARAM>(&stranger));
+  // The slider does not stay behind when the panel hides.
+  RECT button{};
+  Panel().GetDlgItem(CBillWnd::kFontSize)->GetWindowRect(&button);
+  slider->ShowAt(&button);
+  ASSERT_TRUE(slider->IsWindowVisible());
+  Panel().HideBar();
+  EXPECT_FALSE(slider->IsWindowVisible());
 }
 
 TEST_F(BillWndTest, DraggingTheBandMovesThePanelAndTheLabelAndResizingKeepsASize) {
