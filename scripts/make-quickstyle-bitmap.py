@@ -8,9 +8,9 @@ import importlib.util
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("toolbar", os.path.join(HERE, "make-toolbar-bitmaps.py"))
-toolbar = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(toolbar)
+found = importlib.util.spec_from_file_location("toolbar", os.path.join(HERE, "make-toolbar-bitmaps.py"))
+toolbar = importlib.util.module_from_spec(found)
+found.loader.exec_module(toolbar)
 
 EDIT, TEXT, BOX, BORDER, INSERT, PANEL = (toolbar.EDIT, toolbar.TEXT, toolbar.BOX, toolbar.BORDER,
                                           toolbar.INSERT, toolbar.PANEL)
