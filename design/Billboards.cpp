@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "design/BillWnd.h"
 #include "design/EditBehave.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtrA.h"
@@ -115,7 +116,7 @@ void CBillboards::Clear() {
 
 void CBillboards::Refresh() {
   Build(m_kept);
-  // The quick-style panel would hide here; it is not part of the editor yet.
+  HideBillWnd();
   InvalidateOverlay();
 }
 
@@ -175,7 +176,20 @@ void CBillboards::EndDrag(IHTMLDocument2* document) {
   if (p.y + board.m_offsetY < 0) board.m_offsetY = -p.y;
 }
 
-int CBillboards::ShowPanelAt(POINT point) { return HitTest(point); }
+int CBillboards::ShowPanelAt(POINT point) {
+  const int index = HitTest(point);
+  CBillWnd* panel = m_behave ? m_behave->GetBillWnd() : nullptr;
+  if (index < 0 || !panel) return index;
+  const CBillboard& board = m_items[index];
+  CDocHelper helper;
+  AttachDocumentOf(board.m_element, helper);
+  panel->ShowForBillboard(helper.GetDocumentHwnd(), board.m_hitRect, board.m_colour, board.m_label, this, index);
+  return index;
+}
+
+void CBillboards::HideBillWnd() {
+  if (CBillWnd* panel = m_behave ? m_behave->GetBillWnd() : nullptr) panel->HideBar();
+}
 
 void CBillboards::InvalidateOverlay() {
   if (m_behave && m_behave->IsAttached()) m_behave->InvalidateOverlay();

@@ -44,9 +44,10 @@ class CBillboards {
   void ShiftDragOrigin(int dx, int dy);
   // Keeps the dragged label's place inside the document's visible client area.
   void EndDrag(IHTMLDocument2* document);
-  // The label under the point whose quick-style panel would open; -1 when none. The panel is
-  // not part of the editor yet, so nothing opens.
+  // Opens the quick-style panel over the label under the point; its index, -1 when none.
   int ShowPanelAt(POINT point);
+  // Hides the quick-style panel, whose billboard may be gone after a rebuild.
+  void HideBillWnd();
   // Asks the owning behaviour to repaint the overlay while it is attached.
   void InvalidateOverlay();
 

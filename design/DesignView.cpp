@@ -6,6 +6,8 @@
 #include "app/AppNotify.h"
 #include "app/Settings.h"
 #include "app/WaitHandlerForDesignView.h"
+#include "design/BillWnd.h"
+#include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
 #include "design/WebControlSite.h"
 #include "document/DocHelper.h"
@@ -25,7 +27,8 @@ BEGIN_MESSAGE_MAP(CDesignView, CHtmlView)
   ON_MESSAGE(WM_APP_NOTIFY, OnAppMessage)
 END_MESSAGE_MAP()
 
-CDesignView::CDesignView() : m_selectDrag(std::make_unique<CProcessSelectDrag>(this)) {}
+CDesignView::CDesignView()
+    : m_selectDrag(std::make_unique<CProcessSelectDrag>(this)), m_billWnd(std::make_unique<CBillWnd>()) {}
 
 CDesignView::~CDesignView() {
   // A view destroyed without its window (a test's) still leaves the slots.
@@ -38,6 +41,8 @@ int CDesignView::OnCreate(LPCREATESTRUCT cs) {
   // The settings' combined flags replace the constructed ones; they act from the next page on.
   m_dwDownloadControl = static_cast<DWORD>(GetSettings().GetDownloadControlFlags());
   CreateBehaviorObject();
+  // The quick-style panel, hidden until the mouse rests on a billboard.
+  if (m_billWnd->CreateInView(this)) m_selectDrag->GetEditBehave()->SetBillWnd(m_billWnd.get());
   // The engine's host questions are answered by the view's own control site.
   m_controlSite = new CWebControlSite(this);
   m_controlSite->AddRef();
@@ -88,6 +93,8 @@ void CDesignView::OnSetFocus(CWnd* oldWnd) {
 void CDesignView::OnPaint() { ValidateRect(nullptr); }
 
 void CDesignView::OnDestroy() {
+  // The behaviour may outlive the view in the engine's hands; it must not reach the panel.
+  m_selectDrag->GetEditBehave()->SetBillWnd(nullptr);
   if (g_mainDesignView.Get() == this) g_mainDesignView.Set(nullptr);
   if (g_designViewSelection.Get() == this) g_designViewSelection.Set(nullptr);
   if (m_controlSite) {

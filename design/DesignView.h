@@ -18,6 +18,7 @@
 #include "element/ElementViewServices.h"
 
 class CBehave;
+class CBillWnd;
 class CProcessSelectDrag;
 class CWebControlSite;
 class CElemLoc;
@@ -157,6 +158,8 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // auto-scroll.
   void CancelDrag();
   CProcessSelectDrag* GetSelectDrag() const { return m_selectDrag.get(); }
+  // The quick-style panel over the billboards; its window is made with the view's.
+  CBillWnd* GetBillWnd() const { return m_billWnd.get(); }
   // IMainDesignView and IDesignViewSelection: the toolkits reach the own selection here.
   void MoveCaretToPointer(CMarkupPtr& pointer) override;
   void SelectMarkupRange(IHTMLDocument2* document, IMarkupPointer* start, IMarkupPointer* end) override;
@@ -264,6 +267,10 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // ---- selection controller ----
   // The view's one controller, made and destroyed with the view.
   std::unique_ptr<CProcessSelectDrag> m_selectDrag;
+
+  // ---- quick-style panel ----
+  // Made with the view, its window a hidden child of the view's, made in OnCreate.
+  std::unique_ptr<CBillWnd> m_billWnd;
 
   // ---- control site ----
   // The host handler the engine asks (context menu, drop target, host flags); one reference,

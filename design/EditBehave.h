@@ -13,6 +13,8 @@
 // The URL the controller attaches the behaviour with (compared case-sensitively).
 inline constexpr const char16_t* kEditBehaveName = u"Quorvane_Edit_Behavior";
 
+class CBillWnd;
+
 class CEditBehave : public CBehave {
  public:
   // The object with its first reference held by the caller.
@@ -47,9 +49,12 @@ class CEditBehave : public CBehave {
   void DragBillboard(POINT point);
   void EndBillboardDrag();
   void ShiftBillboardDragOrigin(int dx, int dy);
-  // The index of the billboard the mouse rests on (-1 none); the quick-style panel that it
-  // would open is not part of the editor yet.
+  // Opens the quick-style panel over the billboard the mouse rests on; its index, -1 when none.
   int ShowBillboardPanel(POINT point);
+  // The design view's quick-style panel (not owned); null before the view's window exists and
+  // after it went, and then the billboards open nothing.
+  void SetBillWnd(CBillWnd* panel) { m_billWnd = panel; }
+  CBillWnd* GetBillWnd() const { return m_billWnd; }
   // Has the engine repaint the whole painter; nothing without a site that paints.
   void InvalidateOverlay();
   void ClearBillboards();
@@ -66,4 +71,5 @@ class CEditBehave : public CBehave {
   CElementPtr m_body;
   CElementPtr m_target;
   CBillboards m_billboards;
+  CBillWnd* m_billWnd = nullptr;
 };

@@ -33,3 +33,8 @@ void RegisterMapResources();
 void RegisterTableResources();
 void RegisterInsertResources();
 void RegisterPanelResources();
+void RegisterQuickStyleResources();
+
+// The tool tips of the quick-style panel's buttons: "id,text" entries ending with an empty one,
+// for CTips::LoadFromTable. Read-only; any thread.
+const char16_t* const* QuickStyleTipTable();
