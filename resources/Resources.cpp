@@ -17,4 +17,5 @@ void RegisterResources() {
   RegisterTableResources();
   RegisterInsertResources();
   RegisterPanelResources();
+  RegisterImagePanelResources();
 }

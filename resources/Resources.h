@@ -33,3 +33,4 @@ void RegisterMapResources();
 void RegisterTableResources();
 void RegisterInsertResources();
 void RegisterPanelResources();
+void RegisterImagePanelResources();
