@@ -140,8 +140,13 @@ TEST_F(ImgButtonTest, AClickShowsThePopupAtTheButtonAndAPictureComesBackThroughI
   ASSERT_TRUE(PopupShown());
   m_driver.Advance(200);
   Popup().m_box.UpdateWindow();
+  // The jpg and gif pictures of a whole folder join the page's two.
+  AnswerDialog({u"このフォルダの画像ファイル全て"}, m_scratch.Pages() / "pics");
+  Popup().OnAdd();
+  m_driver.Advance(200);
+  Popup().m_box.UpdateWindow();
   std::vector<engine::Element*> images = Images(Popup().m_box);
-  ASSERT_EQ(images.size(), 2u);
+  ASSERT_EQ(images.size(), 5u);
   // The picture of the shown pop-up, its blue image where the page puts it.
   const POINT blue = ImageCentre(Popup().m_box, images[0]);
   // The picture covers the whole window, frame included.
