@@ -18,4 +18,5 @@ void RegisterResources() {
   RegisterInsertResources();
   RegisterPanelResources();
   RegisterQuickStyleResources();
+  RegisterImagePanelResources();
 }

@@ -34,6 +34,7 @@ void RegisterTableResources();
 void RegisterInsertResources();
 void RegisterPanelResources();
 void RegisterQuickStyleResources();
+void RegisterImagePanelResources();
 
 // The tool tips of the quick-style panel's buttons: "id,text" entries ending with an empty one,
 // for CTips::LoadFromTable. Read-only; any thread.

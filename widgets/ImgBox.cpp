@@ -199,9 +199,15 @@ HRESULT CImgBox::OnImageClick(IHTMLElement* element) {
     return S_OK;
   }
   m_chosen = CString(title.bstrVal);
-  // The panel is owned by the image button that shows it; the button hands the choice on.
+  // The button that owns the panel hands the choice on to the panel holding the button. The
+  // button is a child control, so the pop-up's window owner is the holder's top-level window,
+  // not the button: the panel names its button instead. A panel that names none: its owner.
   HWND panel = ::GetParent(GetSafeHwnd());
-  HWND button = panel != nullptr ? ::GetWindow(panel, GW_OWNER) : nullptr;
+  HWND button = nullptr;
+  if (auto* host = dynamic_cast<IImgBoxChooserHost*>(CWnd::FromHandlePermanent(panel)))
+    button = host->GetImageButtonWindow();
+  else if (panel != nullptr)
+    button = ::GetWindow(panel, GW_OWNER);
   if (button != nullptr) ::SendMessageW(button, WM_APP_NOTIFY, kImageChosen, 0);
   return S_OK;
 }

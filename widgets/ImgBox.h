@@ -13,6 +13,17 @@
 
 class CStrArray;
 
+// A panel that lends its box to an image button for choosing: a choice is reported to that
+// button. Threads: UI thread only.
+class IImgBoxChooserHost {
+ public:
+  // The button's window; null while no button owns the panel.
+  virtual HWND GetImageButtonWindow() const = 0;
+
+ protected:
+  ~IImgBoxChooserHost() = default;
+};
+
 class CImgBox : public CDHtmlDialog {
  public:
   static constexpr UINT kTemplateId = 171;

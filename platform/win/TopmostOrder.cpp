@@ -1,5 +1,5 @@
-// Always-on-top windows stay above the others among the top-level windows, whatever order
-// they were created or raised in.
+// Always-on-top windows stay above the others among the top-level windows, and owned windows
+// above their owners, whatever order they were created or raised in.
 #include <algorithm>
 
 #include "platform/win/Styles.h"
@@ -13,6 +13,23 @@ void KeepTopmostFirstLocked() {
     const Window* w = FindLocked(h);
     return w && (w->exStyle & WS_EX_TOPMOST);
   });
+  // An owned window stays above its owner: raising the owner (activating it by a click, say)
+  // must not bury the pop-ups it owns. Each pass lifts one owned window found below its owner
+  // to just above it; owners form chains without loops, so the passes end.
+  for (size_t pass = 0; pass <= tops.size() * tops.size(); ++pass) {
+    bool moved = false;
+    for (size_t i = 0; i < tops.size() && !moved; ++i) {
+      const Window* w = FindLocked(tops[i]);
+      if (!w || !w->owner) continue;
+      auto owner = std::find(tops.begin(), tops.begin() + static_cast<std::ptrdiff_t>(i), w->owner);
+      if (owner == tops.begin() + static_cast<std::ptrdiff_t>(i)) continue;  // above it already, or not a sibling
+      const HWND lifted = tops[i];
+      tops.erase(tops.begin() + static_cast<std::ptrdiff_t>(i));
+      tops.insert(owner, lifted);
+      moved = true;
+    }
+    if (!moved) break;
+  }
 }
 
 }  // namespace winsys

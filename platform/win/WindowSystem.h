@@ -182,7 +182,8 @@ void ProcessSentLocked(Guard& guard, ThreadQueue& queue);
 void InvalidateLocked(Window& w, const RECT* clientRect, UINT flags);
 void InvalidateParentAreaLocked(Window& w);  // the area w covers, in its parent and siblings
 void ResizeSurfaceLocked(Window& w);
-// Reorders the top-level windows so that WS_EX_TOPMOST ones come first (TopmostOrder.cpp).
+// Reorders the top-level windows so that WS_EX_TOPMOST ones come first and each owned window
+// lies above its owner (TopmostOrder.cpp).
 void KeepTopmostFirstLocked();
 void ReleaseSurfaceLocked(Window& w);
 // A window of `queue`'s thread that needs WM_PAINT (matching `filter`), or null.

@@ -100,6 +100,27 @@ TEST(Windows, RelationsAndZOrder) {
                                nullptr, nullptr, nullptr);
   EXPECT_EQ(GetParent(popup), top);
   EXPECT_EQ(GetWindow(popup, GW_OWNER), top);
+  // Raising the owner, or lowering the owned window, keeps the owned window above its owner;
+  // a window it owns in turn stays above both.
+  HWND ownedByPopup = CreateWindowExW(0, TestWindows::ClassName(), u"", WS_POPUP, 0, 0, 10, 10, popup, nullptr,
+                                      nullptr, nullptr);
+  HWND stranger = CreateWindowExW(0, TestWindows::ClassName(), u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+  auto above = [](HWND upper, HWND lower) {
+    for (HWND h = GetWindow(upper, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+      if (h == lower) return true;
+    return false;
+  };
+  SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(above(popup, top));
+  EXPECT_TRUE(above(ownedByPopup, popup));
+  EXPECT_TRUE(above(top, stranger));
+  SetWindowPos(popup, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(above(popup, top));
+  EXPECT_TRUE(above(ownedByPopup, popup));
+  SetWindowPos(stranger, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_TRUE(above(stranger, ownedByPopup));
+  DestroyWindow(stranger);
   DestroyWindow(top);
   EXPECT_FALSE(IsWindow(popup));  // owned windows go with their owner
 }

@@ -1,0 +1,102 @@
+#include "panels/TB_BackImage.h"
+
+#include <vector>
+
+#include "panels/DlgCombo.h"
+#include "platform/mfc/ControlWnds.h"
+#include "platform/win/Controls.h"
+
+BEGIN_MESSAGE_MAP(CTB_BackImage, CTB_BmpULine)
+  ON_CONTROL(CBN_SELCHANGE, CTB_BackImage::IDC_REPEAT, OnRepeatChanged)
+END_MESSAGE_MAP()
+
+namespace {
+
+struct RepeatKind {
+  const char16_t* text;
+  const char16_t* value;
+  std::vector<const char16_t*> positions;  // shown in the position list
+  std::vector<const char16_t*> values;     // the position text of each
+  int initial;                             // the position selected on choosing the kind
+};
+
+const std::vector<RepeatKind>& RepeatKinds() {
+  static const std::vector<RepeatKind> kinds = {
+      {u"一つ置く",
+       u"no-repeat",
+       {u"左下", u"左中", u"左上", u"中下", u"中々", u"中上", u"右下", u"右中", u"右上"},
+       {u"left bottom", u"left center", u"left top", u"center bottom", u"center center", u"center top",
+        u"right bottom", u"right center", u"right top"},
+       4},
+      {u"横に敷詰め", u"repeat-x", {u"下", u"中", u"上"}, {u"bottom", u"center", u"top"}, 1},
+      {u"縦に敷詰め", u"repeat-y", {u"左", u"中", u"右"}, {u"left", u"center", u"right"}, 1},
+      {u"敷詰め", u"repeat", {}, {}, -1},
+  };
+  return kinds;
+}
+
+constexpr int kTiled = 3;
+
+}  // namespace
+
+BOOL CTB_BackImage::OnInitDialog() {
+  CTB_BmpULine::OnInitDialog();
+  if (CDlgCombo repeats(*this, IDC_REPEAT); repeats) {
+    for (const RepeatKind& kind : RepeatKinds()) repeats->AddString(kind.text);
+    repeats->SetCurSel(kTiled);
+  }
+  // The line positions the base put in the list are no positions of a tiled background.
+  FillPositions();
+  return TRUE;
+}
+
+void CTB_BackImage::FillPositions() {
+  CDlgCombo positions(*this, IDC_POSITION);
+  CDlgCombo repeats(*this, IDC_REPEAT);
+  if (!positions || !repeats) return;
+  positions->ResetContent();
+  const int repeat = repeats->GetCurSel();
+  if (repeat < 0 || repeat >= static_cast<int>(RepeatKinds().size())) return;
+  const RepeatKind& kind = RepeatKinds()[static_cast<size_t>(repeat)];
+  for (const char16_t* text : kind.positions) positions->AddString(text);
+  positions->SetCurSel(kind.initial);
+}
+
+CString CTB_BackImage::GetRepeatText() {
+  CDlgCombo repeats(*this, IDC_REPEAT);
+  const int repeat = repeats ? repeats->GetCurSel() : CB_ERR;
+  if (repeat < 0 || repeat >= static_cast<int>(RepeatKinds().size())) return u"repeat";
+  return RepeatKinds()[static_cast<size_t>(repeat)].value;
+}
+
+CString CTB_BackImage::GetPositionText() {
+  CDlgCombo positions(*this, IDC_POSITION);
+  CDlgCombo repeats(*this, IDC_REPEAT);
+  if (!positions || !repeats) return CString();
+  const int repeat = repeats->GetCurSel();
+  const int position = positions->GetCurSel();
+  if (repeat >= 0 && repeat < static_cast<int>(RepeatKinds().size())) {
+    const RepeatKind& kind = RepeatKinds()[static_cast<size_t>(repeat)];
+    if (position >= 0 && position < static_cast<int>(kind.values.size())) return kind.values[static_cast<size_t>(position)];
+  }
+  positions->ResetContent();
+  return CString();
+}
+
+void CTB_BackImage::UpdatePreview() {
+  m_preview.ClearBody();
+  m_preview.ShowBackground(ChosenImage(), GetPositionText(), GetRepeatText());
+}
+
+CString& CTB_BackImage::GetParameter(CString& out) {
+  // The preview's declaration without its property name.
+  static constexpr const char16_t* kName = u"background: ";
+  out = m_preview.m_chosen;
+  if (out.Find(kName) == 0) out = out.Mid(CString(kName).GetLength());
+  return out;
+}
+
+void CTB_BackImage::OnRepeatChanged() {
+  FillPositions();
+  OnChoiceChanged();
+}
