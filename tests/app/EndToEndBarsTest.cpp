@@ -572,6 +572,36 @@ TEST_F(EndToEndStyleCommands, EachFixedStyleReachesTheSelectionAndThenTheSource)
   }
 }
 
+// Bold over a selection that starts inside a bold element of one paragraph and ends inside the
+// next paragraph: each paragraph gets its own span, the bold element keeps its text whole, and
+// the source written from the page holds the same markup.
+TEST_F(EndToEndStyleCommands, BoldAcrossANestedElementAndAParagraphsEndReachesTheSource) {
+  ASSERT_TRUE(driver->WaitReady());
+  CComBSTR inner(u"りんご<b id=\"k\">とみかん</b>");
+  ASSERT_EQ(static_cast<IHTMLElement*>(Page()->elementById(u"a"))->put_innerHTML(inner), S_OK);
+  Frame()->ActivateDesignPane();
+  CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+  CComPtr<IHTMLDOMRange> range;
+  ranges->createRange(&range);
+  range->setStart(static_cast<IHTMLDOMNode*>(Page()->elementById(u"k")->firstChild()), 1);
+  range->setEnd(static_cast<IHTMLDOMNode*>(Page()->elementById(u"b")->firstChild()), 2);
+  Frame()->GetDesignView()->SetSelectionRange(range);
+  driver->Command(33253);
+  const std::u16string first = u"<b id=\"k\">と<span style=\"font-weight: bold\">みかん</span></b>";
+  const std::u16string second = u"<span style=\"font-weight: bold\">ばな</span>な";
+  EXPECT_NE(OuterHtml(u"a").find(first), std::u16string::npos) << Utf16ToUtf8(OuterHtml(u"a"));
+  EXPECT_NE(OuterHtml(u"b").find(second), std::u16string::npos) << Utf16ToUtf8(OuterHtml(u"b"));
+  driver->Command(32798);
+  ASSERT_TRUE(driver->WaitReady());
+  std::u16string source = Source();
+  // The source view lays elements out on lines of their own: compare without line layout.
+  std::erase_if(source, [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\t' || c == u' '; });
+  for (std::u16string want : {first, second}) {
+    std::erase_if(want, [](char16_t c) { return c == u' '; });
+    EXPECT_NE(source.find(want), std::u16string::npos) << Utf16ToUtf8(want) << "\n" << Utf16ToUtf8(source);
+  }
+}
+
 TEST_F(EndToEndStyleCommands, FontSizeStepsDoNothingAndPanelCommandsWaitDisabled) {
   ASSERT_TRUE(driver->WaitReady());
   SelectInDesign(u"a", 0, 3);

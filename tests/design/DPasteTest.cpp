@@ -110,6 +110,11 @@ TEST(DPasteTest, ApplyingStylesGivesTheExpectedMarkup) {
        [](Page p) { return Make(At(p, u"p", {0}), 1, At(p, u"i", {0}), 1); }, Apply(u"color: blue", 2),
        "<p id=\"p\">'a'<span style=\"color: blue\">'b'</span><b id=\"b\"><span style=\"color: blue\">'cd'</span>"
        "<i id=\"i\"><span style=\"color: blue\">'e'</span>'f'</i>'gh'</b>'ij'</p>"},
+      {"a font size from inside a bold element across a paragraph's end into a list item",
+       u"<body><div id=d><p id=a>one <b id=b>two</b></p><ul><li id=l>three</li></ul></div></body>",
+       [](Page p) { return Make(At(p, u"b", {0}), 1, At(p, u"l", {0}), 3); }, Apply(u"font-size: 20px", 2),
+       "<div id=\"d\"><p id=\"a\">'one '<b id=\"b\">'t'<span style=\"font-size: 20px\">'wo'</span></b></p>"
+       "<ul><li id=\"l\"><span style=\"font-size: 20px\">'thr'</span>'ee'</li></ul></div>"},
   };
   RunCases(cases, std::size(cases));
 }
