@@ -207,7 +207,9 @@ TEST_F(EndToEndDesignInput, ArrowsAndShiftArrowsMoveTheCaretAndTheActiveEnd) {
     EXPECT_EQ(ends.start, s.start);
     EXPECT_EQ(ends.endText, s.endText);
     EXPECT_EQ(ends.end, s.end);
-    if (ends.start != ends.end || ends.startText != ends.endText) EXPECT_EQ(ends.startActive, s.startActive);
+    if (ends.start != ends.end || ends.startText != ends.endText) {
+      EXPECT_EQ(ends.startActive, s.startActive);
+    }
   }
   EXPECT_EQ(driver->Frame()->IsModified(), 0) << "moving changes nothing";
 }

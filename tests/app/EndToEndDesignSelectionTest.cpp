@@ -68,23 +68,9 @@ int Count(cairo_surface_t* surface, uint32_t colour, int top, int bottom) {
 
 constexpr uint32_t kGreen = 0x008000, kYellow = 0xFFFF00, kRed = 0xFF0000;
 
-class EndToEndDesignSelection : public ::testing::Test {
+class EndToEndDesignSelection : public EndToEndPageTest {
  protected:
-  void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-design-selection-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << Page();
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
-  }
-  void TearDown() override {
-    driver->Close();
-    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
-    driver.reset();
-    fs::remove_all(m_home);
-  }
+  void SetUp() override { OpenPage("qv-design-selection-e2e", Page()); }
 
   CDesignView* View() const { return driver->Frame()->GetDesignView(); }
   CProcessSelectDrag& Controller() const { return *View()->GetSelectDrag(); }
@@ -161,11 +147,6 @@ class EndToEndDesignSelection : public ::testing::Test {
     if (surface && file) cairo_surface_write_to_png(surface, file);
     return surface;
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndDesignSelection, AnElementChosenByItsEdgeIsFramedAndSelectedInTheSource) {

@@ -1,9 +1,13 @@
 #include "tests/app/EndToEndPage.h"
 
+#include <fstream>
+#include <unistd.h>
+
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
 
 bool ShowPage(CHeadlessDriver& driver, const std::string& path) {
@@ -22,4 +26,24 @@ bool ShowPage(CHeadlessDriver& driver, const std::string& path) {
     }
   }
   return false;
+}
+
+void EndToEndPageTest::OpenPage(const std::string& name, const std::string& html) {
+  m_home = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(m_home);
+  driver = std::make_unique<CHeadlessDriver>(m_home.string());
+  ASSERT_TRUE(driver->Start({}, true));
+  const std::filesystem::path page = m_home / "page.html";
+  std::ofstream(page, std::ios::binary) << html;
+  ASSERT_TRUE(ShowPage(*driver, page.string()));
+}
+
+void EndToEndPageTest::TearDown() {
+  if (driver) {
+    driver->Close();
+    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
+    driver.reset();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(m_home, ignored);
 }

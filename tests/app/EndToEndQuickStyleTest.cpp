@@ -41,23 +41,9 @@ std::string Page() {
          "<p id=\"three\">third paragraph</p>\n</div>\n</body>\n</html>\n";
 }
 
-class EndToEndQuickStyle : public ::testing::Test {
+class EndToEndQuickStyle : public EndToEndPageTest {
  protected:
-  void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-quickstyle-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << Page();
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
-  }
-  void TearDown() override {
-    driver->Close();
-    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
-    driver.reset();
-    fs::remove_all(m_home);
-  }
+  void SetUp() override { OpenPage("qv-quickstyle-e2e", Page()); }
 
   CDesignView* View() const { return driver->Frame()->GetDesignView(); }
   CBillWnd& Panel() const { return *View()->GetBillWnd(); }
@@ -117,11 +103,6 @@ class EndToEndQuickStyle : public ::testing::Test {
     View()->GetSelectedElement(&selected);
     return selected ? Utf16ToUtf8(CElementPtr(selected.p).GetId().str()) : "";
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndQuickStyle, TheBillboardsPanelStylesCopiesCutsAndSelectsTheirElements) {

@@ -25,6 +25,7 @@
 #include "platform/win/Window.h"
 #include "resources/Resources.h"
 #include "tests/widgets/DialogTestUtil.h"
+#include "tests/widgets/BmpFile.h"
 #include "widgets/ImgBox.h"
 
 namespace imagepanel {
@@ -35,33 +36,6 @@ using Bytes = std::vector<unsigned char>;
 
 inline void WriteFile(const fs::path& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A 24-bit BMP of one colour.
-inline void WriteBmp(const fs::path& path, int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-  const int row = (width * 3 + 3) & ~3;
-  const uint32_t size = 54 + static_cast<uint32_t>(row * height);
-  Bytes bytes(size, 0);
-  auto put32 = [&bytes](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));
-  };
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  put32(2, size);
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, static_cast<uint32_t>(width));
-  put32(22, static_cast<uint32_t>(height));
-  bytes[26] = 1;
-  bytes[28] = 24;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const size_t at = 54 + static_cast<size_t>(y * row + x * 3);
-      bytes[at] = b;
-      bytes[at + 1] = g;
-      bytes[at + 2] = r;
-    }
-  WriteFile(path, bytes);
 }
 
 // A GIF of one colour. Its compressed stream sends a clear code before every two pixels, so
