@@ -1,9 +1,11 @@
 // Colouring in the source view of a 1 MB Japanese page with the completion thread at work:
 // colouring every tag and text run of the page, and the delay from one keystroke to the
 // colours of its place. The keystroke is a completion character, so each one also runs a
-// completion analysis on the completion thread.
+// completion analysis on the completion thread. Last, typing at the end of the page while the
+// colouring and completion threads work on each key: how long a key takes to reach the text.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +152,47 @@ void BM_KeystrokeToColour_1MB(benchmark::State& state) {
   state.counters["clock_ms"] = clock;
 }
 BENCHMARK(BM_KeystrokeToColour_1MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Forty characters typed one by one before "</body>", a tenth of a second of the editor's clock
+// between keys so that each key's colouring and completion arrive while the next ones are typed.
+// The time is per key, from the key to its character standing in the text with every message
+// that arrived meanwhile handled; "key_max_ms" is the slowest key, "between_keys_ms" the work
+// the editor did between two keys (the colours and completion of the last one arriving).
+void BM_TypingAtTheEndOfThePage_1MB(benchmark::State& state) {
+  CHeadlessDriver driver(Home());
+  if (!driver.Start({}, true) || !ShowBigPage(driver)) {
+    state.SkipWithError("the editor did not reach page ready");
+    return;
+  }
+  CRichSView* edit = driver.SourceEdit();
+  double keyMax = 0;
+  std::chrono::steady_clock::duration handling{};
+  for (auto _ : state) {
+    const std::u16string text = driver.SourceText().GetString();
+    const int at = static_cast<int>(text.rfind(u"</body>"));
+    edit->SetSel(at, at);
+    const auto start = std::chrono::steady_clock::now();
+    driver.TypeText(driver.SourceWindow(), u"x");
+    driver.Pump();
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (std::u16string(driver.SourceText().GetString()).compare(at, 8, u"x</body>") != 0) {
+      state.SkipWithError("the key did not reach the text");
+      break;
+    }
+    const double seconds = std::chrono::duration<double>(took).count();
+    keyMax = std::max(keyMax, seconds * 1000);
+    state.SetIterationTime(seconds);
+    state.PauseTiming();
+    const auto between = std::chrono::steady_clock::now();
+    driver.Advance(100, 10);
+    handling += std::chrono::steady_clock::now() - between;
+    state.ResumeTiming();
+  }
+  state.counters["key_max_ms"] = keyMax;
+  state.counters["between_keys_ms"] =
+      std::chrono::duration<double, std::milli>(handling).count() / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TypingAtTheEndOfThePage_1MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 }  // namespace
 
