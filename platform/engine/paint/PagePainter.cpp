@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,7 +79,7 @@ class Painter {
     m_state.behaviors.drawAll(HTMLPAINT_ZORDER_ABOVE_CONTENT, m_dc, m_update);
     m_state.behaviors.drawAll(HTMLPAINT_ZORDER_WINDOW_TOP, m_dc, m_update);
     m_state.caret.paint(m_dc);
-    for (HFONT f : m_fonts) DeleteObject(f);
+    for (const auto& [key, f] : m_fonts) DeleteObject(f);
     m_fonts.clear();
   }
 
@@ -94,8 +96,12 @@ class Painter {
     FillLogFont(face, log);
     log.lfUnderline = underline ? 1 : 0;
     log.lfStrikeOut = strike ? 1 : 0;
+    // One font object per face for the whole pass: a font is measured when first drawn with,
+    // and a page draws thousands of runs in a handful of faces.
+    std::string key(reinterpret_cast<const char*>(&log), sizeof log);
+    if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
     HFONT f = CreateFontIndirectW(&log);
-    m_fonts.push_back(f);
+    m_fonts.emplace(std::move(key), f);
     return f;
   }
 
@@ -813,7 +819,7 @@ class Painter {
   size_t m_layerBytes = 0;
   static constexpr size_t kLayerBudget = size_t{512} << 20;
   const LayoutBox* m_canvasSource = nullptr;  // the box whose background the canvas took
-  std::vector<HFONT> m_fonts;
+  std::unordered_map<std::string, HFONT> m_fonts;  // by the bytes of their LOGFONT
 };
 
 }  // namespace
