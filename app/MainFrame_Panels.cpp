@@ -43,11 +43,7 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 void CMainFrame::OnPanelNotify(UINT code, UINT detail, LPARAM lParam) {
   CAssists* assists = m_toolBars ? m_toolBars->GetAssists() : nullptr;
-  if (!assists || !lParam) return;
-  // Only a panel the registry holds is acted on: the code may arrive after the panel went.
-  CTB_Base* panel = nullptr;
-  for (const CToolBarAssist& entry : *assists)
-    if (reinterpret_cast<LPARAM>(entry.m_panel) == lParam) panel = entry.m_panel;
+  CTB_Base* panel = assists ? assists->FindHeldPanel(lParam) : nullptr;
   if (!panel) return;
   const int commandId = assists->GetCommandOfPanel(panel);
   auto* slider = dynamic_cast<CTB_Slider*>(panel);

@@ -173,20 +173,13 @@ void CBillWnd::OnForwardedMove(const MSG& msg) {
 
 // ---- the assist panels' codes ----
 
-CTB_Base* CBillWnd::KnownPanel(LPARAM lParam) const {
-  if (!m_assists || !lParam) return nullptr;
-  for (const CToolBarAssist& entry : *m_assists)
-    if (reinterpret_cast<LPARAM>(entry.m_panel) == lParam) return entry.m_panel;
-  return nullptr;
-}
-
 LRESULT CBillWnd::OnAppNotify(WPARAM wParam, LPARAM lParam) {
   const UINT code = AppNotifyCode(wParam);
   const int detail = static_cast<int>(AppNotifyHigh(wParam));
   if (code != APN_PANEL_DIRTY && code != APN_PANEL_SHOWN && code != APN_PANEL_VALUE_CHANGING &&
       code != APN_PANEL_VALUE_SET)
     return CButtonsWnd::OnAppNotify(wParam, lParam);
-  CTB_Base* panel = KnownPanel(lParam);
+  CTB_Base* panel = m_assists ? m_assists->FindHeldPanel(lParam) : nullptr;
   if (!panel) return 0;
   const int commandId = m_assists->GetCommandOfPanel(panel);
   if (code == APN_PANEL_DIRTY) {

@@ -156,8 +156,6 @@ class CBillWnd : public CButtonsWnd {
   RECT ToViewClient(RECT screen) const;
   // The band's top-left, where the dragged billboard's label goes.
   void MoveBillboardWithBand();
-  // A posted slider code acts only while its panel is still in the registry.
-  CTB_Base* KnownPanel(LPARAM lParam) const;
 
   CDesignView* m_view = nullptr;  // not owned; the panel is its child
   COLORREF m_colour = 0x00FF0000;

@@ -57,6 +57,13 @@ CTB_Base* CAssists::FindPanel(int commandId) const {
   return nullptr;
 }
 
+CTB_Base* CAssists::FindHeldPanel(LPARAM lParam) const {
+  if (!lParam) return nullptr;
+  for (const CToolBarAssist& entry : *this)
+    if (reinterpret_cast<LPARAM>(entry.m_panel) == lParam) return entry.m_panel;
+  return nullptr;
+}
+
 CDialog* CAssists::GetPanel(int commandId) const { return FindPanel(commandId); }
 
 void CAssists::ShowPanelOnly(int commandId, const RECT* anchor) {

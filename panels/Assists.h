@@ -28,6 +28,9 @@ class CAssists : public CArray<CToolBarAssist, const CToolBarAssist&> {
   virtual void ShowPanelFor(int commandId, const RECT* anchor);
 
   CTB_Base* FindPanel(int commandId) const;
+  // The panel a posted code names by its address in lParam, when the registry still holds it
+  // (a code may arrive after its panel went); null otherwise.
+  CTB_Base* FindHeldPanel(LPARAM lParam) const;
   CDialog* GetPanel(int commandId) const;
   // Shows the panel of the id beside `anchor`, leaving the others as they are.
   void ShowPanelOnly(int commandId, const RECT* anchor);
