@@ -139,7 +139,8 @@ class CBillWnd : public CButtonsWnd {
   // The same with the parameter of the id's assist panel; nothing without that panel (or, for
   // the font name, with an empty parameter).
   void ApplyPanelStyle(const CElementPtr& element, int commandId, LPCWSTR property);
-  void CopyElement(const CElementPtr& element);
+  // FALSE when the clipboard took nothing.
+  BOOL CopyElement(const CElementPtr& element);
   void CutElement(CBillboard& board);
   void OverwriteElement(CBillboard& board);
   void InsertIntoElement(const CElementPtr& element);

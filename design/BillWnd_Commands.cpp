@@ -132,7 +132,7 @@ void CBillWnd::UpdateSource(const CElementPtr& element) {
   frame->SetModifiedAndRefresh(element);
 }
 
-void CBillWnd::CopyElement(const CElementPtr& element) {
+BOOL CBillWnd::CopyElement(const CElementPtr& element) {
   CComPtr<IHTMLDocument2> document;
   element.GetDocument(&document);
   CDocHelper helper;
@@ -143,12 +143,13 @@ void CBillWnd::CopyElement(const CElementPtr& element) {
   data->SetProcessId();
   data->SetViewInfo(window);
   data->SetFromElement(element);
-  data->CopyToClipboard();
+  return data->CopyToClipboard();
 }
 
 void CBillWnd::CutElement(CBillboard& board) {
   const CElementPtr element = board.m_element;
-  CopyElement(element);
+  // What did not reach the clipboard (another program holding it) is not taken from the page.
+  if (!CopyElement(element)) return;
   CComPtr<IHTMLElement> next;
   element.GetNeighbours(&next);
   const CElementPtr parent = ParentOf(element);

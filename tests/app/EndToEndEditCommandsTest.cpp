@@ -7,9 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <map>
-#include <thread>
 #include <string>
 
 #include "app/HeadlessDriver.h"
@@ -26,6 +24,7 @@
 #include "platform/mfc/ControlBar.h"
 #include "platform/win/MessageBox.h"
 #include "source/RichSView.h"
+#include "tests/app/ClipboardHeldElsewhere.h"
 #include "tests/app/EndToEndPage.h"
 
 namespace {
@@ -212,30 +211,6 @@ TEST_F(EndToEndEditCommands, TheSourceViewCutsAndPastesThroughTheSameCommands) {
   EXPECT_EQ(TextOf(u"a"), u"りんご");
   EXPECT_EQ(TextOf(u"b"), u"ばななとみかん");
 }
-
-// Another program's thread holding the clipboard open until released (or destroyed).
-class ClipboardHeldElsewhere {
- public:
-  ClipboardHeldElsewhere()
-      : m_thread([this] {
-          ::OpenClipboard(nullptr);
-          m_opened.set_value();
-          m_release.get_future().wait();
-          ::CloseClipboard();
-        }) {
-    m_opened.get_future().wait();
-  }
-  ~ClipboardHeldElsewhere() { Release(); }
-  void Release() {
-    if (!m_thread.joinable()) return;
-    m_release.set_value();
-    m_thread.join();
-  }
-
- private:
-  std::promise<void> m_opened, m_release;
-  std::thread m_thread;
-};
 
 TEST_F(EndToEndEditCommands, ASourceCutWhoseTextTheClipboardRefusesDeletesNothing) {
   ClipboardHeldElsewhere other;

@@ -21,6 +21,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/win/Resource.h"
 #include "resources/Resources.h"
+#include "tests/app/ClipboardHeldElsewhere.h"
 #include "tests/design/DesignInputFixture.h"
 
 using namespace designtest;
@@ -308,6 +309,16 @@ TEST_F(BillWndTest, CutRemovesTheElementAndSelectsItsNeighbourOrParent) {
     EXPECT_EQ(SelectedId(), c.selectedAfter);
     EXPECT_FALSE(Panel().IsWindowVisible());
   }
+  // Another program holds the clipboard: the element that could not be copied stays.
+  Show(kPage);
+  Select(u"target");
+  Open(u"target");
+  const std::string before = Utf16ToUtf8(BodyHtml().str());
+  ClipboardHeldElsewhere other;
+  Press(125);
+  other.Release();
+  EXPECT_TRUE(El(u"target"));
+  EXPECT_EQ(Utf16ToUtf8(BodyHtml().str()), before);
 }
 
 TEST_F(BillWndTest, OverwriteReplacesTheElementByTheClipboardsHtmlAndKeepsItWithoutHtml) {
