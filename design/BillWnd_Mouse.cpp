@@ -65,23 +65,14 @@ void CBillWnd::OnPaint() {
 // ---- cursor ----
 
 BOOL CBillWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  // Over a button the button's own cursor shows, even near the border.
+  if (wnd != this) return CButtonsWnd::OnSetCursor(wnd, hitTest, message);
   POINT cursor{};
   ::GetCursorPos(&cursor);
   ScreenToClient(&cursor);
-  RECT client{};
-  GetClientRect(&client);
-  // Over a button the button's own cursor shows, even near the border.
-  if (wnd != this) return CButtonsWnd::OnSetCursor(wnd, hitTest, message);
-  const bool top = cursor.y >= client.top && cursor.y < client.top + kBorderGrip;
-  const bool bottom = cursor.y > client.bottom - kBorderGrip && cursor.y <= client.bottom;
-  const bool left = cursor.x >= client.left && cursor.x < client.left + kBorderGrip;
-  const bool right = cursor.x > client.right - kBorderGrip && cursor.x <= client.right;
-  if (top || bottom) {
-    ::SetCursor(::LoadCursorW(nullptr, IDC_SIZENS));
-    return TRUE;
-  }
-  if (left || right) {
-    ::SetCursor(::LoadCursorW(nullptr, IDC_SIZEWE));
+  // On a border the cursor shows the way a press there would size the panel.
+  if (const int edge = BorderEdgeAt(cursor)) {
+    ::SetCursor(::LoadCursorW(nullptr, edge == 1 || edge == 3 ? IDC_SIZEWE : IDC_SIZENS));
     return TRUE;
   }
   if (Inside(GetBandRect(), cursor)) {

@@ -462,6 +462,18 @@ TEST_F(BillWndTest, DraggingTheBandMovesThePanelAndTheLabelAndResizingKeepsASize
   // The right border widens the panel; the left one cannot turn it inside out.
   RECT client{};
   Panel().GetClientRect(&client);
+  // The cursor over a border shows the edge a press there takes, corners included.
+  const struct {
+    POINT at;
+    const WCHAR* cursor;
+  } borders[] = {{{1, client.bottom / 2}, IDC_SIZEWE}, {{client.right / 2, 1}, IDC_SIZENS}, {{1, 1}, IDC_SIZEWE}};
+  for (const auto& b : borders) {
+    POINT screen = b.at;
+    Panel().ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    Panel().SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(Panel().GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, b.cursor)) << b.at.x << "," << b.at.y;
+  }
   POINT right{client.right - 1, client.bottom / 2};
   Panel().ClientToScreen(&right);
   const RECT unsized = PanelRect();
