@@ -37,6 +37,12 @@ const std::vector<RepeatKind>& RepeatKinds() {
 
 constexpr int kTiled = 3;
 
+// The kind at a list index; null for no choice (CB_ERR) or an index past the table.
+const RepeatKind* KindAt(int index) {
+  return index >= 0 && index < static_cast<int>(RepeatKinds().size()) ? &RepeatKinds()[static_cast<size_t>(index)]
+                                                                      : nullptr;
+}
+
 }  // namespace
 
 BOOL CTB_BackImage::OnInitDialog() {
@@ -55,30 +61,26 @@ void CTB_BackImage::FillPositions() {
   CDlgCombo repeats(*this, IDC_REPEAT);
   if (!positions || !repeats) return;
   positions->ResetContent();
-  const int repeat = repeats->GetCurSel();
-  if (repeat < 0 || repeat >= static_cast<int>(RepeatKinds().size())) return;
-  const RepeatKind& kind = RepeatKinds()[static_cast<size_t>(repeat)];
-  for (const char16_t* text : kind.positions) positions->AddString(text);
-  positions->SetCurSel(kind.initial);
+  const RepeatKind* kind = KindAt(repeats->GetCurSel());
+  if (!kind) return;
+  for (const char16_t* text : kind->positions) positions->AddString(text);
+  positions->SetCurSel(kind->initial);
 }
 
 CString CTB_BackImage::GetRepeatText() {
   CDlgCombo repeats(*this, IDC_REPEAT);
-  const int repeat = repeats ? repeats->GetCurSel() : CB_ERR;
-  if (repeat < 0 || repeat >= static_cast<int>(RepeatKinds().size())) return u"repeat";
-  return RepeatKinds()[static_cast<size_t>(repeat)].value;
+  const RepeatKind* kind = KindAt(repeats ? repeats->GetCurSel() : CB_ERR);
+  return kind ? kind->value : u"repeat";
 }
 
 CString CTB_BackImage::GetPositionText() {
   CDlgCombo positions(*this, IDC_POSITION);
   CDlgCombo repeats(*this, IDC_REPEAT);
   if (!positions || !repeats) return CString();
-  const int repeat = repeats->GetCurSel();
   const int position = positions->GetCurSel();
-  if (repeat >= 0 && repeat < static_cast<int>(RepeatKinds().size())) {
-    const RepeatKind& kind = RepeatKinds()[static_cast<size_t>(repeat)];
-    if (position >= 0 && position < static_cast<int>(kind.values.size())) return kind.values[static_cast<size_t>(position)];
-  }
+  if (const RepeatKind* kind = KindAt(repeats->GetCurSel());
+      kind && position >= 0 && position < static_cast<int>(kind->values.size()))
+    return kind->values[static_cast<size_t>(position)];
   positions->ResetContent();
   return CString();
 }
