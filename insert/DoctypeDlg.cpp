@@ -17,13 +17,6 @@ enum Column { kDescriptionColumn = 0, kDeclarationColumn = 1 };
 // What a row is called until the user renames it in place.
 constexpr char16_t kNewDescription[] = u"new doctype";
 
-CString WithoutControlChars(const CString& text) {
-  CString out;
-  for (int i = 0; i < text.GetLength(); ++i)
-    if (text[i] >= 0x20) out += text[i];
-  return out;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDoctypeDlg, CDialog)
@@ -117,7 +110,9 @@ CString CDoctypeDlg::CleanedEditText() const {
   CString text;
   GetDlgItemText(kEdit, text);
   text.Trim();
-  return WithoutControlChars(text);
+  CHtmlStr cleaned(text.GetString());
+  cleaned.StripControlChars();
+  return cleaned.GetText();
 }
 
 void CDoctypeDlg::OnAddItem() {
