@@ -499,41 +499,9 @@ TEST(EndToEndBars, TheViewAlignmentChosenInTheDialogBuildsTheLayoutAtTheNextStar
   driver.Close();
 }
 
-class EndToEndStyleCommands : public ::testing::Test {
+class EndToEndStyleCommands : public EndToEndPageTest {
  protected:
-  void SetUp() override {
-    driver = std::make_unique<CHeadlessDriver>(scratch.Home());
-    ASSERT_TRUE(driver->Start({}, true));
-    const fs::path page = scratch.Path() / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
-  }
-  void TearDown() override {
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    driver.reset();
-  }
-  CMainFrame* Frame() const { return driver->Frame(); }
-  engine::Document* Page() const { return driver->DesignDocument(); }
-  std::u16string Source() const { return driver->SourceText().GetString(); }
-  void SelectInDesign(const char16_t* id, LONG from, LONG to) {
-    Frame()->ActivateDesignPane();
-    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
-    CComPtr<IHTMLDOMRange> range;
-    ranges->createRange(&range);
-    auto* text = static_cast<IHTMLDOMNode*>(Page()->elementById(id)->firstChild());
-    range->setStart(text, from);
-    range->setEnd(text, to);
-    Frame()->GetDesignView()->SetSelectionRange(range);
-  }
-  std::u16string OuterHtml(const char16_t* id) const {
-    CComBSTR html;
-    static_cast<IHTMLElement*>(Page()->elementById(id))->get_outerHTML(&html);
-    return std::u16string(html ? html : u"", SysStringLen(html));
-  }
-
-  Scratch scratch;
-  std::unique_ptr<CHeadlessDriver> driver;
+  void SetUp() override { OpenPage("qv-style-commands", kPage); }
 };
 
 TEST_F(EndToEndStyleCommands, EachFixedStyleReachesTheSelectionAndThenTheSource) {

@@ -43,29 +43,10 @@ size_t Count(const std::u16string& text, const std::u16string& part) {
   return n;
 }
 
-class EndToEndEditCommands : public ::testing::Test {
+class EndToEndEditCommands : public EndToEndPageTest {
  protected:
-  void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-editcmds-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
-  }
-  void TearDown() override {
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
-    driver.reset();
-    fs::remove_all(m_home);
-  }
+  void SetUp() override { OpenPage("qv-editcmds-e2e", kPage); }
 
-  CMainFrame* Frame() const { return driver->Frame(); }
-  CDesignView* View() const { return Frame()->GetDesignView(); }
-  engine::Document* Page() const { return driver->DesignDocument(); }
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   std::u16string Body() const {
     CComPtr<IHTMLElement> body;
     static_cast<IHTMLDocument2*>(Page())->get_body(&body);
@@ -77,17 +58,6 @@ class EndToEndEditCommands : public ::testing::Test {
     CComBSTR text;
     static_cast<IHTMLElement*>(Page()->elementById(id))->get_innerText(&text);
     return std::u16string(text ? text : u"", SysStringLen(text));
-  }
-  // The design view's own selection over [from, to) of the element's first text node.
-  void SelectInDesign(const char16_t* id, LONG from, LONG to) {
-    Frame()->ActivateDesignPane();
-    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
-    CComPtr<IHTMLDOMRange> range;
-    ranges->createRange(&range);
-    auto* text = static_cast<IHTMLDOMNode*>(Page()->elementById(id)->firstChild());
-    range->setStart(text, from);
-    range->setEnd(text, to);
-    View()->SetSelectionRange(range);
   }
   void SelectInSource(const std::u16string& part) {
     Frame()->ActivateSourcePane();
@@ -102,11 +72,6 @@ class EndToEndEditCommands : public ::testing::Test {
     ui.DoUpdate(Frame(), TRUE);
     return ui.m_bEnabled;
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndEditCommands, TextCopiedInTheDesignViewIsPastedElsewhereAndReachesTheSource) {

@@ -60,27 +60,17 @@ POINT FirstRow(HWND popup) {
   return POINT{(r.left + r.right) / 2, r.top + 10};
 }
 
-class EndToEndMenu : public ::testing::Test {
+class EndToEndMenu : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-menu-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
+    OpenPage("qv-menu-e2e", kPage);
+    if (HasFatalFailure()) return;
     frame = driver->Frame()->GetSafeHwnd();
     menus = std::make_unique<CMenuWatch>(frame);
   }
   void TearDown() override {
     menus.reset();
-    if (driver) {
-      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-      driver->Close();
-      driver.reset();
-    }
-    fs::remove_all(m_home);
+    EndToEndPageTest::TearDown();
   }
 
   POINT BarItem(int index) const { return MenuBarItemCentre(frame, index); }
@@ -97,12 +87,8 @@ class EndToEndMenu : public ::testing::Test {
   }
 
   ScopedMenuLoopLimit loop{kLoopLimitMs};
-  std::unique_ptr<CHeadlessDriver> driver;
   HWND frame = nullptr;
   std::unique_ptr<CMenuWatch> menus;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndMenu, AClickOnTheBarsFirstItemOpensItsMenuAndAChoiceInTheNextOneDoesItsWork) {

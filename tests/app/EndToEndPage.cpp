@@ -5,10 +5,16 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
+#include "app/Settings.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/com/ComPtr.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/win/MessageBox.h"
 
 bool ShowPage(CHeadlessDriver& driver, const std::string& path) {
   CMainFrame* frame = driver.Frame();
@@ -40,10 +46,30 @@ void EndToEndPageTest::OpenPage(const std::string& name, const std::string& html
 
 void EndToEndPageTest::TearDown() {
   if (driver) {
+    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
     driver->Close();
     if (CHeadlessDisplay* display = driver->Display()) display->ClearModalRecord();
     driver.reset();
   }
+  // The next editor of this process starts from the built-in settings, as a new process would.
+  GetSettings().InitDefaults();
   std::error_code ignored;
   std::filesystem::remove_all(m_home, ignored);
+}
+
+void EndToEndPageTest::SelectInDesign(const char16_t* id, LONG from, LONG to) {
+  Frame()->ActivateDesignPane();
+  CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
+  CComPtr<IHTMLDOMRange> range;
+  ranges->createRange(&range);
+  auto* text = static_cast<IHTMLDOMNode*>(Page()->elementById(id)->firstChild());
+  range->setStart(text, from);
+  range->setEnd(text, to);
+  View()->SetSelectionRange(range);
+}
+
+std::u16string EndToEndPageTest::OuterHtml(const char16_t* id) const {
+  CComBSTR html;
+  static_cast<IHTMLElement*>(Page()->elementById(id))->get_outerHTML(&html);
+  return std::u16string(html ? html : u"", SysStringLen(html));
 }

@@ -9,6 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+
+class CDesignView;
+namespace engine {
+class Document;
+}  // namespace engine
 
 // True when the page became complete and the views are in step.
 bool ShowPage(CHeadlessDriver& driver, const std::string& path);
@@ -18,7 +24,17 @@ bool ShowPage(CHeadlessDriver& driver, const std::string& path);
 class EndToEndPageTest : public ::testing::Test {
  protected:
   void OpenPage(const std::string& name, const std::string& html);
+  // Closes the editor, answering "No" if it asks to save the page, puts the settings back to
+  // the built-in ones and removes the home.
   void TearDown() override;
+
+  CMainFrame* Frame() const { return driver->Frame(); }
+  CDesignView* View() const { return Frame()->GetDesignView(); }
+  engine::Document* Page() const { return driver->DesignDocument(); }
+  std::u16string Source() const { return driver->SourceText().GetString(); }
+  // The design view's own selection over [from, to) of the element's first text node.
+  void SelectInDesign(const char16_t* id, LONG from, LONG to);
+  std::u16string OuterHtml(const char16_t* id) const;
 
   std::unique_ptr<CHeadlessDriver> driver;
   std::filesystem::path m_home;

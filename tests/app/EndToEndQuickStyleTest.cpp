@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Page() {
+std::string PageHtml() {
   return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>見本</title>\n"
          "<style>body{font:16px monospace} p{margin:4px 0}</style>\n</head>\n<body>\n"
          "<div id=\"box\" style=\"margin:120px 0 0 80px;width:320px\">\n"
@@ -43,9 +43,8 @@ std::string Page() {
 
 class EndToEndQuickStyle : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-quickstyle-e2e", Page()); }
+  void SetUp() override { OpenPage("qv-quickstyle-e2e", PageHtml()); }
 
-  CDesignView* View() const { return driver->Frame()->GetDesignView(); }
   CBillWnd& Panel() const { return *View()->GetBillWnd(); }
   CBillboards& Boards() const { return View()->GetSelectDrag()->GetEditBehave()->GetBillboards(); }
   engine::Document* Doc() const { return driver->DesignDocument(); }

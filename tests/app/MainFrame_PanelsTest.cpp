@@ -39,42 +39,9 @@ const char kPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>文字の大きさ</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなな</p>\n</body>\n</html>\n";
 
-class MainFramePanels : public ::testing::Test {
+class MainFramePanels : public EndToEndPageTest {
  protected:
-  void SetUp() override {
-    m_path = fs::temp_directory_path() / ("qv-panels-" + std::to_string(::getpid()));
-    fs::remove_all(m_path);
-    fs::create_directories(m_path / "home");
-    driver = std::make_unique<CHeadlessDriver>((m_path / "home").string());
-    ASSERT_TRUE(driver->Start({}, true));
-    const fs::path page = m_path / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
-  }
-  void TearDown() override {
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    driver.reset();
-    GetSettings().InitDefaults();
-    fs::remove_all(m_path);
-  }
-  CMainFrame* Frame() const { return driver->Frame(); }
-  engine::Document* Page() const { return driver->DesignDocument(); }
-  void SelectInDesign(const char16_t* id, LONG from, LONG to) {
-    Frame()->ActivateDesignPane();
-    CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(Page()));
-    CComPtr<IHTMLDOMRange> range;
-    ranges->createRange(&range);
-    auto* text = static_cast<IHTMLDOMNode*>(Page()->elementById(id)->firstChild());
-    range->setStart(text, from);
-    range->setEnd(text, to);
-    Frame()->GetDesignView()->SetSelectionRange(range);
-  }
-  std::u16string OuterHtml(const char16_t* id) const {
-    CComBSTR html;
-    static_cast<IHTMLElement*>(Page()->elementById(id))->get_outerHTML(&html);
-    return std::u16string(html ? html : u"", SysStringLen(html));
-  }
+  void SetUp() override { OpenPage("qv-panels", kPage); }
   // The screen rectangle of the command's button on the main bars; false when no bar has it.
   bool ButtonRect(int commandId, RECT& rect) {
     CDuvraToolBar* bar = nullptr;
@@ -87,9 +54,6 @@ class MainFramePanels : public ::testing::Test {
   }
   static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
   int Snapshots() { return driver->SourceEdit()->GetUndoStore().CountSnapshots(); }
-
-  fs::path m_path;
-  std::unique_ptr<CHeadlessDriver> driver;
 };
 
 TEST_F(MainFramePanels, TheRegistryHoldsTheValueSlidersWithTheirCaptions) {
