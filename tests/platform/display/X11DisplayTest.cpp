@@ -47,20 +47,6 @@
 namespace {
 
 // Runs the calling thread's messages until `done` holds or the time (five seconds) passes.
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 std::u16string Text(HWND hwnd) {
   char16_t buffer[256] = {};
   GetWindowTextW(hwnd, buffer, 256);
@@ -80,23 +66,6 @@ std::string Utf8Property(Display* display, unsigned long window, const char* nam
     XFree(data);
   }
   return value;
-}
-
-// Pixels of `window` (its own picture) that differ from the screen at `place`.
-int DifferingPixels(cairo_surface_t* screen, cairo_surface_t* window, POINT place) {
-  cairo_surface_flush(screen);
-  cairo_surface_flush(window);
-  const int width = cairo_image_surface_get_width(window), height = cairo_image_surface_get_height(window);
-  int differing = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const auto* from = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(window) +
-                                                                y * cairo_image_surface_get_stride(window));
-      const auto* on = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(screen) +
-                                                              (place.y + y) * cairo_image_surface_get_stride(screen));
-      if ((from[x] & 0xFFFFFF) != (on[place.x + x] & 0xFFFFFF)) ++differing;
-    }
-  return differing;
 }
 
 class X11DisplayTest : public ::testing::Test {

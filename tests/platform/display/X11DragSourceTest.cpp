@@ -41,20 +41,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (Clock::now() < deadline) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // Waits on another thread until `done` holds; false after five seconds.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);

@@ -37,20 +37,6 @@
 
 namespace {
 
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 // The WM_SIZE kinds the test window heard, in order (UI thread only).
 std::vector<WPARAM> g_sizes;
 

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/win/Message.h"
+
 std::string FindProgram(const char* name) {
   const char* path = std::getenv("PATH");
   std::string folders = path ? path : "/usr/bin:/bin";
@@ -256,4 +258,39 @@ cairo_surface_t* XTestDriver::Screenshot() {
   cairo_surface_mark_dirty(picture);
   XDestroyImage(image);
   return picture;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+int DifferingPixels(cairo_surface_t* screen, cairo_surface_t* window, POINT place) {
+  cairo_surface_flush(screen);
+  cairo_surface_flush(window);
+  const int width = cairo_image_surface_get_width(window), height = cairo_image_surface_get_height(window);
+  const int screenW = cairo_image_surface_get_width(screen), screenH = cairo_image_surface_get_height(screen);
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (place.x + x >= screenW || place.y + y >= screenH) {
+        ++differing;
+        continue;
+      }
+      const auto* from = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(window) +
+                                                                y * cairo_image_surface_get_stride(window));
+      const auto* on = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(screen) +
+                                                              (place.y + y) * cairo_image_surface_get_stride(screen));
+      if ((from[x] & 0xFFFFFF) != (on[place.x + x] & 0xFFFFFF)) ++differing;
+    }
+  return differing;
 }

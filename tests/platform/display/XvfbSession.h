@@ -4,8 +4,11 @@
 // display skip when Xvfb is not installed.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/base/Types.h"
 
 typedef struct _XDisplay Display;
 typedef struct _cairo_surface cairo_surface_t;
@@ -63,3 +66,11 @@ pid_t StartProgram(const std::vector<std::string>& args, const std::string& disp
 void StopProgram(pid_t pid);
 // The full path of an installed program, or "".
 std::string FindProgram(const char* name);
+
+// Handles the calling thread's messages until `done` holds or `milliseconds` of real time
+// passed; whether it held.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 5000);
+
+// Pixels of `window`'s own picture that differ from the screen's at `place`; a pixel that lies
+// off the screen differs.
+int DifferingPixels(cairo_surface_t* screen, cairo_surface_t* window, POINT place);
