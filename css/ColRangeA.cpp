@@ -1,5 +1,7 @@
 #include "css/ColRangeA.h"
 
+#include <algorithm>
+
 using ColRangeA = CMildCss::CAreaDic::ColRangeA;
 
 void ColRangeA::AddRange(int first, int last, int code) {
@@ -25,7 +27,29 @@ void ColRangeA::Shift(int delta) {
   }
 }
 
+bool ColRangeA::BeginCollecting() {
+  if (m_collectedFrom >= 0) return false;
+  m_collectedFrom = GetSize();
+  return true;
+}
+
+void ColRangeA::EndCollecting() {
+  if (m_collectedFrom < 0) return;
+  // Inserting each mark after every mark at or before its location keeps marks at one
+  // location in the order they came: that is a stable sort of what came, then a stable
+  // merge after the marks that were there before.
+  const auto byLocation = [](const c_range& a, const c_range& b) { return a.loc < b.loc; };
+  const auto middle = m_data.begin() + m_collectedFrom;
+  std::stable_sort(middle, m_data.end(), byLocation);
+  std::inplace_merge(m_data.begin(), middle, m_data.end(), byLocation);
+  m_collectedFrom = -1;
+}
+
 void ColRangeA::InsertSorted(const c_range& mark) {
+  if (m_collectedFrom >= 0) {
+    m_data.push_back(mark);
+    return;
+  }
   // Walking from the back finds the place at once when marks come in text order, which is
   // how the parser produces most of them.
   INT_PTR i = GetSize();

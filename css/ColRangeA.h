@@ -26,8 +26,17 @@ class CMildCss::CAreaDic::ColRangeA : public CArray<CMildCss::CAreaDic::c_range>
   void Shift(int delta);
   void dump_to_log() const {}
 
+  // Between the two, marks are appended and put in order once at the end, with the same
+  // result as inserting each in order; the array is not in order until the end. Answers
+  // whether this call began the collection (nested calls leave it to the outer one).
+  bool BeginCollecting();
+  void EndCollecting();
+
  private:
   void InsertSorted(const c_range& mark);
+
+  // The first mark appended since BeginCollecting, or -1 when not collecting.
+  INT_PTR m_collectedFrom = -1;
 };
 
 // The class name of a colour class code ("" for codes without one, 0 included).

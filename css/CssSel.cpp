@@ -46,6 +46,11 @@ void Dic::context::AddColourRanges(ColRangeA& marks) const {
   marks.InsertAll(scratch);
 }
 
+void Dic::context::Shift(int delta) {
+  ShiftTextRange(start, end, delta);
+  step.Shift(delta);
+}
+
 // ---- sel_el ---------------------------------------------------------------------------------
 
 void Dic::sel_el::Reset() {
@@ -83,6 +88,11 @@ int Dic::sel_el::TypeAt(int offset, CString& out) const {
 
 void Dic::sel_el::AddColourRanges(ColRangeA& marks) const {
   for (INT_PTR i = 0; i < GetSize(); ++i) GetAt(i).AddColourRanges(marks);
+}
+
+void Dic::sel_el::Shift(int delta) {
+  ShiftTextRange(start, end, delta);
+  for (INT_PTR i = 0; i < GetSize(); ++i) ElementAt(i).Shift(delta);
 }
 
 void Dic::sel_el::Format(CString& out) const {
@@ -135,6 +145,11 @@ int Dic::sel::TypeAt(int offset, CString& out) const {
 
 void Dic::sel::AddColourRanges(ColRangeA& marks) const {
   for (INT_PTR i = 0; i < GetSize(); ++i) GetAt(i).AddColourRanges(marks);
+}
+
+void Dic::sel::Shift(int delta) {
+  ShiftTextRange(start, end, delta);
+  for (INT_PTR i = 0; i < GetSize(); ++i) ElementAt(i).Shift(delta);
 }
 
 void Dic::sel::Format(CString& out) const {

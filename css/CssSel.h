@@ -54,6 +54,7 @@ class CMildCss::CAreaDic::context : public CObject {
   int TypeAt(int offset, CString& out) const;
   void AddColourRanges(ColRangeA& marks) const;
   bool IsEmpty() const { return start < 0 || end < 0 || end < start; }
+  void Shift(int delta);
 
   CAreaDic* m_dic = nullptr;
   int start = -1;
@@ -72,6 +73,7 @@ class CMildCss::CAreaDic::sel_el : public CArray<context> {
   int TypeAt(int offset, CString& out) const;
   void AddColourRanges(ColRangeA& marks) const;
   void Format(CString& out) const;
+  void Shift(int delta);
 
   CAreaDic* m_dic = nullptr;
   int start = -1;
@@ -88,6 +90,8 @@ class CMildCss::CAreaDic::sel : public CArray<sel_el> {
   int TypeAt(int offset, CString& out) const;
   void AddColourRanges(ColRangeA& marks) const;
   void Format(CString& out) const;
+  // Moves every text index by delta (the text before the selectors grew or shrank).
+  void Shift(int delta);
 
   CAreaDic* m_dic = nullptr;
   int start = -1;

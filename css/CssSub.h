@@ -30,6 +30,8 @@ class CMildCss::CAreaDic::CSub : public CObject {
   void ListSubTexts(CStrArray& out) const;
   // Copies the extent and the code and takes over the other's sub-tokens.
   void CopyFrom(CSub& other);
+  // Moves the token and its sub-tokens by delta.
+  void Shift(int delta);
 
   int start = -1;
   int end = -1;
