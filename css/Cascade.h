@@ -178,6 +178,8 @@ class CCascade : public CObject {
     void Text(CString& out) const;
     int DescribeAt(int offset, CString& out) const;
     void ReportRanges(ColRangeA& marks) const;
+    // How many ranges ReportRanges gives at most.
+    INT_PTR CountRanges() const;
     void Rebind(CHtmlStr* text);
     void Shift(int delta);
 

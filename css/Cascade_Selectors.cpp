@@ -534,6 +534,13 @@ void CCascade::context::ReportRanges(ColRangeA& marks) const {
   }
 }
 
+INT_PTR CCascade::context::CountRanges() const {
+  if (IsCombinator()) return 1;
+  INT_PTR count = 0;
+  for (const csubPtr& s : subs) count += 1 + (s->m_not ? s->m_not->CountRanges() : 0);
+  return count;
+}
+
 void CCascade::context::Rebind(CHtmlStr* text) {
   subs.m_text = text;
   for (csubPtr& s : subs) s->Rebind(text);

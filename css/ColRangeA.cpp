@@ -36,12 +36,22 @@ bool ColRangeA::BeginCollecting() {
 void ColRangeA::EndCollecting() {
   if (m_collectedFrom < 0) return;
   // Inserting each mark after every mark at or before its location keeps marks at one
-  // location in the order they came: that is a stable sort of what came, then a stable
-  // merge after the marks that were there before.
-  const auto byLocation = [](const c_range& a, const c_range& b) { return a.loc < b.loc; };
-  const auto middle = m_data.begin() + m_collectedFrom;
-  std::stable_sort(middle, m_data.end(), byLocation);
-  std::inplace_merge(m_data.begin(), middle, m_data.end(), byLocation);
+  // location in the order they came. The parser gives marks nearly in text order (a
+  // region's own marks follow its children's), so the marks that came are put in order by
+  // moving each back past the few later ones before it, in place; then they are merged
+  // after the marks that were there before.
+  const auto from = static_cast<std::size_t>(m_collectedFrom);
+  for (std::size_t i = from + 1; i < m_data.size(); ++i) {
+    if (m_data[i - 1].loc <= m_data[i].loc) continue;
+    const c_range mark = m_data[i];
+    std::size_t j = i;
+    for (; j > from && m_data[j - 1].loc > mark.loc; --j) m_data[j] = m_data[j - 1];
+    m_data[j] = mark;
+  }
+  if (from > 0 && from < m_data.size() && m_data[from - 1].loc > m_data[from].loc) {
+    const auto byLocation = [](const c_range& a, const c_range& b) { return a.loc < b.loc; };
+    std::inplace_merge(m_data.begin(), m_data.begin() + m_collectedFrom, m_data.end(), byLocation);
+  }
   m_collectedFrom = -1;
 }
 

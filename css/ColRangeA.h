@@ -31,6 +31,8 @@ class CMildCss::CAreaDic::ColRangeA : public CArray<CMildCss::CAreaDic::c_range>
   // whether this call began the collection (nested calls leave it to the outer one).
   bool BeginCollecting();
   void EndCollecting();
+  // Room for that many more marks, so that a long collection grows its array once.
+  void Reserve(INT_PTR more) { m_data.reserve(m_data.size() + static_cast<std::size_t>(more)); }
 
  private:
   void InsertSorted(const c_range& mark);

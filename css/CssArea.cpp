@@ -309,8 +309,17 @@ CMildCss::CAreaDic::CSub* CArea::AddPlainToken(int first, int last, int code) {
   return token;
 }
 
+INT_PTR CArea::CountColourMarks() const {
+  INT_PTR count = selector.CountColourMarks();
+  for (const CMyPtr<CArea>& child : children) count += child->CountColourMarks();
+  for (const CSubPtr& token : tokens) count += token->CountColourMarks();
+  return count;
+}
+
 void CArea::CollectColourRanges(ColRangeA& marks) const {
   const bool outermost = marks.BeginCollecting();
+  // Counting first lets the array grow once instead of being copied as it doubles.
+  if (outermost) marks.Reserve(CountColourMarks());
   for (const CMyPtr<CArea>& child : children) child->CollectColourRanges(marks);
   for (const CSubPtr& token : tokens) token->AddColourRanges(marks);
   selector.AddColourRanges(marks);

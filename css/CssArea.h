@@ -57,6 +57,8 @@ class CMildCss::CAreaDic::CArea : public CObject {
   int FindBlockChildFrom(int index) const;
   bool IsTokenAfterPrevious(int index) const;
   void CollectColourRanges(ColRangeA& marks) const;
+  // How many marks CollectColourRanges adds at most.
+  INT_PTR CountColourMarks() const;
 
   bool Contains(int offset) const { return start <= offset && offset <= end; }
   void GetText(CString& out) const;

@@ -40,10 +40,13 @@ int Dic::context::TypeAt(int offset, CString& out) const {
 }
 
 void Dic::context::AddColourRanges(ColRangeA& marks) const {
-  ColRangeA scratch;
-  step.ReportRanges(scratch);
-  for (c_range& mark : scratch) mark.type = SelectorTypeToClassCode(mark.type);
-  marks.InsertAll(scratch);
+  // While collecting, the step's marks are appended after the others, and their selector
+  // types become class codes there.
+  const bool outermost = marks.BeginCollecting();
+  const INT_PTR from = marks.GetSize();
+  step.ReportRanges(marks);
+  for (INT_PTR i = from; i < marks.GetSize(); ++i) marks[i].type = SelectorTypeToClassCode(marks[i].type);
+  if (outermost) marks.EndCollecting();
 }
 
 void Dic::context::Shift(int delta) {
@@ -93,6 +96,12 @@ void Dic::sel_el::AddColourRanges(ColRangeA& marks) const {
 void Dic::sel_el::Shift(int delta) {
   ShiftTextRange(start, end, delta);
   for (INT_PTR i = 0; i < GetSize(); ++i) ElementAt(i).Shift(delta);
+}
+
+INT_PTR Dic::sel_el::CountColourMarks() const {
+  INT_PTR count = 0;
+  for (INT_PTR i = 0; i < GetSize(); ++i) count += GetAt(i).CountColourMarks();
+  return count;
 }
 
 void Dic::sel_el::Format(CString& out) const {
@@ -150,6 +159,12 @@ void Dic::sel::AddColourRanges(ColRangeA& marks) const {
 void Dic::sel::Shift(int delta) {
   ShiftTextRange(start, end, delta);
   for (INT_PTR i = 0; i < GetSize(); ++i) ElementAt(i).Shift(delta);
+}
+
+INT_PTR Dic::sel::CountColourMarks() const {
+  INT_PTR count = 0;
+  for (INT_PTR i = 0; i < GetSize(); ++i) count += GetAt(i).CountColourMarks();
+  return count;
 }
 
 void Dic::sel::Format(CString& out) const {

@@ -89,6 +89,12 @@ void CSub::Shift(int delta) {
   for (CSubPtr& s : subs) s->Shift(delta);
 }
 
+INT_PTR CSub::CountColourMarks() const {
+  INT_PTR count = 2;
+  for (const CSubPtr& s : subs) count += s->CountColourMarks();
+  return count;
+}
+
 void CSub::AddColourRanges(ColRangeA& marks) const {
   marks.AddRange(start, end, code);
   for (const CSubPtr& s : subs) s->AddColourRanges(marks);

@@ -27,6 +27,8 @@ class CMildCss::CAreaDic::CSub : public CObject {
   CSub* FindInnermostAt(int offset);
   int DescribeAt(int offset, CString& text, CString* preceding = nullptr, CSub** token = nullptr);
   void AddColourRanges(ColRangeA& marks) const;
+  // How many marks AddColourRanges adds at most.
+  INT_PTR CountColourMarks() const;
   void ListSubTexts(CStrArray& out) const;
   // Copies the extent and the code and takes over the other's sub-tokens.
   void CopyFrom(CSub& other);

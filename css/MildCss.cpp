@@ -1,6 +1,7 @@
 // The parser object, its dictionary and the parse entry points, including the incremental
 // re-parse after an edit.
 #include <algorithm>
+#include <cstring>
 
 #include "css/CssArea.h"
 
@@ -113,8 +114,8 @@ void Dic::PrepareTakeOver(int offset, int cut) {
   int same = 0;
   constexpr int kBlock = 256;
   while (same + kBlock <= limit &&
-         std::char_traits<char16_t>::compare(before.data() + oldLength - same - kBlock,
-                                             now.data() + newLength - same - kBlock, kBlock) == 0)
+         std::memcmp(before.data() + oldLength - same - kBlock, now.data() + newLength - same - kBlock,
+                     kBlock * sizeof(char16_t)) == 0)
     same += kBlock;
   while (same < limit && before[oldLength - 1 - same] == now[newLength - 1 - same]) ++same;
   if (same == 0) return;
