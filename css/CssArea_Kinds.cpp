@@ -37,7 +37,15 @@ int Dic::C_sOther::Scan(int first, int last) {
   ResetArea();
   start = first;
   end = last;
+  const CString& text = m_dic->Text().GetText();
+  // Within the text, only a comment, a block or an at-rule ends a run (quotes and url
+  // references stay in it), and each of those begins with one of three characters.
+  const bool inText = start >= 0 && start <= end && end < text.GetLength();
   for (int i = first + 1; i <= last; ++i) {
+    if (inText) {
+      const WCHAR c = text.str()[static_cast<std::size_t>(i)];
+      if (c != u'/' && c != u'{' && c != u'@') continue;
+    }
     const int k = ClassifyAreaStart(i);
     if (k != kQuote && k != kUrl && k != kOther) {
       end = i - 1;
