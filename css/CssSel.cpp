@@ -69,9 +69,8 @@ void Dic::sel_el::Parse(int first, int last) {
   if (firstNonBlank > last) return;
   start = firstNonBlank;
   end = last;
-  // Each step is parsed in its place in the array: the array's copies (and a growing
-  // vector's) clone every simple selector of a step.
-  m_data.reserve(8);
+  // Each step is parsed in its place in the array: copying a step clones every simple
+  // selector in it (a growing array moves its steps, which clones nothing).
   int i = first;
   for (;;) {
     m_data.emplace_back(m_dic);

@@ -16,8 +16,10 @@ namespace {
 // How far before the first changed character a re-parse cuts the tree. Whether an index
 // starts a region depends on up to ten characters from it ("@font-face"), and where a
 // region ends on the start test of the index after it; so a region that ends this far
-// before the change is exactly what a fresh scan would make, and everything after the cut
-// is scanned again.
+// before the change is exactly what a fresh scan would make. After the cut the text is
+// scanned again until a child of the root would begin where an old one began in the
+// unchanged end of the text: from there the old children are what a fresh scan would make,
+// and are taken over.
 constexpr int kReparseMargin = 16;
 
 }  // namespace
