@@ -5,6 +5,7 @@
 // stores a pointer to the text it was parsed from and its own inclusive source range.
 #include "css/MildCss.h"
 #include "css/MyPtr.h"
+#include "css/TextIndex.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
@@ -53,6 +54,8 @@ class CCascade : public CObject {
     virtual void Text(CString& out) const;
     virtual void Dump() const {}
     virtual void Rebind(CHtmlStr* text);
+    // Moves every text index by delta (the text before the selector grew or shrank).
+    virtual void Shift(int delta);
 
     void SourceText(CString& out) const;
     void ArgumentText(CString& out) const;
@@ -125,6 +128,7 @@ class CCascade : public CObject {
     csub* Clone() const override { return new csub_attr(*this); }
     int Parse(CHtmlStr* text, int pos, int last) override;
     void Rebind(CHtmlStr* text) override;
+    void Shift(int delta) override;
     void GetParts(CString& name, CString& value, int& op) const;
 
     int nameFirst = -1;
@@ -174,7 +178,10 @@ class CCascade : public CObject {
     void Text(CString& out) const;
     int DescribeAt(int offset, CString& out) const;
     void ReportRanges(ColRangeA& marks) const;
+    // How many ranges ReportRanges gives at most.
+    INT_PTR CountRanges() const;
     void Rebind(CHtmlStr* text);
+    void Shift(int delta);
 
     void CollectClassNames(CStrArray& out) const;
     void CollectIds(CStrArray& out) const;

@@ -42,10 +42,27 @@ int FindCharIn(const CHtmlStr* text, WCHAR ch, int from, int last) {
   return FindAnyIn(text, set, from, last);
 }
 
-// A search outside quoted text, not beyond last.
-int FindPlainIn(CHtmlStr* text, LPCWSTR sought, int from, int last) {
-  if (!text || from > last) return -1;
-  return text->FindInPlainText(from, sought, last);
+// A search for one character outside quoted text, not beyond last. Quotes pair up within
+// [from, last] alone (an unclosed one runs to last): the text's own region dictionary pairs
+// them over the whole text, so a quote typed far behind a selector, or an apostrophe in an
+// earlier comment, changed where an attribute selector ended.
+int FindPlainIn(const CHtmlStr* text, WCHAR sought, int from, int last) {
+  if (!text) return -1;
+  from = std::max(from, 0);
+  last = std::min(last, text->GetLength() - 1);
+  const CString& s = text->GetText();
+  WCHAR quote = 0;
+  for (int i = from; i <= last; ++i) {
+    const WCHAR c = s[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == sought) {
+      return i;
+    }
+  }
+  return -1;
 }
 
 CString Range(const CHtmlStr* text, int first, int last) {
@@ -105,6 +122,11 @@ void CCascade::csub::Rebind(CHtmlStr* text) {
   m_text = text;
   m_parseText = text;
   if (m_not) m_not->Rebind(text);
+}
+
+void CCascade::csub::Shift(int delta) {
+  ShiftTextRange(first, last, delta);
+  if (m_not) m_not->Shift(delta);
 }
 
 int CCascade::csub::ParseToEnd(CHtmlStr* text, int pos, int from, int lastIndex) {
@@ -184,9 +206,9 @@ int CCascade::csub_attr::Parse(CHtmlStr* text, int pos, int lastIndex) {
     nameFirst = pos + 1;
     return lastIndex + 1;
   }
-  const int c = FindPlainIn(text, u"=", pos + 1, lastIndex);
+  const int c = FindPlainIn(text, u'=', pos + 1, lastIndex);
   if (c < 0) {
-    const int g = FindPlainIn(text, u"]", pos + 1, lastIndex);
+    const int g = FindPlainIn(text, u']', pos + 1, lastIndex);
     nameFirst = pos + 1;
     if (g >= 0) {
       last = g;
@@ -208,7 +230,7 @@ int CCascade::csub_attr::Parse(CHtmlStr* text, int pos, int lastIndex) {
   nameLast = op == kPlain ? c - 1 : c - 2;
   m_valueText = text;
   valueFirst = c + 1;
-  const int g = FindPlainIn(text, u"]", c + 1, lastIndex);
+  const int g = FindPlainIn(text, u']', c + 1, lastIndex);
   if (g >= 0) {
     valueLast = g - 1;
     last = g;
@@ -227,6 +249,12 @@ void CCascade::csub_attr::Rebind(CHtmlStr* text) {
   csub::Rebind(text);
   m_nameText = text;
   if (m_valueText) m_valueText = text;
+}
+
+void CCascade::csub_attr::Shift(int delta) {
+  csub::Shift(delta);
+  ShiftTextRange(nameFirst, nameLast, delta);
+  ShiftTextRange(valueFirst, valueLast, delta);
 }
 
 void CCascade::csub_attr::GetParts(CString& name, CString& value, int& opOut) const {
@@ -506,9 +534,21 @@ void CCascade::context::ReportRanges(ColRangeA& marks) const {
   }
 }
 
+INT_PTR CCascade::context::CountRanges() const {
+  if (IsCombinator()) return 1;
+  INT_PTR count = 0;
+  for (const csubPtr& s : subs) count += 1 + (s->m_not ? s->m_not->CountRanges() : 0);
+  return count;
+}
+
 void CCascade::context::Rebind(CHtmlStr* text) {
   subs.m_text = text;
   for (csubPtr& s : subs) s->Rebind(text);
+}
+
+void CCascade::context::Shift(int delta) {
+  ShiftTextRange(subs.first, subs.last, delta);
+  for (csubPtr& s : subs) s->Shift(delta);
 }
 
 void CCascade::context::CollectClassNames(CStrArray& out) const {

@@ -1,5 +1,7 @@
 #include "css/ColRangeA.h"
 
+#include <algorithm>
+
 using ColRangeA = CMildCss::CAreaDic::ColRangeA;
 
 void ColRangeA::AddRange(int first, int last, int code) {
@@ -25,7 +27,39 @@ void ColRangeA::Shift(int delta) {
   }
 }
 
+bool ColRangeA::BeginCollecting() {
+  if (m_collectedFrom >= 0) return false;
+  m_collectedFrom = GetSize();
+  return true;
+}
+
+void ColRangeA::EndCollecting() {
+  if (m_collectedFrom < 0) return;
+  // Inserting each mark after every mark at or before its location keeps marks at one
+  // location in the order they came. The parser gives marks nearly in text order (a
+  // region's own marks follow its children's), so the marks that came are put in order by
+  // moving each back past the few later ones before it, in place; then they are merged
+  // after the marks that were there before.
+  const auto from = static_cast<std::size_t>(m_collectedFrom);
+  for (std::size_t i = from + 1; i < m_data.size(); ++i) {
+    if (m_data[i - 1].loc <= m_data[i].loc) continue;
+    const c_range mark = m_data[i];
+    std::size_t j = i;
+    for (; j > from && m_data[j - 1].loc > mark.loc; --j) m_data[j] = m_data[j - 1];
+    m_data[j] = mark;
+  }
+  if (from > 0 && from < m_data.size() && m_data[from - 1].loc > m_data[from].loc) {
+    const auto byLocation = [](const c_range& a, const c_range& b) { return a.loc < b.loc; };
+    std::inplace_merge(m_data.begin(), m_data.begin() + m_collectedFrom, m_data.end(), byLocation);
+  }
+  m_collectedFrom = -1;
+}
+
 void ColRangeA::InsertSorted(const c_range& mark) {
+  if (m_collectedFrom >= 0) {
+    m_data.push_back(mark);
+    return;
+  }
   // Walking from the back finds the place at once when marks come in text order, which is
   // how the parser produces most of them.
   INT_PTR i = GetSize();

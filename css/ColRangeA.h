@@ -26,8 +26,19 @@ class CMildCss::CAreaDic::ColRangeA : public CArray<CMildCss::CAreaDic::c_range>
   void Shift(int delta);
   void dump_to_log() const {}
 
+  // Between the two, marks are appended and put in order once at the end, with the same
+  // result as inserting each in order; the array is not in order until the end. Answers
+  // whether this call began the collection (nested calls leave it to the outer one).
+  bool BeginCollecting();
+  void EndCollecting();
+  // Room for that many more marks, so that a long collection grows its array once.
+  void Reserve(INT_PTR more) { m_data.reserve(m_data.size() + static_cast<std::size_t>(more)); }
+
  private:
   void InsertSorted(const c_range& mark);
+
+  // The first mark appended since BeginCollecting, or -1 when not collecting.
+  INT_PTR m_collectedFrom = -1;
 };
 
 // The class name of a colour class code ("" for codes without one, 0 included).

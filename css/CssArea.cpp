@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "css/CssArea.h"
+#include "css/TextIndex.h"
 
 using Dic = CMildCss::CAreaDic;
 using CArea = Dic::CArea;
@@ -90,10 +91,18 @@ bool CArea::IsTokenAfterPrevious(int index) const {
 }
 
 void CArea::ResetArea() {
+  m_analysed = false;
   children.RemoveAll();
   tokens.RemoveAll();
   selector.Reset();
   start = end = -1;
+}
+
+void CArea::Shift(int delta) {
+  ShiftTextRange(start, end, delta);
+  for (CMyPtr<CArea>& child : children) child->Shift(delta);
+  for (CSubPtr& token : tokens) token->Shift(delta);
+  selector.Shift(delta);
 }
 
 void CArea::GetText(CString& out) const {
@@ -167,6 +176,9 @@ bool CArea::AfterChild(const CArea* child, int& i) {
 int CArea::ScanLoop(int i, int last) {
   int runStart = -1;
   while (i <= last) {
+    // The root's children tile the text, so where one of them begins the root's scan
+    // depends on nothing before it: from a place a re-parse can take the old regions over.
+    if (!parent && m_dic->TakeOverAt(i)) return 0;
     const int k = ClassifyAreaStart(i);
     if (k < 0) {
       if (EndsOnUnclassified()) {
@@ -198,6 +210,7 @@ int CArea::ScanLoop(int i, int last) {
 }
 
 void CArea::CutAt(int offset) {
+  m_analysed = false;
   if (start >= offset) {
     tokens.RemoveAll();
   } else {
@@ -260,8 +273,10 @@ int CArea::Analyse() {
     m_dic->m_analysisStopOffset = start;
     return -1;
   }
-  for (CMyPtr<CArea>& child : children)
+  for (CMyPtr<CArea>& child : children) {
     if (child->Analyse() < 0) return -1;
+    if (!parent) child->m_analysed = true;
+  }
   if (!parent) m_dic->m_rebuiltFrom = -1;
   return 0;
 }
@@ -279,8 +294,11 @@ int CArea::Reanalyse(int offset) {
   }
   const bool root = !parent;
   if (root && m_dic->m_rebuiltFrom >= 0) offset = std::min(offset, m_dic->m_rebuiltFrom);
-  for (CMyPtr<CArea>& child : children)
-    if (child->end >= offset && child->Reanalyse(offset) < 0) return -1;
+  for (CMyPtr<CArea>& child : children) {
+    if (child->end < offset || child->m_analysed) continue;
+    if (child->Reanalyse(offset) < 0) return -1;
+    if (root) child->m_analysed = true;
+  }
   if (root) m_dic->m_rebuiltFrom = -1;
   return 0;
 }
@@ -291,10 +309,21 @@ CMildCss::CAreaDic::CSub* CArea::AddPlainToken(int first, int last, int code) {
   return token;
 }
 
+INT_PTR CArea::CountColourMarks() const {
+  INT_PTR count = selector.CountColourMarks();
+  for (const CMyPtr<CArea>& child : children) count += child->CountColourMarks();
+  for (const CSubPtr& token : tokens) count += token->CountColourMarks();
+  return count;
+}
+
 void CArea::CollectColourRanges(ColRangeA& marks) const {
+  const bool outermost = marks.BeginCollecting();
+  // Counting first lets the array grow once instead of being copied as it doubles.
+  if (outermost) marks.Reserve(CountColourMarks());
   for (const CMyPtr<CArea>& child : children) child->CollectColourRanges(marks);
   for (const CSubPtr& token : tokens) token->AddColourRanges(marks);
   selector.AddColourRanges(marks);
+  if (outermost) marks.EndCollecting();
 }
 
 // ---- Descriptions -------------------------------------------------------------------------

@@ -57,6 +57,8 @@ class CMildCss::CAreaDic::CArea : public CObject {
   int FindBlockChildFrom(int index) const;
   bool IsTokenAfterPrevious(int index) const;
   void CollectColourRanges(ColRangeA& marks) const;
+  // How many marks CollectColourRanges adds at most.
+  INT_PTR CountColourMarks() const;
 
   bool Contains(int offset) const { return start <= offset && offset <= end; }
   void GetText(CString& out) const;
@@ -65,6 +67,8 @@ class CMildCss::CAreaDic::CArea : public CObject {
   void CutAt(int offset);
   // Deletes the children and the tokens and unsets the extent.
   void ResetArea();
+  // Moves the region, its tokens, selectors and children by delta.
+  void Shift(int delta);
   CArea* LastChild() const;
   CArea* ChildAt(INT_PTR i) const { return children[i].Get(); }
   // The token lookup of a description: the code of the token holding the offset, else 0.
@@ -81,6 +85,10 @@ class CMildCss::CAreaDic::CArea : public CObject {
   CArray<CMyPtr<CArea>> children;
   CArray<CSubPtr> tokens;
   sel selector;
+  // Set on a child of the root once its detail pass is done, cleared when it is scanned or
+  // cut again: a re-analysis of the root passes over children that have their tokens (the
+  // regions a re-parse took over unchanged).
+  bool m_analysed = false;
 
  protected:
   // The scan rules of the kind.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "css/CssArea.h"
+#include "platform/base/CharClass.h"
 
 using Dic = CMildCss::CAreaDic;
 using CArea = Dic::CArea;
@@ -36,7 +37,15 @@ int Dic::C_sOther::Scan(int first, int last) {
   ResetArea();
   start = first;
   end = last;
+  const CString& text = m_dic->Text().GetText();
+  // Within the text, only a comment, a block or an at-rule ends a run (quotes and url
+  // references stay in it), and each of those begins with one of three characters.
+  const bool inText = start >= 0 && start <= end && end < text.GetLength();
   for (int i = first + 1; i <= last; ++i) {
+    if (inText) {
+      const WCHAR c = text.str()[static_cast<std::size_t>(i)];
+      if (c != u'/' && c != u'{' && c != u'@') continue;
+    }
     const int k = ClassifyAreaStart(i);
     if (k != kQuote && k != kUrl && k != kOther) {
       end = i - 1;
@@ -110,6 +119,20 @@ int FindOutsideRegions(const CArea& block, WCHAR sought, int from, int last) {
       --depth;
   }
   return -1;
+}
+
+// Whether [first, last] keeps any text when trimmed as a text trims all its blanks: white
+// space off both ends, then no-break spaces off both ends. Read in place: copying every run
+// of other text to trim it was one of the parse's largest costs.
+bool HoldsMoreThanBlanks(const CString& text, int first, int last) {
+  if (first < 0 || last < first || first >= text.GetLength()) return false;
+  int a = first;
+  int b = std::min(last, text.GetLength() - 1);
+  while (a <= b && CharIsWideSpace(text[b])) --b;
+  while (a <= b && CharIsWideSpace(text[a])) ++a;
+  while (a <= b && text[b] == 0xA0) --b;
+  while (a <= b && text[a] == 0xA0) ++a;
+  return a <= b;
 }
 
 // The first index from `from` that is neither blank nor in one of the block's comments.
@@ -238,14 +261,9 @@ int Dic::C_sOther::Analyse() {
   switch (parentKind) {
     case kNone:
     case kRoot:
-    case kMedia: {
-      CString own;
-      GetText(own);
-      CHtmlStr trimmed(own.GetString());
-      trimmed.TrimAllBlanks();
-      if (trimmed.GetLength() > 0) selector.Parse(start, end);
+    case kMedia:
+      if (HoldsMoreThanBlanks(text.GetText(), start, end)) selector.Parse(start, end);
       break;
-    }
     case kImport:
     case kCharset:
     case kNamespace: {

@@ -40,10 +40,18 @@ int Dic::context::TypeAt(int offset, CString& out) const {
 }
 
 void Dic::context::AddColourRanges(ColRangeA& marks) const {
-  ColRangeA scratch;
-  step.ReportRanges(scratch);
-  for (c_range& mark : scratch) mark.type = SelectorTypeToClassCode(mark.type);
-  marks.InsertAll(scratch);
+  // While collecting, the step's marks are appended after the others, and their selector
+  // types become class codes there.
+  const bool outermost = marks.BeginCollecting();
+  const INT_PTR from = marks.GetSize();
+  step.ReportRanges(marks);
+  for (INT_PTR i = from; i < marks.GetSize(); ++i) marks[i].type = SelectorTypeToClassCode(marks[i].type);
+  if (outermost) marks.EndCollecting();
+}
+
+void Dic::context::Shift(int delta) {
+  ShiftTextRange(start, end, delta);
+  step.Shift(delta);
 }
 
 // ---- sel_el ---------------------------------------------------------------------------------
@@ -61,17 +69,21 @@ void Dic::sel_el::Parse(int first, int last) {
   if (firstNonBlank > last) return;
   start = firstNonBlank;
   end = last;
+  // Each step is parsed in its place in the array: copying a step clones every simple
+  // selector in it (a growing array moves its steps, which clones nothing).
   int i = first;
-  context compound(m_dic);
   for (;;) {
-    compound = context(m_dic);
+    m_data.emplace_back(m_dic);
+    context& compound = m_data.back();
     const int next = compound.Parse(i, last);
     if (next < 0 || next > last) break;
-    if (compound.end < compound.start) return;
-    Add(compound);
+    if (compound.end < compound.start) {
+      m_data.pop_back();
+      return;
+    }
     i = next;
   }
-  if (!compound.IsEmpty()) Add(std::move(compound));
+  if (m_data.back().IsEmpty()) m_data.pop_back();
 }
 
 int Dic::sel_el::TypeAt(int offset, CString& out) const {
@@ -83,6 +95,17 @@ int Dic::sel_el::TypeAt(int offset, CString& out) const {
 
 void Dic::sel_el::AddColourRanges(ColRangeA& marks) const {
   for (INT_PTR i = 0; i < GetSize(); ++i) GetAt(i).AddColourRanges(marks);
+}
+
+void Dic::sel_el::Shift(int delta) {
+  ShiftTextRange(start, end, delta);
+  for (INT_PTR i = 0; i < GetSize(); ++i) ElementAt(i).Shift(delta);
+}
+
+INT_PTR Dic::sel_el::CountColourMarks() const {
+  INT_PTR count = 0;
+  for (INT_PTR i = 0; i < GetSize(); ++i) count += GetAt(i).CountColourMarks();
+  return count;
 }
 
 void Dic::sel_el::Format(CString& out) const {
@@ -107,23 +130,26 @@ void Dic::sel::Parse(int first, int last) {
   start = first;
   end = last;
   const CString& text = m_dic->Text().GetText();
+  // The search stops at the selector's end: searching the rest of the sheet for every
+  // selector made parsing quadratic in the sheet's length.
+  const int stop = std::min(last, text.GetLength() - 1);
+  // Each selector is parsed in its place, in an array that never grows: copying one
+  // clones every simple selector in it.
+  std::size_t commas = 0;
+  for (int k = std::max(first, 0); k <= stop; ++k) commas += text[k] == u',';
+  m_data.reserve(commas + 1);
   int i = first;
   for (;;) {
-    // The search stops at the selector's end: searching the rest of the sheet for every
-    // selector made parsing quadratic in the sheet's length.
-    const int stop = std::min(last, text.GetLength() - 1);
     int comma = std::max(i, 0);
     while (comma <= stop && text[comma] != u',') ++comma;
     if (comma > stop) break;
-    sel_el el(m_dic);
-    el.Parse(i, comma - 1);
-    Add(std::move(el));
+    m_data.emplace_back(m_dic);
+    m_data.back().Parse(i, comma - 1);
     i = comma + 1;
     if (i > last) return;  // a trailing comma adds no empty selector
   }
-  sel_el el(m_dic);
-  el.Parse(i, last);
-  Add(std::move(el));
+  m_data.emplace_back(m_dic);
+  m_data.back().Parse(i, last);
 }
 
 int Dic::sel::TypeAt(int offset, CString& out) const {
@@ -135,6 +161,17 @@ int Dic::sel::TypeAt(int offset, CString& out) const {
 
 void Dic::sel::AddColourRanges(ColRangeA& marks) const {
   for (INT_PTR i = 0; i < GetSize(); ++i) GetAt(i).AddColourRanges(marks);
+}
+
+void Dic::sel::Shift(int delta) {
+  ShiftTextRange(start, end, delta);
+  for (INT_PTR i = 0; i < GetSize(); ++i) ElementAt(i).Shift(delta);
+}
+
+INT_PTR Dic::sel::CountColourMarks() const {
+  INT_PTR count = 0;
+  for (INT_PTR i = 0; i < GetSize(); ++i) count += GetAt(i).CountColourMarks();
+  return count;
 }
 
 void Dic::sel::Format(CString& out) const {

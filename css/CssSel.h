@@ -53,7 +53,9 @@ class CMildCss::CAreaDic::context : public CObject {
   bool Contains(int offset) const { return start <= offset && offset <= end; }
   int TypeAt(int offset, CString& out) const;
   void AddColourRanges(ColRangeA& marks) const;
+  INT_PTR CountColourMarks() const { return 2 * step.CountRanges(); }
   bool IsEmpty() const { return start < 0 || end < 0 || end < start; }
+  void Shift(int delta);
 
   CAreaDic* m_dic = nullptr;
   int start = -1;
@@ -71,7 +73,9 @@ class CMildCss::CAreaDic::sel_el : public CArray<context> {
   bool Contains(int offset) const { return start <= offset && offset <= end; }
   int TypeAt(int offset, CString& out) const;
   void AddColourRanges(ColRangeA& marks) const;
+  INT_PTR CountColourMarks() const;
   void Format(CString& out) const;
+  void Shift(int delta);
 
   CAreaDic* m_dic = nullptr;
   int start = -1;
@@ -87,7 +91,11 @@ class CMildCss::CAreaDic::sel : public CArray<sel_el> {
   void Reset();
   int TypeAt(int offset, CString& out) const;
   void AddColourRanges(ColRangeA& marks) const;
+  // How many marks AddColourRanges adds at most.
+  INT_PTR CountColourMarks() const;
   void Format(CString& out) const;
+  // Moves every text index by delta (the text before the selectors grew or shrank).
+  void Shift(int delta);
 
   CAreaDic* m_dic = nullptr;
   int start = -1;

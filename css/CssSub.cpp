@@ -3,6 +3,7 @@
 
 #include "css/ColRangeA.h"
 #include "css/CssSub.h"
+#include "css/TextIndex.h"
 #include "text/StrArray.h"
 
 using Dic = CMildCss::CAreaDic;
@@ -81,6 +82,17 @@ int CSub::DescribeAt(int offset, CString& text, CString* preceding, CSub** token
   GetText(text);
   if (token) *token = this;
   return code;
+}
+
+void CSub::Shift(int delta) {
+  ShiftTextRange(start, end, delta);
+  for (CSubPtr& s : subs) s->Shift(delta);
+}
+
+INT_PTR CSub::CountColourMarks() const {
+  INT_PTR count = 2;
+  for (const CSubPtr& s : subs) count += s->CountColourMarks();
+  return count;
 }
 
 void CSub::AddColourRanges(ColRangeA& marks) const {

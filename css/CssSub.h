@@ -27,9 +27,13 @@ class CMildCss::CAreaDic::CSub : public CObject {
   CSub* FindInnermostAt(int offset);
   int DescribeAt(int offset, CString& text, CString* preceding = nullptr, CSub** token = nullptr);
   void AddColourRanges(ColRangeA& marks) const;
+  // How many marks AddColourRanges adds at most.
+  INT_PTR CountColourMarks() const;
   void ListSubTexts(CStrArray& out) const;
   // Copies the extent and the code and takes over the other's sub-tokens.
   void CopyFrom(CSub& other);
+  // Moves the token and its sub-tokens by delta.
+  void Shift(int delta);
 
   int start = -1;
   int end = -1;

@@ -10,6 +10,9 @@
 // This header holds the parser and its dictionary; the region classes are in
 // css/CssArea.h, the tokens in css/CssSub.h, the selector model in css/CssSel.h and the
 // colour marks in css/ColRangeA.h.
+#include <cstddef>
+#include <vector>
+
 #include "css/Anime.h"
 #include "css/MyPtr.h"
 #include "platform/base/Types.h"
@@ -104,9 +107,29 @@ class CMildCss : public CObject {
     int m_rebuiltFrom = -1;
 
    private:
+    // Remembers the text the tree now describes, so that the next re-parse can tell how
+    // much of the text's end it left unchanged.
+    void RememberScannedText();
+    // Before a re-parse cuts the tree: finds the unchanged end of the text and sets the
+    // root's regions from the cut on aside.
+    void PrepareTakeOver(int offset, int cut);
+    // Called by the root's scan loop where its next child would begin: when an old region
+    // begins at the same place of the unchanged end, it and all after it join the root,
+    // moved to their new places, and the scan is over.
+    bool TakeOverAt(int index);
+
     CMyPtr<CArea> m_root;
     CHtmlStr* m_text;
     CMildCss* m_owner;
+    // The text of the last scan; meaningful only while m_scannedWhole (the root covers it all).
+    CString m_scannedText;
+    bool m_scannedWhole = false;
+    // During a re-parse: the old regions set aside, the next of them that may be taken over,
+    // where the unchanged end begins in the new text, and how far it moved.
+    std::vector<CMyPtr<CArea>> m_oldTail;
+    std::size_t m_oldNext = 0;
+    int m_keptFrom = 0;
+    int m_keptShift = 0;
   };
 
   CMildCss();

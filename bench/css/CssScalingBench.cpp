@@ -98,7 +98,7 @@ double TypedCharacterMs(const std::u16string& sheet, std::size_t at) {
 
 // lightningcss's best parse and print of the sheet in milliseconds; below 0 when it cannot run.
 double PeerMs(const std::u16string& sheet) {
-  const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
+  const std::filesystem::path here = std::filesystem::path(QV_SOURCE_DIR) / "bench/css";
   const char* given = std::getenv("QV_BENCH_PEERS");
   const std::filesystem::path modules =
       given ? std::filesystem::path(given) : here / "../../build/bench-peers/node_modules";

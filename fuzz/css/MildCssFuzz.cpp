@@ -1,7 +1,8 @@
 // libFuzzer target for the CSS parser: the input, read as UTF-16 code units, goes through
 // every entry point that reads arbitrary text: the scan and detail pass, descriptions at
 // offsets, listings, the colour outputs, the declaration parse, the value split, the
-// selector model and an incremental re-parse after an edit.
+// selector model and incremental re-parses after two edits, each of which must give the
+// regions, tokens and colour marks of a fresh parse of the edited text.
 //
 // Build by hand with clang, for example:
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "css/Cascade.h"
 #include "css/CssArea.h"
@@ -21,6 +23,43 @@ namespace {
 struct Sink : IDeclarationReceiver {
   void AddDeclaration(LPCWSTR, LPCWSTR) override {}
 };
+
+using CArea = CMildCss::CAreaDic::CArea;
+
+// Regions and tokens, depth first, as numbers. The @page prelude's token is left out: its
+// re-analysis deliberately reads only the first word.
+void Dump(const CArea& area, std::vector<int>& out) {
+  out.insert(out.end(), {-1, area.kind, area.start, area.end});
+  for (const CMyPtr<CArea>& child : area.children) Dump(*child, out);
+  if (area.kind == CArea::kPage) return;
+  for (const CMildCss::CAreaDic::CSubPtr& token : area.tokens)
+    out.insert(out.end(), {-2, token->code, token->start, token->end});
+}
+
+std::vector<int> Everything(CMildCss& css) {
+  std::vector<int> out;
+  Dump(css.Dic().Root(), out);
+  CMildCss::CAreaDic::ColRangeA marks;
+  css.Dic().CollectColourRanges(marks);
+  for (const CMildCss::CAreaDic::c_range& mark : marks)
+    if (mark.type != kCssPageSelector) out.insert(out.end(), {-3, mark.loc, mark.loc2, mark.m_bStart, mark.type});
+  return out;
+}
+
+// Replaces [at, at + removed) by the insertion, re-parses from there and compares the
+// parser with a fresh parse of the edited text.
+void EditAndCompare(CMildCss& css, std::u16string& text, std::size_t at, std::size_t removed,
+                    const std::u16string& inserted) {
+  text.replace(at, removed, inserted);
+  css.Text().SetText(text.c_str());
+  if (css.Dic().ReparseFrom(static_cast<int>(at)) < 0 || css.Dic().Root().Reanalyse(static_cast<int>(at)) < 0)
+    __builtin_trap();
+  CMildCss fresh;
+  fresh.Text().SetText(text.c_str());
+  fresh.Dic().ParseRange(0, static_cast<int>(text.size()) - 1);
+  fresh.Dic().Root().AnalyseAndReset();
+  if (Everything(css) != Everything(fresh)) __builtin_trap();
+}
 
 }  // namespace
 
@@ -49,15 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     css.IsInComment(offset);
   }
 
-  // An edit in the middle, re-parsed incrementally.
+  // A character taken out in the middle, then the first three characters copied in at a
+  // third, each re-parsed incrementally.
   if (length > 2) {
     std::u16string edited = text;
-    edited.erase(static_cast<size_t>(length / 2), 1);
-    css.Text().SetText(edited.c_str());
-    css.Dic().ReparseFrom(length / 2);
-    css.Dic().Root().Reanalyse(length / 2);
-    CMildCss::CAreaDic::ColRangeA again;
-    css.Dic().CollectColourRanges(again);
+    EditAndCompare(css, edited, static_cast<std::size_t>(length / 2), 1, u"");
+    EditAndCompare(css, edited, static_cast<std::size_t>(length / 3), 0, text.substr(0, 3));
   }
 
   CMildCss listings;

@@ -154,3 +154,21 @@ TEST(CascadeSelector, NthArguments) {
 }
 
 }  // namespace
+
+TEST(CascadeSelector, AnAttributeSelectorInASheetEndsAtItsOwnBracketWhateverSurroundsIt) {
+  // Quotes pair within the selector alone: an apostrophe in an earlier comment, or a quote
+  // left open later in the sheet, used to move the end of the attribute selector.
+  for (const char* before : {"", "/* don't */ ", "/* \" */ ", "p{content:'}'} "}) {
+    for (const char* after : {"", " p { content: \"", " /* ' */"}) {
+      const std::string sheet = std::string(before) + "a[title=\"x\"] { color: red }" + after;
+      Parsed p(sheet.c_str());
+      Dic::ColRangeA marks;
+      p.css.Dic().CollectColourRanges(marks);
+      const int bracket = static_cast<int>(std::string(before).size()) + 1;
+      const std::string attribute = "+" + std::to_string(kCssAttributeSelector) + "[" + std::to_string(bracket) +
+                                    "," + std::to_string(bracket + 10) + "]";
+      EXPECT_NE(Marks(marks).find(attribute), std::string::npos)
+          << "before «" << before << "» after «" << after << "»: " << Marks(marks);
+    }
+  }
+}

@@ -2,6 +2,7 @@
 // re-analysis of the root give the regions and tokens of a fresh parse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "CssTestUtil.h"
@@ -145,6 +146,107 @@ TEST(MildCssReparse, EditInsideTheSecondOfThreeRulesKeepsTheFirst) {
   EXPECT_EQ(css.Dic().Root().children[1].Get(), firstRule);  // kept, not rebuilt
   EXPECT_EQ(Regions(css.Dic().Root()) + "\n" + TokensWithoutPage(css.Dic().Root()),
             Fresh(css.Text().GetText()));
+}
+
+// Regions, tokens and colour marks (the marks carry the selectors) of the parser's tree,
+// without the @page prelude's token and marks.
+std::string Everything(CMildCss& css) {
+  Dic::ColRangeA all, marks;
+  css.Dic().CollectColourRanges(all);
+  for (const Dic::c_range& mark : all)
+    if (mark.type != kCssPageSelector) marks.Add(mark);
+  return Regions(css.Dic().Root()) + "\n" + TokensWithoutPage(css.Dic().Root()) + "\n" + Marks(marks);
+}
+
+std::string FreshEverything(const CString& text) {
+  CMildCss css;
+  css.Text().SetText(text.GetString());
+  css.Dic().ParseRange(0, text.GetLength() - 1);
+  css.Dic().Root().AnalyseAndReset();
+  return Everything(css);
+}
+
+// Empty when the dumps are equal; otherwise both around their first difference (the dumps
+// of a long sheet are too long to read whole).
+std::string Difference(const std::string& got, const std::string& wanted) {
+  const auto at = static_cast<std::size_t>(
+      std::mismatch(got.begin(), got.begin() + std::min(got.size(), wanted.size()), wanted.begin()).first -
+      got.begin());
+  if (at == got.size() && at == wanted.size()) return "";
+  const std::size_t from = at > 120 ? at - 120 : 0;
+  return "at " + std::to_string(at) + "\n got:    " + got.substr(from, 240) + "\n wanted: " + wanted.substr(from, 240);
+}
+
+TEST(MildCssReparse, EditsAtTheStartMiddleAndEndEqualAFreshParseAndSoDoTheirUndos) {
+  // Long enough that a re-parse takes most of the old regions over behind the edit.
+  CString sheet;
+  for (int i = 0; i < 24; ++i) sheet += W(kSheet);
+  struct Case {
+    const char* what;
+    int copy;             // which copy of the sheet: 0, 12 or 23
+    const char* anchor;   // the edit is at this text's first place in that copy
+    int into;             // characters into the anchor
+    int removed;
+    const char16_t* inserted;
+  };
+  const Case cases[] = {
+      {"a character in a selector", 0, "body, html", 2, 0, u"x"},
+      {"a character in a selector", 12, "body, html", 2, 0, u"x"},
+      {"a character in a selector", 23, "p:not", 1, 0, u"x"},
+      {"a character taken from a value", 12, "padding: 0", 9, 1, u""},
+      {"a comment opened", 0, "body, html", 0, 0, u"/*"},
+      {"a comment opened", 12, "a[title", 0, 0, u"/*"},
+      {"a comment opened", 23, "@keyframes spin", 0, 0, u"/*"},
+      {"a comment's end taken away", 0, "*/ .nav", 0, 2, u""},
+      {"a comment's end taken away", 12, "*/\nbody", 0, 2, u""},
+      {"a comment closed early", 12, "/* narrow", 3, 0, u"*/"},
+      {"a string opened", 0, "margin: 0", 8, 0, u"'"},
+      {"a string opened", 12, "color: #fff", 7, 0, u"\""},
+      {"a string opened", 23, "rotate(0deg)", 7, 0, u"'"},
+      {"a string's end taken away", 12, "\"}\"", 2, 1, u""},
+      {"a brace opened", 0, "body, html", 4, 0, u"{"},
+      {"a brace opened", 12, ".nav { display", 5, 0, u"{"},
+      {"a rule's brace taken away", 12, "sans-serif; }", 12, 1, u""},
+      {"a rule's brace taken away", 23, "(2px * 3)); }", 12, 1, u""},
+      {"a media block's brace taken away", 12, "opacity: 1 } }\n}", 15, 1, u""},
+      {"a media block opened", 0, "/* header", 0, 0, u"@media print { "},
+      {"a media block opened", 12, "div{background", 0, 0, u"@media print {"},
+      {"a media block opened", 23, "p:not", 0, 0, u"@media x {"},
+      {"a block closed early", 12, "@font-face { font", 13, 0, u"}"},
+      {"an at-rule made from text", 12, "@import", 0, 1, u"x"},
+      {"several rules replaced", 12, "body, html", 0, 300, u"q{r:s}"},
+      {"text at the very end", 23, "(360deg) } }\n", 13, 0, u"/* x"},
+  };
+  for (const Case& c : cases) {
+    CMildCss css;
+    css.Text().SetText(sheet.GetString());
+    css.Dic().ParseRange(0, sheet.GetLength() - 1);
+    css.Dic().Root().AnalyseAndReset();
+    const int copyStart = c.copy * W(kSheet).GetLength();
+    const int found = sheet.Find(W(c.anchor).GetString(), copyStart);
+    ASSERT_GE(found, copyStart) << c.what << " " << c.anchor;
+    const int at = found + c.into;
+    const CString removedText = sheet.Mid(at, c.removed);
+    Edit(css, at, c.removed, c.inserted);
+    EXPECT_EQ(Difference(Everything(css), FreshEverything(css.Text().GetText())), "")
+        << c.what << " in copy " << c.copy;
+    Edit(css, at, CString(c.inserted).GetLength(), removedText);
+    ASSERT_EQ(css.Text().GetText(), sheet);
+    EXPECT_EQ(Difference(Everything(css), FreshEverything(sheet)), "") << c.what << " in copy " << c.copy << ", undone";
+  }
+}
+
+TEST(MildCssReparse, RegionsBehindAnEditAreTakenOverNotRebuilt) {
+  CString sheet;
+  for (int i = 0; i < 8; ++i) sheet += W(kSheet);
+  CMildCss css;
+  css.Text().SetText(sheet.GetString());
+  css.Dic().ParseRange(0, sheet.GetLength() - 1);
+  css.Dic().Root().AnalyseAndReset();
+  const CArea* lastRegion = css.Dic().Root().LastChild();
+  Edit(css, 40, 0, u"xyz");
+  EXPECT_EQ(css.Dic().Root().LastChild(), lastRegion);
+  EXPECT_EQ(Difference(Everything(css), FreshEverything(css.Text().GetText())), "");
 }
 
 TEST(MildCssReparse, TextTypedRightAfterASelectorJoinsIt) {
