@@ -340,8 +340,11 @@ void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& in
       if (side < 0) continue;
       // A dotted or dashed side: dashes and gaps of one length along it, round its corners.
       if (dashes && dashes[side] > 0) {
-        double along = AlongSide(outer, widths, side, cx, cy);
-        if (std::fmod(along, 2.0 * dashes[side]) >= dashes[side]) continue;
+        // Before the side's start (a side may reach past the middle of its corner) the
+        // pattern runs on backwards.
+        double phase = std::fmod(AlongSide(outer, widths, side, cx, cy), 2.0 * dashes[side]);
+        if (phase < 0) phase += 2.0 * dashes[side];
+        if (phase >= dashes[side]) continue;
       }
       BlendPixel(layer.at(x, y), Premultiplied(colors[side], 1), alphas ? alphas[side] : 1, c);
     }

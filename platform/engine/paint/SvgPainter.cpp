@@ -643,9 +643,8 @@ class SvgPainter {
   // m comes as the parent's matrix and leaves as the content's; false when nothing shows.
   bool enterViewport(Element* e, const Extent& outer, cairo_matrix_t& m, Extent& inner, bool& clipped) {
     double x = LengthOr(m_props, e, u"x", outer, Axis::X, 0), y = LengthOr(m_props, e, u"y", outer, Axis::Y, 0);
-    double w = outer.width, h = outer.height;
-    Length(e->attribute(u"width"), outer, Axis::X, w);
-    Length(e->attribute(u"height"), outer, Axis::Y, h);
+    double w = LengthOr(m_props, e, u"width", outer, Axis::X, outer.width);
+    double h = LengthOr(m_props, e, u"height", outer, Axis::Y, outer.height);
     if (!(w > 0) || !(h > 0)) return false;
     cairo_matrix_translate(&m, x, y);
     if (!Usable(m)) return false;

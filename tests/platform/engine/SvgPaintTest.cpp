@@ -346,6 +346,8 @@ TEST(SvgPaint, StyleSheetsReachTheShapes) {
        u"<rect width=50 height=50 fill=currentColor />", {{25, 25, 0x8080FF}}},
       {"stroke-opacity and round caps", u"line { stroke: #000000; stroke-width: 20; stroke-opacity: 0.5 }",
        u"<line x1=30 y1=50 x2=70 y2=50 stroke-linecap=round />", {{50, 50, 0x808080}, {25, 50, 0x808080}, {15, 50, kWhite}}},
+      {"a nested viewport sized by a rule", u"svg svg { width: 50px; height: 50px }",
+       u"<svg><rect width=100 height=100 fill=red /></svg>", {{25, 25, kRed}, {75, 75, kWhite}}},
       {"evenodd leaves the inner square open", u"path { fill-rule: evenodd }",
        u"<path d='M0 0H90V90H0Z M30 30H60V60H30Z' fill='#0000ff' />", {{10, 10, kBlue}, {45, 45, kWhite}}},
   };
