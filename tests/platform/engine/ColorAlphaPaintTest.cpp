@@ -145,3 +145,13 @@ TEST(ColorAlphaPaint, StyleObjectsKeepTheAlphaAsWritten) {
   ASSERT_EQ(computed->get_textColor(&color), S_OK);
   EXPECT_EQ(color, RGB(0, 0, 255));
 }
+
+TEST(ColorAlphaPaint, TranslucentDecorationLines) {
+  CComPtr<Document> doc = OnWhite(
+      u"<div style='font-size:56px;line-height:80px;color:#ffffff;"
+      u"text-decoration:underline rgba(255, 0, 0, 0.5)'>MMMM</div>");
+  Picture pic(doc, 300, 90);
+  // The line is pink where it runs over white, and nowhere the opaque red.
+  EXPECT_GT(pic.count({0, 0, 300, 90}, 0xFF8080) + pic.count({0, 0, 300, 90}, 0xFF7F7F), 100);
+  EXPECT_EQ(pic.count({0, 0, 300, 90}, 0xFF0000), 0);
+}
