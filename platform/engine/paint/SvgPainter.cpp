@@ -923,6 +923,7 @@ class SvgPainter {
       level.next = n->nextSibling();
       if (n->kind() == NodeKind::Text) {
         for (char16_t c : n->data()) {
+          if (total >= 4096) break;  // more than a picture's text could show
           if (IsSpace(c)) {
             blank = any;
             continue;

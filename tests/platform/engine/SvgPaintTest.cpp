@@ -451,3 +451,14 @@ TEST(SvgPaint, GradientsOfTheDefinitions) {
     EXPECT_TRUE(Near(pic.at(c.x, c.y), c.color, c.tolerance))
         << c.what << " at (" << c.x << "," << c.y << "): " << std::hex << pic.at(c.x, c.y);
 }
+
+TEST(SvgPaint, TextOfAnyLengthDrawsItsStartQuickly) {
+  std::u16string text(1 << 20, u'M');
+  auto start = std::chrono::steady_clock::now();
+  CComPtr<Document> doc = Svg(u"<text x=0 y=60 font-size=40 fill='#0000ff'>" + text + u"<tspan>" + text +
+                                  u"</tspan></text>",
+                              u"width=200 height=100");
+  Picture pic(doc, 220, 120);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_GT(pic.count({0, 20, 200, 60}, kBlue), 200);
+}
