@@ -274,8 +274,51 @@ void PaintBoxShadows(HDC dc, const RoundedRect& border, const RoundedRect& paddi
   }
 }
 
+namespace {
+
+// How far a point of a rounded border lies along its side's middle line, from where the
+// side begins (the middle of its first corner), the sides running clockwise: dashes
+// counted by it go round the corners with the curve. A corner's arc is taken as a
+// quarter circle of its middle line's mean radius.
+double AlongSide(const RoundedRect& o, const int (&widths)[4], int side, double x, double y) {
+  // Each corner's centre and the radii of the border's middle line through it.
+  const double cx[4] = {o.left + o.rx[0], o.right - o.rx[1], o.right - o.rx[2], o.left + o.rx[3]};
+  const double cy[4] = {o.top + o.ry[0], o.top + o.ry[1], o.bottom - o.ry[2], o.bottom - o.ry[3]};
+  auto midRadii = [&](int corner, double& rx, double& ry) {
+    int vertical = corner == 0 || corner == 3 ? 3 : 1, horizontal = corner < 2 ? 0 : 2;
+    rx = std::max(0.0, o.rx[corner] - widths[vertical] / 2.0);
+    ry = std::max(0.0, o.ry[corner] - widths[horizontal] / 2.0);
+  };
+  // The side's direction and its outward normal.
+  static const double kDir[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  static const double kNormal[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  const double dx = kDir[side][0], dy = kDir[side][1], nx = kNormal[side][0], ny = kNormal[side][1];
+  const int first = side, last = (side + 1) % 4;
+  double rx, ry;
+  midRadii(first, rx, ry);
+  const double firstRadius = (rx + ry) / 2, start = firstRadius * M_PI / 4;
+  const double length = (cx[last] - cx[first]) * dx + (cy[last] - cy[first]) * dy;
+  const double t = (x - cx[first]) * dx + (y - cy[first]) * dy;
+  // The angle of the point on a corner's curve, 0 where the curve meets the straight part.
+  auto angle = [&](int corner, double sign) {
+    double rx, ry;
+    midRadii(corner, rx, ry);
+    double vx = x - cx[corner], vy = y - cy[corner];
+    // Along the side's axis and its normal, each in the corner's radius of that axis.
+    double along = (vx * dx + vy * dy) / std::max(dx != 0 ? rx : ry, 1e-6);
+    double out = (vx * nx + vy * ny) / std::max(nx != 0 ? rx : ry, 1e-6);
+    return std::atan2(sign * along, out);
+  };
+  if (t < 0) return start - firstRadius * std::clamp(angle(first, -1), 0.0, M_PI / 2);
+  if (t <= length) return start + t;
+  midRadii(last, rx, ry);
+  return start + length + (rx + ry) / 2 * std::clamp(angle(last, 1), 0.0, M_PI / 2);
+}
+
+}  // namespace
+
 void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& inner, const uint32_t (&colors)[4],
-                         const int (&widths)[4], const RECT& clip, const int* dashes) {
+                         const int (&widths)[4], const RECT& clip, const int* dashes, const double* alphas) {
   RECT bounds{LONG(std::floor(outer.left)), LONG(std::floor(outer.top)), LONG(std::ceil(outer.right)),
               LONG(std::ceil(outer.bottom))};
   bounds = Intersect(bounds, clip);
@@ -295,12 +338,15 @@ void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& in
       for (int i = 0; i < 4; ++i)
         if (widths[i] > 0 && (side < 0 || d[i] < d[side])) side = i;
       if (side < 0) continue;
-      // A dotted or dashed side: dashes and gaps of one length along it, counted from its start.
+      // A dotted or dashed side: dashes and gaps of one length along it, round its corners.
       if (dashes && dashes[side] > 0) {
-        double along = side == 0 || side == 2 ? cx - outer.left : cy - outer.top;
-        if (std::fmod(along, 2.0 * dashes[side]) >= dashes[side]) continue;
+        // Before the side's start (a side may reach past the middle of its corner) the
+        // pattern runs on backwards.
+        double phase = std::fmod(AlongSide(outer, widths, side, cx, cy), 2.0 * dashes[side]);
+        if (phase < 0) phase += 2.0 * dashes[side];
+        if (phase >= dashes[side]) continue;
       }
-      BlendPixel(layer.at(x, y), Premultiplied(colors[side], 1), 1, c);
+      BlendPixel(layer.at(x, y), Premultiplied(colors[side], 1), alphas ? alphas[side] : 1, c);
     }
   layer.composite(dc, 1);
 }

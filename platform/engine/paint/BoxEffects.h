@@ -34,8 +34,10 @@ void PaintBoxShadows(HDC dc, const RoundedRect& border, const RoundedRect& paddi
 
 // Borders along a rounded border box: each side's colour between the outer and the
 // inner curve, the sides meeting on the lines through the corners. dashes (when given)
-// holds each side's dash length, 0 for an unbroken side.
+// holds each side's dash length, 0 for an unbroken side, the dashes following the
+// corners' curves; alphas (when given) each side's colour's alpha.
 void PaintRoundedBorders(HDC dc, const RoundedRect& outer, const RoundedRect& inner, const uint32_t (&colors)[4],
-                         const int (&widths)[4], const RECT& clip, const int* dashes = nullptr);
+                         const int (&widths)[4], const RECT& clip, const int* dashes = nullptr,
+                         const double* alphas = nullptr);
 
 }  // namespace engine

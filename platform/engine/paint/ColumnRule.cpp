@@ -8,6 +8,7 @@
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/layout/LayoutBox.h"
 #include "platform/engine/style/CssValues.h"
+#include "platform/engine/style/PaintEffects.h"
 #include "platform/engine/style/StylePropertyNames.h"
 #include "platform/engine/style/StyleResolver.h"
 
@@ -60,7 +61,9 @@ std::vector<std::u16string> SplitWords(const std::u16string& v) {
 
 ColumnRule ComputeColumnRule(Cascade& cascade, Element* element, const BoxStyle& style) {
   ColumnRule rule;
+  const double textAlpha = style.effects ? style.effects->colorAlpha : 1;
   rule.color = style.color;
+  rule.alpha = textAlpha;
   if (!element) return rule;
   StyleResolver r(cascade, element);
   static const std::u16string kRule = PropertyKey(u"column-rule"), kWidth = PropertyKey(u"column-rule-width"),
@@ -77,22 +80,24 @@ ColumnRule ComputeColumnRule(Cascade& cascade, Element* element, const BoxStyle&
     double w = width;
     BorderStyle st = BorderStyle::None;
     uint32_t c = style.color;
+    double alpha = textAlpha;
     bool ok = true, hasW = false, hasS = false, hasC = false;
     for (const auto& word : SplitWords(shorthand)) {
       std::u16string lower = Lower(word);
       if (!hasS && RuleStyle(lower, st)) hasS = true;
       else if (!hasW && RuleWidth(lower, context, style.zoom, w)) hasW = true;
       else if (!hasC && lower == u"currentcolor") hasC = true, c = style.color;
-      else if (!hasC && ParseCssColor(word, c)) hasC = true;
+      else if (!hasC && ParseCssColorAlpha(word, c, alpha)) hasC = true;
       else ok = false;
     }
-    if (ok) width = w, rule.style = st, rule.color = c;
+    if (ok) width = w, rule.style = st, rule.color = c, rule.alpha = alpha;
   }
   if (BorderStyle st; RuleStyle(r.keyword(kStyle), st)) rule.style = st;
   if (double w = 0; RuleWidth(r.keyword(kWidth), context, style.zoom, w)) width = w;
   std::u16string color = r.get(kColor);
-  if (uint32_t c = 0; Lower(color) == u"currentcolor") rule.color = style.color;
-  else if (ParseCssColor(color, c)) rule.color = c;
+  double alpha = 1;
+  if (uint32_t c = 0; Lower(color) == u"currentcolor") rule.color = style.color, rule.alpha = textAlpha;
+  else if (ParseCssColorAlpha(color, c, alpha)) rule.color = c, rule.alpha = alpha;
   rule.width = rule.style == BorderStyle::None || rule.style == BorderStyle::Hidden
                    ? 0
                    : std::clamp(static_cast<int>(std::lround(width)), 0, 10000);

@@ -16,6 +16,7 @@ struct ColumnRule {
   int width = 0;  // 0: no rule shows
   BorderStyle style = BorderStyle::None;
   COLORREF color = 0;
+  double alpha = 1;  // the colour's
 };
 
 // The rule the element's column-rule (and its -width, -style, -color longhands,

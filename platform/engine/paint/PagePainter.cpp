@@ -53,16 +53,18 @@ class Painter {
     if (!HasBackground(*root))
       for (auto& c : root->children)
         if (c->element() && c->element()->is(u"body")) m_canvasSource = c.get();
-    COLORREF canvas = RGB(255, 255, 255);
-    if (m_canvasSource->style->hasBackground) canvas = m_canvasSource->style->backgroundColor;
+    const PaintEffects* canvasFx = effects(m_canvasSource->element(), *m_canvasSource->style);
     SIZE vp = m_view.viewportSize();
     m_update = {0, 0, vp.cx, vp.cy};
     RECT clipBox;
     if (GetClipBox(m_dc, &clipBox) != ERROR) m_update = Intersect(m_update, clipBox);
-    fill({0, 0, vp.cx, vp.cy}, canvas);
+    // A translucent canvas colour shows the white of the window through it.
+    const RECT whole{0, 0, vp.cx, vp.cy};
+    const double canvasAlpha = m_canvasSource->style->hasBackground ? BackgroundAlpha(canvasFx) : 0;
+    if (canvasAlpha < 1) fill(whole, RGB(255, 255, 255));
+    if (canvasAlpha > 0) fill(whole, m_canvasSource->style->backgroundColor, canvasAlpha);
     POINT rootAt = m_view.clientPosition(root);
     RECT rootBox{rootAt.x, rootAt.y, rootAt.x + root->width, rootAt.y + root->height};
-    const PaintEffects* canvasFx = effects(m_canvasSource->element(), *m_canvasSource->style);
     if (!canvasFx || !canvasFx->hasPictureLayers()) backgroundImage(*m_canvasSource->style, rootBox, m_update);
     canvasGradients(root);
     SetBkMode(m_dc, TRANSPARENT);
@@ -91,6 +93,29 @@ class Painter {
     DeleteObject(brush);
   }
 
+  void fill(const RECT& r, COLORREF color, double alpha) {
+    withAlpha(alpha, r, [&] { fill(r, color); });
+  }
+
+  // Runs draw straight onto the page for an opaque colour; for a translucent one into a
+  // layer over area, which is then blended over the page with the colour's alpha (CSS
+  // Color 4, section 4.2), so that overlapping strokes of one drawing do not darken.
+  template <class Draw>
+  void withAlpha(double alpha, const RECT& area, Draw draw) {
+    if (alpha <= 0) return;
+    if (alpha >= 1) return draw();
+    PixelLayer layer(m_dc, Intersect(area, m_update));
+    if (!layer.ok()) return;
+    HDC page = m_dc;
+    m_dc = layer.dc();
+    draw();
+    m_dc = page;
+    layer.composite(m_dc, alpha);
+  }
+
+  static double TextAlpha(const BoxStyle& s) { return s.effects ? s.effects->colorAlpha : 1; }
+  static double BackgroundAlpha(const PaintEffects* fx) { return fx ? fx->backgroundAlpha : 1; }
+
   HFONT font(const FontSpec& face, bool underline, bool strike) {
     LOGFONTW log{};
     FillLogFont(face, log);
@@ -105,17 +130,28 @@ class Painter {
     return f;
   }
 
-  void text(int x, int top, const std::u16string& s, const BoxStyle& style, COLORREF color,
+  // The text in its colour of the alpha (0 draws its shadows and lines but no glyphs).
+  void text(int x, int top, const std::u16string& s, const BoxStyle& style, COLORREF color, double alpha,
             const std::vector<Shadow>* shadows = nullptr) {
     if (s.empty()) return;
     if (shadows) textShadows(x, top, s, style, *shadows);
     const PaintEffects* fx = style.effects.get();
     const std::vector<TextDecoration>* decorations = fx && !fx->decorations.empty() ? &fx->decorations : nullptr;
     if (decorations) textDecorations(x, top, s, style, *decorations, TextDecoration::Underline | TextDecoration::Overline);
-    HGDIOBJ old = SelectObject(m_dc, font(style.font, !decorations && style.underline, !decorations && style.lineThrough));
-    SetTextColor(m_dc, color);
-    TextOutW(m_dc, x, top, s.data(), static_cast<int>(std::min<size_t>(s.size(), 1 << 20)));
-    SelectObject(m_dc, old);
+    RECT area = m_update;
+    if (alpha > 0 && alpha < 1) {
+      const std::u16string& shown = s.size() > 4096 ? s.substr(0, 4096) : s;
+      FontMetrics fm = m_view.measurer().metrics(style.font);
+      int reach = style.font.sizePx + 2;  // overhanging glyphs of italic and wide faces
+      area = {x - reach, top - reach, x + m_view.measurer().width(style.font, shown) + reach,
+              top + fm.ascent + fm.descent + reach};
+    }
+    withAlpha(alpha, area, [&] {
+      HGDIOBJ old = SelectObject(m_dc, font(style.font, !decorations && style.underline, !decorations && style.lineThrough));
+      SetTextColor(m_dc, color);
+      TextOutW(m_dc, x, top, s.data(), static_cast<int>(std::min<size_t>(s.size(), 1 << 20)));
+      SelectObject(m_dc, old);
+    });
     if (decorations) textDecorations(x, top, s, style, *decorations, TextDecoration::LineThrough);
   }
 
@@ -144,6 +180,11 @@ class Painter {
   // One line from left to right with its top at y; a double line adds its second
   // below (or, for an overline, keeps both at the top).
   void decorationLine(int left, int right, int y, int t, const TextDecoration& d, bool growDown) {
+    withAlpha(d.alpha, RECT{left - t, y - 3 * t - 2, right + t, y + 4 * t + 2},
+              [&] { decorationLineOpaque(left, right, y, t, d, growDown); });
+  }
+
+  void decorationLineOpaque(int left, int right, int y, int t, const TextDecoration& d, bool growDown) {
     COLORREF c = d.color;
     switch (d.style) {
       case TextDecoration::Style::Solid:
@@ -322,9 +363,9 @@ class Painter {
       secondStart[side] = two ? widths[side] - widths[side] / 3 : widths[side];
       second[side] = two ? widths[side] / 3 : 0;
     }
-    if (!doubled) return PaintRoundedBorders(m_dc, outer, inner, colors, widths, m_update, dashes);
-    PaintRoundedBorders(m_dc, outer, PaddingShape(outer, first), colors, first, m_update, dashes);
-    PaintRoundedBorders(m_dc, PaddingShape(outer, secondStart), inner, colors, second, m_update, dashes);
+    if (!doubled) return PaintRoundedBorders(m_dc, outer, inner, colors, widths, m_update, dashes, fx.borderAlpha);
+    PaintRoundedBorders(m_dc, outer, PaddingShape(outer, first), colors, first, m_update, dashes, fx.borderAlpha);
+    PaintRoundedBorders(m_dc, PaddingShape(outer, secondStart), inner, colors, second, m_update, dashes, fx.borderAlpha);
   }
 
   // CSS Basic User Interface 3, section 5: the outline around the border box, grown by
@@ -337,7 +378,8 @@ class Painter {
     int widths[4] = {o.width, o.width, o.width, o.width};
     BorderSide side{o.width, o.style, o.color};
     BorderSide sides[4] = {side, side, side, side};
-    borders(e, widths, sides);
+    const double alphas[4] = {o.alpha, o.alpha, o.alpha, o.alpha};
+    borders(e, widths, sides, alphas);
   }
 
   static COLORREF sideColor(BorderStyle st, COLORREF c, int side) {
@@ -350,45 +392,59 @@ class Painter {
   void borders(const RECT& r, const LayoutBox* b) {
     const Edges& w = b->border;
     int widths[4] = {w.top, w.right, w.bottom, w.left};
-    borders(r, widths, b->style->border);
+    const PaintEffects* fx = effects(b->element(), *b->style);
+    borders(r, widths, b->style->border, fx ? fx->borderAlpha : nullptr);
   }
 
-  void borders(const RECT& r, const int (&widths)[4], const BorderSide (&sides)[4]) {
+  // Square borders; alphas (when given) holds each side's colour's alpha.
+  void borders(const RECT& r, const int (&widths)[4], const BorderSide (&sides)[4], const double* alphas = nullptr) {
     for (int side = 0; side < 4; ++side) {
       int bw = widths[side];
       if (bw <= 0) continue;
-      BorderStyle st = sides[side].style;
-      COLORREF c = sideColor(st, sides[side].color, side);
       RECT e = r;
       if (side == 0) e.bottom = r.top + bw;
       if (side == 1) e.left = r.right - bw;
       if (side == 2) e.top = r.bottom - bw;
       if (side == 3) e.right = r.left + bw;
-      if (st == BorderStyle::Double && bw >= 3) {
-        int third = bw / 3;
-        RECT outer = e, inner = e;
-        if (side == 0) outer.bottom = e.top + third, inner.top = e.bottom - third;
-        if (side == 2) outer.top = e.bottom - third, inner.bottom = e.top + third;
-        if (side == 1) outer.left = e.right - third, inner.right = e.left + third;
-        if (side == 3) outer.right = e.left + third, inner.left = e.right - third;
-        fill(outer, c);
-        fill(inner, c);
-        continue;
+      const double alpha = alphas ? alphas[side] : 1;
+      if (alpha < 1 && (side == 1 || side == 3)) {
+        // A translucent side leaves the corners to the top and bottom, which would
+        // otherwise show twice as dark where they overlap.
+        e.top += std::max(0, widths[0]);
+        e.bottom -= std::max(0, widths[2]);
       }
-      if (st == BorderStyle::Dashed || st == BorderStyle::Dotted) {
-        bool horizontal = side == 0 || side == 2;
-        int len = horizontal ? e.right - e.left : e.bottom - e.top;
-        int dash = st == BorderStyle::Dotted ? bw : bw * 3;
-        for (int pos = 0; pos < len && pos < 100000; pos += dash * 2) {
-          RECT piece = e;
-          if (horizontal) piece.left = e.left + pos, piece.right = std::min<LONG>(e.right, e.left + pos + dash);
-          else piece.top = e.top + pos, piece.bottom = std::min<LONG>(e.bottom, e.top + pos + dash);
-          fill(piece, c);
-        }
-        continue;
-      }
-      fill(e, c);
+      withAlpha(alpha, e, [&] { borderSide(e, side, bw, sides[side]); });
     }
+  }
+
+  // One side's area of a square border filled in its style.
+  void borderSide(const RECT& e, int side, int bw, const BorderSide& border) {
+    BorderStyle st = border.style;
+    COLORREF c = sideColor(st, border.color, side);
+    if (st == BorderStyle::Double && bw >= 3) {
+      int third = bw / 3;
+      RECT outer = e, inner = e;
+      if (side == 0) outer.bottom = e.top + third, inner.top = e.bottom - third;
+      if (side == 2) outer.top = e.bottom - third, inner.bottom = e.top + third;
+      if (side == 1) outer.left = e.right - third, inner.right = e.left + third;
+      if (side == 3) outer.right = e.left + third, inner.left = e.right - third;
+      fill(outer, c);
+      fill(inner, c);
+      return;
+    }
+    if (st == BorderStyle::Dashed || st == BorderStyle::Dotted) {
+      bool horizontal = side == 0 || side == 2;
+      int len = horizontal ? e.right - e.left : e.bottom - e.top;
+      int dash = st == BorderStyle::Dotted ? bw : bw * 3;
+      for (int pos = 0; pos < len && pos < 100000; pos += dash * 2) {
+        RECT piece = e;
+        if (horizontal) piece.left = e.left + pos, piece.right = std::min<LONG>(e.right, e.left + pos + dash);
+        else piece.top = e.top + pos, piece.bottom = std::min<LONG>(e.bottom, e.top + pos + dash);
+        fill(piece, c);
+      }
+      return;
+    }
+    fill(e, c);
   }
 
   // The rules between a multi-column box's columns, over its background and under
@@ -399,16 +455,17 @@ class Painter {
     const int widths[4] = {0, 0, 0, rule.width};
     const BorderSide side{rule.width, rule.style, rule.color};
     const BorderSide sides[4] = {side, side, side, side};
+    const double alphas[4] = {rule.alpha, rule.alpha, rule.alpha, rule.alpha};
     for (const RECT& at : ColumnRuleRects(*b, rule.width))
-      borders({r.left + at.left, r.top + at.top, r.left + at.right, r.top + at.bottom}, widths, sides);
+      borders({r.left + at.left, r.top + at.top, r.left + at.right, r.top + at.bottom}, widths, sides, alphas);
   }
 
   void background(const RECT& r, const LayoutBox* b) {
     // The canvas painted the background of the box it took it from.
     if (b == m_canvasSource || !b->parent) return;
     const BoxStyle& s = *b->style;
-    if (s.hasBackground) fill(r, s.backgroundColor);
     const PaintEffects* fx = effects(b->element(), s);
+    if (s.hasBackground) fill(r, s.backgroundColor, BackgroundAlpha(fx));
     if (!fx || !fx->hasPictureLayers()) backgroundImage(s, r, r);
   }
 
@@ -519,7 +576,7 @@ class Painter {
     brokenImageIcon(x, y);
     FontMetrics fm = m_view.measurer().metrics(s.font);
     int textTop = y + std::max(0, (kBrokenIconSize - fm.ascent - fm.descent) / 2);
-    text(x + kBrokenIconSize + 3, textTop, alt, s, s.color);
+    text(x + kBrokenIconSize + 3, textTop, alt, s, s.color, TextAlpha(s));
     RestoreDC(m_dc, saved);
   }
 
@@ -578,7 +635,7 @@ class Painter {
             decoratedBox(r, c, *fx, !replaced);
             continue;
           }
-          if (s.hasBackground && !replaced) fill(r, s.backgroundColor);
+          if (s.hasBackground && !replaced) fill(r, s.backgroundColor, BackgroundAlpha(fx));
           if (bordered) borders(r, c);
         }
       }
@@ -761,7 +818,7 @@ class Painter {
           const BoxStyle& ts = *frag.box->style;
           FontMetrics fm = m_view.measurer().metrics(ts.font);
           int top = oy + line.y + line.baseline + frag.baselineShift - fm.ascent;
-          text(ox + frag.x, top, frag.text, ts, ts.color, inheritedTextShadows(frag.box));
+          text(ox + frag.x, top, frag.text, ts, ts.color, TextAlpha(ts), inheritedTextShadows(frag.box));
           if (!m_state.highlights.empty()) highlight(frag, ox + frag.x, oy + line.y, line.height, top, ts);
         }
       }
@@ -779,7 +836,7 @@ class Painter {
       FontMetrics fm = m_view.measurer().metrics(s.font);
       int baseline = first ? op.y + first->y + first->baseline : r.top + b->contentTop() + fm.ascent;
       int w = m_view.measurer().width(s.font, b->marker);
-      text(r.left + b->contentLeft() - w - s.font.sizePx / 2, baseline - fm.ascent, b->marker, s, s.color);
+      text(r.left + b->contentLeft() - w - s.font.sizePx / 2, baseline - fm.ascent, b->marker, s, s.color, TextAlpha(s));
     }
     if (f.saved) RestoreDC(m_dc, f.saved);
     painters(b->element(), f.z, HTMLPAINT_ZORDER_ABOVE_FLOW);
@@ -801,7 +858,7 @@ class Painter {
       if (span.hasBackground) fill({left, lineTop, right, lineTop + lineHeight}, span.background);
       int saved = SaveDC(m_dc);
       IntersectClipRect(m_dc, left, lineTop, right, lineTop + lineHeight);
-      text(x, textTop, f.text.substr(0, last), ts, span.hasText ? span.text : ts.color);
+      text(x, textTop, f.text.substr(0, last), ts, span.hasText ? span.text : ts.color, span.hasText ? 1 : TextAlpha(ts));
       RestoreDC(m_dc, saved);
     }
   }

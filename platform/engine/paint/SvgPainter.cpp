@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/LayoutStyle.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/engine/paint/PixelLayer.h"
+#include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssValues.h"
+#include "platform/engine/style/CustomProperties.h"
+#include "platform/engine/style/PaintEffects.h"
+#include "platform/engine/style/StylePropertyNames.h"
 #include "platform/gdi/Gdi.h"
 
 namespace engine {
@@ -97,57 +102,60 @@ class NumberReader {
 };
 
 struct Paint {
-  enum class Kind { None, Color, Current } kind = Kind::None;
+  // Url: a gradient of the picture (or of the page), by the element that defines it.
+  enum class Kind { None, Color, Current, Url } kind = Kind::None;
   uint32_t color = 0;  // COLORREF
   double alpha = 1;
+  Element* server = nullptr;  // for Url
 };
+
+enum class Anchor { Start, Middle, End };
 
 // What a shape takes from its ancestors.
 struct SvgState {
   Paint fill{Paint::Kind::Color, 0, 1};
   Paint stroke;
   double strokeWidth = 1;
-  double fillOpacity = 1;
+  double fillOpacity = 1, strokeOpacity = 1;
+  bool evenOdd = false;
+  cairo_line_cap_t lineCap = CAIRO_LINE_CAP_BUTT;
+  cairo_line_join_t lineJoin = CAIRO_LINE_JOIN_MITER;
   uint32_t color = 0;  // currentColor
+  double colorAlpha = 1;
   double fontSize = 16;
+  int fontWeight = 400;
+  bool italic = false;
+  std::u16string fontFamily;  // "" for the page's
+  Anchor anchor = Anchor::Start;
 };
 
-// A property from the element's style attribute, else its presentation attribute; ""
-// for neither.
-std::u16string Property(Element* e, std::u16string_view name) {
-  std::u16string style = e->attribute(u"style");
-  std::u16string found;
-  size_t at = 0;
-  while (at < style.size()) {
-    size_t end = style.find(u';', at);
-    if (end == std::u16string::npos) end = style.size();
-    std::u16string_view decl(style.data() + at, end - at);
-    size_t colon = decl.find(u':');
-    if (colon != std::u16string_view::npos) {
-      std::u16string_view key = decl.substr(0, colon), value = decl.substr(colon + 1);
-      while (!key.empty() && IsSpace(key.front())) key.remove_prefix(1);
-      while (!key.empty() && IsSpace(key.back())) key.remove_suffix(1);
-      if (Lower(key) == name) found = std::u16string(value);  // the last one wins
-    }
-    at = end + 1;
+// Where an element of the picture takes a property from: the page's style sheets and
+// its style attribute as the cascade gives them (var() replaced from the svg element's
+// custom properties), else its presentation attribute; "" for none of them.
+class SvgProperties {
+ public:
+  SvgProperties(Element* svg, const BoxStyle& style) : m_custom(style.custom.get()) {
+    if (Document* doc = svg->ownerDocument()) m_cascade = &doc->cascade();
   }
-  if (found.empty()) found = e->attribute(name);
-  size_t first = 0, last = found.size();
-  while (first < last && IsSpace(found[first])) ++first;
-  while (last > first && IsSpace(found[last - 1])) --last;
-  return found.substr(first, last - first);
-}
 
-bool ParsePaint(const std::u16string& v, Paint& out) {
-  std::u16string lower = Lower(v);
-  if (lower == u"none") return out = Paint{}, true;
-  if (lower == u"currentcolor") return out = Paint{Paint::Kind::Current, 0, 1}, true;
-  uint32_t c = 0;
-  double a = 1;
-  if (!ParseCssColorAlpha(v, c, a)) return false;
-  out = Paint{Paint::Kind::Color, c, a};
-  return true;
-}
+  std::u16string get(Element* e, std::u16string_view name) const {
+    std::u16string v;
+    if (m_cascade) v = m_cascade->ownValue(e, PropertyKey(name));
+    if (HasVariableReference(v)) {
+      std::u16string out;
+      v = SubstituteVariables(v, m_custom, out) ? out : std::u16string();
+    }
+    if (v.empty() || Lower(v) == u"inherit") v = v.empty() ? e->attribute(name) : std::u16string();
+    size_t first = 0, last = v.size();
+    while (first < last && IsSpace(v[first])) ++first;
+    while (last > first && IsSpace(v[last - 1])) --last;
+    return v.substr(first, last - first);
+  }
+
+ private:
+  Cascade* m_cascade = nullptr;
+  const CustomPropertyMap* m_custom = nullptr;
+};
 
 // A plain number (an opacity, a width): false for anything else.
 bool Number(const std::u16string& v, double& out) {
@@ -156,26 +164,19 @@ bool Number(const std::u16string& v, double& out) {
 }
 
 bool Opacity(const std::u16string& v, double& out) {
-  if (!Number(v, out)) return false;
+  if (!Number(v, out)) {
+    // CSS Color 4 opacities may be percentages.
+    if (v.size() < 2 || v.back() != u'%' || !Number(v.substr(0, v.size() - 1), out)) return false;
+    out /= 100;
+  }
   out = std::clamp(out, 0.0, 1.0);
   return true;
 }
 
-// The state of an element: its ancestors' with what it sets itself.
-SvgState StateOf(Element* e, const SvgState& parent) {
-  SvgState s = parent;
-  if (uint32_t c = 0; ParseCssColor(Property(e, u"color"), c)) s.color = c;
-  ParsePaint(Property(e, u"fill"), s.fill);
-  ParsePaint(Property(e, u"stroke"), s.stroke);
-  if (double w = 0; Number(Property(e, u"stroke-width"), w) && w >= 0) s.strokeWidth = w;
-  if (std::u16string w = Property(e, u"stroke-width"); w.size() > 2 && Lower(w.substr(w.size() - 2)) == u"px")
-    if (double n = 0; Number(w.substr(0, w.size() - 2), n) && n >= 0) s.strokeWidth = n;
-  if (double o = 0; Opacity(Property(e, u"fill-opacity"), o)) s.fillOpacity = o;
-  if (std::u16string f = Property(e, u"font-size"); !f.empty()) {
-    if (f.size() > 2 && Lower(f.substr(f.size() - 2)) == u"px") f.resize(f.size() - 2);
-    if (double n = 0; Number(f, n) && n > 0) s.fontSize = n;
-  }
-  return s;
+// A number of user units, "px" allowed.
+bool UserUnits(std::u16string v, double& out) {
+  if (v.size() > 2 && Lower(v.substr(v.size() - 2)) == u"px") v.resize(v.size() - 2);
+  return Number(v, out);
 }
 
 // The viewport's sides in user units, for percentages.
@@ -185,9 +186,8 @@ struct Extent {
 
 enum class Axis { X, Y, Diagonal };
 
-// A coordinate or length attribute: a number, in px, or a percentage of the viewport.
-bool Length(Element* e, std::u16string_view name, const Extent& extent, Axis axis, double& out) {
-  std::u16string v = Property(e, name);
+// A coordinate or length: a number, in px, or a percentage of the viewport.
+bool Length(std::u16string v, const Extent& extent, Axis axis, double& out) {
   if (v.empty()) return false;
   double scale = 1;
   if (v.back() == u'%') {
@@ -205,9 +205,95 @@ bool Length(Element* e, std::u16string_view name, const Extent& extent, Axis axi
   return true;
 }
 
-double LengthOr(Element* e, std::u16string_view name, const Extent& extent, Axis axis, double fallback) {
+// A geometry property: as a style gives it (the sheets may set it), else as the
+// attribute gives it.
+bool Length(const SvgProperties& props, Element* e, std::u16string_view name, const Extent& extent, Axis axis,
+            double& out) {
+  return Length(props.get(e, name), extent, axis, out) || Length(e->attribute(name), extent, axis, out);
+}
+
+double LengthOr(const SvgProperties& props, Element* e, std::u16string_view name, const Extent& extent, Axis axis,
+                double fallback) {
   double v = fallback;
-  return Length(e, name, extent, axis, v) ? v : fallback;
+  return Length(props, e, name, extent, axis, v) ? v : fallback;
+}
+
+// The element a local reference ("#id", "url(#id)") names: first within the picture,
+// then anywhere in the page (sprite sheets keep their definitions in a hidden svg).
+Element* Referenced(Element* svg, std::u16string ref) {
+  if (Lower(ref.substr(0, 4)) == u"url(") {
+    size_t close = ref.find(u')');
+    if (close == std::u16string::npos) return nullptr;
+    ref = ref.substr(4, close - 4);
+    while (!ref.empty() && IsSpace(ref.back())) ref.pop_back();
+    while (!ref.empty() && IsSpace(ref.front())) ref.erase(ref.begin());
+    if (ref.size() >= 2 && (ref[0] == u'"' || ref[0] == u'\'') && ref.back() == ref[0]) ref = ref.substr(1, ref.size() - 2);
+  }
+  if (ref.size() < 2 || ref[0] != u'#') return nullptr;
+  const std::u16string id = ref.substr(1);
+  for (Node* n = svg; n; n = n->nextInTree(svg))
+    if (n->isElement() && n->asElement()->attribute(u"id") == id) return n->asElement();
+  Document* doc = svg->ownerDocument();
+  return doc ? doc->elementById(id) : nullptr;
+}
+
+// A fill or stroke: none, a colour, currentColor, or a gradient by url() with an
+// optional fallback colour. False for what is none of these (the inherited one stays).
+bool ParsePaint(Element* svg, const std::u16string& v, Paint& out) {
+  std::u16string lower = Lower(v);
+  if (lower == u"none") return out = Paint{}, true;
+  if (lower == u"currentcolor") return out = Paint{Paint::Kind::Current, 0, 1}, true;
+  if (lower.compare(0, 4, u"url(") == 0) {
+    Element* server = Referenced(svg, v);
+    std::u16string name = server ? Lower(server->localName()) : u"";
+    if (name == u"lineargradient" || name == u"radialgradient") return out = Paint{Paint::Kind::Url, 0, 1, server}, true;
+    // A missing or unknown server paints the fallback, else nothing.
+    size_t close = v.find(u')');
+    std::u16string fallback = close == std::u16string::npos ? u"" : v.substr(close + 1);
+    while (!fallback.empty() && IsSpace(fallback.front())) fallback.erase(fallback.begin());
+    if (!fallback.empty() && ParsePaint(svg, fallback, out) && out.kind != Paint::Kind::Url) return true;
+    return out = Paint{}, true;
+  }
+  uint32_t c = 0;
+  double a = 1;
+  if (!ParseCssColorAlpha(v, c, a)) return false;
+  out = Paint{Paint::Kind::Color, c, a};
+  return true;
+}
+
+// The state of an element: its ancestors' with what it sets itself.
+SvgState StateOf(const SvgProperties& props, Element* svg, Element* e, const SvgState& parent) {
+  SvgState s = parent;
+  auto get = [&](std::u16string_view name) { return props.get(e, name); };
+  if (std::u16string color = get(u"color"); !IsCurrentColor(color)) {
+    uint32_t c = 0;
+    double a = 1;
+    if (ParseCssColorAlpha(color, c, a)) s.color = c, s.colorAlpha = a;
+  }
+  ParsePaint(svg, get(u"fill"), s.fill);
+  ParsePaint(svg, get(u"stroke"), s.stroke);
+  if (double w = 0; UserUnits(get(u"stroke-width"), w) && w >= 0) s.strokeWidth = w;
+  if (double o = 0; Opacity(get(u"fill-opacity"), o)) s.fillOpacity = o;
+  if (double o = 0; Opacity(get(u"stroke-opacity"), o)) s.strokeOpacity = o;
+  if (std::u16string rule = Lower(get(u"fill-rule")); rule == u"evenodd") s.evenOdd = true;
+  else if (rule == u"nonzero") s.evenOdd = false;
+  std::u16string cap = Lower(get(u"stroke-linecap")), join = Lower(get(u"stroke-linejoin"));
+  if (cap == u"butt") s.lineCap = CAIRO_LINE_CAP_BUTT;
+  else if (cap == u"round") s.lineCap = CAIRO_LINE_CAP_ROUND;
+  else if (cap == u"square") s.lineCap = CAIRO_LINE_CAP_SQUARE;
+  if (join == u"miter") s.lineJoin = CAIRO_LINE_JOIN_MITER;
+  else if (join == u"round") s.lineJoin = CAIRO_LINE_JOIN_ROUND;
+  else if (join == u"bevel") s.lineJoin = CAIRO_LINE_JOIN_BEVEL;
+  if (double n = 0; UserUnits(get(u"font-size"), n) && n > 0) s.fontSize = n;
+  if (int w = 0; ParseCssFontWeight(get(u"font-weight"), parent.fontWeight, w)) s.fontWeight = w;
+  if (std::u16string style = Lower(get(u"font-style")); style == u"italic" || style == u"oblique") s.italic = true;
+  else if (style == u"normal") s.italic = false;
+  if (std::u16string family = get(u"font-family"); !family.empty()) s.fontFamily = ParseCssFontFamily(family);
+  std::u16string anchor = Lower(get(u"text-anchor"));
+  if (anchor == u"start") s.anchor = Anchor::Start;
+  else if (anchor == u"middle") s.anchor = Anchor::Middle;
+  else if (anchor == u"end") s.anchor = Anchor::End;
+  return s;
 }
 
 // Multiplies m by what the transform list asks, first transform outermost; false
@@ -433,223 +519,6 @@ class PathBuilder {
   bool m_lastCurve = false, m_lastQuad = false;
 };
 
-class SvgPainter {
- public:
-  SvgPainter(cairo_t* cr, PixelLayer& layer, const BoxStyle& style, TextMeasurer& measurer)
-      : m_cr(cr), m_layer(layer), m_style(style), m_measurer(measurer) {}
-
-  void paint(Element* svg, const Extent& extent, const SvgState& root) {
-    m_extent = extent;
-    struct Frame {
-      Node* next;
-      SvgState state;
-      cairo_matrix_t matrix;
-      double groupOpacity;  // below 1: the children went into a group blended with it
-    };
-    cairo_matrix_t start;
-    cairo_get_matrix(m_cr, &start);
-    std::vector<Frame> stack{{svg->firstChild(), root, start, 1}};
-    while (!stack.empty()) {
-      Frame& f = stack.back();
-      if (!f.next) {
-        Frame done = stack.back();
-        stack.pop_back();
-        if (done.groupOpacity < 1) {
-          cairo_pop_group_to_source(m_cr);
-          cairo_paint_with_alpha(m_cr, done.groupOpacity);
-        }
-        continue;
-      }
-      Node* n = f.next;
-      f.next = n->nextSibling();
-      Element* e = n->isElement() ? n->asElement() : nullptr;
-      if (!e || e->elementNamespace() != ElementNamespace::Svg) continue;
-      const std::u16string name = Lower(e->localName());
-      const bool group = name == u"g";
-      if (!group && !isShape(name) && name != u"text") continue;
-      cairo_matrix_t m = f.matrix;
-      std::u16string transform = e->attribute(u"transform");
-      cairo_matrix_t t;
-      if (!transform.empty() && ParseTransform(transform, t)) cairo_matrix_multiply(&m, &t, &m);
-      if (!Usable(m)) continue;  // flattened to nothing
-      SvgState state = StateOf(e, f.state);
-      double opacity = 1;
-      Opacity(Property(e, u"opacity"), opacity);
-      if (opacity <= 0) continue;
-      cairo_set_matrix(m_cr, &m);
-      if (opacity < 1) cairo_push_group(m_cr);
-      if (group) {
-        stack.push_back({e->firstChild(), state, m, opacity});  // f is not used past this point
-        continue;
-      }
-      if (name == u"text") text(e, state);
-      else shape(e, name, state);
-      // A cairo context that failed draws nothing more; what is drawn stays.
-      if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS) return;
-      if (opacity < 1) {
-        cairo_pop_group_to_source(m_cr);
-        cairo_paint_with_alpha(m_cr, opacity);
-      }
-    }
-  }
-
- private:
-  static bool isShape(const std::u16string& name) {
-    return name == u"rect" || name == u"circle" || name == u"ellipse" || name == u"line" || name == u"polyline" ||
-           name == u"polygon" || name == u"path";
-  }
-
-  void shape(Element* e, const std::u16string& name, const SvgState& s) {
-    cairo_new_path(m_cr);
-    const Extent& x = m_extent;
-    bool closed = true;
-    if (name == u"rect") {
-      double left = LengthOr(e, u"x", x, Axis::X, 0), top = LengthOr(e, u"y", x, Axis::Y, 0);
-      double w = LengthOr(e, u"width", x, Axis::X, 0), h = LengthOr(e, u"height", x, Axis::Y, 0);
-      if (!(w > 0) || !(h > 0)) return;
-      double rx = -1, ry = -1;
-      if (!Length(e, u"rx", x, Axis::X, rx) || rx < 0) rx = -1;
-      if (!Length(e, u"ry", x, Axis::Y, ry) || ry < 0) ry = -1;
-      // One radius given stands for both; each at most half its side.
-      if (rx < 0) rx = ry;
-      if (ry < 0) ry = rx;
-      rx = std::min(std::max(rx, 0.0), w / 2), ry = std::min(std::max(ry, 0.0), h / 2);
-      if (rx > 0 && ry > 0) {
-        ellipseArc(left + w - rx, top + ry, rx, ry, -M_PI / 2, 0);
-        ellipseArc(left + w - rx, top + h - ry, rx, ry, 0, M_PI / 2);
-        ellipseArc(left + rx, top + h - ry, rx, ry, M_PI / 2, M_PI);
-        ellipseArc(left + rx, top + ry, rx, ry, M_PI, 3 * M_PI / 2);
-        cairo_close_path(m_cr);
-      } else {
-        cairo_rectangle(m_cr, left, top, w, h);
-      }
-    } else if (name == u"circle" || name == u"ellipse") {
-      double cx = LengthOr(e, u"cx", x, Axis::X, 0), cy = LengthOr(e, u"cy", x, Axis::Y, 0);
-      double rx, ry;
-      if (name == u"circle") rx = ry = LengthOr(e, u"r", x, Axis::Diagonal, 0);
-      else rx = LengthOr(e, u"rx", x, Axis::X, 0), ry = LengthOr(e, u"ry", x, Axis::Y, 0);
-      if (!(rx > 0) || !(ry > 0)) return;
-      cairo_new_sub_path(m_cr);
-      ellipseArc(cx, cy, rx, ry, 0, 2 * M_PI);
-      cairo_close_path(m_cr);
-    } else if (name == u"line") {
-      cairo_move_to(m_cr, LengthOr(e, u"x1", x, Axis::X, 0), LengthOr(e, u"y1", x, Axis::Y, 0));
-      cairo_line_to(m_cr, LengthOr(e, u"x2", x, Axis::X, 0), LengthOr(e, u"y2", x, Axis::Y, 0));
-      closed = false;
-    } else if (name == u"polyline" || name == u"polygon") {
-      // Pairs as far as they read; an odd number leaves the last out.
-      NumberReader r(e->attribute(u"points"));
-      double px, py;
-      bool any = false;
-      while (r.number(px) && r.number(py)) {
-        if (any) cairo_line_to(m_cr, px, py);
-        else cairo_move_to(m_cr, px, py);
-        any = true;
-      }
-      if (!any) return;
-      if (name == u"polygon") cairo_close_path(m_cr);
-    } else {
-      PathBuilder(m_cr).build(e->attribute(u"d"));
-    }
-    if (closed) {
-      if (const Paint* p = visible(s.fill)) {
-        setSource(*p, s, s.fillOpacity);
-        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
-        cairo_fill_preserve(m_cr);
-      }
-    }
-    if (const Paint* p = visible(s.stroke); p && s.strokeWidth > 0) {
-      setSource(*p, s, 1);
-      cairo_set_line_width(m_cr, std::min(s.strokeWidth, kLargest));
-      cairo_stroke_preserve(m_cr);
-    }
-    cairo_new_path(m_cr);
-  }
-
-  // Part of an ellipse around (cx, cy), the angles measured as on a circle.
-  void ellipseArc(double cx, double cy, double rx, double ry, double from, double to) {
-    cairo_matrix_t saved;
-    cairo_get_matrix(m_cr, &saved);
-    cairo_translate(m_cr, cx, cy);
-    cairo_scale(m_cr, rx, ry);
-    cairo_arc(m_cr, 0, 0, 1, from, to);
-    cairo_set_matrix(m_cr, &saved);
-  }
-
-  static const Paint* visible(const Paint& p) { return p.kind == Paint::Kind::None || p.alpha <= 0 ? nullptr : &p; }
-
-  void setSource(const Paint& p, const SvgState& s, double opacity) {
-    uint32_t c = p.kind == Paint::Kind::Current ? s.color : p.color;
-    cairo_set_source_rgba(m_cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, p.alpha * opacity);
-  }
-
-  // A text element's characters, blanks collapsed, from the x and y of its baseline's
-  // start, drawn as the page draws text.
-  void text(Element* e, const SvgState& s) {
-    const Paint* fill = visible(s.fill);
-    if (!fill) return;
-    std::u16string content;
-    bool blank = false;
-    for (Node* n = e->firstChild(); n && content.size() < 4096; n = n->nextInTree(e)) {
-      if (n->kind() != NodeKind::Text) continue;
-      for (char16_t c : n->data()) {
-        if (IsSpace(c)) {
-          blank = !content.empty();
-          continue;
-        }
-        if (blank) content += u' ';
-        blank = false;
-        content += c;
-      }
-    }
-    if (content.empty()) return;
-    // The first of each list of positions.
-    double x = 0, y = 0;
-    NumberReader rx(e->attribute(u"x")), ry(e->attribute(u"y"));
-    if (!rx.number(x)) x = 0;
-    if (!ry.number(y)) y = 0;
-    cairo_user_to_device(m_cr, &x, &y);
-    cairo_matrix_t m;
-    cairo_get_matrix(m_cr, &m);
-    double size = s.fontSize * std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
-    if (!std::isfinite(size) || size < 1 || size > 2000 || std::abs(x) > kLargest || std::abs(y) > kLargest) return;
-    FontSpec font = m_style.font;
-    font.sizePx = static_cast<int>(std::lround(size));
-    FontMetrics fm = m_measurer.metrics(font);
-    // The glyphs go into a layer of their own through the page's text drawing, then
-    // onto the picture like any shape: under what follows, in groups, with opacities.
-    PixelLayer glyphs(m_layer.dc(), m_layer.bounds());
-    if (!glyphs.ok()) return;
-    const RECT& b = glyphs.bounds();
-    int left = static_cast<int>(std::lround(x)) + b.left, top = static_cast<int>(std::lround(y)) + b.top - fm.ascent;
-    LOGFONTW log{};
-    FillLogFont(font, log);
-    HFONT hfont = CreateFontIndirectW(&log);
-    HDC dc = glyphs.dc();
-    HGDIOBJ old = SelectObject(dc, hfont);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, fill->kind == Paint::Kind::Current ? s.color : fill->color);
-    TextOutW(dc, left, top, content.data(), static_cast<int>(content.size()));
-    SelectObject(dc, old);
-    DeleteObject(hfont);
-    cairo_surface_t* source = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(glyphs.pixels()), CAIRO_FORMAT_ARGB32, glyphs.width(), glyphs.height(),
-        glyphs.width() * 4);
-    cairo_save(m_cr);
-    cairo_identity_matrix(m_cr);
-    cairo_set_source_surface(m_cr, source, 0, 0);
-    cairo_paint_with_alpha(m_cr, fill->alpha * s.fillOpacity);
-    cairo_restore(m_cr);
-    cairo_surface_destroy(source);
-  }
-
-  cairo_t* m_cr;
-  PixelLayer& m_layer;
-  const BoxStyle& m_style;
-  TextMeasurer& m_measurer;
-  Extent m_extent;
-};
-
 // viewBox: four numbers, the last two positive.
 bool ViewBox(const std::u16string& v, double (&out)[4]) {
   NumberReader r(v);
@@ -685,6 +554,490 @@ RECT Intersect(const RECT& a, const RECT& b) {
   return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
+// One piece of a text element's characters in one state: the text's own, or a tspan's.
+struct TextRun {
+  std::u16string text;
+  SvgState state;
+  bool hasX = false, hasY = false;  // an absolute position starts a new chunk
+  double x = 0, y = 0, dx = 0, dy = 0;
+  double width = 0;  // user units, once measured
+};
+
+class SvgPainter {
+ public:
+  SvgPainter(cairo_t* cr, PixelLayer& layer, Element* svg, const BoxStyle& style, TextMeasurer& measurer)
+      : m_cr(cr), m_layer(layer), m_svg(svg), m_props(svg, style), m_style(style), m_measurer(measurer) {}
+
+  const SvgProperties& properties() const { return m_props; }
+
+  void paint(Element* svg, const Extent& extent, const SvgState& root) {
+    struct Frame {
+      Node* next;
+      SvgState state;
+      cairo_matrix_t matrix;
+      Extent extent;
+      double groupOpacity;  // below 1: the children went into a group blended with it
+      bool clipped;         // a nested viewport: the state was saved before its clip
+    };
+    cairo_matrix_t start;
+    cairo_get_matrix(m_cr, &start);
+    std::vector<Frame> stack{{svg->firstChild(), root, start, extent, 1, false}};
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      if (!f.next) {
+        Frame done = stack.back();
+        stack.pop_back();
+        if (done.groupOpacity < 1) {
+          cairo_pop_group_to_source(m_cr);
+          cairo_paint_with_alpha(m_cr, done.groupOpacity);
+        }
+        if (done.clipped) cairo_restore(m_cr);
+        continue;
+      }
+      Node* n = f.next;
+      f.next = n->nextSibling();
+      Element* e = n->isElement() ? n->asElement() : nullptr;
+      if (!e || e->elementNamespace() != ElementNamespace::Svg) continue;
+      const std::u16string name = Lower(e->localName());
+      const bool group = name == u"g", nested = name == u"svg";
+      if (!group && !nested && !isShape(name) && name != u"text") continue;
+      if (Lower(m_props.get(e, u"display")) == u"none") continue;
+      m_extent = f.extent;
+      cairo_matrix_t m = f.matrix;
+      std::u16string transform = e->attribute(u"transform");
+      cairo_matrix_t t;
+      if (!nested && !transform.empty() && ParseTransform(transform, t)) cairo_matrix_multiply(&m, &t, &m);
+      if (!Usable(m)) continue;  // flattened to nothing
+      SvgState state = StateOf(m_props, m_svg, e, f.state);
+      double opacity = 1;
+      Opacity(m_props.get(e, u"opacity"), opacity);
+      if (opacity <= 0) continue;
+      Extent inner = f.extent;
+      bool clipped = false;
+      if (nested && !enterViewport(e, f.extent, m, inner, clipped)) continue;
+      cairo_set_matrix(m_cr, &m);
+      if (opacity < 1) cairo_push_group(m_cr);
+      if (group || nested) {
+        stack.push_back({e->firstChild(), state, m, inner, opacity, clipped});  // f is not used past this point
+        continue;
+      }
+      if (name == u"text") text(e, state);
+      else shape(e, name, state);
+      // A cairo context that failed draws nothing more; what is drawn stays.
+      if (cairo_status(m_cr) != CAIRO_STATUS_SUCCESS) return;
+      if (opacity < 1) {
+        cairo_pop_group_to_source(m_cr);
+        cairo_paint_with_alpha(m_cr, opacity);
+      }
+    }
+  }
+
+ private:
+  static bool isShape(const std::u16string& name) {
+    return name == u"rect" || name == u"circle" || name == u"ellipse" || name == u"line" || name == u"polyline" ||
+           name == u"polygon" || name == u"path";
+  }
+
+  // A nested svg element: a new viewport at its x, y of its width and height (all of
+  // the parent's by default), its content clipped to it and mapped through its viewBox.
+  // m comes as the parent's matrix and leaves as the content's; false when nothing shows.
+  bool enterViewport(Element* e, const Extent& outer, cairo_matrix_t& m, Extent& inner, bool& clipped) {
+    double x = LengthOr(m_props, e, u"x", outer, Axis::X, 0), y = LengthOr(m_props, e, u"y", outer, Axis::Y, 0);
+    double w = LengthOr(m_props, e, u"width", outer, Axis::X, outer.width);
+    double h = LengthOr(m_props, e, u"height", outer, Axis::Y, outer.height);
+    if (!(w > 0) || !(h > 0)) return false;
+    cairo_matrix_translate(&m, x, y);
+    if (!Usable(m)) return false;
+    cairo_save(m_cr);
+    clipped = true;
+    std::u16string overflow = Lower(m_props.get(e, u"overflow"));
+    if (overflow != u"visible" && overflow != u"auto") {
+      cairo_set_matrix(m_cr, &m);
+      cairo_new_path(m_cr);
+      cairo_rectangle(m_cr, 0, 0, w, h);
+      cairo_clip(m_cr);
+    }
+    inner = {w, h};
+    double vb[4];
+    if (ViewBox(e->attribute(u"viewBox"), vb)) {
+      cairo_matrix_t box = ViewBoxMatrix(vb, w, h, e->attribute(u"preserveAspectRatio"));
+      cairo_matrix_multiply(&m, &box, &m);
+      inner = {vb[2], vb[3]};
+    }
+    if (Usable(m)) return true;
+    cairo_restore(m_cr);
+    clipped = false;
+    return false;
+  }
+
+  void shape(Element* e, const std::u16string& name, const SvgState& s) {
+    cairo_new_path(m_cr);
+    const Extent& x = m_extent;
+    auto length = [&](std::u16string_view attr, Axis axis) { return LengthOr(m_props, e, attr, x, axis, 0); };
+    bool closed = true;
+    if (name == u"rect") {
+      double left = length(u"x", Axis::X), top = length(u"y", Axis::Y);
+      double w = length(u"width", Axis::X), h = length(u"height", Axis::Y);
+      if (!(w > 0) || !(h > 0)) return;
+      double rx = -1, ry = -1;
+      if (!Length(m_props, e, u"rx", x, Axis::X, rx) || rx < 0) rx = -1;
+      if (!Length(m_props, e, u"ry", x, Axis::Y, ry) || ry < 0) ry = -1;
+      // One radius given stands for both; each at most half its side.
+      if (rx < 0) rx = ry;
+      if (ry < 0) ry = rx;
+      rx = std::min(std::max(rx, 0.0), w / 2), ry = std::min(std::max(ry, 0.0), h / 2);
+      if (rx > 0 && ry > 0) {
+        ellipseArc(left + w - rx, top + ry, rx, ry, -M_PI / 2, 0);
+        ellipseArc(left + w - rx, top + h - ry, rx, ry, 0, M_PI / 2);
+        ellipseArc(left + rx, top + h - ry, rx, ry, M_PI / 2, M_PI);
+        ellipseArc(left + rx, top + ry, rx, ry, M_PI, 3 * M_PI / 2);
+        cairo_close_path(m_cr);
+      } else {
+        cairo_rectangle(m_cr, left, top, w, h);
+      }
+    } else if (name == u"circle" || name == u"ellipse") {
+      double cx = length(u"cx", Axis::X), cy = length(u"cy", Axis::Y);
+      double rx, ry;
+      if (name == u"circle") rx = ry = length(u"r", Axis::Diagonal);
+      else rx = length(u"rx", Axis::X), ry = length(u"ry", Axis::Y);
+      if (!(rx > 0) || !(ry > 0)) return;
+      cairo_new_sub_path(m_cr);
+      ellipseArc(cx, cy, rx, ry, 0, 2 * M_PI);
+      cairo_close_path(m_cr);
+    } else if (name == u"line") {
+      cairo_move_to(m_cr, length(u"x1", Axis::X), length(u"y1", Axis::Y));
+      cairo_line_to(m_cr, length(u"x2", Axis::X), length(u"y2", Axis::Y));
+      closed = false;
+    } else if (name == u"polyline" || name == u"polygon") {
+      // Pairs as far as they read; an odd number leaves the last out.
+      NumberReader r(e->attribute(u"points"));
+      double px, py;
+      bool any = false;
+      while (r.number(px) && r.number(py)) {
+        if (any) cairo_line_to(m_cr, px, py);
+        else cairo_move_to(m_cr, px, py);
+        any = true;
+      }
+      if (!any) return;
+      if (name == u"polygon") cairo_close_path(m_cr);
+    } else {
+      PathBuilder(m_cr).build(e->attribute(u"d"));
+    }
+    if (closed) {
+      if (const Paint* p = visible(s.fill); p && setSource(*p, s, s.fillOpacity)) {
+        cairo_set_fill_rule(m_cr, s.evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_fill_preserve(m_cr);
+      }
+    }
+    if (const Paint* p = visible(s.stroke); p && s.strokeWidth > 0 && setSource(*p, s, s.strokeOpacity)) {
+      cairo_set_line_width(m_cr, std::min(s.strokeWidth, kLargest));
+      cairo_set_line_cap(m_cr, s.lineCap);
+      cairo_set_line_join(m_cr, s.lineJoin);
+      cairo_stroke_preserve(m_cr);
+    }
+    cairo_new_path(m_cr);
+  }
+
+  // Part of an ellipse around (cx, cy), the angles measured as on a circle.
+  void ellipseArc(double cx, double cy, double rx, double ry, double from, double to) {
+    cairo_matrix_t saved;
+    cairo_get_matrix(m_cr, &saved);
+    cairo_translate(m_cr, cx, cy);
+    cairo_scale(m_cr, rx, ry);
+    cairo_arc(m_cr, 0, 0, 1, from, to);
+    cairo_set_matrix(m_cr, &saved);
+  }
+
+  static const Paint* visible(const Paint& p) { return p.kind == Paint::Kind::None || p.alpha <= 0 ? nullptr : &p; }
+
+  // The paint as cairo's source for the current path; false when it paints nothing.
+  bool setSource(const Paint& p, const SvgState& s, double opacity) {
+    if (p.kind == Paint::Kind::Url) return gradientSource(p.server, s, opacity);
+    uint32_t c = p.kind == Paint::Kind::Current ? s.color : p.color;
+    double alpha = p.kind == Paint::Kind::Current ? s.colorAlpha : p.alpha;
+    cairo_set_source_rgba(m_cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, alpha * opacity);
+    return true;
+  }
+
+  // A gradient attribute of the element, else of the gradients it refers to by href.
+  std::u16string gradientAttribute(Element* g, std::u16string_view name) {
+    for (int depth = 0; g && depth < 8; ++depth) {
+      std::u16string v = g->attribute(name);
+      if (!v.empty()) return v;
+      g = hrefOf(g);
+    }
+    return {};
+  }
+
+  Element* hrefOf(Element* g) {
+    std::u16string href = g->attribute(u"href");
+    if (href.empty()) href = g->attribute(u"xlink:href");
+    Element* next = href.empty() ? nullptr : Referenced(m_svg, href);
+    std::u16string name = next ? Lower(next->localName()) : u"";
+    return name == u"lineargradient" || name == u"radialgradient" ? next : nullptr;
+  }
+
+  // A coordinate of a gradient: a fraction or percentage of the shape's box, or user
+  // units (percentages of the viewport) when its units are userSpaceOnUse.
+  double gradientLength(Element* g, std::u16string_view name, const char16_t* fallback, bool userSpace, Axis axis) {
+    std::u16string v = gradientAttribute(g, name);
+    if (v.empty()) v = fallback;
+    double out = 0;
+    if (userSpace) {
+      if (!Length(v, m_extent, axis, out)) Length(fallback, m_extent, axis, out);
+      return out;
+    }
+    bool percent = !v.empty() && v.back() == u'%';
+    if (!Number(percent ? v.substr(0, v.size() - 1) : v, out)) {
+      Number(std::u16string(fallback).substr(0, std::u16string(fallback).size() - 1), out);
+      return out / 100;
+    }
+    return percent ? out / 100 : out;
+  }
+
+  // SVG 1.1, section 13.2: a linear or radial gradient over the current path, in the
+  // shape's bounding box or in user space, its stops (of the first gradient in the href
+  // chain that has any) with their colours and opacities.
+  bool gradientSource(Element* g, const SvgState& s, double opacity) {
+    Element* stopsOf = g;
+    auto hasStops = [](Element* e) {
+      for (Node* c = e->firstChild(); c; c = c->nextSibling())
+        if (c->isElement() && Lower(c->asElement()->localName()) == u"stop") return true;
+      return false;
+    };
+    for (int depth = 0; stopsOf && !hasStops(stopsOf) && depth < 8; ++depth) stopsOf = hrefOf(stopsOf);
+    if (!stopsOf) return false;
+    const bool userSpace = Lower(gradientAttribute(g, u"gradientUnits")) == u"userspaceonuse";
+    const bool linear = Lower(g->localName()) == u"lineargradient";
+    cairo_pattern_t* pattern;
+    if (linear) {
+      pattern = cairo_pattern_create_linear(
+          gradientLength(g, u"x1", u"0%", userSpace, Axis::X), gradientLength(g, u"y1", u"0%", userSpace, Axis::Y),
+          gradientLength(g, u"x2", u"100%", userSpace, Axis::X), gradientLength(g, u"y2", u"0%", userSpace, Axis::Y));
+    } else {
+      double cx = gradientLength(g, u"cx", u"50%", userSpace, Axis::X);
+      double cy = gradientLength(g, u"cy", u"50%", userSpace, Axis::Y);
+      double r = gradientLength(g, u"r", u"50%", userSpace, Axis::Diagonal);
+      double fx = gradientAttribute(g, u"fx").empty() ? cx : gradientLength(g, u"fx", u"50%", userSpace, Axis::X);
+      double fy = gradientAttribute(g, u"fy").empty() ? cy : gradientLength(g, u"fy", u"50%", userSpace, Axis::Y);
+      if (!(r > 0)) r = 0;
+      pattern = cairo_pattern_create_radial(fx, fy, 0, cx, cy, r);
+    }
+    // Offsets as fractions or percentages, each at least the one before.
+    double last = 0;
+    int stops = 0;
+    for (Node* c = stopsOf->firstChild(); c && stops < 256; c = c->nextSibling()) {
+      if (!c->isElement() || Lower(c->asElement()->localName()) != u"stop") continue;
+      Element* stop = c->asElement();
+      std::u16string offsetText = stop->attribute(u"offset");
+      double offset = 0;
+      bool percent = !offsetText.empty() && offsetText.back() == u'%';
+      if (Number(percent ? offsetText.substr(0, offsetText.size() - 1) : offsetText, offset) && percent) offset /= 100;
+      offset = std::max(last, std::clamp(offset, 0.0, 1.0));
+      last = offset;
+      std::u16string colorText = m_props.get(stop, u"stop-color");
+      uint32_t color = 0;
+      double alpha = 1, stopOpacity = 1;
+      if (IsCurrentColor(colorText)) color = s.color, alpha = s.colorAlpha;
+      else if (!colorText.empty() && !ParseCssColorAlpha(colorText, color, alpha)) color = 0, alpha = 1;
+      Opacity(m_props.get(stop, u"stop-opacity"), stopOpacity);
+      cairo_pattern_add_color_stop_rgba(pattern, offset, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
+                                        GetBValue(color) / 255.0, alpha * stopOpacity * opacity);
+      ++stops;
+    }
+    if (!stops) {
+      cairo_pattern_destroy(pattern);
+      return false;  // no stops: nothing is painted
+    }
+    std::u16string spread = Lower(gradientAttribute(g, u"spreadMethod"));
+    cairo_pattern_set_extend(pattern, spread == u"reflect"  ? CAIRO_EXTEND_REFLECT
+                                      : spread == u"repeat" ? CAIRO_EXTEND_REPEAT
+                                                            : CAIRO_EXTEND_PAD);
+    // The gradient's space to user space: the box (for bounding box units), then its transform.
+    cairo_matrix_t toUser;
+    cairo_matrix_init_identity(&toUser);
+    if (!userSpace) {
+      double x1, y1, x2, y2;
+      cairo_path_extents(m_cr, &x1, &y1, &x2, &y2);
+      // A box without width or height cannot hold a gradient of its units.
+      if (!(x2 - x1 > 0) || !(y2 - y1 > 0)) {
+        cairo_pattern_destroy(pattern);
+        return false;
+      }
+      cairo_matrix_init(&toUser, x2 - x1, 0, 0, y2 - y1, x1, y1);
+    }
+    cairo_matrix_t transform;
+    std::u16string transformText = gradientAttribute(g, u"gradientTransform");
+    if (!transformText.empty() && ParseTransform(transformText, transform))
+      cairo_matrix_multiply(&toUser, &transform, &toUser);
+    cairo_matrix_t toPattern = toUser;
+    if (!Usable(toUser) || cairo_matrix_invert(&toPattern) != CAIRO_STATUS_SUCCESS) {
+      cairo_pattern_destroy(pattern);
+      return false;
+    }
+    cairo_pattern_set_matrix(pattern, &toPattern);
+    cairo_set_source(m_cr, pattern);
+    cairo_pattern_destroy(pattern);
+    return true;
+  }
+
+  // A text element's characters, blanks collapsed across it and its tspans, drawn as
+  // the page draws text: each tspan in its own state and at its own position (x and y
+  // place it, dx and dy move it), each chunk (begun by an x or y) placed by the
+  // text-anchor of its first piece.
+  void text(Element* e, const SvgState& s) {
+    std::vector<TextRun> runs;
+    bool blank = false, any = false;
+    size_t total = 0;
+    auto positioned = [&](Element* at, TextRun& run) {
+      NumberReader rx(at->attribute(u"x")), ry(at->attribute(u"y")), rdx(at->attribute(u"dx")),
+          rdy(at->attribute(u"dy"));
+      run.hasX = rx.number(run.x);
+      run.hasY = ry.number(run.y);
+      if (!rdx.number(run.dx)) run.dx = 0;
+      if (!rdy.number(run.dy)) run.dy = 0;
+    };
+    // The characters of the text, depth first, each tspan starting a run.
+    struct Level {
+      Node* next;
+      SvgState state;
+    };
+    std::vector<Level> stack{{e->firstChild(), s}};
+    TextRun first;
+    first.state = s;
+    positioned(e, first);
+    runs.push_back(first);
+    while (!stack.empty() && total < 4096) {
+      Level& level = stack.back();
+      if (!level.next) {
+        stack.pop_back();
+        // Text after a tspan goes on in its parent's state, from where the tspan ended.
+        if (!stack.empty()) {
+          TextRun after;
+          after.state = stack.back().state;
+          runs.push_back(after);
+        }
+        continue;
+      }
+      Node* n = level.next;
+      level.next = n->nextSibling();
+      if (n->kind() == NodeKind::Text) {
+        for (char16_t c : n->data()) {
+          if (total >= 4096) break;  // more than a picture's text could show
+          if (IsSpace(c)) {
+            blank = any;
+            continue;
+          }
+          if (blank) runs.back().text += u' ';
+          blank = false;
+          any = true;
+          runs.back().text += c;
+          ++total;
+        }
+        continue;
+      }
+      Element* child = n->isElement() ? n->asElement() : nullptr;
+      if (!child || child->elementNamespace() != ElementNamespace::Svg || Lower(child->localName()) != u"tspan" ||
+          stack.size() >= 32 || Lower(m_props.get(child, u"display")) == u"none")
+        continue;
+      TextRun run;
+      run.state = StateOf(m_props, m_svg, child, level.state);
+      positioned(child, run);
+      // A blank before the tspan belongs to it, as it would to the text it continues.
+      if (blank) run.text += u' ', blank = false;
+      runs.push_back(run);
+      stack.push_back({child->firstChild(), run.state});  // level is not used past this point
+    }
+    // Measure, then place each chunk by its anchor.
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    const double scale = std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+    if (!std::isfinite(scale) || scale <= 0) return;
+    for (auto& run : runs)
+      if (!run.text.empty()) run.width = m_measurer.width(fontOf(run.state, scale), run.text) / scale;
+    double penX = 0, penY = 0;
+    for (size_t i = 0; i < runs.size();) {
+      size_t end = i + 1;
+      while (end < runs.size() && !runs[end].hasX && !runs[end].hasY) ++end;
+      double width = 0;
+      for (size_t k = i; k < end; ++k) width += runs[k].dx + runs[k].width;
+      const Anchor anchor = runs[i].state.anchor;
+      const double shift = anchor == Anchor::Middle ? -width / 2 : anchor == Anchor::End ? -width : 0;
+      for (size_t k = i; k < end; ++k) {
+        TextRun& run = runs[k];
+        if (run.hasX) penX = run.x;
+        if (run.hasY) penY = run.y;
+        penX += run.dx;
+        penY += run.dy;
+        if (k == i) penX += shift;
+        if (!run.text.empty()) glyphs(run, penX, penY, scale);
+        penX += run.width;
+      }
+      i = end;
+    }
+  }
+
+  FontSpec fontOf(const SvgState& s, double scale) const {
+    FontSpec font = m_style.font;
+    if (!s.fontFamily.empty()) font.family = s.fontFamily;
+    font.weight = s.fontWeight;
+    font.italic = s.italic;
+    font.sizePx = static_cast<int>(std::lround(std::clamp(s.fontSize * scale, 0.0, 4000.0)));
+    return font;
+  }
+
+  // One run's characters with their baseline's start at (x, y) in user units.
+  void glyphs(const TextRun& run, double x, double y, double scale) {
+    const SvgState& s = run.state;
+    const Paint* fill = visible(s.fill);
+    if (!fill) return;
+    const double userX = x, userY = y;
+    cairo_user_to_device(m_cr, &x, &y);
+    FontSpec font = fontOf(s, scale);
+    if (font.sizePx < 1 || font.sizePx > 2000 || std::abs(x) > kLargest || std::abs(y) > kLargest) return;
+    FontMetrics fm = m_measurer.metrics(font);
+    // The glyphs go into a layer of their own through the page's text drawing, then
+    // onto the picture like any shape: under what follows, in groups, with opacities.
+    PixelLayer glyphs(m_layer.dc(), m_layer.bounds());
+    if (!glyphs.ok()) return;
+    const RECT& b = glyphs.bounds();
+    int left = static_cast<int>(std::lround(x)) + b.left, top = static_cast<int>(std::lround(y)) + b.top - fm.ascent;
+    LOGFONTW log{};
+    FillLogFont(font, log);
+    HFONT hfont = CreateFontIndirectW(&log);
+    HDC dc = glyphs.dc();
+    HGDIOBJ old = SelectObject(dc, hfont);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOutW(dc, left, top, run.text.data(), static_cast<int>(run.text.size()));
+    SelectObject(dc, old);
+    DeleteObject(hfont);
+    cairo_surface_t* mask = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(glyphs.pixels()), CAIRO_FORMAT_ARGB32, glyphs.width(), glyphs.height(),
+        glyphs.width() * 4);
+    // The fill through the glyphs' coverage: a colour, or a gradient over the run's box.
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, userX, userY - fm.ascent / scale, run.width, (fm.ascent + fm.descent) / scale);
+    bool painted = setSource(*fill, s, s.fillOpacity);
+    cairo_new_path(m_cr);
+    if (painted) {
+      cairo_identity_matrix(m_cr);
+      cairo_mask_surface(m_cr, mask, 0, 0);
+    }
+    cairo_restore(m_cr);
+    cairo_surface_destroy(mask);
+  }
+
+  cairo_t* m_cr;
+  PixelLayer& m_layer;
+  Element* m_svg;
+  SvgProperties m_props;
+  const BoxStyle& m_style;
+  TextMeasurer& m_measurer;
+  Extent m_extent;
+};
+
 }  // namespace
 
 void PaintSvg(HDC dc, Element* svg, const RECT& viewport, const RECT& update, const BoxStyle& style,
@@ -719,11 +1072,15 @@ void PaintSvg(HDC dc, Element* svg, const RECT& viewport, const RECT& update, co
   cairo_matrix_t ctm;
   cairo_get_matrix(cr, &ctm);
   if (Usable(ctm)) {
+    SvgPainter painter(cr, layer, svg, style, measurer);
     SvgState root;
     root.color = style.color;
-    root.fontSize = style.font.sizePx / (style.zoom > 0 ? style.zoom : 1);
-    root = StateOf(svg, root);
-    SvgPainter(cr, layer, style, measurer).paint(svg, extent, root);
+    root.colorAlpha = style.effects ? style.effects->colorAlpha : 1;
+    root.fontSize = style.fontSizePx / (style.zoom > 0 ? style.zoom : 1);
+    root.fontWeight = style.font.weight;
+    root.italic = style.font.italic;
+    root = StateOf(painter.properties(), svg, svg, root);
+    painter.paint(svg, extent, root);
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);

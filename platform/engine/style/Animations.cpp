@@ -247,7 +247,14 @@ std::shared_ptr<const KeyframeSet> BuildKeyframes(const CssKeyframes& rule) {
     for (const auto& d : frame.declarations) {
       std::u16string key = PropertyKey(d.name);
       if (key == timingKey || d.important) continue;  // important declarations in keyframes are ignored
-      std::vector<LonghandValue> parts = ExpandShorthand(key, d.value);
+      std::vector<LonghandValue> parts;
+      if (HasVariableReference(d.value)) {
+        // A shorthand with var() is split where the element's custom properties are known.
+        for (const auto& longhand : ShorthandLonghands(key))
+          parts.push_back({longhand, PendingSubstitution(d.name, d.value)});
+      } else {
+        parts = ExpandShorthand(key, d.value);
+      }
       if (parts.empty()) parts.push_back({d.name, d.value});
       for (const auto& part : parts)
         for (double offset : frame.offsets) {
@@ -277,6 +284,22 @@ const CssKeyframes* FindKeyframes(const std::vector<CComPtr<StyleSheet>>& sheets
 }
 
 int32_t Since(DWORD now, DWORD start) { return static_cast<int32_t>(now - start); }
+
+// A keyframe's value of the property with its var() references replaced from the
+// element's custom properties, as a declaration of the element's own would be; "" when
+// a reference has no value, and the keyframe then sets nothing.
+std::u16string Substituted(const std::u16string& key, const std::u16string& value, const CustomPropertyMap* custom) {
+  std::u16string shorthand, written, out;
+  if (ReadPendingSubstitution(value, shorthand, written)) {
+    if (!SubstituteVariables(written, custom, out)) return {};
+    for (const auto& part : ExpandShorthand(PropertyKey(shorthand), out))
+      if (PropertyKey(part.name) == key) return Trimmed(part.value);
+    return {};
+  }
+  if (!HasVariableReference(value)) return value;
+  if (!SubstituteVariables(value, custom, out)) return {};
+  return Trimmed(out);
+}
 
 // The initial values of the properties whose unset value is a known, mixable one.
 std::u16string InitialValue(const std::u16string& key) {
@@ -316,6 +339,9 @@ struct AnimationTimeline::ElementState {
   std::unordered_map<std::u16string, std::u16string> seen;  // the last after-change value of each property
   std::unordered_map<std::u16string, Running> running;
   std::vector<Playing> playing;
+  // The custom properties of the style being computed, which keyframes' var() refer
+  // to; set by prepare() and read only while that style is computed.
+  const CustomPropertyMap* custom = nullptr;
 
   const TransitionEntry* transitionFor(const std::u16string& key) const {
     const TransitionEntry* found = nullptr;
@@ -383,6 +409,7 @@ AnimationTimeline::ElementState* AnimationTimeline::prepare(const StyleResolver&
   if (found == m_states.end()) found = m_states.emplace(element, std::make_unique<ElementState>()).first;
   ElementState& state = *found->second;
   state.transitions = std::move(transitions);
+  state.custom = r.customProperties();
 
   // CSS Animations 1, section 3: an animation starts when its name first applies and
   // keeps its start while it stays in the list; a paused one keeps its moment.
@@ -462,8 +489,9 @@ std::u16string AnimationTimeline::value(ElementState& state, const std::u16strin
     double span = b.offset - a.offset;
     double local = span > 0 ? std::clamp((progress - a.offset) / span, 0.0, 1.0) : 1;
     const TimingFunction& timing = a.timing ? *a.timing : p.entry.timing;
-    if (a.value.empty() || b.value.empty()) continue;
-    animated = InterpolateCssValue(key, a.value, b.value, timing.apply(local));
+    std::u16string from = Substituted(key, a.value, state.custom), to = Substituted(key, b.value, state.custom);
+    if (from.empty() || to.empty()) continue;
+    animated = InterpolateCssValue(key, from, to, timing.apply(local));
   }
 
   // CSS Transitions 1, section 3: a change of the after-change value starts a

@@ -58,7 +58,8 @@ bool ParseCssLength(std::u16string_view text, const LengthContext& context, Leng
 // digits without '#' when they hold a figure (as legacy pages write them), rgb(),
 // rgba(), hsl(), hsla(), and the named and system colours. False for what is no
 // colour and for a fully transparent one (the box then shows what is behind it);
-// other alphas draw the colour opaque.
+// other alphas give the colour without its alpha, which whoever paints it reads
+// with ParseCssColorAlpha (the paint effects keep the alphas of the box style's colours).
 bool ParseCssColor(std::u16string_view text, uint32_t& colorref);
 // The same keeping the alpha (0..1): "transparent" and fully transparent colours are
 // colours here, of alpha 0, as shadows and gradient stops need them.

@@ -77,9 +77,10 @@ bool IsColorWord(std::u16string_view word) {
   return ParseCssColorAlpha(word, c, a) || Lower(std::u16string(word)) == u"currentcolor";
 }
 
-AlphaColor ColorOf(std::u16string_view word, uint32_t currentColor) {
-  AlphaColor out{currentColor, 1};
+AlphaColor ColorOf(std::u16string_view word, const AlphaColor& currentColor) {
+  AlphaColor out = currentColor;
   if (Lower(std::u16string(word)) == u"currentcolor") return out;
+  out.alpha = 1;
   ParseCssColorAlpha(word, out.color, out.alpha);
   return out;
 }
@@ -87,13 +88,13 @@ AlphaColor ColorOf(std::u16string_view word, uint32_t currentColor) {
 // CSS Backgrounds 3, section 7.1 (box-shadow) and CSS Text Decoration 3, section 4
 // (text-shadow): a comma list of [inset] <offset-x> <offset-y> [<blur> [<spread>]] [<color>],
 // the colour defaulting to currentColor. A negative blur makes the whole value invalid.
-bool ParseShadows(std::u16string_view text, const LengthContext& context, uint32_t currentColor, bool allowInset,
+bool ParseShadows(std::u16string_view text, const LengthContext& context, const AlphaColor& currentColor, bool allowInset,
                   std::vector<Shadow>& out) {
   out.clear();
   if (Lower(CssParser::NormaliseText(text)) == u"none") return true;
   for (const auto& item : Commas(text)) {
     Shadow s;
-    s.color = {currentColor, 1};
+    s.color = currentColor;
     double lengths[4];
     int count = 0;
     bool colored = false;
@@ -194,7 +195,7 @@ bool ParsePosition(const std::vector<std::u16string>& words, const LengthContext
 }
 
 bool ParseStops(const std::vector<std::u16string>& items, size_t first, const LengthContext& context,
-                uint32_t currentColor, std::vector<ColorStop>& out) {
+                const AlphaColor& currentColor, std::vector<ColorStop>& out) {
   // CSS Images 3, section 3.4: <color> [<length-percentage>]{0,2}; two positions make two stops.
   for (size_t i = first; i < items.size(); ++i) {
     auto words = Words(items[i]);
@@ -315,7 +316,7 @@ bool ParseCssGradient(std::u16string_view text, const LengthContext& context, Gr
   } else {
     return false;
   }
-  return ParseStops(items, firstStop, context, 0, out.stops);
+  return ParseStops(items, firstStop, context, AlphaColor{0, 1}, out.stops);
 }
 
 bool ParseCssTransform(std::u16string_view text, const LengthContext& context, std::vector<TransformFunction>& out) {
@@ -385,22 +386,54 @@ bool ParseCssTransform(std::u16string_view text, const LengthContext& context, s
 }
 
 std::shared_ptr<const PaintEffects> InheritedPaintEffects(const BoxStyle& parent) {
-  if (!parent.effects || (parent.effects->textShadows.empty() && parent.effects->decorations.empty())) return nullptr;
+  const PaintEffects* p = parent.effects.get();
+  if (!p || (p->textShadows.empty() && p->decorations.empty() && p->colorAlpha >= 1)) return nullptr;
   auto e = std::make_shared<PaintEffects>();
-  e->textShadows = parent.effects->textShadows;
-  e->decorations = parent.effects->decorations;
+  e->textShadows = p->textShadows;
+  e->decorations = p->decorations;
+  e->colorAlpha = p->colorAlpha;
   return e;
 }
 
 namespace {
 
+// CSS Color 4, section 4: the alphas of the colours the box style keeps opaque. The
+// text's alpha inherits with its colour; currentColor (and a border colour left
+// unset) stands for the text's colour with its alpha. A colour the box style did not
+// take ("transparent", an alpha of 0) leaves nothing to draw. True when some alpha
+// below 1 is to be drawn.
+bool ReadColorAlphas(const StyleResolver& r, const BoxStyle& style, const BoxStyle* parent, PaintEffects& e) {
+  const StyleKeys& k = StyleKeys::Get();
+  e.colorAlpha = parent && parent->effects ? parent->effects->colorAlpha : 1;
+  uint32_t c = 0;
+  double alpha = 1;
+  if (std::u16string text = r.get(k.color); !IsCurrentColor(text) && ParseCssColorAlpha(text, c, alpha))
+    e.colorAlpha = alpha;
+  auto alphaOf = [&](const std::u16string& text) {
+    if (text.empty() || IsCurrentColor(text) || !ParseCssColorAlpha(text, c, alpha)) return e.colorAlpha;
+    return alpha;
+  };
+  bool any = e.colorAlpha < 1;
+  if (style.hasBackground) {
+    e.backgroundAlpha = alphaOf(r.get(k.backgroundColor));
+    any |= e.backgroundAlpha < 1;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (style.border[i].width <= 0) continue;
+    e.borderAlpha[i] = alphaOf(r.get(k.borderColor[i]));
+    any |= e.borderAlpha[i] < 1;
+  }
+  return any;
+}
+
 // CSS Text Decoration 3, section 2: the element's own lines from text-decoration (its
 // lines, style and colour in any order) and the longhands over it; the colour is
 // currentColor unless given. False when it adds no line.
 bool OwnDecoration(const std::u16string& shorthand, const std::u16string& line, const std::u16string& styleText,
-                   const std::u16string& colorText, uint32_t currentColor, TextDecoration& out) {
+                   const std::u16string& colorText, const AlphaColor& currentColor, TextDecoration& out) {
   out = TextDecoration();
-  out.color = currentColor;
+  out.color = currentColor.color;
+  out.alpha = currentColor.alpha;
   auto readLines = [](const std::vector<std::u16string>& words, uint8_t& lines) {
     for (const auto& w : words) {
       std::u16string k = Lower(w);
@@ -420,7 +453,10 @@ bool OwnDecoration(const std::u16string& shorthand, const std::u16string& line, 
   };
   for (const auto& w : Words(shorthand)) {
     if (readStyle(w, out.style)) continue;
-    if (IsColorWord(w)) out.color = ColorOf(w, currentColor).color;
+    if (IsColorWord(w)) {
+      AlphaColor c = ColorOf(w, currentColor);
+      out.color = c.color, out.alpha = c.alpha;
+    }
   }
   readLines(Words(shorthand), out.lines);
   if (!line.empty()) {
@@ -428,7 +464,10 @@ bool OwnDecoration(const std::u16string& shorthand, const std::u16string& line, 
     readLines(Words(line), out.lines);
   }
   if (!styleText.empty()) readStyle(styleText, out.style);
-  if (!colorText.empty() && IsColorWord(colorText)) out.color = ColorOf(colorText, currentColor).color;
+  if (!colorText.empty() && IsColorWord(colorText)) {
+    AlphaColor c = ColorOf(colorText, currentColor);
+    out.color = c.color, out.alpha = c.alpha;
+  }
   return out.lines != 0;
 }
 
@@ -459,7 +498,8 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
   };
   static const Keys k;  // made once, then only read: any thread computing styles may use it
   auto e = std::make_shared<PaintEffects>();
-  bool any = false;
+  bool any = ReadColorAlphas(r, style, parent, *e);
+  const AlphaColor current{style.color, e->colorAlpha};
 
   std::u16string text = r.get(k.radius);
   if (!text.empty() && ParseRadiusShorthand(text, context, e->radius)) any = true;
@@ -468,9 +508,9 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
     if (!text.empty() && ParseCornerRadius(text, context, e->radius[i])) any = true;
   }
   text = r.get(k.boxShadow);
-  if (!text.empty() && ParseShadows(text, context, style.color, true, e->boxShadows)) any = true;
+  if (!text.empty() && ParseShadows(text, context, current, true, e->boxShadows)) any = true;
   text = r.get(k.textShadow);
-  if (!text.empty() && (ParseShadows(text, context, style.color, false, e->textShadows) || e->textShadows.empty()))
+  if (!text.empty() && (ParseShadows(text, context, current, false, e->textShadows) || e->textShadows.empty()))
     any = e->textShadowSet = true;
   if (!e->textShadowSet && parent && parent->effects && !parent->effects->textShadows.empty()) {
     e->textShadows = parent->effects->textShadows;  // CSS Text Decoration 3, section 4: inherited
@@ -482,7 +522,7 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
   if (parent && parent->effects) e->decorations = parent->effects->decorations;
   TextDecoration own;
   if (OwnDecoration(r.get(k.decoration), r.get(k.decorationLine), r.get(k.decorationStyle), r.get(k.decorationColor),
-                    style.color, own) &&
+                    current, own) &&
       e->decorations.size() < 16)
     e->decorations.push_back(own);
   any |= !e->decorations.empty();
@@ -524,8 +564,11 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
     else if (!w.empty() && w != u"medium") PxLength(w, context, px);
     e->outline.width = std::clamp(static_cast<int>(std::lround(px)), 0, 10000);
     e->outline.color = style.color;
+    e->outline.alpha = e->colorAlpha;
     uint32_t c = 0;
-    if (ParseCssColor(r.get(k.outlineColor), c)) e->outline.color = c;
+    double alpha = 1;
+    if (std::u16string color = r.get(k.outlineColor); !IsCurrentColor(color) && ParseCssColorAlpha(color, c, alpha))
+      e->outline.color = c, e->outline.alpha = alpha;
     double offset = 0;
     if (PxLength(r.get(k.outlineOffset), context, offset)) e->outline.offset = std::clamp(static_cast<int>(std::lround(offset)), -10000, 10000);
     any |= e->outline.width > 0;

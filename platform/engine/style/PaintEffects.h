@@ -85,6 +85,7 @@ struct Outline {
   int width = 0;  // 0: no outline
   BorderStyle style = BorderStyle::None;
   uint32_t color = 0;
+  double alpha = 1;
   int offset = 0;
 };
 
@@ -96,6 +97,7 @@ struct TextDecoration {
   uint8_t lines = 0;
   Style style = Style::Solid;
   uint32_t color = 0;  // COLORREF
+  double alpha = 1;
 };
 
 struct PaintEffects {
@@ -110,6 +112,11 @@ struct PaintEffects {
   // The decorations of the element's ancestors with its own last; empty when none is
   // set, and then the text's font draws the plain lines.
   std::vector<TextDecoration> decorations;
+  // The alphas (0..1) of the colours the box style holds as red, green and blue only:
+  // the text's (inherited with it, and what currentColor stands for), the background
+  // colour's and each border side's (top, right, bottom, left).
+  double colorAlpha = 1, backgroundAlpha = 1;
+  double borderAlpha[4] = {1, 1, 1, 1};
 
   bool rounded() const;
   // Whether some background layer is a picture (the layers then paint every picture).
@@ -126,7 +133,8 @@ bool ParseCssGradient(std::u16string_view text, const LengthContext& context, Gr
 // parent's. Null when it has none, which is most elements.
 std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, const LengthContext& context,
                                                         const BoxStyle& style, const BoxStyle* parent);
-// What an anonymous box inherits of its parent's: the text shadows and decorations.
+// What an anonymous box inherits of its parent's: the text shadows, decorations and
+// the alpha of the text's colour.
 std::shared_ptr<const PaintEffects> InheritedPaintEffects(const BoxStyle& parent);
 
 // CSS Transforms 1, section 6: translate to the origin, the functions left to right,

@@ -35,6 +35,7 @@ class StyleResolver {
 
   // The custom properties var() references are replaced from.
   void setCustomProperties(const CustomPropertyMap* custom) { m_custom = custom; }
+  const CustomPropertyMap* customProperties() const { return m_custom; }
   Cascade& cascade() const { return m_cascade; }
 
   // The value as written, trimmed, with var() references replaced; "" when nothing

@@ -11,6 +11,7 @@
 #include "platform/engine/style/Animations.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssParser.h"
+#include "platform/engine/style/CurrentStyle.h"
 #include "platform/engine/style/PaintEffects.h"
 #include "platform/engine/style/StylePropertyNames.h"
 #include "tests/platform/engine/EngineTestUtil.h"
@@ -342,4 +343,50 @@ TEST(Animations, FixturePageOfEveryPaintedPropertyShowsItsAnimationHalfWay) {
   // The broken picture shows its icon's sky in its top left corner.
   RECT broken = doc->layout().boundingClientRect(doc->elementById(u"broken"));
   EXPECT_EQ(pic.at(broken.left + 6, broken.top + 6), 0x78B4E6u);
+}
+
+TEST(Animations, KeyframesReadTheAnimatedElementsCustomProperties) {
+  ManualClock clock;
+  CComPtr<Document> doc = enginetest::Load(
+      u"<style>:root { --far: 200px }"
+      u"@keyframes grow { from { width: var(--near, 0px) } to { width: var(--far) } }"
+      u"@keyframes shade { from { background: var(--from) } to { background: var(--to) } }"
+      u"@keyframes lost { to { width: var(--nowhere) } }"
+      u"#a { animation: grow 1000ms linear }"
+      u"#b { --far: 100px; --near: 50px; animation: grow 1000ms linear }"
+      u"#c { --from: #ff0000; --to: #0000ff; animation: shade 1000ms linear }"
+      u"#d { width: 10px; animation: lost 1000ms linear }</style>"
+      u"<div id=a></div><div id=b></div><div id=c>c</div><div id=d></div>");
+  doc->layout().update();
+  clock.advance(500);
+  doc->layout().update();
+  EXPECT_NEAR(StyleOf(doc, u"a")->width.value, 100, 0.01);
+  EXPECT_NEAR(StyleOf(doc, u"b")->width.value, 75, 0.01);
+  // A shorthand with var() is split once its references have values.
+  auto c = StyleOf(doc, u"c");
+  EXPECT_TRUE(c->hasBackground);
+  EXPECT_NEAR(Channel(c->backgroundColor, 0), 128, 2);   // red
+  EXPECT_NEAR(Channel(c->backgroundColor, 16), 128, 2);  // blue
+  // A reference without a value leaves the keyframe without effect.
+  EXPECT_NEAR(StyleOf(doc, u"d")->width.value, 10, 0.01);
+}
+
+TEST(Animations, CurrentStyleKeepsTheCascadedValueWhileTheComputedStyleMoves) {
+  // The style panels read currentStyle to show and edit what the page says, so a running
+  // transition must not leak its passing values into them; the computed style and the
+  // picture show the moment.
+  ManualClock clock;
+  CComPtr<Document> doc = enginetest::Load(
+      u"<style>#a { color: #000000; transition: color 1s linear } #a.red { color: #ff0000 }</style>"
+      u"<div id=a>text</div>");
+  Element* a = doc->elementById(u"a");
+  doc->layout().update();
+  a->setAttribute(u"class", u"red");
+  doc->layout().update();
+  clock.advance(500);
+  doc->layout().update();
+  EXPECT_EQ(CurrentStyle::ForElement(a)->value(u"color"), u"#ff0000");
+  DWORD color = 0;
+  ASSERT_EQ(ComputedStyle::ForElement(a)->get_textColor(&color), S_OK);
+  EXPECT_NEAR(Channel(color, 0), 128, 2);
 }

@@ -55,6 +55,8 @@ TEST(ColumnRulePaint, StylesWidthsAndColours) {
       {u"column-rule-style:solid;column-rule-color:red", 69, 0xFF0000u}, // medium: 3px
       {u"column-rule:2px solid nonsense", 70, 0xFFFFFFu},                // an unreadable word
       {u"column-rule:-3px solid red", 70, 0xFFFFFFu},
+      {u"column-rule:2px solid rgba(0, 0, 255, 0.5)", 70, 0x7F7FFFu},     // half over the white gap
+      {u"column-rule:2px solid transparent", 70, 0xFFFFFFu},
   };
   for (const auto& c : cases) {
     CComPtr<Document> doc = Columns(c.rule);

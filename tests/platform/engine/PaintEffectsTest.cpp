@@ -404,3 +404,47 @@ TEST(PaintEffects, RoundedDoubleAndDashedBordersKeepTheirStyle) {
   EXPECT_GE(runs, 3);
   EXPECT_NEAR(red, 32, 6);
 }
+
+TEST(PaintEffects, RoundedDashesFollowTheCurve) {
+  // A ring whose middle line is 80 px long per side: four dashes of 10 and four gaps
+  // of 10 on each side, measured along the curve, however steep it runs.
+  const double middle = 160 / M_PI;  // the middle line's radius
+  const double outerRadius = middle + 3, c = 60;
+  RoundedRect outer{c - outerRadius, c - outerRadius, c + outerRadius, c + outerRadius};
+  for (int i = 0; i < 4; ++i) outer.rx[i] = outer.ry[i] = outerRadius;
+  outer.fitRadii();
+  const int widths[4] = {6, 6, 6, 6}, dashes[4] = {10, 10, 10, 10};
+  const uint32_t colors[4] = {RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0)};
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 120, 120);
+  HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, 120, 120});
+  PaintRoundedBorders(dc, outer, PaddingShape(outer, widths), colors, widths, RECT{0, 0, 120, 120}, dashes);
+  GdiReleaseSurfaceDC(dc);
+  cairo_surface_flush(surface);
+  auto red = [&](double x, double y) {
+    auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                  static_cast<int>(y) * cairo_image_surface_get_stride(surface));
+    return (row[static_cast<int>(x)] >> 24) > 128;
+  };
+  // Runs of dash and gap round the middle line, in steps of a tenth of a pixel, from
+  // the middle of a dash near the top so that no run is cut by the start.
+  const double step = 0.1 / middle;
+  std::vector<std::pair<bool, double>> runs;
+  for (double a = 0; a < 2 * M_PI; a += step) {
+    double angle = -M_PI / 2 + a;
+    bool on = red(c + middle * std::cos(angle), c + middle * std::sin(angle));
+    if (runs.empty() || runs.back().first != on) runs.push_back({on, 0});
+    runs.back().second += 0.1;
+  }
+  cairo_surface_destroy(surface);
+  // The first and last pieces are one run cut by the start.
+  if (runs.size() > 1 && runs.front().first == runs.back().first) {
+    runs.front().second += runs.back().second;
+    runs.pop_back();
+  }
+  int dashCount = 0;
+  for (const auto& [on, length] : runs) {
+    dashCount += on;
+    EXPECT_NEAR(length, 10, 2.5) << (on ? "dash" : "gap");
+  }
+  EXPECT_EQ(dashCount, 16);
+}

@@ -292,3 +292,173 @@ TEST(SvgPaint, HostilePathsDrawWhatTheyCanAndStopQuickly) {
   Picture nestedPic(nested, 220, 120);
   EXPECT_EQ(nestedPic.at(25, 25), kRed);
 }
+
+namespace {
+
+// A picture on a page with a style sheet.
+CComPtr<Document> Styled(const std::u16string& sheet, const std::u16string& content,
+                         const std::u16string& attributes = u"width=100 height=100") {
+  return enginetest::Load(u"<style>" + sheet + u"</style><body style='margin:0;background:#ffffff;color:#008000'>"
+                          u"<svg class=icon style='display:block' " + attributes + u">" + content + u"</svg></body>");
+}
+
+// The leftmost and rightmost columns holding a colour within rows top..bottom; -1 for none.
+std::pair<int, int> Columns(const Picture& pic, uint32_t color, int top, int bottom, int width) {
+  int left = -1, right = -1;
+  for (int x = 0; x < width; ++x)
+    for (int y = top; y < bottom; ++y)
+      if (pic.at(x, y) == color) {
+        if (left < 0) left = x;
+        right = x;
+        break;
+      }
+  return {left, right};
+}
+
+}  // namespace
+
+TEST(SvgPaint, StyleSheetsReachTheShapes) {
+  struct StyledCase {
+    const char* what;
+    const char16_t* sheet;
+    const char16_t* content;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"a rule beats the presentation attribute", u".icon rect { fill: #0000ff }",
+       u"<rect width=50 height=50 fill=red />", {{25, 25, kBlue}}},
+      {"the style attribute beats a rule", u"rect { fill: #0000ff }",
+       u"<rect width=50 height=50 fill=red style='fill:#ff00ff' />", {{25, 25, 0xFF00FF}}},
+      {"a class sets the stroke and its width", u".s { stroke: #ff0000; stroke-width: 10px; fill: none }",
+       u"<rect class=s x=20 y=20 width=60 height=60 fill='#0000ff' />",
+       {{50, 16, kRed}, {50, 24, kRed}, {50, 50, kWhite}, {50, 13, kWhite}}},
+      {"a group's rule is inherited", u"g.x { fill: #0000ff }", u"<g class=x><rect width=50 height=50 /></g>",
+       {{25, 25, kBlue}}},
+      {"opacity through a rule", u"circle { opacity: 0.5 }", u"<circle cx=50 cy=50 r=20 fill='#000000' />",
+       {{50, 50, 0x808080}}},
+      {"var() from the page", u"svg { --tint: #ff00ff } rect { fill: var(--tint) }",
+       u"<rect width=50 height=50 fill=red />", {{25, 25, 0xFF00FF}}},
+      {"display none hides the shape", u".gone { display: none }",
+       u"<rect class=gone width=50 height=50 fill=red /><rect x=60 width=20 height=20 fill='#0000ff' />",
+       {{25, 25, kWhite}, {70, 10, kBlue}}},
+      {"a rule's colour is currentColor", u".icon { color: #0000ff }", u"<rect width=50 height=50 fill=currentColor />",
+       {{25, 25, kBlue}}},
+      {"translucent currentColor", u".icon { color: rgba(0, 0, 255, 0.5) }",
+       u"<rect width=50 height=50 fill=currentColor />", {{25, 25, 0x8080FF}}},
+      {"stroke-opacity and round caps", u"line { stroke: #000000; stroke-width: 20; stroke-opacity: 0.5 }",
+       u"<line x1=30 y1=50 x2=70 y2=50 stroke-linecap=round />", {{50, 50, 0x808080}, {25, 50, 0x808080}, {15, 50, kWhite}}},
+      {"a nested viewport sized by a rule", u"svg svg { width: 50px; height: 50px }",
+       u"<svg><rect width=100 height=100 fill=red /></svg>", {{25, 25, kRed}, {75, 75, kWhite}}},
+      {"evenodd leaves the inner square open", u"path { fill-rule: evenodd }",
+       u"<path d='M0 0H90V90H0Z M30 30H60V60H30Z' fill='#0000ff' />", {{10, 10, kBlue}, {45, 45, kWhite}}},
+  };
+  for (const auto& c : cases) {
+    CComPtr<Document> doc = Styled(c.sheet, c.content);
+    Picture pic(doc, 120, 120);
+    for (const Probe& p : c.probes)
+      EXPECT_TRUE(Near(pic.at(p.x, p.y), p.color, 2))
+          << c.what << " at (" << p.x << "," << p.y << "): " << std::hex << pic.at(p.x, p.y) << " not " << p.color;
+  }
+}
+
+TEST(SvgPaint, TextAnchorsTspansAndTheirPlaces) {
+  // middle and end place the text's width before x.
+  for (auto [anchor, expectMiddle] : {std::pair{u"middle", true}, std::pair{u"end", false}}) {
+    CComPtr<Document> doc = Svg(u"<text x=100 y=60 font-size=40 fill='#0000ff' text-anchor=" + std::u16string(anchor) +
+                                    u">MM</text>",
+                                u"width=200 height=100");
+    Picture pic(doc, 220, 120);
+    auto [left, right] = Columns(pic, kBlue, 20, 70, 220);
+    ASSERT_GE(left, 0) << enginetest::Narrow(anchor);
+    if (expectMiddle) EXPECT_NEAR((left + right) / 2.0, 100, 3) << left << ".." << right;
+    else EXPECT_TRUE(right <= 100 && right >= 92) << left << ".." << right;  // the glyph's side bearing short of x
+  }
+  // A tspan's fill and place: its text follows the text's own, or starts where x and y say.
+  CComPtr<Document> doc = Svg(u"<text x=10 y=40 font-size=30 fill='#0000ff'>MM<tspan fill='#ff0000'>MM</tspan>"
+                              u"<tspan x=10 y=90 style='fill:#ff00ff'>M</tspan><tspan dx=40>M</tspan></text>",
+                              u"width=200 height=100");
+  Picture pic(doc, 220, 120);
+  auto [blueLeft, blueRight] = Columns(pic, kBlue, 10, 45, 220);
+  auto [redLeft, redRight] = Columns(pic, kRed, 10, 45, 220);
+  ASSERT_GE(blueLeft, 0);
+  ASSERT_GE(redLeft, 0);
+  EXPECT_NEAR(blueLeft, 10, 3);
+  EXPECT_GT(redLeft, blueRight - 2);
+  EXPECT_EQ(pic.count({0, 50, 200, 100}, kRed), 0);
+  auto [pinkLeft, pinkRight] = Columns(pic, 0xFF00FF, 55, 95, 220);
+  EXPECT_NEAR(pinkLeft, 10, 3);
+  // The last tspan goes on in the text's blue after the pink M and 40 units more.
+  auto [nextLeft, nextRight] = Columns(pic, kBlue, 55, 95, 220);
+  EXPECT_GT(nextLeft, pinkRight + 35);
+}
+
+TEST(SvgPaint, NestedViewports) {
+  ExpectCases({
+      {"placed and mapped through its viewBox",
+       u"<svg x=50 y=0 width=50 height=50 viewBox='0 0 10 10'><rect width=10 height=10 fill=red /></svg>",
+       {{75, 25, kRed}, {25, 25, kWhite}, {75, 75, kWhite}}},
+      {"its content clipped to it", u"<svg width=50 height=50><rect width=100 height=100 fill=red /></svg>",
+       {{25, 25, kRed}, {75, 75, kWhite}, {75, 25, kWhite}}},
+      {"overflow visible shows past it",
+       u"<svg width=50 height=50 overflow=visible><rect width=100 height=100 fill=red /></svg>", {{75, 75, kRed}}},
+      {"percentages of the inner viewport",
+       u"<svg x=50 width=50 height=100 viewBox='0 0 10 10' preserveAspectRatio=none>"
+       u"<rect width='50%' height='100%' fill=red /></svg>",
+       {{60, 50, kRed}, {90, 50, kWhite}}},
+  });
+}
+
+TEST(SvgPaint, GradientsOfTheDefinitions) {
+  const std::u16string redToBlue =
+      u"<stop offset=0 stop-color='#ff0000'/><stop offset=1 stop-color='#0000ff'/>";
+  CComPtr<Document> doc = Svg(
+      u"<defs><linearGradient id=h>" + redToBlue + u"</linearGradient>"
+      u"<linearGradient id=v x2=0 y2=1>" + redToBlue + u"</linearGradient>"
+      u"<linearGradient id=user gradientUnits=userSpaceOnUse x1=0 x2=200>" + redToBlue + u"</linearGradient>"
+      u"<linearGradient id=child href='#h' x1=1 x2=0 />"
+      u"<radialGradient id=r>" + redToBlue + u"</radialGradient>"
+      u"<linearGradient id=styled><stop offset='0%' style='stop-color:#00ff00'/>"
+      u"<stop offset='100%' stop-color='#00ff00' stop-opacity=0 /></linearGradient></defs>"
+      // row 1: across one box; across the shape's own box; in user space across the picture
+      u"<rect width=100 height=20 fill='url(#h)'/><rect x=100 width=100 height=20 fill='url(#h)'/>"
+      u"<rect y=20 width=100 height=20 fill='url(#user)'/>"
+      // row 2: top to bottom; stops from the referenced gradient, reversed
+      u"<rect y=40 width=40 height=40 fill='url(#v)'/><rect x=50 y=40 width=100 height=20 fill='url(#child)'/>"
+      // a radial gradient, a stroke, a fallback, a missing one, stop-opacity
+      u"<circle cx=180 cy=70 r=20 fill='url(#r)'/>"
+      u"<rect x=5 y=125 width=190 height=10 fill=none stroke='url(#h)' stroke-width=10 />"
+      u"<rect x=0 y=140 width=20 height=20 fill='url(#nowhere) #00ff00'/>"
+      u"<rect x=30 y=140 width=20 height=20 fill='url(#nowhere)'/>"
+      u"<rect x=60 y=140 width=100 height=20 fill='url(#styled)'/>",
+      u"width=200 height=200");
+  Picture pic(doc, 220, 220);
+  struct Check {
+    const char* what;
+    int x, y;
+    uint32_t color;
+    int tolerance;
+  } checks[] = {
+      {"start", 0, 10, 0xFF0000, 4},         {"middle", 50, 10, 0x7F0080, 6},
+      {"end", 99, 10, 0x0000FF, 4},          {"in its own box", 100, 10, 0xFF0000, 4},
+      {"user space half way", 99, 30, 0x7F0080, 6},
+      {"top", 20, 40, 0xFF0000, 4},          {"bottom", 20, 79, 0x0000FF, 4},
+      {"inherited stops reversed", 51, 50, 0x0000FF, 4}, {"inherited end", 148, 50, 0xFF0000, 4},
+      {"radial centre", 180, 70, 0xFF0000, 12}, {"radial edge", 180, 51, 0x0000FF, 30},
+      {"stroke start", 2, 130, 0xFF0000, 8},  {"stroke end", 198, 130, 0x0000FF, 8},
+      {"fallback", 10, 150, 0x00FF00, 0},    {"missing paints nothing", 40, 150, 0xFFFFFF, 0},
+      {"stop-opacity", 61, 150, 0x00FF00, 6}, {"stop-opacity fades", 158, 150, 0xFFFFFF, 8},
+  };
+  for (const auto& c : checks)
+    EXPECT_TRUE(Near(pic.at(c.x, c.y), c.color, c.tolerance))
+        << c.what << " at (" << c.x << "," << c.y << "): " << std::hex << pic.at(c.x, c.y);
+}
+
+TEST(SvgPaint, TextOfAnyLengthDrawsItsStartQuickly) {
+  std::u16string text(1 << 20, u'M');
+  auto start = std::chrono::steady_clock::now();
+  CComPtr<Document> doc = Svg(u"<text x=0 y=60 font-size=40 fill='#0000ff'>" + text + u"<tspan>" + text +
+                                  u"</tspan></text>",
+                              u"width=200 height=100");
+  Picture pic(doc, 220, 120);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_GT(pic.count({0, 20, 200, 60}, kBlue), 200);
+}
