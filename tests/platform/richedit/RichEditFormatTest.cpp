@@ -1,4 +1,5 @@
 // Character and paragraph formats through the control's messages.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -317,7 +318,10 @@ TEST_F(RangeFormatsTest, OneMessageFormatsAsTheStepsThroughTheSelectionDo) {
     EXPECT_TRUE(Codes().empty()) << "no EN_SELCHANGE";
     const Outcome got = Read();
     EXPECT_EQ(got.rtf, expected.rtf);
-    EXPECT_NE(got.rtf, before.rtf);
+    // Empty ranges format no text, only the insertion point.
+    if (std::any_of(c.steps.begin(), c.steps.end(), [](const Step& s) { return s.from != s.to; })) {
+      EXPECT_NE(got.rtf, before.rtf);
+    }
     EXPECT_EQ(got.selection.cpMin, expected.selection.cpMin);
     EXPECT_EQ(got.selection.cpMax, expected.selection.cpMax);
     EXPECT_EQ(got.insertionColour, expected.insertionColour);
