@@ -229,8 +229,8 @@ void CPasteAttrA::ApplyAll(int base, int from, int to, CRichSView* control, int 
       if (CPasteAttr* entry = entries[i].Get()) entry->Apply(base, from, to, control, asDefault);
     return;
   }
-  // A page has tens of thousands of ranges: they are set in one message, not each through
-  // the selection.
+  // The ranges are set in one message, not each through the selection, which would scroll
+  // and notify for every attribute of every range.
   CRichFormatBatch batch;
   for (INT_PTR i = 0; i < entries.GetSize(); ++i)
     if (const CPasteAttr* entry = entries[i].Get()) entry->AddTo(batch, base, from, to);
