@@ -143,6 +143,11 @@ CETreeNode* CETreeImpl::CommonAncestor(CETreeNode* a, CETreeNode* b) const {
   return nullptr;
 }
 
+void CETreeImpl::DropEscInfo(CHtmlEscInfo*& slot) {
+  delete slot;
+  slot = nullptr;
+}
+
 void CETreeImpl::MakeEscInfo(const CString& text, CHtmlEscInfo*& slot) {
   delete slot;
   slot = nullptr;

@@ -48,6 +48,8 @@ class CETreeImpl : public CObject {
   CETreeNode* FindNodeAtOffset(int offset, int& index) const;
   CETreeNode* CommonAncestor(CETreeNode* a, CETreeNode* b) const;
   static void MakeEscInfo(const CString& text, CHtmlEscInfo*& slot);
+  // Frees the analysis; the next reader builds it afresh.
+  static void DropEscInfo(CHtmlEscInfo*& slot);
 
   // ---- Locations (ETreeImpl_Locations.cpp) ----
   // The design location's element and child element given their nodes' analyses (built
@@ -66,6 +68,8 @@ class CETreeImpl : public CObject {
   // ---- Regeneration and offsets (ETreeImpl_Regenerate.cpp) ----
   int RegenerateElement(IUnknown* element, int& oldIndex, int& newIndex);
   void Shift(int offset, int change);
+  // The analyses of the node at the caret (and of the text after its child before the
+  // caret), or of node a's content and the text after node b, are dropped after an edit.
   void ReanalyseNodeAtCaret(const CETreeNodeView& view);
   void ReanalyseNodeRange(const CETreeNodeView& view, int a, int b);
   void ReanalyseNode(const CETreeNodeView& view, int index);

@@ -102,19 +102,22 @@ void CETreeImpl::ReanalyseTrailingText(const CETreeNodeView& view, CETreeNode* n
   MakeEscInfo(text, slot);
 }
 
+// After an edit the analyses of the edited text are dropped, not rebuilt: the node at the
+// caret may be BODY, whose content is the whole page, and every reader builds a missing
+// analysis from the text as it then stands.
 void CETreeImpl::ReanalyseNodeAtCaret(const CETreeNodeView& view) {
   int first = 0, end = 0;
   view.GetSel(first, end);
   int index = -1;
   CETreeNode* node = FindNodeAtOffset(first, index);
   if (!node) return;
-  MakeEscInfo(node->GetContentText(view), node->m_contInfo);
-  if (CETreeNode* child = node->LastElementChildBefore(first)) ReanalyseTrailingText(view, child, child->m_nextInfo);
+  DropEscInfo(node->m_contInfo);
+  if (CETreeNode* child = node->LastElementChildBefore(first)) DropEscInfo(child->m_nextInfo);
 }
 
-void CETreeImpl::ReanalyseNodeRange(const CETreeNodeView& view, int a, int b) {
-  ReanalyseNode(view, a);
-  if (CETreeNode* node = GetNode(b)) ReanalyseTrailingText(view, node, node->m_nextInfo);
+void CETreeImpl::ReanalyseNodeRange(const CETreeNodeView&, int a, int b) {
+  if (CETreeNode* node = GetNode(a)) DropEscInfo(node->m_contInfo);
+  if (CETreeNode* node = GetNode(b)) DropEscInfo(node->m_nextInfo);
 }
 
 void CETreeImpl::ReanalyseElement(IUnknown* element) {

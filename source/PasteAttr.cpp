@@ -181,6 +181,13 @@ void CPasteAttr::Apply(int base, int from, int to, CRichSView* control, int asDe
   attrs.ApplyAll(base + from, base + to, control, asDefault);
 }
 
+void CPasteAttr::AddTo(CRichFormatBatch& batch, int base, int from, int to) const {
+  if (to < start || end < from) return;
+  if (from < start) from = start;
+  if (to > end) to = end;
+  attrs.AddAllTo(batch, base + from, base + to);
+}
+
 void CPasteAttr::ApplyBodyDefault(CRichSView* control) {
   ParseStyle(GetSettings().GetClassStyle(u"BODY", u""));
   attrs.ApplyAll(0, 0, control, 1);
@@ -217,8 +224,17 @@ void CPasteAttrA::BuildAllAttrs(LPCWSTR context) {
 }
 
 void CPasteAttrA::ApplyAll(int base, int from, int to, CRichSView* control, int asDefault) {
+  if (asDefault) {
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+      if (CPasteAttr* entry = entries[i].Get()) entry->Apply(base, from, to, control, asDefault);
+    return;
+  }
+  // The ranges are set in one message, not each through the selection, which would scroll
+  // and notify for every attribute of every range.
+  CRichFormatBatch batch;
   for (INT_PTR i = 0; i < entries.GetSize(); ++i)
-    if (CPasteAttr* entry = entries[i].Get()) entry->Apply(base, from, to, control, asDefault);
+    if (const CPasteAttr* entry = entries[i].Get()) entry->AddTo(batch, base, from, to);
+  batch.Send(control);
 }
 
 namespace {

@@ -19,6 +19,8 @@ class CPasteAttr : public IDeclarationReceiver {
   void BuildAttrs(LPCWSTR tagContext);
   // Applies the attributes to the part of [from, to) that the range covers, shifted by base.
   void Apply(int base, int from, int to, CRichSView* control, int asDefault);
+  // The same formats (not as default) added to a batch.
+  void AddTo(CRichFormatBatch& batch, int base, int from, int to) const;
   // The display style of "BODY" as the control's default character format.
   void ApplyBodyDefault(CRichSView* control);
 

@@ -6,11 +6,36 @@
 //
 // Threads: built on any thread (the colouring thread builds them for its job), applied on
 // the UI thread only.
+#include <vector>
+
 #include "css/MyPtr.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
+#include "platform/richedit/RichEdit.h"
 
 class CRichSView;
+
+// Formats for ranges of the source edit control, collected and then set in one message
+// (EM_SETRANGEFORMATS): the text ends up as setting each through the selection would leave
+// it, without the selection moving or the view scrolling for every range.
+class CRichFormatBatch {
+ public:
+  void AddChar(int start, int end, const CHARFORMAT2& cf);
+  void AddPara(int start, int end, const PARAFORMAT2& pf);
+  bool IsEmpty() const { return m_steps.empty(); }
+  // Sets every collected format in the order added and empties the batch.
+  void Send(CRichSView* control);
+
+ private:
+  struct Step {
+    CHARRANGE range;
+    bool para;
+    size_t index;
+  };
+  std::vector<Step> m_steps;
+  std::vector<CHARFORMAT2> m_char;
+  std::vector<PARAFORMAT2> m_para;
+};
 
 class CRichAttrBase {
  public:
@@ -18,41 +43,43 @@ class CRichAttrBase {
   // Sets the attribute's format on [start, end) (as-default: as the control's default
   // character format); the control's selection is the same afterwards.
   virtual void Apply(int start, int end, CRichSView* control, int asDefault);
+  // The same format for [start, end) added to a batch instead of set at once.
+  void AddTo(CRichFormatBatch& batch, int start, int end) const;
 
   int code = -1;
 
  protected:
+  enum class Kind { kNone, kChar, kPara };
   explicit CRichAttrBase(int c) : code(c) {}
-  // Selects [start, end) unless as-default, runs `set`, selects the saved selection again.
-  template <typename F>
-  static void WithRange(int start, int end, CRichSView* control, int asDefault, F set);
+  // The attribute's format: a character format in `cf` or a paragraph format in `pf`.
+  virtual Kind Format(CHARFORMAT2& cf, PARAFORMAT2& pf) const;
 };
 
 class CRichAttrColor : public CRichAttrBase {
  public:
   explicit CRichAttrColor(COLORREF c = 0) : CRichAttrBase(0), color(c) {}
-  void Apply(int start, int end, CRichSView* control, int asDefault) override;
+  Kind Format(CHARFORMAT2& cf, PARAFORMAT2& pf) const override;
   COLORREF color;
 };
 
 class CRichAttrBackColor : public CRichAttrBase {
  public:
   explicit CRichAttrBackColor(COLORREF c = 0) : CRichAttrBase(1), color(c) {}
-  void Apply(int start, int end, CRichSView* control, int asDefault) override;
+  Kind Format(CHARFORMAT2& cf, PARAFORMAT2& pf) const override;
   COLORREF color;
 };
 
 class CRichAttrFontSize : public CRichAttrBase {
  public:
   explicit CRichAttrFontSize(float p = 0.0f) : CRichAttrBase(2), points(p) {}
-  void Apply(int start, int end, CRichSView* control, int asDefault) override;
+  Kind Format(CHARFORMAT2& cf, PARAFORMAT2& pf) const override;
   float points;
 };
 
 class CRichAttrFontWeight : public CRichAttrBase {
  public:
   explicit CRichAttrFontWeight(float w = 100.0f) : CRichAttrBase(3), weight(w) {}
-  void Apply(int start, int end, CRichSView* control, int asDefault) override;
+  Kind Format(CHARFORMAT2& cf, PARAFORMAT2& pf) const override;
   float weight;
 };
 
@@ -60,21 +87,21 @@ class CRichAttrFontFamily : public CRichAttrBase {
  public:
   explicit CRichAttrFontFamily(LPCWSTR face = u"") : CRichAttrBase(4), faceName(face) {}
   // A face name longer than the format's field is cut to fit it.
-  void Apply(int start, int end, CRichSView* control, int asDefault) override;
+  Kind Format(CHARFORMAT2& cf, PARAFORMAT2& pf) const override;
   CString faceName;
 };
 
 class CRichAttrFontStyle : public CRichAttrBase {
  public:
   explicit CRichAttrFontStyle(int i = 0) : CRichAttrBase(5), italic(i) {}
-  void Apply(int start, int end, CRichSView* control, int asDefault) override;
+  Kind Format(CHARFORMAT2& cf, PARAFORMAT2& pf) const override;
   int italic;
 };
 
 class CRichAttrULine : public CRichAttrBase {
  public:
   CRichAttrULine() : CRichAttrBase(6) {}
-  void Apply(int start, int end, CRichSView* control, int asDefault) override;
+  Kind Format(CHARFORMAT2& cf, PARAFORMAT2& pf) const override;
   int underline = 1;
   COLORREF underlineColor = 0;
   int underlineType = 1;
@@ -84,7 +111,7 @@ class CRichAttrLineSpace : public CRichAttrBase {
  public:
   explicit CRichAttrLineSpace(float p = 600.0f) : CRichAttrBase(7), points(p) {}
   // Exact line spacing for the paragraphs of the selection, also when as-default.
-  void Apply(int start, int end, CRichSView* control, int asDefault) override;
+  Kind Format(CHARFORMAT2& cf, PARAFORMAT2& pf) const override;
   float points;
 };
 
@@ -96,4 +123,6 @@ BYTE UnderlineColorIndex(COLORREF color);
 class CRichAttrs : public CArray<CMyPtr<CRichAttrBase>> {
  public:
   void ApplyAll(int start, int end, CRichSView* control, int asDefault);
+  // Every attribute's format for [start, end), in array order, added to the batch.
+  void AddAllTo(CRichFormatBatch& batch, int start, int end) const;
 };

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 #include "app/HeadlessDriver.h"
@@ -68,6 +69,14 @@ bool ShowBigPage(CHeadlessDriver& driver) {
     }
   }
   return false;
+}
+
+// CPU time of the calling thread (the editor's UI thread), in milliseconds: on a busy machine
+// the wall time of the work between keys also counts the waits for a processor.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void Walk(CETreeNode* node, const std::function<void(CETreeNode*)>& visit) {
@@ -157,7 +166,8 @@ BENCHMARK(BM_KeystrokeToColour_1MB)->Unit(benchmark::kMillisecond)->UseManualTim
 // between keys so that each key's colouring and completion arrive while the next ones are typed.
 // The time is per key, from the key to its character standing in the text with every message
 // that arrived meanwhile handled; "key_max_ms" is the slowest key, "between_keys_ms" the work
-// the editor did between two keys (the colours and completion of the last one arriving).
+// the editor did between two keys (the colours and completion of the last one arriving), in
+// wall time and, as "between_keys_cpu_ms", in the UI thread's processor time.
 void BM_TypingAtTheEndOfThePage_1MB(benchmark::State& state) {
   CHeadlessDriver driver(Home());
   if (!driver.Start({}, true) || !ShowBigPage(driver)) {
@@ -166,6 +176,7 @@ void BM_TypingAtTheEndOfThePage_1MB(benchmark::State& state) {
   }
   CRichSView* edit = driver.SourceEdit();
   double keyMax = 0;
+  double handlingCpu = 0;
   std::chrono::steady_clock::duration handling{};
   for (auto _ : state) {
     const std::u16string text = driver.SourceText().GetString();
@@ -184,13 +195,16 @@ void BM_TypingAtTheEndOfThePage_1MB(benchmark::State& state) {
     state.SetIterationTime(seconds);
     state.PauseTiming();
     const auto between = std::chrono::steady_clock::now();
+    const double cpu = ThreadCpuMs();
     driver.Advance(100, 10);
+    handlingCpu += ThreadCpuMs() - cpu;
     handling += std::chrono::steady_clock::now() - between;
     state.ResumeTiming();
   }
   state.counters["key_max_ms"] = keyMax;
   state.counters["between_keys_ms"] =
       std::chrono::duration<double, std::milli>(handling).count() / static_cast<double>(state.iterations());
+  state.counters["between_keys_cpu_ms"] = handlingCpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TypingAtTheEndOfThePage_1MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 

@@ -183,6 +183,23 @@ constexpr WPARAM SF_RTFNOOBJS = 0x0003;
 constexpr WPARAM SF_UNICODE = 0x0010;
 constexpr WPARAM SFF_SELECTION = 0x8000;
 
+// ---- formats of several ranges in one message (this control's own) ----
+// One step: the character format `cf` (as EM_SETCHARFORMAT with SCF_SELECTION gives it to a
+// selection) or the paragraph format `pf` (as EM_SETPARAFORMAT) for the range `chrg`, whose
+// ends read as EM_EXSETSEL reads them. Exactly one of `cf` and `pf` is set.
+struct RICHFORMATSTEP {
+  CHARRANGE chrg;
+  const CHARFORMAT2W* cf;
+  const PARAFORMAT2* pf;
+};
+// wParam: the number of steps; lParam: the steps (const RICHFORMATSTEP*). The text ends up
+// formatted as selecting each step's range, setting its format and selecting the old
+// selection again would leave it (so an empty range at an empty selection sets the insertion
+// format, and any other range drops it), but the selection never moves: no scrolling and no
+// EN_SELCHANGE. Answers the number of steps applied; a step with a bad size, or with both
+// formats or none, is skipped.
+constexpr UINT EM_SETRANGEFORMATS = WM_USER + 900;
+
 // Gives (EM_STREAMOUT) or fills (EM_STREAMIN) `cb` bytes at `buffer`, reporting the count in
 // `*pcb`; a non-zero answer stops the transfer and becomes dwError.
 using EDITSTREAMCALLBACK = DWORD (*)(DWORD_PTR cookie, LPBYTE buffer, LONG cb, LONG* pcb);

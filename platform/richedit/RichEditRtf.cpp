@@ -1,5 +1,8 @@
 #include "platform/richedit/RichEditRtf.h"
 
+#include <optional>
+#include <vector>
+
 #include "platform/richedit/RichEdit.h"
 
 namespace richedit {
@@ -51,14 +54,31 @@ void AddRun(RtfModel& model, size_t length, const RtfCharFormat& format) {
 RtfModel ToRtfModel(const CRichText& text) {
   RtfModel model;
   model.paragraphs.clear();
+  model.paragraphs.reserve(text.ParagraphCount());
   model.text.reserve(static_cast<size_t>(text.Length()));
+  // A page has few formats and many runs: each format is converted once, and a run that
+  // continues the format of the one before (by index) only lengthens it.
+  std::vector<std::optional<RtfCharFormat>> converted;
+  int last = -1;
+  auto add = [&](size_t length, int format) {
+    if (length == 0) return;
+    if (format == last && !model.runs.empty()) {
+      model.runs.back().length += length;
+      return;
+    }
+    const size_t index = static_cast<size_t>(format);
+    if (index >= converted.size()) converted.resize(index + 1);
+    if (!converted[index]) converted[index] = ToRtf(text.Format(format));
+    AddRun(model, length, *converted[index]);
+    last = format;
+  };
   for (size_t i = 0; i < text.ParagraphCount(); ++i) {
     const RichParagraph& p = text.Paragraph(i);
     model.text += p.text;
-    for (const RichRun& run : p.runs) AddRun(model, static_cast<size_t>(run.length), ToRtf(text.Format(run.format)));
+    for (const RichRun& run : p.runs) add(static_cast<size_t>(run.length), run.format);
     if (i + 1 < text.ParagraphCount()) {
       model.text += u'\r';
-      AddRun(model, 1, ToRtf(text.Format(p.markFormat)));
+      add(1, p.markFormat);
     }
     RtfParaFormat pf;
     pf.startIndent = static_cast<int>(p.format.startIndent);

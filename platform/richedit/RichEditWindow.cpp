@@ -120,6 +120,72 @@ LRESULT GetCharFormat(Window& w, WPARAM which, CHARFORMAT2W* cf) {
   return mask;
 }
 
+void ReadSelectionEnds(const Window& w, LONG& from, LONG& to) {
+  const LONG length = w.text.Length();
+  // (-1, -1) puts the caret at the end of the text; another range starting at -1 drops
+  // the selection, leaving the caret at its end; an end of -1 means the end of the text,
+  // so (0, -1) selects everything.
+  if (from < 0 && to < 0) {
+    from = to = length;
+  } else if (from < 0) {
+    from = to = w.SelMax();
+  } else if (to < 0) {
+    to = length;
+  }
+}
+
+LRESULT SetRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps) {
+  if (!steps) return 0;
+  const LONG length = w.text.Length();
+  LRESULT applied = 0;
+  LONG changedFrom = length, changedTo = 0;
+  bool moves = false;
+  for (size_t i = 0; i < count; ++i) {
+    const RICHFORMATSTEP& step = steps[i];
+    const bool isChar = step.cf && !step.pf && step.cf->cbSize == sizeof(CHARFORMAT2W);
+    const bool isPara = !step.cf && step.pf && step.pf->cbSize == sizeof(PARAFORMAT2);
+    if (!isChar && !isPara) continue;
+    LONG a = step.chrg.cpMin, b = step.chrg.cpMax;
+    ReadSelectionEnds(w, a, b);
+    a = std::clamp<LONG>(a, 0, length);
+    b = std::clamp<LONG>(b, 0, length);
+    const LONG from = std::min(a, b), to = std::max(a, b);
+    // Selecting the range and the old selection again: the insertion format stays only
+    // when neither selection moved it, and an empty range there takes the new format.
+    const bool atSelection = a == w.anchor && b == w.caret;
+    if (isChar) {
+      const RichCharFormat value = FromCharFormat(*step.cf);
+      if (from == to) {
+        if (atSelection)
+          w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), step.cf->dwMask, value));
+      } else {
+        w.text.SetCharFormat(from, to, step.cf->dwMask, value);
+      }
+      moves = moves || CRichText::ChangesLayout(step.cf->dwMask);
+    } else {
+      RichParaFormat value;
+      value.startIndent = step.pf->dxStartIndent;
+      value.lineSpacingRule = step.pf->bLineSpacingRule;
+      value.lineSpacing = step.pf->dyLineSpacing;
+      w.text.SetParaFormat(from, to, step.pf->dwMask, value);
+      moves = true;
+    }
+    if (!atSelection) w.insertionFormat = -1;
+    changedFrom = std::min(changedFrom, from);
+    changedTo = std::max(changedTo, to);
+    ++applied;
+  }
+  if (applied) {
+    w.InvalidateRange(changedFrom, std::max(changedFrom, changedTo), moves);
+    if (w.focused && moves) {
+      int height = 0;
+      const POINT p = w.PosFromChar(w.caret, &height);
+      SetCaretPos(p.x, p.y);
+    }
+  }
+  return applied;
+}
+
 LRESULT SetParaFormat(Window& w, const PARAFORMAT2* pf) {
   if (!pf || pf->cbSize != sizeof(PARAFORMAT2)) return 0;
   RichParaFormat value;
@@ -595,17 +661,7 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         from = Ptr<CHARRANGE>(lParam)->cpMin;
         to = Ptr<CHARRANGE>(lParam)->cpMax;
       }
-      LONG length = w->text.Length();
-      // (-1, -1) puts the caret at the end of the text; another range starting at -1 drops
-      // the selection, leaving the caret at its end; an end of -1 means the end of the text,
-      // so (0, -1) selects everything.
-      if (from < 0 && to < 0) {
-        from = to = length;
-      } else if (from < 0) {
-        from = to = w->SelMax();
-      } else if (to < 0) {
-        to = length;
-      }
+      ReadSelectionEnds(*w, from, to);
       w->preferredX = -1;
       w->Select(from, to, true);
       return w->SelMax();
@@ -639,6 +695,8 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return SetCharFormat(*w, wParam, Ptr<const CHARFORMAT2W>(lParam));
     case EM_GETCHARFORMAT:
       return GetCharFormat(*w, wParam, Ptr<CHARFORMAT2W>(lParam));
+    case EM_SETRANGEFORMATS:
+      return SetRangeFormats(*w, static_cast<size_t>(wParam), Ptr<const RICHFORMATSTEP>(lParam));
     case EM_SETPARAFORMAT:
       return SetParaFormat(*w, Ptr<const PARAFORMAT2>(lParam));
     case EM_GETPARAFORMAT:

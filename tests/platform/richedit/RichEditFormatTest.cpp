@@ -1,4 +1,8 @@
 // Character and paragraph formats through the control's messages.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "RichEditFixture.h"
 #include "platform/win/Paint.h"
 
@@ -184,6 +188,161 @@ TEST_F(RichEditTest, ParagraphIndentAndExactSpacingMovePositions) {
   Send(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
   EXPECT_EQ(PosFromChar(0).x, PosFromChar(6).x);
   EXPECT_EQ(PosFromChar(13).x, PosFromChar(6).x);
+}
+
+
+// EM_SETRANGEFORMATS leaves the text formatted as the same steps sent one by one through the
+// selection (select the range, set its format, select the old selection again) leave it, the
+// insertion format included, but without moving the selection, scrolling or EN_SELCHANGE.
+class RangeFormatsTest : public RichEditTest {
+ protected:
+  struct Step {
+    LONG from, to;
+    DWORD mask;  // 0: the paragraph format (exact line spacing) instead
+    COLORREF color;
+  };
+  struct Outcome {
+    std::string rtf;
+    CHARRANGE selection;
+    COLORREF insertionColour;
+    int scrollY;
+  };
+
+  static CHARFORMAT2 CharFormatOf(const Step& s) {
+    CHARFORMAT2 cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = s.mask;
+    cf.crTextColor = s.color;
+    cf.crBackColor = s.color ^ 0xFFFFFF;
+    cf.dwEffects = (s.mask & CFM_BOLD) ? CFE_BOLD : 0;
+    cf.yHeight = 300;
+    return cf;
+  }
+  static PARAFORMAT2 ParaFormatOf(const Step&) {
+    PARAFORMAT2 pf{};
+    pf.cbSize = sizeof pf;
+    pf.dwMask = PFM_LINESPACING;
+    pf.dyLineSpacing = 400;
+    pf.bLineSpacingRule = 4;
+    return pf;
+  }
+  static DWORD Collect(DWORD_PTR cookie, LPBYTE bytes, LONG n, LONG* done) {
+    reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+    *done = n;
+    return 0;
+  }
+  // A fresh control with many lines, scrolled down, the selection [selFrom, selTo).
+  void Prepare(LONG selFrom, LONG selTo) {
+    ASSERT_TRUE(Make(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE, 300, 100));
+    std::u16string text;
+    for (int i = 0; i < 40; ++i) text += u"<p>段落" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)) + u"</p>\r";
+    SetText(text);
+    POINT down{0, 200};
+    Send(EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&down));
+    Send(EM_SETEVENTMASK, 0, ENM_SELCHANGE);
+    Select(selFrom, selTo);
+    // The insertion format of an empty selection, which a step may keep or drop.
+    if (selFrom == selTo) Format(SCF_SELECTION, CFM_COLOR, 0, RGB(1, 2, 3));
+    notices.clear();
+  }
+  Outcome Read() const {
+    Outcome out;
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&out.rtf), 0, &Collect};
+    Send(EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    out.selection = Selection();
+    out.insertionColour = GetFormat(SCF_SELECTION).crTextColor;
+    POINT pos{0, 0};
+    Send(EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
+    out.scrollY = pos.y;
+    return out;
+  }
+};
+
+TEST_F(RangeFormatsTest, OneMessageFormatsAsTheStepsThroughTheSelectionDo) {
+  const DWORD kChar = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD | CFM_SIZE;
+  struct Case {
+    const char* name;
+    LONG selFrom, selTo;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"overlapping ranges, the later wins", 5, 5,
+       {{0, 10, kChar, RGB(200, 0, 0)}, {4, 30, CFM_COLOR, RGB(0, 0, 200)}, {20, 22, CFM_BOLD, 0}}},
+      {"ranges across breaks and far below the view", 3, 8,
+       {{10, 200, CFM_COLOR | CFM_SIZE, RGB(0, 150, 0)}, {380, 420, CFM_BACKCOLOR, RGB(9, 9, 9)}}},
+      {"an empty range at the empty selection sets the insertion format", 12, 12,
+       {{12, 12, CFM_COLOR, RGB(7, 7, 7)}}},
+      {"an empty range elsewhere drops it", 12, 12, {{3, 3, CFM_COLOR, RGB(7, 7, 7)}}},
+      {"the selection's own range keeps it", 12, 12, {{12, 12, CFM_BOLD, 0}, {0, 12, CFM_COLOR, RGB(1, 1, 1)}}},
+      {"paragraph formats go to the paragraphs the range touches", 0, 0,
+       {{30, 60, 0, 0}, {61, 61, CFM_COLOR, RGB(50, 60, 70)}}},
+      {"ends of -1 read as the selection messages read them", 6, 9,
+       {{2, -1, CFM_COLOR, RGB(90, 0, 90)}, {-1, -1, CFM_COLOR, RGB(0, 90, 90)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One by one through the selection, as callers without the batch do.
+    Prepare(c.selFrom, c.selTo);
+    for (const Step& s : c.steps) {
+      const CHARRANGE saved = Selection();
+      Select(s.from, s.to);
+      if (s.mask) {
+        CHARFORMAT2 cf = CharFormatOf(s);
+        Send(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+      } else {
+        PARAFORMAT2 pf = ParaFormatOf(s);
+        Send(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+      }
+      Select(saved.cpMin, saved.cpMax);
+    }
+    const Outcome expected = Read();
+
+    Prepare(c.selFrom, c.selTo);
+    const Outcome before = Read();
+    std::vector<CHARFORMAT2> cfs;
+    std::vector<PARAFORMAT2> pfs;
+    cfs.reserve(c.steps.size());
+    pfs.reserve(c.steps.size());
+    std::vector<RICHFORMATSTEP> steps;
+    for (const Step& s : c.steps) {
+      if (s.mask) {
+        cfs.push_back(CharFormatOf(s));
+        steps.push_back({{s.from, s.to}, &cfs.back(), nullptr});
+      } else {
+        pfs.push_back(ParaFormatOf(s));
+        steps.push_back({{s.from, s.to}, nullptr, &pfs.back()});
+      }
+    }
+    EXPECT_EQ(Send(EM_SETRANGEFORMATS, steps.size(), reinterpret_cast<LPARAM>(steps.data())),
+              static_cast<LRESULT>(steps.size()));
+    EXPECT_TRUE(Codes().empty()) << "no EN_SELCHANGE";
+    const Outcome got = Read();
+    EXPECT_EQ(got.rtf, expected.rtf);
+    // Empty ranges format no text, only the insertion point.
+    if (std::any_of(c.steps.begin(), c.steps.end(), [](const Step& s) { return s.from != s.to; })) {
+      EXPECT_NE(got.rtf, before.rtf);
+    }
+    EXPECT_EQ(got.selection.cpMin, expected.selection.cpMin);
+    EXPECT_EQ(got.selection.cpMax, expected.selection.cpMax);
+    EXPECT_EQ(got.insertionColour, expected.insertionColour);
+    EXPECT_EQ(got.scrollY, before.scrollY) << "the view stays where it was";
+  }
+}
+
+TEST_F(RangeFormatsTest, StepsWithoutAFormatOrWithABadSizeAreSkipped) {
+  Prepare(0, 0);
+  const Outcome before = Read();
+  CHARFORMAT2 bad = CharFormatOf({0, 5, CFM_COLOR, RGB(255, 0, 0)});
+  bad.cbSize = 60;
+  CHARFORMAT2 good = CharFormatOf({0, 5, CFM_COLOR, RGB(255, 0, 0)});
+  PARAFORMAT2 pf = ParaFormatOf({});
+  const std::vector<RICHFORMATSTEP> steps = {
+      {{0, 5}, &bad, nullptr}, {{0, 5}, nullptr, nullptr}, {{0, 5}, &good, &pf}, {{0, 5}, &good, nullptr}};
+  EXPECT_EQ(Send(EM_SETRANGEFORMATS, steps.size(), reinterpret_cast<LPARAM>(steps.data())), 1);
+  EXPECT_EQ(Send(EM_SETRANGEFORMATS, 3, 0), 0);
+  Select(1, 2);
+  EXPECT_EQ(GetFormat(SCF_SELECTION).crTextColor, RGB(255, 0, 0));
+  EXPECT_NE(Read().rtf, before.rtf);
 }
 
 }  // namespace
