@@ -171,17 +171,19 @@ class CTagAnal {
     CFinderPtr& operator=(const CFinderPtr& other);
     CFinderPtr& operator=(CFinderPtr&& other) noexcept;
     ~CFinderPtr();
-    CFinder* Get() const { return m_p; }
+    // The node, moved first by what its parent handed down (CFinder::MoveBy).
+    CFinder* Get() const;
     // Gives the node up to the caller.
     CFinder* Release() {
-      CFinder* p = m_p;
+      CFinder* p = Get();
       m_p = nullptr;
       return p;
     }
-    CFinder* operator->() const { return m_p; }
-    CFinder& operator*() const { return *m_p; }
+    CFinder* operator->() const { return Get(); }
+    CFinder& operator*() const { return *Get(); }
 
    private:
+    friend class CFinder;  // MoveBy hands its shift down without moving the child yet
     mutable CFinder* m_p = nullptr;
   };
   class fp_array : public CArray<CFinderPtr> {};
@@ -226,7 +228,9 @@ class CTagAnal {
     void InvalidateFrom(int index);
     int ContinueParse();
     int Reparse(int index);
-    // Moves the node and everything in it by delta characters, as taken over from an old tree.
+    // Moves the node by delta characters, as taken over from an old tree. Its children are
+    // moved when they are next reached through their owning pointers, so that taking over
+    // a node costs its own ranges and no walk of everything in it.
     void MoveBy(int delta);
     // Hands the analyser, for taking over, the nodes from child `from` on that began in the
     // unchanged tail of the text, also those inside a child across its start.
@@ -337,6 +341,12 @@ class CTagAnal {
     int horizon = -1;
 
    protected:
+    friend class CTagAnal::CFinderPtr;
+    // The shift that MoveBy handed down and this node and its children have still to take;
+    // it is taken when an owning pointer hands the node out. The tree, like the analyser, is
+    // used by one thread at a time.
+    int m_unmoved = 0;
+
     // The element rule's child loop from pos (an index into the text), shared by
     // ParseElement and ContinueChildren.
     int ChildLoop(int pos, int* mode, bool modeRules);
@@ -415,9 +425,16 @@ class CTagAnal {
   void AnalyzeText(LPCWSTR text, int xml);
   void AnalyzeUpToHeadEnd(LPCWSTR text);
   void AnalyzeUpToBodyTag(LPCWSTR text);
+  // The incremental re-parse after the text became `text`: the edit is found by comparing
+  // the texts, which reads both whole; ReplaceText, told the edit, reads neither.
   void UpdateText(LPCWSTR text);
   // The name its callers use for UpdateText: an incremental re-parse, not a fresh analysis.
   void SetText(LPCWSTR text) { UpdateText(text); }
+  // The incremental re-parse after an edit that replaced `removed` characters at `first`
+  // with the `insertedLength` characters at `inserted` (-1: up to its terminating zero).
+  // The text is edited in place; its cost does not grow with the page behind the edit.
+  // Places outside the text are clamped to it.
+  void ReplaceText(int first, int removed, LPCWSTR inserted, int insertedLength = -1);
   void ParseFrom(LPCWSTR text, int index);
   int TakeTextFrom(const CTagAnal& other);
 
@@ -552,6 +569,9 @@ class CTagAnal {
   // Sets the old index where the unchanged tail begins and the shift, from the old text and
   // the new one.
   void FindUnchangedTail(LPCWSTR newText);
+  // Re-parses from index once the text holds the edited page (the unchanged tail, when it is
+  // set, is taken over), then lets go of what was not taken over.
+  void Reanalyse(int index);
   // The old node that a re-parse without a mode may take over at the new index and depth,
   // moved there; null when there is none.
   CFinder* TakeSpare(int index, int depth, const int* mode);
@@ -564,6 +584,15 @@ class CTagAnal {
   // since. Only such a tree's nodes are taken over.
   bool m_treeIsFull = false;
 };
+
+inline CTagAnal::CFinder* CTagAnal::CFinderPtr::Get() const {
+  if (m_p && m_p->m_unmoved != 0) {
+    const int delta = m_p->m_unmoved;
+    m_p->m_unmoved = 0;
+    m_p->MoveBy(delta);
+  }
+  return m_p;
+}
 
 // One row of the attribute dictionary: an HTML attribute or a CSS property.
 class attr_info {

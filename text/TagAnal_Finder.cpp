@@ -551,7 +551,8 @@ void CFinder::MoveBy(int delta) {
     Move(a.value, delta);
     for (INT_PTR k = 0; k < a.parts.GetSize(); ++k) Move(a.parts[k], delta);
   }
-  for (const CFinderPtr& c : children) c->MoveBy(delta);
+  for (const CFinderPtr& c : children)
+    if (c.m_p) c.m_p->m_unmoved += delta;
 }
 
 void CTagAnal::FindUnchangedTail(LPCWSTR newText) {
