@@ -8,6 +8,7 @@
 // Also here: the built-in vocabulary of HTML, the tag dictionary (CTagAnal::tagsinfo) and
 // the dictionary of HTML attributes and CSS properties (attrsinfo), both filled once from
 // tables compiled into the program (text/TagAnal_TagTable.cpp, text/TagAnal_AttrTable.cpp).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -183,7 +184,15 @@ class CTagAnal {
     CFinder& operator*() const { return *Get(); }
 
    private:
-    friend class CFinder;  // MoveBy hands its shift down without moving the child yet
+    // The re-parse hands shifts down and nodes over without moving them yet.
+    friend class CFinder;
+    friend class CTagAnal;
+    CFinder* ReleaseUnmoved() {
+      CFinder* p = m_p;
+      m_p = nullptr;
+      return p;
+    }
+
     mutable CFinder* m_p = nullptr;
   };
   class fp_array : public CArray<CFinderPtr> {};
@@ -234,7 +243,13 @@ class CTagAnal {
     void MoveBy(int delta);
     // Hands the analyser, for taking over, the nodes from child `from` on that began in the
     // unchanged tail of the text, also those inside a child across its start.
-    void KeepTailNodes(INT_PTR from);
+    // staying: this node stays in the tree.
+    void KeepTailNodes(INT_PTR from, bool staying);
+    // Called by a child loop after it appended a child: true when the child was taken over
+    // from the old tree and this node, an old one continuing its children, was its parent
+    // there. This node's old children behind it and its old end then follow, moved, and the
+    // loop is done.
+    bool CaughtUpWithOldTree();
     bool IsComplete() const { return elem.last >= 0; }
     bool IsOpen() const { return elem.last == -1; }
     bool HasChildren() const { return children.GetSize() > 0; }
@@ -342,6 +357,7 @@ class CTagAnal {
 
    protected:
     friend class CTagAnal::CFinderPtr;
+    friend class CTagAnal;
     // The shift that MoveBy handed down and this node and its children have still to take;
     // it is taken when an owning pointer hands the node out. The tree, like the analyser, is
     // used by one thread at a time.
@@ -565,6 +581,15 @@ class CTagAnal {
   struct CSpare {
     int first;  // the old start
     CFinderPtr node;
+    // The old parent when it stays in the tree (reopened or not), else null.
+    CFinder* owner;
+  };
+  // The old end of a node reopened by the edit that kept its start tag.
+  struct COldEnd {
+    CFinder* node;
+    int last;
+    CRange etag;
+    int horizon;
   };
   // Sets the old index where the unchanged tail begins and the shift, from the old text and
   // the new one.
@@ -576,8 +601,16 @@ class CTagAnal {
   // moved there; null when there is none.
   CFinder* TakeSpare(int index, int depth, const int* mode);
 
-  // Used only during ParseFrom: the nodes cut off behind the edit, in order of their starts.
+  // See CFinder::CaughtUpWithOldTree.
+  bool CatchUp(CFinder& node);
+
+  // Used only during a re-parse: the nodes cut off behind the edit, in order of their starts,
+  // the old ends of the nodes reopened, and the spare last taken over (-1: none since the
+  // last child loop looked).
   std::vector<CSpare> m_spares;
+  std::vector<COldEnd> m_oldEnds;
+  std::ptrdiff_t m_lastTaken = -1;
+  CFinder* m_lastTakenNode = nullptr;
   int m_tailStart = -1;  // -1: nothing is taken over
   int m_shift = 0;
   // The tree is the plain full parse of the text: made without a mode and not edited in place

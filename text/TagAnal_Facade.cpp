@@ -164,6 +164,9 @@ void CTagAnal::Reanalyse(int index) {
   const int reparsed = root.Reparse(index);
   // What was not taken over goes with the old text.
   m_spares.clear();
+  m_oldEnds.clear();
+  m_lastTaken = -1;
+  m_lastTakenNode = nullptr;
   m_tailStart = -1;
   if (reparsed != -1) return;
   m_treeIsFull = false;
