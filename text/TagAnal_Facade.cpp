@@ -125,7 +125,10 @@ void CTagAnal::ReplaceText(int first, int removed, LPCWSTR inserted, int inserte
   const int length = text.GetLength();
   first = std::clamp(first, 0, length);
   removed = std::clamp(removed, 0, length - first);
-  if (!inserted) inserted = u"";
+  if (!inserted) {
+    inserted = u"";
+    insertedLength = 0;
+  }
   if (insertedLength < 0) insertedLength = static_cast<int>(std::char_traits<char16_t>::length(inserted));
   const bool unparsed = root.elem.first < 0;
   if (removed == 0 && insertedLength == 0 && !(unparsed && length == 0)) return;
