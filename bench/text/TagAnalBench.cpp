@@ -121,11 +121,12 @@ BENCHMARK(BM_TagAnalTypedCharacterWholeText)
     ->ArgsProduct({{static_cast<int64_t>(kMB), static_cast<int64_t>(4 * kMB)}, {1, 50, 99}})
     ->Unit(benchmark::kMillisecond);
 
-// Best of five, in milliseconds.
+// Best of `runs`, in milliseconds; the small page is run more often, so that a busy machine
+// does not tilt the slope.
 template <typename F>
-double BestMs(F run) {
+double BestMs(F run, int runs = 5) {
   double best = 1e30;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < runs; ++i) {
     const auto begin = std::chrono::steady_clock::now();
     run();
     best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
@@ -135,10 +136,12 @@ double BestMs(F run) {
 
 double AnalyseMs(std::size_t bytes) {
   const CString& page = PageUtf16(bytes);
-  return BestMs([&] {
-    CTagAnal2 anal;
-    anal.AnalyzeText(page.GetString(), 0);
-  });
+  return BestMs(
+      [&] {
+        CTagAnal2 anal;
+        anal.AnalyzeText(page.GetString(), 0);
+      },
+      bytes < kMB ? 20 : 5);
 }
 
 double GumboMs(std::size_t bytes) {
