@@ -242,8 +242,8 @@ class CTagAnal {
     // a node costs its own ranges and no walk of everything in it.
     void MoveBy(int delta);
     // Hands the analyser, for taking over, the nodes from child `from` on that began in the
-    // unchanged tail of the text, also those inside a child across its start.
-    // staying: this node stays in the tree.
+    // unchanged tail of the text, also those inside a child across its start; staying tells
+    // whether this node stays in the tree (and may take its old children back at once).
     void KeepTailNodes(INT_PTR from, bool staying);
     // Called by a child loop after it appended a child: true when the child was taken over
     // from the old tree and this node, an old one continuing its children, was its parent

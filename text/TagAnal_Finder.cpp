@@ -504,9 +504,8 @@ void CFinder::InvalidateFrom(int x) {
 void CFinder::KeepTailNodes(INT_PTR from, bool staying) {
   // The nodes that began in the unchanged tail wait to be taken over; those of a node that
   // began before it, the one across the edit, are looked for inside it. That node goes, so
-  // its children's old parent is not remembered.
-  // A spare keeps the shift it has still to take (its start is read with it), so that
-  // passing over many of them moves none.
+  // its children's old parent is not remembered. A spare keeps the shift it has still to
+  // take (its start is read with it), so that passing over many of them moves none.
   for (INT_PTR i = from; i < children.GetSize(); ++i) {
     const CFinder* c = children[i].m_p;
     const int first = c->elem.first + c->m_unmoved;
