@@ -169,6 +169,8 @@ class CHtmlStr : public CObject {
   void InsertAt(LPCWSTR text, int index);
   void InsertBeforeCharAt(int index, LPCWSTR text);
   void ReplaceRange(int start, int count, LPCWSTR text);
+  // The same with the first textLength characters of text, which need no terminating zero.
+  void ReplaceRange(int start, int count, const char16_t* text, int textLength);
   void DeleteRange(int first, int last);
   void DeleteRunOf(int index, WCHAR ch, int maximum);
   void StripControlChars();

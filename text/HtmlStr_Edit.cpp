@@ -23,6 +23,14 @@ void CHtmlStr::ReplaceRange(int start, int count, LPCWSTR text) {
                        text ? text : u"");
 }
 
+void CHtmlStr::ReplaceRange(int start, int count, const char16_t* text, int textLength) {
+  const int length = GetLength();
+  start = std::clamp(start, 0, length);
+  count = std::clamp(count, 0, length - start);
+  m_text.str().replace(static_cast<std::size_t>(start), static_cast<std::size_t>(count),
+                       std::u16string_view(text ? text : u"", text ? std::max(textLength, 0) : 0));
+}
+
 void CHtmlStr::DeleteRange(int first, int last) {
   const int length = GetLength();
   if (length == 0) return;

@@ -8,6 +8,7 @@
 // Also here: the built-in vocabulary of HTML, the tag dictionary (CTagAnal::tagsinfo) and
 // the dictionary of HTML attributes and CSS properties (attrsinfo), both filled once from
 // tables compiled into the program (text/TagAnal_TagTable.cpp, text/TagAnal_AttrTable.cpp).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -171,17 +172,27 @@ class CTagAnal {
     CFinderPtr& operator=(const CFinderPtr& other);
     CFinderPtr& operator=(CFinderPtr&& other) noexcept;
     ~CFinderPtr();
-    CFinder* Get() const { return m_p; }
+    // The node, moved first by what its parent handed down (CFinder::MoveBy).
+    CFinder* Get() const;
     // Gives the node up to the caller.
     CFinder* Release() {
+      CFinder* p = Get();
+      m_p = nullptr;
+      return p;
+    }
+    CFinder* operator->() const { return Get(); }
+    CFinder& operator*() const { return *Get(); }
+
+   private:
+    // The re-parse hands shifts down and nodes over without moving them yet.
+    friend class CFinder;
+    friend class CTagAnal;
+    CFinder* ReleaseUnmoved() {
       CFinder* p = m_p;
       m_p = nullptr;
       return p;
     }
-    CFinder* operator->() const { return m_p; }
-    CFinder& operator*() const { return *m_p; }
 
-   private:
     mutable CFinder* m_p = nullptr;
   };
   class fp_array : public CArray<CFinderPtr> {};
@@ -226,11 +237,19 @@ class CTagAnal {
     void InvalidateFrom(int index);
     int ContinueParse();
     int Reparse(int index);
-    // Moves the node and everything in it by delta characters, as taken over from an old tree.
+    // Moves the node by delta characters, as taken over from an old tree. Its children are
+    // moved when they are next reached through their owning pointers, so that taking over
+    // a node costs its own ranges and no walk of everything in it.
     void MoveBy(int delta);
     // Hands the analyser, for taking over, the nodes from child `from` on that began in the
-    // unchanged tail of the text, also those inside a child across its start.
-    void KeepTailNodes(INT_PTR from);
+    // unchanged tail of the text, also those inside a child across its start; staying tells
+    // whether this node stays in the tree (and may take its old children back at once).
+    void KeepTailNodes(INT_PTR from, bool staying);
+    // Called by a child loop after it appended a child: true when the child was taken over
+    // from the old tree and this node, an old one continuing its children, was its parent
+    // there. This node's old children behind it and its old end then follow, moved, and the
+    // loop is done.
+    bool CaughtUpWithOldTree();
     bool IsComplete() const { return elem.last >= 0; }
     bool IsOpen() const { return elem.last == -1; }
     bool HasChildren() const { return children.GetSize() > 0; }
@@ -337,6 +356,13 @@ class CTagAnal {
     int horizon = -1;
 
    protected:
+    friend class CTagAnal::CFinderPtr;
+    friend class CTagAnal;
+    // The shift that MoveBy handed down and this node and its children have still to take;
+    // it is taken when an owning pointer hands the node out. The tree, like the analyser, is
+    // used by one thread at a time.
+    int m_unmoved = 0;
+
     // The element rule's child loop from pos (an index into the text), shared by
     // ParseElement and ContinueChildren.
     int ChildLoop(int pos, int* mode, bool modeRules);
@@ -415,9 +441,16 @@ class CTagAnal {
   void AnalyzeText(LPCWSTR text, int xml);
   void AnalyzeUpToHeadEnd(LPCWSTR text);
   void AnalyzeUpToBodyTag(LPCWSTR text);
+  // The incremental re-parse after the text became `text`: the edit is found by comparing
+  // the texts, which reads both whole; ReplaceText, told the edit, reads neither.
   void UpdateText(LPCWSTR text);
   // The name its callers use for UpdateText: an incremental re-parse, not a fresh analysis.
   void SetText(LPCWSTR text) { UpdateText(text); }
+  // The incremental re-parse after an edit that replaced `removed` characters at `first`
+  // with the `insertedLength` characters at `inserted` (-1: up to its terminating zero).
+  // The text is edited in place; its cost does not grow with the page behind the edit.
+  // Places outside the text are clamped to it.
+  void ReplaceText(int first, int removed, LPCWSTR inserted, int insertedLength = -1);
   void ParseFrom(LPCWSTR text, int index);
   int TakeTextFrom(const CTagAnal& other);
 
@@ -548,22 +581,51 @@ class CTagAnal {
   struct CSpare {
     int first;  // the old start
     CFinderPtr node;
+    // The old parent when it stays in the tree (reopened or not), else null.
+    CFinder* owner;
+  };
+  // The old end of a node reopened by the edit that kept its start tag.
+  struct COldEnd {
+    CFinder* node;
+    int last;
+    CRange etag;
+    int horizon;
   };
   // Sets the old index where the unchanged tail begins and the shift, from the old text and
   // the new one.
   void FindUnchangedTail(LPCWSTR newText);
+  // Re-parses from index once the text holds the edited page (the unchanged tail, when it is
+  // set, is taken over), then lets go of what was not taken over.
+  void Reanalyse(int index);
   // The old node that a re-parse without a mode may take over at the new index and depth,
   // moved there; null when there is none.
   CFinder* TakeSpare(int index, int depth, const int* mode);
 
-  // Used only during ParseFrom: the nodes cut off behind the edit, in order of their starts.
+  // See CFinder::CaughtUpWithOldTree.
+  bool CatchUp(CFinder& node);
+
+  // Used only during a re-parse: the nodes cut off behind the edit, in order of their starts,
+  // the old ends of the nodes reopened, and the spare last taken over (-1: none since the
+  // last child loop looked).
   std::vector<CSpare> m_spares;
+  std::vector<COldEnd> m_oldEnds;
+  std::ptrdiff_t m_lastTaken = -1;
+  CFinder* m_lastTakenNode = nullptr;
   int m_tailStart = -1;  // -1: nothing is taken over
   int m_shift = 0;
   // The tree is the plain full parse of the text: made without a mode and not edited in place
   // since. Only such a tree's nodes are taken over.
   bool m_treeIsFull = false;
 };
+
+inline CTagAnal::CFinder* CTagAnal::CFinderPtr::Get() const {
+  if (m_p && m_p->m_unmoved != 0) {
+    const int delta = m_p->m_unmoved;
+    m_p->m_unmoved = 0;
+    m_p->MoveBy(delta);
+  }
+  return m_p;
+}
 
 // One row of the attribute dictionary: an HTML attribute or a CSS property.
 class attr_info {

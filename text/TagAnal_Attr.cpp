@@ -471,7 +471,15 @@ CString CFinder::GetClassRawValue() const {
 }
 
 void CFinder::LowerTagNames() {
-  if (stag.first >= 0) Html().MakeLowerRange(stag.first, name.GetLength() + 1);
+  // The names of elements and of stray end tags, behind their "<" or "</", and the node's
+  // name with them; comments, declarations and processing instructions keep their keywords.
+  const bool element = (type >= kStyleNode && type <= kCommentElementNode) ||
+                       (type >= kElementNode && type <= kUnknownElementNode) ||
+                       type == kStrayEndTagNode || type == kBrNode;
+  if (element && stag.first >= 0) {
+    Html().MakeLowerRange(stag.first + (type == kStrayEndTagNode ? 2 : 1), name.GetLength());
+    name.MakeLower();
+  }
   for (const CFinderPtr& c : children) c->LowerTagNames();
 }
 

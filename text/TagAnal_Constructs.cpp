@@ -109,7 +109,9 @@ int CTagAnal::CF_PI::Loop(int pos, int* mode, int closedAnswer) {
       etag.last = f + 3;
       return closedAnswer;
     }
-    if (AppendChildAt(d, mode, pos) < 0) return -1;
+    const int r = AppendChildAt(d, mode, pos);
+    if (r < 0) return -1;
+    if (r > 0 && CaughtUpWithOldTree()) return 0;
   }
 }
 
@@ -244,7 +246,9 @@ int CTagAnal::CF_type3::Loop(int pos, int* mode, bool continuing) {
       horizon = std::max({horizon, std::min(len - 1, g + 5), FindTagEndFrom(g)});
       return continuing ? 0 : 1;
     }
-    if (AppendChildAt(g, mode, pos) < 0) return -1;
+    const int r = AppendChildAt(g, mode, pos);
+    if (r < 0) return -1;
+    if (r > 0 && CaughtUpWithOldTree()) return 0;
   }
 }
 

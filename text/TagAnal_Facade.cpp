@@ -1,6 +1,9 @@
 // CTagAnal: the analyser of one HTML text, its incremental update, and the questions about
 // positions and about the document that the rest of the program asks it.
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
 
 #include "text/TagAnalConstructs.h"
 #include "text/TagCssParser.h"
@@ -72,16 +75,78 @@ void CTagAnal::AnalyzeUpToBodyTag(LPCWSTR newText) {
   root.ParseAttributes(&mode);
 }
 
+namespace {
+
+// The length of the common start of a and b, both at least n long: equal blocks are passed
+// over a block at a time, for the texts are whole pages and an edit is usually far from both
+// their ends.
+std::size_t CommonPrefix(const char16_t* a, const char16_t* b, std::size_t n) {
+  constexpr std::size_t kBlock = 1024;
+  std::size_t i = 0;
+  while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock * sizeof(char16_t)) == 0) i += kBlock;
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The length of the common end of a and b, which end at aEnd and bEnd, at most n.
+std::size_t CommonSuffix(const char16_t* aEnd, const char16_t* bEnd, std::size_t n) {
+  constexpr std::size_t kBlock = 1024;
+  std::size_t i = 0;
+  while (i + kBlock <= n &&
+         std::memcmp(aEnd - i - kBlock, bEnd - i - kBlock, kBlock * sizeof(char16_t)) == 0)
+    i += kBlock;
+  while (i < n && aEnd[-static_cast<std::ptrdiff_t>(i) - 1] == bEnd[-static_cast<std::ptrdiff_t>(i) - 1]) ++i;
+  return i;
+}
+
+// Where the re-parse after an edit at first starts: a few characters before it, for the
+// edit may complete a construct whose opening began there ("<!-" typed into "<!--").
+int ReparseStart(int first) { return first > 5 ? first - 5 : 0; }
+
+}  // namespace
+
 void CTagAnal::UpdateText(LPCWSTR newText) {
+  const char16_t* s = newText ? newText : u"";
+  const std::u16string& old = text.GetText().str();
+  const std::size_t newLength = std::char_traits<char16_t>::length(s);
+  const std::size_t common = std::min(old.size(), newLength);
+  const std::size_t prefix = CommonPrefix(old.data(), s, common);
+  if (prefix == common && old.size() == newLength && newLength > 0) {
+    LoadDictionary();
+    return;
+  }
+  const std::size_t suffix = CommonSuffix(old.data() + old.size(), s + newLength, common - prefix);
+  ReplaceText(static_cast<int>(prefix), static_cast<int>(old.size() - prefix - suffix), s + prefix,
+              static_cast<int>(newLength - prefix - suffix));
+}
+
+void CTagAnal::ReplaceText(int first, int removed, LPCWSTR inserted, int insertedLength) {
   LoadDictionary();
-  const int d = text.FindFirstDifference(0, newText ? newText : u"");
-  if (d == -2) return;
-  if (d < 0 || (d == 0 && !m_treeIsFull)) {
-    SetTextIfChanged(newText);
+  const int length = text.GetLength();
+  first = std::clamp(first, 0, length);
+  removed = std::clamp(removed, 0, length - first);
+  if (!inserted) {
+    inserted = u"";
+    insertedLength = 0;
+  }
+  if (insertedLength < 0) insertedLength = static_cast<int>(std::char_traits<char16_t>::length(inserted));
+  const bool unparsed = root.elem.first < 0;
+  if (removed == 0 && insertedLength == 0 && !(unparsed && length == 0)) return;
+  if (unparsed || (first == 0 && !m_treeIsFull)) {
+    // No tree to continue, or one that is not the plain parse of its text and changed from
+    // its start: parse the page whole.
+    text.ReplaceRange(first, removed, inserted, insertedLength);
+    text.ClearAnalysis();
     m_treeIsFull = root.ParseAndTrim(0) == -1;
     return;
   }
-  ParseFrom(newText, d > 5 ? d - 5 : 0);
+  if (m_treeIsFull) {
+    m_tailStart = first + removed;
+    m_shift = insertedLength - removed;
+  }
+  text.ReplaceRange(first, removed, inserted, insertedLength);
+  text.ClearAnalysis();
+  Reanalyse(ReparseStart(first));
 }
 
 void CTagAnal::ParseFrom(LPCWSTR newText, int index) {
@@ -95,9 +160,16 @@ void CTagAnal::ParseFrom(LPCWSTR newText, int index) {
     m_treeIsFull = root.ParseAndTrim(0) == -1;
     return;
   }
+  Reanalyse(index);
+}
+
+void CTagAnal::Reanalyse(int index) {
   const int reparsed = root.Reparse(index);
   // What was not taken over goes with the old text.
   m_spares.clear();
+  m_oldEnds.clear();
+  m_lastTaken = -1;
+  m_lastTakenNode = nullptr;
   m_tailStart = -1;
   if (reparsed != -1) return;
   m_treeIsFull = false;

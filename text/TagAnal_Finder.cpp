@@ -319,6 +319,7 @@ int ScanTopLevel(CFinder& node, int pos, int* mode) {
     const int r = s[found + 1] == u'/' ? node.AppendChild(node.CreateCloseTagOnly(d), 0, d, pos)
                                        : node.AppendChildAt(d, mode, pos);
     if (r < 0) return -1;
+    if (r > 0 && node.CaughtUpWithOldTree()) return 0;
   }
 }
 
@@ -410,6 +411,7 @@ int CFinder::ChildLoop(int pos, int* mode, bool modeRules) {
     if (s[found + 1] != u'/') {
       const int r = AppendChildAt(g, mode, pos);
       if (r < 0) return -1;
+      if (r > 0 && CaughtUpWithOldTree()) return 0;
       const CFinder* child = r > 0 ? LastChild() : nullptr;
       if (child && modeRules && mode && *mode == kParseHeadOnly &&
           child->name.CompareNoCase(u"head") == 0 && name.CompareNoCase(u"html") == 0) {
@@ -469,6 +471,10 @@ int CFinder::ParseAndTrim(int start) {
 void CFinder::InvalidateFrom(int x) {
   // A node is reopened when the edit lies in it or in the text it read to decide its end.
   if (elem.Holds(x) || (parent && horizon >= x)) {
+    // Its old end is its end again if its children catch up with the old ones behind the
+    // edit, unless its own start tag is read again.
+    if (anal->m_tailStart >= 0 && parent && elem.last >= 0 && !stag.Holds(x))
+      anal->m_oldEnds.push_back({this, elem.last, etag, horizon});
     elem.last = -1;
     etag = CRange();
     horizon = -1;
@@ -489,23 +495,28 @@ void CFinder::InvalidateFrom(int x) {
   const bool keep = c->stag.last >= 0 && c->stag.last < x;
   const INT_PTR from = keep ? k + 1 : k;
   if (from < n) {
-    if (anal->m_tailStart >= 0) KeepTailNodes(from);
+    if (anal->m_tailStart >= 0) KeepTailNodes(from, true);
     children.RemoveAt(from, n - from);
   }
   if (keep) c->InvalidateFrom(x);
 }
 
-void CFinder::KeepTailNodes(INT_PTR from) {
+void CFinder::KeepTailNodes(INT_PTR from, bool staying) {
   // The nodes that began in the unchanged tail wait to be taken over; those of a node that
-  // began before it, the one across the edit, are looked for inside it.
+  // began before it, the one across the edit, are looked for inside it. That node goes, so
+  // its children's old parent is not remembered. A spare keeps the shift it has still to
+  // take (its start is read with it), so that passing over many of them moves none.
   for (INT_PTR i = from; i < children.GetSize(); ++i) {
-    CFinder* c = children[i].Get();
-    if (c->elem.first >= anal->m_tailStart)
-      anal->m_spares.push_back({c->elem.first, CFinderPtr(children[i].Release())});
-    else if (c->elem.last >= anal->m_tailStart)
-      c->KeepTailNodes(0);
+    const CFinder* c = children[i].m_p;
+    const int first = c->elem.first + c->m_unmoved;
+    if (first >= anal->m_tailStart)
+      anal->m_spares.push_back({first, CFinderPtr(children[i].ReleaseUnmoved()), staying ? this : nullptr});
+    else if (c->elem.last + c->m_unmoved >= anal->m_tailStart)
+      children[i]->KeepTailNodes(0, false);
   }
 }
+
+bool CFinder::CaughtUpWithOldTree() { return anal->m_lastTaken >= 0 && anal->CatchUp(*this); }
 
 int CFinder::ContinueParse() {
   if (elem.first < 0) return 0;
@@ -551,7 +562,8 @@ void CFinder::MoveBy(int delta) {
     Move(a.value, delta);
     for (INT_PTR k = 0; k < a.parts.GetSize(); ++k) Move(a.parts[k], delta);
   }
-  for (const CFinderPtr& c : children) c->MoveBy(delta);
+  for (const CFinderPtr& c : children)
+    if (c.m_p) c.m_p->m_unmoved += delta;
 }
 
 void CTagAnal::FindUnchangedTail(LPCWSTR newText) {
@@ -576,9 +588,40 @@ CFinder* CTagAnal::TakeSpare(int index, int depth, const int* mode) {
   if (old < m_tailStart) return nullptr;
   const auto it = std::lower_bound(m_spares.begin(), m_spares.end(), old,
                                    [](const CSpare& s, int first) { return s.first < first; });
-  if (it == m_spares.end() || it->first != old || !it->node.Get() || it->node->depth != depth)
+  if (it == m_spares.end() || it->first != old || !it->node.m_p || it->node.m_p->depth != depth)
     return nullptr;
-  CFinder* node = it->node.Release();
-  node->MoveBy(m_shift);
+  // Moved at once by what it had still to take and by this edit: its parent reads its end.
+  CFinder* node = it->node.ReleaseUnmoved();
+  const int delta = node->m_unmoved + m_shift;
+  node->m_unmoved = 0;
+  node->MoveBy(delta);
+  m_lastTaken = it - m_spares.begin();
+  m_lastTakenNode = node;
   return node;
+}
+
+bool CTagAnal::CatchUp(CFinder& node) {
+  const std::size_t taken = static_cast<std::size_t>(m_lastTaken);
+  m_lastTaken = -1;
+  if (m_spares[taken].owner != &node || node.LastChild() != m_lastTakenNode) return false;
+  // The node continues as it did in the old tree from the taken child on: the same rule
+  // (its start tag was not read again), no mode, and the same text behind, moved.
+  const COldEnd* old = nullptr;
+  if (&node != &root) {
+    for (const COldEnd& e : m_oldEnds)
+      if (e.node == &node) old = &e;
+    if (!old) return false;
+  }
+  for (std::size_t i = taken + 1; i < m_spares.size() && m_spares[i].owner == &node; ++i) {
+    CFinder* c = m_spares[i].node.ReleaseUnmoved();
+    c->m_unmoved += m_shift;
+    node.children.Add(CFinderPtr(c));
+  }
+  if (old) {
+    node.elem.last = old->last + m_shift;
+    node.etag = old->etag;
+    Move(node.etag, m_shift);
+    node.horizon = old->horizon + m_shift;
+  }
+  return true;
 }

@@ -1,8 +1,9 @@
 // Full analysis of pages made of real documentation pages, beside gumbo's parse of the same
 // bytes in the same run; both report MB/s of the page's UTF-8 size. Then the incremental
-// update after one typed character at 1 %, 50 % and 99 % of a 1 MB and a 4 MB page. The
-// program ends with a summary: the analyser's throughput as a multiple of gumbo's, and the
-// log-log slope of the full analysis from 0.25 to 4 MB (1.0 is linear).
+// update after one typed character at 1 %, 50 % and 99 % of a 1 MB and a 4 MB page, told the
+// edit's place and handed the whole edited page. The program ends with a summary: the
+// analyser's throughput as a multiple of gumbo's, and the log-log slope of the full analysis
+// from 0.25 to 4 MB (1.0 is linear).
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 
@@ -78,8 +79,31 @@ void BM_GumboParse(benchmark::State& state) {
 BENCHMARK(BM_GumboParse)->Arg(kMB)->Unit(benchmark::kMillisecond);
 
 // One character typed at 1 %, 50 % or 99 % of the page (the second argument, in per cent),
-// the page of the first argument's size: the update from the analysed page to the edited one.
+// the page of the first argument's size: the update told the edit's place, as the editor
+// knows it.
 void BM_TagAnalTypedCharacter(benchmark::State& state) {
+  const CString& page = PageUtf16(static_cast<std::size_t>(state.range(0)));
+  const int at = static_cast<int>(page.str().size() * static_cast<std::size_t>(state.range(1)) / 100);
+  CTagAnal2 anal;
+  anal.AnalyzeText(page.GetString(), 0);
+  bool typed = false;
+  for (auto _ : state) {
+    // Typing and taking it back in turn: each round is one character's update.
+    if (typed)
+      anal.ReplaceText(at, 1, u"", 0);
+    else
+      anal.ReplaceText(at, 0, u"x", 1);
+    typed = !typed;
+    benchmark::DoNotOptimize(anal.root.ChildCount());
+  }
+}
+BENCHMARK(BM_TagAnalTypedCharacter)
+    ->ArgsProduct({{static_cast<int64_t>(kMB), static_cast<int64_t>(4 * kMB)}, {1, 50, 99}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same edit handed over as the whole edited page, which the update compares with the
+// page it holds to find the edit.
+void BM_TagAnalTypedCharacterWholeText(benchmark::State& state) {
   const CString& page = PageUtf16(static_cast<std::size_t>(state.range(0)));
   std::u16string edited = page.str();
   edited.insert(edited.size() * static_cast<std::size_t>(state.range(1)) / 100, u"x");
@@ -93,15 +117,16 @@ void BM_TagAnalTypedCharacter(benchmark::State& state) {
     benchmark::DoNotOptimize(anal.root.ChildCount());
   }
 }
-BENCHMARK(BM_TagAnalTypedCharacter)
+BENCHMARK(BM_TagAnalTypedCharacterWholeText)
     ->ArgsProduct({{static_cast<int64_t>(kMB), static_cast<int64_t>(4 * kMB)}, {1, 50, 99}})
     ->Unit(benchmark::kMillisecond);
 
-// Best of five, in milliseconds.
+// Best of `runs`, in milliseconds; the small page is run more often, so that a busy machine
+// does not tilt the slope.
 template <typename F>
-double BestMs(F run) {
+double BestMs(F run, int runs = 5) {
   double best = 1e30;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < runs; ++i) {
     const auto begin = std::chrono::steady_clock::now();
     run();
     best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
@@ -111,10 +136,12 @@ double BestMs(F run) {
 
 double AnalyseMs(std::size_t bytes) {
   const CString& page = PageUtf16(bytes);
-  return BestMs([&] {
-    CTagAnal2 anal;
-    anal.AnalyzeText(page.GetString(), 0);
-  });
+  return BestMs(
+      [&] {
+        CTagAnal2 anal;
+        anal.AnalyzeText(page.GetString(), 0);
+      },
+      bytes < kMB ? 20 : 5);
 }
 
 double GumboMs(std::size_t bytes) {

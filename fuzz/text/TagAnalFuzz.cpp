@@ -1,7 +1,7 @@
 // libFuzzer target for the tag analyser: the input is read as UTF-16 code units (or as
 // bytes when its length is odd), analysed in full with attributes, questioned at every
-// position kind, coloured, and then edited: the incremental update must equal a fresh
-// analysis of the edited text.
+// position kind, coloured, and then edited: the incremental update, handed the edited text or
+// told the edit's place, must equal a fresh analysis of the edited text.
 //
 // Build by hand with clang from the repository root, for example:
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
@@ -9,7 +9,9 @@
 //     platform/mfc/Object.cpp platform/mfc/Exception.cpp platform/base/*.cpp -o taganal-fuzz
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "text/TagAnalConstructs.h"
@@ -24,10 +26,11 @@ struct Sink : ITagClassMap, ITagStyledRanges, ITagColourJob {
   ITagStyledRanges& GetRanges() override { return *this; }
 };
 
-// The tree as a list of numbers, for comparing two analyses.
+// The tree as a list of numbers, for comparing two analyses; the horizons of the nodes below
+// the root too (the root's is never read).
 void Shape(const CTagAnal::CFinder& n, std::u16string& out) {
   for (int v : {n.type, n.elem.first, n.elem.last, n.stag.first, n.stag.last, n.etag.first,
-                n.etag.last, static_cast<int>(n.ChildCount())})
+                n.etag.last, n.parent ? n.horizon : 0, static_cast<int>(n.ChildCount())})
     out += static_cast<char16_t>(v & 0xFFFF);
   out += n.name.str();
   for (INT_PTR k = 0; k < n.ChildCount(); ++k) Shape(*n.ChildAt(k), out);
@@ -87,6 +90,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Shape(incremental.root, a);
     Shape(fresh.root, b);
     if (a != b) std::abort();
+
+    // The same edit told its place, then a second one (some characters removed and others
+    // typed) before the tree is read, so that nodes taken over carry two shifts.
+    CTagAnal2 told;
+    told.UpdateText(text.c_str());
+    told.ReplaceText(static_cast<int>(at), 0, size % 2 ? u"</" : u"<a '>");
+    static const char16_t* const kPieces[] = {u"", u"<", u">", u"'", u"<!--", u"-->", u"</p>", u"<script>"};
+    const int second = data[size / 2] % static_cast<int>(edited.size() + 1);
+    const int removed = data[size - 1] % 4;
+    const char16_t* piece = kPieces[data[size / 3] % std::size(kPieces)];
+    told.ReplaceText(second, removed, piece);
+    edited.replace(static_cast<size_t>(second),
+                   std::min(static_cast<size_t>(removed), edited.size() - static_cast<size_t>(second)), piece);
+    if (told.GetText().str() != edited) std::abort();
+    CTagAnal2 fresh2;
+    fresh2.UpdateText(edited.c_str());
+    std::u16string c, d;
+    Shape(told.root, c);
+    Shape(fresh2.root, d);
+    if (c != d) std::abort();
   }
   CString lower;
   anal.GetTextWithLowerCaseNames(lower);

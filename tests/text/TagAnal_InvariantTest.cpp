@@ -2,6 +2,7 @@
 // compared with a fresh analysis of the edited text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -56,6 +57,24 @@ void CheckNode(const CTagAnal::CFinder& n, const CString& text, const std::strin
   }
 }
 
+// Each node's horizon, the text a later edit must reach to reopen it, in tree order: an
+// update that takes nodes over must leave them as a fresh analysis does.
+void Horizons(const CTagAnal::CFinder& n, std::string& out) {
+  out += std::to_string(n.horizon) + " ";
+  for (INT_PTR k = 0; k < n.ChildCount(); ++k) Horizons(*n.ChildAt(k), out);
+}
+
+std::string Horizons(const CTagAnal& anal) {
+  std::string out;
+  for (INT_PTR k = 0; k < anal.root.ChildCount(); ++k) Horizons(*anal.root.ChildAt(k), out);
+  return out;
+}
+
+// The pieces the random edits insert: tags, end tags, comments, scripts, quotes.
+const char16_t* const kPieces[] = {u"<", u">", u"</div>", u"<div>", u"\"", u"'",
+                                   u"<!--", u"-->", u"x", u"<p>", u"</",
+                                   u"<script>", u"</script>", u" ", u"\n"};
+
 class RealPages : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(RealPages, RangesLieInsideTheTextAndChildrenInsideTheirParents) {
@@ -70,9 +89,6 @@ TEST_P(RealPages, RangesLieInsideTheTextAndChildrenInsideTheirParents) {
 TEST_P(RealPages, IncrementalUpdateAfterEditsEqualsAFreshAnalysis) {
   const CString page = ReadPage(GetParam());
   std::mt19937 random(12345);
-  static const char16_t* const kPieces[] = {u"<", u">", u"</div>", u"<div>", u"\"", u"'",
-                                            u"<!--", u"-->", u"x", u"<p>", u"</",
-                                            u"<script>", u"</script>", u" ", u"\n"};
   CTagAnal2 incremental;
   incremental.UpdateText(page.GetString());
   std::u16string text = page.str();
@@ -141,7 +157,139 @@ TEST_P(RealPages, NodesTakenOverBehindAnEditAnswerAsAFreshAnalysis) {
   }
 }
 
+// Random edits told their place (some of it outside the text, to be clamped), each updating
+// a tree whose taken-over nodes may still hold the shifts of earlier edits: the text is the
+// edited one and the tree, its horizons and its answers are those of a fresh analysis.
+TEST_P(RealPages, EditsToldTheirPlaceEqualAFreshAnalysis) {
+  const CString page = ReadPage(GetParam());
+  std::mt19937 random(777);
+  CTagAnal2 incremental;
+  incremental.AnalyzeText(page.GetString(), 0);
+  std::u16string text = page.str();
+  for (int step = 0; step < 60; ++step) {
+    // Mostly inside the text; now and then before it or past its end.
+    const int first = static_cast<int>(random() % (text.size() + 21)) - 10;
+    const int removed = random() % 3 == 0 ? static_cast<int>(random() % 12) : 0;
+    const std::u16string inserted = removed && random() % 2 ? u"" : kPieces[random() % std::size(kPieces)];
+    incremental.ReplaceText(first, removed, inserted.c_str(), static_cast<int>(inserted.size()));
+    const std::size_t at = static_cast<std::size_t>(std::clamp(first, 0, static_cast<int>(text.size())));
+    text.replace(at, std::min<std::size_t>(static_cast<std::size_t>(removed), text.size() - at), inserted);
+    ASSERT_TRUE(incremental.GetText().str() == text) << GetParam() << " step " << step;
+    if (step % 3) continue;  // the shifts of two edits pile up unread
+    CTagAnal2 fresh;
+    fresh.UpdateText(text.c_str());
+    ASSERT_EQ(taganal_test::DescribeChildren(incremental.root), taganal_test::DescribeChildren(fresh.root))
+        << GetParam() << " step " << step << " at " << first;
+    ASSERT_EQ(Horizons(incremental), Horizons(fresh)) << GetParam() << " step " << step;
+    CheckNode(incremental.root, incremental.text.GetText(), GetParam());
+  }
+  CTagAnal2 fresh;
+  fresh.AnalyzeText(text.c_str(), 0);
+  incremental.root.ParseAttributes(nullptr);
+  EXPECT_TRUE(Answers(incremental, 0, 0) == Answers(fresh, 0, 0)) << GetParam();
+}
+
 INSTANTIATE_TEST_SUITE_P(Fixtures, RealPages, ::testing::ValuesIn(FixturePages()));
+
+// A long page of many levels and the edits a typist makes at its start, in its middle and at
+// its end, among them edits that make, break or move tags, comments, scripts and end tags:
+// the update told the edit's place and the one handed the whole page equal a fresh analysis.
+TEST(IncrementalUpdate, EditsAtTheStartMiddleAndEndEqualAFreshAnalysis) {
+  std::u16string page = u"<!DOCTYPE html><html><head><title>t</title><script>var a = '</p>';</script></head><body>\n";
+  for (int i = 0; i < 40; ++i)
+    page += u"<div class=c><p>para <b>bold</b> text<ul><li>one<li>two</ul><!-- note --></div>\n"
+            u"<table><tr><td>a<td>b</table><script>x = 1 < 2;</script>\n";
+  page += u"</body></html>\n";
+  const std::size_t middle = page.find(u"<div", page.size() / 2);
+  const std::size_t end = page.rfind(u"</body>");
+  const struct {
+    const char* what;
+    std::size_t at;
+    int removed;
+    const char16_t* inserted;
+  } cases[] = {
+      {"a character at the very start", 0, 0, u"x"},
+      {"the doctype's '<' removed", 0, 1, u""},
+      {"a comment opened at the start", 15, 0, u"<!--"},
+      {"a character in the middle", middle + 20, 0, u"y"},
+      {"a start tag made in the middle", middle, 0, u"<span>"},
+      {"a div's '<' removed", middle, 1, u""},
+      {"a comment opened in the middle", middle, 0, u"<!--"},
+      {"a comment closed in the middle", middle, 0, u"-->"},
+      {"a script opened in the middle", middle, 0, u"<script>"},
+      {"a script's end tag broken", page.find(u"</script>", middle) + 2, 1, u"x"},
+      {"an end tag typed in the middle", middle + 5, 0, u"</div>"},
+      {"a quote opened in a start tag", middle + 11, 0, u"'"},
+      {"a tag renamed", middle + 1, 3, u"section"},
+      {"a paragraph and more replaced", middle, 120, u"<p>new"},
+      {"a character before the body's end tag", end, 0, u"z"},
+      {"the body's end tag removed", end, 7, u""},
+      {"a character at the very end", page.size(), 0, u"w"},
+      {"the last character removed", page.size() - 1, 1, u""},
+      {"an unclosed comment at the end", page.size(), 0, u"<!-- open"},
+  };
+  for (const auto& c : cases) {
+    std::u16string edited = page;
+    edited.replace(c.at, static_cast<std::size_t>(c.removed), c.inserted);
+    CTagAnal2 fresh;
+    fresh.UpdateText(edited.c_str());
+    CTagAnal2 told;
+    told.UpdateText(page.c_str());
+    told.ReplaceText(static_cast<int>(c.at), c.removed, c.inserted);
+    CTagAnal2 whole;
+    whole.UpdateText(page.c_str());
+    whole.UpdateText(edited.c_str());
+    EXPECT_TRUE(told.GetText().str() == edited) << c.what;
+    EXPECT_EQ(taganal_test::DescribeChildren(told.root), taganal_test::DescribeChildren(fresh.root)) << c.what;
+    EXPECT_EQ(Horizons(told), Horizons(fresh)) << c.what;
+    EXPECT_EQ(taganal_test::DescribeChildren(whole.root), taganal_test::DescribeChildren(fresh.root)) << c.what;
+    // And back: the edit taken back leaves the first page's analysis.
+    told.ReplaceText(static_cast<int>(c.at), static_cast<int>(std::char_traits<char16_t>::length(c.inserted)),
+                     std::u16string(page, c.at, static_cast<std::size_t>(c.removed)).c_str());
+    CTagAnal2 original;
+    original.UpdateText(page.c_str());
+    EXPECT_EQ(taganal_test::DescribeChildren(told.root), taganal_test::DescribeChildren(original.root)) << c.what;
+  }
+}
+
+// Places outside the text are clamped to it; a null insertion inserts nothing; an edit that
+// changes nothing leaves the analysis as it is.
+TEST(IncrementalUpdate, PlacesOutsideTheTextAreClampedToIt) {
+  const std::u16string page = u"<p>one<b>two</b></p><div>three</div>";
+  const struct {
+    int first;
+    int removed;
+    const char16_t* inserted;
+    int insertedLength;
+    const char16_t* expected;
+  } cases[] = {
+      {-7, 0, u"<i>", -1, u"<i><p>one<b>two</b></p><div>three</div>"},
+      {-3, 3, u"", 0, u"one<b>two</b></p><div>three</div>"},
+      {100, 0, u"</div>", -1, u"<p>one<b>two</b></p><div>three</div></div>"},
+      {30, 100, u"x", -1, u"<p>one<b>two</b></p><div>threex"},
+      {6, -4, u"<br>", -1, u"<p>one<br><b>two</b></p><div>three</div>"},
+      {6, 3, nullptr, 5, u"<p>onetwo</b></p><div>three</div>"},
+      {9, 2, u"<i>xyz", 3, u"<p>one<b><i>o</b></p><div>three</div>"},
+      {9, 0, u"", 0, u"<p>one<b>two</b></p><div>three</div>"},
+  };
+  for (const auto& c : cases) {
+    CTagAnal2 anal;
+    anal.AnalyzeText(page.c_str(), 0);
+    anal.ReplaceText(c.first, c.removed, c.inserted, c.insertedLength);
+    CTagAnal2 fresh;
+    fresh.AnalyzeText(c.expected, 0);
+    EXPECT_TRUE(anal.GetText().str() == c.expected) << c.first << " " << c.removed;
+    EXPECT_EQ(taganal_test::DescribeChildren(anal.root), taganal_test::DescribeChildren(fresh.root))
+        << c.first << " " << c.removed;
+  }
+  CTagAnal2 empty;
+  empty.ReplaceText(0, 0, u"", 0);
+  EXPECT_EQ(empty.root.elem.first, 0);  // the empty page is analysed, as UpdateText does
+  empty.ReplaceText(5, 2, u"<p>a");
+  CTagAnal2 fresh;
+  fresh.AnalyzeText(u"<p>a", 0);
+  EXPECT_EQ(taganal_test::DescribeChildren(empty.root), taganal_test::DescribeChildren(fresh.root));
+}
 
 // After a character typed near the start of a long page, the nodes behind it are the old
 // ones, moved: the update did not parse the rest of the page again.
@@ -188,6 +336,77 @@ TEST(IncrementalUpdate, OnlyAPlainFullTreeIsTakenOver) {
     fresh.UpdateText(edited.c_str());
     EXPECT_EQ(taganal_test::DescribeChildren(anal.root), taganal_test::DescribeChildren(fresh.root)) << way;
   }
+}
+
+// The same for edits told their place, also after the functions that edit the text in place
+// and before the start of the page.
+TEST(IncrementalUpdate, EditsToldTheirPlaceTakeOverOnlyAPlainFullTree) {
+  const std::u16string page =
+      u"<HTML><HEAD><TITLE>T</TITLE></HEAD><BODY><P CLASS=a>one<P>two<DIV>three</DIV></BODY></HTML>";
+  for (const char16_t* anchor : {u"", u"two", u"three"}) {
+    for (int way = 0; way < 5; ++way) {
+      CTagAnal2 anal;
+      CString lowered;
+      if (way == 0) {
+        anal.AnalyzeUpToHeadEnd(page.c_str());
+      } else if (way == 1) {
+        anal.AnalyzeUpToBodyTag(page.c_str());
+      } else if (way == 2) {
+        anal.AnalyzeText(page.c_str(), 0);
+        anal.GetTextWithLowerCaseNames(lowered);
+      } else if (way == 3) {
+        ASSERT_EQ(anal.SetBodyContentEditable(page.c_str(), u"true"), 1);
+      } else {
+        CTagAnal2 other;
+        other.AnalyzeText(page.c_str(), 0);
+        anal.TakeTextFrom(other);
+      }
+      std::u16string edited = anal.GetText().str();
+      const std::size_t place = *anchor ? edited.find(anchor) + 2 : 0;  // at the start or in a word
+      edited.insert(place, u"<i>1");
+      anal.ReplaceText(static_cast<int>(place), 0, u"<i>1");
+      CTagAnal2 fresh;
+      fresh.UpdateText(edited.c_str());
+      const std::string where = std::to_string(way) + " at " + std::to_string(place);
+      EXPECT_TRUE(anal.GetText().str() == edited) << where;
+      EXPECT_EQ(taganal_test::DescribeChildren(anal.root), taganal_test::DescribeChildren(fresh.root)) << where;
+    }
+  }
+}
+
+// Nodes taken over deep behind an edit take their shift when they are next reached: after
+// several edits in front of them, unread in between, the same node objects answer their new
+// places.
+TEST(IncrementalUpdate, DeepNodesTakenOverTakeTheShiftsOfSeveralEdits) {
+  std::u16string page = u"<html><body><p>first</p>\n";
+  for (int i = 0; i < 50; ++i)
+    page += u"<div><section><ul><li>one <b title='t'>b</b><li>two</ul></section></div>\n";
+  page += u"</body></html>";
+  CTagAnal2 anal;
+  anal.AnalyzeText(page.c_str(), 0);
+  const auto deepest = [](CTagAnal& a) {
+    CTagAnal::CFinder* body = a.root.FindFirst(u"body");
+    return body->ChildAt(body->ChildCount() - 1)->FindLast(u"b");
+  };
+  const CTagAnal::CFinder* before = deepest(anal);
+  ASSERT_NE(before, nullptr);
+  const int start = before->elem.first;
+  const int at = static_cast<int>(page.find(u"first"));
+  anal.ReplaceText(at, 0, u"ab");
+  anal.ReplaceText(at + 1, 1, u"");
+  anal.ReplaceText(at, 0, u"<i>");
+  const CTagAnal::CFinder* after = deepest(anal);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(after->elem.first, start + 4);
+  const CTagAnal::CAttr* title = after->GetAttrAt(after->elem.first + 4);
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->GetName(anal.GetText()) == CString(u"title"));
+  std::u16string edited = page;
+  edited.insert(static_cast<std::size_t>(at), u"<i>a");
+  EXPECT_TRUE(anal.GetText().str() == edited);
+  CTagAnal2 fresh;
+  fresh.UpdateText(edited.c_str());
+  EXPECT_EQ(taganal_test::DescribeChildren(anal.root), taganal_test::DescribeChildren(fresh.root));
 }
 
 // Whether an end tag is hidden may depend on text after the element: a quote's partner

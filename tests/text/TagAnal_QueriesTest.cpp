@@ -81,6 +81,20 @@ TEST(TagAnalAttrs, QuotingAndLowerCaseNames) {
   EXPECT_EQ(Utf8(out), "<p a=\"1\" b='2' c=\"c\">x</P>");
 }
 
+// Only names are lowered, whole, and the tree's names follow the text: a comment stays as
+// written, a stray end tag is lowered behind its "</" (it used to become "</diV>").
+TEST(TagAnalAttrs, LowerCaseNamesFollowInTheTree) {
+  CTagAnal2 anal;
+  anal.AnalyzeText(u"<!--X--></DIV><TITLE>T</TITLE><BR>", 0);
+  CString out;
+  anal.GetTextWithLowerCaseNames(out);
+  EXPECT_EQ(Utf8(out), "<!--X--></div><title>T</TITLE><br>");
+  EXPECT_EQ(Utf8(anal.GetTagNameAt(10)), "div");
+  EXPECT_EQ(Utf8(anal.GetTagNameAt(16)), "title");
+  EXPECT_EQ(Utf8(anal.GetTagNameAt(31)), "br");
+  EXPECT_EQ(Utf8(anal.root.ChildAt(0)->name), "!");
+}
+
 TEST(TagAnalAttrs, InsertedAttributeStandsBeforeTheSlash) {
   CTagAnal2 anal;
   anal.AnalyzeText(u"<body/>", 0);
