@@ -3,6 +3,7 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdlib>
@@ -96,8 +97,8 @@ class ParseArena {
 
   void* allocate(size_t size) {
     const size_t total = size + kHeader;
-    unsigned cls = 0;
-    while (cls < kClasses && (size_t{32} << cls) < total) ++cls;
+    // The smallest class of 32 << cls bytes that holds total.
+    const unsigned cls = total <= 32 ? 0 : std::min<unsigned>(std::bit_width(total - 1) - 5, kLarge);
     char* block;
     if (cls == kLarge) {
       block = static_cast<char*>(newChunk(total));

@@ -13,8 +13,10 @@ template <class Sink>
 void EscapeText(std::u16string_view text, bool attributeMode, Sink& sink) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c > u'>' && c != 0x00A0) continue;  // letters and most else: nothing to replace
     const char16_t* replacement = nullptr;
-    switch (text[i]) {
+    switch (c) {
       case u'&': replacement = u"&amp;"; break;
       case 0x00A0: replacement = u"&nbsp;"; break;
       case u'"': replacement = attributeMode ? u"&quot;" : nullptr; break;
