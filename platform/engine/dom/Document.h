@@ -93,6 +93,8 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   // Appends a node that was just made and that nobody else can see yet (parsing,
   // cloning): no observer is told, since no position can lie in such nodes.
   static void AppendNew(Node* parent, Node* child);
+  // Makes room for the count children about to be appended by AppendNew to a node just made.
+  static void ReserveNewChildren(Node* parent, size_t count);
   // Gives an element that was just made, and has no attributes yet, the parser's list of
   // them (which holds each name once): no search per name, no observer told.
   static void SetNewAttributes(Element* element, std::vector<Attribute> attributes);

@@ -7,6 +7,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/PageTextCoding.h"
 #include "platform/mlang/PageCharset.h"
 
 namespace engine {
@@ -38,7 +39,10 @@ std::u16string Document::DecodePage(std::string_view bytes, std::string* charset
     sniffed.name = "utf-8";
     sniffed.skip = 0;
   }
-  if (sniffed.name == "utf-8") text = Utf8ToUtf16(bytes.substr(sniffed.skip));
+  if (sniffed.name == "utf-8") {
+    text.clear();
+    AppendUtf8AsUtf16(text, bytes.substr(sniffed.skip));
+  }
   if (charset) *charset = sniffed.name;
   return text;
 }

@@ -90,7 +90,7 @@ HRESULT Document::InsertNode(Node* parent, Node* child, Node* before) {
   size_t index = before ? before->m_index : parent->m_children.size();
   parent->m_children.insert(parent->m_children.begin() + static_cast<std::ptrdiff_t>(index), keep);
   child->m_parent = parent;
-  for (size_t i = index; i < parent->m_children.size(); ++i) parent->m_children[i]->m_index = i;
+  for (size_t i = index; i < parent->m_children.size(); ++i) parent->m_children[i]->m_index = static_cast<std::uint32_t>(i);
   Changed(parent);
   if (doc) doc->notify([&](MutationObserver* o) { o->nodeInserted(parent, child, index); });
   return S_OK;
@@ -109,7 +109,7 @@ HRESULT Document::RemoveNode(Node* child) {
   if (!parent) return S_OK;
   index = child->m_index;
   parent->m_children.erase(parent->m_children.begin() + static_cast<std::ptrdiff_t>(index));
-  for (size_t i = index; i < parent->m_children.size(); ++i) parent->m_children[i]->m_index = i;
+  for (size_t i = index; i < parent->m_children.size(); ++i) parent->m_children[i]->m_index = static_cast<std::uint32_t>(i);
   child->m_parent = nullptr;
   child->m_index = 0;
   Changed(parent);
@@ -154,11 +154,15 @@ void Document::ReplaceData(Node* node, size_t offset, size_t count, std::u16stri
 
 void Document::AppendNew(Node* parent, Node* child) {
   child->m_parent = parent;
-  child->m_index = parent->m_children.size();
+  child->m_index = static_cast<std::uint32_t>(parent->m_children.size());
   parent->m_children.emplace_back(child);
   parent->m_serialisedLength = Node::kUnknownLength;
   // Caches of child lists (collections, sibling positions) hold while the version stands.
   if (Document* doc = OwnerOf(parent)) ++doc->m_version;
+}
+
+void Document::ReserveNewChildren(Node* parent, size_t count) {
+  parent->m_children.reserve(parent->m_children.size() + count);
 }
 
 void Document::SetNewAttributes(Element* element, std::vector<Attribute> attributes) {

@@ -1,5 +1,7 @@
 #include "platform/engine/dom/Element.h"
 
+#include <unordered_map>
+
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/AttributeTable.h"
 #include "platform/engine/dom/CaseFold.h"
@@ -16,15 +18,72 @@ CComPtr<Element> Element::Create(Document* owner, std::u16string localName, std:
   return CComPtr<Element>(new Element(owner, NodeKind::Element, std::move(localName), std::move(scope), ns));
 }
 
+namespace {
+
+// The HTML tags whose elements share their names: those a page is made of.
+constexpr std::u16string_view kSharedTags[] = {
+    u"!", u"a", u"abbr", u"acronym", u"address", u"applet", u"area", u"article", u"aside", u"audio", u"b",
+    u"base", u"basefont", u"bdi", u"bdo", u"bgsound", u"big", u"blink", u"blockquote", u"body", u"br",
+    u"button", u"canvas", u"caption", u"center", u"cite", u"code", u"col", u"colgroup", u"comment", u"data",
+    u"datalist", u"dd", u"del", u"details", u"dfn", u"dialog", u"dir", u"div", u"dl", u"dt", u"em", u"embed",
+    u"fieldset", u"figcaption", u"figure", u"font", u"footer", u"form", u"frame", u"frameset", u"h1", u"h2",
+    u"h3", u"h4", u"h5", u"h6", u"head", u"header", u"hgroup", u"hr", u"html", u"i", u"iframe", u"img",
+    u"input", u"ins", u"isindex", u"kbd", u"keygen", u"label", u"legend", u"li", u"link", u"listing", u"main",
+    u"map", u"mark", u"marquee", u"menu", u"menuitem", u"meta", u"meter", u"nav", u"nobr", u"noembed",
+    u"noframes", u"noscript", u"object", u"ol", u"optgroup", u"option", u"output", u"p", u"param", u"picture",
+    u"plaintext", u"pre", u"progress", u"q", u"rb", u"rp", u"rt", u"rtc", u"ruby", u"s", u"samp", u"script",
+    u"search", u"section", u"select", u"slot", u"small", u"source", u"spacer", u"span", u"strike", u"strong",
+    u"style", u"sub", u"summary", u"sup", u"table", u"tbody", u"td", u"template", u"textarea", u"tfoot", u"th",
+    u"thead", u"time", u"title", u"tr", u"track", u"tt", u"u", u"ul", u"var", u"video", u"wbr", u"xmp",
+    // Names of SVG and MathML elements, kept as they are spelt.
+    u"svg", u"g", u"path", u"rect", u"circle", u"ellipse", u"line", u"polyline", u"polygon", u"text",
+    u"tspan", u"defs", u"use", u"symbol", u"image", u"math", u"mi", u"mo", u"mn", u"mrow",
+};
+
+void SetTagMeaning(ElementTag& tag) {
+  tag.isVoid = tag.scope.empty() && IsVoidTag(tag.localName);
+  tag.keepsRawText = tag.scope.empty() && IsRawTextTag(tag.localName);
+}
+
+// The shared names, made at first use and only read afterwards.
+const ElementTag* SharedTag(std::u16string_view localName) {
+  static const auto* table = [] {
+    auto* map = new std::unordered_map<std::u16string_view, ElementTag>();
+    for (std::u16string_view name : kSharedTags) {
+      ElementTag& tag = (*map)[name];
+      tag.localName = std::u16string(name);
+      tag.shared = true;
+      SetTagMeaning(tag);
+    }
+    return map;
+  }();
+  auto found = table->find(localName);
+  return found == table->end() ? nullptr : &found->second;
+}
+
+const ElementTag* MakeTag(std::u16string localName, std::u16string scope) {
+  if (scope.empty())
+    if (const ElementTag* shared = SharedTag(localName)) return shared;
+  auto* tag = new ElementTag{std::move(localName), std::move(scope)};
+  SetTagMeaning(*tag);
+  return tag;
+}
+
+}  // namespace
+
 Element::Element(Document* owner, NodeKind kind, std::u16string localName, std::u16string scope,
                  ElementNamespace ns)
-    : Node(owner, kind), m_localName(std::move(localName)), m_scope(std::move(scope)), m_namespace(ns) {}
+    : Node(owner, kind), m_tag(MakeTag(std::move(localName), std::move(scope))), m_namespace(ns) {}
+
+Element::~Element() {
+  if (!m_tag->shared) delete m_tag;
+}
 
 HRESULT Element::QueryInterfaceImpl(REFIID riid, void** ppv) {
   if (IsElementIid(riid)) {
     *ppv = static_cast<IHTMLElement*>(this);
-  } else if (!isComment() && m_scope.empty() && m_namespace == ElementNamespace::Html) {
-    const std::u16string& n = m_localName;
+  } else if (!isComment() && scope().empty() && m_namespace == ElementNamespace::Html) {
+    const std::u16string& n = localName();
     if (riid == IID_IHTMLAnchorElement && n == u"a")
       *ppv = static_cast<IHTMLAnchorElement*>(this);
     else if ((riid == IID_IHTMLInputElement || riid == IID_IHTMLInputTextElement) && n == u"input")
@@ -53,18 +112,16 @@ HRESULT Element::QueryInterfaceImpl(REFIID riid, void** ppv) {
 }
 
 bool Element::is(std::u16string_view lowerName) const {
-  return !isComment() && m_scope.empty() && m_localName == lowerName;
+  return !isComment() && scope().empty() && localName() == lowerName;
 }
 
-std::u16string Element::tagName() const { return isComment() ? u"!" : Upper(m_localName); }
+std::u16string Element::tagName() const { return isComment() ? u"!" : Upper(localName()); }
 
-std::u16string Element::scopeName() const { return m_scope.empty() ? u"HTML" : m_scope; }
+std::u16string Element::scopeName() const { return scope().empty() ? u"HTML" : scope(); }
 
-std::u16string Element::qualifiedName() const { return m_scope.empty() ? m_localName : m_scope + u":" + m_localName; }
+std::u16string Element::qualifiedName() const { return scope().empty() ? localName() : scope() + u":" + localName(); }
 
 std::u16string Element::nodeName() const { return tagName(); }
-
-bool Element::isVoid() const { return m_scope.empty() && IsVoidTag(m_localName); }
 
 bool Element::isNoScope() const { return isComment() || isVoid() || is(u"comment"); }
 
@@ -211,7 +268,7 @@ void Element::normalizeText() {
 }
 
 CComPtr<Node> Element::clone(bool deep) const {
-  CComPtr<Element> copy = Create(ownerDocument(), m_localName, m_scope, m_namespace);
+  CComPtr<Element> copy = Create(ownerDocument(), localName(), scope(), m_namespace);
   copy->m_attributes = m_attributes;
   if (deep) copyChildrenInto(copy);
   return copy;

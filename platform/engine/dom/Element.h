@@ -16,7 +16,18 @@ struct Attribute {
   std::u16string value;
 };
 
-enum class ElementNamespace { Html, Svg, MathMl };
+enum class ElementNamespace : unsigned char { Html, Svg, MathMl };
+
+// An element's names and what its tag means to the serialiser. The elements of one known
+// HTML tag share one (made once, never changed afterwards, so any thread may read it); an
+// element of any other name owns its own.
+struct ElementTag {
+  std::u16string localName;
+  std::u16string scope;
+  bool isVoid = false;        // an HTML void element: no content, no end tag
+  bool keepsRawText = false;  // its text is written as it stands
+  bool shared = false;
+};
 
 struct ElementStyleData;
 
@@ -40,8 +51,8 @@ class Element : public Node,
   static CComPtr<Element> Create(Document* owner, std::u16string localName, std::u16string scope = {},
                                  ElementNamespace ns = ElementNamespace::Html);
 
-  const std::u16string& localName() const { return m_localName; }
-  const std::u16string& scope() const { return m_scope; }
+  const std::u16string& localName() const { return m_tag->localName; }
+  const std::u16string& scope() const { return m_tag->scope; }
   ElementNamespace elementNamespace() const { return m_namespace; }
   bool isComment() const { return kind() == NodeKind::Comment; }
   // An HTML element (no scope) with this lower-case local name.
@@ -56,7 +67,9 @@ class Element : public Node,
 
   // Void elements, comments and COMMENT elements hold no content.
   bool isNoScope() const;
-  bool isVoid() const;
+  bool isVoid() const { return m_tag->isVoid; }
+  // An HTML element (no scope) whose text is written as it stands: script, style, xmp …
+  bool keepsRawText() const { return m_tag->keepsRawText; }
   bool canHaveHTML() const { return !isNoScope(); }
 
   // Attributes in source order.
@@ -198,6 +211,7 @@ class Element : public Node,
 
  protected:
   Element(Document* owner, NodeKind kind, std::u16string localName, std::u16string scope, ElementNamespace ns);
+  ~Element() override;
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) override;
 
  private:
@@ -209,8 +223,7 @@ class Element : public Node,
   HRESULT getAttributeText(std::u16string_view name, BSTR* p) const;
   HRESULT replaceChildrenWith(std::vector<CComPtr<Node>>& nodes);
 
-  std::u16string m_localName;
-  std::u16string m_scope;
+  const ElementTag* m_tag;
   ElementNamespace m_namespace;
   std::vector<Attribute> m_attributes;
   std::shared_ptr<ElementStyleData> m_styleData;

@@ -3,7 +3,10 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <unordered_set>
 
@@ -12,29 +15,44 @@
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/PageTextCoding.h"
 #include "platform/engine/dom/ParserPrepass.h"
 
 namespace engine {
 
 namespace {
 
-std::u16string FromUtf8(const char* s, size_t length) { return Utf8ToUtf16(std::string_view(s ? s : "", s ? length : 0)); }
-std::u16string FromUtf8(const char* s) { return s ? Utf8ToUtf16(s) : std::u16string(); }
+std::u16string FromUtf8(std::string_view s) {
+  std::u16string out;
+  AppendUtf8AsUtf16(out, s);
+  return out;
+}
+std::u16string FromUtf8(const char* s) { return s ? FromUtf8(std::string_view(s)) : std::u16string(); }
+
+// The names of the tags the parser knows, by its tag number: made once, read by every parse.
+const std::u16string& KnownTagName(GumboTag tag) {
+  static const std::vector<std::u16string> names = [] {
+    std::vector<std::u16string> v;
+    for (int t = 0; t < GUMBO_TAG_UNKNOWN; ++t) v.push_back(FromUtf8(gumbo_normalized_tagname(static_cast<GumboTag>(t))));
+    return v;
+  }();
+  return names[static_cast<size_t>(tag)];
+}
 
 // The name of an element as written: known tags by their normal name, unknown
 // ones (and "prefix:tag" names) from the source text of the start tag.
 std::u16string ElementName(const GumboElement& e) {
-  if (e.tag != GUMBO_TAG_UNKNOWN) {
+  if (e.tag < GUMBO_TAG_UNKNOWN) {
     if (e.tag_namespace == GUMBO_NAMESPACE_SVG) {
       GumboStringPiece original = e.original_tag;
       gumbo_tag_from_original_text(&original);
       if (const char* svg = gumbo_normalize_svg_tagname(&original)) return FromUtf8(svg);
     }
-    return FromUtf8(gumbo_normalized_tagname(e.tag));
+    return KnownTagName(e.tag);
   }
   GumboStringPiece original = e.original_tag;
   gumbo_tag_from_original_text(&original);
-  std::u16string name = FromUtf8(original.data, original.length);
+  std::u16string name = FromUtf8(std::string_view(original.data ? original.data : "", original.data ? original.length : 0));
   if (e.tag_namespace == GUMBO_NAMESPACE_SVG) {
     if (const char* svg = gumbo_normalize_svg_tagname(&original)) return FromUtf8(svg);
     return Lower(std::move(name));
@@ -50,15 +68,90 @@ GumboOptions ParseOptions() {
   return options;
 }
 
+// The memory of one parse. The parser makes and drops a great many small blocks while it
+// reads. Here they are cut from large chunks, each size class keeping the blocks given back
+// for the next of its size; blocks too large for a class are heap blocks of their own. All
+// go together when the parse's tree has been read, so the tree needs no walk to free it.
+class ParseArena {
+ public:
+  ParseArena() = default;
+  ParseArena(const ParseArena&) = delete;
+  ParseArena& operator=(const ParseArena&) = delete;
+  ~ParseArena() {
+    for (void* chunk : m_chunks) std::free(chunk);
+  }
+
+  static void* Allocate(void* self, size_t size) { return static_cast<ParseArena*>(self)->allocate(size); }
+  static void Deallocate(void* self, void* block) { static_cast<ParseArena*>(self)->deallocate(block); }
+
+ private:
+  // Each block is preceded by its class (kLarge for a block of its own), in a header that
+  // keeps the block aligned.
+  static constexpr size_t kHeader = alignof(std::max_align_t);
+  static constexpr unsigned kClasses = 8;  // 32 … 4096 bytes with the header
+  static constexpr unsigned kLarge = kClasses;
+  static constexpr size_t kChunk = 256 * 1024;
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+
+  void* allocate(size_t size) {
+    const size_t total = size + kHeader;
+    // The smallest class of 32 << cls bytes that holds total.
+    const unsigned cls = total <= 32 ? 0 : std::min<unsigned>(std::bit_width(total - 1) - 5, kLarge);
+    char* block;
+    if (cls == kLarge) {
+      block = static_cast<char*>(newChunk(total));
+    } else if (m_free[cls]) {
+      block = reinterpret_cast<char*>(m_free[cls]) - kHeader;
+      m_free[cls] = m_free[cls]->next;
+    } else {
+      const size_t classSize = size_t{32} << cls;
+      if (classSize > m_left) {
+        m_next = static_cast<char*>(newChunk(kChunk));
+        m_left = kChunk;
+      }
+      block = m_next;
+      m_next += classSize;
+      m_left -= classSize;
+    }
+    *reinterpret_cast<unsigned*>(block) = cls;
+    return block + kHeader;
+  }
+
+  // A large block stays with its chunks until the arena goes: the parser gives back few.
+  void deallocate(void* p) {
+    if (!p) return;
+    const unsigned cls = *reinterpret_cast<unsigned*>(static_cast<char*>(p) - kHeader);
+    if (cls == kLarge) return;
+    auto* free = static_cast<FreeBlock*>(p);
+    free->next = m_free[cls];
+    m_free[cls] = free;
+  }
+
+  void* newChunk(size_t size) {
+    void* chunk = std::malloc(size);
+    if (!chunk) std::abort();  // the parser cannot go on without memory
+    m_chunks.push_back(chunk);
+    return chunk;
+  }
+
+  std::vector<void*> m_chunks;
+  FreeBlock* m_free[kClasses] = {};
+  char* m_next = nullptr;
+  size_t m_left = 0;
+};
+
 struct ParseResult {
   explicit ParseResult(const GumboOptions& o, const std::string& text) : options(o) {
+    options.allocator = &ParseArena::Allocate;
+    options.deallocator = &ParseArena::Deallocate;
+    options.userdata = &arena;
     output = gumbo_parse_with_options(&options, text.data(), text.size());
-  }
-  ~ParseResult() {
-    if (output) gumbo_destroy_output(&options, output);
   }
   ParseResult(const ParseResult&) = delete;
   ParseResult& operator=(const ParseResult&) = delete;
+  ParseArena arena;  // holds the output: it goes with the arena
   GumboOptions options;
   GumboOutput* output = nullptr;
 };
@@ -104,7 +197,7 @@ CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge, const Take
   ElementNamespace ns = ge.tag_namespace == GUMBO_NAMESPACE_SVG      ? ElementNamespace::Svg
                         : ge.tag_namespace == GUMBO_NAMESPACE_MATHML ? ElementNamespace::MathMl
                                                                      : ElementNamespace::Html;
-  CComPtr<Element> e = Element::Create(doc, name, scope, ns);
+  CComPtr<Element> e = Element::Create(doc, std::move(name), std::move(scope), ns);
   // The tokenizer has already dropped repeated names.
   std::vector<Attribute> attributes;
   attributes.reserve(ge.attributes.length);
@@ -120,7 +213,9 @@ CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge, const Take
         continue;
       }
     }
-    attributes.push_back({FromUtf8(a->name), FromUtf8(a->value)});
+    Attribute& added = attributes.emplace_back();
+    AppendUtf8AsUtf16(added.name, a->name);
+    if (a->value) AppendUtf8AsUtf16(added.value, a->value);
   }
   if (!attributes.empty()) Document::SetNewAttributes(e, std::move(attributes));
   return e;
@@ -153,10 +248,25 @@ std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& childre
       top.push_back(std::move(node));
     }
   };
+  // The run is gathered in one buffer kept for the whole walk; each node gets a copy of
+  // just its length.
   auto flushText = [&] {
-    if (inText) place(textTarget, doc->createTextNode(std::move(text)));
+    if (inText) place(textTarget, doc->createTextNode(std::u16string(text)));
     text.clear();
     inText = false;
+  };
+  // Each list's nodes are counted before they are read (a run of text is one node), so that
+  // the element they go to gets its child list in one piece.
+  auto reserveFor = [](Node* target, const GumboVector& list) {
+    size_t count = 0;
+    bool text = false;
+    for (unsigned i = 0; i < list.length; ++i) {
+      const auto type = static_cast<const GumboNode*>(list.data[i])->type;
+      const bool isText = type == GUMBO_NODE_TEXT || type == GUMBO_NODE_WHITESPACE || type == GUMBO_NODE_CDATA;
+      if (!isText || !text) ++count;
+      text = isText;
+    }
+    Document::ReserveNewChildren(target, count);
   };
   while (!stack.empty()) {
     Frame& f = stack.back();
@@ -175,7 +285,7 @@ std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& childre
       case GUMBO_NODE_WHITESPACE:
       case GUMBO_NODE_CDATA:
         if (inText && textTarget != target) flushText();
-        text += FromUtf8(g->v.text.text);
+        if (g->v.text.text) AppendUtf8AsUtf16(text, g->v.text.text);
         inText = true;
         textTarget = target;
         break;
@@ -194,6 +304,7 @@ std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& childre
         if (level >= kMaxNestingDepth) {
           stack.push_back({&g->v.element.children, 0, target, level});
         } else {
+          reserveFor(element, g->v.element.children);
           stack.push_back({&g->v.element.children, 0, element, level + 1});
         }
         break;
@@ -224,7 +335,7 @@ GumboTag ContextTag(const Element* context) {
 }  // namespace
 
 void ParseDocumentInto(Document* doc, std::u16string_view html) {
-  std::string utf8 = Utf16ToUtf8(html);
+  std::string utf8 = PageToUtf8(html);
   const PrepassResult prepared = PrepareForParser(utf8, PrepassNestingDepth());
   ParseResult parsed(ParseOptions(), utf8);
   if (!parsed.output) return;
@@ -239,7 +350,7 @@ void ParseDocumentInto(Document* doc, std::u16string_view html) {
 }
 
 std::vector<CComPtr<Node>> ParseFragment(Document* doc, std::u16string_view html, const Element* context) {
-  std::string utf8 = Utf16ToUtf8(html);
+  std::string utf8 = PageToUtf8(html);
   const PrepassResult prepared = PrepareForParser(utf8, PrepassNestingDepth());
   GumboOptions options = ParseOptions();
   options.fragment_context = ContextTag(context);

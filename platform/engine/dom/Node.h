@@ -7,6 +7,7 @@
 // A parent holds a reference to each child; a child knows its parent by a plain
 // pointer. A node taken out of the page lives on, parentless, while someone holds it.
 // Every change of the tree goes through the mutation core (Document_Mutation.cpp).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace engine {
 class Document;
 class Element;
 
-enum class NodeKind { Document, Element, Comment, Text, Doctype, Fragment };
+enum class NodeKind : unsigned char { Document, Element, Comment, Text, Doctype, Fragment };
 
 class Node : public CRefCounted, public IHTMLDOMNode {
  public:
@@ -107,15 +108,16 @@ class Node : public CRefCounted, public IHTMLDOMNode {
  private:
   friend class Document;
 
-  NodeKind m_kind;
   Node* m_parent = nullptr;
-  size_t m_index = 0;  // position among the parent's children
   Document* m_owner = nullptr;
   Node* m_prevOwned = nullptr;  // the owner document's list of its nodes
   Node* m_nextOwned = nullptr;
   std::vector<CComPtr<Node>> m_children;
   mutable size_t m_serialisedLength = kUnknownLength;
   static constexpr size_t kUnknownLength = static_cast<size_t>(-1);
+  // Last, and small: a derived class's first small member fits beside them.
+  std::uint32_t m_index = 0;  // position among the parent's children
+  NodeKind m_kind;
 };
 
 // Hands a node out through an IHTMLDOMNode out-parameter (null stays null).

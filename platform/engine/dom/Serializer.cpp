@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/engine/dom/Element.h"
-#include "platform/engine/dom/TagInfo.h"
 #include "platform/engine/dom/TextNode.h"
 
 namespace engine {
@@ -14,8 +13,10 @@ template <class Sink>
 void EscapeText(std::u16string_view text, bool attributeMode, Sink& sink) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c > u'>' && c != 0x00A0) continue;  // letters and most else: nothing to replace
     const char16_t* replacement = nullptr;
-    switch (text[i]) {
+    switch (c) {
       case u'&': replacement = u"&amp;"; break;
       case 0x00A0: replacement = u"&nbsp;"; break;
       case u'"': replacement = attributeMode ? u"&quot;" : nullptr; break;
@@ -34,7 +35,17 @@ void EscapeText(std::u16string_view text, bool attributeMode, Sink& sink) {
 
 bool ParentKeepsRawText(const Node* text) {
   const Element* parent = text->parentElement();
-  return parent && parent->scope().empty() && IsRawTextTag(parent->localName());
+  return parent && parent->keepsRawText();
+}
+
+// "prefix:tag" or the local name, without making the string.
+template <class Sink>
+void Name(const Element* e, Sink& sink) {
+  if (!e->scope().empty()) {
+    sink.text(e->scope());
+    sink.text(u":");
+  }
+  sink.text(e->localName());
 }
 
 // Writes or measures the pieces of one node before its children; true when its
@@ -81,7 +92,7 @@ bool Open(const Node* node, Sink& sink) {
     case NodeKind::Element: {
       const Element* e = static_cast<const Element*>(node);
       sink.text(u"<");
-      sink.text(e->qualifiedName());
+      Name(e, sink);
       for (const auto& a : e->attributes()) {
         sink.text(u" ");
         sink.text(a.name);
@@ -90,7 +101,7 @@ bool Open(const Node* node, Sink& sink) {
         sink.text(u"\"");
       }
       sink.text(u">");
-      return !(e->scope().empty() && IsVoidTag(e->localName()));
+      return !e->isVoid();
     }
   }
   return false;
@@ -101,7 +112,7 @@ template <class Sink>
 void Close(const Node* node, Sink& sink) {
   if (node->kind() != NodeKind::Element) return;
   sink.text(u"</");
-  sink.text(static_cast<const Element*>(node)->qualifiedName());
+  Name(static_cast<const Element*>(node), sink);
   sink.text(u">");
 }
 

@@ -1,0 +1,207 @@
+// The engine's load of real pages (documentation pages concatenated, 0.25 to 4 MB of UTF-8)
+// and the outerHTML of the loaded page, beside gumbo's bare parse of the same bytes in the
+// same run. The program ends with a summary: load plus outerHTML as a multiple of gumbo's
+// parse time, the log-log slopes of load and serialisation from 0.25 to 4 MB (1.0 is
+// linear), and the heap the loaded page holds per byte of page, then after a first layout
+// (style and boxes on top of the tree).
+#include <benchmark/benchmark.h>
+#include <gumbo.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Serializer.h"
+#include "platform/engine/layout/LayoutView.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr std::size_t kMB = 1u << 20;
+
+// The fixture pages, repeated in turn until the page holds `bytes` of UTF-8. Only the
+// benchmark's thread touches the cache.
+const std::string& PageUtf8(std::size_t bytes) {
+  static std::map<std::size_t, std::string> made;
+  auto found = made.find(bytes);
+  if (found != made.end()) return found->second;
+  const std::filesystem::path dir = std::filesystem::path(QV_FIXTURES_DIR) / "pages";
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".html") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> pages;
+  for (const auto& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    pages.push_back(ss.str());
+  }
+  std::string s;
+  for (std::size_t i = 0; !pages.empty() && s.size() < bytes; ++i) s += pages[i % pages.size()];
+  return made[bytes] = s;
+}
+
+CComPtr<Document> Load(const std::string& page) {
+  CComPtr<Document> doc = Document::Create();
+  // The engine takes text; decoding the bytes is part of loading a page.
+  doc->loadFromString(Document::DecodePage(page));
+  return doc;
+}
+
+void BM_GumboParse(benchmark::State& state) {
+  const std::string& page = PageUtf8(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+    benchmark::DoNotOptimize(output);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+BENCHMARK(BM_GumboParse)->Arg(kMB)->Unit(benchmark::kMillisecond);
+
+void BM_EngineLoad(benchmark::State& state) {
+  const std::string& page = PageUtf8(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    CComPtr<Document> doc = Load(page);
+    benchmark::DoNotOptimize(doc.p);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+BENCHMARK(BM_EngineLoad)->Arg(kMB)->Arg(4 * kMB)->Unit(benchmark::kMillisecond);
+
+void BM_EngineLoadAndOuterHtml(benchmark::State& state) {
+  const std::string& page = PageUtf8(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    CComPtr<Document> doc = Load(page);
+    std::u16string html = OuterHtml(doc->documentElement());
+    benchmark::DoNotOptimize(html.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+BENCHMARK(BM_EngineLoadAndOuterHtml)->Arg(kMB)->Arg(4 * kMB)->Unit(benchmark::kMillisecond);
+
+void BM_EngineOuterHtml(benchmark::State& state) {
+  const std::string& page = PageUtf8(static_cast<std::size_t>(state.range(0)));
+  CComPtr<Document> doc = Load(page);
+  for (auto _ : state) {
+    std::u16string html = OuterHtml(doc->documentElement());
+    benchmark::DoNotOptimize(html.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+BENCHMARK(BM_EngineOuterHtml)->Arg(kMB)->Unit(benchmark::kMillisecond);
+
+// Processor time of this thread, in milliseconds: the machine may be shared, and time spent
+// waiting for a processor belongs to neither side.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+template <typename F>
+double TimeMs(F run) {
+  const double begin = ThreadMs();
+  run();
+  return ThreadMs() - begin;
+}
+
+struct Times {
+  double gumbo = 1e30, load = 1e30, loadAndOuterHtml = 1e30, outerHtml = 1e30;
+};
+
+// Best of seven rounds, the cases taking turns within each round so that a busy moment of
+// the machine weighs on all of them alike.
+Times Measure(std::size_t bytes) {
+  const std::string& page = PageUtf8(bytes);
+  Times t;
+  for (int round = 0; round < 7; ++round) {
+    t.gumbo = std::min(t.gumbo, TimeMs([&] {
+      GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
+      gumbo_destroy_output(&kGumboDefaultOptions, output);
+    }));
+    t.load = std::min(t.load, TimeMs([&] { Load(page); }));
+    t.loadAndOuterHtml = std::min(t.loadAndOuterHtml, TimeMs([&] {
+      CComPtr<Document> doc = Load(page);
+      std::u16string html = OuterHtml(doc->documentElement());
+      benchmark::DoNotOptimize(html.data());
+    }));
+  }
+  CComPtr<Document> doc = Load(page);
+  for (int round = 0; round < 7; ++round)
+    t.outerHtml = std::min(t.outerHtml, TimeMs([&] {
+      std::u16string html = OuterHtml(doc->documentElement());
+      benchmark::DoNotOptimize(html.data());
+    }));
+  return t;
+}
+
+// Bytes the heap holds in use (small blocks and mapped large ones).
+double HeapInUse() {
+  malloc_trim(0);
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
+void Memory(std::size_t bytes) {
+  const std::string& page = PageUtf8(bytes);
+  const double before = HeapInUse();
+  CComPtr<Document> doc = Load(page);
+  const double loaded = HeapInUse();
+  doc->layout().setViewportSize(1024, 768);
+  doc->layout().update();
+  const double laidOut = HeapInUse();
+  const double size = static_cast<double>(page.size());
+  std::printf("memory, %.2f MB page: after load %.1f bytes per byte of page; after first layout %.1f "
+              "(tree %.1f, style and boxes %.1f)\n",
+              size / kMB, (loaded - before) / size, (laidOut - before) / size, (loaded - before) / size,
+              (laidOut - loaded) / size);
+}
+
+void Summary() {
+  const std::size_t sizes[] = {kMB / 4, kMB, 4 * kMB};
+  Times t[3];
+  for (int i = 0; i < 3; ++i) t[i] = Measure(sizes[i]);
+  for (int i = 0; i < 3; ++i)
+    std::printf("%.2f MB: gumbo %.1f ms, load %.1f ms, load + outerHTML %.1f ms (%.2fx gumbo), outerHTML %.1f ms\n",
+                static_cast<double>(sizes[i]) / kMB, t[i].gumbo, t[i].load, t[i].loadAndOuterHtml,
+                t[i].loadAndOuterHtml / t[i].gumbo, t[i].outerHtml);
+  auto slope = [](double small, double large) { return std::log(large / small) / std::log(16.0); };
+  std::printf("load + outerHTML of 1 MB: %.2fx gumbo's parse time\n", t[1].loadAndOuterHtml / t[1].gumbo);
+  std::printf("log-log slope 0.25 to 4 MB: load %.2f, outerHTML %.2f, load + outerHTML %.2f, gumbo %.2f\n",
+              slope(t[0].load, t[2].load), slope(t[0].outerHtml, t[2].outerHtml),
+              slope(t[0].loadAndOuterHtml, t[2].loadAndOuterHtml), slope(t[0].gumbo, t[2].gumbo));
+  Memory(kMB);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // --summary_only prints the summary alone; a run filtered to some cases profiles them and
+  // prints none.
+  bool filtered = false, summaryOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    filtered = filtered || arg.starts_with("--benchmark_filter");
+    summaryOnly = summaryOnly || arg == "--summary_only";
+  }
+  if (!summaryOnly) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
+  if (summaryOnly || !filtered) Summary();
+  return 0;
+}

@@ -1,0 +1,89 @@
+#include "platform/engine/dom/PageTextCoding.h"
+
+#include "platform/base/Utf.h"
+
+namespace engine {
+
+// Well-formed sequences are read here; from the first that is not, the rest goes through the
+// general decoder, which replaces what it cannot read.
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view in) {
+  const size_t start = out.size();
+  out.resize(start + in.size());  // UTF-16 never needs more units than UTF-8 has bytes
+  char16_t* o = out.data() + start;
+  const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+  const unsigned char* end = p + in.size();
+  while (p < end) {
+    const unsigned char b = *p;
+    if (b < 0x80) {
+      *o++ = b;
+      ++p;
+    } else if ((b & 0xE0) == 0xC0 && b >= 0xC2 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+      *o++ = static_cast<char16_t>(((b & 0x1F) << 6) | (p[1] & 0x3F));
+      p += 2;
+    } else if ((b & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+      const char32_t c = ((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+      if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) break;
+      *o++ = static_cast<char16_t>(c);
+      p += 3;
+    } else if ((b & 0xF8) == 0xF0 && end - p >= 4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
+               (p[3] & 0xC0) == 0x80) {
+      const char32_t c = ((b & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+      if (c < 0x10000 || c > 0x10FFFF) break;
+      *o++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+      p += 4;
+    } else {
+      break;
+    }
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
+  if (p < end) out += Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)));
+}
+
+std::string PageToUtf8(std::u16string_view in) {
+  // The length first, so that the text is written into a string of its size.
+  size_t bytes = 0;
+  for (size_t i = 0; i < in.size(); ++i) {
+    const char16_t c = in[i];
+    if (c < 0x80) {
+      bytes += 1;
+    } else if (c < 0x800) {
+      bytes += 2;
+    } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+      bytes += 4;
+      ++i;
+    } else {
+      bytes += 3;  // a lone surrogate is written as U+FFFD, three bytes too
+    }
+  }
+  std::string out(bytes, '\0');
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  for (size_t i = 0; i < in.size(); ++i) {
+    char32_t c = in[i];
+    if (c < 0x80) {
+      *o++ = static_cast<unsigned char>(c);
+      continue;
+    }
+    if (c < 0x800) {
+      *o++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+      ++i;
+      *o++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+      *o++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+    *o++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+    *o++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+    *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace engine
