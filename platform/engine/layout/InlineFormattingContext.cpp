@@ -461,6 +461,10 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         f.kind = it.kind == Item::Kind::Start ? Fragment::Kind::InlineStart : Fragment::Kind::InlineEnd;
         f.box = it.box;
         f.width = it.width;
+        if (it.kind == Item::Kind::Start) {
+          it.box->flowX = st.left + st.cursor;
+          it.box->flowY = st.line.y;
+        }
         st.line.fragments.push_back(f);
         st.cursor += it.width;
         if (it.width > 0) st.hasContent = true;

@@ -78,6 +78,10 @@ struct LayoutBox {
   bool inlineContent = false;  // the children flow in lines
   std::vector<LineBox> lines;
   std::u16string marker;  // the list item's marker text
+  // Inline boxes: where the box starts in its container's flow (from the container's
+  // border-box origin), so that one no line holds (an empty element between blocks)
+  // still answers its place.
+  int flowX = 0, flowY = 0;
 
   // Positioned boxes: where the box would stand in flow, relative to its parent's container.
   int staticX = 0, staticY = 0;

@@ -99,6 +99,10 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
     int bottom = baseline + dy + fm.descent + box->padding.bottom + box->border.bottom;
     out.push_back({origin.x + left, origin.y + top, origin.x + right, origin.y + bottom});
   }
+  // An inline box with nothing in any line (an empty element between blocks, whose
+  // line is not made) answers an empty rectangle where it starts in the flow.
+  if (out.empty() && box->kind == BoxKind::Inline)
+    out.push_back({origin.x + box->flowX, origin.y + box->flowY + dy, origin.x + box->flowX, origin.y + box->flowY + dy});
   return out;
 }
 

@@ -51,6 +51,32 @@ TEST(LayoutGeometry, InlineElementsMeasureTheirFragments) {
   EXPECT_EQ(s.bottom - s.top, 16);
 }
 
+// Empty elements and line breaks answer where they stand in the flow, also when no
+// line holds them (an anchor between two blocks): offsets and client rectangles alike.
+TEST(LayoutGeometry, EmptyElementsAndBreaksAnswerTheirPlaceInTheFlow) {
+  Page p(u"<body style='margin:8px'><div style='height:20px;margin-bottom:10px'></div>"
+         u"<a id=a name=x></a><span id=s></span><p id=p style='margin:15px 0 0 0;padding-left:30px'>ab<span id=in></span>c<br id=br>d</p>"
+         u"<div style='padding-left:4px'><div style='height:5px'></div><a id=deep name=y></a></div></body>");
+  struct Case {
+    const char16_t* id;
+    const char* offset;  // left,top,right,bottom from BODY
+  } cases[] = {
+      // between the blocks: below the first one's bottom margin, empty
+      {u"a", "8,38,8,38"},
+      {u"s", "8,38,8,38"},
+      // in a line: zero wide where it stands, a line high
+      {u"in", "54,43,54,59"},
+      {u"br", "62,43,62,59"},
+      // at the end of a block after a block, inside the padding
+      {u"deep", "12,80,12,80"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RectText(p.offset(c.id)), c.offset) << std::string(c.id, c.id + std::char_traits<char16_t>::length(c.id));
+    // the client rectangle is the same while the page is not scrolled
+    EXPECT_EQ(RectText(p.view->boundingClientRect(p.byId(c.id))), c.offset);
+  }
+}
+
 TEST(LayoutGeometry, LayoutIsRedoneOnlyAfterAChange) {
   Page p(u"<body><div id=a>text</div></body>");
   p.offset(u"a");
