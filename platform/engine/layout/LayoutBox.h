@@ -93,6 +93,10 @@ struct LayoutBox {
   // each box takes instead of its own (set by the table's layout).
   bool collapsedBorders = false;
   Edges collapsedBorder;
+  // Tables: the left edge of each column and the right edge of the last with its
+  // spacing (from the table's border-box left), and the top and bottom of the rows.
+  std::vector<int> columnX;
+  int rowsTop = 0, rowsBottom = 0;
   // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
   float gridFrColumn = 0, gridFrRow = 0;
   // Replaced boxes

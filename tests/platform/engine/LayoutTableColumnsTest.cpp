@@ -3,6 +3,8 @@
 // and the offset rectangles (left, top, width, height) its cells get.
 #include <gtest/gtest.h>
 
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 namespace {
@@ -65,6 +67,41 @@ const enginetest::LayoutCase kCollapsed[] = {
 
 TEST(LayoutTableColumns, CollapsedBordersAreMergedAndShared) {
   for (const enginetest::LayoutCase& c : kCollapsed) enginetest::ExpectPlaces(c);
+}
+
+}  // namespace
+
+namespace {
+
+// Columns and column groups have no boxes but answer the rectangle of their columns'
+// slots, from the first row's top to the last row's bottom: below a caption, inside
+// the table's border and spacing, without the spacing after the last column.
+TEST(LayoutTableColumns, ColumnsAndGroupsAnswerTheRectangleOfTheirSlots) {
+  CComPtr<engine::Document> doc = enginetest::LoadFixedMetric(
+      u"<body style='margin:0'><table style='border:1px solid;border-spacing:4px'><caption>cap</caption>"
+      u"<colgroup id=g1 span=2 style='width:20px'></colgroup>"
+      u"<colgroup id=g2><col id=c3 style='width:30px'><col id=c45 span=2 style='width:10px'></colgroup>"
+      u"<col id=past>"
+      u"<tr><td style='padding:0'>a</td><td style='padding:0'>b</td><td style='padding:0'>c</td>"
+      u"<td style='padding:0'>d</td><td style='padding:0'>e</td></tr>"
+      u"<tr><td style='padding:0'>f</td></tr></table></body>",
+      800, 600);
+  engine::LayoutView& view = doc->layout();
+  // The caption's line takes 16 px; the rows start 4 px of spacing below it inside the 1-px border.
+  struct Case {
+    const char16_t* id;
+    const char* rect;  // left,top,right,bottom
+  } cases[] = {
+      {u"g1", "5,21,49,57"},   // two columns of 20 and the spacing between them
+      {u"c3", "53,21,83,57"},
+      {u"c45", "87,21,111,57"},
+      {u"g2", "53,21,111,57"},  // the union of its columns
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(enginetest::RectText(view.boundingClientRect(doc->elementById(c.id))), c.rect)
+        << std::string(c.id, c.id + std::char_traits<char16_t>::length(c.id));
+  // A column past the table's last one has nothing to answer.
+  EXPECT_TRUE(view.clientRects(doc->elementById(u"past")).empty());
 }
 
 }  // namespace
