@@ -334,17 +334,33 @@ void TableFormattingContext::layout(LayoutBox* t) {
     colMin[c->column] = std::max(colMin[c->column], mn);
     colMax[c->column] = std::max(colMax[c->column], mx);
   }
+  // Narrower spans first, so that a wider one shares out what they left. What a
+  // spanning cell needs beyond its columns goes to them in proportion to their
+  // widths (evenly when they have none), the rounding kept to the last pixel.
+  std::stable_sort(spanning.begin(), spanning.end(), [](LayoutBox* a, LayoutBox* b) { return a->colSpan < b->colSpan; });
+  auto spread = [](std::vector<int>& widths, int first, int end, long long extra) {
+    long long total = 0;
+    for (int k = first; k < end; ++k) total += widths[k];
+    const int n = end - first;
+    long long seen = 0, given = 0;
+    std::vector<int> add(n, 0);
+    for (int k = first; k < end; ++k) {
+      seen += total > 0 ? widths[k] : 1;
+      long long upTo = extra * seen / (total > 0 ? total : n);
+      add[k - first] = static_cast<int>(upTo - given);
+      given = upTo;
+    }
+    for (int k = first; k < end; ++k) widths[k] += add[k - first];
+  };
   for (LayoutBox* c : spanning) {
     auto [mn, mx] = m_pass.intrinsicWidths(c);
     int end = std::min(cols, c->column + c->colSpan);
     int n = end - c->column;
     if (n <= 0) continue;
-    int haveMin = spacing * (n - 1), haveMax = haveMin;
+    long long haveMin = static_cast<long long>(spacing) * (n - 1), haveMax = haveMin;
     for (int k = c->column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
-    for (int k = c->column; k < end; ++k) {
-      if (mn > haveMin) colMin[k] += (mn - haveMin) / n + (k == end - 1 ? (mn - haveMin) % n : 0);
-      if (mx > haveMax) colMax[k] += (mx - haveMax) / n + (k == end - 1 ? (mx - haveMax) % n : 0);
-    }
+    if (mn > haveMin) spread(colMin, c->column, end, mn - haveMin);
+    if (mx > haveMax) spread(colMax, c->column, end, mx - haveMax);
   }
   std::vector<bool> fixed(cols, false);
   applyColumnWidths(t, grid, colMin, colMax, colPct, fixed);

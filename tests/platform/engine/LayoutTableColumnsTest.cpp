@@ -33,6 +33,17 @@ const enginetest::LayoutCase kCases[] = {
      u"<tr><td id=e style='width:300px'>q</td></tr></table>",
      {{u"a", "0,0,100,16"}, {u"b", "100,0,300,16"}, {u"c", "400,0,180,16"}, {u"d", "580,0,20,16"},
       {u"e", "0,16,100,16"}}},
+    {"what a spanning cell needs beyond its columns goes to them in proportion to their widths",
+     NO_PADDING u"<table style='border-spacing:0'><tr><td id=a>a</td><td id=b>abcdefgh</td></tr>"
+     u"<tr><td colspan=2 id=s>abcdefghijklmnopqrst</td></tr></table>",
+     // 88 px more than 8 + 64: 9 of them to the first column, 79 to the second
+     {{u"a", "0,0,17,16"}, {u"b", "17,0,143,16"}, {u"s", "0,16,160,16"}}},
+    {"narrower spans are shared out first, a wider one then in proportion to what they gave",
+     NO_PADDING u"<table style='border-spacing:0'><tr><td colspan=3 id=w>abcdefghijklmnopqrstuvwxyzabcdef</td></tr>"
+     u"<tr><td id=a>ab</td><td colspan=2 id=n>abcdefgh</td></tr><tr><td>ab</td><td id=b>a</td><td id=c>a</td></tr></table>",
+     // the span of two makes its columns 32 and 32; the span of three then gives 16 + 32 + 32 another
+     // 176 in proportion: 35, 70 and 71
+     {{u"a", "0,16,51,16"}, {u"b", "51,32,102,16"}, {u"c", "153,32,103,16"}, {u"w", "0,0,256,16"}}},
     {"fixed layout without a width of its own is the automatic layout",
      NO_PADDING u"<table style='border-spacing:0;table-layout:fixed'><col style='width:10px'><tr><td id=a>abcd</td></tr></table>",
      {{u"a", "0,0,32,16"}}},
