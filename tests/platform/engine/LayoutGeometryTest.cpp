@@ -77,6 +77,38 @@ TEST(LayoutGeometry, EmptyElementsAndBreaksAnswerTheirPlaceInTheFlow) {
   }
 }
 
+// A fieldset's legend stands across its top border with the fieldset's content below
+// it; controls showing a line of text stand on the line by that text's baseline; an
+// image button is its picture alone.
+TEST(LayoutGeometry, LegendsAndFormControlsStandWhereBrowsersPutThem) {
+  Page p(u"<body style='margin:0'>"
+         u"<fieldset id=f style='margin:0;border:2px solid;padding:0 10px 4px'><legend id=l>Acc</legend>"
+         u"<p id=p style='margin:0'>x</p></fieldset>"
+         u"<fieldset id=g style='margin:0;border:20px solid;padding:0'><legend id=m>Acc</legend></fieldset>"
+         u"<p style='margin:0'><span id=t>ab</span><input id=i size=2></p>"
+         u"<p style='margin:0'><input id=im type=image></p></body>");
+  struct Case {
+    const char16_t* id;
+    const char* offset;  // left,top,right,bottom
+  } cases[] = {
+      // as wide as its text, its middle on the 2-px border: from the top of the fieldset
+      {u"l", "12,0,36,16"},
+      // the content starts below the legend, not below the border and the legend
+      {u"p", "12,16,788,32"},
+      {u"f", "0,0,800,38"},
+      // a border taller than the legend: the legend in its middle, the content below the border
+      {u"m", "20,40,44,56"},
+      {u"g", "0,38,800,78"},
+      // the field's text (2-px border, 1-px padding) on the baseline of "ab": the line 22 high
+      {u"i", "16,78,40,100"},
+      {u"t", "0,81,16,97"},
+      // a picture that cannot be shown keeps 24 x 24, bottom on the baseline
+      {u"im", "0,100,24,124"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RectText(p.offset(c.id)), c.offset) << std::string(c.id, c.id + std::char_traits<char16_t>::length(c.id));
+}
+
 TEST(LayoutGeometry, LayoutIsRedoneOnlyAfterAChange) {
   Page p(u"<body><div id=a>text</div></body>");
   p.offset(u"a");
