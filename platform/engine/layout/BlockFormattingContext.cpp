@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/FloatContext.h"
 #include "platform/engine/layout/LayoutPass.h"
 
@@ -17,21 +18,46 @@ int CollapseMargins(int a, int b) {
   return a + b;
 }
 
+// The legend a fieldset shows across its top border: its first child in flow, when
+// that is a <legend> (HTML Rendering, fieldset and legend elements).
+LayoutBox* RenderedLegend(const LayoutBox* b) {
+  Element* e = b->element();
+  if (!e || !e->is(u"fieldset")) return nullptr;
+  for (const auto& c : b->children) {
+    if (c->isOutOfFlow() || c->isFloating()) continue;
+    Element* ce = c->element();
+    return ce && ce->is(u"legend") && c->kind == BoxKind::Block ? c.get() : nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
   int cursor = b->contentTop();
   int cw = b->contentWidth();
+  // A fieldset's legend stands across its top border, as wide as its content, its
+  // middle on the border; the fieldset's content starts below the taller of the two.
+  LayoutBox* legend = RenderedLegend(b);
+  if (legend) {
+    legend->placedIn = b;
+    m_pass.layoutBox(legend, cw, -1, nullptr, 0, 0, legend->style->width.isAuto(), -1);
+    int h = legend->height + legend->margin.vertical();
+    legend->x = b->contentLeft() + legend->margin.left;
+    legend->y = std::max(0, (b->border.top - h) / 2) + legend->margin.top;
+    cursor = std::max(b->border.top, h) + b->padding.top;
+  }
   int cbHeight = -1;
   if (!b->style->height.isAuto() && b->style->height.kind == Length::Kind::Px)
     cbHeight = std::max(0, b->height - b->border.vertical() - b->padding.vertical());
-  bool collapseTop = b->parent && !b->isFormattingRoot() && b->border.top == 0 && b->padding.top == 0;
+  bool collapseTop = b->parent && !b->isFormattingRoot() && b->border.top == 0 && b->padding.top == 0 && !legend;
   bool collapseBottom = b->parent && !b->isFormattingRoot() && b->border.bottom == 0 && b->padding.bottom == 0 &&
                         b->style->height.isAuto();
   int pending = 0;
   bool atTop = true;
   for (auto& cp : b->children) {
     LayoutBox* c = cp.get();
+    if (c == legend) continue;
     c->placedIn = b;
     if (c->isOutOfFlow()) {
       c->staticIn = b;

@@ -1,5 +1,8 @@
 #include "platform/engine/layout/ControlLabel.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/Element.h"
 
@@ -26,6 +29,18 @@ bool IsButtonControl(Element* e) {
   if (!e->is(u"input")) return false;
   std::u16string t = LowerType(e);
   return t == u"submit" || t == u"reset" || t == u"button";
+}
+
+bool ShowsOneLineOfText(Element* e) {
+  if (!e) return false;
+  if (e->is(u"button")) return true;
+  if (e->is(u"select")) {
+    std::u16string size = e->attribute(u"size");
+    return !e->hasAttribute(u"multiple") && (size.empty() || std::strtol(std::string(size.begin(), size.end()).c_str(), nullptr, 10) <= 1);
+  }
+  if (!e->is(u"input")) return false;
+  std::u16string type = LowerType(e);
+  return type != u"checkbox" && type != u"radio" && type != u"image" && type != u"hidden";
 }
 
 }  // namespace engine

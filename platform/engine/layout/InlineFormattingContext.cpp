@@ -5,6 +5,7 @@
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/layout/BlockFormattingContext.h"
+#include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/FloatContext.h"
 #include "platform/engine/layout/LayoutPass.h"
@@ -285,6 +286,12 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
       if (fb->kind == BoxKind::Block && !fb->lines.empty() && !fb->clipsContent()) {
         const LineBox& last = fb->lines.back();
         baseline = fb->margin.top + last.y + last.baseline;
+      } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
+        // the baseline of its text, a line of its font in the middle of its content box
+        int a = 0, d = 0;
+        m_pass.lineMetrics(s, a, d);
+        baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d)) / 2) + a;
+        baseline = std::min(baseline, marginH);
       }
       f.ascent = baseline;
       f.descent = marginH - baseline;
@@ -461,6 +468,10 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         f.kind = it.kind == Item::Kind::Start ? Fragment::Kind::InlineStart : Fragment::Kind::InlineEnd;
         f.box = it.box;
         f.width = it.width;
+        if (it.kind == Item::Kind::Start) {
+          it.box->flowX = st.left + st.cursor;
+          it.box->flowY = st.line.y;
+        }
         st.line.fragments.push_back(f);
         st.cursor += it.width;
         if (it.width > 0) st.hasContent = true;

@@ -78,6 +78,10 @@ struct LayoutBox {
   bool inlineContent = false;  // the children flow in lines
   std::vector<LineBox> lines;
   std::u16string marker;  // the list item's marker text
+  // Inline boxes: where the box starts in its container's flow (from the container's
+  // border-box origin), so that one no line holds (an empty element between blocks)
+  // still answers its place.
+  int flowX = 0, flowY = 0;
 
   // Positioned boxes: where the box would stand in flow, relative to its parent's container.
   int staticX = 0, staticY = 0;
@@ -89,6 +93,10 @@ struct LayoutBox {
   // each box takes instead of its own (set by the table's layout).
   bool collapsedBorders = false;
   Edges collapsedBorder;
+  // Tables: the left edge of each column and the right edge of the last with its
+  // spacing (from the table's border-box left), and the top and bottom of the rows.
+  std::vector<int> columnX;
+  int rowsTop = 0, rowsBottom = 0;
   // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
   float gridFrColumn = 0, gridFrRow = 0;
   // Replaced boxes

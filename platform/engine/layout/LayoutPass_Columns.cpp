@@ -76,10 +76,13 @@ void LayoutPass::layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom) 
     contentBottom = bottom;
     return;
   }
-  // §7.1 Column balancing: the least height (no less than the tallest piece) that
-  // deals the pieces out over the columns; a height of its own caps it.
+  // §7.1 Column balancing: the least height, no less than the tallest piece nor than
+  // an equal share of the whole flow, that deals the pieces out over the columns; a
+  // height of its own caps it. A margin ending a column is cut off there, so it does
+  // not make its piece taller, but it counts in the share: the columns keep what of
+  // it the share leaves room for.
   int tallest = 0;
-  for (const Piece& p : pieces) tallest = std::max(tallest, p.bottom - p.top);
+  for (const Piece& p : pieces) tallest = std::max(tallest, p.bottom - p.top - (p.box ? p.box->margin.bottom : 0));
   int lo = std::max(tallest, (bottom - top + count - 1) / count), hi = std::max(lo, bottom - top);
   while (lo < hi) {
     int mid = lo + (hi - lo) / 2;
@@ -91,7 +94,7 @@ void LayoutPass::layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom) 
   ColumnsFor(pieces, height, &column);
 
   // Each column's pieces move right by whole columns and up to the top.
-  int used = 0, columnStart = top, current = -1;
+  int columnStart = top, current = -1;
   for (size_t i = 0; i < pieces.size(); ++i) {
     const Piece& p = pieces[i];
     if (column[i] != current) {
@@ -111,10 +114,9 @@ void LayoutPass::layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom) 
         if (f.kind == Fragment::Kind::Atomic) f.box->x += dx, f.box->y -= dy;
       }
     }
-    // A margin at the end of a column is cut off there.
-    used = std::max(used, p.bottom - dy - (p.box ? p.box->margin.bottom : 0));
   }
-  contentBottom = std::max(top, used);
+  // The columns are as high as they were balanced to.
+  contentBottom = top + height;
 }
 
 }  // namespace engine

@@ -67,6 +67,8 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     r->border = r->padding = Edges{};
     iw = ih = static_cast<int>(13 * s.zoom);
   } else if (e && (e->is(u"img") || (e->is(u"input") && type == u"image"))) {
+    // an image button is its picture, without the border and padding of a field
+    if (e->is(u"input")) r->border = r->padding = Edges{};
     const LayoutView::Image* img = m_view.image(e->attribute(u"src"));
     if (img) {
       iw = img->width, ih = img->height, ratio = true;

@@ -68,7 +68,8 @@ class LayoutView final : public MutationObserver {
   // Client position of a box's border box.
   POINT clientPosition(const LayoutBox* box);
   // The border boxes of an element: one per box, or for an inline element the
-  // part of it on each line, in client coordinates. Empty without a box.
+  // part of it on each line, in client coordinates; a <col> or <colgroup> has the
+  // slots of its columns. Empty without a box.
   std::vector<RECT> clientRects(Element* element);
   RECT boundingClientRect(Element* element);
 
@@ -138,6 +139,9 @@ class LayoutView final : public MutationObserver {
   bool rebuildChanged();
   void markDirty(LayoutBox* box);
   POINT position(const LayoutBox* box, bool scrolled);
+  // A column's or column group's rectangle: its columns from the top of the table's
+  // first row to the bottom of its last. Empty for other elements.
+  std::vector<RECT> columnRects(Element* element);
   std::u16string resolveUrl(const std::u16string& url) const;
 
   Document* m_document;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TableFormattingContext.h"
 #include "platform/engine/layout/TextMeasurer.h"
 
 namespace engine {
@@ -64,7 +65,7 @@ POINT LayoutView::clientPosition(const LayoutBox* box) {
 std::vector<RECT> LayoutView::clientRects(Element* element) {
   std::vector<RECT> out;
   LayoutBox* box = boxOf(element);
-  if (!box) return out;
+  if (!box) return columnRects(element);
   // A line break answers its place in the line like an inline: it has no box of its own.
   if (box->kind != BoxKind::Inline && box->kind != BoxKind::LineBreak) {
     POINT p = position(box, true);
@@ -98,6 +99,34 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
     int top = baseline + dy - fm.ascent - box->padding.top - box->border.top;
     int bottom = baseline + dy + fm.descent + box->padding.bottom + box->border.bottom;
     out.push_back({origin.x + left, origin.y + top, origin.x + right, origin.y + bottom});
+  }
+  // An inline box with nothing in any line (an empty element between blocks, whose
+  // line is not made) answers an empty rectangle where it starts in the flow.
+  if (out.empty() && box->kind == BoxKind::Inline)
+    out.push_back({origin.x + box->flowX, origin.y + box->flowY + dy, origin.x + box->flowX, origin.y + box->flowY + dy});
+  return out;
+}
+
+std::vector<RECT> LayoutView::columnRects(Element* element) {
+  std::vector<RECT> out;
+  const BoxStyle* style = element ? styleOf(element) : nullptr;
+  if (!style || (style->display != Display::TableColumn && style->display != Display::TableColumnGroup)) return out;
+  Element* table = element->parent() ? element->parent()->asElement() : nullptr;
+  const BoxStyle* ts = table ? styleOf(table) : nullptr;
+  if (ts && ts->display == Display::TableColumnGroup) table = table->parent() ? table->parent()->asElement() : nullptr;
+  LayoutBox* t = table ? boxOf(table) : nullptr;
+  if (!t || t->kind != BoxKind::Table || t->columnX.size() < 2) return out;
+  const int columns = static_cast<int>(t->columnX.size()) - 1;
+  for (const ColumnElement& c : TableColumnElements(table, [&](Element* e) { return styleOf(e); })) {
+    if (c.element != element) continue;
+    int first = std::min(c.first, columns), end = std::min(c.first + c.span, columns);
+    if (first >= end) break;
+    // The column's slots: from its left edge to the next column's less the spacing between.
+    int gap = t->columnX[0] - t->contentLeft();
+    POINT origin = position(t, true);
+    out.push_back({origin.x + t->columnX[first], origin.y + t->rowsTop, origin.x + t->columnX[end] - gap,
+                   origin.y + t->rowsBottom});
+    break;
   }
   return out;
 }

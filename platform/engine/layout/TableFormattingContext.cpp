@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/LayoutPass.h"
@@ -26,33 +27,54 @@ int SpanAttribute(LayoutBox* cell, const char16_t* name, int fallback) {
 
 }  // namespace
 
-std::vector<Length> TableFormattingContext::columnWidths(LayoutBox* table, int cols) {
-  std::vector<Length> out(cols);
-  Element* te = table->element();
-  if (!te || cols <= 0) return out;
+std::vector<ColumnElement> TableColumnElements(Element* table, const std::function<const BoxStyle*(Element*)>& styleOf) {
+  std::vector<ColumnElement> out;
+  if (!table) return out;
   int k = 0;
-  auto take = [&](const Length& width, int span) {
-    for (int i = 0; i < span && k < cols; ++i, ++k) out[k] = width;
-  };
-  for (const auto& c : te->children()) {
+  for (const auto& c : table->children()) {
+    if (k > 1000000) break;  // far past any column a table has
     Element* e = c->asElement();
-    if (!e || k >= cols) continue;
-    const BoxStyle* style = m_pass.styleOf(e);
+    const BoxStyle* style = e ? styleOf(e) : nullptr;
     if (!style) continue;
     if (style->display == Display::TableColumn) {
-      take(style->width, std::clamp(SpanAttributeOf(e, 1), 1, 1000));
+      int span = std::clamp(SpanAttributeOf(e, 1), 1, 1000);
+      out.push_back({e, style, nullptr, k, span, false});
+      k += span;
     } else if (style->display == Display::TableColumnGroup) {
-      // A group's columns are its <col> children, or span columns of its own width.
-      bool hasCols = false;
+      // A group's columns are its <col> children, or span columns of its own.
+      size_t group = out.size();
+      out.push_back({e, style, nullptr, k, 0, false});
       for (const auto& cc : e->children()) {
         Element* col = cc->asElement();
-        const BoxStyle* cs = col ? m_pass.styleOf(col) : nullptr;
+        const BoxStyle* cs = col ? styleOf(col) : nullptr;
         if (!cs || cs->display != Display::TableColumn) continue;
-        hasCols = true;
-        take(cs->width.isAuto() ? style->width : cs->width, std::clamp(SpanAttributeOf(col, 1), 1, 1000));
+        int span = std::clamp(SpanAttributeOf(col, 1), 1, 1000);
+        out.push_back({col, cs, style, k, span, false});
+        k += span;
       }
-      if (!hasCols) take(style->width, std::clamp(SpanAttributeOf(e, 1), 1, 1000));
+      if (out.size() == group + 1) {
+        k += std::clamp(SpanAttributeOf(e, 1), 1, 1000);
+        out[group].ownSpan = true;
+      }
+      out[group].span = k - out[group].first;
     }
+  }
+  return out;
+}
+
+std::vector<Length> TableFormattingContext::columnWidths(LayoutBox* table, int cols) {
+  std::vector<Length> out(cols);
+  if (cols <= 0) return out;
+  auto take = [&](const Length& width, int first, int span) {
+    for (int k = first; k < first + span && k < cols; ++k) out[k] = width;
+  };
+  std::vector<ColumnElement> elements =
+      TableColumnElements(table->element(), [&](Element* e) { return m_pass.styleOf(e); });
+  for (const ColumnElement& c : elements) {
+    if (c.style->display == Display::TableColumn)
+      take(c.style->width.isAuto() && c.group ? c.group->width : c.style->width, c.first, c.span);
+    else if (c.ownSpan)
+      take(c.style->width, c.first, c.span);
   }
   return out;
 }
@@ -312,17 +334,33 @@ void TableFormattingContext::layout(LayoutBox* t) {
     colMin[c->column] = std::max(colMin[c->column], mn);
     colMax[c->column] = std::max(colMax[c->column], mx);
   }
+  // Narrower spans first, so that a wider one shares out what they left. What a
+  // spanning cell needs beyond its columns goes to them in proportion to their
+  // widths (evenly when they have none), the rounding kept to the last pixel.
+  std::stable_sort(spanning.begin(), spanning.end(), [](LayoutBox* a, LayoutBox* b) { return a->colSpan < b->colSpan; });
+  auto spread = [](std::vector<int>& widths, int first, int end, long long extra) {
+    long long total = 0;
+    for (int k = first; k < end; ++k) total += widths[k];
+    const int n = end - first;
+    long long seen = 0, given = 0;
+    std::vector<int> add(n, 0);
+    for (int k = first; k < end; ++k) {
+      seen += total > 0 ? widths[k] : 1;
+      long long upTo = extra * seen / (total > 0 ? total : n);
+      add[k - first] = static_cast<int>(upTo - given);
+      given = upTo;
+    }
+    for (int k = first; k < end; ++k) widths[k] += add[k - first];
+  };
   for (LayoutBox* c : spanning) {
     auto [mn, mx] = m_pass.intrinsicWidths(c);
     int end = std::min(cols, c->column + c->colSpan);
     int n = end - c->column;
     if (n <= 0) continue;
-    int haveMin = spacing * (n - 1), haveMax = haveMin;
+    long long haveMin = static_cast<long long>(spacing) * (n - 1), haveMax = haveMin;
     for (int k = c->column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
-    for (int k = c->column; k < end; ++k) {
-      if (mn > haveMin) colMin[k] += (mn - haveMin) / n + (k == end - 1 ? (mn - haveMin) % n : 0);
-      if (mx > haveMax) colMax[k] += (mx - haveMax) / n + (k == end - 1 ? (mx - haveMax) % n : 0);
-    }
+    if (mn > haveMin) spread(colMin, c->column, end, mn - haveMin);
+    if (mx > haveMax) spread(colMax, c->column, end, mx - haveMax);
   }
   std::vector<bool> fixed(cols, false);
   applyColumnWidths(t, grid, colMin, colMax, colPct, fixed);
@@ -393,6 +431,7 @@ void TableFormattingContext::layout(LayoutBox* t) {
   std::vector<int> colX(cols + 1, 0);
   colX[0] = t->contentLeft() + spacing;
   for (int k = 0; k < cols; ++k) colX[k + 1] = colX[k] + colW[k] + spacing;
+  t->columnX.assign(colX.begin(), colX.end());
   size_t rows = grid.rows.size();
   std::vector<int> rowH(rows, 0);
   for (size_t r = 0; r < rows; ++r) {
@@ -416,6 +455,8 @@ void TableFormattingContext::layout(LayoutBox* t) {
   rowY[0] = gridTop + spacing;
   for (size_t r = 0; r < rows; ++r) rowY[r + 1] = rowY[r] + rowH[r] + spacing;
   int gridBottom = rows ? rowY[rows] : gridTop;
+  t->rowsTop = rowY[0];
+  t->rowsBottom = rows ? rowY[rows] - spacing : rowY[0];
 
   // row groups and rows
   size_t next = 0;

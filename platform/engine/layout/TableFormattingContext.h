@@ -4,6 +4,7 @@
 // (§17.5.3), captions above the grid (§17.4), cells apart by border-spacing in the
 // separated borders model (§17.6.1) or their borders merged (§17.6.2), column widths from <col> and <colgroup>, and
 // the fixed table layout (§17.5.2.1). Private to the layout.
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,18 @@
 namespace engine {
 
 class LayoutPass;
+class Element;
+
+// A <col> or <colgroup> of a table and the columns it stands for (CSS 2.1 §17.2,
+// §17.3): a group spans its <col>s, or columns of its own span when it has none.
+struct ColumnElement {
+  Element* element;
+  const BoxStyle* style;
+  const BoxStyle* group;  // a <col>'s group, if it has one
+  int first, span;
+  bool ownSpan;  // a group without <col>s
+};
+std::vector<ColumnElement> TableColumnElements(Element* table, const std::function<const BoxStyle*(Element*)>& styleOf);
 
 class TableFormattingContext {
  public:

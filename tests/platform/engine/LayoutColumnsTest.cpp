@@ -20,10 +20,16 @@ const enginetest::LayoutCase kCases[] = {
      u"<div style='column-width:200px;width:700px'><div id=a style='height:10px'></div>"
      u"<div id=b style='height:10px'></div><div id=c style='height:10px'></div></div>",
      {{u"a", "0,0,222,10"}, {u"b", "238,0,222,10"}, {u"c", "476,0,222,10"}}},
-    {"a margin at the end of a column is cut off",
+    {"a margin at the end of a column is cut off there, but counts in the balanced height",
      u"<div id=m style='column-count:2;column-gap:0;width:200px'><p id=a style='margin:0 0 20px;height:30px'></p>"
      u"<p id=b style='margin:0;height:30px'></p></div>",
-     {{u"m", "0,0,200,30"}, {u"a", "0,0,100,30"}, {u"b", "100,0,100,30"}}},
+     // 80 px of flow in two columns: 40 each, the second piece not moving into the first
+     {{u"m", "0,0,200,40"}, {u"a", "0,0,100,30"}, {u"b", "100,0,100,30"}}},
+    {"a margin ending a column does not make its piece taller than the share",
+     u"<div id=m style='column-count:2;column-gap:0;width:200px'><p id=a style='margin:0 0 60px;height:30px'></p>"
+     u"<p id=b style='margin:0;height:30px'></p></div>",
+     // a piece of 30 with 60 of margin: the share (60) is the height, not 90
+     {{u"m", "0,0,200,60"}, {u"a", "0,0,100,30"}, {u"b", "100,0,100,30"}}},
     {"one column, a zero count or an unreadable width is no multi-column layout",
      u"<div style='column-count:0;column-width:banana;width:100px'><div id=a style='height:10px'></div>"
      u"<div id=b style='height:10px'></div></div>",

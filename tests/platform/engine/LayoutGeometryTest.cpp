@@ -51,6 +51,64 @@ TEST(LayoutGeometry, InlineElementsMeasureTheirFragments) {
   EXPECT_EQ(s.bottom - s.top, 16);
 }
 
+// Empty elements and line breaks answer where they stand in the flow, also when no
+// line holds them (an anchor between two blocks): offsets and client rectangles alike.
+TEST(LayoutGeometry, EmptyElementsAndBreaksAnswerTheirPlaceInTheFlow) {
+  Page p(u"<body style='margin:8px'><div style='height:20px;margin-bottom:10px'></div>"
+         u"<a id=a name=x></a><span id=s></span><p id=p style='margin:15px 0 0 0;padding-left:30px'>ab<span id=in></span>c<br id=br>d</p>"
+         u"<div style='padding-left:4px'><div style='height:5px'></div><a id=deep name=y></a></div></body>");
+  struct Case {
+    const char16_t* id;
+    const char* offset;  // left,top,right,bottom from BODY
+  } cases[] = {
+      // between the blocks: below the first one's bottom margin, empty
+      {u"a", "8,38,8,38"},
+      {u"s", "8,38,8,38"},
+      // in a line: zero wide where it stands, a line high
+      {u"in", "54,43,54,59"},
+      {u"br", "62,43,62,59"},
+      // at the end of a block after a block, inside the padding
+      {u"deep", "12,80,12,80"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RectText(p.offset(c.id)), c.offset) << std::string(c.id, c.id + std::char_traits<char16_t>::length(c.id));
+    // the client rectangle is the same while the page is not scrolled
+    EXPECT_EQ(RectText(p.view->boundingClientRect(p.byId(c.id))), c.offset);
+  }
+}
+
+// A fieldset's legend stands across its top border with the fieldset's content below
+// it; controls showing a line of text stand on the line by that text's baseline; an
+// image button is its picture alone.
+TEST(LayoutGeometry, LegendsAndFormControlsStandWhereBrowsersPutThem) {
+  Page p(u"<body style='margin:0'>"
+         u"<fieldset id=f style='margin:0;border:2px solid;padding:0 10px 4px'><legend id=l>Acc</legend>"
+         u"<p id=p style='margin:0'>x</p></fieldset>"
+         u"<fieldset id=g style='margin:0;border:20px solid;padding:0'><legend id=m>Acc</legend></fieldset>"
+         u"<p style='margin:0'><span id=t>ab</span><input id=i size=2></p>"
+         u"<p style='margin:0'><input id=im type=image></p></body>");
+  struct Case {
+    const char16_t* id;
+    const char* offset;  // left,top,right,bottom
+  } cases[] = {
+      // as wide as its text, its middle on the 2-px border: from the top of the fieldset
+      {u"l", "12,0,36,16"},
+      // the content starts below the legend, not below the border and the legend
+      {u"p", "12,16,788,32"},
+      {u"f", "0,0,800,38"},
+      // a border taller than the legend: the legend in its middle, the content below the border
+      {u"m", "20,40,44,56"},
+      {u"g", "0,38,800,78"},
+      // the field's text (2-px border, 1-px padding) on the baseline of "ab": the line 22 high
+      {u"i", "16,78,40,100"},
+      {u"t", "0,81,16,97"},
+      // a picture that cannot be shown keeps 24 x 24, bottom on the baseline
+      {u"im", "0,100,24,124"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RectText(p.offset(c.id)), c.offset) << std::string(c.id, c.id + std::char_traits<char16_t>::length(c.id));
+}
+
 TEST(LayoutGeometry, LayoutIsRedoneOnlyAfterAChange) {
   Page p(u"<body><div id=a>text</div></body>");
   p.offset(u"a");

@@ -3,6 +3,8 @@
 // and the offset rectangles (left, top, width, height) its cells get.
 #include <gtest/gtest.h>
 
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
 namespace {
@@ -31,6 +33,17 @@ const enginetest::LayoutCase kCases[] = {
      u"<tr><td id=e style='width:300px'>q</td></tr></table>",
      {{u"a", "0,0,100,16"}, {u"b", "100,0,300,16"}, {u"c", "400,0,180,16"}, {u"d", "580,0,20,16"},
       {u"e", "0,16,100,16"}}},
+    {"what a spanning cell needs beyond its columns goes to them in proportion to their widths",
+     NO_PADDING u"<table style='border-spacing:0'><tr><td id=a>a</td><td id=b>abcdefgh</td></tr>"
+     u"<tr><td colspan=2 id=s>abcdefghijklmnopqrst</td></tr></table>",
+     // 88 px more than 8 + 64: 9 of them to the first column, 79 to the second
+     {{u"a", "0,0,17,16"}, {u"b", "17,0,143,16"}, {u"s", "0,16,160,16"}}},
+    {"narrower spans are shared out first, a wider one then in proportion to what they gave",
+     NO_PADDING u"<table style='border-spacing:0'><tr><td colspan=3 id=w>abcdefghijklmnopqrstuvwxyzabcdef</td></tr>"
+     u"<tr><td id=a>ab</td><td colspan=2 id=n>abcdefgh</td></tr><tr><td>ab</td><td id=b>a</td><td id=c>a</td></tr></table>",
+     // the span of two makes its columns 32 and 32; the span of three then gives 16 + 32 + 32 another
+     // 176 in proportion: 35, 70 and 71
+     {{u"a", "0,16,51,16"}, {u"b", "51,32,102,16"}, {u"c", "153,32,103,16"}, {u"w", "0,0,256,16"}}},
     {"fixed layout without a width of its own is the automatic layout",
      NO_PADDING u"<table style='border-spacing:0;table-layout:fixed'><col style='width:10px'><tr><td id=a>abcd</td></tr></table>",
      {{u"a", "0,0,32,16"}}},
@@ -65,6 +78,41 @@ const enginetest::LayoutCase kCollapsed[] = {
 
 TEST(LayoutTableColumns, CollapsedBordersAreMergedAndShared) {
   for (const enginetest::LayoutCase& c : kCollapsed) enginetest::ExpectPlaces(c);
+}
+
+}  // namespace
+
+namespace {
+
+// Columns and column groups have no boxes but answer the rectangle of their columns'
+// slots, from the first row's top to the last row's bottom: below a caption, inside
+// the table's border and spacing, without the spacing after the last column.
+TEST(LayoutTableColumns, ColumnsAndGroupsAnswerTheRectangleOfTheirSlots) {
+  CComPtr<engine::Document> doc = enginetest::LoadFixedMetric(
+      u"<body style='margin:0'><table style='border:1px solid;border-spacing:4px'><caption>cap</caption>"
+      u"<colgroup id=g1 span=2 style='width:20px'></colgroup>"
+      u"<colgroup id=g2><col id=c3 style='width:30px'><col id=c45 span=2 style='width:10px'></colgroup>"
+      u"<col id=past>"
+      u"<tr><td style='padding:0'>a</td><td style='padding:0'>b</td><td style='padding:0'>c</td>"
+      u"<td style='padding:0'>d</td><td style='padding:0'>e</td></tr>"
+      u"<tr><td style='padding:0'>f</td></tr></table></body>",
+      800, 600);
+  engine::LayoutView& view = doc->layout();
+  // The caption's line takes 16 px; the rows start 4 px of spacing below it inside the 1-px border.
+  struct Case {
+    const char16_t* id;
+    const char* rect;  // left,top,right,bottom
+  } cases[] = {
+      {u"g1", "5,21,49,57"},   // two columns of 20 and the spacing between them
+      {u"c3", "53,21,83,57"},
+      {u"c45", "87,21,111,57"},
+      {u"g2", "53,21,111,57"},  // the union of its columns
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(enginetest::RectText(view.boundingClientRect(doc->elementById(c.id))), c.rect)
+        << std::string(c.id, c.id + std::char_traits<char16_t>::length(c.id));
+  // A column past the table's last one has nothing to answer.
+  EXPECT_TRUE(view.clientRects(doc->elementById(u"past")).empty());
 }
 
 }  // namespace
