@@ -1,7 +1,7 @@
 // Loads, lays out, paints and hit-tests the extreme pages a person may be handed (deep
 // nesting, in the page or built through the DOM, one element of very many attributes, very
-// many siblings, some counted by :nth-child, a very large page, huge pictures drawn small,
-// selectors of many rules over many elements) and prints the
+// many siblings, some counted by :nth-child, many children appended one by one, a very large
+// page, huge pictures drawn small, selectors of many rules over many elements) and prints the
 // time and peak memory of each. Each page runs in a process of its own, so that one
 // page's memory does not count against the next and a crash is reported, not fatal:
 //   bench_HostilePagesBench [case-name-filter]
@@ -25,6 +25,7 @@
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/paint/PagePainter.h"
+#include "platform/engine/style/Cascade.h"
 #include "platform/gdi/Surface.h"
 
 using namespace engine;
@@ -67,7 +68,12 @@ void LoadLayOutPaint(const std::string& html, const std::function<void(Document*
     std::printf("  (refused)");
     return;
   }
-  if (build) build(doc);
+  if (build) {
+    const auto start = std::chrono::steady_clock::now();
+    build(doc);
+    std::printf("  built through the DOM in %.2f s",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
   std::printf("  loaded %.0f MB", ResidentMb());
   std::fflush(stdout);
   doc->layout().setViewportSize(1024, 768);
@@ -127,6 +133,18 @@ void AppendChain(Document* doc, int levels) {
   Document::InsertNode(doc->body(), top, nullptr);
 }
 
+// `count` paragraphs appended to one DIV one at a time, each styled as soon as it is in, as
+// the editor styles what an edit puts in: the cascade's forgetting on each append is the cost.
+void AppendStyledOneByOne(Document* doc, int count) {
+  Element* list = static_cast<Element*>(doc->body()->firstChild());
+  for (int i = 0; i < count; ++i) {
+    CComPtr<Element> p = doc->createElement(u"p");
+    Document::InsertNode(p, doc->createTextNode(u"x"), nullptr);
+    Document::InsertNode(list, p, nullptr);
+    doc->cascade().currentValue(p, u"color");
+  }
+}
+
 // Siblings that :nth-child and kin count.
 std::string ManySiblingsPage() {
   return "<style>p:nth-child(2n+1){color:red} p:nth-last-of-type(3n){color:blue} p:only-child{color:green}</style>"
@@ -160,6 +178,9 @@ const std::vector<Case>& Cases() {
       {"12-pictures-8192x8192", HugePicturesPage},
       {"20000-rules-30000-elements", ManyRulesPage},
       {"30000-siblings-nth-child", ManySiblingsPage},
+      {"30000-children-appended",
+       [] { return std::string("<style>div p{color:red} .note{color:blue}</style><body><div></div>"); },
+       [](Document* doc) { AppendStyledOneByOne(doc, 30000); }},
   };
   return cases;
 }

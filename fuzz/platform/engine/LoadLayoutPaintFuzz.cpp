@@ -20,11 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::LayoutView& view = doc->layout();
   view.setViewportSize(320, 240);
   view.update();
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 240);
+  // One picture for every run: the painter covers the whole view first, and a fresh 300 KB
+  // picture per run cost more (mapping, first touches, unmapping under the sanitizer)
+  // than painting into it. Runs are on libFuzzer's one thread.
+  static cairo_surface_t* const surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 240);
   HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, 320, 240});
   engine::PaintPage(doc, dc);
   GdiReleaseSurfaceDC(dc);
-  cairo_surface_destroy(surface);
   for (int y = 0; y < 240; y += 60) view.elementFromPoint(y, y);
   if (engine::Element* root = doc->documentElement()) root->outerHtml();
   return 0;

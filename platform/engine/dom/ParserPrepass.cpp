@@ -1,6 +1,8 @@
 #include "platform/engine/dom/ParserPrepass.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <string>
 #include <unordered_map>
@@ -53,6 +55,29 @@ bool IsIntegrationPoint(std::string_view n) {
   return OneOf(n, {"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
 }
 
+// Elements the parser keeps in its list of active formatting elements, to open them again
+// (as new elements) where text or an inline element follows after their parent closed.
+bool IsFormatting(std::string_view n) {
+  return OneOf(n, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
+}
+
+// Elements that put a marker in that list: what is opened again never reaches out of them.
+bool IsFormattingMarker(std::string_view n) {
+  return OneOf(n, {"applet", "caption", "marquee", "object", "td", "th", "template"});
+}
+
+// Start tags before which the parser opens the formatting elements again.
+bool Reopens(std::string_view n) {
+  return !ClosesP(n) && !OneOf(n, {"hr", "form", "plaintext", "textarea", "iframe", "noembed", "noscript", "tr",
+                                  "tbody", "thead", "tfoot", "caption", "colgroup", "col", "td", "th", "frame"});
+}
+
+// At most this many formatting elements wait to be opened again (as many as a page without
+// attributes can have): the parser opens every one of them again after each paragraph that
+// closed them, so a page opening a new one in each paragraph (each with other attributes)
+// made a number of elements quadratic in the page.
+inline constexpr size_t kMaxFormattingElements = 3 * 14;
+
 class Guard {
  public:
   Guard(const std::string& html, int depth) : m_html(html), m_depth(static_cast<size_t>(std::max(depth, 1))) {}
@@ -69,6 +94,7 @@ class Guard {
     while (i < n) {
       size_t lt = m_html.find('<', i);
       if (lt == std::string::npos || lt + 1 >= n) break;
+      if (lt > i) reopenFormatting(i);  // text
       char c = m_html[lt + 1];
       if (c == '!') {
         if (m_html.compare(lt + 2, 2, "--") == 0) {
@@ -95,14 +121,17 @@ class Guard {
         Tag tag = readTag(lt + 1);
         if (!tag.complete) break;
         i = tag.end;
+        if (!foreignContext() && Reopens(tag.name) && !OneOf(tag.name, {"html", "head", "body", "frameset"}))
+          reopenFormatting(lt);
         if (tag.attributes > kMaxParsedAttributes) takeAttributes(tag);
         if (tag.name == "plaintext") break;  // the rest of the page is its text
         if (IsRawText(tag.name)) {
           i = skipRawText(i, tag.name);
           continue;
         }
-        startTag(tag.name, tag.selfClosing, tag.end);
+        startTag(tag, tag.selfClosing, tag.end);
       } else {
+        reopenFormatting(lt);  // a '<' read as text
         i = lt + 1;
       }
     }
@@ -123,6 +152,14 @@ class Guard {
   struct Open {
     std::string name;
     bool foreign;
+    uint64_t formatting;  // its entry in m_formatting, 0 for none
+  };
+  // An entry of the parser's list of active formatting elements (a marker when name is empty).
+  struct Formatting {
+    std::string name;
+    std::string key;  // name and attributes, which tell equal elements
+    uint64_t id;
+    bool open;  // on the stack of open elements
   };
 
   size_t SkipTo(size_t from, char c) const {
@@ -223,9 +260,10 @@ class Guard {
   }
   bool currentIs(std::string_view name) const { return !m_stack.empty() && m_stack.back().name == name; }
 
-  void push(const std::string& name, bool foreign) {
+  void push(const std::string& name, bool foreign, uint64_t formatting = 0) {
     size_t at = m_stack.size();
-    m_stack.push_back({name, foreign});
+    m_stack.push_back({name, foreign, formatting});
+    if (!foreign && IsFormattingMarker(name)) m_formatting.push_back({{}, {}, 0, false});
     m_positions[name].push_back(at);
     bool boundary = foreign ? IsIntegrationPoint(name)
                             : OneOf(name, {"applet", "caption", "table", "td", "th", "marquee", "object", "template"});
@@ -236,13 +274,25 @@ class Guard {
     if (at < 0) return;
     while (m_stack.size() > static_cast<size_t>(at)) {
       const size_t i = m_stack.size() - 1;
+      const Open& closing = m_stack.back();
+      if (closing.formatting) {
+        for (auto& f : m_formatting)
+          if (f.id == closing.formatting) f.open = false;
+      } else if (!closing.foreign && IsFormattingMarker(closing.name)) {
+        while (!m_formatting.empty()) {
+          const bool marker = m_formatting.back().name.empty();
+          m_formatting.pop_back();
+          if (marker) break;
+        }
+      }
       m_positions[m_stack.back().name].pop_back();
       if (!m_boundaries.empty() && m_boundaries.back() == i) m_boundaries.pop_back();
       m_stack.pop_back();
     }
   }
 
-  void startTag(const std::string& name, bool selfClosing, size_t end) {
+  void startTag(const Tag& tag, bool selfClosing, size_t end) {
+    const std::string& name = tag.name;
     if (OneOf(name, {"html", "head", "body", "frameset"}) || IsVoid(name)) return;
     if (foreignContext()) {
       if (!BreaksOutOfForeign(name)) {
@@ -278,6 +328,17 @@ class Guard {
       if (holder < 0 || holder < top("template")) return;
       popTo(holder + 1);
     }
+    if (IsFormatting(name)) {
+      // A new A or NOBR ends the one waiting, in the list too.
+      if (name == "a" || name == "nobr")
+        for (auto it = m_formatting.rbegin(); it != m_formatting.rend() && !it->name.empty(); ++it)
+          if (it->name == name) {
+            m_formatting.erase(std::next(it).base());
+            break;
+          }
+      openFormatting(tag, end);
+      return;
+    }
     open(name, false, end);
   }
 
@@ -287,6 +348,54 @@ class Guard {
       return;
     }
     push(name, foreign);
+  }
+
+  // A formatting element past the depth bound gets its end tag at once, as deep elements do:
+  // it formats nothing and is never opened again.
+  void openFormatting(const Tag& tag, size_t end) {
+    std::string key = tag.name;
+    if (tag.attributes) key.append(m_html, tag.attributesFrom, tag.attributesTo - tag.attributesFrom);
+    // The parser keeps at most three equal entries after the last marker: the earliest goes.
+    size_t equal = 0;
+    auto earliest = m_formatting.end();
+    for (auto it = m_formatting.end(); it != m_formatting.begin();) {
+      --it;
+      if (it->name.empty()) break;
+      if (it->key == key) ++equal, earliest = it;
+    }
+    if (equal >= 3) m_formatting.erase(earliest);
+    if (m_stack.size() >= m_depth) {
+      m_edits.push_back({end, end, "</" + tag.name + ">"});
+      return;
+    }
+    const uint64_t id = ++m_formattingIds;
+    m_formatting.push_back({tag.name, std::move(key), id, true});
+    push(tag.name, false, id);
+  }
+
+  // Text and most start tags (the one at `at`) open again, inside the current element, the
+  // waiting formatting elements that closed with their parent: the depth they add counts as
+  // the page's own. Past kMaxFormattingElements waiting, the latest ones get an end tag first,
+  // which takes an element no longer open out of the parser's list.
+  void reopenFormatting(size_t at) {
+    if (m_formatting.empty() || m_formatting.back().name.empty() || m_formatting.back().open) return;
+    if (foreignContext()) return;
+    auto it = m_formatting.end();
+    while (it != m_formatting.begin() && !(it - 1)->name.empty() && !(it - 1)->open) --it;
+    size_t waiting = static_cast<size_t>(m_formatting.end() - it);
+    if (waiting > kMaxFormattingElements) {
+      std::string ends;
+      for (; waiting > kMaxFormattingElements; --waiting) {
+        ends += "</" + m_formatting.back().name + ">";
+        m_formatting.pop_back();
+      }
+      m_edits.push_back({at, at, std::move(ends)});
+      it = m_formatting.end() - static_cast<std::ptrdiff_t>(waiting);
+    }
+    for (; it != m_formatting.end(); ++it) {
+      it->open = true;
+      push(it->name, false, it->id);
+    }
   }
 
   // The tag's attributes go aside, as tags of at most kMaxParsedAttributes attributes each
@@ -312,6 +421,24 @@ class Guard {
       popTo(top(name));
       return;
     }
+    if (IsFormatting(name)) {
+      // The latest entry of that name since the last marker: one no longer open only leaves
+      // the list; an open one closes with what is above it.
+      for (auto it = m_formatting.rbegin(); it != m_formatting.rend() && !it->name.empty(); ++it) {
+        if (it->name != name) continue;
+        const bool wasOpen = it->open;
+        const uint64_t id = it->id;
+        m_formatting.erase(std::next(it).base());
+        if (wasOpen)
+          for (size_t k = m_stack.size(); k-- > 0;)
+            if (m_stack[k].formatting == id) {
+              m_stack[k].formatting = 0;
+              popTo(static_cast<long>(k));
+              break;
+            }
+        return;
+      }
+    }
     if (name == "p" || name == "button") {
       if (name == "p" ? inScope("p", {"button"}) : inScope("button")) popTo(top(name));
     } else if (name == "li") {
@@ -335,6 +462,8 @@ class Guard {
   std::vector<size_t> m_attributeStarts;  // of the last tag read
   std::vector<Edit> m_edits;
   std::vector<std::string> m_taken;
+  std::vector<Formatting> m_formatting;  // the parser's list of active formatting elements
+  uint64_t m_formattingIds = 0;
 };
 
 }  // namespace

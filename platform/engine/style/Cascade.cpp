@@ -91,7 +91,19 @@ static const std::vector<CComPtr<StyleRule>>& BuiltInRules() {
   return *rules;
 }
 
-Cascade::Cascade(Document* document) : m_document(document), m_builtInRules(BuiltInRules()) {}
+// Made on the thread that styles pages (the UI thread), as BuiltInRules; kept to the end of
+// the program.
+const Cascade::RuleIndex& Cascade::BuiltInIndex() {
+  static const RuleIndex* index = [] {
+    auto* built = new RuleIndex;
+    uint32_t order = 0;
+    for (const auto& r : BuiltInRules()) built->add(r, order++, true);
+    return built;
+  }();
+  return *index;
+}
+
+Cascade::Cascade(Document* document) : m_document(document) {}
 
 Cascade::~Cascade() {
   for (auto& [owner, sheet] : m_sheetByOwner) sheet->detach();
@@ -143,18 +155,15 @@ void Cascade::rebuildSheets() {
 }
 
 void Cascade::indexRules() {
-  m_byId.clear();
-  m_byClass.clear();
-  m_byTag.clear();
-  m_byAttribute.clear();
-  m_universal.clear();
-  m_selectorGroups.clear();
-  m_siblingCombinators = false;
-  m_emptyPseudo = false;
-  m_selectorAttributes.clear();
-  uint32_t order = 0;
-  for (const auto& r : m_builtInRules) indexRule(r, order++, true);
+  const RuleIndex& builtIn = BuiltInIndex();
+  m_index = RuleIndex();
+  m_index.firstGroup = builtIn.groupEnd();
+  // The page's rules come after the built-in ones.
+  uint32_t order = static_cast<uint32_t>(BuiltInRules().size());
   for (const auto& sheet : m_sheets) indexSheet(sheet, order);
+  m_siblingCombinators = builtIn.siblingCombinators || m_index.siblingCombinators;
+  m_emptyPseudo = builtIn.emptyPseudo || m_index.emptyPseudo;
+  m_positions = builtIn.positions || m_index.positions;
   m_indexDirty = false;
 }
 
@@ -162,10 +171,10 @@ void Cascade::indexSheet(StyleSheet* sheet, uint32_t& order) {
   if (!MediaAppliesToScreen(sheet->media())) return;
   for (const auto& imported : sheet->imports()) indexSheet(imported, order);
   for (const auto& rule : sheet->rules())
-    if (MediaAppliesToScreen(rule->media())) indexRule(rule, order++, false);
+    if (MediaAppliesToScreen(rule->media())) m_index.add(rule, order++, false);
 }
 
-void Cascade::indexRule(StyleRule* rule, uint32_t order, bool builtIn) {
+void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn) {
   const Selector* selector = rule->selector();
   if (!selector) return;
   const auto& list = selector->complexSelectors();
@@ -173,15 +182,15 @@ void Cascade::indexRule(StyleRule* rule, uint32_t order, bool builtIn) {
     const ComplexSelector& complex = list[i];
     if (complex.pseudoElement || complex.compounds.empty()) continue;
     // Rules written with the same selector share one answer per element.
-    const uint32_t group = m_selectorGroups
+    const uint32_t group = groups
                                .try_emplace(rule->selectorText() + u'\x1f' + std::u16string(1, static_cast<char16_t>(i)),
-                                            static_cast<uint32_t>(m_selectorGroups.size()))
+                                            groupEnd())
                                .first->second;
     IndexedRule entry{rule, &complex, order, builtIn, group};
     for (const auto& compound : complex.compounds) {
       if (compound.toLeft == CompoundSelector::Combinator::NextSibling ||
           compound.toLeft == CompoundSelector::Combinator::FollowingSibling)
-        m_siblingCombinators = true;
+        siblingCombinators = true;
       for (const auto& s : compound.simples) noteSelectorNeeds(s);
     }
     const SimpleSelector* id = nullptr;
@@ -194,28 +203,38 @@ void Cascade::indexRule(StyleRule* rule, uint32_t order, bool builtIn) {
       if (s.kind == SimpleSelector::Kind::Class && !cls) cls = &s;
       if (s.kind == SimpleSelector::Kind::Type && !type) type = &s;
     }
-    if (id) m_byId[id->name].push_back(entry);
-    else if (cls) m_byClass[cls->name].push_back(entry);
-    else if (type) m_byTag[type->name].push_back(entry);
-    else if (attribute) m_byAttribute[attribute->name].push_back(entry);
-    else m_universal.push_back(entry);
+    if (id) byId[id->name].push_back(entry);
+    else if (cls) byClass[cls->name].push_back(entry);
+    else if (type) byTag[type->name].push_back(entry);
+    else if (attribute) byAttribute[attribute->name].push_back(entry);
+    else universal.push_back(entry);
   }
 }
 
 // The attributes and the content a selector reads, beyond id and class.
-void Cascade::noteSelectorNeeds(const SimpleSelector& simple) {
+void Cascade::RuleIndex::noteSelectorNeeds(const SimpleSelector& simple) {
   using Pseudo = SimpleSelector::Pseudo;
-  if (simple.kind == SimpleSelector::Kind::Attribute) m_selectorAttributes.insert(MarkupAttributeName(simple.name));
+  if (simple.kind == SimpleSelector::Kind::Attribute) attributes.insert(MarkupAttributeName(simple.name));
   if (simple.kind != SimpleSelector::Kind::PseudoClass) return;
   switch (simple.pseudo) {
-    case Pseudo::Empty: m_emptyPseudo = true; break;
-    case Pseudo::Link: m_selectorAttributes.insert(u"href"); break;
-    case Pseudo::Lang: m_selectorAttributes.insert(u"lang"); break;
+    case Pseudo::Empty: emptyPseudo = true; break;
+    case Pseudo::FirstChild:
+    case Pseudo::LastChild:
+    case Pseudo::OnlyChild:
+    case Pseudo::FirstOfType:
+    case Pseudo::LastOfType:
+    case Pseudo::OnlyOfType:
+    case Pseudo::NthChild:
+    case Pseudo::NthLastChild:
+    case Pseudo::NthOfType:
+    case Pseudo::NthLastOfType: positions = true; break;
+    case Pseudo::Link: attributes.insert(u"href"); break;
+    case Pseudo::Lang: attributes.insert(u"lang"); break;
     case Pseudo::Enabled:
-    case Pseudo::Disabled: m_selectorAttributes.insert(u"disabled"); break;
+    case Pseudo::Disabled: attributes.insert(u"disabled"); break;
     case Pseudo::Checked:
-      m_selectorAttributes.insert(u"checked");
-      m_selectorAttributes.insert(u"selected");
+      attributes.insert(u"checked");
+      attributes.insert(u"selected");
       break;
     case Pseudo::Not:
       for (const auto& s : simple.negation) noteSelectorNeeds(s);
@@ -278,9 +297,10 @@ void Cascade::build(Element* element, ElementStyle& out, bool winnersOnly, bool 
   if (inPage) {
     // The answer of each selector group asked for this element: a stamp of this build marks
     // those known.
-    if (m_groupStamp.size() < m_selectorGroups.size()) {
-      m_groupStamp.resize(m_selectorGroups.size(), 0);
-      m_groupMatches.resize(m_selectorGroups.size(), false);
+    const size_t groups = std::max(m_index.groupEnd(), BuiltInIndex().groupEnd());
+    if (m_groupStamp.size() < groups) {
+      m_groupStamp.resize(groups, 0);
+      m_groupMatches.resize(groups, false);
     }
     const uint64_t stamp = ++m_buildStamp;
     auto consider = [&](const std::vector<IndexedRule>& list) {
@@ -292,12 +312,20 @@ void Cascade::build(Element* element, ElementStyle& out, bool winnersOnly, bool 
         if (m_groupMatches[r.group]) matches.push_back({&r, r.selector->specificity});
       }
     };
-    auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>>& map, const std::u16string& key) {
-      auto it = map.find(key);
-      if (it != map.end()) consider(it->second);
+    const RuleIndex& builtIn = BuiltInIndex();
+    const RuleIndex* const indexes[] = {&builtIn, &m_index};
+    // The lists of both indexes for the key.
+    auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>> RuleIndex::*map,
+                      const std::u16string& key) {
+      for (const RuleIndex* index : indexes) {
+        const auto& m = index->*map;
+        if (m.empty()) continue;
+        auto it = m.find(key);
+        if (it != m.end()) consider(it->second);
+      }
     };
     std::u16string id = element->attribute(u"id");
-    if (!id.empty()) lookup(m_byId, id);
+    if (!id.empty()) lookup(&RuleIndex::byId, id);
     std::u16string classes = element->attribute(u"class");
     std::set<std::u16string> seen;
     size_t pos = 0;
@@ -307,14 +335,15 @@ void Cascade::build(Element* element, ElementStyle& out, bool winnersOnly, bool 
       while (end < classes.size() && !(classes[end] == u' ' || classes[end] == u'\t' || classes[end] == u'\n' || classes[end] == u'\r' || classes[end] == u'\f')) ++end;
       if (end > pos) {
         std::u16string c = classes.substr(pos, end - pos);
-        if (seen.insert(c).second) lookup(m_byClass, c);
+        if (seen.insert(c).second) lookup(&RuleIndex::byClass, c);
       }
       pos = end;
     }
-    lookup(m_byTag, Lower(element->localName()));
-    if (!m_byAttribute.empty())
-      for (const auto& a : element->attributes()) lookup(m_byAttribute, Lower(a.name));
-    consider(m_universal);
+    lookup(&RuleIndex::byTag, Lower(element->localName()));
+    if (!builtIn.byAttribute.empty() || !m_index.byAttribute.empty())
+      for (const auto& a : element->attributes()) lookup(&RuleIndex::byAttribute, Lower(a.name));
+    consider(builtIn.universal);
+    consider(m_index.universal);
     if (winnersOnly) {
       // Strongest first (the declarations of each rule are read last first below), so that
       // a declaration of a name already declared with the same importance, which can win
@@ -533,6 +562,28 @@ void Cascade::forgetFromChanged(Node* node) {
     for (Node* s = node->nextSibling(); s; s = s->nextSibling()) forgetSubtree(s);
 }
 
+// A child coming or going changes, of what selectors read, only whether its parent is
+// empty, the places of its siblings (and so, through descendant combinators, what matches
+// under them) and, through + and ~, what its later siblings follow. The rest of the
+// parent's subtree keeps its cascades: appending children one by one costs each append its
+// own child, not the parent's whole content again.
+void Cascade::forgetForChildList(Node* parent, Node* child) {
+  if (m_cache.empty()) return;
+  if (parent->kind() == NodeKind::Element) m_cache.erase(static_cast<Element*>(parent));
+  // What follows the parent through + and ~ may ask whether it is empty.
+  if (m_emptyPseudo && m_siblingCombinators)
+    for (Node* s = parent->nextSibling(); s; s = s->nextSibling()) forgetSubtree(s);
+  // A child leaving the page takes its kept cascades along (its address may be reused); one
+  // coming in has none, unless it is an element of the page moving within it.
+  forgetSubtree(child);
+  if (m_positions) {
+    for (Node* s = parent->firstChild(); s; s = s->nextSibling())
+      if (s != child) forgetSubtree(s);
+  } else if (m_siblingCombinators) {
+    for (Node* s = child->nextSibling(); s; s = s->nextSibling()) forgetSubtree(s);
+  }
+}
+
 // While the sheets or their index are out of date, every kept cascade goes at the
 // next question anyway (styleOf), so the narrower forgetting below may rely on the
 // index's record of what selectors read.
@@ -540,13 +591,13 @@ void Cascade::nodeInserted(Node* parent, Node* child, size_t) {
   // Sheets and kept styles are of the page only: a tree built outside it costs nothing here.
   if (!m_document->contains(parent)) return;
   if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
-  forgetFromChanged(parent);
+  forgetForChildList(parent, child);
 }
 
 void Cascade::nodeWillBeRemoved(Node* parent, Node* child, size_t) {
   if (!m_document->contains(parent)) return;
   if (touchesSheets(child) || (parent->asElement() && parent->asElement()->is(u"style"))) m_sheetsDirty = true;
-  forgetFromChanged(parent);
+  forgetForChildList(parent, child);
 }
 
 void Cascade::attributeChanged(Element* element, const std::u16string& name) {
@@ -555,7 +606,9 @@ void Cascade::attributeChanged(Element* element, const std::u16string& name) {
     return;
   }
   std::u16string key = Lower(name);
-  if (key == u"class" || key == u"id" || key == u"style" || m_selectorAttributes.count(key)) forgetFromChanged(element);
+  if (key == u"class" || key == u"id" || key == u"style" || m_index.attributes.count(key) ||
+      BuiltInIndex().attributes.count(key))
+    forgetFromChanged(element);
 }
 
 // Selectors read no text, except whether there is any (:empty).

@@ -115,6 +115,26 @@ class Cascade final : public MutationObserver {
     bool builtIn;
     uint32_t group;  // of the rules whose selector reads the same
   };
+  // Rules by the id, class or tag their rightmost compound asks for, and what their
+  // selectors look at besides the element and its ancestors.
+  struct RuleIndex {
+    std::unordered_map<std::u16string, std::vector<IndexedRule>> byId, byClass, byTag, byAttribute;
+    std::vector<IndexedRule> universal;
+    // Selector groups by selector text and place in the list, numbered from firstGroup.
+    std::unordered_map<std::u16string, uint32_t> groups;
+    uint32_t firstGroup = 0;
+    bool siblingCombinators = false;
+    bool emptyPseudo = false;
+    bool positions = false;  // :first-child, :nth-of-type and kin
+    std::set<std::u16string> attributes;  // lower case
+
+    uint32_t groupEnd() const { return firstGroup + static_cast<uint32_t>(groups.size()); }
+    void add(StyleRule* rule, uint32_t order, bool builtIn);
+    void noteSelectorNeeds(const SimpleSelector& simple);
+    };
+  // The built-in rules, indexed once for every page (they are the same for all).
+  static const RuleIndex& BuiltInIndex();
+
   struct ElementStyle {
     DeclaredValues values;    // rules, inline and runtime style
     DeclaredValues defaults;  // the built-in defaults
@@ -124,7 +144,6 @@ class Cascade final : public MutationObserver {
   void rebuildSheets();
   void indexRules();
   void indexSheet(StyleSheet* sheet, uint32_t& order);
-  void indexRule(StyleRule* rule, uint32_t order, bool builtIn);
   // inPageKnown: the caller knows the element is in the page.
   ElementStyle& styleOf(Element* element, bool inPageKnown = false);
   bool isInPage(Element* element, bool known) const;
@@ -133,30 +152,28 @@ class Cascade final : public MutationObserver {
   void build(Element* element, ElementStyle& out, bool winnersOnly, bool inPage);
   std::u16string valueOf(Element* element, const std::u16string& key);
   bool touchesSheets(Node* node) const;
-  void noteSelectorNeeds(const SimpleSelector& simple);
   // Forgets the kept cascades of node's elements and of those of its later siblings.
   void forgetSubtree(Node* root);
   void forgetFromChanged(Node* node);
+  // The same for child going into parent's child list or out of it.
+  void forgetForChildList(Node* parent, Node* child);
 
   Document* m_document;
   std::vector<CComPtr<StyleSheet>> m_sheets;
   std::unordered_map<Element*, CComPtr<StyleSheet>> m_sheetByOwner;
   bool m_sheetsDirty = true;
   bool m_indexDirty = true;
-  std::vector<CComPtr<StyleRule>> m_builtInRules;
-  // Rules by the id, class or tag their rightmost compound asks for.
-  std::unordered_map<std::u16string, std::vector<IndexedRule>> m_byId, m_byClass, m_byTag, m_byAttribute;
-  std::vector<IndexedRule> m_universal;
-  // Selector groups by selector text and place in the list; what each answered in the
-  // build stamped last.
-  std::unordered_map<std::u16string, uint32_t> m_selectorGroups;
+  // The page's rules (the built-in ones are in BuiltInIndex()).
+  RuleIndex m_index;
+  // What each selector group (built-in and the page's) answered in the build stamped last.
   std::vector<uint64_t> m_groupStamp;
   std::vector<bool> m_groupMatches;
   uint64_t m_buildStamp = 0;
-  // What the indexed selectors look at besides the element and its ancestors.
+  // Whether the built-in or the page's selectors look at earlier siblings, at :empty or at
+  // places among siblings.
   bool m_siblingCombinators = false;
   bool m_emptyPseudo = false;
-  std::set<std::u16string> m_selectorAttributes;  // lower case
+  bool m_positions = false;
   std::unordered_map<const Element*, std::unique_ptr<ElementStyle>> m_cache;
   std::unique_ptr<ElementStyle> m_detached;  // the last element asked for outside the page
   uint64_t m_generation = 0;

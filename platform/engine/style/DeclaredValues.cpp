@@ -53,13 +53,14 @@ const DeclaredEntry* DeclaredValues::winner(std::u16string_view key) const {
 }
 
 std::u16string DeclaredValues::value(std::u16string_view key) const {
-  const std::vector<std::u16string>& longhands = ShorthandLonghands(key);
+  if (m_entries.empty()) return {};
+  const std::vector<std::u16string>& longhands = ShorthandLonghandKeys(key);
   const DeclaredEntry* exact = winner(key);
   if (longhands.empty()) return exact ? exact->value : std::u16string();
   std::vector<std::u16string> values;
   bool allFromExact = exact != nullptr;
   for (const auto& l : longhands) {
-    const DeclaredEntry* w = winner(PropertyKey(l));
+    const DeclaredEntry* w = winner(l);
     if (!w) return {};
     if (!exact || w->source != exact->source) allFromExact = false;
     values.push_back(w->value);

@@ -53,6 +53,9 @@ std::u16string PresentationalHint(Element* e, std::u16string_view key) {
   };
   const std::u16string& tag = e->localName();
   bool cell = tag == u"td" || tag == u"th";
+  // Hints come from the element's own attributes, except a cell's from its table's: the
+  // common element without attributes is answered before the tests of every hint.
+  if (!cell && e->attributes().empty()) return {};
   if (key == k.width && (tag == u"img" || tag == u"table" || cell || tag == u"col" || tag == u"hr" ||
                          tag == u"iframe" || tag == u"object" || tag == u"embed" || tag == u"canvas"))
     return lengthAttr(u"width");

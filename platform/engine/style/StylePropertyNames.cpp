@@ -1,9 +1,10 @@
 #include "platform/engine/style/StylePropertyNames.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/style/CssCalc.h"
@@ -116,6 +117,7 @@ struct Shorthand {
   std::u16string name;
   ShorthandKind kind;
   std::vector<std::u16string> longhands;
+  std::vector<std::u16string> longhandKeys;  // PropertyKey of each longhand
 };
 
 const std::vector<Shorthand>& Shorthands() {
@@ -126,41 +128,55 @@ const std::vector<Shorthand>& Shorthands() {
       for (const char16_t* side : {u"top", u"right", u"bottom", u"left"}) v.push_back(prefix + side + suffix);
       return v;
     };
-    t.push_back({u"margin", ShorthandKind::Box, sides(u"margin-", u"")});
-    t.push_back({u"padding", ShorthandKind::Box, sides(u"padding-", u"")});
-    t.push_back({u"border-width", ShorthandKind::Box, sides(u"border-", u"-width")});
-    t.push_back({u"border-style", ShorthandKind::Box, sides(u"border-", u"-style")});
-    t.push_back({u"border-color", ShorthandKind::Box, sides(u"border-", u"-color")});
+    t.push_back({u"margin", ShorthandKind::Box, sides(u"margin-", u""), {}});
+    t.push_back({u"padding", ShorthandKind::Box, sides(u"padding-", u""), {}});
+    t.push_back({u"border-width", ShorthandKind::Box, sides(u"border-", u"-width"), {}});
+    t.push_back({u"border-style", ShorthandKind::Box, sides(u"border-", u"-style"), {}});
+    t.push_back({u"border-color", ShorthandKind::Box, sides(u"border-", u"-color"), {}});
     for (const char16_t* side : {u"top", u"right", u"bottom", u"left"}) {
       std::u16string b = std::u16string(u"border-") + side;
-      t.push_back({b, ShorthandKind::WidthStyleColor, {b + u"-width", b + u"-style", b + u"-color"}});
+      t.push_back({b, ShorthandKind::WidthStyleColor, {b + u"-width", b + u"-style", b + u"-color"}, {}});
     }
     std::vector<std::u16string> all;
     for (const char16_t* side : {u"top", u"right", u"bottom", u"left"})
       for (const char16_t* part : {u"-width", u"-style", u"-color"})
         all.push_back(std::u16string(u"border-") + side + part);
-    t.push_back({u"border", ShorthandKind::Border, all});
-    t.push_back({u"outline", ShorthandKind::WidthStyleColor, {u"outline-width", u"outline-style", u"outline-color"}});
+    t.push_back({u"border", ShorthandKind::Border, all, {}});
+    t.push_back(
+        {u"outline", ShorthandKind::WidthStyleColor, {u"outline-width", u"outline-style", u"outline-color"}, {}});
     t.push_back({u"list-style", ShorthandKind::ListStyle,
-                 {u"list-style-type", u"list-style-position", u"list-style-image"}});
+                 {u"list-style-type", u"list-style-position", u"list-style-image"}, {}});
     t.push_back({u"background", ShorthandKind::Background,
                  {u"background-color", u"background-image", u"background-repeat", u"background-attachment",
-                  u"background-position"}});
+                  u"background-position"}, {}});
     t.push_back({u"font", ShorthandKind::Font,
-                 {u"font-style", u"font-variant", u"font-weight", u"font-size", u"line-height", u"font-family"}});
+                 {u"font-style", u"font-variant", u"font-weight", u"font-size", u"line-height", u"font-family"}, {}});
+    for (auto& s : t)
+      for (const auto& l : s.longhands) s.longhandKeys.push_back(PropertyKey(l));
     return t;
   }();
   return table;
 }
 
+// Every property the cascade reads asks whether it is a shorthand, for every element: the
+// answer comes from a table sorted once by key, without building a string per question.
 const Shorthand* FindShorthand(std::u16string_view key) {
-  static const std::unordered_map<std::u16string, const Shorthand*> byKey = [] {
-    std::unordered_map<std::u16string, const Shorthand*> m;
-    for (const auto& s : Shorthands()) m[PropertyKey(s.name)] = &s;
-    return m;
+  using Entry = std::pair<std::u16string, const Shorthand*>;
+  static const std::vector<Entry> byKey = [] {
+    std::vector<Entry> v;
+    for (const auto& s : Shorthands()) v.emplace_back(PropertyKey(s.name), &s);
+    std::sort(v.begin(), v.end());
+    return v;
   }();
-  auto it = byKey.find(std::u16string(key));
-  return it == byKey.end() ? nullptr : it->second;
+  static const auto [shortest, longest] = [] {
+    size_t lo = SIZE_MAX, hi = 0;
+    for (const auto& [k, s] : byKey) lo = std::min(lo, k.size()), hi = std::max(hi, k.size());
+    return std::pair{lo, hi};
+  }();
+  if (key.size() < shortest || key.size() > longest) return nullptr;
+  auto it = std::lower_bound(byKey.begin(), byKey.end(), key,
+                             [](const Entry& e, std::u16string_view k) { return std::u16string_view(e.first) < k; });
+  return it != byKey.end() && it->first == key ? it->second : nullptr;
 }
 
 bool EqualsAscii(std::u16string_view a, std::u16string_view b) {
@@ -459,18 +475,26 @@ const std::vector<std::u16string>& StylePropertyScriptingNames() {
 }
 
 bool IsInheritedProperty(std::u16string_view key) {
-  static const std::unordered_set<std::u16string> keys = [] {
-    std::unordered_set<std::u16string> s;
-    for (const char16_t* css : kInherited) s.insert(PropertyKey(css));
-    return s;
+  static const std::vector<std::u16string> keys = [] {
+    std::vector<std::u16string> v;
+    for (const char16_t* css : kInherited) v.push_back(PropertyKey(css));
+    std::sort(v.begin(), v.end());
+    return v;
   }();
-  return keys.count(std::u16string(key)) != 0;
+  return std::binary_search(keys.begin(), keys.end(), key,
+                            [](std::u16string_view a, std::u16string_view b) { return a < b; });
 }
 
 const std::vector<std::u16string>& ShorthandLonghands(std::u16string_view key) {
   static const std::vector<std::u16string> none;
   const Shorthand* s = FindShorthand(key);
   return s ? s->longhands : none;
+}
+
+const std::vector<std::u16string>& ShorthandLonghandKeys(std::u16string_view key) {
+  static const std::vector<std::u16string> none;
+  const Shorthand* s = FindShorthand(key);
+  return s ? s->longhandKeys : none;
 }
 
 std::vector<LonghandValue> ExpandShorthand(std::u16string_view key, std::u16string_view value) {

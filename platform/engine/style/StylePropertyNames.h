@@ -34,6 +34,8 @@ const std::vector<std::u16string>& StylePropertyScriptingNames();
 bool IsInheritedProperty(std::u16string_view key);
 // The longhand CSS names a shorthand sets, in order; empty for a longhand.
 const std::vector<std::u16string>& ShorthandLonghands(std::u16string_view key);
+// The same longhands as property keys (PropertyKey), in the same order.
+const std::vector<std::u16string>& ShorthandLonghandKeys(std::u16string_view key);
 
 struct LonghandValue {
   std::u16string name;  // CSS name of the longhand

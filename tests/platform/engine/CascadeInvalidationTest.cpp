@@ -154,6 +154,36 @@ TEST(CascadeInvalidation, KeptValuesAgreeWithAFreshCascadeAfterRandomEdits) {
   }
 }
 
+// Without selectors that count places among siblings, a child coming or going forgets only
+// its parent, itself and, through + and ~, what follows it: the same random edits over sheets
+// reading siblings and emptiness, and over one reading only ancestors.
+TEST(CascadeInvalidation, ChildListChangesWithoutPlaceSelectorsKeepTheRestRight) {
+  const std::u16string page(kPage);
+  const size_t from = page.find(u"<style>") + 7, to = page.find(u"</style>");
+  const char16_t* sheets[] = {
+      u".a + p { color: blue } .b ~ li { background-color: yellow } .a ~ div span { font-size: 20px }"
+      u"p:empty { background-color: gray } div:empty + p { text-decoration: underline }"
+      u"div:empty ~ p em { font-weight: 900 } li:empty { font-size: 5px } #x > li { margin-left: 4px }",
+      u"#x > li { font-size: 11px } #y em { text-decoration: line-through } div.b p { font-weight: 300 }"
+      u"ul li.c { color: teal } .a span { color: navy } div p em { margin-left: 7px } .c { font-size: 2em }",
+  };
+  for (const char16_t* sheet : sheets) {
+    const std::u16string html = page.substr(0, from) + sheet + page.substr(to);
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      CComPtr<Document> doc = Load(html);
+      std::mt19937 rng(seed);
+      ASSERT_EQ("", FirstDifference(doc));
+      std::string history;
+      for (int step = 0; step < 60; ++step) {
+        history += Mutate(doc, rng) + "; ";
+        std::string difference = FirstDifference(doc);
+        ASSERT_EQ("", difference) << Narrow(sheet).substr(0, 20) << " seed " << seed << " step " << step
+                                  << " after: " << history;
+      }
+    }
+  }
+}
+
 // Reading values between edits matters: values kept before an edit must go when
 // the edit reaches them, those read only afterwards are fresh anyway.
 TEST(CascadeInvalidation, ValuesKeptBeforeAnEditFollowIt) {

@@ -4,6 +4,7 @@
 // for one tag of 100,000 attributes (the hostile-pages benchmark measures both).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/engine/dom/Element.h"
@@ -105,6 +106,37 @@ TEST(ParserPrepass, PagesBuildAsTheNestingCutBuildsThem) {
   };
   for (const auto& page : same) check(page, true);
   for (const auto& page : sameText) check(page, false);
+}
+
+// The parser opens formatting elements again (as new elements) where text follows after their
+// paragraph closed. Each repetition below nests five levels deeper in the parser's tree, while
+// the tags nest one level deeper: 40 of them (800 bytes) reached past the nesting cut, and
+// with new attributes in every paragraph the parser opened again all the formatting elements
+// of the earlier ones: 1,000 paragraphs (17 KB) made half a million elements.
+TEST(ParserPrepass, FormattingElementsOpenedAgainCountAndStayFew) {
+  // Depth: the pass counts the elements opened again, so the tree stays within its depth.
+  const std::string reopened = "<body>" + Repeat("<p><b><i><u><s><ul>x", 40);
+  const std::string guarded = Guarded(reopened, 40);
+  ASSERT_NE(guarded, reopened);
+  CComPtr<Document> doc = Load(Utf8ToUtf16(guarded));
+  int deepest = 0;
+  for (Element* e : ElementsUnder(doc->body())) {
+    int depth = 0;
+    for (Node* n = e; n && n != doc->body(); n = n->parent()) ++depth;
+    deepest = std::max(deepest, depth);
+  }
+  EXPECT_LE(deepest, 40 + 5);
+  const std::u16string text = doc->body()->innerText();
+  EXPECT_EQ(std::count(text.begin(), text.end(), u'x'), 40);
+
+  // Count: every paragraph opens a B of its own; the ones waiting to be opened again are few.
+  std::string paragraphs = "<body>";
+  for (int i = 0; i < 400; ++i) paragraphs += "<p><b id=b" + std::to_string(i) + ">x" + std::to_string(i) + "</p>";
+  CComPtr<Document> page = Load(Utf8ToUtf16(paragraphs));
+  const size_t elements = ElementsUnder(page->body()).size();
+  EXPECT_LT(elements, 400u * 50u);  // 80,600 without the bound
+  const std::u16string all = page->body()->innerText();
+  for (int i : {0, 1, 200, 399}) EXPECT_NE(all.find(u"x" + Utf8ToUtf16(std::to_string(i))), std::u16string::npos) << i;
 }
 
 TEST(ParserPrepass, TagsWithVeryManyAttributesKeepThemAll) {
