@@ -73,6 +73,10 @@ function(qv_bench)
     get_filename_component(name ${source} NAME_WE)
     add_executable(bench_${name} ${source})
     target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    # The compiler cache rewrites source paths relative to the build, so a benchmark is told
+    # where the sources and their fixture pages are.
+    target_compile_definitions(bench_${name} PRIVATE QV_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                               QV_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   endforeach()
 endfunction()
 

@@ -28,7 +28,7 @@ const std::string& PageUtf8(std::size_t bytes) {
   auto found = made.find(bytes);
   if (found != made.end()) return found->second;
   const std::filesystem::path dir =
-      std::filesystem::path(__FILE__).parent_path() / "../../tests/fixtures/pages";
+      std::filesystem::path(QV_FIXTURES_DIR) / "pages";
   std::vector<std::string> pages;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     std::ifstream in(e.path(), std::ios::binary);
