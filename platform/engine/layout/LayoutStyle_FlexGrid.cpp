@@ -230,6 +230,46 @@ std::vector<std::u16string> ParseAreas(std::u16string_view v) {
   return rows;
 }
 
+// The template form of grid-template (and of grid): "rows / columns", or rows of area
+// strings, each with its size after it (auto when none), then "/ columns". False when
+// the value is none of these.
+bool SplitTemplate(std::u16string_view v, std::u16string& rows, std::u16string& columns,
+                   std::vector<std::u16string>& areas) {
+  size_t slash = std::u16string_view::npos;
+  int depth = 0;
+  char16_t quote = 0;
+  for (size_t i = 0; i < v.size() && slash == std::u16string_view::npos; ++i) {
+    char16_t c = v[i];
+    if (quote) quote = c == quote ? 0 : quote;
+    else if (c == u'"' || c == u'\'') quote = c;
+    else if (c == u'(') ++depth;
+    else if (c == u')' && depth > 0) --depth;
+    else if (c == u'/' && depth == 0) slash = i;
+  }
+  if (slash == std::u16string_view::npos) return false;
+  std::u16string_view before = v.substr(0, slash);
+  columns = std::u16string(v.substr(slash + 1));
+  if (before.find_first_of(u"\"'") == std::u16string_view::npos) {
+    rows = std::u16string(before);
+    return true;
+  }
+  // Each string starts a row; a size between it and the next string is that row's.
+  rows.clear();
+  areas = ParseAreas(before);
+  size_t i = 0;
+  for (size_t row = 0; row < areas.size(); ++row) {
+    size_t open = before.find_first_of(u"\"'", i);
+    size_t close = before.find(before[open], open + 1);
+    size_t next = before.find_first_of(u"\"'", close + 1);
+    std::u16string size;
+    for (const auto& w : Words(before.substr(close + 1, next == std::u16string_view::npos ? next : next - close - 1)))
+      if (w.front() != u'[') size = w;
+    rows += (rows.empty() ? u"" : u" ") + (size.empty() ? std::u16string(u"auto") : size);
+    i = close + 1;
+  }
+  return true;
+}
+
 // A gap length: "normal" is none, percentages resolve against nothing here.
 int ParseGap(const std::u16string& v, const LengthContext& context) {
   Length l;
@@ -320,6 +360,17 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
                               kTemplateAreas = PropertyKey(u"grid-template-areas");
   std::u16string columns = r.get(kTemplateColumns), rows = r.get(kTemplateRows);
   s.gridAreas = ParseAreas(r.get(kTemplateAreas));
+  // The shorthands fill what the longhands leave; grid in its auto-flow form is not a template.
+  static const std::u16string kTemplate = PropertyKey(u"grid-template"), kGrid = PropertyKey(u"grid");
+  std::u16string shorthand = r.get(kTemplate);
+  if (shorthand.empty() && Lower(r.get(kGrid)).find(u"auto-flow") == std::u16string::npos) shorthand = r.get(kGrid);
+  std::u16string shortRows, shortColumns;
+  std::vector<std::u16string> shortAreas;
+  if (SplitTemplate(shorthand, shortRows, shortColumns, shortAreas)) {
+    if (rows.empty()) rows = shortRows;
+    if (columns.empty()) columns = shortColumns;
+    if (s.gridAreas.empty()) s.gridAreas = std::move(shortAreas);
+  }
   std::u16string msColumns = r.get(kColumns), msRows = r.get(kRows);
   // A container with only -ms-grid tracks places its items the -ms-grid way.
   s.standardGrid = !columns.empty() || !rows.empty() || !s.gridAreas.empty() || (msColumns.empty() && msRows.empty());

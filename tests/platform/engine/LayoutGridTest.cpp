@@ -194,6 +194,16 @@ const enginetest::LayoutCase kAutoCases[] = {
      u"<div style='grid-row:1;grid-column:2'></div><div style='grid-row:1;grid-column:span 2'></div>"
      u"<div id=d style='grid-row:1'></div></div>",
      {{u"w", "200,0,200,10"}, {u"s", "400,0,100,10"}, {u"d", "0,10,100,10"}}},
+    {"grid-template gives rows / columns; grid in its template form the same",
+     u"<div style='display:grid;width:300px;grid-template:10px 20px / 100px 1fr'>"
+     u"<div id=a></div><div id=b></div><div id=c></div></div>"
+     u"<div style='display:grid;width:300px;grid:5px / repeat(3, 1fr)'><div></div><div id=d></div></div>",
+     {{u"a", "0,0,100,10"}, {u"b", "100,0,200,10"}, {u"c", "0,10,100,20"}, {u"d", "100,30,100,5"}}},
+    {"grid-template with areas: each string a row, its size after it, the columns after the slash",
+     u"<div style='display:grid;width:300px;grid-template:\"h h\" 10px [x] \"s m\" / 50px calc(100% / 2)'>"
+     u"<div id=m style='grid-area:m'></div><div id=h style='grid-area:h'></div>"
+     u"<div id=s style='grid-area:s;height:7px'></div></div>",
+     {{u"h", "0,0,200,10"}, {u"s", "0,10,50,7"}, {u"m", "50,10,150,7"}}},
     {"unreadable: auto-fill of content-sized tracks, two auto repetitions, a wrong flow keyword",
      u"<div style='display:grid;width:300px;grid-template-columns:repeat(auto-fill, auto);"
      u"grid-auto-flow:sideways;grid-auto-rows:10px'><div id=a></div><div id=b></div></div>"
