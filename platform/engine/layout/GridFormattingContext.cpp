@@ -256,10 +256,11 @@ class Occupancy {
   std::vector<std::vector<bool>> m_taken;
 };
 
-// §8.5 Grid Item Placement Algorithm, sparse and by rows: items with both places,
-// then those locked to a row, then the rest in order behind a cursor.
+// §8.5 Grid Item Placement Algorithm by rows (the column flow swaps the axes before and
+// after): items with both places, then those locked to a row, then the rest in order
+// behind a cursor, which dense packing brings back to the start for every item.
 void PlaceItems(std::vector<GridItem>& items, std::vector<bool>& autoRow, std::vector<bool>& autoColumn,
-                int columnCount) {
+                int columnCount, bool dense) {
   int columns = std::max(1, columnCount);
   for (size_t i = 0; i < items.size(); ++i)
     if (!autoColumn[i]) columns = std::max(columns, items[i].column + items[i].columnSpan);
@@ -269,18 +270,28 @@ void PlaceItems(std::vector<GridItem>& items, std::vector<bool>& autoRow, std::v
   for (size_t i = 0; i < items.size(); ++i)
     if (!autoRow[i] && !autoColumn[i])
       taken.take(items[i].row, items[i].column, items[i].rowSpan, items[i].columnSpan);
+  // Sparse packing keeps each row's items locked to it in their order.
+  std::vector<int> rowCursor;
   for (size_t i = 0; i < items.size(); ++i) {
     if (autoRow[i] || !autoColumn[i]) continue;
     GridItem& it = items[i];
-    int c = 0;
-    while (c + it.columnSpan < columns && !taken.fits(it.row, c, it.rowSpan, it.columnSpan)) ++c;
+    if (rowCursor.size() <= static_cast<size_t>(it.row)) rowCursor.resize(it.row + 1, 0);
+    auto search = [&](int c) {
+      while (c + it.columnSpan < columns && !taken.fits(it.row, c, it.rowSpan, it.columnSpan)) ++c;
+      return std::min(c, columns - it.columnSpan);
+    };
+    int c = search(dense ? 0 : rowCursor[it.row]);
+    // The grid here keeps its columns: a row with no room past its items looks from the start.
+    if (!taken.fits(it.row, c, it.rowSpan, it.columnSpan)) c = search(0);
     it.column = c;
-    taken.take(it.row, c, it.rowSpan, it.columnSpan);
+    taken.take(it.row, it.column, it.rowSpan, it.columnSpan);
+    rowCursor[it.row] = it.column + it.columnSpan;
   }
   int cursorRow = 0, cursorColumn = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     if (!autoRow[i]) continue;
     GridItem& it = items[i];
+    if (dense) cursorRow = 0, cursorColumn = 0;
     if (!autoColumn[i]) {
       if (it.column < cursorColumn) ++cursorRow;
       cursorColumn = it.column;
@@ -304,6 +315,67 @@ void PlaceItems(std::vector<GridItem>& items, std::vector<bool>& autoRow, std::v
   }
 }
 
+// A track's size where it does not wait for content or free room: its length, else
+// the least of its minmax(), else nothing (§7.2.3.2, counting auto repetitions).
+int FixedSize(const GridTrack& t, int room) {
+  if (t.kind == GridTrack::Kind::Length) return std::max(0, t.length.resolve(room, 0));
+  if (t.hasMin) return std::max(0, t.min.resolve(room, 0));
+  return 0;
+}
+
+// The template list with its auto repetitions written out: as many as fit in
+// available (-1: unknown, then one) with the other tracks and the gaps, at least one.
+// first and count give the repeated tracks' place in the list.
+std::vector<GridTrack> ExpandRepeat(const std::vector<GridTrack>& list, const GridAutoRepeat& repeat, int available,
+                                    int gap, size_t& first, size_t& count) {
+  first = count = 0;
+  if (repeat.tracks.empty()) return list;
+  int repetitions = 1;
+  if (available >= 0) {
+    long long fixed = 0, step = 0;
+    for (const GridTrack& t : list) fixed += FixedSize(t, available);
+    for (const GridTrack& t : repeat.tracks) step += FixedSize(t, available) + gap;
+    fixed += 1LL * gap * static_cast<long long>(list.size()) - gap;  // the last track has no gap after it
+    const long long most = static_cast<long long>((kMaxTracks - list.size()) / repeat.tracks.size());
+    // Tracks of no size would repeat without end; they stand once.
+    while (step > 0 && repetitions < most && fixed + step * (repetitions + 1) <= available) ++repetitions;
+  }
+  std::vector<GridTrack> out(list.begin(), list.begin() + std::min(repeat.at, list.size()));
+  first = out.size();
+  for (int k = 0; k < repetitions; ++k) out.insert(out.end(), repeat.tracks.begin(), repeat.tracks.end());
+  count = out.size() - first;
+  out.insert(out.end(), list.begin() + std::min(repeat.at, list.size()), list.end());
+  return out;
+}
+
+// Tracks beyond the template list (explicit of them) take the grid-auto-* sizes in turn.
+void GrowTracks(std::vector<GridTrack>& tracks, size_t size, size_t templateTracks,
+                const std::vector<GridTrack>& autoSizes) {
+  while (tracks.size() < size)
+    tracks.push_back(autoSizes.empty() ? GridTrack{}
+                                       : autoSizes[(tracks.size() - templateTracks) % autoSizes.size()]);
+}
+
+// auto-fit: the repeated tracks [first, first + count) no item stands in collapse, with
+// their gaps; they leave the list and the items' places close up behind them.
+void CollapseEmptyRepeats(std::vector<GridTrack>& tracks, std::vector<GridItem>& items, bool columns, size_t first,
+                          size_t count) {
+  std::vector<bool> used(tracks.size(), false);
+  for (const GridItem& it : items) {
+    int start = columns ? it.column : it.row, span = columns ? it.columnSpan : it.rowSpan;
+    for (int k = start; k < start + span && k < static_cast<int>(used.size()); ++k) used[k] = true;
+  }
+  std::vector<int> before(tracks.size() + 1, 0);  // collapsed tracks before each index
+  std::vector<GridTrack> kept;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    bool collapse = i >= first && i < first + count && !used[i];
+    before[i + 1] = before[i] + (collapse ? 1 : 0);
+    if (!collapse) kept.push_back(tracks[i]);
+  }
+  for (GridItem& it : items) (columns ? it.column : it.row) -= before[columns ? it.column : it.row];
+  tracks = std::move(kept);
+}
+
 }  // namespace
 
 void GridFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBottom) {
@@ -313,12 +385,17 @@ void GridFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
 
   // §7.1 the explicit grid, grown into the implicit grid (§7.5) where §8.3
   // line-based placement puts items beyond it.
-  std::vector<GridTrack> columns = cs.gridColumns, rows = cs.gridRows;
+  size_t repeatColumnsFirst = 0, repeatColumns = 0, repeatRowsFirst = 0, repeatRows = 0;
+  std::vector<GridTrack> columns =
+      ExpandRepeat(cs.gridColumns, cs.gridColumnsRepeat, cw, cs.gridColumnGap, repeatColumnsFirst, repeatColumns);
+  std::vector<GridTrack> rows =
+      ExpandRepeat(cs.gridRows, cs.gridRowsRepeat, ownHeight, cs.gridRowGap, repeatRowsFirst, repeatRows);
+  const size_t templateColumns = columns.size(), templateRows = rows.size();
   int areaWidth = 0;
   const auto areas = ReadAreas(cs.gridAreas, areaWidth);
   // The areas' rows and columns belong to the explicit grid.
-  if (columns.size() < static_cast<size_t>(areaWidth)) columns.resize(areaWidth);
-  if (rows.size() < std::min<size_t>(cs.gridAreas.size(), kMaxTracks)) rows.resize(std::min<size_t>(cs.gridAreas.size(), kMaxTracks));
+  GrowTracks(columns, static_cast<size_t>(areaWidth), templateColumns, cs.gridAutoColumns);
+  GrowTracks(rows, std::min<size_t>(cs.gridAreas.size(), kMaxTracks), templateRows, cs.gridAutoRows);
   std::vector<GridItem> items;
   std::vector<bool> autoRow, autoColumn;
   for (auto& c : b->children) {
@@ -345,11 +422,24 @@ void GridFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     autoColumn.push_back(it.column < 0);
     items.push_back(it);
   }
-  PlaceItems(items, autoRow, autoColumn, static_cast<int>(columns.size()));
-  for (const GridItem& it : items) {
-    if (columns.size() < static_cast<size_t>(it.column + it.columnSpan)) columns.resize(it.column + it.columnSpan);
-    if (rows.size() < static_cast<size_t>(it.row + it.rowSpan)) rows.resize(it.row + it.rowSpan);
+  if (cs.gridFlowColumn) {
+    // Column flow is row flow with the axes swapped.
+    auto swapAxes = [&] {
+      for (GridItem& it : items) std::swap(it.row, it.column), std::swap(it.rowSpan, it.columnSpan);
+      std::swap(autoRow, autoColumn);
+    };
+    swapAxes();
+    PlaceItems(items, autoRow, autoColumn, static_cast<int>(rows.size()), cs.gridFlowDense);
+    swapAxes();
+  } else {
+    PlaceItems(items, autoRow, autoColumn, static_cast<int>(columns.size()), cs.gridFlowDense);
   }
+  for (const GridItem& it : items) {
+    GrowTracks(columns, static_cast<size_t>(it.column + it.columnSpan), templateColumns, cs.gridAutoColumns);
+    GrowTracks(rows, static_cast<size_t>(it.row + it.rowSpan), templateRows, cs.gridAutoRows);
+  }
+  if (cs.gridColumnsRepeat.fit) CollapseEmptyRepeats(columns, items, true, repeatColumnsFirst, repeatColumns);
+  if (cs.gridRowsRepeat.fit) CollapseEmptyRepeats(rows, items, false, repeatRowsFirst, repeatRows);
 
   // §11.1 Grid Sizing Algorithm: the columns first, then the rows with the items at
   // the widths of their cells.

@@ -58,6 +58,15 @@ struct GridTrack {
 
 // One end of a grid item's place as written: a line number (negative from the end),
 // a span, a named area's edge, or auto.
+// repeat(auto-fill, ...) or repeat(auto-fit, ...) in a track list: its tracks stand
+// before track `at` of the list, repeated as often as the grid's size allows; with
+// fit, the repetitions no item lands in collapse to nothing. None when tracks is empty.
+struct GridAutoRepeat {
+  size_t at = 0;
+  std::vector<GridTrack> tracks;
+  bool fit = false;
+};
+
 struct GridLine {
   int line = 0;  // 0: none
   int span = 0;  // 0: not a span
@@ -135,6 +144,11 @@ struct BoxStyle {
   int order = 0;
   // Grid containers and their items (1-based lines, spans of at least 1)
   std::vector<GridTrack> gridColumns, gridRows;
+  GridAutoRepeat gridColumnsRepeat, gridRowsRepeat;
+  // grid-auto-columns / grid-auto-rows: the sizes of the tracks beyond the template
+  // lists, taken in turn (empty: auto); grid-auto-flow.
+  std::vector<GridTrack> gridAutoColumns, gridAutoRows;
+  bool gridFlowColumn = false, gridFlowDense = false;
   int gridColumn = 1, gridRow = 1, gridColumnSpan = 1, gridRowSpan = 1;
   // The standard placement (grid-row/column-start/end, grid-area); when all are auto
   // and no -ms-grid placement is given, the item is placed automatically.

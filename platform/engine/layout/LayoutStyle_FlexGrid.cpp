@@ -117,10 +117,17 @@ bool ParseTrack(const std::u16string& word, const LengthContext& context, GridTr
 
 constexpr size_t kMaxTrackList = 1000;
 
-// Track lists: track sizes separated by blanks, repeat(n, ...) of them, and line
-// names in brackets (which place nothing here and are passed over).
+// A track whose size does not wait for the grid's content or free room, as the
+// tracks of repeat(auto-fill, ...) must be: a length, or minmax() with a length least.
+bool IsFixedTrack(const GridTrack& t) {
+  return t.kind == GridTrack::Kind::Length || (t.hasMin && t.kind != GridTrack::Kind::Auto);
+}
+
+// Track lists: track sizes separated by blanks, repeat(n, ...) of them, at most one
+// repeat(auto-fill | auto-fit, ...) of fixed tracks (into autoRepeat, when given), and
+// line names in brackets (which place nothing here and are passed over).
 bool ParseTrackWords(const std::vector<std::u16string>& words, const LengthContext& context,
-                     std::vector<GridTrack>& tracks, bool inRepeat) {
+                     std::vector<GridTrack>& tracks, GridAutoRepeat* autoRepeat) {
   bool inNames = false;
   for (const std::u16string& word : words) {
     if (tracks.size() >= kMaxTrackList) break;
@@ -129,11 +136,19 @@ bool ParseTrackWords(const std::vector<std::u16string>& words, const LengthConte
       continue;
     }
     std::vector<std::u16string> args;
-    if (!inRepeat && FunctionArguments(word, u"repeat", args)) {
-      int count = 0;
-      if (args.size() != 2 || !ParseWhole(args[0], 1, count)) return false;
+    if (autoRepeat && FunctionArguments(word, u"repeat", args)) {
+      if (args.size() != 2) return false;
       std::vector<GridTrack> once;
-      if (!ParseTrackWords(Words(args[1]), context, once, true) || once.empty()) return false;
+      if (!ParseTrackWords(Words(args[1]), context, once, nullptr) || once.empty()) return false;
+      if (args[0] == u"auto-fill" || args[0] == u"auto-fit") {
+        if (!autoRepeat->tracks.empty() || !std::all_of(once.begin(), once.end(), IsFixedTrack)) return false;
+        autoRepeat->at = tracks.size();
+        autoRepeat->tracks = std::move(once);
+        autoRepeat->fit = args[0] == u"auto-fit";
+        continue;
+      }
+      int count = 0;
+      if (!ParseWhole(args[0], 1, count)) return false;
       for (int k = 0; k < count && tracks.size() < kMaxTrackList; ++k)
         for (const GridTrack& t : once)
           if (tracks.size() < kMaxTrackList) tracks.push_back(t);
@@ -146,9 +161,14 @@ bool ParseTrackWords(const std::vector<std::u16string>& words, const LengthConte
   return true;
 }
 
-std::vector<GridTrack> ParseTracks(const std::u16string& v, const LengthContext& context) {
+std::vector<GridTrack> ParseTracks(const std::u16string& v, const LengthContext& context,
+                                   GridAutoRepeat* autoRepeat = nullptr) {
   std::vector<GridTrack> tracks;
-  if (!ParseTrackWords(Words(Lower(v)), context, tracks, false)) return {};  // an unreadable list is no list
+  GridAutoRepeat repeat;
+  // An unreadable list is no list.
+  if (!ParseTrackWords(Words(Lower(v)), context, tracks, &repeat) || (!autoRepeat && !repeat.tracks.empty()))
+    return {};
+  if (autoRepeat) *autoRepeat = std::move(repeat);
   return tracks;
 }
 
@@ -208,6 +228,46 @@ std::vector<std::u16string> ParseAreas(std::u16string_view v) {
     i = end;
   }
   return rows;
+}
+
+// The template form of grid-template (and of grid): "rows / columns", or rows of area
+// strings, each with its size after it (auto when none), then "/ columns". False when
+// the value is none of these.
+bool SplitTemplate(std::u16string_view v, std::u16string& rows, std::u16string& columns,
+                   std::vector<std::u16string>& areas) {
+  size_t slash = std::u16string_view::npos;
+  int depth = 0;
+  char16_t quote = 0;
+  for (size_t i = 0; i < v.size() && slash == std::u16string_view::npos; ++i) {
+    char16_t c = v[i];
+    if (quote) quote = c == quote ? 0 : quote;
+    else if (c == u'"' || c == u'\'') quote = c;
+    else if (c == u'(') ++depth;
+    else if (c == u')' && depth > 0) --depth;
+    else if (c == u'/' && depth == 0) slash = i;
+  }
+  if (slash == std::u16string_view::npos) return false;
+  std::u16string_view before = v.substr(0, slash);
+  columns = std::u16string(v.substr(slash + 1));
+  if (before.find_first_of(u"\"'") == std::u16string_view::npos) {
+    rows = std::u16string(before);
+    return true;
+  }
+  // Each string starts a row; a size between it and the next string is that row's.
+  rows.clear();
+  areas = ParseAreas(before);
+  size_t i = 0;
+  for (size_t row = 0; row < areas.size(); ++row) {
+    size_t open = before.find_first_of(u"\"'", i);
+    size_t close = before.find(before[open], open + 1);
+    size_t next = before.find_first_of(u"\"'", close + 1);
+    std::u16string size;
+    for (const auto& w : Words(before.substr(close + 1, next == std::u16string_view::npos ? next : next - close - 1)))
+      if (w.front() != u'[') size = w;
+    rows += (rows.empty() ? u"" : u" ") + (size.empty() ? std::u16string(u"auto") : size);
+    i = close + 1;
+  }
+  return true;
 }
 
 // A gap length: "normal" is none, percentages resolve against nothing here.
@@ -300,11 +360,34 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
                               kTemplateAreas = PropertyKey(u"grid-template-areas");
   std::u16string columns = r.get(kTemplateColumns), rows = r.get(kTemplateRows);
   s.gridAreas = ParseAreas(r.get(kTemplateAreas));
+  // The shorthands fill what the longhands leave; grid in its auto-flow form is not a template.
+  static const std::u16string kTemplate = PropertyKey(u"grid-template"), kGrid = PropertyKey(u"grid");
+  std::u16string shorthand = r.get(kTemplate);
+  if (shorthand.empty() && Lower(r.get(kGrid)).find(u"auto-flow") == std::u16string::npos) shorthand = r.get(kGrid);
+  std::u16string shortRows, shortColumns;
+  std::vector<std::u16string> shortAreas;
+  if (SplitTemplate(shorthand, shortRows, shortColumns, shortAreas)) {
+    if (rows.empty()) rows = shortRows;
+    if (columns.empty()) columns = shortColumns;
+    if (s.gridAreas.empty()) s.gridAreas = std::move(shortAreas);
+  }
   std::u16string msColumns = r.get(kColumns), msRows = r.get(kRows);
   // A container with only -ms-grid tracks places its items the -ms-grid way.
   s.standardGrid = !columns.empty() || !rows.empty() || !s.gridAreas.empty() || (msColumns.empty() && msRows.empty());
-  s.gridColumns = ParseTracks(columns.empty() ? msColumns : columns, context);
-  s.gridRows = ParseTracks(rows.empty() ? msRows : rows, context);
+  s.gridColumns = ParseTracks(columns.empty() ? msColumns : columns, context, &s.gridColumnsRepeat);
+  s.gridRows = ParseTracks(rows.empty() ? msRows : rows, context, &s.gridRowsRepeat);
+  static const std::u16string kAutoColumns = PropertyKey(u"grid-auto-columns"),
+                              kAutoRows = PropertyKey(u"grid-auto-rows"), kAutoFlow = PropertyKey(u"grid-auto-flow");
+  s.gridAutoColumns = ParseTracks(r.get(kAutoColumns), context);
+  s.gridAutoRows = ParseTracks(r.get(kAutoRows), context);
+  // grid-auto-flow: [row | column] || dense; anything else leaves the default.
+  bool flowColumn = false, flowDense = false, flowRead = true;
+  for (const auto& w : Words(Lower(r.get(kAutoFlow)))) {
+    if (w == u"column") flowColumn = true;
+    else if (w == u"dense") flowDense = true;
+    else if (w != u"row") flowRead = false;
+  }
+  if (flowRead) s.gridFlowColumn = flowColumn, s.gridFlowDense = flowDense;
   // A longhand gap stands before the shorthand's part.
   static const std::u16string kGap = PropertyKey(u"gap"), kGridGap = PropertyKey(u"grid-gap"),
                               kRowGap = PropertyKey(u"row-gap"), kGridRowGap = PropertyKey(u"grid-row-gap"),

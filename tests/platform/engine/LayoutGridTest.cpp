@@ -142,4 +142,88 @@ TEST(LayoutGrid, HugeRepeatsAndLinesStayBounded) {
   EXPECT_EQ(r.bottom - r.top, 10);
 }
 
+// Implicit track sizes, repetitions as many as fit, and the automatic placement's
+// flow and packing.
+const enginetest::LayoutCase kAutoCases[] = {
+    {"grid-auto-rows sizes the rows beyond the template, its sizes taken in turn",
+     u"<div style='display:grid;width:400px;grid-template-columns:100px;grid-template-rows:5px;"
+     u"grid-auto-rows:10px 20px'><div id=a></div><div id=b></div><div id=c></div><div id=d></div></div>",
+     {{u"a", "0,0,100,5"}, {u"b", "0,5,100,10"}, {u"c", "0,15,100,20"}, {u"d", "0,35,100,10"}}},
+    {"grid-auto-columns sizes the columns items are placed in beyond the template",
+     u"<div style='display:grid;width:400px;grid-template-columns:50px;grid-auto-columns:20px 30px;"
+     u"grid-auto-rows:10px'><div id=a style='grid-column:4;grid-row:1'></div>"
+     u"<div id=b style='grid-column:3;grid-row:1'></div></div>",
+     {{u"a", "100,0,20,10"}, {u"b", "70,0,30,10"}}},
+    {"auto-fill repeats as often as fits with the gaps, the fourth item on the next row",
+     u"<div style='display:grid;width:350px;grid-template-columns:repeat(auto-fill, 100px);gap:0 10px;"
+     u"grid-auto-rows:10px'><div id=a></div><div id=b></div><div id=c></div><div id=d></div></div>",
+     {{u"a", "0,0,100,10"}, {u"b", "110,0,100,10"}, {u"c", "220,0,100,10"}, {u"d", "0,10,100,10"}}},
+    {"auto-fill keeps its empty tracks: fractions of minmax() share the width among three",
+     u"<div style='display:grid;width:350px;grid-template-columns:repeat(auto-fill, minmax(100px, 1fr));"
+     u"column-gap:10px;grid-auto-rows:10px'><div id=a></div><div id=b></div></div>",
+     {{u"a", "0,0,110,10"}, {u"b", "120,0,110,10"}}},
+    {"auto-fit collapses the empty track and its gap: the two items share the width",
+     u"<div style='display:grid;width:350px;grid-template-columns:repeat(auto-fit, minmax(100px, 1fr));"
+     u"column-gap:10px;grid-auto-rows:10px'><div id=a></div><div id=b></div></div>",
+     {{u"a", "0,0,170,10"}, {u"b", "180,0,170,10"}}},
+    {"repetitions between other tracks count them; negative lines end after the repetitions",
+     u"<div style='display:grid;width:200px;grid-template-columns:50px repeat(auto-fill, 40px) 30px;"
+     u"grid-auto-rows:10px'><div id=b style='grid-column:4'></div><div id=a style='grid-column:-2'></div></div>",
+     {{u"a", "170,0,30,10"}, {u"b", "130,0,40,10"}}},
+    {"auto-fill rows follow a fixed height; an implicit auto row takes what is left",
+     u"<div style='display:grid;width:100px;height:35px;grid-template-rows:repeat(auto-fill, 10px)'>"
+     u"<div id=a></div><div id=b></div><div id=c></div><div id=d></div></div>",
+     {{u"a", "0,0,100,10"}, {u"c", "0,20,100,10"}, {u"d", "0,30,100,5"}}},
+    {"column flow fills the rows of a column first, then new columns of grid-auto-columns",
+     u"<div style='display:grid;width:400px;grid-auto-flow:column;grid-template-rows:10px 10px;"
+     u"grid-auto-columns:50px'><div id=a></div><div id=b></div><div id=c></div></div>",
+     {{u"a", "0,0,50,10"}, {u"b", "0,10,50,10"}, {u"c", "50,0,50,10"}}},
+    {"sparse packing leaves the hole a wide item skipped; dense fills it",
+     u"<div style='display:grid;width:300px;grid-template-columns:repeat(3, 100px);grid-auto-rows:10px'>"
+     u"<div style='grid-column:span 2'></div><div style='grid-column:span 2'></div><div id=s></div></div>"
+     u"<div style='display:grid;width:300px;grid-template-columns:repeat(3, 100px);grid-auto-rows:10px;"
+     u"grid-auto-flow:row dense'>"
+     u"<div style='grid-column:span 2'></div><div style='grid-column:span 2'></div><div id=d></div></div>",
+     {{u"s", "200,10,100,10"}, {u"d", "200,20,100,10"}}},
+    {"items locked to a row: sparse goes on past the earlier ones, dense looks from the start",
+     u"<div style='display:grid;width:500px;grid-template-columns:repeat(5, 100px);grid-auto-rows:10px'>"
+     u"<div style='grid-row:1;grid-column:2'></div><div id=w style='grid-row:1;grid-column:span 2'></div>"
+     u"<div id=s style='grid-row:1'></div></div>"
+     u"<div style='display:grid;width:500px;grid-template-columns:repeat(5, 100px);grid-auto-rows:10px;"
+     u"grid-auto-flow:dense'>"
+     u"<div style='grid-row:1;grid-column:2'></div><div style='grid-row:1;grid-column:span 2'></div>"
+     u"<div id=d style='grid-row:1'></div></div>",
+     {{u"w", "200,0,200,10"}, {u"s", "400,0,100,10"}, {u"d", "0,10,100,10"}}},
+    {"grid-template gives rows / columns; grid in its template form the same",
+     u"<div style='display:grid;width:300px;grid-template:10px 20px / 100px 1fr'>"
+     u"<div id=a></div><div id=b></div><div id=c></div></div>"
+     u"<div style='display:grid;width:300px;grid:5px / repeat(3, 1fr)'><div></div><div id=d></div></div>",
+     {{u"a", "0,0,100,10"}, {u"b", "100,0,200,10"}, {u"c", "0,10,100,20"}, {u"d", "100,30,100,5"}}},
+    {"grid-template with areas: each string a row, its size after it, the columns after the slash",
+     u"<div style='display:grid;width:300px;grid-template:\"h h\" 10px [x] \"s m\" / 50px calc(100% / 2)'>"
+     u"<div id=m style='grid-area:m'></div><div id=h style='grid-area:h'></div>"
+     u"<div id=s style='grid-area:s;height:7px'></div></div>",
+     {{u"h", "0,0,200,10"}, {u"s", "0,10,50,7"}, {u"m", "50,10,150,7"}}},
+    {"unreadable: auto-fill of content-sized tracks, two auto repetitions, a wrong flow keyword",
+     u"<div style='display:grid;width:300px;grid-template-columns:repeat(auto-fill, auto);"
+     u"grid-auto-flow:sideways;grid-auto-rows:10px'><div id=a></div><div id=b></div></div>"
+     u"<div style='display:grid;width:300px;grid-auto-rows:10px;"
+     u"grid-template-columns:repeat(auto-fill, 10px) repeat(auto-fit, 10px)'><div id=c></div></div>",
+     {{u"a", "0,0,300,10"}, {u"b", "0,10,300,10"}, {u"c", "0,20,300,10"}}},
+};
+
+TEST(LayoutGrid, ImplicitTracksRepetitionsAndFlow) {
+  for (const enginetest::LayoutCase& c : kAutoCases) enginetest::ExpectPlaces(c);
+}
+
+TEST(LayoutGrid, AutoRepetitionsOfTinyTracksStayBounded) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0'><div style='display:grid;width:100000px;height:100000px;"
+      u"grid-template-columns:repeat(auto-fill, 0px);grid-template-rows:repeat(auto-fit, 1px)'>"
+      u"<div id=a style='height:10px'></div><div id=b style='grid-column:-1;grid-row:-1'></div></div></body>");
+  LayoutView& view = enginetest::FixedMetricLayout(doc);
+  RECT r = view.offsetRect(doc->elementById(u"a"));
+  EXPECT_EQ(r.bottom - r.top, 10);
+}
+
 }  // namespace
