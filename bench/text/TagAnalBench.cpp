@@ -5,7 +5,6 @@
 // analyser's throughput as a multiple of gumbo's, and the log-log slope of the full analysis
 // from 0.25 to 4 MB (1.0 is linear).
 #include <benchmark/benchmark.h>
-#include <gumbo.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,29 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/RealPages.h"
 #include "text/TagAnalConstructs.h"
 
 namespace {
 
-// The fixture pages, repeated in turn until the page holds `bytes` of UTF-8.
-const std::string& PageUtf8(std::size_t bytes) {
-  static std::map<std::size_t, std::string> made;
-  auto found = made.find(bytes);
-  if (found != made.end()) return found->second;
-  const std::filesystem::path dir =
-      std::filesystem::path(QV_FIXTURES_DIR) / "pages";
-  std::vector<std::string> pages;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    pages.push_back(ss.str());
-  }
-  std::sort(pages.begin(), pages.end());
-  std::string s;
-  for (std::size_t i = 0; !pages.empty() && s.size() < bytes; ++i) s += pages[i % pages.size()];
-  return made[bytes] = s;
-}
+using benchpages::PageUtf8;
 
 const CString& PageUtf16(std::size_t bytes) {
   static std::map<std::size_t, CString> made;
@@ -67,15 +49,7 @@ void BM_TagAnalFull(benchmark::State& state) {
 }
 BENCHMARK(BM_TagAnalFull)->Arg(kMB)->Unit(benchmark::kMillisecond);
 
-void BM_GumboParse(benchmark::State& state) {
-  const std::string& page = PageUtf8(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
-    benchmark::DoNotOptimize(output);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
-}
+void BM_GumboParse(benchmark::State& state) { benchpages::GumboParse(state); }
 BENCHMARK(BM_GumboParse)->Arg(kMB)->Unit(benchmark::kMillisecond);
 
 // One character typed at 1 %, 50 % or 99 % of the page (the second argument, in per cent),

@@ -5,7 +5,6 @@
 // linear), and the heap the loaded page holds per byte of page, then after a first layout
 // (style and boxes on top of the tree).
 #include <benchmark/benchmark.h>
-#include <gumbo.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/RealPages.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Serializer.h"
 #include "platform/engine/layout/LayoutView.h"
@@ -30,28 +30,7 @@ namespace {
 
 constexpr std::size_t kMB = 1u << 20;
 
-// The fixture pages, repeated in turn until the page holds `bytes` of UTF-8. Only the
-// benchmark's thread touches the cache.
-const std::string& PageUtf8(std::size_t bytes) {
-  static std::map<std::size_t, std::string> made;
-  auto found = made.find(bytes);
-  if (found != made.end()) return found->second;
-  const std::filesystem::path dir = std::filesystem::path(QV_FIXTURES_DIR) / "pages";
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    if (e.path().extension() == ".html") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  std::vector<std::string> pages;
-  for (const auto& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    pages.push_back(ss.str());
-  }
-  std::string s;
-  for (std::size_t i = 0; !pages.empty() && s.size() < bytes; ++i) s += pages[i % pages.size()];
-  return made[bytes] = s;
-}
+using benchpages::PageUtf8;
 
 CComPtr<Document> Load(const std::string& page) {
   CComPtr<Document> doc = Document::Create();
@@ -60,15 +39,7 @@ CComPtr<Document> Load(const std::string& page) {
   return doc;
 }
 
-void BM_GumboParse(benchmark::State& state) {
-  const std::string& page = PageUtf8(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) {
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
-    benchmark::DoNotOptimize(output);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
-}
+void BM_GumboParse(benchmark::State& state) { benchpages::GumboParse(state); }
 BENCHMARK(BM_GumboParse)->Arg(kMB)->Unit(benchmark::kMillisecond);
 
 void BM_EngineLoad(benchmark::State& state) {

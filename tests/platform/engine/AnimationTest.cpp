@@ -20,6 +20,8 @@
 using namespace engine;
 using enginetest::Narrow;
 using painttest::ManualClock;
+using painttest::Channel;
+using painttest::Near;
 using painttest::Picture;
 
 namespace {
@@ -34,8 +36,6 @@ double OpacityOf(Document* doc, const char16_t* id) {
   auto s = StyleOf(doc, id);
   return s->effects ? s->effects->opacity : 1.0;
 }
-
-int Channel(uint32_t rgb, int shift) { return (rgb >> shift) & 0xFF; }
 
 }  // namespace
 

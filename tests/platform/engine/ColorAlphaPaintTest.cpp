@@ -14,17 +14,11 @@
 #include "tests/platform/engine/PaintTestUtil.h"
 
 using namespace engine;
+using painttest::Channel;
+using painttest::Near;
 using painttest::Picture;
 
 namespace {
-
-int Channel(uint32_t rgb, int shift) { return (rgb >> shift) & 0xFF; }
-
-bool Near(uint32_t a, uint32_t b, int tolerance) {
-  for (int s : {0, 8, 16})
-    if (std::abs(Channel(a, s) - Channel(b, s)) > tolerance) return false;
-  return true;
-}
 
 CComPtr<Document> OnWhite(const std::u16string& body) {
   return enginetest::Load(u"<body style='margin:0;background:#ffffff'>" + body + u"</body>");

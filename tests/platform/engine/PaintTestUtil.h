@@ -4,6 +4,8 @@
 // clock and a plain window.
 #include <cairo.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,16 @@
 #include "platform/win/Window.h"
 
 namespace painttest {
+
+// One channel (0 blue, 8 green, 16 red) of a 0xRRGGBB pixel.
+inline int Channel(uint32_t rgb, int shift) { return (rgb >> shift) & 0xFF; }
+
+// Whether two pixels differ by at most `tolerance` in every channel.
+inline bool Near(uint32_t a, uint32_t b, int tolerance) {
+  for (int s : {0, 8, 16})
+    if (std::abs(Channel(a, s) - Channel(b, s)) > tolerance) return false;
+  return true;
+}
 
 struct Picture {
   cairo_surface_t* surface;

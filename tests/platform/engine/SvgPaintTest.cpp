@@ -12,6 +12,8 @@
 #include "tests/platform/engine/PaintTestUtil.h"
 
 using namespace engine;
+using painttest::Channel;
+using painttest::Near;
 using painttest::Picture;
 
 namespace {
@@ -20,12 +22,6 @@ namespace {
 CComPtr<Document> Svg(const std::u16string& content, const std::u16string& attributes = u"width=100 height=100") {
   return enginetest::Load(u"<body style='margin:0;background:#ffffff;color:#008000'><svg style='display:block' " +
                           attributes + u">" + content + u"</svg></body>");
-}
-
-bool Near(uint32_t a, uint32_t b, int tolerance) {
-  for (int s : {0, 8, 16})
-    if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > tolerance) return false;
-  return true;
 }
 
 struct Probe {
