@@ -36,6 +36,16 @@ void Shape(const CTagAnal::CFinder& n, std::u16string& out) {
   for (INT_PTR k = 0; k < n.ChildCount(); ++k) Shape(*n.ChildAt(k), out);
 }
 
+// An analysis brought up to `text` by updates must have the tree a fresh analysis of it has.
+void AbortUnlessAsFresh(CTagAnal2& updated, const std::u16string& text) {
+  CTagAnal2 fresh;
+  fresh.UpdateText(text.c_str());
+  std::u16string a, b;
+  Shape(updated.root, a);
+  Shape(fresh.root, b);
+  if (a != b) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -84,12 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CTagAnal2 incremental;
     incremental.UpdateText(text.c_str());
     incremental.UpdateText(edited.c_str());
-    CTagAnal2 fresh;
-    fresh.UpdateText(edited.c_str());
-    std::u16string a, b;
-    Shape(incremental.root, a);
-    Shape(fresh.root, b);
-    if (a != b) std::abort();
+    AbortUnlessAsFresh(incremental, edited);
 
     // The same edit told its place, then a second one (some characters removed and others
     // typed) before the tree is read, so that nodes taken over carry two shifts.
@@ -104,12 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     edited.replace(static_cast<size_t>(second),
                    std::min(static_cast<size_t>(removed), edited.size() - static_cast<size_t>(second)), piece);
     if (told.GetText().str() != edited) std::abort();
-    CTagAnal2 fresh2;
-    fresh2.UpdateText(edited.c_str());
-    std::u16string c, d;
-    Shape(told.root, c);
-    Shape(fresh2.root, d);
-    if (c != d) std::abort();
+    AbortUnlessAsFresh(told, edited);
   }
   CString lower;
   anal.GetTextWithLowerCaseNames(lower);

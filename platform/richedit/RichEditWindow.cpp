@@ -70,6 +70,14 @@ RichCharFormat FromCharFormat(const CHARFORMAT2W& cf) {
   return f;
 }
 
+RichParaFormat FromParaFormat(const PARAFORMAT2& pf) {
+  RichParaFormat f;
+  f.startIndent = pf.dxStartIndent;
+  f.lineSpacingRule = pf.bLineSpacingRule;
+  f.lineSpacing = pf.dyLineSpacing;
+  return f;
+}
+
 void ToCharFormat(const RichCharFormat& f, DWORD mask, CHARFORMAT2W& cf) {
   cf.dwMask = mask;
   cf.dwEffects = (f.autoColor ? CFE_AUTOCOLOR : 0) | (f.autoBack ? CFE_AUTOBACKCOLOR : 0) | (f.bold ? CFE_BOLD : 0) |
@@ -163,11 +171,7 @@ LRESULT SetRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps) {
       }
       moves = moves || CRichText::ChangesLayout(step.cf->dwMask);
     } else {
-      RichParaFormat value;
-      value.startIndent = step.pf->dxStartIndent;
-      value.lineSpacingRule = step.pf->bLineSpacingRule;
-      value.lineSpacing = step.pf->dyLineSpacing;
-      w.text.SetParaFormat(from, to, step.pf->dwMask, value);
+      w.text.SetParaFormat(from, to, step.pf->dwMask, FromParaFormat(*step.pf));
       moves = true;
     }
     if (!atSelection) w.insertionFormat = -1;
@@ -188,11 +192,7 @@ LRESULT SetRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps) {
 
 LRESULT SetParaFormat(Window& w, const PARAFORMAT2* pf) {
   if (!pf || pf->cbSize != sizeof(PARAFORMAT2)) return 0;
-  RichParaFormat value;
-  value.startIndent = pf->dxStartIndent;
-  value.lineSpacingRule = pf->bLineSpacingRule;
-  value.lineSpacing = pf->dyLineSpacing;
-  w.text.SetParaFormat(w.SelMin(), w.SelMax(), pf->dwMask, value);
+  w.text.SetParaFormat(w.SelMin(), w.SelMax(), pf->dwMask, FromParaFormat(*pf));
   w.Invalidate();
   return TRUE;
 }
