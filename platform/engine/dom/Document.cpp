@@ -58,6 +58,7 @@ void Document::loadFromString(std::u16string_view html) {
   CComPtr<Node> keep(this);
   while (Node* c = lastChild()) RemoveNode(c);
   m_readyState = u"loading";
+  m_compatMode = CompatMode::Standards;
   ParseDocumentInto(this, html);
   m_readyState = u"complete";
 }

@@ -49,6 +49,12 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   void setUrl(std::u16string url) { m_url = std::move(url); }
   const std::u16string& readyState() const { return m_readyState; }
 
+  // How the page asked to be laid out: a page without a DOCTYPE (or with one of the old
+  // ones) gets the layout quirks browsers keep for the pages of the 1990s.
+  enum class CompatMode { Standards, LimitedQuirks, Quirks };
+  CompatMode compatMode() const { return m_compatMode; }
+  void setCompatMode(CompatMode mode) { m_compatMode = mode; }
+
   Element* documentElement() const;
   Element* head() const;
   Element* body() const;
@@ -175,6 +181,7 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   std::u16string m_url;
   std::string m_charset = "utf-8";
   std::u16string m_readyState = u"uninitialized";
+  CompatMode m_compatMode = CompatMode::Standards;
   std::uint64_t m_version = 0;
   std::vector<ObserverEntry> m_observers;
   Node* m_firstOwned = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/DoctypeCompatMode.h"
 #include "platform/engine/dom/PageTextCoding.h"
 #include "platform/engine/dom/ParserPrepass.h"
 
@@ -340,6 +341,11 @@ void ParseDocumentInto(Document* doc, std::u16string_view html) {
   ParseResult parsed(ParseOptions(), utf8);
   if (!parsed.output) return;
   const GumboDocument& gd = parsed.output->document->v.document;
+  // gumbo's own decision misses public identifiers written in mixed case, so it is
+  // only trusted where it finds quirks (a malformed DOCTYPE sets them).
+  doc->setCompatMode(DoctypeCompatMode(gd.has_doctype, gd.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS,
+                                       FromUtf8(gd.name), FromUtf8(gd.public_identifier),
+                                       FromUtf8(gd.system_identifier)));
   if (gd.has_doctype) {
     Document::InsertNode(doc,
                          DoctypeNode::Create(doc, FromUtf8(gd.name), FromUtf8(gd.public_identifier),

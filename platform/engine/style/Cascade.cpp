@@ -8,6 +8,7 @@
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/style/CustomProperties.h"
+#include "platform/engine/style/DefaultStyle.h"
 #include "platform/engine/style/LogicalProperties.h"
 #include "platform/engine/style/PresentationalHints.h"
 #include "platform/engine/style/Style.h"
@@ -17,16 +18,6 @@
 namespace engine {
 
 namespace {
-
-// What an engine shows before any sheet of the page: the fonts of headings,
-// emphasis, code and links.
-constexpr const char16_t* kDefaultSheet =
-    u"h1{font-size:2em;font-weight:bold} h2{font-size:1.5em;font-weight:bold} "
-    u"h3{font-size:1.17em;font-weight:bold} h4{font-weight:bold} h5{font-size:.83em;font-weight:bold} "
-    u"h6{font-size:.67em;font-weight:bold} b,strong,th{font-weight:bold} "
-    u"i,em,cite,var,dfn,address{font-style:italic} small,sub,sup{font-size:smaller} big{font-size:larger} "
-    u"code,kbd,pre,samp,tt,listing,xmp,plaintext{font-family:monospace} u,ins{text-decoration:underline} "
-    u"s,strike,del{text-decoration:line-through} a:link{color:#0000ee;text-decoration:underline}";
 
 enum Layer : uint64_t { kDefault = 0, kRule = 1, kInline = 2, kRuleImportant = 3, kInlineImportant = 4, kRuntime = 5, kRuntimeImportant = 6 };
 
@@ -87,7 +78,7 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return Lower(a
 // The built-in rules, read once for every page: nothing changes them. Read on the thread
 // that styles pages (the UI thread) only; kept to the end of the program.
 static const std::vector<CComPtr<StyleRule>>& BuiltInRules() {
-  static const auto* rules = new std::vector<CComPtr<StyleRule>>(StyleSheet::FromText(kDefaultSheet)->rules());
+  static const auto* rules = new std::vector<CComPtr<StyleRule>>(StyleSheet::FromText(DefaultSheetText())->rules());
   return *rules;
 }
 

@@ -92,3 +92,32 @@ TEST(Load, APageLargerThanTheBoundIsRefusedAndThePageKept) {
   EXPECT_EQ(doc->loadFromFile(path), S_OK);
   std::remove(path.c_str());
 }
+
+TEST(Load, TheDoctypeDecidesTheCompatMode) {
+  struct Case {
+    const char* page;
+    Document::CompatMode mode;
+  } cases[] = {
+      {"<!DOCTYPE html><p>x", Document::CompatMode::Standards},
+      {"<p>no doctype", Document::CompatMode::Quirks},
+      {"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\"><p>x", Document::CompatMode::Quirks},
+      {"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\"><p>x",
+       Document::CompatMode::LimitedQuirks},
+      {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><p>x", Document::CompatMode::Quirks},
+      {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+       "\"http://www.w3.org/TR/html4/loose.dtd\"><p>x",
+       Document::CompatMode::LimitedQuirks},
+      {"<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\"><p>x",
+       Document::CompatMode::Standards},
+      {"<!DOCTYPE svg><p>x", Document::CompatMode::Quirks},
+  };
+  auto doc = Document::Create();
+  for (const auto& c : cases) {
+    doc->loadFromString(Utf8ToUtf16(c.page));
+    EXPECT_EQ(doc->compatMode(), c.mode) << c.page;
+  }
+  // A later page without a DOCTYPE does not keep the earlier page's mode, nor the reverse.
+  doc->loadFromString(u"<!DOCTYPE html><p>x");
+  EXPECT_EQ(doc->compatMode(), Document::CompatMode::Standards);
+}
