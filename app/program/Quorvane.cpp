@@ -65,6 +65,13 @@ bool PageShown(CMainFrame* frame) {
   return settled > 3;
 }
 
+// Ends the program as closing the window would, without asking anything: the frame goes
+// first, so its worker threads stop and its windows are freed, then the exit code is set.
+void QuitAfterScreenshot(CMainFrame* frame, int exitCode) {
+  if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+  PostQuitMessage(exitCode);
+}
+
 void TakeScreenshotWhenReady(HWND, UINT, UINT_PTR timer, DWORD) {
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   bool ready = PageShown(frame);
@@ -72,16 +79,16 @@ void TakeScreenshotWhenReady(HWND, UINT, UINT_PTR timer, DWORD) {
   KillTimer(nullptr, timer);
   if (!ready) {
     std::fprintf(stderr, "quorvane: the page did not become ready; no picture written\n");
-    PostQuitMessage(1);
+    QuitAfterScreenshot(frame, 1);
     return;
   }
   UpdateWindow(frame->GetSafeHwnd());
   if (!CaptureWindowToPng(frame->GetSafeHwnd(), g_screenshotPath.c_str())) {
     std::fprintf(stderr, "quorvane: could not write %s\n", g_screenshotPath.c_str());
-    PostQuitMessage(1);
+    QuitAfterScreenshot(frame, 1);
     return;
   }
-  PostQuitMessage(0);
+  QuitAfterScreenshot(frame, 0);
 }
 
 }  // namespace
