@@ -1,10 +1,13 @@
 // The geometry members of elements and the document, answered by the layout.
+#include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "platform/com/ComVariant.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/LayoutInterfaces.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/paint/SvgGeometry.h"
 
 namespace engine {
 
@@ -80,6 +83,16 @@ HRESULT Put(LONG* p, LONG v) {
   return S_OK;
 }
 
+// The client rectangles of an element: its boxes', or for a shape, text or group
+// inside an inline picture (which has no box of its own) its bounding box on the page.
+std::vector<RECT> ClientRectsOf(Element* e) {
+  LayoutView* v = LayoutFor(e);
+  if (!v) return {};
+  std::vector<RECT> rects = v->clientRects(e);
+  if (RECT r; rects.empty() && SvgClientRect(*v, e, r)) rects.push_back(r);
+  return rects;
+}
+
 }  // namespace
 
 HRESULT Element::get_offsetLeft(LONG* p) {
@@ -148,15 +161,19 @@ HRESULT Element::get_scrollHeight(LONG* p) {
 }
 HRESULT Element::getBoundingClientRect(IHTMLRect** p) {
   if (!p) return E_POINTER;
-  LayoutView* v = LayoutFor(this);
-  *p = new HtmlRect(v ? v->boundingClientRect(this) : RECT{0, 0, 0, 0});
+  std::vector<RECT> rects = ClientRectsOf(this);
+  RECT r = rects.empty() ? RECT{0, 0, 0, 0} : rects[0];
+  for (const RECT& q : rects) {
+    r.left = std::min(r.left, q.left), r.top = std::min(r.top, q.top);
+    r.right = std::max(r.right, q.right), r.bottom = std::max(r.bottom, q.bottom);
+  }
+  *p = new HtmlRect(r);
   (*p)->AddRef();
   return S_OK;
 }
 HRESULT Element::getClientRects(IHTMLRectCollection** p) {
   if (!p) return E_POINTER;
-  LayoutView* v = LayoutFor(this);
-  *p = new HtmlRectCollection(v ? v->clientRects(this) : std::vector<RECT>());
+  *p = new HtmlRectCollection(ClientRectsOf(this));
   (*p)->AddRef();
   return S_OK;
 }

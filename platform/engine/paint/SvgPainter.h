@@ -1,8 +1,10 @@
 #pragma once
-// Inline SVG pictures: the basic shapes, paths, groups, nested viewports and text (with
-// its tspans) of an svg element drawn into its viewport, filled and stroked in colours
-// or the linear and radial gradients the picture defines, their properties taken from
-// the page's style sheets as well as from their attributes. The painting thread only.
+// Inline SVG pictures: the basic shapes, paths, groups, nested viewports, <use> of
+// other elements and of symbols, and text (with its tspans) of an svg element drawn
+// into its viewport, filled and stroked (dashed, capped and joined as asked) in colours
+// or the linear and radial gradients the picture defines, with their opacities and
+// visibility, their properties taken from the page's style sheets as well as from
+// their attributes. The painting thread only.
 #include "platform/base/Types.h"
 #include "platform/gdi/GdiTypes.h"
 

@@ -458,3 +458,94 @@ TEST(SvgPaint, TextOfAnyLengthDrawsItsStartQuickly) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_GT(pic.count({0, 20, 200, 60}, kBlue), 200);
 }
+
+TEST(SvgPaint, UseShowsWhatItRefersTo) {
+  ExpectCases({
+      {"a use draws its target moved by x and y", u"<defs><rect id=r width=10 height=10 fill=red /></defs><use href='#r' x=50 y=50 />",
+       {{55, 55, kRed}, {5, 5, kWhite}}},
+      {"xlink:href, and the target drawn where it stands as well",
+       u"<rect id=r width=10 height=10 fill='#0000ff' /><use xlink:href='#r' x=30 transform='translate(0,30)' />",
+       {{5, 5, kBlue}, {35, 35, kBlue}, {35, 5, kWhite}}},
+      {"the target inherits from the use", u"<defs><circle id=c cx=10 cy=10 r=8 /></defs><use href='#c' fill='#0000ff' x=40 y=40 />",
+       {{50, 50, kBlue}, {10, 10, kWhite}}},
+      {"a symbol is drawn in a viewport of the use's size",
+       u"<symbol id=s viewBox='0 0 10 10'><rect width=10 height=10 fill=red /></symbol><use href='#s' x=10 y=10 width=40 height=40 />",
+       {{12, 12, kRed}, {48, 48, kRed}, {52, 52, kWhite}, {5, 5, kWhite}}},
+      {"a symbol alone is not drawn", u"<symbol><rect width=10 height=10 fill=red /></symbol>", {{5, 5, kWhite}}},
+      {"a group used twice", u"<defs><g id=g><rect width=10 height=10 fill=red /><rect x=10 y=10 width=10 height=10 fill='#0000ff'/></g></defs>"
+       u"<use href='#g' /><use href='#g' x=50 y=50 />",
+       {{5, 5, kRed}, {15, 15, kBlue}, {55, 55, kRed}, {65, 65, kBlue}, {35, 35, kWhite}}},
+      {"a missing target draws nothing", u"<use href='#nothing' /><use /><rect x=60 width=20 height=20 fill='#0000ff'/>",
+       {{70, 10, kBlue}}},
+  });
+}
+
+// Uses that refer to themselves, to each other, or multiply one another draw what
+// they can and stop quickly.
+TEST(SvgPaint, ReferencesThatNeverEndStopQuickly) {
+  std::u16string levels = u"<defs><rect id=l0 width=1 height=1 fill=red />";
+  for (int level = 1; level <= 8; ++level) {
+    levels += u"<g id=l" + std::u16string(1, char16_t(u'0' + level)) + u">";
+    for (int i = 0; i < 10; ++i) levels += u"<use href='#l" + std::u16string(1, char16_t(u'0' + level - 1)) + u"' />";
+    levels += u"</g>";
+  }
+  levels += u"</defs><use href='#l8' /><rect x=60 width=20 height=20 fill='#0000ff'/>";
+  const std::u16string pages[] = {
+      u"<use id=u href='#u' /><rect x=60 width=20 height=20 fill='#0000ff'/>",
+      u"<g id=a><use href='#b' /></g><g id=b><use href='#a' /></g><rect x=60 width=20 height=20 fill='#0000ff'/>",
+      u"<g id=g><rect width=10 height=10 fill=red /><use href='#g' x=5 /></g><rect x=60 width=20 height=20 fill='#0000ff'/>",
+      levels,
+  };
+  for (const std::u16string& content : pages) {
+    auto start = std::chrono::steady_clock::now();
+    CComPtr<Document> doc = Svg(content);
+    Picture pic(doc, 220, 120);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << enginetest::Narrow(content);
+    EXPECT_EQ(pic.at(70, 10), kBlue) << enginetest::Narrow(content);
+  }
+}
+
+TEST(SvgPaint, DashesCapsAndJoins) {
+  const char16_t* line = u"<line x1=0 y1=50 x2=100 y2=50 stroke='#ff0000' stroke-width=4 ";
+  auto withLine = [&](const char16_t* rest) { return std::u16string(line) + rest + u" />"; };
+  const std::u16string dashed = withLine(u"stroke-dasharray='10 10'"), offset = withLine(u"stroke-dasharray='10,10' stroke-dashoffset=10"),
+                       odd = withLine(u"stroke-dasharray=10"), negative = withLine(u"stroke-dasharray='10 -5'"),
+                       percent = withLine(u"stroke-dasharray='10%'"), fine = withLine(u"stroke-dasharray='0.00001'"),
+                       zero = withLine(u"stroke-dasharray='0 0'");
+  ExpectCases({
+      {"dashes from the start", dashed.c_str(), {{5, 50, kRed}, {15, 50, kWhite}, {25, 50, kRed}, {35, 50, kWhite}}},
+      {"an offset moves them back", offset.c_str(), {{5, 50, kWhite}, {15, 50, kRed}, {25, 50, kWhite}}},
+      {"an odd list is repeated", odd.c_str(), {{5, 50, kRed}, {15, 50, kWhite}, {25, 50, kRed}}},
+      {"a negative length draws solid", negative.c_str(), {{5, 50, kRed}, {15, 50, kRed}, {25, 50, kRed}}},
+      {"percentages of the viewport's diagonal", percent.c_str(), {{5, 50, kRed}, {15, 50, kWhite}}},
+      {"dashes too fine for their path draw solid", fine.c_str(), {{5, 50, kRed}, {15, 50, kRed}}},
+      {"dashes of nothing draw solid", zero.c_str(), {{5, 50, kRed}, {15, 50, kRed}}},
+      {"dashes through a style sheet", u"<line x1=0 y1=50 x2=100 y2=50 stroke='#ff0000' stroke-width=4 style='stroke-dasharray: 10px 10px' />",
+       {{5, 50, kRed}, {15, 50, kWhite}}},
+      {"butt caps end at the ends", u"<line x1=20 y1=50 x2=80 y2=50 stroke='#ff0000' stroke-width=10 />",
+       {{18, 50, kWhite}, {22, 50, kRed}}},
+      {"square caps reach past them", u"<line x1=20 y1=50 x2=80 y2=50 stroke='#ff0000' stroke-width=10 stroke-linecap=square />",
+       {{18, 50, kRed}, {13, 50, kWhite}}},
+      {"miter joins keep the corner, bevels cut it",
+       u"<polyline points='10,90 10,10 90,10' fill=none stroke='#ff0000' stroke-width=10 />"
+       u"<polyline points='10,190 10,110 90,110' fill=none stroke='#0000ff' stroke-width=10 stroke-linejoin=bevel />",
+       {{6, 6, kRed}, {6, 106, kWhite}, {12, 106, kBlue}}, u"width=100 height=200"},
+  });
+}
+
+TEST(SvgPaint, HiddenShapesDrawNothing) {
+  ExpectCases({
+      {"visibility hidden", u"<rect width=50 height=50 fill=red visibility=hidden />", {{25, 25, kWhite}}},
+      {"a hidden group's child made visible again",
+       u"<g visibility=hidden><rect width=40 height=40 fill=red /><rect x=50 width=40 height=40 fill='#0000ff' visibility=visible /></g>",
+       {{20, 20, kWhite}, {70, 20, kBlue}}},
+      {"visibility through a style sheet's rule", u"<rect width=50 height=50 fill=red style='visibility:hidden' />",
+       {{25, 25, kWhite}}},
+      {"hidden text", u"<text x=0 y=40 font-size=40 fill=red visibility=hidden>MMMM</text>", {{10, 30, kWhite}, {20, 25, kWhite}}},
+      {"display none on a use", u"<defs><rect id=r width=10 height=10 fill=red /></defs><use href='#r' display=none />",
+       {{5, 5, kWhite}}},
+      {"a collapsed shape beside a shown one",
+       u"<rect width=40 height=40 fill=red visibility=collapse /><rect x=50 width=40 height=40 fill='#0000ff' />",
+       {{20, 20, kWhite}, {70, 20, kBlue}}},
+  });
+}
