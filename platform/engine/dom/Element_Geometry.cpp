@@ -7,7 +7,6 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/LayoutInterfaces.h"
 #include "platform/engine/layout/LayoutView.h"
-#include "platform/engine/paint/SvgGeometry.h"
 
 namespace engine {
 
@@ -87,10 +86,7 @@ HRESULT Put(LONG* p, LONG v) {
 // inside an inline picture (which has no box of its own) its bounding box on the page.
 std::vector<RECT> ClientRectsOf(Element* e) {
   LayoutView* v = LayoutFor(e);
-  if (!v) return {};
-  std::vector<RECT> rects = v->clientRects(e);
-  if (RECT r; rects.empty() && SvgClientRect(*v, e, r)) rects.push_back(r);
-  return rects;
+  return v ? v->clientRects(e) : std::vector<RECT>();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TableFormattingContext.h"
 #include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/paint/SvgGeometry.h"
 
 namespace engine {
 
@@ -65,7 +66,11 @@ POINT LayoutView::clientPosition(const LayoutBox* box) {
 std::vector<RECT> LayoutView::clientRects(Element* element) {
   std::vector<RECT> out;
   LayoutBox* box = boxOf(element);
-  if (!box) return columnRects(element);
+  if (!box) {
+    // A shape, text or group inside an inline picture: its bounding box on the page.
+    if (RECT r; SvgClientRect(*this, element, r)) return {r};
+    return columnRects(element);
+  }
   // A line break answers its place in the line like an inline: it has no box of its own.
   if (box->kind != BoxKind::Inline && box->kind != BoxKind::LineBreak) {
     POINT p = position(box, true);
