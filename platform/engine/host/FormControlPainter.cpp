@@ -106,7 +106,7 @@ void ListRows(HDC dc, FormControls& forms, ControlText& text, Element* select, c
     Element* row = rows[i];
     if (y >= area.bottom) break;
     RECT r{area.left, y, area.right, y + lineHeight};
-    int indent = 2;
+    int indent = kSelectTextInset;
     for (Node* n = row->parent(); n && n != select; n = n->parent())
       if (Element* g = n->asElement(); g && g->is(u"optgroup")) indent += 12;
     int textY = y + (lineHeight - text.height()) / 2;
@@ -172,7 +172,7 @@ bool PaintFormControl(HDC dc, Document* document, Element* e, const RECT& box, c
     if (index >= 0) {
       BSTR label = nullptr;
       options[static_cast<size_t>(index)]->get_text(&label);
-      text.draw(field.left + 2, field.top + std::max(0, static_cast<int>(field.bottom - field.top) - text.height()) / 2,
+      text.draw(field.left + kSelectTextInset, field.top + std::max(0, static_cast<int>(field.bottom - field.top) - text.height()) / 2,
                 label ? std::u16string_view(label) : std::u16string_view(), c);
       SysFreeString(label);
     }
