@@ -1,14 +1,20 @@
 // Form controls' own defaults and sizes: their small font whatever the page around them
 // uses, their paddings and borders, check boxes' margins and the legend's padding, each
 // overridden by the page's sheet; the sizes of fields, lists, text areas and buttons from
-// their attributes and text.
+// their attributes and text; and the picture: the fieldset's top border open behind its
+// legend, controls filled inside their border only, and not at all under a background
+// the page gives them.
 #include <gtest/gtest.h>
 
 #include "platform/engine/dom/Document.h"
+#include "platform/win/ControlLook.h"
 #include "tests/platform/engine/EngineTestUtil.h"
+#include "tests/platform/engine/PaintTestUtil.h"
 
+using engine::Document;
 using enginetest::ExpectPlaces;
 using enginetest::LayoutCase;
+using painttest::Picture;
 
 namespace {
 
@@ -49,8 +55,67 @@ const LayoutCase kCases[] = {
      {{u"a", "2,0,20,16"}, {u"b", "2,18,16,16"}}},
 };
 
+// 0xRRGGBB of a colour of the controls' look.
+uint32_t LookColor(look::Role role) {
+  COLORREF c = look::Color(role);
+  return (static_cast<uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
 }  // namespace
 
 TEST(FormControlLayout, DefaultsAndIntrinsicSizes) {
   for (const LayoutCase& c : kCases) ExpectPlaces(c);
+}
+
+TEST(FormControlLayout, FieldsetTopBorderOpensBehindItsLegend) {
+  for (const char16_t* radius : {u"0", u"6px"}) {
+    SCOPED_TRACE(enginetest::Narrow(radius));
+    // The legend spans x 24..74 across the 4-px top border; it has no background.
+    CComPtr<Document> doc = enginetest::Load(
+        std::u16string(u"<body style='margin:0;background:#ffffff'>"
+                       u"<fieldset style='margin:0;padding:0 20px;border:4px solid #000000;width:200px;height:40px;"
+                       u"border-radius:") +
+        radius + u"'><legend style='width:50px;height:4px;padding:0;margin:0'></legend></fieldset></body>");
+    Picture pic(doc, 260, 60);
+    for (int x : {24, 50, 73}) EXPECT_EQ(pic.at(x, 1), 0xFFFFFFu) << x;
+    for (int x : {12, 23, 74, 200}) EXPECT_EQ(pic.at(x, 1), 0x000000u) << x;
+    // The other sides are whole.
+    EXPECT_EQ(pic.at(1, 24), 0x000000u);
+    EXPECT_EQ(pic.at(50, 46), 0x000000u);
+  }
+}
+
+TEST(FormControlLayout, ControlsFillOnlyInsideTheirBorder) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0;background:#00ff00'>"
+      u"<input style='position:absolute;left:10px;top:10px;width:60px;border:2px solid #000000;padding:1px'>"
+      u"<input type=radio style='position:absolute;left:100px;top:10px;margin:0'>"
+      u"<input type=checkbox style='position:absolute;left:140px;top:10px'>"
+      u"<button style='position:absolute;left:10px;top:40px;border:2px solid #000000'>Go</button>"
+      u"<input style='position:absolute;left:100px;top:40px;width:40px;background:transparent'>"
+      u"<button style='position:absolute;left:10px;top:70px;width:40px;background:none'></button>"
+      u"<input type=submit value='' style='position:absolute;left:100px;top:70px;width:40px;"
+      u"background:rgba(255,0,0,0.5)'></body>");
+  Picture pic(doc, 200, 100);
+  // The field: the page around it, its border, the field's colour inside.
+  EXPECT_EQ(pic.at(9, 9), 0x00FF00u);
+  EXPECT_EQ(pic.at(76, 20), 0x00FF00u);
+  EXPECT_EQ(pic.at(10, 10), 0x000000u);
+  EXPECT_EQ(pic.at(75, 20), 0x000000u);
+  EXPECT_EQ(pic.at(68, 14), LookColor(look::Role::Field));
+  // A radio button is round: its corners show the page.
+  EXPECT_EQ(pic.at(100, 10), 0x00FF00u);
+  EXPECT_NE(pic.at(106, 16), 0x00FF00u);
+  // A check box's margins show the page; the box itself is drawn.
+  EXPECT_EQ(pic.at(142, 11), 0x00FF00u);
+  EXPECT_NE(pic.at(150, 19), 0x00FF00u);
+  // A button: the page just outside its border, its face inside.
+  EXPECT_EQ(pic.at(9, 45), 0x00FF00u);
+  EXPECT_EQ(pic.at(10, 45), 0x000000u);
+  EXPECT_EQ(pic.at(13, 43), LookColor(look::Role::Face));
+  // A background the page gives a control replaces the control's own fill: a transparent
+  // one shows the page, a translucent one the page through its colour.
+  EXPECT_EQ(pic.at(120, 50), 0x00FF00u);
+  EXPECT_EQ(pic.at(30, 80), 0x00FF00u);
+  EXPECT_TRUE(painttest::Near(pic.at(120, 80), 0x808000u, 2)) << std::hex << pic.at(120, 80);
 }
