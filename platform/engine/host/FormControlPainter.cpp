@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/CharClass.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/FormControls.h"
 #include "platform/engine/host/PageHost.h"
@@ -11,6 +12,8 @@
 #include "platform/engine/layout/LayoutStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/style/StylePropertyNames.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/ControlLook.h"
 
@@ -106,7 +109,7 @@ void ListRows(HDC dc, FormControls& forms, ControlText& text, Element* select, c
     Element* row = rows[i];
     if (y >= area.bottom) break;
     RECT r{area.left, y, area.right, y + lineHeight};
-    int indent = 2;
+    int indent = kSelectTextInset;
     for (Node* n = row->parent(); n && n != select; n = n->parent())
       if (Element* g = n->asElement(); g && g->is(u"optgroup")) indent += 12;
     int textY = y + (lineHeight - text.height()) / 2;
@@ -128,6 +131,19 @@ void ListRows(HDC dc, FormControls& forms, ControlText& text, Element* select, c
   }
 }
 
+// Whether the page gives the control a background of its own: any background colour,
+// transparent too, or a picture. Browsers then draw that background (under the border,
+// painted already) and not the control's own fill, so a transparent one shows the page.
+bool PageGivesBackground(Document* document, Element* e, const BoxStyle* style) {
+  if (style && style->hasBackground) return true;
+  Cascade& cascade = document->cascade();
+  static const std::u16string colorKey = PropertyKey(u"background-color"), imageKey = PropertyKey(u"background-image");
+  if (!cascade.ownValue(e, colorKey).empty()) return true;
+  std::u16string image = cascade.ownValue(e, imageKey);
+  for (auto& c : image) c = CharToLower16(c);
+  return !image.empty() && image != u"none";
+}
+
 }  // namespace
 
 bool PaintFormControl(HDC dc, Document* document, Element* e, const RECT& box, const RECT& inner, const RECT& content) {
@@ -138,7 +154,7 @@ bool PaintFormControl(HDC dc, Document* document, Element* e, const RECT& box, c
   const BoxStyle* style = document->layout().styleOf(e);
   bool focused = forms.focused() == e;
   bool enabled = !e->hasAttribute(u"disabled");
-  bool background = style && style->hasBackground;
+  bool background = PageGivesBackground(document, e, style);
   COLORREF color = !enabled ? look::Color(Role::DisabledText) : style ? static_cast<COLORREF>(style->color) : look::Color(Role::FieldText);
   if (kind == Kind::CheckBox || kind == Kind::Radio) {
     int size = std::min(box.right - box.left, box.bottom - box.top);
@@ -172,7 +188,7 @@ bool PaintFormControl(HDC dc, Document* document, Element* e, const RECT& box, c
     if (index >= 0) {
       BSTR label = nullptr;
       options[static_cast<size_t>(index)]->get_text(&label);
-      text.draw(field.left + 2, field.top + std::max(0, static_cast<int>(field.bottom - field.top) - text.height()) / 2,
+      text.draw(field.left + kSelectTextInset, field.top + std::max(0, static_cast<int>(field.bottom - field.top) - text.height()) / 2,
                 label ? std::u16string_view(label) : std::u16string_view(), c);
       SysFreeString(label);
     }

@@ -7,6 +7,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/FormControls.h"
 #include "platform/engine/host/PageHost.h"
+#include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/layout/LayoutStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
@@ -57,8 +58,7 @@ int FormControls::rowHeight(Element* e) {
   LayoutView& layout = m_document->layout();
   const BoxStyle* style = layout.styleOf(e);
   if (!style) return 16;
-  int font = layout.measurer().metrics(style->font).height();
-  return std::max(1, style->lineHeight >= 0 ? std::max(style->lineHeight, font) : font);
+  return std::max(1, ControlLineHeight(layout.measurer(), *style));
 }
 
 int FormControls::firstRow(Element* select) {

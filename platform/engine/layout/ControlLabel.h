@@ -1,10 +1,13 @@
 #pragma once
 // What form controls show, shared by their sizing and their painting.
 #include <string>
+#include <string_view>
 
 namespace engine {
 
 class Element;
+class TextMeasurer;
+struct BoxStyle;
 
 // The type attribute in lower case.
 std::u16string LowerType(Element* e);
@@ -14,5 +17,16 @@ bool IsButtonControl(Element* e);
 // A control that shows one line of text (a text field, a button, a drop-down list):
 // it stands on the line by the baseline of that text.
 bool ShowsOneLineOfText(Element* e);
+
+// How far a list's options stand in from its left edge.
+constexpr int kSelectTextInset = 4;
+
+// A control's text is set at its font's unrounded size (13.33 px by default), where the
+// drawn font is rounded to whole pixels: these measure as that size would.
+// The height of one line of its text: the font's ascent and descent, each rounded, or
+// its line-height when larger.
+int ControlLineHeight(TextMeasurer& measurer, const BoxStyle& style);
+// The advance of `text`, rounded.
+int ControlTextWidth(TextMeasurer& measurer, const BoxStyle& style, std::u16string_view text);
 
 }  // namespace engine

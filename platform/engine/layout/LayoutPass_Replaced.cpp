@@ -55,8 +55,6 @@ bool SvgViewBox(const std::u16string& v, double (&out)[4]) {
 int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& height) {
   Element* e = r->element();
   const BoxStyle& s = *r->style;
-  FontMetrics fm = m_measurer.metrics(s.font);
-  int lineH = s.lineHeight >= 0 ? std::max(s.lineHeight, fm.height()) : fm.height();
   int iw = 0, ih = 0;
   bool ratio = false;
   std::u16string type = e ? LowerType(e) : std::u16string();
@@ -78,25 +76,32 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
       iw = ih = static_cast<int>(24 * s.zoom);
     }
   } else if (e && (e->is(u"input") || e->is(u"button"))) {
+    int line = ControlLineHeight(m_measurer, s);
     if (IsButtonControl(e) || type == u"file") {
-      iw = m_measurer.width(s.font, ControlLabel(e));
-      if (type == u"file") iw += m_measurer.width(s.font, u"0") * 20 + 8;
+      iw = ControlTextWidth(m_measurer, s, ControlLabel(e));
+      if (type == u"file") iw += ControlTextWidth(m_measurer, s, u"0") * 20 + 8;
     } else {
-      iw = m_measurer.width(s.font, u"0") * IntAttribute(e, u"size", 20, 1, 1000);
+      // `size` average characters, and room for the widest one (a full em) beyond the
+      // last of them, as browsers size their fields.
+      int average = ControlTextWidth(m_measurer, s, u"0");
+      int widest = std::max(average, ControlTextWidth(m_measurer, s, u"\u6F22"));
+      iw = average * IntAttribute(e, u"size", 20, 1, 1000) + widest - average;
     }
-    ih = lineH;
+    ih = line;
   } else if (e && e->is(u"select")) {
+    int line = ControlLineHeight(m_measurer, s);
     int widest = 0;
     for (Node* n = e->firstChild(); n; n = n->nextInTree(e)) {
       Element* o = n->asElement();
-      if (o && o->is(u"option")) widest = std::max(widest, m_measurer.width(s.font, o->innerText()));
+      if (o && o->is(u"option")) widest = std::max(widest, ControlTextWidth(m_measurer, s, o->innerText()));
     }
-    iw = widest + kScrollbarSize;
-    int rows = IntAttribute(e, u"size", e->hasAttribute(u"multiple") ? 4 : 1, 1, 1000);
-    ih = lineH * rows;
+    // The options a little in from the left, the arrow or the scroll bar on the right;
+    // a drop-down list keeps a pixel above and below its one line.
+    iw = kSelectTextInset + widest + kScrollbarSize;
+    ih = ShowsOneLineOfText(e) ? line + 2 : line * IntAttribute(e, u"size", e->hasAttribute(u"multiple") ? 4 : 1, 1, 1000);
   } else if (e && e->is(u"textarea")) {
-    iw = m_measurer.width(s.font, u"0") * IntAttribute(e, u"cols", 20, 1, 1000) + kScrollbarSize;
-    ih = lineH * IntAttribute(e, u"rows", 2, 1, 1000);
+    iw = ControlTextWidth(m_measurer, s, u"0") * IntAttribute(e, u"cols", 20, 1, 1000) + kScrollbarSize;
+    ih = ControlLineHeight(m_measurer, s) * IntAttribute(e, u"rows", 2, 1, 1000);
   } else if (e && e->elementNamespace() == ElementNamespace::Svg) {
     // Its width and height attributes in pixels, the proportions of its viewBox
     // for the one missing, else 300 x 150.

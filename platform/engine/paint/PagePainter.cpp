@@ -348,6 +348,7 @@ class Painter {
       return;
     }
     const BoxStyle& s = *b->style;
+    LegendGap gap(m_dc, m_view, r, b);
     uint32_t colors[4];
     int dashes[4], first[4], secondStart[4], second[4];
     bool doubled = false;
@@ -393,8 +394,37 @@ class Painter {
     const Edges& w = b->border;
     int widths[4] = {w.top, w.right, w.bottom, w.left};
     const PaintEffects* fx = effects(b->element(), *b->style);
+    LegendGap gap(m_dc, m_view, r, b);
     borders(r, widths, b->style->border, fx ? fx->borderAlpha : nullptr);
   }
+
+  // While it lives, a fieldset's top border is not drawn behind the legend that the
+  // layout stood across it (its first box in flow, placed in the fieldset).
+  class LegendGap {
+   public:
+    LegendGap(HDC dc, LayoutView& view, const RECT& r, const LayoutBox* b) : m_dc(dc) {
+      Element* e = b->element();
+      if (!e || !e->is(u"fieldset") || b->border.top <= 0) return;
+      for (const auto& c : b->children) {
+        if (c->isOutOfFlow() || c->isFloating()) continue;
+        Element* ce = c->element();
+        if (!ce || !ce->is(u"legend") || c->kind != BoxKind::Block || c->placedIn != b) return;
+        POINT at = view.clientPosition(c.get());
+        m_saved = SaveDC(m_dc);
+        ExcludeClipRect(m_dc, at.x, r.top, at.x + c->width, r.top + b->border.top);
+        return;
+      }
+    }
+    ~LegendGap() {
+      if (m_saved) RestoreDC(m_dc, m_saved);
+    }
+    LegendGap(const LegendGap&) = delete;
+    LegendGap& operator=(const LegendGap&) = delete;
+
+   private:
+    HDC m_dc;
+    int m_saved = 0;
+  };
 
   // Square borders; alphas (when given) holds each side's colour's alpha.
   void borders(const RECT& r, const int (&widths)[4], const BorderSide (&sides)[4], const double* alphas = nullptr) {

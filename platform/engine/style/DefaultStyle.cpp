@@ -17,13 +17,18 @@ constexpr const char16_t* kDefaultSheet =
     u"h6{font-size:.67em;font-weight:bold} b,strong,th{font-weight:bold} "
     u"i,em,cite,var,dfn,address{font-style:italic} small,sub,sup{font-size:smaller} big{font-size:larger} "
     u"code,kbd,pre,samp,tt,listing,xmp,plaintext{font-family:monospace} u,ins{text-decoration:underline} "
-    u"s,strike,del{text-decoration:line-through} a:link{color:#0000ee;text-decoration:underline}";
+    u"s,strike,del{text-decoration:line-through} a:link{color:#0000ee;text-decoration:underline} "
+    // Buttons of the input kind look as <button> does; check boxes and radio buttons
+    // stand a little apart from the text around them. (The type is matched as written
+    // in lower case: selectors here compare attribute values exactly.)
+    u"input[type=submit],input[type=reset],input[type=button]{border:2px outset #c0c0c0;padding:1px 6px} "
+    u"input[type=checkbox],input[type=radio]{margin:3px 3px 3px 4px}";
 
 // What a browser shows before any sheet, beyond the fonts the cascade's own
 // defaults give: display kinds, margins, paddings, borders, alignments.
 struct TagDefaults {
   Display display = Display::Inline;
-  const char16_t* css = nullptr;  // further defaults as declarations
+  std::u16string css;  // further defaults as declarations ("" for none)
 };
 
 const std::unordered_map<std::u16string, TagDefaults>& DefaultsTable() {
@@ -31,15 +36,15 @@ const std::unordered_map<std::u16string, TagDefaults>& DefaultsTable() {
     std::unordered_map<std::u16string, TagDefaults> t;
     for (const char16_t* tag : {u"html", u"div", u"address", u"center", u"form", u"header", u"footer", u"nav",
                                 u"section", u"article", u"aside", u"main", u"figcaption", u"details", u"summary",
-                                u"optgroup", u"legend", u"hgroup"})
-      t[tag] = {Display::Block, nullptr};
+                                u"optgroup", u"hgroup"})
+      t[tag] = {Display::Block, {}};
     for (const char16_t* tag : {u"head", u"script", u"style", u"title", u"meta", u"link", u"base", u"template",
                                 u"noscript", u"param", u"area", u"datalist", u"option", u"noframes", u"noembed"})
-      t[tag] = {Display::None, nullptr};
+      t[tag] = {Display::None, {}};
     t[u"body"] = {Display::Block, u"margin:8px"};
     t[u"p"] = {Display::Block, u"margin:1em 0"};
     t[u"dl"] = {Display::Block, u"margin:1em 0"};
-    t[u"dt"] = {Display::Block, nullptr};
+    t[u"dt"] = {Display::Block, {}};
     t[u"dd"] = {Display::Block, u"margin-left:40px"};
     t[u"blockquote"] = {Display::Block, u"margin:1em 40px"};
     t[u"figure"] = {Display::Block, u"margin:1em 40px"};
@@ -57,23 +62,30 @@ const std::unordered_map<std::u16string, TagDefaults>& DefaultsTable() {
     t[u"ol"] = {Display::Block, u"margin:1em 0;padding-left:40px;list-style-type:decimal"};
     t[u"menu"] = {Display::Block, u"margin:1em 0;padding-left:40px"};
     t[u"dir"] = {Display::Block, u"margin:1em 0;padding-left:40px"};
-    t[u"li"] = {Display::ListItem, nullptr};
+    t[u"li"] = {Display::ListItem, {}};
     t[u"hr"] = {Display::Block, u"margin:.5em auto;border:1px inset #808080"};
+    t[u"legend"] = {Display::Block, u"padding:0 2px"};
     t[u"fieldset"] = {Display::Block, u"margin:0 2px;border:2px groove #c0c0c0;padding:.35em .75em .625em"};
     t[u"table"] = {Display::Table, u"border-spacing:2px;box-sizing:border-box"};
     t[u"caption"] = {Display::TableCaption, u"text-align:center"};
     t[u"thead"] = {Display::TableHeaderGroup, u"vertical-align:middle"};
     t[u"tbody"] = {Display::TableRowGroup, u"vertical-align:middle"};
     t[u"tfoot"] = {Display::TableFooterGroup, u"vertical-align:middle"};
-    t[u"tr"] = {Display::TableRow, nullptr};
+    t[u"tr"] = {Display::TableRow, {}};
     t[u"td"] = {Display::TableCell, u"padding:1px"};
     t[u"th"] = {Display::TableCell, u"padding:1px;font-weight:bold;text-align:center"};
-    t[u"col"] = {Display::TableColumn, nullptr};
-    t[u"colgroup"] = {Display::TableColumnGroup, nullptr};
-    for (const char16_t* tag : {u"img", u"object", u"embed", u"video", u"canvas"}) t[tag] = {Display::InlineBlock, nullptr};
-    for (const char16_t* tag : {u"input", u"select", u"textarea"})
-      t[tag] = {Display::InlineBlock, u"border:2px inset #a0a0a0;padding:1px 2px"};
-    t[u"button"] = {Display::InlineBlock, u"border:2px outset #c0c0c0;padding:1px 6px"};
+    t[u"col"] = {Display::TableColumn, {}};
+    t[u"colgroup"] = {Display::TableColumnGroup, {}};
+    for (const char16_t* tag : {u"img", u"object", u"embed", u"video", u"canvas"}) t[tag] = {Display::InlineBlock, {}};
+    // Controls set their text in a small font of their own, whatever the page around
+    // them uses, unless a sheet of the page says otherwise.
+    const std::u16string font =
+        u"font-family:sans-serif;font-size:13.333333px;font-weight:normal;font-style:normal;line-height:normal;"
+        u"letter-spacing:normal;word-spacing:normal;text-transform:none;text-indent:0;";
+    t[u"input"] = {Display::InlineBlock, font + u"border:2px inset #a0a0a0;padding:1px 2px"};
+    t[u"textarea"] = {Display::InlineBlock, font + u"border:1px solid #767676;padding:2px"};
+    t[u"select"] = {Display::InlineBlock, font + u"border:1px solid #767676"};
+    t[u"button"] = {Display::InlineBlock, font + u"border:2px outset #c0c0c0;padding:1px 6px"};
     t[u"iframe"] = {Display::InlineBlock, u"border:2px inset #a0a0a0"};
     t[u"sub"] = {Display::Inline, u"vertical-align:sub"};
     t[u"sup"] = {Display::Inline, u"vertical-align:super"};
@@ -93,7 +105,7 @@ const DeclaredValues* TagDefaultValues(const std::u16string& tag) {
   if (it != parsed.end()) return &it->second;
   const auto& table = DefaultsTable();
   auto t = table.find(tag);
-  if (t == table.end() || !t->second.css) return nullptr;
+  if (t == table.end() || t->second.css.empty()) return nullptr;
   DeclaredValues v = DeclaredValues::OfBlock(CssParser::ParseDeclarations(t->second.css));
   return &parsed.emplace(tag, std::move(v)).first->second;
 }

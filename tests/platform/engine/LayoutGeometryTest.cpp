@@ -91,19 +91,20 @@ TEST(LayoutGeometry, LegendsAndFormControlsStandWhereBrowsersPutThem) {
     const char16_t* id;
     const char* offset;  // left,top,right,bottom
   } cases[] = {
-      // as wide as its text, its middle on the 2-px border: from the top of the fieldset
-      {u"l", "12,0,36,16"},
+      // as wide as its text and its 2-px paddings, its middle on the 2-px border: from the top of the fieldset
+      {u"l", "12,0,40,16"},
       // the content starts below the legend, not below the border and the legend
       {u"p", "12,16,788,32"},
       {u"f", "0,0,800,38"},
       // a border taller than the legend: the legend in its middle, the content below the border
-      {u"m", "20,40,44,56"},
+      {u"m", "20,40,48,56"},
       {u"g", "0,38,800,78"},
-      // the field's text (2-px border, 1-px padding) on the baseline of "ab": the line 22 high
-      {u"i", "16,78,40,100"},
-      {u"t", "0,81,16,97"},
+      // the field's text (13.33 px, in a 14-px line inside a 2-px border and 1-px padding)
+      // on the baseline of "ab": the line 20 high
+      {u"i", "16,78,44,98"},
+      {u"t", "0,78,16,94"},
       // a picture that cannot be shown keeps 24 x 24, bottom on the baseline
-      {u"im", "0,100,24,124"},
+      {u"im", "0,98,24,122"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RectText(p.offset(c.id)), c.offset) << std::string(c.id, c.id + std::char_traits<char16_t>::length(c.id));

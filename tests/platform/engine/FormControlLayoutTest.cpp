@@ -1,0 +1,121 @@
+// Form controls' own defaults and sizes: their small font whatever the page around them
+// uses, their paddings and borders, check boxes' margins and the legend's padding, each
+// overridden by the page's sheet; the sizes of fields, lists, text areas and buttons from
+// their attributes and text; and the picture: the fieldset's top border open behind its
+// legend, controls filled inside their border only, and not at all under a background
+// the page gives them.
+#include <gtest/gtest.h>
+
+#include "platform/engine/dom/Document.h"
+#include "platform/win/ControlLook.h"
+#include "tests/platform/engine/EngineTestUtil.h"
+#include "tests/platform/engine/PaintTestUtil.h"
+
+using engine::Document;
+using enginetest::ExpectPlaces;
+using enginetest::LayoutCase;
+using painttest::Picture;
+
+namespace {
+
+// With the fixed metrics, a control's 13.33-px font has characters 7 px wide (a full-width
+// one 13 px) and lines 14 px high.
+const LayoutCase kCases[] = {
+    {"a field is `size` characters and the excess of the widest one, in the control's font",
+     u"<input id=a size=10 style='position:absolute;left:0;top:0'>"
+     u"<input id=b style='position:absolute;left:0;top:40px'>"
+     u"<div style='font-size:40px;font-family:serif'>"
+     u"<input id=c size=10 style='position:absolute;left:0;top:80px'></div>",
+     {{u"a", "0,0,84,20"}, {u"b", "0,40,154,20"}, {u"c", "0,80,84,20"}}},
+    {"the page's sheet overrides the control's font, padding and border",
+     u"<style>input{font-size:20px;padding:0;border:1px solid}</style>"
+     u"<input id=a size=10 style='position:absolute;left:0;top:0'>",
+     {{u"a", "0,0,112,22"}}},
+    {"buttons are their label with 6-px paddings on either side",
+     u"<button id=a style='position:absolute;left:0;top:0'>Go</button>"
+     u"<input id=b type=submit value=Go style='position:absolute;left:0;top:40px'>"
+     u"<input id=c type=button value=Go style='position:absolute;left:0;top:80px'>",
+     {{u"a", "0,0,29,20"}, {u"b", "0,40,29,20"}, {u"c", "0,80,29,20"}}},
+    {"a list is its widest option, its inset and its arrow; a list box its rows",
+     u"<select id=a style='position:absolute;left:0;top:0'><option>ab<option>abcdef</select>"
+     u"<select id=b size=3 style='position:absolute;left:0;top:40px'><option>ab<option>abcdef</select>",
+     {{u"a", "0,0,63,18"}, {u"b", "0,40,63,44"}}},
+    {"a text area is its columns and a scroll bar wide, its rows high",
+     u"<textarea id=a cols=10 rows=3 style='position:absolute;left:0;top:0'></textarea>",
+     {{u"a", "0,0,93,48"}}},
+    {"check boxes and radio buttons keep margins, 4 px on the left, unless the page says otherwise",
+     u"<style>#c{margin:0}</style>"
+     u"<input id=a type=checkbox style='position:absolute;left:0;top:0'>"
+     u"<input id=b type=radio style='position:absolute;left:0;top:40px'>"
+     u"<input id=c type=checkbox style='position:absolute;left:0;top:80px'>",
+     {{u"a", "4,3,13,13"}, {u"b", "4,43,13,13"}, {u"c", "0,80,13,13"}}},
+    {"a legend has 2 px of padding on either side",
+     u"<fieldset style='margin:0;padding:0;border:2px solid'><legend id=a>Ab</legend></fieldset>"
+     u"<fieldset style='margin:0;padding:0;border:2px solid'><legend id=b style='padding:0'>Ab</legend></fieldset>",
+     {{u"a", "2,0,20,16"}, {u"b", "2,18,16,16"}}},
+};
+
+// 0xRRGGBB of a colour of the controls' look.
+uint32_t LookColor(look::Role role) {
+  COLORREF c = look::Color(role);
+  return (static_cast<uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+}  // namespace
+
+TEST(FormControlLayout, DefaultsAndIntrinsicSizes) {
+  for (const LayoutCase& c : kCases) ExpectPlaces(c);
+}
+
+TEST(FormControlLayout, FieldsetTopBorderOpensBehindItsLegend) {
+  for (const char16_t* radius : {u"0", u"6px"}) {
+    SCOPED_TRACE(enginetest::Narrow(radius));
+    // The legend spans x 24..74 across the 4-px top border; it has no background.
+    CComPtr<Document> doc = enginetest::Load(
+        std::u16string(u"<body style='margin:0;background:#ffffff'>"
+                       u"<fieldset style='margin:0;padding:0 20px;border:4px solid #000000;width:200px;height:40px;"
+                       u"border-radius:") +
+        radius + u"'><legend style='width:50px;height:4px;padding:0;margin:0'></legend></fieldset></body>");
+    Picture pic(doc, 260, 60);
+    for (int x : {24, 50, 73}) EXPECT_EQ(pic.at(x, 1), 0xFFFFFFu) << x;
+    for (int x : {12, 23, 74, 200}) EXPECT_EQ(pic.at(x, 1), 0x000000u) << x;
+    // The other sides are whole.
+    EXPECT_EQ(pic.at(1, 24), 0x000000u);
+    EXPECT_EQ(pic.at(50, 46), 0x000000u);
+  }
+}
+
+TEST(FormControlLayout, ControlsFillOnlyInsideTheirBorder) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0;background:#00ff00'>"
+      u"<input style='position:absolute;left:10px;top:10px;width:60px;border:2px solid #000000;padding:1px'>"
+      u"<input type=radio style='position:absolute;left:100px;top:10px;margin:0'>"
+      u"<input type=checkbox style='position:absolute;left:140px;top:10px'>"
+      u"<button style='position:absolute;left:10px;top:40px;border:2px solid #000000'>Go</button>"
+      u"<input style='position:absolute;left:100px;top:40px;width:40px;background:transparent'>"
+      u"<button style='position:absolute;left:10px;top:70px;width:40px;background:none'></button>"
+      u"<input type=submit value='' style='position:absolute;left:100px;top:70px;width:40px;"
+      u"background:rgba(255,0,0,0.5)'></body>");
+  Picture pic(doc, 200, 100);
+  // The field: the page around it, its border, the field's colour inside.
+  EXPECT_EQ(pic.at(9, 9), 0x00FF00u);
+  EXPECT_EQ(pic.at(76, 20), 0x00FF00u);
+  EXPECT_EQ(pic.at(10, 10), 0x000000u);
+  EXPECT_EQ(pic.at(75, 20), 0x000000u);
+  EXPECT_EQ(pic.at(68, 14), LookColor(look::Role::Field));
+  // A radio button is round: its corners show the page.
+  EXPECT_EQ(pic.at(100, 10), 0x00FF00u);
+  EXPECT_NE(pic.at(106, 16), 0x00FF00u);
+  // A check box's margins show the page; the box itself is drawn.
+  EXPECT_EQ(pic.at(142, 11), 0x00FF00u);
+  EXPECT_NE(pic.at(150, 19), 0x00FF00u);
+  // A button: the page just outside its border, its face inside.
+  EXPECT_EQ(pic.at(9, 45), 0x00FF00u);
+  EXPECT_EQ(pic.at(10, 45), 0x000000u);
+  EXPECT_EQ(pic.at(13, 43), LookColor(look::Role::Face));
+  // A background the page gives a control replaces the control's own fill: a transparent
+  // one shows the page, a translucent one the page through its colour.
+  EXPECT_EQ(pic.at(120, 50), 0x00FF00u);
+  EXPECT_EQ(pic.at(30, 80), 0x00FF00u);
+  EXPECT_TRUE(painttest::Near(pic.at(120, 80), 0x808000u, 2)) << std::hex << pic.at(120, 80);
+}
