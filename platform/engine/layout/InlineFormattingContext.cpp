@@ -276,7 +276,17 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   // CSS 2.1 §10.8 Line height calculations: the line box spans the fragments aligned by vertical-align.
   int strutA = 0, strutD = 0;
   m_pass.lineMetrics(*b->style, strutA, strutD);
-  int maxA = strutA, maxD = strutD;
+  // In quirks mode the block's strut does not count, nor do inline boxes without
+  // left or right borders and paddings (the text they hold counts for itself), nor
+  // text that collapsed away: a line of small text is as high as that text, and an
+  // image alone on its line as high as the image.
+  const bool quirky = m_pass.quirkyLineHeights();
+  int maxA = quirky ? 0 : strutA, maxD = quirky ? 0 : strutD;
+  // A line break there counts only on a line that holds nothing else (a blank line);
+  // beside other content it stands on the baseline with no height.
+  bool holdsContent = false;
+  for (const auto& f : line.fragments)
+    holdsContent = holdsContent || f.kind == Fragment::Kind::Atomic || (f.kind == Fragment::Kind::Text && !f.text.empty());
   for (auto& f : line.fragments) {
     LayoutBox* fb = f.box;
     const BoxStyle& s = *fb->style;
@@ -318,6 +328,14 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
     if (va == VerticalAlign::Top || va == VerticalAlign::Bottom || va == VerticalAlign::TextTop || va == VerticalAlign::TextBottom)
       continue;
+    if (quirky && (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) &&
+        fb->border.horizontal() == 0 && fb->padding.horizontal() == 0)
+      continue;
+    if (quirky && f.kind == Fragment::Kind::Text && f.text.empty()) continue;
+    if (quirky && f.kind == Fragment::Kind::Break && holdsContent) {
+      f.ascent = f.descent = 0;
+      continue;
+    }
     maxA = std::max(maxA, f.ascent - f.baselineShift);
     maxD = std::max(maxD, f.descent + f.baselineShift);
   }

@@ -35,22 +35,29 @@ TEST(LayoutTextAndFlow, TextTransformChangesTheShownTextOnly) {
   EXPECT_EQ(Narrow(doc->elementById(u"p")->innerText()), "abc");
 }
 
+// A closed DETAILS shows its summary only; the rest is laid out below the summary as
+// if the details were open, so that it answers its rectangles, but takes no room and
+// is neither painted nor hit.
 TEST(LayoutTextAndFlow, ClosedDetailsShowOnlyTheirSummary) {
   auto doc = LoadFixedMetric(
-      u"<body style='margin:0'><details id=d><summary id=s>More</summary><p id=p>hidden text</p>tail</details>"
+      u"<body style='margin:0'><details id=d><p id=p>hidden text</p><summary id=s>More</summary>tail</details>"
       u"<div id=after>after</div></body>");
   LayoutView& view = FixedMetricLayout(doc);
-  EXPECT_EQ(view.boxOf(doc->elementById(u"p")), nullptr);
   EXPECT_EQ(OffsetRectText(view, doc->elementById(u"s")), "0,0,800,16");
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"d")), "0,0,800,16");
   EXPECT_EQ(OffsetRectText(view, doc->elementById(u"after")), "0,16,800,16");
+  ASSERT_NE(view.boxOf(doc->elementById(u"p")), nullptr);
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"p")), "0,32,800,16");  // below the summary, with its margin
+  EXPECT_EQ(view.elementFromPoint(10, 20), doc->elementById(u"after"));
+  EXPECT_NE(view.elementFromPoint(10, 40), doc->elementById(u"p"));
+  EXPECT_EQ(view.layers().size(), 1u);
   doc->elementById(u"d")->setAttribute(u"open", u"");
   view.update();
-  ASSERT_NE(view.boxOf(doc->elementById(u"p")), nullptr);
-  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"after")), "0,80,800,16");  // summary, p with margins, tail
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"after")), "0,80,800,16");  // p with margins, summary, tail
 }
 
 TEST(LayoutTextAndFlow, LineBreaksAndEmptyInlinesAnswerTheirPlace) {
-  auto doc = LoadFixedMetric(u"<body style='margin:0'>abc<br id=br>de<span id=empty></span>f</body>");
+  auto doc = LoadFixedMetric(u"<!DOCTYPE html><body style='margin:0'>abc<br id=br>de<span id=empty></span>f</body>");
   LayoutView& view = FixedMetricLayout(doc);
   EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"br"))), "24,0,24,16");
   EXPECT_EQ(OffsetRectText(view, doc->elementById(u"br")), "24,0,0,16");
