@@ -12,6 +12,12 @@ bool IsWideCharacter(char16_t c) {
 
 namespace {
 
+// The Latin-1 signs of the Japanese character set (§ ¨ ° ± ´ ¶ × ÷): Japanese faces,
+// which the fixed metrics stand for, set them a full em wide.
+bool IsFullWidthSymbol(char16_t c) {
+  return c == 0xA7 || c == 0xA8 || c == 0xB0 || c == 0xB1 || c == 0xB4 || c == 0xB6 || c == 0xD7 || c == 0xF7;
+}
+
 class FixedMetricMeasurer final : public TextMeasurer {
  public:
   FontMetrics metrics(const FontSpec& font) override {
@@ -28,7 +34,7 @@ class FixedMetricMeasurer final : public TextMeasurer {
       char16_t c = text[i];
       // A surrogate pair is one character.
       if (c >= 0xDC00 && c <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) continue;
-      halves += IsWideCharacter(c) ? 2 : 1;
+      halves += IsWideCharacter(c) || IsFullWidthSymbol(c) ? 2 : 1;
     }
     return static_cast<int>(std::min<long long>(halves * s / 2, 1 << 28));
   }
