@@ -36,6 +36,14 @@ bool BreakBetween(char16_t a, char16_t b) {
   return !NoBreakBefore(b) && !NoBreakAfter(a);
 }
 
+// A line may break after a hyphen inside a word ("base-" / "passwd"), not after one
+// that starts a word ("-l") nor before a digit ("-3").
+bool BreakAfterHyphen(const std::u16string& data, size_t i) {
+  if (data[i] != u'-' || i == 0 || i + 1 >= data.size() || IsSpace(data[i - 1])) return false;
+  char16_t next = data[i + 1];
+  return CharIsAlnum(next) && !(next >= u'0' && next <= u'9');
+}
+
 int Edge(const LayoutBox* b, bool start) {
   return start ? b->margin.left + b->border.left + b->padding.left : b->margin.right + b->border.right + b->padding.right;
 }
@@ -139,7 +147,7 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
       close(at + 1, true);  // preserved spaces still allow a break after them
       continue;
     }
-    if (i + 1 < n && BreakBetween(c, data[i + 1])) close(at + 1, true);
+    if (i + 1 < n && (BreakBetween(c, data[i + 1]) || BreakAfterHyphen(data, i))) close(at + 1, true);
   }
   close(static_cast<uint32_t>(n), false);
 }

@@ -64,3 +64,24 @@ TEST(LayoutTextAndFlow, LineBreaksAndEmptyInlinesAnswerTheirPlace) {
   EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"empty"))), "16,16,16,32");
   EXPECT_EQ(OffsetRectText(view, doc->elementById(u"empty")), "16,16,0,16");
 }
+
+// A line breaks after a hyphen inside a word, not after one that starts a word nor
+// before a digit.
+TEST(LayoutTextAndFlow, LinesBreakAfterHyphensInsideWords) {
+  struct Case {
+    const char16_t* html;
+    const char* span;  // the span's bounding rectangle "left,top,right,bottom"
+  };
+  const Case cases[] = {
+      {u"xx <span id=s>base-passwd</span>", "0,0,64,32"},    // "xx base-" / "passwd"
+      {u"abcdef <span id=s>-long</span>", "0,16,40,32"},   // the hyphen starts a word: all on the next line
+      {u"abcdef <span id=s>a-3456</span>", "0,16,48,32"},  // before a digit: no break
+      {u"abcdef <span id=s>a--bcde</span>", "0,0,80,32"},  // after the second of two: "abcdef a--" / "bcde"
+  };
+  for (const auto& c : cases) {
+    auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><div style='width:80px'>") + c.html +
+                               u"</div></body>");
+    LayoutView& view = FixedMetricLayout(doc);
+    EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"s"))), c.span) << Narrow(c.html);
+  }
+}
