@@ -36,10 +36,10 @@ bool BreakBetween(char16_t a, char16_t b) {
   return !NoBreakBefore(b) && !NoBreakAfter(a);
 }
 
-// A line may break after a hyphen inside a word ("base-" / "passwd"), not after one
-// that starts a word ("-l") nor before a digit ("-3").
+// A line may break after a hyphen followed by a letter ("base-" / "passwd", and also
+// "-l -" / "a", as browsers break option lists), not before a digit ("-3").
 bool BreakAfterHyphen(const std::u16string& data, size_t i) {
-  if (data[i] != u'-' || i == 0 || i + 1 >= data.size() || IsSpace(data[i - 1])) return false;
+  if (data[i] != u'-' || i + 1 >= data.size()) return false;
   char16_t next = data[i + 1];
   return CharIsAlnum(next) && !(next >= u'0' && next <= u'9');
 }

@@ -65,16 +65,16 @@ TEST(LayoutTextAndFlow, LineBreaksAndEmptyInlinesAnswerTheirPlace) {
   EXPECT_EQ(OffsetRectText(view, doc->elementById(u"empty")), "16,16,0,16");
 }
 
-// A line breaks after a hyphen inside a word, not after one that starts a word nor
-// before a digit.
-TEST(LayoutTextAndFlow, LinesBreakAfterHyphensInsideWords) {
+// A line breaks after a hyphen followed by a letter (also one that starts a word, as
+// browsers break option lists), not before a digit.
+TEST(LayoutTextAndFlow, LinesBreakAfterHyphensBeforeLetters) {
   struct Case {
     const char16_t* html;
     const char* span;  // the span's bounding rectangle "left,top,right,bottom"
   };
   const Case cases[] = {
       {u"xx <span id=s>base-passwd</span>", "0,0,64,32"},    // "xx base-" / "passwd"
-      {u"abcdef <span id=s>-long</span>", "0,16,40,32"},   // the hyphen starts a word: all on the next line
+      {u"abcdef <span id=s>-long</span>", "0,0,64,32"},    // "abcdef -" / "long"
       {u"abcdef <span id=s>a-3456</span>", "0,16,48,32"},  // before a digit: no break
       {u"abcdef <span id=s>a--bcde</span>", "0,0,80,32"},  // after the second of two: "abcdef a--" / "bcde"
   };
