@@ -70,6 +70,13 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
       b->floatsInside = true;
       continue;
     }
+    if (c->hiddenContent) {
+      // Where the content would start, at the full width, leaving the flow as it was.
+      m_pass.layoutBox(c, cw, cbHeight, nullptr, 0, 0, false, -1);
+      c->x = b->contentLeft();
+      c->y = cursor + (atTop && collapseTop ? 0 : pending);
+      continue;
+    }
     int ownTop = c->style->margin[0].resolve(cw, 0);
     int y = cursor + (atTop && collapseTop ? 0 : CollapseMargins(pending, ownTop));
     bool cleared = false;

@@ -36,6 +36,14 @@ bool BreakBetween(char16_t a, char16_t b) {
   return !NoBreakBefore(b) && !NoBreakAfter(a);
 }
 
+// A line may break after a hyphen followed by a letter ("base-" / "passwd", and also
+// "-l -" / "a", as browsers break option lists), not before a digit ("-3").
+bool BreakAfterHyphen(const std::u16string& data, size_t i) {
+  if (data[i] != u'-' || i + 1 >= data.size()) return false;
+  char16_t next = data[i + 1];
+  return CharIsAlnum(next) && !(next >= u'0' && next <= u'9');
+}
+
 int Edge(const LayoutBox* b, bool start) {
   return start ? b->margin.left + b->border.left + b->padding.left : b->margin.right + b->border.right + b->padding.right;
 }
@@ -139,7 +147,7 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
       close(at + 1, true);  // preserved spaces still allow a break after them
       continue;
     }
-    if (i + 1 < n && BreakBetween(c, data[i + 1])) close(at + 1, true);
+    if (i + 1 < n && (BreakBetween(c, data[i + 1]) || BreakAfterHyphen(data, i))) close(at + 1, true);
   }
   close(static_cast<uint32_t>(n), false);
 }
@@ -276,7 +284,17 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   // CSS 2.1 §10.8 Line height calculations: the line box spans the fragments aligned by vertical-align.
   int strutA = 0, strutD = 0;
   m_pass.lineMetrics(*b->style, strutA, strutD);
-  int maxA = strutA, maxD = strutD;
+  // In quirks mode the block's strut does not count, nor do inline boxes without
+  // left or right borders and paddings (the text they hold counts for itself), nor
+  // text that collapsed away: a line of small text is as high as that text, and an
+  // image alone on its line as high as the image.
+  const bool quirky = m_pass.quirkyLineHeights();
+  int maxA = quirky ? 0 : strutA, maxD = quirky ? 0 : strutD;
+  // A line break there counts only on a line that holds nothing else (a blank line);
+  // beside other content it stands on the baseline with no height.
+  bool holdsContent = false;
+  for (const auto& f : line.fragments)
+    holdsContent = holdsContent || f.kind == Fragment::Kind::Atomic || (f.kind == Fragment::Kind::Text && !f.text.empty());
   for (auto& f : line.fragments) {
     LayoutBox* fb = f.box;
     const BoxStyle& s = *fb->style;
@@ -318,6 +336,14 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
     if (va == VerticalAlign::Top || va == VerticalAlign::Bottom || va == VerticalAlign::TextTop || va == VerticalAlign::TextBottom)
       continue;
+    if (quirky && (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) &&
+        fb->border.horizontal() == 0 && fb->padding.horizontal() == 0)
+      continue;
+    if (quirky && f.kind == Fragment::Kind::Text && f.text.empty()) continue;
+    if (quirky && f.kind == Fragment::Kind::Break && holdsContent) {
+      f.ascent = f.descent = 0;
+      continue;
+    }
     maxA = std::max(maxA, f.ascent - f.baselineShift);
     maxD = std::max(maxD, f.descent + f.baselineShift);
   }

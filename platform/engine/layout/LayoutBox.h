@@ -76,6 +76,9 @@ struct LayoutBox {
   int scrollbarWidth = 0, scrollbarHeight = 0;  // reserved for the scroll bars
   int overflowRight = 0, overflowBottom = 0;    // the extent of the content, from the padding-box origin
   bool inlineContent = false;  // the children flow in lines
+  // Laid out where it would stand, so that its boxes answer their rectangles, but
+  // neither painted nor hit and taking no room: the content of a closed <details>.
+  bool hiddenContent = false;
   std::vector<LineBox> lines;
   std::u16string marker;  // the list item's marker text
   // Inline boxes: where the box starts in its container's flow (from the container's

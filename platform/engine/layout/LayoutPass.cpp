@@ -117,10 +117,33 @@ FontMetrics LayoutPass::lineMetrics(const BoxStyle& s, int& ascent, int& descent
   return m;
 }
 
+bool LayoutPass::quirkyLineHeights() const {
+  const Document* doc = m_view.document();
+  return doc && doc->compatMode() != Document::CompatMode::Standards;
+}
+
+bool LayoutPass::quirksMode() const {
+  const Document* doc = m_view.document();
+  return doc && doc->compatMode() == Document::CompatMode::Quirks;
+}
+
+int LayoutPass::quirksFillHeight(const LayoutBox* b) const {
+  Element* e = b->element();
+  if (!e || b->isFloating() || b->isOutOfFlow() || !b->style->height.isAuto() || !quirksMode()) return 0;
+  auto inner = [](const LayoutBox* x) { return x->margin.vertical() + x->border.vertical() + x->padding.vertical(); };
+  int viewport = m_view.viewportSize().cy;
+  if (!b->parent && e->is(u"html")) return std::max(0, viewport - inner(b));
+  const LayoutBox* root = b->parent;
+  if (root && !root->parent && root->element() && root->element()->is(u"html") && e->is(u"body") &&
+      root->style->height.isAuto())
+    return std::max(0, viewport - inner(root) - inner(b));
+  return 0;
+}
+
 void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY, bool shrink,
                            int givenWidth) {
   if (!b->dirty && b->laidOutForWidth == availWidth && b->laidOutForHeight == cbHeight &&
-      (!b->floatsInside || b->isFormattingRoot())) {
+      (!b->floatsInside || b->isFormattingRoot()) && quirksFillHeight(b) == 0) {
     bool clear = true;
     if (fc && !b->isFormattingRoot())
       for (const auto& f : fc->floats)
@@ -180,7 +203,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     int ownHeight = -1;
     if (!s.height.isAuto() && (!s.height.needsBase() || cbHeight >= 0)) {
       ownHeight = s.height.resolve(cbHeight, 0);
-      if (s.boxSizing == BoxSizing::BorderBox) ownHeight -= b->border.vertical() + b->padding.vertical();
+      if (s.boxSizing == BoxSizing::BorderBox || (s.display == Display::TableCell && quirksMode()))
+        ownHeight -= b->border.vertical() + b->padding.vertical();
       ownHeight = std::max(0, ownHeight);
     }
     int contentBottom = 0;
@@ -198,7 +222,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
         contentHeight = contentBottom - b->contentTop();
       }
       // CSS 2.1 §10.6.3 Block-level non-replaced elements in normal flow: an auto height is the content's.
-      int h = ownHeight >= 0 ? ownHeight : contentHeight;
+      int h = ownHeight >= 0 ? ownHeight : std::max(contentHeight, quirksFillHeight(b));
       if (s.display == Display::TableCell) h = std::max(h, contentHeight);  // a cell's height is a minimum
       h = constrainHeight(b, h, cbHeight);
       b->height = h + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight;
@@ -391,7 +415,7 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
       for (auto& g : c->children) stack.push_back(g.get());
       continue;
     }
-    if (c->isOutOfFlow() || c->placedIn != b) continue;
+    if (c->isOutOfFlow() || c->placedIn != b || c->hiddenContent) continue;
     int cr = c->x + c->relX + c->width + c->margin.right - b->border.left;
     int cbm = c->y + c->relY + c->height + c->margin.bottom - b->border.top;
     if (!c->clipsContent()) {

@@ -51,6 +51,16 @@ class LayoutPass {
   int constrainHeight(const LayoutBox* b, int contentHeight, int cbHeight) const;
   // CSS 2.1 §10.8.1: the ascent and descent of a line-height with its half-leadings.
   FontMetrics lineMetrics(const BoxStyle& style, int& ascent, int& descent);
+  // Pages in quirks and limited-quirks mode (no DOCTYPE, or an old one): lines take
+  // their heights from what they hold, without the strut of their block, and inline
+  // boxes without text or sides count for nothing (the line height calculation quirk).
+  bool quirkyLineHeights() const;
+  // Pages in full quirks mode (no DOCTYPE): a table cell's height attribute or
+  // height counts its paddings and borders, as old browsers did.
+  bool quirksMode() const;
+  // In quirks mode the root fills the viewport and the body fills the root: the
+  // least content height such a box of auto height takes; 0 for other boxes.
+  int quirksFillHeight(const LayoutBox* b) const;
   // The extent of the content and of what overflows from it (CSS 2.1 §11.1).
   void computeOverflow(LayoutBox* b);
   // The computed style of an element the box tree met, boxed or not (table columns); null otherwise.

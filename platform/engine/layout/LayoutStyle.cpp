@@ -1,7 +1,9 @@
 #include "platform/engine/layout/LayoutStyle.h"
 
+#include <cmath>
 #include <vector>
 
+#include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/PaintEffects.h"
@@ -38,7 +40,34 @@ std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Displa
   return s;
 }
 
+namespace {
+
+// In quirks mode a table starts its text afresh, as pages written for old browsers
+// expect: the font size, weight and style, line height, white space and alignment
+// around it do not reach into it (its own rules and attributes still apply).
+bool StartsTextAfresh(const Element* e) {
+  const Document* doc = e->ownerDocument();
+  return doc && doc->compatMode() == Document::CompatMode::Quirks && e->scope().empty() && e->is(u"table");
+}
+
+}  // namespace
+
 std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* e, const BoxStyle* parentStyle) {
+  BoxStyle afresh;
+  if (parentStyle && StartsTextAfresh(e)) {
+    afresh = *parentStyle;
+    afresh.fontSizePx = 16 * parentStyle->zoom;
+    afresh.font.sizePx = static_cast<int>(std::lround(afresh.fontSizePx));
+    afresh.font.weight = 400;
+    afresh.font.italic = false;
+    afresh.textAlign = TextAlign::Left;
+    afresh.textAlignLastJustify = false;
+    afresh.blockAlign = BlockAlign::None;
+    afresh.whiteSpace = WhiteSpace::Normal;
+    afresh.lineHeight = -1;
+    afresh.lineHeightFactor = -1;
+    parentStyle = &afresh;
+  }
   const BoxStyle& parent = parentStyle ? *parentStyle : *InitialBoxStyle();
   auto out = std::make_shared<BoxStyle>();
   BoxStyle& s = *out;

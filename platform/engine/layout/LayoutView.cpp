@@ -44,7 +44,7 @@ std::vector<LayoutBox*> LayoutBox::paintedChildren() const {
       for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) stack.push_back(it->get());
       continue;
     }
-    if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak) continue;
+    if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent) continue;
     out.push_back(c);
   }
   return out;
@@ -52,7 +52,7 @@ std::vector<LayoutBox*> LayoutBox::paintedChildren() const {
 
 bool LayoutBox::isFormattingRoot() const {
   if (!parent) return true;
-  if (isFloating() || isOutOfFlow() || clipsContent()) return true;
+  if (isFloating() || isOutOfFlow() || clipsContent() || hiddenContent) return true;
   if (kind == BoxKind::Table || kind == BoxKind::Replaced) return true;
   if (kind == BoxKind::Block && style->isMultiColumn()) return true;
   if (parent->kind == BoxKind::Block && (parent->style->isFlexContainer() || parent->style->isGridContainer()))
@@ -91,6 +91,10 @@ int ElementDepth(const LayoutBox* box) {
   int depth = 0;
   for (const LayoutBox* b = box; b; b = b->parent) depth += b->node && b->node->isElement();
   return depth;
+}
+
+bool IsClosedDetails(const Element* e) {
+  return e && e->is(u"details") && e->scope().empty() && !e->hasAttribute(u"open");
 }
 
 bool IsCollapsibleSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
@@ -157,14 +161,15 @@ class LayoutBuilder {
       Node* next;                 // the next child to add
       const BoxStyle* style;      // the style the children inherit from
       std::shared_ptr<const BoxStyle> textStyle;  // text takes the inherited values of its element, none of its box's own
-      const Element* closedDetails = nullptr;     // a closed DETAILS shows only its first SUMMARY
+      // A closed DETAILS whose content follows it flat (below the nesting limit) shows
+      // only its first SUMMARY; one with a box of its own hides the rest in it (fixUp).
+      const Element* closedDetails = nullptr;
       bool summaryShown = false;
     };
     std::vector<Level> levels;
     auto open = [&](Node* parent, const BoxStyle* style) {
       Level l{parent->firstChild(), style, nullptr};
-      if (const Element* e = parent->asElement(); e && e->is(u"details") && e->scope().empty() && !e->hasAttribute(u"open"))
-        l.closedDetails = e;
+      if (!levels.empty() && IsClosedDetails(parent->asElement())) l.closedDetails = parent->asElement();
       levels.push_back(std::move(l));
     };
     open(node, box->style.get());
@@ -259,11 +264,40 @@ class LayoutBuilder {
         if (box->kind != BoxKind::Block) return;
         [[fallthrough]];
       case BoxKind::Block:
+        if (IsClosedDetails(box->element())) hideDetailsContent(box);
         if (box->style->isFlexContainer() || box->style->isGridContainer()) fixItems(box);
         else fixBlock(box);
         return;
       default: return;
     }
+  }
+
+  // A closed <details> shows its first <summary>; the rest of its content goes into a
+  // block after it that is laid out as if the details were open but takes no room and
+  // is neither painted nor hit, so that its elements still answer their rectangles.
+  void hideDetailsContent(LayoutBox* box) {
+    std::unique_ptr<LayoutBox> hidden;
+    std::vector<std::unique_ptr<LayoutBox>> out;
+    bool summaryShown = false;
+    for (auto& c : box->children) {
+      Element* ce = c->element();
+      if (!summaryShown && ce && ce->is(u"summary")) {
+        summaryShown = true;
+        out.push_back(std::move(c));
+        continue;
+      }
+      if (!hidden) {
+        hidden = anonymous(box, BoxKind::Block, Display::Block);
+        hidden->hiddenContent = true;
+      }
+      c->parent = hidden.get();
+      hidden->children.push_back(std::move(c));
+    }
+    if (hidden) {
+      fixBlock(hidden.get());
+      out.push_back(std::move(hidden));
+    }
+    box->children = std::move(out);
   }
 
   // Each child of a flex or grid container is a block of its own: inline elements

@@ -106,7 +106,8 @@ struct LineRef {
 
 void CollectLines(LayoutBox* b, std::vector<LineRef>& out) {
   for (size_t i = 0; i < b->lines.size(); ++i) out.push_back({b, static_cast<int>(i)});
-  for (auto& c : b->children) CollectLines(c.get(), out);
+  for (auto& c : b->children)
+    if (!c->hiddenContent) CollectLines(c.get(), out);
 }
 
 }  // namespace

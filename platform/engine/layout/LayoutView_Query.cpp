@@ -87,8 +87,10 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
     if (a->kind == BoxKind::Inline) dy += a->relY;
   for (const auto& line : block->lines) {
     int left = INT_MAX, right = INT_MIN;
+    bool flat = false;  // a line break beside other content of a quirks-mode line: no height
     for (const auto& f : line.fragments) {
       if (!Within(f.box, box)) continue;
+      if (f.kind == Fragment::Kind::Break && f.box == box) flat = f.ascent == 0 && f.descent == 0;
       // Inline boxes inside that are moved relatively do not move this box's edges.
       int inner = 0;
       for (const LayoutBox* a = f.kind == Fragment::Kind::Atomic ? f.box->parent : f.box; a && a != box; a = a->parent)
@@ -103,6 +105,7 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
     int baseline = line.y + line.baseline;
     int top = baseline + dy - fm.ascent - box->padding.top - box->border.top;
     int bottom = baseline + dy + fm.descent + box->padding.bottom + box->border.bottom;
+    if (flat) top = bottom = baseline + dy;
     out.push_back({origin.x + left, origin.y + top, origin.x + right, origin.y + bottom});
   }
   // An inline box with nothing in any line (an empty element between blocks, whose
@@ -273,6 +276,7 @@ std::vector<LayoutView::Layer> LayoutView::layers() {
   while (!stack.empty()) {
     LayoutBox* b = stack.back();
     stack.pop_back();
+    if (b->hiddenContent) continue;
     if (b->kind != BoxKind::Text && isLayer(b)) out.push_back({b, b->style->zIndexAuto ? 0 : b->style->zIndex});
     for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
   }

@@ -12,6 +12,12 @@ bool IsWideCharacter(char16_t c) {
 
 namespace {
 
+// The Latin-1 signs of the Japanese character set (§ ¨ ° ± ´ ¶ × ÷): Japanese faces,
+// which the fixed metrics stand for, set them a full em wide.
+bool IsFullWidthSymbol(char16_t c) {
+  return c == 0xA7 || c == 0xA8 || c == 0xB0 || c == 0xB1 || c == 0xB4 || c == 0xB6 || c == 0xD7 || c == 0xF7;
+}
+
 class FixedMetricMeasurer final : public TextMeasurer {
  public:
   FontMetrics metrics(const FontSpec& font) override {
@@ -21,14 +27,16 @@ class FixedMetricMeasurer final : public TextMeasurer {
   }
   int width(const FontSpec& font, std::u16string_view text) override {
     int s = std::max(font.sizePx, 0);
-    long long total = 0;
+    // In half ems, so that a run of narrow characters at an odd size is as wide as
+    // the same run of a face whose narrow characters are half an em.
+    long long halves = 0;
     for (size_t i = 0; i < text.size(); ++i) {
       char16_t c = text[i];
       // A surrogate pair is one character.
       if (c >= 0xDC00 && c <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) continue;
-      total += IsWideCharacter(c) ? s : s / 2;
+      halves += IsWideCharacter(c) || IsFullWidthSymbol(c) ? 2 : 1;
     }
-    return static_cast<int>(std::min<long long>(total, 1 << 28));
+    return static_cast<int>(std::min<long long>(halves * s / 2, 1 << 28));
   }
 };
 

@@ -304,7 +304,7 @@ TEST(ElementBehavior, WindowTopPainterOfABodyWithoutHeightDrawsAndRepaintsTheWho
   // Everything in the body is positioned, so the body's box has no height; an overlay at the
   // window's top still marks the page and repaints all of the window it may mark.
   CComPtr<Document> doc = enginetest::LoadFixedMetric(
-      u"<body style='margin:0'><div style='position:absolute;left:20px;top:40px;width:50px;height:20px'></div></body>",
+      u"<!DOCTYPE html><body style='margin:0'><div style='position:absolute;left:20px;top:40px;width:50px;height:20px'></div></body>",
       200, 100);
   painttest::PlainWindow window(200, 100);
   SetPaintWindow(doc, window.hwnd);

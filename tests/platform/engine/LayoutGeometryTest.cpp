@@ -54,7 +54,7 @@ TEST(LayoutGeometry, InlineElementsMeasureTheirFragments) {
 // Empty elements and line breaks answer where they stand in the flow, also when no
 // line holds them (an anchor between two blocks): offsets and client rectangles alike.
 TEST(LayoutGeometry, EmptyElementsAndBreaksAnswerTheirPlaceInTheFlow) {
-  Page p(u"<body style='margin:8px'><div style='height:20px;margin-bottom:10px'></div>"
+  Page p(u"<!DOCTYPE html><body style='margin:8px'><div style='height:20px;margin-bottom:10px'></div>"
          u"<a id=a name=x></a><span id=s></span><p id=p style='margin:15px 0 0 0;padding-left:30px'>ab<span id=in></span>c<br id=br>d</p>"
          u"<div style='padding-left:4px'><div style='height:5px'></div><a id=deep name=y></a></div></body>");
   struct Case {

@@ -35,25 +35,53 @@ TEST(LayoutTextAndFlow, TextTransformChangesTheShownTextOnly) {
   EXPECT_EQ(Narrow(doc->elementById(u"p")->innerText()), "abc");
 }
 
+// A closed DETAILS shows its summary only; the rest is laid out below the summary as
+// if the details were open, so that it answers its rectangles, but takes no room and
+// is neither painted nor hit.
 TEST(LayoutTextAndFlow, ClosedDetailsShowOnlyTheirSummary) {
   auto doc = LoadFixedMetric(
-      u"<body style='margin:0'><details id=d><summary id=s>More</summary><p id=p>hidden text</p>tail</details>"
+      u"<body style='margin:0'><details id=d><p id=p>hidden text</p><summary id=s>More</summary>tail</details>"
       u"<div id=after>after</div></body>");
   LayoutView& view = FixedMetricLayout(doc);
-  EXPECT_EQ(view.boxOf(doc->elementById(u"p")), nullptr);
   EXPECT_EQ(OffsetRectText(view, doc->elementById(u"s")), "0,0,800,16");
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"d")), "0,0,800,16");
   EXPECT_EQ(OffsetRectText(view, doc->elementById(u"after")), "0,16,800,16");
+  ASSERT_NE(view.boxOf(doc->elementById(u"p")), nullptr);
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"p")), "0,32,800,16");  // below the summary, with its margin
+  EXPECT_EQ(view.elementFromPoint(10, 20), doc->elementById(u"after"));
+  EXPECT_NE(view.elementFromPoint(10, 40), doc->elementById(u"p"));
+  EXPECT_EQ(view.layers().size(), 1u);
   doc->elementById(u"d")->setAttribute(u"open", u"");
   view.update();
-  ASSERT_NE(view.boxOf(doc->elementById(u"p")), nullptr);
-  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"after")), "0,80,800,16");  // summary, p with margins, tail
+  EXPECT_EQ(OffsetRectText(view, doc->elementById(u"after")), "0,80,800,16");  // p with margins, summary, tail
 }
 
 TEST(LayoutTextAndFlow, LineBreaksAndEmptyInlinesAnswerTheirPlace) {
-  auto doc = LoadFixedMetric(u"<body style='margin:0'>abc<br id=br>de<span id=empty></span>f</body>");
+  auto doc = LoadFixedMetric(u"<!DOCTYPE html><body style='margin:0'>abc<br id=br>de<span id=empty></span>f</body>");
   LayoutView& view = FixedMetricLayout(doc);
   EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"br"))), "24,0,24,16");
   EXPECT_EQ(OffsetRectText(view, doc->elementById(u"br")), "24,0,0,16");
   EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"empty"))), "16,16,16,32");
   EXPECT_EQ(OffsetRectText(view, doc->elementById(u"empty")), "16,16,0,16");
+}
+
+// A line breaks after a hyphen followed by a letter (also one that starts a word, as
+// browsers break option lists), not before a digit.
+TEST(LayoutTextAndFlow, LinesBreakAfterHyphensBeforeLetters) {
+  struct Case {
+    const char16_t* html;
+    const char* span;  // the span's bounding rectangle "left,top,right,bottom"
+  };
+  const Case cases[] = {
+      {u"xx <span id=s>base-passwd</span>", "0,0,64,32"},    // "xx base-" / "passwd"
+      {u"abcdef <span id=s>-long</span>", "0,0,64,32"},    // "abcdef -" / "long"
+      {u"abcdef <span id=s>a-3456</span>", "0,16,48,32"},  // before a digit: no break
+      {u"abcdef <span id=s>a--bcde</span>", "0,0,80,32"},  // after the second of two: "abcdef a--" / "bcde"
+  };
+  for (const auto& c : cases) {
+    auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><div style='width:80px'>") + c.html +
+                               u"</div></body>");
+    LayoutView& view = FixedMetricLayout(doc);
+    EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"s"))), c.span) << Narrow(c.html);
+  }
 }
