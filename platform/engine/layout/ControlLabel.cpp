@@ -35,6 +35,12 @@ bool IsButtonControl(Element* e) {
   return t == u"submit" || t == u"reset" || t == u"button";
 }
 
+bool IsCheckOrRadio(Element* e) {
+  if (!e || !e->is(u"input")) return false;
+  std::u16string t = LowerType(e);
+  return t == u"checkbox" || t == u"radio";
+}
+
 bool ShowsOneLineOfText(Element* e) {
   if (!e) return false;
   if (e->is(u"button")) return true;

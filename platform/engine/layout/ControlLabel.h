@@ -14,6 +14,8 @@ std::u16string LowerType(Element* e);
 // The text a button-like control shows.
 std::u16string ControlLabel(Element* e);
 bool IsButtonControl(Element* e);
+// A check box or a radio button.
+bool IsCheckOrRadio(Element* e);
 // A control that shows one line of text (a text field, a button, a drop-down list):
 // it stands on the line by the baseline of that text.
 bool ShowsOneLineOfText(Element* e);

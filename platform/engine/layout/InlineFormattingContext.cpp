@@ -310,6 +310,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
         m_pass.lineMetrics(s, a, d);
         baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d)) / 2) + a;
         baseline = std::min(baseline, marginH);
+      } else if (fb->kind == BoxKind::Replaced && IsCheckOrRadio(fb->element())) {
+        // a check box stands on the line by its own bottom, its bottom margin hanging below
+        baseline = fb->margin.top + fb->height;
       }
       f.ascent = baseline;
       f.descent = marginH - baseline;
