@@ -352,6 +352,32 @@ TEST(MildCssReparse, RegionsBehindAnEditAreTakenOverNotRebuilt) {
   EXPECT_EQ(Difference(Everything(css), FreshEverything(css.Text().GetText())), "");
 }
 
+// Whether every token's extent is a range or empty (its end right before its start).
+bool TokensAreRanges(const CArea& a) {
+  for (const Dic::CSubPtr& t : a.tokens)
+    if (t->end < t->start - 1) return false;
+  for (const CMyPtr<CArea>& c : a.children)
+    if (!TokensAreRanges(*c)) return false;
+  return true;
+}
+
+TEST(MildCssReparse, ABlankRunBeforeAUrlInKeyframesMovesWithAnEditBeforeIt) {
+  // The run of one blank after the first block is followed by a url region that begins
+  // with a blank: its selector is empty, not a token reaching past the run, which an edit
+  // before the keyframes would move wrongly.
+  const char16_t* sheet = u"p{}\n@keyframes k { from {a:b}  url(x) to {c:d} }";
+  Parsed fresh(U8(CString(sheet)).c_str());
+  EXPECT_TRUE(TokensAreRanges(fresh.Root()));
+  CMildCss css;
+  css.Text().SetText(sheet);
+  css.Dic().ParseRange(0, css.Text().GetLength() - 1);
+  css.Dic().Root().AnalyseAndReset();
+  const CArea* keyframes = css.Dic().Root().LastChild();
+  Edit(css, 1, 0, u"qq");
+  EXPECT_EQ(css.Dic().Root().LastChild(), keyframes);  // taken over and moved
+  EXPECT_EQ(Difference(Everything(css), FreshEverything(css.Text().GetText())), "");
+}
+
 TEST(MildCssReparse, TextTypedRightAfterASelectorJoinsIt) {
   // A fresh scan reads «pq» as one selector; so does the re-parse.
   CMildCss css;
