@@ -99,7 +99,21 @@ void CArea::ResetArea() {
 }
 
 void CArea::Shift(int delta) {
+  Settle();
   ShiftTextRange(start, end, delta);
+  for (CMyPtr<CArea>& child : children) child->Shift(delta);
+  for (CSubPtr& token : tokens) token->Shift(delta);
+  selector.Shift(delta);
+}
+
+void CArea::ShiftLater(int delta) {
+  ShiftTextRange(start, end, delta);
+  m_insideLag += delta;
+}
+
+void CArea::SettleInside() {
+  const int delta = m_insideLag;
+  m_insideLag = 0;
   for (CMyPtr<CArea>& child : children) child->Shift(delta);
   for (CSubPtr& token : tokens) token->Shift(delta);
   selector.Shift(delta);
@@ -228,6 +242,7 @@ void CArea::CutAt(int offset) {
         // A run knows nothing of this region's terminator: the rescan opens it afresh.
         children.RemoveAt(children.GetSize() - 1);
       } else {
+        child->Settle();
         child->CutAt(offset);
         child->end = -1;
       }
@@ -253,6 +268,7 @@ int CArea::Rescan() {
 }
 
 void CArea::CopyFrom(CArea& other) {
+  other.Settle();
   start = other.start;
   end = other.end;
   kind = other.kind;
@@ -274,6 +290,7 @@ int CArea::Analyse() {
     return -1;
   }
   for (CMyPtr<CArea>& child : children) {
+    child->Settle();
     if (child->Analyse() < 0) return -1;
     if (!parent) child->m_analysed = true;
   }
@@ -294,8 +311,17 @@ int CArea::Reanalyse(int offset) {
   }
   const bool root = !parent;
   if (root && m_dic->m_rebuiltFrom >= 0) offset = std::min(offset, m_dic->m_rebuiltFrom);
-  for (CMyPtr<CArea>& child : children) {
+  CMyPtr<CArea>* const first = children.GetData();
+  CMyPtr<CArea>* const past = first + children.GetSize();
+  // The root's children tile the text in order: those that end before the offset are
+  // passed over by halving. An open last child (end -1) breaks the order; then all are looked at.
+  CMyPtr<CArea>* from = first;
+  if (root && first != past && (*(past - 1))->end >= 0)
+    from = std::partition_point(first, past, [offset](const CMyPtr<CArea>& child) { return child->end < offset; });
+  for (CMyPtr<CArea>* it = from; it != past; ++it) {
+    CMyPtr<CArea>& child = *it;
     if (child->end < offset || child->m_analysed) continue;
+    child->Settle();
     if (child->Reanalyse(offset) < 0) return -1;
     if (root) child->m_analysed = true;
   }
@@ -363,6 +389,7 @@ int CArea::DescribeWithTokens(int offset, CString& text, CString* preceding, CSu
   if (code != 0) return code;
   for (CMyPtr<CArea>& child : children) {
     if (!child->Contains(offset)) continue;
+    child->Settle();
     const int childCode = child->DescribeAt(offset, text, preceding, token);
     if (childCode != 0) return childCode;
     break;

@@ -69,6 +69,17 @@ class CMildCss::CAreaDic::CArea : public CObject {
   void ResetArea();
   // Moves the region, its tokens, selectors and children by delta.
   void Shift(int delta);
+  // Moves the region's own extent by delta now and what lies inside it (tokens, selector,
+  // children) only when Settle is next called. A re-parse takes over every region of the
+  // root behind an edit; moving each of their tokens at once would cost more than the
+  // re-parse itself. Only children of the root are moved so; whoever reads inside one of
+  // them settles it first (the root's loops do, and CAreaDic::Root settles them all).
+  void ShiftLater(int delta);
+  // Brings the inside up to the region's extent after ShiftLater.
+  void Settle() {
+    if (m_insideLag != 0) SettleInside();
+  }
+  bool IsSettled() const { return m_insideLag == 0; }
   CArea* LastChild() const;
   CArea* ChildAt(INT_PTR i) const { return children[i].Get(); }
   // The token lookup of a description: the code of the token holding the offset, else 0.
@@ -77,20 +88,29 @@ class CMildCss::CAreaDic::CArea : public CObject {
   // the kind's own name.
   int DescribeWithTokens(int offset, CString& text, CString* preceding, CSub** token);
 
+  // The fields a re-parse reads or moves in every region it takes over come first, so that
+  // they share a cache line.
   int start = -1;
   int end = -1;
   int kind = kRoot;
-  CAreaDic* m_dic;
-  CArea* parent = nullptr;
-  CArray<CMyPtr<CArea>> children;
-  CArray<CSubPtr> tokens;
-  sel selector;
   // Set on a child of the root once its detail pass is done, cleared when it is scanned or
   // cut again: a re-analysis of the root passes over children that have their tokens (the
   // regions a re-parse took over unchanged).
   bool m_analysed = false;
 
  protected:
+  // How far the positions inside the region lag behind its own (see ShiftLater).
+  int m_insideLag = 0;
+
+ public:
+  CAreaDic* m_dic;
+  CArea* parent = nullptr;
+  CArray<CMyPtr<CArea>> children;
+  CArray<CSubPtr> tokens;
+  sel selector;
+
+ protected:
+
   // The scan rules of the kind.
   virtual bool Accepts(int childKind) const {
     return childKind >= kComment && childKind <= kKeyframes;
@@ -110,6 +130,7 @@ class CMildCss::CAreaDic::CArea : public CObject {
   void CloseRun(int first, int last);
 
   void CatchUp();
+  void SettleInside();
   WCHAR CharAt(int index) const;
   int FindCharIn(WCHAR ch, int from, int last) const;
   CSub* AddPlainToken(int first, int last, int code);

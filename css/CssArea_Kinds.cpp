@@ -278,7 +278,10 @@ int Dic::C_sOther::Analyse() {
       break;
     }
     case kKeyframes: {
-      const int b = text.SkipBlanks(start);
+      // A run of blanks gives an empty selector right after it, also when the region after
+      // the run begins with a blank (" url("): a token beyond its region would be moved
+      // wrongly when an edit before it moves the region.
+      const int b = std::min(text.SkipBlanks(start), end + 1);
       AddPlainToken(b, text.FindSpaceBefore(b, end), kCssKeyframeSelector);
       break;
     }

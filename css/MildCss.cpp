@@ -123,8 +123,13 @@ void Dic::PrepareTakeOver(int offset, int cut) {
   if (same == 0) return;
   m_keptFrom = newLength - same;
   // The root's children from the cut on are set aside instead of being deleted by it.
-  INT_PTR first = m_root->children.GetSize();
-  while (first > 0 && m_root->children[first - 1]->start >= cut) --first;
+  // The children tile the text in order, so the first one from the cut on is found by
+  // halving rather than by touching every region behind it.
+  const CMyPtr<CArea>* children = m_root->children.GetData();
+  const INT_PTR first =
+      std::partition_point(children, children + m_root->children.GetSize(),
+                           [cut](const CMyPtr<CArea>& child) { return child->start < cut; }) -
+      children;
   for (INT_PTR i = first; i < m_root->children.GetSize(); ++i)
     m_oldTail.push_back(std::move(m_root->children[i]));
   m_root->children.SetSize(first);
@@ -135,19 +140,47 @@ bool Dic::TakeOverAt(int index) {
   const int old = index - m_keptShift;
   while (m_oldNext < m_oldTail.size() && m_oldTail[m_oldNext]->start < old) ++m_oldNext;
   if (m_oldNext >= m_oldTail.size() || m_oldTail[m_oldNext]->start != old) return false;
+  if (m_keptShift != 0) m_unsettled = true;
   for (std::size_t i = m_oldNext; i < m_oldTail.size(); ++i) {
-    if (m_keptShift != 0) m_oldTail[i]->Shift(m_keptShift);
+    if (m_keptShift != 0) m_oldTail[i]->ShiftLater(m_keptShift);
     m_root->children.Add(m_oldTail[i]);
   }
   m_oldTail.clear();
   return true;
 }
 
-void Dic::CollectColourRanges(ColRangeA& marks) { m_root->CollectColourRanges(marks); }
+int Dic::ReanalyseFrom(int offset) { return m_root->Reanalyse(offset); }
 
-int Dic::DescribeAt(int offset, CString& text, CSub** token) {
-  CString preceding;
-  return m_root->DescribeAt(offset, text, &preceding, token);
+void Dic::SettleAll() const {
+  if (!m_unsettled) return;
+  for (const CMyPtr<CArea>& child : m_root->children) child->Settle();
+  m_unsettled = false;
+}
+
+void Dic::CollectColourRanges(ColRangeA& marks) { Root().CollectColourRanges(marks); }
+
+int Dic::DescribeAt(int offset, CString& text, CSub** token, CString* preceding) {
+  CString ignored;
+  return m_root->DescribeAt(offset, text, preceding ? preceding : &ignored, token);
+}
+
+int Dic::FindKindOnPath(int offset, int kind, int* parentKind) {
+  CArea* region = m_root.Get();
+  while (region) {
+    if (region->kind == kind) {
+      if (parentKind) *parentKind = region->parent ? region->parent->kind : CArea::kNone;
+      return 1;
+    }
+    CArea* next = nullptr;
+    for (CMyPtr<CArea>& child : region->children)
+      if (child->Contains(offset)) {
+        next = child.Get();
+        next->Settle();
+        break;
+      }
+    region = next;
+  }
+  return 0;
 }
 
 void Dic::GetPrecedingTokenTextAt(CString& out, int offset) {
@@ -156,6 +189,7 @@ void Dic::GetPrecedingTokenTextAt(CString& out, int offset) {
   if (code == 0)
     for (CMyPtr<CArea>& child : m_root->children)
       if (child->Contains(offset)) {
+        child->Settle();
         code = child->DescribeAt(offset, text, &preceding, nullptr);
         break;
       }

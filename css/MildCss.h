@@ -81,8 +81,14 @@ class CMildCss : public CObject {
     int ParseDeclarationsRange(int first, int last);
     // Incremental re-parse after the text changed from the offset on.
     int ReparseFrom(int offset);
+    // The detail pass after a re-parse: the root's regions that hold the offset or lie behind
+    // it and have no tokens. Regions a re-parse took over are left as they are.
+    int ReanalyseFrom(int offset);
 
-    int DescribeAt(int offset, CString& text, CSub** token = nullptr);
+    int DescribeAt(int offset, CString& text, CSub** token = nullptr, CString* preceding = nullptr);
+    // 1 when a region of the kind lies on the path from the root to the offset (the root
+    // included), with the kind of its parent (kNone for the root); otherwise 0.
+    int FindKindOnPath(int offset, int kind, int* parentKind = nullptr);
     void GetPrecedingTokenTextAt(CString& out, int offset);
     void ListRules(CStrArray& rows);
     void CollectComments(CStrArray& texts, CIntArray& numbers);
@@ -91,8 +97,15 @@ class CMildCss : public CObject {
     // Empties the tree and forgets the range.
     void Reset();
 
-    CArea& Root() { return *m_root; }
-    const CArea& Root() const { return *m_root; }
+    // The whole tree, every region in its place (see CArea::ShiftLater).
+    CArea& Root() {
+      SettleAll();
+      return *m_root;
+    }
+    const CArea& Root() const {
+      SettleAll();
+      return *m_root;
+    }
     CHtmlStr& Text() { return *m_text; }
     const CHtmlStr& Text() const { return *m_text; }
     CMildCss* Owner() const { return m_owner; }
@@ -107,6 +120,8 @@ class CMildCss : public CObject {
     int m_rebuiltFrom = -1;
 
    private:
+    // Settles every child of the root that a re-parse moved with CArea::ShiftLater.
+    void SettleAll() const;
     // Remembers the text the tree now describes, so that the next re-parse can tell how
     // much of the text's end it left unchanged.
     void RememberScannedText();
@@ -130,6 +145,8 @@ class CMildCss : public CObject {
     std::size_t m_oldNext = 0;
     int m_keptFrom = 0;
     int m_keptShift = 0;
+    // Whether a child of the root may still lag behind its place (SettleAll has work to do).
+    mutable bool m_unsettled = false;
   };
 
   CMildCss();
@@ -179,7 +196,6 @@ class CMildCss : public CObject {
   bool CollectAttributeMarks(int offset, CAreaDic::ColRangeA& marks);
   void RewriteUrls(CString& text, bool relative);
   int DescribeKind(int offset);
-  int FindKindOnPath(int offset, int kind, int* parentKind = nullptr);
 
   CAreaDic m_dic;
   CHtmlStr m_text;

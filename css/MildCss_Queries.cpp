@@ -29,26 +29,8 @@ CString RangeText(const CHtmlStr& text, int first, int last) {
 void CMildCss::GetPrecedingTokenText(CString& out, int offset) {
   if (offset < 0 || offset >= m_text.GetLength()) return;
   CString text, preceding;
-  m_dic.Root().DescribeAt(offset, text, &preceding, nullptr);
+  m_dic.DescribeAt(offset, text, nullptr, &preceding);
   out = preceding;
-}
-
-int CMildCss::FindKindOnPath(int offset, int kind, int* parentKind) {
-  CArea* region = &m_dic.Root();
-  while (region) {
-    if (region->kind == kind) {
-      if (parentKind) *parentKind = region->parent ? region->parent->kind : CArea::kNone;
-      return 1;
-    }
-    CArea* next = nullptr;
-    for (CMyPtr<CArea>& child : region->children)
-      if (child->Contains(offset)) {
-        next = child.Get();
-        break;
-      }
-    region = next;
-  }
-  return 0;
 }
 
 int CMildCss::DescribeKind(int offset) {
@@ -56,17 +38,17 @@ int CMildCss::DescribeKind(int offset) {
   return m_dic.DescribeAt(offset, text);
 }
 
-BOOL CMildCss::IsInRule(int offset) { return FindKindOnPath(offset, CArea::kRule); }
+BOOL CMildCss::IsInRule(int offset) { return m_dic.FindKindOnPath(offset, CArea::kRule); }
 
 BOOL CMildCss::IsInSelectorText(int offset) {
   int parentKind = CArea::kNone;
-  if (!FindKindOnPath(offset, CArea::kOther, &parentKind)) return FALSE;
+  if (!m_dic.FindKindOnPath(offset, CArea::kOther, &parentKind)) return FALSE;
   return (parentKind == CArea::kRoot || parentKind == CArea::kMedia) ? TRUE : FALSE;
 }
 
-BOOL CMildCss::IsInQuote(int offset) { return FindKindOnPath(offset, CArea::kQuote); }
+BOOL CMildCss::IsInQuote(int offset) { return m_dic.FindKindOnPath(offset, CArea::kQuote); }
 
-BOOL CMildCss::IsInUrl(int offset) { return FindKindOnPath(offset, CArea::kUrl); }
+BOOL CMildCss::IsInUrl(int offset) { return m_dic.FindKindOnPath(offset, CArea::kUrl); }
 
 BOOL CMildCss::IsInComment(int offset) {
   return DescribeKind(offset) == kCssComment ? TRUE : FALSE;

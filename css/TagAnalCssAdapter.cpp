@@ -44,7 +44,7 @@ class CTagAnalCssParser : public ITagCssParser {
     d2 = Adjust(d2, analysed.GetLength(), CString(content).GetLength());
     if (dic.m_analysisStopOffset < 0) dic.m_analysisStopOffset = 0;
     d2 = std::min(d2, dic.m_analysisStopOffset);
-    if (dic.Root().Reanalyse(d2) == -1)
+    if (dic.ReanalyseFrom(d2) == -1)
       analysed.SetText(text.GetText().Left(std::max(dic.m_analysisStopOffset, 0)).GetString());
     return 0;
   }

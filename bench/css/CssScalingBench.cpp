@@ -89,7 +89,7 @@ double TypedCharacterMs(const std::u16string& sheet, std::size_t at) {
     const auto begin = std::chrono::steady_clock::now();
     css.Text().SetText(typing ? edited.c_str() : sheet.c_str());
     css.Dic().ReparseFrom(static_cast<int>(at));
-    css.Dic().Root().Reanalyse(static_cast<int>(at));
+    css.Dic().ReanalyseFrom(static_cast<int>(at));
     const auto end = std::chrono::steady_clock::now();
     if (typing) best = std::min(best, std::chrono::duration<double, std::milli>(end - begin).count());
   }

@@ -54,7 +54,7 @@ void BM_ReparseAfterEdit(benchmark::State& state) {
     inserted = !inserted;
     css.Text().SetText(edited.c_str());
     css.Dic().ReparseFrom(at);
-    css.Dic().Root().Reanalyse(at);
+    css.Dic().ReanalyseFrom(at);
   }
 }
 BENCHMARK(BM_ReparseAfterEdit)->Arg(500 * 1024)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // libFuzzer target for the CSS parser: the input, read as UTF-16 code units, goes through
 // every entry point that reads arbitrary text: the scan and detail pass, descriptions at
 // offsets, listings, the colour outputs, the declaration parse, the value split, the
-// selector model and incremental re-parses after two edits, each of which must give the
+// selector model and incremental re-parses after four edits, which must give the answers,
 // regions, tokens and colour marks of a fresh parse of the edited text.
 //
 // Build by hand with clang, for example:
@@ -46,18 +46,45 @@ std::vector<int> Everything(CMildCss& css) {
   return out;
 }
 
-// Replaces [at, at + removed) by the insertion, re-parses from there and compares the
-// parser with a fresh parse of the edited text.
-void EditAndCompare(CMildCss& css, std::u16string& text, std::size_t at, std::size_t removed,
-                    const std::u16string& inserted) {
+// The answers at every offset of the questions that read only the regions on their way
+// down (a re-parse leaves the regions behind an edit to be moved when they are read): the
+// description with its token's extent, the token before, and the position tests.
+std::vector<int> Answers(CMildCss& css, int length) {
+  std::vector<int> out;
+  for (int offset = 0; offset < length; ++offset) {
+    CString text, preceding;
+    CMildCss::CAreaDic::CSub* token = nullptr;
+    out.push_back(css.Dic().DescribeAt(offset, text, &token));
+    out.push_back(text.GetLength());
+    out.push_back(token ? token->start : -1);
+    out.push_back(token ? token->end : -1);
+    css.GetPrecedingTokenText(preceding, offset);
+    out.push_back(preceding.GetLength());
+    out.insert(out.end(), {css.IsInRule(offset), css.IsInSelectorText(offset), css.IsInQuote(offset),
+                           css.IsInUrl(offset), css.IsInComment(offset)});
+  }
+  return out;
+}
+
+// Replaces [at, at + removed) by the insertion and re-parses from there.
+void Edit(CMildCss& css, std::u16string& text, std::size_t at, std::size_t removed, const std::u16string& inserted) {
   text.replace(at, removed, inserted);
   css.Text().SetText(text.c_str());
-  if (css.Dic().ReparseFrom(static_cast<int>(at)) < 0 || css.Dic().Root().Reanalyse(static_cast<int>(at)) < 0)
+  if (css.Dic().ReparseFrom(static_cast<int>(at)) < 0 || css.Dic().ReanalyseFrom(static_cast<int>(at)) < 0)
     __builtin_trap();
+}
+
+// Compares the parser with a fresh parse of its text: the answers first (unless the text
+// has an @page rule, whose prelude's re-analysis deliberately reads only the first word),
+// then the whole tree.
+void Compare(CMildCss& css, const std::u16string& text) {
   CMildCss fresh;
   fresh.Text().SetText(text.c_str());
   fresh.Dic().ParseRange(0, static_cast<int>(text.size()) - 1);
   fresh.Dic().Root().AnalyseAndReset();
+  const int length = static_cast<int>(text.size());
+  if (text.find(u"@page") == std::u16string::npos && Answers(css, length) != Answers(fresh, length))
+    __builtin_trap();
   if (Everything(css) != Everything(fresh)) __builtin_trap();
 }
 
@@ -89,11 +116,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // A character taken out in the middle, then the first three characters copied in at a
-  // third, each re-parsed incrementally.
+  // third, each re-parsed incrementally and compared; then two edits in a row before the
+  // comparison: the last three characters copied in at a quarter, and the two characters
+  // at an eighth taken out.
   if (length > 2) {
     std::u16string edited = text;
-    EditAndCompare(css, edited, static_cast<std::size_t>(length / 2), 1, u"");
-    EditAndCompare(css, edited, static_cast<std::size_t>(length / 3), 0, text.substr(0, 3));
+    Edit(css, edited, static_cast<std::size_t>(length / 2), 1, u"");
+    Compare(css, edited);
+    Edit(css, edited, static_cast<std::size_t>(length / 3), 0, text.substr(0, 3));
+    Compare(css, edited);
+    Edit(css, edited, edited.size() / 4, 0, text.substr(text.size() - 3));
+    Edit(css, edited, edited.size() / 8, 2, u"");
+    Compare(css, edited);
   }
 
   CMildCss listings;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "CssTestUtil.h"
 #include "text/IntArray.h"
@@ -63,7 +66,62 @@ void Edit(CMildCss& css, int at, int removed, const CString& inserted) {
   if (first == -2) return;  // nothing changed
   if (first < 0) first = 0;
   ASSERT_EQ(css.Dic().ReparseFrom(first), 0);
-  ASSERT_EQ(css.Dic().Root().Reanalyse(first), 0);
+  ASSERT_EQ(css.Dic().ReanalyseFrom(first), 0);
+}
+
+// Empty when the dumps are equal; otherwise both around their first difference (the dumps
+// of a long sheet are too long to read whole).
+std::string Difference(const std::string& got, const std::string& wanted) {
+  const auto at = static_cast<std::size_t>(
+      std::mismatch(got.begin(), got.begin() + std::min(got.size(), wanted.size()), wanted.begin()).first -
+      got.begin());
+  if (at == got.size() && at == wanted.size()) return "";
+  const std::size_t from = at > 120 ? at - 120 : 0;
+  return "at " + std::to_string(at) + "\n got:    " + got.substr(from, 240) + "\n wanted: " + wanted.substr(from, 240);
+}
+
+// The offsets the answers are compared at: every 29th, and every one near the places
+// given, leaving out the @page preludes (their re-analysis reads only the first word).
+std::vector<int> SampleOffsets(const CString& text, std::initializer_list<int> near) {
+  CMildCss fresh;
+  fresh.Text().SetText(text.GetString());
+  fresh.Dic().ParseRange(0, text.GetLength() - 1);
+  std::vector<int> offsets;
+  for (int offset = 0; offset < text.GetLength(); ++offset) {
+    bool wanted = offset % 29 == 0;
+    for (int place : near) wanted = wanted || (offset >= place - 24 && offset <= place + 24);
+    if (wanted && !fresh.Dic().FindKindOnPath(offset, CArea::kPage)) offsets.push_back(offset);
+  }
+  return offsets;
+}
+
+// What the parser answers at the offsets through the questions that read only the regions
+// on their way down: the description with the token found and its extent, the text of the
+// token before, and the position tests. Asked of a parser right after a re-parse, they read
+// regions that were moved behind the edit and not yet settled.
+std::string Answers(CMildCss& css, const std::vector<int>& offsets) {
+  std::string out;
+  for (int offset : offsets) {
+    CString text, preceding, before;
+    Dic::CSub* token = nullptr;
+    const int code = css.Dic().DescribeAt(offset, text, &token);
+    css.GetPrecedingTokenText(preceding, offset);
+    css.Dic().GetPrecedingTokenTextAt(before, offset);
+    out += std::to_string(offset) + ": " + std::to_string(code) + " " + U8(text);
+    if (token) out += " [" + std::to_string(token->start) + "," + std::to_string(token->end) + "]";
+    out += " |" + U8(preceding) + "|" + U8(before) + "| " + std::to_string(css.IsInRule(offset)) +
+           std::to_string(css.IsInSelectorText(offset)) + std::to_string(css.IsInQuote(offset)) +
+           std::to_string(css.IsInUrl(offset)) + std::to_string(css.IsInComment(offset)) + "\n";
+  }
+  return out;
+}
+
+std::string FreshAnswers(const CString& text, const std::vector<int>& offsets) {
+  CMildCss css;
+  css.Text().SetText(text.GetString());
+  css.Dic().ParseRange(0, text.GetLength() - 1);
+  css.Dic().Root().AnalyseAndReset();
+  return Answers(css, offsets);
 }
 
 // The listings that scan the whole text again on the parser they are asked of.
@@ -110,10 +168,17 @@ TEST(MildCssReparse, RandomEditsOfARealSheetEqualAFreshParse) {
       edited.Insert(at, inserted.GetString());
       if (listing && !(edited == css.Text().GetText())) listing(css);
       Edit(css, at, removed, inserted);
-      ASSERT_EQ(Regions(css.Dic().Root()) + "\n" + TokensWithoutPage(css.Dic().Root()),
-                Fresh(css.Text().GetText()))
+      // Mostly only questions are asked between edits, so that regions moved by several
+      // re-parses in a row are read; now and then the whole tree is compared.
+      const CString text = css.Text().GetText();
+      const std::vector<int> offsets = SampleOffsets(text, {at});
+      ASSERT_EQ(Difference(Answers(css, offsets), FreshAnswers(text, offsets)), "")
           << "round " << round << " step " << step << " at " << at << "\n"
-          << U8(css.Text().GetText());
+          << U8(text);
+      if (step % 4 != 3 && step != 11) continue;
+      ASSERT_EQ(Regions(css.Dic().Root()) + "\n" + TokensWithoutPage(css.Dic().Root()), Fresh(text))
+          << "round " << round << " step " << step << " at " << at << "\n"
+          << U8(text);
     }
   }
 }
@@ -166,17 +231,6 @@ std::string FreshEverything(const CString& text) {
   return Everything(css);
 }
 
-// Empty when the dumps are equal; otherwise both around their first difference (the dumps
-// of a long sheet are too long to read whole).
-std::string Difference(const std::string& got, const std::string& wanted) {
-  const auto at = static_cast<std::size_t>(
-      std::mismatch(got.begin(), got.begin() + std::min(got.size(), wanted.size()), wanted.begin()).first -
-      got.begin());
-  if (at == got.size() && at == wanted.size()) return "";
-  const std::size_t from = at > 120 ? at - 120 : 0;
-  return "at " + std::to_string(at) + "\n got:    " + got.substr(from, 240) + "\n wanted: " + wanted.substr(from, 240);
-}
-
 TEST(MildCssReparse, EditsAtTheStartMiddleAndEndEqualAFreshParseAndSoDoTheirUndos) {
   // Long enough that a re-parse takes most of the old regions over behind the edit.
   CString sheet;
@@ -216,23 +270,72 @@ TEST(MildCssReparse, EditsAtTheStartMiddleAndEndEqualAFreshParseAndSoDoTheirUndo
       {"an at-rule made from text", 12, "@import", 0, 1, u"x"},
       {"several rules replaced", 12, "body, html", 0, 300, u"q{r:s}"},
       {"text at the very end", 23, "(360deg) } }\n", 13, 0, u"/* x"},
+      // Before, inside and after the regions nested in a media block.
+      {"a character before a nested rule", 12, "  /* narrow", 0, 0, u"x"},
+      {"a character in a nested rule", 12, ".nav { display", 8, 0, u"x"},
+      {"a character in a nested keyframe", 12, "50% { opacity", 7, 0, u"y"},
+      {"a character after the nested regions", 12, "opacity: 1 } }\n}", 14, 0, u" "},
+      {"a nested comment taken away", 12, "/* narrow */", 0, 12, u""},
+      // Regions merged and split.
+      {"two rules merged", 12, "; }\na[title", 2, 2, u""},
+      {"a rule split in two", 12, "padding: 0;", 11, 0, u" } p {"},
+      {"a media block split", 12, "  @page :left", 0, 0, u"}\n"},
+      {"a media block merged with the next rule", 12, "opacity: 1 } }\n}\n@font", 14, 3, u""},
+      {"a comment joins two rules", 12, "; }\na[title", 1, 0, u"/*"},
+      // Deletions across regions.
+      {"deleted from a rule into the next", 12, "sans-serif; }", 4, 40, u""},
+      {"deleted from a comment into a rule", 12, "header */", 2, 30, u""},
+      {"deleted from a nested rule out of the media block", 12, "opacity: .5 }", 3, 60, u""},
+      {"deleted from a string across a block's end", 12, "\"}\"; color", 1, 20, u""},
+      {"deleted across a whole copy", 5, "@media screen", 0, 900, u""},
   };
   for (const Case& c : cases) {
-    CMildCss css;
-    css.Text().SetText(sheet.GetString());
-    css.Dic().ParseRange(0, sheet.GetLength() - 1);
-    css.Dic().Root().AnalyseAndReset();
     const int copyStart = c.copy * W(kSheet).GetLength();
     const int found = sheet.Find(W(c.anchor).GetString(), copyStart);
     ASSERT_GE(found, copyStart) << c.what << " " << c.anchor;
     const int at = found + c.into;
     const CString removedText = sheet.Mid(at, c.removed);
-    Edit(css, at, c.removed, c.inserted);
-    EXPECT_EQ(Difference(Everything(css), FreshEverything(css.Text().GetText())), "")
-        << c.what << " in copy " << c.copy;
-    Edit(css, at, CString(c.inserted).GetLength(), removedText);
-    ASSERT_EQ(css.Text().GetText(), sheet);
-    EXPECT_EQ(Difference(Everything(css), FreshEverything(sheet)), "") << c.what << " in copy " << c.copy << ", undone";
+    CString edited = sheet;
+    edited.Delete(at, c.removed);
+    edited.Insert(at, c.inserted);
+    const std::vector<int> editedOffsets = SampleOffsets(edited, {at, edited.GetLength() / 2});
+    const std::vector<int> sheetOffsets = SampleOffsets(sheet, {at, sheet.GetLength() / 2});
+    // A second edit inside a nested rule two copies on (in the last copy, the one before):
+    // it cuts a region that the first edit's re-parse moved and nobody read yet.
+    const int secondCopy = c.copy <= 21 ? c.copy + 2 : 22;
+    const int second = edited.Find(u"display: none", secondCopy * W(kSheet).GetLength() +
+                                                         (edited.GetLength() - sheet.GetLength())) + 8;
+    ASSERT_GT(second, 8);
+    CString twice = edited;
+    twice.Insert(second, u"q");
+    const std::vector<int> twiceOffsets = SampleOffsets(twice, {at, second});
+    // Between the edit and its undo: the whole tree is read; or only the questions are
+    // asked, so that the undo re-parses regions still lagging behind the first edit; or
+    // nothing is read before the second edit.
+    enum Between { kWholeTree, kQuestions, kSecondEdit };
+    for (const Between between : {kWholeTree, kQuestions, kSecondEdit}) {
+      SCOPED_TRACE(std::string(c.what) + " in copy " + std::to_string(c.copy) + ", mode " + std::to_string(between));
+      CMildCss css;
+      css.Text().SetText(sheet.GetString());
+      css.Dic().ParseRange(0, sheet.GetLength() - 1);
+      css.Dic().Root().AnalyseAndReset();
+      Edit(css, at, c.removed, c.inserted);
+      ASSERT_EQ(css.Text().GetText(), edited);
+      if (between == kSecondEdit) {
+        Edit(css, second, 0, u"q");
+        ASSERT_EQ(css.Text().GetText(), twice);
+        EXPECT_EQ(Difference(Answers(css, twiceOffsets), FreshAnswers(twice, twiceOffsets)), "");
+        EXPECT_EQ(Difference(Everything(css), FreshEverything(twice)), "");
+        Edit(css, second, 1, u"");
+      } else {
+        EXPECT_EQ(Difference(Answers(css, editedOffsets), FreshAnswers(edited, editedOffsets)), "");
+        if (between == kWholeTree) EXPECT_EQ(Difference(Everything(css), FreshEverything(edited)), "");
+      }
+      Edit(css, at, CString(c.inserted).GetLength(), removedText);
+      ASSERT_EQ(css.Text().GetText(), sheet);
+      EXPECT_EQ(Difference(Answers(css, sheetOffsets), FreshAnswers(sheet, sheetOffsets)), "") << "undone";
+      EXPECT_EQ(Difference(Everything(css), FreshEverything(sheet)), "") << "undone";
+    }
   }
 }
 
@@ -246,6 +349,32 @@ TEST(MildCssReparse, RegionsBehindAnEditAreTakenOverNotRebuilt) {
   const CArea* lastRegion = css.Dic().Root().LastChild();
   Edit(css, 40, 0, u"xyz");
   EXPECT_EQ(css.Dic().Root().LastChild(), lastRegion);
+  EXPECT_EQ(Difference(Everything(css), FreshEverything(css.Text().GetText())), "");
+}
+
+// Whether every token's extent is a range or empty (its end right before its start).
+bool TokensAreRanges(const CArea& a) {
+  for (const Dic::CSubPtr& t : a.tokens)
+    if (t->end < t->start - 1) return false;
+  for (const CMyPtr<CArea>& c : a.children)
+    if (!TokensAreRanges(*c)) return false;
+  return true;
+}
+
+TEST(MildCssReparse, ABlankRunBeforeAUrlInKeyframesMovesWithAnEditBeforeIt) {
+  // The run of one blank after the first block is followed by a url region that begins
+  // with a blank: its selector is empty, not a token reaching past the run, which an edit
+  // before the keyframes would move wrongly.
+  const char16_t* sheet = u"p{}\n@keyframes k { from {a:b}  url(x) to {c:d} }";
+  Parsed fresh(U8(CString(sheet)).c_str());
+  EXPECT_TRUE(TokensAreRanges(fresh.Root()));
+  CMildCss css;
+  css.Text().SetText(sheet);
+  css.Dic().ParseRange(0, css.Text().GetLength() - 1);
+  css.Dic().Root().AnalyseAndReset();
+  const CArea* keyframes = css.Dic().Root().LastChild();
+  Edit(css, 1, 0, u"qq");
+  EXPECT_EQ(css.Dic().Root().LastChild(), keyframes);  // taken over and moved
   EXPECT_EQ(Difference(Everything(css), FreshEverything(css.Text().GetText())), "");
 }
 
