@@ -488,6 +488,12 @@ std::u16string Cascade::ownValue(Element* element, const std::u16string& key) {
   return v;
 }
 
+Cascade::OwnDeclarations Cascade::ownDeclarations(Element* element) {
+  if (!element || element->isComment()) return {};
+  ElementStyle& style = styleOf(element);
+  return {&style.values, &style.defaults};
+}
+
 std::vector<std::pair<std::u16string, std::u16string>> Cascade::customProperties(Element* element) {
   std::vector<std::pair<std::u16string, std::u16string>> out;
   if (!element || element->isComment()) return out;

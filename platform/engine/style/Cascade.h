@@ -77,6 +77,13 @@ class Cascade final : public MutationObserver {
   // attributes' hints and the built-in defaults included, without inheritance; ""
   // when nothing sets it.
   std::u16string ownValue(Element* element, const std::u16string& key);
+  // The element's kept winning declarations (rules, inline and runtime style) and built-in
+  // defaults; null for a comment. Valid until the cascade is next asked or changed.
+  struct OwnDeclarations {
+    const DeclaredValues* values = nullptr;
+    const DeclaredValues* defaults = nullptr;
+  };
+  OwnDeclarations ownDeclarations(Element* element);
   // The element's own custom properties ("--name", lower case) with their winning
   // values as written, in name order.
   std::vector<std::pair<std::u16string, std::u16string>> customProperties(Element* element);

@@ -268,6 +268,16 @@ std::u16string CssParser::NormaliseText(std::u16string_view t) {
   return out;
 }
 
+bool CssParser::IsNormalText(std::u16string_view t) {
+  if (!t.empty() && (t.front() == u' ' || t.back() == u' ')) return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    char16_t c = t[i];
+    if (c == u' ' ? t[i + 1] == u' ' : IsSpace(c)) return false;  // a space is never last here
+    if (c == u'"' || c == u'\'' || c == u'\\' || IsComment(t, i, t.size())) return false;
+  }
+  return true;
+}
+
 CssDeclarations CssParser::ParseDeclarations(std::u16string_view text) {
   CssDeclarations out;
   size_t pos = 0;

@@ -58,6 +58,9 @@ class CssParser {
   // place; other at-rules, and rules without a selector, are skipped.
   static std::vector<CssParsedRule> ParseSheet(std::u16string_view text);
   static std::u16string NormaliseText(std::u16string_view text);
+  // Whether NormaliseText would give the text back unchanged; false for any text with
+  // quotes or escapes, whatever they hold.
+  static bool IsNormalText(std::u16string_view text);
   // The @keyframes rules of a sheet (those inside @media blocks too), in source
   // order; blocks with no valid offset are dropped.
   static std::vector<CssKeyframes> ParseKeyframes(std::u16string_view text);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/style/CssParser.h"
@@ -40,6 +41,35 @@ Element* BodyAbove(Element* e) {
 
 }  // namespace
 
+bool MayHavePresentationalHints(const Element* e) {
+  const std::u16string& tag = e->localName();
+  bool cell = tag == u"td" || tag == u"th";
+  // Hints come from the element's own attributes, except a cell's from its table's: the
+  // common element without attributes is answered before the tests of every hint.
+  if (!cell && e->attributes().empty()) return false;
+  // The tags PresentationalHint below answers for.
+  static const std::u16string_view kTags[] = {u"a",      u"body",   u"canvas", u"caption", u"col",   u"div",
+                                               u"embed",  u"font",   u"h1",     u"h2",      u"h3",    u"h4",
+                                               u"h5",     u"h6",     u"hr",     u"iframe",  u"img",   u"object",
+                                               u"p",      u"table",  u"td",     u"th",      u"tr"};
+  return std::binary_search(std::begin(kTags), std::end(kTags), std::u16string_view(tag));
+}
+
+const std::vector<std::u16string>& PresentationalHintKeys() {
+  // Made on first use, then only read (the thread that styles pages).
+  static const std::vector<std::u16string> keys = [] {
+    const StyleKeys& k = StyleKeys::Get();
+    std::vector<std::u16string> v = {k.width,           k.height,   k.textAlign,  k.floating,   k.verticalAlign,
+                                     k.backgroundColor, k.backgroundImage, k.color, k.fontFamily, k.fontSize,
+                                     k.whiteSpace,      k.borderSpacing};
+    for (int i = 0; i < 4; ++i)
+      for (const std::u16string* side : {k.margin, k.padding, k.borderWidth, k.borderStyle, k.borderColor})
+        v.push_back(side[i]);
+    return v;
+  }();
+  return keys;
+}
+
 std::u16string PresentationalHint(Element* e, std::u16string_view key) {
   const StyleKeys& k = StyleKeys::Get();
   auto attr = [&](const char16_t* name) { return e->attribute(name); };
@@ -53,9 +83,7 @@ std::u16string PresentationalHint(Element* e, std::u16string_view key) {
   };
   const std::u16string& tag = e->localName();
   bool cell = tag == u"td" || tag == u"th";
-  // Hints come from the element's own attributes, except a cell's from its table's: the
-  // common element without attributes is answered before the tests of every hint.
-  if (!cell && e->attributes().empty()) return {};
+  if (!MayHavePresentationalHints(e)) return {};
   if (key == k.width && (tag == u"img" || tag == u"table" || cell || tag == u"col" || tag == u"hr" ||
                          tag == u"iframe" || tag == u"object" || tag == u"embed" || tag == u"canvas"))
     return lengthAttr(u"width");

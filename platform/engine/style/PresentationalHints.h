@@ -5,6 +5,7 @@
 // built-in defaults.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -12,5 +13,10 @@ class Element;
 
 // The hint for a property key (PropertyKey); "" when the attributes ask nothing of it.
 std::u16string PresentationalHint(Element* element, std::u16string_view key);
+// Whether any hint can apply to the element: false for tags that take none and for
+// elements without attributes (except table cells, which take their table's).
+bool MayHavePresentationalHints(const Element* element);
+// The property keys some hint can set, for callers that skip the others unasked.
+const std::vector<std::u16string>& PresentationalHintKeys();
 
 }  // namespace engine

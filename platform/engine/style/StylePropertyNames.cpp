@@ -491,6 +491,16 @@ const std::vector<std::u16string>& ShorthandLonghands(std::u16string_view key) {
   return s ? s->longhands : none;
 }
 
+const std::vector<std::u16string>& ShorthandKeys() {
+  // Made on first use, then only read (the thread that styles pages).
+  static const std::vector<std::u16string> keys = [] {
+    std::vector<std::u16string> v;
+    for (const auto& s : Shorthands()) v.push_back(PropertyKey(s.name));
+    return v;
+  }();
+  return keys;
+}
+
 const std::vector<std::u16string>& ShorthandLonghandKeys(std::u16string_view key) {
   static const std::vector<std::u16string> none;
   const Shorthand* s = FindShorthand(key);

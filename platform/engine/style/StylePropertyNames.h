@@ -34,6 +34,8 @@ const std::vector<std::u16string>& StylePropertyScriptingNames();
 bool IsInheritedProperty(std::u16string_view key);
 // The longhand CSS names a shorthand sets, in order; empty for a longhand.
 const std::vector<std::u16string>& ShorthandLonghands(std::u16string_view key);
+// The keys (PropertyKey) of every shorthand ShorthandLonghands knows.
+const std::vector<std::u16string>& ShorthandKeys();
 // The same longhands as property keys (PropertyKey), in the same order.
 const std::vector<std::u16string>& ShorthandLonghandKeys(std::u16string_view key);
 

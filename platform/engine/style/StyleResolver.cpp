@@ -10,6 +10,7 @@
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/style/DeclaredValues.h"
 #include "platform/engine/style/LogicalProperties.h"
+#include "platform/engine/style/PresentationalHints.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/StylePropertyNames.h"
 
@@ -56,6 +57,26 @@ StyleResolver::StyleResolver(Cascade& cascade, Element* element)
 
 namespace {
 
+// A set of property keys that may answer yes for a key not in it, never no for one in it.
+using KeyFilter = std::array<uint64_t, 4>;
+
+void AddKey(KeyFilter& f, std::u16string_view key) {
+  const size_t h = std::hash<std::u16string_view>{}(key);
+  f[(h >> 6) & 3] |= 1ull << (h & 63);
+  f[(h >> 14) & 3] |= 1ull << ((h >> 8) & 63);
+}
+
+bool MayHold(const KeyFilter& f, std::u16string_view key) {
+  const size_t h = std::hash<std::u16string_view>{}(key);
+  return (f[(h >> 6) & 3] >> (h & 63) & 1) && (f[(h >> 14) & 3] >> ((h >> 8) & 63) & 1);
+}
+
+KeyFilter FilterOf(const std::vector<std::u16string>& keys) {
+  KeyFilter f{};
+  for (const auto& k : keys) AddKey(f, k);
+  return f;
+}
+
 bool HasViewportUnit(const std::u16string& v) {
   for (size_t i = 0; i + 1 < v.size(); ++i) {
     if (v[i] != u'v' && v[i] != u'V') continue;
@@ -77,7 +98,26 @@ std::u16string StyleResolver::get(const std::u16string& key) const {
   return m_cascade.animations().value(*static_cast<AnimationTimeline::ElementState*>(m_animations), key, v);
 }
 
+bool StyleResolver::maySet(const std::u16string& key) const {
+  if (!m_filterMade) {
+    m_filterMade = true;
+    // A shorthand's value is put together from its longhands: shorthands are always looked up.
+    // Made on first use, then only read (the thread that styles pages).
+    static const KeyFilter shorthands = FilterOf(ShorthandKeys());
+    static const KeyFilter hints = FilterOf(PresentationalHintKeys());
+    m_filter = shorthands;
+    if (MayHavePresentationalHints(m_element))
+      for (size_t i = 0; i < m_filter.size(); ++i) m_filter[i] |= hints[i];
+    const Cascade::OwnDeclarations own = m_cascade.ownDeclarations(m_element);
+    for (const DeclaredValues* values : {own.values, own.defaults, m_defaults})
+      if (values)
+        for (const DeclaredEntry& e : values->all()) AddKey(m_filter, e.key);
+  }
+  return MayHold(m_filter, key);
+}
+
 std::u16string StyleResolver::cascaded(const std::u16string& key) const {
+  if (!maySet(key)) return {};
   std::u16string v = m_cascade.ownValue(m_element, key);
   if (v.empty() && m_defaults) v = m_defaults->value(key);
   std::u16string shorthand, written, substituted;
@@ -96,6 +136,8 @@ std::u16string StyleResolver::cascaded(const std::u16string& key) const {
     v = std::move(substituted);
   }
   if (HasViewportUnit(v)) m_cascade.noteViewportUnits();
+  // Declarations are kept normalised already: most values need no copy.
+  if (CssParser::IsNormalText(v)) return v;
   return CssParser::NormaliseText(v);
 }
 

@@ -2,6 +2,8 @@
 // How ComputeBoxStyle reads an element: the cascaded text of its properties, and
 // one function per group of properties turning that text into typed values. Only
 // the files computing styles include this.
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "platform/engine/style/CssValues.h"
@@ -58,6 +60,12 @@ class StyleResolver {
   std::u16string m_tag;  // lower case
   const DeclaredValues* m_defaults = nullptr;
   const CustomPropertyMap* m_custom = nullptr;
+  // Whether some declaration, attribute hint or default of the element may give the key a
+  // value: most properties asked of an element are set by nothing, and those are answered
+  // from a filter of the keys that are set, made at the first question.
+  bool maySet(const std::u16string& key) const;
+  mutable bool m_filterMade = false;
+  mutable std::array<uint64_t, 4> m_filter{};
   // The element's transitions and animations, looked up at the first get().
   mutable bool m_animationsChecked = false;
   mutable void* m_animations = nullptr;  // AnimationTimeline::ElementState
