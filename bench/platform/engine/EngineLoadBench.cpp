@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -93,12 +94,16 @@ struct Times {
   double gumbo = 1e30, load = 1e30, loadAndOuterHtml = 1e30, outerHtml = 1e30;
 };
 
-// Best of seven rounds, the cases taking turns within each round so that a busy moment of
-// the machine weighs on all of them alike.
+// Rounds of the summary's measures (--rounds=N): the best of them counts. More rounds make
+// the summary steadier on a busy machine. Read by the main thread only.
+int g_rounds = 7;
+
+// The best of g_rounds rounds, the cases taking turns within each round so that a busy moment
+// of the machine weighs on all of them alike.
 Times Measure(std::size_t bytes) {
   const std::string& page = PageUtf8(bytes);
   Times t;
-  for (int round = 0; round < 7; ++round) {
+  for (int round = 0; round < g_rounds; ++round) {
     t.gumbo = std::min(t.gumbo, TimeMs([&] {
       GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, page.data(), page.size());
       gumbo_destroy_output(&kGumboDefaultOptions, output);
@@ -111,7 +116,7 @@ Times Measure(std::size_t bytes) {
     }));
   }
   CComPtr<Document> doc = Load(page);
-  for (int round = 0; round < 7; ++round)
+  for (int round = 0; round < g_rounds; ++round)
     t.outerHtml = std::min(t.outerHtml, TimeMs([&] {
       std::u16string html = OuterHtml(doc->documentElement());
       benchmark::DoNotOptimize(html.data());
@@ -161,12 +166,13 @@ void Summary() {
 
 int main(int argc, char** argv) {
   // --summary_only prints the summary alone; a run filtered to some cases profiles them and
-  // prints none.
+  // prints none; --rounds=N sets the summary's rounds.
   bool filtered = false, summaryOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg(argv[i]);
     filtered = filtered || arg.starts_with("--benchmark_filter");
     summaryOnly = summaryOnly || arg == "--summary_only";
+    if (arg.starts_with("--rounds=")) g_rounds = std::max(1, std::atoi(argv[i] + 9));
   }
   if (!summaryOnly) {
     benchmark::Initialize(&argc, argv);

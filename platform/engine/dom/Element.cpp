@@ -46,7 +46,7 @@ void SetTagMeaning(ElementTag& tag) {
 }
 
 // The shared names, made at first use and only read afterwards.
-const ElementTag* SharedTag(std::u16string_view localName) {
+const ElementTag* FindSharedTag(std::u16string_view localName) {
   static const auto* table = [] {
     auto* map = new std::unordered_map<std::u16string_view, ElementTag>();
     for (std::u16string_view name : kSharedTags) {
@@ -63,7 +63,7 @@ const ElementTag* SharedTag(std::u16string_view localName) {
 
 const ElementTag* MakeTag(std::u16string localName, std::u16string scope) {
   if (scope.empty())
-    if (const ElementTag* shared = SharedTag(localName)) return shared;
+    if (const ElementTag* shared = FindSharedTag(localName)) return shared;
   auto* tag = new ElementTag{std::move(localName), std::move(scope)};
   SetTagMeaning(*tag);
   return tag;
@@ -74,6 +74,15 @@ const ElementTag* MakeTag(std::u16string localName, std::u16string scope) {
 Element::Element(Document* owner, NodeKind kind, std::u16string localName, std::u16string scope,
                  ElementNamespace ns)
     : Node(owner, kind), m_tag(MakeTag(std::move(localName), std::move(scope))), m_namespace(ns) {}
+
+const ElementTag* Element::SharedTag(std::u16string_view localName) { return FindSharedTag(localName); }
+
+CComPtr<Element> Element::Create(Document* owner, const ElementTag* sharedTag, ElementNamespace ns) {
+  return CComPtr<Element>(new Element(owner, sharedTag, ns));
+}
+
+Element::Element(Document* owner, const ElementTag* sharedTag, ElementNamespace ns)
+    : Node(owner, NodeKind::Element), m_tag(sharedTag), m_namespace(ns) {}
 
 Element::~Element() {
   if (!m_tag->shared) delete m_tag;

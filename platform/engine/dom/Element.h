@@ -50,6 +50,10 @@ class Element : public Node,
   // prefix of a "prefix:tag" name, empty for ordinary elements.
   static CComPtr<Element> Create(Document* owner, std::u16string localName, std::u16string scope = {},
                                  ElementNamespace ns = ElementNamespace::Html);
+  // The names shared by the elements of a known HTML tag (null for any other name), for
+  // makers of many elements that look each tag up once and make them by it.
+  static const ElementTag* SharedTag(std::u16string_view localName);
+  static CComPtr<Element> Create(Document* owner, const ElementTag* sharedTag, ElementNamespace ns);
 
   const std::u16string& localName() const { return m_tag->localName; }
   const std::u16string& scope() const { return m_tag->scope; }
@@ -211,6 +215,7 @@ class Element : public Node,
 
  protected:
   Element(Document* owner, NodeKind kind, std::u16string localName, std::u16string scope, ElementNamespace ns);
+  Element(Document* owner, const ElementTag* sharedTag, ElementNamespace ns);
   ~Element() override;
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) override;
 

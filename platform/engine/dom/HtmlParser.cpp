@@ -40,6 +40,17 @@ const std::u16string& KnownTagName(GumboTag tag) {
   return names[static_cast<size_t>(tag)];
 }
 
+// The names shared by the elements of each known tag, by its tag number (null for tags
+// without): made once, read by every parse.
+const ElementTag* KnownSharedTag(GumboTag tag) {
+  static const std::vector<const ElementTag*> tags = [] {
+    std::vector<const ElementTag*> v;
+    for (int t = 0; t < GUMBO_TAG_UNKNOWN; ++t) v.push_back(Element::SharedTag(KnownTagName(static_cast<GumboTag>(t))));
+    return v;
+  }();
+  return tags[static_cast<size_t>(tag)];
+}
+
 // The name of an element as written: known tags by their normal name, unknown
 // ones (and "prefix:tag" names) from the source text of the start tag.
 std::u16string ElementName(const GumboElement& e) {
@@ -186,7 +197,8 @@ void AppendTakenAttributes(const std::string& parts, std::vector<Attribute>& out
 // The attributes taken out of tags before parsing, by marker value.
 using TakenAttributes = std::vector<std::string>;
 
-CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge, const TakenAttributes& taken) {
+// An element of any other name, by its name as written.
+CComPtr<Element> CreateNamedElement(Document* doc, const GumboElement& ge, ElementNamespace ns) {
   std::u16string name = ElementName(ge);
   std::u16string scope;
   size_t colon = name.find(u':');
@@ -195,10 +207,18 @@ CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge, const Take
     scope = name.substr(0, colon);
     name = name.substr(colon + 1);
   }
+  return Element::Create(doc, std::move(name), std::move(scope), ns);
+}
+
+CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge, const TakenAttributes& taken) {
   ElementNamespace ns = ge.tag_namespace == GUMBO_NAMESPACE_SVG      ? ElementNamespace::Svg
                         : ge.tag_namespace == GUMBO_NAMESPACE_MATHML ? ElementNamespace::MathMl
                                                                      : ElementNamespace::Html;
-  CComPtr<Element> e = Element::Create(doc, std::move(name), std::move(scope), ns);
+  // Outside SVG (whose names may be spelt otherwise) a known tag's element takes the names
+  // its tag shares, found by number.
+  const ElementTag* shared =
+      ge.tag < GUMBO_TAG_UNKNOWN && ge.tag_namespace != GUMBO_NAMESPACE_SVG ? KnownSharedTag(ge.tag) : nullptr;
+  CComPtr<Element> e = shared ? Element::Create(doc, shared, ns) : CreateNamedElement(doc, ge, ns);
   // The tokenizer has already dropped repeated names.
   std::vector<Attribute> attributes;
   attributes.reserve(ge.attributes.length);

@@ -2,9 +2,12 @@
 
 #include "platform/engine/dom/Collections.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/dom/NodeHeap.h"
 #include "platform/engine/positions/MarkupServices.h"
 #include "platform/engine/positions/RangeContent.h"
 #include "platform/engine/dom/Serializer.h"
+#include "platform/engine/dom/TextNode.h"
 
 namespace engine {
 
@@ -13,6 +16,19 @@ namespace {
 // that a caller hands back (an insertion reference, a new child).
 const IID IID_EngineNode = {0x51a7ff01, 0x3e1d, 0x4c2a, {0x9b, 0x51, 0x7e, 0x0a, 0x42, 0x6d, 0x11, 0x08}};
 }  // namespace
+
+// The node heap's cuts fit every kind of node.
+static_assert(alignof(Node) <= nodeheap::kAlignment && alignof(Element) <= nodeheap::kAlignment &&
+              alignof(TextNode) <= nodeheap::kAlignment && alignof(DoctypeNode) <= nodeheap::kAlignment &&
+              alignof(Document) <= nodeheap::kAlignment);
+
+#if defined(__SANITIZE_ADDRESS__)
+void* Node::operator new(std::size_t size) { return ::operator new(size); }
+void Node::operator delete(void* p, std::size_t size) { ::operator delete(p, size); }
+#else
+void* Node::operator new(std::size_t size) { return nodeheap::Allocate(size); }
+void Node::operator delete(void* p, std::size_t size) { nodeheap::Free(p, size); }
+#endif
 
 Node::Node(Document* owner, NodeKind kind) : m_kind(kind) {
   if (owner) owner->registerNode(this);

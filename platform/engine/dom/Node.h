@@ -7,6 +7,7 @@
 // A parent holds a reference to each child; a child knows its parent by a plain
 // pointer. A node taken out of the page lives on, parentless, while someone holds it.
 // Every change of the tree goes through the mutation core (Document_Mutation.cpp).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ class Node : public CRefCounted, public IHTMLDOMNode {
  public:
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
+
+  // Nodes are cut from the node heap (NodeHeap.h), which makes and drops a page's many small
+  // nodes faster than the general heap; with the address sanitizer on they come from the
+  // general heap, so that it sees every use after free.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size);
 
   // The node behind an interface pointer of ours; null for anything else.
   static Node* FromUnknown(IUnknown* unknown);

@@ -1,8 +1,22 @@
 #include "platform/engine/dom/PageTextCoding.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/base/Utf.h"
 
 namespace engine {
+
+namespace {
+
+// Four units at p, all ASCII.
+bool AsciiQuad(const char16_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & 0xFF80FF80FF80FF80u) == 0;
+}
+
+}  // namespace
 
 // Well-formed sequences are read here; from the first that is not, the rest goes through the
 // general decoder, which replaces what it cannot read.
@@ -13,6 +27,16 @@ void AppendUtf8AsUtf16(std::u16string& out, std::string_view in) {
   const auto* p = reinterpret_cast<const unsigned char*>(in.data());
   const unsigned char* end = p + in.size();
   while (p < end) {
+    // Markup is mostly ASCII: eight bytes are checked and widened at once.
+    while (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if (word & 0x8080808080808080u) break;
+      for (int k = 0; k < 8; ++k) o[k] = p[k];
+      o += 8;
+      p += 8;
+    }
+    if (p == end) break;
     const unsigned char b = *p;
     if (b < 0x80) {
       *o++ = b;
@@ -44,6 +68,11 @@ std::string PageToUtf8(std::u16string_view in) {
   // The length first, so that the text is written into a string of its size.
   size_t bytes = 0;
   for (size_t i = 0; i < in.size(); ++i) {
+    if (in.size() - i >= 4 && AsciiQuad(in.data() + i)) {
+      bytes += 4;
+      i += 3;
+      continue;
+    }
     const char16_t c = in[i];
     if (c < 0x80) {
       bytes += 1;
@@ -59,6 +88,12 @@ std::string PageToUtf8(std::u16string_view in) {
   std::string out(bytes, '\0');
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   for (size_t i = 0; i < in.size(); ++i) {
+    if (in.size() - i >= 4 && AsciiQuad(in.data() + i)) {
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<unsigned char>(in[i + static_cast<size_t>(k)]);
+      o += 4;
+      i += 3;
+      continue;
+    }
     char32_t c = in[i];
     if (c < 0x80) {
       *o++ = static_cast<unsigned char>(c);

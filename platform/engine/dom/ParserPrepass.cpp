@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string_view>
 #include <string>
@@ -22,54 +23,81 @@ bool OneOf(std::string_view name, std::initializer_list<std::string_view> names)
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// A set of lower-case names, asked about every tag: the names are kept by their first letter,
+// so that a look compares a few at most.
+class NameSet {
+ public:
+  NameSet(std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) m_byFirst[static_cast<unsigned char>(n[0]) % kLists].push_back(n);
+  }
+  bool has(std::string_view name) const {
+    if (name.empty()) return false;
+    const auto& list = m_byFirst[static_cast<unsigned char>(name[0]) % kLists];
+    return std::find(list.begin(), list.end(), name) != list.end();
+  }
+
+ private:
+  static constexpr unsigned kLists = 32;  // the letters fall in lists of their own
+  std::vector<std::string_view> m_byFirst[kLists];
+};
+
 bool IsVoid(std::string_view n) {
-  return OneOf(n, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source",
-                   "track", "wbr", "keygen", "basefont", "bgsound", "frame", "image", "isindex"});
+  static const NameSet names{"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
+                             "source", "track", "wbr", "keygen", "basefont", "bgsound", "frame", "image", "isindex"};
+  return names.has(n);
 }
 
 // Elements whose content is text up to their own end tag.
 bool IsRawText(std::string_view n) {
-  return OneOf(n, {"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea", "title"});
+  static const NameSet names{"script", "style", "xmp", "iframe", "noembed", "noframes", "textarea", "title"};
+  return names.has(n);
 }
 
 // Start tags that close an open P first.
 bool ClosesP(std::string_view n) {
-  return OneOf(n, {"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div", "dl",
-                   "fieldset", "figcaption", "figure", "footer", "form", "header", "hgroup", "main", "menu", "nav",
-                   "ol", "p", "section", "summary", "ul", "pre", "listing", "table", "li", "dd", "dt", "h1", "h2",
-                   "h3", "h4", "h5", "h6"});
+  static const NameSet names{"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div",
+                             "dl", "fieldset", "figcaption", "figure", "footer", "form", "header", "hgroup", "main",
+                             "menu", "nav", "ol", "p", "section", "summary", "ul", "pre", "listing", "table", "li",
+                             "dd", "dt", "h1", "h2", "h3", "h4", "h5", "h6"};
+  return names.has(n);
 }
 
 bool IsHeading(std::string_view n) { return n.size() == 2 && n[0] == 'h' && n[1] >= '1' && n[1] <= '6'; }
 
 // HTML start tags that end foreign (SVG, MathML) content.
 bool BreaksOutOfForeign(std::string_view n) {
-  return IsHeading(n) ||
-         OneOf(n, {"b", "big", "blockquote", "body", "br", "center", "code", "dd", "div", "dl", "dt", "em", "embed",
-                   "head", "hr", "i", "img", "li", "listing", "menu", "meta", "nobr", "ol", "p", "pre", "ruby", "s",
-                   "small", "span", "strong", "strike", "sub", "sup", "table", "tt", "u", "ul", "var"});
+  static const NameSet names{"b", "big", "blockquote", "body", "br", "center", "code", "dd", "div", "dl", "dt", "em",
+                             "embed", "head", "hr", "i", "img", "li", "listing", "menu", "meta", "nobr", "ol", "p",
+                             "pre", "ruby", "s", "small", "span", "strong", "strike", "sub", "sup", "table", "tt", "u",
+                             "ul", "var"};
+  return IsHeading(n) || names.has(n);
 }
 
 // Foreign elements whose content is HTML again.
 bool IsIntegrationPoint(std::string_view n) {
-  return OneOf(n, {"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"});
+  static const NameSet names{"foreignobject", "desc", "title", "mi", "mo", "mn", "ms", "mtext", "annotation-xml"};
+  return names.has(n);
 }
 
 // Elements the parser keeps in its list of active formatting elements, to open them again
 // (as new elements) where text or an inline element follows after their parent closed.
 bool IsFormatting(std::string_view n) {
-  return OneOf(n, {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
+  static const NameSet names{"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt",
+                             "u"};
+  return names.has(n);
 }
 
 // Elements that put a marker in that list: what is opened again never reaches out of them.
 bool IsFormattingMarker(std::string_view n) {
-  return OneOf(n, {"applet", "caption", "marquee", "object", "td", "th", "template"});
+  static const NameSet names{"applet", "caption", "marquee", "object", "td", "th", "template"};
+  return names.has(n);
 }
 
 // Start tags before which the parser opens the formatting elements again.
 bool Reopens(std::string_view n) {
-  return !ClosesP(n) && !OneOf(n, {"hr", "form", "plaintext", "textarea", "iframe", "noembed", "noscript", "tr",
-                                  "tbody", "thead", "tfoot", "caption", "colgroup", "col", "td", "th", "frame"});
+  static const NameSet others{"hr", "form", "plaintext", "textarea", "iframe", "noembed", "noscript", "tr", "tbody",
+                              "thead", "tfoot", "caption", "colgroup", "col", "td", "th", "frame"};
+  return !ClosesP(n) && !others.has(n);
 }
 
 // At most this many formatting elements wait to be opened again (as many as a page without
@@ -234,7 +262,7 @@ class Guard {
 
   // The place of the nearest open element of that name, or -1.
   long top(std::string_view name) const {
-    auto it = m_positions.find(std::string(name));
+    auto it = m_positions.find(name);
     return it == m_positions.end() || it->second.empty() ? -1 : static_cast<long>(it->second.back());
   }
   long topOf(std::initializer_list<std::string_view> names) const {
@@ -260,11 +288,13 @@ class Guard {
   }
   bool currentIs(std::string_view name) const { return !m_stack.empty() && m_stack.back().name == name; }
 
-  void push(const std::string& name, bool foreign, uint64_t formatting = 0) {
+  void push(std::string_view name, bool foreign, uint64_t formatting = 0) {
     size_t at = m_stack.size();
-    m_stack.push_back({name, foreign, formatting});
+    m_stack.push_back({std::string(name), foreign, formatting});
     if (!foreign && IsFormattingMarker(name)) m_formatting.push_back({{}, {}, 0, false});
-    m_positions[name].push_back(at);
+    auto positions = m_positions.find(name);
+    if (positions == m_positions.end()) positions = m_positions.emplace(std::string(name), std::vector<size_t>()).first;
+    positions->second.push_back(at);
     bool boundary = foreign ? IsIntegrationPoint(name)
                             : OneOf(name, {"applet", "caption", "table", "td", "th", "marquee", "object", "template"});
     if (boundary) m_boundaries.push_back(at);
@@ -292,7 +322,8 @@ class Guard {
   }
 
   void startTag(const Tag& tag, bool selfClosing, size_t end) {
-    const std::string& name = tag.name;
+    // Compared with many names: a view compares lengths first, without a call.
+    const std::string_view name = tag.name;
     if (OneOf(name, {"html", "head", "body", "frameset"}) || IsVoid(name)) return;
     if (foreignContext()) {
       if (!BreaksOutOfForeign(name)) {
@@ -342,9 +373,9 @@ class Guard {
     open(name, false, end);
   }
 
-  void open(const std::string& name, bool foreign, size_t end) {
+  void open(std::string_view name, bool foreign, size_t end) {
     if (m_stack.size() >= m_depth) {
-      m_edits.push_back({end, end, "</" + name + ">"});
+      m_edits.push_back({end, end, "</" + std::string(name) + ">"});
       return;
     }
     push(name, foreign);
@@ -415,7 +446,7 @@ class Guard {
     m_taken.push_back(std::move(parts));
   }
 
-  void endTag(const std::string& name) {
+  void endTag(std::string_view name) {
     if (OneOf(name, {"html", "body", "head", "br", "frameset"})) return;
     if (foreignContext() && top(name) >= 0 && m_stack[static_cast<size_t>(top(name))].foreign) {
       popTo(top(name));
@@ -457,7 +488,12 @@ class Guard {
   const std::string& m_html;
   const size_t m_depth;
   std::vector<Open> m_stack;
-  std::unordered_map<std::string, std::vector<size_t>> m_positions;
+  // Looked up by views of names, without making a string for each look.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+  std::unordered_map<std::string, std::vector<size_t>, NameHash, std::equal_to<>> m_positions;
   std::vector<size_t> m_boundaries;  // places of the open scope boundaries
   std::vector<size_t> m_attributeStarts;  // of the last tag read
   std::vector<Edit> m_edits;

@@ -67,4 +67,24 @@ TEST(PageTextCodingTest, Utf16WritesAsTheGeneralEncoderWrites) {
   }
 }
 
+// Markup is read and written eight bytes (four units) at a time while it is ASCII: every
+// other sequence, well-formed or broken, at every place within and after such a run.
+TEST(PageTextCodingTest, AsciiRunsOfEveryLengthBesideOtherSequences) {
+  const std::string others[] = {"", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xC3", "\xE6\x97", "\x80", "\xED\xA0\x80"};
+  for (size_t before = 0; before <= 17; ++before)
+    for (size_t after = 0; after <= 17; after += 4)
+      for (const auto& other : others) {
+        const std::string bytes = std::string(before, 'a') + other + std::string(after, '<');
+        ASSERT_EQ(Decoded(bytes), Utf8ToUtf16(bytes)) << before << " " << after;
+      }
+  const std::u16string units[] = {u"", u"\u00e9", u"\u65e5", u"\U0001F600", std::u16string(1, char16_t(0xD800)),
+                                  std::u16string(1, char16_t(0xDC00)), u"\u007f\u0080"};
+  for (size_t before = 0; before <= 9; ++before)
+    for (size_t after = 0; after <= 9; ++after)
+      for (const auto& other : units) {
+        const std::u16string text = std::u16string(before, u'a') + other + std::u16string(after, u'>');
+        ASSERT_EQ(PageToUtf8(text), Utf16ToUtf8(text)) << before << " " << after;
+      }
+}
+
 }  // namespace

@@ -40,6 +40,16 @@ const RoundTrip kRoundTrips[] = {
     {"empty attribute", u"<input disabled>", "<input disabled=\"\">"},
     {"svg keeps its case", u"<svg viewBox=\"0 0 1 1\"><foreignObject></foreignObject></svg>",
      "<svg viewBox=\"0 0 1 1\"><foreignObject></foreignObject></svg>"},
+    // Known tags take names shared by number; SVG's own spelling, MathML and names the
+    // parser does not know are read from the markup.
+    {"svg names in their case, the same names outside svg in lower case",
+     u"<svg><linearGradient id=g></linearGradient><clipPath><path d='M0 0'></path></clipPath></svg><CLIPPATH></CLIPPATH><Path></Path>",
+     "<svg><linearGradient id=\"g\"></linearGradient><clipPath><path d=\"M0 0\"></path></clipPath></svg><clippath></clippath><path></path>"},
+    {"math, templates and long tag names", u"<math><mi>x</mi><mo>+</mo><annotation-xml></annotation-xml></math><template><p>t</template><blockquote><figure><figcaption>c</figcaption></figure></blockquote>",
+     "<math><mi>x</mi><mo>+</mo><annotation-xml></annotation-xml></math><template><p>t</p></template><blockquote><figure><figcaption>c</figcaption></figure></blockquote>"},
+    {"characters past U+FFFF and entities in attributes and text",
+     u"<p title='&#x1F600;&lt;&amp;&gt;\U0001F600' data-x=\"&eacute;t&eacute;\">\U0001F600 &#128512; aaaaaaaa\u00e9aaaaaaa\U0001F600</p>",
+     "<p title=\"\U0001F600<&amp;>\U0001F600\" data-x=\"\u00e9t\u00e9\">\U0001F600 \U0001F600 aaaaaaaa\u00e9aaaaaaa\U0001F600</p>"},
 };
 
 }  // namespace
