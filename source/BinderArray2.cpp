@@ -139,69 +139,25 @@ BOOL CBinderArray2::PostChar(DWORD thread, WCHAR ch) { return PostCode(thread, A
 
 BOOL CBinderArray2::PostAmpersand(DWORD thread) { return PostCode(thread, APN_KEY_NAMED_CHARS, 0); }
 
-// ---- analyser queries (completion thread) ----
-
-CTagAnal* CBinderArray2::AnalysisOf(int key, LPCWSTR text) {
-  SetText(key, text);
-  const int i = FindKey(key);
-  return i >= 0 ? GetAt(i)->analyser : nullptr;
-}
-
-int CBinderArray2::GetContextAt(int key, LPCWSTR text, int index, CTagAnal::CFinder*& node,
-                                CString& token, CString& name, CString& value, CString& tagName) {
-  node = nullptr;
-  return CBinderArray::GetContextAt(key, text, &index, token, &node, name, value, tagName);
-}
-
-int CBinderArray2::IsInStyleElement(int key, LPCWSTR text, int index) {
-  CTagAnal* anal = AnalysisOf(key, text);
-  CTagAnal::CFinder* node = nullptr;
-  return anal ? anal->GetNodeAt(node, index) : 0;
-}
-
-int CBinderArray2::IsInStyleAttrValue(int key, LPCWSTR text, int index) {
-  CTagAnal* anal = AnalysisOf(key, text);
-  CTagAnal::CFinder* node = nullptr;
-  return anal ? anal->IsInStyleAttrValueAt(node, index) : 0;
-}
-
-int CBinderArray2::IsInQuotedValue(int key, LPCWSTR text, int index) {
-  CTagAnal* anal = AnalysisOf(key, text);
-  return anal ? anal->IsInQuotedValueAt(index) : 0;
-}
-
-int CBinderArray2::IsInCssQuote(int key, LPCWSTR text, int index) {
-  CTagAnal* anal = AnalysisOf(key, text);
-  return anal ? anal->IsInCssQuoteAt(index) : 0;
-}
-
-int CBinderArray2::IsInStyleAttrQuote(int key, LPCWSTR text, int index) {
-  CTagAnal* anal = AnalysisOf(key, text);
-  return anal ? anal->IsInStyleAttrQuoteAt(index) : 0;
-}
-
-CTagAnal::CFinder* CBinderArray2::FindImpliedEnd(int key, LPCWSTR text, int index) {
-  CTagAnal* anal = AnalysisOf(key, text);
-  return anal ? anal->FindImpliedEndAt(index) : nullptr;
-}
-
 // ---- context and candidates (completion thread) ----
+
+CTagAnal* CBinderArray2::Probe(const key_job& job, int length, LPCWSTR suffix) {
+  return Follow(job.key, job.edits, job.start, job.text, length, suffix);
+}
 
 int CBinderArray2::GetContextCode(const key_job& job, key_result& r, CTagAnal::CFinder*& node) {
   node = nullptr;
   // A caret outside the text (a stale job) reads as the end of the text.
   const int caret = job.caret < 0 ? 0 : (job.caret > job.text.GetLength() ? job.text.GetLength() : job.caret);
-  const CString left = job.text.Left(caret);
   r.caret = caret;
-  const int n = left.GetLength();
   // The underscore stands for the word about to be typed, so that an empty word still has a
   // place in the analysis.
-  if (job.typed == u'/' && n > 0 && left[n - 1] == u'<') {
-    const CString probe = left + u"_  ";
+  if (job.typed == u'/' && caret > 0 && job.text[caret - 1] == u'<') {
+    CTagAnal* probe = Probe(job, caret, u"_  ");
     CTagAnal::CFinder* at = nullptr;
     CString token, name, value, tag;
-    if (GetContextAt(job.key, probe.GetString(), caret, at, token, name, value, tag) == CTagAnal::kContextTagName) {
-      if (CTagAnal::CFinder* open = FindImpliedEnd(job.key, probe.GetString(), caret + 2)) {
+    if (ContextOf(probe, caret, token, &at, name, value, tag) == CTagAnal::kContextTagName) {
+      if (CTagAnal::CFinder* open = probe->FindImpliedEndAt(caret + 2)) {
         node = open;
         r.tagName = open->name;
         return CTagAnal::kContextEndTag;
@@ -209,25 +165,23 @@ int CBinderArray2::GetContextCode(const key_job& job, key_result& r, CTagAnal::C
     }
   }
   if (job.typed == u'>') {
-    const CString probe = left + u" _ ";
     CTagAnal::CFinder* at = nullptr;
     CString token, name, value, tag;
-    if (GetContextAt(job.key, probe.GetString(), caret + 1, at, token, name, value, tag) == CTagAnal::kContextAttrName) {
+    if (ContextOf(Probe(job, caret, u" _ "), caret + 1, token, &at, name, value, tag) == CTagAnal::kContextAttrName) {
       node = at;
       r.tagName = tag;
       return 105;
     }
   }
-  CString probe = left;
-  probe.AppendChar(job.typed);
-  probe += u"_ ";
-  const int code = GetContextAt(job.key, probe.GetString(), caret + 1, node, r.token, r.attrName, r.attrValue, r.tagName);
+  const char16_t typedProbe[] = {job.typed, u'_', u' ', 0};
+  CTagAnal* probe = Probe(job, caret, typedProbe);
+  const int code = ContextOf(probe, caret + 1, r.token, &node, r.attrName, r.attrValue, r.tagName);
   // A CSS '#' token holds hexadecimal digits only, so the underscore after a typed '#' in a
   // CSS value reads as a plain value of its own; the '#' itself tells a colour being begun.
   if (job.typed == u'#' && code == kCssValue) {
     CTagAnal::CFinder* at = nullptr;
     CString token, name, value, tag;
-    if (GetContextAt(job.key, probe.GetString(), caret, at, token, name, value, tag) == kCssHashColour) {
+    if (ContextOf(probe, caret, token, &at, name, value, tag) == kCssHashColour) {
       node = at;
       r.token = token;
       r.attrName = name;
@@ -351,16 +305,17 @@ int CBinderArray2::BuildResult(const key_job& job, key_result& r) {
       return APN_KEY_LIST;
     case CTagAnal::kContextAttrValue: {
       if (job.typed != u'=') return none();
-      CString probe = job.text.Left(r.caret);
-      probe += u"=_ ";
+      // The probe of the typed '=' that gave the context.
+      CTagAnal* probe = Probe(job, r.caret, u"=_ ");
       const int at = r.caret + 1;
+      CTagAnal::CFinder* place = nullptr;
       int quoted = 0;
-      if (IsInStyleElement(job.key, probe.GetString(), at))
-        quoted = IsInCssQuote(job.key, probe.GetString(), at);
-      else if (IsInStyleAttrValue(job.key, probe.GetString(), at))
-        quoted = IsInStyleAttrQuote(job.key, probe.GetString(), at);
+      if (probe->GetNodeAt(place, at))
+        quoted = probe->IsInCssQuoteAt(at);
+      else if (probe->IsInStyleAttrValueAt(place, at))
+        quoted = probe->IsInStyleAttrQuoteAt(at);
       else
-        quoted = IsInQuotedValue(job.key, probe.GetString(), at);
+        quoted = probe->IsInQuotedValueAt(at);
       if (quoted) return none();
       const CString attr = node ? node->GetAttrNameBefore(at) : CString();
       attrsinfo::GetGlobal().GetAttrValuesFor(attr.GetString(), r.tagName.GetString(), list);

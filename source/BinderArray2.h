@@ -5,8 +5,8 @@
 // completion pop-up.
 //
 // Threads: built on the UI thread, which fills the vocabularies and the static candidate lists
-// before the completion thread starts; from then on the binders and their analyses belong to
-// the completion thread alone. The UI thread only posts records (PostJob, PostKey, PostChar,
+// before the completion thread starts; from then on the binders, their analyses and the edits
+// received with the jobs (CBinderArray::Follow) belong to the completion thread alone. The UI thread only posts records (PostJob, PostKey, PostChar,
 // PostAmpersand); each record belongs to the thread whose queue holds it.
 #include "platform/base/Types.h"
 #include "platform/win/WinTypes.h"
@@ -48,16 +48,6 @@ class CBinderArray2 : public CBinderArray {
   // texts of that place in the result; 0 when there is no context.
   int GetContextCode(const key_job& job, key_result& result, CTagAnal::CFinder*& node);
 
-  // Analyser queries on the key's text, brought up to date first.
-  int GetContextAt(int key, LPCWSTR text, int index, CTagAnal::CFinder*& node, CString& token,
-                   CString& name, CString& value, CString& tagName);
-  int IsInStyleElement(int key, LPCWSTR text, int index);
-  int IsInStyleAttrValue(int key, LPCWSTR text, int index);
-  int IsInQuotedValue(int key, LPCWSTR text, int index);
-  int IsInCssQuote(int key, LPCWSTR text, int index);
-  int IsInStyleAttrQuote(int key, LPCWSTR text, int index);
-  CTagAnal::CFinder* FindImpliedEnd(int key, LPCWSTR text, int index);
-
   // The node's ancestor names inside its text, innermost first, then `given` without its
   // first entry; the result replaces `given`.
   static void AncestorChain(const CTagAnal::CFinder* node, CStrArray& given);
@@ -74,5 +64,7 @@ class CBinderArray2 : public CBinderArray {
   static const CStrArray& HeadList();
 
  private:
-  CTagAnal* AnalysisOf(int key, LPCWSTR text);
+  // The analysis of the job's node text up to `length` characters followed by `suffix` (the
+  // probe that stands for the word being typed), reached through the job's edits.
+  CTagAnal* Probe(const key_job& job, int length, LPCWSTR suffix);
 };

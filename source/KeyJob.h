@@ -4,6 +4,7 @@
 // before the character went in. A heap record; the completion thread frees it.
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
+#include "text/BinderArray.h"
 #include "text/StrArray.h"
 
 struct key_job {
@@ -12,4 +13,6 @@ struct key_job {
   int key = -1;        // the node's index, also the key of the thread's analysis cache
   int caret = -1;      // the caret's offset inside the text
   CStrArray ancestors; // tag names of the node's element and its ancestors, the element first
+  int start = -1;      // where the node's text begins in the source view's text
+  CTextEditRun edits;  // the view's edits since its last job; the text is the one after them
 };

@@ -16,13 +16,17 @@
 // Threads: UI thread only; its colouring, completion and tip threads (StartColourThread,
 // StartCompletionThread, StartTipThread) get copies of text in heap records and answer through
 // the frame's queue. The tip analysis cache is the one structure the tip thread reaches in
-// this object, always under its lock (TipContextAt, ClearTipCache).
+// this object, always under its lock (TipContextAt, ClearTipCache). The view numbers its
+// edits (CSourceEdits, UI thread only) and each completion job and cursor packet of the
+// view's own text carries the edits its worker has not had yet, so that the worker's analyses
+// follow them instead of comparing whole texts.
 #include <memory>
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/DragDrop.h"
 #include "platform/mfc/RichEditCtrl.h"
 #include "platform/mfc/String.h"
+#include "source/SourceEdits.h"
 #include "source/UndoStore.h"
 
 class CBinderArray2;
@@ -102,7 +106,9 @@ class CRichSView : public CRichEditCtrl {
   // The control is about to insert the result: shift the tree by the change in length.
   void OnImeResult(LPCWSTR text);
   // EN_CHANGE from the pane: follows up an inserted composition result (the node at the caret
-  // analysed again, the document modified, the place queued for the design view).
+  // analysed again, the document modified, the place queued for the design view). A change
+  // not made through the editing primitives or announced by the input method counts as an
+  // edit whose place is not known.
   void OnTextChanged();
   // EN_SELCHANGE: the design view follows only through code 66, so nothing happens here.
   void OnSelChange() {}
@@ -201,7 +207,9 @@ class CRichSView : public CRichEditCtrl {
   void SetCompletionActive(int flag) { m_completionActive = flag; }
   // Tips: a cursor packet for the character under the mouse (code 11).
   void RequestTipAtCursor();
-  void PostCursorPacket(int index, const CString& text, int offset);
+  // `start`: where the text begins in the view's text, which it is a piece of (the edits
+  // since the last packet then go with it); -1 for any other text.
+  void PostCursorPacket(int index, const CString& text, int offset, int start = -1);
   // Colouring: a job for one node's start tag (kind -2), end tag (-3) or content run after a
   // child (any other kind >= 0), sent when there is something to colour (code 54).
   void RequestColour(int node, int child, int kind);
@@ -238,8 +246,13 @@ class CRichSView : public CRichEditCtrl {
   // The tip analysis cache, serialised: the tip thread and the UI thread both use it. The
   // context code at the offset of the key's text, with the token, the attribute or property
   // name and value and the tag name there; 0 without a context.
+  // With followed edits (see PostCursorPacket) the text is the piece of the view's text from
+  // `start` after them.
   int TipContextAt(int key, const CString& text, int offset, CString& token, CString& name,
-                   CString& value, CString& tagName);
+                   CString& value, CString& tagName, const CTextEditRun& edits = CTextEditRun(),
+                   int start = -1);
+  // Hands the packet's edits to the tip analysis cache (under its lock).
+  void ReceiveTipEdits(const CTextEditRun& edits);
   void ClearTipCache();
   // The completion pop-up that mouse presses and the wheel are reported to (may be null).
   void SetCompletionPopup(CKeyPop* popup) { m_completionPopup = popup; }
@@ -327,6 +340,14 @@ class CRichSView : public CRichEditCtrl {
   int m_compositionEnd = 0;
   int m_compositionResultLength = 0;
   int m_textChanged = 0;
+  // The numbered edits and what each worker has not had of them; edits being made by the
+  // primitives (their EN_CHANGE is told already) and the announced input-method result.
+  CSourceEdits m_edits;
+  int m_ownEdit = 0;
+  int m_imeAnnounced = 0;
+  text_edit m_imeEdit;
+  // Numbers the edit the control just made (the inserted characters read back from it).
+  void RecordEdit(int first, int removed, int inserted);
 
   // ---- source locations and worker requests: members ----
   CETreeImpl* Tree() const;

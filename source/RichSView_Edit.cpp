@@ -50,12 +50,22 @@ BOOL ReadClipboardText(IDataObject* data, UINT format, CString& text) {
 
 }  // namespace
 
+void CRichSView::RecordEdit(int first, int removed, int inserted) {
+  if (inserted > CSourceEdits::kMaxChars)
+    m_edits.RecordUnknown(GetTextLength());
+  else
+    m_edits.Record(first, removed, GetRangeText(first, first + inserted), GetTextLength());
+}
+
 void CRichSView::ReplaceSel(LPCWSTR text) {
   const CHARRANGE sel = Selection();
+  ++m_ownEdit;
   CRichEditCtrl::ReplaceSel(text, TRUE);
+  --m_ownEdit;
   // The control may store a line break of the text (CR LF, LF) as one paragraph character,
   // so the inserted length is where the caret ended, not the length of the string.
   const int inserted = Selection().cpMin - sel.cpMin;
+  RecordEdit(sel.cpMin, sel.cpMax - sel.cpMin, inserted);
   ShiftTree(sel.cpMin, inserted - (sel.cpMax - sel.cpMin));
 }
 
@@ -97,7 +107,10 @@ void CRichSView::DeleteCharBefore() {
   const int s = Selection().cpMin;
   if (s <= 0) return;
   Select(s - 1, s);
+  ++m_ownEdit;
   CRichEditCtrl::ReplaceSel(u"", TRUE);
+  --m_ownEdit;
+  RecordEdit(s - 1, 1, 0);
   ShiftTree(s, -1);
 }
 
@@ -110,7 +123,10 @@ void CRichSView::DeleteCharAfter() {
     Select(s, s);
     return;
   }
+  ++m_ownEdit;
   CRichEditCtrl::ReplaceSel(u"", TRUE);
+  --m_ownEdit;
+  RecordEdit(s, 1, 0);
   ShiftTree(s + 1, -1);
 }
 
@@ -134,6 +150,7 @@ void CRichSView::AppendText(LPCWSTR text) {
   Select(m_writePos, m_writePos);
   CRichEditCtrl::ReplaceSel(text, FALSE);
   m_writePos = Selection().cpMin;
+  m_edits.RecordUnknown(GetTextLength());
 }
 
 void CRichSView::MoveWritePosToEnd() {
@@ -200,11 +217,22 @@ void CRichSView::OnImeResult(LPCWSTR text) {
   int length = 0;
   while (text[length]) ++length;
   m_compositionResultLength = length;
+  // The control inserts the result after this; its change notice numbers the edit. A result
+  // with a line break may be stored otherwise than it reads, so its place counts as unknown.
+  m_imeEdit = text_edit{m_compositionStart, m_compositionEnd - m_compositionStart, CString(text, length)};
+  m_imeAnnounced = m_imeEdit.inserted.Find(u'\r') < 0 && m_imeEdit.inserted.Find(u'\n') < 0 ? 1 : 0;
   ShiftTree(m_compositionStart, length - (m_compositionEnd - m_compositionStart));
   m_textChanged = 1;
 }
 
 void CRichSView::OnTextChanged() {
+  if (!m_ownEdit) {
+    if (m_imeAnnounced)
+      m_edits.Record(m_imeEdit.first, m_imeEdit.removed, m_imeEdit.inserted, GetTextLength());
+    else
+      m_edits.RecordUnknown(GetTextLength());
+    m_imeAnnounced = 0;
+  }
   if (!m_textChanged) return;
   m_textChanged = 0;
   // Text typed through the input method is an edit like a typed character: without the mark

@@ -68,6 +68,7 @@ key_job* CRichSView::BuildCompletionJob(WCHAR typed) const {
   auto job = std::make_unique<key_job>();
   if (!GetCompletionContext(job->key, job->caret, job->text)) return nullptr;
   job->typed = typed;
+  if (const CETreeNode* node = NodeOfIndex(job->key)) job->start = node->m_start;
   CElementPtr element;
   if (CETreeImpl* tree = Tree(); tree && tree->ElementOfIndex(job->key, element) == 1)
     element.GetAncestorTagNames(job->ancestors);
@@ -90,7 +91,12 @@ void CRichSView::PostTypedChar(const MSG* m) {
     case u'/':
     case u'(': {
       std::unique_ptr<key_job> job(BuildCompletionJob(ch));
-      if (job && PostToThread(m_completionThread, APN_KEY_JOB, reinterpret_cast<LPARAM>(job.get()))) job.release();
+      if (!job) return;
+      if (job->start >= 0) job->edits = m_edits.Pending(CSourceEdits::kCompletion, GetTextLength());
+      if (PostToThread(m_completionThread, APN_KEY_JOB, reinterpret_cast<LPARAM>(job.get()))) {
+        job.release();
+        m_edits.Delivered(CSourceEdits::kCompletion);
+      }
       return;
     }
     default:
@@ -108,16 +114,23 @@ void CRichSView::RequestTipAtCursor() {
   CElemLoc loc;
   CString text;
   const int index = NodeContextAt(at, loc, text);
-  PostCursorPacket(index, text, index >= 0 ? loc.visible : 0);
+  const CETreeNode* node = index >= 0 ? NodeOfIndex(index) : nullptr;
+  PostCursorPacket(index, text, index >= 0 ? loc.visible : 0, node ? node->m_start : -1);
 }
 
-void CRichSView::PostCursorPacket(int index, const CString& text, int offset) {
+void CRichSView::PostCursorPacket(int index, const CString& text, int offset, int start) {
   auto packet = std::make_unique<CTipWinThread2::cursor_packet>();
   packet->text = text;
   packet->key = index;
   packet->offset = offset;
   packet->view = this;
-  if (PostToThread(m_tipThread, APN_TIP, reinterpret_cast<LPARAM>(packet.get()))) packet.release();
+  if (start >= 0) {
+    packet->start = start;
+    packet->edits = m_edits.Pending(CSourceEdits::kTips, GetTextLength());
+  }
+  if (!PostToThread(m_tipThread, APN_TIP, reinterpret_cast<LPARAM>(packet.get()))) return;
+  packet.release();
+  if (start >= 0) m_edits.Delivered(CSourceEdits::kTips);
 }
 
 // ---- colouring ----

@@ -42,10 +42,18 @@ void CRichSView::PostClearTipCache() {
 }
 
 int CRichSView::TipContextAt(int key, const CString& text, int offset, CString& token, CString& name,
-                             CString& value, CString& tagName) {
+                             CString& value, CString& tagName, const CTextEditRun& edits, int start) {
   if (!m_tipCache) return 0;
   std::lock_guard<std::mutex> hold(m_tipCache->lock);
+  if (start >= 0 && edits.IsFollowed())
+    return m_tipCache->binders.GetContextAt(key, edits, start, text, offset, token, nullptr, name, value, tagName);
   return m_tipCache->binders.GetContextAt(key, text.GetString(), &offset, token, nullptr, name, value, tagName);
+}
+
+void CRichSView::ReceiveTipEdits(const CTextEditRun& edits) {
+  if (!m_tipCache || !edits.IsFollowed()) return;
+  std::lock_guard<std::mutex> hold(m_tipCache->lock);
+  m_tipCache->binders.ReceiveEdits(edits);
 }
 
 void CRichSView::ClearTipCache() {

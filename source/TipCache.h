@@ -8,5 +8,5 @@
 
 struct CTipCache {
   std::mutex lock;
-  CBinderArray binders;  // guarded by lock
+  CBinderArray binders;  // guarded by lock, with the edits the cursor packets hand it
 };

@@ -34,7 +34,7 @@ int CTipWinThread2::ExitInstance() {
 void CTipWinThread2::MakeTip(const cursor_packet& packet, tip_packet& tip) {
   if (!packet.view) return;
   const int code = packet.view->TipContextAt(packet.key, packet.text, packet.offset, tip.title, tip.attrName,
-                                             tip.attrValue, tip.tagName);
+                                             tip.attrValue, tip.tagName, packet.edits, packet.start);
   if (code <= 0) {
     tip.title.Empty();
     tip.content.Empty();
@@ -47,6 +47,9 @@ void CTipWinThread2::MakeTip(const cursor_packet& packet, tip_packet& tip) {
 void CTipWinThread2::TipStep(cursor_packet* raw) {
   std::unique_ptr<cursor_packet> packet(raw);
   if (!packet) return;
+  // The edits go to the cache at once, in the order they were posted, even when this packet
+  // waits again or makes no tip.
+  if (packet->view) packet->view->ReceiveTipEdits(packet->edits);
   if (packet->text.Compare(m_last.text) != 0) {
     if (m_tipMade) {
       // The pointer reached another text: its tip waits behind the moves already queued, so

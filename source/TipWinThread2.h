@@ -12,6 +12,7 @@
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
 #include "platform/mfc/WinThread.h"
+#include "text/BinderArray.h"
 
 class CRichSView;
 
@@ -24,6 +25,8 @@ class CTipWinThread2 : public CWinThread {
     int key = -1;                  // that node's index; -1 when there is none
     int offset = -1;               // the character under the mouse inside the text
     CRichSView* view = nullptr;    // the window that asked; its tip analysis cache is used
+    int start = -1;                // where the text begins in the view's text; -1: another text
+    CTextEditRun edits;            // with a start: the view's edits since its last packet
   };
 
   // A heap record made by the thread, freed by the main frame.

@@ -1,5 +1,8 @@
 #include "text/BinderArray.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "text/StrArray.h"
 
 namespace {
@@ -64,10 +67,116 @@ void CBinderArray::SetText(int key, LPCWSTR text) {
     return;
   }
   CTagAnalBinder* binder = GetAt(i);
+  binder->version = -1;
   if (binder->analyser)
     binder->analyser->SetText(text);
   else
     binder->Analyze(text);
+}
+
+void CBinderArray::ReceiveEdits(const CTextEditRun& run) {
+  if (!run.IsFollowed()) return;
+  if (run.firstSeq > LastReceived() + 1) {
+    // Edits between were never received: nothing before the run can be followed.
+    m_log.clear();
+    m_logFirst = run.firstSeq;
+  }
+  for (std::size_t k = 0; k < run.edits.size(); ++k)
+    if (run.firstSeq + static_cast<long long>(k) > LastReceived()) m_log.push_back(run.edits[k]);
+  while (m_log.size() > kKeptEdits) {
+    m_log.pop_front();
+    ++m_logFirst;
+  }
+}
+
+bool CBinderArray::CatchUp(CTagAnalBinder& binder, long long version, int start, int length,
+                           const CString& piece, const CString& tail) {
+  if (!binder.analyser || binder.version < m_logFirst - 1 || binder.version > version ||
+      version > LastReceived() || binder.analyser->text.GetLength() < binder.prefix)
+    return false;
+  // The edits inside the analysed characters are merged into one: the analyser is told only
+  // the span between the first character any of them changed and the last, whose new text is
+  // the piece's. So a key typed and deleted again changes nothing, and a run of keys costs one
+  // re-parse.
+  int s = binder.start;
+  int p = binder.prefix;
+  int head = INT_MAX;  // the first changed character
+  int kept = INT_MAX;  // how many analysed characters at their end no edit changed
+  for (long long seq = binder.version + 1; seq <= version; ++seq) {
+    const text_edit& e = m_log[static_cast<std::size_t>(seq - m_logFirst)];
+    const int inserted = e.inserted.GetLength();
+    if (e.first + e.removed <= s) {
+      // Before the piece (an insertion at its start too): the piece only moves.
+      s += inserted - e.removed;
+      continue;
+    }
+    if (e.first < s) return false;  // across the piece's start
+    const int at = e.first - s;
+    if (at >= p) continue;  // behind the analysed characters
+    const int cut = std::min(e.removed, p - at);
+    p += inserted - cut;
+    head = std::min(head, at);
+    kept = std::min(kept, p - at - inserted);
+  }
+  if (s != start || p > piece.GetLength()) return false;
+  CTagAnal& analysis = *binder.analyser;
+  const int oldPrefix = binder.prefix;
+  binder.version = version;
+  binder.start = s;
+  binder.prefix = p;
+  // Behind the analysed characters the text becomes the piece's first `length` and the tail.
+  const int from = std::min(p, length);
+  if (head != INT_MAX) {
+    kept = std::min({kept, oldPrefix - head, p - head});
+    // Edits that undid each other (a key typed and deleted again) change nothing.
+    if (oldPrefix - kept == p - kept &&
+        analysis.text.GetText().Mid(head, p - kept - head) == piece.Mid(head, p - kept - head))
+      return true;
+  }
+  if (head != INT_MAX) {
+    if (from - (p - kept) > kMergeGap) {
+      // Far above the caret: the edited span and the end are told apart.
+      analysis.ReplaceText(head, oldPrefix - kept - head, piece.GetString() + head, p - kept - head);
+      return true;
+    }
+    // Near it: one replacement from the first changed character on.
+    const CString behind = piece.Mid(head, length - head) + tail;
+    analysis.ReplaceText(head, analysis.text.GetLength() - head, behind.GetString(), behind.GetLength());
+    binder.prefix = length;
+    return true;
+  }
+  return true;
+}
+
+CTagAnal* CBinderArray::Follow(int key, const CTextEditRun& run, int start, const CString& piece,
+                               int length, LPCWSTR suffix) {
+  ReceiveEdits(run);
+  length = std::clamp(length, 0, piece.GetLength());
+  const CString tail(suffix ? suffix : u"");
+  const int i = FindKey(key);
+  CTagAnalBinder* binder = i >= 0 ? GetAt(i) : nullptr;
+  if (binder && run.IsFollowed() && CatchUp(*binder, run.Version(), start, length, piece, tail)) {
+    // The analysed text is the piece's first `prefix` characters and the last suffix (or, when
+    // the edits were merged with the end, already the text asked for): one replacement behind
+    // them makes it the piece's first `length` and this suffix.
+    CTagAnal& analysis = *binder->analyser;
+    const int from = std::min(binder->prefix, length);
+    const CString behind = piece.Mid(from, length - from) + tail;
+    const int analysed = analysis.text.GetLength();
+    // The same text again leaves the tree, and the nodes handed out from it, as they are.
+    if (analysed - from != behind.GetLength() || analysis.text.GetText().Mid(from) != behind)
+      analysis.ReplaceText(from, analysed - from, behind.GetString(), behind.GetLength());
+    binder->prefix = length;
+    return binder->analyser;
+  }
+  SetText(key, (piece.Left(length) + tail).GetString());
+  binder = GetAt(FindKey(key));
+  if (run.IsFollowed()) {
+    binder->version = run.Version();
+    binder->start = start;
+    binder->prefix = length;
+  }
+  return binder->analyser;
 }
 
 int CBinderArray::GetContextAt(int key, LPCWSTR text, const int* index, CString& outText,
@@ -75,10 +184,22 @@ int CBinderArray::GetContextAt(int key, LPCWSTR text, const int* index, CString&
                                CString& tagName) {
   SetText(key, text);
   const int i = FindKey(key);
+  if (i >= 0 && index) return ContextOf(GetAt(i)->analyser, *index, outText, node, name, value, tagName);
+  return ContextOf(nullptr, 0, outText, node, name, value, tagName);
+}
+
+int CBinderArray::GetContextAt(int key, const CTextEditRun& run, int start, const CString& piece,
+                               int index, CString& outText, CTagAnal::CFinder** node, CString& name,
+                               CString& value, CString& tagName) {
+  CTagAnal* analysis = Follow(key, run, start, piece, piece.GetLength(), u"");
+  return ContextOf(analysis, index, outText, node, name, value, tagName);
+}
+
+int CBinderArray::ContextOf(CTagAnal* analysis, int index, CString& outText, CTagAnal::CFinder** node,
+                            CString& name, CString& value, CString& tagName) {
   CTagAnal::CFinder* found = nullptr;
   int code = CTagAnal::kContextNone;
-  if (i >= 0 && index && GetAt(i)->analyser)
-    code = GetAt(i)->analyser->GetContextAt(found, *index, outText, name, value);
+  if (analysis) code = analysis->GetContextAt(found, index, outText, name, value);
   if (code != CTagAnal::kContextNone && found) {
     if (node) *node = found;
     tagName = found->name;

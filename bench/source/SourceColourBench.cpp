@@ -1,8 +1,10 @@
 // Colouring in the source view of a 1 MB Japanese page with the completion thread at work:
 // colouring every tag and text run of the page, and the delay from one keystroke to the
 // colours of its place. The keystroke is a completion character, so each one also runs a
-// completion analysis on the completion thread. Last, typing at the end of the page while the
+// completion analysis on the completion thread. Then, typing at the end of the page while the
 // colouring and completion threads work on each key: how long a key takes to reach the text.
+// Last, on real pages of 1 and 4 MB, the whole path from a key to the completion and tip
+// analyses of its place being ready, near the top of the page and at its end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,17 +18,27 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "app/AppNotify.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
+#include "bench/RealPages.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Input.h"
 #include "platform/win/Message.h"
+#include "platform/win/Thread.h"
+#include "platform/win/Window.h"
+#include "source/BinderArray2.h"
 #include "source/ColJob.h"
 #include "source/ColThread.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
+#include "source/KeyJob.h"
+#include "source/KeyResult.h"
 #include "source/RichSView.h"
+#include "source/TipWinThread2.h"
 
 namespace {
 
@@ -56,9 +68,9 @@ const fs::path& BigPage() {
 
 std::string Home() { return (fs::temp_directory_path() / ("qv-colour-bench-home-" + std::to_string(::getpid()))).string(); }
 
-bool ShowBigPage(CHeadlessDriver& driver) {
+bool ShowPage(CHeadlessDriver& driver, const fs::path& page) {
   if (!driver.WaitReady()) return false;
-  const std::u16string url = Utf8ToUtf16(BigPage().string());
+  const std::u16string url = Utf8ToUtf16(page.string());
   driver.Frame()->GetDesignView()->Navigate(url.c_str());
   for (int i = 0; i < 20000; ++i) {
     driver.Advance(10, 10);
@@ -69,6 +81,16 @@ bool ShowBigPage(CHeadlessDriver& driver) {
     }
   }
   return false;
+}
+
+bool ShowBigPage(CHeadlessDriver& driver) { return ShowPage(driver, BigPage()); }
+
+// The real fixture pages repeated up to `bytes`, as a file the editor opens.
+fs::path RealPageFile(std::size_t bytes) {
+  const fs::path file = fs::temp_directory_path() /
+                        ("qv-real-bench-" + std::to_string(::getpid()) + "-" + std::to_string(bytes) + ".html");
+  if (!fs::exists(file)) std::ofstream(file, std::ios::binary) << benchpages::PageUtf8(bytes);
+  return file;
 }
 
 // CPU time of the calling thread (the editor's UI thread), in milliseconds: on a busy machine
@@ -207,6 +229,102 @@ void BM_TypingAtTheEndOfThePage_1MB(benchmark::State& state) {
   state.counters["between_keys_cpu_ms"] = handlingCpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TypingAtTheEndOfThePage_1MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+
+// The records the source view posted to this thread: the last completion job and cursor
+// packet (the others freed).
+struct Posted {
+  std::unique_ptr<key_job> job;
+  std::unique_ptr<CTipWinThread2::cursor_packet> packet;
+};
+Posted TakePosted() {
+  Posted out;
+  MSG msg;
+  while (::PeekMessageW(&msg, nullptr, WM_APP_NOTIFY, WM_APP_NOTIFY, PM_REMOVE)) {
+    if (msg.hwnd) continue;
+    if (AppNotifyCode(msg.wParam) == APN_KEY_JOB) out.job.reset(reinterpret_cast<key_job*>(msg.lParam));
+    if (AppNotifyCode(msg.wParam) == APN_TIP)
+      out.packet.reset(reinterpret_cast<CTipWinThread2::cursor_packet*>(msg.lParam));
+  }
+  return out;
+}
+
+// One key ("<", which makes a completion job) typed into a real page of state.range(0) bytes,
+// near the top of its body (range(1) 0) or before "</body>" (1), and the text put back with a
+// deletion after each. Timed on one thread, in processor time, the completion thread's and the
+// tip thread's parts run here on the records the view posted: the key in the source view
+// (reading the node at the caret for its job, inserting the character, the tree moved),
+// "completion_ms" the completion analysis and candidates of the job, "tip_ms" the tip at the
+// key's place asked right after it (the view reading the node, and its analysis). The time of
+// an iteration is the key and the completion.
+void BM_KeyToAnalysis(benchmark::State& state) {
+  CHeadlessDriver driver(Home());
+  if (!driver.Start({}, true) || !ShowPage(driver, RealPageFile(static_cast<std::size_t>(state.range(0))))) {
+    state.SkipWithError("the editor did not reach page ready");
+    return;
+  }
+  CRichSView* edit = driver.SourceEdit();
+  const std::u16string text = driver.SourceText().GetString();
+  const std::size_t body = text.find(u"<body");
+  const std::size_t bodyEnd = text.rfind(u"</body>");
+  if (body == std::u16string::npos || bodyEnd == std::u16string::npos) {
+    state.SkipWithError("no body in the source");
+    return;
+  }
+  // The records come to this thread from here on; the worker threads see none.
+  edit->SetWorkerThreads(::GetCurrentThreadId(), ::GetCurrentThreadId(), 0);
+  const int at = state.range(1) == 0 ? static_cast<int>(text.find(u'>', body)) + 1 : static_cast<int>(bodyEnd);
+  CBinderArray2 completion;
+  double key = 0, analysis = 0, tip = 0;  // milliseconds over all iterations
+  for (auto _ : state) {
+    edit->SetSel(at, at);
+    ::SendMessageW(edit->GetSafeHwnd(), EM_SCROLLCARET, 0, 0);
+    POINT point = edit->PosFromChar(static_cast<UINT>(at));
+    ::ClientToScreen(edit->GetSafeHwnd(), &point);
+    ::SetCursorPos(point.x + 1, point.y + 2);
+    TakePosted();
+    const double t0 = ThreadCpuMs();
+    MSG typed{edit->GetSafeHwnd(), WM_CHAR, u'<', 1, 0, {}};
+    edit->PreTranslateMessage(&typed);
+    const double t1 = ThreadCpuMs();
+    Posted posted = TakePosted();
+    if (!posted.job) {
+      state.SkipWithError("no completion job");
+      break;
+    }
+    key_result result;
+    completion.BuildResult(*posted.job, result);
+    const double t2 = ThreadCpuMs();
+    edit->RequestTipAtCursor();
+    posted = TakePosted();
+    if (!posted.packet) {
+      state.SkipWithError("no cursor packet");
+      break;
+    }
+    CTipWinThread2::tip_packet made;
+    CTipWinThread2::MakeTip(*posted.packet, made);
+    const double t4 = ThreadCpuMs();
+    state.SetIterationTime((t2 - t0) / 1000);
+    key += t1 - t0;
+    analysis += t2 - t1;
+    tip += t4 - t2;
+    state.PauseTiming();
+    edit->DeleteCharBefore();
+    driver.Pump();
+    TakePosted();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["key_ms"] = key / n;
+  state.counters["completion_ms"] = analysis / n;
+  state.counters["tip_ms"] = tip / n;
+  edit->SetWorkerThreads(0, 0, 0);
+}
+BENCHMARK(BM_KeyToAnalysis)
+    ->ArgsProduct({{1 << 20, 4 << 20}, {0, 1}})
+    ->ArgNames({"bytes", "at_end"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(20);
 
 }  // namespace
 

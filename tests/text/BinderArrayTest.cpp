@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "tests/text/TagAnalTestUtil.h"
 #include "text/StrArray.h"
 
 namespace {
@@ -136,3 +138,136 @@ TEST_F(BinderArrayTest, Labels) {
 }
 
 }  // namespace
+
+// ---- Following the edits of a whole text ----------------------------------------------------------
+
+namespace {
+
+using taganal_test::FreshShape;
+using taganal_test::Shape;
+
+// The source view's side: its whole text and the numbered edits not handed over yet.
+struct Edited {
+  explicit Edited(std::u16string text) : whole(std::move(text)) { pending.firstSeq = 2; }
+  void Edit(int first, int removed, const std::u16string& inserted) {
+    whole.replace(static_cast<size_t>(first), static_cast<size_t>(removed), inserted);
+    ++seq;
+    pending.edits.push_back(text_edit{first, removed, CString(inserted.c_str())});
+  }
+  CTextEditRun Take() {
+    CTextEditRun run = pending;
+    pending = CTextEditRun();
+    pending.firstSeq = seq + 1;
+    return run;
+  }
+  int At(const char16_t* marker) const { return static_cast<int>(whole.find(marker)); }
+
+  std::u16string whole;
+  long long seq = 1;
+  CTextEditRun pending;
+};
+
+// One step: an edit at a marker of the whole text, or a question on the piece that begins at
+// `piece` (its text up to `upTo`, or all of it, then `suffix`).
+struct Step {
+  enum Kind { kEdit, kAsk } kind;
+  const char16_t* marker;
+  int offset;    // from the marker: where the edit falls, or where the asked text ends
+  int removed;   // edit
+  const char16_t* text;  // edit: inserted; ask: suffix
+};
+
+Step E(const char16_t* marker, int offset, int removed, const char16_t* inserted) {
+  return {Step::kEdit, marker, offset, removed, inserted};
+}
+Step Ask(const char16_t* upTo, int offset, const char16_t* suffix) { return {Step::kAsk, upTo, offset, 0, suffix}; }
+
+const char16_t kPage[] =
+    u"<html><head><style>p { color: red }</style></head><body>\n<div id=\"d\"><p class=\"a\">one <b>two</b>"
+    u"</p><!-- c --><ul><li>x<li>y</ul><table><tr><td>z</table></div>\n<p>after</p></body></html>";
+
+}  // namespace
+
+TEST_F(BinderArrayTest, APieceFollowedThroughItsEditsIsAnalysedAsAFreshAnalysisOfItsText) {
+  // The piece is the div; each question asks for it up to a place and a probe behind it.
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"typing at a moving caret",
+       {Ask(u"<b>", 0, u"<_ "), E(u"<b>", 0, 0, u"<"), E(u"<<b>", 1, 0, u"i"), Ask(u"<b>", 0, u" _ "),
+        E(u"<i<b>", 2, 0, u" "), E(u"<i <b>", 3, 0, u"x"), Ask(u"<b>", 0, u"=_ "), E(u"<i x<b>", 4, 0, u"=\"1\">"),
+        Ask(u"</ul>", 0, u"/_  ")}},
+      {"edits before the piece move it",
+       {Ask(u"<li>y", 0, u"<_ "), E(u"<body>", 0, 0, u"<p>new</p>"), E(u"after", 0, 5, u""),
+        E(u"<head>", 6, 0, u"<title>t</title>"), Ask(u"<li>y", 3, u"_ ")}},
+      {"an edit across the piece's start is compared",
+       {Ask(u"</ul>", 0, u"<_ "), E(u"\n<div", 0, 3, u"<sec"), Ask(u"</ul>", 0, u"<_ ")}},
+      {"the caret going back and far ahead",
+       {Ask(u"</table>", 0, u"<_ "), E(u"<td>z", 4, 1, u"zz"), Ask(u"one", 0, u" _ "), E(u"one", 3, 0, u" <em"),
+        Ask(u"</div>", 0, u"/_  ")}},
+      {"a comment opened and closed above the caret",
+       {Ask(u"<table>", 0, u"<_ "), E(u"<b>", 0, 0, u"<!--"), Ask(u"<table>", 0, u"<_ "),
+        E(u"</b>", 4, 0, u"-->"), Ask(u"<table>", 0, u"<_ "), E(u"<!--<b>", 0, 4, u""), Ask(u"</ul>", 0, u"#_ ")}},
+      {"quotes and end tags typed and deleted",
+       {Ask(u"<ul>", 0, u" _ "), E(u"class=\"a\"", 7, 0, u" title=\"x"), Ask(u"<ul>", 0, u"<_ "),
+        E(u"title=\"x", 8, 0, u"\""), E(u"</p>", 0, 4, u""), E(u"<li>y", 0, 0, u"</ul>"), Ask(u"<table>", 0, u"=_ ")}},
+      {"the whole piece deleted behind the caret",
+       {Ask(u"</div>", 0, u"_ "), E(u"<p class", 0, 84, u""), Ask(u"</div>", 0, u"_ ")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Edited view(kPage);
+    CBinderArray cache;
+    for (const Step& step : c.steps) {
+      const int at = view.At(step.marker);
+      ASSERT_GE(at, 0) << "marker missing";
+      if (step.kind == Step::kEdit) {
+        view.Edit(at + step.offset, step.removed, step.text);
+        continue;
+      }
+      const int start = view.At(u"<div") >= 0 ? view.At(u"<div") : view.At(u"<sec");
+      const int end = static_cast<int>(view.whole.find(u"</div>")) + 6;
+      const std::u16string piece = view.whole.substr(start, end - start);
+      const int length = at + step.offset - start;
+      CTagAnal* anal = cache.Follow(7, view.Take(), start, CString(piece.c_str()), length, step.text);
+      ASSERT_NE(anal, nullptr);
+      const std::u16string expected = piece.substr(0, length) + step.text;
+      EXPECT_EQ(anal->GetText().str(), expected);
+      EXPECT_EQ(Shape(anal->root), FreshShape(expected));
+    }
+  }
+}
+
+TEST_F(BinderArrayTest, KnownEditsAreToldToTheAnalyserAndUnknownOnesCompareTheTexts) {
+  Edited view(kPage);
+  CBinderArray cache;
+  const int start = view.At(u"<div");
+  auto piece = [&] { return CString(view.whole.substr(start).c_str()); };
+  cache.Follow(1, view.Take(), start, piece(), piece().GetLength(), u"");
+  // Told an edit, the analysis takes the piece's text only behind what it has: a head that
+  // differs from the one told (it never does in the view) shows that it was not compared.
+  view.Edit(view.At(u"one"), 3, u"1");
+  CString other = piece();
+  other.SetAt(1, u'X');
+  CTagAnal* anal = cache.Follow(1, view.Take(), start, other, other.GetLength(), u"");
+  EXPECT_EQ(anal->GetText().str(), view.whole.substr(start));
+  EXPECT_EQ(Shape(anal->root), FreshShape(view.whole.substr(start)));
+  // Edits that never arrived (a run that begins past the last one received), a run older
+  // than the analysis, and a piece not followed at all: the text given is analysed whole.
+  view.Edit(view.At(u"two"), 0, u"<i>");
+  view.Take();
+  view.Edit(view.At(u"two"), 0, u"2");
+  CString given = piece();
+  anal = cache.Follow(1, view.Take(), start, given, given.GetLength(), u"");
+  EXPECT_EQ(anal->GetText(), given);
+  EXPECT_EQ(Shape(anal->root), FreshShape(given.str()));
+  CTextEditRun old;
+  old.firstSeq = 2;
+  given = u"<div><b>stale</b></div>";
+  anal = cache.Follow(1, old, start, given, given.GetLength(), u"");
+  EXPECT_EQ(anal->GetText(), given);
+  anal = cache.Follow(1, CTextEditRun(), start, piece(), 10, u"_");
+  EXPECT_EQ(anal->GetText().str(), view.whole.substr(start, 10) + u"_");
+  EXPECT_EQ(cache.GetSize(), 1);
+}

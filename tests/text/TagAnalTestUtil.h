@@ -28,6 +28,25 @@ inline std::string Describe(const CTagAnal::CFinder& n) {
   return out;
 }
 
+// The whole tree with each node's horizon, for comparing an analysis brought up to a text by
+// updates with a fresh analysis of it.
+inline std::string Shape(const CTagAnal::CFinder& n) {
+  std::string out = std::to_string(n.type) + ":" + Utf8(n.name) + "@" + std::to_string(n.elem.first) + "-" +
+                    std::to_string(n.elem.last) + "/" + std::to_string(n.stag.first) + "-" +
+                    std::to_string(n.stag.last) + "/" + std::to_string(n.etag.first) + "-" +
+                    std::to_string(n.etag.last) + "h" + std::to_string(n.parent ? n.horizon : 0) + "{";
+  for (INT_PTR k = 0; k < n.ChildCount(); ++k) out += Shape(*n.ChildAt(k)) + ";";
+  return out + "}";
+}
+
+// The shape of a fresh analysis of the text.
+template <class Analyser = CTagAnal>
+std::string FreshShape(const std::u16string& text) {
+  Analyser fresh;
+  fresh.UpdateText(text.c_str());
+  return Shape(fresh.root);
+}
+
 inline std::string DescribeChildren(const CTagAnal::CFinder& root) {
   std::string out;
   for (INT_PTR k = 0; k < root.ChildCount(); ++k) {
