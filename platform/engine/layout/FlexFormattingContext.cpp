@@ -75,6 +75,9 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
   const int cw = b->contentWidth();
   const int mainSize = column ? ownHeight : cw;  // -1: the content decides
   const int crossSize = column ? cw : ownHeight;
+  // The gaps between items of a line and between lines (row-gap runs between rows).
+  const int mainGap = std::clamp(column ? cs.gridRowGap : cs.gridColumnGap, 0, kMaxExtent);
+  const int crossGap = std::clamp(column ? cs.gridColumnGap : cs.gridRowGap, 0, kMaxExtent);
   m_pass.placeStatic(b);
 
   // §9.1 Initial Setup: the in-flow children are the items, in order-modified document order.
@@ -134,13 +137,13 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     long long used = 0;
     for (size_t i = 0; i < items.size(); ++i) {
       int outer = items[i].hypothetical + items[i].marginMain;
-      if (cs.flexWrap != FlexWrap::NoWrap && mainSize >= 0 && i > line.first && used + outer > mainSize) {
+      if (cs.flexWrap != FlexWrap::NoWrap && mainSize >= 0 && i > line.first && used + mainGap + outer > mainSize) {
         line.last = i;
         lines.push_back(line);
         line.first = i;
         used = 0;
       }
-      used += outer;
+      used += (i > line.first ? mainGap : 0) + outer;
     }
     line.last = items.size();
     if (!items.empty()) lines.push_back(line);
@@ -151,7 +154,8 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
   int usedMain = 0;
   for (FlexLine& line : lines) {
     const size_t n = line.last - line.first;
-    long long hypotheticalSum = 0;
+    const long long gaps = static_cast<long long>(mainGap) * static_cast<long long>(n > 0 ? n - 1 : 0);
+    long long hypotheticalSum = gaps;
     for (size_t i = line.first; i < line.last; ++i) hypotheticalSum += items[i].hypothetical + items[i].marginMain;
     const bool growing = mainSize >= 0 && mainSize > hypotheticalSum;
     std::vector<double> size(n);
@@ -165,7 +169,7 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
       size[k] = frozen[k] ? it.hypothetical : it.base;
     }
     auto freeSpace = [&] {
-      double used = 0;
+      double used = static_cast<double>(gaps);
       for (size_t k = 0; k < n; ++k) used += (frozen[k] ? size[k] : items[line.first + k].base) + items[line.first + k].marginMain;
       return mainSize - used;
     };
@@ -203,7 +207,7 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     }
     // Whole pixels without drift: each item ends where the running total rounds to.
     double acc = 0;
-    int placed = 0;
+    int placed = static_cast<int>(std::min<long long>(gaps, kMaxExtent));
     for (size_t k = 0; k < n; ++k) {
       FlexItem& it = items[line.first + k];
       double before = acc;
@@ -258,7 +262,7 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     lineAscent[li] = above;
   }
   if (lines.size() == 1 && crossSize >= 0) lines[0].cross = crossSize;
-  int crossUsed = 0;
+  int crossUsed = lines.empty() ? 0 : static_cast<int>(std::min<long long>(1LL * crossGap * static_cast<long long>(lines.size() - 1), kMaxExtent));
   for (const FlexLine& line : lines) crossUsed += line.cross;
   int crossTotal = crossSize >= 0 ? crossSize : crossUsed;
   {
@@ -274,7 +278,7 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     double pos = start;
     for (FlexLine& line : lines) {
       line.crossPos = Round(pos);
-      pos += line.cross + gap;
+      pos += line.cross + gap + crossGap;
     }
   }
 
@@ -330,7 +334,7 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
       if (reverse) std::swap(start, end);
     };
     for (size_t i = line.first; i < line.last; ++i) {
-      sum += items[i].outerMain();
+      sum += items[i].outerMain() + (i > line.first ? mainGap : 0);
       const Length *ms, *me;
       mainMargins(items[i], ms, me);
       autoMargins += ms->isAuto() + me->isAuto();
@@ -345,7 +349,7 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
       mainMargins(items[i], ms, me);
       if (ms->isAuto()) pos += perMargin;
       items[i].mainPos = Round(pos);
-      pos += items[i].outerMain() + gap;
+      pos += items[i].outerMain() + gap + mainGap;
       if (me->isAuto()) pos += perMargin;
     }
   }
@@ -368,8 +372,13 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
 std::pair<int, int> FlexFormattingContext::intrinsicWidths(LayoutBox* b) {
   long long sumMin = 0, sumMax = 0;
   int maxMin = 0;
+  // A row's items stand a column gap apart.
+  const long long gap = b->style->isColumnFlex() ? 0 : std::clamp(b->style->gridColumnGap, 0, kMaxExtent);
+  bool first = true;
   for (auto& c : b->children) {
     if (c->isOutOfFlow()) continue;
+    if (!first) sumMin += gap, sumMax += gap;
+    first = false;
     auto [mn, mx] = m_pass.intrinsicWidths(c.get());
     sumMin += mn + PixelMargins(c.get());
     sumMax += mx + PixelMargins(c.get());

@@ -139,6 +139,23 @@ const enginetest::LayoutCase kCases[] = {
      u"<div style='display:flex;width:300px'><div id=n style='display:flex'><div style='width:40px'></div>"
      u"<div style='width:60px'></div></div><div id=a style='width:50px'></div></div>",
      {{u"n", "0,0,100,0"}, {u"a", "100,0,50,0"}}},
+    {"a column gap stands between items and is no room to grow into",
+     u"<div style='display:flex;width:300px;gap:20px'><div id=a style='width:50px'></div>"
+     u"<div id=b style='width:50px;flex-grow:1'></div><div id=z style='width:50px'></div></div>",
+     {{u"a", "0,0,50,0"}, {u"b", "70,0,160,0"}, {u"z", "250,0,50,0"}}},
+    {"gaps count when lines wrap, a row gap between the lines",
+     u"<div style='display:flex;flex-wrap:wrap;width:100px;row-gap:10px;column-gap:20px'>"
+     u"<div id=a style='width:40px;height:20px'></div><div id=b style='width:40px;height:20px'></div>"
+     u"<div id=z style='width:40px;height:20px'></div></div>",
+     {{u"a", "0,0,40,20"}, {u"b", "60,0,40,20"}, {u"z", "0,30,40,20"}}},
+    {"a column's gap runs down the column, centred items included",
+     u"<div style='display:flex;flex-direction:column;height:100px;gap:10px;justify-content:center'>"
+     u"<div id=a style='height:20px'></div><div id=b style='height:20px'></div></div>",
+     {{u"a", "0,25,800,20"}, {u"b", "0,55,800,20"}}},
+    {"a nested row container is as wide as its items and the gaps between them",
+     u"<div style='display:flex;width:300px'><div id=n style='display:flex;column-gap:8px'><div style='width:40px'></div>"
+     u"<div style='width:60px'></div></div><div id=a style='width:50px'></div></div>",
+     {{u"n", "0,0,108,0"}, {u"a", "108,0,50,0"}}},
 };
 
 }  // namespace
