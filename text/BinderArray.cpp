@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 #include "text/StrArray.h"
 
 namespace {
+
+// The characters [from, to) of a text, compared in place: the texts followed here are whole
+// pages, too large to copy for a comparison.
+std::u16string_view Chars(const CString& text, int from, int to) {
+  return std::u16string_view(text.GetString() + from, static_cast<std::size_t>(to - from));
+}
 
 // A value as the context gives it, with one pair of enclosing quotes removed.
 CString WithoutQuotes(const CString& value) {
@@ -126,25 +133,19 @@ bool CBinderArray::CatchUp(CTagAnalBinder& binder, long long version, int start,
   binder.prefix = p;
   // Behind the analysed characters the text becomes the piece's first `length` and the tail.
   const int from = std::min(p, length);
-  if (head != INT_MAX) {
-    kept = std::min({kept, oldPrefix - head, p - head});
-    // Edits that undid each other (a key typed and deleted again) change nothing.
-    if (oldPrefix - kept == p - kept &&
-        analysis.text.GetText().Mid(head, p - kept - head) == piece.Mid(head, p - kept - head))
-      return true;
-  }
-  if (head != INT_MAX) {
-    if (from - (p - kept) > kMergeGap) {
-      // Far above the caret: the edited span and the end are told apart.
-      analysis.ReplaceText(head, oldPrefix - kept - head, piece.GetString() + head, p - kept - head);
-      return true;
-    }
-    // Near it: one replacement from the first changed character on.
-    const CString behind = piece.Mid(head, length - head) + tail;
-    analysis.ReplaceText(head, analysis.text.GetLength() - head, behind.GetString(), behind.GetLength());
-    binder.prefix = length;
+  if (head == INT_MAX) return true;
+  kept = std::min({kept, oldPrefix - head, p - head});
+  // Edits that undid each other (a key typed and deleted again) change nothing.
+  if (oldPrefix == p && Chars(analysis.text.GetText(), head, p - kept) == Chars(piece, head, p - kept)) return true;
+  if (from - (p - kept) > kMergeGap) {
+    // Far above the caret: the edited span and the end are told apart.
+    analysis.ReplaceText(head, oldPrefix - kept - head, piece.GetString() + head, p - kept - head);
     return true;
   }
+  // Near it: one replacement from the first changed character on.
+  const CString behind = piece.Mid(head, length - head) + tail;
+  analysis.ReplaceText(head, analysis.text.GetLength() - head, behind.GetString(), behind.GetLength());
+  binder.prefix = length;
   return true;
 }
 
@@ -164,7 +165,8 @@ CTagAnal* CBinderArray::Follow(int key, const CTextEditRun& run, int start, cons
     const CString behind = piece.Mid(from, length - from) + tail;
     const int analysed = analysis.text.GetLength();
     // The same text again leaves the tree, and the nodes handed out from it, as they are.
-    if (analysed - from != behind.GetLength() || analysis.text.GetText().Mid(from) != behind)
+    if (analysed - from != behind.GetLength() ||
+        Chars(analysis.text.GetText(), from, analysed) != Chars(behind, 0, behind.GetLength()))
       analysis.ReplaceText(from, analysed - from, behind.GetString(), behind.GetLength());
     binder->prefix = length;
     return binder->analyser;
