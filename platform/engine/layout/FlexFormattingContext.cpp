@@ -262,7 +262,8 @@ void FlexFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     lineAscent[li] = above;
   }
   if (lines.size() == 1 && crossSize >= 0) lines[0].cross = crossSize;
-  int crossUsed = lines.empty() ? 0 : static_cast<int>(std::min<long long>(1LL * crossGap * static_cast<long long>(lines.size() - 1), kMaxExtent));
+  const long long crossGaps = lines.empty() ? 0 : 1LL * crossGap * static_cast<long long>(lines.size() - 1);
+  int crossUsed = static_cast<int>(std::min<long long>(crossGaps, kMaxExtent));
   for (const FlexLine& line : lines) crossUsed += line.cross;
   int crossTotal = crossSize >= 0 ? crossSize : crossUsed;
   {
