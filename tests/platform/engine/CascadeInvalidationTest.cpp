@@ -140,18 +140,24 @@ std::string Mutate(Document* doc, std::mt19937& rng) {
   return what.str();
 }
 
-TEST(CascadeInvalidation, KeptValuesAgreeWithAFreshCascadeAfterRandomEdits) {
-  for (unsigned seed = 1; seed <= 10; ++seed) {
-    CComPtr<Document> doc = Load(kPage);
+// Sixty random edits of the page from each seed, the kept values compared with a fresh
+// cascade after each; what names the case in a failure.
+void RandomEditsAgreeWithAFreshCascade(const std::u16string& html, unsigned seeds, const std::string& what) {
+  for (unsigned seed = 1; seed <= seeds; ++seed) {
+    CComPtr<Document> doc = Load(html);
     std::mt19937 rng(seed);
     ASSERT_EQ("", FirstDifference(doc));
     std::string history;
     for (int step = 0; step < 60; ++step) {
       history += Mutate(doc, rng) + "; ";
       std::string difference = FirstDifference(doc);
-      ASSERT_EQ("", difference) << "seed " << seed << " step " << step << " after: " << history;
+      ASSERT_EQ("", difference) << what << "seed " << seed << " step " << step << " after: " << history;
     }
   }
+}
+
+TEST(CascadeInvalidation, KeptValuesAgreeWithAFreshCascadeAfterRandomEdits) {
+  RandomEditsAgreeWithAFreshCascade(kPage, 10, "");
 }
 
 // Without selectors that count places among siblings, a child coming or going forgets only
@@ -167,21 +173,9 @@ TEST(CascadeInvalidation, ChildListChangesWithoutPlaceSelectorsKeepTheRestRight)
       u"#x > li { font-size: 11px } #y em { text-decoration: line-through } div.b p { font-weight: 300 }"
       u"ul li.c { color: teal } .a span { color: navy } div p em { margin-left: 7px } .c { font-size: 2em }",
   };
-  for (const char16_t* sheet : sheets) {
-    const std::u16string html = page.substr(0, from) + sheet + page.substr(to);
-    for (unsigned seed = 1; seed <= 6; ++seed) {
-      CComPtr<Document> doc = Load(html);
-      std::mt19937 rng(seed);
-      ASSERT_EQ("", FirstDifference(doc));
-      std::string history;
-      for (int step = 0; step < 60; ++step) {
-        history += Mutate(doc, rng) + "; ";
-        std::string difference = FirstDifference(doc);
-        ASSERT_EQ("", difference) << Narrow(sheet).substr(0, 20) << " seed " << seed << " step " << step
-                                  << " after: " << history;
-      }
-    }
-  }
+  for (const char16_t* sheet : sheets)
+    ASSERT_NO_FATAL_FAILURE(RandomEditsAgreeWithAFreshCascade(page.substr(0, from) + sheet + page.substr(to), 6,
+                                                              Narrow(sheet).substr(0, 20) + " "));
 }
 
 // Reading values between edits matters: values kept before an edit must go when
