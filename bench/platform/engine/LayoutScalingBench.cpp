@@ -155,7 +155,9 @@ void Geometry(Document* doc) {
       sink = sink + r.left + r.top + (r.right - r.left) + (r.bottom - r.top);
     });
   }
-  // elementFromPoint at the middle of each element, the document scrolled to show it.
+  // elementFromPoint at the middle of each element, the document scrolled to show it. The
+  // first question after a layout also makes what hit testing keeps of the boxes: timed apart.
+  const double firstPoint = TimeMs([&] { sink = sink + (view.elementFromPoint(10, 10) != nullptr); });
   for (Element* e : asked) {
     RECT r = view.boundingClientRect(e);
     POINT scroll = view.documentScroll();
@@ -165,6 +167,14 @@ void Geometry(Document* doc) {
     point += TimeMs([&] { sink = sink + (view.elementFromPoint(x, y) != nullptr); });
   }
   view.scrollDocumentTo(0, 0);
+  // After a typed character, only what moved is made again.
+  EditPlace at = TextAt(doc, 0.5);
+  double pointAfterEdit = 0;
+  if (at.text) {
+    Document::ReplaceData(at.text, at.offset, 1, u"c");
+    view.update();
+    pointAfterEdit = TimeMs([&] { sink = sink + (view.elementFromPoint(10, 10) != nullptr); });
+  }
   // A display pointer's line: the place of a position in the element's first text.
   int lines = 0;
   for (Element* e : asked) {
@@ -180,8 +190,10 @@ void Geometry(Document* doc) {
     });
   }
   std::printf("geometry on %zu elements of the 4 MB page (of %zu with boxes): getBoundingClientRect %.1f us, "
-              "offset* %.1f us, elementFromPoint %.1f us, a display pointer's line %.1f us (%d texts)\n",
-              asked.size(), all.size(), rect * 1e3 / count, offset * 1e3 / count, point * 1e3 / count,
+              "offset* %.1f us, elementFromPoint %.1f us (the first after the first layout %.1f ms, after a typed "
+              "character %.3f ms), a display pointer's line %.1f us (%d texts)\n",
+              asked.size(), all.size(), rect * 1e3 / count, offset * 1e3 / count, point * 1e3 / count, firstPoint,
+              pointAfterEdit,
               lines ? line * 1e3 / lines : 0.0, lines);
 }
 

@@ -59,6 +59,25 @@ struct LineBox {
   std::vector<Fragment> fragments;
 };
 
+// What hit testing keeps of a box between layouts: its painted children outside layers of
+// their own, in painting order, with where each stands and where it or anything it paints in
+// its layer can be hit (from the box's border-box origin, unscrolled; a child moved by a
+// transform or placed in another box may be hit anywhere), so that a point skips the
+// children that cannot hold it.
+struct HitIndex {
+  struct Child {
+    LayoutBox* box;
+    int dx, dy;                      // its border-box origin
+    int left, top, right, bottom;    // where it can be hit
+    bool placedElsewhere;            // placed in another box: its origin is asked when needed
+  };
+  std::vector<Child> children;
+  // The least top of the children from each on, and the greatest bottom up to each: a
+  // point's search starts at the last child that may start above it and stops where none
+  // before reaches down to it.
+  std::vector<int> suffixMinTop, prefixMaxBottom;
+};
+
 struct LayoutBox {
   BoxKind kind = BoxKind::Block;
   Node* node = nullptr;  // the element or text node; null for an anonymous box
@@ -115,6 +134,13 @@ struct LayoutBox {
   bool floatsInside = false;  // its flow placed floats in an outer context
   int laidOutForWidth = -1;
   int laidOutForHeight = -2;
+  // Hit testing (LayoutView_HitTest.cpp): where what the box paints in its own layer besides
+  // its border box can be hit, from its border-box origin, and its children's index, made
+  // when first asked and forgotten when its content is laid out again (computeOverflow).
+  bool hitKnown = false;
+  bool hitBounded = true;  // false: it may be hit anywhere (a transform inside)
+  int hitLeft = 0, hitTop = 0, hitRight = 0, hitBottom = 0;
+  std::unique_ptr<HitIndex> hitIndex;
   // Intrinsic widths, valid for one layout pass.
   uint32_t intrinsicPass = 0;
   int minContent = 0, maxContent = 0;

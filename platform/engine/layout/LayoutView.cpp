@@ -463,10 +463,18 @@ void LayoutView::rebuild() {
   m_boxes.clear();
   m_styles.clear();
   m_positioned.clear();
+  m_layersKnown = false;
   m_root.reset();
   if (Element* rootElement = m_document->documentElement()) {
     LayoutBuilder builder(*this);
     m_root = builder.build(rootElement);
+    std::vector<LayoutBox*> stack(1, m_root.get());
+    while (!stack.empty()) {
+      LayoutBox* b = stack.back();
+      stack.pop_back();
+      if (b->isOutOfFlow()) m_positioned.push_back(b);
+      for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
+    }
   }
   m_cascadeGeneration = m_document->cascade().generation();
   m_treeDirty = false;
@@ -597,6 +605,7 @@ bool LayoutView::rebuildChanged() {
     for (Node* n = e->firstChild(); n; n = n->nextInTree(e))
       if (Element* d = n->asElement()) m_styles.erase(d);
   }
+  m_layersKnown = false;
   LayoutBuilder builder(*this);
   for (const Restyle& r : outer) {
     Element* e = r.box->element();

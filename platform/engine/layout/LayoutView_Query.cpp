@@ -266,9 +266,14 @@ bool LayoutView::isLayer(const LayoutBox* box) const {
          (box->style->position == Position::Relative);
 }
 
-std::vector<LayoutView::Layer> LayoutView::layers() {
+std::vector<LayoutView::Layer> LayoutView::layers() { return layerList(); }
+
+const std::vector<LayoutView::Layer>& LayoutView::layerList() {
   update();
-  std::vector<Layer> out;
+  if (m_layersKnown) return m_layers;
+  m_layersKnown = true;
+  std::vector<Layer>& out = m_layers;
+  out.clear();
   if (!m_root) return out;
   out.push_back({m_root.get(), 0});
   std::vector<LayoutBox*> stack;
