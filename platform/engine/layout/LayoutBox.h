@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/layout/LayoutStyle.h"
@@ -100,6 +101,10 @@ struct LayoutBox {
   bool hiddenContent = false;
   std::vector<LineBox> lines;
   std::u16string marker;  // the list item's marker text
+  // Inline-level boxes: the first and last of their container's lines that hold a piece of
+  // them or of what they hold, -1 when none does, so that a question about one box reads
+  // its own lines.
+  int firstLine = -1, lastLine = -1;
   // Inline boxes: where the box starts in its container's flow (from the container's
   // border-box origin), so that one no line holds (an empty element between blocks)
   // still answers its place.
@@ -167,5 +172,13 @@ struct LayoutBox {
   int contentWidth() const { return std::max(0, width - border.horizontal() - padding.horizontal() - scrollbarWidth); }
   int contentHeight() const { return std::max(0, height - border.vertical() - padding.vertical() - scrollbarHeight); }
 };
+
+// The lines of a container that hold a piece of an inline-level box in it (or of what it
+// holds), as indices from first to past the last; none when no line does.
+inline std::pair<size_t, size_t> LinesHolding(const LayoutBox& box, const LayoutBox& container) {
+  if (box.firstLine < 0) return {0, 0};
+  const size_t end = std::min<size_t>(static_cast<size_t>(box.lastLine) + 1, container.lines.size());
+  return {std::min<size_t>(static_cast<size_t>(box.firstLine), end), end};
+}
 
 }  // namespace engine

@@ -278,9 +278,29 @@ namespace {
 bool ShowsText(const LayoutBox* box) {
   const LayoutBox* block = box ? box->container() : nullptr;
   if (!block) return false;
-  for (const auto& line : block->lines)
-    for (const auto& f : line.fragments)
+  auto [first, end] = LinesHolding(*box, *block);
+  for (size_t li = first; li < end; ++li)
+    for (const auto& f : block->lines[li].fragments)
       if (f.box == box && f.kind == Fragment::Kind::Text) return true;
+  return false;
+}
+
+// The place after the last piece a text box shows: the right of its text, or where its
+// newline ends the line; false when it shows none.
+bool PlaceAtShownEnd(TextMeasurer& measurer, LayoutBox* box, CaretPlace& out) {
+  LayoutBox* block = box->container();
+  if (!block) return false;
+  auto [first, end] = LinesHolding(*box, *block);
+  for (size_t li = end; li-- > first;) {
+    const auto& fragments = block->lines[li].fragments;
+    for (auto f = fragments.rbegin(); f != fragments.rend(); ++f) {
+      if (f->box != box || (f->kind != Fragment::Kind::Text && f->kind != Fragment::Kind::Break)) continue;
+      const LineBox& line = block->lines[li];
+      const int x = f->kind == Fragment::Kind::Text ? f->x + measurer.width(box->style->font, f->text) : f->x;
+      out = {block, static_cast<int>(li), x, line.y, line.height, line.y + line.baseline};
+      return true;
+    }
+  }
   return false;
 }
 
@@ -299,7 +319,8 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
       int foundLine = -1;
       const Fragment* atEnd = nullptr;  // a fragment ending there, unless a later one holds it
       int atEndLine = -1;
-      for (size_t li = 0; li < block->lines.size() && !found; ++li)
+      auto [first, end] = LinesHolding(*box, *block);
+      for (size_t li = first; li < end && !found; ++li)
         for (const auto& f : block->lines[li].fragments) {
           if (f.box != box || f.kind != Fragment::Kind::Text) continue;
           if (b.offset >= f.start && b.offset < f.end) {
@@ -332,7 +353,8 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
   auto placeAtFragment = [&](LayoutBox* box, bool atEnd) -> bool {
     LayoutBox* block = box->container();
     if (!block) return false;
-    for (size_t li = 0; li < block->lines.size(); ++li)
+    auto [first, end] = LinesHolding(*box, *block);
+    for (size_t li = first; li < end; ++li)
       for (const auto& f : block->lines[li].fragments)
         if (f.box == box) {
           const LineBox& line = block->lines[li];
@@ -369,9 +391,9 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
   for (Node* n = b.offset > 0 && b.offset <= b.node->childCount() ? b.node->child(b.offset - 1) : nullptr; n;) {
     LayoutBox* box = boxOf(n);
     if (box && (box->kind == BoxKind::LineBreak || box->isAtomicInline())) return placeAtFragment(box, true);
-    if (box && box->kind == BoxKind::Text) {
-      if (ShowsText(box) && placeOf({n, n->data().size()}, out)) return true;
-    }
+    // After the last piece of the text shown: found directly, as asking for the place of the
+    // text's end would come back here when no text shown ends there (a newline ends it).
+    if (box && box->kind == BoxKind::Text && ShowsText(box) && PlaceAtShownEnd(*m_measurer, box, out)) return true;
     n = n->lastChild() ? n->lastChild() : nullptr;
   }
   for (Node* n = b.node; n; n = n->parent()) {

@@ -85,7 +85,9 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
   int dy = 0;
   for (const LayoutBox* a = box; a && a != block; a = a->parent)
     if (a->kind == BoxKind::Inline) dy += a->relY;
-  for (const auto& line : block->lines) {
+  auto [first, end] = LinesHolding(*box, *block);
+  for (size_t li = first; li < end; ++li) {
+    const LineBox& line = block->lines[li];
     int left = INT_MAX, right = INT_MIN;
     bool flat = false;  // a line break beside other content of a quirks-mode line: no height
     for (const auto& f : line.fragments) {

@@ -1,7 +1,8 @@
 // Relayout after an edit lays out only what the edit can change: the whole box tree it
 // keeps must be the one a fresh view makes of the same document (floats, tables,
-// positioned boxes, inline blocks, lists, a scrolled box), and the box found at a point
-// (which skips the children that cannot hold it) the one a walk over every box finds.
+// positioned boxes, inline blocks, lists, a scrolled box), with the same answers from each
+// box's own lines, and the box found at a point (which skips the children that cannot hold
+// it) the one a walk over every box finds.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -105,11 +106,34 @@ std::string HitDifferences(LayoutView& view) {
   return out;
 }
 
+// The box tree, then the answers that read a box's own lines: each element's client
+// rectangles and the place of the start, middle and end of each text.
+std::string Dump(LayoutView& view, Document* doc) {
+  std::string out = DumpBoxTree(view);
+  for (Element* e : ElementsUnder(doc->body())) {
+    out += Narrow(e->localName());
+    for (const RECT& r : view.clientRects(e)) out += " " + RectText(r);
+    out += "\n";
+  }
+  for (Node* t : TextsUnder(doc->body())) {
+    const size_t size = t->data().size();
+    for (size_t at : {size_t{0}, size / 2, size}) {
+      CaretPlace place;
+      if (view.placeOf({t, at}, place))
+        out += "text " + std::to_string(at) + ": line " + std::to_string(place.line) + " x" + std::to_string(place.x) +
+               " y" + std::to_string(place.top) + "\n";
+      else
+        out += "text " + std::to_string(at) + ": nowhere\n";
+    }
+  }
+  return out;
+}
+
 std::string FreshDump(Document* doc) {
   LayoutView fresh(doc);
   fresh.setTextMeasurer(CreateFixedMetricMeasurer());
   fresh.setViewportSize(kWidth, kHeight);
-  return DumpBoxTree(fresh);
+  return Dump(fresh, doc);
 }
 
 class Editor {
@@ -199,7 +223,7 @@ TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
       history += editor.edit() + "\n";
       // Now and then two edits meet in one relayout.
       if (step % 4 == 3) continue;
-      ASSERT_EQ(DumpBoxTree(view), FreshDump(doc)) << "seed " << seed << " after:\n" << history;
+      ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << "seed " << seed << " after:\n" << history;
       ASSERT_EQ(HitDifferences(view), "") << "seed " << seed << " after:\n" << history;
       // Scrolled down, the fixed box stays and the rest moves (the page is laid out unscrolled:
       // a fixed box without offsets takes its place from the scroll when laid out).
@@ -247,7 +271,7 @@ TEST(LayoutRelayout, AnEditMovesWhatFollowsOnlyWhenItsBlockChangesHeight) {
     EXPECT_EQ(after.next.top, before.next.top + grown);
     EXPECT_EQ(after.pin.top, before.pin.top + grown);  // 2px above the bottom of the frame, which grew
     EXPECT_EQ(after.pin.left, before.pin.left);
-    EXPECT_EQ(DumpBoxTree(view), FreshDump(doc));
+    EXPECT_EQ(Dump(view, doc), FreshDump(doc));
     EXPECT_EQ(HitDifferences(view), "");
   }
 }
