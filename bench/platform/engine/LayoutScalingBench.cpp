@@ -4,7 +4,8 @@
 // - relayout after one typed character at 1 %, 50 % and 99 % of the 4 MB page's text (the
 //   median of many edits, two characters taking turns so that the text keeps its length),
 //   and after an edit that moves line breaks (a long word put in and taken out in turn);
-// - each geometry question on elements spread over the 4 MB page, averaged per question.
+// - each geometry question on elements spread over the 4 MB page, averaged per question, and
+//   on a generated page of one preformatted block of 4,850 elements.
 // Times are this thread's processor time: the machine may be shared. --part=first, relayout or
 // geometry runs that part alone (to profile it); --rounds=N sets the first layout's rounds.
 #include <gumbo.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "bench/RealPages.h"
+#include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/LayoutView.h"
 
@@ -135,7 +137,7 @@ void Relayout(Document* doc) {
   }
 }
 
-void Geometry(Document* doc) {
+void Geometry(Document* doc, const char* page) {
   LayoutView& view = doc->layout();
   view.update();
   std::vector<Element*> all;
@@ -189,10 +191,10 @@ void Geometry(Document* doc) {
       sink = sink + (view.placeOf(at, place) ? place.line : -1);
     });
   }
-  std::printf("geometry on %zu elements of the 4 MB page (of %zu with boxes): getBoundingClientRect %.1f us, "
+  std::printf("geometry on %zu elements of %s (of %zu with boxes): getBoundingClientRect %.1f us, "
               "offset* %.1f us, elementFromPoint %.1f us (the first after the first layout %.1f ms, after a typed "
               "character %.3f ms), a display pointer's line %.1f us (%d texts)\n",
-              asked.size(), all.size(), rect * 1e3 / count, offset * 1e3 / count, point * 1e3 / count, firstPoint,
+              asked.size(), page, all.size(), rect * 1e3 / count, offset * 1e3 / count, point * 1e3 / count, firstPoint,
               pointAfterEdit,
               lines ? line * 1e3 / lines : 0.0, lines);
 }
@@ -222,7 +224,19 @@ int main(int argc, char** argv) {
   if (part.empty() || part == "relayout" || part == "geometry") {
     CComPtr<Document> doc = Load(benchpages::PageUtf8(4 * kMB));
     if (part != "geometry") Relayout(doc);
-    if (part != "relayout") Geometry(doc);
+    if (part != "relayout") Geometry(doc, "the 4 MB page");
+  }
+  if (part.empty() || part == "geometry") {
+    // Generated: one preformatted block of 4,850 elements, whose lines all belong to one box.
+    std::u16string pre = u"<!DOCTYPE html><html><body><pre>";
+    for (int i = 0; i < 4850; ++i)
+      pre += u"<span id=s" + Utf8ToUtf16(std::to_string(i)) + u">item " + Utf8ToUtf16(std::to_string(i)) +
+             u"</span> and the text of its line\n";
+    pre += u"</pre></body></html>";
+    CComPtr<Document> doc = Document::Create();
+    doc->loadFromString(pre);
+    doc->layout().setViewportSize(1024, 768);
+    Geometry(doc, "one pre of 4,850 elements");
   }
   return 0;
 }
