@@ -70,13 +70,13 @@ struct HitIndex {
     LayoutBox* box;
     int dx, dy;                      // its border-box origin
     int left, top, right, bottom;    // where it can be hit
+    // The least top of the children from this one on, and the greatest bottom up to this
+    // one: a point's search starts at the last child that may start above it and stops
+    // where none before reaches down to it.
+    int suffixMinTop, prefixMaxBottom;
     bool placedElsewhere;            // placed in another box: its origin is asked when needed
   };
   std::vector<Child> children;
-  // The least top of the children from each on, and the greatest bottom up to each: a
-  // point's search starts at the last child that may start above it and stops where none
-  // before reaches down to it.
-  std::vector<int> suffixMinTop, prefixMaxBottom;
 };
 
 struct LayoutBox {

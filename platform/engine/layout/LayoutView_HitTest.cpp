@@ -49,8 +49,15 @@ bool Transformed(const LayoutBox* b) {
   return fx && !fx->transform.empty();
 }
 
+// The walk through inline boxes to the painted children, kept between boxes so that it
+// allocates once: a box's walk ends before its children's begin.
+struct InlineWalk {
+  std::vector<const LayoutBox*> boxes;
+  std::vector<size_t> next;
+};
+
 // Works out what hit testing keeps of a box (HitIndex), and of its children first.
-void KnowHits(LayoutView& view, LayoutBox* b) {
+void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   if (b->hitKnown) return;
   b->hitKnown = true;
   b->hitBounded = true;
@@ -64,8 +71,8 @@ void KnowHits(LayoutView& view, LayoutBox* b) {
   // The painted children (LayoutBox::paintedChildren), layers left out: a layer is hit in its
   // own turn, never as a child.
   std::vector<HitIndex::Child> children;
-  std::vector<const LayoutBox*> inlines;
-  std::vector<size_t> next;
+  std::vector<const LayoutBox*>& inlines = walk.boxes;
+  std::vector<size_t>& next = walk.next;
   if (!b->children.empty()) inlines.push_back(b), next.push_back(0);
   while (!inlines.empty()) {
     const LayoutBox* in = inlines.back();
@@ -79,7 +86,7 @@ void KnowHits(LayoutView& view, LayoutBox* b) {
       continue;
     }
     if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent || view.isLayer(c)) continue;
-    children.push_back({c, 0, 0, 0, 0, 0, 0, false});
+    children.push_back({c, 0, 0, 0, 0, 0, 0, 0, 0, false});
   }
   if (children.empty()) {
     b->hitIndex.reset();
@@ -88,8 +95,8 @@ void KnowHits(LayoutView& view, LayoutBox* b) {
   }
   for (HitIndex::Child& child : children) {
     LayoutBox* c = child.box;
-    KnowHits(view, c);
-    child = {c, c->x + c->relX, c->y + c->relY, -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, c->placedIn != b};
+    KnowHits(view, c, walk);
+    child = {c, c->x + c->relX, c->y + c->relY, -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b};
     if (!child.placedElsewhere && !Transformed(c) && c->hitBounded) {
       child.left = child.dx + std::min(0, c->hitLeft);
       child.top = child.dy + std::min(0, c->hitTop);
@@ -103,15 +110,12 @@ void KnowHits(LayoutView& view, LayoutBox* b) {
   if (b->clipsContent()) left = top = right = bottom = 0, b->hitBounded = true;
   b->hitLeft = left, b->hitTop = top, b->hitRight = right, b->hitBottom = bottom;
   if (children.empty()) return;
-  HitIndex& index = *b->hitIndex;
-  index.children = std::move(children);
-  const size_t n = index.children.size();
-  index.suffixMinTop.assign(n, 0);
-  index.prefixMaxBottom.assign(n, 0);
+  const size_t n = children.size();
   for (size_t i = n; i-- > 0;)
-    index.suffixMinTop[i] = std::min(index.children[i].top, i + 1 < n ? index.suffixMinTop[i + 1] : kAnywhere);
+    children[i].suffixMinTop = std::min(children[i].top, i + 1 < n ? children[i + 1].suffixMinTop : kAnywhere);
   for (size_t i = 0; i < n; ++i)
-    index.prefixMaxBottom[i] = std::max(index.children[i].bottom, i > 0 ? index.prefixMaxBottom[i - 1] : -kAnywhere);
+    children[i].prefixMaxBottom = std::max(children[i].bottom, i > 0 ? children[i - 1].prefixMaxBottom : -kAnywhere);
+  b->hitIndex->children = std::move(children);
 }
 
 // The deepest box at a client point inside b, whose border box stands at client p, or null;
@@ -133,17 +137,23 @@ LayoutBox* HitInside(LayoutView& view, LayoutBox* b, POINT p, int x, int y, bool
   bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
                    y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
   if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
-  KnowHits(view, b);
+  if (!b->hitKnown) {
+    InlineWalk walk;
+    KnowHits(view, b, walk);
+  }
   const int sx = b->clipsContent() ? b->scrollX : 0, sy = b->clipsContent() ? b->scrollY : 0;
   const long long lx = static_cast<long long>(x) - p.x + sx, ly = static_cast<long long>(y) - p.y + sy;
   static const HitIndex kNone;
   const HitIndex& index = b->hitIndex ? *b->hitIndex : kNone;
   // The last child that may start above the point, then back while any before reaches down to it.
-  size_t end = static_cast<size_t>(std::upper_bound(index.suffixMinTop.begin(), index.suffixMinTop.end(), ly) -
-                                   index.suffixMinTop.begin());
+  const auto& children = index.children;
+  size_t end = static_cast<size_t>(
+      std::upper_bound(children.begin(), children.end(), ly,
+                       [](long long y, const HitIndex::Child& c) { return y < c.suffixMinTop; }) -
+      children.begin());
   for (size_t i = end; i-- > 0;) {
-    if (index.prefixMaxBottom[i] <= ly) break;
-    const HitIndex::Child& c = index.children[i];
+    const HitIndex::Child& c = children[i];
+    if (c.prefixMaxBottom <= ly) break;
     if (lx < c.left || lx >= c.right || ly < c.top || ly >= c.bottom) continue;
     POINT at = c.placedElsewhere ? view.clientPosition(c.box) : POINT{p.x + c.dx - sx, p.y + c.dy - sy};
     if (LayoutBox* hit = HitInside(view, c.box, at, x, y, false)) return hit;
