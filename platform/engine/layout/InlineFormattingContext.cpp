@@ -393,6 +393,13 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     if (f.kind == Fragment::Kind::Atomic) f.box->x += dx, f.box->y += dy;
   }
   b->lines.push_back(std::move(line));
+  // Each box with a piece on the line, and the inline boxes around it, hold this line.
+  const int index = static_cast<int>(b->lines.size()) - 1;
+  for (const Fragment& f : b->lines.back().fragments)
+    for (LayoutBox* a = f.box; a && a != b && a->lastLine != index; a = a->parent) {
+      if (a->firstLine < 0) a->firstLine = index;
+      a->lastLine = index;
+    }
 }
 
 void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
@@ -400,6 +407,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   bool lastSpace = true;
   int column = 0;
   collectItems(b, items, lastSpace, column);
+  for (const Item& it : items) it.box->firstLine = it.box->lastLine = -1;
   int cw = b->contentWidth();
   // CSS 2.1 §9.4.3: the offsets of relatively positioned inline boxes (a height to
   // resolve percentages against is unknown here: they count as none).

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/layout/LayoutStyle.h"
@@ -59,6 +60,25 @@ struct LineBox {
   std::vector<Fragment> fragments;
 };
 
+// What hit testing keeps of a box between layouts: its painted children outside layers of
+// their own, in painting order, with where each stands and where it or anything it paints in
+// its layer can be hit (from the box's border-box origin, unscrolled; a child moved by a
+// transform or placed in another box may be hit anywhere), so that a point skips the
+// children that cannot hold it.
+struct HitIndex {
+  struct Child {
+    LayoutBox* box;
+    int dx, dy;                      // its border-box origin
+    int left, top, right, bottom;    // where it can be hit
+    // The least top of the children from this one on, and the greatest bottom up to this
+    // one: a point's search starts at the last child that may start above it and stops
+    // where none before reaches down to it.
+    int suffixMinTop, prefixMaxBottom;
+    bool placedElsewhere;            // placed in another box: its origin is asked when needed
+  };
+  std::vector<Child> children;
+};
+
 struct LayoutBox {
   BoxKind kind = BoxKind::Block;
   Node* node = nullptr;  // the element or text node; null for an anonymous box
@@ -81,6 +101,10 @@ struct LayoutBox {
   bool hiddenContent = false;
   std::vector<LineBox> lines;
   std::u16string marker;  // the list item's marker text
+  // Inline-level boxes: the first and last of their container's lines that hold a piece of
+  // them or of what they hold, -1 when none does, so that a question about one box reads
+  // its own lines.
+  int firstLine = -1, lastLine = -1;
   // Inline boxes: where the box starts in its container's flow (from the container's
   // border-box origin), so that one no line holds (an empty element between blocks)
   // still answers its place.
@@ -115,6 +139,13 @@ struct LayoutBox {
   bool floatsInside = false;  // its flow placed floats in an outer context
   int laidOutForWidth = -1;
   int laidOutForHeight = -2;
+  // Hit testing (LayoutView_HitTest.cpp): where what the box paints in its own layer besides
+  // its border box can be hit, from its border-box origin, and its children's index, made
+  // when first asked and forgotten when its content is laid out again (computeOverflow).
+  bool hitKnown = false;
+  bool hitBounded = true;  // false: it may be hit anywhere (a transform inside)
+  int hitLeft = 0, hitTop = 0, hitRight = 0, hitBottom = 0;
+  std::unique_ptr<HitIndex> hitIndex;
   // Intrinsic widths, valid for one layout pass.
   uint32_t intrinsicPass = 0;
   int minContent = 0, maxContent = 0;
@@ -141,5 +172,13 @@ struct LayoutBox {
   int contentWidth() const { return std::max(0, width - border.horizontal() - padding.horizontal() - scrollbarWidth); }
   int contentHeight() const { return std::max(0, height - border.vertical() - padding.vertical() - scrollbarHeight); }
 };
+
+// The lines of a container that hold a piece of an inline-level box in it (or of what it
+// holds), as indices from first to past the last; none when no line does.
+inline std::pair<size_t, size_t> LinesHolding(const LayoutBox& box, const LayoutBox& container) {
+  if (box.firstLine < 0) return {0, 0};
+  const size_t end = std::min<size_t>(static_cast<size_t>(box.lastLine) + 1, container.lines.size());
+  return {std::min<size_t>(static_cast<size_t>(box.firstLine), end), end};
+}
 
 }  // namespace engine

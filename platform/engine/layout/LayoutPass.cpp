@@ -395,6 +395,8 @@ const BoxStyle* LayoutPass::styleOf(Element* element) const {
 }
 
 void LayoutPass::computeOverflow(LayoutBox* b) {
+  // Its content was placed again: what hit testing knew of it is out of date.
+  b->hitKnown = false;
   // The extent of the content and of what overflows from it, from the padding-box origin.
   int right = b->width - b->border.horizontal() - b->scrollbarWidth;
   int bottom = b->height - b->border.vertical() - b->scrollbarHeight;

@@ -8,18 +8,9 @@
 namespace engine {
 
 void LayoutPass::layoutPositioned() {
-  std::vector<LayoutBox*> stack;
-  if (m_view.m_root) stack.push_back(m_view.m_root.get());
-  m_view.m_positioned.clear();
-  while (!stack.empty()) {
-    LayoutBox* b = stack.back();
-    stack.pop_back();
-    if (b->isOutOfFlow()) {
-      layoutOutOfFlow(b);
-      m_view.m_positioned.push_back(b);
-    }
-    for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
-  }
+  // The list is made with the box tree (only a whole rebuild adds or takes positioned boxes),
+  // in tree order, so that one inside another is placed after it.
+  for (LayoutBox* b : m_view.m_positioned) layoutOutOfFlow(b);
 }
 
 void LayoutPass::layoutOutOfFlow(LayoutBox* b) {

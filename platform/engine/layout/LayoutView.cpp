@@ -116,7 +116,7 @@ class LayoutBuilder {
   explicit LayoutBuilder(LayoutView& view) : m_view(view), m_cascade(view.m_document->cascade()) {}
 
   std::unique_ptr<LayoutBox> build(Element* root) {
-    const BoxStyle* style = styleFor(root, nullptr);
+    const BoxStyle* style = styleFor(root, nullptr).get();
     auto box = std::make_unique<LayoutBox>();
     box->node = root;
     box->style = m_view.m_styles[root];
@@ -142,11 +142,11 @@ class LayoutBuilder {
   }
 
  private:
-  const BoxStyle* styleFor(Element* e, const BoxStyle* parent) {
-    auto s = ComputeBoxStyle(m_cascade, e, parent);
-    const BoxStyle* raw = s.get();
-    m_view.m_styles[e] = std::move(s);
-    return raw;
+  // The element's style, kept in the view's table; the table's entry is returned.
+  const std::shared_ptr<const BoxStyle>& styleFor(Element* e, const BoxStyle* parent) {
+    auto& kept = m_view.m_styles[e];
+    kept = ComputeBoxStyle(m_cascade, e, parent);
+    return kept;
   }
 
   // Adds the boxes of node's children to box, which stands at depth (counted in boxes made
@@ -199,7 +199,8 @@ class LayoutBuilder {
       }
       if (child->kind() != NodeKind::Element) continue;
       Element* e = static_cast<Element*>(child);
-      const BoxStyle* style = styleFor(e, level.style);
+      const std::shared_ptr<const BoxStyle>& kept = styleFor(e, level.style);
+      const BoxStyle* style = kept.get();
       if (style->display == Display::None) continue;
       if (style->display == Display::TableColumn || style->display == Display::TableColumnGroup) {
         // Columns have no boxes; their styles give the table's columns their widths.
@@ -210,7 +211,7 @@ class LayoutBuilder {
       }
       auto b = std::make_unique<LayoutBox>();
       b->node = e;
-      b->style = m_view.m_styles[e];
+      b->style = kept;
       b->parent = box;
       m_view.m_boxes[e] = b.get();
       bool holdsContent = false;
@@ -463,10 +464,18 @@ void LayoutView::rebuild() {
   m_boxes.clear();
   m_styles.clear();
   m_positioned.clear();
+  m_layersKnown = false;
   m_root.reset();
   if (Element* rootElement = m_document->documentElement()) {
     LayoutBuilder builder(*this);
     m_root = builder.build(rootElement);
+    std::vector<LayoutBox*> stack(1, m_root.get());
+    while (!stack.empty()) {
+      LayoutBox* b = stack.back();
+      stack.pop_back();
+      if (b->isOutOfFlow()) m_positioned.push_back(b);
+      for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
+    }
   }
   m_cascadeGeneration = m_document->cascade().generation();
   m_treeDirty = false;
@@ -597,6 +606,7 @@ bool LayoutView::rebuildChanged() {
     for (Node* n = e->firstChild(); n; n = n->nextInTree(e))
       if (Element* d = n->asElement()) m_styles.erase(d);
   }
+  m_layersKnown = false;
   LayoutBuilder builder(*this);
   for (const Restyle& r : outer) {
     Element* e = r.box->element();

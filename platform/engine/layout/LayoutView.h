@@ -139,6 +139,10 @@ class LayoutView final : public MutationObserver {
   bool rebuildChanged();
   void markDirty(LayoutBox* box);
   POINT position(const LayoutBox* box, bool scrolled);
+  // The layers, made again after the box tree changed.
+  const std::vector<Layer>& layerList();
+  // The box topmost at a client point.
+  LayoutBox* hitBox(int x, int y);
   // A column's or column group's rectangle: its columns from the top of the table's
   // first row to the bottom of its last. Empty for other elements.
   std::vector<RECT> columnRects(Element* element);
@@ -162,7 +166,11 @@ class LayoutView final : public MutationObserver {
     bool sibling;    // only when selectors read siblings
   };
   std::vector<Restyle> m_restyle;
-  std::vector<LayoutBox*> m_positioned;  // absolutely positioned and fixed boxes in tree order
+  // Absolutely positioned and fixed boxes in tree order, listed when the whole tree is built:
+  // a part built again never holds one (it would make the whole tree built again).
+  std::vector<LayoutBox*> m_positioned;
+  std::vector<Layer> m_layers;
+  bool m_layersKnown = false;
   std::unordered_map<std::u16string, std::unique_ptr<Image>> m_images;
   size_t m_imageBytes = 0;  // the pixels m_images keeps
 };

@@ -40,10 +40,88 @@ Boundary After(Node* node) { return {node->parent(), node->indexInParent() + 1};
 
 }  // namespace
 
-// The deepest box at a client point inside box, or null; layers other than box are left to their turn.
-static LayoutBox* HitInside(LayoutView& view, LayoutBox* b, int x, int y, bool top) {
+namespace {
+
+constexpr int kAnywhere = INT_MAX / 4;
+
+bool Transformed(const LayoutBox* b) {
+  const PaintEffects* fx = b->element() ? b->style->effects.get() : nullptr;
+  return fx && !fx->transform.empty();
+}
+
+// The walk through inline boxes to the painted children, kept between boxes so that it
+// allocates once: a box's walk ends before its children's begin.
+struct InlineWalk {
+  std::vector<const LayoutBox*> boxes;
+  std::vector<size_t> next;
+};
+
+// Works out what hit testing keeps of a box (HitIndex), and of its children first.
+void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
+  if (b->hitKnown) return;
+  b->hitKnown = true;
+  b->hitBounded = true;
+  int left = 0, top = 0, right = 0, bottom = 0;
+  auto take = [&](int l, int t, int r, int bt) {
+    left = std::min(left, l), top = std::min(top, t), right = std::max(right, r), bottom = std::max(bottom, bt);
+  };
+  for (const auto& line : b->lines)
+    for (const auto& f : line.fragments)
+      if (f.kind != Fragment::Kind::Atomic) take(f.x, line.y, f.x + f.width, line.y + line.height);
+  // The painted children (LayoutBox::paintedChildren), layers left out: a layer is hit in its
+  // own turn, never as a child.
+  std::vector<HitIndex::Child> children;
+  std::vector<const LayoutBox*>& inlines = walk.boxes;
+  std::vector<size_t>& next = walk.next;
+  if (!b->children.empty()) inlines.push_back(b), next.push_back(0);
+  while (!inlines.empty()) {
+    const LayoutBox* in = inlines.back();
+    if (next.back() == in->children.size()) {
+      inlines.pop_back(), next.pop_back();
+      continue;
+    }
+    LayoutBox* c = in->children[next.back()++].get();
+    if (c->kind == BoxKind::Inline) {
+      inlines.push_back(c), next.push_back(0);
+      continue;
+    }
+    if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent || view.isLayer(c)) continue;
+    children.push_back({c, 0, 0, 0, 0, 0, 0, 0, 0, false});
+  }
+  if (children.empty()) {
+    b->hitIndex.reset();
+  } else if (!b->hitIndex) {
+    b->hitIndex = std::make_unique<HitIndex>();
+  }
+  for (HitIndex::Child& child : children) {
+    LayoutBox* c = child.box;
+    KnowHits(view, c, walk);
+    child = {c, c->x + c->relX, c->y + c->relY, -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b};
+    if (!child.placedElsewhere && !Transformed(c) && c->hitBounded) {
+      child.left = child.dx + std::min(0, c->hitLeft);
+      child.top = child.dy + std::min(0, c->hitTop);
+      child.right = child.dx + std::max(c->width, c->hitRight);
+      child.bottom = child.dy + std::max(c->height, c->hitBottom);
+    }
+    if (child.left == -kAnywhere) b->hitBounded = false;
+    else take(child.left, child.top, child.right, child.bottom);
+  }
+  // A box that clips is hit within its border box only.
+  if (b->clipsContent()) left = top = right = bottom = 0, b->hitBounded = true;
+  b->hitLeft = left, b->hitTop = top, b->hitRight = right, b->hitBottom = bottom;
+  if (children.empty()) return;
+  const size_t n = children.size();
+  for (size_t i = n; i-- > 0;)
+    children[i].suffixMinTop = std::min(children[i].top, i + 1 < n ? children[i + 1].suffixMinTop : kAnywhere);
+  for (size_t i = 0; i < n; ++i)
+    children[i].prefixMaxBottom = std::max(children[i].bottom, i > 0 ? children[i - 1].prefixMaxBottom : -kAnywhere);
+  b->hitIndex->children = std::move(children);
+}
+
+// The deepest box at a client point inside b, whose border box stands at client p, or null;
+// layers other than b are left to their turn.
+LayoutBox* HitInside(LayoutView& view, LayoutBox* b, POINT p, int x, int y, bool top) {
   if (!top && view.isLayer(b)) return nullptr;
-  POINT p = view.clientPosition(b);
   // A transformed box and what it paints are hit where they are drawn: the point goes
   // back through the transform into the untransformed box (CSS Transforms 1, section 5).
   const PaintEffects* fx = b->element() ? b->style->effects.get() : nullptr;
@@ -59,13 +137,31 @@ static LayoutBox* HitInside(LayoutView& view, LayoutBox* b, int x, int y, bool t
   bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
                    y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
   if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
-  std::vector<LayoutBox*> kids = b->paintedChildren();
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (LayoutBox* hit = HitInside(view, *it, x, y, false)) return hit;
+  if (!b->hitKnown) {
+    InlineWalk walk;
+    KnowHits(view, b, walk);
+  }
+  const int sx = b->clipsContent() ? b->scrollX : 0, sy = b->clipsContent() ? b->scrollY : 0;
+  const long long lx = static_cast<long long>(x) - p.x + sx, ly = static_cast<long long>(y) - p.y + sy;
+  static const HitIndex kNone;
+  const HitIndex& index = b->hitIndex ? *b->hitIndex : kNone;
+  // The last child that may start above the point, then back while any before reaches down to it.
+  const auto& children = index.children;
+  size_t end = static_cast<size_t>(
+      std::upper_bound(children.begin(), children.end(), ly,
+                       [](long long y, const HitIndex::Child& c) { return y < c.suffixMinTop; }) -
+      children.begin());
+  for (size_t i = end; i-- > 0;) {
+    const HitIndex::Child& c = children[i];
+    if (c.prefixMaxBottom <= ly) break;
+    if (lx < c.left || lx >= c.right || ly < c.top || ly >= c.bottom) continue;
+    POINT at = c.placedElsewhere ? view.clientPosition(c.box) : POINT{p.x + c.dx - sx, p.y + c.dy - sy};
+    if (LayoutBox* hit = HitInside(view, c.box, at, x, y, false)) return hit;
+  }
   for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
-    int lineTop = p.y + li->y - (b->clipsContent() ? b->scrollY : 0);
+    int lineTop = p.y + li->y - sy;
     if (y < lineTop || y >= lineTop + li->height) continue;
-    int ox = p.x - (b->clipsContent() ? b->scrollX : 0);
+    int ox = p.x - sx;
     for (auto f = li->fragments.rbegin(); f != li->fragments.rend(); ++f) {
       if (f->kind == Fragment::Kind::Atomic) continue;
       if (x >= ox + f->x && x < ox + f->x + f->width) return f->box;
@@ -74,11 +170,13 @@ static LayoutBox* HitInside(LayoutView& view, LayoutBox* b, int x, int y, bool t
   return inBorderBox ? b : nullptr;
 }
 
-static LayoutBox* HitBox(LayoutView& view, int x, int y) {
-  std::vector<LayoutView::Layer> layers = view.layers();
+}  // namespace
+
+LayoutBox* LayoutView::hitBox(int x, int y) {
+  const std::vector<Layer>& layers = layerList();
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-    if (!Inside(view.clipFor(it->box), x, y)) continue;
-    if (LayoutBox* hit = HitInside(view, it->box, x, y, true)) return hit;
+    if (!Inside(clipFor(it->box), x, y)) continue;
+    if (LayoutBox* hit = HitInside(*this, it->box, position(it->box, true), x, y, true)) return hit;
   }
   return nullptr;
 }
@@ -86,7 +184,7 @@ static LayoutBox* HitBox(LayoutView& view, int x, int y) {
 Element* LayoutView::elementFromPoint(int x, int y) {
   update();
   if (x < 0 || y < 0 || x >= m_viewportWidth || y >= m_viewportHeight) return nullptr;
-  LayoutBox* hit = HitBox(*this, x, y);
+  LayoutBox* hit = hitBox(x, y);
   if (!hit) return m_document->documentElement();
   if (hit->kind == BoxKind::Text) {
     // The element holding the text, which below the nesting limit is not its box's parent.
@@ -154,7 +252,7 @@ static bool PlaceOnLine(LayoutView& view, LayoutBox* block, int lineIndex, int x
 bool LayoutView::positionFromPoint(int x, int y, Boundary& out, CaretPlace* place) {
   update();
   if (!m_root) return false;
-  LayoutBox* hit = HitBox(*this, x, y);
+  LayoutBox* hit = hitBox(x, y);
   LayoutBox* scope = hit;
   while (scope && (scope->kind == BoxKind::Text || scope->kind == BoxKind::Inline || scope->kind == BoxKind::LineBreak ||
                    scope->kind == BoxKind::Replaced))
@@ -190,9 +288,29 @@ namespace {
 bool ShowsText(const LayoutBox* box) {
   const LayoutBox* block = box ? box->container() : nullptr;
   if (!block) return false;
-  for (const auto& line : block->lines)
-    for (const auto& f : line.fragments)
+  auto [first, end] = LinesHolding(*box, *block);
+  for (size_t li = first; li < end; ++li)
+    for (const auto& f : block->lines[li].fragments)
       if (f.box == box && f.kind == Fragment::Kind::Text) return true;
+  return false;
+}
+
+// The place after the last piece a text box shows: the right of its text, or where its
+// newline ends the line; false when it shows none.
+bool PlaceAtShownEnd(TextMeasurer& measurer, LayoutBox* box, CaretPlace& out) {
+  LayoutBox* block = box->container();
+  if (!block) return false;
+  auto [first, end] = LinesHolding(*box, *block);
+  for (size_t li = end; li-- > first;) {
+    const auto& fragments = block->lines[li].fragments;
+    for (auto f = fragments.rbegin(); f != fragments.rend(); ++f) {
+      if (f->box != box || (f->kind != Fragment::Kind::Text && f->kind != Fragment::Kind::Break)) continue;
+      const LineBox& line = block->lines[li];
+      const int x = f->kind == Fragment::Kind::Text ? f->x + measurer.width(box->style->font, f->text) : f->x;
+      out = {block, static_cast<int>(li), x, line.y, line.height, line.y + line.baseline};
+      return true;
+    }
+  }
   return false;
 }
 
@@ -211,7 +329,8 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
       int foundLine = -1;
       const Fragment* atEnd = nullptr;  // a fragment ending there, unless a later one holds it
       int atEndLine = -1;
-      for (size_t li = 0; li < block->lines.size() && !found; ++li)
+      auto [first, end] = LinesHolding(*box, *block);
+      for (size_t li = first; li < end && !found; ++li)
         for (const auto& f : block->lines[li].fragments) {
           if (f.box != box || f.kind != Fragment::Kind::Text) continue;
           if (b.offset >= f.start && b.offset < f.end) {
@@ -244,7 +363,8 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
   auto placeAtFragment = [&](LayoutBox* box, bool atEnd) -> bool {
     LayoutBox* block = box->container();
     if (!block) return false;
-    for (size_t li = 0; li < block->lines.size(); ++li)
+    auto [first, end] = LinesHolding(*box, *block);
+    for (size_t li = first; li < end; ++li)
       for (const auto& f : block->lines[li].fragments)
         if (f.box == box) {
           const LineBox& line = block->lines[li];
@@ -281,9 +401,9 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
   for (Node* n = b.offset > 0 && b.offset <= b.node->childCount() ? b.node->child(b.offset - 1) : nullptr; n;) {
     LayoutBox* box = boxOf(n);
     if (box && (box->kind == BoxKind::LineBreak || box->isAtomicInline())) return placeAtFragment(box, true);
-    if (box && box->kind == BoxKind::Text) {
-      if (ShowsText(box) && placeOf({n, n->data().size()}, out)) return true;
-    }
+    // After the last piece of the text shown: found directly, as asking for the place of the
+    // text's end would come back here when no text shown ends there (a newline ends it).
+    if (box && box->kind == BoxKind::Text && ShowsText(box) && PlaceAtShownEnd(*m_measurer, box, out)) return true;
     n = n->lastChild() ? n->lastChild() : nullptr;
   }
   for (Node* n = b.node; n; n = n->parent()) {

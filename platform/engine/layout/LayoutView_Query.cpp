@@ -85,7 +85,9 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
   int dy = 0;
   for (const LayoutBox* a = box; a && a != block; a = a->parent)
     if (a->kind == BoxKind::Inline) dy += a->relY;
-  for (const auto& line : block->lines) {
+  auto [first, end] = LinesHolding(*box, *block);
+  for (size_t li = first; li < end; ++li) {
+    const LineBox& line = block->lines[li];
     int left = INT_MAX, right = INT_MIN;
     bool flat = false;  // a line break beside other content of a quirks-mode line: no height
     for (const auto& f : line.fragments) {
@@ -266,9 +268,14 @@ bool LayoutView::isLayer(const LayoutBox* box) const {
          (box->style->position == Position::Relative);
 }
 
-std::vector<LayoutView::Layer> LayoutView::layers() {
+std::vector<LayoutView::Layer> LayoutView::layers() { return layerList(); }
+
+const std::vector<LayoutView::Layer>& LayoutView::layerList() {
   update();
-  std::vector<Layer> out;
+  if (m_layersKnown) return m_layers;
+  m_layersKnown = true;
+  std::vector<Layer>& out = m_layers;
+  out.clear();
   if (!m_root) return out;
   out.push_back({m_root.get(), 0});
   std::vector<LayoutBox*> stack;

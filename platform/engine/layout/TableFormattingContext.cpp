@@ -472,6 +472,7 @@ void TableFormattingContext::layout(LayoutBox* t) {
     group->y = first < rows ? rowY[first] : gridBottom;
     group->height = next > first ? rowY[next] - spacing - group->y : 0;
     group->dirty = false;
+    group->hitKnown = false;
     size_t ri = first;
     for (auto& r : group->children) {
       if (r->kind != BoxKind::Row) continue;
@@ -482,6 +483,7 @@ void TableFormattingContext::layout(LayoutBox* t) {
       row->width = group->width;
       row->height = rowH[ri];
       row->dirty = false;
+      row->hitKnown = false;
       ++ri;
     }
   }

@@ -174,3 +174,29 @@ TEST(LayoutGeometry, TableColumnsOfAPercentageKeepItWhenTheTableIsWider) {
   };
   for (const auto& c : cases) enginetest::ExpectPlaces(c);
 }
+
+// The place of a text's end is after the last piece of it a line shows, also when what ends
+// it shows no piece of its own (a newline ending preformatted text), which once asked itself
+// the same question again without end. Places are from the block's left and top.
+TEST(LayoutGeometry, TheEndOfATextStandsAfterItsLastPieceShown) {
+  struct Case {
+    const char* name;
+    const char16_t* html;  // the text is the first child of #t
+    int line, x;
+  };
+  const Case cases[] = {
+      {"a newline ends the page's last text", u"<pre id=t>abc\n</pre>", 0, 24},
+      {"two newlines end it", u"<pre id=t>ab\ncdef\n\n</pre>", 2, 0},
+      {"a newline in the middle", u"<pre id=t>ab\ncdef</pre>", 1, 32},
+      {"collapsed space ends it", u"<p id=t style='margin:0'>abc   </p>", 0, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page p(std::u16string(u"<!DOCTYPE html><body style='margin:0'>") + c.html + u"</body>");
+    Node* text = p.byId(u"t")->firstChild();
+    CaretPlace place;
+    ASSERT_TRUE(p.view->placeOf({text, text->data().size()}, place));
+    EXPECT_EQ(place.line, c.line);
+    EXPECT_EQ(place.x, c.x);
+  }
+}

@@ -1,0 +1,279 @@
+// Relayout after an edit lays out only what the edit can change: the whole box tree it
+// keeps must be the one a fresh view makes of the same document (floats, tables,
+// positioned boxes, inline blocks, lists, a scrolled box), with the same answers from each
+// box's own lines, and the box found at a point (which skips the children that cannot hold
+// it) the one a walk over every box finds.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/BoxTreeDump.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/style/PaintEffects.h"
+#include "tests/platform/engine/EngineTestUtil.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+
+const char16_t kMixedPage[] =
+    u"<!DOCTYPE html><html><head><style>"
+    u".side{float:left;width:90px;border:1px solid} .aside{float:right;width:25%}"
+    u".chip{display:inline-block;padding:2px;border:1px solid;width:60px}"
+    u".frame{position:relative;border:2px solid;padding:4px}"
+    u".pin{position:absolute;right:3px;bottom:2px;width:40px}"
+    u".fix{position:fixed;left:5px;bottom:5px;width:50px;height:10px}"
+    u".scroll{overflow:auto;height:40px;width:200px} td{border:1px solid;padding:1px}"
+    u"</style></head><body>"
+    u"<h1 id=title>A heading of some words</h1>"
+    u"<div class=side id=side>float text that wraps in its narrow column</div>"
+    u"<p id=p1>Beside the float, a paragraph of words that flow around it <span class=chip>chip</span> and go on"
+    u" <b>bold <i>italic</i></b> to the end.</p>"
+    u"<div class=frame id=frame><p id=inner>Text in a positioned frame.</p><div class=pin id=pin>pin</div></div>"
+    u"<ul id=list><li>first item</li><li>second <span class=chip>inline block</span></li><li>third</li></ul>"
+    u"<table id=table><tr><td id=c1>one</td><td>two words</td></tr><tr><td colspan=2>a wide cell</td></tr></table>"
+    u"<div class=aside id=aside>right float</div>"
+    u"<div class=scroll id=scroll>line one<br>line two<br>line three<br>line four<br>line five</div>"
+    u"<pre id=pre>preformatted\n  text kept\n</pre>"
+    u"<div class=fix id=fix>fixed</div>"
+    u"<p id=last>The last paragraph, with <a href='#'>a link</a> in it.</p>"
+    u"</body></html>";
+
+// The topmost element at a client point by a walk over every box, as hit testing did before it
+// kept an index of where each box's children can be hit.
+LayoutBox* WalkHit(LayoutView& view, LayoutBox* b, int x, int y, bool top) {
+  if (!top && view.isLayer(b)) return nullptr;
+  POINT p = view.clientPosition(b);
+  const PaintEffects* fx = b->element() ? b->style->effects.get() : nullptr;
+  if (fx && !fx->transform.empty()) {
+    Affine inverse;
+    if (!TransformMatrix(*fx, RECT{p.x, p.y, p.x + b->width, p.y + b->height}).invert(inverse)) return nullptr;
+    double lx, ly;
+    inverse.apply(x + 0.5, y + 0.5, lx, ly);
+    x = static_cast<int>(std::floor(lx)), y = static_cast<int>(std::floor(ly));
+  }
+  bool inBorderBox = x >= p.x && x < p.x + b->width && y >= p.y && y < p.y + b->height;
+  bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
+                   y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
+  if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
+  std::vector<LayoutBox*> kids = b->paintedChildren();
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (LayoutBox* hit = WalkHit(view, *it, x, y, false)) return hit;
+  const int sx = b->clipsContent() ? b->scrollX : 0, sy = b->clipsContent() ? b->scrollY : 0;
+  for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
+    int lineTop = p.y + li->y - sy;
+    if (y < lineTop || y >= lineTop + li->height) continue;
+    for (auto f = li->fragments.rbegin(); f != li->fragments.rend(); ++f)
+      if (f->kind != Fragment::Kind::Atomic && x >= p.x - sx + f->x && x < p.x - sx + f->x + f->width) return f->box;
+  }
+  return inBorderBox ? b : nullptr;
+}
+
+Element* WalkElementFromPoint(LayoutView& view, int x, int y) {
+  std::vector<LayoutView::Layer> layers = view.layers();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    RECT clip = view.clipFor(it->box);
+    if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) continue;
+    if (LayoutBox* hit = WalkHit(view, it->box, x, y, true)) {
+      if (hit->kind == BoxKind::Text) return hit->node->parentElement();
+      return hit->nearestElement();
+    }
+  }
+  return view.document()->documentElement();
+}
+
+// Where the indexed hit test and the walk disagree, over a grid of points of the view.
+std::string HitDifferences(LayoutView& view) {
+  std::string out;
+  for (int y = 1; y < kHeight; y += 15)
+    for (int x = 2; x < kWidth; x += 27) {
+      Element* indexed = view.elementFromPoint(x, y);
+      Element* walked = WalkElementFromPoint(view, x, y);
+      if (indexed != walked)
+        out += std::to_string(x) + "," + std::to_string(y) + ": " + (indexed ? Narrow(indexed->localName()) : "-") +
+               " instead of " + (walked ? Narrow(walked->localName()) : "-") + "\n";
+    }
+  return out;
+}
+
+// The box tree, then the answers that read a box's own lines: each element's client
+// rectangles and the place of the start, middle and end of each text.
+std::string Dump(LayoutView& view, Document* doc) {
+  std::string out = DumpBoxTree(view);
+  for (Element* e : ElementsUnder(doc->body())) {
+    out += Narrow(e->localName());
+    for (const RECT& r : view.clientRects(e)) out += " " + RectText(r);
+    out += "\n";
+  }
+  for (Node* t : TextsUnder(doc->body())) {
+    const size_t size = t->data().size();
+    for (size_t at : {size_t{0}, size / 2, size}) {
+      CaretPlace place;
+      if (view.placeOf({t, at}, place))
+        out += "text " + std::to_string(at) + ": line " + std::to_string(place.line) + " x" + std::to_string(place.x) +
+               " y" + std::to_string(place.top) + "\n";
+      else
+        out += "text " + std::to_string(at) + ": nowhere\n";
+    }
+  }
+  return out;
+}
+
+std::string FreshDump(Document* doc) {
+  LayoutView fresh(doc);
+  fresh.setTextMeasurer(CreateFixedMetricMeasurer());
+  fresh.setViewportSize(kWidth, kHeight);
+  return Dump(fresh, doc);
+}
+
+class Editor {
+ public:
+  Editor(Document* doc, unsigned seed) : m_doc(doc), m_random(seed) {}
+
+  // One random edit of text, of the tree or of an inline style; says what it did.
+  std::string edit() {
+    std::vector<Element*> elements = ElementsUnder(m_doc->body());
+    Element* e = elements[below(elements.size())];
+    switch (below(8)) {
+      case 0:
+      case 1:
+      case 2: {
+        // Typing: most edits are of text, a character or a word at a time.
+        std::vector<Node*> texts = TextsUnder(m_doc->body());
+        Node* t = texts[below(texts.size())];
+        static const char16_t* kTyped[] = {u"x", u"W", u" ", u"\n", u"word ", u"日本語", u"Wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"};
+        size_t size = t->data().size();
+        size_t at = below(size + 1);
+        size_t removed = below(3) == 0 ? below(std::min<size_t>(size - at, 6) + 1) : 0;
+        std::u16string typed = below(4) == 0 ? u"" : kTyped[below(std::size(kTyped))];
+        Document::ReplaceData(t, at, removed, typed);
+        return "text under " + Narrow(t->parentElement()->localName()) + " at " + std::to_string(at) + " -" +
+               std::to_string(removed) + " +" + Narrow(typed);
+      }
+      case 3:
+      case 4: {
+        static const char16_t* kStyles[] = {u"",
+                                            u"height:60px",
+                                            u"margin-top:25px",
+                                            u"padding:6px",
+                                            u"display:none",
+                                            u"display:inline-block;width:80px",
+                                            u"float:left;width:70px",
+                                            u"position:absolute;left:30px;top:40px;width:60px",
+                                            u"position:relative;top:4px;left:2px",
+                                            u"width:150px",
+                                            u"font-size:24px",
+                                            u"border:3px solid"};
+        std::u16string v = kStyles[below(std::size(kStyles))];
+        Document::SetAttribute(e, u"style", v);
+        return "style of " + Narrow(e->localName()) + " = " + Narrow(v);
+      }
+      case 5:
+      case 6: {
+        static const char16_t* kTags[] = {u"div", u"span", u"p", u"li", u"b", u"br", u"td"};
+        CComPtr<Node> node;
+        if (below(3) == 0) {
+          node = static_cast<Node*>(m_doc->createTextNode(u"new words here").p);
+        } else {
+          CComPtr<Element> made = m_doc->createElement(kTags[below(std::size(kTags))]);
+          Document::AppendNew(made, m_doc->createTextNode(u"inserted text"));
+          node = static_cast<Node*>(made.p);
+        }
+        const auto& kids = e->children();
+        Node* before = kids.empty() || below(3) == 0 ? nullptr : kids[below(kids.size())].p;
+        HRESULT hr = Document::InsertNode(e, node, before);
+        return (SUCCEEDED(hr) ? "inserted " : "refused ") + Narrow(node->nodeName()) + " into " + Narrow(e->localName());
+      }
+      default: {
+        if (e == m_doc->body()) return "kept body";
+        std::string what = Narrow(e->localName());
+        Document::RemoveNode(e);
+        return "removed " + what;
+      }
+    }
+  }
+
+ private:
+  size_t below(size_t n) { return n ? std::uniform_int_distribution<size_t>(0, n - 1)(m_random) : 0; }
+
+  Document* m_doc;
+  std::mt19937 m_random;
+};
+
+TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    CComPtr<Document> doc = Load(kMixedPage);
+    LayoutView& view = FixedMetricLayout(doc, kWidth, kHeight);
+    view.update();
+    view.setScrollPosition(doc->elementById(u"scroll"), 0, 12, false, true);
+    ASSERT_EQ(HitDifferences(view), "");
+    Editor editor(doc, seed);
+    std::string history;
+    for (int step = 0; step < 30; ++step) {
+      history += editor.edit() + "\n";
+      // Now and then two edits meet in one relayout.
+      if (step % 4 == 3) continue;
+      ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << "seed " << seed << " after:\n" << history;
+      ASSERT_EQ(HitDifferences(view), "") << "seed " << seed << " after:\n" << history;
+      // Scrolled down, the fixed box stays and the rest moves (the page is laid out unscrolled:
+      // a fixed box without offsets takes its place from the scroll when laid out).
+      if (step % 3 != 0) continue;
+      view.scrollDocumentTo(0, 30);
+      ASSERT_EQ(HitDifferences(view), "") << "scrolled, seed " << seed << " after:\n" << history;
+      view.scrollDocumentTo(0, 0);
+    }
+  }
+}
+
+struct Places {
+  RECT edited, next, pin;
+};
+
+Places PlacesOf(LayoutView& view, Document* doc) {
+  return {view.offsetRect(doc->elementById(u"inner")), view.offsetRect(doc->elementById(u"list")),
+          view.offsetRect(doc->elementById(u"pin"))};
+}
+
+// The cases the relayout takes a short way for: a block whose height changes moves what
+// follows it (and an absolutely positioned box at the bottom of a growing containing block),
+// one whose height stays moves nothing.
+TEST(LayoutRelayout, AnEditMovesWhatFollowsOnlyWhenItsBlockChangesHeight) {
+  struct Case {
+    const char* name;
+    std::u16string typed;  // put at the end of the frame's paragraph
+    bool grows;
+  };
+  const Case cases[] = {
+      {"a character on the same line", u"x", false},
+      {"a word too long for the line", u" " + std::u16string(90, u'w'), true},
+      {"lines of Japanese text", std::u16string(120, u'\u3042'), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CComPtr<Document> doc = Load(kMixedPage);
+    LayoutView& view = FixedMetricLayout(doc, kWidth, kHeight);
+    Places before = PlacesOf(view, doc);
+    Node* text = doc->elementById(u"inner")->firstChild();
+    Document::ReplaceData(text, text->data().size(), 0, c.typed);
+    Places after = PlacesOf(view, doc);
+    const int grown = (after.edited.bottom - after.edited.top) - (before.edited.bottom - before.edited.top);
+    EXPECT_EQ(grown > 0, c.grows) << grown;
+    EXPECT_EQ(after.next.top, before.next.top + grown);
+    EXPECT_EQ(after.pin.top, before.pin.top + grown);  // 2px above the bottom of the frame, which grew
+    EXPECT_EQ(after.pin.left, before.pin.left);
+    EXPECT_EQ(Dump(view, doc), FreshDump(doc));
+    EXPECT_EQ(HitDifferences(view), "");
+  }
+}
+
+}  // namespace
