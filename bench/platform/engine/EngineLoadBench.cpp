@@ -2,8 +2,9 @@
 // and the outerHTML of the loaded page, beside gumbo's bare parse of the same bytes in the
 // same run. The program ends with a summary: load plus outerHTML as a multiple of gumbo's
 // parse time, the log-log slopes of load and serialisation from 0.25 to 4 MB (1.0 is
-// linear), and the heap the loaded page holds per byte of page, then after a first layout
-// (style and boxes on top of the tree).
+// linear), the first layout of 1 MB as a multiple of gumbo's parse time, and the heap the
+// loaded page holds per byte of page, then after a first layout (style and boxes on top of
+// the tree, and what of those the cascade, the computed styles and the boxes hold).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -18,12 +19,14 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "bench/RealPages.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Serializer.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/style/Cascade.h"
 
 using namespace engine;
 
@@ -131,6 +134,35 @@ double HeapInUse() {
   return static_cast<double>(m.uordblks + m.hblkhd);
 }
 
+// What the boxes of a laid-out page hold, counted from the box tree.
+struct BoxCounts {
+  std::size_t boxes = 0, lines = 0, fragments = 0, fragmentText = 0, offsets = 0, styledElements = 0;
+  std::size_t styles = 0;  // distinct BoxStyle objects the boxes and elements hold
+};
+
+BoxCounts CountBoxes(Document* doc) {
+  BoxCounts c;
+  std::unordered_set<const BoxStyle*> styles;
+  std::vector<const LayoutBox*> stack{doc->layout().root()};
+  while (!stack.empty()) {
+    const LayoutBox* b = stack.back();
+    stack.pop_back();
+    ++c.boxes;
+    styles.insert(b->style.get());
+    c.lines += b->lines.size();
+    for (const LineBox& line : b->lines) {
+      c.fragments += line.fragments.size();
+      for (const Fragment& f : line.fragments) c.fragmentText += f.text.capacity(), c.offsets += f.offsets.capacity();
+    }
+    for (const auto& child : b->children) stack.push_back(child.get());
+  }
+  for (Node* n = doc->documentElement(); n; n = n->nextInTree(doc))
+    if (Element* e = n->asElement())
+      if (const BoxStyle* s = doc->layout().styleOf(e)) ++c.styledElements, styles.insert(s);
+  c.styles = styles.size();
+  return c;
+}
+
 void Memory(std::size_t bytes) {
   const std::string& page = PageUtf8(bytes);
   const double before = HeapInUse();
@@ -144,6 +176,37 @@ void Memory(std::size_t bytes) {
               "(tree %.1f, style and boxes %.1f)\n",
               size / kMB, (loaded - before) / size, (laidOut - before) / size, (loaded - before) / size,
               (laidOut - loaded) / size);
+  // The part of style and boxes: what the cascade keeps per element (measured by letting it
+  // go), the computed styles and the boxes (counted, at their objects' sizes).
+  const BoxCounts c = CountBoxes(doc);
+  doc->cascade().invalidate();
+  const double cascadeKept = laidOut - HeapInUse();
+  std::printf("memory after first layout, bytes per byte of page: kept cascades %.1f; computed styles %.1f "
+              "(%zu styles of %zu bytes for %zu elements); boxes %.1f (%zu of %zu bytes), lines and fragments "
+              "%.1f (%zu fragments of %zu bytes, their text %.1f)\n",
+              cascadeKept / size, static_cast<double>(c.styles * sizeof(BoxStyle)) / size, c.styles,
+              sizeof(BoxStyle), c.styledElements, static_cast<double>(c.boxes * sizeof(LayoutBox)) / size, c.boxes,
+              sizeof(LayoutBox),
+              static_cast<double>(c.lines * sizeof(LineBox) + c.fragments * sizeof(Fragment) + 2 * c.fragmentText +
+                                  4 * c.offsets) /
+                  size,
+              c.fragments, sizeof(Fragment), static_cast<double>(2 * c.fragmentText + 4 * c.offsets) / size);
+}
+
+// The first layout of a loaded page (styles from a cold cascade, boxes, geometry), the best
+// of g_rounds, beside gumbo's parse of the same bytes.
+void FirstLayout(std::size_t bytes, double gumboMs) {
+  const std::string& page = PageUtf8(bytes);
+  double best = 1e30;
+  for (int round = 0; round < g_rounds; ++round) {
+    CComPtr<Document> doc = Load(page);
+    best = std::min(best, TimeMs([&] {
+      doc->layout().setViewportSize(1024, 768);
+      doc->layout().update();
+    }));
+  }
+  std::printf("first layout of %.2f MB: %.1f ms (%.2fx gumbo's parse time)\n", static_cast<double>(bytes) / kMB,
+              best, best / gumboMs);
 }
 
 void Summary() {
@@ -159,6 +222,7 @@ void Summary() {
   std::printf("log-log slope 0.25 to 4 MB: load %.2f, outerHTML %.2f, load + outerHTML %.2f, gumbo %.2f\n",
               slope(t[0].load, t[2].load), slope(t[0].outerHtml, t[2].outerHtml),
               slope(t[0].loadAndOuterHtml, t[2].loadAndOuterHtml), slope(t[0].gumbo, t[2].gumbo));
+  FirstLayout(kMB, t[1].gumbo);
   Memory(kMB);
 }
 

@@ -171,6 +171,8 @@ class Element : public Node,
   HRESULT get_styleSheet(IHTMLStyleSheet** p) override;
   // The element's runtime declarations and style objects (Style.h), made when first asked.
   ElementStyleData& styleData();
+  // Null until styleData() is first asked for: most elements never need one.
+  const ElementStyleData* styleDataIfMade() const { return m_styleData.get(); }
 
   // IHTMLAnchorElement, IHTMLLinkElement
   HRESULT get_href(BSTR* p) override;

@@ -1,18 +1,23 @@
 #include "platform/engine/layout/LayoutStyle.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/PaintEffects.h"
+#include "platform/engine/style/PresentationalHints.h"
 #include "platform/engine/style/StyleResolver.h"
 
 namespace engine {
 
 std::shared_ptr<const BoxStyle> InitialBoxStyle() {
-  static const std::shared_ptr<const BoxStyle> initial = [] {
+  // One per thread: the styles computed inside a style are kept in it (ChildStyleCache).
+  thread_local const std::shared_ptr<const BoxStyle> initial = [] {
     auto s = std::make_shared<BoxStyle>();
     s->display = Display::Block;
     s->font.family = u"";
@@ -21,8 +26,98 @@ std::shared_ptr<const BoxStyle> InitialBoxStyle() {
   return initial;
 }
 
+// One style computed for an element inside a parent style, with what it was computed from
+// beyond the parent: an element whose inputs are all equal gets an equal style.
+struct SharedChildStyle {
+  std::shared_ptr<const void> declarations;  // Cascade::sharedDeclarations, held
+  std::u16string localName, scope;
+  // The attributes the style reads besides through the rules they match (which the
+  // declarations are), in order (StyleReadsAttribute); of href, "" for its value.
+  std::vector<Attribute> attributes;
+  std::u16string ancestorHints;  // HintAncestorValues
+  // Not held: a style equal to one of its ancestors is that object (Intern), which would
+  // then hold itself.
+  std::weak_ptr<const BoxStyle> style;
+};
+
+ChildStyleCache::ChildStyleCache() = default;
+ChildStyleCache::~ChildStyleCache() = default;
+
+namespace {
+
+size_t HashOf(const BoxStyle& s) {
+  size_t h = 0;
+  auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  auto mixLength = [&](const Length& l) { mix(static_cast<size_t>(l.kind)), mix(std::hash<double>{}(l.value)); };
+  mix(static_cast<size_t>(s.display)), mix(static_cast<size_t>(s.position)), mix(static_cast<size_t>(s.floating));
+  mix(s.color), mix(s.backgroundColor), mix(std::hash<double>{}(s.fontSizePx)), mix(s.font.weight);
+  mix(std::hash<std::u16string>{}(s.font.family)), mix(static_cast<size_t>(s.whiteSpace));
+  mix(static_cast<size_t>(s.textAlign)), mix(static_cast<size_t>(s.lineHeight));
+  mixLength(s.width), mixLength(s.height);
+  for (int i = 0; i < 4; ++i) mixLength(s.margin[i]), mixLength(s.padding[i]), mix(s.border[i].width);
+  return h;
+}
+
+// The styles made on this thread by their values, so that equal ones are one object: the
+// elements styled alike under parents that are not one object (cells of tables with
+// attributes of their own, what is inside elements with inline style) share theirs too.
+// Holds no style alive: an entry whose style went is dropped at the next sweep.
+class StyleTable {
+ public:
+  std::shared_ptr<const BoxStyle> intern(std::shared_ptr<const BoxStyle> style) {
+    auto& bucket = m_byHash[HashOf(*style)];
+    for (auto it = bucket.begin(); it != bucket.end();) {
+      std::shared_ptr<const BoxStyle> kept = it->lock();
+      if (!kept) {
+        it = bucket.erase(it);
+        --m_entries;
+        continue;
+      }
+      if (*kept == *style) return kept;
+      ++it;
+    }
+    bucket.push_back(style);
+    if (++m_entries > m_sweepAt) sweep();
+    return style;
+  }
+
+ private:
+  void sweep() {
+    for (auto it = m_byHash.begin(); it != m_byHash.end();) {
+      std::erase_if(it->second, [](const std::weak_ptr<const BoxStyle>& w) { return w.expired(); });
+      it = it->second.empty() ? m_byHash.erase(it) : std::next(it);
+    }
+    m_entries = 0;
+    for (const auto& [hash, bucket] : m_byHash) m_entries += bucket.size();
+    m_sweepAt = 2 * m_entries + 4096;
+  }
+
+  std::unordered_map<size_t, std::vector<std::weak_ptr<const BoxStyle>>> m_byHash;
+  size_t m_entries = 0;
+  size_t m_sweepAt = 4096;
+};
+
+// A new style, allocated apart from its reference count: the weak references of the table
+// below and of ChildStyleCache keep the count after the style goes, and would keep the
+// whole style with it.
+std::shared_ptr<BoxStyle> NewStyle() { return std::shared_ptr<BoxStyle>(new BoxStyle()); }
+
+// Each thread that computes styles has its own table; a style may still go on any thread.
+std::shared_ptr<const BoxStyle> Intern(std::shared_ptr<const BoxStyle> style) {
+  thread_local StyleTable table;
+  return table.intern(std::move(style));
+}
+
+}  // namespace
+
 std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Display display) {
-  auto s = std::make_shared<BoxStyle>();
+  auto& kept = parent.children.anonymous;
+  for (auto it = kept.begin(); it != kept.end(); ++it)
+    if (std::shared_ptr<const BoxStyle> made = it->lock()) {
+      if (made->display == display) return made;
+    }
+  std::erase_if(kept, [](const std::weak_ptr<const BoxStyle>& w) { return w.expired(); });
+  auto s = NewStyle();
   // inherited values only
   s->display = display;
   s->color = parent.color;
@@ -37,7 +132,9 @@ std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Displa
   s->rootFontPx = parent.rootFontPx;
   s->custom = parent.custom;
   s->effects = InheritedPaintEffects(parent);
-  return s;
+  std::shared_ptr<const BoxStyle> style = Intern(std::move(s));
+  parent.children.anonymous.push_back(style);
+  return style;
 }
 
 namespace {
@@ -50,26 +147,98 @@ bool StartsTextAfresh(const Element* e) {
   return doc && doc->compatMode() == Document::CompatMode::Quirks && e->scope().empty() && e->is(u"table");
 }
 
+// Whether the computed style reads the attribute other than through the rules it matches:
+// the hints, and `hidden` and a list's `type` (ComputeBox, ComputeText).
+// Attributes are looked up ignoring case.
+bool StyleReadsAttribute(const Attribute& a) {
+  const bool lower = std::none_of(a.name.begin(), a.name.end(), [](char16_t c) { return c >= u'A' && c <= u'Z'; });
+  const std::u16string name = lower ? std::u16string() : Lower(a.name);
+  const std::u16string_view n = lower ? std::u16string_view(a.name) : std::u16string_view(name);
+  return HintReadsAttribute(n) || n == u"hidden" || n == u"type";
+}
+
+// The value that counts of an attribute the style reads.
+std::u16string_view ReadValue(const Attribute& a) {
+  return EqualNoCase(a.name, u"href") ? std::u16string_view() : std::u16string_view(a.value);
+}
+
+bool SameAttributes(const std::vector<Attribute>& kept, const Element* e) {
+  size_t i = 0;
+  for (const Attribute& a : e->attributes()) {
+    if (!StyleReadsAttribute(a)) continue;
+    if (i == kept.size() || kept[i].name != a.name || kept[i].value != ReadValue(a)) return false;
+    ++i;
+  }
+  return i == kept.size();
+}
+
+// The styles kept inside one parent: enough for the kinds of children a parent has side by
+// side, few enough to look through at each child.
+constexpr size_t kSharedChildStyles = 32;
+
+// What a table in quirks mode inherits from a parent of this style (StartsTextAfresh), made
+// once per parent style.
+const BoxStyle& AfreshParent(const BoxStyle& parentStyle) {
+  std::shared_ptr<BoxStyle>& kept = parentStyle.children.afresh;
+  if (kept) return *kept;
+  kept = std::make_shared<BoxStyle>(parentStyle);
+  BoxStyle& afresh = *kept;
+  afresh.fontSizePx = 16 * parentStyle.zoom;
+  afresh.font.sizePx = static_cast<int>(std::lround(afresh.fontSizePx));
+  afresh.font.weight = 400;
+  afresh.font.italic = false;
+  afresh.textAlign = TextAlign::Left;
+  afresh.textAlignLastJustify = false;
+  afresh.blockAlign = BlockAlign::None;
+  afresh.whiteSpace = WhiteSpace::Normal;
+  afresh.lineHeight = -1;
+  afresh.lineHeightFactor = -1;
+  return afresh;
+}
+
+// The element's values given what it inherits from (null for the root).
+std::shared_ptr<const BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const BoxStyle* parentStyle);
+
 }  // namespace
 
+// Elements alike under one parent style (equal declarations, tag, the attributes the style
+// reads of them and of their ancestors) compute equal styles, as those are every input of
+// ComputeOwnBoxStyle: the second and later take the first one's object.
 std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* e, const BoxStyle* parentStyle) {
-  BoxStyle afresh;
-  if (parentStyle && StartsTextAfresh(e)) {
-    afresh = *parentStyle;
-    afresh.fontSizePx = 16 * parentStyle->zoom;
-    afresh.font.sizePx = static_cast<int>(std::lround(afresh.fontSizePx));
-    afresh.font.weight = 400;
-    afresh.font.italic = false;
-    afresh.textAlign = TextAlign::Left;
-    afresh.textAlignLastJustify = false;
-    afresh.blockAlign = BlockAlign::None;
-    afresh.whiteSpace = WhiteSpace::Normal;
-    afresh.lineHeight = -1;
-    afresh.lineHeightFactor = -1;
-    parentStyle = &afresh;
+  if (parentStyle && StartsTextAfresh(e)) parentStyle = &AfreshParent(*parentStyle);
+  if (!parentStyle) return Intern(ComputeOwnBoxStyle(cascade, e, parentStyle));
+  std::shared_ptr<const void> declarations = cascade.sharedDeclarations(e);
+  if (!declarations) return Intern(ComputeOwnBoxStyle(cascade, e, parentStyle));
+  std::u16string ancestorHints = HintAncestorValues(e);
+  auto& kept = parentStyle->children.elements;
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    const SharedChildStyle& c = **it;
+    if (c.declarations == declarations && c.localName == e->localName() && c.scope == e->scope() &&
+        c.ancestorHints == ancestorHints && SameAttributes(c.attributes, e)) {
+      if (std::shared_ptr<const BoxStyle> style = c.style.lock()) return style;
+      kept.erase(it);
+      break;
+    }
   }
+  auto made = std::make_unique<SharedChildStyle>();
+  made->declarations = std::move(declarations);
+  made->localName = e->localName();
+  made->scope = e->scope();
+  for (const Attribute& a : e->attributes())
+    if (StyleReadsAttribute(a)) made->attributes.push_back({a.name, std::u16string(ReadValue(a))});
+  made->ancestorHints = std::move(ancestorHints);
+  std::shared_ptr<const BoxStyle> style = Intern(ComputeOwnBoxStyle(cascade, e, parentStyle));
+  made->style = style;
+  if (kept.size() == kSharedChildStyles) kept.erase(kept.begin());
+  kept.push_back(std::move(made));
+  return style;
+}
+
+namespace {
+
+std::shared_ptr<const BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const BoxStyle* parentStyle) {
   const BoxStyle& parent = parentStyle ? *parentStyle : *InitialBoxStyle();
-  auto out = std::make_shared<BoxStyle>();
+  auto out = NewStyle();
   BoxStyle& s = *out;
   StyleResolver r(cascade, e);
   s.custom = ComputeCustomProperties(cascade.customProperties(e), parentStyle ? parentStyle->custom : nullptr);
@@ -92,6 +261,8 @@ std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* e, co
   }
   return out;
 }
+
+}  // namespace
 
 std::shared_ptr<const BoxStyle> ComputeElementStyle(Cascade& cascade, Element* element) {
   std::vector<Element*> chain;

@@ -54,6 +54,7 @@ struct GridTrack {
   double fr = 0;
   bool hasMin = false;
   Length min;
+  bool operator==(const GridTrack&) const = default;
 };
 
 // One end of a grid item's place as written: a line number (negative from the end),
@@ -65,6 +66,7 @@ struct GridAutoRepeat {
   size_t at = 0;
   std::vector<GridTrack> tracks;
   bool fit = false;
+  bool operator==(const GridAutoRepeat&) const = default;
 };
 
 struct GridLine {
@@ -72,12 +74,38 @@ struct GridLine {
   int span = 0;  // 0: not a span
   std::u16string name;
   bool isAuto() const { return line == 0 && span == 0 && name.empty(); }
+  bool operator==(const GridLine&) const = default;
+};
+
+struct BoxStyle;
+struct SharedChildStyle;  // LayoutStyle.cpp
+
+// What a style keeps of the styles computed with it as the parent, so that the elements
+// styled alike below it (most siblings and cousins) share one object instead of a copy
+// each. A copy of a style starts without: the copy may be changed. Touched only by the
+// thread that computes styles.
+class ChildStyleCache {
+ public:
+  ChildStyleCache();
+  ChildStyleCache(const ChildStyleCache&) : ChildStyleCache() {}
+  ChildStyleCache& operator=(const ChildStyleCache&) { return *this; }
+  ~ChildStyleCache();
+  // No part of a style's values.
+  bool operator==(const ChildStyleCache&) const { return true; }
+
+  // The elements' styles, the most recently made last.
+  std::vector<std::unique_ptr<SharedChildStyle>> elements;
+  // The styles of anonymous boxes inside, one per display, while someone holds them.
+  std::vector<std::weak_ptr<const BoxStyle>> anonymous;
+  // What a table in quirks mode inherits inside (its text starts afresh).
+  std::shared_ptr<BoxStyle> afresh;
 };
 
 struct BorderSide {
   int width = 0;  // 0 when the style draws nothing
   BorderStyle style = BorderStyle::None;
   uint32_t color = 0;
+  bool operator==(const BorderSide&) const = default;
 };
 
 struct BoxStyle {
@@ -163,6 +191,12 @@ struct BoxStyle {
   // What only painting and hit testing read (PaintEffects.h): rounded corners, shadows,
   // gradients, opacity, transform, outline; null for none.
   std::shared_ptr<const PaintEffects> effects;
+  // The styles computed inside this one, shared by the elements and boxes styled alike.
+  mutable ChildStyleCache children;
+
+  // Equal in every value (the custom properties, calc() expressions and paint effects when
+  // they are the same objects).
+  bool operator==(const BoxStyle&) const = default;
 
   bool isPositioned() const { return position != Position::Static; }
   bool isOutOfFlow() const { return position == Position::Absolute || position == Position::Fixed; }
@@ -181,7 +215,7 @@ struct BoxStyle {
 // The family text is drawn in where the style names none (font.family "").
 inline constexpr char16_t kDefaultFontFamily[] = u"sans-serif";
 
-// The initial values with the page's default font.
+// The initial values with the page's default font (one object per thread).
 std::shared_ptr<const BoxStyle> InitialBoxStyle();
 // The element's values given its parent's (null for the root).
 std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* element, const BoxStyle* parent);

@@ -88,6 +88,9 @@ class AnimationTimeline final : public MutationObserver {
   // (as StyleResolver::get gives it); base when nothing changes it.
   std::u16string value(ElementState& state, const std::u16string& key, const std::u16string& base);
 
+  // Whether the element has transitions or animations, running or ended, kept.
+  bool hasState(const Element* element) const { return m_states.count(element) != 0; }
+
   // Counts the moments of the clock at which styles had to be computed again because
   // something was running: the cascade adds it to its generation.
   uint64_t frame();

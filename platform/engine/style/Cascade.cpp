@@ -7,6 +7,7 @@
 #include "platform/engine/dom/AttributeTable.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/style/Animations.h"
 #include "platform/engine/style/CustomProperties.h"
 #include "platform/engine/style/DefaultStyle.h"
 #include "platform/engine/style/LogicalProperties.h"
@@ -143,6 +144,7 @@ void Cascade::rebuildSheets() {
   m_sheetsDirty = false;
   m_indexDirty = true;
   m_cache.clear();
+  m_shared.clear();
 }
 
 void Cascade::indexRules() {
@@ -234,33 +236,74 @@ void Cascade::RuleIndex::noteSelectorNeeds(const SimpleSelector& simple) {
   }
 }
 
-Cascade::ElementStyle& Cascade::styleOf(Element* element, bool inPageKnown) {
+const std::shared_ptr<const Cascade::ElementStyle>& Cascade::keptStyleOf(Element* element, bool inPageKnown) {
   if (m_sheetsDirty) rebuildSheets();
   if (m_indexDirty) {
     indexRules();
     m_cache.clear();
+    m_shared.clear();
   }
   auto it = m_cache.find(element);
-  if (it != m_cache.end()) return *it->second;
+  if (it != m_cache.end()) return it->second;
   const bool inPage = isInPage(element, inPageKnown);
-  auto style = std::make_unique<ElementStyle>();
-  build(element, *style, true, inPage);
   // What is kept for each element is the winners only: an element that many rules match
   // (a selector repeated in thousands of rules) would otherwise keep all of them. The
   // questions that list the losers too build the full cascade of their one element.
-  style->values.keepWinners();
-  style->defaults.keepWinners();
-  style->sources.clear();
-  style->sources.shrink_to_fit();
+  auto keepWinners = [](ElementStyle& style) {
+    style.values.keepWinners();
+    style.defaults.keepWinners();
+    style.sources.clear();
+    style.sources.shrink_to_fit();
+  };
+  std::shared_ptr<const ElementStyle> kept;
+  if (inPage && element->kind() == NodeKind::Element) {
+    m_matches.clear();
+    match(element, m_matches, true);
+    const ElementStyleData* data = element->styleDataIfMade();
+    if (!element->hasAttribute(u"style") && (!data || data->runtime.empty())) {
+      // The declarations are those of the matched rules alone: elements matched alike share them.
+      m_signature.clear();
+      for (const Match& m : m_matches) {
+        const uint32_t parts[2] = {m.rule->order, m.specificity.packed()};
+        m_signature.append(reinterpret_cast<const char*>(parts), sizeof parts);
+      }
+      auto [slot, fresh] = m_shared.try_emplace(m_signature);
+      if (fresh) {
+        auto style = std::make_shared<ElementStyle>();
+        declare(element, m_matches, *style, true, false);
+        keepWinners(*style);
+        style->shared = true;
+        for (const DeclaredEntry& e : style->values.all())
+          if (e.key.starts_with(u"transition") || e.key.starts_with(u"animation")) style->animates = true;
+        slot->second = std::move(style);
+      }
+      kept = slot->second;
+    } else {
+      auto style = std::make_shared<ElementStyle>();
+      declare(element, m_matches, *style, true, true);
+      keepWinners(*style);
+      kept = std::move(style);
+    }
+  } else {
+    auto style = std::make_shared<ElementStyle>();
+    build(element, *style, true, inPage);
+    keepWinners(*style);
+    kept = std::move(style);
+  }
   // Only elements of the page are kept: a detached element may go and its address
   // be taken by another.
-  ElementStyle& ref = *style;
-  if (inPage) {
-    m_cache[element] = std::move(style);
-    return ref;
-  }
-  m_detached = std::move(style);
-  return *m_detached;
+  if (inPage) return m_cache[element] = std::move(kept);
+  m_detached = std::move(kept);
+  return m_detached;
+}
+
+std::shared_ptr<const void> Cascade::sharedDeclarations(Element* element) {
+  if (!element || element->isComment()) return nullptr;
+  const std::shared_ptr<const ElementStyle>& style = keptStyleOf(element);
+  if (!style->shared || style->animates) return nullptr;
+  // An element whose transitions ended keeps its state until its style is computed again.
+  if (m_animations && m_animations->hasState(element)) return nullptr;
+  return style;
 }
 
 // Whether the element is in the page, without a walk to the top where the answer is at
@@ -280,81 +323,84 @@ void Cascade::build(Element* element, ElementStyle& out, bool winnersOnly, bool 
     out.defaults.finish();
     return;
   }
-  struct Match {
-    const IndexedRule* rule;
-    Specificity specificity;
-  };
   std::vector<Match> matches;
-  if (inPage) {
-    // The answer of each selector group asked for this element: a stamp of this build marks
-    // those known.
-    const size_t groups = std::max(m_index.groupEnd(), BuiltInIndex().groupEnd());
-    if (m_groupStamp.size() < groups) {
-      m_groupStamp.resize(groups, 0);
-      m_groupMatches.resize(groups, false);
-    }
-    const uint64_t stamp = ++m_buildStamp;
-    auto consider = [&](const std::vector<IndexedRule>& list) {
-      for (const auto& r : list) {
-        if (m_groupStamp[r.group] != stamp) {
-          m_groupStamp[r.group] = stamp;
-          m_groupMatches[r.group] = Selector::Matches(*r.selector, element);
-        }
-        if (m_groupMatches[r.group]) matches.push_back({&r, r.selector->specificity});
-      }
-    };
-    const RuleIndex& builtIn = BuiltInIndex();
-    const RuleIndex* const indexes[] = {&builtIn, &m_index};
-    // The lists of both indexes for the key.
-    auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>> RuleIndex::*map,
-                      const std::u16string& key) {
-      for (const RuleIndex* index : indexes) {
-        const auto& m = index->*map;
-        if (m.empty()) continue;
-        auto it = m.find(key);
-        if (it != m.end()) consider(it->second);
-      }
-    };
-    std::u16string id = element->attribute(u"id");
-    if (!id.empty()) lookup(&RuleIndex::byId, id);
-    std::u16string classes = element->attribute(u"class");
-    std::set<std::u16string> seen;
-    size_t pos = 0;
-    while (pos < classes.size()) {
-      while (pos < classes.size() && (classes[pos] == u' ' || classes[pos] == u'\t' || classes[pos] == u'\n' || classes[pos] == u'\r' || classes[pos] == u'\f')) ++pos;
-      size_t end = pos;
-      while (end < classes.size() && !(classes[end] == u' ' || classes[end] == u'\t' || classes[end] == u'\n' || classes[end] == u'\r' || classes[end] == u'\f')) ++end;
-      if (end > pos) {
-        std::u16string c = classes.substr(pos, end - pos);
-        if (seen.insert(c).second) lookup(&RuleIndex::byClass, c);
-      }
-      pos = end;
-    }
-    lookup(&RuleIndex::byTag, Lower(element->localName()));
-    if (!builtIn.byAttribute.empty() || !m_index.byAttribute.empty())
-      for (const auto& a : element->attributes()) lookup(&RuleIndex::byAttribute, Lower(a.name));
-    consider(builtIn.universal);
-    consider(m_index.universal);
-    if (winnersOnly) {
-      // Strongest first (the declarations of each rule are read last first below), so that
-      // a declaration of a name already declared with the same importance, which can win
-      // nothing, is passed over: an element that thousands of rules match costs the rules,
-      // not entries for each of their declarations.
-      std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
-        if (a.specificity.packed() != b.specificity.packed()) return a.specificity.packed() > b.specificity.packed();
-        return a.rule->order > b.rule->order;
-      });
-    } else {
-      // One match per rule, with its most specific matching selector, in rule order.
-      std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
-        if (a.rule->order != b.rule->order) return a.rule->order < b.rule->order;
-        return a.specificity.packed() > b.specificity.packed();
-      });
-      matches.erase(std::unique(matches.begin(), matches.end(),
-                                [](const Match& a, const Match& b) { return a.rule->rule == b.rule->rule; }),
-                    matches.end());
-    }
+  if (inPage) match(element, matches, winnersOnly);
+  declare(element, matches, out, winnersOnly, true);
+}
+
+void Cascade::match(Element* element, std::vector<Match>& matches, bool winnersOnly) {
+  // The answer of each selector group asked for this element: a stamp of this build marks
+  // those known.
+  const size_t groups = std::max(m_index.groupEnd(), BuiltInIndex().groupEnd());
+  if (m_groupStamp.size() < groups) {
+    m_groupStamp.resize(groups, 0);
+    m_groupMatches.resize(groups, false);
   }
+  const uint64_t stamp = ++m_buildStamp;
+  auto consider = [&](const std::vector<IndexedRule>& list) {
+    for (const auto& r : list) {
+      if (m_groupStamp[r.group] != stamp) {
+        m_groupStamp[r.group] = stamp;
+        m_groupMatches[r.group] = Selector::Matches(*r.selector, element);
+      }
+      if (m_groupMatches[r.group]) matches.push_back({&r, r.selector->specificity});
+    }
+  };
+  const RuleIndex& builtIn = BuiltInIndex();
+  const RuleIndex* const indexes[] = {&builtIn, &m_index};
+  // The lists of both indexes for the key.
+  auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>> RuleIndex::*map,
+                    const std::u16string& key) {
+    for (const RuleIndex* index : indexes) {
+      const auto& m = index->*map;
+      if (m.empty()) continue;
+      auto it = m.find(key);
+      if (it != m.end()) consider(it->second);
+    }
+  };
+  std::u16string id = element->attribute(u"id");
+  if (!id.empty()) lookup(&RuleIndex::byId, id);
+  std::u16string classes = element->attribute(u"class");
+  std::set<std::u16string> seen;
+  size_t pos = 0;
+  while (pos < classes.size()) {
+    while (pos < classes.size() && (classes[pos] == u' ' || classes[pos] == u'\t' || classes[pos] == u'\n' || classes[pos] == u'\r' || classes[pos] == u'\f')) ++pos;
+    size_t end = pos;
+    while (end < classes.size() && !(classes[end] == u' ' || classes[end] == u'\t' || classes[end] == u'\n' || classes[end] == u'\r' || classes[end] == u'\f')) ++end;
+    if (end > pos) {
+      std::u16string c = classes.substr(pos, end - pos);
+      if (seen.insert(c).second) lookup(&RuleIndex::byClass, c);
+    }
+    pos = end;
+  }
+  lookup(&RuleIndex::byTag, Lower(element->localName()));
+  if (!builtIn.byAttribute.empty() || !m_index.byAttribute.empty())
+    for (const auto& a : element->attributes()) lookup(&RuleIndex::byAttribute, Lower(a.name));
+  consider(builtIn.universal);
+  consider(m_index.universal);
+  if (winnersOnly) {
+    // Strongest first (the declarations of each rule are read last first below), so that
+    // a declaration of a name already declared with the same importance, which can win
+    // nothing, is passed over: an element that thousands of rules match costs the rules,
+    // not entries for each of their declarations.
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+      if (a.specificity.packed() != b.specificity.packed()) return a.specificity.packed() > b.specificity.packed();
+      return a.rule->order > b.rule->order;
+    });
+  } else {
+    // One match per rule, with its most specific matching selector, in rule order.
+    std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+      if (a.rule->order != b.rule->order) return a.rule->order < b.rule->order;
+      return a.specificity.packed() > b.specificity.packed();
+    });
+    matches.erase(std::unique(matches.begin(), matches.end(),
+                              [](const Match& a, const Match& b) { return a.rule->rule == b.rule->rule; }),
+                  matches.end());
+  }
+}
+
+void Cascade::declare(Element* element, const std::vector<Match>& matches, ElementStyle& out, bool winnersOnly,
+                      bool ownBlocks) {
   // The names declared so far (winnersOnly): built-in, normal and important; and which
   // names set one property only (a shorthand's parts depend on its value).
   std::unordered_set<std::u16string> declared[3];
@@ -404,8 +450,11 @@ void Cascade::build(Element* element, ElementStyle& out, bool winnersOnly, bool 
       ++source;
     }
   };
-  addBlock(InlineDeclarations(element), StyleOrigin::Inline, kInline, kInlineImportant);
-  addBlock(element->styleData().runtime, StyleOrigin::Runtime, kRuntime, kRuntimeImportant);
+  if (ownBlocks) {
+    addBlock(InlineDeclarations(element), StyleOrigin::Inline, kInline, kInlineImportant);
+    if (const ElementStyleData* data = element->styleDataIfMade())
+      addBlock(data->runtime, StyleOrigin::Runtime, kRuntime, kRuntimeImportant);
+  }
   out.values.finish();
   out.defaults.finish();
 }
@@ -415,7 +464,7 @@ std::u16string Cascade::valueOf(Element* element, const std::u16string& key) {
   // When the element is in the page, so are its parents: asked once, not once a level.
   const bool inPage = isInPage(element, false);
   for (Element* e = element; e; e = ParentElementOf(e)) {
-    ElementStyle& style = styleOf(e, inPage);
+    const ElementStyle& style = styleOf(e, inPage);
     std::u16string v = style.values.value(key);
     std::u16string pendingName, pendingValue;
     // A longhand waiting for its shorthand's custom properties has no value of its own to show.
@@ -480,7 +529,7 @@ std::vector<Element*> Cascade::inheritanceTrace(Element* element, std::u16string
 
 std::u16string Cascade::ownValue(Element* element, const std::u16string& key) {
   if (!element || element->isComment()) return {};
-  ElementStyle& style = styleOf(element);
+  const ElementStyle& style = styleOf(element);
   // Most elements have no declarations of their own: no need to look a key up in nothing.
   std::u16string v = style.values.all().empty() ? std::u16string() : style.values.value(key);
   if (v.empty()) v = PresentationalHint(element, key);
@@ -490,8 +539,8 @@ std::u16string Cascade::ownValue(Element* element, const std::u16string& key) {
 
 Cascade::OwnDeclarations Cascade::ownDeclarations(Element* element) {
   if (!element || element->isComment()) return {};
-  ElementStyle& style = styleOf(element);
-  return {&style.values, &style.defaults};
+  const std::shared_ptr<const ElementStyle>& style = keptStyleOf(element);
+  return {&style->values, &style->defaults, style};
 }
 
 std::vector<std::pair<std::u16string, std::u16string>> Cascade::customProperties(Element* element) {
@@ -516,6 +565,7 @@ void Cascade::setViewportSize(double width, double height) {
 void Cascade::invalidate(bool sheetsToo) {
   ++m_generation;
   m_cache.clear();
+  m_shared.clear();
   m_indexDirty = true;
   if (sheetsToo) m_sheetsDirty = true;
 }
@@ -525,6 +575,7 @@ bool Cascade::readsSiblings() {
   if (m_indexDirty) {
     indexRules();
     m_cache.clear();
+    m_shared.clear();
   }
   return m_siblingCombinators;
 }

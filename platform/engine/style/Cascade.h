@@ -78,12 +78,18 @@ class Cascade final : public MutationObserver {
   // when nothing sets it.
   std::u16string ownValue(Element* element, const std::u16string& key);
   // The element's kept winning declarations (rules, inline and runtime style) and built-in
-  // defaults; null for a comment. Valid until the cascade is next asked or changed.
+  // defaults; null for a comment. Valid while the object is held.
   struct OwnDeclarations {
     const DeclaredValues* values = nullptr;
     const DeclaredValues* defaults = nullptr;
+    std::shared_ptr<const void> owner;  // keeps both
   };
   OwnDeclarations ownDeclarations(Element* element);
+  // The element's kept declarations when it shares them with the other elements of the page
+  // that the same rules match the same way: one without inline or runtime style, and without
+  // transitions or animations. Equal pointers hold equal declarations; null for an element
+  // whose declarations are its own. Holding the pointer keeps the declarations.
+  std::shared_ptr<const void> sharedDeclarations(Element* element);
   // The element's own custom properties ("--name", lower case) with their winning
   // values as written, in name order.
   std::vector<std::pair<std::u16string, std::u16string>> customProperties(Element* element);
@@ -146,17 +152,32 @@ class Cascade final : public MutationObserver {
     DeclaredValues values;    // rules, inline and runtime style
     DeclaredValues defaults;  // the built-in defaults
     std::vector<AppliedDeclaration> sources;  // by DeclaredEntry::source
+    // Kept for every element matched by the same rules the same way (see m_shared).
+    bool shared = false;
+    bool animates = false;  // some transition-* or animation-* declaration is among values
+  };
+  struct Match {
+    const IndexedRule* rule;
+    Specificity specificity;
   };
 
   void rebuildSheets();
   void indexRules();
   void indexSheet(StyleSheet* sheet, uint32_t& order);
   // inPageKnown: the caller knows the element is in the page.
-  ElementStyle& styleOf(Element* element, bool inPageKnown = false);
+  const ElementStyle& styleOf(Element* element, bool inPageKnown = false) { return *keptStyleOf(element, inPageKnown); }
+  const std::shared_ptr<const ElementStyle>& keptStyleOf(Element* element, bool inPageKnown = false);
   bool isInPage(Element* element, bool known) const;
   // The element's declarations (those of rules only when inPage); with winnersOnly, only
   // each property's winner is sure to be kept, and no sources.
   void build(Element* element, ElementStyle& out, bool winnersOnly, bool inPage);
+  // The rules whose selectors match the element (of the page): strongest first with
+  // winnersOnly, else one per rule in rule order.
+  void match(Element* element, std::vector<Match>& matches, bool winnersOnly);
+  // The declarations of the matched rules and, with ownBlocks, of the element's inline and
+  // runtime style.
+  void declare(Element* element, const std::vector<Match>& matches, ElementStyle& out, bool winnersOnly,
+               bool ownBlocks);
   std::u16string valueOf(Element* element, const std::u16string& key);
   bool touchesSheets(Node* node) const;
   // Forgets the kept cascades of node's elements and of those of its later siblings.
@@ -181,8 +202,16 @@ class Cascade final : public MutationObserver {
   bool m_siblingCombinators = false;
   bool m_emptyPseudo = false;
   bool m_positions = false;
-  std::unordered_map<const Element*, std::unique_ptr<ElementStyle>> m_cache;
-  std::unique_ptr<ElementStyle> m_detached;  // the last element asked for outside the page
+  std::unordered_map<const Element*, std::shared_ptr<const ElementStyle>> m_cache;
+  std::shared_ptr<const ElementStyle> m_detached;  // the last element asked for outside the page
+  // The kept declarations of elements without inline or runtime style, by the rules that
+  // match them and the specificity each matches with (the order of the rules and the
+  // specificities as bytes): on real pages most elements share one of a few hundred.
+  // Forgotten with every kept cascade.
+  std::unordered_map<std::string, std::shared_ptr<const ElementStyle>> m_shared;
+  std::vector<Match> m_matches;  // reused by styleOf
+  std::string m_signature;       // reused by styleOf
+
   uint64_t m_generation = 0;
   double m_viewportWidth = 1024, m_viewportHeight = 768;
   bool m_viewportUnitsUsed = false;

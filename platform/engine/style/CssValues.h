@@ -24,6 +24,8 @@ struct Length {
   static Length Px(double v) { return {Kind::Px, v, nullptr}; }
   static Length Percent(double v) { return {Kind::Percent, v, nullptr}; }
   bool isAuto() const { return kind == Kind::Auto; }
+  // Equal kind and value; calc() expressions are equal when they are the same object.
+  bool operator==(const Length&) const = default;
   // Whether the pixels depend on the base a percentage refers to.
   bool needsBase() const { return kind == Kind::Percent || kind == Kind::Calc; }
   // Auto and percentages of an unknown base give the fallback.

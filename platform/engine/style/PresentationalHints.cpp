@@ -33,7 +33,7 @@ int IntegerAttribute(const std::u16string& raw) {
   return static_cast<int>(std::min(n, 100000L));
 }
 
-Element* BodyAbove(Element* e) {
+Element* BodyAbove(const Element* e) {
   for (Node* p = e->parent(); p; p = p->parent())
     if (p->asElement() && p->asElement()->is(u"body")) return p->asElement();
   return nullptr;
@@ -53,6 +53,36 @@ bool MayHavePresentationalHints(const Element* e) {
                                                u"h5",     u"h6",     u"hr",     u"iframe",  u"img",   u"object",
                                                u"p",      u"table",  u"td",     u"th",      u"tr"};
   return std::binary_search(std::begin(kTags), std::end(kTags), std::u16string_view(tag));
+}
+
+bool HintReadsAttribute(std::u16string_view name) {
+  // Every attribute PresentationalHint below reads, sorted; keep the two together.
+  static constexpr std::u16string_view kRead[] = {
+      u"align",  u"background", u"bgcolor", u"border", u"cellpadding", u"cellspacing", u"color",
+      u"face",   u"height",     u"href",    u"hspace", u"link",        u"noshade",     u"nowrap",
+      u"size",   u"text",       u"valign",  u"vspace", u"width"};
+  return std::binary_search(std::begin(kRead), std::end(kRead), name);
+}
+
+std::u16string HintAncestorValues(const Element* e) {
+  auto add = [](std::u16string& out, const Element* from, const char16_t* name) {
+    const int i = from->findAttribute(name);
+    out += i < 0 ? u"-" : u"=" + from->attributes()[static_cast<size_t>(i)].value;
+    out += u'\x1f';
+  };
+  const std::u16string& tag = e->localName();
+  std::u16string out;
+  if (tag == u"td" || tag == u"th") {
+    for (Node* p = e->parent(); p; p = p->parent())
+      if (p->asElement() && p->asElement()->is(u"table")) {
+        add(out, p->asElement(), u"border");
+        add(out, p->asElement(), u"cellpadding");
+        break;
+      }
+  } else if (tag == u"a") {
+    if (Element* body = BodyAbove(e)) add(out, body, u"link");
+  }
+  return out;
 }
 
 const std::vector<std::u16string>& PresentationalHintKeys() {

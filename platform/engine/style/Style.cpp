@@ -58,8 +58,11 @@ std::u16string NumberText(double v) {
 }  // namespace
 
 const CssDeclarations& InlineDeclarations(Element* element) {
-  ElementStyleData& data = element->styleData();
   int i = element->findAttribute(u"style");
+  // An element without a style attribute needs no style data of its own to say so.
+  static const CssDeclarations kNone;  // never changed: any thread may read it
+  if (i < 0 && !element->styleDataIfMade()) return kNone;
+  ElementStyleData& data = element->styleData();
   const std::u16string empty;
   const std::u16string& text = i >= 0 ? element->attributes()[static_cast<size_t>(i)].value : empty;
   if (!data.parsed || data.parsedText != text) {

@@ -53,6 +53,8 @@ const StyleKeys& StyleKeys::Get() {
 StyleResolver::StyleResolver(Cascade& cascade, Element* element)
     : m_cascade(cascade), m_element(element), m_tag(Lower(element->localName())) {
   m_defaults = element->scope().empty() ? TagDefaultValues(m_tag) : nullptr;
+  m_own = cascade.ownDeclarations(element);
+  m_hints = MayHavePresentationalHints(element);
 }
 
 namespace {
@@ -106,10 +108,9 @@ bool StyleResolver::maySet(const std::u16string& key) const {
     static const KeyFilter shorthands = FilterOf(ShorthandKeys());
     static const KeyFilter hints = FilterOf(PresentationalHintKeys());
     m_filter = shorthands;
-    if (MayHavePresentationalHints(m_element))
+    if (m_hints)
       for (size_t i = 0; i < m_filter.size(); ++i) m_filter[i] |= hints[i];
-    const Cascade::OwnDeclarations own = m_cascade.ownDeclarations(m_element);
-    for (const DeclaredValues* values : {own.values, own.defaults, m_defaults})
+    for (const DeclaredValues* values : {m_own.values, m_own.defaults, m_defaults})
       if (values)
         for (const DeclaredEntry& e : values->all()) AddKey(m_filter, e.key);
   }
@@ -118,7 +119,11 @@ bool StyleResolver::maySet(const std::u16string& key) const {
 
 std::u16string StyleResolver::cascaded(const std::u16string& key) const {
   if (!maySet(key)) return {};
-  std::u16string v = m_cascade.ownValue(m_element, key);
+  // As Cascade::ownValue, from the declarations asked for once.
+  std::u16string v;
+  if (m_own.values && !m_own.values->all().empty()) v = m_own.values->value(key);
+  if (v.empty() && m_hints) v = PresentationalHint(m_element, key);
+  if (v.empty() && m_own.defaults && !m_own.defaults->all().empty()) v = m_own.defaults->value(key);
   if (v.empty() && m_defaults) v = m_defaults->value(key);
   std::u16string shorthand, written, substituted;
   if (ReadPendingSubstitution(v, shorthand, written)) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssValues.h"
 #include "platform/engine/style/CustomProperties.h"
 #include "platform/engine/layout/LayoutStyle.h"
@@ -13,7 +14,6 @@
 namespace engine {
 
 class AnimationTimeline;
-class Cascade;
 class DeclaredValues;
 class Element;
 
@@ -58,7 +58,9 @@ class StyleResolver {
   Cascade& m_cascade;
   Element* m_element;
   std::u16string m_tag;  // lower case
-  const DeclaredValues* m_defaults = nullptr;
+  const DeclaredValues* m_defaults = nullptr;  // of the tag
+  Cascade::OwnDeclarations m_own;              // the element's
+  bool m_hints = false;                        // MayHavePresentationalHints
   const CustomPropertyMap* m_custom = nullptr;
   // Whether some declaration, attribute hint or default of the element may give the key a
   // value: most properties asked of an element are set by nothing, and those are answered
