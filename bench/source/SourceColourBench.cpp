@@ -231,19 +231,27 @@ void BM_TypingAtTheEndOfThePage_1MB(benchmark::State& state) {
 BENCHMARK(BM_TypingAtTheEndOfThePage_1MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 // The records the source view posted to this thread: the last completion job and cursor
-// packet (the others freed).
+// packet. The other packets (mouse moves the driver's pumping turned into tip requests) are
+// received by the tip cache before they are freed, as the tip thread's step receives every
+// packet, so that the packets measured find what a running tip thread would hold. (The view
+// posts one completion job per key here, and each is taken.)
 struct Posted {
   std::unique_ptr<key_job> job;
   std::unique_ptr<CTipWinThread2::cursor_packet> packet;
 };
+void ReceiveDropped(const CTipWinThread2::cursor_packet& packet) {
+  if (packet.view) packet.view->ReceiveTipRecord(packet.edits, packet.start, packet.text, packet.piece);
+}
 Posted TakePosted() {
   Posted out;
   MSG msg;
   while (::PeekMessageW(&msg, nullptr, WM_APP_NOTIFY, WM_APP_NOTIFY, PM_REMOVE)) {
     if (msg.hwnd) continue;
     if (AppNotifyCode(msg.wParam) == APN_KEY_JOB) out.job.reset(reinterpret_cast<key_job*>(msg.lParam));
-    if (AppNotifyCode(msg.wParam) == APN_TIP)
+    if (AppNotifyCode(msg.wParam) == APN_TIP) {
+      if (out.packet) ReceiveDropped(*out.packet);
       out.packet.reset(reinterpret_cast<CTipWinThread2::cursor_packet*>(msg.lParam));
+    }
   }
   return out;
 }
@@ -281,7 +289,7 @@ void BM_KeyToAnalysis(benchmark::State& state) {
     POINT point = edit->PosFromChar(static_cast<UINT>(at));
     ::ClientToScreen(edit->GetSafeHwnd(), &point);
     ::SetCursorPos(point.x + 1, point.y + 2);
-    TakePosted();
+    if (Posted before = TakePosted(); before.packet) ReceiveDropped(*before.packet);
     const double t0 = ThreadCpuMs();
     MSG typed{edit->GetSafeHwnd(), WM_CHAR, u'<', 1, 0, {}};
     edit->PreTranslateMessage(&typed);
@@ -309,8 +317,12 @@ void BM_KeyToAnalysis(benchmark::State& state) {
     tip += t4 - t2;
     state.PauseTiming();
     edit->DeleteCharBefore();
+    // The driver's pumping turns the mouse move of SetCursorPos into a cursor packet, which
+    // its message loop would take and free unread: no tips are asked meanwhile.
+    edit->SetWorkerThreads(::GetCurrentThreadId(), 0, 0);
     driver.Pump();
-    TakePosted();
+    edit->SetWorkerThreads(::GetCurrentThreadId(), ::GetCurrentThreadId(), 0);
+    if (Posted after = TakePosted(); after.packet) ReceiveDropped(*after.packet);
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
