@@ -141,18 +141,34 @@ BOOL CBinderArray2::PostAmpersand(DWORD thread) { return PostCode(thread, APN_KE
 
 // ---- context and candidates (completion thread) ----
 
+const CString* CBinderArray2::TextOf(const key_job& job) {
+  if (job.start < 0) return &job.text;
+  long long stamp = 0;
+  int missing = CSourcePieces::kNotMissing;
+  const CString* held = m_pieces.Resolve(job.edits, job.start, job.text, job.piece, stamp, missing);
+  if (missing == CSourcePieces::kLost) m_lost = 1;
+  if (missing != CSourcePieces::kNotMissing) return nullptr;
+  return held ? held : &job.text;
+}
+
 CTagAnal* CBinderArray2::Probe(const key_job& job, int length, LPCWSTR suffix) {
-  return Follow(job.key, job.edits, job.start, job.text, length, suffix);
+  const CString* text = TextOf(job);
+  return text ? Follow(job.key, job.edits, job.start, *text, length, suffix) : nullptr;
 }
 
 int CBinderArray2::GetContextCode(const key_job& job, key_result& r, CTagAnal::CFinder*& node) {
   node = nullptr;
+  const CString* text = TextOf(job);
+  if (!text) {
+    r.caret = job.caret;
+    return 0;
+  }
   // A caret outside the text (a stale job) reads as the end of the text.
-  const int caret = job.caret < 0 ? 0 : (job.caret > job.text.GetLength() ? job.text.GetLength() : job.caret);
+  const int caret = job.caret < 0 ? 0 : (job.caret > text->GetLength() ? text->GetLength() : job.caret);
   r.caret = caret;
   // The underscore stands for the word about to be typed, so that an empty word still has a
   // place in the analysis.
-  if (job.typed == u'/' && caret > 0 && job.text[caret - 1] == u'<') {
+  if (job.typed == u'/' && caret > 0 && (*text)[caret - 1] == u'<') {
     CTagAnal* probe = Probe(job, caret, u"_  ");
     CTagAnal::CFinder* at = nullptr;
     CString token, name, value, tag;
@@ -307,6 +323,7 @@ int CBinderArray2::BuildResult(const key_job& job, key_result& r) {
       if (job.typed != u'=') return none();
       // The probe of the typed '=' that gave the context.
       CTagAnal* probe = Probe(job, r.caret, u"=_ ");
+      if (!probe) return none();
       const int at = r.caret + 1;
       CTagAnal::CFinder* place = nullptr;
       int quoted = 0;

@@ -6,11 +6,16 @@
 //
 // Threads: built on the UI thread, which fills the vocabularies and the static candidate lists
 // before the completion thread starts; from then on the binders, their analyses and the edits
-// received with the jobs (CBinderArray::Follow) belong to the completion thread alone. The UI thread only posts records (PostJob, PostKey, PostChar,
-// PostAmpersand); each record belongs to the thread whose queue holds it.
+// received with the jobs (CBinderArray::Follow), and the large node texts the jobs handed over
+// (CSourcePieces), belong to the completion thread alone. The UI thread only posts records
+// (PostJob, PostKey, PostChar, PostAmpersand) and takes the lost mark (TakeLost, atomic); each
+// record belongs to the thread whose queue holds it.
+#include <atomic>
+
 #include "platform/base/Types.h"
 #include "platform/win/WinTypes.h"
 #include "platform/mfc/String.h"
+#include "source/SourcePieces.h"
 #include "text/BinderArray.h"
 
 class CStrArray;
@@ -58,6 +63,10 @@ class CBinderArray2 : public CBinderArray {
   static void ListOpenElements(const CTagAnal::CFinder* node, const CStrArray& ancestors,
                                CStrArray& list);
 
+  // 1 once since the last call when a job named a held text this analysis does not have
+  // (jobs were lost on their way): the view then sends the texts again. Any thread.
+  int TakeLost() { return m_lost.exchange(0); }
+
   // The static lists (read-only once built).
   static const CStrArray& GeneralList();
   static const CStrArray& InlineList();
@@ -66,5 +75,12 @@ class CBinderArray2 : public CBinderArray {
  private:
   // The analysis of the job's node text up to `length` characters followed by `suffix` (the
   // probe that stands for the word being typed), reached through the job's edits.
+  // Null when the job names a held text this analysis does not have.
   CTagAnal* Probe(const key_job& job, int length, LPCWSTR suffix);
+  // The job's node text: its own, or the held one it names (its edits and the text it hands
+  // over received first); null when it names a text not held.
+  const CString* TextOf(const key_job& job);
+
+  CSourcePieces m_pieces{true};
+  std::atomic<int> m_lost{0};
 };

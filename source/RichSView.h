@@ -19,7 +19,9 @@
 // this object, always under its lock (TipContextAt, ClearTipCache). The view numbers its
 // edits (CSourceEdits, UI thread only) and each completion job and cursor packet of the
 // view's own text carries the edits its worker has not had yet, so that the worker's analyses
-// follow them instead of comparing whole texts.
+// follow them instead of comparing whole texts. A large node text (BODY is the whole page)
+// goes to a worker once; afterwards the records only name it, and the worker keeps it up to
+// date through the edits (CSourcePieces; the view keeps a twin of what each worker holds).
 #include <memory>
 
 #include "platform/com/ComPtr.h"
@@ -27,6 +29,7 @@
 #include "platform/mfc/RichEditCtrl.h"
 #include "platform/mfc/String.h"
 #include "source/SourceEdits.h"
+#include "source/SourcePieces.h"
 #include "source/UndoStore.h"
 
 class CBinderArray2;
@@ -202,8 +205,10 @@ class CRichSView : public CRichEditCtrl {
   // Node index, caret offset in the node and the node's source at the selection start; 0
   // without a node.
   int GetCompletionContext(int& index, int& offset, CString& text) const;
-  // Builds the completion job of a typed character at the caret; null without a node.
-  key_job* BuildCompletionJob(WCHAR typed) const;
+  // Builds the completion job of a typed character at the caret, with the edits the
+  // completion thread has not had and the node's text as `twin` (what the thread holds) says
+  // it must travel; null without a node.
+  key_job* BuildCompletionJob(WCHAR typed, CSourcePieces& twin);
   void SetCompletionActive(int flag) { m_completionActive = flag; }
   // Tips: a cursor packet for the character under the mouse (code 11).
   void RequestTipAtCursor();
@@ -247,12 +252,14 @@ class CRichSView : public CRichEditCtrl {
   // context code at the offset of the key's text, with the token, the attribute or property
   // name and value and the tag name there; 0 without a context.
   // With followed edits (see PostCursorPacket) the text is the piece of the view's text from
-  // `start` after them.
+  // `start` after them, or the held text `piece` names; 0 when that text is not held.
   int TipContextAt(int key, const CString& text, int offset, CString& token, CString& name,
                    CString& value, CString& tagName, const CTextEditRun& edits = CTextEditRun(),
-                   int start = -1);
-  // Hands the packet's edits to the tip analysis cache (under its lock).
-  void ReceiveTipEdits(const CTextEditRun& edits);
+                   int start = -1, const piece_ref& piece = piece_ref());
+  // Hands a packet's edits and the text it hands over to the tip analysis cache (under its
+  // lock): the stamp of the held text the packet stands for, 0 when it stands for its own
+  // text, -1 when it names a held text the cache cannot give it.
+  long long ReceiveTipRecord(const CTextEditRun& edits, int start, const CString& text, const piece_ref& piece);
   void ClearTipCache();
   // The completion pop-up that mouse presses and the wheel are reported to (may be null).
   void SetCompletionPopup(CKeyPop* popup) { m_completionPopup = popup; }
@@ -273,10 +280,18 @@ class CRichSView : public CRichEditCtrl {
  public:
   // The worker threads' ids; 0 until the threads run, and then nothing is sent (each record
   // is freed at once).
+  // A receiver other than the one a twin stands for holds none of its texts (0 sends nothing,
+  // and the receiver that comes back after it is still the one the twin knows).
   void SetWorkerThreads(DWORD completion, DWORD tip, DWORD colour) {
     m_completionThread = completion;
     m_tipThread = tip;
     m_colourThread = colour;
+    const DWORD ids[CSourceEdits::kReceivers] = {completion, tip};
+    for (int r = 0; r < CSourceEdits::kReceivers; ++r) {
+      if (ids[r] == 0 || ids[r] == m_heldFor[r]) continue;
+      m_heldBy[r].Clear();
+      m_heldFor[r] = ids[r];
+    }
   }
 
   // ---- context menu and value commands (RichSView_ContextMenu.cpp) ----
@@ -343,6 +358,13 @@ class CRichSView : public CRichEditCtrl {
   // The numbered edits and what each worker has not had of them; edits being made by the
   // primitives (their EN_CHANGE is told already) and the announced input-method result.
   CSourceEdits m_edits;
+  // What each worker holds of the large node texts (CSourceEdits::Receiver order).
+  CSourcePieces m_heldBy[CSourceEdits::kReceivers]{CSourcePieces(false), CSourcePieces(false)};
+  DWORD m_heldFor[CSourceEdits::kReceivers] = {};  // the thread each twin stands for
+  // The node's source for a record that brings `run` to the receiver whose twin is given:
+  // whole in `text`, or, when large, handed over into a slot once and then only named.
+  void ShareNodeText(CSourcePieces& twin, const CTextEditRun& run, const CETreeNode& node, CString& text,
+                     piece_ref& piece) const;
   int m_ownEdit = 0;
   int m_imeAnnounced = 0;
   text_edit m_imeEdit;

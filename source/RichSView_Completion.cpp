@@ -23,6 +23,8 @@ BOOL CRichSView::StartCompletionThread(HWND frame) {
   auto worker = std::make_unique<CKeyTh>(*analysis, frame);
   if (!worker->CreateThread()) return FALSE;
   m_completion = std::move(analysis);
+  m_heldBy[CSourceEdits::kCompletion].Clear();
+  m_heldFor[CSourceEdits::kCompletion] = worker->m_nThreadID;
   m_keyWorker = std::move(worker);
   m_workerFrame = frame;
   m_completionThread = m_keyWorker->m_nThreadID;
@@ -38,6 +40,8 @@ void CRichSView::StopCompletionThread() {
   const HWND frame = m_keyWorker->GetFrame();
   m_keyWorker.reset();
   m_completion.reset();
+  // The analysis that held the texts is gone.
+  m_heldBy[CSourceEdits::kCompletion].Clear();
   FreeQueuedNotifications(frame, [](UINT code, LPARAM lParam) {
     switch (code) {
       case APN_KEY_LIST:

@@ -16,6 +16,8 @@
 #include "source/KeyJob.h"
 #include "source/KeyStroke.h"
 #include "source/RichSView.h"
+#include "source/BinderArray2.h"
+#include "source/TipCache.h"
 #include "source/TipWinThread2.h"
 #include "text/ElemLoc.h"
 
@@ -64,11 +66,37 @@ int CRichSView::GetCompletionContext(int& index, int& offset, CString& text) con
   return index >= 0 ? 1 : 0;
 }
 
-key_job* CRichSView::BuildCompletionJob(WCHAR typed) const {
+void CRichSView::ShareNodeText(CSourcePieces& twin, const CTextEditRun& run, const CETreeNode& node,
+                               CString& text, piece_ref& piece) const {
+  twin.Receive(run);
+  const CETreeNodeView view(GetSafeHwnd());
+  const int start = node.m_start;
+  const int end = node.m_end + 1;
+  if (!run.IsFollowed() || end - start < CSourcePieces::kMinHeld) {
+    text = node.GetSourceText(view);
+    return;
+  }
+  const int slot = twin.Find(start, end);
+  if (slot >= 0) {
+    piece = piece_ref{slot, 1, end - start};
+    return;
+  }
+  text = node.GetSourceText(view);
+  piece = piece_ref{twin.Place(start, start + text.GetLength()), 0, text.GetLength()};
+}
+
+key_job* CRichSView::BuildCompletionJob(WCHAR typed, CSourcePieces& twin) {
+  const int caret = GetSelectionStart();
+  int code = 0, index = -1;
+  const CETreeNode* node = NodeAtOffset(caret, code, index);
+  if (!node || code == CETreeNode::kOutside) return nullptr;
   auto job = std::make_unique<key_job>();
-  if (!GetCompletionContext(job->key, job->caret, job->text)) return nullptr;
   job->typed = typed;
-  if (const CETreeNode* node = NodeOfIndex(job->key)) job->start = node->m_start;
+  job->key = index;
+  job->caret = node->OffsetInNode(caret);
+  job->start = node->m_start;
+  job->edits = m_edits.Pending(CSourceEdits::kCompletion, GetTextLength());
+  ShareNodeText(twin, job->edits, *node, job->text, job->piece);
   CElementPtr element;
   if (CETreeImpl* tree = Tree(); tree && tree->ElementOfIndex(job->key, element) == 1)
     element.GetAncestorTagNames(job->ancestors);
@@ -90,12 +118,16 @@ void CRichSView::PostTypedChar(const MSG* m) {
     case u'#':
     case u'/':
     case u'(': {
-      std::unique_ptr<key_job> job(BuildCompletionJob(ch));
+      CSourcePieces& held = m_heldBy[CSourceEdits::kCompletion];
+      if (m_completion && m_completion->TakeLost()) held.Clear();
+      // What the thread holds changes only when the job reaches it.
+      CSourcePieces twin = held;
+      std::unique_ptr<key_job> job(BuildCompletionJob(ch, twin));
       if (!job) return;
-      if (job->start >= 0) job->edits = m_edits.Pending(CSourceEdits::kCompletion, GetTextLength());
       if (PostToThread(m_completionThread, APN_KEY_JOB, reinterpret_cast<LPARAM>(job.get()))) {
         job.release();
         m_edits.Delivered(CSourceEdits::kCompletion);
+        held = twin;
       }
       return;
     }
@@ -111,11 +143,26 @@ void CRichSView::RequestTipAtCursor() {
   ::GetCursorPos(&point);
   ::ScreenToClient(GetSafeHwnd(), &point);
   const int at = CharFromPos(CPoint(point.x, point.y));
-  CElemLoc loc;
-  CString text;
-  const int index = NodeContextAt(at, loc, text);
-  const CETreeNode* node = index >= 0 ? NodeOfIndex(index) : nullptr;
-  PostCursorPacket(index, text, index >= 0 ? loc.visible : 0, node ? node->m_start : -1);
+  int code = 0, index = -1;
+  const CETreeNode* node = NodeAtOffset(at, code, index);
+  if (!node || code == CETreeNode::kOutside) {
+    PostCursorPacket(-1, CString(), 0);
+    return;
+  }
+  CSourcePieces& held = m_heldBy[CSourceEdits::kTips];
+  if (m_tipCache && m_tipCache->lost.exchange(0)) held.Clear();
+  CSourcePieces twin = held;
+  auto packet = std::make_unique<CTipWinThread2::cursor_packet>();
+  packet->key = index;
+  packet->offset = node->OffsetInNode(at);
+  packet->view = this;
+  packet->start = node->m_start;
+  packet->edits = m_edits.Pending(CSourceEdits::kTips, GetTextLength());
+  ShareNodeText(twin, packet->edits, *node, packet->text, packet->piece);
+  if (!PostToThread(m_tipThread, APN_TIP, reinterpret_cast<LPARAM>(packet.get()))) return;
+  packet.release();
+  m_edits.Delivered(CSourceEdits::kTips);
+  held = twin;
 }
 
 void CRichSView::PostCursorPacket(int index, const CString& text, int offset, int start) {
@@ -124,13 +171,19 @@ void CRichSView::PostCursorPacket(int index, const CString& text, int offset, in
   packet->key = index;
   packet->offset = offset;
   packet->view = this;
+  // The twin receives every run its worker does.
+  CSourcePieces twin = m_heldBy[CSourceEdits::kTips];
   if (start >= 0) {
     packet->start = start;
     packet->edits = m_edits.Pending(CSourceEdits::kTips, GetTextLength());
+    twin.Receive(packet->edits);
   }
   if (!PostToThread(m_tipThread, APN_TIP, reinterpret_cast<LPARAM>(packet.get()))) return;
   packet.release();
-  if (start >= 0) m_edits.Delivered(CSourceEdits::kTips);
+  if (start >= 0) {
+    m_edits.Delivered(CSourceEdits::kTips);
+    m_heldBy[CSourceEdits::kTips] = twin;
+  }
 }
 
 // ---- colouring ----

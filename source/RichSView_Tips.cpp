@@ -16,10 +16,12 @@ BOOL CRichSView::StartTipThread(HWND frame) {
   CTagAnal::GetTagsInfo().Load();
   attrsinfo::GetGlobal().Load();
   if (!m_tipCache) m_tipCache = std::make_unique<CTipCache>();
+  m_heldBy[CSourceEdits::kTips].Clear();
   auto worker = std::make_unique<CTipWinThread2>(frame);
   if (!worker->CreateThread()) return FALSE;
   m_tipWorker = std::move(worker);
   m_tipThread = m_tipWorker->m_nThreadID;
+  m_heldFor[CSourceEdits::kTips] = m_tipThread;
   return TRUE;
 }
 
@@ -29,6 +31,12 @@ void CRichSView::StopTipThread() {
   ::PostThreadMessageW(m_tipWorker->m_nThreadID, WM_QUIT, 0, 0);
   ::WaitForSingleObject(m_tipWorker->m_hThread, INFINITE);
   m_tipWorker.reset();
+  // The packets still queued were freed with the thread: what they handed over never arrived.
+  m_heldBy[CSourceEdits::kTips].Clear();
+  if (m_tipCache) {
+    std::lock_guard<std::mutex> hold(m_tipCache->lock);
+    m_tipCache->pieces.Clear();
+  }
   FreeQueuedNotifications(m_workerFrame ? m_workerFrame : nullptr, [](UINT code, LPARAM lParam) {
     if (code != APN_TIP) return false;
     delete reinterpret_cast<CTipWinThread2::tip_packet*>(lParam);
@@ -42,18 +50,33 @@ void CRichSView::PostClearTipCache() {
 }
 
 int CRichSView::TipContextAt(int key, const CString& text, int offset, CString& token, CString& name,
-                             CString& value, CString& tagName, const CTextEditRun& edits, int start) {
+                             CString& value, CString& tagName, const CTextEditRun& edits, int start,
+                             const piece_ref& piece) {
   if (!m_tipCache) return 0;
   std::lock_guard<std::mutex> hold(m_tipCache->lock);
+  const CString* own = &text;
+  if (start >= 0) {
+    long long stamp = 0;
+    int missing = CSourcePieces::kNotMissing;
+    if (const CString* held = m_tipCache->pieces.Resolve(edits, start, text, piece, stamp, missing)) own = held;
+    if (missing == CSourcePieces::kLost) m_tipCache->lost = 1;
+    if (missing != CSourcePieces::kNotMissing) return 0;
+  }
   if (start >= 0 && edits.IsFollowed())
-    return m_tipCache->binders.GetContextAt(key, edits, start, text, offset, token, nullptr, name, value, tagName);
-  return m_tipCache->binders.GetContextAt(key, text.GetString(), &offset, token, nullptr, name, value, tagName);
+    return m_tipCache->binders.GetContextAt(key, edits, start, *own, offset, token, nullptr, name, value, tagName);
+  return m_tipCache->binders.GetContextAt(key, own->GetString(), &offset, token, nullptr, name, value, tagName);
 }
 
-void CRichSView::ReceiveTipEdits(const CTextEditRun& edits) {
-  if (!m_tipCache || !edits.IsFollowed()) return;
+long long CRichSView::ReceiveTipRecord(const CTextEditRun& edits, int start, const CString& text,
+                                       const piece_ref& piece) {
+  if (!m_tipCache || start < 0) return 0;
   std::lock_guard<std::mutex> hold(m_tipCache->lock);
-  m_tipCache->binders.ReceiveEdits(edits);
+  if (edits.IsFollowed()) m_tipCache->binders.ReceiveEdits(edits);
+  long long stamp = 0;
+  int missing = CSourcePieces::kNotMissing;
+  m_tipCache->pieces.Resolve(edits, start, text, piece, stamp, missing);
+  if (missing == CSourcePieces::kLost) m_tipCache->lost = 1;
+  return missing != CSourcePieces::kNotMissing ? -1 : stamp;
 }
 
 void CRichSView::ClearTipCache() {

@@ -34,7 +34,7 @@ int CTipWinThread2::ExitInstance() {
 void CTipWinThread2::MakeTip(const cursor_packet& packet, tip_packet& tip) {
   if (!packet.view) return;
   const int code = packet.view->TipContextAt(packet.key, packet.text, packet.offset, tip.title, tip.attrName,
-                                             tip.attrValue, tip.tagName, packet.edits, packet.start);
+                                             tip.attrValue, tip.tagName, packet.edits, packet.start, packet.piece);
   if (code <= 0) {
     tip.title.Empty();
     tip.content.Empty();
@@ -47,10 +47,17 @@ void CTipWinThread2::MakeTip(const cursor_packet& packet, tip_packet& tip) {
 void CTipWinThread2::TipStep(cursor_packet* raw) {
   std::unique_ptr<cursor_packet> packet(raw);
   if (!packet) return;
-  // The edits go to the cache at once, in the order they were posted, even when this packet
-  // waits again or makes no tip.
-  if (packet->view) packet->view->ReceiveTipEdits(packet->edits);
-  if (packet->text.Compare(m_last.text) != 0) {
+  // The edits and a text handed over go to the cache at once, in the order they were posted,
+  // even when this packet waits again or makes no tip.
+  const long long stamp =
+      packet->view ? packet->view->ReceiveTipRecord(packet->edits, packet->start, packet->text, packet->piece) : 0;
+  // A held text this packet can no longer have: newer packets stand for the pointer, or the
+  // view sends the text again with the next one.
+  if (stamp < 0) return;
+  // A held text is the same text while its stamp is; a text of its own is compared.
+  const bool sameText =
+      stamp > 0 ? stamp == m_lastStamp : m_lastStamp == 0 && packet->text.Compare(m_last.text) == 0;
+  if (!sameText) {
     if (m_tipMade) {
       // The pointer reached another text: its tip waits behind the moves already queued, so
       // that a run of moves across texts makes one tip, for where the pointer came to rest.
@@ -64,7 +71,8 @@ void CTipWinThread2::TipStep(cursor_packet* raw) {
     m_last.offset = packet->offset;
     if (m_tipMade) return;
   }
-  m_last.text = packet->text;
+  m_last.text = stamp > 0 ? CString() : packet->text;
+  m_lastStamp = stamp;
   m_last.key = packet->key;
   m_last.offset = packet->offset;
   m_last.view = packet->view;

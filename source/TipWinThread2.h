@@ -3,7 +3,8 @@
 // cursor packet (code 11): the source text of the element-tree node under the mouse and the
 // character there. The thread explains the tag, attribute, value or CSS token at that place and
 // posts a tip packet to the main frame, which shows it in the status bar and the tip window.
-// Moves to another character of a text that already has its tip cost one comparison.
+// Moves to another character of a text that already has its tip cost one comparison (of the
+// texts, or of the stamps of a held text).
 //
 // Threads: made and destroyed on the UI thread (CRichSView::StartTipThread and StopTipThread);
 // PreTranslateMessage, TipStep and ExitInstance run on the tip thread, which alone touches the
@@ -12,6 +13,7 @@
 #include "platform/mfc/Object.h"
 #include "platform/mfc/String.h"
 #include "platform/mfc/WinThread.h"
+#include "source/SourcePieces.h"
 #include "text/BinderArray.h"
 
 class CRichSView;
@@ -21,12 +23,14 @@ class CTipWinThread2 : public CWinThread {
   // A heap record made by the source view (CRichSView::PostCursorPacket), freed by the thread.
   class cursor_packet : public CObject {
    public:
-    CString text;                  // the source text of the node under the mouse
+    CString text;                  // the source text of the node under the mouse; empty when
+                                   // `piece` names it held by the tip cache
     int key = -1;                  // that node's index; -1 when there is none
     int offset = -1;               // the character under the mouse inside the text
     CRichSView* view = nullptr;    // the window that asked; its tip analysis cache is used
     int start = -1;                // where the text begins in the view's text; -1: another text
     CTextEditRun edits;            // with a start: the view's edits since its last packet
+    piece_ref piece;               // with a start: how the text travels (in the packet, or held)
   };
 
   // A heap record made by the thread, freed by the main frame.
@@ -58,5 +62,6 @@ class CTipWinThread2 : public CWinThread {
  private:
   HWND m_frame;
   cursor_packet m_last;
+  long long m_lastStamp = 0;  // the stamp of the held text of the last packet; 0: its own text
   int m_tipMade = 0;
 };

@@ -231,19 +231,27 @@ void BM_TypingAtTheEndOfThePage_1MB(benchmark::State& state) {
 BENCHMARK(BM_TypingAtTheEndOfThePage_1MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 // The records the source view posted to this thread: the last completion job and cursor
-// packet (the others freed).
+// packet. The other packets (mouse moves the driver's pumping turned into tip requests) are
+// received by the tip cache before they are freed, as the tip thread's step receives every
+// packet, so that the packets measured find what a running tip thread would hold. (The view
+// posts one completion job per key here, and each is taken.)
 struct Posted {
   std::unique_ptr<key_job> job;
   std::unique_ptr<CTipWinThread2::cursor_packet> packet;
 };
+void ReceiveDropped(const CTipWinThread2::cursor_packet& packet) {
+  if (packet.view) packet.view->ReceiveTipRecord(packet.edits, packet.start, packet.text, packet.piece);
+}
 Posted TakePosted() {
   Posted out;
   MSG msg;
   while (::PeekMessageW(&msg, nullptr, WM_APP_NOTIFY, WM_APP_NOTIFY, PM_REMOVE)) {
     if (msg.hwnd) continue;
     if (AppNotifyCode(msg.wParam) == APN_KEY_JOB) out.job.reset(reinterpret_cast<key_job*>(msg.lParam));
-    if (AppNotifyCode(msg.wParam) == APN_TIP)
+    if (AppNotifyCode(msg.wParam) == APN_TIP) {
+      if (out.packet) ReceiveDropped(*out.packet);
       out.packet.reset(reinterpret_cast<CTipWinThread2::cursor_packet*>(msg.lParam));
+    }
   }
   return out;
 }
@@ -255,7 +263,9 @@ Posted TakePosted() {
 // (reading the node at the caret for its job, inserting the character, the tree moved),
 // "completion_ms" the completion analysis and candidates of the job, "tip_ms" the tip at the
 // key's place asked right after it (the view reading the node, and its analysis). The time of
-// an iteration is the key and the completion.
+// an iteration is the key and the completion. The first key at the place goes before the
+// iterations, as "first_key_ms", "first_completion_ms" and "first_tip_ms": the workers then
+// meet the body's text for the first time and analyse it whole.
 void BM_KeyToAnalysis(benchmark::State& state) {
   CHeadlessDriver driver(Home());
   if (!driver.Start({}, true) || !ShowPage(driver, RealPageFile(static_cast<std::size_t>(state.range(0))))) {
@@ -274,22 +284,24 @@ void BM_KeyToAnalysis(benchmark::State& state) {
   edit->SetWorkerThreads(::GetCurrentThreadId(), ::GetCurrentThreadId(), 0);
   const int at = state.range(1) == 0 ? static_cast<int>(text.find(u'>', body)) + 1 : static_cast<int>(bodyEnd);
   CBinderArray2 completion;
-  double key = 0, analysis = 0, tip = 0;  // milliseconds over all iterations
-  for (auto _ : state) {
+  // One key and the tip after it: the milliseconds of each part; false with `error` set when
+  // a record did not come. `undo` deletes the key again.
+  const char* error = nullptr;
+  auto step = [&](double& key, double& analysis, double& tip) {
     edit->SetSel(at, at);
     ::SendMessageW(edit->GetSafeHwnd(), EM_SCROLLCARET, 0, 0);
     POINT point = edit->PosFromChar(static_cast<UINT>(at));
     ::ClientToScreen(edit->GetSafeHwnd(), &point);
     ::SetCursorPos(point.x + 1, point.y + 2);
-    TakePosted();
+    if (Posted before = TakePosted(); before.packet) ReceiveDropped(*before.packet);
     const double t0 = ThreadCpuMs();
     MSG typed{edit->GetSafeHwnd(), WM_CHAR, u'<', 1, 0, {}};
     edit->PreTranslateMessage(&typed);
     const double t1 = ThreadCpuMs();
     Posted posted = TakePosted();
     if (!posted.job) {
-      state.SkipWithError("no completion job");
-      break;
+      error = "no completion job";
+      return false;
     }
     key_result result;
     completion.BuildResult(*posted.job, result);
@@ -297,26 +309,56 @@ void BM_KeyToAnalysis(benchmark::State& state) {
     edit->RequestTipAtCursor();
     posted = TakePosted();
     if (!posted.packet) {
-      state.SkipWithError("no cursor packet");
-      break;
+      error = "no cursor packet";
+      return false;
     }
     CTipWinThread2::tip_packet made;
     CTipWinThread2::MakeTip(*posted.packet, made);
     const double t4 = ThreadCpuMs();
-    state.SetIterationTime((t2 - t0) / 1000);
-    key += t1 - t0;
-    analysis += t2 - t1;
-    tip += t4 - t2;
-    state.PauseTiming();
+    key = t1 - t0;
+    analysis = t2 - t1;
+    tip = t4 - t2;
+    return true;
+  };
+  auto undo = [&] {
     edit->DeleteCharBefore();
+    // The driver's pumping turns the mouse move of SetCursorPos into a cursor packet, which
+    // its message loop would take and free unread: no tips are asked meanwhile.
+    edit->SetWorkerThreads(::GetCurrentThreadId(), 0, 0);
     driver.Pump();
-    TakePosted();
+    edit->SetWorkerThreads(::GetCurrentThreadId(), ::GetCurrentThreadId(), 0);
+    if (Posted after = TakePosted(); after.packet) ReceiveDropped(*after.packet);
+  };
+  // The first key at the place, reported on its own: the workers meet the body's text and
+  // analyse it whole once.
+  double firstKey = 0, firstAnalysis = 0, firstTip = 0;
+  if (!step(firstKey, firstAnalysis, firstTip)) {
+    state.SkipWithError(error);
+    return;
+  }
+  undo();
+  double key = 0, analysis = 0, tip = 0;  // milliseconds over all iterations
+  for (auto _ : state) {
+    double k = 0, c = 0, t = 0;
+    if (!step(k, c, t)) {
+      state.SkipWithError(error);
+      break;
+    }
+    state.SetIterationTime((k + c) / 1000);
+    key += k;
+    analysis += c;
+    tip += t;
+    state.PauseTiming();
+    undo();
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["key_ms"] = key / n;
   state.counters["completion_ms"] = analysis / n;
   state.counters["tip_ms"] = tip / n;
+  state.counters["first_key_ms"] = firstKey;
+  state.counters["first_completion_ms"] = firstAnalysis;
+  state.counters["first_tip_ms"] = firstTip;
   edit->SetWorkerThreads(0, 0, 0);
 }
 BENCHMARK(BM_KeyToAnalysis)
