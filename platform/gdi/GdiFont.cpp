@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "platform/base/Utf.h"
 #include "platform/gdi/FontSystem.h"
@@ -53,6 +56,51 @@ int Advance(const CGdiFont& font, const char* utf8) {
   return logical.width;
 }
 
+// Measuring a font lays out six short texts, and pages make their fonts afresh for every
+// paint, so the metrics of each description are kept for the process, by everything
+// Measure reads. Any thread may measure: the table is behind its mutex. It holds at most
+// kKeptMetrics descriptions and starts again when full, so pages of ever new sizes and
+// faces cannot grow it without bound.
+class KeptMetrics {
+ public:
+  static KeptMetrics& Get() {
+    // Never destroyed: a thread may still measure while the program's statics go.
+    static KeptMetrics& kept = *new KeptMetrics;
+    return kept;
+  }
+
+  static std::string Key(const CGdiFont& font) {
+    const LOGFONTW& log = font.log;
+    std::string key = font.Family();
+    key += '\0';
+    for (long part : {long{font.EmPixels()}, long{log.lfWeight}, long{log.lfItalic}, long{log.lfUnderline},
+                      long{log.lfStrikeOut}}) {
+      key += std::to_string(part);
+      key += ',';
+    }
+    return key;
+  }
+
+  bool Find(const std::string& key, GdiFontMetrics& out) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_metrics.find(key);
+    if (it == m_metrics.end()) return false;
+    out = it->second;
+    return true;
+  }
+
+  void Keep(std::string key, const GdiFontMetrics& metrics) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_metrics.size() >= kKeptMetrics) m_metrics.clear();
+    m_metrics.emplace(std::move(key), metrics);
+  }
+
+ private:
+  static constexpr size_t kKeptMetrics = 1024;
+  std::mutex m_mutex;
+  std::unordered_map<std::string, GdiFontMetrics> m_metrics;
+};
+
 }  // namespace
 
 CGdiFont::CGdiFont(const LOGFONTW& logIn) : CGdiObject(GdiKind::Font), log(logIn) {
@@ -97,6 +145,8 @@ const GdiFontMetrics& CGdiFont::Metrics() const {
 }
 
 void CGdiFont::Measure() const {
+  std::string key = KeptMetrics::Key(*this);
+  if (KeptMetrics::Get().Find(key, m_metrics)) return;
   PangoLayout* layout = CreateLayout("x", false);
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
@@ -113,4 +163,5 @@ void CGdiFont::Measure() const {
   // character of a Japanese font is a full-width one.
   m_metrics.aveCharWidth = Advance(*this, "x");
   m_metrics.maxCharWidth = std::max({wide, Advance(*this, "\xE3\x81\x82" /* あ */), Advance(*this, "\xE6\xBC\xA2" /* 漢 */)});
+  KeptMetrics::Get().Keep(std::move(key), m_metrics);
 }

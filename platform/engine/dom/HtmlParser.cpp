@@ -81,9 +81,12 @@ GumboOptions ParseOptions() {
 }
 
 // The memory of one parse. The parser makes and drops a great many small blocks while it
-// reads. Here they are cut from large chunks, each size class keeping the blocks given back
-// for the next of its size; blocks too large for a class are heap blocks of their own. All
-// go together when the parse's tree has been read, so the tree needs no walk to free it.
+// reads. Here they are cut from chunks, each size class keeping the blocks given back for
+// the next of its size; blocks too large for a class are heap blocks of their own. All go
+// together when the parse's tree has been read, so the tree needs no walk to free it.
+// Chunks start small and double up to a cap: most parses are of short texts (a page's
+// attribute parts, small pages), and a chunk larger than the heap's own blocks is mapped
+// and unmapped by the system on every parse.
 class ParseArena {
  public:
   ParseArena() = default;
@@ -102,7 +105,8 @@ class ParseArena {
   static constexpr size_t kHeader = alignof(std::max_align_t);
   static constexpr unsigned kClasses = 8;  // 32 … 4096 bytes with the header
   static constexpr unsigned kLarge = kClasses;
-  static constexpr size_t kChunk = 256 * 1024;
+  static constexpr size_t kFirstChunk = 8 * 1024;
+  static constexpr size_t kMaxChunk = 256 * 1024;
   struct FreeBlock {
     FreeBlock* next;
   };
@@ -120,8 +124,9 @@ class ParseArena {
     } else {
       const size_t classSize = size_t{32} << cls;
       if (classSize > m_left) {
-        m_next = static_cast<char*>(newChunk(kChunk));
-        m_left = kChunk;
+        m_next = static_cast<char*>(newChunk(m_chunkSize));
+        m_left = m_chunkSize;
+        m_chunkSize = std::min(m_chunkSize * 2, kMaxChunk);
       }
       block = m_next;
       m_next += classSize;
@@ -152,6 +157,7 @@ class ParseArena {
   FreeBlock* m_free[kClasses] = {};
   char* m_next = nullptr;
   size_t m_left = 0;
+  size_t m_chunkSize = kFirstChunk;
 };
 
 struct ParseResult {

@@ -121,3 +121,33 @@ TEST(Load, TheDoctypeDecidesTheCompatMode) {
   doc->loadFromString(u"<!DOCTYPE html><p>x");
   EXPECT_EQ(doc->compatMode(), Document::CompatMode::Standards);
 }
+
+// The parser's memory grows with the page: from a page of one element to one whose parse
+// takes many blocks and blocks larger than any size class (a long text, a long attribute),
+// every element, text and attribute arrives whole.
+TEST(Load, PagesOfEverySizeArriveWhole) {
+  auto number = [](int i) {
+    const std::string digits = std::to_string(i);
+    return std::u16string(digits.begin(), digits.end());
+  };
+  const std::u16string longText(20000, u'x');
+  const std::u16string longValue(9000, u'v');
+  for (int count : {1, 30, 400, 6000}) {
+    SCOPED_TRACE(count);
+    std::u16string html = u"<body>";
+    for (int i = 0; i < count; ++i) {
+      const std::u16string n = number(i);
+      html += u"<p title=t" + n + u">p" + n + u"</p>";
+    }
+    html += u"<div title=\"" + longValue + u"\">" + longText + u"</div></body>";
+    auto doc = Load(html);
+    ASSERT_NE(doc->body(), nullptr);
+    const Node* body = doc->body();
+    ASSERT_EQ(body->childCount(), static_cast<size_t>(count) + 1);
+    const auto* last = static_cast<const Element*>(body->children()[count - 1].p);
+    const std::u16string n = number(count - 1);
+    EXPECT_EQ(last->outerHtml(), u"<p title=\"t" + n + u"\">p" + n + u"</p>");
+    const auto* div = static_cast<const Element*>(body->lastChild());
+    EXPECT_EQ(div->outerHtml(), u"<div title=\"" + longValue + u"\">" + longText + u"</div>");
+  }
+}

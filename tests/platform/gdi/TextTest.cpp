@@ -1,6 +1,7 @@
 #include <pango/pango.h>
 
 #include <string>
+#include <vector>
 
 #include "GdiTestSupport.h"
 #include "platform/base/Utf.h"
@@ -149,6 +150,45 @@ TEST(GdiText, FontHeightFollowsLogfontHeight) {
     ASSERT_TRUE(GetTextMetricsW(canvas.dc, &tm));
     EXPECT_GT(tm.tmHeight, 0) << height;
   }
+}
+
+// Fonts made afresh for the same description report the same metrics (they are measured
+// once per process), and a description differing in any one part gets its own.
+TEST(GdiText, FontsOfOneDescriptionShareMetricsAndOthersKeepTheirOwn) {
+  SurfaceCanvas canvas(10, 10);
+  struct Case {
+    const char16_t* face;
+    int height;
+    int weight;
+    BOOL italic;
+  } cases[] = {{u"ＭＳ ゴシック", -12, FW_NORMAL, FALSE}, {u"ＭＳ ゴシック", -24, FW_NORMAL, FALSE},
+               {u"ＭＳ ゴシック", 40, FW_NORMAL, FALSE},  {u"Courier New", -24, FW_NORMAL, FALSE},
+               {u"Times New Roman", -24, FW_NORMAL, FALSE}, {u"Times New Roman", -24, FW_BOLD, FALSE},
+               {u"Times New Roman", -24, FW_NORMAL, TRUE}};
+  auto measure = [&](const Case& c) {
+    Font font(canvas.dc, CreateFontW(c.height, 0, 0, 0, c.weight, c.italic, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0,
+                                     0, c.face));
+    TEXTMETRICW tm{};
+    EXPECT_TRUE(GetTextMetricsW(canvas.dc, &tm));
+    return tm;
+  };
+  std::vector<TEXTMETRICW> first;
+  for (const Case& c : cases) first.push_back(measure(c));
+  for (size_t i = std::size(cases); i-- > 0;) {
+    SCOPED_TRACE(i);
+    const TEXTMETRICW again = measure(cases[i]);
+    EXPECT_EQ(again.tmHeight, first[i].tmHeight);
+    EXPECT_EQ(again.tmAscent, first[i].tmAscent);
+    EXPECT_EQ(again.tmAveCharWidth, first[i].tmAveCharWidth);
+    EXPECT_EQ(again.tmMaxCharWidth, first[i].tmMaxCharWidth);
+    EXPECT_EQ(again.tmPitchAndFamily, first[i].tmPitchAndFamily);
+  }
+  // Size (as character or cell height), face and weight each reach the metrics.
+  EXPECT_LT(first[0].tmHeight, first[1].tmHeight);
+  EXPECT_NEAR(first[2].tmHeight, 40, 1);
+  EXPECT_EQ(first[3].tmPitchAndFamily & TMPF_FIXED_PITCH, 0);  // the bit set means variable pitch
+  EXPECT_NE(first[4].tmPitchAndFamily & TMPF_FIXED_PITCH, 0);
+  EXPECT_GT(first[5].tmMaxCharWidth, first[4].tmMaxCharWidth);
 }
 
 TEST(GdiText, FontObjectReportsItsLogfontAndFace) {
