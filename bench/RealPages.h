@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +16,21 @@
 #include <vector>
 
 namespace benchpages {
+
+// Processor time of this thread, in milliseconds: the machine may be shared, and time spent
+// waiting for a processor belongs to neither side.
+inline double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+template <typename F>
+double TimeMs(F run) {
+  const double begin = ThreadMs();
+  run();
+  return ThreadMs() - begin;
+}
 
 // The fixture pages in name order, repeated in turn until the page holds `bytes` of UTF-8.
 // Only the benchmark's thread touches the cache.

@@ -159,17 +159,9 @@ class HeldNodeTextTest : public SourceLocTest {
     Take(whole, expected);
 
     // The mouse over the typed text.
-    const int over = at + place.tipAt;
-    rich.SetSel(over, over);
-    ::SendMessageW(rich.GetSafeHwnd(), EM_SCROLLCARET, 0, 0);
-    const CPoint point = rich.PosFromChar(over);
-    POINT screen{point.x + 1, point.y + 2};
-    ::ClientToScreen(rich.GetSafeHwnd(), &screen);
-    ::SetCursorPos(screen.x, screen.y);
-    rich.RequestTipAtCursor();
-    posted = Drain();
-    ASSERT_EQ(posted.packets.size(), 1u) << place.what;
-    const CTipWinThread2::cursor_packet& packet = *posted.packets[0];
+    const std::unique_ptr<CTipWinThread2::cursor_packet> over = PacketOver(at + place.tipAt);
+    ASSERT_NE(over, nullptr) << place.what;
+    const CTipWinThread2::cursor_packet& packet = *over;
     ASSERT_EQ(packet.key, index) << place.what;
     tipPiece = packet.piece;
     CTipWinThread2::tip_packet tip;

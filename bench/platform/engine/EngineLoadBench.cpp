@@ -78,20 +78,8 @@ void BM_EngineOuterHtml(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineOuterHtml)->Arg(kMB)->Unit(benchmark::kMillisecond);
 
-// Processor time of this thread, in milliseconds: the machine may be shared, and time spent
-// waiting for a processor belongs to neither side.
-double ThreadMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-template <typename F>
-double TimeMs(F run) {
-  const double begin = ThreadMs();
-  run();
-  return ThreadMs() - begin;
-}
+using benchpages::ThreadMs;
+using benchpages::TimeMs;
 
 struct Times {
   double gumbo = 1e30, load = 1e30, loadAndOuterHtml = 1e30, outerHtml = 1e30;

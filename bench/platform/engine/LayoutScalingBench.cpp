@@ -30,18 +30,8 @@ namespace {
 
 constexpr std::size_t kMB = 1u << 20;
 
-double ThreadMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-template <typename F>
-double TimeMs(F run) {
-  const double begin = ThreadMs();
-  run();
-  return ThreadMs() - begin;
-}
+using benchpages::ThreadMs;
+using benchpages::TimeMs;
 
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
