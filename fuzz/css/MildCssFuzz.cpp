@@ -46,12 +46,25 @@ std::vector<int> Everything(CMildCss& css) {
   return out;
 }
 
-// The answers at every offset of the questions that read only the regions on their way
+// Whether the questions are asked at an offset: at every offset of a short text; in a longer
+// one near the edits and at a stride elsewhere, so that a run costs about the text's length
+// (each question reads a region's tokens one by one) and stays fast enough to fuzz.
+bool Asked(int offset, int length, const std::vector<int>& edits) {
+  constexpr int kEvery = 32, kNear = 8;
+  if (length <= kEvery) return true;
+  for (int at : edits)
+    if (offset >= at - kNear && offset <= at + kNear) return true;
+  const int stride = length / kEvery + 1;
+  return offset % stride == length % stride;
+}
+
+// The answers at the asked offsets of the questions that read only the regions on their way
 // down (a re-parse leaves the regions behind an edit to be moved when they are read): the
 // description with its token's extent, the token before, and the position tests.
-std::vector<int> Answers(CMildCss& css, int length) {
+std::vector<int> Answers(CMildCss& css, int length, const std::vector<int>& edits) {
   std::vector<int> out;
   for (int offset = 0; offset < length; ++offset) {
+    if (!Asked(offset, length, edits)) continue;
     CString text, preceding;
     CMildCss::CAreaDic::CSub* token = nullptr;
     out.push_back(css.Dic().DescribeAt(offset, text, &token));
@@ -77,13 +90,13 @@ void Edit(CMildCss& css, std::u16string& text, std::size_t at, std::size_t remov
 // Compares the parser with a fresh parse of its text: the answers first (unless the text
 // has an @page rule, whose prelude's re-analysis deliberately reads only the first word),
 // then the whole tree.
-void Compare(CMildCss& css, const std::u16string& text) {
+void Compare(CMildCss& css, const std::u16string& text, const std::vector<int>& edits) {
   CMildCss fresh;
   fresh.Text().SetText(text.c_str());
   fresh.Dic().ParseRange(0, static_cast<int>(text.size()) - 1);
   fresh.Dic().Root().AnalyseAndReset();
   const int length = static_cast<int>(text.size());
-  if (text.find(u"@page") == std::u16string::npos && Answers(css, length) != Answers(fresh, length))
+  if (text.find(u"@page") == std::u16string::npos && Answers(css, length, edits) != Answers(fresh, length, edits))
     __builtin_trap();
   if (Everything(css) != Everything(fresh)) __builtin_trap();
 }
@@ -121,13 +134,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // at an eighth taken out.
   if (length > 2) {
     std::u16string edited = text;
-    Edit(css, edited, static_cast<std::size_t>(length / 2), 1, u"");
-    Compare(css, edited);
-    Edit(css, edited, static_cast<std::size_t>(length / 3), 0, text.substr(0, 3));
-    Compare(css, edited);
-    Edit(css, edited, edited.size() / 4, 0, text.substr(text.size() - 3));
-    Edit(css, edited, edited.size() / 8, 2, u"");
-    Compare(css, edited);
+    const int first = length / 2;
+    Edit(css, edited, static_cast<std::size_t>(first), 1, u"");
+    Compare(css, edited, {first});
+    const int second = length / 3;
+    Edit(css, edited, static_cast<std::size_t>(second), 0, text.substr(0, 3));
+    Compare(css, edited, {second});
+    const int third = static_cast<int>(edited.size() / 4);
+    Edit(css, edited, static_cast<std::size_t>(third), 0, text.substr(text.size() - 3));
+    const int fourth = static_cast<int>(edited.size() / 8);
+    Edit(css, edited, static_cast<std::size_t>(fourth), 2, u"");
+    Compare(css, edited, {third - 2, fourth});
   }
 
   CMildCss listings;
