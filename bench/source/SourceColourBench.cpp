@@ -370,4 +370,13 @@ BENCHMARK(BM_KeyToAnalysis)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The editor's settings and backups of this run: nobody reads them afterwards, and the
+  // backups of a large page add up over runs.
+  std::error_code ignored;
+  fs::remove_all(Home(), ignored);
+  return 0;
+}
