@@ -212,9 +212,9 @@ class CRichSView : public CRichEditCtrl {
   void SetCompletionActive(int flag) { m_completionActive = flag; }
   // Tips: a cursor packet for the character under the mouse (code 11).
   void RequestTipAtCursor();
-  // `start`: where the text begins in the view's text, which it is a piece of (the edits
-  // since the last packet then go with it); -1 for any other text.
-  void PostCursorPacket(int index, const CString& text, int offset, int start = -1);
+  // A cursor packet carrying its own text, which is no piece of the view's text (no edits go
+  // with it); -1: nothing under the cursor.
+  void PostCursorPacket(int index, const CString& text, int offset);
   // Colouring: a job for one node's start tag (kind -2), end tag (-3) or content run after a
   // child (any other kind >= 0), sent when there is something to colour (code 54).
   void RequestColour(int node, int child, int kind);

@@ -165,25 +165,13 @@ void CRichSView::RequestTipAtCursor() {
   held = twin;
 }
 
-void CRichSView::PostCursorPacket(int index, const CString& text, int offset, int start) {
+void CRichSView::PostCursorPacket(int index, const CString& text, int offset) {
   auto packet = std::make_unique<CTipWinThread2::cursor_packet>();
   packet->text = text;
   packet->key = index;
   packet->offset = offset;
   packet->view = this;
-  // The twin receives every run its worker does.
-  CSourcePieces twin = m_heldBy[CSourceEdits::kTips];
-  if (start >= 0) {
-    packet->start = start;
-    packet->edits = m_edits.Pending(CSourceEdits::kTips, GetTextLength());
-    twin.Receive(packet->edits);
-  }
-  if (!PostToThread(m_tipThread, APN_TIP, reinterpret_cast<LPARAM>(packet.get()))) return;
-  packet.release();
-  if (start >= 0) {
-    m_edits.Delivered(CSourceEdits::kTips);
-    m_heldBy[CSourceEdits::kTips] = twin;
-  }
+  if (PostToThread(m_tipThread, APN_TIP, reinterpret_cast<LPARAM>(packet.get()))) packet.release();
 }
 
 // ---- colouring ----
