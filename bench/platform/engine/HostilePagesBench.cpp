@@ -201,6 +201,8 @@ void RunChild(const Case& c) {
 int main(int argc, char** argv) {
   const char* filter = argc > 1 ? argv[1] : "";
   int failures = 0;
+  // Made before the children are forked, so that they all write into the one folder removed below.
+  TempDir();
   for (const Case& c : Cases()) {
     if (!std::strstr(c.name, filter)) continue;
     std::printf("%s", c.name);
