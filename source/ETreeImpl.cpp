@@ -46,7 +46,7 @@ void CETreeImpl::SetRoot(CETreeNode& temporary) {
   m_outOfStep = 0;
   m_root.CopyFrom(temporary);
   m_root.m_idx = 0;
-  m_root.m_parent = nullptr;
+  m_root.SetParent(nullptr);
   m_root.m_tree = this;
   m_root.OwnDescendants();
   Register(&m_root);
@@ -110,31 +110,20 @@ bool CETreeImpl::IsNodeInHead(int index) const {
   return node && node->IsInHead();
 }
 
-namespace {
-
-enum class Answer { kNotHere, kTextHoldsIt, kFound };
-
-Answer Search(CETreeNode* node, int offset, CETreeNode*& found) {
-  if (offset <= node->m_start || offset > node->m_end) return Answer::kNotHere;
-  if (node->type != CETreeNode::kElement) return Answer::kTextHoldsIt;
-  for (int i = 0; i < node->GetChildCount(); ++i) {
-    const Answer answer = Search(node->GetChild(i), offset, found);
-    if (answer == Answer::kFound) return answer;
-    if (answer == Answer::kTextHoldsIt) break;
-  }
-  found = node;
-  return Answer::kFound;
-}
-
-}  // namespace
-
+// The deepest element whose text holds the offset (the character before it, that is): down
+// from the root, at each level the one child that can hold it is found by halving; a text or
+// other node holding it answers with its parent.
 CETreeNode* CETreeImpl::FindNodeAtOffset(int offset, int& index) const {
-  auto* root = const_cast<CETreeNode*>(&m_root);
-  if (offset <= root->m_start || offset > root->m_end) return nullptr;
-  CETreeNode* found = nullptr;
-  Search(root, offset, found);
-  if (found) index = found->m_idx;
-  return found;
+  auto* node = const_cast<CETreeNode*>(&m_root);
+  if (offset <= node->m_start || offset > node->m_end || node->type != CETreeNode::kElement) return nullptr;
+  for (;;) {
+    const int at = node->FirstChildEndingAtOrAfter(offset);
+    CETreeNode* child = node->GetChild(at);
+    if (!child || offset <= child->m_start || child->type != CETreeNode::kElement) break;
+    node = child;
+  }
+  index = node->m_idx;
+  return node;
 }
 
 CETreeNode* CETreeImpl::CommonAncestor(CETreeNode* a, CETreeNode* b) const {

@@ -3,7 +3,8 @@
 // including) the design document's html element, numbered children-first, found by index
 // or by design element through two dictionaries. It writes the whole source text from the
 // design document, regenerates one element's text in place, and follows source edits by
-// moving every node's offsets.
+// moving the offsets the edit concerns (the nodes on the way down to it and their later
+// siblings; see CNodeOffset).
 //
 // Threads: UI thread only (every call into the rendering engine runs there).
 #include <functional>
@@ -67,6 +68,9 @@ class CETreeImpl : public CObject {
 
   // ---- Regeneration and offsets (ETreeImpl_Regenerate.cpp) ----
   int RegenerateElement(IUnknown* element, int& oldIndex, int& newIndex);
+  // `change` characters were put in at `offset`, or, when negative, `-change` characters
+  // taken out from `offset` on: the nodes and the caret history move from the end of what
+  // was taken out, so a node whose first characters went keeps its start.
   void Shift(int offset, int change);
   // The analyses of the node at the caret (and of the text after its child before the
   // caret), or of node a's content and the text after node b, are dropped after an edit.

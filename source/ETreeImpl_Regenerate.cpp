@@ -1,5 +1,7 @@
 // Between two full updates the tree follows the page in small steps: one changed design
 // element has its text regenerated in place, and every source edit moves the offsets.
+#include <vector>
+
 #include "source/ETreeImpl.h"
 #include "source/ETreeNodeView.h"
 #include "text/ElemLoc.h"
@@ -69,22 +71,33 @@ void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETr
 // ---- Source edits ---------------------------------------------------------------------------
 
 // 1 when deleting [first, end) takes away a tag boundary of an element below the node
-// while keeping the rest of it: the offsets of the tree no longer describe the text.
-int CETreeImpl::DeletionCrossesNodes(const CETreeNode& node, int first, int end) const {
-  if (node.m_end < first || node.m_start >= end) return 0;
-  if (node.type == CETreeNode::kElement) {
-    for (const int boundary : {node.m_start, node.m_contStart, node.m_contEnd + 1, node.m_end + 1})
-      if (first < boundary && boundary < end) return 1;
+// while keeping the rest of it: the offsets of the tree no longer describe the text. Only the
+// nodes the deletion touches are looked at, found by halving among each one's children.
+int CETreeImpl::DeletionCrossesNodes(const CETreeNode& top, int first, int end) const {
+  std::vector<const CETreeNode*> touched{&top};
+  while (!touched.empty()) {
+    const CETreeNode& node = *touched.back();
+    touched.pop_back();
+    if (node.m_end < first || node.m_start >= end) continue;
+    if (node.type == CETreeNode::kElement) {
+      const int boundaries[] = {node.m_start, node.m_contStart, node.m_contEnd + 1, node.m_end + 1};
+      for (const int boundary : boundaries)
+        if (first < boundary && boundary < end) return 1;
+    }
+    for (int i = node.FirstChildEndingAtOrAfter(first); i < node.GetChildCount(); ++i) {
+      const CETreeNode* child = node.GetChild(i);
+      if (child->m_start >= end) break;
+      touched.push_back(child);
+    }
   }
-  for (int i = 0; i < node.GetChildCount(); ++i)
-    if (DeletionCrossesNodes(*node.GetChild(i), first, end)) return 1;
   return 0;
 }
 
 void CETreeImpl::Shift(int offset, int change) {
   if (change < 0 && DeletionCrossesNodes(m_root, offset, offset - change)) m_outOfStep = 1;
-  if (m_services.shiftCaretHistory) m_services.shiftCaretHistory(offset, change);
-  m_root.Shift(offset, change);
+  const int after = change < 0 ? offset - change : offset;
+  if (m_services.shiftCaretHistory) m_services.shiftCaretHistory(after, change);
+  m_root.Shift(after, change);
 }
 
 // ---- Escape analyses ------------------------------------------------------------------------

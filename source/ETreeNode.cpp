@@ -48,8 +48,17 @@ void CETreeNode::CopyFrom(CETreeNode& source) {
 
 CETreeNode* CETreeNode::AddChild(CETreeNode* child) {
   m_children.Add(child, 1);
-  child->m_parent = this;
+  child->SetParent(this);
   return child;
+}
+
+void CETreeNode::SetParent(CETreeNode* parent) {
+  m_parent = parent;
+  const CNodeOffset* base = parent ? &parent->m_contStart : nullptr;
+  m_start.Rebase(base);
+  m_contStart.Rebase(base);
+  m_contEnd.Rebase(base);
+  m_end.Rebase(base);
 }
 
 CETreeNode* CETreeNode::GetChild(int index) const {
@@ -63,7 +72,7 @@ CETreeNode* CETreeNode::ReplaceChild(CETreeNode* oldNode, CETreeNode* newNode) {
   const int at = m_children.Find(oldNode);
   if (at < 0 || !oldNode) return nullptr;
   m_children.SetAt(at, newNode);
-  newNode->m_parent = this;
+  newNode->SetParent(this);
   return oldNode;
 }
 
@@ -111,9 +120,9 @@ CETreeNode* CETreeNode::FirstElementChild() const {
 }
 
 CETreeNode* CETreeNode::LastElementChildBefore(int offset) const {
-  for (int i = m_children.GetSize() - 1; i >= 0; --i) {
+  for (int i = FirstChildEndingAtOrAfter(offset) - 1; i >= 0; --i) {
     CETreeNode* child = m_children.GetAt(i);
-    if (child->type == kElement && child->m_end < offset) return child;
+    if (child->type == kElement) return child;
   }
   return nullptr;
 }

@@ -6,13 +6,16 @@
 // Offsets are character indexes of the source view (see CETreeNodeView). Once written:
 // m_start <= m_contStart, m_contEnd <= m_end; a node without content has
 // m_contEnd == m_contStart - 1, a node that occupies no text m_end == m_start - 1; for text
-// and other nodes m_contStart == m_start and m_contEnd == m_end.
+// and other nodes m_contStart == m_start and m_contEnd == m_end. The four are held relative to
+// the parent's content start (CNodeOffset), so an edit moves only the nodes on the way down to
+// it and their later siblings; a node takes its parent through SetParent, which keeps them.
 //
 // Threads: UI thread only.
 #include <vector>
 
 #include "element/ElementPtr.h"
 #include "source/ETreeNodeText.h"
+#include "source/NodeOffset.h"
 #include "source/ETreePtr.h"
 
 class CETreeImpl;
@@ -46,6 +49,8 @@ class CETreeNode {
   int IndexOfChild(const CETreeNode* node) const;
   // Null when the old node is not a child; else the new node takes its slot.
   CETreeNode* ReplaceChild(CETreeNode* oldNode, CETreeNode* newNode);
+  // The node's parent from now on; its offsets keep their values.
+  void SetParent(CETreeNode* parent);
   void DetachChildren();
   void OwnDescendants();
   void InitPreFlag(IHTMLDOMNode* node);
@@ -94,8 +99,15 @@ class CETreeNode {
   void ApplyContentIndent(const CETreeNodeView& view) const;
 
   // ---- Offset bookkeeping (ETreeNode_Shift.cpp) ----
+  // The text changed in length by `change` at `offset`: the node and the nodes below it that
+  // the edit concerns move. The work is the depth of the edit's place plus the later
+  // siblings of the nodes on the way; nothing recurses.
   void Shift(int offset, int change);
+  // The same, leaving the skipped node and its subtree where they are.
   void ShiftExcept(int offset, int change, const CETreeNode* skipped);
+  // The first child whose m_end is at or after `offset`; the child count when none is. The
+  // children's offsets follow each other in document order, so halving finds it.
+  int FirstChildEndingAtOrAfter(int offset) const;
 
   // The fields, in this order.
   int m_idx = -1;
@@ -117,10 +129,10 @@ class CETreeNode {
   CHtmlEscInfo* m_nextInfo = nullptr;
   CETreeImpl* m_tree = nullptr;
   // Not yet written: the node occupies no text at 0.
-  int m_start = 0;
-  int m_end = -1;
-  int m_contStart = 0;
-  int m_contEnd = -1;
+  CNodeOffset m_start{0};
+  CNodeOffset m_end{-1};
+  CNodeOffset m_contStart{0};
+  CNodeOffset m_contEnd{-1};
   int m_indent = 0;
   int m_break = 1;
   int m_inPre = 0;

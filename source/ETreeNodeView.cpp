@@ -1,7 +1,6 @@
 #include "source/ETreeNodeView.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "app/RichEditFormat.h"
 #include "platform/richedit/RichEdit.h"
@@ -37,13 +36,15 @@ CString CETreeNodeView::GetRangeText(int first, int end) const {
   first = std::max(first, 0);
   end = std::min(end, static_cast<int>(Send(WM_GETTEXTLENGTH)));
   if (end <= first) return CString();
-  std::vector<char16_t> buffer(static_cast<size_t>(end - first) + 1, 0);
+  // Read straight into the string: the range may be the whole body of a large page.
+  CString text;
   TEXTRANGEW range{};
   range.chrg.cpMin = first;
   range.chrg.cpMax = end;
-  range.lpstrText = buffer.data();
+  range.lpstrText = text.GetBufferSetLength(end - first);
   const LRESULT count = Send(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
-  return CString(buffer.data(), static_cast<int>(count));
+  text.ReleaseBuffer(static_cast<int>(count));
+  return text;
 }
 
 void CETreeNodeView::SetSel(int first, int end) const {

@@ -26,7 +26,7 @@ void CETreePtrA::Add(CETreeNode* node, int owned) { m_items.emplace_back(node, o
 
 void CETreePtrA::SetParentOfAll(CETreeNode* parent) const {
   for (const CETreePtr& item : m_items)
-    if (item.m_node) item.m_node->m_parent = parent;
+    if (item.m_node) item.m_node->SetParent(parent);
 }
 
 int CETreePtrA::Find(const CETreeNode* node) const {

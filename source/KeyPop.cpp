@@ -496,15 +496,15 @@ void CKeyPop::Close() {
 
 void CKeyPop::OnAmpersand() {
   if (!m_source) return;
+  // The list of named characters needs only the place: the node's text (the whole body, on
+  // a large page) is not read.
   int index = -1, offset = -1;
-  CString text;
-  if (!m_source->GetCompletionContext(index, offset, text)) return;
+  if (!m_source->GetCompletionContext(index, offset)) return;
   auto record = std::make_unique<key_result>();
   record->typed = u'&';
   record->code = kCssNamedReference;
   record->key = index;
   record->caret = offset;
-  record->token = text;
   CHtmlStr html;
   html.ListNamedCharacters(*record->list);
   OnCandidates(record.release());

@@ -175,10 +175,10 @@ class CRichSView : public CRichEditCtrl {
   // 3 end tag, 4 outside; 0 without a node) and its index (-1 without a node).
   CETreeNode* NodeAtOffset(int pos, int& code, int& index) const;
   CETreeNode* NodeAtCaret(int& code, int& index) const;
-  // The node at pos: loc's text offset = pos's offset in the node, text = the node's source;
+  // The node at pos: loc's text offset = pos's offset in the node;
   // the node's index, or -1 outside every node.
-  int NodeContextAt(int pos, CElemLoc& loc, CString& text) const;
-  int NodeContextAtCaret(CElemLoc& loc, CString& text) const;
+  int NodeContextAt(int pos, CElemLoc& loc) const;
+  int NodeContextAtCaret(CElemLoc& loc) const;
   // The design elements of the nodes at the selection's ends; 1 when both exist, else -1.
   int GetSelectionElements(CElementPtr& first, CElementPtr& last) const;
   // A character index as a design location (element, visible characters and blank units;
@@ -202,9 +202,8 @@ class CRichSView : public CRichEditCtrl {
   // A typed character: "&" code 53, a completion job for < > blank = : . # / ( in a node,
   // any other character code 17.
   void PostTypedChar(const MSG* m);
-  // Node index, caret offset in the node and the node's source at the selection start; 0
-  // without a node.
-  int GetCompletionContext(int& index, int& offset, CString& text) const;
+  // Node index and caret offset in the node at the selection start; 0 without a node.
+  int GetCompletionContext(int& index, int& offset) const;
   // Builds the completion job of a typed character at the caret, with the edits the
   // completion thread has not had and the node's text as `twin` (what the thread holds) says
   // it must travel; null without a node.
@@ -340,6 +339,8 @@ class CRichSView : public CRichEditCtrl {
 
  private:
   void ShiftTree(int pos, int delta);
+  // The tree follows `removed` characters at `first` replaced by `inserted` ones.
+  void ShiftTreeForReplacement(int first, int removed, int inserted);
   void ReanalyseNodeAtCaret();
   // After an editing key: the node at the caret is analysed again, the document modified.
   void EditFollowUp();

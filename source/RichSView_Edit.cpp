@@ -66,7 +66,7 @@ void CRichSView::ReplaceSel(LPCWSTR text) {
   // so the inserted length is where the caret ended, not the length of the string.
   const int inserted = Selection().cpMin - sel.cpMin;
   RecordEdit(sel.cpMin, sel.cpMax - sel.cpMin, inserted);
-  ShiftTree(sel.cpMin, inserted - (sel.cpMax - sel.cpMin));
+  ShiftTreeForReplacement(sel.cpMin, sel.cpMax - sel.cpMin, inserted);
 }
 
 void CRichSView::InsertText(int pos, LPCWSTR text) {
@@ -111,7 +111,7 @@ void CRichSView::DeleteCharBefore() {
   CRichEditCtrl::ReplaceSel(u"", TRUE);
   --m_ownEdit;
   RecordEdit(s - 1, 1, 0);
-  ShiftTree(s, -1);
+  ShiftTree(s - 1, -1);
 }
 
 void CRichSView::DeleteCharAfter() {
@@ -127,7 +127,7 @@ void CRichSView::DeleteCharAfter() {
   CRichEditCtrl::ReplaceSel(u"", TRUE);
   --m_ownEdit;
   RecordEdit(s, 1, 0);
-  ShiftTree(s + 1, -1);
+  ShiftTree(s, -1);
 }
 
 void CRichSView::DeleteBeforeCaret(int n) {
@@ -221,7 +221,7 @@ void CRichSView::OnImeResult(LPCWSTR text) {
   // with a line break may be stored otherwise than it reads, so its place counts as unknown.
   m_imeEdit = text_edit{m_compositionStart, m_compositionEnd - m_compositionStart, CString(text, length)};
   m_imeAnnounced = m_imeEdit.inserted.Find(u'\r') < 0 && m_imeEdit.inserted.Find(u'\n') < 0 ? 1 : 0;
-  ShiftTree(m_compositionStart, length - (m_compositionEnd - m_compositionStart));
+  ShiftTreeForReplacement(m_compositionStart, m_compositionEnd - m_compositionStart, length);
   m_textChanged = 1;
 }
 

@@ -34,18 +34,15 @@ CETreeNode* CRichSView::NodeAtCaret(int& code, int& index) const {
   return NodeAtOffset(GetSelectionStart(), code, index);
 }
 
-int CRichSView::NodeContextAt(int pos, CElemLoc& loc, CString& text) const {
+int CRichSView::NodeContextAt(int pos, CElemLoc& loc) const {
   int code = 0, index = -1;
   CETreeNode* node = NodeAtOffset(pos, code, index);
   if (!node || code == CETreeNode::kOutside) return -1;
   loc.visible = node->OffsetInNode(pos);
-  text = node->GetSourceText(CETreeNodeView(GetSafeHwnd()));
   return index;
 }
 
-int CRichSView::NodeContextAtCaret(CElemLoc& loc, CString& text) const {
-  return NodeContextAt(GetSelectionStart(), loc, text);
-}
+int CRichSView::NodeContextAtCaret(CElemLoc& loc) const { return NodeContextAt(GetSelectionStart(), loc); }
 
 int CRichSView::GetSelectionElements(CElementPtr& first, CElementPtr& last) const {
   first = CElementPtr();

@@ -58,10 +58,9 @@ BOOL CRichSView::OnCompletionKey(const MSG* m) {
   return IsCompletionNavKey(m);
 }
 
-int CRichSView::GetCompletionContext(int& index, int& offset, CString& text) const {
+int CRichSView::GetCompletionContext(int& index, int& offset) const {
   CElemLoc loc;
-  text.Empty();
-  index = NodeContextAtCaret(loc, text);
+  index = NodeContextAtCaret(loc);
   offset = index >= 0 ? loc.visible : -1;
   return index >= 0 ? 1 : 0;
 }

@@ -11,6 +11,13 @@ void CRichSView::ShiftTree(int pos, int delta) {
   if (CETreeImpl* tree = Tree()) tree->Shift(pos, delta);
 }
 
+// Taken out, then put in: as one change of their difference, the nodes starting at `first`
+// would move back over what was there before them.
+void CRichSView::ShiftTreeForReplacement(int first, int removed, int inserted) {
+  ShiftTree(first, -removed);
+  ShiftTree(first, inserted);
+}
+
 void CRichSView::ReanalyseNodeAtCaret() {
   if (CETreeImpl* tree = Tree()) tree->ReanalyseNodeAtCaret(CETreeNodeView(this));
 }

@@ -105,6 +105,28 @@ TEST_F(RichSViewTreeTest, DeletionsShiftBackAndDeleteAtTheEndShiftsNothing) {
   EXPECT_EQ(Sources(), before);
 }
 
+// A selection that begins at a text's first character, deleted or typed over: the text keeps
+// its start and loses what was taken (moved back by the whole change it would take in its
+// parent's start tag).
+TEST_F(RichSViewTreeTest, ASelectionFromATextsFirstCharacterLeavesTheTextWhereItStarts) {
+  Open();
+  const std::map<std::u16string, std::string> before = Sources();
+  CETreeNode* text = NodeById(u"c")->GetChild(0);
+  const int at = At(u"two");
+  ASSERT_EQ(text->m_start, at);
+  control.SetSel(at, at + 1);
+  Key(VK_DELETE);
+  EXPECT_EQ(etreetest::U8(control.GetNodeSource(text->m_idx)), "wo");
+  EXPECT_EQ(text->m_start, at);
+  // Typed over "w": taken out, then put in before the text, which moves after it.
+  control.SetSel(at, at + 1);
+  Key('X', false, u'X');
+  EXPECT_EQ(etreetest::U8(control.GetNodeSource(text->m_idx)), "o");
+  const std::map<std::u16string, std::string> sources = Sources();
+  EXPECT_EQ(sources.at(u"c"), Replaced(before.at(u"c"), "two", "Xo"));
+  EXPECT_EQ(sources.at(u"d"), before.at(u"d"));
+}
+
 TEST_F(RichSViewTreeTest, PastedLineBreaksShiftByWhatTheControlStored) {
   Open();
   const std::u16string text = u"1\r\n2\n3";

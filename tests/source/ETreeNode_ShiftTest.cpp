@@ -1,0 +1,238 @@
+// The tree's offsets kept through source edits: after each edit every node's four offsets are
+// compared with a tree built and written afresh from the page with the same edit (where the
+// edit keeps the page's nodes: letters inside a text, an attribute value or a comment) and
+// with the offsets moved one node at a time by the rule each node follows on its own.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/source/ETreeTestUtil.h"
+
+using namespace etreetest;
+
+namespace {
+
+struct Parts {
+  int start, contStart, contEnd, end;
+  bool operator==(const Parts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Parts& p) {
+  return out << "{" << p.start << "," << p.contStart << "," << p.contEnd << "," << p.end << "}";
+}
+
+std::vector<Parts> AllOffsets(CETreeNode* root) {
+  std::vector<Parts> out;
+  ETreeTest::Walk(root, [&](CETreeNode* n) { out.push_back({n->m_start, n->m_contStart, n->m_contEnd, n->m_end}); });
+  return out;
+}
+
+// One node's offsets after an edit, decided on that node's offsets alone: the rule every
+// node follows, whatever holds the offsets.
+Parts Moved(Parts p, int offset, int change) {
+  if (offset <= p.start) return {p.start + change, p.contStart + change, p.contEnd + change, p.end + change};
+  if (offset < p.contStart) return {p.start, p.contStart + change, p.contEnd + change, p.end + change};
+  if (offset <= p.contEnd + 1) return {p.start, p.contStart, p.contEnd + change, p.end + change};
+  if (offset <= p.end) return {p.start, p.contStart, p.contEnd, p.end + change};
+  return p;
+}
+
+// Where a letter may be put in or taken out and the page keeps its nodes: after a letter
+// inside a text, an attribute value or a comment. The page and its written source hold the
+// same places in the same order (the writer adds tags and line breaks, no letters).
+enum class Site { kText, kValue, kComment };
+
+struct Place {
+  int at;
+  Site site;
+};
+
+bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+std::vector<Place> LetterPlaces(const std::u16string& text) {
+  std::vector<Place> out;
+  enum { kOutside, kTag, kQuoted, kCommentBody } state = kOutside;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool afterLetter = i > 0 && IsLetter(text[i - 1]);
+    switch (state) {
+      case kOutside:
+        if (afterLetter) out.push_back({static_cast<int>(i), Site::kText});  // a text's end too
+        if (c == u'<') {
+          state = text.compare(i, 4, u"<!--") == 0 ? kCommentBody : kTag;
+          if (state == kCommentBody) i += 3;
+        }
+        break;
+      case kTag:
+        if (c == u'"') state = kQuoted;
+        if (c == u'>') state = kOutside;
+        break;
+      case kQuoted:
+        if (afterLetter) out.push_back({static_cast<int>(i), Site::kValue});
+        if (c == u'"') state = kTag;
+        break;
+      case kCommentBody:
+        if (text.compare(i, 3, u"-->") == 0) {
+          state = kOutside;
+          i += 2;
+        } else if (afterLetter) {
+          out.push_back({static_cast<int>(i), Site::kComment});
+        }
+        break;
+    }
+  }
+  return out;
+}
+
+const char16_t kPage[] =
+    u"<body><h1 id=\"h\" title=\"Top\">Heading text</h1><!-- a comment here -->"
+    u"<p class=\"intro\">Some <b>bold words</b> and <i title=\"it\">italic</i> text.</p>"
+    u"<ul><li>one</li><li>two <em>three</em> four</li></ul>"
+    u"<table border=\"1\"><tbody><tr><td>cell</td><td>more <!--inner--> cells</td></tr></tbody></table>"
+    u"<div class=\"box\"><p>inner para</p><span title=\"sp\">span text</span>tail</div>"
+    u"<pre>pre text\nsecond line</pre><p>last</p></body>";
+
+class ShiftTest : public ETreeTest {
+ protected:
+  std::u16string Source() const { return std::u16string(Text().GetString()); }
+
+  void LoadPage(const char16_t* page) {
+    html = page;
+    Load(html);
+    BuildAndWrite();
+  }
+
+  // The edit made in the view and followed by the tree, as the source view's primitives do
+  // (a deletion moves the nodes from the end of what it took away), and made in the page
+  // at `inPage` when that is given.
+  void Insert(int at, const char16_t* letters, std::size_t inPage = std::u16string::npos) {
+    const int change = static_cast<int>(std::u16string(letters).size());
+    ExpectModel(at, change, [&] {
+      view->SetSel(at, at);
+      view->ReplaceSel(letters);
+      tree.Shift(at, change);
+    });
+    if (inPage != std::u16string::npos) html.insert(inPage, letters);
+  }
+  void Remove(int at, int count, std::size_t inPage = std::u16string::npos) {
+    ExpectModel(at + count, -count, [&] {
+      view->SetSel(at, at + count);
+      view->ReplaceSel(u"");
+      tree.Shift(at, -count);
+    });
+    if (inPage != std::u16string::npos) html.erase(inPage, static_cast<std::size_t>(count));
+  }
+
+  // The edit moves every node as the rule of each node alone moves it.
+  template <typename Edit>
+  void ExpectModel(int offset, int change, Edit edit) {
+    std::vector<Parts> expected = AllOffsets(&tree.Root());
+    for (Parts& p : expected) p = Moved(p, offset, change);
+    edit();
+    EXPECT_EQ(AllOffsets(&tree.Root()), expected) << "edit at " << offset << " by " << change;
+  }
+
+  // The page with the same edits, read and written afresh, gives the same text and the same
+  // offsets for every node. The view then holds the fresh text, which is the same.
+  void ExpectFresh(const std::string& what) {
+    const std::u16string edited = Source();
+    const std::vector<Parts> kept = AllOffsets(&tree.Root());
+    auto document = engine::Document::Create();
+    document->loadFromString(html);
+    CETreeImpl fresh;
+    fresh.m_services = tree.m_services;
+    fresh.BuildFromDocument(static_cast<IHTMLDocument2*>(document.p));
+    fresh.WriteSource(*view);
+    ASSERT_EQ(Shown(CString(Source().c_str())), Shown(CString(edited.c_str()))) << what;
+    EXPECT_EQ(kept, AllOffsets(&fresh.Root())) << what;
+  }
+
+  std::u16string html;
+};
+
+// Random letters put in and taken out inside texts (their ends included), attribute values
+// and comments, on four seeds.
+TEST_F(ShiftTest, RandomEditsKeepTheOffsetsOfAFreshTree) {
+  const char* kSites[] = {"text", "attribute value", "comment"};
+  for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    LoadPage(kPage);
+    std::mt19937 random(seed);
+    for (int round = 0; round < 40; ++round) {
+      const std::u16string text = Source();
+      const std::vector<Place> places = LetterPlaces(text);
+      const std::vector<Place> inPage = LetterPlaces(html);
+      ASSERT_EQ(places.size(), inPage.size()) << Shown(CString(text.c_str()));
+      const std::size_t pick = random() % places.size();
+      const Place place = places[pick];
+      const auto pageAt = static_cast<std::size_t>(inPage[pick].at);
+      const int kind = static_cast<int>(random() % 3);
+      std::string what = "round " + std::to_string(round) + ", " + kSites[static_cast<int>(place.site)] + " at " +
+                         std::to_string(place.at);
+      if (kind == 2 && IsLetter(text[place.at]) && IsLetter(text[place.at + 1])) {
+        Remove(place.at, 1, pageAt);
+        what += ", one taken out";
+      } else {
+        Insert(place.at, kind == 0 ? u"q" : u"xyz", pageAt);
+        what += text[place.at] == u'<' ? ", put at the end" : ", put in";
+      }
+      ExpectFresh(what);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Edits anywhere, tags included, where the text no longer reads as the same page: the
+// offsets follow each node's rule alone.
+TEST_F(ShiftTest, EditsAnywhereMoveEachNodeByItsOwnRule) {
+  LoadPage(kPage);
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    const int length = static_cast<int>(Source().size());
+    const int at = static_cast<int>(random() % static_cast<unsigned>(length));
+    if (random() % 2)
+      Insert(at, u"<x");
+    else
+      Remove(at, 1);
+    if (HasFailure()) return;
+  }
+}
+
+// The edges of one element: its first character, inside its start tag, right after its
+// content, inside its end tag and right after its end.
+TEST_F(ShiftTest, EditsAtTheEdgesOfAnElement) {
+  LoadPage(u"<body><p id=\"p\">ab<b id=\"b\" title=\"t\">cd</b>ef</p><p id=\"q\">gh</p></body>");
+  const auto b = [&] { return NodeById(u"b"); };
+  const Parts before{b()->m_start, b()->m_contStart, b()->m_contEnd, b()->m_end};
+  // Before "<b": the text before it grows, B moves.
+  Insert(b()->m_start, u"x", html.find(u"<b "));
+  EXPECT_EQ(b()->m_start, before.start + 1);
+  ExpectFresh("at the first character");
+  // In the title's value: the start tag grows, the content moves.
+  const int value = static_cast<int>(Source().find(u"\"t\"")) + 2;
+  Insert(value, u"yz", html.find(u"\"t\"") + 2);
+  EXPECT_EQ(b()->m_contStart - b()->m_start, before.contStart - before.start + 2);
+  ExpectFresh("inside the start tag");
+  Remove(value, 2, html.find(u"\"tyz\"") + 2);
+  ExpectFresh("taken out of the start tag");
+  // After "cd": the text inside grows.
+  Insert(b()->m_contEnd + 1, u"w", html.find(u"cd</b>") + 2);
+  EXPECT_EQ(U8(b()->GetContentText(*view)), "cdw");
+  ExpectFresh("right after the content");
+  // Inside "</b>": only the end tag grows; after it, the text after B moves.
+  const Parts inside{b()->m_start, b()->m_contStart, b()->m_contEnd, b()->m_end};
+  Insert(b()->m_contEnd + 3, u"v");
+  EXPECT_EQ((Parts{b()->m_start, b()->m_contStart, b()->m_contEnd, b()->m_end}),
+            (Parts{inside.start, inside.contStart, inside.contEnd, inside.end + 1}));
+  Remove(b()->m_contEnd + 3, 1);
+  ExpectFresh("inside the end tag and back");
+  CETreeNode* after = b()->m_parent->GetChild(2);
+  const int afterStart = after->m_start;
+  Insert(b()->m_end + 1, u"u");
+  EXPECT_EQ(after->m_start, afterStart + 1);
+  EXPECT_EQ(U8(b()->GetSourceText(*view)), "<b id=\"b\" title=\"t\">cdw</b>");
+}
+
+}  // namespace
