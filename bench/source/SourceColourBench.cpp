@@ -44,11 +44,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// This run's pages, settings and backups, all removed when the run ends.
+fs::path ScratchDir() {
+  static const fs::path dir = [] {
+    const fs::path made = fs::temp_directory_path() / ("qv-colour-bench-" + std::to_string(::getpid()));
+    fs::create_directories(made);
+    return made;
+  }();
+  return dir;
+}
+
 // A page of 1 MB of UTF-8: headings, paragraphs with attributes, inline markup, lists and
 // tables, and a style element.
 const fs::path& BigPage() {
   static const fs::path path = [] {
-    const fs::path file = fs::temp_directory_path() / ("qv-colour-bench-" + std::to_string(::getpid()) + ".html");
+    const fs::path file = ScratchDir() / "big.html";
     std::string body;
     for (int i = 0; body.size() < (1u << 20); ++i) {
       body += "<h2 class=\"head\">見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
@@ -66,7 +76,7 @@ const fs::path& BigPage() {
   return path;
 }
 
-std::string Home() { return (fs::temp_directory_path() / ("qv-colour-bench-home-" + std::to_string(::getpid()))).string(); }
+std::string Home() { return (ScratchDir() / "home").string(); }
 
 bool ShowPage(CHeadlessDriver& driver, const fs::path& page) {
   if (!driver.WaitReady()) return false;
@@ -87,8 +97,7 @@ bool ShowBigPage(CHeadlessDriver& driver) { return ShowPage(driver, BigPage()); 
 
 // The real fixture pages repeated up to `bytes`, as a file the editor opens.
 fs::path RealPageFile(std::size_t bytes) {
-  const fs::path file = fs::temp_directory_path() /
-                        ("qv-real-bench-" + std::to_string(::getpid()) + "-" + std::to_string(bytes) + ".html");
+  const fs::path file = ScratchDir() / ("real-" + std::to_string(bytes) + ".html");
   if (!fs::exists(file)) std::ofstream(file, std::ios::binary) << benchpages::PageUtf8(bytes);
   return file;
 }
@@ -374,9 +383,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  // The editor's settings and backups of this run: nobody reads them afterwards, and the
-  // backups of a large page add up over runs.
+  // Nobody reads the pages, settings and backups of this run afterwards, and those of large
+  // pages add up over runs.
   std::error_code ignored;
-  fs::remove_all(Home(), ignored);
+  fs::remove_all(ScratchDir(), ignored);
   return 0;
 }
