@@ -1,5 +1,7 @@
 #include "platform/engine/dom/Node.h"
 
+#include <algorithm>
+
 #include "platform/engine/dom/Collections.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
@@ -149,7 +151,7 @@ size_t Node::serialisedLength() const {
       if (c->m_serialisedLength == kUnknownLength) stack.push_back({c, 0});
       continue;
     }
-    f.node->m_serialisedLength = MeasureOuterHtml(f.node);
+    f.node->m_serialisedLength = static_cast<std::uint32_t>(std::min<size_t>(MeasureOuterHtml(f.node), kLargestKeptLength));
     stack.pop_back();
   }
   return m_serialisedLength;

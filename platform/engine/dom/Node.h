@@ -6,7 +6,8 @@
 //
 // A parent holds a reference to each child; a child knows its parent by a plain
 // pointer. Only nodes that can hold children (ParentNode) keep a list of them: text and
-// doctype nodes, a page's many leaves, keep no room for one. A node taken out of the page lives on, parentless, while someone holds it.
+// doctype nodes, a page's many leaves, keep no room for one. A node taken out of the page
+// lives on, parentless, while someone holds it.
 // Every change of the tree goes through the mutation core (Document_Mutation.cpp).
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +35,9 @@ struct DocumentLink {
 enum class NodeKind : unsigned char { Document, Element, Comment, Text, Doctype, Fragment };
 enum class ElementNamespace : unsigned char { Html, Svg, MathMl };
 
-class Node : public CRefCounted, public IHTMLDOMNode {
+// The interface comes first among the bases so that the reference count, last of its base,
+// shares a word with the node's position among its siblings.
+class Node : public IHTMLDOMNode, public CRefCounted {
  public:
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
@@ -80,7 +83,8 @@ class Node : public CRefCounted, public IHTMLDOMNode {
   const std::u16string& data() const;
   virtual std::u16string nodeName() const;
 
-  // The outerHTML length, cached until a mutation below this node.
+  // The outerHTML length, cached until a mutation below this node (at most 2^32 - 2: the
+  // serialiser reserves room by it).
   size_t serialisedLength() const;
 
   // A copy outside the page, with its subtree when deep.
@@ -133,12 +137,14 @@ class Node : public CRefCounted, public IHTMLDOMNode {
   // The child list of a node that keeps one (null for the others).
   inline std::vector<CComPtr<Node>>* childList();
 
+  // First: beside the reference count.
+  std::uint32_t m_index = 0;  // position among the parent's children
   Node* m_parent = nullptr;
   DocumentLink* m_owner = nullptr;
-  mutable size_t m_serialisedLength = kUnknownLength;
-  static constexpr size_t kUnknownLength = static_cast<size_t>(-1);
-  // Last, and small, so that they share one word.
-  std::uint32_t m_index = 0;  // position among the parent's children
+  // A length that does not fit is kept as the largest that does: it only sizes the text.
+  mutable std::uint32_t m_serialisedLength = kUnknownLength;
+  static constexpr std::uint32_t kUnknownLength = UINT32_MAX;
+  static constexpr std::uint32_t kLargestKeptLength = UINT32_MAX - 1;
   NodeKind m_kind;
 
  protected:
