@@ -4,7 +4,8 @@
 // parse time, the log-log slopes of load and serialisation from 0.25 to 4 MB (1.0 is
 // linear), the first layout of 1 MB as a multiple of gumbo's parse time, and the heap the
 // loaded page holds per byte of page, then after a first layout (style and boxes on top of
-// the tree, and what of those the cascade, the computed styles and the boxes hold).
+// the tree, and what of those the cascade, the computed styles and the boxes hold), and what
+// the tree is made of.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -151,6 +152,28 @@ BoxCounts CountBoxes(Document* doc) {
   return c;
 }
 
+// What the loaded tree is made of, counted from it.
+struct TreeCounts {
+  std::size_t elements = 0, texts = 0, others = 0, attributes = 0, textUnits = 0, childSlots = 0;
+};
+
+TreeCounts CountTree(Document* doc) {
+  TreeCounts c;
+  for (Node* n = doc; n; n = n->nextInTree(doc)) {
+    c.childSlots += n->children().capacity();
+    if (n->kind() == NodeKind::Element) {
+      ++c.elements;
+      c.attributes += n->asElement()->attributes().size();
+    } else if (n->kind() == NodeKind::Text) {
+      ++c.texts;
+      c.textUnits += n->data().size();
+    } else {
+      ++c.others;
+    }
+  }
+  return c;
+}
+
 void Memory(std::size_t bytes) {
   const std::string& page = PageUtf8(bytes);
   const double before = HeapInUse();
@@ -164,6 +187,15 @@ void Memory(std::size_t bytes) {
               "(tree %.1f, style and boxes %.1f)\n",
               size / kMB, (loaded - before) / size, (laidOut - before) / size, (loaded - before) / size,
               (laidOut - loaded) / size);
+  const TreeCounts tc = CountTree(doc);
+  std::printf("tree, bytes per byte of page: %zu elements of %zu bytes %.1f, %zu text nodes of %zu bytes %.1f, "
+              "their text (%zu UTF-16 units) %.1f, %zu attributes of %zu bytes %.1f, child lists (%zu slots) %.1f, "
+              "%zu other nodes\n",
+              tc.elements, sizeof(Element), static_cast<double>(tc.elements * sizeof(Element)) / size, tc.texts,
+              sizeof(TextNode), static_cast<double>(tc.texts * sizeof(TextNode)) / size, tc.textUnits,
+              static_cast<double>(2 * tc.textUnits) / size, tc.attributes, sizeof(Attribute),
+              static_cast<double>(tc.attributes * sizeof(Attribute)) / size, tc.childSlots,
+              static_cast<double>(tc.childSlots * sizeof(CComPtr<Node>)) / size, tc.others);
   // The part of style and boxes: what the cascade keeps per element (measured by letting it
   // go), the computed styles and the boxes (counted, at their objects' sizes).
   const BoxCounts c = CountBoxes(doc);

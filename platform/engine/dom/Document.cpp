@@ -30,7 +30,9 @@ static std::uint64_t NewVersionBase() {
   return (pages.fetch_add(1) + 1) << 32;
 }
 
-Document::Document() : Node(nullptr, NodeKind::Document) { m_version = NewVersionBase(); }
+Document::Document() : ParentNode(nullptr, NodeKind::Document), m_link(new DocumentLink{this, 1}) {
+  m_version = NewVersionBase();
+}
 
 HRESULT Document::QueryInterfaceImpl(REFIID riid, void** ppv) {
   if (riid == IID_IOleWindow) {

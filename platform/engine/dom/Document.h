@@ -22,7 +22,7 @@ class LayoutView;
 class PaintState;
 class PageHost;
 
-class Document final : public Node, public IHTMLDocument2, public IOleWindow, public IConnectionPointContainer,
+class Document final : public ParentNode, public IHTMLDocument2, public IOleWindow, public IConnectionPointContainer,
                        public IPersistStreamInit {
  public:
   QV_IUNKNOWN_MEMBERS
@@ -168,7 +168,8 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
 
   void adopt(Node* node);  // registers node (and its subtree) as this document's
   void registerNode(Node* node);
-  void unregisterNode(Node* node);
+  // The node leaves its document (if it has one, or had one that has gone).
+  static void LeaveOwner(Node* node);
   static void Changed(Node* node);
 
   struct ObserverEntry {
@@ -184,7 +185,7 @@ class Document final : public Node, public IHTMLDocument2, public IOleWindow, pu
   CompatMode m_compatMode = CompatMode::Standards;
   std::uint64_t m_version = 0;
   std::vector<ObserverEntry> m_observers;
-  Node* m_firstOwned = nullptr;
+  DocumentLink* m_link;  // shared with this document's nodes
   std::shared_ptr<MarkupState> m_markupState;  // after m_observers: it leaves them first
   std::shared_ptr<Cascade> m_cascade;          // after m_observers: it leaves them first
   std::shared_ptr<LayoutView> m_layout;        // after m_observers: it leaves them first

@@ -5,14 +5,14 @@
 
 namespace engine {
 
-class DocumentFragment final : public Node {
+class DocumentFragment final : public ParentNode {
  public:
   static CComPtr<DocumentFragment> Create(Document* owner);
   std::u16string nodeName() const override { return u"#document-fragment"; }
   CComPtr<Node> clone(bool deep) const override;
 
  private:
-  explicit DocumentFragment(Document* owner) : Node(owner, NodeKind::Fragment) {}
+  explicit DocumentFragment(Document* owner) : ParentNode(owner, NodeKind::Fragment) {}
 };
 
 }  // namespace engine

@@ -42,7 +42,7 @@ void Document::Changed(Node* node) {
     if (n->m_serialisedLength == Node::kUnknownLength && n != node) break;
     n->m_serialisedLength = Node::kUnknownLength;
   }
-  if (Document* doc = node->m_owner ? node->m_owner : (node->kind() == NodeKind::Document ? static_cast<Document*>(node) : nullptr))
+  if (Document* doc = node->kind() == NodeKind::Document ? static_cast<Document*>(node) : node->ownerDocument())
     ++doc->m_version;
 }
 
@@ -85,12 +85,14 @@ HRESULT Document::InsertNode(Node* parent, Node* child, Node* before) {
   if (child->m_parent) RemoveNode(child);
 
   Document* doc = OwnerOf(parent);
-  if (doc && child->m_owner != doc) doc->adopt(child);
+  if (doc && child->ownerDocument() != doc) doc->adopt(child);
 
-  size_t index = before ? before->m_index : parent->m_children.size();
-  parent->m_children.insert(parent->m_children.begin() + static_cast<std::ptrdiff_t>(index), keep);
+  // CanHold let only a node that keeps children through.
+  std::vector<CComPtr<Node>>& siblings = *parent->childList();
+  size_t index = before ? before->m_index : siblings.size();
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), keep);
   child->m_parent = parent;
-  for (size_t i = index; i < parent->m_children.size(); ++i) parent->m_children[i]->m_index = static_cast<std::uint32_t>(i);
+  for (size_t i = index; i < siblings.size(); ++i) siblings[i]->m_index = static_cast<std::uint32_t>(i);
   Changed(parent);
   if (doc) doc->notify([&](MutationObserver* o) { o->nodeInserted(parent, child, index); });
   return S_OK;
@@ -108,8 +110,9 @@ HRESULT Document::RemoveNode(Node* child) {
   parent = child->m_parent;
   if (!parent) return S_OK;
   index = child->m_index;
-  parent->m_children.erase(parent->m_children.begin() + static_cast<std::ptrdiff_t>(index));
-  for (size_t i = index; i < parent->m_children.size(); ++i) parent->m_children[i]->m_index = static_cast<std::uint32_t>(i);
+  std::vector<CComPtr<Node>>& siblings = *parent->childList();
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
+  for (size_t i = index; i < siblings.size(); ++i) siblings[i]->m_index = static_cast<std::uint32_t>(i);
   child->m_parent = nullptr;
   child->m_index = 0;
   Changed(parent);
@@ -142,7 +145,7 @@ void Document::RemoveAttributeAt(Element* element, size_t index) {
 
 void Document::ReplaceData(Node* node, size_t offset, size_t count, std::u16string_view text) {
   if (!node || !node->isCharacterData()) return;
-  std::u16string& data = node->m_data;
+  std::u16string& data = *node->characterData();
   offset = std::min(offset, data.size());
   count = std::min(count, data.size() - offset);
   if (count == 0 && text.empty()) return;
@@ -154,15 +157,17 @@ void Document::ReplaceData(Node* node, size_t offset, size_t count, std::u16stri
 
 void Document::AppendNew(Node* parent, Node* child) {
   child->m_parent = parent;
-  child->m_index = static_cast<std::uint32_t>(parent->m_children.size());
-  parent->m_children.emplace_back(child);
+  std::vector<CComPtr<Node>>& siblings = *parent->childList();
+  child->m_index = static_cast<std::uint32_t>(siblings.size());
+  siblings.emplace_back(child);
   parent->m_serialisedLength = Node::kUnknownLength;
   // Caches of child lists (collections, sibling positions) hold while the version stands.
   if (Document* doc = OwnerOf(parent)) ++doc->m_version;
 }
 
 void Document::ReserveNewChildren(Node* parent, size_t count) {
-  parent->m_children.reserve(parent->m_children.size() + count);
+  std::vector<CComPtr<Node>>& siblings = *parent->childList();
+  siblings.reserve(siblings.size() + count);
 }
 
 void Document::SetNewAttributes(Element* element, std::vector<Attribute> attributes) {
@@ -173,40 +178,29 @@ void Document::SetNewAttributes(Element* element, std::vector<Attribute> attribu
 // Nodes moved between documents change owner with their subtree.
 void Document::adopt(Node* node) {
   for (Node* n = node; n; n = n->nextInTree(node)) {
-    if (n->m_owner == this) continue;
-    if (n->m_owner) n->m_owner->unregisterNode(n);
+    if (n->ownerDocument() == this) continue;
+    LeaveOwner(n);
     registerNode(n);
   }
 }
 
 void Document::registerNode(Node* node) {
-  node->m_owner = this;
-  node->m_prevOwned = nullptr;
-  node->m_nextOwned = m_firstOwned;
-  if (m_firstOwned) m_firstOwned->m_prevOwned = node;
-  m_firstOwned = node;
+  node->m_owner = m_link;
+  ++m_link->holders;
 }
 
-void Document::unregisterNode(Node* node) {
-  if (m_host) m_host->forget(node);
-  if (node->m_prevOwned)
-    node->m_prevOwned->m_nextOwned = node->m_nextOwned;
-  else if (m_firstOwned == node)
-    m_firstOwned = node->m_nextOwned;
-  if (node->m_nextOwned) node->m_nextOwned->m_prevOwned = node->m_prevOwned;
-  node->m_prevOwned = node->m_nextOwned = nullptr;
+void Document::LeaveOwner(Node* node) {
+  DocumentLink* link = node->m_owner;
+  if (!link) return;
+  if (link->document && link->document->m_host) link->document->m_host->forget(node);
   node->m_owner = nullptr;
+  if (--link->holders == 0) delete link;
 }
 
 Document::~Document() {
-  // Nodes held elsewhere outlive their document; they forget it.
-  for (Node* n = m_firstOwned; n;) {
-    Node* next = n->m_nextOwned;
-    n->m_owner = nullptr;
-    n->m_prevOwned = n->m_nextOwned = nullptr;
-    n = next;
-  }
-  m_firstOwned = nullptr;
+  // Nodes held elsewhere outlive their document: from now on they have none.
+  m_link->document = nullptr;
+  if (--m_link->holders == 0) delete m_link;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Collections.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/ElementInterfaces.h"
 #include "platform/engine/positions/InnerText.h"
 #include "platform/engine/dom/Serializer.h"
 #include "platform/engine/dom/TagInfo.h"
@@ -73,7 +74,9 @@ const ElementTag* MakeTag(std::u16string localName, std::u16string scope) {
 
 Element::Element(Document* owner, NodeKind kind, std::u16string localName, std::u16string scope,
                  ElementNamespace ns)
-    : Node(owner, kind), m_tag(MakeTag(std::move(localName), std::move(scope))), m_namespace(ns) {}
+    : ParentNode(owner, kind), m_tag(MakeTag(std::move(localName), std::move(scope))) {
+  m_elementNamespace = ns;
+}
 
 const ElementTag* Element::SharedTag(std::u16string_view localName) { return FindSharedTag(localName); }
 
@@ -82,7 +85,9 @@ CComPtr<Element> Element::Create(Document* owner, const ElementTag* sharedTag, E
 }
 
 Element::Element(Document* owner, const ElementTag* sharedTag, ElementNamespace ns)
-    : Node(owner, NodeKind::Element), m_tag(sharedTag), m_namespace(ns) {}
+    : ParentNode(owner, NodeKind::Element), m_tag(sharedTag) {
+  m_elementNamespace = ns;
+}
 
 Element::~Element() {
   if (!m_tag->shared) delete m_tag;
@@ -91,33 +96,22 @@ Element::~Element() {
 HRESULT Element::QueryInterfaceImpl(REFIID riid, void** ppv) {
   if (IsElementIid(riid)) {
     *ppv = static_cast<IHTMLElement*>(this);
-  } else if (!isComment() && scope().empty() && m_namespace == ElementNamespace::Html) {
-    const std::u16string& n = localName();
-    if (riid == IID_IHTMLAnchorElement && n == u"a")
-      *ppv = static_cast<IHTMLAnchorElement*>(this);
-    else if ((riid == IID_IHTMLInputElement || riid == IID_IHTMLInputTextElement) && n == u"input")
-      *ppv = static_cast<IHTMLInputElement*>(this);
-    else if (riid == IID_IHTMLSelectElement && n == u"select")
-      *ppv = static_cast<IHTMLSelectElement*>(this);
-    else if (riid == IID_IHTMLOptionElement && n == u"option")
-      *ppv = static_cast<IHTMLOptionElement*>(this);
-    else if (riid == IID_IHTMLTableCell && (n == u"td" || n == u"th"))
-      *ppv = static_cast<IHTMLTableCell*>(this);
-    else if (riid == IID_IHTMLTable && n == u"table")
-      *ppv = static_cast<IHTMLTable*>(this);
-    else if (riid == IID_IHTMLLinkElement && n == u"link")
-      *ppv = static_cast<IHTMLLinkElement*>(this);
-    else if (riid == IID_IHTMLStyleElement && n == u"style")
-      *ppv = static_cast<IHTMLStyleElement*>(this);
-    else if (riid == IID_IHTMLMetaElement && n == u"meta")
-      *ppv = static_cast<IHTMLMetaElement*>(this);
-    else
-      return Node::QueryInterfaceImpl(riid, ppv);
-  } else {
-    return Node::QueryInterfaceImpl(riid, ppv);
+    AddRef();
+    return S_OK;
   }
-  AddRef();
-  return S_OK;
+  if (!isComment() && scope().empty() && m_elementNamespace == ElementNamespace::Html) {
+    const std::u16string& n = localName();
+    const bool fits = (riid == IID_IHTMLAnchorElement && n == u"a") ||
+                      ((riid == IID_IHTMLInputElement || riid == IID_IHTMLInputTextElement) && n == u"input") ||
+                      (riid == IID_IHTMLSelectElement && n == u"select") ||
+                      (riid == IID_IHTMLOptionElement && n == u"option") ||
+                      (riid == IID_IHTMLTableCell && (n == u"td" || n == u"th")) ||
+                      (riid == IID_IHTMLTable && n == u"table") || (riid == IID_IHTMLLinkElement && n == u"link") ||
+                      (riid == IID_IHTMLStyleElement && n == u"style") ||
+                      (riid == IID_IHTMLMetaElement && n == u"meta");
+    if (fits) return ElementInterfaces::HandOut(this, riid, ppv);
+  }
+  return Node::QueryInterfaceImpl(riid, ppv);
 }
 
 bool Element::is(std::u16string_view lowerName) const {
@@ -137,6 +131,7 @@ bool Element::isNoScope() const { return isComment() || isVoid() || is(u"comment
 // Attributes
 
 int Element::findAttribute(std::u16string_view name, bool caseSensitive) const {
+  if (m_attributes.empty()) return -1;  // most elements: no name to spell out
   if (caseSensitive) {
     std::u16string markup = (name == u"className") ? u"class" : (name == u"htmlFor") ? u"for" : std::u16string(name);
     for (size_t i = 0; i < m_attributes.size(); ++i) {
@@ -163,7 +158,7 @@ void Element::setAttribute(std::u16string_view name, std::u16string value, bool 
   // rather than write a duplicate the parser would drop.
   if (i < 0) i = findAttribute(name, false);
   std::u16string markup = i >= 0 ? m_attributes[static_cast<size_t>(i)].name
-                                 : (m_namespace == ElementNamespace::Html ? MarkupAttributeName(name) : std::u16string(name));
+                                 : (m_elementNamespace == ElementNamespace::Html ? MarkupAttributeName(name) : std::u16string(name));
   Document::SetAttribute(this, std::move(markup), std::move(value));
 }
 
@@ -277,7 +272,7 @@ void Element::normalizeText() {
 }
 
 CComPtr<Node> Element::clone(bool deep) const {
-  CComPtr<Element> copy = Create(ownerDocument(), localName(), scope(), m_namespace);
+  CComPtr<Element> copy = Create(ownerDocument(), localName(), scope(), m_elementNamespace);
   copy->m_attributes = m_attributes;
   if (deep) copyChildrenInto(copy);
   return copy;
@@ -305,9 +300,7 @@ CComPtr<CommentNode> CommentNode::Create(Document* owner, std::u16string data) {
 }
 
 CommentNode::CommentNode(Document* owner, std::u16string data)
-    : Element(owner, NodeKind::Comment, u"!", {}, ElementNamespace::Html) {
-  m_data = std::move(data);
-}
+    : Element(owner, NodeKind::Comment, u"!", {}, ElementNamespace::Html), m_data(std::move(data)) {}
 
 HRESULT CommentNode::QueryInterfaceImpl(REFIID riid, void** ppv) {
   // Node and element interfaces only: no particular element's interface.

@@ -1,7 +1,8 @@
 #pragma once
 // An element of a page, and (through CommentNode) a comment, which the element view
 // shows as an element with tag name "!". The element answers the interfaces of
-// particular elements (anchor, input, table cell …) only when its tag fits.
+// particular elements (anchor, input, table cell …) only when its tag fits, through
+// ElementInterfaces.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,8 +17,6 @@ struct Attribute {
   std::u16string value;
 };
 
-enum class ElementNamespace : unsigned char { Html, Svg, MathMl };
-
 // An element's names and what its tag means to the serialiser. The elements of one known
 // HTML tag share one (made once, never changed afterwards, so any thread may read it); an
 // element of any other name owns its own.
@@ -31,17 +30,7 @@ struct ElementTag {
 
 struct ElementStyleData;
 
-class Element : public Node,
-                public IHTMLElement,
-                public IHTMLAnchorElement,
-                public IHTMLInputElement,
-                public IHTMLSelectElement,
-                public IHTMLOptionElement,
-                public IHTMLTableCell,
-                public IHTMLTable,
-                public IHTMLLinkElement,
-                public IHTMLStyleElement,
-                public IHTMLMetaElement {
+class Element : public ParentNode, public IHTMLElement {
  public:
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
@@ -57,7 +46,7 @@ class Element : public Node,
 
   const std::u16string& localName() const { return m_tag->localName; }
   const std::u16string& scope() const { return m_tag->scope; }
-  ElementNamespace elementNamespace() const { return m_namespace; }
+  ElementNamespace elementNamespace() const { return m_elementNamespace; }
   bool isComment() const { return kind() == NodeKind::Comment; }
   // An HTML element (no scope) with this lower-case local name.
   bool is(std::u16string_view lowerName) const;
@@ -167,53 +156,58 @@ class Element : public Node,
   QV_HANDLER_PROPERTY_OVERRIDE(onkeydown)
   HRESULT setCapture(VARIANT_BOOL containerCapture) override;
   HRESULT releaseCapture() override;
+  // The members of the particular elements' interfaces, which ElementInterfaces forwards here.
   // IHTMLStyleElement, IHTMLLinkElement: the element's sheet.
-  HRESULT get_styleSheet(IHTMLStyleSheet** p) override;
+  HRESULT get_styleSheet(IHTMLStyleSheet** p);
   // The element's runtime declarations and style objects (Style.h), made when first asked.
   ElementStyleData& styleData();
   // Null until styleData() is first asked for: most elements never need one.
   const ElementStyleData* styleDataIfMade() const { return m_styleData.get(); }
+  // Frees a side record of style data (Element_Style.cpp, where its type is whole).
+  struct StyleDataDeleter {
+    void operator()(ElementStyleData* data) const;
+  };
 
   // IHTMLAnchorElement, IHTMLLinkElement
-  HRESULT get_href(BSTR* p) override;
-  HRESULT get_name(BSTR* p) override;
-  HRESULT get_rel(BSTR* p) override;
+  HRESULT get_href(BSTR* p);
+  HRESULT get_name(BSTR* p);
+  HRESULT get_rel(BSTR* p);
   // IHTMLInputElement, IHTMLLinkElement, IHTMLStyleElement
-  HRESULT get_type(BSTR* p) override;
-  HRESULT put_type(BSTR v) override;
+  HRESULT get_type(BSTR* p);
+  HRESULT put_type(BSTR v);
   // IHTMLInputElement, IHTMLOptionElement
-  HRESULT get_value(BSTR* p) override;
-  HRESULT put_value(BSTR v) override;
+  HRESULT get_value(BSTR* p);
+  HRESULT put_value(BSTR v);
   // The live state of form controls (host/Element_Form.cpp)
-  HRESULT get_checked(VARIANT_BOOL* p) override;
-  HRESULT put_checked(VARIANT_BOOL v) override;
-  HRESULT get_defaultChecked(VARIANT_BOOL* p) override;
-  HRESULT put_defaultChecked(VARIANT_BOOL v) override;
-  HRESULT get_status(VARIANT_BOOL* p) override;
-  HRESULT put_status(VARIANT_BOOL v) override;
-  HRESULT get_defaultValue(BSTR* p) override;
-  HRESULT put_defaultValue(BSTR v) override;
+  HRESULT get_checked(VARIANT_BOOL* p);
+  HRESULT put_checked(VARIANT_BOOL v);
+  HRESULT get_defaultChecked(VARIANT_BOOL* p);
+  HRESULT put_defaultChecked(VARIANT_BOOL v);
+  HRESULT get_status(VARIANT_BOOL* p);
+  HRESULT put_status(VARIANT_BOOL v);
+  HRESULT get_defaultValue(BSTR* p);
+  HRESULT put_defaultValue(BSTR v);
   // IHTMLSelectElement
-  HRESULT get_selectedIndex(LONG* p) override;
-  HRESULT put_selectedIndex(LONG v) override;
-  HRESULT get_length(LONG* p) override;
-  HRESULT item(VARIANT name, VARIANT index, IDispatch** p) override;
+  HRESULT get_selectedIndex(LONG* p);
+  HRESULT put_selectedIndex(LONG v);
+  HRESULT get_length(LONG* p);
+  HRESULT item(VARIANT name, VARIANT index, IDispatch** p);
   // IHTMLOptionElement
-  HRESULT get_text(BSTR* p) override;
+  HRESULT get_text(BSTR* p);
   // IHTMLTableCell
-  HRESULT get_colSpan(LONG* p) override;
-  HRESULT put_colSpan(LONG v) override;
-  HRESULT get_rowSpan(LONG* p) override;
-  HRESULT put_rowSpan(LONG v) override;
+  HRESULT get_colSpan(LONG* p);
+  HRESULT put_colSpan(LONG v);
+  HRESULT get_rowSpan(LONG* p);
+  HRESULT put_rowSpan(LONG v);
   // IHTMLTable
-  HRESULT get_cellSpacing(VARIANT* p) override;
-  HRESULT put_cellSpacing(VARIANT v) override;
+  HRESULT get_cellSpacing(VARIANT* p);
+  HRESULT put_cellSpacing(VARIANT v);
   // IHTMLMetaElement
-  HRESULT get_httpEquiv(BSTR* p) override;
-  HRESULT put_httpEquiv(BSTR v) override;
-  HRESULT get_content(BSTR* p) override;
-  HRESULT put_content(BSTR v) override;
-  HRESULT get_charset(BSTR* p) override;
+  HRESULT get_httpEquiv(BSTR* p);
+  HRESULT put_httpEquiv(BSTR v);
+  HRESULT get_content(BSTR* p);
+  HRESULT put_content(BSTR v);
+  HRESULT get_charset(BSTR* p);
 
  protected:
   Element(Document* owner, NodeKind kind, std::u16string localName, std::u16string scope, ElementNamespace ns);
@@ -231,9 +225,8 @@ class Element : public Node,
   HRESULT replaceChildrenWith(std::vector<CComPtr<Node>>& nodes);
 
   const ElementTag* m_tag;
-  ElementNamespace m_namespace;
   std::vector<Attribute> m_attributes;
-  std::shared_ptr<ElementStyleData> m_styleData;
+  std::unique_ptr<ElementStyleData, StyleDataDeleter> m_styleData;
 };
 
 // A comment: node type 8, yet shown among elements with tag name "!", its inner
@@ -245,8 +238,12 @@ class CommentNode final : public Element {
   std::u16string nodeName() const override { return u"#comment"; }
 
  private:
+  friend class Node;
+
   CommentNode(Document* owner, std::u16string data);
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) override;
+
+  std::u16string m_data;
 };
 
 // Hands an element out through an IHTMLElement out-parameter (null stays null).

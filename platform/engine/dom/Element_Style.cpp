@@ -11,9 +11,11 @@
 namespace engine {
 
 ElementStyleData& Element::styleData() {
-  if (!m_styleData) m_styleData = std::make_shared<ElementStyleData>();
+  if (!m_styleData) m_styleData.reset(new ElementStyleData());
   return *m_styleData;
 }
+
+void Element::StyleDataDeleter::operator()(ElementStyleData* data) const { delete data; }
 
 HRESULT Element::get_style(IHTMLStyle** p) {
   if (!p) return E_POINTER;

@@ -1,5 +1,7 @@
 #include "platform/engine/dom/Node.h"
 
+#include <algorithm>
+
 #include "platform/engine/dom/Collections.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
@@ -34,23 +36,25 @@ Node::Node(Document* owner, NodeKind kind) : m_kind(kind) {
   if (owner) owner->registerNode(this);
 }
 
-Node::~Node() {
-  // Children whose last reference is ours go with us. Each hands its own children to this
-  // list before it goes, so a tree of any depth is taken apart without one destructor
-  // running inside another for each level.
+Node::~Node() { Document::LeaveOwner(this); }
+
+ParentNode::~ParentNode() {
+  // Each child going hands its own children to this list before it goes, so a tree of any
+  // depth is taken apart without one destructor running inside another for each level.
   std::vector<CComPtr<Node>> going = std::move(m_children);
   for (auto& child : going) child->m_parent = nullptr;
   while (!going.empty()) {
     CComPtr<Node> node = std::move(going.back());
     going.pop_back();
     if (node->RefCount() != 1) continue;  // held elsewhere: it keeps its subtree
-    for (auto& child : node->m_children) {
+    std::vector<CComPtr<Node>>* list = node->childList();
+    if (!list) continue;
+    for (auto& child : *list) {
       child->m_parent = nullptr;
       going.push_back(std::move(child));
     }
-    node->m_children.clear();
+    list->clear();
   }
-  if (m_owner) m_owner->unregisterNode(this);
 }
 
 Node* Node::FromUnknown(IUnknown* unknown) {
@@ -95,7 +99,7 @@ Element* Node::parentElement() const {
 }
 
 Node* Node::previousSibling() const {
-  return m_parent && m_index > 0 ? m_parent->m_children[m_index - 1].p : nullptr;
+  return m_parent && m_index > 0 ? m_parent->children()[m_index - 1].p : nullptr;
 }
 
 Node* Node::nextSibling() const { return m_parent ? m_parent->child(m_index + 1) : nullptr; }
@@ -107,7 +111,7 @@ bool Node::contains(const Node* other) const {
 }
 
 Node* Node::nextInTree(const Node* root) const {
-  if (!m_children.empty()) return m_children.front().p;
+  if (!children().empty()) return children().front().p;
   for (const Node* n = this; n && n != root; n = n->m_parent) {
     if (Node* next = n->nextSibling()) return next;
   }
@@ -115,6 +119,21 @@ Node* Node::nextInTree(const Node* root) const {
 }
 
 std::u16string Node::nodeName() const { return {}; }
+
+const std::u16string& Node::data() const {
+  static const std::u16string none;
+  const std::u16string* data = const_cast<Node*>(this)->characterData();
+  return data ? *data : none;
+}
+
+std::u16string* Node::characterData() {
+  switch (m_kind) {
+    case NodeKind::Text: return &static_cast<TextNode*>(this)->m_data;
+    case NodeKind::Comment: return &static_cast<CommentNode*>(this)->m_data;
+    case NodeKind::Doctype: return &static_cast<DoctypeNode*>(this)->m_data;
+    default: return nullptr;
+  }
+}
 
 size_t Node::serialisedLength() const {
   // The nodes below without a length are measured first, deepest first, with a stack of
@@ -127,12 +146,12 @@ size_t Node::serialisedLength() const {
   if (m_serialisedLength == kUnknownLength) stack.push_back({this, 0});
   while (!stack.empty()) {
     Frame& f = stack.back();
-    if (f.next < f.node->m_children.size()) {
-      const Node* c = f.node->m_children[f.next++];
+    if (f.next < f.node->childCount()) {
+      const Node* c = f.node->children()[f.next++];
       if (c->m_serialisedLength == kUnknownLength) stack.push_back({c, 0});
       continue;
     }
-    f.node->m_serialisedLength = MeasureOuterHtml(f.node);
+    f.node->m_serialisedLength = static_cast<std::uint32_t>(std::min<size_t>(MeasureOuterHtml(f.node), kLargestKeptLength));
     stack.pop_back();
   }
   return m_serialisedLength;
@@ -144,10 +163,10 @@ void Node::copyChildrenInto(Node* target) const {
   while (!pending.empty()) {
     auto [from, to] = pending.back();
     pending.pop_back();
-    for (const auto& c : from->m_children) {
+    for (const auto& c : from->children()) {
       CComPtr<Node> copy = c->clone(false);
       Document::AppendNew(to, copy);
-      if (!c->m_children.empty()) pending.emplace_back(c.p, copy.p);
+      if (!c->children().empty()) pending.emplace_back(c.p, copy.p);
     }
   }
 }
@@ -184,7 +203,7 @@ HRESULT Node::get_nodeValue(VARIANT* p) {
   VariantInit(p);
   if (isCharacterData()) {
     p->vt = VT_BSTR;
-    p->bstrVal = SysAllocStringLen(m_data.data(), static_cast<UINT>(m_data.size()));
+    p->bstrVal = SysAllocStringLen(data().data(), static_cast<UINT>(data().size()));
   } else {
     p->vt = VT_NULL;
   }
@@ -204,7 +223,7 @@ HRESULT Node::put_nodeValue(VARIANT v) {
   }
   if (FAILED(hr)) return hr;
   std::u16string_view value(text.bstrVal ? text.bstrVal : u"", SysStringLen(text.bstrVal));
-  Document::ReplaceData(this, 0, m_data.size(), value);
+  Document::ReplaceData(this, 0, data().size(), value);
   VariantClear(&text);
   return S_OK;
 }
@@ -242,7 +261,7 @@ HRESULT Node::get_nextSibling(IHTMLDOMNode** p) {
 
 HRESULT Node::hasChildNodes(VARIANT_BOOL* p) {
   if (!p) return E_POINTER;
-  *p = m_children.empty() ? VARIANT_FALSE : VARIANT_TRUE;
+  *p = children().empty() ? VARIANT_FALSE : VARIANT_TRUE;
   return S_OK;
 }
 
@@ -337,8 +356,8 @@ HRESULT Node::cloneNode(VARIANT_BOOL deep, IHTMLDOMNode** clone) {
 HRESULT Node::get_ownerDocument(IDispatch** p) {
   if (!p) return E_POINTER;
   *p = nullptr;
-  if (m_owner) {
-    *p = static_cast<IHTMLDocument2*>(m_owner);
+  if (Document* owner = ownerDocument()) {
+    *p = static_cast<IHTMLDocument2*>(owner);
     (*p)->AddRef();
   }
   return S_OK;

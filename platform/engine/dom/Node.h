@@ -5,7 +5,9 @@
 // QueryInterface for IUnknown gives one pointer per node whatever path reached it.
 //
 // A parent holds a reference to each child; a child knows its parent by a plain
-// pointer. A node taken out of the page lives on, parentless, while someone holds it.
+// pointer. Only nodes that can hold children (ParentNode) keep a list of them: text and
+// doctype nodes, a page's many leaves, keep no room for one. A node taken out of the page
+// lives on, parentless, while someone holds it.
 // Every change of the tree goes through the mutation core (Document_Mutation.cpp).
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +23,21 @@ namespace engine {
 class Document;
 class Element;
 
-enum class NodeKind : unsigned char { Document, Element, Comment, Text, Doctype, Fragment };
+// What the nodes of a document know of it: one record shared by the document and each of its
+// nodes, which outlives the document while nodes of it live and then says it has gone. Its
+// count is not atomic: it is touched by the thread working on the document's nodes, as their
+// reference counts are.
+struct DocumentLink {
+  Document* document;
+  std::size_t holders;
+};
 
-class Node : public CRefCounted, public IHTMLDOMNode {
+enum class NodeKind : unsigned char { Document, Element, Comment, Text, Doctype, Fragment };
+enum class ElementNamespace : unsigned char { Html, Svg, MathMl };
+
+// The interface comes first among the bases so that the reference count, last of its base,
+// shares a word with the node's position among its siblings.
+class Node : public IHTMLDOMNode, public CRefCounted {
  public:
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
@@ -48,12 +62,14 @@ class Node : public CRefCounted, public IHTMLDOMNode {
 
   Node* parent() const { return m_parent; }
   Element* parentElement() const;
-  Document* ownerDocument() const { return m_owner; }
-  const std::vector<CComPtr<Node>>& children() const { return m_children; }
-  size_t childCount() const { return m_children.size(); }
-  Node* child(size_t index) const { return index < m_children.size() ? m_children[index].p : nullptr; }
+  Document* ownerDocument() const { return m_owner ? m_owner->document : nullptr; }
+  // Documents, fragments, elements and comments keep a child list (empty for comments).
+  bool keepsChildren() const { return m_kind != NodeKind::Text && m_kind != NodeKind::Doctype; }
+  inline const std::vector<CComPtr<Node>>& children() const;
+  size_t childCount() const { return children().size(); }
+  Node* child(size_t index) const { return index < childCount() ? children()[index].p : nullptr; }
   Node* firstChild() const { return child(0); }
-  Node* lastChild() const { return m_children.empty() ? nullptr : m_children.back().p; }
+  Node* lastChild() const { return children().empty() ? nullptr : children().back().p; }
   Node* previousSibling() const;
   Node* nextSibling() const;
   size_t indexInParent() const { return m_index; }
@@ -62,11 +78,13 @@ class Node : public CRefCounted, public IHTMLDOMNode {
   // The next node in document order within root (pre-order), or null.
   Node* nextInTree(const Node* root) const;
 
-  // Character data of text and comment nodes, the name of a doctype.
-  const std::u16string& data() const { return m_data; }
+  // Character data of text and comment nodes, the name of a doctype; empty for the others,
+  // which keep no room for it.
+  const std::u16string& data() const;
   virtual std::u16string nodeName() const;
 
-  // The outerHTML length, cached until a mutation below this node.
+  // The outerHTML length, cached until a mutation below this node (at most 2^32 - 2: the
+  // serialiser reserves room by it).
   size_t serialisedLength() const;
 
   // A copy outside the page, with its subtree when deep.
@@ -110,22 +128,55 @@ class Node : public CRefCounted, public IHTMLDOMNode {
   }
   void copyChildrenInto(Node* target) const;
 
-  std::u16string m_data;
-
  private:
   friend class Document;
+  friend class ParentNode;
 
-  Node* m_parent = nullptr;
-  Document* m_owner = nullptr;
-  Node* m_prevOwned = nullptr;  // the owner document's list of its nodes
-  Node* m_nextOwned = nullptr;
-  std::vector<CComPtr<Node>> m_children;
-  mutable size_t m_serialisedLength = kUnknownLength;
-  static constexpr size_t kUnknownLength = static_cast<size_t>(-1);
-  // Last, and small: a derived class's first small member fits beside them.
+  // The character data of text, comment and doctype nodes (null for the others).
+  std::u16string* characterData();
+  // The child list of a node that keeps one (null for the others).
+  inline std::vector<CComPtr<Node>>* childList();
+
+  // First: beside the reference count.
   std::uint32_t m_index = 0;  // position among the parent's children
+  Node* m_parent = nullptr;
+  DocumentLink* m_owner = nullptr;
+  // A length that does not fit is kept as the largest that does: it only sizes the text.
+  mutable std::uint32_t m_serialisedLength = kUnknownLength;
+  static constexpr std::uint32_t kUnknownLength = UINT32_MAX;
+  static constexpr std::uint32_t kLargestKeptLength = UINT32_MAX - 1;
   NodeKind m_kind;
+
+ protected:
+  // An element's namespace, kept here in room the node's size spends anyway.
+  ElementNamespace m_elementNamespace = ElementNamespace::Html;
 };
+
+// A node that can hold children: document, fragment, element (and comment, which never does).
+class ParentNode : public Node {
+ protected:
+  using Node::Node;
+  // Children whose last reference is ours go with us, without one destructor running inside
+  // another for each level of the tree.
+  ~ParentNode() override;
+
+ private:
+  friend class Node;
+  friend class Document;
+
+  std::vector<CComPtr<Node>> m_children;
+};
+
+// Shared by the nodes without children; constant, so any thread may read it.
+inline const std::vector<CComPtr<Node>> kNoChildren;
+
+inline const std::vector<CComPtr<Node>>& Node::children() const {
+  return keepsChildren() ? static_cast<const ParentNode*>(this)->m_children : kNoChildren;
+}
+
+inline std::vector<CComPtr<Node>>* Node::childList() {
+  return keepsChildren() ? &static_cast<ParentNode*>(this)->m_children : nullptr;
+}
 
 // Hands a node out through an IHTMLDOMNode out-parameter (null stays null).
 HRESULT HandOutNode(Node* node, IHTMLDOMNode** out);

@@ -13,7 +13,7 @@ CComPtr<TextNode> TextNode::Create(Document* owner, std::u16string data) {
   return CComPtr<TextNode>(new TextNode(owner, std::move(data)));
 }
 
-TextNode::TextNode(Document* owner, std::u16string data) : Node(owner, NodeKind::Text) { m_data = std::move(data); }
+TextNode::TextNode(Document* owner, std::u16string data) : Node(owner, NodeKind::Text), m_data(std::move(data)) {}
 
 HRESULT TextNode::QueryInterfaceImpl(REFIID riid, void** ppv) {
   if (!IsTextNodeIid(riid)) return Node::QueryInterfaceImpl(riid, ppv);
@@ -106,9 +106,10 @@ CComPtr<DoctypeNode> DoctypeNode::Create(Document* owner, std::u16string name, s
 }
 
 DoctypeNode::DoctypeNode(Document* owner, std::u16string name, std::u16string publicId, std::u16string systemId)
-    : Node(owner, NodeKind::Doctype), m_publicId(std::move(publicId)), m_systemId(std::move(systemId)) {
-  m_data = std::move(name);
-}
+    : Node(owner, NodeKind::Doctype),
+      m_data(std::move(name)),
+      m_publicId(std::move(publicId)),
+      m_systemId(std::move(systemId)) {}
 
 CComPtr<Node> DoctypeNode::clone(bool) const { return Create(ownerDocument(), m_data, m_publicId, m_systemId); }
 

@@ -31,8 +31,12 @@ class TextNode final : public Node, public IHTMLDOMTextNode {
   HRESULT replaceWholeText(BSTR text, IHTMLDOMNode** node) override;
 
  private:
+  friend class Node;
+
   TextNode(Document* owner, std::u16string data);
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) override;
+
+  std::u16string m_data;
 };
 
 // <!DOCTYPE name>: node type 10, kept for serialisation.
@@ -46,7 +50,10 @@ class DoctypeNode final : public Node {
   CComPtr<Node> clone(bool deep) const override;
 
  private:
+  friend class Node;
+
   DoctypeNode(Document* owner, std::u16string name, std::u16string publicId, std::u16string systemId);
+  std::u16string m_data;  // the name
   std::u16string m_publicId;
   std::u16string m_systemId;
 };

@@ -380,18 +380,22 @@ AnimationTimeline::ElementState* AnimationTimeline::prepare(const StyleResolver&
   };
   static const Keys k;  // made once, then only read
   Element* element = r.element();
-  // Only elements of the page run transitions: one styled outside it has no before.
-  const Node* top = element;
-  while (top->parent()) top = top->parent();
-  if (top != m_document) return nullptr;
+  // Only elements of the page run transitions: one styled outside it has no before. Asked
+  // only of elements with something to run or a state to drop, since it walks to the top.
+  auto inPage = [&] {
+    const Node* top = element;
+    while (top->parent()) top = top->parent();
+    return top == m_document;
+  };
   std::u16string transition = r.cascaded(k.transition), property = r.cascaded(k.property);
   std::u16string duration = r.cascaded(k.duration), animation = r.cascaded(k.animation), name = r.cascaded(k.name);
   auto found = m_states.find(element);
   bool any = !transition.empty() || !property.empty() || !duration.empty() || !animation.empty() || !name.empty();
   if (!any) {
-    if (found != m_states.end()) m_states.erase(found);
+    if (found != m_states.end() && inPage()) m_states.erase(found);
     return nullptr;
   }
+  if (!inPage()) return nullptr;
   std::vector<TransitionEntry> transitions =
       ParseTransitions(transition, property, duration, r.cascaded(k.delay), r.cascaded(k.timing));
   AnimationLonghands longhands;

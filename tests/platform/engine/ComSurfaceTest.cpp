@@ -186,3 +186,37 @@ TEST(ComSurface, NullOutParametersAreRefused) {
   EXPECT_EQ(doc->get_body(nullptr), E_POINTER);
   EXPECT_EQ(div->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
 }
+
+// A particular element's interface is a small object of its own that answers for the element:
+// it holds the element alive after every other holder let go, and asking it for IUnknown or any
+// other interface reaches the element itself.
+TEST(ComSurface, ParticularInterfacesAnswerForTheirElement) {
+  CComPtr<IHTMLAnchorElement> anchor;
+  CComPtr<IHTMLTableCell> cell;
+  IUnknown* anchorIdentity = nullptr;
+  {
+    auto doc = LoadCom();
+    auto link = ById(doc, u"link");
+    anchorIdentity = Identity(link);
+    ASSERT_EQ(link->QueryInterface(IID_IHTMLAnchorElement, reinterpret_cast<void**>(&anchor)), S_OK);
+    EXPECT_EQ(Identity(anchor), anchorIdentity);
+    EXPECT_EQ(Node::FromUnknown(anchor), Node::FromUnknown(link));
+    CComQIPtr<IHTMLAnchorElement> again(anchor.p);  // through the interface object itself
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Identity(again), anchorIdentity);
+    CComQIPtr<IHTMLTableCell> notACell(anchor.p);
+    EXPECT_FALSE(notACell);
+    CComQIPtr<IHTMLTableCell> c(ById(doc, u"c").p);
+    cell = c;
+  }
+  // The page and every other pointer are gone; the elements live on through these.
+  EXPECT_EQ(GetText<IHTMLAnchorElement>(anchor, &IHTMLAnchorElement::get_href), "#top");
+  CComQIPtr<IHTMLElement> element(anchor.p);
+  ASSERT_TRUE(element);
+  EXPECT_EQ(Identity(element), anchorIdentity);
+  EXPECT_EQ(GetText<IHTMLElement>(element, &IHTMLElement::get_outerHTML), "<a id=\"link\" href=\"#top\" name=\"n\">l</a>");
+  ASSERT_EQ(cell->put_colSpan(3), S_OK);
+  LONG span = 0;
+  cell->get_colSpan(&span);
+  EXPECT_EQ(span, 3);
+}

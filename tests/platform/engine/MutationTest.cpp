@@ -297,3 +297,33 @@ TEST(Mutations, NodesOutliveTheirDocumentSafely) {
   EXPECT_EQ(GetText<IHTMLElement>(kept, &IHTMLElement::get_outerHTML), "<div id=\"a\"><p id=\"p\">one</p><p id=\"q\">two</p></div>");
   EXPECT_EQ(kept->put_innerHTML(CComBSTR(u"x")), E_INVALIDARG);
 }
+
+// A node belongs to the page that last took it in, whatever became of the page that made it,
+// and one kept from a page that went belongs to none until a page takes it.
+TEST(Mutations, ANodeBelongsToThePageThatTookItIn) {
+  auto second = Load(u"<body><div id=host></div></body>");
+  CComPtr<Node> moved, orphan;
+  {
+    auto first = Load(kPage);
+    moved = first->elementById(u"a");
+    orphan = first->elementById(u"b");
+    ASSERT_EQ(Document::InsertNode(second->elementById(u"host"), moved, nullptr), S_OK);
+    EXPECT_EQ(moved->ownerDocument(), second.p);
+    EXPECT_EQ(moved->firstChild()->firstChild()->ownerDocument(), second.p);  // the subtree too
+    EXPECT_EQ(orphan->ownerDocument(), first.p);
+  }
+  EXPECT_EQ(moved->ownerDocument(), second.p);
+  EXPECT_EQ(orphan->ownerDocument(), nullptr);
+  EXPECT_EQ(orphan->firstChild()->ownerDocument(), nullptr);
+  EXPECT_EQ(orphan->parent(), nullptr);  // the gone page let it go
+  ASSERT_EQ(Document::InsertNode(second->body(), orphan, nullptr), S_OK);
+  EXPECT_EQ(orphan->firstChild()->ownerDocument(), second.p);
+  EXPECT_EQ(BodyHtml(second),
+            "<div id=\"host\"><div id=\"a\"><p id=\"p\">one</p><p id=\"q\">two</p></div></div>"
+            "<div id=\"b\">x<i id=\"i\">y</i>z</div>");
+  // Text and doctype nodes hold no children and take none.
+  Node* text = orphan->firstChild();
+  EXPECT_EQ(text->childCount(), 0u);
+  EXPECT_EQ(text->firstChild(), nullptr);
+  EXPECT_EQ(Document::InsertNode(text, second->createElement(u"b"), nullptr), E_INVALIDARG);
+}

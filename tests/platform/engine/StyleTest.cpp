@@ -247,6 +247,38 @@ TEST(RuntimeStyle, KeptOutOfTheMarkupAndAboveTheCascade) {
   EXPECT_EQ(Narrow(CString(v).str()), "green");
 }
 
+// The runtime style lives in a record the element makes when first asked: it goes with the
+// element wherever the element moves, and goes when the element goes (the address sanitizer
+// of the test build reports it otherwise).
+TEST(RuntimeStyle, StaysWithItsElementAcrossMoves) {
+  auto doc = Load(u"<body><div id=a><p id=p>x</p></div><div id=b></div></body>");
+  CComPtr<Element> p = doc->elementById(u"p");
+  EXPECT_EQ(p->styleDataIfMade(), nullptr);
+  EXPECT_EQ(doc->elementById(u"a")->styleDataIfMade(), nullptr);
+  {
+    CComPtr<IHTMLStyle> runtime;
+    ASSERT_EQ(S_OK, p->get_runtimeStyle(&runtime));
+    SetAttr(runtime, u"color", u"blue");
+  }
+  ASSERT_NE(p->styleDataIfMade(), nullptr);
+  ASSERT_EQ(Document::InsertNode(doc->elementById(u"b"), p, nullptr), S_OK);
+  ASSERT_EQ(Document::RemoveNode(p), S_OK);
+  ASSERT_EQ(Document::InsertNode(doc->body(), p, doc->body()->firstChild()), S_OK);
+  CComPtr<IHTMLStyle> runtime;
+  ASSERT_EQ(S_OK, p->get_runtimeStyle(&runtime));
+  EXPECT_EQ(Attr(runtime, u"color"), "blue");
+  CComPtr<IHTMLCurrentStyle> current;
+  p->get_currentStyle(&current);
+  CComVariant v;
+  current->getAttribute(CComBSTR(u"color"), 0, &v);
+  EXPECT_EQ(Narrow(CString(v).str()), "blue");
+  runtime.Release();
+  current.Release();
+  Document::RemoveNode(p);
+  p.Release();  // the element and its record go here
+  EXPECT_EQ(BodyHtml(doc), "<div id=\"a\"></div><div id=\"b\"></div>");
+}
+
 TEST(InlineStyle, CommentsHaveNoStyle) {
   auto doc = Load(u"<body><!--c--></body>");
   Element* comment = doc->body()->firstChild()->asElement();
