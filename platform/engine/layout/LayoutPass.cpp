@@ -71,9 +71,10 @@ void LayoutPass::resolveEdges(LayoutBox* b, int cbWidth) {
     TableFormattingContext(*this).collapseBorders(b);
     b->padding = Edges{};
   } else if (b->kind == BoxKind::Table) {
-    b->collapsedBorders = false;
+    if (b->extraFields) b->extraFields->collapsedBorders = false;
   }
-  if (b->collapsedBorders && (b->kind == BoxKind::Table || s.display == Display::TableCell)) b->border = b->collapsedBorder;
+  const BoxExtra& extra = b->extraOrDefault();
+  if (extra.collapsedBorders && (b->kind == BoxKind::Table || s.display == Display::TableCell)) b->border = extra.collapsedBorder;
   // Table rows and row groups have no margins, paddings or borders here (separated borders).
   if (b->kind == BoxKind::Row || b->kind == BoxKind::RowGroup || b->kind == BoxKind::Inline) {
     if (b->kind != BoxKind::Inline) b->margin = b->padding = b->border = Edges{};
@@ -153,7 +154,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       return;
     }
   }
-  b->alignShift = 0;
+  if (b->extraFields) b->extraFields->alignShift = 0;
   b->floatsInside = false;
   b->lines.clear();
   resolveEdges(b, availWidth);
@@ -286,21 +287,23 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
 
 void LayoutPass::setMarker(LayoutBox* item, int n) {
   switch (item->style->listStyle) {
-    case ListStyle::Disc: item->marker = u"\u2022"; break;
-    case ListStyle::Circle: item->marker = u"\u25E6"; break;
-    case ListStyle::Square: item->marker = u"\u25AA"; break;
-    case ListStyle::Decimal: item->marker = Number(n) + u"."; break;
+    case ListStyle::Disc: item->extra().marker = u"\u2022"; break;
+    case ListStyle::Circle: item->extra().marker = u"\u25E6"; break;
+    case ListStyle::Square: item->extra().marker = u"\u25AA"; break;
+    case ListStyle::Decimal: item->extra().marker = Number(n) + u"."; break;
     case ListStyle::LowerAlpha:
     case ListStyle::UpperAlpha: {
       std::u16string s;
       for (int v = std::max(n, 1); v > 0; v = (v - 1) / 26)
         s.insert(s.begin(), static_cast<char16_t>((item->style->listStyle == ListStyle::LowerAlpha ? u'a' : u'A') + (v - 1) % 26));
-      item->marker = s + u".";
+      item->extra().marker = s + u".";
       break;
     }
-    case ListStyle::LowerRoman: item->marker = Roman(n, false) + u"."; break;
-    case ListStyle::UpperRoman: item->marker = Roman(n, true) + u"."; break;
-    case ListStyle::None: item->marker.clear(); break;
+    case ListStyle::LowerRoman: item->extra().marker = Roman(n, false) + u"."; break;
+    case ListStyle::UpperRoman: item->extra().marker = Roman(n, true) + u"."; break;
+    case ListStyle::None:
+      if (item->extraFields) item->extraFields->marker.clear();
+      break;
   }
 }
 
@@ -322,15 +325,16 @@ void LayoutPass::placeStatic(LayoutBox* b) {
   for (auto& c : b->children) {
     c->placedIn = b;
     if (!c->isOutOfFlow()) continue;
-    c->staticIn = b;
-    c->staticX = b->contentLeft();
-    c->staticY = b->contentTop();
+    c->extra().staticIn = b;
+    c->extra().staticX = b->contentLeft();
+    c->extra().staticY = b->contentTop();
   }
 }
 
 std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
-  if (b->intrinsicPass == m_pass) return {b->minContent, b->maxContent};
-  b->intrinsicPass = m_pass;
+  BoxExtra& known = b->extra();
+  if (known.intrinsicPass == m_pass) return {known.minContent, known.maxContent};
+  known.intrinsicPass = m_pass;
   resolveEdges(b, 0);
   const BoxStyle& s = *b->style;
   int bp = b->border.horizontal() + b->padding.horizontal();
@@ -360,9 +364,9 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
     int v = s.maxWidth.resolve(0) + (s.boxSizing == BoxSizing::ContentBox ? bp : 0);
     mx = std::max(std::min(mx, v), mn);
   }
-  b->minContent = mn;
-  b->maxContent = std::max(mn, mx);
-  return {b->minContent, b->maxContent};
+  known.minContent = mn;
+  known.maxContent = std::max(mn, mx);
+  return {known.minContent, known.maxContent};
 }
 
 // The content's intrinsic widths, as the formatting context inside the box sees them.
@@ -396,7 +400,7 @@ const BoxStyle* LayoutPass::styleOf(Element* element) const {
 
 void LayoutPass::computeOverflow(LayoutBox* b) {
   // Its content was placed again: what hit testing knew of it is out of date.
-  b->hitKnown = false;
+  b->hitIndex.reset();
   // The extent of the content and of what overflows from it, from the padding-box origin.
   int right = b->width - b->border.horizontal() - b->scrollbarWidth;
   int bottom = b->height - b->border.vertical() - b->scrollbarHeight;

@@ -13,6 +13,23 @@
 
 namespace engine {
 
+uint32_t ShownText::sourceOffset(uint32_t start, size_t shownIndex) const {
+  const size_t i = std::min(shownIndex, text.size());
+  if (jumps.empty()) return start + static_cast<uint32_t>(i);
+  auto after = std::upper_bound(jumps.begin(), jumps.end(), i, [](size_t at, const Jump& j) { return at < j.shown; });
+  const Jump& from = *(after == jumps.begin() ? after : after - 1);
+  return from.source + static_cast<uint32_t>(i - std::min<size_t>(i, from.shown));
+}
+
+std::u16string_view Fragment::text() const {
+  if (shown) return shown->text;
+  if (kind != Kind::Text || !box || !box->node) return {};
+  // Clamped: a text changed since the last layout shows what is left of it until the next.
+  const std::u16string_view data = box->node->data();
+  const size_t from = std::min<size_t>(start, data.size());
+  return data.substr(from, std::min<size_t>(length, data.size() - from));
+}
+
 Element* LayoutBox::element() const { return node && node->isElement() ? static_cast<Element*>(node) : nullptr; }
 
 Element* LayoutBox::nearestElement() const {

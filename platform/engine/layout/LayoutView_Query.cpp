@@ -53,8 +53,8 @@ POINT LayoutView::pagePosition(const LayoutBox* box) {
 bool LayoutView::gridFrSizes(Element* element, float& column, float& row) {
   LayoutBox* box = boxOf(element);
   if (!box || box->kind != BoxKind::Block || !box->style->isGridContainer()) return false;
-  column = box->gridFrColumn;
-  row = box->gridFrRow;
+  column = box->extraOrDefault().gridFrColumn;
+  row = box->extraOrDefault().gridFrRow;
   return true;
 }
 
@@ -125,17 +125,17 @@ std::vector<RECT> LayoutView::columnRects(Element* element) {
   const BoxStyle* ts = table ? styleOf(table) : nullptr;
   if (ts && ts->display == Display::TableColumnGroup) table = table->parent() ? table->parent()->asElement() : nullptr;
   LayoutBox* t = table ? boxOf(table) : nullptr;
-  if (!t || t->kind != BoxKind::Table || t->columnX.size() < 2) return out;
-  const int columns = static_cast<int>(t->columnX.size()) - 1;
+  if (!t || t->kind != BoxKind::Table || t->extraOrDefault().columnX.size() < 2) return out;
+  const int columns = static_cast<int>(t->extraOrDefault().columnX.size()) - 1;
   for (const ColumnElement& c : TableColumnElements(table, [&](Element* e) { return styleOf(e); })) {
     if (c.element != element) continue;
     int first = std::min(c.first, columns), end = std::min(c.first + c.span, columns);
     if (first >= end) break;
     // The column's slots: from its left edge to the next column's less the spacing between.
-    int gap = t->columnX[0] - t->contentLeft();
+    int gap = t->extraOrDefault().columnX[0] - t->contentLeft();
     POINT origin = position(t, true);
-    out.push_back({origin.x + t->columnX[first], origin.y + t->rowsTop, origin.x + t->columnX[end] - gap,
-                   origin.y + t->rowsBottom});
+    out.push_back({origin.x + t->extraOrDefault().columnX[first], origin.y + t->extraOrDefault().rowsTop, origin.x + t->extraOrDefault().columnX[end] - gap,
+                   origin.y + t->extraOrDefault().rowsBottom});
     break;
   }
   return out;
