@@ -394,8 +394,8 @@ int PixelMargins(const LayoutBox* c) {
 }
 
 const BoxStyle* LayoutPass::styleOf(Element* element) const {
-  auto it = m_view.m_styles.find(element);
-  return it == m_view.m_styles.end() ? nullptr : it->second.get();
+  const auto* style = m_view.m_styles.find(element);
+  return style ? style->get() : nullptr;
 }
 
 void LayoutPass::computeOverflow(LayoutBox* b) {

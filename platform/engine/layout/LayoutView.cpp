@@ -133,10 +133,11 @@ class LayoutBuilder {
   explicit LayoutBuilder(LayoutView& view) : m_view(view), m_cascade(view.m_document->cascade()) {}
 
   std::unique_ptr<LayoutBox> build(Element* root) {
-    const BoxStyle* style = styleFor(root, nullptr).get();
+    std::shared_ptr<const BoxStyle> kept = styleFor(root, nullptr);
+    const BoxStyle* style = kept.get();
     auto box = std::make_unique<LayoutBox>();
     box->node = root;
-    box->style = m_view.m_styles[root];
+    box->style = std::move(kept);
     if (style->display == Display::None) {
       // A hidden root still gives the canvas a box, empty.
       box->style = AnonymousBoxStyle(*style, Display::Block);
@@ -159,11 +160,11 @@ class LayoutBuilder {
   }
 
  private:
-  // The element's style, kept in the view's table; the table's entry is returned.
-  const std::shared_ptr<const BoxStyle>& styleFor(Element* e, const BoxStyle* parent) {
-    auto& kept = m_view.m_styles[e];
-    kept = ComputeBoxStyle(m_cascade, e, parent);
-    return kept;
+  // The element's style, kept in the view's table.
+  std::shared_ptr<const BoxStyle> styleFor(Element* e, const BoxStyle* parent) {
+    std::shared_ptr<const BoxStyle> style = ComputeBoxStyle(m_cascade, e, parent);
+    m_view.m_styles[e] = style;
+    return style;
   }
 
   // Adds the boxes of node's children to box, which stands at depth (counted in boxes made
@@ -216,7 +217,7 @@ class LayoutBuilder {
       }
       if (child->kind() != NodeKind::Element) continue;
       Element* e = static_cast<Element*>(child);
-      const std::shared_ptr<const BoxStyle>& kept = styleFor(e, level.style);
+      std::shared_ptr<const BoxStyle> kept = styleFor(e, level.style);
       const BoxStyle* style = kept.get();
       if (style->display == Display::None) continue;
       if (style->display == Display::TableColumn || style->display == Display::TableColumnGroup) {
@@ -228,7 +229,7 @@ class LayoutBuilder {
       }
       auto b = std::make_unique<LayoutBox>();
       b->node = e;
-      b->style = kept;
+      b->style = std::move(kept);
       b->parent = box;
       m_view.m_boxes[e] = b.get();
       bool holdsContent = false;
@@ -548,21 +549,19 @@ void LayoutView::noteChanged(Node* node) {
 }
 
 void LayoutView::noteBox(Element* element, bool sibling) {
-  auto it = m_boxes.find(element);
-  if (it != m_boxes.end()) {
-    m_restyle.push_back({it->second, true, sibling});
+  if (LayoutBox** box = m_boxes.find(element)) {
+    m_restyle.push_back({*box, true, sibling});
     return;
   }
   // Without a box: under a hidden ancestor nothing shows; else the nearest
   // ancestor with a box takes its children again.
   for (Element* a = element->parentElement(); a; a = a->parentElement()) {
-    auto box = m_boxes.find(a);
-    if (box != m_boxes.end()) {
-      m_restyle.push_back({box->second, false, sibling});
+    if (LayoutBox** box = m_boxes.find(a)) {
+      m_restyle.push_back({*box, false, sibling});
       return;
     }
-    auto style = m_styles.find(a);
-    if (style != m_styles.end() && style->second->display == Display::None) return;
+    const auto* style = m_styles.find(a);
+    if (style && (*style)->display == Display::None) return;
   }
   m_treeDirty = true;
 }
@@ -572,8 +571,8 @@ bool LayoutView::rebuildChanged() {
   bool siblings = cascade.readsSiblings();
   auto parentStyle = [&](Element* e) -> const BoxStyle* {
     Element* p = e->parentElement();
-    auto it = p ? m_styles.find(p) : m_styles.end();
-    return it == m_styles.end() ? nullptr : it->second.get();
+    const auto* style = m_styles.find(p);
+    return style ? style->get() : nullptr;
   };
   // Where each change is rebuilt: the box itself when its new style keeps it the
   // same kind of box in its parent's flow, else the nearest block above that can.
@@ -628,8 +627,8 @@ bool LayoutView::rebuildChanged() {
   for (const Restyle& r : outer) {
     Element* e = r.box->element();
     if (r.self) {
-      m_styles[e] = ComputeBoxStyle(cascade, e, parentStyle(e));
-      r.box->style = m_styles[e];
+      r.box->style = ComputeBoxStyle(cascade, e, parentStyle(e));
+      m_styles[e] = r.box->style;
     }
     builder.rebuildChildren(r.box, e);
     if (ReachesOut(r.box)) return false;
@@ -667,14 +666,14 @@ LayoutBox* LayoutView::root() {
 
 LayoutBox* LayoutView::boxOf(const Node* node) {
   update();
-  auto it = m_boxes.find(node);
-  return it == m_boxes.end() ? nullptr : it->second;
+  LayoutBox** box = m_boxes.find(node);
+  return box ? *box : nullptr;
 }
 
 const BoxStyle* LayoutView::styleOf(Element* element) {
   update();
-  auto it = m_styles.find(element);
-  return it == m_styles.end() ? nullptr : it->second.get();
+  const auto* style = m_styles.find(element);
+  return style ? style->get() : nullptr;
 }
 
 void LayoutView::markDirty(LayoutBox* box) {
@@ -708,15 +707,15 @@ void LayoutView::attributeChanged(Element* element, const std::u16string&) {
 
 void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {
   if (m_treeDirty || node->kind() != NodeKind::Text) return;
-  auto it = m_boxes.find(node);
-  if (it == m_boxes.end()) {
+  LayoutBox** found = m_boxes.find(node);
+  if (!found) {
     // Text without a box: hidden, or white space dropped between blocks, which may now show.
     Element* parent = node->parentElement();
-    if (parent && m_boxes.count(parent)) m_treeDirty = true;
+    if (parent && m_boxes.contains(parent)) m_treeDirty = true;
     else if (parent && parent->is(u"style")) m_treeDirty = true;
     return;
   }
-  LayoutBox* box = it->second;
+  LayoutBox* box = *found;
   if (OnlyCollapsibleSpace(box) && box->container() && !box->container()->inlineContent) {
     m_treeDirty = true;
     return;

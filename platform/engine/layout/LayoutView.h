@@ -21,6 +21,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/positions/Boundary.h"
 #include "platform/engine/layout/LayoutBox.h"
+#include "platform/engine/layout/NodeTable.h"
 #include "platform/engine/dom/MutationObserver.h"
 
 namespace engine {
@@ -158,8 +159,8 @@ class LayoutView final : public MutationObserver {
   uint64_t m_layoutCount = 0, m_fullLayoutCount = 0;
   uint32_t m_pass = 0;
   std::unique_ptr<LayoutBox> m_root;
-  std::unordered_map<const Node*, LayoutBox*> m_boxes;
-  std::unordered_map<const Element*, std::shared_ptr<const BoxStyle>> m_styles;
+  NodeTable<Node, LayoutBox*> m_boxes;
+  NodeTable<Element, std::shared_ptr<const BoxStyle>> m_styles;
   struct Restyle {
     LayoutBox* box;  // rebuilt from its element's children
     bool self;       // its own style too

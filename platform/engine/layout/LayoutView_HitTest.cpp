@@ -183,7 +183,7 @@ Element* LayoutView::elementFromPoint(int x, int y) {
   if (hit->kind == BoxKind::Text) {
     // The element holding the text, which below the nesting limit is not its box's parent.
     Element* holder = hit->node->parentElement();
-    if (holder && m_boxes.count(holder)) return holder;
+    if (holder && m_boxes.contains(holder)) return holder;
     return hit->parent ? hit->parent->nearestElement() : nullptr;
   }
   return hit->nearestElement();
