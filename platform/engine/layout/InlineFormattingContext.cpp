@@ -407,8 +407,8 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     int dx = 0, dy = 0;
     for (LayoutBox* a = f.kind == Fragment::Kind::Atomic ? f.box->parent : f.box; a && a != b; a = a->parent) {
       if (a->kind != BoxKind::Inline) continue;
-      dx += a->relX;
-      dy += a->relY;
+      dx += a->relX();
+      dy += a->relY();
     }
     if (dx == 0 && dy == 0) continue;
     f.x += dx;
@@ -441,12 +441,14 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
     if (it.kind != Item::Kind::Start) continue;
     LayoutBox* c = it.box;
     const BoxStyle& s = *c->style;
-    c->relX = c->relY = 0;
-    if (s.position != Position::Relative) continue;
-    if (!s.offset[3].isAuto()) c->relX = s.offset[3].resolve(cw);
-    else if (!s.offset[1].isAuto()) c->relX = -s.offset[1].resolve(cw);
-    if (!s.offset[0].isAuto()) c->relY = s.offset[0].resolve(-1, 0, false);
-    else if (!s.offset[2].isAuto()) c->relY = -s.offset[2].resolve(-1, 0, false);
+    int relX = 0, relY = 0;
+    if (s.position == Position::Relative) {
+      if (!s.offset[3].isAuto()) relX = s.offset[3].resolve(cw);
+      else if (!s.offset[1].isAuto()) relX = -s.offset[1].resolve(cw);
+      if (!s.offset[0].isAuto()) relY = s.offset[0].resolve(-1, 0, false);
+      else if (!s.offset[2].isAuto()) relY = -s.offset[2].resolve(-1, 0, false);
+    }
+    c->setRelative(relX, relY);
   }
   int minX = fcX + b->contentLeft(), maxX = minX + cw;
   int strutA = 0, strutD = 0;

@@ -124,9 +124,10 @@ struct BoxExtra {
   // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
   float gridFrColumn = 0, gridFrRow = 0;
   std::u16string marker;  // the list item's marker text
-  // Intrinsic widths, valid for one layout pass.
-  uint32_t intrinsicPass = 0;
-  int minContent = 0, maxContent = 0;
+  int relX = 0, relY = 0;  // relative positioning, applied when positions are derived
+  // Scroll containers
+  int scrollX = 0, scrollY = 0;
+  int scrollbarWidth = 0, scrollbarHeight = 0;  // reserved for the scroll bars
 };
 
 struct LayoutBox {
@@ -148,9 +149,6 @@ struct LayoutBox {
   int x = 0, y = 0, width = 0, height = 0;  // border box
   Edges margin, border, padding;
   int marginTopCollapsed = 0, marginBottomCollapsed = 0;  // what the parent's flow uses
-  int relX = 0, relY = 0;  // relative positioning, applied when positions are derived
-  int scrollX = 0, scrollY = 0;
-  int scrollbarWidth = 0, scrollbarHeight = 0;  // reserved for the scroll bars
   int overflowRight = 0, overflowBottom = 0;    // the extent of the content, from the padding-box origin
   std::vector<LineBox> lines;
   // Inline-level boxes: the first and last of their container's lines that hold a piece of
@@ -165,6 +163,9 @@ struct LayoutBox {
   int naturalHeight = 0;
   int laidOutForWidth = -1;
   int laidOutForHeight = -2;
+  // Intrinsic widths, valid for one layout pass.
+  uint32_t intrinsicPass = 0;
+  int minContent = 0, maxContent = 0;
   // Hit testing (LayoutView_HitTest.cpp): made when first asked, forgotten when the box's
   // content is laid out again (computeOverflow).
   std::unique_ptr<HitIndex> hitIndex;
@@ -181,6 +182,22 @@ struct LayoutBox {
     return extraFields ? *extraFields : kDefaults;
   }
   const std::u16string& marker() const { return extraOrDefault().marker; }
+  int relX() const { return extraOrDefault().relX; }
+  int relY() const { return extraOrDefault().relY; }
+  int scrollX() const { return extraOrDefault().scrollX; }
+  int scrollY() const { return extraOrDefault().scrollY; }
+  int scrollbarWidth() const { return extraOrDefault().scrollbarWidth; }
+  int scrollbarHeight() const { return extraOrDefault().scrollbarHeight; }
+  // Setters that make the extra fields only for a value other than none.
+  void setRelative(int x, int y) {
+    if (x || y || extraFields) extra().relX = x, extra().relY = y;
+  }
+  void setScroll(int x, int y) {
+    if (x || y || extraFields) extra().scrollX = x, extra().scrollY = y;
+  }
+  void setScrollbars(int width, int height) {
+    if (width || height || extraFields) extra().scrollbarWidth = width, extra().scrollbarHeight = height;
+  }
 
   Element* element() const;
   // The nearest box (this one or an ancestor) made for an element.
@@ -197,12 +214,12 @@ struct LayoutBox {
   // Opens a block formatting context: floats inside stay inside, outer floats stay out.
   bool isFormattingRoot() const;
 
-  int clientWidth() const { return std::max(0, width - border.horizontal() - scrollbarWidth); }
-  int clientHeight() const { return std::max(0, height - border.vertical() - scrollbarHeight); }
+  int clientWidth() const { return std::max(0, width - border.horizontal() - scrollbarWidth()); }
+  int clientHeight() const { return std::max(0, height - border.vertical() - scrollbarHeight()); }
   int contentLeft() const { return border.left + padding.left; }
   int contentTop() const { return border.top + padding.top; }
-  int contentWidth() const { return std::max(0, width - border.horizontal() - padding.horizontal() - scrollbarWidth); }
-  int contentHeight() const { return std::max(0, height - border.vertical() - padding.vertical() - scrollbarHeight); }
+  int contentWidth() const { return std::max(0, width - border.horizontal() - padding.horizontal() - scrollbarWidth()); }
+  int contentHeight() const { return std::max(0, height - border.vertical() - padding.vertical() - scrollbarHeight()); }
 };
 
 // The lines of a container that hold a piece of an inline-level box in it (or of what it

@@ -71,7 +71,7 @@ void LayoutPass::layoutOutOfFlow(LayoutBox* b) {
   }
   b->x = x;
   b->y = y;
-  b->relX = b->relY = 0;
+  b->setRelative(0, 0);
 }
 
 }  // namespace engine

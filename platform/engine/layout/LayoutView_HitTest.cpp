@@ -92,7 +92,7 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     LayoutBox* c = child.box;
     KnowHits(view, c, walk);
     const HitIndex& hits = *c->hitIndex;
-    child = {c, c->x + c->relX, c->y + c->relY, -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b};
+    child = {c, c->x + c->relX(), c->y + c->relY(), -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b};
     if (!child.placedElsewhere && !Transformed(c) && hits.bounded) {
       child.left = child.dx + std::min(0, hits.left);
       child.top = child.dy + std::min(0, hits.top);
@@ -136,7 +136,7 @@ LayoutBox* HitInside(LayoutView& view, LayoutBox* b, POINT p, int x, int y, bool
     InlineWalk walk;
     KnowHits(view, b, walk);
   }
-  const int sx = b->clipsContent() ? b->scrollX : 0, sy = b->clipsContent() ? b->scrollY : 0;
+  const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
   const long long lx = static_cast<long long>(x) - p.x + sx, ly = static_cast<long long>(y) - p.y + sy;
   const HitIndex& index = *b->hitIndex;
   // The last child that may start above the point, then back while any before reaches down to it.
@@ -208,7 +208,7 @@ void CollectLines(LayoutBox* b, std::vector<LineRef>& out) {
 static bool PlaceOnLine(LayoutView& view, LayoutBox* block, int lineIndex, int x, Boundary& out, CaretPlace* place) {
   const LineBox& line = block->lines[lineIndex];
   POINT p = view.clientPosition(block);
-  int rel = x - p.x + (block->clipsContent() ? block->scrollX : 0);
+  int rel = x - p.x + (block->clipsContent() ? block->scrollX() : 0);
   const Fragment* chosen = nullptr;
   for (const auto& f : line.fragments) {
     if (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) continue;
@@ -264,7 +264,7 @@ bool LayoutView::positionFromPoint(int x, int y, Boundary& out, CaretPlace* plac
   for (const auto& ref : lines) {
     POINT p = clientPosition(ref.block);
     const LineBox& l = ref.block->lines[ref.line];
-    int top = p.y + l.y - (ref.block->clipsContent() ? ref.block->scrollY : 0);
+    int top = p.y + l.y - (ref.block->clipsContent() ? ref.block->scrollY() : 0);
     long long dy = y < top ? top - y : y >= top + l.height ? y - (top + l.height) + 1 : 0;
     int left = p.x + (l.fragments.empty() ? 0 : l.fragments.front().x);
     int right = p.x + (l.fragments.empty() ? 0 : l.fragments.back().x + l.fragments.back().width);
@@ -435,8 +435,8 @@ bool LayoutView::positionOnAdjacentLine(const CaretPlace& place, bool next, int 
 POINT LayoutView::clientPositionOfPlace(const CaretPlace& place) {
   if (!place.block) return {0, 0};
   POINT p = clientPosition(place.block);
-  int sx = place.block->clipsContent() ? place.block->scrollX : 0;
-  int sy = place.block->clipsContent() ? place.block->scrollY : 0;
+  int sx = place.block->clipsContent() ? place.block->scrollX() : 0;
+  int sy = place.block->clipsContent() ? place.block->scrollY() : 0;
   return {p.x + place.x - sx, p.y + place.top - sy};
 }
 

@@ -840,8 +840,8 @@ class Painter {
     const RECT& r = f.r;
     if (!b->lines.empty()) {
       paintInlineDecorations(b);
-      int ox = p.x - (b->clipsContent() ? b->scrollX : 0);
-      int oy = p.y - (b->clipsContent() ? b->scrollY : 0);
+      int ox = p.x - (b->clipsContent() ? b->scrollX() : 0);
+      int oy = p.y - (b->clipsContent() ? b->scrollY() : 0);
       for (const auto& line : b->lines) {
         for (const auto& frag : line.fragments) {
           if (frag.kind != Fragment::Kind::Text || !frag.box->style->visible) continue;
