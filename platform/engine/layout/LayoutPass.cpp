@@ -393,8 +393,7 @@ int PixelMargins(const LayoutBox* c) {
 }
 
 const BoxStyle* LayoutPass::styleOf(Element* element) const {
-  const auto* style = m_view.m_styles.find(element);
-  return style ? style->get() : nullptr;
+  return m_view.keptStyle(element);
 }
 
 void LayoutPass::computeOverflow(LayoutBox* b) {

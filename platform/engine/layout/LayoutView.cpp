@@ -133,16 +133,16 @@ class LayoutBuilder {
   explicit LayoutBuilder(LayoutView& view) : m_view(view), m_cascade(view.m_document->cascade()) {}
 
   std::unique_ptr<LayoutBox> build(Element* root) {
-    std::shared_ptr<const BoxStyle> kept = styleFor(root, nullptr);
-    const BoxStyle* style = kept.get();
+    std::shared_ptr<const BoxStyle> kept = ComputeBoxStyle(m_cascade, root, nullptr);
     auto box = std::make_unique<LayoutBox>();
     box->node = root;
-    box->style = std::move(kept);
-    if (style->display == Display::None) {
-      // A hidden root still gives the canvas a box, empty.
-      box->style = AnonymousBoxStyle(*style, Display::Block);
+    if (kept->display == Display::None) {
+      // A hidden root still gives the canvas a box, empty, of a style of its own.
+      box->style = AnonymousBoxStyle(*kept, Display::Block);
+      m_view.m_styles[root] = std::move(kept);
       return box;
     }
+    box->style = std::move(kept);
     box->kind = BoxKind::Block;
     m_view.m_boxes[root] = box.get();
     addChildren(box.get(), root, 1);
@@ -160,11 +160,11 @@ class LayoutBuilder {
   }
 
  private:
-  // The element's style, kept in the view's table.
-  std::shared_ptr<const BoxStyle> styleFor(Element* e, const BoxStyle* parent) {
-    std::shared_ptr<const BoxStyle> style = ComputeBoxStyle(m_cascade, e, parent);
-    m_view.m_styles[e] = style;
-    return style;
+  // The style of an element that gets no box, kept in the view's table (a box keeps its element's).
+  const BoxStyle* keepUnboxed(Element* e, std::shared_ptr<const BoxStyle> style) {
+    auto& kept = m_view.m_styles[e];
+    kept = std::move(style);
+    return kept.get();
   }
 
   // Adds the boxes of node's children to box, which stands at depth (counted in boxes made
@@ -217,14 +217,18 @@ class LayoutBuilder {
       }
       if (child->kind() != NodeKind::Element) continue;
       Element* e = static_cast<Element*>(child);
-      std::shared_ptr<const BoxStyle> kept = styleFor(e, level.style);
+      std::shared_ptr<const BoxStyle> kept = ComputeBoxStyle(m_cascade, e, level.style);
       const BoxStyle* style = kept.get();
-      if (style->display == Display::None) continue;
+      if (style->display == Display::None) {
+        keepUnboxed(e, std::move(kept));
+        continue;
+      }
       if (style->display == Display::TableColumn || style->display == Display::TableColumnGroup) {
         // Columns have no boxes; their styles give the table's columns their widths.
+        style = keepUnboxed(e, std::move(kept));
         if (style->display == Display::TableColumnGroup)
           for (const auto& cc : e->children())
-            if (Element* col = cc->asElement()) styleFor(col, style);
+            if (Element* col = cc->asElement()) keepUnboxed(col, ComputeBoxStyle(m_cascade, col, style));
         continue;
       }
       auto b = std::make_unique<LayoutBox>();
@@ -571,8 +575,7 @@ bool LayoutView::rebuildChanged() {
   bool siblings = cascade.readsSiblings();
   auto parentStyle = [&](Element* e) -> const BoxStyle* {
     Element* p = e->parentElement();
-    const auto* style = m_styles.find(p);
-    return style ? style->get() : nullptr;
+    return p ? keptStyle(p) : nullptr;
   };
   // Where each change is rebuilt: the box itself when its new style keeps it the
   // same kind of box in its parent's flow, else the nearest block above that can.
@@ -628,7 +631,6 @@ bool LayoutView::rebuildChanged() {
     Element* e = r.box->element();
     if (r.self) {
       r.box->style = ComputeBoxStyle(cascade, e, parentStyle(e));
-      m_styles[e] = r.box->style;
     }
     builder.rebuildChildren(r.box, e);
     if (ReachesOut(r.box)) return false;
@@ -659,6 +661,12 @@ void LayoutView::recalc(bool force) {
   update();
 }
 
+const BoxStyle* LayoutView::keptStyle(const Element* element) const {
+  if (LayoutBox* const* box = m_boxes.find(element)) return (*box)->style.get();
+  const auto* style = m_styles.find(element);
+  return style ? style->get() : nullptr;
+}
+
 LayoutBox* LayoutView::root() {
   update();
   return m_root.get();
@@ -672,8 +680,7 @@ LayoutBox* LayoutView::boxOf(const Node* node) {
 
 const BoxStyle* LayoutView::styleOf(Element* element) {
   update();
-  const auto* style = m_styles.find(element);
-  return style ? style->get() : nullptr;
+  return keptStyle(element);
 }
 
 void LayoutView::markDirty(LayoutBox* box) {
