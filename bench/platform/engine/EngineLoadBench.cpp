@@ -141,7 +141,8 @@ BoxCounts CountBoxes(Document* doc) {
     c.lines += b->lines.size();
     for (const LineBox& line : b->lines) {
       c.fragments += line.fragments.size();
-      for (const Fragment& f : line.fragments) c.fragmentText += f.text.capacity(), c.offsets += f.offsets.capacity();
+      for (const Fragment& f : line.fragments)
+        if (f.shown) c.fragmentText += f.shown->text.capacity(), c.offsets += 2 * f.shown->jumps.capacity();
     }
     for (const auto& child : b->children) stack.push_back(child.get());
   }

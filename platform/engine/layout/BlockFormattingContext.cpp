@@ -60,9 +60,9 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     if (c == legend) continue;
     c->placedIn = b;
     if (c->isOutOfFlow()) {
-      c->staticIn = b;
-      c->staticX = b->contentLeft();
-      c->staticY = cursor + (atTop && collapseTop ? 0 : pending);
+      c->extra().staticIn = b;
+      c->extra().staticX = b->contentLeft();
+      c->extra().staticY = cursor + (atTop && collapseTop ? 0 : pending);
       continue;
     }
     if (c->isFloating()) {

@@ -96,7 +96,7 @@ class Dumper {
     if (m.top || m.right || m.bottom || m.left)
       m_out += " margin " + std::to_string(m.top) + "," + std::to_string(m.right) + "," + std::to_string(m.bottom) +
                "," + std::to_string(m.left);
-    if (!b->marker.empty()) m_out += " marker " + Quoted(b->marker);
+    if (!b->marker().empty()) m_out += " marker " + Quoted(b->marker());
     m_out += "\n";
     for (const LineBox& line : b->lines) this->line(line, p, depth + 1);
     children(b, depth + 1);
@@ -117,7 +117,7 @@ class Dumper {
       indent(depth + 1);
       std::string at = "x" + std::to_string(block.x + f.x) + " w" + std::to_string(f.width);
       switch (f.kind) {
-        case Fragment::Kind::Text: m_out += "text " + at + " " + Quoted(f.text); break;
+        case Fragment::Kind::Text: m_out += "text " + at + " " + Quoted(std::u16string(f.text())); break;
         case Fragment::Kind::Atomic: m_out += "atomic " + at + " " + NameOf(f.box); break;
         case Fragment::Kind::Break: m_out += "break " + at; break;
         case Fragment::Kind::InlineStart: m_out += "start " + at + " " + NameOf(f.box); break;

@@ -448,7 +448,7 @@ void GridFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     int w = m_pass.intrinsicWidths(c).second;
     m_pass.resolveEdges(c, cw);
     return w + c->margin.horizontal();
-  }, b->gridFrColumn);
+  }, b->extra().gridFrColumn);
   std::vector<int> colStart = Starts(colSize, cs.gridColumnGap);
   // The room of tracks first .. first + span - 1, without the gap after the last.
   auto spanSize = [](const std::vector<int>& starts, int first, int span, int gap) {
@@ -466,7 +466,7 @@ void GridFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
   }
   std::vector<int> rowSize = SizeTracks(rows, items, false, ownHeight, cs.gridRowGap, cs.standardGrid,
                                         [](const GridItem& it) { return it.box->height + it.box->margin.vertical(); },
-                                        b->gridFrRow);
+                                        b->extra().gridFrRow);
   std::vector<int> rowStart = Starts(rowSize, cs.gridRowGap);
 
   // §10.3 and §10.4: items with an auto height stretch to their cells.

@@ -196,8 +196,31 @@ void InlineFormattingContext::collectItems(LayoutBox* box, std::vector<Item>& it
   }
 }
 
+Fragment InlineFormattingContext::Finished(Piece& piece) {
+  Fragment f;
+  f.kind = piece.kind, f.box = piece.box, f.start = piece.start, f.end = piece.end;
+  f.x = piece.x, f.width = piece.width, f.ascent = piece.ascent, f.descent = piece.descent;
+  f.baselineShift = piece.baselineShift;
+  if (f.kind != Fragment::Kind::Text) return f;
+  // Most text shows its source as it stands: the fragment then reads it from its node.
+  const std::u16string_view data = piece.box->node->data();
+  if (piece.offsets.empty() && piece.start <= data.size() && piece.text == data.substr(piece.start, piece.text.size())) {
+    f.length = static_cast<uint32_t>(piece.text.size());
+    return f;
+  }
+  f.shown = std::make_unique<ShownText>();
+  f.shown->text = std::move(piece.text);
+  // offsets hold one entry per shown unit and one for the end: a jump wherever an entry does
+  // not follow the one before.
+  const std::vector<uint32_t>& offsets = piece.offsets;
+  for (size_t i = 0; i < offsets.size(); ++i)
+    if (i == 0 || offsets[i] != offsets[i - 1] + 1) f.shown->jumps.push_back({static_cast<uint32_t>(i), offsets[i]});
+  f.shown->jumps.shrink_to_fit();
+  return f;
+}
+
 void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
-  LineBox& line = st.line;
+  PendingLine& line = st.line;
   // CSS Text Level 3 §4.1.3: a collapsible space ends no line.
   for (auto it = line.fragments.rbegin(); it != line.fragments.rend(); ++it) {
     if (it->kind == Fragment::Kind::InlineEnd && it->width == 0) continue;
@@ -220,9 +243,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   if (align == TextAlign::Justify && !justify) align = TextAlign::Left;
   // Pieces of one text node in a row become one fragment; a justified line keeps its
   // words apart, so that each stands where its spread spaces put it.
-  std::vector<Fragment> merged;
+  std::vector<Piece> merged;
   for (auto& f : line.fragments) {
-    Fragment* prev = merged.empty() ? nullptr : &merged.back();
+    Piece* prev = merged.empty() ? nullptr : &merged.back();
     if (prev && !justify && f.kind == Fragment::Kind::Text && prev->kind == Fragment::Kind::Text && prev->box == f.box &&
         prev->end == f.start) {
       if (!prev->offsets.empty() || !f.offsets.empty()) {
@@ -252,7 +275,7 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   if (justify && avail > lineWidth) {
     // CSS Text Level 3 §7.3: the room left is shared by the line's spaces (those
     // that collapse; preserved ones stay as they are).
-    auto spaces = [](const Fragment& f) {
+    auto spaces = [](const Piece& f) {
       const WhiteSpace ws = f.box->style->whiteSpace;
       if (f.kind != Fragment::Kind::Text || ws == WhiteSpace::Pre || ws == WhiteSpace::PreWrap) return 0;
       return static_cast<int>(std::count(f.text.begin(), f.text.end(), u' '));
@@ -384,15 +407,18 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     int dx = 0, dy = 0;
     for (LayoutBox* a = f.kind == Fragment::Kind::Atomic ? f.box->parent : f.box; a && a != b; a = a->parent) {
       if (a->kind != BoxKind::Inline) continue;
-      dx += a->relX;
-      dy += a->relY;
+      dx += a->relX();
+      dy += a->relY();
     }
     if (dx == 0 && dy == 0) continue;
     f.x += dx;
     f.baselineShift += dy;
     if (f.kind == Fragment::Kind::Atomic) f.box->x += dx, f.box->y += dy;
   }
-  b->lines.push_back(std::move(line));
+  LineBox& done = b->lines.emplace_back();
+  done.y = line.y, done.height = line.height, done.baseline = line.baseline;
+  done.fragments.reserve(line.fragments.size());
+  for (Piece& piece : line.fragments) done.fragments.push_back(Finished(piece));
   // Each box with a piece on the line, and the inline boxes around it, hold this line.
   const int index = static_cast<int>(b->lines.size()) - 1;
   for (const Fragment& f : b->lines.back().fragments)
@@ -415,12 +441,14 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
     if (it.kind != Item::Kind::Start) continue;
     LayoutBox* c = it.box;
     const BoxStyle& s = *c->style;
-    c->relX = c->relY = 0;
-    if (s.position != Position::Relative) continue;
-    if (!s.offset[3].isAuto()) c->relX = s.offset[3].resolve(cw);
-    else if (!s.offset[1].isAuto()) c->relX = -s.offset[1].resolve(cw);
-    if (!s.offset[0].isAuto()) c->relY = s.offset[0].resolve(-1, 0, false);
-    else if (!s.offset[2].isAuto()) c->relY = -s.offset[2].resolve(-1, 0, false);
+    int relX = 0, relY = 0;
+    if (s.position == Position::Relative) {
+      if (!s.offset[3].isAuto()) relX = s.offset[3].resolve(cw);
+      else if (!s.offset[1].isAuto()) relX = -s.offset[1].resolve(cw);
+      if (!s.offset[0].isAuto()) relY = s.offset[0].resolve(-1, 0, false);
+      else if (!s.offset[2].isAuto()) relY = -s.offset[2].resolve(-1, 0, false);
+    }
+    c->setRelative(relX, relY);
   }
   int minX = fcX + b->contentLeft(), maxX = minX + cw;
   int strutA = 0, strutD = 0;
@@ -461,9 +489,9 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
     Item& it = items[i];
     switch (it.kind) {
       case Item::Kind::Positioned:
-        it.box->staticIn = b;
-        it.box->staticX = st.left + st.cursor;
-        it.box->staticY = y;
+        it.box->extra().staticIn = b;
+        it.box->extra().staticX = st.left + st.cursor;
+        it.box->extra().staticY = y;
         it.box->placedIn = b;
         continue;
       case Item::Kind::Float: {
@@ -488,7 +516,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         continue;
       }
       case Item::Kind::Break: {
-        Fragment f;
+        Piece f;
         f.kind = Fragment::Kind::Break;
         f.box = it.box;
         f.start = it.start;
@@ -501,7 +529,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
       }
       case Item::Kind::Start:
       case Item::Kind::End: {
-        Fragment f;
+        Piece f;
         f.kind = it.kind == Item::Kind::Start ? Fragment::Kind::InlineStart : Fragment::Kind::InlineEnd;
         f.box = it.box;
         f.width = it.width;
@@ -533,7 +561,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         continue;
     }
     if (st.cursor + fit > st.right - st.left && st.hasContent && st.lastBreak >= 0) {
-      std::vector<Fragment> carry(st.line.fragments.begin() + st.lastBreak, st.line.fragments.end());
+      std::vector<Piece> carry(st.line.fragments.begin() + st.lastBreak, st.line.fragments.end());
       st.line.fragments.resize(st.lastBreak);
       st.wrapped = true;
       endLine(false);
@@ -559,7 +587,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         if (st.cursor + fit <= st.right - st.left) break;
       }
     }
-    Fragment f;
+    Piece f;
     f.box = it.box;
     f.width = it.width;
     if (it.kind == Item::Kind::Text) {

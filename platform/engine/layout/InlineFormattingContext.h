@@ -45,8 +45,25 @@ class InlineFormattingContext {
     bool breakAfter = false;
   };
 
+  // A piece of a line being filled, with the text it shows; once its line is finished it
+  // keeps that text of its own only where it differs from its source (Finished).
+  struct Piece {
+    Fragment::Kind kind = Fragment::Kind::Text;
+    LayoutBox* box = nullptr;
+    uint32_t start = 0, end = 0;
+    int x = 0, width = 0;
+    int ascent = 0, descent = 0;
+    int baselineShift = 0;
+    std::u16string text;
+    std::vector<uint32_t> offsets;
+  };
+  struct PendingLine {
+    int y = 0, height = 0, baseline = 0;
+    std::vector<Piece> fragments;
+  };
+
   struct LineState {
-    LineBox line;
+    PendingLine line;
     int left = 0, right = 0;  // the free span, from the block's border-box left
     int cursor = 0;           // from left
     int lastBreak = -1;       // fragments before this index may end the line
@@ -64,6 +81,8 @@ class InlineFormattingContext {
   // vertical alignment (CSS 2.1 §10.8), and relatively positioned inline boxes moved
   // with what they hold (CSS 2.1 §9.4.3).
   void finishLine(LayoutBox* b, LineState& line);
+
+  static Fragment Finished(Piece& piece);
 
   LayoutPass& m_pass;
   TextMeasurer& m_measurer;

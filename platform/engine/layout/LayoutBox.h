@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,21 +37,41 @@ enum class BoxKind : uint8_t {
   Replaced,   // images and form controls
 };
 
+// The text a fragment shows where it is not its source as it stands (spaces collapsed, tabs
+// expanded, text transformed), and where its units come from: each shown unit comes from the
+// source unit after that of the unit before, but where a jump says otherwise, so that a text
+// whose spaces collapsed keeps one jump per collapsed run instead of an offset per unit.
+struct ShownText {
+  struct Jump {
+    uint32_t shown;   // from this shown unit on (the text's size: its end)
+    uint32_t source;  // the source offset of that unit
+  };
+  std::u16string text;
+  std::vector<Jump> jumps;  // by shown unit, the first at 0; none: unit i comes from start + i
+  uint32_t sourceOffset(uint32_t start, size_t shownIndex) const;
+};
+
 // One piece of a line: text of one text node, an atomic inline (replaced box or
 // inline block), a line break, or the start or end edge of an inline element.
 struct Fragment {
   enum class Kind : uint8_t { Text, Atomic, Break, InlineStart, InlineEnd };
-  Kind kind = Kind::Text;
   LayoutBox* box = nullptr;
+  // Text shown otherwise than its source; null when it shows `length` units of its text node
+  // from start as they stand, which most text does.
+  std::unique_ptr<ShownText> shown;
   uint32_t start = 0, end = 0;  // text: the source units of the text node this fragment shows
+  uint32_t length = 0;          // text without `shown`: the units shown from start
   int x = 0, width = 0;         // from the block's border-box left
   int ascent = 0, descent = 0;  // above and below the fragment's baseline
   int baselineShift = 0;        // the fragment's baseline below the line's baseline
-  std::u16string text;          // text as shown (white space collapsed)
-  std::vector<uint32_t> offsets;  // source offset of each shown unit and of the end, when they are not start + i
+  Kind kind = Kind::Text;
+
+  // The text as shown (white space collapsed); empty for other kinds.
+  std::u16string_view text() const;
+  // The source offset of a shown unit, or of the end when shownIndex is past the last.
   uint32_t sourceOffset(size_t shownIndex) const {
-    if (!offsets.empty()) return offsets[std::min(shownIndex, offsets.size() - 1)];
-    return start + static_cast<uint32_t>(std::min(shownIndex, text.size()));
+    if (shown) return shown->sourceOffset(start, shownIndex);
+    return start + static_cast<uint32_t>(std::min(shownIndex, size_t{length}));
   }
 };
 
@@ -60,12 +81,15 @@ struct LineBox {
   std::vector<Fragment> fragments;
 };
 
-// What hit testing keeps of a box between layouts: its painted children outside layers of
-// their own, in painting order, with where each stands and where it or anything it paints in
-// its layer can be hit (from the box's border-box origin, unscrolled; a child moved by a
-// transform or placed in another box may be hit anywhere), so that a point skips the
-// children that cannot hold it.
+// What hit testing keeps of a box between layouts: where what the box paints in its own layer
+// besides its border box can be hit (from its border-box origin), and its painted children
+// outside layers of their own, in painting order, with where each stands and where it or
+// anything it paints in its layer can be hit (from the box's border-box origin, unscrolled; a
+// child moved by a transform or placed in another box may be hit anywhere), so that a point
+// skips the children that cannot hold it.
 struct HitIndex {
+  bool bounded = true;  // false: it may be hit anywhere (a transform inside)
+  int left = 0, top = 0, right = 0, bottom = 0;
   struct Child {
     LayoutBox* box;
     int dx, dy;                      // its border-box origin
@@ -79,8 +103,42 @@ struct HitIndex {
   std::vector<Child> children;
 };
 
+// What few boxes need, kept beside the box only for those that do, so that the many text,
+// inline and plain block boxes stay small.
+struct BoxExtra {
+  // Positioned boxes: where the box would stand in flow, relative to its parent's container.
+  int staticX = 0, staticY = 0;
+  LayoutBox* staticIn = nullptr;
+  // Table cells
+  int column = 0, row = 0, colSpan = 1, rowSpan = 1;
+  // Tables of collapsing borders and their cells: the share of the merged borders
+  // each box takes instead of its own (set by the table's layout).
+  bool collapsedBorders = false;
+  Edges collapsedBorder;
+  // Tables: the left edge of each column and the right edge of the last with its
+  // spacing (from the table's border-box left), and the top and bottom of the rows.
+  std::vector<int> columnX;
+  int rowsTop = 0, rowsBottom = 0;
+  // Table cells: how far vertical alignment moved the content.
+  int alignShift = 0;
+  // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
+  float gridFrColumn = 0, gridFrRow = 0;
+  std::u16string marker;  // the list item's marker text
+  int relX = 0, relY = 0;  // relative positioning, applied when positions are derived
+  // Scroll containers
+  int scrollX = 0, scrollY = 0;
+  int scrollbarWidth = 0, scrollbarHeight = 0;  // reserved for the scroll bars
+};
+
 struct LayoutBox {
   BoxKind kind = BoxKind::Block;
+  bool inlineContent = false;  // the children flow in lines
+  // Laid out where it would stand, so that its boxes answer their rectangles, but
+  // neither painted nor hit and taking no room: the content of a closed <details>.
+  bool hiddenContent = false;
+  // Incremental layout: a clean box laid out for the same width keeps its geometry.
+  bool dirty = true;
+  bool floatsInside = false;  // its flow placed floats in an outer context
   Node* node = nullptr;  // the element or text node; null for an anonymous box
   std::shared_ptr<const BoxStyle> style;
   LayoutBox* parent = nullptr;
@@ -91,16 +149,8 @@ struct LayoutBox {
   int x = 0, y = 0, width = 0, height = 0;  // border box
   Edges margin, border, padding;
   int marginTopCollapsed = 0, marginBottomCollapsed = 0;  // what the parent's flow uses
-  int relX = 0, relY = 0;  // relative positioning, applied when positions are derived
-  int scrollX = 0, scrollY = 0;
-  int scrollbarWidth = 0, scrollbarHeight = 0;  // reserved for the scroll bars
   int overflowRight = 0, overflowBottom = 0;    // the extent of the content, from the padding-box origin
-  bool inlineContent = false;  // the children flow in lines
-  // Laid out where it would stand, so that its boxes answer their rectangles, but
-  // neither painted nor hit and taking no room: the content of a closed <details>.
-  bool hiddenContent = false;
   std::vector<LineBox> lines;
-  std::u16string marker;  // the list item's marker text
   // Inline-level boxes: the first and last of their container's lines that hold a piece of
   // them or of what they hold, -1 when none does, so that a question about one box reads
   // its own lines.
@@ -109,46 +159,45 @@ struct LayoutBox {
   // border-box origin), so that one no line holds (an empty element between blocks)
   // still answers its place.
   int flowX = 0, flowY = 0;
-
-  // Positioned boxes: where the box would stand in flow, relative to its parent's container.
-  int staticX = 0, staticY = 0;
-  LayoutBox* staticIn = nullptr;
-
-  // Tables
-  int column = 0, row = 0, colSpan = 1, rowSpan = 1;
-  // Tables of collapsing borders and their cells: the share of the merged borders
-  // each box takes instead of its own (set by the table's layout).
-  bool collapsedBorders = false;
-  Edges collapsedBorder;
-  // Tables: the left edge of each column and the right edge of the last with its
-  // spacing (from the table's border-box left), and the top and bottom of the rows.
-  std::vector<int> columnX;
-  int rowsTop = 0, rowsBottom = 0;
-  // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
-  float gridFrColumn = 0, gridFrRow = 0;
-  // Replaced boxes
-  int intrinsicWidth = 0, intrinsicHeight = 0;
-  bool hasIntrinsicSize = false;
-
-  // Table cells: how far vertical alignment moved the content, and the height before rows stretched it.
-  int alignShift = 0;
+  // Table cells: the height before rows stretched it.
   int naturalHeight = 0;
-
-  // Incremental layout: a clean box laid out for the same width keeps its geometry.
-  bool dirty = true;
-  bool floatsInside = false;  // its flow placed floats in an outer context
   int laidOutForWidth = -1;
   int laidOutForHeight = -2;
-  // Hit testing (LayoutView_HitTest.cpp): where what the box paints in its own layer besides
-  // its border box can be hit, from its border-box origin, and its children's index, made
-  // when first asked and forgotten when its content is laid out again (computeOverflow).
-  bool hitKnown = false;
-  bool hitBounded = true;  // false: it may be hit anywhere (a transform inside)
-  int hitLeft = 0, hitTop = 0, hitRight = 0, hitBottom = 0;
-  std::unique_ptr<HitIndex> hitIndex;
   // Intrinsic widths, valid for one layout pass.
   uint32_t intrinsicPass = 0;
   int minContent = 0, maxContent = 0;
+  // Hit testing (LayoutView_HitTest.cpp): made when first asked, forgotten when the box's
+  // content is laid out again (computeOverflow).
+  std::unique_ptr<HitIndex> hitIndex;
+  // The fields few boxes use, made when first written (extra()).
+  std::unique_ptr<BoxExtra> extraFields;
+
+  BoxExtra& extra() {
+    if (!extraFields) extraFields = std::make_unique<BoxExtra>();
+    return *extraFields;
+  }
+  // The box's extra fields, or their defaults when it has none.
+  const BoxExtra& extraOrDefault() const {
+    static const BoxExtra kDefaults;  // never written: any thread may read it
+    return extraFields ? *extraFields : kDefaults;
+  }
+  const std::u16string& marker() const { return extraOrDefault().marker; }
+  int relX() const { return extraOrDefault().relX; }
+  int relY() const { return extraOrDefault().relY; }
+  int scrollX() const { return extraOrDefault().scrollX; }
+  int scrollY() const { return extraOrDefault().scrollY; }
+  int scrollbarWidth() const { return extraOrDefault().scrollbarWidth; }
+  int scrollbarHeight() const { return extraOrDefault().scrollbarHeight; }
+  // Setters that make the extra fields only for a value other than none.
+  void setRelative(int x, int y) {
+    if (x || y || extraFields) extra().relX = x, extra().relY = y;
+  }
+  void setScroll(int x, int y) {
+    if (x || y || extraFields) extra().scrollX = x, extra().scrollY = y;
+  }
+  void setScrollbars(int width, int height) {
+    if (width || height || extraFields) extra().scrollbarWidth = width, extra().scrollbarHeight = height;
+  }
 
   Element* element() const;
   // The nearest box (this one or an ancestor) made for an element.
@@ -165,12 +214,12 @@ struct LayoutBox {
   // Opens a block formatting context: floats inside stay inside, outer floats stay out.
   bool isFormattingRoot() const;
 
-  int clientWidth() const { return std::max(0, width - border.horizontal() - scrollbarWidth); }
-  int clientHeight() const { return std::max(0, height - border.vertical() - scrollbarHeight); }
+  int clientWidth() const { return std::max(0, width - border.horizontal() - scrollbarWidth()); }
+  int clientHeight() const { return std::max(0, height - border.vertical() - scrollbarHeight()); }
   int contentLeft() const { return border.left + padding.left; }
   int contentTop() const { return border.top + padding.top; }
-  int contentWidth() const { return std::max(0, width - border.horizontal() - padding.horizontal() - scrollbarWidth); }
-  int contentHeight() const { return std::max(0, height - border.vertical() - padding.vertical() - scrollbarHeight); }
+  int contentWidth() const { return std::max(0, width - border.horizontal() - padding.horizontal() - scrollbarWidth()); }
+  int contentHeight() const { return std::max(0, height - border.vertical() - padding.vertical() - scrollbarHeight()); }
 };
 
 // The lines of a container that hold a piece of an inline-level box in it (or of what it

@@ -71,9 +71,10 @@ void LayoutPass::resolveEdges(LayoutBox* b, int cbWidth) {
     TableFormattingContext(*this).collapseBorders(b);
     b->padding = Edges{};
   } else if (b->kind == BoxKind::Table) {
-    b->collapsedBorders = false;
+    if (b->extraFields) b->extraFields->collapsedBorders = false;
   }
-  if (b->collapsedBorders && (b->kind == BoxKind::Table || s.display == Display::TableCell)) b->border = b->collapsedBorder;
+  const BoxExtra& extra = b->extraOrDefault();
+  if (extra.collapsedBorders && (b->kind == BoxKind::Table || s.display == Display::TableCell)) b->border = extra.collapsedBorder;
   // Table rows and row groups have no margins, paddings or borders here (separated borders).
   if (b->kind == BoxKind::Row || b->kind == BoxKind::RowGroup || b->kind == BoxKind::Inline) {
     if (b->kind != BoxKind::Inline) b->margin = b->padding = b->border = Edges{};
@@ -153,35 +154,34 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       return;
     }
   }
-  b->alignShift = 0;
+  if (b->extraFields) b->extraFields->alignShift = 0;
   b->floatsInside = false;
   b->lines.clear();
   resolveEdges(b, availWidth);
   const BoxStyle& s = *b->style;
   int bp = b->border.horizontal() + b->padding.horizontal();
-  b->scrollbarWidth = s.overflowY == Overflow::Scroll ? kScrollbarSize : 0;
-  b->scrollbarHeight = s.overflowX == Overflow::Scroll ? kScrollbarSize : 0;
+  b->setScrollbars(s.overflowY == Overflow::Scroll ? kScrollbarSize : 0, s.overflowX == Overflow::Scroll ? kScrollbarSize : 0);
   int content = 0;
   if (b->kind == BoxKind::Replaced) {
     layoutReplaced(b, availWidth, cbHeight);
   } else {
     // CSS 2.1 §10.3 Calculating widths and margins.
     if (givenWidth >= 0) {
-      content = givenWidth - bp - b->scrollbarWidth;
+      content = givenWidth - bp - b->scrollbarWidth();
     } else if (!s.width.isAuto() && b->kind != BoxKind::Inline) {
       content = s.width.resolve(availWidth, 0);
       if (s.boxSizing == BoxSizing::BorderBox) content -= bp;
-      content -= b->scrollbarWidth;
+      content -= b->scrollbarWidth();
       if (b->kind == BoxKind::Table) content = std::max(content, intrinsicWidths(b).first - bp);
     } else if (shrink || b->kind == BoxKind::Table) {
       auto [mn, mx] = intrinsicWidths(b);
       int avail = availWidth - b->margin.horizontal();
-      content = std::min(std::max(mn, avail), mx) - bp - b->scrollbarWidth;
+      content = std::min(std::max(mn, avail), mx) - bp - b->scrollbarWidth();
     } else {
-      content = availWidth - b->margin.horizontal() - bp - b->scrollbarWidth;
+      content = availWidth - b->margin.horizontal() - bp - b->scrollbarWidth();
     }
     content = constrainWidth(b, content, availWidth);
-    b->width = content + bp + b->scrollbarWidth;
+    b->width = content + bp + b->scrollbarWidth();
     // Auto margins centre a block in flow (CSS 2.1 §10.3.3).
     if (!shrink && !b->isFloating() && !b->isOutOfFlow() && !s.isInlineLevel()) {
       bool autoLeft = s.margin[3].isAuto(), autoRight = s.margin[1].isAuto();
@@ -214,9 +214,9 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
       int contentHeight = contentBottom - b->contentTop();
       // A scroll bar appears where the content runs over (once: the content is laid out again beside it).
-      if (s.overflowY == Overflow::Auto && ownHeight >= 0 && contentHeight > ownHeight && b->scrollbarWidth == 0 &&
+      if (s.overflowY == Overflow::Auto && ownHeight >= 0 && contentHeight > ownHeight && b->scrollbarWidth() == 0 &&
           b->width - bp > kScrollbarSize) {
-        b->scrollbarWidth = kScrollbarSize;
+        b->setScrollbars(kScrollbarSize, b->scrollbarHeight());
         b->lines.clear();
         layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
         contentHeight = contentBottom - b->contentTop();
@@ -225,17 +225,18 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       int h = ownHeight >= 0 ? ownHeight : std::max(contentHeight, quirksFillHeight(b));
       if (s.display == Display::TableCell) h = std::max(h, contentHeight);  // a cell's height is a minimum
       h = constrainHeight(b, h, cbHeight);
-      b->height = h + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight;
+      b->height = h + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight();
     }
   }
   // CSS 2.1 §9.4.3 Relative positioning moves the box without moving anything else.
-  b->relX = b->relY = 0;
+  int relX = 0, relY = 0;
   if (s.position == Position::Relative) {
-    if (!s.offset[3].isAuto()) b->relX = s.offset[3].resolve(availWidth);
-    else if (!s.offset[1].isAuto()) b->relX = -s.offset[1].resolve(availWidth);
-    if (!s.offset[0].isAuto()) b->relY = s.offset[0].resolve(cbHeight, 0, cbHeight >= 0);
-    else if (!s.offset[2].isAuto()) b->relY = -s.offset[2].resolve(cbHeight, 0, cbHeight >= 0);
+    if (!s.offset[3].isAuto()) relX = s.offset[3].resolve(availWidth);
+    else if (!s.offset[1].isAuto()) relX = -s.offset[1].resolve(availWidth);
+    if (!s.offset[0].isAuto()) relY = s.offset[0].resolve(cbHeight, 0, cbHeight >= 0);
+    else if (!s.offset[2].isAuto()) relY = -s.offset[2].resolve(cbHeight, 0, cbHeight >= 0);
   }
+  b->setRelative(relX, relY);
   if (b->isFormattingRoot() || b->kind != BoxKind::Block) {
     b->marginTopCollapsed = b->margin.top;
     b->marginBottomCollapsed = b->margin.bottom;
@@ -286,21 +287,23 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
 
 void LayoutPass::setMarker(LayoutBox* item, int n) {
   switch (item->style->listStyle) {
-    case ListStyle::Disc: item->marker = u"\u2022"; break;
-    case ListStyle::Circle: item->marker = u"\u25E6"; break;
-    case ListStyle::Square: item->marker = u"\u25AA"; break;
-    case ListStyle::Decimal: item->marker = Number(n) + u"."; break;
+    case ListStyle::Disc: item->extra().marker = u"\u2022"; break;
+    case ListStyle::Circle: item->extra().marker = u"\u25E6"; break;
+    case ListStyle::Square: item->extra().marker = u"\u25AA"; break;
+    case ListStyle::Decimal: item->extra().marker = Number(n) + u"."; break;
     case ListStyle::LowerAlpha:
     case ListStyle::UpperAlpha: {
       std::u16string s;
       for (int v = std::max(n, 1); v > 0; v = (v - 1) / 26)
         s.insert(s.begin(), static_cast<char16_t>((item->style->listStyle == ListStyle::LowerAlpha ? u'a' : u'A') + (v - 1) % 26));
-      item->marker = s + u".";
+      item->extra().marker = s + u".";
       break;
     }
-    case ListStyle::LowerRoman: item->marker = Roman(n, false) + u"."; break;
-    case ListStyle::UpperRoman: item->marker = Roman(n, true) + u"."; break;
-    case ListStyle::None: item->marker.clear(); break;
+    case ListStyle::LowerRoman: item->extra().marker = Roman(n, false) + u"."; break;
+    case ListStyle::UpperRoman: item->extra().marker = Roman(n, true) + u"."; break;
+    case ListStyle::None:
+      if (item->extraFields) item->extraFields->marker.clear();
+      break;
   }
 }
 
@@ -313,7 +316,7 @@ void LayoutPass::layoutItem(LayoutBox* item, int cbWidth, int cbHeight, int bord
 }
 
 void LayoutPass::setItemHeight(LayoutBox* item, int borderHeight) {
-  item->height = std::max(borderHeight, item->border.vertical() + item->padding.vertical() + item->scrollbarHeight);
+  item->height = std::max(borderHeight, item->border.vertical() + item->padding.vertical() + item->scrollbarHeight());
   item->naturalHeight = item->height;
   computeOverflow(item);
 }
@@ -322,9 +325,9 @@ void LayoutPass::placeStatic(LayoutBox* b) {
   for (auto& c : b->children) {
     c->placedIn = b;
     if (!c->isOutOfFlow()) continue;
-    c->staticIn = b;
-    c->staticX = b->contentLeft();
-    c->staticY = b->contentTop();
+    c->extra().staticIn = b;
+    c->extra().staticX = b->contentLeft();
+    c->extra().staticY = b->contentTop();
   }
 }
 
@@ -390,16 +393,15 @@ int PixelMargins(const LayoutBox* c) {
 }
 
 const BoxStyle* LayoutPass::styleOf(Element* element) const {
-  auto it = m_view.m_styles.find(element);
-  return it == m_view.m_styles.end() ? nullptr : it->second.get();
+  return m_view.keptStyle(element);
 }
 
 void LayoutPass::computeOverflow(LayoutBox* b) {
   // Its content was placed again: what hit testing knew of it is out of date.
-  b->hitKnown = false;
+  b->hitIndex.reset();
   // The extent of the content and of what overflows from it, from the padding-box origin.
-  int right = b->width - b->border.horizontal() - b->scrollbarWidth;
-  int bottom = b->height - b->border.vertical() - b->scrollbarHeight;
+  int right = b->width - b->border.horizontal() - b->scrollbarWidth();
+  int bottom = b->height - b->border.vertical() - b->scrollbarHeight();
   int extentRight = b->padding.left, extentBottom = b->padding.top;
   auto take = [&](int r, int bt) {
     extentRight = std::max(extentRight, r);
@@ -418,19 +420,19 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
       continue;
     }
     if (c->isOutOfFlow() || c->placedIn != b || c->hiddenContent) continue;
-    int cr = c->x + c->relX + c->width + c->margin.right - b->border.left;
-    int cbm = c->y + c->relY + c->height + c->margin.bottom - b->border.top;
+    int cr = c->x + c->relX() + c->width + c->margin.right - b->border.left;
+    int cbm = c->y + c->relY() + c->height + c->margin.bottom - b->border.top;
     if (!c->clipsContent()) {
-      cr = std::max(cr, c->x + c->relX + c->border.left + c->overflowRight - b->border.left);
-      cbm = std::max(cbm, c->y + c->relY + c->border.top + c->overflowBottom - b->border.top);
+      cr = std::max(cr, c->x + c->relX() + c->border.left + c->overflowRight - b->border.left);
+      cbm = std::max(cbm, c->y + c->relY() + c->border.top + c->overflowBottom - b->border.top);
     }
     take(cr, cbm);
   }
   b->overflowRight = std::max(right, extentRight + (extentRight > b->padding.left ? b->padding.right : 0));
   b->overflowBottom = std::max(bottom, extentBottom + (extentBottom > b->padding.top ? b->padding.bottom : 0));
   if (b->clipsContent()) {
-    b->scrollX = std::clamp(b->scrollX, 0, std::max(0, b->overflowRight - right));
-    b->scrollY = std::clamp(b->scrollY, 0, std::max(0, b->overflowBottom - bottom));
+    b->setScroll(std::clamp(b->scrollX(), 0, std::max(0, b->overflowRight - right)),
+                 std::clamp(b->scrollY(), 0, std::max(0, b->overflowBottom - bottom)));
   }
 }
 

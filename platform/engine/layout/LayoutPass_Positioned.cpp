@@ -34,10 +34,10 @@ void LayoutPass::layoutOutOfFlow(LayoutBox* b) {
     cbH = cb->clientHeight();
   }
   POINT staticPos{0, 0};
-  if (b->staticIn) {
-    staticPos = m_view.position(b->staticIn, false);
-    staticPos.x += b->staticX;
-    staticPos.y += b->staticY;
+  if (const BoxExtra& extra = b->extraOrDefault(); extra.staticIn) {
+    staticPos = m_view.position(extra.staticIn, false);
+    staticPos.x += extra.staticX;
+    staticPos.y += extra.staticY;
   }
   if (s.position == Position::Fixed) {
     // fixed boxes stand in the viewport: their static place as seen unscrolled
@@ -71,7 +71,7 @@ void LayoutPass::layoutOutOfFlow(LayoutBox* b) {
   }
   b->x = x;
   b->y = y;
-  b->relX = b->relY = 0;
+  b->setRelative(0, 0);
 }
 
 }  // namespace engine

@@ -126,9 +126,6 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
   } else {
     iw = static_cast<int>(300 * s.zoom), ih = static_cast<int>(150 * s.zoom);
   }
-  r->intrinsicWidth = iw;
-  r->intrinsicHeight = ih;
-  r->hasIntrinsicSize = ratio;
   int bpw = r->border.horizontal() + r->padding.horizontal();
   int bph = r->border.vertical() + r->padding.vertical();
   bool widthSet = !s.width.isAuto() && (s.width.kind == Length::Kind::Px || cbWidth > 0);

@@ -13,6 +13,23 @@
 
 namespace engine {
 
+uint32_t ShownText::sourceOffset(uint32_t start, size_t shownIndex) const {
+  const size_t i = std::min(shownIndex, text.size());
+  if (jumps.empty()) return start + static_cast<uint32_t>(i);
+  auto after = std::upper_bound(jumps.begin(), jumps.end(), i, [](size_t at, const Jump& j) { return at < j.shown; });
+  const Jump& from = *(after == jumps.begin() ? after : after - 1);
+  return from.source + static_cast<uint32_t>(i - std::min<size_t>(i, from.shown));
+}
+
+std::u16string_view Fragment::text() const {
+  if (shown) return shown->text;
+  if (kind != Kind::Text || !box || !box->node) return {};
+  // Clamped: a text changed since the last layout shows what is left of it until the next.
+  const std::u16string_view data = box->node->data();
+  const size_t from = std::min<size_t>(start, data.size());
+  return data.substr(from, std::min<size_t>(length, data.size() - from));
+}
+
 Element* LayoutBox::element() const { return node && node->isElement() ? static_cast<Element*>(node) : nullptr; }
 
 Element* LayoutBox::nearestElement() const {
@@ -116,15 +133,16 @@ class LayoutBuilder {
   explicit LayoutBuilder(LayoutView& view) : m_view(view), m_cascade(view.m_document->cascade()) {}
 
   std::unique_ptr<LayoutBox> build(Element* root) {
-    const BoxStyle* style = styleFor(root, nullptr).get();
+    std::shared_ptr<const BoxStyle> kept = ComputeBoxStyle(m_cascade, root, nullptr);
     auto box = std::make_unique<LayoutBox>();
     box->node = root;
-    box->style = m_view.m_styles[root];
-    if (style->display == Display::None) {
-      // A hidden root still gives the canvas a box, empty.
-      box->style = AnonymousBoxStyle(*style, Display::Block);
+    if (kept->display == Display::None) {
+      // A hidden root still gives the canvas a box, empty, of a style of its own.
+      box->style = AnonymousBoxStyle(*kept, Display::Block);
+      m_view.m_styles[root] = std::move(kept);
       return box;
     }
+    box->style = std::move(kept);
     box->kind = BoxKind::Block;
     m_view.m_boxes[root] = box.get();
     addChildren(box.get(), root, 1);
@@ -142,11 +160,11 @@ class LayoutBuilder {
   }
 
  private:
-  // The element's style, kept in the view's table; the table's entry is returned.
-  const std::shared_ptr<const BoxStyle>& styleFor(Element* e, const BoxStyle* parent) {
+  // The style of an element that gets no box, kept in the view's table (a box keeps its element's).
+  const BoxStyle* keepUnboxed(Element* e, std::shared_ptr<const BoxStyle> style) {
     auto& kept = m_view.m_styles[e];
-    kept = ComputeBoxStyle(m_cascade, e, parent);
-    return kept;
+    kept = std::move(style);
+    return kept.get();
   }
 
   // Adds the boxes of node's children to box, which stands at depth (counted in boxes made
@@ -199,19 +217,23 @@ class LayoutBuilder {
       }
       if (child->kind() != NodeKind::Element) continue;
       Element* e = static_cast<Element*>(child);
-      const std::shared_ptr<const BoxStyle>& kept = styleFor(e, level.style);
+      std::shared_ptr<const BoxStyle> kept = ComputeBoxStyle(m_cascade, e, level.style);
       const BoxStyle* style = kept.get();
-      if (style->display == Display::None) continue;
+      if (style->display == Display::None) {
+        keepUnboxed(e, std::move(kept));
+        continue;
+      }
       if (style->display == Display::TableColumn || style->display == Display::TableColumnGroup) {
         // Columns have no boxes; their styles give the table's columns their widths.
+        style = keepUnboxed(e, std::move(kept));
         if (style->display == Display::TableColumnGroup)
           for (const auto& cc : e->children())
-            if (Element* col = cc->asElement()) styleFor(col, style);
+            if (Element* col = cc->asElement()) keepUnboxed(col, ComputeBoxStyle(m_cascade, col, style));
         continue;
       }
       auto b = std::make_unique<LayoutBox>();
       b->node = e;
-      b->style = kept;
+      b->style = std::move(kept);
       b->parent = box;
       m_view.m_boxes[e] = b.get();
       bool holdsContent = false;
@@ -531,21 +553,19 @@ void LayoutView::noteChanged(Node* node) {
 }
 
 void LayoutView::noteBox(Element* element, bool sibling) {
-  auto it = m_boxes.find(element);
-  if (it != m_boxes.end()) {
-    m_restyle.push_back({it->second, true, sibling});
+  if (LayoutBox** box = m_boxes.find(element)) {
+    m_restyle.push_back({*box, true, sibling});
     return;
   }
   // Without a box: under a hidden ancestor nothing shows; else the nearest
   // ancestor with a box takes its children again.
   for (Element* a = element->parentElement(); a; a = a->parentElement()) {
-    auto box = m_boxes.find(a);
-    if (box != m_boxes.end()) {
-      m_restyle.push_back({box->second, false, sibling});
+    if (LayoutBox** box = m_boxes.find(a)) {
+      m_restyle.push_back({*box, false, sibling});
       return;
     }
-    auto style = m_styles.find(a);
-    if (style != m_styles.end() && style->second->display == Display::None) return;
+    const auto* style = m_styles.find(a);
+    if (style && (*style)->display == Display::None) return;
   }
   m_treeDirty = true;
 }
@@ -555,8 +575,7 @@ bool LayoutView::rebuildChanged() {
   bool siblings = cascade.readsSiblings();
   auto parentStyle = [&](Element* e) -> const BoxStyle* {
     Element* p = e->parentElement();
-    auto it = p ? m_styles.find(p) : m_styles.end();
-    return it == m_styles.end() ? nullptr : it->second.get();
+    return p ? keptStyle(p) : nullptr;
   };
   // Where each change is rebuilt: the box itself when its new style keeps it the
   // same kind of box in its parent's flow, else the nearest block above that can.
@@ -611,8 +630,7 @@ bool LayoutView::rebuildChanged() {
   for (const Restyle& r : outer) {
     Element* e = r.box->element();
     if (r.self) {
-      m_styles[e] = ComputeBoxStyle(cascade, e, parentStyle(e));
-      r.box->style = m_styles[e];
+      r.box->style = ComputeBoxStyle(cascade, e, parentStyle(e));
     }
     builder.rebuildChildren(r.box, e);
     if (ReachesOut(r.box)) return false;
@@ -643,6 +661,12 @@ void LayoutView::recalc(bool force) {
   update();
 }
 
+const BoxStyle* LayoutView::keptStyle(const Element* element) const {
+  if (LayoutBox* const* box = m_boxes.find(element)) return (*box)->style.get();
+  const auto* style = m_styles.find(element);
+  return style ? style->get() : nullptr;
+}
+
 LayoutBox* LayoutView::root() {
   update();
   return m_root.get();
@@ -650,14 +674,13 @@ LayoutBox* LayoutView::root() {
 
 LayoutBox* LayoutView::boxOf(const Node* node) {
   update();
-  auto it = m_boxes.find(node);
-  return it == m_boxes.end() ? nullptr : it->second;
+  LayoutBox** box = m_boxes.find(node);
+  return box ? *box : nullptr;
 }
 
 const BoxStyle* LayoutView::styleOf(Element* element) {
   update();
-  auto it = m_styles.find(element);
-  return it == m_styles.end() ? nullptr : it->second.get();
+  return keptStyle(element);
 }
 
 void LayoutView::markDirty(LayoutBox* box) {
@@ -691,15 +714,15 @@ void LayoutView::attributeChanged(Element* element, const std::u16string&) {
 
 void LayoutView::dataReplaced(Node* node, size_t, size_t, size_t) {
   if (m_treeDirty || node->kind() != NodeKind::Text) return;
-  auto it = m_boxes.find(node);
-  if (it == m_boxes.end()) {
+  LayoutBox** found = m_boxes.find(node);
+  if (!found) {
     // Text without a box: hidden, or white space dropped between blocks, which may now show.
     Element* parent = node->parentElement();
-    if (parent && m_boxes.count(parent)) m_treeDirty = true;
+    if (parent && m_boxes.contains(parent)) m_treeDirty = true;
     else if (parent && parent->is(u"style")) m_treeDirty = true;
     return;
   }
-  LayoutBox* box = it->second;
+  LayoutBox* box = *found;
   if (OnlyCollapsibleSpace(box) && box->container() && !box->container()->inlineContent) {
     m_treeDirty = true;
     return;

@@ -21,6 +21,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/positions/Boundary.h"
 #include "platform/engine/layout/LayoutBox.h"
+#include "platform/engine/layout/NodeTable.h"
 #include "platform/engine/dom/MutationObserver.h"
 
 namespace engine {
@@ -158,8 +159,12 @@ class LayoutView final : public MutationObserver {
   uint64_t m_layoutCount = 0, m_fullLayoutCount = 0;
   uint32_t m_pass = 0;
   std::unique_ptr<LayoutBox> m_root;
-  std::unordered_map<const Node*, LayoutBox*> m_boxes;
-  std::unordered_map<const Element*, std::shared_ptr<const BoxStyle>> m_styles;
+  // The computed style of an element the box tree met: its box's, or for one without a box
+  // (hidden, a table column) the one m_styles keeps.
+  const BoxStyle* keptStyle(const Element* element) const;
+
+  NodeTable<Node, LayoutBox*> m_boxes;
+  NodeTable<Element, std::shared_ptr<const BoxStyle>> m_styles;  // elements the box tree met without a box
   struct Restyle {
     LayoutBox* box;  // rebuilt from its element's children
     bool self;       // its own style too

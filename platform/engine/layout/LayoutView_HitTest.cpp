@@ -18,20 +18,21 @@ bool Inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && 
 // The shown prefix of a text fragment nearest x (from the fragment's left).
 size_t IndexAt(TextMeasurer& m, const Fragment& f, int x) {
   const FontSpec& font = f.box->style->font;
-  size_t lo = 0, hi = f.text.size();
+  const std::u16string_view text = f.text();
+  size_t lo = 0, hi = text.size();
   // the last index whose prefix is no wider than x
   while (lo < hi) {
     size_t mid = (lo + hi + 1) / 2;
-    if (m.width(font, std::u16string_view(f.text).substr(0, mid)) <= x) lo = mid;
+    if (m.width(font, text.substr(0, mid)) <= x) lo = mid;
     else hi = mid - 1;
   }
-  if (lo < f.text.size()) {
-    int a = m.width(font, std::u16string_view(f.text).substr(0, lo));
-    int b = m.width(font, std::u16string_view(f.text).substr(0, lo + 1));
+  if (lo < text.size()) {
+    int a = m.width(font, text.substr(0, lo));
+    int b = m.width(font, text.substr(0, lo + 1));
     if (x - a > b - x) ++lo;
   }
   // never inside a surrogate pair
-  if (lo > 0 && lo < f.text.size() && f.text[lo] >= 0xDC00 && f.text[lo] <= 0xDFFF) --lo;
+  if (lo > 0 && lo < text.size() && text[lo] >= 0xDC00 && text[lo] <= 0xDFFF) --lo;
   return lo;
 }
 
@@ -58,9 +59,8 @@ struct InlineWalk {
 
 // Works out what hit testing keeps of a box (HitIndex), and of its children first.
 void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
-  if (b->hitKnown) return;
-  b->hitKnown = true;
-  b->hitBounded = true;
+  if (b->hitIndex) return;
+  auto index = std::make_unique<HitIndex>();
   int left = 0, top = 0, right = 0, bottom = 0;
   auto take = [&](int l, int t, int r, int bt) {
     left = std::min(left, l), top = std::min(top, t), right = std::max(right, r), bottom = std::max(bottom, bt);
@@ -70,7 +70,7 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
       if (f.kind != Fragment::Kind::Atomic) take(f.x, line.y, f.x + f.width, line.y + line.height);
   // The painted children (LayoutBox::paintedChildren), layers left out: a layer is hit in its
   // own turn, never as a child.
-  std::vector<HitIndex::Child> children;
+  std::vector<HitIndex::Child>& children = index->children;
   std::vector<const LayoutBox*>& inlines = walk.boxes;
   std::vector<size_t>& next = walk.next;
   if (!b->children.empty()) inlines.push_back(b), next.push_back(0);
@@ -88,34 +88,29 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent || view.isLayer(c)) continue;
     children.push_back({c, 0, 0, 0, 0, 0, 0, 0, 0, false});
   }
-  if (children.empty()) {
-    b->hitIndex.reset();
-  } else if (!b->hitIndex) {
-    b->hitIndex = std::make_unique<HitIndex>();
-  }
   for (HitIndex::Child& child : children) {
     LayoutBox* c = child.box;
     KnowHits(view, c, walk);
-    child = {c, c->x + c->relX, c->y + c->relY, -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b};
-    if (!child.placedElsewhere && !Transformed(c) && c->hitBounded) {
-      child.left = child.dx + std::min(0, c->hitLeft);
-      child.top = child.dy + std::min(0, c->hitTop);
-      child.right = child.dx + std::max(c->width, c->hitRight);
-      child.bottom = child.dy + std::max(c->height, c->hitBottom);
+    const HitIndex& hits = *c->hitIndex;
+    child = {c, c->x + c->relX(), c->y + c->relY(), -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b};
+    if (!child.placedElsewhere && !Transformed(c) && hits.bounded) {
+      child.left = child.dx + std::min(0, hits.left);
+      child.top = child.dy + std::min(0, hits.top);
+      child.right = child.dx + std::max(c->width, hits.right);
+      child.bottom = child.dy + std::max(c->height, hits.bottom);
     }
-    if (child.left == -kAnywhere) b->hitBounded = false;
+    if (child.left == -kAnywhere) index->bounded = false;
     else take(child.left, child.top, child.right, child.bottom);
   }
   // A box that clips is hit within its border box only.
-  if (b->clipsContent()) left = top = right = bottom = 0, b->hitBounded = true;
-  b->hitLeft = left, b->hitTop = top, b->hitRight = right, b->hitBottom = bottom;
-  if (children.empty()) return;
+  if (b->clipsContent()) left = top = right = bottom = 0, index->bounded = true;
+  index->left = left, index->top = top, index->right = right, index->bottom = bottom;
   const size_t n = children.size();
   for (size_t i = n; i-- > 0;)
     children[i].suffixMinTop = std::min(children[i].top, i + 1 < n ? children[i + 1].suffixMinTop : kAnywhere);
   for (size_t i = 0; i < n; ++i)
     children[i].prefixMaxBottom = std::max(children[i].bottom, i > 0 ? children[i - 1].prefixMaxBottom : -kAnywhere);
-  b->hitIndex->children = std::move(children);
+  b->hitIndex = std::move(index);
 }
 
 // The deepest box at a client point inside b, whose border box stands at client p, or null;
@@ -137,14 +132,13 @@ LayoutBox* HitInside(LayoutView& view, LayoutBox* b, POINT p, int x, int y, bool
   bool inPadding = x >= p.x + b->border.left && x < p.x + b->border.left + b->clientWidth() &&
                    y >= p.y + b->border.top && y < p.y + b->border.top + b->clientHeight();
   if (b->clipsContent() && !inPadding) return inBorderBox ? b : nullptr;
-  if (!b->hitKnown) {
+  if (!b->hitIndex) {
     InlineWalk walk;
     KnowHits(view, b, walk);
   }
-  const int sx = b->clipsContent() ? b->scrollX : 0, sy = b->clipsContent() ? b->scrollY : 0;
+  const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
   const long long lx = static_cast<long long>(x) - p.x + sx, ly = static_cast<long long>(y) - p.y + sy;
-  static const HitIndex kNone;
-  const HitIndex& index = b->hitIndex ? *b->hitIndex : kNone;
+  const HitIndex& index = *b->hitIndex;
   // The last child that may start above the point, then back while any before reaches down to it.
   const auto& children = index.children;
   size_t end = static_cast<size_t>(
@@ -189,7 +183,7 @@ Element* LayoutView::elementFromPoint(int x, int y) {
   if (hit->kind == BoxKind::Text) {
     // The element holding the text, which below the nesting limit is not its box's parent.
     Element* holder = hit->node->parentElement();
-    if (holder && m_boxes.count(holder)) return holder;
+    if (holder && m_boxes.contains(holder)) return holder;
     return hit->parent ? hit->parent->nearestElement() : nullptr;
   }
   return hit->nearestElement();
@@ -214,7 +208,7 @@ void CollectLines(LayoutBox* b, std::vector<LineRef>& out) {
 static bool PlaceOnLine(LayoutView& view, LayoutBox* block, int lineIndex, int x, Boundary& out, CaretPlace* place) {
   const LineBox& line = block->lines[lineIndex];
   POINT p = view.clientPosition(block);
-  int rel = x - p.x + (block->clipsContent() ? block->scrollX : 0);
+  int rel = x - p.x + (block->clipsContent() ? block->scrollX() : 0);
   const Fragment* chosen = nullptr;
   for (const auto& f : line.fragments) {
     if (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) continue;
@@ -227,7 +221,7 @@ static bool PlaceOnLine(LayoutView& view, LayoutBox* block, int lineIndex, int x
   if (f.kind == Fragment::Kind::Text) {
     size_t i = IndexAt(view.measurer(), f, std::max(0, rel - f.x));
     out = {f.box->node, f.sourceOffset(i)};
-    cx = f.x + view.measurer().width(f.box->style->font, std::u16string_view(f.text).substr(0, i));
+    cx = f.x + view.measurer().width(f.box->style->font, f.text().substr(0, i));
   } else if (f.kind == Fragment::Kind::Break) {
     if (f.box->kind == BoxKind::Text) out = {f.box->node, f.start};
     else out = Before(f.box->node);
@@ -270,7 +264,7 @@ bool LayoutView::positionFromPoint(int x, int y, Boundary& out, CaretPlace* plac
   for (const auto& ref : lines) {
     POINT p = clientPosition(ref.block);
     const LineBox& l = ref.block->lines[ref.line];
-    int top = p.y + l.y - (ref.block->clipsContent() ? ref.block->scrollY : 0);
+    int top = p.y + l.y - (ref.block->clipsContent() ? ref.block->scrollY() : 0);
     long long dy = y < top ? top - y : y >= top + l.height ? y - (top + l.height) + 1 : 0;
     int left = p.x + (l.fragments.empty() ? 0 : l.fragments.front().x);
     int right = p.x + (l.fragments.empty() ? 0 : l.fragments.back().x + l.fragments.back().width);
@@ -306,7 +300,7 @@ bool PlaceAtShownEnd(TextMeasurer& measurer, LayoutBox* box, CaretPlace& out) {
     for (auto f = fragments.rbegin(); f != fragments.rend(); ++f) {
       if (f->box != box || (f->kind != Fragment::Kind::Text && f->kind != Fragment::Kind::Break)) continue;
       const LineBox& line = block->lines[li];
-      const int x = f->kind == Fragment::Kind::Text ? f->x + measurer.width(box->style->font, f->text) : f->x;
+      const int x = f->kind == Fragment::Kind::Text ? f->x + measurer.width(box->style->font, f->text()) : f->x;
       out = {block, static_cast<int>(li), x, line.y, line.height, line.y + line.baseline};
       return true;
     }
@@ -345,10 +339,10 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
         b = After(b.node);
       } else {
         size_t i = 0;
-        while (i < found->text.size() && found->sourceOffset(i) < b.offset) ++i;
+        while (i < found->text().size() && found->sourceOffset(i) < b.offset) ++i;
         const LineBox& line = block->lines[foundLine];
         out = {block, foundLine,
-               found->x + m_measurer->width(found->box->style->font, std::u16string_view(found->text).substr(0, i)),
+               found->x + m_measurer->width(found->box->style->font, found->text().substr(0, i)),
                line.y, line.height, line.y + line.baseline};
         return true;
       }
@@ -441,8 +435,8 @@ bool LayoutView::positionOnAdjacentLine(const CaretPlace& place, bool next, int 
 POINT LayoutView::clientPositionOfPlace(const CaretPlace& place) {
   if (!place.block) return {0, 0};
   POINT p = clientPosition(place.block);
-  int sx = place.block->clipsContent() ? place.block->scrollX : 0;
-  int sy = place.block->clipsContent() ? place.block->scrollY : 0;
+  int sx = place.block->clipsContent() ? place.block->scrollX() : 0;
+  int sy = place.block->clipsContent() ? place.block->scrollY() : 0;
   return {p.x + place.x - sx, p.y + place.top - sy};
 }
 

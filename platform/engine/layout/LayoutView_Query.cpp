@@ -31,11 +31,11 @@ POINT LayoutView::position(const LayoutBox* box, bool scrolled) {
   long long x = 0, y = 0;
   const LayoutBox* last = box;
   for (const LayoutBox* b = box; b; b = b->placedIn) {
-    x += b->x + b->relX;
-    y += b->y + b->relY;
+    x += b->x + b->relX();
+    y += b->y + b->relY();
     if (scrolled && b->placedIn && b->placedIn->clipsContent()) {
-      x -= b->placedIn->scrollX;
-      y -= b->placedIn->scrollY;
+      x -= b->placedIn->scrollX();
+      y -= b->placedIn->scrollY();
     }
     last = b;
   }
@@ -53,8 +53,8 @@ POINT LayoutView::pagePosition(const LayoutBox* box) {
 bool LayoutView::gridFrSizes(Element* element, float& column, float& row) {
   LayoutBox* box = boxOf(element);
   if (!box || box->kind != BoxKind::Block || !box->style->isGridContainer()) return false;
-  column = box->gridFrColumn;
-  row = box->gridFrRow;
+  column = box->extraOrDefault().gridFrColumn;
+  row = box->extraOrDefault().gridFrRow;
   return true;
 }
 
@@ -84,7 +84,7 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
   // Relatively positioned inline boxes move down (their fragments carry the move across).
   int dy = 0;
   for (const LayoutBox* a = box; a && a != block; a = a->parent)
-    if (a->kind == BoxKind::Inline) dy += a->relY;
+    if (a->kind == BoxKind::Inline) dy += a->relY();
   auto [first, end] = LinesHolding(*box, *block);
   for (size_t li = first; li < end; ++li) {
     const LineBox& line = block->lines[li];
@@ -96,7 +96,7 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
       // Inline boxes inside that are moved relatively do not move this box's edges.
       int inner = 0;
       for (const LayoutBox* a = f.kind == Fragment::Kind::Atomic ? f.box->parent : f.box; a && a != box; a = a->parent)
-        if (a->kind == BoxKind::Inline) inner += a->relX;
+        if (a->kind == BoxKind::Inline) inner += a->relX();
       int l = f.x - inner, r = f.x - inner + f.width;
       if (f.box == box && f.kind == Fragment::Kind::InlineStart) l += box->margin.left;
       if (f.box == box && f.kind == Fragment::Kind::InlineEnd) r -= box->margin.right;
@@ -125,17 +125,17 @@ std::vector<RECT> LayoutView::columnRects(Element* element) {
   const BoxStyle* ts = table ? styleOf(table) : nullptr;
   if (ts && ts->display == Display::TableColumnGroup) table = table->parent() ? table->parent()->asElement() : nullptr;
   LayoutBox* t = table ? boxOf(table) : nullptr;
-  if (!t || t->kind != BoxKind::Table || t->columnX.size() < 2) return out;
-  const int columns = static_cast<int>(t->columnX.size()) - 1;
+  if (!t || t->kind != BoxKind::Table || t->extraOrDefault().columnX.size() < 2) return out;
+  const int columns = static_cast<int>(t->extraOrDefault().columnX.size()) - 1;
   for (const ColumnElement& c : TableColumnElements(table, [&](Element* e) { return styleOf(e); })) {
     if (c.element != element) continue;
     int first = std::min(c.first, columns), end = std::min(c.first + c.span, columns);
     if (first >= end) break;
     // The column's slots: from its left edge to the next column's less the spacing between.
-    int gap = t->columnX[0] - t->contentLeft();
+    int gap = t->extraOrDefault().columnX[0] - t->contentLeft();
     POINT origin = position(t, true);
-    out.push_back({origin.x + t->columnX[first], origin.y + t->rowsTop, origin.x + t->columnX[end] - gap,
-                   origin.y + t->rowsBottom});
+    out.push_back({origin.x + t->extraOrDefault().columnX[first], origin.y + t->extraOrDefault().rowsTop, origin.x + t->extraOrDefault().columnX[end] - gap,
+                   origin.y + t->extraOrDefault().rowsBottom});
     break;
   }
   return out;
@@ -222,7 +222,7 @@ SIZE LayoutView::scrollSize(Element* element) {
 POINT LayoutView::scrollPosition(Element* element) {
   LayoutBox* box = boxOf(element);
   if (!box) return {0, 0};
-  if (box->clipsContent() && element != m_document->documentElement()) return {box->scrollX, box->scrollY};
+  if (box->clipsContent() && element != m_document->documentElement()) return {box->scrollX(), box->scrollY()};
   // Only the root element reports the document's scroll (CSSOM View 7, no-quirks mode):
   // callers that add up the scroll positions of every container up to the root must take
   // it off once. Either element still scrolls the document when set.
@@ -236,8 +236,7 @@ void LayoutView::setScrollPosition(Element* element, int x, int y, bool setX, bo
   if (box->clipsContent() && element != m_document->documentElement()) {
     int maxX = std::max(0, box->overflowRight - box->clientWidth());
     int maxY = std::max(0, box->overflowBottom - box->clientHeight());
-    if (setX) box->scrollX = std::clamp(x, 0, maxX);
-    if (setY) box->scrollY = std::clamp(y, 0, maxY);
+    box->setScroll(setX ? std::clamp(x, 0, maxX) : box->scrollX(), setY ? std::clamp(y, 0, maxY) : box->scrollY());
     return;
   }
   if (IsDocumentScroller(element, m_document)) scrollDocumentTo(setX ? x : m_scrollX, setY ? y : m_scrollY);

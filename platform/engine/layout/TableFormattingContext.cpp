@@ -85,8 +85,8 @@ void TableFormattingContext::applyColumnWidths(LayoutBox* table, const TableGrid
   std::vector<Length> widths = columnWidths(table, grid.columns);
   // A cell of a fixed width fixes its column as a column's width does.
   for (LayoutBox* c : grid.cells) {
-    if (c->colSpan != 1 || c->style->width.kind != Length::Kind::Px) continue;
-    if (widths[c->column].isAuto()) widths[c->column] = Length::Px(0), fixed[c->column] = true;
+    if (c->extra().colSpan != 1 || c->style->width.kind != Length::Kind::Px) continue;
+    if (widths[c->extra().column].isAuto()) widths[c->extra().column] = Length::Px(0), fixed[c->extra().column] = true;
   }
   for (int k = 0; k < grid.columns; ++k) {
     const Length& w = widths[k];
@@ -116,15 +116,15 @@ std::vector<int> TableFormattingContext::fixedColumns(LayoutBox* table, const Ta
   // The first row's cells give the widths the columns do not.
   if (!grid.rows.empty()) {
     for (LayoutBox* c : grid.cells) {
-      if (c->row != 0 || c->column >= cols || w[c->column] >= 0) continue;
+      if (c->extra().row != 0 || c->extra().column >= cols || w[c->extra().column] >= 0) continue;
       const Length& cw = c->style->width;
       if (cw.isAuto()) continue;
       m_pass.resolveEdges(c, avail);
       int edges = c->style->boxSizing == BoxSizing::BorderBox ? 0 : c->border.horizontal() + c->padding.horizontal();
       int total = std::max(0, std::min(cw.resolve(avail), 100000)) + edges;
-      int end = std::min(cols, c->column + c->colSpan);
-      int n = end - c->column;
-      for (int k = c->column; k < end; ++k) w[k] = total / n + (k == end - 1 ? total % n : 0);
+      int end = std::min(cols, c->extra().column + c->extra().colSpan);
+      int n = end - c->extra().column;
+      for (int k = c->extra().column; k < end; ++k) w[k] = total / n + (k == end - 1 ? total % n : 0);
     }
   }
   long long set = 0;
@@ -161,17 +161,17 @@ void TableFormattingContext::collapseBorders(LayoutBox* t) {
   buildGrid(t, grid);
   const BoxStyle& ts = *t->style;
   const int rows = static_cast<int>(grid.rows.size()), cols = grid.columns;
-  t->collapsedBorders = true;
-  t->collapsedBorder = Edges{};
+  t->extra().collapsedBorders = true;
+  t->extra().collapsedBorder = Edges{};
   if (rows == 0 || cols == 0) {
-    t->collapsedBorder = {ts.border[0].width / 2, ts.border[1].width / 2, ts.border[2].width / 2, ts.border[3].width / 2};
+    t->extra().collapsedBorder = {ts.border[0].width / 2, ts.border[1].width / 2, ts.border[2].width / 2, ts.border[3].width / 2};
     return;
   }
   // Which cell covers each slot.
   std::vector<LayoutBox*> slot(static_cast<size_t>(rows) * cols, nullptr);
   for (LayoutBox* c : grid.cells)
-    for (int r = c->row; r < std::min(rows, c->row + c->rowSpan); ++r)
-      for (int k = c->column; k < std::min(cols, c->column + c->colSpan); ++k) slot[static_cast<size_t>(r) * cols + k] = c;
+    for (int r = c->extra().row; r < std::min(rows, c->extra().row + c->extra().rowSpan); ++r)
+      for (int k = c->extra().column; k < std::min(cols, c->extra().column + c->extra().colSpan); ++k) slot[static_cast<size_t>(r) * cols + k] = c;
   auto at = [&](int r, int k) -> LayoutBox* {
     return r < 0 || k < 0 || r >= rows || k >= cols ? nullptr : slot[static_cast<size_t>(r) * cols + k];
   };
@@ -182,22 +182,22 @@ void TableFormattingContext::collapseBorders(LayoutBox* t) {
     const int opposite = (side + 2) % 4;
     bool outer = true;
     if (side == 0 || side == 2) {
-      int r = side == 0 ? c->row - 1 : c->row + c->rowSpan;
-      for (int k = c->column; k < std::min(cols, c->column + c->colSpan); ++k)
+      int r = side == 0 ? c->extra().row - 1 : c->extra().row + c->extra().rowSpan;
+      for (int k = c->extra().column; k < std::min(cols, c->extra().column + c->extra().colSpan); ++k)
         if (LayoutBox* n = at(r, k)) w = std::max(w, width(n, opposite)), outer = false;
     } else {
-      int k = side == 3 ? c->column - 1 : c->column + c->colSpan;
-      for (int r = c->row; r < std::min(rows, c->row + c->rowSpan); ++r)
+      int k = side == 3 ? c->extra().column - 1 : c->extra().column + c->extra().colSpan;
+      for (int r = c->extra().row; r < std::min(rows, c->extra().row + c->extra().rowSpan); ++r)
         if (LayoutBox* n = at(r, k)) w = std::max(w, width(n, opposite)), outer = false;
     }
     if (outer) w = std::max(w, ts.border[side].width);
     return w;
   };
   for (LayoutBox* c : grid.cells) {
-    c->collapsedBorders = true;
+    c->extra().collapsedBorders = true;
     int top = edge(c, 0), right = edge(c, 1), bottom = edge(c, 2), left = edge(c, 3);
     // Of an edge, the box after it takes the lesser half, the one before it the rest.
-    c->collapsedBorder = {top / 2, right - right / 2, bottom - bottom / 2, left / 2};
+    c->extra().collapsedBorder = {top / 2, right - right / 2, bottom - bottom / 2, left / 2};
   }
   int top = ts.border[0].width, bottom = ts.border[2].width;
   for (int k = 0; k < cols; ++k) {
@@ -206,7 +206,7 @@ void TableFormattingContext::collapseBorders(LayoutBox* t) {
   }
   int left = at(0, 0) ? edge(at(0, 0), 3) : ts.border[3].width;
   int right = at(0, cols - 1) ? edge(at(0, cols - 1), 1) : ts.border[1].width;
-  t->collapsedBorder = {top - top / 2, right / 2, bottom / 2, left - left / 2};
+  t->extra().collapsedBorder = {top - top / 2, right / 2, bottom / 2, left - left / 2};
 }
 
 void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
@@ -233,17 +233,17 @@ void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
         int rowSpan = SpanAttribute(cell, u"rowspan", 1);
         int left = static_cast<int>(groupRows.size() - ri);
         rowSpan = rowSpan == 0 ? left : std::clamp(rowSpan, 1, left);
-        cell->column = col;
-        cell->row = static_cast<int>(groupStart + ri);
-        cell->colSpan = colSpan;
-        cell->rowSpan = rowSpan;
+        cell->extra().column = col;
+        cell->extra().row = static_cast<int>(groupStart + ri);
+        cell->extra().colSpan = colSpan;
+        cell->extra().rowSpan = rowSpan;
         for (int rr = 0; rr < rowSpan; ++rr) {
           auto& t = taken[ri + rr];
           if (static_cast<int>(t.size()) < col + colSpan) t.resize(col + colSpan, false);
           for (int cc = col; cc < col + colSpan; ++cc) t[cc] = true;
         }
         grid.cells.push_back(cell);
-        if (!table->style->borderCollapse) cell->collapsedBorders = false;
+        if (!table->style->borderCollapse) cell->extra().collapsedBorders = false;
         col += colSpan;
         grid.columns = std::max(grid.columns, col);
       }
@@ -258,22 +258,22 @@ std::pair<int, int> TableFormattingContext::intrinsicWidths(LayoutBox* t) {
   std::vector<int> colMin(grid.columns, 0), colMax(grid.columns, 0);
   std::vector<LayoutBox*> spanning;
   for (LayoutBox* c : grid.cells) {
-    if (c->colSpan > 1) {
+    if (c->extra().colSpan > 1) {
       spanning.push_back(c);
       continue;
     }
     auto [mn, mx] = m_pass.intrinsicWidths(c);
-    colMin[c->column] = std::max(colMin[c->column], mn);
-    colMax[c->column] = std::max(colMax[c->column], mx);
+    colMin[c->extra().column] = std::max(colMin[c->extra().column], mn);
+    colMax[c->extra().column] = std::max(colMax[c->extra().column], mx);
   }
   for (LayoutBox* c : spanning) {
     auto [mn, mx] = m_pass.intrinsicWidths(c);
-    int end = std::min(grid.columns, c->column + c->colSpan);
-    int haveMin = spacing * (c->colSpan - 1), haveMax = haveMin;
-    for (int k = c->column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
-    int n = end - c->column;
+    int end = std::min(grid.columns, c->extra().column + c->extra().colSpan);
+    int haveMin = spacing * (c->extra().colSpan - 1), haveMax = haveMin;
+    for (int k = c->extra().column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
+    int n = end - c->extra().column;
     if (n <= 0) continue;
-    for (int k = c->column; k < end; ++k) {
+    for (int k = c->extra().column; k < end; ++k) {
       if (mn > haveMin) colMin[k] += (mn - haveMin) / n + (k == end - 1 ? (mn - haveMin) % n : 0);
       if (mx > haveMax) colMax[k] += (mx - haveMax) / n + (k == end - 1 ? (mx - haveMax) % n : 0);
     }
@@ -307,7 +307,7 @@ void TableFormattingContext::shiftContent(LayoutBox* b, int dy) {
       continue;
     }
     if (c->placedIn == b && !c->isOutOfFlow()) c->y += dy;
-    if (c->isOutOfFlow() && c->staticIn == b) c->staticY += dy;
+    if (c->isOutOfFlow() && c->extraOrDefault().staticIn == b) c->extra().staticY += dy;
   }
 }
 
@@ -325,19 +325,19 @@ void TableFormattingContext::layout(LayoutBox* t) {
   std::vector<LayoutBox*> spanning;
   for (LayoutBox* c : grid.cells) {
     auto [mn, mx] = m_pass.intrinsicWidths(c);
-    if (c->style->width.kind == Length::Kind::Percent && c->colSpan == 1)
-      colPct[c->column] = std::max(colPct[c->column], static_cast<int>(c->style->width.value));
-    if (c->colSpan > 1) {
+    if (c->style->width.kind == Length::Kind::Percent && c->extra().colSpan == 1)
+      colPct[c->extra().column] = std::max(colPct[c->extra().column], static_cast<int>(c->style->width.value));
+    if (c->extra().colSpan > 1) {
       spanning.push_back(c);
       continue;
     }
-    colMin[c->column] = std::max(colMin[c->column], mn);
-    colMax[c->column] = std::max(colMax[c->column], mx);
+    colMin[c->extra().column] = std::max(colMin[c->extra().column], mn);
+    colMax[c->extra().column] = std::max(colMax[c->extra().column], mx);
   }
   // Narrower spans first, so that a wider one shares out what they left. What a
   // spanning cell needs beyond its columns goes to them in proportion to their
   // widths (evenly when they have none), the rounding kept to the last pixel.
-  std::stable_sort(spanning.begin(), spanning.end(), [](LayoutBox* a, LayoutBox* b) { return a->colSpan < b->colSpan; });
+  std::stable_sort(spanning.begin(), spanning.end(), [](LayoutBox* a, LayoutBox* b) { return a->extra().colSpan < b->extra().colSpan; });
   auto spread = [](std::vector<int>& widths, int first, int end, long long extra) {
     long long total = 0;
     for (int k = first; k < end; ++k) total += widths[k];
@@ -354,13 +354,13 @@ void TableFormattingContext::layout(LayoutBox* t) {
   };
   for (LayoutBox* c : spanning) {
     auto [mn, mx] = m_pass.intrinsicWidths(c);
-    int end = std::min(cols, c->column + c->colSpan);
-    int n = end - c->column;
+    int end = std::min(cols, c->extra().column + c->extra().colSpan);
+    int n = end - c->extra().column;
     if (n <= 0) continue;
     long long haveMin = static_cast<long long>(spacing) * (n - 1), haveMax = haveMin;
-    for (int k = c->column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
-    if (mn > haveMin) spread(colMin, c->column, end, mn - haveMin);
-    if (mx > haveMax) spread(colMax, c->column, end, mx - haveMax);
+    for (int k = c->extra().column; k < end; ++k) haveMin += colMin[k], haveMax += colMax[k];
+    if (mn > haveMin) spread(colMin, c->extra().column, end, mn - haveMin);
+    if (mx > haveMax) spread(colMax, c->extra().column, end, mx - haveMax);
   }
   std::vector<bool> fixed(cols, false);
   applyColumnWidths(t, grid, colMin, colMax, colPct, fixed);
@@ -431,7 +431,7 @@ void TableFormattingContext::layout(LayoutBox* t) {
   std::vector<int> colX(cols + 1, 0);
   colX[0] = t->contentLeft() + spacing;
   for (int k = 0; k < cols; ++k) colX[k + 1] = colX[k] + colW[k] + spacing;
-  t->columnX.assign(colX.begin(), colX.end());
+  t->extra().columnX.assign(colX.begin(), colX.end());
   size_t rows = grid.rows.size();
   std::vector<int> rowH(rows, 0);
   for (size_t r = 0; r < rows; ++r) {
@@ -439,24 +439,24 @@ void TableFormattingContext::layout(LayoutBox* t) {
     if (rs.height.kind == Length::Kind::Px) rowH[r] = rs.height.resolve(0);
   }
   for (LayoutBox* c : grid.cells) {
-    int end = std::min(cols, c->column + c->colSpan);
-    int w = colX[end] - spacing - colX[c->column];
+    int end = std::min(cols, c->extra().column + c->extra().colSpan);
+    int w = colX[end] - spacing - colX[c->extra().column];
     m_pass.layoutBox(c, std::max(0, w), -1, nullptr, 0, 0, false, std::max(0, w));
-    if (c->rowSpan == 1) rowH[c->row] = std::max(rowH[c->row], c->height);
+    if (c->extra().rowSpan == 1) rowH[c->extra().row] = std::max(rowH[c->extra().row], c->height);
   }
   for (LayoutBox* c : grid.cells) {
-    if (c->rowSpan == 1) continue;
-    int last = std::min<int>(static_cast<int>(rows) - 1, c->row + c->rowSpan - 1);
-    int have = spacing * (last - c->row);
-    for (int r = c->row; r <= last; ++r) have += rowH[r];
+    if (c->extra().rowSpan == 1) continue;
+    int last = std::min<int>(static_cast<int>(rows) - 1, c->extra().row + c->extra().rowSpan - 1);
+    int have = spacing * (last - c->extra().row);
+    for (int r = c->extra().row; r <= last; ++r) have += rowH[r];
     if (c->height > have) rowH[last] += c->height - have;
   }
   std::vector<int> rowY(rows + 1, 0);
   rowY[0] = gridTop + spacing;
   for (size_t r = 0; r < rows; ++r) rowY[r + 1] = rowY[r] + rowH[r] + spacing;
   int gridBottom = rows ? rowY[rows] : gridTop;
-  t->rowsTop = rowY[0];
-  t->rowsBottom = rows ? rowY[rows] - spacing : rowY[0];
+  t->extra().rowsTop = rowY[0];
+  t->extra().rowsBottom = rows ? rowY[rows] - spacing : rowY[0];
 
   // row groups and rows
   size_t next = 0;
@@ -472,7 +472,7 @@ void TableFormattingContext::layout(LayoutBox* t) {
     group->y = first < rows ? rowY[first] : gridBottom;
     group->height = next > first ? rowY[next] - spacing - group->y : 0;
     group->dirty = false;
-    group->hitKnown = false;
+    group->hitIndex.reset();
     size_t ri = first;
     for (auto& r : group->children) {
       if (r->kind != BoxKind::Row) continue;
@@ -483,7 +483,7 @@ void TableFormattingContext::layout(LayoutBox* t) {
       row->width = group->width;
       row->height = rowH[ri];
       row->dirty = false;
-      row->hitKnown = false;
+      row->hitIndex.reset();
       ++ri;
     }
   }
@@ -491,18 +491,18 @@ void TableFormattingContext::layout(LayoutBox* t) {
     LayoutBox* row = c->parent;
     LayoutBox* group = row->parent;
     c->placedIn = row;
-    int last = std::min<int>(static_cast<int>(rows) - 1, c->row + c->rowSpan - 1);
-    c->x = colX[c->column] - group->x - row->x;
-    c->y = rowY[c->row] - group->y - row->y;
+    int last = std::min<int>(static_cast<int>(rows) - 1, c->extra().row + c->extra().rowSpan - 1);
+    c->x = colX[c->extra().column] - group->x - row->x;
+    c->y = rowY[c->extra().row] - group->y - row->y;
     int natural = c->height;
-    c->height = rowY[last] + rowH[last] - rowY[c->row];
+    c->height = rowY[last] + rowH[last] - rowY[c->extra().row];
     // CSS 2.1 §17.5.3: vertical-align moves the content within the stretched cell.
     int extra = c->height - natural;
     int shift = 0;
     if (c->style->verticalAlign == VerticalAlign::Middle) shift = extra / 2;
     else if (c->style->verticalAlign == VerticalAlign::Bottom) shift = extra;
-    shiftContent(c, shift - c->alignShift);
-    c->alignShift = shift;
+    shiftContent(c, shift - c->extra().alignShift);
+    c->extra().alignShift = shift;
     m_pass.computeOverflow(c);
   }
   int height = gridBottom - t->contentTop();

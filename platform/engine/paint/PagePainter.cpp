@@ -840,21 +840,21 @@ class Painter {
     const RECT& r = f.r;
     if (!b->lines.empty()) {
       paintInlineDecorations(b);
-      int ox = p.x - (b->clipsContent() ? b->scrollX : 0);
-      int oy = p.y - (b->clipsContent() ? b->scrollY : 0);
+      int ox = p.x - (b->clipsContent() ? b->scrollX() : 0);
+      int oy = p.y - (b->clipsContent() ? b->scrollY() : 0);
       for (const auto& line : b->lines) {
         for (const auto& frag : line.fragments) {
           if (frag.kind != Fragment::Kind::Text || !frag.box->style->visible) continue;
           const BoxStyle& ts = *frag.box->style;
           FontMetrics fm = m_view.measurer().metrics(ts.font);
           int top = oy + line.y + line.baseline + frag.baselineShift - fm.ascent;
-          text(ox + frag.x, top, frag.text, ts, ts.color, TextAlpha(ts), inheritedTextShadows(frag.box));
+          text(ox + frag.x, top, std::u16string(frag.text()), ts, ts.color, TextAlpha(ts), inheritedTextShadows(frag.box));
           if (!m_state.highlights.empty()) highlight(frag, ox + frag.x, oy + line.y, line.height, top, ts);
         }
       }
       if (!m_state.behaviors.empty()) paintInlinePainters(b);
     }
-    if (!b->marker.empty() && s.visible) {
+    if (!b->marker().empty() && s.visible) {
       const LineBox* first = nullptr;
       const LayoutBox* owner = b;
       for (const LayoutBox* q = b; q && !first;) {
@@ -865,8 +865,8 @@ class Painter {
       POINT op = m_view.clientPosition(owner);
       FontMetrics fm = m_view.measurer().metrics(s.font);
       int baseline = first ? op.y + first->y + first->baseline : r.top + b->contentTop() + fm.ascent;
-      int w = m_view.measurer().width(s.font, b->marker);
-      text(r.left + b->contentLeft() - w - s.font.sizePx / 2, baseline - fm.ascent, b->marker, s, s.color, TextAlpha(s));
+      int w = m_view.measurer().width(s.font, b->marker());
+      text(r.left + b->contentLeft() - w - s.font.sizePx / 2, baseline - fm.ascent, b->marker(), s, s.color, TextAlpha(s));
     }
     if (f.saved) RestoreDC(m_dc, f.saved);
     painters(b->element(), f.z, HTMLPAINT_ZORDER_ABOVE_FLOW);
@@ -875,20 +875,21 @@ class Painter {
   // The highlight segments over a text fragment: their background across the line,
   // the covered text again in their colour.
   void highlight(const Fragment& f, int x, int lineTop, int lineHeight, int textTop, const BoxStyle& ts) {
+    const std::u16string shown(f.text());
     for (const auto& span : m_state.highlights.spansIn(f.box->node, f.start, f.end)) {
       size_t first = 0, last = 0;
-      for (size_t i = 0; i < f.text.size(); ++i) {
+      for (size_t i = 0; i < shown.size(); ++i) {
         uint32_t at = f.sourceOffset(i);
         if (at < span.start) first = i + 1;
         if (at < span.end) last = i + 1;
       }
       if (first >= last) continue;
-      int left = x + m_view.measurer().width(ts.font, f.text.substr(0, first));
-      int right = x + m_view.measurer().width(ts.font, f.text.substr(0, last));
+      int left = x + m_view.measurer().width(ts.font, shown.substr(0, first));
+      int right = x + m_view.measurer().width(ts.font, shown.substr(0, last));
       if (span.hasBackground) fill({left, lineTop, right, lineTop + lineHeight}, span.background);
       int saved = SaveDC(m_dc);
       IntersectClipRect(m_dc, left, lineTop, right, lineTop + lineHeight);
-      text(x, textTop, f.text.substr(0, last), ts, span.hasText ? span.text : ts.color, span.hasText ? 1 : TextAlpha(ts));
+      text(x, textTop, shown.substr(0, last), ts, span.hasText ? span.text : ts.color, span.hasText ? 1 : TextAlpha(ts));
       RestoreDC(m_dc, saved);
     }
   }

@@ -69,7 +69,7 @@ LayoutBox* WalkHit(LayoutView& view, LayoutBox* b, int x, int y, bool top) {
   std::vector<LayoutBox*> kids = b->paintedChildren();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
     if (LayoutBox* hit = WalkHit(view, *it, x, y, false)) return hit;
-  const int sx = b->clipsContent() ? b->scrollX : 0, sy = b->clipsContent() ? b->scrollY : 0;
+  const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
   for (auto li = b->lines.rbegin(); li != b->lines.rend(); ++li) {
     int lineTop = p.y + li->y - sy;
     if (y < lineTop || y >= lineTop + li->height) continue;
