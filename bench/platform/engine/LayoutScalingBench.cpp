@@ -148,7 +148,8 @@ void Geometry(Document* doc, const char* page) {
     });
   }
   // elementFromPoint at the middle of each element, the document scrolled to show it. The
-  // first question after a layout also makes what hit testing keeps of the boxes: timed apart.
+  // first question after a layout is timed apart: it would pay for what hit testing keeps of
+  // the boxes if the layout had not made it.
   const double firstPoint = TimeMs([&] { sink = sink + (view.elementFromPoint(10, 10) != nullptr); });
   for (Element* e : asked) {
     RECT r = view.boundingClientRect(e);
@@ -182,10 +183,10 @@ void Geometry(Document* doc, const char* page) {
     });
   }
   std::printf("geometry on %zu elements of %s (of %zu with boxes): getBoundingClientRect %.1f us, "
-              "offset* %.1f us, elementFromPoint %.1f us (the first after the first layout %.1f ms, after a typed "
-              "character %.3f ms), a display pointer's line %.1f us (%d texts)\n",
-              asked.size(), page, all.size(), rect * 1e3 / count, offset * 1e3 / count, point * 1e3 / count, firstPoint,
-              pointAfterEdit,
+              "offset* %.1f us, elementFromPoint %.1f us (the first after the first layout %.1f us, after a typed "
+              "character %.1f us), a display pointer's line %.1f us (%d texts)\n",
+              asked.size(), page, all.size(), rect * 1e3 / count, offset * 1e3 / count, point * 1e3 / count, firstPoint * 1e3,
+              pointAfterEdit * 1e3,
               lines ? line * 1e3 / lines : 0.0, lines);
 }
 

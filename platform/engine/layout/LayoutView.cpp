@@ -654,6 +654,9 @@ void LayoutView::update() {
   m_layoutDirty = false;
   // The document's scroll stays within what it can scroll.
   scrollDocumentTo(m_scrollX, m_scrollY);
+  // The pointer is asked about on every move: the index it needs is made here, where only
+  // the boxes laid out again have lost theirs.
+  prepareHitTesting();
 }
 
 void LayoutView::recalc(bool force) {

@@ -144,6 +144,9 @@ class LayoutView final : public MutationObserver {
   const std::vector<Layer>& layerList();
   // The box topmost at a client point.
   LayoutBox* hitBox(int x, int y);
+  // Makes what hit testing keeps of every box that lacks it, so that the first question after
+  // a layout costs what later ones do.
+  void prepareHitTesting();
   // A column's or column group's rectangle: its columns from the top of the table's
   // first row to the bottom of its last. Empty for other elements.
   std::vector<RECT> columnRects(Element* element);

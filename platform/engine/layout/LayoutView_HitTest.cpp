@@ -166,6 +166,11 @@ LayoutBox* HitInside(LayoutView& view, LayoutBox* b, POINT p, int x, int y, bool
 
 }  // namespace
 
+void LayoutView::prepareHitTesting() {
+  InlineWalk walk;
+  for (const Layer& layer : layerList()) KnowHits(*this, layer.box, walk);
+}
+
 LayoutBox* LayoutView::hitBox(int x, int y) {
   const std::vector<Layer>& layers = layerList();
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
