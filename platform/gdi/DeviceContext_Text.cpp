@@ -234,10 +234,23 @@ DWORD GetGlyphOutlineW(HDC handle, UINT ch, UINT format, GLYPHMETRICS* metrics, 
 
 namespace {
 
+// Whether a run whose line starts at (x, y) may touch the clip: its glyphs stay within two
+// cells above and below the line and, when it goes right from x, reach no further left
+// than that. A run wholly outside is neither shaped nor drawn, so a long page painted
+// through a small window costs what its visible lines cost.
+bool MayTouchClip(cairo_t* cr, int x, int y, int cellHeight, bool rightward) {
+  double left, top, right, bottom;
+  cairo_clip_extents(cr, &left, &top, &right, &bottom);
+  const double reach = 2.0 * std::max(cellHeight, 16);
+  return y + cellHeight + reach > top && y - reach < bottom && (!rightward || x - reach < right);
+}
+
 BOOL DrawRun(CDeviceContext& dc, cairo_t* cr, int x, int y, std::u16string_view text, const INT* dx, bool opaque) {
   const auto font = SelectedFont(dc);
   const GdiFontMetrics& m = font->Metrics();
   const GdiDcState& state = dc.State();
+  // Explicit advances may go left.
+  if (!MayTouchClip(cr, x, y, m.height, !dx)) return TRUE;
   if (!dx) {
     PangoLayout* layout = font->CreateLayout(ToUtf8(text).bytes, false);
     if (opaque) FillBackground(cr, state.bkColor, x, y, LayoutWidth(layout), m.height);

@@ -40,6 +40,7 @@ class FixedMetricMeasurer final : public TextMeasurer {
   }
 };
 
+// Read and set by the thread that lays out documents (the UI thread; a test before its layouts).
 std::shared_ptr<TextMeasurer>& DefaultSlot() {
   static std::shared_ptr<TextMeasurer> slot;
   return slot;

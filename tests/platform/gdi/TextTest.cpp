@@ -395,6 +395,37 @@ TEST(GdiText, MalformedTextIsDrawnWithoutHarm) {
   EXPECT_EQ(widths[0], 0);
 }
 
+// Runs that start outside the clip but reach into it show what falls inside; those
+// wholly outside draw nothing and still succeed.
+TEST(GdiText, RunsReachingIntoTheClipFromOutsideShowTheirPart) {
+  const std::u16string wide(60, u'W');
+  std::vector<INT> leftward(10, -40);
+  struct Case {
+    const char* what;
+    int x, y;
+    bool explicitAdvances;
+    bool inks;
+  } cases[] = {
+      {"top half above the clip", 0, 12, false, true},
+      {"bottom half below the clip", 0, 32, false, true},
+      {"starting far left of the clip", -400, 22, false, true},
+      {"advancing leftwards from right of the clip", 400, 22, true, true},
+      {"far below the clip", 0, 500, false, false},
+      {"far right of the clip", 900, 22, false, false},
+  };
+  for (const Case& c : cases) {
+    SurfaceCanvas canvas(200, 60, POINT{0, 0}, RECT{0, 20, 200, 40});
+    Font font(canvas.dc, MakeFont(u"ＭＳ ゴシック", -16));
+    SetBkMode(canvas.dc, TRANSPARENT);
+    const BOOL drawn = c.explicitAdvances
+                           ? ExtTextOutW(canvas.dc, c.x, c.y, 0, nullptr, wide.c_str(), 10, leftward.data())
+                           : TextOutW(canvas.dc, c.x, c.y, wide.c_str(), static_cast<int>(wide.size()));
+    EXPECT_TRUE(drawn) << c.what;
+    EXPECT_EQ(canvas.Ink(0, 20, 200, 40) > 0, c.inks) << c.what;
+    EXPECT_EQ(canvas.Ink(0, 0, 200, 20) + canvas.Ink(0, 40, 200, 60), 0) << c.what;
+  }
+}
+
 }  // namespace
 
 namespace {
