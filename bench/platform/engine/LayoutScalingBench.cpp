@@ -1,6 +1,7 @@
 // Layout of real pages (documentation pages concatenated, 0.25 to 4 MB of UTF-8), in one run:
 // - first layout (styles, boxes and their geometry) beside gumbo's bare parse of the same
-//   bytes, as a multiple of it, and the log-log slopes from 0.25 to 4 MB (1.0 is linear);
+//   bytes, as a multiple of it, and the log-log slopes from 0.25 to 4 MB (1.0 is linear); the
+//   cascade alone (every element's winning declarations from a cold cascade) and its slope;
 // - relayout after one typed character at 1 %, 50 % and 99 % of the 4 MB page's text (the
 //   median of many edits, two characters taking turns so that the text keeps its length),
 //   and after an edit that moves line breaks (a long word put in and taken out in turn);
@@ -23,6 +24,7 @@
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/style/Cascade.h"
 
 using namespace engine;
 
@@ -50,7 +52,7 @@ CComPtr<Document> Load(const std::string& page) {
 }
 
 struct FirstLayout {
-  double gumbo = 1e30, layout = 1e30;
+  double gumbo = 1e30, layout = 1e30, cascade = 1e30;
 };
 
 FirstLayout MeasureFirstLayout(std::size_t bytes) {
@@ -63,6 +65,12 @@ FirstLayout MeasureFirstLayout(std::size_t bytes) {
     }));
     CComPtr<Document> doc = Load(page);
     t.layout = std::min(t.layout, TimeMs([&] { doc->layout().update(); }));
+    CComPtr<Document> cold = Load(page);
+    Cascade& cascade = cold->cascade();
+    t.cascade = std::min(t.cascade, TimeMs([&] {
+      for (Node* n = cold.p; n; n = n->nextInTree(cold.p))
+        if (n->kind() == NodeKind::Element) cascade.ownDeclarations(static_cast<Element*>(n));
+    }));
   }
   return t;
 }
@@ -200,6 +208,8 @@ void FirstLayouts() {
   auto slope = [](double small, double large) { return std::log(large / small) / std::log(16.0); };
   std::printf("log-log slope 0.25 to 4 MB: first layout %.2f, gumbo %.2f\n", slope(t[0].layout, t[2].layout),
               slope(t[0].gumbo, t[2].gumbo));
+  std::printf("cascade alone at 0.25 / 1 / 4 MB: %.1f / %.1f / %.1f ms, log-log slope %.2f\n", t[0].cascade,
+              t[1].cascade, t[2].cascade, slope(t[0].cascade, t[2].cascade));
 }
 
 }  // namespace
