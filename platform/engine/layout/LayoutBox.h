@@ -166,8 +166,9 @@ struct LayoutBox {
   // Intrinsic widths, valid for one layout pass.
   uint32_t intrinsicPass = 0;
   int minContent = 0, maxContent = 0;
-  // Hit testing (LayoutView_HitTest.cpp): made when first asked, forgotten when the box's
-  // content is laid out again (computeOverflow).
+  // Hit testing (LayoutView_HitTest.cpp): made at the end of each layout for the boxes that
+  // lack it (or when first asked), forgotten when the box's content is laid out again
+  // (computeOverflow).
   std::unique_ptr<HitIndex> hitIndex;
   // The fields few boxes use, made when first written (extra()).
   std::unique_ptr<BoxExtra> extraFields;

@@ -111,7 +111,7 @@ class FontMeasurer final : public TextMeasurer {
   static constexpr size_t kWays = 4;
 
   struct Font {
-    FontSpec spec;
+    FontSpec description;
     size_t hash = 0;
     uint64_t id = 0;       // never reused: the words of an evicted font match no other
     uint64_t lastUse = 0;
@@ -132,16 +132,16 @@ class FontMeasurer final : public TextMeasurer {
   }
 
   // The font of the description, selected into the DC.
-  const Font& select(const FontSpec& spec) {
-    if (m_selected < m_fonts.size() && m_fonts[m_selected].spec == spec) {
+  const Font& select(const FontSpec& description) {
+    if (m_selected < m_fonts.size() && m_fonts[m_selected].description == description) {
       m_fonts[m_selected].lastUse = ++m_clock;
       return m_fonts[m_selected];
     }
-    const size_t hash = HashOf(spec);
+    const size_t hash = HashOf(description);
     size_t at = m_fonts.size();
     for (size_t i = 0; i < m_fonts.size() && at == m_fonts.size(); ++i)
-      if (m_fonts[i].hash == hash && m_fonts[i].spec == spec) at = i;
-    if (at == m_fonts.size()) at = add(spec, hash);
+      if (m_fonts[i].hash == hash && m_fonts[i].description == description) at = i;
+    if (at == m_fonts.size()) at = add(description, hash);
     Font& f = m_fonts[at];
     if (m_dc && f.font) SelectObject(m_dc, f.font);
     m_selected = at;
@@ -150,8 +150,8 @@ class FontMeasurer final : public TextMeasurer {
   }
 
   // Makes the description's font in a free place or in that of the least recently used.
-  size_t add(const FontSpec& spec, size_t hash) {
-    LOGFONTW log = MakeLogFont(spec);
+  size_t add(const FontSpec& description, size_t hash) {
+    LOGFONTW log = MakeLogFont(description);
     HFONT font = CreateFontIndirectW(&log);
     TEXTMETRICW tm{};
     if (m_dc && font) {
@@ -159,7 +159,10 @@ class FontMeasurer final : public TextMeasurer {
       GetTextMetricsW(m_dc, &tm);
     }
     FontMetrics metrics{static_cast<int>(tm.tmAscent), static_cast<int>(tm.tmDescent)};
-    if (metrics.height() <= 0) metrics = {spec.sizePx * 4 / 5, spec.sizePx - spec.sizePx * 4 / 5};
+    if (metrics.height() <= 0) {
+      const int ascent = description.sizePx * 4 / 5;
+      metrics = {ascent, description.sizePx - ascent};
+    }
     size_t at = m_fonts.size();
     if (at < kFonts) {
       m_fonts.emplace_back();
@@ -170,7 +173,7 @@ class FontMeasurer final : public TextMeasurer {
       DeleteObject(m_fonts[at].font);
     }
     Font& f = m_fonts[at];
-    f.spec = spec;
+    f.description = description;
     f.hash = hash;
     f.id = ++m_lastId;
     f.font = font;
