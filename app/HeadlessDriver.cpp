@@ -33,7 +33,8 @@ DWORD ManualNow() { return g_now.load(std::memory_order_relaxed); }
 
 }  // namespace
 
-CHeadlessDriver::CHeadlessDriver(const std::string& home) : m_home(home) {
+CHeadlessDriver::CHeadlessDriver(const std::string& home)
+    : m_home(home), m_savedResetRequested(A_settings::IsResetRequested()) {
   m_display = InstallHeadlessDisplay();
   g_timeSource.Set(&ManualNow);
   std::filesystem::create_directories(home);
@@ -56,6 +57,7 @@ CHeadlessDriver::~CHeadlessDriver() {
   Close();
   SetFileDialogHook(nullptr);
   g_timeSource.Set(nullptr);
+  A_settings::SetResetRequested(m_savedResetRequested);
   for (const SavedVariable& variable : m_savedEnvironment) {
     if (variable.wasSet)
       setenv(variable.name.c_str(), variable.value.c_str(), 1);

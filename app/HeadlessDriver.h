@@ -7,7 +7,8 @@
 // Threads: one driver at a time, on the thread that made it (the editor's UI thread). The
 // manual clock it installs is read by every thread. The environment variables it points into
 // its home are set and put back on that thread, by the constructor and the destructor, while
-// no editor runs.
+// no editor runs. So is the settings' reset switch a start may turn on: the driver puts back
+// what it found, so later code of the process loads the registry as the program would.
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,5 +90,6 @@ class CHeadlessDriver {
     std::string value;
   };
   std::vector<SavedVariable> m_savedEnvironment;
+  bool m_savedResetRequested = false;
   bool m_running = false;
 };

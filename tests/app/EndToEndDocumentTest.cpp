@@ -137,6 +137,9 @@ TEST(EndToEndDocument, ASettingChangedInOneRunIsThereInTheNext) {
     driver.Pump();
     driver.Close();
   }
+  // The first driver asked for the built-in settings; that ends with it, or whatever reads the
+  // registry next in this process would keep the defaults too.
+  EXPECT_FALSE(A_settings::IsResetRequested());
   // A new process starts from the built-in settings before it reads the registry.
   GetSettings().InitDefaults();
   ASSERT_NE(GetSettings().GetDefaultBrowserMode().ToUtf8(), "kept-across-runs");

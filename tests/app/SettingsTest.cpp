@@ -47,6 +47,8 @@ std::vector<int> Ids(const CIntArray& ids) { return std::vector<int>(ids.begin()
 
 class SettingsTest : public ::testing::Test {
  protected:
+  // Other fixtures of this program start windows with the reset switch on and may leave it so.
+  void SetUp() override { A_settings::SetResetRequested(false); }
   void TearDown() override { A_settings::SetResetRequested(false); }
   SettingsTestHome m_home;
 };
