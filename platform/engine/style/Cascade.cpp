@@ -151,23 +151,53 @@ void Cascade::indexRules() {
   const RuleIndex& builtIn = BuiltInIndex();
   m_index = RuleIndex();
   m_index.firstGroup = builtIn.groupEnd();
+  std::vector<PageRule> rules;
+  std::unordered_map<std::u16string, uint32_t> bases;
+  for (const auto& sheet : m_sheets) collectRules(sheet, rules, bases);
+  // A rule is overridden when a later one has the same selector (so it matches the same
+  // elements with the same specificity) and the same declarations from the same base: each of
+  // its declarations loses to the later copy's.
+  struct SameRule {
+    size_t operator()(const PageRule& r) const {
+      size_t h = std::hash<std::u16string_view>()(r.rule->selectorText()) ^ r.base;
+      for (const CssDeclaration& d : r.rule->declarations())
+        h = h * 31 + (std::hash<std::u16string_view>()(d.name) ^ (std::hash<std::u16string_view>()(d.value) << 1) ^ d.important);
+      return h;
+    }
+    bool operator()(const PageRule& a, const PageRule& b) const {
+      if (a.base != b.base || a.rule->selectorText() != b.rule->selectorText()) return false;
+      const CssDeclarations& x = a.rule->declarations();
+      const CssDeclarations& y = b.rule->declarations();
+      return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const CssDeclaration& p, const CssDeclaration& q) {
+        return p.important == q.important && p.name == q.name && p.value == q.value;
+      });
+    }
+  };
+  std::vector<bool> overridden(rules.size());
+  {
+    std::unordered_set<PageRule, SameRule, SameRule> later(rules.size());
+    for (size_t i = rules.size(); i-- > 0;) overridden[i] = !later.insert(rules[i]).second;
+  }
   // The page's rules come after the built-in ones.
   uint32_t order = static_cast<uint32_t>(BuiltInRules().size());
-  for (const auto& sheet : m_sheets) indexSheet(sheet, order);
+  for (size_t i = 0; i < rules.size(); ++i) m_index.add(rules[i].rule, order++, false, overridden[i]);
   m_siblingCombinators = builtIn.siblingCombinators || m_index.siblingCombinators;
   m_emptyPseudo = builtIn.emptyPseudo || m_index.emptyPseudo;
   m_positions = builtIn.positions || m_index.positions;
   m_indexDirty = false;
 }
 
-void Cascade::indexSheet(StyleSheet* sheet, uint32_t& order) {
+void Cascade::collectRules(StyleSheet* sheet, std::vector<PageRule>& rules,
+                           std::unordered_map<std::u16string, uint32_t>& bases) {
   if (!MediaAppliesToScreen(sheet->media())) return;
-  for (const auto& imported : sheet->imports()) indexSheet(imported, order);
+  for (const auto& imported : sheet->imports()) collectRules(imported, rules, bases);
+  if (sheet->rules().empty()) return;
+  const uint32_t base = bases.try_emplace(sheet->baseUrl(), static_cast<uint32_t>(bases.size())).first->second;
   for (const auto& rule : sheet->rules())
-    if (MediaAppliesToScreen(rule->media())) m_index.add(rule, order++, false);
+    if (MediaAppliesToScreen(rule->media())) rules.push_back({rule, base});
 }
 
-void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn) {
+void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool isOverridden) {
   const Selector* selector = rule->selector();
   if (!selector) return;
   const auto& list = selector->complexSelectors();
@@ -180,6 +210,7 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn) {
                                             groupEnd())
                                .first->second;
     IndexedRule entry{rule, &complex, order, builtIn, group};
+    Buckets& to = isOverridden ? overridden : rules;
     for (const auto& compound : complex.compounds) {
       if (compound.toLeft == CompoundSelector::Combinator::NextSibling ||
           compound.toLeft == CompoundSelector::Combinator::FollowingSibling)
@@ -196,11 +227,11 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn) {
       if (s.kind == SimpleSelector::Kind::Class && !cls) cls = &s;
       if (s.kind == SimpleSelector::Kind::Type && !type) type = &s;
     }
-    if (id) byId[id->name].push_back(entry);
-    else if (cls) byClass[cls->name].push_back(entry);
-    else if (type) byTag[type->name].push_back(entry);
-    else if (attribute) byAttribute[attribute->name].push_back(entry);
-    else universal.push_back(entry);
+    if (id) to.byId[id->name].push_back(entry);
+    else if (cls) to.byClass[cls->name].push_back(entry);
+    else if (type) to.byTag[type->name].push_back(entry);
+    else if (attribute) to.byAttribute[attribute->name].push_back(entry);
+    else to.universal.push_back(entry);
   }
 }
 
@@ -346,20 +377,22 @@ void Cascade::match(Element* element, std::vector<Match>& matches, bool winnersO
       if (m_groupMatches[r.group]) matches.push_back({&r, r.selector->specificity});
     }
   };
+  // The built-in rules (none overridden), the page's and, for the questions that list the
+  // losers, the page's overridden ones.
   const RuleIndex& builtIn = BuiltInIndex();
-  const RuleIndex* const indexes[] = {&builtIn, &m_index};
-  // The lists of both indexes for the key.
-  auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>> RuleIndex::*map,
+  const Buckets* const sets[] = {&builtIn.rules, &m_index.rules, winnersOnly ? nullptr : &m_index.overridden};
+  auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>> Buckets::*map,
                     const std::u16string& key) {
-    for (const RuleIndex* index : indexes) {
-      const auto& m = index->*map;
+    for (const Buckets* set : sets) {
+      if (!set) continue;
+      const auto& m = set->*map;
       if (m.empty()) continue;
       auto it = m.find(key);
       if (it != m.end()) consider(it->second);
     }
   };
   std::u16string id = element->attribute(u"id");
-  if (!id.empty()) lookup(&RuleIndex::byId, id);
+  if (!id.empty()) lookup(&Buckets::byId, id);
   std::u16string classes = element->attribute(u"class");
   std::set<std::u16string> seen;
   size_t pos = 0;
@@ -369,15 +402,15 @@ void Cascade::match(Element* element, std::vector<Match>& matches, bool winnersO
     while (end < classes.size() && !(classes[end] == u' ' || classes[end] == u'\t' || classes[end] == u'\n' || classes[end] == u'\r' || classes[end] == u'\f')) ++end;
     if (end > pos) {
       std::u16string c = classes.substr(pos, end - pos);
-      if (seen.insert(c).second) lookup(&RuleIndex::byClass, c);
+      if (seen.insert(c).second) lookup(&Buckets::byClass, c);
     }
     pos = end;
   }
-  lookup(&RuleIndex::byTag, Lower(element->localName()));
-  if (!builtIn.byAttribute.empty() || !m_index.byAttribute.empty())
-    for (const auto& a : element->attributes()) lookup(&RuleIndex::byAttribute, Lower(a.name));
-  consider(builtIn.universal);
-  consider(m_index.universal);
+  lookup(&Buckets::byTag, Lower(element->localName()));
+  if (std::any_of(std::begin(sets), std::end(sets), [](const Buckets* set) { return set && !set->byAttribute.empty(); }))
+    for (const auto& a : element->attributes()) lookup(&Buckets::byAttribute, Lower(a.name));
+  for (const Buckets* set : sets)
+    if (set) consider(set->universal);
   if (winnersOnly) {
     // Strongest first (the declarations of each rule are read last first below), so that
     // a declaration of a name already declared with the same importance, which can win

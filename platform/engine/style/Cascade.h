@@ -128,11 +128,18 @@ class Cascade final : public MutationObserver {
     bool builtIn;
     uint32_t group;  // of the rules whose selector reads the same
   };
-  // Rules by the id, class or tag their rightmost compound asks for, and what their
-  // selectors look at besides the element and its ancestors.
-  struct RuleIndex {
+  // Rules by the id, class or tag their rightmost compound asks for.
+  struct Buckets {
     std::unordered_map<std::u16string, std::vector<IndexedRule>> byId, byClass, byTag, byAttribute;
     std::vector<IndexedRule> universal;
+  };
+  // The rules and what their selectors look at besides the element and its ancestors.
+  struct RuleIndex {
+    // The rules that can give an element a value. A rule that a later rule of the same
+    // selector and declarations (and the same base for addresses) follows loses each of its
+    // declarations to that copy wherever it matches: only the questions that list the losers
+    // read it, from overridden. Pages made of pages repeat their sheets.
+    Buckets rules, overridden;
     // Selector groups by selector text and place in the list, numbered from firstGroup.
     std::unordered_map<std::u16string, uint32_t> groups;
     uint32_t firstGroup = 0;
@@ -142,7 +149,7 @@ class Cascade final : public MutationObserver {
     std::set<std::u16string> attributes;  // lower case
 
     uint32_t groupEnd() const { return firstGroup + static_cast<uint32_t>(groups.size()); }
-    void add(StyleRule* rule, uint32_t order, bool builtIn);
+    void add(StyleRule* rule, uint32_t order, bool builtIn, bool isOverridden = false);
     void noteSelectorNeeds(const SimpleSelector& simple);
     };
   // The built-in rules, indexed once for every page (they are the same for all).
@@ -161,9 +168,16 @@ class Cascade final : public MutationObserver {
     Specificity specificity;
   };
 
+  // A rule of the page that applies to the screen, with its sheet's base for addresses (an
+  // index into the bases collected with it).
+  struct PageRule {
+    StyleRule* rule;
+    uint32_t base;
+  };
   void rebuildSheets();
   void indexRules();
-  void indexSheet(StyleSheet* sheet, uint32_t& order);
+  void collectRules(StyleSheet* sheet, std::vector<PageRule>& rules,
+                    std::unordered_map<std::u16string, uint32_t>& bases);
   // inPageKnown: the caller knows the element is in the page.
   const ElementStyle& styleOf(Element* element, bool inPageKnown = false) { return *keptStyleOf(element, inPageKnown); }
   const std::shared_ptr<const ElementStyle>& keptStyleOf(Element* element, bool inPageKnown = false);
