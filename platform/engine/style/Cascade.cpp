@@ -274,8 +274,7 @@ const std::shared_ptr<const Cascade::ElementStyle>& Cascade::keptStyleOf(Element
     m_cache.clear();
     m_shared.clear();
   }
-  auto it = m_cache.find(element);
-  if (it != m_cache.end()) return it->second;
+  if (const std::shared_ptr<const ElementStyle>* found = m_cache.find(element)) return *found;
   const bool inPage = isInPage(element, inPageKnown);
   // What is kept for each element is the winners only: an element that many rules match
   // (a selector repeated in thousands of rules) would otherwise keep all of them. The
@@ -330,7 +329,7 @@ const std::shared_ptr<const Cascade::ElementStyle>& Cascade::keptStyleOf(Element
 
 std::shared_ptr<const void> Cascade::sharedDeclarations(Element* element) {
   if (!element || element->isComment()) return nullptr;
-  const std::shared_ptr<const ElementStyle>& style = keptStyleOf(element);
+  std::shared_ptr<const ElementStyle> style = keptStyleOf(element);
   if (!style->shared || style->animates) return nullptr;
   // An element whose transitions ended keeps its state until its style is computed again.
   if (m_animations && m_animations->hasState(element)) return nullptr;
@@ -344,7 +343,7 @@ bool Cascade::isInPage(Element* element, bool known) const {
   if (element->ownerDocument() != m_document) return false;
   Node* parent = element->parent();
   if (parent == m_document) return true;
-  if (parent && parent->kind() == NodeKind::Element && m_cache.count(static_cast<Element*>(parent))) return true;
+  if (parent && parent->kind() == NodeKind::Element && m_cache.contains(static_cast<Element*>(parent))) return true;
   return m_document->contains(element);
 }
 
@@ -637,7 +636,7 @@ void Cascade::forgetSubtree(Node* root) {
 void Cascade::forgetFromChanged(Node* node) {
   // Only elements of the page are kept: a change outside it (a tree being built before it
   // goes in) has nothing to forget, however big the tree grows.
-  if (m_cache.empty() || !m_document->contains(node)) return;
+  if (m_cache.size() == 0 || !m_document->contains(node)) return;
   forgetSubtree(node);
   if (m_siblingCombinators)
     for (Node* s = node->nextSibling(); s; s = s->nextSibling()) forgetSubtree(s);
@@ -649,7 +648,7 @@ void Cascade::forgetFromChanged(Node* node) {
 // parent's subtree keeps its cascades: appending children one by one costs each append its
 // own child, not the parent's whole content again.
 void Cascade::forgetForChildList(Node* parent, Node* child) {
-  if (m_cache.empty()) return;
+  if (m_cache.size() == 0) return;
   if (parent->kind() == NodeKind::Element) m_cache.erase(static_cast<Element*>(parent));
   // What follows the parent through + and ~ may ask whether it is empty.
   if (m_emptyPseudo && m_siblingCombinators)

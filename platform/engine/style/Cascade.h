@@ -23,6 +23,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/style/DeclaredValues.h"
 #include "platform/engine/dom/MutationObserver.h"
+#include "platform/engine/layout/NodeTable.h"
 #include "platform/engine/style/Selector.h"
 
 namespace engine {
@@ -178,7 +179,8 @@ class Cascade final : public MutationObserver {
   void indexRules();
   void collectRules(StyleSheet* sheet, std::vector<PageRule>& rules,
                     std::unordered_map<std::u16string, uint32_t>& bases);
-  // inPageKnown: the caller knows the element is in the page.
+  // inPageKnown: the caller knows the element is in the page. The reference keptStyleOf gives
+  // lasts until the next element's style is kept or forgotten.
   const ElementStyle& styleOf(Element* element, bool inPageKnown = false) { return *keptStyleOf(element, inPageKnown); }
   const std::shared_ptr<const ElementStyle>& keptStyleOf(Element* element, bool inPageKnown = false);
   bool isInPage(Element* element, bool known) const;
@@ -216,7 +218,8 @@ class Cascade final : public MutationObserver {
   bool m_siblingCombinators = false;
   bool m_emptyPseudo = false;
   bool m_positions = false;
-  std::unordered_map<const Element*, std::shared_ptr<const ElementStyle>> m_cache;
+  // By element: a flat table, since a large page asks for each of its elements' styles.
+  NodeTable<Element, std::shared_ptr<const ElementStyle>> m_cache;
   std::shared_ptr<const ElementStyle> m_detached;  // the last element asked for outside the page
   // The kept declarations of elements without inline or runtime style, by the rules that
   // match them and the specificity each matches with (the order of the rules and the
