@@ -74,6 +74,15 @@ Element* ParentElementOf(Element* e) {
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return Lower(a) == Lower(b); }
 
+// The name in lower case: itself when it is already (as tag and attribute names mostly are),
+// else lowered into scratch.
+const std::u16string& LowerOf(const std::u16string& name, std::u16string& scratch) {
+  if (std::none_of(name.begin(), name.end(), [](char16_t c) { return (c >= u'A' && c <= u'Z') || c >= 0x80; }))
+    return name;
+  scratch = Lower(name);
+  return scratch;
+}
+
 }  // namespace
 
 // The built-in rules, read once for every page: nothing changes them. Read on the thread
@@ -290,7 +299,10 @@ const std::shared_ptr<const Cascade::ElementStyle>& Cascade::keptStyleOf(Element
     m_matches.clear();
     match(element, m_matches, true);
     const ElementStyleData* data = element->styleDataIfMade();
-    if (!element->hasAttribute(u"style") && (!data || data->runtime.empty())) {
+    const auto& attributes = element->attributes();
+    const bool styleAttribute = std::any_of(attributes.begin(), attributes.end(),
+                                            [](const auto& a) { return EqualNoCase(a.name, u"style"); });
+    if (!styleAttribute && (!data || data->runtime.empty())) {
       // The declarations are those of the matched rules alone: elements matched alike share them.
       m_signature.clear();
       for (const Match& m : m_matches) {
@@ -390,9 +402,16 @@ void Cascade::match(Element* element, std::vector<Match>& matches, bool winnersO
       if (it != m.end()) consider(it->second);
     }
   };
-  std::u16string id = element->attribute(u"id");
-  if (!id.empty()) lookup(&Buckets::byId, id);
-  std::u16string classes = element->attribute(u"class");
+  // The id and the class as the element's attribute() answers them (the first attribute of
+  // each name in any case), read in one pass without spelling the names out.
+  const std::u16string* id = nullptr;
+  const std::u16string* classValue = nullptr;
+  for (const auto& a : element->attributes()) {
+    if (!id && EqualNoCase(a.name, u"id")) id = &a.value;
+    else if (!classValue && EqualNoCase(a.name, u"class")) classValue = &a.value;
+  }
+  if (id && !id->empty()) lookup(&Buckets::byId, *id);
+  const std::u16string_view classes = classValue ? std::u16string_view(*classValue) : std::u16string_view();
   std::set<std::u16string> seen;
   size_t pos = 0;
   while (pos < classes.size()) {
@@ -400,14 +419,15 @@ void Cascade::match(Element* element, std::vector<Match>& matches, bool winnersO
     size_t end = pos;
     while (end < classes.size() && !(classes[end] == u' ' || classes[end] == u'\t' || classes[end] == u'\n' || classes[end] == u'\r' || classes[end] == u'\f')) ++end;
     if (end > pos) {
-      std::u16string c = classes.substr(pos, end - pos);
+      std::u16string c(classes.substr(pos, end - pos));
       if (seen.insert(c).second) lookup(&Buckets::byClass, c);
     }
     pos = end;
   }
-  lookup(&Buckets::byTag, Lower(element->localName()));
+  std::u16string lowered;
+  lookup(&Buckets::byTag, LowerOf(element->localName(), lowered));
   if (std::any_of(std::begin(sets), std::end(sets), [](const Buckets* set) { return set && !set->byAttribute.empty(); }))
-    for (const auto& a : element->attributes()) lookup(&Buckets::byAttribute, Lower(a.name));
+    for (const auto& a : element->attributes()) lookup(&Buckets::byAttribute, LowerOf(a.name, lowered));
   for (const Buckets* set : sets)
     if (set) consider(set->universal);
   if (winnersOnly) {
