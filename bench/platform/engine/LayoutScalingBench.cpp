@@ -1,7 +1,8 @@
 // Layout of real pages (documentation pages concatenated, 0.25 to 4 MB of UTF-8), in one run:
 // - first layout (styles, boxes and their geometry) beside gumbo's bare parse of the same
 //   bytes, as a multiple of it, and the log-log slopes from 0.25 to 4 MB (1.0 is linear); the
-//   cascade alone (every element's winning declarations from a cold cascade) and its slope;
+//   cascade alone (every element's winning declarations from a cold cascade) and its slope, on
+//   the page and on the page with each sheet kept once (its body grows, its rules do not);
 // - relayout after one typed character at 1 %, 50 % and 99 % of the 4 MB page's text (the
 //   median of many edits, two characters taking turns so that the text keeps its length),
 //   and after an edit that moves line breaks (a long word put in and taken out in turn);
@@ -52,11 +53,44 @@ CComPtr<Document> Load(const std::string& page) {
 }
 
 struct FirstLayout {
-  double gumbo = 1e30, layout = 1e30, cascade = 1e30;
+  double gumbo = 1e30, layout = 1e30, cascade = 1e30, oneSheet = 1e30;
 };
+
+// The page with each STYLE element's text kept the first time only: the body grows, the rules
+// stay those of the 0.25 MB page. Read by the main thread only.
+std::string OneSheetPage(const std::string& page) {
+  std::string out;
+  std::vector<std::string_view> seen;
+  size_t pos = 0;
+  for (;;) {
+    const size_t open = page.find("<style", pos);
+    const size_t close = open == std::string::npos ? open : page.find("</style>", open);
+    if (close == std::string::npos) break;
+    const size_t end = close + 8;
+    const std::string_view element = std::string_view(page).substr(open, end - open);
+    out.append(page, pos, open - pos);
+    if (std::find(seen.begin(), seen.end(), element) == seen.end()) {
+      seen.push_back(element);
+      out.append(element);
+    }
+    pos = end;
+  }
+  out.append(page, pos, std::string::npos);
+  return out;
+}
+
+double CascadeMs(const std::string& page) {
+  CComPtr<Document> cold = Load(page);
+  Cascade& cascade = cold->cascade();
+  return TimeMs([&] {
+    for (Node* n = cold.p; n; n = n->nextInTree(cold.p))
+      if (n->kind() == NodeKind::Element) cascade.ownDeclarations(static_cast<Element*>(n));
+  });
+}
 
 FirstLayout MeasureFirstLayout(std::size_t bytes) {
   const std::string& page = benchpages::PageUtf8(bytes);
+  const std::string oneSheet = OneSheetPage(page);
   FirstLayout t;
   for (int round = 0; round < g_rounds; ++round) {
     t.gumbo = std::min(t.gumbo, TimeMs([&] {
@@ -65,12 +99,8 @@ FirstLayout MeasureFirstLayout(std::size_t bytes) {
     }));
     CComPtr<Document> doc = Load(page);
     t.layout = std::min(t.layout, TimeMs([&] { doc->layout().update(); }));
-    CComPtr<Document> cold = Load(page);
-    Cascade& cascade = cold->cascade();
-    t.cascade = std::min(t.cascade, TimeMs([&] {
-      for (Node* n = cold.p; n; n = n->nextInTree(cold.p))
-        if (n->kind() == NodeKind::Element) cascade.ownDeclarations(static_cast<Element*>(n));
-    }));
+    t.cascade = std::min(t.cascade, CascadeMs(page));
+    t.oneSheet = std::min(t.oneSheet, CascadeMs(oneSheet));
   }
   return t;
 }
@@ -210,6 +240,9 @@ void FirstLayouts() {
               slope(t[0].gumbo, t[2].gumbo));
   std::printf("cascade alone at 0.25 / 1 / 4 MB: %.1f / %.1f / %.1f ms, log-log slope %.2f\n", t[0].cascade,
               t[1].cascade, t[2].cascade, slope(t[0].cascade, t[2].cascade));
+  std::printf("cascade alone, each sheet once (the body grows, the rules stay): %.1f / %.1f / %.1f ms, log-log "
+              "slope %.2f\n",
+              t[0].oneSheet, t[1].oneSheet, t[2].oneSheet, slope(t[0].oneSheet, t[2].oneSheet));
 }
 
 }  // namespace

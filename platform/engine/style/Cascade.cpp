@@ -74,6 +74,15 @@ Element* ParentElementOf(Element* e) {
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return Lower(a) == Lower(b); }
 
+// The name in lower case: itself when it is already (as tag and attribute names mostly are),
+// else lowered into scratch.
+const std::u16string& LowerOf(const std::u16string& name, std::u16string& scratch) {
+  if (std::none_of(name.begin(), name.end(), [](char16_t c) { return (c >= u'A' && c <= u'Z') || c >= 0x80; }))
+    return name;
+  scratch = Lower(name);
+  return scratch;
+}
+
 }  // namespace
 
 // The built-in rules, read once for every page: nothing changes them. Read on the thread
@@ -151,23 +160,53 @@ void Cascade::indexRules() {
   const RuleIndex& builtIn = BuiltInIndex();
   m_index = RuleIndex();
   m_index.firstGroup = builtIn.groupEnd();
+  std::vector<PageRule> rules;
+  std::unordered_map<std::u16string, uint32_t> bases;
+  for (const auto& sheet : m_sheets) collectRules(sheet, rules, bases);
+  // A rule is overridden when a later one has the same selector (so it matches the same
+  // elements with the same specificity) and the same declarations from the same base: each of
+  // its declarations loses to the later copy's.
+  struct SameRule {
+    size_t operator()(const PageRule& r) const {
+      size_t h = std::hash<std::u16string_view>()(r.rule->selectorText()) ^ r.base;
+      for (const CssDeclaration& d : r.rule->declarations())
+        h = h * 31 + (std::hash<std::u16string_view>()(d.name) ^ (std::hash<std::u16string_view>()(d.value) << 1) ^ d.important);
+      return h;
+    }
+    bool operator()(const PageRule& a, const PageRule& b) const {
+      if (a.base != b.base || a.rule->selectorText() != b.rule->selectorText()) return false;
+      const CssDeclarations& x = a.rule->declarations();
+      const CssDeclarations& y = b.rule->declarations();
+      return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const CssDeclaration& p, const CssDeclaration& q) {
+        return p.important == q.important && p.name == q.name && p.value == q.value;
+      });
+    }
+  };
+  std::vector<bool> overridden(rules.size());
+  {
+    std::unordered_set<PageRule, SameRule, SameRule> later(rules.size());
+    for (size_t i = rules.size(); i-- > 0;) overridden[i] = !later.insert(rules[i]).second;
+  }
   // The page's rules come after the built-in ones.
   uint32_t order = static_cast<uint32_t>(BuiltInRules().size());
-  for (const auto& sheet : m_sheets) indexSheet(sheet, order);
+  for (size_t i = 0; i < rules.size(); ++i) m_index.add(rules[i].rule, order++, false, overridden[i]);
   m_siblingCombinators = builtIn.siblingCombinators || m_index.siblingCombinators;
   m_emptyPseudo = builtIn.emptyPseudo || m_index.emptyPseudo;
   m_positions = builtIn.positions || m_index.positions;
   m_indexDirty = false;
 }
 
-void Cascade::indexSheet(StyleSheet* sheet, uint32_t& order) {
+void Cascade::collectRules(StyleSheet* sheet, std::vector<PageRule>& rules,
+                           std::unordered_map<std::u16string, uint32_t>& bases) {
   if (!MediaAppliesToScreen(sheet->media())) return;
-  for (const auto& imported : sheet->imports()) indexSheet(imported, order);
+  for (const auto& imported : sheet->imports()) collectRules(imported, rules, bases);
+  if (sheet->rules().empty()) return;
+  const uint32_t base = bases.try_emplace(sheet->baseUrl(), static_cast<uint32_t>(bases.size())).first->second;
   for (const auto& rule : sheet->rules())
-    if (MediaAppliesToScreen(rule->media())) m_index.add(rule, order++, false);
+    if (MediaAppliesToScreen(rule->media())) rules.push_back({rule, base});
 }
 
-void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn) {
+void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool isOverridden) {
   const Selector* selector = rule->selector();
   if (!selector) return;
   const auto& list = selector->complexSelectors();
@@ -180,6 +219,7 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn) {
                                             groupEnd())
                                .first->second;
     IndexedRule entry{rule, &complex, order, builtIn, group};
+    Buckets& to = isOverridden ? overridden : rules;
     for (const auto& compound : complex.compounds) {
       if (compound.toLeft == CompoundSelector::Combinator::NextSibling ||
           compound.toLeft == CompoundSelector::Combinator::FollowingSibling)
@@ -196,11 +236,11 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn) {
       if (s.kind == SimpleSelector::Kind::Class && !cls) cls = &s;
       if (s.kind == SimpleSelector::Kind::Type && !type) type = &s;
     }
-    if (id) byId[id->name].push_back(entry);
-    else if (cls) byClass[cls->name].push_back(entry);
-    else if (type) byTag[type->name].push_back(entry);
-    else if (attribute) byAttribute[attribute->name].push_back(entry);
-    else universal.push_back(entry);
+    if (id) to.byId[id->name].push_back(entry);
+    else if (cls) to.byClass[cls->name].push_back(entry);
+    else if (type) to.byTag[type->name].push_back(entry);
+    else if (attribute) to.byAttribute[attribute->name].push_back(entry);
+    else to.universal.push_back(entry);
   }
 }
 
@@ -243,8 +283,7 @@ const std::shared_ptr<const Cascade::ElementStyle>& Cascade::keptStyleOf(Element
     m_cache.clear();
     m_shared.clear();
   }
-  auto it = m_cache.find(element);
-  if (it != m_cache.end()) return it->second;
+  if (const std::shared_ptr<const ElementStyle>* found = m_cache.find(element)) return *found;
   const bool inPage = isInPage(element, inPageKnown);
   // What is kept for each element is the winners only: an element that many rules match
   // (a selector repeated in thousands of rules) would otherwise keep all of them. The
@@ -260,7 +299,10 @@ const std::shared_ptr<const Cascade::ElementStyle>& Cascade::keptStyleOf(Element
     m_matches.clear();
     match(element, m_matches, true);
     const ElementStyleData* data = element->styleDataIfMade();
-    if (!element->hasAttribute(u"style") && (!data || data->runtime.empty())) {
+    const auto& attributes = element->attributes();
+    const bool styleAttribute = std::any_of(attributes.begin(), attributes.end(),
+                                            [](const auto& a) { return EqualNoCase(a.name, u"style"); });
+    if (!styleAttribute && (!data || data->runtime.empty())) {
       // The declarations are those of the matched rules alone: elements matched alike share them.
       m_signature.clear();
       for (const Match& m : m_matches) {
@@ -299,7 +341,7 @@ const std::shared_ptr<const Cascade::ElementStyle>& Cascade::keptStyleOf(Element
 
 std::shared_ptr<const void> Cascade::sharedDeclarations(Element* element) {
   if (!element || element->isComment()) return nullptr;
-  const std::shared_ptr<const ElementStyle>& style = keptStyleOf(element);
+  std::shared_ptr<const ElementStyle> style = keptStyleOf(element);
   if (!style->shared || style->animates) return nullptr;
   // An element whose transitions ended keeps its state until its style is computed again.
   if (m_animations && m_animations->hasState(element)) return nullptr;
@@ -313,7 +355,7 @@ bool Cascade::isInPage(Element* element, bool known) const {
   if (element->ownerDocument() != m_document) return false;
   Node* parent = element->parent();
   if (parent == m_document) return true;
-  if (parent && parent->kind() == NodeKind::Element && m_cache.count(static_cast<Element*>(parent))) return true;
+  if (parent && parent->kind() == NodeKind::Element && m_cache.contains(static_cast<Element*>(parent))) return true;
   return m_document->contains(element);
 }
 
@@ -346,21 +388,30 @@ void Cascade::match(Element* element, std::vector<Match>& matches, bool winnersO
       if (m_groupMatches[r.group]) matches.push_back({&r, r.selector->specificity});
     }
   };
+  // The built-in rules (none overridden), the page's and, for the questions that list the
+  // losers, the page's overridden ones.
   const RuleIndex& builtIn = BuiltInIndex();
-  const RuleIndex* const indexes[] = {&builtIn, &m_index};
-  // The lists of both indexes for the key.
-  auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>> RuleIndex::*map,
+  const Buckets* const sets[] = {&builtIn.rules, &m_index.rules, winnersOnly ? nullptr : &m_index.overridden};
+  auto lookup = [&](std::unordered_map<std::u16string, std::vector<IndexedRule>> Buckets::*map,
                     const std::u16string& key) {
-    for (const RuleIndex* index : indexes) {
-      const auto& m = index->*map;
+    for (const Buckets* set : sets) {
+      if (!set) continue;
+      const auto& m = set->*map;
       if (m.empty()) continue;
       auto it = m.find(key);
       if (it != m.end()) consider(it->second);
     }
   };
-  std::u16string id = element->attribute(u"id");
-  if (!id.empty()) lookup(&RuleIndex::byId, id);
-  std::u16string classes = element->attribute(u"class");
+  // The id and the class as the element's attribute() answers them (the first attribute of
+  // each name in any case), read in one pass without spelling the names out.
+  const std::u16string* id = nullptr;
+  const std::u16string* classValue = nullptr;
+  for (const auto& a : element->attributes()) {
+    if (!id && EqualNoCase(a.name, u"id")) id = &a.value;
+    else if (!classValue && EqualNoCase(a.name, u"class")) classValue = &a.value;
+  }
+  if (id && !id->empty()) lookup(&Buckets::byId, *id);
+  const std::u16string_view classes = classValue ? std::u16string_view(*classValue) : std::u16string_view();
   std::set<std::u16string> seen;
   size_t pos = 0;
   while (pos < classes.size()) {
@@ -368,16 +419,17 @@ void Cascade::match(Element* element, std::vector<Match>& matches, bool winnersO
     size_t end = pos;
     while (end < classes.size() && !(classes[end] == u' ' || classes[end] == u'\t' || classes[end] == u'\n' || classes[end] == u'\r' || classes[end] == u'\f')) ++end;
     if (end > pos) {
-      std::u16string c = classes.substr(pos, end - pos);
-      if (seen.insert(c).second) lookup(&RuleIndex::byClass, c);
+      std::u16string c(classes.substr(pos, end - pos));
+      if (seen.insert(c).second) lookup(&Buckets::byClass, c);
     }
     pos = end;
   }
-  lookup(&RuleIndex::byTag, Lower(element->localName()));
-  if (!builtIn.byAttribute.empty() || !m_index.byAttribute.empty())
-    for (const auto& a : element->attributes()) lookup(&RuleIndex::byAttribute, Lower(a.name));
-  consider(builtIn.universal);
-  consider(m_index.universal);
+  std::u16string lowered;
+  lookup(&Buckets::byTag, LowerOf(element->localName(), lowered));
+  if (std::any_of(std::begin(sets), std::end(sets), [](const Buckets* set) { return set && !set->byAttribute.empty(); }))
+    for (const auto& a : element->attributes()) lookup(&Buckets::byAttribute, LowerOf(a.name, lowered));
+  for (const Buckets* set : sets)
+    if (set) consider(set->universal);
   if (winnersOnly) {
     // Strongest first (the declarations of each rule are read last first below), so that
     // a declaration of a name already declared with the same importance, which can win
@@ -604,7 +656,7 @@ void Cascade::forgetSubtree(Node* root) {
 void Cascade::forgetFromChanged(Node* node) {
   // Only elements of the page are kept: a change outside it (a tree being built before it
   // goes in) has nothing to forget, however big the tree grows.
-  if (m_cache.empty() || !m_document->contains(node)) return;
+  if (m_cache.size() == 0 || !m_document->contains(node)) return;
   forgetSubtree(node);
   if (m_siblingCombinators)
     for (Node* s = node->nextSibling(); s; s = s->nextSibling()) forgetSubtree(s);
@@ -616,7 +668,7 @@ void Cascade::forgetFromChanged(Node* node) {
 // parent's subtree keeps its cascades: appending children one by one costs each append its
 // own child, not the parent's whole content again.
 void Cascade::forgetForChildList(Node* parent, Node* child) {
-  if (m_cache.empty()) return;
+  if (m_cache.size() == 0) return;
   if (parent->kind() == NodeKind::Element) m_cache.erase(static_cast<Element*>(parent));
   // What follows the parent through + and ~ may ask whether it is empty.
   if (m_emptyPseudo && m_siblingCombinators)

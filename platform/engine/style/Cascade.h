@@ -23,6 +23,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/style/DeclaredValues.h"
 #include "platform/engine/dom/MutationObserver.h"
+#include "platform/engine/layout/NodeTable.h"
 #include "platform/engine/style/Selector.h"
 
 namespace engine {
@@ -128,11 +129,18 @@ class Cascade final : public MutationObserver {
     bool builtIn;
     uint32_t group;  // of the rules whose selector reads the same
   };
-  // Rules by the id, class or tag their rightmost compound asks for, and what their
-  // selectors look at besides the element and its ancestors.
-  struct RuleIndex {
+  // Rules by the id, class or tag their rightmost compound asks for.
+  struct Buckets {
     std::unordered_map<std::u16string, std::vector<IndexedRule>> byId, byClass, byTag, byAttribute;
     std::vector<IndexedRule> universal;
+  };
+  // The rules and what their selectors look at besides the element and its ancestors.
+  struct RuleIndex {
+    // The rules that can give an element a value. A rule that a later rule of the same
+    // selector and declarations (and the same base for addresses) follows loses each of its
+    // declarations to that copy wherever it matches: only the questions that list the losers
+    // read it, from overridden. Pages made of pages repeat their sheets.
+    Buckets rules, overridden;
     // Selector groups by selector text and place in the list, numbered from firstGroup.
     std::unordered_map<std::u16string, uint32_t> groups;
     uint32_t firstGroup = 0;
@@ -142,7 +150,7 @@ class Cascade final : public MutationObserver {
     std::set<std::u16string> attributes;  // lower case
 
     uint32_t groupEnd() const { return firstGroup + static_cast<uint32_t>(groups.size()); }
-    void add(StyleRule* rule, uint32_t order, bool builtIn);
+    void add(StyleRule* rule, uint32_t order, bool builtIn, bool isOverridden = false);
     void noteSelectorNeeds(const SimpleSelector& simple);
     };
   // The built-in rules, indexed once for every page (they are the same for all).
@@ -161,10 +169,18 @@ class Cascade final : public MutationObserver {
     Specificity specificity;
   };
 
+  // A rule of the page that applies to the screen, with its sheet's base for addresses (an
+  // index into the bases collected with it).
+  struct PageRule {
+    StyleRule* rule;
+    uint32_t base;
+  };
   void rebuildSheets();
   void indexRules();
-  void indexSheet(StyleSheet* sheet, uint32_t& order);
-  // inPageKnown: the caller knows the element is in the page.
+  void collectRules(StyleSheet* sheet, std::vector<PageRule>& rules,
+                    std::unordered_map<std::u16string, uint32_t>& bases);
+  // inPageKnown: the caller knows the element is in the page. The reference keptStyleOf gives
+  // lasts until the next element's style is kept or forgotten.
   const ElementStyle& styleOf(Element* element, bool inPageKnown = false) { return *keptStyleOf(element, inPageKnown); }
   const std::shared_ptr<const ElementStyle>& keptStyleOf(Element* element, bool inPageKnown = false);
   bool isInPage(Element* element, bool known) const;
@@ -202,7 +218,8 @@ class Cascade final : public MutationObserver {
   bool m_siblingCombinators = false;
   bool m_emptyPseudo = false;
   bool m_positions = false;
-  std::unordered_map<const Element*, std::shared_ptr<const ElementStyle>> m_cache;
+  // By element: a flat table, since a large page asks for each of its elements' styles.
+  NodeTable<Element, std::shared_ptr<const ElementStyle>> m_cache;
   std::shared_ptr<const ElementStyle> m_detached;  // the last element asked for outside the page
   // The kept declarations of elements without inline or runtime style, by the rules that
   // match them and the specificity each matches with (the order of the rules and the

@@ -84,6 +84,8 @@ class StyleSheet final : public CRefCounted, public IHTMLStyleSheet {
   // The media the sheet is for (the owner's media attribute or the @import's list).
   const std::u16string& media() const { return m_media; }
   bool fromElementText() const;
+  // What addresses in the sheet are relative to: its file, an importing sheet's, or the page's.
+  std::u16string baseUrl() const;
 
   // Reads the sheet again when the owner's text, href or media changed.
   void refresh();
@@ -126,7 +128,6 @@ class StyleSheet final : public CRefCounted, public IHTMLStyleSheet {
   // Replaces [from, to) of the text, then writeText.
   void splice(size_t from, size_t to, std::u16string_view replacement, const std::vector<StyleRule*>& keep);
   void changed();
-  std::u16string baseUrl() const;
 
   Cascade* m_cascade = nullptr;
   CComPtr<IUnknown> m_ownerRef;

@@ -204,6 +204,34 @@ TEST(Cascade, DetachedElementsHaveOnlyTheirOwnStyle) {
   EXPECT_EQ(Narrow(doc->cascade().currentValue(div, u"color")), "red");
 }
 
+// Attributes of a foreign element keep the case they were given: the rules read the id, the
+// class, the style attribute and attribute names in any case as the element's attribute() does,
+// and the tag by its lower-case name.
+TEST(Cascade, NamesInAnyCaseMatchAsTheElementReadsThem) {
+  auto doc = Load(
+      u"<head><style>#a { color: red } .b { font-weight: bold } [data-x] { font-style: italic }"
+      u" lineargradient { margin-left: 3px } g { color: green }</style></head>"
+      u"<body><svg><g id=g1></g><g id=g2></g><linearGradient id=lg></linearGradient></svg></body>");
+  Cascade& cascade = doc->cascade();
+  Element* g1 = doc->elementById(u"g1");
+  Element* g2 = doc->elementById(u"g2");
+  Element* lg = doc->elementById(u"lg");
+  ASSERT_TRUE(g1 && g2 && lg);
+  g1->removeAttribute(u"id");
+  g1->setAttribute(u"ID", u"a", true);
+  g1->setAttribute(u"Class", u"b", true);
+  g1->setAttribute(u"DATA-X", u"", true);
+  g2->setAttribute(u"STYLE", u"color: blue", true);
+  ASSERT_EQ(Narrow(g1->attribute(u"id")), "a");
+  EXPECT_EQ(Narrow(cascade.currentValue(g1, u"color")), "red");
+  EXPECT_EQ(Narrow(cascade.currentValue(g1, u"font-weight")), "bold");
+  EXPECT_EQ(Narrow(cascade.currentValue(g1, u"font-style")), "italic");
+  EXPECT_EQ(Narrow(cascade.currentValue(g2, u"color")), "blue");
+  EXPECT_EQ(Narrow(cascade.currentValue(g2, u"font-weight")), "");
+  EXPECT_EQ(Narrow(lg->localName()), "linearGradient");
+  EXPECT_EQ(Narrow(cascade.currentValue(lg, u"margin-left")), "3px");
+}
+
 // Rules written with the same selector are matched once per element; each still applies,
 // and the same text in another place of a list is a selector of its own.
 TEST(Cascade, RulesWithTheSameSelectorAllApplyInOrder) {
