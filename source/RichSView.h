@@ -374,7 +374,8 @@ class CRichSView : public CRichEditCtrl {
   void ShareNodeText(int receiver, CSourcePieces& twin, const CTextEditRun& run, const CETreeNode& node,
                      CString& text, piece_ref& piece, int need = -1);
   // The last large text read for a worker, kept until every worker was handed it (one bit
-  // per CSourceEdits::Receiver in m_sharedWith).
+  // per CSourceEdits::Receiver in m_sharedWith). UI thread; the workers' references only read
+  // the text.
   shared_piece m_shared;
   int m_sharedWith = 0;
   int m_ownEdit = 0;

@@ -90,7 +90,7 @@ void CRichSView::ShareNodeText(int receiver, CSourcePieces& twin, const CTextEdi
   // since, which its record carries anyway.
   int from = 0, to = 0;
   if (!m_shared.FollowTo(run, from, to) || from != start || to != end) {
-    m_shared.text = std::make_shared<const CString>(node.GetSourceText(view));
+    m_shared.text = std::make_shared<CString>(node.GetSourceText(view));
     m_shared.version = run.Version();
     m_shared.start = start;
     m_sharedWith = 0;

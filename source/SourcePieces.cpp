@@ -1,6 +1,7 @@
 #include "source/SourcePieces.h"
 
 #include <algorithm>
+#include <utility>
 
 void CSourcePieces::Receive(const CTextEditRun& run) {
   if (!run.IsFollowed()) return;
@@ -59,9 +60,13 @@ bool CSourcePieces::ApplyTo(Piece& piece, const text_edit& edit) {
       break;
   }
   if (m_texts) {
-    // The first edit inside a shared text makes this worker's own copy of it.
+    // The first edit inside a shared text makes this worker's own copy of it, or takes it over
+    // when no one else holds it any more (then no thread can come to hold it).
     if (piece.shared) {
-      piece.text = *piece.shared;
+      if (piece.shared.use_count() == 1)
+        piece.text = std::move(const_cast<CString&>(*piece.shared));
+      else
+        piece.text = *piece.shared;
       piece.shared.reset();
     }
     piece.text.str().replace(static_cast<std::size_t>(edit.first - start), static_cast<std::size_t>(edit.removed),

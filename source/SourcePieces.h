@@ -26,7 +26,9 @@
 // A large node text the view read from its control once and hands to every worker that needs
 // it, shared and never changed: the view's text of [start, start + its length) as it stood
 // at the text numbered `version`. A worker takes it as it is and makes a copy of its own
-// only when an edit reaches the characters (on its own thread).
+// only when an edit reaches the characters (on its own thread), or takes the text over when
+// it is the last holder. The text is made as a CString that is not const (make_shared of a
+// CString), so that the last holder may take it.
 //
 // Threads: the text is read by any thread holding a reference; the other fields belong to
 // the holder of this record.

@@ -204,7 +204,7 @@ TEST(SourcePiecesTest, ASharedTextReachesASecondWorkerThroughTheEditsSince) {
     twin1.Receive(run);
     twin2.Receive(run);
     second.Receive(run);
-    const shared_piece read{std::make_shared<const CString>(page.Piece(20, 60)), page.seq, 20};
+    const shared_piece read{std::make_shared<CString>(page.Piece(20, 60)), page.seq, 20};
     const std::u16string asRead = read.text->str();
     long long stamp = 0;
     int missing = 0;
@@ -245,7 +245,7 @@ TEST(SourcePiecesTest, ASharedTextReachesASecondWorkerThroughTheEditsSince) {
   page.text = std::u16string(100, u'x');
   CSourcePieces worker(true), twin(false);
   const CTextEditRun old = page.Run();
-  const shared_piece read{std::make_shared<const CString>(page.Piece(10, 50)), page.seq, 10};
+  const shared_piece read{std::make_shared<CString>(page.Piece(10, 50)), page.seq, 10};
   page.Edit(0, 0, u"n");
   worker.Receive(page.Run());
   long long stamp = 0;
@@ -257,6 +257,25 @@ TEST(SourcePiecesTest, ASharedTextReachesASecondWorkerThroughTheEditsSince) {
   earlier.version -= 1;
   EXPECT_EQ(worker.Resolve(old, 10, CString(), piece_ref{0, 0, 40, earlier}, stamp, missing), nullptr);
   EXPECT_EQ(missing, CSourcePieces::kStale);
+
+  // The last holder of a shared text takes it over at the first edit inside, without a copy.
+  Page alone;
+  alone.text = std::u16string(200, u'w');
+  CSourcePieces last(true), lastTwin(false);
+  const CTextEditRun start = alone.Run();
+  lastTwin.Receive(start);
+  auto text = std::make_shared<CString>(alone.Piece(0, 100));
+  const char16_t* const chars = text->GetString();
+  shared_piece given{std::move(text), alone.seq, 0};
+  ASSERT_NE(last.Resolve(start, 0, CString(), piece_ref{lastTwin.Place(0, 100), 0, 100, given}, stamp, missing), nullptr);
+  given = shared_piece();
+  alone.Edit(10, 5, u"");
+  const CTextEditRun cut = alone.Run();
+  lastTwin.Receive(cut);
+  const CString* got = last.Resolve(cut, 0, CString(), piece_ref{lastTwin.Find(0, 95), 1, 95, {}}, stamp, missing);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->str(), alone.Piece(0, 95).str());
+  EXPECT_EQ(got->GetString(), chars);
 }
 
 }  // namespace
