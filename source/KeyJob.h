@@ -1,9 +1,9 @@
 #pragma once
 // key_job: a completion job for the completion thread (WM_APP_NOTIFY code 14): the character
 // just typed and the element-tree node the caret stands in, with its source text taken
-// before the character went in: in the record, or, for a large text, in the completion
-// analysis's held pieces (CSourcePieces), which the record hands it over to once and names
-// afterwards. A heap record; the completion thread frees it.
+// before the character went in: in the record (only up to the caret for a caret near the
+// start of a large text), or, for a large text, in the completion analysis's held pieces
+// (CSourcePieces), which the record hands it over to once and names afterwards. A heap record; the completion thread frees it.
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
 #include "source/SourcePieces.h"
@@ -12,7 +12,8 @@
 
 struct key_job {
   WCHAR typed = 0;     // one of < > blank = : . # / (
-  CString text;        // the node's source text; empty when `piece` names it held
+  CString text;        // the node's source text, or its first characters up to the caret at
+                       // least; empty when `piece` names it held or hands it over shared
   int key = -1;        // the node's index, also the key of the thread's analysis cache
   int caret = -1;      // the caret's offset inside the text
   CStrArray ancestors; // tag names of the node's element and its ancestors, the element first

@@ -252,9 +252,12 @@ class CRichSView : public CRichEditCtrl {
   // name and value and the tag name there; 0 without a context.
   // With followed edits (see PostCursorPacket) the text is the piece of the view's text from
   // `start` after them, or the held text `piece` names; 0 when that text is not held.
+  // Such a text is analysed up to kTipReach characters past the offset at first, and further
+  // only when the answer there could still change with the text behind.
   int TipContextAt(int key, const CString& text, int offset, CString& token, CString& name,
                    CString& value, CString& tagName, const CTextEditRun& edits = CTextEditRun(),
                    int start = -1, const piece_ref& piece = piece_ref());
+  static constexpr int kTipReach = 1 << 12;
   // Hands a packet's edits and the text it hands over to the tip analysis cache (under its
   // lock): the stamp of the held text the packet stands for, 0 when it stands for its own
   // text, -1 when it names a held text the cache cannot give it.
@@ -362,10 +365,19 @@ class CRichSView : public CRichEditCtrl {
   // What each worker holds of the large node texts (CSourceEdits::Receiver order).
   CSourcePieces m_heldBy[CSourceEdits::kReceivers]{CSourcePieces(false), CSourcePieces(false)};
   DWORD m_heldFor[CSourceEdits::kReceivers] = {};  // the thread each twin stands for
-  // The node's source for a record that brings `run` to the receiver whose twin is given:
+  // The node's source for a record that brings `run` to the receiver (its twin given):
   // whole in `text`, or, when large, handed over into a slot once and then only named.
-  void ShareNodeText(CSourcePieces& twin, const CTextEditRun& run, const CETreeNode& node, CString& text,
-                     piece_ref& piece) const;
+  // A text handed over travels shared: the one read for the other worker when the edits
+  // since can bring it to the node's text, else one read now.
+  // A worker that reads only the first `need` characters (not -1) and holds no text of the
+  // node gets those in the record when they are few.
+  void ShareNodeText(int receiver, CSourcePieces& twin, const CTextEditRun& run, const CETreeNode& node,
+                     CString& text, piece_ref& piece, int need = -1);
+  // The last large text read for a worker, kept until every worker was handed it (one bit
+  // per CSourceEdits::Receiver in m_sharedWith). UI thread; the workers' references only read
+  // the text.
+  shared_piece m_shared;
+  int m_sharedWith = 0;
   int m_ownEdit = 0;
   int m_imeAnnounced = 0;
   text_edit m_imeEdit;

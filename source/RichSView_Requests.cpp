@@ -65,8 +65,8 @@ int CRichSView::GetCompletionContext(int& index, int& offset) const {
   return index >= 0 ? 1 : 0;
 }
 
-void CRichSView::ShareNodeText(CSourcePieces& twin, const CTextEditRun& run, const CETreeNode& node,
-                               CString& text, piece_ref& piece) const {
+void CRichSView::ShareNodeText(int receiver, CSourcePieces& twin, const CTextEditRun& run,
+                               const CETreeNode& node, CString& text, piece_ref& piece, int need) {
   twin.Receive(run);
   const CETreeNodeView view(GetSafeHwnd());
   const int start = node.m_start;
@@ -77,11 +77,31 @@ void CRichSView::ShareNodeText(CSourcePieces& twin, const CTextEditRun& run, con
   }
   const int slot = twin.Find(start, end);
   if (slot >= 0) {
-    piece = piece_ref{slot, 1, end - start};
+    piece = piece_ref{slot, 1, end - start, {}};
     return;
   }
-  text = node.GetSourceText(view);
-  piece = piece_ref{twin.Place(start, start + text.GetLength()), 0, text.GetLength()};
+  if (need >= 0 && need < CSourcePieces::kMinHeld) {
+    // The worker reads only the first characters (a key near the top of a large body).
+    text = view.GetRangeText(start, start + need);
+    return;
+  }
+  // Reading the body of a large page from the control costs the UI thread tens of
+  // milliseconds: the text read for one worker goes to the other as it is, with the edits
+  // since, which its record carries anyway.
+  int from = 0, to = 0;
+  if (!m_shared.FollowTo(run, from, to) || from != start || to != end) {
+    m_shared.text = std::make_shared<CString>(node.GetSourceText(view));
+    m_shared.version = run.Version();
+    m_shared.start = start;
+    m_sharedWith = 0;
+    to = start + m_shared.text->GetLength();
+  }
+  piece = piece_ref{twin.Place(start, to), 0, to - start, m_shared};
+  m_sharedWith |= 1 << receiver;
+  if (m_sharedWith == (1 << CSourceEdits::kReceivers) - 1) {
+    m_shared = shared_piece();
+    m_sharedWith = 0;
+  }
 }
 
 key_job* CRichSView::BuildCompletionJob(WCHAR typed, CSourcePieces& twin) {
@@ -95,7 +115,8 @@ key_job* CRichSView::BuildCompletionJob(WCHAR typed, CSourcePieces& twin) {
   job->caret = node->OffsetInNode(caret);
   job->start = node->m_start;
   job->edits = m_edits.Pending(CSourceEdits::kCompletion, GetTextLength());
-  ShareNodeText(twin, job->edits, *node, job->text, job->piece);
+  // The completion analyses the text up to the caret.
+  ShareNodeText(CSourceEdits::kCompletion, twin, job->edits, *node, job->text, job->piece, job->caret);
   CElementPtr element;
   if (CETreeImpl* tree = Tree(); tree && tree->ElementOfIndex(job->key, element) == 1)
     element.GetAncestorTagNames(job->ancestors);
@@ -157,7 +178,7 @@ void CRichSView::RequestTipAtCursor() {
   packet->view = this;
   packet->start = node->m_start;
   packet->edits = m_edits.Pending(CSourceEdits::kTips, GetTextLength());
-  ShareNodeText(twin, packet->edits, *node, packet->text, packet->piece);
+  ShareNodeText(CSourceEdits::kTips, twin, packet->edits, *node, packet->text, packet->piece);
   if (!PostToThread(m_tipThread, APN_TIP, reinterpret_cast<LPARAM>(packet.get()))) return;
   packet.release();
   m_edits.Delivered(CSourceEdits::kTips);

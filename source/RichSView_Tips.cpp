@@ -1,4 +1,5 @@
 // The source edit control's tip thread and its tip analysis cache.
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -62,8 +63,22 @@ int CRichSView::TipContextAt(int key, const CString& text, int offset, CString& 
     if (missing == CSourcePieces::kLost) m_tipCache->lost = 1;
     if (missing != CSourcePieces::kNotMissing) return 0;
   }
-  if (start >= 0 && edits.IsFollowed())
-    return m_tipCache->binders.GetContextAt(key, edits, start, *own, offset, token, nullptr, name, value, tagName);
+  if (start >= 0 && edits.IsFollowed()) {
+    // The analysis reads the text only as far as the answer at the offset needs: a first
+    // part, grown until the answer there is one no later text can change (a tip near the
+    // top of a large body costs that part, not the page). What was analysed already stays.
+    CBinderArray& binders = m_tipCache->binders;
+    const int length = own->GetLength();
+    int reach = std::min(length, std::max(offset, 0) + kTipReach);
+    if (const int i = binders.FindKey(key); i >= 0 && binders[i]->version >= 0)
+      reach = std::max(reach, std::min(length, binders[i]->prefix));
+    for (;;) {
+      CTagAnal* analysis = binders.Follow(key, edits, start, *own, reach, u"");
+      if (reach >= length || (analysis && analysis->text.GetLength() == reach && analysis->IsSettledAt(offset)))
+        return CBinderArray::ContextOf(analysis, offset, token, nullptr, name, value, tagName);
+      reach = length - reach <= 3 * reach ? length : 4 * reach;
+    }
+  }
   return m_tipCache->binders.GetContextAt(key, own->GetString(), &offset, token, nullptr, name, value, tagName);
 }
 

@@ -1,6 +1,7 @@
 #include "source/SourcePieces.h"
 
 #include <algorithm>
+#include <utility>
 
 void CSourcePieces::Receive(const CTextEditRun& run) {
   if (!run.IsFollowed()) return;
@@ -15,29 +16,69 @@ void CSourcePieces::Receive(const CTextEditRun& run) {
   m_version = std::max(m_version, run.Version());
 }
 
-void CSourcePieces::Apply(const text_edit& edit) {
-  const int inserted = edit.inserted.GetLength();
+namespace {
+
+enum Reach { kOutside, kInside, kAcross };
+
+// Moves the range [start, end) by an edit outside it (an insertion at its first character
+// too) or resizes it by one inside; an edit across its first or last character leaves it.
+Reach Follow(const text_edit& edit, int& start, int& end) {
   const int removedEnd = edit.first + edit.removed;
-  const int change = inserted - edit.removed;
-  for (Piece& piece : m_pieces) {
-    if (piece.end < piece.start) continue;
-    if (removedEnd <= piece.start) {
-      // Before the piece (an insertion at its first character too): it only moves.
-      piece.start += change;
-      piece.end += change;
-      continue;
-    }
-    if (edit.first >= piece.end) continue;  // after it
-    if (edit.first < piece.start || removedEnd > piece.end) {
-      // Across its first or last character: the text no longer stands for one node.
-      piece = Piece();
-      continue;
-    }
-    if (m_texts) piece.text.str().replace(static_cast<std::size_t>(edit.first - piece.start),
-                                          static_cast<std::size_t>(edit.removed), edit.inserted.str());
-    piece.end += change;
-    piece.stamp = ++m_stamps;
+  const int change = edit.inserted.GetLength() - edit.removed;
+  if (removedEnd <= start) {
+    start += change;
+    end += change;
+    return kOutside;
   }
+  if (edit.first >= end) return kOutside;
+  // Across its first or last character: the text no longer stands for one node.
+  if (edit.first < start || removedEnd > end) return kAcross;
+  end += change;
+  return kInside;
+}
+
+}  // namespace
+
+bool shared_piece::FollowTo(const CTextEditRun& run, int& from, int& to) const {
+  if (!text || !run.IsFollowed() || version < run.firstSeq - 1 || version > run.Version()) return false;
+  from = start;
+  to = start + text->GetLength();
+  for (std::size_t k = static_cast<std::size_t>(version + 1 - run.firstSeq); k < run.edits.size(); ++k)
+    if (Follow(run.edits[k], from, to) == kAcross) return false;
+  return true;
+}
+
+bool CSourcePieces::ApplyTo(Piece& piece, const text_edit& edit) {
+  const int start = piece.start;
+  switch (Follow(edit, piece.start, piece.end)) {
+    case kOutside:
+      return true;
+    case kAcross:
+      piece = Piece();
+      return false;
+    case kInside:
+      break;
+  }
+  if (m_texts) {
+    // The first edit inside a shared text makes this worker's own copy of it, or takes it over
+    // when no one else holds it any more (then no thread can come to hold it).
+    if (piece.shared) {
+      if (piece.shared.use_count() == 1)
+        piece.text = std::move(const_cast<CString&>(*piece.shared));
+      else
+        piece.text = *piece.shared;
+      piece.shared.reset();
+    }
+    piece.text.str().replace(static_cast<std::size_t>(edit.first - start), static_cast<std::size_t>(edit.removed),
+                             edit.inserted.str());
+  }
+  piece.stamp = ++m_stamps;
+  return true;
+}
+
+void CSourcePieces::Apply(const text_edit& edit) {
+  for (Piece& piece : m_pieces)
+    if (piece.end >= piece.start) ApplyTo(piece, edit);
 }
 
 int CSourcePieces::Find(int start, int end) const {
@@ -67,8 +108,28 @@ void CSourcePieces::Hold(int slot, int start, const CString& text) {
   if (piece.start == start && piece.end == end && end > start) return;
   piece.start = start;
   piece.end = end;
+  piece.shared.reset();
   if (m_texts) piece.text = text;
   piece.stamp = ++m_stamps;
+}
+
+bool CSourcePieces::Hold(int slot, int start, const shared_piece& shared, const CTextEditRun& run) {
+  if (slot < 0 || slot >= kSlots || !shared.text) return false;
+  Piece& piece = m_pieces[static_cast<std::size_t>(slot)];
+  int from = 0, to = 0;
+  if (!shared.FollowTo(run, from, to) || from != start) {
+    piece = Piece();
+    return false;
+  }
+  if (piece.start == from && piece.end == to && to > from) return true;
+  piece = Piece();
+  piece.start = shared.start;
+  piece.end = shared.start + shared.text->GetLength();
+  if (m_texts) piece.shared = shared.text;
+  for (std::size_t k = static_cast<std::size_t>(shared.version + 1 - run.firstSeq); k < run.edits.size(); ++k)
+    ApplyTo(piece, run.edits[k]);
+  piece.stamp = ++m_stamps;
+  return true;
 }
 
 void CSourcePieces::Clear() {
@@ -84,10 +145,20 @@ const CString* CSourcePieces::Resolve(const CTextEditRun& run, int start, const 
   Receive(run);
   if (piece.slot < 0 || piece.slot >= kSlots || !run.IsFollowed()) return nullptr;
   if (!piece.held) {
-    // A record from before the pieces' text (one waiting again behind newer ones) keeps its
-    // own text to itself.
-    if (m_version != run.Version()) return nullptr;
-    Hold(piece.slot, start, text);
+    if (m_version != run.Version()) {
+      // A record from before the pieces' text (one waiting again behind newer ones) keeps its
+      // own text to itself; a shared one stands for it only as it was read.
+      if (!piece.shared.text) return nullptr;
+      if (piece.shared.version == run.Version()) return piece.shared.text.get();
+      missing = kStale;
+      return nullptr;
+    }
+    if (!piece.shared.text) {
+      Hold(piece.slot, start, text);
+    } else if (!Hold(piece.slot, start, piece.shared, run)) {
+      missing = kLost;
+      return nullptr;
+    }
     stamp = Stamp(piece.slot);
     return &Text(piece.slot);
   }

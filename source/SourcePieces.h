@@ -18,9 +18,29 @@
 // used under the tip cache's lock; a twin belongs to the view's UI thread.
 #include <array>
 #include <cstddef>
+#include <memory>
 
 #include "platform/mfc/String.h"
 #include "text/BinderArray.h"
+
+// A large node text the view read from its control once and hands to every worker that needs
+// it, shared and never changed: the view's text of [start, start + its length) as it stood
+// at the text numbered `version`. A worker takes it as it is and makes a copy of its own
+// only when an edit reaches the characters (on its own thread), or takes the text over when
+// it is the last holder. The text is made as a CString that is not const (make_shared of a
+// CString), so that the last holder may take it.
+//
+// Threads: the text is read by any thread holding a reference; the other fields belong to
+// the holder of this record.
+struct shared_piece {
+  std::shared_ptr<const CString> text;
+  long long version = -1;
+  int start = -1;
+
+  // Where its range stands after the run's edits: false when the run lacks an edit after
+  // `version` or an edit crossed the range's first or last character.
+  bool FollowTo(const CTextEditRun& run, int& start, int& end) const;
+};
 
 // How a record carries the source text of its node.
 struct piece_ref {
@@ -28,6 +48,7 @@ struct piece_ref {
                     // names it (held 1); -1: the record's own text alone
   int held = 0;     // 1: the text is not in the record, the worker's slot holds it
   int length = -1;  // the text's length, with a slot
+  shared_piece shared;  // with held 0: the text handed over, when it is not in the record
 };
 
 class CSourcePieces {
@@ -48,7 +69,10 @@ class CSourcePieces {
   // The slot holding [start, end), or -1.
   int Find(int start, int end) const;
   // The text of a slot (empty for a twin or an empty slot).
-  const CString& Text(int slot) const { return m_pieces[static_cast<std::size_t>(slot)].text; }
+  const CString& Text(int slot) const {
+    const Piece& piece = m_pieces[static_cast<std::size_t>(slot)];
+    return piece.shared ? *piece.shared : piece.text;
+  }
   // A number that changes whenever the slot's text is taken or edited: the same stamp, the
   // same text. 0 for an empty slot.
   long long Stamp(int slot) const { return m_pieces[static_cast<std::size_t>(slot)].stamp; }
@@ -57,6 +81,9 @@ class CSourcePieces {
   // The worker's side: the slot takes the text of [start, start + text length) (nothing
   // happens when it holds that range already).
   void Hold(int slot, int start, const CString& text);
+  // The same with a shared text, brought through the run's edits after its version (the run
+  // has been received); false, with the slot emptied, when it cannot be.
+  bool Hold(int slot, int start, const shared_piece& shared, const CTextEditRun& run);
   void Clear();
 
   // The worker's answer to a record of the view's text that carries `text` or names its
@@ -72,10 +99,13 @@ class CSourcePieces {
   struct Piece {
     int start = 0;
     int end = -1;  // exclusive; end < start: an empty slot
-    CString text;
+    CString text;  // the text, unless it is still the shared one it was handed
+    std::shared_ptr<const CString> shared;
     long long stamp = 0;
   };
   void Apply(const text_edit& edit);
+  // The edit applied to one piece; false when it crossed the piece's first or last character.
+  bool ApplyTo(Piece& piece, const text_edit& edit);
 
   bool m_texts;
   std::array<Piece, kSlots> m_pieces{};

@@ -455,6 +455,11 @@ class CTagAnal {
   int TakeTextFrom(const CTagAnal& other);
 
   int GetContextAt(CFinder*& node, int index, CString& text, CString& name, CString& value);
+  // Whether GetContextAt answers at index as it would after any text is appended to the
+  // analysed one: the re-parse after such an append keeps every node that answer reads. So
+  // a question about a place near the start of a long text may be asked of the analysis of
+  // its first part.
+  bool IsSettledAt(int index);
   int GetNodeAt(CFinder*& node, int index);
   int IsInStyleAttrValueAt(CFinder*& node, int index);
   CString GetTagNameAt(int index);

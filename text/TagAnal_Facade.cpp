@@ -103,6 +103,33 @@ std::size_t CommonSuffix(const char16_t* aEnd, const char16_t* bEnd, std::size_t
 // edit may complete a construct whose opening began there ("<!-" typed into "<!--").
 int ReparseStart(int first) { return first > 5 ? first - 5 : 0; }
 
+// Whether the re-parse from x keeps what the context at index (< x) reads of `node`, a node
+// that re-parse reopens (the root, a node holding x, or one whose end was decided by reading
+// at or after x) and that holds index. It follows CFinder::InvalidateFrom and ContinueParse:
+// the children before the first one the edit reaches stay whole, that one stays open with its
+// start tag when the tag ends before x, and everything behind the last child kept is read
+// again, as is a node left without children.
+bool KeptAt(CFinder& node, int index, int x) {
+  // A style element's rules and a start tag read again are made anew; an end tag that was
+  // decided by reading at or after x may move.
+  if (node.type == CTagAnal::kStyleNode || node.stag.Holds(x) || node.etag.Holds(index)) return false;
+  const INT_PTR n = node.children.GetSize();
+  INT_PTR k = 0;
+  for (; k < n; ++k) {
+    const CFinder* c = node.children[k].Get();
+    if (c->stag.last < 0 || c->stag.last >= x || c->elem.Holds(x) || c->horizon >= x) break;
+  }
+  CFinder* reached = k < n ? node.children[k].Get() : nullptr;
+  const bool reachedStays = reached && reached->stag.last >= 0 && reached->stag.last < x;
+  if (k == 0 && !reachedStays) return false;
+  // Its start tag, the children kept and the text between them stay.
+  for (INT_PTR i = 0; i < k; ++i)
+    if (index <= node.children[i]->elem.last) return true;
+  if (!reachedStays) return false;
+  if (index < reached->elem.first) return true;
+  return reached->elem.Holds(index) && KeptAt(*reached, index, x);
+}
+
 }  // namespace
 
 void CTagAnal::UpdateText(LPCWSTR newText) {
@@ -187,6 +214,12 @@ int CTagAnal::TakeTextFrom(const CTagAnal& other) {
 }
 
 // ---- Position queries ---------------------------------------------------------------------------
+
+bool CTagAnal::IsSettledAt(int index) {
+  const int x = ReparseStart(text.GetLength());
+  if (index < 0 || index >= x || root.elem.first < 0 || !root.elem.Holds(index)) return false;
+  return KeptAt(root, index, x);
+}
 
 int CTagAnal::GetContextAt(CFinder*& node, int index, CString& t, CString& n, CString& v) {
   return root.GetContextAt(node, index, t, n, v);

@@ -1,7 +1,9 @@
 // Keys typed deep inside a large BODY: the view hands the body's text to the completion and tip
 // analyses once and afterwards only names it, and what they answer is what the whole text
 // gives (a fresh analysis of the node's source as the control holds it), and what the same
-// keys give on a small page, whose text travels in every record.
+// keys give on a small page, whose text travels in every record. Near the top of a large body
+// a key's job carries only the text up to the caret; the tips read the body only as far as the
+// place asks.
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,10 +92,11 @@ class HeldNodeTextTest : public SourceLocTest {
     SourceLocTest::TearDown();
   }
 
-  // A page whose body holds `paragraphs` paragraphs before the place and as many after it.
-  void LoadPage(int paragraphs) {
+  // A page whose body holds `paragraphs` paragraphs before the place and as many after it
+  // (or `after`).
+  void LoadPage(int paragraphs, int after = -1) {
     std::u16string html = u"<html><head><title>T</title><style>p { color: red }</style></head><body>";
-    for (int i = 0; i < 2 * paragraphs + 1; ++i) {
+    for (int i = 0; i < paragraphs + 1 + (after < 0 ? paragraphs : after); ++i) {
       const std::u16string n = CString(std::to_string(i).c_str()).str();
       html += i == paragraphs ? u"<p id=\"here\">here</p>" : u"<p class=\"c" + n + u"\">paragraph " + n + u"</p>";
     }
@@ -181,9 +184,11 @@ class HeldNodeTextTest : public SourceLocTest {
     rich.ReplaceRange(title, title, u"t");
   }
 
-  // Every place on a page of that many paragraphs.
-  std::vector<Outcome> RunAll(int paragraphs, bool large) {
-    LoadPage(paragraphs);
+  // Every place on a page of that many paragraphs (and `after` them). Near the top of a large
+  // body a key's job carries the text up to the caret, the tip's packet hands the body over.
+  std::vector<Outcome> RunAll(int paragraphs, bool large, int after = -1) {
+    LoadPage(paragraphs, after);
+    const bool nearTop = large && after > 0 && paragraphs < 10;
     std::vector<Outcome> out;
     int n = 0;
     for (const Place& place : kPlaces) {
@@ -191,7 +196,11 @@ class HeldNodeTextTest : public SourceLocTest {
       piece_ref jobPiece, tipPiece;
       Run(place, got, whole, jobPiece, tipPiece);
       EXPECT_EQ(Describe(got), Describe(whole)) << place.what << (large ? " (large body)" : "");
-      if (large) {
+      if (nearTop) {
+        EXPECT_EQ(jobPiece.slot, -1) << place.what;
+        EXPECT_GE(tipPiece.slot, 0) << place.what;
+        EXPECT_EQ(tipPiece.held, n > 0 ? 1 : 0) << place.what;
+      } else if (large) {
         // The body's text went to each analysis with the first record only.
         EXPECT_GE(jobPiece.slot, 0) << place.what;
         EXPECT_GE(tipPiece.slot, 0) << place.what;
@@ -221,8 +230,98 @@ class HeldNodeTextTest : public SourceLocTest {
     return std::move(posted.packets[0]);
   }
 
+  // The tip over that character through the cursor packet, and as a fresh analysis of the
+  // node's whole text gives it (in Describe's form, the completion fields empty).
+  void TipOver(int over, std::string& got, std::string& whole) {
+    const std::unique_ptr<CTipWinThread2::cursor_packet> packet = PacketOver(over);
+    ASSERT_NE(packet, nullptr);
+    Outcome a, b;
+    CTipWinThread2::tip_packet tip;
+    CTipWinThread2::MakeTip(*packet, tip);
+    Take(a, tip);
+    CTipWinThread2::tip_packet wholeTip;
+    const int code = rich.TipContextAt(-1 - packet->key, rich.GetNodeSource(packet->key), packet->offset,
+                                       wholeTip.title, wholeTip.attrName, wholeTip.attrValue, wholeTip.tagName);
+    if (code > 0)
+      CBinderArray::BuildContextTipText(code, wholeTip.title, wholeTip.content, wholeTip.attrName.GetString(),
+                                        wholeTip.attrValue.GetString(), wholeTip.tagName.GetString());
+    Take(b, wholeTip);
+    if (code <= 0) b.tipTitle.clear(), b.tipContent.clear();
+    got = Describe(a);
+    whole = Describe(b);
+  }
+
   CBinderArray2 completion;
 };
+
+// The tip analyses a large body only as far as the place asks: tips at places from the
+// body's start tag to its end tag, each the first after the cache was emptied and again after
+// other tips, with a key and edits before and behind the place between the key and the tip,
+// answer as a fresh analysis of the whole body does. Among the places are constructs whose
+// end lies far behind them (a comment left open, a quote left open), where the first part
+// must grow to the end.
+TEST_F(HeldNodeTextTest, TipsAtPlacesOfALargeBodyAnswerAsTheWholeBodyDoes) {
+  LoadPage(700);
+  const CETreeNode* body = NodeById(u"here")->m_parent;
+  ASSERT_TRUE(body->IsTag(u"body"));
+  const int bodyIndex = body->m_idx;
+  struct Case {
+    const char* what;
+    double at;               // where in the body's content, as a fraction of it
+    const char16_t* typed;   // typed there first
+    int tipAt;               // the tip's character in the typed text
+  } cases[] = {
+      {"a tag name near the top", 0.0, u"<span class=\"k\">", 2},
+      {"an attribute value near the top", 0.0, u"<a href=\"#top\">", 10},
+      {"a style value a third down", 0.33, u"<p style=\"color: red\">", 12},
+      {"a style element in the middle", 0.5, u"<style>p { margin: 0 }</style>", 12},
+      {"an end tag near the end", 0.97, u"</em>", 2},
+      {"a comment left open", 0.1, u"<!-- open ", 6},
+      {"a quote left open", 0.2, u"<b title=\"open>", 3},
+  };
+  int tips = 0;
+  for (const Case& c : cases) {
+    const int content = rich.NodeOfIndex(bodyIndex)->m_start + 6;  // behind "<body>"
+    const int size = rich.GetNodeSource(bodyIndex).GetLength() - 6 - 7;
+    // At the start of a paragraph of the body, as far down as asked.
+    int at = content + static_cast<int>(c.at * size);
+    const std::u16string text = Text().str();
+    at = static_cast<int>(text.find(u"<p", static_cast<std::size_t>(at)));
+    ASSERT_GT(at, 0) << c.what;
+    // A key there, as typing would, its job taken.
+    rich.SetSel(at, at);
+    MSG typed{rich.GetSafeHwnd(), WM_CHAR, u' ', 1, 0, {}};
+    rich.PreTranslateMessage(&typed);
+    for (const auto& job : Drain().jobs) {
+      key_result result;
+      completion.BuildResult(*job, result);
+    }
+    rich.ReplaceRange(at, at + 1, c.typed);
+    // Edits before and behind the place between the key and the tip.
+    rich.ReplaceRange(content, content, u"<i>x</i>");
+    const int behind = at + 8 + CString(c.typed).GetLength() + 200;
+    rich.ReplaceRange(behind, behind, u"<u>y</u>");
+    const int over = at + 8 + c.tipAt;
+    for (const bool fresh : {true, false}) {
+      if (fresh) rich.ClearTipCache();
+      std::string got, whole;
+      ASSERT_NO_FATAL_FAILURE(TipOver(over, got, whole)) << c.what;
+      EXPECT_EQ(got, whole) << c.what << (fresh ? " (first tip)" : " (a later tip)");
+      if (whole.find("| tip  :") == std::string::npos) ++tips;
+    }
+  }
+  // Most places have a tip to show: the answers compared are not all empty ones.
+  EXPECT_GE(tips, 8);
+  // The body's own start and end tags (the latter, as the whole body's analysis has it, with
+  // no tip of its own).
+  for (const int over : {rich.NodeOfIndex(bodyIndex)->m_start + 2, rich.NodeOfIndex(bodyIndex)->m_end - 3}) {
+    rich.ClearTipCache();
+    std::string got, whole;
+    ASSERT_NO_FATAL_FAILURE(TipOver(over, got, whole));
+    EXPECT_EQ(got, whole);
+    if (over < rich.NodeOfIndex(bodyIndex)->m_end - 3) EXPECT_NE(whole.find("BODY"), std::string::npos) << whole;
+  }
+}
 
 TEST_F(HeldNodeTextTest, APacketLostOnItsWayMakesTheViewSendTheTextAgain) {
   LoadPage(700);
@@ -247,7 +346,11 @@ TEST_F(HeldNodeTextTest, APacketLostOnItsWayMakesTheViewSendTheTextAgain) {
   packet = PacketOver(at + 2);
   ASSERT_TRUE(packet);
   EXPECT_EQ(packet->piece.held, 0);
-  EXPECT_EQ(packet->text.str(), rich.GetNodeSource(index).str());
+  // (the text read for the first packet, shared, brought through the edit since by the cache)
+  ASSERT_TRUE(packet->piece.shared.text);
+  int from = 0, to = 0;
+  ASSERT_TRUE(packet->piece.shared.FollowTo(packet->edits, from, to));
+  EXPECT_EQ(to - from, rich.GetNodeSource(index).GetLength());
   CTipWinThread2::MakeTip(*packet, tip);
   EXPECT_NE(tip.title.Find(u"EM"), -1) << U8(tip.title);
   // And a packet over a paragraph inside the body carries that paragraph's own small text.
@@ -256,13 +359,16 @@ TEST_F(HeldNodeTextTest, APacketLostOnItsWayMakesTheViewSendTheTextAgain) {
   EXPECT_EQ(packet->piece.slot, -1);
 }
 
-TEST_F(HeldNodeTextTest, KeysDeepInALargeBodyAnswerAsTheWholeTextAndASmallPageDo) {
+TEST_F(HeldNodeTextTest, KeysDeepInALargeBodyOrNearItsTopAnswerAsTheWholeTextAndASmallPageDo) {
   const std::vector<Outcome> small = RunAll(3, false);
   // Far more than the texts that travel whole.
   const std::vector<Outcome> large = RunAll(700, true);
+  const std::vector<Outcome> top = RunAll(3, true, 1400);
   ASSERT_EQ(small.size(), large.size());
+  ASSERT_EQ(small.size(), top.size());
   for (std::size_t i = 0; i < small.size(); ++i) {
     EXPECT_EQ(Describe(large[i]), Describe(small[i])) << kPlaces[i].what;
+    EXPECT_EQ(Describe(top[i]), Describe(small[i])) << kPlaces[i].what << " near the top";
     EXPECT_NE(small[i].code, -1) << kPlaces[i].what;
   }
   // The places really differ: each asks something else.

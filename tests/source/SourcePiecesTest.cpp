@@ -3,6 +3,7 @@
 // record names a text only as long as the worker can give it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -174,6 +175,107 @@ TEST(SourcePiecesTest, RecordsNameATextOnlyWhileTheWorkerHoldsIt) {
   EXPECT_EQ(worker.Resolve(page.Run(), 23, CString(), piece_ref{0, 1, 41}, stamp, missing), nullptr);
   EXPECT_EQ(missing, CSourcePieces::kLost);
   EXPECT_EQ(worker.Find(23, 64), -1);
+}
+
+// A text read once for one worker goes to a second one shared, with the edits made since it
+// was read in the second one's run: each worker's text is the page's text of the range as
+// the edits moved it, the shared text itself never changes, and a run that lacks an edit
+// since the reading, or an edit across the range's edge, makes the worker say it is lost.
+TEST(SourcePiecesTest, ASharedTextReachesASecondWorkerThroughTheEditsSince) {
+  struct Case {
+    const char* what;
+    std::vector<text_edit> edits;  // made after the reading, before the second hand-over
+    bool skipped;                  // the second worker's run misses the first of them
+    int start, end;                // the range afterwards; -1: no hand-over
+  } cases[] = {
+      {"no edit", {}, false, 20, 60},
+      {"insertion before", {{2, 0, CString(u"abc")}}, false, 23, 63},
+      {"replacement inside", {{30, 4, CString(u"Z")}}, false, 20, 57},
+      {"insertion at the last character, deletion at the first", {{59, 0, CString(u"yy")}, {20, 1, CString()}}, false, 20, 61},
+      {"edits after", {{70, 5, CString()}}, false, 20, 60},
+      {"across the first character", {{18, 4, CString()}}, false, -1, -1},
+      {"an edit the run lacks", {{2, 0, CString(u"q")}, {30, 0, CString(u"r")}}, true, -1, -1},
+  };
+  for (const Case& c : cases) {
+    Page page;
+    for (int i = 0; i < 100; ++i) page.text += static_cast<char16_t>(u'a' + i % 26);
+    CSourcePieces first(true), second(true), twin1(false), twin2(false);
+    CTextEditRun run = page.Run();
+    twin1.Receive(run);
+    twin2.Receive(run);
+    second.Receive(run);
+    const shared_piece read{std::make_shared<CString>(page.Piece(20, 60)), page.seq, 20};
+    const std::u16string asRead = read.text->str();
+    long long stamp = 0;
+    int missing = 0;
+    const CString* got = first.Resolve(run, 20, CString(), piece_ref{twin1.Place(20, 60), 0, 40, read}, stamp, missing);
+    ASSERT_NE(got, nullptr) << c.what;
+    EXPECT_EQ(got, read.text.get()) << c.what << ": taken as it is";
+    for (std::size_t k = 0; k < c.edits.size(); ++k) {
+      const text_edit& e = c.edits[k];
+      page.Edit(e.first, e.removed, e.inserted.str());
+      if (k == 0 && c.skipped) page.Run();  // a record that never arrived
+    }
+    run = page.Run();
+    int from = 0, to = 0;
+    const bool follows = read.FollowTo(run, from, to);
+    EXPECT_EQ(follows, c.start >= 0) << c.what;
+    if (c.start < 0) {
+      twin2.Receive(run);
+      EXPECT_EQ(second.Resolve(run, 20, CString(), piece_ref{twin2.Place(20, 60), 0, 40, read}, stamp, missing), nullptr);
+      EXPECT_EQ(missing, CSourcePieces::kLost) << c.what;
+      continue;
+    }
+    EXPECT_EQ(from, c.start) << c.what;
+    EXPECT_EQ(to, c.end) << c.what;
+    twin2.Receive(run);
+    got = second.Resolve(run, from, CString(), piece_ref{twin2.Place(from, to), 0, to - from, read}, stamp, missing);
+    ASSERT_NE(got, nullptr) << c.what;
+    EXPECT_EQ(got->str(), page.Piece(c.start, c.end).str()) << c.what;
+    // The first worker follows the same edits on a copy of its own.
+    first.Receive(run);
+    twin1.Receive(run);
+    ExpectInStep(first, twin1, page, {{c.start, c.end}});
+    EXPECT_EQ(read.text->str(), asRead) << c.what << ": the shared text never changes";
+  }
+
+  // A record that waited behind newer ones stands for the shared text only at the version it
+  // was read at.
+  Page page;
+  page.text = std::u16string(100, u'x');
+  CSourcePieces worker(true), twin(false);
+  const CTextEditRun old = page.Run();
+  const shared_piece read{std::make_shared<CString>(page.Piece(10, 50)), page.seq, 10};
+  page.Edit(0, 0, u"n");
+  worker.Receive(page.Run());
+  long long stamp = 0;
+  int missing = 0;
+  EXPECT_EQ(worker.Resolve(old, 10, CString(), piece_ref{twin.Place(10, 50), 0, 40, read}, stamp, missing),
+            read.text.get());
+  EXPECT_EQ(missing, CSourcePieces::kNotMissing);
+  shared_piece earlier = read;  // read before an edit the record's run does not hold
+  earlier.version -= 1;
+  EXPECT_EQ(worker.Resolve(old, 10, CString(), piece_ref{0, 0, 40, earlier}, stamp, missing), nullptr);
+  EXPECT_EQ(missing, CSourcePieces::kStale);
+
+  // The last holder of a shared text takes it over at the first edit inside, without a copy.
+  Page alone;
+  alone.text = std::u16string(200, u'w');
+  CSourcePieces last(true), lastTwin(false);
+  const CTextEditRun start = alone.Run();
+  lastTwin.Receive(start);
+  auto text = std::make_shared<CString>(alone.Piece(0, 100));
+  const char16_t* const chars = text->GetString();
+  shared_piece given{std::move(text), alone.seq, 0};
+  ASSERT_NE(last.Resolve(start, 0, CString(), piece_ref{lastTwin.Place(0, 100), 0, 100, given}, stamp, missing), nullptr);
+  given = shared_piece();
+  alone.Edit(10, 5, u"");
+  const CTextEditRun cut = alone.Run();
+  lastTwin.Receive(cut);
+  const CString* got = last.Resolve(cut, 0, CString(), piece_ref{lastTwin.Find(0, 95), 1, 95, {}}, stamp, missing);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->str(), alone.Piece(0, 95).str());
+  EXPECT_EQ(got->GetString(), chars);
 }
 
 }  // namespace

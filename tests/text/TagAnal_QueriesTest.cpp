@@ -1,5 +1,7 @@
 // Attribute records, context codes, texts, text offsets and the document questions.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
 
 
 #include "tests/text/TagAnalTestUtil.h"
@@ -305,4 +307,53 @@ TEST(TagAnalAttrs, ColourFunctionsAreFoundOnlyInTheirOwnValue) {
   ASSERT_EQ(p->attrs.GetSize(), 3001);
   EXPECT_EQ(p->attrs[0].parts.GetSize(), 0);
   EXPECT_EQ(p->attrs[3000].parts.GetSize(), 1);
+}
+
+// An analysis of a text's first part answers as the whole text's analysis at every index it
+// calls settled, on pages whose constructs read far ahead (an open comment, quotes, a style
+// element, implied ends, end tags decided by what follows); and it calls most of a plain
+// page's first part settled, so that asking the first part is worth it.
+TEST(TagAnalQueries, AFirstPartAnswersAsTheWholeTextWhereItIsSettled) {
+  const char16_t* const pages[] = {
+      u"<body class='b'><p>one<p>two<ul><li>a<li>b</ul><div id=x>three</div>text & more</body>",
+      u"<body><!-- an open comment <p>in it</p> and on <div>x</div>",
+      u"<body><p title='a quote that never ends>x</p><p>y</p><b>z</b>",
+      u"<html><head><style>p { color: red } .a { margin: 0 }</style></head><body><p>x</p></body></html>",
+      u"<body><div><span>a</span><span style='color:#fff'>b</span></div></x><i>c</i></body>",
+      u"<body><table><tr><td>1<td>2</table><dl><dt>t<dd>d</dl><select><option>o</select></body>",
+      u"<body>a < b <!- c <![CDATA[ d ]]> <? pi ?> <!DOCTYPE e> <script>if (a<b) x();</script> f</body>",
+      u"<body><pre>\n line\n</pre><textarea><b>raw</b></textarea><p>end</p></body>",
+  };
+  auto answer = [](CTagAnal& anal, int index) {
+    CTagAnal::CFinder* node = nullptr;
+    CString t1, t2, t3;
+    const int code = anal.GetContextAt(node, index, t1, t2, t3);
+    return std::to_string(code) + "|" + Utf8(t1) + "|" + Utf8(t2) + "|" + Utf8(t3) + "|" +
+           (node ? Utf8(node->name) + "@" + std::to_string(node->elem.first) : std::string("-"));
+  };
+  for (const char16_t* page : pages) {
+    const std::u16string text(page);
+    const int length = static_cast<int>(text.size());
+    CTagAnal2 whole;
+    whole.AnalyzeText(page, 0);
+    int settled = 0, asked = 0;
+    for (int cut = 1; cut <= length; ++cut) {
+      CTagAnal2 part;
+      part.AnalyzeText(text.substr(0, static_cast<std::size_t>(cut)).c_str(), 0);
+      for (int index = 0; index < cut; ++index) {
+        ++asked;
+        if (!part.IsSettledAt(index)) continue;
+        ++settled;
+        ASSERT_EQ(answer(part, index), answer(whole, index))
+            << Utf8(CString(page)) << " cut " << cut << " index " << index;
+      }
+    }
+    // (An open comment or quote at the start leaves nothing settled before the text's end.)
+    if (page != pages[1] && page != pages[2]) EXPECT_GT(settled, 0) << Utf8(CString(page));
+    // Nothing is settled within the few characters the re-parse after an append reads again.
+    CTagAnal2 part;
+    part.AnalyzeText(page, 0);
+    for (int index = std::max(0, length - 5); index < length; ++index) EXPECT_FALSE(part.IsSettledAt(index));
+    if (page == pages[0]) EXPECT_GT(settled * 2, asked) << "a plain page is mostly settled";
+  }
 }
