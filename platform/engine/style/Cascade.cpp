@@ -22,6 +22,13 @@ namespace {
 
 enum Layer : uint64_t { kDefault = 0, kRule = 1, kInline = 2, kRuleImportant = 3, kInlineImportant = 4, kRuntime = 5, kRuntimeImportant = 6 };
 
+// The place of the rule after `rule`, placed at `order`: each declaration of a rule has a place
+// of its own (its rule's place plus its index in the rule), so the later of two declarations
+// wins however long its rule is and however many rules come before it.
+uint32_t NextOrder(uint32_t order, const StyleRule& rule) {
+  return order + 1 + static_cast<uint32_t>(rule.declarations().size());
+}
+
 uint64_t Priority(uint64_t layer, Specificity s, uint64_t order) {
   return (layer << 61) | (static_cast<uint64_t>(s.packed()) << 31) | (order & 0x7FFFFFFFull);
 }
@@ -98,7 +105,11 @@ const Cascade::RuleIndex& Cascade::BuiltInIndex() {
   static const RuleIndex* index = [] {
     auto* built = new RuleIndex;
     uint32_t order = 0;
-    for (const auto& r : BuiltInRules()) built->add(r, order++, true);
+    for (const auto& r : BuiltInRules()) {
+      built->add(r, order, true);
+      order = NextOrder(order, *r);
+    }
+    built->orderEnd = order;
     return built;
   }();
   return *index;
@@ -188,8 +199,11 @@ void Cascade::indexRules() {
     for (size_t i = rules.size(); i-- > 0;) overridden[i] = !later.insert(rules[i]).second;
   }
   // The page's rules come after the built-in ones.
-  uint32_t order = static_cast<uint32_t>(BuiltInRules().size());
-  for (size_t i = 0; i < rules.size(); ++i) m_index.add(rules[i].rule, order++, false, overridden[i]);
+  uint32_t order = builtIn.orderEnd;
+  for (size_t i = 0; i < rules.size(); ++i) {
+    m_index.add(rules[i].rule, order, false, overridden[i]);
+    order = NextOrder(order, *rules[i].rule);
+  }
   m_siblingCombinators = builtIn.siblingCombinators || m_index.siblingCombinators;
   m_emptyPseudo = builtIn.emptyPseudo || m_index.emptyPseudo;
   m_positions = builtIn.positions || m_index.positions;
@@ -474,7 +488,7 @@ void Cascade::declare(Element* element, const std::vector<Match>& matches, Eleme
       const CssDeclaration& d = block[k];
       if (winnersOnly && single(d.name) && !declared[m.rule->builtIn ? 0 : d.important ? 2 : 1].insert(d.name).second)
         continue;
-      uint64_t order = (static_cast<uint64_t>(m.rule->order) << 10) | std::min<uint64_t>(k, 1023);
+      const uint64_t order = m.rule->order + k;
       if (m.rule->builtIn) {
         out.defaults.add(d, Priority(kDefault, m.specificity, order), source);
       } else {

@@ -125,6 +125,8 @@ class Cascade final : public MutationObserver {
   struct IndexedRule {
     StyleRule* rule;
     const ComplexSelector* selector;
+    // The rule's place: its declarations take the places from here to here plus their count,
+    // built-in rules first, then the page's in cascade order.
     uint32_t order;
     bool builtIn;
     uint32_t group;  // of the rules whose selector reads the same
@@ -144,6 +146,8 @@ class Cascade final : public MutationObserver {
     // Selector groups by selector text and place in the list, numbered from firstGroup.
     std::unordered_map<std::u16string, uint32_t> groups;
     uint32_t firstGroup = 0;
+    // The place after the last rule's declarations (see IndexedRule::order).
+    uint32_t orderEnd = 0;
     bool siblingCombinators = false;
     bool emptyPseudo = false;
     bool positions = false;  // :first-child, :nth-of-type and kin

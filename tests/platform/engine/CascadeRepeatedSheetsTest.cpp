@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,13 +130,21 @@ std::string PlaceOf(Cascade& cascade, const StyleRule* rule) {
   return found;
 }
 
+// Each entry but the marks with its priority's layer and specificity and the rank of its place
+// among them: the places themselves differ, as the marks take places of their own.
 std::string Entries(const DeclaredValues* values) {
   std::string out;
   if (!values) return out;
+  std::vector<uint64_t> priorities;
+  for (const DeclaredEntry& e : values->all())
+    if (!IsMark(e.key)) priorities.push_back(e.priority);
+  std::sort(priorities.begin(), priorities.end());
+  priorities.erase(std::unique(priorities.begin(), priorities.end()), priorities.end());
   for (const DeclaredEntry& e : values->all()) {
     if (IsMark(e.key)) continue;
+    const auto rank = std::lower_bound(priorities.begin(), priorities.end(), e.priority) - priorities.begin();
     out += Narrow(e.key) + "|" + Narrow(e.name) + "|" + Narrow(e.value) + "|" + (e.important ? "!" : "") + "|" +
-           std::to_string(e.priority) + "|" + (e.fromShorthand ? "s" : "") + "\n";
+           std::to_string(e.priority >> 31) + "#" + std::to_string(rank) + "|" + (e.fromShorthand ? "s" : "") + "\n";
   }
   return out;
 }

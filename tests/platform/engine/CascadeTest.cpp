@@ -276,3 +276,20 @@ TEST(Cascade, TheStrongestDeclarationOfEachNameWins) {
     EXPECT_EQ(Narrow(doc->cascade().currentValue(doc->elementById(c.id), c.property)), c.value)
         << Narrow(c.id) << " " << Narrow(c.property);
 }
+
+// A declaration's place in a long rule still counts after its thousandth declaration, and
+// however many rules come before it: the later of two declarations for one property wins.
+TEST(Cascade, LaterDeclarationsOfALongRuleWin) {
+  std::u16string filler;
+  for (int i = 0; i < 1100; ++i) filler += u"--f" + Utf8ToUtf16(std::to_string(i)) + u": 1;";
+  auto doc = Load(u"<style>p.a{" + filler + u"margin:1px; margin-left:7px} p.b{" + filler +
+                  u"margin-left:7px; margin:1px} p.c{" + filler + u"color:red; color:green}</style>"
+                  u"<body><p id=a class=a>a</p><p id=b class=b>b</p><p id=c class=c>c</p>");
+  Cascade& cascade = doc->cascade();
+  EXPECT_EQ(Narrow(cascade.currentValue(doc->elementById(u"a"), u"margin-left")), "7px");
+  EXPECT_EQ(Narrow(cascade.currentValue(doc->elementById(u"b"), u"margin-left")), "1px");
+  EXPECT_EQ(Narrow(cascade.currentValue(doc->elementById(u"c"), u"color")), "green");
+  auto applied = cascade.appliedDeclarations(doc->elementById(u"c"), u"color");
+  ASSERT_EQ(applied.size(), 2u);
+  EXPECT_EQ(Narrow(applied[0].value), "green");
+}
