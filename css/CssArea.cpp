@@ -15,14 +15,17 @@ CArea::~CArea() = default;
 
 WCHAR CArea::CharAt(int index) const {
   const CHtmlStr& text = m_dic->Text();
-  return (index >= 0 && index < text.GetLength()) ? text.GetText().GetAt(index) : 0;
+  // The index was tested, so the character is read without the string's own test (the
+  // scan reads every character of the sheet this way).
+  return (index >= 0 && index < text.GetLength()) ? text.GetText().GetString()[index] : 0;
 }
 
 int CArea::FindCharIn(WCHAR ch, int from, int last) const {
   const CString& text = m_dic->Text().GetText();
   last = std::min(last, text.GetLength() - 1);
+  const char16_t* const chars = text.GetString();
   for (int i = std::max(from, 0); i <= last; ++i)
-    if (text.GetAt(i) == ch) return i;
+    if (chars[i] == ch) return i;
   return -1;
 }
 

@@ -150,13 +150,14 @@ void Dic::sel::Parse(int first, int last) {
   const int stop = std::min(last, text.GetLength() - 1);
   // Each selector is parsed in its place, in an array that never grows: copying one
   // clones every simple selector in it.
+  const char16_t* const chars = text.GetString();
   std::size_t commas = 0;
-  for (int k = std::max(first, 0); k <= stop; ++k) commas += text[k] == u',';
+  for (int k = std::max(first, 0); k <= stop; ++k) commas += chars[k] == u',';
   m_data.reserve(commas + 1);
   int i = first;
   for (;;) {
     int comma = std::max(i, 0);
-    while (comma <= stop && text[comma] != u',') ++comma;
+    while (comma <= stop && chars[comma] != u',') ++comma;
     if (comma > stop) break;
     m_data.emplace_back(m_dic);
     m_data.back().Parse(i, comma - 1);

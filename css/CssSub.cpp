@@ -16,7 +16,7 @@ const WCHAR* const g_cssTokenDelimiters = u" #;(),'\"-|~{}[]:&%*@/\\<>=?";
 namespace {
 
 WCHAR Ch(const CHtmlStr* text, int i) {
-  return (i >= 0 && i < text->GetLength()) ? text->GetText().GetAt(i) : 0;
+  return (i >= 0 && i < text->GetLength()) ? text->GetText().GetString()[i] : 0;
 }
 
 bool IsDelimiter(WCHAR c) {

@@ -145,7 +145,7 @@ class CMildCss : public CObject {
     void SetTailAside(int cut);
     // Called by the root's scan loop where its next child would begin: when an old region
     // begins at the same place of the unchanged end, it and all after it join the root,
-    // moved to their new places, and the scan is over.
+    // lagging behind their new places (m_lag), and the scan is over.
     bool TakeOverAt(int index);
 
     CMyPtr<CArea> m_root;
@@ -170,11 +170,11 @@ class CMildCss : public CObject {
     int m_oldLag = 0;
     INT_PTR m_tailFrom = 0;
     INT_PTR m_oldAnalysedFrom = 0;
-    // The root's children from index m_lagFrom on stand m_lag characters before their
-    // places in the text, their extent as well as their inside: a take-over moves every
-    // region behind the edit, and moving each of them would cost more than the re-parse.
-    // Whoever reads them moves them first (SettleLagBefore); the next take-over adds its
-    // shift to the lag. m_lag 0 means none lags.
+    // The positions held by the root's children from index m_lagFrom on, their extent as
+    // well as their inside, are m_lag short of where they stand in the text: a take-over
+    // moves every region behind the edit, and moving each of them would cost more than the
+    // re-parse. Whoever reads them moves them first (SettleLagBefore); the next take-over
+    // adds its shift to the lag. m_lag 0 means none lags.
     mutable INT_PTR m_lagFrom = 0;
     mutable int m_lag = 0;
     // Every child of the root from this index on has its tokens (CArea::m_analysed), so a
