@@ -186,6 +186,26 @@ void Dic::SettleLagBefore(INT_PTR past) const {
   if (m_lagFrom >= count) m_lag = 0;
 }
 
+void Dic::SettleLagThrough(int offset) const {
+  if (m_lag == 0) return;
+  const INT_PTR count = m_root->children.GetSize();
+  if (count == 0) return;
+  INT_PTR holder = count;
+  // The children tile the text in order unless the last is open; then all are read.
+  if (ChildEnd(count - 1) >= 0) {
+    INT_PTR low = 0, high = count;
+    while (low < high) {
+      const INT_PTR middle = low + (high - low) / 2;
+      if (ChildEnd(middle) < offset)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    if (low < count && ChildStart(low) <= offset) holder = low;
+  }
+  SettleLagBefore(holder < count ? holder + 1 : count);
+}
+
 void Dic::SetTailAside(int cut) {
   m_oldTail.clear();
   m_oldNext = 0;
@@ -259,13 +279,13 @@ void Dic::SettleAll() const {
 void Dic::CollectColourRanges(ColRangeA& marks) { Root().CollectColourRanges(marks); }
 
 int Dic::DescribeAt(int offset, CString& text, CSub** token, CString* preceding) {
-  SettleLagBefore(m_root->children.GetSize());
+  SettleLagThrough(offset);
   CString ignored;
   return m_root->DescribeAt(offset, text, preceding ? preceding : &ignored, token);
 }
 
 int Dic::FindKindOnPath(int offset, int kind, int* parentKind) {
-  SettleLagBefore(m_root->children.GetSize());
+  SettleLagThrough(offset);
   CArea* region = m_root.Get();
   while (region) {
     if (region->kind == kind) {
@@ -285,7 +305,7 @@ int Dic::FindKindOnPath(int offset, int kind, int* parentKind) {
 }
 
 void Dic::GetPrecedingTokenTextAt(CString& out, int offset) {
-  SettleLagBefore(m_root->children.GetSize());
+  SettleLagThrough(offset);
   CString text, preceding;
   int code = m_root->TokenLookup(offset, text, &preceding, nullptr);
   if (code == 0)

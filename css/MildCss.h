@@ -131,6 +131,10 @@ class CMildCss : public CObject {
     // Moves the root's children before `past` that still lag behind their places by the
     // shift of the last take-over (see m_lagFrom) to them, inside left for Settle.
     void SettleLagBefore(INT_PTR past) const;
+    // The same for the children a walk from the first child to the one that holds the
+    // offset reads (all of them when none holds it), so that a question about a place near
+    // an edit does not move every region behind it.
+    void SettleLagThrough(int offset) const;
     // The start or the end of the root's child at index i where it stands in the text.
     int ChildStart(INT_PTR i) const;
     int ChildEnd(INT_PTR i) const;
