@@ -15,14 +15,17 @@ CArea::~CArea() = default;
 
 WCHAR CArea::CharAt(int index) const {
   const CHtmlStr& text = m_dic->Text();
-  return (index >= 0 && index < text.GetLength()) ? text.GetText().GetAt(index) : 0;
+  // The index was tested, so the character is read without the string's own test (the
+  // scan reads every character of the sheet this way).
+  return (index >= 0 && index < text.GetLength()) ? text.GetText().GetString()[index] : 0;
 }
 
 int CArea::FindCharIn(WCHAR ch, int from, int last) const {
   const CString& text = m_dic->Text().GetText();
   last = std::min(last, text.GetLength() - 1);
+  const char16_t* const chars = text.GetString();
   for (int i = std::max(from, 0); i <= last; ++i)
-    if (text.GetAt(i) == ch) return i;
+    if (chars[i] == ch) return i;
   return -1;
 }
 
@@ -289,12 +292,16 @@ int CArea::Analyse() {
     m_dic->m_analysisStopOffset = start;
     return -1;
   }
+  if (!parent) m_dic->SettleLagBefore(children.GetSize());
   for (CMyPtr<CArea>& child : children) {
     child->Settle();
     if (child->Analyse() < 0) return -1;
     if (!parent) child->m_analysed = true;
   }
-  if (!parent) m_dic->m_rebuiltFrom = -1;
+  if (!parent) {
+    m_dic->m_rebuiltFrom = -1;
+    m_dic->m_analysedFrom = 0;
+  }
   return 0;
 }
 
@@ -309,23 +316,49 @@ int CArea::Reanalyse(int offset) {
     m_dic->m_analysisStopOffset = start;
     return -1;
   }
-  const bool root = !parent;
-  if (root && m_dic->m_rebuiltFrom >= 0) offset = std::min(offset, m_dic->m_rebuiltFrom);
-  CMyPtr<CArea>* const first = children.GetData();
-  CMyPtr<CArea>* const past = first + children.GetSize();
-  // The root's children tile the text in order: those that end before the offset are
-  // passed over by halving. An open last child (end -1) breaks the order; then all are looked at.
-  CMyPtr<CArea>* from = first;
-  if (root && first != past && (*(past - 1))->end >= 0)
-    from = std::partition_point(first, past, [offset](const CMyPtr<CArea>& child) { return child->end < offset; });
-  for (CMyPtr<CArea>* it = from; it != past; ++it) {
-    CMyPtr<CArea>& child = *it;
-    if (child->end < offset || child->m_analysed) continue;
+  if (!parent) return ReanalyseRoot(offset);
+  for (CMyPtr<CArea>& child : children) {
+    if (child->end < offset) continue;
     child->Settle();
     if (child->Reanalyse(offset) < 0) return -1;
-    if (root) child->m_analysed = true;
   }
-  if (root) m_dic->m_rebuiltFrom = -1;
+  return 0;
+}
+
+int CArea::ReanalyseRoot(int offset) {
+  CAreaDic& dic = *m_dic;
+  if (dic.m_rebuiltFrom >= 0) offset = std::min(offset, dic.m_rebuiltFrom);
+  // Only the children before the first of those that all have their tokens can need work.
+  const INT_PTR count = children.GetSize();
+  const INT_PTR past = std::clamp<INT_PTR>(dic.m_analysedFrom, 0, count);
+  // The children tile the text in order: those that end before the offset are passed over
+  // by halving. An open last child (end -1) breaks the order; then all are looked at.
+  INT_PTR from = 0;
+  if (count > 0 && dic.ChildEnd(count - 1) >= 0) {
+    INT_PTR high = past;
+    while (from < high) {
+      const INT_PTR middle = from + (high - from) / 2;
+      if (dic.ChildEnd(middle) < offset)
+        from = middle + 1;
+      else
+        high = middle;
+    }
+  }
+  dic.SettleLagBefore(past);
+  INT_PTR analysedFrom = from;
+  for (INT_PTR i = from; i < past; ++i) {
+    CArea* child = children[i].Get();
+    if (child->m_analysed) continue;
+    if (child->end < offset) {
+      analysedFrom = i + 1;
+      continue;
+    }
+    child->Settle();
+    if (child->Reanalyse(offset) < 0) return -1;
+    child->m_analysed = true;
+  }
+  dic.m_analysedFrom = std::min(dic.m_analysedFrom, analysedFrom);
+  dic.m_rebuiltFrom = -1;
   return 0;
 }
 

@@ -42,6 +42,8 @@ class CMildCss::CAreaDic::CArea : public CObject {
   virtual int Rescan();
   virtual int Reanalyse(int offset);
 
+  // The re-analysis of the root: only its children after the offset that lack their tokens.
+  int ReanalyseRoot(int offset);
   int ClassifyAreaStart(int index) const;
   CArea* CreateChildArea(int kind);
   int IsStopRequested() const;

@@ -1,5 +1,6 @@
 // The CSS parser's selector lists, and the url(...) reference search and rewriting.
 #include <algorithm>
+#include <vector>
 
 #include "css/ColRangeA.h"
 #include "css/CssSel.h"
@@ -69,21 +70,35 @@ void Dic::sel_el::Parse(int first, int last) {
   if (firstNonBlank > last) return;
   start = firstNonBlank;
   end = last;
-  // Each step is parsed in its place in the array: copying a step clones every simple
-  // selector in it (a growing array moves its steps, which clones nothing).
+  // The steps are read into a list of the thread's own and moved into this array at its
+  // size, instead of growing it by doubling (a long sheet has tens of thousands of
+  // selectors). Moving a step hands its simple selectors over; copying one would clone them.
+  thread_local std::vector<context> t_steps;
+  thread_local bool t_busy = false;
+  std::vector<context> own;
+  std::vector<context>& steps = t_busy ? own : t_steps;
+  const bool outermost = !t_busy;
+  t_busy = true;
+  steps.clear();
   int i = first;
   for (;;) {
-    m_data.emplace_back(m_dic);
-    context& compound = m_data.back();
+    steps.emplace_back(m_dic);
+    context& compound = steps.back();
     const int next = compound.Parse(i, last);
-    if (next < 0 || next > last) break;
+    if (next < 0 || next > last) {
+      if (compound.IsEmpty()) steps.pop_back();
+      break;
+    }
     if (compound.end < compound.start) {
-      m_data.pop_back();
-      return;
+      steps.pop_back();
+      break;
     }
     i = next;
   }
-  if (m_data.back().IsEmpty()) m_data.pop_back();
+  m_data.reserve(m_data.size() + steps.size());
+  for (context& step : steps) m_data.push_back(std::move(step));
+  steps.clear();
+  if (outermost) t_busy = false;
 }
 
 int Dic::sel_el::TypeAt(int offset, CString& out) const {
@@ -135,13 +150,14 @@ void Dic::sel::Parse(int first, int last) {
   const int stop = std::min(last, text.GetLength() - 1);
   // Each selector is parsed in its place, in an array that never grows: copying one
   // clones every simple selector in it.
+  const char16_t* const chars = text.GetString();
   std::size_t commas = 0;
-  for (int k = std::max(first, 0); k <= stop; ++k) commas += text[k] == u',';
+  for (int k = std::max(first, 0); k <= stop; ++k) commas += chars[k] == u',';
   m_data.reserve(commas + 1);
   int i = first;
   for (;;) {
     int comma = std::max(i, 0);
-    while (comma <= stop && text[comma] != u',') ++comma;
+    while (comma <= stop && chars[comma] != u',') ++comma;
     if (comma > stop) break;
     m_data.emplace_back(m_dic);
     m_data.back().Parse(i, comma - 1);

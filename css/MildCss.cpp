@@ -40,6 +40,8 @@ Dic::~CAreaDic() = default;
 void Dic::Reset() {
   m_scannedWhole = false;
   m_root->ResetArea();
+  m_lag = 0;
+  m_analysedFrom = 0;
   m_rangeStart = m_rangeEnd = -1;
   m_rebuiltFrom = -1;
 }
@@ -50,18 +52,22 @@ int Dic::ParseRange(int first, int last) {
   // Every region is rebuilt without its tokens; until the root is analysed again, a
   // re-analysis reaches back to the range's start (a listing scans without analysing).
   m_rebuiltFrom = first;
+  m_lag = 0;
   const int r = m_root->Scan(first, last);
+  m_analysedFrom = m_root->children.GetSize();
   RememberScannedText();
   return r;
 }
 
 int Dic::ParseDeclarationsRange(int first, int last) {
   m_scannedWhole = false;
+  SettleLagBefore(m_root->children.GetSize());
   m_rangeStart = first;
   m_rangeEnd = last;
   m_root->start = first;
   m_root->end = last;
   CArea* block = m_root->CreateChildArea(CArea::kRule);
+  m_analysedFrom = m_root->children.GetSize();
   const int length = m_text->GetLength();
   if (length == 0 || first < 0 || last < 0 || first >= length || last >= length || last < first)
     return 0;
@@ -79,35 +85,70 @@ int Dic::ReparseFrom(int offset) {
     m_scannedWhole = false;
     return 0;
   }
-  PrepareTakeOver(offset, cut);
+  FindUnchangedEnd(offset);
+  if (RescanFrom(cut) < 0) return -1;
+  RememberScannedText();
+  return 0;
+}
+
+int Dic::ReparseEdit(int offset, int removed, int inserted) {
+  const int cut = std::max(offset - kReparseMargin, 0);
+  if (m_root->end < cut) {
+    m_scannedWhole = false;
+    return 0;
+  }
+  const int length = m_text->GetLength();
+  m_keptFrom = length;
+  m_keptShift = 0;
+  const bool fits = m_scannedWhole && m_root->start == 0 && m_root->end == m_scannedLength - 1 && offset >= 0 &&
+                    removed >= 0 && inserted >= 0 && offset <= m_scannedLength - removed &&
+                    m_scannedLength - removed == length - inserted;
+  if (fits) {
+    m_keptFrom = offset + inserted;
+    m_keptShift = inserted - removed;
+  }
+  if (RescanFrom(cut) < 0) return -1;
+  // The text is not copied: the next ReparseFrom, which would compare with it, rescans
+  // everything from its offset on.
+  m_scannedWhole = m_root->start == 0 && m_root->end == length - 1;
+  m_scannedTextKept = false;
+  m_scannedLength = length;
+  return 0;
+}
+
+int Dic::RescanFrom(int cut) {
+  SetTailAside(cut);
   m_root->CutAt(cut);
   m_rebuiltFrom = m_rebuiltFrom < 0 ? cut : std::min(m_rebuiltFrom, cut);
+  m_analysedFrom = -1;
   const int r = m_root->Rescan();
   m_oldTail.clear();
+  // Without a take-over, every child from the cut on was scanned again.
+  if (m_analysedFrom < 0) m_analysedFrom = m_root->children.GetSize();
   if (r < 0) {
     m_root->CutAt(cut);
+    m_analysedFrom = m_root->children.GetSize();
     m_scannedWhole = false;
     return -1;
   }
-  RememberScannedText();
   return 0;
 }
 
 void Dic::RememberScannedText() {
   const CString& text = m_text->GetText();
   m_scannedWhole = m_root->start == 0 && m_root->end == text.GetLength() - 1;
+  m_scannedTextKept = m_scannedWhole;
+  m_scannedLength = text.GetLength();
   if (m_scannedWhole) m_scannedText = text;
 }
 
-void Dic::PrepareTakeOver(int offset, int cut) {
-  m_oldTail.clear();
-  m_oldNext = 0;
+void Dic::FindUnchangedEnd(int offset) {
   const CString& text = m_text->GetText();
-  const int oldLength = m_scannedText.GetLength();
+  const int oldLength = m_scannedLength;
   const int newLength = text.GetLength();
   m_keptFrom = newLength;
   m_keptShift = newLength - oldLength;
-  if (!m_scannedWhole || m_root->start != 0 || m_root->end != oldLength - 1) return;
+  if (!m_scannedWhole || !m_scannedTextKept || m_root->start != 0 || m_root->end != oldLength - 1) return;
   // The unchanged end: the longest common tail of the old and the new text that leaves
   // everything from the offset on to the change.
   const std::u16string& before = m_scannedText.str();
@@ -120,31 +161,108 @@ void Dic::PrepareTakeOver(int offset, int cut) {
                      kBlock * sizeof(char16_t)) == 0)
     same += kBlock;
   while (same < limit && before[oldLength - 1 - same] == now[newLength - 1 - same]) ++same;
-  if (same == 0) return;
-  m_keptFrom = newLength - same;
-  // The root's children from the cut on are set aside instead of being deleted by it.
-  // The children tile the text in order, so the first one from the cut on is found by
-  // halving rather than by touching every region behind it.
-  const CMyPtr<CArea>* children = m_root->children.GetData();
-  const INT_PTR first =
-      std::partition_point(children, children + m_root->children.GetSize(),
-                           [cut](const CMyPtr<CArea>& child) { return child->start < cut; }) -
-      children;
-  for (INT_PTR i = first; i < m_root->children.GetSize(); ++i)
-    m_oldTail.push_back(std::move(m_root->children[i]));
+  if (same > 0) m_keptFrom = newLength - same;
+}
+
+int Dic::ChildStart(INT_PTR i) const {
+  const int start = m_root->children[i]->start;
+  return m_lag != 0 && i >= m_lagFrom && start >= 0 ? start + m_lag : start;
+}
+
+int Dic::ChildEnd(INT_PTR i) const {
+  const int end = m_root->children[i]->end;
+  return m_lag != 0 && i >= m_lagFrom && end >= 0 ? end + m_lag : end;
+}
+
+void Dic::SettleLagBefore(INT_PTR past) const {
+  if (m_lag == 0) return;
+  const INT_PTR count = m_root->children.GetSize();
+  past = std::min(past, count);
+  for (INT_PTR i = m_lagFrom; i < past; ++i) m_root->children[i]->ShiftLater(m_lag);
+  if (past > m_lagFrom) {
+    m_lagFrom = past;
+    m_unsettled = true;
+  }
+  if (m_lagFrom >= count) m_lag = 0;
+}
+
+void Dic::SettleLagThrough(int offset) const {
+  if (m_lag == 0) return;
+  const INT_PTR count = m_root->children.GetSize();
+  if (count == 0) return;
+  INT_PTR holder = count;
+  // The children tile the text in order unless the last is open; then all are read.
+  if (ChildEnd(count - 1) >= 0) {
+    INT_PTR low = 0, high = count;
+    while (low < high) {
+      const INT_PTR middle = low + (high - low) / 2;
+      if (ChildEnd(middle) < offset)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    if (low < count && ChildStart(low) <= offset) holder = low;
+  }
+  SettleLagBefore(holder < count ? holder + 1 : count);
+}
+
+void Dic::SetTailAside(int cut) {
+  m_oldTail.clear();
+  m_oldNext = 0;
+  // The root's children from the cut on are set aside, to be taken over or deleted. They
+  // tile the text in order, so the first one from the cut on is found by halving rather
+  // than by touching every region behind it.
+  INT_PTR low = 0, high = m_root->children.GetSize();
+  while (low < high) {
+    const INT_PTR middle = low + (high - low) / 2;
+    if (ChildStart(middle) < cut)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  const INT_PTR first = low;
+  SettleLagBefore(first);
+  m_oldLag = m_lag;
+  m_oldLagFrom = m_lag != 0 ? static_cast<std::size_t>(m_lagFrom - first) : 0;
+  m_lag = 0;
+  m_tailFrom = first;
+  m_oldAnalysedFrom = m_analysedFrom;
+  CMyPtr<CArea>* const children = m_root->children.GetData();
+  const INT_PTR count = m_root->children.GetSize();
+  m_oldTail.reserve(static_cast<std::size_t>(count - first));
+  for (INT_PTR i = first; i < count; ++i) m_oldTail.push_back(std::move(children[i]));
   m_root->children.SetSize(first);
 }
 
 bool Dic::TakeOverAt(int index) {
   if (index < m_keptFrom || m_oldNext >= m_oldTail.size()) return false;
   const int old = index - m_keptShift;
-  while (m_oldNext < m_oldTail.size() && m_oldTail[m_oldNext]->start < old) ++m_oldNext;
-  if (m_oldNext >= m_oldTail.size() || m_oldTail[m_oldNext]->start != old) return false;
-  if (m_keptShift != 0) m_unsettled = true;
-  for (std::size_t i = m_oldNext; i < m_oldTail.size(); ++i) {
-    if (m_keptShift != 0) m_oldTail[i]->ShiftLater(m_keptShift);
-    m_root->children.Add(m_oldTail[i]);
+  const auto oldStart = [this](std::size_t i) {
+    const int start = m_oldTail[i]->start;
+    return m_oldLag != 0 && i >= m_oldLagFrom ? start + m_oldLag : start;
+  };
+  while (m_oldNext < m_oldTail.size() && oldStart(m_oldNext) < old) ++m_oldNext;
+  if (m_oldNext >= m_oldTail.size() || oldStart(m_oldNext) != old) return false;
+  // From here all the regions taken over lag by the old lag plus this edit's shift; those
+  // that were in their places are set back by the old lag to join them. They are the
+  // regions between this edit and the last one.
+  if (m_oldLag != 0) {
+    for (std::size_t i = m_oldNext; i < std::min(m_oldLagFrom, m_oldTail.size()); ++i) {
+      m_oldTail[i]->ShiftLater(-m_oldLag);
+      m_unsettled = true;
+    }
   }
+  const INT_PTR base = m_root->children.GetSize();
+  m_root->children.SetSize(base + static_cast<INT_PTR>(m_oldTail.size() - m_oldNext));
+  CMyPtr<CArea>* const children = m_root->children.GetData();
+  for (std::size_t i = m_oldNext; i < m_oldTail.size(); ++i)
+    children[base + static_cast<INT_PTR>(i - m_oldNext)] = std::move(m_oldTail[i]);
+  m_lag = m_oldLag + m_keptShift;
+  m_lagFrom = base;
+  if (m_lag != 0 && m_lagFrom >= m_root->children.GetSize()) m_lag = 0;
+  // The regions taken over keep whether they have their tokens.
+  const INT_PTR oldIndex = m_tailFrom + static_cast<INT_PTR>(m_oldNext);
+  m_analysedFrom = base + std::max<INT_PTR>(m_oldAnalysedFrom - oldIndex, 0);
   m_oldTail.clear();
   return true;
 }
@@ -152,6 +270,7 @@ bool Dic::TakeOverAt(int index) {
 int Dic::ReanalyseFrom(int offset) { return m_root->Reanalyse(offset); }
 
 void Dic::SettleAll() const {
+  SettleLagBefore(m_root->children.GetSize());
   if (!m_unsettled) return;
   for (const CMyPtr<CArea>& child : m_root->children) child->Settle();
   m_unsettled = false;
@@ -160,11 +279,13 @@ void Dic::SettleAll() const {
 void Dic::CollectColourRanges(ColRangeA& marks) { Root().CollectColourRanges(marks); }
 
 int Dic::DescribeAt(int offset, CString& text, CSub** token, CString* preceding) {
+  SettleLagThrough(offset);
   CString ignored;
   return m_root->DescribeAt(offset, text, preceding ? preceding : &ignored, token);
 }
 
 int Dic::FindKindOnPath(int offset, int kind, int* parentKind) {
+  SettleLagThrough(offset);
   CArea* region = m_root.Get();
   while (region) {
     if (region->kind == kind) {
@@ -184,6 +305,7 @@ int Dic::FindKindOnPath(int offset, int kind, int* parentKind) {
 }
 
 void Dic::GetPrecedingTokenTextAt(CString& out, int offset) {
+  SettleLagThrough(offset);
   CString text, preceding;
   int code = m_root->TokenLookup(offset, text, &preceding, nullptr);
   if (code == 0)

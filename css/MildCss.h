@@ -79,8 +79,14 @@ class CMildCss : public CObject {
     int ParseRange(int first, int last);
     // Parses [first, last] as the body of one declaration block and analyses it.
     int ParseDeclarationsRange(int first, int last);
-    // Incremental re-parse after the text changed from the offset on.
+    // Incremental re-parse after the text changed from the offset on. The unchanged end of
+    // the text is found by comparing it with the text of the last scan.
     int ReparseFrom(int offset);
+    // The same after the caller replaced `removed` characters at the offset by `inserted`
+    // ones and changed nothing else: the unchanged end is known without comparing, so the
+    // cost does not depend on where in a long sheet the edit is. An edit that does not fit
+    // the text's lengths is re-parsed from the offset to the end instead.
+    int ReparseEdit(int offset, int removed, int inserted);
     // The detail pass after a re-parse: the root's regions that hold the offset or lie behind
     // it and have no tokens. Regions a re-parse took over are left as they are.
     int ReanalyseFrom(int offset);
@@ -122,29 +128,62 @@ class CMildCss : public CObject {
    private:
     // Settles every child of the root that a re-parse moved with CArea::ShiftLater.
     void SettleAll() const;
+    // Moves the root's children before `past` that still lag behind their places by the
+    // shift of the last take-over (see m_lagFrom) to them, inside left for Settle.
+    void SettleLagBefore(INT_PTR past) const;
+    // The same for the children a walk from the first child to the one that holds the
+    // offset reads (all of them when none holds it), so that a question about a place near
+    // an edit does not move every region behind it.
+    void SettleLagThrough(int offset) const;
+    // The start or the end of the root's child at index i where it stands in the text.
+    int ChildStart(INT_PTR i) const;
+    int ChildEnd(INT_PTR i) const;
+    // The re-parse after the unchanged end of the text was found: cut, rescan, take-over.
+    int RescanFrom(int cut);
     // Remembers the text the tree now describes, so that the next re-parse can tell how
     // much of the text's end it left unchanged.
     void RememberScannedText();
-    // Before a re-parse cuts the tree: finds the unchanged end of the text and sets the
-    // root's regions from the cut on aside.
-    void PrepareTakeOver(int offset, int cut);
+    // Finds the unchanged end of the text by comparing it with the text of the last scan.
+    void FindUnchangedEnd(int offset);
+    // Before a re-parse cuts the tree: sets the root's regions from the cut on aside.
+    void SetTailAside(int cut);
     // Called by the root's scan loop where its next child would begin: when an old region
     // begins at the same place of the unchanged end, it and all after it join the root,
-    // moved to their new places, and the scan is over.
+    // lagging behind their new places (m_lag), and the scan is over.
     bool TakeOverAt(int index);
 
     CMyPtr<CArea> m_root;
     CHtmlStr* m_text;
     CMildCss* m_owner;
-    // The text of the last scan; meaningful only while m_scannedWhole (the root covers it all).
+    // The text of the last scan; meaningful only while m_scannedWhole (the root covers it
+    // all) and m_scannedTextKept (ReparseEdit does not copy the text).
     CString m_scannedText;
     bool m_scannedWhole = false;
+    bool m_scannedTextKept = false;
+    // The length of the text the tree describes.
+    int m_scannedLength = 0;
     // During a re-parse: the old regions set aside, the next of them that may be taken over,
     // where the unchanged end begins in the new text, and how far it moved.
     std::vector<CMyPtr<CArea>> m_oldTail;
     std::size_t m_oldNext = 0;
     int m_keptFrom = 0;
     int m_keptShift = 0;
+    // The old regions from this index of m_oldTail on still lagged by m_oldLag when they
+    // were set aside; where the tail began among the root's children, and m_analysedFrom then.
+    std::size_t m_oldLagFrom = 0;
+    int m_oldLag = 0;
+    INT_PTR m_tailFrom = 0;
+    INT_PTR m_oldAnalysedFrom = 0;
+    // The positions held by the root's children from index m_lagFrom on, their extent as
+    // well as their inside, are m_lag short of where they stand in the text: a take-over
+    // moves every region behind the edit, and moving each of them would cost more than the
+    // re-parse. Whoever reads them moves them first (SettleLagBefore); the next take-over
+    // adds its shift to the lag. m_lag 0 means none lags.
+    mutable INT_PTR m_lagFrom = 0;
+    mutable int m_lag = 0;
+    // Every child of the root from this index on has its tokens (CArea::m_analysed), so a
+    // re-analysis looks no further.
+    INT_PTR m_analysedFrom = 0;
     // Whether a child of the root may still lag behind its place (SettleAll has work to do).
     mutable bool m_unsettled = false;
   };

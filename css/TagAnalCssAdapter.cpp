@@ -2,7 +2,9 @@
 #include "css/TagAnalCssAdapter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "css/CssArea.h"
 #include "css/MildCss.h"
@@ -36,12 +38,17 @@ class CTagAnalCssParser : public ITagCssParser {
     }
     int d = text.FindFirstDifference(0, content);
     if (d == -2) return 0;
-    d = Adjust(d, text.GetLength(), CString(content).GetLength());
+    const int oldLength = text.GetLength();
+    const int newLength = static_cast<int>(std::char_traits<char16_t>::length(content));
+    d = Adjust(d, oldLength, newLength);
+    // The parser is told the edit (the first difference to the unchanged end), so that it
+    // neither keeps a copy of the text nor compares with one.
+    const int same = CommonTail(text.GetText().GetString(), oldLength, content, newLength, d);
     text.SetText(content);
-    if (dic.ReparseFrom(d) == -1) return Stopped(keptLength);
+    if (dic.ReparseEdit(d, oldLength - d - same, newLength - d - same) == -1) return Stopped(keptLength);
     int d2 = analysed.FindFirstDifference(0, content);
     if (d2 == -2) return 0;
-    d2 = Adjust(d2, analysed.GetLength(), CString(content).GetLength());
+    d2 = Adjust(d2, analysed.GetLength(), newLength);
     if (dic.m_analysisStopOffset < 0) dic.m_analysisStopOffset = 0;
     d2 = std::min(d2, dic.m_analysisStopOffset);
     if (dic.ReanalyseFrom(d2) == -1)
@@ -87,6 +94,18 @@ class CTagAnalCssParser : public ITagCssParser {
   }
 
  private:
+  // How many characters the two texts end with alike, leaving both their first `from`.
+  static int CommonTail(const char16_t* before, int beforeLength, const char16_t* now, int nowLength, int from) {
+    const int limit = std::min(beforeLength, nowLength) - from;
+    int same = 0;
+    constexpr int kBlock = 256;
+    while (same + kBlock <= limit && std::memcmp(before + beforeLength - same - kBlock, now + nowLength - same - kBlock,
+                                                 kBlock * sizeof(char16_t)) == 0)
+      same += kBlock;
+    while (same < limit && before[beforeLength - 1 - same] == now[nowLength - 1 - same]) ++same;
+    return std::max(same, 0);
+  }
+
   // A difference found at the end of either text steps back onto its last character.
   static int Adjust(int d, int oldLength, int newLength) {
     if (d < 0) return 0;

@@ -2,8 +2,9 @@
 // made of one rule repeated, and of a mixed sheet, at doubling sizes. Prints the time of each
 // size and the log-log slope between the smallest and the largest (1.0 is linear). Then, on
 // the 1 MB mixed sheet: the incremental re-parse after one typed character at 1 %, 50 % and
-// 99 %, and the parse beside lightningcss's parse and print of the same sheet when node and
-// the package are there (scripts/install-bench-peers), skipped otherwise.
+// 99 %, given the whole new text and given the edit, and the parse beside lightningcss's
+// parse and print of the same sheet when node and the package are there
+// (scripts/install-bench-peers), skipped otherwise.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -74,22 +75,34 @@ void Series(const char* name, const std::vector<std::u16string>& sheets) {
   std::printf("  log-log slope %.2f\n", slope);
 }
 
-// Best of the runs of one typed character at the offset: the text changes, the re-parse
-// from there and the re-analysis, in milliseconds; the character is taken back between runs.
-double TypedCharacterMs(const std::u16string& sheet, std::size_t at) {
+// Best of the runs of one typed character at the offset, in milliseconds: the text
+// changes, the re-parse from there and the re-analysis; the character is taken back
+// between runs. With the whole text given (as a caller that holds only the new text does)
+// the text is replaced and the parser finds the unchanged end by comparing; with the edit
+// given, the character is put into the text and the parser is told where.
+double TypedCharacterMs(const std::u16string& sheet, std::size_t at, bool editGiven) {
   CMildCss2 css;
   css.Text().SetText(sheet.c_str());
   css.Dic().ParseRange(0, css.Text().GetLength() - 1);
   css.Dic().Root().Analyse();
   std::u16string edited = sheet;
   edited.insert(at, u"x");
+  const int offset = static_cast<int>(at);
   double best = 1e30;
   for (int run = 0; run < 10; ++run) {
     const bool typing = run % 2 == 0;
     const auto begin = std::chrono::steady_clock::now();
-    css.Text().SetText(typing ? edited.c_str() : sheet.c_str());
-    css.Dic().ReparseFrom(static_cast<int>(at));
-    css.Dic().ReanalyseFrom(static_cast<int>(at));
+    if (!editGiven) {
+      css.Text().SetText(typing ? edited.c_str() : sheet.c_str());
+      css.Dic().ReparseFrom(offset);
+    } else if (typing) {
+      css.Text().InsertAt(u"x", offset);
+      css.Dic().ReparseEdit(offset, 0, 1);
+    } else {
+      css.Text().DeleteRange(offset, offset);
+      css.Dic().ReparseEdit(offset, 1, 0);
+    }
+    css.Dic().ReanalyseFrom(offset);
     const auto end = std::chrono::steady_clock::now();
     if (typing) best = std::min(best, std::chrono::duration<double, std::milli>(end - begin).count());
   }
@@ -129,8 +142,11 @@ int main() {
 
   const std::u16string& sheet = mixed.back();
   std::printf("one typed character in the 1 MB mixed sheet (re-parse and re-analysis)\n");
-  for (int percent : {1, 50, 99})
-    std::printf("  at %2d %%  %8.3f ms\n", percent, TypedCharacterMs(sheet, sheet.size() * percent / 100));
+  for (int percent : {1, 50, 99}) {
+    const std::size_t at = sheet.size() * percent / 100;
+    std::printf("  at %2d %%  %8.3f ms whole text given  %8.3f ms edit given\n", percent,
+                TypedCharacterMs(sheet, at, false), TypedCharacterMs(sheet, at, true));
+  }
 
   const double ours = ParseMs(sheet);
   const double peer = PeerMs(sheet);

@@ -397,6 +397,91 @@ TEST(MildCssReparse, TextAppendedAtTheEndIsParsed) {
   EXPECT_EQ(Regions(css.Dic().Root()), Regions(Parsed(U8(css.Text().GetText()).c_str()).Root()));
 }
 
+// Applies the edit to the parser's text and re-parses, telling the parser the edit.
+void EditGiven(CMildCss& css, int at, int removed, const CString& inserted) {
+  CString text = css.Text().GetText();
+  text.Delete(at, removed);
+  text.Insert(at, inserted.GetString());
+  css.Text().SetText(text.GetString());
+  ASSERT_EQ(css.Dic().ReparseEdit(at, removed, inserted.GetLength()), 0);
+  ASSERT_EQ(css.Dic().ReanalyseFrom(at), 0);
+}
+
+TEST(MildCssReparse, EditsAllOverALongSheetEqualAFreshParseWhetherGivenOrFound) {
+  // Each re-parse leaves the regions behind its edit standing before their places until
+  // they are read; the next edit, before or behind the last one, moves them on. The edits
+  // jump about a long sheet, told to the parser or found by comparing, and the questions
+  // in between read only the regions on their way down.
+  CString sheet;
+  for (int i = 0; i < 16; ++i) sheet += W(kSheet);
+  const char16_t* pieces[] = {u"{", u"}", u"/*", u"*/", u"'", u";", u":", u"@media ", u" url(", u")",
+                              u"x", u" ", u"\n", u"@font-face", u"#a", u"rgb("};
+  std::mt19937 random(20261213);
+  for (int round = 0; round < 6; ++round) {
+    CMildCss css;
+    css.Text().SetText(sheet.GetString());
+    css.Dic().ParseRange(0, sheet.GetLength() - 1);
+    css.Dic().Root().AnalyseAndReset();
+    for (int step = 0; step < 16; ++step) {
+      const int length = css.Text().GetLength();
+      const int at = static_cast<int>(random() % (length + 1));
+      const int removed = std::min<int>(static_cast<int>(random() % 4), length - at);
+      const CString inserted = random() % 3 == 0 ? CString() : CString(pieces[random() % std::size(pieces)]);
+      const bool given = random() % 4 != 0;
+      if (given)
+        EditGiven(css, at, removed, inserted);
+      else
+        Edit(css, at, removed, inserted);
+      const CString text = css.Text().GetText();
+      if (step % 3 == 0) {
+        const std::vector<int> offsets = SampleOffsets(text, {at});
+        ASSERT_EQ(Difference(Answers(css, offsets), FreshAnswers(text, offsets)), "")
+            << "round " << round << " step " << step << " at " << at << (given ? " given" : " found");
+      }
+      if (step % 5 != 4 && step != 15) continue;
+      ASSERT_EQ(Difference(Everything(css), FreshEverything(text)), "")
+          << "round " << round << " step " << step << " at " << at << (given ? " given" : " found");
+    }
+  }
+}
+
+TEST(MildCssReparse, AnEditThatDoesNotFitTheTextIsReparsedToTheEnd) {
+  // Lengths that cannot describe the change (too much removed, a new length that does not
+  // add up, a negative count) are not trusted: everything from the
+  // offset on is scanned again, which still gives a fresh parse's tree.
+  struct Case {
+    int at, removed, inserted;
+  };
+  const Case cases[] = {{30, 5000, 1}, {30, 0, 7}, {30, -1, 1}, {30, 1, -1}, {-5, 0, 1}};
+  for (const Case& c : cases) {
+    CMildCss css;
+    css.Text().SetText(W(kSheet).GetString());
+    css.Dic().ParseRange(0, css.Text().GetLength() - 1);
+    css.Dic().Root().AnalyseAndReset();
+    CString text = css.Text().GetText();
+    text.Insert(30, u"}");
+    css.Text().SetText(text.GetString());
+    EXPECT_EQ(css.Dic().ReparseEdit(c.at, c.removed, c.inserted), 0);
+    css.Dic().ReanalyseFrom(0);
+    EXPECT_EQ(Difference(Everything(css), FreshEverything(text)), "") << c.at << " " << c.removed << " " << c.inserted;
+  }
+}
+
+TEST(MildCssReparse, AFoundEditAfterAGivenOneEqualsAFreshParse) {
+  // A given edit does not keep a copy of the text, so the next found one has nothing to
+  // compare with and scans from its offset on.
+  CString sheet;
+  for (int i = 0; i < 4; ++i) sheet += W(kSheet);
+  CMildCss css;
+  css.Text().SetText(sheet.GetString());
+  css.Dic().ParseRange(0, sheet.GetLength() - 1);
+  css.Dic().Root().AnalyseAndReset();
+  EditGiven(css, 700, 0, u"{");
+  Edit(css, 200, 1, u"/*");
+  EditGiven(css, 1500, 2, u"");
+  EXPECT_EQ(Difference(Everything(css), FreshEverything(css.Text().GetText())), "");
+}
+
 TEST(MildCssReparse, NothingToDoBeyondTheParsedRange) {
   CMildCss css;
   css.Text().SetText(u"p{}                                         q{}");

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "css/TagAnalCssAdapter.h"
 
 #include "tests/text/TagAnalTestUtil.h"
 #include "text/TagAnalConstructs.h"
@@ -121,6 +125,48 @@ TEST(TagAnalCss, EditInsideAStyleBlockKeepsItsParser) {
   const Code onOld = ContextAt(anal, static_cast<int>(text.find(u"margin")) + 1);
   EXPECT_EQ(onOld.code, 111);
   EXPECT_EQ(onOld.t1, "margin");
+}
+
+// What the style block's parser answers at every offset of its text.
+std::string ParserAnswers(ITagCssParser& parser, int length) {
+  std::string out;
+  for (int offset = 0; offset < length; ++offset) {
+    CString token, preceding;
+    out += std::to_string(parser.DescribeAt(offset, token)) + " " + Utf8(token);
+    parser.GetPrecedingTokenTextAt(preceding, offset);
+    out += " |" + Utf8(preceding) + "| " + std::to_string(parser.IsInRule(offset)) +
+           std::to_string(parser.IsInSelectorText(offset)) + std::to_string(parser.IsInQuote(offset)) +
+           std::to_string(parser.IsInUrl(offset)) + std::to_string(parser.IsInComment(offset)) + "\n";
+  }
+  return out;
+}
+
+TEST(TagAnalCss, AStyleBlocksParserAfterEditsAnswersAsAFreshOne) {
+  // The block's parser is told each edit from the first difference to the unchanged end:
+  // insertions, deletions and replacements, at the start, at the end, and where the text
+  // repeats around the edit so that the unchanged end could be taken in more than one way.
+  const std::u16string block =
+      u"p { color: red }\n/* a */ a[href^='x'] > b { background: url( 'c d.png' ) }\n"
+      u"@media print { .x { margin: 0 0 } }\nqq { content: \"}}\" }\n";
+  const char16_t* pieces[] = {u"}", u"{", u"/*", u"*/", u"'", u"q", u"qq", u" ", u"0 0", u"url(", u"@media "};
+  std::mt19937 random(1213);
+  for (int round = 0; round < 8; ++round) {
+    std::unique_ptr<ITagCssParser> parser(MakeTagCssParser(2));
+    std::u16string text = block + block;
+    int kept = 0;
+    ASSERT_EQ(parser->ParseContent(text.c_str(), kept), 0);
+    for (int step = 0; step < 10; ++step) {
+      const std::size_t at = random() % 3 == 0 ? (random() % 2 ? 0 : text.size()) : random() % (text.size() + 1);
+      const std::size_t removed = std::min<std::size_t>(random() % 4, text.size() - at);
+      text.replace(at, removed, random() % 4 == 0 ? u"" : pieces[random() % std::size(pieces)]);
+      ASSERT_EQ(parser->ParseContent(text.c_str(), kept), 0);
+      std::unique_ptr<ITagCssParser> fresh(MakeTagCssParser(2));
+      ASSERT_EQ(fresh->ParseContent(text.c_str(), kept), 0);
+      const int length = static_cast<int>(text.size());
+      ASSERT_EQ(ParserAnswers(*parser, length), ParserAnswers(*fresh, length))
+          << "round " << round << " step " << step << " at " << at;
+    }
+  }
 }
 
 TEST(TagAnalCss, FirstStartTagAsSpansAndRanges) {
