@@ -1,7 +1,8 @@
 // libFuzzer target for the CSS parser: the input, read as UTF-16 code units, goes through
 // every entry point that reads arbitrary text: the scan and detail pass, descriptions at
 // offsets, listings, the colour outputs, the declaration parse, the value split, the
-// selector model and incremental re-parses after four edits, which must give the answers,
+// selector model and incremental re-parses after four edits (told to the parser or found by
+// it), which must give the answers,
 // regions, tokens and colour marks of a fresh parse of the edited text.
 //
 // Build by hand with clang, for example:
@@ -79,12 +80,16 @@ std::vector<int> Answers(CMildCss& css, int length, const std::vector<int>& edit
   return out;
 }
 
-// Replaces [at, at + removed) by the insertion and re-parses from there.
-void Edit(CMildCss& css, std::u16string& text, std::size_t at, std::size_t removed, const std::u16string& inserted) {
+// Replaces [at, at + removed) by the insertion and re-parses from there: told the edit, or
+// left to find its unchanged end by comparing the texts.
+void Edit(CMildCss& css, std::u16string& text, std::size_t at, std::size_t removed, const std::u16string& inserted,
+          bool told) {
   text.replace(at, removed, inserted);
   css.Text().SetText(text.c_str());
-  if (css.Dic().ReparseFrom(static_cast<int>(at)) < 0 || css.Dic().ReanalyseFrom(static_cast<int>(at)) < 0)
-    __builtin_trap();
+  const int offset = static_cast<int>(at);
+  const int reparsed = told ? css.Dic().ReparseEdit(offset, static_cast<int>(removed), static_cast<int>(inserted.size()))
+                            : css.Dic().ReparseFrom(offset);
+  if (reparsed < 0 || css.Dic().ReanalyseFrom(offset) < 0) __builtin_trap();
 }
 
 // Compares the parser with a fresh parse of its text: the answers first (unless the text
@@ -133,17 +138,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // comparison: the last three characters copied in at a quarter, and the two characters
   // at an eighth taken out.
   if (length > 2) {
+    // Which edits are told to the parser and which it finds: alternating, from the input.
+    const bool told = data[0] & 1;
     std::u16string edited = text;
     const int first = length / 2;
-    Edit(css, edited, static_cast<std::size_t>(first), 1, u"");
+    Edit(css, edited, static_cast<std::size_t>(first), 1, u"", told);
     Compare(css, edited, {first});
     const int second = length / 3;
-    Edit(css, edited, static_cast<std::size_t>(second), 0, text.substr(0, 3));
+    Edit(css, edited, static_cast<std::size_t>(second), 0, text.substr(0, 3), !told);
     Compare(css, edited, {second});
     const int third = static_cast<int>(edited.size() / 4);
-    Edit(css, edited, static_cast<std::size_t>(third), 0, text.substr(text.size() - 3));
+    Edit(css, edited, static_cast<std::size_t>(third), 0, text.substr(text.size() - 3), told);
     const int fourth = static_cast<int>(edited.size() / 8);
-    Edit(css, edited, static_cast<std::size_t>(fourth), 2, u"");
+    Edit(css, edited, static_cast<std::size_t>(fourth), 2, u"", !told);
     Compare(css, edited, {third - 2, fourth});
   }
 
