@@ -264,25 +264,38 @@ void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, in
   else if (b->inlineContent) InlineFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
   else BlockFormattingContext(*this).layout(b, context, ox, oy, contentBottom);
   if (context == &own && !own.floats.empty()) contentBottom = std::max(contentBottom, own.lowestBottom());
-  if (b->style->display == Display::ListItem) {
-    int ordinal = 1;
-    if (LayoutBox* p = b->parent) {
-      Element* list = p->element();
-      if (list && list->is(u"ol")) {
-        std::u16string start = list->attribute(u"start");
-        if (!start.empty()) ordinal = std::atoi(std::string(start.begin(), start.end()).c_str());
-      }
-      for (auto& c : p->children) {
-        if (c.get() == b) break;
-        if (c->style->display == Display::ListItem) ++ordinal;
-      }
-      if (Element* e = b->element()) {
-        std::u16string value = e->attribute(u"value");
-        if (!value.empty()) ordinal = std::atoi(std::string(value.begin(), value.end()).c_str());
-      }
+  if (b->style->display == Display::ListItem) setMarker(b, listOrdinal(b));
+}
+
+namespace {
+
+// A number as the list attributes are read: its leading digits, 0 when there are none.
+int ReadListNumber(const std::u16string& text) { return std::atoi(std::string(text.begin(), text.end()).c_str()); }
+
+}  // namespace
+
+int LayoutPass::listOrdinal(const LayoutBox* item) {
+  const LayoutBox* p = item->parent;
+  if (!p) return 1;
+  if (m_numberedLists.insert(p).second) {
+    int next = 1;
+    Element* list = p->element();
+    if (list && list->is(u"ol")) {
+      std::u16string start = list->attribute(u"start");
+      if (!start.empty()) next = ReadListNumber(start);
     }
-    setMarker(b, ordinal);
+    for (const auto& c : p->children)
+      if (c->style->display == Display::ListItem) {
+        m_listOrdinals[c.get()] = next;
+        // A list starting near the greatest number keeps showing it rather than wrapping round.
+        if (next < INT_MAX) ++next;
+      }
   }
+  if (Element* e = item->element()) {
+    std::u16string value = e->attribute(u"value");
+    if (!value.empty()) return ReadListNumber(value);
+  }
+  return m_listOrdinals[item];
 }
 
 void LayoutPass::setMarker(LayoutBox* item, int n) {

@@ -5,6 +5,8 @@
 // formatting context the box establishes: block, inline, table, flex or grid.
 // Private to the layout.
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/engine/layout/LayoutBox.h"
@@ -73,6 +75,9 @@ class LayoutPass {
   // blocks and lines dealt out over the columns at the least height that holds them.
   void layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom);
   void setMarker(LayoutBox* item, int ordinal);
+  // The number a list item shows: its value attribute, else the list's start (an OL's start
+  // attribute, else 1) counted on by the list items before it among its parent's children.
+  int listOrdinal(const LayoutBox* item);
   // Replaced boxes (CSS 2.1 §10.3.2, §10.6.2): the border-box width, and the height in height.
   int replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& height);
   void layoutReplaced(LayoutBox* r, int availWidth, int cbHeight);
@@ -83,6 +88,10 @@ class LayoutPass {
   LayoutView& m_view;
   TextMeasurer& m_measurer;
   uint32_t m_pass;
+  // The ordinals of the list items of the parents numbered in this pass: each list is
+  // numbered once, at its first item, rather than walked again for every item.
+  std::unordered_set<const LayoutBox*> m_numberedLists;
+  std::unordered_map<const LayoutBox*, int> m_listOrdinals;
 };
 
 // The horizontal margins a box's style gives in pixels (others count 0), as the

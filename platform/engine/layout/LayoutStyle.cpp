@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -58,54 +59,70 @@ size_t HashOf(const BoxStyle& s) {
   return h;
 }
 
-// The styles made on this thread by their values, so that equal ones are one object: the
+// The styles made on a thread by their values, so that equal ones are one object: the
 // elements styled alike under parents that are not one object (cells of tables with
 // attributes of their own, what is inside elements with inline style) share theirs too.
-// Holds no style alive: an entry whose style went is dropped at the next sweep.
+// Holds no style alive: a style leaves the table when its last holder lets it go, so a page
+// that goes takes its entries with it. Each thread that computes styles has its own table;
+// a style may still go on any thread, so the table has a lock, and it stays as long as
+// a style of it does.
 class StyleTable {
  public:
-  std::shared_ptr<const BoxStyle> intern(std::shared_ptr<const BoxStyle> style) {
-    auto& bucket = m_byHash[HashOf(*style)];
-    for (auto it = bucket.begin(); it != bucket.end();) {
-      std::shared_ptr<const BoxStyle> kept = it->lock();
-      if (!kept) {
-        it = bucket.erase(it);
-        --m_entries;
-        continue;
-      }
-      if (*kept == *style) return kept;
-      ++it;
+  static const std::shared_ptr<StyleTable>& OfThisThread() {
+    thread_local const std::shared_ptr<StyleTable> table = std::make_shared<StyleTable>();
+    return table;
+  }
+
+  std::shared_ptr<const BoxStyle> intern(std::unique_ptr<BoxStyle> style, const std::shared_ptr<StyleTable>& self) {
+    const size_t hash = HashOf(*style);
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      auto [from, to] = m_entries.equal_range(hash);
+      for (auto it = from; it != to; ++it)
+        if (*it->second.style == *style)
+          // Empty when the style is going on another thread and waits for the lock to leave.
+          if (std::shared_ptr<const BoxStyle> kept = it->second.ref.lock()) return kept;
     }
-    bucket.push_back(style);
-    if (++m_entries > m_sweepAt) sweep();
-    return style;
+    const BoxStyle* raw = style.get();
+    std::shared_ptr<const BoxStyle> made(style.release(), Leave{self, hash});
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_entries.emplace(hash, Entry{raw, made});
+    return made;
   }
 
  private:
-  void sweep() {
-    for (auto it = m_byHash.begin(); it != m_byHash.end();) {
-      std::erase_if(it->second, [](const std::weak_ptr<const BoxStyle>& w) { return w.expired(); });
-      it = it->second.empty() ? m_byHash.erase(it) : std::next(it);
+  struct Entry {
+    const BoxStyle* style;
+    std::weak_ptr<const BoxStyle> ref;
+  };
+  // Deletes a style of the table once its last holder lets it go, taking its entry out.
+  struct Leave {
+    std::shared_ptr<StyleTable> table;
+    size_t hash;
+    void operator()(const BoxStyle* style) const {
+      {
+        std::lock_guard<std::mutex> lock(table->m_lock);
+        auto [from, to] = table->m_entries.equal_range(hash);
+        for (auto it = from; it != to; ++it)
+          if (it->second.style == style) {
+            table->m_entries.erase(it);
+            break;
+          }
+      }
+      delete style;
     }
-    m_entries = 0;
-    for (const auto& [hash, bucket] : m_byHash) m_entries += bucket.size();
-    m_sweepAt = 2 * m_entries + 4096;
-  }
+  };
 
-  std::unordered_map<size_t, std::vector<std::weak_ptr<const BoxStyle>>> m_byHash;
-  size_t m_entries = 0;
-  size_t m_sweepAt = 4096;
+  std::mutex m_lock;
+  std::unordered_multimap<size_t, Entry> m_entries;
 };
 
-// A new style, allocated apart from its reference count: the weak references of the table
-// below and of ChildStyleCache keep the count after the style goes, and would keep the
-// whole style with it.
-std::shared_ptr<BoxStyle> NewStyle() { return std::shared_ptr<BoxStyle>(new BoxStyle()); }
+// A new style, made into a shared one by Intern.
+std::unique_ptr<BoxStyle> NewStyle() { return std::make_unique<BoxStyle>(); }
 
-// Each thread that computes styles has its own table; a style may still go on any thread.
-std::shared_ptr<const BoxStyle> Intern(std::shared_ptr<const BoxStyle> style) {
-  thread_local StyleTable table;
-  return table.intern(std::move(style));
+std::shared_ptr<const BoxStyle> Intern(std::unique_ptr<BoxStyle> style) {
+  const std::shared_ptr<StyleTable>& table = StyleTable::OfThisThread();
+  return table->intern(std::move(style), table);
 }
 
 }  // namespace
@@ -197,7 +214,7 @@ const BoxStyle& AfreshParent(const BoxStyle& parentStyle) {
 }
 
 // The element's values given what it inherits from (null for the root).
-std::shared_ptr<const BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const BoxStyle* parentStyle);
+std::unique_ptr<BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const BoxStyle* parentStyle);
 
 }  // namespace
 
@@ -236,7 +253,7 @@ std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* e, co
 
 namespace {
 
-std::shared_ptr<const BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const BoxStyle* parentStyle) {
+std::unique_ptr<BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const BoxStyle* parentStyle) {
   const BoxStyle& parent = parentStyle ? *parentStyle : *InitialBoxStyle();
   auto out = NewStyle();
   BoxStyle& s = *out;

@@ -201,9 +201,10 @@ GridLine ParseGridLine(std::u16string_view v) {
   return out;
 }
 
-// "a / b" parts of a placement shorthand, trimmed.
+// "a / b" parts of a placement shorthand, trimmed; none when it is not set.
 std::vector<std::u16string> SlashParts(std::u16string_view v) {
   std::vector<std::u16string> parts;
+  if (v.empty()) return parts;
   size_t start = 0;
   for (size_t i = 0; i <= v.size(); ++i) {
     if (i == v.size() || v[i] == u'/') {

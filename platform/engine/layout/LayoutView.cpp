@@ -1,6 +1,7 @@
 #include "platform/engine/layout/LayoutView.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/base/NestingLimit.h"
 #include "platform/base/Utf.h"
@@ -51,14 +52,23 @@ bool LayoutBox::isAtomicInline() const {
 }
 
 std::vector<LayoutBox*> LayoutBox::paintedChildren() const {
+  // Inline boxes are walked through in place; a box whose children are all text allocates nothing.
   std::vector<LayoutBox*> out;
-  std::vector<LayoutBox*> stack;
-  for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
-  while (!stack.empty()) {
-    LayoutBox* c = stack.back();
-    stack.pop_back();
+  std::vector<std::pair<const LayoutBox*, size_t>> open;  // the boxes walked through, and their next child
+  const LayoutBox* at = this;
+  size_t next = 0;
+  for (;;) {
+    if (next == at->children.size()) {
+      if (open.empty()) break;
+      std::tie(at, next) = open.back();
+      open.pop_back();
+      continue;
+    }
+    LayoutBox* c = at->children[next++].get();
     if (c->kind == BoxKind::Inline) {
-      for (auto it = c->children.rbegin(); it != c->children.rend(); ++it) stack.push_back(it->get());
+      open.emplace_back(at, next);
+      at = c;
+      next = 0;
       continue;
     }
     if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent) continue;

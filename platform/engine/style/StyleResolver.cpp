@@ -62,21 +62,39 @@ namespace {
 // A set of property keys that may answer yes for a key not in it, never no for one in it.
 using KeyFilter = std::array<uint64_t, 4>;
 
-void AddKey(KeyFilter& f, std::u16string_view key) {
-  const size_t h = std::hash<std::u16string_view>{}(key);
+size_t KeyHash(std::u16string_view key) { return std::hash<std::u16string_view>{}(key); }
+
+void AddHash(KeyFilter& f, size_t h) {
   f[(h >> 6) & 3] |= 1ull << (h & 63);
   f[(h >> 14) & 3] |= 1ull << ((h >> 8) & 63);
 }
 
-bool MayHold(const KeyFilter& f, std::u16string_view key) {
-  const size_t h = std::hash<std::u16string_view>{}(key);
+bool MayHoldHash(const KeyFilter& f, size_t h) {
   return (f[(h >> 6) & 3] >> (h & 63) & 1) && (f[(h >> 14) & 3] >> ((h >> 8) & 63) & 1);
 }
+
+void AddKey(KeyFilter& f, std::u16string_view key) { AddHash(f, KeyHash(key)); }
+bool MayHold(const KeyFilter& f, std::u16string_view key) { return MayHoldHash(f, KeyHash(key)); }
 
 KeyFilter FilterOf(const std::vector<std::u16string>& keys) {
   KeyFilter f{};
   for (const auto& k : keys) AddKey(f, k);
   return f;
+}
+
+// A shorthand has a declared value only when all its longhands have one (DeclaredValues::value),
+// so it is looked up only where its first longhand may be set: the hashes of each shorthand and
+// of its first longhand. Made on first use, then only read (the thread that styles pages).
+const std::vector<std::pair<size_t, size_t>>& ShorthandsByFirstLonghand() {
+  static const std::vector<std::pair<size_t, size_t>> pairs = [] {
+    std::vector<std::pair<size_t, size_t>> out;
+    for (const std::u16string& shorthand : ShorthandKeys()) {
+      const std::vector<std::u16string>& longhands = ShorthandLonghandKeys(shorthand);
+      if (!longhands.empty()) out.emplace_back(KeyHash(shorthand), KeyHash(longhands.front()));
+    }
+    return out;
+  }();
+  return pairs;
 }
 
 bool HasViewportUnit(const std::u16string& v) {
@@ -103,16 +121,17 @@ std::u16string StyleResolver::get(const std::u16string& key) const {
 bool StyleResolver::maySet(const std::u16string& key) const {
   if (!m_filterMade) {
     m_filterMade = true;
-    // A shorthand's value is put together from its longhands: shorthands are always looked up.
     // Made on first use, then only read (the thread that styles pages).
-    static const KeyFilter shorthands = FilterOf(ShorthandKeys());
     static const KeyFilter hints = FilterOf(PresentationalHintKeys());
-    m_filter = shorthands;
-    if (m_hints)
-      for (size_t i = 0; i < m_filter.size(); ++i) m_filter[i] |= hints[i];
+    m_filter = {};
+    if (m_hints) m_filter = hints;
     for (const DeclaredValues* values : {m_own.values, m_own.defaults, m_defaults})
       if (values)
         for (const DeclaredEntry& e : values->all()) AddKey(m_filter, e.key);
+    KeyFilter shorthands{};
+    for (const auto& [shorthand, firstLonghand] : ShorthandsByFirstLonghand())
+      if (MayHoldHash(m_filter, firstLonghand)) AddHash(shorthands, shorthand);
+    for (size_t i = 0; i < m_filter.size(); ++i) m_filter[i] |= shorthands[i];
   }
   return MayHold(m_filter, key);
 }
