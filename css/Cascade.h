@@ -146,19 +146,8 @@ class CCascade : public CObject {
     csubA() = default;
     csubA(const csubA& other);
     csubA& operator=(const csubA& other);
-    // Moving hands the simple selectors over without copying the array that holds them.
-    csubA(csubA&& other) noexcept : m_text(other.m_text), first(other.first), last(other.last) {
-      m_data.swap(other.m_data);
-    }
-    csubA& operator=(csubA&& other) noexcept {
-      if (this == &other) return *this;
-      m_data.swap(other.m_data);
-      other.m_data.clear();
-      m_text = other.m_text;
-      first = other.first;
-      last = other.last;
-      return *this;
-    }
+    csubA(csubA&&) noexcept = default;
+    csubA& operator=(csubA&&) noexcept = default;
 
     CHtmlStr* m_text = nullptr;
     int first = -1;

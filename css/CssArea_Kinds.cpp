@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "css/CssArea.h"
-#include "css/SubGathering.h"
 #include "platform/base/CharClass.h"
 
 using Dic = CMildCss::CAreaDic;
@@ -155,8 +154,6 @@ void Dic::C_sRule::ReadDeclarations() {
   const int brace = FindCharIn(u'{', start, end - 1);
   int pos = brace >= 0 ? brace + 1 : start;
   const int last = CharAt(end) == u'}' ? end - 1 : end;
-  CHtmlStr* const text = &m_dic->Text();
-  CSubGathering gathering(nullptr);
   while (pos <= last) {
     const int a = SkipBlanksAndComments(*this, pos);
     if (a > last) break;
@@ -166,13 +163,12 @@ void Dic::C_sRule::ReadDeclarations() {
     if (a > declarationLast) continue;  // an empty declaration
     const int colon = FindOutsideRegions(*this, u':', a, declarationLast);
     if (colon < 0) {
-      gathering.Add(new CSub(text, a, declarationLast, kCssPropertyName));
+      AddPlainToken(a, declarationLast, kCssPropertyName);
       continue;
     }
-    gathering.Add(new CSub(text, a, colon - 1, kCssPropertyName));
-    gathering.Add(new CSub_Val(text, colon + 1, declarationLast));
+    AddPlainToken(a, colon - 1, kCssPropertyName);
+    tokens.Add(CSubPtr(new CSub_Val(&m_dic->Text(), colon + 1, declarationLast)));
   }
-  gathering.HandOver(tokens);
 }
 
 int Dic::C_sRule::Analyse() {

@@ -1,6 +1,5 @@
 // The CSS parser's selector lists, and the url(...) reference search and rewriting.
 #include <algorithm>
-#include <vector>
 
 #include "css/ColRangeA.h"
 #include "css/CssSel.h"
@@ -70,35 +69,21 @@ void Dic::sel_el::Parse(int first, int last) {
   if (firstNonBlank > last) return;
   start = firstNonBlank;
   end = last;
-  // The steps are read into a list of the thread's own and moved into this array at its
-  // size, instead of growing it by doubling (a long sheet has tens of thousands of
-  // selectors). Moving a step hands its simple selectors over; copying one would clone them.
-  thread_local std::vector<context> t_steps;
-  thread_local bool t_busy = false;
-  std::vector<context> own;
-  std::vector<context>& steps = t_busy ? own : t_steps;
-  const bool outermost = !t_busy;
-  t_busy = true;
-  steps.clear();
+  // Each step is parsed in its place in the array: copying a step clones every simple
+  // selector in it (a growing array moves its steps, which clones nothing).
   int i = first;
   for (;;) {
-    steps.emplace_back(m_dic);
-    context& compound = steps.back();
+    m_data.emplace_back(m_dic);
+    context& compound = m_data.back();
     const int next = compound.Parse(i, last);
-    if (next < 0 || next > last) {
-      if (compound.IsEmpty()) steps.pop_back();
-      break;
-    }
+    if (next < 0 || next > last) break;
     if (compound.end < compound.start) {
-      steps.pop_back();
-      break;
+      m_data.pop_back();
+      return;
     }
     i = next;
   }
-  m_data.reserve(m_data.size() + steps.size());
-  for (context& step : steps) m_data.push_back(std::move(step));
-  steps.clear();
-  if (outermost) t_busy = false;
+  if (m_data.back().IsEmpty()) m_data.pop_back();
 }
 
 int Dic::sel_el::TypeAt(int offset, CString& out) const {

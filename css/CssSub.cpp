@@ -3,7 +3,6 @@
 
 #include "css/ColRangeA.h"
 #include "css/CssSub.h"
-#include "css/SubGathering.h"
 #include "css/TextIndex.h"
 #include "text/StrArray.h"
 
@@ -137,24 +136,14 @@ void CSub_Val::Parse(int first, int last, int& next) {
   if (last < first) return;
   end = last;
   int i = m_text->SkipBlanks(first);
-  CSubGathering gathering(this);
   while (i <= last) i = AddSubTokenAt(i, last);
-  gathering.HandOver(subs);
-}
-
-void CSub_Val::Gather(CSub* token) {
-  CSubGathering* const gathering = CSubGathering::Innermost();
-  if (gathering && gathering->Owner() == this)
-    gathering->Add(token);
-  else
-    subs.Add(CSubPtr(token));
 }
 
 int CSub_Val::AddSubTokenAt(int i, int last) {
   if (IsColourFunctionAt(i)) return Add<CSub_Rgb>(i, last);
   if (IsUrlAt(i)) {
     int next = last + 1;
-    Gather(new CSub_Url(m_text, i, last, next));
+    subs.Add(CSubPtr(new CSub_Url(m_text, i, last, next)));
     return next;
   }
   if (IsFunctionCallAt(i, last)) return Add<CSub_Val_OtherFunc>(i, last);
@@ -211,19 +200,17 @@ int CSub_Val::AddAmpersandToken(int first, int last) {
 }
 
 void CSub_Val::ParseArguments(int from, int last, int& next) {
-  CSubGathering gathering(this);
   int i = from;
-  end = last;
-  next = last + 1;
   while (i <= last) {
     if (Ch(m_text, i) == u')') {
       end = i;
       next = i + 1;
-      break;
+      return;
     }
     i = AddSubTokenAt(i, last);
   }
-  gathering.HandOver(subs);
+  end = last;
+  next = last + 1;
 }
 
 // ---- Sub-tokens ---------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include "text/CssClassCode.h"
 
 class CStrArray;
-class CSubGathering;
 
 class CMildCss::CAreaDic::CSub : public CObject {
  public:
@@ -64,15 +63,12 @@ class CMildCss::CAreaDic::CSub_Val : public CSub {
   }
   // Reads sub-tokens from the index up to a ')' that closes this token.
   void ParseArguments(int from, int last, int& next);
-  // The sub-tokens being read wait in the gathering until they are handed to subs.
   template <typename T>
   int Add(int first, int last) {
     int next = last + 1;
-    Gather(new T(m_text, first, last, next));
+    subs.Add(CSubPtr(new T(m_text, first, last, next)));
     return next;
   }
-  // Into the gathering this token opened while it reads its sub-tokens, else into subs.
-  void Gather(CSub* token);
 };
 
 class CMildCss::CAreaDic::CSub_Url : public CSub {
