@@ -25,23 +25,6 @@ using namespace enginetest;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    path = std::filesystem::temp_directory_path() /
-           ("qv_repeated_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  void write(const std::string& name, const std::string& text) const {
-    std::filesystem::create_directories((path / name).parent_path());
-    std::ofstream(path / name, std::ios::binary) << text;
-  }
-  std::string file(const std::string& name) const { return (path / name).string(); }
-  std::filesystem::path path;
-  static inline int counter = 0;
-};
-
 struct Rule {
   const char* selector;
   const char* declarations;
@@ -92,7 +75,7 @@ std::string RulesText(const Rules& rules, bool marked, int& mark) {
 }
 
 // Writes the page (and its files) under dir and loads it.
-CComPtr<Document> Write(const TempDir& dir, const std::string& folder, const PageCase& page, bool marked) {
+CComPtr<Document> Write(const ScratchFolder& dir, const std::string& folder, const PageCase& page, bool marked) {
   int mark = 0;
   for (const auto& [name, rules] : page.files) dir.write(folder + "/" + name, RulesText(rules, marked, mark));
   std::string html = "<html><head>";
@@ -167,7 +150,7 @@ std::vector<Element*> Elements(Document* doc) {
 // Every element's values, trace and kept declarations on the page against the marked page.
 void ExpectSameAsRuleByRule(const PageCase& page) {
   SCOPED_TRACE(page.name);
-  TempDir dir;
+  ScratchFolder dir("qv_repeated_");
   CComPtr<Document> doc = Write(dir, "page", page, false);
   CComPtr<Document> ref = Write(dir, "marked", page, true);
   Cascade& a = doc->cascade();

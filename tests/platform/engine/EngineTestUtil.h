@@ -3,7 +3,11 @@
 // getters, layout with the fixed-metric text measurer (a character of a 16-px font
 // is 8 px wide, 16 px when wide, a line 16 px high with its baseline 13 px down),
 // tables of layout cases, and markup pointers through the COM surface with a view
-// of BODY's markup marked at each pointer.
+// of BODY's markup marked at each pointer, and folders of files for pages that link others.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,5 +81,26 @@ CComPtr<IMarkupPointer> PointerBy(engine::Document* doc, const char16_t* id, ELE
 std::string ItemText(const engine::MarkupItem& item, const std::u16string& text);
 // BODY's content read item by item, with "|" where a pointer stands.
 std::string Marked(engine::Document* doc, const std::vector<IMarkupPointer*>& pointers);
+
+// A fresh folder under the system's temporary folder, removed with everything in it when the
+// object goes; the test's thread only.
+class ScratchFolder {
+ public:
+  explicit ScratchFolder(const std::string& prefix) {
+    path = std::filesystem::temp_directory_path() /
+           (prefix + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path); }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  void write(const std::string& name, const std::string& text) const {
+    std::filesystem::create_directories((path / name).parent_path());
+    std::ofstream(path / name, std::ios::binary) << text;
+  }
+  std::string file(const std::string& name) const { return (path / name).string(); }
+  std::filesystem::path path;
+  static inline int counter = 0;
+};
 
 }  // namespace enginetest

@@ -15,22 +15,6 @@ using namespace enginetest;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    path = std::filesystem::temp_directory_path() / ("qv_style_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  void write(const std::string& name, const std::string& text) const {
-    std::filesystem::create_directories((path / name).parent_path());
-    std::ofstream(path / name, std::ios::binary) << text;
-  }
-  std::string file(const std::string& name) const { return (path / name).string(); }
-  std::filesystem::path path;
-  static inline int counter = 0;
-};
-
 CComPtr<IHTMLStyleSheet> SheetAt(IHTMLStyleSheetsCollection* sheets, LONG i) {
   CComVariant index(i, VT_I4);
   CComVariant result;
@@ -83,7 +67,7 @@ std::string StyleText(Document* doc, int index = 0) {
 }  // namespace
 
 TEST(StyleSheets, StyleAndLinkSheetsInDocumentOrderWithImportsAndMedia) {
-  TempDir dir;
+  ScratchFolder dir("qv_style_");
   dir.write("css/site.css", "@import url(\"parts/base.css\");\nh1 { color: navy }\n@media print { h1 { color: black } }\n");
   dir.write("css/parts/base.css", "@import 'more.css' screen;\nbody { margin: 0 }\n");
   dir.write("css/parts/more.css", "p { margin: 1px }");
@@ -133,7 +117,7 @@ TEST(StyleSheets, StyleAndLinkSheetsInDocumentOrderWithImportsAndMedia) {
 }
 
 TEST(StyleSheets, MissingAndCyclicImportsGiveEmptySheets) {
-  TempDir dir;
+  ScratchFolder dir("qv_style_");
   dir.write("a.css", "@import 'b.css'; a { color: red }");
   dir.write("b.css", "@import 'a.css'; b { color: blue }");
   dir.write("page.html", "<head><link rel=stylesheet href=a.css><link rel=stylesheet href=missing.css></head>");
