@@ -10,6 +10,12 @@ std::u16string Lower(std::u16string_view s) {
   return out;
 }
 
+bool IsLowerAscii(std::u16string_view s) {
+  for (char16_t c : s)
+    if ((c >= u'A' && c <= u'Z') || c >= 0x80) return false;
+  return true;
+}
+
 std::u16string Upper(std::u16string_view s) {
   std::u16string out(s);
   for (auto& c : out) c = CharToUpper16(c);

@@ -140,7 +140,13 @@ int Element::findAttribute(std::u16string_view name, bool caseSensitive) const {
     }
     return -1;
   }
-  std::u16string markup = MarkupAttributeName(name);
+  // A name the code spells as markup does (lower-case ASCII, none of the DOM's own spellings)
+  // is compared as it stands: most lookups, made for every element while styling a page.
+  const bool asMarkup = IsLowerAscii(name) && name != u"classname" && name != u"htmlfor" &&
+                        name != u"acceptcharset" && name != u"httpequiv";
+  std::u16string spelled;
+  if (!asMarkup) spelled = MarkupAttributeName(name);
+  const std::u16string_view markup = asMarkup ? name : std::u16string_view(spelled);
   for (size_t i = 0; i < m_attributes.size(); ++i)
     if (EqualNoCase(m_attributes[i].name, markup)) return static_cast<int>(i);
   return -1;

@@ -84,8 +84,7 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return Lower(a
 // The name in lower case: itself when it is already (as tag and attribute names mostly are),
 // else lowered into scratch.
 const std::u16string& LowerOf(const std::u16string& name, std::u16string& scratch) {
-  if (std::none_of(name.begin(), name.end(), [](char16_t c) { return (c >= u'A' && c <= u'Z') || c >= 0x80; }))
-    return name;
+  if (IsLowerAscii(name)) return name;
   scratch = Lower(name);
   return scratch;
 }
@@ -313,10 +312,7 @@ const std::shared_ptr<const Cascade::ElementStyle>& Cascade::keptStyleOf(Element
     m_matches.clear();
     match(element, m_matches, true);
     const ElementStyleData* data = element->styleDataIfMade();
-    const auto& attributes = element->attributes();
-    const bool styleAttribute = std::any_of(attributes.begin(), attributes.end(),
-                                            [](const auto& a) { return EqualNoCase(a.name, u"style"); });
-    if (!styleAttribute && (!data || data->runtime.empty())) {
+    if (!element->hasAttribute(u"style") && (!data || data->runtime.empty())) {
       // The declarations are those of the matched rules alone: elements matched alike share them.
       m_signature.clear();
       for (const Match& m : m_matches) {
