@@ -277,7 +277,9 @@ int ReadListNumber(const std::u16string& text) { return std::atoi(std::string(te
 int LayoutPass::listOrdinal(const LayoutBox* item) {
   const LayoutBox* p = item->parent;
   if (!p) return 1;
-  if (m_numberedLists.insert(p).second) {
+  // Numbering a list gives each of its items its ordinal: an item without one is the first of
+  // its list this pass meets.
+  if (!m_listOrdinals.contains(item)) {
     int next = 1;
     Element* list = p->element();
     if (list && list->is(u"ol")) {

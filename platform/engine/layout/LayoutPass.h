@@ -6,7 +6,6 @@
 // Private to the layout.
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/engine/layout/LayoutBox.h"
@@ -88,9 +87,8 @@ class LayoutPass {
   LayoutView& m_view;
   TextMeasurer& m_measurer;
   uint32_t m_pass;
-  // The ordinals of the list items of the parents numbered in this pass: each list is
-  // numbered once, at its first item, rather than walked again for every item.
-  std::unordered_set<const LayoutBox*> m_numberedLists;
+  // The ordinals of the list items of the lists numbered in this pass: each list is numbered
+  // once, at its first item, rather than walked again for every item.
   std::unordered_map<const LayoutBox*, int> m_listOrdinals;
 };
 
