@@ -333,17 +333,7 @@ int CArea::ReanalyseRoot(int offset) {
   const INT_PTR past = std::clamp<INT_PTR>(dic.m_analysedFrom, 0, count);
   // The children tile the text in order: those that end before the offset are passed over
   // by halving. An open last child (end -1) breaks the order; then all are looked at.
-  INT_PTR from = 0;
-  if (count > 0 && dic.ChildEnd(count - 1) >= 0) {
-    INT_PTR high = past;
-    while (from < high) {
-      const INT_PTR middle = from + (high - from) / 2;
-      if (dic.ChildEnd(middle) < offset)
-        from = middle + 1;
-      else
-        high = middle;
-    }
-  }
+  const INT_PTR from = count > 0 && dic.ChildEnd(count - 1) >= 0 ? dic.FirstChildFrom(offset, past) : 0;
   dic.SettleLagBefore(past);
   INT_PTR analysedFrom = from;
   for (INT_PTR i = from; i < past; ++i) {

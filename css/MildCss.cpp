@@ -174,6 +174,18 @@ int Dic::ChildEnd(INT_PTR i) const {
   return m_lag != 0 && i >= m_lagFrom && end >= 0 ? end + m_lag : end;
 }
 
+INT_PTR Dic::FirstChildFrom(int offset, INT_PTR past, bool byStart) const {
+  INT_PTR low = 0, high = past;
+  while (low < high) {
+    const INT_PTR middle = low + (high - low) / 2;
+    if ((byStart ? ChildStart(middle) : ChildEnd(middle)) < offset)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}
+
 void Dic::SettleLagBefore(INT_PTR past) const {
   if (m_lag == 0) return;
   const INT_PTR count = m_root->children.GetSize();
@@ -193,15 +205,8 @@ void Dic::SettleLagThrough(int offset) const {
   INT_PTR holder = count;
   // The children tile the text in order unless the last is open; then all are read.
   if (ChildEnd(count - 1) >= 0) {
-    INT_PTR low = 0, high = count;
-    while (low < high) {
-      const INT_PTR middle = low + (high - low) / 2;
-      if (ChildEnd(middle) < offset)
-        low = middle + 1;
-      else
-        high = middle;
-    }
-    if (low < count && ChildStart(low) <= offset) holder = low;
+    const INT_PTR first = FirstChildFrom(offset, count);
+    if (first < count && ChildStart(first) <= offset) holder = first;
   }
   SettleLagBefore(holder < count ? holder + 1 : count);
 }
@@ -209,18 +214,9 @@ void Dic::SettleLagThrough(int offset) const {
 void Dic::SetTailAside(int cut) {
   m_oldTail.clear();
   m_oldNext = 0;
-  // The root's children from the cut on are set aside, to be taken over or deleted. They
-  // tile the text in order, so the first one from the cut on is found by halving rather
-  // than by touching every region behind it.
-  INT_PTR low = 0, high = m_root->children.GetSize();
-  while (low < high) {
-    const INT_PTR middle = low + (high - low) / 2;
-    if (ChildStart(middle) < cut)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  const INT_PTR first = low;
+  // The root's children from the cut on are set aside, to be taken over or deleted, found
+  // without touching every region behind the cut.
+  const INT_PTR first = FirstChildFrom(cut, m_root->children.GetSize(), true);
   SettleLagBefore(first);
   m_oldLag = m_lag;
   m_oldLagFrom = m_lag != 0 ? static_cast<std::size_t>(m_lagFrom - first) : 0;

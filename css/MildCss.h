@@ -138,6 +138,9 @@ class CMildCss : public CObject {
     // The start or the end of the root's child at index i where it stands in the text.
     int ChildStart(INT_PTR i) const;
     int ChildEnd(INT_PTR i) const;
+    // The first of the root's children before `past` that ends (byStart: starts) at or after
+    // the offset, else `past`. The children tile the text in order, so it is found by halving.
+    INT_PTR FirstChildFrom(int offset, INT_PTR past, bool byStart = false) const;
     // The re-parse after the unchanged end of the text was found: cut, rescan, take-over.
     int RescanFrom(int cut);
     // Remembers the text the tree now describes, so that the next re-parse can tell how
