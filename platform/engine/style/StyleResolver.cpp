@@ -17,12 +17,7 @@
 
 namespace engine {
 
-size_t StyleKey::HashOf(std::u16string_view key) {
-  // FNV-1a: keys are short, and the filter needs spread more than strength.
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (char16_t c : key) h = (h ^ c) * 0x100000001b3ull;
-  return static_cast<size_t>(h ^ (h >> 32));
-}
+size_t StyleKey::HashOf(std::u16string_view key) { return std::hash<std::u16string_view>{}(key); }
 
 StyleKey::StyleKey(std::u16string key)
     : m_key(std::move(key)), m_hash(HashOf(m_key)), m_longhands(&ShorthandLonghandKeys(m_key)) {}
