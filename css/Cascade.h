@@ -176,7 +176,9 @@ class CCascade : public CObject {
     int Parse(CHtmlStr* text, int first, int last);
     void Clear();
     void Text(CString& out) const;
-    int DescribeAt(int offset, CString& out) const;
+    int DescribeAt(int offset, CString& out) const { return DescribeAt(offset, &out); }
+    // The same with the description's text only where out is given.
+    int DescribeAt(int offset, CString* out) const;
     void ReportRanges(ColRangeA& marks) const;
     // How many ranges ReportRanges gives at most.
     INT_PTR CountRanges() const;

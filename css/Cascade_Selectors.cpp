@@ -505,21 +505,25 @@ void CCascade::context::Text(CString& out) const {
   }
 }
 
-int CCascade::context::DescribeAt(int offset, CString& out) const {
+int CCascade::context::DescribeAt(int offset, CString* out) const {
+  const auto described = [out](LPCWSTR text, int type) {
+    if (out) *out = text;
+    return type;
+  };
   switch (combinator) {
-    case kChild: out = u"要素の関係を表す：　先祖要素 ＞ 当要素"; return csub::kCombinatorDescription;
-    case kNextSibling: out = u"要素の関係を表す：　直前要素 ＋ 当要素"; return csub::kCombinatorDescription;
-    case kFollowingSibling: out = u"要素の関係を表す：　前方要素 ～ 当要素"; return csub::kCombinatorDescription;
+    case kChild: return described(u"要素の関係を表す：　先祖要素 ＞ 当要素", csub::kCombinatorDescription);
+    case kNextSibling: return described(u"要素の関係を表す：　直前要素 ＋ 当要素", csub::kCombinatorDescription);
+    case kFollowingSibling: return described(u"要素の関係を表す：　前方要素 ～ 当要素", csub::kCombinatorDescription);
     default: break;
   }
   for (INT_PTR i = subs.GetSize() - 1; i >= 0; --i) {
     const csub& s = *subs[i];
     if (s.Contains(offset)) {
-      s.SourceText(out);
+      if (out) s.SourceText(*out);
       return s.type;
     }
   }
-  out.Empty();
+  if (out) out->Empty();
   return 0;
 }
 

@@ -389,44 +389,63 @@ void CArea::CatchUp() {
   if (Reanalyse(d) < 0) analysed.SetText(text.GetText().Left(stop).GetString());
 }
 
-int CArea::TokenLookup(int offset, CString& text, CString* preceding, CSub** token) const {
-  for (INT_PTR i = 0; i < tokens.GetSize(); ++i) {
+int CArea::TokenLookup(int offset, CString* text, const CSub** preceding, CSub** token) const {
+  const INT_PTR i = FirstReaching(tokens, offset);
+  if (i < tokens.GetSize()) {
     CSub* t = tokens[i].Get();
     if (t->Contains(offset)) {
-      if (i > 0 && preceding) tokens[i - 1]->GetText(*preceding);
-      const int code = t->DescribeAt(offset, text, preceding, nullptr);
+      if (i > 0 && preceding) *preceding = tokens[i - 1].Get();
+      const int code = t->Describe(offset, text, preceding, nullptr);
       if (token) *token = t;
       return code;
     }
-    if (t->start > offset) {
-      if (i > 0 && preceding && tokens[i - 1]->end < offset) tokens[i - 1]->GetText(*preceding);
-      break;
-    }
+    // t starts after the offset; the token before it ends before the offset.
+    if (i > 0 && preceding) *preceding = tokens[i - 1].Get();
   }
-  text.Empty();
+  if (text) text->Empty();
   return 0;
 }
 
-int CArea::DescribeWithTokens(int offset, CString& text, CString* preceding, CSub** token) {
+CArea* CArea::ChildHolding(int offset) const {
+  const INT_PTR count = children.GetSize();
+  if (count == 0) return nullptr;
+  const bool open = parent ? children[count - 1]->end < 0 : m_dic->ChildEnd(count - 1) < 0;
+  if (open) {
+    for (const CMyPtr<CArea>& child : children)
+      if (child->Contains(offset)) return child.Get();
+    return nullptr;
+  }
+  const INT_PTR i = parent ? FirstReaching(children, offset) : m_dic->FirstChildFrom(offset, count);
+  return i < count && children[i]->Contains(offset) ? children[i].Get() : nullptr;
+}
+
+int CArea::DescribeWithTokens(int offset, CString* text, const CSub** preceding, CSub** token) {
   const int code = TokenLookup(offset, text, preceding, token);
   if (code != 0) return code;
-  for (CMyPtr<CArea>& child : children) {
-    if (!child->Contains(offset)) continue;
+  if (CArea* child = ChildHolding(offset)) {
     child->Settle();
-    const int childCode = child->DescribeAt(offset, text, preceding, token);
+    const int childCode = child->Describe(offset, text, preceding, token);
     if (childCode != 0) return childCode;
-    break;
   }
   if (token) *token = nullptr;
   return GetKindName(offset, text);
 }
 
 int CArea::DescribeAt(int offset, CString& text, CString* preceding, CSub** token) {
+  const CSub* before = nullptr;
+  const int code = Describe(offset, &text, preceding ? &before : nullptr, token);
+  if (before) before->GetText(*preceding);
+  return code;
+}
+
+int CArea::Describe(int offset, CString* text, const CSub** preceding, CSub** token) {
+  // The catch-up re-analyses only this region and what lies inside it, so a preceding
+  // token found further up stays.
   CatchUp();
   return DescribeWithTokens(offset, text, preceding, token);
 }
 
-int CArea::GetKindName(int offset, CString& name) {
-  name.Empty();
+int CArea::GetKindName(int offset, CString* name) {
+  if (name) name->Empty();
   return 0;
 }

@@ -37,8 +37,13 @@ class CMildCss::CAreaDic::CArea : public CObject {
   virtual int Scan(int first, int last);
   virtual int Analyse();
   virtual void GetRowTexts(CStrArray& rows, int index);
-  virtual int DescribeAt(int offset, CString& text, CString* preceding, CSub** token);
-  virtual int GetKindName(int offset, CString& name);
+  int DescribeAt(int offset, CString& text, CString* preceding, CSub** token);
+  // The description at the offset without copying texts on the way: the description only
+  // where text is given, and the token whose text precedes the offset's (left as it is when
+  // there is none). Each level costs its depth: tokens and children are found by halving.
+  virtual int Describe(int offset, CString* text, const CSub** preceding, CSub** token);
+  // The code of the kind and, where name is given, its name.
+  virtual int GetKindName(int offset, CString* name);
   virtual int Rescan();
   virtual int Reanalyse(int offset);
 
@@ -85,10 +90,16 @@ class CMildCss::CAreaDic::CArea : public CObject {
   CArea* LastChild() const;
   CArea* ChildAt(INT_PTR i) const { return children[i].Get(); }
   // The token lookup of a description: the code of the token holding the offset, else 0.
-  int TokenLookup(int offset, CString& text, CString* preceding, CSub** token) const;
+  int TokenLookup(int offset, CString* text, const CSub** preceding, CSub** token) const;
   // A description without the catch-up: tokens, then the child holding the offset, then
   // the kind's own name.
-  int DescribeWithTokens(int offset, CString& text, CString* preceding, CSub** token);
+  int DescribeWithTokens(int offset, CString* text, const CSub** preceding, CSub** token);
+  // The child that holds the offset, else null. The children are in text order, so it is
+  // found by halving, unless the last is still open (end -1, a scan that was stopped);
+  // then all are looked at. The root's children that lag behind their places are read
+  // where they stand: the caller settles those up to the offset first (the holder then
+  // stands in its place).
+  CArea* ChildHolding(int offset) const;
 
   // The fields a re-parse reads or moves in every region it takes over come first, so that
   // they share a cache line.
@@ -162,14 +173,14 @@ class CMildCss::CAreaDic::CArea : public CObject {
 
 QV_CSS_AREA_BEGIN(C_sCom)
 int Scan(int first, int last) override;
-int GetKindName(int offset, CString& name) override;
+int GetKindName(int offset, CString* name) override;
 int Rescan() override;
 QV_CSS_AREA_END
 
 QV_CSS_AREA_BEGIN(C_sRule)
 int Analyse() override;
 void GetRowTexts(CStrArray& rows, int index) override;
-int GetKindName(int offset, CString& name) override;
+int GetKindName(int offset, CString* name) override;
 int Reanalyse(int offset) override;
 void ReadDeclarations();
 
@@ -184,7 +195,7 @@ QV_CSS_AREA_END
 QV_CSS_AREA_BEGIN(C_sMedia)
 int Analyse() override;
 void GetRowTexts(CStrArray& rows, int index) override;
-int GetKindName(int offset, CString& name) override;
+int GetKindName(int offset, CString* name) override;
 int Reanalyse(int offset) override;
 
  protected:
@@ -215,7 +226,7 @@ QV_CSS_AREA_BEGIN(C_sPage)
 int Analyse() override;
 int Rescan() override;
 void GetRowTexts(CStrArray& rows, int index) override;
-int GetKindName(int offset, CString& name) override;
+int GetKindName(int offset, CString* name) override;
 int Reanalyse(int offset) override;
 
  protected:
@@ -230,7 +241,7 @@ QV_CSS_AREA_END
 
 QV_CSS_AREA_BEGIN(C_sFontface)
 void GetRowTexts(CStrArray& rows, int index) override;
-int GetKindName(int offset, CString& name) override;
+int GetKindName(int offset, CString* name) override;
 
  protected:
 bool Accepts(int k) const override {
@@ -243,7 +254,7 @@ int ScanLoopStart(int last) override { return start + 1; }
 QV_CSS_AREA_END
 
 QV_CSS_AREA_BEGIN(C_sImport)
-int GetKindName(int offset, CString& name) override;
+int GetKindName(int offset, CString* name) override;
 
  protected:
 bool Accepts(int k) const override { return k == kComment || k == kQuote || k == kUrl; }
@@ -254,7 +265,7 @@ QV_CSS_AREA_END
 
 QV_CSS_AREA_BEGIN(C_sCharset)
 void GetRowTexts(CStrArray& rows, int index) override;
-int GetKindName(int offset, CString& name) override;
+int GetKindName(int offset, CString* name) override;
 
  protected:
 bool Accepts(int k) const override { return k == kComment || k == kQuote; }
@@ -266,15 +277,15 @@ QV_CSS_AREA_END
 QV_CSS_AREA_BEGIN(C_sOther)
 int Scan(int first, int last) override;
 int Analyse() override;
-int DescribeAt(int offset, CString& text, CString* preceding, CSub** token) override;
-int GetKindName(int offset, CString& name) override;
+int Describe(int offset, CString* text, const CSub** preceding, CSub** token) override;
+int GetKindName(int offset, CString* name) override;
 int Rescan() override;
 int Reanalyse(int offset) override { return Analyse(); }
 QV_CSS_AREA_END
 
 QV_CSS_AREA_BEGIN(C_sNamespace)
 void GetRowTexts(CStrArray& rows, int index) override;
-int GetKindName(int offset, CString& name) override;
+int GetKindName(int offset, CString* name) override;
 
  protected:
 bool Accepts(int k) const override { return k == kComment || k == kQuote; }
@@ -286,7 +297,7 @@ QV_CSS_AREA_END
 QV_CSS_AREA_BEGIN(C_sKeyframes)
 int Analyse() override;
 void GetRowTexts(CStrArray& rows, int index) override;
-int GetKindName(int offset, CString& name) override;
+int GetKindName(int offset, CString* name) override;
 int Reanalyse(int offset) override;
 
  protected:

@@ -290,7 +290,7 @@ int Dic::C_sOther::Analyse() {
   return 0;
 }
 
-int Dic::C_sOther::DescribeAt(int offset, CString& text, CString* preceding, CSub** token) {
+int Dic::C_sOther::Describe(int offset, CString* text, const CSub** preceding, CSub** token) {
   const int code = selector.TypeAt(offset, text);
   if (code >= 1) {
     if (token) *token = nullptr;
@@ -303,48 +303,48 @@ int Dic::C_sOther::DescribeAt(int offset, CString& text, CString* preceding, CSu
 
 namespace {
 
-int Named(CString& name, LPCWSTR text, int code) {
-  name = text;
+int Named(CString* name, LPCWSTR text, int code) {
+  if (name) *name = text;
   return code;
 }
 
 }  // namespace
 
-int Dic::C_sCom::GetKindName(int, CString& name) { return Named(name, u"コメント", kCssComment); }
+int Dic::C_sCom::GetKindName(int, CString* name) { return Named(name, u"コメント", kCssComment); }
 
-int Dic::C_sRule::GetKindName(int, CString& name) {
+int Dic::C_sRule::GetKindName(int, CString* name) {
   return Named(name, u"スタイル規則", kCssUncategorized);
 }
 
-int Dic::C_sMedia::GetKindName(int, CString& name) {
+int Dic::C_sMedia::GetKindName(int, CString* name) {
   return Named(name, u"対象メディア指定のスタイル規則", kCssUncategorized);
 }
 
-int Dic::C_sPage::GetKindName(int, CString& name) {
+int Dic::C_sPage::GetKindName(int, CString* name) {
   return Named(name, u"ページ指定スタイル規則", kCssUncategorized);
 }
 
-int Dic::C_sFontface::GetKindName(int, CString& name) {
+int Dic::C_sFontface::GetKindName(int, CString* name) {
   return Named(name, u"フォント名の定義", kCssUncategorized);
 }
 
-int Dic::C_sImport::GetKindName(int, CString& name) {
+int Dic::C_sImport::GetKindName(int, CString* name) {
   return Named(name, u"スタイルファイルの読み込み", kCssUncategorized);
 }
 
-int Dic::C_sCharset::GetKindName(int, CString& name) {
+int Dic::C_sCharset::GetKindName(int, CString* name) {
   return Named(name, u"このスタイル文を記述する文字セット", kCssUncategorized);
 }
 
-int Dic::C_sNamespace::GetKindName(int, CString& name) {
+int Dic::C_sNamespace::GetKindName(int, CString* name) {
   return Named(name, u"スタイルでの名前空間の定義", kCssUncategorized);
 }
 
-int Dic::C_sKeyframes::GetKindName(int, CString& name) {
+int Dic::C_sKeyframes::GetKindName(int, CString* name) {
   return Named(name, u"キーフレームの定義", kCssUncategorized);
 }
 
-int Dic::C_sOther::GetKindName(int, CString& name) {
+int Dic::C_sOther::GetKindName(int, CString* name) {
   if (!parent) return Named(name, u"", kCssUncategorized);
   switch (parent->kind) {
     case kRule: return Named(name, u"スタイル規則", kCssUncategorized);

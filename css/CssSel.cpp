@@ -35,7 +35,7 @@ int Dic::context::Parse(int first, int last) {
   return next;
 }
 
-int Dic::context::TypeAt(int offset, CString& out) const {
+int Dic::context::TypeAt(int offset, CString* out) const {
   return SelectorTypeToClassCode(step.DescribeAt(offset, out));
 }
 
@@ -86,10 +86,10 @@ void Dic::sel_el::Parse(int first, int last) {
   if (m_data.back().IsEmpty()) m_data.pop_back();
 }
 
-int Dic::sel_el::TypeAt(int offset, CString& out) const {
+int Dic::sel_el::TypeAt(int offset, CString* out) const {
   for (INT_PTR i = 0; i < GetSize(); ++i)
     if (GetAt(i).Contains(offset)) return GetAt(i).TypeAt(offset, out);
-  out.Empty();
+  if (out) out->Empty();
   return 0;
 }
 
@@ -153,10 +153,10 @@ void Dic::sel::Parse(int first, int last) {
   m_data.back().Parse(i, last);
 }
 
-int Dic::sel::TypeAt(int offset, CString& out) const {
+int Dic::sel::TypeAt(int offset, CString* out) const {
   for (INT_PTR i = 0; i < GetSize(); ++i)
     if (GetAt(i).Contains(offset)) return GetAt(i).TypeAt(offset, out);
-  out.Empty();
+  if (out) out->Empty();
   return 0;
 }
 

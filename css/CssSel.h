@@ -51,7 +51,7 @@ class CMildCss::CAreaDic::context : public CObject {
   // Parses one compound (or combinator) of [first, last]; answers the next index.
   int Parse(int first, int last);
   bool Contains(int offset) const { return start <= offset && offset <= end; }
-  int TypeAt(int offset, CString& out) const;
+  int TypeAt(int offset, CString* out) const;
   void AddColourRanges(ColRangeA& marks) const;
   INT_PTR CountColourMarks() const { return 2 * step.CountRanges(); }
   bool IsEmpty() const { return start < 0 || end < 0 || end < start; }
@@ -71,7 +71,7 @@ class CMildCss::CAreaDic::sel_el : public CArray<context> {
   void Parse(int first, int last);
   void Reset();
   bool Contains(int offset) const { return start <= offset && offset <= end; }
-  int TypeAt(int offset, CString& out) const;
+  int TypeAt(int offset, CString* out) const;
   void AddColourRanges(ColRangeA& marks) const;
   INT_PTR CountColourMarks() const;
   void Format(CString& out) const;
@@ -89,7 +89,7 @@ class CMildCss::CAreaDic::sel : public CArray<sel_el> {
 
   void Parse(int first, int last);
   void Reset();
-  int TypeAt(int offset, CString& out) const;
+  int TypeAt(int offset, CString* out) const;
   void AddColourRanges(ColRangeA& marks) const;
   // How many marks AddColourRanges adds at most.
   INT_PTR CountColourMarks() const;

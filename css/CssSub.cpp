@@ -67,19 +67,26 @@ void CSub::GetText(CString& out) const {
 }
 
 CSub* CSub::FindInnermostAt(int offset) {
-  for (CSubPtr& s : subs)
-    if (s->Contains(offset)) return s->FindInnermostAt(offset);
+  const INT_PTR i = FirstReaching(subs, offset);
+  if (i < subs.GetSize() && subs[i]->Contains(offset)) return subs[i]->FindInnermostAt(offset);
   return this;
 }
 
 int CSub::DescribeAt(int offset, CString& text, CString* preceding, CSub** token) {
-  for (INT_PTR i = 0; i < subs.GetSize(); ++i) {
-    if (!subs[i]->Contains(offset)) continue;
-    const int code = subs[i]->DescribeAt(offset, text, preceding, token);
-    if (i > 0 && preceding) subs[i - 1]->GetText(*preceding);
-    return code;
+  const CSub* before = nullptr;
+  const int answer = Describe(offset, &text, preceding ? &before : nullptr, token);
+  if (before) before->GetText(*preceding);
+  return answer;
+}
+
+int CSub::Describe(int offset, CString* text, const CSub** preceding, CSub** token) {
+  const INT_PTR i = FirstReaching(subs, offset);
+  if (i < subs.GetSize() && subs[i]->Contains(offset)) {
+    const int answer = subs[i]->Describe(offset, text, preceding, token);
+    if (i > 0 && preceding) *preceding = subs[i - 1].Get();
+    return answer;
   }
-  GetText(text);
+  if (text) GetText(*text);
   if (token) *token = this;
   return code;
 }

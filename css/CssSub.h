@@ -26,6 +26,9 @@ class CMildCss::CAreaDic::CSub : public CObject {
   void GetText(CString& out) const;
   CSub* FindInnermostAt(int offset);
   int DescribeAt(int offset, CString& text, CString* preceding = nullptr, CSub** token = nullptr);
+  // The same without copying texts on the way: the description only where text is given,
+  // and the token whose text precedes the offset's (left as it is when there is none).
+  int Describe(int offset, CString* text, const CSub** preceding, CSub** token);
   void AddColourRanges(ColRangeA& marks) const;
   // How many marks AddColourRanges adds at most.
   INT_PTR CountColourMarks() const;

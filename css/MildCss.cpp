@@ -275,9 +275,15 @@ void Dic::SettleAll() const {
 void Dic::CollectColourRanges(ColRangeA& marks) { Root().CollectColourRanges(marks); }
 
 int Dic::DescribeAt(int offset, CString& text, CSub** token, CString* preceding) {
+  const CSub* before = nullptr;
+  const int code = Describe(offset, &text, preceding ? &before : nullptr, token);
+  if (before) before->GetText(*preceding);
+  return code;
+}
+
+int Dic::Describe(int offset, CString* text, const CSub** preceding, CSub** token) {
   SettleLagThrough(offset);
-  CString ignored;
-  return m_root->DescribeAt(offset, text, preceding ? preceding : &ignored, token);
+  return m_root->Describe(offset, text, preceding, token);
 }
 
 int Dic::FindKindOnPath(int offset, int kind, int* parentKind) {
@@ -288,31 +294,23 @@ int Dic::FindKindOnPath(int offset, int kind, int* parentKind) {
       if (parentKind) *parentKind = region->parent ? region->parent->kind : CArea::kNone;
       return 1;
     }
-    CArea* next = nullptr;
-    for (CMyPtr<CArea>& child : region->children)
-      if (child->Contains(offset)) {
-        next = child.Get();
-        next->Settle();
-        break;
-      }
-    region = next;
+    region = region->ChildHolding(offset);
+    if (region) region->Settle();
   }
   return 0;
 }
 
 void Dic::GetPrecedingTokenTextAt(CString& out, int offset) {
   SettleLagThrough(offset);
-  CString text, preceding;
-  int code = m_root->TokenLookup(offset, text, &preceding, nullptr);
+  const CSub* preceding = nullptr;
+  int code = m_root->TokenLookup(offset, nullptr, &preceding, nullptr);
   if (code == 0)
-    for (CMyPtr<CArea>& child : m_root->children)
-      if (child->Contains(offset)) {
-        child->Settle();
-        code = child->DescribeAt(offset, text, &preceding, nullptr);
-        break;
-      }
-  if (code != 0)
-    out = preceding;
+    if (CArea* child = m_root->ChildHolding(offset)) {
+      child->Settle();
+      code = child->Describe(offset, nullptr, &preceding, nullptr);
+    }
+  if (code != 0 && preceding)
+    preceding->GetText(out);
   else
     out.Empty();
 }

@@ -92,6 +92,10 @@ class CMildCss : public CObject {
     int ReanalyseFrom(int offset);
 
     int DescribeAt(int offset, CString& text, CSub** token = nullptr, CString* preceding = nullptr);
+    // The same without copying texts nobody reads: the description only where text is
+    // given, and the token whose text precedes the offset's (left as it is when there is
+    // none) only where preceding is.
+    int Describe(int offset, CString* text, const CSub** preceding, CSub** token = nullptr);
     // 1 when a region of the kind lies on the path from the root to the offset (the root
     // included), with the kind of its parent (kNone for the root); otherwise 0.
     int FindKindOnPath(int offset, int kind, int* parentKind = nullptr);

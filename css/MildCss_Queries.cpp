@@ -28,15 +28,15 @@ CString RangeText(const CHtmlStr& text, int first, int last) {
 
 void CMildCss::GetPrecedingTokenText(CString& out, int offset) {
   if (offset < 0 || offset >= m_text.GetLength()) return;
-  CString text, preceding;
-  m_dic.DescribeAt(offset, text, nullptr, &preceding);
-  out = preceding;
+  const CAreaDic::CSub* preceding = nullptr;
+  m_dic.Describe(offset, nullptr, &preceding);
+  if (preceding)
+    preceding->GetText(out);
+  else
+    out.Empty();
 }
 
-int CMildCss::DescribeKind(int offset) {
-  CString text;
-  return m_dic.DescribeAt(offset, text);
-}
+int CMildCss::DescribeKind(int offset) { return m_dic.Describe(offset, nullptr, nullptr); }
 
 BOOL CMildCss::IsInRule(int offset) { return m_dic.FindKindOnPath(offset, CArea::kRule); }
 

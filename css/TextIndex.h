@@ -9,3 +9,23 @@ inline void ShiftTextRange(int& first, int& last, int delta) {
   first += delta;
   if (set) last += delta;
 }
+
+// The index of the first of the items (pointers to pieces with start and end, in text order)
+// that reaches the offset: it ends at or after the offset, or starts after it (an empty
+// piece, last == first - 1, reaches the offsets from its first on). The count when none
+// does. A piece and those after it never end or, being empty, start before the one ahead
+// of it, so the answer is found by halving; it is the piece that holds the offset when one
+// does.
+template <typename Items>
+auto FirstReaching(const Items& items, int offset) -> decltype(items.GetSize()) {
+  decltype(items.GetSize()) low = 0, high = items.GetSize();
+  while (low < high) {
+    const auto middle = low + (high - low) / 2;
+    const auto& item = *items[middle];
+    if (item.end < offset && item.start <= offset)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}

@@ -8,6 +8,7 @@
 // Build by hand with clang, for example:
 //   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
 //     fuzz/css/MildCssFuzz.cpp css/*.cpp text/*.cpp platform/mfc/*.cpp platform/base/*.cpp ...
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +28,35 @@ struct Sink : IDeclarationReceiver {
 
 using CArea = CMildCss::CAreaDic::CArea;
 
+// The lookups at an offset find a region's child, token or sub-token by halving, which
+// answers as reading them one by one only while they are in text order: no piece starts
+// before the one ahead of it, nor ends before it (an empty piece, end == start - 1, counts
+// as ending before its start). A region's last child may be open (end -1) only while a
+// scan was stopped; then the children are read one by one.
+template <typename Items>
+bool InTextOrder(const Items& items) {
+  for (INT_PTR i = 1; i < items.GetSize(); ++i) {
+    const auto& before = *items[i - 1];
+    const auto& after = *items[i];
+    if (after.start < before.start || std::max(after.end, after.start - 1) < std::max(before.end, before.start - 1))
+      return false;
+  }
+  return true;
+}
+
+void CheckOrder(const CMildCss::CAreaDic::CSub& token) {
+  if (!InTextOrder(token.subs)) __builtin_trap();
+  for (const CMildCss::CAreaDic::CSubPtr& sub : token.subs) CheckOrder(*sub);
+}
+
+void CheckOrder(const CArea& area) {
+  const INT_PTR count = area.children.GetSize();
+  if (count > 0 && area.children[count - 1]->end >= 0 && !InTextOrder(area.children)) __builtin_trap();
+  if (!InTextOrder(area.tokens)) __builtin_trap();
+  for (const CMildCss::CAreaDic::CSubPtr& token : area.tokens) CheckOrder(*token);
+  for (const CMyPtr<CArea>& child : area.children) CheckOrder(*child);
+}
+
 // Regions and tokens, depth first, as numbers. The @page prelude's token is left out: its
 // re-analysis deliberately reads only the first word.
 void Dump(const CArea& area, std::vector<int>& out) {
@@ -39,6 +69,7 @@ void Dump(const CArea& area, std::vector<int>& out) {
 
 std::vector<int> Everything(CMildCss& css) {
   std::vector<int> out;
+  CheckOrder(css.Dic().Root());
   Dump(css.Dic().Root(), out);
   CMildCss::CAreaDic::ColRangeA marks;
   css.Dic().CollectColourRanges(marks);
