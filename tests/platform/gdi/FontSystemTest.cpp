@@ -102,9 +102,11 @@ TEST(FontSystem, DrawnFamiliesAreOfferedTheSameFontsAsTheName) {
 }
 
 // Text in mixed scripts laid out by pango through the name and through its drawn families:
-// the same width and the same pixels.
+// the same width and the same pixels. The pictures through the drawn families are kept as
+// font-drawn-families-<n>.png in the build folder.
 TEST(FontSystem, TextThroughTheDrawnFamiliesLooksAsThroughTheName) {
   const char text[] = "Quorvane 漢字かなカナ ÄÖ Ωμέγα Жж €½→ 한글";
+  int picture = 0;
   for (const char* face : {"sans-serif", "monospace", "serif", "ＭＳ 明朝"}) {
     std::vector<std::vector<unsigned char>> pictures;
     std::vector<int> widths;
@@ -130,6 +132,9 @@ TEST(FontSystem, TextThroughTheDrawnFamiliesLooksAsThroughTheName) {
       cairo_surface_flush(surface);
       const unsigned char* data = cairo_image_surface_get_data(surface);
       pictures.emplace_back(data, data + cairo_image_surface_get_stride(surface) * 40);
+      if (pictures.size() == 2)
+        cairo_surface_write_to_png(
+            surface, (std::string(QV_GDI_OUTPUT_DIR) + "/font-drawn-families-" + std::to_string(++picture) + ".png").c_str());
       cairo_destroy(cr);
       cairo_surface_destroy(surface);
     }
