@@ -12,11 +12,6 @@
 #include "platform/engine/paint/PagePainter.h"
 #include "platform/gdi/Surface.h"
 
-// Freed memory stays with the sanitizer's allocator instead of going back to the system
-// every few seconds: each run frees its whole page, and pages handed back were faulted in
-// afresh by the next runs, a fifth of the time between mutations. Detection is unchanged.
-extern "C" const char* __asan_default_options() { return "allocator_release_to_os_interval_ms=-1"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 64 * 1024) return 0;
   const std::u16string html = engine::Document::DecodePage(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -80,7 +80,7 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
     if (s.overflowY != Overflow::Visible && s.overflowX == Overflow::Visible) s.overflowX = Overflow::Auto;
   }
   s.boxSizing = r.keyword(k.boxSizing) == u"border-box" ? BoxSizing::BorderBox : BoxSizing::ContentBox;
-  auto length = [&](const std::u16string& key, Length fallbackLength, bool allowAuto = true) {
+  auto length = [&](const StyleKey& key, Length fallbackLength, bool allowAuto = true) {
     Length l;
     if (!ParseCssLength(r.get(key), context, l) || (!allowAuto && l.isAuto())) return fallbackLength;
     return l;
@@ -98,7 +98,20 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
   if (s.height.kind == Length::Kind::Px && s.height.value < 0) s.height = Length();
   if (s.minWidth.kind == Length::Kind::Px && s.minWidth.value < 0) s.minWidth = Length::Px(0);
   if (s.minHeight.kind == Length::Kind::Px && s.minHeight.value < 0) s.minHeight = Length::Px(0);
-  for (int i = 0; i < 4; ++i) {
+  // Most elements set none of the sides: those are read as a whole, all at their initial values.
+  static const StyleKeyGroup kSides{&k.margin[0], &k.margin[1], &k.margin[2], &k.margin[3],
+                                    &k.padding[0], &k.padding[1], &k.padding[2], &k.padding[3],
+                                    &k.offset[0], &k.offset[1], &k.offset[2], &k.offset[3],
+                                    &k.borderStyle[0], &k.borderStyle[1], &k.borderStyle[2], &k.borderStyle[3],
+                                    &k.borderColor[0], &k.borderColor[1], &k.borderColor[2], &k.borderColor[3],
+                                    &k.borderWidth[0], &k.borderWidth[1], &k.borderWidth[2], &k.borderWidth[3]};
+  const bool sidesSet = r.maySetAny(kSides);
+  for (int i = 0; i < 4 && !sidesSet; ++i) {
+    s.margin[i] = s.padding[i] = Length::Px(0);
+    s.offset[i] = Length();
+    s.border[i] = BorderSide{0, BorderStyle::None, s.color};
+  }
+  for (int i = 0; i < 4 && sidesSet; ++i) {
     s.margin[i] = length(k.margin[i], Length::Px(0));
     s.padding[i] = length(k.padding[i], Length::Px(0), false);
     if (s.padding[i].kind != Length::Kind::Calc && s.padding[i].value < 0) s.padding[i] = Length::Px(0);

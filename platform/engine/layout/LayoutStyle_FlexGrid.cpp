@@ -281,7 +281,7 @@ int ParseGap(const std::u16string& v, const LengthContext& context) {
 }  // namespace
 
 void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, BoxStyle& s) {
-  static const std::u16string kDirection = PropertyKey(u"flex-direction"), kWrap = PropertyKey(u"flex-wrap"),
+  static const StyleKey kDirection = PropertyKey(u"flex-direction"), kWrap = PropertyKey(u"flex-wrap"),
                               kFlow = PropertyKey(u"flex-flow"), kJustify = PropertyKey(u"justify-content"),
                               kAlignItems = PropertyKey(u"align-items"), kAlignSelf = PropertyKey(u"align-self"),
                               kAlignContent = PropertyKey(u"align-content"), kFlex = PropertyKey(u"flex"),
@@ -291,6 +291,36 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
                               kColumn = PropertyKey(u"-ms-grid-column"), kRow = PropertyKey(u"-ms-grid-row"),
                               kColumnSpan = PropertyKey(u"-ms-grid-column-span"),
                               kRowSpan = PropertyKey(u"-ms-grid-row-span");
+  static const StyleKey kTemplateColumns = PropertyKey(u"grid-template-columns"),
+                              kTemplateRows = PropertyKey(u"grid-template-rows"),
+                              kTemplateAreas = PropertyKey(u"grid-template-areas");
+  static const StyleKey kTemplate = PropertyKey(u"grid-template"), kGrid = PropertyKey(u"grid");
+  static const StyleKey kAutoColumns = PropertyKey(u"grid-auto-columns"),
+                              kAutoRows = PropertyKey(u"grid-auto-rows"), kAutoFlow = PropertyKey(u"grid-auto-flow");
+  static const StyleKey kGap = PropertyKey(u"gap"), kGridGap = PropertyKey(u"grid-gap"),
+                              kRowGap = PropertyKey(u"row-gap"), kGridRowGap = PropertyKey(u"grid-row-gap"),
+                              kColumnGap = PropertyKey(u"column-gap"),
+                              kGridColumnGap = PropertyKey(u"grid-column-gap");
+  static const StyleKey kColumnCount = PropertyKey(u"column-count"), kColumnWidth = PropertyKey(u"column-width"),
+                              kColumnsShorthand = PropertyKey(u"columns");
+  static const StyleKey kArea = PropertyKey(u"grid-area"), kGridRow = PropertyKey(u"grid-row"),
+                              kGridColumn = PropertyKey(u"grid-column"),
+                              kRowStart = PropertyKey(u"grid-row-start"), kRowEnd = PropertyKey(u"grid-row-end"),
+                              kColumnStart = PropertyKey(u"grid-column-start"),
+                              kColumnEnd = PropertyKey(u"grid-column-end");
+  static const StyleKeyGroup kAll{&kDirection, &kWrap, &kFlow, &kJustify, &kAlignItems, &kAlignSelf, &kAlignContent,
+                                  &kFlex, &kGrow, &kShrink, &kBasis, &kOrder, &kColumns, &kRows, &kColumn, &kRow,
+                                  &kColumnSpan, &kRowSpan, &kTemplateColumns, &kTemplateRows, &kTemplateAreas,
+                                  &kTemplate, &kGrid, &kAutoColumns, &kAutoRows, &kAutoFlow, &kGap, &kGridGap,
+                                  &kRowGap, &kGridRowGap, &kColumnGap, &kGridColumnGap, &kColumnCount, &kColumnWidth,
+                                  &kColumnsShorthand, &kArea, &kGridRow, &kGridColumn, &kRowStart, &kRowEnd,
+                                  &kColumnStart, &kColumnEnd};
+  // With none of them set, every value below stays as a new style has it but one: no track
+  // list at all is the standard grid's. Most elements skip the reading.
+  if (!r.maySetAny(kAll)) {
+    s.standardGrid = true;
+    return;
+  }
   auto words = [](const std::u16string& v) {
     std::vector<std::u16string> out;
     size_t i = 0;
@@ -356,13 +386,9 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
   ParseWhole(r.keyword(kOrder), -10000, s.order);
 
   // The standard track lists stand before the -ms-grid ones where both are given.
-  static const std::u16string kTemplateColumns = PropertyKey(u"grid-template-columns"),
-                              kTemplateRows = PropertyKey(u"grid-template-rows"),
-                              kTemplateAreas = PropertyKey(u"grid-template-areas");
   std::u16string columns = r.get(kTemplateColumns), rows = r.get(kTemplateRows);
   s.gridAreas = ParseAreas(r.get(kTemplateAreas));
   // The shorthands fill what the longhands leave; grid in its auto-flow form is not a template.
-  static const std::u16string kTemplate = PropertyKey(u"grid-template"), kGrid = PropertyKey(u"grid");
   std::u16string shorthand = r.get(kTemplate);
   if (shorthand.empty() && Lower(r.get(kGrid)).find(u"auto-flow") == std::u16string::npos) shorthand = r.get(kGrid);
   std::u16string shortRows, shortColumns;
@@ -377,8 +403,6 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
   s.standardGrid = !columns.empty() || !rows.empty() || !s.gridAreas.empty() || (msColumns.empty() && msRows.empty());
   s.gridColumns = ParseTracks(columns.empty() ? msColumns : columns, context, &s.gridColumnsRepeat);
   s.gridRows = ParseTracks(rows.empty() ? msRows : rows, context, &s.gridRowsRepeat);
-  static const std::u16string kAutoColumns = PropertyKey(u"grid-auto-columns"),
-                              kAutoRows = PropertyKey(u"grid-auto-rows"), kAutoFlow = PropertyKey(u"grid-auto-flow");
   s.gridAutoColumns = ParseTracks(r.get(kAutoColumns), context);
   s.gridAutoRows = ParseTracks(r.get(kAutoRows), context);
   // grid-auto-flow: [row | column] || dense; anything else leaves the default.
@@ -390,10 +414,6 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
   }
   if (flowRead) s.gridFlowColumn = flowColumn, s.gridFlowDense = flowDense;
   // A longhand gap stands before the shorthand's part.
-  static const std::u16string kGap = PropertyKey(u"gap"), kGridGap = PropertyKey(u"grid-gap"),
-                              kRowGap = PropertyKey(u"row-gap"), kGridRowGap = PropertyKey(u"grid-row-gap"),
-                              kColumnGap = PropertyKey(u"column-gap"),
-                              kGridColumnGap = PropertyKey(u"grid-column-gap");
   std::u16string gap = r.get(kGap);
   if (gap.empty()) gap = r.get(kGridGap);
   std::vector<std::u16string> gapParts = Words(gap);
@@ -407,8 +427,6 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
 
   // Multi-column layout (the columns shorthand gives a count, a width or both);
   // column-gap "normal" is 1em there.
-  static const std::u16string kColumnCount = PropertyKey(u"column-count"), kColumnWidth = PropertyKey(u"column-width"),
-                              kColumnsShorthand = PropertyKey(u"columns");
   std::u16string count = r.get(kColumnCount), width = r.get(kColumnWidth);
   for (const auto& w : Words(r.get(kColumnsShorthand))) {
     int n = 0;
@@ -426,11 +444,6 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
                                                                       : s.gridColumnGap;
 
   // Placement: longhands, else the grid-row/grid-column shorthands, else grid-area.
-  static const std::u16string kArea = PropertyKey(u"grid-area"), kGridRow = PropertyKey(u"grid-row"),
-                              kGridColumn = PropertyKey(u"grid-column"),
-                              kRowStart = PropertyKey(u"grid-row-start"), kRowEnd = PropertyKey(u"grid-row-end"),
-                              kColumnStart = PropertyKey(u"grid-column-start"),
-                              kColumnEnd = PropertyKey(u"grid-column-end");
   std::vector<std::u16string> area = SlashParts(r.get(kArea));
   std::vector<std::u16string> row = SlashParts(r.get(kGridRow)), column = SlashParts(r.get(kGridColumn));
   // grid-area: row-start / column-start / row-end / column-end; a lone name stands for all four.
@@ -440,7 +453,7 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
     GridLine first = ParseGridLine(area[0]);
     return first.name.empty() ? std::u16string() : area[0];
   };
-  auto pick = [&](const std::u16string& key, const std::vector<std::u16string>& shorthand, size_t part,
+  auto pick = [&](const StyleKey& key, const std::vector<std::u16string>& shorthand, size_t part,
                   size_t areaIndex) {
     std::u16string v = r.get(key);
     if (v.empty() && !shorthand.empty() && !shorthand[0].empty()) {

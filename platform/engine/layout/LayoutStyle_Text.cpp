@@ -32,7 +32,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   }
   s.textAlign = parent.textAlign;
   {
-    static const std::u16string kLast = PropertyKey(u"text-align-last");
+    static const StyleKey kLast = PropertyKey(u"text-align-last");
     std::u16string last = r.keyword(kLast);
     s.textAlignLastJustify = last.empty() ? parent.textAlignLastJustify : last == u"justify";
   }
@@ -53,7 +53,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     if ((r.tag() == u"center" && v.empty()) || v == u"-webkit-center") s.blockAlign = BlockAlign::Center;
     else if (v == u"-webkit-right") s.blockAlign = BlockAlign::Right;
     else if (v == u"-webkit-left") s.blockAlign = BlockAlign::Left;
-    else if (legacyTag && !v.empty() && v == Lower(PresentationalHint(r.element(), k.textAlign)))
+    else if (legacyTag && !v.empty() && v == Lower(PresentationalHint(r.element(), k.textAlign.str())))
       s.blockAlign = v == u"center" ? BlockAlign::Center : v == u"right" ? BlockAlign::Right : BlockAlign::Left;
   }
   s.whiteSpace = parent.whiteSpace;
@@ -117,8 +117,9 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
         {u"upper-roman", ListStyle::UpperRoman}, {u"none", ListStyle::None}};
     for (const auto& [name, type] : kTypes)
       if (v == name) s.listStyle = type;
-    std::u16string typeAttr = r.element()->attribute(u"type");
-    if (v.empty() && (r.tag() == u"ol" || r.tag() == u"li" || r.tag() == u"ul") && !typeAttr.empty()) {
+    std::u16string typeAttr;
+    if (v.empty() && (r.tag() == u"ol" || r.tag() == u"li" || r.tag() == u"ul") &&
+        !(typeAttr = r.element()->attribute(u"type")).empty()) {
       if (typeAttr == u"1") s.listStyle = ListStyle::Decimal;
       else if (typeAttr == u"a") s.listStyle = ListStyle::LowerAlpha;
       else if (typeAttr == u"A") s.listStyle = ListStyle::UpperAlpha;
@@ -144,7 +145,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     s.borderCollapse = v.empty() ? parent.borderCollapse : v == u"collapse";
   }
   {
-    static const std::u16string kTableLayout = PropertyKey(u"table-layout");
+    static const StyleKey kTableLayout = PropertyKey(u"table-layout");
     s.tableLayoutFixed = r.keyword(kTableLayout) == u"fixed";
   }
 }

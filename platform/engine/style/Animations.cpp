@@ -366,7 +366,7 @@ AnimationTimeline::~AnimationTimeline() {
 
 AnimationTimeline::ElementState* AnimationTimeline::prepare(const StyleResolver& r) {
   struct Keys {
-    std::u16string transition, property, duration, delay, timing, animation, name, aDuration, aDelay, aTiming,
+    StyleKey transition, property, duration, delay, timing, animation, name, aDuration, aDelay, aTiming,
         iterations, direction, fill, playState;
     Keys() {
       transition = PropertyKey(u"transition"), property = PropertyKey(u"transition-property");

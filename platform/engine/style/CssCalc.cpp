@@ -179,6 +179,8 @@ double CalcNode::evaluate(double base) const {
 }
 
 bool IsCssMathFunction(std::u16string_view lowered) {
+  // Every length read asks: most answers come from the first character.
+  if (lowered.empty() || (lowered[0] != u'c' && lowered[0] != u'-' && lowered[0] != u'm')) return false;
   for (const char16_t* f : kFunctions)
     if (StartsWith(lowered, 0, f)) return true;
   return false;

@@ -54,7 +54,11 @@ const DeclaredEntry* DeclaredValues::winner(std::u16string_view key) const {
 
 std::u16string DeclaredValues::value(std::u16string_view key) const {
   if (m_entries.empty()) return {};
-  const std::vector<std::u16string>& longhands = ShorthandLonghandKeys(key);
+  return value(key, ShorthandLonghandKeys(key));
+}
+
+std::u16string DeclaredValues::value(std::u16string_view key, const std::vector<std::u16string>& longhands) const {
+  if (m_entries.empty()) return {};
   const DeclaredEntry* exact = winner(key);
   if (longhands.empty()) return exact ? exact->value : std::u16string();
   std::vector<std::u16string> values;

@@ -38,6 +38,8 @@ class DeclaredValues {
   // The winning value; for a shorthand whose longhands are all set, their values put
   // together (or the shorthand as written when they all come from it); "" for none.
   std::u16string value(std::u16string_view key) const;
+  // The same with the key's longhand keys (ShorthandLonghandKeys) looked up by the caller.
+  std::u16string value(std::u16string_view key, const std::vector<std::u16string>& longhands) const;
   const std::vector<DeclaredEntry>& all() const { return m_entries; }
 
   // Within one block: later declarations win, !important ones over the others.

@@ -100,14 +100,16 @@ const std::unordered_map<std::u16string, TagDefaults>& DefaultsTable() {
 }  // namespace
 
 const DeclaredValues* TagDefaultValues(const std::u16string& tag) {
-  static std::unordered_map<std::u16string, DeclaredValues> parsed;
-  auto it = parsed.find(tag);
-  if (it != parsed.end()) return &it->second;
+  // The table first: most tags have no defaults text, and those are answered with one lookup
+  // by name. Parsed ones are kept by their entry of the table, so the map stays within it.
   const auto& table = DefaultsTable();
   auto t = table.find(tag);
   if (t == table.end() || t->second.css.empty()) return nullptr;
+  static std::unordered_map<const void*, DeclaredValues> parsed;
+  auto it = parsed.find(&t->second);
+  if (it != parsed.end()) return &it->second;
   DeclaredValues v = DeclaredValues::OfBlock(CssParser::ParseDeclarations(t->second.css));
-  return &parsed.emplace(tag, std::move(v)).first->second;
+  return &parsed.emplace(&t->second, std::move(v)).first->second;
 }
 
 

@@ -476,7 +476,7 @@ bool OwnDecoration(const std::u16string& shorthand, const std::u16string& line, 
 std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, const LengthContext& context,
                                                         const BoxStyle& style, const BoxStyle* parent) {
   struct Keys {
-    std::u16string radius, corner[4], boxShadow, textShadow, opacity, transform, origin, outlineWidth, outlineStyle,
+    StyleKey radius, corner[4], boxShadow, textShadow, opacity, transform, origin, outlineWidth, outlineStyle,
         outlineColor, outlineOffset, image, size, position, repeat, decoration, decorationLine, decorationStyle,
         decorationColor;
     Keys() {
@@ -497,8 +497,22 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
     }
   };
   static const Keys k;  // made once, then only read: any thread computing styles may use it
+  static const StyleKeyGroup kOwn{&k.radius, &k.corner[0], &k.corner[1], &k.corner[2], &k.corner[3], &k.boxShadow,
+                                  &k.textShadow, &k.opacity, &k.transform, &k.origin, &k.outlineWidth,
+                                  &k.outlineStyle, &k.outlineColor, &k.outlineOffset, &k.image, &k.size,
+                                  &k.position, &k.repeat, &k.decoration, &k.decorationLine, &k.decorationStyle,
+                                  &k.decorationColor};
   auto e = std::make_shared<PaintEffects>();
   bool any = ReadColorAlphas(r, style, parent, *e);
+  if (!r.maySetAny(kOwn)) {
+    // Most elements set none of these: they keep only the shadows and lines they inherit.
+    if (parent && parent->effects) {
+      e->textShadows = parent->effects->textShadows;
+      e->decorations = parent->effects->decorations;
+    }
+    any |= !e->textShadows.empty() || !e->decorations.empty();
+    return any ? e : nullptr;
+  }
   const AlphaColor current{style.color, e->colorAlpha};
 
   std::u16string text = r.get(k.radius);

@@ -93,7 +93,7 @@ const std::vector<std::u16string>& PresentationalHintKeys() {
                                      k.backgroundColor, k.backgroundImage, k.color, k.fontFamily, k.fontSize,
                                      k.whiteSpace,      k.borderSpacing};
     for (int i = 0; i < 4; ++i)
-      for (const std::u16string* side : {k.margin, k.padding, k.borderWidth, k.borderStyle, k.borderColor})
+      for (const StyleKey* side : {k.margin, k.padding, k.borderWidth, k.borderStyle, k.borderColor})
         v.push_back(side[i]);
     return v;
   }();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/base/CharClass.h"
 #include "platform/engine/style/Animations.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/DefaultStyle.h"
@@ -15,6 +16,15 @@
 #include "platform/engine/style/StylePropertyNames.h"
 
 namespace engine {
+
+size_t StyleKey::HashOf(std::u16string_view key) { return std::hash<std::u16string_view>{}(key); }
+
+StyleKey::StyleKey(std::u16string key)
+    : m_key(std::move(key)), m_hash(HashOf(m_key)), m_longhands(&ShorthandLonghandKeys(m_key)) {}
+
+StyleKeyGroup::StyleKeyGroup(std::initializer_list<const StyleKey*> keys) {
+  for (const StyleKey* k : keys) m_hashes.push_back(k->hash());
+}
 
 StyleKeys::StyleKeys() {
   auto k = [](const char16_t* n) { return PropertyKey(n); };
@@ -62,7 +72,7 @@ namespace {
 // A set of property keys that may answer yes for a key not in it, never no for one in it.
 using KeyFilter = std::array<uint64_t, 4>;
 
-size_t KeyHash(std::u16string_view key) { return std::hash<std::u16string_view>{}(key); }
+size_t KeyHash(std::u16string_view key) { return StyleKey::HashOf(key); }
 
 void AddHash(KeyFilter& f, size_t h) {
   f[(h >> 6) & 3] |= 1ull << (h & 63);
@@ -74,7 +84,16 @@ bool MayHoldHash(const KeyFilter& f, size_t h) {
 }
 
 void AddKey(KeyFilter& f, std::u16string_view key) { AddHash(f, KeyHash(key)); }
-bool MayHold(const KeyFilter& f, std::u16string_view key) { return MayHoldHash(f, KeyHash(key)); }
+
+// The filter of a tag's defaults (TagDefaultValues, kept for the whole run), made once per
+// tag on each thread that styles pages instead of once per element.
+const KeyFilter& DefaultsFilter(const DeclaredValues* defaults) {
+  thread_local std::unordered_map<const DeclaredValues*, KeyFilter> made;
+  auto [it, added] = made.try_emplace(defaults);
+  if (added)
+    for (const DeclaredEntry& e : defaults->all()) AddKey(it->second, e.key);
+  return it->second;
+}
 
 KeyFilter FilterOf(const std::vector<std::u16string>& keys) {
   KeyFilter f{};
@@ -108,24 +127,29 @@ bool HasViewportUnit(const std::u16string& v) {
 
 }  // namespace
 
-std::u16string StyleResolver::get(const std::u16string& key) const {
-  std::u16string v = cascaded(key);
-  if (!m_animationsChecked) {
-    m_animationsChecked = true;
-    m_animations = m_cascade.animations().prepare(*this);
-  }
-  if (!m_animations) return v;
-  return m_cascade.animations().value(*static_cast<AnimationTimeline::ElementState*>(m_animations), key, v);
+void StyleResolver::checkAnimations() const {
+  if (m_animationsChecked) return;
+  m_animationsChecked = true;
+  m_animations = m_cascade.animations().prepare(*this);
 }
 
-bool StyleResolver::maySet(const std::u16string& key) const {
+std::u16string StyleResolver::get(const StyleKey& key) const {
+  std::u16string v = cascaded(key);
+  checkAnimations();
+  if (!m_animations) return v;
+  return m_cascade.animations().value(*static_cast<AnimationTimeline::ElementState*>(m_animations), key.str(), v);
+}
+
+bool StyleResolver::maySet(size_t hash) const {
   if (!m_filterMade) {
     m_filterMade = true;
     // Made on first use, then only read (the thread that styles pages).
     static const KeyFilter hints = FilterOf(PresentationalHintKeys());
     m_filter = {};
     if (m_hints) m_filter = hints;
-    for (const DeclaredValues* values : {m_own.values, m_own.defaults, m_defaults})
+    if (m_defaults)
+      for (size_t i = 0; i < m_filter.size(); ++i) m_filter[i] |= DefaultsFilter(m_defaults)[i];
+    for (const DeclaredValues* values : {m_own.values, m_own.defaults})
       if (values)
         for (const DeclaredEntry& e : values->all()) AddKey(m_filter, e.key);
     KeyFilter shorthands{};
@@ -133,17 +157,26 @@ bool StyleResolver::maySet(const std::u16string& key) const {
       if (MayHoldHash(m_filter, firstLonghand)) AddHash(shorthands, shorthand);
     for (size_t i = 0; i < m_filter.size(); ++i) m_filter[i] |= shorthands[i];
   }
-  return MayHold(m_filter, key);
+  return MayHoldHash(m_filter, hash);
 }
 
-std::u16string StyleResolver::cascaded(const std::u16string& key) const {
-  if (!maySet(key)) return {};
+bool StyleResolver::maySetAny(const StyleKeyGroup& group) const {
+  // A running transition or animation gives values no declaration of the element sets.
+  checkAnimations();
+  if (m_animations) return true;
+  for (size_t h : group.hashes())
+    if (maySet(h)) return true;
+  return false;
+}
+
+std::u16string StyleResolver::cascaded(const StyleKey& key) const {
+  if (!maySet(key.hash())) return {};
   // As Cascade::ownValue, from the declarations asked for once.
   std::u16string v;
-  if (m_own.values && !m_own.values->all().empty()) v = m_own.values->value(key);
-  if (v.empty() && m_hints) v = PresentationalHint(m_element, key);
-  if (v.empty() && m_own.defaults && !m_own.defaults->all().empty()) v = m_own.defaults->value(key);
-  if (v.empty() && m_defaults) v = m_defaults->value(key);
+  if (m_own.values && !m_own.values->all().empty()) v = m_own.values->value(key.str(), key.longhands());
+  if (v.empty() && m_hints) v = PresentationalHint(m_element, key.str());
+  if (v.empty() && m_own.defaults && !m_own.defaults->all().empty()) v = m_own.defaults->value(key.str(), key.longhands());
+  if (v.empty() && m_defaults) v = m_defaults->value(key.str(), key.longhands());
   std::u16string shorthand, written, substituted;
   if (ReadPendingSubstitution(v, shorthand, written)) {
     // Split the shorthand now that its references have values; an invalid one sets
@@ -154,7 +187,7 @@ std::u16string StyleResolver::cascaded(const std::u16string& key) const {
                                            ? ExpandLogical(shorthand, substituted)
                                            : ExpandShorthand(PropertyKey(shorthand), substituted);
     for (const auto& p : parts)
-      if (PropertyKey(p.name) == key) v = p.value;
+      if (PropertyKey(p.name) == key.str()) v = p.value;
   } else if (HasVariableReference(v)) {
     if (!SubstituteVariables(v, m_custom, substituted)) return {};
     v = std::move(substituted);
@@ -165,7 +198,12 @@ std::u16string StyleResolver::cascaded(const std::u16string& key) const {
   return CssParser::NormaliseText(v);
 }
 
-std::u16string StyleResolver::keyword(const std::u16string& key) const { return Lower(get(key)); }
+std::u16string StyleResolver::keyword(const StyleKey& key) const {
+  // Lowered where it stands: as Lower, without a second string.
+  std::u16string v = get(key);
+  for (char16_t& c : v) c = CharToLower16(c);
+  return v;
+}
 
 Display StyleResolver::tagDisplay() const {
   return m_element->scope().empty() ? TagDefaultDisplay(m_tag) : Display::Inline;

@@ -4,7 +4,9 @@
 // the files computing styles include this.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssValues.h"
@@ -17,9 +19,41 @@ class AnimationTimeline;
 class DeclaredValues;
 class Element;
 
+// A property key (PropertyKey) with its hash, worked out once where the key is made: every
+// element asks StyleResolver whether something may set each of some two hundred keys, and
+// most of the answers come from the hash alone.
+class StyleKey {
+ public:
+  // Not explicit: the groups write their keys as PropertyKey(...) strings.
+  StyleKey(std::u16string key);
+  StyleKey() : StyleKey(std::u16string()) {}
+  const std::u16string& str() const { return m_key; }
+  // ShorthandLonghandKeys of the key: empty for a longhand.
+  const std::vector<std::u16string>& longhands() const { return *m_longhands; }
+  operator const std::u16string&() const { return m_key; }
+  size_t hash() const { return m_hash; }
+  static size_t HashOf(std::u16string_view key);
+  friend bool operator==(const StyleKey& key, std::u16string_view name) { return key.m_key == name; }
+
+ private:
+  std::u16string m_key;
+  size_t m_hash;
+  const std::vector<std::u16string>* m_longhands;  // of the table of shorthands, kept for the whole run
+};
+
+// Keys a group reads together: whether the element may set any of them is one question.
+class StyleKeyGroup {
+ public:
+  StyleKeyGroup(std::initializer_list<const StyleKey*> keys);
+  const std::vector<size_t>& hashes() const { return m_hashes; }
+
+ private:
+  std::vector<size_t> m_hashes;
+};
+
 // The property keys (PropertyKey) the groups read, made once.
 struct StyleKeys {
-  std::u16string display, position, floating, clear, overflow, overflowX, overflowY, visibility, boxSizing, width,
+  StyleKey display, position, floating, clear, overflow, overflowX, overflowY, visibility, boxSizing, width,
       height, minWidth, maxWidth, minHeight, maxHeight, margin[4], padding[4], borderWidth[4], borderStyle[4],
       borderColor[4], offset[4], zIndex, color, backgroundColor, backgroundImage, backgroundRepeat,
       backgroundPosition, fontFamily, fontSize, fontWeight, fontStyle, textDecoration, textAlign, whiteSpace,
@@ -43,12 +77,17 @@ class StyleResolver {
   // The value as written, trimmed, with var() references replaced; "" when nothing
   // sets it or a reference leaves it invalid. While a transition or an animation
   // changes the property, its value at this moment.
-  std::u16string get(const std::u16string& key) const;
+  std::u16string get(const StyleKey& key) const;
+  std::u16string get(const std::u16string& key) const { return get(StyleKey(key)); }
   // The same without transitions and animations.
-  std::u16string cascaded(const std::u16string& key) const;
+  std::u16string cascaded(const StyleKey& key) const;
+  std::u16string cascaded(const std::u16string& key) const { return cascaded(StyleKey(key)); }
   // The same in lower case, for keywords.
-  std::u16string keyword(const std::u16string& key) const;
+  std::u16string keyword(const StyleKey& key) const;
+  std::u16string keyword(const std::u16string& key) const { return keyword(StyleKey(key)); }
   static bool inherits(const std::u16string& lowered) { return lowered == u"inherit"; }
+  // False only when get() would answer "" for every key of the group.
+  bool maySetAny(const StyleKeyGroup& group) const;
   Element* element() const { return m_element; }
   const std::u16string& tag() const { return m_tag; }
   // The display of the element's tag before any sheet.
@@ -65,10 +104,11 @@ class StyleResolver {
   // Whether some declaration, attribute hint or default of the element may give the key a
   // value: most properties asked of an element are set by nothing, and those are answered
   // from a filter of the keys that are set, made at the first question.
-  bool maySet(const std::u16string& key) const;
+  bool maySet(size_t keyHash) const;
   mutable bool m_filterMade = false;
   mutable std::array<uint64_t, 4> m_filter{};
-  // The element's transitions and animations, looked up at the first get().
+  // The element's transitions and animations, looked up at the first question.
+  void checkAnimations() const;
   mutable bool m_animationsChecked = false;
   mutable void* m_animations = nullptr;  // AnimationTimeline::ElementState
 };

@@ -10,10 +10,12 @@
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/LayoutStyle.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/style/DeclaredValues.h"
 #include "platform/engine/style/DefaultStyle.h"
+#include "platform/engine/style/PaintEffects.h"
 #include "platform/engine/style/PresentationalHints.h"
 #include "platform/engine/style/StylePropertyNames.h"
 #include "platform/engine/style/StyleResolver.h"
@@ -132,4 +134,41 @@ TEST(StyleResolver, NormalTextIsTextNormalisingLeavesAsItIs) {
   EXPECT_FALSE(CssParser::IsNormalText(u"a  b"));
   EXPECT_FALSE(CssParser::IsNormalText(u" red"));
   EXPECT_FALSE(CssParser::IsNormalText(u"a/*c*/b"));
+}
+
+// A group of properties none of which an element may set is answered as a whole, its
+// values left as a new style has them (StyleResolver::maySetAny): an element that sets one
+// of them to its initial value reads every key of the group and must get the same style,
+// below a parent without effects and below one whose shadows, lines and alpha it inherits.
+TEST(StyleResolver, GroupsLeftUnsetComputeAsReadingEveryKey) {
+  const char16_t* declarations[] = {
+      u"order: 0", u"flex-grow: 0", u"align-self: auto", u"grid-auto-flow: row", u"grid-row-start: auto",
+      u"margin-top: 0", u"padding-left: 0px", u"top: auto", u"border-top-style: none",
+      u"border-left-color: currentColor", u"border-bottom-width: medium", u"opacity: 1", u"transform: none",
+      u"outline-style: none", u"text-decoration: none", u"background-size: auto"};
+  const char16_t* parents[] = {u"", u"text-decoration: underline; text-shadow: 1px 1px red; color: rgba(0, 0, 255, 0.5)"};
+  for (const char16_t* parent : parents)
+    for (const char16_t* tag : {u"div", u"i"})
+      for (const char16_t* declaration : declarations) {
+        const std::u16string t = tag;
+        auto doc = Load(u"<body><p style='" + std::u16string(parent) + u"'><" + t + u" id=set style='" +
+                        declaration + u"'>x</" + t + u"><" + t + u" id=unset>y</" + t + u"></p></body>");
+        Element *set = nullptr, *unset = nullptr;
+        for (Element* e : ElementsOf(doc)) {
+          if (e->attribute(u"id") == u"set") set = e;
+          if (e->attribute(u"id") == u"unset") unset = e;
+        }
+        ASSERT_TRUE(set && unset);
+        BoxStyle a = *ComputeElementStyle(doc->cascade(), set), b = *ComputeElementStyle(doc->cascade(), unset);
+        const std::string what = Narrow(t) + " " + Narrow(declaration) + " below '" + Narrow(parent) + "'";
+        ASSERT_EQ(a.effects != nullptr, b.effects != nullptr) << what;
+        if (a.effects) {
+          EXPECT_EQ(a.effects->textShadows.size(), b.effects->textShadows.size()) << what;
+          EXPECT_EQ(a.effects->decorations.size(), b.effects->decorations.size()) << what;
+          EXPECT_EQ(a.effects->colorAlpha, b.effects->colorAlpha) << what;
+          EXPECT_EQ(a.effects->opacity, b.effects->opacity) << what;
+        }
+        a.effects = b.effects = nullptr;
+        EXPECT_TRUE(a == b) << what;
+      }
 }
