@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,6 +135,56 @@ FcConfig* LoadOwnConfig() {
   return config;
 }
 
+// The families of a pattern in their order, each with its binding.
+using BoundFamilies = std::vector<std::pair<std::string, FcValueBinding>>;
+
+BoundFamilies FamiliesOf(FcPattern* pattern) {
+  BoundFamilies families;
+  FcPatternIter iter;
+  if (!FcPatternFindIter(pattern, &iter, FC_FAMILY)) return families;
+  const int count = FcPatternIterValueCount(pattern, &iter);
+  for (int i = 0; i < count; ++i) {
+    FcValue value;
+    FcValueBinding binding = FcValueBindingStrong;
+    if (FcPatternIterGetValue(pattern, &iter, i, &value, &binding) == FcResultMatch && value.type == FcTypeString)
+      families.emplace_back(reinterpret_cast<const char*>(value.u.s), binding);
+  }
+  return families;
+}
+
+// A pattern asking for the families, as pango makes one, after the configuration's edits.
+FcPattern* Substituted(FcConfig* config, const std::vector<std::string>& families) {
+  FcPattern* pattern = FcPatternCreate();
+  for (const std::string& family : families)
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  return pattern;
+}
+
+// Whether a font of the configuration carries the name as a family, compared as fontconfig
+// matches families (case and blanks ignored).
+bool AnyFontNamed(FcConfig* config, const std::string& name) {
+  auto withoutBlanks = [](const char* text) {
+    std::string kept;
+    for (; *text; ++text)
+      if (*text != ' ') kept += *text;
+    return kept;
+  };
+  const std::string wanted = withoutBlanks(name.c_str());
+  for (FcSetName set : {FcSetSystem, FcSetApplication}) {
+    const FcFontSet* fonts = FcConfigGetFonts(config, set);
+    if (!fonts) continue;
+    for (int i = 0; i < fonts->nfont; ++i) {
+      FcChar8* family = nullptr;
+      for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &family) == FcResultMatch; ++k)
+        if (FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(withoutBlanks(reinterpret_cast<const char*>(family)).c_str()),
+                               reinterpret_cast<const FcChar8*>(wanted.c_str())) == 0)
+          return true;
+    }
+  }
+  return false;
+}
+
 struct ThreadFonts {
   PangoFontMap* map = nullptr;
   PangoContext* context = nullptr;
@@ -187,4 +239,50 @@ PangoContext* CFontSystem::ThreadContext() {
     pango_cairo_context_set_resolution(fonts.context, 96.0);
   }
   return fonts.context;
+}
+
+std::string CFontSystem::DrawnFamilies(const std::string& face) {
+  {
+    std::lock_guard<std::mutex> lock(m_drawnMutex);
+    if (auto found = m_drawnFamilies.find(face); found != m_drawnFamilies.end()) return found->second;
+  }
+  std::string drawn = ResolveFamilies(face);
+  std::lock_guard<std::mutex> lock(m_drawnMutex);
+  if (m_drawnFamilies.size() >= kDrawnFamilies) m_drawnFamilies.clear();
+  m_drawnFamilies.emplace(face, drawn);
+  return drawn;
+}
+
+// The name is replaced only where that is certain to ask fontconfig the same question: under
+// the program's own configuration (whose only edits are the aliases and the catch-all family),
+// for a single name no font carries, whose alias puts faces before it, and when those faces
+// asked for by themselves get exactly the same pattern save for the name. A name holding a
+// comma is left as it is, since pango would split it.
+std::string CFontSystem::ResolveFamilies(const std::string& face) const {
+  if (!m_ownConfig || face.empty() || face.find(',') != std::string::npos || AnyFontNamed(m_config, face))
+    return face;
+  FcPattern* asked = Substituted(m_config, {face});
+  const BoundFamilies askedFamilies = FamiliesOf(asked);
+  size_t at = 0;
+  while (at < askedFamilies.size() && askedFamilies[at].first != face) ++at;
+  std::string drawn = face;
+  if (at > 0 && at < askedFamilies.size()) {
+    std::vector<std::string> faces;
+    bool plain = true;
+    for (size_t i = 0; i < at; ++i) {
+      faces.push_back(askedFamilies[i].first);
+      plain = plain && faces.back().find(',') == std::string::npos && askedFamilies[i].second == FcValueBindingStrong;
+    }
+    FcPattern* direct = Substituted(m_config, faces);
+    BoundFamilies expected = askedFamilies;
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+    FcPatternRemove(asked, FC_FAMILY, static_cast<int>(at));
+    if (plain && FamiliesOf(direct) == expected && FcPatternEqual(asked, direct)) {
+      drawn.clear();
+      for (const std::string& f : faces) drawn += (drawn.empty() ? "" : ",") + f;
+    }
+    FcPatternDestroy(direct);
+  }
+  FcPatternDestroy(asked);
+  return drawn;
 }

@@ -3,6 +3,10 @@
 // drawing layer.
 #include <pango/pango.h>
 
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
 // Face names that documents and dialogs ask for ("ＭＳ ゴシック", "メイリオ", "ＭＳ 明朝", their
 // Latin spellings, the generic families) resolve through a font configuration the program loads
 // itself, to the IPA Gothic and Mincho faces (fixed pitch and proportional) and the DejaVu faces,
@@ -24,8 +28,24 @@ class CFontSystem {
   // The configuration file text, as written to disk and loaded.
   static const char* ConfigText();
 
+  // The families a face name is drawn with, for a pango description: a name no font carries
+  // that the configuration maps to a list of faces becomes that list ("sans-serif" gives
+  // "IPAPGothic", "monospace" gives "DejaVu Sans Mono,IPAGothic"); any other name is returned
+  // as it is. The faces chosen for every character stay the same, but pango measures each font
+  // it loads through a description naming the font's own family, and with the face named
+  // directly that description is the one already loaded instead of a new one (each new one
+  // costs pango a font sort on a thread of its own). Any thread may ask.
+  std::string DrawnFamilies(const std::string& face);
+
  private:
   CFontSystem();
+  std::string ResolveFamilies(const std::string& face) const;
+
   struct _FcConfig* m_config = nullptr;
   bool m_ownConfig = false;
+  // Answers of DrawnFamilies by face name, at most kDrawnFamilies of them (started afresh when
+  // full, so that pages of ever new names cannot grow it); any thread, under m_drawnMutex.
+  static constexpr size_t kDrawnFamilies = 256;
+  std::mutex m_drawnMutex;
+  std::unordered_map<std::string, std::string> m_drawnFamilies;
 };

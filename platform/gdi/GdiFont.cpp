@@ -29,7 +29,7 @@ std::string FaceToFamily(const LOGFONTW& log) {
 
 PangoFontDescription* Describe(const std::string& family, const LOGFONTW& log, int emPixels) {
   PangoFontDescription* desc = pango_font_description_new();
-  pango_font_description_set_family(desc, family.c_str());
+  pango_font_description_set_family(desc, CFontSystem::Get().DrawnFamilies(family).c_str());
   pango_font_description_set_absolute_size(desc, static_cast<double>(emPixels) * PANGO_SCALE);
   const int weight = log.lfWeight <= 0 ? 400 : std::clamp<int>(log.lfWeight, 100, 1000);
   pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));

@@ -148,7 +148,7 @@ void Font::Make(const FontFamily& family) {
   }
   m_emPixels = std::min(m_size * PixelsPerUnit(m_unit), 4096.0);
   m_desc = pango_font_description_new();
-  pango_font_description_set_family(m_desc, family.Utf8Name().c_str());
+  pango_font_description_set_family(m_desc, CFontSystem::Get().DrawnFamilies(family.Utf8Name()).c_str());
   pango_font_description_set_absolute_size(m_desc, m_emPixels * PANGO_SCALE);
   pango_font_description_set_weight(m_desc, (m_style & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(m_desc, (m_style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);

@@ -19,6 +19,7 @@
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/engine/paint/BoxEffects.h"
 #include "platform/engine/paint/ColumnRule.h"
+#include "platform/engine/paint/PaintFonts.h"
 #include "platform/engine/paint/PaintState.h"
 #include "platform/engine/paint/SvgPainter.h"
 #include "platform/engine/style/PaintEffects.h"
@@ -81,8 +82,6 @@ class Painter {
     m_state.behaviors.drawAll(HTMLPAINT_ZORDER_ABOVE_CONTENT, m_dc, m_update);
     m_state.behaviors.drawAll(HTMLPAINT_ZORDER_WINDOW_TOP, m_dc, m_update);
     m_state.caret.paint(m_dc);
-    for (const auto& [key, f] : m_fonts) DeleteObject(f);
-    m_fonts.clear();
   }
 
  private:
@@ -121,13 +120,7 @@ class Painter {
     FillLogFont(face, log);
     log.lfUnderline = underline ? 1 : 0;
     log.lfStrikeOut = strike ? 1 : 0;
-    // One font object per face for the whole pass: a font is measured when first drawn with,
-    // and a page draws thousands of runs in a handful of faces.
-    std::string key(reinterpret_cast<const char*>(&log), sizeof log);
-    if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
-    HFONT f = CreateFontIndirectW(&log);
-    m_fonts.emplace(std::move(key), f);
-    return f;
+    return m_fonts.font(log);
   }
 
   // The text in its colour of the alpha (0 draws its shadows and lines but no glyphs).
@@ -907,7 +900,7 @@ class Painter {
   size_t m_layerBytes = 0;
   static constexpr size_t kLayerBudget = size_t{512} << 20;
   const LayoutBox* m_canvasSource = nullptr;  // the box whose background the canvas took
-  std::unordered_map<std::string, HFONT> m_fonts;  // by the bytes of their LOGFONT
+  PaintFonts::Pass m_fonts;
 };
 
 }  // namespace
