@@ -66,8 +66,8 @@ ColumnRule ComputeColumnRule(Cascade& cascade, Element* element, const BoxStyle&
   rule.alpha = textAlpha;
   if (!element) return rule;
   StyleResolver r(cascade, element);
-  static const std::u16string kRule = PropertyKey(u"column-rule"), kWidth = PropertyKey(u"column-rule-width"),
-                              kStyle = PropertyKey(u"column-rule-style"), kColor = PropertyKey(u"column-rule-color");
+  static const StyleKey kRule = PropertyKey(u"column-rule"), kWidth = PropertyKey(u"column-rule-width"),
+                        kStyle = PropertyKey(u"column-rule-style"), kColor = PropertyKey(u"column-rule-color");
   LengthContext context;
   context.fontPx = style.font.sizePx;
   context.zoom = style.zoom;

@@ -78,13 +78,10 @@ class StyleResolver {
   // sets it or a reference leaves it invalid. While a transition or an animation
   // changes the property, its value at this moment.
   std::u16string get(const StyleKey& key) const;
-  std::u16string get(const std::u16string& key) const { return get(StyleKey(key)); }
   // The same without transitions and animations.
   std::u16string cascaded(const StyleKey& key) const;
-  std::u16string cascaded(const std::u16string& key) const { return cascaded(StyleKey(key)); }
   // The same in lower case, for keywords.
   std::u16string keyword(const StyleKey& key) const;
-  std::u16string keyword(const std::u16string& key) const { return keyword(StyleKey(key)); }
   static bool inherits(const std::u16string& lowered) { return lowered == u"inherit"; }
   // False only when get() would answer "" for every key of the group.
   bool maySetAny(const StyleKeyGroup& group) const;
