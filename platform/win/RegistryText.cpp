@@ -88,13 +88,38 @@ void AppendValue(std::string& out, const Value& v) {
   out += '\n';
 }
 
+// Whether the reader, having read a group's lines, still waits for more of the value they
+// continue: a line ending in a backslash continues a hex value on the next one, and a line
+// of blanks adds nothing to it, so a line ending in two backslashes and then a blank one
+// leave the value still continued.
+bool StillContinued(const std::string& group) {
+  std::string joined;
+  bool continued = false;
+  size_t start = 0;
+  while (start <= group.size()) {
+    size_t end = group.find('\n', start);
+    if (end == std::string::npos) end = group.size();
+    const std::string line = group.substr(start, end - start);
+    start = end + 1;
+    if (continued) {
+      const size_t firstChar = line.find_first_not_of(" \t");
+      if (firstChar != std::string::npos) joined += line.substr(firstChar);
+    } else {
+      joined = line;
+    }
+    continued = !joined.empty() && joined.back() == '\\' && joined.find("=hex") != std::string::npos;
+    if (continued) joined.pop_back();
+  }
+  return continued;
+}
+
 // Kept lines as they were, each group of lines read together as one; a group that ends in
-// a backslash is followed by a blank line, which ends it where the reader would otherwise
-// join the next line to it.
+// a backslash, or that the reader would still be continuing, is followed by a blank line,
+// which ends it where the reader would otherwise join the next line to it.
 void AppendKept(std::string& out, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     out += line + '\n';
-    if (line.back() == '\\') out += '\n';
+    if (line.back() == '\\' || StillContinued(line)) out += '\n';
   }
 }
 

@@ -369,6 +369,8 @@ TEST(RegistryText, WhatIsWrittenReadsBackToTheSameText) {
       // Kept lines that end in a backslash must not join what the writer puts after them.
       "=hex\\\n[A][\n[B]\n\"v\"=\"1\"\n",
       "[A=hex\\\\\n[B]\n",
+      // A kept group whose last line is blank yet still continues the value it joins.
+      "[=hex\\\\\n\t\n\n]",
       // A key path whose first name starts with a dash reads as a deletion.
       "[\\-\\o]\n\"v\"=\"1\"\n",
   };
