@@ -185,7 +185,16 @@ bool ReadHexBytes(const std::string& text, std::vector<BYTE>& out) {
   return true;
 }
 
+// A registry tree is at most 512 levels deep. A deeper path in a file is not read (its line
+// is kept as it was): keys nested without bound would make the writer and the keys' own
+// teardown recurse once per level, and a 60 KB file exhausted the stack.
+constexpr size_t kMaxKeyDepth = 512;
+
 Key* EnsurePath(Roots& roots, const std::u16string& path) {
+  size_t depth = 0;
+  for (size_t i = 0; i < path.size(); ++i)
+    if (path[i] != u'\\' && (i == 0 || path[i - 1] == u'\\')) ++depth;
+  if (depth > kMaxKeyDepth) return nullptr;
   Key* at = nullptr;
   size_t start = 0;
   while (start <= path.size()) {

@@ -358,6 +358,37 @@ TEST_F(RegistryTest, TemporaryFilesOfInterruptedWritesAreRemoved) {
 
 namespace {
 
+// A registry tree is at most 512 levels deep: a deeper path is kept as a line, not read, so
+// that a file of one very deep path neither exhausts the stack nor loses its text.
+TEST(RegistryText, KeyPathsDeeperThanARegistryTreeAreKeptAsLines) {
+  for (size_t depth : {size_t{512}, size_t{513}, size_t{30000}}) {
+    std::string path = "k";
+    for (size_t i = 1; i < depth; ++i) path += "\\k";
+    const std::string file = "[" + path + "]\n\"v\"=\"1\"\n";
+    registry::Roots roots, again;
+    std::vector<std::string> loose, looseAgain;
+    registry::ParseText(file, roots, loose);
+    size_t levels = 0;
+    const registry::Key* key = nullptr;
+    for (const registry::Roots* map = &roots; !map->empty(); map = &key->subkeys) {
+      key = map->begin()->second.get();
+      ++levels;
+    }
+    if (depth <= 512) {
+      EXPECT_EQ(levels, depth);
+      ASSERT_NE(key, nullptr);
+      EXPECT_EQ(key->values.size(), 1u);
+      EXPECT_TRUE(loose.empty());
+    } else {
+      EXPECT_EQ(levels, 0u) << depth;
+      EXPECT_EQ(loose, (std::vector<std::string>{"[" + path + "]", "\"v\"=\"1\""})) << depth;
+    }
+    const std::string once = registry::FormatText(roots, loose);
+    registry::ParseText(once, again, looseAgain);
+    EXPECT_EQ(registry::FormatText(again, looseAgain), once) << depth;
+  }
+}
+
 TEST(RegistryText, WhatIsWrittenReadsBackToTheSameText) {
   const char* files[] = {
       "garbage\r\r\n[HKEY_CURRENT_USER\\A]\r\n\"v\"=\"1\"\r\r\n",
