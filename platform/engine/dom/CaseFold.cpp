@@ -6,8 +6,12 @@ namespace engine {
 
 std::u16string Lower(std::u16string_view s) {
   std::u16string out(s);
-  for (auto& c : out) c = CharToLower16(c);
+  LowerInPlace(out);
   return out;
+}
+
+void LowerInPlace(std::u16string& s) {
+  for (auto& c : s) c = CharToLower16(c);
 }
 
 bool IsLowerAscii(std::u16string_view s) {

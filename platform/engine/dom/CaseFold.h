@@ -7,6 +7,8 @@
 namespace engine {
 
 std::u16string Lower(std::u16string_view s);
+// Lower, in the string itself.
+void LowerInPlace(std::u16string& s);
 // Whether s is ASCII without capitals, so that Lower(s) is s itself (checked without a copy).
 bool IsLowerAscii(std::u16string_view s);
 std::u16string Upper(std::u16string_view s);

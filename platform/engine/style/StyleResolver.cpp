@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/base/CharClass.h"
 #include "platform/engine/style/Animations.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/DefaultStyle.h"
@@ -72,8 +71,6 @@ namespace {
 // A set of property keys that may answer yes for a key not in it, never no for one in it.
 using KeyFilter = std::array<uint64_t, 4>;
 
-size_t KeyHash(std::u16string_view key) { return StyleKey::HashOf(key); }
-
 void AddHash(KeyFilter& f, size_t h) {
   f[(h >> 6) & 3] |= 1ull << (h & 63);
   f[(h >> 14) & 3] |= 1ull << ((h >> 8) & 63);
@@ -83,7 +80,7 @@ bool MayHoldHash(const KeyFilter& f, size_t h) {
   return (f[(h >> 6) & 3] >> (h & 63) & 1) && (f[(h >> 14) & 3] >> ((h >> 8) & 63) & 1);
 }
 
-void AddKey(KeyFilter& f, std::u16string_view key) { AddHash(f, KeyHash(key)); }
+void AddKey(KeyFilter& f, std::u16string_view key) { AddHash(f, StyleKey::HashOf(key)); }
 
 // The filter of a tag's defaults (TagDefaultValues, kept for the whole run), made once per
 // tag on each thread that styles pages instead of once per element.
@@ -109,7 +106,7 @@ const std::vector<std::pair<size_t, size_t>>& ShorthandsByFirstLonghand() {
     std::vector<std::pair<size_t, size_t>> out;
     for (const std::u16string& shorthand : ShorthandKeys()) {
       const std::vector<std::u16string>& longhands = ShorthandLonghandKeys(shorthand);
-      if (!longhands.empty()) out.emplace_back(KeyHash(shorthand), KeyHash(longhands.front()));
+      if (!longhands.empty()) out.emplace_back(StyleKey::HashOf(shorthand), StyleKey::HashOf(longhands.front()));
     }
     return out;
   }();
@@ -199,9 +196,8 @@ std::u16string StyleResolver::cascaded(const StyleKey& key) const {
 }
 
 std::u16string StyleResolver::keyword(const StyleKey& key) const {
-  // Lowered where it stands: as Lower, without a second string.
   std::u16string v = get(key);
-  for (char16_t& c : v) c = CharToLower16(c);
+  LowerInPlace(v);
   return v;
 }
 
