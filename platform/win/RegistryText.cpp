@@ -88,10 +88,21 @@ void AppendValue(std::string& out, const Value& v) {
   out += '\n';
 }
 
+// A line ending in a backslash continues a hex value on the next one: whether the line read
+// so far does, and the next line joined to it without its leading blanks (the backslash is
+// taken off before).
+bool ContinuesValue(const std::string& joined) {
+  return !joined.empty() && joined.back() == '\\' && joined.find("=hex") != std::string::npos;
+}
+
+void AppendContinuation(std::string& joined, const std::string& line) {
+  const size_t firstChar = line.find_first_not_of(" \t");
+  if (firstChar != std::string::npos) joined.append(line, firstChar, std::string::npos);
+}
+
 // Whether the reader, having read a group's lines, still waits for more of the value they
-// continue: a line ending in a backslash continues a hex value on the next one, and a line
-// of blanks adds nothing to it, so a line ending in two backslashes and then a blank one
-// leave the value still continued.
+// continue: a line of blanks adds nothing to it, so a line ending in two backslashes and
+// then a blank one leave the value still continued.
 bool StillContinued(const std::string& group) {
   std::string joined;
   bool continued = false;
@@ -101,13 +112,11 @@ bool StillContinued(const std::string& group) {
     if (end == std::string::npos) end = group.size();
     const std::string line = group.substr(start, end - start);
     start = end + 1;
-    if (continued) {
-      const size_t firstChar = line.find_first_not_of(" \t");
-      if (firstChar != std::string::npos) joined += line.substr(firstChar);
-    } else {
+    if (continued)
+      AppendContinuation(joined, line);
+    else
       joined = line;
-    }
-    continued = !joined.empty() && joined.back() == '\\' && joined.find("=hex") != std::string::npos;
+    continued = ContinuesValue(joined);
     if (continued) joined.pop_back();
   }
   return continued;
@@ -191,29 +200,24 @@ bool ReadHexBytes(const std::string& text, std::vector<BYTE>& out) {
 constexpr size_t kMaxKeyDepth = 512;
 
 Key* EnsurePath(Roots& roots, const std::u16string& path) {
-  size_t depth = 0;
-  for (size_t i = 0; i < path.size(); ++i)
-    if (path[i] != u'\\' && (i == 0 || path[i - 1] == u'\\')) ++depth;
-  if (depth > kMaxKeyDepth) return nullptr;
-  Key* at = nullptr;
-  size_t start = 0;
-  while (start <= path.size()) {
+  // The names between backslashes (empty ones skipped), all of them before any key is made.
+  std::vector<std::u16string> names;
+  for (size_t start = 0; start <= path.size();) {
     size_t end = path.find(u'\\', start);
     if (end == std::u16string::npos) end = path.size();
-    std::u16string part = path.substr(start, end - start);
+    if (end > start) names.push_back(path.substr(start, end - start));
     start = end + 1;
-    if (part.empty()) {
-      if (end == path.size()) break;
-      continue;
-    }
+  }
+  if (names.size() > kMaxKeyDepth) return nullptr;
+  Key* at = nullptr;
+  for (std::u16string& name : names) {
     auto& map = at ? at->subkeys : roots;
-    auto& slot = map[Fold(part)];
+    auto& slot = map[Fold(name)];
     if (!slot) {
       slot = std::make_unique<Key>();
-      slot->name = part;
+      slot->name = std::move(name);
     }
     at = slot.get();
-    if (end == path.size()) break;
   }
   return at;
 }
@@ -382,12 +386,12 @@ void ParseText(const std::string& bytes, Roots& roots, std::vector<std::string>&
     }
     // A line ending in a backslash continues on the next one (long hex values).
     if (!pending.empty()) {
-      size_t firstChar = line.find_first_not_of(" \t");
-      line = pending + (firstChar == std::string::npos ? std::string() : line.substr(firstChar));
+      AppendContinuation(pending, line);
+      line = std::move(pending);
       pending.clear();
     }
     pendingLines.push_back(raw);
-    if (!line.empty() && line.back() == '\\' && line.find("=hex") != std::string::npos) {
+    if (ContinuesValue(line)) {
       line.pop_back();
       pending = line;
       continue;
