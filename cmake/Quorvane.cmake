@@ -44,24 +44,48 @@ function(qv_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# qv_test(<name> LIBS <libs...>)
+# qv_test(<name> LIBS <libs...> [SHARDS <n>] [COST <seconds>])
 # Builds every .cpp of the calling tests folder into one GoogleTest binary registered with CTest.
+# A binary whose cases take long is registered as <n> shards (GoogleTest's own sharding: each
+# shard runs every n-th case), so that CTest spreads its cases over the cores; COST is the
+# binary's whole running time in seconds, which lets CTest start the longest shards first.
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  if(NOT ARG_COST)
+    set(ARG_COST 1)
+  endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  add_test(NAME ${name} COMMAND ${name})
-  # Each test program gets a home of its own under the build folder, so nothing a test
-  # writes (settings, documents, backups) lands in the home of the person running it.
-  set(home ${CMAKE_CURRENT_BINARY_DIR}/home)
-  file(MAKE_DIRECTORY ${home})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "QUORVANE_DISPLAY=headless;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents")
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/PrecompiledTestHeaders.h)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without its timestamp the precompiled header is the same file in every build, so the
+    # compiler cache can serve the objects made with it.
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  math(EXPR cost "${ARG_COST} / ${ARG_SHARDS} + 1")
+  foreach(index RANGE ${last})
+    set(test ${name})
+    if(ARG_SHARDS GREATER 1)
+      set(test ${name}.${index})
+    endif()
+    add_test(NAME ${test} COMMAND ${name})
+    # Each shard gets a home and a temporary folder of its own under the build folder, so
+    # nothing a test writes (settings, documents, backups, scratch files) lands in the home of
+    # the person running it or meets what a shard running beside it writes.
+    set(home ${CMAKE_CURRENT_BINARY_DIR}/home/${index})
+    file(MAKE_DIRECTORY ${home}/tmp)
+    set_tests_properties(${test} PROPERTIES COST ${cost} ENVIRONMENT
+      "QUORVANE_DISPLAY=headless;HOME=${home};TMPDIR=${home}/tmp;XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # qv_bench(LIBS <libs...>)

@@ -35,9 +35,6 @@ constexpr int kWithoutPanel[] = {CBillWnd::kFontColour,        CBillWnd::kFontNa
                                  CBillWnd::kSelectNextSibling, CBillWnd::kSelectPrevSibling, CBillWnd::kSelectParent,
                                  CBillWnd::kSelectChild};
 
-LONG Width(const RECT& r) { return r.right - r.left; }
-LONG Height(const RECT& r) { return r.bottom - r.top; }
-
 }  // namespace
 
 void CBillAssists::CreatePanels() {

@@ -250,12 +250,6 @@ void Boundary(IHTMLDOMRange* range, bool start, CComPtr<IHTMLDOMNode>& container
   }
 }
 
-bool IsCollapsed(IHTMLDOMRange* range) {
-  VARIANT_BOOL collapsed = VARIANT_TRUE;
-  if (range) range->get_collapsed(&collapsed);
-  return collapsed != VARIANT_FALSE;
-}
-
 // A markup pointer of the page at a DOM boundary.
 void PointerAt(CMarkupPtr& pointer, IHTMLDOMNode* container, LONG offset) { pointer.MoveToDomBoundary(container, offset); }
 

@@ -218,32 +218,36 @@ class Torture {
   std::vector<std::u16string> m_tokens;
 };
 
+// 200 edits in all: most on the Japanese page, the rest on two real documentation pages; each
+// page is a case of its own, so that the three run side by side.
+struct TorturePage {
+  const char* label;
+  const char* name;  // a file of the fixtures' pages; null for the Japanese page
+  int steps;
+  unsigned seed;
+};
+
+class EndToEndTorture : public ::testing::TestWithParam<TorturePage> {};
+
 // Runs of this test side by side in separate processes must each keep their own page: every
 // driver has its own home, which holds the documents folder and so the design working copy.
-TEST(EndToEndTorture, TwoHundredRandomEditsOnThreePagesKeepBothViewsOnePage) {
+TEST_P(EndToEndTorture, RandomEditsKeepBothViewsOnePage) {
+  const TorturePage& param = GetParam();
   const fs::path home = fs::temp_directory_path() / ("qv-torture-" + std::to_string(::getpid()));
   fs::create_directories(home);
-  const fs::path japanese = home / "japanese.html";
-  std::ofstream(japanese, std::ios::binary) << kJapanesePage;
-  // 200 edits in all: most on the Japanese page, the rest on two real documentation pages.
-  const struct {
-    fs::path page;
-    int steps;
-  } pages[] = {
-      {japanese, 100},
-      {fs::path(QV_FIXTURES) / "pages" / "The-Closure-API.html", 50},
-      {fs::path(QV_FIXTURES) / "pages" / "Index.html", 50},
-  };
-  unsigned seed = 20261212;
-  for (const auto& [page, steps] : pages) {
-    SCOPED_TRACE(page.filename().string());
+  fs::path page = home / "japanese.html";
+  if (param.name)
+    page = fs::path(QV_FIXTURES) / "pages" / param.name;
+  else
+    std::ofstream(page, std::ios::binary) << kJapanesePage;
+  {
     CHeadlessDriver driver(home.string());
     ASSERT_TRUE(driver.Start({}, true));
     ASSERT_TRUE(ShowPage(driver, page.string()));
     ASSERT_EQ(CanonicalBody(driver.DesignDocument()), CanonicalBodyOfText(driver.SourceText().GetString()))
         << "in step before any edit";
-    Torture torture(driver, seed++);
-    for (int step = 0; step < steps; ++step) {
+    Torture torture(driver, param.seed);
+    for (int step = 0; step < param.steps; ++step) {
       const std::string what = torture.Step(step);
       SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
       const std::vector<std::u16string> lost = torture.LostTokens();
@@ -253,5 +257,11 @@ TEST(EndToEndTorture, TwoHundredRandomEditsOnThreePagesKeepBothViewsOnePage) {
   }
   fs::remove_all(home);
 }
+
+INSTANTIATE_TEST_SUITE_P(ThreePages, EndToEndTorture,
+                         ::testing::Values(TorturePage{"Japanese", nullptr, 100, 20261212},
+                                           TorturePage{"ClosureApi", "The-Closure-API.html", 50, 20261213},
+                                           TorturePage{"Index", "Index.html", 50, 20261214}),
+                         [](const ::testing::TestParamInfo<TorturePage>& info) { return std::string(info.param.label); });
 
 }  // namespace

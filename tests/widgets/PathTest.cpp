@@ -220,7 +220,7 @@ TEST(MyPathTest, PlacedTrianglePixels) {
     Gdiplus::Graphics g(&picture);
     g.Clear(Gdiplus::Color(Gdiplus::Color::White));
     g.SetSmoothingMode(Gdiplus::SmoothingModeNone);
-    Gdiplus::SolidBrush black(Gdiplus::Color(Gdiplus::Color::Black));
+    Gdiplus::SolidBrush black{Gdiplus::Color(Gdiplus::Color::Black)};
     ASSERT_EQ(g.FillPath(&black, &path), Gdiplus::Ok);
     g.Flush();
     for (const Probe& p : c.probes) {
