@@ -69,13 +69,11 @@ CHeadlessDriver::~CHeadlessDriver() {
 DWORD CHeadlessDriver::Now() { return ManualNow(); }
 
 bool CHeadlessDriver::Start(const std::vector<std::u16string>& args, bool resetSettings) {
-  // The program's own start-up order; both steps change nothing when run again.
+  // The program's own start-up order; both steps change nothing when run again. The resources
+  // are registered at every start, not once per process: a test before this one may have
+  // cleared them.
   StartUp();
-  static const bool s_resources = [] {
-    RegisterResources();
-    return true;
-  }();
-  (void)s_resources;
+  RegisterResources();
   // A started program holds the built-in settings before it loads the registry over them; the
   // settings outlive an earlier driver of this process, and their folders must follow this
   // driver's home.

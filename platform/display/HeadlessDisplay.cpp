@@ -152,9 +152,10 @@ bool CHeadlessDisplay::CaretVisible(HWND* owner, RECT* caret) {
 CHeadlessDisplay* InstallHeadlessDisplay() {
   static CHeadlessDisplay* display = [] {
     GdiScreenMetrics metrics = GdiGetScreenMetrics();
-    auto* created = new CHeadlessDisplay(SIZE{metrics.width, metrics.height});
-    g_displayBackend.Set(created);
-    return created;
+    return new CHeadlessDisplay(SIZE{metrics.width, metrics.height});
   }();
+  // Installed on every call, not only the first: whoever cleared or replaced the backend since
+  // (a display chosen from the environment, a test's override) gets the headless one back.
+  g_displayBackend.Set(display);
   return display;
 }

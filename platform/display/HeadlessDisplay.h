@@ -54,5 +54,6 @@ class CHeadlessDisplay : public IDisplayBackend {
   bool m_screenDirty = true;
 };
 
-// Installs the process's headless display (once; later calls return the same one).
+// Makes the process's headless display the backend (made once; later calls install and
+// return the same one).
 CHeadlessDisplay* InstallHeadlessDisplay();

@@ -129,7 +129,8 @@ enum HatchStyle {
 };
 enum DashStyle { DashStyleSolid = 0, DashStyleDash = 1, DashStyleDot = 2, DashStyleDashDot = 3, DashStyleDashDotDot = 4, DashStyleCustom = 5 };
 enum DashCap { DashCapFlat = 0, DashCapRound = 2, DashCapTriangle = 3 };
-enum LineCap {
+// Callers may pass any number as a cap; the pen refuses the ones it does not know.
+enum LineCap : int {
   LineCapFlat = 0,
   LineCapSquare = 1,
   LineCapRound = 2,

@@ -145,8 +145,12 @@ INT_PTR FolderBrowseProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
       }
       return FALSE;
     case WM_NOTIFY: {
+      // Only the two tree notifications below carry the whole tree record; the others (focus,
+      // clicks) carry their header alone.
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->idFrom != kTree || (header->code != TVN_ITEMEXPANDINGW && header->code != TVN_SELCHANGEDW))
+        return FALSE;
       const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
-      if (change->hdr.idFrom != kTree) return FALSE;
       size_t index = static_cast<size_t>(change->itemNew.lParam);
       if (index >= s->nodes.size()) return FALSE;
       if (change->hdr.code == TVN_ITEMEXPANDINGW) {
