@@ -42,6 +42,33 @@ function(qv_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  qv_precompile(${name} ${PROJECT_SOURCE_DIR}/cmake/PrecompiledStd.h)
+endfunction()
+
+# qv_precompile(<target> <header>)
+# Precompiles the header for every source of the target.
+function(qv_precompile target header)
+  target_precompile_headers(${target} PRIVATE ${header})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without its timestamp the precompiled header is the same file in every build, so the
+    # compiler cache can serve the objects made with it.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
+# qv_test_headers()
+# The target whose precompiled test headers every test program reuses; made on first call.
+function(qv_test_headers)
+  if(TARGET qv_test_headers)
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/qv_test_headers.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Only here to make the test programs' precompiled header.\n")
+  add_library(qv_test_headers OBJECT ${source})
+  target_include_directories(qv_test_headers PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(qv_test_headers PRIVATE GTest::gtest GTest::gmock)
+  target_compile_definitions(qv_test_headers PRIVATE QV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  qv_precompile(qv_test_headers ${PROJECT_SOURCE_DIR}/tests/PrecompiledTestHeaders.h)
 endfunction()
 
 # qv_test(<name> LIBS <libs...> [SHARDS <n>] [COST <seconds>])
@@ -64,10 +91,11 @@ function(qv_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/PrecompiledTestHeaders.h)
+  # Every test program reads the one precompiled header of qv_test_headers (made below, with
+  # the same definitions), instead of making its own.
+  qv_test_headers()
+  target_precompile_headers(${name} REUSE_FROM qv_test_headers)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    # Without its timestamp the precompiled header is the same file in every build, so the
-    # compiler cache can serve the objects made with it.
     target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")

@@ -1,0 +1,17 @@
+#pragma once
+// The standard library headers most of the tree reads, precompiled once per library: they take
+// longer to read than most of our own files take to compile.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
