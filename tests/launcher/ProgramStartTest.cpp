@@ -37,10 +37,10 @@ TEST(ProgramStart, TheInstallStepIsRunToItsEndAndItsOutcomeReported) {
     std::string script;  // empty: no file at all
     bool executable;
     bool done;
-    std::u16string detail;  // without the program's own name in front
+    std::u16string detail;  // a failure's without the program's own name in front
   } cases[] = {
       {"success: the last line of its output", "#!/bin/sh\necho installing\necho /p/bin/quorvane\necho '' \n", true,
-       true, u""},
+       true, u"/p/bin/quorvane"},
       {"success without output", "#!/bin/sh\nexit 0\n", true, true, u""},
       {"a failure: its code and the end of its error output",
        "#!/bin/sh\necho fine\nfor i in 1 2 3 4 5 6 7 8; do echo \"line $i\" >&2; done\nexit 3\n", true, false,
@@ -56,10 +56,7 @@ TEST(ProgramStart, TheInstallStepIsRunToItsEndAndItsOutcomeReported) {
     if (!c.script.empty()) scratch.Write("step" + std::to_string(n), c.script, c.executable);
     const StepResult result = RunToEnd(path, {});
     EXPECT_EQ(result.done, c.done);
-    if (c.done)
-      EXPECT_EQ(result.detail, n == 1 ? u"/p/bin/quorvane" : u"");
-    else
-      EXPECT_EQ(result.detail, u"「" + U(path) + u"」" + c.detail);
+    EXPECT_EQ(result.detail, c.done ? c.detail : u"「" + U(path) + u"」" + c.detail);
   }
 }
 
