@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/win/Error.h"
 #include "platform/win/ShellExecute.h"
 
 std::u16string FolderOf(const std::u16string& programFile) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -78,6 +79,27 @@ void PassOn(int fd, const char* bytes, size_t size) {
   }
 }
 
+// The programs started get the default handling of every signal the launcher may ignore (a
+// closed output pipe, say): they must not inherit its choices.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&m_attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&m_attributes, &defaults);
+    posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&m_attributes); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+  const posix_spawnattr_t* Get() const { return &m_attributes; }
+
+ private:
+  posix_spawnattr_t m_attributes;
+};
+
 }  // namespace
 
 StepResult StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
@@ -87,7 +109,8 @@ StepResult StartDetached(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
   std::vector<char*> argv = ArgumentVector(program, arguments);
   pid_t child = 0;
-  const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  SpawnAttributes attributes;
+  const int error = posix_spawn(&child, program.c_str(), &actions, attributes.Get(), argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return StepResult{false, SpawnFailure(program, error)};
   std::thread([child] {
@@ -113,7 +136,8 @@ StepResult RunToEnd(const std::string& program, const std::vector<std::string>& 
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   std::vector<char*> argv = ArgumentVector(program, arguments);
   pid_t child = 0;
-  const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  SpawnAttributes attributes;
+  const int error = posix_spawn(&child, program.c_str(), &actions, attributes.Get(), argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);

@@ -36,7 +36,6 @@ CSentoloSystem::CSentoloSystem(std::string editorProgram, std::u16string folder)
     : m_owner(GetForegroundWindow()), m_editorProgram(std::move(editorProgram)), m_folder(Utf16ToUtf8(folder)) {}
 
 SystemFit CSentoloSystem::CheckSystem() {
-  SystemFit fit;
   std::u16string reason;
   if (!DisplayReachable(&reason)) return SystemFit{SystemFit::Need::Display, reason};
   const std::vector<std::string> fonts = MissingFontFamilies(EditorUiFontFamilies());
@@ -47,7 +46,7 @@ SystemFit CSentoloSystem::CheckSystem() {
     const std::vector<std::string> missing = MissingLibraries(*needed);
     if (!missing.empty()) return SystemFit{SystemFit::Need::Libraries, JoinNames(missing)};
   }
-  return fit;
+  return SystemFit{};
 }
 
 bool CSentoloSystem::AddOnInstalled() { return ::AddOnInstalled(); }

@@ -3,7 +3,7 @@
 //
 // It installs the editor built beside it: the editor's program file is the one this build
 // made (QV_EDITOR_PROGRAM), and the install step "subfile" lies in the launcher's folder.
-#include <cstdio>
+#include <csignal>
 
 #include "launcher/LauncherFolder.h"
 #include "launcher/Sentolo.h"
@@ -25,4 +25,9 @@ int wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   return RunSentolo(system);
 }
 
-int main() { return wWinMain(nullptr, nullptr, nullptr, 0); }
+int main() {
+  // The install step's output is passed on to the launcher's own: an output nobody reads any
+  // more must not end the launcher before it has said how the installation went.
+  std::signal(SIGPIPE, SIG_IGN);
+  return wWinMain(nullptr, nullptr, nullptr, 0);
+}

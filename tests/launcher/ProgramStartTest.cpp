@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
@@ -72,6 +73,17 @@ TEST(ProgramStart, AStepThatWritesMuchToBothOutputsDoesNotStallAndGetsNoInput) {
   const StepResult result = RunToEnd(step, {});
   EXPECT_TRUE(result.done);
   EXPECT_EQ(result.detail, u"done-last");
+}
+
+TEST(ProgramStart, ProgramsDoNotInheritTheLaunchersIgnoredBrokenPipe) {
+  Scratch scratch;
+  const std::string step = scratch.Write("signals", "#!/bin/sh\ngrep SigIgn /proc/$$/status | cut -f2\n", true);
+  const auto old = std::signal(SIGPIPE, SIG_IGN);
+  const StepResult result = RunToEnd(step, {});
+  std::signal(SIGPIPE, old);
+  ASSERT_TRUE(result.done);
+  const unsigned long ignored = std::stoul(Utf16ToUtf8(result.detail), nullptr, 16);
+  EXPECT_EQ(ignored & (1ul << (SIGPIPE - 1)), 0u);
 }
 
 TEST(ProgramStart, ArgumentsReachTheProgramAsTheyAreWithoutAShell) {
