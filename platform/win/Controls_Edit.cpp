@@ -156,17 +156,29 @@ template <class Measure>
 void WrapLine(const Measure& measure, const std::u16string& text, size_t begin, size_t end, int width,
               std::vector<size_t>& starts) {
   size_t pos = begin;
-  while (pos < end && measure.Width(text.c_str() + pos, end - pos) > width) {
-    // The most characters from pos that fit, at least one.
-    size_t low = 1, high = end - pos;
-    while (low < high) {
-      const size_t middle = (low + high + 1) / 2;
+  while (pos < end) {
+    // The most characters from pos that fit, at least one: doubling until they do not fit,
+    // then halving, so that a line costs measures of about its own length, however long the
+    // rest of the text (a narrow field would otherwise measure the rest once a line).
+    const size_t rest = end - pos;
+    size_t low = 0, high = 0;  // low characters fit, high do not (0: not found yet)
+    for (size_t count = 1; !high; count = std::min(rest, count * 2)) {
+      if (measure.Width(text.c_str() + pos, count) <= width) {
+        low = count;
+        if (count == rest) break;
+      } else {
+        high = count;
+      }
+    }
+    if (!high) break;  // the rest fits
+    while (high - low > 1) {
+      const size_t middle = low + (high - low) / 2;
       if (measure.Width(text.c_str() + pos, middle) <= width)
         low = middle;
       else
-        high = middle - 1;
+        high = middle;
     }
-    const size_t fit = pos + low;
+    const size_t fit = pos + std::max<size_t>(low, 1);
     size_t cut = fit;
     if (cut < end && IsBlank(text[cut])) {
       // Blanks after the last word that fits stay at the end of its line.
