@@ -250,7 +250,7 @@ TEST_F(LauncherDialogs, TheOfferDescribesTheAddOnAndOpensThePartnersPages) {
 }
 
 // The welcome run modally and answered by a key, as the keyboard would: Enter presses the
-// default button, Esc cancels.
+// default button, Esc cancels. The key to answer with: the test thread only.
 WPARAM g_answerKey = 0;
 INT_PTR AnsweredWelcome(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   const INT_PTR handled = WelcomeDlgProc(dialog, message, wParam, lParam);

@@ -38,7 +38,7 @@ class ScopedEnv {
 class Scratch {
  public:
   Scratch() {
-    static int count = 0;
+    static int count = 0;  // the test thread only
     m_path = std::filesystem::temp_directory_path() /
              ("qv-launcher-" + std::to_string(getpid()) + "-" + std::to_string(++count));
     std::filesystem::create_directories(m_path);
