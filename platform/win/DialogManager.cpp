@@ -336,14 +336,19 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC pr
   HWND dialog = CreateDialogIndirectParamW(instance, &hidden, owner, proc, initParam);
   INT_PTR result = -1;
   if (dialog) {
+    // A dialog without its data can be ended by nobody: it is not waited for.
+    auto ended = [dialog] {
+      const DialogData* data = DataOf(dialog);
+      return !data || data->ended;
+    };
     // An EndDialog from WM_INITDIALOG ends it before it is ever shown.
-    if (!DataOf(dialog)->ended) {
+    if (!ended()) {
       ShowWindow(dialog, SW_SHOWNORMAL);
       if (t->style & DS_SETFOREGROUND) SetForegroundWindow(dialog);
       UpdateWindow(dialog);
     }
     MSG msg{};
-    while (IsWindow(dialog) && !DataOf(dialog)->ended) {
+    while (IsWindow(dialog) && !ended()) {
       const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
       if (got <= 0) {
         // The outer loop must see the quit too.
@@ -355,7 +360,7 @@ INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC pr
         DispatchMessageW(&msg);
       }
     }
-    if (IsWindow(dialog) && DataOf(dialog)->ended) result = DataOf(dialog)->result;
+    if (IsWindow(dialog) && DataOf(dialog) && DataOf(dialog)->ended) result = DataOf(dialog)->result;
   }
   if (enableOwner) EnableWindow(owner, TRUE);
   if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
