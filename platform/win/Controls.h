@@ -74,6 +74,7 @@ constexpr DWORD SS_TYPEMASK = 0x1F;
 constexpr DWORD SS_NOPREFIX = 0x80;
 constexpr DWORD SS_NOTIFY = 0x100;
 constexpr DWORD SS_CENTERIMAGE = 0x200;
+constexpr DWORD SS_REALSIZEIMAGE = 0x800;  // pictures are drawn at their own size (always so here)
 constexpr DWORD SS_SUNKEN = 0x1000;
 constexpr UINT STM_SETIMAGE = 0x0172;
 constexpr UINT STM_GETIMAGE = 0x0173;

@@ -1,9 +1,12 @@
 // The "Edit" class: a field of text with a selection, typed into, scrolled and changed by
-// messages. A multi-line field's lines are the text's hard lines (ended by CR LF); a line
-// longer than the field scrolls sideways rather than wrapping.
+// messages. A multi-line field's lines are the text's hard lines (ended by CR LF), each
+// wrapped at the field's width unless the field scrolls sideways (ES_AUTOHSCROLL or a
+// horizontal scroll bar); lines count as they are shown, wrapped ones included. With a
+// vertical scroll bar (WS_VSCROLL) the bar shows the lines in view among all of them.
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/CharClass.h"
@@ -46,6 +49,10 @@ EditState* StateOf(HWND hwnd) { return static_cast<EditState*>(GetPropW(hwnd, kS
 
 DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)); }
 bool Multi(HWND hwnd) { return (Style(hwnd) & ES_MULTILINE) != 0; }
+bool Wraps(HWND hwnd) {
+  const DWORD style = Style(hwnd);
+  return (style & ES_MULTILINE) && !(style & (ES_AUTOHSCROLL | WS_HSCROLL));
+}
 
 // The text the process's edit fields cut, copy and paste through. Any thread, under the lock.
 std::mutex g_clipboardLock;
@@ -69,10 +76,13 @@ std::vector<size_t> LineStarts(const std::u16string& text) {
 size_t LineOf(const std::vector<size_t>& starts, size_t index) {
   return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), index) - starts.begin()) - 1;
 }
-// The end of a line, before its line break.
+// The end of a line, before its line break; a wrapped line runs on to where the next begins.
 size_t LineEnd(const std::u16string& text, const std::vector<size_t>& starts, size_t line) {
-  size_t end = line + 1 < starts.size() ? starts[line + 1] - 1 : text.size();
-  if (end > starts[line] && end <= text.size() && end > 0 && line + 1 < starts.size() && text[end - 1] == u'\r') --end;
+  if (line + 1 >= starts.size()) return text.size();
+  const size_t next = starts[line + 1];
+  if (next == 0 || next > text.size() || text[next - 1] != u'\n') return std::min(next, text.size());
+  size_t end = next - 1;
+  if (end > starts[line] && text[end - 1] == u'\r') --end;
   return end;
 }
 
@@ -119,29 +129,134 @@ RECT TextArea(HWND hwnd) {
   return RECT{client.left + kMarginX, client.top + kMarginY, client.right - kMarginX, client.bottom - kMarginY};
 }
 
+// The Japanese rules of the common kind: closing marks, small kana and the prolonged sound
+// mark do not begin a line, opening marks do not end one.
+constexpr std::u16string_view kNoLineStart =
+    u"、。，．・：；？！ー）」』】〕〉》”’ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ,.!?:;)]}";
+constexpr std::u16string_view kNoLineEnd = u"（「『【〔〈《“‘([{";
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+// Ideographs, kana, full-width forms and everything else from U+2E80 up: a line may break
+// beside them without a blank.
+bool IsWide(char16_t c) { return c >= 0x2E80; }
+
+// Whether a wrapped line may end before text[i] (0 < i < size): after blanks, or beside a
+// wide character, as the rules above allow; never inside a surrogate pair.
+bool BreaksBefore(const std::u16string& text, size_t i) {
+  const char16_t before = text[i - 1], after = text[i];
+  if (after >= 0xDC00 && after <= 0xDFFF) return false;
+  if (kNoLineStart.find(after) != std::u16string_view::npos || kNoLineEnd.find(before) != std::u16string_view::npos)
+    return false;
+  if (IsBlank(before)) return !IsBlank(after);
+  return IsWide(before) || IsWide(after);
+}
+
+// Appends the starts of the lines the hard line [begin, end) wraps onto, after its first.
+template <class Measure>
+void WrapLine(const Measure& measure, const std::u16string& text, size_t begin, size_t end, int width,
+              std::vector<size_t>& starts) {
+  size_t pos = begin;
+  while (pos < end) {
+    // The most characters from pos that fit, at least one: doubling until they do not fit,
+    // then halving, so that a line costs measures of about its own length, however long the
+    // rest of the text (a narrow field would otherwise measure the rest once a line).
+    const size_t rest = end - pos;
+    size_t low = 0, high = 0;  // low characters fit, high do not (0: not found yet)
+    for (size_t count = 1; !high; count = std::min(rest, count * 2)) {
+      if (measure.Width(text.c_str() + pos, count) <= width) {
+        low = count;
+        if (count == rest) break;
+      } else {
+        high = count;
+      }
+    }
+    if (!high) break;  // the rest fits
+    while (high - low > 1) {
+      const size_t middle = low + (high - low) / 2;
+      if (measure.Width(text.c_str() + pos, middle) <= width)
+        low = middle;
+      else
+        high = middle;
+    }
+    const size_t fit = pos + std::max<size_t>(low, 1);
+    size_t cut = fit;
+    if (cut < end && IsBlank(text[cut])) {
+      // Blanks after the last word that fits stay at the end of its line.
+      while (cut < end && IsBlank(text[cut])) ++cut;
+    } else {
+      size_t at = fit;
+      while (at > pos && !BreaksBefore(text, at)) --at;
+      if (at > pos) {
+        cut = at;
+      } else if (cut < end && text[cut] >= 0xDC00 && text[cut] <= 0xDFFF) {
+        // A word longer than the line is cut where it overflows, but not inside a pair.
+        cut = cut - 1 > pos ? cut - 1 : cut + 1;
+      }
+    }
+    if (cut >= end) break;
+    starts.push_back(cut);
+    pos = cut;
+  }
+}
+
 int VisibleLines(HWND hwnd, int lineHeight) {
   RECT area = TextArea(hwnd);
   return std::max(1, static_cast<int>(area.bottom - area.top) / lineHeight);
+}
+
+// The start of every line as the field shows them: one line for a single-line field, the
+// hard lines of a multi-line one, wrapped at the field's width when it wraps.
+std::vector<size_t> Lines(HWND hwnd, const std::u16string& text) {
+  if (!Multi(hwnd)) return {0};
+  std::vector<size_t> hard = LineStarts(text);
+  if (!Wraps(hwnd)) return hard;
+  MeasureDc measure(hwnd);
+  const RECT area = TextArea(hwnd);
+  const int width = std::max(1, static_cast<int>(area.right - area.left));
+  std::vector<size_t> starts;
+  starts.reserve(hard.size());
+  for (size_t i = 0; i < hard.size(); ++i) {
+    starts.push_back(hard[i]);
+    WrapLine(measure, text, hard[i], LineEnd(text, hard, i), width, starts);
+  }
+  return starts;
+}
+
+// The vertical scroll bar, when the field has one: the lines in view among all of them. It is
+// always shown, greyed while everything fits.
+void UpdateBar(HWND hwnd, const EditState& s) {
+  if (!Multi(hwnd) || !(Style(hwnd) & WS_VSCROLL)) return;
+  const size_t count = Lines(hwnd, TextOf(hwnd)).size();
+  MeasureDc measure(hwnd);
+  SCROLLINFO info{sizeof info, SIF_ALL | SIF_DISABLENOSCROLL, 0, static_cast<int>(count) - 1,
+                  static_cast<UINT>(VisibleLines(hwnd, measure.LineHeight())), static_cast<int>(s.firstLine), 0};
+  SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
 // Scrolls so that the caret is in view.
 void ScrollToCaret(HWND hwnd, EditState& s) {
   std::u16string text = Shown(hwnd, s, TextOf(hwnd));
   Clamp(s, text.size());
-  std::vector<size_t> starts = LineStarts(text);
-  size_t line = Multi(hwnd) ? LineOf(starts, s.caret) : 0;
+  std::vector<size_t> starts = Lines(hwnd, text);
+  size_t line = LineOf(starts, s.caret);
   MeasureDc measure(hwnd);
   if (Multi(hwnd)) {
     size_t visible = static_cast<size_t>(VisibleLines(hwnd, measure.LineHeight()));
     if (line < s.firstLine) s.firstLine = line;
     if (line >= s.firstLine + visible) s.firstLine = line - visible + 1;
   }
-  size_t lineStart = Multi(hwnd) ? starts[line] : 0;
-  int x = measure.Width(text.c_str() + lineStart, s.caret - lineStart);
-  RECT area = TextArea(hwnd);
-  int width = std::max<int>(1, area.right - area.left);
-  if (x < s.scrollX) s.scrollX = std::max(0, x - width / 4);
-  if (x >= s.scrollX + width) s.scrollX = x - width + width / 4;
+  if (Wraps(hwnd)) {
+    // Every line fits: nothing scrolls sideways (blanks at a line's end may pass the edge).
+    s.scrollX = 0;
+  } else {
+    size_t lineStart = starts[line];
+    int x = measure.Width(text.c_str() + lineStart, s.caret - lineStart);
+    RECT area = TextArea(hwnd);
+    int width = std::max<int>(1, area.right - area.left);
+    if (x < s.scrollX) s.scrollX = std::max(0, x - width / 4);
+    if (x >= s.scrollX + width) s.scrollX = x - width + width / 4;
+  }
+  UpdateBar(hwnd, s);
 }
 
 void Changed(HWND hwnd, EditState& s) {
@@ -247,7 +362,7 @@ void Paint(HWND hwnd) {
   RECT area = TextArea(hwnd);
   HRGN clip = CreateRectRgn(area.left, area.top, area.right, area.bottom);
   SelectClipRgn(dc, clip);
-  std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+  std::vector<size_t> starts = Lines(hwnd, text);
   bool showSelection = s->focused || (style & ES_NOHIDESEL);
   size_t from = SelStart(*s), to = SelEnd(*s);
   for (size_t line = Multi(hwnd) ? s->firstLine : 0; line < starts.size(); ++line) {
@@ -290,7 +405,7 @@ void Paint(HWND hwnd) {
 // The character index nearest a point of the client area.
 size_t IndexFromPoint(HWND hwnd, EditState& s, POINT p) {
   std::u16string text = Shown(hwnd, s, TextOf(hwnd));
-  std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+  std::vector<size_t> starts = Lines(hwnd, text);
   MeasureDc measure(hwnd);
   RECT area = TextArea(hwnd);
   size_t line = 0;
@@ -321,7 +436,7 @@ size_t IndexFromPoint(HWND hwnd, EditState& s, POINT p) {
 POINT PosFromChar(HWND hwnd, EditState& s, size_t index) {
   std::u16string text = Shown(hwnd, s, TextOf(hwnd));
   index = std::min(index, text.size());
-  std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+  std::vector<size_t> starts = Lines(hwnd, text);
   size_t line = LineOf(starts, index);
   MeasureDc measure(hwnd);
   RECT area = TextArea(hwnd);
@@ -352,7 +467,7 @@ bool IsWordChar(char16_t ch) {
 bool MoveCaret(HWND hwnd, EditState& s, UINT key, bool control) {
   std::u16string text = TextOf(hwnd);
   Clamp(s, text.size());
-  std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+  std::vector<size_t> starts = Lines(hwnd, text);
   size_t line = LineOf(starts, s.caret);
   size_t caret = s.caret;
   auto column = [&] { return caret - starts[line]; };
@@ -405,12 +520,13 @@ bool MoveCaret(HWND hwnd, EditState& s, UINT key, bool control) {
 
 void ScrollLines(HWND hwnd, EditState& s, int lines) {
   std::u16string text = TextOf(hwnd);
-  size_t count = LineStarts(text).size();
+  size_t count = Lines(hwnd, text).size();
   long first = static_cast<long>(s.firstLine) + lines;
   first = std::clamp<long>(first, 0, static_cast<long>(count) - 1);
   if (static_cast<size_t>(first) == s.firstLine) return;
   s.firstLine = static_cast<size_t>(first);
   InvalidateRect(hwnd, nullptr, TRUE);
+  UpdateBar(hwnd, s);
 }
 
 }  // namespace
@@ -423,9 +539,46 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       Paint(hwnd);
       return 0;
     case WM_ERASEBKGND:
-    case WM_SETFONT:
     case WM_GETFONT:
       return PaintedControlMessage(hwnd, message, wParam, lParam);
+    case WM_SETFONT: {
+      // Another font lays the lines out anew.
+      LRESULT result = PaintedControlMessage(hwnd, message, wParam, lParam);
+      if (s) UpdateBar(hwnd, *s);
+      return result;
+    }
+    case WM_CREATE:
+    case WM_SIZE:
+      if (s) UpdateBar(hwnd, *s);
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case WM_VSCROLL: {
+      if (!s || !Multi(hwnd)) return 0;
+      MeasureDc measure(hwnd);
+      const int page = VisibleLines(hwnd, measure.LineHeight());
+      const int first = static_cast<int>(s->firstLine);
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP: ScrollLines(hwnd, *s, -1); break;
+        case SB_LINEDOWN: ScrollLines(hwnd, *s, 1); break;
+        case SB_PAGEUP: ScrollLines(hwnd, *s, -page); break;
+        case SB_PAGEDOWN: ScrollLines(hwnd, *s, page); break;
+        case SB_TOP: ScrollLines(hwnd, *s, -first); break;
+        case SB_BOTTOM: {
+          // The last lines fill the view.
+          const int count = static_cast<int>(Lines(hwnd, TextOf(hwnd)).size());
+          ScrollLines(hwnd, *s, std::max(0, count - page) - first);
+          break;
+        }
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+          SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+          if (GetScrollInfo(hwnd, SB_VERT, &info)) ScrollLines(hwnd, *s, info.nTrackPos - first);
+          break;
+        }
+        default: break;
+      }
+      return 0;
+    }
     case WM_SETTEXT: {
       // A changed text is announced like a typed one; it cannot be undone.
       LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
@@ -437,6 +590,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       Notify(hwnd, EN_UPDATE);
       InvalidateRect(hwnd, nullptr, TRUE);
+      if (s) UpdateBar(hwnd, *s);
       Notify(hwnd, EN_CHANGE);
       return result;
     }
@@ -640,24 +794,24 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case EM_GETLINECOUNT:
-      return Multi(hwnd) ? static_cast<LRESULT>(LineStarts(TextOf(hwnd)).size()) : 1;
+      return static_cast<LRESULT>(Lines(hwnd, TextOf(hwnd)).size());
     case EM_LINEFROMCHAR: {
       if (!Multi(hwnd)) return 0;
       std::u16string text = TextOf(hwnd);
       size_t index = static_cast<size_t>(wParam);
       if (static_cast<int>(wParam) < 0) index = s ? SelStart(*s) : 0;
-      return static_cast<LRESULT>(LineOf(LineStarts(text), std::min(index, text.size())));
+      return static_cast<LRESULT>(LineOf(Lines(hwnd, text), std::min(index, text.size())));
     }
     case EM_LINEINDEX: {
       std::u16string text = TextOf(hwnd);
-      std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+      std::vector<size_t> starts = Lines(hwnd, text);
       size_t line = static_cast<int>(wParam) < 0 ? (s ? LineOf(starts, std::min(s->caret, text.size())) : 0)
                                                  : static_cast<size_t>(wParam);
       return line < starts.size() ? static_cast<LRESULT>(starts[line]) : -1;
     }
     case EM_LINELENGTH: {
       std::u16string text = TextOf(hwnd);
-      std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+      std::vector<size_t> starts = Lines(hwnd, text);
       if (static_cast<int>(wParam) < 0) {
         // The characters left unselected on the lines the selection touches.
         if (!s) return 0;
@@ -673,7 +827,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // The buffer's first word holds its size in characters; the line is copied without NUL.
       if (!lParam) return 0;
       std::u16string text = TextOf(hwnd);
-      std::vector<size_t> starts = Multi(hwnd) ? LineStarts(text) : std::vector<size_t>{0};
+      std::vector<size_t> starts = Lines(hwnd, text);
       size_t line = Multi(hwnd) ? static_cast<size_t>(wParam) : 0;
       if (line >= starts.size()) return 0;
       auto* buffer = reinterpret_cast<char16_t*>(lParam);
@@ -718,7 +872,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       // The character nearest the point, and its line.
       if (!s) return -1;
       size_t index = IndexFromPoint(hwnd, *s, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      size_t line = Multi(hwnd) ? LineOf(LineStarts(TextOf(hwnd)), index) : 0;
+      size_t line = LineOf(Lines(hwnd, TextOf(hwnd)), index);
       return MAKELRESULT(static_cast<WORD>(index), static_cast<WORD>(line));
     }
     case EM_GETRECT:

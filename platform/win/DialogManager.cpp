@@ -26,6 +26,7 @@ struct DialogData {
   bool ownsFont = false;
   SIZE units{8, 16};
   INT_PTR result = 0;
+  bool ended = false;  // EndDialog was called: a modal loop stops
   UINT defaultId = IDOK;
   HWND focus = nullptr;  // the control to focus when the dialog is activated
 };
@@ -323,6 +324,49 @@ HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC p
   return CreateDialogIndirectParamW(instance, t, parent, proc, initParam);
 }
 
+INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC proc, LPARAM initParam) {
+  if (!IS_INTRESOURCE(name)) return -1;
+  const DialogTemplate* t = AfxFindDialogTemplate(static_cast<UINT>(reinterpret_cast<UINT_PTR>(name)));
+  if (!t) return -1;
+  // Shown only once it is made and initialised, whatever its template says.
+  DialogTemplate hidden = *t;
+  hidden.style &= ~WS_VISIBLE;
+  const bool enableOwner = owner && IsWindowEnabled(owner);
+  if (enableOwner) EnableWindow(owner, FALSE);
+  HWND dialog = CreateDialogIndirectParamW(instance, &hidden, owner, proc, initParam);
+  INT_PTR result = -1;
+  if (dialog) {
+    // A dialog without its data can be ended by nobody: it is not waited for.
+    auto ended = [dialog] {
+      const DialogData* data = DataOf(dialog);
+      return !data || data->ended;
+    };
+    // An EndDialog from WM_INITDIALOG ends it before it is ever shown.
+    if (!ended()) {
+      ShowWindow(dialog, SW_SHOWNORMAL);
+      if (t->style & DS_SETFOREGROUND) SetForegroundWindow(dialog);
+      UpdateWindow(dialog);
+    }
+    MSG msg{};
+    while (IsWindow(dialog) && !ended()) {
+      const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+      if (got <= 0) {
+        // The outer loop must see the quit too.
+        if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+        break;
+      }
+      if (!IsDialogMessageW(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
+    if (IsWindow(dialog) && DataOf(dialog) && DataOf(dialog)->ended) result = DataOf(dialog)->result;
+  }
+  if (enableOwner) EnableWindow(owner, TRUE);
+  if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
+  return result;
+}
+
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   std::vector<HWND> children;
   for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) children.push_back(w);
@@ -446,10 +490,21 @@ BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
   return TRUE;
 }
 
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND control = GetDlgItem(dialog, id);
+  return control ? SendMessageW(control, message, wParam, lParam) : 0;
+}
+
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+  HWND control = GetDlgItem(dialog, id);
+  return control ? SetWindowTextW(control, text) : FALSE;
+}
+
 BOOL EndDialog(HWND dialog, INT_PTR result) {
   DialogData* data = DataOf(dialog);
   if (!data) return FALSE;
   data->result = result;
+  data->ended = true;
   ShowWindow(dialog, SW_HIDE);
   return TRUE;
 }

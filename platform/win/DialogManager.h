@@ -31,6 +31,16 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const DialogTemplate* dialog
 // The same from the dialog resource `name` (a numeric id).
 HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC proc,
                         LPARAM initParam);
+// Runs the dialog resource `name` (a numeric id) modally, owned by `owner` (disabled meanwhile):
+// the dialog is shown (with or without WS_VISIBLE in its template, brought to the foreground
+// with DS_SETFOREGROUND) and the calling thread's messages are pumped, with the dialog's
+// keyboard handling, until EndDialog; the dialog is then destroyed. Answers the value given
+// to EndDialog; -1 when there is no such template or the dialog cannot be made, or when it
+// is destroyed or the thread is told to quit (WM_QUIT is posted again) before it ended.
+INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC proc, LPARAM initParam);
+inline INT_PTR DialogBoxParam(HINSTANCE i, LPCWSTR n, HWND o, DLGPROC p, LPARAM l) {
+  return DialogBoxParamW(i, n, o, p, l);
+}
 // Keyboard handling for a dialog: Tab moves the focus in tab order (WS_TABSTOP), arrows within
 // the group (WS_GROUP, checking automatic radio buttons), Enter presses the focused or default
 // button, Esc cancels, Alt and a letter (or the letter alone on a control that takes no
@@ -39,6 +49,9 @@ HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND parent, DLGPROC p
 // dialog or its controls is processed here (TRUE); FALSE for other windows' messages.
 BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
 inline BOOL IsDialogMessage(HWND d, LPMSG m) { return IsDialogMessageW(d, m); }
+// Messages and texts to a dialog's control by its id (0, or FALSE, when there is no such control).
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
 // Records the result and hides the dialog.
 BOOL EndDialog(HWND dialog, INT_PTR result);
 // The result EndDialog recorded (0 before).

@@ -11,6 +11,7 @@
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Resource.h"
 #include "platform/win/Window.h"
 
 namespace {
@@ -256,6 +257,78 @@ TEST(DialogManager, TakeOverHookHandsTheWindowOverFromItsFirstMessage) {
   EXPECT_EQ(g_taken.front(), static_cast<UINT>(WM_GETMINMAXINFO));  // the very first message
   EXPECT_NE(std::find(g_taken.begin(), g_taken.end(), static_cast<UINT>(WM_INITDIALOG)), g_taken.end());
   DestroyWindow(dialog);
+}
+
+// Modal runs of a registered template: what the procedure is asked to do once the dialog is
+// made, and what it saw. The test thread only.
+enum class Then { PressEscape, EndAtOnce, Quit, DestroyItself };
+struct ModalSeen {
+  Then then = Then::PressEscape;
+  HWND owner = nullptr;
+  HWND dialog = nullptr;
+  bool ownerEnabledInside = true;
+  bool shown = false;
+};
+ModalSeen g_modal;
+
+INT_PTR ModalProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SHOWWINDOW && wParam) g_modal.shown = true;
+  if (message == WM_INITDIALOG) {
+    g_modal.dialog = hwnd;
+    g_modal.ownerEnabledInside = g_modal.owner && IsWindowEnabled(g_modal.owner);
+    switch (g_modal.then) {
+      case Then::PressEscape: PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0); break;
+      case Then::EndAtOnce: EndDialog(hwnd, 5); break;
+      case Then::Quit: PostQuitMessage(3); break;
+      case Then::DestroyItself: PostMessageW(hwnd, WM_CLOSE + 0x7000, 0, 0); break;
+    }
+    return TRUE;
+  }
+  if (message == WM_CLOSE + 0x7000) {
+    DestroyWindow(hwnd);
+    return TRUE;
+  }
+  return Proc(hwnd, message, wParam, lParam);
+}
+
+TEST(DialogManager, ADialogBoxRunsModallyUntilItEndsAndGivesItsValue) {
+  constexpr UINT kTemplate = 9301;
+  AfxRegisterDialogResource(kTemplate, TwoButtonsAndAnEdit());
+  HWND owner = CreateWindowExW(0, u"Static", u"owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
+  struct Case {
+    Then then;
+    INT_PTR result;
+    bool shown;
+  } cases[] = {
+      {Then::PressEscape, 7, true},    // Esc presses Cancel, whose handler ends with 7
+      {Then::EndAtOnce, 5, false},     // ended before it was ever shown
+      {Then::Quit, -1, true},          // the thread is told to quit: the outer loop still is
+      {Then::DestroyItself, -1, true}, // gone before it ended
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.then));
+    g_seen = Seen{};
+    g_modal = ModalSeen{};
+    g_modal.then = c.then;
+    g_modal.owner = owner;
+    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(kTemplate), owner, &ModalProc, 0), c.result);
+    EXPECT_FALSE(g_modal.ownerEnabledInside);  // the owner waits while it runs
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(g_modal.shown, c.shown);
+    EXPECT_FALSE(IsWindow(g_modal.dialog));
+    MSG quit{};
+    const bool quitting = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) && quit.message == WM_QUIT;
+    EXPECT_EQ(quitting, c.then == Then::Quit);
+    if (quitting) {
+      EXPECT_EQ(quit.wParam, 3u);
+    }
+  }
+  // No such template: nothing runs and the owner is left as it was.
+  EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(9302), owner, &ModalProc, 0), -1);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  DestroyWindow(owner);
 }
 
 }  // namespace

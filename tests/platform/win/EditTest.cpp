@@ -210,3 +210,127 @@ TEST(Edit, LimitsNumbersAndReadOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lines of a field as it shows them, each as its text.
+std::vector<std::u16string> ShownLines(HWND edit) {
+  std::vector<std::u16string> lines;
+  const LRESULT count = SendMessageW(edit, EM_GETLINECOUNT, 0, 0);
+  for (LRESULT line = 0; line < count; ++line) {
+    char16_t buffer[256] = {};
+    buffer[0] = 255;
+    const LRESULT length = SendMessageW(edit, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer));
+    lines.emplace_back(buffer, static_cast<size_t>(length));
+  }
+  return lines;
+}
+
+std::u16string Joined(const std::vector<std::u16string>& lines) {
+  std::u16string all;
+  for (const std::u16string& line : lines) all += line;
+  return all;
+}
+
+TEST(Edit, AMultiLineFieldWrapsAtItsWidthUnlessItScrollsSideways) {
+  ControlHost host;
+  const std::u16string words = u"alpha beta gamma delta epsilon zeta eta theta iota kappa lambda";
+  HWND wrapped = host.Make(u"Edit", WS_BORDER | ES_MULTILINE, 31, RECT{10, 10, 130, 200}, words.c_str());
+  const std::vector<std::u16string> lines = ShownLines(wrapped);
+  ASSERT_GT(lines.size(), 2u);
+  EXPECT_EQ(Joined(lines), words);  // nothing lost or repeated
+  RECT area{};
+  SendMessageW(wrapped, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  LRESULT start = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    // Each line breaks after a word's blank, and its last letter lies inside the field.
+    if (i > 0) {
+      EXPECT_EQ(words[static_cast<size_t>(start) - 1], u' ');
+    }
+    EXPECT_EQ(SendMessageW(wrapped, EM_LINEINDEX, i, 0), start);
+    EXPECT_EQ(SendMessageW(wrapped, EM_LINEFROMCHAR, start, 0), static_cast<LRESULT>(i));
+    std::u16string line = lines[i];
+    while (!line.empty() && line.back() == u' ') line.pop_back();
+    const LRESULT last = SendMessageW(wrapped, EM_POSFROMCHAR, start + static_cast<LRESULT>(line.size()) - 1, 0);
+    EXPECT_LT(static_cast<short>(LOWORD(last)), area.right);
+    start += static_cast<LRESULT>(lines[i].size());
+  }
+  // Sideways scrolling (and a hard break) keep the text's own lines.
+  HWND sideways = host.Make(u"Edit", WS_BORDER | ES_MULTILINE | ES_AUTOHSCROLL, 32, RECT{10, 10, 130, 200},
+                            (words + u"\r\nnext").c_str());
+  EXPECT_EQ(ShownLines(sideways), (std::vector<std::u16string>{words, u"next"}));
+  HWND single = host.Make(u"Edit", WS_BORDER, 33, RECT{10, 10, 130, 34}, words.c_str());
+  EXPECT_EQ(SendMessageW(single, EM_GETLINECOUNT, 0, 0), 1);
+}
+
+TEST(Edit, JapaneseWrapsBetweenCharactersButNotBeforeClosingMarks) {
+  ControlHost host;
+  const std::u16string text =
+      u"今回ご案内するアプリは、ブラウザで表示しているウェブサイトに関連した情報や機能を追加します。"
+      u"インストールもアップデートも無料であり、ユーザー登録などの手続きも必要ありません。";
+  HWND edit = host.Make(u"Edit", WS_BORDER | ES_MULTILINE | ES_READONLY, 34, RECT{10, 10, 150, 290}, text.c_str());
+  const std::vector<std::u16string> lines = ShownLines(edit);
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_EQ(Joined(lines), text);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_FALSE(lines[i].empty());
+    EXPECT_EQ(std::u16string(u"、。ー").find(lines[i][0]), std::u16string::npos);
+  }
+  // A word wider than the field is cut where it overflows; a surrogate pair stays whole.
+  std::u16string longWord(60, u'x');
+  longWord += u"\U00020B9F";
+  HWND narrow = host.Make(u"Edit", WS_BORDER | ES_MULTILINE, 35, RECT{10, 10, 70, 290}, longWord.c_str());
+  const std::vector<std::u16string> pieces = ShownLines(narrow);
+  EXPECT_GT(pieces.size(), 1u);
+  EXPECT_EQ(Joined(pieces), longWord);
+  for (const std::u16string& piece : pieces) {
+    ASSERT_FALSE(piece.empty());
+    EXPECT_FALSE(piece.front() >= 0xDC00 && piece.front() <= 0xDFFF);
+  }
+}
+
+TEST(Edit, TheVerticalBarShowsTheLinesInViewAndScrollsThem) {
+  ControlHost host;
+  std::u16string text;
+  for (int i = 0; i < 40; ++i) text += u"line\r\n";
+  text += u"end";
+  HWND edit = host.Make(u"Edit", WS_BORDER | WS_VSCROLL | ES_MULTILINE, 36, RECT{10, 10, 210, 110}, text.c_str());
+  auto bar = [&] {
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(GetScrollInfo(edit, SB_VERT, &info));
+    return info;
+  };
+  SCROLLINFO info = bar();
+  EXPECT_EQ(info.nMin, 0);
+  EXPECT_EQ(info.nMax, 40);  // 41 lines
+  const int page = static_cast<int>(info.nPage);
+  EXPECT_GT(page, 2);
+  EXPECT_LT(page, 41);
+  EXPECT_EQ(info.nPos, 0);
+  struct Step {
+    WORD code;
+    LRESULT first;
+  } steps[] = {
+      {SB_LINEDOWN, 1}, {SB_PAGEDOWN, 1 + page}, {SB_LINEUP, page}, {SB_BOTTOM, 41 - page}, {SB_PAGEUP, 41 - 2 * page},
+      {SB_TOP, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.code);
+    SendMessageW(edit, WM_VSCROLL, MAKEWPARAM(step.code, 0), 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), step.first);
+    EXPECT_EQ(bar().nPos, step.first);
+  }
+  // The keyboard's scrolling moves the bar too; a new text starts it over.
+  SendMessageW(edit, EM_SETSEL, text.size(), text.size());
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  EXPECT_EQ(bar().nPos, SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+  EXPECT_GT(bar().nPos, 0);
+  SetWindowTextW(edit, u"short");
+  info = bar();
+  EXPECT_EQ(info.nPos, 0);
+  EXPECT_EQ(info.nMax, 0);
+}
+
+}  // namespace
