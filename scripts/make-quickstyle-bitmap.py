@@ -2,8 +2,7 @@
 """Draws the picture strip of the design view's quick-style panel (16 x 15 each, one picture
 for each button id from 101 to 136) as resources/quickstyle/Bitmap269.png, from the pictures
 of scripts/pictograms.py that the main tool bars use for the same things. The slots of 104 and
-105 carry no button and stay clear. The panel loads the strip without a mask, so the strip's
-clear pixels are its buttons' face colour rather than the tool bars' see-through grey. Run it again after changing a picture; the PNG file is
+105 carry no button and stay clear. Run it again after changing a picture; the PNG file is
 what the build embeds. See docs/PICTURES.md.
 """
 import importlib.util
@@ -30,8 +29,6 @@ BUTTONS = [
 if __name__ == "__main__":
     out = os.path.join(HERE, "..", "resources", "quickstyle")
     os.makedirs(out, exist_ok=True)
-    # The panel draws its strip without a mask: clear pixels take its buttons' face colour.
-    pictograms.write_png(os.path.join(out, "Bitmap269.png"),
-                         pictograms.strip([p for _, p in BUTTONS], pictograms.FACE))
+    pictograms.write_png(os.path.join(out, "Bitmap269.png"), pictograms.strip([p for _, p in BUTTONS]))
     pictograms.write_help_png(os.path.join(HERE, "..", "resources", "help", "images", "quickstyle.png"),
                               [p for _, p in BUTTONS])

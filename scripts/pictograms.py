@@ -27,8 +27,8 @@ except ImportError:  # pragma: no cover - told to the person running the script
     sys.exit("pictograms: needs python3-cairo (apt-get install python3-cairo) and Debian's /usr/bin/python3")
 
 W, H = 16, 15                # the pictures of the bars and panels
-KEY = (192, 192, 192)        # the strips' see-through colour
-FACE = (240, 240, 240)       # the bars' face, under the pictures' soft edges
+KEY = (192, 192, 192)        # the tool bars' classic see-through grey
+FACE = (240, 240, 240)       # the buttons' face: the strips' clear colour, under soft edges
 SILK_PM = "/usr/share/perl5/Icon/FamFamFam/Silk.pm"
 
 # ---------------------------------------------------------------------------------------------
@@ -917,9 +917,11 @@ def draw(name):
     return surface
 
 
-def flatten(surface, clear=KEY):
-    """Rows of RGB pixels for a strip: clear pixels take the colour `clear`, soft edges are laid
-    over the face, and a drawn pixel never takes the see-through colour itself."""
+def flatten(surface):
+    """Rows of RGB pixels for a strip. Clear pixels take the face colour: the tool bars see
+    through it (and through KEY), while the menus and the button panels, which draw a picture
+    without a mask, show it as their buttons' face. Soft edges are laid over the face; a drawn
+    pixel never takes either colour, so that nothing drawn is seen through."""
     data, stride = surface.get_data(), surface.get_stride()
     rows = []
     for y in range(surface.get_height()):
@@ -927,22 +929,21 @@ def flatten(surface, clear=KEY):
         for x in range(surface.get_width()):
             b, g, r, a = data[y * stride + 4 * x: y * stride + 4 * x + 4]
             if a < 40:
-                row.append(clear)
+                row.append(FACE)
                 continue
             k = 255 - a
             p = tuple(min(255, v + (f * k + 127) // 255) for v, f in zip((r, g, b), FACE))
             if p == KEY:
                 p = (193, 192, 192)
+            elif p == FACE:
+                p = (241, 241, 241)
             row.append(p)
         rows.append(row)
     return rows
 
 
-def strip(names, clear=KEY):
-    """The strip of the pictures `names`. The tool bars see through the colour KEY; a button
-    panel (CButtonsWnd) loads its strip without a mask and draws it as it is, so its strip is
-    made with `clear=FACE`, the colour of its buttons."""
-    pictures = [flatten(draw(n), clear) for n in names]
+def strip(names):
+    pictures = [flatten(draw(n)) for n in names]
     return [[p for pic in pictures for p in pic[y]] for y in range(H)]
 
 
@@ -985,7 +986,7 @@ def sheet(path, entries, columns=6, zoom=4):
         pixels = flatten(draw(name))
         for py, row in enumerate(pixels):
             for px, p in enumerate(row):
-                if p == KEY:
+                if p == FACE:
                     continue
                 grey = tuple((FACE[k] * 165 + p[k] * 90) / 255 for k in range(3))
                 for (ox, oy, z, colour) in ((x, y, zoom, p), (x + W * zoom + 4, y, 1, p),
