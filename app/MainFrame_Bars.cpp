@@ -1,8 +1,7 @@
 // The main frame's tool bars, its menu with the buttons' pictures, the customisation of the
 // bars, the settings and view-alignment dialogs and the help command.
-#include <algorithm>
-
 #include "app/AppSettings.h"
+#include "app/HelpFolder.h"
 #include "app/MainFrame.h"
 #include "app/MyMenu.h"
 #include "app/Settings.h"
@@ -10,7 +9,6 @@
 #include "app/ToolBars.h"
 #include "app/ViewAlignment.h"
 #include "platform/mfc/CmdUI.h"
-#include "platform/win/ShellExecute.h"
 #include "platform/win/ShellHelp.h"
 
 void CMainFrame::CreateBarsAndMenu() {
@@ -88,11 +86,11 @@ void CMainFrame::OnViewAlignment() {
 }
 
 void CMainFrame::OnHelp() {
-  char16_t module[260] = {};
-  ::GetModuleFileNameW(nullptr, module, 260);
-  CString folder(module);
-  const int cut = std::max(folder.ReverseFind(u'/'), folder.ReverseFind(u'\\'));
-  folder = cut >= 0 ? folder.Left(cut) : CString();
-  // Missing help pages are told to the user by the help viewer itself.
+  HelpFolderFinder findFolder = g_helpFolder.Get();
+  if (!findFolder) return;
+  CString folder;
+  findFolder(folder);
+  // The pages ship as QV_Help/ beside the program; when they are missing the help viewer
+  // tells the user so.
   ::HtmlHelpW(GetSafeHwnd(), folder + u"/QV_Help.chm", HH_DISPLAY_TOPIC, 0);
 }

@@ -17,6 +17,7 @@
 
 #include "app/CharsetChoice.h"
 #include "app/DoctypeChoice.h"
+#include "app/HelpFolder.h"
 #include "app/MainFrame.h"
 #include "app/QuorvaneApp.h"
 #include "design/DesignView.h"
@@ -35,6 +36,7 @@
 #include "text/DocumentColorSource.h"
 #include "widgets/CharsetSelector.h"
 #include "widgets/ClassClearDlg.h"
+#include "widgets/DebugWnd.h"
 #include "widgets/PageColourSource.h"
 #include "widgets/SourceTools.h"
 
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
   // The dialogs the application's libraries ask for through their slots.
   g_charsetChooser.Set(&CCharsetSelector::Choose);
   g_doctypeDialog.Set(&CDoctypeDlg::Run);
+  g_helpFolder.Set(&GetHelpFilePath);
   g_documentColorSource.Set(&g_pageColours);
   RegisterResources();
   RegisterClassDialogs();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "app/HelpFolder.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/MyMenu.h"
@@ -36,6 +37,7 @@
 #include "platform/win/Keys.h"
 #include "platform/win/MenuHandle.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/ShellExecute.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Timer.h"
 #include "platform/win/Window.h"
@@ -369,19 +371,65 @@ TEST(EndToEndBars, AButtonDraggedAwayIsRemovedButAGivenUpOrMissedDragPutsItBack)
   driver.Close();
 }
 
-TEST(EndToEndBars, TheHelpCommandSaysSoWhenTheHelpPagesAreMissing) {
+// The folder the fake help-folder finder below gives; set by the test on the UI thread.
+std::u16string g_fakeProgramFolder;
+void FakeProgramFolder(CString& folder) { folder = g_fakeProgramFolder.c_str(); }
+
+std::string WaitForFile(const fs::path& path) {
+  for (int i = 0; i < 300 && !fs::exists(path); ++i) ::usleep(10000);
+  std::ifstream file(path);
+  std::string text;
+  std::getline(file, text);
+  return text;
+}
+
+TEST(EndToEndBars, TheHelpCommandOpensTheFirstHelpPageBesideTheProgramOrSaysItIsMissing) {
   Scratch scratch;
+  // A program folder with the help pages beside it, and one without them.
+  const fs::path withHelp = scratch.Path() / "program";
+  const fs::path withoutHelp = scratch.Path() / "bare";
+  fs::create_directories(withHelp);
+  fs::create_directories(withoutHelp);
+  fs::create_directory_symlink(fs::canonical(fs::path(QV_FIXTURES) / ".." / ".." / "resources" / "help"),
+                               withHelp / "QV_Help");
+  const fs::path opener = scratch.Path() / "opener";
+  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" << (scratch.Path() / "opened.tmp").string()
+                        << "\"\nmv \"" << (scratch.Path() / "opened.tmp").string() << "\" \""
+                        << (scratch.Path() / "opened").string() << "\"\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  const std::string openerPath = opener.string();
+  ScopedServiceOverride<ShellOpenProgram> program(g_shellOpenProgram, openerPath.c_str());
+
   CHeadlessDriver driver(scratch.Home());
   ASSERT_TRUE(driver.Start({}, true));
   ASSERT_TRUE(driver.WaitReady());
   ASSERT_TRUE(Enabled(driver.Frame(), 33406));
-  driver.Display()->ClearModalRecord();
   driver.Display()->SetModalHook([](const ModalRequest&) { return IDOK; });
-  driver.Command(33406);
-  const std::vector<ModalRequest> record = driver.Display()->ModalRecord();
-  ASSERT_EQ(record.size(), 1u);
-  EXPECT_EQ(record[0].text.rfind(u"ヘルプファイルが見つかりません。", 0), 0u);
-  EXPECT_NE(record[0].text.find(u"QV_Help/index.html"), std::u16string::npos);
+
+  {
+    // Without a registered finder the command has nowhere to look and does nothing.
+    ScopedServiceOverride<HelpFolderFinder> none(g_helpFolder, nullptr);
+    driver.Display()->ClearModalRecord();
+    driver.Command(33406);
+    EXPECT_TRUE(driver.Display()->ModalRecord().empty());
+  }
+  ScopedServiceOverride<HelpFolderFinder> fake(g_helpFolder, &FakeProgramFolder);
+  {
+    g_fakeProgramFolder = Utf8ToUtf16(withoutHelp.string());
+    driver.Display()->ClearModalRecord();
+    driver.Command(33406);
+    const std::vector<ModalRequest> record = driver.Display()->ModalRecord();
+    ASSERT_EQ(record.size(), 1u);
+    EXPECT_EQ(record[0].text.rfind(u"ヘルプファイルが見つかりません。", 0), 0u);
+    EXPECT_NE(record[0].text.find(u"QV_Help/index.html"), std::u16string::npos);
+  }
+  {
+    g_fakeProgramFolder = Utf8ToUtf16(withHelp.string());
+    driver.Display()->ClearModalRecord();
+    driver.Command(33406);
+    EXPECT_TRUE(driver.Display()->ModalRecord().empty());
+    EXPECT_EQ(WaitForFile(scratch.Path() / "opened"), (withHelp / "QV_Help" / "index.html").string());
+  }
   driver.Close();
 }
 
