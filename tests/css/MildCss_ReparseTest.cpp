@@ -231,113 +231,119 @@ std::string FreshEverything(const CString& text) {
   return Everything(css);
 }
 
-TEST(MildCssReparse, EditsAtTheStartMiddleAndEndEqualAFreshParseAndSoDoTheirUndos) {
+// Edits at the start, middle and end of a long sheet, each followed by its undo; a case each,
+// so that they run side by side.
+struct ReparseEdit {
+  const char* what;
+  int copy;             // which copy of the sheet: 0, 12 or 23
+  const char* anchor;   // the edit is at this text's first place in that copy
+  int into;             // characters into the anchor
+  int removed;
+  const char16_t* inserted;
+};
+constexpr ReparseEdit kReparseEdits[] = {
+    {"a character in a selector", 0, "body, html", 2, 0, u"x"},
+    {"a character in a selector", 12, "body, html", 2, 0, u"x"},
+    {"a character in a selector", 23, "p:not", 1, 0, u"x"},
+    {"a character taken from a value", 12, "padding: 0", 9, 1, u""},
+    {"a comment opened", 0, "body, html", 0, 0, u"/*"},
+    {"a comment opened", 12, "a[title", 0, 0, u"/*"},
+    {"a comment opened", 23, "@keyframes spin", 0, 0, u"/*"},
+    {"a comment's end taken away", 0, "*/ .nav", 0, 2, u""},
+    {"a comment's end taken away", 12, "*/\nbody", 0, 2, u""},
+    {"a comment closed early", 12, "/* narrow", 3, 0, u"*/"},
+    {"a string opened", 0, "margin: 0", 8, 0, u"'"},
+    {"a string opened", 12, "color: #fff", 7, 0, u"\""},
+    {"a string opened", 23, "rotate(0deg)", 7, 0, u"'"},
+    {"a string's end taken away", 12, "\"}\"", 2, 1, u""},
+    {"a brace opened", 0, "body, html", 4, 0, u"{"},
+    {"a brace opened", 12, ".nav { display", 5, 0, u"{"},
+    {"a rule's brace taken away", 12, "sans-serif; }", 12, 1, u""},
+    {"a rule's brace taken away", 23, "(2px * 3)); }", 12, 1, u""},
+    {"a media block's brace taken away", 12, "opacity: 1 } }\n}", 15, 1, u""},
+    {"a media block opened", 0, "/* header", 0, 0, u"@media print { "},
+    {"a media block opened", 12, "div{background", 0, 0, u"@media print {"},
+    {"a media block opened", 23, "p:not", 0, 0, u"@media x {"},
+    {"a block closed early", 12, "@font-face { font", 13, 0, u"}"},
+    {"an at-rule made from text", 12, "@import", 0, 1, u"x"},
+    {"several rules replaced", 12, "body, html", 0, 300, u"q{r:s}"},
+    {"text at the very end", 23, "(360deg) } }\n", 13, 0, u"/* x"},
+    // Before, inside and after the regions nested in a media block.
+    {"a character before a nested rule", 12, "  /* narrow", 0, 0, u"x"},
+    {"a character in a nested rule", 12, ".nav { display", 8, 0, u"x"},
+    {"a character in a nested keyframe", 12, "50% { opacity", 7, 0, u"y"},
+    {"a character after the nested regions", 12, "opacity: 1 } }\n}", 14, 0, u" "},
+    {"a nested comment taken away", 12, "/* narrow */", 0, 12, u""},
+    // Regions merged and split.
+    {"two rules merged", 12, "; }\na[title", 2, 2, u""},
+    {"a rule split in two", 12, "padding: 0;", 11, 0, u" } p {"},
+    {"a media block split", 12, "  @page :left", 0, 0, u"}\n"},
+    {"a media block merged with the next rule", 12, "opacity: 1 } }\n}\n@font", 14, 3, u""},
+    {"a comment joins two rules", 12, "; }\na[title", 1, 0, u"/*"},
+    // Deletions across regions.
+    {"deleted from a rule into the next", 12, "sans-serif; }", 4, 40, u""},
+    {"deleted from a comment into a rule", 12, "header */", 2, 30, u""},
+    {"deleted from a nested rule out of the media block", 12, "opacity: .5 }", 3, 60, u""},
+    {"deleted from a string across a block's end", 12, "\"}\"; color", 1, 20, u""},
+    {"deleted across a whole copy", 5, "@media screen", 0, 900, u""},
+};
+
+class MildCssReparseEdit : public ::testing::TestWithParam<ReparseEdit> {};
+
+TEST_P(MildCssReparseEdit, EqualsAFreshParseAndSoDoesItsUndo) {
   // Long enough that a re-parse takes most of the old regions over behind the edit.
   CString sheet;
   for (int i = 0; i < 24; ++i) sheet += W(kSheet);
-  struct Case {
-    const char* what;
-    int copy;             // which copy of the sheet: 0, 12 or 23
-    const char* anchor;   // the edit is at this text's first place in that copy
-    int into;             // characters into the anchor
-    int removed;
-    const char16_t* inserted;
-  };
-  const Case cases[] = {
-      {"a character in a selector", 0, "body, html", 2, 0, u"x"},
-      {"a character in a selector", 12, "body, html", 2, 0, u"x"},
-      {"a character in a selector", 23, "p:not", 1, 0, u"x"},
-      {"a character taken from a value", 12, "padding: 0", 9, 1, u""},
-      {"a comment opened", 0, "body, html", 0, 0, u"/*"},
-      {"a comment opened", 12, "a[title", 0, 0, u"/*"},
-      {"a comment opened", 23, "@keyframes spin", 0, 0, u"/*"},
-      {"a comment's end taken away", 0, "*/ .nav", 0, 2, u""},
-      {"a comment's end taken away", 12, "*/\nbody", 0, 2, u""},
-      {"a comment closed early", 12, "/* narrow", 3, 0, u"*/"},
-      {"a string opened", 0, "margin: 0", 8, 0, u"'"},
-      {"a string opened", 12, "color: #fff", 7, 0, u"\""},
-      {"a string opened", 23, "rotate(0deg)", 7, 0, u"'"},
-      {"a string's end taken away", 12, "\"}\"", 2, 1, u""},
-      {"a brace opened", 0, "body, html", 4, 0, u"{"},
-      {"a brace opened", 12, ".nav { display", 5, 0, u"{"},
-      {"a rule's brace taken away", 12, "sans-serif; }", 12, 1, u""},
-      {"a rule's brace taken away", 23, "(2px * 3)); }", 12, 1, u""},
-      {"a media block's brace taken away", 12, "opacity: 1 } }\n}", 15, 1, u""},
-      {"a media block opened", 0, "/* header", 0, 0, u"@media print { "},
-      {"a media block opened", 12, "div{background", 0, 0, u"@media print {"},
-      {"a media block opened", 23, "p:not", 0, 0, u"@media x {"},
-      {"a block closed early", 12, "@font-face { font", 13, 0, u"}"},
-      {"an at-rule made from text", 12, "@import", 0, 1, u"x"},
-      {"several rules replaced", 12, "body, html", 0, 300, u"q{r:s}"},
-      {"text at the very end", 23, "(360deg) } }\n", 13, 0, u"/* x"},
-      // Before, inside and after the regions nested in a media block.
-      {"a character before a nested rule", 12, "  /* narrow", 0, 0, u"x"},
-      {"a character in a nested rule", 12, ".nav { display", 8, 0, u"x"},
-      {"a character in a nested keyframe", 12, "50% { opacity", 7, 0, u"y"},
-      {"a character after the nested regions", 12, "opacity: 1 } }\n}", 14, 0, u" "},
-      {"a nested comment taken away", 12, "/* narrow */", 0, 12, u""},
-      // Regions merged and split.
-      {"two rules merged", 12, "; }\na[title", 2, 2, u""},
-      {"a rule split in two", 12, "padding: 0;", 11, 0, u" } p {"},
-      {"a media block split", 12, "  @page :left", 0, 0, u"}\n"},
-      {"a media block merged with the next rule", 12, "opacity: 1 } }\n}\n@font", 14, 3, u""},
-      {"a comment joins two rules", 12, "; }\na[title", 1, 0, u"/*"},
-      // Deletions across regions.
-      {"deleted from a rule into the next", 12, "sans-serif; }", 4, 40, u""},
-      {"deleted from a comment into a rule", 12, "header */", 2, 30, u""},
-      {"deleted from a nested rule out of the media block", 12, "opacity: .5 }", 3, 60, u""},
-      {"deleted from a string across a block's end", 12, "\"}\"; color", 1, 20, u""},
-      {"deleted across a whole copy", 5, "@media screen", 0, 900, u""},
-  };
-  for (const Case& c : cases) {
-    const int copyStart = c.copy * W(kSheet).GetLength();
-    const int found = sheet.Find(W(c.anchor).GetString(), copyStart);
-    ASSERT_GE(found, copyStart) << c.what << " " << c.anchor;
-    const int at = found + c.into;
-    const CString removedText = sheet.Mid(at, c.removed);
-    CString edited = sheet;
-    edited.Delete(at, c.removed);
-    edited.Insert(at, c.inserted);
-    const std::vector<int> editedOffsets = SampleOffsets(edited, {at, edited.GetLength() / 2});
-    const std::vector<int> sheetOffsets = SampleOffsets(sheet, {at, sheet.GetLength() / 2});
-    // A second edit inside a nested rule two copies on (in the last copy, the one before):
-    // it cuts a region that the first edit's re-parse moved and nobody read yet.
-    const int secondCopy = c.copy <= 21 ? c.copy + 2 : 22;
-    const int second = edited.Find(u"display: none", secondCopy * W(kSheet).GetLength() +
-                                                         (edited.GetLength() - sheet.GetLength())) + 8;
-    ASSERT_GT(second, 8);
-    CString twice = edited;
-    twice.Insert(second, u"q");
-    const std::vector<int> twiceOffsets = SampleOffsets(twice, {at, second});
-    // Between the edit and its undo: the whole tree is read; or only the questions are
-    // asked, so that the undo re-parses regions still lagging behind the first edit; or
-    // nothing is read before the second edit.
-    enum Between { kWholeTree, kQuestions, kSecondEdit };
-    for (const Between between : {kWholeTree, kQuestions, kSecondEdit}) {
-      SCOPED_TRACE(std::string(c.what) + " in copy " + std::to_string(c.copy) + ", mode " + std::to_string(between));
-      CMildCss css;
-      css.Text().SetText(sheet.GetString());
-      css.Dic().ParseRange(0, sheet.GetLength() - 1);
-      css.Dic().Root().AnalyseAndReset();
-      Edit(css, at, c.removed, c.inserted);
-      ASSERT_EQ(css.Text().GetText(), edited);
-      if (between == kSecondEdit) {
-        Edit(css, second, 0, u"q");
-        ASSERT_EQ(css.Text().GetText(), twice);
-        EXPECT_EQ(Difference(Answers(css, twiceOffsets), FreshAnswers(twice, twiceOffsets)), "");
-        EXPECT_EQ(Difference(Everything(css), FreshEverything(twice)), "");
-        Edit(css, second, 1, u"");
-      } else {
-        EXPECT_EQ(Difference(Answers(css, editedOffsets), FreshAnswers(edited, editedOffsets)), "");
-        if (between == kWholeTree) EXPECT_EQ(Difference(Everything(css), FreshEverything(edited)), "");
-      }
-      Edit(css, at, CString(c.inserted).GetLength(), removedText);
-      ASSERT_EQ(css.Text().GetText(), sheet);
-      EXPECT_EQ(Difference(Answers(css, sheetOffsets), FreshAnswers(sheet, sheetOffsets)), "") << "undone";
-      EXPECT_EQ(Difference(Everything(css), FreshEverything(sheet)), "") << "undone";
+  const ReparseEdit& c = GetParam();
+  const int copyStart = c.copy * W(kSheet).GetLength();
+  const int found = sheet.Find(W(c.anchor).GetString(), copyStart);
+  ASSERT_GE(found, copyStart) << c.what << " " << c.anchor;
+  const int at = found + c.into;
+  const CString removedText = sheet.Mid(at, c.removed);
+  CString edited = sheet;
+  edited.Delete(at, c.removed);
+  edited.Insert(at, c.inserted);
+  const std::vector<int> editedOffsets = SampleOffsets(edited, {at, edited.GetLength() / 2});
+  const std::vector<int> sheetOffsets = SampleOffsets(sheet, {at, sheet.GetLength() / 2});
+  // A second edit inside a nested rule two copies on (in the last copy, the one before):
+  // it cuts a region that the first edit's re-parse moved and nobody read yet.
+  const int secondCopy = c.copy <= 21 ? c.copy + 2 : 22;
+  const int second = edited.Find(u"display: none", secondCopy * W(kSheet).GetLength() +
+                                                       (edited.GetLength() - sheet.GetLength())) + 8;
+  ASSERT_GT(second, 8);
+  CString twice = edited;
+  twice.Insert(second, u"q");
+  const std::vector<int> twiceOffsets = SampleOffsets(twice, {at, second});
+  // Between the edit and its undo: the whole tree is read; or only the questions are
+  // asked, so that the undo re-parses regions still lagging behind the first edit; or
+  // nothing is read before the second edit.
+  enum Between { kWholeTree, kQuestions, kSecondEdit };
+  for (const Between between : {kWholeTree, kQuestions, kSecondEdit}) {
+    SCOPED_TRACE(std::string(c.what) + " in copy " + std::to_string(c.copy) + ", mode " + std::to_string(between));
+    CMildCss css;
+    css.Text().SetText(sheet.GetString());
+    css.Dic().ParseRange(0, sheet.GetLength() - 1);
+    css.Dic().Root().AnalyseAndReset();
+    Edit(css, at, c.removed, c.inserted);
+    ASSERT_EQ(css.Text().GetText(), edited);
+    if (between == kSecondEdit) {
+      Edit(css, second, 0, u"q");
+      ASSERT_EQ(css.Text().GetText(), twice);
+      EXPECT_EQ(Difference(Answers(css, twiceOffsets), FreshAnswers(twice, twiceOffsets)), "");
+      EXPECT_EQ(Difference(Everything(css), FreshEverything(twice)), "");
+      Edit(css, second, 1, u"");
+    } else {
+      EXPECT_EQ(Difference(Answers(css, editedOffsets), FreshAnswers(edited, editedOffsets)), "");
+      if (between == kWholeTree) EXPECT_EQ(Difference(Everything(css), FreshEverything(edited)), "");
     }
+    Edit(css, at, CString(c.inserted).GetLength(), removedText);
+    ASSERT_EQ(css.Text().GetText(), sheet);
+    EXPECT_EQ(Difference(Answers(css, sheetOffsets), FreshAnswers(sheet, sheetOffsets)), "") << "undone";
+    EXPECT_EQ(Difference(Everything(css), FreshEverything(sheet)), "") << "undone";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(AtTheStartMiddleAndEnd, MildCssReparseEdit, ::testing::ValuesIn(kReparseEdits));
 
 TEST(MildCssReparse, RegionsBehindAnEditAreTakenOverNotRebuilt) {
   CString sheet;

@@ -2,7 +2,9 @@
 // rectangular, without holes, and every cell's span lies inside the table in one piece.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "TableTestUtil.h"
@@ -130,32 +132,38 @@ TEST(CommandPropertyTest, RandomCommandsKeepTheGridWhole) {
 
 namespace {
 
-TEST(CommandPropertyTest, HugeSpansNeitherOverflowNorHang) {
-  const char* const pages[] = {
-      "<table id=t><tr><td rowspan=2147483647 colspan=2147483647>a<td>b<tr><td>c<td>d</table>",
-      "<table id=t><tr><td>a<td colspan=99999999>b<tr><td rowspan=99999999>c<td>d</table>",
-  };
-  for (const char* page : pages) {
-    for (int command = 0; command < 10; ++command) {
-      for (int cell = 0; cell < 4; cell += 3) {
-        auto doc = LoadHtml(page);
-        CElementPtr table = ById(doc, u"t");
-        QuietBehave behave;
-        behave.SetTable(table);
-        CLocElemA all = AllCells(table);
-        CElementPtrA selected;
-        selected.Add(all[cell % all.GetSize()].elem);
-        selected.Add(all[(cell + 1) % all.GetSize()].elem);
-        behave.m_selection.SelectCells(selected);
-        std::mt19937 random(command);
-        RunCommand(command, behave, random);
-        CGrid grid;
-        grid.Build(table);
-        EXPECT_LE(grid.GetMaxRowLength(), 2 * CGrid::kMaxColSpan + 2) << page << " " << kCommandNames[command];
-      }
-    }
+// Each command on each page of huge spans is a case of its own, so that they run side by side.
+constexpr const char* kHugeSpanPages[] = {
+    "<table id=t><tr><td rowspan=2147483647 colspan=2147483647>a<td>b<tr><td>c<td>d</table>",
+    "<table id=t><tr><td>a<td colspan=99999999>b<tr><td rowspan=99999999>c<td>d</table>",
+};
+
+class HugeSpans : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(HugeSpans, NeitherOverflowNorHang) {
+  const char* page = kHugeSpanPages[std::get<0>(GetParam())];
+  const int command = std::get<1>(GetParam());
+  for (int cell = 0; cell < 4; cell += 3) {
+    auto doc = LoadHtml(page);
+    CElementPtr table = ById(doc, u"t");
+    QuietBehave behave;
+    behave.SetTable(table);
+    CLocElemA all = AllCells(table);
+    CElementPtrA selected;
+    selected.Add(all[cell % all.GetSize()].elem);
+    selected.Add(all[(cell + 1) % all.GetSize()].elem);
+    behave.m_selection.SelectCells(selected);
+    std::mt19937 random(command);
+    RunCommand(command, behave, random);
+    CGrid grid;
+    grid.Build(table);
+    EXPECT_LE(grid.GetMaxRowLength(), 2 * CGrid::kMaxColSpan + 2) << page << " " << kCommandNames[command];
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, HugeSpans,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kHugeSpanPages))),
+                                            ::testing::Range(0, 10)));
 
 TEST(CommandPropertyTest, HugeNumbersInALocationTextAreBounded) {
   auto doc = LoadHtml("<table id=t><tr><td>a<td>b<tr><td>c<td>d</table>");
