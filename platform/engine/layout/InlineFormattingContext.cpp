@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/layout/BlockFormattingContext.h"
@@ -333,6 +334,11 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
         m_pass.lineMetrics(s, a, d);
         baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d)) / 2) + a;
         baseline = std::min(baseline, marginH);
+      } else if (m_pass.view().showsAltText(fb)) {
+        // the baseline of its alternative text, a line of its font
+        int a = 0, d = 0;
+        m_pass.lineMetrics(s, a, d);
+        baseline = std::min(fb->margin.top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
       } else if (fb->kind == BoxKind::Replaced && IsCheckOrRadio(fb->element())) {
         // a check box stands on the line by its own bottom, its bottom margin hanging below
         baseline = fb->margin.top + fb->height;
@@ -345,13 +351,13 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
     // the alignment of the box the fragment belongs to (text: of its inline parent)
     const LayoutBox* aligned = (fb->kind == BoxKind::Text || fb->kind == BoxKind::LineBreak) ? fb->parent : fb;
-    int parentFont = aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx;
+    int parentFont = static_cast<int>(std::lround(aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx));
     f.baselineShift = 0;
     VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
     // Inline ancestors' sub and super add up.
     for (const LayoutBox* a = aligned; a && a != b && a->kind == BoxKind::Inline; a = a->parent) {
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) f.baselineShift += a->parent->style->font.sizePx / 5;
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) f.baselineShift -= a->parent->style->font.sizePx / 3;
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) f.baselineShift += static_cast<int>(a->parent->style->font.sizePx / 5);
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) f.baselineShift -= static_cast<int>(a->parent->style->font.sizePx / 3);
     }
     switch (va) {
       case VerticalAlign::Sub: f.baselineShift += parentFont / 5; break;

@@ -111,7 +111,7 @@ int LayoutPass::constrainHeight(const LayoutBox* b, int content, int cbHeight) c
 
 FontMetrics LayoutPass::lineMetrics(const BoxStyle& s, int& ascent, int& descent) {
   FontMetrics m = m_measurer.metrics(s.font);
-  int lh = s.lineHeight >= 0 ? s.lineHeight : m.height();
+  int lh = s.lineHeight >= 0 ? s.lineHeight : m.lineSpacing();
   int leading = lh - m.height();
   ascent = m.ascent + leading / 2;
   descent = lh - ascent;

@@ -52,6 +52,7 @@ class LayoutPass {
   int constrainHeight(const LayoutBox* b, int contentHeight, int cbHeight) const;
   // CSS 2.1 §10.8.1: the ascent and descent of a line-height with its half-leadings.
   FontMetrics lineMetrics(const BoxStyle& style, int& ascent, int& descent);
+  LayoutView& view() const { return m_view; }
   // Pages in quirks and limited-quirks mode (no DOCTYPE, or an old one): lines take
   // their heights from what they hold, without the strut of their block, and inline
   // boxes without text or sides count for nothing (the line height calculation quirk).

@@ -201,7 +201,9 @@ const BoxStyle& AfreshParent(const BoxStyle& parentStyle) {
   kept = std::make_shared<BoxStyle>(parentStyle);
   BoxStyle& afresh = *kept;
   afresh.fontSizePx = 16 * parentStyle.zoom;
-  afresh.font.sizePx = static_cast<int>(std::lround(afresh.fontSizePx));
+  afresh.font.sizePx = afresh.fontSizePx;
+  afresh.fontKeyword = 4;
+  afresh.fontSizeAbsolute = false;
   afresh.font.weight = 400;
   afresh.font.italic = false;
   afresh.textAlign = TextAlign::Left;

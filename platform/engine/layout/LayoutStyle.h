@@ -134,8 +134,14 @@ struct BoxStyle {
   bool repeatX = true, repeatY = true;
   Length backgroundPosition[2] = {Length::Px(0), Length::Px(0)};
 
-  FontSpec font;           // as drawn: font.sizePx is fontSizePx rounded
-  double fontSizePx = 16;  // the computed size, unrounded: what em and the computed style refer to
+  FontSpec font;           // as drawn: font.sizePx is fontSizePx
+  double fontSizePx = 16;  // the computed size: what em and the computed style refer to
+  // Where the size came from, as browsers keep it to size text in a generic monospace family
+  // by their fixed-pitch default (13 px against 16): the absolute-size keyword it is or
+  // inherits (1 xx-small ... 4 medium ... 8 xxx-large; 0 for none), and whether an absolute
+  // length set it or the size it is relative to.
+  uint8_t fontKeyword = 4;
+  bool fontSizeAbsolute = false;
   double rootFontPx = 16;  // the root element's size before zoom: what rem refers to
   // Custom properties in force, with their references replaced; null for none.
   std::shared_ptr<const CustomPropertyMap> custom;

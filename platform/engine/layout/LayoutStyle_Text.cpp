@@ -164,7 +164,7 @@ void ComputeVerticalAlign(const StyleResolver& r, const BoxStyle& parent, const 
     Length l;
     if (!found && ParseCssLength(v, context, l) && !l.isAuto()) {
       s.verticalAlign = VerticalAlign::Length;
-      s.verticalAlignPx = l.resolve(s.lineHeight >= 0 ? s.lineHeight : s.font.sizePx);
+      s.verticalAlignPx = l.resolve(s.lineHeight >= 0 ? s.lineHeight : static_cast<int>(std::lround(s.font.sizePx)));
       found = true;
     }
     // Table cells take the alignment of their row or row group when they set none.
