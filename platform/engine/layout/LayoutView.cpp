@@ -109,6 +109,9 @@ bool IsBlockLevel(const LayoutBox* b) {
   if (b->kind == BoxKind::Text || b->kind == BoxKind::Inline || b->kind == BoxKind::LineBreak) return false;
   if (b->isFloating() || b->isOutOfFlow()) return false;
   if (b->kind == BoxKind::Replaced) return b->style->display == Display::Block || b->style->display == Display::ListItem;
+  // An inline element holding blocks is laid out as a block (fixUp), across its line as the
+  // pieces a browser splits it into are.
+  if (b->kind == BoxKind::Block && b->style->display == Display::Inline) return true;
   return !b->style->isInlineLevel();
 }
 
