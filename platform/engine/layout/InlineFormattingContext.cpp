@@ -45,6 +45,11 @@ bool BreakAfterHyphen(const std::u16string& data, size_t i) {
   return CharIsAlnum(next) && !(next >= u'0' && next <= u'9');
 }
 
+// How far sub and super move a box's baseline from its parent's, as browsers move it: a
+// fifth and a third of the parent's font size, and a pixel more.
+int SubShift(double parentSize) { return static_cast<int>(std::lround(parentSize / 5 + 1)); }
+int SuperShift(double parentSize) { return static_cast<int>(std::lround(parentSize / 3 + 1)); }
+
 int Edge(const LayoutBox* b, bool start) {
   return start ? b->margin.left + b->border.left + b->padding.left : b->margin.right + b->border.right + b->padding.right;
 }
@@ -351,17 +356,18 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
     // the alignment of the box the fragment belongs to (text: of its inline parent)
     const LayoutBox* aligned = (fb->kind == BoxKind::Text || fb->kind == BoxKind::LineBreak) ? fb->parent : fb;
-    int parentFont = static_cast<int>(std::lround(aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx));
+    const double parentSize = aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx;
+    int parentFont = static_cast<int>(std::lround(parentSize));
     f.baselineShift = 0;
     VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
     // Inline ancestors' sub and super add up.
     for (const LayoutBox* a = aligned; a && a != b && a->kind == BoxKind::Inline; a = a->parent) {
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) f.baselineShift += static_cast<int>(a->parent->style->font.sizePx / 5);
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) f.baselineShift -= static_cast<int>(a->parent->style->font.sizePx / 3);
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) f.baselineShift += SubShift(a->parent->style->font.sizePx);
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) f.baselineShift -= SuperShift(a->parent->style->font.sizePx);
     }
     switch (va) {
-      case VerticalAlign::Sub: f.baselineShift += parentFont / 5; break;
-      case VerticalAlign::Super: f.baselineShift -= parentFont / 3; break;
+      case VerticalAlign::Sub: f.baselineShift += SubShift(parentSize); break;
+      case VerticalAlign::Super: f.baselineShift -= SuperShift(parentSize); break;
       case VerticalAlign::Middle: f.baselineShift += (f.ascent - f.descent) / 2 - parentFont / 4; break;
       case VerticalAlign::Length: f.baselineShift -= aligned->style->verticalAlignPx; break;
       default: break;
