@@ -265,6 +265,16 @@ HFONT CreatePageFont(const PageFontRequest& request) {
   return static_cast<HFONT>(CGdiHandleTable::Get().Add(std::make_shared<CGdiFont>(request)));
 }
 
+double PageTextWidth(HFONT handle, std::u16string_view text) {
+  auto font = CGdiHandleTable::Get().FindAs<CGdiFont>(handle, GdiKind::Font);
+  if (!font || text.empty()) return 0;
+  PangoLayout* layout = font->CreateLayout(Utf16ToUtf8(text.substr(0, 1 << 24)), false);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
 std::u16string PageFontFace(std::u16string_view families, LONG weight, bool italic) {
   return Utf8ToUtf16(CFontSystem::Get().PageFace(Utf16ToUtf8(families), weight, italic));
 }

@@ -32,6 +32,10 @@ struct PageFontRequest {
 // A font for the request; delete it with DeleteObject. Its LOGFONT names the face chosen.
 HFONT CreatePageFont(const PageFontRequest& request);
 
+// The advance of the text in a page font, in pixels with their fractions (a browser adds the
+// exact advances of a line's words); 0 for what is no page font.
+double PageTextWidth(HFONT font, std::u16string_view text);
+
 // The face a page's family list is drawn in (its first choice, before any per-character
 // fallback). Any thread may ask.
 std::u16string PageFontFace(std::u16string_view families, LONG weight = FW_NORMAL, bool italic = false);

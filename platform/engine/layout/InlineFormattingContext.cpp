@@ -82,7 +82,8 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
     bool identity = cur.end - cur.start == cur.text.size();
     for (size_t i = 0; identity && i < cur.offsets.size(); ++i) identity = cur.offsets[i] == cur.start + i;
     if (identity) cur.offsets.clear();
-    cur.width = m_measurer.width(s.font, cur.text);
+    cur.exact = m_measurer.exactWidth(s.font, cur.text);
+    cur.width = static_cast<int>(std::lround(cur.exact));
     cur.breakAfter = breakAfter && wrap;
     items.push_back(std::move(cur));
   };
@@ -440,11 +441,24 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
 }
 
+void InlineFormattingContext::RoundAlong(std::vector<Item>& items) {
+  double sum = 0;
+  long long rounded = 0;
+  for (Item& it : items) {
+    if (it.kind != Item::Kind::Text) continue;
+    sum += it.exact;
+    const long long upTo = std::llround(sum);
+    it.width = static_cast<int>(std::clamp<long long>(upTo - rounded, 0, 1 << 28));
+    rounded = upTo;
+  }
+}
+
 void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
   std::vector<Item> items;
   bool lastSpace = true;
   int column = 0;
   collectItems(b, items, lastSpace, column);
+  RoundAlong(items);
   for (const Item& it : items) it.box->firstLine = it.box->lastLine = -1;
   int cw = b->contentWidth();
   // CSS 2.1 §9.4.3: the offsets of relatively positioned inline boxes (a height to

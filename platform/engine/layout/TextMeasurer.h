@@ -36,6 +36,8 @@ class TextMeasurer {
   virtual FontMetrics metrics(const FontSpec& font) = 0;
   // The advance of the text drawn in the font, in pixels.
   virtual int width(const FontSpec& font, std::u16string_view text) = 0;
+  // The same with its fractions, which a line of words adds up before it is rounded.
+  virtual double exactWidth(const FontSpec& font, std::u16string_view text) { return width(font, text); }
 };
 
 // Every character of a font of size s: s/2 pixels wide for narrow characters, s for

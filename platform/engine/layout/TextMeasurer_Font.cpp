@@ -51,16 +51,20 @@ class FontMeasurer final : public TextMeasurer {
   FontMetrics metrics(const FontSpec& font) override { return select(font).metrics; }
 
   int width(const FontSpec& font, std::u16string_view text) override {
+    return static_cast<int>(std::lround(exactWidth(font, text)));
+  }
+
+  double exactWidth(const FontSpec& font, std::u16string_view text) override {
     if (text.empty()) return 0;
     const Font& f = select(font);
     // Words repeat: keep the short ones.
-    if (text.size() > kWordChars) return measure(text);
+    if (text.size() > kWordChars) return measure(f, text);
     size_t h = f.id * 0x9e3779b97f4a7c15ull;
     for (char16_t c : text) h = (h ^ c) * 0x100000001b3ull;
     Word* ways = &m_words[(h >> 20) % kWordSets * kWays];
     for (size_t i = 0; i < kWays; ++i)
       if (ways[i].font == f.id && std::u16string_view(ways[i].text, ways[i].length) == text) return ways[i].width;
-    const int width = measure(text);
+    const double width = measure(f, text);
     std::move_backward(ways, ways + kWays - 1, ways + kWays);
     ways[0].font = f.id;
     ways[0].width = width;
@@ -85,16 +89,12 @@ class FontMeasurer final : public TextMeasurer {
   };
   struct Word {
     uint64_t font = 0;  // 0 for an empty slot
-    int width = 0;
+    double width = 0;
     uint8_t length = 0;
     char16_t text[kWordChars];
   };
 
-  int measure(std::u16string_view text) {
-    SIZE size{0, 0};
-    if (m_dc) GetTextExtentPoint32W(m_dc, text.data(), static_cast<int>(std::min<size_t>(text.size(), 1 << 24)), &size);
-    return size.cx;
-  }
+  double measure(const Font& f, std::u16string_view text) { return f.font ? PageTextWidth(f.font, text) : 0; }
 
   // The font of the description, selected into the DC.
   const Font& select(const FontSpec& description) {
