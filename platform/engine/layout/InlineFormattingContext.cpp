@@ -50,6 +50,8 @@ bool BreakAfterHyphen(const std::u16string& data, size_t i) {
 int SubShift(double parentSize) { return static_cast<int>(std::lround(parentSize / 5 + 1)); }
 int SuperShift(double parentSize) { return static_cast<int>(std::lround(parentSize / 3 + 1)); }
 
+int Whole(double v) { return static_cast<int>(std::lround(v)); }
+
 int Edge(const LayoutBox* b, bool start) {
   return start ? b->margin.left + b->border.left + b->padding.left : b->margin.right + b->border.right + b->padding.right;
 }
@@ -480,6 +482,11 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   int strutA = 0, strutD = 0;
   m_pass.lineMetrics(*b->style, strutA, strutD);
   int y = b->contentTop();
+  // Lines as high as the block's own line height add its fractions, and each line stands where
+  // the exact sum puts it, rounded.
+  double exactY = y;
+  const BoxStyle& own = *b->style;
+  const double strutFraction = own.lineHeightExact >= 0 ? own.lineHeightExact - own.lineHeight : 0;
   std::vector<LayoutBox*> pendingFloats;
   bool firstLine = true;
 
@@ -505,7 +512,10 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   auto endLine = [&](bool force) {
     if (st.hasContent || st.forced || force) {
       finishLine(b, st);
-      y = b->lines.back().y + b->lines.back().height;
+      const LineBox& done = b->lines.back();
+      exactY = (done.y == Whole(exactY) ? exactY : done.y) + done.height +
+               (done.height == strutA + strutD ? strutFraction : 0);
+      y = Whole(exactY);
       firstLine = false;
     }
     placeFloats();
@@ -605,6 +615,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         int next = fc->nextBottom(fcY + y);
         if (next == fcY + y) break;
         y = next - fcY;
+        exactY = y;
         int left = minX, right = maxX;
         fc->band(fcY + y, strutA + strutD, minX, maxX, left, right);
         st.line.y = y;
@@ -633,6 +644,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   endLine(false);
   placeFloats();
   contentBottom = y;
+  m_pass.noteExactBottom(b, exactY);
 }
 
 std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {

@@ -149,6 +149,10 @@ struct LayoutBox {
   int x = 0, y = 0, width = 0, height = 0;  // border box
   Edges margin, border, padding;
   int marginTopCollapsed = 0, marginBottomCollapsed = 0;  // what the parent's flow uses
+  // What the whole pixels above leave out, as browsers lay out in fractions of a pixel: the
+  // border-box height and the collapsed margins are height + heightFraction and so on, so
+  // that a flow of many boxes places each where the exact sums put it.
+  float heightFraction = 0, marginTopFraction = 0, marginBottomFraction = 0;
   int overflowRight = 0, overflowBottom = 0;    // the extent of the content, from the padding-box origin
   std::vector<LineBox> lines;
   // Inline-level boxes: the first and last of their container's lines that hold a piece of

@@ -1,6 +1,7 @@
 #include "platform/engine/layout/LayoutPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <string>
 
@@ -159,6 +160,14 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   b->lines.clear();
   resolveEdges(b, availWidth);
   const BoxStyle& s = *b->style;
+  // The fractions of the margins that rounding left out (none where the box has no margins).
+  b->heightFraction = b->marginTopFraction = b->marginBottomFraction = 0;
+  for (int i : {0, 2}) {
+    const double exact = s.margin[i].isAuto() ? 0 : s.margin[i].resolveExact(availWidth);
+    const int whole = i == 0 ? b->margin.top : b->margin.bottom;
+    if (std::isfinite(exact) && std::lround(exact) == whole)
+      (i == 0 ? b->marginTopFraction : b->marginBottomFraction) = static_cast<float>(exact - whole);
+  }
   int bp = b->border.horizontal() + b->padding.horizontal();
   b->setScrollbars(s.overflowY == Overflow::Scroll ? kScrollbarSize : 0, s.overflowX == Overflow::Scroll ? kScrollbarSize : 0);
   int content = 0;
@@ -225,7 +234,14 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       int h = ownHeight >= 0 ? ownHeight : std::max(contentHeight, quirksFillHeight(b));
       if (s.display == Display::TableCell) h = std::max(h, contentHeight);  // a cell's height is a minimum
       h = constrainHeight(b, h, cbHeight);
+      // A height its content decides keeps the fractions the flow left.
+      double exact = h;
+      if (h == contentHeight && ownHeight < 0 && m_exactFor == b && std::lround(m_exactBottom) == contentBottom) {
+        exact = m_exactBottom - b->contentTop();
+        h = static_cast<int>(std::lround(exact));
+      }
       b->height = h + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight();
+      b->heightFraction = static_cast<float>(exact - h);
     }
   }
   // CSS 2.1 §9.4.3 Relative positioning moves the box without moving anything else.
@@ -249,6 +265,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
 }
 
 void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+  m_exactFor = nullptr;
   FloatContext own;
   FloatContext* context = fc;
   int ox = fcX, oy = fcY;

@@ -211,6 +211,7 @@ const BoxStyle& AfreshParent(const BoxStyle& parentStyle) {
   afresh.blockAlign = BlockAlign::None;
   afresh.whiteSpace = WhiteSpace::Normal;
   afresh.lineHeight = -1;
+  afresh.lineHeightExact = -1;
   afresh.lineHeightFactor = -1;
   return afresh;
 }

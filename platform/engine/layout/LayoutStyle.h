@@ -151,8 +151,10 @@ struct BoxStyle {
   BlockAlign blockAlign = BlockAlign::None;  // inherited; any text-align of the element's own ends it
   WhiteSpace whiteSpace = WhiteSpace::Normal;
   TextTransform textTransform = TextTransform::None;
-  // line-height: normal (negative), or pixels
+  // line-height: normal (negative), or pixels; lineHeightExact keeps the fractions, which
+  // lines add up as browsers add them
   int lineHeight = -1;
+  double lineHeightExact = -1;
   // A unitless line-height, which inherits as the factor and not as its pixels, so
   // that larger text below gets taller lines; negative for none.
   double lineHeightFactor = -1;
