@@ -71,6 +71,11 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
                         b->style->height.isAuto();
   int pending = 0;
   bool atTop = true;
+  // Quirks mode: BODY and table cells drop the default margins of what stands at their top
+  // and bottom.
+  Element* own = b->element();
+  const bool quirkContainer = m_pass.quirksMode() && own && (own->is(u"body") || own->is(u"td") || own->is(u"th"));
+  bool sawQuirkTop = true, lastQuirk = false;
   // The same with their fractions: boxes stand where the exact sums put them, rounded.
   double exactCursor = cursor, exactPending = 0;
   for (auto& cp : b->children) {
@@ -116,7 +121,9 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     }
     m_pass.layoutBox(c, avail, cbHeight, fc, fcX + b->contentLeft() + shiftX + c->margin.left, fcY + y, false, -1);
     if (c->floatsInside && !c->isFormattingRoot()) b->floatsInside = true;
-    const double exactTop = ExactTop(c);
+    double exactTop = ExactTop(c);
+    if (quirkContainer && atTop && c->topQuirk) exactTop = 0;
+    if (atTop && !c->topQuirk) sawQuirkTop = false;
     double exactY = y;
     if (cleared) {
       // clearance: the box stands below the floats, its margin not collapsing with what came before
@@ -145,8 +152,16 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     cursor = Whole(exactCursor);
     exactPending = ExactBottom(c);
     pending = c->marginBottomCollapsed;
+    lastQuirk = c->bottomQuirk;
     atTop = false;
   }
+  if (quirkContainer && lastQuirk) exactPending = 0, pending = 0;
+  // What stands at the top and bottom of this box passes their quirks on when its margins
+  // collapse with theirs.
+  if (collapseTop) b->topQuirk = b->topQuirk && sawQuirkTop;
+  // (At the bottom a browser passes on only the quirk of what ends a box without a margin
+  // of its own: a list keeps its margin below its last item.)
+  if (collapseBottom) b->bottomQuirk = lastQuirk && b->margin.bottom == 0;
   if (collapseBottom) {
     SetBottom(b, CollapseMargins(b->margin.bottom + static_cast<double>(b->marginBottomFraction), exactPending));
     contentBottom = cursor;

@@ -139,6 +139,9 @@ struct LayoutBox {
   // Incremental layout: a clean box laid out for the same width keeps its geometry.
   bool dirty = true;
   bool floatsInside = false;  // its flow placed floats in an outer context
+  // Quirks mode: its collapsed top or bottom margin is only default margins that BODY and
+  // table cells drop at their top and bottom.
+  bool topQuirk = false, bottomQuirk = false;
   Node* node = nullptr;  // the element or text node; null for an anonymous box
   std::shared_ptr<const BoxStyle> style;
   LayoutBox* parent = nullptr;

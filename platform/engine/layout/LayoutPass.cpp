@@ -162,6 +162,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   const BoxStyle& s = *b->style;
   // The fractions of the margins that rounding left out (none where the box has no margins).
   b->heightFraction = b->marginTopFraction = b->marginBottomFraction = 0;
+  b->topQuirk = quirksMode() && (s.marginTopQuirk || b->margin.top == 0);
+  b->bottomQuirk = quirksMode() && (s.marginBottomQuirk || b->margin.bottom == 0);
   for (int i : {0, 2}) {
     const double exact = s.margin[i].isAuto() ? 0 : s.margin[i].resolveExact(availWidth);
     const int whole = i == 0 ? b->margin.top : b->margin.bottom;
@@ -254,6 +256,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   }
   b->setRelative(relX, relY);
   if (b->isFormattingRoot() || b->kind != BoxKind::Block) {
+    b->topQuirk = quirksMode() && s.marginTopQuirk;
+    b->bottomQuirk = quirksMode() && s.marginBottomQuirk;
     b->marginTopCollapsed = b->margin.top;
     b->marginBottomCollapsed = b->margin.bottom;
   }

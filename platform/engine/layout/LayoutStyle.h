@@ -121,6 +121,9 @@ struct BoxStyle {
   Length width, height, minWidth, maxWidth, minHeight, maxHeight;
   bool minWidthAuto = true, minHeightAuto = true;  // min-width/min-height auto (read as 0 above)
   Length margin[4];   // top, right, bottom, left
+  // The top and bottom margins are the tag's own defaults of the kind pages in quirks mode
+  // lose at the top and bottom of BODY and of table cells (paragraphs, headings, lists).
+  bool marginTopQuirk = false, marginBottomQuirk = false;
   Length padding[4];  // never auto
   BorderSide border[4];
   Length offset[4];   // top, right, bottom, left
