@@ -648,19 +648,22 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
 }
 
 std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
+  // Text adds its exact widths and a run is as wide as their sum rounded up, so that the
+  // content laid out at that width fits it, as a browser's does.
+  auto up = [](double v) { return static_cast<int>(std::ceil(v - 1e-6)); };
   int mn = 0, mx = 0;
   std::vector<Item> items;
   bool lastSpace = true;
   int column = 0;
   collectItems(b, items, lastSpace, column);
-  int line = 0, run = 0;
+  double line = 0, run = 0;
   for (auto& it : items) {
-    int w = 0, fit = 0;
+    double w = 0, fit = 0;
     bool breakAfter = it.breakAfter;
     switch (it.kind) {
       case Item::Kind::Text:
-        w = it.width;
-        fit = it.width - it.trailingSpace;
+        w = it.exact;
+        fit = it.exact - it.trailingSpace;
         break;
       case Item::Kind::Atomic:
       case Item::Kind::Float: {
@@ -674,19 +677,19 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
       case Item::Kind::Start:
       case Item::Kind::End: w = fit = it.width; break;
       case Item::Kind::Break:
-        mx = std::max(mx, line);
+        mx = std::max(mx, up(line));
         line = 0;
-        mn = std::max(mn, run);
+        mn = std::max(mn, up(run));
         run = 0;
         continue;
       case Item::Kind::Positioned: continue;
     }
     line += w;
     run += fit;
-    mn = std::max(mn, run);
+    mn = std::max(mn, up(run));
     run = breakAfter ? 0 : run + (w - fit);
   }
-  mx = std::max({mx, line, mn});
+  mx = std::max({mx, up(line), mn});
   if (b->style->textIndent > 0) mx += b->style->textIndent;
   return {mn, mx};
 }
