@@ -322,6 +322,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   // image alone on its line as high as the image.
   const bool quirky = m_pass.quirkyLineHeights();
   int maxA = quirky ? 0 : strutA, maxD = quirky ? 0 : strutD;
+  // The same with the fractions of line heights.
+  double exactA = maxA, exactD = maxD;
+  if (!quirky) m_pass.exactLineMetrics(*b->style, exactA, exactD);
   // A line break there counts only on a line that holds nothing else (a blank line);
   // beside other content it stands on the baseline with no height.
   bool holdsContent = false;
@@ -387,8 +390,16 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
     maxA = std::max(maxA, f.ascent - f.baselineShift);
     maxD = std::max(maxD, f.descent + f.baselineShift);
+    double a = f.ascent, d = f.descent;
+    if (f.kind != Fragment::Kind::Atomic) {
+      const BoxStyle& textStyle = (f.kind == Fragment::Kind::Break && fb->kind == BoxKind::Text) ? *fb->style : s;
+      m_pass.exactLineMetrics(textStyle, a, d);
+    }
+    exactA = std::max(exactA, a - f.baselineShift);
+    exactD = std::max(exactD, d + f.baselineShift);
   }
   int height = maxA + maxD;
+  m_lastLineExact = exactA + exactD;
   for (auto& f : line.fragments) {
     const LayoutBox* aligned = (f.box->kind == BoxKind::Text || f.box->kind == BoxKind::LineBreak) ? f.box->parent : f.box;
     VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
@@ -482,11 +493,9 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   int strutA = 0, strutD = 0;
   m_pass.lineMetrics(*b->style, strutA, strutD);
   int y = b->contentTop();
-  // Lines as high as the block's own line height add its fractions, and each line stands where
-  // the exact sum puts it, rounded.
+  // Lines add their heights with their fractions, and each stands where the exact sum puts it,
+  // rounded.
   double exactY = y;
-  const BoxStyle& own = *b->style;
-  const double strutFraction = own.lineHeightExact >= 0 ? own.lineHeightExact - own.lineHeight : 0;
   std::vector<LayoutBox*> pendingFloats;
   bool firstLine = true;
 
@@ -513,8 +522,10 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
     if (st.hasContent || st.forced || force) {
       finishLine(b, st);
       const LineBox& done = b->lines.back();
-      exactY = (done.y == Whole(exactY) ? exactY : done.y) + done.height +
-               (done.height == strutA + strutD ? strutFraction : 0);
+      // The line's exact height where its whole height is that height rounded (lines that
+      // top and bottom alignments grew keep their whole height).
+      const double exactHeight = std::abs(m_lastLineExact - done.height) < 1 ? m_lastLineExact : done.height;
+      exactY = (done.y == Whole(exactY) ? exactY : done.y) + exactHeight;
       y = Whole(exactY);
       firstLine = false;
     }

@@ -80,6 +80,8 @@ class InlineFormattingContext {
   // Text items' widths from the running sum of their exact widths, each rounded, so that a
   // line of many words stands where the exact sum puts it.
   static void RoundAlong(std::vector<Item>& items);
+  // The height of the line finishLine made last, with its fractions.
+  double m_lastLineExact = 0;
   // Ends a line: trailing space removed (§4.1.3), text-align applied (justified
   // lines spread their spaces), the line's height and baseline from its fragments'
   // vertical alignment (CSS 2.1 §10.8), and relatively positioned inline boxes moved

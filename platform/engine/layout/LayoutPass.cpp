@@ -119,6 +119,13 @@ FontMetrics LayoutPass::lineMetrics(const BoxStyle& s, int& ascent, int& descent
   return m;
 }
 
+void LayoutPass::exactLineMetrics(const BoxStyle& s, double& ascent, double& descent) {
+  FontMetrics m = m_measurer.metrics(s.font);
+  const double lh = s.lineHeightExact >= 0 ? s.lineHeightExact : s.lineHeight >= 0 ? s.lineHeight : m.lineSpacing();
+  ascent = m.ascent + (lh - m.height()) / 2;
+  descent = lh - ascent;
+}
+
 bool LayoutPass::quirkyLineHeights() const {
   const Document* doc = m_view.document();
   return doc && doc->compatMode() != Document::CompatMode::Standards;
