@@ -113,8 +113,10 @@ int LayoutPass::constrainHeight(const LayoutBox* b, int content, int cbHeight) c
 FontMetrics LayoutPass::lineMetrics(const BoxStyle& s, int& ascent, int& descent) {
   FontMetrics m = m_measurer.metrics(s.font);
   int lh = s.lineHeight >= 0 ? s.lineHeight : m.lineSpacing();
+  // Half the leading above the text in whole pixels, rounded down, the rest below, as
+  // browsers share it.
   int leading = lh - m.height();
-  ascent = m.ascent + leading / 2;
+  ascent = m.ascent + static_cast<int>(std::floor(leading / 2.0));
   descent = lh - ascent;
   return m;
 }
@@ -122,7 +124,7 @@ FontMetrics LayoutPass::lineMetrics(const BoxStyle& s, int& ascent, int& descent
 void LayoutPass::exactLineMetrics(const BoxStyle& s, double& ascent, double& descent) {
   FontMetrics m = m_measurer.metrics(s.font);
   const double lh = s.lineHeightExact >= 0 ? s.lineHeightExact : s.lineHeight >= 0 ? s.lineHeight : m.lineSpacing();
-  ascent = m.ascent + (lh - m.height()) / 2;
+  ascent = m.ascent + std::floor((lh - m.height()) / 2);
   descent = lh - ascent;
 }
 

@@ -52,7 +52,7 @@ class LayoutPass {
   int constrainHeight(const LayoutBox* b, int contentHeight, int cbHeight) const;
   // CSS 2.1 §10.8.1: the ascent and descent of a line-height with its half-leadings.
   FontMetrics lineMetrics(const BoxStyle& style, int& ascent, int& descent);
-  // The same with the fractions of the line height (half the leading above the text).
+  // The same with the fractions of the line height (they go below the text).
   void exactLineMetrics(const BoxStyle& style, double& ascent, double& descent);
   LayoutView& view() const { return m_view; }
   // The bottom of a box's content with its fractions, as its block or inline flow leaves it
