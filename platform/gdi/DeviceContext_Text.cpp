@@ -130,7 +130,7 @@ BOOL GetTextMetricsW(HDC handle, TEXTMETRICW* tm) {
   tm->tmAscent = m.ascent;
   tm->tmDescent = m.descent;
   tm->tmInternalLeading = m.internalLeading;
-  tm->tmExternalLeading = 0;
+  tm->tmExternalLeading = m.externalLeading;
   tm->tmAveCharWidth = m.aveCharWidth;
   tm->tmMaxCharWidth = m.maxCharWidth;
   tm->tmWeight = font->log.lfWeight <= 0 ? FW_NORMAL : std::clamp<LONG>(font->log.lfWeight, 1, 1000);

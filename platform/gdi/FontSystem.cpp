@@ -5,9 +5,11 @@
 #include <pango/pangofc-fontmap.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -285,4 +287,276 @@ std::string CFontSystem::ResolveFamilies(const std::string& face) const {
   }
   FcPatternDestroy(asked);
   return drawn;
+}
+
+// ---- page fonts ----
+
+namespace {
+
+std::string Trimmed(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t' || text[b] == '\n' || text[b] == '\r' || text[b] == '\f')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\n' || text[e - 1] == '\r' ||
+                   text[e - 1] == '\f'))
+    --e;
+  return std::string(text.substr(b, e - b));
+}
+
+// The families of a CSS font-family list, unquoted, in order; an unquoted name's blanks
+// collapse to one, as CSS reads it.
+std::vector<std::string> SplitFamilies(const std::string& list) {
+  std::vector<std::string> out;
+  std::string current;
+  char quote = 0;
+  auto flush = [&] {
+    std::string name = Trimmed(current);
+    if (name.size() >= 2 && (name[0] == '"' || name[0] == '\'') && name.back() == name[0]) {
+      name = name.substr(1, name.size() - 2);
+    } else {
+      std::string collapsed;
+      for (char c : name) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+        if (blank && (collapsed.empty() || collapsed.back() == ' ')) continue;
+        collapsed += blank ? ' ' : c;
+      }
+      name = collapsed;
+    }
+    if (!name.empty()) out.push_back(name);
+    current.clear();
+  };
+  for (char c : list) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == ',') {
+      flush();
+      continue;
+    }
+    current += c;
+  }
+  flush();
+  return out;
+}
+
+bool SameFamily(const std::string& a, const std::string& b) {
+  auto kept = [](const std::string& s) {
+    std::string out;
+    for (char c : s)
+      if (c != ' ') out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return out;
+  };
+  return kept(a) == kept(b);
+}
+
+// What browsers ask fontconfig for a generic family (their default font settings on Linux);
+// "" for a name that is no generic family.
+std::string BrowserFamilyFor(const std::string& name) {
+  std::string lowered;
+  for (char c : name) lowered += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (lowered == "serif") return "Times New Roman";
+  if (lowered == "sans-serif") return "Arial";
+  if (lowered == "monospace") return "Monospace";
+  if (lowered == "cursive") return "Comic Sans MS";
+  if (lowered == "fantasy") return "Impact";
+  if (lowered == "system-ui") return "Sans";
+  return {};
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  return FcStrCmpIgnoreCase(reinterpret_cast<const FcChar8*>(a.c_str()), reinterpret_cast<const FcChar8*>(b.c_str())) == 0;
+}
+
+// Faces that stand in for one another with the same metrics, which a browser takes for the
+// name asked for: a class number per name, 0 for none.
+int MetricClass(const std::string& name) {
+  static const std::pair<int, const char*> kClasses[] = {
+      {1, "Arial"}, {1, "Arimo"}, {1, "Liberation Sans"},
+      {2, "Times New Roman"}, {2, "Tinos"}, {2, "Liberation Serif"},
+      {3, "Courier New"}, {3, "Cousine"}, {3, "Liberation Mono"},
+      {4, "MS PGothic"}, {4, "ＭＳ Ｐゴシック"}, {4, "Noto Sans CJK JP"}, {4, "IPAPGothic"},
+      {5, "MS Gothic"}, {5, "ＭＳ ゴシック"}, {5, "Noto Sans Mono CJK JP"}, {5, "IPAGothic"},
+      {6, "MS PMincho"}, {6, "ＭＳ Ｐ明朝"}, {6, "Noto Serif CJK JP"}, {6, "IPAPMincho"},
+      {7, "MS Mincho"}, {7, "ＭＳ 明朝"}, {7, "IPAMincho"},
+      {8, "Cambria"}, {8, "Caladea"}, {9, "Calibri"}, {9, "Carlito"},
+  };
+  for (const auto& [cls, face] : kClasses)
+    if (EqualIgnoringCase(name, face)) return cls;
+  return 0;
+}
+
+// The name a browser tries when a face of the name is not there.
+std::string AlternateFamily(const std::string& name) {
+  static const std::pair<const char*, const char*> kPairs[] = {
+      {"Courier", "Courier New"}, {"Courier New", "Courier"}, {"Times", "Times New Roman"},
+      {"Times New Roman", "Times"}, {"Arial", "Helvetica"}, {"Helvetica", "Arial"}};
+  for (const auto& [from, to] : kPairs)
+    if (EqualIgnoringCase(name, from)) return to;
+  return {};
+}
+
+int FcWeightOf(int weight) { return FcWeightFromOpenType(std::clamp(weight, 1, 1000)); }
+
+// The face fontconfig gives for the name, when a browser takes it for the name: the name
+// itself (or the first family the configuration puts in its place), or a face of the same
+// metrics; any face for the basic names "sans", "serif" and "monospace". "" for none.
+std::string AcceptedFace(FcConfig* config, const std::string& name, int weight, bool italic) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightOf(weight));
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcChar8* asked = nullptr;
+  FcPatternGetString(pattern, FC_FAMILY, 0, &asked);
+  const std::string firstAsked = asked ? reinterpret_cast<const char*>(asked) : name;
+  const bool anyFace = EqualIgnoringCase(name, "sans") || EqualIgnoringCase(name, "serif") ||
+                       EqualIgnoringCase(name, "monospace");
+  std::string face;
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+    FcChar8* family = nullptr;
+    bool accepted = anyFace;
+    for (int k = 0; !accepted && FcPatternGetString(match, FC_FAMILY, k, &family) == FcResultMatch; ++k) {
+      const std::string matched = reinterpret_cast<const char*>(family);
+      const int cls = MetricClass(name);
+      accepted = EqualIgnoringCase(matched, firstAsked) || EqualIgnoringCase(matched, name) ||
+                 (cls != 0 && cls == MetricClass(matched));
+    }
+    if (accepted && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+      face = reinterpret_cast<const char*>(family);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return face;
+}
+
+// The face of one name of a page's list: the name, or the name a browser tries in its place.
+std::string FaceForName(FcConfig* config, const std::string& name, int weight, bool italic) {
+  std::string face = AcceptedFace(config, name, weight, italic);
+  if (face.empty()) {
+    const std::string alternate = AlternateFamily(name);
+    if (!alternate.empty()) face = AcceptedFace(config, alternate, weight, italic);
+  }
+  return face;
+}
+
+struct PageFonts {
+  std::mutex mutex;
+  FcConfig* config = nullptr;
+  std::unordered_map<std::string, std::string> faces;      // by families, weight and slant
+  std::unordered_map<std::string, std::string> fallbacks;  // by language
+};
+
+PageFonts& Pages() {
+  // Never destroyed: a thread may still draw while the program's statics go.
+  static PageFonts& pages = *[] {
+    auto* p = new PageFonts;
+    p->config = FcInitLoadConfigAndFonts();
+    return p;
+  }();
+  return pages;
+}
+
+struct ThreadPageContexts {
+  PangoFontMap* map = nullptr;
+  std::unordered_map<std::string, PangoContext*> contexts;
+  ~ThreadPageContexts() {
+    for (auto& [lang, context] : contexts) g_object_unref(context);
+    if (map) g_object_unref(map);
+  }
+};
+
+}  // namespace
+
+PangoContext* CFontSystem::PageContext(const std::string& lang) {
+  thread_local ThreadPageContexts pages;
+  if (auto found = pages.contexts.find(lang); found != pages.contexts.end()) return found->second;
+  if (!pages.map) {
+    pages.map = pango_cairo_font_map_new();
+    if (Pages().config && PANGO_IS_FC_FONT_MAP(pages.map))
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(pages.map), Pages().config);
+  }
+  // Pages of ever new languages start afresh rather than grow the table.
+  if (pages.contexts.size() >= 16) {
+    for (auto& [l, context] : pages.contexts) g_object_unref(context);
+    pages.contexts.clear();
+  }
+  PangoContext* context = pango_font_map_create_context(pages.map);
+  pango_context_set_language(context, pango_language_from_string(lang.empty() ? "en" : lang.c_str()));
+  // As a browser lays text out: glyphs advance by their exact widths, fractions of a pixel
+  // included, so that a run is as wide as the browser's; greyscale, slight hinting.
+  pango_context_set_round_glyph_positions(context, FALSE);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_context_set_resolution(context, 96.0);
+  pages.contexts.emplace(lang, context);
+  return context;
+}
+
+std::string CFontSystem::PageFace(const std::string& families, int weight, bool italic) {
+  PageFonts& pages = Pages();
+  const std::string key = families + '\0' + std::to_string(weight) + (italic ? "i" : "r");
+  {
+    std::lock_guard<std::mutex> lock(pages.mutex);
+    if (auto found = pages.faces.find(key); found != pages.faces.end()) return found->second;
+  }
+  std::string face;
+  if (pages.config) {
+    for (const std::string& name : SplitFamilies(families)) {
+      const std::string asked = BrowserFamilyFor(name);
+      face = FaceForName(pages.config, asked.empty() ? name : asked, weight, italic);
+      if (!face.empty()) break;
+    }
+    // The page's default face, then the machine's last resort.
+    if (face.empty()) face = FaceForName(pages.config, "Times New Roman", weight, italic);
+    if (face.empty()) face = AcceptedFace(pages.config, "Sans", weight, italic);
+  }
+  if (face.empty()) face = "serif";
+  std::lock_guard<std::mutex> lock(pages.mutex);
+  if (pages.faces.size() >= 1024) pages.faces.clear();
+  pages.faces.emplace(key, face);
+  return face;
+}
+
+std::string CFontSystem::PageFallbacks(const std::string& lang) {
+  PageFonts& pages = Pages();
+  {
+    std::lock_guard<std::mutex> lock(pages.mutex);
+    if (auto found = pages.fallbacks.find(lang); found != pages.fallbacks.end()) return found->second;
+  }
+  // fontconfig's own order for text of the language, trimmed to the faces that each add
+  // characters the ones before lack: a character is drawn in the first of them that has it.
+  std::string list;
+  if (pages.config) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang.empty() ? "en" : lang.c_str()));
+    FcConfigSubstitute(pages.config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcFontSet* sorted = FcFontSort(pages.config, pattern, FcTrue, nullptr, &result)) {
+      std::vector<std::string> seen;
+      for (int i = 0; i < sorted->nfont && seen.size() < 12; ++i) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(sorted->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
+        const std::string name = reinterpret_cast<const char*>(family);
+        if (name.find(',') != std::string::npos) continue;
+        bool known = false;
+        for (const std::string& s : seen) known = known || SameFamily(s, name);
+        if (known) continue;
+        seen.push_back(name);
+        list += (list.empty() ? "" : ",") + name;
+      }
+      FcFontSetDestroy(sorted);
+    }
+    FcPatternDestroy(pattern);
+  }
+  std::lock_guard<std::mutex> lock(pages.mutex);
+  if (pages.fallbacks.size() >= 64) pages.fallbacks.clear();
+  pages.fallbacks.emplace(lang, list);
+  return list;
 }

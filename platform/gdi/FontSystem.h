@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-// Face names that documents and dialogs ask for ("ＭＳ ゴシック", "メイリオ", "ＭＳ 明朝", their
+// Face names that the program's own windows ask for ("ＭＳ ゴシック", "メイリオ", "ＭＳ 明朝", their
 // Latin spellings, the generic families) resolve through a font configuration the program loads
 // itself, to the IPA Gothic and Mincho faces (fixed pitch and proportional) and the DejaVu faces,
 // whatever else the machine has installed. Text is shaped as Japanese.
@@ -36,6 +36,15 @@ class CFontSystem {
   // directly that description is the one already loaded instead of a new one (each new one
   // costs pango a font sort on a thread of its own). Any thread may ask.
   std::string DrawnFamilies(const std::string& face);
+
+  // Page text (PageFont.h): a pango context for the calling thread and the text's language
+  // over the machine's own font configuration, loaded once for every thread.
+  PangoContext* PageContext(const std::string& lang);
+  // The face a CSS family list is drawn in, chosen as a browser chooses it. Any thread.
+  std::string PageFace(const std::string& families, int weight, bool italic);
+  // The faces after it for characters it lacks, for text of the language, as a pango
+  // family list. Any thread.
+  std::string PageFallbacks(const std::string& lang);
 
  private:
   CFontSystem();

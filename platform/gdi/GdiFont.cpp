@@ -1,6 +1,10 @@
 #include "platform/gdi/GdiFont.h"
 
 #include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +75,13 @@ class KeptMetrics {
 
   static std::string Key(const CGdiFont& font) {
     const LOGFONTW& log = font.log;
+    // A page font's description holds its exact size and every face it falls back to.
     std::string key = font.Family();
+    if (font.IsPageFont()) {
+      char* described = pango_font_description_to_string(font.Description());
+      key = std::string("page\1") + described + '\1' + font.Lang();
+      g_free(described);
+    }
     key += '\0';
     for (long part : {long{font.EmPixels()}, long{log.lfWeight}, long{log.lfItalic}, long{log.lfUnderline},
                       long{log.lfStrikeOut}}) {
@@ -122,10 +132,48 @@ CGdiFont::CGdiFont(const LOGFONTW& logIn) : CGdiObject(GdiKind::Font), log(logIn
   m_desc = Describe(m_family, log, m_emPixels);
 }
 
+namespace {
+
+LOGFONTW PageLogFont(const PageFontRequest& page, const std::string& face) {
+  LOGFONTW log{};
+  log.lfHeight = -std::clamp<LONG>(std::lround(page.sizePx), 1, kMaxEmPixels);
+  log.lfWeight = page.weight;
+  log.lfItalic = page.italic ? 1 : 0;
+  log.lfUnderline = page.underline ? 1 : 0;
+  log.lfStrikeOut = page.strikeOut ? 1 : 0;
+  log.lfCharSet = DEFAULT_CHARSET;
+  const std::u16string name = Utf8ToUtf16(face);
+  for (size_t i = 0; i < name.size() && i < LF_FACESIZE - 1; ++i) log.lfFaceName[i] = name[i];
+  return log;
+}
+
+}  // namespace
+
+CGdiFont::CGdiFont(const PageFontRequest& page)
+    : CGdiObject(GdiKind::Font),
+      log(PageLogFont(page, CFontSystem::Get().PageFace(Utf16ToUtf8(page.families), page.weight, page.italic))),
+      m_page(true),
+      m_lang(page.lang) {
+  m_sizePx = std::isfinite(page.sizePx) ? std::clamp(page.sizePx, 0.0, double{kMaxEmPixels}) : 16.0;
+  m_emPixels = std::max(1, static_cast<int>(std::lround(m_sizePx)));
+  m_family = Utf16ToUtf8(std::u16string_view(log.lfFaceName));
+  const std::string fallbacks = CFontSystem::Get().PageFallbacks(m_lang);
+  m_desc = pango_font_description_new();
+  pango_font_description_set_family(m_desc, (m_family + (fallbacks.empty() ? "" : "," + fallbacks)).c_str());
+  pango_font_description_set_absolute_size(m_desc, m_sizePx * PANGO_SCALE);
+  const int weight = std::clamp<int>(page.weight <= 0 ? 400 : page.weight, 100, 1000);
+  pango_font_description_set_weight(m_desc, static_cast<PangoWeight>(weight));
+  pango_font_description_set_style(m_desc, page.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+}
+
 CGdiFont::~CGdiFont() { pango_font_description_free(m_desc); }
 
+PangoContext* CGdiFont::Context() const {
+  return m_page ? CFontSystem::Get().PageContext(m_lang) : CFontSystem::Get().ThreadContext();
+}
+
 PangoLayout* CGdiFont::CreateLayout(const std::string& utf8, bool paragraphs) const {
-  PangoLayout* layout = pango_layout_new(CFontSystem::Get().ThreadContext());
+  PangoLayout* layout = pango_layout_new(Context());
   pango_layout_set_font_description(layout, m_desc);
   pango_layout_set_single_paragraph_mode(layout, !paragraphs);
   pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
@@ -147,6 +195,11 @@ const GdiFontMetrics& CGdiFont::Metrics() const {
 void CGdiFont::Measure() const {
   std::string key = KeptMetrics::Key(*this);
   if (KeptMetrics::Get().Find(key, m_metrics)) return;
+  if (m_page) {
+    MeasurePage();
+    KeptMetrics::Get().Keep(std::move(key), m_metrics);
+    return;
+  }
   PangoLayout* layout = CreateLayout("x", false);
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
@@ -164,4 +217,64 @@ void CGdiFont::Measure() const {
   m_metrics.aveCharWidth = Advance(*this, "x");
   m_metrics.maxCharWidth = std::max({wide, Advance(*this, "\xE3\x81\x82" /* あ */), Advance(*this, "\xE6\xBC\xA2" /* 漢 */)});
   KeptMetrics::Get().Keep(std::move(key), m_metrics);
+}
+
+// A page font's vertical metrics are those browsers lay out lines with: the face's own ascent,
+// descent and line gap (its OS/2 typographic values where the face asks for them, else those
+// of its horizontal header) at the exact size, each rounded to the nearest pixel.
+void CGdiFont::MeasurePage() const {
+  double ascent = m_sizePx * 0.8, descent = m_sizePx * 0.2, gap = 0;
+  PangoFontDescription* face = pango_font_description_copy(m_desc);
+  pango_font_description_set_family(face, m_family.c_str());
+  PangoFont* font = pango_context_load_font(Context(), face);
+  pango_font_description_free(face);
+  if (font && PANGO_IS_FC_FONT(font)) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    FT_Face ft = pango_fc_font_lock_face(PANGO_FC_FONT(font));
+    if (ft && ft->units_per_EM > 0 && (ft->face_flags & FT_FACE_FLAG_SCALABLE)) {
+      const double perUnit = m_sizePx / ft->units_per_EM;
+      const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+      constexpr int kUseTypoMetrics = 1 << 7;
+      if (os2 && os2->version != 0xFFFF && (os2->fsSelection & kUseTypoMetrics)) {
+        ascent = os2->sTypoAscender * perUnit;
+        descent = -os2->sTypoDescender * perUnit;
+        gap = os2->sTypoLineGap * perUnit;
+      } else {
+        ascent = ft->ascender * perUnit;
+        descent = -ft->descender * perUnit;
+        gap = (ft->height + ft->descender - ft->ascender) * perUnit;
+      }
+    }
+    if (ft) pango_fc_font_unlock_face(PANGO_FC_FONT(font));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
+  if (font) g_object_unref(font);
+  m_metrics.ascent = static_cast<int>(std::lround(std::max(ascent, 0.0)));
+  m_metrics.descent = static_cast<int>(std::lround(std::max(descent, 0.0)));
+  m_metrics.externalLeading = static_cast<int>(std::lround(std::max(gap, 0.0)));
+  m_metrics.height = m_metrics.ascent + m_metrics.descent;
+  m_metrics.internalLeading = std::max(0, m_metrics.height - m_emPixels);
+  const int narrow = Advance(*this, "i");
+  const int wide = Advance(*this, "W");
+  m_metrics.fixedPitch = narrow == wide;
+  m_metrics.aveCharWidth = Advance(*this, "x");
+  m_metrics.maxCharWidth = std::max({wide, Advance(*this, "\xE3\x81\x82" /* あ */), Advance(*this, "\xE6\xBC\xA2" /* 漢 */)});
+}
+
+HFONT CreatePageFont(const PageFontRequest& request) {
+  return static_cast<HFONT>(CGdiHandleTable::Get().Add(std::make_shared<CGdiFont>(request)));
+}
+
+double PageTextWidth(HFONT handle, std::u16string_view text) {
+  auto font = CGdiHandleTable::Get().FindAs<CGdiFont>(handle, GdiKind::Font);
+  if (!font || text.empty()) return 0;
+  PangoLayout* layout = font->CreateLayout(Utf16ToUtf8(text.substr(0, 1 << 24)), false);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+std::u16string PageFontFace(std::u16string_view families, LONG weight, bool italic) {
+  return Utf8ToUtf16(CFontSystem::Get().PageFace(Utf16ToUtf8(families), weight, italic));
 }

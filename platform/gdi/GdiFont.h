@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/PageFont.h"
 
 // Metrics in whole pixels, as TEXTMETRIC reports them.
 struct GdiFontMetrics {
@@ -14,6 +15,7 @@ struct GdiFontMetrics {
   int descent = 0;
   int height = 0;           // ascent + descent: the line height of text drawn in this font
   int internalLeading = 0;  // height minus the character (em) height
+  int externalLeading = 0;  // the face's line gap (page fonts; 0 for the program's own)
   int aveCharWidth = 0;
   int maxCharWidth = 0;
   bool fixedPitch = false;
@@ -22,6 +24,8 @@ struct GdiFontMetrics {
 class CGdiFont : public CGdiObject {
  public:
   explicit CGdiFont(const LOGFONTW& log);
+  // A font for page text (PageFont.h); its LOGFONT names the face chosen.
+  explicit CGdiFont(const PageFontRequest& page);
   ~CGdiFont() override;
 
   LOGFONTW log;
@@ -29,6 +33,8 @@ class CGdiFont : public CGdiObject {
   // The face name as given, or a generic family when none was given.
   const std::string& Family() const { return m_family; }
   int EmPixels() const { return m_emPixels; }
+  bool IsPageFont() const { return m_page; }
+  const std::string& Lang() const { return m_lang; }
   const GdiFontMetrics& Metrics() const;
 
   // A layout of `utf8` in this font on the calling thread's context, one paragraph unless
@@ -37,10 +43,16 @@ class CGdiFont : public CGdiObject {
 
  private:
   void Measure() const;
+  void MeasurePage() const;
+  PangoContext* Context() const;
 
   PangoFontDescription* m_desc = nullptr;
   std::string m_family;
   int m_emPixels = 12;
+  // Page fonts: the exact size, the text's language, and the face alone (for its metrics).
+  bool m_page = false;
+  double m_sizePx = 0;
+  std::string m_lang;
   mutable std::once_flag m_measured;
   mutable GdiFontMetrics m_metrics;
 };

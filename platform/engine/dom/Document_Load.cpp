@@ -29,10 +29,61 @@ std::u16string FileUrl(const std::string& path) {
   return Utf8ToUtf16(url);
 }
 
+// Whether the bytes are UTF-8 throughout (a sequence cut by the end counts as whole).
+bool IsUtf8(std::string_view bytes) {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
+    if (n == 9 || (n == 1 && c < 0xC2)) return false;
+    for (size_t k = 1; k <= n; ++k)
+      if (i + k < bytes.size() && (static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+// How Japanese a decoded text reads: kana and kanji count for it, characters no converter
+// could map against it.
+long JapaneseScore(const std::u16string& text) {
+  long score = 0;
+  for (char16_t c : text) {
+    if ((c >= 0x3040 && c <= 0x30FF)) score += 3;
+    else if (c >= 0x4E00 && c <= 0x9FFF) score += 2;
+    else if (c >= 0x3000 && c <= 0x303F) score += 2;
+    else if (c == 0xFFFD) score -= 10;
+    else if (c >= 0xFF61 && c <= 0xFF9F) score -= 1;
+    else if (c >= 0xE000 && c <= 0xF8FF) score -= 5;
+  }
+  return score;
+}
+
 }  // namespace
 
 std::u16string Document::DecodePage(std::string_view bytes, std::string* charset) {
   mlang::PageCharset sniffed = mlang::SniffPageCharset(bytes);
+  // A page that names no charset and is not UTF-8 is read as browsers read such pages here:
+  // in the Japanese multi-byte charset that reads it best.
+  if (!sniffed.declared && sniffed.name == "utf-8" && sniffed.skip == 0 && !IsUtf8(bytes)) {
+    long best = 0;
+    std::u16string bestText;
+    for (const char* name : {"euc-jp", "shift_jis"}) {
+      mlang::PageCharset candidate;
+      candidate.name = name;
+      std::u16string decoded;
+      if (!mlang::DecodePageBytes(bytes, candidate, decoded)) continue;
+      const long score = JapaneseScore(decoded);
+      if (score > best) {
+        best = score;
+        bestText = std::move(decoded);
+        sniffed = candidate;
+      }
+    }
+    if (best > 0) {
+      if (charset) *charset = sniffed.name;
+      return bestText;
+    }
+  }
   std::u16string text;
   if (sniffed.name != "utf-8" && !mlang::DecodePageBytes(bytes, sniffed, text)) {
     // No converter for it here: the bytes are read as UTF-8, the standard's default.

@@ -30,7 +30,7 @@ bool IsBlockTag(std::u16string_view name) {
 }
 
 bool IsHiddenTag(std::u16string_view name) {
-  return In(name, {u"head", u"title", u"meta", u"link", u"base", u"script", u"style", u"template", u"noscript",
+  return In(name, {u"head", u"title", u"meta", u"link", u"base", u"script", u"style", u"template",
                    u"noframes", u"param", u"datalist", u"comment"});
 }
 

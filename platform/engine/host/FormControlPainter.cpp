@@ -29,9 +29,7 @@ class ControlText {
  public:
   ControlText(HDC dc, Document* document, Element* e)
       : m_dc(dc), m_layout(document->layout()), m_style(m_layout.styleOf(e)) {
-    LOGFONTW log{};
-    if (m_style) FillLogFont(m_style->font, log);
-    m_font = CreateFontIndirectW(&log);
+    m_font = CreatePageFont(m_style ? PageFontFor(m_style->font) : PageFontRequest{});
     m_old = SelectObject(m_dc, m_font);
     SetBkMode(m_dc, TRANSPARENT);
   }

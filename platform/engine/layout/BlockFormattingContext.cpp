@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/FloatContext.h"
@@ -12,10 +13,25 @@ namespace engine {
 namespace {
 
 // CSS 2.1 §8.3.1 Collapsing margins: two adjoining margins become one.
-int CollapseMargins(int a, int b) {
+template <class T>
+T CollapseMargins(T a, T b) {
   if (a >= 0 && b >= 0) return std::max(a, b);
   if (a < 0 && b < 0) return std::min(a, b);
   return a + b;
+}
+
+int Whole(double v) { return static_cast<int>(std::lround(v)); }
+
+// A box's collapsed margins with their fractions.
+double ExactTop(const LayoutBox* c) { return c->marginTopCollapsed + c->marginTopFraction; }
+double ExactBottom(const LayoutBox* c) { return c->marginBottomCollapsed + c->marginBottomFraction; }
+void SetTop(LayoutBox* b, double exact) {
+  b->marginTopCollapsed = Whole(exact);
+  b->marginTopFraction = static_cast<float>(exact - b->marginTopCollapsed);
+}
+void SetBottom(LayoutBox* b, double exact) {
+  b->marginBottomCollapsed = Whole(exact);
+  b->marginBottomFraction = static_cast<float>(exact - b->marginBottomCollapsed);
 }
 
 // The legend a fieldset shows across its top border: its first child in flow, when
@@ -55,6 +71,13 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
                         b->style->height.isAuto();
   int pending = 0;
   bool atTop = true;
+  // Quirks mode: BODY and table cells drop the default margins of what stands at their top
+  // and bottom.
+  Element* own = b->element();
+  const bool quirkContainer = m_pass.quirksMode() && own && (own->is(u"body") || own->is(u"td") || own->is(u"th"));
+  bool sawQuirkTop = true, lastQuirk = false;
+  // The same with their fractions: boxes stand where the exact sums put them, rounded.
+  double exactCursor = cursor, exactPending = 0;
   for (auto& cp : b->children) {
     LayoutBox* c = cp.get();
     if (c == legend) continue;
@@ -98,36 +121,54 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     }
     m_pass.layoutBox(c, avail, cbHeight, fc, fcX + b->contentLeft() + shiftX + c->margin.left, fcY + y, false, -1);
     if (c->floatsInside && !c->isFormattingRoot()) b->floatsInside = true;
-    int top = c->marginTopCollapsed;
+    double exactTop = ExactTop(c);
+    if (quirkContainer && atTop && c->topQuirk) exactTop = 0;
+    if (atTop && !c->topQuirk) sawQuirkTop = false;
+    double exactY = y;
     if (cleared) {
       // clearance: the box stands below the floats, its margin not collapsing with what came before
     } else if (atTop && collapseTop) {
-      b->marginTopCollapsed = CollapseMargins(b->marginTopCollapsed, top);
-      y = cursor;
+      SetTop(b, CollapseMargins(ExactTop(b), exactTop));
+      exactY = exactCursor;
     } else {
-      y = cursor + CollapseMargins(pending, top);
+      exactY = exactCursor + CollapseMargins(exactPending, exactTop);
     }
+    y = cleared ? y : Whole(exactY);
     c->x = b->contentLeft() + shiftX + c->margin.left;
     c->y = y;
     // An empty box lets margins collapse through it.
     bool empty = c->height == 0 && c->kind == BoxKind::Block && c->lines.empty() && c->border.vertical() == 0;
     if (empty && !cleared) {
-      pending = CollapseMargins(atTop && collapseTop ? 0 : pending, CollapseMargins(top, c->marginBottomCollapsed));
+      exactPending = CollapseMargins(atTop && collapseTop ? 0.0 : exactPending, CollapseMargins(exactTop, ExactBottom(c)));
+      pending = Whole(exactPending);
       if (atTop && collapseTop) {
-        b->marginTopCollapsed = CollapseMargins(b->marginTopCollapsed, pending);
+        SetTop(b, CollapseMargins(ExactTop(b), exactPending));
         pending = 0;
+        exactPending = 0;
       }
       continue;
     }
-    cursor = y + c->height;
+    exactCursor = exactY + c->height + c->heightFraction;
+    cursor = Whole(exactCursor);
+    exactPending = ExactBottom(c);
     pending = c->marginBottomCollapsed;
+    lastQuirk = c->bottomQuirk;
     atTop = false;
   }
+  if (quirkContainer && lastQuirk) exactPending = 0, pending = 0;
+  // What stands at the top and bottom of this box passes their quirks on when its margins
+  // collapse with theirs.
+  if (collapseTop) b->topQuirk = b->topQuirk && sawQuirkTop;
+  // (At the bottom a browser passes on only the quirk of what ends a box without a margin
+  // of its own: a list keeps its margin below its last item.)
+  if (collapseBottom) b->bottomQuirk = lastQuirk && b->margin.bottom == 0;
   if (collapseBottom) {
-    b->marginBottomCollapsed = CollapseMargins(b->margin.bottom, pending);
+    SetBottom(b, CollapseMargins(b->margin.bottom + static_cast<double>(b->marginBottomFraction), exactPending));
     contentBottom = cursor;
+    m_pass.noteExactBottom(b, exactCursor);
   } else {
-    contentBottom = cursor + pending;
+    contentBottom = Whole(exactCursor + exactPending);
+    m_pass.noteExactBottom(b, exactCursor + exactPending);
   }
 }
 

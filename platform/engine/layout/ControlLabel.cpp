@@ -53,33 +53,13 @@ bool ShowsOneLineOfText(Element* e) {
   return type != u"checkbox" && type != u"radio" && type != u"image" && type != u"hidden";
 }
 
-namespace {
-
-// A face's advances and heights grow with its size: measured at eight times the size,
-// where whole pixels are fine enough, and scaled back.
-constexpr int kScale = 8;
-
-FontSpec ScaledFont(const BoxStyle& style) {
-  FontSpec big = style.font;
-  big.sizePx = static_cast<int>(std::lround(std::clamp(style.fontSizePx, 0.0, 10000.0) * kScale));
-  return big;
-}
-
-}  // namespace
-
+// Controls set their text at its exact size (13.33 px by default), as fonts are measured.
 int ControlLineHeight(TextMeasurer& measurer, const BoxStyle& style) {
-  FontSpec big = ScaledFont(style);
-  FontMetrics fm = measurer.metrics(big);
-  double scale = big.sizePx > 0 ? style.fontSizePx / big.sizePx : 0.0;
-  int line = static_cast<int>(std::lround(fm.ascent * scale) + std::lround(fm.descent * scale));
-  return std::max(line, style.lineHeight);
+  return std::max(measurer.metrics(style.font).height(), style.lineHeight);
 }
 
 int ControlTextWidth(TextMeasurer& measurer, const BoxStyle& style, std::u16string_view text) {
-  if (text.empty()) return 0;
-  FontSpec big = ScaledFont(style);
-  double scale = big.sizePx > 0 ? style.fontSizePx / big.sizePx : 0.0;
-  return static_cast<int>(std::lround(measurer.width(big, text) * scale));
+  return text.empty() ? 0 : measurer.width(style.font, text);
 }
 
 }  // namespace engine

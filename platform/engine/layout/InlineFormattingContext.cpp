@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/layout/BlockFormattingContext.h"
@@ -44,6 +45,13 @@ bool BreakAfterHyphen(const std::u16string& data, size_t i) {
   return CharIsAlnum(next) && !(next >= u'0' && next <= u'9');
 }
 
+// How far sub and super move a box's baseline from its parent's, as browsers move it: a
+// fifth and a third of the parent's font size, and a pixel more.
+int SubShift(double parentSize) { return static_cast<int>(std::lround(parentSize / 5 + 1)); }
+int SuperShift(double parentSize) { return static_cast<int>(std::lround(parentSize / 3 + 1)); }
+
+int Whole(double v) { return static_cast<int>(std::lround(v)); }
+
 int Edge(const LayoutBox* b, bool start) {
   return start ? b->margin.left + b->border.left + b->padding.left : b->margin.right + b->border.right + b->padding.right;
 }
@@ -76,7 +84,8 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
     bool identity = cur.end - cur.start == cur.text.size();
     for (size_t i = 0; identity && i < cur.offsets.size(); ++i) identity = cur.offsets[i] == cur.start + i;
     if (identity) cur.offsets.clear();
-    cur.width = m_measurer.width(s.font, cur.text);
+    cur.exact = m_measurer.exactWidth(s.font, cur.text);
+    cur.width = static_cast<int>(std::lround(cur.exact));
     cur.breakAfter = breakAfter && wrap;
     items.push_back(std::move(cur));
   };
@@ -313,6 +322,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
   // image alone on its line as high as the image.
   const bool quirky = m_pass.quirkyLineHeights();
   int maxA = quirky ? 0 : strutA, maxD = quirky ? 0 : strutD;
+  // The same with the fractions of line heights.
+  double exactA = maxA, exactD = maxD;
+  if (!quirky) m_pass.exactLineMetrics(*b->style, exactA, exactD);
   // A line break there counts only on a line that holds nothing else (a blank line);
   // beside other content it stands on the baseline with no height.
   bool holdsContent = false;
@@ -333,6 +345,11 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
         m_pass.lineMetrics(s, a, d);
         baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d)) / 2) + a;
         baseline = std::min(baseline, marginH);
+      } else if (m_pass.view().showsAltText(fb)) {
+        // the baseline of its alternative text, a line of its font
+        int a = 0, d = 0;
+        m_pass.lineMetrics(s, a, d);
+        baseline = std::min(fb->margin.top + fb->contentTop() + (fb->contentHeight() > 0 ? a : 0), marginH);
       } else if (fb->kind == BoxKind::Replaced && IsCheckOrRadio(fb->element())) {
         // a check box stands on the line by its own bottom, its bottom margin hanging below
         baseline = fb->margin.top + fb->height;
@@ -345,17 +362,18 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
     // the alignment of the box the fragment belongs to (text: of its inline parent)
     const LayoutBox* aligned = (fb->kind == BoxKind::Text || fb->kind == BoxKind::LineBreak) ? fb->parent : fb;
-    int parentFont = aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx;
+    const double parentSize = aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx;
+    int parentFont = static_cast<int>(std::lround(parentSize));
     f.baselineShift = 0;
     VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
     // Inline ancestors' sub and super add up.
     for (const LayoutBox* a = aligned; a && a != b && a->kind == BoxKind::Inline; a = a->parent) {
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) f.baselineShift += a->parent->style->font.sizePx / 5;
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) f.baselineShift -= a->parent->style->font.sizePx / 3;
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) f.baselineShift += SubShift(a->parent->style->font.sizePx);
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) f.baselineShift -= SuperShift(a->parent->style->font.sizePx);
     }
     switch (va) {
-      case VerticalAlign::Sub: f.baselineShift += parentFont / 5; break;
-      case VerticalAlign::Super: f.baselineShift -= parentFont / 3; break;
+      case VerticalAlign::Sub: f.baselineShift += SubShift(parentSize); break;
+      case VerticalAlign::Super: f.baselineShift -= SuperShift(parentSize); break;
       case VerticalAlign::Middle: f.baselineShift += (f.ascent - f.descent) / 2 - parentFont / 4; break;
       case VerticalAlign::Length: f.baselineShift -= aligned->style->verticalAlignPx; break;
       default: break;
@@ -372,8 +390,16 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
     maxA = std::max(maxA, f.ascent - f.baselineShift);
     maxD = std::max(maxD, f.descent + f.baselineShift);
+    double a = f.ascent, d = f.descent;
+    if (f.kind != Fragment::Kind::Atomic) {
+      const BoxStyle& textStyle = (f.kind == Fragment::Kind::Break && fb->kind == BoxKind::Text) ? *fb->style : s;
+      m_pass.exactLineMetrics(textStyle, a, d);
+    }
+    exactA = std::max(exactA, a - f.baselineShift);
+    exactD = std::max(exactD, d + f.baselineShift);
   }
   int height = maxA + maxD;
+  m_lastLineExact = exactA + exactD;
   for (auto& f : line.fragments) {
     const LayoutBox* aligned = (f.box->kind == BoxKind::Text || f.box->kind == BoxKind::LineBreak) ? f.box->parent : f.box;
     VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
@@ -428,11 +454,24 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
 }
 
+void InlineFormattingContext::RoundAlong(std::vector<Item>& items) {
+  double sum = 0;
+  long long rounded = 0;
+  for (Item& it : items) {
+    if (it.kind != Item::Kind::Text) continue;
+    sum += it.exact;
+    const long long upTo = std::llround(sum);
+    it.width = static_cast<int>(std::clamp<long long>(upTo - rounded, 0, 1 << 28));
+    rounded = upTo;
+  }
+}
+
 void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
   std::vector<Item> items;
   bool lastSpace = true;
   int column = 0;
   collectItems(b, items, lastSpace, column);
+  RoundAlong(items);
   for (const Item& it : items) it.box->firstLine = it.box->lastLine = -1;
   int cw = b->contentWidth();
   // CSS 2.1 §9.4.3: the offsets of relatively positioned inline boxes (a height to
@@ -454,6 +493,9 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   int strutA = 0, strutD = 0;
   m_pass.lineMetrics(*b->style, strutA, strutD);
   int y = b->contentTop();
+  // Lines add their heights with their fractions, and each stands where the exact sum puts it,
+  // rounded.
+  double exactY = y;
   std::vector<LayoutBox*> pendingFloats;
   bool firstLine = true;
 
@@ -479,7 +521,12 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   auto endLine = [&](bool force) {
     if (st.hasContent || st.forced || force) {
       finishLine(b, st);
-      y = b->lines.back().y + b->lines.back().height;
+      const LineBox& done = b->lines.back();
+      // The line's exact height where its whole height is that height rounded (lines that
+      // top and bottom alignments grew keep their whole height).
+      const double exactHeight = std::abs(m_lastLineExact - done.height) < 1 ? m_lastLineExact : done.height;
+      exactY = (done.y == Whole(exactY) ? exactY : done.y) + exactHeight;
+      y = Whole(exactY);
       firstLine = false;
     }
     placeFloats();
@@ -579,6 +626,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         int next = fc->nextBottom(fcY + y);
         if (next == fcY + y) break;
         y = next - fcY;
+        exactY = y;
         int left = minX, right = maxX;
         fc->band(fcY + y, strutA + strutD, minX, maxX, left, right);
         st.line.y = y;
@@ -607,22 +655,26 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   endLine(false);
   placeFloats();
   contentBottom = y;
+  m_pass.noteExactBottom(b, exactY);
 }
 
 std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
+  // Text adds its exact widths and a run is as wide as their sum rounded up, so that the
+  // content laid out at that width fits it, as a browser's does.
+  auto up = [](double v) { return static_cast<int>(std::ceil(v - 1e-6)); };
   int mn = 0, mx = 0;
   std::vector<Item> items;
   bool lastSpace = true;
   int column = 0;
   collectItems(b, items, lastSpace, column);
-  int line = 0, run = 0;
+  double line = 0, run = 0;
   for (auto& it : items) {
-    int w = 0, fit = 0;
+    double w = 0, fit = 0;
     bool breakAfter = it.breakAfter;
     switch (it.kind) {
       case Item::Kind::Text:
-        w = it.width;
-        fit = it.width - it.trailingSpace;
+        w = it.exact;
+        fit = it.exact - it.trailingSpace;
         break;
       case Item::Kind::Atomic:
       case Item::Kind::Float: {
@@ -636,19 +688,19 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
       case Item::Kind::Start:
       case Item::Kind::End: w = fit = it.width; break;
       case Item::Kind::Break:
-        mx = std::max(mx, line);
+        mx = std::max(mx, up(line));
         line = 0;
-        mn = std::max(mn, run);
+        mn = std::max(mn, up(run));
         run = 0;
         continue;
       case Item::Kind::Positioned: continue;
     }
     line += w;
     run += fit;
-    mn = std::max(mn, run);
+    mn = std::max(mn, up(run));
     run = breakAfter ? 0 : run + (w - fit);
   }
-  mx = std::max({mx, line, mn});
+  mx = std::max({mx, up(line), mn});
   if (b->style->textIndent > 0) mx += b->style->textIndent;
   return {mn, mx};
 }

@@ -41,6 +41,7 @@ class InlineFormattingContext {
     std::u16string text;
     std::vector<uint32_t> offsets;
     int width = 0;
+    double exact = 0;       // text: the width with its fractions
     int trailingSpace = 0;  // width of a collapsible space ending the item
     bool breakAfter = false;
   };
@@ -76,6 +77,11 @@ class InlineFormattingContext {
   // CSS Text Level 3 §4.1 The White Space Processing Rules, and the break
   // opportunities of §5.
   void addText(LayoutBox* text, std::vector<Item>& items, bool& lastSpace, int& column);
+  // Text items' widths from the running sum of their exact widths, each rounded, so that a
+  // line of many words stands where the exact sum puts it.
+  static void RoundAlong(std::vector<Item>& items);
+  // The height of the line finishLine made last, with its fractions.
+  double m_lastLineExact = 0;
   // Ends a line: trailing space removed (§4.1.3), text-align applied (justified
   // lines spread their spaces), the line's height and baseline from its fragments'
   // vertical alignment (CSS 2.1 §10.8), and relatively positioned inline boxes moved

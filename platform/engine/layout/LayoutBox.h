@@ -139,6 +139,9 @@ struct LayoutBox {
   // Incremental layout: a clean box laid out for the same width keeps its geometry.
   bool dirty = true;
   bool floatsInside = false;  // its flow placed floats in an outer context
+  // Quirks mode: its collapsed top or bottom margin is only default margins that BODY and
+  // table cells drop at their top and bottom.
+  bool topQuirk = false, bottomQuirk = false;
   Node* node = nullptr;  // the element or text node; null for an anonymous box
   std::shared_ptr<const BoxStyle> style;
   LayoutBox* parent = nullptr;
@@ -149,6 +152,10 @@ struct LayoutBox {
   int x = 0, y = 0, width = 0, height = 0;  // border box
   Edges margin, border, padding;
   int marginTopCollapsed = 0, marginBottomCollapsed = 0;  // what the parent's flow uses
+  // What the whole pixels above leave out, as browsers lay out in fractions of a pixel: the
+  // border-box height and the collapsed margins are height + heightFraction and so on, so
+  // that a flow of many boxes places each where the exact sums put it.
+  float heightFraction = 0, marginTopFraction = 0, marginBottomFraction = 0;
   int overflowRight = 0, overflowBottom = 0;    // the extent of the content, from the padding-box origin
   std::vector<LineBox> lines;
   // Inline-level boxes: the first and last of their container's lines that hold a piece of

@@ -1,6 +1,7 @@
 #include "platform/engine/layout/LayoutPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <string>
 
@@ -111,11 +112,20 @@ int LayoutPass::constrainHeight(const LayoutBox* b, int content, int cbHeight) c
 
 FontMetrics LayoutPass::lineMetrics(const BoxStyle& s, int& ascent, int& descent) {
   FontMetrics m = m_measurer.metrics(s.font);
-  int lh = s.lineHeight >= 0 ? s.lineHeight : m.height();
+  int lh = s.lineHeight >= 0 ? s.lineHeight : m.lineSpacing();
+  // Half the leading above the text in whole pixels, rounded down, the rest below, as
+  // browsers share it.
   int leading = lh - m.height();
-  ascent = m.ascent + leading / 2;
+  ascent = m.ascent + static_cast<int>(std::floor(leading / 2.0));
   descent = lh - ascent;
   return m;
+}
+
+void LayoutPass::exactLineMetrics(const BoxStyle& s, double& ascent, double& descent) {
+  FontMetrics m = m_measurer.metrics(s.font);
+  const double lh = s.lineHeightExact >= 0 ? s.lineHeightExact : s.lineHeight >= 0 ? s.lineHeight : m.lineSpacing();
+  ascent = m.ascent + std::floor((lh - m.height()) / 2);
+  descent = lh - ascent;
 }
 
 bool LayoutPass::quirkyLineHeights() const {
@@ -159,6 +169,16 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   b->lines.clear();
   resolveEdges(b, availWidth);
   const BoxStyle& s = *b->style;
+  // The fractions of the margins that rounding left out (none where the box has no margins).
+  b->heightFraction = b->marginTopFraction = b->marginBottomFraction = 0;
+  b->topQuirk = quirksMode() && (s.marginTopQuirk || b->margin.top == 0);
+  b->bottomQuirk = quirksMode() && (s.marginBottomQuirk || b->margin.bottom == 0);
+  for (int i : {0, 2}) {
+    const double exact = s.margin[i].isAuto() ? 0 : s.margin[i].resolveExact(availWidth);
+    const int whole = i == 0 ? b->margin.top : b->margin.bottom;
+    if (std::isfinite(exact) && std::lround(exact) == whole)
+      (i == 0 ? b->marginTopFraction : b->marginBottomFraction) = static_cast<float>(exact - whole);
+  }
   int bp = b->border.horizontal() + b->padding.horizontal();
   b->setScrollbars(s.overflowY == Overflow::Scroll ? kScrollbarSize : 0, s.overflowX == Overflow::Scroll ? kScrollbarSize : 0);
   int content = 0;
@@ -225,7 +245,14 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       int h = ownHeight >= 0 ? ownHeight : std::max(contentHeight, quirksFillHeight(b));
       if (s.display == Display::TableCell) h = std::max(h, contentHeight);  // a cell's height is a minimum
       h = constrainHeight(b, h, cbHeight);
+      // A height its content decides keeps the fractions the flow left.
+      double exact = h;
+      if (h == contentHeight && ownHeight < 0 && m_exactFor == b && std::lround(m_exactBottom) == contentBottom) {
+        exact = m_exactBottom - b->contentTop();
+        h = static_cast<int>(std::lround(exact));
+      }
       b->height = h + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight();
+      b->heightFraction = static_cast<float>(exact - h);
     }
   }
   // CSS 2.1 §9.4.3 Relative positioning moves the box without moving anything else.
@@ -238,6 +265,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   }
   b->setRelative(relX, relY);
   if (b->isFormattingRoot() || b->kind != BoxKind::Block) {
+    b->topQuirk = quirksMode() && s.marginTopQuirk;
+    b->bottomQuirk = quirksMode() && s.marginBottomQuirk;
     b->marginTopCollapsed = b->margin.top;
     b->marginBottomCollapsed = b->margin.bottom;
   }
@@ -249,6 +278,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
 }
 
 void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
+  m_exactFor = nullptr;
   FloatContext own;
   FloatContext* context = fc;
   int ox = fcX, oy = fcY;

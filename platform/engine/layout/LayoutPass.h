@@ -52,6 +52,12 @@ class LayoutPass {
   int constrainHeight(const LayoutBox* b, int contentHeight, int cbHeight) const;
   // CSS 2.1 §10.8.1: the ascent and descent of a line-height with its half-leadings.
   FontMetrics lineMetrics(const BoxStyle& style, int& ascent, int& descent);
+  // The same with the fractions of the line height (they go below the text).
+  void exactLineMetrics(const BoxStyle& style, double& ascent, double& descent);
+  LayoutView& view() const { return m_view; }
+  // The bottom of a box's content with its fractions, as its block or inline flow leaves it
+  // (a flow tells it here when it ends; other formatting contexts leave it whole).
+  void noteExactBottom(const LayoutBox* box, double bottom) { m_exactFor = box, m_exactBottom = bottom; }
   // Pages in quirks and limited-quirks mode (no DOCTYPE, or an old one): lines take
   // their heights from what they hold, without the strut of their block, and inline
   // boxes without text or sides count for nothing (the line height calculation quirk).
@@ -85,6 +91,8 @@ class LayoutPass {
   void layoutOutOfFlow(LayoutBox* b);
 
   LayoutView& m_view;
+  const LayoutBox* m_exactFor = nullptr;
+  double m_exactBottom = 0;
   TextMeasurer& m_measurer;
   uint32_t m_pass;
   // The ordinals of the list items of the lists numbered in this pass: each list is numbered

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/engine/layout/ControlLabel.h"
+#include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/LayoutPass.h"
 #include "platform/engine/layout/LayoutView.h"
@@ -52,6 +53,18 @@ bool SvgViewBox(const std::u16string& v, double (&out)[4]) {
 
 }  // namespace
 
+// The broken-picture icon's side.
+constexpr int kBrokenIconSize = 16;
+
+bool LayoutView::showsAltText(const LayoutBox* box) {
+  Element* e = box ? box->element() : nullptr;
+  if (!e || box->kind != BoxKind::Replaced || !e->is(u"img") || !e->hasAttribute(u"alt") || image(e->attribute(u"src")))
+    return false;
+  const BoxStyle& s = *box->style;
+  const bool sized = e->hasAttribute(u"width") || e->hasAttribute(u"height") || !s.width.isAuto() || !s.height.isAuto();
+  return !(sized && m_document && m_document->compatMode() == Document::CompatMode::Quirks);
+}
+
 int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& height) {
   Element* e = r->element();
   const BoxStyle& s = *r->style;
@@ -71,8 +84,20 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     if (img) {
       iw = img->width, ih = img->height, ratio = true;
       iw = static_cast<int>(iw * s.zoom), ih = static_cast<int>(ih * s.zoom);
+    } else if (m_view.showsAltText(r)) {
+      // Its alternative text as a line of text after the broken-picture icon, whatever size
+      // it asks for; an empty one shows nothing.
+      const std::u16string alt = e->attribute(u"alt");
+      int a = 0, d = 0;
+      lineMetrics(s, a, d);
+      height = (alt.empty() ? 0 : a + d) + r->border.vertical() + r->padding.vertical();
+      const int text = alt.empty() ? 0 : static_cast<int>(kBrokenIconSize * s.zoom) + m_measurer.width(s.font, alt);
+      return text + r->border.horizontal() + r->padding.horizontal();
+    } else if (e->is(u"img")) {
+      // the broken-picture icon, unless it asks for a size
+      iw = ih = static_cast<int>(kBrokenIconSize * s.zoom);
     } else {
-      // a picture that cannot be shown keeps a small place
+      // an image button that cannot be shown keeps a small place
       iw = ih = static_cast<int>(24 * s.zoom);
     }
   } else if (e && (e->is(u"input") || e->is(u"button"))) {
@@ -109,9 +134,14 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     bool hasW = SvgPixels(e->attribute(u"width"), w), hasH = SvgPixels(e->attribute(u"height"), h);
     std::u16string box = e->attribute(u"viewBox");
     bool hasBox = SvgViewBox(box.empty() ? e->attribute(u"viewbox") : box, vb);
-    if (!hasW && !hasH) {
+    if (!hasW && !hasH && hasBox) {
+      // Proportions alone: as wide as the containing block, as tall as they make it.
+      const int room = std::max(0, cbWidth - r->margin.horizontal() - r->border.horizontal() - r->padding.horizontal());
+      w = room / std::max(s.zoom, 0.01);
+      h = w * vb[3] / vb[2];
+    } else if (!hasW && !hasH) {
       w = 300;
-      h = hasBox ? 300 * vb[3] / vb[2] : 150;
+      h = 150;
     } else if (!hasH) {
       h = hasBox ? w * vb[3] / vb[2] : 150;
     } else if (!hasW) {

@@ -142,7 +142,7 @@ std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Displa
   s->fontSizePx = parent.fontSizePx;
   s->underline = parent.underline, s->overline = parent.overline, s->lineThrough = parent.lineThrough;
   s->textAlign = parent.textAlign, s->textAlignLastJustify = parent.textAlignLastJustify, s->blockAlign = parent.blockAlign, s->whiteSpace = parent.whiteSpace, s->textTransform = parent.textTransform, s->lineHeight = parent.lineHeight;
-  s->lineHeightFactor = parent.lineHeightFactor;
+  s->lineHeightFactor = parent.lineHeightFactor, s->lineHeightExact = parent.lineHeightExact;
   s->visible = parent.visible, s->listStyle = parent.listStyle, s->listInside = parent.listInside;
   s->borderSpacing = parent.borderSpacing, s->borderCollapse = parent.borderCollapse;
   s->zoom = parent.zoom;
@@ -201,7 +201,9 @@ const BoxStyle& AfreshParent(const BoxStyle& parentStyle) {
   kept = std::make_shared<BoxStyle>(parentStyle);
   BoxStyle& afresh = *kept;
   afresh.fontSizePx = 16 * parentStyle.zoom;
-  afresh.font.sizePx = static_cast<int>(std::lround(afresh.fontSizePx));
+  afresh.font.sizePx = afresh.fontSizePx;
+  afresh.fontKeyword = 4;
+  afresh.fontSizeAbsolute = false;
   afresh.font.weight = 400;
   afresh.font.italic = false;
   afresh.textAlign = TextAlign::Left;
@@ -209,6 +211,7 @@ const BoxStyle& AfreshParent(const BoxStyle& parentStyle) {
   afresh.blockAlign = BlockAlign::None;
   afresh.whiteSpace = WhiteSpace::Normal;
   afresh.lineHeight = -1;
+  afresh.lineHeightExact = -1;
   afresh.lineHeightFactor = -1;
   return afresh;
 }

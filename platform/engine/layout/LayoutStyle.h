@@ -121,6 +121,9 @@ struct BoxStyle {
   Length width, height, minWidth, maxWidth, minHeight, maxHeight;
   bool minWidthAuto = true, minHeightAuto = true;  // min-width/min-height auto (read as 0 above)
   Length margin[4];   // top, right, bottom, left
+  // The top and bottom margins are the tag's own defaults of the kind pages in quirks mode
+  // lose at the top and bottom of BODY and of table cells (paragraphs, headings, lists).
+  bool marginTopQuirk = false, marginBottomQuirk = false;
   Length padding[4];  // never auto
   BorderSide border[4];
   Length offset[4];   // top, right, bottom, left
@@ -134,8 +137,14 @@ struct BoxStyle {
   bool repeatX = true, repeatY = true;
   Length backgroundPosition[2] = {Length::Px(0), Length::Px(0)};
 
-  FontSpec font;           // as drawn: font.sizePx is fontSizePx rounded
-  double fontSizePx = 16;  // the computed size, unrounded: what em and the computed style refer to
+  FontSpec font;           // as drawn: font.sizePx is fontSizePx
+  double fontSizePx = 16;  // the computed size: what em and the computed style refer to
+  // Where the size came from, as browsers keep it to size text in a generic monospace family
+  // by their fixed-pitch default (13 px against 16): the absolute-size keyword it is or
+  // inherits (1 xx-small ... 4 medium ... 8 xxx-large; 0 for none), and whether an absolute
+  // length set it or the size it is relative to.
+  uint8_t fontKeyword = 4;
+  bool fontSizeAbsolute = false;
   double rootFontPx = 16;  // the root element's size before zoom: what rem refers to
   // Custom properties in force, with their references replaced; null for none.
   std::shared_ptr<const CustomPropertyMap> custom;
@@ -145,8 +154,10 @@ struct BoxStyle {
   BlockAlign blockAlign = BlockAlign::None;  // inherited; any text-align of the element's own ends it
   WhiteSpace whiteSpace = WhiteSpace::Normal;
   TextTransform textTransform = TextTransform::None;
-  // line-height: normal (negative), or pixels
+  // line-height: normal (negative), or pixels; lineHeightExact keeps the fractions, which
+  // lines add up as browsers add them
   int lineHeight = -1;
+  double lineHeightExact = -1;
   // A unitless line-height, which inherits as the factor and not as its pixels, so
   // that larger text below gets taller lines; negative for none.
   double lineHeightFactor = -1;

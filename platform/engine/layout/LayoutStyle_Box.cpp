@@ -111,6 +111,16 @@ void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& 
     s.offset[i] = Length();
     s.border[i] = BorderSide{0, BorderStyle::None, s.color};
   }
+  s.marginTopQuirk = s.marginBottomQuirk = false;
+  if (sidesSet) {
+    static const std::u16string_view kQuirky[] = {u"p",  u"blockquote", u"h1",   u"h2",  u"h3",      u"h4",
+                                                  u"h5", u"h6",         u"ul",   u"ol",  u"menu",    u"dir",
+                                                  u"dl", u"pre",        u"listing", u"xmp", u"plaintext"};
+    if (std::find(std::begin(kQuirky), std::end(kQuirky), r.tag()) != std::end(kQuirky)) {
+      s.marginTopQuirk = r.fromTagDefaults(k.margin[0]);
+      s.marginBottomQuirk = r.fromTagDefaults(k.margin[2]);
+    }
+  }
   for (int i = 0; i < 4 && sidesSet; ++i) {
     s.margin[i] = length(k.margin[i], Length::Px(0));
     s.padding[i] = length(k.padding[i], Length::Px(0), false);

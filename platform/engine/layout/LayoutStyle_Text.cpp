@@ -74,8 +74,13 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     else if (v == u"capitalize") s.textTransform = TextTransform::Capitalize;
   }
   s.lineHeight = parent.lineHeight;
+  s.lineHeightExact = parent.lineHeightExact;
   s.lineHeightFactor = parent.lineHeightFactor;
-  if (s.lineHeightFactor >= 0) s.lineHeight = static_cast<int>(std::lround(std::min(s.lineHeightFactor * context.fontPx, 1e6)));
+  auto setLineHeight = [&s](double px) {
+    s.lineHeightExact = std::min(px, 1e6);
+    s.lineHeight = static_cast<int>(std::lround(s.lineHeightExact));
+  };
+  if (s.lineHeightFactor >= 0) setLineHeight(s.lineHeightFactor * context.fontPx);
   {
     std::u16string v = r.keyword(k.lineHeight);
     double n = 0;
@@ -83,14 +88,15 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     Length l;
     if (v == u"normal") {
       s.lineHeight = -1;
+      s.lineHeightExact = -1;
       s.lineHeightFactor = -1;
     } else if (ParseCssNumber(v, n, unit) && unit.empty() && n >= 0) {
       s.lineHeightFactor = std::min(n, 1e4);
-      s.lineHeight = static_cast<int>(std::lround(std::min(s.lineHeightFactor * context.fontPx, 1e6)));
+      setLineHeight(s.lineHeightFactor * context.fontPx);
     } else if (ParseCssLength(v, context, l) && !l.isAuto()) {
       double px = l.resolveExact(context.fontPx);
       if (px >= 0) {
-        s.lineHeight = static_cast<int>(std::lround(std::min(px, 1e6)));
+        setLineHeight(px);
         s.lineHeightFactor = -1;
       }
     }
@@ -164,7 +170,7 @@ void ComputeVerticalAlign(const StyleResolver& r, const BoxStyle& parent, const 
     Length l;
     if (!found && ParseCssLength(v, context, l) && !l.isAuto()) {
       s.verticalAlign = VerticalAlign::Length;
-      s.verticalAlignPx = l.resolve(s.lineHeight >= 0 ? s.lineHeight : s.font.sizePx);
+      s.verticalAlignPx = l.resolve(s.lineHeight >= 0 ? s.lineHeight : static_cast<int>(std::lround(s.font.sizePx)));
       found = true;
     }
     // Table cells take the alignment of their row or row group when they set none.

@@ -109,6 +109,9 @@ bool IsBlockLevel(const LayoutBox* b) {
   if (b->kind == BoxKind::Text || b->kind == BoxKind::Inline || b->kind == BoxKind::LineBreak) return false;
   if (b->isFloating() || b->isOutOfFlow()) return false;
   if (b->kind == BoxKind::Replaced) return b->style->display == Display::Block || b->style->display == Display::ListItem;
+  // An inline element holding blocks is laid out as a block (fixUp), across its line as the
+  // pieces a browser splits it into are.
+  if (b->kind == BoxKind::Block && b->style->display == Display::Inline) return true;
   return !b->style->isInlineLevel();
 }
 
@@ -298,6 +301,7 @@ class LayoutBuilder {
         [[fallthrough]];
       case BoxKind::Block:
         if (IsClosedDetails(box->element())) hideDetailsContent(box);
+        else if (Element* e = box->element(); e && e->is(u"details") && e->scope().empty()) summaryFirst(box);
         if (box->style->isFlexContainer() || box->style->isGridContainer()) fixItems(box);
         else fixBlock(box);
         return;
@@ -331,6 +335,18 @@ class LayoutBuilder {
       out.push_back(std::move(hidden));
     }
     box->children = std::move(out);
+  }
+
+  // An open <details> shows its first <summary> first, wherever it stands among the rest.
+  void summaryFirst(LayoutBox* box) {
+    for (auto it = box->children.begin(); it != box->children.end(); ++it) {
+      Element* ce = (*it)->element();
+      if (!ce || !ce->is(u"summary")) continue;
+      std::unique_ptr<LayoutBox> summary = std::move(*it);
+      box->children.erase(it);
+      box->children.insert(box->children.begin(), std::move(summary));
+      return;
+    }
   }
 
   // Each child of a flex or grid container is a block of its own: inline elements

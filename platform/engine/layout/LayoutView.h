@@ -127,6 +127,10 @@ class LayoutView final : public MutationObserver {
   // The image a src or url names, resolved against the page; null when it cannot be read.
   struct Image;
   const Image* image(const std::u16string& url);
+  // Whether the box is a picture that cannot be shown and shows its alternative text
+  // instead, as a line of text, as browsers show one: it has an alt text, and in quirks
+  // mode no size of its own.
+  bool showsAltText(const LayoutBox* box);
 
  private:
   friend class LayoutBuilder;

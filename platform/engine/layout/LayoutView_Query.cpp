@@ -90,8 +90,16 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
     const LineBox& line = block->lines[li];
     int left = INT_MAX, right = INT_MIN;
     bool flat = false;  // a line break beside other content of a quirks-mode line: no height
+    // How far the box's own baseline stands below the line's (sub, super; a fragment's shift
+    // carries the relative moves dy counts too).
+    int shift = dy;
     for (const auto& f : line.fragments) {
       if (!Within(f.box, box)) continue;
+      if (f.box == box && (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd ||
+                           f.kind == Fragment::Kind::Break))
+        shift = f.baselineShift;
+      else if (f.kind == Fragment::Kind::Text && f.box->parent == box)
+        shift = f.baselineShift;
       if (f.kind == Fragment::Kind::Break && f.box == box) flat = f.ascent == 0 && f.descent == 0;
       // Inline boxes inside that are moved relatively do not move this box's edges.
       int inner = 0;
@@ -104,7 +112,7 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
       right = std::max(right, r);
     }
     if (left > right) continue;
-    int baseline = line.y + line.baseline;
+    int baseline = line.y + line.baseline + shift - dy;
     int top = baseline + dy - fm.ascent - box->padding.top - box->border.top;
     int bottom = baseline + dy + fm.descent + box->padding.bottom + box->border.bottom;
     if (flat) top = bottom = baseline + dy;

@@ -365,9 +365,21 @@ void TableFormattingContext::layout(LayoutBox* t) {
   std::vector<bool> fixed(cols, false);
   applyColumnWidths(t, grid, colMin, colMax, colPct, fixed);
   int avail = std::max(0, contentW - spacing * (cols + 1));
+  // Columns of a percentage take their share of the table, but together no more than the
+  // columns without one leave beside their least widths (a 100 % cell beside cells of
+  // pictures leaves them their room instead of pushing them out of the table).
+  long long othersMin = 0;
   for (int k = 0; k < cols; ++k) {
     colMax[k] = std::max(colMax[k], colMin[k]);
-    if (colPct[k] > 0) colMin[k] = colMax[k] = std::max(colMin[k], static_cast<int>(static_cast<long long>(avail) * colPct[k] / 100));
+    if (colPct[k] <= 0) othersMin += colMin[k] + (fixed[k] ? colMax[k] - colMin[k] : 0);
+  }
+  // Shares are given from the first column on while room is left, as browsers give them.
+  long long pctRoom = std::max(0LL, avail - othersMin);
+  for (int k = 0; k < cols; ++k) {
+    if (colPct[k] <= 0) continue;
+    const long long share = std::min(pctRoom, static_cast<long long>(avail) * colPct[k] / 100);
+    pctRoom -= share;
+    colMin[k] = colMax[k] = std::max(colMin[k], static_cast<int>(share));
   }
   long long sumMin = 0, sumMax = 0;
   for (int k = 0; k < cols; ++k) sumMin += colMin[k], sumMax += colMax[k];

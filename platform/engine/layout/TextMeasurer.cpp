@@ -1,5 +1,6 @@
 #include "platform/engine/layout/TextMeasurer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -21,22 +22,21 @@ bool IsFullWidthSymbol(char16_t c) {
 class FixedMetricMeasurer final : public TextMeasurer {
  public:
   FontMetrics metrics(const FontSpec& font) override {
-    int s = std::max(font.sizePx, 0);
-    int ascent = static_cast<int>(std::lround(s * 0.8));
-    return {ascent, s - ascent};
+    const double s = std::clamp(font.sizePx, 0.0, 1e6);
+    return {static_cast<int>(std::lround(s * 0.8)), static_cast<int>(std::lround(s * 0.2))};
   }
   int width(const FontSpec& font, std::u16string_view text) override {
-    int s = std::max(font.sizePx, 0);
-    // In half ems, so that a run of narrow characters at an odd size is as wide as
-    // the same run of a face whose narrow characters are half an em.
-    long long halves = 0;
+    const double s = std::clamp(font.sizePx, 0.0, 1e6);
+    // Each advance is whole pixels, as a browser sets the face these metrics stand for
+    // (IPAGothic): half an em rounded for narrow characters, an em rounded for wide ones.
+    long long narrow = 0, wide = 0;
     for (size_t i = 0; i < text.size(); ++i) {
       char16_t c = text[i];
       // A surrogate pair is one character.
       if (c >= 0xDC00 && c <= 0xDFFF && i > 0 && text[i - 1] >= 0xD800 && text[i - 1] <= 0xDBFF) continue;
-      halves += IsWideCharacter(c) || IsFullWidthSymbol(c) ? 2 : 1;
+      ++(IsWideCharacter(c) || IsFullWidthSymbol(c) ? wide : narrow);
     }
-    return static_cast<int>(std::min<long long>(halves * s / 2, 1 << 28));
+    return static_cast<int>(std::min<double>(narrow * std::floor(s / 2 + 0.5) + wide * std::floor(s + 0.5), 1 << 28));
   }
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-struct LOGFONTW;
+#include "platform/gdi/PageFont.h"
 
 namespace engine {
 
@@ -15,7 +15,7 @@ struct FontSpec {
   // The families the style names after the first, as written ("" for none): text is
   // drawn in the first of all of them the font configuration knows.
   std::u16string fallbacks;
-  int sizePx = 16;
+  double sizePx = 16;  // exact: browsers draw text at fractions of a pixel
   int weight = 400;
   bool italic = false;
   bool operator==(const FontSpec&) const = default;
@@ -24,7 +24,10 @@ struct FontSpec {
 struct FontMetrics {
   int ascent = 0;
   int descent = 0;
+  int lineGap = 0;  // the face's own gap between lines, which line-height: normal adds
   int height() const { return ascent + descent; }
+  // The height of a line of line-height: normal.
+  int lineSpacing() const { return ascent + descent + lineGap; }
 };
 
 class TextMeasurer {
@@ -33,11 +36,14 @@ class TextMeasurer {
   virtual FontMetrics metrics(const FontSpec& font) = 0;
   // The advance of the text drawn in the font, in pixels.
   virtual int width(const FontSpec& font, std::u16string_view text) = 0;
+  // The same with its fractions, which a line of words adds up before it is rounded.
+  virtual double exactWidth(const FontSpec& font, std::u16string_view text) { return width(font, text); }
 };
 
 // Every character of a font of size s: s/2 pixels wide for narrow characters, s for
-// wide ones (East Asian ideographs, kana, full-width forms); ascent s*4/5 rounded,
-// descent the rest of s.
+// wide ones (East Asian ideographs, kana, full-width forms), each rounded to whole pixels;
+// ascent s*4/5 and descent s/5, each rounded to whole pixels as a browser rounds a face's
+// metrics; no line gap.
 std::shared_ptr<TextMeasurer> CreateFixedMetricMeasurer();
 // Measures with the fonts text is drawn in (the drawing layer's font configuration).
 std::shared_ptr<TextMeasurer> CreateFontMeasurer();
@@ -46,8 +52,8 @@ std::shared_ptr<TextMeasurer> CreateFontMeasurer();
 std::shared_ptr<TextMeasurer> DefaultTextMeasurer();
 void SetDefaultTextMeasurer(std::shared_ptr<TextMeasurer> measurer);
 
-// The drawing layer's font for a style's font, as measurer and painter use it.
-void FillLogFont(const FontSpec& font, LOGFONTW& out);
+// The drawing layer's page font for a style's font, as measurer and painter use it.
+PageFontRequest PageFontFor(const FontSpec& font, bool underline = false, bool strikeOut = false);
 
 // True for characters set in a full em: ideographs, kana, Hangul, full-width forms.
 bool IsWideCharacter(char16_t c);

@@ -1,71 +1,36 @@
-// The measurer over the drawing layer: fonts made from LOGFONTs on a memory DC, so
-// that layout measures exactly the fonts painting draws with.
+// The measurer over the drawing layer: page fonts on a memory DC, so that layout measures
+// exactly the fonts painting draws with.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-#include "platform/base/Utf.h"
-#include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/layout/TextMeasurer.h"
-#include "platform/engine/style/CssValues.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/gdi/GdiPlusFont.h"
+#include "platform/gdi/PageFont.h"
 
 namespace engine {
 
-namespace {
-
-bool IsGeneric(const std::u16string& lowered) {
-  return lowered == u"serif" || lowered == u"sans-serif" || lowered == u"monospace" || lowered == u"cursive" ||
-         lowered == u"fantasy" || lowered == u"system-ui";
+PageFontRequest PageFontFor(const FontSpec& font, bool underline, bool strikeOut) {
+  PageFontRequest request;
+  // The family list as the style wrote it: the drawing layer takes the first family of it the
+  // machine has, as a browser does.
+  request.families = font.family;
+  if (!font.fallbacks.empty()) request.families += u"," + font.fallbacks;
+  request.sizePx = std::max(font.sizePx, 0.0);
+  request.weight = font.weight;
+  request.italic = font.italic;
+  request.underline = underline;
+  request.strikeOut = strikeOut;
+  return request;
 }
-
-// CSS Fonts 3, section 5: the first family of the list the font configuration knows (a
-// generic family always is); the first of the list when it knows none, which then draws
-// in the configuration's fallback face.
-std::u16string UsedFamily(const FontSpec& font) {
-  if (font.fallbacks.empty()) return font.family;
-  std::vector<std::u16string> families{font.family};
-  for (auto& f : ParseCssFontFamilies(font.fallbacks)) families.push_back(std::move(f));
-  for (const auto& f : families) {
-    std::u16string lowered = Lower(f);
-    if (IsGeneric(lowered) || (f.size() < LF_FACESIZE && Gdiplus::FontFamily(f.c_str()).IsAvailable())) return f;
-  }
-  return font.family;
-}
-
-// A LOGFONT for a style's font. Generic families go by pitch and family bits; any
-// other name is passed on for the font configuration to resolve.
-LOGFONTW MakeLogFont(const FontSpec& font) {
-  LOGFONTW log{};
-  log.lfHeight = -std::max(font.sizePx, 1);
-  log.lfWeight = font.weight;
-  log.lfItalic = font.italic ? 1 : 0;
-  log.lfCharSet = DEFAULT_CHARSET;
-  std::u16string used = UsedFamily(font);
-  std::u16string family = Lower(used);
-  if (family == u"monospace") {
-    log.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-  } else if (family == u"serif") {
-    log.lfPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
-  } else if (family.empty() || IsGeneric(family)) {
-    log.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-  } else {
-    size_t n = std::min<size_t>(used.size(), LF_FACESIZE - 1);
-    for (size_t i = 0; i < n; ++i) log.lfFaceName[i] = used[i];
-  }
-  return log;
-}
-
-}  // namespace
-
-void FillLogFont(const FontSpec& font, LOGFONTW& out) { out = MakeLogFont(font); }
 
 namespace {
 
 size_t HashOf(const FontSpec& f) {
   return std::hash<std::u16string>()(f.family) ^ (std::hash<std::u16string>()(f.fallbacks) << 1) ^
-         (static_cast<size_t>(f.sizePx) * 131) ^ (static_cast<size_t>(f.weight) << 20) ^ (f.italic ? 0x9e3779b9u : 0);
+         (std::hash<double>()(f.sizePx) * 131) ^ (static_cast<size_t>(f.weight) << 20) ^ (f.italic ? 0x9e3779b9u : 0);
 }
 
 // Fonts and word widths are kept within fixed bounds, so that a session of ever new pages
@@ -86,16 +51,20 @@ class FontMeasurer final : public TextMeasurer {
   FontMetrics metrics(const FontSpec& font) override { return select(font).metrics; }
 
   int width(const FontSpec& font, std::u16string_view text) override {
+    return static_cast<int>(std::lround(exactWidth(font, text)));
+  }
+
+  double exactWidth(const FontSpec& font, std::u16string_view text) override {
     if (text.empty()) return 0;
     const Font& f = select(font);
     // Words repeat: keep the short ones.
-    if (text.size() > kWordChars) return measure(text);
+    if (text.size() > kWordChars) return measure(f, text);
     size_t h = f.id * 0x9e3779b97f4a7c15ull;
     for (char16_t c : text) h = (h ^ c) * 0x100000001b3ull;
     Word* ways = &m_words[(h >> 20) % kWordSets * kWays];
     for (size_t i = 0; i < kWays; ++i)
       if (ways[i].font == f.id && std::u16string_view(ways[i].text, ways[i].length) == text) return ways[i].width;
-    const int width = measure(text);
+    const double width = measure(f, text);
     std::move_backward(ways, ways + kWays - 1, ways + kWays);
     ways[0].font = f.id;
     ways[0].width = width;
@@ -120,16 +89,12 @@ class FontMeasurer final : public TextMeasurer {
   };
   struct Word {
     uint64_t font = 0;  // 0 for an empty slot
-    int width = 0;
+    double width = 0;
     uint8_t length = 0;
     char16_t text[kWordChars];
   };
 
-  int measure(std::u16string_view text) {
-    SIZE size{0, 0};
-    if (m_dc) GetTextExtentPoint32W(m_dc, text.data(), static_cast<int>(std::min<size_t>(text.size(), 1 << 24)), &size);
-    return size.cx;
-  }
+  double measure(const Font& f, std::u16string_view text) { return f.font ? PageTextWidth(f.font, text) : 0; }
 
   // The font of the description, selected into the DC.
   const Font& select(const FontSpec& description) {
@@ -151,17 +116,18 @@ class FontMeasurer final : public TextMeasurer {
 
   // Makes the description's font in a free place or in that of the least recently used.
   size_t add(const FontSpec& description, size_t hash) {
-    LOGFONTW log = MakeLogFont(description);
-    HFONT font = CreateFontIndirectW(&log);
+    HFONT font = CreatePageFont(PageFontFor(description));
     TEXTMETRICW tm{};
     if (m_dc && font) {
       SelectObject(m_dc, font);  // before the evicted font goes: a selected font is not deleted
       GetTextMetricsW(m_dc, &tm);
     }
-    FontMetrics metrics{static_cast<int>(tm.tmAscent), static_cast<int>(tm.tmDescent)};
-    if (metrics.height() <= 0) {
-      const int ascent = description.sizePx * 4 / 5;
-      metrics = {ascent, description.sizePx - ascent};
+    FontMetrics metrics{static_cast<int>(tm.tmAscent), static_cast<int>(tm.tmDescent),
+                        static_cast<int>(tm.tmExternalLeading)};
+    if (metrics.height() <= 0 && description.sizePx > 0) {
+      const int size = static_cast<int>(std::lround(description.sizePx));
+      const int ascent = size * 4 / 5;
+      metrics = {ascent, size - ascent, 0};
     }
     size_t at = m_fonts.size();
     if (at < kFonts) {

@@ -116,11 +116,7 @@ class Painter {
   static double BackgroundAlpha(const PaintEffects* fx) { return fx ? fx->backgroundAlpha : 1; }
 
   HFONT font(const FontSpec& face, bool underline, bool strike) {
-    LOGFONTW log{};
-    FillLogFont(face, log);
-    log.lfUnderline = underline ? 1 : 0;
-    log.lfStrikeOut = strike ? 1 : 0;
-    return m_fonts.font(log);
+    return m_fonts.font(PageFontFor(face, underline, strike));
   }
 
   // The text in its colour of the alpha (0 draws its shadows and lines but no glyphs).
@@ -135,7 +131,7 @@ class Painter {
     if (alpha > 0 && alpha < 1) {
       const std::u16string& shown = s.size() > 4096 ? s.substr(0, 4096) : s;
       FontMetrics fm = m_view.measurer().metrics(style.font);
-      int reach = style.font.sizePx + 2;  // overhanging glyphs of italic and wide faces
+      int reach = static_cast<int>(style.font.sizePx) + 2;  // overhanging glyphs of italic and wide faces
       area = {x - reach, top - reach, x + m_view.measurer().width(style.font, shown) + reach,
               top + fm.ascent + fm.descent + reach};
     }
@@ -157,7 +153,7 @@ class Painter {
     int width = m_view.measurer().width(style.font, shown);
     if (width <= 0) return;
     FontMetrics fm = m_view.measurer().metrics(style.font);
-    int size = std::max(1, style.font.sizePx);
+    double size = std::max(1.0, style.font.sizePx);
     int thickness = std::max(1, static_cast<int>(std::lround(size / 14.0)));
     int baseline = top + fm.ascent;
     for (const auto& d : decorations) {
@@ -574,7 +570,8 @@ class Painter {
       if (const LayoutView::Image* img = m_view.image(e->attribute(u"src")))
         drawImage(*img, content);
       else
-        brokenImage(content, e->attribute(u"alt"), s);
+        if (m_view.showsAltText(b)) altText(content, e->attribute(u"alt"), s);
+        else brokenImage(content, e->attribute(u"alt"), s);
       return;
     }
     // An inline picture is transparent where its shapes leave the viewport open.
@@ -601,6 +598,17 @@ class Painter {
     int textTop = y + std::max(0, (kBrokenIconSize - fm.ascent - fm.descent) / 2);
     text(x + kBrokenIconSize + 3, textTop, alt, s, s.color, TextAlpha(s));
     RestoreDC(m_dc, saved);
+  }
+
+  // The alternative text a picture that cannot be shown stands for: the broken-picture
+  // icon, then the text as a line of its font.
+  void altText(const RECT& content, const std::u16string& alt, const BoxStyle& s) {
+    if (alt.empty() || content.right <= content.left || content.bottom <= content.top) return;
+    const FontMetrics fm = m_view.measurer().metrics(s.font);
+    const int lineHeight = s.lineHeight >= 0 ? s.lineHeight : fm.lineSpacing();
+    const int top = content.top + (lineHeight - fm.height()) / 2;
+    brokenImageIcon(content.left, content.top + std::max(0, fm.ascent - kBrokenIconSize + (lineHeight - fm.height()) / 2));
+    text(content.left + kBrokenIconSize, top, alt, s, s.color, TextAlpha(s));
   }
 
   static constexpr int kBrokenIconSize = 16;
@@ -859,7 +867,7 @@ class Painter {
       FontMetrics fm = m_view.measurer().metrics(s.font);
       int baseline = first ? op.y + first->y + first->baseline : r.top + b->contentTop() + fm.ascent;
       int w = m_view.measurer().width(s.font, b->marker());
-      text(r.left + b->contentLeft() - w - s.font.sizePx / 2, baseline - fm.ascent, b->marker(), s, s.color, TextAlpha(s));
+      text(r.left + b->contentLeft() - w - static_cast<int>(s.font.sizePx / 2), baseline - fm.ascent, b->marker(), s, s.color, TextAlpha(s));
     }
     if (f.saved) RestoreDC(m_dc, f.saved);
     painters(b->element(), f.z, HTMLPAINT_ZORDER_ABOVE_FLOW);

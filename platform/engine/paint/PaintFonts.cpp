@@ -1,6 +1,5 @@
 #include "platform/engine/paint/PaintFonts.h"
 
-#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -19,16 +18,16 @@ PaintFonts::Pass::Pass() : m_kept(ForThread()) {
 
 PaintFonts::Pass::~Pass() { --m_kept.m_passes; }
 
-bool PaintFonts::Key::operator==(const Key& other) const { return std::memcmp(&log, &other.log, sizeof log) == 0; }
-
-size_t PaintFonts::KeyHash::operator()(const Key& key) const {
-  return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&key.log), sizeof key.log));
+size_t PaintFonts::KeyHash::operator()(const PageFontRequest& key) const {
+  return std::hash<std::u16string>()(key.families) ^ (std::hash<double>()(key.sizePx) * 31) ^
+         (static_cast<size_t>(key.weight) << 8) ^ (key.italic ? 1 : 0) ^ (key.underline ? 2 : 0) ^
+         (key.strikeOut ? 4 : 0) ^ std::hash<std::string>()(key.lang);
 }
 
-HFONT PaintFonts::get(const LOGFONTW& log) {
-  if (auto found = m_fonts.find(Key{log}); found != m_fonts.end()) return found->second;
-  HFONT font = CreateFontIndirectW(&log);
-  m_fonts.emplace(Key{log}, font);
+HFONT PaintFonts::get(const PageFontRequest& request) {
+  if (auto found = m_fonts.find(request); found != m_fonts.end()) return found->second;
+  HFONT font = CreatePageFont(request);
+  m_fonts.emplace(request, font);
   return font;
 }
 

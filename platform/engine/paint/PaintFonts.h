@@ -1,11 +1,12 @@
 #pragma once
-// Fonts kept across paints, by their LOGFONT: a page's runs are drawn in a handful of faces
+// Fonts kept across paints, by their description: a page's runs are drawn in a handful of faces
 // and the next paint (of this page or the next) mostly asks for the same ones, so a font is
 // made once instead of on every paint.
 #include <cstddef>
 #include <unordered_map>
 
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PageFont.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ class PaintFonts {
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
     // The font of the description, made on first use; it stays the thread's to delete.
-    HFONT font(const LOGFONTW& log) const { return m_kept.get(log); }
+    HFONT font(const PageFontRequest& request) const { return m_kept.get(request); }
 
    private:
     PaintFonts& m_kept;
@@ -33,19 +34,15 @@ class PaintFonts {
  private:
   static constexpr size_t kKeptFonts = 64;
 
-  struct Key {
-    LOGFONTW log;
-    bool operator==(const Key& other) const;
-  };
   struct KeyHash {
-    size_t operator()(const Key& key) const;
+    size_t operator()(const PageFontRequest& key) const;
   };
 
   static PaintFonts& ForThread();
-  HFONT get(const LOGFONTW& log);
+  HFONT get(const PageFontRequest& request);
   void clear();
 
-  std::unordered_map<Key, HFONT, KeyHash> m_fonts;
+  std::unordered_map<PageFontRequest, HFONT, KeyHash> m_fonts;
   int m_passes = 0;  // paints in progress on this thread (a paint may paint within itself)
 };
 

@@ -631,7 +631,7 @@ FontSpec FontOf(const FontSpec& base, const State& s, double scale) {
   if (!s.fontFamily.empty()) font.family = s.fontFamily;
   font.weight = s.fontWeight;
   font.italic = s.italic;
-  font.sizePx = static_cast<int>(std::lround(std::clamp(s.fontSize * scale, 0.0, 4000.0)));
+  font.sizePx = std::clamp(s.fontSize * scale, 0.0, 4000.0);
   return font;
 }
 

@@ -395,9 +395,7 @@ class SvgPainter {
     if (!glyphs.ok()) return;
     const RECT& b = glyphs.bounds();
     int left = static_cast<int>(std::lround(x)) + b.left, top = static_cast<int>(std::lround(y)) + b.top - fm.ascent;
-    LOGFONTW log{};
-    FillLogFont(font, log);
-    HFONT hfont = CreateFontIndirectW(&log);
+    HFONT hfont = CreatePageFont(PageFontFor(font));
     HDC dc = glyphs.dc();
     HGDIOBJ old = SelectObject(dc, hfont);
     SetBkMode(dc, TRANSPARENT);

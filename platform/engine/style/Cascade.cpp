@@ -46,20 +46,108 @@ bool IsWordIn(std::u16string_view word, std::u16string_view list) {
   return false;
 }
 
-// The design view is a screen: a media list applies when one of its queries names
-// the screen or all media (conditions on the size of the view are taken as met).
-bool MediaAppliesToScreen(std::u16string_view media) {
+// The screen media queries ask about; sizeAsked is set when one asks about its size, so that
+// the rules are gathered again when the view is resized.
+struct MediaView {
+  double width, height;
+  bool& sizeAsked;
+};
+
+// A length of a media condition in pixels (em and rem are the initial 16 px).
+bool MediaLength(std::u16string_view text, double& px) {
+  double n = 0;
+  std::u16string_view unit;
+  if (!ParseCssNumber(text, n, unit)) return false;
+  static const std::pair<std::u16string_view, double> kUnits[] = {
+      {u"px", 1}, {u"", 1}, {u"em", 16}, {u"rem", 16}, {u"in", 96}, {u"cm", 96 / 2.54}, {u"mm", 96 / 25.4},
+      {u"pt", 96.0 / 72}, {u"pc", 16}, {u"q", 96 / 101.6}};
+  for (const auto& [name, factor] : kUnits)
+    if (unit == name) return px = n * factor, true;
+  return false;
+}
+
+// One "(feature: value)" of a media query, for a screen of the view's size.
+bool MediaFeature(std::u16string_view condition, const MediaView& view) {
+  const size_t colon = condition.find(u':');
+  const std::u16string name = CssParser::NormaliseText(condition.substr(0, colon));
+  const std::u16string value = colon == std::u16string_view::npos ? std::u16string()
+                                                                    : CssParser::NormaliseText(condition.substr(colon + 1));
+  auto sized = [&](std::u16string_view feature, double actual) -> int {
+    // 1 met, 0 not met, -1 another feature
+    double px = 0;
+    std::u16string bare = name;
+    int compare = 0;
+    if (bare.rfind(u"min-", 0) == 0) compare = 1, bare = bare.substr(4);
+    else if (bare.rfind(u"max-", 0) == 0) compare = -1, bare = bare.substr(4);
+    if (bare != feature) return -1;
+    view.sizeAsked = true;
+    if (value.empty()) return compare == 0 && actual > 0;
+    if (!MediaLength(value, px)) return 0;
+    return compare > 0 ? actual >= px : compare < 0 ? actual <= px : actual == px;
+  };
+  for (auto [feature, actual] : {std::pair<std::u16string_view, double>{u"width", view.width}, {u"height", view.height},
+                                 {u"device-width", view.width}, {u"device-height", view.height}}) {
+    const int met = sized(feature, actual);
+    if (met >= 0) return met == 1;
+  }
+  if (name == u"orientation") {
+    view.sizeAsked = true;
+    return value == (view.height >= view.width ? u"portrait" : u"landscape");
+  }
+  if (name == u"prefers-color-scheme") return value == u"light";
+  if (name == u"prefers-reduced-motion" || name == u"prefers-contrast" || name == u"forced-colors")
+    return value.empty() ? false : value == u"no-preference" || value == u"none";
+  if (name == u"hover" || name == u"any-hover") return value.empty() || value == u"hover";
+  if (name == u"pointer" || name == u"any-pointer") return value.empty() || value == u"fine";
+  if (name == u"color") return value.empty() || value == u"8";
+  if (name == u"min-color") return true;
+  if (name == u"monochrome" || name == u"grid") return value == u"0";
+  if (name == u"min-resolution" || name == u"max-resolution" || name == u"resolution" ||
+      name == u"-webkit-min-device-pixel-ratio" || name == u"-webkit-max-device-pixel-ratio" ||
+      name == u"min--moz-device-pixel-ratio") {
+    double n = 0;
+    std::u16string_view unit;
+    if (!ParseCssNumber(value, n, unit)) return false;
+    const double ratio = unit == u"dpi" ? n / 96 : unit == u"dpcm" ? n * 2.54 / 96 : n;  // dppx, x or a bare ratio
+    return name.find(u"min") != std::u16string::npos ? 1 >= ratio : name.find(u"max") != std::u16string::npos ? 1 <= ratio : ratio == 1;
+  }
+  return false;  // a feature a screen does not know is not met
+}
+
+// The design view is a screen of the view's size: a media list applies when one of its
+// queries names the screen or all media and its conditions are met, as a browser's.
+bool MediaAppliesToScreen(std::u16string_view media, const MediaView& view) {
   std::u16string m = Lower(CssParser::NormaliseText(media));
   if (m.empty()) return true;
   size_t pos = 0;
   while (pos <= m.size()) {
-    size_t end = m.find(u',', pos);
-    if (end == std::u16string::npos) end = m.size();
+    size_t end = CssParser::FindTopLevel(m, pos, m.size(), u",");
+    if (end == std::u16string::npos || end > m.size()) end = m.size();
     std::u16string q = CssParser::NormaliseText(std::u16string_view(m).substr(pos, end - pos));
+    bool negated = false;
     if (q.rfind(u"only ", 0) == 0) q = q.substr(5);
-    if (q.rfind(u"not ", 0) != 0) {
-      if (q.empty() || q[0] == u'(' || q.rfind(u"screen", 0) == 0 || q.rfind(u"all", 0) == 0) return true;
+    else if (q.rfind(u"not ", 0) == 0) negated = true, q = q.substr(4);
+    bool met = true;
+    // The media type, then conditions joined by "and".
+    size_t at = 0;
+    if (!q.empty() && q[0] != u'(') {
+      size_t space = q.find(u' ');
+      const std::u16string type = q.substr(0, space);
+      met = type == u"screen" || type == u"all";
+      at = space == std::u16string::npos ? q.size() : space;
     }
+    while (met && at < q.size()) {
+      const size_t open = q.find(u'(', at);
+      if (open == std::u16string::npos) break;
+      const size_t close = q.find(u')', open);
+      if (close == std::u16string::npos) {
+        met = false;
+        break;
+      }
+      met = MediaFeature(std::u16string_view(q).substr(open + 1, close - open - 1), view);
+      at = close + 1;
+    }
+    if (met != negated) return true;
     pos = end + 1;
   }
   return false;
@@ -211,12 +299,13 @@ void Cascade::indexRules() {
 
 void Cascade::collectRules(StyleSheet* sheet, std::vector<PageRule>& rules,
                            std::unordered_map<std::u16string, uint32_t>& bases) {
-  if (!MediaAppliesToScreen(sheet->media())) return;
+  const MediaView view{m_viewportWidth, m_viewportHeight, m_mediaSizeAsked};
+  if (!MediaAppliesToScreen(sheet->media(), view)) return;
   for (const auto& imported : sheet->imports()) collectRules(imported, rules, bases);
   if (sheet->rules().empty()) return;
   const uint32_t base = bases.try_emplace(sheet->baseUrl(), static_cast<uint32_t>(bases.size())).first->second;
   for (const auto& rule : sheet->rules())
-    if (MediaAppliesToScreen(rule->media())) rules.push_back({rule, base});
+    if (MediaAppliesToScreen(rule->media(), view)) rules.push_back({rule, base});
 }
 
 void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool isOverridden) {
@@ -621,7 +710,7 @@ void Cascade::setViewportSize(double width, double height) {
   if (width == m_viewportWidth && height == m_viewportHeight) return;
   m_viewportWidth = width;
   m_viewportHeight = height;
-  if (m_viewportUnitsUsed) invalidate();
+  if (m_viewportUnitsUsed || m_mediaSizeAsked) invalidate();
 }
 
 void Cascade::invalidate(bool sheetsToo) {

@@ -236,6 +236,7 @@ class Cascade final : public MutationObserver {
   uint64_t m_generation = 0;
   double m_viewportWidth = 1024, m_viewportHeight = 768;
   bool m_viewportUnitsUsed = false;
+  bool m_mediaSizeAsked = false;  // a media query of the page asked about the view's size
   uint64_t animationFrame() const;
   std::shared_ptr<AnimationTimeline> m_animations;
 };

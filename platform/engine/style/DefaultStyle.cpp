@@ -22,7 +22,13 @@ constexpr const char16_t* kDefaultSheet =
     // stand a little apart from the text around them. (The type is matched as written
     // in lower case: selectors here compare attribute values exactly.)
     u"input[type=submit],input[type=reset],input[type=button]{border:2px outset #c0c0c0;padding:1px 6px} "
-    u"input[type=checkbox],input[type=radio]{margin:3px 3px 3px 4px}";
+    u"input[type=checkbox],input[type=radio]{margin:3px 3px 3px 4px} "
+    // Lists inside lists keep no space above and below, and their bullets change.
+    u"dir dir,dir dl,dir menu,dir ol,dir ul,dl dir,dl dl,dl menu,dl ol,dl ul,menu dir,menu dl,menu menu,menu ol,"
+    u"menu ul,ol dir,ol dl,ol menu,ol ol,ol ul,ul dir,ul dl,ul menu,ul ol,ul ul{margin-top:0;margin-bottom:0} "
+    u"ol ul,ul ul,menu ul,dir ul,ol menu,ul menu,menu menu,dir menu,ol dir,ul dir,menu dir,dir dir"
+    u"{list-style-type:circle} "
+    u"ol ol ul,ol ul ul,ul ol ul,ul ul ul{list-style-type:square}";
 
 // What a browser shows before any sheet, beyond the fonts the cascade's own
 // defaults give: display kinds, margins, paddings, borders, alignments.
@@ -39,7 +45,7 @@ const std::unordered_map<std::u16string, TagDefaults>& DefaultsTable() {
                                 u"optgroup", u"hgroup"})
       t[tag] = {Display::Block, {}};
     for (const char16_t* tag : {u"head", u"script", u"style", u"title", u"meta", u"link", u"base", u"template",
-                                u"noscript", u"param", u"area", u"datalist", u"option", u"noframes", u"noembed"})
+                                u"param", u"area", u"datalist", u"option", u"noframes", u"noembed"})
       t[tag] = {Display::None, {}};
     t[u"body"] = {Display::Block, u"margin:8px"};
     t[u"p"] = {Display::Block, u"margin:1em 0"};

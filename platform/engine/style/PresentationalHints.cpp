@@ -103,13 +103,19 @@ const std::vector<std::u16string>& PresentationalHintKeys() {
 std::u16string PresentationalHint(Element* e, std::u16string_view key) {
   const StyleKeys& k = StyleKeys::Get();
   auto attr = [&](const char16_t* name) { return e->attribute(name); };
+  // HTML's rules for dimension values: the leading number, a percentage when '%' follows it,
+  // else pixels whatever follows ("22px", "150 px").
   auto lengthAttr = [&](const char16_t* name) -> std::u16string {
     std::u16string v = CssParser::NormaliseText(attr(name));
-    if (v.empty()) return v;
-    if (v.back() == u'%') return v;
-    for (char16_t c : v)
-      if (!(c >= u'0' && c <= u'9') && c != u'.') return {};
-    return v + u"px";
+    size_t end = 0;
+    while (end < v.size() && v[end] >= u'0' && v[end] <= u'9') ++end;
+    if (end == 0) return {};
+    if (end + 1 < v.size() && v[end] == u'.' && v[end + 1] >= u'0' && v[end + 1] <= u'9') {
+      ++end;
+      while (end < v.size() && v[end] >= u'0' && v[end] <= u'9') ++end;
+    }
+    const std::u16string number = v.substr(0, end);
+    return number + (end < v.size() && v[end] == u'%' ? u"%" : u"px");
   };
   const std::u16string& tag = e->localName();
   bool cell = tag == u"td" || tag == u"th";

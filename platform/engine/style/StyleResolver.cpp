@@ -166,6 +166,15 @@ bool StyleResolver::maySetAny(const StyleKeyGroup& group) const {
   return false;
 }
 
+bool StyleResolver::fromTagDefaults(const StyleKey& key) const {
+  if (!m_defaults || !maySet(key.hash())) return false;
+  if (m_own.values && !m_own.values->all().empty() && !m_own.values->value(key.str(), key.longhands()).empty()) return false;
+  if (m_hints && !PresentationalHint(m_element, key.str()).empty()) return false;
+  if (m_own.defaults && !m_own.defaults->all().empty() && !m_own.defaults->value(key.str(), key.longhands()).empty())
+    return false;
+  return !m_defaults->value(key.str(), key.longhands()).empty();
+}
+
 std::u16string StyleResolver::cascaded(const StyleKey& key) const {
   if (!maySet(key.hash())) return {};
   // As Cascade::ownValue, from the declarations asked for once.

@@ -89,6 +89,9 @@ class StyleResolver {
   const std::u16string& tag() const { return m_tag; }
   // The display of the element's tag before any sheet.
   Display tagDisplay() const;
+  // Whether the value of the key is the tag's own default (no sheet, attribute or inline
+  // style of the page sets it).
+  bool fromTagDefaults(const StyleKey& key) const;
 
  private:
   Cascade& m_cascade;

@@ -50,7 +50,7 @@ TEST(ComputedStyle, AgreesWithTheDrawnFontOnAZoomedPage) {
   ASSERT_TRUE(SUCCEEDED(doc->loadFromFile(std::string(QV_FIXTURES) + "/style/zoomed-fonts.html")));
   struct Row {
     const char16_t* id;
-    int px;               // drawn
+    double px;            // drawn: the exact size
     double twips;         // reported: the unrounded size
     int weight;
     const char* family;   // reported
@@ -65,7 +65,7 @@ TEST(ComputedStyle, AgreesWithTheDrawnFontOnAZoomedPage) {
       {u"bolder", 72, 1080, 900, "IPA Gothic", 0x008000},  // hsl(120, 100%, 25%)
       {u"half", 16, 240, 400, "IPA Gothic", 0x302010},   // zoom back to 1
       {u"kw", 24, 360, 400, "Courier New", 0x0000FF},
-      {u"larger", 29, 432, 400, "Courier New", 0x800000},  // 28.8 pixels
+      {u"larger", 28.8, 432, 400, "Courier New", 0x800000},
       {u"lighter", 32, 480, 100, "IPA Gothic", 0x302010},  // a transparent colour leaves the parent's
       {u"w650", 32, 480, 700, "IPA Gothic", 0xCCBBAA},
       {u"font", 48, 720, 400, "Georgia", 0x00FF00},
@@ -79,7 +79,7 @@ TEST(ComputedStyle, AgreesWithTheDrawnFontOnAZoomedPage) {
     ASSERT_TRUE(e);
     const BoxStyle* drawn = doc->layout().styleOf(e);
     ASSERT_TRUE(drawn);
-    EXPECT_EQ(drawn->font.sizePx, row.px);
+    EXPECT_DOUBLE_EQ(drawn->font.sizePx, row.px);
     EXPECT_EQ(drawn->font.weight, row.weight);
     EXPECT_EQ(Narrow(drawn->font.family), row.family);
     EXPECT_EQ(drawn->color, row.color);
@@ -98,7 +98,7 @@ TEST(ComputedStyle, AgreesWithTheDrawnFontOnAZoomedPage) {
     computed->get_fontName(name);
     computed->get_textColor(&color);
     EXPECT_EQ(twips, row.twips);
-    EXPECT_EQ(std::lround(twips / 15.0), drawn->font.sizePx);
+    EXPECT_EQ(std::lround(twips / 15.0), std::lround(drawn->font.sizePx));
     EXPECT_EQ(weight, drawn->font.weight);
     EXPECT_EQ(bold == VARIANT_TRUE, drawn->font.weight >= 600);
     EXPECT_EQ(Narrow(name), row.family);
@@ -126,7 +126,7 @@ TEST(ComputedStyle, AgreesWithTheDrawnFontOnAZoomedPage) {
     if (!current.fontSize.empty() && current.fontSize != parentCurrent.fontSize) {
       double px = 0;
       EXPECT_TRUE(ParseCssFontSize(current.fontSize, parent->fontSizePx, drawn->zoom, px));
-      EXPECT_EQ(std::lround(px), drawn->font.sizePx);
+      EXPECT_DOUBLE_EQ(px, drawn->font.sizePx);
     }
   }
   EXPECT_EQ(Narrow(CurrentOf(doc->elementById(u"h1")).fontSize), "");

@@ -1,6 +1,7 @@
 // Which faces a page's font families are drawn in: the face pango actually takes for
-// a Latin and a Japanese character of a style's font, through the engine's LOGFONT
-// and the drawing layer's font configuration, and the advances that follow from it.
+// a Latin and a Japanese character of a style's font, through the engine's page fonts
+// and the machine's font configuration, chosen as a browser on the machine chooses them.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
@@ -22,9 +23,7 @@ namespace {
 
 // The family of the face that draws the first character of text in the font.
 std::string FaceOf(const FontSpec& wanted, const std::string& text) {
-  LOGFONTW log{};
-  FillLogFont(wanted, log);
-  HFONT handle = CreateFontIndirectW(&log);
+  HFONT handle = CreatePageFont(PageFontFor(wanted));
   auto font = CGdiHandleTable::Get().FindAs<CGdiFont>(handle, GdiKind::Font);
   std::string family;
   if (font) {
@@ -50,49 +49,107 @@ FontSpec FontFor(const char16_t* list) {
   return s;
 }
 
+// What the machine's fontconfig gives for a bare name (the generic families' own faces).
+std::string Match(const char* name) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* family = nullptr;
+  std::string out;
+  if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch) out = reinterpret_cast<char*>(family);
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return out;
+}
+
+// Whether fontconfig says the face is made for Japanese text.
+bool IsJapaneseFace(const std::string& family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, FC_LANG, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, wanted);
+  bool japanese = false;
+  for (int i = 0; fonts && i < fonts->nfont && !japanese; ++i) {
+    FcLangSet* langs = nullptr;
+    if (FcPatternGetLangSet(fonts->fonts[i], FC_LANG, 0, &langs) == FcResultMatch)
+      japanese = FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+  }
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(wanted);
+  FcPatternDestroy(pattern);
+  return japanese;
+}
+
 }  // namespace
 
-TEST(FontMapping, FamiliesDrawInFacesThatLookLikeThem) {
+// The faces of a desktop browser: the generic families ask for "Times New Roman", "Arial"
+// and "Monospace", which take the faces the configuration gives them when those are the
+// names themselves or faces of the same metrics (scripts/install-deps installs the
+// Liberation faces); Japanese text falls back to a Japanese face.
+TEST(FontMapping, FamiliesDrawInTheFacesABrowserTakes) {
+  const std::string mono = Match("monospace");
   struct Case {
     const char16_t* family;
-    const char* latin;     // the face of "A"
-    const char* japanese;  // the face of "あ"
+    std::string latin;  // the face of "A"
   } cases[] = {
-      {u"serif", "IPAPMincho", "IPAPMincho"},
-      {u"sans-serif", "IPAPGothic", "IPAPGothic"},
-      {u"", "IPAPGothic", "IPAPGothic"},
-      {u"monospace", "DejaVu Sans Mono", "IPAGothic"},
-      {u"'MS Mincho'", "IPAMincho", "IPAMincho"},
-      {u"ＭＳ Ｐ明朝", "IPAPMincho", "IPAPMincho"},
-      {u"ＭＳ ゴシック", "IPAGothic", "IPAGothic"},
-      {u"Meiryo", "IPAPGothic", "IPAPGothic"},
-      {u"'Times New Roman'", "DejaVu Serif", "IPAPMincho"},
-      {u"'Courier New'", "DejaVu Sans Mono", "IPAGothic"},
-      // Fallback lists: the first family the configuration knows.
-      {u"'No Such Face', serif", "IPAPMincho", "IPAPMincho"},
-      {u"\"No Such Face\", 'Another Missing', Georgia, sans-serif", "DejaVu Serif", "IPAPMincho"},
-      {u"'No Such Face', monospace, serif", "DejaVu Sans Mono", "IPAGothic"},
-      {u"Arial, serif", "IPAPGothic", "IPAPGothic"},
-      // A list of unknown faces draws in the proportional Gothic face.
-      {u"'No Such Face', 'Another Missing'", "IPAPGothic", "IPAPGothic"},
+      {u"serif", "Liberation Serif"},
+      {u"sans-serif", "Liberation Sans"},
+      {u"", "Liberation Serif"},  // the page's default
+      {u"monospace", mono},
+      {u"'Times New Roman'", "Liberation Serif"},
+      {u"Times", "Liberation Serif"},
+      {u"Arial", "Liberation Sans"},
+      {u"Helvetica", "Liberation Sans"},
+      {u"'Courier New'", "Liberation Mono"},
+      {u"Courier", "Liberation Mono"},
+      // Names no face answers for are passed over, down the list to the page's default.
+      {u"'MS PGothic'", "Liberation Serif"},
+      {u"Verdana, sans-serif", "Liberation Sans"},
+      {u"'No Such Face', monospace, serif", mono},
+      {u"\"No Such Face\", 'Another Missing'", "Liberation Serif"},
   };
   for (const auto& c : cases) {
     FontSpec wanted = FontFor(c.family);
     EXPECT_EQ(FaceOf(wanted, "A"), c.latin) << Utf16ToUtf8(c.family);
-    EXPECT_EQ(FaceOf(wanted, "\xE3\x81\x82"), c.japanese) << Utf16ToUtf8(c.family);
+    const std::string japanese = FaceOf(wanted, "\xE3\x81\x82");
+    EXPECT_TRUE(IsJapaneseFace(japanese)) << Utf16ToUtf8(c.family) << ": " << japanese;
+    EXPECT_EQ(enginetest::Narrow(PageFontFace(PageFontFor(wanted).families)), c.latin) << Utf16ToUtf8(c.family);
   }
 }
 
-TEST(FontMapping, MonospaceIsFixedPitchWithFullEmJapanese) {
+// A browser lays lines out with the face's ascent, descent and line gap each rounded to the
+// nearest pixel (Liberation Serif at 16 px: 14.26, 3.46 and 0.68 give 14, 3 and 1).
+TEST(FontMapping, MetricsAreTheFacesRoundedToWholePixels) {
   std::shared_ptr<TextMeasurer> m = CreateFontMeasurer();
-  for (int size : {12, 16, 20, 32}) {
+  struct Case {
+    const char16_t* family;
+    double size;
+    int ascent, descent, gap;
+  } cases[] = {
+      {u"serif", 16, 14, 3, 1},
+      {u"serif", 18.72, 17, 4, 1},
+      {u"sans-serif", 16, 14, 3, 1},
+      {u"sans-serif", 13.333333, 12, 3, 0},
+      {u"'Courier New'", 13, 11, 4, 0},
+  };
+  for (const auto& c : cases) {
+    FontSpec font = FontFor(c.family);
+    font.sizePx = c.size;
+    FontMetrics fm = m->metrics(font);
+    EXPECT_EQ(fm.ascent, c.ascent) << Utf16ToUtf8(c.family) << " " << c.size;
+    EXPECT_EQ(fm.descent, c.descent) << Utf16ToUtf8(c.family) << " " << c.size;
+    EXPECT_EQ(fm.lineGap, c.gap) << Utf16ToUtf8(c.family) << " " << c.size;
+  }
+}
+
+TEST(FontMapping, MonospaceIsFixedPitch) {
+  std::shared_ptr<TextMeasurer> m = CreateFontMeasurer();
+  for (int size : {12, 13, 16, 20, 32}) {
     FontSpec mono = FontFor(u"monospace");
     mono.sizePx = size;
-    int narrow = m->width(mono, u"i"), wide = m->width(mono, u"W");
-    EXPECT_EQ(narrow, wide) << size;
     EXPECT_EQ(m->width(mono, u"iiiiiiiiii"), m->width(mono, u"WWWWWWWWWW")) << size;
-    // Full-width characters take one em each, kana and ideographs alike.
-    EXPECT_EQ(m->width(mono, u"あ漢字ア"), 4 * size) << size;
     // The proportional faces are not fixed pitch.
     FontSpec sans = FontFor(u"sans-serif");
     sans.sizePx = size;
@@ -103,15 +160,15 @@ TEST(FontMapping, MonospaceIsFixedPitchWithFullEmJapanese) {
 TEST(FontMapping, PagesFallBackThroughTheirLists) {
   CComPtr<Document> doc = enginetest::Load(
       u"<p id=a style=\"font-family:'No Such Face', serif\">x</p>"
-      u"<p id=b style='font-family:monospace'><span id=c>x</span></p>"
+      u"<p id=b style='font-family:Courier New'><span id=c>x</span></p>"
       u"<p id=d style=\"font-family:'No Such Face'\">x</p>");
   doc->layout().update();
   // What is reported is the family the page names first; what is drawn follows the list.
   const BoxStyle* a = doc->layout().styleOf(doc->elementById(u"a"));
   EXPECT_EQ(enginetest::Narrow(a->font.family), "No Such Face");
-  EXPECT_EQ(FaceOf(a->font, "A"), "IPAPMincho");
+  EXPECT_EQ(FaceOf(a->font, "A"), "Liberation Serif");
   // The list inherits with the family.
   const BoxStyle* c = doc->layout().styleOf(doc->elementById(u"c"));
-  EXPECT_EQ(FaceOf(c->font, "A"), "DejaVu Sans Mono");
-  EXPECT_EQ(FaceOf(doc->layout().styleOf(doc->elementById(u"d"))->font, "A"), "IPAPGothic");
+  EXPECT_EQ(FaceOf(c->font, "A"), "Liberation Mono");
+  EXPECT_EQ(FaceOf(doc->layout().styleOf(doc->elementById(u"d"))->font, "A"), "Liberation Serif");
 }

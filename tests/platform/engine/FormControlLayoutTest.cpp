@@ -19,7 +19,7 @@ using painttest::Picture;
 namespace {
 
 // With the fixed metrics, a control's 13.33-px font has characters 7 px wide (a full-width
-// one 13 px) and lines 14 px high.
+// one 13 px) and lines 14 px high, as the face they stand for has in a browser.
 const LayoutCase kCases[] = {
     {"a field is `size` characters and the excess of the widest one, in the control's font",
      u"<input id=a size=10 style='position:absolute;left:0;top:0'>"
@@ -35,11 +35,11 @@ const LayoutCase kCases[] = {
      u"<button id=a style='position:absolute;left:0;top:0'>Go</button>"
      u"<input id=b type=submit value=Go style='position:absolute;left:0;top:40px'>"
      u"<input id=c type=button value=Go style='position:absolute;left:0;top:80px'>",
-     {{u"a", "0,0,29,20"}, {u"b", "0,40,29,20"}, {u"c", "0,80,29,20"}}},
+     {{u"a", "0,0,30,20"}, {u"b", "0,40,30,20"}, {u"c", "0,80,30,20"}}},
     {"a list is its widest option, its inset and its arrow; a list box its rows",
      u"<select id=a style='position:absolute;left:0;top:0'><option>ab<option>abcdef</select>"
      u"<select id=b size=3 style='position:absolute;left:0;top:40px'><option>ab<option>abcdef</select>",
-     {{u"a", "0,0,63,18"}, {u"b", "0,40,63,44"}}},
+     {{u"a", "0,0,65,18"}, {u"b", "0,40,65,44"}}},
     {"a text area is its columns and a scroll bar wide, its rows high",
      u"<textarea id=a cols=10 rows=3 style='position:absolute;left:0;top:0'></textarea>",
      {{u"a", "0,0,93,48"}}},

@@ -102,7 +102,7 @@ TEST(LayoutGeometry, LegendsAndFormControlsStandWhereBrowsersPutThem) {
       // the field's text (13.33 px, in a 14-px line inside a 2-px border and 1-px padding)
       // on the baseline of "ab": the line 20 high
       {u"i", "16,78,44,98"},
-      {u"t", "0,78,16,94"},
+      {u"t", "0,79,16,95"},
       // a picture that cannot be shown keeps 24 x 24, bottom on the baseline
       {u"im", "0,98,24,122"},
   };
@@ -185,9 +185,10 @@ TEST(LayoutGeometry, TheEndOfATextStandsAfterItsLastPieceShown) {
     int line, x;
   };
   const Case cases[] = {
-      {"a newline ends the page's last text", u"<pre id=t>abc\n</pre>", 0, 24},
+      // Preformatted text is 13 px, the fixed-pitch default: 7-px characters.
+      {"a newline ends the page's last text", u"<pre id=t>abc\n</pre>", 0, 21},
       {"two newlines end it", u"<pre id=t>ab\ncdef\n\n</pre>", 2, 0},
-      {"a newline in the middle", u"<pre id=t>ab\ncdef</pre>", 1, 32},
+      {"a newline in the middle", u"<pre id=t>ab\ncdef</pre>", 1, 28},
       {"collapsed space ends it", u"<p id=t style='margin:0'>abc   </p>", 0, 24},
   };
   for (const Case& c : cases) {

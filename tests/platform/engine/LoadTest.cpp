@@ -64,6 +64,30 @@ TEST(Load, MalformedInputNeverBreaksTheTree) {
   }
 }
 
+// A page that names no charset and is not UTF-8 is read in the Japanese charset that reads it
+// best, as browsers here read such pages; UTF-8 and plain ASCII stay UTF-8.
+TEST(Load, UnlabelledJapanesePagesAreReadInTheirCharset) {
+  const std::u16string wanted = u"日本語のページです。カタカナも";
+  struct Case {
+    std::string bytes;
+    const char* charset;
+  } cases[] = {
+      {"\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xda\xa1\xbc\xa5\xb8\xa4\xc7\xa4\xb9\xa1\xa3\xa5\xab\xa5\xbf\xa5\xab\xa5\xca\xa4\xe2",
+       "euc-jp"},
+      {"\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x79\x81\x5b\x83\x57\x82\xc5\x82\xb7\x81\x42\x83\x4a\x83\x5e\x83\x4a\x83\x69\x82\xe0",
+       "shift_jis"},
+  };
+  for (const Case& c : cases) {
+    std::string charset;
+    std::u16string text = Document::DecodePage("<html><body><p>" + c.bytes + "</p></body></html>", &charset);
+    EXPECT_EQ(charset, c.charset);
+    EXPECT_NE(text.find(wanted), std::u16string::npos) << c.charset;
+  }
+  std::string charset;
+  EXPECT_EQ(Document::DecodePage("<p>plain</p>", &charset), u"<p>plain</p>");
+  EXPECT_EQ(charset, "utf-8");
+}
+
 TEST(Load, DeclarationsThatCannotBeThePagesCharsetReadAsUtf8) {
   // "日本" in UTF-8 after a declaration the page's ASCII bytes cannot be in, or that does not count.
   const char* heads[] = {

@@ -7,13 +7,11 @@
 namespace engine {
 namespace {
 
-LOGFONTW Face(int height) {
-  LOGFONTW log{};
-  log.lfHeight = -height;
-  log.lfWeight = 400;
-  const char16_t face[] = u"sans-serif";
-  for (size_t i = 0; face[i]; ++i) log.lfFaceName[i] = face[i];
-  return log;
+PageFontRequest Face(double size) {
+  PageFontRequest request;
+  request.families = u"sans-serif";
+  request.sizePx = size;
+  return request;
 }
 
 bool Alive(HFONT font) { return GetObjectType(font) == OBJ_FONT; }
@@ -25,9 +23,11 @@ TEST(PaintFonts, ThePaintsOfAThreadShareTheirFonts) {
     first = pass.font(Face(13));
     ASSERT_TRUE(Alive(first));
     EXPECT_EQ(pass.font(Face(13)), first);
-    LOGFONTW underlined = Face(13);
-    underlined.lfUnderline = 1;
+    PageFontRequest underlined = Face(13);
+    underlined.underline = true;
     EXPECT_NE(pass.font(underlined), first);
+    // Sizes differ by fractions of a pixel.
+    EXPECT_NE(pass.font(Face(13.33)), first);
   }
   PaintFonts::Pass next;
   EXPECT_TRUE(Alive(first));

@@ -67,7 +67,7 @@ TEST(PaintPage, ImagesDrawAndBrokenOnesKeepTheirPlace) {
   EXPECT_EQ(r.right - r.left, 48);
   EXPECT_EQ(r.bottom - r.top, 32);
   RECT broken = doc->layout().offsetRect(doc->elementById(u"b"));
-  EXPECT_EQ(broken.right - broken.left, 24);
+  EXPECT_EQ(broken.right - broken.left, 16);  // the broken-picture icon
   Picture pic(doc, 100, 50);
   EXPECT_EQ(pic.at(2, 2), 0xF0B428u);   // the first tile of the checker picture
   EXPECT_EQ(pic.at(10, 2), 0x285AC8u);

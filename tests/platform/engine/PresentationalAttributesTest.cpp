@@ -105,3 +105,21 @@ TEST(PresentationalAttributes, LegacyCentringPlacesNarrowBlocks) {
     EXPECT_EQ(OffsetRectText(view, doc->elementById(u"t")), c.rect) << c.name;
   }
 }
+
+// Width and height attributes are read by HTML's rules for dimension values: the leading
+// number, a percentage when '%' follows it, pixels whatever else follows.
+TEST(PresentationalAttributes, DimensionsAreTheirLeadingNumber) {
+  struct Case {
+    const char16_t* value;
+    const char16_t* css;  // the width the cell is given; "" for none
+  } cases[] = {
+      {u"22", u"22px"},     {u"22px", u"22px"}, {u"150 px", u"150px"}, {u"12.5", u"12.5px"},
+      {u"50%", u"50%"},     {u"50%x", u"50%"},  {u"7em", u"7px"},      {u"abc", u""},
+      {u"", u""},           {u"-3", u""},
+  };
+  for (const Case& c : cases) {
+    CComPtr<Document> doc = enginetest::Load(std::u16string(u"<table><tr><td id=c width='") + c.value +
+                                             u"'>x</td></tr></table>");
+    EXPECT_EQ(doc->cascade().currentValue(doc->elementById(u"c"), u"width"), c.css) << enginetest::Narrow(c.value);
+  }
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Fonts for the text of pages, chosen as a desktop browser on the same machine chooses them,
+// apart from the program's own windows, whose fonts resolve through the program's own
+// configuration to the Japanese faces (FontSystem.h).
+//
+// A page's family list resolves through the machine's own fontconfig configuration: each
+// family of the list in turn is taken when fontconfig's match for it is one of the faces the
+// configuration binds to that name (the name itself or a face it stands for, as "Arial" for
+// Liberation Sans); the generic families ask for the faces browsers ask for ("Times New Roman"
+// for serif and the page's default, "Arial" for sans-serif, "Monospace" for monospace). A
+// character the face lacks is drawn in the first face of fontconfig's own preference order for
+// the text's language that has it (Japanese text in the IPA faces). Sizes are exact (fractions
+// of a pixel); metrics are those browsers lay lines out with: ascent, descent and line gap each
+// rounded to the nearest pixel, reported as the text metrics' ascent, descent and external
+// leading.
+#include <string>
+#include <string_view>
+
+#include "platform/gdi/Gdi.h"
+
+struct PageFontRequest {
+  std::u16string families;  // a CSS font-family list as written; "" for the page's default
+  double sizePx = 16;
+  LONG weight = FW_NORMAL;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  std::string lang;  // the text's language ("" for the browser's own, English)
+  bool operator==(const PageFontRequest&) const = default;
+};
+
+// A font for the request; delete it with DeleteObject. Its LOGFONT names the face chosen.
+HFONT CreatePageFont(const PageFontRequest& request);
+
+// The advance of the text in a page font, in pixels with their fractions (a browser adds the
+// exact advances of a line's words); 0 for what is no page font.
+double PageTextWidth(HFONT font, std::u16string_view text);
+
+// The face a page's family list is drawn in (its first choice, before any per-character
+// fallback). Any thread may ask.
+std::u16string PageFontFace(std::u16string_view families, LONG weight = FW_NORMAL, bool italic = false);
