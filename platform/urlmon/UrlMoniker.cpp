@@ -47,6 +47,7 @@ class CProgress {
 };
 
 struct HttpRead {
+  const UrlReadLimits* limits;
   CProgress* progress;
   std::string body;
   curl_off_t expected = 0;
@@ -59,7 +60,7 @@ struct HttpRead {
 size_t OnBody(char* data, size_t size, size_t count, void* context) {
   auto* read = static_cast<HttpRead*>(context);
   const size_t bytes = size * count;
-  if (read->body.size() + bytes > g_urlReadLimits.maxBytes) {
+  if (read->body.size() + bytes > read->limits->maxBytes) {
     read->tooLarge = true;
     return 0;
   }
@@ -78,7 +79,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* context) {
 // or the last byte: a slow but living transfer may take as long as it needs.
 int OnTransferInfo(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* read = static_cast<HttpRead*>(context);
-  if (std::chrono::steady_clock::now() - read->lastByte < std::chrono::seconds(g_urlReadLimits.stallSeconds)) return 0;
+  if (std::chrono::steady_clock::now() - read->lastByte < std::chrono::seconds(read->limits->stallSeconds)) return 0;
   read->stalled = true;
   return 1;
 }
@@ -116,12 +117,12 @@ HRESULT FromCurl(CURLcode code) {
   }
 }
 
-HRESULT ReadHttp(const std::string& url, CProgress& progress, std::string& body) {
+HRESULT ReadHttp(const std::string& url, const UrlReadLimits& limits, CProgress& progress, std::string& body) {
   static std::once_flag initialised;
   std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   CURL* curl = curl_easy_init();
   if (!curl) return E_OUTOFMEMORY;
-  HttpRead read{&progress, {}, 0, curl, false};
+  HttpRead read{&limits, &progress, {}, 0, curl, false};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   // Only http and https, also where a redirect leads: a page must never make us read a
@@ -129,8 +130,9 @@ HRESULT ReadHttp(const std::string& url, CProgress& progress, std::string& body)
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, g_urlReadLimits.maxRedirects);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, g_urlReadLimits.connectSeconds);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+  // Finding the host counts towards the connection's time.
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &read);
@@ -223,6 +225,13 @@ std::string Scheme(const std::string& url) {
 
 }  // namespace
 
+HRESULT ReadHttpWithin(const std::string& url, const UrlReadLimits& limits, std::string& body) {
+  CProgress progress(nullptr, {});
+  const std::string scheme = Scheme(url);
+  if (scheme != "http" && scheme != "https") return scheme.empty() ? INET_E_INVALID_URL : INET_E_UNKNOWN_PROTOCOL;
+  return ReadHttp(url, limits, progress, body);
+}
+
 HRESULT URLOpenBlockingStreamW(IUnknown*, LPCWSTR url, IStream** stream, DWORD, IBindStatusCallback* callback) {
   if (!url || !stream) return E_INVALIDARG;
   *stream = nullptr;
@@ -242,7 +251,7 @@ HRESULT URLOpenBlockingStreamW(IUnknown*, LPCWSTR url, IStream** stream, DWORD, 
   std::string body;
   const std::string scheme = Scheme(text);
   if (progress.Aborted() || !progress.Report(BINDSTATUS_FINDINGRESOURCE, 0, 0)) hr = E_ABORT;
-  else if (scheme == "http" || scheme == "https") hr = ReadHttp(text, progress, body);
+  else if (scheme == "http" || scheme == "https") hr = ReadHttp(text, g_urlReadLimits, progress, body);
   else if (scheme == "file") hr = ReadFile(text, progress, body);
   else hr = scheme.empty() ? INET_E_INVALID_URL : INET_E_UNKNOWN_PROTOCOL;
   if (SUCCEEDED(hr) && !progress.Report(BINDSTATUS_ENDDOWNLOADDATA, body.size(), body.size())) hr = E_ABORT;
