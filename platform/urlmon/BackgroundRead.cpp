@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/Utf.h"
+#include "platform/urlmon/HttpTransfer.h"
 
 // Long enough for a sheet or a picture on a slow line, short enough that a page on a dead
 // server is not waited for: the page is laid out without it meanwhile.
@@ -24,12 +25,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// At most this many reads at once; each may also run one thread of curl's to find its host.
-constexpr int kReaders = 4;
-// At most this many of them on one host, so that a host that does not answer holds up no more
-// than these while the others are read.
-constexpr int kReadersPerHost = 2;
-// A failed read, or a host that could not be found or reached, is tried again only after this.
+// Connections at once, to one host and in all, as a browser keeps them; more reads wait.
+constexpr long kConnectionsPerHost = 6;
+constexpr long kConnections = 24;
+// A failed read, or a host that could not be reached, is tried again only after this.
 constexpr auto kRetryAfter = std::chrono::seconds(30);
 // How long the answer whether a network is up is trusted.
 constexpr auto kNetworkCheckEvery = std::chrono::seconds(2);
@@ -43,22 +42,20 @@ struct Entry {
   std::vector<std::function<void()>> waiting;
 };
 
-// Everything below is guarded by `lock`. Made once and never freed: reading threads may still
-// run when the program ends.
+// Made once and never freed: the reading thread may still run when the program ends. The
+// members are guarded by `lock`, except `multi`, which only the reading thread uses once it
+// runs (curl_multi_wakeup may be called from any thread).
 struct Reads {
   std::mutex lock;
-  std::condition_variable wake;
   std::unordered_map<std::string, Entry> entries;  // by URL
-  std::deque<std::string> queue;                   // URLs waiting for a reader
+  std::deque<std::string> queue;                   // URLs asked for, not yet handed to curl
   std::deque<std::string> keptOrder;               // finished URLs, oldest first
   size_t keptBytes = 0;
   std::unordered_map<std::string, Clock::time_point> unreachable;  // by host and port
-  std::unordered_map<std::string, int> reading;                    // reads running, by host and port
-  int readers = 0;
-  int idle = 0;
   bool networkUp = false;
-  Clock::time_point networkChecked;
   bool networkKnown = false;
+  Clock::time_point networkChecked;
+  CURLM* multi = nullptr;  // made with the reading thread
 };
 
 Reads& State() {
@@ -76,7 +73,7 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
 std::string AuthorityOf(const std::string& url) {
   const size_t start = url.find("://");
   if (start == std::string::npos) return {};
-  size_t begin = start + 3;
+  const size_t begin = start + 3;
   const size_t end = url.find_first_of("/?#", begin);
   std::string authority = url.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
   const size_t at = authority.rfind('@');
@@ -120,6 +117,8 @@ bool HopelessLocked(Reads& reads, const std::string& authority, Clock::time_poin
   return found != reads.unreachable.end() && now - found->second < kRetryAfter;
 }
 
+bool Unreachable(HRESULT hr) { return hr == INET_E_CANNOT_CONNECT || hr == INET_E_CONNECTION_TIMEOUT; }
+
 void KeepLocked(Reads& reads, const std::string& url, size_t size) {
   reads.keptOrder.push_back(url);
   reads.keptBytes += size;
@@ -133,59 +132,103 @@ void KeepLocked(Reads& reads, const std::string& url, size_t size) {
   }
 }
 
-void ReaderLoop() {
-  Reads& reads = State();
-  for (;;) {
-    std::string url;
-    UrlReadLimits limits;
-    bool hopeless;
-    std::string authority;
-    {
-      std::unique_lock<std::mutex> guard(reads.lock);
-      // The first read waiting whose host has a reader to spare.
-      auto next = reads.queue.end();
-      const auto found = [&] {
-        next = std::find_if(reads.queue.begin(), reads.queue.end(),
-                            [&](const std::string& u) {
-                              const auto running = reads.reading.find(AuthorityOf(u));
-                              return running == reads.reading.end() || running->second < kReadersPerHost;
-                            });
-        return next != reads.queue.end();
-      };
-      ++reads.idle;
-      reads.wake.wait(guard, found);
-      --reads.idle;
-      url = std::move(*next);
-      reads.queue.erase(next);
-      authority = AuthorityOf(url);
-      ++reads.reading[authority];
-      limits = g_backgroundReadLimits;
-      // A host found unreachable while this read waited is not tried again.
-      hopeless = HopelessLocked(reads, authority, Clock::now());
-    }
-    std::string body;
-    const HRESULT hr = hopeless ? INET_E_CANNOT_CONNECT : ReadHttpWithin(url, limits, body);
-    std::vector<std::function<void()>> waiting;
-    {
-      std::lock_guard<std::mutex> guard(reads.lock);
-      const Clock::time_point now = Clock::now();
-      if (--reads.reading[authority] == 0) reads.reading.erase(authority);
-      if (hr == INET_E_CANNOT_CONNECT || hr == INET_E_CONNECTION_TIMEOUT) reads.unreachable[authority] = now;
-      Entry& entry = reads.entries[url];
+struct Running {
+  std::string url;
+  std::string authority;
+  std::unique_ptr<CHttpTransfer> transfer;
+};
+
+struct Ended {
+  std::string url;
+  HRESULT result;
+  std::string body;
+};
+
+// Records the ends of reads and tells whoever waits for them.
+void Settle(Reads& reads, std::vector<Ended>& ended) {
+  std::vector<std::function<void()>> waiting;
+  {
+    std::lock_guard<std::mutex> guard(reads.lock);
+    const Clock::time_point now = Clock::now();
+    for (Ended& end : ended) {
+      if (Unreachable(end.result)) reads.unreachable[AuthorityOf(end.url)] = now;
+      Entry& entry = reads.entries[end.url];
       entry.ended = now;
-      waiting.swap(entry.waiting);
-      if (SUCCEEDED(hr)) {
+      for (auto& w : entry.waiting) waiting.push_back(std::move(w));
+      entry.waiting.clear();
+      if (SUCCEEDED(end.result)) {
         entry.state = BackgroundReadState::Done;
-        entry.bytes = std::make_shared<const std::string>(std::move(body));
-        KeepLocked(reads, url, entry.bytes->size());
+        entry.bytes = std::make_shared<const std::string>(std::move(end.body));
+        KeepLocked(reads, end.url, entry.bytes->size());
       } else {
         entry.state = BackgroundReadState::Failed;
         entry.bytes.reset();
       }
     }
-    // A read of this host may wait for the reader that is free now.
-    reads.wake.notify_all();
-    for (auto& settled : waiting) settled();
+  }
+  ended.clear();
+  for (auto& settled : waiting) settled();
+}
+
+// The one reading thread: every read runs in one curl multi handle, which keeps the
+// connections and runs curl's look-ups of host names.
+void ReadingLoop() {
+  Reads& reads = State();
+  CURLM* multi = reads.multi;
+  std::vector<Running> running;
+  std::vector<Ended> ended;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(reads.lock);
+      const Clock::time_point now = Clock::now();
+      for (std::string& url : reads.queue) {
+        std::string authority = AuthorityOf(url);
+        // A host found unreachable while this read waited is not tried again.
+        if (HopelessLocked(reads, authority, now)) {
+          ended.push_back({std::move(url), INET_E_CANNOT_CONNECT, {}});
+          continue;
+        }
+        auto transfer = std::make_unique<CHttpTransfer>(url, g_backgroundReadLimits);
+        if (!transfer->Handle() || curl_multi_add_handle(multi, transfer->Handle()) != CURLM_OK) {
+          ended.push_back({std::move(url), E_OUTOFMEMORY, {}});
+          continue;
+        }
+        running.push_back({std::move(url), std::move(authority), std::move(transfer)});
+      }
+      reads.queue.clear();
+    }
+    int active = 0;
+    curl_multi_perform(multi, &active);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      auto it = std::find_if(running.begin(), running.end(),
+                             [&](const Running& r) { return r.transfer->Handle() == message->easy_handle; });
+      if (it == running.end()) continue;
+      const HRESULT hr = it->transfer->Result(message->data.result);
+      ended.push_back({it->url, hr, SUCCEEDED(hr) ? it->transfer->TakeBody() : std::string()});
+      // The other reads of a host that could not be reached end now.
+      if (Unreachable(hr)) {
+        const std::string authority = it->authority;
+        for (Running& r : running)
+          if (r.authority == authority && r.transfer != it->transfer) ended.push_back({r.url, hr, {}});
+        for (auto r = running.begin(); r != running.end();) {
+          if (r->authority != authority) {
+            ++r;
+            continue;
+          }
+          curl_multi_remove_handle(multi, r->transfer->Handle());
+          r = running.erase(r);
+        }
+      } else {
+        curl_multi_remove_handle(multi, it->transfer->Handle());
+        running.erase(it);
+      }
+    }
+    if (!ended.empty()) Settle(reads, ended);
+    // Woken early by a new read (curl_multi_wakeup); otherwise often enough for the stall
+    // limits, which curl checks as it runs the transfers.
+    curl_multi_poll(multi, nullptr, 0, running.empty() ? 1000 : 100, nullptr);
   }
 }
 
@@ -214,15 +257,21 @@ BackgroundRead ReadUrlInBackground(const std::u16string& wideUrl, std::function<
     entry = Entry{BackgroundReadState::Failed, nullptr, now, {}};
     return {};
   }
+  if (!reads.multi) {
+    CHttpTransfer::StartUp();
+    reads.multi = curl_multi_init();
+    if (!reads.multi) {
+      entry = Entry{BackgroundReadState::Failed, nullptr, now, {}};
+      return {};
+    }
+    curl_multi_setopt(reads.multi, CURLMOPT_MAX_HOST_CONNECTIONS, kConnectionsPerHost);
+    curl_multi_setopt(reads.multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, kConnections);
+    std::thread(ReadingLoop).detach();
+  }
   entry = Entry{};
   if (settled) entry.waiting.push_back(std::move(settled));
   reads.queue.push_back(url);
-  if (reads.idle == 0 && reads.readers < kReaders) {
-    ++reads.readers;
-    std::thread(ReaderLoop).detach();
-  } else {
-    reads.wake.notify_all();
-  }
+  curl_multi_wakeup(reads.multi);
   return {BackgroundReadState::Pending, nullptr};
 }
 

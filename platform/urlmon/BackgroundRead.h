@@ -1,13 +1,14 @@
 #pragma once
 // Reading what a page names on web servers (style sheets, pictures) without anyone waiting
-// for the network: the first ask starts the read on one of a few reading threads and answers
-// "pending"; an ask after it ended answers the bytes, or "failed". The reads have time limits
-// (g_backgroundReadLimits). A host that could not be found or reached is not asked again for
-// a while, and while no network is up (no interface but the loopback one) a read of another
-// host fails at once. What was read is kept for the life of the process, up to a total size;
-// a failed read is tried again when asked after a while.
+// for the network: the first ask hands the read to the reading thread, which runs every read
+// at once over a few connections per host, and answers "pending"; an ask after it ended
+// answers the bytes, or "failed". The reads have time limits (g_backgroundReadLimits). A host
+// that could not be reached is not asked again for a while (its other reads end with it), and
+// while no network is up (no interface but the loopback one) a read of another host fails at
+// once. What was read is kept for the life of the process, up to a total size; a failed read
+// is tried again when asked after a while.
 //
-// Threads: any thread may ask; `settled` runs on a reading thread, once, when the read it
+// Threads: any thread may ask; `settled` runs on the reading thread, once, when the read it
 // joined ends (successfully or not).
 #include <functional>
 #include <memory>

@@ -2,8 +2,6 @@
 // Reading a URL into a stream: http and https through libcurl, with connection and stall
 // time limits and redirects followed (to http and https only); "file:" URLs from the disk.
 // The caller's bind-status callback hears the progress and can abort.
-#include <string>
-
 #include "platform/com/DataObject.h"
 
 constexpr HRESULT INET_E_INVALID_URL = static_cast<HRESULT>(0x800C0002);
@@ -74,10 +72,6 @@ struct UrlReadLimits {
   size_t maxBytes = 256u << 20;
 };
 extern UrlReadLimits g_urlReadLimits;
-
-// Reads a whole http or https resource within the limits given, on the calling thread, with
-// the failures URLOpenBlockingStreamW answers; INET_E_UNKNOWN_PROTOCOL for other schemes.
-HRESULT ReadHttpWithin(const std::string& url, const UrlReadLimits& limits, std::string& body);
 
 // Reads the whole resource, then answers a stream over its bytes at position 0. The callback
 // (optional) hears OnStartBinding, GetBindInfo, OnProgress with the codes above (the byte

@@ -90,18 +90,23 @@ TEST_F(BackgroundReads, FailuresComeQuicklyAndAnUnansweringHostIsNotAskedAgain) 
   EXPECT_EQ(m_server.Requests(), requests);
 }
 
-// Reads of a host that does not answer take only some of the readers: a sheet on another
-// host comes meanwhile.
+// Reads of a host that does not answer hold up no read of another host, and end together
+// once the first of them is given up.
 TEST_F(BackgroundReads, AHostThatDoesNotAnswerHoldsUpNoReadOfAnotherHost) {
-  g_backgroundReadLimits.stallSeconds = 3;
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Ask("/stall?" + std::to_string(i)).state, BackgroundReadState::Pending);
+  g_backgroundReadLimits.stallSeconds = 2;
+  std::atomic<int> stalled{0};
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Ask("/stall?" + std::to_string(i), &stalled).state, BackgroundReadState::Pending);
   LoopbackServer other;
   std::atomic<int> came{0};
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Ask(other.Url("/sheet.css"), &came).state, BackgroundReadState::Pending);
   ASSERT_TRUE(Settles(came));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
   EXPECT_EQ(Ask(other.Url("/sheet.css")).state, BackgroundReadState::Done);
+  for (int i = 0; i < 500 && stalled.load() < 8; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(stalled.load(), 8);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3500ms);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Ask("/stall?" + std::to_string(i)).state, BackgroundReadState::Failed);
 }
 
 // Many pictures and sheets at once are read by a few threads, and every one of them comes.
