@@ -819,7 +819,8 @@ const LayoutView::Image* LayoutView::image(const std::u16string& url) {
   if (IsWebAddress(url)) {
     // A picture on a web server is read in the background; the page is laid out without it
     // until it comes (picturesArrived), and it is not kept before.
-    const BackgroundRead fetched = ReadUrlInBackground(url, m_document->resourceNotice());
+    const bool asked = m_picturesWaiting.count(url) != 0;  // the view hears of it already
+    const BackgroundRead fetched = ReadUrlInBackground(url, asked ? nullptr : m_document->resourceNotice());
     if (fetched.state == BackgroundReadState::Pending) {
       m_picturesWaiting.insert(url);
       return nullptr;
