@@ -32,8 +32,11 @@ constexpr long kConnections = 24;
 constexpr auto kRetryAfter = std::chrono::seconds(30);
 // How long the answer whether a network is up is trusted.
 constexpr auto kNetworkCheckEvery = std::chrono::seconds(2);
-// The bytes kept of finished reads; the oldest go first.
+// The bytes and the number of finished reads kept; the oldest go first. Past that many
+// addresses, failures are forgotten too: a page of endless made-up addresses must not fill the
+// memory with them.
 constexpr size_t kKeptBytes = 256u << 20;
+constexpr size_t kMaxEntries = 4096;
 
 struct Entry {
   BackgroundReadState state = BackgroundReadState::Pending;
@@ -122,13 +125,24 @@ bool Unreachable(HRESULT hr) { return hr == INET_E_CANNOT_CONNECT || hr == INET_
 void KeepLocked(Reads& reads, const std::string& url, size_t size) {
   reads.keptOrder.push_back(url);
   reads.keptBytes += size;
-  while (reads.keptBytes > kKeptBytes && reads.keptOrder.size() > 1) {
+  while ((reads.keptBytes > kKeptBytes || reads.keptOrder.size() > kMaxEntries) && reads.keptOrder.size() > 1) {
     auto found = reads.entries.find(reads.keptOrder.front());
     if (found != reads.entries.end() && found->second.state == BackgroundReadState::Done) {
       reads.keptBytes -= found->second.bytes->size();
       reads.entries.erase(found);
     }
     reads.keptOrder.pop_front();
+  }
+}
+
+// Forgets failures, those that would be tried again anyway first.
+void ForgetFailuresLocked(Reads& reads, Clock::time_point now) {
+  for (bool all : {false, true}) {
+    for (auto it = reads.entries.begin(); it != reads.entries.end();) {
+      const bool failed = it->second.state == BackgroundReadState::Failed;
+      it = failed && (all || now - it->second.ended >= kRetryAfter) ? reads.entries.erase(it) : std::next(it);
+    }
+    if (reads.entries.size() <= kMaxEntries / 2) return;
   }
 }
 
@@ -251,6 +265,8 @@ BackgroundRead ReadUrlInBackground(const std::u16string& wideUrl, std::function<
       return {BackgroundReadState::Pending, nullptr};
     }
     if (now - entry.ended < kRetryAfter) return {};
+  } else if (reads.entries.size() >= kMaxEntries) {
+    ForgetFailuresLocked(reads, now);
   }
   Entry& entry = reads.entries[url];
   if (HopelessLocked(reads, authority, now)) {
