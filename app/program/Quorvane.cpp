@@ -52,19 +52,17 @@ CPageColourSource g_pageColours;
 bool g_screenshotOfPage = false;  // a page was named on the command line
 int g_screenshotTicks = 0;
 
-constexpr UINT kScreenshotPoll = 100;  // ms
-constexpr int kScreenshotPatience = 600;  // polls: a minute for the page to be complete
+constexpr UINT kScreenshotPoll = 20;  // ms
+constexpr int kScreenshotPatience = 3000;  // polls: a minute for the page to be complete
 
-// The page the picture is of has loaded: the design view shows a page other than the blank
-// one it starts with (or the blank one when no page was named), complete, the source view has
-// been brought in step with it, and a few polls have passed since for both to settle.
+// The page the picture is of is shown: the design view shows a page other than the blank one
+// it starts with (or the blank one when no page was named), complete, and the source view has
+// been brought in step with it. A timer tick comes only when nothing is left to paint or to
+// handle in the queue, so both views show what they hold when this answers true.
 bool PageShown(CMainFrame* frame) {
-  static int settled = 0;
   CDesignView* view = frame && frame->GetSafeHwnd() && frame->IsFirstPageReady() ? frame->GetDesignView() : nullptr;
-  bool loaded = view && view->IsBodyComplete() && (!g_screenshotOfPage || view->GetLocationURL() != u"about:blank") &&
-                frame->GetSyncState() == 0;
-  settled = loaded ? settled + 1 : 0;
-  return settled > 3;
+  return view && view->IsBodyComplete() && (!g_screenshotOfPage || view->GetLocationURL() != u"about:blank") &&
+         frame->GetSyncState() == 0;
 }
 
 // Ends the program as closing the window would, without asking anything: the frame goes

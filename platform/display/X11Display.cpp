@@ -560,7 +560,19 @@ cairo_surface_t* CX11Display::ScreenPicture() {
     return nullptr;
   }
   cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_screen.cx, m_screen.cy);
-  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
+  // The usual true-colour screen keeps its pixels as cairo does: its rows are copied whole.
+  const bool sameLayout = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+                          image->blue_mask == 0xFF && image->byte_order == LSBFirst &&
+                          __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && sameLayout) {
+    unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    for (int y = 0; y < m_screen.cy; ++y)
+      std::memcpy(data + static_cast<size_t>(y) * static_cast<size_t>(stride),
+                  image->data + static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line),
+                  static_cast<size_t>(m_screen.cx) * 4);
+    cairo_surface_mark_dirty(picture);
+  } else if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS) {
     unsigned char* data = cairo_image_surface_get_data(picture);
     const int stride = cairo_image_surface_get_stride(picture);
     for (int y = 0; y < m_screen.cy; ++y) {

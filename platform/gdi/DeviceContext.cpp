@@ -56,6 +56,34 @@ std::shared_ptr<CDeviceContext> CDeviceContext::ForSurface(cairo_surface_t* surf
   return dc;
 }
 
+std::shared_ptr<CDeviceContext> CDeviceContext::ForDeferredSurface(SIZE size, std::function<cairo_surface_t*()> picture) {
+  if (!picture) return nullptr;
+  std::shared_ptr<CDeviceContext> dc(new CDeviceContext);
+  dc->m_baseClip = GdiClampRect(RECT{0, 0, std::max<LONG>(size.cx, 0), std::max<LONG>(size.cy, 0)});
+  dc->m_picture = std::move(picture);
+  DefaultSelections(dc->m_state);
+  TrackAll(dc->m_state, +1);
+  return dc;
+}
+
+void CDeviceContext::MakePicture() {
+  cairo_surface_t* picture = std::exchange(m_picture, nullptr)();
+  if (picture && cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS &&
+      cairo_surface_get_type(picture) == CAIRO_SURFACE_TYPE_IMAGE) {
+    // The picture's own size wins: the screen may have changed since the DC was made.
+    m_baseClip = RECT{0, 0, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture)};
+    Retarget(picture);
+  } else {
+    // Nothing to show: drawing still succeeds, on a pixel outside every clip.
+    m_baseClip = RECT{0, 0, 0, 0};
+    cairo_surface_t* nothing = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    Retarget(nothing);
+    cairo_surface_destroy(nothing);
+  }
+  if (picture) cairo_surface_destroy(picture);  // Retarget took its own reference
+  m_dirty = true;
+}
+
 std::shared_ptr<CDeviceContext> CDeviceContext::ForMemory() {
   std::shared_ptr<CDeviceContext> dc(new CDeviceContext);
   dc->m_memory = true;
@@ -126,6 +154,7 @@ POINT CDeviceContext::ToLogical(POINT p) const {
 }
 
 cairo_t* CDeviceContext::Prepare() {
+  if (m_picture) MakePicture();
   // A cairo context that met an error refuses all further drawing: start a fresh one.
   if (m_cr && cairo_status(m_cr) != CAIRO_STATUS_SUCCESS && m_target) Retarget(m_target);
   if (!m_cr) return nullptr;
@@ -227,6 +256,11 @@ bool CDeviceContext::Restore(int level) {
 HDC GdiCreateSurfaceDC(cairo_surface_t* surface, POINT origin, const RECT& clip) {
   auto dc = CDeviceContext::ForSurface(surface, origin, clip);
   return static_cast<HDC>(CGdiHandleTable::Get().Add(dc));
+}
+
+HDC GdiCreateDeferredSurfaceDC(SIZE size, std::function<cairo_surface_t*()> picture) {
+  auto dc = CDeviceContext::ForDeferredSurface(size, std::move(picture));
+  return dc ? static_cast<HDC>(CGdiHandleTable::Get().Add(dc)) : nullptr;
 }
 
 void GdiReleaseSurfaceDC(HDC handle) {

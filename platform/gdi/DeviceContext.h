@@ -1,6 +1,7 @@
 #pragma once
 // A device context: a cairo context plus the drawing state (selected objects, colours, modes,
 // origins, current position, clip region). Private to the drawing layer.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,8 @@ class CDeviceContext : public CGdiObject {
  public:
   static std::shared_ptr<CDeviceContext> ForSurface(cairo_surface_t* surface, POINT origin, const RECT& clip);
   static std::shared_ptr<CDeviceContext> ForMemory();
+  // A surface DC whose surface `picture` makes when its pixels are first needed (Surface.h).
+  static std::shared_ptr<CDeviceContext> ForDeferredSurface(SIZE size, std::function<cairo_surface_t*()> picture);
   ~CDeviceContext() override;
 
   bool IsMemory() const { return m_memory; }
@@ -60,12 +63,17 @@ class CDeviceContext : public CGdiObject {
   // The area drawing may touch, in device pixels: the device bounds cut by the clip region.
   GdiRegionPtr EffectiveClip() const;
 
-  cairo_surface_t* Target() const { return m_target; }
+  // The surface drawn on and read from; a deferred surface is made here first.
+  cairo_surface_t* Target() {
+    if (m_picture) MakePicture();
+    return m_target;
+  }
   POINT SurfaceOrigin() const { return m_origin; }
 
  private:
   CDeviceContext() : CGdiObject(GdiKind::DC) {}
   void Retarget(cairo_surface_t* surface);
+  void MakePicture();
   static void Swap(std::shared_ptr<CGdiObject> from, std::shared_ptr<CGdiObject> to);
 
   bool m_memory = false;
@@ -77,6 +85,7 @@ class CDeviceContext : public CGdiObject {
   GdiDcState m_state;
   std::vector<GdiDcState> m_saved;
   std::shared_ptr<CGdiBitmap> m_defaultBitmap;  // the 1 x 1 bitmap of a fresh memory DC
+  std::function<cairo_surface_t*()> m_picture;   // a deferred surface not made yet
 };
 
 // The DC behind a handle, or null for a stale or foreign handle.

@@ -1,16 +1,12 @@
 #include "platform/urlmon/UrlMoniker.h"
 
-#include <curl/curl.h>
-#include <strings.h>
-
-#include <chrono>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/base/Utf.h"
+#include "platform/urlmon/HttpTransfer.h"
 
 const IID IID_IBindStatusCallback = {0x79eac9c1, 0xbaf9, 0x11ce, {0x8c, 0x82, 0x00, 0xaa, 0x00, 0x4b, 0xa9, 0x0b}};
 
@@ -46,115 +42,14 @@ class CProgress {
   bool m_begun = false;
 };
 
-struct HttpRead {
-  CProgress* progress;
-  std::string body;
-  curl_off_t expected = 0;
-  CURL* curl = nullptr;
-  bool tooLarge = false;
-  bool stalled = false;
-  std::chrono::steady_clock::time_point lastByte = std::chrono::steady_clock::now();
-};
-
-size_t OnBody(char* data, size_t size, size_t count, void* context) {
-  auto* read = static_cast<HttpRead*>(context);
-  const size_t bytes = size * count;
-  if (read->body.size() + bytes > g_urlReadLimits.maxBytes) {
-    read->tooLarge = true;
-    return 0;
-  }
-  if (read->expected == 0) {
-    curl_off_t length = -1;
-    if (curl_easy_getinfo(read->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK && length > 0)
-      read->expected = length;
-  }
-  read->body.append(data, bytes);
-  read->lastByte = std::chrono::steady_clock::now();
-  const ULONGLONG total = read->expected > 0 ? static_cast<ULONGLONG>(read->expected) : 0;
-  return read->progress->Data(read->body.size(), total) ? bytes : 0;
-}
-
-// Gives up a transfer that has delivered nothing for the stall time, counted from the start
-// or the last byte: a slow but living transfer may take as long as it needs.
-int OnTransferInfo(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* read = static_cast<HttpRead*>(context);
-  if (std::chrono::steady_clock::now() - read->lastByte < std::chrono::seconds(g_urlReadLimits.stallSeconds)) return 0;
-  read->stalled = true;
-  return 1;
-}
-
-// A redirect is reported with the address it leads to.
-size_t OnHeader(char* data, size_t size, size_t count, void* context) {
-  auto* read = static_cast<HttpRead*>(context);
-  const std::string line(data, size * count);
-  // Header names come in any case.
-  if (line.size() > 9 && strncasecmp(line.c_str(), "location:", 9) == 0) {
-    std::string target = line.substr(9);
-    while (!target.empty() && (target.front() == ' ' || target.front() == '\t')) target.erase(0, 1);
-    while (!target.empty() && (target.back() == '\r' || target.back() == '\n')) target.pop_back();
-    if (!read->progress->Report(BINDSTATUS_REDIRECTING, 0, 0, Utf8ToUtf16(target))) return 0;
-  }
-  return size * count;
-}
-
-HRESULT FromCurl(CURLcode code) {
-  switch (code) {
-    case CURLE_OK: return S_OK;
-    case CURLE_UNSUPPORTED_PROTOCOL: return INET_E_UNKNOWN_PROTOCOL;
-    case CURLE_URL_MALFORMAT: return INET_E_INVALID_URL;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return INET_E_RESOURCE_NOT_FOUND;
-    case CURLE_COULDNT_CONNECT: return INET_E_CANNOT_CONNECT;
-    case CURLE_OPERATION_TIMEDOUT: return INET_E_CONNECTION_TIMEOUT;
-    case CURLE_TOO_MANY_REDIRECTS: return INET_E_REDIRECT_FAILED;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE: return INET_E_SECURITY_PROBLEM;
-    default: return INET_E_DOWNLOAD_FAILURE;
-  }
-}
-
-HRESULT ReadHttp(const std::string& url, CProgress& progress, std::string& body) {
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CURL* curl = curl_easy_init();
-  if (!curl) return E_OUTOFMEMORY;
-  HttpRead read{&progress, {}, 0, curl, false};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  // Only http and https, also where a redirect leads: a page must never make us read a
-  // local file or talk another protocol.
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, g_urlReadLimits.maxRedirects);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, g_urlReadLimits.connectSeconds);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &read);
-  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &read);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &read);
-  HRESULT hr = S_OK;
-  if (!progress.Report(BINDSTATUS_CONNECTING, 0, 0) || !progress.Report(BINDSTATUS_SENDINGREQUEST, 0, 0)) {
-    hr = E_ABORT;
-  } else {
-    const CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (progress.Aborted()) hr = E_ABORT;
-    else if (read.tooLarge) hr = INET_E_DOWNLOAD_FAILURE;
-    else if (read.stalled) hr = INET_E_CONNECTION_TIMEOUT;
-    else if (code != CURLE_OK) hr = FromCurl(code);
-    else if (status == 404 || status == 410) hr = INET_E_RESOURCE_NOT_FOUND;
-    else if (status >= 400) hr = INET_E_DOWNLOAD_FAILURE;
-  }
-  curl_easy_cleanup(curl);
-  if (SUCCEEDED(hr)) body = std::move(read.body);
+HRESULT ReadHttp(const std::string& url, const UrlReadLimits& limits, CProgress& progress, std::string& body) {
+  if (!progress.Report(BINDSTATUS_CONNECTING, 0, 0) || !progress.Report(BINDSTATUS_SENDINGREQUEST, 0, 0)) return E_ABORT;
+  CHttpTransfer transfer(url, limits, [&progress](ULONG status, ULONGLONG done, ULONGLONG total, const std::u16string& text) {
+    return progress.Report(status, done, total, text);
+  });
+  if (!transfer.Handle()) return E_OUTOFMEMORY;
+  const HRESULT hr = transfer.Result(curl_easy_perform(transfer.Handle()));
+  if (SUCCEEDED(hr)) body = transfer.TakeBody();
   return hr;
 }
 
@@ -242,7 +137,7 @@ HRESULT URLOpenBlockingStreamW(IUnknown*, LPCWSTR url, IStream** stream, DWORD, 
   std::string body;
   const std::string scheme = Scheme(text);
   if (progress.Aborted() || !progress.Report(BINDSTATUS_FINDINGRESOURCE, 0, 0)) hr = E_ABORT;
-  else if (scheme == "http" || scheme == "https") hr = ReadHttp(text, progress, body);
+  else if (scheme == "http" || scheme == "https") hr = ReadHttp(text, g_urlReadLimits, progress, body);
   else if (scheme == "file") hr = ReadFile(text, progress, body);
   else hr = scheme.empty() ? INET_E_INVALID_URL : INET_E_UNKNOWN_PROTOCOL;
   if (SUCCEEDED(hr) && !progress.Report(BINDSTATUS_ENDDOWNLOADDATA, body.size(), body.size())) hr = E_ABORT;

@@ -192,6 +192,11 @@ bool WicDecodeMemory(const void* data, size_t size, WicImage& out) {
   return Decode(data, size, 0, out, w, h);
 }
 
+bool WicDecodeMemoryFitting(const void* data, size_t size, int maxSide, WicImage& out, int& naturalWidth,
+                            int& naturalHeight) {
+  return Decode(data, size, maxSide, out, naturalWidth, naturalHeight);
+}
+
 bool WicDecodeFileFitting(const std::string& path, int maxSide, WicImage& out, int& naturalWidth,
                           int& naturalHeight) {
   out = WicImage();

@@ -29,5 +29,8 @@ bool WicDecodeFile(const std::string& path, WicImage& out);
 // are kept, so a huge picture shown small costs its small size once decoded.
 bool WicDecodeFileFitting(const std::string& path, int maxSide, WicImage& out, int& naturalWidth,
                           int& naturalHeight);
+// The same for bytes in memory.
+bool WicDecodeMemoryFitting(const void* data, size_t size, int maxSide, WicImage& out, int& naturalWidth,
+                            int& naturalHeight);
 // The size from the header alone; false as WicDecodeFile would be.
 bool WicReadFileSize(const std::string& path, int& width, int& height);

@@ -300,14 +300,16 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
 namespace {
 
 HDC ScreenDc() {
-  // The backend composes the screen without the window system's lock: it reads the windows.
   IDisplayBackend* backend = g_displayBackend.Get();
-  cairo_surface_t* screen = backend ? backend->ScreenPicture() : nullptr;
   HDC dc;
-  if (screen) {
-    const RECT all{0, 0, cairo_image_surface_get_width(screen), cairo_image_surface_get_height(screen)};
-    dc = GdiCreateSurfaceDC(screen, POINT{0, 0}, all);
-    cairo_surface_destroy(screen);  // the DC holds its own reference
+  if (backend) {
+    // Most callers only read the resolution or measure text, which need no pixels: the screen
+    // is copied when the DC's pixels are first drawn on or read, by the display then installed.
+    // The backend composes it without the window system's lock: it reads the windows.
+    dc = GdiCreateDeferredSurfaceDC(backend->GetScreenSize(), [] {
+      IDisplayBackend* shown = g_displayBackend.Get();
+      return shown ? shown->ScreenPicture() : nullptr;
+    });
   } else {
     dc = GdiCreateSurfaceDC(ScratchSurface(), POINT{0, 0}, RECT{0, 0, 0, 0});
   }

@@ -17,9 +17,10 @@ using LPPAINTSTRUCT = PAINTSTRUCT*;
 
 HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint);
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
-// GetDC(NULL) gives a DC on a picture of the screen as the display shows it now (GetPixel
-// reads the colour there), or on nothing when the display cannot tell; drawing on it shows
-// nowhere.
+// GetDC(NULL) gives a DC on a picture of the screen as the display shows it when the DC's
+// pixels are first drawn on or read (GetPixel reads the colour there; the resolution and text
+// measurement take no picture), or on nothing when the display cannot tell; drawing on it
+// shows nowhere.
 HDC GetDC(HWND hwnd);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);

@@ -2,6 +2,7 @@
 // The document node of a page: its tree, its loading, the factories of new nodes,
 // and the mutation core through which every change of any of its nodes passes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,13 @@ class Document final : public ParentNode, public IHTMLDocument2, public IOleWind
   PaintState& paintState();
   // The page's side of being shown in a view (PageHost.h), made on first use.
   PageHost& host();
+  // What a read of the page's web resources (sheets, pictures) calls, on any thread, when it
+  // ends: the view showing the page then calls resourcesArrived. Empty while the page is shown
+  // nowhere; such a page takes what came at its next resourcesArrived.
+  std::function<void()> resourceNotice();
+  // Takes in the web resources that came since they were asked for: sheets are read again and
+  // pictures laid out. True when the page changed.
+  bool resourcesArrived();
   void setReadyState(std::u16string state) { m_readyState = std::move(state); }
 
   // The mutation core. Each answers S_OK or, changing nothing, E_INVALIDARG for an

@@ -142,6 +142,14 @@ LRESULT DocumentView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_QV_NAVIGATION_STEP:
       runStep(wParam, lParam);
       return 0;
+    case WM_QV_RESOURCES_ARRIVED: {
+      // Reads that ended together are taken in together: one new layout for all of them.
+      MSG more;
+      while (PeekMessageW(&more, m_window, WM_QV_RESOURCES_ARRIVED, WM_QV_RESOURCES_ARRIVED, PM_REMOVE)) {
+      }
+      if (m_document && m_document->resourcesArrived()) InvalidateRect(m_window, nullptr, FALSE);
+      return 0;
+    }
     case WM_PAINT:
       paint();
       return 0;

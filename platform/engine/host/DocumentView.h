@@ -8,6 +8,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/DataTransfer.h"
+#include "platform/win/Messages.h"
 #include "platform/win/WinTypes.h"
 
 namespace engine {
@@ -16,6 +17,10 @@ namespace engine {
 // with DLCTL_DLIMAGES. Scripts never run, whatever the flags say.
 constexpr DWORD DLCTL_DLIMAGES = 0x00000010;
 constexpr DWORD DLCTL_NO_SCRIPTS = 0x00000080;
+
+// Posted to the view of a page by the reads of its web resources as they end
+// (Document::resourceNotice): the page takes in what came and is painted again.
+constexpr UINT WM_QV_RESOURCES_ARRIVED = WM_APP + 0x3F1;
 
 // Told of a navigation's progress, on the view's thread.
 class DocumentViewSite {

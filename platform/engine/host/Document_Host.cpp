@@ -3,16 +3,32 @@
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/DocumentEventPoint.h"
+#include "platform/engine/host/DocumentView.h"
 #include "platform/engine/host/HtmlWindow.h"
 #include "platform/engine/host/PageHost.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/paint/PagePrinter.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/win/Message.h"
 
 namespace engine {
 
 PageHost& Document::host() {
   if (!m_host) m_host = std::make_unique<PageHost>(this);
   return *m_host;
+}
+
+std::function<void()> Document::resourceNotice() {
+  HWND window = host().window();
+  if (!window) return {};
+  // A window gone meanwhile, or showing another page, takes the message harmlessly.
+  return [window] { PostMessageW(window, WM_QV_RESOURCES_ARRIVED, 0, 0); };
+}
+
+bool Document::resourcesArrived() {
+  const bool sheets = cascade().reloadArrivedSheets();
+  const bool pictures = layout().picturesArrived();
+  return sheets || pictures;
 }
 
 HRESULT Document::get_parentWindow(IHTMLWindow2** p) {

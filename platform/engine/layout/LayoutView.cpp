@@ -10,6 +10,7 @@
 #include "platform/engine/layout/LayoutPass.h"
 #include "platform/engine/positions/MarkupPointer.h"
 #include "platform/engine/layout/TextMeasurer.h"
+#include "platform/urlmon/BackgroundRead.h"
 #include "platform/wic/WicImage.h"
 
 namespace engine {
@@ -532,6 +533,16 @@ void LayoutView::rebuild() {
 
 namespace {
 
+// An address of a picture on a web server (http or https).
+bool IsWebAddress(std::u16string_view url) {
+  for (std::u16string_view scheme : {std::u16string_view(u"http://"), std::u16string_view(u"https://")}) {
+    bool same = url.size() >= scheme.size();
+    for (size_t i = 0; same && i < scheme.size(); ++i) same = (url[i] | 0x20) == scheme[i];
+    if (same) return true;
+  }
+  return false;
+}
+
 bool HoldsSheets(Node* root) {
   for (Node* n = root; n; n = n->nextInTree(root))
     if (Element* e = n->asElement())
@@ -779,6 +790,21 @@ std::u16string LayoutView::resolveUrl(const std::u16string& url) const {
   return base.substr(0, slash + 1) + u;
 }
 
+bool LayoutView::picturesArrived() {
+  bool came = false;
+  for (auto it = m_picturesWaiting.begin(); it != m_picturesWaiting.end();) {
+    if (ReadUrlInBackground(*it, nullptr).state == BackgroundReadState::Pending) {
+      ++it;
+    } else {
+      came = true;
+      it = m_picturesWaiting.erase(it);
+    }
+  }
+  // The boxes are made again, and they ask for their pictures again.
+  if (came) m_treeDirty = true;
+  return came;
+}
+
 const LayoutView::Image* LayoutView::image(const std::u16string& url) {
   if (!imagesShown) return nullptr;
   auto it = m_images.find(url);
@@ -805,7 +831,22 @@ const LayoutView::Image* LayoutView::image(const std::u16string& url) {
   WicImage decoded;
   int naturalWidth = 0, naturalHeight = 0;
   const int side = m_imageBytes < kImageBudgetBytes ? kMaxImageSide : kThumbnailSide;
-  if (!p8.empty() && WicDecodeFileFitting(p8, side, decoded, naturalWidth, naturalHeight)) {
+  bool read;
+  if (IsWebAddress(url)) {
+    // A picture on a web server is read in the background; the page is laid out without it
+    // until it comes (picturesArrived), and it is not kept before.
+    const bool asked = m_picturesWaiting.count(url) != 0;  // the view hears of it already
+    const BackgroundRead fetched = ReadUrlInBackground(url, asked ? nullptr : m_document->resourceNotice());
+    if (fetched.state == BackgroundReadState::Pending) {
+      m_picturesWaiting.insert(url);
+      return nullptr;
+    }
+    read = fetched.bytes && WicDecodeMemoryFitting(fetched.bytes->data(), fetched.bytes->size(), side, decoded,
+                                                   naturalWidth, naturalHeight);
+  } else {
+    read = !p8.empty() && WicDecodeFileFitting(p8, side, decoded, naturalWidth, naturalHeight);
+  }
+  if (read) {
     img = std::make_unique<Image>();
     img->width = naturalWidth;
     img->height = naturalHeight;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -131,6 +132,9 @@ class LayoutView final : public MutationObserver {
   // instead, as a line of text, as browsers show one: it has an alt text, and in quirks
   // mode no size of its own.
   bool showsAltText(const LayoutBox* box);
+  // Pictures asked from web servers came (or failed) since they were asked for: true when one
+  // did, and the boxes are then made again at the next layout.
+  bool picturesArrived();
 
  private:
   friend class LayoutBuilder;
@@ -185,6 +189,7 @@ class LayoutView final : public MutationObserver {
   bool m_layersKnown = false;
   std::unordered_map<std::u16string, std::unique_ptr<Image>> m_images;
   size_t m_imageBytes = 0;  // the pixels m_images keeps
+  std::unordered_set<std::u16string> m_picturesWaiting;  // web pictures asked for, not come yet
 };
 
 struct LayoutView::Image {

@@ -721,6 +721,13 @@ void Cascade::invalidate(bool sheetsToo) {
   if (sheetsToo) m_sheetsDirty = true;
 }
 
+bool Cascade::reloadArrivedSheets() {
+  bool changed = false;
+  for (auto& [owner, sheet] : m_sheetByOwner) changed = sheet->reloadArrived() || changed;
+  if (changed) invalidate();
+  return changed;
+}
+
 bool Cascade::readsSiblings() {
   if (m_sheetsDirty) rebuildSheets();
   if (m_indexDirty) {

@@ -73,6 +73,9 @@ class Cascade final : public MutationObserver {
 
   // Forgets the kept cascades (and, with sheets, re-reads the sheet list).
   void invalidate(bool sheetsToo = false);
+  // Reads again the sheets whose web text has come since they were read without it, and then
+  // forgets the kept cascades; true when a sheet changed.
+  bool reloadArrivedSheets();
 
   // The element's own winning value for a property key (PropertyKey), its
   // attributes' hints and the built-in defaults included, without inheritance; ""

@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 
 #include "platform/base/CharClass.h"
@@ -10,7 +11,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/Style.h"
-#include "platform/urlmon/UrlMoniker.h"
+#include "platform/urlmon/BackgroundRead.h"
 
 namespace engine {
 
@@ -90,19 +91,17 @@ std::u16string DecodeSheet(const std::string& bytes) {
   return out;
 }
 
-// The text of a sheet on a web server, read through the URL reader (blocking, within its
-// time limits); false when it cannot be read.
-bool ReadSheetFromWeb(std::u16string_view url, std::u16string& text) {
-  CComPtr<IStream> stream;
-  if (FAILED(URLOpenBlockingStreamW(nullptr, std::u16string(url).c_str(), &stream, 0, nullptr)) || !stream) return false;
-  STATSTG stat{};
-  if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) || stat.cbSize.QuadPart > kMaxSheetBytes) return false;
-  std::string bytes(static_cast<size_t>(stat.cbSize.QuadPart), '\0');
-  ULONG read = 0;
-  if (!bytes.empty() && (FAILED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) || read != bytes.size()))
-    return false;
-  text = DecodeSheet(bytes);
-  return true;
+enum class SheetRead { Read, Waiting, Failed };
+
+// The text of a sheet on a web server when it has come; otherwise its read goes on in the
+// background and `arrived` is called when it ends, so that nothing waits for the network.
+SheetRead ReadSheetFromWeb(std::u16string_view url, std::u16string& text, std::function<void()> arrived) {
+  const BackgroundRead read = ReadUrlInBackground(std::u16string(url), std::move(arrived));
+  if (read.state == BackgroundReadState::Pending) return SheetRead::Waiting;
+  if (read.state != BackgroundReadState::Done || !read.bytes || read.bytes->size() > kMaxSheetBytes)
+    return SheetRead::Failed;
+  text = DecodeSheet(*read.bytes);
+  return SheetRead::Read;
 }
 
 bool IsWebUrl(std::u16string_view url) {
@@ -115,9 +114,8 @@ bool IsWebUrl(std::u16string_view url) {
   return starts(u"http://") || starts(u"https://");
 }
 
-// The text of a sheet file, local or on a web server; false when it cannot be read.
+// The text of a sheet file on the disk; false when it cannot be read.
 bool ReadSheetFile(std::u16string_view url, std::u16string& text) {
-  if (IsWebUrl(url)) return ReadSheetFromWeb(url, text);
   std::string path = LocalPathOfUrl(url);
   if (path.empty()) return false;
   std::ifstream in(path, std::ios::binary);
@@ -333,8 +331,34 @@ std::u16string StyleSheet::baseUrl() const {
 std::u16string StyleSheet::currentSourceText() {
   if (fromElementText()) return TextOf(m_owner);
   std::u16string text;
-  ReadSheetFile(m_url, text);
+  m_waiting = false;
+  if (IsWebUrl(m_url)) {
+    // Until the text comes the sheet is empty; the page takes it in when it comes.
+    Element* owner = m_owner;
+    for (const StyleSheet* s = this; s && !owner; s = s->m_parent) owner = s->m_owner;
+    Document* doc = owner ? owner->ownerDocument() : nullptr;
+    m_waiting = ReadSheetFromWeb(m_url, text, doc ? doc->resourceNotice() : nullptr) == SheetRead::Waiting;
+  } else {
+    ReadSheetFile(m_url, text);
+  }
   return text;
+}
+
+bool StyleSheet::reloadArrived() {
+  bool changed = false;
+  if (m_waiting) {
+    std::u16string text;
+    const SheetRead read = ReadSheetFromWeb(m_url, text, nullptr);
+    if (read != SheetRead::Waiting) {
+      m_waiting = false;
+      if (read == SheetRead::Read) {
+        parse(std::move(text), {});
+        changed = true;
+      }
+    }
+  }
+  for (auto& i : m_imports) changed = i->reloadArrived() || changed;
+  return changed;
 }
 
 void StyleSheet::refresh() {

@@ -89,6 +89,9 @@ class StyleSheet final : public CRefCounted, public IHTMLStyleSheet {
 
   // Reads the sheet again when the owner's text, href or media changed.
   void refresh();
+  // Reads again this sheet and its imports whose web text had not come when they were read
+  // and has come since; true when one of them changed.
+  bool reloadArrived();
   // Adds a rule before index (at the end for -1 or beyond); E_INVALIDARG for a
   // selector that is not valid. newIndex: where the rule is now.
   HRESULT insertRule(std::u16string_view selector, std::u16string_view style, LONG index, LONG* newIndex);
@@ -138,6 +141,7 @@ class StyleSheet final : public CRefCounted, public IHTMLStyleSheet {
   std::u16string m_media;
   std::u16string m_text;
   bool m_loaded = false;
+  bool m_waiting = false;  // its text is still on its way from a web server
   int m_depth = 0;
   std::vector<CComPtr<StyleRule>> m_rules;
   std::vector<CComPtr<StyleSheet>> m_imports;

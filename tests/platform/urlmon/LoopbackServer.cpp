@@ -61,6 +61,32 @@ const std::string& LoopbackServer::DataBody() {
   return body;
 }
 
+const std::string& LoopbackServer::PictureBody() {
+  // A BMP of 4 x 3 grey pixels, 24 bits each, rows padded to 12 bytes.
+  static const std::string body = [] {
+    auto le32 = [](std::string& b, uint32_t v) {
+      for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto le16 = [](std::string& b, uint16_t v) {
+      b.push_back(static_cast<char>(v & 0xFF));
+      b.push_back(static_cast<char>(v >> 8));
+    };
+    std::string b = "BM";
+    le32(b, 54 + 36);
+    le32(b, 0);
+    le32(b, 54);
+    le32(b, 40);
+    le32(b, 4);
+    le32(b, 3);
+    le16(b, 1);
+    le16(b, 24);
+    for (int i = 0; i < 6; ++i) le32(b, 0);
+    b.append(36, '\x80');
+    return b;
+  }();
+  return body;
+}
+
 void LoopbackServer::Run() {
   const auto end = std::chrono::steady_clock::now() + kLifetime;
   while (!m_stop && std::chrono::steady_clock::now() < end) {
@@ -80,7 +106,10 @@ void LoopbackServer::Run() {
     ++m_requests;
     const size_t space = request.find(' ');
     const size_t second = request.find(' ', space + 1);
-    if (space != std::string::npos && second != std::string::npos) Answer(client, request.substr(space + 1, second - space - 1));
+    if (space != std::string::npos && second != std::string::npos) {
+      const std::string target = request.substr(space + 1, second - space - 1);
+      Answer(client, target.substr(0, target.find('?')));  // a query changes nothing here
+    }
     close(client);
   }
 }
@@ -98,6 +127,15 @@ void LoopbackServer::Answer(int client, const std::string& path) {
     // Shift_JIS bytes, declared by the sheet itself.
     const std::string sheet = "@charset \"Shift_JIS\";\np { font-family: \"\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e\" }";
     Send(client, Head("200 OK", "Content-Type: text/css\r\n", sheet.size()) + sheet);
+  } else if (path == "/slow.css") {
+    // A sheet that takes its time, as one on a far server does.
+    std::this_thread::sleep_for(LoopbackServer::kSlowAnswer);
+    const std::string sheet = "#wide { width: 123px }";
+    Send(client, Head("200 OK", "Content-Type: text/css\r\n", sheet.size()) + sheet);
+  } else if (path == "/picture.bmp") {
+    std::this_thread::sleep_for(LoopbackServer::kSlowAnswer);
+    const std::string& picture = LoopbackServer::PictureBody();
+    Send(client, Head("200 OK", "Content-Type: image/bmp\r\n", picture.size()) + picture);
   } else if (path == "/redirect") {
     Send(client, Head("302 Found", "Location: /data\r\n", 0));
   } else if (path == "/to-file") {

@@ -3,6 +3,7 @@
 // a time from a table of routes and stops by itself after a few seconds even if the test
 // forgets it, so a failing test cannot leave it running.
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -15,6 +16,10 @@ class LoopbackServer {
   std::string Url(const std::string& path) const;
   // The body /data answers with.
   static const std::string& DataBody();
+  // The 4 x 3 picture /picture.bmp answers with.
+  static const std::string& PictureBody();
+  // How long /slow.css and /picture.bmp take before they answer.
+  static constexpr std::chrono::milliseconds kSlowAnswer{400};
   int Requests() const { return m_requests.load(); }
 
  private:

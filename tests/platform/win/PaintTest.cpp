@@ -2,12 +2,46 @@
 
 #include <cairo.h>
 
+#include <functional>
+
 #include "TestWindow.h"
+#include "platform/base/ServiceSlot.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Paint.h"
 
 namespace {
+
+// A screen of one colour with one odd pixel, that counts how often its picture is taken.
+class CountingScreen : public IDisplayBackend {
+ public:
+  explicit CountingScreen(bool shows) : m_shows(shows) {}
+  SIZE GetScreenSize() override { return SIZE{64, 48}; }
+  void OnTopLevelShown(HWND, bool) override {}
+  void OnTopLevelMoved(HWND, const RECT&) override {}
+  void OnTopLevelDestroyed(HWND) override {}
+  void OnSurfaceDamaged(HWND, const RECT&) override {}
+  void OnCursorChanged(HCURSOR) override {}
+  void OnCaretChanged(HWND, const RECT&, bool) override {}
+  int RunModal(const ModalRequest&) override { return 0; }
+  cairo_surface_t* ScreenPicture() override {
+    ++pictures;
+    if (!m_shows) return nullptr;
+    cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 48);
+    cairo_t* cr = cairo_create(screen);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 5, 7, 1, 1);
+    cairo_set_source_rgb(cr, 1, 1, 0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    return screen;
+  }
+  int pictures = 0;
+
+ private:
+  bool m_shows;
+};
 
 COLORREF SurfacePixel(HWND top, int x, int y) {
   cairo_surface_t* surface = GetWindowSurface(top);
@@ -182,6 +216,80 @@ TEST(Painting, DrawingIsClippedToTheChildAndItsParents) {
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSX), 96);
   ReleaseDC(nullptr, screen);
+}
+
+// The screen DC copies the screen only when its pixels are drawn on or read, once; the
+// resolution, its size and text measurement take no copy.
+TEST(Painting, TheScreenDcCopiesTheScreenOnlyForItsPixels) {
+  struct Case {
+    const char* name;
+    bool shows;       // the display can picture its screen
+    int pictures;     // copies taken
+    COLORREF read;    // the colour the case reads, or CLR_INVALID
+    std::function<COLORREF(HDC screen)> use;
+  };
+  const Case cases[] = {
+      {"measuring", true, 0, CLR_INVALID,
+       [](HDC screen) {
+         EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+         LOGFONTW log{};
+         log.lfHeight = -12;
+         HFONT font = CreateFontIndirectW(&log);
+         HGDIOBJ old = SelectObject(screen, font);
+         TEXTMETRICW tm{};
+         EXPECT_TRUE(GetTextMetricsW(screen, &tm));
+         SIZE size{};
+         EXPECT_TRUE(GetTextExtentPoint32W(screen, u"幅を測る", 4, &size));
+         EXPECT_GT(size.cx, 0);
+         RECT clip{};
+         GetClipBox(screen, &clip);
+         EXPECT_EQ(clip.right, 64);
+         EXPECT_EQ(clip.bottom, 48);
+         SelectObject(screen, old);
+         DeleteObject(font);
+         return static_cast<COLORREF>(CLR_INVALID);
+       }},
+      {"reading pixels twice", true, 1, RGB(255, 255, 0),
+       [](HDC screen) {
+         EXPECT_EQ(GetPixel(screen, 0, 0), RGB(0, 0, 255));
+         return GetPixel(screen, 5, 7);
+       }},
+      {"copying out", true, 1, RGB(255, 255, 0),
+       [](HDC screen) {
+         HDC memory = CreateCompatibleDC(screen);
+         HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
+         HGDIOBJ old = SelectObject(memory, bitmap);
+         EXPECT_TRUE(BitBlt(memory, 0, 0, 8, 8, screen, 0, 0, SRCCOPY));
+         const COLORREF c = GetPixel(memory, 5, 7);
+         SelectObject(memory, old);
+         DeleteObject(bitmap);
+         DeleteDC(memory);
+         return c;
+       }},
+      {"drawing then reading", true, 1, RGB(255, 0, 0),
+       [](HDC screen) {
+         HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+         RECT r{4, 4, 10, 10};
+         FillRect(screen, &r, red);
+         DeleteObject(red);
+         return GetPixel(screen, 5, 7);
+       }},
+      {"a display without a picture", false, 1, CLR_INVALID,
+       [](HDC screen) {
+         EXPECT_TRUE(TextOutW(screen, 2, 2, u"x", 1));
+         return GetPixel(screen, 5, 7);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingScreen display(c.shows);
+    ScopedServiceOverride<IDisplayBackend*> installed(g_displayBackend, &display);
+    HDC screen = GetDC(nullptr);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(c.use(screen), c.read);
+    EXPECT_EQ(ReleaseDC(nullptr, screen), 1);
+    EXPECT_EQ(display.pictures, c.pictures);
+  }
 }
 
 }  // namespace
