@@ -10,6 +10,7 @@
 // - idle_paints: WM_PAINT messages handled in that minute, and idle_presents: pictures of the
 //   main window handed to the display.
 // Goals: the longest unanswered step under 1 s; idle CPU under 1 %; no paint without a change.
+// QV_BENCH_STEPS=1 prints every step that took over 200 ms, with its message.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -93,6 +94,7 @@ class Loop {
   Loop() : m_clock(g_timeSource, &BenchNow) {}
 
   // Lets `ms` of the clock pass in steps of 10 ms, handling everything due after each.
+  // Kept out of line, so that a profile tells the idle minute from the opening.
   __attribute__((noinline)) void Run(DWORD ms) {
     for (DWORD passed = 0; passed < ms; passed += 10) Tick();
   }
