@@ -98,6 +98,8 @@ BOOL CMainFrame::OfferEndedSessions() {
       ended.Keep(session);
       continue;
     }
+    // The folder stays within its capacity, the backup just written kept.
+    PruneFolderByCount(m_timedBackup.GetCapacity(), folder, backup);
     if (opened) {
       AfxMessageBox(told + u"\r\n" + backup + u"\r\nに保存しました。", MB_OK | MB_ICONEXCLAMATION);
     } else if (AfxMessageBox(told + u"\r\n" + backup + u"\r\nに保存しました。\r\n\r\nこの内容を開きますか？",
