@@ -449,7 +449,7 @@ BOOL CHtmlFile::ReplaceFileContents(LPCWSTR path, const BYTE* bytes, size_t coun
   // file would be; an existing target's permissions are carried over.
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  if (TemporaryHook()) TemporaryHook()(folder.empty() ? std::string(".") : folder);
+  if (TemporaryHook()) TemporaryHook()(folder.empty() ? std::string("./") : folder);
   static std::atomic<unsigned> serial{0};
   std::string temporary;
   int fd = -1;

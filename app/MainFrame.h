@@ -535,6 +535,8 @@ class CMainFrame : public CFrameWnd {
   // The charset a save writes in: the declared one when the service knows it; otherwise the
   // text loses its declaring tag and declares the charset chosen for it. FALSE: cancelled.
   BOOL ChooseSaveCharset(CString& text, CString& charset);
+  // Writes a prepared text as a backup: in its declared charset, else as utf-8.
+  BOOL WritePreparedBackupText(CString text, LPCWSTR path);
   // Replaces the file with the text; tells the user in Japanese when it could not.
   BOOL WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR charset);
   // The source container (the text of the last loaded document), made on first use. The

@@ -213,8 +213,9 @@ void CMainFrame::OpenStartupDocument() {
   };
   struct stat info {};
   const bool existed = ::stat(path.ToUtf8().c_str(), &info) == 0;
-  if (!existed && errno != ENOENT) {
-    refuse(FileErrorReason(errno, FileAction::Read));
+  const int statError = existed ? 0 : errno;
+  if (!existed && statError != ENOENT) {
+    refuse(FileErrorReason(statError, FileAction::Read));
     return;
   }
   if (existed) {
@@ -510,11 +511,15 @@ int CMainFrame::SaveDocumentAs(CString& path) {
 BOOL CMainFrame::WriteBackupText(LPCWSTR path) {
   CString text;
   if (!TakeSourceText(text)) return FALSE;
-  return WriteBackupTextOf(text, path);
+  return WritePreparedBackupText(text, path);
 }
 
 BOOL CMainFrame::WriteBackupTextOf(CString text, LPCWSTR path) {
   PrepareTextForWrite(text);
+  return WritePreparedBackupText(text, path);
+}
+
+BOOL CMainFrame::WritePreparedBackupText(CString text, LPCWSTR path) {
   CString charset;
   if (!GetDeclaredCharset(text, charset) || !GetMLangConv().IsKnownCharset(charset)) {
     RemoveCharsetTag(text);
