@@ -146,6 +146,8 @@ BOOL CTimedBackup::WriteTimedBackup(CString* written) {
     SHCreateDirectory(nullptr, LongPath(m_folder));
   if (!m_owner->WriteBackupTextTo(path)) return FALSE;
   if (written) *written = path;
+  // The folder stays within its capacity while the editor runs, not only once it closes.
+  PruneFolderByCount(m_capacity, m_folder, path);
   return TRUE;
 }
 
@@ -173,7 +175,8 @@ void MakeOverwriteBackup(LPCWSTR path) {
   if (!path || !*path || g_overwriteFolder.IsEmpty() || !Exists(g_overwriteFolder)) return;
   const CString target = FirstFreeBackupPath(g_overwriteFolder, path);
   // The copy itself must not be backed up again.
-  CHtmlFile().CopyFileContentsWriteThrough(LongPath(CString(path)), LongPath(target));
+  if (CHtmlFile().CopyFileContentsWriteThrough(LongPath(CString(path)), LongPath(target)))
+    PruneFolderBySize(g_overwriteCapacity, g_overwriteFolder, target);
 }
 
 void InstallOverwriteBackup() {
@@ -207,12 +210,27 @@ void ListBackupsOldestFirst(CFindDataArray& backups, LPCWSTR folder) {
   for (const CFindData& record : found) backups.Add(record);
 }
 
-void PruneFolderBySize(int megabytes, LPCWSTR folder) {
-  if (megabytes < 0 || !folder || !*folder) return;
-  CFindDataArray backups;
+namespace {
+
+// The backups of the folder, oldest first, without the one to keep.
+void ListPrunable(CFindDataArray& backups, LPCWSTR folder, LPCWSTR keep) {
   ListBackupsOldestFirst(backups, folder);
+  if (!keep || !*keep) return;
+  const CString kept = CString(keep).Mid(FileNameStart(CString(keep)));
+  for (INT_PTR i = backups.GetSize() - 1; i >= 0; --i)
+    if (backups[i].GetFileName() == kept) backups.RemoveAt(i);
+}
+
+}  // namespace
+
+void PruneFolderBySize(int megabytes, LPCWSTR folder, LPCWSTR keep) {
+  if (megabytes < 0 || !folder || !*folder) return;
+  // The kept file counts towards the size, but is not deleted.
+  CFindDataArray all, backups;
+  ListBackupsOldestFirst(all, folder);
+  ListPrunable(backups, folder, keep);
   ULONGLONG total = 0;
-  for (INT_PTR i = 0; i < backups.GetSize(); ++i) total += backups[i].GetSize();
+  for (INT_PTR i = 0; i < all.GetSize(); ++i) total += all[i].GetSize();
   const ULONGLONG limit = static_cast<ULONGLONG>(megabytes) * 1024ULL * 1024ULL;
   while (total > limit && !backups.IsEmpty()) {
     DeleteFileW(LongPath(CString(folder) + u"/" + backups[0].GetFileName()));
@@ -221,11 +239,13 @@ void PruneFolderBySize(int megabytes, LPCWSTR folder) {
   }
 }
 
-void PruneFolderByCount(int count, LPCWSTR folder) {
+void PruneFolderByCount(int count, LPCWSTR folder, LPCWSTR keep) {
   if (!folder || !*folder) return;
   CFindDataArray backups;
-  ListBackupsOldestFirst(backups, folder);
-  while (backups.GetSize() > std::max(count, 0)) {
+  ListPrunable(backups, folder, keep);
+  // The kept file takes one of the places.
+  const INT_PTR places = std::max(count, 0) - (keep && *keep ? 1 : 0);
+  while (backups.GetSize() > std::max<INT_PTR>(places, 0)) {
     DeleteFileW(LongPath(CString(folder) + u"/" + backups[0].GetFileName()));
     backups.RemoveAt(0);
   }

@@ -6,8 +6,8 @@
 //   text is written under a free numbered name into the timed-backup folder.
 // - Overwrite backups: before a create-mode open of the file object overwrites an existing
 //   file, its bytes are copied under a free numbered name into the overwrite-backup folder.
-// - At close the timed-backup folder is pruned to a number of files and the overwrite-backup
-//   folder to a total size, least recently used first.
+// - The timed-backup folder is kept to a number of files and the overwrite-backup folder to a
+//   total size, least recently used first: after each backup written into it, and at close.
 //
 // A backup of index.htm is named index(back1).htm, index(back2).htm, ...; the first free
 // number is taken. Both backup folders are sub-folders of the setting BackupFolder that hold
@@ -106,10 +106,11 @@ void PruneOverwriteBackups();
 
 // ---- pruning ---------------------------------------------------------------------------------
 // Deletes the backups of the folder, oldest first, while they total more than the megabytes
-// (negative: no limit).
-void PruneFolderBySize(int megabytes, LPCWSTR folder);
-// Deletes the backups of the folder, oldest first, until at most `count` remain.
-void PruneFolderByCount(int count, LPCWSTR folder);
+// (negative: no limit). The file `keep` (the backup just written) is never deleted.
+void PruneFolderBySize(int megabytes, LPCWSTR folder, LPCWSTR keep = nullptr);
+// Deletes the backups of the folder, oldest first, until at most `count` remain (besides
+// `keep`, when it is one of them).
+void PruneFolderByCount(int count, LPCWSTR folder, LPCWSTR keep = nullptr);
 // The backups of the folder (files named as backups), oldest first.
 void ListBackupsOldestFirst(CFindDataArray& backups, LPCWSTR folder);
 

@@ -57,9 +57,20 @@ std::string ResolveTarget(const std::string& path) {
   return resolved;
 }
 
+// The system error of the last whole-file write that failed on this thread (0: not a system
+// error, such as a text its charset cannot hold).
+thread_local int g_lastFileError = 0;
+
+CHtmlFile::TemporaryFolderHook& TemporaryHook() {
+  static CHtmlFile::TemporaryFolderHook hook;
+  return hook;
+}
+
 }  // namespace
 
 CHtmlFile::CHtmlFile() = default;
+
+void CHtmlFile::SetTemporaryFolderHook(TemporaryFolderHook hook) { TemporaryHook() = std::move(hook); }
 
 CHtmlFile::~CHtmlFile() {
   m_stream.Release();
@@ -364,14 +375,73 @@ BOOL CHtmlFile::CopyFileContentsWriteThrough(LPCWSTR source, LPCWSTR target) {
 
 // ---- the whole-file writer -------------------------------------------------------------------
 
+namespace {
+
+// The old content of a file that is rewritten in place, put back when the new one cannot be
+// written whole; false when even that failed.
+bool PutBack(int fd, const std::string& old) {
+  size_t done = 0;
+  while (done < old.size()) {
+    const ssize_t put = ::pwrite(fd, old.data() + done, old.size() - done, static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<size_t>(put);
+  }
+  return ::ftruncate(fd, static_cast<off_t>(old.size())) == 0;
+}
+
+}  // namespace
+
+int CHtmlFile::GetLastFileError() { return g_lastFileError; }
+
+void CHtmlFile::ClearLastFileError() { g_lastFileError = 0; }
+
+BOOL CHtmlFile::WriteInPlace(const std::string& target, const BYTE* bytes, size_t count) {
+  // The old bytes are kept first: when the new ones cannot all be written (a full disk), the
+  // old ones go back into the blocks the file already had.
+  std::string old;
+  {
+    const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return FailWith(errno);
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(in, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        const int error = errno;
+        ::close(in);
+        return FailWith(error);
+      }
+      if (got == 0) break;
+      old.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(in);
+  }
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return FailWith(errno);
+  bool ok = WriteAll(fd, bytes, count) && ::ftruncate(fd, static_cast<off_t>(count)) == 0;
+  if (ok) ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+  const int error = ok ? 0 : errno;
+  if (!ok) PutBack(fd, old);
+  if (::close(fd) != 0 && errno != EINTR && ok) return FailWith(errno);
+  return ok ? TRUE : FailWith(error);
+}
+
+BOOL CHtmlFile::FailWith(int error) {
+  g_lastFileError = error;
+  return FALSE;
+}
+
 BOOL CHtmlFile::ReplaceFileContents(LPCWSTR path, const BYTE* bytes, size_t count, BOOL backup,
                                     BOOL writeThrough) {
+  g_lastFileError = 0;
   const std::string requested = FilePathToSystem(path);
-  if (requested.empty()) return FALSE;
+  if (requested.empty()) return FailWith(ENOENT);
   const std::string target = ResolveTarget(requested);
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) return FALSE;
+  if (exists && S_ISDIR(existing.st_mode)) return FailWith(EISDIR);
+  if (exists && !S_ISREG(existing.st_mode)) return FailWith(ENXIO);
   if (backup) BackupBeforeOverwrite(path);
 
   // The temporary file lies in the target's folder, so that the rename stays on one file
@@ -379,25 +449,41 @@ BOOL CHtmlFile::ReplaceFileContents(LPCWSTR path, const BYTE* bytes, size_t coun
   // file would be; an existing target's permissions are carried over.
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  if (TemporaryHook()) TemporaryHook()(folder.empty() ? std::string("./") : folder);
   static std::atomic<unsigned> serial{0};
   std::string temporary;
   int fd = -1;
+  int openError = 0;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temporary = folder + ".qv-save-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return FALSE;
+    openError = fd < 0 ? errno : 0;
+    if (fd < 0 && openError != EEXIST) break;
   }
-  if (fd < 0) return FALSE;
+  if (fd < 0) {
+    // A folder that takes no new file may still hold a file the user can write: that file is
+    // written in place (its overwrite backup was made above) rather than refused.
+    if (exists && (openError == EACCES || openError == EPERM) && ::access(target.c_str(), W_OK) == 0)
+      return WriteInPlace(target, bytes, count);
+    return FailWith(openError);
+  }
   bool ok = WriteAll(fd, bytes, count);
   if (ok && exists) ::fchmod(fd, existing.st_mode & 07777);
   // The data reaches the device before the name does, so that a crash never leaves an
   // empty file under the target's name.
   if (ok) ok = ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
-  if (::close(fd) != 0 && errno != EINTR) ok = false;
-  if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && errno != EINTR && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
     ::unlink(temporary.c_str());
-    return FALSE;
+    return FailWith(error);
   }
   if (writeThrough) {
     const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

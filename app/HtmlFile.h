@@ -10,7 +10,10 @@
 // SaveStreamToPath, SaveObjectToFile, CopyFileContents, WriteRawUnicodeFile) never truncate
 // the target in place: they encode first, write a temporary file beside the target and
 // rename it over the target only when every byte is on disk, so a failed write (an
-// unencodable text, a full disk, a read-only folder) leaves the old file as it was.
+// unencodable text, a full disk, a read-only disk) leaves the old file as it was. One case
+// cannot go that way: a file the user may write in a folder that takes no new file. It is
+// written in place, after its overwrite backup, and its old bytes go back into it when the
+// new ones cannot all be written.
 //
 // The text and character-set operations are in HtmlFile_Text.cpp, the byte-level ones in
 // HtmlFile.cpp. No writer writes a byte-order mark.
@@ -154,12 +157,28 @@ class CHtmlFile : public CStdioFile {
   static BOOL IsOverwriteBackupOn();
   static void SetOverwriteBackupHook(OverwriteBackupHook hook);
 
+  // ---- failures and temporary files ---------------------------------------------------------
+  // The system error number (errno) of the last whole-file write of this thread that failed;
+  // 0 when it failed for no system error (a text its charset cannot hold, an unknown charset).
+  static int GetLastFileError();
+  static void ClearLastFileError();
+  // Told the folder (with its trailing "/") before a whole-file write makes its temporary file
+  // there, named ".qv-save-<process id>-<n>.tmp"; a process killed meanwhile leaves it behind,
+  // and the hook lets its owner find it again. Set on the UI thread; called on the writing
+  // thread.
+  using TemporaryFolderHook = std::function<void(const std::string& folder)>;
+  static void SetTemporaryFolderHook(TemporaryFolderHook hook);
+
  private:
   // The whole-file writer behind every writer above: optional backup, temporary file,
   // rename. `writeThrough` flushes the data to the device before the rename.
   static BOOL ReplaceFileContents(LPCWSTR path, const BYTE* bytes, size_t count, BOOL backup,
                                   BOOL writeThrough = FALSE);
   static void BackupBeforeOverwrite(LPCWSTR path);
+  // Rewrites an existing file through its own descriptor (see the note at the top).
+  static BOOL WriteInPlace(const std::string& target, const BYTE* bytes, size_t count);
+  // Keeps the error number as the last failure; answers FALSE.
+  static BOOL FailWith(int error);
   BOOL CopyFileContentsImpl(LPCWSTR source, LPCWSTR target, BOOL writeThrough);
   BOOL ReadFileAndDecide(CString& text, LPCWSTR pathOrFileUrl, CWnd* parent, BOOL shiftJis);
 

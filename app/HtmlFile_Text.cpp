@@ -138,12 +138,14 @@ BOOL CHtmlFile::WriteTextInDeclaredCharset(const CString& text, CMLangConv& serv
 
 BOOL CHtmlFile::WriteTextFile(LPCWSTR path, const CString& text, CMLangConv& service, LPCWSTR charset) {
   UINT codePage = 0;
+  ClearLastFileError();
   if (!service.CharsetToCodePage(codePage, charset)) return FALSE;
   return WriteTextFileInCodePage(path, text, service, codePage);
 }
 
 BOOL CHtmlFile::WriteTextFileInCodePage(LPCWSTR path, const CString& text, CMLangConv& service, UINT codePage) {
   // Encoded before the target is touched: a text that cannot be encoded leaves it intact.
+  ClearLastFileError();
   CByteArray bytes;
   if (!service.EncodeToCodePage(text, codePage, bytes)) return FALSE;
   return ReplaceFileContents(path, bytes.GetData(), static_cast<size_t>(bytes.GetSize()), TRUE);
@@ -151,6 +153,7 @@ BOOL CHtmlFile::WriteTextFileInCodePage(LPCWSTR path, const CString& text, CMLan
 
 BOOL CHtmlFile::WriteTextFileInDeclaredCharset(LPCWSTR path, const CString& text, CMLangConv& service) {
   CString prepared, charset;
+  ClearLastFileError();
   if (!PrepareDeclared(text, service, prepared, charset)) return FALSE;
   CByteArray bytes;
   if (!service.EncodeToCharset(prepared, charset, bytes)) return FALSE;

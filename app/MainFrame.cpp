@@ -167,6 +167,7 @@ void CMainFrame::SetStatusText(LPCWSTR text, int part) {
 
 void CMainFrame::AddWorkingCopy(LPCWSTR path) {
   if (path && *path) m_workingCopies->AddUnique(path);
+  JournalWorkingCopy(path);
 }
 
 void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {

@@ -88,12 +88,13 @@ class CMainFrame : public CFrameWnd {
   void Reset2DPositioning() const;
 
   int IsModified() const { return m_modified; }
-  void SetModified() { m_modified = 1; }
-  void ClearModified() { m_modified = 0; }
+  // The crash journal hears every change of the mark: it offers the text back only while set.
+  void SetModified() { m_modified = 1; JournalModified(); }
+  void ClearModified() { m_modified = 0; JournalModified(); }
   // The style and CSS editors, drop targets and the editing in either view mark the page.
-  void MarkModified() { m_modified = 1; }
-  void MarkModifiedOnDrop() { m_modified = 1; }
-  void MarkModifiedOnEdit() { m_modified = 1; }
+  void MarkModified() { m_modified = 1; JournalModified(); }
+  void MarkModifiedOnDrop() { m_modified = 1; JournalModified(); }
+  void MarkModifiedOnEdit() { m_modified = 1; JournalModified(); }
 
   // Text of a status-bar part; nothing before the bar exists.
   void SetStatusText(LPCWSTR text, int part);
@@ -156,6 +157,8 @@ class CMainFrame : public CFrameWnd {
   int SaveDocumentAs(CString& path);
   // Writes the source text to a path in its declared charset, else as utf-8; never asks.
   BOOL WriteBackupText(LPCWSTR path);
+  // The same for a given text (as the source edit gives it), prepared first.
+  BOOL WriteBackupTextOf(CString text, LPCWSTR path);
   // The source text prepared for storage as the new-page template (declaring utf-8).
   void GetTemplateText(CString& text);
   // Whether the text declares its charset: its meta Content-Type, else its XML declaration.
@@ -278,6 +281,17 @@ class CMainFrame : public CFrameWnd {
   CTimedBackup& GetTimedBackup() { return m_timedBackup; }
   // Gives the window the width and height remembered for its title, keeping its position.
   void RestoreSavedWindowRect(CWnd* window) const;
+
+  // ---- crash journal (MainFrame_Recovery.cpp) ----
+  // This editor's session: begun with the backups, ended when the window goes.
+  void BeginCrashJournal();
+  void EndCrashJournal();
+  // At start: the text of every editor that ended without closing is written as a backup and
+  // offered back, and what those editors left behind goes. TRUE when the user took a text
+  // back, which is then the open document.
+  BOOL OfferEndedSessions();
+  // After a fault the text was written as a backup: the journal needs to keep it no longer.
+  void JournalTextKept();
 
   // ---- edit commands (MainFrame_EditCommands.cpp) ----
   // Cut, Copy and Paste act on the active view: the design view's selected element or own
@@ -521,6 +535,8 @@ class CMainFrame : public CFrameWnd {
   // The charset a save writes in: the declared one when the service knows it; otherwise the
   // text loses its declaring tag and declares the charset chosen for it. FALSE: cancelled.
   BOOL ChooseSaveCharset(CString& text, CString& charset);
+  // Writes a prepared text as a backup: in its declared charset, else as utf-8.
+  BOOL WritePreparedBackupText(CString text, LPCWSTR path);
   // Replaces the file with the text; tells the user in Japanese when it could not.
   BOOL WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR charset);
   // The source container (the text of the last loaded document), made on first use. The
@@ -572,6 +588,16 @@ class CMainFrame : public CFrameWnd {
   };
   CBackupOwner m_backupOwner{this};
   CTimedBackup m_timedBackup;
+
+  // ---- crash journal: members ----
+  void JournalModified();
+  void JournalDocument();
+  void JournalWorkingCopy(LPCWSTR path);
+  void JournalUndoFolder(const CString& folder);
+  struct CCrashJournalDeleter {
+    void operator()(class CCrashJournal* journal) const;
+  };
+  std::unique_ptr<class CCrashJournal, CCrashJournalDeleter> m_crashJournal;
 
   // ---- event sinks of the design page (MainFrame_EventSinks.cpp) ----
  public:

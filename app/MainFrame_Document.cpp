@@ -6,6 +6,9 @@
 // after the new document was loaded, a file is replaced only once its new content is encoded
 // (through the file object's temporary-file write), and a failed write keeps the document
 // modified and says so.
+#include <errno.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +16,7 @@
 
 #include "app/AsyncProc.h"
 #include "app/CharsetChoice.h"
+#include "app/FileErrorText.h"
 #include "app/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "app/Settings.h"
@@ -96,9 +100,13 @@ bool PageDecodes(const std::string& bytes, CMLangConv& service, CString& charset
   return service.DecodePlainCharset(body.data(), charset, static_cast<UINT>(body.size()), text) == TRUE;
 }
 
+// Says why, from the system's error of the failed write: no permission, a full disk and a
+// read-only disk each read differently.
 void TellWriteFailed(LPCWSTR path) {
-  const CString message = CString(u"ファイル：") + (path ? path : u"") +
-                          u" に書き込めませんでした。\nファイルは以前の内容のままです。";
+  const int error = CHtmlFile::GetLastFileError();
+  const CString reason = error ? FileErrorReason(error, FileAction::Write) : CString(u"文字セットに変換できませんでした。");
+  const CString message = CString(u"ファイル：") + (path ? path : u"") + u" に書き込めませんでした。\n" + reason +
+                          u"\nファイルは以前の内容のままです。";
   AfxMessageBox(message, MB_OK | MB_ICONERROR);
 }
 
@@ -187,23 +195,47 @@ void CMainFrame::OnFirstPageReady() {
 }
 
 void CMainFrame::OpenStartupDocument() {
+  // What an editor that ended without closing had typed comes first.
+  if (OfferEndedSessions()) return;
   if (m_strStartupDocument.IsEmpty()) {
     NewDocument();
     return;
   }
-  CHtmlStr decoded(m_strStartupDocument);
-  decoded.PercentDecode();
-  const CString path = decoded.GetText();
-  std::error_code ignored;
-  const bool existed = std::filesystem::exists(std::filesystem::path(path.ToUtf8()), ignored);
-  {
-    // Created empty when missing, never truncated.
-    CHtmlFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeBinary)) {
-      AfxMessageBox(CString(u"ファイル：") + path + u" を開けませんでした。", MB_OK | MB_ICONEXCLAMATION);
+  // The command line's name is the file's own: "x%41.htm" is that file, never xA.htm (a
+  // file: URL was decoded when the command line was read).
+  const CString path = m_strStartupDocument;
+  // A page that cannot be shown leaves the editor as a start without a page does, on a new
+  // document, and the user is told why in the system's own terms.
+  auto refuse = [&](const CString& reason) {
+    AfxMessageBox(CString(u"ファイル：") + path + u" を開けませんでした。\n" + reason + u"\n新しい文書を開きます。",
+                  MB_OK | MB_ICONEXCLAMATION);
+    NewDocument();
+  };
+  struct stat info {};
+  const bool existed = ::stat(path.ToUtf8().c_str(), &info) == 0;
+  const int statError = existed ? 0 : errno;
+  if (!existed && statError != ENOENT) {
+    refuse(FileErrorReason(statError, FileAction::Read));
+    return;
+  }
+  if (existed) {
+    // Folders, pipes and devices are never opened (a pipe would wait for a writer).
+    const CString why = WhyCannotRead(path);
+    if (!why.IsEmpty()) {
+      refuse(why);
       return;
     }
   }
+  {
+    // Created empty when missing, never truncated.
+    CHtmlFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate | CFile::typeBinary, &error)) {
+      refuse(FileErrorReason(static_cast<int>(error.m_lOsError), existed ? FileAction::Read : FileAction::Create));
+      return;
+    }
+  }
+  std::error_code ignored;
   if (!existed) {
     AfxMessageBox(CString(u"ファイル：") + path + u" が見つかりませんでした。\n空の文書として作成しました。",
                   MB_OK | MB_ICONINFORMATION);
@@ -231,6 +263,7 @@ void CMainFrame::OpenStartupDocument() {
     }
   }
   m_strDocumentPath = path;
+  JournalDocument();
   m_strDocumentCharset = CharsetOfPageFile(path);
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
@@ -264,6 +297,7 @@ void CMainFrame::NewDocument() {
     return;
   }
   m_strDocumentPath = path;
+  JournalDocument();
   m_strDocumentCharset = CharsetOfPageFile(path);
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
@@ -305,10 +339,13 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
     m_strDocumentCharset = previousCharset;
     m_strDesignWorkingPath = previousWorkingPath;
     m_strDocumentPath = previousPath;
-    AfxMessageBox(CString(u"ファイル：") + path + u" を読み込めませんでした。", MB_OK | MB_ICONEXCLAMATION);
+    const CString why = WhyCannotRead(path);
+    AfxMessageBox(CString(u"ファイル：") + path + u" を読み込めませんでした。" + (why.IsEmpty() ? CString() : u"\n" + why),
+                  MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
   }
   m_strDocumentPath = path;
+  JournalDocument();
   SetTitleFromDocument(path);
   if (CDesignView* view = GetDesignView()) view->Navigate(m_strDesignWorkingPath);
   StartFileOpenWait();
@@ -472,8 +509,18 @@ int CMainFrame::SaveDocumentAs(CString& path) {
 }
 
 BOOL CMainFrame::WriteBackupText(LPCWSTR path) {
-  CString text, charset;
+  CString text;
   if (!TakeSourceText(text)) return FALSE;
+  return WritePreparedBackupText(text, path);
+}
+
+BOOL CMainFrame::WriteBackupTextOf(CString text, LPCWSTR path) {
+  PrepareTextForWrite(text);
+  return WritePreparedBackupText(text, path);
+}
+
+BOOL CMainFrame::WritePreparedBackupText(CString text, LPCWSTR path) {
+  CString charset;
   if (!GetDeclaredCharset(text, charset) || !GetMLangConv().IsKnownCharset(charset)) {
     RemoveCharsetTag(text);
     charset = u"utf-8";

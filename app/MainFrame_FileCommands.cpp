@@ -1,6 +1,7 @@
 // The main frame's File menu: New, Open, Save, Save As, the backup folders and Exit, with
 // their update handlers; the frame's timer (the timed backup), its destruction (pruning the
 // backup folders) and its first showing (the remembered window sizes).
+#include "app/FileErrorText.h"
 #include "app/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "app/Settings.h"
@@ -42,6 +43,7 @@ void CMainFrame::OnFilePageSetup() {
 void CMainFrame::StartBackups() {
   m_timedBackup.SetOwner(&m_backupOwner);
   PrepareBackupFolder();
+  BeginCrashJournal();
   InstallOverwriteBackup();
   ReadSafeOverwriteSetting();
   ReadOverwriteBackupCapacity();
@@ -61,6 +63,8 @@ void CMainFrame::OnDestroy() {
   PruneOverwriteBackups();
   // The overwrite backups end with the frame that started them.
   CHtmlFile::SetOverwriteBackupHook(nullptr);
+  // A window that goes is a clean end: this editor's session goes with it.
+  EndCrashJournal();
   CFrameWnd::OnDestroy();
 }
 
@@ -118,8 +122,11 @@ void CMainFrame::OnFileOpen() {
   {
     CHtmlFile file;
     if (!file.OpenHtmlDialog(path, kOpenTitle)) {
-      if (!path.IsEmpty())
-        AfxMessageBox(CString(u"ファイル：") + path + u" を開けませんでした。", MB_OK | MB_ICONEXCLAMATION);
+      if (!path.IsEmpty()) {
+        const CString why = WhyCannotRead(path);
+        AfxMessageBox(CString(u"ファイル：") + path + u" を開けませんでした。" + (why.IsEmpty() ? CString() : u"\n" + why),
+                      MB_OK | MB_ICONEXCLAMATION);
+      }
       return;
     }
   }
@@ -136,6 +143,12 @@ void CMainFrame::OnFileOpen() {
 }
 
 void CMainFrame::OnFileSave() {
+  // Without a document file (none could be made at start) there is no name to save to: the
+  // user names one.
+  if (m_strDocumentPath.IsEmpty()) {
+    OnFileSaveAs();
+    return;
+  }
   if (FileNameOf(m_strDocumentPath) == kNewDocumentName) {
     AskSaveNewDocument(FALSE);
     return;

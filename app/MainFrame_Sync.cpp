@@ -312,6 +312,7 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   RestoreSourceView();
   // A rewritten source starts a new undo history.
   edit->ResetUndoSnapshots();
+  JournalUndoFolder(edit->GetUndoStore().GetFolder());
   edit->TakeUndoSnapshot(u"全更新");
 }
 

@@ -120,8 +120,11 @@ int CQuorvaneApp::OnLoopException() {
   // write fails, the message says that nothing could be kept.
   CString written;
   try {
-    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame && frame->GetSafeHwnd())
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame && frame->GetSafeHwnd()) {
       frame->GetTimedBackup().WriteTimedBackup(&written);
+      // The text is kept in the backup: the next start has nothing to offer back.
+      if (!written.IsEmpty()) frame->JournalTextKept();
+    }
   } catch (...) {
     // A second fault while keeping the text: the user is told that nothing was kept.
     written.Empty();

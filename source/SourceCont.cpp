@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/base/Utf.h"
+#include "platform/mlang/PageCharset.h"
 #include "text/HtmlStr.h"
 #include "text/MLangConv.h"
 #include "text/TagAnal.h"
@@ -15,7 +16,8 @@ CString MetaDeclaration(LPCWSTR charset) {
 }
 
 // The charset a byte-order mark names, or "" without one. A mark leaves no doubt, and a
-// UTF-16 page cannot be searched for its declarations as Shift_JIS.
+// UTF-16 page cannot be searched for its declarations as Shift_JIS; nor can one without a
+// mark, which its zero bytes give away.
 CString CharsetOfByteOrderMark(const std::string& bytes) {
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
     return u"unicode";
@@ -24,6 +26,9 @@ CString CharsetOfByteOrderMark(const std::string& bytes) {
   if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF && static_cast<unsigned char>(bytes[1]) == 0xBB &&
       static_cast<unsigned char>(bytes[2]) == 0xBF)
     return u"utf-8";
+  const std::string sixteen = mlang::SniffUtf16WithoutMark(bytes);
+  if (sixteen == "utf-16le") return u"unicode";
+  if (sixteen == "utf-16be") return u"unicodeFFFE";
   return CString();
 }
 

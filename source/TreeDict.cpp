@@ -1,40 +1,40 @@
 #include "source/TreeDict.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "source/ETreeNode.h"
 
-namespace {
-
-// The node's bucket entry position, or -1.
-int FindIndexEntry(const CTreeDict& bucket, int index) {
-  for (size_t i = 0; i < bucket.size(); ++i)
-    if (bucket[i].m_idx == index) return static_cast<int>(i);
-  return -1;
+IUnknown* CTreeDictA::IdentityOf(IUnknown* element) {
+  if (!element) return nullptr;
+  IUnknown* identity = nullptr;
+  element->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
+  // The entry's element keeps the object, and so its identity, alive.
+  if (identity) identity->Release();
+  return identity;
 }
 
-int FindElementEntry(const CTreeDict& bucket, IUnknown* element) {
-  for (size_t i = 0; i < bucket.size(); ++i)
-    if (bucket[i].m_elem.IsSameObject(element)) return static_cast<int>(i);
-  return -1;
+void CTreeDictA::Append(CTreeDict& bucket, CETreeNode* node) {
+  bucket.push_back(CTreeDictElem{node->m_idx, node->m_elem, node});
+  ++m_count;
 }
 
-CTreeDictElem EntryOf(CETreeNode* node) { return CTreeDictElem{node->m_idx, node->m_elem, node}; }
-
-}  // namespace
+void CTreeDictA::EraseFirst(CTreeDict& bucket, size_t at) {
+  bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(at));
+  --m_count;
+}
 
 // ---- By index ---------------------------------------------------------------------------------
 
 CETreeNode* CTreeDictA::FindByIndex(int index) const {
   if (index < 0) return nullptr;
-  const CTreeDict& bucket = m_buckets[index % kBuckets];
-  const int at = FindIndexEntry(bucket, index);
-  return at < 0 ? nullptr : bucket[at].m_node;
+  const auto found = m_byIndex.find(index);
+  return found == m_byIndex.end() || found->second.empty() ? nullptr : found->second.front().m_node;
 }
 
 void CTreeDictA::InsertByIndex(CETreeNode* node) {
   if (!node || node->m_idx < 0) return;
-  m_buckets[node->m_idx % kBuckets].push_back(EntryOf(node));
+  Append(m_byIndex[node->m_idx], node);
 }
 
 void CTreeDictA::SetByIndex(CETreeNode* node) {
@@ -45,30 +45,27 @@ void CTreeDictA::SetByIndex(CETreeNode* node) {
 
 CETreeNode* CTreeDictA::ReplaceByIndex(CETreeNode* node, int oldIndex) {
   if (oldIndex < 0) return nullptr;
-  CTreeDict& bucket = m_buckets[oldIndex % kBuckets];
-  const int at = FindIndexEntry(bucket, oldIndex);
-  if (at < 0) return nullptr;
-  CETreeNode* old = bucket[at].m_node;
-  bucket.erase(bucket.begin() + at);
+  const auto found = m_byIndex.find(oldIndex);
+  if (found == m_byIndex.end() || found->second.empty()) return nullptr;
+  CETreeNode* old = found->second.front().m_node;
+  EraseFirst(found->second, 0);
+  if (found->second.empty()) m_byIndex.erase(found);
   InsertByIndex(node);
   return old;
 }
 
 void CTreeDictA::RemoveByIndex(int index) {
   if (index < 0) return;
-  CTreeDict& bucket = m_buckets[index % kBuckets];
-  const int at = FindIndexEntry(bucket, index);
-  if (at >= 0) bucket.erase(bucket.begin() + at);
+  const auto found = m_byIndex.find(index);
+  if (found == m_byIndex.end() || found->second.empty()) return;
+  EraseFirst(found->second, 0);
+  if (found->second.empty()) m_byIndex.erase(found);
 }
 
 // ---- By element ---------------------------------------------------------------------------------
 
 int CTreeDictA::ElementHash(IUnknown* element) {
-  if (!element) return 0;
-  IUnknown* identity = nullptr;
-  element->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
-  const uintptr_t value = reinterpret_cast<uintptr_t>(identity);
-  if (identity) identity->Release();
+  const uintptr_t value = reinterpret_cast<uintptr_t>(IdentityOf(element));
   // The low four bytes of the pointer, added.
   unsigned sum = 0;
   for (int i = 0; i < 4; ++i) sum += static_cast<unsigned>((value >> (8 * i)) & 0xFF);
@@ -77,14 +74,13 @@ int CTreeDictA::ElementHash(IUnknown* element) {
 
 CETreeNode* CTreeDictA::FindByElement(IUnknown* element) const {
   if (!element) return nullptr;
-  const CTreeDict& bucket = m_buckets[ElementHash(element)];
-  const int at = FindElementEntry(bucket, element);
-  return at < 0 ? nullptr : bucket[at].m_node;
+  const auto found = m_byIdentity.find(IdentityOf(element));
+  return found == m_byIdentity.end() || found->second.empty() ? nullptr : found->second.front().m_node;
 }
 
 void CTreeDictA::InsertByElement(CETreeNode* node) {
   if (!node || node->m_elem.IsEmpty()) return;
-  m_buckets[ElementHash(node->m_elem.m_element)].push_back(EntryOf(node));
+  Append(m_byIdentity[IdentityOf(node->m_elem.m_element)], node);
 }
 
 void CTreeDictA::SetByElement(CETreeNode* node) {
@@ -95,31 +91,27 @@ void CTreeDictA::SetByElement(CETreeNode* node) {
 
 CETreeNode* CTreeDictA::ReplaceByElement(CETreeNode* node, IUnknown* oldElement) {
   if (!oldElement) return nullptr;
-  CTreeDict& bucket = m_buckets[ElementHash(oldElement)];
-  const int at = FindElementEntry(bucket, oldElement);
-  if (at < 0) return nullptr;
-  CETreeNode* old = bucket[at].m_node;
-  bucket.erase(bucket.begin() + at);
+  const auto found = m_byIdentity.find(IdentityOf(oldElement));
+  if (found == m_byIdentity.end() || found->second.empty()) return nullptr;
+  CETreeNode* old = found->second.front().m_node;
+  EraseFirst(found->second, 0);
+  if (found->second.empty()) m_byIdentity.erase(found);
   InsertByElement(node);
   return old;
 }
 
 void CTreeDictA::RemoveByElement(IUnknown* element) {
   if (!element) return;
-  CTreeDict& bucket = m_buckets[ElementHash(element)];
-  const int at = FindElementEntry(bucket, element);
-  if (at >= 0) bucket.erase(bucket.begin() + at);
+  const auto found = m_byIdentity.find(IdentityOf(element));
+  if (found == m_byIdentity.end() || found->second.empty()) return;
+  EraseFirst(found->second, 0);
+  if (found->second.empty()) m_byIdentity.erase(found);
 }
 
 // ---- Both -----------------------------------------------------------------------------------------
 
 void CTreeDictA::Clear() {
-  m_buckets.clear();
-  m_buckets.resize(kBuckets);
-}
-
-int CTreeDictA::GetCount() const {
-  int count = 0;
-  for (const CTreeDict& bucket : m_buckets) count += static_cast<int>(bucket.size());
-  return count;
+  m_byIndex.clear();
+  m_byIdentity.clear();
+  m_count = 0;
 }

@@ -1,11 +1,17 @@
 #pragma once
-// The element tree's two dictionaries: node index → node and design element → node, each
-// 256 buckets scanned linearly (CTreeDictA), a bucket (CTreeDict) holding entries
-// (CTreeDictElem) in insertion order. The element dictionary hashes and compares by COM
-// identity, so any interface pointer of an element finds its node. Dictionaries never own
-// nodes.
+// The element tree's two dictionaries: node index → node and design element → node
+// (CTreeDictA), each key's entries (CTreeDictElem) in a bucket (CTreeDict) in insertion
+// order; a lookup finds the first. The element dictionary goes by COM identity, so any
+// interface pointer of an element finds its node.
+//
+// A page of 10 MB has hundreds of thousands of elements: a bucket per key (found by hashing
+// the index, or the identity pointer itself) keeps every operation as fast whatever the
+// page's size, where a fixed number of buckets scanned entry by entry, each entry compared
+// by asking both objects for their identity, made building the tree quadratic.
+// Dictionaries never own nodes.
 //
 // Threads: UI thread only.
+#include <unordered_map>
 #include <vector>
 
 #include "element/ElementPtr.h"
@@ -22,9 +28,7 @@ using CTreeDict = std::vector<CTreeDictElem>;
 
 class CTreeDictA {
  public:
-  static constexpr int kBuckets = 256;
-
-  CTreeDictA() { Clear(); }
+  CTreeDictA() = default;
 
   // ---- By index ----
   CETreeNode* FindByIndex(int index) const;
@@ -47,8 +51,16 @@ class CTreeDictA {
   // Sum of the bytes of the element's IUnknown pointer, low 8 bits.
   static int ElementHash(IUnknown* element);
   // Entries over all buckets.
-  int GetCount() const;
+  int GetCount() const { return m_count; }
 
  private:
-  std::vector<CTreeDict> m_buckets;
+  // The element's IUnknown, without a reference (null for null); an entry's element keeps
+  // it alive, so it keys the entry.
+  static IUnknown* IdentityOf(IUnknown* element);
+  void Append(CTreeDict& bucket, CETreeNode* node);
+  void EraseFirst(CTreeDict& bucket, size_t at);
+
+  std::unordered_map<int, CTreeDict> m_byIndex;
+  std::unordered_map<IUnknown*, CTreeDict> m_byIdentity;
+  int m_count = 0;
 };

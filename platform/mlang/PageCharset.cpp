@@ -258,6 +258,24 @@ std::string PrescanCharset(std::string_view bytes) {
   return {};
 }
 
+std::string SniffUtf16WithoutMark(std::string_view bytes) {
+  // The first kilobyte of a page is mostly markup, ASCII, whose every character has a zero
+  // byte in UTF-16. Text of any 8-bit charset holds no zero byte at all; a few characters of
+  // UTF-16 (U+3000, U+4E00, ...) put their zero on the other side, so that side may have a
+  // few. Both counts are of whole pairs, so an odd last byte changes nothing.
+  const std::size_t n = std::min<std::size_t>(bytes.size(), 1024) & ~static_cast<std::size_t>(1);
+  const std::size_t pairs = n / 2;
+  if (pairs < 2) return {};
+  std::size_t zeroFirst = 0, zeroSecond = 0;
+  for (std::size_t i = 0; i < n; i += 2) {
+    if (bytes[i] == '\0') ++zeroFirst;
+    if (bytes[i + 1] == '\0') ++zeroSecond;
+  }
+  if (zeroSecond * 4 >= pairs && zeroFirst * 4 <= zeroSecond) return "utf-16le";
+  if (zeroFirst * 4 >= pairs && zeroSecond * 4 <= zeroFirst) return "utf-16be";
+  return {};
+}
+
 PageCharset SniffPageCharset(std::string_view bytes) {
   PageCharset result;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
@@ -269,6 +287,8 @@ PageCharset SniffPageCharset(std::string_view bytes) {
   } else if (bytes.substr(0, 2) == "\xFF\xFE") {
     result.name = "utf-16le";
     result.skip = 2;
+  } else if (std::string sixteen = SniffUtf16WithoutMark(bytes); !sixteen.empty()) {
+    result.name = std::move(sixteen);
   } else {
     result.name = PrescanCharset(bytes);
     result.declared = !result.name.empty();

@@ -1,6 +1,7 @@
 #pragma once
 // The charset of a page's bytes, decided as the HTML standard's encoding sniffing does:
-// a byte-order mark, else a META declaration found by the prescan of the first bytes
+// a byte-order mark, else (the standard's allowance for detection) UTF-16 recognised by its
+// zero bytes, else a META declaration found by the prescan of the first bytes
 // (comments, scripts and style sheets skipped, names read by the Encoding Standard's
 // labels, a 16-bit charset declared in ASCII bytes meaning UTF-8, x-user-defined meaning
 // windows-1252), else UTF-8. The engine's loader and the application's file reading both
@@ -25,6 +26,13 @@ std::string CharsetOfLabel(std::string_view label);
 // adjustments; empty when there is none that names a known charset.
 std::string PrescanCharset(std::string_view bytes);
 
+// "utf-16le" or "utf-16be" for bytes that are UTF-16 without a byte-order mark (the zero
+// bytes of its ASCII markup tell which), else empty. A page saved so would otherwise be read
+// as UTF-8, all of its text broken by zero bytes.
+std::string SniffUtf16WithoutMark(std::string_view bytes);
+
+// A byte-order mark, else UTF-16 known by its zero bytes (SniffUtf16WithoutMark), else the
+// prescan's declaration, else UTF-8.
 PageCharset SniffPageCharset(std::string_view bytes);
 
 // The bytes after the mark decoded in the charset; malformed sequences become U+FFFD.

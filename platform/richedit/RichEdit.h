@@ -264,6 +264,12 @@ struct IRichEditOleCallback : IUnknown {
 };
 extern const IID IID_IRichEditOleCallback;
 
+// Lets the observer hear every change of the window's characters (typing, pasting, undo,
+// text streamed in or set), for a journal that must keep what the user typed through a
+// crash; null takes it away. Nothing for a window that is not a rich-text control. UI thread.
+class IRichTextObserver;
+void RichEditSetTextObserver(HWND edit, IRichTextObserver* observer);
+
 // Where WM_COPY puts the data object the callback built: the clipboard service registers
 // itself here at start-up (tests register a fake). Called on the UI thread.
 using RichEditClipboardSink = HRESULT (*)(IDataObject* data);

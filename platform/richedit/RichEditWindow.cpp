@@ -838,3 +838,7 @@ BOOL AfxInitRichEdit5() {
   });
   return registered ? TRUE : FALSE;
 }
+
+void RichEditSetTextObserver(HWND edit, IRichTextObserver* observer) {
+  if (richedit::Window* w = edit ? richedit::WindowOf(edit) : nullptr) w->text.SetObserver(observer);
+}

@@ -199,6 +199,7 @@ LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int forma
   }
   m_length += static_cast<LONG>(text.size());
   Changed(p1);
+  if (m_observer) m_observer->OnTextReplaced(*this, from, to, text);
   return static_cast<LONG>(text.size());
 }
 

@@ -66,9 +66,26 @@ class IRichMeasure {
   ~IRichMeasure() = default;
 };
 
+class CRichText;
+
+// Told every change of a text's characters, after it was made: [from, to) of the text before
+// the change was replaced by `inserted` (its breaks already '\r'). Formats are not changes
+// of characters. Called on the thread that owns the text.
+class IRichTextObserver {
+ public:
+  virtual void OnTextReplaced(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) = 0;
+
+ protected:
+  ~IRichTextObserver() = default;
+};
+
 class CRichText {
  public:
   CRichText();
+
+  // The one observer of the text's changes; null for none. It must outlive the text or be
+  // taken away first.
+  void SetObserver(IRichTextObserver* observer) { m_observer = observer; }
 
   LONG Length() const { return m_length; }
   size_t ParagraphCount() const { return m_paragraphs.size(); }
@@ -165,4 +182,5 @@ class CRichText {
   mutable size_t m_layoutValid = 0;
   IRichMeasure* m_measure = nullptr;
   int m_wrapWidth = 0;
+  IRichTextObserver* m_observer = nullptr;
 };

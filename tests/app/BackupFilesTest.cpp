@@ -307,18 +307,25 @@ class TimedBackupTest : public AppTest {
   CTimedBackup m_backup;
 };
 
-TEST_F(TimedBackupTest, EachPeriodOnTheClockAddsOneBackupAndCloseKeepsTheCapacity) {
+TEST_F(TimedBackupTest, EachPeriodOnTheClockAddsOneBackupAndTheFolderKeepsItsCapacity) {
   SetNumber(u"TimedBackupCapacity", 2);
   m_backup.StartTimedBackup();
   Advance(59000, 1000);
   EXPECT_TRUE(Backups().empty());
   Advance(1000, 1000);
   EXPECT_EQ(Backups(), (std::set<std::string>{"page(back1).htm"}));
-  Advance(2 * 60000, 1000);
-  EXPECT_EQ(Backups(), (std::set<std::string>{"page(back1).htm", "page(back2).htm", "page(back3).htm"}));
-  EXPECT_EQ(ReadBytes(TimedBackupFolderFromSettings().ToUtf8() + "/page(back2).htm"), "<p>page</p>");
-  // Stopped: no more ticks, and the folder keeps the two most recent.
+  Advance(60000, 1000);
+  EXPECT_EQ(Backups(), (std::set<std::string>{"page(back1).htm", "page(back2).htm"}));
+  // The third backup does not wait for the close to push the oldest out.
   const std::string folder = TimedBackupFolderFromSettings().ToUtf8();
+  for (int n = 1; n <= 2; ++n) {
+    const struct timespec times[2] = {{1700000000 + n, 0}, {1700000000 + n, 0}};
+    utimensat(AT_FDCWD, (folder + "/page(back" + std::to_string(n) + ").htm").c_str(), times, 0);
+  }
+  Advance(60000, 1000);
+  EXPECT_EQ(Backups(), (std::set<std::string>{"page(back2).htm", "page(back3).htm"}));
+  EXPECT_EQ(ReadBytes(TimedBackupFolderFromSettings().ToUtf8() + "/page(back3).htm"), "<p>page</p>");
+  // Stopped: no more ticks, and the folder keeps the two most recent.
   for (int n = 1; n <= 3; ++n) {
     const struct timespec times[2] = {{1700000000 + n, 0}, {1700000000 + n, 0}};
     utimensat(AT_FDCWD, (folder + "/page(back" + std::to_string(n) + ").htm").c_str(), times, 0);
@@ -327,6 +334,22 @@ TEST_F(TimedBackupTest, EachPeriodOnTheClockAddsOneBackupAndCloseKeepsTheCapacit
   EXPECT_EQ(Backups(), (std::set<std::string>{"page(back2).htm", "page(back3).htm"}));
   Advance(2 * 60000, 1000);
   EXPECT_EQ(Backups().size(), 2u);
+}
+
+// The backup just written is never the one pruned, even when the folder's times cannot tell
+// it from the others or the capacity is 0.
+TEST(BackupPruning, TheBackupJustWrittenIsKept) {
+  Folder folder;
+  for (const char* name : {"p(back1).htm", "p(back2).htm", "p(back3).htm"}) folder.Write(name, "x", 5);
+  PruneFolderByCount(2, folder.Text(), folder.Text() + u"/p(back1).htm");
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"p(back1).htm", "p(back3).htm"}));
+  PruneFolderByCount(0, folder.Text(), folder.Text() + u"/p(back3).htm");
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"p(back3).htm"}));
+  const std::string mega(1024 * 1024, 'x');
+  folder.Write("q(back1).htm", mega, 1);
+  folder.Write("q(back2).htm", mega + mega, 9);
+  PruneFolderBySize(1, folder.Text(), folder.Text() + u"/q(back2).htm");
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"q(back2).htm"}));
 }
 
 TEST_F(TimedBackupTest, NoDocumentPathNoBackupAndNoTimerStillPrunesAtClose) {

@@ -3,10 +3,17 @@
 // the design page (typing and deleting text), each followed by the synchronisation the editor
 // does after it. After every step no typed character is lost and the design BODY equals the
 // BODY parsed from the source text.
+//
+// The crash journal follows every edit: after each step it holds the source text exactly.
+//
+// Each run takes a new seed for each page and prints it, so that every run checks other
+// edits; QV_TORTURE_SEED=<seed> repeats a run's edits on the page it was printed for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -14,6 +21,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "app/CrashJournal.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/UpdateLocA2.h"
@@ -224,8 +232,24 @@ struct TorturePage {
   const char* label;
   const char* name;  // a file of the fixtures' pages; null for the Japanese page
   int steps;
-  unsigned seed;
 };
+
+// The text the running editor's crash journal holds; "(none)" without one.
+std::u16string JournalText(const fs::path& home) {
+  std::error_code error;
+  for (const auto& session : fs::directory_iterator(home / "Sessions", error)) {
+    std::u16string text;
+    if (CCrashJournal::ReadText(session.path().string(), text)) return text;
+  }
+  return u"(none)";
+}
+
+// QV_TORTURE_SEED when it is set (decimal, or hexadecimal after 0x), else a new seed.
+unsigned SeedOfThisRun() {
+  if (const char* given = std::getenv("QV_TORTURE_SEED"); given && *given)
+    return static_cast<unsigned>(std::strtoul(given, nullptr, 0));
+  return std::random_device{}();
+}
 
 class EndToEndTorture : public ::testing::TestWithParam<TorturePage> {};
 
@@ -246,22 +270,29 @@ TEST_P(EndToEndTorture, RandomEditsKeepBothViewsOnePage) {
     ASSERT_TRUE(ShowPage(driver, page.string()));
     ASSERT_EQ(CanonicalBody(driver.DesignDocument()), CanonicalBodyOfText(driver.SourceText().GetString()))
         << "in step before any edit";
-    Torture torture(driver, param.seed);
+    const unsigned seed = SeedOfThisRun();
+    std::cout << "[   SEED   ] " << param.label << ": " << seed << " (QV_TORTURE_SEED=" << seed
+              << " repeats these edits)" << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+    SCOPED_TRACE("seed " + std::to_string(seed) + " (QV_TORTURE_SEED=" + std::to_string(seed) + " repeats it)");
+    Torture torture(driver, seed);
     for (int step = 0; step < param.steps; ++step) {
       const std::string what = torture.Step(step);
       SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
       const std::vector<std::u16string> lost = torture.LostTokens();
       ASSERT_TRUE(lost.empty()) << "lost " << Utf16ToUtf8(lost.front());
       ASSERT_EQ(CanonicalBody(driver.DesignDocument()), CanonicalBodyOfText(driver.SourceText().GetString()));
+      // A kill now would give back exactly this text.
+      ASSERT_EQ(JournalText(home), driver.SourceText().str());
     }
   }
   fs::remove_all(home);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreePages, EndToEndTorture,
-                         ::testing::Values(TorturePage{"Japanese", nullptr, 100, 20261212},
-                                           TorturePage{"ClosureApi", "The-Closure-API.html", 50, 20261213},
-                                           TorturePage{"Index", "Index.html", 50, 20261214}),
+                         ::testing::Values(TorturePage{"Japanese", nullptr, 100},
+                                           TorturePage{"ClosureApi", "The-Closure-API.html", 50},
+                                           TorturePage{"Index", "Index.html", 50}),
                          [](const ::testing::TestParamInfo<TorturePage>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AppTestUtil.h"
+#include "PermissionsBind.h"
 
 namespace {
 
@@ -193,13 +194,76 @@ TEST_F(HtmlFileTest, AFailedWholeFileWriteKeepsTheOldFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()), {}), 1);
 }
 
-TEST_F(HtmlFileTest, AWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+// A folder that takes no new file cannot hold the temporary file of a replacement: a file the
+// user may write there is written in place, after its overwrite backup; one the user may not
+// write is refused with the system's reason and keeps its content.
+TEST_F(HtmlFileTest, AWriteIntoAReadOnlyFolderRewritesAWritableFileInPlace) {
+  PermissionsBind permissions;
+  if (!permissions.Binds()) GTEST_SKIP() << "file permissions cannot be made to bind this test";
   const std::string page = m_dir.File("page.htm");
-  WriteBytes(page, "old content");
+  const std::string locked = m_dir.File("locked.htm");
+  WriteBytes(page, "old content, longer than the new one");
+  WriteBytes(locked, "old content");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  std::vector<CString> backedUp;
+  CHtmlFile::SetOverwriteBackupHook([&](const CString& path) { backedUp.push_back(path); });
   std::filesystem::permissions(m_dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_FALSE(CHtmlFile().WriteRawUnicodeFile(CString::FromUtf8(page), u"new"));
+
+  EXPECT_TRUE(CHtmlFile().WriteRawUnicodeFile(CString::FromUtf8(page), u"new"));
+  EXPECT_EQ(ReadBytes(page), std::string("n\0e\0w\0", 6));
+  ASSERT_EQ(backedUp.size(), 1u);
+  EXPECT_EQ(backedUp[0], CString::FromUtf8(page));
+
+  EXPECT_FALSE(CHtmlFile().WriteRawUnicodeFile(CString::FromUtf8(locked), u"new"));
+  EXPECT_EQ(CHtmlFile::GetLastFileError(), EACCES);
+  EXPECT_EQ(ReadBytes(locked), "old content");
+
+  // An in-place write that cannot be finished (the size limit, as a full disk) puts the old
+  // bytes back.
+  WriteBytes(page, "old content");
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  struct rlimit limited = saved;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const BOOL written = CHtmlFile().WriteRawUnicodeFile(CString::FromUtf8(page), CString(u'x', 8192));
+  const int error = CHtmlFile::GetLastFileError();
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(ReadBytes(page), "old content");
+  // Nothing was left in the folder beside the two pages.
+  std::filesystem::permissions(m_dir.path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()), {}), 2);
+}
+
+// Each failure keeps the system's reason for the message the user reads.
+TEST_F(HtmlFileTest, AFailedWriteKeepsTheSystemsReason) {
+  std::filesystem::create_directories(m_dir.File("folder"));
+  EXPECT_FALSE(CHtmlFile().WriteRawUnicodeFile(m_dir.Path("folder"), u"x"));
+  EXPECT_EQ(CHtmlFile::GetLastFileError(), EISDIR);
+  EXPECT_FALSE(CHtmlFile().WriteRawUnicodeFile(m_dir.Path("no such folder/x.htm"), u"x"));
+  EXPECT_EQ(CHtmlFile::GetLastFileError(), ENOENT);
+  EXPECT_TRUE(CHtmlFile().WriteRawUnicodeFile(m_dir.Path("x.htm"), u"x"));
+  EXPECT_EQ(CHtmlFile::GetLastFileError(), 0);
+}
+
+// Before a whole-file write makes its temporary file, its owner hears in which folder.
+TEST_F(HtmlFileTest, TheTemporaryFolderIsToldBeforeTheTemporaryFileIsMade) {
+  std::vector<std::string> folders;
+  CHtmlFile::SetTemporaryFolderHook([&](const std::string& folder) {
+    folders.push_back(folder);
+    // The file is not there yet.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.path()), {}), 0);
+  });
+  EXPECT_TRUE(CHtmlFile().WriteRawUnicodeFile(m_dir.Path("x.htm"), u"x"));
+  CHtmlFile::SetTemporaryFolderHook(nullptr);
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders[0], m_dir.path() + "/");
 }
 
 TEST_F(HtmlFileTest, ReplacingKeepsPermissionsAndWritesThroughLinks) {

@@ -217,25 +217,31 @@ TEST_F(MainFrameDocument, ANewDocumentAsksBeforeReplacingAPageSavedUnderItsName)
   EXPECT_TRUE(m_display->ModalRecord().empty());
 }
 
-TEST_F(MainFrameDocument, TheStartupFileIsOpenedOrCreatedUnderItsDecodedName) {
+// The start-up path is the file's own name: "%20" in it are three characters of the name, so
+// the page of the other name is neither opened nor, at a save, overwritten.
+TEST_F(MainFrameDocument, TheStartupFileIsOpenedOrCreatedUnderItsOwnName) {
   WriteBytes(m_dir.File("docs/my page.htm"), "<html><body>x</body></html>");
+  WriteBytes(m_dir.File("docs/my%20page.htm"), "<html><body>percent</body></html>");
   Start(CString::FromUtf8(m_dir.File("docs/my%20page.htm")));
-  EXPECT_EQ(frame->m_strDocumentPath, CString::FromUtf8(m_dir.File("docs/my page.htm")));
+  EXPECT_EQ(frame->m_strDocumentPath, CString::FromUtf8(m_dir.File("docs/my%20page.htm")));
   EXPECT_EQ(ReadBytes(m_dir.File("docs/my page.htm")), "<html><body>x</body></html>");
   EXPECT_FALSE(Exists(m_dir.File("start/新規文書.htm")));
   frame->DestroyWindow();
 
-  // A file that does not exist is made, empty.
-  Start(CString::FromUtf8(m_dir.File("docs/new.htm")));
-  EXPECT_TRUE(Exists(m_dir.File("docs/new.htm")));
-  EXPECT_EQ(ReadBytes(m_dir.File("docs/new.htm")), "");
+  // A file that does not exist is made, empty, under its own name.
+  Start(CString::FromUtf8(m_dir.File("docs/a%20b.htm")));
+  EXPECT_TRUE(Exists(m_dir.File("docs/a%20b.htm")));
+  EXPECT_FALSE(Exists(m_dir.File("docs/a b.htm")));
+  EXPECT_EQ(ReadBytes(m_dir.File("docs/a%20b.htm")), "");
   frame->DestroyWindow();
 
-  // One that cannot even be made is reported, and nothing becomes the document.
+  // One that cannot even be made is reported with the reason, and the editor goes on with a
+  // new document, as a start without a page does.
   m_display->ClearModalRecord();
   Start(CString::FromUtf8(m_dir.File("no such folder/x.htm")));
-  EXPECT_TRUE(frame->m_strDocumentPath.IsEmpty());
   EXPECT_TRUE(Asked(u"を開けませんでした"));
+  EXPECT_TRUE(Asked(u"フォルダーが見つかりません"));
+  EXPECT_EQ(frame->m_strDocumentPath, CString::FromUtf8(m_dir.File("start/新規文書.htm")));
 }
 
 TEST_F(MainFrameDocument, APageTooLargeToLayOutIsRefusedWithAMessageAndLeftAlone) {

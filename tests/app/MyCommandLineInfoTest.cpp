@@ -37,6 +37,14 @@ TEST(MyCommandLineInfo, OnlyTheFirstPlainArgumentIsTheDocumentAndFlagsChangeNoth
       {"an unknown flag", {u"-zzz", u"page.htm"}, u"page.htm", TRUE},
       {"a Japanese file name", {u"/tmp/見本.htm"}, u"/tmp/見本.htm", TRUE},
       {"a relative path with a step back", {u"sub/../見本.htm"}, u"見本.htm", TRUE},
+      // A path is the file's own name: its percent signs are characters of the name.
+      {"percent signs in a path", {u"/tmp/x%41.html"}, u"/tmp/x%41.html", TRUE},
+      {"an escaped blank in a relative path", {u"a%20b.html"}, u"a%20b.html", TRUE},
+      // A file: URL is decoded, as a URL is.
+      {"a file URL", {u"file:///tmp/a%20b.html"}, u"/tmp/a b.html", TRUE},
+      {"a file URL of this host", {u"FILE://localhost/tmp/x%41.html"}, u"/tmp/xA.html", TRUE},
+      {"a file URL with UTF-8 escapes", {u"file:///tmp/%E8%A6%8B%E6%9C%AC.htm"}, u"/tmp/見本.htm", TRUE},
+      {"only the first argument is a URL", {u"file:///tmp/a.htm", u"file:///tmp/b.htm"}, u"/tmp/a.htm", TRUE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -90,6 +90,10 @@ struct LineBox {
 struct HitIndex {
   bool bounded = true;  // false: it may be hit anywhere (a transform inside)
   int left = 0, top = 0, right = 0, bottom = 0;
+  // How far past those bounds the box, or anything it paints in its layer, may draw: its
+  // shadows, outlines and text shadows (painters of behaviours not counted). Painting skips
+  // a child whose bounds, widened by this, miss the area being painted.
+  int paintReach = 0;
   struct Child {
     LayoutBox* box;
     int dx, dy;                      // its border-box origin

@@ -580,6 +580,11 @@ bool KeepsPlace(const LayoutBox* box) {
 
 void LayoutView::noteChanged(Node* node) {
   if (m_treeDirty) return;
+  // A node outside the page (made and changed before it is inserted, or never: the page's
+  // own way to escape a text) shows nothing; its changes leave the layout as it is.
+  const Node* top = node;
+  while (top->parent()) top = top->parent();
+  if (top != m_document) return;
   if (node->kind() != NodeKind::Element) {
     m_treeDirty = true;
     return;

@@ -57,6 +57,16 @@ struct InlineWalk {
   std::vector<size_t> next;
 };
 
+// How far a box's own shadows, outline or text shadows reach past what it is hit in.
+int EffectsReach(const LayoutBox* b) {
+  const PaintEffects* fx = b->style->effects.get();
+  if (!fx) return 0;
+  double reach = std::abs(fx->outline.width) + std::abs(fx->outline.offset);
+  for (const auto* shadows : {&fx->boxShadows, &fx->textShadows})
+    for (const Shadow& sh : *shadows) reach = std::max(reach, std::abs(sh.x) + std::abs(sh.y) + sh.blur + std::abs(sh.spread));
+  return static_cast<int>(std::min(reach, 1e6)) + 1;
+}
+
 // Works out what hit testing keeps of a box (HitIndex), and of its children first.
 void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   if (b->hitIndex) return;
@@ -65,9 +75,13 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   auto take = [&](int l, int t, int r, int bt) {
     left = std::min(left, l), top = std::min(top, t), right = std::max(right, r), bottom = std::max(bottom, bt);
   };
+  int reach = EffectsReach(b);
   for (const auto& line : b->lines)
     for (const auto& f : line.fragments)
-      if (f.kind != Fragment::Kind::Atomic) take(f.x, line.y, f.x + f.width, line.y + line.height);
+      if (f.kind != Fragment::Kind::Atomic) {
+        take(f.x, line.y, f.x + f.width, line.y + line.height);
+        if (f.box) reach = std::max(reach, EffectsReach(f.box));
+      }
   // The painted children (LayoutBox::paintedChildren), layers left out: a layer is hit in its
   // own turn, never as a child.
   std::vector<HitIndex::Child>& children = index->children;
@@ -101,7 +115,9 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     }
     if (child.left == -kAnywhere) index->bounded = false;
     else take(child.left, child.top, child.right, child.bottom);
+    reach = std::max(reach, hits.paintReach);
   }
+  index->paintReach = reach;
   // A box that clips is hit within its border box only.
   if (b->clipsContent()) left = top = right = bottom = 0, index->bounded = true;
   index->left = left, index->top = top, index->right = right, index->bottom = bottom;
@@ -359,6 +375,11 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
   // b is a gap between children: the node after it, in document order, that shows
   Node* start = b.offset < b.node->childCount() ? b.node->child(b.offset) : nullptr;
   Node* scopeNode = b.node;
+  // The first node after the scope's subtree in document order: the walk below leaves the
+  // scope there, known without asking every node whether the scope holds it (a question as
+  // long as the page is deep, which made deep pages quadratic).
+  Node* pastScope = nullptr;
+  for (Node* q = scopeNode; q && q != m_document && !pastScope; q = q->parent()) pastScope = q->nextSibling();
   auto placeAtFragment = [&](LayoutBox* box, bool atEnd) -> bool {
     LayoutBox* block = box->container();
     if (!block) return false;
@@ -394,7 +415,7 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
              line.y + line.baseline};
       return true;
     }
-    if (!scopeNode->contains(n) && n != start) break;
+    if (n == pastScope && n != start) break;
   }
   // Nothing shows after it: the end of what shows before it, or the scope's own box.
   for (Node* n = b.offset > 0 && b.offset <= b.node->childCount() ? b.node->child(b.offset - 1) : nullptr; n;) {

@@ -207,6 +207,13 @@ RECT ElementBehaviors::paintedBounds(const BehaviorSite* site) {
   return a ? bounds(*a) : RECT{};
 }
 
+std::vector<Element*> ElementBehaviors::paintingElements() const {
+  std::vector<Element*> elements;
+  for (const Attached& a : m_attached)
+    if (a.painter && a.element) elements.push_back(a.element);
+  return elements;
+}
+
 unsigned ElementBehaviors::zOrdersOf(Element* element) {
   unsigned set = 0;
   for (const auto& a : m_attached)

@@ -32,6 +32,8 @@ class ElementBehaviors {
   bool remove(Element* element, LONG cookie);
 
   bool empty() const { return m_attached.empty(); }
+  // The elements whose behaviours paint, in attach order (an element may come twice).
+  std::vector<Element*> paintingElements() const;
   // The z-orders (bit 1 << z) at which the element's painters draw.
   unsigned zOrdersOf(Element* element);
   // Draws the element's painters of one z-order, in attach order, onto dc in client

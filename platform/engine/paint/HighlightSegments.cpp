@@ -4,6 +4,7 @@
 
 #include "platform/com/RefCounted.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/paint/PaintState.h"
 #include "platform/engine/paint/RenderStyle.h"
 #include "platform/engine/positions/MarkupPointer.h"
@@ -103,6 +104,26 @@ class HighlightServices final : public CRefCounted, public IHighlightRenderingSe
   CComPtr<Document> m_doc;
 };
 
+// Repaints what a segment from s to e covers: when both ends lie on one line, that line
+// between them (with room for glyphs that reach past their advance), else the whole window.
+// A caret drawn as a segment that blinks then repaints a few pixels, not the page.
+void InvalidateSpan(Document* document, const Boundary& s, const Boundary& e) {
+  PaintState& state = PaintStateOf(document);
+  LayoutView& view = document->layout();
+  CaretPlace a, b;
+  if (view.placeOf(s, a) && view.placeOf(e, b) && a.block && a.block == b.block && a.line >= 0 && a.line == b.line &&
+      static_cast<size_t>(a.line) < a.block->lines.size()) {
+    const LineBox& line = a.block->lines[static_cast<size_t>(a.line)];
+    const POINT pa = view.clientPositionOfPlace(a), pb = view.clientPositionOfPlace(b);
+    const int top = pa.y - a.top + line.y;
+    const int slack = std::max(line.height, 8);
+    const RECT r{std::min(pa.x, pb.x) - slack, top - 1, std::max(pa.x, pb.x) + slack, top + line.height + 1};
+    state.invalidate(&r);
+    return;
+  }
+  state.invalidate(nullptr);
+}
+
 }  // namespace
 
 HighlightSegments::HighlightSegments() = default;
@@ -119,7 +140,7 @@ HRESULT HighlightSegments::add(Document* document, IDisplayPointer* start, IDisp
   made->start()->boundary().set(s);
   made->end()->boundary().set(e);
   m_segments.push_back(made);
-  PaintStateOf(document).invalidate(nullptr);
+  InvalidateSpan(document, s, e);
   *segment = made.Detach();
   return S_OK;
 }
@@ -137,9 +158,13 @@ HRESULT HighlightSegments::move(IHighlightSegment* segment, IDisplayPointer* sta
   Document* document = ours->start()->document();
   Boundary s, e;
   if (!document || !PlaceOf(document, start, s) || !PlaceOf(document, end, e)) return E_INVALIDARG;
+  if (ours->start()->positioned() && ours->end()->positioned())
+    InvalidateSpan(document, ours->start()->position(), ours->end()->position());
+  else
+    PaintStateOf(document).invalidate(nullptr);
   ours->start()->boundary().set(s);
   ours->end()->boundary().set(e);
-  PaintStateOf(document).invalidate(nullptr);
+  InvalidateSpan(document, s, e);
   return S_OK;
 }
 
@@ -148,7 +173,12 @@ HRESULT HighlightSegments::remove(IHighlightSegment* segment) {
   if (!ours) return E_INVALIDARG;
   CComPtr<HighlightSegment> keep(ours);
   m_segments.erase(std::find(m_segments.begin(), m_segments.end(), keep));
-  if (Document* document = ours->start()->document()) PaintStateOf(document).invalidate(nullptr);
+  if (Document* document = ours->start()->document()) {
+    if (ours->start()->positioned() && ours->end()->positioned())
+      InvalidateSpan(document, ours->start()->position(), ours->end()->position());
+    else
+      PaintStateOf(document).invalidate(nullptr);
+  }
   return S_OK;
 }
 

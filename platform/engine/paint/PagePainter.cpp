@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,18 @@ class Painter {
     if (!canvasFx || !canvasFx->hasPictureLayers()) backgroundImage(*m_canvasSource->style, rootBox, m_update);
     canvasGradients(root);
     SetBkMode(m_dc, TRANSPARENT);
+    // The boxes of elements a behaviour paints over, and the boxes around them, are never
+    // left out: a painter may draw past its element.
+    for (Element* e : m_state.behaviors.paintingElements()) {
+      for (LayoutBox* box = m_view.boxOf(e); box; box = box->parent) {
+        m_keep.insert(box);
+        // Children are listed past the inline boxes they stand in.
+        if (box->kind == BoxKind::Inline) continue;
+        LayoutBox* parent = box->parent;
+        while (parent && parent->kind == BoxKind::Inline) parent = parent->parent;
+        if (parent) m_keptChildren[parent].push_back(box);
+      }
+    }
     for (const auto& layer : m_view.layers()) {
       RECT clip = m_view.clipFor(layer.box);
       int saved = SaveDC(m_dc);
@@ -717,15 +730,24 @@ class Painter {
   // own stack: the page decides how deep boxes nest.
   void paintBox(LayoutBox* root) {
     std::vector<BoxFrame> stack;
-    auto enter = [&](LayoutBox* b) {
+    auto enter = [&](LayoutBox* b, const POINT* at) {
       BoxFrame f;
-      if (paintBoxBegin(b, f)) stack.push_back(std::move(f));
+      if (paintBoxBegin(b, f, at)) stack.push_back(std::move(f));
     };
-    enter(root);
+    enter(root, nullptr);
     while (!stack.empty()) {
       BoxFrame& f = stack.back();
       if (f.next < f.children.size()) {
-        enter(f.children[f.next++]);  // f is not used past this point: the push may move the stack
+        // A child placed in this box stands where this box's position says, without a walk
+        // up through every box above (which made deep pages quadratic to paint).
+        LayoutBox* child = f.children[f.next++];
+        POINT at{};
+        const bool known = child->placedIn == f.box;
+        if (known) {
+          const int sx = f.box->clipsContent() ? f.box->scrollX() : 0, sy = f.box->clipsContent() ? f.box->scrollY() : 0;
+          at = {f.p.x - sx + child->x + child->relX(), f.p.y - sy + child->y + child->relY()};
+        }
+        enter(child, known ? &at : nullptr);  // f is not used past this point: the push may move the stack
         continue;
       }
       BoxFrame done = std::move(stack.back());
@@ -734,12 +756,13 @@ class Painter {
     }
   }
 
-  // What comes before the box's descendants; false when nothing of the box is left to do.
-  bool paintBoxBegin(LayoutBox* b, BoxFrame& f) {
+  // What comes before the box's descendants (at: its client position, when known); false when
+  // nothing of the box is left to do.
+  bool paintBoxBegin(LayoutBox* b, BoxFrame& f, const POINT* at) {
     if (b != m_layerRoot && m_view.isLayer(b)) return false;
     f.box = b;
     f.fx = b->kind != BoxKind::Inline ? effects(b->element(), *b->style) : nullptr;
-    f.p = m_view.clientPosition(b);
+    f.p = at ? *at : m_view.clientPosition(b);
     f.r = {f.p.x, f.p.y, f.p.x + b->width, f.p.y + b->height};
     const PaintEffects* fx = f.fx;
     if (fx && fx->opacity <= 0) return false;  // nothing of it shows
@@ -810,11 +833,12 @@ class Painter {
       bool ownBackground = !painters(e, z, HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
       if (fx && (fx->rounded() || !fx->boxShadows.empty() || !fx->gradients.empty())) {
         decoratedBox(r, b, *fx, ownBackground);
-      } else {
+      } else if (Touches(r, m_update)) {
+        // A plain background and borders stay inside the box: out of the area, nothing to do.
         if (ownBackground) background(r, b);
         borders(r, b);
       }
-      if (s.isMultiColumn()) columnRules(b, r);
+      if (s.isMultiColumn() && Touches(r, m_update)) columnRules(b, r);
     }
     painters(e, z, HTMLPAINT_ZORDER_BELOW_CONTENT);
     painters(e, z, HTMLPAINT_ZORDER_BELOW_FLOW);
@@ -829,8 +853,59 @@ class Painter {
       IntersectClipRect(m_dc, r.left + b->border.left, r.top + b->border.top, r.left + b->border.left + b->clientWidth(),
                         r.top + b->border.top + b->clientHeight());
     }
-    f.children = b->paintedChildren();
+    ChildrenForUpdate(f);
     return true;
+  }
+
+  // The children to paint: those that can paint in the area being painted, found through
+  // the box's hit index (where each child and what it paints can be hit, widened by how far
+  // shadows and outlines reach and by room for glyphs that overhang their lines), so that
+  // only the children near the area are looked at. A child placed in another box or
+  // transformed may paint anywhere and stays; so does one holding an element a behaviour
+  // paints over. A caret that blinks then repaints the few boxes around it, whatever the
+  // page's size. Without an index, every painted child.
+  void ChildrenForUpdate(BoxFrame& f) {
+    LayoutBox* b = f.box;
+    const HitIndex* index = b->hitIndex.get();
+    if (!index) {
+      f.children = b->paintedChildren();
+      return;
+    }
+    constexpr int kGlyphRoom = 64;
+    const auto& children = index->children;
+    const int sx = b->clipsContent() ? b->scrollX() : 0, sy = b->clipsContent() ? b->scrollY() : 0;
+    const int ox = f.p.x - sx, oy = f.p.y - sy;
+    const long long widest = static_cast<long long>(index->paintReach) + kGlyphRoom;
+    const long long top = static_cast<long long>(m_update.top) - oy - widest;
+    const long long bottom = static_cast<long long>(m_update.bottom) - oy + widest;
+    // Children before `first` end above the area, those from `last` on start below it.
+    const size_t first = static_cast<size_t>(
+        std::upper_bound(children.begin(), children.end(), top,
+                         [](long long y, const HitIndex::Child& c) { return y < c.prefixMaxBottom; }) -
+        children.begin());
+    const size_t last = static_cast<size_t>(
+        std::lower_bound(children.begin(), children.end(), bottom,
+                         [](const HitIndex::Child& c, long long y) { return c.suffixMinTop < y; }) -
+        children.begin());
+    std::vector<size_t> chosen;
+    for (size_t i = first; i < last && i < children.size(); ++i) {
+      const HitIndex::Child& c = children[i];
+      if (!c.placedElsewhere && c.left > -(INT_MAX / 4)) {
+        const int reach = (c.box->hitIndex ? c.box->hitIndex->paintReach : 0) + kGlyphRoom;
+        const RECT bounds{ox + c.left - reach, oy + c.top - reach, ox + c.right + reach, oy + c.bottom + reach};
+        if (!Touches(bounds, m_update) && !m_keep.count(c.box)) continue;
+      }
+      chosen.push_back(i);
+    }
+    if (const auto kept = m_keptChildren.find(b); kept != m_keptChildren.end())
+      for (const LayoutBox* child : kept->second)
+        for (size_t i = 0; i < children.size(); ++i)
+          if (children[i].box == child) chosen.push_back(i);
+    std::sort(chosen.begin(), chosen.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    f.children.clear();
+    f.children.reserve(chosen.size());
+    for (size_t i : chosen) f.children.push_back(children[i].box);
   }
 
   // The box's lines, marker and painters over its content, after its child boxes.
@@ -844,6 +919,7 @@ class Painter {
       int ox = p.x - (b->clipsContent() ? b->scrollX() : 0);
       int oy = p.y - (b->clipsContent() ? b->scrollY() : 0);
       for (const auto& line : b->lines) {
+        if (!LineMayShow(line, oy)) continue;
         for (const auto& frag : line.fragments) {
           if (frag.kind != Fragment::Kind::Text || !frag.box->style->visible) continue;
           const BoxStyle& ts = *frag.box->style;
@@ -873,6 +949,19 @@ class Painter {
     painters(b->element(), f.z, HTMLPAINT_ZORDER_ABOVE_FLOW);
   }
 
+  // Whether anything of the line can land in the area being painted: a line wholly above or
+  // below it (by more than its own height, for glyphs that reach out of their line) is not
+  // drawn, unless a text shadow, which may fall anywhere, goes with it. A long page repaints
+  // only the lines in view, and a small change only the lines it touched.
+  bool LineMayShow(const LineBox& line, int oy) const {
+    const int top = oy + line.y, bottom = top + line.height;
+    const int reach = std::max(line.height, 16);
+    if (bottom + reach > m_update.top && top - reach < m_update.bottom) return true;
+    for (const auto& frag : line.fragments)
+      if (frag.kind == Fragment::Kind::Text && inheritedTextShadows(frag.box)) return true;
+    return false;
+  }
+
   // The highlight segments over a text fragment: their background across the line,
   // the covered text again in their colour.
   void highlight(const Fragment& f, int x, int lineTop, int lineHeight, int textTop, const BoxStyle& ts) {
@@ -895,6 +984,10 @@ class Painter {
     }
   }
 
+  static bool Touches(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  }
+
   static RECT Intersect(const RECT& a, const RECT& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   }
@@ -908,6 +1001,8 @@ class Painter {
   size_t m_layerBytes = 0;
   static constexpr size_t kLayerBudget = size_t{512} << 20;
   const LayoutBox* m_canvasSource = nullptr;  // the box whose background the canvas took
+  std::unordered_set<const LayoutBox*> m_keep;  // painted whatever the area (see paint())
+  std::unordered_map<const LayoutBox*, std::vector<const LayoutBox*>> m_keptChildren;  // of m_keep, by parent
   PaintFonts::Pass m_fonts;
 };
 

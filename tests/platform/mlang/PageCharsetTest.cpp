@@ -42,6 +42,14 @@ TEST(PageCharset, DecidedByMarkDeclarationOrDefault) {
       {"first declaration counts", "<meta charset=euc-jp><meta charset=shift_jis>", "euc-jp"},
       {"beyond the prescan", std::string(5000, ' ') + "<meta charset=euc-jp>", "utf-8"},
       {"unterminated comment", "<!-- <meta charset=euc-jp>", "utf-8"},
+      // UTF-16 without a mark: the zero bytes of its markup tell it and its byte order.
+      {"utf-16le without a mark", std::string("<\0p\0>\0x\0", 8), "utf-16le"},
+      {"utf-16be without a mark", std::string("\0<\0p\0>\0x", 8), "utf-16be"},
+      // "<p>　日本</p>": U+3000 has its zero byte on the other side.
+      {"utf-16le with an ideographic space",
+       std::string("<\0p\0>\0\x00\x30\xE5\x65\x2C\x67<\0/\0p\0>\0", 20), "utf-16le"},
+      {"a zero byte or two in utf-8 is no utf-16", std::string("<p>x\0y</p><p>zzzz</p>", 22), "utf-8"},
+      {"one pair is too little to tell", std::string("<\0", 2), "utf-8"},
   };
   for (const Case& c : cases) EXPECT_EQ(mlang::SniffPageCharset(c.bytes).name, c.charset) << c.what;
 }
@@ -60,6 +68,10 @@ TEST(PageCharset, DecodesInTheCharsetDecided) {
   ASSERT_TRUE(mlang::DecodePageBytes(odd, mlang::SniffPageCharset(odd), text));
   EXPECT_EQ(text.substr(0, 2), u"ab");
   EXPECT_FALSE(mlang::DecodePageBytes("x", PageCharset{"no-such"}, text));
+  // UTF-16 without a mark is read whole, its first character kept.
+  const std::string unmarked("<\0p\0>\0\xE5\x65\x2C\x67", 10);
+  ASSERT_TRUE(mlang::DecodePageBytes(unmarked, mlang::SniffPageCharset(unmarked), text));
+  EXPECT_EQ(text, u"<p>日本");
 }
 
 }  // namespace

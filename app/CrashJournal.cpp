@@ -1,0 +1,290 @@
+#include "app/CrashJournal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/FatalSignals.h"
+#include "platform/base/Utf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kTextMagic[4] = {'Q', 'V', 'J', 'T'};
+constexpr char kEditsMagic[4] = {'Q', 'V', 'J', 'E'};
+constexpr size_t kTextHeader = 4 + 4 + 8;
+constexpr size_t kEditsHeader = 4 + 4;
+constexpr size_t kEditHeader = 4 + 4 + 4;
+// The changes are written anew as one text once they weigh more than the text or than this.
+constexpr size_t kEditsAtLeast = 1u << 20;
+
+void PutU32(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void PutU64(std::string& out, uint64_t value) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+void PutUnits(std::string& out, std::u16string_view units) {
+  for (char16_t unit : units) {
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>(unit >> 8));
+  }
+}
+
+uint64_t GetLe(const std::string& in, size_t at, int bytes) {
+  uint64_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(in[at + i]);
+  return value;
+}
+
+std::u16string GetUnits(const std::string& in, size_t at, size_t count) {
+  std::u16string units(count, u'\0');
+  for (size_t i = 0; i < count; ++i)
+    units[i] = static_cast<char16_t>(static_cast<unsigned char>(in[at + 2 * i]) |
+                                     (static_cast<unsigned char>(in[at + 2 * i + 1]) << 8));
+  return units;
+}
+
+bool WriteAll(int fd, const char* bytes, size_t count) {
+  while (count) {
+    const ssize_t put = ::write(fd, bytes, count);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    count -= static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// Writes the file whole under a temporary name and renames it over `path`: a kill in the
+// middle leaves the old one.
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + ".new";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes.data(), bytes.size());
+  if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ::close(fd);
+      return got == 0;
+    }
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+}  // namespace
+
+CCrashJournal::~CCrashJournal() { End(); }
+
+CString CCrashJournal::DefaultSessionsFolder() {
+  if (const char* home = std::getenv("QUORVANE_HOME"); home && *home == '/')
+    return CString(home) + CString(u"/Sessions");
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
+    return CString(cache) + CString(u"/Quorvane/Sessions");
+  const char* user = std::getenv("HOME");
+  if (!user || *user != '/') return CString();
+  return CString(user) + CString(u"/.cache/Quorvane/Sessions");
+}
+
+BOOL CCrashJournal::Begin(const CString& sessionsFolder) {
+  End();
+  const std::string sessions = Utf16ToUtf8(sessionsFolder.str());
+  if (sessions.empty()) return FALSE;
+  std::error_code error;
+  fs::create_directories(sessions, error);
+  // A folder of its own: a session left by an earlier process of the same id keeps its name
+  // (and its text) until a start offers it back.
+  std::string folder;
+  for (int n = 0; n < 1000 && folder.empty(); ++n) {
+    const std::string candidate = sessions + "/" + std::to_string(::getpid()) + "-" + std::to_string(n);
+    if (::mkdir(candidate.c_str(), 0700) == 0) folder = candidate;
+    else if (errno != EEXIST) return FALSE;
+  }
+  if (folder.empty()) return FALSE;
+  const int lock = ::open((folder + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0 || ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    if (lock >= 0) ::close(lock);
+    fs::remove_all(folder, error);
+    return FALSE;
+  }
+  const int record = ::open((folder + "/record").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (record < 0) {
+    ::close(lock);
+    fs::remove_all(folder, error);
+    return FALSE;
+  }
+  m_folder = folder;
+  m_lockFd = lock;
+  m_recordFd = record;
+  m_modified = -1;
+  m_noted.clear();
+  Append("pid", std::to_string(::getpid()));
+  InstallFatalSignalMarks();
+  SetFatalSignalRecord(m_recordFd);
+  return TRUE;
+}
+
+void CCrashJournal::End() {
+  if (m_recordFd < 0) return;
+  if (GetFatalSignalRecord() == m_recordFd) SetFatalSignalRecord(-1);
+  if (m_editsFd >= 0) ::close(m_editsFd);
+  m_editsFd = -1;
+  ::close(m_recordFd);
+  m_recordFd = -1;
+  // The files go while the lock is held, so no starting editor takes this session for the
+  // session of an editor that is gone.
+  std::error_code error;
+  fs::remove_all(m_folder, error);
+  ::close(m_lockFd);
+  m_lockFd = -1;
+  m_folder.clear();
+}
+
+std::string CCrashJournal::Escape(std::string_view value) {
+  std::string out;
+  for (char c : value) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\n') out += "\\n";
+    else out.push_back(c);
+  }
+  return out;
+}
+
+std::string CCrashJournal::Unescape(std::string_view value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out.push_back(value[i]);
+      continue;
+    }
+    const char c = value[++i];
+    out.push_back(c == 't' ? '\t' : c == 'n' ? '\n' : c);
+  }
+  return out;
+}
+
+void CCrashJournal::Append(const char* key, const std::string& value) {
+  if (m_recordFd < 0) return;
+  // One write per line: a kill leaves whole lines.
+  const std::string line = std::string(key) + "\t" + Escape(value) + "\n";
+  WriteAll(m_recordFd, line.data(), line.size());
+}
+
+void CCrashJournal::NoteDocument(const CString& path) { Append("document", Utf16ToUtf8(path.str())); }
+
+void CCrashJournal::NoteWorkingCopy(const CString& path) {
+  const std::string value = Utf16ToUtf8(path.str());
+  if (m_noted.insert("w" + value).second) Append("working-copy", value);
+}
+
+void CCrashJournal::NoteTemporaryFolder(const std::string& folder) {
+  if (m_noted.insert("t" + folder).second) Append("temporary-folder", folder);
+}
+
+void CCrashJournal::NoteUndoFolder(const CString& folder) {
+  const std::string value = Utf16ToUtf8(folder.str());
+  if (!value.empty() && m_noted.insert("u" + value).second) Append("undo-folder", value);
+}
+
+void CCrashJournal::NoteModified(bool modified) {
+  if (!IsOpen() || m_modified == (modified ? 1 : 0)) return;
+  m_modified = modified ? 1 : 0;
+  Append("modified", modified ? "1" : "0");
+  if (!modified) Forget();
+}
+
+void CCrashJournal::Forget() {
+  if (m_editsFd >= 0) ::close(m_editsFd);
+  m_editsFd = -1;
+  ::unlink((m_folder + "/text").c_str());
+  ::unlink((m_folder + "/edits").c_str());
+}
+
+bool CCrashJournal::WriteText(const CRichText& text) {
+  if (m_editsFd >= 0) ::close(m_editsFd);
+  m_editsFd = -1;
+  ++m_generation;
+  const std::u16string all = text.Text(0, text.Length());
+  std::string bytes(kTextMagic, 4);
+  PutU32(bytes, m_generation);
+  PutU64(bytes, all.size());
+  bytes.reserve(bytes.size() + all.size() * 2);
+  PutUnits(bytes, all);
+  std::string edits(kEditsMagic, 4);
+  PutU32(edits, m_generation);
+  // "text" first: changes of an older generation are never applied to it.
+  if (!ReplaceFile(m_folder + "/text", bytes) || !ReplaceFile(m_folder + "/edits", edits)) return false;
+  m_editsFd = ::open((m_folder + "/edits").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  m_textBytes = bytes.size();
+  m_editBytes = 0;
+  return m_editsFd >= 0;
+}
+
+void CCrashJournal::OnTextReplaced(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) {
+  if (!IsOpen()) return;
+  if (m_editsFd < 0) {
+    WriteText(text);
+    return;
+  }
+  std::string record;
+  record.reserve(kEditHeader + inserted.size() * 2);
+  PutU32(record, static_cast<uint32_t>(from));
+  PutU32(record, static_cast<uint32_t>(to));
+  PutU32(record, static_cast<uint32_t>(inserted.size()));
+  PutUnits(record, inserted);
+  m_editBytes += record.size();
+  // A change that could not be written makes the next one write the whole text.
+  if (m_editBytes > std::max(kEditsAtLeast, m_textBytes) || !WriteAll(m_editsFd, record.data(), record.size()))
+    WriteText(text);
+}
+
+bool CCrashJournal::ReadText(const std::string& folder, std::u16string& text) {
+  std::string bytes;
+  if (!ReadFile(folder + "/text", bytes) || bytes.size() < kTextHeader || bytes.compare(0, 4, kTextMagic, 4) != 0)
+    return false;
+  const uint64_t generation = GetLe(bytes, 4, 4);
+  const uint64_t count = GetLe(bytes, 8, 8);
+  if (count > (bytes.size() - kTextHeader) / 2) return false;
+  text = GetUnits(bytes, kTextHeader, static_cast<size_t>(count));
+  std::string edits;
+  if (!ReadFile(folder + "/edits", edits) || edits.size() < kEditsHeader || edits.compare(0, 4, kEditsMagic, 4) != 0 ||
+      GetLe(edits, 4, 4) != generation)
+    return true;
+  // Whole changes only: one the kill cut short, or one that does not fit the text, ends them.
+  for (size_t at = kEditsHeader; at + kEditHeader <= edits.size();) {
+    const uint64_t from = GetLe(edits, at, 4), to = GetLe(edits, at + 4, 4), length = GetLe(edits, at + 8, 4);
+    if (from > to || to > text.size() || length > (edits.size() - at - kEditHeader) / 2) break;
+    text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from),
+                 GetUnits(edits, at + kEditHeader, static_cast<size_t>(length)));
+    at += kEditHeader + 2 * static_cast<size_t>(length);
+  }
+  return true;
+}

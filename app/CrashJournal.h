@@ -1,0 +1,91 @@
+#pragma once
+// CCrashJournal: what keeps the user's typing through an end of the editor that is no clean
+// close (a fault, a fatal signal, a kill, a lost session). Each running editor has a session
+// folder of its own under the sessions folder, named "<process id>-<n>", holding:
+//
+// - "lock": locked (flock) while the editor runs, so another editor tells a live session from
+//   the session of an editor that is gone, whatever became of its process id;
+// - "record": lines "<key>\t<value>\n" appended as things happen: the process ("pid"), the
+//   document ("document"), its modified mark ("modified", 0 or 1), the files and folders the
+//   editor may leave behind when it is killed (design working copies "working-copy", folders
+//   where whole-file writes make their temporary files "temporary-folder", undo snapshot
+//   folders "undo-folder"), and the signal that ended it ("signal", see FatalSignals.h);
+// - "text" and "edits": the source text as the source edit holds it, kept exact after every
+//   change: "text" is the whole text at one moment, "edits" every change since, appended as
+//   it happens, so nothing is lost when the process is killed between two changes. Once the
+//   changes outweigh the text, the text is written anew and the changes start again.
+//
+// The journal writes through the page cache without waiting for the disk: a killed process
+// loses nothing by that; a machine that loses power may lose the last seconds.
+//
+// A clean close removes the folder; CEndedSessions (EndedSessions.h) finds the folders of
+// editors that are gone, offers their text back and removes what they left behind.
+//
+// Threads: UI thread only (the fatal-signal handler reads the record's descriptor only).
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Types.h"
+#include "platform/mfc/String.h"
+#include "platform/richedit/RichText.h"
+
+class CCrashJournal : public IRichTextObserver {
+ public:
+  CCrashJournal() = default;
+  virtual ~CCrashJournal();
+  CCrashJournal(const CCrashJournal&) = delete;
+  CCrashJournal& operator=(const CCrashJournal&) = delete;
+
+  // The sessions folder of this user: beside the default backup folder, "Sessions"
+  // ($QUORVANE_HOME/Sessions, else $XDG_CACHE_HOME/Quorvane/Sessions, else
+  // ~/.cache/Quorvane/Sessions). Empty without a home folder.
+  static CString DefaultSessionsFolder();
+
+  // Opens this editor's session in the sessions folder and lets the fatal signals mark it.
+  // FALSE when it cannot be made: the editor then runs without a journal.
+  BOOL Begin(const CString& sessionsFolder);
+  // The clean end: the session folder and everything in it go.
+  void End();
+  bool IsOpen() const { return m_recordFd >= 0; }
+  const std::string& GetFolder() const { return m_folder; }
+
+  // ---- what the editor tells it ---------------------------------------------------------
+  void NoteDocument(const CString& path);
+  void NoteWorkingCopy(const CString& path);
+  // A folder (with its trailing "/") where a whole-file write makes its temporary file.
+  void NoteTemporaryFolder(const std::string& folder);
+  void NoteUndoFolder(const CString& folder);
+  // The document's modified mark. The text is offered back only while it is set; clearing
+  // it (the text was saved, or given up) forgets the text.
+  void NoteModified(bool modified);
+
+  // Every change of the source edit's text.
+  void OnTextReplaced(const CRichText& text, LONG from, LONG to, std::u16string_view inserted) override;
+
+  // ---- reading a session back -----------------------------------------------------------
+  // The text the session's journal holds (paragraph breaks as '\r'): "text" with the changes
+  // of "edits" that belong to it applied, up to the last whole one. FALSE when there is no
+  // readable text.
+  static bool ReadText(const std::string& folder, std::u16string& text);
+  // A record value written as the record writes it (tabs, line breaks and backslashes
+  // escaped), and back.
+  static std::string Escape(std::string_view value);
+  static std::string Unescape(std::string_view value);
+
+ private:
+  void Append(const char* key, const std::string& value);
+  // Writes the whole text as "text" and starts "edits" afresh; false when it could not.
+  bool WriteText(const CRichText& text);
+  void Forget();
+
+  std::string m_folder;
+  int m_lockFd = -1;
+  int m_recordFd = -1;
+  int m_editsFd = -1;  // -1 while there is no "text" the changes belong to
+  unsigned m_generation = 0;
+  size_t m_textBytes = 0;
+  size_t m_editBytes = 0;
+  int m_modified = -1;  // as last recorded; -1 before the first note
+  std::set<std::string> m_noted;
+};

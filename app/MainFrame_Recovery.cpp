@@ -1,0 +1,115 @@
+// The main frame's crash journal: this editor's session (CrashJournal.h), and at start the
+// sessions of editors that ended without closing, whose text is written as a backup and
+// offered back and whose left-behind files are removed (EndedSessions.h).
+#include <string>
+
+#include "app/BackupFiles.h"
+#include "app/CrashJournal.h"
+#include "app/EndedSessions.h"
+#include "app/FileErrorText.h"
+#include "app/HtmlFile.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/richedit/RichEdit.h"
+#include "platform/win/MessageBox.h"
+#include "source/RichSView.h"
+
+namespace {
+
+constexpr const char16_t* kNewDocumentName = u"新規文書.htm";
+
+// The journal's text as the source edit gives its text to a save: breaks as CR LF.
+CString WithCrLf(const std::u16string& text) {
+  std::u16string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (char16_t c : text) {
+    if (c == u'\r') out += u"\r\n";
+    else out.push_back(c);
+  }
+  return CString(std::move(out));
+}
+
+CString SignalText(int signal) {
+  return signal ? FormatString(u"（シグナル %d）", signal) : CString();
+}
+
+}  // namespace
+
+void CMainFrame::CCrashJournalDeleter::operator()(CCrashJournal* journal) const { delete journal; }
+
+void CMainFrame::BeginCrashJournal() {
+  if (!m_crashJournal) m_crashJournal.reset(new CCrashJournal);
+  if (!m_crashJournal->Begin(CCrashJournal::DefaultSessionsFolder())) return;
+  CCrashJournal* journal = m_crashJournal.get();
+  CHtmlFile::SetTemporaryFolderHook([journal](const std::string& folder) { journal->NoteTemporaryFolder(folder); });
+  if (CRichSView* edit = GetSourceEdit(); edit && edit->GetSafeHwnd())
+    RichEditSetTextObserver(edit->GetSafeHwnd(), journal);
+  journal->NoteModified(IsModified() != 0);
+}
+
+void CMainFrame::EndCrashJournal() {
+  if (!m_crashJournal) return;
+  if (CRichSView* edit = GetSourceEdit(); edit && edit->GetSafeHwnd()) RichEditSetTextObserver(edit->GetSafeHwnd(), nullptr);
+  CHtmlFile::SetTemporaryFolderHook(nullptr);
+  m_crashJournal->End();
+}
+
+void CMainFrame::JournalModified() {
+  if (m_crashJournal) m_crashJournal->NoteModified(m_modified != 0);
+}
+
+void CMainFrame::JournalDocument() {
+  if (m_crashJournal) m_crashJournal->NoteDocument(m_strDocumentPath);
+}
+
+void CMainFrame::JournalWorkingCopy(LPCWSTR path) {
+  if (m_crashJournal && path && *path) m_crashJournal->NoteWorkingCopy(CString(path));
+}
+
+void CMainFrame::JournalUndoFolder(const CString& folder) {
+  if (m_crashJournal) m_crashJournal->NoteUndoFolder(folder);
+}
+
+void CMainFrame::JournalTextKept() {
+  if (m_crashJournal) m_crashJournal->NoteModified(false);
+}
+
+BOOL CMainFrame::OfferEndedSessions() {
+  CEndedSessions ended;
+  ended.Find(CCrashJournal::DefaultSessionsFolder());
+  BOOL opened = FALSE;
+  const CString folder = TimedBackupFolderFromSettings();
+  for (ended_session& session : ended.Sessions()) {
+    if (!CEndedSessions::HasTextToOffer(session)) continue;
+    // The backup the editor would have written when it ended, under the next free name.
+    const CString document = session.document.IsEmpty() ? CString(kNewDocumentName) : session.document;
+    CString backup;
+    if (!folder.IsEmpty()) backup = FirstFreeBackupPath(folder, document);
+    const CString told = CString(u"前回の Quorvane は正常に終了しませんでした") + SignalText(session.signal) +
+                         u"。\r\n編集中だった\r\n" + document + u"\r\nの内容を";
+    if (backup.IsEmpty() || !WriteBackupTextOf(WithCrLf(session.text), backup)) {
+      // Kept for the next start: the session stays as it is.
+      const int error = CHtmlFile::GetLastFileError();
+      AfxMessageBox(told + u"保存できませんでした。\r\n" +
+                        (error ? FileErrorReason(error, FileAction::Write) : CString(u"バックアップフォルダーがありません。")) +
+                        u"\r\n次回の起動時にもう一度保存を試みます。",
+                    MB_OK | MB_ICONEXCLAMATION);
+      ended.Keep(session);
+      continue;
+    }
+    // The folder stays within its capacity, the backup just written kept.
+    PruneFolderByCount(m_timedBackup.GetCapacity(), folder, backup);
+    if (opened) {
+      AfxMessageBox(told + u"\r\n" + backup + u"\r\nに保存しました。", MB_OK | MB_ICONEXCLAMATION);
+    } else if (AfxMessageBox(told + u"\r\n" + backup + u"\r\nに保存しました。\r\n\r\nこの内容を開きますか？",
+                             MB_YESNO | MB_ICONEXCLAMATION) == IDYES &&
+               ReopenDocument(backup)) {
+      AddWorkingCopy(m_strDesignWorkingPath);
+      ClearModified();
+      opened = TRUE;
+    }
+  }
+  ended.RemoveAll(GetSettings().GetBackupFolder());
+  return opened;
+}

@@ -1,0 +1,236 @@
+// The crash journal and the sessions of editors that are gone: the journal's text is the
+// observed text exactly after any sequence of changes, however the process ends between two
+// of them; a running editor's session is never taken for a gone one; what a gone editor left
+// behind is removed, and nothing else.
+#include "app/CrashJournal.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "AppTestUtil.h"
+#include "app/EndedSessions.h"
+#include "platform/base/Utf.h"
+#include "platform/richedit/RichText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The id of a process that has certainly ended.
+int EndedPid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+// The folder of the journal copied as the session of an editor that ended without closing
+// (the copy's lock is held by nobody).
+std::string LeaveAsEnded(const CCrashJournal& journal, const std::string& sessions, int pid) {
+  const std::string copy = sessions + "/" + std::to_string(pid) + "-0";
+  fs::copy(journal.GetFolder(), copy, fs::copy_options::recursive);
+  return copy;
+}
+
+std::u16string Journalled(const CCrashJournal& journal) {
+  std::u16string text;
+  EXPECT_TRUE(CCrashJournal::ReadText(journal.GetFolder(), text));
+  return text;
+}
+
+TEST(CrashJournal, TheJournalsTextIsTheTextAfterEveryChange) {
+  TempFolder dir;
+  CCrashJournal journal;
+  ASSERT_TRUE(journal.Begin(CString::FromUtf8(dir.File("Sessions"))));
+  CRichText text;
+  text.SetObserver(&journal);
+  std::u16string none;
+  // Nothing is kept before the first change.
+  EXPECT_FALSE(CCrashJournal::ReadText(journal.GetFolder(), none));
+
+  // Typing, breaks in their three spellings, deletions across paragraphs, a whole new text,
+  // characters outside the basic plane; checked after every step, as a kill may come anywhere.
+  text.Replace(0, 0, u"<html><body>\r\n<p>日本語</p>\n</body></html>", 0);
+  EXPECT_EQ(Journalled(journal), text.Text(0, text.Length()));
+  std::mt19937 random(7);
+  for (int step = 0; step < 300; ++step) {
+    const LONG length = text.Length();
+    const LONG from = static_cast<LONG>(random() % (length + 1));
+    const LONG to = std::min<LONG>(length, from + static_cast<LONG>(random() % 6));
+    static const char16_t* const kPieces[] = {u"a", u"\r\n", u"\n", u"漢字", u"", u"\r", u"😀x"};
+    text.Replace(from, to, kPieces[random() % 7], 0);
+    ASSERT_EQ(Journalled(journal), text.Text(0, text.Length())) << "step " << step;
+  }
+  // A change larger than everything journalled so far writes the text anew.
+  const std::u16string big(3 << 20, u'x');
+  text.Replace(0, text.Length(), big, 0);
+  EXPECT_EQ(Journalled(journal), text.Text(0, text.Length()));
+  EXPECT_LT(fs::file_size(journal.GetFolder() + "/edits"), 100u);
+  text.Replace(5, 6, u"y", 0);
+  EXPECT_EQ(Journalled(journal), text.Text(0, text.Length()));
+  text.SetObserver(nullptr);
+
+  // A clean end removes the session.
+  const std::string folder = journal.GetFolder();
+  journal.End();
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST(CrashJournal, AChangeCutShortOrOfAnEarlierTextIsNotApplied) {
+  TempFolder dir;
+  CCrashJournal journal;
+  ASSERT_TRUE(journal.Begin(CString::FromUtf8(dir.File("Sessions"))));
+  CRichText text;
+  text.SetObserver(&journal);
+  text.Replace(0, 0, u"abc", 0);
+  text.Replace(3, 3, u"def", 0);
+  const std::string edits = journal.GetFolder() + "/edits";
+  const auto whole = fs::file_size(edits);
+  text.Replace(6, 6, u"ghi", 0);
+  // The last change, cut short by a kill in the middle of its write.
+  fs::resize_file(edits, fs::file_size(edits) - 1);
+  EXPECT_EQ(Journalled(journal), u"abcdef");
+  fs::resize_file(edits, whole + 5);
+  EXPECT_EQ(Journalled(journal), u"abcdef");
+  // Changes that belong to an earlier text (a kill between writing the text and its changes).
+  fs::copy_file(edits, dir.File("old-edits"));
+  text.Replace(0, text.Length(), std::u16string(2 << 20, u'z'), 0);
+  fs::copy_file(dir.File("old-edits"), edits, fs::copy_options::overwrite_existing);
+  EXPECT_EQ(Journalled(journal), std::u16string(2 << 20, u'z'));
+  text.SetObserver(nullptr);
+}
+
+TEST(CrashJournal, ClearingTheModifiedMarkForgetsTheText) {
+  TempFolder dir;
+  CCrashJournal journal;
+  ASSERT_TRUE(journal.Begin(CString::FromUtf8(dir.File("Sessions"))));
+  CRichText text;
+  text.SetObserver(&journal);
+  journal.NoteModified(true);
+  text.Replace(0, 0, u"typed", 0);
+  journal.NoteModified(false);
+  std::u16string kept;
+  EXPECT_FALSE(CCrashJournal::ReadText(journal.GetFolder(), kept));
+  // The next change starts it again from the whole text.
+  text.Replace(5, 5, u"!", 0);
+  EXPECT_EQ(Journalled(journal), u"typed!");
+  text.SetObserver(nullptr);
+}
+
+TEST(CrashJournal, RecordValuesSurviveTabsAndLineBreaks) {
+  for (const std::string value : {"plain", "a\tb", "line\nbreak", "back\\slash\\n", ""}) {
+    EXPECT_EQ(CCrashJournal::Unescape(CCrashJournal::Escape(value)), value);
+    EXPECT_EQ(CCrashJournal::Escape(value).find_first_of("\t\n"), std::string::npos);
+  }
+}
+
+// ---- the sessions of editors that are gone ----------------------------------------------------
+
+TEST(EndedSessions, ARunningEditorsSessionIsNeverTakenForAGoneOne) {
+  TempFolder dir;
+  const std::string sessions = dir.File("Sessions");
+  CCrashJournal running;
+  ASSERT_TRUE(running.Begin(CString::FromUtf8(sessions)));
+  running.NoteModified(true);
+  CEndedSessions found;
+  found.Find(CString::FromUtf8(sessions));
+  EXPECT_TRUE(found.Sessions().empty());
+  found.RemoveAll(CString());
+  EXPECT_TRUE(fs::exists(running.GetFolder() + "/record"));
+}
+
+TEST(EndedSessions, AGoneEditorsTextIsOfferedAndWhatItLeftIsRemoved) {
+  TempFolder dir;
+  const std::string sessions = dir.File("Sessions");
+  const std::string pages = dir.File("pages");
+  const std::string backup = dir.File("backup");
+  fs::create_directories(pages);
+  const int gone = EndedPid();
+  const std::string undo = backup + "/Buffer_For_Undo/" + std::to_string(gone) + "-3";
+  const std::string otherUndo = backup + "/Buffer_For_Undo/" + std::to_string(EndedPid()) + "-0";
+  const std::string ownUndo = backup + "/Buffer_For_Undo/" + std::to_string(::getpid()) + "-9";
+  for (const std::string& folder : {undo, otherUndo, ownUndo}) {
+    fs::create_directories(folder);
+    WriteBytes(folder + "/Undo_File_0.rtf", "{\\rtf1 x}");
+  }
+  // What a killed save leaves, what a running editor of another id is making, and files of
+  // the user that only look alike.
+  const std::string stale = pages + "/.qv-save-" + std::to_string(gone) + "-12.tmp";
+  const std::string running = pages + "/.qv-save-" + std::to_string(::getpid()) + "-1.tmp";
+  const std::string users = pages + "/.qv-save-" + std::to_string(gone) + "-notes.txt";
+  const std::string copy = pages + "/(~-~)quorvane-back~d.htm";
+  const std::string notACopy = pages + "/page.htm";
+  for (const std::string& file : {stale, running, users, copy, notACopy}) WriteBytes(file, "x");
+
+  {
+    CCrashJournal journal;
+    ASSERT_TRUE(journal.Begin(CString::FromUtf8(sessions)));
+    journal.NoteDocument(CString::FromUtf8(pages + "/page.htm"));
+    journal.NoteWorkingCopy(CString::FromUtf8(copy));
+    journal.NoteWorkingCopy(CString::FromUtf8(notACopy));
+    journal.NoteTemporaryFolder(pages + "/");
+    journal.NoteUndoFolder(CString::FromUtf8(undo));
+    journal.NoteModified(true);
+    CRichText text;
+    text.SetObserver(&journal);
+    text.Replace(0, 0, u"<p>打った文字</p>", 0);
+    text.SetObserver(nullptr);
+    LeaveAsEnded(journal, sessions, gone);
+  }
+
+  CEndedSessions found;
+  found.Find(CString::FromUtf8(sessions));
+  ASSERT_EQ(found.Sessions().size(), 1u);
+  const ended_session& session = found.Sessions()[0];
+  EXPECT_EQ(session.pid, gone);
+  EXPECT_EQ(session.document, CString::FromUtf8(pages + "/page.htm"));
+  EXPECT_TRUE(CEndedSessions::HasTextToOffer(session));
+  EXPECT_EQ(session.text, u"<p>打った文字</p>");
+  EXPECT_EQ(session.signal, 0);
+
+  // A second start meanwhile finds it taken.
+  CEndedSessions second;
+  second.Find(CString::FromUtf8(sessions));
+  EXPECT_TRUE(second.Sessions().empty());
+
+  found.RemoveAll(CString::FromUtf8(backup));
+  EXPECT_FALSE(fs::exists(session.folder));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_FALSE(fs::exists(undo));
+  EXPECT_FALSE(fs::exists(otherUndo));
+  EXPECT_TRUE(fs::exists(ownUndo));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(users));
+  EXPECT_TRUE(fs::exists(notACopy));
+}
+
+TEST(EndedSessions, ASavedTextIsNotOfferedButItsLeftoversGoAllTheSame) {
+  TempFolder dir;
+  const std::string sessions = dir.File("Sessions");
+  const int gone = EndedPid();
+  {
+    CCrashJournal journal;
+    ASSERT_TRUE(journal.Begin(CString::FromUtf8(sessions)));
+    CRichText text;
+    text.SetObserver(&journal);
+    journal.NoteModified(true);
+    text.Replace(0, 0, u"saved", 0);
+    journal.NoteModified(false);
+    text.SetObserver(nullptr);
+    LeaveAsEnded(journal, sessions, gone);
+  }
+  CEndedSessions found;
+  found.Find(CString::FromUtf8(sessions));
+  ASSERT_EQ(found.Sessions().size(), 1u);
+  EXPECT_FALSE(CEndedSessions::HasTextToOffer(found.Sessions()[0]));
+  found.RemoveAll(CString());
+  EXPECT_TRUE(fs::is_empty(sessions));
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// The whole editor against faults and bad input, through the headless driver: an editor ended
+// by a signal or a kill gives back what was typed at the next start and leaves nothing behind;
+// a page named on the command line is the file of that very name; a page that cannot be opened
+// is refused with its reason and leaves a new document; a writable page in a folder that takes
+// no new file is saved; UTF-16 without a byte-order mark is read.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "PermissionsBind.h"
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/engine/dom/Document.h"
+#include "resources/Resources.h"
+#include "source/RichSView.h"
+#include "tests/app/EndToEndTree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(QV_FIXTURES) / "app";
+constexpr UINT kSourceToDesign = 32799;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::u16string Path16(const fs::path& path) { return Utf8ToUtf16(path.string()); }
+
+// The editor's home and a folder of pages for one test. A death test runs the test's body
+// again in a new process up to the statement that must end it, so the folders are named
+// after the process that made them first, passed on in the environment; that process alone
+// removes them.
+class Scratch {
+ public:
+  Scratch() {
+    const char* inherited = std::getenv(kVariable);
+    m_owner = !inherited;
+    if (m_owner) {
+      m_path = fs::temp_directory_path() /
+               ("qv-e2e-robust-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+      fs::remove_all(m_path);
+      ::setenv(kVariable, m_path.c_str(), 1);
+    } else {
+      m_path = inherited;
+    }
+    fs::create_directories(m_path / "home");
+    fs::create_directories(m_path / "pages");
+  }
+  ~Scratch() {
+    if (!m_owner) return;
+    ::unsetenv(kVariable);
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(m_path, ignored))
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(m_path, ignored);
+  }
+  std::string Home() const { return (m_path / "home").string(); }
+  fs::path Pages() const { return m_path / "pages"; }
+  fs::path Sessions() const { return m_path / "home" / "Sessions"; }
+  fs::path TimedBackups() const { return m_path / "home" / "ForBackup" / "TimedBackup"; }
+  fs::path UndoFolders() const { return m_path / "home" / "ForBackup" / "Buffer_For_Undo"; }
+  fs::path File(const std::string& name) const { return m_path / name; }
+  fs::path CopyFixture(const char* name, const char* as = nullptr) const {
+    const fs::path target = Pages() / (as ? as : name);
+    fs::copy_file(kFixtures / name, target, fs::copy_options::overwrite_existing);
+    return target;
+  }
+  bool Start(CHeadlessDriver& driver, const std::vector<std::u16string>& args) const {
+    GetSettings().InitDefaults();
+    RegisterResources();
+    return driver.Start(args, true);
+  }
+
+ private:
+  static constexpr const char* kVariable = "QV_ROBUSTNESS_TEST_SCRATCH";
+  fs::path m_path;
+  bool m_owner = true;
+};
+
+CString TitleOf(CHeadlessDriver& driver) {
+  CString title;
+  driver.Frame()->GetWindowText(title);
+  return title;
+}
+
+std::vector<std::string> Messages(CHeadlessDriver& driver) {
+  std::vector<std::string> texts;
+  for (const ModalRequest& request : driver.Display()->ModalRecord()) texts.push_back(Utf16ToUtf8(request.text));
+  return texts;
+}
+
+bool Told(CHeadlessDriver& driver, const std::string& part) {
+  for (const std::string& text : Messages(driver))
+    if (text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) files.push_back(entry.path());
+  return files;
+}
+
+// ---- an editor that ends without closing ----------------------------------------------------
+
+// Failures of the editor before the signal, told apart from the end the test expects.
+constexpr int kCouldNotStart = 101, kSurvived = 102;
+
+bool EndedAbnormally(int status) {
+  // A sanitizer may turn the signal into its own report and an exit code or an abort.
+  if (WIFSIGNALED(status)) return true;
+  return WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) < 100;
+}
+
+struct EndCase {
+  const char* name;
+  int signal;
+};
+
+class EndedEditor : public ::testing::TestWithParam<EndCase> {};
+
+// The editor is ended (by a signal it catches, or by a kill it cannot) with an unsaved edit,
+// after a save, a full update (its working copy beside the page) and an interrupted write in
+// the page's folder. The next start says so, writes the text as the backup the editor would
+// have written at that moment, offers it back and opens it on Yes; nothing of the ended
+// editor remains.
+TEST_P(EndedEditor, TheNextStartOffersTheEditBackAndRemovesWhatWasLeft) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const EndCase& end = GetParam();
+  Scratch scratch;
+  const fs::path page = scratch.CopyFixture("page-utf8.html");
+  const fs::path expected = scratch.File("expected-backup.html");
+  const fs::path planted = scratch.File("planted.txt");
+  EXPECT_EXIT(
+      {
+        CHeadlessDriver driver(scratch.Home());
+        if (!scratch.Start(driver, {Path16(page)}) || !driver.WaitReady()) ::_exit(kCouldNotStart);
+        driver.Save();
+        driver.Command(kSourceToDesign);
+        if (!driver.WaitReady()) ::_exit(kCouldNotStart);
+        const int at = driver.SourceText().Find(u"</title>");
+        if (at < 0) ::_exit(kCouldNotStart);
+        driver.SourceEdit()->SetSel(at, at);
+        driver.TypeText(driver.SourceWindow(), u"qwxz 打");
+        // The backup the editor would write now, for the test to compare with.
+        driver.Frame()->WriteBackupText(Path16(expected).c_str());
+        // A whole-file write of this process cut short in the page's folder.
+        const fs::path leftover = scratch.Pages() / (".qv-save-" + std::to_string(::getpid()) + "-999.tmp");
+        WriteBytes(leftover, "half");
+        WriteBytes(planted, leftover.string());
+        if (end.signal == SIGKILL)
+          ::kill(::getpid(), SIGKILL);
+        else
+          ::raise(end.signal);
+        ::_exit(kSurvived);
+      },
+      EndedAbnormally, "");
+
+  // What the ended editor left behind.
+  const fs::path leftover = ReadBytes(planted);
+  const fs::path workingCopy = scratch.Pages() / "(~-~)quorvane-back~d.htm";
+  ASSERT_TRUE(fs::exists(leftover));
+  ASSERT_TRUE(fs::exists(workingCopy));
+  ASSERT_FALSE(FilesIn(scratch.UndoFolders()).empty());
+  ASSERT_FALSE(FilesIn(scratch.Sessions()).empty());
+  const std::string expectedBytes = ReadBytes(expected);
+  ASSERT_NE(expectedBytes.find("qwxz 打</title>"), std::string::npos);
+
+  {
+    CHeadlessDriver driver(scratch.Home());
+    driver.Display()->ClearModalRecord();
+    ASSERT_TRUE(scratch.Start(driver, {}));
+    ASSERT_TRUE(driver.WaitReady());
+
+    // Told, with the signal when one was caught, and offered.
+    ASSERT_TRUE(Told(driver, "前回の Quorvane は正常に終了しませんでした"));
+    if (end.signal != SIGKILL)
+      EXPECT_TRUE(Told(driver, "シグナル " + std::to_string(end.signal))) << Messages(driver)[0];
+    EXPECT_TRUE(Told(driver, "この内容を開きますか"));
+    // The backup holds exactly what the editor held.
+    const fs::path backup = scratch.TimedBackups() / "page-utf8(back1).html";
+    ASSERT_TRUE(fs::exists(backup));
+    EXPECT_EQ(ReadBytes(backup), expectedBytes);
+    // Yes (the default) opened it.
+    EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - page-utf8(back1).html"));
+    EXPECT_NE(driver.SourceText().Find(u"qwxz 打</title>"), -1);
+    // The page itself was left as it was saved.
+    EXPECT_EQ(ReadBytes(page).find("qwxz"), std::string::npos);
+
+    // Nothing of the ended editor remains; the running editor has its own session only.
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_FALSE(fs::exists(workingCopy));
+    for (const fs::path& folder : FilesIn(scratch.UndoFolders()))
+      EXPECT_EQ(folder.filename().string().rfind(std::to_string(::getpid()) + "-", 0), 0u) << folder;
+    const std::vector<fs::path> sessions = FilesIn(scratch.Sessions());
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].filename().string().rfind(std::to_string(::getpid()) + "-", 0), 0u);
+    driver.Close();
+  }
+  // A clean close leaves no session, and the next start offers nothing.
+  EXPECT_TRUE(FilesIn(scratch.Sessions()).empty());
+  CHeadlessDriver again(scratch.Home());
+  again.Display()->ClearModalRecord();
+  ASSERT_TRUE(scratch.Start(again, {}));
+  ASSERT_TRUE(again.WaitReady());
+  EXPECT_FALSE(Told(again, "正常に終了しませんでした"));
+  again.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, EndedEditor,
+                         ::testing::Values(EndCase{"Fault", SIGSEGV}, EndCase{"Kill", SIGKILL},
+                                           EndCase{"Terminate", SIGTERM}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// ---- the page the command line names --------------------------------------------------------
+
+// "x%41.html" is a file of that name beside xA.html: it is opened, and saved, itself; a file:
+// URL is decoded as URLs are.
+TEST(EndToEndRobustness, ACommandLinePathIsTheFileOfThatName) {
+  Scratch scratch;
+  const fs::path percent = scratch.CopyFixture("page-utf8.html", "x%41.html");
+  WriteBytes(scratch.Pages() / "xA.html", "<html><body>the other page</body></html>");
+  {
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(scratch.Start(driver, {Path16(percent)}));
+    ASSERT_TRUE(driver.WaitReady());
+    EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - x%41.html"));
+    EXPECT_NE(driver.SourceText().Find(u"これは日本語の段落です。"), -1);
+    const int at = driver.SourceText().Find(u"</title>");
+    ASSERT_NE(at, -1);
+    driver.SourceEdit()->SetSel(at, at);
+    driver.TypeText(driver.SourceWindow(), u"saved");
+    ASSERT_TRUE(driver.Save());
+    driver.Close();
+  }
+  EXPECT_NE(ReadBytes(percent).find("saved</title>"), std::string::npos);
+  EXPECT_EQ(ReadBytes(scratch.Pages() / "xA.html"), "<html><body>the other page</body></html>");
+  // A name with an escaped blank opens (and makes) that name, not "a b.html".
+  {
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(scratch.Start(driver, {Path16(scratch.Pages() / "a%20b.html")}));
+    ASSERT_TRUE(driver.WaitReady());
+    EXPECT_TRUE(fs::exists(scratch.Pages() / "a%20b.html"));
+    EXPECT_FALSE(fs::exists(scratch.Pages() / "a b.html"));
+    driver.Close();
+  }
+  // The same page as a file: URL.
+  {
+    CHeadlessDriver driver(scratch.Home());
+    const std::u16string url = u"file://" + Path16(scratch.Pages()) + u"/x%2541.html";
+    ASSERT_TRUE(scratch.Start(driver, {url}));
+    ASSERT_TRUE(driver.WaitReady());
+    EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - x%41.html"));
+    EXPECT_NE(driver.SourceText().Find(u"saved</title>"), -1);
+    driver.Close();
+  }
+}
+
+// ---- pages that cannot be opened ------------------------------------------------------------
+
+struct RefusedCase {
+  const char* name;
+  const char* reason;  // the part of the message that says why
+  bool created;        // a missing page is made, empty, and shown
+};
+
+// An unreadable file, a folder and a pipe each say why; a missing page says it was made. In
+// every case the editor goes on with a document that can be saved, never without one.
+TEST(EndToEndRobustness, APageThatCannotBeOpenedSaysWhyAndLeavesADocument) {
+  const RefusedCase cases[] = {
+      {"unreadable.html", "読み取る権限がありません", false},
+      {"folder.html", "ファイルではなく、フォルダーです", false},
+      {"pipe.html", "通常のファイルではありません", false},
+      {"missing.html", "見つかりませんでした", true},
+      {"no folder/x.html", "フォルダーが見つかりません", false},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch scratch;
+    PermissionsBind permissions;
+    if (!permissions.Binds()) GTEST_SKIP() << "file permissions cannot be made to bind this test";
+    const fs::path path = scratch.Pages() / c.name;
+    WriteBytes(scratch.Pages() / "unreadable.html", "<html><body>secret</body></html>");
+    fs::permissions(scratch.Pages() / "unreadable.html", fs::perms::none);
+    fs::create_directories(scratch.Pages() / "folder.html");
+    ::mkfifo((scratch.Pages() / "pipe.html").c_str(), 0600);
+
+    CHeadlessDriver driver(scratch.Home());
+    driver.Display()->ClearModalRecord();
+    ASSERT_TRUE(scratch.Start(driver, {Path16(path)}));
+    ASSERT_TRUE(driver.WaitReady());
+    const std::vector<std::string> told = Messages(driver);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(path.string()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
+    if (c.created) {
+      EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - missing.html"));
+      EXPECT_TRUE(fs::is_regular_file(path));
+    } else {
+      EXPECT_NE(told[0].find("新しい文書を開きます"), std::string::npos) << told[0];
+      EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - 新規文書.htm"));
+      EXPECT_EQ(driver.SourceText().Find(u"RichSourceView"), -1);
+      EXPECT_NE(driver.SourceText().Find(u"<html"), -1);
+    }
+    driver.Close();
+  }
+}
+
+// ---- saving where no new file can be made ---------------------------------------------------
+
+TEST(EndToEndRobustness, AWritablePageInAFolderThatTakesNoNewFileIsSaved) {
+  Scratch scratch;
+  PermissionsBind permissions;
+  if (!permissions.Binds()) GTEST_SKIP() << "file permissions cannot be made to bind this test";
+  const fs::path page = scratch.CopyFixture("page-utf8.html");
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(scratch.Start(driver, {Path16(page)}));
+  ASSERT_TRUE(driver.WaitReady());
+  fs::permissions(scratch.Pages(), fs::perms::owner_read | fs::perms::owner_exec);
+  const int at = driver.SourceText().Find(u"</title>");
+  ASSERT_NE(at, -1);
+  driver.SourceEdit()->SetSel(at, at);
+  driver.TypeText(driver.SourceWindow(), u"kept");
+  driver.Display()->ClearModalRecord();
+  const fs::path backups = scratch.File("home/ForBackup/OverwriteBackup");
+  const size_t backupsBefore = FilesIn(backups).size();
+  EXPECT_TRUE(driver.Save());
+  EXPECT_TRUE(Messages(driver).empty());
+  EXPECT_NE(ReadBytes(page).find("kept</title>"), std::string::npos);
+  EXPECT_EQ(driver.Frame()->IsModified(), 0);
+  // The old content went to the overwrite backup first.
+  EXPECT_EQ(FilesIn(backups).size(), backupsBefore + 1);
+  for (const fs::path& backup : FilesIn(backups)) EXPECT_EQ(ReadBytes(backup), ReadBytes(kFixtures / "page-utf8.html"));
+
+  // A page the user may not write either is refused, with the reason, and stays modified.
+  fs::permissions(page, fs::perms::owner_read);
+  driver.TypeText(driver.SourceWindow(), u"!");
+  driver.Display()->ClearModalRecord();
+  EXPECT_FALSE(driver.Save());
+  EXPECT_TRUE(Told(driver, "書き込む権限がありません"));
+  EXPECT_EQ(driver.Frame()->IsModified(), 1);
+  fs::permissions(scratch.Pages(), fs::perms::owner_all);
+  driver.Close();
+}
+
+// ---- UTF-16 without a byte-order mark -------------------------------------------------------
+
+TEST(EndToEndRobustness, AUtf16PageWithoutAByteOrderMarkIsRead) {
+  Scratch scratch;
+  const std::string marked = ReadBytes(kFixtures / "page-utf16le-bom.html");
+  ASSERT_EQ(marked.substr(0, 2), "\xFF\xFE");
+  const fs::path page = scratch.Pages() / "unmarked.html";
+  WriteBytes(page, marked.substr(2));
+  CHeadlessDriver driver(scratch.Home());
+  driver.Display()->ClearModalRecord();
+  ASSERT_TRUE(scratch.Start(driver, {Path16(page)}));
+  ASSERT_TRUE(driver.WaitReady());
+  EXPECT_TRUE(Messages(driver).empty());
+  EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - unmarked.html"));
+  EXPECT_NE(VisibleChars(driver.DesignDocument()->body()).find(u"見出し：ひらがな・カタカナ・漢字"), std::u16string::npos);
+  EXPECT_NE(driver.SourceText().Find(u"これは日本語の段落です。"), -1);
+  driver.Close();
+}
+
+}  // namespace
