@@ -1,4 +1,5 @@
-// The keys the design view leaves to its selection controller (caret steps, Shift extending),
+// The keys the design view leaves to its selection controller (caret steps, Home and End,
+// Shift extending),
 // typing, deleting and line breaks at the own selection, and the input method's window placed
 // at the caret. The steps walk the page item by item: a character of a text node, or an
 // element without content (a line break, an image) that stands in the text as one item.
@@ -302,6 +303,9 @@ namespace {
 
 bool IsArrow(UINT key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
 
+// Keys that move the caret: the arrows, and Home and End (the line's ends, the page's with Ctrl).
+bool IsCaretKey(UINT key) { return IsArrow(key) || key == VK_HOME || key == VK_END; }
+
 // The half-width / full-width key, as the keyboard reports it in either state.
 bool IsHalfFullWidthKey(UINT key) { return key == 0xF3 || key == 0xF4; }
 
@@ -325,14 +329,15 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
     ime.Renew();
     PlaceImeWindow();
   }
-  if (!IsArrow(key)) {
+  if (!IsCaretKey(key)) {
     // The mode the user types with now is the one the next fresh context gets.
     ime.AttachToView(window);
     ime.RememberStatus();
     return 0;
   }
   if (GetSelectedElement(nullptr)) {
-    NavigateElement(key);
+    // Home and End do not walk elements.
+    if (IsArrow(key)) NavigateElement(key);
     return 1;
   }
   if (!EnsureSelection()) return 1;
@@ -388,15 +393,51 @@ bool CProcessSelectDrag::MoveCaretPointer(UINT key, CComPtr<IHTMLDOMNode>& conta
     container = parent;
     return true;
   }
-  if (key != VK_UP && key != VK_DOWN) return false;
+  if ((key == VK_HOME || key == VK_END) && ::GetKeyState(VK_CONTROL) < 0) {
+    // The page's first or last item.
+    CComPtr<IHTMLDocument2> document = Document();
+    CComPtr<IHTMLElement> body;
+    if (document) document->get_body(&body);
+    CComQIPtr<IHTMLDOMNode> bodyNode(body.p);
+    if (!bodyNode) return false;
+    LONG count = 0;
+    for (CComPtr<IHTMLDOMNode> child = FirstChild(bodyNode); child; child = NextSibling(child)) ++count;
+    Item item;
+    const bool home = key == VK_HOME;
+    if (home ? ItemAfter(bodyNode, 0, item) : ItemBefore(bodyNode, count, item)) {
+      if (item.index >= 0) {
+        container = item.node;
+        offset = home ? item.index : item.index + CharUnits(item.node, item.index);
+      } else if (CComPtr<IHTMLDOMNode> parent = Parent(item.node)) {
+        container = parent;
+        offset = IndexOf(item.node) + (home ? 0 : 1);
+      }
+      return true;
+    }
+    container = bodyNode;
+    offset = home ? 0 : count;
+    return true;
+  }
+  if (key != VK_UP && key != VK_DOWN && key != VK_HOME && key != VK_END) return false;
   CMarkupPtr pointer;
   PointerAt(pointer, container, offset);
   if (pointer.IsEmpty()) return false;
-  if (key == VK_UP)
+  if (key == VK_HOME || key == VK_END) {
+    // The ends of the display line: the nearest places to the left and right edges of the
+    // box that lays the line out, at the line's height.
+    LONG x = 0, y = 0;
+    CComPtr<IHTMLElement> flow;
+    pointer.GetPixelPos(x, y, &flow);
+    if (!flow) return false;
+    RECT box{};
+    CElementPtr(flow.p).GetBoundingClientRect(box);
+    pointer.MoveToPoint(key == VK_HOME ? box.left : box.right - 1, y - 1);
+  } else if (key == VK_UP) {
     pointer.MoveCaretLeft();
-  else
+  } else {
     pointer.MoveCaretRight();
-  pointer.UpdateSelectionFromPointer(key == VK_UP ? 1 : 0);
+  }
+  pointer.UpdateSelectionFromPointer(key == VK_UP || key == VK_HOME ? 1 : 0);
   DRange place;
   place = sel.range.Clone();
   if (place.IsEmpty()) return false;
@@ -565,7 +606,25 @@ void CProcessSelectDrag::PlaceImeWindow() {
     // The caret's place is the baseline; the composition opens a font's height above it.
     CElementPtr element;
     sel.GetStartElement(element);
-    if (!element.IsEmpty()) y -= static_cast<LONG>(GetElementFontPixelSize(element.m_element));
+    if (!element.IsEmpty()) {
+      const float pixels = GetElementFontPixelSize(element.m_element);
+      y -= static_cast<LONG>(pixels);
+      // The composition looks like the text it becomes: the size and face at the caret.
+      LOGFONTW font{};
+      font.lfHeight = -static_cast<LONG>(pixels + 0.5f);
+      font.lfWeight = FW_NORMAL;
+      CComQIPtr<IHTMLElement2> styled(element.m_element);
+      CComPtr<IHTMLCurrentStyle> current;
+      if (styled) styled->get_currentStyle(&current);
+      CComBSTR families;
+      if (current) current->get_fontFamily(&families);
+      // The first family named, without its quotes.
+      CString face = CString(families).SpanExcluding(u",");
+      face.Trim();
+      face.Trim(u"\"'");
+      for (int i = 0; i < face.GetLength() && i < LF_FACESIZE - 1; ++i) font.lfFaceName[i] = face[i];
+      if (font.lfHeight < 0) ::ImmSetCompositionFontW(context, &font);
+    }
   }
   form.ptCurrentPos = POINT{x < 0 ? 0 : x, y < 0 ? 0 : y};
   ::ImmSetCompositionWindow(context, &form);
