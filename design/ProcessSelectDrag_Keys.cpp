@@ -100,6 +100,13 @@ bool IsContentless(IHTMLDOMNode* node) {
   return false;
 }
 
+// Text of nothing but blanks and line breaks (what the page shows of it collapses away).
+bool IsBlank(const CString& text) {
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] != u' ' && text[i] != u'\t' && text[i] != u'\n' && text[i] != u'\r') return false;
+  return true;
+}
+
 bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -404,7 +411,18 @@ bool CProcessSelectDrag::MoveCaretPointer(UINT key, CComPtr<IHTMLDOMNode>& conta
     for (CComPtr<IHTMLDOMNode> child = FirstChild(bodyNode); child; child = NextSibling(child)) ++count;
     Item item;
     const bool home = key == VK_HOME;
-    if (home ? ItemAfter(bodyNode, 0, item) : ItemBefore(bodyNode, count, item)) {
+    // Blanks between the page's blocks show nothing: the walk goes on past them.
+    CComPtr<IHTMLDOMNode> from = bodyNode;
+    LONG at = home ? 0 : count;
+    bool found = false;
+    for (int guard = 0; guard < 100000; ++guard) {
+      found = home ? ItemAfter(from, at, item) : ItemBefore(from, at, item);
+      if (!found || item.index < 0 || !IsBlank(TextOf(item.node))) break;
+      from = Parent(item.node);
+      at = IndexOf(item.node) + (home ? 1 : 0);
+      found = false;
+    }
+    if (found) {
       if (item.index >= 0) {
         container = item.node;
         offset = home ? item.index : item.index + CharUnits(item.node, item.index);
