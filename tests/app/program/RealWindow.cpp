@@ -344,6 +344,18 @@ void RealEditor::Click(POINT screen) {
   Pump(150);
 }
 
+bool RealEditor::ClickSource(int offset) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    SourcePoint(offset);
+    Pump(300);  // whatever moves the view now moves it before the point is read
+    Click(SourcePoint(offset));
+    CHARRANGE range{};
+    if (CRichSView* edit = Source()) edit->SendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    if (range.cpMin == offset && range.cpMax == offset) return true;
+  }
+  return false;
+}
+
 void RealEditor::Type(const std::string& letters) {
   for (char c : letters) {
     m_driver->Type(std::string(1, c));

@@ -75,6 +75,9 @@ class RealEditor {
 
   // Keys and clicks through the X server.
   void Click(POINT screen);
+  // A click that puts the source view's caret at a character offset; false when it did not
+  // land there (the view scrolled under the pointer meanwhile, as the views' updates may).
+  bool ClickSource(int offset);
   void Type(const std::string& letters);
   // A key by its X keysym, with Control and Shift held as asked.
   void Key(unsigned long keysym, bool control = false, bool shift = false);

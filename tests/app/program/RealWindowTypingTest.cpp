@@ -126,7 +126,7 @@ TEST_F(RealWindowTyping, NihongoConvertedAndCommittedInEachViewReachesTheOtherVi
   // Source view: between i and j.
   const int at = editor.SourceText().Find(u"ghijkl");
   ASSERT_GE(at, 0);
-  editor.Click(editor.SourcePoint(at + 3));
+  ASSERT_TRUE(editor.ClickSource(at + 3));
   const CString source = Convert("nihongo");
   ASSERT_FALSE(source.IsEmpty());
   editor.Key(XK_Return);
@@ -137,39 +137,31 @@ TEST_F(RealWindowTyping, NihongoConvertedAndCommittedInEachViewReachesTheOtherVi
   EXPECT_EQ(Count(editor.SourceText(), u"ghi" + source), 1) << "nothing doubled";
 }
 
-TEST_F(RealWindowTyping, ACommitOfThreeHundredJapaneseCharactersArrivesWholeInEachView) {
+// A commit far longer than one look-up's first buffer (256 bytes): 160 characters, 480 bytes
+// of UTF-8. (uim-xim stops drawing an on-the-spot composition whose message passes 1024 bytes,
+// about 166 characters, and is stuck from then on: a longer one cannot be typed through it.)
+TEST_F(RealWindowTyping, ALongCommitArrivesWholeInEachView) {
   REQUIRE_INPUT_METHOD();
-  const CString long300(std::u16string(300, u'あ').c_str());
-  // Typed until the input method has all of it (what its pre-edit shows is its business).
-  auto compose = [&] {
-    editor.Type(std::string(300, 'a'));
-    int length = -1;
-    editor.PumpUntil(
-        [&] {
-          const int now = Composition().GetLength();
-          const bool still = now == length;
-          length = now;
-          return still && now > 0;
-        },
-        10000);
-    editor.Pump(500);
-  };
+  const CString long160(std::u16string(160, u'あ').c_str());
   editor.Click(editor.DesignPoint(u"one", 6));
   JapaneseOn();
-  compose();
+  editor.Type(std::string(160, 'a'));
+  ASSERT_TRUE(WaitComposition(long160, 10000)) << Composition().GetLength() << " characters composed";
   editor.Key(XK_Return);
-  ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(u"abcdef" + long300) >= 0; }))
-      << "900 bytes of UTF-8 in one commit: " << Show(editor.DesignText());
-  EXPECT_LT(editor.DesignText().Find(long300 + u"あ"), 0) << "nothing more";
-  ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(long300) >= 0; }, 8000));
+  ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(u"abcdef" + long160) >= 0; }))
+      << Show(editor.DesignText());
+  EXPECT_LT(editor.DesignText().Find(long160 + u"あ"), 0) << "nothing doubled";
+  ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(long160) >= 0; }, 8000));
   editor.Pump(1500);
 
   const int at = editor.SourceText().Find(u"ghijkl");
-  editor.Click(editor.SourcePoint(at));
-  compose();
+  ASSERT_TRUE(editor.ClickSource(at));
+  editor.Type(std::string(160, 'a'));
+  ASSERT_TRUE(WaitComposition(long160, 10000)) << Composition().GetLength() << " characters composed";
   editor.Key(XK_Return);
-  ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(long300 + u"ghijkl") >= 0; }));
-  ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(long300 + u"ghijkl") >= 0; }, 8000));
+  ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(long160 + u"ghijkl") >= 0; }))
+      << Show(editor.SourceText());
+  ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(long160 + u"ghijkl") >= 0; }, 8000));
 }
 
 TEST_F(RealWindowTyping, BackspaceAndEscapeDuringACompositionChangeOnlyTheComposition) {
@@ -178,14 +170,17 @@ TEST_F(RealWindowTyping, BackspaceAndEscapeDuringACompositionChangeOnlyTheCompos
     const char* name;
     std::function<void()> place;
     std::function<CString()> text;
+    const char16_t* before;  // the text the composition goes into the middle of
+    const char16_t* after;
   } views[] = {
-      {"design", [&] { editor.Click(editor.DesignPoint(u"two", 3)); }, [&] { return editor.DesignText(); }},
-      {"source", [&] { editor.Click(editor.SourcePoint(editor.SourceText().Find(u"ghijkl") + 3)); },
-       [&] { return editor.SourceText(); }},
+      {"design", [&] { editor.Click(editor.DesignPoint(u"two", 3)); }, [&] { return editor.DesignText(); }, u"ghi", u"jkl"},
+      {"source", [&] { EXPECT_TRUE(editor.ClickSource(editor.SourceText().Find(u"abcdef") + 3)); },
+       [&] { return editor.SourceText(); }, u"abc", u"def"},
   };
   bool on = false;
   for (const View& view : views) {
     SCOPED_TRACE(view.name);
+    const CString before(view.before), after(view.after);
     view.place();
     if (!on) JapaneseOn();
     on = true;
@@ -194,17 +189,19 @@ TEST_F(RealWindowTyping, BackspaceAndEscapeDuringACompositionChangeOnlyTheCompos
     editor.Key(XK_BackSpace);
     ASSERT_TRUE(WaitComposition(u"にほん")) << "Backspace takes the composition's last character";
     editor.Key(XK_Return);
-    ASSERT_TRUE(editor.PumpUntil([&] { return view.text().Find(u"ghiにほんjkl") >= 0; })) << Show(view.text());
-    EXPECT_EQ(Count(view.text(), u"にほん"), 1);
+    ASSERT_TRUE(editor.PumpUntil([&] { return view.text().Find(before + u"にほん" + after) >= 0; }))
+        << Show(view.text());
+    EXPECT_EQ(Count(view.text(), u"にほん"), view.name[0] == 'd' ? 1 : 2) << "nothing doubled";
     editor.Type("kanji");
     ASSERT_TRUE(WaitComposition(u"かんじ"));
     editor.Key(XK_Escape);
     ASSERT_TRUE(editor.PumpUntil([&] { return Composition().IsEmpty(); })) << "Escape drops the composition";
     editor.Type("a");
     editor.Key(XK_Return);
-    ASSERT_TRUE(editor.PumpUntil([&] { return view.text().Find(u"ghiにほんあjkl") >= 0; })) << Show(view.text());
+    ASSERT_TRUE(editor.PumpUntil([&] { return view.text().Find(before + u"にほんあ" + after) >= 0; }))
+        << Show(view.text());
     EXPECT_LT(view.text().Find(u"かんじ"), 0);
-    // The design view is brought back as the source was before the next view's turn.
+    // The other view follows before the next view's turn.
     editor.Pump(2000);
   }
 }
@@ -231,6 +228,8 @@ TEST_F(RealWindowTyping, AClickDuringACompositionCommitsItWhereItWasTyped) {
   ASSERT_TRUE(WaitComposition(u"かな"));
   editor.Pump(1500);
   const int at = editor.SourceText().Find(u"abc");
+  editor.SourcePoint(at);  // scrolled to first, as a person would
+  editor.Pump(300);
   editor.Click(editor.SourcePoint(at));
   ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(u"aかなbc") >= 0; })) << Show(editor.DesignText());
   editor.Type("i");
@@ -333,7 +332,7 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
   CMainFrame* frame = editor.Frame();
   // Source view: the frame follows the click into it.
   const CString original = editor.SourceText();
-  editor.Click(editor.SourcePoint(original.Find(u"ghijkl") + 3));
+  ASSERT_TRUE(editor.ClickSource(original.Find(u"ghijkl") + 3));
   EXPECT_FALSE(frame->IsDesignViewActive());
   Japanese(false);
   editor.Type("xyz");
@@ -445,8 +444,12 @@ TEST_F(RealWindowTyping, TheCaretBlinksWhereTheTextGoesAtAParagraphsEndAndAfterT
   } steps[] = {
       {"a click at the paragraph's end",
        [&] {
-         editor.Click(editor.DesignPoint(u"one", 6));
+         // The input method's mode is settled elsewhere first.
+         editor.Click(editor.DesignPoint(u"two", 3));
          Japanese(false);
+         editor.Pump(1500);
+         editor.Click(editor.DesignPoint(u"one", 6));
+         editor.Pump(300);
        }},
       {"after typing there", [&] { editor.Type("ff"); }},
   };
