@@ -17,6 +17,15 @@ CHighlightCaret::~CHighlightCaret() {
 
 namespace {
 
+// A markup pointer made by the node's document, not by the node: the engine's caret may come
+// to stand at the node, and a node that made pointers keeps its document, which keeps the caret.
+bool PointerInDocumentOf(IHTMLDOMNode* node, CMarkupPtr& pointer) {
+  CComPtr<IDispatch> owner;
+  if (node) node->get_ownerDocument(&owner);
+  CComQIPtr<IHTMLDocument2> document(owner.p);
+  return document && pointer.Create(document) == 0 && !pointer.IsEmpty();
+}
+
 // Where one end of a range stands on the page (the baseline's left end); false when it is not
 // laid out.
 bool PixelOf(IHTMLDOMRange* range, bool start, LONG& x, LONG& y) {
@@ -30,10 +39,11 @@ bool PixelOf(IHTMLDOMRange* range, bool start, LONG& x, LONG& y) {
     range->get_endContainer(&container);
     range->get_endOffset(&offset);
   }
-  if (!container) return false;
+  LONG type = 0;
+  if (!container || FAILED(container->get_nodeType(&type)) || (type != 1 && type != 3)) return false;
   CMarkupPtr at;
+  if (!PointerInDocumentOf(container, at)) return false;
   at.MoveToDomBoundary(container, offset);
-  if (at.IsEmpty()) return false;
   x = y = 0;
   at.GetPixelPos(x, y, nullptr);
   return x != 0 || y != 0;
@@ -50,6 +60,8 @@ void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
   DPoint start;
   caret.GetStart(start);
   if (start.container.IsText() && start.container.HasTextBefore()) caret.MergeTextRunAtStart();
+  // The bar goes out where it stood (maybe in a page no longer shown) before it moves.
+  if (barShown) ShowBar(false);
   place.Release();
   caretRange->cloneRange(&place);
   caret.ExtendByChars(1);
@@ -57,10 +69,17 @@ void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
   // show (the one before a paragraph's end tag) or the first character of the next line would
   // leave the caret invisible, or show it where nothing is typed.
   LONG caretX = 0, caretY = 0, fromX = 0, fromY = 0, toX = 0, toY = 0;
-  const bool shows = !caret.IsCollapsed() && PixelOf(place, true, caretX, caretY) &&
-                     PixelOf(caretRange, true, fromX, fromY) && PixelOf(caretRange, false, toX, toY) &&
-                     fromY == caretY && toY == caretY && toX > fromX;
-  atLineEnd = shows ? 0 : 1;
+  // A place the page does not lay out (none yet, or the document itself) gets no bar, nor
+  // does one between elements: the engine's caret standing at an element keeps the element's
+  // page from ever going (the bar is for the end of a text).
+  CComPtr<IHTMLDOMNode> placeNode;
+  place->get_startContainer(&placeNode);
+  LONG placeType = 0;
+  if (placeNode) placeNode->get_nodeType(&placeType);
+  const bool laidOut = placeType == 3 && PixelOf(place, true, caretX, caretY);
+  const bool shows = !caret.IsCollapsed() && laidOut && PixelOf(caretRange, true, fromX, fromY) &&
+                     PixelOf(caretRange, false, toX, toY) && fromY == caretY && toY == caretY && toX > fromX;
+  atLineEnd = laidOut && !shows ? 1 : 0;
   if (!blinking) StartBlink();
   if (atLineEnd) {
     RemoveSegment();
@@ -90,7 +109,7 @@ void CHighlightCaret::Hide() {
   shown = 0;
   RemoveSegment();
   // The page has one engine caret: only the caret that shows it as its bar hides it.
-  if (atLineEnd) ShowBar(false);
+  if (barShown) ShowBar(false);
 }
 
 void CHighlightCaret::ShowBar(bool show) {
@@ -102,6 +121,7 @@ void CHighlightCaret::ShowBar(bool show) {
   CComPtr<IHTMLCaret> bar;
   if (services) services->GetCaret(&bar);
   if (!bar) return;
+  barShown = show ? 1 : 0;
   if (!show) {
     bar->Hide();
     return;
@@ -109,9 +129,10 @@ void CHighlightCaret::ShowBar(bool show) {
   LONG offset = 0;
   place->get_startOffset(&offset);
   CMarkupPtr at;
+  if (!PointerInDocumentOf(container, at)) return;
   at.MoveToDomBoundary(container, offset);
   CComPtr<IDisplayPointer> display;
-  if (at.IsEmpty() || FAILED(services->CreateDisplayPointer(&display)) || !display) return;
+  if (FAILED(services->CreateDisplayPointer(&display)) || !display) return;
   display->MoveToMarkupPointer(at, nullptr);
   // Shown where it stands, without scrolling: the blink must not pull the page back.
   bar->MoveCaretToPointerEx(display, TRUE, FALSE, CARET_DIRECTION_SAME);

@@ -42,6 +42,7 @@ class CHighlightCaret : public CHighLight {
   // The caret's own place (collapsed) and whether it stands at a line's end, shown as a bar.
   CComPtr<IHTMLDOMRange> place;
   int atLineEnd = 0;
+  int barShown = 0;  // this caret lit the engine's bar and has not put it out
   int shown = 0;
   CComPtr<CCursorBlinker> blinker;
 };

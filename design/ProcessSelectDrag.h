@@ -109,9 +109,8 @@ class CProcessSelectDrag : public ISelOwner {
   // An arrow key moves the selected element to its nearest visual relative (previous or next
   // sibling, parent, first child); nothing without one.
   void NavigateElement(UINT key);
-  // One step of an arrow key from a place of the page, or Home and End to the ends of its
-  // display line (of the page with Ctrl); the place stays inside BODY's content. False when
-  // there is nowhere to go.
+  // One step of an arrow key from a place of the page; the place stays inside BODY's content.
+  // False when there is nowhere to go.
   bool MoveCaretPointer(UINT key, CComPtr<IHTMLDOMNode>& container, LONG& offset);
 
   // ---- the own selection and the drop caret (ProcessSelectDrag.cpp) ----

@@ -1,5 +1,4 @@
-// The keys the design view leaves to its selection controller (caret steps, Home and End,
-// Shift extending),
+// The keys the design view leaves to its selection controller (caret steps, Shift extending),
 // typing, deleting and line breaks at the own selection, and the input method's window placed
 // at the caret. The steps walk the page item by item: a character of a text node, or an
 // element without content (a line break, an image) that stands in the text as one item.
@@ -98,13 +97,6 @@ bool IsContentless(IHTMLDOMNode* node) {
   for (const char16_t* n : kNames)
     if (name == n) return true;
   return false;
-}
-
-// Text of nothing but blanks and line breaks (what the page shows of it collapses away).
-bool IsBlank(const CString& text) {
-  for (int i = 0; i < text.GetLength(); ++i)
-    if (text[i] != u' ' && text[i] != u'\t' && text[i] != u'\n' && text[i] != u'\r') return false;
-  return true;
 }
 
 bool IsHighSurrogate(WCHAR c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -310,9 +302,6 @@ namespace {
 
 bool IsArrow(UINT key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
 
-// Keys that move the caret: the arrows, and Home and End (the line's ends, the page's with Ctrl).
-bool IsCaretKey(UINT key) { return IsArrow(key) || key == VK_HOME || key == VK_END; }
-
 // The half-width / full-width key, as the keyboard reports it in either state.
 bool IsHalfFullWidthKey(UINT key) { return key == 0xF3 || key == 0xF4; }
 
@@ -336,15 +325,14 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
     ime.Renew();
     PlaceImeWindow();
   }
-  if (!IsCaretKey(key)) {
+  if (!IsArrow(key)) {
     // The mode the user types with now is the one the next fresh context gets.
     ime.AttachToView(window);
     ime.RememberStatus();
     return 0;
   }
   if (GetSelectedElement(nullptr)) {
-    // Home and End do not walk elements.
-    if (IsArrow(key)) NavigateElement(key);
+    NavigateElement(key);
     return 1;
   }
   if (!EnsureSelection()) return 1;
@@ -400,62 +388,15 @@ bool CProcessSelectDrag::MoveCaretPointer(UINT key, CComPtr<IHTMLDOMNode>& conta
     container = parent;
     return true;
   }
-  if ((key == VK_HOME || key == VK_END) && ::GetKeyState(VK_CONTROL) < 0) {
-    // The page's first or last item.
-    CComPtr<IHTMLDocument2> document = Document();
-    CComPtr<IHTMLElement> body;
-    if (document) document->get_body(&body);
-    CComQIPtr<IHTMLDOMNode> bodyNode(body.p);
-    if (!bodyNode) return false;
-    LONG count = 0;
-    for (CComPtr<IHTMLDOMNode> child = FirstChild(bodyNode); child; child = NextSibling(child)) ++count;
-    Item item;
-    const bool home = key == VK_HOME;
-    // Blanks between the page's blocks show nothing: the walk goes on past them.
-    CComPtr<IHTMLDOMNode> from = bodyNode;
-    LONG at = home ? 0 : count;
-    bool found = false;
-    for (int guard = 0; guard < 100000; ++guard) {
-      found = home ? ItemAfter(from, at, item) : ItemBefore(from, at, item);
-      if (!found || item.index < 0 || !IsBlank(TextOf(item.node))) break;
-      from = Parent(item.node);
-      at = IndexOf(item.node) + (home ? 1 : 0);
-      found = false;
-    }
-    if (found) {
-      if (item.index >= 0) {
-        container = item.node;
-        offset = home ? item.index : item.index + CharUnits(item.node, item.index);
-      } else if (CComPtr<IHTMLDOMNode> parent = Parent(item.node)) {
-        container = parent;
-        offset = IndexOf(item.node) + (home ? 0 : 1);
-      }
-      return true;
-    }
-    container = bodyNode;
-    offset = home ? 0 : count;
-    return true;
-  }
-  if (key != VK_UP && key != VK_DOWN && key != VK_HOME && key != VK_END) return false;
+  if (key != VK_UP && key != VK_DOWN) return false;
   CMarkupPtr pointer;
   PointerAt(pointer, container, offset);
   if (pointer.IsEmpty()) return false;
-  if (key == VK_HOME || key == VK_END) {
-    // The ends of the display line: the nearest places to the left and right edges of the
-    // box that lays the line out, at the line's height.
-    LONG x = 0, y = 0;
-    CComPtr<IHTMLElement> flow;
-    pointer.GetPixelPos(x, y, &flow);
-    if (!flow) return false;
-    RECT box{};
-    CElementPtr(flow.p).GetBoundingClientRect(box);
-    pointer.MoveToPoint(key == VK_HOME ? box.left : box.right - 1, y - 1);
-  } else if (key == VK_UP) {
+  if (key == VK_UP)
     pointer.MoveCaretLeft();
-  } else {
+  else
     pointer.MoveCaretRight();
-  }
-  pointer.UpdateSelectionFromPointer(key == VK_UP || key == VK_HOME ? 1 : 0);
+  pointer.UpdateSelectionFromPointer(key == VK_UP ? 1 : 0);
   DRange place;
   place = sel.range.Clone();
   if (place.IsEmpty()) return false;
