@@ -369,6 +369,19 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
     EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), u"w") > before; }, 3000))
         << "typing after the box goes on in the source pane, without a click";
   }
+  // The keyboard went to no window of the editor's (no window manager gives it back): a click
+  // in the editor does.
+  {
+    XTestDriver other(display);
+    XSetInputFocus(other.Connection(), None, RevertToNone, CurrentTime);
+    XSync(other.Connection(), False);
+  }
+  editor.Pump(200);
+  ASSERT_TRUE(editor.ClickSource(editor.SourceText().Find(u"ghixyzjkl") + 3));
+  const int before = Count(editor.SourceText(), u"v");
+  editor.Type("v");
+  EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), u"v") > before; }, 3000))
+      << "the click brought the keyboard back";
 }
 
 // Through the real key path: Shift with the arrows extends the design selection from where the
