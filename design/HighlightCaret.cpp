@@ -17,15 +17,6 @@ CHighlightCaret::~CHighlightCaret() {
 
 namespace {
 
-// A markup pointer made by the node's document, not by the node: the engine's caret may come
-// to stand at the node, and a node that made pointers keeps its document, which keeps the caret.
-bool PointerInDocumentOf(IHTMLDOMNode* node, CMarkupPtr& pointer) {
-  CComPtr<IDispatch> owner;
-  if (node) node->get_ownerDocument(&owner);
-  CComQIPtr<IHTMLDocument2> document(owner.p);
-  return document && pointer.Create(document) == 0 && !pointer.IsEmpty();
-}
-
 // Where one end of a range stands on the page (the baseline's left end); false when it is not
 // laid out.
 bool PixelOf(IHTMLDOMRange* range, bool start, LONG& x, LONG& y) {
@@ -42,8 +33,8 @@ bool PixelOf(IHTMLDOMRange* range, bool start, LONG& x, LONG& y) {
   LONG type = 0;
   if (!container || FAILED(container->get_nodeType(&type)) || (type != 1 && type != 3)) return false;
   CMarkupPtr at;
-  if (!PointerInDocumentOf(container, at)) return false;
   at.MoveToDomBoundary(container, offset);
+  if (at.IsEmpty()) return false;
   x = y = 0;
   at.GetPixelPos(x, y, nullptr);
   return x != 0 || y != 0;
@@ -129,10 +120,9 @@ void CHighlightCaret::ShowBar(bool show) {
   LONG offset = 0;
   place->get_startOffset(&offset);
   CMarkupPtr at;
-  if (!PointerInDocumentOf(container, at)) return;
   at.MoveToDomBoundary(container, offset);
   CComPtr<IDisplayPointer> display;
-  if (FAILED(services->CreateDisplayPointer(&display)) || !display) return;
+  if (at.IsEmpty() || FAILED(services->CreateDisplayPointer(&display)) || !display) return;
   display->MoveToMarkupPointer(at, nullptr);
   // Shown where it stands, without scrolling: the blink must not pull the page back.
   bar->MoveCaretToPointerEx(display, TRUE, FALSE, CARET_DIRECTION_SAME);
