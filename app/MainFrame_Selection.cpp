@@ -110,6 +110,10 @@ void CMainFrame::SyncDesignToSourcePartial() {
     CRichSView* edit = GetSourceEdit();
     CETreeImpl* tree = GetElementTree();
     if (!view || !edit || !tree) return;
+    // A carry-over the delayer held back must not land after the person went on typing in
+    // the source view: the design selection then came from there, and the caret they placed
+    // would become a selection their next character replaces.
+    if (::GetFocus() == edit->GetSafeHwnd()) return;
     CElemLoc start, end;
     if (view->GetSelection(start, end) != 0) return;
     if (!start.element || !end.element) return;

@@ -3,6 +3,8 @@
 #include "design/CursorBlinker.h"
 #include "design/DRange.h"
 #include "document/DOMNode.h"
+#include "document/MarkupPtr.h"
+#include "platform/engine/layout/LayoutInterfaces.h"
 
 CHighlightCaret::CHighlightCaret() { backgroundColor = u"blue"; }
 
@@ -13,6 +15,33 @@ CHighlightCaret::~CHighlightCaret() {
   if (blinker->IsRunning()) blinker->Stop();
 }
 
+namespace {
+
+// Where one end of a range stands on the page (the baseline's left end); false when it is not
+// laid out.
+bool PixelOf(IHTMLDOMRange* range, bool start, LONG& x, LONG& y) {
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  if (!range) return false;
+  if (start) {
+    range->get_startContainer(&container);
+    range->get_startOffset(&offset);
+  } else {
+    range->get_endContainer(&container);
+    range->get_endOffset(&offset);
+  }
+  LONG type = 0;
+  if (!container || FAILED(container->get_nodeType(&type)) || (type != 1 && type != 3)) return false;
+  CMarkupPtr at;
+  at.MoveToDomBoundary(container, offset);
+  if (at.IsEmpty()) return false;
+  x = y = 0;
+  at.GetPixelPos(x, y, nullptr);
+  return x != 0 || y != 0;
+}
+
+}  // namespace
+
 void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
   if (!range) return;
   caretRange.Release();
@@ -22,14 +51,45 @@ void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
   DPoint start;
   caret.GetStart(start);
   if (start.container.IsText() && start.container.HasTextBefore()) caret.MergeTextRunAtStart();
+  // The bar goes out where it stood (maybe in a page no longer shown) before it moves.
+  if (barShown) ShowBar(false);
+  place.Release();
+  caretRange->cloneRange(&place);
   caret.ExtendByChars(1);
+  // The character to highlight must show, on the caret's own line: a blank the line does not
+  // show (the one before a paragraph's end tag) or the first character of the next line would
+  // leave the caret invisible, or show it where nothing is typed.
+  LONG caretX = 0, caretY = 0, fromX = 0, fromY = 0, toX = 0, toY = 0;
+  // A place the page does not lay out (none yet, or the document itself) gets no bar, nor
+  // does one between elements: the engine's caret standing at an element keeps the element's
+  // page from ever going (the bar is for the end of a text).
+  CComPtr<IHTMLDOMNode> placeNode;
+  place->get_startContainer(&placeNode);
+  LONG placeType = 0;
+  if (placeNode) placeNode->get_nodeType(&placeType);
+  const bool laidOut = placeType == 3 && PixelOf(place, true, caretX, caretY);
+  const bool shows = !caret.IsCollapsed() && laidOut && PixelOf(caretRange, true, fromX, fromY) &&
+                     PixelOf(caretRange, false, toX, toY) && fromY == caretY && toY == caretY && toX > fromX;
+  atLineEnd = laidOut && !shows ? 1 : 0;
   if (!blinking) StartBlink();
+  if (atLineEnd) {
+    RemoveSegment();
+    ShowBar(true);
+    return;
+  }
+  // Whatever showed the engine's caret before (typing shows it where the character goes in)
+  // leaves it behind there.
+  ShowBar(false);
   CHighLight::SetRange(caretRange);
 }
 
 void CHighlightCaret::Show() {
   shown = 1;
   if (!caretRange) return;
+  if (atLineEnd) {
+    ShowBar(true);
+    return;
+  }
   DRange caret(static_cast<IUnknown*>(caretRange.p));
   caret.Collapse(false);
   caret.ExtendByChars(-1);
@@ -39,6 +99,33 @@ void CHighlightCaret::Show() {
 void CHighlightCaret::Hide() {
   shown = 0;
   RemoveSegment();
+  // The page has one engine caret: only the caret that shows it as its bar hides it.
+  if (barShown) ShowBar(false);
+}
+
+void CHighlightCaret::ShowBar(bool show) {
+  CComPtr<IHTMLDOMNode> container;
+  if (!place || FAILED(place->get_startContainer(&container)) || !container) return;
+  CComPtr<IDispatch> owner;
+  container->get_ownerDocument(&owner);
+  CComQIPtr<IDisplayServices> services(owner.p);
+  CComPtr<IHTMLCaret> bar;
+  if (services) services->GetCaret(&bar);
+  if (!bar) return;
+  barShown = show ? 1 : 0;
+  if (!show) {
+    bar->Hide();
+    return;
+  }
+  LONG offset = 0;
+  place->get_startOffset(&offset);
+  CMarkupPtr at;
+  at.MoveToDomBoundary(container, offset);
+  CComPtr<IDisplayPointer> display;
+  if (at.IsEmpty() || FAILED(services->CreateDisplayPointer(&display)) || !display) return;
+  display->MoveToMarkupPointer(at, nullptr);
+  // Shown where it stands, without scrolling: the blink must not pull the page back.
+  bar->MoveCaretToPointerEx(display, TRUE, FALSE, CARET_DIRECTION_SAME);
 }
 
 void CHighlightCaret::StartBlink() {

@@ -1,6 +1,10 @@
 #pragma once
 // CHighlightCaret: the design view's caret, a one-character highlight segment (white on blue)
-// after the caret position that the blinker turns on and off every 500 ms.
+// after the caret position that the blinker turns on and off every 500 ms. Where no character
+// follows on the caret's line (at the end of a line or paragraph, before a line break, at the
+// end of the page) there is nothing to highlight: the caret is then the engine's bar at that
+// place, blinking with the same blinker. Either way the engine's caret shows nowhere else, so
+// no second caret stays behind where typing began.
 //
 // Threads: UI thread only; the blinker's ticks come through the application's timer table on the
 // same thread.
@@ -29,10 +33,16 @@ class CHighlightCaret : public CHighLight {
   void Blink();
   void StartTimer();
   void StopTimer();
+  // The engine's bar at the caret's place, shown or hidden.
+  void ShowBar(bool show);
 
   int blinking = 0;
   int timerRunning = 0;
   CComPtr<IHTMLDOMRange> caretRange;
+  // The caret's own place (collapsed) and whether it stands at a line's end, shown as a bar.
+  CComPtr<IHTMLDOMRange> place;
+  int atLineEnd = 0;
+  int barShown = 0;  // this caret lit the engine's bar and has not put it out
   int shown = 0;
   CComPtr<CCursorBlinker> blinker;
 };

@@ -565,7 +565,25 @@ void CProcessSelectDrag::PlaceImeWindow() {
     // The caret's place is the baseline; the composition opens a font's height above it.
     CElementPtr element;
     sel.GetStartElement(element);
-    if (!element.IsEmpty()) y -= static_cast<LONG>(GetElementFontPixelSize(element.m_element));
+    if (!element.IsEmpty()) {
+      const float pixels = GetElementFontPixelSize(element.m_element);
+      y -= static_cast<LONG>(pixels);
+      // The composition looks like the text it becomes: the size and face at the caret.
+      LOGFONTW font{};
+      font.lfHeight = -static_cast<LONG>(pixels + 0.5f);
+      font.lfWeight = FW_NORMAL;
+      CComQIPtr<IHTMLElement2> styled(element.m_element);
+      CComPtr<IHTMLCurrentStyle> current;
+      if (styled) styled->get_currentStyle(&current);
+      CComBSTR families;
+      if (current) current->get_fontFamily(&families);
+      // The first family named, without its quotes.
+      CString face = CString(families).SpanExcluding(u",");
+      face.Trim();
+      face.Trim(u"\"'");
+      for (int i = 0; i < face.GetLength() && i < LF_FACESIZE - 1; ++i) font.lfFaceName[i] = face[i];
+      if (font.lfHeight < 0) ::ImmSetCompositionFontW(context, &font);
+    }
   }
   form.ptCurrentPos = POINT{x < 0 ? 0 : x, y < 0 ? 0 : y};
   ::ImmSetCompositionWindow(context, &form);

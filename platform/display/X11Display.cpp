@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "platform/display/X11DragTarget.h"
 #include "platform/display/X11InputMethod.h"
 #include "platform/display/X11Keys.h"
+#include "platform/imm/CompositionWindow.h"
 #include "platform/imm/ImeInjection.h"
 #include "platform/imm/Imm.h"
 #include "platform/win/Input.h"
@@ -47,6 +49,10 @@ bool PlacesItself(DWORD style, DWORD exStyle) {
   if (exStyle & WS_EX_APPWINDOW) return false;
   return (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
 }
+
+// The display whose input method forgets compositions the manager ends; set once by Open,
+// read on any thread.
+std::atomic<CX11Display*> g_forgettingDisplay{nullptr};
 
 // The Motif hints a window manager reads to leave a window's decorations off.
 struct MotifHints {
@@ -80,7 +86,20 @@ std::unique_ptr<CX11Display> CX11Display::Open(const char* displayName) {
         });
   }
   created->m_reader = std::thread([raw = created.get()] { raw->ReadEvents(); });
+  // The input method manager ends a composition early through the input method of the one
+  // display there is.
+  g_forgettingDisplay.store(created.get());
+  g_imeCompositionForgetter.Set(&ForgetComposition);
   return created;
+}
+
+std::u16string CX11Display::ForgetComposition() {
+  CX11Display* display = g_forgettingDisplay.load();
+  if (!display) return {};
+  std::lock_guard<std::mutex> guard(display->m_lock);
+  std::u16string kept = display->m_inputMethod->Forget();
+  XFlush(display->m_display);
+  return kept;
 }
 
 CX11Display::CX11Display(Display* display) : m_display(display) {
@@ -196,8 +215,10 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
     std::lock_guard<std::mutex> guard(m_lock);
     Shown* shown = FindLocked(hwnd);
     if (!visible) {
+      const bool focused = shown && shown->mapped && HasFocusLocked(*shown);
       if (shown && shown->mapped) XUnmapWindow(m_display, shown->window);
       if (shown) shown->mapped = false;
+      if (focused) PassFocusLocked(owner);
       XFlush(m_display);
       if (look.picture) cairo_surface_destroy(look.picture);
       return;
@@ -267,15 +288,38 @@ void CX11Display::OnTopLevelMoved(HWND hwnd, const RECT& screenRect) {
 }
 
 void CX11Display::OnTopLevelDestroyed(HWND hwnd) {
+  const HWND owner = GetWindow(hwnd, GW_OWNER);
   std::lock_guard<std::mutex> guard(m_lock);
   auto it = m_windows.find(hwnd);
   if (it == m_windows.end()) return;
+  const bool focused = it->second.mapped && HasFocusLocked(it->second);
   m_inputMethod->RemoveWindow(it->second.window);
   XFreePixmap(m_display, it->second.pixmap);
   XDestroyWindow(m_display, it->second.window);
-  XFlush(m_display);
   m_windows.erase(it);
+  if (focused) PassFocusLocked(owner);
+  XFlush(m_display);
   if (m_caretOwner == hwnd) m_caretOwner = nullptr;
+}
+
+bool CX11Display::HasFocusLocked(const Shown& shown) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(m_display, &focus, &revert);
+  return focus == shown.window;
+}
+
+void CX11Display::PassFocusLocked(HWND owner) {
+  // Without a window manager the focus would fall back to the root window, where no key
+  // reaches the program: it goes to the owner (a message box's), else to another window a
+  // person works in.
+  Shown* to = owner ? FindLocked(owner) : nullptr;
+  if (!to || !to->mapped || !to->takesFocus) {
+    to = nullptr;
+    for (auto& [handle, shown] : m_windows)
+      if (shown.mapped && shown.takesFocus) to = &shown;
+  }
+  if (to) XSetInputFocus(m_display, to->window, RevertToParent, CurrentTime);
 }
 
 void CX11Display::UploadLocked(Shown& shown, cairo_surface_t* surface, const RECT& area) {
@@ -508,11 +552,24 @@ void CX11Display::OnCaretChanged(HWND owner, const RECT& caret, bool visible) {
 }
 
 void CX11Display::PlacePreedit() {
-  const HWND target = KeyboardInputWindow();
+  HWND target = KeyboardInputWindow();
+  // While the composition shows, the input method's list goes under the clause it converts.
+  HWND composing = nullptr;
+  POINT under{};
+  const bool shown = GetCompositionSpot(&composing, &under);
+  if (shown && composing) target = composing;
   if (!target) return;
   const HWND top = GetAncestor(target, GA_ROOT);
   RECT place{};
   if (!top || !GetWindowRect(top, &place)) return;
+  if (shown) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (Shown* window = FindLocked(top)) {
+      m_inputMethod->Place(window->window, POINT{under.x - place.left, under.y - place.top});
+      XFlush(m_display);
+    }
+    return;
+  }
   POINT spot{};
   bool known = false;
   if (HIMC context = ImmGetContext(target)) {
@@ -726,6 +783,15 @@ void CX11Display::ReadEvents() {
             const POINT at{event.xbutton.x, event.xbutton.y};
             const unsigned button = event.type == MotionNotify ? 0 : event.xbutton.button;
             const bool down = event.type == ButtonPress;
+            if (down && button >= 1 && button <= 3) {
+              // A click takes the keyboard to the window, as a window manager would give it
+              // (without one nothing else does).
+              if (shown->takesFocus && !HasFocusLocked(*shown))
+                XSetInputFocus(m_display, shown->window, RevertToParent, event.xbutton.time);
+              // A click ends what is being composed where it was typed, before the caret
+              // moves or the keyboard goes elsewhere.
+              if (m_inputMethod->MayBeComposing()) inputs.push_back([] { EndImeComposition(true); });
+            }
             inputs.push_back([hwnd, at, button, down] {
               RECT place{};
               if (!GetWindowRect(hwnd, &place)) return;

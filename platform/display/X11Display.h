@@ -99,6 +99,12 @@ class CX11Display : public IDisplayBackend {
   void ReadEvents();
   // Moves the input method's pre-edit to where the window with the keyboard wants it.
   void PlacePreedit();
+  // Whether the X focus is in the window.
+  bool HasFocusLocked(const Shown& shown);
+  // The focus leaves a window going away: to its owner, else another window taking focus.
+  void PassFocusLocked(HWND owner);
+  // The input method forgets what it composes (g_imeCompositionForgetter).
+  static std::u16string ForgetComposition();
 
   std::mutex m_lock;
   Display* m_display;

@@ -82,42 +82,77 @@ void CX11InputMethod::RemoveWindow(unsigned long window) {
 void CX11InputMethod::Focus(unsigned long window, bool in) {
   auto it = m_contexts.find(window);
   if (it == m_contexts.end()) return;
-  if (in)
+  if (in) {
+    m_focused = window;
     XSetICFocus(it->second.ic);
-  else
+  } else {
+    if (m_focused == window) m_focused = 0;
     XUnsetICFocus(it->second.ic);
+  }
+}
+
+bool CX11InputMethod::MayBeComposing() const {
+  auto it = m_contexts.find(m_focused);
+  if (it == m_contexts.end()) return false;
+  return !it->second.preedit || it->second.preedit->IsComposing();
+}
+
+std::u16string CX11InputMethod::Forget() {
+  auto it = m_contexts.find(m_focused);
+  if (it == m_contexts.end()) return {};
+  std::u16string text;
+  if (char* kept = Xutf8ResetIC(it->second.ic)) {
+    text = Utf8ToUtf16(kept);
+    XFree(kept);
+  }
+  // What the input method still draws of the forgotten composition is not a new one.
+  if (it->second.preedit) it->second.preedit->Forget();
+  return text;
 }
 
 void CX11InputMethod::Place(unsigned long window, POINT spot) {
   auto it = m_contexts.find(window);
-  if (it == m_contexts.end() || !(m_style & XIMPreeditPosition)) return;
+  // On the spot the program draws the composition, but the input method still places its
+  // candidate list by the spot: without it the list opens at a corner of the window.
+  if (it == m_contexts.end() || !(m_style & (XIMPreeditPosition | XIMPreeditCallbacks))) return;
   if (it->second.spot.x == spot.x && it->second.spot.y == spot.y) return;
   it->second.spot = spot;
   XPoint at{static_cast<short>(spot.x), static_cast<short>(spot.y)};
   XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &at, nullptr);
   XSetICValues(it->second.ic, XNPreeditAttributes, preedit, nullptr);
   XFree(preedit);
+  // Some input methods move their candidate list only when the context takes the focus.
+  if ((m_style & XIMPreeditCallbacks) && m_focused == window) XSetICFocus(it->second.ic);
 }
 
 CX11InputMethod::Lookup CX11InputMethod::LookupKey(XEvent& keyPress, std::u16string* text, unsigned long* keysym) {
   XKeyEvent& event = keyPress.xkey;
-  char buffer[256];
+  char small[256];
   KeySym symbol = NoSymbol;
   auto it = m_contexts.find(event.window);
   if (it == m_contexts.end()) {
-    const int length = XLookupString(&event, buffer, sizeof buffer, &symbol, nullptr);
+    const int length = XLookupString(&event, small, sizeof small, &symbol, nullptr);
     *keysym = symbol;
     // Keysyms above 0x1000100 carry a Unicode code point; the looked-up text is Latin-1.
     if (symbol >= 0x1000100 && symbol <= 0x100FFFF)
       *text = std::u16string(1, static_cast<char16_t>(symbol & 0xFFFF));
     else if (length == 1)
-      *text = std::u16string(1, static_cast<char16_t>(static_cast<unsigned char>(buffer[0])));
+      *text = std::u16string(1, static_cast<char16_t>(static_cast<unsigned char>(small[0])));
     else
       text->clear();
     return Lookup::Key;
   }
   Status status = 0;
-  const int length = Xutf8LookupString(it->second.ic, &event, buffer, sizeof buffer, &symbol, &status);
+  char* buffer = small;
+  std::vector<char> large;
+  int length = Xutf8LookupString(it->second.ic, &event, buffer, sizeof small, &symbol, &status);
+  // A commit longer than the buffer (a sentence of Japanese passes 256 bytes) is kept by the
+  // input method until it is asked again for the same event with room for all of it.
+  if (status == XBufferOverflow && length > 0) {
+    large.resize(static_cast<size_t>(length) + 1);
+    buffer = large.data();
+    length = Xutf8LookupString(it->second.ic, &event, buffer, static_cast<int>(large.size()), &symbol, &status);
+  }
   *keysym = symbol;
   *text = (status == XLookupChars || status == XLookupBoth) && length > 0
               ? Utf8ToUtf16(std::string_view(buffer, static_cast<size_t>(length)))
@@ -138,7 +173,8 @@ void CX11InputMethod::TakePending(std::vector<std::function<void()>>& inputs) {
       if (event.kind == CX11Preedit::Event::Kind::Cancel)
         inputs.push_back([] { InjectImeCancel(); });
       else
-        inputs.push_back([text = std::move(event.text), cursor = event.cursor] { InjectImeComposition(text, cursor); });
+        inputs.push_back([text = std::move(event.text), cursor = event.cursor,
+                          attributes = std::move(event.attributes)] { InjectImeComposition(text, cursor, attributes); });
     }
   }
 }

@@ -49,6 +49,12 @@ class CX11InputMethod {
   void TakePending(std::vector<std::function<void()>>& inputs);
   // Whether the pre-edit is the program's.
   bool IsOnTheSpot() const;
+  // Whether the input method may be composing in the focused window's context: known on the
+  // spot, unknowable where it draws the pre-edit itself.
+  bool MayBeComposing() const;
+  // Tells the input method of the focused window to forget what it is composing; answers
+  // what it was composing, as far as it says.
+  std::u16string Forget();
 
  private:
   struct Context {
@@ -61,4 +67,5 @@ class CX11InputMethod {
   unsigned long m_style = 0;
   long m_eventMask = 0;
   std::map<unsigned long, Context> m_contexts;
+  unsigned long m_focused = 0;  // the X window whose context has the keyboard
 };

@@ -1,5 +1,7 @@
 #include "platform/imm/CompositionWindow.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,25 +17,68 @@ namespace {
 
 constexpr const char16_t* kClass = u"QvImeComposition";
 constexpr int kPadding = 1;
+// The clause being converted, as selected text shows.
+constexpr COLORREF kTargetBack = RGB(0, 0, 128);
+constexpr COLORREF kTargetText = RGB(255, 255, 255);
+
+// One line of the window: the characters [from, to) of the text.
+struct Line {
+  int from = 0, to = 0;
+};
 
 // The window and what it shows; UI thread only.
 struct Shown {
   HWND window = nullptr;
   std::u16string text;
+  std::string attributes;   // one ATTR_* byte per unit of text
   int cursor = 0;
+  HFONT font = nullptr;     // made from the context's font; null: the dialog font
+  LOGFONTW fontMadeFrom{};  // what `font` was made from
+  std::vector<int> widths;  // of each unit, in the font
+  std::vector<Line> lines;
+  int lineHeight = 0;
+  int ascent = 0;  // of the font: the baseline's place in a line
 };
 Shown& State() {
   static Shown shown;
   return shown;
 }
 
-HFONT Font() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+// Where the candidate list belongs; written on the UI thread, read by a backend's thread.
+struct Spot {
+  std::mutex lock;
+  bool shown = false;
+  HWND owner = nullptr;
+  POINT screen{0, 0};
+};
+Spot& TheSpot() {
+  static Spot spot;
+  return spot;
+}
 
-// The width of the first `count` characters of the text in the window's font.
-int TextWidth(HDC dc, const std::u16string& text, int count) {
-  SIZE size{0, 0};
-  if (count > 0) GetTextExtentPoint32W(dc, text.c_str(), count, &size);
-  return size.cx;
+void PublishSpot(bool shown, HWND owner, POINT screen) {
+  Spot& spot = TheSpot();
+  std::lock_guard guard(spot.lock);
+  spot.shown = shown;
+  spot.owner = owner;
+  spot.screen = screen;
+}
+
+HFONT Font() {
+  const Shown& shown = State();
+  return shown.font ? shown.font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+bool IsTarget(const Shown& shown, int unit) {
+  if (unit < 0 || unit >= static_cast<int>(shown.attributes.size())) return false;
+  const BYTE attribute = static_cast<BYTE>(shown.attributes[static_cast<size_t>(unit)]);
+  return attribute == ATTR_TARGET_CONVERTED || attribute == ATTR_TARGET_NOTCONVERTED;
+}
+
+int WidthOf(const Shown& shown, int from, int to) {
+  int width = 0;
+  for (int i = from; i < to && i < static_cast<int>(shown.widths.size()); ++i) width += shown.widths[static_cast<size_t>(i)];
+  return width;
 }
 
 LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -48,17 +93,47 @@ LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
       HGDIOBJ oldFont = SelectObject(dc, Font());
       SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, RGB(0, 0, 0));
-      TextOutW(dc, kPadding, kPadding, shown.text.c_str(), static_cast<int>(shown.text.size()));
-      // The whole composition is underlined; the cursor stands where the next character goes.
       HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
       HGDIOBJ oldPen = SelectObject(dc, pen);
-      const int bottom = client.bottom - 2;
-      MoveToEx(dc, kPadding, bottom, nullptr);
-      LineTo(dc, kPadding + TextWidth(dc, shown.text, static_cast<int>(shown.text.size())), bottom);
-      const int x = kPadding + TextWidth(dc, shown.text, shown.cursor);
-      MoveToEx(dc, x, kPadding, nullptr);
-      LineTo(dc, x, bottom);
+      HBRUSH targetBrush = CreateSolidBrush(kTargetBack);
+      for (size_t l = 0; l < shown.lines.size(); ++l) {
+        const Line& line = shown.lines[l];
+        const int top = kPadding + static_cast<int>(l) * shown.lineHeight;
+        const int bottom = top + shown.lineHeight - 1;
+        int x = kPadding;
+        for (int i = line.from; i < line.to; ++i) {
+          const int width = shown.widths[static_cast<size_t>(i)];
+          // A surrogate pair is drawn once, with its first unit.
+          const bool low = i > line.from && shown.text[static_cast<size_t>(i)] >= 0xDC00 &&
+                           shown.text[static_cast<size_t>(i)] <= 0xDFFF;
+          const int count = i + 1 < line.to && shown.text[static_cast<size_t>(i)] >= 0xD800 &&
+                                    shown.text[static_cast<size_t>(i)] <= 0xDBFF
+                                ? 2
+                                : 1;
+          const bool target = IsTarget(shown, i);
+          if (target) {
+            RECT box{x, top, x + width + (count == 2 ? shown.widths[static_cast<size_t>(i) + 1] : 0), bottom + 1};
+            FillRect(dc, &box, targetBrush);
+          }
+          if (!low) {
+            SetTextColor(dc, target ? kTargetText : RGB(0, 0, 0));
+            TextOutW(dc, x, top, shown.text.c_str() + i, count);
+          }
+          // The rest of the composition is underlined.
+          if (!target) {
+            MoveToEx(dc, x, bottom - 1, nullptr);
+            LineTo(dc, x + width, bottom - 1);
+          }
+          x += width;
+        }
+        // The cursor stands where the next character goes.
+        if (shown.cursor >= line.from && (shown.cursor < line.to || (l + 1 == shown.lines.size() && shown.cursor == line.to))) {
+          const int cx = kPadding + WidthOf(shown, line.from, shown.cursor);
+          MoveToEx(dc, cx, top, nullptr);
+          LineTo(dc, cx, bottom);
+        }
+      }
+      DeleteObject(targetBrush);
       SelectObject(dc, oldPen);
       DeleteObject(pen);
       SelectObject(dc, oldFont);
@@ -84,8 +159,11 @@ HWND Window() {
 void Hide() {
   Shown& shown = State();
   shown.text.clear();
+  shown.attributes.clear();
   shown.cursor = 0;
+  shown.lines.clear();
   if (shown.window && IsWindow(shown.window)) ShowWindow(shown.window, SW_HIDE);
+  PublishSpot(false, nullptr, POINT{0, 0});
 }
 
 // Where the composition starts on the screen: the place the window set, else at its caret.
@@ -100,6 +178,62 @@ POINT Place(HWND hwnd, HIMC context) {
   return at;
 }
 
+// The font of the context, made anew when it changed.
+void TakeFont(HIMC context) {
+  Shown& shown = State();
+  LOGFONTW& made = shown.fontMadeFrom;
+  LOGFONTW wanted{};
+  const bool has = ImmGetCompositionFontW(context, &wanted);
+  if (!has) {
+    if (shown.font) DeleteObject(shown.font);
+    shown.font = nullptr;
+    return;
+  }
+  if (shown.font && wanted.lfHeight == made.lfHeight && wanted.lfWeight == made.lfWeight &&
+      wanted.lfItalic == made.lfItalic && std::u16string_view(wanted.lfFaceName) == std::u16string_view(made.lfFaceName))
+    return;
+  if (shown.font) DeleteObject(shown.font);
+  shown.font = CreateFontIndirectW(&wanted);
+  made = wanted;
+}
+
+// Measures the text and breaks it into lines no wider than `width` (none: one line).
+void Lay(HWND window, int width) {
+  Shown& shown = State();
+  HDC dc = GetDC(window);
+  HGDIOBJ old = SelectObject(dc, Font());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  shown.lineHeight = metrics.tmHeight + 2;  // room for the underline
+  shown.ascent = metrics.tmAscent;
+  shown.widths.assign(shown.text.size(), 0);
+  for (size_t i = 0; i < shown.text.size(); ++i) {
+    const bool pair = i + 1 < shown.text.size() && shown.text[i] >= 0xD800 && shown.text[i] <= 0xDBFF;
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc, shown.text.c_str() + i, pair ? 2 : 1, &size);
+    shown.widths[i] = size.cx;
+    if (pair) ++i;  // the low unit takes no width of its own
+  }
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  shown.lines.clear();
+  Line line;
+  int used = 0;
+  for (int i = 0; i < static_cast<int>(shown.text.size()); ++i) {
+    const int w = shown.widths[static_cast<size_t>(i)];
+    if (width > 0 && used + w > width && i > line.from && !(shown.text[static_cast<size_t>(i)] >= 0xDC00 &&
+                                                             shown.text[static_cast<size_t>(i)] <= 0xDFFF)) {
+      line.to = i;
+      shown.lines.push_back(line);
+      line.from = i;
+      used = 0;
+    }
+    used += w;
+  }
+  line.to = static_cast<int>(shown.text.size());
+  shown.lines.push_back(line);
+}
+
 }  // namespace
 
 void ShowCompositionWindow(HWND hwnd, UINT message, LPARAM lParam) {
@@ -111,6 +245,7 @@ void ShowCompositionWindow(HWND hwnd, UINT message, LPARAM lParam) {
   HIMC context = ImmGetContext(hwnd);
   if (!context) return;
   std::u16string text;
+  std::string attributes;
   int cursor = 0;
   if (message == WM_IME_COMPOSITION && (lParam & GCS_COMPSTR)) {
     const LONG bytes = ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0);
@@ -118,9 +253,15 @@ void ShowCompositionWindow(HWND hwnd, UINT message, LPARAM lParam) {
       text.resize(static_cast<size_t>(bytes) / sizeof(char16_t));
       ImmGetCompositionStringW(context, GCS_COMPSTR, text.data(), static_cast<DWORD>(bytes));
     }
+    const LONG count = ImmGetCompositionStringW(context, GCS_COMPATTR, nullptr, 0);
+    if (count > 0) {
+      attributes.resize(static_cast<size_t>(count));
+      ImmGetCompositionStringW(context, GCS_COMPATTR, attributes.data(), static_cast<DWORD>(count));
+    }
     cursor = static_cast<int>(ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0));
   }
   const POINT at = Place(hwnd, context);
+  TakeFont(context);
   ImmReleaseContext(hwnd, context);
   // A start shows nothing yet; an empty composition (or a result) hides the window.
   if (text.empty()) {
@@ -129,22 +270,52 @@ void ShowCompositionWindow(HWND hwnd, UINT message, LPARAM lParam) {
   }
   Shown& shown = State();
   shown.text = text;
+  shown.attributes = attributes;
   shown.cursor = cursor < 0 ? 0 : cursor > static_cast<int>(text.size()) ? static_cast<int>(text.size()) : cursor;
   HWND window = Window();
   if (!window) return;
-  HDC dc = GetDC(window);
-  HGDIOBJ old = SelectObject(dc, Font());
-  SIZE size{0, 0};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
+  // The room the composition has: the client area of the window it is typed in.
+  RECT area{};
+  GetClientRect(hwnd, &area);
+  POINT areaLeft{area.left, area.top}, areaRight{area.right, area.bottom};
+  ClientToScreen(hwnd, &areaLeft);
+  ClientToScreen(hwnd, &areaRight);
+  const int room = areaRight.x - areaLeft.x - 2 * kPadding - 1;
+  Lay(window, room > 0 ? room : 0);
+  int widest = 0;
+  for (const Line& line : shown.lines) widest = std::max(widest, WidthOf(shown, line.from, line.to));
+  POINT place = at;
+  // What would run past the window's right edge moves left, as far as the window's left edge.
+  const int width = widest + 2 * kPadding + 1;
+  if (room > 0 && place.x + width > areaRight.x) place.x = std::max<LONG>(areaLeft.x, areaRight.x - width);
+  const int height = static_cast<int>(shown.lines.size()) * shown.lineHeight + 2 * kPadding;
   SetWindowTextW(window, text.c_str());
-  SetWindowPos(window, HWND_TOPMOST, at.x, at.y, size.cx + 2 * kPadding + 1, size.cy + 2 * kPadding + 2,
-               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(window, HWND_TOPMOST, place.x, place.y, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(window, nullptr, TRUE);
+  // The candidate list goes under the clause being converted.
+  int first = 0;
+  for (int i = 0; i < static_cast<int>(text.size()); ++i)
+    if (IsTarget(shown, i)) {
+      first = i;
+      break;
+    }
+  size_t row = 0;
+  while (row + 1 < shown.lines.size() && first >= shown.lines[row].to) ++row;
+  const POINT spot{place.x + kPadding + WidthOf(shown, shown.lines[row].from, first),
+                   place.y + kPadding + static_cast<LONG>(row) * shown.lineHeight + shown.ascent};
+  PublishSpot(true, hwnd, spot);
 }
 
 HWND GetShownCompositionWindow() {
   const Shown& shown = State();
   return shown.window && IsWindow(shown.window) && IsWindowVisible(shown.window) ? shown.window : nullptr;
+}
+
+bool GetCompositionSpot(HWND* owner, POINT* screen) {
+  Spot& spot = TheSpot();
+  std::lock_guard guard(spot.lock);
+  if (!spot.shown) return false;
+  if (owner) *owner = spot.owner;
+  if (screen) *screen = spot.screen;
+  return true;
 }

@@ -24,6 +24,7 @@ struct Strings {
   std::u16string composing;
   std::u16string result;
   int cursor = 0;
+  std::string attributes;  // one ATTR_* byte per unit of composing
 };
 
 struct Context {
@@ -32,10 +33,13 @@ struct Context {
   // extra information; the oldest are dropped once a window has long since read them.
   std::deque<std::pair<LPARAM, Strings>> announced;
   bool started = false;  // WM_IME_STARTCOMPOSITION went out and no end yet
+  HWND composingWindow = nullptr;  // where the open composition's messages go
   DWORD conversion = IME_CMODE_NATIVE | IME_CMODE_FULLSHAPE | IME_CMODE_ROMAN;
   DWORD sentence = IME_SMODE_PHRASEPREDICT;
   BOOL open = FALSE;
   COMPOSITIONFORM form{CFS_DEFAULT, {0, 0}, {0, 0, 0, 0}};
+  bool hasFont = false;
+  LOGFONTW font{};
 };
 
 // Every context and association; guarded by `lock`, any thread.
@@ -157,6 +161,16 @@ LONG ImmGetCompositionStringW(HIMC handle, DWORD index, LPVOID buffer, DWORD byt
   if (!context) return IMM_ERROR_GENERAL;
   const Strings& strings = StringsFor(*context);
   if (index == GCS_CURSORPOS) return strings.cursor;
+  if (index == GCS_COMPATTR) {
+    // Units the input method gave no attribute are being typed.
+    std::string attributes = strings.attributes;
+    attributes.resize(strings.composing.size(), static_cast<char>(ATTR_INPUT));
+    const LONG size = static_cast<LONG>(attributes.size());
+    if (!buffer || bytes == 0) return size;
+    const LONG copied = std::min<LONG>(size, static_cast<LONG>(bytes));
+    std::memcpy(buffer, attributes.data(), static_cast<size_t>(copied));
+    return copied;
+  }
   const std::u16string* text = index == GCS_COMPSTR ? &strings.composing : index == GCS_RESULTSTR ? &strings.result : nullptr;
   if (!text) return IMM_ERROR_NODATA;
   LONG size = static_cast<LONG>(text->size() * sizeof(char16_t));
@@ -214,7 +228,34 @@ BOOL ImmGetCompositionWindow(HIMC handle, LPCOMPOSITIONFORM form) {
   return TRUE;
 }
 
-bool InjectImeComposition(std::u16string_view composing, int cursor) {
+BOOL ImmSetCompositionFontW(HIMC handle, const LOGFONTW* font) {
+  std::lock_guard guard(M().lock);
+  Context* context = M().Find(handle);
+  if (!context || !font) return FALSE;
+  context->font = *font;
+  context->hasFont = true;
+  return TRUE;
+}
+
+BOOL ImmGetCompositionFontW(HIMC handle, LOGFONTW* font) {
+  std::lock_guard guard(M().lock);
+  Context* context = M().Find(handle);
+  if (!context || !font || !context->hasFont) return FALSE;
+  *font = context->font;
+  return TRUE;
+}
+
+BOOL ImmNotifyIME(HIMC handle, DWORD action, DWORD index, DWORD) {
+  if (action != NI_COMPOSITIONSTR || (index != CPS_COMPLETE && index != CPS_CANCEL)) return FALSE;
+  {
+    std::lock_guard guard(M().lock);
+    Context* context = M().Find(handle);
+    if (!context || !context->started) return FALSE;
+  }
+  return EndImeComposition(index == CPS_COMPLETE) ? TRUE : FALSE;
+}
+
+bool InjectImeComposition(std::u16string_view composing, int cursor, std::string_view attributes) {
   HWND target = nullptr;
   bool start = false;
   LPARAM serial = 0;
@@ -223,51 +264,105 @@ bool InjectImeComposition(std::u16string_view composing, int cursor) {
     Context* context = InputContextLocked(target);
     if (!context) return false;
     start = !context->started;
-    if (start) context->now.result.clear();
+    if (start) {
+      context->now.result.clear();
+      context->composingWindow = target;
+    }
     context->started = true;
     context->now.composing = composing;
+    context->now.attributes = attributes;
     context->now.cursor =
         cursor < 0 ? static_cast<int>(composing.size()) : std::min<int>(cursor, static_cast<int>(composing.size()));
     serial = Announce(*context);
+    target = context->composingWindow;
   }
-  if (start) InjectKeyboardMessage(WM_IME_STARTCOMPOSITION, 0, 0);
-  InjectKeyboardMessage(WM_IME_COMPOSITION, composing.empty() ? 0 : composing.back(), GCS_COMPSTR | GCS_CURSORPOS, serial);
+  // A composition stays with the window it began in until it ends.
+  if (start) InjectKeyboardMessage(WM_IME_STARTCOMPOSITION, 0, 0, 0, target);
+  InjectKeyboardMessage(WM_IME_COMPOSITION, composing.empty() ? 0 : composing.back(), GCS_COMPSTR | GCS_CURSORPOS, serial,
+                        target);
   return true;
 }
 
+namespace {
+
+// The result of `context`, typed into the window of its open composition (else the keyboard's,
+// `target`); the manager's lock is held and released here before the messages are queued.
+bool SendResultLocked(std::unique_lock<std::mutex>& guard, Context& context, HWND target, std::u16string_view result) {
+  const bool start = !context.started;
+  if (context.started && context.composingWindow) target = context.composingWindow;
+  context.started = false;
+  context.composingWindow = nullptr;
+  context.now = Strings{{}, std::u16string(result), 0, {}};
+  const LPARAM serial = Announce(context);
+  guard.unlock();
+  // A result with no composition before it (a committed character) still comes framed.
+  if (start) InjectKeyboardMessage(WM_IME_STARTCOMPOSITION, 0, 0, 0, target);
+  InjectKeyboardMessage(WM_IME_COMPOSITION, result.empty() ? 0 : result.back(), GCS_RESULTSTR, serial, target);
+  InjectKeyboardMessage(WM_IME_ENDCOMPOSITION, 0, 0, 0, target);
+  return true;
+}
+
+bool SendCancelLocked(std::unique_lock<std::mutex>& guard, Context& context) {
+  if (!context.started) return false;
+  const HWND target = context.composingWindow;
+  context.started = false;
+  context.composingWindow = nullptr;
+  context.now.composing.clear();
+  context.now.attributes.clear();
+  context.now.cursor = 0;
+  const LPARAM serial = Announce(context);
+  guard.unlock();
+  InjectKeyboardMessage(WM_IME_COMPOSITION, 0, 0, serial, target);
+  InjectKeyboardMessage(WM_IME_ENDCOMPOSITION, 0, 0, 0, target);
+  return true;
+}
+
+// The context with an open composition, else the keyboard's; the manager is locked.
+Context* OpenOrInputContextLocked(HWND& target) {
+  Context* input = InputContextLocked(target);
+  if (input && input->started) return input;
+  for (auto& [handle, context] : M().contexts)
+    if (context->started) return context.get();
+  return input;
+}
+
+}  // namespace
+
 bool InjectImeResult(std::u16string_view result) {
   HWND target = nullptr;
-  bool start = false;
-  LPARAM serial = 0;
-  {
-    std::lock_guard guard(M().lock);
-    Context* context = InputContextLocked(target);
-    if (!context) return false;
-    start = !context->started;
-    context->started = false;
-    context->now = Strings{{}, std::u16string(result), 0};
-    serial = Announce(*context);
-  }
-  // A result with no composition before it (a committed character) still comes framed.
-  if (start) InjectKeyboardMessage(WM_IME_STARTCOMPOSITION, 0, 0);
-  InjectKeyboardMessage(WM_IME_COMPOSITION, result.empty() ? 0 : result.back(), GCS_RESULTSTR, serial);
-  InjectKeyboardMessage(WM_IME_ENDCOMPOSITION, 0, 0);
-  return true;
+  std::unique_lock guard(M().lock);
+  Context* context = InputContextLocked(target);
+  if (!context) return false;
+  return SendResultLocked(guard, *context, target, result);
 }
 
 bool InjectImeCancel() {
   HWND target = nullptr;
-  LPARAM serial = 0;
-  {
-    std::lock_guard guard(M().lock);
-    Context* context = InputContextLocked(target);
-    if (!context || !context->started) return false;
-    context->started = false;
-    context->now.composing.clear();
-    context->now.cursor = 0;
-    serial = Announce(*context);
-  }
-  InjectKeyboardMessage(WM_IME_COMPOSITION, 0, 0, serial);
-  InjectKeyboardMessage(WM_IME_ENDCOMPOSITION, 0, 0);
-  return true;
+  std::unique_lock guard(M().lock);
+  Context* context = InputContextLocked(target);
+  if (!context) return false;
+  return SendCancelLocked(guard, *context);
+}
+
+bool IsImeComposing() {
+  std::lock_guard guard(M().lock);
+  for (const auto& [handle, context] : M().contexts)
+    if (context->started) return true;
+  return false;
+}
+
+bool EndImeComposition(bool complete) {
+  // The input method forgets first (outside the manager's lock: the backend takes its own),
+  // so that nothing it still says about this composition starts another.
+  std::u16string kept;
+  if (ImeCompositionForgetter forget = g_imeCompositionForgetter.Get()) kept = forget();
+  HWND target = nullptr;
+  std::unique_lock guard(M().lock);
+  Context* context = OpenOrInputContextLocked(target);
+  if (!context) return false;
+  // On the spot the manager holds the composition as it was shown; an input method that drew
+  // it itself tells it only now.
+  const std::u16string text = context->started && !context->now.composing.empty() ? context->now.composing : kept;
+  if (complete && !text.empty()) return SendResultLocked(guard, *context, target, text);
+  return SendCancelLocked(guard, *context);
 }

@@ -53,10 +53,12 @@ void CView::OnActivateView(BOOL activate, CView* activated, CView*) {
 int CView::OnMouseActivate(CWnd* topLevel, UINT hitTest, UINT message) {
   int result = CWnd::OnMouseActivate(topLevel, hitTest, message);
   if (result == MA_NOACTIVATEANDEAT || result == MA_NOACTIVATE) return result;
-  // A click makes this view the frame's active view.
+  // A click makes this view the frame's active view, and the keyboard comes to it unless it
+  // is in the view (or a window inside it) already.
   if (CFrameWnd* frame = GetParentFrame()) {
     frame->SetActiveView(this);
-    if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    const HWND focus = ::GetFocus();
+    if (focus != m_hWnd && !::IsChild(m_hWnd, focus)) ::SetFocus(m_hWnd);
   }
   return result;
 }

@@ -616,6 +616,14 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (HIMC context = ImmGetContext(hwnd)) {
         COMPOSITIONFORM form{CFS_POINT, p, {0, 0, 0, 0}};
         ImmSetCompositionWindow(context, &form);
+        // ... in the face and size of what is typed there, so it looks like what it becomes.
+        const RichCharFormat& typed = w->text.Format(w->text.InsertionFormat(w->caret));
+        LOGFONTW font{};
+        font.lfHeight = -std::max(1, w->measure->FromTwips(typed.height));
+        font.lfWeight = typed.bold ? FW_BOLD : FW_NORMAL;
+        font.lfItalic = typed.italic ? 1 : 0;
+        std::copy_n(typed.face.begin(), std::min<size_t>(typed.face.size(), LF_FACESIZE - 1), font.lfFaceName);
+        ImmSetCompositionFontW(context, &font);
         ImmReleaseContext(hwnd, context);
       }
       return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -584,10 +584,10 @@ HWND KeyboardInputWindow() {
   return target ? target->handle : nullptr;
 }
 
-HWND InjectKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo) {
+HWND InjectKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo, HWND to) {
   Guard guard(Lock());
   InputState& in = Input();
-  Window* target = KeyboardTargetLocked(in);
+  Window* target = to ? FindLocked(to) : KeyboardTargetLocked(in);
   MSG msg{target ? target->handle : nullptr, message, wParam, lParam, GetTickCount(), in.cursor};
   return target && QueueInputLocked(*target, msg, 0, extraInfo) ? target->handle : nullptr;
 }

@@ -22,8 +22,10 @@ void InjectKey(UINT virtualKey, bool down, WCHAR character = 0, UINT scanCode = 
 // A keyboard-side message that is not a key (the input method's WM_IME_* messages), routed
 // like a key to the focus window, else the active window, behind the input queued before it.
 // Answers the window it went to, or null when no window takes keyboard input.
-// `extraInfo` is what GetMessageExtraInfo answers while the message is handled.
-HWND InjectKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo = 0);
+// `extraInfo` is what GetMessageExtraInfo answers while the message is handled. With `target`
+// the message goes to that window instead (the input method's end of a composition goes to
+// the window it was typed in, wherever the keyboard went since).
+HWND InjectKeyboardMessage(UINT message, WPARAM wParam, LPARAM lParam, LPARAM extraInfo = 0, HWND target = nullptr);
 // The window keyboard input goes to now: the focus window, else the active window; null when
 // there is none.
 HWND KeyboardInputWindow();

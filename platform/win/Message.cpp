@@ -72,10 +72,13 @@ bool PrepareMouseMessage(const MSG& msg) {
   if (nonClient) hit = static_cast<LRESULT>(msg.wParam);
   HWND top = GetAncestor(msg.hwnd, GA_ROOT);
   bool hasCapture = GetCapture() != nullptr;
-  if (IsButtonDown(msg.message) && top && GetActiveWindow() != top && !hasCapture) {
+  // A press in an inactive window, or in a child window of any (its parents learn of it, as a
+  // frame learns which of its views the user works in now).
+  const bool inactive = GetActiveWindow() != top;
+  if (IsButtonDown(msg.message) && top && (inactive || msg.hwnd != top) && !hasCapture) {
     LRESULT answer = SendMessageW(msg.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
                                   MAKELPARAM(static_cast<WORD>(hit), msg.message));
-    if (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT) SetActiveWindow(top);
+    if (inactive && (answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT)) SetActiveWindow(top);
     if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return false;
   }
   if (!hasCapture && IsWindow(msg.hwnd))

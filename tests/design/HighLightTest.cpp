@@ -183,6 +183,57 @@ TEST_F(HighLightTest, TheCaretCoversOneCharacterAndBlinksEveryHalfSecond) {
   caret.Stop();
 }
 
+// Where no character follows on the caret's line there is nothing to highlight: the caret is the
+// engine's bar at the end of the text, blinking with the same blinker, and it goes out when the
+// caret moves on to a character or stops.
+TEST_F(HighLightTest, AtTheEndOfATextTheCaretIsTheEnginesBarThere) {
+  CComQIPtr<IDisplayServices> services(page.p);
+  ASSERT_TRUE(services);
+  CComPtr<IHTMLCaret> engineCaret;
+  services->GetCaret(&engineCaret);
+  ASSERT_TRUE(engineCaret);
+  auto barShown = [&] {
+    BOOL visible = FALSE;
+    engineCaret->IsVisible(&visible);
+    return visible != FALSE;
+  };
+  CHighlightCaret caret;
+  caret.SetRange(Chars(u"p1", 16, 16));  // behind "world", the paragraph's end
+  EXPECT_EQ(0, Count(kBlue)) << "the next paragraph's first character is not highlighted";
+  EXPECT_TRUE(barShown());
+  // The bar stands behind the last letter, on its line.
+  POINT at{};
+  ASSERT_EQ(S_OK, engineCaret->GetLocation(&at, FALSE));
+  DRange word = Chars(u"p1", 11, 16);
+  CComPtr<IHTMLDOMNode> text;
+  word->get_startContainer(&text);
+  CMarkupPtr before, after;
+  before.MoveToDomBoundary(text, 15);
+  after.MoveToDomBoundary(text, 16);
+  LONG x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  before.GetPixelPos(x0, y0, nullptr);
+  after.GetPixelPos(x1, y1, nullptr);
+  EXPECT_EQ(at.x, x1);
+  EXPECT_GT(at.x, x0);
+  EXPECT_LT(at.y, 18) << "on the first line";
+  // It blinks on the caret's clock.
+  Advance(500);
+  EXPECT_TRUE(barShown());
+  Advance(500);
+  EXPECT_FALSE(barShown());
+  Advance(500);
+  EXPECT_TRUE(barShown());
+  // Moved before a character, the caret is the highlight again and the bar goes.
+  caret.SetRange(Chars(u"p1", 0, 0));
+  EXPECT_GT(Count(kBlue), 0);
+  EXPECT_FALSE(barShown());
+  caret.SetRange(Chars(u"p2", 19, 19));
+  EXPECT_TRUE(barShown());
+  caret.Stop();
+  EXPECT_FALSE(barShown());
+  EXPECT_EQ(0, Count(kBlue));
+}
+
 TEST_F(HighLightTest, ATickFindingTheCaretNotBlinkingHidesItAndStopsTheTimer) {
   CHighlightCaret caret;
   caret.SetRange(Chars(u"p1", 0, 0));

@@ -420,7 +420,19 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
   // Nothing shows after it: the end of what shows before it, or the scope's own box.
   for (Node* n = b.offset > 0 && b.offset <= b.node->childCount() ? b.node->child(b.offset - 1) : nullptr; n;) {
     LayoutBox* box = boxOf(n);
-    if (box && (box->kind == BoxKind::LineBreak || box->isAtomicInline())) return placeAtFragment(box, true);
+    // After a line break nothing follows on its line: the place is the start of the line the
+    // break opens, where what is typed there goes (below the break's own line when the break
+    // ends its block and opens no line of its own).
+    if (box && box->kind == BoxKind::LineBreak && placeAtFragment(box, true)) {
+      if (LayoutBox* block = out.block; block && out.line >= 0) {
+        const LineBox& line = block->lines[static_cast<size_t>(out.line)];
+        out.x = block->contentLeft();
+        out.top = line.y + line.height;
+        out.baseline = out.top + line.baseline;
+      }
+      return true;
+    }
+    if (box && box->isAtomicInline()) return placeAtFragment(box, true);
     // After the last piece of the text shown: found directly, as asking for the place of the
     // text's end would come back here when no text shown ends there (a newline ends it).
     if (box && box->kind == BoxKind::Text && ShowsText(box) && PlaceAtShownEnd(*m_measurer, box, out)) return true;

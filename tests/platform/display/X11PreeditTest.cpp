@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display/X11Preedit.h"
+#include "platform/imm/Imm.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ struct DrawCall {
   std::wstring wide;     // used when not empty or when bytes is empty
   std::string bytes;     // UTF-8
   bool deletion = false; // no text at all
+  std::vector<XIMFeedback> looks = {};  // one per character; none: no feedback
+  bool looksOnly = false;  // the looks change, the characters stay
 };
 
 void Draw(CX11Preedit& preedit, const DrawCall& call) {
@@ -33,7 +36,12 @@ void Draw(CX11Preedit& preedit, const DrawCall& call) {
   data.caret = call.caret;
   data.chg_first = call.first;
   data.chg_length = call.length;
-  if (!call.deletion) {
+  std::vector<XIMFeedback> looks = call.looks;
+  if (!looks.empty()) text.feedback = looks.data();
+  if (call.looksOnly) {
+    text.length = static_cast<unsigned short>(looks.size());
+    data.text = &text;
+  } else if (!call.deletion) {
     if (!bytes.empty()) {
       text.encoding_is_wchar = False;
       text.string.multi_byte = bytes.data();
@@ -112,6 +120,46 @@ TEST(X11Preedit, ACompositionThatEndsWithoutAResultIsCancelledAndAnEmptyOneIsNev
   CX11Preedit::DrawCallback(nullptr, client, nullptr);
   CX11Preedit::CaretCallback(nullptr, client, nullptr);
   EXPECT_TRUE(preedit.TakeEvents().empty());
+}
+
+// How the input method marks each character goes on as the manager's attributes: what it shows
+// reversed (or highlighted) is the clause being converted, the rest plain input, and a change
+// of looks alone keeps the characters.
+TEST(X11Preedit, TheClauseBeingConvertedIsMarkedAsTheInputMethodShowsIt) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  CX11Preedit preedit;
+  CX11Preedit::StartCallback(nullptr, reinterpret_cast<XPointer>(&preedit), nullptr);
+  const char T = static_cast<char>(ATTR_TARGET_CONVERTED), I = static_cast<char>(ATTR_INPUT);
+  struct Step {
+    const char* what;
+    DrawCall call;
+    std::u16string text;
+    std::string attributes;
+  } steps[] = {
+      {"typed, underlined", {0, 0, 4, L"にほんご", "", false, {XIMUnderline, XIMUnderline, XIMUnderline, XIMUnderline}},
+       u"にほんご", {I, I, I, I}},
+      {"converted in two clauses, the first reversed",
+       {0, 4, 3, L"日本語", "", false, {XIMReverse, XIMReverse, XIMUnderline}}, u"日本語", {T, T, I}},
+      {"the next clause is the one converted: looks only",
+       {0, 3, 3, L"", "", false, {XIMUnderline, XIMUnderline, XIMHighlight}, true}, u"日本語", {I, I, T}},
+      {"a character outside the basic plane takes two units with one look",
+       {3, 0, 4, L"𠀋", "", false, {XIMReverse}}, u"日本語𠀋", {I, I, T, T, T}},
+      {"without feedback everything is input", {0, 5, 1, L"あ", "", false}, u"あ", {I}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    Draw(preedit, s.call);
+    const auto events = preedit.TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].text, s.text);
+    EXPECT_EQ(events[0].attributes, s.attributes);
+  }
+  // Told to forget, the input method's own clearing of it says nothing to the program.
+  preedit.Forget();
+  Draw(preedit, {0, 1, 0, L"", "", true});
+  CX11Preedit::DoneCallback(nullptr, reinterpret_cast<XPointer>(&preedit), nullptr);
+  EXPECT_TRUE(preedit.TakeEvents().empty());
+  EXPECT_FALSE(preedit.IsComposing());
 }
 
 }  // namespace

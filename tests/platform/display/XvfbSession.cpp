@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,12 +119,28 @@ void StopProgram(pid_t pid) {
   waitpid(pid, nullptr, 0);
 }
 
-bool XvfbSession::Start(int width, int height, std::string* reason) {
+bool XvfbSession::Start(int width, int height, std::string* reason, int firstDisplay) {
   const std::string program = FindProgram("Xvfb");
   if (program.empty()) {
     *reason = "Xvfb is not installed";
     return false;
   }
+  if (firstDisplay >= 0) {
+    // A number whose lock file exists is someone else's; a server that finds its number taken
+    // meanwhile exits, and the next number is tried.
+    for (int number = firstDisplay; number < firstDisplay + 32; ++number) {
+      const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+      if (access(lock.c_str(), F_OK) == 0) continue;
+      if (StartOn(program, width, height, ":" + std::to_string(number), reason)) return true;
+    }
+    *reason = "no free display number from :" + std::to_string(firstDisplay);
+    return false;
+  }
+  return StartOn(program, width, height, "", reason);
+}
+
+bool XvfbSession::StartOn(const std::string& program, int width, int height, const std::string& display,
+                          std::string* reason) {
   int ready[2];
   if (pipe(ready) != 0) {
     *reason = "no pipe";
@@ -133,6 +150,8 @@ bool XvfbSession::Start(int width, int height, std::string* reason) {
   const std::string fd = std::to_string(ready[1]);
   m_pid = fork();
   if (m_pid == 0) {
+    // The server never outlives the test.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     close(ready[0]);
     int null = open("/dev/null", O_WRONLY);
     if (null >= 0) {
@@ -140,8 +159,12 @@ bool XvfbSession::Start(int width, int height, std::string* reason) {
       dup2(null, 2);
     }
     // -displayfd: the server takes a free display number and writes it here once it listens.
-    execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-          "-noreset", static_cast<char*>(nullptr));
+    if (display.empty())
+      execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+            "-noreset", static_cast<char*>(nullptr));
+    else
+      execl(program.c_str(), "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(ready[1]);
@@ -162,6 +185,8 @@ bool XvfbSession::Start(int width, int height, std::string* reason) {
   }
   close(ready[0]);
   if (number.empty()) {
+    StopProgram(m_pid);
+    m_pid = -1;
     *reason = "Xvfb did not start";
     return false;
   }

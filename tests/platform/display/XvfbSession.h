@@ -21,12 +21,20 @@ class XvfbSession {
   ~XvfbSession();
 
   // Starts the server with one screen of `width` x `height` (24 bits); false with the reason
-  // when Xvfb is missing or does not answer within a few seconds.
-  bool Start(int width, int height, std::string* reason);
+  // when Xvfb is missing or does not answer within a few seconds. With `firstDisplay` the
+  // server takes the first free number from there (tests that share the machine with other
+  // people's servers keep to numbers of their own), else any free one.
+  bool Start(int width, int height, std::string* reason, int firstDisplay = -1);
   // The display name (":N").
   const std::string& Name() const { return m_name; }
+  // The server is left running to the process's end (it stops when the test process does):
+  // for connections of the process that are never closed, which would take the loss of their
+  // server for a reason to end the process.
+  void KeepUntilExit() { m_pid = -1; }
 
  private:
+  bool StartOn(const std::string& program, int width, int height, const std::string& display, std::string* reason);
+
   pid_t m_pid = -1;
   std::string m_name;
 };

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
+
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/win/DisplayBackend.h"
 #include "platform/imm/CompositionWindow.h"
 #include "platform/imm/ImeInjection.h"
 #include "platform/imm/Imm.h"
@@ -17,6 +20,7 @@
 namespace {
 
 struct Seen {
+  HWND hwnd;
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
@@ -29,7 +33,7 @@ std::u16string g_resultRead;      // what it read
 LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_IME_STARTCOMPOSITION || message == WM_IME_COMPOSITION || message == WM_IME_ENDCOMPOSITION ||
       message == WM_IME_CHAR || message == WM_CHAR) {
-    Seen seen{message, wParam, lParam, {}};
+    Seen seen{hwnd, message, wParam, lParam, {}};
     HIMC context = ImmGetContext(hwnd);
     if (message == WM_IME_COMPOSITION && (lParam & GCS_COMPSTR)) {
       LONG bytes = ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0);
@@ -227,6 +231,141 @@ TEST_F(Ime, TheCompositionShowsAtThePlaceTheWindowAskedForAndGoesWithIt) {
   Pump();
   EXPECT_EQ(GetShownCompositionWindow(), nullptr);
   DestroyCaret();
+}
+
+}  // namespace
+
+namespace {
+
+// The composition window's pixel at a point of its own.
+COLORREF PixelOf(HWND window, int x, int y) {
+  cairo_surface_t* surface = GetWindowSurface(window);
+  if (!surface) return 0xFFFFFFFF;
+  cairo_surface_flush(surface);
+  const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                           y * cairo_image_surface_get_stride(surface));
+  const std::uint32_t argb = row[x];
+  return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+}
+
+// The composition looks like the text it goes into: the context's font, the clause being
+// converted reversed (the candidate list's spot at its start), and all of it over its window.
+TEST_F(Ime, TheCompositionShowsInTheContextsFontWithTheConvertedClauseMarkedAndStaysOverItsWindow) {
+  HIMC context = ImmGetContext(top);
+  COMPOSITIONFORM form{CFS_POINT, {10, 5}, {0, 0, 0, 0}};
+  ASSERT_TRUE(ImmSetCompositionWindow(context, &form));
+  // Two clauses; the second is being converted.
+  const std::string attributes{char(ATTR_CONVERTED), char(ATTR_CONVERTED), char(ATTR_TARGET_CONVERTED),
+                               char(ATTR_TARGET_CONVERTED)};
+  ASSERT_TRUE(InjectImeComposition(u"日本語彙", 4, attributes));
+  Pump();
+  HWND shown = GetShownCompositionWindow();
+  ASSERT_NE(shown, nullptr);
+  char attr[8] = {};
+  EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPATTR, attr, sizeof attr), 4);
+  EXPECT_EQ(attr[2], char(ATTR_TARGET_CONVERTED));
+  RECT small{};
+  GetWindowRect(shown, &small);
+  HWND owner = nullptr;
+  POINT spot{};
+  ASSERT_TRUE(GetCompositionSpot(&owner, &spot));
+  EXPECT_EQ(owner, top);
+  EXPECT_GT(spot.x, small.left + 10) << "the spot is at the clause being converted, not the composition's start";
+  EXPECT_GT(spot.y, small.top);
+  EXPECT_LT(spot.y, small.bottom);
+  // Reversed where the converted clause stands, plain white before it.
+  const int middle = (small.bottom - small.top) / 2;
+  EXPECT_EQ(PixelOf(shown, spot.x - small.left + 1, middle), RGB(0, 0, 128));
+  EXPECT_EQ(PixelOf(shown, 1, 2), RGB(255, 255, 255));
+
+  // The text's font makes the composition as large as the text.
+  LOGFONTW font{};
+  font.lfHeight = -32;
+  std::u16string_view face = u"IPAPGothic";
+  std::copy(face.begin(), face.end(), font.lfFaceName);
+  ASSERT_TRUE(ImmSetCompositionFontW(context, &font));
+  LOGFONTW read{};
+  ASSERT_TRUE(ImmGetCompositionFontW(context, &read));
+  EXPECT_EQ(read.lfHeight, -32);
+  ASSERT_TRUE(InjectImeComposition(u"日本語彙", 4, attributes));
+  Pump();
+  RECT large{};
+  GetWindowRect(shown, &large);
+  EXPECT_GE(large.bottom - large.top, 32);
+  EXPECT_GT(large.right - large.left, small.right - small.left);
+
+  // Longer than the window is wide: it wraps within the window instead of running off it.
+  RECT box{};
+  GetWindowRect(top, &box);
+  ASSERT_TRUE(InjectImeComposition(std::u16string(20, u'あ')));
+  Pump();
+  RECT wrapped{};
+  GetWindowRect(shown, &wrapped);
+  EXPECT_GE(wrapped.left, box.left);
+  EXPECT_LE(wrapped.right, box.right);
+  EXPECT_GE(wrapped.bottom - wrapped.top, 2 * 32) << "more than one line";
+  ASSERT_TRUE(InjectImeCancel());
+  Pump();
+  EXPECT_FALSE(GetCompositionSpot(&owner, &spot));
+  ImmReleaseContext(top, context);
+}
+
+// What the backend's input method answers when told to forget (set by the test, read on its
+// thread).
+std::u16string g_kept;
+int g_forgotten = 0;
+std::u16string Forget() {
+  ++g_forgotten;
+  return g_kept;
+}
+
+// The program (or a click) ends a composition: the input method forgets it, and the result or
+// the cancellation goes to the window it was typed in, though the keyboard moved on.
+TEST_F(Ime, ACompositionEndedEarlyGoesToTheWindowItWasTypedIn) {
+  g_imeCompositionForgetter.Set(&Forget);
+  g_readsResults = true;
+  struct Case {
+    const char* what;
+    DWORD action;
+    std::u16string kept;           // what the input method says it had
+    std::u16string expectedResult;  // empty: cancelled
+  } cases[] = {
+      {"completed: the composition as shown", CPS_COMPLETE, u"", u"にほんご"},
+      {"cancelled", CPS_CANCEL, u"にほんご", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFocus(child);
+    Pump();
+    g_seen.clear();
+    g_resultRead.clear();
+    g_forgotten = 0;
+    g_kept = c.kept;
+    ASSERT_TRUE(InjectImeComposition(u"にほんご"));
+    EXPECT_TRUE(IsImeComposing());
+    SetFocus(top);
+    HIMC context = ImmGetContext(child);
+    EXPECT_TRUE(ImmNotifyIME(context, NI_COMPOSITIONSTR, c.action, 0));
+    ImmReleaseContext(child, context);
+    Pump();
+    EXPECT_EQ(g_forgotten, 1);
+    EXPECT_FALSE(IsImeComposing());
+    ASSERT_FALSE(g_seen.empty());
+    for (const Seen& seen : g_seen) EXPECT_EQ(seen.hwnd, child);
+    EXPECT_EQ(g_seen.back().message, static_cast<UINT>(WM_IME_ENDCOMPOSITION));
+    EXPECT_EQ(g_resultRead, c.expectedResult);
+  }
+  // Nothing open: nothing to end.
+  HIMC context = ImmGetContext(top);
+  EXPECT_FALSE(ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0));
+  ImmReleaseContext(top, context);
+  // An input method that draws the composition itself says what it had only when told.
+  g_kept = u"仮名";
+  g_seen.clear();
+  EXPECT_TRUE(EndImeComposition(true));
+  Pump();
+  EXPECT_EQ(g_resultRead, u"仮名");
+  g_imeCompositionForgetter.Set(nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/mfc/View.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Accelerator.h"
+#include "platform/win/Controls.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Resource.h"
 
@@ -172,6 +173,34 @@ TEST_F(FrameRoutingTest, MenuCommandsGoToActiveViewThenFrameThenApplication) {
   // The left view's own command has no handler on the way now: its item is disabled.
   EXPECT_EQ(Choose(ID_LEFT_ONLY, FALSE), Log{});
   EXPECT_TRUE(GetMenuState(GetMenu(m_frame->m_hWnd), ID_LEFT_ONLY, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+// A click follows the pane it lands in, also in a window inside a view (the source view's
+// text window, the design view's page) and while the frame is active already: commands then
+// go where the person works.
+TEST_F(FrameRoutingTest, AClickInAWindowInsideAViewMakesThatViewTheActiveOne) {
+  AfxRegisterStandardControls();
+  CWnd* right = m_frame->m_split.GetPane(0, 1);
+  CWnd* left = m_frame->m_split.GetPane(0, 0);
+  HWND inner = CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE, 5, 5, 80, 24, right->m_hWnd, nullptr, nullptr, nullptr);
+  ASSERT_NE(inner, nullptr);
+  ASSERT_EQ(GetActiveWindow(), m_frame->m_hWnd);
+  ASSERT_TRUE(m_frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(CLeftView)));
+  auto clickAt = [&](HWND window, POINT client) {
+    ClientToScreen(window, &client);
+    InjectMouseMove(client);
+    InjectMouseButton(MouseButton::Left, true, client);
+    InjectMouseButton(MouseButton::Left, false, client);
+    PumpPending();
+  };
+  clickAt(inner, POINT{10, 10});
+  EXPECT_TRUE(m_frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(CRightView)));
+  EXPECT_EQ(GetFocus(), inner) << "the window clicked keeps the keyboard";
+  EXPECT_EQ(Choose(ID_SHARED), Log{"right:shared"});
+  clickAt(left->m_hWnd, POINT{20, 20});
+  EXPECT_TRUE(m_frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(CLeftView)));
+  EXPECT_EQ(GetFocus(), left->m_hWnd);
+  EXPECT_EQ(Choose(ID_SHARED), Log{"left:shared"});
 }
 
 TEST_F(FrameRoutingTest, CommandWithoutHandlerIsDisabledAndNeverRuns) {
