@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "app/MainFrame.h"
-#include "app/QuorvaneApp.h"
+#include "app/foundation/QuorvaneApp.h"
 #include "design/DesignView.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "document/StartUp.h"
 #include "platform/base/Time.h"
 #include "platform/display/HeadlessDisplay.h"

@@ -8,7 +8,7 @@
 // Threads: every member is touched on the UI thread only.
 #include <memory>
 
-#include "app/BackupFiles.h"
+#include "app/foundation/BackupFiles.h"
 #include "design/HtmlEvent.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/Dialog.h"

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/AsyncProc.h"
-#include "app/CharsetChoice.h"
-#include "app/HtmlFile.h"
+#include "app/foundation/AsyncProc.h"
+#include "app/foundation/CharsetChoice.h"
+#include "app/foundation/HtmlFile.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/mfc/FileDialog.h"

@@ -1,9 +1,9 @@
 // The main frame's File menu: New, Open, Save, Save As, the backup folders and Exit, with
 // their update handlers; the frame's timer (the timed backup), its destruction (pruning the
 // backup folders) and its first showing (the remembered window sizes).
-#include "app/HtmlFile.h"
+#include "app/foundation/HtmlFile.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Message.h"

@@ -8,7 +8,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_WM_SYSCOMMAND()
 
   // ---- private notification message (MainFrame_AppMessage.cpp) ----
-  ON_MESSAGE(WM_APP + 1000, OnAppMessage)  // WM_APP_NOTIFY, app/AppNotify.h
+  ON_MESSAGE(WM_APP + 1000, OnAppMessage)  // WM_APP_NOTIFY, app/foundation/AppNotify.h
 
   // ---- document lifecycle (MainFrame_Document.cpp) ----
 

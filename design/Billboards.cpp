@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "design/BillWnd.h"
+#include "panels/BillWnd.h"
 #include "design/EditBehave.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtrA.h"

@@ -2,7 +2,7 @@
 // page become edits of the page before the engine sees them.
 #include <vector>
 
-#include "app/AppNotify.h"
+#include "app/foundation/AppNotify.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"

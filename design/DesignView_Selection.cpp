@@ -1,7 +1,7 @@
 // The design view's selected element and own selection: thin forwards to its selection
 // controller, and what the toolkits reach through their service slots.
 #include "design/DesignView.h"
-#include "design/BillWnd.h"
+#include "panels/BillWnd.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/DataObjReader.h"
+#include "app/foundation/DataObjReader.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"

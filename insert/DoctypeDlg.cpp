@@ -1,7 +1,7 @@
 #include "insert/DoctypeDlg.h"
 
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/CommCtrl.h"

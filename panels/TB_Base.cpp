@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "app/QuorvaneAppWindows.h"
+#include "app/foundation/QuorvaneAppWindows.h"
 #include "panels/PanelCodes.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/CommCtrl.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/FileDialogs.h"
-#include "app/FindData.h"
+#include "app/foundation/FileDialogs.h"
+#include "app/foundation/FindData.h"
 #include "app/MainFrame.h"
 #include "document/DocHelper.h"
 #include "panels/DlgCombo.h"

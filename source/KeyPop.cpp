@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/AppNotify.h"
-#include "app/HtmlFile.h"
+#include "app/foundation/AppNotify.h"
+#include "app/foundation/HtmlFile.h"
 #include "app/MainFrame.h"
-#include "app/QuorvaneAppWindows.h"
+#include "app/foundation/QuorvaneAppWindows.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"

@@ -1,6 +1,6 @@
 #include "source/RichSView.h"
 
-#include "app/AppNotify.h"
+#include "app/foundation/AppNotify.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Input.h"
 #include "source/BinderArray2.h"

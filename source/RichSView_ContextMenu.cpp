@@ -2,10 +2,10 @@
 // through the colour chooser, and the compatibility META written after the TITLE.
 #include <mutex>
 
-#include "app/ContextMenu.h"
+#include "app/foundation/ContextMenu.h"
 #include "app/MainFrame.h"
-#include "app/PulldownMenu.h"
-#include "app/Settings.h"
+#include "app/foundation/PulldownMenu.h"
+#include "app/foundation/Settings.h"
 #include "css/CssSub.h"
 #include "css/MildCss.h"
 #include "document/DocHelper.h"

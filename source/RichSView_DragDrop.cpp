@@ -1,11 +1,11 @@
 // Drags of selected source text and drops into the source view: the control runs its own
 // drag so that moving or copying text goes through the editing primitives, which keep the
 // element tree in step.
-#include "app/DataObj.h"
+#include "app/foundation/DataObj.h"
 #include "app/MainFrame.h"
 #include "design/InterDropTarget.h"
 #include "platform/mfc/WinThread.h"
-#include "app/RichEditFormat.h"
+#include "app/foundation/RichEditFormat.h"
 #include "source/RichEditOleCallback.h"
 #include "source/RichSView.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/MainFrame.h"
-#include "design/UpdateLocA2.h"
+#include "source/UpdateLocA2.h"
 #include "platform/com/DataObject.h"
 #include "platform/com/OleClipboard.h"
 #include "platform/win/Clipboard.h"

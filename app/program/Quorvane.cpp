@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/CharsetChoice.h"
-#include "app/DoctypeChoice.h"
+#include "app/foundation/CharsetChoice.h"
+#include "app/foundation/DoctypeChoice.h"
 #include "app/MainFrame.h"
-#include "app/QuorvaneApp.h"
+#include "app/foundation/QuorvaneApp.h"
 #include "design/DesignView.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "document/StartUp.h"
 #include "insert/DoctypeDlg.h"
 #include "platform/base/Utf.h"
@@ -33,10 +33,10 @@
 #include "resources/Resources.h"
 #include "tables/TableBA.h"
 #include "text/DocumentColorSource.h"
-#include "widgets/CharsetSelector.h"
-#include "widgets/ClassClearDlg.h"
-#include "widgets/PageColourSource.h"
-#include "widgets/SourceTools.h"
+#include "widgets/dialogs/CharsetSelector.h"
+#include "widgets/dialogs/ClassClearDlg.h"
+#include "widgets/dialogs/PageColourSource.h"
+#include "widgets/dialogs/SourceTools.h"
 
 namespace {
 

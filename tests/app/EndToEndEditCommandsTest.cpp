@@ -12,7 +12,7 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/Reg.h"
+#include "app/foundation/Reg.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/DataObjReader.h"
+#include "app/foundation/DataObjReader.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "design/BillWnd.h"
+#include "panels/BillWnd.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"

@@ -11,7 +11,7 @@
 
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
 #include "source/RichSViewHost.h"
 #include "source/SView.h"
