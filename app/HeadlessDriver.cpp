@@ -74,6 +74,7 @@ bool CHeadlessDriver::Start(const std::vector<std::u16string>& args, bool resetS
   // cleared them.
   StartUp();
   RegisterResources();
+  g_mainFrameMaker.Set(&CMainFrame::Make);
   // A started program holds the built-in settings before it loads the registry over them; the
   // settings outlive an earlier driver of this process, and their folders must follow this
   // driver's home.

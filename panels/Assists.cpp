@@ -1,10 +1,9 @@
 #include "panels/Assists.h"
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_Slider.h"
-#include "platform/mfc/WinThread.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
 
@@ -40,7 +39,7 @@ CTB_Base* CAssists::AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, C
 }
 
 void CAssists::ShowPanelFor(int commandId, const RECT* anchor) {
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  auto* frame = g_mainFrameHost.Get();
   if (frame && frame->IsToolBarCustomizing()) return;
   CTB_Base* panel = FindPanel(commandId);
   if (!panel) {

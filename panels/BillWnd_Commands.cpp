@@ -5,13 +5,13 @@
 
 #include "app/foundation/DataObj.h"
 #include "app/foundation/DataObjReader.h"
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
 #include "panels/BillWnd.h"
 #include "design/Billboards.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
-#include "platform/mfc/WinThread.h"
 
 namespace {
 
@@ -42,8 +42,6 @@ constexpr PanelStyle kPanelStyles[] = {
     {CBillWnd::kBackImage, u"background"},      {CBillWnd::kBorderStyle, u"border-style"},
     {CBillWnd::kBorderColour, u"border-color"},
 };
-
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 CElementPtr ParentOf(const CElementPtr& element) {
   CComPtr<IHTMLElement> parent;
@@ -85,10 +83,10 @@ BOOL CBillWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   switch (id) {
     case kUndo:
-      if (CMainFrame* frame = MainFrame()) frame->OnEditUndo();
+      if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->OnEditUndo();
       break;
     case kRedo:
-      if (CMainFrame* frame = MainFrame()) frame->OnEditRedo();
+      if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->OnEditRedo();
       break;
     case kCut:
       CutElement(*board);
@@ -127,7 +125,7 @@ void CBillWnd::ApplyPanelStyle(const CElementPtr& element, int commandId, LPCWST
 }
 
 void CBillWnd::UpdateSource(const CElementPtr& element) {
-  CMainFrame* frame = MainFrame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   if (!frame || !m_view || frame->GetDesignView() != m_view || element.IsEmpty()) return;
   frame->SetModifiedAndRefresh(element);
 }
@@ -188,6 +186,7 @@ void CBillWnd::SelectInView(const CElementPtr& element) {
   HideBar();
   if (!m_view || element.IsEmpty()) return;
   m_view->SelectElement(element);
-  CMainFrame* frame = MainFrame();
-  if (frame && frame->GetDesignView() == m_view) frame->OnDesignElementSelected(element);
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  if (IViewSync* sync = g_viewSync.Get(); sync && frame && frame->GetDesignView() == m_view)
+    sync->OnDesignElementSelected(element);
 }

@@ -1,14 +1,13 @@
 // Design-to-source update of one changed element.
 #include "source/PartialUpdate.h"
 
-#include "app/MainFrame.h"
-#include "platform/mfc/WinThread.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "source/ETreeImpl.h"
 
 int CPartialUpdate::UpdateSourceOfElement(IHTMLElement* element, int& newIndex, int& oldIndex) {
-  CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   if (!frame || !element) return 0;
   CETreeImpl& tree = *frame->GetElementTree();
   // An element the editing layer inserted is not in the tree; its nearest known ancestor is.

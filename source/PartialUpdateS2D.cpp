@@ -1,8 +1,7 @@
 // Source-to-design update of the element around the source selection.
 #include "source/PartialUpdateS2D.h"
 
-#include "app/MainFrame.h"
-#include "platform/mfc/WinThread.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "source/PartialUpdate.h"
 #include "element/ElementPtr.h"
 #include "source/ETreeImpl.h"
@@ -12,7 +11,7 @@
 #include "text/HtmlStr.h"
 
 int CPartialUpdateS2D::ReplaceElementFromSource(int start, int end, int& newIndex, int& oldIndex) {
-  CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr;
   if (!edit) return 0;
   CETreeImpl& tree = *frame->GetElementTree();

@@ -2,8 +2,8 @@
 // recolour, the timers re-render and recolour them.
 #include "source/UpdateLocA2.h"
 
-#include "app/MainFrame.h"
-#include "platform/mfc/WinThread.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
 #include "design/UpdateLocA.h"
 #include "element/ElementPtr.h"
 #include "platform/win/Timer.h"
@@ -14,7 +14,6 @@
 
 namespace {
 
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 bool SameNode(IUnknown* a, IUnknown* b) {
   if (!a || !b) return false;
@@ -89,7 +88,7 @@ int CUpdateLocA2::QueueSelectionAndColour() {
 
 int CUpdateLocA2::QueueSelection() {
   if (!m_view) return 0;
-  CMainFrame* frame = MainFrame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   if (!frame) return 0;
   CElemLoc start;
   CElemLoc end;
@@ -165,20 +164,20 @@ int CUpdateLocA2::StartColourTimer() {
 }
 
 void CUpdateLocA2::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  CMainFrame* frame = MainFrame();
-  if (!frame) return;
+  IViewSync* sync = g_viewSync.Get();
+  if (!sync) return;
   if (id == kSyncTimerId)
-    frame->GetSourceUpdateQueue().Flush();
+    sync->GetSourceUpdateQueue().Flush();
   else
-    frame->GetSourceUpdateQueue().FlushColour();
+    sync->GetSourceUpdateQueue().FlushColour();
 }
 
 void CUpdateLocA2::Flush() {
   if (m_view) KillTimer(m_view->GetSafeHwnd(), kSyncTimerId);
-  CMainFrame* frame = MainFrame();
+  IViewSync* sync = g_viewSync.Get();
   while (!m_locs.IsEmpty()) {
     const CUpdateLoc2 first = m_locs.GetAt(0);
-    if (!frame || frame->UpdateDesignFromSourceNodes(first.node, first.child) == 0 ||
+    if (!sync || sync->UpdateDesignFromSourceNodes(first.node, first.child) == 0 ||
         DropSameNode() == 0) {
       MarkSourceChanged();
       m_locs.RemoveAll();
@@ -186,7 +185,7 @@ void CUpdateLocA2::Flush() {
     }
   }
   // The design selection follows the source selection in the re-rendered text.
-  if (frame) frame->OnDelayedSourceToDesign();
+  if (sync) sync->OnDelayedSourceToDesign();
 }
 
 void CUpdateLocA2::FlushColour() {
@@ -215,7 +214,7 @@ int CUpdateLocA2::DropSameNode() {
 }
 
 void CUpdateLocA2::MarkSourceChanged() {
-  if (CMainFrame* frame = MainFrame()) frame->SetSyncStateSourceChanged();
+  if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateSourceChanged();
 }
 
 void CUpdateLocA2::RequestColour(const CUpdateLoc3& entry) {
@@ -224,7 +223,7 @@ void CUpdateLocA2::RequestColour(const CUpdateLoc3& entry) {
 
 void CUpdateLocA2::ElementOfIndex(int index, CElementPtr& element) {
   element = static_cast<IHTMLElement*>(nullptr);
-  CMainFrame* frame = MainFrame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   if (!frame || index < 0) return;
   frame->GetElementTree()->ElementOfIndex(index, element);
 }

@@ -6,7 +6,7 @@ namespace {
 
 std::unique_ptr<ITableBehaviors> MakeTableBehaviors(CDesignView* view) { return std::make_unique<CTableBA>(view); }
 
-std::unique_ptr<ITableBar> MakeTableBar(CMainFrame* frame) { return std::make_unique<CEditTableLive>(frame); }
+std::unique_ptr<ITableBar> MakeTableBar(IMainFrameHost* frame) { return std::make_unique<CEditTableLive>(frame); }
 
 }  // namespace
 

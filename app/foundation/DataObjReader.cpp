@@ -7,12 +7,12 @@
 
 #include "app/foundation/DataObj.h"
 #include "app/foundation/HtmlFile.h"
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/TransferTokens.h"
 #include "platform/com/ComBSTR.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/com/ComRegistry.h"
 #include "platform/com/DragDrop.h"
-#include "platform/mfc/WinThread.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/ShellDrop.h"
 #include "platform/win/Thread.h"
@@ -271,7 +271,7 @@ CString CDataObjReader::GetDroppedFileLink() {
   DragQueryFileW(drop, 0, path.data(), length + 1);
   path.resize(length);
   CString link(path);
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
   if (frame) frame->GetDesignDocument(&document);
   CComBSTR url;

@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "app/foundation/HtmlFile.h"
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/PidlHolder.h"
 #include "platform/com/ComBSTR.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
@@ -95,7 +96,7 @@ bool ChooseFileWithFilter(CString& path, LPCWSTR title, LPCWSTR initialName, con
 
 bool ChooseFileRelativeToDocument(CString& reference, LPCWSTR title, int bits) {
   reference.Empty();
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
   if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return false;
   CComBSTR url;

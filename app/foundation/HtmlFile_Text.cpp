@@ -8,7 +8,7 @@
 
 #include "app/foundation/CharsetChoice.h"
 #include "app/foundation/HtmlFile.h"
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/Reg.h"
 #include "app/foundation/Settings.h"
 #include "document/DocHelper.h"
@@ -78,7 +78,7 @@ bool DeclaredInBytes(const char* bytes, UINT count, CString& charset) {
 }  // namespace
 
 CMLangConv& HtmlFileCharsetService() {
-  if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+  if (IMainFrameHost* frame = g_mainFrameHost.Get()) {
     CMLangConv& service = frame->GetMLangConv();
     if (service.GetCodePageInfos()) return service;
   }
@@ -189,7 +189,7 @@ BOOL CHtmlFile::DecideCharset(CString& text, const char* bytes, UINT count, CWnd
   if (!FindCssCharset(bytes, count, charset)) charset.Empty();
   if (charset.IsEmpty()) {
     // Without a declaration of its own the text shares the charset of the page it belongs to.
-    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+    if (IMainFrameHost* frame = g_mainFrameHost.Get()) {
       CComPtr<IHTMLDocument2> document;
       if (frame->GetDesignDocument(&document) == 0) {
         CDocHelper page;

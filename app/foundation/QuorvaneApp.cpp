@@ -6,17 +6,17 @@
 
 #include "app/foundation/AboutDlg.h"
 #include "app/foundation/AppNotify.h"
+#include "app/foundation/BackupFiles.h"
 #include "app/foundation/DesignDragRunner.h"
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/MyCommandLineInfo.h"
 #include "app/foundation/QuorvaneAppWindows.h"
-#include "app/ToolBars.h"
-#include "design/DesignView.h"
-#include "source/KeyPop.h"
+#include "document/MainDesignView.h"
 #include "platform/com/ComRegistry.h"
 #include "platform/com/OleClipboard.h"
 #include "platform/gdi/GdiPlusTypes.h"
 #include "platform/mfc/CommandLineInfo.h"
+#include "platform/mfc/FrameWnd.h"
 #include "platform/richedit/RichEdit.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Input.h"
@@ -90,10 +90,12 @@ BOOL CQuorvaneApp::InitInstance() {
 
   // The frame takes the start-up document from here as it is made.
   m_commandLineFile = cmdInfo.m_strFileName;
-  auto* frame = new CMainFrame;
+  const MainFrameMaker make = g_mainFrameMaker.Require();
+  CFrameWnd* frame = make ? make() : nullptr;
   m_pMainWnd = frame;
-  // A frame that cannot be loaded leaves the loop without a window; Run then ends at once.
-  if (!frame->LoadFrame(kIdrMainFrame, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
+  // A frame that cannot be made or loaded leaves the loop without a window; Run then ends at
+  // once.
+  if (!frame || !frame->LoadFrame(kIdrMainFrame, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
     delete frame;
     m_pMainWnd = nullptr;
     return TRUE;
@@ -120,7 +122,7 @@ int CQuorvaneApp::OnLoopException() {
   // write fails, the message says that nothing could be kept.
   CString written;
   try {
-    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame && frame->GetSafeHwnd())
+    if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->GetFrameWnd()->GetSafeHwnd())
       frame->GetTimedBackup().WriteTimedBackup(&written);
   } catch (...) {
     // A second fault while keeping the text: the user is told that nothing was kept.
@@ -146,8 +148,8 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
   // The design view hears that an input-method message passed (the source edit's share of
   // this waits for the source view).
   if (IsImeMessage(msg->message))
-    if (CDesignView* view = FindDesignViewParent(msg->hwnd))
-      ::PostMessageW(view->GetSafeHwnd(), WM_APP_NOTIFY, MakeAppNotify(APN_IME_SEEN), 0);
+    if (IMainDesignView* view = FindDesignViewParent(msg->hwnd))
+      ::PostMessageW(view->GetViewWindow(), WM_APP_NOTIFY, MakeAppNotify(APN_IME_SEEN), 0);
 
   if (IsButtonDown(msg->message) || msg->message == WM_KEYDOWN) {
     if (main->GetSafeHwnd())
@@ -155,19 +157,19 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
   }
 
   // A press anywhere but on the completion list closes it.
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   if (IsButtonDown(msg->message))
-    if (auto* frame = dynamic_cast<CMainFrame*>(main); frame && frame->GetKeyPop())
-      if (HWND pop = frame->GetKeyPop()->GetSafeHwnd(); pop && msg->hwnd != pop && !::IsChild(pop, msg->hwnd))
+    if (CWnd* popup = frame ? frame->GetCompletionPopup() : nullptr)
+      if (HWND pop = popup->GetSafeHwnd(); pop && msg->hwnd != pop && !::IsChild(pop, msg->hwnd))
         ::PostMessageW(pop, WM_APP_NOTIFY, MakeAppNotify(APN_KEY_CLOSE), 0);
 
   // The main tool bars' panels: shown for the button under the mouse, hidden by a click
   // outside them.
-  if (auto* frame = dynamic_cast<CMainFrame*>(main))
-    if (CToolBars* bars = frame->GetToolBars()) {
-      if (IsButtonDown(msg->message)) bars->HideAssistPanelOnClick(*msg);
-      else if (msg->message == WM_MOUSEMOVE || msg->message == WM_MOUSELEAVE || msg->message == WM_NCMOUSEMOVE)
-        bars->TrackAssistPanel(*msg);
-    }
+  if (frame) {
+    if (IsButtonDown(msg->message)) frame->HideAssistPanelOnClick(*msg);
+    else if (msg->message == WM_MOUSEMOVE || msg->message == WM_MOUSELEAVE || msg->message == WM_NCMOUSEMOVE)
+      frame->TrackAssistPanel(*msg);
+  }
 
   if (msg->message == WM_MOUSEMOVE && main->GetSafeHwnd()) TrackMouseLeave(main->GetSafeHwnd());
 

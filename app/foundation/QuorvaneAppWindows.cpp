@@ -1,11 +1,12 @@
 #include "app/foundation/QuorvaneAppWindows.h"
 
-#include "design/DesignView.h"
+#include "document/MainDesignView.h"
+#include "platform/mfc/Wnd.h"
 #include "platform/win/Window.h"
 
-CDesignView* FindDesignViewParent(HWND hwnd) {
+IMainDesignView* FindDesignViewParent(HWND hwnd) {
   for (HWND w = hwnd; w; w = ::GetParent(w))
-    if (auto* view = dynamic_cast<CDesignView*>(CWnd::FromHandlePermanent(w))) return view;
+    if (auto* view = dynamic_cast<IMainDesignView*>(CWnd::FromHandlePermanent(w))) return view;
   return nullptr;
 }
 

@@ -3,11 +3,11 @@
 // placing a pop-up beside an anchor on the screen. UI thread only.
 #include "platform/win/WinTypes.h"
 
-class CDesignView;
+class IMainDesignView;
 
-// The first window from `hwnd` up through its parents whose window object is a design view;
-// null when there is none.
-CDesignView* FindDesignViewParent(HWND hwnd);
+// The first window from `hwnd` up through its parents whose window object is a design view
+// (a window that serves the document toolkit as one); null when there is none.
+IMainDesignView* FindDesignViewParent(HWND hwnd);
 
 // The screen rectangle for a pop-up the size of `popup` beside `anchor`: below and
 // left-aligned when it fits, above when it would leave the bottom of the screen, right-aligned

@@ -122,6 +122,7 @@ int main(int argc, char** argv) {
   RegisterClassDialogs();
   RegisterSourceTools();
   RegisterTableEditing();
+  g_mainFrameMaker.Set(&CMainFrame::Make);
   if (!InstallDisplayFromEnvironment(headless)) {
     std::fprintf(stderr, "quorvane: no display to show windows on; set DISPLAY or run with --headless\n");
     return 1;

@@ -1,9 +1,8 @@
 #include "widgets/dialogs/BgmDlg.h"
 
 #include "app/foundation/FileDialogs.h"
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "platform/mfc/ControlWnds.h"
-#include "platform/mfc/WinApp.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
@@ -147,7 +146,7 @@ CString CBgmDlg::BuildMarkup(int kind) const {
 }
 
 BOOL CBgmDlg::InsertMarkup(const CString& markup) {
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  auto* frame = g_mainFrameHost.Get();
   CRichSView* source = frame != nullptr ? frame->GetSourceEdit() : nullptr;
   if (source == nullptr) return FALSE;
   source->ReplaceSel(markup);
@@ -160,7 +159,7 @@ void CBgmDlg::OnOK() {
   // The design view is rebuilt only when the source changed: a rebuild from an unchanged
   // source would throw away design edits not yet carried over to it.
   if (!markup.IsEmpty() && InsertMarkup(markup)) {
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->ScheduleDesignRefresh();
+    if (auto* frame = g_mainFrameHost.Get()) frame->ScheduleDesignRefresh();
   }
   CDialog::OnOK();
 }

@@ -2,12 +2,11 @@
 
 #include <vector>
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "design/Paste.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtrA.h"
-#include "platform/mfc/WinThread.h"
 #include "platform/win/Controls.h"
 #include "widgets/dialogs/ClassCollectors.h"
 #include "widgets/dialogs/ClassPasteDlg.h"
@@ -16,11 +15,9 @@ namespace {
 
 constexpr int kClassList = 1020;
 
-CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
-
 // The stretch the dialog works on: around the selected element, else the design selection.
 bool PlaceRange(CMarkupPtr& start, CMarkupPtr& end) {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CDesignView* view = frame ? frame->GetDesignView() : nullptr;
   if (!view) return false;
   CComPtr<IHTMLDocument2> document;
@@ -44,15 +41,7 @@ CString RowText(CWnd& list, int row) {
   return CString(text.data());
 }
 
-CDialog* MakeClassDialog(UINT templateId) {
-  if (templateId == 165) return new CClassPasteDlg;
-  if (templateId == 166) return new CClassClearDlg;
-  return nullptr;
-}
-
 }  // namespace
-
-void RegisterClassDialogs() { CMainFrame::SetClassDialogMaker(&MakeClassDialog); }
 
 void CClassClearDlg::FillClassList() {
   CWnd* list = GetDlgItem(kClassList);
@@ -84,7 +73,7 @@ void CClassClearDlg::OnOK() {
     }
   }
   // With no name chosen nothing changes, so the page is neither rewritten nor marked.
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CMarkupPtr start, end;
   if (m_classes.GetSize() > 0 && frame && PlaceRange(start, end)) {
     CPaste paste;

@@ -14,6 +14,3 @@ class CClassClearDlg : public CBitDialog {
 
   CStrArray m_classes;  // the names chosen at the last OK
 };
-
-// Registers with the main frame the maker of the class paste and class clear dialogs.
-void RegisterClassDialogs();

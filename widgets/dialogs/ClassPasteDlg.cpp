@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "css/Cascade.h"
 #include "design/DPaste.h"
 #include "design/DRange.h"
@@ -21,8 +21,6 @@ namespace {
 
 constexpr int kClassList = 1019;
 constexpr int kLevelList = 1012;
-
-CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 // The class names the page's style sheets (and their imports) use in their selectors.
 void CollectSheetClassNames(IHTMLDocument2* document, CStrArray& names) {
@@ -65,7 +63,7 @@ void CClassPasteDlg::FillClassList() {
   CWnd* list = GetDlgItem(kClassList);
   if (!list) return;
   list->SendMessage(LB_RESETCONTENT);
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
   if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return;
   CDocHelper helper;
@@ -84,7 +82,7 @@ void CClassPasteDlg::FillClassList() {
 }
 
 void CClassPasteDlg::OnOK() {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CDesignView* view = frame ? frame->GetDesignView() : nullptr;
   if (!view) return;
   CRangeMark mark;

@@ -1,11 +1,10 @@
 #include "widgets/dialogs/IE.h"
 
 #include "app/foundation/AppNotify.h"
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
-#include "platform/mfc/WinApp.h"
 
 BEGIN_MESSAGE_MAP(CIE, CDHtmlDialog)
   ON_MESSAGE(WM_APP_NOTIFY, OnAppMessage)
@@ -18,7 +17,7 @@ BOOL CIE::OnInitDialog() {
 }
 
 BOOL CIE::ShowPreview() {
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  auto* frame = g_mainFrameHost.Get();
   if (frame == nullptr || !frame->MakePreviewHtml()) return FALSE;
   return Navigate(frame->GetDesignWorkingPath());
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/foundation/AppNotify.h"
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"
@@ -22,11 +22,9 @@
 
 namespace {
 
-CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
-
 // The URL of the page in the design view; empty without one.
 CString DesignUrl() {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
   if (frame == nullptr || frame->GetDesignDocument(&document) != 0 || !document) return CString();
   CComBSTR url;
@@ -35,7 +33,7 @@ CString DesignUrl() {
 }
 
 bool HasDesignDocument() {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
   return frame != nullptr && frame->GetDesignDocument(&document) == 0 && document;
 }
@@ -174,7 +172,7 @@ void CImgBox::RemoveGroup(LPCWSTR group) {
 }
 
 BOOL CImgBox::InsertImageTag(LPCWSTR path) {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CRichSView* source = frame != nullptr ? frame->GetSourceEdit() : nullptr;
   if (source == nullptr) return FALSE;
   // A quote in the path must not end the attribute.
@@ -195,7 +193,7 @@ HRESULT CImgBox::OnImageClick(IHTMLElement* element) {
     // The design view is rebuilt only when the source changed: a rebuild from an unchanged
     // source would throw away design edits not yet carried over to it.
     if (InsertImageTag(CString(title.bstrVal)))
-      if (CMainFrame* frame = Frame()) frame->ScheduleDesignRefresh();
+      if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->ScheduleDesignRefresh();
     return S_OK;
   }
   m_chosen = CString(title.bstrVal);

@@ -1,18 +1,17 @@
 #include "widgets/dialogs/PageColourSource.h"
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "css/Cascade.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
-#include "platform/mfc/WinApp.h"
 #include "text/StrArray.h"
 #include "widgets/dialogs/ColourCollector.h"
 
 BOOL CPageColourSource::CollectPageColors(const CHtmlStr& names, CStrArray& colors) {
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  auto* frame = g_mainFrameHost.Get();
   if (frame == nullptr) return FALSE;
   CComPtr<IHTMLDocument2> document;
   if (frame->GetDesignDocument(&document) != 0 || !document) return FALSE;

@@ -2,10 +2,9 @@
 
 #include <vector>
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
-#include "platform/mfc/WinThread.h"
 #include "platform/win/Controls.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
@@ -14,8 +13,6 @@
 #include "text/ElemLoc.h"
 
 namespace {
-
-CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 // The list's lines as the user sees them: split at CR LF (a lone CR or LF ends a line too).
 std::vector<CString> SplitLines(const CString& text) {
@@ -103,7 +100,7 @@ CString CTempDlg::PieceAroundLine(const CString& list, int line) {
 }
 
 void CTempDlg::OnCapture() {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   if (!frame) return;
   CString text;
   CDesignView* view = frame->GetDesignView();
@@ -145,7 +142,7 @@ void CTempDlg::OnTakeSnippet() {
 }
 
 void CTempDlg::OnInsert() {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr;
   if (!edit) return;
   // The design view is rebuilt from the source: design edits that have not reached the
@@ -155,7 +152,7 @@ void CTempDlg::OnInsert() {
     return;
   }
   edit->ReplaceSel(ControlText(kPiece).GetString());
-  frame->MarkModifiedOnEdit();
+  frame->MarkModified();
   frame->OnUpdateAllSourceToDesign();
   OnOK();
 }
