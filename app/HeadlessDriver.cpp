@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/MainFrame.h"
+#include "panels/BillWnd.h"
 #include "app/foundation/QuorvaneApp.h"
 #include "design/DesignView.h"
 #include "app/foundation/Settings.h"
@@ -75,6 +76,7 @@ bool CHeadlessDriver::Start(const std::vector<std::u16string>& args, bool resetS
   StartUp();
   RegisterResources();
   g_mainFrameMaker.Set(&CMainFrame::Make);
+  RegisterQuickStylePanel();
   // A started program holds the built-in settings before it loads the registry over them; the
   // settings outlive an earlier driver of this process, and their folders must follow this
   // driver's home.

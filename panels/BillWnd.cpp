@@ -35,6 +35,12 @@ constexpr int kWithoutPanel[] = {CBillWnd::kFontColour,        CBillWnd::kFontNa
                                  CBillWnd::kSelectNextSibling, CBillWnd::kSelectPrevSibling, CBillWnd::kSelectParent,
                                  CBillWnd::kSelectChild};
 
+std::unique_ptr<IQuickStylePanel> MakeQuickStylePanel(CDesignView* view) {
+  auto panel = std::make_unique<CBillWnd>();
+  if (!panel->CreateInView(view)) return nullptr;
+  return panel;
+}
+
 }  // namespace
 
 void CBillAssists::CreatePanels() {
@@ -47,6 +53,8 @@ void CBillAssists::CreatePanels() {
 CBillWnd::CBillWnd() : CButtonsWnd(IDD, nullptr) { m_margins = RECT{0, kBandHeight, 0, 0}; }
 
 CBillWnd::~CBillWnd() = default;
+
+void RegisterQuickStylePanel() { g_quickStylePanelMaker.Set(&MakeQuickStylePanel); }
 
 BOOL CBillWnd::CreateInView(CDesignView* view) {
   m_view = view;

@@ -9,6 +9,7 @@
 // CBillAssists: the panel's own registry of assist panels.
 //
 // Threads: UI thread only, like the design view that owns the panel.
+#include "design/IQuickStylePanel.h"
 #include "element/ElementPtr.h"
 #include "panels/Assists.h"
 #include "panels/ButtonsWnd.h"
@@ -29,7 +30,7 @@ class CBillAssists : public CAssists {
   void CreatePanels() override;
 };
 
-class CBillWnd : public CButtonsWnd {
+class CBillWnd : public CButtonsWnd, public IQuickStylePanel {
   DECLARE_DYNAMIC(CBillWnd)
 
  public:
@@ -87,11 +88,12 @@ class CBillWnd : public CButtonsWnd {
   // Opens the panel over a billboard: `rect` is its hit rectangle in the client coordinates
   // of the page window `page`; the list and index name the billboard the commands act on.
   void ShowForBillboard(HWND page, const RECT& rect, COLORREF colour, const CString& label, CBillboards* list,
-                        int index);
+                        int index) override;
 
   // ---- overrides of the button panel ----
   // Ends a band drag or a resize, then disables and hides the panel.
   void HideBar() override;
+  void HideAssists() override { CButtonsWnd::HideAssists(); }
   void LoadTips() override;
   void CreateAssistList() override;
   // A click outside the panel and its assists hides both; a click on a button shows its
@@ -172,3 +174,6 @@ class CBillWnd : public CButtonsWnd {
   RECT m_sizeStartRect{};
   int m_sizingEdge = 0;
 };
+
+// Registers the maker of the design view's quick-style panel (start-up; UI thread only).
+void RegisterQuickStylePanel();

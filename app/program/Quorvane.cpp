@@ -23,6 +23,7 @@
 #include "app/foundation/Settings.h"
 #include "document/StartUp.h"
 #include "insert/DoctypeDlg.h"
+#include "panels/BillWnd.h"
 #include "platform/base/Utf.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/display/WindowCapture.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   RegisterSourceTools();
   RegisterTableEditing();
   g_mainFrameMaker.Set(&CMainFrame::Make);
+  RegisterQuickStylePanel();
   if (!InstallDisplayFromEnvironment(headless)) {
     std::fprintf(stderr, "quorvane: no display to show windows on; set DISPLAY or run with --headless\n");
     return 1;

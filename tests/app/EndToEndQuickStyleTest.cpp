@@ -45,7 +45,7 @@ class EndToEndQuickStyle : public EndToEndPageTest {
  protected:
   void SetUp() override { OpenPage("qv-quickstyle-e2e", PageHtml()); }
 
-  CBillWnd& Panel() const { return *View()->GetBillWnd(); }
+  CBillWnd& Panel() const { return *dynamic_cast<CBillWnd*>(View()->GetBillWnd()); }
   CBillboards& Boards() const { return View()->GetSelectDrag()->GetEditBehave()->GetBillboards(); }
   engine::Document* Doc() const { return driver->DesignDocument(); }
   HWND PageWindow() const { return View()->GetDocumentView()->window(); }

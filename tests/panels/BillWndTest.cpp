@@ -64,7 +64,7 @@ class BillWndTest : public DesignViewPage {
     AfxClearResources();
   }
 
-  CBillWnd& Panel() const { return *view->GetBillWnd(); }
+  CBillWnd& Panel() const { return *dynamic_cast<CBillWnd*>(view->GetBillWnd()); }
   CEditBehave& Behave() const { return *view->GetSelectDrag()->GetEditBehave(); }
   CBillboards& Boards() const { return Behave().GetBillboards(); }
 
