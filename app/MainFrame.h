@@ -12,6 +12,7 @@
 #include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/IViewSync.h"
 #include "design/HtmlEvent.h"
+#include "platform/base/ServiceSlot.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/FrameWnd.h"
@@ -606,8 +607,14 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   std::unique_ptr<CFindDlg, CFindDlgDeleter> m_findDialog;
 };
 
+// The makers of the frame's class dialogs and tool dialogs (SetClassDialogMaker,
+// SetToolDialogMaker): filled at start-up (tests fill their own), read on the UI thread.
+inline constinit ServiceSlot<CMainFrame::ClassDialogMaker> g_classDialogMaker{"class dialog maker"};
+inline constinit ServiceSlot<CMainFrame::ToolDialogMaker> g_toolDialogMaker{"tool dialog maker"};
+
 // The start-up registrations of the frame's dialogs, which the widgets' dialogs library makes:
 // the class paste and class clear dialogs; the template snippets and media insertion dialogs
-// with the colour chooser of the source view's value commands and completion. UI thread only.
+// with the colour chooser of the source view's value commands and completion. A maker already
+// registered (a test's own) stays. UI thread only.
 void RegisterClassDialogs();
 void RegisterSourceTools();

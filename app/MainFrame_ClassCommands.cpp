@@ -2,15 +2,11 @@
 // classes off the design selection.
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
-#include "platform/base/ServiceSlot.h"
 #include "platform/mfc/CmdUI.h"
 #include "widgets/dialogs/ClassClearDlg.h"
 #include "widgets/dialogs/ClassPasteDlg.h"
 
 namespace {
-
-// Registered at start-up (tests register their own); read on the UI thread.
-constinit ServiceSlot<CMainFrame::ClassDialogMaker> g_classDialogMaker{"class dialog maker"};
 
 CDialog* MakeClassDialog(UINT templateId) {
   if (templateId == 165) return new CClassPasteDlg;
@@ -20,7 +16,9 @@ CDialog* MakeClassDialog(UINT templateId) {
 
 }  // namespace
 
-void RegisterClassDialogs() { CMainFrame::SetClassDialogMaker(&MakeClassDialog); }
+void RegisterClassDialogs() {
+  if (!g_classDialogMaker.Get()) CMainFrame::SetClassDialogMaker(&MakeClassDialog);
+}
 
 void CMainFrame::SetClassDialogMaker(ClassDialogMaker maker) { g_classDialogMaker.Set(maker); }
 

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/MainFrame.h"
-#include "platform/base/ServiceSlot.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/win/MessageBox.h"
 #include "source/KeyPopColour.h"
@@ -13,9 +12,6 @@
 #include "widgets/dialogs/SourceTools.h"
 
 namespace {
-
-// Registered at start-up (tests register their own); read on the UI thread.
-constinit ServiceSlot<CMainFrame::ToolDialogMaker> g_toolDialogMaker{"tool dialog maker"};
 
 BOOL ChooseColourWithPick(CWnd* owner, COLORREF& colour, BOOL preselect) {
   CColorPick dialog(preselect ? colour : 0, 0, owner);
@@ -27,8 +23,8 @@ BOOL ChooseColourWithPick(CWnd* owner, COLORREF& colour, BOOL preselect) {
 }  // namespace
 
 void RegisterSourceTools() {
-  CMainFrame::SetToolDialogMaker(&MakeSourceToolDialog);
-  g_colourChooser.Set(&ChooseColourWithPick);
+  if (!g_toolDialogMaker.Get()) CMainFrame::SetToolDialogMaker(&MakeSourceToolDialog);
+  if (!g_colourChooser.Get()) g_colourChooser.Set(&ChooseColourWithPick);
 }
 
 void CMainFrame::SetToolDialogMaker(ToolDialogMaker maker) { g_toolDialogMaker.Set(maker); }

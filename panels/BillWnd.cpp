@@ -54,7 +54,9 @@ CBillWnd::CBillWnd() : CButtonsWnd(IDD, nullptr) { m_margins = RECT{0, kBandHeig
 
 CBillWnd::~CBillWnd() = default;
 
-void RegisterQuickStylePanel() { g_quickStylePanelMaker.Set(&MakeQuickStylePanel); }
+void RegisterQuickStylePanel() {
+  if (!g_quickStylePanelMaker.Get()) g_quickStylePanelMaker.Set(&MakeQuickStylePanel);
+}
 
 BOOL CBillWnd::CreateInView(CDesignView* view) {
   m_view = view;

@@ -175,5 +175,6 @@ class CBillWnd : public CButtonsWnd, public IQuickStylePanel {
   int m_sizingEdge = 0;
 };
 
-// Registers the maker of the design view's quick-style panel (start-up; UI thread only).
+// Registers the maker of the design view's quick-style panel (start-up; UI thread only); a maker
+// already registered (a test's own) stays.
 void RegisterQuickStylePanel();

@@ -11,6 +11,6 @@ std::unique_ptr<ITableBar> MakeTableBar(IMainFrameHost* frame) { return std::mak
 }  // namespace
 
 void RegisterTableEditing() {
-  g_tableBehaviorsMaker.Set(&MakeTableBehaviors);
-  g_tableBarMaker.Set(&MakeTableBar);
+  if (!g_tableBehaviorsMaker.Get()) g_tableBehaviorsMaker.Set(&MakeTableBehaviors);
+  if (!g_tableBarMaker.Get()) g_tableBarMaker.Set(&MakeTableBar);
 }
