@@ -16,6 +16,7 @@
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ void FrameCommand(UINT id) {
   if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->GetFrameWnd()->GetSafeHwnd())
     frame->GetFrameWnd()->SendMessage(WM_COMMAND, id, 0);
 }
-
-// Menu commands the keys of the view stand for.
-constexpr UINT kEditCopy = 57634;
-constexpr UINT kEditCut = 57635;
-constexpr UINT kEditPaste = 57637;
-constexpr UINT kEditUndo = 32926;
-constexpr UINT kEditRedo = 32927;
 
 bool IsCtrlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
@@ -150,25 +144,25 @@ int CDesignView::OnKeyDown(const MSG* msg) {
     }
     case 'C':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(kEditCopy);
+      FrameCommand(command::kEditCopy);
       return 1;
     case 'V':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(kEditPaste);
+      FrameCommand(command::kEditPaste);
       MarkModified();
       return 1;
     case 'X':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(kEditCut);
+      FrameCommand(command::kEditCut);
       MarkModified();
       return 1;
     case 'Z':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(kEditUndo);
+      FrameCommand(command::kEditUndo);
       return 1;
     case 'R':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(kEditRedo);
+      FrameCommand(command::kEditRedo);
       return 1;
     case VK_F1:
       m_selectDrag->HideEngineCaret();

@@ -4,6 +4,7 @@
 #include "panels/PanelCodes.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_Slider.h"
+#include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
 
@@ -11,17 +12,17 @@ CAssists::~CAssists() = default;
 
 void CAssists::CreatePanels() {
   // The main tool bars' panels, in the order of their buttons' table.
-  AddPanel(140, new CTB_Slider, CTB_Slider::IDD);
-  AddPanel(33407, new CTB_Slider, CTB_Slider::IDD);
-  AddPanel(33408, new CTB_Slider, CTB_Slider::IDD);
+  AddPanel(command::kFontSize, new CTB_Slider, CTB_Slider::IDD);
+  AddPanel(command::kLineHeight, new CTB_Slider, CTB_Slider::IDD);
+  AddPanel(command::kLetterSpacing, new CTB_Slider, CTB_Slider::IDD);
   struct Caption {
     int commandId;
     int control;
     const char16_t* text;
   };
-  const Caption captions[] = {{33407, CTB_Slider::IDC_CAPTION, u"行の高さ："},
-                              {33408, CTB_Slider::IDC_CAPTION, u"文字間隔："},
-                              {140, CTB_Slider::IDC_CAPTION, u"文字サイズ："}};
+  const Caption captions[] = {{command::kLineHeight, CTB_Slider::IDC_CAPTION, u"行の高さ："},
+                              {command::kLetterSpacing, CTB_Slider::IDC_CAPTION, u"文字間隔："},
+                              {command::kFontSize, CTB_Slider::IDC_CAPTION, u"文字サイズ："}};
   for (const Caption& caption : captions)
     if (CTB_Base* panel = FindPanel(caption.commandId); panel && panel->GetSafeHwnd())
       panel->SetDlgItemText(caption.control, caption.text);

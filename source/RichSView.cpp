@@ -3,6 +3,7 @@
 #include "app/foundation/AppNotify.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Input.h"
+#include "resources/CommandIds.h"
 #include "source/BinderArray2.h"
 #include "source/ColThread.h"
 #include "source/KeyTh.h"
@@ -15,10 +16,6 @@
 IMPLEMENT_DYNAMIC(CRichSView, CRichEditCtrl)
 
 namespace {
-
-// The commands of the main frame's undo and redo (Ctrl+Z and Ctrl+R in the source).
-constexpr UINT kCommandEditUndo = 32926;
-constexpr UINT kCommandEditRedo = 32927;
 
 // Change, scroll, drag-drop-done, clipboard-format, selection-change and link notices.
 constexpr DWORD kEventMask = ENM_CHANGE | ENM_SCROLL | ENM_DRAGDROPDONE | ENM_CLIPFORMAT | ENM_SELCHANGE | ENM_LINK;
@@ -151,7 +148,7 @@ BOOL CRichSView::HandleEditKey(const MSG* msg) {
     case 'Z':
     case 'R':
       if (CWnd* frame = AfxGetMainWnd())
-        frame->SendMessage(WM_COMMAND, msg->wParam == 'Z' ? kCommandEditUndo : kCommandEditRedo);
+        frame->SendMessage(WM_COMMAND, msg->wParam == 'Z' ? command::kEditUndo : command::kEditRedo);
       return TRUE;
     default:
       return FALSE;

@@ -21,13 +21,12 @@
 #include "source/RichSView.h"
 #include "source/TipCache.h"
 #include "text/CssClassCode.h"
+#include "resources/CommandIds.h"
 #include "text/HtmlStr.h"
 
 namespace {
 
 constexpr int kTextSelectPopup = 3;
-constexpr UINT kShowAnchorTarget = 138;
-constexpr UINT kStyleToClass = 139;
 
 // The element the two conditional items look at: the one at the design selection's start,
 // else the selection's scope element. Empty without a design page.
@@ -73,7 +72,7 @@ void CRichSView::AddAnchorItem(CMenu& menu) {
   if (element.IsEmpty()) return;
   CElementPtr anchor;
   if (!element.GetEnclosingAnchor(anchor) || anchor.IsEmpty() || !anchor.AnchorHasHref()) return;
-  menu.AppendMenu(MF_STRING, kShowAnchorTarget, u"アンカー参照先を表示");
+  menu.AppendMenu(MF_STRING, command::kShowAnchorTarget, u"アンカー参照先を表示");
 }
 
 void CRichSView::AddStyleToClassItem(CMenu& menu) {
@@ -84,7 +83,7 @@ void CRichSView::AddStyleToClassItem(CMenu& menu) {
   element.GetStyleText(style);
   style.Trim();
   if (style.IsEmpty()) return;
-  menu.AppendMenu(MF_STRING, kStyleToClass, u"スタイルを吸引し、クラス名に置き換える");
+  menu.AppendMenu(MF_STRING, command::kStyleToClass, u"スタイルを吸引し、クラス名に置き換える");
 }
 
 int CRichSView::FindColourAreaAtCaret(int& a, int& b) {

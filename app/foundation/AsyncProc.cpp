@@ -3,11 +3,11 @@
 #include "app/foundation/QuorvaneApp.h"
 #include "document/DocHelper.h"
 #include "platform/mfc/HtmlView.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
 constexpr UINT kIdCancel = 1004;
-constexpr UINT kIdUpdateAllDesignToSource = 32798;
 // Window timer ids tried for the poll, from the first.
 constexpr UINT_PTR kLastTimerId = 100;
 
@@ -91,5 +91,5 @@ LRESULT CAsyncProc::OnKickIdle(WPARAM, LPARAM count) {
 }
 
 void WaitDesignLoad::OnDone() {
-  if (CWnd* frame = GetParent()) frame->SendMessage(WM_COMMAND, kIdUpdateAllDesignToSource, 0);
+  if (CWnd* frame = GetParent()) frame->SendMessage(WM_COMMAND, command::kUpdateAllDesignToSource, 0);
 }

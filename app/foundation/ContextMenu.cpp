@@ -5,14 +5,10 @@
 #include "app/foundation/PulldownMenu.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/win/Window.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
-constexpr UINT kStylePlaceholder = 33334;
-constexpr UINT kInsertPlaceholder = 33370;
-constexpr UINT kHeadingCommand = 33353;
-constexpr UINT kDecorationCommand = 33345;
-constexpr UINT kSourceStyleCommand = 33410;
 constexpr int kStylePopup = 5;
 constexpr int kInsertPopup = 6;
 
@@ -92,12 +88,12 @@ void AddEditSubMenus(CMenu& menu) {
   // being destroyed; one that did not stays there and goes with it.
   HMENU style = GetSubMenu(popups.m_hMenu, kStylePopup);
   HMENU insert = GetSubMenu(popups.m_hMenu, kInsertPopup);
-  const bool styleGrafted = style && ReplaceCommandWithPopup(menu, kStylePlaceholder, style, u"スタイル編集２");
-  const bool insertGrafted = insert && ReplaceCommandWithPopup(menu, kInsertPlaceholder, insert, u"タグを挿入");
+  const bool styleGrafted = style && ReplaceCommandWithPopup(menu, command::kStyleMenuPlaceholder, style, u"スタイル編集２");
+  const bool insertGrafted = insert && ReplaceCommandWithPopup(menu, command::kInsertMenuPlaceholder, insert, u"タグを挿入");
 
   if (main.m_hMenu) {
     if (HMENU headings = DetachSubMenuByText(main, u"見出し<h1>～<h6>")) {
-      if (!ReplaceCommandWithPopup(menu, kHeadingCommand, headings, u"見出し<h1>～<h6>を挿入")) DestroyMenu(headings);
+      if (!ReplaceCommandWithPopup(menu, command::kInsertHeading, headings, u"見出し<h1>～<h6>を挿入")) DestroyMenu(headings);
     }
   }
   if (insertGrafted) popups.RemoveMenu(kInsertPopup, MF_BYPOSITION);
@@ -108,12 +104,12 @@ void AddDecorationSubMenu(CMenu& menu) {
   CMenu main;
   if (!main.LoadMenu(IDR_MAIN_MENU)) return;
   if (HMENU decoration = DetachSubMenuByText(main, u"文字修飾<b>、<em>、<font>")) {
-    if (ReplaceCommandWithPopupEverywhere(menu, kDecorationCommand, decoration, u"文字修飾を挿入") == 0)
+    if (ReplaceCommandWithPopupEverywhere(menu, command::kInsertDecoration, decoration, u"文字修飾を挿入") == 0)
       DestroyMenu(decoration);
   }
 }
 
-void AppendSourceStyleItem(CMenu& menu) { menu.AppendMenu(MF_STRING, kSourceStyleCommand, u"ソースコードのスタイル"); }
+void AppendSourceStyleItem(CMenu& menu) { menu.AppendMenu(MF_STRING, command::kSourceStyleDialog, u"ソースコードのスタイル"); }
 
 UINT GetPopupPlacement(const RECT* rect, POINT* out) {
   const int cx = (rect->left + rect->right) / 2;

@@ -21,10 +21,10 @@
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageBox.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
-constexpr UINT kIdAppAbout = 57664;
 constexpr UINT kIdsOleInitFailed = 100;
 constexpr UINT kIdrMainFrame = 128;
 
@@ -50,7 +50,7 @@ bool IsImeMessage(UINT message) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CQuorvaneApp, CWinApp)
-  ON_COMMAND(kIdAppAbout, OnAppAbout)
+  ON_COMMAND(command::kAppAbout, OnAppAbout)
 END_MESSAGE_MAP()
 
 CQuorvaneApp::CQuorvaneApp() : CWinApp(u"Quorvane") {
