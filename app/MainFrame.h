@@ -19,7 +19,7 @@
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/String.h"
-#include "source/RichSViewHost.h"
+#include "source/IRichSViewHost.h"
 #include "source/SLog.h"
 
 class CDesignView;

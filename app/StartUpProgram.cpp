@@ -12,7 +12,7 @@
 #include "resources/Resources.h"
 #include "source/KeyPopColour.h"
 #include "tables/TableBA.h"
-#include "text/DocumentColorSource.h"
+#include "text/IDocumentColorSource.h"
 #include "widgets/dialogs/CharsetSelector.h"
 #include "widgets/dialogs/PageColourSource.h"
 

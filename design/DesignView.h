@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "element/ElementViewServices.h"
 
 class CBehave;

@@ -11,7 +11,7 @@
 #include "design/EditBehave.h"
 #include "document/DocHelper.h"
 #include "document/DOMNode.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"

@@ -2,7 +2,7 @@
 
 #include "app/foundation/IMainFrameHost.h"
 #include "design/DRange.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 
 void CRangeMark::Save(IHTMLDOMRange* range) {
   if (!range) return;

@@ -10,7 +10,7 @@
 #include "source/RichSPrint.h"
 #include "source/TipCache.h"
 #include "source/TipWinThread2.h"
-#include "source/RichSViewHost.h"
+#include "source/IRichSViewHost.h"
 #include "source/SLog.h"
 
 IMPLEMENT_DYNAMIC(CRichSView, CRichEditCtrl)

@@ -23,7 +23,7 @@
 #include "platform/urlmon/UrlMoniker.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Resource.h"
-#include "text/DesignDocumentSource.h"
+#include "text/IDesignDocumentSource.h"
 #include "text/HtmlStr.h"
 #include "text/MLangConv.h"
 

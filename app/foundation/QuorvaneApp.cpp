@@ -11,7 +11,7 @@
 #include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/MyCommandLineInfo.h"
 #include "app/foundation/QuorvaneAppWindows.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "platform/com/ComRegistry.h"
 #include "platform/com/OleClipboard.h"
 #include "platform/gdi/GdiPlusTypes.h"

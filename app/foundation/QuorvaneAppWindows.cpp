@@ -1,6 +1,6 @@
 #include "app/foundation/QuorvaneAppWindows.h"
 
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/win/Window.h"
 

@@ -9,7 +9,7 @@
 #include "platform/engine/style/StyleInterfaces.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
-#include "text/DocumentColorSource.h"
+#include "text/IDocumentColorSource.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 

@@ -23,7 +23,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "resources/Resources.h"
-#include "text/DocumentColorSource.h"
+#include "text/IDocumentColorSource.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 #include "widgets/dialogs/ColorDlg.h"
