@@ -1,9 +1,10 @@
 #pragma once
-// CMainFrame: the editor's one main window and the hub every other part reaches through the
-// application's main window. Its operations are spread over several files by subject
-// (MainFrame.cpp for construction, layout and the services others call; MainFrame_*.cpp for
-// the notification message, the document lifecycle, synchronisation and the commands); the
-// declarations below are grouped the same way, one group per file.
+// CMainFrame: the editor's one main window and its hub. Everything below it reaches it through
+// the host interfaces it implements and registers when it is made (IMainFrameHost, and
+// IViewSync for the synchronisation it still runs). Its operations are spread over several
+// files by subject (MainFrame.cpp for construction, layout and the services others call;
+// MainFrame_*.cpp for the notification message, the document lifecycle, synchronisation and
+// the commands); the declarations below are grouped the same way, one group per file.
 //
 // Threads: every member is touched on the UI thread only.
 #include <memory>

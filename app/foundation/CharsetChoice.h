@@ -1,8 +1,9 @@
 #pragma once
 // Where reading and saving ask the user for a character set when the text does not say which
-// one it is in. The widgets library's chooser dialog is registered here by the program at
-// start-up; without one (tools and tests that run without the dialogs) the callers fall back
-// to what they can decide themselves.
+// one it is in. The chooser dialog of the widgets' dialogs, which lie above the shell's
+// foundation, is registered here by the program's start-up (StartUpProgram); without one
+// (tools and tests that run without the dialogs) the callers fall back to what they can
+// decide themselves.
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"

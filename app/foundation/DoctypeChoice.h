@@ -1,8 +1,8 @@
 #pragma once
 // Where the frame's "Doctype挿入" command and the settings dialog open the list of document
-// type declarations. The insertion dialogs live above the application shell, so the program
-// registers the dialog here at start-up; without one the command is unavailable and the
-// settings field is typed into.
+// type declarations. The insertion dialogs lie above the shell's foundation, where this slot
+// is, so the program's start-up (StartUpProgram) registers the dialog here; without one the
+// command is unavailable and the settings field is typed into.
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
