@@ -1,7 +1,8 @@
 #include "source/RichSView.h"
 
 #include "app/foundation/AppNotify.h"
-#include "platform/mfc/WinThread.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "platform/mfc/FrameWnd.h"
 #include "platform/win/Input.h"
 #include "resources/CommandIds.h"
 #include "source/BinderArray2.h"
@@ -147,8 +148,9 @@ BOOL CRichSView::HandleEditKey(const MSG* msg) {
       return TRUE;
     case 'Z':
     case 'R':
-      if (CWnd* frame = AfxGetMainWnd())
-        frame->SendMessage(WM_COMMAND, msg->wParam == 'Z' ? command::kEditUndo : command::kEditRedo);
+      // The frame's undo and redo, as its menu sends them.
+      if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->GetFrameWnd()->GetSafeHwnd())
+        frame->GetFrameWnd()->SendMessage(WM_COMMAND, msg->wParam == 'Z' ? command::kEditUndo : command::kEditRedo);
       return TRUE;
     default:
       return FALSE;
