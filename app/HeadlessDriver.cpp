@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "app/MainFrame.h"
-#include "app/QuorvaneApp.h"
+#include "app/StartUpProgram.h"
+#include "app/foundation/QuorvaneApp.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
-#include "app/Settings.h"
-#include "document/StartUp.h"
 #include "platform/base/Time.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
@@ -21,7 +21,6 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
-#include "resources/Resources.h"
 #include "source/RichSView.h"
 
 namespace {
@@ -55,6 +54,7 @@ CHeadlessDriver::CHeadlessDriver(const std::string& home)
 
 CHeadlessDriver::~CHeadlessDriver() {
   Close();
+  m_services.Withdraw();
   SetFileDialogHook(nullptr);
   g_timeSource.Set(nullptr);
   A_settings::SetResetRequested(m_savedResetRequested);
@@ -69,11 +69,9 @@ CHeadlessDriver::~CHeadlessDriver() {
 DWORD CHeadlessDriver::Now() { return ManualNow(); }
 
 bool CHeadlessDriver::Start(const std::vector<std::u16string>& args, bool resetSettings) {
-  // The program's own start-up order; both steps change nothing when run again. The resources
-  // are registered at every start, not once per process: a test before this one may have
-  // cleared them.
-  StartUp();
-  RegisterResources();
+  // The program's own start-up; it changes nothing when run again, but the resources are
+  // registered at every start: a test before this one may have cleared them.
+  m_services = StartUpProgram();
   // A started program holds the built-in settings before it loads the registry over them; the
   // settings outlive an earlier driver of this process, and their folders must follow this
   // driver's home.
@@ -143,6 +141,7 @@ void CHeadlessDriver::Close() {
   m_app->ExitInstance();
   m_app.reset();
   m_running = false;
+  m_services.Withdraw();
 }
 
 CMainFrame* CHeadlessDriver::Frame() const {

@@ -1,7 +1,8 @@
 #pragma once
 // CHeadlessDriver: runs the whole editor in the test's own thread on the headless display and
 // a manual clock, for end-to-end tests and benchmarks. It starts the application as the
-// program does (command line, settings, main frame), lets time pass only when asked, and
+// program does (the program's start-up, StartUpProgram, then the command line, settings and
+// main frame), lets time pass only when asked, and
 // reaches the frame, the design document and the source text the way a user's eyes would.
 //
 // Threads: one driver at a time, on the thread that made it (the editor's UI thread). The
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StartUpProgram.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
@@ -48,7 +50,8 @@ class CHeadlessDriver {
   // Lets ms of the manual clock pass in steps, handling messages after each.
   void Advance(DWORD ms, DWORD step = 50);
   // Closes the main window as the user does (the save question answered by the modal hook)
-  // and ends the application; safe to call twice.
+  // and ends the application, then withdraws what the program's start-up registered, so that
+  // the process's later tests find the slots as they were; safe to call twice.
   void Close();
 
   // A command as the menu sends it, handled at once.
@@ -80,6 +83,7 @@ class CHeadlessDriver {
 
  private:
   std::unique_ptr<CQuorvaneApp> m_app;
+  CProgramServices m_services;  // what Start's start-up registered
   CHeadlessDisplay* m_display = nullptr;
   std::string m_home;
   // The environment variables the driver points into its home, with the values it found (none

@@ -1,7 +1,7 @@
 #pragma once
 // Where the help command looks for the help pages: the program's folder, as the debug window's
-// `GetHelpFilePath` gives it. That function lives above the application shell, so the program
-// registers it here at start-up; without one the help command does nothing.
+// `GetHelpFilePath` gives it. The program's start-up registers it, and tests may leave it out;
+// without one the help command does nothing.
 #include "platform/base/ServiceSlot.h"
 #include "platform/mfc/String.h"
 

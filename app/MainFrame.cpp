@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "app/MyStatusBar.h"
-#include "app/QuorvaneApp.h"
-#include "app/Settings.h"
+#include "app/foundation/QuorvaneApp.h"
+#include "app/foundation/Settings.h"
 #include "app/ViewAlignment.h"
 #include "design/DesignView.h"
 #include "source/ETreeImpl.h"
@@ -34,9 +34,17 @@ CMainFrame::CMainFrame()
   // built-in defaults.
   GetSettings().LoadUnlessShift();
   ClearModified();
+  g_mainFrameHost.Set(this);
+  g_viewSync.Set(this);
 }
 
-CMainFrame::~CMainFrame() { DestroyBars(); }
+CMainFrame::~CMainFrame() {
+  if (g_mainFrameHost.Get() == this) g_mainFrameHost.Set(nullptr);
+  if (g_viewSync.Get() == this) g_viewSync.Set(nullptr);
+  DestroyBars();
+}
+
+CFrameWnd* CMainFrame::Make() { return new CMainFrame; }
 
 BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
   if (!CFrameWnd::LoadFrame(resourceId, style, parent, context)) return FALSE;

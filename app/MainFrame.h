@@ -1,22 +1,26 @@
 #pragma once
-// CMainFrame: the editor's one main window and the hub every other part reaches through the
-// application's main window. Its operations are spread over several files by subject
-// (MainFrame.cpp for construction, layout and the services others call; MainFrame_*.cpp for
-// the notification message, the document lifecycle, synchronisation and the commands); the
-// declarations below are grouped the same way, one group per file.
+// CMainFrame: the editor's one main window and its hub. Everything below it reaches it through
+// the host interfaces it implements and registers when it is made (IMainFrameHost, and
+// IViewSync for the synchronisation it still runs). Its operations are spread over several
+// files by subject (MainFrame.cpp for construction, layout and the services others call;
+// MainFrame_*.cpp for the notification message, the document lifecycle, synchronisation and
+// the commands); the declarations below are grouped the same way, one group per file.
 //
 // Threads: every member is touched on the UI thread only.
 #include <memory>
 
-#include "app/BackupFiles.h"
+#include "app/foundation/BackupFiles.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
 #include "design/HtmlEvent.h"
+#include "platform/base/ServiceSlot.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/String.h"
-#include "source/RichSViewHost.h"
+#include "source/IRichSViewHost.h"
 #include "source/SLog.h"
 
 class CDesignView;
@@ -48,7 +52,7 @@ class CSStyleConf;
 class CToolBars;
 class ITableBar;
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -56,6 +60,10 @@ class CMainFrame : public CFrameWnd {
   ~CMainFrame() override;
 
   // ---- construction, layout and services (MainFrame.cpp) ----
+  // The frame, made for the application object to load (the maker the program's start-up
+  // registers in g_mainFrameMaker).
+  static CFrameWnd* Make();
+  CFrameWnd* GetFrameWnd() override { return this; }
   // Loads the frame as the class library does and, like it for a frame made without a
   // creation context, sends the initial update to every view.
   BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
@@ -68,16 +76,16 @@ class CMainFrame : public CFrameWnd {
   void OnSysCommand(UINT id, LPARAM lParam);
 
   // Pane (0,0) of the splitter, in both layouts; null before the client area exists.
-  CDesignView* GetDesignView() const;
+  CDesignView* GetDesignView() const override;
   // The source view: pane (0,1) side by side, (1,0) stacked; null before it exists.
   CSView* GetSourceView() const;
   // The design view's document with a reference for the caller: 0 when found, 1 (null) when not.
-  int GetDesignDocument(IHTMLDocument2** document) const;
+  int GetDesignDocument(IHTMLDocument2** document) const override;
   // Whether the frame's active view is the design view (by window handle).
-  bool IsDesignViewActive() const;
-  void ActivateDesignPane();
+  bool IsDesignViewActive() const override;
+  void ActivateDesignPane() override;
   // The pane that holds the source edit: (0,1) side by side, (1,0) stacked.
-  void ActivateSourcePane();
+  void ActivateSourcePane() override;
   // Lets the thread pump one waiting message; false (and WM_QUIT posted again with exit code
   // 1) when that message was WM_QUIT.
   bool PumpPendingMessage();
@@ -92,7 +100,7 @@ class CMainFrame : public CFrameWnd {
   void SetModified() { m_modified = 1; JournalModified(); }
   void ClearModified() { m_modified = 0; JournalModified(); }
   // The style and CSS editors, drop targets and the editing in either view mark the page.
-  void MarkModified() { m_modified = 1; JournalModified(); }
+  void MarkModified() override { m_modified = 1; JournalModified(); }
   void MarkModifiedOnDrop() { m_modified = 1; JournalModified(); }
   void MarkModifiedOnEdit() { m_modified = 1; JournalModified(); }
 
@@ -101,13 +109,13 @@ class CMainFrame : public CFrameWnd {
   // The close clean-up, after the settings were saved and the user kept the close going.
   void CloseCleanUp();
 
-  CMLangConv& GetMLangConv() const { return *m_mlang; }
+  CMLangConv& GetMLangConv() const override { return *m_mlang; }
   // Files deleted at close; each path is listed once.
   void AddWorkingCopy(LPCWSTR path);
   const CStrArray& GetWorkingCopies() const { return *m_workingCopies; }
   CSplitterWnd& GetSplitter() { return m_wndSplitter; }
   // The element tree that ties design elements to source offsets; made with the frame.
-  CETreeImpl* GetElementTree() const { return m_eTree.get(); }
+  CETreeImpl* GetElementTree() const override { return m_eTree.get(); }
   CMyStatusBar* GetStatusBar() const { return m_statusBar.get(); }
 
   // ---- private notification message (MainFrame_AppMessage.cpp) ----
@@ -176,47 +184,47 @@ class CMainFrame : public CFrameWnd {
   // ---- synchronisation (MainFrame_Sync.cpp) ----
   // The synchronisation state: -1 before the first update, 0 in step, 1 design changed,
   // 2 source changed, 3 source restored by undo or redo. Each setter also shows its signal.
-  int GetSyncState() const { return m_syncState; }
+  int GetSyncState() const override { return m_syncState; }
   void SetSyncStateInSync();
-  void SetSyncStateDesignChanged();
-  void SetSyncStateSourceChanged();
+  void SetSyncStateDesignChanged() override;
+  void SetSyncStateSourceChanged() override;
   void SetSyncStateUndone();
   void SetSyncSignalYellow();
   // True when the views are in step (state 0 or less); else tells the user which full update
   // to press and answers false.
-  bool CheckInSync();
+  bool CheckInSync() override;
   // The source view's edit control: pane (0,1) side by side, else (1,0); null before it exists.
-  class CRichSView* GetSourceEdit() const;
+  class CRichSView* GetSourceEdit() const override;
   // The re-sync queues; the design view and the source edit control hold none of their own yet.
-  class CUpdateLocA& GetDesignUpdateQueue();
-  class CUpdateLocA2& GetSourceUpdateQueue();
+  class CUpdateLocA& GetDesignUpdateQueue() override;
+  class CUpdateLocA2& GetSourceUpdateQueue() override;
   // After a command changed the design page: marks the document and regenerates the element's
   // source; without an element, or when that fails, the design is marked as changed.
-  void SetModifiedAndRefresh(IHTMLElement* element);
+  void SetModifiedAndRefresh(IHTMLElement* element) override;
   // 1 when the source of the element (or of its nearest ancestor the tree knows) was
   // regenerated from the design page.
-  int UpdateSourceOfElement(IHTMLElement* element);
+  int UpdateSourceOfElement(IHTMLElement* element) override;
   // Source-to-design steps of the source-side queue: 1 only when the text needed no escaping.
   int UpdateDesignTextNode(IHTMLDOMNode* node, class CETreeNode* treeNode);
-  int UpdateDesignFromSourceNodes(int a, int b);
-  void SelectElementInSource(IHTMLElement* element);
+  int UpdateDesignFromSourceNodes(int a, int b) override;
+  void SelectElementInSource(IHTMLElement* element) override;
   void ScheduleRoundTripUpdate();
-  void ScheduleDesignRefresh();
+  void ScheduleDesignRefresh() override;
   // Written into the element's start tag at the next full design-to-source update.
   void InsertAttributeIntoSource(IHTMLElement* element, LPCWSTR name, LPCWSTR value);
   void WritePendingAttribute(class CRichSView* sourceEdit);
   BOOL WriteDesignWorkingCopy();
   // Writes the source text with a non-editable BODY over the design working copy, for the
   // preview window to load; FALSE without a source view or before there is a working copy.
-  BOOL MakePreviewHtml();
-  const CString& GetDesignWorkingPath() const { return m_strDesignWorkingPath; }
+  BOOL MakePreviewHtml() override;
+  const CString& GetDesignWorkingPath() const override { return m_strDesignWorkingPath; }
   static CString UseDefaultDoctypeIfBlank(const CString& text);
   void SaveDesignScroll();
   void RestoreDesignScroll();
   void SaveSourceView();
   void RestoreSourceView();
   // A snapshot of the source text for undo, named for the reader of the calling code.
-  void TakeSourceSnapshot(LPCWSTR label);
+  void TakeSourceSnapshot(LPCWSTR label) override;
   // Every key press and mouse button press of the loop, before any window handles it: editing
   // keys in either view go to that view's re-sync queue before they change the text.
   void OnInputSeen(const MSG* msg);
@@ -235,18 +243,17 @@ class CMainFrame : public CFrameWnd {
   void OnCompletionMessage(UINT code, LPARAM lParam);
   CTipWnd* GetTipWnd() const { return m_tipWnd; }
   CKeyPop* GetKeyPop() const { return m_keyPop; }
+  CWnd* GetCompletionPopup() const override;
   // The distinct values of the CSS property used in the page's style sheets and in the
   // inline styles of its elements, added to the list unless it holds them (with a wait cursor).
   void CollectCssValues(LPCWSTR property, CStrArray& list);
-  // The same for a given page (none: nothing is added).
-  static void CollectCssValuesOf(IHTMLDocument2* document, LPCWSTR property, CStrArray& list);
 
-  void OnUpdateAllDesignToSource();
-  void OnUpdateAllSourceToDesign();
+  void OnUpdateAllDesignToSource() override;
+  void OnUpdateAllSourceToDesign() override;
   void OnPartialDesignToSource();
   void OnPartialSourceToDesign();
-  void OnEditUndo();
-  void OnEditRedo();
+  void OnEditUndo() override;
+  void OnEditRedo() override;
   void OnUpdateSyncCommand(CCmdUI* cmdUI);
   void OnUpdateOpenCssWindow(CCmdUI* cmdUI);
   void OnUpdateEditUndo(CCmdUI* cmdUI);
@@ -278,7 +285,7 @@ class CMainFrame : public CFrameWnd {
   // Reads the backup settings once, when the design view exists: the backup folders, the
   // overwrite backup and the timer of the timed backup.
   void StartBackups();
-  CTimedBackup& GetTimedBackup() { return m_timedBackup; }
+  CTimedBackup& GetTimedBackup() override { return m_timedBackup; }
   // Gives the window the width and height remembered for its title, keeping its position.
   void RestoreSavedWindowRect(CWnd* window) const;
 
@@ -290,8 +297,7 @@ class CMainFrame : public CFrameWnd {
   // offered back, and what those editors left behind goes. TRUE when the user took a text
   // back, which is then the open document.
   BOOL OfferEndedSessions();
-  // After a fault the text was written as a backup: the journal needs to keep it no longer.
-  void JournalTextKept();
+  void JournalTextKept() override;
 
   // ---- edit commands (MainFrame_EditCommands.cpp) ----
   // Cut, Copy and Paste act on the active view: the design view's selected element or own
@@ -331,13 +337,13 @@ class CMainFrame : public CFrameWnd {
   // Both pointers (created for the design page when empty) at the ends of its own selection.
   void SelectDesignRange(CMarkupPtr& start, CMarkupPtr& end);
   // An element the user chose in the design view: its source text is selected.
-  void OnDesignElementSelected(const CElementPtr& element);
+  void OnDesignElementSelected(const CElementPtr& element) override;
   // Command 32802: the design selection carried to the source, now or after the delayer's wait.
-  void OnDelayedDesignToSource();
+  void OnDelayedDesignToSource() override;
   // The delayer's step: the text of the design selection selected in the source view.
   void SyncDesignToSourcePartial();
   // Command 32803: the source selection carried to the design view, now or after a wait.
-  void OnDelayedSourceToDesign();
+  void OnDelayedSourceToDesign() override;
   // The request of the source-to-design delayer that command 32803 makes.
   void RunSourceToDesignDelayer();
 
@@ -348,7 +354,7 @@ class CMainFrame : public CFrameWnd {
   // ---- find dialog and source-view commands (MainFrame_FindCommands.cpp) ----
   // The index of the first hit at or after start in the source view's text (a paragraph
   // break one character), or -1; whole words are bounded by separators or the text's ends.
-  int FindInSource(LPCWSTR text, BOOL matchCase, BOOL wholeWord, int start) const;
+  int FindInSource(LPCWSTR text, BOOL matchCase, BOOL wholeWord, int start) const override;
   // Command 32860: shows the find dialog, made hidden on first use, as the user left it.
   void OnFind();
   void OnUpdateFind(CCmdUI* cmdUI);
@@ -356,7 +362,7 @@ class CMainFrame : public CFrameWnd {
   CFindDlg* GetFindDlg() const { return m_findDialog.get(); }
   // After the find dialog replaced text in the source: the document is modified and, since
   // replacements may lie anywhere, the design view waits for the full source-to-design update.
-  void FollowSourceReplacement();
+  void FollowSourceReplacement() override;
 
   // ---- tool bars, menus with pictures, settings dialogs and help (MainFrame_Bars.cpp) ----
   // The five main bars, the hidden customisation dialog and the main menu with the buttons'
@@ -372,8 +378,11 @@ class CMainFrame : public CFrameWnd {
   void LoadBarsState();
   CToolBars* GetToolBars() const { return m_toolBars; }
   CMyMenu* GetMyMenu() const { return m_myMenu; }
+  void HideAssistPanelOnClick(const MSG& msg) override;
+  void TrackAssistPanel(const MSG& msg) override;
+  void LendMenuImages(HMENU menu) override;
   CToolBarCustom* GetToolBarCustom() const { return m_toolBarCustom; }
-  BOOL IsToolBarCustomizing() const;
+  BOOL IsToolBarCustomizing() const override;
   void OnViewToolBar();
   void OnUpdateViewToolBar(CCmdUI* cmdUI);
   void OnCustomizeToolBars();
@@ -384,7 +393,7 @@ class CMainFrame : public CFrameWnd {
   // ---- style pop-up commands (MainFrame_StyleCommands.cpp) ----
   // The design view's three setters; each gives the element whose source must be regenerated
   // (null when none).
-  void ApplyInlineStyle(LPCWSTR property, LPCWSTR value, IHTMLElement** element);
+  void ApplyInlineStyle(LPCWSTR property, LPCWSTR value, IHTMLElement** element) override;
   void ApplyBlockStyle(LPCWSTR property, LPCWSTR value, IHTMLElement** element);
   void StepBlockStyle(LPCWSTR property, int step, IHTMLElement** element);
   // A style command with a fixed keyword: sets it, marks the page and updates the source.
@@ -398,7 +407,7 @@ class CMainFrame : public CFrameWnd {
   ITableBar* GetTableBar();
   // Hides the table bar, so that no table of the page keeps its behaviour; nothing when the bar
   // is hidden or does not exist. Runs before the design page is replaced or rebuilt.
-  void HideTableBar();
+  void HideTableBar() override;
   // Command 129, the tool bar's table editing button: shows the table bar, so that every table
   // of the page can have its cells selected; pressed while the bar is shown, hides it again.
   void OnTableGuiEdit();
@@ -413,9 +422,9 @@ class CMainFrame : public CFrameWnd {
 
  public:
   // ---- class commands (MainFrame_ClassCommands.cpp) ----
-  // The class paste and class clear dialogs (templates 165 and 166) belong to the widget
-  // toolkit, a library above this one, which registers their maker at start-up: a new dialog
-  // for the template, not yet created; null for any other. Set on the UI thread only.
+  // The class paste and class clear dialogs (templates 165 and 166) are the widgets' dialogs;
+  // their maker is registered at start-up (RegisterClassDialogs; tests register their own): a
+  // new dialog for the template, not yet created; null for any other. Set on the UI thread only.
   using ClassDialogMaker = CDialog* (*)(UINT templateId);
   static void SetClassDialogMaker(ClassDialogMaker maker);
   // The dialog of the template, created hidden on its first use and kept while the frame
@@ -430,9 +439,10 @@ class CMainFrame : public CFrameWnd {
   void OnClassClear();
 
   // ---- value commands and tool dialogs of the source view (MainFrame_ValueCommands.cpp) ----
-  // The template snippets dialog (191) and the media insertion dialog (227) belong to the
-  // widget toolkit, which registers their maker at start-up: a new dialog for the template,
-  // not yet created; null for any other. Set on the UI thread only.
+  // The template snippets dialog (191) and the media insertion dialog (227) are the widgets'
+  // dialogs; their maker is registered at start-up (RegisterSourceTools; tests register their
+  // own): a new dialog for the template, not yet created; null for any other. Set on the UI
+  // thread only.
   static constexpr UINT kTemplateDialog = 191;
   static constexpr UINT kMediaDialog = 227;
   using ToolDialogMaker = CDialog* (*)(UINT templateId);
@@ -622,3 +632,15 @@ class CMainFrame : public CFrameWnd {
   };
   std::unique_ptr<CFindDlg, CFindDlgDeleter> m_findDialog;
 };
+
+// The makers of the frame's class dialogs and tool dialogs (SetClassDialogMaker,
+// SetToolDialogMaker): filled at start-up (tests fill their own), read on the UI thread.
+inline constinit ServiceSlot<CMainFrame::ClassDialogMaker> g_classDialogMaker{"class dialog maker"};
+inline constinit ServiceSlot<CMainFrame::ToolDialogMaker> g_toolDialogMaker{"tool dialog maker"};
+
+// The start-up registrations of the frame's dialogs, which the widgets' dialogs library makes:
+// the class paste and class clear dialogs; the template snippets and media insertion dialogs
+// with the colour chooser of the source view's value commands and completion. A maker already
+// registered (a test's own) stays. UI thread only.
+void RegisterClassDialogs();
+void RegisterSourceTools();

@@ -4,7 +4,7 @@
 #include "app/HelpFolder.h"
 #include "app/MainFrame.h"
 #include "app/MyMenu.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "app/ToolBarCustom.h"
 #include "app/ToolBars.h"
 #include "app/ViewAlignment.h"
@@ -54,6 +54,20 @@ void CMainFrame::LoadBarsState() {
 }
 
 BOOL CMainFrame::IsToolBarCustomizing() const { return m_toolBars && m_toolBars->IsCustomizing(); }
+
+void CMainFrame::HideAssistPanelOnClick(const MSG& msg) {
+  if (m_toolBars) m_toolBars->HideAssistPanelOnClick(msg);
+}
+
+void CMainFrame::TrackAssistPanel(const MSG& msg) {
+  if (m_toolBars) m_toolBars->TrackAssistPanel(msg);
+}
+
+void CMainFrame::LendMenuImages(HMENU menu) {
+  if (!m_myMenu || !menu) return;
+  CMyMenu::SetCheckOrBitmapStyle(menu);
+  m_myMenu->ReapplyButtonImages(menu);
+}
 
 void CMainFrame::OnViewToolBar() {
   if (!m_toolBars || !m_myMenu) return;

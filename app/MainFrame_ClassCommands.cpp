@@ -2,15 +2,23 @@
 // classes off the design selection.
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
-#include "platform/base/ServiceSlot.h"
 #include "platform/mfc/CmdUI.h"
+#include "widgets/dialogs/ClassClearDlg.h"
+#include "widgets/dialogs/ClassPasteDlg.h"
 
 namespace {
 
-// Registered by the widget toolkit at start-up (tests register their own); read on the UI thread.
-constinit ServiceSlot<CMainFrame::ClassDialogMaker> g_classDialogMaker{"class dialog maker"};
+CDialog* MakeClassDialog(UINT templateId) {
+  if (templateId == 165) return new CClassPasteDlg;
+  if (templateId == 166) return new CClassClearDlg;
+  return nullptr;
+}
 
 }  // namespace
+
+void RegisterClassDialogs() {
+  if (!g_classDialogMaker.Get()) CMainFrame::SetClassDialogMaker(&MakeClassDialog);
+}
 
 void CMainFrame::SetClassDialogMaker(ClassDialogMaker maker) { g_classDialogMaker.Set(maker); }
 

@@ -2,15 +2,12 @@
 // owns, the source view's worker threads it starts and ends, and their results.
 #include <memory>
 
-#include "app/AppNotify.h"
+#include "app/foundation/AppNotify.h"
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
-#include "css/Cascade.h"
-#include "document/DispArray.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
-#include "platform/engine/style/StyleInterfaces.h"
 #include "platform/mfc/WinApp.h"
 #include "design/TipWnd.h"
 #include "platform/win/Input.h"
@@ -86,31 +83,10 @@ void CMainFrame::CollectCssValues(LPCWSTR property, CStrArray& list) {
   CComPtr<IHTMLDocument2> document;
   if (GetDesignDocument(&document) != 0 || !document) return;
   CWaitCursor wait;
-  CollectCssValuesOf(document, property, list);
-}
-
-void CMainFrame::CollectCssValuesOf(IHTMLDocument2* document, LPCWSTR property, CStrArray& list) {
-  if (!document || !property || !*property) return;
   CDocHelper helper;
   helper.m_document = document;
-  CStrArray found;
-  // The declarations of every rule of the page's style sheets, imports included.
-  CDispArray rules;
-  helper.CollectStyleRuleObjects(&rules);
-  for (const CDisp& entry : rules) {
-    CComQIPtr<IHTMLStyleSheetRule> rule(entry.m_disp.p);
-    if (!rule) continue;
-    CComPtr<IHTMLRuleStyle> style;
-    if (FAILED(rule->get_style(&style)) || !style) continue;
-    CComBSTR text;
-    if (FAILED(style->get_cssText(&text)) || !text) continue;
-    CCascade::css declarations;
-    declarations.Parse(CString(text).GetString());
-    for (const CCascade::attr_val& declaration : declarations)
-      if (declaration.name.CompareNoCase(property) == 0) found.AddStr(declaration.value.GetString());
-  }
-  // The inline styles of every element.
-  helper.CollectInlineStyleValues(property, found);
-  found.TrimAndRemoveEmpty();
-  for (const CString& value : found) list.AddUnique(value.GetString());
+  helper.CollectCssValues(property, list);
 }
+
+
+CWnd* CMainFrame::GetCompletionPopup() const { return m_keyPop; }

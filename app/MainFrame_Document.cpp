@@ -14,12 +14,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/AsyncProc.h"
-#include "app/CharsetChoice.h"
 #include "app/FileErrorText.h"
-#include "app/HtmlFile.h"
+#include "app/foundation/AsyncProc.h"
+#include "app/foundation/CharsetChoice.h"
+#include "app/foundation/HtmlFile.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/mfc/FileDialog.h"
@@ -435,11 +435,15 @@ BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
   const bool declaredAny = GetDeclaredCharset(text, declared) != FALSE;
   const bool declaredKnown =
       declaredAny && service.IsKnownCharset(declared) && service.CharsetToCodePage(declaredCodePage, declared);
+  const bool documentKnown =
+      !m_strDocumentCharset.IsEmpty() && service.CharsetToCodePage(documentCodePage, m_strDocumentCharset);
   // A declaration the service cannot write is the user asking for another charset: with the
-  // chooser at hand the user names it instead of the page silently keeping its old one.
-  const bool askUser = declaredAny && !declaredKnown && g_charsetChooser.Get() != nullptr;
-  if (!askUser && !m_strDocumentCharset.IsEmpty() && service.CharsetToCodePage(documentCodePage, m_strDocumentCharset) &&
-      documentCodePage != declaredCodePage && (!declaredKnown || declaredCodePage == kUtf8)) {
+  // chooser at hand the user names it instead of the page silently keeping its old one. A
+  // 16-bit page's "utf-16" names the page's own charset, which its byte-order mark tells.
+  const bool namesDocument = documentKnown && NamesCodePage(service, declared, documentCodePage);
+  const bool askUser = declaredAny && !declaredKnown && !namesDocument && g_charsetChooser.Get() != nullptr;
+  if (!askUser && documentKnown && documentCodePage != declaredCodePage &&
+      (!declaredKnown || declaredCodePage == kUtf8)) {
     // Declarations naming another charset go (bounded: each pass removes one tag), the page's
     // own one stays.
     for (int pass = 0; pass < 16 && GetDeclaredCharset(text, declared); ++pass) {

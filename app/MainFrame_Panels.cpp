@@ -1,6 +1,6 @@
 // The main tool bars' style panels at the frame: the panel of a command, the re-run of a
 // command when its panel reports a choice, and the value sliders driven through their codes.
-#include "app/AppNotify.h"
+#include "app/foundation/AppNotify.h"
 #include "app/MainFrame.h"
 #include "app/ToolBars.h"
 #include "design/DesignView.h"
@@ -8,19 +8,29 @@
 #include "panels/TB_Slider.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
 // Commands whose panel's choice (APN_PANEL_DIRTY) runs the command at once.
-constexpr int kRerunOnChoice[] = {132,   133,   135,   136,   137,   32856, 33262, 33280, 33281,
-                                  33284, 33285, 33288, 33289, 33297, 33299, 33312, 33338};
+constexpr int kRerunOnChoice[] = {
+    command::kBackgroundColour, command::kHighlighter, command::kDecoratedUnderline, command::kGraphicHighlighter,
+    command::kBackgroundImage, command::kFontColour, command::kFontName, command::kBorderStyle,
+    command::kBorderColourLeft, command::kBorderStyleTop, command::kBorderColourTop, command::kBorderStyleRight,
+    command::kBorderColourRight, command::kBorderStyleBottom, command::kBorderColourBottom, command::kBorderStyleLeft,
+    command::kBorderColour,
+};
 
 // The value sliders of the main tool bars and the property each edits.
 struct SliderCommand {
   int id;
   const char16_t* property;
 };
-constexpr SliderCommand kSliders[] = {{140, u"font-size"}, {33407, u"line-height"}, {33408, u"letter-spacing"}};
+constexpr SliderCommand kSliders[] = {
+    {command::kFontSize, u"font-size"},
+    {command::kLineHeight, u"line-height"},
+    {command::kLetterSpacing, u"letter-spacing"},
+};
 
 const char16_t* SliderProperty(int commandId) {
   for (const SliderCommand& slider : kSliders)

@@ -11,6 +11,7 @@
 #include "design/DesignView.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CmdUI.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
@@ -26,24 +27,24 @@ struct FixedStyleCommand {
 // Inline properties style the selected text (wrapping it when needed); block properties the
 // selected element or the elements the selection covers.
 constexpr FixedStyleCommand kFixedStyleCommands[] = {
-    {33253, u"font-weight", u"bold", Setter::Inline},
-    {33254, u"font-style", u"italic", Setter::Inline},
-    {33275, u"vertical-align", u"super", Setter::Inline},
-    {33276, u"vertical-align", u"sub", Setter::Inline},
-    {33255, u"text-decoration", u"underline", Setter::Inline},
-    {33256, u"text-decoration", u"line-through", Setter::Inline},
-    {33257, u"text-decoration", u"overline", Setter::Inline},
-    {33258, u"text-align", u"left", Setter::Block},
-    {33259, u"text-align", u"right", Setter::Block},
-    {33260, u"text-align", u"center", Setter::Block},
-    {33261, u"text-align", u"justify", Setter::Block},
-    {33263, u"display", u"block", Setter::Block},
-    {33264, u"display", u"inline", Setter::Block},
-    {33265, u"float", u"left", Setter::Block},
-    {33266, u"float", u"right", Setter::Block},
-    {33277, u"vertical-align", u"top", Setter::Block},
-    {33278, u"vertical-align", u"middle", Setter::Block},
-    {33279, u"vertical-align", u"bottom", Setter::Block},
+    {command::kBold, u"font-weight", u"bold", Setter::Inline},
+    {command::kItalic, u"font-style", u"italic", Setter::Inline},
+    {command::kSuperscript, u"vertical-align", u"super", Setter::Inline},
+    {command::kSubscript, u"vertical-align", u"sub", Setter::Inline},
+    {command::kUnderline, u"text-decoration", u"underline", Setter::Inline},
+    {command::kLineThrough, u"text-decoration", u"line-through", Setter::Inline},
+    {command::kOverline, u"text-decoration", u"overline", Setter::Inline},
+    {command::kAlignLeft, u"text-align", u"left", Setter::Block},
+    {command::kAlignRight, u"text-align", u"right", Setter::Block},
+    {command::kAlignCenter, u"text-align", u"center", Setter::Block},
+    {command::kAlignJustify, u"text-align", u"justify", Setter::Block},
+    {command::kDisplayBlock, u"display", u"block", Setter::Block},
+    {command::kDisplayInline, u"display", u"inline", Setter::Block},
+    {command::kFloatLeft, u"float", u"left", Setter::Block},
+    {command::kFloatRight, u"float", u"right", Setter::Block},
+    {command::kVerticalAlignTop, u"vertical-align", u"top", Setter::Block},
+    {command::kVerticalAlignMiddle, u"vertical-align", u"middle", Setter::Block},
+    {command::kVerticalAlignBottom, u"vertical-align", u"bottom", Setter::Block},
 };
 
 const FixedStyleCommand* FindFixedStyleCommand(UINT id) {

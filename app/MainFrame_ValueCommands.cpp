@@ -1,20 +1,31 @@
 // The source view's value commands and the tool dialogs the frame opens for them: the colour
 // at the source caret (152), the template snippets dialog (32990) and the media insertion
-// dialog (33346). Both dialogs belong to the widget toolkit, a library above this one, which
-// registers their maker at start-up.
+// dialog (33346). Both dialogs are the widgets' dialogs, whose maker start-up registers.
 #include <memory>
 
 #include "app/MainFrame.h"
-#include "platform/base/ServiceSlot.h"
 #include "platform/mfc/CmdUI.h"
+#include "platform/win/MessageBox.h"
+#include "source/KeyPopColour.h"
 #include "source/RichSView.h"
+#include "widgets/ColorPick.h"
+#include "widgets/dialogs/SourceTools.h"
 
 namespace {
 
-// Registered by the widget toolkit at start-up (tests register their own); read on the UI thread.
-constinit ServiceSlot<CMainFrame::ToolDialogMaker> g_toolDialogMaker{"tool dialog maker"};
+BOOL ChooseColourWithPick(CWnd* owner, COLORREF& colour, BOOL preselect) {
+  CColorPick dialog(preselect ? colour : 0, 0, owner);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  colour = dialog.GetColor();
+  return TRUE;
+}
 
 }  // namespace
+
+void RegisterSourceTools() {
+  if (!g_toolDialogMaker.Get()) CMainFrame::SetToolDialogMaker(&MakeSourceToolDialog);
+  if (!g_colourChooser.Get()) g_colourChooser.Set(&ChooseColourWithPick);
+}
 
 void CMainFrame::SetToolDialogMaker(ToolDialogMaker maker) { g_toolDialogMaker.Set(maker); }
 

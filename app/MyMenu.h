@@ -14,6 +14,7 @@
 #include "platform/mfc/String.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/WinTypes.h"
+#include "resources/CommandIds.h"
 
 class CWnd;
 class CDuvraToolBar;
@@ -71,8 +72,8 @@ class CMyMenu {
   // ---- items of the frame's menu ----
   void CheckItem(UINT command, BOOL check);
   BOOL IsItemChecked(UINT command) const;
-  void CheckToolBarItem(BOOL check) { CheckItem(kToolBarItem, check); }
-  BOOL IsToolBarItemChecked() const { return IsItemChecked(kToolBarItem); }
+  void CheckToolBarItem(BOOL check) { CheckItem(command::kViewToolBar, check); }
+  BOOL IsToolBarItemChecked() const { return IsItemChecked(command::kViewToolBar); }
   HMENU GetInsertMenu() const;
   BOOL IsInInsertMenu(UINT command) const;
   CString GetInsertMenuText(UINT command) const;
@@ -83,7 +84,6 @@ class CMyMenu {
   BOOL SwapToPairedItem(UINT command);
   BOOL ReplaceItem(UINT oldId, UINT newId, LPCWSTR text);
 
-  static constexpr UINT kToolBarItem = 59392;
   static constexpr UINT kImageBarId = 219;
 
  private:

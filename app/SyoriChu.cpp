@@ -1,11 +1,10 @@
 #include "app/SyoriChu.h"
 
 #include "platform/mfc/WinApp.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
-constexpr UINT kIdUpdateAllDesignToSource = 32798;
-constexpr UINT kIdUpdateAllSourceToDesign = 32799;
 // Mode 0 runs the second update at this tick, five seconds after the first.
 constexpr int kRoundTripSecondTick = 5;
 
@@ -44,15 +43,15 @@ void CSyoriChu::OnTimer(UINT_PTR) {
   const int tick = m_tickCount++;
   if (m_mode == 0) {
     if (tick == 0) {
-      RunCommand(kIdUpdateAllDesignToSource);
+      RunCommand(command::kUpdateAllDesignToSource);
     } else if (tick == kRoundTripSecondTick) {
       KillTimer(m_timerId);
       ShowWindow(SW_HIDE);
-      RunCommand(kIdUpdateAllSourceToDesign);
+      RunCommand(command::kUpdateAllSourceToDesign);
     }
   } else if (tick == 0) {
     KillTimer(m_timerId);
     ShowWindow(SW_HIDE);
-    RunCommand(kIdUpdateAllSourceToDesign);
+    RunCommand(command::kUpdateAllSourceToDesign);
   }
 }

@@ -1,6 +1,6 @@
 #include "app/ToolBars.h"
 
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "app/ToolBarCustom.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/gdi/Gdi.h"
@@ -8,6 +8,7 @@
 #include "platform/win/Icon.h"
 #include "platform/win/Resource.h"
 #include "platform/win/Window.h"
+#include "resources/CommandIds.h"
 #include "text/IntArray.h"
 
 // ---- changeable buttons ------------------------------------------------------------------------
@@ -205,9 +206,9 @@ void CToolBars::AddChangeableVariant(int groupCommandId, UINT bitmapId, int vari
 void CToolBars::RegisterMainChangeables() {
   ClearChangeables();
   // The preview button can show the design view's editing and browsing modes in its place.
-  RegisterChangeable(32772);
-  AddChangeableVariant(32772, 175, 130);
-  AddChangeableVariant(32772, 176, 131);
+  RegisterChangeable(command::kPreview);
+  AddChangeableVariant(command::kPreview, 175, command::kDesignEditable);
+  AddChangeableVariant(command::kPreview, 176, command::kBrowseMode);
 }
 
 void CToolBars::RotateChangeableButton(int commandId) {

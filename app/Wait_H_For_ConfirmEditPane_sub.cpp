@@ -2,10 +2,10 @@
 
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
-constexpr UINT kIdUpdateAllDesignToSource = 32798;
 
 }  // namespace
 
@@ -49,6 +49,6 @@ HRESULT CWait_H_For_ConfirmEditPane_sub::OnTimer() {
 
 HRESULT CWait_H_For_OnFileOpen_sub_CalledBy_Timer::OnTimer() {
   return TickOnce([this] {
-    if (CMainFrame* frame = Frame()) frame->SendMessage(WM_COMMAND, kIdUpdateAllDesignToSource, 0);
+    if (CMainFrame* frame = Frame()) frame->SendMessage(WM_COMMAND, command::kUpdateAllDesignToSource, 0);
   });
 }

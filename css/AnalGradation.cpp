@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "text/CssLengthConv.h"
-#include "text/PageElementServices.h"
+#include "text/IPageElementServices.h"
 #include "text/StrArray.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "text/PageElementServices.h"
+#include "text/IPageElementServices.h"
 #include "text/StrArray.h"
 
 const char16_t CAttrToCss::kMapping[] =

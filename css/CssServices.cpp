@@ -7,10 +7,10 @@
 #include "css/Cascade.h"
 #include "css/MildCss.h"
 #include "css/TagAnalCssAdapter.h"
-#include "text/CssTextServices.h"
+#include "text/ICssTextServices.h"
 #include "text/IntArray.h"
 #include "text/StrArray.h"
-#include "text/TagCssParser.h"
+#include "text/ITagCssParser.h"
 
 namespace {
 

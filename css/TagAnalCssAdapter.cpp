@@ -1,4 +1,4 @@
-// The CSS parser behind the tag analyser's parser interface (text/TagCssParser.h).
+// The CSS parser behind the tag analyser's parser interface (text/ITagCssParser.h).
 #include "css/TagAnalCssAdapter.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include "css/CssArea.h"
 #include "css/MildCss.h"
 #include "text/TagColourSinks.h"
-#include "text/TagCssParser.h"
+#include "text/ITagCssParser.h"
 
 namespace {
 

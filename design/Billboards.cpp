@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "design/BillWnd.h"
+#include "design/IQuickStylePanel.h"
 #include "design/EditBehave.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtrA.h"
@@ -178,7 +178,7 @@ void CBillboards::EndDrag(IHTMLDocument2* document) {
 
 int CBillboards::ShowPanelAt(POINT point) {
   const int index = HitTest(point);
-  CBillWnd* panel = m_behave ? m_behave->GetBillWnd() : nullptr;
+  IQuickStylePanel* panel = m_behave ? m_behave->GetBillWnd() : nullptr;
   if (index < 0 || !panel) return index;
   const CBillboard& board = m_items[index];
   CDocHelper helper;
@@ -188,7 +188,7 @@ int CBillboards::ShowPanelAt(POINT point) {
 }
 
 void CBillboards::HideBillWnd() {
-  if (CBillWnd* panel = m_behave ? m_behave->GetBillWnd() : nullptr) panel->HideBar();
+  if (IQuickStylePanel* panel = m_behave ? m_behave->GetBillWnd() : nullptr) panel->HideBar();
 }
 
 void CBillboards::InvalidateOverlay() {

@@ -4,7 +4,7 @@
 // stops itself, and so does a blinker without a target.
 //
 // Threads: UI thread only (its ticks come through the application's timer table).
-#include "app/WaitHandlerBase.h"
+#include "app/foundation/WaitHandlerBase.h"
 
 class CHighlightCaret;
 

@@ -1,7 +1,7 @@
 // DRange: creation on the right document, boundaries, comparison and queries.
 #include "design/DRange.h"
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "design/DRangeA.h"
 #include "document/DOMNodeA.h"
 #include "document/DocHelper.h"
@@ -9,7 +9,6 @@
 #include "element/ElementPtrA.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/mfc/HtmlView.h"
-#include "platform/mfc/WinThread.h"
 #include "text/HtmlStr.h"
 
 namespace {
@@ -163,7 +162,7 @@ void DRange::CopySelectionOf(IHTMLDocument2* document) {
 }
 
 void DRange::CopyDesignSelection() {
-  CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
   if (frame) frame->GetDesignDocument(&document);
   if (!document) {

@@ -3,10 +3,10 @@
 #include "design/DesignView.h"
 #include "design/TableBehaviors.h"
 
-#include "app/AppNotify.h"
-#include "app/Settings.h"
-#include "app/WaitHandlerForDesignView.h"
-#include "design/BillWnd.h"
+#include "app/foundation/AppNotify.h"
+#include "app/foundation/Settings.h"
+#include "design/WaitHandlerForDesignView.h"
+#include "design/IQuickStylePanel.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
 #include "design/WebControlSite.h"
@@ -28,7 +28,7 @@ BEGIN_MESSAGE_MAP(CDesignView, CHtmlView)
 END_MESSAGE_MAP()
 
 CDesignView::CDesignView()
-    : m_selectDrag(std::make_unique<CProcessSelectDrag>(this)), m_billWnd(std::make_unique<CBillWnd>()) {}
+    : m_selectDrag(std::make_unique<CProcessSelectDrag>(this)) {}
 
 CDesignView::~CDesignView() {
   // A view destroyed without its window (a test's) still leaves the slots.
@@ -42,7 +42,8 @@ int CDesignView::OnCreate(LPCREATESTRUCT cs) {
   m_dwDownloadControl = static_cast<DWORD>(GetSettings().GetDownloadControlFlags());
   CreateBehaviorObject();
   // The quick-style panel, hidden until the mouse rests on a billboard.
-  if (m_billWnd->CreateInView(this)) m_selectDrag->GetEditBehave()->SetBillWnd(m_billWnd.get());
+  if (QuickStylePanelMaker make = g_quickStylePanelMaker.Get()) m_billWnd = make(this);
+  if (m_billWnd) m_selectDrag->GetEditBehave()->SetBillWnd(m_billWnd.get());
   // The engine's host questions are answered by the view's own control site.
   m_controlSite = new CWebControlSite(this);
   m_controlSite->AddRef();

@@ -14,11 +14,11 @@
 
 #include <memory>
 
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "element/ElementViewServices.h"
 
 class CBehave;
-class CBillWnd;
+class IQuickStylePanel;
 class CProcessSelectDrag;
 class CWebControlSite;
 class CElemLoc;
@@ -158,8 +158,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // auto-scroll.
   void CancelDrag();
   CProcessSelectDrag* GetSelectDrag() const { return m_selectDrag.get(); }
-  // The quick-style panel over the billboards; its window is made with the view's.
-  CBillWnd* GetBillWnd() const { return m_billWnd.get(); }
+  // The quick-style panel over the billboards; its window is made with the view's. Null when no
+  // maker is registered or its window could not be made.
+  IQuickStylePanel* GetBillWnd() const { return m_billWnd.get(); }
   // IMainDesignView and IDesignViewSelection: the toolkits reach the own selection here.
   void MoveCaretToPointer(CMarkupPtr& pointer) override;
   void SelectMarkupRange(IHTMLDocument2* document, IMarkupPointer* start, IMarkupPointer* end) override;
@@ -269,8 +270,8 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   std::unique_ptr<CProcessSelectDrag> m_selectDrag;
 
   // ---- quick-style panel ----
-  // Made with the view, its window a hidden child of the view's, made in OnCreate.
-  std::unique_ptr<CBillWnd> m_billWnd;
+  // Made in OnCreate through the registered maker, its window a hidden child of the view's.
+  std::unique_ptr<IQuickStylePanel> m_billWnd;
 
   // ---- control site ----
   // The host handler the engine asks (context menu, drop target, host flags); one reference,

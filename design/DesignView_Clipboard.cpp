@@ -3,9 +3,9 @@
 // own selection cut.
 #include <string>
 
-#include "app/DataObj.h"
-#include "app/DataObjReader.h"
-#include "app/HtmlFile.h"
+#include "app/foundation/DataObj.h"
+#include "app/foundation/DataObjReader.h"
+#include "app/foundation/HtmlFile.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"

@@ -1,6 +1,6 @@
 // The design view's document services around loads and full updates: stray end tags, the
 // charset declaration, the source text of the page and the replacement of its content.
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
@@ -154,7 +154,8 @@ void CDesignView::GetSourceText(CString& text) const {
   doc.Attach(document.p);
   doc.GetHtmlElement(html);
 
-  auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  if (frame && frame->GetFrameWnd() != GetParentFrame()) frame = nullptr;
   // A view hosted outside the main frame decodes with a service of its own.
   CMLangConv localConv;
   if (!frame) localConv.CreateMLang();

@@ -2,8 +2,9 @@
 // page become edits of the page before the engine sees them.
 #include <vector>
 
-#include "app/AppNotify.h"
-#include "app/MainFrame.h"
+#include "app/foundation/AppNotify.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "design/UpdateLocA.h"
@@ -11,29 +12,23 @@
 #include "element/ElementPtr.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/imm/Imm.h"
+#include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
-
 void MarkModified() {
-  if (CMainFrame* frame = MainFrame()) frame->MarkModifiedOnEdit();
+  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->MarkModified();
 }
 
 // The frame's command, as its menu sends it.
 void FrameCommand(UINT id) {
-  if (CMainFrame* frame = MainFrame(); frame && frame->GetSafeHwnd()) frame->SendMessage(WM_COMMAND, id, 0);
+  if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->GetFrameWnd()->GetSafeHwnd())
+    frame->GetFrameWnd()->SendMessage(WM_COMMAND, id, 0);
 }
-
-// Menu commands the keys of the view stand for.
-constexpr UINT kEditCopy = 57634;
-constexpr UINT kEditCut = 57635;
-constexpr UINT kEditPaste = 57637;
-constexpr UINT kEditUndo = 32926;
-constexpr UINT kEditRedo = 32927;
 
 bool IsCtrlDown() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
@@ -89,7 +84,8 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
 
 int CDesignView::OnKeyDown(const MSG* msg) {
   if (!msg || msg->message != WM_KEYDOWN) return 0;
-  CMainFrame* frame = MainFrame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IViewSync* sync = g_viewSync.Get();
   switch (msg->wParam) {
     case VK_BACK: {
       CComPtr<IHTMLElement> selected;
@@ -104,7 +100,7 @@ int CDesignView::OnKeyDown(const MSG* msg) {
           CComQIPtr<IHTMLDOMNode> node(static_cast<IHTMLElement*>(previous));
           CComPtr<IHTMLDOMNode> removed;
           if (node) node->removeNode(VARIANT_TRUE, &removed);
-          if (frame && parent) frame->UpdateSourceOfElement(parent);
+          if (sync && parent) sync->UpdateSourceOfElement(parent);
           if (frame) frame->TakeSourceSnapshot(u"文字削除(Design)");
           MarkModified();
         }
@@ -137,7 +133,7 @@ int CDesignView::OnKeyDown(const MSG* msg) {
           SelectElement(neighbour);
         else
           ClearSelectedElement();
-        if (frame && parent) frame->UpdateSourceOfElement(parent);
+        if (sync && parent) sync->UpdateSourceOfElement(parent);
         if (frame) frame->TakeSourceSnapshot(u"文字削除(Design)");
         MarkModified();
       } else {
@@ -148,25 +144,25 @@ int CDesignView::OnKeyDown(const MSG* msg) {
     }
     case 'C':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(kEditCopy);
+      FrameCommand(command::kEditCopy);
       return 1;
     case 'V':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(kEditPaste);
+      FrameCommand(command::kEditPaste);
       MarkModified();
       return 1;
     case 'X':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(kEditCut);
+      FrameCommand(command::kEditCut);
       MarkModified();
       return 1;
     case 'Z':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(kEditUndo);
+      FrameCommand(command::kEditUndo);
       return 1;
     case 'R':
       if (!IsCtrlDown()) return 0;
-      FrameCommand(kEditRedo);
+      FrameCommand(command::kEditRedo);
       return 1;
     case VK_F1:
       m_selectDrag->HideEngineCaret();
@@ -246,11 +242,11 @@ void CDesignView::QueueKeyForSync(const MSG* msg) {
 }
 
 void CDesignView::QueueKey(UINT key) {
-  if (CMainFrame* frame = MainFrame()) frame->GetDesignUpdateQueue().OnKey(key);
+  if (IViewSync* sync = g_viewSync.Get()) sync->GetDesignUpdateQueue().OnKey(key);
 }
 
 void CDesignView::QueueCaretForSync() {
-  if (CMainFrame* frame = MainFrame()) frame->GetDesignUpdateQueue().QueueNow();
+  if (IViewSync* sync = g_viewSync.Get()) sync->GetDesignUpdateQueue().QueueNow();
 }
 
 void CDesignView::OnPanelArrowKey(UINT key) {

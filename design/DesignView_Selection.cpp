@@ -1,7 +1,7 @@
 // The design view's selected element and own selection: thin forwards to its selection
 // controller, and what the toolkits reach through their service slots.
 #include "design/DesignView.h"
-#include "design/BillWnd.h"
+#include "design/IQuickStylePanel.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
@@ -10,8 +10,10 @@
 int CDesignView::GetSelectedElement(IHTMLElement** element) { return m_selectDrag->GetSelectedElement(element); }
 
 void CDesignView::SelectElement(IHTMLElement* element) {
-  m_billWnd->HideAssists();
-  m_billWnd->HideBar();
+  if (m_billWnd) {
+    m_billWnd->HideAssists();
+    m_billWnd->HideBar();
+  }
   m_selectDrag->SelectElement(element);
 }
 

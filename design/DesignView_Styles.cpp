@@ -1,6 +1,6 @@
 // The design view's style and class commands: on the selected element when there is one, else
 // over the own selection.
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "design/DPaste.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
@@ -11,15 +11,12 @@
 #include "element/ElementPtrA.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
-#include "platform/mfc/WinThread.h"
 #include "text/StrArray.h"
 
 namespace {
 
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
-
 void ActivateDesignPane() {
-  if (CMainFrame* frame = MainFrame()) frame->ActivateDesignPane();
+  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->ActivateDesignPane();
 }
 
 void HandOut(IHTMLElement* element, IHTMLElement** out) {

@@ -13,7 +13,7 @@
 // The URL the controller attaches the behaviour with (compared case-sensitively).
 inline constexpr const char16_t* kEditBehaveName = u"Quorvane_Edit_Behavior";
 
-class CBillWnd;
+class IQuickStylePanel;
 
 class CEditBehave : public CBehave {
  public:
@@ -53,8 +53,8 @@ class CEditBehave : public CBehave {
   int ShowBillboardPanel(POINT point);
   // The design view's quick-style panel (not owned); null before the view's window exists and
   // after it went, and then the billboards open nothing.
-  void SetBillWnd(CBillWnd* panel) { m_billWnd = panel; }
-  CBillWnd* GetBillWnd() const { return m_billWnd; }
+  void SetBillWnd(IQuickStylePanel* panel) { m_billWnd = panel; }
+  IQuickStylePanel* GetBillWnd() const { return m_billWnd; }
   // Has the engine repaint the whole painter; nothing without a site that paints.
   void InvalidateOverlay();
   void ClearBillboards();
@@ -71,5 +71,5 @@ class CEditBehave : public CBehave {
   CElementPtr m_body;
   CElementPtr m_target;
   CBillboards m_billboards;
-  CBillWnd* m_billWnd = nullptr;
+  IQuickStylePanel* m_billWnd = nullptr;
 };

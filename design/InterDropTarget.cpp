@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "app/DataObjReader.h"
-#include "app/MainFrame.h"
+#include "app/foundation/DataObjReader.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "design/TableBehaviors.h"
@@ -11,13 +12,11 @@
 #include "element/ElementPtr.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/com/ComBSTR.h"
-#include "platform/mfc/WinThread.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
 #include "platform/win/ShellDrop.h"
 #include "platform/win/Window.h"
-#include "source/RichSView.h"
 #include "text/HtmlStr.h"
 #include "text/MLangConv.h"
 
@@ -28,11 +27,13 @@ constexpr UINT kAnsiCodePage = 932;
 // Width of the edge zone that scrolls while the cursor is in it.
 constexpr int kEdgeZone = 40;
 
-CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+// A drop the re-sync queues do not carry: the changed view waits for the full update.
+void MarkDesignChanged() {
+  if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateDesignChanged();
+}
 
-CRichSView* SourceEdit() {
-  CMainFrame* frame = Frame();
-  return frame ? frame->GetSourceEdit() : nullptr;
+void MarkSourceChanged() {
+  if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateSourceChanged();
 }
 
 // A reference as the text of a quoted attribute value: a quote in a file name must neither
@@ -98,7 +99,7 @@ BOOL IsOneOf(const CString& extension, std::initializer_list<const char16_t*> li
 
 }  // namespace
 
-CInterDropTarget::CInterDropTarget() {
+CInterDropTarget::CInterDropTarget(ISourceDropEdit* sourceEdit) : m_sourceEdit(sourceEdit) {
   m_cfHtml = RegisterClipboardFormatW(u"HTML Format");
   m_cfRtf = RegisterClipboardFormatW(u"Rich Text Format");
 }
@@ -127,14 +128,14 @@ void CInterDropTarget::Revoke() {
 }
 
 BOOL CInterDropTarget::IsDesignViewTarget() const {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CDesignView* view = frame ? frame->GetDesignView() : nullptr;
   return view && m_hwnd && view->GetSafeHwnd() == m_hwnd;
 }
 
 BOOL CInterDropTarget::IsSourceViewTarget() const {
-  CRichSView* edit = SourceEdit();
-  return edit && m_hwnd && edit->GetSafeHwnd() == m_hwnd;
+  // The edit's window lives as long as the edit, so a live window means a live edit.
+  return g_mainFrameHost.Get() && m_sourceEdit && m_hwnd && ::IsWindow(m_hwnd) && m_sourceEdit->GetDropWindow() == m_hwnd;
 }
 
 int CInterDropTarget::EdgeScrollSpeed(int distance, int zone) {
@@ -162,7 +163,7 @@ HRESULT CInterDropTarget::DragOver(DWORD keyState, POINTL point, DWORD* effect) 
 
 HRESULT CInterDropTarget::DragLeave() {
   // A drag that leaves the page takes its drop caret with it.
-  if (IsDesignViewTarget()) Frame()->GetDesignView()->GetSelectDrag()->CloseDropCaret();
+  if (IsDesignViewTarget()) g_mainFrameHost.Get()->GetDesignView()->GetSelectDrag()->CloseDropCaret();
   m_data.Release();
   return S_OK;
 }
@@ -190,7 +191,7 @@ HRESULT CInterDropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, 
 
 DROPEFFECT CInterDropTarget::OnDragEnter(IDataObject* data, DWORD keyState, CPoint point) {
   if (IsDesignViewTarget()) {
-    CDesignView* view = Frame()->GetDesignView();
+    CDesignView* view = g_mainFrameHost.Get()->GetDesignView();
     CDocHelper page;
     page.Attach(DesignDocument(view));
     m_keptScrollX = m_keptScrollY = 0;
@@ -203,7 +204,7 @@ DROPEFFECT CInterDropTarget::OnDragEnter(IDataObject* data, DWORD keyState, CPoi
 DROPEFFECT CInterDropTarget::OnDragOver(IDataObject* data, DWORD keyState, CPoint point) {
   m_keyState = keyState;
   m_dragPoint = point;
-  if (!Frame() || !data) return DROPEFFECT_NONE;
+  if (!g_mainFrameHost.Get() || !data) return DROPEFFECT_NONE;
   CDataObjReader reader;
   reader.Attach(data, FALSE);
   if (IsDesignViewTarget()) return DesignDragOver(reader, point);
@@ -212,7 +213,7 @@ DROPEFFECT CInterDropTarget::OnDragOver(IDataObject* data, DWORD keyState, CPoin
 }
 
 DROPEFFECT CInterDropTarget::DesignDragOver(CDataObjReader& reader, CPoint point) {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   frame->ActivateDesignPane();
   CDesignView* view = frame->GetDesignView();
   CProcessSelectDrag* controller = view->GetSelectDrag();
@@ -267,8 +268,7 @@ DROPEFFECT CInterDropTarget::DesignDragOver(CDataObjReader& reader, CPoint point
 }
 
 DROPEFFECT CInterDropTarget::SourceDragOver(CDataObjReader& reader, CPoint point) {
-  CMainFrame* frame = Frame();
-  frame->ActivateSourcePane();
+  g_mainFrameHost.Get()->ActivateSourcePane();
 
   // Near the top or bottom edge the source scrolls by a line.
   RECT client{};
@@ -278,40 +278,37 @@ DROPEFFECT CInterDropTarget::SourceDragOver(CDataObjReader& reader, CPoint point
   // The source view scrolls by lines only; near its left and right edges nothing scrolls, so
   // the caret still follows the cursor there (line starts sit within the left edge zone).
   const DROPEFFECT scroll = vertical != 0 ? DROPEFFECT_SCROLL : DROPEFFECT_NONE;
-  CRichSView* edit = frame->GetSourceEdit();
-  if (vertical < 0) edit->LineScroll(-1);
-  if (vertical > 0) edit->LineScroll(1);
+  if (vertical < 0) m_sourceEdit->ScrollLinesForDrop(-1);
+  if (vertical > 0) m_sourceEdit->ScrollLinesForDrop(1);
   if (scroll == DROPEFFECT_NONE) MoveDropCaret();
 
   // The anchor panel's references and table cells go to the design page only.
   if (reader.HasAnchorReferee() || reader.HasAnchorReference() || reader.HasTableInformation()) return scroll;
   if (!reader.IsFromThisProcess() || reader.GetSourceWindow() != m_hwnd) return DROPEFFECT_COPY | scroll;
   // A drag inside the source view: not onto the dragged text itself.
-  if (edit->IsOwnDragging() && edit->IsCaretInOwnDrag()) return scroll;
+  if (m_sourceEdit->IsDropOnOwnDrag()) return scroll;
   return ((m_keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE) | scroll;
 }
 
 void CInterDropTarget::MoveDropCaret() {
   if (IsDesignViewTarget()) {
-    CDesignView* view = Frame()->GetDesignView();
+    CDesignView* view = g_mainFrameHost.Get()->GetDesignView();
     const POINT page = PagePoint(view, m_hwnd, m_dragPoint);
     view->GetSelectDrag()->MoveDropCaretToPoint(page.x, page.y);
     return;
   }
   if (!IsSourceViewTarget()) return;
-  CRichSView* edit = SourceEdit();
-  const int at = edit->CharFromPos(m_dragPoint);
-  edit->SetSel(at, at);
+  m_sourceEdit->MoveCaretToPoint(m_dragPoint);
 }
 
 BOOL CInterDropTarget::OnDrop(IDataObject* data, DROPEFFECT, CPoint point) {
-  if (!data || !Frame()) return FALSE;
+  if (!data || !g_mainFrameHost.Get()) return FALSE;
   m_dragPoint = point;
   CDataObjReader reader;
   reader.Attach(data, FALSE);
   if (IsDesignViewTarget()) {
     const BOOL dropped = DropInDesign(reader);
-    Frame()->GetDesignView()->GetSelectDrag()->CloseDropCaret();
+    g_mainFrameHost.Get()->GetDesignView()->GetSelectDrag()->CloseDropCaret();
     return dropped;
   }
   if (IsSourceViewTarget()) return DropInSource(reader);
@@ -319,8 +316,7 @@ BOOL CInterDropTarget::OnDrop(IDataObject* data, DROPEFFECT, CPoint point) {
 }
 
 BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
-  CMainFrame* frame = Frame();
-  CRichSView* edit = frame->GetSourceEdit();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   if (reader.HasTableInformation()) return DropCellsInDesign(reader);
   // The anchor panel's link ends have nowhere to go (see DesignDragOver): nothing is dropped,
   // so a moving drag source keeps what it dragged.
@@ -328,8 +324,8 @@ BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
   if (reader.HasFileDrop()) {
     const int done = DropFilesInDesign(reader);
     if (done) {
-      frame->SetSyncStateDesignChanged();
-      frame->MarkModifiedOnDrop();
+      MarkDesignChanged();
+      frame->MarkModified();
     }
     return done;
   }
@@ -339,8 +335,8 @@ BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
     CString html;
     if (!reader.GetHtmlFormatText(html) || !page.HasDesignRange()) return FALSE;
     page.InsertClipboardFragment(html);
-    frame->SetSyncStateDesignChanged();
-    frame->MarkModifiedOnDrop();
+    MarkDesignChanged();
+    frame->MarkModified();
     return TRUE;
   }
   CString text;
@@ -355,13 +351,13 @@ BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
   }
   const int done = DropText(text);
   if (!done) return FALSE;
-  if (edit) edit->TakeUndoSnapshot(label);
-  frame->MarkModifiedOnDrop();
+  frame->TakeSourceSnapshot(label);
+  frame->MarkModified();
   return done;
 }
 
 BOOL CInterDropTarget::DropCellsInDesign(CDataObjReader& reader) {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CDesignView* view = frame->GetDesignView();
   ITableBehaviors* tables = view->GetTableBehaviors();
   if (!tables) return FALSE;
@@ -371,29 +367,29 @@ BOOL CInterDropTarget::DropCellsInDesign(CDataObjReader& reader) {
   // Only a block that really landed changes the page: a drop that placed nothing is reported
   // as refused, and the page is not marked as changed.
   if (!table || !tables->DropCellsAt(table, at, reader.GetIDataObject(FALSE))) return FALSE;
-  frame->SetSyncStateDesignChanged();
-  frame->MarkModifiedOnDrop();
+  MarkDesignChanged();
+  frame->MarkModified();
   return TRUE;
 }
 
 BOOL CInterDropTarget::DropInSource(CDataObjReader& reader) {
-  CMainFrame* frame = Frame();
-  CRichSView* edit = frame->GetSourceEdit();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  ISourceDropEdit* edit = m_sourceEdit;
   edit->SetDroppedInSource();
   // Table cells have no place in the source text: nothing was dropped, so a moving drag
   // source must not delete them.
   if (reader.HasTableInformation()) return FALSE;
   if (reader.HasFileDrop()) {
     DropFilesInSource(reader);
-    frame->SetSyncStateSourceChanged();
+    MarkSourceChanged();
     edit->TakeUndoSnapshot(u"DnD HDrop");
-    frame->MarkModifiedOnDrop();
+    frame->MarkModified();
     return TRUE;
   }
   if (reader.HasUnicodeText()) {
     const int done = DropText(reader.GetUnicodeText(CF_UNICODETEXT));
     edit->TakeUndoSnapshot(u"DnD Unicode Text");
-    frame->MarkModifiedOnDrop();
+    frame->MarkModified();
     return done;
   }
   if (!reader.HasText()) return FALSE;
@@ -401,24 +397,24 @@ BOOL CInterDropTarget::DropInSource(CDataObjReader& reader) {
   if (!AnsiToText(reader.GetAnsiText(CF_TEXT), text)) return FALSE;
   const int done = DropText(text);
   edit->TakeUndoSnapshot(u"DnD Simple Text");
-  frame->MarkModifiedOnDrop();
+  frame->MarkModified();
   return done;
 }
 
 int CInterDropTarget::DropText(const CString& text) {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   if (!frame) return 0;
   if (IsDesignViewTarget()) {
     CDocHelper page;
     page.Attach(DesignDocument(frame->GetDesignView()));
     if (text.IsEmpty() || !page.HasDesignRange()) return 0;
     page.InsertTextAtDropCaret(text);
-    frame->SetSyncStateDesignChanged();
+    MarkDesignChanged();
     return 1;
   }
   if (!IsSourceViewTarget()) return 0;
-  frame->GetSourceEdit()->ReplaceSel(text);
-  frame->SetSyncStateSourceChanged();
+  m_sourceEdit->ReplaceSel(text);
+  MarkSourceChanged();
   return 1;
 }
 
@@ -453,7 +449,7 @@ void CInterDropTarget::DroppedReferences(CDataObjReader& reader, CStringArray& r
   const HDROP drop = reinterpret_cast<HDROP>(block);
   CComPtr<IHTMLDocument2> document;
   CComBSTR url;
-  if (CMainFrame* frame = Frame()) frame->GetDesignDocument(&document);
+  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->GetDesignDocument(&document);
   if (document) document->get_URL(&url);
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
@@ -476,13 +472,13 @@ int CInterDropTarget::DropFilesInSource(CDataObjReader& reader) {
   for (INT_PTR i = 0; i < references.GetSize(); ++i) {
     const CString snippet = FileSnippet(references[i]);
     if (!snippet.IsEmpty()) any = 1;
-    SourceEdit()->ReplaceSel(snippet);
+    m_sourceEdit->ReplaceSel(snippet);
   }
   return any;
 }
 
 int CInterDropTarget::DropFilesInDesign(CDataObjReader& reader) {
-  CDesignView* view = Frame()->GetDesignView();
+  CDesignView* view = g_mainFrameHost.Get()->GetDesignView();
   CStringArray references;
   DroppedReferences(reader, references);
   CDocHelper page;

@@ -19,11 +19,31 @@
 
 class CDataObjReader;
 
+// What the drop target needs of the source edit control it is registered on. The source view
+// lies above this library: its edit control implements this and hands itself to its target.
+class ISourceDropEdit {
+ public:
+  virtual ~ISourceDropEdit() = default;
+  virtual HWND GetDropWindow() const = 0;
+  // Scrolls the text by lines (negative: up).
+  virtual void ScrollLinesForDrop(int lines) = 0;
+  // Whether a drag of the control's own text runs and the caret lies inside the dragged text.
+  virtual BOOL IsDropOnOwnDrag() const = 0;
+  // The caret, as an empty selection, at the character under the client point.
+  virtual void MoveCaretToPoint(POINT point) = 0;
+  // The editing primitive that keeps the element tree in step with the text.
+  virtual void ReplaceSel(LPCWSTR text) = 0;
+  virtual BOOL TakeUndoSnapshot(LPCWSTR label) = 0;
+  // The drop landed in this control: its own drag then leaves the moved text to the drop.
+  virtual void SetDroppedInSource() = 0;
+};
+
 class CInterDropTarget final : public IDropTarget, public CRefCounted {
  public:
   QV_IUNKNOWN_MEMBERS
 
-  CInterDropTarget();
+  // The design view's target, or the target of the source edit that makes it.
+  explicit CInterDropTarget(ISourceDropEdit* sourceEdit = nullptr);
 
   // RevokeDragDrop on the window (removing any target it had), then this one is registered.
   BOOL Register(HWND hwnd);
@@ -71,6 +91,7 @@ class CInterDropTarget final : public IDropTarget, public CRefCounted {
   static void DroppedReferences(CDataObjReader& reader, CStringArray& references);
 
   HWND m_hwnd = nullptr;
+  ISourceDropEdit* m_sourceEdit = nullptr;  // not owned: the edit that made this target
   UINT m_cfHtml = 0;
   UINT m_cfRtf = 0;
   DWORD m_keyState = 0;

@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "document/DocHelper.h"
 #include "document/DOMNode.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
-#include "platform/mfc/WinApp.h"
 #include "platform/win/Timer.h"
 #include "platform/win/Window.h"
 
@@ -80,8 +80,9 @@ int CProcessSelectDrag::IsMainView() const {
 CHtmlView* CProcessSelectDrag::GetSelView() { return view; }
 
 void CProcessSelectDrag::RequestDesignToSource() {
-  CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-  if (frame && view && frame->GetDesignView() == view) frame->OnDelayedDesignToSource();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IViewSync* sync = g_viewSync.Get();
+  if (frame && sync && view && frame->GetDesignView() == view) sync->OnDelayedDesignToSource();
 }
 
 // ---- The selected element ----------------------------------------------------------------------
@@ -136,8 +137,9 @@ void CProcessSelectDrag::SelectElementAtPoint(POINT client) {
   if (under.IsEmpty()) return;
   SelectElement(under.m_element);
   if (!IsMainView()) return;
-  if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); frame && frame->GetDesignView() == view)
-    frame->OnDesignElementSelected(under);
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  if (IViewSync* sync = g_viewSync.Get(); sync && frame && frame->GetDesignView() == view)
+    sync->OnDesignElementSelected(under);
 }
 
 void CProcessSelectDrag::ClearSelectedElement() {

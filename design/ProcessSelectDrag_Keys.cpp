@@ -2,13 +2,12 @@
 // typing, deleting and line breaks at the own selection, and the input method's window placed
 // at the caret. The steps walk the page item by item: a character of a text node, or an
 // element without content (a line break, an image) that stands in the text as one item.
-#include "app/MainFrame.h"
+#include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/imm/Imm.h"
-#include "platform/mfc/WinApp.h"
 #include "platform/win/Input.h"
 #include "text/CssLengthConv.h"
 
@@ -442,7 +441,7 @@ void CProcessSelectDrag::NavigateElement(UINT key) {
   if (!element) return;
   view->SelectElement(element);
   CElementPtr(element.p).ScrollIntoView();
-  if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->OnDesignElementSelected(CElementPtr(element.p));
+  if (IViewSync* sync = g_viewSync.Get()) sync->OnDesignElementSelected(CElementPtr(element.p));
 }
 
 // ---- Typing and deleting -----------------------------------------------------------------------

@@ -1,13 +1,12 @@
 // The selection controller's mouse: what a press, a move and a release on the page mean, the
 // hit tests they decide by, the selection following the mouse or extended by Shift+click,
 // the drag of the selection or the selected element, and the hover cursor.
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementViewServices.h"
-#include "platform/mfc/WinThread.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 
@@ -135,7 +134,7 @@ int CProcessSelectDrag::OnButtonDown(POINT screen, WPARAM keys) {
       if (IsMainView()) {
         sel.CollapseToStart();
         // Choosing a whole element ends table editing: no table keeps its cell behaviour.
-        if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->HideTableBar();
+        if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->HideTableBar();
         SelectElementAtPoint(client);
       }
       return 1;

@@ -1,9 +1,8 @@
 #include "design/RangeMark.h"
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "design/DRange.h"
-#include "document/MainDesignView.h"
-#include "platform/mfc/WinThread.h"
+#include "document/IMainDesignView.h"
 
 void CRangeMark::Save(IHTMLDOMRange* range) {
   if (!range) return;
@@ -41,7 +40,7 @@ void CRangeMark::SaveDesignSelection() {
 }
 
 void CRangeMark::RestoreDesignSelection() const {
-  CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
   if (frame) frame->GetDesignDocument(&document);
   if (!document) return;

@@ -15,7 +15,7 @@
 #include "platform/win/WinTypes.h"
 
 class CDesignView;
-class CMainFrame;
+class IMainFrameHost;
 
 class ITableBehaviors {
  public:
@@ -51,6 +51,6 @@ class ITableBar {
 };
 
 using TableBehaviorsMaker = std::unique_ptr<ITableBehaviors> (*)(CDesignView* view);
-using TableBarMaker = std::unique_ptr<ITableBar> (*)(CMainFrame* frame);
+using TableBarMaker = std::unique_ptr<ITableBar> (*)(IMainFrameHost* frame);
 extern ServiceSlot<TableBehaviorsMaker> g_tableBehaviorsMaker;
 extern ServiceSlot<TableBarMaker> g_tableBarMaker;

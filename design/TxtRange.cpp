@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "document/DocHelper.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "document/MarkupPtr.h"
 #include "design/DRange.h"
 #include "element/ElementPtr.h"

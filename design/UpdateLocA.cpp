@@ -2,20 +2,17 @@
 // source.
 #include "design/UpdateLocA.h"
 
-#include "app/MainFrame.h"
-#include "platform/mfc/WinThread.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/win/Timer.h"
-#include "source/RichSView.h"
 
 namespace {
 
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
-
 CDesignView* DesignView() {
-  CMainFrame* frame = MainFrame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   return frame ? frame->GetDesignView() : nullptr;
 }
 
@@ -66,9 +63,10 @@ void CUpdateLocA::StartTimer() {
 }
 
 void CUpdateLocA::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-  CMainFrame* frame = MainFrame();
-  if (!frame) return;
-  frame->GetDesignUpdateQueue().Flush();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IViewSync* sync = g_viewSync.Get();
+  if (!frame || !sync) return;
+  sync->GetDesignUpdateQueue().Flush();
   // The snapshot follows every firing, also when the flush regenerated nothing.
   frame->TakeSourceSnapshot(u"文字編集(D)");
 }
@@ -76,10 +74,10 @@ void CUpdateLocA::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
 void CUpdateLocA::Flush() {
   if (CDesignView* view = DesignView()) KillTimer(view->GetSafeHwnd(), kTimerId);
   if (m_locs.IsEmpty()) return;
-  CMainFrame* frame = MainFrame();
+  IViewSync* sync = g_viewSync.Get();
   while (!m_locs.IsEmpty()) {
     const CElementPtr element = m_locs.GetAt(0).element;
-    if (!frame || frame->UpdateSourceOfElement(element) == 0) {
+    if (!sync || sync->UpdateSourceOfElement(element) == 0) {
       MarkDesignChanged();
       m_locs.RemoveAll();
       return;
@@ -87,7 +85,7 @@ void CUpdateLocA::Flush() {
     RemoveElement(element);
   }
   // The source's selection follows the design selection in the regenerated text.
-  if (frame) frame->OnDelayedDesignToSource();
+  if (sync) sync->OnDelayedDesignToSource();
 }
 
 void CUpdateLocA::RemoveElement(IHTMLElement* element) {
@@ -98,5 +96,5 @@ void CUpdateLocA::RemoveElement(IHTMLElement* element) {
 }
 
 void CUpdateLocA::MarkDesignChanged() {
-  if (CMainFrame* frame = MainFrame()) frame->SetSyncStateDesignChanged();
+  if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateDesignChanged();
 }

@@ -1,7 +1,7 @@
 #include "design/WebControlSite.h"
 
-#include "app/ContextMenu.h"
-#include "app/PulldownMenu.h"
+#include "app/foundation/ContextMenu.h"
+#include "app/foundation/PulldownMenu.h"
 #include "design/DesignView.h"
 #include "design/InterDropTarget.h"
 #include "document/DocHelper.h"
@@ -9,6 +9,7 @@
 #include "platform/com/DragDrop.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MenuHandle.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
@@ -78,11 +79,11 @@ int CWebControlSite::ShowOwnContextMenu(DWORD, POINT* screenPoint, IDispatch*) {
     if (!element.IsEmpty()) {
       CElementPtr anchor;
       if (element.GetEnclosingAnchor(anchor) && !anchor.IsEmpty() && anchor.AnchorHasHref())
-        menu.AppendMenu(MF_STRING, kShowAnchorTarget, u"アンカー参照先を表示");
+        menu.AppendMenu(MF_STRING, command::kShowAnchorTarget, u"アンカー参照先を表示");
       CString style;
       element.GetStyleText(style);
       style.Trim();
-      if (!style.IsEmpty()) menu.AppendMenu(MF_STRING, kStyleToClass, u"スタイルを吸引し、クラス名に置き換える");
+      if (!style.IsEmpty()) menu.AppendMenu(MF_STRING, command::kStyleToClass, u"スタイルを吸引し、クラス名に置き換える");
     }
   }
   const POINT at = screenPoint ? *screenPoint : POINT{0, 0};

@@ -58,10 +58,6 @@ class CWebControlSite final : public IDocHostUIHandler, public IServiceProvider,
   // IServiceProvider
   HRESULT QueryService(REFGUID service, REFIID riid, void** ppv) override;
 
-  // The context menu's own commands, carried out by the main frame.
-  static constexpr UINT kShowAnchorTarget = 138;
-  static constexpr UINT kStyleToClass = 139;
-
  private:
   ~CWebControlSite() override;
 

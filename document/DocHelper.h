@@ -170,6 +170,10 @@ class CDocHelper {
   void CollectInlineStyleValuesByDomName(LPCWSTR domName, CStrArray& values) const;
   // Cascaded values, so values set by style sheets are listed too.
   void CollectCurrentStyleValues(LPCWSTR property, CStrArray& values) const;
+  // The distinct values of the CSS property used in the page's style sheets (imports
+  // included) and in the inline styles of its elements, trimmed, added to the list unless it
+  // holds them (DocHelper_StyleSheets.cpp).
+  void CollectCssValues(LPCWSTR property, CStrArray& list) const;
   // The HTML element and every element below it whose class holds the whole word.
   void CollectElementsWithClass(LPCWSTR word, CElementPtrA& elements) const;
   // A further name its callers use.

@@ -4,7 +4,7 @@
 
 #include "document/DesignDrag.h"
 #include "document/DocHelper.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"

@@ -3,7 +3,7 @@
 #include "document/DocHelper.h"
 
 #include "document/DOMNode.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
 #include "element/EngineCom.h"

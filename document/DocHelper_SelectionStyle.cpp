@@ -1,7 +1,7 @@
 // A property set, stepped or applied as a declaration over the design view's own
 // selection: the caret's element, or every element the selection encloses.
 #include "document/DocHelper.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"

@@ -9,6 +9,7 @@
 #include "element/EngineCom.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
+#include "platform/engine/style/StyleInterfaces.h"
 #include "text/StrArray.h"
 
 using engine_com::CollectionElement;
@@ -329,4 +330,28 @@ void CDocHelper::AppendTextToLastSheetOwner(LPCWSTR text) const {
   CComPtr<IHTMLElement> owner;
   sheet->get_owningElement(&owner);
   if (owner) CElementPtr(owner).AppendText(text);
+}
+
+void CDocHelper::CollectCssValues(LPCWSTR property, CStrArray& list) const {
+  if (!m_document || !property || !*property) return;
+  CStrArray found;
+  // The declarations of every rule of the page's style sheets, imports included.
+  CDispArray rules;
+  CollectStyleRuleObjects(&rules);
+  for (const CDisp& entry : rules) {
+    CComQIPtr<IHTMLStyleSheetRule> rule(entry.m_disp.p);
+    if (!rule) continue;
+    CComPtr<IHTMLRuleStyle> style;
+    if (FAILED(rule->get_style(&style)) || !style) continue;
+    CComBSTR text;
+    if (FAILED(style->get_cssText(&text)) || !text) continue;
+    CCascade::css declarations;
+    declarations.Parse(CString(text).GetString());
+    for (const CCascade::attr_val& declaration : declarations)
+      if (declaration.name.CompareNoCase(property) == 0) found.AddStr(declaration.value.GetString());
+  }
+  // The inline styles of every element.
+  CollectInlineStyleValues(property, found);
+  found.TrimAndRemoveEmpty();
+  for (const CString& value : found) list.AddUnique(value.GetString());
 }

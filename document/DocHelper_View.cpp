@@ -2,7 +2,7 @@
 // through it, and the page values that the view's behaviours measure (zoom, the BODY's
 // client origin) and the current event's drag data.
 #include "document/DocHelper.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"

@@ -1,7 +1,7 @@
 // The pointer against DOM ranges, text ranges, comment markers and the design view that
 // hosts its page.
 #include "document/DocHelper.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"

@@ -8,7 +8,7 @@
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/style/StyleInterfaces.h"
-#include "text/PageNodeServices.h"
+#include "text/IPageNodeServices.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/HostInterfaces.h"
 #include "platform/engine/layout/LayoutView.h"
-#include "text/PageElementServices.h"
+#include "text/IPageElementServices.h"
 
 namespace {
 

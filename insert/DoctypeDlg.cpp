@@ -1,9 +1,8 @@
 #include "insert/DoctypeDlg.h"
 
-#include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/Settings.h"
 #include "platform/mfc/WinApp.h"
-#include "platform/mfc/WinThread.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/MessageBox.h"
 #include "source/RichSView.h"
@@ -159,7 +158,7 @@ void CDoctypeDlg::OnOK() {
   CString text;
   GetDlgItemText(kEdit, text);
   if (m_mode == kInsertMode) {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    auto* frame = g_mainFrameHost.Get();
     if (CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr) edit->ReplaceProlog(text.GetString());
   } else {
     m_chosenText = text;

@@ -1,10 +1,10 @@
 #include "panels/Assists.h"
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_Slider.h"
-#include "platform/mfc/WinThread.h"
+#include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
 
@@ -12,17 +12,17 @@ CAssists::~CAssists() = default;
 
 void CAssists::CreatePanels() {
   // The main tool bars' panels, in the order of their buttons' table.
-  AddPanel(140, new CTB_Slider, CTB_Slider::IDD);
-  AddPanel(33407, new CTB_Slider, CTB_Slider::IDD);
-  AddPanel(33408, new CTB_Slider, CTB_Slider::IDD);
+  AddPanel(command::kFontSize, new CTB_Slider, CTB_Slider::IDD);
+  AddPanel(command::kLineHeight, new CTB_Slider, CTB_Slider::IDD);
+  AddPanel(command::kLetterSpacing, new CTB_Slider, CTB_Slider::IDD);
   struct Caption {
     int commandId;
     int control;
     const char16_t* text;
   };
-  const Caption captions[] = {{33407, CTB_Slider::IDC_CAPTION, u"行の高さ："},
-                              {33408, CTB_Slider::IDC_CAPTION, u"文字間隔："},
-                              {140, CTB_Slider::IDC_CAPTION, u"文字サイズ："}};
+  const Caption captions[] = {{command::kLineHeight, CTB_Slider::IDC_CAPTION, u"行の高さ："},
+                              {command::kLetterSpacing, CTB_Slider::IDC_CAPTION, u"文字間隔："},
+                              {command::kFontSize, CTB_Slider::IDC_CAPTION, u"文字サイズ："}};
   for (const Caption& caption : captions)
     if (CTB_Base* panel = FindPanel(caption.commandId); panel && panel->GetSafeHwnd())
       panel->SetDlgItemText(caption.control, caption.text);
@@ -40,7 +40,7 @@ CTB_Base* CAssists::AddPanel(UINT commandId, CTB_Base* panel, UINT templateId, C
 }
 
 void CAssists::ShowPanelFor(int commandId, const RECT* anchor) {
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  auto* frame = g_mainFrameHost.Get();
   if (frame && frame->IsToolBarCustomizing()) return;
   CTB_Base* panel = FindPanel(commandId);
   if (!panel) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/MainFrame.h"
-#include "app/QuorvaneAppWindows.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/QuorvaneAppWindows.h"
 #include "panels/PanelCodes.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/CommCtrl.h"
@@ -127,7 +127,7 @@ void CTB_Base::CommitStyleEdit() {
   if (!m_dirty || !m_shown) return;
   m_dirty = 0;
   m_shown = 0;
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  auto* frame = g_mainFrameHost.Get();
   if (CRichSView* edit = frame ? frame->GetSourceEdit() : nullptr) edit->TakeUndoSnapshot(u"StyleEdit");
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/FileDialogs.h"
-#include "app/FindData.h"
-#include "app/MainFrame.h"
+#include "app/foundation/FileDialogs.h"
+#include "app/foundation/FindData.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "document/DocHelper.h"
 #include "panels/DlgCombo.h"
 #include "panels/ImgButton.h"
@@ -12,7 +12,6 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/ControlWnds.h"
-#include "platform/mfc/WinThread.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Window.h"
@@ -31,7 +30,7 @@ namespace {
 
 // The design view's page; false without one.
 bool DesignDocument(CComPtr<IHTMLDocument2>& document) {
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  auto* frame = g_mainFrameHost.Get();
   return frame != nullptr && frame->GetDesignDocument(&document) == 0 && document;
 }
 

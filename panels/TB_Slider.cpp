@@ -1,12 +1,11 @@
 #include "panels/TB_Slider.h"
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "css/AnalRadius.h"
 #include "design/DesignView.h"
 #include "panels/PanelCodes.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
-#include "platform/mfc/WinThread.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
 #include "text/HtmlStr.h"
@@ -21,8 +20,6 @@ BEGIN_MESSAGE_MAP(CTB_Slider, CTB_Base)
 END_MESSAGE_MAP()
 
 namespace {
-
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 }  // namespace
 
@@ -93,7 +90,7 @@ void CTB_Slider::BindToCornerRadiusV(int corner, IHTMLElement* element) { BindTo
 
 bool CTB_Slider::GetDesignTarget(CElementPtr& element) {
   element = static_cast<IHTMLElement*>(nullptr);
-  CMainFrame* frame = MainFrame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CDesignView* view = frame ? frame->GetDesignView() : nullptr;
   if (!view) return false;
   CComPtr<IHTMLElement> target;
@@ -129,7 +126,7 @@ void CTB_Slider::ApplyToSelection(int detail) {
   CElementPtr element;
   if (!GetDesignTarget(element)) return;
   SetDirty();
-  CMainFrame* frame = MainFrame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   if (detail == 1) {
     m_editor.ShowSliderValue(m_property);
     CComPtr<IHTMLElement> changed;
@@ -154,7 +151,7 @@ void CTB_Slider::ApplyToTarget(int detail) {
   } else {
     return;
   }
-  if (CMainFrame* frame = MainFrame()) frame->SetModifiedAndRefresh(m_target);
+  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_target);
 }
 
 void CTB_Slider::ApplyTemplateTo(int detail, const CString& pattern, IHTMLElement* element) {
@@ -170,7 +167,7 @@ void CTB_Slider::ApplyTemplateTo(int detail, const CString& pattern, IHTMLElemen
   } else {
     return;
   }
-  if (CMainFrame* frame = MainFrame()) frame->SetModifiedAndRefresh(element);
+  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(element);
 }
 
 void CTB_Slider::ApplyTemplate(IHTMLElement* element, int, const CString& pattern) {

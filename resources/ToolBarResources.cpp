@@ -8,6 +8,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Resource.h"
 #include "platform/win/Styles.h"
+#include "resources/CommandIds.h"
 #include "resources/Resources.h"
 
 QV_EMBEDDED(resources_toolbar_ToolBar209_png);
@@ -23,16 +24,42 @@ constexpr UINT kIdStatic = 0xFFFF;
 
 // Every button of the main bars, 0 standing for a separator, in the order of the picture strip.
 constexpr WORD kToolBar209[] = {
-    57600, 57601, 57603, 57607, 0,     32860, 57635, 57634, 57637, 33222, 33221, 0,     32905,
-    32904, 32909, 32908, 32856, 32990, 0,     32772, 32935, 32798, 32911, 32799, 32913, 32810,
-    32861, 32879, 32918, 0,     57643, 57644, 32926, 32927, 0,     32932, 32937, 33267, 33269,
-    33268, 33270, 33271, 33272, 33273, 33311, 33312, 33281, 33282, 33283, 33284, 33285, 33286,
-    33287, 33288, 33289, 33320, 33295, 33297, 33299, 33296, 33322, 33251, 33252, 33262, 33253,
-    33254, 33275, 33276, 33255, 33256, 33257, 33258, 33259, 33260, 33261, 33290, 33293, 33263,
-    33264, 33265, 33266, 33277, 33278, 33279, 33280, 33338, 33339, 33340, 33342, 33344, 33345,
-    33346, 33347, 33348, 33360, 33349, 33351, 33352, 33353, 33361, 33362, 33354, 33355, 33356,
-    33357, 33358, 33359, 129,   132,   133,   134,   135,   136,   137,   33407, 33408, 140,
-    141,   142,   143,   144,   145,   146,   147,   148,   149,   150,   151,
+    command::kFileNew, command::kFileOpen, command::kFileSave, command::kFilePrint, 0,
+    command::kFind, command::kEditCut, command::kEditCopy, command::kEditPaste,
+    command::kAttributeEdit, command::kStyleEdit, 0, command::kStylePaste, command::kStyleClear,
+    command::kClassPaste, command::kClassClear, command::kFontColour, command::kTemplateSnippets, 0,
+    command::kPreview, command::kDrag2DPositioning, command::kUpdateAllDesignToSource,
+    command::kPartialDesignToSource, command::kUpdateAllSourceToDesign,
+    command::kPartialSourceToDesign, command::kAnalysisWindow, command::kElementCaptions,
+    command::kCssWindow, command::kClearDesignSelection, 0, command::kEditHistoryBack,
+    command::kEditHistoryForward, command::kEditUndo, command::kEditRedo, 0, command::kAppSettings,
+    command::kOpenScrapbook, command::kWidthUp, command::kWidthDown, command::kHeightUp,
+    command::kHeightDown, command::kPaddingUp, command::kPaddingDown, command::kMarginUp,
+    command::kMarginDown, command::kBorderStyleLeft, command::kBorderColourLeft,
+    command::kBorderWiderLeft, command::kBorderThinnerLeft, command::kBorderStyleTop,
+    command::kBorderColourTop, command::kBorderWiderTop, command::kBorderThinnerTop,
+    command::kBorderStyleRight, command::kBorderColourRight, command::kBorderWiderRight,
+    command::kBorderThinnerRight, command::kBorderStyleBottom, command::kBorderColourBottom,
+    command::kBorderWiderBottom, command::kBorderThinnerBottom, command::kFontSizeUp,
+    command::kFontSizeDown, command::kFontName, command::kBold, command::kItalic,
+    command::kSuperscript, command::kSubscript, command::kUnderline, command::kLineThrough,
+    command::kOverline, command::kAlignLeft, command::kAlignRight, command::kAlignCenter,
+    command::kAlignJustify, command::kIndentUp, command::kIndentDown, command::kDisplayBlock,
+    command::kDisplayInline, command::kFloatLeft, command::kFloatRight, command::kVerticalAlignTop,
+    command::kVerticalAlignMiddle, command::kVerticalAlignBottom, command::kBorderStyle,
+    command::kBorderColour, command::kBorderWider, command::kBorderThinner,
+    command::kInsertTextBlock, command::kInsertClickableMap, command::kInsertDecoration,
+    command::kInsertMedia, command::kInsertLineBreak, command::kInsertCentred,
+    command::kInsertTable, command::kInsertList, command::kInsertForm, command::kInsertButton,
+    command::kInsertHeading, command::kInsertHorizontalRule, command::kInsertInlineFrame,
+    command::kInsertImage, command::kInsertLink, command::kInsertMeta, command::kInsertScript,
+    command::kInsertDropDownList, command::kInsertStyle, command::kTableGuiEdit,
+    command::kBackgroundColour, command::kHighlighter, command::kClear,
+    command::kDecoratedUnderline, command::kGraphicHighlighter, command::kBackgroundImage,
+    command::kLineHeight, command::kLetterSpacing, command::kFontSize, command::kBorders,
+    command::kShadow, command::kBoxModel, command::kAnimation, command::kTextShadow,
+    command::kTransition, command::kGradient, command::kRadialGradient, command::kFlexBox,
+    command::kMultiColumn, command::kGridLayout,
 };
 
 // The RT_TOOLBAR block: version 1, picture width and height, count, then the commands.

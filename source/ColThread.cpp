@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/AppNotify.h"
-#include "app/Settings.h"
+#include "app/foundation/AppNotify.h"
+#include "app/foundation/Settings.h"
 #include "css/DeclarationReceiver.h"
 #include "css/MildCss.h"
 #include "platform/win/Message.h"

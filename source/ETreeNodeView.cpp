@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/RichEditFormat.h"
+#include "app/foundation/RichEditFormat.h"
 #include "platform/richedit/RichEdit.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Message.h"

@@ -1,7 +1,7 @@
 // The find dialog as a window, and its text operations over the source view.
 #include "source/FindDlg.h"
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/CommCtrl.h"
@@ -92,10 +92,8 @@ void CFindDlg::OnCancel() {
   CDialog::OnCancel();
 }
 
-CMainFrame* CFindDlg::Frame() const { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
-
 CRichSView* CFindDlg::SourceEdit() const {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   return frame ? frame->GetSourceEdit() : nullptr;
 }
 
@@ -135,7 +133,7 @@ void CFindDlg::Prepare(Prepared& p, BOOL withReplacement) {
 }
 
 int CFindDlg::Search(const Prepared& p, int start) const {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   if (!frame) return -1;
   const int pos = frame->FindInSource(p.text, p.matchCase, p.wholeWord, start);
   // Within a selection a hit counts when it begins in it; it may run past its end.
@@ -251,7 +249,7 @@ void CFindDlg::OnReplace() {
     }
   }
   if (replaced > 0)
-    if (CMainFrame* frame = Frame()) frame->FollowSourceReplacement();
+    if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->FollowSourceReplacement();
 }
 
 void CFindDlg::OnReplaceAll() {
@@ -276,7 +274,7 @@ void CFindDlg::OnReplaceAll() {
     if (!ShowProgressAndPump(u"%d個置換しました。", count) || m_cancelRequest) break;
   }
   if (count > 0)
-    if (CMainFrame* frame = Frame()) frame->FollowSourceReplacement();
+    if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->FollowSourceReplacement();
   EndRun(kReplaceAll, u"全て置換");
 }
 

@@ -19,7 +19,6 @@
 #include "source/SearchRes.h"
 #include "source/MarkColourButton.h"
 
-class CMainFrame;
 class CRichSView;
 class CStrArray;
 class style_array;
@@ -113,7 +112,6 @@ class CFindDlg : public CDialog {
   void Prepare(Prepared& p, BOOL withReplacement);
   static void RememberText(CWnd* combo, const CString& text);
   // Null when the frame or its source view is gone.
-  CMainFrame* Frame() const;
   CRichSView* SourceEdit() const;
   int Search(const Prepared& p, int start) const;
   // Busy runs: the other actions and the main window off, the run's button reads "キャンセル".

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/AppNotify.h"
-#include "app/HtmlFile.h"
-#include "app/MainFrame.h"
-#include "app/QuorvaneAppWindows.h"
+#include "app/foundation/AppNotify.h"
+#include "app/foundation/HtmlFile.h"
+#include "app/foundation/QuorvaneAppWindows.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
@@ -242,7 +241,9 @@ int CKeyPop::DecideListKind(CStrArray& list) {
     if (DesignDocument(&document)) {
       CWaitCursor wait;
       CStrArray used;
-      CMainFrame::CollectCssValuesOf(document, property.GetString(), used);
+      CDocHelper helper;
+      helper.m_document = document;
+      helper.CollectCssValues(property.GetString(), used);
       AddMissing(list, used);
     }
     return 0;

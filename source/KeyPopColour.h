@@ -1,8 +1,8 @@
 #pragma once
 // The colour chooser the source view's value commands and completion open, and the colour
-// texts they write. The chooser dialog belongs to the widget toolkit, a library above the
-// source view, which registers it here at start-up; without one (tools and tests that run
-// without the dialogs) choosing a colour answers "cancelled" and nothing is written.
+// texts they write. The program's start-up registers the widgets' colour picker here
+// (RegisterSourceTools); without one (tools and tests that run without the dialogs) choosing a
+// colour answers "cancelled" and nothing is written.
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/String.h"

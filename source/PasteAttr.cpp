@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/RichEditFormat.h"
-#include "app/Settings.h"
+#include "app/foundation/RichEditFormat.h"
+#include "app/foundation/Settings.h"
 #include "css/MildCss.h"
 #include "source/RichSView.h"
 #include "text/CssLengthConv.h"

@@ -1,24 +1,22 @@
 #include "source/RichSView.h"
 
-#include "app/AppNotify.h"
-#include "platform/mfc/WinThread.h"
+#include "app/foundation/AppNotify.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "platform/mfc/FrameWnd.h"
 #include "platform/win/Input.h"
+#include "resources/CommandIds.h"
 #include "source/BinderArray2.h"
 #include "source/ColThread.h"
 #include "source/KeyTh.h"
 #include "source/RichSPrint.h"
 #include "source/TipCache.h"
 #include "source/TipWinThread2.h"
-#include "source/RichSViewHost.h"
+#include "source/IRichSViewHost.h"
 #include "source/SLog.h"
 
 IMPLEMENT_DYNAMIC(CRichSView, CRichEditCtrl)
 
 namespace {
-
-// The commands of the main frame's undo and redo (Ctrl+Z and Ctrl+R in the source).
-constexpr UINT kCommandEditUndo = 32926;
-constexpr UINT kCommandEditRedo = 32927;
 
 // Change, scroll, drag-drop-done, clipboard-format, selection-change and link notices.
 constexpr DWORD kEventMask = ENM_CHANGE | ENM_SCROLL | ENM_DRAGDROPDONE | ENM_CLIPFORMAT | ENM_SELCHANGE | ENM_LINK;
@@ -150,8 +148,9 @@ BOOL CRichSView::HandleEditKey(const MSG* msg) {
       return TRUE;
     case 'Z':
     case 'R':
-      if (CWnd* frame = AfxGetMainWnd())
-        frame->SendMessage(WM_COMMAND, msg->wParam == 'Z' ? kCommandEditUndo : kCommandEditRedo);
+      // The frame's undo and redo, as its menu sends them.
+      if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->GetFrameWnd()->GetSafeHwnd())
+        frame->GetFrameWnd()->SendMessage(WM_COMMAND, msg->wParam == 'Z' ? command::kEditUndo : command::kEditRedo);
       return TRUE;
     default:
       return FALSE;

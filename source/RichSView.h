@@ -24,6 +24,7 @@
 // date through the edits (CSourcePieces; the view keeps a twin of what each worker holds).
 #include <memory>
 
+#include "design/InterDropTarget.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DragDrop.h"
 #include "platform/mfc/RichEditCtrl.h"
@@ -50,7 +51,7 @@ struct print_setup;
 class IRichSViewHost;
 class CMenu;
 
-class CRichSView : public CRichEditCtrl {
+class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   DECLARE_DYNAMIC(CRichSView)
 
  public:
@@ -76,7 +77,7 @@ class CRichSView : public CRichEditCtrl {
   // ---- editing primitives ----
   // Replaces the selection by the text and shifts the tree by the change in length, taken
   // from the control (a line break of the text may become one paragraph character).
-  void ReplaceSel(LPCWSTR text);
+  void ReplaceSel(LPCWSTR text) override;
   void InsertText(int pos, LPCWSTR text);
   void InsertAtSelectionStart(LPCWSTR text);
   void ReplaceRange(int a, int b, LPCWSTR text);
@@ -136,7 +137,7 @@ class CRichSView : public CRichEditCtrl {
   // ---- snapshot undo (the text as a whole; the tree waits for the next full update) ----
   BOOL Undo() { return m_undo.RestoreOlder(*this); }
   BOOL Redo() { return m_undo.RestoreNewer(*this); }
-  BOOL TakeUndoSnapshot(LPCWSTR label) { return m_undo.TakeNamed(*this, label); }
+  BOOL TakeUndoSnapshot(LPCWSTR label) override { return m_undo.TakeNamed(*this, label); }
   BOOL CanUndo() const { return m_undo.CountSnapshots() != 0 ? TRUE : FALSE; }
   BOOL CanRedo() const { return m_undo.CanRedo(); }
   // Empties the snapshots, under the setting BackupFolder; the main frame calls it when a
@@ -329,13 +330,18 @@ class CRichSView : public CRichEditCtrl {
   class CRichEditOleCallback* GetOleCallback() const;
   // Set by the drop target when a drop lands in this control; read after the drag.
   void ClearDroppedInSource() { m_droppedInSource = 0; }
-  void SetDroppedInSource() { m_droppedInSource = 1; }
+  void SetDroppedInSource() override { m_droppedInSource = 1; }
   int IsDroppedInSource() const { return m_droppedInSource; }
   void BeginOwnDrag();
   void EndOwnDrag();
   int IsOwnDragging() const { return m_ownDrag; }
   // The caret lies strictly inside the range being dragged.
   BOOL IsCaretInOwnDrag() const;
+  // What the drop target registered on this control asks of it.
+  HWND GetDropWindow() const override { return m_hWnd; }
+  void ScrollLinesForDrop(int lines) override { LineScroll(lines); }
+  BOOL IsDropOnOwnDrag() const override { return IsOwnDragging() && IsCaretInOwnDrag(); }
+  void MoveCaretToPoint(POINT point) override;
   // Selects [a, b) and gives it a background colour, or the automatic background.
   void HighlightRange(int a, int b, COLORREF colour);
   void HighlightRange(int a, int b);

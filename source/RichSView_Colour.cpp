@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/AppNotify.h"
+#include "app/foundation/AppNotify.h"
 #include "platform/imm/Imm.h"
 #include "platform/win/ImeDefaults.h"
 #include "platform/win/Message.h"

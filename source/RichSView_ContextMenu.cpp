@@ -2,17 +2,18 @@
 // through the colour chooser, and the compatibility META written after the TITLE.
 #include <mutex>
 
-#include "app/ContextMenu.h"
-#include "app/MainFrame.h"
-#include "app/PulldownMenu.h"
-#include "app/Settings.h"
+#include "app/foundation/ContextMenu.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
+#include "app/foundation/PulldownMenu.h"
+#include "app/foundation/Settings.h"
 #include "css/CssSub.h"
 #include "css/MildCss.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
-#include "platform/mfc/WinApp.h"
+#include "platform/mfc/FrameWnd.h"
 #include "platform/win/Input.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
@@ -20,21 +21,18 @@
 #include "source/RichSView.h"
 #include "source/TipCache.h"
 #include "text/CssClassCode.h"
+#include "resources/CommandIds.h"
 #include "text/HtmlStr.h"
 
 namespace {
 
 constexpr int kTextSelectPopup = 3;
-constexpr UINT kShowAnchorTarget = 138;
-constexpr UINT kStyleToClass = 139;
-
-CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 // The element the two conditional items look at: the one at the design selection's start,
 // else the selection's scope element. Empty without a design page.
 void DesignSelectionElement(CElementPtr& element) {
   element = static_cast<IHTMLElement*>(nullptr);
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
   if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return;
   CDocHelper helper;
@@ -65,7 +63,7 @@ void CRichSView::TrackContextMenu(POINT point) {
   AddAnchorItem(menu);
   AddStyleToClassItem(menu);
   const RECT at{point.x, point.y, point.x, point.y};
-  TrackPopupMenuNearRect(menu, &at, Frame());
+  TrackPopupMenuNearRect(menu, &at, g_mainFrameHost.Get() ? g_mainFrameHost.Get()->GetFrameWnd() : nullptr);
 }
 
 void CRichSView::AddAnchorItem(CMenu& menu) {
@@ -74,7 +72,7 @@ void CRichSView::AddAnchorItem(CMenu& menu) {
   if (element.IsEmpty()) return;
   CElementPtr anchor;
   if (!element.GetEnclosingAnchor(anchor) || anchor.IsEmpty() || !anchor.AnchorHasHref()) return;
-  menu.AppendMenu(MF_STRING, kShowAnchorTarget, u"アンカー参照先を表示");
+  menu.AppendMenu(MF_STRING, command::kShowAnchorTarget, u"アンカー参照先を表示");
 }
 
 void CRichSView::AddStyleToClassItem(CMenu& menu) {
@@ -85,7 +83,7 @@ void CRichSView::AddStyleToClassItem(CMenu& menu) {
   element.GetStyleText(style);
   style.Trim();
   if (style.IsEmpty()) return;
-  menu.AppendMenu(MF_STRING, kStyleToClass, u"スタイルを吸引し、クラス名に置き換える");
+  menu.AppendMenu(MF_STRING, command::kStyleToClass, u"スタイルを吸引し、クラス名に置き換える");
 }
 
 int CRichSView::FindColourAreaAtCaret(int& a, int& b) {
@@ -143,14 +141,12 @@ void CRichSView::OnChangeColour() {
   ReplaceSel(chosen.GetString());
   // No key carried this edit to the re-sync queue: the design view waits for the update
   // from the source, and the state says so.
-  if (CMainFrame* frame = Frame()) {
-    frame->MarkModifiedOnEdit();
-    frame->SetSyncStateSourceChanged();
-  }
+  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->MarkModified();
+  if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateSourceChanged();
 }
 
 int CRichSView::HasCompatibilityMeta() const {
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
   if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return 0;
   CDocHelper helper;
@@ -160,7 +156,7 @@ int CRichSView::HasCompatibilityMeta() const {
 
 int CRichSView::InsertCompatibilityMeta() {
   if (HasCompatibilityMeta()) return 0;
-  CMainFrame* frame = Frame();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
   CComPtr<IHTMLDocument2> document;
   if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return 0;
   CDocHelper helper;

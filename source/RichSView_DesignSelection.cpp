@@ -1,14 +1,13 @@
 // The source selection carried to the design view: the element locations of its two ends become
 // the design view's own selection (or its selected element when an end lies inside a tag).
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
-#include "platform/mfc/WinApp.h"
 #include "source/RichSView.h"
 #include "text/ElemLoc.h"
 
 void CRichSView::sel_design_view() {
   try {
-    CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    IMainFrameHost* frame = g_mainFrameHost.Get();
     CDesignView* view = frame ? frame->GetDesignView() : nullptr;
     if (!view || frame->GetSourceEdit() != this) return;
     CElemLoc start, end;

@@ -1,11 +1,11 @@
 // Drags of selected source text and drops into the source view: the control runs its own
 // drag so that moving or copying text goes through the editing primitives, which keep the
 // element tree in step.
-#include "app/DataObj.h"
-#include "app/MainFrame.h"
+#include "app/foundation/DataObj.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
 #include "design/InterDropTarget.h"
-#include "platform/mfc/WinThread.h"
-#include "app/RichEditFormat.h"
+#include "app/foundation/RichEditFormat.h"
 #include "source/RichEditOleCallback.h"
 #include "source/RichSView.h"
 
@@ -22,7 +22,7 @@ void CRichSView::InstallDragDrop() {
     SetOLECallback(m_oleCallback);
   }
   if (!m_dropTarget) {
-    CComPtr<CInterDropTarget> target(new CInterDropTarget);
+    CComPtr<CInterDropTarget> target(new CInterDropTarget(this));
     if (target->Register(GetSafeHwnd())) m_dropTarget = target.p;
   }
 }
@@ -39,6 +39,11 @@ void CRichSView::BeginOwnDrag() {
 void CRichSView::EndOwnDrag() {
   m_ownDrag = 0;
   m_dragRange = CHARRANGE{0, 0};
+}
+
+void CRichSView::MoveCaretToPoint(POINT point) {
+  const int at = CharFromPos(CPoint(point.x, point.y));
+  SetSel(at, at);
 }
 
 BOOL CRichSView::IsCaretInOwnDrag() const {
@@ -96,10 +101,8 @@ void CRichSView::RunOwnDrag(CRichEditOleCallback& callback) {
     } else {
       Select(s0, e0);
       ReplaceSel(u"");
-      if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
-        frame->MarkModifiedOnEdit();
-        frame->SetSyncStateSourceChanged();
-      }
+      if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->MarkModified();
+      if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateSourceChanged();
     }
   } else if (here) {
     HighlightRange(dragged.cpMin, dragged.cpMax);

@@ -2,13 +2,13 @@
 // the element tree in step goes through ReplaceSel or the two one-character deletions.
 #include <string>
 
-#include "app/MainFrame.h"
-#include "design/UpdateLocA2.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
+#include "source/UpdateLocA2.h"
 #include "platform/com/DataObject.h"
 #include "platform/com/OleClipboard.h"
 #include "platform/win/Clipboard.h"
 #include "platform/imm/Imm.h"
-#include "platform/mfc/WinThread.h"
 #include "platform/win/GlobalMemory.h"
 #include "source/RichSView.h"
 #include "text/MLangConv.h"
@@ -239,6 +239,7 @@ void CRichSView::OnTextChanged() {
   // closing the window would not ask to save it.
   EditFollowUp();
   // The re-sync queue belongs to the main frame and serves the frame's own source edit only.
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-  if (frame && frame->GetSourceEdit() == this) frame->GetSourceUpdateQueue().QueueSelectionAndColour();
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IViewSync* sync = g_viewSync.Get();
+  if (frame && sync && frame->GetSourceEdit() == this) sync->GetSourceUpdateQueue().QueueSelectionAndColour();
 }

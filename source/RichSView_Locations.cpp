@@ -4,7 +4,7 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNodeView.h"
 #include "source/RichSView.h"
-#include "source/RichSViewHost.h"
+#include "source/IRichSViewHost.h"
 #include "text/ElemLoc.h"
 #include "text/HtmlEscInfo.h"
 

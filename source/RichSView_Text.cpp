@@ -4,11 +4,11 @@
 
 #include "platform/base/Utf.h"
 #include "platform/win/Paint.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "source/PasteAttr.h"
 #include "source/RichSView.h"
 
-#include "app/RichEditFormat.h"
+#include "app/foundation/RichEditFormat.h"
 #include "text/HtmlStr.h"
 
 namespace {

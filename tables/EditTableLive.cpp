@@ -1,7 +1,7 @@
 // The table bar's show, hide and commands.
 #include "tables/EditTableLive.h"
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "platform/mfc/WinApp.h"
 #include "tables/Grid.h"

@@ -13,7 +13,7 @@ class CTableBA;
 
 class CEditTableLive : public ITableBar {
  public:
-  explicit CEditTableLive(CMainFrame* frame) : m_frame(frame) {}
+  explicit CEditTableLive(IMainFrameHost* frame) : m_frame(frame) {}
 
   void ShowBar() override;
   void HideBar() override;
@@ -37,6 +37,6 @@ class CEditTableLive : public ITableBar {
  private:
   void RunCellStyle(CTableBA& set);
 
-  CMainFrame* m_frame;
+  IMainFrameHost* m_frame;
   int m_shown = 0;
 };

@@ -2,7 +2,7 @@
 // view's mouse and choosing the target table.
 #include "tables/TableBA.h"
 
-#include "app/MainFrame.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
@@ -67,7 +67,7 @@ CTableBA::~CTableBA() { DetachAll(); }
 
 CDesignView* CTableBA::View() const {
   if (m_view) return m_view;
-  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  auto* frame = g_mainFrameHost.Get();
   return frame ? frame->GetDesignView() : nullptr;
 }
 

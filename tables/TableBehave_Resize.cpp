@@ -3,11 +3,10 @@
 // first step, and the changed element's source is refreshed at once.
 #include <string>
 
-#include "app/MainFrame.h"
+#include "app/foundation/IViewSync.h"
 #include "document/DocHelper.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
-#include "platform/mfc/WinApp.h"
 #include "tables/TableBA.h"
 #include "tables/TableBehave.h"
 
@@ -119,7 +118,7 @@ CElementPtr CTableBehave::GetLastRowBefore(const CElementPtr& section) {
 }
 
 void CTableBehave::UpdateSource(const CElementPtr& element) {
-  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) frame->UpdateSourceOfElement(element.m_element);
+  if (IViewSync* sync = g_viewSync.Get()) sync->UpdateSourceOfElement(element.m_element);
 }
 
 void CTableBehave::ScrollDuringResize(POINT steps, POINT pointer) {

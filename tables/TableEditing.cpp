@@ -6,11 +6,11 @@ namespace {
 
 std::unique_ptr<ITableBehaviors> MakeTableBehaviors(CDesignView* view) { return std::make_unique<CTableBA>(view); }
 
-std::unique_ptr<ITableBar> MakeTableBar(CMainFrame* frame) { return std::make_unique<CEditTableLive>(frame); }
+std::unique_ptr<ITableBar> MakeTableBar(IMainFrameHost* frame) { return std::make_unique<CEditTableLive>(frame); }
 
 }  // namespace
 
 void RegisterTableEditing() {
-  g_tableBehaviorsMaker.Set(&MakeTableBehaviors);
-  g_tableBarMaker.Set(&MakeTableBar);
+  if (!g_tableBehaviorsMaker.Get()) g_tableBehaviorsMaker.Set(&MakeTableBehaviors);
+  if (!g_tableBarMaker.Get()) g_tableBarMaker.Set(&MakeTableBar);
 }

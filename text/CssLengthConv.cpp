@@ -9,7 +9,7 @@
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 #include "text/HtmlStr.h"
-#include "text/PageElementServices.h"
+#include "text/IPageElementServices.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "text/ElemLoc.h"
 
-#include "text/PageElementServices.h"
+#include "text/IPageElementServices.h"
 
 CString CElemLoc::GetTagName() const {
   IPageElementServices* services = g_pageElementServices.Get();

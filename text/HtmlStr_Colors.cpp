@@ -7,7 +7,7 @@
 
 #include "platform/base/CharClass.h"
 #include "platform/win/ColorHls.h"
-#include "text/CssTextServices.h"
+#include "text/ICssTextServices.h"
 #include "text/HtmlStr.h"
 #include "text/HtmlStr_Match.h"
 #include "text/StrArray.h"

@@ -3,7 +3,7 @@
 // brackets, and the listings that go through the CSS toolkit.
 #include <algorithm>
 
-#include "text/CssTextServices.h"
+#include "text/ICssTextServices.h"
 #include "text/HtmlStr.h"
 #include "text/IntArray.h"
 #include "text/StrArray.h"

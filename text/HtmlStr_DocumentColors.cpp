@@ -1,5 +1,5 @@
 // The colours that the page in the design view uses, for the colour dialogs.
-#include "text/DocumentColorSource.h"
+#include "text/IDocumentColorSource.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/win/ShellPath.h"
-#include "text/DesignDocumentSource.h"
+#include "text/IDesignDocumentSource.h"
 #include "text/HtmlStr.h"
 #include "platform/base/CharClass.h"
 #include "text/HtmlStr_Match.h"

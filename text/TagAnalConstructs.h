@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "text/TagAnal.h"
-#include "text/TagCssParser.h"
+#include "text/ITagCssParser.h"
 
 class CTagAnal::CF_style : public CTagAnal::CFinder {
  public:

@@ -3,9 +3,9 @@
 // context codes at an index, quoting, and the tree walks over attributes.
 #include <algorithm>
 
-#include "text/PageNodeServices.h"
+#include "text/IPageNodeServices.h"
 #include "text/TagAnalConstructs.h"
-#include "text/TagCssParser.h"
+#include "text/ITagCssParser.h"
 
 using CFinder = CTagAnal::CFinder;
 using CAttr = CTagAnal::CAttr;

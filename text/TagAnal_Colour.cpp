@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "text/TagAnalConstructs.h"
-#include "text/TagCssParser.h"
+#include "text/ITagCssParser.h"
 
 using CFinder = CTagAnal::CFinder;
 

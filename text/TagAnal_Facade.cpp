@@ -6,7 +6,7 @@
 #include <string>
 
 #include "text/TagAnalConstructs.h"
-#include "text/TagCssParser.h"
+#include "text/ITagCssParser.h"
 
 using CFinder = CTagAnal::CFinder;
 

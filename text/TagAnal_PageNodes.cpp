@@ -1,6 +1,6 @@
 // Page nodes built in the design document from an analysed fragment: elements with their
 // attributes and their text, comments with theirs, in document order.
-#include "text/PageNodeServices.h"
+#include "text/IPageNodeServices.h"
 #include "text/TagAnalConstructs.h"
 
 using CFinder = CTagAnal::CFinder;

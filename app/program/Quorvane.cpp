@@ -1,5 +1,5 @@
-// The quorvane program: the process start-up in its fixed order (the toolkits' services, the
-// resources, the display), then the application object's start-up and message loop.
+// The quorvane program: the program's start-up (StartUpProgram, which the test driver runs
+// too), the display, then the application object's start-up and message loop.
 //
 // Switches of the program itself, taken out before the application sees the command line:
 //   --headless         windows paint into memory and nothing appears on a screen (the same as
@@ -15,30 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "app/CharsetChoice.h"
-#include "app/DoctypeChoice.h"
-#include "app/HelpFolder.h"
 #include "app/MainFrame.h"
-#include "app/QuorvaneApp.h"
+#include "app/StartUpProgram.h"
+#include "app/foundation/QuorvaneApp.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
-#include "app/Settings.h"
-#include "document/StartUp.h"
-#include "insert/DoctypeDlg.h"
 #include "platform/base/Utf.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/display/WindowCapture.h"
+#include "platform/mfc/CommandLineInfo.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Timer.h"
-#include "platform/mfc/CommandLineInfo.h"
-#include "resources/Resources.h"
-#include "tables/TableBA.h"
-#include "text/DocumentColorSource.h"
-#include "widgets/CharsetSelector.h"
-#include "widgets/ClassClearDlg.h"
-#include "widgets/DebugWnd.h"
-#include "widgets/PageColourSource.h"
-#include "widgets/SourceTools.h"
 
 namespace {
 
@@ -46,9 +34,6 @@ namespace {
 // UI thread.
 std::string g_screenshotPath;
 
-// The page colours the colour dialogs offer; registered for the life of the process and read
-// on the UI thread only.
-CPageColourSource g_pageColours;
 bool g_screenshotOfPage = false;  // a page was named on the command line
 int g_screenshotTicks = 0;
 
@@ -113,16 +98,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  StartUp();
-  // The dialogs the application's libraries ask for through their slots.
-  g_charsetChooser.Set(&CCharsetSelector::Choose);
-  g_doctypeDialog.Set(&CDoctypeDlg::Run);
-  g_helpFolder.Set(&GetHelpFilePath);
-  g_documentColorSource.Set(&g_pageColours);
-  RegisterResources();
-  RegisterClassDialogs();
-  RegisterSourceTools();
-  RegisterTableEditing();
+  StartUpProgram();
   if (!InstallDisplayFromEnvironment(headless)) {
     std::fprintf(stderr, "quorvane: no display to show windows on; set DISPLAY or run with --headless\n");
     return 1;

@@ -18,7 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "app/AppNotify.h"
+#include "app/foundation/AppNotify.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"

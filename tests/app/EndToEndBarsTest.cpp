@@ -19,7 +19,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/MyMenu.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "app/ToolBarCustom.h"
 #include "app/ToolBars.h"
 #include "app/ViewAlignment.h"

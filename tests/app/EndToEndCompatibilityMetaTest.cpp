@@ -11,7 +11,7 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"

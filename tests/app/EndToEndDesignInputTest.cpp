@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "app/DataObj.h"
+#include "app/foundation/DataObj.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/AppNotify.h"
+#include "app/foundation/AppNotify.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DRange.h"

@@ -12,7 +12,7 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/Reg.h"
+#include "app/foundation/Reg.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
@@ -263,8 +263,8 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       {57665, true}, {32932, true}, {32942, true}, {32943, true}, {32947, true}, {33438, true},
       // Edit (Cut, Copy and Paste depend on the selection and the clipboard: see the other tests)
       {32935, false}, {32937, false}, {32860, true}, {32856, false},
-      {32905, false}, {32904, false}, {32909, false}, {32908, true}, {32950, false}, {32953, false},
-      {32990, false}, {33221, false}, {33222, false},
+      {32905, false}, {32904, false}, {32909, true}, {32908, true}, {32950, true}, {32953, false},
+      {32990, true}, {33221, false}, {33222, false},
       // Wizards
       {33240, false}, {33241, false}, {33246, false}, {33243, false}, {33245, false}, {33247, false},
       // View
@@ -277,9 +277,11 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
   EXPECT_FALSE(Enabled(kRedo));
 }
 
-// The class paste item is enabled once a maker of the class dialogs is registered (the widget
-// toolkit registers the real one at start-up); its dialog is made once and shown each time.
+// The class paste item is enabled once a maker of the class dialogs is registered (the program's
+// start-up registers the real one); its dialog is made once and shown each time.
 TEST_F(EndToEndEditCommands, ClassPasteShowsTheRegisteredDialog) {
+  EXPECT_TRUE(Enabled(32909));
+  CMainFrame::SetClassDialogMaker(nullptr);
   EXPECT_FALSE(Enabled(32909));
   CMainFrame::SetClassDialogMaker([](UINT id) -> CDialog* { return id == 165 ? new CDialog : nullptr; });
   EXPECT_TRUE(Enabled(32909));

@@ -15,8 +15,8 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/QuorvaneApp.h"
-#include "app/Settings.h"
+#include "app/foundation/QuorvaneApp.h"
+#include "app/foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/mfc/WinApp.h"

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "app/HeadlessDriver.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "source/RichSView.h"

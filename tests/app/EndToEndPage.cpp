@@ -5,7 +5,7 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/DataObjReader.h"
+#include "app/foundation/DataObjReader.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "design/BillWnd.h"
+#include "panels/BillWnd.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
@@ -45,7 +45,7 @@ class EndToEndQuickStyle : public EndToEndPageTest {
  protected:
   void SetUp() override { OpenPage("qv-quickstyle-e2e", PageHtml()); }
 
-  CBillWnd& Panel() const { return *View()->GetBillWnd(); }
+  CBillWnd& Panel() const { return *dynamic_cast<CBillWnd*>(View()->GetBillWnd()); }
   CBillboards& Boards() const { return View()->GetSelectDrag()->GetEditBehave()->GetBillboards(); }
   engine::Document* Doc() const { return driver->DesignDocument(); }
   HWND PageWindow() const { return View()->GetDocumentView()->window(); }

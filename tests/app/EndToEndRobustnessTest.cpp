@@ -19,7 +19,7 @@
 #include "PermissionsBind.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/DataObj.h"
+#include "app/foundation/DataObj.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/InterDropTarget.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/DataObjReader.h"
+#include "app/foundation/DataObjReader.h"
 #include "app/HeadlessDriver.h"
 #include "text/PointArray.h"
 #include "app/MainFrame.h"

@@ -24,7 +24,7 @@
 #include "app/CrashJournal.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "design/UpdateLocA2.h"
+#include "source/UpdateLocA2.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "app/AppNotify.h"
+#include "app/foundation/AppNotify.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
-#include "source/RichSViewHost.h"
+#include "source/IRichSViewHost.h"
 #include "source/SView.h"
 #include "document/StartUp.h"
 #include "platform/base/Time.h"

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "AppTestUtil.h"
-#include "app/AppNotify.h"
-#include "app/HtmlFile.h"
+#include "app/foundation/AppNotify.h"
+#include "app/foundation/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "platform/engine/dom/Document.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
 #include "document/StartUp.h"
 #include "platform/base/Time.h"

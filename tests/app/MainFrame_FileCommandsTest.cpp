@@ -15,7 +15,7 @@
 #include "SettingsTestHome.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/mfc/CmdUI.h"

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "app/AppNotify.h"
+#include "app/foundation/AppNotify.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "app/ToolBars.h"
 #include "design/DesignView.h"
 #include "panels/Assists.h"

@@ -6,13 +6,13 @@
 #include <stdexcept>
 
 #include "AppTestSupport.h"
-#include "app/AppNotify.h"
+#include "app/foundation/AppNotify.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
 #include "platform/mfc/CommandLineInfo.h"
 #include "platform/win/Registry.h"
-#include "app/WaitHandlerBase.h"
+#include "app/foundation/WaitHandlerBase.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/win/MessageBox.h"

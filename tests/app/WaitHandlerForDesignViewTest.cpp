@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "app/AppNotify.h"
+#include "app/foundation/AppNotify.h"
 #include "app/MainFrame.h"
-#include "app/QuorvaneAppWindows.h"
-#include "app/WaitHandlerForDesignView.h"
+#include "app/foundation/QuorvaneAppWindows.h"
+#include "design/WaitHandlerForDesignView.h"
 #include "design/DesignView.h"
 #include "platform/com/ComPtr.h"
 

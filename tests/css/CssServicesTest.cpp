@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/text/CssTextTestUtil.h"
-#include "text/CssTextServices.h"
-#include "text/DesignDocumentSource.h"
+#include "text/ICssTextServices.h"
+#include "text/IDesignDocumentSource.h"
 #include "text/HtmlStr.h"
 #include "text/IntArray.h"
 #include "text/StrArray.h"

@@ -3,7 +3,7 @@
 
 #include "CssTestUtil.h"
 #include "css/DeclarationReceiver.h"
-#include "text/DesignDocumentSource.h"
+#include "text/IDesignDocumentSource.h"
 #include "text/IntArray.h"
 #include "text/StrArray.h"
 

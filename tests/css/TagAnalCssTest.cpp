@@ -12,7 +12,7 @@
 
 #include "tests/text/TagAnalTestUtil.h"
 #include "text/TagAnalConstructs.h"
-#include "text/TagCssParser.h"
+#include "text/ITagCssParser.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The design view's clipboard: what a copy of the own selection or of the selected element puts
 // on the clipboard reads back the same, and a paste takes the HTML, else the Unicode text, else
 // the plain text the clipboard offers, at the own selection.
-#include "app/DataObj.h"
-#include "app/DataObjReader.h"
+#include "app/foundation/DataObj.h"
+#include "app/foundation/DataObjReader.h"
 #include "platform/win/Clipboard.h"
 #include "tests/design/DesignInputFixture.h"
 

@@ -5,7 +5,7 @@
 #include "design/ProcessSelectDrag.h"
 #include "document/DocHelper.h"
 #include "document/MarkupPtr.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "element/ElementPtr.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <sstream>
 
-#include "app/QuorvaneApp.h"
+#include "app/foundation/QuorvaneApp.h"
 #include "design/CursorBlinker.h"
 #include "design/DRange.h"
 #include "design/HighlightCaret.h"

@@ -8,7 +8,7 @@
 
 #include "design/DRange.h"
 #include "design/TxtRange.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "document/MarkupPtr.h"
 #include "tests/element/ToolkitTestUtil.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "design/UpdateLocA.h"
-#include "design/UpdateLocA3.h"
+#include "source/UpdateLocA3.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "document/DesignDrag.h"
 #include "document/DocHelper.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "element/ElementPtr.h"
 #include "platform/engine/dom/Document.h"
 #include "tests/document/MarkupPtrTestUtil.h"

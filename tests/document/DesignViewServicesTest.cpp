@@ -9,7 +9,7 @@
 #include "document/DOMNode.h"
 #include "document/DesignDrag.h"
 #include "document/DocHelper.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "element/ElementPtr.h"
 #include "platform/com/DragDrop.h"
 #include "platform/engine/dom/Document.h"

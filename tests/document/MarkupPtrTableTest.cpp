@@ -7,7 +7,7 @@
 #include <string>
 
 #include "document/DOMNode.h"
-#include "document/MainDesignView.h"
+#include "document/IMainDesignView.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "platform/engine/layout/LayoutInterfaces.h"

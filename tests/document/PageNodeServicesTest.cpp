@@ -9,7 +9,7 @@
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"
 #include "tests/element/ToolkitTestUtil.h"
-#include "text/PageNodeServices.h"
+#include "text/IPageNodeServices.h"
 #include "text/TagAnal.h"
 
 using namespace toolkittest;

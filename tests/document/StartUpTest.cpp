@@ -12,12 +12,12 @@
 #include "document/StartUp.h"
 #include "platform/com/ComRegistry.h"
 #include "platform/mlang/MultiLanguage.h"
-#include "text/CssTextServices.h"
+#include "text/ICssTextServices.h"
 #include "text/HtmlStr.h"
-#include "text/PageElementServices.h"
-#include "text/PageNodeServices.h"
+#include "text/IPageElementServices.h"
+#include "text/IPageNodeServices.h"
 #include "text/StrArray.h"
-#include "text/TagCssParser.h"
+#include "text/ITagCssParser.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 #include "text/CssLengthConv.h"
-#include "text/PageElementServices.h"
+#include "text/IPageElementServices.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tests/element/ToolkitTestUtil.h"
 #include "text/CssLengthConv.h"
 #include "text/ElemLoc.h"
-#include "text/PageElementServices.h"
+#include "text/IPageElementServices.h"
 
 using namespace toolkittest;
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/AppSettings.h"
-#include "app/DoctypeChoice.h"
+#include "app/foundation/DoctypeChoice.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "document/StartUp.h"
 #include "insert/DoctypeDlg.h"
 #include "platform/base/ServiceSlot.h"
@@ -246,7 +246,11 @@ TEST_F(DoctypeCommandTest, TheChosenDeclarationReplacesEverythingBeforeTheRootAn
     ui.DoUpdate(driver.Frame(), TRUE);
     return ui.m_bEnabled;
   };
-  EXPECT_FALSE(enabled()) << "without the dialog the command is unavailable";
+  EXPECT_TRUE(enabled()) << "the program's start-up registers the dialog";
+  {
+    ScopedServiceOverride<DoctypeDialogRunner> none(g_doctypeDialog, nullptr);
+    EXPECT_FALSE(enabled()) << "without the dialog the command is unavailable";
+  }
   ScopedServiceOverride<DoctypeDialogRunner> registered(g_doctypeDialog, &RunChoosingARow);
   EXPECT_TRUE(enabled());
   const std::string before = U8(driver.SourceText());

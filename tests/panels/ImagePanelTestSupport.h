@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/HeadlessDriver.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
@@ -26,7 +26,7 @@
 #include "resources/Resources.h"
 #include "tests/widgets/DialogTestUtil.h"
 #include "tests/widgets/BmpFile.h"
-#include "widgets/ImgBox.h"
+#include "widgets/dialogs/ImgBox.h"
 
 namespace imagepanel {
 

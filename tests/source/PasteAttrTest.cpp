@@ -1,7 +1,7 @@
 // Styled ranges and their attributes: CSS declarations become rich-edit formats, read back
 // from the control with EM_GETCHARFORMAT.
 #include "RichSViewFixture.h"
-#include "app/Settings.h"
+#include "app/foundation/Settings.h"
 #include "source/PasteAttr.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/win/GlobalMemory.h"
 #include "platform/win/InputInjection.h"
 #include "source/RichSView2.h"
-#include "source/RichSViewHost.h"
+#include "source/IRichSViewHost.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // linked to the tree as the main frame links them, for the tests of source locations and of
 // the worker requests.
 #include "source/RichSView.h"
-#include "source/RichSViewHost.h"
+#include "source/IRichSViewHost.h"
 #include "tests/source/ETreeTestUtil.h"
 
 namespace sourceloctest {

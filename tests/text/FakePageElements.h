@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/base/Unknown.h"
-#include "text/PageElementServices.h"
+#include "text/IPageElementServices.h"
 
 class FakeElement : public IUnknown {
  public:

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tests/text/CssTextTestUtil.h"
-#include "text/CssTextServices.h"
+#include "text/ICssTextServices.h"
 #include "text/HtmlStr.h"
 #include "text/IntArray.h"
 #include "text/StrArray.h"

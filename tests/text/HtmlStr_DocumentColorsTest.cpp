@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "text/DocumentColorSource.h"
+#include "text/IDocumentColorSource.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "text/DesignDocumentSource.h"
+#include "text/IDesignDocumentSource.h"
 #include "text/HtmlStr.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "text/DesignDocumentSource.h"
+#include "text/IDesignDocumentSource.h"
 #include "text/HtmlStr.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "text/DesignDocumentSource.h"
+#include "text/IDesignDocumentSource.h"
 #include "text/IntArray.h"
 #include "text/StrAr.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/text/TagAnalTestUtil.h"
-#include "text/PageNodeServices.h"
+#include "text/IPageNodeServices.h"
 
 namespace {
 

@@ -13,16 +13,13 @@
 #include <fstream>
 #include <thread>
 
-#include "app/CharsetChoice.h"
-#include "app/DoctypeChoice.h"
 #include "app/MainFrame.h"
-#include "app/QuorvaneApp.h"
-#include "app/Settings.h"
+#include "app/StartUpProgram.h"
+#include "app/foundation/QuorvaneApp.h"
+#include "app/foundation/Settings.h"
 #include "design/DesignView.h"
 #include "document/MarkupPtr.h"
-#include "document/StartUp.h"
 #include "element/ElementPtr.h"
-#include "insert/DoctypeDlg.h"
 #include "platform/base/Utf.h"
 #include "platform/display/DisplayChoice.h"
 #include "platform/engine/host/DocumentView.h"
@@ -30,12 +27,7 @@
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
-#include "resources/Resources.h"
 #include "source/RichSView.h"
-#include "tables/TableBA.h"
-#include "widgets/CharsetSelector.h"
-#include "widgets/ClassClearDlg.h"
-#include "widgets/SourceTools.h"
 #include "platform/com/ComBSTR.h"
 
 // Last: Xlib's macros would rename the window system's own names.
@@ -172,14 +164,8 @@ bool RealEditor::Start(const std::string& html, std::string* reason) {
   std::filesystem::create_directories(folder);
   m_page = folder + "/page.html";
   std::ofstream(m_page) << html;
-  // The program's start-up, in its order.
-  StartUp();
-  g_charsetChooser.Set(&CCharsetSelector::Choose);
-  g_doctypeDialog.Set(&CDoctypeDlg::Run);
-  RegisterResources();
-  RegisterClassDialogs();
-  RegisterSourceTools();
-  RegisterTableEditing();
+  // The program's own start-up.
+  m_services = StartUpProgram();
   if (!InstallDisplayFromEnvironment(false)) {
     *reason = "the editor could not open " + desktop->DisplayName();
     return false;
@@ -217,6 +203,7 @@ void RealEditor::Close() {
   m_app->ExitInstance();
   m_app.reset();
   m_driver.reset();
+  m_services.Withdraw();
 }
 
 void RealEditor::Pump(int ms) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/StartUpProgram.h"
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
 #include "tests/platform/display/XvfbSession.h"
@@ -85,6 +86,7 @@ class RealEditor {
   std::string PagePath() const { return m_page; }
 
  private:
+  CProgramServices m_services;  // what Start's start-up registered
   std::unique_ptr<CQuorvaneApp> m_app;
   std::unique_ptr<XTestDriver> m_driver;
   std::string m_page;

@@ -1,3 +1,0 @@
-#include "app/AboutDlg.h"
-
-CAboutDlg::CAboutDlg() : CDialog(IDD) {}

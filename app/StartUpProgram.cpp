@@ -1,0 +1,72 @@
+#include "app/StartUpProgram.h"
+
+#include "app/HelpFolder.h"
+#include "app/MainFrame.h"
+#include "app/foundation/CharsetChoice.h"
+#include "app/foundation/DoctypeChoice.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "design/IQuickStylePanel.h"
+#include "design/TableBehaviors.h"
+#include "document/StartUp.h"
+#include "insert/DoctypeDlg.h"
+#include "panels/BillWnd.h"
+#include "resources/Resources.h"
+#include "source/KeyPopColour.h"
+#include "tables/TableBA.h"
+#include "text/IDocumentColorSource.h"
+#include "widgets/dialogs/CharsetSelector.h"
+#include "widgets/DebugWnd.h"
+#include "widgets/dialogs/PageColourSource.h"
+
+namespace {
+
+// The page colours the colour dialogs offer: lives as long as the process, asked on the UI
+// thread only.
+CPageColourSource g_pageColours;
+
+template <class Pointer>
+void FillIfEmpty(ServiceSlot<Pointer>& slot, Pointer service) {
+  if (!slot.Get()) slot.Set(service);
+}
+
+}  // namespace
+
+void CProgramServices::Seal() {
+  for (const auto& watched : m_watched) m_withdraw.push_back(watched());
+  m_watched.clear();
+}
+
+void CProgramServices::Withdraw() {
+  for (auto it = m_withdraw.rbegin(); it != m_withdraw.rend(); ++it) (*it)();
+  m_withdraw.clear();
+}
+
+CProgramServices StartUpProgram() {
+  CProgramServices started;
+  started.Watch(g_charsetChooser);
+  started.Watch(g_documentColorSource);
+  started.Watch(g_doctypeDialog);
+  started.Watch(g_classDialogMaker);
+  started.Watch(g_toolDialogMaker);
+  started.Watch(g_colourChooser);
+  started.Watch(g_tableBehaviorsMaker);
+  started.Watch(g_tableBarMaker);
+  started.Watch(g_quickStylePanelMaker);
+  started.Watch(g_mainFrameMaker);
+  started.Watch(g_helpFolder);
+
+  StartUp();
+  RegisterResources();
+  FillIfEmpty<CharsetChooser>(g_charsetChooser, &CCharsetSelector::Choose);
+  FillIfEmpty<IDocumentColorSource*>(g_documentColorSource, &g_pageColours);
+  FillIfEmpty<DoctypeDialogRunner>(g_doctypeDialog, &CDoctypeDlg::Run);
+  RegisterClassDialogs();
+  RegisterSourceTools();
+  RegisterTableEditing();
+  RegisterQuickStylePanel();
+  FillIfEmpty<MainFrameMaker>(g_mainFrameMaker, &CMainFrame::Make);
+  FillIfEmpty<HelpFolderFinder>(g_helpFolder, &GetHelpFilePath);
+
+  started.Seal();
+  return started;
+}

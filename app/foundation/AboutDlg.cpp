@@ -1,0 +1,3 @@
+#include "app/foundation/AboutDlg.h"
+
+CAboutDlg::CAboutDlg() : CDialog(IDD) {}

@@ -1,0 +1,229 @@
+// The source edit control's re-sync queue: editing keys queue design text runs and places to
+// recolour, the timers re-render and recolour them.
+#include "source/UpdateLocA2.h"
+
+#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
+#include "design/UpdateLocA.h"
+#include "element/ElementPtr.h"
+#include "platform/win/Timer.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNode.h"
+#include "source/RichSView.h"
+#include "text/ElemLoc.h"
+
+namespace {
+
+
+bool SameNode(IUnknown* a, IUnknown* b) {
+  if (!a || !b) return false;
+  CComPtr<IUnknown> ua;
+  CComPtr<IUnknown> ub;
+  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ua));
+  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ub));
+  return ua && ua == ub;
+}
+
+// The element-tree place of a position of the source text: the element whose range holds it,
+// the element child after which its text run begins, and the offset code (-2 inside the
+// start tag, -3 inside the end tag, else the offset in the run). A position no element holds
+// leaves the place empty (node -1). The source edit control has no location service of its
+// own yet, so the queue reads the tree directly.
+void SourceLocOfPosition(CETreeImpl& tree, int position, CElemLoc& loc) {
+  int index = -1;
+  CETreeNode* node = tree.FindNodeAtOffset(position, index);
+  while (node && node->type != CETreeNode::kElement) node = node->m_parent;
+  if (!node) return;
+  switch (node->PositionCode(position)) {
+    case CETreeNode::kInStartTag:
+      loc.node = node->m_idx;
+      loc.visible = -2;
+      break;
+    case CETreeNode::kInEndTag:
+      loc.node = node->m_idx;
+      loc.visible = -3;
+      break;
+    case CETreeNode::kInContent: {
+      const CETreeNode* child = node->LastElementChildBefore(position);
+      loc.node = node->m_idx;
+      loc.node2 = child ? child->m_idx : -1;
+      loc.visible = position - (child ? child->m_end + 1 : node->m_contStart);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+CUpdateLocA2::~CUpdateLocA2() {
+  m_colour.RemoveAll();
+  m_locs.RemoveAll();
+}
+
+int CUpdateLocA2::IsEditKey(UINT key) { return CUpdateLocA::IsEditKey(key); }
+
+int CUpdateLocA2::OnKey(UINT key) {
+  if (!m_view || !IsEditKey(key)) return 0;
+  if (QueueSelection() == 1) {
+    StartSyncTimer();
+    StartColourTimer();
+    return 1;
+  }
+  MarkSourceChanged();
+  StartColourTimer();
+  return 0;
+}
+
+void CUpdateLocA2::QueueSelectionNow() { QueueSelectionAndColour(); }
+
+int CUpdateLocA2::QueueSelectionAndColour() {
+  if (QueueSelection() == 1)
+    StartSyncTimer();
+  else
+    MarkSourceChanged();
+  return StartColourTimer();
+}
+
+int CUpdateLocA2::QueueSelection() {
+  if (!m_view) return 0;
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  if (!frame) return 0;
+  CElemLoc start;
+  CElemLoc end;
+  LONG first = 0;
+  LONG last = 0;
+  m_view->GetSel(first, last);
+  // A place that does not resolve keeps its empty values and queues nothing to re-render.
+  SourceLocOfPosition(*frame->GetElementTree(), first, start);
+  SourceLocOfPosition(*frame->GetElementTree(), last, end);
+  QueueColourRanges(start, end);
+  return QueueLocPair(start, end);
+}
+
+void CUpdateLocA2::LocToColourEntry(const CElemLoc& loc, CUpdateLoc3& entry) {
+  entry.node = loc.node;
+  entry.child = loc.node2;
+  entry.offsetCode = loc.visible;
+}
+
+void CUpdateLocA2::QueueColourRanges(const CElemLoc& start, const CElemLoc& end) {
+  CUpdateLoc3 first;
+  CUpdateLoc3 second;
+  LocToColourEntry(start, first);
+  LocToColourEntry(end, second);
+  m_colour.Add(first);
+  if (!(first == second)) m_colour.Add(second);
+}
+
+void CUpdateLocA2::LocToEntry(const CElemLoc& loc, CUpdateLoc2& entry) {
+  CElementPtr childElement;
+  CElementPtr nodeElement;
+  ElementOfIndex(loc.node2, childElement);
+  ElementOfIndex(loc.node, nodeElement);
+  entry.domNode.Release();
+  if (childElement) {
+    // The run that follows the child.
+    CComPtr<IHTMLDOMNode> childNode;
+    childElement->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&childNode));
+    if (childNode) childNode->get_nextSibling(&entry.domNode);
+  } else if (nodeElement) {
+    // The run at the start of the node's content.
+    CComPtr<IHTMLDOMNode> node;
+    nodeElement->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&node));
+    if (node) node->get_firstChild(&entry.domNode);
+  }
+  entry.node = loc.node;
+  entry.child = loc.node2;
+}
+
+int CUpdateLocA2::QueueLocPair(const CElemLoc& start, const CElemLoc& end) {
+  CUpdateLoc2 a;
+  CUpdateLoc2 b;
+  LocToEntry(start, a);
+  LocToEntry(end, b);
+  if (!a.domNode && !b.domNode) return 0;
+  if (SameNode(a.domNode, b.domNode)) {
+    m_locs.Add(a);
+    return start.visible >= 0 && end.visible >= 0 ? 1 : 0;
+  }
+  m_locs.Add(a);
+  m_locs.Add(b);
+  return 0;
+}
+
+int CUpdateLocA2::StartSyncTimer() {
+  if (!m_view) return 0;
+  return SetTimer(m_view->GetSafeHwnd(), kSyncTimerId, kDelay, &CUpdateLocA2::OnTimer) ? 1 : 0;
+}
+
+int CUpdateLocA2::StartColourTimer() {
+  if (!m_view) return 0;
+  return SetTimer(m_view->GetSafeHwnd(), kColourTimerId, kDelay, &CUpdateLocA2::OnTimer) ? 1 : 0;
+}
+
+void CUpdateLocA2::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  IViewSync* sync = g_viewSync.Get();
+  if (!sync) return;
+  if (id == kSyncTimerId)
+    sync->GetSourceUpdateQueue().Flush();
+  else
+    sync->GetSourceUpdateQueue().FlushColour();
+}
+
+void CUpdateLocA2::Flush() {
+  if (m_view) KillTimer(m_view->GetSafeHwnd(), kSyncTimerId);
+  IViewSync* sync = g_viewSync.Get();
+  while (!m_locs.IsEmpty()) {
+    const CUpdateLoc2 first = m_locs.GetAt(0);
+    if (!sync || sync->UpdateDesignFromSourceNodes(first.node, first.child) == 0 ||
+        DropSameNode() == 0) {
+      MarkSourceChanged();
+      m_locs.RemoveAll();
+      return;
+    }
+  }
+  // The design selection follows the source selection in the re-rendered text.
+  if (sync) sync->OnDelayedSourceToDesign();
+}
+
+void CUpdateLocA2::FlushColour() {
+  if (m_view) KillTimer(m_view->GetSafeHwnd(), kColourTimerId);
+  while (!m_colour.IsEmpty()) {
+    const CUpdateLoc3 entry = m_colour.GetAt(0);
+    RequestColour(entry);
+    m_colour.RemoveEqual(entry);
+  }
+}
+
+int CUpdateLocA2::DropSameNode() {
+  if (m_locs.IsEmpty()) return 0;
+  // Only entries of the same text run were carried by the re-render; an edit in another run
+  // of the same element stays queued, or it would never reach the design view.
+  const CUpdateLoc2 first = m_locs.GetAt(0);
+  int removed = 0;
+  for (INT_PTR i = m_locs.GetSize() - 1; i >= 0; --i) {
+    const CUpdateLoc2& entry = m_locs.GetAt(i);
+    if (entry.node == first.node && entry.child == first.child) {
+      m_locs.RemoveAt(i);
+      removed = 1;
+    }
+  }
+  return removed;
+}
+
+void CUpdateLocA2::MarkSourceChanged() {
+  if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateSourceChanged();
+}
+
+void CUpdateLocA2::RequestColour(const CUpdateLoc3& entry) {
+  if (m_view) m_view->RequestColour(entry.node, entry.child, entry.offsetCode);
+}
+
+void CUpdateLocA2::ElementOfIndex(int index, CElementPtr& element) {
+  element = static_cast<IHTMLElement*>(nullptr);
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  if (!frame || index < 0) return;
+  frame->GetElementTree()->ElementOfIndex(index, element);
+}

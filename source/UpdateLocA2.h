@@ -1,0 +1,73 @@
+#pragma once
+// CUpdateLocA2: the source edit control's re-sync queue. Editing keys queue the element-tree
+// places of the selection, one entry per design text run, and the places to recolour; one
+// second after the last key the queued runs are re-rendered in the design view through the
+// main frame (timer 200) and the places are recoloured (timer 201). An edit that is not
+// confined to one design text run marks the source as changed and leaves the full update to
+// the user.
+//
+// Threads: UI thread only; the only hand-off is the colouring job the source edit posts.
+#include "source/UpdateLocA3.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/Array.h"
+#include "platform/win/WinTypes.h"
+
+class CElemLoc;
+class CElementPtr;
+class CRichSView;
+struct IHTMLDOMNode;
+
+class CUpdateLoc2 {
+ public:
+  int node = -1;   // the element-tree node that holds the place
+  int child = -1;  // the child node after which the text run begins; -1: the run before the first
+  CComPtr<IHTMLDOMNode> domNode;  // the design text run, may be null
+};
+
+class CUpdateLocA2 {
+ public:
+  static constexpr UINT_PTR kSyncTimerId = 200;
+  static constexpr UINT_PTR kColourTimerId = 201;
+  static constexpr UINT kDelay = 1000;
+
+  CUpdateLocA2() = default;
+  ~CUpdateLocA2();
+  CUpdateLocA2(const CUpdateLocA2&) = delete;
+  CUpdateLocA2& operator=(const CUpdateLocA2&) = delete;
+
+  static int IsEditKey(UINT key);
+
+  // Called once by the owning source edit control.
+  void SetView(CRichSView* view) { m_view = view; }
+  // WM_KEYDOWN, before the key changes the text; 1 when the selection was queued for
+  // re-rendering.
+  int OnKey(UINT key);
+  // After a cut or paste in the source view.
+  void QueueSelectionNow();
+  // After the text changed outside the key path; answers the arming of the colour timer.
+  int QueueSelectionAndColour();
+  int QueueSelection();
+  void QueueColourRanges(const CElemLoc& start, const CElemLoc& end);
+  int QueueLocPair(const CElemLoc& start, const CElemLoc& end);
+  void LocToEntry(const CElemLoc& loc, CUpdateLoc2& entry);
+  static void LocToColourEntry(const CElemLoc& loc, CUpdateLoc3& entry);
+  int StartSyncTimer();
+  int StartColourTimer();
+  static void OnTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+  void Flush();
+  void FlushColour();
+  // Removes the first entry and every other entry of the same design text run; 1 when one went.
+  int DropSameNode();
+  void MarkSourceChanged();
+  void RequestColour(const CUpdateLoc3& entry);
+  void ElementOfIndex(int index, CElementPtr& element);
+
+  INT_PTR GetSize() const { return m_locs.GetSize(); }
+  const CUpdateLoc2& GetAt(INT_PTR i) const { return m_locs.GetAt(i); }
+  const CUpdateLocA3& GetColourQueue() const { return m_colour; }
+
+ private:
+  CArray<CUpdateLoc2> m_locs;
+  CUpdateLocA3 m_colour;
+  CRichSView* m_view = nullptr;  // not owned
+};

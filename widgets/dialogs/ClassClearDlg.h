@@ -1,0 +1,16 @@
+#pragma once
+// CClassClearDlg ("クラス・クリア", template 166): lists the class names used inside the
+// selected element or the design selection (list 1020) and removes the chosen ones there.
+// Made by the main frame, shown by its command; every showing reloads the list. UI thread only.
+#include "text/StrArray.h"
+#include "widgets/BitDialog.h"
+
+class CClassClearDlg : public CBitDialog {
+ public:
+  explicit CClassClearDlg(CWnd* parent = nullptr) : CBitDialog(166, parent) {}
+  void Refresh() override { FillClassList(); }
+  void FillClassList();
+  void OnOK() override;
+
+  CStrArray m_classes;  // the names chosen at the last OK
+};
