@@ -258,10 +258,11 @@ TEST_F(RealWindowTyping, TheCandidateListOpensBesideTheClauseBeingConverted) {
       if ((row[x] & 0xFFFFFF) == 0x000080) ++marked;
     }
   EXPECT_GT(marked, 50) << "the converting clause is shown reversed";
-  // A second Space opens the list.
+  // A second Space opens the list. The list is a program of the input method's own, started on
+  // first use: on a loaded machine it may take many seconds to show.
   editor.Key(XK_space);
   RECT list{};
-  ASSERT_TRUE(editor.PumpUntil([&] { return FindXWindowOfClass(display, "uim-candwin-gtk", &list) != 0; }, 5000))
+  ASSERT_TRUE(editor.PumpUntil([&] { return FindXWindowOfClass(display, "uim-candwin-gtk", &list) != 0; }, 30000))
       << "the candidate list opens";
   editor.Pump(500);
   FindXWindowOfClass(display, "uim-candwin-gtk", &list);
