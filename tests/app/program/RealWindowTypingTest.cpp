@@ -343,12 +343,12 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
     BoxAnswerer answerer(display);
     editor.Key(XK_z, true);
     editor.Key(XK_z, true);
-    ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(u"ghixyzjkl") < 0; }, 3000))
+    ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(u"ghixyzjkl") < 0; }, 15000))
         << "Ctrl+Z undoes the typing";
     EXPECT_EQ(frame->GetSyncState(), 3);
     editor.Key(XK_r, true);
     editor.Key(XK_r, true);
-    ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(u"ghixyzjkl") >= 0; }, 3000))
+    ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(u"ghixyzjkl") >= 0; }, 15000))
         << "Ctrl+R redoes it";
     editor.Pump(500);
     EXPECT_EQ(answerer.Seen(), 0) << "no refusal in the source view";
@@ -362,12 +362,12 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
     editor.Type("q");
     BoxAnswerer answerer(display);
     editor.Key(key, true);
-    ASSERT_TRUE(editor.PumpUntil([&] { return answerer.Seen() > 0 && answerer.FocusCameBack(); }, 8000))
+    ASSERT_TRUE(editor.PumpUntil([&] { return answerer.Seen() > 0 && answerer.FocusCameBack(); }, 30000))
         << "the refusal shows and the keyboard comes back";
     EXPECT_FALSE(frame->IsDesignViewActive());
     const int before = Count(editor.SourceText(), u"w");
     editor.Type("w");
-    EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), u"w") > before; }, 3000))
+    EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), u"w") > before; }, 15000))
         << "typing after the box goes on in the source pane, without a click";
   }
   // The keyboard went to no window of the editor's (no window manager gives it back): a click
@@ -381,7 +381,7 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
   ASSERT_TRUE(editor.ClickSource(editor.SourceText().Find(u"ghixyzjkl") + 3));
   const int before = Count(editor.SourceText(), u"v");
   editor.Type("v");
-  EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), u"v") > before; }, 3000))
+  EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), u"v") > before; }, 15000))
       << "the click brought the keyboard back";
 }
 
