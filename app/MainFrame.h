@@ -631,6 +631,58 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
     void operator()(CFindDlg* dialog) const;
   };
   std::unique_ptr<CFindDlg, CFindDlgDeleter> m_findDialog;
+  // ---- insertion commands, the Insert menu, the wizards and the link check (MainFrame_Insert.cpp) ----
+ public:
+  // Items of the Insert menu are handled by their text and are always enabled; every other
+  // command takes the usual route.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+  BOOL IsInsertMenuCommand(UINT id) const;
+  CString GetInsertMenuItemText(UINT id) const;
+  void OnTagMenuCommand(UINT id);
+  void InsertTemplate(const CString& itemText);
+  // Writes the text at the source caret (replacing the selection) as one undoable edit and
+  // schedules the design view's refresh; refused, with the user told, while design edits
+  // have not reached the source (the refresh would lose them). FALSE when nothing was written.
+  BOOL WriteAtSourceCaret(const CString& text);
+  // The markup of a new element of the tag with the attribute text before its first ">".
+  CString BuildElementMarkup(LPCWSTR tagName, LPCWSTR attributes) const;
+  void InsertSnippet(LPCWSTR tagName, LPCWSTR attributes);
+  void OnInsertTextBlock();
+  void OnInsertFontTags();
+  void OnInsertBr();
+  void OnInsertCenter();
+  void OnInsertImage();
+  void OnInsertLink();
+  void OnInsertMetaTag();
+  void OnInsertScript();
+  void OnInsertDropDownList();
+  void OnInsertStyleTag();
+  void OnInsertHr();
+  void OnInsertIFrame();
+  void OnSetBackgroundColor();
+  void OnInsertMetaCharset();
+  void OnInsertMetaRefresh();
+  void OnInsertMetaExpires();
+  void OnInsertMetaRobots();
+  BOOL OnInsertFixedMeta(UINT id);
+  // Shows the pop-up beside the hot tool-bar button; nothing without one.
+  void TrackPopupBesideHotButton(CMenu& popup);
+  // The style wizards, each run modally; what they write, they write themselves.
+  void OnWizardTable();
+  void OnWizardList();
+  void OnWizardParagraph();
+  void OnWizardImage();
+  void OnWizardLink();
+  void OnWizardSelectBox();
+  // 32953: shows the link check window, made hidden at its first use.
+  void OnLinkCheck();
+  CLinkCheck* GetLinkCheckWindow() const { return m_linkCheckWindow.get(); }
+
+ private:
+  struct CLinkCheckDeleter {
+    void operator()(CLinkCheck* window) const;
+  };
+  std::unique_ptr<CLinkCheck, CLinkCheckDeleter> m_linkCheckWindow;
 };
 
 // The makers of the frame's class dialogs and tool dialogs (SetClassDialogMaker,

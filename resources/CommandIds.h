@@ -249,4 +249,18 @@ inline constexpr UINT kTemplateComboBox = 33434;
 inline constexpr UINT kTemplateListBox = 33435;
 inline constexpr UINT kTemplateRowByListTable = 33436;
 
+// ---- Meta-tag pop-up (menu 232): insertion of META tags ----
+inline constexpr UINT kMetaCharset = 33384;
+inline constexpr UINT kMetaRefresh = 33385;
+inline constexpr UINT kMetaExpires = 33386;
+inline constexpr UINT kMetaNoCache = 33387;
+inline constexpr UINT kMetaKeywords = 33388;
+inline constexpr UINT kMetaDescription = 33389;
+inline constexpr UINT kMetaRobots = 33390;
+inline constexpr UINT kMetaCopyright = 33392;
+inline constexpr UINT kMetaAuthor = 33393;
+inline constexpr UINT kMetaReplyTo = 33394;
+inline constexpr UINT kMetaLanguage = 33395;
+inline constexpr UINT kMetaBuild = 33396;
+
 }  // namespace command
