@@ -16,6 +16,7 @@
 #include "insert/InsOption.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "design/DesignView.h"
@@ -27,6 +28,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tests/insert/InsertTestUtil.h"
 #include "tests/widgets/DialogTestUtil.h"
 
 namespace {
@@ -37,30 +39,17 @@ const char kPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>挿入の見本</title>\n</head>\n"
     "<body>\n<div id=\"at\">ここ</div>\n<p id=\"p\">段落</p>\n</body>\n</html>\n";
 
-// Runs `step` inside the next modal loop, retried while it answers false (bounded, so a dialog
-// that never gets ready fails the test instead of hanging it).
-std::function<bool()> g_modalStep;
-int g_modalTries = 0;
-void RunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
-  if (g_modalStep && !g_modalStep() && ++g_modalTries < 2000) {
-    ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, id, reinterpret_cast<LPARAM>(&RunModalStep));
-    return;
-  }
-  ::KillTimer(nullptr, id);
-  if (g_modalStep && g_modalTries >= 2000) ::PostMessageW(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
-  g_modalStep = nullptr;
-}
 template <class Dialog>
 void WhenModal(std::function<void(Dialog&)> drive) {
-  g_modalTries = 0;
-  g_modalStep = [drive] {
-    auto* dialog = dynamic_cast<Dialog*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
-    if (!dialog) return false;
-    drive(*dialog);
+  inserttest::WhenModal<Dialog>([drive](Dialog& d) {
+    drive(d);
     return true;
-  };
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 100000, &RunModalStep);
-  ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, timer, reinterpret_cast<LPARAM>(&RunModalStep));
+  });
+}
+
+void Picture(CWnd& window, const char* name) {
+  fs::create_directories("pictures");
+  EXPECT_TRUE(CaptureWindowToPng(window.GetSafeHwnd(), (std::string("pictures/") + name).c_str()));
 }
 
 engine::Element* FindByTag(engine::Node* node, std::u16string_view tag) {
@@ -243,7 +232,10 @@ TEST_F(EndToEndInsert, InsertionWaitsWhileDesignEditsHaveNotReachedTheSource) {
 
 TEST_F(EndToEndInsert, MetaDialogsWriteTheirChoicesAndCancelWritesNothing) {
   // The robots dialog opens with both searches forbidden.
-  WhenModal<CInsMeta_Search>([](CInsMeta_Search& d) { d.PostMessage(WM_COMMAND, IDOK); });
+  WhenModal<CInsMeta_Search>([](CInsMeta_Search& d) {
+    Picture(d, "meta_robots.png");
+    d.PostMessage(WM_COMMAND, IDOK);
+  });
   std::u16string before = Source();
   int caret = PlaceCaret();
   driver->Command(command::kMetaRobots);
@@ -264,6 +256,7 @@ TEST_F(EndToEndInsert, MetaDialogsWriteTheirChoicesAndCancelWritesNothing) {
   // The move dialog: the delay list starts at 10; a typed target is kept inside its attribute.
   WhenModal<CInsMeta_Move>([](CInsMeta_Move& d) {
     d.SetDlgItemText(CInsMeta_Move::kTarget, u"next.html?a=1&b='2'");
+    Picture(d, "meta_refresh.png");
     d.PostMessage(WM_COMMAND, IDOK);
   });
   before = Source();
@@ -275,7 +268,10 @@ TEST_F(EndToEndInsert, MetaDialogsWriteTheirChoicesAndCancelWritesNothing) {
   Refresh();
 
   // Cancel writes nothing.
-  WhenModal<CInsMeta_Expire>([](CInsMeta_Expire& d) { d.PostMessage(WM_COMMAND, IDCANCEL); });
+  WhenModal<CInsMeta_Expire>([](CInsMeta_Expire& d) {
+    Picture(d, "meta_expires.png");
+    d.PostMessage(WM_COMMAND, IDCANCEL);
+  });
   before = Source();
   PlaceCaret();
   driver->Command(command::kMetaExpires);
@@ -310,6 +306,7 @@ TEST_F(EndToEndInsert, TheDropDownBuilderWritesItsListAndReplacesTheListItWasOpe
     CString lines;
     d.GetDlgItemText(CInsOption::kLines, lines);
     EXPECT_EQ(Utf16ToUtf8(lines.str()), "[お菓子]\r\nチョコ\r\nクッキー\r\nポテトチップス\r\n[果物]\r\nりんご\r\nバナナ\r\n");
+    Picture(d, "dropdown_builder.png");
     d.SetDlgItemText(CInsOption::kLines, u"[甲]\r\nx<y\r\n[乙]\r\nz\r\n");
     d.PostMessage(WM_COMMAND, IDOK);
   });
