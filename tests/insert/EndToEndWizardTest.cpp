@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include <cairo.h>
+
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "element/ElementPtr.h"
@@ -26,6 +28,7 @@
 #include "platform/engine/host/DocumentView.h"
 #include "platform/engine/host/FormControls.h"
 #include "platform/engine/host/PageHost.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
@@ -40,6 +43,47 @@ const char kPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>ウィザード</title>\n</head>\n"
     "<body>\n<p class=\"cell\">使用中</p><p class=\"anchor\">使用中</p><p class=\"liexample\">使用中</p>\n"
     "<div id=\"at\">ここ</div>\n</body>\n</html>\n";
+
+// The colour of one pixel of a window, as 0xRRGGBB; -1 outside it.
+long PixelOf(HWND window, POINT at) {
+  cairo_surface_t* surface = CaptureWindow(window);
+  if (!surface) return -1;
+  cairo_surface_flush(surface);
+  long colour = -1;
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  if (at.x >= 0 && at.y >= 0 && at.x < width && at.y < height) {
+    const unsigned char* row = cairo_image_surface_get_data(surface) + at.y * cairo_image_surface_get_stride(surface);
+    colour = static_cast<long>(reinterpret_cast<const uint32_t*>(row)[at.x] & 0xFFFFFF);
+  }
+  cairo_surface_destroy(surface);
+  return colour;
+}
+
+// The left border's middle and the first cell's middle of a page's first table, in its view.
+struct TablePixels {
+  long border = -1;
+  long cell = -1;
+};
+engine::Element* FirstOfTag(engine::Node* node, std::u16string_view tag) {
+  for (engine::Node* child = node->firstChild(); child; child = child->nextSibling()) {
+    if (auto* element = dynamic_cast<engine::Element*>(child)) {
+      if (element->localName() == tag) return element;
+      if (engine::Element* found = FirstOfTag(element, tag)) return found;
+    }
+  }
+  return nullptr;
+}
+TablePixels PixelsOfTable(engine::Document& page, engine::Node* within, HWND window) {
+  TablePixels pixels;
+  engine::Element* table = FirstOfTag(within, u"table");
+  engine::Element* cell = table ? FirstOfTag(table, u"td") : nullptr;
+  if (!table || !cell) return pixels;
+  const RECT t = page.layout().boundingClientRect(table);
+  const RECT c = page.layout().boundingClientRect(cell);
+  pixels.border = PixelOf(window, POINT{t.left + 1, (t.top + t.bottom) / 2});
+  pixels.cell = PixelOf(window, POINT{(c.left + c.right) / 2, c.top + 2});
+  return pixels;
+}
 
 engine::Element* Control(engine::Document& page, const char16_t* id) {
   engine::Element* e = page.elementById(id);
@@ -84,7 +128,8 @@ class EndToEndWizard : public ::testing::Test {
   // Runs the wizard's command; once its page is complete `setup` sets its controls, the
   // sample is refreshed as leaving a control does, its picture is taken and OK is pressed.
   template <class Wizard>
-  void Run(UINT command, const char* picture, std::function<void(engine::Document&)> setup) {
+  void Run(UINT command, const char* picture, std::function<void(engine::Document&)> setup,
+           TablePixels* sample = nullptr) {
     bool ran = false;
     inserttest::WhenModal<Wizard>([&](Wizard& wizard) {
       engine::DocumentView* view = wizard.GetDocumentView();
@@ -94,6 +139,7 @@ class EndToEndWizard : public ::testing::Test {
       wizard.RefreshSample();
       fs::create_directories("pictures");
       EXPECT_TRUE(CaptureWindowToPng(wizard.GetSafeHwnd(), (std::string("pictures/") + picture).c_str()));
+      if (sample) *sample = PixelsOfTable(*page, page->elementById(u"mihon"), view->window());
       wizard.OnButtonOK(nullptr);
       ran = true;
       return true;
@@ -123,6 +169,7 @@ class EndToEndWizard : public ::testing::Test {
 TEST_F(EndToEndWizard, TableWizardWritesItsTableAndTheRulesOfItsClasses) {
   int caret = PlaceCaret();
   const int headLength = static_cast<int>(Head().size());
+  TablePixels sample;
   Run<CWizTable>(command::kWizardTable, "wizard_table.png", [](engine::Document& page) {
     Choose(page, u"row_num", u"3");
     Choose(page, u"col_num", u"2");
@@ -132,7 +179,7 @@ TEST_F(EndToEndWizard, TableWizardWritesItsTableAndTheRulesOfItsClasses) {
     Type(page, u"input_s_border-left-color_frame", u"red");
     Type(page, u"input_s_background-color_cell", u"yellow");
     Choose(page, u"select_a_cellSpacing_frame", u"0");
-  });
+  }, &sample);
   const std::string head = Head();
   EXPECT_NE(head.find(".frame {"), std::string::npos) << head;
   EXPECT_NE(head.find("solid"), std::string::npos) << head;
@@ -156,6 +203,13 @@ TEST_F(EndToEndWizard, TableWizardWritesItsTableAndTheRulesOfItsClasses) {
   engine::Document* design = driver->DesignDocument();
   ASSERT_NE(design, nullptr);
   EXPECT_NE(Utf16ToUtf8(design->body()->innerHtml()).find("class=\"frame\""), std::string::npos);
+  // The design view shows the table as the wizard's sample showed it: its red left border and
+  // its yellow cells.
+  EXPECT_EQ(sample.border, 0xFF0000L);
+  EXPECT_EQ(sample.cell, 0xFFFF00L);
+  const TablePixels shown = PixelsOfTable(*design, design->body(), driver->DesignWindow());
+  EXPECT_EQ(shown.border, sample.border);
+  EXPECT_EQ(shown.cell, sample.cell);
 }
 
 TEST_F(EndToEndWizard, LinkWizardWritesTheLinkAndItsFourStatesUnderANewName) {
