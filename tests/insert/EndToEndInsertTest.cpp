@@ -20,6 +20,9 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "design/DesignView.h"
+#include "platform/com/ComPtr.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/Message.h"
@@ -200,8 +203,18 @@ TEST_F(EndToEndInsert, CommandsThatOnlyOpenAToolLeaveThePageAlone) {
 }
 
 TEST_F(EndToEndInsert, ADesignTemplateGoesIntoTheDesignPageWithItsRuleAndReachesTheSource) {
-  // The page has no style sheet: one is made for the rule.
+  // The page has no style sheet: one is made for the rule. The design caret is in the DIV.
   driver->Frame()->ActivateDesignPane();
+  engine::Document* page = driver->DesignDocument();
+  ASSERT_NE(page, nullptr);
+  CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(page));
+  ASSERT_TRUE(ranges);
+  CComPtr<IHTMLDOMRange> range;
+  ranges->createRange(&range);
+  auto* text = static_cast<IHTMLDOMNode*>(page->elementById(u"at")->firstChild());
+  range->setStart(text, 1);
+  range->setEnd(text, 1);
+  driver->Frame()->GetDesignView()->SetSelectionRange(range);
   driver->Command(command::kTemplateRedDotList);
   driver->Advance(3000);
   ASSERT_TRUE(driver->WaitReady());

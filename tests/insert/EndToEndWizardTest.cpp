@@ -81,7 +81,8 @@ TablePixels PixelsOfTable(engine::Document& page, engine::Node* within, HWND win
   const RECT t = page.layout().boundingClientRect(table);
   const RECT c = page.layout().boundingClientRect(cell);
   pixels.border = PixelOf(window, POINT{t.left + 1, (t.top + t.bottom) / 2});
-  pixels.cell = PixelOf(window, POINT{(c.left + c.right) / 2, c.top + 2});
+  // Below the baseline of "Cell", which has no descenders.
+  pixels.cell = PixelOf(window, POINT{(c.left + c.right) / 2, c.bottom - 2});
   return pixels;
 }
 
