@@ -110,10 +110,11 @@ BOOL CInsMeta_Move::OnInitDialog() {
 }
 
 void CInsMeta_Move::FillDelayList() {
-  auto* combo = static_cast<CComboBox*>(GetDlgItem(kDelay));
+  const HWND combo = ::GetDlgItem(GetSafeHwnd(), kDelay);
   if (!combo) return;
-  for (const char16_t* delay : {u"1", u"3", u"10", u"20", u"30"}) combo->AddString(delay);
-  combo->SetCurSel(2);
+  for (const char16_t* delay : {u"1", u"3", u"10", u"20", u"30"})
+    ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(delay));
+  ::SendMessageW(combo, CB_SETCURSEL, 2, 0);
 }
 
 void CInsMeta_Move::OnChooseTarget() {

@@ -88,11 +88,14 @@ void CInsOption::ReadSelectElement(const CElementPtr& select, CStrArray& lines) 
 }
 
 void CInsOption::AppendLine(const CString& text) {
-  auto* edit = static_cast<CEdit*>(GetDlgItem(kLines));
+  // The selection goes to the very end, so the line is appended (not undoable).
+  const HWND edit = ::GetDlgItem(GetSafeHwnd(), kLines);
   if (!edit) return;
-  const int end = edit->GetWindowTextLength();
-  edit->SetSel(end, end);
-  edit->ReplaceSel(CString(text + u"\r\n"), FALSE);
+  const int end = ::GetWindowTextLengthW(edit);
+  ::SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+  ::SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+  const CString line = text + u"\r\n";
+  ::SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.GetString()));
 }
 
 BOOL CInsOption::OnInitDialog() {

@@ -170,14 +170,15 @@ StylePlacement PlaceRules(const CString& source, const CString& ruleText) {
   StylePlacement placement;
   CTagAnal2 analysis;
   analysis.AnalyzeText(source, 0);
-  const int styleEnd = analysis.GetHeadStyleEnd();
-  if (styleEnd >= 0) {
-    placement.offset = styleEnd;
+  CTagAnal::CFinder* head = analysis.FindElement(u"head");
+  // The first style element of the head (the analyser's own lookup gives its last one).
+  CTagAnal::CFinder* style = head ? head->FindFirst(u"style") : nullptr;
+  if (style && style != head && style->HasRealEndTag() && style->etag.first >= 0) {
+    placement.offset = style->etag.first;
     placement.text = ruleText;
     return placement;
   }
   placement.text = CString(u"<style>") + ruleText + u"</style>";
-  CTagAnal::CFinder* head = analysis.FindElement(u"head");
   if (head && head->HasRealEndTag() && head->etag.first >= 0) placement.offset = head->etag.first;
   return placement;
 }

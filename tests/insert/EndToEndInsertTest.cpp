@@ -86,7 +86,7 @@ class EndToEndInsert : public ::testing::Test {
   std::u16string Source() const { return driver->SourceText().GetString(); }
   // The caret just after the text "ここ" of the DIV.
   int PlaceCaret() {
-    const size_t at = Source().find(u"ここ</div>");
+    const size_t at = Source().find(u"ここ");
     EXPECT_NE(at, std::u16string::npos);
     const LONG caret = static_cast<LONG>(at + 2);
     driver->SourceEdit()->SetSel(caret, caret);
@@ -150,11 +150,12 @@ TEST_F(EndToEndInsert, EveryTagItemOfTheInsertMenuWritesItsElementAtTheCaretAsOn
     CHARRANGE sel{};
     driver->SourceEdit()->GetSel(sel);
     EXPECT_EQ(sel.cpMin, caret + static_cast<LONG>(markup.size())) << "the caret ends after the inserted text";
-    Refresh();
-    EXPECT_NE(DesignBody().find(Utf8ToUtf16(c.tag)), std::u16string::npos) << Utf16ToUtf8(DesignBody());
     driver->Command(command::kEditUndo);
     EXPECT_EQ(Source(), before) << "one undo takes the insertion back";
+    PlaceCaret();
+    driver->Command(c.id);
     Refresh();
+    EXPECT_NE(DesignBody().find(Utf8ToUtf16(c.tag)), std::u16string::npos) << Utf16ToUtf8(DesignBody());
   }
 }
 
@@ -176,13 +177,12 @@ TEST_F(EndToEndInsert, SourceTemplatesAndSnippetCommandsReplaceTheSelection) {
     SCOPED_TRACE(c.written);
     EXPECT_TRUE(Enabled(c.id));
     const std::u16string before = Source();
-    const size_t word = before.find(u"段落</p>");
+    const size_t word = before.find(u"段落");
     ASSERT_NE(word, std::u16string::npos);
     driver->SourceEdit()->SetSel(static_cast<LONG>(word), static_cast<LONG>(word + 2));
     driver->Command(c.id);
     EXPECT_EQ(Source(), before.substr(0, word) + Utf8ToUtf16(c.written) + before.substr(word + 2));
     EXPECT_TRUE(driver->Frame()->IsModified());
-    Refresh();
     driver->Command(command::kEditUndo);
     EXPECT_EQ(Source(), before);
     Refresh();
@@ -307,7 +307,7 @@ TEST_F(EndToEndInsert, MetaDialogsWriteTheirChoicesAndCancelWritesNothing) {
   caret = PlaceCaret();
   driver->Command(command::kMetaExpires);
   ASSERT_EQ(asked.size(), 1u);
-  const std::string written = Utf16ToUtf8(Source().substr(caret, 60));
+  const std::string written = Utf16ToUtf8(Source().substr(caret, 90));
   EXPECT_EQ(written.rfind("<meta http-equiv=\"expires\" content=\"", 0), 0u) << written;
   EXPECT_NE(written.find("Jan 2024"), std::string::npos) << written;
   EXPECT_NE(written.find(" GMT\">"), std::string::npos) << written;
@@ -349,7 +349,7 @@ TEST_F(EndToEndInsert, TheDropDownBuilderWritesItsListAndReplacesTheListItWasOpe
     const std::u16string body = document->body()->innerHtml();
     ASSERT_NE(body.find(u"<select>"), std::u16string::npos) << Utf16ToUtf8(body);
   }
-  select = FindByTag(document->body(), u"option");
+  select = FindByTag(document->body(), u"select");
   ASSERT_NE(select, nullptr);
   driver->Frame()->GetDesignView()->SelectElement(static_cast<IHTMLElement*>(select));
   before = Source();

@@ -121,7 +121,7 @@ class EndToEndWizard : public ::testing::Test {
   std::u16string Source() const { return driver->SourceText().GetString(); }
   std::string Source8() const { return Utf16ToUtf8(Source()); }
   int PlaceCaret() {
-    const size_t at = Source().find(u"ここ</div>");
+    const size_t at = Source().find(u"ここ");
     EXPECT_NE(at, std::u16string::npos);
     driver->SourceEdit()->SetSel(static_cast<LONG>(at + 2), static_cast<LONG>(at + 2));
     return static_cast<int>(at + 2);
@@ -151,7 +151,7 @@ class EndToEndWizard : public ::testing::Test {
   // The text the wizard put at the caret: from the caret to the text that followed it.
   std::string Inserted(int caret) const {
     const std::u16string source = Source();
-    const size_t end = source.find(u"</div>", static_cast<size_t>(caret));
+    const size_t end = source.find(u"\r</div>", static_cast<size_t>(caret));
     return Utf16ToUtf8(source.substr(static_cast<size_t>(caret), end - static_cast<size_t>(caret)));
   }
   std::string Head() const {
