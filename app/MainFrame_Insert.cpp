@@ -188,8 +188,11 @@ void CMainFrame::OnInsertMetaTag() {
 void CMainFrame::OnInsertDropDownList() {
   if (!GetSourceEdit()) return;
   CInsOption dialog(this);
+  // The element the design view has chosen, else the one at its selection.
+  CComPtr<IHTMLElement> chosen;
   CElementPtr selected;
-  GetSelectedElement(selected);
+  if (GetDesignSelectedElement(&chosen) && chosen) selected = chosen.p;
+  else GetSelectedElement(selected);
   CInsOption::FindSelectOf(selected, dialog.m_select);
   if (dialog.DoModal() != IDOK) return;
   // The list the dialog was filled from gives way to the new one.
