@@ -7,6 +7,7 @@
 #include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "element/ElementPtrA.h"
+#include "insert/WizardText.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/win/CommCtrl.h"
@@ -180,7 +181,7 @@ int CLinkCheck::CheckUrl(const CString& link, CString& url) {
   if (document) {
     CComBSTR address;
     document->get_URL(&address);
-    documentUrl = CString(address);
+    documentUrl = wizardtext::AsFileUrl(CString(address));
   }
   CHtmlStr helper(trimmed);
   CString absolute = trimmed;

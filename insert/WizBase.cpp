@@ -219,7 +219,7 @@ bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declar
   if (host->GetDesignDocument(&document) == 0 && document) {
     CComBSTR url;
     document->get_URL(&url);
-    documentUrl = CString(url);
+    documentUrl = wizardtext::AsFileUrl(CString(url));
   }
   CStrArray relative;
   for (INT_PTR i = 0; i < declarations.GetSize(); ++i) relative.Add(wizardtext::RelativizeUrls(declarations[i], documentUrl));

@@ -166,6 +166,13 @@ CString RelativizeUrls(const CString& text, const CString& documentUrl) {
   return out;
 }
 
+CString AsFileUrl(const CString& urlOrPath) {
+  if (urlOrPath.IsEmpty() || urlOrPath[0] != u'/') return urlOrPath;
+  CHtmlStr path(urlOrPath);
+  path.PathToFileUrl();
+  return path.GetText();
+}
+
 StylePlacement PlaceRules(const CString& source, const CString& ruleText) {
   StylePlacement placement;
   CTagAnal2 analysis;

@@ -34,6 +34,10 @@ CString BuildRuleText(const CStrArray& selectors, const CStrArray& declarations)
 // the document has no file URL.
 CString RelativizeUrls(const CString& text, const CString& documentUrl);
 
+// A document's address as a URL: an absolute local path becomes its file: URL; anything else
+// is kept.
+CString AsFileUrl(const CString& urlOrPath);
+
 // Where the rule text goes in the source: just before the "</style>" of the head's first
 // style element, or in a new style element just before "</head>". Without a head (or one
 // whose end is not written) the rules go in a style element in front of the markup, so that

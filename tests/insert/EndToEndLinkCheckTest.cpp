@@ -183,7 +183,9 @@ TEST_F(EndToEndLinkCheck, EveryLinkIsReportedByWhatItsTargetAnswered) {
       {server.Url("/ok"), "OK"}, {server.Url("/moved"), "OK"}, {server.Url("/missing"), "NG"},
       {server.Url("/broken"), "NG"}, {server.Url("/silent"), "NG"}, {"nosuchscheme:x", "NG"},
   };
-  EXPECT_EQ(Statuses(), expected);
+  CString otherUrl;
+  window->CheckUrl(u"other.html", otherUrl);
+  EXPECT_EQ(Statuses(), expected) << "other.html is tested as " << Utf16ToUtf8(otherUrl.str());
   EXPECT_EQ(Utf16ToUtf8(window->ProgressText().str()), "Link Check");
   fs::create_directories("pictures");
   EXPECT_TRUE(CaptureWindowToPng(window->GetSafeHwnd(), "pictures/link_check.png"));

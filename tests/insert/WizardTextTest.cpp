@@ -140,6 +140,8 @@ TEST(WizardText, UrlReferencesBecomeRelativeToTheDocument) {
       {u"no references at all", "no references at all"},
   };
   for (const Case& c : cases) EXPECT_EQ(U8(wizardtext::RelativizeUrls(c.text, doc)), c.out) << Utf16ToUtf8(c.text);
+  EXPECT_EQ(U8(wizardtext::AsFileUrl(u"/home/u/site/page.html")).rfind("file:///home/u/site/page.html", 0), 0u);
+  EXPECT_EQ(U8(wizardtext::AsFileUrl(u"http://example.invalid/a.html")), "http://example.invalid/a.html");
   // Without a document file nothing can be made relative: the text stays as it was.
   EXPECT_EQ(U8(wizardtext::RelativizeUrls(u"url(/home/u/site/a.png)", u"")), "url(/home/u/site/a.png)");
 }
