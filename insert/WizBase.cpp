@@ -230,9 +230,12 @@ bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declar
   const CString source = edit->GetRangeText(0, edit->GetTextLength());
   const wizardtext::StylePlacement placement = wizardtext::PlaceRules(source, rules);
   if (placement.offset >= 0) {
-    const int before = edit->GetTextLength();
     edit->InsertText(placement.offset, placement.text);
-    const LONG grown = edit->GetTextLength() - before;
+    // The caret ends after the inserted text: its length as the control counts it (a line
+    // break of the text may become one character).
+    CHARRANGE after{};
+    edit->GetSel(after);
+    const LONG grown = after.cpMin - placement.offset;
     if (placement.offset <= selection.cpMin) {
       selection.cpMin += grown;
       selection.cpMax += grown;

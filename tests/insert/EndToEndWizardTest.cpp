@@ -80,7 +80,10 @@ TablePixels PixelsOfTable(engine::Document& page, engine::Node* within, HWND win
   if (!table || !cell) return pixels;
   const RECT t = page.layout().boundingClientRect(table);
   const RECT c = page.layout().boundingClientRect(cell);
-  pixels.border = PixelOf(window, POINT{t.left + 1, (t.top + t.bottom) / 2});
+  // The views may place their pages a pixel or two apart: the first coloured pixel near the
+  // table's left edge is its border.
+  for (LONG x = t.left - 4; x <= t.left + 6 && (pixels.border == -1 || pixels.border == 0xFFFFFF); ++x)
+    pixels.border = PixelOf(window, POINT{x, (t.top + t.bottom) / 2});
   // Below the baseline of "Cell", which has no descenders.
   pixels.cell = PixelOf(window, POINT{(c.left + c.right) / 2, c.bottom - 2});
   return pixels;
@@ -209,7 +212,7 @@ TEST_F(EndToEndWizard, TableWizardWritesItsTableAndTheRulesOfItsClasses) {
   EXPECT_EQ(sample.border, 0xFF0000L);
   EXPECT_EQ(sample.cell, 0xFFFF00L);
   const TablePixels shown = PixelsOfTable(*design, design->body(), driver->DesignWindow());
-  EXPECT_EQ(shown.border, sample.border);
+  EXPECT_EQ(shown.border, sample.border) << head << "\n" << Utf16ToUtf8(design->body()->innerHtml());
   EXPECT_EQ(shown.cell, sample.cell);
 }
 
