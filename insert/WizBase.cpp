@@ -246,11 +246,7 @@ bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declar
   } else {
     markup = placement.text + markup;
   }
-  if (relativizeLinks && !documentUrl.IsEmpty()) {
-    CHtmlStr links(markup);
-    links.RelativizeTagLinks();
-    markup = links.GetText();
-  }
+  if (relativizeLinks) markup = wizardtext::RelativizeLinks(markup, documentUrl);
   edit->ReplaceSel(wizardtext::RelativizeUrls(markup, documentUrl));
   host->MarkModified();
   host->ScheduleDesignRefresh();

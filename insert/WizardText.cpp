@@ -166,6 +166,43 @@ CString RelativizeUrls(const CString& text, const CString& documentUrl) {
   return out;
 }
 
+namespace {
+
+// The reference to a local file relative to the document; empty when the text names none.
+CString RelativeReference(const CString& reference, const CString& documentUrl) {
+  CString target;
+  if (reference.Left(5).CompareNoCase(u"file:") == 0) target = reference;
+  else if (!reference.IsEmpty() && reference[0] == u'/') target = AsFileUrl(reference);
+  CString relative;
+  if (target.IsEmpty() || !CHtmlStr(documentUrl).MakeRelativeFileReference(documentUrl, target, relative)) return CString();
+  return relative;
+}
+
+}  // namespace
+
+CString RelativizeLinks(const CString& markup, const CString& documentUrl) {
+  if (!CHtmlStr(documentUrl).IsFileUrl()) return markup;
+  CTagAnal2 analysis;
+  analysis.AnalyzeText(markup, 0);
+  CTagAnal::CAttrs attrs;
+  analysis.CollectAttrs(attrs);
+  CString out = markup;
+  // Backwards, so that the ranges of earlier attributes stay where they were.
+  for (INT_PTR i = attrs.GetSize() - 1; i >= 0; --i) {
+    const CTagAnal::CAttr& attr = attrs[i];
+    const CString name = attr.GetName(markup);
+    if (attr.value.first < 0 || (name.CompareNoCase(u"href") != 0 && name.CompareNoCase(u"src") != 0)) continue;
+    int first = 0, last = 0;
+    UnquotedRange(markup, attr.value, first, last);
+    if (last < first) continue;
+    const CString relative = RelativeReference(markup.Mid(first, last - first + 1), documentUrl);
+    if (relative.IsEmpty()) continue;
+    out.Delete(first, last - first + 1);
+    out.Insert(first, relative.GetString());
+  }
+  return out;
+}
+
 CString AsFileUrl(const CString& urlOrPath) {
   if (urlOrPath.IsEmpty() || urlOrPath[0] != u'/') return urlOrPath;
   CHtmlStr path(urlOrPath);

@@ -34,6 +34,10 @@ CString BuildRuleText(const CStrArray& selectors, const CStrArray& declarations)
 // the document has no file URL.
 CString RelativizeUrls(const CString& text, const CString& documentUrl);
 
+// The href and src values of the markup that name local files (an absolute path or a file:
+// URL) become references relative to the document; others are unchanged.
+CString RelativizeLinks(const CString& markup, const CString& documentUrl);
+
 // A document's address as a URL: an absolute local path becomes its file: URL; anything else
 // is kept.
 CString AsFileUrl(const CString& urlOrPath);

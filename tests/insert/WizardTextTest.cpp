@@ -142,6 +142,11 @@ TEST(WizardText, UrlReferencesBecomeRelativeToTheDocument) {
   for (const Case& c : cases) EXPECT_EQ(U8(wizardtext::RelativizeUrls(c.text, doc)), c.out) << Utf16ToUtf8(c.text);
   EXPECT_EQ(U8(wizardtext::AsFileUrl(u"/home/u/site/page.html")).rfind("file:///home/u/site/page.html", 0), 0u);
   EXPECT_EQ(U8(wizardtext::AsFileUrl(u"http://example.invalid/a.html")), "http://example.invalid/a.html");
+  EXPECT_EQ(U8(wizardtext::RelativizeLinks(
+                u"<img class=\"imageexp\" src=\"/home/u/site/img/p.png\"><a href='file:///home/u/x.html'>x</a>"
+                u"<a href=\"http://example.invalid/\">y</a><a href=\"#t\">z</a>", doc)),
+            "<img class=\"imageexp\" src=\"img/p.png\"><a href='../x.html'>x</a><a href=\"http://example.invalid/\">y</a>"
+            "<a href=\"#t\">z</a>");
   // Without a document file nothing can be made relative: the text stays as it was.
   EXPECT_EQ(U8(wizardtext::RelativizeUrls(u"url(/home/u/site/a.png)", u"")), "url(/home/u/site/a.png)");
 }
