@@ -262,5 +262,14 @@ inline constexpr UINT kMetaAuthor = 33393;
 inline constexpr UINT kMetaReplyTo = 33394;
 inline constexpr UINT kMetaLanguage = 33395;
 inline constexpr UINT kMetaBuild = 33396;
+// The analysis window's own commands (menu 133, tool bar 138).
+inline constexpr UINT kAnalLinkToThis = 32813;     // the main window's selection is shown here
+inline constexpr UINT kAnalLinkToMain = 32817;     // this window's selection drives the main one
+inline constexpr UINT kAnalRightPaneSync = 32820;  // the source pane follows the tree
+inline constexpr UINT kAnalRightPaneStop = 32818;
+inline constexpr UINT kAnalTreeTipsOn = 32850;
+inline constexpr UINT kAnalTreeTipsOff = 32853;
+inline constexpr UINT kAnalStyleSelector = 32914;
+inline constexpr UINT kAnalAttributeSelector = 32915;
 
 }  // namespace command

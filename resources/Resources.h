@@ -35,6 +35,8 @@ void RegisterInsertResources();
 void RegisterPanelResources();
 void RegisterQuickStyleResources();
 void RegisterImagePanelResources();
+// The analysis window: menu 133, tool bar 138, dialog 291 and its commands' strings.
+void RegisterAnalysisResources();
 
 // The tool tips of the quick-style panel's buttons: "id,text" entries ending with an empty one,
 // for CTips::LoadFromTable. Read-only; any thread.
