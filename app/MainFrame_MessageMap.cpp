@@ -159,4 +159,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kVerticalAlignMiddle, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kVerticalAlignBottom, OnUpdateStyleCommand)
 
+  // ---- the CSS window (MainFrame_CssWindow.cpp) ----
+  ON_COMMAND(command::kCssWindow, OnOpenCssWindow)
+  ON_COMMAND(command::kStyleToClass, OnStyleToClass)
+  ON_UPDATE_COMMAND_UI(command::kStyleToClass, OnUpdateStyleToClass)
 END_MESSAGE_MAP()

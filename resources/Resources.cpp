@@ -19,4 +19,6 @@ void RegisterResources() {
   RegisterPanelResources();
   RegisterQuickStyleResources();
   RegisterImagePanelResources();
+  // CSS window
+  RegisterCssWindowResources();
 }

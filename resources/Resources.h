@@ -35,6 +35,8 @@ void RegisterInsertResources();
 void RegisterPanelResources();
 void RegisterQuickStyleResources();
 void RegisterImagePanelResources();
+// CSS window: its tool bar, menu and dialogs.
+void RegisterCssWindowResources();
 
 // The tool tips of the quick-style panel's buttons: "id,text" entries ending with an empty one,
 // for CTips::LoadFromTable. Read-only; any thread.
