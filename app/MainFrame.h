@@ -683,6 +683,22 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
     void operator()(CLinkCheck* window) const;
   };
   std::unique_ptr<CLinkCheck, CLinkCheckDeleter> m_linkCheckWindow;
+
+  // ---- the CSS window (MainFrame_CssWindow.cpp) ----
+ public:
+  // Command 32879: the CSS window, refused while the views are out of step.
+  void OnOpenCssWindow();
+  // Command 139: the inline style of the current element becomes a class rule.
+  void OnStyleToClass();
+  void OnUpdateStyleToClass(CCmdUI* cmdUI);
+  // The CSS window object, made on first demand (its window only by command 32879).
+  CCss* GetCssWindow();
+  // The current element changed: the CSS window selects the rules that apply to it.
+  void UpdateCssWindowForElement(IHTMLElement* element);
+  // After a full design-to-source update: the CSS window's model of the page's sheets.
+  void ReloadCssSheets();
+  // With the frame: the CSS window object goes.
+  void DestroyCssWindow();
 };
 
 // The makers of the frame's class dialogs and tool dialogs (SetClassDialogMaker,

@@ -186,4 +186,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND(command::kWizardSelect, OnWizardSelectBox)
   ON_COMMAND(command::kLinkCheck, OnLinkCheck)
 
+  // ---- the CSS window (MainFrame_CssWindow.cpp) ----
+  ON_COMMAND(command::kCssWindow, OnOpenCssWindow)
+  ON_COMMAND(command::kStyleToClass, OnStyleToClass)
+  ON_UPDATE_COMMAND_UI(command::kStyleToClass, OnUpdateStyleToClass)
 END_MESSAGE_MAP()

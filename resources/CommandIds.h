@@ -272,4 +272,26 @@ inline constexpr UINT kAnalTreeTipsOff = 32853;
 inline constexpr UINT kAnalStyleSelector = 32914;
 inline constexpr UINT kAnalAttributeSelector = 32915;
 
+// ---- CSS window: its tool bar and menu ----
+inline constexpr UINT kCssReflectOn = 32877;
+inline constexpr UINT kCssReflectOff = 32888;
+inline constexpr UINT kCssRefresh = 32881;
+inline constexpr UINT kCssGather = 32889;
+inline constexpr UINT kCssClearSelected = 32891;
+inline constexpr UINT kCssClearAll = 32893;
+inline constexpr UINT kCssShowHref = 32954;
+inline constexpr UINT kCssCopy = 32964;
+inline constexpr UINT kCssCut = 32965;
+inline constexpr UINT kCssPaste = 32966;
+inline constexpr UINT kCssUndo = 32969;
+inline constexpr UINT kCssRedo = 32970;
+inline constexpr UINT kCssSave = 32973;
+inline constexpr UINT kCssLoadComments = 32974;
+inline constexpr UINT kCssFind = 32976;
+inline constexpr UINT kCssInsertRow = 32978;
+inline constexpr UINT kCssOpenFile = 32981;
+inline constexpr UINT kCssSuckInline = 32982;
+inline constexpr UINT kCssInlineCopy = 32984;
+inline constexpr UINT kCssRenameClass = 32988;
+
 }  // namespace command

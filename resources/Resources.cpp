@@ -21,4 +21,6 @@ void RegisterResources() {
   RegisterImagePanelResources();
   // The analysis window.
   RegisterAnalysisResources();
+  // CSS window
+  RegisterCssWindowResources();
 }

@@ -37,6 +37,8 @@ void RegisterQuickStyleResources();
 void RegisterImagePanelResources();
 // The analysis window: menu 133, tool bar 138, dialog 291 and its commands' strings.
 void RegisterAnalysisResources();
+// CSS window: its tool bar, menu and dialogs.
+void RegisterCssWindowResources();
 
 // The tool tips of the quick-style panel's buttons: "id,text" entries ending with an empty one,
 // for CTips::LoadFromTable. Read-only; any thread.

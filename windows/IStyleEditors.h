@@ -9,8 +9,8 @@
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
 #include "platform/mfc/Array.h"
+#include "platform/mfc/String.h"
 
-class CString;
 class CWnd;
 
 class IStyleEditors {
