@@ -19,4 +19,6 @@ void RegisterResources() {
   RegisterPanelResources();
   RegisterQuickStyleResources();
   RegisterImagePanelResources();
+  // The style panels of the main tool bars.
+  RegisterStylePanelResources();
 }

@@ -35,6 +35,8 @@ void RegisterInsertResources();
 void RegisterPanelResources();
 void RegisterQuickStyleResources();
 void RegisterImagePanelResources();
+// The style panels of the main tool bars (colours, borders, steps, choices, box model).
+void RegisterStylePanelResources();
 
 // The tool tips of the quick-style panel's buttons: "id,text" entries ending with an empty one,
 // for CTips::LoadFromTable. Read-only; any thread.
