@@ -395,7 +395,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   // (null when none).
   void ApplyInlineStyle(LPCWSTR property, LPCWSTR value, IHTMLElement** element) override;
   void ApplyBlockStyle(LPCWSTR property, LPCWSTR value, IHTMLElement** element);
-  void StepBlockStyle(LPCWSTR property, int step, IHTMLElement** element);
+  void StepBlockStyle(LPCWSTR property, int step, IHTMLElement** element) override;
   // A style command with a fixed keyword: sets it, marks the page and updates the source.
   BOOL OnFixedStyleCommand(UINT id);
   // Font size up and down have nothing of their own to do: their panels set the size.
@@ -433,9 +433,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   // 32909: shows the class paste dialog, which reloads its list from the page.
   void OnClassPaste();
   void OnUpdateClassPaste(CCmdUI* cmdUI);
-  // 32908: the class clear panel starts on "全て消去", and while no panel offers the other
-  // choice that is what the command does: the classes of the selected element, or of the
-  // elements of the design selection, go; the source follows and the page is marked.
+  // 32908: with its panel on "全て消去" the classes of the selected element, or of the
+  // elements of the design selection, go, the source follows and the page is marked; on
+  // "クラス指定" the class clear dialog opens to choose them.
   void OnClassClear();
 
   // ---- value commands and tool dialogs of the source view (MainFrame_ValueCommands.cpp) ----
@@ -477,6 +477,24 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   WPARAM GetLastCommandWParam() const { return m_lastCommandWParam; }
   LPARAM GetLastCommandLParam() const { return m_lastCommandLParam; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+  // ---- commands that read the style panels (MainFrame_StylePanels.cpp) ----
+  // The parameter text of the command's panel; "" without a panel.
+  CString GetPanelParameter(int commandId) const;
+  // Colours, border kinds and colours, clear: the property set to the panel's text.
+  BOOL OnPanelValueCommand(UINT id);
+  // 32856: the colour from its panel when the panel ran it, else from the colour dialog.
+  void OnFontColour();
+  // Border widths, width and height stepped by the panel's amount.
+  BOOL OnStepCommand(UINT id);
+  // 33290, 33293: text-indent stepped by the panel's amount; nothing for an empty amount.
+  BOOL OnIndentCommand(UINT id);
+  // 33271, 33272, 33273, 33311: the panel steps the padding or margin of its chosen sides.
+  BOOL OnSideStepCommand(UINT id);
+  // 32904: the inline styles of the selection go ("all"); choosing them needs its dialog.
+  void OnStyleClear();
+  // 141, 143: the buttons only open their panels, which edit the page themselves.
+  void OnPanelOnlyCommand();
 
  private:
   WPARAM m_lastCommandWParam = 0;

@@ -23,4 +23,6 @@ void RegisterResources() {
   RegisterAnalysisResources();
   // CSS window
   RegisterCssWindowResources();
+  // The style panels of the main tool bars.
+  RegisterStylePanelResources();
 }

@@ -39,6 +39,8 @@ void RegisterImagePanelResources();
 void RegisterAnalysisResources();
 // CSS window: its tool bar, menu and dialogs.
 void RegisterCssWindowResources();
+// The style panels of the main tool bars (colours, borders, steps, choices, box model).
+void RegisterStylePanelResources();
 
 // The tool tips of the quick-style panel's buttons: "id,text" entries ending with an empty one,
 // for CTips::LoadFromTable. Read-only; any thread.
