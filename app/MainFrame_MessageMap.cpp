@@ -84,8 +84,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kDrag2DPositioning, OnUpdateUnavailable)  // 2-D edit panel
   ON_UPDATE_COMMAND_UI(command::kOpenScrapbook, OnUpdateUnavailable)  // a second editor on the scrapbook
   ON_UPDATE_COMMAND_UI(command::kFontColour, OnUpdateUnavailable)  // colour chooser
-  ON_UPDATE_COMMAND_UI(command::kStylePaste, OnUpdateUnavailable)  // style-definition dialog
-  ON_UPDATE_COMMAND_UI(command::kStyleClear, OnUpdateUnavailable)  // style clear panel and dialog
   ON_UPDATE_COMMAND_UI(command::kClassPaste, OnUpdateClassPaste)  // class-paste dialog (MainFrame_ClassCommands.cpp)
   ON_COMMAND(command::kClassPaste, OnClassPaste)
   ON_COMMAND(command::kClassClear, OnClassClear)  // class clear (MainFrame_ClassCommands.cpp)
@@ -110,6 +108,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kInsertDoctype, OnUpdateInsertDoctype)
   ON_COMMAND(command::kInsertMedia, OnInsertMedia)
   ON_UPDATE_COMMAND_UI(command::kInsertMedia, OnUpdateInsertMedia)
+
+  // ---- style paste and style clear (MainFrame_StyleDialogs.cpp) ----
+  ON_COMMAND(command::kStylePaste, OnStylePaste)
+  ON_UPDATE_COMMAND_UI(command::kStylePaste, OnUpdateStylePaste)
+  ON_COMMAND(command::kStyleClear, OnStyleClear)
+  ON_UPDATE_COMMAND_UI(command::kStyleClear, OnUpdateStyleClear)
 
   // ---- tool bars, settings dialogs and help (MainFrame_Bars.cpp) ----
   ON_COMMAND(command::kViewToolBar, OnViewToolBar)

@@ -19,4 +19,5 @@ void RegisterResources() {
   RegisterPanelResources();
   RegisterQuickStyleResources();
   RegisterImagePanelResources();
+  RegisterStyleDialogResources();  // the style and attribute dialogs
 }

@@ -35,6 +35,8 @@ void RegisterInsertResources();
 void RegisterPanelResources();
 void RegisterQuickStyleResources();
 void RegisterImagePanelResources();
+// The style and attribute dialogs with their pages (StyleDialogResources.cpp).
+void RegisterStyleDialogResources();
 
 // The tool tips of the quick-style panel's buttons: "id,text" entries ending with an empty one,
 // for CTips::LoadFromTable. Read-only; any thread.

@@ -8,9 +8,9 @@
 // Threads: registration and every call run on the UI thread.
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
+#include "platform/mfc/Array.h"
 
 class CString;
-class CStringArray;
 class CWnd;
 
 class IStyleEditors {
