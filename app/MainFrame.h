@@ -465,6 +465,27 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   // 32950: the document type dialog, putting the chosen declaration in front of the root.
   void OnInsertDoctype();
   void OnUpdateInsertDoctype(CCmdUI* cmdUI);
+
+  // ---- style paste and style clear (MainFrame_StyleDialogs.cpp) ----
+  // The frame's modeless style definition dialog (163) and style clear dialog (164), created
+  // hidden on first use and kept while the frame lives; null before.
+  CStyleDialog* GetStyleDialog();
+  CStyleClearDlg* GetStyleClearDialog();
+  // 32905: shows the style definition dialog in apply mode: what it adopts styles the design
+  // selection.
+  void OnStylePaste();
+  void OnUpdateStylePaste(CCmdUI* cmdUI);
+  // 32904: by the style clear panel's choice, clears every inline style of the selection
+  // ("all") or shows the style clear dialog ("part"); without the panel, the dialog, which
+  // changes nothing until the user chooses.
+  void OnStyleClear();
+  void OnUpdateStyleClear(CCmdUI* cmdUI);
+
+ private:
+  std::unique_ptr<CDialog> m_stylePasteDialog;
+  std::unique_ptr<CDialog> m_styleClearDialog;
+
+ public:
  public:
   // ---- style panels of the main tool bars (MainFrame_Panels.cpp) ----
   // The panel the main tool bars' registry holds for the command; null without one.
@@ -491,8 +512,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   BOOL OnIndentCommand(UINT id);
   // 33271, 33272, 33273, 33311: the panel steps the padding or margin of its chosen sides.
   BOOL OnSideStepCommand(UINT id);
-  // 32904: the inline styles of the selection go ("all"); choosing them needs its dialog.
-  void OnStyleClear();
   // 141, 143: the buttons only open their panels, which edit the page themselves.
   void OnPanelOnlyCommand();
 

@@ -83,7 +83,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   // Items of menu 128 whose windows, dialogs or services the editor does not have yet.
   ON_UPDATE_COMMAND_UI(command::kDrag2DPositioning, OnUpdateUnavailable)  // 2-D edit panel
   ON_UPDATE_COMMAND_UI(command::kOpenScrapbook, OnUpdateUnavailable)  // a second editor on the scrapbook
-  ON_UPDATE_COMMAND_UI(command::kStylePaste, OnUpdateUnavailable)  // style-definition dialog
   ON_UPDATE_COMMAND_UI(command::kClassPaste, OnUpdateClassPaste)  // class-paste dialog (MainFrame_ClassCommands.cpp)
   ON_COMMAND(command::kClassPaste, OnClassPaste)
   ON_COMMAND(command::kClassClear, OnClassClear)  // class clear (MainFrame_ClassCommands.cpp)
@@ -101,6 +100,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kInsertDoctype, OnUpdateInsertDoctype)
   ON_COMMAND(command::kInsertMedia, OnInsertMedia)
   ON_UPDATE_COMMAND_UI(command::kInsertMedia, OnUpdateInsertMedia)
+
+  // ---- style paste and style clear (MainFrame_StyleDialogs.cpp) ----
+  ON_COMMAND(command::kStylePaste, OnStylePaste)
+  ON_UPDATE_COMMAND_UI(command::kStylePaste, OnUpdateStylePaste)
+  ON_COMMAND(command::kStyleClear, OnStyleClear)
+  ON_UPDATE_COMMAND_UI(command::kStyleClear, OnUpdateStyleClear)
 
   // ---- tool bars, settings dialogs and help (MainFrame_Bars.cpp) ----
   ON_COMMAND(command::kViewToolBar, OnViewToolBar)
@@ -222,7 +227,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND_EX(command::kPaddingDown, OnSideStepCommand)
   ON_COMMAND_EX(command::kMarginUp, OnSideStepCommand)
   ON_COMMAND_EX(command::kMarginDown, OnSideStepCommand)
-  ON_COMMAND(command::kStyleClear, OnStyleClear)
   ON_COMMAND(command::kBorders, OnPanelOnlyCommand)
   ON_COMMAND(command::kBoxModel, OnPanelOnlyCommand)
   ON_UPDATE_COMMAND_UI(command::kBackgroundColour, OnUpdateStyleCommand)
@@ -259,7 +263,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kPaddingDown, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kMarginUp, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kMarginDown, OnUpdateStyleCommand)
-  ON_UPDATE_COMMAND_UI(command::kStyleClear, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kClassClear, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kBorders, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kBoxModel, OnUpdateStyleCommand)

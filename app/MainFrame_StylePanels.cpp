@@ -130,19 +130,4 @@ BOOL CMainFrame::OnSideStepCommand(UINT id) {
   return TRUE;
 }
 
-void CMainFrame::OnStyleClear() {
-  CDesignView* view = GetDesignView();
-  if (!view) return;
-  if (GetPanelParameter(command::kStyleClear) == u"part") {
-    AfxMessageBox(u"消去するスタイルを選ぶダイアログは、まだ使えません。\n"
-                  u"スタイルクリアの「全て消去」を選ぶと、選択範囲のスタイルをすべて消去します。",
-                  MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  CComPtr<IHTMLElement> changed;
-  view->OnClearStyle(&changed);
-  OnUpdateAllDesignToSource();
-  MarkModified();
-}
-
 void CMainFrame::OnPanelOnlyCommand() {}

@@ -25,4 +25,5 @@ void RegisterResources() {
   RegisterCssWindowResources();
   // The style panels of the main tool bars.
   RegisterStylePanelResources();
+  RegisterStyleDialogResources();  // the style and attribute dialogs
 }

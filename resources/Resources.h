@@ -41,6 +41,8 @@ void RegisterAnalysisResources();
 void RegisterCssWindowResources();
 // The style panels of the main tool bars (colours, borders, steps, choices, box model).
 void RegisterStylePanelResources();
+// The style and attribute dialogs with their pages (StyleDialogResources.cpp).
+void RegisterStyleDialogResources();
 
 // The tool tips of the quick-style panel's buttons: "id,text" entries ending with an empty one,
 // for CTips::LoadFromTable. Read-only; any thread.
