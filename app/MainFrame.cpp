@@ -42,6 +42,7 @@ CMainFrame::~CMainFrame() {
   if (g_mainFrameHost.Get() == this) g_mainFrameHost.Set(nullptr);
   if (g_viewSync.Get() == this) g_viewSync.Set(nullptr);
   DestroyBars();
+  DestroyCssWindow();
 }
 
 CFrameWnd* CMainFrame::Make() { return new CMainFrame; }

@@ -395,7 +395,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   // (null when none).
   void ApplyInlineStyle(LPCWSTR property, LPCWSTR value, IHTMLElement** element) override;
   void ApplyBlockStyle(LPCWSTR property, LPCWSTR value, IHTMLElement** element);
-  void StepBlockStyle(LPCWSTR property, int step, IHTMLElement** element);
+  void StepBlockStyle(LPCWSTR property, int step, IHTMLElement** element) override;
   // A style command with a fixed keyword: sets it, marks the page and updates the source.
   BOOL OnFixedStyleCommand(UINT id);
   // Font size up and down have nothing of their own to do: their panels set the size.
@@ -433,9 +433,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   // 32909: shows the class paste dialog, which reloads its list from the page.
   void OnClassPaste();
   void OnUpdateClassPaste(CCmdUI* cmdUI);
-  // 32908: the class clear panel starts on "全て消去", and while no panel offers the other
-  // choice that is what the command does: the classes of the selected element, or of the
-  // elements of the design selection, go; the source follows and the page is marked.
+  // 32908: with its panel on "全て消去" the classes of the selected element, or of the
+  // elements of the design selection, go, the source follows and the page is marked; on
+  // "クラス指定" the class clear dialog opens to choose them.
   void OnClassClear();
 
   // ---- value commands and tool dialogs of the source view (MainFrame_ValueCommands.cpp) ----
@@ -465,6 +465,27 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   // 32950: the document type dialog, putting the chosen declaration in front of the root.
   void OnInsertDoctype();
   void OnUpdateInsertDoctype(CCmdUI* cmdUI);
+
+  // ---- style paste and style clear (MainFrame_StyleDialogs.cpp) ----
+  // The frame's modeless style definition dialog (163) and style clear dialog (164), created
+  // hidden on first use and kept while the frame lives; null before.
+  CStyleDialog* GetStyleDialog();
+  CStyleClearDlg* GetStyleClearDialog();
+  // 32905: shows the style definition dialog in apply mode: what it adopts styles the design
+  // selection.
+  void OnStylePaste();
+  void OnUpdateStylePaste(CCmdUI* cmdUI);
+  // 32904: by the style clear panel's choice, clears every inline style of the selection
+  // ("all") or shows the style clear dialog ("part"); without the panel, the dialog, which
+  // changes nothing until the user chooses.
+  void OnStyleClear();
+  void OnUpdateStyleClear(CCmdUI* cmdUI);
+
+ private:
+  std::unique_ptr<CDialog> m_stylePasteDialog;
+  std::unique_ptr<CDialog> m_styleClearDialog;
+
+ public:
  public:
   // ---- style panels of the main tool bars (MainFrame_Panels.cpp) ----
   // The panel the main tool bars' registry holds for the command; null without one.
@@ -477,6 +498,22 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   WPARAM GetLastCommandWParam() const { return m_lastCommandWParam; }
   LPARAM GetLastCommandLParam() const { return m_lastCommandLParam; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+  // ---- commands that read the style panels (MainFrame_StylePanels.cpp) ----
+  // The parameter text of the command's panel; "" without a panel.
+  CString GetPanelParameter(int commandId) const;
+  // Colours, border kinds and colours, clear: the property set to the panel's text.
+  BOOL OnPanelValueCommand(UINT id);
+  // 32856: the colour from its panel when the panel ran it, else from the colour dialog.
+  void OnFontColour();
+  // Border widths, width and height stepped by the panel's amount.
+  BOOL OnStepCommand(UINT id);
+  // 33290, 33293: text-indent stepped by the panel's amount; nothing for an empty amount.
+  BOOL OnIndentCommand(UINT id);
+  // 33271, 33272, 33273, 33311: the panel steps the padding or margin of its chosen sides.
+  BOOL OnSideStepCommand(UINT id);
+  // 141, 143: the buttons only open their panels, which edit the page themselves.
+  void OnPanelOnlyCommand();
 
  private:
   WPARAM m_lastCommandWParam = 0;
@@ -631,6 +668,74 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
     void operator()(CFindDlg* dialog) const;
   };
   std::unique_ptr<CFindDlg, CFindDlgDeleter> m_findDialog;
+  // ---- insertion commands, the Insert menu, the wizards and the link check (MainFrame_Insert.cpp) ----
+ public:
+  // Items of the Insert menu are handled by their text and are always enabled; every other
+  // command takes the usual route.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+  BOOL IsInsertMenuCommand(UINT id) const;
+  CString GetInsertMenuItemText(UINT id) const;
+  void OnTagMenuCommand(UINT id);
+  void InsertTemplate(const CString& itemText);
+  // Writes the text at the source caret (replacing the selection) as one undoable edit and
+  // schedules the design view's refresh; refused, with the user told, while design edits
+  // have not reached the source (the refresh would lose them). FALSE when nothing was written.
+  BOOL WriteAtSourceCaret(const CString& text);
+  // The markup of a new element of the tag with the attribute text before its first ">".
+  CString BuildElementMarkup(LPCWSTR tagName, LPCWSTR attributes) const;
+  void InsertSnippet(LPCWSTR tagName, LPCWSTR attributes);
+  void OnInsertTextBlock();
+  void OnInsertFontTags();
+  void OnInsertBr();
+  void OnInsertCenter();
+  void OnInsertImage();
+  void OnInsertLink();
+  void OnInsertMetaTag();
+  void OnInsertScript();
+  void OnInsertDropDownList();
+  void OnInsertStyleTag();
+  void OnInsertHr();
+  void OnInsertIFrame();
+  void OnSetBackgroundColor();
+  void OnInsertMetaCharset();
+  void OnInsertMetaRefresh();
+  void OnInsertMetaExpires();
+  void OnInsertMetaRobots();
+  BOOL OnInsertFixedMeta(UINT id);
+  // Shows the pop-up beside the hot tool-bar button; nothing without one.
+  void TrackPopupBesideHotButton(CMenu& popup);
+  // The style wizards, each run modally; what they write, they write themselves.
+  void OnWizardTable();
+  void OnWizardList();
+  void OnWizardParagraph();
+  void OnWizardImage();
+  void OnWizardLink();
+  void OnWizardSelectBox();
+  // 32953: shows the link check window, made hidden at its first use.
+  void OnLinkCheck();
+  CLinkCheck* GetLinkCheckWindow() const { return m_linkCheckWindow.get(); }
+
+ private:
+  struct CLinkCheckDeleter {
+    void operator()(CLinkCheck* window) const;
+  };
+  std::unique_ptr<CLinkCheck, CLinkCheckDeleter> m_linkCheckWindow;
+
+  // ---- the CSS window (MainFrame_CssWindow.cpp) ----
+ public:
+  // Command 32879: the CSS window, refused while the views are out of step.
+  void OnOpenCssWindow();
+  // Command 139: the inline style of the current element becomes a class rule.
+  void OnStyleToClass();
+  void OnUpdateStyleToClass(CCmdUI* cmdUI);
+  // The CSS window object, made on first demand (its window only by command 32879).
+  CCss* GetCssWindow();
+  // The current element changed: the CSS window selects the rules that apply to it.
+  void UpdateCssWindowForElement(IHTMLElement* element);
+  // After a full design-to-source update: the CSS window's model of the page's sheets.
+  void ReloadCssSheets();
+  // With the frame: the CSS window object goes.
+  void DestroyCssWindow();
 };
 
 // The makers of the frame's class dialogs and tool dialogs (SetClassDialogMaker,

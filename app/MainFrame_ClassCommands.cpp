@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
 #include "platform/mfc/CmdUI.h"
+#include "resources/CommandIds.h"
 #include "widgets/dialogs/ClassClearDlg.h"
 #include "widgets/dialogs/ClassPasteDlg.h"
 
@@ -47,6 +48,11 @@ void CMainFrame::OnUpdateClassPaste(CCmdUI* cmdUI) {
 void CMainFrame::OnClassClear() {
   CDesignView* view = GetDesignView();
   if (!view) return;
+  // The panel's "クラス指定" leaves the choice of the classes to the clearing dialog.
+  if (GetPanelParameter(command::kClassClear) == u"part") {
+    if (CDialog* dialog = GetClassDialog(166)) dialog->ShowWindow(SW_SHOW);
+    return;
+  }
   view->OnClearClass();
   OnUpdateAllDesignToSource();
   MarkModified();

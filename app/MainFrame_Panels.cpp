@@ -77,5 +77,8 @@ void CMainFrame::OnPanelNotify(UINT code, UINT detail, LPARAM lParam) {
     slider->OnSliderReleased(target, static_cast<int>(detail));
   } else if (slider && code == APN_PANEL_VALUE_SET) {
     slider->CommitValue(target, static_cast<int>(detail));
+    // A typed number changes the page as a dragged one does: the source and the modified mark
+    // follow, or a save would lose it.
+    SetModifiedAndRefresh(target);
   }
 }

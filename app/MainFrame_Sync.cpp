@@ -314,6 +314,7 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   edit->ResetUndoSnapshots();
   JournalUndoFolder(edit->GetUndoStore().GetFolder());
   edit->TakeUndoSnapshot(u"全更新");
+  ReloadCssSheets();
 }
 
 void CMainFrame::OnUpdateAllSourceToDesign() {
@@ -427,6 +428,5 @@ void CMainFrame::OnUpdateEditRedo(CCmdUI* cmdUI) {
 
 void CMainFrame::OnUpdateSyncCommand(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
 
-// The CSS window is not part of the editor yet, so its command stays disabled; CheckInSync is
-// the guard it will run first.
-void CMainFrame::OnUpdateOpenCssWindow(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
+// The CSS window's command is always offered: it tells the user when the views are out of step.
+void CMainFrame::OnUpdateOpenCssWindow(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }

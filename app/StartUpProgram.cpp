@@ -17,6 +17,7 @@
 #include "widgets/dialogs/CharsetSelector.h"
 #include "widgets/DebugWnd.h"
 #include "widgets/dialogs/PageColourSource.h"
+#include "windows/StyleEditors.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ CProgramServices StartUpProgram() {
   RegisterSourceTools();
   RegisterTableEditing();
   RegisterQuickStylePanel();
+  // The style and attribute editors that the analysis and CSS windows open.
+  static CStyleEditors styleEditors;
+  started.Watch(g_styleEditors);
+  FillIfEmpty<IStyleEditors*>(g_styleEditors, &styleEditors);
   FillIfEmpty<MainFrameMaker>(g_mainFrameMaker, &CMainFrame::Make);
   FillIfEmpty<HelpFolderFinder>(g_helpFolder, &GetHelpFilePath);
 

@@ -3,6 +3,15 @@
 #include "app/foundation/IMainFrameHost.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Base.h"
+#include "panels/TB_Borders.h"
+#include "panels/TB_BoxModel.h"
+#include "panels/TB_ClassClear.h"
+#include "panels/TB_Color.h"
+#include "panels/TB_FontsizeUp.h"
+#include "panels/TB_Indent.h"
+#include "panels/TB_LeftBorderType.h"
+#include "panels/TB_Margins.h"
+#include "panels/TB_SetClear.h"
 #include "panels/TB_Slider.h"
 #include "resources/CommandIds.h"
 
@@ -12,15 +21,56 @@ CAssists::~CAssists() = default;
 
 void CAssists::CreatePanels() {
   // The main tool bars' panels, in the order of their buttons' table.
+  AddPanel(command::kBorderStyleLeft, new CTB_LeftBorderType, CTB_LeftBorderType::IDD);
+  AddPanel(command::kBorderStyleRight, new CTB_RightBorderType, CTB_LeftBorderType::IDD);
+  AddPanel(command::kBorderStyleTop, new CTB_TopBorderType, CTB_LeftBorderType::IDD);
+  AddPanel(command::kBorderStyleBottom, new CTB_BottomBorderType, CTB_LeftBorderType::IDD);
+  AddPanel(command::kBorderStyle, new CTB_BorderType, CTB_LeftBorderType::IDD);
+  AddPanel(command::kBorderColourLeft, new CTB_Color, CTB_Color::IDD);
+  AddPanel(command::kBorderColourTop, new CTB_Color, CTB_Color::IDD);
+  AddPanel(command::kBorderColourRight, new CTB_Color, CTB_Color::IDD);
+  AddPanel(command::kBorderColourBottom, new CTB_Color, CTB_Color::IDD);
   AddPanel(command::kFontSize, new CTB_Slider, CTB_Slider::IDD);
+  AddPanel(command::kIndentUp, new CTB_Indent, CTB_Indent::IDD);
+  AddPanel(command::kIndentDown, new CTB_IndentMinus, CTB_Indent::IDD);
+  AddPanel(command::kPaddingUp, new CTB_Padding, CTB_Margins::IDD);
+  AddPanel(command::kPaddingDown, new CTB_Padding2, CTB_Margins::IDD);
+  AddPanel(command::kMarginUp, new CTB_Margins, CTB_Margins::IDD);
+  AddPanel(command::kMarginDown, new CTB_Margins2, CTB_Margins::IDD);
+  AddPanel(command::kBorderWiderLeft, new CTB_BorderLeftSizeUp, CTB_FontsizeUp::IDD);
+  AddPanel(command::kBorderWiderTop, new CTB_BorderTopSizeUp, CTB_FontsizeUp::IDD);
+  AddPanel(command::kBorderWiderRight, new CTB_BorderRightSizeUp, CTB_FontsizeUp::IDD);
+  AddPanel(command::kBorderWiderBottom, new CTB_BorderBottomSizeUp, CTB_FontsizeUp::IDD);
+  AddPanel(command::kBorderThinnerLeft, new CTB_BorderLeftSizeDown, CTB_FontsizeDown::IDD);
+  AddPanel(command::kBorderThinnerTop, new CTB_BorderTopSizeDown, CTB_FontsizeDown::IDD);
+  AddPanel(command::kBorderThinnerRight, new CTB_BorderRightSizeDown, CTB_FontsizeDown::IDD);
+  AddPanel(command::kBorderThinnerBottom, new CTB_BorderBottomSizeDown, CTB_FontsizeDown::IDD);
+  AddPanel(command::kWidthUp, new CTB_WidthUp, CTB_FontsizeUp::IDD);
+  AddPanel(command::kWidthDown, new CTB_WidthDown, CTB_FontsizeDown::IDD);
+  AddPanel(command::kHeightUp, new CTB_HeightUp, CTB_FontsizeUp::IDD);
+  AddPanel(command::kHeightDown, new CTB_HeightDown, CTB_FontsizeDown::IDD);
+  AddPanel(command::kBorderColour, new CTB_Color, CTB_Color::IDD);
+  AddPanel(command::kBorderWider, new CTB_BorderSizeUp, CTB_FontsizeUp::IDD);
+  AddPanel(command::kBorderThinner, new CTB_BorderSizeDown, CTB_FontsizeDown::IDD);
+  AddPanel(command::kFontColour, new CTB_Color, CTB_Color::IDD);
+  AddPanel(command::kBackgroundColour, new CTB_Color, CTB_Color::IDD);
+  AddPanel(command::kHighlighter, new CTB_Color, CTB_Color::IDD);
+  AddPanel(command::kClear, new CTB_SetClear, CTB_SetClear::IDD);
+  AddPanel(command::kStyleClear, new CTB_StyleClear, CTB_StyleClear::IDD);
   AddPanel(command::kLineHeight, new CTB_Slider, CTB_Slider::IDD);
   AddPanel(command::kLetterSpacing, new CTB_Slider, CTB_Slider::IDD);
+  AddPanel(command::kClassClear, new CTB_ClassClear, CTB_ClassClear::IDD);
+  AddPanel(command::kBorders, new CTB_Borders, CTB_Borders::IDD);
+  AddPanel(command::kBoxModel, new CTB_BoxModel, CTB_BoxModel::IDD);
   struct Caption {
     int commandId;
     int control;
     const char16_t* text;
   };
-  const Caption captions[] = {{command::kLineHeight, CTB_Slider::IDC_CAPTION, u"行の高さ："},
+  const Caption captions[] = {{command::kBackgroundColour, CTB_Color::IDC_TITLE, u"背景色："},
+                              {command::kFontColour, CTB_Color::IDC_TITLE, u"フォント色："},
+                              {command::kHighlighter, CTB_Color::IDC_TITLE, u"蛍光ペン色："},
+                              {command::kLineHeight, CTB_Slider::IDC_CAPTION, u"行の高さ："},
                               {command::kLetterSpacing, CTB_Slider::IDC_CAPTION, u"文字間隔："},
                               {command::kFontSize, CTB_Slider::IDC_CAPTION, u"文字サイズ："}};
   for (const Caption& caption : captions)

@@ -6,6 +6,9 @@
 #include "design/Billboards.h"
 #include "design/DesignView.h"
 #include "panels/PanelCodes.h"
+#include "panels/TB_Color.h"
+#include "panels/TB_LeftBorderType.h"
+#include "panels/TB_SetClear.h"
 #include "panels/TB_Slider.h"
 #include "platform/win/Window.h"
 #include "resources/Resources.h"
@@ -29,11 +32,9 @@ constexpr UINT kSkipped[] = {104, 105, 0};
 
 // Buttons whose command needs a style panel that the editor does not have: they show with
 // their tips but cannot be pressed.
-constexpr int kWithoutPanel[] = {CBillWnd::kFontColour,        CBillWnd::kFontName,          CBillWnd::kBackColour,
-                                 CBillWnd::kClear,             CBillWnd::kBackImage,         CBillWnd::kBorderStyle,
-                                 CBillWnd::kBorderColour,      CBillWnd::kStyleEditor,       CBillWnd::kAttributeEditor,
-                                 CBillWnd::kSelectNextSibling, CBillWnd::kSelectPrevSibling, CBillWnd::kSelectParent,
-                                 CBillWnd::kSelectChild};
+constexpr int kWithoutPanel[] = {CBillWnd::kFontName,          CBillWnd::kBackImage,         CBillWnd::kStyleEditor,
+                                 CBillWnd::kAttributeEditor,   CBillWnd::kSelectNextSibling, CBillWnd::kSelectPrevSibling,
+                                 CBillWnd::kSelectParent,      CBillWnd::kSelectChild};
 
 std::unique_ptr<IQuickStylePanel> MakeQuickStylePanel(CDesignView* view) {
   auto panel = std::make_unique<CBillWnd>();
@@ -48,6 +49,15 @@ void CBillAssists::CreatePanels() {
   // to the billboard's element.
   if (CTB_Base* slider = AddPanel(CBillWnd::kFontSize, new CTB_Slider, CTB_Slider::IDD); slider && slider->GetSafeHwnd())
     slider->SetDlgItemText(CTB_Slider::IDC_CAPTION, u"文字サイズ：");
+  // The colour, clear and border-kind buttons take their value from these; a choice in one of
+  // them runs its button at once.
+  if (auto* colour = static_cast<CTB_Color*>(AddPanel(CBillWnd::kFontColour, new CTB_Color, CTB_Color::IDD)))
+    colour->SetTitle(u"文字色：");
+  if (auto* colour = static_cast<CTB_Color*>(AddPanel(CBillWnd::kBackColour, new CTB_Color, CTB_Color::IDD)))
+    colour->SetTitle(u"背景色：");
+  AddPanel(CBillWnd::kClear, new CTB_SetClear, CTB_SetClear::IDD);
+  AddPanel(CBillWnd::kBorderStyle, new CTB_BorderType, CTB_LeftBorderType::IDD);
+  AddPanel(CBillWnd::kBorderColour, new CTB_Color, CTB_Color::IDD);
 }
 
 CBillWnd::CBillWnd() : CButtonsWnd(IDD, nullptr) { m_margins = RECT{0, kBandHeight, 0, 0}; }

@@ -249,4 +249,49 @@ inline constexpr UINT kTemplateComboBox = 33434;
 inline constexpr UINT kTemplateListBox = 33435;
 inline constexpr UINT kTemplateRowByListTable = 33436;
 
+// ---- Meta-tag pop-up (menu 232): insertion of META tags ----
+inline constexpr UINT kMetaCharset = 33384;
+inline constexpr UINT kMetaRefresh = 33385;
+inline constexpr UINT kMetaExpires = 33386;
+inline constexpr UINT kMetaNoCache = 33387;
+inline constexpr UINT kMetaKeywords = 33388;
+inline constexpr UINT kMetaDescription = 33389;
+inline constexpr UINT kMetaRobots = 33390;
+inline constexpr UINT kMetaCopyright = 33392;
+inline constexpr UINT kMetaAuthor = 33393;
+inline constexpr UINT kMetaReplyTo = 33394;
+inline constexpr UINT kMetaLanguage = 33395;
+inline constexpr UINT kMetaBuild = 33396;
+// The analysis window's own commands (menu 133, tool bar 138).
+inline constexpr UINT kAnalLinkToThis = 32813;     // the main window's selection is shown here
+inline constexpr UINT kAnalLinkToMain = 32817;     // this window's selection drives the main one
+inline constexpr UINT kAnalRightPaneSync = 32820;  // the source pane follows the tree
+inline constexpr UINT kAnalRightPaneStop = 32818;
+inline constexpr UINT kAnalTreeTipsOn = 32850;
+inline constexpr UINT kAnalTreeTipsOff = 32853;
+inline constexpr UINT kAnalStyleSelector = 32914;
+inline constexpr UINT kAnalAttributeSelector = 32915;
+
+// ---- CSS window: its tool bar and menu ----
+inline constexpr UINT kCssReflectOn = 32877;
+inline constexpr UINT kCssReflectOff = 32888;
+inline constexpr UINT kCssRefresh = 32881;
+inline constexpr UINT kCssGather = 32889;
+inline constexpr UINT kCssClearSelected = 32891;
+inline constexpr UINT kCssClearAll = 32893;
+inline constexpr UINT kCssShowHref = 32954;
+inline constexpr UINT kCssCopy = 32964;
+inline constexpr UINT kCssCut = 32965;
+inline constexpr UINT kCssPaste = 32966;
+inline constexpr UINT kCssUndo = 32969;
+inline constexpr UINT kCssRedo = 32970;
+inline constexpr UINT kCssSave = 32973;
+inline constexpr UINT kCssLoadComments = 32974;
+inline constexpr UINT kCssFind = 32976;
+inline constexpr UINT kCssInsertRow = 32978;
+inline constexpr UINT kCssOpenFile = 32981;
+inline constexpr UINT kCssSuckInline = 32982;
+inline constexpr UINT kCssInlineCopy = 32984;
+inline constexpr UINT kCssRenameClass = 32988;
+
 }  // namespace command

@@ -19,4 +19,11 @@ void RegisterResources() {
   RegisterPanelResources();
   RegisterQuickStyleResources();
   RegisterImagePanelResources();
+  // The analysis window.
+  RegisterAnalysisResources();
+  // CSS window
+  RegisterCssWindowResources();
+  // The style panels of the main tool bars.
+  RegisterStylePanelResources();
+  RegisterStyleDialogResources();  // the style and attribute dialogs
 }

@@ -35,6 +35,14 @@ void RegisterInsertResources();
 void RegisterPanelResources();
 void RegisterQuickStyleResources();
 void RegisterImagePanelResources();
+// The analysis window: menu 133, tool bar 138, dialog 291 and its commands' strings.
+void RegisterAnalysisResources();
+// CSS window: its tool bar, menu and dialogs.
+void RegisterCssWindowResources();
+// The style panels of the main tool bars (colours, borders, steps, choices, box model).
+void RegisterStylePanelResources();
+// The style and attribute dialogs with their pages (StyleDialogResources.cpp).
+void RegisterStyleDialogResources();
 
 // The tool tips of the quick-style panel's buttons: "id,text" entries ending with an empty one,
 // for CTips::LoadFromTable. Read-only; any thread.

@@ -8,9 +8,9 @@
 // Threads: registration and every call run on the UI thread.
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Types.h"
+#include "platform/mfc/Array.h"
+#include "platform/mfc/String.h"
 
-class CString;
-class CStringArray;
 class CWnd;
 
 class IStyleEditors {

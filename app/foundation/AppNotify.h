@@ -144,3 +144,6 @@ constexpr UINT APN_CLEAR_TIP_CACHE = 65;
 // Source edit to its source view, post; lParam 0. Select in the design view the element at the
 // source caret.
 constexpr UINT APN_SELECT_IN_DESIGN = 66;
+// Link check's worker thread to the link check window, post; lParam 0. Results of link tests
+// are waiting in the window's own queue.
+constexpr UINT APN_LINK_CHECKED = 67;

@@ -104,6 +104,11 @@ class IMainFrameHost {
   virtual void HideTableBar() = 0;
   // The completion pop-up of the source view; null while there is none.
   virtual CWnd* GetCompletionPopup() const = 0;
+
+  // ---- style panels: the step panels of margin and padding ----
+  // The design view's stepper: adds `step` to a numeric property of the selected element, or of
+  // the elements the selection covers; gives the element whose source must be regenerated.
+  virtual void StepBlockStyle(LPCWSTR property, int step, IHTMLElement** element) = 0;
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests

@@ -71,7 +71,7 @@ TEST_F(MainFramePanels, TheRegistryHoldsTheValueSlidersWithTheirCaptions) {
     EXPECT_EQ(slider->GetOwnerWnd(), Frame()) << c.id;
     EXPECT_FALSE(slider->IsWindowVisible()) << c.id;
   }
-  EXPECT_EQ(Frame()->GetAssistPanel(33312), nullptr);
+  EXPECT_EQ(Frame()->GetAssistPanel(32798), nullptr) << "a command without a panel";
 }
 
 TEST_F(MainFramePanels, TheFontSizeSliderShowsOnItsButtonWritesTheSelectionAndRecordsOneSnapshot) {

@@ -13,6 +13,7 @@
 #include "app/foundation/DataObj.h"
 #include "app/foundation/DataObjReader.h"
 #include "panels/BillWnd.h"
+#include "panels/TB_Color.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
 #include "panels/TB_Slider.h"
@@ -154,10 +155,11 @@ TEST_F(BillWndTest, OpensOverTheBillboardWithItsLabelColourAndButtons) {
   bool boldTip = false;
   for (const CTip& tip : Panel().GetTips()) boldTip |= tip.id == 107 && tip.text == u"太字にする";
   EXPECT_TRUE(boldTip);
-  // Buttons of style panels the editor lacks cannot be pressed; those that act directly can.
-  for (int id : {103, 106, 120, 121, 122, 123, 124, 129, 130, 132, 133, 134, 135})
+  // Buttons of style panels the editor lacks cannot be pressed; those that act directly or
+  // have their panel (colours, clear, border kind) can.
+  for (int id : {106, 122, 129, 130, 132, 133, 134, 135})
     EXPECT_FALSE(Panel().GetDlgItem(id)->IsWindowEnabled()) << id;
-  for (int id : {101, 102, 107, 113, 125, 126, 127, 128, 131, 136})
+  for (int id : {101, 102, 103, 107, 113, 120, 121, 123, 124, 125, 126, 127, 128, 131, 136})
     EXPECT_TRUE(Panel().GetDlgItem(id)->IsWindowEnabled()) << id;
 
   Select(u"target");
@@ -260,21 +262,24 @@ TEST_F(BillWndTest, StyleButtonsSetTheirPropertyOnTheBillboardsElementOnly) {
 TEST_F(BillWndTest, PanelValuesAreAppliedOnlyWhenThereIsAPanelAndAValue) {
   Select(u"target");
   Open(u"last");
-  // Without their panels these buttons have no value, and must not clear what is there.
-  CElementPtr(El(u"last")).SetStyleValue(u"color", u"red");
-  Press(103);
+  // Without its panel the font-name button has no value, and must not clear what is there.
+  CElementPtr(El(u"last")).SetStyleValue(u"font-family", u"serif");
   Press(106);
-  EXPECT_EQ(Style(u"last", u"color"), "red");
+  EXPECT_EQ(Style(u"last", u"font-family"), "serif");
   // With a panel its value is applied; an empty font name is not.
-  GiveValuePanel(103, u"blue");
   GiveValuePanel(106, u"");
-  GiveValuePanel(123, u"dotted");
-  Press(103);
   Press(106);
-  Press(123);
+  EXPECT_EQ(Style(u"last", u"font-family"), "serif");
+  // The colour, clear and border-kind buttons take their own panels' values.
+  auto* colour = dynamic_cast<CTB_Color*>(Panel().GetAssistPanel(103));
+  ASSERT_NE(colour, nullptr);
+  colour->SetColor(RGB(0, 0, 255), u"blue");
+  Press(103);
   EXPECT_EQ(Style(u"last", u"color"), "blue");
-  EXPECT_EQ(Style(u"last", u"font-family"), "");
-  EXPECT_EQ(Style(u"last", u"border-style"), "dotted");
+  Press(121);
+  EXPECT_EQ(Style(u"last", u"clear"), "left");
+  Press(123);
+  EXPECT_EQ(Style(u"last", u"border-style"), "solid");
 }
 
 TEST_F(BillWndTest, CopyPutsTheElementOnTheClipboardAndLeavesThePage) {

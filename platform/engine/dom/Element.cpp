@@ -10,6 +10,7 @@
 #include "platform/engine/dom/ElementInterfaces.h"
 #include "platform/engine/positions/InnerText.h"
 #include "platform/engine/dom/Serializer.h"
+#include "platform/engine/style/RulesApplied.h"
 #include "platform/engine/dom/TagInfo.h"
 
 namespace engine {
@@ -99,6 +100,7 @@ HRESULT Element::QueryInterfaceImpl(REFIID riid, void** ppv) {
     AddRef();
     return S_OK;
   }
+  if (riid == IID_IElementRulesApplied) return HandOutRulesApplied(this, ppv);
   if (!isComment() && scope().empty() && m_elementNamespace == ElementNamespace::Html) {
     const std::u16string& n = localName();
     const bool fits = (riid == IID_IHTMLAnchorElement && n == u"a") ||

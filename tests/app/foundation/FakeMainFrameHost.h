@@ -47,6 +47,10 @@ class CFakeMainFrameHost : public IMainFrameHost {
   void LendMenuImages(HMENU menu) override { lent.push_back(menu); }
   void HideTableBar() override {}
   CWnd* GetCompletionPopup() const override { return popup; }
+  // style panels
+  void StepBlockStyle(LPCWSTR, int, IHTMLElement** element) override {
+    if (element) *element = nullptr;
+  }
 
   CFrameWnd* frameWnd = nullptr;
   CWnd* popup = nullptr;

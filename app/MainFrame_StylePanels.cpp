@@ -1,0 +1,133 @@
+// The style commands whose value comes from a panel of the main tool bars: colours, border
+// kinds and colours, clear, the step commands (border widths, width, height, indents, margins
+// and paddings), style clearing, and the buttons that only open their panels (borders, box
+// model). Each reads its panel's parameter when it runs (a click on the button, a menu item, or
+// the panel's own choice re-running it), lets the design view apply it and then marks the
+// document and updates the source of the element that changed.
+#include "app/MainFrame.h"
+#include "design/DesignView.h"
+#include "panels/TB_Base.h"
+#include "panels/TB_FontsizeUp.h"
+#include "panels/TB_Margins.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/CmdUI.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "text/HtmlStr.h"
+#include "widgets/ColorPick.h"
+
+namespace {
+
+enum class Setter { Inline, Block };
+
+// Commands that set one property to their panel's text.
+struct PanelValueCommand {
+  UINT id;
+  const char16_t* property;
+  Setter setter;
+};
+constexpr PanelValueCommand kPanelValueCommands[] = {
+    {command::kBackgroundColour, u"background-color", Setter::Block},
+    {command::kHighlighter, u"background-color", Setter::Inline},
+    {command::kBorderStyle, u"border-style", Setter::Block},
+    {command::kBorderStyleLeft, u"border-left-style", Setter::Block},
+    {command::kBorderStyleTop, u"border-top-style", Setter::Block},
+    {command::kBorderStyleRight, u"border-right-style", Setter::Block},
+    {command::kBorderStyleBottom, u"border-bottom-style", Setter::Block},
+    {command::kBorderColour, u"border-color", Setter::Block},
+    {command::kBorderColourLeft, u"border-left-color", Setter::Block},
+    {command::kBorderColourTop, u"border-top-color", Setter::Block},
+    {command::kBorderColourRight, u"border-right-color", Setter::Block},
+    {command::kBorderColourBottom, u"border-bottom-color", Setter::Block},
+    {command::kClear, u"clear", Setter::Block},
+};
+
+// Commands that add their panel's amount to one property.
+struct StepCommand {
+  UINT id;
+  const char16_t* property;
+};
+constexpr StepCommand kStepCommands[] = {
+    {command::kBorderWider, u"border-width"},         {command::kBorderWiderLeft, u"border-left-width"},
+    {command::kBorderWiderTop, u"border-top-width"},   {command::kBorderWiderRight, u"border-right-width"},
+    {command::kBorderWiderBottom, u"border-bottom-width"}, {command::kBorderThinner, u"border-width"},
+    {command::kBorderThinnerLeft, u"border-left-width"}, {command::kBorderThinnerTop, u"border-top-width"},
+    {command::kBorderThinnerRight, u"border-right-width"}, {command::kBorderThinnerBottom, u"border-bottom-width"},
+    {command::kWidthUp, u"width"},                    {command::kWidthDown, u"width"},
+    {command::kHeightUp, u"height"},                  {command::kHeightDown, u"height"},
+};
+
+}  // namespace
+
+CString CMainFrame::GetPanelParameter(int commandId) const {
+  CString value;
+  if (CTB_Base* panel = GetAssistPanel(commandId)) panel->GetParameter(value);
+  return value;
+}
+
+BOOL CMainFrame::OnPanelValueCommand(UINT id) {
+  for (const PanelValueCommand& command : kPanelValueCommands) {
+    if (command.id != id) continue;
+    const CString value = GetPanelParameter(static_cast<int>(id));
+    CComPtr<IHTMLElement> changed;
+    if (command.setter == Setter::Inline)
+      ApplyInlineStyle(command.property, value, &changed);
+    else
+      ApplyBlockStyle(command.property, value, &changed);
+    SetModifiedAndRefresh(changed);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CMainFrame::OnFontColour() {
+  CString value;
+  if (GetLastCommandLParam() != 0) {
+    value = GetPanelParameter(command::kFontColour);
+  } else {
+    // From a menu: the colour is chosen in a dialog; cancelling it changes nothing.
+    CColorPick dialog(0, 0, this);
+    if (dialog.DoModal() != IDOK) return;
+    value = CHtmlStr::FormatHexColor(dialog.GetColor());
+  }
+  CComPtr<IHTMLElement> changed;
+  ApplyInlineStyle(u"color", value, &changed);
+  SetModifiedAndRefresh(changed);
+}
+
+BOOL CMainFrame::OnStepCommand(UINT id) {
+  for (const StepCommand& command : kStepCommands) {
+    if (command.id != id) continue;
+    const int amount = ReadStepAmount(GetPanelParameter(static_cast<int>(id)));
+    CComPtr<IHTMLElement> changed;
+    StepBlockStyle(command.property, amount, &changed);
+    SetModifiedAndRefresh(changed);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CMainFrame::OnIndentCommand(UINT id) {
+  CTB_Base* panel = GetAssistPanel(static_cast<int>(id));
+  const CString value = GetPanelParameter(static_cast<int>(id));
+  if (value.IsEmpty()) return TRUE;
+  CComPtr<IHTMLElement> changed;
+  StepBlockStyle(u"text-indent", ReadStepAmount(value), &changed);
+  SetModifiedAndRefresh(changed);
+  // Hiding the panel then records the change for undo.
+  if (panel) panel->SetDirty();
+  return TRUE;
+}
+
+BOOL CMainFrame::OnSideStepCommand(UINT id) {
+  auto* panel = dynamic_cast<CTB_Margins*>(GetAssistPanel(static_cast<int>(id)));
+  if (!panel) return TRUE;
+  CComPtr<IHTMLElement> changed;
+  // With every side left out nothing was stepped: the page is as it was, and so is its mark.
+  if (!panel->Apply(&changed)) return TRUE;
+  SetModifiedAndRefresh(changed);
+  return TRUE;
+}
+
+void CMainFrame::OnPanelOnlyCommand() {}

@@ -1,0 +1,73 @@
+#pragma once
+// The three small dialogs of the meta-tag menu: the expiry date of the page (234), the move
+// to another page after a delay (233) and the robots choices (235). Each is built on the stack
+// by its command, run modally and read after OK; the command writes the tag.
+#include <ctime>
+
+#include "platform/mfc/Dialog.h"
+#include "platform/mfc/String.h"
+
+// The expiry date: a date field and a time field in the user's local time, opened on the
+// current date and time. OK turns them into the HTTP date the expires META needs (the same
+// moment in GMT, with English names whatever the user's locale).
+class CInsMeta_Expire : public CDialog {
+ public:
+  static constexpr UINT kTemplateId = 234;
+  static constexpr int kDate = 1117;
+  static constexpr int kTime = 1118;
+
+  explicit CInsMeta_Expire(CWnd* parent = nullptr) : CDialog(kTemplateId, parent) {}
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  // "Jan" to "Dec" for 1 to 12, empty otherwise.
+  static const char16_t* GetMonthName(int month);
+  // "Www, DD Mon YYYY HH:MM:SS" of a moment given in UTC.
+  static CString FormatHttpDate(const std::tm& utc);
+  // Reads "YYYY/MM/DD" (or with "-") and "HH:MM[:SS]" as a local time and gives the same
+  // moment in UTC; false when either text is not a valid date or time.
+  static bool LocalFieldsToUtc(const CString& date, const CString& time, std::tm& utc);
+
+  CString m_date;  // the date text after OK
+};
+
+// The move to another page: the delay in seconds (a list with a field) and the target.
+class CInsMeta_Move : public CDialog {
+ public:
+  static constexpr UINT kTemplateId = 233;
+  static constexpr int kDelay = 1012;
+  static constexpr int kTarget = 1016;
+  static constexpr int kChoose = 1004;
+
+  explicit CInsMeta_Move(CWnd* parent = nullptr) : CDialog(kTemplateId, parent) {}
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void FillDelayList();
+  void OnChooseTarget();
+
+  CString m_target;
+  CString m_delay;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// The robots choices: search of this page and of linked pages, each allowed or forbidden.
+class CInsMeta_Search : public CDialog {
+ public:
+  static constexpr UINT kTemplateId = 235;
+  static constexpr int kThisAllowed = 1006;
+  static constexpr int kThisForbidden = 1007;
+  static constexpr int kLinkedAllowed = 1008;
+  static constexpr int kLinkedForbidden = 1009;
+
+  explicit CInsMeta_Search(CWnd* parent = nullptr) : CDialog(kTemplateId, parent) {}
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  int m_thisPageAllowed = 0;
+  int m_linkedPagesAllowed = 0;
+};

@@ -1,0 +1,228 @@
+#include "platform/engine/style/RulesApplied.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/com/RefCounted.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/style/Cascade.h"
+#include "platform/engine/style/StyleSheet.h"
+
+// Identifiers of the engine's own making; they only need to be distinct.
+#define QV_APPLIED_IID(name, n) const IID IID_##name = {0x51a70480 + (n), 0x3e1d, 0x4c2a, {0x9b, 0x51, 0x7e, 0x0a, 0x42, 0x6d, 0x11, 0x08}}
+QV_APPLIED_IID(IElementRulesApplied, 1);
+QV_APPLIED_IID(IRulesAppliedCollection, 2);
+QV_APPLIED_IID(IRulesApplied, 3);
+QV_APPLIED_IID(IHTMLStyleSheetRulesAppliedCollection, 4);
+
+namespace engine {
+namespace {
+
+std::u16string NameOf(BSTR name) { return name ? std::u16string(name, SysStringLen(name)) : std::u16string(); }
+
+Cascade* CascadeOf(Element* element) {
+  Document* document = element ? element->ownerDocument() : nullptr;
+  return document ? &document->cascade() : nullptr;
+}
+
+// The element's declarations of the property, the winner first (empty without a page).
+std::vector<AppliedDeclaration> DeclarationsOf(Element* element, const std::u16string& name) {
+  Cascade* cascade = CascadeOf(element);
+  return cascade ? cascade->appliedDeclarations(element, name) : std::vector<AppliedDeclaration>();
+}
+
+template <class Interface>
+HRESULT Answer(Interface* made, Interface** p) {
+  made->AddRef();
+  *p = made;
+  return S_OK;
+}
+
+// The rules of the style sheets that set each property on one element.
+class SheetRulesApplied final : public CRefCounted, public IHTMLStyleSheetRulesAppliedCollection {
+ public:
+  explicit SheetRulesApplied(Element* element) : m_element(element) {}
+  QV_IUNKNOWN_MEMBERS
+  QV_IDISPATCH_NOT_BOUND
+
+  HRESULT propertyAppliedTraceLength(BSTR name, LONG* length) override {
+    if (!length) return E_POINTER;
+    *length = static_cast<LONG>(Rules(NameOf(name)).size());
+    return S_OK;
+  }
+  HRESULT propertyAppliedTrace(BSTR name, LONG index, IHTMLStyleSheetRule** rule) override {
+    if (!rule) return E_POINTER;
+    *rule = nullptr;
+    std::vector<StyleRule*> rules = Rules(NameOf(name));
+    if (index < 0 || static_cast<size_t>(index) >= rules.size()) return E_INVALIDARG;
+    IHTMLStyleSheetRule* out = rules[static_cast<size_t>(index)];
+    return Answer(out, rule);
+  }
+
+ private:
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLStyleSheetRulesAppliedCollection) {
+      *ppv = static_cast<IHTMLStyleSheetRulesAppliedCollection*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return E_NOINTERFACE;
+  }
+  // Only the rules of sheets: the inline style answers for itself through propertyIsInline.
+  std::vector<StyleRule*> Rules(const std::u16string& name) const {
+    std::vector<StyleRule*> rules;
+    for (const AppliedDeclaration& d : DeclarationsOf(m_element, name))
+      if (d.origin == StyleOrigin::Rule && d.rule) rules.push_back(d.rule);
+    return rules;
+  }
+
+  CComPtr<Element> m_element;
+};
+
+class RulesAppliedEntry final : public CRefCounted, public IRulesApplied {
+ public:
+  explicit RulesAppliedEntry(Element* element) : m_element(element) {}
+  QV_IUNKNOWN_MEMBERS
+  QV_IDISPATCH_NOT_BOUND
+
+  HRESULT get_element(IHTMLElement** p) override {
+    if (!p) return E_POINTER;
+    return Answer(static_cast<IHTMLElement*>(m_element.p), p);
+  }
+  HRESULT get_inlineStyles(IHTMLStyle** p) override { return m_element->get_style(p); }
+  HRESULT propertyIsInline(BSTR name, VARIANT_BOOL* p) override {
+    if (!p) return E_POINTER;
+    *p = VARIANT_FALSE;
+    for (const AppliedDeclaration& d : DeclarationsOf(m_element, NameOf(name)))
+      if (d.origin == StyleOrigin::Inline) *p = VARIANT_TRUE;
+    return S_OK;
+  }
+  HRESULT get_appliedRules(IHTMLStyleSheetRulesAppliedCollection** p) override {
+    if (!p) return E_POINTER;
+    return Answer(static_cast<IHTMLStyleSheetRulesAppliedCollection*>(new SheetRulesApplied(m_element)), p);
+  }
+
+ private:
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IRulesApplied) {
+      *ppv = static_cast<IRulesApplied*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return E_NOINTERFACE;
+  }
+
+  CComPtr<Element> m_element;
+};
+
+class RulesAppliedCollection final : public CRefCounted, public IRulesAppliedCollection {
+ public:
+  explicit RulesAppliedCollection(Element* element) : m_element(element) {
+    // The properties are listed once, when the collection is made: a caller walking them
+    // by index sees one list even while it asks further questions of the cascade.
+    Cascade* cascade = CascadeOf(element);
+    if (!cascade) return;
+    std::set<std::u16string> names;
+    for (const std::u16string& n : cascade->appliedProperties(element)) names.insert(n);
+    for (Element* a = element->parentElement(); a; a = a->parentElement())
+      for (const std::u16string& n : cascade->appliedProperties(a))
+        if (!names.count(n) && !cascade->inheritanceTrace(element, n).empty()) names.insert(n);
+    m_names.assign(names.begin(), names.end());
+  }
+  QV_IUNKNOWN_MEMBERS
+  QV_IDISPATCH_NOT_BOUND
+
+  HRESULT get_element(IHTMLElement** p) override {
+    if (!p) return E_POINTER;
+    return Answer(static_cast<IHTMLElement*>(m_element.p), p);
+  }
+  HRESULT get_propertyCount(LONG* p) override {
+    if (!p) return E_POINTER;
+    *p = static_cast<LONG>(m_names.size());
+    return S_OK;
+  }
+  HRESULT property(LONG index, BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= m_names.size()) return E_INVALIDARG;
+    *name = SysAllocString(m_names[static_cast<size_t>(index)].c_str());
+    return S_OK;
+  }
+  HRESULT propertyInheritedTraceLength(BSTR name, LONG* length) override {
+    if (!length) return E_POINTER;
+    *length = static_cast<LONG>(Trace(NameOf(name)).size());
+    return S_OK;
+  }
+  HRESULT propertyInheritedTrace(BSTR name, LONG index, IRulesApplied** p) override {
+    if (!p) return E_POINTER;
+    *p = nullptr;
+    std::vector<Element*> trace = Trace(NameOf(name));
+    if (index < 0 || static_cast<size_t>(index) >= trace.size()) return E_INVALIDARG;
+    return Answer(static_cast<IRulesApplied*>(new RulesAppliedEntry(trace[static_cast<size_t>(index)])), p);
+  }
+
+ private:
+  HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) {
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IRulesAppliedCollection) {
+      *ppv = static_cast<IRulesAppliedCollection*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return E_NOINTERFACE;
+  }
+  // The element when something declares the property on it, then the ancestors the value
+  // passes through that declare something of it themselves ("inherit" among them).
+  std::vector<Element*> Trace(const std::u16string& name) const {
+    std::vector<Element*> trace;
+    Cascade* cascade = CascadeOf(m_element);
+    if (!cascade) return trace;
+    if (!cascade->appliedDeclarations(m_element, name).empty()) trace.push_back(m_element);
+    for (Element* a : cascade->inheritanceTrace(m_element, name))
+      if (!cascade->appliedDeclarations(a, name).empty()) trace.push_back(a);
+    return trace;
+  }
+
+  CComPtr<Element> m_element;
+  std::vector<std::u16string> m_names;
+};
+
+// What the element hands out: made per request, holding the element.
+class ElementRulesApplied final : public CRefCounted, public IElementRulesApplied {
+ public:
+  explicit ElementRulesApplied(Element* element) : m_element(element) {}
+  // The element's identity is kept: every other interface is the element's own.
+  HRESULT QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IElementRulesApplied) {
+      *ppv = static_cast<IElementRulesApplied*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return m_element->QueryInterface(riid, ppv);
+  }
+  ULONG AddRef() override { return AddRefImpl(); }
+  ULONG Release() override { return ReleaseImpl(); }
+  QV_IDISPATCH_NOT_BOUND
+
+  HRESULT msGetRulesApplied(IRulesAppliedCollection** p) override {
+    if (!p) return E_POINTER;
+    return Answer(static_cast<IRulesAppliedCollection*>(new RulesAppliedCollection(m_element)), p);
+  }
+
+ private:
+  CComPtr<Element> m_element;
+};
+
+}  // namespace
+
+HRESULT HandOutRulesApplied(Element* element, void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  if (!element || element->isComment()) return E_NOINTERFACE;
+  return Answer(static_cast<IElementRulesApplied*>(new ElementRulesApplied(element)),
+                reinterpret_cast<IElementRulesApplied**>(ppv));
+}
+
+}  // namespace engine

@@ -1,0 +1,361 @@
+// The CSS window on the running editor, over a page whose linked sheet holds hundreds of rules
+// with @charset, @import, @media, @keyframes, @font-face and comments: listing, saving without
+// edits, editing a declaration, renaming a class across the page and its sheets, moving and
+// deleting rules with undo and redo, find, the refusals of a save that cannot be done, and the
+// suction of an inline style into a class.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "element/ElementPtr.h"
+#include "platform/base/ServiceSlot.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/mfc/ControlWnds.h"
+#include "platform/win/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "tests/app/EndToEndPage.h"
+#include "tests/app/PermissionsBind.h"
+#include "windows/Css.h"
+#include "windows/CssFind.h"
+#include "windows/CssListText.h"
+#include "windows/CssListView1.h"
+#include "windows/HrefDlg.h"
+#include "windows/IStyleEditors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UINT kCssWindowCommand = 32879, kStyleToClass = 139;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The linked sheet: the at-rules the window lists, then 300 generated rules.
+std::string SiteSheet() {
+  std::string css =
+      "@charset \"utf-8\";\n@import url(\"base.css\");\n.box{padding:1px}\n"
+      "@media print{\n.box{display:none}}\n@media screen{\n.lead{font-size:12px}}\n"
+      "@keyframes spin{\nfrom{opacity:0}\nto{opacity:1}}\n@font-face{font-family:\"F\";src:url(f.woff)}\n"
+      ".note{color:blue}/* 見出しの色 */\n";
+  for (int i = 0; i < 300; ++i) css += ".r" + std::to_string(i) + "{width:" + std::to_string(i) + "px}\n";
+  return css;
+}
+
+const char kBaseSheet[] = "body{margin:0}\n.box{border:0}\n";
+
+const char kPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>CSS窓</title>\n"
+    "<link rel=\"stylesheet\" type=\"text/css\" href=\"site.css\">\n"
+    "<style type=\"text/css\">\np.box{color:red}\n.lead{margin:0}\n</style>\n</head>\n"
+    "<body>\n<p id=\"a\" class=\"box\">一</p>\n<div id=\"b\" class=\"box lead\">二</div>\n"
+    "<span id=\"c\" style=\"color: green; font-weight: bold\">三</span>\n</body>\n</html>\n";
+
+class FakeEditors : public IStyleEditors {
+ public:
+  INT_PTR EditStyleText(CWnd*, const CString&, CString& result) override {
+    result = answer;
+    return IDOK;
+  }
+  INT_PTR EditStyleProperty(CWnd*, const CString&, CString&) override { return IDCANCEL; }
+  INT_PTR EditAttributes(CWnd*, const CStringArray&, const CStringArray&, const CStringArray&, CString&) override {
+    return IDCANCEL;
+  }
+  INT_PTR EditAttributeValue(CWnd*, const CString&, CString&) override { return IDCANCEL; }
+  CString answer;
+};
+
+class EndToEndCssWindow : public EndToEndPageTest {
+ protected:
+  void SetUp() override {
+    const fs::path home = fs::temp_directory_path() / ("qv-csswnd-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    std::ofstream(home / "site.css", std::ios::binary) << SiteSheet();
+    std::ofstream(home / "base.css", std::ios::binary) << kBaseSheet;
+    OpenPage("qv-csswnd-e2e", kPage);
+    ASSERT_EQ(m_home, home);
+  }
+  CCss* Css() { return Frame()->GetCssWindow(); }
+  CListCtrl& Upper() { return Css()->GetUpperList()->GetListCtrl(); }
+  CListCtrl& Lower() { return Css()->GetLowerList()->GetListCtrl(); }
+  void Open() {
+    driver->Command(kCssWindowCommand);
+    driver->Pump();
+    ASSERT_TRUE(Css()->m_hWnd && Css()->IsWindowVisible());
+  }
+  void CssCommand(UINT id) {
+    Css()->SendMessage(WM_COMMAND, id);
+    driver->Pump();
+  }
+  // The row whose selector (trimmed) and href are these; -1 when none.
+  int FindRow(const char16_t* selector, const char16_t* href = nullptr) {
+    for (int r = 0; r < Upper().GetItemCount(); ++r) {
+      CString sel = Upper().GetItemText(r, kColSel);
+      sel.Trim();
+      if (sel == selector && (!href || Upper().GetItemText(r, kColHref) == href)) return r;
+    }
+    return -1;
+  }
+  std::string Sheet(const char* name) { return ReadBytes(m_home / name); }
+  std::u16string ClassOf(const char16_t* id) {
+    CComBSTR name;
+    static_cast<IHTMLElement*>(Page()->elementById(id))->get_className(&name);
+    return std::u16string(name ? name : u"", SysStringLen(name));
+  }
+  void SelectOnly(CListCtrl& list, std::initializer_list<int> rows) {
+    for (int r = 0; r < list.GetItemCount(); ++r) list.SetItemState(r, 0, LVIS_SELECTED);
+    for (int r : rows) list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+  }
+};
+
+TEST_F(EndToEndCssWindow, ListsEveryStatementOfEverySheetWithItsContext) {
+  Open();
+  // 2 internal rules, 1 + 2 media + 2 keyframe + font-face + charset + note + 300 rules in the
+  // linked sheet, 2 in the imported one.
+  EXPECT_EQ(Upper().GetItemCount(), 2 + 1 + 1 + 2 + 2 + 1 + 1 + 300 + 2);
+  const int internal = FindRow(u"p.box");
+  ASSERT_GE(internal, 0);
+  EXPECT_EQ(Upper().GetItemText(internal, kColHref), CString(u""));
+  EXPECT_EQ(Upper().GetItemText(internal, kColEachNum), CString(u"1"));
+  const int media = FindRow(u".lead", u"site.css");
+  ASSERT_GE(media, 0);
+  EXPECT_EQ(CCssListText::KindOf(Upper().GetItemText(media, kColAt)), CCssListText::kMediaRow);
+  const int to = FindRow(u"to");
+  ASSERT_GE(to, 0);
+  EXPECT_EQ(CCssListText::KindOf(Upper().GetItemText(to, kColAt)), CCssListText::kKeyframesRow);
+  EXPECT_GE(FindRow(u"body", u"base.css"), 0);
+  EXPECT_GE(FindRow(u".r299"), 0);
+  // Reopening shows the same window without reading again; undo has nothing to take back.
+  EXPECT_FALSE(Css()->GetUpperList()->CanUndo());
+  Css()->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+  EXPECT_FALSE(Css()->IsWindowVisible());
+  Upper().DeleteItem(0);
+  Open();
+  EXPECT_EQ(Upper().GetItemCount(), 2 + 1 + 1 + 2 + 2 + 1 + 1 + 300 + 2 - 1);
+}
+
+TEST_F(EndToEndCssWindow, SavingWithoutEditsKeepsTheSheetsAndThePageAgrees) {
+  Open();
+  const std::string site = Sheet("site.css"), base = Sheet("base.css");
+  CssCommand(command::kCssSave);
+  EXPECT_EQ(Sheet("site.css"), site);
+  EXPECT_EQ(Sheet("base.css"), base);
+  // The page now imports the linked sheet (base.css stays imported by it) and holds its own rules.
+  EXPECT_NE(Source().find(u"@import url(\"site.css\");"), std::u16string::npos) << Utf16ToUtf8(Source());
+  EXPECT_EQ(Source().find(u"@import url(\"base.css\");"), std::u16string::npos);
+  EXPECT_EQ(Source().find(u"<link"), std::u16string::npos);
+  EXPECT_NE(Source().find(u"p.box{color:red}"), std::u16string::npos);
+  EXPECT_EQ(driver->SyncState(), 0);
+  // Read again, the window lists the same rows.
+  CssCommand(command::kCssRefresh);
+  EXPECT_EQ(Upper().GetItemCount(), 2 + 1 + 1 + 2 + 2 + 1 + 1 + 300 + 2);
+}
+
+TEST_F(EndToEndCssWindow, AnEditedDeclarationIsSavedIntoItsSheetAndUndoneFirst) {
+  Open();
+  FakeEditors editors;
+  ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
+  const int row = FindRow(u".r7");
+  ASSERT_GE(row, 0);
+  editors.answer = u"width:70px\r\ncolor:red";
+  Css()->GetUpperList()->EditCell(row, kColRule);
+  EXPECT_EQ(Upper().GetItemText(row, kColRule), CString(u"width:70px;color:red"));
+  Css()->GetUpperList()->Undo();
+  EXPECT_EQ(Upper().GetItemText(row, kColRule), CString(u"width:7px"));
+  Css()->GetUpperList()->Redo();
+  CssCommand(command::kCssSave);
+  const std::string site = Sheet("site.css");
+  EXPECT_NE(site.find(".r7{width:70px;color:red}"), std::string::npos);
+  EXPECT_EQ(site.find(".r7{width:7px}"), std::string::npos);
+  EXPECT_NE(site.find("@import url(\"base.css\");"), std::string::npos);
+  EXPECT_NE(site.find("@keyframes spin{\nfrom{opacity:0}\nto{opacity:1}}"), std::string::npos);
+}
+
+TEST_F(EndToEndCssWindow, RenamingAClassReachesThePageTheListAndTheSheets) {
+  Open();
+  Css()->RenameClass(u"box", u"panel");
+  EXPECT_EQ(ClassOf(u"a"), u"panel");
+  EXPECT_EQ(ClassOf(u"b"), u"panel lead");
+  EXPECT_NE(Source().find(u"class=\"panel lead\""), std::u16string::npos);
+  EXPECT_EQ(FindRow(u".box"), -1);
+  EXPECT_GE(FindRow(u"p.panel"), 0);
+  // Rows that did not name the class keep their text as it was written.
+  EXPECT_GE(FindRow(u".r12"), 0);
+  CssCommand(command::kCssSave);
+  const std::string site = Sheet("site.css");
+  EXPECT_NE(site.find(".panel{padding:1px}"), std::string::npos);
+  EXPECT_NE(site.find("@media print{\n.panel{display:none}}"), std::string::npos);
+  EXPECT_NE(Sheet("base.css").find(".panel{border:0}"), std::string::npos);
+  EXPECT_NE(Source().find(u"p.panel{color:red}"), std::u16string::npos);
+}
+
+TEST_F(EndToEndCssWindow, MovingGatheringAndDeletingRowsUndoAndRedoOneOperationAtATime) {
+  Open();
+  CCssListView1* upper = Css()->GetUpperList();
+  const int count = Upper().GetItemCount();
+  // Gather two rows into the lower list; undo there leaves the upper list alone.
+  SelectOnly(Upper(), {FindRow(u".r1"), FindRow(u".r2")});
+  CssCommand(command::kCssGather);
+  ASSERT_EQ(Lower().GetItemCount(), 2);
+  EXPECT_EQ(Lower().GetItemText(1, kColRule), CString(u"width:2px"));
+  Css()->GetLowerList()->Undo();
+  EXPECT_EQ(Lower().GetItemCount(), 0);
+  EXPECT_EQ(Upper().GetItemCount(), count);
+
+  // Move a rule from the linked sheet into the page through the link chooser, then delete two.
+  const int note = FindRow(u".note");
+  SelectOnly(Upper(), {note});
+  upper->GetHrefDlg()->Show();
+  upper->GetHrefDlg()->SetDlgItemText(1012, u"");
+  upper->GetHrefDlg()->OnOK();
+  EXPECT_EQ(Upper().GetItemText(note, kColHref), CString(u""));
+  SelectOnly(Upper(), {FindRow(u".r3"), FindRow(u".r4")});
+  upper->DeleteSelectedRows();
+  EXPECT_EQ(Upper().GetItemCount(), count - 2);
+  upper->Undo();
+  EXPECT_EQ(Upper().GetItemCount(), count);
+  upper->Redo();
+  EXPECT_EQ(FindRow(u".r3"), -1);
+  CssCommand(command::kCssSave);
+  const std::string site = Sheet("site.css");
+  EXPECT_EQ(site.find(".note"), std::string::npos);
+  EXPECT_EQ(site.find(".r3{"), std::string::npos);
+  EXPECT_NE(site.find(".r5{width:5px}"), std::string::npos);
+  EXPECT_NE(Source().find(u".note{color:blue}"), std::u16string::npos);
+}
+
+TEST_F(EndToEndCssWindow, FindCopiesTheRowsFoundToTheLowerList) {
+  Open();
+  CCssFind* find = Css()->GetUpperList()->GetFindDlg();
+  ASSERT_NE(find, nullptr);
+  CssCommand(command::kCssFind);
+  EXPECT_TRUE(find->IsWindowVisible());
+  find->SetDlgItemText(1013, u"opacity");
+  find->GetDlgItem(1015)->SendMessage(CB_SETCURSEL, 1);
+  find->OnOK();
+  ASSERT_EQ(Lower().GetItemCount(), 2);
+  EXPECT_EQ(Lower().GetItemText(0, kColRule), CString(u"opacity:0"));
+}
+
+TEST_F(EndToEndCssWindow, ASaveThatCannotWriteLeavesTheFilesAndThePageAndSaysWhy) {
+  Open();
+  const std::string site = Sheet("site.css");
+  const std::u16string source = Source();
+  std::vector<std::u16string> messages;
+  driver->Display()->SetModalHook([&](const ModalRequest& r) {
+    messages.push_back(r.text);
+    return IDOK;
+  });
+  // A character the sheet's charset cannot hold: its first row now declares Latin-1.
+  int charsetRow = -1;
+  for (int r = 0; r < Upper().GetItemCount() && charsetRow < 0; ++r)
+    if (Upper().GetItemText(r, kColAt).Find(u"@charset") >= 0) charsetRow = r;
+  ASSERT_GE(charsetRow, 0);
+  Upper().SetItemText(charsetRow, kColAt, u"@charset \"iso-8859-1\";");
+  const int row = FindRow(u".r0");
+  Upper().SetItemText(row, kColRule, u"content:\"日本\"");
+  CssCommand(command::kCssSave);
+  EXPECT_EQ(Sheet("site.css"), site);
+  EXPECT_EQ(Source(), source);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find(u"site.css"), std::u16string::npos);
+  EXPECT_NE(messages.back().find(u"文字コード「iso-8859-1」で書けません"), std::u16string::npos);
+
+  // A folder and file the editor may not write.
+  Upper().SetItemText(row, kColRule, u"width:1px");
+  PermissionsBind bind;
+  if (!bind.Binds()) GTEST_SKIP() << "file permissions cannot bind this thread";
+  ::chmod((m_home / "site.css").c_str(), 0444);
+  ::chmod(m_home.c_str(), 0555);
+  messages.clear();
+  CssCommand(command::kCssSave);
+  ::chmod(m_home.c_str(), 0755);
+  ::chmod((m_home / "site.css").c_str(), 0644);
+  EXPECT_EQ(Sheet("site.css"), site);
+  EXPECT_EQ(Source(), source);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find(u"書き込めません"), std::u16string::npos);
+}
+
+TEST_F(EndToEndCssWindow, TheWindowIsRefusedWhileTheViewsAreOutOfStep) {
+  std::vector<std::u16string> messages;
+  driver->Display()->SetModalHook([&](const ModalRequest& r) {
+    messages.push_back(r.text);
+    return IDOK;
+  });
+  Frame()->SetSyncStateDesignChanged();
+  driver->Command(kCssWindowCommand);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(u"[↓]"), std::u16string::npos);
+  EXPECT_FALSE(Css()->m_hWnd && Css()->IsWindowVisible());
+}
+
+TEST_F(EndToEndCssWindow, SuctionTurnsAnInlineStyleIntoAClassRule) {
+  // Command 139 works on the element at the design selection, with the CSS window closed.
+  SelectInDesign(u"c", 0, 1);
+  driver->Command(kStyleToClass);
+  CElementPtr span(static_cast<IHTMLElement*>(Page()->elementById(u"c")));
+  EXPECT_EQ(ClassOf(u"c"), u"new_class1");
+  CString style;
+  span.GetStyleText(style);
+  EXPECT_TRUE(style.IsEmpty());
+  EXPECT_NE(Source().find(u".new_class1{"), std::u16string::npos) << Utf16ToUtf8(Source());
+  EXPECT_NE(Source().find(u"class=\"new_class1\""), std::u16string::npos);
+  EXPECT_EQ(driver->SyncState(), 0);
+}
+
+TEST_F(EndToEndCssWindow, RelatedRuleSelectionFollowsTheCurrentElementWhileItIsOn) {
+  Open();
+  auto* a = static_cast<IHTMLElement*>(Page()->elementById(u"a"));
+  SelectOnly(Upper(), {});
+  Frame()->UpdateCssWindowForElement(a);
+  EXPECT_EQ(Upper().GetSelectedCount(), 0u);
+  CssCommand(command::kCssReflectOn);
+  EXPECT_EQ(Css()->m_reflect, 1);
+  EXPECT_GE(Css()->GetToolBar().CommandToIndex(command::kCssReflectOff), 0);
+  EXPECT_LT(Css()->GetToolBar().CommandToIndex(command::kCssReflectOn), 0);
+  Frame()->UpdateCssWindowForElement(a);
+  auto selected = [&](int row) { return row >= 0 && (Upper().GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0; };
+  EXPECT_TRUE(selected(FindRow(u"p.box")));
+  EXPECT_TRUE(selected(FindRow(u".box", u"site.css")));
+  EXPECT_FALSE(selected(FindRow(u".lead", u"")));
+  EXPECT_FALSE(selected(FindRow(u".r1")));
+  CssCommand(command::kCssReflectOff);
+  EXPECT_GE(Css()->GetToolBar().CommandToIndex(command::kCssReflectOn), 0);
+}
+
+TEST_F(EndToEndCssWindow, APictureOfTheWindow) {
+  Open();
+  SelectOnly(Upper(), {FindRow(u".lead", u"site.css")});
+  CssCommand(command::kCssGather);
+  Css()->MoveWindow(0, 0, 900, 560);
+  driver->Pump();
+  const fs::path picture = fs::path(QV_CSS_PICTURES) / "css-window.png";
+  EXPECT_TRUE(CaptureWindowToPng(Css()->m_hWnd, picture.c_str()));
+  CCssFind* find = Css()->GetUpperList()->GetFindDlg();
+  find->ShowWindow(SW_SHOW);
+  driver->Pump();
+  EXPECT_TRUE(CaptureWindowToPng(find->m_hWnd, (fs::path(QV_CSS_PICTURES) / "css-find.png").c_str()));
+  CHrefDlg* href = Css()->GetUpperList()->GetHrefDlg();
+  href->Show();
+  driver->Pump();
+  EXPECT_TRUE(CaptureWindowToPng(href->m_hWnd, (fs::path(QV_CSS_PICTURES) / "css-href.png").c_str()));
+}
+
+}  // namespace

@@ -1,0 +1,365 @@
+// The insertion commands in the running editor: every item of the Insert menu and the snippet
+// commands of the insertion bar write at the source caret as one undoable edit and the design
+// view shows the result after its refresh; the design templates go into the design page and
+// reach the source; insertion is refused while design edits have not reached the source; the
+// META dialogs and the drop-down builder write what was chosen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "insert/InsMetaDlgs.h"
+#include "insert/InsOption.h"
+#include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "design/DesignView.h"
+#include "platform/com/ComPtr.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/positions/MarkupInterfaces.h"
+#include "platform/mfc/CmdUI.h"
+#include "platform/mfc/WinThread.h"
+#include "platform/win/Message.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Timer.h"
+#include "platform/win/Window.h"
+#include "resources/CommandIds.h"
+#include "source/RichSView.h"
+#include "tests/insert/InsertTestUtil.h"
+#include "tests/widgets/DialogTestUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>挿入の見本</title>\n</head>\n"
+    "<body>\n<div id=\"at\">ここ</div>\n<p id=\"p\">段落</p>\n</body>\n</html>\n";
+
+template <class Dialog>
+void WhenModal(std::function<void(Dialog&)> drive) {
+  inserttest::WhenModal<Dialog>([drive](Dialog& d) {
+    drive(d);
+    return true;
+  });
+}
+
+void Picture(CWnd& window, const char* name) {
+  fs::create_directories("pictures");
+  EXPECT_TRUE(CaptureWindowToPng(window.GetSafeHwnd(), (std::string("pictures/") + name).c_str()));
+}
+
+engine::Element* FindByTag(engine::Node* node, std::u16string_view tag) {
+  for (engine::Node* child = node->firstChild(); child; child = child->nextSibling()) {
+    if (auto* element = dynamic_cast<engine::Element*>(child)) {
+      if (element->localName() == tag) return element;
+      if (engine::Element* found = FindByTag(element, tag)) return found;
+    }
+  }
+  return nullptr;
+}
+
+class EndToEndInsert : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path page = m_scratch.Pages() / "page.html";
+    std::ofstream(page, std::ios::binary) << kPage;
+    driver = std::make_unique<CHeadlessDriver>(m_scratch.Home());
+    ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
+    ASSERT_TRUE(driver->WaitReady());
+  }
+  void TearDown() override {
+    if (driver) {
+      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+      driver->Close();
+      driver->Display()->ClearModalRecord();
+      driver.reset();
+    }
+  }
+
+  std::u16string Source() const { return driver->SourceText().GetString(); }
+  // The caret just after the text "ここ" of the DIV.
+  int PlaceCaret() {
+    const size_t at = Source().find(u"ここ");
+    EXPECT_NE(at, std::u16string::npos);
+    const LONG caret = static_cast<LONG>(at + 2);
+    driver->SourceEdit()->SetSel(caret, caret);
+    return static_cast<int>(caret);
+  }
+  bool Enabled(UINT id) const {
+    CTestCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(driver->Frame(), TRUE);
+    return ui.m_bEnabled;
+  }
+  std::u16string DesignBody() const {
+    engine::Document* document = driver->DesignDocument();
+    return document && document->body() ? document->body()->innerHtml() : std::u16string();
+  }
+  // Lets the scheduled refresh rebuild the design view.
+  void Refresh() {
+    driver->Advance(1500);
+    ASSERT_TRUE(driver->WaitReady());
+  }
+
+  dialogtest::Scratch m_scratch;
+  std::unique_ptr<CHeadlessDriver> driver;
+};
+
+TEST_F(EndToEndInsert, EveryTagItemOfTheInsertMenuWritesItsElementAtTheCaretAsOneUndoableEdit) {
+  struct Case {
+    UINT id;
+    const char* markup;  // as written into the source
+    const char* tag;     // what the design view then holds
+  } cases[] = {
+      {command::kTagForm, "<form ></form>", "<form"},
+      {command::kTagButton, "<button ></button>", "<button"},
+      {command::kTagInputButton, "<input type=\"button\">", "<input type=\"button\""},
+      {command::kTagInputCheckbox, "<input type=\"checkbox\">", "<input type=\"checkbox\""},
+      {command::kTagInputRadio, "<input type=\"radio\">", "<input type=\"radio\""},
+      {command::kTagInputReset, "<input type=\"reset\">", "<input type=\"reset\""},
+      {command::kTagInputImage, "<input type=\"image\">", "<input type=\"image\""},
+      {command::kTagInputSubmit, "<input type=\"submit\">", "<input type=\"submit\""},
+      {command::kTagInputFile, "<input type=\"file\">", "<input type=\"file\""},
+      {command::kTagInputPassword, "<input type=\"password\">", "<input type=\"password\""},
+      {command::kTagInputText, "<input type=\"text\">", "<input type=\"text\""},
+      {command::kTagTextarea, "<textarea ></textarea>", "<textarea"},
+      {command::kTagInputHidden, "<input type=\"hidden\">", "<input type=\"hidden\""},
+      {command::kTagH1, "<h1 ></h1>", "<h1"},
+      {command::kTagH6, "<h6 ></h6>", "<h6"},
+      {command::kTagHr, "<hr >", "<hr"},
+      {command::kTagBr, "<br >", "<br"},
+      {command::kTagNobr, "<nobr ></nobr>", "<nobr"},
+      {command::kTagWbr, "<wbr >", "<wbr"},
+      {command::kTagIframe, "<iframe ></iframe>", "<iframe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markup);
+    EXPECT_TRUE(Enabled(c.id));
+    const std::u16string before = Source();
+    const int caret = PlaceCaret();
+    driver->Command(c.id);
+    const std::u16string markup = Utf8ToUtf16(c.markup);
+    EXPECT_EQ(Source(), before.substr(0, caret) + markup + before.substr(caret));
+    CHARRANGE sel{};
+    driver->SourceEdit()->GetSel(sel);
+    EXPECT_EQ(sel.cpMin, caret + static_cast<LONG>(markup.size())) << "the caret ends after the inserted text";
+    driver->Command(command::kEditUndo);
+    EXPECT_EQ(Source(), before) << "one undo takes the insertion back";
+    PlaceCaret();
+    driver->Command(c.id);
+    Refresh();
+    EXPECT_NE(DesignBody().find(Utf8ToUtf16(c.tag)), std::u16string::npos) << Utf16ToUtf8(DesignBody());
+  }
+}
+
+TEST_F(EndToEndInsert, SourceTemplatesAndSnippetCommandsReplaceTheSelection) {
+  struct Case {
+    UINT id;
+    const char* written;
+  } cases[] = {
+      {command::kTemplateComboBox, "<select><option selected>選択肢１</option><option>選択肢２</option><option>選択肢３</option></select>"},
+      {command::kTemplateNumberedList, "<ol type='1'><li>1番目のリスト</li><li>２番目のリスト</li><li>３番目のリスト</li></ol>"},
+      {command::kTemplateColumns, "<div style='width:600px; column-count:3; column-rule:1px dotted grey;'>コンテンツ</div>"},
+      {command::kInsertLineBreak, "<br>"},
+      {command::kInsertCentred, "<center></center>"},
+      {command::kInsertStyle, "<style type=\"text/css\"><!-- 【ここにスタイルを記述】   --></style>"},
+      {command::kMetaKeywords, "<meta name=\"keywords\" content=\"game,food,business【カンマで区切ってキーワードを記述、この説明は削除してください】\">"},
+      {command::kMetaNoCache, "<meta http-equiv=\"cache-control\" content=\"no-cache\">"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    EXPECT_TRUE(Enabled(c.id));
+    const std::u16string before = Source();
+    const size_t word = before.find(u"段落");
+    ASSERT_NE(word, std::u16string::npos);
+    driver->SourceEdit()->SetSel(static_cast<LONG>(word), static_cast<LONG>(word + 2));
+    driver->Command(c.id);
+    EXPECT_EQ(Source(), before.substr(0, word) + Utf8ToUtf16(c.written) + before.substr(word + 2));
+    EXPECT_TRUE(driver->Frame()->IsModified());
+    driver->Command(command::kEditUndo);
+    EXPECT_EQ(Source(), before);
+    Refresh();
+  }
+}
+
+TEST_F(EndToEndInsert, CommandsThatOnlyOpenAToolLeaveThePageAlone) {
+  const std::u16string before = Source();
+  PlaceCaret();
+  for (UINT id : {command::kInsertImage, command::kInsertLink, command::kInsertScript, command::kInsertDecoration,
+                  command::kInsertMeta}) {
+    EXPECT_TRUE(Enabled(id)) << id;
+    driver->Command(id);
+  }
+  driver->Advance(1500);
+  EXPECT_EQ(Source(), before);
+  EXPECT_EQ(driver->SyncState(), 0) << "a pop-up that showed nothing does not mark the source as changed";
+}
+
+TEST_F(EndToEndInsert, ADesignTemplateGoesIntoTheDesignPageWithItsRuleAndReachesTheSource) {
+  // The page has no style sheet: one is made for the rule. The design caret is in the DIV.
+  driver->Frame()->ActivateDesignPane();
+  engine::Document* page = driver->DesignDocument();
+  ASSERT_NE(page, nullptr);
+  CComQIPtr<IDocumentRange> ranges(static_cast<IHTMLDocument2*>(page));
+  ASSERT_TRUE(ranges);
+  CComPtr<IHTMLDOMRange> range;
+  ranges->createRange(&range);
+  auto* text = static_cast<IHTMLDOMNode*>(page->elementById(u"at")->firstChild());
+  range->setStart(text, 1);
+  range->setEnd(text, 1);
+  driver->Frame()->GetDesignView()->SetSelectionRange(range);
+  driver->Command(command::kTemplateRedDotList);
+  driver->Advance(3000);
+  ASSERT_TRUE(driver->WaitReady());
+  const std::string source = Utf16ToUtf8(Source());
+  EXPECT_NE(source.find("red-circle"), std::string::npos) << source;
+  EXPECT_NE(source.find("li:before"), std::string::npos) << source;
+  EXPECT_NE(source.find("１番目のリスト"), std::string::npos) << source;
+  EXPECT_EQ(driver->SyncState(), 0);
+  EXPECT_NE(Utf16ToUtf8(DesignBody()).find("red-circle"), std::string::npos);
+}
+
+TEST_F(EndToEndInsert, InsertionWaitsWhileDesignEditsHaveNotReachedTheSource) {
+  driver->Frame()->SetSyncStateDesignChanged();
+  std::vector<ModalRequest> asked;
+  driver->Display()->SetModalHook([&asked](const ModalRequest& r) {
+    asked.push_back(r);
+    return IDOK;
+  });
+  const std::u16string before = Source();
+  PlaceCaret();
+  driver->Command(command::kTagH1);
+  driver->Command(command::kInsertLineBreak);
+  EXPECT_EQ(Source(), before) << "the refresh from the source would have thrown the design edits away";
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_NE(asked[0].text.find(u"[↓]"), std::u16string::npos);
+  driver->Display()->SetModalHook(nullptr);
+}
+
+TEST_F(EndToEndInsert, MetaDialogsWriteTheirChoicesAndCancelWritesNothing) {
+  // The robots dialog opens with both searches forbidden.
+  WhenModal<CInsMeta_Search>([](CInsMeta_Search& d) {
+    Picture(d, "meta_robots.png");
+    d.PostMessage(WM_COMMAND, IDOK);
+  });
+  std::u16string before = Source();
+  int caret = PlaceCaret();
+  driver->Command(command::kMetaRobots);
+  EXPECT_EQ(Source(), before.substr(0, caret) + u"<meta name=\"robots\" content=\"none\">" + before.substr(caret));
+  Refresh();
+
+  WhenModal<CInsMeta_Search>([](CInsMeta_Search& d) {
+    d.CheckDlgButton(CInsMeta_Search::kThisForbidden, 0);
+    d.CheckDlgButton(CInsMeta_Search::kThisAllowed, 1);
+    d.PostMessage(WM_COMMAND, IDOK);
+  });
+  before = Source();
+  caret = PlaceCaret();
+  driver->Command(command::kMetaRobots);
+  EXPECT_EQ(Source(), before.substr(0, caret) + u"<meta name=\"robots\" content=\"nofollow\">" + before.substr(caret));
+  Refresh();
+
+  // The move dialog: the delay list starts at 10; a typed target is kept inside its attribute.
+  WhenModal<CInsMeta_Move>([](CInsMeta_Move& d) {
+    d.SetDlgItemText(CInsMeta_Move::kTarget, u"next.html?a=1&b='2'");
+    Picture(d, "meta_refresh.png");
+    d.PostMessage(WM_COMMAND, IDOK);
+  });
+  before = Source();
+  caret = PlaceCaret();
+  driver->Command(command::kMetaRefresh);
+  EXPECT_EQ(Source(), before.substr(0, caret) +
+                          u"<meta http-equiv=\"refresh\" content=\" 10; url='next.html?a=1&amp;b=&#39;2&#39;'\">" +
+                          before.substr(caret));
+  Refresh();
+
+  // Cancel writes nothing.
+  WhenModal<CInsMeta_Expire>([](CInsMeta_Expire& d) {
+    Picture(d, "meta_expires.png");
+    d.PostMessage(WM_COMMAND, IDCANCEL);
+  });
+  before = Source();
+  PlaceCaret();
+  driver->Command(command::kMetaExpires);
+  EXPECT_EQ(Source(), before);
+
+  // A date the calendar does not have is refused with a message and the dialog stays.
+  std::vector<ModalRequest> asked;
+  driver->Display()->SetModalHook([&asked](const ModalRequest& r) {
+    asked.push_back(r);
+    return IDOK;
+  });
+  WhenModal<CInsMeta_Expire>([](CInsMeta_Expire& d) {
+    d.SetDlgItemText(CInsMeta_Expire::kDate, u"2024/02/30");
+    d.SetDlgItemText(CInsMeta_Expire::kTime, u"10:00:00");
+    d.SendMessage(WM_COMMAND, IDOK);
+    const bool stayed = ::IsWindow(d.GetSafeHwnd()) != FALSE;
+    d.SetDlgItemText(CInsMeta_Expire::kDate, u"2024/01/05");
+    if (stayed) d.PostMessage(WM_COMMAND, IDOK);
+  });
+  caret = PlaceCaret();
+  driver->Command(command::kMetaExpires);
+  ASSERT_EQ(asked.size(), 1u);
+  const std::string written = Utf16ToUtf8(Source().substr(caret, 90));
+  EXPECT_EQ(written.rfind("<meta http-equiv=\"expires\" content=\"", 0), 0u) << written;
+  EXPECT_NE(written.find("Jan 2024"), std::string::npos) << written;
+  EXPECT_NE(written.find(" GMT\">"), std::string::npos) << written;
+  driver->Display()->SetModalHook(nullptr);
+}
+
+TEST_F(EndToEndInsert, TheDropDownBuilderWritesItsListAndReplacesTheListItWasOpenedOn) {
+  WhenModal<CInsOption>([](CInsOption& d) {
+    CString lines;
+    d.GetDlgItemText(CInsOption::kLines, lines);
+    EXPECT_EQ(Utf16ToUtf8(lines.str()), "[お菓子]\r\nチョコ\r\nクッキー\r\nポテトチップス\r\n[果物]\r\nりんご\r\nバナナ\r\n");
+    Picture(d, "dropdown_builder.png");
+    d.SetDlgItemText(CInsOption::kLines, u"[甲]\r\nx<y\r\n[乙]\r\nz\r\n");
+    d.PostMessage(WM_COMMAND, IDOK);
+  });
+  std::u16string before = Source();
+  const int caret = PlaceCaret();
+  driver->Command(command::kInsertDropDownList);
+  const std::u16string list =
+      u"<select><optgroup label=\"甲\"><option>x&lt;y</option></optgroup><optgroup label=\"乙\"><option>z</option></optgroup></select>";
+  EXPECT_EQ(Source(), before.substr(0, caret) + list + before.substr(caret));
+  Refresh();
+
+  // Opened with the design selection inside that list, the dialog lists its entries and the
+  // new list takes the old one's place.
+  engine::Document* document = driver->DesignDocument();
+  ASSERT_NE(document, nullptr);
+  std::u16string shown;
+  WhenModal<CInsOption>([&shown](CInsOption& d) {
+    CString lines;
+    d.GetDlgItemText(CInsOption::kLines, lines);
+    shown = lines.str();
+    d.SetDlgItemText(CInsOption::kLines, u"一\r\n二\r\n");
+    d.PostMessage(WM_COMMAND, IDOK);
+  });
+  driver->Frame()->ActivateDesignPane();
+  engine::Element* select = nullptr;
+  {
+    const std::u16string body = document->body()->innerHtml();
+    ASSERT_NE(body.find(u"<select>"), std::u16string::npos) << Utf16ToUtf8(body);
+  }
+  select = FindByTag(document->body(), u"select");
+  ASSERT_NE(select, nullptr);
+  driver->Frame()->GetDesignView()->SelectElement(static_cast<IHTMLElement*>(select));
+  before = Source();
+  driver->Command(command::kInsertDropDownList);
+  EXPECT_EQ(Utf16ToUtf8(shown), "[甲]\r\nx<y\r\n[乙]\r\nz\r\n");
+  (void)before;
+  const std::u16string after = Source();
+  EXPECT_NE(after.find(u"<select><option>一</option><option>二</option></select>"), std::u16string::npos)
+      << Utf16ToUtf8(after);
+  EXPECT_EQ(after.find(u"甲"), std::u16string::npos) << "the old list gave way: " << Utf16ToUtf8(after);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+// The link check in the running editor: every link of the page listed, in-page references
+// found by name and by id, local files, and http links to a server of the test's own on the
+// loopback address (200, a redirect to 200, 404 and 500 with error pages, one that never
+// answers) each reported by what actually came back, within the time limits, while the editor
+// keeps handling its messages; Suspend stops the test; the list sorts both ways.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "insert/LinkCheck.h"
+#include "insert/LinkProbe.h"
+#include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Window.h"
+#include "resources/CommandIds.h"
+#include "tests/widgets/DialogTestUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A small http server on the loopback address: "/ok" 200, "/moved" 301 to "/ok", "/missing"
+// 404 and "/broken" 500 with an error page each, "/silent" accepts and never answers.
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    ::setsockopt(m_socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(m_socket, 16);
+    socklen_t length = sizeof address;
+    ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this] { Serve(); });
+  }
+  ~LoopbackServer() {
+    m_stop = true;
+    m_thread.join();
+    for (int held : m_held) ::close(held);
+    ::close(m_socket);
+  }
+  std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+ private:
+  void Serve() {
+    while (!m_stop) {
+      pollfd p{m_socket, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const int client = ::accept(m_socket, nullptr, nullptr);
+      if (client < 0) continue;
+      std::string request;
+      char buffer[2048];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        pollfd c{client, POLLIN, 0};
+        if (::poll(&c, 1, 2000) <= 0) break;
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<size_t>(n));
+      }
+      const bool head = request.rfind("HEAD ", 0) == 0;
+      const size_t start = request.find(' ') + 1;
+      const std::string path = request.substr(start, request.find(' ', start) - start);
+      if (path == "/silent") {
+        m_held.push_back(client);
+        continue;
+      }
+      std::string status = "200 OK", extra, body = "<html><body>ok</body></html>";
+      if (path == "/moved") {
+        status = "301 Moved Permanently";
+        extra = "Location: /ok\r\n";
+        body = "moved";
+      } else if (path == "/missing") {
+        status = "404 Not Found";
+        body = "<html><body>見つかりません。長いエラーページ。</body></html>";
+      } else if (path == "/broken") {
+        status = "500 Internal Server Error";
+        body = "<html><body>サーバーの誤り</body></html>";
+      }
+      std::string answer = "HTTP/1.1 " + status + "\r\n" + extra + "Content-Type: text/html\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+      if (!head) answer += body;
+      ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+      ::close(client);
+    }
+  }
+
+  int m_socket = -1;
+  int m_port = 0;
+  std::atomic<bool> m_stop{false};
+  std::vector<int> m_held;
+  std::thread m_thread;
+};
+
+class EndToEndLinkCheck : public ::testing::Test {
+ protected:
+  void Open(const std::string& body) {
+    const fs::path page = m_scratch.Pages() / "page.html";
+    std::ofstream(m_scratch.Pages() / "other.html") << "<p>other</p>";
+    std::ofstream(page, std::ios::binary)
+        << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>リンク</title></head><body>\n" << body
+        << "\n</body></html>\n";
+    driver = std::make_unique<CHeadlessDriver>(m_scratch.Home());
+    ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
+    ASSERT_TRUE(driver->WaitReady());
+    driver->Command(command::kLinkCheck);
+    window = driver->Frame()->GetLinkCheckWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(window->GetSafeHwnd()));
+    window->m_limits.connectMs = 1000;
+    window->m_limits.totalMs = 1500;
+  }
+  void TearDown() override {
+    if (driver) {
+      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+      driver->Close();
+      driver.reset();
+    }
+  }
+  // Handles the editor's messages until the test ends; false when it took longer than `limit`.
+  bool PumpUntilDone(std::chrono::milliseconds limit) {
+    const auto end = Clock::now() + limit;
+    while (window->IsChecking()) {
+      if (Clock::now() > end) return false;
+      driver->Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    driver->Pump();
+    return true;
+  }
+  // The status of each row by its link text.
+  std::map<std::string, std::string> Statuses() const {
+    std::map<std::string, std::string> out;
+    for (int row = 0; row < window->RowCount(); ++row)
+      out[Utf16ToUtf8(window->RowText(row, CLinkCheck::kLinkColumn).str())] =
+          Utf16ToUtf8(window->RowText(row, CLinkCheck::kStatusColumn).str());
+    return out;
+  }
+
+  dialogtest::Scratch m_scratch;
+  std::unique_ptr<CHeadlessDriver> driver;
+  CLinkCheck* window = nullptr;
+};
+
+TEST_F(EndToEndLinkCheck, EveryLinkIsReportedByWhatItsTargetAnswered) {
+  LoopbackServer server;
+  Open("<a name=\"named\">名前</a><div id=\"byid\">id</div><div name=\"divname\">div</div>\n"
+       "<a href=\"#named\">a</a> <a href=\"#byid\">b</a> <a href=\"#nothing\">c</a> <a href=\"#divname\">d</a>\n"
+       "<a href=\"other.html\">e</a> <a href=\"missing.html\">f</a> <a href=\"mailto:a@example.invalid\">g</a>\n"
+       "<img src=\"" + server.Url("/ok") + "\"> <a href=\"" + server.Url("/moved") + "\">h</a>\n"
+       "<a href=\"" + server.Url("/missing") + "\">i</a> <a href=\"" + server.Url("/broken") + "\">j</a>\n"
+       "<a href=\"" + server.Url("/silent") + "\">k</a> <a href=\"nosuchscheme:x\" src=\"never.png\">l</a>");
+  const auto started = Clock::now();
+  window->OnUpdate();
+  EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(1000)) << "the window does not wait for the servers";
+  EXPECT_TRUE(window->IsChecking());
+  EXPECT_NE(Utf16ToUtf8(window->ProgressText().str()).find("チェック中"), std::string::npos);
+  ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(20)));
+  const std::map<std::string, std::string> expected = {
+      {"#named", "OK"},  {"#byid", "OK"},  {"#nothing", "NG"}, {"#divname", "NG"},
+      {"other.html", "OK"}, {"missing.html", "NG"}, {"mailto:a@example.invalid", "--"},
+      {server.Url("/ok"), "OK"}, {server.Url("/moved"), "OK"}, {server.Url("/missing"), "NG"},
+      {server.Url("/broken"), "NG"}, {server.Url("/silent"), "NG"}, {"nosuchscheme:x", "NG"},
+  };
+  CString otherUrl;
+  window->CheckUrl(u"other.html", otherUrl);
+  EXPECT_EQ(Statuses(), expected) << "other.html is tested as " << Utf16ToUtf8(otherUrl.str());
+  EXPECT_EQ(Utf16ToUtf8(window->ProgressText().str()), "Link Check");
+  fs::create_directories("pictures");
+  EXPECT_TRUE(CaptureWindowToPng(window->GetSafeHwnd(), "pictures/link_check.png"));
+
+  // Without the local choice in-page references are not tested; Resume tests only those rows.
+  window->OnCheckLocal();
+  window->OnUpdate();
+  ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(20)));
+  EXPECT_EQ(Statuses()["#named"], "--");
+  EXPECT_EQ(Statuses()["other.html"], "OK");
+  window->OnCheckLocal();
+  window->OnResume();
+  ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(5)));
+  EXPECT_EQ(Statuses()["#named"], "OK");
+  EXPECT_EQ(Statuses()["mailto:a@example.invalid"], "--");
+
+  // The list sorts ascending and then descending, by number in the last column.
+  window->SortBy(CLinkCheck::kIndexColumn);
+  std::vector<long> ascending;
+  for (int row = 0; row < window->RowCount(); ++row)
+    ascending.push_back(std::stol(Utf16ToUtf8(window->RowText(row, CLinkCheck::kIndexColumn).str())));
+  EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
+  window->SortBy(CLinkCheck::kLinkColumn);
+  for (int row = 1; row < window->RowCount(); ++row)
+    EXPECT_GE(window->RowText(row - 1, CLinkCheck::kLinkColumn).Compare(window->RowText(row, CLinkCheck::kLinkColumn)), 0);
+}
+
+TEST_F(EndToEndLinkCheck, SuspendStopsAServerThatNeverAnswersAtOnce) {
+  LoopbackServer server;
+  Open("<a href=\"" + server.Url("/silent") + "\">x</a> <a href=\"" + server.Url("/ok") + "\">y</a>");
+  window->m_limits.connectMs = 20000;
+  window->m_limits.totalMs = 60000;
+  window->OnUpdate();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  driver->Pump();
+  const auto asked = Clock::now();
+  window->OnSuspend();
+  EXPECT_LT(Clock::now() - asked, std::chrono::milliseconds(3000));
+  EXPECT_FALSE(window->IsChecking());
+  EXPECT_EQ(Statuses()[server.Url("/silent")], "未検");
+  // Hiding the window keeps the list.
+  window->OnCancel();
+  EXPECT_FALSE(::IsWindowVisible(window->GetSafeHwnd()));
+  EXPECT_EQ(window->RowCount(), 2);
+}
+
+TEST(LinkProbe, FileUrlsBecomeLocalPaths) {
+  struct Case {
+    const char16_t* url;
+    const char* path;
+  } cases[] = {
+      {u"file:///home/u/a%20b.html#top", "/home/u/a b.html"},
+      {u"file://localhost/tmp/x.html?q=1", "/tmp/x.html"},
+      {u"file:/tmp/y.html", "/tmp/y.html"},
+      {u"file://otherhost/tmp/z.html", ""},
+      {u"http://example.invalid/", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileUrlToLocalPath(c.url), c.path) << Utf16ToUtf8(c.url);
+  LinkProbeLimits limits;
+  EXPECT_EQ(ProbeUrl(u"javascript:void(0)", limits, nullptr), LinkStatus::Broken);
+  std::atomic<bool> cancelled{true};
+  EXPECT_EQ(ProbeUrl(u"http://127.0.0.1:9/", limits, &cancelled), LinkStatus::NotTested);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The six style wizards in the running editor, driven through their pages' controls: each
+// writes the rules of its sample's classes into the head of the source (under numbered names
+// where the page already uses a class) and the sample's markup at the source caret, and the
+// design view shows it after the refresh. Each wizard's picture is kept for looking at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <cairo.h>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "element/ElementPtr.h"
+#include "insert/WizImg.h"
+#include "insert/WizLink.h"
+#include "insert/WizList.h"
+#include "insert/WizOption.h"
+#include "insert/WizP.h"
+#include "insert/WizTable.h"
+#include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/engine/host/FormControls.h"
+#include "platform/engine/host/PageHost.h"
+#include "platform/engine/layout/LayoutView.h"
+#include "platform/win/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "source/RichSView.h"
+#include "tests/insert/InsertTestUtil.h"
+#include "tests/widgets/DialogTestUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>ウィザード</title>\n</head>\n"
+    "<body>\n<p class=\"cell\">使用中</p><p class=\"anchor\">使用中</p><p class=\"liexample\">使用中</p>\n"
+    "<div id=\"at\">ここ</div>\n</body>\n</html>\n";
+
+// The colour of one pixel of a window, as 0xRRGGBB; -1 outside it.
+long PixelOf(HWND window, POINT at) {
+  cairo_surface_t* surface = CaptureWindow(window);
+  if (!surface) return -1;
+  cairo_surface_flush(surface);
+  long colour = -1;
+  const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  if (at.x >= 0 && at.y >= 0 && at.x < width && at.y < height) {
+    const unsigned char* row = cairo_image_surface_get_data(surface) + at.y * cairo_image_surface_get_stride(surface);
+    colour = static_cast<long>(reinterpret_cast<const uint32_t*>(row)[at.x] & 0xFFFFFF);
+  }
+  cairo_surface_destroy(surface);
+  return colour;
+}
+
+// The left border's middle and the first cell's middle of a page's first table, in its view.
+struct TablePixels {
+  long border = -1;
+  long cell = -1;
+};
+engine::Element* FirstOfTag(engine::Node* node, std::u16string_view tag) {
+  for (engine::Node* child = node->firstChild(); child; child = child->nextSibling()) {
+    if (auto* element = dynamic_cast<engine::Element*>(child)) {
+      if (element->localName() == tag) return element;
+      if (engine::Element* found = FirstOfTag(element, tag)) return found;
+    }
+  }
+  return nullptr;
+}
+TablePixels PixelsOfTable(engine::Document& page, engine::Node* within, HWND window) {
+  TablePixels pixels;
+  engine::Element* table = FirstOfTag(within, u"table");
+  engine::Element* cell = table ? FirstOfTag(table, u"td") : nullptr;
+  if (!table || !cell) return pixels;
+  const RECT t = page.layout().boundingClientRect(table);
+  const RECT c = page.layout().boundingClientRect(cell);
+  // The views may place their pages a pixel or two apart: the first coloured pixel near the
+  // table's left edge is its border.
+  for (LONG x = t.left - 4; x <= t.left + 6 && (pixels.border == -1 || pixels.border == 0xFFFFFF); ++x)
+    pixels.border = PixelOf(window, POINT{x, (t.top + t.bottom) / 2});
+  // Below the baseline of "Cell", which has no descenders.
+  pixels.cell = PixelOf(window, POINT{(c.left + c.right) / 2, c.bottom - 2});
+  return pixels;
+}
+
+engine::Element* Control(engine::Document& page, const char16_t* id) {
+  engine::Element* e = page.elementById(id);
+  EXPECT_NE(e, nullptr) << Utf16ToUtf8(id);
+  return e;
+}
+void Choose(engine::Document& page, const char16_t* id, const char16_t* option) {
+  if (engine::Element* e = Control(page, id)) CElementPtr(static_cast<IHTMLElement*>(e)).SelectOptionByText(option);
+}
+void Type(engine::Document& page, const char16_t* id, const char16_t* value) {
+  if (engine::Element* e = Control(page, id)) CElementPtr(static_cast<IHTMLElement*>(e)).SetInputValue(value);
+}
+void Check(engine::Document& page, const char16_t* id) {
+  if (engine::Element* e = Control(page, id)) page.host().forms().setChecked(e, true);
+}
+
+class EndToEndWizard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path page = m_scratch.Pages() / "page.html";
+    std::ofstream(page, std::ios::binary) << kPage;
+    driver = std::make_unique<CHeadlessDriver>(m_scratch.Home());
+    ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
+    ASSERT_TRUE(driver->WaitReady());
+  }
+  void TearDown() override {
+    if (driver) {
+      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+      driver->Close();
+      driver.reset();
+    }
+  }
+
+  std::u16string Source() const { return driver->SourceText().GetString(); }
+  std::string Source8() const { return Utf16ToUtf8(Source()); }
+  int PlaceCaret() {
+    const size_t at = Source().find(u"ここ");
+    EXPECT_NE(at, std::u16string::npos);
+    driver->SourceEdit()->SetSel(static_cast<LONG>(at + 2), static_cast<LONG>(at + 2));
+    return static_cast<int>(at + 2);
+  }
+  // Runs the wizard's command; once its page is complete `setup` sets its controls, the
+  // sample is refreshed as leaving a control does, its picture is taken and OK is pressed.
+  template <class Wizard>
+  void Run(UINT command, const char* picture, std::function<void(engine::Document&)> setup,
+           TablePixels* sample = nullptr) {
+    bool ran = false;
+    inserttest::WhenModal<Wizard>([&](Wizard& wizard) {
+      engine::DocumentView* view = wizard.GetDocumentView();
+      engine::Document* page = view ? view->document() : nullptr;
+      if (!page || page->readyState() != u"complete" || !page->elementById(u"ButtonOK")) return false;
+      setup(*page);
+      wizard.RefreshSample();
+      fs::create_directories("pictures");
+      EXPECT_TRUE(CaptureWindowToPng(wizard.GetSafeHwnd(), (std::string("pictures/") + picture).c_str()));
+      if (sample) *sample = PixelsOfTable(*page, page->elementById(u"mihon"), view->window());
+      wizard.OnButtonOK(nullptr);
+      ran = true;
+      return true;
+    });
+    driver->Command(command);
+    EXPECT_TRUE(ran) << picture;
+  }
+  // The text the wizard put at the caret: from the caret to the text that followed it.
+  std::string Inserted(int caret) const {
+    const std::u16string source = Source();
+    const size_t end = source.find(u"\r</div>", static_cast<size_t>(caret));
+    return Utf16ToUtf8(source.substr(static_cast<size_t>(caret), end - static_cast<size_t>(caret)));
+  }
+  std::string Head() const {
+    const std::string source = Source8();
+    return source.substr(0, source.find("</head>"));
+  }
+  void Refresh() {
+    driver->Advance(1500);
+    ASSERT_TRUE(driver->WaitReady());
+  }
+
+  dialogtest::Scratch m_scratch;
+  std::unique_ptr<CHeadlessDriver> driver;
+};
+
+TEST_F(EndToEndWizard, TableWizardWritesItsTableAndTheRulesOfItsClasses) {
+  int caret = PlaceCaret();
+  const int headLength = static_cast<int>(Head().size());
+  TablePixels sample;
+  Run<CWizTable>(command::kWizardTable, "wizard_table.png", [](engine::Document& page) {
+    Choose(page, u"row_num", u"3");
+    Choose(page, u"col_num", u"2");
+    Check(page, u"input_s_display_liheader");
+    Choose(page, u"select_s_border-left-style_frame", u"実線【solid】");
+    Choose(page, u"select_s_border-left-width_frame", u"3【3px】");
+    Type(page, u"input_s_border-left-color_frame", u"red");
+    Type(page, u"input_s_background-color_cell", u"yellow");
+    Choose(page, u"select_a_cellSpacing_frame", u"0");
+  }, &sample);
+  const std::string head = Head();
+  EXPECT_NE(head.find(".frame {"), std::string::npos) << head;
+  EXPECT_NE(head.find("solid"), std::string::npos) << head;
+  EXPECT_NE(head.find(".cell1 {"), std::string::npos) << "the page uses \"cell\" already: " << head;
+  EXPECT_EQ(head.find(".liheader"), std::string::npos) << head;
+  EXPECT_EQ(head.find("font-size: 9pt"), std::string::npos) << "the page's own rules stay in the wizard: " << head;
+  caret += static_cast<int>(Head().size()) - headLength;
+  const std::string table = Inserted(caret);
+  EXPECT_EQ(table.rfind("<table", 0), 0u) << table;
+  EXPECT_NE(table.find("class=\"frame\""), std::string::npos) << table;
+  EXPECT_NE(table.find("collapse"), std::string::npos) << table;
+  EXPECT_NE(table.find("class=\"cell1\""), std::string::npos) << table;
+  EXPECT_EQ(table.find("liheader"), std::string::npos) << table;
+  EXPECT_EQ(table.find("mihonheader\""), std::string::npos) << table;
+  EXPECT_LT(table.find("<tbody"), table.find("<thead")) << table;
+  size_t cells = 0;
+  for (size_t at = table.find(">Cell<"); at != std::string::npos; at = table.find(">Cell<", at + 1)) ++cells;
+  EXPECT_EQ(cells, 6u) << table;
+  EXPECT_NE(table.find(">Head<"), std::string::npos) << table;
+  Refresh();
+  engine::Document* design = driver->DesignDocument();
+  ASSERT_NE(design, nullptr);
+  EXPECT_NE(Utf16ToUtf8(design->body()->innerHtml()).find("class=\"frame\""), std::string::npos);
+  // The design view shows the table as the wizard's sample showed it: its red left border and
+  // its yellow cells.
+  EXPECT_EQ(sample.border, 0xFF0000L);
+  EXPECT_EQ(sample.cell, 0xFFFF00L);
+  const TablePixels shown = PixelsOfTable(*design, design->body(), driver->DesignWindow());
+  EXPECT_EQ(shown.border, sample.border) << head << "\n" << Utf16ToUtf8(design->body()->innerHtml());
+  EXPECT_EQ(shown.cell, sample.cell);
+}
+
+TEST_F(EndToEndWizard, LinkWizardWritesTheLinkAndItsFourStatesUnderANewName) {
+  const int caret = PlaceCaret();
+  Run<CWizLink>(command::kWizardLink, "wizard_link.png", [](engine::Document& page) {
+    Type(page, u"input_s_color_hover", u"green");
+    Choose(page, u"select_s_text-decoration_frame", u"なし【none】");
+  });
+  const std::string head = Head();
+  for (const char* rule : {".anchor1 {", ".anchor1:link {", ".anchor1:hover {"})
+    EXPECT_NE(head.find(rule), std::string::npos) << rule << "\n" << head;
+  EXPECT_EQ(head.find(".frame"), std::string::npos) << head;
+  EXPECT_EQ(head.find("li {"), std::string::npos) << head;
+  const std::string source = Source8();
+  EXPECT_NE(source.find("class=\"anchor1\""), std::string::npos) << source;
+  EXPECT_GT(static_cast<int>(source.find("class=\"anchor1\"")), caret);
+  Refresh();
+}
+
+TEST_F(EndToEndWizard, ListSelectParagraphAndImageWizardsWriteTheirSamples) {
+  PlaceCaret();
+  Run<CWizList>(command::kWizardList, "wizard_list.png", [](engine::Document& page) {
+    Type(page, u"input_s_color_liexampleh", u"red");
+  });
+  std::string source = Source8();
+  EXPECT_NE(source.find("見本リスト:"), std::string::npos) << source;
+  EXPECT_NE(source.find("class=\"liexample1\""), std::string::npos) << source;
+  EXPECT_NE(Head().find(".liexample1:hover {"), std::string::npos) << Head();
+  Refresh();
+
+  PlaceCaret();
+  Run<CWizOption>(command::kWizardSelect, "wizard_select.png", [](engine::Document& page) {
+    Type(page, u"input_s_color_opexample", u"blue");
+  });
+  source = Source8();
+  EXPECT_NE(source.find("選択ボックス見本:<select class=\"selexample\""), std::string::npos) << source;
+  EXPECT_NE(Head().find(".opexample {"), std::string::npos) << Head();
+  Refresh();
+
+  PlaceCaret();
+  Run<CWizP>(command::kWizardParagraph, "wizard_paragraph.png", [](engine::Document& page) {
+    Choose(page, u"select_s_font-size_divexamplec", u"20【20pt】");
+  });
+  source = Source8();
+  EXPECT_NE(source.find("<div class=\"divexample\">ここを編集してください</div>"), std::string::npos) << source;
+  EXPECT_NE(Head().find(".divexample:first-letter {"), std::string::npos) << Head();
+  EXPECT_EQ(Head().find(".senkou"), std::string::npos) << Head();
+  Refresh();
+
+  const std::string picture = (m_scratch.Pages() / "img" / "pic.png").string();
+  fs::create_directories(m_scratch.Pages() / "img");
+  std::ofstream(picture) << "not really a picture";
+  PlaceCaret();
+  Run<CWizImg>(command::kWizardImage, "wizard_image.png", [&picture](engine::Document& page) {
+    Type(page, u"input_a_src_imageexp", Utf8ToUtf16(picture).c_str());
+    Choose(page, u"select_s_float_imageexp", u"左付き【left】");
+  });
+  source = Source8();
+  EXPECT_NE(source.find("src=\"img/pic.png\""), std::string::npos) << "the file is named relative to the page: " << source;
+  EXPECT_NE(Head().find(".imageexp {"), std::string::npos) << Head();
+  Refresh();
+}
+
+TEST_F(EndToEndWizard, CancelWritesNothing) {
+  const std::u16string before = Source();
+  PlaceCaret();
+  inserttest::WhenModal<CWizTable>([](CWizTable& wizard) {
+    engine::DocumentView* view = wizard.GetDocumentView();
+    if (!view || !view->document() || view->document()->readyState() != u"complete") return false;
+    wizard.OnButtonCancel(nullptr);
+    return true;
+  });
+  driver->Command(command::kWizardTable);
+  EXPECT_EQ(Source(), before);
+}
+
+}  // namespace

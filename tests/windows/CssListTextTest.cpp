@@ -1,0 +1,108 @@
+// The two texts of rule rows: the XML row text read back cell for cell, and the CSS text the
+// window saves, with @media and @keyframes blocks kept as they were.
+#include <gtest/gtest.h>
+
+#include "CssTestSupport.h"
+#include "text/StrArray.h"
+
+namespace {
+
+using csstest::Row;
+
+std::u16string Css(const std::vector<CssRow>& rows) {
+  CString out;
+  CCssListText::RowsToCss(rows, out);
+  return std::u16string(out.GetString());
+}
+
+TEST(CssListTextTest, TheXmlRowTextIsWrittenExactlyAndReadBackUnchanged) {
+  CssRow row = Row(u"a > b", u"color:red;");
+  row[kColHref] = u"s.css";
+  row[kColNum] = u"3";
+  row[kColEachNum] = u"1";
+  CString xml;
+  CCssListText::RowsToXml({row}, u"FromUpperView", xml);
+  EXPECT_EQ(std::u16string(xml.GetString()),
+            u"<!doctype xml><xml><prefix>FromUpperView</prefix><contents><row><sel>a &gt; b</sel><rule>color:red;</rule>"
+            u"<href>s.css</href><num>3</num><each_num>1</each_num><comment></comment><at></at></row></contents></xml>");
+
+  CssRow odd = Row(u"a</sel>b", u"&lt;", u"@media screen", u"/* <x> & \"q\" */");
+  odd[kColHref] = u"css/a b.css";
+  CCssListText::RowsToXml({row, odd}, u"FromUpperView", xml);
+  CStrArray cells;
+  ASSERT_EQ(CCssListText().XmlToCells(xml, cells), 2);
+  ASSERT_EQ(cells.GetSize(), 14);
+  for (int c = 0; c < kCssColumns; ++c) {
+    EXPECT_EQ(cells[c], row[c]) << c;
+    EXPECT_EQ(cells[kCssColumns + c], odd[c]) << c;
+  }
+}
+
+TEST(CssListTextTest, TextsThatAreNoRowTextOrHaveRaggedRowsReadAsNothing) {
+  const char16_t* texts[] = {
+      u"",
+      u"p{color:red}",
+      u"<xml><contents></contents><contents></contents></xml>",
+      u"<xml><prefix>x</prefix></xml>",
+      // a row of three cells would shift every later cell into the wrong row and column
+      u"<xml><contents><row><sel>a</sel><rule>b</rule><href>c</href></row>"
+      u"<row><sel>1</sel><rule>2</rule><href>3</href><num>4</num><each_num>5</each_num><comment>6</comment><at>7</at></row>"
+      u"</contents></xml>",
+  };
+  for (const char16_t* text : texts) {
+    CStrArray cells;
+    cells.Add(u"kept");
+    EXPECT_EQ(CCssListText().XmlToCells(text, cells), 0) << std::string(text, text + 0);
+    EXPECT_EQ(cells.GetSize(), 1);
+  }
+  CStrArray cells;
+  EXPECT_EQ(CCssListText().XmlToCells(u"<!doctype xml><xml><prefix></prefix><contents></contents></xml>", cells), 0);
+}
+
+TEST(CssListTextTest, RowKindsFollowTheTrimmedAtRuleCell) {
+  struct Case {
+    const char16_t* at;
+    CCssListText::RowKind kind;
+  } cases[] = {
+      {u"", CCssListText::kPlainRule},
+      {u" \u00a0 ", CCssListText::kPlainRule},
+      {u" @MEDIA screen", CCssListText::kMediaRow},
+      {u"@mediafoo", CCssListText::kMediaRow},
+      {u"@page :first", CCssListText::kPageRow},
+      {u"@font-face", CCssListText::kFontFaceRow},
+      {u"@keyframes spin ", CCssListText::kKeyframesRow},
+      {u"@-webkit-keyframes spin", CCssListText::kKeyframesRow},
+      {u"@charset \"utf-8\";", CCssListText::kOtherAtRule},
+      {u"@namespace svg url(x);", CCssListText::kOtherAtRule},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CCssListText::KindOf(c.at), c.kind) << std::string(c.at, c.at + 3);
+}
+
+TEST(CssListTextTest, CssTextKeepsEachBlockUnderItsOwnHeader) {
+  struct Case {
+    const char* name;
+    std::vector<CssRow> rows;
+    std::u16string css;
+  } cases[] = {
+      {"plain and one media block",
+       {Row(u"p", u"color:red;"), Row(u"h1", u"margin:0;", u"@media print"), Row(u"h2", u"margin:1px;", u"@media print")},
+       u"p{color:red;}@media print{h1{margin:0;}h2{margin:1px;}}\n"},
+      {"adjacent media blocks of different conditions",
+       {Row(u"a", u"x:1", u"@media print"), Row(u"b", u"x:2", u"@media screen"), Row(u"c", u"x:3", u"@media screen")},
+       u"@media print{a{x:1}}\n@media screen{b{x:2}c{x:3}}\n"},
+      {"a media row between plain rules",
+       {Row(u"p", u"a:1"), Row(u"q", u"b:2", u" @MEDIA screen"), Row(u"r", u"c:3")},
+       u"p{a:1} @MEDIA screen{q{b:2}}\nr{c:3}"},
+      {"keyframes keep their blocks",
+       {Row(u"from", u"color:red", u"@keyframes x"), Row(u"to", u"color:blue", u"@keyframes x"), Row(u"p", u"a:1")},
+       u"@keyframes x{from{color:red}to{color:blue}}\np{a:1}"},
+      {"page, font-face and statements",
+       {Row(u"", u"margin:1cm", u"@page "), Row(u"", u"font-family:f", u"@font-face"),
+        Row(u"", u"", u"@charset \"utf-8\";", u"/*c*/")},
+       u"@page {margin:1cm}@font-face{font-family:f}@charset \"utf-8\";/*c*/"},
+      {"no rows", {}, u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Css(c.rows), c.css) << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#pragma once
+// CAnal: the analysis window "ＨＴＭＬ分析・編集", a tool frame owned by the main window that
+// shows the open page in three panes: the element tree (CElemTree2), the middle pane with the
+// element's property list and CSS trace (CMidView), and a read-only pane with the element's
+// formatted source (CSView2). Its menu and tool bar carry three toggles (which window's
+// selection drives the other, whether the source pane follows, tree tips) and the style and
+// attribute selectors. One object lives with the main frame; its window is made once, hidden,
+// and afterwards only shown and hidden (its close box hides it).
+//
+// Threads: UI thread only.
+#include "platform/mfc/FrameWnd.h"
+#include "platform/mfc/Menu.h"
+#include "platform/mfc/SplitterWnd.h"
+#include "platform/mfc/ToolBar.h"
+
+class CElementPtr;
+class CElemList;
+class CElemTree2;
+class CSView2;
+class CStyleAppliedView;
+class CStrArray;
+
+class CAnal : public CFrameWnd {
+  DECLARE_DYNAMIC(CAnal)
+
+ public:
+  CAnal();
+  ~CAnal() override;
+
+  // Makes the window over the owner, hidden, inset a sixth of the owner's size on every side.
+  BOOL CreateOver(CWnd* owner);
+  // Shows the window and selects the element's item (none when the element is not in the
+  // element tree).
+  void ShowAndSelectElement(const CElementPtr& element);
+  // Asks the window for a rebuild of its tree once the current update has finished.
+  void PostRefreshTree();
+  void RebuildTreeBranch(int newIndex, int oldIndex);
+  void RebuildSelectedBranch(int index);
+  void ShowSelectedSource();
+
+  CElemTree2* GetTreePane() const;
+  CElemList* GetElemList() const;
+  CStyleAppliedView* GetStyleAppliedView() const;
+  CSView2* GetSourcePane() const;
+  int GetSelectedTreeNode() const;
+  void GetSelectedElement(CElementPtr& element) const;
+
+  // The style and attribute selectors (also run by the main window's commands).
+  void OnEditStyle();
+  void OnEditAttributes();
+  // The inline style text as the style editor shows it: one declaration a line, no ";".
+  static CString StyleTextForEditor(const CString& styleText);
+
+  // The toggles: each swaps its menu item and tool-bar button for the partner and sets its flag.
+  void OnLinkToMain();
+  void OnLinkToThis();
+  void OnRightPaneStop();
+  void OnRightPaneSync();
+  void OnTreeTipsOn();
+  void OnTreeTipsOff();
+  void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);
+
+  int OnCreate(LPCREATESTRUCT cs);
+  BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+  void OnSysCommand(UINT id, LPARAM lParam);
+  void OnClose();
+  void OnShowWindow(BOOL show, UINT status);
+  LRESULT OnAppMessage(WPARAM wParam, LPARAM lParam);
+  void PostNcDestroy() override {}
+
+  CToolBar& GetToolBar() { return m_toolBar; }
+  CMenu& GetMenu() { return m_menu; }
+
+  // 1: the main window's selection is shown here; 0: a selection here drives the main window.
+  int m_bLinkFromMain = 1;
+  // 1: the source pane follows the tree selection.
+  int m_bRightPaneSync = 1;
+  int m_bTreeTips = 1;
+  // The show flag of the last WM_SHOWWINDOW.
+  int m_bShown = 0;
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void CreateBars();
+  void SetUpMenu();
+  // The menu item of `from` becomes `to` with its text, in the same place; the tool-bar button
+  // of `from` becomes `to` with the picture of that state.
+  void SwapToPaired(UINT from, UINT to);
+
+  CSplitterWnd m_splitter;
+  CToolBar m_toolBar;
+  CMenu m_menu;
+};

@@ -1,0 +1,52 @@
+#include "windows/ClassNameChangeDlg.h"
+
+#include "platform/mfc/WinApp.h"
+#include "platform/win/Controls.h"
+#include "platform/win/MessageBox.h"
+#include "windows/Css.h"
+
+namespace {
+constexpr int kOldCombo = 1012;
+constexpr int kNewEdit = 1016;
+}  // namespace
+
+BOOL CClassNameChangeDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_classNames.RemoveAll();
+  if (CCss* css = dynamic_cast<CCss*>(GetParent())) css->CollectClassNames(m_classNames);
+  FillClassCombo();
+  return TRUE;
+}
+
+void CClassNameChangeDlg::FillClassCombo() {
+  CWnd* combo = GetDlgItem(kOldCombo);
+  if (!combo) return;
+  combo->SendMessage(CB_RESETCONTENT);
+  for (INT_PTR i = 0; i < m_classNames.GetSize(); ++i)
+    combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_classNames[i].GetString()));
+}
+
+CString CClassNameChangeDlg::CheckNewName(const CString& name, const CStrArray& used) {
+  if (name.IsEmpty()) return u"新しい名前を入力してください!";
+  for (INT_PTR i = 0; i < used.GetSize(); ++i)
+    if (used[i] == name) return u"名前が重複しています。別の名前にしてください!";
+  // A class name is one word of the class attribute: a blank would make it two classes.
+  for (int i = 0; i < name.GetLength(); ++i)
+    if (name[i] == u' ' || name[i] == u'\t' || name[i] == u'\r' || name[i] == u'\n' || name[i] == u'\f')
+      return u"クラス名に空白は使えません。別の名前にしてください!";
+  return CString();
+}
+
+void CClassNameChangeDlg::OnOK() {
+  CString name;
+  GetDlgItemText(kNewEdit, name);
+  name.Trim();
+  const CString refusal = CheckNewName(name, m_classNames);
+  if (!refusal.IsEmpty()) {
+    MessageBox(refusal, nullptr, MB_ICONERROR);
+    return;
+  }
+  m_newName = name;
+  GetDlgItemText(kOldCombo, m_oldName);
+  EndDialog(IDOK);
+}

@@ -1,0 +1,159 @@
+#pragma once
+// CCss ("内部・外部ＣＳＳ編集"): the CSS window. It lists every statement of every style sheet
+// of the page in the design view, one row per rule or at-rule, in an upper list that is saved,
+// searched and renamed in, and a lower work list to gather rows in. Edits of the lists stay in
+// the lists until the save command writes them to the sheet files and the page; the class
+// rename and the inline style suction change the page's elements at once.
+//
+// The main frame makes the object on first demand and keeps it for its own life; the window
+// is made by the CSS window command and then only shown and hidden. The object also offers
+// services that need no window: the page's sheet model, class names in use, fresh class and
+// @keyframes names, and the suction.
+//
+// Threads: UI thread only.
+#include "css/Cascade.h"
+#include "platform/base/ServiceSlot.h"
+#include "css/SelStrArray.h"
+#include "platform/mfc/FrameWnd.h"
+#include "platform/mfc/SplitterWnd.h"
+#include "platform/mfc/ToolBar.h"
+#include "text/StrArray.h"
+
+class CCssListView1;
+class CHisListView;
+class CListCtrl;
+struct IHTMLDocument2;
+struct IHTMLElement;
+struct IHTMLStyleSheetsCollection;
+
+// The suction dialog the main frame runs before an inline style becomes a class: the names in
+// use (offered in its list), the proposed name and the style text in; the chosen name and text
+// out. The style dialogs above this library fill it; without one the proposal is taken as is.
+class IStyleSuctionDialog {
+ public:
+  virtual ~IStyleSuctionDialog() = default;
+  virtual INT_PTR Run(CWnd* owner, const CStrArray& classNames, CString& className, CString& styleText) = 0;
+};
+
+class CCss : public CFrameWnd {
+  DECLARE_DYNCREATE(CCss)
+
+ public:
+  // One comment of a sheet and the number of the statement it belongs to.
+  struct comment {
+    CString text;
+    int number = 0;
+  };
+  using com_array = CArray<comment>;
+
+  CCss();
+  ~CCss() override;
+
+  // ---- the window ----
+  // Makes the window over the owner (its upper-left quarter, then the remembered size).
+  BOOL CreateOver(CWnd* owner);
+  BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+  void PostNcDestroy() override {}
+  // Re-reads every sheet of the page into the upper list; both histories start afresh.
+  void Refresh();
+  CCssListView1* GetUpperList() const;
+  CCssListView1* GetLowerList() const;
+  // The active list (one of the two) and its first selected row (-1 for none).
+  CCssListView1* GetActiveListSelection(int& index) const;
+  CToolBar& GetToolBar() { return m_toolBar; }
+
+  int m_shown = 0;        // 1 while the main frame regards the window as open
+  int m_initialised = 0;  // 1 after the first showing, which runs Refresh
+  int m_reflect = 0;      // 1 while the upper list follows the current element
+
+  // ---- services ----
+  void ReloadCascades();
+  int LoadCascades(IHTMLStyleSheetsCollection* sheets, int flag);
+  void HighlightRulesFor(IHTMLElement* element);
+  void ReparseRuleSelectors();
+  void CollectClassNames(CStrArray& names);
+  static void NewClassName(CString& name, CStrArray& names);
+  void CollectPropertyValues(LPCWSTR property, CStrArray& values);
+  void NewKeyframesName(CString& name, LPCWSTR base);
+  void GetInternalStyleText(CString& text);
+  void FillRuleRows(const CStrArray& hrefs);
+  // Rows of four strings per statement (at-rule, selector, block with braces, comment) at the
+  // counter, into the list (the upper list when none); the counter ends past the last row.
+  void AddRuleRows(const CStrArray& strings, LPCWSTR href, int& counter, CHisListView* list);
+  static void AddRuleRowsTo(CListCtrl& list, const CStrArray& strings, LPCWSTR href, int& counter);
+  void CollectSheetHrefs(CStrArray& hrefs);
+  void CollectHrefs(CStrArray& hrefs) const;
+  static void CopyRowToList(CListCtrl& from, int row, CHisListView& to);
+  const cascades& Sheets() const { return m_sheets; }
+
+  // ---- commands ----
+  void OnReflectOn();
+  void OnReflectOff();
+  void OnRefresh() { Refresh(); }
+  void OnGather();
+  void OnClearSelected();
+  void OnClearAll();
+  void OnShowHref();
+  void OnLoadComments();
+  void OnFind();
+  void OnInsertRow();
+  void OnInlineCopy();
+  void OnOpenCssFile();
+  void OnSaveToCssFile();
+  void OnRenameClass();
+  void OnSuckAtCaret();
+  // Inserts the rows of the CSS file into the active list at its first selected row.
+  BOOL InsertCssFile(const CString& path);
+  void InsertStyleRows(const CStrArray& styles);
+
+  // ---- comments ----
+  void LoadComments();
+  void ClearCommentColumn();
+  static void BuildCommentRecords(const CStrArray& texts, const CIntArray& numbers, com_array& records);
+  void ApplyComments(const CString& href, const com_array& records);
+
+  // ---- the class rename ----
+  void RenameClass(LPCWSTR oldName, LPCWSTR newName);
+  void RenameClassInList(LPCWSTR oldName, LPCWSTR newName);
+  void RenameClassInPage(LPCWSTR oldName, LPCWSTR newName);
+
+  // ---- saving ----
+  // Writes each external sheet's rows into its file and replaces the page's sheets by an
+  // import STYLE and a STYLE of the page's own rows. FALSE (and the page as it was) when a
+  // sheet could not be written; the user has been told which and why.
+  BOOL SaveToCssFiles();
+  BOOL WriteExternalSheets(CString& failures);
+  void RemovePageStyleSheets();
+  void AddImportStyle();
+  void AddInternalStyle();
+  // The charset of a sheet from its first row's @charset, else the page's declared charset,
+  // else the user's choice; empty when the user cancelled.
+  CString GetSheetCharset(int firstRow);
+  void FindRowsOfHref(const CString& href, CArray<int>& rows);
+
+  // ---- the inline style suction ----
+  void SuckInlineStyles(IHTMLElement* element);
+  // The changes of one suction: the element's style goes, the class comes, the rule is added
+  // to the page (a STYLE element of its own when the page has no sheet).
+  void ApplySuction(IHTMLElement* element, const CString& className, const CString& styleText);
+
+ protected:
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnShowWindow(BOOL show, UINT status);
+  void OnSysCommand(UINT id, LPARAM lParam);
+  void OnUpdateAlways(CCmdUI* cmdUI);
+  void OnUpdateLowerHasRows(CCmdUI* cmdUI);
+  void OnUpdateUpperHasRows(CCmdUI* cmdUI);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL GetDocument(IHTMLDocument2** document) const;
+  void RotateReflectButton();
+
+  CSplitterWnd m_splitter;
+  CToolBar m_toolBar;
+  cascades m_sheets;
+  CSelStrArray m_selectors;
+};
+
+inline constinit ServiceSlot<IStyleSuctionDialog*> g_styleSuctionDialog{"style suction dialog"};

@@ -1,0 +1,143 @@
+#include "windows/CssListText.h"
+
+#include "platform/mfc/ListCtrl.h"
+#include "text/HtmlStr.h"
+#include "text/StrArray.h"
+#include "text/TagAnal.h"
+
+namespace {
+
+constexpr const char16_t* kCellNames[kCssColumns] = {u"sel", u"rule", u"href", u"num", u"each_num", u"comment", u"at"};
+
+bool StartsWithNoCase(const CString& text, const char16_t* prefix) {
+  const int n = static_cast<int>(std::char_traits<char16_t>::length(prefix));
+  return text.GetLength() >= n && text.Left(n).CompareNoCase(prefix) == 0;
+}
+
+CString Trimmed(const CString& text) {
+  CHtmlStr s(text);
+  s.TrimBlanksAndNbsp();
+  return s.GetText();
+}
+
+CString Escaped(const CString& text) {
+  CHtmlStr s(text);
+  s.EscapeHtmlInPlace();
+  return s.GetText();
+}
+
+// A block at-rule whose rows are written inside one pair of braces after its header.
+bool IsBlockKind(CCssListText::RowKind kind) {
+  return kind == CCssListText::kMediaRow || kind == CCssListText::kKeyframesRow;
+}
+
+}  // namespace
+
+CCssListText::RowKind CCssListText::KindOf(const CString& at) {
+  const CString t = Trimmed(at);
+  if (StartsWithNoCase(t, u"@media")) return kMediaRow;
+  if (StartsWithNoCase(t, u"@page")) return kPageRow;
+  if (StartsWithNoCase(t, u"@font-face")) return kFontFaceRow;
+  if (t.IsEmpty()) return kPlainRule;
+  // The rows of an @keyframes rule are its keyframe blocks, like the rules of an @media block;
+  // vendor-prefixed forms ("@-webkit-keyframes") are the same rule.
+  const int dash = t.GetLength() > 2 && t[1] == u'-' ? t.Find(u'-', 2) : -1;
+  const CString unprefixed = dash > 0 ? u"@" + t.Mid(dash + 1) : t;
+  if (StartsWithNoCase(unprefixed, u"@keyframes")) return kKeyframesRow;
+  return kOtherAtRule;
+}
+
+CssRow CCssListText::ReadRow(CListCtrl& list, int row) {
+  CssRow cells;
+  for (int c = 0; c < kCssColumns; ++c) cells[c] = list.GetItemText(row, c);
+  return cells;
+}
+
+namespace {
+
+std::vector<CssRow> ReadRows(CListCtrl& list, const CArray<int>& rows) {
+  std::vector<CssRow> out;
+  out.reserve(static_cast<size_t>(rows.GetSize()));
+  for (INT_PTR i = 0; i < rows.GetSize(); ++i) out.push_back(CCssListText::ReadRow(list, rows[i]));
+  return out;
+}
+
+}  // namespace
+
+void CCssListText::RowsToXml(CListCtrl& list, const CArray<int>& rows, LPCWSTR prefix, CString& out) const {
+  RowsToXml(ReadRows(list, rows), prefix, out);
+}
+
+void CCssListText::RowsToCss(CListCtrl& list, const CArray<int>& rows, CString& out) const {
+  RowsToCss(ReadRows(list, rows), out);
+}
+
+void CCssListText::RowsToXml(const std::vector<CssRow>& rows, LPCWSTR prefix, CString& out) {
+  out = u"<!doctype xml><xml><prefix>";
+  out += prefix ? prefix : u"";
+  out += u"</prefix><contents>";
+  for (const CssRow& row : rows) {
+    out += u"<row>";
+    for (int c = 0; c < kCssColumns; ++c) {
+      out += u"<";
+      out += kCellNames[c];
+      out += u">";
+      out += Escaped(row[c]);
+      out += u"</";
+      out += kCellNames[c];
+      out += u">";
+    }
+    out += u"</row>";
+  }
+  out += u"</contents></xml>";
+}
+
+void CCssListText::RowsToCss(const std::vector<CssRow>& rows, CString& out) {
+  out.Empty();
+  size_t i = 0;
+  while (i < rows.size()) {
+    const CssRow& row = rows[i];
+    const RowKind kind = KindOf(row[kColAt]);
+    if (IsBlockKind(kind)) {
+      // One block holds the run of rows under the same header: a row under another condition
+      // opens a block of its own rather than landing under the first row's condition.
+      const CString header = Trimmed(row[kColAt]);
+      out += row[kColAt];
+      out += u"{";
+      while (i < rows.size() && KindOf(rows[i][kColAt]) == kind && Trimmed(rows[i][kColAt]) == header) {
+        const CssRow& inner = rows[i];
+        out += inner[kColSel] + u"{" + inner[kColRule] + u"}" + inner[kColComment];
+        ++i;
+      }
+      out += u"}\n";
+      continue;
+    }
+    if (kind == kOtherAtRule)
+      out += row[kColAt] + row[kColSel] + row[kColRule] + row[kColComment];
+    else if (kind == kPageRow || kind == kFontFaceRow)
+      out += row[kColAt] + row[kColSel] + u"{" + row[kColRule] + u"}" + row[kColComment];
+    else
+      out += row[kColSel] + u"{" + row[kColRule] + u"}" + row[kColComment];
+    ++i;
+  }
+}
+
+int CCssListText::XmlToCells(LPCWSTR xml, CStrArray& cells) const {
+  if (!xml || !*xml) return 0;
+  CTagAnal2 anal;
+  anal.AnalyzeText(xml, 1);
+  CTagAnal::CFinder* top = anal.GetFirstElementNode();
+  if (!top) return 0;
+  CTagAnal::fpRefAr contents;
+  top->CollectChildrenNamed(u"contents", contents);
+  if (contents.GetSize() != 1) return 0;
+  CTagAnal::CFinder* list = contents[0];
+  CStrArray found;
+  for (INT_PTR i = 0; i < list->ChildCount(); ++i) {
+    CTagAnal::CFinder* row = list->ChildAt(i);
+    if (row->ChildCount() != kCssColumns) return 0;
+    for (INT_PTR c = 0; c < kCssColumns; ++c) found.Add(row->ChildAt(c)->GetTextContent());
+  }
+  for (INT_PTR i = 0; i < found.GetSize(); ++i) cells.Add(found[i]);
+  return static_cast<int>(list->ChildCount());
+}

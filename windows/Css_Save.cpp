@@ -1,0 +1,288 @@
+// Saving the upper list: the rows of each external sheet go into its file in the sheet's own
+// charset, and the page's sheets are replaced by a STYLE that imports the external sheets and a
+// STYLE with the page's own rows. A sheet that cannot be written keeps its file as it was, the
+// page is left as it was, and the user is told which sheet and why.
+#include <cstring>
+#include <string>
+
+#include "app/foundation/CharsetChoice.h"
+#include "app/foundation/HtmlFile.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "document/DocHelper.h"
+#include "element/ElementPtr.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/MessageBox.h"
+#include "text/HtmlStr.h"
+#include "text/MLangConv.h"
+#include "windows/Css.h"
+#include "windows/CssListText.h"
+#include "windows/CssListView1.h"
+
+namespace {
+
+CString TrimmedCopy(const CString& text) {
+  CString t = text;
+  t.Trim();
+  return t;
+}
+
+// The first character of the text that the charset cannot hold, or empty when it holds them
+// all. The writer would turn such a character into an HTML reference, which a style sheet
+// does not read.
+CString FirstUnmappable(const CString& text, LPCWSTR charset) {
+  CMLangConv& service = HtmlFileCharsetService();
+  auto roundTrips = [&](const CString& piece) {
+    CByteArray bytes;
+    if (!service.EncodePlainCharset(piece, charset, bytes)) return false;
+    CString back;
+    service.DecodePlainCharset(reinterpret_cast<const char*>(bytes.GetData()), charset,
+                               static_cast<UINT>(bytes.GetSize()), back);
+    return back == piece;
+  };
+  if (roundTrips(text)) return CString();
+  for (int i = 0; i < text.GetLength();) {
+    const int n = (text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.GetLength()) ? 2 : 1;
+    const CString piece = text.Mid(i, n);
+    if (!roundTrips(piece)) return piece;
+    i += n;
+  }
+  return u"?";
+}
+
+// The @import statements at the head of a sheet's text (after its @charset), as written.
+CString LeadingImports(const CString& text) {
+  CString imports;
+  int i = 0;
+  const int n = text.GetLength();
+  auto skipBlanksAndComments = [&] {
+    for (;;) {
+      while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n' || text[i] == u'\f'))
+        ++i;
+      if (i + 1 < n && text[i] == u'/' && text[i + 1] == u'*') {
+        const int end = text.Find(u"*/", i + 2);
+        i = end < 0 ? n : end + 2;
+        continue;
+      }
+      return;
+    }
+  };
+  // The end of a statement: its ";" outside quotes and brackets.
+  auto statementEnd = [&](int from) {
+    char16_t quote = 0;
+    int depth = 0;
+    for (int j = from; j < n; ++j) {
+      const char16_t c = text[j];
+      if (quote) {
+        if (c == u'\\') ++j;
+        else if (c == quote) quote = 0;
+      } else if (c == u'"' || c == u'\'') {
+        quote = c;
+      } else if (c == u'(') {
+        ++depth;
+      } else if (c == u')') {
+        if (depth > 0) --depth;
+      } else if (c == u';' && depth == 0) {
+        return j;
+      } else if (c == u'{' && depth == 0) {
+        return -1;
+      }
+    }
+    return -1;
+  };
+  skipBlanksAndComments();
+  if (text.Mid(i, 8).CompareNoCase(u"@charset") == 0) {
+    const int end = statementEnd(i);
+    if (end < 0) return imports;
+    i = end + 1;
+  }
+  for (;;) {
+    skipBlanksAndComments();
+    if (text.Mid(i, 7).CompareNoCase(u"@import") != 0) break;
+    const int end = statementEnd(i);
+    if (end < 0) break;
+    imports += text.Mid(i, end - i + 1);
+    imports += u"\n";
+    i = end + 1;
+  }
+  return imports;
+}
+
+}  // namespace
+
+void CCss::OnSaveToCssFile() { SaveToCssFiles(); }
+
+void CCss::FindRowsOfHref(const CString& href, CArray<int>& rows) {
+  CCssListView1* upper = GetUpperList();
+  if (!upper) return;
+  CListCtrl& list = upper->GetListCtrl();
+  for (int row = 0; row < list.GetItemCount(); ++row)
+    if (TrimmedCopy(list.GetItemText(row, kColHref)) == href) rows.Add(row);
+}
+
+CString CCss::GetSheetCharset(int firstRow) {
+  CCssListView1* upper = GetUpperList();
+  if (!upper) return CString();
+  const CString at = upper->GetListCtrl().GetItemText(firstRow, kColAt);
+  const int p = CHtmlStr(at).FindNoCaseInRange(0, u"@charset", at.GetLength() - 1);
+  if (p >= 0) {
+    int end = at.Find(u';', p);
+    if (end < 0) end = at.GetLength() - 1;
+    CString charset = at.Mid(p + 8, end - (p + 8));
+    charset.Remove(u'\'');
+    charset.Remove(u'"');
+    charset.Trim();
+    return charset;
+  }
+  CComPtr<IHTMLDocument2> document;
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  if (frame && frame->GetDesignDocument(&document) == 0 && document) {
+    CDocHelper helper;
+    helper.Attach(document.Detach());
+    CString charset;
+    if (helper.FindContentTypeMeta(charset) == 1 && !TrimmedCopy(charset).IsEmpty()) return TrimmedCopy(charset);
+  }
+  CString chosen;
+  UINT codePage = 0;
+  if (CharsetChooser choose = g_charsetChooser.Get()) choose(this, chosen, codePage);
+  return chosen;
+}
+
+BOOL CCss::WriteExternalSheets(CString& failures) {
+  CCssListView1* upper = GetUpperList();
+  if (!upper) return FALSE;
+  CStrArray collected, hrefs;
+  upper->CollectHrefs(collected);
+  for (INT_PTR i = 0; i < collected.GetSize(); ++i) {
+    const CString href = TrimmedCopy(collected[i]);
+    if (!href.IsEmpty()) hrefs.AddUnique(href);
+  }
+  BOOL allWritten = TRUE;
+  for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
+    const CString& href = hrefs[i];
+    CArray<int> rows;
+    FindRowsOfHref(href, rows);
+    if (rows.IsEmpty()) continue;
+    CCssListText writer;
+    CString css;
+    // A sheet's @import lines have no rows: they are kept from its file, after any @charset.
+    CString existing, imports;
+    CHtmlFile reader;
+    if (reader.ReadTextFromHref(existing, href, this)) imports = LeadingImports(existing);
+    if (!imports.IsEmpty()) {
+      CArray<int> head, rest;
+      const bool charsetFirst = CCssListText::KindOf(upper->GetListCtrl().GetItemText(rows[0], kColAt)) ==
+                                    CCssListText::kOtherAtRule &&
+                                TrimmedCopy(upper->GetListCtrl().GetItemText(rows[0], kColAt)).Left(8).CompareNoCase(u"@charset") == 0;
+      for (INT_PTR r = 0; r < rows.GetSize(); ++r) (r == 0 && charsetFirst ? head : rest).Add(rows[r]);
+      CString headCss, restCss;
+      writer.RowsToCss(upper->GetListCtrl(), head, headCss);
+      writer.RowsToCss(upper->GetListCtrl(), rest, restCss);
+      css = headCss + (charsetFirst ? u"\n" : u"") + imports + restCss;
+    } else {
+      writer.RowsToCss(upper->GetListCtrl(), rows, css);
+    }
+    const CString charset = GetSheetCharset(rows[0]);
+    CString reason;
+    if (charset.IsEmpty()) {
+      reason = u"文字コードが選ばれませんでした";
+    } else if (!HtmlFileCharsetService().IsKnownCharset(charset)) {
+      reason = u"文字コード「" + charset + u"」は使えません";
+    } else {
+      const CString bad = FirstUnmappable(css, charset);
+      if (!bad.IsEmpty()) {
+        reason = u"文字「" + bad + u"」は文字コード「" + charset + u"」で書けません";
+      } else {
+        CHtmlFile file;
+        CHtmlFile::ClearLastFileError();
+        if (!file.WriteCssFile(css, charset, href)) {
+          const int error = CHtmlFile::GetLastFileError();
+          reason = u"書き込めません";
+          if (error) reason += u"（" + CString(Utf8ToUtf16(std::strerror(error)).c_str()) + u"）";
+        }
+      }
+    }
+    if (!reason.IsEmpty()) {
+      allWritten = FALSE;
+      failures += href + u"：" + reason + u"\r\n";
+    }
+  }
+  return allWritten;
+}
+
+void CCss::RemovePageStyleSheets() {
+  CComPtr<IHTMLDocument2> document;
+  if (!GetDocument(&document)) return;
+  CDocHelper helper;
+  helper.Attach(document.Detach());
+  helper.RemoveStyleSheetElements();
+}
+
+void CCss::AddImportStyle() {
+  CCssListView1* upper = GetUpperList();
+  CComPtr<IHTMLDocument2> document;
+  if (!upper || !GetDocument(&document)) return;
+  // A sheet that another listed sheet imports stays imported by it (its @import line is kept).
+  CStrArray nested;
+  for (const CCascade& sheet : m_sheets)
+    for (const CCascade& imported : sheet.imports) imported.CollectHrefs(nested);
+  CStrArray collected, hrefs;
+  upper->CollectHrefs(collected);
+  for (INT_PTR i = 0; i < collected.GetSize(); ++i) {
+    const CString href = TrimmedCopy(collected[i]);
+    if (!href.IsEmpty() && nested.Find(href) < 0) hrefs.AddUnique(href);
+  }
+  CDocHelper helper;
+  helper.Attach(document.Detach());
+  CComPtr<IHTMLStyleSheet> sheet;
+  helper.AddStyleElement(&sheet);
+  if (hrefs.IsEmpty()) {
+    CComPtr<IHTMLElement> owner;
+    if (sheet) sheet->get_owningElement(&owner);
+    if (owner) CElementPtr(owner).RemoveFromParent();
+    return;
+  }
+  CString text;
+  for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
+    CString line;
+    line.Format(u"\n@import url(\"%s\");", hrefs[i].GetString());
+    text += line;
+  }
+  helper.AppendTextToLastSheetOwner(text);
+}
+
+void CCss::AddInternalStyle() {
+  CCssListView1* upper = GetUpperList();
+  CComPtr<IHTMLDocument2> document;
+  if (!upper || !GetDocument(&document)) return;
+  CArray<int> rows;
+  FindRowsOfHref(CString(), rows);
+  CString css;
+  CCssListText().RowsToCss(upper->GetListCtrl(), rows, css);
+  CDocHelper helper;
+  helper.Attach(document.Detach());
+  CComPtr<IHTMLStyleSheet> sheet;
+  helper.AddStyleElement(&sheet);
+  if (!css.IsEmpty()) helper.AppendTextToLastSheetOwner(css);
+}
+
+BOOL CCss::SaveToCssFiles() {
+  CWaitCursor wait;
+  // The import structure of the page as it is now decides which sheets the page imports.
+  ReloadCascades();
+  CString failures;
+  if (!WriteExternalSheets(failures)) {
+    MessageBox(u"次のスタイルシートを保存できませんでした。ファイルとページは元のままです。\r\n" + failures,
+               u"内部・外部ＣＳＳ編集", MB_ICONERROR);
+    return FALSE;
+  }
+  RemovePageStyleSheets();
+  AddImportStyle();
+  AddInternalStyle();
+  if (IMainFrameHost* frame = g_mainFrameHost.Get()) {
+    frame->OnUpdateAllDesignToSource();
+    frame->MarkModified();
+  }
+  return TRUE;
+}
