@@ -27,7 +27,11 @@
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/WindowCapture.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/win/MessageBox.h"
+#include "element/ElementPtr.h"
+#include "source/RichSView.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "tests/widgets/DialogTestUtil.h"
@@ -230,6 +234,33 @@ TEST_F(EndToEndLinkCheck, SuspendStopsAServerThatNeverAnswersAtOnce) {
   window->OnCancel();
   EXPECT_FALSE(::IsWindowVisible(window->GetSafeHwnd()));
   EXPECT_EQ(window->RowCount(), 2);
+}
+
+TEST_F(EndToEndLinkCheck, AClickOnARowSelectsItsElementInBothViews) {
+  Open("<p>前</p><a id=\"first\" href=\"#x\">一</a><p>間</p><a id=\"second\" href=\"other.html\">二つ目</a>");
+  window->OnUpdate();
+  ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(10)));
+  window->SortBy(CLinkCheck::kLinkColumn);  // rows and records no longer share their order
+  int row = 0;
+  while (row < window->RowCount() && window->RowText(row, CLinkCheck::kLinkColumn) != CString(u"other.html")) ++row;
+  ASSERT_LT(row, window->RowCount());
+  NMITEMACTIVATE click{};
+  click.hdr.hwndFrom = window->m_list.GetSafeHwnd();
+  click.hdr.idFrom = CLinkCheck::kList;
+  click.hdr.code = NM_CLICK;
+  click.iItem = row;
+  window->SendMessage(WM_NOTIFY, CLinkCheck::kList, reinterpret_cast<LPARAM>(&click));
+  driver->Pump();
+  CComPtr<IHTMLElement> selected;
+  ASSERT_TRUE(driver->Frame()->GetDesignSelectedElement(&selected));
+  EXPECT_EQ(Utf16ToUtf8(CElementPtr(selected.p).GetId().str()), "second");
+  LONG from = 0, to = 0;
+  driver->SourceEdit()->GetSel(from, to);
+  const std::string chosen = Utf16ToUtf8(driver->SourceText().Mid(from, to - from).str());
+  EXPECT_NE(chosen.find("二つ目"), std::string::npos) << chosen;
+  // A click below the last row does nothing.
+  click.iItem = -1;
+  window->SendMessage(WM_NOTIFY, CLinkCheck::kList, reinterpret_cast<LPARAM>(&click));
 }
 
 TEST(LinkProbe, FileUrlsBecomeLocalPaths) {

@@ -277,6 +277,32 @@ TEST_F(EndToEndWizard, ListSelectParagraphAndImageWizardsWriteTheirSamples) {
   Refresh();
 }
 
+TEST_F(EndToEndWizard, LeavingAFieldRefreshesTheSample) {
+  std::string before, after;
+  inserttest::WhenModal<CWizTable>([&](CWizTable& wizard) {
+    engine::DocumentView* view = wizard.GetDocumentView();
+    engine::Document* page = view ? view->document() : nullptr;
+    if (!page || page->readyState() != u"complete" || !page->elementById(u"ButtonOK")) return false;
+    // The user moves from one field to the next.
+    auto click = [&](const char16_t* id) {
+      page->host().forms().focus(page->elementById(id));
+      dialogtest::PumpPending();
+    };
+    before = Utf16ToUtf8(page->elementById(u"mihon")->innerHtml());
+    Choose(*page, u"row_num", u"4");
+    click(u"input_s_background-color_frame");
+    click(u"input_s_border-left-color_frame");
+    after = Utf16ToUtf8(page->elementById(u"mihon")->innerHtml());
+    wizard.OnButtonCancel(nullptr);
+    return true;
+  });
+  driver->Command(command::kWizardTable);
+  EXPECT_EQ(before, "") << "the sample is made at the first refresh";
+  size_t rows = 0;
+  for (size_t at = after.find("<tr"); at != std::string::npos; at = after.find("<tr", at + 1)) ++rows;
+  EXPECT_EQ(rows, 4u) << after;
+}
+
 TEST_F(EndToEndWizard, CancelWritesNothing) {
   const std::u16string before = Source();
   PlaceCaret();
