@@ -90,16 +90,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND(command::kClassPaste, OnClassPaste)
   ON_COMMAND(command::kClassClear, OnClassClear)  // class clear (MainFrame_ClassCommands.cpp)
   ON_UPDATE_COMMAND_UI(command::kLinkCheck, OnUpdateUnavailable)  // link check
-  ON_UPDATE_COMMAND_UI(command::kStyleEdit, OnUpdateUnavailable)  // analysis window: style
-  ON_UPDATE_COMMAND_UI(command::kAttributeEdit, OnUpdateUnavailable)  // analysis window: attributes
   ON_UPDATE_COMMAND_UI(command::kWizardTable, OnUpdateUnavailable)  // wizards
   ON_UPDATE_COMMAND_UI(command::kWizardList, OnUpdateUnavailable)
   ON_UPDATE_COMMAND_UI(command::kWizardLink, OnUpdateUnavailable)
   ON_UPDATE_COMMAND_UI(command::kWizardParagraph, OnUpdateUnavailable)
   ON_UPDATE_COMMAND_UI(command::kWizardImage, OnUpdateUnavailable)
   ON_UPDATE_COMMAND_UI(command::kWizardSelect, OnUpdateUnavailable)
-  ON_UPDATE_COMMAND_UI(command::kOpenAnalysisWindow, OnUpdateUnavailable)  // analysis window
-  ON_UPDATE_COMMAND_UI(command::kAnalysisWindow, OnUpdateUnavailable)
 
   // ---- value commands and tool dialogs of the source view (MainFrame_ValueCommands.cpp) ----
   ON_COMMAND(command::kChangeColour, OnChangeColour)
@@ -159,4 +155,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kVerticalAlignMiddle, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kVerticalAlignBottom, OnUpdateStyleCommand)
 
+  // ---- the analysis window (MainFrame_Analysis.cpp) ----
+  ON_COMMAND(command::kAnalysisWindow, OnAnalysisWindow)
+  ON_COMMAND(command::kOpenAnalysisWindow, OnOpenAnalysisWindow)
+  ON_COMMAND(command::kStyleEdit, OnAnalysisStyleEdit)
+  ON_COMMAND(command::kAttributeEdit, OnAnalysisAttributeEdit)
+  ON_UPDATE_COMMAND_UI(command::kAnalysisWindow, OnUpdateAnalysisCommand)
+  ON_UPDATE_COMMAND_UI(command::kOpenAnalysisWindow, OnUpdateAnalysisCommand)
+  ON_UPDATE_COMMAND_UI(command::kStyleEdit, OnUpdateAnalysisCommand)
+  ON_UPDATE_COMMAND_UI(command::kAttributeEdit, OnUpdateAnalysisCommand)
 END_MESSAGE_MAP()

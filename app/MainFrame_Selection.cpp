@@ -87,8 +87,9 @@ void CMainFrame::SelectDesignRange(CMarkupPtr& start, CMarkupPtr& end) {
 
 void CMainFrame::OnDesignElementSelected(const CElementPtr& element) {
   if (element.IsEmpty()) return;
-  // The analysis tree and the CSS window follow here once the frame has them.
+  // The CSS window follows here once the frame has it.
   SelectElementInSource(element.m_element);
+  SyncAnalysisTreeSelection(element);
 }
 
 void CMainFrame::OnDelayedDesignToSource() {

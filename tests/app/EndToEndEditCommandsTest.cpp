@@ -264,11 +264,11 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       // Edit (Cut, Copy and Paste depend on the selection and the clipboard: see the other tests)
       {32935, false}, {32937, false}, {32860, true}, {32856, false},
       {32905, false}, {32904, false}, {32909, true}, {32908, true}, {32950, true}, {32953, false},
-      {32990, true}, {33221, false}, {33222, false},
+      {32990, true}, {33221, true}, {33222, true},
       // Wizards
       {33240, false}, {33241, false}, {33246, false}, {33243, false}, {33245, false}, {33247, false},
       // View
-      {59392, true}, {59393, true}, {33227, false}, {32879, false}, {32918, false}, {33440, true},
+      {59392, true}, {59393, true}, {33227, true}, {32879, false}, {32918, false}, {33440, true},
       // Tools and help
       {33326, true}, {33410, true}, {57664, true}, {33406, true},
   };
