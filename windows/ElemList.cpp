@@ -103,6 +103,8 @@ CElementPtr CElemList::SelectedElement() const {
 void CElemList::Refresh(const CElementPtr& element) {
   if (element.IsEmpty()) return;
   CListCtrl& list = GetListCtrl();
+  // The list keeps where the user scrolled it; an empty one was scrolled nowhere.
+  const bool hadRows = list.GetItemCount() > 0;
   POINT before{0, 0};
   list.GetItemPosition(0, &before);
   list.DeleteAllItems();
@@ -114,7 +116,7 @@ void CElemList::Refresh(const CElementPtr& element) {
   Sort();
   POINT after{0, 0};
   list.GetItemPosition(0, &after);
-  list.Scroll(CSize(0, after.y - before.y));
+  if (hadRows) list.Scroll(CSize(0, after.y - before.y));
 }
 
 void CElemList::EnsurePropertyNames(const CElementPtr& element) {

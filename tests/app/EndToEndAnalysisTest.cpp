@@ -349,6 +349,8 @@ TEST_F(EndToEndAnalysis, TheTreeFollowsTheDesignSelectionOrDrivesTheMainViewsByI
   // The middle pane and the source pane show the selected element.
   EXPECT_EQ(Cell(u"id", 1), u"a");
   EXPECT_EQ(Cell(u"className", 1), u"note") << "the attribute collection's own spelling";
+  // The first fill of the list leaves its first row in view.
+  EXPECT_EQ(List()->GetListCtrl().GetTopIndex(), 0);
   CString shown;
   Anal()->GetSourcePane()->GetRichSView2().GetWindowText(shown);
   EXPECT_NE(std::u16string(shown.GetString()).find(u"Apple"), std::u16string::npos);
