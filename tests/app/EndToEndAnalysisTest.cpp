@@ -528,6 +528,11 @@ TEST_F(EndToEndAnalysis, PicturesOfTheWindowWithEachPane) {
   driver->Pump();
   EXPECT_TRUE(Trace()->IsWindowVisible());
   EXPECT_FALSE(List()->IsWindowVisible());
+  // Sized with the pane while it was hidden: the rows fill the page.
+  CRect traceClient;
+  Trace()->GetTreeList().GetClientRect(&traceClient);
+  EXPECT_GT(traceClient.Height(), 300);
+  EXPECT_GT(Trace()->GetTreeList().m_lastDrawn, 5);
   if (folder) EXPECT_TRUE(SaveScreenPart(driver->Display(), part, (fs::path(folder) / "analysis-trace.png").string()));
   middle.SelectPage(0);
   EXPECT_TRUE(List()->IsWindowVisible());
