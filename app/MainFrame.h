@@ -736,6 +736,42 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   void ReloadCssSheets();
   // With the frame: the CSS window object goes.
   void DestroyCssWindow();
+
+ public:
+  // ---- the analysis window (MainFrame_Analysis.cpp) ----
+  // Made hidden at the first page ready (with the wait cursor), once; later calls do nothing.
+  void CreateAnalysisWindowHidden();
+  // 32810: makes the window when needed and shows it.
+  void OnAnalysisWindow();
+  // 33227: the element at the source caret when the source pane is active, else the element
+  // at the start of the design selection, shown and selected in the window.
+  void OnOpenAnalysisWindow();
+  void ShowAnalysisForSourceCaret();
+  void ShowAnalysisForDesignSelection();
+  // 33221 and 33222: the element at the source caret shown, then its style or its attributes
+  // edited in the window.
+  void OnAnalysisStyleEdit();
+  void OnAnalysisAttributeEdit();
+  void OnUpdateAnalysisCommand(CCmdUI* cmdUI);
+  // While the window follows the main window's selection and is visible, its tree selects the
+  // element's item (an element the element tree does not know selects nothing).
+  void SelectInAnalysisTree(const CElementPtr& element);
+  void SyncAnalysisTreeSelection(const CElementPtr& element);
+  // After one element's source was rendered again: the tree's branch of the old node index
+  // becomes the new node's.
+  void AnalysisAfterElementUpdate(int newIndex, int oldIndex);
+  // After a full update: the window rebuilds its tree once the update has finished.
+  void AnalysisAfterFullUpdate();
+  CAnal* GetAnal() const { return m_anal; }
+
+ private:
+  // The element at the start of the source selection; empty when there is none.
+  CElementPtr ElementAtSourceCaret() const;
+  struct CAnalDeleter {
+    void operator()(CAnal* anal) const;
+  };
+  // Owns the window object m_anal names.
+  std::unique_ptr<CAnal, CAnalDeleter> m_analOwner;
 };
 
 // The makers of the frame's class dialogs and tool dialogs (SetClassDialogMaker,

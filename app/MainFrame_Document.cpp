@@ -191,6 +191,7 @@ void CMainFrame::SetTitleFromDocument(LPCWSTR path) {
 void CMainFrame::OnFirstPageReady() {
   if (m_firstPageReady) return;
   m_firstPageReady = 1;
+  CreateAnalysisWindowHidden();
   OpenStartupDocument();
 }
 

@@ -86,10 +86,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kClassPaste, OnUpdateClassPaste)  // class-paste dialog (MainFrame_ClassCommands.cpp)
   ON_COMMAND(command::kClassPaste, OnClassPaste)
   ON_COMMAND(command::kClassClear, OnClassClear)  // class clear (MainFrame_ClassCommands.cpp)
-  ON_UPDATE_COMMAND_UI(command::kStyleEdit, OnUpdateUnavailable)  // analysis window: style
-  ON_UPDATE_COMMAND_UI(command::kAttributeEdit, OnUpdateUnavailable)  // analysis window: attributes
-  ON_UPDATE_COMMAND_UI(command::kOpenAnalysisWindow, OnUpdateUnavailable)  // analysis window
-  ON_UPDATE_COMMAND_UI(command::kAnalysisWindow, OnUpdateUnavailable)
 
   // ---- value commands and tool dialogs of the source view (MainFrame_ValueCommands.cpp) ----
   ON_COMMAND(command::kChangeColour, OnChangeColour)
@@ -267,4 +263,14 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kBorders, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kBoxModel, OnUpdateStyleCommand)
 
+
+  // ---- the analysis window (MainFrame_Analysis.cpp) ----
+  ON_COMMAND(command::kAnalysisWindow, OnAnalysisWindow)
+  ON_COMMAND(command::kOpenAnalysisWindow, OnOpenAnalysisWindow)
+  ON_COMMAND(command::kStyleEdit, OnAnalysisStyleEdit)
+  ON_COMMAND(command::kAttributeEdit, OnAnalysisAttributeEdit)
+  ON_UPDATE_COMMAND_UI(command::kAnalysisWindow, OnUpdateAnalysisCommand)
+  ON_UPDATE_COMMAND_UI(command::kOpenAnalysisWindow, OnUpdateAnalysisCommand)
+  ON_UPDATE_COMMAND_UI(command::kStyleEdit, OnUpdateAnalysisCommand)
+  ON_UPDATE_COMMAND_UI(command::kAttributeEdit, OnUpdateAnalysisCommand)
 END_MESSAGE_MAP()

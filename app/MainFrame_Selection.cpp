@@ -87,9 +87,9 @@ void CMainFrame::SelectDesignRange(CMarkupPtr& start, CMarkupPtr& end) {
 
 void CMainFrame::OnDesignElementSelected(const CElementPtr& element) {
   if (element.IsEmpty()) return;
-  // The analysis tree follows here once the frame has it.
   SelectElementInSource(element.m_element);
   UpdateCssWindowForElement(element.m_element);
+  SyncAnalysisTreeSelection(element);
 }
 
 void CMainFrame::OnDelayedDesignToSource() {

@@ -186,6 +186,7 @@ int CMainFrame::UpdateSourceOfElement(IHTMLElement* element) {
   int newIndex = -1;
   int oldIndex = -1;
   if (!CPartialUpdate().UpdateSourceOfElement(element, newIndex, oldIndex)) return 0;
+  AnalysisAfterElementUpdate(newIndex, oldIndex);
   GetElementTree()->RefreshXmlMode();
   return 1;
 }
@@ -307,6 +308,7 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   edit->PostClearTipCache();
   WritePendingAttribute(edit);
   PostMessage(WM_APP_NOTIFY, MakeAppNotify(APN_CONFIRM_EDIT_PANE), 0);
+  AnalysisAfterFullUpdate();
   SetSyncStateInSync();
   RestoreDesignScroll();
   RestoreSourceView();
@@ -387,6 +389,7 @@ void CMainFrame::OnPartialSourceToDesign() {
   int newIndex = -1;
   int oldIndex = -1;
   if (!CPartialUpdateS2D().ReplaceElementFromSource(start, end, newIndex, oldIndex)) return;
+  AnalysisAfterElementUpdate(newIndex, oldIndex);
   edit->RestoreViewState();
 }
 

@@ -40,6 +40,8 @@ void CSView2::OnSetFocus(CWnd* oldWnd) {
 }
 
 void CSView2::OnDestroy() {
-  if (HWND hwnd = m_richSView2.Detach()) ::DestroyWindow(hwnd);
+  // Through the object that subclassed it, so that the control itself hears its destruction
+  // and frees what it holds.
+  if (m_richSView2.GetSafeHwnd()) m_richSView2.DestroyWindow();
   CView::OnDestroy();
 }

@@ -18,7 +18,6 @@
 IMPLEMENT_DYNCREATE(CElemList, CListView)
 
 BEGIN_MESSAGE_MAP(CElemList, CListView)
-  ON_WM_CREATE()
   ON_NOTIFY_REFLECT(LVN_ITEMACTIVATE, OnItemActivate)
 END_MESSAGE_MAP()
 
@@ -79,13 +78,15 @@ BOOL CElemList::PreCreateWindow(CREATESTRUCT& cs) {
   return CListView::PreCreateWindow(cs);
 }
 
-int CElemList::OnCreate(LPCREATESTRUCT cs) {
-  if (CListView::OnCreate(cs) == -1) return -1;
+BOOL CElemList::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                         int width, int height, HWND parent, HMENU idOrMenu, LPVOID param) {
+  if (!CListView::CreateEx(exStyle, className, windowName, style, x, y, width, height, parent, idOrMenu, param))
+    return FALSE;
   CListCtrl& list = GetListCtrl();
   for (int i = 0; i < 5; ++i) list.InsertColumn(i, kColumns[i], LVCFMT_LEFT, 100);
   if (CHeaderCtrl* header = list.GetHeaderCtrl()) header->ModifyStyle(0, HDS_BUTTONS);
   list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_LABELTIP);
-  return 0;
+  return TRUE;
 }
 
 CAnal* CElemList::GetAnal() const {
@@ -102,6 +103,8 @@ CElementPtr CElemList::SelectedElement() const {
 void CElemList::Refresh(const CElementPtr& element) {
   if (element.IsEmpty()) return;
   CListCtrl& list = GetListCtrl();
+  // The list keeps where the user scrolled it; an empty one was scrolled nowhere.
+  const bool hadRows = list.GetItemCount() > 0;
   POINT before{0, 0};
   list.GetItemPosition(0, &before);
   list.DeleteAllItems();
@@ -113,7 +116,7 @@ void CElemList::Refresh(const CElementPtr& element) {
   Sort();
   POINT after{0, 0};
   list.GetItemPosition(0, &after);
-  list.Scroll(CSize(0, after.y - before.y));
+  if (hadRows) list.Scroll(CSize(0, after.y - before.y));
 }
 
 void CElemList::EnsurePropertyNames(const CElementPtr& element) {

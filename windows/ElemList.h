@@ -73,7 +73,10 @@ class CElemList : public CListView {
   const CStrArray& GetPropertyNames() const { return m_propertyNames; }
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-  int OnCreate(LPCREATESTRUCT cs);
+  // The list control's own class makes the window before this object hears its messages, so
+  // the columns and styles come once the window exists.
+  BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                int height, HWND parent, HMENU idOrMenu, LPVOID param) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnItemActivate(NMHDR* notify, LRESULT* result);
   void OnHeaderItemClick(int column);

@@ -18,7 +18,6 @@
 IMPLEMENT_DYNCREATE(CElemTree2, CTreeView)
 
 BEGIN_MESSAGE_MAP(CElemTree2, CTreeView)
-  ON_WM_CREATE()
   ON_NOTIFY_REFLECT(TVN_SELCHANGEDW, OnTvnSelchanged)
 END_MESSAGE_MAP()
 
@@ -43,12 +42,17 @@ BOOL CElemTree2::PreCreateWindow(CREATESTRUCT& cs) {
   return CTreeView::PreCreateWindow(cs);
 }
 
-int CElemTree2::OnCreate(LPCREATESTRUCT cs) {
-  if (CTreeView::OnCreate(cs) == -1) return -1;
-  // The keyed tree works on this view's own window; it never owns it.
-  m_tree.m_hWnd = m_hWnd;
+BOOL CElemTree2::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                          int width, int height, HWND parent, HMENU idOrMenu, LPVOID param) {
+  if (!CTreeView::CreateEx(exStyle, className, windowName, style, x, y, width, height, parent, idOrMenu, param))
+    return FALSE;
   ModifyStyle(0, TVS_SHOWSELALWAYS | TVS_INFOTIP);
-  return 0;
+  return TRUE;
+}
+
+CMyTree& CElemTree2::Keyed() const {
+  m_tree.m_hWnd = m_hWnd;
+  return m_tree;
 }
 
 void CElemTree2::OnInitialUpdate() {
@@ -74,7 +78,7 @@ CString CElemTree2::MakeLabel(const CETreeNode& node) {
 }
 
 void CElemTree2::Clear() {
-  m_tree.Reset();
+  Keyed().Reset();
   m_rels.clear();
 }
 
@@ -85,7 +89,7 @@ void CElemTree2::RebuildAll() {
 
 HTREEITEM CElemTree2::InsertNodeItem(const CETreeNode& node, HTREEITEM parent, HTREEITEM after) {
   int key = -1;
-  HTREEITEM item = m_tree.InsertItemWithKey(&key, MakeLabel(node), parent, after);
+  HTREEITEM item = Keyed().InsertItemWithKey(&key, MakeLabel(node), parent, after);
   if (item) m_rels.push_back({key, node.m_idx});
   return item;
 }
@@ -100,9 +104,9 @@ void CElemTree2::AddNodeRecursive(const CETreeNode* node, HTREEITEM parent) {
 void CElemTree2::ForgetItemAndSubtree(HTREEITEM item) {
   CArray<HTREEITEM> items;
   items.Add(item);
-  m_tree.CollectDescendants(items, item);
+  Keyed().CollectDescendants(items, item);
   for (INT_PTR i = 0; i < items.GetSize(); ++i) {
-    const int key = m_tree.KeyFromItem(items[i]);
+    const int key = Keyed().KeyFromItem(items[i]);
     const auto it = std::find_if(m_rels.begin(), m_rels.end(), [key](const CTreeRel& r) { return r.myid == key; });
     if (it != m_rels.end()) m_rels.erase(it);
   }
@@ -113,21 +117,21 @@ void CElemTree2::RebuildBranch(int newIndex, HTREEITEM item) {
   CETreeNode* node = tree ? tree->GetNode(newIndex) : nullptr;
   if (!item || !node) return;
   ForgetItemAndSubtree(item);
-  HTREEITEM parent = m_tree.GetParentItem(item);
+  HTREEITEM parent = Keyed().GetParentItem(item);
   HTREEITEM fresh = InsertNodeItem(*node, parent ? parent : TVI_ROOT, item);
   // Deleting a selected item passes the selection to the item after it: the new one.
-  m_tree.DeleteItemAndSubtree(item);
+  Keyed().DeleteItemAndSubtree(item);
   if (!fresh) return;
   for (int i = 0; i < node->GetChildCount(); ++i) AddNodeRecursive(node->GetChild(i), fresh);
 }
 
 void CElemTree2::RebuildBranchOfNode(int newIndex, int oldIndex) {
   const int key = KeyOfNode(oldIndex);
-  RebuildBranch(newIndex, key < 0 ? nullptr : m_tree.ItemFromKey(key));
+  RebuildBranch(newIndex, key < 0 ? nullptr : Keyed().ItemFromKey(key));
 }
 
 void CElemTree2::RebuildSelectedBranch(int index) {
-  if (HTREEITEM selected = m_tree.GetSelectedItem()) RebuildBranch(index, selected);
+  if (HTREEITEM selected = Keyed().GetSelectedItem()) RebuildBranch(index, selected);
 }
 
 int CElemTree2::NodeOfKey(int key) const {
@@ -144,11 +148,11 @@ int CElemTree2::KeyOfNode(int index) const {
 
 int CElemTree2::NodeOfItem(HTREEITEM item) const {
   if (!item) return -1;
-  const int key = m_tree.KeyFromItem(item);
+  const int key = Keyed().KeyFromItem(item);
   return key < 0 ? -1 : NodeOfKey(key);
 }
 
-int CElemTree2::GetSelectedNode() const { return NodeOfItem(m_tree.GetSelectedItem()); }
+int CElemTree2::GetSelectedNode() const { return NodeOfItem(Keyed().GetSelectedItem()); }
 
 void CElemTree2::GetSelectedElement(CElementPtr& element) const {
   element = CElementPtr();
@@ -216,11 +220,11 @@ int CElemTree2::SelectTargetItem(int index) {
   if (index < 0) return 0;
   try {
     const int key = KeyOfNode(index);
-    HTREEITEM item = key < 0 ? nullptr : m_tree.ItemFromKey(key);
-    if (item && item == m_tree.GetSelectedItem()) return 0;
+    HTREEITEM item = key < 0 ? nullptr : Keyed().ItemFromKey(key);
+    if (item && item == Keyed().GetSelectedItem()) return 0;
     // A node without an item clears the selection.
-    m_tree.SelectItem(item);
-    if (item) m_tree.EnsureVisible(item);
+    Keyed().SelectItem(item);
+    if (item) Keyed().EnsureVisible(item);
     Update3rdViewWithCondition(index);
     return 1;
   } catch (...) {

@@ -45,12 +45,15 @@ class CElemTree2 : public CTreeView {
   int NodeOfItem(HTREEITEM item) const;
   static CString MakeLabel(const CETreeNode& node);
 
-  CMyTree& GetKeyedTree() { return m_tree; }
+  CMyTree& GetKeyedTree() { return Keyed(); }
   const std::vector<CTreeRel>& GetItemTable() const { return m_rels; }
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The tree control's own class makes the window before this object hears its messages, so
+  // the set-up that creation does runs once the window exists.
+  BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                int height, HWND parent, HMENU idOrMenu, LPVOID param) override;
   void OnInitialUpdate() override;
-  int OnCreate(LPCREATESTRUCT cs);
   void OnTvnSelchanged(NMHDR* notify, LRESULT* result);
 
  protected:
@@ -69,6 +72,9 @@ class CElemTree2 : public CTreeView {
   void SelectInMainViews(int index);
   void FollowInTree(int index);
 
-  CMyTree m_tree;
+  // The keyed tree works on this view's own window; it never owns it.
+  CMyTree& Keyed() const;
+
+  mutable CMyTree m_tree;
   std::vector<CTreeRel> m_rels;
 };

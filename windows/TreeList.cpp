@@ -220,6 +220,9 @@ void CTreeList::UpdateHScrollBar() {
 
 void CTreeList::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
+  // Setting the bars can show or hide them, which sizes the window again: only a new size
+  // asks for new bars.
+  if (m_clientRect.Width() == cx && m_clientRect.Height() == cy) return;
   m_clientRect.Assign(0, 0, cx, cy);
   if (m_contentWidth != 0) {
     if (cx < m_contentWidth && cx > (1 - m_hPos) * m_contentWidth)

@@ -108,8 +108,11 @@ LRESULT CTreeListView::OnAppMessage(WPARAM wParam, LPARAM lParam) {
   ScreenToClient(&header);
   CRect client;
   GetClientRect(&client);
-  header.left = m_headerLeft - static_cast<int>(lParam);
-  header.right = client.right;
-  m_header.MoveWindow(&header, TRUE);
+  CRect moved = header;
+  moved.left = m_headerLeft - static_cast<int>(lParam);
+  moved.right = client.right;
+  // The list tells its offset at every update of its bar; a header already in place is left
+  // alone, so that its repainting does not start another round.
+  if (moved != header) m_header.MoveWindow(&moved, TRUE);
   return 0;
 }

@@ -262,13 +262,13 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       {57600, true}, {57601, true}, {57603, true}, {57604, true}, {33442, true}, {57607, true},
       {57665, true}, {32932, true}, {32942, true}, {32943, true}, {32947, true}, {33438, true},
       // Edit (Cut, Copy and Paste depend on the selection and the clipboard: see the other tests)
-      {32935, false}, {32937, false}, {32860, true}, {32856, true},
-      {32905, false}, {32904, true}, {32909, true}, {32908, true}, {32950, true}, {32953, true},
-      {32990, true}, {33221, false}, {33222, false},
+      {32935, false}, {32937, true}, {32860, true}, {32856, true},
+      {32905, true}, {32904, true}, {32909, true}, {32908, true}, {32950, true}, {32953, true},
+      {32990, true}, {33221, true}, {33222, true},
       // Wizards
       {33240, true}, {33241, true}, {33246, true}, {33243, true}, {33245, true}, {33247, true},
       // View
-      {59392, true}, {59393, true}, {33227, false}, {32879, false}, {32918, false}, {33440, true},
+      {59392, true}, {59393, true}, {33227, true}, {32879, false}, {32918, false}, {33440, true},
       // Tools and help
       {33326, true}, {33410, true}, {57664, true}, {33406, true},
   };

@@ -128,7 +128,11 @@ class RulesAppliedCollection final : public CRefCounted, public IRulesAppliedCol
     for (const std::u16string& n : cascade->appliedProperties(element)) names.insert(n);
     for (Element* a = element->parentElement(); a; a = a->parentElement())
       for (const std::u16string& n : cascade->appliedProperties(a))
-        if (!names.count(n) && !cascade->inheritanceTrace(element, n).empty()) names.insert(n);
+        // Inherited, unless a built-in value of the element or of an ancestor on the way stops
+        // it (an EM's own italic, a heading's size): then the value in force reads empty.
+        if (!names.count(n) && !cascade->inheritanceTrace(element, n).empty() &&
+            !cascade->currentValue(element, n).empty())
+          names.insert(n);
     m_names.assign(names.begin(), names.end());
   }
   QV_IUNKNOWN_MEMBERS

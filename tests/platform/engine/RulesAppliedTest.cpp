@@ -119,6 +119,11 @@ TEST(RulesApplied, ListsPropertiesOwnAndInheritedWithTheirChainAndRulesWinnerFir
   for (const char* name : {"color", "font-family", "letter-spacing"})
     EXPECT_NE(std::find(b1.begin(), b1.end(), name), b1.end()) << name;
   EXPECT_EQ(std::find(b1.begin(), b1.end(), "margin-left"), b1.end());
+  // A built-in value of the element stops what its parent passes down: an EM's own italic.
+  auto italic = Load(u"<body><p id=p style='font-style: normal; color: red'><em id=em>e</em></p></body>");
+  std::vector<std::string> em = Properties(Applied(italic->elementById(u"em")));
+  EXPECT_EQ(std::find(em.begin(), em.end(), "font-style"), em.end());
+  EXPECT_NE(std::find(em.begin(), em.end(), "color"), em.end());
   EXPECT_TRUE(std::is_sorted(b1.begin(), b1.end()));
 }
 

@@ -197,7 +197,7 @@ TEST_F(SourceTools, ARightClickInTheSourceOpensItsMenuWithTheItemsTheDesignSelec
   // The text-selection items, enabled as their commands are, and the shared sub-menus.
   const std::vector<ShownItem> items = RightClick();
   const std::map<UINT, bool> enabled = {
-      {32913, true}, {32990, true}, {32993, false}, {33221, false}, {33222, false}, {33227, false},
+      {32913, true}, {32990, true}, {32993, false}, {33221, true}, {33222, true}, {33227, true},
   };
   for (const auto& [id, on] : enabled) {
     const ShownItem* item = Find(items, id);
