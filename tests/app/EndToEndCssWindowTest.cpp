@@ -279,6 +279,7 @@ TEST_F(EndToEndCssWindow, ASaveThatCannotWriteLeavesTheFilesAndThePageAndSaysWhy
 
   // A folder and file the editor may not write.
   Upper().SetItemText(row, kColRule, u"width:1px");
+  Upper().SetItemText(charsetRow, kColAt, u"@charset \"utf-8\";");
   PermissionsBind bind;
   if (!bind.Binds()) GTEST_SKIP() << "file permissions cannot bind this thread";
   ::chmod((m_home / "site.css").c_str(), 0444);
