@@ -24,10 +24,14 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/mfc/ControlWnds.h"
+#include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "tests/app/EndToEndPage.h"
 #include "tests/app/PermissionsBind.h"
+#include "tests/widgets/DialogTestUtil.h"
+#include "windows/ClassNameChangeDlg.h"
+#include "windows/CommentInput.h"
 #include "windows/Css.h"
 #include "windows/CssFind.h"
 #include "windows/CssListText.h"
@@ -357,6 +361,22 @@ TEST_F(EndToEndCssWindow, APictureOfTheWindow) {
   href->Show();
   driver->Pump();
   EXPECT_TRUE(CaptureWindowToPng(href->m_hWnd, (fs::path(QV_CSS_PICTURES) / "css-href.png").c_str()));
+  CCommentInput* comment = Css()->GetUpperList()->GetCommentDlg();
+  comment->SetInitialText(u"/* 見出しの色 */");
+  driver->Pump();
+  EXPECT_TRUE(CaptureWindowToPng(comment->m_hWnd, (fs::path(QV_CSS_PICTURES) / "css-comment.png").c_str()));
+  // The rename dialog offers every class the page and its sheets use.
+  dialogtest::Shown<CClassNameChangeDlg> rename(Css());
+  LRESULT offered = 0;
+  rename.onShown = [&](CClassNameChangeDlg& dialog) {
+    offered = dialog.GetDlgItem(1012)->SendMessage(CB_GETCOUNT);
+    dialog.GetDlgItem(1012)->SendMessage(CB_SETCURSEL, 0);
+    dialog.SetDlgItemText(1016, u"panel");
+    CaptureWindowToPng(dialog.m_hWnd, (fs::path(QV_CSS_PICTURES) / "css-rename.png").c_str());
+    dialog.EndDialog(IDCANCEL);
+  };
+  EXPECT_EQ(rename.DoModal(), IDCANCEL);
+  EXPECT_EQ(offered, 2 + 1 + 300);  // box, lead, note and the 300 numbered classes
 }
 
 }  // namespace
