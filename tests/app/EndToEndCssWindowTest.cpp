@@ -129,7 +129,16 @@ class EndToEndCssWindow : public EndToEndPageTest {
 };
 
 TEST_F(EndToEndCssWindow, ListsEveryStatementOfEverySheetWithItsContext) {
+  Frame()->MoveWindow(300, 200, 1000, 700);
   Open();
+  // It opens over the upper-left quarter of the main window, wherever that stands.
+  CRect frame, css;
+  Frame()->GetWindowRect(&frame);
+  Css()->GetWindowRect(&css);
+  EXPECT_EQ(css.left, frame.left);
+  EXPECT_EQ(css.top, frame.top);
+  EXPECT_EQ(css.Width(), frame.Width() / 2);
+  EXPECT_EQ(css.Height(), frame.Height() / 2);
   // 2 internal rules, 1 + 2 media + 2 keyframe + font-face + charset + note + 300 rules in the
   // linked sheet, 2 in the imported one.
   EXPECT_EQ(Upper().GetItemCount(), 2 + 1 + 1 + 2 + 2 + 1 + 1 + 300 + 2);
@@ -343,6 +352,20 @@ TEST_F(EndToEndCssWindow, RelatedRuleSelectionFollowsTheCurrentElementWhileItIsO
   EXPECT_FALSE(selected(FindRow(u".r1")));
   CssCommand(command::kCssReflectOff);
   EXPECT_GE(Css()->GetToolBar().CommandToIndex(command::kCssReflectOn), 0);
+}
+
+TEST_F(EndToEndCssWindow, SuctionOnAPageWithoutASheetKeepsTheDeclarationsInANewStyle) {
+  Css()->RemovePageStyleSheets();
+  Frame()->OnUpdateAllDesignToSource();
+  ASSERT_EQ(Source().find(u"<style"), std::u16string::npos);
+  SelectInDesign(u"c", 0, 1);
+  driver->Command(kStyleToClass);
+  EXPECT_EQ(ClassOf(u"c"), u"new_class1");
+  const size_t style = Source().find(u"<style");
+  ASSERT_NE(style, std::u16string::npos) << Utf16ToUtf8(Source());
+  const size_t rule = Source().find(u".new_class1{", style);
+  ASSERT_NE(rule, std::u16string::npos);
+  EXPECT_NE(Source().find(u"green", rule), std::u16string::npos);
 }
 
 TEST_F(EndToEndCssWindow, APictureOfTheWindow) {

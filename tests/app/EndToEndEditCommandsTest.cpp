@@ -268,7 +268,7 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       // Wizards
       {33240, false}, {33241, false}, {33246, false}, {33243, false}, {33245, false}, {33247, false},
       // View
-      {59392, true}, {59393, true}, {33227, false}, {32879, false}, {32918, false}, {33440, true},
+      {59392, true}, {59393, true}, {33227, false}, {32879, true}, {32918, false}, {33440, true},
       // Tools and help
       {33326, true}, {33410, true}, {57664, true}, {33406, true},
   };
