@@ -8,6 +8,7 @@
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
+#include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/style/StyleInterfaces.h"
@@ -74,6 +75,30 @@ BOOL CCss::GetDocument(IHTMLDocument2** document) const {
   *document = nullptr;
   IMainFrameHost* frame = g_mainFrameHost.Get();
   return frame && frame->GetDesignDocument(document) == 0 && *document;
+}
+
+CString CCss::PageUrl() {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  CComPtr<IHTMLDocument2> document;
+  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return CString();
+  CComBSTR url;
+  document->get_URL(&url);
+  CString text = url.m_str ? CString(url.m_str) : CString();
+  if (!text.IsEmpty() && text.Find(u"://") < 0 && text.Left(5).CompareNoCase(u"file:") != 0) {
+    CHtmlStr path(text);
+    path.PathToFileUrl();
+    text = path.GetText();
+  }
+  return text;
+}
+
+CString CCss::ResolveSheetHref(const CString& href) {
+  if (href.Find(u"://") >= 0) return href;
+  const CString page = PageUrl();
+  if (page.IsEmpty()) return href;
+  CString combined;
+  CHtmlStr().CombineUrl(page, href, combined);
+  return combined.IsEmpty() ? href : combined;
 }
 
 // ---- the window -----------------------------------------------------------------------------------
@@ -258,7 +283,7 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
     if (!href.IsEmpty()) {
       CHtmlFile file;
       // A sheet that cannot be read gives no rows.
-      if (!file.ReadTextFromHref(text, href, this)) continue;
+      if (!file.ReadTextFromHref(text, ResolveSheetHref(href), this)) continue;
     } else if (!internalDone) {
       // Every STYLE element of the page is listed once, at the place of the first.
       internalDone = true;
@@ -279,7 +304,7 @@ void CCss::AddRuleRowsTo(CListCtrl& list, const CStrArray& strings, LPCWSTR href
     if (at < 0) continue;
     const CString& block = strings[k + 2];
     CString number;
-    list.SetItemText(at, kColRule, block.GetLength() >= 2 ? block.Mid(1, block.GetLength() - 2) : CString());
+    list.SetItemText(at, kColRule, CCssListText::BlockToRule(block));
     list.SetItemText(at, kColHref, href);
     number.Format(u"%d", counter + 1);
     list.SetItemText(at, kColNum, number);
@@ -362,7 +387,7 @@ void CCss::NewKeyframesName(CString& name, LPCWSTR base) {
   for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
     CString text;
     CHtmlFile file;
-    if (file.ReadTextFromHref(text, hrefs[i], this)) extract(text);
+    if (file.ReadTextFromHref(text, ResolveSheetHref(hrefs[i]), this)) extract(text);
   }
   CStrArray names;
   frames.ExportNames(names);

@@ -85,6 +85,12 @@ class CCss : public CFrameWnd {
   void CollectHrefs(CStrArray& hrefs) const;
   static void CopyRowToList(CListCtrl& from, int row, CHisListView& to);
   const cascades& Sheets() const { return m_sheets; }
+  // The URL of the page in the design view as a URL (a page opened from a path gives its file
+  // URL); empty without a page.
+  static CString PageUrl();
+  // A sheet's href as the place to read and write it: URLs as they are, anything else relative
+  // to the page.
+  static CString ResolveSheetHref(const CString& href);
 
   // ---- commands ----
   void OnReflectOn();

@@ -26,6 +26,12 @@ CString Escaped(const CString& text) {
   return s.GetText();
 }
 
+// The first text the row writes begins with a line break.
+bool StartsWithLineBreak(const CssRow& row) {
+  const CString& first = CCssListText::KindOf(row[kColAt]) == CCssListText::kPlainRule ? row[kColSel] : row[kColAt];
+  return !first.IsEmpty() && (first[0] == u'\n' || first[0] == u'\r');
+}
+
 // A block at-rule whose rows are written inside one pair of braces after its header.
 bool IsBlockKind(CCssListText::RowKind kind) {
   return kind == CCssListText::kMediaRow || kind == CCssListText::kKeyframesRow;
@@ -109,7 +115,10 @@ void CCssListText::RowsToCss(const std::vector<CssRow>& rows, CString& out) {
         out += inner[kColSel] + u"{" + inner[kColRule] + u"}" + inner[kColComment];
         ++i;
       }
-      out += u"}\n";
+      out += u"}";
+      // A block ends its line, unless the next statement starts one itself (as it does when
+      // it was read from a sheet, whose line breaks it keeps).
+      if (i >= rows.size() || !StartsWithLineBreak(rows[i])) out += u"\n";
       continue;
     }
     if (kind == kOtherAtRule)
@@ -120,6 +129,13 @@ void CCssListText::RowsToCss(const std::vector<CssRow>& rows, CString& out) {
       out += row[kColSel] + u"{" + row[kColRule] + u"}" + row[kColComment];
     ++i;
   }
+}
+
+CString CCssListText::BlockToRule(const CString& block) {
+  const int open = block.Find(u'{');
+  const int from = open >= 0 ? open + 1 : 1;
+  const int to = block.GetLength() - 1;  // the closing brace
+  return to > from ? block.Mid(from, to - from) : CString();
 }
 
 int CCssListText::XmlToCells(LPCWSTR xml, CStrArray& cells) const {

@@ -29,6 +29,9 @@ class CCssListText {
   void RowsToCss(CListCtrl& list, const CArray<int>& rows, CString& out) const;
   static void RowsToXml(const std::vector<CssRow>& rows, LPCWSTR prefix, CString& out);
   static void RowsToCss(const std::vector<CssRow>& rows, CString& out);
+  // The rule cell of a listed statement's block: the text inside its outer braces. A block
+  // listed with its at-rule's keyword in front ("@font-face{...}") loses the keyword too.
+  static CString BlockToRule(const CString& block);
   // Appends the cell texts of every row, seven per row, and answers the number of rows; 0
   // (nothing appended) for a text that is not a row text or whose rows do not all hold the
   // seven cells, which would otherwise shift cells into other rows and columns.

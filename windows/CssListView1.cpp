@@ -291,9 +291,8 @@ void CCssListView1::EditCell(int row, int column) {
       if (m_commentDlg) m_commentDlg->SetInitialText(list.GetItemText(row, kColComment));
       break;
     default:
-      // The selector and at-rule editors are dialogs of their own that this window does not
-      // have: their cells are edited as text through the clipboard or the find and link
-      // dialogs instead.
+      // The selector and at-rule cells have dialogs of their own, which the editor does not
+      // have yet: a double click on them opens nothing.
       break;
   }
 }

@@ -251,7 +251,7 @@ int CCssListView1::InsertCssText(LPCWSTR css, int row) {
     const int at = list.InsertItem(row, groups[k + 1]);
     if (at < 0) continue;
     const CString& block = groups[k + 2];
-    list.SetItemText(at, kColRule, block.GetLength() >= 2 ? block.Mid(1, block.GetLength() - 2) : CString());
+    list.SetItemText(at, kColRule, CCssListText::BlockToRule(block));
     list.SetItemText(at, kColComment, groups[k + 3]);
     list.SetItemText(at, kColAt, groups[k]);
     ++row;
@@ -262,15 +262,7 @@ int CCssListView1::InsertCssText(LPCWSTR css, int row) {
 
 int CCssListView1::InsertDroppedFiles(const CStrArray& paths, int row) {
   CWaitCursor wait;
-  CString pageUrl;
-  if (IMainFrameHost* frame = g_mainFrameHost.Get()) {
-    CComPtr<IHTMLDocument2> document;
-    if (frame->GetDesignDocument(&document) == 0 && document) {
-      CComBSTR url;
-      document->get_URL(&url);
-      pageUrl = url.m_str ? CString(url.m_str) : CString();
-    }
-  }
+  const CString pageUrl = CCss::PageUrl();
   int counter = row;
   for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
     CHtmlStr fileUrl(paths[i]);

@@ -139,7 +139,7 @@ void CCss::LoadComments() {
     CString text;
     if (!href.IsEmpty()) {
       CHtmlFile file;
-      if (!file.ReadTextRelativeToDocument(text, href, this)) continue;
+      if (!file.ReadTextFromHref(text, ResolveSheetHref(href), this)) continue;
     } else if (!internalDone) {
       internalDone = true;
       GetInternalStyleText(text);
@@ -214,14 +214,9 @@ BOOL CCss::InsertCssFile(const CString& path) {
   CStrArray strings;
   CHtmlStr(text).ListCssStatements(strings);
   CString href = fileUrl.GetText();
-  CComPtr<IHTMLDocument2> document;
-  if (GetDocument(&document)) {
-    CComBSTR url;
-    document->get_URL(&url);
-    CString relative;
-    if (url.m_str && CHtmlStr().MakeRelativeFileReference(CString(url.m_str), fileUrl.GetText(), relative))
-      href = relative;
-  }
+  const CString page = PageUrl();
+  CString relative;
+  if (!page.IsEmpty() && CHtmlStr().MakeRelativeFileReference(page, fileUrl.GetText(), relative)) href = relative;
   CHisGroup group(*list);
   int counter = first >= 0 ? first : list->GetListCtrl().GetItemCount();
   AddRuleRows(strings, href, counter, list);
@@ -276,8 +271,14 @@ void CCss::RenameClassInList(LPCWSTR oldName, LPCWSTR newName) {
     after.SetText(text);
     after.m_sel.RenameClass(oldName, newName);
     after.RegenerateText();
-    // Only selectors that named the class change; the others keep the text they were written in.
-    if (after.m_str != before.m_str) list.SetItemText(row, kColSel, after.m_str);
+    // Only selectors that named the class change, and they keep the blanks and line breaks
+    // around them; the others keep the text they were written in.
+    if (after.m_str == before.m_str) continue;
+    int lead = 0, trail = text.GetLength();
+    auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; };
+    while (lead < trail && blank(text[lead])) ++lead;
+    while (trail > lead && blank(text[trail - 1])) --trail;
+    list.SetItemText(row, kColSel, text.Left(lead) + after.m_str + text.Mid(trail));
   }
   ReparseRuleSelectors();
 }

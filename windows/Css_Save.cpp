@@ -51,7 +51,8 @@ CString FirstUnmappable(const CString& text, LPCWSTR charset) {
   return u"?";
 }
 
-// The @import statements at the head of a sheet's text (after its @charset), as written.
+// The @import statements at the head of a sheet's text (after its @charset), as written, one
+// a line.
 CString LeadingImports(const CString& text) {
   CString imports;
   int i = 0;
@@ -102,8 +103,8 @@ CString LeadingImports(const CString& text) {
     if (text.Mid(i, 7).CompareNoCase(u"@import") != 0) break;
     const int end = statementEnd(i);
     if (end < 0) break;
+    if (!imports.IsEmpty()) imports += u"\n";
     imports += text.Mid(i, end - i + 1);
-    imports += u"\n";
     i = end + 1;
   }
   return imports;
@@ -169,7 +170,8 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     // A sheet's @import lines have no rows: they are kept from its file, after any @charset.
     CString existing, imports;
     CHtmlFile reader;
-    if (reader.ReadTextFromHref(existing, href, this)) imports = LeadingImports(existing);
+    const CString place = ResolveSheetHref(href);
+    if (reader.ReadTextFromHref(existing, place, this)) imports = LeadingImports(existing);
     if (!imports.IsEmpty()) {
       CArray<int> head, rest;
       const bool charsetFirst = CCssListText::KindOf(upper->GetListCtrl().GetItemText(rows[0], kColAt)) ==
@@ -183,6 +185,13 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     } else {
       writer.RowsToCss(upper->GetListCtrl(), rows, css);
     }
+    // The blanks after the last statement belong to no row: the file keeps its own end.
+    int tail = existing.GetLength();
+    while (tail > 0 && (existing[tail - 1] == u'\n' || existing[tail - 1] == u'\r' || existing[tail - 1] == u' ' ||
+                        existing[tail - 1] == u'\t'))
+      --tail;
+    const CString ending = existing.Mid(tail);
+    if (!ending.IsEmpty() && (css.IsEmpty() || css.Right(ending.GetLength()) != ending)) css += ending;
     const CString charset = GetSheetCharset(rows[0]);
     CString reason;
     if (charset.IsEmpty()) {
@@ -196,7 +205,7 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
       } else {
         CHtmlFile file;
         CHtmlFile::ClearLastFileError();
-        if (!file.WriteCssFile(css, charset, href)) {
+        if (!file.WriteCssFile(css, charset, place)) {
           const int error = CHtmlFile::GetLastFileError();
           reason = u"書き込めません";
           if (error) reason += u"（" + CString(Utf8ToUtf16(std::strerror(error)).c_str()) + u"）";

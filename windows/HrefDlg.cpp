@@ -11,6 +11,7 @@
 #include "platform/win/ShellDrop.h"
 #include "platform/win/Window.h"
 #include "text/HtmlStr.h"
+#include "windows/Css.h"
 #include "windows/CssListText.h"
 #include "windows/HisListView.h"
 
@@ -18,14 +19,7 @@ namespace {
 constexpr int kHrefCombo = 1012;
 constexpr int kBrowse = 1004;
 
-CString PageUrl() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CComPtr<IHTMLDocument2> document;
-  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return CString();
-  CComBSTR url;
-  document->get_URL(&url);
-  return url.m_str ? CString(url.m_str) : CString();
-}
+CString PageUrl() { return CCss::PageUrl(); }
 
 // The combo's list holds the texts (it sorts them itself); its edit field the current text.
 void FillCombo(CWnd* combo, const CStrArray& texts, const CString& current) {

@@ -24,10 +24,14 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/mfc/ControlWnds.h"
+#include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "tests/app/EndToEndPage.h"
 #include "tests/app/PermissionsBind.h"
+#include "tests/widgets/DialogTestUtil.h"
+#include "windows/ClassNameChangeDlg.h"
+#include "windows/CommentInput.h"
 #include "windows/Css.h"
 #include "windows/CssFind.h"
 #include "windows/CssListText.h"
@@ -125,7 +129,16 @@ class EndToEndCssWindow : public EndToEndPageTest {
 };
 
 TEST_F(EndToEndCssWindow, ListsEveryStatementOfEverySheetWithItsContext) {
+  Frame()->MoveWindow(300, 200, 1000, 700);
   Open();
+  // It opens over the upper-left quarter of the main window, wherever that stands.
+  CRect frame, css;
+  Frame()->GetWindowRect(&frame);
+  Css()->GetWindowRect(&css);
+  EXPECT_EQ(css.left, frame.left);
+  EXPECT_EQ(css.top, frame.top);
+  EXPECT_EQ(css.Width(), frame.Width() / 2);
+  EXPECT_EQ(css.Height(), frame.Height() / 2);
   // 2 internal rules, 1 + 2 media + 2 keyframe + font-face + charset + note + 300 rules in the
   // linked sheet, 2 in the imported one.
   EXPECT_EQ(Upper().GetItemCount(), 2 + 1 + 1 + 2 + 2 + 1 + 1 + 300 + 2);
@@ -279,6 +292,7 @@ TEST_F(EndToEndCssWindow, ASaveThatCannotWriteLeavesTheFilesAndThePageAndSaysWhy
 
   // A folder and file the editor may not write.
   Upper().SetItemText(row, kColRule, u"width:1px");
+  Upper().SetItemText(charsetRow, kColAt, u"@charset \"utf-8\";");
   PermissionsBind bind;
   if (!bind.Binds()) GTEST_SKIP() << "file permissions cannot bind this thread";
   ::chmod((m_home / "site.css").c_str(), 0444);
@@ -340,6 +354,20 @@ TEST_F(EndToEndCssWindow, RelatedRuleSelectionFollowsTheCurrentElementWhileItIsO
   EXPECT_GE(Css()->GetToolBar().CommandToIndex(command::kCssReflectOn), 0);
 }
 
+TEST_F(EndToEndCssWindow, SuctionOnAPageWithoutASheetKeepsTheDeclarationsInANewStyle) {
+  Css()->RemovePageStyleSheets();
+  Frame()->OnUpdateAllDesignToSource();
+  ASSERT_EQ(Source().find(u"<style"), std::u16string::npos);
+  SelectInDesign(u"c", 0, 1);
+  driver->Command(kStyleToClass);
+  EXPECT_EQ(ClassOf(u"c"), u"new_class1");
+  const size_t style = Source().find(u"<style");
+  ASSERT_NE(style, std::u16string::npos) << Utf16ToUtf8(Source());
+  const size_t rule = Source().find(u".new_class1{", style);
+  ASSERT_NE(rule, std::u16string::npos);
+  EXPECT_NE(Source().find(u"green", rule), std::u16string::npos);
+}
+
 TEST_F(EndToEndCssWindow, APictureOfTheWindow) {
   Open();
   SelectOnly(Upper(), {FindRow(u".lead", u"site.css")});
@@ -356,6 +384,22 @@ TEST_F(EndToEndCssWindow, APictureOfTheWindow) {
   href->Show();
   driver->Pump();
   EXPECT_TRUE(CaptureWindowToPng(href->m_hWnd, (fs::path(QV_CSS_PICTURES) / "css-href.png").c_str()));
+  CCommentInput* comment = Css()->GetUpperList()->GetCommentDlg();
+  comment->SetInitialText(u"/* 見出しの色 */");
+  driver->Pump();
+  EXPECT_TRUE(CaptureWindowToPng(comment->m_hWnd, (fs::path(QV_CSS_PICTURES) / "css-comment.png").c_str()));
+  // The rename dialog offers every class the page and its sheets use.
+  dialogtest::Shown<CClassNameChangeDlg> rename(Css());
+  LRESULT offered = 0;
+  rename.onShown = [&](CClassNameChangeDlg& dialog) {
+    offered = dialog.GetDlgItem(1012)->SendMessage(CB_GETCOUNT);
+    dialog.GetDlgItem(1012)->SendMessage(CB_SETCURSEL, 0);
+    dialog.SetDlgItemText(1016, u"panel");
+    CaptureWindowToPng(dialog.m_hWnd, (fs::path(QV_CSS_PICTURES) / "css-rename.png").c_str());
+    dialog.EndDialog(IDCANCEL);
+  };
+  EXPECT_EQ(rename.DoModal(), IDCANCEL);
+  EXPECT_EQ(offered, 2 + 1 + 300);  // box, lead, note and the 300 numbered classes
 }
 
 }  // namespace

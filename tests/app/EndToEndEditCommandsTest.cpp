@@ -268,7 +268,7 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       // Wizards
       {33240, true}, {33241, true}, {33246, true}, {33243, true}, {33245, true}, {33247, true},
       // View
-      {59392, true}, {59393, true}, {33227, true}, {32879, false}, {32918, false}, {33440, true},
+      {59392, true}, {59393, true}, {33227, true}, {32879, true}, {32918, false}, {33440, true},
       // Tools and help
       {33326, true}, {33410, true}, {57664, true}, {33406, true},
   };

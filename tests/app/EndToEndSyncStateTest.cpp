@@ -41,7 +41,8 @@ TEST(EndToEndSyncState, TheInSyncCheckNamesTheButtonToPressWhileTheViewsDiffer) 
       EXPECT_EQ(frame->GetSyncState(), c.state);
       driver.Display()->ClearModalRecord();
       EXPECT_EQ(frame->CheckInSync(), c.button == nullptr);
-      // The CSS window's command is disabled while the window is not built: it does nothing.
+      // The CSS window's command refuses with the same message while the views are out of step.
+      driver.Display()->ClearModalRecord();
       driver.Command(32879);
       auto record = driver.Display()->ModalRecord();
       if (!c.button) {
