@@ -82,7 +82,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kFind, OnUpdateFind)
   // Items of menu 128 whose windows, dialogs or services the editor does not have yet.
   ON_UPDATE_COMMAND_UI(command::kDrag2DPositioning, OnUpdateUnavailable)  // 2-D edit panel
-  ON_UPDATE_COMMAND_UI(command::kOpenScrapbook, OnUpdateUnavailable)  // a second editor on the scrapbook
   ON_UPDATE_COMMAND_UI(command::kFontColour, OnUpdateUnavailable)  // colour chooser
   ON_UPDATE_COMMAND_UI(command::kStylePaste, OnUpdateUnavailable)  // style-definition dialog
   ON_UPDATE_COMMAND_UI(command::kStyleClear, OnUpdateUnavailable)  // style clear panel and dialog
@@ -158,5 +157,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kVerticalAlignTop, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kVerticalAlignMiddle, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kVerticalAlignBottom, OnUpdateStyleCommand)
+
+  // ---- the editor whole: the scrapbook (MainFrame_Scrapbook.cpp), status-bar prompts (MainFrame_StatusBar.cpp) ----
+  ON_COMMAND(command::kOpenScrapbook, OnOpenScrapbook)
+  ON_COMMAND(command::kShowAnchorTarget, OnShowAnchorTarget)  // MainFrame_AnchorTarget.cpp
+  ON_MESSAGE(WM_MENUSELECT, OnMenuSelectPrompt)
+  ON_MESSAGE(WM_SETMESSAGESTRING, OnStatusPrompt)
 
 END_MESSAGE_MAP()

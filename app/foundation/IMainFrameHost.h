@@ -104,6 +104,14 @@ class IMainFrameHost {
   virtual void HideTableBar() = 0;
   // The completion pop-up of the source view; null while there is none.
   virtual CWnd* GetCompletionPopup() const = 0;
+
+  // ---- the design view's location history and the element tree after design edits ----
+  // The design view's own selection changed: its start becomes the newest design location.
+  // A frame that keeps no history does nothing.
+  virtual void RecordDesignLocation() {}
+  // After Enter, Backspace, Delete, paste or cut in the design view: the element tree analyses
+  // afresh the node of the element at the design selection's start.
+  virtual void ReanalyseSelectedElement() {}
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests
