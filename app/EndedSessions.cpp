@@ -20,6 +20,20 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kWorkingCopyName[] = "(~-~)quorvane-back~d.htm";
+
+// The fixed name, or a numbered one an editor took while another held the fixed name
+// ("(~-~)quorvane-back~d-2.htm").
+bool IsWorkingCopyName(const std::string& name) {
+  if (name == kWorkingCopyName) return true;
+  const std::string stem = "(~-~)quorvane-back~d-", suffix = ".htm";
+  if (name.size() <= stem.size() + suffix.size() || name.compare(0, stem.size(), stem) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  for (size_t i = stem.size(); i < name.size() - suffix.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
 constexpr char kUndoFolderName[] = "Buffer_For_Undo";
 
 // The process id of a name "<pid>-<n>"; 0 for any other name.
@@ -122,7 +136,7 @@ void CEndedSessions::Remove(ended_session& session) {
   std::error_code ignored;
   for (const std::string& copy : session.workingCopies) {
     // Only the editor's own working copy, and only while no running editor uses it.
-    if (fs::path(copy).filename() != kWorkingCopyName || m_liveWorkingCopies.count(copy)) continue;
+    if (!IsWorkingCopyName(fs::path(copy).filename().string()) || m_liveWorkingCopies.count(copy)) continue;
     fs::remove(copy, ignored);
   }
   // A running editor of the same process id would name its temporary files alike.

@@ -10,6 +10,7 @@
 #include "app/ViewAlignment.h"
 #include "design/DesignView.h"
 #include "source/ETreeImpl.h"
+#include "source/RichSView.h"
 #include "source/SStyleConf.h"
 #include "source/SView.h"
 #include "platform/base/Utf.h"
@@ -34,6 +35,7 @@ CMainFrame::CMainFrame()
   // built-in defaults.
   GetSettings().LoadUnlessShift();
   ClearModified();
+  ConnectElementTree();
   g_mainFrameHost.Set(this);
   g_viewSync.Set(this);
 }
@@ -57,6 +59,9 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
   }
   // The menu shows the tool-bar buttons' pictures beside their commands.
   SetUpMenuImages();
+  // The menu bar came after the bars and views were laid out and took its line from the
+  // client area: the status bar would lie below the window's edge.
+  RecalcLayout();
   // A frame made without a creation context sends every view its initial update; the design
   // view starts its page-ready wait from it.
   if (!context) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
@@ -195,6 +200,8 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
 }
 
 void CMainFrame::CloseCleanUp() {
+  // The behaviours go first, while the page they are attached to still exists.
+  if (CDesignView* view = GetDesignView()) view->ReleaseBehaviors();
   // The last state of the page is kept as a timed backup.
   m_timedBackup.WriteTimedBackup();
   // What the program copied stays on the clipboard after it ends.
@@ -205,4 +212,9 @@ void CMainFrame::CloseCleanUp() {
     std::filesystem::remove(std::filesystem::path(Utf16ToUtf8(m_workingCopies->GetAt(i).GetString())), error);
   }
   m_workingCopies->RemoveAll();
+  // Another editor on a page of the same folder may take the fixed name again.
+  m_workingCopyLock.ReleaseAll();
+  // Nothing is coloured any more: the colouring thread ends here rather than being left to
+  // post results to a window that is going.
+  if (CRichSView* edit = GetSourceEdit()) edit->StopColourThread();
 }

@@ -8,10 +8,13 @@
 //
 // Threads: every member is touched on the UI thread only.
 #include <memory>
+#include <set>
+#include <string>
 
 #include "app/foundation/BackupFiles.h"
 #include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/IViewSync.h"
+#include "app/WorkingCopyLock.h"
 #include "design/HtmlEvent.h"
 #include "platform/base/ServiceSlot.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
@@ -21,6 +24,7 @@
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/String.h"
 #include "source/IRichSViewHost.h"
+#include "source/ElemLocLog.h"
 #include "source/SLog.h"
 
 class CDesignView;
@@ -132,7 +136,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
 
   // ---- document lifecycle (MainFrame_Document.cpp) ----
   // The design working copy beside a document path: its folder (the current folder when the
-  // path has none) and "(~-~)quorvane-back~d.htm".
+  // path has none) and "(~-~)quorvane-back~d.htm", or, while another editor holds that name,
+  // the next numbered one (the user is told once).
   void MakeWorkingCopyNames(LPCWSTR path);
   // Writes the text as the design working copy in the charset it declares (utf-8, declared
   // first, when it declares none) and lists the file for deletion at close; 1 on success,
@@ -311,9 +316,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   void OnUpdateUnavailable(CCmdUI* cmdUI);
   // The caret history of the source view, bound to its edit control; null before it exists.
   CSLog* GetCaretHistory();
-  // Back and forward through the source view's caret history. The design view does not yet
-  // tell the frame where its selection went, so its history has nothing to step through and
-  // the items are disabled while it is active.
+  // Back and forward through the design view's location history while it is active, else
+  // through the source view's caret history.
   void OnEditHistoryBack();
   void OnEditHistoryForward();
   void OnUpdateEditHistoryBack(CCmdUI* cmdUI);
@@ -433,9 +437,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   // 32909: shows the class paste dialog, which reloads its list from the page.
   void OnClassPaste();
   void OnUpdateClassPaste(CCmdUI* cmdUI);
-  // 32908: with its panel on "全て消去" the classes of the selected element, or of the
-  // elements of the design selection, go, the source follows and the page is marked; on
-  // "クラス指定" the class clear dialog opens to choose them.
+  // 32908: with its panel on "全て消去" every class of the selected element, or of the
+  // elements the design selection holds, goes (the source follows, the page is marked);
+  // otherwise, and while there is no panel, the class clear dialog lets the user choose.
   void OnClassClear();
 
   // ---- value commands and tool dialogs of the source view (MainFrame_ValueCommands.cpp) ----
@@ -772,7 +776,76 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   };
   // Owns the window object m_anal names.
   std::unique_ptr<CAnal, CAnalDeleter> m_analOwner;
+
+  // ---- location and caret histories, the element tree's hooks (MainFrame_History.cpp) ----
+ public:
+  // Fills what the element tree asks of the frame: the XML mode, the caret history's shift
+  // after a source edit and the design selection for a re-analysis. Run by the constructor.
+  void ConnectElementTree();
+  // 1 when the open document is XML or XHTML (its XML declaration names an encoding, or its
+  // DOCTYPE is an XHTML one), else 0.
+  int IsSourceXml();
+  // A source edit changed the text's length at offset: the recorded caret positions follow.
+  void ShiftCaretHistory(int offset, int change);
+  void RecordDesignLocation() override;
+  void ReanalyseSelectedElement() override;
+  // Both histories emptied: a new page, or a source rewritten by the full update.
+  void ClearCaretHistories();
+  // Back and forward in the design view's history; an entry that is where the design caret
+  // already stands is passed over, so each step moves the caret.
+  void DesignHistoryBack();
+  void DesignHistoryForward();
+  CElemLocLog& GetLocationHistory() { return m_locationHistory; }
+
+ private:
+  class CLocationTarget : public CElemLocLog::CTarget {
+   public:
+    explicit CLocationTarget(CMainFrame* frame) : m_frame(frame) {}
+    void RestoreLocRange(const CElemLoc& start, const CElemLoc& end) override;
+
+   private:
+    CMainFrame* m_frame;
+  };
+  CLocationTarget m_locationTarget{this};
+  CElemLocLog m_locationHistory;
+  // The document whose text the source container holds (set when it was loaded into it).
+  CString m_sourceContDocument;
+
+  // The working-copy names this editor holds, so that no other editor writes or deletes them,
+  // and the numbered ones the user was told about (once each).
+  CWorkingCopyLock m_workingCopyLock;
+  std::set<std::string> m_toldWorkingCopies;
+
+  // ---- the scrapbook (MainFrame_Scrapbook.cpp) ----
+ public:
+  // 32937: a second editor started on the scrapbook page; the user is told when it cannot be.
+  void OnOpenScrapbook();
+
+  // ---- anchor target (MainFrame_AnchorTarget.cpp) ----
+  // 138: the element that the anchor at the selection points to ("#name" or "#id") is
+  // selected in both views; nothing outside an anchor or for a reference elsewhere.
+  void OnShowAnchorTarget();
+
+  // ---- status-bar prompts and the splash (MainFrame_StatusBar.cpp) ----
+  // WM_MENUSELECT: the prompt of the highlighted item, the idle text when the menu closes.
+  LRESULT OnMenuSelectPrompt(WPARAM wParam, LPARAM lParam);
+  // WM_SETMESSAGESTRING: the prompt (or text) in the status bar's first part.
+  LRESULT OnStatusPrompt(WPARAM wParam, LPARAM lParam);
+  // At the first showing, unless the settings run on their built-in defaults: the splash over
+  // the window until the design page is complete.
+  void ShowSplash();
+  class CSplashWnd* GetSplash() const { return m_splash.get(); }
+
+ private:
+  struct CSplashDeleter {
+    void operator()(class CSplashWnd* splash) const;
+  };
+  std::unique_ptr<class CSplashWnd, CSplashDeleter> m_splash;
 };
+
+// The program a second editor is started from: empty for this program's own file. Tests name
+// the built editor. UI thread only.
+inline constinit ServiceSlot<const char16_t*> g_editorProgramFile{"editor program file"};
 
 // The makers of the frame's class dialogs and tool dialogs (SetClassDialogMaker,
 // SetToolDialogMaker): filled at start-up (tests fill their own), read on the UI thread.

@@ -1,9 +1,10 @@
-// The class commands of the Edit menu: class paste shows its dialog; class clear takes the
-// classes off the design selection.
+// The class commands of the Edit menu: class paste shows its dialog; class clear takes every
+// class off the design selection or shows the dialog that takes the chosen ones.
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
-#include "platform/mfc/CmdUI.h"
+#include "panels/TB_Base.h"
 #include "resources/CommandIds.h"
+#include "platform/mfc/CmdUI.h"
 #include "widgets/dialogs/ClassClearDlg.h"
 #include "widgets/dialogs/ClassPasteDlg.h"
 
@@ -48,8 +49,11 @@ void CMainFrame::OnUpdateClassPaste(CCmdUI* cmdUI) {
 void CMainFrame::OnClassClear() {
   CDesignView* view = GetDesignView();
   if (!view) return;
-  // The panel's "クラス指定" leaves the choice of the classes to the clearing dialog.
-  if (GetPanelParameter(command::kClassClear) == u"part") {
+  // The command's panel says whether every class goes ("all", its "全て消去" button) or the
+  // user chooses which; without the panel the user chooses.
+  CString parameter;
+  if (CTB_Base* panel = GetAssistPanel(command::kClassClear)) panel->GetParameter(parameter);
+  if (parameter != u"all") {
     if (CDialog* dialog = GetClassDialog(166)) dialog->ShowWindow(SW_SHOW);
     return;
   }

@@ -169,7 +169,15 @@ void RemovePageMarkers(CString& text) {
 
 void CMainFrame::MakeWorkingCopyNames(LPCWSTR path) {
   const CString document(path);
-  m_strDesignWorkingPath = document.Left(FileNameStart(document)) + kWorkingCopyName;
+  const CString folder = document.Left(FileNameStart(document));
+  m_strDesignWorkingPath = m_workingCopyLock.Take(folder, kWorkingCopyName);
+  if (m_strDesignWorkingPath != folder + kWorkingCopyName && !m_toldWorkingCopies.count(m_strDesignWorkingPath.ToUtf8())) {
+    m_toldWorkingCopies.insert(m_strDesignWorkingPath.ToUtf8());
+    AfxMessageBox(CString(u"同じフォルダーのページを別の Quorvane が編集しています。\n"
+                          u"その作業ファイルを上書きしないよう、このウィンドウの作業ファイルは「") +
+                      m_strDesignWorkingPath.Mid(folder.GetLength()) + u"」にしました。",
+                  MB_OK | MB_ICONINFORMATION);
+  }
 }
 
 CString CMainFrame::GetWorkingCopyTmpName() { return CString(kWorkingCopyTmpName); }
@@ -274,6 +282,7 @@ void CMainFrame::OpenStartupDocument() {
   auto* wait = new WaitDesignLoad;
   if (!wait->Run(view)) delete wait;
   SetTitleFromDocument(path);
+  ClearCaretHistories();
 }
 
 void CMainFrame::NewDocument() {
@@ -307,6 +316,7 @@ void CMainFrame::NewDocument() {
   auto* wait = new WaitDesignLoad;
   if (!wait->Run(view)) delete wait;
   SetTitleFromDocument(path);
+  ClearCaretHistories();
 }
 
 // ---- re-opening ------------------------------------------------------------------------------
@@ -323,6 +333,7 @@ BOOL CMainFrame::LoadIntoSourceCont(LPCWSTR path) {
   CString charset;
   if (!SourceCont().LoadDocument(path, m_strDesignWorkingPath, charset)) return FALSE;
   m_strDocumentCharset = charset;
+  m_sourceContDocument = path;
   return TRUE;
 }
 
@@ -348,6 +359,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   m_strDocumentPath = path;
   JournalDocument();
   SetTitleFromDocument(path);
+  ClearCaretHistories();
   if (CDesignView* view = GetDesignView()) view->Navigate(m_strDesignWorkingPath);
   StartFileOpenWait();
   return TRUE;

@@ -154,7 +154,10 @@ CSLog* CMainFrame::GetCaretHistory() {
 }
 
 void CMainFrame::OnEditHistoryBack() {
-  if (IsDesignViewActive()) return;
+  if (IsDesignViewActive()) {
+    DesignHistoryBack();
+    return;
+  }
   if (CSLog* history = GetCaretHistory(); history && history->CanGoBack()) {
     history->Back();
     // The design view follows the caret as it does after an arrow key.
@@ -163,7 +166,10 @@ void CMainFrame::OnEditHistoryBack() {
 }
 
 void CMainFrame::OnEditHistoryForward() {
-  if (IsDesignViewActive()) return;
+  if (IsDesignViewActive()) {
+    DesignHistoryForward();
+    return;
+  }
   if (CSLog* history = GetCaretHistory(); history && history->CanGoForward()) {
     history->Forward();
     GetSourceEdit()->PostSelectionSync();
@@ -171,12 +177,20 @@ void CMainFrame::OnEditHistoryForward() {
 }
 
 void CMainFrame::OnUpdateEditHistoryBack(CCmdUI* cmdUI) {
-  CSLog* history = IsDesignViewActive() ? nullptr : GetCaretHistory();
+  if (IsDesignViewActive()) {
+    cmdUI->Enable(m_locationHistory.CanGoBack());
+    return;
+  }
+  CSLog* history = GetCaretHistory();
   cmdUI->Enable(history && history->CanGoBack());
 }
 
 void CMainFrame::OnUpdateEditHistoryForward(CCmdUI* cmdUI) {
-  CSLog* history = IsDesignViewActive() ? nullptr : GetCaretHistory();
+  if (IsDesignViewActive()) {
+    cmdUI->Enable(m_locationHistory.CanGoForward());
+    return;
+  }
+  CSLog* history = GetCaretHistory();
   cmdUI->Enable(history && history->CanGoForward());
 }
 

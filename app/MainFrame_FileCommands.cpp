@@ -74,6 +74,7 @@ void CMainFrame::OnShowWindow(BOOL show, UINT status) {
   m_firstShow = 0;
   GetSettings().RestoreWindowSizes();
   LoadBarsState();
+  ShowSplash();
 }
 
 void CMainFrame::RestoreSavedWindowRect(CWnd* window) const {

@@ -82,7 +82,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kFind, OnUpdateFind)
   // Items of menu 128 whose windows, dialogs or services the editor does not have yet.
   ON_UPDATE_COMMAND_UI(command::kDrag2DPositioning, OnUpdateUnavailable)  // 2-D edit panel
-  ON_UPDATE_COMMAND_UI(command::kOpenScrapbook, OnUpdateUnavailable)  // a second editor on the scrapbook
   ON_UPDATE_COMMAND_UI(command::kClassPaste, OnUpdateClassPaste)  // class-paste dialog (MainFrame_ClassCommands.cpp)
   ON_COMMAND(command::kClassPaste, OnClassPaste)
   ON_COMMAND(command::kClassClear, OnClassClear)  // class clear (MainFrame_ClassCommands.cpp)
@@ -273,4 +272,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kOpenAnalysisWindow, OnUpdateAnalysisCommand)
   ON_UPDATE_COMMAND_UI(command::kStyleEdit, OnUpdateAnalysisCommand)
   ON_UPDATE_COMMAND_UI(command::kAttributeEdit, OnUpdateAnalysisCommand)
+  // ---- the editor whole: the scrapbook (MainFrame_Scrapbook.cpp), status-bar prompts (MainFrame_StatusBar.cpp) ----
+  ON_COMMAND(command::kOpenScrapbook, OnOpenScrapbook)
+  ON_COMMAND(command::kShowAnchorTarget, OnShowAnchorTarget)  // MainFrame_AnchorTarget.cpp
+  ON_MESSAGE(WM_MENUSELECT, OnMenuSelectPrompt)
+  ON_MESSAGE(WM_SETMESSAGESTRING, OnStatusPrompt)
+
 END_MESSAGE_MAP()

@@ -312,7 +312,8 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   SetSyncStateInSync();
   RestoreDesignScroll();
   RestoreSourceView();
-  // A rewritten source starts a new undo history.
+  // A rewritten source starts a new undo history, and its places are new.
+  ClearCaretHistories();
   edit->ResetUndoSnapshots();
   JournalUndoFolder(edit->GetUndoStore().GetFolder());
   edit->TakeUndoSnapshot(u"全更新");

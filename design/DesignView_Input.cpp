@@ -24,6 +24,13 @@ void MarkModified() {
   if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->MarkModified();
 }
 
+// An edit at the own selection changed the text of the element there: the element tree's
+// analysis of that element's source is built afresh before anything reads it.
+void ReanalyseAndMarkModified() {
+  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->ReanalyseSelectedElement();
+  MarkModified();
+}
+
 // The frame's command, as its menu sends it.
 void FrameCommand(UINT id) {
   if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->GetFrameWnd()->GetSafeHwnd())
@@ -106,13 +113,13 @@ int CDesignView::OnKeyDown(const MSG* msg) {
         }
       } else {
         m_selectDrag->Backspace();
-        MarkModified();
+        ReanalyseAndMarkModified();
       }
       return 1;
     }
     case VK_RETURN:
       InsertLineBreak();
-      MarkModified();
+      ReanalyseAndMarkModified();
       return 1;
     case VK_DELETE: {
       CComPtr<IHTMLElement> selected;
@@ -138,7 +145,7 @@ int CDesignView::OnKeyDown(const MSG* msg) {
         MarkModified();
       } else {
         m_selectDrag->DeleteForward();
-        MarkModified();
+        ReanalyseAndMarkModified();
       }
       return 1;
     }
@@ -149,12 +156,12 @@ int CDesignView::OnKeyDown(const MSG* msg) {
     case 'V':
       if (!IsCtrlDown()) return 0;
       FrameCommand(command::kEditPaste);
-      MarkModified();
+      ReanalyseAndMarkModified();
       return 1;
     case 'X':
       if (!IsCtrlDown()) return 0;
       FrameCommand(command::kEditCut);
-      MarkModified();
+      ReanalyseAndMarkModified();
       return 1;
     case 'Z':
       if (!IsCtrlDown()) return 0;

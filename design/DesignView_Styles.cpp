@@ -4,6 +4,7 @@
 #include "design/DPaste.h"
 #include "design/DRange.h"
 #include "design/DesignView.h"
+#include "design/Paste.h"
 #include "design/RangeMark.h"
 #include "document/DocHelper.h"
 #include "document/MarkupPtr.h"
@@ -30,16 +31,6 @@ DRange OwnRange(CDesignView& view) {
   CComPtr<IHTMLDOMRange> held;
   view.GetSelectionRange(&held);
   return DRange(static_cast<IUnknown*>(held.p));
-}
-
-// Whether the range holds the element whole (its start at or before the element's start and
-// its end at or after the element's end).
-bool Encloses(const DRange& range, IHTMLElement* element) {
-  DRange node;
-  node.CreateForElement(element);
-  if (node.IsEmpty()) return false;
-  node.CreateSelectingNode(element);
-  return range.Compare(DRange::kStartToStart, node) <= 0 && range.Compare(DRange::kEndToEnd, node) >= 0;
 }
 
 // The document helper of the page the view shows, whose selection operations reach the
@@ -140,25 +131,9 @@ void CDesignView::OnClearClass(IHTMLElement** element) {
   CElementPtr common;
   common.SetCommonScope(start, end);
   if (!common.IsEmpty()) HandOut(common, element);
-  // Every element the selection holds whole loses its class attribute.
-  DRange range = OwnRange(*this);
-  if (range.IsEmpty() || range.IsCollapsed() || common.IsEmpty()) return;
-  CComPtr<IDispatch> all;
-  common->get_all(&all);
-  CComQIPtr<IHTMLElementCollection> collection(all.p);
-  LONG length = 0;
-  if (collection) collection->get_length(&length);
-  CElementPtrA enclosed;
-  for (LONG i = 0; i < length; ++i) {
-    CComPtr<IDispatch> item;
-    collection->item(CComVariant(i), CComVariant(i), &item);
-    CComQIPtr<IHTMLElement> candidate(item.p);
-    if (candidate && Encloses(range, candidate)) enclosed.Add(CElementPtr(candidate.p));
-  }
-  for (INT_PTR i = 0; i < enclosed.GetSize(); ++i) {
-    VARIANT_BOOL removed = VARIANT_FALSE;
-    enclosed.GetAt(i)->removeAttribute(CComBSTR(u"class"), 0, &removed);
-  }
+  // Every element the selection holds whole loses its class attribute; a SPAN left bare is
+  // unwrapped.
+  CPaste().ClearClassesBetween(start, end, nullptr);
 }
 
 void CDesignView::InsertHtmlAfterHeadEnd(LPCWSTR html) {

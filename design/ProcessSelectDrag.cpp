@@ -85,6 +85,11 @@ void CProcessSelectDrag::RequestDesignToSource() {
   if (frame && sync && view && frame->GetDesignView() == view) sync->OnDelayedDesignToSource();
 }
 
+void CProcessSelectDrag::RecordDesignLocation(IHTMLDOMRange*) {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  if (frame && view && frame->GetDesignView() == view) frame->RecordDesignLocation();
+}
+
 // ---- The selected element ----------------------------------------------------------------------
 
 void CProcessSelectDrag::SelectElement(IHTMLElement* element) {

@@ -154,9 +154,9 @@ class CProcessSelectDrag : public ISelOwner {
   // ISelOwner
   CHtmlView* GetSelView() override;
   void RequestDesignToSource() override;
-  // The frame keeps no history of design locations yet (its history steps through the source
-  // view only), so there is nowhere to record one.
-  void RecordDesignLocation(IHTMLDOMRange* range) override {}
+  // The frame reads the selection's start itself (as two location records) when this view is
+  // its design view.
+  void RecordDesignLocation(IHTMLDOMRange* range) override;
 
   // ---- state, in the order the controller has always kept it ----
   int selecting = 0;     // a mouse text selection is being dragged

@@ -172,7 +172,7 @@ int CRichSView::InsertCompatibilityMeta() {
   CETreeNode* node = tree ? tree->FindNode(title.p) : nullptr;
   if (!node) return 0;
   CString text;
-  text.Format(u"<META content='IE=%s' http-equiv='x-ua-compatible'>", GetSettings().GetDefaultBrowserMode().GetString());
+  text.Format(u"<META content='IE=%s' http-equiv='x-ua-compatible'>", GetSettings().GetDefaultBrowserModeAttributeText().GetString());
   // The frame calls this a moment after the full update, when the user may already be typing
   // or completing elsewhere: what was after the TITLE moves on by the META's length.
   const CHARRANGE sel = Selection();

@@ -365,7 +365,7 @@ bool BuiltInTemplate(CMLangConv& service, CByteArray& out) {
   if (size == 0 || !service.DecodeFromCharset(reinterpret_cast<const char*>(data), u"utf-8",
                                               static_cast<UINT>(size), text))
     return true;
-  if (text.Replace(kBrowserModePlaceholder, GetSettings().GetDefaultBrowserMode()) > 0) {
+  if (text.Replace(kBrowserModePlaceholder, GetSettings().GetDefaultBrowserModeAttributeText()) > 0) {
     CByteArray encoded;
     if (!service.EncodeToCharset(text, u"utf-8", encoded)) return false;
     out.Copy(encoded);

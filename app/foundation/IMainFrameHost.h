@@ -109,6 +109,14 @@ class IMainFrameHost {
   // The design view's stepper: adds `step` to a numeric property of the selected element, or of
   // the elements the selection covers; gives the element whose source must be regenerated.
   virtual void StepBlockStyle(LPCWSTR property, int step, IHTMLElement** element) = 0;
+
+  // ---- the design view's location history and the element tree after design edits ----
+  // The design view's own selection changed: its start becomes the newest design location.
+  // A frame that keeps no history does nothing.
+  virtual void RecordDesignLocation() {}
+  // After Enter, Backspace, Delete, paste or cut in the design view: the element tree analyses
+  // afresh the node of the element at the design selection's start.
+  virtual void ReanalyseSelectedElement() {}
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests

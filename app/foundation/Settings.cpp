@@ -349,3 +349,13 @@ void A_settings::CBreak::ClearOptionStyles() {
   std::lock_guard<std::recursive_mutex> guard(StyleLock());
   for (settings_data9& entry : *this) entry.styles.Clear();
 }
+
+CString A_settings::GetDefaultBrowserModeAttributeText() const {
+  CString text = GetDefaultBrowserMode();
+  text.Replace(u"&", u"&amp;");
+  text.Replace(u"\"", u"&quot;");
+  text.Replace(u"'", u"&#39;");
+  text.Replace(u"<", u"&lt;");
+  text.Replace(u">", u"&gt;");
+  return text;
+}

@@ -211,6 +211,9 @@ class A_settings : public CArray<A_settings_data1> {
   CString GetStartupDocumentFolder() const { return GetString(u"StartupDocumentFolder"); }
   CString GetBackupFolder() const { return GetString(u"BackupFolder"); }
   CString GetDefaultBrowserMode() const { return GetString(u"DefaultBrowserMode"); }
+  // The same, written for an attribute value: the setting is the user's text, and a quote or
+  // an angle bracket in it must not end the META it goes into.
+  CString GetDefaultBrowserModeAttributeText() const;
   CString GetDefaultDoctype() const { return GetString(u"DefaultDoctype"); }
   CString GetViewAlignment() const { return GetString(u"ViewAlignment"); }
   // Display name, then DOCTYPE text, per document type.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/base/Utf.h"
 #include "platform/win/Error.h"
@@ -28,6 +29,51 @@ bool HasScheme(const std::u16string& text) {
   });
 }
 
+// The parameters as a program's arguments: blanks separate them, a double-quoted run (which may
+// hold blanks) belongs to the argument it stands in, its quotes dropped.
+std::vector<std::string> SplitParameters(const std::u16string& parameters) {
+  std::vector<std::string> out;
+  std::u16string current;
+  bool quoted = false, any = false;
+  for (char16_t c : parameters) {
+    if (c == u'"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && (c == u' ' || c == u'\t')) {
+      if (any) out.push_back(Utf16ToUtf8(current));
+      current.clear();
+      any = false;
+    } else {
+      current += c;
+      any = true;
+    }
+  }
+  if (any) out.push_back(Utf16ToUtf8(current));
+  return out;
+}
+
+// Starts the program (or the opener) and collects its exit on a helper thread, so that it
+// does not stay behind as a zombie; false when it could not be started.
+bool Spawn(const char* program, const std::vector<std::string>& arguments, bool searchPath) {
+  std::vector<std::string> storage;
+  storage.reserve(arguments.size() + 1);
+  storage.emplace_back(program);
+  storage.insert(storage.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : storage) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int failed = searchPath ? posix_spawnp(&child, program, nullptr, nullptr, argv.data(), environ)
+                                : posix_spawn(&child, program, nullptr, nullptr, argv.data(), environ);
+  if (failed != 0) return false;
+  std::thread([child] {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
 }  // namespace
 
 HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int) {
@@ -37,7 +83,8 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
     for (char16_t& c : name) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
     if (name != u"open") return answer(SE_ERR_NOASSOC);
   }
-  if (!file || !*file || (parameters && *parameters)) return answer(!file || !*file ? SE_ERR_FNF : SE_ERR_NOASSOC);
+  if (!file || !*file) return answer(SE_ERR_FNF);
+  const bool withParameters = parameters && *parameters;
   std::u16string target(file);
   if (!HasScheme(target)) {
     std::replace(target.begin(), target.end(), u'\\', u'/');
@@ -47,22 +94,15 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LP
       target = folder + (folder.back() == u'/' ? u"" : u"/") + target;
     }
     struct stat info {};
-    if (stat(Utf16ToUtf8(target).c_str(), &info) != 0) return answer(SE_ERR_FNF);
+    const std::string local = Utf16ToUtf8(target);
+    if (stat(local.c_str(), &info) != 0) return answer(SE_ERR_FNF);
+    if (S_ISREG(info.st_mode) && access(local.c_str(), X_OK) == 0)
+      return answer(Spawn(local.c_str(), SplitParameters(withParameters ? parameters : u""), false) ? 42 : SE_ERR_NOASSOC);
   }
+  if (withParameters) return answer(SE_ERR_NOASSOC);
   const char* program = g_shellOpenProgram.Get();
   if (!program) program = "xdg-open";
-  std::string argument = Utf16ToUtf8(target);
-  char* argv[] = {const_cast<char*>(program), argument.data(), nullptr};
-  pid_t child = 0;
-  if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0) return answer(SE_ERR_NOASSOC);
-  // The opener usually hands the target to a running program and exits at once; collect it
-  // so that it does not stay behind as a zombie.
-  std::thread([child] {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return answer(42);
+  return answer(Spawn(program, {Utf16ToUtf8(target)}, true) ? 42 : SE_ERR_NOASSOC);
 }
 
 DWORD GetModuleFileNameW(HMODULE, LPWSTR fileName, DWORD size) {

@@ -16,10 +16,13 @@ using ShellOpenProgram = const char*;
 extern ServiceSlot<ShellOpenProgram> g_shellOpenProgram;
 
 // Opens `file` (a path, or an address with a scheme such as "https:") with the verb "open" or
-// the default verb (null). Answers a value above 32 once the opener has started; otherwise
-// SE_ERR_FNF for a local file that does not exist, SE_ERR_NOASSOC when no opener can be
-// started or the verb is another one, or when parameters are given (the opener takes none).
-// The opener runs on its own; its exit is collected by a helper thread.
+// the default verb (null). A local regular file that may be executed is a program: it is
+// started itself with the parameters as its arguments (split at blanks; a double-quoted run
+// is one argument, its quotes dropped). Anything else goes to the opener, which takes no
+// parameters. Answers a value above 32 once the program or the opener has started; otherwise
+// SE_ERR_FNF for a local file that does not exist, SE_ERR_NOASSOC when nothing can be started
+// or the verb is another one, or when parameters are given for a document.
+// The started process runs on its own; its exit is collected by a helper thread.
 HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory, int show);
 inline HINSTANCE ShellExecute(HWND o, LPCWSTR v, LPCWSTR f, LPCWSTR p, LPCWSTR d, int s) {
   return ShellExecuteW(o, v, f, p, d, s);

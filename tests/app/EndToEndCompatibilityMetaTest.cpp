@@ -104,6 +104,8 @@ TEST_F(EndToEndCompatibilityMeta, OnlyAPageWithATitleAndWithoutTheMetaGetsItWith
   };
   const Case cases[] = {
       {"<title>T</title>\n", u"9", u"<title>T</title><META content='IE=9' http-equiv='x-ua-compatible'>"},
+      // The setting is text the user typed: its quotes cannot end the attribute.
+      {"<title>T</title>\n", u"9' onload='x\"<", u"<title>T</title><META content='IE=9&#39; onload=&#39;x&quot;&lt;' http-equiv='x-ua-compatible'>"},
       {"", u"edge", nullptr},
       {"<meta http-equiv=\"X-UA-Compatible\" content=\"IE=8\">\n<title>T</title>\n", u"edge", nullptr},
   };

@@ -249,9 +249,8 @@ TEST_F(EndToEndEditCommands, BackAndForwardStepThroughTheSourceCaretHistory) {
   ASSERT_TRUE(Enabled(57644));
   driver->Command(57644);
   EXPECT_GT(caret(), 10);
-  // The design view keeps no history the frame can step through yet.
+  // The design view steps through a history of its own, which no source step touched.
   Frame()->ActivateDesignPane();
-  EXPECT_FALSE(Enabled(57643));
   EXPECT_FALSE(Enabled(57644));
 }
 

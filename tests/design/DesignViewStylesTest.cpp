@@ -72,7 +72,8 @@ TEST_F(DesignStyles, ClearingClassesOverTheSelectionTakesThemFromTheElementsItHo
   Show("<p id=p class=keep>a<b id=b class=x>bc</b><i id=i class=y>d</i>e</p>");
   CComPtr<IHTMLDOMNode> e;
   Node(u"p")->get_lastChild(&e);
-  SelectSpan(TextOf(u"p"), 0, e, 1);
+  // From after the paragraph's first letter: the paragraph itself is not held whole.
+  SelectSpan(TextOf(u"p"), 1, e, 1);
   CComPtr<IHTMLElement> common;
   view->OnClearClass(&common);
   EXPECT_TRUE(CElementPtr(common.p).IsSameObject(El(u"p")));

@@ -231,6 +231,10 @@ TEST_F(HtmlFileText, TheNewPageTemplateIsWrittenAsUtf8) {
   EXPECT_NE(builtIn.find("content=\"ie=IE11\""), std::string::npos);
   EXPECT_EQ(builtIn.find("QuorvaneTemplatePlaceHolder"), std::string::npos);
   EXPECT_NE(builtIn.find("charset=utf-8"), std::string::npos);
+  // A mode with a quote stays inside the attribute.
+  GetSettings().SetString(u"DefaultBrowserMode", u"edge\" onload=\"x");
+  ASSERT_TRUE(CHtmlFile().LoadDefaultTemplate(m_dir.Path("new.htm")));
+  EXPECT_NE(ReadBytes(m_dir.File("new.htm")).find("content=\"ie=edge&quot; onload=&quot;x\""), std::string::npos);
 
   // A template the user stored is kept by the registry as UTF-16; the file gets its UTF-8.
   const CString stored(u"<html><head><meta charset=\"utf-8\"><title>私の雛形</title></head>"

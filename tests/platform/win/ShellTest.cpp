@@ -237,6 +237,36 @@ TEST_F(Shell, OpeningRunsTheOpenerWithTheTargetAsItsOnlyArgument) {
             SE_ERR_NOASSOC);
 }
 
+TEST_F(Shell, AProgramIsStartedItselfWithItsParametersAsArguments) {
+  // The opener must not be asked: a program file runs on its own.
+  const std::string opener = FakeOpener(m_root);
+  ScopedServiceOverride<ShellOpenProgram> program(g_shellOpenProgram, opener.c_str());
+  const std::string self = m_root + "/second program";
+  std::ofstream(self) << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"" << m_root
+                      << "/args.tmp\"\nmv \"" << m_root << "/args.tmp\" \"" << m_root << "/args\"\n";
+  chmod(self.c_str(), 0755);
+  const struct {
+    const char16_t* parameters;
+    const char* arguments;
+  } cases[] = {
+      {u"file:///home/a%20b/ScrapBook.htm", "[file:///home/a%20b/ScrapBook.htm]"},
+      {u"  -x   \"two words\" $(touch y)", "[-x][two words][$(touch][y)]"},
+      {nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove(m_root + "/args");
+    EXPECT_GT(reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, u"open", W(self).c_str(), c.parameters, nullptr, 1)), 32);
+    EXPECT_EQ(WaitForFile(m_root + "/args"), c.arguments);
+  }
+  EXPECT_FALSE(fs::exists(m_root + "/opened"));
+  EXPECT_FALSE(fs::exists(m_root + "/y"));
+  // A file that may not be executed is a document: parameters are refused for it.
+  const std::string page = m_root + "/page.htm";
+  Touch(page);
+  EXPECT_EQ(reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, u"open", W(page).c_str(), u"-x", nullptr, 1)),
+            SE_ERR_NOASSOC);
+}
+
 TEST_F(Shell, HelpOpensTheShippedPagesOrSaysTheyAreMissing) {
   const std::string opener = FakeOpener(m_root);
   ScopedServiceOverride<ShellOpenProgram> program(g_shellOpenProgram, opener.c_str());

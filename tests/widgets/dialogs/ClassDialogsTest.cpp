@@ -1,6 +1,7 @@
 // The class paste and class clear dialogs on the running editor, driven by window messages
 // and clicks: the lists show the page's class names in document order, OK changes the page and
-// its source, and the Edit menu's class clear takes the classes off the design selection.
+// its source, and the Edit menu's class clear offers the dialog that takes the chosen classes
+// off the design selection.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -201,12 +202,28 @@ TEST_F(ClassDialogsTest, ClassClearListsTheSelectionsNamesAndRemovesTheChosenOne
   EXPECT_EQ(ClassOf(u"a"), "a");
 }
 
-TEST_F(ClassDialogsTest, TheClassClearCommandTakesTheClassesOffTheSelection) {
-  Select(Child(u"k", 0), 0, Child(u"k", 2), 1);
+// Without its panel set to "全て消去" the command lets the user choose: its dialog lists the
+// selection's names and only the chosen ones go.
+TEST_F(ClassDialogsTest, TheClassClearCommandOffersItsDialogAndClearsOnlyTheChosenClasses) {
+  Select(Child(u"a", 0), 0, Child(u"k", 2), 1);
   Frame()->ClearModified();
   driver->Command(32908);
+  driver->Pump();
+  CDialog* dialog = Frame()->GetClassDialog(166);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(IsWindowVisible(dialog->GetSafeHwnd()));
+  EXPECT_FALSE(Frame()->IsModified()) << "nothing changes before OK";
+  CWnd* list = dialog->GetDlgItem(1020);
+  const std::vector<std::string> rows = Rows(list);
+  EXPECT_EQ(rows, (std::vector<std::string>{"a", "b", "c", "k"}));
+  Choose(list, rows, "b");
+  Choose(list, rows, "k");
+  ClickOk(dialog);
+  EXPECT_EQ(ClassOf(u"a"), "a");
+  EXPECT_EQ(ClassOf(u"b"), "c");
   EXPECT_EQ(InnerOf(u"k").find("class"), std::string::npos) << InnerOf(u"k");
   EXPECT_EQ(U8(Source()).find("class=\"k\""), std::string::npos);
+  EXPECT_NE(U8(Source()).find("class=\"c\""), std::string::npos);
   EXPECT_TRUE(Frame()->IsModified());
 }
 
