@@ -263,7 +263,7 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       {57665, true}, {32932, true}, {32942, true}, {32943, true}, {32947, true}, {33438, true},
       // Edit (Cut, Copy and Paste depend on the selection and the clipboard: see the other tests)
       {32935, false}, {32937, false}, {32860, true}, {32856, false},
-      {32905, false}, {32904, false}, {32909, true}, {32908, true}, {32950, true}, {32953, false},
+      {32905, true}, {32904, true}, {32909, true}, {32908, true}, {32950, true}, {32953, false},
       {32990, true}, {33221, false}, {33222, false},
       // Wizards
       {33240, false}, {33241, false}, {33246, false}, {33243, false}, {33245, false}, {33247, false},

@@ -275,6 +275,8 @@ TEST_F(EndToEndStyleDialogsTest, SelectorDialogOffersThePagesNamesAndBuildsASele
       ran = true;
     };
     ASSERT_TRUE(dialog.Create(CSelectorDlg::kTemplateId, Frame()));
+    dialog.ShowWindow(SW_SHOW);
+    driver->Pump();
     drive(dialog);
     ASSERT_TRUE(ran);
     result = dialog.m_strResult;
