@@ -8,6 +8,7 @@
 #include "platform/mfc/Rect.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Paint.h"
 #include "text/StrArray.h"
 #include "widgets/dialogs/ColorDlg.h"
 #include "windows/AttrPair.h"
@@ -180,19 +181,30 @@ void CAttrDialog::FitPage() {
   CDefinitionPage page(Page());
   engine::Element* box = page.Element(u"def");
   if (box == nullptr || GetSafeHwnd() == nullptr) return;
+  // The page is as wide as the body, which leaves room for the view's scroll bar, and as
+  // high as the dialog.
   CRect client;
   GetClientRect(&client);
-  auto px = [](int value) {
+  LONG width = client.Width();
+  const LONG height = client.Height();
+  if (engine::Element* body = page.Element(u"oBody")) {
+    LONG bodyWidth = 0;
+    body->get_clientWidth(&bodyWidth);
+    if (bodyWidth > 0) width = bodyWidth;
+  }
+  auto px = [](LONG value) {
     CString text;
-    text.Format(u"%dpx", value > 0 ? value : 0);
+    text.Format(u"%ldpx", value > 0 ? value : 0L);
     return text;
   };
-  CDefinitionPage::SetStyle(box, u"width", px(client.Width() - 30));
-  CDefinitionPage::SetStyle(page.Element(u"ans"), u"width", px(client.Width() - 40));
+  CDefinitionPage::SetStyle(box, u"width", px(width - 30));
+  CDefinitionPage::SetStyle(page.Element(u"ans"), u"width", px(width - 40));
   LONG boxHeight = 0;
   box->get_clientHeight(&boxHeight);
-  CDefinitionPage::SetStyle(page.Element(u"in_scroll"), u"width", px(client.Width() - 15));
-  CDefinitionPage::SetStyle(page.Element(u"in_scroll"), u"height", px(client.Height() - boxHeight - 40));
+  CDefinitionPage::SetStyle(page.Element(u"in_scroll"), u"width", px(width - 15));
+  CDefinitionPage::SetStyle(page.Element(u"in_scroll"), u"height", px(height - boxHeight - 40));
+  // The view shows the page as laid out before: it is painted again at the new sizes.
+  if (engine::DocumentView* view = GetDocumentView()) ::InvalidateRect(view->window(), nullptr, FALSE);
 }
 
 void CAttrDialog::OnOK() {

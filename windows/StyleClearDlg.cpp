@@ -9,7 +9,9 @@
 #include "design/Paste.h"
 #include "design/RangeMark.h"
 #include "document/MarkupPtr.h"
+#include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
+#include "platform/engine/dom/Element.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
@@ -37,6 +39,28 @@ bool PlaceRange(CMarkupPtr& start, CMarkupPtr& end) {
     view->GetSelectionPointers(start, end);
   }
   return true;
+}
+
+// The elements the list was read from: those between the selection's ends, with every
+// element below them.
+void CollectListedElements(std::vector<CElementPtr>& listed) {
+  CMarkupPtr start, end;
+  if (!PlaceRange(start, end)) return;
+  CElementPtrA elements;
+  CPaste().CollectElementsBetween(start, end, elements);
+  for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+    engine::Node* root = engine::Node::FromUnknown(elements[i].m_element);
+    for (engine::Node* node = root; node != nullptr; node = node->nextInTree(root))
+      if (node->isElement()) listed.emplace_back(static_cast<IHTMLElement*>(static_cast<engine::Element*>(node)));
+  }
+}
+
+// The property a row names: its text before the first colon.
+CString PropertyOf(const CString& row) {
+  const int colon = row.Find(u':');
+  CString name = colon >= 0 ? row.Left(colon) : row;
+  name.Trim();
+  return name;
 }
 
 CString RowText(CWnd& list, int row) {
@@ -91,6 +115,9 @@ void CStyleClearDlg::OnOK() {
   CRangeMark mark;
   mark.SaveDesignSelection();
   m_names = chosen;
+  // Read before the range operation below reshapes the spans of the selection.
+  std::vector<CElementPtr> listed;
+  CollectListedElements(listed);
   DRange range;
   CComPtr<IHTMLElement> selected;
   if (view->GetSelectedElement(&selected) && selected) {
@@ -101,6 +128,16 @@ void CStyleClearDlg::OnOK() {
   // Without a selection nothing changes and the dialog stays open.
   if (range.IsEmpty()) return;
   DPaste().ClearStylesInRange(range, m_names);
+  // The range operation clears the selected text and the elements directly inside it; the
+  // rows came from every element of the selection and below, and each of them loses the
+  // chosen properties too, whatever their values.
+  CStrArray properties;
+  for (INT_PTR i = 0; i < m_names.GetSize(); ++i) properties.AddUnique(PropertyOf(m_names[i]));
+  for (const CElementPtr& element : listed) {
+    CString style;
+    element.GetStyleText(style);
+    if (!style.IsEmpty()) element.RemoveDeclarations(properties);
+  }
   frame->OnUpdateAllDesignToSource();
   mark.RestoreDesignSelection();
   frame->MarkModified();

@@ -15,6 +15,7 @@
 #include "platform/mfc/Rect.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Paint.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 #include "widgets/dialogs/ColorDlg.h"
@@ -161,13 +162,20 @@ void CStyleDialog::OnSize(UINT type, int cx, int cy) {
 void CStyleDialog::FitPage() {
   CDefinitionPage page(Page());
   if (page.Element(u"def") == nullptr || GetSafeHwnd() == nullptr) return;
+  // The page is as wide as the body, which leaves room for the view's scroll bar, and as
+  // high as the dialog.
   CRect client;
   GetClientRect(&client);
-  const int width = client.Width();
-  const int height = client.Height();
-  auto px = [](int value) {
+  LONG width = client.Width();
+  const LONG height = client.Height();
+  if (engine::Element* body = page.Element(u"oBody")) {
+    LONG bodyWidth = 0;
+    body->get_clientWidth(&bodyWidth);
+    if (bodyWidth > 0) width = bodyWidth;
+  }
+  auto px = [](LONG value) {
     CString text;
-    text.Format(u"%dpx", value > 0 ? value : 0);
+    text.Format(u"%ldpx", value > 0 ? value : 0L);
     return text;
   };
   CDefinitionPage::SetStyle(page.Element(u"def"), u"width", px(width - 30));
@@ -180,6 +188,8 @@ void CStyleDialog::FitPage() {
   if (engine::Element* bar = page.Element(u"category")) bar->get_offsetHeight(&barHeight);
   CDefinitionPage::SetStyle(scroll, u"width", px(width - 15));
   CDefinitionPage::SetStyle(scroll, u"height", px(height - boxHeight - barHeight - 40));
+  // The view shows the page as laid out before: it is painted again at the new sizes.
+  if (engine::DocumentView* view = GetDocumentView()) ::InvalidateRect(view->window(), nullptr, FALSE);
 }
 
 HRESULT CStyleDialog::OnButtonOK(IHTMLElement*) {

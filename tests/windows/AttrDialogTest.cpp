@@ -10,6 +10,7 @@
 #include "platform/display/WindowCapture.h"
 #include "platform/mfc/WinApp.h"
 #include "resources/Resources.h"
+#include "tests/widgets/DialogTestUtil.h"
 #include "tests/windows/StyleDialogTestUtil.h"
 #include "text/StrArray.h"
 #include "windows/AttrDialog.h"
@@ -132,6 +133,7 @@ TEST_F(AttrDialogTest, ElementModePrefillsItsAttributesAndShowsTheOfferedRows) {
   dialog.onReady = [&](Dialog& d) {
     shown = ShownNames(Rows(d));
     prefilled = Answer(d);
+    dialogtest::PumpPending();
     EXPECT_TRUE(CaptureWindowToPng(d.GetSafeHwnd(), (std::string(QV_WINDOWS_PICTURES) + "/attr_definition.png").c_str()));
     // A typed value with both kinds of quote still reads back whole.
     engine::Element* row = RowNamed(Rows(d), u"title");

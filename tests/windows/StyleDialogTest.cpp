@@ -9,9 +9,11 @@
 
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/WindowCapture.h"
+#include "platform/mfc/Rect.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/CommonDialogs.h"
 #include "resources/Resources.h"
+#include "tests/widgets/DialogTestUtil.h"
 #include "tests/windows/StyleDialogTestUtil.h"
 #include "windows/DefinitionPage.h"
 #include "windows/StyleDialog.h"
@@ -92,9 +94,24 @@ TEST_F(StyleDialogTest, CategoriesShowTheirRowsAndAllShowsEveryRow) {
   Dialog dialog;
   size_t rowCount = 0;
   std::vector<std::u16string> background, flex, all;
+  LONG boxWidth = 0, boxRight = 0, viewWidth = 0, scrollBottom = 0;
+  CRect client;
   dialog.onReady = [&](Dialog& d) {
     const auto rows = Rows(d);
     rowCount = rows.size();
+    // The definition box and the scrolling catalogue fit the dialog's client area.
+    d.GetClientRect(&client);
+    LONG left = 0, bodyWidth = 0;
+    d.Page()->elementById(u"def")->get_offsetLeft(&left);
+    d.Page()->elementById(u"def")->get_offsetWidth(&boxWidth);
+    d.Page()->elementById(u"oBody")->get_clientWidth(&bodyWidth);
+    boxRight = left + boxWidth;
+    viewWidth = bodyWidth;
+    LONG top = 0, height = 0;
+    d.Page()->elementById(u"in_scroll")->get_offsetTop(&top);
+    d.Page()->elementById(u"in_scroll")->get_offsetHeight(&height);
+    scrollBottom = top + height;
+    dialogtest::PumpPending();
     EXPECT_TRUE(CaptureWindowToPng(d.GetSafeHwnd(), (std::string(QV_WINDOWS_PICTURES) + "/style_definition.png").c_str()));
     Click(d.Page()->elementById(u"button_g"));
     background = ShownNames(rows);
@@ -106,6 +123,9 @@ TEST_F(StyleDialogTest, CategoriesShowTheirRowsAndAllShowsEveryRow) {
   };
   ASSERT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(rowCount, 233u);
+  EXPECT_LE(boxRight, viewWidth);
+  EXPECT_GT(boxWidth, client.Width() / 2);
+  EXPECT_LE(scrollBottom, client.Height());
   EXPECT_EQ(all.size(), 233u);
   auto has = [](const std::vector<std::u16string>& names, const std::u16string& label) {
     return std::find(names.begin(), names.end(), label) != names.end();
