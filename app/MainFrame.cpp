@@ -37,12 +37,12 @@ CMainFrame::CMainFrame()
   ClearModified();
   ConnectElementTree();
   g_mainFrameHost.Set(this);
-  g_viewSync.Set(this);
+  MakeViewSync();
 }
 
 CMainFrame::~CMainFrame() {
   if (g_mainFrameHost.Get() == this) g_mainFrameHost.Set(nullptr);
-  if (g_viewSync.Get() == this) g_viewSync.Set(nullptr);
+  if (g_viewSync.Get() == m_viewSync.get()) g_viewSync.Set(nullptr);
   DestroyBars();
   DestroyCssWindow();
 }

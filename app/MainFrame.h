@@ -1,8 +1,8 @@
 #pragma once
 // CMainFrame: the editor's one main window and its hub. Everything below it reaches it through
-// the host interfaces it implements and registers when it is made (IMainFrameHost, and
-// IViewSync for the synchronisation it still runs). Its operations are spread over several
-// files by subject (MainFrame.cpp for construction, layout and the services others call;
+// the host interface it implements and registers when it is made (IMainFrameHost); the views
+// reach the synchronisation unit it makes through IViewSync. Its operations are spread over
+// several files by subject (MainFrame.cpp for construction, layout and the services others call;
 // MainFrame_*.cpp for the notification message, the document lifecycle, synchronisation and
 // the commands); the declarations below are grouped the same way, one group per file.
 //
@@ -13,7 +13,6 @@
 
 #include "app/foundation/BackupFiles.h"
 #include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
 #include "app/WorkingCopyLock.h"
 #include "design/HtmlEvent.h"
 #include "platform/base/ServiceSlot.h"
@@ -26,6 +25,7 @@
 #include "source/IRichSViewHost.h"
 #include "source/ElemLocLog.h"
 #include "source/SLog.h"
+#include "sync/ViewSync.h"
 
 class CDesignView;
 class CSView;
@@ -56,7 +56,7 @@ class CSStyleConf;
 class CToolBars;
 class ITableBar;
 
-class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
+class CMainFrame : public CFrameWnd, public IMainFrameHost {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -191,8 +191,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   // 2 source changed, 3 source restored by undo or redo. Each setter also shows its signal.
   int GetSyncState() const override { return m_syncState; }
   void SetSyncStateInSync();
-  void SetSyncStateDesignChanged() override;
-  void SetSyncStateSourceChanged() override;
+  void SetSyncStateDesignChanged();
+  void SetSyncStateSourceChanged();
   void SetSyncStateUndone();
   void SetSyncSignalYellow();
   // True when the views are in step (state 0 or less); else tells the user which full update
@@ -200,19 +200,12 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   bool CheckInSync() override;
   // The source view's edit control: pane (0,1) side by side, else (1,0); null before it exists.
   class CRichSView* GetSourceEdit() const override;
-  // The re-sync queues; the design view and the source edit control hold none of their own yet.
-  class CUpdateLocA& GetDesignUpdateQueue() override;
-  class CUpdateLocA2& GetSourceUpdateQueue() override;
+  // The synchronisation unit the frame made and registered: the re-sync queues, the partial
+  // updates and the delayers.
+  CViewSync& GetViewSync() const { return *m_viewSync; }
   // After a command changed the design page: marks the document and regenerates the element's
   // source; without an element, or when that fails, the design is marked as changed.
   void SetModifiedAndRefresh(IHTMLElement* element) override;
-  // 1 when the source of the element (or of its nearest ancestor the tree knows) was
-  // regenerated from the design page.
-  int UpdateSourceOfElement(IHTMLElement* element) override;
-  // Source-to-design steps of the source-side queue: 1 only when the text needed no escaping.
-  int UpdateDesignTextNode(IHTMLDOMNode* node, class CETreeNode* treeNode);
-  int UpdateDesignFromSourceNodes(int a, int b) override;
-  void SelectElementInSource(IHTMLElement* element) override;
   void ScheduleRoundTripUpdate();
   void ScheduleDesignRefresh() override;
   // Written into the element's start tag at the next full design-to-source update.
@@ -230,9 +223,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   void RestoreSourceView();
   // A snapshot of the source text for undo, named for the reader of the calling code.
   void TakeSourceSnapshot(LPCWSTR label) override;
-  // Every key press and mouse button press of the loop, before any window handles it: editing
-  // keys in either view go to that view's re-sync queue before they change the text.
-  void OnInputSeen(const MSG* msg);
   // A colouring result (code 55; the job is freed here, applied or not).
   void OnColourDone(class CColJob* job);
   // ---- completion and tips (MainFrame_Completion.cpp) ----
@@ -255,8 +245,13 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
 
   void OnUpdateAllDesignToSource() override;
   void OnUpdateAllSourceToDesign() override;
+  // The partial updates and the selections carried over, handed to the synchronisation unit.
   void OnPartialDesignToSource();
   void OnPartialSourceToDesign();
+  // Command 32802: the design selection carried to the source, now or after the delayer's wait.
+  void OnDelayedDesignToSource();
+  // Command 32803: the source selection carried to the design view, now or after a wait.
+  void OnDelayedSourceToDesign();
   void OnEditUndo() override;
   void OnEditRedo() override;
   void OnUpdateSyncCommand(CCmdUI* cmdUI);
@@ -340,16 +335,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   void GetElementOrCaretElement(CElementPtr& element);
   // Both pointers (created for the design page when empty) at the ends of its own selection.
   void SelectDesignRange(CMarkupPtr& start, CMarkupPtr& end);
-  // An element the user chose in the design view: its source text is selected.
-  void OnDesignElementSelected(const CElementPtr& element) override;
-  // Command 32802: the design selection carried to the source, now or after the delayer's wait.
-  void OnDelayedDesignToSource() override;
-  // The delayer's step: the text of the design selection selected in the source view.
-  void SyncDesignToSourcePartial();
-  // Command 32803: the source selection carried to the design view, now or after a wait.
-  void OnDelayedSourceToDesign() override;
-  // The request of the source-to-design delayer that command 32803 makes.
-  void RunSourceToDesignDelayer();
 
   // ---- tool commands (MainFrame_ToolCommands.cpp) ----
   // After the user agrees, the source text (declaring utf-8) becomes the new-page template.
@@ -596,15 +581,15 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
   std::shared_ptr<CSourceCont> m_sourceCont;
 
   // ---- synchronisation: members ----
-  // The queues, the processing window, the element tree's view of the source and the pending
-  // attribute, made on first use; defined in MainFrame_Sync.cpp so that this header stays light.
+  // The processing window and the pending attribute, made on first use; defined in
+  // MainFrame_Sync.cpp so that this header stays light.
   struct CSyncParts;
   struct CSyncPartsDeleter {
     void operator()(CSyncParts* parts) const;
   };
   CSyncParts& SyncParts();
-  // The source edit with the tree attached to follow its edits; null before it exists.
-  class CRichSView* AttachSourceEdit();
+  // Makes the synchronisation unit with what it feeds and registers it (constructor).
+  void MakeViewSync();
   void ShowSyncSignal(int icon);
   void RouteToSourcePane(LPCWSTR refusal);
   // Shows the design working copy and runs the full design-to-source update once it is ready.
@@ -617,13 +602,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost, public IViewSync {
 
   int m_syncState = -1;
   std::unique_ptr<CSyncParts, CSyncPartsDeleter> m_syncParts;
-
-  // ---- the design selection: members ----
-  struct CDesignSyncDelayerDeleter {
-    void operator()(class CDelayer* delayer) const;
-  };
-  std::unique_ptr<class CDelayer, CDesignSyncDelayerDeleter> m_delayerDToS;
-  std::unique_ptr<class CDelayer, CDesignSyncDelayerDeleter> m_delayerSToD;
+  std::unique_ptr<CViewSync> m_viewSync;
 
   // ---- file commands and backups: members ----
   // What the timed backup asks of the frame.

@@ -18,7 +18,8 @@ LRESULT CMainFrame::OnAppMessage(WPARAM wParam, LPARAM lParam) {
       OnFirstPageReady();
       break;
     case APN_INPUT_SEEN:
-      OnInputSeen(reinterpret_cast<const MSG*>(lParam));
+      // The one route of a key to the re-sync queues.
+      m_viewSync->OnInputSeen(reinterpret_cast<const MSG*>(lParam));
       break;
     case APN_COLOR_DONE:
       OnColourDone(reinterpret_cast<CColJob*>(lParam));

@@ -4,7 +4,6 @@
 #include "app/foundation/DataObjReader.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
-#include "source/UpdateLocA2.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CmdUI.h"
@@ -47,7 +46,7 @@ bool HasSourceSelection(CRichSView* edit) {
 void CMainFrame::FollowSourceClipboardEdit(CRichSView* edit) {
   if (CETreeImpl* tree = GetElementTree()) tree->ReanalyseNodeAtCaret(CETreeNodeView(edit));
   MarkModifiedOnEdit();
-  if (AttachSourceEdit()) GetSourceUpdateQueue().QueueSelectionNow();
+  m_viewSync->QueueSourceSelection();
 }
 
 void CMainFrame::OnEditCut() {

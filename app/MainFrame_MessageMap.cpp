@@ -18,7 +18,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND(command::kUpdateAllSourceToDesign, OnUpdateAllSourceToDesign)
   ON_COMMAND(command::kPartialDesignToSource, OnPartialDesignToSource)
   ON_COMMAND(command::kPartialSourceToDesign, OnPartialSourceToDesign)
-  ON_COMMAND(command::kDelayedDesignToSource, OnDelayedDesignToSource)  // MainFrame_Selection.cpp
+  ON_COMMAND(command::kDelayedDesignToSource, OnDelayedDesignToSource)  // MainFrame_Sync.cpp
   ON_COMMAND(command::kDelayedSourceToDesign, OnDelayedSourceToDesign)
   ON_COMMAND(command::kEditUndo, OnEditUndo)
   ON_COMMAND(command::kEditRedo, OnEditRedo)

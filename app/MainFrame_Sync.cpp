@@ -1,7 +1,8 @@
-// The main frame keeps the design view and the source view in step: the synchronisation
-// state with its status-bar signal, the full and partial updates in both directions, the
-// re-sync steps the queues call, the pending attribute, the check that refuses the CSS
-// window while the views differ, and the routing of undo and redo to the source pane.
+// The main frame's share of keeping the design view and the source view in step: it makes
+// the synchronisation unit (the queues, partial updates and delayers), and keeps the
+// synchronisation state with its status-bar signal, the full updates in both directions, the
+// pending attribute, the check that refuses the CSS window while the views differ, and the
+// routing of undo and redo to the source pane.
 #include <filesystem>
 
 #include "app/foundation/AppNotify.h"
@@ -12,15 +13,8 @@
 #include "app/foundation/Settings.h"
 #include "app/SyoriChu.h"
 #include "design/DesignView.h"
-#include "source/PartialUpdate.h"
-#include "source/PartialUpdateS2D.h"
-#include "design/UpdateLocA.h"
-#include "source/UpdateLocA2.h"
-#include "document/DOMNode.h"
 #include "element/ElementPtr.h"
 #include "platform/base/Utf.h"
-#include "platform/com/ComVariant.h"
-#include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
@@ -31,29 +25,8 @@
 #include "source/SView.h"
 #include "text/HtmlStr.h"
 
-namespace {
-
-// Counts what the source text would need escaped to stand as text in the page (a bare "&",
-// "<" and ">"), and decodes its character references for the design DOM.
-int CountEscapesAndDecode(CString& text) {
-  CHtmlStr escaped(text.GetString());
-  int count = escaped.EscapeBareAmpersands();
-  count += escaped.EscapeAngleBrackets();
-  CHtmlStr decoder;
-  text = decoder.DecodeEntities(text.GetString());
-  return count;
-}
-
-}  // namespace
-
-// What the synchronisation keeps beside the frame, made on first use.
+// What the full updates keep beside the frame, made on first use.
 struct CMainFrame::CSyncParts {
-  // The tree reaches the source text through this view of the edit control's window.
-  std::unique_ptr<CETreeNodeView> treeView;
-  HWND treeViewWindow = nullptr;
-  // The source edit control and the design view hold no queue of their own yet.
-  CUpdateLocA designQueue;
-  CUpdateLocA2 sourceQueue;
   CSyoriChu syoriChu;
   // The attribute text written into the element's start tag at the next full update.
   CElementPtr pendingElement;
@@ -63,38 +36,27 @@ struct CMainFrame::CSyncParts {
 void CMainFrame::CSyncPartsDeleter::operator()(CSyncParts* parts) const { delete parts; }
 
 CMainFrame::CSyncParts& CMainFrame::SyncParts() {
-  if (m_syncParts) return *m_syncParts;
-  m_syncParts.reset(new CSyncParts);
-  // What the element tree asks of the program around it.
-  CETreeServices& services = GetElementTree()->m_services;
-  services.keptProlog = [this] {
-    // The page's text before its html element, as the design view read it.
-    CString text;
-    if (CDesignView* view = GetDesignView()) view->GetSourceText(text);
-    CString lower = text;
-    lower.MakeLower();
-    const int html = lower.Find(u"<html");
-    return html > 0 ? text.Left(html) : CString();
-  };
-  services.sourceView = [this]() -> CETreeNodeView* {
-    CRichSView* edit = GetSourceEdit();
-    if (!edit || !edit->GetSafeHwnd()) return nullptr;
-    CSyncParts& parts = *m_syncParts;
-    if (!parts.treeView || parts.treeViewWindow != edit->GetSafeHwnd()) {
-      parts.treeView = std::make_unique<CETreeNodeView>(edit);
-      parts.treeViewWindow = edit->GetSafeHwnd();
-    }
-    return parts.treeView.get();
-  };
+  if (!m_syncParts) m_syncParts.reset(new CSyncParts);
   return *m_syncParts;
 }
 
-CUpdateLocA& CMainFrame::GetDesignUpdateQueue() { return SyncParts().designQueue; }
-
-CUpdateLocA2& CMainFrame::GetSourceUpdateQueue() {
-  CSyncParts& parts = SyncParts();
-  parts.sourceQueue.SetView(GetSourceEdit());
-  return parts.sourceQueue;
+void CMainFrame::MakeViewSync() {
+  m_viewSync = std::make_unique<CViewSync>(CViewSyncLinks{
+      *m_eTree,
+      [this] { return GetDesignView(); },
+      [this] { return GetSourceEdit(); },
+      [this] { SetSyncStateDesignChanged(); },
+      [this] { SetSyncStateSourceChanged(); },
+      [this](LPCWSTR label) { TakeSourceSnapshot(label); },
+  });
+  // The analysis and CSS windows follow the design selection and the regenerated elements.
+  CViewSync::Hooks& hooks = m_viewSync->GetHooks();
+  hooks.designElementSelected = [this](const CElementPtr& element) {
+    UpdateCssWindowForElement(element.m_element);
+    SyncAnalysisTreeSelection(element);
+  };
+  hooks.nodeRegenerated = [this](int newIndex, int oldIndex) { AnalysisAfterElementUpdate(newIndex, oldIndex); };
+  g_viewSync.Set(m_viewSync.get());
 }
 
 CRichSView* CMainFrame::GetSourceEdit() const {
@@ -104,25 +66,6 @@ CRichSView* CMainFrame::GetSourceEdit() const {
   GetSourcePaneCell(row, col);
   auto* pane = dynamic_cast<CSView*>(m_wndSplitter.GetPane(row, col));
   return pane ? &pane->GetRichSView() : nullptr;
-}
-
-CRichSView* CMainFrame::AttachSourceEdit() {
-  CRichSView* edit = GetSourceEdit();
-  if (!edit || !edit->GetSafeHwnd()) return nullptr;
-  SyncParts().sourceQueue.SetView(edit);
-  return edit;
-}
-
-void CMainFrame::OnInputSeen(const MSG* msg) {
-  if (!msg || msg->message != WM_KEYDOWN) return;
-  const UINT key = static_cast<UINT>(msg->wParam);
-  if (CRichSView* edit = GetSourceEdit(); edit && msg->hwnd == edit->GetSafeHwnd()) {
-    if (AttachSourceEdit()) GetSourceUpdateQueue().OnKey(key);
-    return;
-  }
-  CDesignView* view = GetDesignView();
-  if (view && (msg->hwnd == view->GetSafeHwnd() || ::IsChild(view->GetSafeHwnd(), msg->hwnd)))
-    GetDesignUpdateQueue().OnKey(key);
 }
 
 // ---- State and signal ------------------------------------------------------------------------
@@ -178,58 +121,7 @@ bool CMainFrame::CheckInSync() {
 void CMainFrame::SetModifiedAndRefresh(IHTMLElement* element) {
   SetModified();
   // A failed regeneration leaves the source out of date, so the signal must say so.
-  if (!element || !UpdateSourceOfElement(element)) SetSyncStateDesignChanged();
-}
-
-int CMainFrame::UpdateSourceOfElement(IHTMLElement* element) {
-  if (!element || !AttachSourceEdit()) return 0;
-  int newIndex = -1;
-  int oldIndex = -1;
-  if (!CPartialUpdate().UpdateSourceOfElement(element, newIndex, oldIndex)) return 0;
-  AnalysisAfterElementUpdate(newIndex, oldIndex);
-  GetElementTree()->RefreshXmlMode();
-  return 1;
-}
-
-int CMainFrame::UpdateDesignTextNode(IHTMLDOMNode* node, CETreeNode* treeNode) {
-  if (!node || !treeNode) return 0;
-  CComPtr<IHTMLDOMNode> parent;
-  node->get_parentNode(&parent);
-  CRichSView* edit = GetSourceEdit();
-  if (!parent || !edit) return 0;
-  CString text = treeNode->GetSourceText(CETreeNodeView(edit->GetSafeHwnd()));
-  const int escapes = CountEscapesAndDecode(text);
-  CComVariant value(text.GetString());
-  const HRESULT hr = node->put_nodeValue(value);
-  return escapes == 0 && SUCCEEDED(hr) ? 1 : 0;
-}
-
-int CMainFrame::UpdateDesignFromSourceNodes(int a, int b) {
-  CRichSView* edit = GetSourceEdit();
-  if (!edit) return 0;
-  CETreeImpl& tree = *GetElementTree();
-  CElementPtr element;
-  tree.ElementOfIndex(a, element);
-  CETreeNode* node = tree.GetNode(a);
-  if (!element || !node) return 0;
-  const CETreeNodeView view(edit->GetSafeHwnd());
-  CString text;
-  node->GetChildRangeSource(b, view, text);
-  const int escapes = CountEscapesAndDecode(text);
-  CElementPtr child;
-  if (b >= 0) tree.ElementOfIndex(b, child);
-  // The run after the child (or at the start of the content) becomes the source's text.
-  CDOMNode(static_cast<IUnknown*>(element.m_element.p)).ReplaceTextAfter(child.m_element.p, text);
-  tree.ReanalyseNodeRange(view, a, b);
-  return escapes == 0 ? 1 : 0;
-}
-
-void CMainFrame::SelectElementInSource(IHTMLElement* element) {
-  CRichSView* edit = GetSourceEdit();
-  if (!edit || !element) return;
-  CETreeImpl& tree = *GetElementTree();
-  const int index = tree.IndexOfElement(element);
-  if (index >= 0) tree.SelectNodeInSource(CETreeNodeView(edit->GetSafeHwnd()), index);
+  if (!element || !m_viewSync->UpdateSourceOfElement(element)) SetSyncStateDesignChanged();
 }
 
 void CMainFrame::ScheduleRoundTripUpdate() { SyncParts().syoriChu.Show(0); }
@@ -291,7 +183,7 @@ void CMainFrame::OnUpdateAllDesignToSource() {
   SaveDesignScroll();
   SaveSourceView();
   CDesignView* view = GetDesignView();
-  CRichSView* edit = AttachSourceEdit();
+  CRichSView* edit = m_viewSync->AttachSourceEdit();
   CComPtr<IHTMLDocument2> document;
   GetDesignDocument(&document);
   if (!view || !edit || !document) return;
@@ -364,35 +256,16 @@ void CMainFrame::ReloadDesignForSourceUpdate() {
 // ---- Partial updates ----------------------------------------------------------------------------
 
 void CMainFrame::OnPartialDesignToSource() {
-  // The design view's own selection is not built yet; the page's selection stands for it.
   CComPtr<IHTMLDocument2> document;
   GetDesignDocument(&document);
-  if (!document) return;
-  CComPtr<IHTMLSelectionObject> selection;
-  document->get_selection(&selection);
-  CComPtr<IDispatch> dispatch;
-  if (selection) selection->createRange(&dispatch);
-  CComQIPtr<IHTMLTxtRange> range(dispatch.p);
-  CComPtr<IHTMLElement> container;
-  if (range) range->parentElement(&container);
-  if (!container) return;
-  UpdateSourceOfElement(container);
-  TakeSourceSnapshot(u"文字編集(D)");
+  m_viewSync->PartialDesignToSource(document);
 }
 
-void CMainFrame::OnPartialSourceToDesign() {
-  CRichSView* edit = AttachSourceEdit();
-  if (!edit) return;
-  edit->SaveViewState();
-  LONG start = 0;
-  LONG end = 0;
-  edit->GetSel(start, end);
-  int newIndex = -1;
-  int oldIndex = -1;
-  if (!CPartialUpdateS2D().ReplaceElementFromSource(start, end, newIndex, oldIndex)) return;
-  AnalysisAfterElementUpdate(newIndex, oldIndex);
-  edit->RestoreViewState();
-}
+void CMainFrame::OnPartialSourceToDesign() { m_viewSync->PartialSourceToDesign(); }
+
+void CMainFrame::OnDelayedDesignToSource() { m_viewSync->OnDelayedDesignToSource(); }
+
+void CMainFrame::OnDelayedSourceToDesign() { m_viewSync->OnDelayedSourceToDesign(); }
 
 // ---- Undo and redo ------------------------------------------------------------------------------
 

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "text/Blanks.h"
 #include "text/CssLengthConv.h"
 #include "text/IPageElementServices.h"
 #include "text/StrArray.h"
 
 namespace {
 
-bool IsBlank(WCHAR ch) { return ch == u' ' || ch == 0xA0 || ch == u'\t' || ch == u'\r' || ch == u'\n'; }
+bool IsBlank(WCHAR ch) { return IsBlankFor(ch, kBlankOfCss); }
 
 // The index just past the quoted string that starts at the index (the text's length when
 // it is never closed).

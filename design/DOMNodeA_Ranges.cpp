@@ -7,13 +7,9 @@
 #include "design/DRangeA.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
+#include "element/EngineCom.h"
 
 namespace {
-
-bool SameNode(IUnknown* a, IUnknown* b) {
-  CComPtr<IUnknown> left(a);
-  return left.IsEqualObject(b);
-}
 
 // The cut shared by wrapping and collecting: every piece goes to the sink, which may
 // change the page (wrapping) or only record the piece. The next step reads the page
@@ -78,8 +74,8 @@ void CDOMNodeA::GetFirstPiece(IUnknown* range, IHTMLDOMRange** out) {
   source.GetStartElementNode(&startElement);
   source.GetEndElementNode(&endElement);
   if (!startElement || !endElement) return;
-  const bool startIsCommon = SameNode(startElement, common);
-  const bool endIsCommon = SameNode(endElement, common);
+  const bool startIsCommon = engine_com::SameObject(startElement, common);
+  const bool endIsCommon = engine_com::SameObject(endElement, common);
   if (startIsCommon && !endIsCommon) {
     CElementPtr ancestor(static_cast<IUnknown*>(common.p));
     CComPtr<IHTMLDOMNode> holder;

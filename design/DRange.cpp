@@ -7,16 +7,12 @@
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
+#include "element/EngineCom.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/mfc/HtmlView.h"
 #include "text/HtmlStr.h"
 
 namespace {
-
-bool SameNode(IUnknown* a, IUnknown* b) {
-  CComPtr<IUnknown> left(a);
-  return left.IsEqualObject(b);
-}
 
 // The element that holds a container: the container itself when it is an element, else
 // its parent element.
@@ -43,11 +39,11 @@ void ChildOfElementAt(IHTMLDOMNode* container, LONG index, IHTMLDOMNode** out) {
 // ---- DPoint ----------------------------------------------------------------------------------
 
 bool DPoint::Equals(const DPoint& other) const {
-  return SameNode(container, other.container) && offset == other.offset;
+  return engine_com::SameObject(container, other.container) && offset == other.offset;
 }
 
 bool DPoint::IsAfter(const DPoint& other) const {
-  if (SameNode(container, other.container)) return offset > other.offset;
+  if (engine_com::SameObject(container, other.container)) return offset > other.offset;
   return container.IsAfter(other.container) != 0;
 }
 
@@ -424,7 +420,7 @@ bool DRange::IsWithinStartElement() const {
   if (CDOMNode(static_cast<IUnknown*>(common.p)).IsText()) return true;
   CComPtr<IHTMLDOMNode> startElement;
   GetStartElementNode(&startElement);
-  return startElement && SameNode(common, startElement);
+  return startElement && engine_com::SameObject(common, startElement);
 }
 
 void DRange::GetNodePrecedingStart(IHTMLDOMNode** out) const {
@@ -474,8 +470,8 @@ int DRange::GetNestingKind() const {
   GetEndElementNode(&end);
   GetCommonAncestorNode(&common);
   if (!start || !end || !common) return -1;
-  bool startIsCommon = SameNode(start, common);
-  bool endIsCommon = SameNode(end, common);
+  bool startIsCommon = engine_com::SameObject(start, common);
+  bool endIsCommon = engine_com::SameObject(end, common);
   if (startIsCommon && endIsCommon) return 2;
   if (startIsCommon) return 1;
   if (endIsCommon) return 4;

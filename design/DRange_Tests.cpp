@@ -6,14 +6,10 @@
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
+#include "element/EngineCom.h"
 #include "text/HtmlStr.h"
 
 namespace {
-
-bool SameNode(IUnknown* a, IUnknown* b) {
-  CComPtr<IUnknown> left(a);
-  return left.IsEqualObject(b);
-}
 
 bool IsTextOrBr(const CDOMNode& node) { return !node.IsEmpty() && ((node.IsText() && !node.IsEmptyText()) || node.IsBr()); }
 
@@ -330,7 +326,7 @@ bool DRange::FindFirstCommonElement(const CElementPtrA& first, const CElementPtr
     const CElementPtr& candidate = first.GetAt(i);
     if (candidate.IsEmpty()) continue;
     for (INT_PTR j = 0; j < second.GetSize(); ++j) {
-      if (!second.GetAt(j).IsEmpty() && SameNode(candidate, second.GetAt(j))) {
+      if (!second.GetAt(j).IsEmpty() && engine_com::SameObject(candidate, second.GetAt(j))) {
         out = candidate;
         return true;
       }

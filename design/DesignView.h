@@ -124,8 +124,8 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void InsertHtmlAtSelection(LPCWSTR html, IHTMLElement** element = nullptr);
   void InsertLineBreak();
   void InsertLineBreakHtml();
-  void QueueKeyForSync(const MSG* msg);
-  void QueueKey(UINT key);
+  // The synchronisation hears every key through the message loop; an input-method result
+  // inserted here is queued by the view itself.
   void QueueCaretForSync();
   void OnPanelArrowKey(UINT key);
 
@@ -237,7 +237,6 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void RefineLocation(CElemLoc& location, CMarkupPtr& pointer);
   static int IsEditableLocation(const CElemLoc& location);
   void GetCaretElement(IHTMLElement** element);
-  static int IsSameObject(IUnknown* a, IUnknown* b);
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -7,7 +7,6 @@
 #include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
-#include "design/UpdateLocA.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "platform/engine/host/DocumentView.h"
@@ -73,7 +72,6 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
     case WM_MOUSEMOVE:
     case WM_KEYDOWN: {
       if (RouteToTables(msg)) return TRUE;
-      QueueKeyForSync(msg);
       if (OnKeyDown(msg)) return TRUE;
       const int handled = controller->HandleMessage(msg);
       SetTableCursor(msg);
@@ -244,16 +242,8 @@ void CDesignView::InsertLineBreak() { m_selectDrag->InsertLineBreak(); }
 
 void CDesignView::InsertLineBreakHtml() { m_selectDrag->InsertHtml(u"<br>"); }
 
-void CDesignView::QueueKeyForSync(const MSG* msg) {
-  if (msg && msg->message == WM_KEYDOWN) QueueKey(static_cast<UINT>(msg->wParam));
-}
-
-void CDesignView::QueueKey(UINT key) {
-  if (IViewSync* sync = g_viewSync.Get()) sync->GetDesignUpdateQueue().OnKey(key);
-}
-
 void CDesignView::QueueCaretForSync() {
-  if (IViewSync* sync = g_viewSync.Get()) sync->GetDesignUpdateQueue().QueueNow();
+  if (IViewSync* sync = g_viewSync.Get()) sync->QueueDesignCaret();
 }
 
 void CDesignView::OnPanelArrowKey(UINT key) {

@@ -88,14 +88,6 @@ bool MoveTxtRange(IHTMLDocument2* document, IHTMLTxtRange* text, IMarkupPointer*
 
 }  // namespace
 
-int CDesignView::IsSameObject(IUnknown* a, IUnknown* b) {
-  if (!a || !b) return 0;
-  CComPtr<IUnknown> x, y;
-  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&x));
-  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&y));
-  return x && x == y ? 1 : 0;
-}
-
 int CDesignView::GetSelection(CElemLoc& start, CElemLoc& end) {
   CComPtr<IHTMLDocument2> document;
   GetDocument2(&document);

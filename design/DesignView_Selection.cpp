@@ -5,6 +5,7 @@
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
+#include "element/EngineCom.h"
 #include "platform/win/Window.h"
 
 int CDesignView::GetSelectedElement(IHTMLElement** element) { return m_selectDrag->GetSelectedElement(element); }
@@ -105,6 +106,6 @@ void CDesignView::MoveCaretToPointer(CMarkupPtr& pointer) {
 void CDesignView::SelectMarkupRange(IHTMLDocument2* document, IMarkupPointer* start, IMarkupPointer* end) {
   CComPtr<IHTMLDocument2> shown;
   GetDocument2(&shown);
-  if (!shown || !IsSameObject(shown, document)) return;
+  if (!shown || !engine_com::SameObject(shown, document)) return;
   SetSelectionPointersQuiet(start, end);
 }

@@ -6,6 +6,7 @@
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
+#include "element/EngineCom.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/imm/Imm.h"
 #include "platform/win/Input.h"
@@ -252,14 +253,6 @@ void Boundary(IHTMLDOMRange* range, bool start, CComPtr<IHTMLDOMNode>& container
 // A markup pointer of the page at a DOM boundary.
 void PointerAt(CMarkupPtr& pointer, IHTMLDOMNode* container, LONG offset) { pointer.MoveToDomBoundary(container, offset); }
 
-bool SameObject(IUnknown* a, IUnknown* b) {
-  if (!a || !b) return false;
-  CComPtr<IUnknown> x, y;
-  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&x));
-  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&y));
-  return x == y;
-}
-
 }  // namespace
 
 // ---- The selection the keys work on ------------------------------------------------------------
@@ -272,7 +265,7 @@ bool CProcessSelectDrag::EnsureSelection() {
     sel.range->get_startContainer(&container);
     CComPtr<IDispatch> owner;
     if (container) container->get_ownerDocument(&owner);
-    if (SameObject(owner, document)) return true;
+    if (engine_com::SameObject(owner, document)) return true;
     // A page that is no longer shown: its selection and element go with it.
     sel.HideAll();
     sel.range.Release();

@@ -6,12 +6,13 @@
 #include "document/ElementAnalyzer.h"
 #include "text/SpaceInfo.h"
 #include "element/ElementPtr.h"
+#include "text/Blanks.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
 
 namespace {
 
-bool IsBlank(WCHAR ch) { return ch == 0x20 || ch == 0xA0; }
+bool IsBlank(WCHAR ch) { return IsBlankFor(ch, kBlankOfPage); }
 
 // The whole text run on one side: the run's length first, then its characters.
 CString TextRun(IMarkupPointer* pointer, bool right) {

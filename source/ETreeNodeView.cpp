@@ -59,7 +59,16 @@ void CETreeNodeView::GetSel(int& first, int& end) const {
   end = range.cpMax;
 }
 
-void CETreeNodeView::ReplaceSel(LPCWSTR text) const { Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text)); }
+void CETreeNodeView::ReplaceSel(LPCWSTR text) const {
+  if (!m_control) {
+    Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+    return;
+  }
+  // Through the view, which numbers the write as a known edit for its workers.
+  int first = 0, end = 0;
+  GetSel(first, end);
+  m_control->WriteTreeText(first, end, text);
+}
 
 void CETreeNodeView::ClearAll() {
   if (m_control) {

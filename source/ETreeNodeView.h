@@ -3,8 +3,9 @@
 // it. Offsets are the control's character indexes (a paragraph break is one character).
 // The tree appends every piece at a write position, reads ranges of text, selects and
 // replaces without undo, and sets paragraph start indents. Bound to the source edit control,
-// each written piece is formatted by the display styles of its colour classes; bound to a
-// bare window handle, the text keeps the control's format.
+// every write goes through the control's WriteTreeText, which numbers it as a known edit for
+// the completion and tip workers, and each written piece is formatted by the display styles of
+// its colour classes; bound to a bare window handle, the text keeps the control's format.
 //
 // Threads: UI thread only, like the window it drives.
 #include "platform/mfc/String.h"

@@ -3,9 +3,9 @@
 // The control never handles typing itself: PreTranslateMessage routes characters, Backspace,
 // Delete and the clipboard and undo keys through the program's own code, so that each change
 // of the text shifts the element tree's offsets at the edit position. Every change that must
-// keep the tree in step goes through ReplaceSel or the two one-character deletions; wholesale
-// writes (AppendText while the tree writes the whole text, streaming a snapshot in) leave the
-// tree to the next full update.
+// keep the tree in step goes through ReplaceSel or the two one-character deletions; the tree's
+// own writes (it keeps its offsets itself) go through WriteTreeText, and a snapshot streamed
+// in leaves the tree to the next full update. Both kinds are numbered as known edits.
 //
 // Positions are the control's character indexes: a paragraph break counts one character.
 //
@@ -92,6 +92,12 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   void InsertTypedChar(WCHAR ch);
   // Inserts at the write position without undo and without shifting the tree.
   void AppendText(LPCWSTR text);
+  // The element tree's one way to change the text: [first, end) replaced by the text without
+  // undo and without shifting the tree (which keeps its own offsets), recorded as a known edit
+  // for the completion and tip workers. Answers where the inserted text ends.
+  int WriteTreeText(int first, int end, LPCWSTR text);
+  // The numbered edits the workers' records carry.
+  CSourceEdits& GetSourceEdits() { return m_edits; }
   void MoveWritePosToEnd();
   int GetWritePos() const { return m_writePos; }
   void SetWritePos(int pos) { m_writePos = pos; }

@@ -4,7 +4,6 @@
 
 #include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/IViewSync.h"
-#include "source/UpdateLocA2.h"
 #include "platform/com/DataObject.h"
 #include "platform/com/OleClipboard.h"
 #include "platform/win/Clipboard.h"
@@ -146,11 +145,18 @@ void CRichSView::InsertTypedChar(WCHAR ch) {
   ReplaceSel(text);
 }
 
-void CRichSView::AppendText(LPCWSTR text) {
-  Select(m_writePos, m_writePos);
+void CRichSView::AppendText(LPCWSTR text) { m_writePos = WriteTreeText(m_writePos, m_writePos, text); }
+
+int CRichSView::WriteTreeText(int first, int end, LPCWSTR text) {
+  Select(first, end);
+  const CHARRANGE sel = Selection();  // as the control clamped it
+  ++m_ownEdit;
   CRichEditCtrl::ReplaceSel(text, FALSE);
-  m_writePos = Selection().cpMin;
-  m_edits.RecordUnknown(GetTextLength());
+  --m_ownEdit;
+  // A line break may be stored as one paragraph character: the caret tells what went in.
+  const int after = Selection().cpMin;
+  RecordEdit(sel.cpMin, sel.cpMax - sel.cpMin, after - sel.cpMin);
+  return after;
 }
 
 void CRichSView::MoveWritePosToEnd() {
@@ -238,8 +244,8 @@ void CRichSView::OnTextChanged() {
   // Text typed through the input method is an edit like a typed character: without the mark
   // closing the window would not ask to save it.
   EditFollowUp();
-  // The re-sync queue belongs to the main frame and serves the frame's own source edit only.
+  // The re-sync queue serves the frame's own source edit only.
   IMainFrameHost* frame = g_mainFrameHost.Get();
   IViewSync* sync = g_viewSync.Get();
-  if (frame && sync && frame->GetSourceEdit() == this) sync->GetSourceUpdateQueue().QueueSelectionAndColour();
+  if (frame && sync && frame->GetSourceEdit() == this) sync->QueueSourceSelection();
 }

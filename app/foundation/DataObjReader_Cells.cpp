@@ -2,13 +2,14 @@
 #include <string_view>
 
 #include "app/foundation/DataObjReader.h"
+#include "text/Blanks.h"
 #include "text/HtmlStr.h"
 #include "text/PointArray.h"
 #include "text/TagAnal.h"
 
 namespace {
 
-bool IsBlank(char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f' || ch == u'\v'; }
+bool IsBlank(char16_t ch) { return IsBlankFor(ch, kBlankOfScanf); }
 
 // Reads the text as scanf reads it with a pattern of literal characters and "%d" fields:
 // blanks in the pattern skip blanks, "%d" skips blanks and reads an optionally signed decimal

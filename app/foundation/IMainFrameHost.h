@@ -9,8 +9,8 @@
 // The views' classes are only named: a caller that uses the view or the source edit it is given
 // includes their headers, which lie above this library.
 //
-// The synchronisation between the two views is not here but in IViewSync, which the frame also
-// fills until the synchronisation unit takes it over.
+// The synchronisation between the two views is not here but in IViewSync, which the
+// synchronisation unit the frame makes fills.
 //
 // Threads: the frame and every caller run on the UI thread.
 #include "platform/base/ServiceSlot.h"

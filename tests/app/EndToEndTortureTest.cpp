@@ -24,7 +24,7 @@
 #include "app/CrashJournal.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "source/UpdateLocA2.h"
+#include "sync/UpdateLocA2.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
@@ -164,7 +164,7 @@ class Torture {
       const std::u16string fragment = u"<b>" + token + u"</b>";
       // The paste primitive, then what the main frame does after a paste.
       edit->ReplaceSel(fragment.c_str());
-      m_driver.Frame()->GetSourceUpdateQueue().QueueSelectionNow();
+      m_driver.Frame()->GetViewSync().GetSourceUpdateQueue().QueueSelectionNow();
       m_driver.Pump();
       return "pasted " + Utf16ToUtf8(fragment) + " at " + std::to_string(position);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/style/BorderStyleKeywords.h"
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/StyleResolver.h"
@@ -13,14 +14,9 @@ namespace engine {
 namespace {
 
 BorderStyle ParseBorderStyle(const std::u16string& v) {
-  static const std::pair<std::u16string_view, BorderStyle> kStyles[] = {
-      {u"none", BorderStyle::None}, {u"hidden", BorderStyle::Hidden}, {u"solid", BorderStyle::Solid},
-      {u"dotted", BorderStyle::Dotted}, {u"dashed", BorderStyle::Dashed}, {u"double", BorderStyle::Double},
-      {u"groove", BorderStyle::Groove}, {u"ridge", BorderStyle::Ridge}, {u"inset", BorderStyle::Inset},
-      {u"outset", BorderStyle::Outset}};
-  for (const auto& [name, style] : kStyles)
-    if (v == name) return style;
-  return BorderStyle::None;
+  BorderStyle style = BorderStyle::None;
+  ParseCssBorderStyle(v, style);
+  return style;
 }
 
 Overflow ParseOverflow(const std::u16string& v, Overflow fallback) {

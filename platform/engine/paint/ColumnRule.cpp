@@ -7,6 +7,7 @@
 
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/layout/LayoutBox.h"
+#include "platform/engine/style/BorderStyleKeywords.h"
 #include "platform/engine/style/CssValues.h"
 #include "platform/engine/style/PaintEffects.h"
 #include "platform/engine/style/StylePropertyNames.h"
@@ -15,17 +16,6 @@
 namespace engine {
 
 namespace {
-
-bool RuleStyle(const std::u16string& word, BorderStyle& out) {
-  static const std::pair<std::u16string_view, BorderStyle> kStyles[] = {
-      {u"none", BorderStyle::None},     {u"hidden", BorderStyle::Hidden}, {u"solid", BorderStyle::Solid},
-      {u"dotted", BorderStyle::Dotted}, {u"dashed", BorderStyle::Dashed}, {u"double", BorderStyle::Double},
-      {u"groove", BorderStyle::Groove}, {u"ridge", BorderStyle::Ridge},   {u"inset", BorderStyle::Inset},
-      {u"outset", BorderStyle::Outset}};
-  for (const auto& [name, style] : kStyles)
-    if (word == name) return out = style, true;
-  return false;
-}
 
 // A width as for borders: the keywords or a length in pixels, never negative.
 bool RuleWidth(const std::u16string& word, const LengthContext& context, double zoom, double& out) {
@@ -84,7 +74,7 @@ ColumnRule ComputeColumnRule(Cascade& cascade, Element* element, const BoxStyle&
     bool ok = true, hasW = false, hasS = false, hasC = false;
     for (const auto& word : SplitWords(shorthand)) {
       std::u16string lower = Lower(word);
-      if (!hasS && RuleStyle(lower, st)) hasS = true;
+      if (!hasS && ParseCssBorderStyle(lower, st)) hasS = true;
       else if (!hasW && RuleWidth(lower, context, style.zoom, w)) hasW = true;
       else if (!hasC && lower == u"currentcolor") hasC = true, c = style.color;
       else if (!hasC && ParseCssColorAlpha(word, c, alpha)) hasC = true;
@@ -92,7 +82,7 @@ ColumnRule ComputeColumnRule(Cascade& cascade, Element* element, const BoxStyle&
     }
     if (ok) width = w, rule.style = st, rule.color = c, rule.alpha = alpha;
   }
-  if (BorderStyle st; RuleStyle(r.keyword(kStyle), st)) rule.style = st;
+  if (BorderStyle st; ParseCssBorderStyle(r.keyword(kStyle), st)) rule.style = st;
   if (double w = 0; RuleWidth(r.keyword(kWidth), context, style.zoom, w)) width = w;
   std::u16string color = r.get(kColor);
   double alpha = 1;

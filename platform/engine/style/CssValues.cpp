@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/base/CharClass.h"
+#include "platform/base/CssColourNames.h"
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/style/CssCalc.h"
 #include "platform/engine/style/CssParser.h"
@@ -127,38 +129,26 @@ bool HslFunction(const std::vector<std::u16string_view>& args, uint32_t& out, do
   return true;
 }
 
+// The system colours, as the classic scheme draws them (0xRRGGBB).
+const std::pair<std::u16string_view, uint32_t> kSystemColors[] = {
+    {u"window", 0xFFFFFF}, {u"windowtext", 0x000000}, {u"buttonface", 0xF0F0F0}, {u"buttontext", 0x000000},
+    {u"threedface", 0xF0F0F0}, {u"highlight", 0x3399FF}, {u"highlighttext", 0xFFFFFF}, {u"graytext", 0x6D6D6D},
+    {u"menu", 0xF0F0F0}, {u"menutext", 0x000000}, {u"infobackground", 0xFFFFE1}, {u"infotext", 0x000000},
+    {u"background", 0x000000}, {u"activecaption", 0x99B4D1}, {u"inactivecaption", 0xBFCDDB},
+    {u"captiontext", 0x000000}, {u"buttonshadow", 0xA0A0A0}, {u"buttonhighlight", 0xFFFFFF},
+    {u"threedshadow", 0xA0A0A0}, {u"threedhighlight", 0xFFFFFF}, {u"threeddarkshadow", 0x696969},
+    {u"threedlightshadow", 0xE3E3E3}, {u"windowframe", 0x646464}, {u"scrollbar", 0xC8C8C8},
+    {u"appworkspace", 0xABABAB}, {u"activeborder", 0xB4B4B4}, {u"inactiveborder", 0xF4F7FC},
+    {u"inactivecaptiontext", 0x000000},
+};
+
 const std::unordered_map<std::u16string_view, uint32_t>& NamedColors() {
-  // 0xRRGGBB
-  static const std::unordered_map<std::u16string_view, uint32_t> names = {
-      {u"black", 0x000000}, {u"silver", 0xC0C0C0}, {u"gray", 0x808080}, {u"grey", 0x808080}, {u"white", 0xFFFFFF},
-      {u"maroon", 0x800000}, {u"red", 0xFF0000}, {u"purple", 0x800080}, {u"fuchsia", 0xFF00FF},
-      {u"green", 0x008000}, {u"lime", 0x00FF00}, {u"olive", 0x808000}, {u"yellow", 0xFFFF00}, {u"navy", 0x000080},
-      {u"blue", 0x0000FF}, {u"teal", 0x008080}, {u"aqua", 0x00FFFF}, {u"orange", 0xFFA500},
-      {u"magenta", 0xFF00FF}, {u"cyan", 0x00FFFF}, {u"pink", 0xFFC0CB}, {u"brown", 0xA52A2A},
-      {u"gold", 0xFFD700}, {u"beige", 0xF5F5DC}, {u"ivory", 0xFFFFF0}, {u"khaki", 0xF0E68C},
-      {u"lavender", 0xE6E6FA}, {u"linen", 0xFAF0E6}, {u"salmon", 0xFA8072}, {u"tan", 0xD2B48C},
-      {u"violet", 0xEE82EE}, {u"wheat", 0xF5DEB3}, {u"coral", 0xFF7F50}, {u"crimson", 0xDC143C},
-      {u"indigo", 0x4B0082}, {u"orchid", 0xDA70D6}, {u"plum", 0xDDA0DD}, {u"skyblue", 0x87CEEB},
-      {u"lightblue", 0xADD8E6}, {u"lightgray", 0xD3D3D3}, {u"lightgrey", 0xD3D3D3}, {u"darkgray", 0xA9A9A9},
-      {u"darkgrey", 0xA9A9A9}, {u"dimgray", 0x696969}, {u"lightgreen", 0x90EE90}, {u"darkgreen", 0x006400},
-      {u"darkblue", 0x00008B}, {u"darkred", 0x8B0000}, {u"lightyellow", 0xFFFFE0}, {u"whitesmoke", 0xF5F5F5},
-      {u"gainsboro", 0xDCDCDC}, {u"steelblue", 0x4682B4}, {u"royalblue", 0x4169E1}, {u"tomato", 0xFF6347},
-      {u"seagreen", 0x2E8B57}, {u"slategray", 0x708090}, {u"midnightblue", 0x191970}, {u"chocolate", 0xD2691E},
-      {u"firebrick", 0xB22222}, {u"honeydew", 0xF0FFF0}, {u"aliceblue", 0xF0F8FF}, {u"mintcream", 0xF5FFFA},
-      {u"lemonchiffon", 0xFFFACD}, {u"cornsilk", 0xFFF8DC}, {u"snow", 0xFFFAFA}, {u"azure", 0xF0FFFF},
-      {u"darkorange", 0xFF8C00}, {u"forestgreen", 0x228B22}, {u"dodgerblue", 0x1E90FF},
-      {u"cornflowerblue", 0x6495ED}, {u"lightcyan", 0xE0FFFF}, {u"lightpink", 0xFFB6C1},
-      // system colours, as the classic scheme draws them
-      {u"window", 0xFFFFFF}, {u"windowtext", 0x000000}, {u"buttonface", 0xF0F0F0}, {u"buttontext", 0x000000},
-      {u"threedface", 0xF0F0F0}, {u"highlight", 0x3399FF}, {u"highlighttext", 0xFFFFFF}, {u"graytext", 0x6D6D6D},
-      {u"menu", 0xF0F0F0}, {u"menutext", 0x000000}, {u"infobackground", 0xFFFFE1}, {u"infotext", 0x000000},
-      {u"background", 0x000000}, {u"activecaption", 0x99B4D1}, {u"inactivecaption", 0xBFCDDB},
-      {u"captiontext", 0x000000}, {u"buttonshadow", 0xA0A0A0}, {u"buttonhighlight", 0xFFFFFF},
-      {u"threedshadow", 0xA0A0A0}, {u"threedhighlight", 0xFFFFFF}, {u"threeddarkshadow", 0x696969},
-      {u"threedlightshadow", 0xE3E3E3}, {u"windowframe", 0x646464}, {u"scrollbar", 0xC8C8C8},
-      {u"appworkspace", 0xABABAB}, {u"activeborder", 0xB4B4B4}, {u"inactiveborder", 0xF4F7FC},
-      {u"inactivecaptiontext", 0x000000},
-  };
+  // Every CSS colour keyword and the system colours.
+  static const std::unordered_map<std::u16string_view, uint32_t> names = [] {
+    std::unordered_map<std::u16string_view, uint32_t> all(std::begin(kSystemColors), std::end(kSystemColors));
+    for (const CssColourName& c : CssColourNames()) all.emplace(c.name, c.rgb);
+    return all;
+  }();
   return names;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/dom/CaseFold.h"
+#include "platform/engine/style/BorderStyleKeywords.h"
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/style/StylePropertyNames.h"
 #include "platform/engine/style/StyleResolver.h"
@@ -563,13 +564,12 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
 
   // CSS Basic User Interface 3, section 5: width keywords as border widths, "invert"
   // drawn in the text's colour, and no outline without a style.
+  // "auto" draws solid; "none" and "hidden" draw no outline.
   std::u16string outlineStyle = r.keyword(k.outlineStyle);
-  static const std::pair<const char16_t*, BorderStyle> kStyles[] = {
-      {u"solid", BorderStyle::Solid},   {u"dotted", BorderStyle::Dotted}, {u"dashed", BorderStyle::Dashed},
-      {u"double", BorderStyle::Double}, {u"groove", BorderStyle::Groove}, {u"ridge", BorderStyle::Ridge},
-      {u"inset", BorderStyle::Inset},   {u"outset", BorderStyle::Outset}, {u"auto", BorderStyle::Solid}};
-  for (const auto& [word, value] : kStyles)
-    if (outlineStyle == word) e->outline.style = value;
+  if (BorderStyle drawn; outlineStyle == u"auto")
+    e->outline.style = BorderStyle::Solid;
+  else if (ParseCssBorderStyle(outlineStyle, drawn) && drawn != BorderStyle::None && drawn != BorderStyle::Hidden)
+    e->outline.style = drawn;
   if (e->outline.style != BorderStyle::None) {
     std::u16string w = r.keyword(k.outlineWidth);
     double px = 3 * style.zoom;

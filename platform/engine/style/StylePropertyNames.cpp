@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "platform/base/CharClass.h"
+#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BorderStyleKeywords.h"
 #include "platform/engine/style/CssCalc.h"
 
 namespace engine {
@@ -229,8 +231,8 @@ bool IsLength(std::u16string_view w) {
 
 bool IsBorderWidth(std::u16string_view w) { return IsLength(w) || IsOneOf(w, {u"thin", u"medium", u"thick"}); }
 bool IsBorderStyle(std::u16string_view w) {
-  return IsOneOf(w, {u"none", u"hidden", u"dotted", u"dashed", u"solid", u"double", u"groove", u"ridge",
-                     u"inset", u"outset"});
+  BorderStyle style;
+  return ParseCssBorderStyle(w, style);
 }
 
 // width, style and colour words in any order, each at most once.

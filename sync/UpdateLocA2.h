@@ -1,20 +1,21 @@
 #pragma once
-// CUpdateLocA2: the source edit control's re-sync queue. Editing keys queue the element-tree
-// places of the selection, one entry per design text run, and the places to recolour; one
-// second after the last key the queued runs are re-rendered in the design view through the
-// main frame (timer 200) and the places are recoloured (timer 201). An edit that is not
+// CUpdateLocA2: the source edit control's re-sync queue, owned by the synchronisation unit.
+// Editing keys queue the element-tree places of the selection, one entry per design text run,
+// and the places to recolour; one second after the last key the queued runs are re-rendered
+// in the design view (timer 200) and the places are recoloured (timer 201). An edit that is not
 // confined to one design text run marks the source as changed and leaves the full update to
 // the user.
 //
 // Threads: UI thread only; the only hand-off is the colouring job the source edit posts.
-#include "source/UpdateLocA3.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/Array.h"
 #include "platform/win/WinTypes.h"
+#include "source/UpdateLocA3.h"
 
 class CElemLoc;
 class CElementPtr;
 class CRichSView;
+class CViewSync;
 struct IHTMLDOMNode;
 
 class CUpdateLoc2 {
@@ -30,14 +31,14 @@ class CUpdateLocA2 {
   static constexpr UINT_PTR kColourTimerId = 201;
   static constexpr UINT kDelay = 1000;
 
-  CUpdateLocA2() = default;
+  explicit CUpdateLocA2(CViewSync& sync) : m_sync(sync) {}
   ~CUpdateLocA2();
   CUpdateLocA2(const CUpdateLocA2&) = delete;
   CUpdateLocA2& operator=(const CUpdateLocA2&) = delete;
 
   static int IsEditKey(UINT key);
 
-  // Called once by the owning source edit control.
+  // The unit binds the queue to the source edit of the moment.
   void SetView(CRichSView* view) { m_view = view; }
   // WM_KEYDOWN, before the key changes the text; 1 when the selection was queued for
   // re-rendering.
@@ -67,6 +68,7 @@ class CUpdateLocA2 {
   const CUpdateLocA3& GetColourQueue() const { return m_colour; }
 
  private:
+  CViewSync& m_sync;
   CArray<CUpdateLoc2> m_locs;
   CUpdateLocA3 m_colour;
   CRichSView* m_view = nullptr;  // not owned

@@ -3,7 +3,7 @@
 #include <deque>
 #include <memory>
 
-#include "source/Delayer.h"
+#include "sync/Delayer.h"
 #include "tests/app/AppTestSupport.h"
 
 namespace {
@@ -122,6 +122,23 @@ TEST_F(DelayerTest, ADelayerDestroyedWhileWaitingStopsItsTimer) {
   waiting.reset();
   EXPECT_EQ(app->GetAppTimerCount(), 0);
   Advance(100);  // nothing left to tick
+}
+
+TEST_F(DelayerTest, TheOwnersCallbackIsTheStepEvenWhenDeferred) {
+  int runs = 0;
+  CDelayer delayer([&] {
+    ++runs;
+    s_now += 30;  // a slow step: the next request waits 30 ms
+  });
+  delayer.Request();
+  EXPECT_EQ(runs, 1);
+  delayer.Request();
+  EXPECT_EQ(runs, 1);
+  Advance(30, 1);
+  EXPECT_EQ(runs, 2);
+  CDelayer empty;  // no step: requests run nothing and measure nothing slow
+  empty.Request();
+  EXPECT_FALSE(empty.IsDelayed());
 }
 
 }  // namespace

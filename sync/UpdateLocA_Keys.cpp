@@ -1,5 +1,5 @@
 // The keys that edit text, for both re-sync queues.
-#include "design/UpdateLocA.h"
+#include "sync/UpdateLocA.h"
 
 int CUpdateLocA::IsEditKey(UINT key) {
   if (key >= 48 && key <= 90) return 1;  // digits, letters and the codes between them

@@ -1,14 +1,16 @@
 #pragma once
-// CUpdateLocA: the design view's re-sync queue. Editing keys queue the design element around
-// the own selection; one second after the last of them the source text of every queued
-// element is regenerated through the main frame, an undo snapshot of the source is taken and
-// the design-to-source selection sync is requested. An edit that cannot be queued marks the
-// design as changed and leaves the full update to the user.
+// CUpdateLocA: the design view's re-sync queue, owned by the synchronisation unit. Editing keys
+// queue the design element around the own selection; one second after the last of them the
+// source text of every queued element is regenerated, an undo snapshot of the source is taken
+// and the design-to-source selection sync is requested. An edit that cannot be queued marks
+// the design as changed and leaves the full update to the user.
 //
 // Threads: UI thread only (keys, the timer and the flush all run in the message loop).
 #include "element/ElementPtr.h"
 #include "platform/mfc/Array.h"
 #include "platform/win/WinTypes.h"
+
+class CViewSync;
 
 class CUpdateLoc {
  public:
@@ -21,6 +23,10 @@ class CUpdateLocA {
   static constexpr UINT_PTR kTimerId = 200;
   static constexpr UINT kDelay = 1000;
 
+  explicit CUpdateLocA(CViewSync& sync) : m_sync(sync) {}
+  CUpdateLocA(const CUpdateLocA&) = delete;
+  CUpdateLocA& operator=(const CUpdateLocA&) = delete;
+
   // 1 for the virtual-key codes that edit text (modifiers are not looked at), else 0.
   static int IsEditKey(UINT key);
 
@@ -31,7 +37,10 @@ class CUpdateLocA {
   // Appends the element around the own selection (its parent for Enter); 1 when appended.
   int QueueCaretElement(const UINT* key);
   void StartTimer();
+  // The timer procedure: reaches the registered unit's queue, which flushes and takes the
+  // undo snapshot.
   static void OnTimer(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
+  void OnTimerFired();
   void Flush();
   // Removes every entry that holds the same page object as the element.
   void RemoveElement(IHTMLElement* element);
@@ -41,5 +50,6 @@ class CUpdateLocA {
   IHTMLElement* GetElementAt(INT_PTR i) const { return m_locs.GetAt(i).element; }
 
  private:
+  CViewSync& m_sync;
   CArray<CUpdateLoc> m_locs;
 };

@@ -1,5 +1,5 @@
 // The adaptive delayer: run at once while quick, else defer on a timer object and combine.
-#include "source/Delayer.h"
+#include "sync/Delayer.h"
 
 #include "app/foundation/WaitHandlerBase.h"
 #include "platform/base/Time.h"

@@ -1,31 +1,12 @@
 // The design view's re-sync queue: editing keys queue elements, the timer regenerates their
 // source.
-#include "design/UpdateLocA.h"
+#include "sync/UpdateLocA.h"
 
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
 #include "platform/win/Timer.h"
-
-namespace {
-
-CDesignView* DesignView() {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  return frame ? frame->GetDesignView() : nullptr;
-}
-
-// The element that holds both ends of the design view's own selection (their common ancestor).
-CElementPtr SelectionElement() {
-  CDesignView* view = DesignView();
-  CProcessSelectDrag* controller = view ? view->GetSelectDrag() : nullptr;
-  CElementPtr common;
-  if (controller) controller->GetCommonAncestorElement(common);
-  return common;
-}
-
-}  // namespace
+#include "sync/ViewSync.h"
 
 void CUpdateLocA::OnKey(UINT key) {
   if (!IsEditKey(key)) return;
@@ -43,7 +24,12 @@ void CUpdateLocA::QueueNow() {
 }
 
 int CUpdateLocA::QueueCaretElement(const UINT* key) {
-  CElementPtr common = SelectionElement();
+  // The element that holds both ends of the design view's own selection (their common
+  // ancestor).
+  CDesignView* view = m_sync.GetDesignView();
+  CProcessSelectDrag* controller = view ? view->GetSelectDrag() : nullptr;
+  CElementPtr common;
+  if (controller) controller->GetCommonAncestorElement(common);
   if (!common) return 0;
   if (key && *key == 13) {
     // Enter splits the block, so the block's parent is what changed.
@@ -59,25 +45,27 @@ int CUpdateLocA::QueueCaretElement(const UINT* key) {
 }
 
 void CUpdateLocA::StartTimer() {
-  if (CDesignView* view = DesignView()) SetTimer(view->GetSafeHwnd(), kTimerId, kDelay, &CUpdateLocA::OnTimer);
+  if (CDesignView* view = m_sync.GetDesignView())
+    SetTimer(view->GetSafeHwnd(), kTimerId, kDelay, &CUpdateLocA::OnTimer);
 }
 
 void CUpdateLocA::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  IViewSync* sync = g_viewSync.Get();
-  if (!frame || !sync) return;
-  sync->GetDesignUpdateQueue().Flush();
+  // A timer procedure has no context: the unit the frame registered owns the queue.
+  if (auto* sync = dynamic_cast<CViewSync*>(g_viewSync.Get())) sync->GetDesignUpdateQueue().OnTimerFired();
+}
+
+void CUpdateLocA::OnTimerFired() {
+  Flush();
   // The snapshot follows every firing, also when the flush regenerated nothing.
-  frame->TakeSourceSnapshot(u"文字編集(D)");
+  m_sync.TakeSourceSnapshot(u"文字編集(D)");
 }
 
 void CUpdateLocA::Flush() {
-  if (CDesignView* view = DesignView()) KillTimer(view->GetSafeHwnd(), kTimerId);
+  if (CDesignView* view = m_sync.GetDesignView()) KillTimer(view->GetSafeHwnd(), kTimerId);
   if (m_locs.IsEmpty()) return;
-  IViewSync* sync = g_viewSync.Get();
   while (!m_locs.IsEmpty()) {
     const CElementPtr element = m_locs.GetAt(0).element;
-    if (!sync || sync->UpdateSourceOfElement(element) == 0) {
+    if (m_sync.UpdateSourceOfElement(element) == 0) {
       MarkDesignChanged();
       m_locs.RemoveAll();
       return;
@@ -85,7 +73,7 @@ void CUpdateLocA::Flush() {
     RemoveElement(element);
   }
   // The source's selection follows the design selection in the regenerated text.
-  if (sync) sync->OnDelayedDesignToSource();
+  m_sync.OnDelayedDesignToSource();
 }
 
 void CUpdateLocA::RemoveElement(IHTMLElement* element) {
@@ -95,6 +83,4 @@ void CUpdateLocA::RemoveElement(IHTMLElement* element) {
   }
 }
 
-void CUpdateLocA::MarkDesignChanged() {
-  if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateDesignChanged();
-}
+void CUpdateLocA::MarkDesignChanged() { m_sync.SetSyncStateDesignChanged(); }

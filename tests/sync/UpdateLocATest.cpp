@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "design/UpdateLocA.h"
+#include "sync/UpdateLocA.h"
 #include "source/UpdateLocA3.h"
 
 namespace {

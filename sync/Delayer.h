@@ -5,8 +5,12 @@
 // run took and a burst of them is combined into one run after its last request. A quick
 // run switches back to running at once.
 //
+// The step is a callback given by the owner (the synchronisation unit).
+//
 // Threads: UI thread only. Requests come from command handlers and the timer object is
 // dispatched by the application's message loop.
+#include <functional>
+
 #include "platform/base/Types.h"
 
 struct IMyTimer;
@@ -14,6 +18,7 @@ struct IMyTimer;
 class CDelayer {
  public:
   CDelayer() = default;
+  explicit CDelayer(std::function<void()> action) : m_action(std::move(action)) {}
   // Stops a pending timer, so that no tick reaches a destroyed delayer.
   virtual ~CDelayer();
   CDelayer(const CDelayer&) = delete;
@@ -31,13 +36,16 @@ class CDelayer {
   double GetLastDuration() const { return m_lastDuration; }
 
  protected:
-  // The synchronisation step; it catches its own exceptions.
-  virtual void Action() {}
+  // The synchronisation step (the callback, when given); it catches its own exceptions.
+  virtual void Action() {
+    if (m_action) m_action();
+  }
 
  private:
   // Runs the step and measures it.
   void RunNow();
 
+  std::function<void()> m_action;
   // Seconds a run may take and still count as quick.
   double m_threshold = 0.01;
   // Seconds of the last slow run: the wait while delayed.

@@ -1,28 +1,18 @@
 // The source edit control's re-sync queue: editing keys queue design text runs and places to
 // recolour, the timers re-render and recolour them.
-#include "source/UpdateLocA2.h"
+#include "sync/UpdateLocA2.h"
 
-#include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
-#include "design/UpdateLocA.h"
 #include "element/ElementPtr.h"
+#include "element/EngineCom.h"
 #include "platform/win/Timer.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/RichSView.h"
+#include "sync/UpdateLocA.h"
+#include "sync/ViewSync.h"
 #include "text/ElemLoc.h"
 
 namespace {
-
-
-bool SameNode(IUnknown* a, IUnknown* b) {
-  if (!a || !b) return false;
-  CComPtr<IUnknown> ua;
-  CComPtr<IUnknown> ub;
-  a->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ua));
-  b->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ub));
-  return ua && ua == ub;
-}
 
 // The element-tree place of a position of the source text: the element whose range holds it,
 // the element child after which its text run begins, and the offset code (-2 inside the
@@ -88,16 +78,15 @@ int CUpdateLocA2::QueueSelectionAndColour() {
 
 int CUpdateLocA2::QueueSelection() {
   if (!m_view) return 0;
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (!frame) return 0;
+  CETreeImpl& tree = m_sync.GetElementTree();
   CElemLoc start;
   CElemLoc end;
   LONG first = 0;
   LONG last = 0;
   m_view->GetSel(first, last);
   // A place that does not resolve keeps its empty values and queues nothing to re-render.
-  SourceLocOfPosition(*frame->GetElementTree(), first, start);
-  SourceLocOfPosition(*frame->GetElementTree(), last, end);
+  SourceLocOfPosition(tree, first, start);
+  SourceLocOfPosition(tree, last, end);
   QueueColourRanges(start, end);
   return QueueLocPair(start, end);
 }
@@ -144,7 +133,7 @@ int CUpdateLocA2::QueueLocPair(const CElemLoc& start, const CElemLoc& end) {
   LocToEntry(start, a);
   LocToEntry(end, b);
   if (!a.domNode && !b.domNode) return 0;
-  if (SameNode(a.domNode, b.domNode)) {
+  if (engine_com::SameObject(a.domNode, b.domNode)) {
     m_locs.Add(a);
     return start.visible >= 0 && end.visible >= 0 ? 1 : 0;
   }
@@ -164,7 +153,8 @@ int CUpdateLocA2::StartColourTimer() {
 }
 
 void CUpdateLocA2::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-  IViewSync* sync = g_viewSync.Get();
+  // A timer procedure has no context: the unit the frame registered owns the queue.
+  auto* sync = dynamic_cast<CViewSync*>(g_viewSync.Get());
   if (!sync) return;
   if (id == kSyncTimerId)
     sync->GetSourceUpdateQueue().Flush();
@@ -174,10 +164,9 @@ void CUpdateLocA2::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 
 void CUpdateLocA2::Flush() {
   if (m_view) KillTimer(m_view->GetSafeHwnd(), kSyncTimerId);
-  IViewSync* sync = g_viewSync.Get();
   while (!m_locs.IsEmpty()) {
     const CUpdateLoc2 first = m_locs.GetAt(0);
-    if (!sync || sync->UpdateDesignFromSourceNodes(first.node, first.child) == 0 ||
+    if (m_sync.UpdateDesignFromSourceNodes(first.node, first.child) == 0 ||
         DropSameNode() == 0) {
       MarkSourceChanged();
       m_locs.RemoveAll();
@@ -185,7 +174,7 @@ void CUpdateLocA2::Flush() {
     }
   }
   // The design selection follows the source selection in the re-rendered text.
-  if (sync) sync->OnDelayedSourceToDesign();
+  m_sync.OnDelayedSourceToDesign();
 }
 
 void CUpdateLocA2::FlushColour() {
@@ -213,9 +202,7 @@ int CUpdateLocA2::DropSameNode() {
   return removed;
 }
 
-void CUpdateLocA2::MarkSourceChanged() {
-  if (IViewSync* sync = g_viewSync.Get()) sync->SetSyncStateSourceChanged();
-}
+void CUpdateLocA2::MarkSourceChanged() { m_sync.SetSyncStateSourceChanged(); }
 
 void CUpdateLocA2::RequestColour(const CUpdateLoc3& entry) {
   if (m_view) m_view->RequestColour(entry.node, entry.child, entry.offsetCode);
@@ -223,7 +210,5 @@ void CUpdateLocA2::RequestColour(const CUpdateLoc3& entry) {
 
 void CUpdateLocA2::ElementOfIndex(int index, CElementPtr& element) {
   element = static_cast<IHTMLElement*>(nullptr);
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (!frame || index < 0) return;
-  frame->GetElementTree()->ElementOfIndex(index, element);
+  if (index >= 0) m_sync.GetElementTree().ElementOfIndex(index, element);
 }

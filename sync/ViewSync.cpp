@@ -1,0 +1,117 @@
+// The synchronisation unit: its queues, the one route of a key, and what it reports to the
+// frame.
+#include "sync/ViewSync.h"
+
+#include "design/DesignView.h"
+#include "element/ElementPtr.h"
+#include "platform/win/Window.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNodeView.h"
+#include "source/RichSView.h"
+#include "sync/Delayer.h"
+#include "sync/UpdateLocA.h"
+#include "sync/UpdateLocA2.h"
+
+CViewSync::CViewSync(CViewSyncLinks links)
+    : m_links(std::move(links)),
+      m_designQueue(std::make_unique<CUpdateLocA>(*this)),
+      m_sourceQueue(std::make_unique<CUpdateLocA2>(*this)),
+      m_designToSource(std::make_unique<CDelayer>([this] { SyncDesignToSourcePartial(); })),
+      m_sourceToDesign(std::make_unique<CDelayer>([this] { SyncSourceToDesignPartial(); })) {
+  // What the element tree asks of the views around it.
+  CETreeServices& services = m_links.tree.m_services;
+  services.keptProlog = [this] {
+    // The page's text before its html element, as the design view read it.
+    CString text;
+    if (CDesignView* view = GetDesignView()) view->GetSourceText(text);
+    CString lower = text;
+    lower.MakeLower();
+    const int html = lower.Find(u"<html");
+    return html > 0 ? text.Left(html) : CString();
+  };
+  services.sourceView = [this] { return SourceTreeView(); };
+}
+
+CViewSync::~CViewSync() {
+  // The tree may outlive the unit: it must not call back into it.
+  m_links.tree.m_services.keptProlog = nullptr;
+  m_links.tree.m_services.sourceView = nullptr;
+}
+
+CETreeNodeView* CViewSync::SourceTreeView() {
+  CRichSView* edit = GetSourceEdit();
+  if (!edit || !edit->GetSafeHwnd()) return nullptr;
+  if (!m_treeView || m_treeViewWindow != edit->GetSafeHwnd()) {
+    m_treeView = std::make_unique<CETreeNodeView>(edit);
+    m_treeViewWindow = edit->GetSafeHwnd();
+  }
+  return m_treeView.get();
+}
+
+CUpdateLocA& CViewSync::GetDesignUpdateQueue() { return *m_designQueue; }
+
+CUpdateLocA2& CViewSync::GetSourceUpdateQueue() {
+  m_sourceQueue->SetView(GetSourceEdit());
+  return *m_sourceQueue;
+}
+
+CRichSView* CViewSync::AttachSourceEdit() {
+  CRichSView* edit = GetSourceEdit();
+  if (!edit || !edit->GetSafeHwnd()) return nullptr;
+  m_sourceQueue->SetView(edit);
+  return edit;
+}
+
+void CViewSync::TakeSourceSnapshot(LPCWSTR label) {
+  if (m_links.takeSourceSnapshot) m_links.takeSourceSnapshot(label);
+}
+
+// ---- Keys ---------------------------------------------------------------------------------
+
+void CViewSync::OnInputSeen(const MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN) return;
+  const UINT key = static_cast<UINT>(msg->wParam);
+  if (CRichSView* edit = GetSourceEdit(); edit && msg->hwnd == edit->GetSafeHwnd()) {
+    if (AttachSourceEdit()) m_sourceQueue->OnKey(key);
+    return;
+  }
+  CDesignView* view = GetDesignView();
+  if (view && (msg->hwnd == view->GetSafeHwnd() || ::IsChild(view->GetSafeHwnd(), msg->hwnd)))
+    m_designQueue->OnKey(key);
+}
+
+void CViewSync::QueueDesignCaret() { m_designQueue->QueueNow(); }
+
+void CViewSync::QueueSourceSelection() {
+  if (AttachSourceEdit()) m_sourceQueue->QueueSelectionAndColour();
+}
+
+// ---- State ----------------------------------------------------------------------------------
+
+void CViewSync::SetSyncStateDesignChanged() {
+  if (m_links.designChanged) m_links.designChanged();
+}
+
+void CViewSync::SetSyncStateSourceChanged() {
+  if (m_links.sourceChanged) m_links.sourceChanged();
+}
+
+// ---- Selections -----------------------------------------------------------------------------
+
+void CViewSync::OnDesignElementSelected(const CElementPtr& element) {
+  if (element.IsEmpty()) return;
+  SelectElementInSource(element.m_element);
+  if (m_hooks.designElementSelected) m_hooks.designElementSelected(element);
+}
+
+void CViewSync::SelectElementInSource(IHTMLElement* element) {
+  CRichSView* edit = GetSourceEdit();
+  if (!edit || !element) return;
+  CETreeImpl& tree = m_links.tree;
+  const int index = tree.IndexOfElement(element);
+  if (index >= 0) tree.SelectNodeInSource(CETreeNodeView(edit->GetSafeHwnd()), index);
+}
+
+void CViewSync::OnDelayedDesignToSource() { m_designToSource->Request(); }
+
+void CViewSync::OnDelayedSourceToDesign() { m_sourceToDesign->Request(); }

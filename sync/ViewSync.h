@@ -1,0 +1,123 @@
+#pragma once
+// CViewSync: keeps the design view and the source view in step between full updates. It owns
+// both re-sync queues and their timers, the partial updates in both directions, and the two
+// delayers that carry a selection from one view to the other. The main frame makes it with
+// references to what it feeds (the element tree, the two views, the frame's state signal and
+// undo snapshots) and registers it as the views' IViewSync; the full updates stay with the
+// frame, which owns the working copy and the state.
+//
+// Every key of either view reaches it once, through OnInputSeen, before the key changes the
+// text.
+//
+// Threads: UI thread only (keys, timers, delayers and flushes all run in the message loop).
+#include <functional>
+#include <memory>
+
+#include "app/foundation/IViewSync.h"
+#include "platform/win/WinTypes.h"
+
+class CDelayer;
+class CDesignView;
+class CETreeImpl;
+class CETreeNodeView;
+class CRichSView;
+class CUpdateLocA;
+class CUpdateLocA2;
+struct IHTMLDocument2;
+
+// What the unit feeds and reports to. The views come and go with the splitter's panes, so
+// they are asked for each time; a getter answers null while its view does not exist.
+struct CViewSyncLinks {
+  CETreeImpl& tree;
+  std::function<CDesignView*()> designView;
+  std::function<CRichSView*()> sourceEdit;
+  // The frame's synchronisation state with its signal: an edit the queues could not carry.
+  std::function<void()> designChanged;
+  std::function<void()> sourceChanged;
+  // An undo snapshot of the source text, named for the reader of the calling code.
+  std::function<void(LPCWSTR label)> takeSourceSnapshot;
+};
+
+class CViewSync final : public IViewSync {
+ public:
+  // Called after the unit did its own work; empty ones are skipped. The frame fills them.
+  struct Hooks {
+    // After an element chosen in the design view had its source text selected.
+    std::function<void(const CElementPtr& element)> designElementSelected;
+    // After the source text of an element was regenerated from the design page: the
+    // element's text now spans [start, end) of the source.
+    std::function<void(int start, int end)> elementUpdated;
+    // After the same regeneration, in the element tree's terms: the node of index oldIndex was
+    // replaced by the node of index newIndex (windows that mirror the tree follow it).
+    std::function<void(int newIndex, int oldIndex)> nodeRegenerated;
+  };
+
+  explicit CViewSync(CViewSyncLinks links);
+  ~CViewSync() override;
+  CViewSync(const CViewSync&) = delete;
+  CViewSync& operator=(const CViewSync&) = delete;
+
+  Hooks& GetHooks() { return m_hooks; }
+
+  // ---- IViewSync ----
+  void QueueDesignCaret() override;
+  void QueueSourceSelection() override;
+  int UpdateSourceOfElement(IHTMLElement* element) override;
+  void OnDelayedDesignToSource() override;
+  void OnDelayedSourceToDesign() override;
+  void SetSyncStateDesignChanged() override;
+  void SetSyncStateSourceChanged() override;
+  void OnDesignElementSelected(const CElementPtr& element) override;
+  void SelectElementInSource(IHTMLElement* element) override;
+
+  // ---- Keys (the one route) ----
+  // Every key press and mouse button press of the message loop, before any window handles
+  // it: an editing key in either view goes to that view's queue before it changes the text.
+  void OnInputSeen(const MSG* msg);
+
+  // ---- The queues (ViewSync.cpp) ----
+  CUpdateLocA& GetDesignUpdateQueue();
+  // The source queue, bound to the source edit of the moment.
+  CUpdateLocA2& GetSourceUpdateQueue();
+  // The source edit with the source queue bound to it; null before it exists.
+  CRichSView* AttachSourceEdit();
+  CDesignView* GetDesignView() const { return m_links.designView ? m_links.designView() : nullptr; }
+  CRichSView* GetSourceEdit() const { return m_links.sourceEdit ? m_links.sourceEdit() : nullptr; }
+  CETreeImpl& GetElementTree() const { return m_links.tree; }
+  void TakeSourceSnapshot(LPCWSTR label);
+
+  // ---- Partial updates (ViewSync_Partial.cpp) ----
+  // Source to design: the queued run of the element-tree node after the child (or at the
+  // start of its content) re-rendered; 1 only when the text needed no escaping.
+  int UpdateDesignFromSourceNodes(int node, int child);
+  // The element around the design page's selection regenerated into the source.
+  void PartialDesignToSource(IHTMLDocument2* document);
+  // The smallest element around the source selection carried into the design page in place
+  // of its design element, then its parent's source regenerated.
+  void PartialSourceToDesign();
+  // The HTML (line breaks around tags removed) in place of the element; 1 only when the
+  // element was replaced, so that a refused fragment never lets the caller regenerate the
+  // source from the unchanged page over the user's text.
+  static int SetElementSource(LPCWSTR html, IHTMLElement* element);
+
+  // ---- Selections carried over (ViewSync_Selection.cpp) ----
+  // The delayers' steps: the design selection selected in the source text, and the source
+  // selection carried to the design view.
+  void SyncDesignToSourcePartial();
+  void SyncSourceToDesignPartial();
+
+ private:
+  // The tree's source view, kept while the source edit's window stays the same.
+  CETreeNodeView* SourceTreeView();
+  // Regenerates the source of the nearest element the tree knows; 1 when it did.
+  int RegenerateSource(IHTMLElement* element);
+
+  CViewSyncLinks m_links;
+  Hooks m_hooks;
+  std::unique_ptr<CUpdateLocA> m_designQueue;
+  std::unique_ptr<CUpdateLocA2> m_sourceQueue;
+  std::unique_ptr<CDelayer> m_designToSource;
+  std::unique_ptr<CDelayer> m_sourceToDesign;
+  std::unique_ptr<CETreeNodeView> m_treeView;
+  HWND m_treeViewWindow = nullptr;
+};

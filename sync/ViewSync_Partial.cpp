@@ -1,0 +1,129 @@
+// The partial updates: one element's change carried from the design page into the source
+// text by regenerating its source, and a source run or element carried into the design page.
+#include "element/ElementPtr.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ComVariant.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
+#include "platform/engine/positions/MarkupInterfaces.h"
+#include "document/DOMNode.h"
+#include "source/ETreeImpl.h"
+#include "source/ETreeNode.h"
+#include "source/ETreeNodeView.h"
+#include "source/RichSView.h"
+#include "sync/ViewSync.h"
+#include "text/HtmlStr.h"
+
+namespace {
+
+// Counts what the source text would need escaped to stand as text in the page (a bare "&",
+// "<" and ">"), and decodes its character references for the design DOM.
+int CountEscapesAndDecode(CString& text) {
+  CHtmlStr escaped(text.GetString());
+  int count = escaped.EscapeBareAmpersands();
+  count += escaped.EscapeAngleBrackets();
+  CHtmlStr decoder;
+  text = decoder.DecodeEntities(text.GetString());
+  return count;
+}
+
+}  // namespace
+
+int CViewSync::RegenerateSource(IHTMLElement* element) {
+  if (!element) return 0;
+  CETreeImpl& tree = m_links.tree;
+  // An element the editing layer inserted is not in the tree; its nearest known ancestor is.
+  CComPtr<IHTMLElement> current(element);
+  while (tree.IndexOfElement(current) == -1) {
+    CComPtr<IHTMLElement> parent;
+    current->get_parentElement(&parent);
+    if (!parent) return 0;
+    current = parent;
+  }
+  int oldIndex = -1;
+  int regenerated = -1;
+  if (!tree.RegenerateElement(current, oldIndex, regenerated)) return 0;
+  const CETreeNode* node = tree.GetNode(regenerated);
+  if (!node) return 0;
+  if (m_hooks.elementUpdated) m_hooks.elementUpdated(node->m_start, node->m_end + 1);
+  if (m_hooks.nodeRegenerated) m_hooks.nodeRegenerated(regenerated, oldIndex);
+  return 1;
+}
+
+int CViewSync::UpdateSourceOfElement(IHTMLElement* element) {
+  if (!element || !AttachSourceEdit()) return 0;
+  if (!RegenerateSource(element)) return 0;
+  m_links.tree.RefreshXmlMode();
+  return 1;
+}
+
+int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
+  CRichSView* edit = GetSourceEdit();
+  if (!edit) return 0;
+  CETreeImpl& tree = m_links.tree;
+  CElementPtr element;
+  tree.ElementOfIndex(a, element);
+  CETreeNode* node = tree.GetNode(a);
+  if (!element || !node) return 0;
+  const CETreeNodeView view(edit->GetSafeHwnd());
+  CString text;
+  node->GetChildRangeSource(b, view, text);
+  const int escapes = CountEscapesAndDecode(text);
+  CElementPtr child;
+  if (b >= 0) tree.ElementOfIndex(b, child);
+  // The run after the child (or at the start of the content) becomes the source's text.
+  CDOMNode(static_cast<IUnknown*>(element.m_element.p)).ReplaceTextAfter(child.m_element.p, text);
+  tree.ReanalyseNodeRange(view, a, b);
+  return escapes == 0 ? 1 : 0;
+}
+
+void CViewSync::PartialDesignToSource(IHTMLDocument2* document) {
+  // The design view's own selection is not built yet; the page's selection stands for it.
+  if (!document) return;
+  CComPtr<IHTMLSelectionObject> selection;
+  document->get_selection(&selection);
+  CComPtr<IDispatch> dispatch;
+  if (selection) selection->createRange(&dispatch);
+  CComQIPtr<IHTMLTxtRange> range(dispatch.p);
+  CComPtr<IHTMLElement> container;
+  if (range) range->parentElement(&container);
+  if (!container) return;
+  UpdateSourceOfElement(container);
+  TakeSourceSnapshot(u"文字編集(D)");
+}
+
+void CViewSync::PartialSourceToDesign() {
+  CRichSView* edit = AttachSourceEdit();
+  if (!edit) return;
+  edit->SaveViewState();
+  LONG start = 0;
+  LONG end = 0;
+  edit->GetSel(start, end);
+  CETreeImpl& tree = m_links.tree;
+  int index = -1;
+  CETreeNode* first = tree.FindNodeAtOffset(start, index);
+  CETreeNode* last = tree.FindNodeAtOffset(end, index);
+  if (!first || !last) return;
+  // Both ends in one node: its parent, so that the node's own tags are carried too.
+  CETreeNode* common = first == last ? first->m_parent : tree.CommonAncestor(first, last);
+  if (!common || !common->m_parent) return;
+  const CString html = common->GetSourceText(CETreeNodeView(edit->GetSafeHwnd()));
+  // Kept before the replacement removes the element from the page.
+  const CElementPtr parent = common->m_parent->m_elem;
+  if (!SetElementSource(html, common->m_elem)) return;
+  if (!RegenerateSource(parent)) return;
+  edit->RestoreViewState();
+}
+
+int CViewSync::SetElementSource(LPCWSTR html, IHTMLElement* element) {
+  CHtmlStr text(html);
+  text.RemoveControlCharsAroundTags();
+  if (!element) return 0;
+  CComPtr<IHTMLElement> before;
+  element->get_parentElement(&before);
+  if (!before) return 0;
+  CElementPtr(element).ReplaceByHtml(text.GetText());
+  // Where the parent could not take the fragment the element is still in place.
+  CComPtr<IHTMLElement> after;
+  element->get_parentElement(&after);
+  return after ? 0 : 1;
+}
