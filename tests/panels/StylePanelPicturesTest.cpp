@@ -76,6 +76,8 @@ TEST(StylePanelPictures, EveryPanelPaintsItsWholeWindow) {
       for (int x = 0; x < cairo_image_surface_get_width(picture); ++x) colours.insert(row[x] & 0xFFFFFF);
     }
     EXPECT_GT(colours.size(), 3u) << "text, frames and faces";
+    // The box-model panel lies on its diagram: the margin's orange shows.
+    if (std::string(shot.name) == "box-model") EXPECT_TRUE(colours.count(0xF9CC9D)) << "the diagram";
     cairo_surface_write_to_png(picture, (std::string(QV_PANELS_PICTURES) + "/style-panel-" + shot.name + ".png").c_str());
     cairo_surface_destroy(picture);
     shot.panel->DestroyWindow();
