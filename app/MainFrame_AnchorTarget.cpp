@@ -47,5 +47,5 @@ void CMainFrame::OnShowAnchorTarget() {
     view->SelectElement(target);
     target.ScrollIntoView();
   }
-  SelectElementInSource(target);
+  m_viewSync->SelectElementInSource(target);
 }

@@ -196,7 +196,7 @@ void CMainFrame::OnInsertDropDownList() {
   CInsOption::FindSelectOf(selected, dialog.m_select);
   if (dialog.DoModal() != IDOK) return;
   // The list the dialog was filled from gives way to the new one.
-  if (dialog.m_select && GetSyncState() != 1) SelectElementInSource(dialog.m_select);
+  if (dialog.m_select && GetSyncState() != 1) m_viewSync->SelectElementInSource(dialog.m_select);
   WriteAtSourceCaret(dialog.m_html);
 }
 

@@ -4,6 +4,8 @@
 #include "app/foundation/IMainFrameHost.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Slider.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/Dc.h"
 
 IMPLEMENT_DYNAMIC(CTB_Borders, CTB_Base)
 
@@ -11,6 +13,7 @@ BEGIN_MESSAGE_MAP(CTB_Borders, CTB_Base)
   ON_MESSAGE(WM_APP_NOTIFY, OnAppNotify)
   ON_WM_MOUSEMOVE()
   ON_WM_SHOWWINDOW()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 namespace {
@@ -158,6 +161,17 @@ LRESULT CTB_Borders::OnAppNotify(WPARAM wParam, LPARAM lParam) {
       break;
   }
   return 0;
+}
+
+void CTB_Borders::OnPaint() {
+  CPaintDC dc(this);
+  // The box whose sides and corners the buttons stand on (13, 31, 66 x 36 dialog units),
+  // drawn under the buttons.
+  RECT box{13, 31, 13 + 66, 31 + 36};
+  MapDialogRect(&box);
+  HBRUSH black = ::CreateSolidBrush(RGB(0, 0, 0));
+  ::FrameRect(dc.GetSafeHdc(), &box, black);
+  ::DeleteObject(black);
 }
 
 void CTB_Borders::HideSubPanels() {

@@ -46,6 +46,7 @@ class CTB_Borders : public CTB_Base {
   LRESULT OnAppNotify(WPARAM wParam, LPARAM lParam);
   void OnMouseMove(UINT flags, CPoint point);
   void OnShowWindow(BOOL show, UINT status);
+  void OnPaint();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -3,7 +3,9 @@
 #include "app/foundation/AppNotify.h"
 #include "app/foundation/IMainFrameHost.h"
 #include "panels/PanelCodes.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/mfc/Dc.h"
+#include "resources/Resources.h"
 
 IMPLEMENT_DYNAMIC(CTB_BoxModel, CTB_Base)
 
@@ -41,7 +43,7 @@ CTB_BoxModel::~CTB_BoxModel() = default;
 
 BOOL CTB_BoxModel::OnInitDialog() {
   CTB_Base::OnInitDialog();
-  m_diagram.LoadResource(IDR_DIAGRAM, u"IMAGE");
+  m_diagram.LoadResource(IDR_DIAGRAM, kImageResourceType);
   m_glyphs.AddBoxModelGlyphs();
   for (const BoxButton& b : kButtons) {
     auto* button = new CDlgBn;
@@ -138,7 +140,18 @@ void CTB_BoxModel::OnPaint() {
   CPaintDC dc(this);
   RECT client{};
   GetClientRect(&client);
-  m_diagram.Draw(dc.GetSafeHdc(), RECT{client.left, client.top, client.right - 1, client.bottom - 1});
+  int width = 0, height = 0;
+  m_diagram.GetSize(width, height);
+  HBITMAP bits = m_diagram.GetAlphaHBITMAP();
+  if (!bits || width <= 0 || height <= 0) return;
+  // Stretched with the device context's own copy, so the diagram lies under the buttons.
+  HDC memory = ::CreateCompatibleDC(dc.GetSafeHdc());
+  HGDIOBJ old = ::SelectObject(memory, bits);
+  ::StretchBlt(dc.GetSafeHdc(), 0, 0, client.right - client.left, client.bottom - client.top, memory, 0, 0, width,
+               height, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  ::DeleteObject(bits);
 }
 
 void CTB_BoxModel::OnMouseMove(UINT flags, CPoint point) {

@@ -43,6 +43,9 @@ void RegisterCssWindowResources();
 void RegisterStylePanelResources();
 // The style and attribute dialogs with their pages (StyleDialogResources.cpp).
 void RegisterStyleDialogResources();
+// The resource type of PNG pictures kept as plain data ("IMAGE"). The resource table tells
+// named types apart by their address, so registration and lookup use this one array.
+inline constexpr char16_t kImageResourceType[] = u"IMAGE";
 
 // The tool tips of the quick-style panel's buttons: "id,text" entries ending with an empty one,
 // for CTips::LoadFromTable. Read-only; any thread.

@@ -172,7 +172,6 @@ DialogTemplate BorderSlider() {
 DialogTemplate Borders() {
   DialogTemplate t = Panel(111, 94);
   t.items = {
-      {0xFFFF, u"Static", u"", kVisible | SS_BLACKFRAME, 0, 13, 31, 66, 36},
       {0xFFFF, u"Static", u"境界線とアウトライン：", kStatic, 0, 1, 1, 48, 20},
       {0xFFFF, u"Static", u"（境界線全体）", kStatic, 0, 62, 14, 48, 11},
       {0xFFFF, u"Static", u"（境界線）", kStatic, 0, 34, 43, 32, 11},
@@ -234,6 +233,6 @@ void RegisterStylePanelResources() {
                            qv_embedded_resources_panels_Bitmap223_png_size);
   AfxRegisterImageResource(RT_BITMAP, 224, qv_embedded_resources_panels_Bitmap224_png,
                            qv_embedded_resources_panels_Bitmap224_png_size);
-  AfxRegisterDataResource(u"IMAGE", 306, qv_embedded_resources_panels_Image306_png,
+  AfxRegisterDataResource(kImageResourceType, 306, qv_embedded_resources_panels_Image306_png,
                           qv_embedded_resources_panels_Image306_png_size);
 }

@@ -340,10 +340,10 @@ TEST_F(EndToEndAnalysis, TheWindowIsMadeHiddenWithThePageAndShownByItsCommandWit
 TEST_F(EndToEndAnalysis, TheTreeFollowsTheDesignSelectionOrDrivesTheMainViewsByItsToggle) {
   Open(kShop);
   // Hidden: a design selection changes nothing here.
-  Frame()->OnDesignElementSelected(Ptr(u"a"));
+  Frame()->GetViewSync().OnDesignElementSelected(Ptr(u"a"));
   EXPECT_EQ(Anal()->GetSelectedTreeNode(), -1);
   Show();
-  Frame()->OnDesignElementSelected(Ptr(u"a"));
+  Frame()->GetViewSync().OnDesignElementSelected(Ptr(u"a"));
   driver->Pump();
   EXPECT_EQ(Anal()->GetSelectedTreeNode(), IndexOf(u"a"));
   // The middle pane and the source pane show the selected element.
