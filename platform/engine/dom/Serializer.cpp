@@ -20,8 +20,10 @@ void EscapeText(std::u16string_view text, bool attributeMode, Sink& sink) {
       case u'&': replacement = u"&amp;"; break;
       case 0x00A0: replacement = u"&nbsp;"; break;
       case u'"': replacement = attributeMode ? u"&quot;" : nullptr; break;
-      case u'<': replacement = attributeMode ? nullptr : u"&lt;"; break;
-      case u'>': replacement = attributeMode ? nullptr : u"&gt;"; break;
+      // Escaped in attribute values too, so that markup copied out of a value can never be
+      // taken for a tag by a reader that scans for them.
+      case u'<': replacement = u"&lt;"; break;
+      case u'>': replacement = u"&gt;"; break;
       default: break;
     }
     if (replacement) {

@@ -1,5 +1,7 @@
 #include "platform/engine/positions/InnerText.h"
 
+#include <algorithm>
+
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/TagInfo.h"
 
@@ -46,10 +48,12 @@ class TextBuilder {
     m_atLineStart = true;
   }
 
-  // A block boundary: a break unless the line is already empty.
-  void softBreak() {
+  // A block boundary asking for `count` line breaks: boundaries in a row give the most any
+  // of them asks for, none at the very start or end. A paragraph asks for two, so that it
+  // stands apart from what is around it by an empty line, as a reader sees it.
+  void softBreak(int count = 1) {
     m_pendingSpace = false;
-    if (!m_atLineStart) m_breakPending = true;
+    m_breaksPending = std::max(m_breaksPending, count);
   }
 
   // Between two cells of a row, even when those before are empty: the tabs keep
@@ -73,17 +77,17 @@ class TextBuilder {
     m_atLineStart = false;
   }
   void flushBreak() {
-    if (!m_breakPending) return;
-    m_breakPending = false;
+    if (!m_breaksPending) return;
     if (!m_out.empty()) {
-      m_out.append(u"\r\n");
+      for (int i = 0; i < m_breaksPending; ++i) m_out.append(u"\r\n");
       m_atLineStart = true;
     }
+    m_breaksPending = 0;
   }
 
   std::u16string m_out;
   bool m_pendingSpace = false;
-  bool m_breakPending = false;
+  int m_breaksPending = 0;
   bool m_atLineStart = true;
   bool m_atCellStart = false;
 };
@@ -115,8 +119,9 @@ void Walk(const Node* node, TextBuilder& b, bool preformatted) {
     return;
   }
   bool block = html && IsBlockTag(name);
+  const int breaks = html && name == u"p" ? 2 : 1;
   bool cell = html && (name == u"td" || name == u"th");
-  if (block) b.softBreak();
+  if (block) b.softBreak(breaks);
   if (cell && e->previousSibling()) {
     // Only after an earlier cell of the same row.
     for (const Node* s = e->previousSibling(); s; s = s->previousSibling()) {
@@ -128,8 +133,13 @@ void Walk(const Node* node, TextBuilder& b, bool preformatted) {
     }
   }
   bool pre = preformatted || (html && IsPreformattedTag(name));
-  for (const auto& c : node->children()) Walk(c, b, pre);
-  if (block) b.softBreak();
+  // A closed <details> shows its summary only.
+  const bool closedDetails = html && name == u"details" && !e->hasAttribute(u"open");
+  for (const auto& c : node->children()) {
+    if (closedDetails && !(c->isElement() && static_cast<const Element*>(c.p)->is(u"summary"))) continue;
+    Walk(c, b, pre);
+  }
+  if (block) b.softBreak(breaks);
 }
 
 }  // namespace

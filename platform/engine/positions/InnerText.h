@@ -7,8 +7,9 @@
 //   (space, tab, CR, LF, FF) is one space, dropped at the start and the end of a
 //   line; inside them text is kept, each line break written "\r\n";
 // - the start and the end of a block element (by its default display) is a line
-//   break "\r\n", several boundaries in a row giving one, none at the very start
-//   or end; BR is always a line break;
+//   break "\r\n", of a paragraph two; boundaries in a row give the most any of them
+//   asks for, none at the very start or end; BR is always a line break of its own;
+// - a closed details element gives its summary only;
 // - cells of a table row are separated by a tab.
 #include <string>
 
