@@ -92,7 +92,7 @@ class TextBuilder {
   bool m_atCellStart = false;
 };
 
-void Walk(const Node* node, TextBuilder& b, bool preformatted) {
+void Walk(const Node* node, TextBuilder& b, bool preformatted, bool paragraphGaps) {
   switch (node->kind()) {
     case NodeKind::Text:
       if (preformatted)
@@ -105,7 +105,7 @@ void Walk(const Node* node, TextBuilder& b, bool preformatted) {
       return;
     case NodeKind::Document:
     case NodeKind::Fragment:
-      for (const auto& c : node->children()) Walk(c, b, preformatted);
+      for (const auto& c : node->children()) Walk(c, b, preformatted, paragraphGaps);
       return;
     case NodeKind::Element:
       break;
@@ -119,7 +119,7 @@ void Walk(const Node* node, TextBuilder& b, bool preformatted) {
     return;
   }
   bool block = html && IsBlockTag(name);
-  const int breaks = html && name == u"p" ? 2 : 1;
+  const int breaks = paragraphGaps && html && name == u"p" ? 2 : 1;
   bool cell = html && (name == u"td" || name == u"th");
   if (block) b.softBreak(breaks);
   if (cell && e->previousSibling()) {
@@ -137,14 +137,14 @@ void Walk(const Node* node, TextBuilder& b, bool preformatted) {
   const bool closedDetails = html && name == u"details" && !e->hasAttribute(u"open");
   for (const auto& c : node->children()) {
     if (closedDetails && !(c->isElement() && static_cast<const Element*>(c.p)->is(u"summary"))) continue;
-    Walk(c, b, pre);
+    Walk(c, b, pre, paragraphGaps);
   }
   if (block) b.softBreak(breaks);
 }
 
 }  // namespace
 
-std::u16string RenderedText(const Node* root) {
+std::u16string RenderedText(const Node* root, bool paragraphGaps) {
   if (!root) return {};
   TextBuilder b;
   if (root->kind() == NodeKind::Element) {
@@ -152,9 +152,9 @@ std::u16string RenderedText(const Node* root) {
     const Element* e = static_cast<const Element*>(root);
     if (e->isComment()) return {};
     bool pre = e->scope().empty() && IsPreformattedTag(e->localName());
-    for (const auto& c : root->children()) Walk(c, b, pre);
+    for (const auto& c : root->children()) Walk(c, b, pre, paragraphGaps);
   } else {
-    Walk(root, b, false);
+    Walk(root, b, false, paragraphGaps);
   }
   return b.result();
 }

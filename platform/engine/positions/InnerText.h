@@ -17,6 +17,8 @@ namespace engine {
 
 class Node;
 
-std::u16string RenderedText(const Node* root);
+// paragraphGaps false: a paragraph's boundaries are single breaks too, as the text of a
+// text range counts them.
+std::u16string RenderedText(const Node* root, bool paragraphGaps = true);
 
 }  // namespace engine
