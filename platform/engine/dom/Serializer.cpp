@@ -20,10 +20,8 @@ void EscapeText(std::u16string_view text, bool attributeMode, Sink& sink) {
       case u'&': replacement = u"&amp;"; break;
       case 0x00A0: replacement = u"&nbsp;"; break;
       case u'"': replacement = attributeMode ? u"&quot;" : nullptr; break;
-      // Escaped in attribute values too, so that markup copied out of a value can never be
-      // taken for a tag by a reader that scans for them.
-      case u'<': replacement = u"&lt;"; break;
-      case u'>': replacement = u"&gt;"; break;
+      case u'<': replacement = attributeMode ? nullptr : u"&lt;"; break;
+      case u'>': replacement = attributeMode ? nullptr : u"&gt;"; break;
       default: break;
     }
     if (replacement) {

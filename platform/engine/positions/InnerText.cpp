@@ -1,7 +1,5 @@
 #include "platform/engine/positions/InnerText.h"
 
-#include <algorithm>
-
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/TagInfo.h"
 
@@ -48,12 +46,10 @@ class TextBuilder {
     m_atLineStart = true;
   }
 
-  // A block boundary asking for `count` line breaks: boundaries in a row give the most any
-  // of them asks for, none at the very start or end. A paragraph asks for two, so that it
-  // stands apart from what is around it by an empty line, as a reader sees it.
-  void softBreak(int count = 1) {
+  // A block boundary: a break unless the line is already empty.
+  void softBreak() {
     m_pendingSpace = false;
-    m_breaksPending = std::max(m_breaksPending, count);
+    if (!m_atLineStart) m_breakPending = true;
   }
 
   // Between two cells of a row, even when those before are empty: the tabs keep
@@ -77,22 +73,22 @@ class TextBuilder {
     m_atLineStart = false;
   }
   void flushBreak() {
-    if (!m_breaksPending) return;
+    if (!m_breakPending) return;
+    m_breakPending = false;
     if (!m_out.empty()) {
-      for (int i = 0; i < m_breaksPending; ++i) m_out.append(u"\r\n");
+      m_out.append(u"\r\n");
       m_atLineStart = true;
     }
-    m_breaksPending = 0;
   }
 
   std::u16string m_out;
   bool m_pendingSpace = false;
-  int m_breaksPending = 0;
+  bool m_breakPending = false;
   bool m_atLineStart = true;
   bool m_atCellStart = false;
 };
 
-void Walk(const Node* node, TextBuilder& b, bool preformatted, bool paragraphGaps) {
+void Walk(const Node* node, TextBuilder& b, bool preformatted) {
   switch (node->kind()) {
     case NodeKind::Text:
       if (preformatted)
@@ -105,7 +101,7 @@ void Walk(const Node* node, TextBuilder& b, bool preformatted, bool paragraphGap
       return;
     case NodeKind::Document:
     case NodeKind::Fragment:
-      for (const auto& c : node->children()) Walk(c, b, preformatted, paragraphGaps);
+      for (const auto& c : node->children()) Walk(c, b, preformatted);
       return;
     case NodeKind::Element:
       break;
@@ -119,9 +115,8 @@ void Walk(const Node* node, TextBuilder& b, bool preformatted, bool paragraphGap
     return;
   }
   bool block = html && IsBlockTag(name);
-  const int breaks = paragraphGaps && html && name == u"p" ? 2 : 1;
   bool cell = html && (name == u"td" || name == u"th");
-  if (block) b.softBreak(breaks);
+  if (block) b.softBreak();
   if (cell && e->previousSibling()) {
     // Only after an earlier cell of the same row.
     for (const Node* s = e->previousSibling(); s; s = s->previousSibling()) {
@@ -133,18 +128,13 @@ void Walk(const Node* node, TextBuilder& b, bool preformatted, bool paragraphGap
     }
   }
   bool pre = preformatted || (html && IsPreformattedTag(name));
-  // A closed <details> shows its summary only.
-  const bool closedDetails = html && name == u"details" && !e->hasAttribute(u"open");
-  for (const auto& c : node->children()) {
-    if (closedDetails && !(c->isElement() && static_cast<const Element*>(c.p)->is(u"summary"))) continue;
-    Walk(c, b, pre, paragraphGaps);
-  }
-  if (block) b.softBreak(breaks);
+  for (const auto& c : node->children()) Walk(c, b, pre);
+  if (block) b.softBreak();
 }
 
 }  // namespace
 
-std::u16string RenderedText(const Node* root, bool paragraphGaps) {
+std::u16string RenderedText(const Node* root) {
   if (!root) return {};
   TextBuilder b;
   if (root->kind() == NodeKind::Element) {
@@ -152,9 +142,9 @@ std::u16string RenderedText(const Node* root, bool paragraphGaps) {
     const Element* e = static_cast<const Element*>(root);
     if (e->isComment()) return {};
     bool pre = e->scope().empty() && IsPreformattedTag(e->localName());
-    for (const auto& c : root->children()) Walk(c, b, pre, paragraphGaps);
+    for (const auto& c : root->children()) Walk(c, b, pre);
   } else {
-    Walk(root, b, false, paragraphGaps);
+    Walk(root, b, false);
   }
   return b.result();
 }

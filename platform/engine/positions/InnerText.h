@@ -7,9 +7,8 @@
 //   (space, tab, CR, LF, FF) is one space, dropped at the start and the end of a
 //   line; inside them text is kept, each line break written "\r\n";
 // - the start and the end of a block element (by its default display) is a line
-//   break "\r\n", of a paragraph two; boundaries in a row give the most any of them
-//   asks for, none at the very start or end; BR is always a line break of its own;
-// - a closed details element gives its summary only;
+//   break "\r\n", several boundaries in a row giving one, none at the very start
+//   or end; BR is always a line break;
 // - cells of a table row are separated by a tab.
 #include <string>
 
@@ -17,8 +16,6 @@ namespace engine {
 
 class Node;
 
-// paragraphGaps false: a paragraph's boundaries are single breaks too, as the text of a
-// text range counts them.
-std::u16string RenderedText(const Node* root, bool paragraphGaps = true);
+std::u16string RenderedText(const Node* root);
 
 }  // namespace engine

@@ -126,7 +126,7 @@ void TxtRange::set(const Boundary& start, const Boundary& end) {
 
 std::u16string TxtRange::text() const {
   CComPtr<Node> copy = CloneContents(start(), end());
-  return copy ? RenderedText(copy, false) : std::u16string();
+  return copy ? RenderedText(copy) : std::u16string();
 }
 
 std::u16string TxtRange::htmlText() const {
