@@ -248,6 +248,28 @@ CComPtr<Element> CreateElement(Document* doc, const GumboElement& ge, const Take
   return e;
 }
 
+// The parser moves the text that ends a FORM out of it, into the text that follows the
+// form's end tag. Of such a text (the one right after a FORM), gives the part that stood
+// before "</form" to `inside` and answers its length in the decoded text; 0 when the text
+// holds no end tag, or when its start is not plain text whose decoded form is its source.
+template <class Inside>
+size_t TextBeforeFormEnd(const GumboText& t, Inside&& inside) {
+  const std::string_view source(t.original_text.data, t.original_text.length);
+  size_t end = std::string_view::npos;
+  for (size_t i = source.find("</"); i != std::string_view::npos; i = source.find("</", i + 2)) {
+    if (source.size() - i >= 6 && EqualNoCase(FromUtf8(source.substr(i + 2, 4)), u"form")) {
+      end = i;
+      break;
+    }
+  }
+  if (end == 0 || end == std::string_view::npos || !t.text) return 0;
+  const std::string_view before = source.substr(0, end);
+  if (before.find_first_of(std::string_view("&\r\0<", 4)) != std::string_view::npos) return 0;
+  if (std::string_view(t.text).substr(0, end) != before) return 0;
+  inside(FromUtf8(before));
+  return end;
+}
+
 // Builds the nodes of a gumbo child list: the top-level ones are returned, their
 // descendants are appended below them. Adjacent text runs (gumbo splits them at white-space
 // boundaries) become one node. The walk keeps its own stack, so the page's nesting costs no
@@ -268,6 +290,10 @@ std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& childre
   std::u16string text;
   bool inText = false;
   Node* textTarget = nullptr;
+  struct {
+    const void* gumbo = nullptr;
+    Node* element = nullptr;
+  } lastForm;  // the last FORM made, to give back the text the parser moved out of it
   auto place = [&](Node* target, CComPtr<Node> node) {
     if (target) {
       Document::AppendNew(target, node);
@@ -310,12 +336,18 @@ std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& childre
     switch (g->type) {
       case GUMBO_NODE_TEXT:
       case GUMBO_NODE_WHITESPACE:
-      case GUMBO_NODE_CDATA:
+      case GUMBO_NODE_CDATA: {
         if (inText && textTarget != target) flushText();
-        if (g->v.text.text) AppendUtf8AsUtf16(text, g->v.text.text);
+        const char* data = g->v.text.text ? g->v.text.text : "";
+        if (f.next >= 2 && f.list->data[f.next - 2] == lastForm.gumbo)
+          data += TextBeforeFormEnd(g->v.text, [&](std::u16string inside) {
+            Document::AppendNew(lastForm.element, doc->createTextNode(std::move(inside)));
+          });
+        AppendUtf8AsUtf16(text, data);
         inText = true;
         textTarget = target;
         break;
+      }
       case GUMBO_NODE_COMMENT:
         flushText();
         place(target, doc->createComment(FromUtf8(g->v.text.text)));
@@ -325,6 +357,7 @@ std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& childre
         flushText();
         CComPtr<Element> e = CreateElement(doc, g->v.element, taken);
         Node* element = e;
+        if (g->v.element.tag == GUMBO_TAG_FORM) lastForm = {g, element};
         place(target, std::move(e));
         if (g->v.element.children.length == 0) break;
         // f is not used past this point: the push may move the stack.

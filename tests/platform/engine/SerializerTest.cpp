@@ -36,6 +36,8 @@ const RoundTrip kRoundTrips[] = {
      "<a href=\"x?a=1&amp;b=2\" title=\"say &quot;hi&quot;&nbsp;\">l</a>"},
     {"upper-case source is written lower case", u"<DIV CLASS=\"x\"><SPAN>t</SPAN></DIV><IMG SRC=\"i.png\">",
      "<div class=\"x\"><span>t</span></div><img src=\"i.png\">"},
+    {"text that ends a form stays in it", u"<div><form><input>\n  </form>\n</div><form>x</form> y<FORM>z</FORM>",
+     "<div><form><input>\n  </form>\n</div><form>x</form> y<form>z</form>"},
     {"unclosed paragraphs", u"<p>one<p>two<div>three</div>", "<p>one</p><p>two</p><div>three</div>"},
     {"empty attribute", u"<input disabled>", "<input disabled=\"\">"},
     {"svg keeps its case", u"<svg viewBox=\"0 0 1 1\"><foreignObject></foreignObject></svg>",
