@@ -14,6 +14,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
+#include "panels/TB_ClassClear.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -203,6 +204,11 @@ TEST_F(EndToEndStyleDialogsTest, StylePasteComposesFivePropertiesAndStylesASelec
 TEST_F(EndToEndStyleDialogsTest, StyleClearRemovesTheChosenPropertiesFromTheSelectionAlone) {
   // The selection over the DIV's two styled paragraphs.
   Select(Id(u"d"), 0, Id(u"d"), 2);
+  // The style clear panel on "choose them" ("part"); its first choice clears them all.
+  if (auto* panel = dynamic_cast<CTB_StyleClear*>(Frame()->GetAssistPanel(32904)); panel && panel->GetSafeHwnd()) {
+    panel->CheckDlgButton(CTB_StyleClear::IDC_ALL, BST_UNCHECKED);
+    panel->CheckDlgButton(CTB_StyleClear::IDC_PART, BST_CHECKED);
+  }
   driver->Command(32904);
   CStyleClearDlg* dialog = Frame()->GetStyleClearDialog();
   ASSERT_NE(dialog, nullptr);

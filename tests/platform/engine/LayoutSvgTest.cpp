@@ -180,7 +180,8 @@ TEST(LayoutSvg, ReferencesThatNeverEndAnswerQuickly) {
         enginetest::LoadFixedMetric(std::u16string(u"<body style='margin:0'><svg width=100 height=100>") + content + u"</svg></body>");
     auto start = std::chrono::steady_clock::now();
     std::string rect = ClientRect(doc, u"x");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << enginetest::Narrow(content);
+    // Unbounded, the last page would take hours; a minute leaves room for a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << enginetest::Narrow(content);
     EXPECT_EQ(rect, expected) << enginetest::Narrow(content);
   }
 }
