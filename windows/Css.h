@@ -128,6 +128,9 @@ class CCss : public CFrameWnd {
   // import STYLE and a STYLE of the page's own rows. FALSE (and the page as it was) when a
   // sheet could not be written; the user has been told which and why.
   BOOL SaveToCssFiles();
+  // TRUE (with a line per sheet in failures) when a sheet to be written holds an at-rule the
+  // lists cannot hold: writing it from the rows would lose that rule, so nothing is written.
+  BOOL FindUnlistedRules(CString& failures);
   BOOL WriteExternalSheets(CString& failures);
   void RemovePageStyleSheets();
   void AddImportStyle();

@@ -10,6 +10,7 @@
 #include "app/foundation/IMainFrameHost.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
+#include "element/EngineCom.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/WinApp.h"
@@ -53,6 +54,19 @@ CString FirstUnmappable(const CString& text, LPCWSTR charset) {
 
 // The @import statements at the head of a sheet's text (after its @charset), as written, one
 // a line.
+// The at-rules the rule lists have no rows for: a sheet holding one would lose it when it is
+// written again from the rows. Answers the first one found (in a comment too: refusing then
+// costs nothing), else an empty text.
+CString UnlistedAtRule(const CString& text) {
+  static const char16_t* const kRules[] = {u"@supports", u"@layer", u"@container", u"@scope",
+                                          u"@property", u"@starting-style", u"@document"};
+  CString lower = text;
+  lower.MakeLower();
+  for (const char16_t* rule : kRules)
+    if (lower.Find(rule) >= 0) return rule;
+  return CString();
+}
+
 CString LeadingImports(const CString& text) {
   CString imports;
   int i = 0;
@@ -276,12 +290,47 @@ void CCss::AddInternalStyle() {
   if (!css.IsEmpty()) helper.AppendTextToLastSheetOwner(css);
 }
 
+BOOL CCss::FindUnlistedRules(CString& failures) {
+  CCssListView1* upper = GetUpperList();
+  if (!upper) return FALSE;
+  CStrArray collected, hrefs;
+  upper->CollectHrefs(collected);
+  for (INT_PTR i = 0; i < collected.GetSize(); ++i) {
+    const CString href = TrimmedCopy(collected[i]);
+    if (!href.IsEmpty()) hrefs.AddUnique(href);
+  }
+  for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
+    CString existing;
+    CHtmlFile reader;
+    if (!reader.ReadTextFromHref(existing, ResolveSheetHref(hrefs[i]), this)) continue;
+    const CString rule = UnlistedAtRule(existing);
+    if (!rule.IsEmpty()) failures += hrefs[i] + u"：「" + rule + u"」の規則はこの一覧に載らないため、書き込むと失われます\r\n";
+  }
+  // The page's own STYLE elements are written again from the rows too.
+  CComPtr<IHTMLDocument2> document;
+  if (GetDocument(&document)) {
+    CDocHelper helper;
+    helper.Attach(document.Detach());
+    CComPtr<IHTMLElementCollection> styles;
+    helper.GetTagCollection(u"STYLE", &styles);
+    const LONG length = styles ? engine_com::CollectionLength(styles) : 0;
+    for (LONG i = 0; i < length; ++i) {
+      CComPtr<IHTMLElement> style = engine_com::CollectionElement(styles, i);
+      CComBSTR text;
+      if (style) style->get_innerHTML(&text);
+      const CString rule = UnlistedAtRule(CString(text));
+      if (!rule.IsEmpty()) failures += u"ページのSTYLE要素：「" + rule + u"」の規則はこの一覧に載らないため、書き込むと失われます\r\n";
+    }
+  }
+  return !failures.IsEmpty();
+}
+
 BOOL CCss::SaveToCssFiles() {
   CWaitCursor wait;
   // The import structure of the page as it is now decides which sheets the page imports.
   ReloadCascades();
   CString failures;
-  if (!WriteExternalSheets(failures)) {
+  if (FindUnlistedRules(failures) || !WriteExternalSheets(failures)) {
     MessageBox(u"次のスタイルシートを保存できませんでした。ファイルとページは元のままです。\r\n" + failures,
                u"内部・外部ＣＳＳ編集", MB_ICONERROR);
     return FALSE;

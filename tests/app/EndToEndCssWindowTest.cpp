@@ -266,6 +266,26 @@ TEST_F(EndToEndCssWindow, FindCopiesTheRowsFoundToTheLowerList) {
   EXPECT_EQ(Lower().GetItemText(0, kColRule), CString(u"opacity:0"));
 }
 
+TEST_F(EndToEndCssWindow, ASheetWithARuleTheListsCannotHoldIsNotWrittenOver) {
+  // The lists have no rows for @supports: writing the sheet from its rows would lose it.
+  std::ofstream(m_home / "site.css", std::ios::binary | std::ios::app) << "@supports (display:grid){.g{display:grid}}\n";
+  const std::string site = Sheet("site.css");
+  Open();
+  const std::u16string source = Source();
+  std::vector<std::u16string> messages;
+  driver->Display()->SetModalHook([&](const ModalRequest& r) {
+    messages.push_back(r.text);
+    return IDOK;
+  });
+  Upper().SetItemText(FindRow(u".r0"), kColRule, u"width:2px");
+  CssCommand(command::kCssSave);
+  EXPECT_EQ(Sheet("site.css"), site);
+  EXPECT_EQ(Source(), source);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find(u"site.css"), std::u16string::npos);
+  EXPECT_NE(messages.back().find(u"@supports"), std::u16string::npos);
+}
+
 TEST_F(EndToEndCssWindow, ASaveThatCannotWriteLeavesTheFilesAndThePageAndSaysWhy) {
   Open();
   const std::string site = Sheet("site.css");
