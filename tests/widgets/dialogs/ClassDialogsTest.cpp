@@ -12,6 +12,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
+#include "panels/TB_ClassClear.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -207,6 +208,11 @@ TEST_F(ClassDialogsTest, ClassClearListsTheSelectionsNamesAndRemovesTheChosenOne
 TEST_F(ClassDialogsTest, TheClassClearCommandOffersItsDialogAndClearsOnlyTheChosenClasses) {
   Select(Child(u"a", 0), 0, Child(u"k", 2), 1);
   Frame()->ClearModified();
+  // The class clear panel on "choose them" ("part"); its first choice clears them all.
+  if (auto* panel = dynamic_cast<CTB_ClassClear*>(Frame()->GetAssistPanel(32908)); panel && panel->GetSafeHwnd()) {
+    panel->CheckDlgButton(CTB_ClassClear::IDC_ALL, BST_UNCHECKED);
+    panel->CheckDlgButton(CTB_ClassClear::IDC_PART, BST_CHECKED);
+  }
   driver->Command(32908);
   driver->Pump();
   CDialog* dialog = Frame()->GetClassDialog(166);
