@@ -21,7 +21,6 @@
 #include "insert/WizOption.h"
 #include "insert/WizP.h"
 #include "insert/WizTable.h"
-#include "panels/TB_Base.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
@@ -128,17 +127,7 @@ void CMainFrame::InsertSnippet(LPCWSTR tagName, LPCWSTR attributes) {
 
 // ---- the commands of the insertion bar -------------------------------------------------------
 
-namespace {
-
-CString PanelParameter(const CMainFrame& frame, int commandId) {
-  CString parameter;
-  if (CTB_Base* panel = frame.GetAssistPanel(commandId)) panel->GetParameter(parameter);
-  return parameter;
-}
-
-}  // namespace
-
-void CMainFrame::OnInsertTextBlock() { InsertSnippet(PanelParameter(*this, command::kInsertTextBlock), u""); }
+void CMainFrame::OnInsertTextBlock() { InsertSnippet(GetPanelParameter(command::kInsertTextBlock), u""); }
 
 void CMainFrame::OnInsertBr() { WriteAtSourceCaret(u"<br>"); }
 
@@ -151,12 +140,12 @@ void CMainFrame::OnInsertScript() {}
 
 void CMainFrame::OnInsertStyleTag() { WriteAtSourceCaret(inserttext::StyleBlock()); }
 
-void CMainFrame::OnInsertHr() { WriteAtSourceCaret(PanelParameter(*this, command::kInsertHorizontalRule)); }
+void CMainFrame::OnInsertHr() { WriteAtSourceCaret(GetPanelParameter(command::kInsertHorizontalRule)); }
 
-void CMainFrame::OnInsertIFrame() { WriteAtSourceCaret(PanelParameter(*this, command::kInsertInlineFrame)); }
+void CMainFrame::OnInsertIFrame() { WriteAtSourceCaret(GetPanelParameter(command::kInsertInlineFrame)); }
 
 void CMainFrame::OnSetBackgroundColor() {
-  const CString colour = PanelParameter(*this, command::kBackgroundColour);
+  const CString colour = GetPanelParameter(command::kBackgroundColour);
   if (colour.IsEmpty()) return;
   CComPtr<IHTMLElement> element;
   ApplyBlockStyle(u"background-color", colour, &element);
