@@ -541,8 +541,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   CString m_strDocumentCharset;       // the charset the document was read in; Save writes it
   int m_firstPageReady = 0;           // set at the design view's first page-ready notification
   CCss* m_css = nullptr;
-  CStyleClearDlg* m_styleClearDlg = nullptr;
-  CStyleDialog* m_styleDialog = nullptr;
   std::unique_ptr<CMLangConv> m_mlang;
   std::unique_ptr<CStrArray> m_workingCopies;
   C2DEdit* m_2DEdit = nullptr;
