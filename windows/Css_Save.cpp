@@ -67,6 +67,16 @@ CString UnlistedAtRule(const CString& text) {
   return CString();
 }
 
+// The external sheets the list's rows come from: each href trimmed, once, in the rows' order.
+void SheetHrefs(CCssListView1& list, CStrArray& hrefs) {
+  CStrArray collected;
+  list.CollectHrefs(collected);
+  for (INT_PTR i = 0; i < collected.GetSize(); ++i) {
+    const CString href = TrimmedCopy(collected[i]);
+    if (!href.IsEmpty()) hrefs.AddUnique(href);
+  }
+}
+
 CString LeadingImports(const CString& text) {
   CString imports;
   int i = 0;
@@ -167,12 +177,8 @@ CString CCss::GetSheetCharset(int firstRow) {
 BOOL CCss::WriteExternalSheets(CString& failures) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return FALSE;
-  CStrArray collected, hrefs;
-  upper->CollectHrefs(collected);
-  for (INT_PTR i = 0; i < collected.GetSize(); ++i) {
-    const CString href = TrimmedCopy(collected[i]);
-    if (!href.IsEmpty()) hrefs.AddUnique(href);
-  }
+  CStrArray hrefs;
+  SheetHrefs(*upper, hrefs);
   BOOL allWritten = TRUE;
   for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
     const CString& href = hrefs[i];
@@ -250,12 +256,10 @@ void CCss::AddImportStyle() {
   CStrArray nested;
   for (const CCascade& sheet : m_sheets)
     for (const CCascade& imported : sheet.imports) imported.CollectHrefs(nested);
-  CStrArray collected, hrefs;
-  upper->CollectHrefs(collected);
-  for (INT_PTR i = 0; i < collected.GetSize(); ++i) {
-    const CString href = TrimmedCopy(collected[i]);
-    if (!href.IsEmpty() && nested.Find(href) < 0) hrefs.AddUnique(href);
-  }
+  CStrArray listed, hrefs;
+  SheetHrefs(*upper, listed);
+  for (INT_PTR i = 0; i < listed.GetSize(); ++i)
+    if (nested.Find(listed[i]) < 0) hrefs.Add(listed[i]);
   CDocHelper helper;
   helper.Attach(document.Detach());
   CComPtr<IHTMLStyleSheet> sheet;
@@ -293,12 +297,8 @@ void CCss::AddInternalStyle() {
 BOOL CCss::FindUnlistedRules(CString& failures) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return FALSE;
-  CStrArray collected, hrefs;
-  upper->CollectHrefs(collected);
-  for (INT_PTR i = 0; i < collected.GetSize(); ++i) {
-    const CString href = TrimmedCopy(collected[i]);
-    if (!href.IsEmpty()) hrefs.AddUnique(href);
-  }
+  CStrArray hrefs;
+  SheetHrefs(*upper, hrefs);
   for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
     CString existing;
     CHtmlFile reader;
