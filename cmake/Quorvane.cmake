@@ -45,10 +45,10 @@ function(qv_library name)
   qv_precompile(${name} ${PROJECT_SOURCE_DIR}/cmake/PrecompiledStd.h)
 endfunction()
 
-# qv_precompile(<target> <header>)
-# Precompiles the header for every source of the target.
-function(qv_precompile target header)
-  target_precompile_headers(${target} PRIVATE ${header})
+# qv_precompile(<target> <headers...>)
+# Precompiles the headers for every source of the target.
+function(qv_precompile target)
+  target_precompile_headers(${target} PRIVATE ${ARGN})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     # Without its timestamp the precompiled header is the same file in every build, so the
     # compiler cache can serve the objects made with it.
@@ -77,7 +77,7 @@ endfunction()
 # shard runs every n-th case), so that CTest spreads its cases over the cores; COST is the
 # binary's whole running time in seconds, which lets CTest start the longest shards first.
 function(qv_test name)
-  cmake_parse_arguments(ARG "" "SHARDS;COST" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "LIBS;PCH" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -91,12 +91,19 @@ function(qv_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  # Every test program reads the one precompiled header of qv_test_headers (made below, with
-  # the same definitions), instead of making its own.
-  qv_test_headers()
-  target_precompile_headers(${name} REUSE_FROM qv_test_headers)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  if(ARG_PCH)
+    # A program whose files mostly read the same heavy headers of the tree (the frame, the
+    # views) precompiles them with the test headers, once for all its files.
+    list(TRANSFORM ARG_PCH PREPEND ${PROJECT_SOURCE_DIR}/)
+    qv_precompile(${name} ${PROJECT_SOURCE_DIR}/tests/PrecompiledTestHeaders.h ${ARG_PCH})
+  else()
+    # Every other test program reads the one precompiled header of qv_test_headers (made
+    # below, with the same definitions), instead of making its own.
+    qv_test_headers()
+    target_precompile_headers(${name} REUSE_FROM qv_test_headers)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   math(EXPR cost "${ARG_COST} / ${ARG_SHARDS} + 1")

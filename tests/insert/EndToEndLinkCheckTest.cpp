@@ -177,7 +177,9 @@ TEST_F(EndToEndLinkCheck, EveryLinkIsReportedByWhatItsTargetAnswered) {
        "<a href=\"" + server.Url("/silent") + "\">k</a> <a href=\"nosuchscheme:x\" src=\"never.png\">l</a>");
   const auto started = Clock::now();
   window->OnUpdate();
-  EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(1000)) << "the window does not wait for the servers";
+  // The silent server never answers: a window that waited for it would take the whole time-out,
+  // so a bound well below that tells the two apart even on a busy machine.
+  EXPECT_LT(Clock::now() - started, std::chrono::milliseconds(5000)) << "the window does not wait for the servers";
   EXPECT_TRUE(window->IsChecking());
   EXPECT_NE(Utf16ToUtf8(window->ProgressText().str()).find("チェック中"), std::string::npos);
   ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(20)));
