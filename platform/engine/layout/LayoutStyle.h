@@ -20,6 +20,14 @@ class Element;
 class Cascade;
 struct PaintEffects;
 
+// Browsers keep layout lengths in 64ths of a pixel and cut a length down to that grid
+// when they take it in (a line-height of 22.4 px is 22.390625); lengths that many boxes
+// add up must be cut the same way for the sums to come out as theirs.
+// Lengths beyond any page (and NaN) stand as they are.
+inline double ToLayoutGrid(double px) {
+  return px > -1e12 && px < 1e12 ? static_cast<double>(static_cast<long long>(px * 64)) / 64 : px;
+}
+
 enum class Display : uint8_t {
   None, Block, Inline, InlineBlock, ListItem, Table, InlineTable, TableRowGroup, TableHeaderGroup,
   TableFooterGroup, TableRow, TableCell, TableCaption, TableColumn, TableColumnGroup,
