@@ -102,15 +102,17 @@ class Collector {
                  e->is(u"iframe") || e->is(u"object") || e->is(u"embed") || e->is(u"video") ||
                  e->is(u"audio") || e->is(u"canvas") || e->is(u"svg")))
       return;
+    // A paragraph stands between blank lines whatever its display; other blocks on lines of their own.
     int around = 0;
     switch (s->display) {
       case Display::Block: case Display::ListItem: case Display::Table: case Display::Flex:
       case Display::Grid: case Display::TableCaption:
-        around = html && e->is(u"p") ? 2 : 1;
+        around = 1;
         break;
       default:
         break;
     }
+    if (html && e->is(u"p")) around = 2;
     if (around) m_items.push_back({0, false, around});
     if (html && e->is(u"details") && !e->hasAttribute(u"open")) {
       // A closed DETAILS shows its summary alone.

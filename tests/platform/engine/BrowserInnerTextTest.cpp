@@ -34,6 +34,7 @@ TEST(BrowserInnerText, AnswersWhatABrowserAnswers) {
        u"block\ninline UP"},
       {u"<div style='white-space:pre-line'>a   b\n  c</div>", u"a b\nc"},
       {u"<p>  </p><p>x</p>", u"x"},
+      {u"<pre>34\n</pre><p style='display:inline'>See</p> also", u"34\n\n\nSee\n\nalso"},
   };
   for (const Case& c : cases) {
     CComPtr<Document> doc = Load(u"<!DOCTYPE html><body>" + std::u16string(c.body) + u"</body>");
