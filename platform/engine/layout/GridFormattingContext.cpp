@@ -402,22 +402,11 @@ void GridFormattingContext::layout(LayoutBox* b, int ownHeight, int& contentBott
     if (c->isOutOfFlow()) continue;
     const BoxStyle& s = *c->style;
     GridItem it{c.get(), 0, 0, 1, 1};
-    // -ms-grid containers keep their items' -ms-grid places (row 1, column 1 unless
-    // given); the standard placement holds wherever it is written.
-    bool standard = !s.gridRowStart.isAuto() || !s.gridRowEnd.isAuto() || !s.gridColumnStart.isAuto() ||
-                    !s.gridColumnEnd.isAuto() || (cs.standardGrid && !s.msGridPlaced);
-    if (standard) {
-      ResolveAxis(s.gridRowStart, s.gridRowEnd, static_cast<int>(rows.size()), areas, true, it.row, it.rowSpan);
-      ResolveAxis(s.gridColumnStart, s.gridColumnEnd, static_cast<int>(columns.size()), areas, false, it.column,
-                  it.columnSpan);
-    } else {
-      // Tracks the lists do not give are sized to their items; an item beyond the
-      // largest grid this layout keeps stands in the last track.
-      it.column = std::min(s.gridColumn - 1, kMaxTracks - 1);
-      it.row = std::min(s.gridRow - 1, kMaxTracks - 1);
-      it.columnSpan = std::min(s.gridColumnSpan, kMaxTracks - it.column);
-      it.rowSpan = std::min(s.gridRowSpan, kMaxTracks - it.row);
-    }
+    ResolveAxis(s.gridRowStart, s.gridRowEnd, static_cast<int>(rows.size()), areas, true, it.row, it.rowSpan);
+    ResolveAxis(s.gridColumnStart, s.gridColumnEnd, static_cast<int>(columns.size()), areas, false, it.column,
+                it.columnSpan);
+    // A grid of the prefixed lists has no automatic placement: what is left open starts at line 1.
+    if (!cs.standardGrid) it.row = std::max(it.row, 0), it.column = std::max(it.column, 0);
     autoRow.push_back(it.row < 0);
     autoColumn.push_back(it.column < 0);
     items.push_back(it);

@@ -174,7 +174,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   b->topQuirk = quirksMode() && (s.marginTopQuirk || b->margin.top == 0);
   b->bottomQuirk = quirksMode() && (s.marginBottomQuirk || b->margin.bottom == 0);
   for (int i : {0, 2}) {
-    const double exact = s.margin[i].isAuto() ? 0 : s.margin[i].resolveExact(availWidth);
+    const double exact = s.margin[i].isAuto() ? 0 : ToLayoutGrid(s.margin[i].resolveExact(availWidth));
     const int whole = i == 0 ? b->margin.top : b->margin.bottom;
     if (std::isfinite(exact) && std::lround(exact) == whole)
       (i == 0 ? b->marginTopFraction : b->marginBottomFraction) = static_cast<float>(exact - whole);

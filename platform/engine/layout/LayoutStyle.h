@@ -20,6 +20,14 @@ class Element;
 class Cascade;
 struct PaintEffects;
 
+// Browsers keep layout lengths in 64ths of a pixel and cut a length down to that grid
+// when they take it in (a line-height of 22.4 px is 22.390625); lengths that many boxes
+// add up must be cut the same way for the sums to come out as theirs.
+// Lengths beyond any page (and NaN) stand as they are.
+inline double ToLayoutGrid(double px) {
+  return px > -1e12 && px < 1e12 ? static_cast<double>(static_cast<long long>(px * 64)) / 64 : px;
+}
+
 enum class Display : uint8_t {
   None, Block, Inline, InlineBlock, ListItem, Table, InlineTable, TableRowGroup, TableHeaderGroup,
   TableFooterGroup, TableRow, TableCell, TableCaption, TableColumn, TableColumnGroup,
@@ -57,8 +65,6 @@ struct GridTrack {
   bool operator==(const GridTrack&) const = default;
 };
 
-// One end of a grid item's place as written: a line number (negative from the end),
-// a span, a named area's edge, or auto.
 // repeat(auto-fill, ...) or repeat(auto-fit, ...) in a track list: its tracks stand
 // before track `at` of the list, repeated as often as the grid's size allows; with
 // fit, the repetitions no item lands in collapse to nothing. None when tracks is empty.
@@ -69,6 +75,8 @@ struct GridAutoRepeat {
   bool operator==(const GridAutoRepeat&) const = default;
 };
 
+// One end of a grid item's place as written: a line number (negative from the end),
+// a span, a named area's edge, or auto.
 struct GridLine {
   int line = 0;  // 0: none
   int span = 0;  // 0: not a span
@@ -188,12 +196,12 @@ struct BoxStyle {
   // lists, taken in turn (empty: auto); grid-auto-flow.
   std::vector<GridTrack> gridAutoColumns, gridAutoRows;
   bool gridFlowColumn = false, gridFlowDense = false;
-  int gridColumn = 1, gridRow = 1, gridColumnSpan = 1, gridRowSpan = 1;
-  // The standard placement (grid-row/column-start/end, grid-area); when all are auto
-  // and no -ms-grid placement is given, the item is placed automatically.
+  // The item's place (grid-row/column-start/end, grid-area, or the prefixed line and
+  // span where those leave an axis open); auto ends are placed by the grid.
   GridLine gridRowStart, gridRowEnd, gridColumnStart, gridColumnEnd;
-  bool msGridPlaced = false;  // -ms-grid-row or -ms-grid-column given
-  bool standardGrid = false;  // the container's tracks come from grid-template-*
+  // The container's tracks come from grid-template-* (or none is given); false for a
+  // grid of the prefixed lists alone, which places nothing automatically.
+  bool standardGrid = false;
   std::vector<std::u16string> gridAreas;  // grid-template-areas, one string per row
   int gridColumnGap = 0, gridRowGap = 0;
   // Multi-column layout: counts and widths of 0 are auto; the gap between columns.

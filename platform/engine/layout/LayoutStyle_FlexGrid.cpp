@@ -136,6 +136,7 @@ bool ParseTrackWords(const std::vector<std::u16string>& words, const LengthConte
       continue;
     }
     std::vector<std::u16string> args;
+    if (word.front() == u'(') return false;  // the prefixed lists' repetition is theirs alone
     if (autoRepeat && FunctionArguments(word, u"repeat", args)) {
       if (args.size() != 2) return false;
       std::vector<GridTrack> once;
@@ -159,6 +160,47 @@ bool ParseTrackWords(const std::vector<std::u16string>& words, const LengthConte
     tracks.push_back(t);
   }
   return true;
+}
+
+// The prefixed lists write a repetition as "(10px 1fr)[3]": the tracks in brackets, then
+// the count in square brackets, with or without a blank between. They have no line
+// names and no repeat(); what they give is the standard list with the repetitions
+// written out.
+bool ExpandPrefixedRepeats(const std::vector<std::u16string>& words, std::vector<std::u16string>& out) {
+  out.clear();
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::u16string_view word = words[i];
+    if (word.front() == u'[') return false;
+    if (word.front() != u'(') {
+      out.emplace_back(word);
+      continue;
+    }
+    size_t close = word.rfind(u')');
+    if (close == std::u16string_view::npos) return false;
+    std::u16string_view countText = word.substr(close + 1);
+    if (countText.empty() && i + 1 < words.size() && words[i + 1].front() == u'[') countText = words[++i];
+    int count = 1;  // brackets without a count stand once
+    if (!countText.empty()) {
+      if (countText.size() < 3 || countText.front() != u'[' || countText.back() != u']' ||
+          !ParseWhole(countText.substr(1, countText.size() - 2), 0, count) || count < 1)
+        return false;
+    }
+    std::vector<std::u16string> once = Words(word.substr(1, close - 1));
+    if (once.empty()) return false;
+    for (const auto& w : once)
+      if (w.front() == u'(' || w.front() == u'[') return false;
+    for (int k = 0; k < count && out.size() < kMaxTrackList; ++k)
+      for (const auto& w : once)
+        if (out.size() < kMaxTrackList) out.push_back(w);
+  }
+  return true;
+}
+
+std::vector<GridTrack> ParsePrefixedTracks(const std::u16string& v, const LengthContext& context) {
+  std::vector<std::u16string> words;
+  std::vector<GridTrack> tracks;
+  if (!ExpandPrefixedRepeats(Words(Lower(v)), words) || !ParseTrackWords(words, context, tracks, nullptr)) return {};
+  return tracks;
 }
 
 std::vector<GridTrack> ParseTracks(const std::u16string& v, const LengthContext& context,
@@ -398,11 +440,14 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
     if (columns.empty()) columns = shortColumns;
     if (s.gridAreas.empty()) s.gridAreas = std::move(shortAreas);
   }
+  // The prefixed lists stand in for the standard ones where those are not given; a
+  // container with only prefixed tracks keeps the prefixed grid's ways (no automatic
+  // placement, auto tracks at their content).
   std::u16string msColumns = r.get(kColumns), msRows = r.get(kRows);
-  // A container with only -ms-grid tracks places its items the -ms-grid way.
   s.standardGrid = !columns.empty() || !rows.empty() || !s.gridAreas.empty() || (msColumns.empty() && msRows.empty());
-  s.gridColumns = ParseTracks(columns.empty() ? msColumns : columns, context, &s.gridColumnsRepeat);
-  s.gridRows = ParseTracks(rows.empty() ? msRows : rows, context, &s.gridRowsRepeat);
+  s.gridColumns = columns.empty() ? ParsePrefixedTracks(msColumns, context)
+                                  : ParseTracks(columns, context, &s.gridColumnsRepeat);
+  s.gridRows = rows.empty() ? ParsePrefixedTracks(msRows, context) : ParseTracks(rows, context, &s.gridRowsRepeat);
   s.gridAutoColumns = ParseTracks(r.get(kAutoColumns), context);
   s.gridAutoRows = ParseTracks(r.get(kAutoRows), context);
   // grid-auto-flow: [row | column] || dense; anything else leaves the default.
@@ -471,11 +516,18 @@ void ComputeFlexAndGrid(const StyleResolver& r, const LengthContext& context, Bo
   s.gridRowEnd = pick(kRowEnd, row, 1, 2);
   s.gridColumnEnd = pick(kColumnEnd, column, 1, 3);
 
-  s.msGridPlaced = !r.keyword(kColumn).empty() || !r.keyword(kRow).empty();
-  ParseWhole(r.keyword(kColumn), 1, s.gridColumn);
-  ParseWhole(r.keyword(kRow), 1, s.gridRow);
-  ParseWhole(r.keyword(kColumnSpan), 1, s.gridColumnSpan);
-  ParseWhole(r.keyword(kRowSpan), 1, s.gridRowSpan);
+  // The prefixed placement is the start line and a span, on an axis none of the
+  // standard properties above places.
+  auto prefixed = [&](const StyleKey& lineKey, const StyleKey& spanKey, GridLine& start, GridLine& end) {
+    if (!start.isAuto() || !end.isAuto()) return;
+    if (std::u16string v = r.keyword(lineKey); !v.empty()) {
+      start.line = 1;  // an unreadable or too small line is the first
+      ParseWhole(v, 1, start.line);
+    }
+    if (int span = 1; ParseWhole(r.keyword(spanKey), 1, span) && span > 1) end.span = span;
+  };
+  prefixed(kRow, kRowSpan, s.gridRowStart, s.gridRowEnd);
+  prefixed(kColumn, kColumnSpan, s.gridColumnStart, s.gridColumnEnd);
 }
 
 }  // namespace engine

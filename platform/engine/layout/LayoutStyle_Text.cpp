@@ -77,7 +77,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   s.lineHeightExact = parent.lineHeightExact;
   s.lineHeightFactor = parent.lineHeightFactor;
   auto setLineHeight = [&s](double px) {
-    s.lineHeightExact = std::min(px, 1e6);
+    s.lineHeightExact = ToLayoutGrid(std::min(px, 1e6));
     s.lineHeight = static_cast<int>(std::lround(s.lineHeightExact));
   };
   if (s.lineHeightFactor >= 0) setLineHeight(s.lineHeightFactor * context.fontPx);

@@ -3,10 +3,14 @@
 // case is a page and the offset rectangles (left, top, width, height) its items get.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
@@ -60,12 +64,63 @@ const enginetest::LayoutCase kCases[] = {
      u"<div style='display:-ms-grid;width:400px;-ms-grid-columns:calc(25% + 10px) 1fr;-ms-grid-rows:10px'>"
      u"<div id=a></div><div id=b style='-ms-grid-column:2'></div></div>",
      {{u"a", "0,0,110,10"}, {u"b", "110,0,290,10"}}},
+    {"the prefixed repetition: tracks in brackets, then the count, with or without a blank",
+     u"<div style='display:-ms-grid;width:400px;-ms-grid-columns:(10px 1fr)[2];-ms-grid-rows:10px (5px) [2]'>"
+     u"<div id=a style='-ms-grid-column:4'></div><div id=b style='-ms-grid-column:3;-ms-grid-row:3'></div></div>",
+     {{u"a", "210,0,190,10"}, {u"b", "200,15,10,5"}}},
+    {"unreadable repetitions are no list: no count, a count of none, line names, brackets left open",
+     u"<div style='display:-ms-grid;width:300px;-ms-grid-columns:(50px)[x] 10px'><div id=a>ab</div></div>"
+     u"<div style='display:-ms-grid;width:300px;-ms-grid-columns:(50px)[0]'><div id=b>ab</div></div>"
+     u"<div style='display:-ms-grid;width:300px;-ms-grid-columns:[first] 50px'><div id=c>ab</div></div>"
+     u"<div style='display:-ms-grid;width:300px;-ms-grid-columns:(50px 10px'><div id=d>ab</div></div>",
+     {{u"a", "0,0,16,16"}, {u"b", "0,16,16,16"}, {u"c", "0,32,16,16"}, {u"d", "0,48,16,16"}}},
+    {"the standard properties win over the prefixed ones, axis by axis",
+     u"<div style='display:-ms-grid;width:400px;-ms-grid-columns:50px 50px;grid-template-columns:100px 100px;"
+     u"-ms-grid-rows:10px;grid-template-rows:20px'>"
+     u"<div id=a style='-ms-grid-column:1;grid-column:2'></div>"
+     u"<div id=b style='-ms-grid-column:1;-ms-grid-row:1'></div>"
+     u"<div id=c style='grid-row:2;-ms-grid-row:1;-ms-grid-column:2;height:5px'></div></div>",
+     {{u"a", "100,0,100,20"}, {u"b", "0,0,100,20"}, {u"c", "100,20,100,5"}}},
 };
 
 }  // namespace
 
 TEST(LayoutGrid, ItemsStandInTheirCells) {
   for (const enginetest::LayoutCase& c : kCases) enginetest::ExpectPlaces(c);
+}
+
+// The grid panel writes its grids in the prefixed properties: each item of such a grid
+// must land, within its grid, where the same item of the same grid written in the
+// standard properties lands (ids p… beside s…).
+TEST(LayoutGrid, PrefixedGridLandsWhereTheStandardOneDoes) {
+  std::ifstream in(std::string(QV_LAYOUT_FIXTURES) + "/prefixed-grid.html", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  CComPtr<Document> doc = enginetest::Load(Utf8ToUtf16(text.str()));
+  LayoutView& view = enginetest::FixedMetricLayout(doc);
+  // An item's offset rectangle less its grid's corner, "left,top,width,height".
+  auto inGrid = [&](Element* e) {
+    RECT r = view.offsetRect(e), g = view.offsetRect(static_cast<Element*>(e->parent()));
+    return std::to_string(r.left - g.left) + "," + std::to_string(r.top - g.top) + "," +
+           std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top);
+  };
+  int compared = 0;
+  for (Element* e : enginetest::ElementsUnder(doc->body())) {
+    std::u16string id = e->attribute(u"id");
+    if (id.size() < 3 || id[0] != u'p' || id.find(u'-') == std::u16string::npos) continue;
+    Element* standard = doc->elementById(u"s" + id.substr(1));
+    ASSERT_NE(standard, nullptr) << enginetest::Narrow(id);
+    EXPECT_EQ(inGrid(e), inGrid(standard)) << enginetest::Narrow(id);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 14);
+  // 20 px guide tracks, the 300 px and 130 px left shared by 10fr tracks.
+  EXPECT_EQ(inGrid(doc->elementById(u"p1-2-3")), "220,85,100,65");
+  EXPECT_EQ(inGrid(doc->elementById(u"p1-g-c3")), "120,0,100,20");
+  // (10px 1fr)[3] in 330 px: 10 px and 100 px in turn; rows 20 px then (30px) [2].
+  EXPECT_EQ(inGrid(doc->elementById(u"p2-a")), "10,20,210,30");
+  EXPECT_EQ(inGrid(doc->elementById(u"p2-b")), "230,0,100,80");
 }
 
 TEST(LayoutGrid, HugeLineNumbersAndSpansStayBounded) {

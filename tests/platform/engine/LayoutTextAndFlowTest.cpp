@@ -85,3 +85,28 @@ TEST(LayoutTextAndFlow, LinesBreakAfterHyphensBeforeLetters) {
     EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"s"))), c.span) << Narrow(c.html);
   }
 }
+
+// Lengths with fractions are taken in as browsers take them, cut down to 64ths of a pixel,
+// so that a long flow of them ends where the browser's ends: 100 lines of 22.4 px are
+// 2239.06 px, not 2240; 100 margins of 0.7 px are 68.75 px, not 70.
+TEST(LayoutTextAndFlow, FractionsAddUpInSixtyFourthsOfAPixel) {
+  struct Case {
+    const char* name;
+    std::u16string repeated;  // written 100 times inside the first DIV
+    const char16_t* style;
+    const char* after;  // the offset rectangle of the DIV after it
+  };
+  const Case cases[] = {
+      {"lines of line-height 1.4 at 16 px", u"x<br>", u"line-height:1.4", "0,2239,800,0"},
+      {"lines of line-height 22.4px", u"x<br>", u"line-height:22.4px", "0,2239,800,0"},
+      {"blocks with fractional margins", u"<div style='height:1px;margin-bottom:0.7px'></div>", u"", "0,169,800,0"},
+  };
+  for (const Case& c : cases) {
+    std::u16string html = u"<body style='margin:0'><div style='" + std::u16string(c.style) + u"'>";
+    for (int i = 0; i < 100; ++i) html += c.repeated;
+    html += u"</div><div id=after></div></body>";
+    CComPtr<Document> doc = enginetest::Load(html);
+    LayoutView& view = enginetest::FixedMetricLayout(doc);
+    EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"after")), c.after) << c.name;
+  }
+}

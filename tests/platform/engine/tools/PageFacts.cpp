@@ -3,7 +3,7 @@
 //   qv_page_facts [--size WxH] OUT page.html ...
 // writes OUT/<name>.rects.txt (each element with a box: "path left top width height", border
 // box in CSS px, page coordinates), OUT/<name>.outer.html (the root's outerHTML) and
-// OUT/<name>.text.txt (BODY's innerText, line breaks as "\n"). Text is measured with the fonts
+// OUT/<name>.text.txt (BODY's innerText as a browser answers it). Text is measured with the fonts
 // the page is drawn in.
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/Serializer.h"
+#include "platform/engine/layout/BrowserInnerText.h"
 #include "platform/engine/layout/LayoutView.h"
 
 using namespace engine;
@@ -97,11 +98,8 @@ int main(int argc, char** argv) {
     std::string rects = "# Element rectangles by the engine at " + std::to_string(width) + "x" +
                         std::to_string(height) + "; " + doc->charset() + ".\n";
     if (Element* root = doc->documentElement()) Walk(view, root, rects);
-    std::u16string text;
-    if (Element* body = doc->body()) text = body->innerText();
     std::u16string plain;
-    for (size_t i = 0; i < text.size(); ++i)
-      if (!(text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')) plain += text[i];
+    if (Element* body = doc->body()) plain = BrowserInnerText(view, body);
     Element* root = doc->documentElement();
     if (!Write(outDir / (name + ".rects.txt"), rects) ||
         !Write(outDir / (name + ".outer.html"), root ? Utf16ToUtf8(OuterHtml(root)) : std::string()) ||

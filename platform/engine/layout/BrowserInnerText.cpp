@@ -1,0 +1,167 @@
+#include "platform/engine/layout/BrowserInnerText.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/dom/TagInfo.h"
+#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/layout/LayoutView.h"
+
+namespace engine {
+
+namespace {
+
+// One piece of the text: a character, or a run of required line breaks between blocks.
+struct Item {
+  char16_t c = 0;
+  bool collapsible = false;  // a space white-space processing may still drop
+  int breaks = 0;            // > 0: this many line breaks at most, where text follows
+};
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+class Collector {
+ public:
+  explicit Collector(LayoutView& view) : m_view(view) {}
+
+  void children(Node* node) {
+    for (const auto& c : node->children()) walk(c);
+  }
+
+  std::u16string result() {
+    // Spaces that end a line or a block go, as they do when the text is shown.
+    std::vector<Item> kept;
+    for (const Item& it : m_items) {
+      if (it.breaks > 0 || (it.c == u'\n' && !it.collapsible) || it.c == u'\t')
+        while (!kept.empty() && kept.back().collapsible) kept.pop_back();
+      if (it.collapsible && (kept.empty() || kept.back().breaks > 0 || kept.back().c == u'\n' ||
+                             kept.back().c == u'\t' || kept.back().collapsible))
+        continue;
+      kept.push_back(it);
+    }
+    while (!kept.empty() && kept.back().collapsible) kept.pop_back();
+    // Runs of required breaks become the most any of them asks for; none at either end.
+    std::u16string out;
+    int pending = 0;
+    for (const Item& it : kept) {
+      if (it.breaks > 0) {
+        pending = std::max(pending, it.breaks);
+        continue;
+      }
+      if (pending > 0 && !out.empty()) out.append(static_cast<size_t>(pending), u'\n');
+      pending = 0;
+      out.push_back(it.c);
+    }
+    return out;
+  }
+
+ private:
+  void text(const std::u16string& data, const BoxStyle& s) {
+    if (!s.visible) return;
+    const bool keepSpaces = s.whiteSpace == WhiteSpace::Pre || s.whiteSpace == WhiteSpace::PreWrap;
+    const bool keepBreaks = keepSpaces || s.whiteSpace == WhiteSpace::PreLine;
+    for (size_t i = 0; i < data.size(); ++i) {
+      char16_t c = data[i];
+      if (c == u'\r' && i + 1 < data.size() && data[i + 1] == u'\n') continue;  // CR LF is one break
+      if ((c == u'\n' || c == u'\r') && keepBreaks) {
+        m_items.push_back({u'\n', false, 0});
+      } else if (IsBlank(c) && !keepSpaces) {
+        m_items.push_back({u' ', true, 0});
+      } else {
+        m_items.push_back({TransformCase(c, s.textTransform), false, 0});
+      }
+    }
+  }
+
+  char16_t TransformCase(char16_t c, TextTransform t) {
+    if (t == TextTransform::Uppercase && c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
+    if (t == TextTransform::Lowercase && c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
+    return c;
+  }
+
+  void walk(Node* node) {
+    if (node->kind() == NodeKind::Text) {
+      Element* parent = node->parent() ? node->parent()->asElement() : nullptr;
+      const BoxStyle* s = parent ? m_view.styleOf(parent) : nullptr;
+      if (s && s->display != Display::None) text(node->data(), *s);
+      return;
+    }
+    Element* e = node->asElement();
+    if (!e || e->isComment()) return;
+    const BoxStyle* s = m_view.styleOf(e);
+    if (!s || s->display == Display::None) return;
+    const bool html = e->scope().empty();
+    if (html && (e->is(u"script") || e->is(u"style") || e->is(u"template"))) return;
+    if (html && e->is(u"br")) {
+      if (s->visible) m_items.push_back({u'\n', false, 0});
+      return;
+    }
+    // Replaced elements and form controls give no text of their own.
+    if (html && (e->is(u"img") || e->is(u"input") || e->is(u"select") || e->is(u"textarea") ||
+                 e->is(u"iframe") || e->is(u"object") || e->is(u"embed") || e->is(u"video") ||
+                 e->is(u"audio") || e->is(u"canvas") || e->is(u"svg")))
+      return;
+    // A paragraph stands between blank lines whatever its display; other blocks on lines of their own.
+    int around = 0;
+    switch (s->display) {
+      case Display::Block: case Display::ListItem: case Display::Table: case Display::Flex:
+      case Display::Grid: case Display::TableCaption:
+        around = 1;
+        break;
+      default:
+        break;
+    }
+    if (html && e->is(u"p")) around = 2;
+    if (around) m_items.push_back({0, false, around});
+    if (html && e->is(u"details") && !e->hasAttribute(u"open")) {
+      // A closed DETAILS shows its summary alone.
+      for (const auto& c : e->children())
+        if (Element* ce = c->asElement(); ce && ce->is(u"summary")) {
+          walk(ce);
+          break;
+        }
+    } else {
+      children(e);
+    }
+    if (s->display == Display::TableCell && s->visible && !isLast(e, Display::TableCell))
+      m_items.push_back({u'\t', false, 0});
+    if (s->display == Display::TableRow && !isLast(e, Display::TableRow)) m_items.push_back({u'\n', false, 0});
+    if (around) m_items.push_back({0, false, around});
+  }
+
+  // Whether no later sibling (through row groups, for rows) has the same display.
+  bool isLast(Element* e, Display display) {
+    auto laterHas = [&](Node* from) {
+      for (Node* n = from; n; n = n->nextSibling())
+        if (Element* se = n->asElement(); se && !se->isComment())
+          if (const BoxStyle* s = m_view.styleOf(se); s && s->display == display) return true;
+      return false;
+    };
+    if (laterHas(e->nextSibling())) return false;
+    if (display != Display::TableRow) return true;
+    Element* group = e->parent() ? e->parent()->asElement() : nullptr;
+    const BoxStyle* gs = group ? m_view.styleOf(group) : nullptr;
+    if (!gs || gs->display == Display::Table) return true;
+    for (Node* g = group->nextSibling(); g; g = g->nextSibling())
+      if (Element* ge = g->asElement(); ge && !ge->isComment())
+        for (const auto& r : ge->children())
+          if (Element* re = r->asElement(); re && !re->isComment())
+            if (const BoxStyle* rs = m_view.styleOf(re); rs && rs->display == Display::TableRow) return false;
+    return true;
+  }
+
+  LayoutView& m_view;
+  std::vector<Item> m_items;
+};
+
+}  // namespace
+
+std::u16string BrowserInnerText(LayoutView& view, Element* element) {
+  if (!element) return {};
+  Collector c(view);
+  c.children(element);
+  return c.result();
+}
+
+}  // namespace engine
