@@ -218,8 +218,10 @@ int CETreeImpl::ClassifyElement(const CElementPtr& element, CString& startTag, C
   CDOMNode node(static_cast<IUnknown*>(element.m_element.p));
   if (node.IsEmpty()) return CETreeNode::kEmptyElement;
   if (node.HasChildNodes()) {
-    startTag = GetStartTagText(element);
-    endTag = GetEndTagText(element);
+    if (!OwnTagsOfCopy(element, startTag, endTag)) {
+      startTag = GetStartTagText(element);
+      endTag = GetEndTagText(element);
+    }
     return CETreeNode::kWithChildren;
   }
   return element.AnalyseOwnTags(&startTag, &endTag, &content) == 1 ? CETreeNode::kRawText : CETreeNode::kEmptyElement;
@@ -252,8 +254,11 @@ CString CleanOuterHtml(const CElementPtr& element) {
 
 }  // namespace
 
-CString CETreeImpl::GetStartTagText(const CElementPtr& element) {
-  const CString outer = CleanOuterHtml(element);
+namespace {
+
+// The length of the start tag at the front of a serialisation: up to the first '>' outside
+// quotes; the whole text when there is none.
+int StartTagLength(const CString& outer) {
   char16_t quote = 0;
   for (int i = 0; i < outer.GetLength(); ++i) {
     const char16_t ch = outer[i];
@@ -262,17 +267,48 @@ CString CETreeImpl::GetStartTagText(const CElementPtr& element) {
     } else if (ch == u'"' || ch == u'\'') {
       quote = ch;
     } else if (ch == u'>') {
-      return outer.Left(i + 1);
+      return i + 1;
     }
   }
-  return outer;
+  return outer.GetLength();
 }
 
-CString CETreeImpl::GetEndTagText(const CElementPtr& element) {
-  const CString outer = CleanOuterHtml(element);
+// The end tag at the back of a serialisation: from its last '<', when it ends with '>'.
+CString EndTagOf(const CString& outer) {
   if (outer.IsEmpty() || outer[outer.GetLength() - 1] != u'>') return CString();
   const int open = outer.ReverseFind(u'<');
   return open < 0 ? CString() : outer.Mid(open);
+}
+
+}  // namespace
+
+CString CETreeImpl::GetStartTagText(const CElementPtr& element) {
+  const CString outer = CleanOuterHtml(element);
+  return outer.Left(StartTagLength(outer));
+}
+
+CString CETreeImpl::GetEndTagText(const CElementPtr& element) { return EndTagOf(CleanOuterHtml(element)); }
+
+// An element's serialisation is its start tag, its children's and its end tag, so a copy
+// without children gives the same two tags without serialising everything inside (which, for
+// BODY and every wrapper, is most of the page, once for each level of nesting). Only when the
+// start tag read from the copy reaches into its end tag (a quote left open in a name) does the
+// whole element decide; so does a serialisation that starts with the namespace instruction.
+bool CETreeImpl::OwnTagsOfCopy(const CElementPtr& element, CString& startTag, CString& endTag) {
+  CComQIPtr<IHTMLDOMNode> node(static_cast<IUnknown*>(element.m_element.p));
+  CComPtr<IHTMLDOMNode> copy;
+  if (!node || FAILED(node->cloneNode(VARIANT_FALSE, &copy)) || !copy) return false;
+  const CString outer = CleanOuterHtml(CElementPtr(static_cast<IUnknown*>(copy.p)));
+  if (outer.IsEmpty() || outer.Left(15).CompareNoCase(u"<?xml:namespace") == 0) return false;
+  const CString end = EndTagOf(outer);
+  const int startLength = StartTagLength(outer);
+  // A copy that is one tag is a void element's, whose serialisation is that tag alone too;
+  // otherwise the start tag must end before the end tag begins.
+  const bool oneTag = end.GetLength() == outer.GetLength();
+  if (!oneTag && startLength > outer.GetLength() - end.GetLength()) return false;
+  startTag = outer.Left(startLength);
+  endTag = end;
+  return true;
 }
 
 CString CETreeImpl::QuoteUrl(const CString& tag, const CString& value) {

@@ -94,6 +94,9 @@ class CETreeImpl : public CObject {
   static void InheritPreFlag(IHTMLDOMNode* domNode, CETreeNode* node, const CETreeNode* parent);
   static CString GetStartTagText(const CElementPtr& element);
   static CString GetEndTagText(const CElementPtr& element);
+  // Both tags of an element with children from a copy of it without them; false when only
+  // the element's whole serialisation can tell them.
+  static bool OwnTagsOfCopy(const CElementPtr& element, CString& startTag, CString& endTag);
   static CString FixStartTag(const CString& startTag, int hasLinks, const CElementPtr& element);
   static void RepairEndTag(const CString& startTag, CString& endTag);
   static CString LowerCaseTagNames(const CString& tag);

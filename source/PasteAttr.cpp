@@ -1,7 +1,10 @@
 #include "source/PasteAttr.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/foundation/RichEditFormat.h"
@@ -162,7 +165,53 @@ void CPasteAttr::AddDeclaration(LPCWSTR propertyText, LPCWSTR valueText) {
   attrs.Add(CMyPtr<CRichAttrBase>(attr));
 }
 
+namespace {
+
+// The attributes of each display style, parsed once: a page's full update formats tens of
+// thousands of ranges with a handful of styles, and parsing a style's CSS for every range cost
+// more than writing the text. An attribute is a pure function of the style's text, so an entry
+// never goes stale; entries are never removed, so the ranges may point at them for as long as
+// the process runs (styles come from the user's display settings: a few dozen).
+// Threads: the UI and colouring threads both build ranges; the lock guards the table.
+class CStyleAttrCache {
+ public:
+  static CStyleAttrCache& Get() {
+    static CStyleAttrCache* cache = new CStyleAttrCache;  // outlives every thread's ranges
+    return *cache;
+  }
+  // The style's parsed attributes; null once the table is full (the caller then parses).
+  const CRichAttrs* Find(const CString& style) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto it = m_table.find(style.str());
+    if (it != m_table.end()) return it->second.get();
+    if (m_table.size() >= kMaxStyles) return nullptr;
+    CPasteAttr parsed;
+    parsed.ParseStyleNow(style);
+    auto made = std::make_unique<CRichAttrs>();
+    made->Copy(parsed.attrs);  // the copies take the ownership over
+    return m_table.emplace(style.str(), std::move(made)).first->second.get();
+  }
+
+ private:
+  static constexpr size_t kMaxStyles = 4096;
+  std::mutex m_lock;
+  std::unordered_map<std::u16string, std::unique_ptr<CRichAttrs>> m_table;
+};
+
+}  // namespace
+
 void CPasteAttr::ParseStyle(const CString& style) {
+  if (style.IsEmpty()) return;
+  const CRichAttrs* shared = CStyleAttrCache::Get().Find(style);
+  if (!shared) {
+    ParseStyleNow(style);
+    return;
+  }
+  // Borrowed, not owned: the table keeps them.
+  for (INT_PTR i = 0; i < shared->GetSize(); ++i) attrs.Add(CMyPtr<CRichAttrBase>(shared->GetAt(i).Get(), 0));
+}
+
+void CPasteAttr::ParseStyleNow(const CString& style) {
   if (style.IsEmpty()) return;
   CString text(style);
   if (text[text.GetLength() - 1] != u';') text += u";";

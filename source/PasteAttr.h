@@ -29,7 +29,11 @@ class CPasteAttr : public IDeclarationReceiver {
   CRichAttrs attrs;
   CString className;  // without the leading "."
 
+  // Parses the style's declarations into attributes owned by this range.
+  void ParseStyleNow(const CString& style);
+
  private:
+  // The style's attributes, borrowed from the process's table of parsed styles.
   void ParseStyle(const CString& style);
 };
 

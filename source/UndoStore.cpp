@@ -5,14 +5,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/base/Utf.h"
 #include "platform/mfc/RichEditCtrl.h"
+#include "platform/richedit/RichEditRtf.h"
 
 namespace fs = std::filesystem;
 
@@ -110,9 +115,86 @@ BOOL StreamInFromFile(CRichEditCtrl& control, const fs::path& path) {
 
 }  // namespace
 
+// One thread per store, writing the snapshots in the order they were taken. Each job holds the
+// file opened when the snapshot was taken and the content copied then.
+class CUndoStore::CWriter {
+ public:
+  CWriter() : m_thread([this] { Run(); }) {}
+  ~CWriter() {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+  }
+
+  void Add(fs::path path, std::ofstream out, std::unique_ptr<CRichText> content) {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_jobs.push_back(Job{std::move(path), std::move(out), std::move(content)});
+    }
+    m_wake.notify_all();
+  }
+
+  void Flush() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+  }
+
+ private:
+  struct Job {
+    fs::path path;
+    std::ofstream out;
+    std::unique_ptr<CRichText> content;
+  };
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+      m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+      if (m_jobs.empty()) return;  // stopping, and everything is written
+      Job job = std::move(m_jobs.front());
+      m_jobs.pop_front();
+      m_busy = true;
+      lock.unlock();
+      Write(job);
+      job = Job{};  // the copy goes before the store hears the write is done
+      lock.lock();
+      m_busy = false;
+      if (m_jobs.empty()) m_idle.notify_all();
+    }
+  }
+
+  // A file that could not be written whole is removed.
+  static void Write(Job& job) {
+    std::string bytes;
+    const bool made = richedit::WriteRtfOfCopy(*job.content, bytes);
+    if (made) job.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    job.out.close();
+    if (!made || !job.out) {
+      std::error_code ignored;
+      fs::remove(job.path, ignored);
+    }
+  }
+
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::condition_variable m_idle;
+  std::deque<Job> m_jobs;
+  bool m_busy = false;
+  bool m_stopping = false;
+  std::thread m_thread;  // last: it starts once the rest is made
+};
+
 CUndoStore::CUndoStore() : m_serial(g_nextSerial.fetch_add(1)) {}
 
+void CUndoStore::Flush() {
+  if (m_writer) m_writer->Flush();
+}
+
 CUndoStore::~CUndoStore() {
+  m_writer.reset();  // writes what is left, then ends its thread
   if (m_folder.IsEmpty()) return;
   DeleteAllFiles(m_folder);
   std::error_code ignored;
@@ -120,6 +202,7 @@ CUndoStore::~CUndoStore() {
 }
 
 void CUndoStore::Reset(const CString& backupFolder) {
+  Flush();
   m_counter = 0;
   m_depth = 0;
   m_restored = -1;
@@ -170,7 +253,16 @@ BOOL CUndoStore::Take(CRichEditCtrl& control) {
   // The new file is written before the newer snapshots go, so a failed write loses neither
   // them nor the place in the history.
   const int number = m_counter;
-  if (!StreamOutToFile(control, ToPath(m_folder + u"/" + SnapshotFileName()))) return FALSE;
+  const fs::path path = ToPath(m_folder + u"/" + SnapshotFileName());
+  std::unique_ptr<CRichText> content;
+  if (control.SendMessage(EM_COPYCONTENT, 0, reinterpret_cast<LPARAM>(&content)) && content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return FALSE;
+    if (!m_writer) m_writer = std::make_unique<CWriter>();
+    m_writer->Add(path, std::move(out), std::move(content));
+  } else if (!StreamOutToFile(control, path)) {  // a control that cannot copy its content
+    return FALSE;
+  }
   if (m_depth > 0) DropNewerExcept(number);
   m_depth = 0;
   m_restored = -1;
@@ -180,6 +272,7 @@ BOOL CUndoStore::Take(CRichEditCtrl& control) {
 BOOL CUndoStore::TakeNamed(CRichEditCtrl& control, LPCWSTR /*label*/) { return Take(control); }
 
 BOOL CUndoStore::RestoreOlder(CRichEditCtrl& control) {
+  Flush();
   const CArray<int, int> numbers = ListSnapshots();
   const INT_PTR at = numbers.GetSize() - 1 - m_depth;
   if (at < 0) return FALSE;
@@ -191,6 +284,7 @@ BOOL CUndoStore::RestoreOlder(CRichEditCtrl& control) {
 
 BOOL CUndoStore::RestoreNewer(CRichEditCtrl& control) {
   if (m_depth == 0) return FALSE;
+  Flush();
   const CArray<int, int> numbers = ListSnapshots();
   const INT_PTR at = numbers.GetSize() - m_depth;
   if (at < 0) {

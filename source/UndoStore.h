@@ -10,7 +10,15 @@
 // process and the store, so two editors (or two controls) never empty or overwrite each
 // other's snapshots.
 //
-// Threads: UI thread only, like the control it serves.
+// A snapshot's file is created when it is taken, and its RTF is written by the store's own
+// writer thread from a copy of the control's content taken at that moment: turning a large
+// page into RTF costs far more than copying it, and a keystroke should not wait for it. Every
+// step that reads or removes snapshot files waits for the writes still under way.
+//
+// Threads: UI thread only, like the control it serves; the writer thread touches only the
+// copies and the files handed to it.
+#include <memory>
+
 #include "platform/base/Types.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/String.h"
@@ -33,8 +41,9 @@ class CUndoStore {
   static void DeleteAllFiles(const CString& folder);
 
   // Writes the control's whole text as the newest snapshot, first dropping the snapshots
-  // newer than the one last restored when undo steps were taken. FALSE when nothing could
-  // be written; the store then holds what it held before and stays where it was.
+  // newer than the one last restored when undo steps were taken. FALSE when the snapshot's
+  // file could not be made; the store then holds what it held before and stays where it was.
+  // A file whose writing fails later is removed, as a damaged snapshot would be skipped.
   BOOL Take(CRichEditCtrl& control);
   // The same; the label names the step for the reader of the calling code only.
   BOOL TakeNamed(CRichEditCtrl& control, LPCWSTR label);
@@ -58,6 +67,8 @@ class CUndoStore {
 
   const CString& GetFolder() const { return m_folder; }
   int GetDepth() const { return m_depth; }
+  // Waits until every snapshot taken so far is written.
+  void Flush();
 
  private:
   // The numbers of the snapshot files in the folder, oldest first.
@@ -75,4 +86,7 @@ class CUndoStore {
   int m_counter = 0;
   // Distinguishes the folders of several stores of one process.
   int m_serial = 0;
+  // Writes the snapshots' RTF; made at the first snapshot.
+  class CWriter;
+  std::unique_ptr<CWriter> m_writer;
 };

@@ -200,6 +200,15 @@ struct RICHFORMATSTEP {
 // formats or none, is skipped.
 constexpr UINT EM_SETRANGEFORMATS = WM_USER + 900;
 
+// ---- a copy of the content to stream out later (this control's own) ----
+// lParam: a std::unique_ptr<CRichText>* that receives a copy of the whole text with its
+// character and paragraph formats (no layout). The copy belongs to the caller and may be read
+// on any thread: richedit::WriteRtfOfCopy (RichEditRtf.h) gives from it exactly the bytes that
+// EM_STREAMOUT with SF_RTF gave when the copy was taken. Copying costs a copy of the text and
+// its runs; turning it into RTF, which costs far more, can then happen off the UI thread.
+// Answers TRUE.
+constexpr UINT EM_COPYCONTENT = WM_USER + 901;
+
 // Gives (EM_STREAMOUT) or fills (EM_STREAMIN) `cb` bytes at `buffer`, reporting the count in
 // `*pcb`; a non-zero answer stops the transfer and becomes dwError.
 using EDITSTREAMCALLBACK = DWORD (*)(DWORD_PTR cookie, LPBYTE buffer, LONG cb, LONG* pcb);

@@ -18,4 +18,8 @@ RtfModel ToRtfModel(const CRichText& text);
 // Faces left empty take the default format's face.
 LONG InsertRtfModel(CRichText& text, LONG from, LONG to, const RtfModel& model);
 
+// The RTF of a copy taken with EM_COPYCONTENT, as EM_STREAMOUT with SF_RTF gives it; false
+// (with `out` empty) where the stream would have failed.
+bool WriteRtfOfCopy(const CRichText& copy, std::string& out);
+
 }  // namespace richedit

@@ -821,6 +821,8 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case EM_STREAMOUT:
       return StreamOut(*w, wParam, Ptr<EDITSTREAM>(lParam));
+    case EM_COPYCONTENT:
+      return CopyContent(*w, Ptr<std::unique_ptr<CRichText>>(lParam));
     case EM_STREAMIN:
       return StreamIn(*w, wParam, Ptr<EDITSTREAM>(lParam));
     case EM_FORMATRANGE:

@@ -97,6 +97,7 @@ LRESULT Paint(Window& w);
 LRESULT KeyDown(Window& w, WPARAM key);
 LRESULT Mouse(Window& w, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StreamOut(Window& w, WPARAM format, EDITSTREAM* stream);
+LRESULT CopyContent(Window& w, std::unique_ptr<CRichText>* out);
 LRESULT StreamIn(Window& w, WPARAM format, EDITSTREAM* stream);
 LRESULT FormatRange(Window& w, BOOL render, const FORMATRANGE* range);
 // Draws one laid-out line at (left, top) on `dc` with its runs, back colours, underlines and

@@ -1,6 +1,7 @@
 // Streaming RTF out and in through the caller's callback, and printing ranges of the text
 // onto a device.
 #include <algorithm>
+#include <memory>
 
 #include "platform/base/MulDiv.h"
 #include "platform/gdi/Gdi.h"
@@ -22,6 +23,16 @@ bool IsRtf(WPARAM format) {
 }
 
 }  // namespace
+
+bool WriteRtfOfCopy(const CRichText& copy, std::string& out) {
+  return WriteRtf(ToRtfModel(copy), 0, static_cast<size_t>(copy.Length()), out);
+}
+
+LRESULT CopyContent(Window& w, std::unique_ptr<CRichText>* out) {
+  if (!out) return FALSE;
+  *out = std::make_unique<CRichText>(w.text.ContentCopy());
+  return TRUE;
+}
 
 LRESULT StreamOut(Window& w, WPARAM format, EDITSTREAM* stream) {
   if (!stream || !stream->pfnCallback) return 0;

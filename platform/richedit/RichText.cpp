@@ -68,6 +68,23 @@ std::u16string Breaks(std::u16string_view text) {
 
 CRichText::CRichText() : m_paragraphs(1), m_formats{RichCharFormat{}} {}
 
+CRichText CRichText::ContentCopy() const {
+  CRichText copy;
+  copy.m_paragraphs.clear();
+  copy.m_paragraphs.reserve(m_paragraphs.size());
+  for (const RichParagraph& p : m_paragraphs) {
+    RichParagraph& q = copy.m_paragraphs.emplace_back();
+    q.text = p.text;
+    q.runs = p.runs;
+    q.format = p.format;
+    q.markFormat = p.markFormat;
+  }
+  copy.m_formats = m_formats;
+  copy.m_default = m_default;
+  copy.m_length = m_length;
+  return copy;
+}
+
 void CRichText::Changed(size_t paragraph) {
   m_startsValid = std::min(m_startsValid, paragraph + 1);
   m_layoutValid = std::min(m_layoutValid, paragraph);

@@ -83,6 +83,10 @@ class CRichText {
  public:
   CRichText();
 
+  // The text, its runs, formats and paragraph formats, without layout, measure or observer:
+  // a copy another thread may read while this text goes on changing.
+  CRichText ContentCopy() const;
+
   // The one observer of the text's changes; null for none. It must outlive the text or be
   // taken away first.
   void SetObserver(IRichTextObserver* observer) { m_observer = observer; }

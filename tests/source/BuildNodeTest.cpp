@@ -98,6 +98,36 @@ TEST_F(ETreeTest, KindsOfNodes) {
   EXPECT_EQ(U8(NodeById(u"ns")->GetChild(0)->m_strHtml), "n");
 }
 
+// The tags of an element with children, read from a copy without them, are those its whole
+// serialisation gives, for every element of a page with quotes, '>' and '<' in values, a quote
+// in an attribute's name, nesting and foreign elements; wrappers are read from the copy.
+TEST_F(ETreeTest, TagsFromAChildlessCopyAreThoseOfTheWholeElement) {
+  Load(u"<body id=\"body\"><div id=\"outer\" class=\"a b\"><div id=\"inner\"><p id=\"p\">x<b>y</b></p></div></div>"
+       u"<div id=\"gt\" title=\"a>b\" data-x='it\"s'>g<i>t</i></div>"
+       u"<span id=\"lt\" title=\"a<b\">y</span>"
+       u"<div id=\"apos\" a'b=\"c\">q<em>r</em>s</div>"
+       u"<ul id=\"list\"><li>one<li>two</ul>"
+       u"<svg id=\"svg\" viewBox=\"0 0 10 10\"><g><circle r=\"1\"></circle></g></svg>"
+       u"<table id=\"t\"><tr><td>c</td></tr></table></body>");
+  tree.BuildFromDocument(Doc());
+  int compared = 0;
+  Walk(&tree.Root(), [&](CETreeNode* node) {
+    if (node->m_elem.IsEmpty() || node->elem_type != CETreeNode::kWithChildren) return;
+    CString start, end;
+    if (!CETreeImpl::OwnTagsOfCopy(node->m_elem, start, end)) return;
+    ++compared;
+    EXPECT_EQ(U8(start), U8(CETreeImpl::GetStartTagText(node->m_elem))) << U8(node->m_tag);
+    EXPECT_EQ(U8(end), U8(CETreeImpl::GetEndTagText(node->m_elem))) << U8(node->m_tag);
+  });
+  EXPECT_GE(compared, 10);
+  for (const char16_t* id : {u"body", u"outer", u"inner", u"gt", u"lt", u"svg"}) {
+    CString start, end;
+    EXPECT_TRUE(CETreeImpl::OwnTagsOfCopy(ById(id), start, end)) << U8(id);
+  }
+  EXPECT_EQ(U8(NodeById(u"gt")->m_strOpenTag), "<div id=\"gt\" title=\"a>b\" data-x=\"it&quot;s\">");
+  EXPECT_EQ(U8(NodeById(u"outer")->m_strCloseTag), "</div>");
+}
+
 TEST_F(ETreeTest, LinksInStartTagsAreQuotedAndTheRestLeftAlone) {
   Load(u"<body><p id=\"a\" style=\"background-image: url(i.png)\">x</p>"
        u"<ul id=\"b\" style=\"list-style-image: url(dot.gif)\"><li>y</li></ul><p id=\"c\" style=\"color: red\">z</p>"

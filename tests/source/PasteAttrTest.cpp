@@ -1,5 +1,7 @@
 // Styled ranges and their attributes: CSS declarations become rich-edit formats, read back
 // from the control with EM_GETCHARFORMAT.
+#include <thread>
+
 #include "RichSViewFixture.h"
 #include "app/foundation/Settings.h"
 #include "source/PasteAttr.h"
@@ -209,6 +211,36 @@ TEST_F(PasteAttrApplyTest, ATagsOwnStyleOverridesTheCategoryStyle) {
   view.ApplyStyledRanges(inDiv);
   EXPECT_EQ(FormatAt(0, 3).crTextColor, RGB(0, 0, 255));
   settings.breaks.SetOptionStyle(u"P", u"cont", u"");
+}
+
+// Ranges of one display style share its parsed attributes: ranges the colouring thread built
+// stay sound after that thread ends, and a style the user changes is read afresh.
+TEST_F(PasteAttrApplyTest, SharedStyleAttributesOutliveTheirThreadAndFollowAChangedStyle) {
+  A_settings& settings = GetSettings();
+  SetText(u"abc");
+  CPasteAttrA built;
+  std::thread worker([&built] {
+    CPasteAttrA local;
+    local.AddWholeText(u"abc", u"p");
+    built.TakeFrom(local);
+  });
+  worker.join();
+  view.ApplyStyledRanges(built);
+  EXPECT_EQ(FormatAt(0, 3).crTextColor, RGB(0, 0, 255));
+  struct Case {
+    const char16_t* style;
+    COLORREF colour;
+  } cases[] = {{u"color:#00ff00", RGB(0, 255, 0)}, {u"color:#ff0000", RGB(255, 0, 0)}, {u"color:#00ff00", RGB(0, 255, 0)}};
+  for (const Case& c : cases) {
+    settings.breaks.SetOptionStyle(u"P", u"cont", c.style);
+    CPasteAttrA again;
+    again.AddWholeText(u"abc", u"p");
+    view.ApplyStyledRanges(again);
+    EXPECT_EQ(FormatAt(0, 3).crTextColor, c.colour) << CString(c.style).GetLength();
+  }
+  settings.breaks.SetOptionStyle(u"P", u"cont", u"");
+  view.ApplyStyledRanges(built);
+  EXPECT_EQ(FormatAt(0, 3).crTextColor, RGB(0, 0, 255));
 }
 
 TEST_F(PasteAttrApplyTest, BodyStyleBecomesTheDefaultFormat) {

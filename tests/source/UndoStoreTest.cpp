@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "StateTestControl.h"
 #include "platform/base/Utf.h"
@@ -45,6 +47,54 @@ TEST_F(UndoStoreTest, SnapshotRoundTripKeepsTextColoursAndLineBreaks) {
   EXPECT_EQ(ColourAt(1), RGB(0, 0, 255));
   EXPECT_EQ(ColourAt(19), RGB(160, 0, 0));
   EXPECT_NE(ColourAt(10), RGB(160, 0, 0));
+}
+
+// The RTF the control streams out now.
+std::string StreamedRtf(CRichEditCtrl& control) {
+  std::string bytes;
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&bytes), 0, [](DWORD_PTR cookie, LPBYTE data, LONG cb, LONG* pcb) -> DWORD {
+                      reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(data), static_cast<size_t>(cb));
+                      *pcb = cb;
+                      return 0;
+                    }};
+  control.StreamOut(static_cast<int>(SF_RTF), stream);
+  return bytes;
+}
+
+// A snapshot is the text and colours of the moment it was taken, in the bytes the control's
+// own RTF stream gives, however the text changes while its file is being written.
+TEST_F(UndoStoreTest, SnapshotFilesHoldTheControlsRtfOfTheMomentTheyWereTaken) {
+  CUndoStore store;
+  store.Reset(Backup());
+  std::string big;
+  for (int i = 0; i < 3000; ++i) big += "<p class=\"段落\">行 " + std::to_string(i) + "</p>\r";
+  struct Case {
+    std::u16string text;
+    LONG from, to;
+    COLORREF colour;
+  } cases[] = {{u"", 0, 0, 0},
+               {u"<p>一</p>", 1, 2, RGB(0, 0, 255)},
+               {Utf8ToUtf16(big), 10, 20000, RGB(160, 0, 0)},
+               {u"a\rb\r\rc", 0, 3, RGB(0, 128, 0)}};
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    SetText(c.text);
+    if (c.to > c.from) Colour(c.from, c.to, c.colour);
+    expected.push_back(StreamedRtf(control));
+    ASSERT_TRUE(store.Take(control));
+    SetText(u"typed at once after the snapshot");
+    Colour(0, 5, RGB(1, 2, 3));
+  }
+  store.Flush();
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::ifstream in(Folder(store) / ("Undo_File_" + std::to_string(i) + ".rtf"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, expected[i]) << "snapshot " << i;
+  }
+  for (size_t i = expected.size(); i-- > 0;) {
+    ASSERT_TRUE(store.RestoreOlder(control));
+    EXPECT_EQ(Text(), cases[i].text) << "snapshot " << i;
+  }
 }
 
 TEST_F(UndoStoreTest, UndoAndRedoFollowTheSnapshotNumbersAcrossManySnapshots) {
@@ -132,6 +182,7 @@ TEST_F(UndoStoreTest, DamagedOrMissingSnapshotsFailWithoutTouchingTheText) {
   store.Reset(Backup());
   Snap(store, u"first");
   Snap(store, u"second");
+  store.Flush();  // the damage below befalls finished snapshots
   SetText(u"current text");
 
   struct Damage {
