@@ -36,6 +36,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/mfc/WinThread.h"
+#include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 
@@ -175,10 +176,10 @@ void OpenAndIdle(benchmark::State& state, const fs::path& page) {
     state.counters["open_ms"] = Ms(Clock::now() - start);
     state.counters["longest_unanswered_ms"] = loop->longestMs;
     // Settle (the confirmation stages, the colouring), then one idle minute with the design
-    // view focused.
+    // view focused, once the caret the focus placed has blinked its time and rests.
     loop->Run(5000);
     ::SetFocus(driver.DesignWindow());
-    loop->Run(1000);
+    loop->Run(kCaretBlinkTimeout + 1000);
     loop->paints = 0;
     const int presentsBefore = driver.Display()->DamageCount(driver.Frame()->GetSafeHwnd());
     const double cpuBefore = ProcessCpuSeconds();
