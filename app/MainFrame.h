@@ -818,6 +818,19 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
     void operator()(class CSplashWnd* splash) const;
   };
   std::unique_ptr<class CSplashWnd, CSplashDeleter> m_splash;
+
+  // ---- progress while a page opens (MainFrame_OpenProgress.cpp) ----
+ public:
+  // From the design view being told to load a page until both views show it and are
+  // confirmed: the status bar's first part names the page being opened, painted at once so it
+  // shows through the long steps of a large page, and the cursor is the wait cursor. Ended
+  // once; an open that starts while another runs takes the progress over.
+  void BeginOpenProgress(LPCWSTR path);
+  void EndOpenProgress();
+  BOOL IsOpenInProgress() const { return m_openInProgress; }
+
+ private:
+  BOOL m_openInProgress = FALSE;
 };
 
 // The program a second editor is started from: empty for this program's own file. Tests name

@@ -278,6 +278,7 @@ void CMainFrame::OpenStartupDocument() {
   CDesignView* view = GetDesignView();
   if (!view) return;
   view->Navigate(path);
+  BeginOpenProgress(path);
   // The wait deletes itself when it is done; a wait that cannot start is the caller's.
   auto* wait = new WaitDesignLoad;
   if (!wait->Run(view)) delete wait;
@@ -361,6 +362,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   SetTitleFromDocument(path);
   ClearCaretHistories();
   if (CDesignView* view = GetDesignView()) view->Navigate(m_strDesignWorkingPath);
+  BeginOpenProgress(path);
   StartFileOpenWait();
   return TRUE;
 }

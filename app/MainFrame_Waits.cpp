@@ -33,4 +33,8 @@ void CMainFrame::ConfirmEditPaneStep1() {
 // The page is ready: its event sinks are attached again (a new page has none). The full update
 // itself clears the tip cache, sets the "in step" state, restores both views' positions and
 // takes the undo snapshot.
-void CMainFrame::ConfirmEditPaneStep2() { ForceSync(); }
+void CMainFrame::ConfirmEditPaneStep2() {
+  ForceSync();
+  // Both views show the page that was opening.
+  EndOpenProgress();
+}

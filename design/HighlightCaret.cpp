@@ -4,7 +4,9 @@
 #include "design/DRange.h"
 #include "document/DOMNode.h"
 #include "document/MarkupPtr.h"
+#include "platform/base/Time.h"
 #include "platform/engine/layout/LayoutInterfaces.h"
+#include "platform/win/Input.h"
 
 CHighlightCaret::CHighlightCaret() { backgroundColor = u"blue"; }
 
@@ -71,7 +73,9 @@ void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
   const bool shows = !caret.IsCollapsed() && laidOut && PixelOf(caretRange, true, fromX, fromY) &&
                      PixelOf(caretRange, false, toX, toY) && fromY == caretY && toY == caretY && toX > fromX;
   atLineEnd = laidOut && !shows ? 1 : 0;
-  if (!blinking) StartBlink();
+  // A caret that rests after its time-out blinks again.
+  placedAt = GetTickCount();
+  StartBlink();
   if (atLineEnd) {
     RemoveSegment();
     ShowBar(true);
@@ -140,6 +144,11 @@ void CHighlightCaret::StopBlink() {
 }
 
 void CHighlightCaret::Blink() {
+  if (blinking && GetTickCount() - placedAt >= kCaretBlinkTimeout) {
+    Show();
+    StopTimer();
+    return;
+  }
   if (!blinking || shown)
     Hide();
   else

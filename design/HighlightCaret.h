@@ -1,6 +1,8 @@
 #pragma once
 // CHighlightCaret: the design view's caret, a one-character highlight segment (white on blue)
-// after the caret position that the blinker turns on and off every 500 ms. Where no character
+// after the caret position that the blinker turns on and off every 500 ms. Placed and then
+// left alone for the desktop's caret time-out, it rests shown and its timer stops, so an idle
+// editor repaints nothing; the next placing blinks it again. Where no character
 // follows on the caret's line (at the end of a line or paragraph, before a line break, at the
 // end of the page) there is nothing to highlight: the caret is then the engine's bar at that
 // place, blinking with the same blinker. Either way the engine's caret shows nowhere else, so
@@ -44,5 +46,6 @@ class CHighlightCaret : public CHighLight {
   int atLineEnd = 0;
   int barShown = 0;  // this caret lit the engine's bar and has not put it out
   int shown = 0;
+  DWORD placedAt = 0;  // the clock when the caret was last placed
   CComPtr<CCursorBlinker> blinker;
 };

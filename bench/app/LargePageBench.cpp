@@ -10,7 +10,8 @@
 // - idle_paints: WM_PAINT messages handled in that minute, and idle_presents: pictures of the
 //   main window handed to the display.
 // Goals: the longest unanswered step under 1 s; idle CPU under 1 %; no paint without a change.
-// QV_BENCH_STEPS=1 prints every step that took over 200 ms, with its message.
+// QV_BENCH_STEPS=1 prints every step that took over 200 ms, with its message; QV_BENCH_TRACE=1
+// prints every paint and timer message with its window's class, to find who works while idle.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -35,6 +36,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/mfc/WinThread.h"
+#include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 
@@ -119,6 +121,12 @@ class Loop {
     for (int i = 0; i < 100000 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i) {
       if (msg.message == WM_QUIT) return;
       if (msg.message == WM_PAINT) ++paints;
+      if (std::getenv("QV_BENCH_TRACE") && (msg.message == WM_PAINT || msg.message == WM_TIMER)) {
+        char16_t name[64] = {};
+        ::GetClassNameW(msg.hwnd, reinterpret_cast<LPWSTR>(name), 64);
+        std::fprintf(stderr, "message 0x%x window %p class %s wParam 0x%lx\n", msg.message, static_cast<void*>(msg.hwnd),
+                     Utf16ToUtf8(name).c_str(), static_cast<unsigned long>(msg.wParam));
+      }
       if (thread->IsIdleMessage(&msg)) m_idle = true, m_idleCount = 0;
       const auto start = Clock::now();
       thread->PumpMessage();
@@ -168,10 +176,10 @@ void OpenAndIdle(benchmark::State& state, const fs::path& page) {
     state.counters["open_ms"] = Ms(Clock::now() - start);
     state.counters["longest_unanswered_ms"] = loop->longestMs;
     // Settle (the confirmation stages, the colouring), then one idle minute with the design
-    // view focused.
+    // view focused, once the caret the focus placed has blinked its time and rests.
     loop->Run(5000);
     ::SetFocus(driver.DesignWindow());
-    loop->Run(1000);
+    loop->Run(kCaretBlinkTimeout + 1000);
     loop->paints = 0;
     const int presentsBefore = driver.Display()->DamageCount(driver.Frame()->GetSafeHwnd());
     const double cpuBefore = ProcessCpuSeconds();

@@ -63,4 +63,7 @@ BOOL GetCaretPos(LPPOINT point);
 BOOL ShowCaret(HWND hwnd);
 BOOL HideCaret(HWND hwnd);
 UINT GetCaretBlinkTime();
+// How long a caret blinks after it was shown or moved; then it rests lit, as the desktop's
+// carets do, so that an editor left alone repaints nothing.
+constexpr DWORD kCaretBlinkTimeout = 5000;
 BOOL SetCaretBlinkTime(UINT milliseconds);

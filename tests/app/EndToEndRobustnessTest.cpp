@@ -2,7 +2,8 @@
 // by a signal or a kill gives back what was typed at the next start and leaves nothing behind;
 // a page named on the command line is the file of that very name; a page that cannot be opened
 // is refused with its reason and leaves a new document; a writable page in a folder that takes
-// no new file is saved; UTF-16 without a byte-order mark is read.
+// no new file is saved; UTF-16 without a byte-order mark is read; a page that opens says so
+// until both views show it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,10 +21,14 @@
 #include "PermissionsBind.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
+#include "app/MyStatusBar.h"
 #include "app/foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/mfc/ControlBar.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/ControlsCommon.h"
 #include "resources/Resources.h"
 #include "source/RichSView.h"
 #include "tests/app/EndToEndTree.h"
@@ -380,6 +386,57 @@ TEST(EndToEndRobustness, AUtf16PageWithoutAByteOrderMarkIsRead) {
   EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - unmarked.html"));
   EXPECT_NE(VisibleChars(driver.DesignDocument()->body()).find(u"見出し：ひらがな・カタカナ・漢字"), std::u16string::npos);
   EXPECT_NE(driver.SourceText().Find(u"これは日本語の段落です。"), -1);
+  driver.Close();
+}
+
+// ---- what shows while a page opens ----------------------------------------------------------
+
+CString StatusText(CHeadlessDriver& driver) {
+  char16_t text[256] = {};
+  driver.Frame()->GetStatusBar()->SendMessage(SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+  return CString(text);
+}
+
+// From the moment the design view is told to load a page (named on the command line, or
+// opened again) until both views show it, the status bar names the page and the cursor is the
+// wait cursor; then the bar goes back to its idle text and the cursor to what it was.
+TEST(EndToEndRobustness, WhileAPageOpensTheStatusBarNamesItAndTheCursorWaits) {
+  Scratch scratch;
+  const fs::path first = scratch.CopyFixture("page-utf8.html", "first.html");
+  const fs::path second = scratch.CopyFixture("page-utf8.html", "second.html");
+  CHeadlessDriver driver(scratch.Home());
+  CString idle;
+  idle.LoadString(AFX_IDS_IDLEMESSAGE);
+  struct Watch {
+    bool named = false;   // the page's name showed with the wait cursor
+    bool waited = false;  // the wait cursor stayed until both views showed the page
+  };
+  auto watch = [&](const char16_t* name, const std::function<void()>& open) {
+    Watch seen;
+    const CString named = CString(u"ファイル：") + name + u" を開いています…";
+    open();
+    bool began = false;
+    for (int step = 0; step < 1200; ++step) {
+      const bool opening = driver.Frame()->IsOpenInProgress();
+      if (began && !opening) break;
+      began = began || opening;
+      if (opening && StatusText(driver) == named && AfxGetApp()->WaitCursorCount() == 1) seen.named = true;
+      driver.Advance(50);
+    }
+    seen.waited = began && driver.SyncState() == 0 && driver.DesignDocument() &&
+                  driver.DesignDocument()->readyState() == u"complete" && TitleOf(driver) == CString(u"Quorvane - ") + name;
+    return seen;
+  };
+  const Watch commandLine = watch(u"first.html", [&] { ASSERT_TRUE(scratch.Start(driver, {Path16(first)})); });
+  EXPECT_TRUE(commandLine.named);
+  EXPECT_TRUE(commandLine.waited);
+  EXPECT_EQ(StatusText(driver), idle);
+  EXPECT_EQ(AfxGetApp()->WaitCursorCount(), 0);
+  const Watch reopened = watch(u"second.html", [&] { ASSERT_TRUE(driver.Frame()->ReopenDocument(CString(Path16(second).c_str()))); });
+  EXPECT_TRUE(reopened.named);
+  EXPECT_TRUE(reopened.waited);
+  EXPECT_EQ(StatusText(driver), idle);
+  EXPECT_EQ(AfxGetApp()->WaitCursorCount(), 0);
   driver.Close();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/com/ComVariant.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/mfc/FrameWnd.h"
+#include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "tests/element/ToolkitTestUtil.h"
 #include "tests/platform/engine/PaintTestUtil.h"
@@ -232,6 +233,46 @@ TEST_F(HighLightTest, AtTheEndOfATextTheCaretIsTheEnginesBarThere) {
   caret.Stop();
   EXPECT_FALSE(barShown());
   EXPECT_EQ(0, Count(kBlue));
+}
+
+// Placed and left alone, the caret (the highlight, or the engine's bar at a text's end) blinks
+// for the desktop's time-out, then rests shown with its timer stopped: an idle editor repaints
+// nothing. The next placing blinks it again.
+TEST_F(HighLightTest, ACaretLeftAloneRestsShownAndBlinksAgainWhenPlaced) {
+  CComQIPtr<IDisplayServices> services(page.p);
+  ASSERT_TRUE(services);
+  CComPtr<IHTMLCaret> engineCaret;
+  services->GetCaret(&engineCaret);
+  const struct {
+    const char* where;
+    int offset;
+    bool bar;
+  } places[] = {{"before a character", 6, false}, {"at the paragraph's end", 16, true}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.where);
+    auto shown = [&] {
+      BOOL visible = FALSE;
+      engineCaret->IsVisible(&visible);
+      return place.bar ? visible != FALSE : Count(kBlue) > 0;
+    };
+    CHighlightCaret caret;
+    caret.SetRange(Chars(u"p1", place.offset, place.offset));
+    Advance(kCaretBlinkTimeout + 1000);
+    EXPECT_EQ(0, app->GetAppTimerCount()) << "the blinker stopped";
+    EXPECT_EQ(1, caret.IsBlinking());
+    EXPECT_TRUE(shown());
+    Advance(2000);
+    EXPECT_TRUE(shown()) << "it stays shown";
+    caret.SetRange(Chars(u"p1", place.offset - 1, place.offset - 1));
+    EXPECT_EQ(1, app->GetAppTimerCount()) << "placed again, it blinks again";
+    bool hid = false;
+    for (int tick = 0; tick < 4; ++tick) {
+      Advance(500);
+      hid = hid || !shown();
+    }
+    EXPECT_TRUE(hid);
+    caret.Stop();
+  }
 }
 
 TEST_F(HighLightTest, ATickFindingTheCaretNotBlinkingHidesItAndStopsTheTimer) {

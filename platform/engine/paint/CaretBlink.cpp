@@ -77,8 +77,9 @@ RECT CaretBlink::clientRect() {
 bool CaretBlink::litNow() const {
   if (!m_visible) return false;
   DWORD blink = BlinkTime();
-  if (blink == 0) return true;
-  return ((timeGetTime() - m_phaseStart) / blink) % 2 == 0;
+  const DWORD since = timeGetTime() - m_phaseStart;
+  if (blink == 0 || since >= kCaretBlinkTimeout) return true;
+  return (since / blink) % 2 == 0;
 }
 
 void CaretBlink::paint(HDC dc) {
@@ -130,6 +131,8 @@ void CaretBlink::OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
   CaretBlink* caret = it->second;
   RECT r = caret->clientRect();
   PaintStateOf(caret->m_document).invalidate(&r);
+  // Left alone long enough, the caret rests lit and its timer stops until it moves or shows.
+  if (timeGetTime() - caret->m_phaseStart >= kCaretBlinkTimeout) caret->disarm();
 }
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // The engine caret of one page: where it stands (live with the page), whether it is
 // shown, and its blinking. The blink is read from the clock (platform/base/Time.h):
 // a shown caret is lit for the system's blink time from the moment it was shown or
-// moved, then dark as long, and so on. In a window a timer repaints it at each
-// change; without one, each painting draws it as the clock says.
+// moved, then dark as long, and so on, until kCaretBlinkTimeout has passed: then it
+// stays lit. In a window a timer repaints it at each change while it blinks; without
+// one, each painting draws it as the clock says.
 #include "platform/com/ComPtr.h"
 #include "platform/engine/positions/Boundary.h"
 #include "platform/gdi/GdiTypes.h"

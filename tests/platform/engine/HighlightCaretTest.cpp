@@ -245,3 +245,33 @@ TEST(EngineCaret, BlinkTimerRepaintsItInTheWindowUntilHidden) {
   EXPECT_EQ(enginetest::RectText(window.pending()), "0,0,0,0");
   SetPaintWindow(doc, nullptr);
 }
+
+// Left alone, the caret blinks for the desktop's time-out and then rests lit: its timer stops
+// and the window gets no more repaints; moving it blinks it again.
+TEST(EngineCaret, RestsLitAfterTheTimeOutAndBlinksAgainWhenMoved) {
+  painttest::ManualClock clock;
+  const DWORD blink = GetCaretBlinkTime();
+  CComPtr<Document> doc = RedLine();
+  painttest::PlainWindow window(200, 40);
+  SetPaintWindow(doc, window.hwnd);
+  window.pump();
+  CComPtr<IHTMLCaret> caret = CaretOf(doc);
+  ASSERT_EQ(caret->MoveCaretToPointerEx(DisplayAt(doc, 2), TRUE, FALSE, CARET_DIRECTION_SAME), S_OK);
+  window.validate();
+  int repaints = 0;
+  for (DWORD passed = 0; passed < kCaretBlinkTimeout + 4 * blink; passed += blink) {
+    clock.advance(blink);
+    window.pump();
+    if (enginetest::RectText(window.pending()) != "0,0,0,0") ++repaints;
+    window.validate();
+  }
+  EXPECT_EQ(static_cast<DWORD>(repaints), (kCaretBlinkTimeout + blink - 1) / blink) << "one repaint per blink, none after";
+  for (int i = 0; i < 4; ++i, clock.advance(blink)) EXPECT_TRUE(CaretAt(doc, 16)) << "resting lit " << i;
+  ASSERT_EQ(caret->MoveCaretToPointer(DisplayAt(doc, 5), FALSE, CARET_DIRECTION_SAME), S_OK);
+  window.validate();
+  clock.advance(blink);
+  window.pump();
+  EXPECT_EQ(enginetest::RectText(window.pending()), "40,0,41,16") << "moved, it blinks again";
+  EXPECT_FALSE(CaretAt(doc, 40));
+  SetPaintWindow(doc, nullptr);
+}
