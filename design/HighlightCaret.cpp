@@ -4,6 +4,7 @@
 #include "design/DRange.h"
 #include "document/DOMNode.h"
 #include "document/MarkupPtr.h"
+#include "platform/base/Time.h"
 #include "platform/engine/layout/LayoutInterfaces.h"
 
 CHighlightCaret::CHighlightCaret() { backgroundColor = u"blue"; }
@@ -71,7 +72,11 @@ void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
   const bool shows = !caret.IsCollapsed() && laidOut && PixelOf(caretRange, true, fromX, fromY) &&
                      PixelOf(caretRange, false, toX, toY) && fromY == caretY && toY == caretY && toX > fromX;
   atLineEnd = laidOut && !shows ? 1 : 0;
+  placedAt = timeGetTime();
+  resting = 0;
+  // A resting caret's timer stopped: placed again, it blinks again.
   if (!blinking) StartBlink();
+  else StartTimer();
   if (atLineEnd) {
     RemoveSegment();
     ShowBar(true);
@@ -140,6 +145,12 @@ void CHighlightCaret::StopBlink() {
 }
 
 void CHighlightCaret::Blink() {
+  if (blinking && timeGetTime() - placedAt >= kRestAfter) {
+    if (!shown) Show();
+    resting = 1;
+    StopTimer();
+    return;
+  }
   if (!blinking || shown)
     Hide();
   else

@@ -6,6 +6,9 @@
 // place, blinking with the same blinker. Either way the engine's caret shows nowhere else, so
 // no second caret stays behind where typing began.
 //
+// A caret left alone rests: after kRestAfter without a move it stays lit and the blinker stops,
+// so an idle editor paints nothing; the next placing starts the blink again.
+//
 // Threads: UI thread only; the blinker's ticks come through the application's timer table on the
 // same thread.
 #include "design/HighLight.h"
@@ -18,6 +21,9 @@ class CHighlightCaret : public CHighLight {
   // Stops the blinker and cuts it loose, so that no tick reaches a destroyed caret.
   ~CHighlightCaret() override;
 
+  // How long a caret blinks after it was last placed before it rests, lit (milliseconds).
+  static constexpr DWORD kRestAfter = 5000;
+
   // Places the caret at the start of the range (null is ignored), starts blinking and shows it
   // at once.
   void SetRange(IHTMLDOMRange* range);
@@ -29,8 +35,11 @@ class CHighlightCaret : public CHighLight {
   void Stop() { StopBlink(); }
   int IsBlinking() const { return blinking; }
   int IsShown() const { return shown; }
-  // One blink step of the blinker's tick.
+  // One blink step of the blinker's tick; once the caret is due to rest, it is shown and the
+  // timer stops instead.
   void Blink();
+  // Whether the caret rests: lit, with no timer, until it is placed again.
+  int IsResting() const { return resting; }
   void StartTimer();
   void StopTimer();
   // The engine's bar at the caret's place, shown or hidden.
@@ -44,5 +53,7 @@ class CHighlightCaret : public CHighLight {
   int atLineEnd = 0;
   int barShown = 0;  // this caret lit the engine's bar and has not put it out
   int shown = 0;
+  int resting = 0;
+  DWORD placedAt = 0;  // the clock when the caret was last placed
   CComPtr<CCursorBlinker> blinker;
 };

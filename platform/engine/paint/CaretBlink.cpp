@@ -78,7 +78,9 @@ bool CaretBlink::litNow() const {
   if (!m_visible) return false;
   DWORD blink = BlinkTime();
   if (blink == 0) return true;
-  return ((timeGetTime() - m_phaseStart) / blink) % 2 == 0;
+  const DWORD since = timeGetTime() - m_phaseStart;
+  if (since >= kRestAfter) return true;
+  return (since / blink) % 2 == 0;
 }
 
 void CaretBlink::paint(HDC dc) {
@@ -130,6 +132,8 @@ void CaretBlink::OnTimer(HWND window, UINT, UINT_PTR id, DWORD) {
   CaretBlink* caret = it->second;
   RECT r = caret->clientRect();
   PaintStateOf(caret->m_document).invalidate(&r);
+  // Resting: this paint shows it lit for good, and no tick follows until it moves or shows again.
+  if (timeGetTime() - caret->m_phaseStart >= kRestAfter) caret->disarm();
 }
 
 }  // namespace engine

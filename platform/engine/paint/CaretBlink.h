@@ -3,7 +3,9 @@
 // shown, and its blinking. The blink is read from the clock (platform/base/Time.h):
 // a shown caret is lit for the system's blink time from the moment it was shown or
 // moved, then dark as long, and so on. In a window a timer repaints it at each
-// change; without one, each painting draws it as the clock says.
+// change; without one, each painting draws it as the clock says. Left where it is for
+// kRestAfter, it stops blinking and stays lit (the timer stops), as the desktop's caret
+// does, so a page left alone is not painted again.
 #include "platform/com/ComPtr.h"
 #include "platform/engine/positions/Boundary.h"
 #include "platform/gdi/GdiTypes.h"
@@ -17,6 +19,8 @@ struct CaretPlace;
 
 class CaretBlink {
  public:
+  static constexpr DWORD kRestAfter = 5000;
+
   explicit CaretBlink(Document* document);
   ~CaretBlink();
   CaretBlink(const CaretBlink&) = delete;
@@ -29,7 +33,7 @@ class CaretBlink {
   bool place(CaretPlace& out);
   // The client rectangle the caret is drawn in; empty when it is not placed.
   RECT clientRect();
-  // Shown and in the lit half of its blink.
+  // Shown and in the lit half of its blink, or resting.
   bool litNow() const;
   void paint(HDC dc);
 

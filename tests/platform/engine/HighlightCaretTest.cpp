@@ -4,6 +4,7 @@
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/paint/CaretBlink.h"
 #include "platform/engine/paint/HighlightInterfaces.h"
 #include "platform/engine/paint/PaintState.h"
 #include "platform/win/Input.h"
@@ -243,5 +244,37 @@ TEST(EngineCaret, BlinkTimerRepaintsItInTheWindowUntilHidden) {
   clock.advance(blink * 2);
   window.pump();
   EXPECT_EQ(enginetest::RectText(window.pending()), "0,0,0,0");
+  SetPaintWindow(doc, nullptr);
+}
+
+TEST(EngineCaret, ALeftAloneCaretRestsLitAndRepaintsNothingUntilItMoves) {
+  painttest::ManualClock clock;
+  const DWORD blink = GetCaretBlinkTime();
+  CComPtr<Document> doc = RedLine();
+  painttest::PlainWindow window(200, 40);
+  SetPaintWindow(doc, window.hwnd);
+  window.pump();
+  window.validate();
+  CComPtr<IHTMLCaret> caret = CaretOf(doc);
+  ASSERT_EQ(caret->MoveCaretToPointerEx(DisplayAt(doc, 2), TRUE, FALSE, CARET_DIRECTION_SAME), S_OK);
+  // Blinking until it is due to rest, then lit whatever the clock says, and no more ticks.
+  for (DWORD t = 0; t < CaretBlink::kRestAfter + blink; t += blink) {
+    clock.advance(blink);
+    window.pump();
+    window.validate();
+  }
+  for (int i = 0; i < 4; ++i, clock.advance(blink)) {
+    window.pump();
+    EXPECT_EQ(enginetest::RectText(window.pending()), "0,0,0,0") << i;
+    EXPECT_TRUE(CaretAt(doc, 16)) << i;
+  }
+  // Moved, it blinks again at its new place.
+  ASSERT_EQ(caret->MoveCaretToPointer(DisplayAt(doc, 5), FALSE, CARET_DIRECTION_SAME), S_OK);
+  window.validate();
+  EXPECT_TRUE(CaretAt(doc, 40));
+  clock.advance(blink);
+  window.pump();
+  EXPECT_EQ(enginetest::RectText(window.pending()), "40,0,41,16");
+  EXPECT_FALSE(CaretAt(doc, 40));
   SetPaintWindow(doc, nullptr);
 }
