@@ -592,6 +592,9 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void RouteToSourcePane(LPCWSTR refusal);
   // Shows the design working copy and runs the full design-to-source update once it is ready.
   void ReloadDesignForSourceUpdate();
+  // Undo after panel edits: hides the open style panels, so that an edit one made is recorded
+  // before undo or redo moves through the history.
+  void RecordOpenPanelEdits();
 
   // ---- edit commands: members ----
   // After a cut or paste in the source edit: its tree node, the modified mark, the design view.

@@ -12,8 +12,10 @@
 #include "app/MyStatusBar.h"
 #include "app/foundation/Settings.h"
 #include "app/SyoriChu.h"
+#include "app/ToolBars.h"
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
+#include "panels/Assists.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinApp.h"
@@ -120,6 +122,8 @@ bool CMainFrame::CheckInSync() {
 
 void CMainFrame::SetModifiedAndRefresh(IHTMLElement* element) {
   SetModified();
+  // The edit reached the page's elements, not its window: the page shows it only once painted.
+  if (CDesignView* view = GetDesignView()) view->RepaintPage();
   // A failed regeneration leaves the source out of date, so the signal must say so.
   if (!element || !m_viewSync->UpdateSourceOfElement(element)) SetSyncStateDesignChanged();
 }
@@ -279,16 +283,42 @@ void CMainFrame::RouteToSourcePane(LPCWSTR refusal) {
   ActivateSourcePane();
 }
 
+namespace {
+
+// One undo or redo step that the user sees. The newest snapshot is taken after the last edit,
+// so at depth 0 the store reads back the text the control already shows (and a redo the one
+// just restored): such a step changes nothing and the next one is taken, until the text
+// changes or no snapshot is left. TRUE when any snapshot was read back.
+BOOL StepToOtherText(CRichSView& edit, BOOL (CRichSView::*step)()) {
+  const CString before = edit.GetRangeText(0, edit.GetTextLength());
+  BOOL restored = FALSE;
+  while ((edit.*step)()) {
+    restored = TRUE;
+    if (edit.GetRangeText(0, edit.GetTextLength()) != before) break;
+  }
+  return restored;
+}
+
+}  // namespace
+
+void CMainFrame::RecordOpenPanelEdits() {
+  // An open panel that changed the page records its step only when it hides: hidden first, its
+  // edit is in the history before the undo or redo moves through it.
+  if (CAssists* assists = m_toolBars ? m_toolBars->GetAssists() : nullptr) assists->HideAll();
+}
+
 void CMainFrame::OnEditUndo() {
   RouteToSourcePane(u"元に戻せるのはソースウィンドウ（下）のみです！ ");
+  RecordOpenPanelEdits();
   CRichSView* edit = GetSourceEdit();
-  if (edit && edit->Undo()) SetSyncStateUndone();
+  if (edit && StepToOtherText(*edit, &CRichSView::Undo)) SetSyncStateUndone();
 }
 
 void CMainFrame::OnEditRedo() {
   RouteToSourcePane(u"やり直しできるのはソースウィンドウ（下）のみです！ ");
+  RecordOpenPanelEdits();
   CRichSView* edit = GetSourceEdit();
-  if (edit && edit->Redo()) SetSyncStateUndone();
+  if (edit && StepToOtherText(*edit, &CRichSView::Redo)) SetSyncStateUndone();
 }
 
 void CMainFrame::OnUpdateEditUndo(CCmdUI* cmdUI) {

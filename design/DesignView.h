@@ -218,6 +218,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void OnClearClass(IHTMLElement** element = nullptr);
   // The HTML after the last child of HEAD, when that child is an element.
   void InsertHtmlAfterHeadEnd(LPCWSTR html);
+  // The page paints itself again at the next paint. A change written through the element's
+  // style changes the layout but tells no window; whoever wrote it calls this once done.
+  void RepaintPage();
 
   // ---- locations (DesignView_Locations.cpp) ----
   // The two ends of the own selection as location records; 0, or -2 on any failure.

@@ -12,6 +12,8 @@
 #include "element/ElementPtrA.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/win/Paint.h"
 #include "text/StrArray.h"
 
 namespace {
@@ -151,4 +153,8 @@ void CDesignView::InsertHtmlAfterHeadEnd(LPCWSTR html) {
   CComQIPtr<IHTMLElement> lastElement(last.p);
   if (!lastElement) return;
   lastElement->insertAdjacentHTML(CComBSTR(u"afterEnd"), CComBSTR(html));
+}
+
+void CDesignView::RepaintPage() {
+  if (engine::DocumentView* page = GetDocumentView()) ::InvalidateRect(page->window(), nullptr, FALSE);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cairo.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +185,23 @@ class EndToEndStylePanels : public ::testing::Test {
     driver->Pump();
   }
   int Snapshots() const { return driver->SourceEdit()->GetUndoStore().CountSnapshots(); }
+  // Pixels of the colour in the design view as it shows now: only what is due to be painted is
+  // painted before the picture is taken, so a change nobody asked to show is not seen.
+  int PagePixels(uint32_t colour) const {
+    cairo_surface_t* picture = CaptureWindow(View()->GetDocumentView()->window());
+    if (!picture) return -1;
+    cairo_surface_flush(picture);
+    const int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
+    int n = 0;
+    for (int y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture) +
+                                                    y * cairo_image_surface_get_stride(picture));
+      for (int x = 0; x < width; ++x)
+        if ((row[x] & 0xFFFFFF) == colour) ++n;
+    }
+    cairo_surface_destroy(picture);
+    return n;
+  }
   // A picture of the design view, to look at what the panel changed.
   void PagePicture(const std::string& name) {
     driver->Advance(300);
@@ -467,6 +485,76 @@ TEST_F(EndToEndStylePanels, ANumberTypedIntoTheFontSizeSliderIsSavedAndReopened)
   Stop();
   Start();
   EXPECT_EQ(Inline(u"c", u"font-size"), "24px");
+}
+
+TEST_F(EndToEndStylePanels, EveryPanelEditShowsInTheDesignViewWithoutWaitingForAnotherPaint) {
+  View()->SelectElement(El(u"box"));
+  driver->Advance(300);
+  constexpr uint32_t kLime = 0x00FF00, kFuchsia = 0xFF00FF;
+  // The selection's frame and labels may share a colour: counted before, and added to.
+  const int lime = PagePixels(kLime), fuchsia = PagePixels(kFuchsia);
+  // The box is 200 x 60 inside a 4px padding and a 2px border: the padding is painted too.
+  auto* background = dynamic_cast<CTB_Color*>(Hover(command::kBackgroundColour));
+  ASSERT_NE(background, nullptr);
+  PickNamed(*background, u"lime");
+  EXPECT_GE(PagePixels(kLime), lime + 200 * 60);
+  // A colour choice of another panel, on the border (2px on each side, the selection frame drawn
+  // over part of it).
+  auto* border = dynamic_cast<CTB_Color*>(Hover(command::kBorderColour));
+  ASSERT_NE(border, nullptr);
+  PickNamed(*border, u"fuchsia");
+  EXPECT_GE(PagePixels(kFuchsia), fuchsia + 200 + 60);
+  // A typed width in the box model's slider, and a step command: the box grows at once.
+  auto* box = dynamic_cast<CTB_BoxModel*>(Hover(command::kBoxModel));
+  ASSERT_NE(box, nullptr);
+  RestOn(*box, box->FindButton(9));
+  ASSERT_TRUE(box->m_slider.IsWindowVisible());
+  Type(box->m_slider, CTB_Slider::IDC_NUMBER, u"300");
+  EXPECT_GE(PagePixels(kLime), lime + 300 * 60);
+  Hover(command::kHeightUp)->SetDlgItemText(CTB_FontsizeUp::IDC_AMOUNT, u"20");
+  driver->Command(command::kHeightUp);
+  EXPECT_GE(PagePixels(kLime), lime + 300 * 80);
+  PagePicture("page-panel-edits-at-once.png");
+}
+
+TEST_F(EndToEndStylePanels, UndoStepsBackOverEachPanelEditAndRedoForward) {
+  const std::string original = SourceStartTag("a");
+  View()->SelectElement(El(u"a"));
+  auto* kinds = dynamic_cast<CTB_LeftBorderType*>(Hover(command::kBorderStyle));
+  ASSERT_NE(kinds, nullptr);
+  Choose(*kinds, CTB_LeftBorderType::IDC_KINDS, 4, CBN_SELENDOK);  // "二重線 [double]"
+  auto* colours = dynamic_cast<CTB_Color*>(Hover(command::kBorderColour));
+  ASSERT_NE(colours, nullptr);
+  PickNamed(*colours, u"fuchsia");
+  const std::string both = SourceStartTag("a");
+  ASSERT_NE(both.find("border-color: fuchsia"), std::string::npos) << both;
+  // Right after the edits, the colour panel still open: each undo takes back one panel's edit,
+  // each redo brings one back.
+  ASSERT_TRUE(colours->IsWindowVisible());
+  struct Step {
+    UINT command;
+    bool style;   // border-style: double in the tag
+    bool colour;  // border-color: fuchsia in the tag
+  };
+  const Step steps[] = {
+      {command::kEditUndo, true, false}, {command::kEditUndo, false, false}, {command::kEditRedo, true, false},
+      {command::kEditRedo, true, true},  {command::kEditUndo, true, false}, {command::kEditUndo, false, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(&step - steps);
+    driver->Command(step.command);
+    const std::string tag = SourceStartTag("a");
+    EXPECT_EQ(tag.find("border-style: double") != std::string::npos, step.style) << tag;
+    EXPECT_EQ(tag.find("border-color: fuchsia") != std::string::npos, step.colour) << tag;
+  }
+  EXPECT_FALSE(colours->IsWindowVisible());
+  EXPECT_EQ(SourceStartTag("a"), original);
+  EXPECT_EQ(driver->SyncState(), 3);
+  // Brought to the design view, the source is the page as it was.
+  driver->Command(command::kUpdateAllSourceToDesign);
+  ASSERT_TRUE(driver->WaitReady());
+  EXPECT_EQ(Inline(u"a", u"border-style"), "");
+  EXPECT_EQ(Inline(u"a", u"border-color"), "");
 }
 
 }  // namespace
