@@ -261,6 +261,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kClassClear, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kBorders, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kBoxModel, OnUpdateStyleCommand)
+  // Style panels 2: the buttons that only open their panels.
+  ON_COMMAND(command::kShadow, OnPanelOnlyCommand)
+  ON_COMMAND(command::kTextShadow, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kShadow, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(command::kTextShadow, OnUpdateStyleCommand)
 
 
   // ---- the analysis window (MainFrame_Analysis.cpp) ----

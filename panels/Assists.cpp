@@ -13,6 +13,9 @@
 #include "panels/TB_Margins.h"
 #include "panels/TB_SetClear.h"
 #include "panels/TB_Slider.h"
+// Style panels 2
+#include "panels/TB_Shadow.h"
+#include "panels/TB_TextShadow.h"
 #include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
@@ -62,6 +65,9 @@ void CAssists::CreatePanels() {
   AddPanel(command::kClassClear, new CTB_ClassClear, CTB_ClassClear::IDD);
   AddPanel(command::kBorders, new CTB_Borders, CTB_Borders::IDD);
   AddPanel(command::kBoxModel, new CTB_BoxModel, CTB_BoxModel::IDD);
+  // Style panels 2: shadows, gradients, transitions, animations, flex and grid.
+  AddPanel(command::kShadow, new CTB_Shadow, CTB_Shadow::IDD);
+  AddPanel(command::kTextShadow, new CTB_TextShadow, CTB_TextShadow::IDD);
   struct Caption {
     int commandId;
     int control;

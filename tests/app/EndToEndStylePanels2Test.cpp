@@ -1,0 +1,290 @@
+// The second group of style panels in the running editor, on a real page: each panel opens
+// below its button, builds its value through its controls, writes it to the selected element,
+// the source shows it, the document is marked, and hiding the panel records one undo step.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "app/ToolBars.h"
+#include "app/foundation/AppNotify.h"
+#include "app/foundation/Settings.h"
+#include "design/DesignView.h"
+#include "element/ElementPtr.h"
+#include "panels/Assists.h"
+#include "panels/DlgCombo.h"
+#include "panels/TB_Shadow.h"
+#include "panels/TB_Slider.h"
+#include "panels/TB_TextShadow.h"
+#include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/mfc/CmdUI.h"
+#include "platform/win/Controls.h"
+#include "platform/win/InputInjection.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Window.h"
+#include "resources/CommandIds.h"
+#include "source/RichSView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>影</title>\n"
+    "<style>body{font:16px sans-serif;background:white;color:black}</style>\n</head>\n<body>\n"
+    "<div id=\"plain\" style=\"width:120px;height:50px;margin:20px;background:#abcdef\">箱</div>\n"
+    "<div id=\"two\" style=\"width:120px;height:50px;margin:20px;box-shadow:1px 1px red, 2px 2px blue\">二</div>\n"
+    "<p id=\"words\" style=\"text-shadow:2px 2px 3px gray\">文字の影</p>\n"
+    "</body>\n</html>\n";
+
+class EndToEndStylePanels2 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_home = fs::temp_directory_path() / ("qv-style-panels2-" + std::to_string(::getpid()));
+    fs::create_directories(m_home);
+    m_page = m_home / "page.html";
+    std::ofstream(m_page, std::ios::binary) << kPage;
+    Start();
+  }
+  void Start() {
+    driver = std::make_unique<CHeadlessDriver>(m_home.string());
+    ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
+    ASSERT_TRUE(driver->WaitReady());
+    ASSERT_NE(Doc(), nullptr);
+  }
+  void Stop() {
+    if (!driver) return;
+    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+    driver->Close();
+    driver->Display()->ClearModalRecord();
+    driver.reset();
+    GetSettings().InitDefaults();
+  }
+  void TearDown() override {
+    Stop();
+    std::error_code ignored;
+    fs::remove_all(m_home, ignored);
+  }
+
+  CMainFrame* Frame() const { return driver->Frame(); }
+  CDesignView* View() const { return Frame()->GetDesignView(); }
+  engine::Document* Doc() const { return driver->DesignDocument(); }
+  IHTMLElement* El(const char16_t* id) const { return Doc() ? static_cast<IHTMLElement*>(Doc()->elementById(id)) : nullptr; }
+  std::string Inline(const char16_t* id, const char16_t* property) const {
+    CString value;
+    CElementPtr(El(id)).GetStyleValue0(property, value);
+    return value.ToUtf8();
+  }
+  std::string SourceStartTag(const std::string& id) const {
+    const std::string text = Utf16ToUtf8(driver->SourceText().str());
+    const size_t at = text.find("id=\"" + id + "\"");
+    if (at == std::string::npos) return "";
+    const size_t open = text.rfind('<', at);
+    return text.substr(open, text.find('>', at) - open + 1);
+  }
+  static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+  void MoveTo(POINT at) {
+    InjectMouseMove(at);
+    driver->Pump();
+  }
+  // Opens the command's panel where its button is, as the registry does for a resting mouse.
+  CTB_Base* Hover(int commandId) {
+    const RECT anchor{100, 100, 124, 122};
+    Frame()->GetToolBars()->GetAssists()->ShowPanelFor(commandId, &anchor);
+    driver->Pump();
+    return Frame()->GetAssistPanel(commandId);
+  }
+  void RestOn(CTB_Base& panel, CDlgBn* button) {
+    ASSERT_NE(button, nullptr);
+    RECT r{};
+    button->GetWindowRect(&r);
+    MoveTo(Centre(r));
+    ::PostMessageW(panel.GetSafeHwnd(), WM_APP_NOTIFY, MakeAppNotify(APN_BUTTON_HOVER), button->GetValue());
+    driver->Pump();
+  }
+  void ClickAway() {
+    RECT page{};
+    ::GetWindowRect(driver->DesignWindow(), &page);
+    const POINT at{page.right - 20, page.bottom - 20};
+    InjectMouseMove(at);
+    InjectMouseButton(MouseButton::Left, true, at);
+    InjectMouseButton(MouseButton::Left, false, at);
+    driver->Pump();
+  }
+  void Choose(CTB_Base& panel, int listId, int index) {
+    HWND list = ::GetDlgItem(panel.GetSafeHwnd(), listId);
+    ASSERT_NE(list, nullptr);
+    ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    driver->Pump();
+  }
+  std::vector<std::string> Entries(CTB_Base& panel, int listId) {
+    CDlgCombo list(panel, listId);
+    std::vector<std::string> out;
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+      CString text;
+      list->GetLBText(i, text);
+      out.push_back(text.ToUtf8());
+    }
+    return out;
+  }
+  void Type(CWnd& panel, int editId, const char16_t* text) {
+    HWND edit = ::GetDlgItem(panel.GetSafeHwnd(), editId);
+    ASSERT_NE(edit, nullptr);
+    ::SetFocus(edit);
+    ::SetWindowTextW(edit, text);
+    driver->Pump();
+  }
+  int Snapshots() const { return driver->SourceEdit()->GetUndoStore().CountSnapshots(); }
+  std::u16string Source() const { return driver->SourceText().str(); }
+  BOOL Enabled(UINT id) {
+    CTestCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(Frame(), TRUE);
+    return ui.m_bEnabled;
+  }
+  // Undoes in the source view until the text is `before` again; false when it never is.
+  bool UndoBackTo(const std::u16string& before) {
+    constexpr UINT kUndo = 32926;
+    Frame()->ActivateSourcePane();
+    for (int i = 0; i < 30 && Source() != before && Enabled(kUndo); ++i) driver->Command(kUndo);
+    return Source() == before;
+  }
+  void Picture(HWND window, const std::string& name) {
+    if (const char* folder = std::getenv("QV_PICTURE_DIR"))
+      EXPECT_TRUE(CaptureWindowToPng(window, (fs::path(folder) / name).string().c_str())) << name;
+  }
+  void PagePicture(const std::string& name) {
+    driver->Advance(300);
+    Picture(View()->GetDocumentView()->window(), name);
+  }
+
+  std::unique_ptr<CHeadlessDriver> driver;
+  fs::path m_home;
+  fs::path m_page;
+};
+
+TEST_F(EndToEndStylePanels2, TheShadowPanelAddsAShadowToAnElementWithoutOneAndEditsEachPart) {
+  View()->SelectElement(El(u"plain"));
+  Frame()->ClearModified();
+  const int snapshots = Snapshots();
+  const std::u16string before = Source();
+  auto* panel = dynamic_cast<CTB_Shadow*>(Hover(command::kShadow));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS), (std::vector<std::string>{"1番目の影", "2番目の影"}));
+
+  // The last entry adds a shadow; on an element without one it is the first shadow, not a
+  // list starting with "none".
+  Choose(*panel, CTB_Shadow::IDC_SHADOWS, 1);
+  EXPECT_EQ(Inline(u"plain", u"box-shadow"), "0px 0px 0px 0px gray");
+  EXPECT_EQ(panel->GetCurrentShadow(), 0);
+  EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS).size(), 2u);
+
+  struct Case {
+    int part;
+    const char16_t* caption;
+    const char16_t* typed;
+    const char* written;
+  };
+  const Case cases[] = {
+      {0, u"影の幅：", u"6", "6px 0px 0px 0px gray"},
+      {1, u"影の高さ：", u"4", "6px 4px 0px 0px gray"},
+      {2, u"影のぼかし：", u"8", "6px 4px 8px 0px gray"},
+      {3, u"影の広がり：", u"2", "6px 4px 8px 2px gray"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    RestOn(*panel, panel->FindButton(c.part));
+    ASSERT_TRUE(panel->m_slider.IsWindowVisible());
+    EXPECT_FALSE(panel->m_colour.IsWindowVisible());
+    CString caption;
+    panel->m_slider.GetDlgItemText(CTB_Slider::IDC_CAPTION, caption);
+    EXPECT_EQ(caption, CString(c.caption));
+    Type(panel->m_slider, CTB_Slider::IDC_NUMBER, c.typed);
+    EXPECT_EQ(Inline(u"plain", u"box-shadow"), c.written);
+    // A typed length reaches the source too, so saving keeps it.
+    EXPECT_NE(SourceStartTag("plain").find(std::string("box-shadow: ") + c.written), std::string::npos)
+        << SourceStartTag("plain");
+  }
+  Picture(panel->m_slider.GetSafeHwnd(), "panel-142-slider.png");
+
+  RestOn(*panel, panel->FindButton(4));
+  ASSERT_TRUE(panel->m_colour.IsWindowVisible());
+  EXPECT_FALSE(panel->m_slider.IsWindowVisible());
+  EXPECT_EQ(panel->m_colour.GetText(), CString(u"gray"));
+  ::PostMessageW(panel->GetSafeHwnd(), WM_APP_NOTIFY, MakeAppNotify(APN_COLOR_CHOSEN), RGB(0x12, 0x34, 0x56));
+  driver->Pump();
+  EXPECT_EQ(Inline(u"plain", u"box-shadow"), "6px 4px 8px 2px #123456");
+
+  Choose(*panel, CTB_Shadow::IDC_INSET, 0);
+  EXPECT_EQ(Inline(u"plain", u"box-shadow"), "6px 4px 8px 2px #123456 inset");
+  Picture(panel->GetSafeHwnd(), "panel-142-shadow.png");
+  PagePicture("page-142-shadow.png");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+
+  ClickAway();
+  EXPECT_FALSE(panel->IsWindowVisible());
+  // Each part's slider and the panel itself record their edits when they hide.
+  EXPECT_GT(Snapshots(), snapshots);
+  EXPECT_TRUE(UndoBackTo(before)) << SourceStartTag("plain");
+  EXPECT_EQ(SourceStartTag("plain").find("box-shadow"), std::string::npos);
+}
+
+TEST_F(EndToEndStylePanels2, TheShadowPanelEditsTheChosenShadowOfSeveralAndItsInsetOnly) {
+  View()->SelectElement(El(u"two"));
+  auto* panel = dynamic_cast<CTB_Shadow*>(Hover(command::kShadow));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS).size(), 3u);
+  Choose(*panel, CTB_Shadow::IDC_SHADOWS, 1);
+  EXPECT_EQ(panel->GetCurrentShadow(), 1);
+  Choose(*panel, CTB_Shadow::IDC_INSET, 0);
+  const std::string inset = Inline(u"two", u"box-shadow");
+  EXPECT_EQ(inset.find("inset"), inset.rfind("inset")) << inset;
+  EXPECT_GT(inset.find("inset"), inset.find("blue")) << inset;
+  Choose(*panel, CTB_Shadow::IDC_INSET, 1);
+  EXPECT_EQ(Inline(u"two", u"box-shadow").find("inset"), std::string::npos);
+
+  // Adding a third shadow to a real list keeps the first two.
+  Choose(*panel, CTB_Shadow::IDC_SHADOWS, 2);
+  const std::string three = Inline(u"two", u"box-shadow");
+  EXPECT_NE(three.find("red"), std::string::npos) << three;
+  EXPECT_NE(three.find("blue"), std::string::npos) << three;
+  EXPECT_NE(three.find("gray"), std::string::npos) << three;
+  EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS).size(), 4u);
+  EXPECT_EQ(panel->GetCurrentShadow(), 2);
+}
+
+TEST_F(EndToEndStylePanels2, TheTextShadowPanelWritesAllFourLengthsAndIsSaved) {
+  View()->SelectElement(El(u"words"));
+  auto* panel = dynamic_cast<CTB_TextShadow*>(Hover(command::kTextShadow));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  EXPECT_EQ(::GetDlgItem(panel->GetSafeHwnd(), CTB_Shadow::IDC_INSET), nullptr);
+  EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS).size(), 2u);
+  RestOn(*panel, panel->FindButton(1));
+  ASSERT_TRUE(panel->m_slider.IsWindowVisible());
+  EXPECT_EQ(panel->m_slider.GetProperty(), CString(u"text-shadow"));
+  Type(panel->m_slider, CTB_Slider::IDC_NUMBER, u"7");
+  EXPECT_EQ(Inline(u"words", u"text-shadow"), "2px 7px 3px 0px gray");
+  Picture(panel->GetSafeHwnd(), "panel-145-text-shadow.png");
+  PagePicture("page-145-text-shadow.png");
+  ClickAway();
+  ASSERT_TRUE(driver->Save());
+  Stop();
+  Start();
+  EXPECT_EQ(Inline(u"words", u"text-shadow"), "2px 7px 3px 0px gray");
+}
+
+}  // namespace
