@@ -266,6 +266,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND(command::kTextShadow, OnPanelOnlyCommand)
   ON_UPDATE_COMMAND_UI(command::kShadow, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kTextShadow, OnUpdateStyleCommand)
+  ON_COMMAND(command::kFlexBox, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kFlexBox, OnUpdateStyleCommand)
 
 
   // ---- the analysis window (MainFrame_Analysis.cpp) ----

@@ -16,6 +16,7 @@
 // Style panels 2
 #include "panels/TB_Shadow.h"
 #include "panels/TB_TextShadow.h"
+#include "panels/TB_FlexCont.h"
 #include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
@@ -68,6 +69,7 @@ void CAssists::CreatePanels() {
   // Style panels 2: shadows, gradients, transitions, animations, flex and grid.
   AddPanel(command::kShadow, new CTB_Shadow, CTB_Shadow::IDD);
   AddPanel(command::kTextShadow, new CTB_TextShadow, CTB_TextShadow::IDD);
+  AddPanel(command::kFlexBox, new CTB_FlexCont, CTB_FlexCont::IDD);
   struct Caption {
     int commandId;
     int control;

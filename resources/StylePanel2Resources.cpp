@@ -1,5 +1,5 @@
 // The resources of the second group of style panels: the box-shadow and text-shadow panels
-// with their pictures (scripts/make-shadow-pictures.sh).
+// with their pictures (scripts/make-shadow-pictures.sh), and the flex container panel.
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Resource.h"
@@ -60,11 +60,40 @@ DialogTemplate TextShadow() {
   return t;
 }
 
+// 320: the flex container panel: five keyword lists for the container, the growth and shrink
+// lists and the basis button for its items.
+DialogTemplate FlexContainer() {
+  DialogTemplate t = Panel(250, 126);
+  t.items = {
+      {0xFFFF, u"Static", u"子要素(具)の配置(フレックスボックスを焼き鳥で表現)：", kStatic, 0, 3, 2, 244, 8},
+      {0xFFFF, u"Static", u"具を刺した串の方向：", kStatic, 0, 6, 16, 100, 8},
+      {1012, u"ComboBox", u"", kDropList, 0, 110, 14, 134, 80},
+      {0xFFFF, u"Static", u"(文字方向(串)が左から右の場合で表現)", kStatic, 0, 12, 28, 200, 8},
+      {0xFFFF, u"Static", u"具の串に垂直な揃え：", kStatic, 0, 6, 42, 100, 8},
+      {1013, u"ComboBox", u"", kDropList, 0, 110, 40, 134, 80},
+      {0xFFFF, u"Static", u"具の串方向の揃え：", kStatic, 0, 6, 56, 100, 8},
+      {1014, u"ComboBox", u"", kDropList, 0, 110, 54, 134, 80},
+      {0xFFFF, u"Static", u"具が多いと折返す：", kStatic, 0, 6, 70, 100, 8},
+      {1015, u"ComboBox", u"", kDropList, 0, 110, 68, 134, 80},
+      {0xFFFF, u"Static", u"(折返した)串の配置：", kStatic, 0, 6, 84, 100, 8},
+      {1016, u"ComboBox", u"", kDropList, 0, 110, 82, 134, 80},
+      {0xFFFF, u"Static", u"アイテムの柔軟性：", kStatic, 0, 3, 98, 100, 8},
+      {0xFFFF, u"Static", u"伸びる：", kStatic, 0, 6, 112, 30, 8},
+      {1017, u"ComboBox", u"", kDropList, 0, 36, 110, 44, 80},
+      {0xFFFF, u"Static", u"縮む：", kStatic, 0, 86, 112, 24, 8},
+      {1018, u"ComboBox", u"", kDropList, 0, 110, 110, 48, 80},
+      {0xFFFF, u"Static", u"基準長：", kStatic, 0, 164, 112, 32, 8},
+      {1004, u"Button", u"▼", kPush, 0, 196, 110, 48, 12},
+  };
+  return t;
+}
+
 }  // namespace
 
 void RegisterStylePanel2Resources() {
   AfxRegisterDialogResource(297, BoxShadow());
   AfxRegisterDialogResource(311, TextShadow());
+  AfxRegisterDialogResource(320, FlexContainer());
   AfxRegisterDataResource(kImageResourceType, 302, qv_embedded_resources_panels_Image302_png,
                           qv_embedded_resources_panels_Image302_png_size);
   AfxRegisterDataResource(kImageResourceType, 312, qv_embedded_resources_panels_Image312_png,

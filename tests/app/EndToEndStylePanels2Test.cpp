@@ -19,6 +19,7 @@
 #include "element/ElementPtr.h"
 #include "panels/Assists.h"
 #include "panels/DlgCombo.h"
+#include "panels/TB_FlexCont.h"
 #include "panels/TB_Shadow.h"
 #include "panels/TB_Slider.h"
 #include "panels/TB_TextShadow.h"
@@ -46,6 +47,8 @@ const char kPage[] =
     "<div id=\"plain\" style=\"width:120px;height:50px;margin:20px;background:#abcdef\">箱</div>\n"
     "<div id=\"two\" style=\"width:120px;height:50px;margin:20px;box-shadow:1px 1px red, 2px 2px blue\">二</div>\n"
     "<p id=\"words\" style=\"text-shadow:2px 2px 3px gray\">文字の影</p>\n"
+    "<div id=\"skewer\" style=\"flex-grow:2;flex-shrink:1\"><span id=\"k1\">肉</span><span id=\"k2\">葱</span></div>\n"
+    "<p><span id=\"inl\"><b id=\"k3\">太</b></span></p>\n"
     "</body>\n</html>\n";
 
 class EndToEndStylePanels2 : public ::testing::Test {
@@ -128,6 +131,16 @@ class EndToEndStylePanels2 : public ::testing::Test {
     ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     panel.SendMessage(WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     driver->Pump();
+  }
+  // A choice the user makes: the list has the keyboard focus while its selection changes.
+  void ChooseFocused(CTB_Base& panel, int listId, int index) {
+    HWND list = ::GetDlgItem(panel.GetSafeHwnd(), listId);
+    ASSERT_NE(list, nullptr);
+    ::SetFocus(list);
+    Choose(panel, listId, index);
+  }
+  int Selected(CTB_Base& panel, int listId) {
+    return static_cast<int>(::SendDlgItemMessageW(panel.GetSafeHwnd(), listId, CB_GETCURSEL, 0, 0));
   }
   std::vector<std::string> Entries(CTB_Base& panel, int listId) {
     CDlgCombo list(panel, listId);
@@ -285,6 +298,75 @@ TEST_F(EndToEndStylePanels2, TheTextShadowPanelWritesAllFourLengthsAndIsSaved) {
   Stop();
   Start();
   EXPECT_EQ(Inline(u"words", u"text-shadow"), "2px 7px 3px 0px gray");
+}
+
+TEST_F(EndToEndStylePanels2, TheFlexPanelShowsTheContainersValuesAndWritesChoicesToTheContainerOrItsItems) {
+  View()->SelectElement(El(u"skewer"));
+  Frame()->ClearModified();
+  auto* panel = dynamic_cast<CTB_FlexCont*>(Hover(command::kFlexBox));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  // The container's own values show; nothing was written by showing them.
+  EXPECT_EQ(Selected(*panel, CTB_FlexCont::IDC_GROW), 2);    // "2倍"
+  EXPECT_EQ(Selected(*panel, CTB_FlexCont::IDC_SHRINK), 0);  // "1/1倍"
+  EXPECT_EQ(Selected(*panel, CTB_FlexCont::IDC_DIRECTION), -1);
+  EXPECT_EQ(Inline(u"skewer", u"display"), "");
+  EXPECT_EQ(Frame()->IsModified(), 0);
+
+  struct Case {
+    int list;
+    int index;
+    const char16_t* element;
+    const char16_t* property;
+    const char* written;
+  };
+  const Case cases[] = {
+      {CTB_FlexCont::IDC_DIRECTION, 1, u"skewer", u"flex-direction", "column"},
+      {CTB_FlexCont::IDC_ALIGN_ITEMS, 0, u"skewer", u"align-items", "start"},
+      {CTB_FlexCont::IDC_JUSTIFY, 4, u"skewer", u"justify-content", "space-around"},
+      {CTB_FlexCont::IDC_WRAP, 2, u"skewer", u"flex-wrap", "wrap-reverse"},
+      {CTB_FlexCont::IDC_ALIGN_CONTENT, 2, u"skewer", u"align-content", "center"},
+      {CTB_FlexCont::IDC_GROW, 3, u"k1", u"flex-grow", "3"},
+      {CTB_FlexCont::IDC_GROW, 3, u"k2", u"flex-grow", "3"},
+      {CTB_FlexCont::IDC_SHRINK, 3, u"k2", u"flex-shrink", "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list * 10 + c.index);
+    ChooseFocused(*panel, c.list, c.index);
+    EXPECT_EQ(Inline(c.element, c.property), c.written);
+  }
+  EXPECT_EQ(Inline(u"skewer", u"display"), "flex");
+  EXPECT_EQ(Inline(u"skewer", u"flex-grow"), "2") << "the items' growth is not the container's";
+  EXPECT_NE(SourceStartTag("k1").find("flex-grow: 3"), std::string::npos) << SourceStartTag("k1");
+  EXPECT_NE(SourceStartTag("skewer").find("flex-direction: column"), std::string::npos) << SourceStartTag("skewer");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+
+  // The basis slider edits the items' basis, and the button tells the last one written.
+  RestOn(*panel, &panel->GetBasisButton());
+  ASSERT_TRUE(panel->m_slider.IsWindowVisible());
+  Type(panel->m_slider, CTB_Slider::IDC_NUMBER, u"120");
+  EXPECT_EQ(Inline(u"k1", u"flex-basis"), "120px");
+  EXPECT_EQ(Inline(u"k2", u"flex-basis"), "120px");
+  CString button;
+  panel->GetDlgItemText(CTB_FlexCont::IDC_BASIS, button);
+  EXPECT_EQ(button, CString(u"120px ▼"));
+  Picture(panel->GetSafeHwnd(), "panel-149-flex.png");
+  PagePicture("page-149-flex.png");
+  const int snapshots = Snapshots();
+  ClickAway();
+  EXPECT_GT(Snapshots(), snapshots) << "hiding the panel records its edits for undo";
+}
+
+TEST_F(EndToEndStylePanels2, TheFlexPanelMakesAnInlineElementAnInlineFlexContainer) {
+  View()->SelectElement(El(u"inl"));
+  auto* panel = dynamic_cast<CTB_FlexCont*>(Hover(command::kFlexBox));
+  ASSERT_NE(panel, nullptr);
+  // A selection the program makes writes nothing.
+  Choose(*panel, CTB_FlexCont::IDC_JUSTIFY, 2);
+  EXPECT_EQ(Inline(u"inl", u"justify-content"), "");
+  ChooseFocused(*panel, CTB_FlexCont::IDC_JUSTIFY, 2);
+  EXPECT_EQ(Inline(u"inl", u"display"), "inline-flex");
+  EXPECT_EQ(Inline(u"inl", u"justify-content"), "center");
 }
 
 }  // namespace
