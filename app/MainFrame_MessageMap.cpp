@@ -268,6 +268,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kTextShadow, OnUpdateStyleCommand)
   ON_COMMAND(command::kFlexBox, OnPanelOnlyCommand)
   ON_UPDATE_COMMAND_UI(command::kFlexBox, OnUpdateStyleCommand)
+  ON_COMMAND(command::kGridLayout, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kGridLayout, OnUpdateStyleCommand)
 
 
   // ---- the analysis window (MainFrame_Analysis.cpp) ----

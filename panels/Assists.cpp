@@ -17,6 +17,7 @@
 #include "panels/TB_Shadow.h"
 #include "panels/TB_TextShadow.h"
 #include "panels/TB_FlexCont.h"
+#include "panels/TB_GridLayout.h"
 #include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
@@ -70,6 +71,7 @@ void CAssists::CreatePanels() {
   AddPanel(command::kShadow, new CTB_Shadow, CTB_Shadow::IDD);
   AddPanel(command::kTextShadow, new CTB_TextShadow, CTB_TextShadow::IDD);
   AddPanel(command::kFlexBox, new CTB_FlexCont, CTB_FlexCont::IDD);
+  AddPanel(command::kGridLayout, new CTB_GridLayout, CTB_GridLayout::IDD);
   struct Caption {
     int commandId;
     int control;

@@ -1,5 +1,5 @@
 // The resources of the second group of style panels: the box-shadow and text-shadow panels
-// with their pictures (scripts/make-shadow-pictures.sh), and the flex container panel.
+// with their pictures (scripts/make-shadow-pictures.sh), the flex container and the grid layout panels.
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Resource.h"
@@ -88,12 +88,29 @@ DialogTemplate FlexContainer() {
   return t;
 }
 
+// 322: the grid layout panel: the numbers of rows and columns and its two buttons.
+DialogTemplate GridLayout() {
+  constexpr DWORD kDropDown = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN;
+  DialogTemplate t = Panel(170, 66);
+  t.items = {
+      {0xFFFF, u"Static", u"グリッドレイアウトの作成：", kStatic, 0, 3, 2, 120, 8},
+      {1012, u"ComboBox", u"", kDropDown, 0, 8, 14, 36, 90},
+      {0xFFFF, u"Static", u"行", kStatic, 0, 46, 16, 12, 8},
+      {1013, u"ComboBox", u"", kDropDown, 0, 64, 14, 36, 90},
+      {0xFFFF, u"Static", u"列", kStatic, 0, 102, 16, 12, 8},
+      {1006, u"Button", u"グリッドレイアウトの作成(上書き)", kPush, 0, 4, 32, 162, 13},
+      {1005, u"Button", u"制御グリッドの除去(編集終わり)", kPush, 0, 4, 49, 162, 13},
+  };
+  return t;
+}
+
 }  // namespace
 
 void RegisterStylePanel2Resources() {
   AfxRegisterDialogResource(297, BoxShadow());
   AfxRegisterDialogResource(311, TextShadow());
   AfxRegisterDialogResource(320, FlexContainer());
+  AfxRegisterDialogResource(322, GridLayout());
   AfxRegisterDataResource(kImageResourceType, 302, qv_embedded_resources_panels_Image302_png,
                           qv_embedded_resources_panels_Image302_png_size);
   AfxRegisterDataResource(kImageResourceType, 312, qv_embedded_resources_panels_Image312_png,

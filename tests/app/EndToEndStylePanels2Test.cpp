@@ -20,6 +20,7 @@
 #include "panels/Assists.h"
 #include "panels/DlgCombo.h"
 #include "panels/TB_FlexCont.h"
+#include "panels/TB_GridLayout.h"
 #include "panels/TB_Shadow.h"
 #include "panels/TB_Slider.h"
 #include "panels/TB_TextShadow.h"
@@ -49,6 +50,9 @@ const char kPage[] =
     "<p id=\"words\" style=\"text-shadow:2px 2px 3px gray\">文字の影</p>\n"
     "<div id=\"skewer\" style=\"flex-grow:2;flex-shrink:1\"><span id=\"k1\">肉</span><span id=\"k2\">葱</span></div>\n"
     "<p><span id=\"inl\"><b id=\"k3\">太</b></span></p>\n"
+    "<div id=\"host\" style=\"width:300px\">host</div>\n"
+    "<div id=\"laid\" style=\"display:-ms-grid;-ms-grid-columns:100px 100px;-ms-grid-rows:40px\">"
+    "<div id=\"cell\" style=\"-ms-grid-column:2;-ms-grid-row:1\">x</div></div>\n"
     "</body>\n</html>\n";
 
 class EndToEndStylePanels2 : public ::testing::Test {
@@ -142,6 +146,12 @@ class EndToEndStylePanels2 : public ::testing::Test {
   int Selected(CTB_Base& panel, int listId) {
     return static_cast<int>(::SendDlgItemMessageW(panel.GetSafeHwnd(), listId, CB_GETCURSEL, 0, 0));
   }
+  void Click(CTB_Base& panel, int buttonId) {
+    HWND button = ::GetDlgItem(panel.GetSafeHwnd(), buttonId);
+    ASSERT_NE(button, nullptr);
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    driver->Pump();
+  }
   std::vector<std::string> Entries(CTB_Base& panel, int listId) {
     CDlgCombo list(panel, listId);
     std::vector<std::string> out;
@@ -179,7 +189,9 @@ class EndToEndStylePanels2 : public ::testing::Test {
       EXPECT_TRUE(CaptureWindowToPng(window, (fs::path(folder) / name).string().c_str())) << name;
   }
   void PagePicture(const std::string& name) {
-    driver->Advance(300);
+    driver->Advance(1500);
+    ::InvalidateRect(View()->GetDocumentView()->window(), nullptr, TRUE);
+    driver->Pump();
     Picture(View()->GetDocumentView()->window(), name);
   }
 
@@ -367,6 +379,114 @@ TEST_F(EndToEndStylePanels2, TheFlexPanelMakesAnInlineElementAnInlineFlexContain
   ChooseFocused(*panel, CTB_FlexCont::IDC_JUSTIFY, 2);
   EXPECT_EQ(Inline(u"inl", u"display"), "inline-flex");
   EXPECT_EQ(Inline(u"inl", u"justify-content"), "center");
+}
+
+// The children of a grid: the guide cells counted, the others as "row,column:text".
+struct GridCells {
+  int guides = 0;
+  std::vector<std::string> cells;
+};
+GridCells ReadCells(IHTMLElement* grid) {
+  GridCells out;
+  CElementPtr container(grid);
+  for (int i = 0; i < container.GetChildCount(); ++i) {
+    CElementPtr child;
+    container.GetChild(i, child);
+    if (child.HasClassName(CTB_GridLayout::kGuideClass)) {
+      ++out.guides;
+      continue;
+    }
+    CString row, column, text;
+    child.GetInlineStyleValue(u"-ms-grid-row", row);
+    child.GetInlineStyleValue(u"-ms-grid-column", column);
+    child.GetInnerText(text);
+    out.cells.push_back(row.ToUtf8() + "," + column.ToUtf8() + ":" + text.ToUtf8());
+  }
+  return out;
+}
+
+TEST_F(EndToEndStylePanels2, TheGridPanelMakesANumberedGridWithGuidesAndEndingTheEditTakesThemAway) {
+  View()->SelectElement(El(u"host"));
+  auto* panel = dynamic_cast<CTB_GridLayout*>(Hover(command::kGridLayout));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  EXPECT_EQ(Entries(*panel, CTB_GridLayout::IDC_ROWS).size(), 8u);
+  panel->SetDlgItemText(CTB_GridLayout::IDC_ROWS, u"2");
+  panel->SetDlgItemText(CTB_GridLayout::IDC_COLUMNS, u"3");
+  Click(*panel, CTB_GridLayout::IDC_CREATE);
+
+  CElementPtr host(El(u"host"));
+  CElementPtr grid;
+  host.GetLastChild(grid);
+  ASSERT_FALSE(grid.IsEmpty());
+  ASSERT_EQ(panel->GetElement(), grid.m_element.p) << "the panel goes on with the new grid";
+  auto Style = [&](const char16_t* property) {
+    CString value;
+    grid.GetInlineStyleValue(property, value);
+    return value.ToUtf8();
+  };
+  EXPECT_EQ(Style(u"display"), "-ms-grid");
+  EXPECT_EQ(Style(u"-ms-grid-columns"), "20px 10fr 10fr 10fr");
+  EXPECT_EQ(Style(u"-ms-grid-rows"), "20px 10fr 10fr");
+  EXPECT_EQ(Style(u"height"), "150px");
+  const std::vector<std::string> numbered = {"2,2:(1, 1)", "3,2:(2, 1)", "2,3:(1, 2)",
+                                             "3,3:(2, 2)", "2,4:(1, 3)", "3,4:(2, 3)"};
+  GridCells cells = ReadCells(grid);
+  EXPECT_EQ(cells.guides, 5);
+  EXPECT_EQ(cells.cells, numbered);
+  const std::string source = Utf16ToUtf8(Source());
+  EXPECT_NE(source.find("-ms-grid-columns: 20px 10fr 10fr 10fr"), std::string::npos);
+  EXPECT_NE(source.find("Quorvane-Grid-Control"), std::string::npos);
+  Picture(panel->GetSafeHwnd(), "panel-151-grid.png");
+  PagePicture("page-151-grid.png");
+
+  // Pressed again on the grid being edited (with the same or with no numbers), the cells
+  // stay where they are and no second guide track appears.
+  Click(*panel, CTB_GridLayout::IDC_CREATE);
+  panel->SetDlgItemText(CTB_GridLayout::IDC_ROWS, u"");
+  panel->SetDlgItemText(CTB_GridLayout::IDC_COLUMNS, u"");
+  Click(*panel, CTB_GridLayout::IDC_CREATE);
+  EXPECT_EQ(Style(u"-ms-grid-columns"), "20px 10fr 10fr 10fr");
+  EXPECT_EQ(Style(u"-ms-grid-rows"), "20px 10fr 10fr");
+  cells = ReadCells(grid);
+  EXPECT_EQ(cells.guides, 5);
+  EXPECT_EQ(cells.cells, numbered);
+
+  // Ending the edit drops the guides and their tracks; the cells start at line 1. Ending it
+  // again finds no guides and leaves the page's own tracks and cells alone.
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    Click(*panel, CTB_GridLayout::IDC_END);
+    EXPECT_EQ(Style(u"-ms-grid-columns"), "10fr 10fr 10fr");
+    EXPECT_EQ(Style(u"-ms-grid-rows"), "10fr 10fr");
+    cells = ReadCells(grid);
+    EXPECT_EQ(cells.guides, 0);
+    EXPECT_EQ(cells.cells, (std::vector<std::string>{"1,1:(1, 1)", "2,1:(2, 1)", "1,2:(1, 2)", "2,2:(2, 2)",
+                                                      "1,3:(1, 3)", "2,3:(2, 3)"}));
+  }
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  const int snapshots = Snapshots();
+  ClickAway();
+  EXPECT_GT(Snapshots(), snapshots);
+}
+
+TEST_F(EndToEndStylePanels2, TheGridPanelPutsGuidesBeforeAnExistingGridOnce) {
+  View()->SelectElement(El(u"laid"));
+  auto* panel = dynamic_cast<CTB_GridLayout*>(Hover(command::kGridLayout));
+  ASSERT_NE(panel, nullptr);
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    Click(*panel, CTB_GridLayout::IDC_CREATE);
+    EXPECT_EQ(Inline(u"laid", u"-ms-grid-columns"), "20px 100px 100px");
+    EXPECT_EQ(Inline(u"laid", u"-ms-grid-rows"), "20px 40px");
+    EXPECT_EQ(Inline(u"cell", u"-ms-grid-column"), "3");
+    EXPECT_EQ(Inline(u"cell", u"-ms-grid-row"), "2");
+    EXPECT_EQ(ReadCells(El(u"laid")).guides, 3);
+  }
+  Click(*panel, CTB_GridLayout::IDC_END);
+  EXPECT_EQ(Inline(u"laid", u"-ms-grid-columns"), "100px 100px");
+  EXPECT_EQ(Inline(u"cell", u"-ms-grid-column"), "2");
+  EXPECT_EQ(Inline(u"cell", u"-ms-grid-row"), "1");
 }
 
 }  // namespace
