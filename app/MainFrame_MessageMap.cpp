@@ -270,6 +270,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kFlexBox, OnUpdateStyleCommand)
   ON_COMMAND(command::kGridLayout, OnPanelOnlyCommand)
   ON_UPDATE_COMMAND_UI(command::kGridLayout, OnUpdateStyleCommand)
+  ON_COMMAND(command::kTransition, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kTransition, OnUpdateStyleCommand)
 
 
   // ---- the analysis window (MainFrame_Analysis.cpp) ----

@@ -18,6 +18,7 @@
 #include "panels/TB_TextShadow.h"
 #include "panels/TB_FlexCont.h"
 #include "panels/TB_GridLayout.h"
+#include "panels/TB_Transition.h"
 #include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
@@ -72,6 +73,7 @@ void CAssists::CreatePanels() {
   AddPanel(command::kTextShadow, new CTB_TextShadow, CTB_TextShadow::IDD);
   AddPanel(command::kFlexBox, new CTB_FlexCont, CTB_FlexCont::IDD);
   AddPanel(command::kGridLayout, new CTB_GridLayout, CTB_GridLayout::IDD);
+  AddPanel(command::kTransition, new CTB_Transition, CTB_Transition::IDD);
   struct Caption {
     int commandId;
     int control;

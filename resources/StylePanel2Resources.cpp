@@ -1,5 +1,5 @@
 // The resources of the second group of style panels: the box-shadow and text-shadow panels
-// with their pictures (scripts/make-shadow-pictures.sh), the flex container and the grid layout panels.
+// with their pictures (scripts/make-shadow-pictures.sh), the transition, flex container and grid layout panels.
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Resource.h"
@@ -8,6 +8,7 @@
 
 QV_EMBEDDED(resources_panels_Image302_png);
 QV_EMBEDDED(resources_panels_Image312_png);
+QV_EMBEDDED(resources_panels_Image314_png);
 
 namespace {
 
@@ -104,6 +105,35 @@ DialogTemplate GridLayout() {
   return t;
 }
 
+// 315: the transition panel: the items, the properties to add, the three times of the
+// current item and the test button.
+DialogTemplate Transition() {
+  constexpr DWORD kDropDown = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN;
+  DialogTemplate t = Panel(160, 92);
+  t.items = {
+      {0xFFFF, u"Static", u"トランジション:", kStatic, 0, 3, 2, 80, 8},
+      {0xFFFF, u"Static", u"現項目:", kStatic, 0, 6, 16, 34, 8},
+      {1013, u"ComboBox", u"", kDropList, 0, 44, 14, 110, 90},
+      {0xFFFF, u"Static", u"新追加:", kStatic, 0, 6, 31, 34, 8},
+      {1012, u"ComboBox", u"", kDropList | CBS_SORT, 0, 44, 29, 110, 120},
+      {0xFFFF, u"Static", u"表示時間:", kStatic, 0, 6, 46, 38, 8},
+      {1014, u"ComboBox", u"", kDropDown, 0, 44, 44, 56, 120},
+      {0xFFFF, u"Static", u"開始時間:", kStatic, 0, 6, 61, 38, 8},
+      {1015, u"ComboBox", u"", kDropDown, 0, 44, 59, 56, 120},
+      {0xFFFF, u"Static", u"表示速度:", kStatic, 0, 6, 76, 38, 8},
+      {1016, u"ComboBox", u"", kDropDown, 0, 44, 74, 56, 80},
+      {1004, u"Button", u"テスト ↓", kPush, 0, 108, 74, 46, 13},
+  };
+  return t;
+}
+
+// 316: the transition's trial panel: the embedded border slider fills its top.
+DialogTemplate TransitionTest() {
+  DialogTemplate t = Panel(148, 68);
+  t.items = {{1004, u"Button", u"テスト", kPush, 0, 4, 53, 50, 13}};
+  return t;
+}
+
 }  // namespace
 
 void RegisterStylePanel2Resources() {
@@ -111,6 +141,10 @@ void RegisterStylePanel2Resources() {
   AfxRegisterDialogResource(311, TextShadow());
   AfxRegisterDialogResource(320, FlexContainer());
   AfxRegisterDialogResource(322, GridLayout());
+  AfxRegisterDialogResource(315, Transition());
+  AfxRegisterDialogResource(316, TransitionTest());
+  AfxRegisterDataResource(kImageResourceType, 314, qv_embedded_resources_panels_Image314_png,
+                          qv_embedded_resources_panels_Image314_png_size);
   AfxRegisterDataResource(kImageResourceType, 302, qv_embedded_resources_panels_Image302_png,
                           qv_embedded_resources_panels_Image302_png_size);
   AfxRegisterDataResource(kImageResourceType, 312, qv_embedded_resources_panels_Image312_png,

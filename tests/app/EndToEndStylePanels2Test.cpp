@@ -24,6 +24,7 @@
 #include "panels/TB_Shadow.h"
 #include "panels/TB_Slider.h"
 #include "panels/TB_TextShadow.h"
+#include "panels/TB_Transition.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/WindowCapture.h"
@@ -50,6 +51,7 @@ const char kPage[] =
     "<p id=\"words\" style=\"text-shadow:2px 2px 3px gray\">文字の影</p>\n"
     "<div id=\"skewer\" style=\"flex-grow:2;flex-shrink:1\"><span id=\"k1\">肉</span><span id=\"k2\">葱</span></div>\n"
     "<p><span id=\"inl\"><b id=\"k3\">太</b></span></p>\n"
+    "<div id=\"fade\" style=\"transition:opacity 3s;width:100px;background:#fc8\">fade</div>\n"
     "<div id=\"host\" style=\"width:300px\">host</div>\n"
     "<div id=\"laid\" style=\"display:-ms-grid;-ms-grid-columns:100px 100px;-ms-grid-rows:40px\">"
     "<div id=\"cell\" style=\"-ms-grid-column:2;-ms-grid-row:1\">x</div></div>\n"
@@ -146,6 +148,19 @@ class EndToEndStylePanels2 : public ::testing::Test {
   int Selected(CTB_Base& panel, int listId) {
     return static_cast<int>(::SendDlgItemMessageW(panel.GetSafeHwnd(), listId, CB_GETCURSEL, 0, 0));
   }
+  // Chooses the list's entry of that exact text.
+  void ChooseText(CTB_Base& panel, int listId, const char16_t* text) {
+    CDlgCombo list(panel, listId);
+    ASSERT_TRUE(list);
+    const int index = list->FindStringExact(-1, text);
+    ASSERT_GE(index, 0) << CString(text).ToUtf8();
+    Choose(panel, listId, index);
+  }
+  std::string WindowText(CWnd& panel, int id) {
+    CString text;
+    panel.GetDlgItemText(id, text);
+    return text.ToUtf8();
+  }
   void Click(CTB_Base& panel, int buttonId) {
     HWND button = ::GetDlgItem(panel.GetSafeHwnd(), buttonId);
     ASSERT_NE(button, nullptr);
@@ -188,8 +203,9 @@ class EndToEndStylePanels2 : public ::testing::Test {
     if (const char* folder = std::getenv("QV_PICTURE_DIR"))
       EXPECT_TRUE(CaptureWindowToPng(window, (fs::path(folder) / name).string().c_str())) << name;
   }
-  void PagePicture(const std::string& name) {
-    driver->Advance(1500);
+  // A picture of the design view, after the clock advanced by `advance` milliseconds.
+  void PagePicture(const std::string& name, DWORD advance = 1500) {
+    if (advance) driver->Advance(advance);
     ::InvalidateRect(View()->GetDocumentView()->window(), nullptr, TRUE);
     driver->Pump();
     Picture(View()->GetDocumentView()->window(), name);
@@ -487,6 +503,110 @@ TEST_F(EndToEndStylePanels2, TheGridPanelPutsGuidesBeforeAnExistingGridOnce) {
   EXPECT_EQ(Inline(u"laid", u"-ms-grid-columns"), "100px 100px");
   EXPECT_EQ(Inline(u"cell", u"-ms-grid-column"), "2");
   EXPECT_EQ(Inline(u"cell", u"-ms-grid-row"), "1");
+}
+
+TEST_F(EndToEndStylePanels2, TheTransitionPanelAddsItemsAndChangesOnlyTheCurrentItemsTimes) {
+  View()->SelectElement(El(u"plain"));
+  Frame()->ClearModified();
+  auto* panel = dynamic_cast<CTB_Transition*>(Hover(command::kTransition));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  EXPECT_TRUE(Entries(*panel, CTB_Transition::IDC_ITEMS).empty());
+  EXPECT_EQ(panel->GetCurrentItem(), -1);
+  EXPECT_EQ(Entries(*panel, CTB_Transition::IDC_DURATION).size(), 19u);
+  EXPECT_EQ(Entries(*panel, CTB_Transition::IDC_ADD).size(), 45u);
+
+  ChooseText(*panel, CTB_Transition::IDC_ADD, u"幅:width");
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s");
+  ChooseText(*panel, CTB_Transition::IDC_ADD, u"文字色:color");
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s , color 1s ease 0s");
+  EXPECT_EQ(panel->GetCurrentItem(), 1);
+  EXPECT_EQ(Entries(*panel, CTB_Transition::IDC_ITEMS), (std::vector<std::string>{"width", "color"}));
+
+  ChooseText(*panel, CTB_Transition::IDC_DURATION, u"2s");
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s , color 2s ease 0s");
+  ChooseText(*panel, CTB_Transition::IDC_TIMING, u"linear");
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s , color 2s linear 0s");
+  // A time typed into the field applies as the user types it.
+  HWND duration = ::GetDlgItem(panel->GetSafeHwnd(), CTB_Transition::IDC_DURATION);
+  ::SetFocus(duration);
+  panel->SetDlgItemText(CTB_Transition::IDC_DURATION, u"250ms");
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CTB_Transition::IDC_DURATION, CBN_EDITCHANGE),
+                     reinterpret_cast<LPARAM>(duration));
+  driver->Pump();
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s , color 250ms linear 0s");
+  // A property already listed is only chosen.
+  ChooseText(*panel, CTB_Transition::IDC_ADD, u"幅:width");
+  EXPECT_EQ(panel->GetCurrentItem(), 0);
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s , color 250ms linear 0s");
+  EXPECT_NE(SourceStartTag("plain").find("transition: width 1s ease 0s , color 250ms linear 0s"), std::string::npos)
+      << SourceStartTag("plain");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  Picture(panel->GetSafeHwnd(), "panel-146-transition.png");
+  const int snapshots = Snapshots();
+  ClickAway();
+  EXPECT_GT(Snapshots(), snapshots) << "hiding the panel records its edits for undo";
+}
+
+TEST_F(EndToEndStylePanels2, TheTransitionPanelShowsAnItemsTimesAndFillsTheRestWithDefaults) {
+  View()->SelectElement(El(u"fade"));
+  auto* panel = dynamic_cast<CTB_Transition*>(Hover(command::kTransition));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Entries(*panel, CTB_Transition::IDC_ITEMS), (std::vector<std::string>{"opacity"}));
+  EXPECT_EQ(Selected(*panel, CTB_Transition::IDC_DURATION), 11);  // "3s"
+  EXPECT_EQ(WindowText(*panel, CTB_Transition::IDC_TIMING), "");
+  EXPECT_EQ(WindowText(*panel, CTB_Transition::IDC_DELAY), "");
+  ChooseText(*panel, CTB_Transition::IDC_DURATION, u"2s");
+  EXPECT_EQ(Inline(u"fade", u"transition"), "opacity 2s ease 0s");
+}
+
+TEST_F(EndToEndStylePanels2, TheTrialPanelPlaysTheTransitionOnTheClockAndPutsTheStyleBack) {
+  View()->SelectElement(El(u"fade"));
+  auto* panel = dynamic_cast<CTB_Transition*>(Hover(command::kTransition));
+  ASSERT_NE(panel, nullptr);
+  ChooseText(*panel, CTB_Transition::IDC_ADD, u"幅:width");
+  ChooseText(*panel, CTB_Transition::IDC_TIMING, u"linear");
+  ChooseText(*panel, CTB_Transition::IDC_DURATION, u"1s");
+  // The new item took the times shown (those of the item current before); the old item keeps
+  // its own text.
+  ASSERT_EQ(Inline(u"fade", u"transition"), "opacity 3s , width 1s linear 0s");
+  CString saved;
+  CElementPtr(El(u"fade")).GetStyleText(saved);
+
+  RestOn(*panel, &panel->GetTestButton());
+  CTB_TransitionTest& test = panel->m_test;
+  ASSERT_TRUE(test.IsWindowVisible());
+  EXPECT_EQ(test.GetProperty(), CString(u"width"));
+  // Loaded from the item now current, not from an earlier binding.
+  EXPECT_EQ(WindowText(test.m_slider, CTB_BorderSlider::IDC_NUMBER), "100.000");
+  Picture(test.GetSafeHwnd(), "panel-146-trial.png");
+
+  auto Width = [&] {
+    LONG width = 0;
+    El(u"fade")->get_offsetWidth(&width);
+    return width;
+  };
+  EXPECT_EQ(Width(), 100);
+  test.m_slider.SetDlgItemText(CTB_BorderSlider::IDC_NUMBER, u"300");
+  Click(test, CTB_TransitionTest::IDC_TEST);
+  EXPECT_EQ(Inline(u"fade", u"width"), "300px");
+  PagePicture("page-146-trial-start.png", 0);
+  driver->Advance(300);
+  const LONG middle = Width();
+  EXPECT_GT(middle, 100);
+  EXPECT_LT(middle, 300);
+  PagePicture("page-146-trial-middle.png", 0);
+  driver->Advance(1200);
+  EXPECT_EQ(Width(), 300);
+  PagePicture("page-146-trial-end.png", 0);
+
+  // Trials leave nothing behind: hiding the trial panel puts the inline style back.
+  test.HidePanel();
+  driver->Pump();
+  CString after;
+  CElementPtr(El(u"fade")).GetStyleText(after);
+  EXPECT_EQ(after, saved);
+  EXPECT_EQ(Inline(u"fade", u"width"), "100px");
 }
 
 }  // namespace
