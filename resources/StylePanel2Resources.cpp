@@ -1,4 +1,4 @@
-// The resources of the second group of style panels: the box-shadow and text-shadow panels
+// The resources of the second group of style panels and of the colour dialog: the box-shadow and text-shadow panels
 // with their pictures (scripts/make-shadow-pictures.sh), the transition, flex container and grid layout panels.
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
@@ -134,6 +134,20 @@ DialogTemplate TransitionTest() {
   return t;
 }
 
+// 261: the colour dialog: the page tabs over the palette and its scroll bar.
+DialogTemplate ColourDialog() {
+  DialogTemplate t = Panel(184, 105);
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_BORDER | DS_SETFONT;
+  t.exStyle = WS_EX_TOOLWINDOW;
+  t.caption = u"色の選択：";
+  t.items = {
+      {1126, WC_TABCONTROLW, u"", WS_VISIBLE | WS_TABSTOP, 0, 3, 1, 160, 13},
+      {1100, u"Button", u"", WS_VISIBLE | BS_OWNERDRAW, 0, 1, 15, 164, 87},
+      {1101, u"ScrollBar", u"", WS_VISIBLE | SBS_VERT, 0, 166, 14, 13, 88},
+  };
+  return t;
+}
+
 }  // namespace
 
 void RegisterStylePanel2Resources() {
@@ -143,6 +157,7 @@ void RegisterStylePanel2Resources() {
   AfxRegisterDialogResource(322, GridLayout());
   AfxRegisterDialogResource(315, Transition());
   AfxRegisterDialogResource(316, TransitionTest());
+  AfxRegisterDialogResource(261, ColourDialog());
   AfxRegisterDataResource(kImageResourceType, 314, qv_embedded_resources_panels_Image314_png,
                           qv_embedded_resources_panels_Image314_png_size);
   AfxRegisterDataResource(kImageResourceType, 302, qv_embedded_resources_panels_Image302_png,

@@ -18,6 +18,7 @@
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
 #include "panels/Assists.h"
+#include "panels/ColDlg2.h"
 #include "panels/DlgCombo.h"
 #include "panels/TB_FlexCont.h"
 #include "panels/TB_GridLayout.h"
@@ -607,6 +608,69 @@ TEST_F(EndToEndStylePanels2, TheTrialPanelPlaysTheTransitionOnTheClockAndPutsThe
   CElementPtr(El(u"fade")).GetStyleText(after);
   EXPECT_EQ(after, saved);
   EXPECT_EQ(Inline(u"fade", u"width"), "100px");
+}
+
+int IndexOfName(const CColDlg2& dialog, const char16_t* name) {
+  const CHtmlStr::CColAr& colours = dialog.Colours();
+  for (int i = 0; i < colours.GetSize(); ++i)
+    if (colours[i].name == name) return i;
+  return -1;
+}
+
+TEST_F(EndToEndStylePanels2, TheColourDialogFormatsTheChosenColourAndPutsItIntoTheSourceSelection) {
+  CColDlg2* dialog = Frame()->GetColorDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Frame()->GetColorDialog(), dialog) << "one dialog, lent again";
+  EXPECT_FALSE(dialog->IsWindowVisible());
+
+  // The modeless use: the page's own colours first, then the named ones.
+  dialog->m_format = CColDlg2::kHex;
+  dialog->m_prefixMode = 1;
+  dialog->m_insertMode = 1;
+  Frame()->ActivateSourcePane();
+  const std::u16string source = Source();
+  const size_t at = source.find(u"#abcdef");
+  ASSERT_NE(at, std::u16string::npos);
+  driver->SourceEdit()->SetSel(static_cast<LONG>(at), static_cast<LONG>(at + 7));
+  dialog->ShowRefreshed();
+  driver->Pump();
+  ASSERT_TRUE(dialog->IsWindowVisible());
+  EXPECT_EQ(dialog->GetPage(), CColDlg2::kPageExisting);
+  EXPECT_GE(IndexOfName(*dialog, u"#abcdef"), 0) << "the page's colours as written";
+  Picture(dialog->GetSafeHwnd(), "dialog-261-existing.png");
+  dialog->SelectPage(CColDlg2::kPageSafe);
+  EXPECT_EQ(dialog->Colours().GetSize(), 216);
+  Picture(dialog->GetSafeHwnd(), "dialog-261-safe.png");
+  dialog->SelectPage(CColDlg2::kPageNames);
+  EXPECT_EQ(dialog->Colours().GetSize(), 140);
+  Picture(dialog->GetSafeHwnd(), "dialog-261-names.png");
+  dialog->SetChosenIndex(IndexOfName(*dialog, u"tomato"));
+  dialog->PostMessage(WM_COMMAND, IDOK, 0);
+  driver->Pump();
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  EXPECT_EQ(dialog->m_resultCode, 1);
+  EXPECT_EQ(dialog->m_result, CString(u"#ff6347"));
+  EXPECT_NE(Source().find(u"background:#ff6347"), std::u16string::npos);
+
+  // Shown again, a click in another window closes it without a result.
+  dialog->m_resultCode = -1;
+  dialog->ShowRefreshed();
+  driver->Pump();
+  ASSERT_TRUE(dialog->IsWindowVisible());
+  ClickAway();
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  EXPECT_EQ(dialog->m_resultCode, -1);
+
+  // Modally, over the frame; the choice made in the dialog ends the loop.
+  dialog->m_insertMode = 0;
+  dialog->m_format = CColDlg2::kRgb;
+  dialog->m_prefixMode = 2;
+  dialog->SetChosenIndex(IndexOfName(*dialog, u"red"));
+  dialog->PostMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(dialog->RunModal(nullptr));
+  EXPECT_EQ(dialog->m_result, CString(u"255,0,0)"));
+  EXPECT_TRUE(Frame()->IsWindowEnabled()) << "the frame works again after the modal use";
+  EXPECT_FALSE(dialog->IsModal());
 }
 
 }  // namespace
