@@ -553,7 +553,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   CToolBarCustom* m_toolBarCustom = nullptr;
   int m_firstShow = 1;                // cleared at the first WM_SHOWWINDOW
   CClickMap1* m_clickMap = nullptr;
-  CColDlg2* m_colDlg = nullptr;
   std::unique_ptr<CSStyleConf> m_sStyleConf;  // made hidden with the frame's client windows
   int m_modified = 0;
   std::unique_ptr<CMyStatusBar> m_statusBar;
@@ -816,6 +815,11 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void ShowSplash();
   class CSplashWnd* GetSplash() const { return m_splash.get(); }
 
+  // ---- the colour dialog (MainFrame_StylePanels2.cpp) ----
+  // The editor's one colour dialog, its window made hidden on first use and lent to every
+  // window that asks for a colour.
+  CColDlg2* GetColorDialog() override;
+
  private:
   struct CSplashDeleter {
     void operator()(class CSplashWnd* splash) const;
@@ -834,6 +838,12 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
 
  private:
   BOOL m_openInProgress = FALSE;
+
+  // The colour dialog (MainFrame_StylePanels2.cpp).
+  struct CColourDialogDeleter {
+    void operator()(CColDlg2* dialog) const;
+  };
+  std::unique_ptr<CColDlg2, CColourDialogDeleter> m_colourDialog;
 };
 
 // The program a second editor is started from: empty for this program's own file. Tests name

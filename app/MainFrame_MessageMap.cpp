@@ -261,6 +261,17 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kClassClear, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kBorders, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kBoxModel, OnUpdateStyleCommand)
+  // Style panels 2: the buttons that only open their panels.
+  ON_COMMAND(command::kShadow, OnPanelOnlyCommand)
+  ON_COMMAND(command::kTextShadow, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kShadow, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(command::kTextShadow, OnUpdateStyleCommand)
+  ON_COMMAND(command::kFlexBox, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kFlexBox, OnUpdateStyleCommand)
+  ON_COMMAND(command::kGridLayout, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kGridLayout, OnUpdateStyleCommand)
+  ON_COMMAND(command::kTransition, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kTransition, OnUpdateStyleCommand)
 
 
   // ---- the analysis window (MainFrame_Analysis.cpp) ----

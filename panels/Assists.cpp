@@ -13,6 +13,12 @@
 #include "panels/TB_Margins.h"
 #include "panels/TB_SetClear.h"
 #include "panels/TB_Slider.h"
+// Style panels 2
+#include "panels/TB_Shadow.h"
+#include "panels/TB_TextShadow.h"
+#include "panels/TB_FlexCont.h"
+#include "panels/TB_GridLayout.h"
+#include "panels/TB_Transition.h"
 #include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
@@ -62,6 +68,12 @@ void CAssists::CreatePanels() {
   AddPanel(command::kClassClear, new CTB_ClassClear, CTB_ClassClear::IDD);
   AddPanel(command::kBorders, new CTB_Borders, CTB_Borders::IDD);
   AddPanel(command::kBoxModel, new CTB_BoxModel, CTB_BoxModel::IDD);
+  // Style panels 2: shadows, gradients, transitions, animations, flex and grid.
+  AddPanel(command::kShadow, new CTB_Shadow, CTB_Shadow::IDD);
+  AddPanel(command::kTextShadow, new CTB_TextShadow, CTB_TextShadow::IDD);
+  AddPanel(command::kFlexBox, new CTB_FlexCont, CTB_FlexCont::IDD);
+  AddPanel(command::kGridLayout, new CTB_GridLayout, CTB_GridLayout::IDD);
+  AddPanel(command::kTransition, new CTB_Transition, CTB_Transition::IDD);
   struct Caption {
     int commandId;
     int control;

@@ -26,4 +26,6 @@ void RegisterResources() {
   // The style panels of the main tool bars.
   RegisterStylePanelResources();
   RegisterStyleDialogResources();  // the style and attribute dialogs
+  // Style panels 2: shadows, gradients, transitions, animations, flex and grid.
+  RegisterStylePanel2Resources();
 }

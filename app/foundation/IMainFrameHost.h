@@ -117,6 +117,11 @@ class IMainFrameHost {
   // After Enter, Backspace, Delete, paste or cut in the design view: the element tree analyses
   // afresh the node of the element at the design selection's start.
   virtual void ReanalyseSelectedElement() {}
+
+  // ---- the colour dialog ----
+  // The editor's one colour dialog (panels/ColDlg2.h), made on first use; null without a frame
+  // that has one.
+  virtual class CColDlg2* GetColorDialog() { return nullptr; }
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests

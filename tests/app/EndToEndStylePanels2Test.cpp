@@ -1,0 +1,676 @@
+// The second group of style panels in the running editor, on a real page: each panel opens
+// below its button, builds its value through its controls, writes it to the selected element,
+// the source shows it, the document is marked, and hiding the panel records one undo step.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "app/ToolBars.h"
+#include "app/foundation/AppNotify.h"
+#include "app/foundation/Settings.h"
+#include "design/DesignView.h"
+#include "element/ElementPtr.h"
+#include "panels/Assists.h"
+#include "panels/ColDlg2.h"
+#include "panels/DlgCombo.h"
+#include "panels/TB_FlexCont.h"
+#include "panels/TB_GridLayout.h"
+#include "panels/TB_Shadow.h"
+#include "panels/TB_Slider.h"
+#include "panels/TB_TextShadow.h"
+#include "panels/TB_Transition.h"
+#include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/mfc/CmdUI.h"
+#include "platform/win/Controls.h"
+#include "platform/win/InputInjection.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/Window.h"
+#include "resources/CommandIds.h"
+#include "source/RichSView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kPage[] =
+    "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>影</title>\n"
+    "<style>body{font:16px sans-serif;background:white;color:black}</style>\n</head>\n<body>\n"
+    "<div id=\"plain\" style=\"width:120px;height:50px;margin:20px;background:#abcdef\">箱</div>\n"
+    "<div id=\"two\" style=\"width:120px;height:50px;margin:20px;box-shadow:1px 1px red, 2px 2px blue\">二</div>\n"
+    "<p id=\"words\" style=\"text-shadow:2px 2px 3px gray\">文字の影</p>\n"
+    "<div id=\"skewer\" style=\"flex-grow:2;flex-shrink:1\"><span id=\"k1\">肉</span><span id=\"k2\">葱</span></div>\n"
+    "<p><span id=\"inl\"><b id=\"k3\">太</b></span></p>\n"
+    "<div id=\"fade\" style=\"transition:opacity 3s;width:100px;background:#fc8\">fade</div>\n"
+    "<div id=\"host\" style=\"width:300px\">host</div>\n"
+    "<div id=\"laid\" style=\"display:-ms-grid;-ms-grid-columns:100px 100px;-ms-grid-rows:40px\">"
+    "<div id=\"cell\" style=\"-ms-grid-column:2;-ms-grid-row:1\">x</div></div>\n"
+    "</body>\n</html>\n";
+
+class EndToEndStylePanels2 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_home = fs::temp_directory_path() / ("qv-style-panels2-" + std::to_string(::getpid()));
+    fs::create_directories(m_home);
+    m_page = m_home / "page.html";
+    std::ofstream(m_page, std::ios::binary) << kPage;
+    Start();
+  }
+  void Start() {
+    driver = std::make_unique<CHeadlessDriver>(m_home.string());
+    ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
+    ASSERT_TRUE(driver->WaitReady());
+    ASSERT_NE(Doc(), nullptr);
+  }
+  void Stop() {
+    if (!driver) return;
+    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
+    driver->Close();
+    driver->Display()->ClearModalRecord();
+    driver.reset();
+    GetSettings().InitDefaults();
+  }
+  void TearDown() override {
+    Stop();
+    std::error_code ignored;
+    fs::remove_all(m_home, ignored);
+  }
+
+  CMainFrame* Frame() const { return driver->Frame(); }
+  CDesignView* View() const { return Frame()->GetDesignView(); }
+  engine::Document* Doc() const { return driver->DesignDocument(); }
+  IHTMLElement* El(const char16_t* id) const { return Doc() ? static_cast<IHTMLElement*>(Doc()->elementById(id)) : nullptr; }
+  std::string Inline(const char16_t* id, const char16_t* property) const {
+    CString value;
+    CElementPtr(El(id)).GetStyleValue0(property, value);
+    return value.ToUtf8();
+  }
+  std::string SourceStartTag(const std::string& id) const {
+    const std::string text = Utf16ToUtf8(driver->SourceText().str());
+    const size_t at = text.find("id=\"" + id + "\"");
+    if (at == std::string::npos) return "";
+    const size_t open = text.rfind('<', at);
+    return text.substr(open, text.find('>', at) - open + 1);
+  }
+  static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+  void MoveTo(POINT at) {
+    InjectMouseMove(at);
+    driver->Pump();
+  }
+  // Opens the command's panel where its button is, as the registry does for a resting mouse.
+  CTB_Base* Hover(int commandId) {
+    const RECT anchor{100, 100, 124, 122};
+    Frame()->GetToolBars()->GetAssists()->ShowPanelFor(commandId, &anchor);
+    driver->Pump();
+    return Frame()->GetAssistPanel(commandId);
+  }
+  void RestOn(CTB_Base& panel, CDlgBn* button) {
+    ASSERT_NE(button, nullptr);
+    RECT r{};
+    button->GetWindowRect(&r);
+    MoveTo(Centre(r));
+    ::PostMessageW(panel.GetSafeHwnd(), WM_APP_NOTIFY, MakeAppNotify(APN_BUTTON_HOVER), button->GetValue());
+    driver->Pump();
+  }
+  void ClickAway() {
+    RECT page{};
+    ::GetWindowRect(driver->DesignWindow(), &page);
+    const POINT at{page.right - 20, page.bottom - 20};
+    InjectMouseMove(at);
+    InjectMouseButton(MouseButton::Left, true, at);
+    InjectMouseButton(MouseButton::Left, false, at);
+    driver->Pump();
+  }
+  void Choose(CTB_Base& panel, int listId, int index) {
+    HWND list = ::GetDlgItem(panel.GetSafeHwnd(), listId);
+    ASSERT_NE(list, nullptr);
+    ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    driver->Pump();
+  }
+  // A choice the user makes: the list has the keyboard focus while its selection changes.
+  void ChooseFocused(CTB_Base& panel, int listId, int index) {
+    HWND list = ::GetDlgItem(panel.GetSafeHwnd(), listId);
+    ASSERT_NE(list, nullptr);
+    ::SetFocus(list);
+    Choose(panel, listId, index);
+  }
+  int Selected(CTB_Base& panel, int listId) {
+    return static_cast<int>(::SendDlgItemMessageW(panel.GetSafeHwnd(), listId, CB_GETCURSEL, 0, 0));
+  }
+  // Chooses the list's entry of that exact text.
+  void ChooseText(CTB_Base& panel, int listId, const char16_t* text) {
+    CDlgCombo list(panel, listId);
+    ASSERT_TRUE(list);
+    const int index = list->FindStringExact(-1, text);
+    ASSERT_GE(index, 0) << CString(text).ToUtf8();
+    Choose(panel, listId, index);
+  }
+  std::string WindowText(CWnd& panel, int id) {
+    CString text;
+    panel.GetDlgItemText(id, text);
+    return text.ToUtf8();
+  }
+  void Click(CTB_Base& panel, int buttonId) {
+    HWND button = ::GetDlgItem(panel.GetSafeHwnd(), buttonId);
+    ASSERT_NE(button, nullptr);
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    driver->Pump();
+  }
+  std::vector<std::string> Entries(CTB_Base& panel, int listId) {
+    CDlgCombo list(panel, listId);
+    std::vector<std::string> out;
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+      CString text;
+      list->GetLBText(i, text);
+      out.push_back(text.ToUtf8());
+    }
+    return out;
+  }
+  void Type(CWnd& panel, int editId, const char16_t* text) {
+    HWND edit = ::GetDlgItem(panel.GetSafeHwnd(), editId);
+    ASSERT_NE(edit, nullptr);
+    ::SetFocus(edit);
+    ::SetWindowTextW(edit, text);
+    driver->Pump();
+  }
+  int Snapshots() const { return driver->SourceEdit()->GetUndoStore().CountSnapshots(); }
+  std::u16string Source() const { return driver->SourceText().str(); }
+  BOOL Enabled(UINT id) {
+    CTestCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(Frame(), TRUE);
+    return ui.m_bEnabled;
+  }
+  // Undoes in the source view until the text is `before` again; false when it never is.
+  bool UndoBackTo(const std::u16string& before) {
+    constexpr UINT kUndo = 32926;
+    Frame()->ActivateSourcePane();
+    for (int i = 0; i < 30 && Source() != before && Enabled(kUndo); ++i) driver->Command(kUndo);
+    return Source() == before;
+  }
+  void Picture(HWND window, const std::string& name) {
+    if (const char* folder = std::getenv("QV_PICTURE_DIR"))
+      EXPECT_TRUE(CaptureWindowToPng(window, (fs::path(folder) / name).string().c_str())) << name;
+  }
+  // A picture of the design view, after the clock advanced by `advance` milliseconds.
+  void PagePicture(const std::string& name, DWORD advance = 1500) {
+    if (advance) driver->Advance(advance);
+    ::InvalidateRect(View()->GetDocumentView()->window(), nullptr, TRUE);
+    driver->Pump();
+    Picture(View()->GetDocumentView()->window(), name);
+  }
+
+  std::unique_ptr<CHeadlessDriver> driver;
+  fs::path m_home;
+  fs::path m_page;
+};
+
+TEST_F(EndToEndStylePanels2, TheShadowPanelAddsAShadowToAnElementWithoutOneAndEditsEachPart) {
+  View()->SelectElement(El(u"plain"));
+  Frame()->ClearModified();
+  const int snapshots = Snapshots();
+  const std::u16string before = Source();
+  auto* panel = dynamic_cast<CTB_Shadow*>(Hover(command::kShadow));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS), (std::vector<std::string>{"1番目の影", "2番目の影"}));
+
+  // The last entry adds a shadow; on an element without one it is the first shadow, not a
+  // list starting with "none".
+  Choose(*panel, CTB_Shadow::IDC_SHADOWS, 1);
+  EXPECT_EQ(Inline(u"plain", u"box-shadow"), "0px 0px 0px 0px gray");
+  EXPECT_EQ(panel->GetCurrentShadow(), 0);
+  EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS).size(), 2u);
+
+  struct Case {
+    int part;
+    const char16_t* caption;
+    const char16_t* typed;
+    const char* written;
+  };
+  const Case cases[] = {
+      {0, u"影の幅：", u"6", "6px 0px 0px 0px gray"},
+      {1, u"影の高さ：", u"4", "6px 4px 0px 0px gray"},
+      {2, u"影のぼかし：", u"8", "6px 4px 8px 0px gray"},
+      {3, u"影の広がり：", u"2", "6px 4px 8px 2px gray"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    RestOn(*panel, panel->FindButton(c.part));
+    ASSERT_TRUE(panel->m_slider.IsWindowVisible());
+    EXPECT_FALSE(panel->m_colour.IsWindowVisible());
+    CString caption;
+    panel->m_slider.GetDlgItemText(CTB_Slider::IDC_CAPTION, caption);
+    EXPECT_EQ(caption, CString(c.caption));
+    Type(panel->m_slider, CTB_Slider::IDC_NUMBER, c.typed);
+    EXPECT_EQ(Inline(u"plain", u"box-shadow"), c.written);
+    // A typed length reaches the source too, so saving keeps it.
+    EXPECT_NE(SourceStartTag("plain").find(std::string("box-shadow: ") + c.written), std::string::npos)
+        << SourceStartTag("plain");
+  }
+  Picture(panel->m_slider.GetSafeHwnd(), "panel-142-slider.png");
+
+  RestOn(*panel, panel->FindButton(4));
+  ASSERT_TRUE(panel->m_colour.IsWindowVisible());
+  EXPECT_FALSE(panel->m_slider.IsWindowVisible());
+  EXPECT_EQ(panel->m_colour.GetText(), CString(u"gray"));
+  ::PostMessageW(panel->GetSafeHwnd(), WM_APP_NOTIFY, MakeAppNotify(APN_COLOR_CHOSEN), RGB(0x12, 0x34, 0x56));
+  driver->Pump();
+  EXPECT_EQ(Inline(u"plain", u"box-shadow"), "6px 4px 8px 2px #123456");
+
+  Choose(*panel, CTB_Shadow::IDC_INSET, 0);
+  EXPECT_EQ(Inline(u"plain", u"box-shadow"), "6px 4px 8px 2px #123456 inset");
+  Picture(panel->GetSafeHwnd(), "panel-142-shadow.png");
+  PagePicture("page-142-shadow.png");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+
+  ClickAway();
+  EXPECT_FALSE(panel->IsWindowVisible());
+  // Each part's slider and the panel itself record their edits when they hide.
+  EXPECT_GT(Snapshots(), snapshots);
+  EXPECT_TRUE(UndoBackTo(before)) << SourceStartTag("plain");
+  EXPECT_EQ(SourceStartTag("plain").find("box-shadow"), std::string::npos);
+}
+
+TEST_F(EndToEndStylePanels2, TheShadowPanelEditsTheChosenShadowOfSeveralAndItsInsetOnly) {
+  View()->SelectElement(El(u"two"));
+  auto* panel = dynamic_cast<CTB_Shadow*>(Hover(command::kShadow));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS).size(), 3u);
+  Choose(*panel, CTB_Shadow::IDC_SHADOWS, 1);
+  EXPECT_EQ(panel->GetCurrentShadow(), 1);
+  Choose(*panel, CTB_Shadow::IDC_INSET, 0);
+  const std::string inset = Inline(u"two", u"box-shadow");
+  EXPECT_EQ(inset.find("inset"), inset.rfind("inset")) << inset;
+  EXPECT_GT(inset.find("inset"), inset.find("blue")) << inset;
+  Choose(*panel, CTB_Shadow::IDC_INSET, 1);
+  EXPECT_EQ(Inline(u"two", u"box-shadow").find("inset"), std::string::npos);
+
+  // Adding a third shadow to a real list keeps the first two.
+  Choose(*panel, CTB_Shadow::IDC_SHADOWS, 2);
+  const std::string three = Inline(u"two", u"box-shadow");
+  EXPECT_NE(three.find("red"), std::string::npos) << three;
+  EXPECT_NE(three.find("blue"), std::string::npos) << three;
+  EXPECT_NE(three.find("gray"), std::string::npos) << three;
+  EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS).size(), 4u);
+  EXPECT_EQ(panel->GetCurrentShadow(), 2);
+}
+
+TEST_F(EndToEndStylePanels2, TheTextShadowPanelWritesAllFourLengthsAndIsSaved) {
+  View()->SelectElement(El(u"words"));
+  auto* panel = dynamic_cast<CTB_TextShadow*>(Hover(command::kTextShadow));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  EXPECT_EQ(::GetDlgItem(panel->GetSafeHwnd(), CTB_Shadow::IDC_INSET), nullptr);
+  EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS).size(), 2u);
+  RestOn(*panel, panel->FindButton(1));
+  ASSERT_TRUE(panel->m_slider.IsWindowVisible());
+  EXPECT_EQ(panel->m_slider.GetProperty(), CString(u"text-shadow"));
+  Type(panel->m_slider, CTB_Slider::IDC_NUMBER, u"7");
+  EXPECT_EQ(Inline(u"words", u"text-shadow"), "2px 7px 3px 0px gray");
+  Picture(panel->GetSafeHwnd(), "panel-145-text-shadow.png");
+  PagePicture("page-145-text-shadow.png");
+  ClickAway();
+  ASSERT_TRUE(driver->Save());
+  Stop();
+  Start();
+  EXPECT_EQ(Inline(u"words", u"text-shadow"), "2px 7px 3px 0px gray");
+}
+
+TEST_F(EndToEndStylePanels2, TheFlexPanelShowsTheContainersValuesAndWritesChoicesToTheContainerOrItsItems) {
+  View()->SelectElement(El(u"skewer"));
+  Frame()->ClearModified();
+  auto* panel = dynamic_cast<CTB_FlexCont*>(Hover(command::kFlexBox));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  // The container's own values show; nothing was written by showing them.
+  EXPECT_EQ(Selected(*panel, CTB_FlexCont::IDC_GROW), 2);    // "2倍"
+  EXPECT_EQ(Selected(*panel, CTB_FlexCont::IDC_SHRINK), 0);  // "1/1倍"
+  EXPECT_EQ(Selected(*panel, CTB_FlexCont::IDC_DIRECTION), -1);
+  EXPECT_EQ(Inline(u"skewer", u"display"), "");
+  EXPECT_EQ(Frame()->IsModified(), 0);
+
+  struct Case {
+    int list;
+    int index;
+    const char16_t* element;
+    const char16_t* property;
+    const char* written;
+  };
+  const Case cases[] = {
+      {CTB_FlexCont::IDC_DIRECTION, 1, u"skewer", u"flex-direction", "column"},
+      {CTB_FlexCont::IDC_ALIGN_ITEMS, 0, u"skewer", u"align-items", "start"},
+      {CTB_FlexCont::IDC_JUSTIFY, 4, u"skewer", u"justify-content", "space-around"},
+      {CTB_FlexCont::IDC_WRAP, 2, u"skewer", u"flex-wrap", "wrap-reverse"},
+      {CTB_FlexCont::IDC_ALIGN_CONTENT, 2, u"skewer", u"align-content", "center"},
+      {CTB_FlexCont::IDC_GROW, 3, u"k1", u"flex-grow", "3"},
+      {CTB_FlexCont::IDC_GROW, 3, u"k2", u"flex-grow", "3"},
+      {CTB_FlexCont::IDC_SHRINK, 3, u"k2", u"flex-shrink", "4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list * 10 + c.index);
+    ChooseFocused(*panel, c.list, c.index);
+    EXPECT_EQ(Inline(c.element, c.property), c.written);
+  }
+  EXPECT_EQ(Inline(u"skewer", u"display"), "flex");
+  EXPECT_EQ(Inline(u"skewer", u"flex-grow"), "2") << "the items' growth is not the container's";
+  EXPECT_NE(SourceStartTag("k1").find("flex-grow: 3"), std::string::npos) << SourceStartTag("k1");
+  EXPECT_NE(SourceStartTag("skewer").find("flex-direction: column"), std::string::npos) << SourceStartTag("skewer");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+
+  // The basis slider edits the items' basis, and the button tells the last one written.
+  RestOn(*panel, &panel->GetBasisButton());
+  ASSERT_TRUE(panel->m_slider.IsWindowVisible());
+  Type(panel->m_slider, CTB_Slider::IDC_NUMBER, u"120");
+  EXPECT_EQ(Inline(u"k1", u"flex-basis"), "120px");
+  EXPECT_EQ(Inline(u"k2", u"flex-basis"), "120px");
+  CString button;
+  panel->GetDlgItemText(CTB_FlexCont::IDC_BASIS, button);
+  EXPECT_EQ(button, CString(u"120px ▼"));
+  Picture(panel->GetSafeHwnd(), "panel-149-flex.png");
+  PagePicture("page-149-flex.png");
+  const int snapshots = Snapshots();
+  ClickAway();
+  EXPECT_GT(Snapshots(), snapshots) << "hiding the panel records its edits for undo";
+}
+
+TEST_F(EndToEndStylePanels2, TheFlexPanelMakesAnInlineElementAnInlineFlexContainer) {
+  View()->SelectElement(El(u"inl"));
+  auto* panel = dynamic_cast<CTB_FlexCont*>(Hover(command::kFlexBox));
+  ASSERT_NE(panel, nullptr);
+  // A selection the program makes writes nothing.
+  Choose(*panel, CTB_FlexCont::IDC_JUSTIFY, 2);
+  EXPECT_EQ(Inline(u"inl", u"justify-content"), "");
+  ChooseFocused(*panel, CTB_FlexCont::IDC_JUSTIFY, 2);
+  EXPECT_EQ(Inline(u"inl", u"display"), "inline-flex");
+  EXPECT_EQ(Inline(u"inl", u"justify-content"), "center");
+}
+
+// The children of a grid: the guide cells counted, the others as "row,column:text".
+struct GridCells {
+  int guides = 0;
+  std::vector<std::string> cells;
+};
+GridCells ReadCells(IHTMLElement* grid) {
+  GridCells out;
+  CElementPtr container(grid);
+  for (int i = 0; i < container.GetChildCount(); ++i) {
+    CElementPtr child;
+    container.GetChild(i, child);
+    if (child.HasClassName(CTB_GridLayout::kGuideClass)) {
+      ++out.guides;
+      continue;
+    }
+    CString row, column, text;
+    child.GetInlineStyleValue(u"-ms-grid-row", row);
+    child.GetInlineStyleValue(u"-ms-grid-column", column);
+    child.GetInnerText(text);
+    out.cells.push_back(row.ToUtf8() + "," + column.ToUtf8() + ":" + text.ToUtf8());
+  }
+  return out;
+}
+
+TEST_F(EndToEndStylePanels2, TheGridPanelMakesANumberedGridWithGuidesAndEndingTheEditTakesThemAway) {
+  View()->SelectElement(El(u"host"));
+  auto* panel = dynamic_cast<CTB_GridLayout*>(Hover(command::kGridLayout));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  EXPECT_EQ(Entries(*panel, CTB_GridLayout::IDC_ROWS).size(), 8u);
+  panel->SetDlgItemText(CTB_GridLayout::IDC_ROWS, u"2");
+  panel->SetDlgItemText(CTB_GridLayout::IDC_COLUMNS, u"3");
+  Click(*panel, CTB_GridLayout::IDC_CREATE);
+
+  CElementPtr host(El(u"host"));
+  CElementPtr grid;
+  host.GetLastChild(grid);
+  ASSERT_FALSE(grid.IsEmpty());
+  ASSERT_EQ(panel->GetElement(), grid.m_element.p) << "the panel goes on with the new grid";
+  auto Style = [&](const char16_t* property) {
+    CString value;
+    grid.GetInlineStyleValue(property, value);
+    return value.ToUtf8();
+  };
+  EXPECT_EQ(Style(u"display"), "-ms-grid");
+  EXPECT_EQ(Style(u"-ms-grid-columns"), "20px 10fr 10fr 10fr");
+  EXPECT_EQ(Style(u"-ms-grid-rows"), "20px 10fr 10fr");
+  EXPECT_EQ(Style(u"height"), "150px");
+  const std::vector<std::string> numbered = {"2,2:(1, 1)", "3,2:(2, 1)", "2,3:(1, 2)",
+                                             "3,3:(2, 2)", "2,4:(1, 3)", "3,4:(2, 3)"};
+  GridCells cells = ReadCells(grid);
+  EXPECT_EQ(cells.guides, 5);
+  EXPECT_EQ(cells.cells, numbered);
+  const std::string source = Utf16ToUtf8(Source());
+  EXPECT_NE(source.find("-ms-grid-columns: 20px 10fr 10fr 10fr"), std::string::npos);
+  EXPECT_NE(source.find("Quorvane-Grid-Control"), std::string::npos);
+  Picture(panel->GetSafeHwnd(), "panel-151-grid.png");
+  PagePicture("page-151-grid.png");
+
+  // Pressed again on the grid being edited (with the same or with no numbers), the cells
+  // stay where they are and no second guide track appears.
+  Click(*panel, CTB_GridLayout::IDC_CREATE);
+  panel->SetDlgItemText(CTB_GridLayout::IDC_ROWS, u"");
+  panel->SetDlgItemText(CTB_GridLayout::IDC_COLUMNS, u"");
+  Click(*panel, CTB_GridLayout::IDC_CREATE);
+  EXPECT_EQ(Style(u"-ms-grid-columns"), "20px 10fr 10fr 10fr");
+  EXPECT_EQ(Style(u"-ms-grid-rows"), "20px 10fr 10fr");
+  cells = ReadCells(grid);
+  EXPECT_EQ(cells.guides, 5);
+  EXPECT_EQ(cells.cells, numbered);
+
+  // Ending the edit drops the guides and their tracks; the cells start at line 1. Ending it
+  // again finds no guides and leaves the page's own tracks and cells alone.
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    Click(*panel, CTB_GridLayout::IDC_END);
+    EXPECT_EQ(Style(u"-ms-grid-columns"), "10fr 10fr 10fr");
+    EXPECT_EQ(Style(u"-ms-grid-rows"), "10fr 10fr");
+    cells = ReadCells(grid);
+    EXPECT_EQ(cells.guides, 0);
+    EXPECT_EQ(cells.cells, (std::vector<std::string>{"1,1:(1, 1)", "2,1:(2, 1)", "1,2:(1, 2)", "2,2:(2, 2)",
+                                                      "1,3:(1, 3)", "2,3:(2, 3)"}));
+  }
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  const int snapshots = Snapshots();
+  ClickAway();
+  EXPECT_GT(Snapshots(), snapshots);
+}
+
+TEST_F(EndToEndStylePanels2, TheGridPanelPutsGuidesBeforeAnExistingGridOnce) {
+  View()->SelectElement(El(u"laid"));
+  auto* panel = dynamic_cast<CTB_GridLayout*>(Hover(command::kGridLayout));
+  ASSERT_NE(panel, nullptr);
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    Click(*panel, CTB_GridLayout::IDC_CREATE);
+    EXPECT_EQ(Inline(u"laid", u"-ms-grid-columns"), "20px 100px 100px");
+    EXPECT_EQ(Inline(u"laid", u"-ms-grid-rows"), "20px 40px");
+    EXPECT_EQ(Inline(u"cell", u"-ms-grid-column"), "3");
+    EXPECT_EQ(Inline(u"cell", u"-ms-grid-row"), "2");
+    EXPECT_EQ(ReadCells(El(u"laid")).guides, 3);
+  }
+  Click(*panel, CTB_GridLayout::IDC_END);
+  EXPECT_EQ(Inline(u"laid", u"-ms-grid-columns"), "100px 100px");
+  EXPECT_EQ(Inline(u"cell", u"-ms-grid-column"), "2");
+  EXPECT_EQ(Inline(u"cell", u"-ms-grid-row"), "1");
+}
+
+TEST_F(EndToEndStylePanels2, TheTransitionPanelAddsItemsAndChangesOnlyTheCurrentItemsTimes) {
+  View()->SelectElement(El(u"plain"));
+  Frame()->ClearModified();
+  auto* panel = dynamic_cast<CTB_Transition*>(Hover(command::kTransition));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  EXPECT_TRUE(Entries(*panel, CTB_Transition::IDC_ITEMS).empty());
+  EXPECT_EQ(panel->GetCurrentItem(), -1);
+  EXPECT_EQ(Entries(*panel, CTB_Transition::IDC_DURATION).size(), 19u);
+  EXPECT_EQ(Entries(*panel, CTB_Transition::IDC_ADD).size(), 45u);
+
+  ChooseText(*panel, CTB_Transition::IDC_ADD, u"幅:width");
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s");
+  ChooseText(*panel, CTB_Transition::IDC_ADD, u"文字色:color");
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s , color 1s ease 0s");
+  EXPECT_EQ(panel->GetCurrentItem(), 1);
+  EXPECT_EQ(Entries(*panel, CTB_Transition::IDC_ITEMS), (std::vector<std::string>{"width", "color"}));
+
+  ChooseText(*panel, CTB_Transition::IDC_DURATION, u"2s");
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s , color 2s ease 0s");
+  ChooseText(*panel, CTB_Transition::IDC_TIMING, u"linear");
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s , color 2s linear 0s");
+  // A time typed into the field applies as the user types it.
+  HWND duration = ::GetDlgItem(panel->GetSafeHwnd(), CTB_Transition::IDC_DURATION);
+  ::SetFocus(duration);
+  panel->SetDlgItemText(CTB_Transition::IDC_DURATION, u"250ms");
+  panel->SendMessage(WM_COMMAND, MAKEWPARAM(CTB_Transition::IDC_DURATION, CBN_EDITCHANGE),
+                     reinterpret_cast<LPARAM>(duration));
+  driver->Pump();
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s , color 250ms linear 0s");
+  // A property already listed is only chosen.
+  ChooseText(*panel, CTB_Transition::IDC_ADD, u"幅:width");
+  EXPECT_EQ(panel->GetCurrentItem(), 0);
+  EXPECT_EQ(Inline(u"plain", u"transition"), "width 1s ease 0s , color 250ms linear 0s");
+  EXPECT_NE(SourceStartTag("plain").find("transition: width 1s ease 0s , color 250ms linear 0s"), std::string::npos)
+      << SourceStartTag("plain");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  Picture(panel->GetSafeHwnd(), "panel-146-transition.png");
+  const int snapshots = Snapshots();
+  ClickAway();
+  EXPECT_GT(Snapshots(), snapshots) << "hiding the panel records its edits for undo";
+}
+
+TEST_F(EndToEndStylePanels2, TheTransitionPanelShowsAnItemsTimesAndFillsTheRestWithDefaults) {
+  View()->SelectElement(El(u"fade"));
+  auto* panel = dynamic_cast<CTB_Transition*>(Hover(command::kTransition));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Entries(*panel, CTB_Transition::IDC_ITEMS), (std::vector<std::string>{"opacity"}));
+  EXPECT_EQ(Selected(*panel, CTB_Transition::IDC_DURATION), 11);  // "3s"
+  EXPECT_EQ(WindowText(*panel, CTB_Transition::IDC_TIMING), "");
+  EXPECT_EQ(WindowText(*panel, CTB_Transition::IDC_DELAY), "");
+  ChooseText(*panel, CTB_Transition::IDC_DURATION, u"2s");
+  EXPECT_EQ(Inline(u"fade", u"transition"), "opacity 2s ease 0s");
+}
+
+TEST_F(EndToEndStylePanels2, TheTrialPanelPlaysTheTransitionOnTheClockAndPutsTheStyleBack) {
+  View()->SelectElement(El(u"fade"));
+  auto* panel = dynamic_cast<CTB_Transition*>(Hover(command::kTransition));
+  ASSERT_NE(panel, nullptr);
+  ChooseText(*panel, CTB_Transition::IDC_ADD, u"幅:width");
+  ChooseText(*panel, CTB_Transition::IDC_TIMING, u"linear");
+  ChooseText(*panel, CTB_Transition::IDC_DURATION, u"1s");
+  // The new item took the times shown (those of the item current before); the old item keeps
+  // its own text.
+  ASSERT_EQ(Inline(u"fade", u"transition"), "opacity 3s , width 1s linear 0s");
+  CString saved;
+  CElementPtr(El(u"fade")).GetStyleText(saved);
+
+  RestOn(*panel, &panel->GetTestButton());
+  CTB_TransitionTest& test = panel->m_test;
+  ASSERT_TRUE(test.IsWindowVisible());
+  EXPECT_EQ(test.GetProperty(), CString(u"width"));
+  // Loaded from the item now current, not from an earlier binding.
+  EXPECT_EQ(WindowText(test.m_slider, CTB_BorderSlider::IDC_NUMBER), "100.000");
+  Picture(test.GetSafeHwnd(), "panel-146-trial.png");
+
+  auto Width = [&] {
+    LONG width = 0;
+    El(u"fade")->get_offsetWidth(&width);
+    return width;
+  };
+  EXPECT_EQ(Width(), 100);
+  test.m_slider.SetDlgItemText(CTB_BorderSlider::IDC_NUMBER, u"300");
+  Click(test, CTB_TransitionTest::IDC_TEST);
+  EXPECT_EQ(Inline(u"fade", u"width"), "300px");
+  PagePicture("page-146-trial-start.png", 0);
+  driver->Advance(300);
+  const LONG middle = Width();
+  EXPECT_GT(middle, 100);
+  EXPECT_LT(middle, 300);
+  PagePicture("page-146-trial-middle.png", 0);
+  driver->Advance(1200);
+  EXPECT_EQ(Width(), 300);
+  PagePicture("page-146-trial-end.png", 0);
+
+  // Trials leave nothing behind: hiding the trial panel puts the inline style back.
+  test.HidePanel();
+  driver->Pump();
+  CString after;
+  CElementPtr(El(u"fade")).GetStyleText(after);
+  EXPECT_EQ(after, saved);
+  EXPECT_EQ(Inline(u"fade", u"width"), "100px");
+}
+
+int IndexOfName(const CColDlg2& dialog, const char16_t* name) {
+  const CHtmlStr::CColAr& colours = dialog.Colours();
+  for (int i = 0; i < colours.GetSize(); ++i)
+    if (colours[i].name == name) return i;
+  return -1;
+}
+
+TEST_F(EndToEndStylePanels2, TheColourDialogFormatsTheChosenColourAndPutsItIntoTheSourceSelection) {
+  CColDlg2* dialog = Frame()->GetColorDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Frame()->GetColorDialog(), dialog) << "one dialog, lent again";
+  EXPECT_FALSE(dialog->IsWindowVisible());
+
+  // The modeless use: the page's own colours first, then the named ones.
+  dialog->m_format = CColDlg2::kHex;
+  dialog->m_prefixMode = 1;
+  dialog->m_insertMode = 1;
+  Frame()->ActivateSourcePane();
+  const std::u16string source = Source();
+  const size_t at = source.find(u"#abcdef");
+  ASSERT_NE(at, std::u16string::npos);
+  driver->SourceEdit()->SetSel(static_cast<LONG>(at), static_cast<LONG>(at + 7));
+  dialog->ShowRefreshed();
+  driver->Pump();
+  ASSERT_TRUE(dialog->IsWindowVisible());
+  EXPECT_EQ(dialog->GetPage(), CColDlg2::kPageExisting);
+  EXPECT_GE(IndexOfName(*dialog, u"#abcdef"), 0) << "the page's colours as written";
+  Picture(dialog->GetSafeHwnd(), "dialog-261-existing.png");
+  dialog->SelectPage(CColDlg2::kPageSafe);
+  EXPECT_EQ(dialog->Colours().GetSize(), 216);
+  Picture(dialog->GetSafeHwnd(), "dialog-261-safe.png");
+  dialog->SelectPage(CColDlg2::kPageNames);
+  EXPECT_EQ(dialog->Colours().GetSize(), 140);
+  Picture(dialog->GetSafeHwnd(), "dialog-261-names.png");
+  dialog->SetChosenIndex(IndexOfName(*dialog, u"tomato"));
+  dialog->PostMessage(WM_COMMAND, IDOK, 0);
+  driver->Pump();
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  EXPECT_EQ(dialog->m_resultCode, 1);
+  EXPECT_EQ(dialog->m_result, CString(u"#ff6347"));
+  EXPECT_NE(Source().find(u"background:#ff6347"), std::u16string::npos);
+
+  // Shown again, a click in another window closes it without a result.
+  dialog->m_resultCode = -1;
+  dialog->ShowRefreshed();
+  driver->Pump();
+  ASSERT_TRUE(dialog->IsWindowVisible());
+  ClickAway();
+  EXPECT_FALSE(dialog->IsWindowVisible());
+  EXPECT_EQ(dialog->m_resultCode, -1);
+
+  // Modally, over the frame; the choice made in the dialog ends the loop.
+  dialog->m_insertMode = 0;
+  dialog->m_format = CColDlg2::kRgb;
+  dialog->m_prefixMode = 2;
+  dialog->SetChosenIndex(IndexOfName(*dialog, u"red"));
+  dialog->PostMessage(WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(dialog->RunModal(nullptr));
+  EXPECT_EQ(dialog->m_result, CString(u"255,0,0)"));
+  EXPECT_TRUE(Frame()->IsWindowEnabled()) << "the frame works again after the modal use";
+  EXPECT_FALSE(dialog->IsModal());
+}
+
+}  // namespace
