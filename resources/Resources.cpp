@@ -26,4 +26,5 @@ void RegisterResources() {
   // The style panels of the main tool bars.
   RegisterStylePanelResources();
   RegisterStyleDialogResources();  // the style and attribute dialogs
+  RegisterStylePanel3Resources();  // style panels 3: font name, lines, columns, caption-bar panels
 }
