@@ -7,6 +7,8 @@
 #include "platform/win/Styles.h"
 #include "resources/Resources.h"
 
+QV_EMBEDDED(resources_panels_Bitmap282_png);
+
 namespace {
 
 constexpr DWORD kStatic = WS_VISIBLE | SS_LEFT;
@@ -119,6 +121,17 @@ DialogTemplate CaptionDisplay() {
   return t;
 }
 
+// 282: the sizing bar, a bordered child of the design view; its buttons are made by the bar.
+DialogTemplate SizingBar() {
+  DialogTemplate t;
+  t.style = WS_CHILD | WS_BORDER | WS_CLIPCHILDREN | DS_SETFONT;
+  t.cx = 134;
+  t.cy = 74;
+  t.faceName = u"MS Shell Dlg";
+  t.pointSize = 8;
+  return t;
+}
+
 }  // namespace
 
 void RegisterStylePanel3Resources() {
@@ -130,4 +143,7 @@ void RegisterStylePanel3Resources() {
   AfxRegisterDialogResource(277, ApplyList(u"属性値変更：", 1132));
   AfxRegisterDialogResource(276, ApplyValue());
   AfxRegisterDialogResource(272, CaptionDisplay());
+  AfxRegisterDialogResource(282, SizingBar());
+  AfxRegisterImageResource(RT_BITMAP, 282, qv_embedded_resources_panels_Bitmap282_png,
+                           qv_embedded_resources_panels_Bitmap282_png_size);
 }
