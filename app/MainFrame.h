@@ -504,6 +504,14 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // 141, 143: the buttons only open their panels, which edit the page themselves.
   void OnPanelOnlyCommand();
 
+  // ---- style panels 3: decorative line, image line, background image, font name (MainFrame_StylePanels3.cpp) ----
+  // 135: the panel's one declaration, split at its first colon, on the selection.
+  void OnDecoratedUnderline();
+  // 136, 137: "background" set to the panel's value; nothing while the panel has none.
+  BOOL OnImageBackgroundCommand(UINT id);
+  // 33262: font-family from the panel, or from the font list in a small dialog from a menu.
+  void OnFontName();
+
  private:
   WPARAM m_lastCommandWParam = 0;
   LPARAM m_lastCommandLParam = 0;

@@ -272,6 +272,17 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kGridLayout, OnUpdateStyleCommand)
   ON_COMMAND(command::kTransition, OnPanelOnlyCommand)
   ON_UPDATE_COMMAND_UI(command::kTransition, OnUpdateStyleCommand)
+  // ---- style panels 3: decorative line, image line, background image, font name, columns (MainFrame_StylePanels3.cpp) ----
+  ON_COMMAND(command::kDecoratedUnderline, OnDecoratedUnderline)
+  ON_COMMAND_EX(command::kGraphicHighlighter, OnImageBackgroundCommand)
+  ON_COMMAND_EX(command::kBackgroundImage, OnImageBackgroundCommand)
+  ON_COMMAND(command::kFontName, OnFontName)
+  ON_COMMAND(command::kMultiColumn, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kDecoratedUnderline, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(command::kGraphicHighlighter, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(command::kBackgroundImage, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(command::kFontName, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(command::kMultiColumn, OnUpdateStyleCommand)
 
 
   // ---- the analysis window (MainFrame_Analysis.cpp) ----

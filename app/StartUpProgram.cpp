@@ -10,6 +10,7 @@
 #include "document/StartUp.h"
 #include "insert/DoctypeDlg.h"
 #include "panels/BillWnd.h"
+#include "panels/SizingWnd.h"
 #include "resources/Resources.h"
 #include "source/KeyPopColour.h"
 #include "tables/TableBA.h"
@@ -71,6 +72,9 @@ CProgramServices StartUpProgram() {
   FillIfEmpty<IStyleEditors*>(g_styleEditors, &styleEditors);
   FillIfEmpty<MainFrameMaker>(g_mainFrameMaker, &CMainFrame::Make);
   FillIfEmpty<HelpFolderFinder>(g_helpFolder, &GetHelpFilePath);
+  // Style panels 3: the design view's sizing bar.
+  started.Watch(g_sizingBarMaker);
+  RegisterSizingBar();
 
   started.Seal();
   return started;

@@ -7,6 +7,7 @@
 #include "app/foundation/Settings.h"
 #include "design/WaitHandlerForDesignView.h"
 #include "design/IQuickStylePanel.h"
+#include "design/ISizingBar.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
 #include "design/WebControlSite.h"
@@ -44,6 +45,9 @@ int CDesignView::OnCreate(LPCREATESTRUCT cs) {
   // The quick-style panel, hidden until the mouse rests on a billboard.
   if (QuickStylePanelMaker make = g_quickStylePanelMaker.Get()) m_billWnd = make(this);
   if (m_billWnd) m_selectDrag->GetEditBehave()->SetBillWnd(m_billWnd.get());
+  // The sizing bar, hidden until the mouse rests on the selected element's border.
+  if (SizingBarMaker make = g_sizingBarMaker.Get()) m_sizingWnd = make(this);
+  m_selectDrag->GetEditBehave()->SetSizingWnd(m_sizingWnd.get());
   // The engine's host questions are answered by the view's own control site.
   m_controlSite = new CWebControlSite(this);
   m_controlSite->AddRef();
@@ -96,6 +100,7 @@ void CDesignView::OnPaint() { ValidateRect(nullptr); }
 void CDesignView::OnDestroy() {
   // The behaviour may outlive the view in the engine's hands; it must not reach the panel.
   m_selectDrag->GetEditBehave()->SetBillWnd(nullptr);
+  m_selectDrag->GetEditBehave()->SetSizingWnd(nullptr);
   if (g_mainDesignView.Get() == this) g_mainDesignView.Set(nullptr);
   if (g_designViewSelection.Get() == this) g_designViewSelection.Set(nullptr);
   if (m_controlSite) {

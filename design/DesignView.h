@@ -19,6 +19,7 @@
 
 class CBehave;
 class IQuickStylePanel;
+class ISizingBar;
 class CProcessSelectDrag;
 class CWebControlSite;
 class CElemLoc;
@@ -274,6 +275,17 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // ---- quick-style panel ----
   // Made in OnCreate through the registered maker, its window a hidden child of the view's.
   std::unique_ptr<IQuickStylePanel> m_billWnd;
+
+  // ---- sizing bar ----
+  // Made in OnCreate through the registered maker, its window a hidden child of the view's;
+  // the selection controller gives it the selected element.
+  std::unique_ptr<ISizingBar> m_sizingWnd;
+
+ public:
+  // The sizing bar; null when no maker is registered or its window could not be made.
+  ISizingBar* GetSizingWnd() const { return m_sizingWnd.get(); }
+
+ protected:
 
   // ---- control site ----
   // The host handler the engine asks (context menu, drop target, host flags); one reference,

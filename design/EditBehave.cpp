@@ -2,6 +2,7 @@
 // events, and the painter that frames the selected element and its relatives.
 #include "design/EditBehave.h"
 
+#include "design/ISizingBar.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtrA.h"
 #include "platform/gdi/Gdi.h"
@@ -135,6 +136,14 @@ void CEditBehave::InvalidateOverlay() {
 
 void CEditBehave::ClearBillboards() { m_billboards.Clear(); }
 
-int CEditBehave::SetSizingTarget(IHTMLElement*) { return 1; }
+int CEditBehave::SetSizingTarget(IHTMLElement* element) {
+  if (!m_sizingWnd) return 1;
+  m_sizingWnd->SetTarget(element);
+  return 0;
+}
 
-int CEditBehave::HideSizingWnd() { return 1; }
+int CEditBehave::HideSizingWnd() {
+  if (!m_sizingWnd) return 1;
+  m_sizingWnd->Detach();
+  return 0;
+}

@@ -14,6 +14,7 @@
 inline constexpr const char16_t* kEditBehaveName = u"Quorvane_Edit_Behavior";
 
 class IQuickStylePanel;
+class ISizingBar;
 
 class CEditBehave : public CBehave {
  public:
@@ -55,10 +56,12 @@ class CEditBehave : public CBehave {
   // after it went, and then the billboards open nothing.
   void SetBillWnd(IQuickStylePanel* panel) { m_billWnd = panel; }
   IQuickStylePanel* GetBillWnd() const { return m_billWnd; }
+  // The view's sizing bar (not owned; null without one).
+  void SetSizingWnd(ISizingBar* bar) { m_sizingWnd = bar; }
   // Has the engine repaint the whole painter; nothing without a site that paints.
   void InvalidateOverlay();
   void ClearBillboards();
-  // The design view's sizing panel does not exist yet: both answer 1 (nothing to act on).
+  // Give the sizing bar its element, or take it away; 1 without a bar (nothing to act on).
   int SetSizingTarget(IHTMLElement* element);
   int HideSizingWnd();
 
@@ -72,4 +75,5 @@ class CEditBehave : public CBehave {
   CElementPtr m_target;
   CBillboards m_billboards;
   IQuickStylePanel* m_billWnd = nullptr;
+  ISizingBar* m_sizingWnd = nullptr;
 };

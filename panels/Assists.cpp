@@ -3,7 +3,11 @@
 #include "app/foundation/IMainFrameHost.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Base.h"
+#include "panels/TB_BackImage.h"
 #include "panels/TB_Borders.h"
+#include "panels/TB_ColorULine.h"
+#include "panels/TB_Fontname.h"
+#include "panels/TB_MultiColumn.h"
 #include "panels/TB_BoxModel.h"
 #include "panels/TB_ClassClear.h"
 #include "panels/TB_Color.h"
@@ -74,6 +78,12 @@ void CAssists::CreatePanels() {
   AddPanel(command::kFlexBox, new CTB_FlexCont, CTB_FlexCont::IDD);
   AddPanel(command::kGridLayout, new CTB_GridLayout, CTB_GridLayout::IDD);
   AddPanel(command::kTransition, new CTB_Transition, CTB_Transition::IDD);
+  // Style panels 3: decorative line, font name, image line, background image, columns.
+  AddPanel(command::kDecoratedUnderline, new CTB_ColorULine, CTB_ColorULine::IDD);
+  AddPanel(command::kFontName, new CTB_Fontname, CTB_Fontname::IDD);
+  AddPanel(command::kGraphicHighlighter, new CTB_BmpULine, CTB_BmpULine::IDD);
+  AddPanel(command::kBackgroundImage, new CTB_BackImage, CTB_BackImage::IDD);
+  AddPanel(command::kMultiColumn, new CTB_MultiColumn, CTB_MultiColumn::IDD);
   struct Caption {
     int commandId;
     int control;

@@ -6,7 +6,12 @@
 #include "design/Billboards.h"
 #include "design/DesignView.h"
 #include "panels/PanelCodes.h"
+#include "panels/TB_ApplyAttr.h"
+#include "panels/TB_ApplyStyle.h"
+#include "panels/TB_BackImage.h"
 #include "panels/TB_Color.h"
+#include "panels/TB_Fontname.h"
+#include "panels/TB_Transit.h"
 #include "panels/TB_LeftBorderType.h"
 #include "panels/TB_SetClear.h"
 #include "panels/TB_Slider.h"
@@ -30,12 +35,6 @@ namespace {
 // The slots of the strip that carry no button.
 constexpr UINT kSkipped[] = {104, 105, 0};
 
-// Buttons whose command needs a style panel that the editor does not have: they show with
-// their tips but cannot be pressed.
-constexpr int kWithoutPanel[] = {CBillWnd::kFontName,          CBillWnd::kBackImage,         CBillWnd::kStyleEditor,
-                                 CBillWnd::kAttributeEditor,   CBillWnd::kSelectNextSibling, CBillWnd::kSelectPrevSibling,
-                                 CBillWnd::kSelectParent,      CBillWnd::kSelectChild};
-
 std::unique_ptr<IQuickStylePanel> MakeQuickStylePanel(CDesignView* view) {
   auto panel = std::make_unique<CBillWnd>();
   if (!panel->CreateInView(view)) return nullptr;
@@ -58,6 +57,16 @@ void CBillAssists::CreatePanels() {
   AddPanel(CBillWnd::kClear, new CTB_SetClear, CTB_SetClear::IDD);
   AddPanel(CBillWnd::kBorderStyle, new CTB_BorderType, CTB_LeftBorderType::IDD);
   AddPanel(CBillWnd::kBorderColour, new CTB_Color, CTB_Color::IDD);
+  // Style panels 3: the font name, the background image, the style and attribute lists and
+  // the four lists of where the selection can move.
+  AddPanel(CBillWnd::kFontName, new CTB_Fontname, CTB_Fontname::IDD);
+  AddPanel(CBillWnd::kBackImage, new CTB_BackImage, CTB_BackImage::IDD);
+  AddPanel(CBillWnd::kStyleEditor, new CTB_ApplyStyle, CTB_ApplyStyle::IDD);
+  AddPanel(CBillWnd::kAttributeEditor, new CTB_ApplyAttr, CTB_ApplyAttr::IDD);
+  AddPanel(CBillWnd::kSelectNextSibling, new CTB_MoveToNextSibling, CTB_Transit::IDD);
+  AddPanel(CBillWnd::kSelectPrevSibling, new CTB_MoveToPrevSibling, CTB_Transit::IDD);
+  AddPanel(CBillWnd::kSelectParent, new CTB_MoveTo_Parent, CTB_Transit::IDD);
+  AddPanel(CBillWnd::kSelectChild, new CTB_MoveToChild, CTB_Transit::IDD);
 }
 
 CBillWnd::CBillWnd() : CButtonsWnd(IDD, nullptr) { m_margins = RECT{0, kBandHeight, 0, 0}; }
@@ -79,8 +88,6 @@ BOOL CBillWnd::OnInitDialog() {
   CreateAssistList();
   InitLayoutRect();
   CreateButtons(kBitmap, 36, 24, 24, 0, kBandHeight, 0, 0, kFirstId, kSkipped);
-  for (int id : kWithoutPanel)
-    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(FALSE);
   LoadTips();
   CreateAssists();
   CreateTips();

@@ -25,8 +25,8 @@ class CMyRect;
 class CBillAssists : public CAssists {
  public:
   using CAssists::CAssists;
-  // Only the font-size slider (button 136) is there; the buttons of the other style panels
-  // stay disabled.
+  // The slider, colour, clear, border-kind, font name, background image, style, attribute and
+  // move-selection panels of their buttons.
   void CreatePanels() override;
 };
 
@@ -148,6 +148,9 @@ class CBillWnd : public CButtonsWnd, public IQuickStylePanel {
   void InsertIntoElement(const CElementPtr& element);
   // Hides the panel and makes the element the design view's selected element.
   void SelectInView(const CElementPtr& element);
+  // 132 to 135: the element chosen in the button's move-selection panel becomes the selected
+  // element; nothing without a chosen visual element.
+  void MoveSelection(int commandId);
   // The source of the element written again, through the main frame of this design view.
   void UpdateSource(const CElementPtr& element);
 

@@ -8,6 +8,7 @@
 #include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/IViewSync.h"
 #include "panels/BillWnd.h"
+#include "panels/TB_Transit.h"
 #include "design/Billboards.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
@@ -65,6 +66,11 @@ bool ClipboardFragment(CString& fragment) {
 BOOL CBillWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = static_cast<int>(LOWORD(wParam));
   if (id <= kFirstId || id > kFontSize) return CButtonsWnd::OnCommand(wParam, lParam);
+  // The move buttons act on the design view's selected element through their panels.
+  if (id == kSelectNextSibling || id == kSelectPrevSibling || id == kSelectParent || id == kSelectChild) {
+    MoveSelection(id);
+    return TRUE;
+  }
   CBillboard* board = GetCurrentBillboard();
   // A billboard whose element went (cut, overwritten, or taken out of the page by another
   // edit) has nothing left to act on.
@@ -104,7 +110,7 @@ BOOL CBillWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
       SelectInView(element);
       break;
     default:
-      // The style and attribute editors and the move lists act through their own panels.
+      // The style and attribute editors act through their own panels.
       break;
   }
   return TRUE;
@@ -122,6 +128,16 @@ void CBillWnd::ApplyPanelStyle(const CElementPtr& element, int commandId, LPCWST
   GetAssistParameter(value, commandId);
   if (commandId == kFontName && value.IsEmpty()) return;
   ApplyStyle(element, property, value);
+}
+
+void CBillWnd::MoveSelection(int commandId) {
+  auto* panel = dynamic_cast<CTB_Transit*>(GetAssistPanel(commandId));
+  if (!panel) return;
+  CElementPtr chosen;
+  panel->GetChosenElement(chosen);
+  if (chosen.IsEmpty() || !chosen.IsVisualBodyElement()) return;
+  HideAssists();
+  SelectInView(chosen);
 }
 
 void CBillWnd::UpdateSource(const CElementPtr& element) {

@@ -91,10 +91,11 @@ void CTB_BackImage::UpdatePreview() {
 }
 
 CString& CTB_BackImage::GetParameter(CString& out) {
-  // The preview's declaration without its property name.
-  static constexpr const char16_t* kName = u"background: ";
-  out = m_preview.m_chosen;
-  if (out.Find(kName) == 0) out = out.Mid(CString(kName).GetLength());
+  // Nothing until the preview has shown a choice; then the choice it shows, with the path
+  // quoted for CSS.
+  out = u"";
+  if (m_preview.m_chosen.IsEmpty()) return out;
+  out = QuoteUrl(ChosenImage()) + u" " + GetPositionText() + u" " + GetRepeatText();
   return out;
 }
 

@@ -44,7 +44,23 @@ BOOL CTB_BmpULine::OnInitDialog() {
 }
 
 CString& CTB_BmpULine::GetParameter(CString& out) {
-  out = u"url(" + ChosenImage() + u") repeat-x " + GetPositionText() + u" left";
+  out = QuoteUrl(ChosenImage()) + u" repeat-x " + GetPositionText() + u" left";
+  return out;
+}
+
+CString CTB_BmpULine::QuoteUrl(const CString& path) {
+  // Blanks, brackets, quotes and backslashes in a path would end the url() early or break the
+  // declaration when it is written back; percent-encoded they name the same file and stay
+  // inside it whatever quoting the style text is later given.
+  CString out = u"url('";
+  for (int i = 0; i < path.GetLength(); ++i) {
+    const char16_t c = path[i];
+    if (c < 0x20 || c == u' ' || c == u'\'' || c == u'"' || c == u'(' || c == u')' || c == u'\\' || c == u'%')
+      out += FormatString(u"%%%02X", static_cast<unsigned>(c));
+    else
+      out += c;
+  }
+  out += u"')";
   return out;
 }
 

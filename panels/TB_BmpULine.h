@@ -18,7 +18,7 @@ class CTB_BmpULine : public CTB_Base {
 
   CTB_BmpULine() : CTB_BmpULine(IDD) {}
 
-  // "url(path) repeat-x <position> left".
+  // "url('path') repeat-x <position> left".
   CString& GetParameter(CString& out) override;
   // The pop-up image list's windows are the panel's too.
   BOOL OwnsWindow(HWND hwnd) override;
@@ -28,6 +28,10 @@ class CTB_BmpULine : public CTB_Base {
   virtual void UpdatePreview();
 
   BOOL OnInitDialog() override;
+
+  // url('path') with blanks, quotes, brackets, backslashes, per cents and control characters
+  // percent-encoded.
+  static CString QuoteUrl(const CString& path);
 
   // The path of the image last clicked in the image list; empty before any.
   CString ChosenImage() const { return m_imageButton.m_panel.m_box.m_chosen; }

@@ -28,4 +28,5 @@ void RegisterResources() {
   RegisterStyleDialogResources();  // the style and attribute dialogs
   // Style panels 2: shadows, gradients, transitions, animations, flex and grid.
   RegisterStylePanel2Resources();
+  RegisterStylePanel3Resources();  // style panels 3: font name, lines, columns, caption-bar panels
 }

@@ -45,6 +45,8 @@ void RegisterStylePanelResources();
 void RegisterStyleDialogResources();
 // Style panels 2: the shadow, gradient, transition, animation, flex and grid panels.
 void RegisterStylePanel2Resources();
+// Style panels 3: font name, decorative line, columns, caption-bar panels and their value dialog.
+void RegisterStylePanel3Resources();
 // The resource type of PNG pictures kept as plain data ("IMAGE"). The resource table tells
 // named types apart by their address, so registration and lookup use this one array.
 inline constexpr char16_t kImageResourceType[] = u"IMAGE";

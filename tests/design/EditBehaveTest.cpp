@@ -133,7 +133,7 @@ TEST_F(EditBehaveTest, PainterAndBehaviourAnswers) {
   EXPECT_EQ(behave->Invoke(0, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr), E_POINTER);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   EXPECT_EQ(behave->Invoke(0, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), DISP_E_MEMBERNOTFOUND);
-  // Neither sizing operation has a panel to act on yet.
+  // Without a sizing bar neither sizing operation has anything to act on.
   EXPECT_EQ(behave->SetSizingTarget(El(u"target")), 1);
   EXPECT_EQ(behave->HideSizingWnd(), 1);
 }

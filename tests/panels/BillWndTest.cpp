@@ -155,11 +155,9 @@ TEST_F(BillWndTest, OpensOverTheBillboardWithItsLabelColourAndButtons) {
   bool boldTip = false;
   for (const CTip& tip : Panel().GetTips()) boldTip |= tip.id == 107 && tip.text == u"太字にする";
   EXPECT_TRUE(boldTip);
-  // Buttons of style panels the editor lacks cannot be pressed; those that act directly or
-  // have their panel (colours, clear, border kind) can.
-  for (int id : {106, 122, 129, 130, 132, 133, 134, 135})
-    EXPECT_FALSE(Panel().GetDlgItem(id)->IsWindowEnabled()) << id;
-  for (int id : {101, 102, 103, 107, 113, 120, 121, 123, 124, 125, 126, 127, 128, 131, 136})
+  // Every button can be pressed: each acts directly or has its panel.
+  for (int id : {101, 102, 103, 106, 107, 113, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133,
+                 134, 135, 136})
     EXPECT_TRUE(Panel().GetDlgItem(id)->IsWindowEnabled()) << id;
 
   Select(u"target");

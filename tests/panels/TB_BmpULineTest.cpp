@@ -88,11 +88,11 @@ TEST_F(ImagePanelsTest, TheImageLineTakesThePickedImageAndItsLinePosition) {
   EXPECT_EQ(Entries(panel, CTB_BmpULine::IDC_POSITION),
             (std::vector<CString>{CString(u"下付き"), CString(u"中央"), CString(u"上付き")}));
   // Nothing picked yet: the value keeps its form with an empty path.
-  EXPECT_EQ(Parameter(panel), CString(u"url() repeat-x bottom left"));
+  EXPECT_EQ(Parameter(panel), CString(u"url('') repeat-x bottom left"));
 
   PickImage(panel, 1);
   EXPECT_EQ(panel.ChosenImage(), CString(u"img/red.bmp"));
-  EXPECT_EQ(Parameter(panel), CString(u"url(img/red.bmp) repeat-x bottom left"));
+  EXPECT_EQ(Parameter(panel), CString(u"url('img/red.bmp') repeat-x bottom left"));
   EXPECT_EQ(panel.m_preview.m_chosen, CString(u"background: url('img/red.bmp') bottom repeat-x"));
   PumpPending();
   EXPECT_EQ(m_owner.Count(APN_PANEL_DIRTY), 1);
@@ -102,8 +102,8 @@ TEST_F(ImagePanelsTest, TheImageLineTakesThePickedImageAndItsLinePosition) {
     int index;
     const char16_t* parameter;
   };
-  for (const Case& c : {Case{2, u"url(img/red.bmp) repeat-x top left"}, Case{1, u"url(img/red.bmp) repeat-x center left"},
-                        Case{0, u"url(img/red.bmp) repeat-x bottom left"}}) {
+  for (const Case& c : {Case{2, u"url('img/red.bmp') repeat-x top left"}, Case{1, u"url('img/red.bmp') repeat-x center left"},
+                        Case{0, u"url('img/red.bmp') repeat-x bottom left"}}) {
     Choose(panel, CTB_BmpULine::IDC_POSITION, c.index);
     EXPECT_EQ(Parameter(panel), CString(c.parameter)) << c.index;
   }
@@ -173,4 +173,25 @@ TEST_F(ImagePanelsTest, AClickOnThePanelClosesThePopupWhoseWindowsAreThePanels) 
   EXPECT_FALSE(list.IsWindowVisible());
   EXPECT_FALSE(panel.OwnsWindow(listCombo));
   panel.DestroyWindow();
+}
+
+// A path goes into url() so that nothing in it can end the value or the declaration early.
+TEST(ImagePanelUrlTest, PathsArePercentEncodedWhereTheyCouldBreakTheDeclaration) {
+  struct Case {
+    const char16_t* path;
+    const char16_t* url;
+  };
+  const Case cases[] = {
+      {u"img/dot.png", u"url('img/dot.png')"},
+      {u"", u"url('')"},
+      {u"my pics/a b.png", u"url('my%20pics/a%20b.png')"},
+      {u"it's.png", u"url('it%27s.png')"},
+      {u"x\").png", u"url('x%22%29.png')"},
+      {u"(1).png", u"url('%281%29.png')"},
+      {u"dir\\f.png", u"url('dir%5Cf.png')"},
+      {u"100%.png", u"url('100%25.png')"},
+      {u"a\nb.png", u"url('a%0Ab.png')"},
+      {u"日本語/画像.png", u"url('日本語/画像.png')"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CTB_BmpULine::QuoteUrl(c.path), CString(c.url)) << CString(c.path).ToUtf8();
 }
