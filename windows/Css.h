@@ -18,6 +18,7 @@
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/ToolBar.h"
 #include "text/StrArray.h"
+#include "windows/IStyleSuctionDialog.h"
 
 class CCssListView1;
 class CHisListView;
@@ -25,15 +26,6 @@ class CListCtrl;
 struct IHTMLDocument2;
 struct IHTMLElement;
 struct IHTMLStyleSheetsCollection;
-
-// The suction dialog the main frame runs before an inline style becomes a class: the names in
-// use (offered in its list), the proposed name and the style text in; the chosen name and text
-// out. The style dialogs above this library fill it; without one the proposal is taken as is.
-class IStyleSuctionDialog {
- public:
-  virtual ~IStyleSuctionDialog() = default;
-  virtual INT_PTR Run(CWnd* owner, const CStrArray& classNames, CString& className, CString& styleText) = 0;
-};
 
 class CCss : public CFrameWnd {
   DECLARE_DYNCREATE(CCss)
@@ -164,5 +156,3 @@ class CCss : public CFrameWnd {
   cascades m_sheets;
   CSelStrArray m_selectors;
 };
-
-inline constinit ServiceSlot<IStyleSuctionDialog*> g_styleSuctionDialog{"style suction dialog"};
