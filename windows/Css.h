@@ -131,6 +131,9 @@ class CCss : public CFrameWnd {
   // else the user's choice; empty when the user cancelled.
   CString GetSheetCharset(int firstRow);
   void FindRowsOfHref(const CString& href, CArray<int>& rows);
+  // The text of a sheet's rows as the lists hold them (every cell but the two order numbers),
+  // to tell whether they still are as they were read or last written.
+  CString SheetRowsText(const CString& href);
 
   // ---- the inline style suction ----
   void SuckInlineStyles(IHTMLElement* element);
@@ -155,4 +158,10 @@ class CCss : public CFrameWnd {
   CToolBar m_toolBar;
   cascades m_sheets;
   CSelStrArray m_selectors;
+  // Per external sheet (parallel arrays), SheetRowsText as the sheet was read or last written:
+  // a save leaves a sheet whose rows did not change as it is on disk, byte for byte, since
+  // writing it from its rows would drop what the rows do not hold (comments before a sheet's
+  // first rule, its layout).
+  CStrArray m_unchangedHrefs;
+  CStrArray m_unchangedRows;
 };

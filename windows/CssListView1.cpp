@@ -251,13 +251,38 @@ void CCssListView1::OnGetInfoTip(NMHDR* header, LRESULT* result) {
 // ---- editing a cell -------------------------------------------------------------------------------
 
 CString CCssListView1::RuleToEditorText(const CString& rule) {
-  CHtmlStr text(rule);
-  text.BreakAfterSemicolons();
-  CString broken = text.GetText();
-  broken.Remove(u';');
-  CHtmlStr lines(broken);
-  lines.NormalizeLineBreaks();
-  return lines.GetText();
+  // One declaration a line without its semicolon. A rule read from a sheet holds the sheet's
+  // layout (a declaration a line, indented, blank lines); the editor gets the same lines as for
+  // a rule written on one line, and a declaration written over several lines becomes one,
+  // since each line the editor gives back ends a declaration.
+  CString text;
+  int start = 0;
+  const int n = rule.GetLength();
+  for (int i = 0; i <= n; ++i) {
+    if (i < n && rule[i] != u';') continue;
+    // Blanks that hold a line break become one blank; others stay as written.
+    CString declaration;
+    for (int j = start; j < i;) {
+      int k = j;
+      bool lineBreak = false;
+      while (k < i && (rule[k] == u' ' || rule[k] == u'\t' || rule[k] == u'\r' || rule[k] == u'\n')) {
+        lineBreak = lineBreak || rule[k] == u'\r' || rule[k] == u'\n';
+        ++k;
+      }
+      if (k == j) {
+        declaration += rule[j++];
+        continue;
+      }
+      if (j > start && k < i) declaration += lineBreak ? CString(u" ") : rule.Mid(j, k - j);
+      j = k;
+    }
+    if (!declaration.IsEmpty()) {
+      if (!text.IsEmpty()) text += u"\r\n";
+      text += declaration;
+    }
+    start = i + 1;
+  }
+  return text;
 }
 
 CString CCssListView1::EditorTextToRule(const CString& text) {

@@ -101,6 +101,22 @@ TEST_F(CssCellDialogsTest, TheAtRuleCellOpensTheListsDialogWhichWritesEverySelec
   EXPECT_EQ(host.Cell(0, kColAt), u"@media handheld ");
 }
 
+TEST(CssRuleEditorText, ARuleAsASheetWritesItGivesOneDeclarationALine) {
+  struct Case {
+    const char16_t* rule;
+    const char16_t* lines;
+  } cases[] = {
+      {u"color:red;margin:0", u"color:red\r\nmargin:0"},
+      {u"\n    min-width: 360px;\n    max-width: 800px;\n", u"min-width: 360px\r\nmax-width: 800px"},
+      {u"\r\n\tcolor: red;\r\n\r\n\tmargin: 0\r\n", u"color: red\r\nmargin: 0"},
+      // A declaration over two lines stays one; blanks within a line stay as written.
+      {u"font-family: 'A  B',\n        serif;", u"font-family: 'A  B', serif"},
+      {u" ; ;", u""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CCssListView1::RuleToEditorText(c.rule), CString(c.lines)) << CString(c.rule).ToUtf8();
+}
+
 TEST(StyleSuctionRunner, HandsBackTheTextsOnlyWhenConfirmedAndTakesItsOwnProposalWithoutAWarning) {
   CHeadlessDisplay* display = InstallHeadlessDisplay();
   RegisterResources();
