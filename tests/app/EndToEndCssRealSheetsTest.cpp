@@ -18,6 +18,7 @@
 #include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
 #include "platform/mfc/ControlWnds.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
@@ -28,6 +29,7 @@
 #include "windows/CssListView1.h"
 #include "windows/IStyleEditors.h"
 #include "windows/SelectorDlg.h"
+#include "windows/SpecRule.h"
 
 namespace {
 
@@ -266,6 +268,33 @@ TEST_F(EndToEndCssRealSheets, EditsReachOnlyTheirOwnSheetsWhichParseBackToTheEdi
   // Read again, every sheet gives the rules it was saved with.
   CssCommand(command::kCssRefresh);
   EXPECT_EQ(RowsByHref(), expected);
+}
+
+TEST_F(EndToEndCssRealSheets, TheAtRuleCellOfAMediaRuleOpensItsDialogOverTheWindow) {
+  Open();
+  Css()->MoveWindow(0, 0, 1000, 600);
+  const int media = FindRow("div.document,\n    div.documentwrapper,\n    div.bodywrapper", "basic.css");
+  ASSERT_GE(media, 0);
+  SelectOnly({media});
+  Upper().EnsureVisible(media, FALSE);
+  Css()->GetUpperList()->EditCell(media, kColAt);
+  CSpecRule* dialog = Css()->GetUpperList()->GetAtRuleDlg();
+  ASSERT_TRUE(dialog && dialog->IsWindowVisible());
+  CString text;
+  dialog->GetDlgItemText(1016, text);
+  EXPECT_EQ(text, Upper().GetItemText(media, kColAt));
+  text.Trim();
+  EXPECT_EQ(text, CString(u"@media print"));
+  driver->Pump();
+  EXPECT_TRUE(CaptureWindowToPng(Css()->m_hWnd, QV_CSS_PICTURES "/css-window-real-sheets.png"));
+  EXPECT_TRUE(CaptureWindowToPng(dialog->m_hWnd, QV_CSS_PICTURES "/css-at-rule.png"));
+  // Confirmed, it writes the selected row as one step of the list's history.
+  dialog->SetDlgItemText(1016, u"@media print, screen");
+  dialog->SendMessage(WM_COMMAND, IDOK);
+  driver->Pump();
+  EXPECT_EQ(Cell(Upper(), media, kColAt), "@media print, screen");
+  Css()->GetUpperList()->Undo();
+  EXPECT_EQ(Cell(Upper(), media, kColAt), "@media print");
 }
 
 // The API documentation sheet: custom properties, seven @media blocks and an @supports block,

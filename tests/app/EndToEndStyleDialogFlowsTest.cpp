@@ -130,6 +130,7 @@ TEST_F(EndToEndStyleDialogFlows, SuctionThroughItsDialogKeepsTheElementsLookPixe
   inserttest::WhenModal<CStyleSuctionDlg>([&](CStyleSuctionDlg& d) {
     d.GetDlgItemText(1016, shownStyle);
     d.GetDlgItem(1012)->SetWindowText(u"marker");
+    EXPECT_TRUE(CaptureWindowToPng(d.GetSafeHwnd(), QV_CSS_PICTURES "/suction-dialog.png"));
     Press(d, IDOK);
     if (d.IsWindowVisible()) d.EndDialog(IDCANCEL);
     return true;
