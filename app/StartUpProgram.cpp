@@ -19,6 +19,7 @@
 #include "widgets/DebugWnd.h"
 #include "widgets/dialogs/PageColourSource.h"
 #include "windows/StyleEditors.h"
+#include "windows/StyleSuctionDlg.h"
 
 namespace {
 
@@ -70,6 +71,10 @@ CProgramServices StartUpProgram() {
   static CStyleEditors styleEditors;
   started.Watch(g_styleEditors);
   FillIfEmpty<IStyleEditors*>(g_styleEditors, &styleEditors);
+  // Style suction: the dialog that names the class an inline style becomes.
+  static CStyleSuctionRunner styleSuction;
+  started.Watch(g_styleSuctionDialog);
+  FillIfEmpty<IStyleSuctionDialog*>(g_styleSuctionDialog, &styleSuction);
   FillIfEmpty<MainFrameMaker>(g_mainFrameMaker, &CMainFrame::Make);
   FillIfEmpty<HelpFolderFinder>(g_helpFolder, &GetHelpFilePath);
   // Style panels 3: the design view's sizing bar.

@@ -295,6 +295,15 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
     CHtmlStr(text).ListCssStatements(strings);
     AddRuleRows(strings, href, counter, upper);
   }
+  m_unchangedHrefs.RemoveAll();
+  m_unchangedRows.RemoveAll();
+  for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
+    CString href = hrefs[i];
+    href.Trim();
+    if (href.IsEmpty() || m_unchangedHrefs.Find(href) >= 0) continue;
+    m_unchangedHrefs.Add(href);
+    m_unchangedRows.Add(SheetRowsText(href));
+  }
 }
 
 void CCss::AddRuleRowsTo(CListCtrl& list, const CStrArray& strings, LPCWSTR href, int& counter) {

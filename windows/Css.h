@@ -18,6 +18,7 @@
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/ToolBar.h"
 #include "text/StrArray.h"
+#include "windows/IStyleSuctionDialog.h"
 
 class CCssListView1;
 class CHisListView;
@@ -25,15 +26,6 @@ class CListCtrl;
 struct IHTMLDocument2;
 struct IHTMLElement;
 struct IHTMLStyleSheetsCollection;
-
-// The suction dialog the main frame runs before an inline style becomes a class: the names in
-// use (offered in its list), the proposed name and the style text in; the chosen name and text
-// out. The style dialogs above this library fill it; without one the proposal is taken as is.
-class IStyleSuctionDialog {
- public:
-  virtual ~IStyleSuctionDialog() = default;
-  virtual INT_PTR Run(CWnd* owner, const CStrArray& classNames, CString& className, CString& styleText) = 0;
-};
 
 class CCss : public CFrameWnd {
   DECLARE_DYNCREATE(CCss)
@@ -139,6 +131,9 @@ class CCss : public CFrameWnd {
   // else the user's choice; empty when the user cancelled.
   CString GetSheetCharset(int firstRow);
   void FindRowsOfHref(const CString& href, CArray<int>& rows);
+  // The text of a sheet's rows as the lists hold them (every cell but the two order numbers),
+  // to tell whether they still are as they were read or last written.
+  CString SheetRowsText(const CString& href);
 
   // ---- the inline style suction ----
   void SuckInlineStyles(IHTMLElement* element);
@@ -163,6 +158,10 @@ class CCss : public CFrameWnd {
   CToolBar m_toolBar;
   cascades m_sheets;
   CSelStrArray m_selectors;
+  // Per external sheet (parallel arrays), SheetRowsText as the sheet was read or last written:
+  // a save leaves a sheet whose rows did not change as it is on disk, byte for byte, since
+  // writing it from its rows would drop what the rows do not hold (comments before a sheet's
+  // first rule, its layout).
+  CStrArray m_unchangedHrefs;
+  CStrArray m_unchangedRows;
 };
-
-inline constinit ServiceSlot<IStyleSuctionDialog*> g_styleSuctionDialog{"style suction dialog"};

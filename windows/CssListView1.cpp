@@ -16,6 +16,8 @@
 #include "windows/CssListText.h"
 #include "windows/HrefDlg.h"
 #include "windows/IStyleEditors.h"
+#include "windows/SelectorDlg.h"
+#include "windows/SpecRule.h"
 
 IMPLEMENT_DYNCREATE(CCssListView1, CHisListView)
 
@@ -115,6 +117,9 @@ void CCssListView1::Initialise() {
   m_commentDlg = std::make_unique<CCommentInput>();
   m_commentDlg->Create(187, this);
   m_commentDlg->SetList(this);
+  m_atRuleDlg = std::make_unique<CSpecRule>();
+  m_atRuleDlg->Create(CSpecRule::kTemplateId, this);
+  m_atRuleDlg->SetListView(this);
   m_findDlg = std::make_unique<CCssFind>();
   m_findDlg->SetOwnerList(this);
   m_findDlg->Create(189, this);
@@ -123,7 +128,7 @@ void CCssListView1::Initialise() {
 void CCssListView1::OnDestroy() {
   RevokeDropTarget();
   for (CDialog* dialog : {static_cast<CDialog*>(m_hrefDlg.get()), static_cast<CDialog*>(m_commentDlg.get()),
-                          static_cast<CDialog*>(m_findDlg.get())})
+                          static_cast<CDialog*>(m_atRuleDlg.get()), static_cast<CDialog*>(m_findDlg.get())})
     if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
   CHisListView::OnDestroy();
 }
@@ -137,6 +142,10 @@ void CCssListView1::GetSelectedRows(CArray<int>& rows) const {
 }
 
 int CCssListView1::GetFirstSelectedRow() const { return GetListCtrl().GetNextItem(-1, LVNI_SELECTED); }
+
+int CCssListView1::GetNextSelectedRow(int row) const { return GetListCtrl().GetNextItem(row, LVNI_SELECTED); }
+
+void CCssListView1::SetAtRuleText(int row, const CString& text) { GetListCtrl().SetItemText(row, kColAt, text); }
 
 void CCssListView1::DeleteSelectedRows() {
   CArray<int> rows;
@@ -242,13 +251,38 @@ void CCssListView1::OnGetInfoTip(NMHDR* header, LRESULT* result) {
 // ---- editing a cell -------------------------------------------------------------------------------
 
 CString CCssListView1::RuleToEditorText(const CString& rule) {
-  CHtmlStr text(rule);
-  text.BreakAfterSemicolons();
-  CString broken = text.GetText();
-  broken.Remove(u';');
-  CHtmlStr lines(broken);
-  lines.NormalizeLineBreaks();
-  return lines.GetText();
+  // One declaration a line without its semicolon. A rule read from a sheet holds the sheet's
+  // layout (a declaration a line, indented, blank lines); the editor gets the same lines as for
+  // a rule written on one line, and a declaration written over several lines becomes one,
+  // since each line the editor gives back ends a declaration.
+  CString text;
+  int start = 0;
+  const int n = rule.GetLength();
+  for (int i = 0; i <= n; ++i) {
+    if (i < n && rule[i] != u';') continue;
+    // Blanks that hold a line break become one blank; others stay as written.
+    CString declaration;
+    for (int j = start; j < i;) {
+      int k = j;
+      bool lineBreak = false;
+      while (k < i && (rule[k] == u' ' || rule[k] == u'\t' || rule[k] == u'\r' || rule[k] == u'\n')) {
+        lineBreak = lineBreak || rule[k] == u'\r' || rule[k] == u'\n';
+        ++k;
+      }
+      if (k == j) {
+        declaration += rule[j++];
+        continue;
+      }
+      if (j > start && k < i) declaration += lineBreak ? CString(u" ") : rule.Mid(j, k - j);
+      j = k;
+    }
+    if (!declaration.IsEmpty()) {
+      if (!text.IsEmpty()) text += u"\r\n";
+      text += declaration;
+    }
+    start = i + 1;
+  }
+  return text;
 }
 
 CString CCssListView1::EditorTextToRule(const CString& text) {
@@ -290,10 +324,21 @@ void CCssListView1::EditCell(int row, int column) {
     case kColComment:
       if (m_commentDlg) m_commentDlg->SetInitialText(list.GetItemText(row, kColComment));
       break;
-    default:
-      // The selector and at-rule cells have dialogs of their own, which the editor does not
-      // have yet: a double click on them opens nothing.
+    case kColAt:
+      // Modeless: it writes into the selected rows itself when the user confirms it.
+      if (m_atRuleDlg && m_atRuleDlg->m_hWnd) {
+        m_atRuleDlg->m_strText = list.GetItemText(row, kColAt);
+        m_atRuleDlg->ShowWithText();
+      }
       break;
+    default: {
+      // The selector and both order cells: the order of a rule is no text to edit, and the
+      // selector is what a person looking at that row most likely means to change.
+      CSelectorDlg dialog(this);
+      dialog.m_strSelector = list.GetItemText(row, kColSel);
+      if (dialog.DoModal() == IDOK) list.SetItemText(row, kColSel, dialog.m_strResult);
+      break;
+    }
   }
 }
 

@@ -10,17 +10,19 @@
 
 #include "platform/com/DragDrop.h"
 #include "windows/HisListView.h"
+#include "windows/IAtRuleRows.h"
 
 class CCss;
 class CCssFind;
 class CCommentInput;
 class CDataObjReader;
 class CHrefDlg;
+class CSpecRule;
 class CStrArray;
 class CCmdUI;
 class CCssListDropTarget;
 
-class CCssListView1 : public CHisListView {
+class CCssListView1 : public CHisListView, public IAtRuleRows {
   DECLARE_DYNCREATE(CCssListView1)
 
  public:
@@ -41,6 +43,7 @@ class CCssListView1 : public CHisListView {
   CHrefDlg* GetHrefDlg() const { return m_hrefDlg.get(); }
   CCommentInput* GetCommentDlg() const { return m_commentDlg.get(); }
   CCssFind* GetFindDlg() const { return m_findDlg.get(); }
+  CSpecRule* GetAtRuleDlg() const { return m_atRuleDlg.get(); }
   // The CSS window this view is a pane of; null for a view elsewhere.
   CCss* GetCss() const;
 
@@ -59,6 +62,11 @@ class CCssListView1 : public CHisListView {
   void EditCell(int row, int column);
   static CString RuleToEditorText(const CString& rule);
   static CString EditorTextToRule(const CString& text);
+
+  // ---- what the at-rule dialog writes through ----
+  int GetNextSelectedRow(int row) const override;
+  void SetAtRuleText(int row, const CString& text) override;
+  void MarkGroupEnd() override { CHisListView::MarkGroupEnd(); }
 
   // ---- clipboard and drag and drop (CssListView1_Clipboard.cpp) ----
   void CopySelectedRows();
@@ -105,6 +113,7 @@ class CCssListView1 : public CHisListView {
   std::unique_ptr<CHrefDlg> m_hrefDlg;
   std::unique_ptr<CCommentInput> m_commentDlg;
   std::unique_ptr<CCssFind> m_findDlg;
+  std::unique_ptr<CSpecRule> m_atRuleDlg;
   CCssListDropTarget* m_dropTarget = nullptr;
   bool m_initialised = false;
 };

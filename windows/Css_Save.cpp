@@ -52,8 +52,6 @@ CString FirstUnmappable(const CString& text, LPCWSTR charset) {
   return u"?";
 }
 
-// The @import statements at the head of a sheet's text (after its @charset), as written, one
-// a line.
 // The at-rules the rule lists have no rows for: a sheet holding one would lose it when it is
 // written again from the rows. Answers the first one found (in a comment too: refusing then
 // costs nothing), else an empty text.
@@ -77,22 +75,12 @@ void SheetHrefs(CCssListView1& list, CStrArray& hrefs) {
   }
 }
 
-CString LeadingImports(const CString& text) {
-  CString imports;
+// The head of a sheet's text that has no rows: after its @charset, the comments and @import
+// statements before the first rule, as written, without the line breaks before them.
+CString LeadingStatements(const CString& text) {
   int i = 0;
   const int n = text.GetLength();
-  auto skipBlanksAndComments = [&] {
-    for (;;) {
-      while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\r' || text[i] == u'\n' || text[i] == u'\f'))
-        ++i;
-      if (i + 1 < n && text[i] == u'/' && text[i + 1] == u'*') {
-        const int end = text.Find(u"*/", i + 2);
-        i = end < 0 ? n : end + 2;
-        continue;
-      }
-      return;
-    }
-  };
+  auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; };
   // The end of a statement: its ";" outside quotes and brackets.
   auto statementEnd = [&](int from) {
     char16_t quote = 0;
@@ -116,22 +104,40 @@ CString LeadingImports(const CString& text) {
     }
     return -1;
   };
-  skipBlanksAndComments();
+  // Skips blanks and comments; `kept` moves past each comment.
+  auto skipBlanksAndComments = [&](int& kept) {
+    for (;;) {
+      while (i < n && isBlank(text[i])) ++i;
+      if (i + 1 < n && text[i] == u'/' && text[i + 1] == u'*') {
+        const int end = text.Find(u"*/", i + 2);
+        i = end < 0 ? n : end + 2;
+        kept = i;
+        continue;
+      }
+      return;
+    }
+  };
+  int ignored = 0;
+  skipBlanksAndComments(ignored);
   if (text.Mid(i, 8).CompareNoCase(u"@charset") == 0) {
     const int end = statementEnd(i);
-    if (end < 0) return imports;
+    if (end < 0) return CString();
     i = end + 1;
+  } else {
+    i = 0;
   }
+  int start = i;
+  int last = start;
   for (;;) {
-    skipBlanksAndComments();
+    skipBlanksAndComments(last);
     if (text.Mid(i, 7).CompareNoCase(u"@import") != 0) break;
     const int end = statementEnd(i);
     if (end < 0) break;
-    if (!imports.IsEmpty()) imports += u"\n";
-    imports += text.Mid(i, end - i + 1);
     i = end + 1;
+    last = i;
   }
-  return imports;
+  while (start < last && (text[start] == u'\r' || text[start] == u'\n')) ++start;
+  return text.Mid(start, last - start);
 }
 
 }  // namespace
@@ -144,6 +150,23 @@ void CCss::FindRowsOfHref(const CString& href, CArray<int>& rows) {
   CListCtrl& list = upper->GetListCtrl();
   for (int row = 0; row < list.GetItemCount(); ++row)
     if (TrimmedCopy(list.GetItemText(row, kColHref)) == href) rows.Add(row);
+}
+
+CString CCss::SheetRowsText(const CString& href) {
+  CCssListView1* upper = GetUpperList();
+  if (!upper) return CString();
+  CListCtrl& list = upper->GetListCtrl();
+  CArray<int> rows;
+  FindRowsOfHref(href, rows);
+  CString text;
+  for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
+    for (int column : {kColSel, kColRule, kColHref, kColComment, kColAt}) {
+      text += list.GetItemText(rows[r], column);
+      text += u'\x1f';
+    }
+    text += u'\x1e';
+  }
+  return text;
 }
 
 CString CCss::GetSheetCharset(int firstRow) {
@@ -187,11 +210,15 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     if (rows.IsEmpty()) continue;
     CCssListText writer;
     CString css;
-    // A sheet's @import lines have no rows: they are kept from its file, after any @charset.
+    // A sheet whose rows are as they were read or last written stays as it is on disk.
+    const INT_PTR known = m_unchangedHrefs.Find(href);
+    if (known >= 0 && m_unchangedRows[known] == SheetRowsText(href)) continue;
+    // A sheet's @import lines and the comments before its first rule have no rows: they are
+    // kept from its file, after any @charset.
     CString existing, imports;
     CHtmlFile reader;
     const CString place = ResolveSheetHref(href);
-    if (reader.ReadTextFromHref(existing, place, this)) imports = LeadingImports(existing);
+    if (reader.ReadTextFromHref(existing, place, this)) imports = LeadingStatements(existing);
     if (!imports.IsEmpty()) {
       CArray<int> head, rest;
       const bool charsetFirst = CCssListText::KindOf(upper->GetListCtrl().GetItemText(rows[0], kColAt)) ==
@@ -235,6 +262,11 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     if (!reason.IsEmpty()) {
       allWritten = FALSE;
       failures += href + u"：" + reason + u"\r\n";
+    } else if (known >= 0) {
+      m_unchangedRows[known] = SheetRowsText(href);
+    } else {
+      m_unchangedHrefs.Add(href);
+      m_unchangedRows.Add(SheetRowsText(href));
     }
   }
   return allWritten;
@@ -300,6 +332,9 @@ BOOL CCss::FindUnlistedRules(CString& failures) {
   CStrArray hrefs;
   SheetHrefs(*upper, hrefs);
   for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
+    // A sheet left as it is loses nothing.
+    const INT_PTR known = m_unchangedHrefs.Find(hrefs[i]);
+    if (known >= 0 && m_unchangedRows[known] == SheetRowsText(hrefs[i])) continue;
     CString existing;
     CHtmlFile reader;
     if (!reader.ReadTextFromHref(existing, ResolveSheetHref(hrefs[i]), this)) continue;

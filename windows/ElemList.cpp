@@ -397,8 +397,10 @@ void CElemList::ApplyAttributeText(CString text) {
   parsed.ParseAttributes(text, 0);
   for (const CElemClassBase::CAttr& attr : parsed.m_attrs) {
     const CString name = attr.name.Of(text);
-    static_cast<IHTMLElement*>(element)->setAttribute(CComBSTR(name.GetString()),
-                                                      CComVariant(attr.GetValue(text).GetString()), 1);
+    // The text is start-tag text: its values hold character references (a double quote inside
+    // a double-quoted value is written &quot;), which stand for the characters, as in a page.
+    const CString value = CHtmlStr().DecodeEntities(attr.GetValue(text).GetString());
+    static_cast<IHTMLElement*>(element)->setAttribute(CComBSTR(name.GetString()), CComVariant(value.GetString()), 1);
   }
 }
 

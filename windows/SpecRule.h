@@ -6,21 +6,10 @@
 // into the at-rule cell of every selected row of the rule list that owns it, as one undo step.
 // One instance per rule list, created with it; UI thread only.
 #include "platform/mfc/String.h"
+#include "windows/IAtRuleRows.h"
 #include "widgets/BitDialog.h"
 
 class CStrArray;
-
-// What the at-rule dialog needs of the rule list that owns it: its selected rows, the setter
-// of a cell that the list's history records, and the mark that closes one undo step.
-class IAtRuleRows {
- public:
-  virtual ~IAtRuleRows() = default;
-  // The next selected row after `row` (-1: from the top); -1 when there is none.
-  virtual int GetNextSelectedRow(int row) const = 0;
-  virtual void SetAtRuleText(int row, const CString& text) = 0;
-  // Ends the history's current group, so that what follows is an undo step of its own.
-  virtual void MarkGroupEnd() = 0;
-};
 
 class CSpecRule : public CBitDialog {
   DECLARE_DYNAMIC(CSpecRule)

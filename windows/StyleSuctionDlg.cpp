@@ -15,6 +15,7 @@ constexpr int kClassCombo = 1012;
 
 BOOL CStyleSuctionDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_proposedName = m_strClassName;
   if (CWnd* combo = GetDlgItem(kClassCombo)) {
     // Inserted at their places, the names keep the order of the array.
     for (INT_PTR i = 0; i < m_classNames.GetSize(); ++i)
@@ -81,7 +82,7 @@ void CStyleSuctionDlg::OnOK() {
     if (CWnd* combo = GetDlgItem(kClassCombo)) combo->SetFocus();
     return;
   }
-  if (IsNameInUse(name) &&
+  if (name != m_proposedName && IsNameInUse(name) &&
       AfxMessageBox(u"クラス名「" + name + u"」はもう使われています。このクラス名を付けますか？\n（少し変えた名前にするなら「いいえ」）",
                     MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) {
     if (CWnd* combo = GetDlgItem(kClassCombo)) combo->SetFocus();
@@ -92,4 +93,17 @@ void CStyleSuctionDlg::OnOK() {
   m_strClassName = name;
   m_strStyle = JoinStyleLines(style);
   CDialog::OnOK();
+}
+
+INT_PTR CStyleSuctionRunner::Run(CWnd* owner, const CStrArray& classNames, CString& className, CString& styleText) {
+  CStyleSuctionDlg dialog(owner);
+  dialog.SetClassNames(classNames);
+  dialog.SetClassName(className);
+  dialog.SetStyleText(styleText);
+  const INT_PTR answer = dialog.DoModal();
+  if (answer == IDOK) {
+    dialog.GetClassName(className);
+    dialog.GetStyleText(styleText);
+  }
+  return answer;
 }

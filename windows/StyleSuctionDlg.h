@@ -7,6 +7,7 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/String.h"
 #include "text/StrArray.h"
+#include "windows/IStyleSuctionDialog.h"
 
 class CStyleSuctionDlg : public CDialog {
   DECLARE_DYNAMIC(CStyleSuctionDlg)
@@ -37,4 +38,16 @@ class CStyleSuctionDlg : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void DoDataExchange(CDataExchange*) override {}
+
+ private:
+  // The name proposed when the dialog opened: the caller made it fresh, and lists it among the
+  // names so that it can be chosen again, so taking it is no reuse of a name.
+  CString m_proposedName;
+};
+
+// The suction dialog as the CSS window's suction runs it: modal over the owner, the two texts
+// handed back only when the user confirms. Start-up registers one in g_styleSuctionDialog.
+class CStyleSuctionRunner : public IStyleSuctionDialog {
+ public:
+  INT_PTR Run(CWnd* owner, const CStrArray& classNames, CString& className, CString& styleText) override;
 };

@@ -29,6 +29,7 @@
 #include "resources/CommandIds.h"
 #include "tests/app/EndToEndPage.h"
 #include "tests/app/PermissionsBind.h"
+#include "tests/insert/InsertTestUtil.h"
 #include "tests/widgets/DialogTestUtil.h"
 #include "windows/ClassNameChangeDlg.h"
 #include "windows/CommentInput.h"
@@ -38,6 +39,7 @@
 #include "windows/CssListView1.h"
 #include "windows/HrefDlg.h"
 #include "windows/IStyleEditors.h"
+#include "windows/StyleSuctionDlg.h"
 
 namespace {
 
@@ -343,7 +345,19 @@ TEST_F(EndToEndCssWindow, TheWindowIsRefusedWhileTheViewsAreOutOfStep) {
 TEST_F(EndToEndCssWindow, SuctionTurnsAnInlineStyleIntoAClassRule) {
   // Command 139 works on the element at the design selection, with the CSS window closed.
   SelectInDesign(u"c", 0, 1);
+  // The suction dialog proposes the class name; the user takes it.
+  CString proposed, shownStyle;
+  inserttest::WhenModal<CStyleSuctionDlg>([&](CStyleSuctionDlg& d) {
+    d.GetDlgItem(1012)->GetWindowText(proposed);
+    d.GetDlgItemText(1016, shownStyle);
+    d.SendMessage(WM_COMMAND, IDOK);
+    // Taking the proposal asks nothing more; a dialog left open fails the test, not hangs it.
+    if (d.IsWindowVisible()) d.EndDialog(IDCANCEL);
+    return true;
+  });
   driver->Command(kStyleToClass);
+  EXPECT_EQ(proposed, CString(u"new_class1"));
+  EXPECT_EQ(shownStyle, CString(u"color: green; font-weight: bold"));
   CElementPtr span(static_cast<IHTMLElement*>(Page()->elementById(u"c")));
   EXPECT_EQ(ClassOf(u"c"), u"new_class1");
   CString style;
@@ -379,6 +393,11 @@ TEST_F(EndToEndCssWindow, SuctionOnAPageWithoutASheetKeepsTheDeclarationsInANewS
   Frame()->OnUpdateAllDesignToSource();
   ASSERT_EQ(Source().find(u"<style"), std::u16string::npos);
   SelectInDesign(u"c", 0, 1);
+  inserttest::WhenModal<CStyleSuctionDlg>([](CStyleSuctionDlg& d) {
+    d.SendMessage(WM_COMMAND, IDOK);
+    if (d.IsWindowVisible()) d.EndDialog(IDCANCEL);
+    return true;
+  });
   driver->Command(kStyleToClass);
   EXPECT_EQ(ClassOf(u"c"), u"new_class1");
   const size_t style = Source().find(u"<style");
