@@ -323,14 +323,22 @@ void CMainFrame::NewDocument() {
 // ---- re-opening ------------------------------------------------------------------------------
 
 CSourceCont& CMainFrame::SourceCont() {
-  if (!m_sourceCont) m_sourceCont = std::make_shared<CSourceCont>();
+  if (!m_sourceCont) {
+    m_sourceCont = std::make_shared<CSourceCont>();
+    // A page that declares no charset is read in the one the user names, in the program's
+    // chooser over this window; without a chooser, or when it is cancelled, the page is not
+    // opened.
+    m_sourceCont->SetCharsetChooser([this](CString& charset) -> BOOL {
+      const CharsetChooser choose = g_charsetChooser.Get();
+      UINT codePage = 0;
+      return choose && choose(this, charset, codePage) ? TRUE : FALSE;
+    });
+  }
   m_sourceCont->SetConverter(&GetMLangConv());
   return *m_sourceCont;
 }
 
 BOOL CMainFrame::LoadIntoSourceCont(LPCWSTR path) {
-  // The charset chooser is not part of the editor yet: a page that declares no charset
-  // cannot be loaded this way (the container then answers 0).
   CString charset;
   if (!SourceCont().LoadDocument(path, m_strDesignWorkingPath, charset)) return FALSE;
   m_strDocumentCharset = charset;

@@ -14,12 +14,14 @@
 
 #include "AppTestUtil.h"
 #include "app/foundation/AppNotify.h"
+#include "app/foundation/CharsetChoice.h"
 #include "app/foundation/HtmlFile.h"
 #include "app/MainFrame.h"
 #include "platform/engine/dom/Document.h"
 #include "app/foundation/Settings.h"
 #include "design/DesignView.h"
 #include "document/StartUp.h"
+#include "platform/base/ServiceSlot.h"
 #include "platform/base/Time.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
@@ -440,6 +442,9 @@ TEST_F(MainFrameDocument, AFailedReopenKeepsTheDocumentPath) {
   WriteBytes(failed, "the file that could not be loaded");
   frame->m_strDocumentPath = CString::FromUtf8(shown);
   frame->MakeWorkingCopyNames(frame->m_strDocumentPath);
+  // The page declares no charset and the user cancels the chooser.
+  ScopedServiceOverride<CharsetChooser> cancelled(
+      g_charsetChooser, [](CWnd*, CString&, UINT&) -> BOOL { return FALSE; });
   EXPECT_FALSE(frame->ReopenDocument(CString::FromUtf8(failed)));
   EXPECT_TRUE(Asked(u"を読み込めませんでした"));
   EXPECT_EQ(frame->m_strDocumentPath, CString::FromUtf8(shown));
@@ -465,6 +470,32 @@ TEST_F(MainFrameDocument, AReopenedDocumentBecomesTheDocumentWithItsWorkingCopy)
   CString title;
   frame->GetWindowText(title);
   EXPECT_EQ(title, CString(u"Quorvane - saved.htm"));
+  Settle();
+}
+
+// A page that declares no charset opens in the one the user names in the chooser, which the
+// frame owns; without a chooser such a page could not be opened at all.
+TEST_F(MainFrameDocument, APageWithoutACharsetOpensInTheOneTheUserNames) {
+  Start();
+  const std::string plain = m_dir.File("docs/plain.htm");
+  WriteBytes(plain, "<html><head><title>t</title></head><body><p>caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC</p></body></html>");
+  static CWnd* s_parent = nullptr;
+  static int s_asked = 0;
+  s_parent = nullptr;
+  s_asked = 0;
+  ScopedServiceOverride<CharsetChooser> chooser(
+      g_charsetChooser, [](CWnd* parent, CString& charset, UINT& codePage) -> BOOL {
+        s_parent = parent;
+        ++s_asked;
+        charset = u"utf-8";
+        codePage = 65001;
+        return TRUE;
+      });
+  ASSERT_TRUE(frame->ReopenDocument(CString::FromUtf8(plain)));
+  EXPECT_EQ(s_asked, 1);
+  EXPECT_EQ(s_parent, static_cast<CWnd*>(frame));
+  EXPECT_EQ(frame->m_strDocumentPath, CString::FromUtf8(plain));
+  EXPECT_NE(ReadIn(m_dir.File("docs/(~-~)quorvane-back~d.htm"), u"utf-8").Find(u"café 日本"), -1);
   Settle();
 }
 

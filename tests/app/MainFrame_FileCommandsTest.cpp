@@ -13,9 +13,11 @@
 
 #include "AppTestSupport.h"
 #include "SettingsTestHome.h"
+#include "app/foundation/CharsetChoice.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/foundation/Settings.h"
+#include "platform/base/ServiceSlot.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/mfc/CmdUI.h"
@@ -135,18 +137,26 @@ TEST_F(FileCommandsTest, SaveOfAPageNeverSavedAsksFirstAndNoSavesNothing) {
 TEST_F(FileCommandsTest, AnOpenWhoseLoadFailsKeepsTheDocumentSoSaveCannotOverwriteTheChosenFile) {
   const fs::path first = m_root / "pages" / "first.html";
   fs::copy_file(fs::path(QV_FIXTURES) / "app" / "page-utf8.html", first);
-  // A page that declares no charset cannot be read without asking which one it is.
+  // A page that declares no charset cannot be read without asking which one it is, and the
+  // user cancels the question.
   const fs::path undeclared = m_root / "pages" / "undeclared.html";
   std::ofstream(undeclared, std::ios::binary) << "<html><body><p>\xC3\xA9t\xC3\xA9</p></body></html>";
   const std::string undeclaredBytes = ReadBytes(undeclared);
   ASSERT_TRUE(m_driver->Start({Utf8ToUtf16(first.string())}, true));
   ASSERT_TRUE(m_driver->WaitReady());
   const CString before = m_driver->SourceText();
+  static int s_asked = 0;
+  s_asked = 0;
+  ScopedServiceOverride<CharsetChooser> cancelled(g_charsetChooser, [](CWnd*, CString&, UINT&) -> BOOL {
+    ++s_asked;
+    return FALSE;
+  });
 
   AnswerFileDialogWith(undeclared);
   Answers({IDOK});
   m_driver->Command(kOpen);
   m_driver->Advance(1000);
+  EXPECT_EQ(s_asked, 1);
   const std::vector<std::u16string> told = Questions();
   ASSERT_FALSE(told.empty());
   EXPECT_NE(told.back().find(u"読み込めませんでした"), std::u16string::npos);
