@@ -5,6 +5,7 @@
 
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/FrameWnd.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
@@ -336,7 +337,17 @@ void CCssListView1::EditCell(int row, int column) {
       // selector is what a person looking at that row most likely means to change.
       CSelectorDlg dialog(this);
       dialog.m_strSelector = list.GetItemText(row, kColSel);
-      if (dialog.DoModal() == IDOK) list.SetItemText(row, kColSel, dialog.m_strResult);
+      if (dialog.DoModal() != IDOK) break;
+      CString selector = dialog.m_strResult;
+      selector.Trim();
+      // A rule without a selector is dropped by every reader of the sheet, and its
+      // declarations with it: the row keeps the selector it had.
+      if (selector.IsEmpty()) {
+        AfxMessageBox(u"セレクタが空です。空のセレクタの規則は読み込まれないため、元のセレクタのままにします。",
+                      MB_ICONEXCLAMATION);
+        break;
+      }
+      list.SetItemText(row, kColSel, dialog.m_strResult);
       break;
     }
   }

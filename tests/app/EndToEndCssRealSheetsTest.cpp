@@ -19,6 +19,9 @@
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/WindowCapture.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "platform/mfc/ControlWnds.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
@@ -215,13 +218,13 @@ TEST_F(EndToEndCssRealSheets, EditsReachOnlyTheirOwnSheetsWhichParseBackToTheEdi
   // A declaration of basic.css through the style editor.
   FakeEditors editors;
   ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
-  editors.answer = u"min-width: 360px\r\nmax-width: 640px";
+  editors.answer = u"min-width: 360px\r\nmax-width: 640px\r\nmargin-left: 20px";
   const int body = FindRow("div.body", "basic.css");
   ASSERT_GE(body, 0);
   upper->EditCell(body, kColRule);
   EXPECT_EQ(Utf16ToUtf8(editors.seen.GetString()), "min-width: 360px\r\nmax-width: 800px");
   for (Row& row : expected["basic.css"])
-    if (row.sel == "div.body") row.rule = "min-width: 360px;max-width: 640px";
+    if (row.sel == "div.body") row.rule = "min-width: 360px;max-width: 640px;margin-left: 20px";
 
   // A selector of classic.css through the selector dialog, opened from its cell.
   inserttest::WhenModal<CSelectorDlg>([](CSelectorDlg& d) {
@@ -246,8 +249,13 @@ TEST_F(EndToEndCssRealSheets, EditsReachOnlyTheirOwnSheetsWhichParseBackToTheEdi
   EXPECT_EQ(Upper().GetItemCount(), count - 1);
   std::erase_if(expected["classic.css"], [](const Row& row) { return row.sel == "div.document"; });
 
+  const RECT wide = Page()->layout().boundingClientRect(Page()->elementById(u"b"));
   CssCommand(command::kCssSave);
   EXPECT_EQ(driver->SyncState(), 0);
+  driver->Pump();
+  // The design page reads the saved sheets: the body's new margin moves it.
+  const RECT narrow = Page()->layout().boundingClientRect(Page()->elementById(u"b"));
+  EXPECT_EQ(narrow.left, wide.left + 20);
   // The sheets nobody edited are as they were, byte for byte.
   EXPECT_EQ(ReadBytes(m_home / "pydoctheme.css"), before["pydoctheme.css"]);
   EXPECT_EQ(ReadBytes(m_home / "default.css"), before["default.css"]);
@@ -258,7 +266,7 @@ TEST_F(EndToEndCssRealSheets, EditsReachOnlyTheirOwnSheetsWhichParseBackToTheEdi
       << classic.substr(0, 400);
   EXPECT_NE(classic.find("@import url(\"basic.css\");"), std::string::npos);
   EXPECT_NE(classic.find("/* -- page layout"), std::string::npos);
-  EXPECT_NE(basic.find("max-width: 640px"), std::string::npos);
+  EXPECT_NE(basic.find("max-width: 640px;margin-left: 20px}"), std::string::npos);
   EXPECT_EQ(classic.find("div.document {"), std::string::npos);
   // The page imports the head of the chain, which still imports the rest.
   const std::u16string source = Source();

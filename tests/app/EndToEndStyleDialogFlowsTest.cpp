@@ -1,8 +1,9 @@
 // The style dialogs on the running editor, each reached as the user reaches it: the suction
 // dialog turns an element's inline style into a class rule and the element looks the same, pixel
-// for pixel; a selector built in the selector dialog from the page's names becomes a rule that
-// the CSS window lists again after the save; the attribute dialog adds, changes and removes
-// attributes whose values hold both kinds of quote, and the source shows them whole.
+// for pixel; a selector built in the selector dialog from the page's tags, classes and ids
+// becomes a rule that the CSS window lists again after the save; the attribute dialog adds,
+// changes and removes attributes whose values hold both kinds of quote, and the source shows
+// them whole.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -169,7 +170,7 @@ TEST_F(EndToEndStyleDialogFlows, ASelectorBuiltFromThePagesNamesIsListedByTheCss
   Css()->SendMessage(WM_COMMAND, command::kCssInsertRow);
   ASSERT_EQ(Upper().GetItemCount(), count + 1);
   const int row = FindRow(u".note") == 0 ? 1 : 0;
-  std::vector<std::string> classes, tags;
+  std::vector<std::string> classes, ids, tags;
   CString placeholder;
   inserttest::WhenModal<CSelectorDlg>([&](CSelectorDlg& d) {
     // The new row's selector is a placeholder; the user clears it first.
@@ -183,6 +184,10 @@ TEST_F(EndToEndStyleDialogFlows, ASelectorBuiltFromThePagesNamesIsListedByTheCss
     classes = ComboEntries(d.GetDlgItem(1012));
     d.GetDlgItem(1012)->SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"lead"));
     Press(d, 1004);
+    Press(d, 1013, CBN_DROPDOWN);
+    ids = ComboEntries(d.GetDlgItem(1013));
+    d.GetDlgItem(1013)->SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"a"));
+    Press(d, 1005);
     Press(d, IDOK);
     return true;
   });
@@ -190,7 +195,8 @@ TEST_F(EndToEndStyleDialogFlows, ASelectorBuiltFromThePagesNamesIsListedByTheCss
   EXPECT_FALSE(placeholder.IsEmpty());
   EXPECT_EQ(classes, (std::vector<std::string>{"lead", "note", "x"}));
   EXPECT_NE(std::find(tags.begin(), tags.end(), "P"), tags.end());
-  EXPECT_EQ(Upper().GetItemText(row, kColSel), CString(u"P.lead"));
+  EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c", "ln"}));
+  EXPECT_EQ(Upper().GetItemText(row, kColSel), CString(u"P.lead#a"));
   FakeEditors editors;
   ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
   editors.answer = u"letter-spacing:3px";
@@ -199,13 +205,13 @@ TEST_F(EndToEndStyleDialogFlows, ASelectorBuiltFromThePagesNamesIsListedByTheCss
   Css()->SendMessage(WM_COMMAND, command::kCssSave);
   driver->Pump();
   const std::string source = Utf16ToUtf8(Source());
-  EXPECT_NE(source.find("P.lead{letter-spacing:3px}"), std::string::npos) << source;
+  EXPECT_NE(source.find("P.lead#a{letter-spacing:3px}"), std::string::npos) << source;
   EXPECT_EQ(driver->SyncState(), 0);
   // Read again from the page, the window lists the new rule with the page's own.
   Css()->SendMessage(WM_COMMAND, command::kCssRefresh);
   driver->Pump();
   EXPECT_EQ(Upper().GetItemCount(), count + 1);
-  const int listed = FindRow(u"P.lead");
+  const int listed = FindRow(u"P.lead#a");
   ASSERT_GE(listed, 0);
   EXPECT_EQ(Upper().GetItemText(listed, kColRule), CString(u"letter-spacing:3px"));
   EXPECT_EQ(Upper().GetItemText(listed, kColHref), CString(u""));

@@ -47,9 +47,14 @@ TEST_F(CssCellDialogsTest, TheSelectorAndOrderCellsEditTheSelectorAsOneUndoStep)
       {kColNum, u"p.lead", u"p.lead"},
       {kColEachNum, u"#top", u"#top"},
       {kColSel, nullptr, u"div p"},
+      // A blank selector would make a rule no reader keeps: refused with a message.
+      {kColEachNum, u"  \r\n", u"div p"},
   };
+  CHeadlessDisplay* display = InstallHeadlessDisplay();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
+    display->ClearModalRecord();
+    const bool blank = c.typed && CString(c.typed).Trim().IsEmpty();
     CString shown;
     inserttest::WhenModal<CSelectorDlg>([&](CSelectorDlg& d) {
       d.GetDlgItemText(1016, shown);
@@ -62,7 +67,10 @@ TEST_F(CssCellDialogsTest, TheSelectorAndOrderCellsEditTheSelectorAsOneUndoStep)
     EXPECT_EQ(host.Cell(1, kColSel), c.cell);
     // The rest of the row is as it was.
     EXPECT_EQ(host.Cell(1, kColRule), u"color:red");
-    if (!c.typed) {
+    const auto asked = display->ModalRecord();
+    EXPECT_EQ(asked.size(), blank ? 1u : 0u);
+    if (blank && !asked.empty()) EXPECT_NE(asked[0].text.find(u"セレクタが空です"), std::u16string::npos);
+    if (!c.typed || blank) {
       EXPECT_FALSE(host.view->CanUndo());
       continue;
     }
