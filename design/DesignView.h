@@ -157,7 +157,7 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   void RefreshBillboards();
   // Ends whatever the mouse was doing in the view: the scroll-bar drag, the capture and the
   // auto-scroll.
-  void CancelDrag();
+  void CancelDrag() override;
   CProcessSelectDrag* GetSelectDrag() const { return m_selectDrag.get(); }
   // The quick-style panel over the billboards; its window is made with the view's. Null when no
   // maker is registered or its window could not be made.

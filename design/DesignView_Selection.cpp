@@ -75,14 +75,11 @@ void CDesignView::GetSelectionRange(IHTMLDOMRange** range) { m_selectDrag->GetSe
 
 void CDesignView::SelectionToTxtRange(IHTMLTxtRange* range) {
   if (!range) return;
-  CComPtr<IHTMLDocument2> document;
-  GetDocument2(&document);
-  if (!document) return;
   CMarkupPtr start, end;
-  if (start.Create(document) != 0 || end.Create(document) != 0 || start.IsEmpty() || end.IsEmpty()) return;
+  if (start.CreateForView(this) != 0 || end.CreateForView(this) != 0 || start.IsEmpty() || end.IsEmpty()) return;
   GetSelectionPointers(start, end);
   CComPtr<IMarkupServices> services;
-  if (GetMarkupServicesOf(services, document) != 0 || !services) return;
+  if (GetMarkupServicesOfView(services, this) != 0 || !services) return;
   services->MoveRangeToPointers(start, end, range);
 }
 
@@ -95,11 +92,7 @@ void CDesignView::CancelDrag() {
 }
 
 void CDesignView::MoveCaretToPointer(CMarkupPtr& pointer) {
-  CComPtr<IHTMLDocument2> document;
-  GetDocument2(&document);
-  if (!document) return;
-  pointer.m_pointer.Release();
-  if (pointer.Create(document) != 0 || pointer.IsEmpty()) return;
+  if (pointer.CreateForView(this) != 0 || pointer.IsEmpty()) return;
   m_selectDrag->MoveCaretToPointer(pointer);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "app/foundation/QuorvaneApp.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
@@ -139,6 +140,8 @@ void CProcessSelectDrag::BeginScrollBarDrag(POINT screen) {
 void CProcessSelectDrag::StartScrollBarDrag(POINT screen, int bar) {
   ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
   ::SetCapture(view ? view->GetSafeHwnd() : nullptr);
+  // A release the view never sees (outside it, the capture lost) still ends the drag.
+  if (CQuorvaneApp* app = GetQuorvaneApp(); app && view) app->ArmDragEnd(view->GetSafeHwnd());
   scrollBar = bar;
   scrollBarDrag = 1;
   const POINT client = ToClient(screen);

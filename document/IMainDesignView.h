@@ -58,6 +58,9 @@ class IMainDesignView {
   // The range style engine: the declaration ("property:value") over the elements of the
   // range, SPAN and FONT elements split at its ends, then the range re-selected.
   virtual void ApplyStyleToRange(IHTMLDOMRange* range, LPCWSTR declaration, int mode) {}
+  // Ends whatever the mouse was doing in the view (a scroll-bar drag, the capture, the
+  // auto-scroll): the button went up where the view did not see it.
+  virtual void CancelDrag() {}
 };
 
 // Filled and emptied by the design view as it is made and destroyed: UI thread only.

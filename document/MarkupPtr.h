@@ -19,6 +19,7 @@ class CElementPtr;
 class CStrArray;
 struct IHTMLComputedStyle;
 class CDocHelper;
+class CHtmlView;
 class IMainDesignView;
 
 class CMarkupPtr {
@@ -48,6 +49,11 @@ class CMarkupPtr {
   int CreateForRangeStart(IHTMLDOMRange* range);
   // The name its callers use for CreateForRangeStart: the pointer stands at the range's start.
   int CreateForRange(IHTMLDOMRange* range) { return CreateForRangeStart(range); }
+  // For the page an HTML view shows (the design view): at the start of its document. 1 when the
+  // view shows none. CreateForViewDirect keeps an engine pointer the wrapper already holds and
+  // only moves it to the start of the view's document.
+  int CreateForView(CHtmlView* view);
+  int CreateForViewDirect(CHtmlView* view);
   int CopyFrom(const CMarkupPtr& other);
 
   // ---- Moving to containers, pointers, ranges and positions ---------------------------------
@@ -62,6 +68,8 @@ class CMarkupPtr {
   // Places the pointer at one end of the design view's own selection (through the
   // registered main design view); the caret does not move. Always 0.
   int MoveToSelectionEnd(IHTMLDocument2* document);
+  // The same for the document an HTML view shows; 1 when it shows none.
+  int MoveToSelectionEndInView(CHtmlView* view);
 
   // Places the pointer at the position under a point of the client area of the window
   // that shows the document (a point after a line's end gives the line's end).
@@ -284,6 +292,10 @@ BOOL GetViewCaret(CComPtr<IHTMLCaret>& caret, IMainDesignView* view);
 int GetMarkupServicesOf(CComPtr<IMarkupServices>& services, IUnknown* document);
 int GetMarkupContainerOf(CComPtr<IMarkupContainer>& container, IHTMLDocument2* document);
 int GetMarkupContainerOfPointer(CComPtr<IMarkupContainer>& container, IMarkupPointer* pointer);
+// The markup services and the container of the document an HTML view shows; 1 when it shows
+// none.
+int GetMarkupServicesOfView(CComPtr<IMarkupServices>& services, CHtmlView* view);
+int GetMarkupContainerOfView(CComPtr<IMarkupContainer>& container, CHtmlView* view);
 
 // Lengths of an element's tags in its cleaned outer HTML (control characters removed,
 // each entity reference counted as one).

@@ -7,6 +7,7 @@
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/positions/MarkupServices.h"
+#include "platform/mfc/HtmlView.h"
 
 namespace {
 
@@ -108,4 +109,61 @@ BOOL GetViewCaret(CComPtr<IHTMLCaret>& caret, IMainDesignView* view) {
   CComPtr<IHTMLDocument2> document;
   view->GetShownDocument(&document);
   return document ? GetDocumentCaret(caret, document) : FALSE;
+}
+
+// ---- The page of an HTML view --------------------------------------------------------------------
+
+namespace {
+
+// The view's page in a document helper; empty without a view or a page.
+void AttachViewDocument(CDocHelper& helper, CHtmlView* view) {
+  if (view) helper.Attach(view->GetHtmlDocument());
+}
+
+}  // namespace
+
+int GetMarkupServicesOfView(CComPtr<IMarkupServices>& services, CHtmlView* view) {
+  CDocHelper document;
+  AttachViewDocument(document, view);
+  if (document.IsEmpty()) return 1;
+  services.Release();
+  return GetMarkupServicesOf(services, document);
+}
+
+int GetMarkupContainerOfView(CComPtr<IMarkupContainer>& container, CHtmlView* view) {
+  CDocHelper document;
+  AttachViewDocument(document, view);
+  if (document.IsEmpty()) return 1;
+  return GetMarkupContainerOf(container, document);
+}
+
+int CMarkupPtr::CreateForView(CHtmlView* view) {
+  CDocHelper document;
+  AttachViewDocument(document, view);
+  if (document.IsEmpty()) return 1;
+  return Create(document);
+}
+
+int CMarkupPtr::CreateForViewDirect(CHtmlView* view) {
+  CComPtr<IMarkupServices> services;
+  if (const int failed = GetMarkupServicesOfView(services, view)) return failed;
+  CComPtr<IMarkupContainer> container;
+  if (const int failed = GetMarkupContainerOfView(container, view)) return failed;
+  if (!services || !container) return 1;
+  if (!m_pointer) {
+    CComPtr<IMarkupPointer> created;
+    const HRESULT hr = services->CreateMarkupPointer(&created);
+    if (FAILED(hr)) return hr;
+    if (!created) return E_FAIL;
+    const HRESULT asked = created->QueryInterface(IID_IMarkupPointer2, reinterpret_cast<void**>(&m_pointer.p));
+    if (FAILED(asked)) return asked;
+  }
+  return m_pointer->MoveToContainer(container, TRUE);
+}
+
+int CMarkupPtr::MoveToSelectionEndInView(CHtmlView* view) {
+  CDocHelper document;
+  AttachViewDocument(document, view);
+  if (document.IsEmpty()) return 1;
+  return MoveToSelectionEnd(document);
 }

@@ -90,7 +90,7 @@ class CViewSync final : public IViewSync {
   // Source to design: the queued run of the element-tree node after the child (or at the
   // start of its content) re-rendered; 1 only when the text needed no escaping.
   int UpdateDesignFromSourceNodes(int node, int child);
-  // The element around the design page's selection regenerated into the source.
+  // The element around the design view's own selection regenerated into the source.
   void PartialDesignToSource(IHTMLDocument2* document);
   // The smallest element around the source selection carried into the design page in place
   // of its design element, then its parent's source regenerated.

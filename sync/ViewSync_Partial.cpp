@@ -5,6 +5,7 @@
 #include "platform/com/ComVariant.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/engine/positions/MarkupInterfaces.h"
+#include "design/DRange.h"
 #include "document/DOMNode.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
@@ -77,16 +78,14 @@ int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
 }
 
 void CViewSync::PartialDesignToSource(IHTMLDocument2* document) {
-  // The design view's own selection is not built yet; the page's selection stands for it.
-  if (!document) return;
-  CComPtr<IHTMLSelectionObject> selection;
-  document->get_selection(&selection);
-  CComPtr<IDispatch> dispatch;
-  if (selection) selection->createRange(&dispatch);
-  CComQIPtr<IHTMLTxtRange> range(dispatch.p);
-  CComPtr<IHTMLElement> container;
-  if (range) range->parentElement(&container);
-  if (!container) return;
+  // The design view's own selection: the page's own selection is never set by the editor.
+  if (!document || !GetDesignView()) return;
+  DRange range;
+  range.CopyDesignSelection();
+  if (range.IsEmpty()) return;
+  CElementPtr container;
+  range.GetCommonAncestorElement(container);
+  if (container.IsEmpty()) return;
   UpdateSourceOfElement(container);
   TakeSourceSnapshot(u"文字編集(D)");
 }

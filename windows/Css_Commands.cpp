@@ -180,7 +180,8 @@ void CCss::OnInlineCopy() {
   CComPtr<IHTMLDocument2> held = document;
   helper.Attach(held.Detach());
   CMarkupPtr start, end;
-  if (start.Create(document) != 0 || end.Create(document) != 0) return;
+  if (start.CreateForViewDirect(frame->GetDesignView()) != 0 || end.CreateForViewDirect(frame->GetDesignView()) != 0)
+    return;
   helper.GetDesignSelectionPointers(start, end);
   CStrArray styles;
   BOOL same = FALSE;

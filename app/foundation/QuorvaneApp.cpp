@@ -176,10 +176,20 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
 
   if (msg->message == WM_MOUSEMOVE && main->GetSafeHwnd()) TrackMouseLeave(main->GetSafeHwnd());
 
+  if (msg->message == WM_LBUTTONUP && m_dragEndView) {
+    // Taken first: ending the drag may arm it again.
+    const HWND view = m_dragEndView;
+    m_dragEndView = nullptr;
+    if (::IsWindow(view))
+      if (IMainDesignView* design = FindDesignViewParent(view)) design->CancelDrag();
+  }
+
   if (msg->message == WM_TIMER && !msg->hwnd) DispatchAppTimer(static_cast<UINT>(msg->wParam));
 
   return CWinApp::PreTranslateMessage(msg);
 }
+
+void CQuorvaneApp::ArmDragEnd(HWND view) { m_dragEndView = view; }
 
 BOOL CQuorvaneApp::OnIdle(LONG count) { return CWinApp::OnIdle(count) ? TRUE : FALSE; }
 

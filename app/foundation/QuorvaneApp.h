@@ -49,6 +49,10 @@ class CQuorvaneApp : public CWinApp {
   // Asks for one WM_MOUSELEAVE for the window; the system's answer.
   BOOL TrackMouseLeave(HWND hwnd);
 
+  // A drag the view started may end with the button released outside it: the next left
+  // button release of the thread ends the drag in the view of that window (once).
+  void ArmDragEnd(HWND view);
+
   // The file the command line named, for the main frame to open once the page is ready.
   const CString& GetCommandLineFile() const { return m_commandLineFile; }
 
@@ -63,6 +67,7 @@ class CQuorvaneApp : public CWinApp {
   CArray<timer_and_id, const timer_and_id&> m_timers;
   ULONG_PTR m_gdiplusToken = 0;
   CString m_commandLineFile;
+  HWND m_dragEndView = nullptr;  // the view whose drag the next release ends; null when none
 };
 
 // The application object while it exists, else null.

@@ -20,9 +20,7 @@ bool PlaceRange(CMarkupPtr& start, CMarkupPtr& end) {
   IMainFrameHost* frame = g_mainFrameHost.Get();
   CDesignView* view = frame ? frame->GetDesignView() : nullptr;
   if (!view) return false;
-  CComPtr<IHTMLDocument2> document;
-  view->GetDocument2(&document);
-  if (!document || start.Create(document) != 0 || end.Create(document) != 0) return false;
+  if (start.CreateForViewDirect(view) != 0 || end.CreateForViewDirect(view) != 0) return false;
   CComPtr<IHTMLElement> selected;
   if (view->GetSelectedElement(&selected) && selected) {
     start->MoveAdjacentToElement(selected, ELEM_ADJ_BeforeBegin);
