@@ -2,6 +2,8 @@
 // the start tag, content and end tag texts the source view shows for it, each with its
 // colour classes. The texts are re-serialised from the engine's DOM, with the repairs the
 // engine's output needs (end tags, url() quoting, relative links).
+#include <string_view>
+
 #include "css/MildCss.h"
 #include "platform/com/ComBSTR.h"
 #include "document/DOMNode.h"
@@ -11,6 +13,20 @@
 #include "text/TagAnal.h"
 
 namespace {
+
+// Whether a start tag may name a link: "href", "src" or "url(" in any case.
+bool MayCarryLinks(const CString& startTag) {
+  const std::u16string& text = startTag.str();
+  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+  for (const std::u16string_view word : {std::u16string_view(u"href"), std::u16string_view(u"src"), std::u16string_view(u"url(")}) {
+    for (size_t i = 0; i + word.size() <= text.size(); ++i) {
+      size_t k = 0;
+      while (k < word.size() && lower(text[i + k]) == word[k]) ++k;
+      if (k == word.size()) return true;
+    }
+  }
+  return false;
+}
 
 bool IsAsciiBlank(char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\r' || ch == u'\n' || ch == u'\f'; }
 
@@ -119,7 +135,6 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
   node->m_elem = element;
   node->m_tag = element.GetTagName();
   if (m_xml) node->m_tag.MakeLower();
-  const int hasLinks = element.GetLinks(static_cast<IUnknown*>(domNode));
   node->m_id = element.GetId();
   CComBSTR className;
   element->get_className(&className);
@@ -127,6 +142,9 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
   node->type = CETreeNode::kElement;
   CString startTag, endTag, content;
   node->elem_type = ClassifyElement(element, startTag, endTag, content);
+  // Asking the element for its links costs a look through its attributes by name; a start tag
+  // without these words has none that the repairs of the start tag would touch.
+  const int hasLinks = MayCarryLinks(startTag) ? element.GetLinks(static_cast<IUnknown*>(domNode)) : 0;
 
   if (node->m_tag.CompareNoCase(u"title") == 0) {
     node->elem_type = CETreeNode::kTitle;

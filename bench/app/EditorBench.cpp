@@ -1,10 +1,11 @@
-// The whole editor through the headless driver on a 1 MB Japanese page: start-up to page
+// The whole editor through the headless driver on Japanese pages of 100 KB to 2 MB: start-up to page
 // ready beside the engine's own load of the same file, the full design-to-source update, and
 // the delay from one typed character in either view to the other view showing it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -28,23 +29,24 @@ std::u16string VisibleText(engine::Node* node) {
   return text;
 }
 
-// A page of 1 MB of UTF-8: Japanese headings, paragraphs, lists and tables repeated.
-const fs::path& BigPage() {
-  static const fs::path path = [] {
-    const fs::path file = fs::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()) + ".html");
-    std::string body;
-    for (int i = 0; body.size() < (1u << 20); ++i) {
-      body += "<h2>見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
-      body += "<p title=\"段落の説明です\">これは日本語の段落です。漢字とかなを含みます。「東京」と『大阪』へ行きました。"
-              "<b>太字</b>と<i>斜体</i>の文字もあります。</p>\n";
-      body += "<ul><li>りんご</li><li>ミカン</li><li>葡萄</li></ul>\n";
-      body += "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
-    }
-    std::ofstream(file, std::ios::binary)
-        << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きな見本</title>\n"
-        << "</head>\n<body>\n<p id=\"first\">最初の段落</p>\n" << body << "</body>\n</html>\n";
-    return file;
-  }();
+// A page of `bytes` of UTF-8 (1 MB unless told): Japanese headings, paragraphs, lists and
+// tables repeated.
+const fs::path& BigPage(std::size_t bytes = 1u << 20) {
+  static std::map<std::size_t, fs::path> pages;
+  fs::path& path = pages[bytes];
+  if (!path.empty()) return path;
+  path = fs::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()) + "-" + std::to_string(bytes) + ".html");
+  std::string body;
+  for (int i = 0; body.size() < bytes; ++i) {
+    body += "<h2>見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
+    body += "<p title=\"段落の説明です\">これは日本語の段落です。漢字とかなを含みます。「東京」と『大阪』へ行きました。"
+            "<b>太字</b>と<i>斜体</i>の文字もあります。</p>\n";
+    body += "<ul><li>りんご</li><li>ミカン</li><li>葡萄</li></ul>\n";
+    body += "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
+  }
+  std::ofstream(path, std::ios::binary)
+      << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きな見本</title>\n"
+      << "</head>\n<body>\n<p id=\"first\">最初の段落</p>\n" << body << "</body>\n</html>\n";
   return path;
 }
 
@@ -60,10 +62,10 @@ std::string Home() { return (fs::temp_directory_path() / ("qv-bench-home-" + std
 
 // The page into the design view and, once complete, the full update that writes the source:
 // the editor's way of showing a page it loads.
-bool ShowBigPage(CHeadlessDriver& driver) {
+bool ShowBigPage(CHeadlessDriver& driver, std::size_t bytes = 1u << 20) {
   // The editor first shows its start-up page; the big page comes after it.
   if (!driver.WaitReady()) return false;
-  const std::u16string url = Utf8ToUtf16(BigPage().string());
+  const std::u16string url = Utf8ToUtf16(BigPage(bytes).string());
   driver.Frame()->GetDesignView()->Navigate(url.c_str());
   for (int i = 0; i < 20000; ++i) {
     driver.Advance(10, 10);
@@ -100,21 +102,22 @@ void BM_EngineLoad_1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineLoad_1MB)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_FullDesignToSource_1MB(benchmark::State& state) {
+// The full update of pages of 1 and 2 MB.
+void BM_FullDesignToSource(benchmark::State& state) {
   CHeadlessDriver driver(Home());
-  if (!driver.Start({}, true) || !ShowBigPage(driver)) {
+  if (!driver.Start({}, true) || !ShowBigPage(driver, static_cast<std::size_t>(state.range(0)))) {
     state.SkipWithError("the editor did not reach page ready");
     return;
   }
   for (auto _ : state) driver.Command(32798);
 }
-BENCHMARK(BM_FullDesignToSource_1MB)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FullDesignToSource)->Arg(1 << 20)->Arg(2 << 20)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // One character typed in the source view (wall time until the design page shows it; the
 // editor's own delay of about one second on its clock is reported as "clock_ms").
-void BM_TypedCharSourceToDesign_1MB(benchmark::State& state) {
+void BM_TypedCharSourceToDesign(benchmark::State& state) {
   CHeadlessDriver driver(Home());
-  if (!driver.Start({}, true) || !ShowBigPage(driver)) {
+  if (!driver.Start({}, true) || !ShowBigPage(driver, static_cast<std::size_t>(state.range(0)))) {
     state.SkipWithError("the editor did not reach page ready");
     return;
   }
@@ -133,7 +136,8 @@ void BM_TypedCharSourceToDesign_1MB(benchmark::State& state) {
   state.counters["clock_ms"] = clock;
 }
 // One iteration: a second character would find the first one already shown.
-BENCHMARK(BM_TypedCharSourceToDesign_1MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+// On pages of 100 KB and 1 MB: the work beyond the fixed delay should not grow with the page.
+BENCHMARK(BM_TypedCharSourceToDesign)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One character put into the design page by a design edit and carried by its element.
 void BM_TypedCharDesignToSource_1MB(benchmark::State& state) {

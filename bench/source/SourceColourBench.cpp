@@ -1,4 +1,4 @@
-// Colouring in the source view of a 1 MB Japanese page with the completion thread at work:
+// Colouring in the source view of Japanese pages of 100 KB and 1 MB with the completion thread at work:
 // colouring every tag and text run of the page, and the delay from one keystroke to the
 // colours of its place. The keystroke is a completion character, so each one also runs a
 // completion analysis on the completion thread. Then, typing at the end of the page while the
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -54,25 +55,25 @@ fs::path ScratchDir() {
   return dir;
 }
 
-// A page of 1 MB of UTF-8: headings, paragraphs with attributes, inline markup, lists and
-// tables, and a style element.
-const fs::path& BigPage() {
-  static const fs::path path = [] {
-    const fs::path file = ScratchDir() / "big.html";
-    std::string body;
-    for (int i = 0; body.size() < (1u << 20); ++i) {
-      body += "<h2 class=\"head\">見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
-      body += "<p title=\"段落の説明です\" style=\"color:#336699; margin-left:2em\">これは日本語の段落です。"
-              "<b>太字</b>と<i>斜体</i>と<a href=\"#top\">リンク</a>の文字もあります。</p>\n";
-      body += "<ul><li>りんご</li><li>ミカン</li></ul>\n";
-      body += "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
-    }
-    std::ofstream(file, std::ios::binary)
-        << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きな見本</title>\n"
-        << "<style>\np { color: navy; }\n.head { font-weight: bold }\n</style>\n"
-        << "</head>\n<body>\n<p id=\"first\">最初の段落</p>\n" << body << "</body>\n</html>\n";
-    return file;
-  }();
+// A page of `bytes` of UTF-8 (1 MB unless told): headings, paragraphs with attributes, inline
+// markup, lists and tables, and a style element.
+const fs::path& BigPage(std::size_t bytes = 1u << 20) {
+  static std::map<std::size_t, fs::path> pages;
+  fs::path& path = pages[bytes];
+  if (!path.empty()) return path;
+  path = ScratchDir() / ("big-" + std::to_string(bytes) + ".html");
+  std::string body;
+  for (int i = 0; body.size() < bytes; ++i) {
+    body += "<h2 class=\"head\">見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
+    body += "<p title=\"段落の説明です\" style=\"color:#336699; margin-left:2em\">これは日本語の段落です。"
+            "<b>太字</b>と<i>斜体</i>と<a href=\"#top\">リンク</a>の文字もあります。</p>\n";
+    body += "<ul><li>りんご</li><li>ミカン</li></ul>\n";
+    body += "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
+  }
+  std::ofstream(path, std::ios::binary)
+      << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きな見本</title>\n"
+      << "<style>\np { color: navy; }\n.head { font-weight: bold }\n</style>\n"
+      << "</head>\n<body>\n<p id=\"first\">最初の段落</p>\n" << body << "</body>\n</html>\n";
   return path;
 }
 
@@ -93,7 +94,7 @@ bool ShowPage(CHeadlessDriver& driver, const fs::path& page) {
   return false;
 }
 
-bool ShowBigPage(CHeadlessDriver& driver) { return ShowPage(driver, BigPage()); }
+bool ShowBigPage(CHeadlessDriver& driver, std::size_t bytes = 1u << 20) { return ShowPage(driver, BigPage(bytes)); }
 
 // The real fixture pages repeated up to `bytes`, as a file the editor opens.
 fs::path RealPageFile(std::size_t bytes) {
@@ -158,9 +159,9 @@ BENCHMARK(BM_ColourWholePage_1MB)->Unit(benchmark::kMillisecond)->Iterations(2);
 // A character typed into a paragraph in the middle of the page: wall time until the colouring
 // thread's result for that place was applied (the editor's own delay before it asks, on its
 // clock, is reported as "clock_ms").
-void BM_KeystrokeToColour_1MB(benchmark::State& state) {
+void BM_KeystrokeToColour(benchmark::State& state) {
   CHeadlessDriver driver(Home());
-  if (!driver.Start({}, true) || !ShowBigPage(driver)) {
+  if (!driver.Start({}, true) || !ShowBigPage(driver, static_cast<std::size_t>(state.range(0)))) {
     state.SkipWithError("the editor did not reach page ready");
     return;
   }
@@ -191,7 +192,8 @@ void BM_KeystrokeToColour_1MB(benchmark::State& state) {
   }
   state.counters["clock_ms"] = clock;
 }
-BENCHMARK(BM_KeystrokeToColour_1MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+// On pages of 100 KB and 1 MB: the work beyond the fixed delay should not grow with the page.
+BENCHMARK(BM_KeystrokeToColour)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // Forty characters typed one by one before "</body>", a tenth of a second of the editor's clock
 // between keys so that each key's colouring and completion arrive while the next ones are typed.
