@@ -272,6 +272,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kGridLayout, OnUpdateStyleCommand)
   ON_COMMAND(command::kTransition, OnPanelOnlyCommand)
   ON_UPDATE_COMMAND_UI(command::kTransition, OnUpdateStyleCommand)
+  ON_COMMAND(command::kAnimation, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kAnimation, OnUpdateStyleCommand)
+  ON_COMMAND(command::kGradient, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kGradient, OnUpdateStyleCommand)
 
 
   // ---- the analysis window (MainFrame_Analysis.cpp) ----

@@ -19,6 +19,8 @@
 #include "panels/TB_FlexCont.h"
 #include "panels/TB_GridLayout.h"
 #include "panels/TB_Transition.h"
+#include "panels/TB_Animation.h"
+#include "panels/TB_Gradation.h"
 #include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
@@ -74,6 +76,8 @@ void CAssists::CreatePanels() {
   AddPanel(command::kFlexBox, new CTB_FlexCont, CTB_FlexCont::IDD);
   AddPanel(command::kGridLayout, new CTB_GridLayout, CTB_GridLayout::IDD);
   AddPanel(command::kTransition, new CTB_Transition, CTB_Transition::IDD);
+  AddPanel(command::kAnimation, new CTB_Animation, CTB_Animation::IDD);
+  AddPanel(command::kGradient, new CTB_Gradation, CTB_Gradation::IDD);
   struct Caption {
     int commandId;
     int control;
