@@ -276,6 +276,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kAnimation, OnUpdateStyleCommand)
   ON_COMMAND(command::kGradient, OnPanelOnlyCommand)
   ON_UPDATE_COMMAND_UI(command::kGradient, OnUpdateStyleCommand)
+  ON_COMMAND(command::kRadialGradient, OnPanelOnlyCommand)
+  ON_UPDATE_COMMAND_UI(command::kRadialGradient, OnUpdateStyleCommand)
 
 
   // ---- the analysis window (MainFrame_Analysis.cpp) ----

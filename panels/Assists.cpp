@@ -21,6 +21,7 @@
 #include "panels/TB_Transition.h"
 #include "panels/TB_Animation.h"
 #include "panels/TB_Gradation.h"
+#include "panels/TB_RGradation.h"
 #include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
@@ -78,6 +79,7 @@ void CAssists::CreatePanels() {
   AddPanel(command::kTransition, new CTB_Transition, CTB_Transition::IDD);
   AddPanel(command::kAnimation, new CTB_Animation, CTB_Animation::IDD);
   AddPanel(command::kGradient, new CTB_Gradation, CTB_Gradation::IDD);
+  AddPanel(command::kRadialGradient, new CTB_RGradation, CTB_RGradation::IDD);
   struct Caption {
     int commandId;
     int control;

@@ -3,6 +3,7 @@
 #include "app/foundation/AppNotify.h"
 #include "app/foundation/IMainFrameHost.h"
 #include "panels/PanelCodes.h"
+#include "panels/TB_RGradation.h"
 #include "panels/TB_Slider.h"
 #include "platform/mfc/Dc.h"
 #include "platform/win/Input.h"
@@ -26,10 +27,13 @@ constexpr WPARAM kPopMinus = 58;
 constexpr WPARAM kStopChanged = 59;
 constexpr WPARAM kDialTurned = 60;
 
-// A right click on a stop of any gradient panel opens that panel's colour panel.
+// A right click on a stop of either gradient panel opens that panel's colour panel.
 void EditStopOfPanel(HWND panel, CMyA_ColHandle* handle) {
-  if (auto* gradation = dynamic_cast<CTB_Gradation*>(CWnd::FromHandlePermanent(panel)))
-    gradation->EditStopColor(handle);
+  CWnd* window = CWnd::FromHandlePermanent(panel);
+  if (auto* linear = dynamic_cast<CTB_Gradation*>(window))
+    linear->EditStopColor(handle);
+  else if (auto* radial = dynamic_cast<CTB_RGradation*>(window))
+    radial->EditStopColor(handle);
 }
 
 }  // namespace
@@ -38,9 +42,11 @@ CTB_Gradation::CTB_Gradation(CWnd* parent) : CTB_Base(IDD, parent) {}
 
 CTB_Gradation::~CTB_Gradation() = default;
 
+void CTB_Gradation::RegisterStopColorEditor() { CMyA_ColHandle::SetStopColorEditor(EditStopOfPanel); }
+
 BOOL CTB_Gradation::OnInitDialog() {
   CTB_Base::OnInitDialog();
-  CMyA_ColHandle::SetStopColorEditor(EditStopOfPanel);
+  RegisterStopColorEditor();
   RECT client{};
   GetClientRect(&client);
   m_rail.Create(0, 0, 0, 0, nullptr);

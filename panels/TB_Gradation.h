@@ -30,6 +30,8 @@ class CTB_Gradation : public CTB_Base {
 
   // Opens the colour panel for the stop; the colour chosen there goes to the stop itself.
   void EditStopColor(CMyA_ColHandle* handle);
+  // Makes a right click on a stop of either gradient panel open that panel's colour panel.
+  static void RegisterStopColorEditor();
   void LoadFromElement();
   // The direction, a comma and the stops ("to right,#000000 0%,#ffffff 100%").
   void BuildValue(CString& out) const;

@@ -1,5 +1,5 @@
 // The resources of the second group of style panels and of the colour dialog: the box-shadow and text-shadow panels
-// with their pictures (scripts/make-shadow-pictures.sh), the linear gradient, transition, animation, flex container and grid layout panels.
+// with their pictures (scripts/make-shadow-pictures.sh), the linear and radial gradient, transition, animation, flex container and grid layout panels.
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Resource.h"
@@ -203,6 +203,27 @@ DialogTemplate LinearGradient() {
   return t;
 }
 
+// 319: the radial gradient panel: its rail and position pickers are drawn by the panel; the
+// shape, the size and position texts and the three size sliders sit right of the pickers.
+DialogTemplate RadialGradient() {
+  constexpr DWORD kEdit = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+  constexpr DWORD kTrackbar = WS_VISIBLE | WS_TABSTOP | TBS_NOTICKS | TBS_BOTH;
+  DialogTemplate t = Panel(316, 158);
+  t.items = {
+      {0xFFFF, u"Static", u"放射グラデ：", kStatic, 0, 2, 1, 60, 8},
+      {1012, u"ComboBox", u"", kDropList, 0, 124, 78, 50, 60},
+      {1016, u"Edit", u"", kEdit, 0, 178, 78, 64, 12},
+      {1017, u"Edit", u"", kEdit, 0, 246, 78, 66, 12},
+      {0xFFFF, u"Static", u"相対サイズ：", kStatic, 0, 124, 98, 50, 8},
+      {1027, TRACKBAR_CLASSW, u"", kTrackbar, 0, 176, 94, 136, 16},
+      {0xFFFF, u"Static", u"サイズ：", kStatic, 0, 124, 116, 50, 8},
+      {1028, TRACKBAR_CLASSW, u"", kTrackbar, 0, 176, 112, 136, 16},
+      {0xFFFF, u"Static", u"縦サイズ：", kStatic, 0, 124, 134, 50, 8},
+      {1029, TRACKBAR_CLASSW, u"", kTrackbar, 0, 176, 130, 136, 16},
+  };
+  return t;
+}
+
 }  // namespace
 
 void RegisterStylePanel2Resources() {
@@ -215,6 +236,7 @@ void RegisterStylePanel2Resources() {
   AfxRegisterDialogResource(261, ColourDialog());
   AfxRegisterDialogResource(310, Animation());
   AfxRegisterDialogResource(318, LinearGradient());
+  AfxRegisterDialogResource(319, RadialGradient());
   AfxRegisterDataResource(kImageResourceType, 314, qv_embedded_resources_panels_Image314_png,
                           qv_embedded_resources_panels_Image314_png_size);
   AfxRegisterDataResource(kImageResourceType, 302, qv_embedded_resources_panels_Image302_png,

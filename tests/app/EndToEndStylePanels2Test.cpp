@@ -26,6 +26,7 @@
 #include "panels/TB_FlexCont.h"
 #include "panels/TB_Gradation.h"
 #include "panels/TB_GridLayout.h"
+#include "panels/TB_RGradation.h"
 #include "panels/TB_Shadow.h"
 #include "panels/TB_Slider.h"
 #include "panels/TB_TextShadow.h"
@@ -60,6 +61,8 @@ const char kPage[] =
     "<div id=\"fade\" style=\"transition:opacity 3s;width:100px;background:#fc8\">fade</div>\n"
     "<div id=\"sky\" style=\"height:40px;background-image:linear-gradient(to right, rgba(255,0,0,0.5) 0%, "
     "transparent 100%)\">sky</div>\n"
+    "<div id=\"sun\" style=\"width:200px;height:100px;background-image:radial-gradient(circle 40px at left top, "
+    "yellow, orange)\">sun</div>\n"
     "<div id=\"host\" style=\"width:300px\">host</div>\n"
     "<div id=\"laid\" style=\"display:-ms-grid;-ms-grid-columns:100px 100px;-ms-grid-rows:40px\">"
     "<div id=\"cell\" style=\"-ms-grid-column:2;-ms-grid-row:1\">x</div></div>\n"
@@ -819,6 +822,77 @@ TEST_F(EndToEndStylePanels2, TheGradientPanelKeepsTranslucentStopsOfAnElementsGr
   panel->PostMessage(WM_APP_NOTIFY, 59, 0);
   driver->Pump();
   EXPECT_EQ(Inline(u"sky", u"background-image"), "linear-gradient(to right,rgba(255,0,0,0.5) 0%,rgba(0,0,0,0) 100%)");
+}
+
+TEST_F(EndToEndStylePanels2, TheRadialGradientPanelWritesShapeSizeAndPosition) {
+  View()->SelectElement(El(u"plain"));
+  auto* panel = dynamic_cast<CTB_RGradation*>(Hover(command::kRadialGradient));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  CString value;
+  panel->BuildValue(value);
+  EXPECT_EQ(value, CString(u"ellipse farthest-corner at center,#000000 0%,#ffffff 100%"));
+  panel->PostMessage(WM_APP_NOTIFY, 59, 0);
+  driver->Pump();
+  EXPECT_EQ(Inline(u"plain", u"background-image"),
+            "radial-gradient(ellipse farthest-corner at center,#000000 0%,#ffffff 100%)");
+
+  // A circle takes the size keyword; a percent slider makes it an ellipse again.
+  ChooseFocused(*panel, CTB_RGradation::IDC_SHAPE, 1);
+  EXPECT_EQ(Inline(u"plain", u"background-image"),
+            "radial-gradient(circle farthest-corner at center,#000000 0%,#ffffff 100%)");
+  HWND sizeX = ::GetDlgItem(panel->GetSafeHwnd(), CTB_RGradation::IDC_SIZE_X);
+  ::SendMessageW(sizeX, TBM_SETPOS, TRUE, 40);
+  panel->SendMessage(WM_HSCROLL, TB_THUMBPOSITION, reinterpret_cast<LPARAM>(sizeX));
+  driver->Pump();
+  EXPECT_EQ(Selected(*panel, CTB_RGradation::IDC_SHAPE), 0);
+  const std::string written = Inline(u"plain", u"background-image");
+  EXPECT_EQ(written.find("radial-gradient(ellipse 40% "), 0u) << written;
+  EXPECT_NE(SourceStartTag("plain").find("radial-gradient(ellipse 40% "), std::string::npos) << SourceStartTag("plain");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  Picture(panel->GetSafeHwnd(), "panel-148-radial.png");
+  PagePicture("page-148-radial.png");
+}
+
+TEST_F(EndToEndStylePanels2, TheRadialGradientPanelReadsACircleOfOneLength) {
+  View()->SelectElement(El(u"sun"));
+  auto* panel = dynamic_cast<CTB_RGradation*>(Hover(command::kRadialGradient));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Selected(*panel, CTB_RGradation::IDC_SHAPE), 1);
+  EXPECT_EQ(WindowText(*panel, CTB_RGradation::IDC_SIZE), "40px");
+  EXPECT_EQ(WindowText(*panel, CTB_RGradation::IDC_POSITION), "at left top");
+  EXPECT_EQ(panel->m_rail.StopCount(), 2);
+  // 40px of a box 200 wide and 100 high.
+  HWND sizeX = ::GetDlgItem(panel->GetSafeHwnd(), CTB_RGradation::IDC_SIZE_X);
+  HWND sizeY = ::GetDlgItem(panel->GetSafeHwnd(), CTB_RGradation::IDC_SIZE_Y);
+  EXPECT_EQ(::SendMessageW(sizeX, TBM_GETPOS, 0, 0), 20);
+  EXPECT_EQ(::SendMessageW(sizeY, TBM_GETPOS, 0, 0), 40);
+}
+
+TEST(RadialKeywordSize, PercentsOfTheBoxAndNoneForAnEmptyBox) {
+  struct Case {
+    int keyword;
+    RECT box;
+    int x, y;
+    int width, height;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 200, 100}, 50, 50, 50, 50},   // closest-side from the centre
+      {2, {0, 0, 200, 100}, 25, 50, 75, 50},   // farthest-side
+      {1, {0, 0, 200, 100}, 50, 50, 70, 70},   // closest-corner: closest-side times the root of 2
+      {3, {0, 0, 200, 100}, 0, 0, 141, 141},   // farthest-corner from a corner
+      {3, {10, 10, 10, 60}, 50, 50, 0, 0},     // a box without width
+      {0, {10, 10, 60, 10}, 50, 50, 0, 0},     // a box without height
+  };
+  for (const Case& c : cases) {
+    int width = -1, height = -1;
+    CTB_RGradation::KeywordSizePercents(c.keyword, c.box, c.x, c.y, width, height);
+    EXPECT_EQ(width, c.width) << c.keyword << " " << c.box.right;
+    EXPECT_EQ(height, c.height) << c.keyword << " " << c.box.bottom;
+  }
+  EXPECT_EQ(CTB_RGradation::KeywordPairIndex(u"center"), 4);
+  EXPECT_EQ(CTB_RGradation::KeywordPairIndex(u"right bottom"), 8);
+  EXPECT_EQ(CTB_RGradation::KeywordPairIndex(u"middle"), -1);
 }
 
 }  // namespace
