@@ -209,7 +209,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void ScheduleRoundTripUpdate();
   void ScheduleDesignRefresh() override;
   // Written into the element's start tag at the next full design-to-source update.
-  void InsertAttributeIntoSource(IHTMLElement* element, LPCWSTR name, LPCWSTR value);
+  void InsertAttributeIntoSource(IHTMLElement* element, LPCWSTR name, LPCWSTR value) override;
   void WritePendingAttribute(class CRichSView* sourceEdit);
   BOOL WriteDesignWorkingCopy();
   // Writes the source text with a non-editable BODY over the design working copy, for the

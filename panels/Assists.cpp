@@ -23,6 +23,9 @@
 #include "panels/TB_FlexCont.h"
 #include "panels/TB_GridLayout.h"
 #include "panels/TB_Transition.h"
+#include "panels/TB_Animation.h"
+#include "panels/TB_Gradation.h"
+#include "panels/TB_RGradation.h"
 #include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
@@ -78,6 +81,9 @@ void CAssists::CreatePanels() {
   AddPanel(command::kFlexBox, new CTB_FlexCont, CTB_FlexCont::IDD);
   AddPanel(command::kGridLayout, new CTB_GridLayout, CTB_GridLayout::IDD);
   AddPanel(command::kTransition, new CTB_Transition, CTB_Transition::IDD);
+  AddPanel(command::kAnimation, new CTB_Animation, CTB_Animation::IDD);
+  AddPanel(command::kGradient, new CTB_Gradation, CTB_Gradation::IDD);
+  AddPanel(command::kRadialGradient, new CTB_RGradation, CTB_RGradation::IDD);
   // Style panels 3: decorative line, font name, image line, background image, columns.
   AddPanel(command::kDecoratedUnderline, new CTB_ColorULine, CTB_ColorULine::IDD);
   AddPanel(command::kFontName, new CTB_Fontname, CTB_Fontname::IDD);

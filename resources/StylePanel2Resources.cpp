@@ -1,5 +1,5 @@
 // The resources of the second group of style panels and of the colour dialog: the box-shadow and text-shadow panels
-// with their pictures (scripts/make-shadow-pictures.sh), the transition, flex container and grid layout panels.
+// with their pictures (scripts/make-shadow-pictures.sh), the linear and radial gradient, transition, animation, flex container and grid layout panels.
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Resource.h"
@@ -148,6 +148,82 @@ DialogTemplate ColourDialog() {
   return t;
 }
 
+// 310: the animation panel: four steps side by side, each under a blue arrow.
+DialogTemplate Animation() {
+  constexpr DWORD kDropDown = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN;
+  constexpr DWORD kText = WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                          ES_WANTRETURN;
+  constexpr DWORD kArrow = WS_VISIBLE | SS_BITMAP;
+  DialogTemplate t = Panel(392, 150);
+  t.items = {
+      {0xFFFF, u"Static", u"アニメたたき台:", kStatic, 0, 3, 2, 64, 8},
+      {0xFFFF, u"Static", u"手順:", kStatic, 0, 70, 2, 30, 8},
+      {1148, u"Static", u"", kArrow, 0, 3, 12, 66, 10},
+      {1149, u"Static", u"", kArrow, 0, 100, 12, 93, 10},
+      {1150, u"Static", u"", kArrow, 0, 197, 12, 93, 10},
+      {1151, u"Static", u"", kArrow, 0, 294, 12, 93, 10},
+      {0xFFFF, u"Static",
+       u"(1)例えば、背景を赤から青に変化させるアニメを作る場合、背景を実際に赤くしてから下のボタンを押します：",
+       kStatic, 0, 3, 24, 93, 42},
+      {1004, u"Button", u"開始時のスタイルをキャプチャ", kPush, 0, 3, 68, 93, 14},
+      {0xFFFF, u"Static", u"開始時スタイル：", kStatic, 0, 3, 86, 93, 8},
+      {1016, u"Edit", u"", kText, 0, 3, 96, 93, 40},
+      {0xFFFF, u"Static", u"(2)次に、背景を実際に青くしてから下のボタンを押します：", kStatic, 0, 100, 24, 93, 42},
+      {1005, u"Button", u"終了時のスタイルをキャプチャ", kPush, 0, 100, 68, 93, 14},
+      {0xFFFF, u"Static", u"終了時スタイル：", kStatic, 0, 100, 86, 93, 8},
+      {1017, u"Edit", u"", kText, 0, 100, 96, 93, 40},
+      {0xFFFF, u"Static", u"(3)テスト:", kStatic, 0, 197, 24, 93, 8},
+      {0xFFFF, u"Static", u"再生時間：", kStatic, 0, 197, 38, 40, 8},
+      {1013, u"ComboBox", u"", kDropDown, 0, 240, 36, 32, 120},
+      {0xFFFF, u"Static", u"(s)", kStatic, 0, 274, 38, 14, 8},
+      {0xFFFF, u"Static", u"繰り返し：", kStatic, 0, 197, 54, 40, 8},
+      {1012, u"ComboBox", u"", kDropDown, 0, 240, 52, 40, 120},
+      {0xFFFF, u"Static", u"(回)", kStatic, 0, 282, 54, 14, 8},
+      {1006, u"Button", u"テスト！", kPush, 0, 197, 70, 44, 14},
+      {1007, u"Button", u"中止", kPush, 0, 245, 70, 44, 14},
+      {0xFFFF, u"Static", u"(4)アニメを取り付ける:", kStatic, 0, 294, 24, 93, 8},
+      {0xFFFF, u"Static", u"アニメを:", kStatic, 0, 294, 36, 93, 8},
+      {0xFFFF, u"Static", u"開始するイベント:", kStatic, 0, 294, 48, 93, 8},
+      {1014, u"ComboBox", u"", kDropDown | CBS_SORT, 0, 294, 58, 60, 100},
+      {1008, u"Button", u"セット", kPush, 0, 357, 57, 30, 13},
+      {0xFFFF, u"Static", u"中止するイベント:", kStatic, 0, 294, 76, 93, 8},
+      {1015, u"ComboBox", u"", kDropDown | CBS_SORT, 0, 294, 86, 60, 100},
+      {1009, u"Button", u"セット", kPush, 0, 357, 85, 30, 13},
+      {0xFFFF, u"Static", u">このたたき台を基にして、アニメを複雑にするにはコードを直接いじってください。", kStatic, 0, 3, 140,
+       384, 8},
+  };
+  return t;
+}
+
+// 318: the linear gradient panel; its rail, dials and direction box are drawn by the panel.
+DialogTemplate LinearGradient() {
+  // Tall enough for the direction box under the dials (pixels 220 to 240 at this font).
+  DialogTemplate t = Panel(316, 162);
+  t.items = {{0xFFFF, u"Static", u"グラデーション：", kStatic, 0, 2, 1, 80, 8}};
+  return t;
+}
+
+// 319: the radial gradient panel: its rail and position pickers are drawn by the panel; the
+// shape, the size and position texts and the three size sliders sit right of the pickers.
+DialogTemplate RadialGradient() {
+  constexpr DWORD kEdit = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+  constexpr DWORD kTrackbar = WS_VISIBLE | WS_TABSTOP | TBS_NOTICKS | TBS_BOTH;
+  DialogTemplate t = Panel(316, 158);
+  t.items = {
+      {0xFFFF, u"Static", u"放射グラデ：", kStatic, 0, 2, 1, 60, 8},
+      {1012, u"ComboBox", u"", kDropList, 0, 124, 78, 50, 60},
+      {1016, u"Edit", u"", kEdit, 0, 178, 78, 64, 12},
+      {1017, u"Edit", u"", kEdit, 0, 246, 78, 66, 12},
+      {0xFFFF, u"Static", u"相対サイズ：", kStatic, 0, 124, 98, 50, 8},
+      {1027, TRACKBAR_CLASSW, u"", kTrackbar, 0, 176, 94, 136, 16},
+      {0xFFFF, u"Static", u"サイズ：", kStatic, 0, 124, 116, 50, 8},
+      {1028, TRACKBAR_CLASSW, u"", kTrackbar, 0, 176, 112, 136, 16},
+      {0xFFFF, u"Static", u"縦サイズ：", kStatic, 0, 124, 134, 50, 8},
+      {1029, TRACKBAR_CLASSW, u"", kTrackbar, 0, 176, 130, 136, 16},
+  };
+  return t;
+}
+
 }  // namespace
 
 void RegisterStylePanel2Resources() {
@@ -158,6 +234,9 @@ void RegisterStylePanel2Resources() {
   AfxRegisterDialogResource(315, Transition());
   AfxRegisterDialogResource(316, TransitionTest());
   AfxRegisterDialogResource(261, ColourDialog());
+  AfxRegisterDialogResource(310, Animation());
+  AfxRegisterDialogResource(318, LinearGradient());
+  AfxRegisterDialogResource(319, RadialGradient());
   AfxRegisterDataResource(kImageResourceType, 314, qv_embedded_resources_panels_Image314_png,
                           qv_embedded_resources_panels_Image314_png_size);
   AfxRegisterDataResource(kImageResourceType, 302, qv_embedded_resources_panels_Image302_png,

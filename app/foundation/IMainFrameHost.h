@@ -122,6 +122,9 @@ class IMainFrameHost {
   // The editor's one colour dialog (panels/ColDlg2.h), made on first use; null without a frame
   // that has one.
   virtual class CColDlg2* GetColorDialog() { return nullptr; }
+  // The attribute (name with its leading blank, quoted value) is written into the element's
+  // start tag at the next full design-to-source update.
+  virtual void InsertAttributeIntoSource(IHTMLElement* /*element*/, LPCWSTR /*name*/, LPCWSTR /*value*/) {}
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests

@@ -16,12 +16,17 @@
 #include "app/foundation/AppNotify.h"
 #include "app/foundation/Settings.h"
 #include "design/DesignView.h"
+#include "document/DocHelper.h"
 #include "element/ElementPtr.h"
+#include "element/ElementPtrA.h"
 #include "panels/Assists.h"
 #include "panels/ColDlg2.h"
 #include "panels/DlgCombo.h"
+#include "panels/TB_Animation.h"
 #include "panels/TB_FlexCont.h"
+#include "panels/TB_Gradation.h"
 #include "panels/TB_GridLayout.h"
+#include "panels/TB_RGradation.h"
 #include "panels/TB_Shadow.h"
 #include "panels/TB_Slider.h"
 #include "panels/TB_TextShadow.h"
@@ -46,13 +51,18 @@ namespace fs = std::filesystem;
 
 const char kPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>影</title>\n"
-    "<style>body{font:16px sans-serif;background:white;color:black}</style>\n</head>\n<body>\n"
+    "<style>body{font:16px sans-serif;background:white;color:black}</style>\n"
+    "<link rel=\"stylesheet\" href=\"extra.css\">\n</head>\n<body>\n"
     "<div id=\"plain\" style=\"width:120px;height:50px;margin:20px;background:#abcdef\">箱</div>\n"
     "<div id=\"two\" style=\"width:120px;height:50px;margin:20px;box-shadow:1px 1px red, 2px 2px blue\">二</div>\n"
     "<p id=\"words\" style=\"text-shadow:2px 2px 3px gray\">文字の影</p>\n"
     "<div id=\"skewer\" style=\"flex-grow:2;flex-shrink:1\"><span id=\"k1\">肉</span><span id=\"k2\">葱</span></div>\n"
     "<p><span id=\"inl\"><b id=\"k3\">太</b></span></p>\n"
     "<div id=\"fade\" style=\"transition:opacity 3s;width:100px;background:#fc8\">fade</div>\n"
+    "<div id=\"sky\" style=\"height:40px;background-image:linear-gradient(to right, rgba(255,0,0,0.5) 0%, "
+    "transparent 100%)\">sky</div>\n"
+    "<div id=\"sun\" style=\"width:200px;height:100px;background-image:radial-gradient(circle 40px at left top, "
+    "yellow, orange)\">sun</div>\n"
     "<div id=\"host\" style=\"width:300px\">host</div>\n"
     "<div id=\"laid\" style=\"display:-ms-grid;-ms-grid-columns:100px 100px;-ms-grid-rows:40px\">"
     "<div id=\"cell\" style=\"-ms-grid-column:2;-ms-grid-row:1\">x</div></div>\n"
@@ -65,6 +75,9 @@ class EndToEndStylePanels2 : public ::testing::Test {
     fs::create_directories(m_home);
     m_page = m_home / "page.html";
     std::ofstream(m_page, std::ios::binary) << kPage;
+    // A linked sheet that is the page's last and already names an animation.
+    std::ofstream(m_home / "extra.css", std::ios::binary)
+        << "@keyframes test_animation1 { from { color: red } to { color: blue } }\n";
     Start();
   }
   void Start() {
@@ -671,6 +684,215 @@ TEST_F(EndToEndStylePanels2, TheColourDialogFormatsTheChosenColourAndPutsItIntoT
   EXPECT_EQ(dialog->m_result, CString(u"255,0,0)"));
   EXPECT_TRUE(Frame()->IsWindowEnabled()) << "the frame works again after the modal use";
   EXPECT_FALSE(dialog->IsModal());
+}
+
+// The text of the page's STYLE element.
+std::string StyleText(engine::Document* doc) {
+  CDocHelper helper;
+  helper.AttachFromElement(static_cast<IHTMLElement*>(doc->elementById(u"plain")));
+  CElementPtrA styles;
+  helper.GetElementsByTagName(u"style", styles);
+  if (styles.GetSize() != 1) return "styles: " + std::to_string(styles.GetSize());
+  CString text;
+  styles[0].GetFirstText(text);
+  return text.ToUtf8();
+}
+
+TEST_F(EndToEndStylePanels2, TheAnimationTrialPutsItsRuleIntoTheStyleElementAndTakesItAwayAgain) {
+  View()->SelectElement(El(u"plain"));
+  auto* panel = dynamic_cast<CTB_Animation*>(Hover(command::kAnimation));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  const std::string styleBefore = StyleText(Doc());
+  Click(*panel, CTB_Animation::IDC_CAPTURE_FROM);
+  EXPECT_NE(WindowText(*panel, CTB_Animation::IDC_FROM).find("background"), std::string::npos);
+  panel->SetDlgItemText(CTB_Animation::IDC_FROM, u"background-color: red");
+  panel->SetDlgItemText(CTB_Animation::IDC_TO, u"background-color: blue");
+  ChooseText(*panel, CTB_Animation::IDC_COUNT, u"infinite");
+  Picture(panel->GetSafeHwnd(), "panel-144-animation.png");
+
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    Click(*panel, CTB_Animation::IDC_TEST);
+    EXPECT_TRUE(panel->IsTrialRunning());
+    // The linked sheet's test_animation1 is taken: the trial is test_animation2, its rule in
+    // the STYLE element (never inside the LINK), once however often the trial is pressed.
+    EXPECT_EQ(Inline(u"plain", u"animation-name"), "test_animation2");
+    EXPECT_EQ(Inline(u"plain", u"animation-duration"), "1s");
+    EXPECT_EQ(Inline(u"plain", u"animation-iteration-count"), "infinite");
+    const std::string style = StyleText(Doc());
+    EXPECT_EQ(style.find("@keyframes test_animation2"), style.rfind("@keyframes test_animation2")) << style;
+    EXPECT_NE(style.find("@keyframes test_animation2 {\r\nfrom { \r\nbackground-color: red\r\n }"),
+              std::string::npos)
+        << style;
+  }
+  PagePicture("page-144-trial.png", 500);
+  ClickAway();
+  EXPECT_FALSE(panel->IsTrialRunning());
+  EXPECT_EQ(Inline(u"plain", u"animation-name"), "");
+  EXPECT_EQ(StyleText(Doc()), styleBefore);
+}
+
+TEST_F(EndToEndStylePanels2, AttachingTheAnimationWritesTheRuleTheTimesAndTheEventIntoTheSource) {
+  View()->SelectElement(El(u"plain"));
+  auto* panel = dynamic_cast<CTB_Animation*>(Hover(command::kAnimation));
+  ASSERT_NE(panel, nullptr);
+  panel->SetDlgItemText(CTB_Animation::IDC_FROM, u"width: 120px");
+  panel->SetDlgItemText(CTB_Animation::IDC_TO, u"width: 300px");
+
+  // Without an event nothing is written, and the user is told why.
+  driver->Display()->SetModalHook([](const ModalRequest&) { return IDOK; });
+  driver->Display()->ClearModalRecord();
+  const std::u16string before = Source();
+  Click(*panel, CTB_Animation::IDC_SET_START);
+  ASSERT_EQ(driver->Display()->ModalRecord().size(), 1u);
+  EXPECT_EQ(driver->Display()->ModalRecord()[0].text, std::u16string(u"イベントを選択してください！！"));
+  EXPECT_EQ(Source(), before);
+
+  panel->SetDlgItemText(CTB_Animation::IDC_START_EVENT, u"onclick");
+  ChooseText(*panel, CTB_Animation::IDC_DURATION, u"3");
+  Click(*panel, CTB_Animation::IDC_SET_START);
+  const std::string source = Utf16ToUtf8(Source());
+  EXPECT_NE(source.find("@keyframes animation1"), std::string::npos) << source;
+  EXPECT_EQ(SourceStartTag("plain").find("animation-name"), std::string::npos) << SourceStartTag("plain");
+  EXPECT_NE(SourceStartTag("plain").find("animation-duration: 3s"), std::string::npos) << SourceStartTag("plain");
+  EXPECT_NE(SourceStartTag("plain").find("onclick=\"this.style.animationName='animation1'\""), std::string::npos)
+      << SourceStartTag("plain");
+  EXPECT_EQ(source.find("<link rel=\"stylesheet\" href=\"extra.css\">"),
+            source.find("<link rel=\"stylesheet\" href=\"extra.css\">")) << source;
+  EXPECT_EQ(Frame()->IsModified(), 1);
+
+  panel->SetDlgItemText(CTB_Animation::IDC_STOP_EVENT, u"onmouseout");
+  Click(*panel, CTB_Animation::IDC_SET_STOP);
+  EXPECT_NE(SourceStartTag("plain").find("onmouseout=\"this.style.animationName=''\""), std::string::npos)
+      << SourceStartTag("plain");
+}
+
+TEST_F(EndToEndStylePanels2, TheGradientPanelWritesItsStopsAndDirectionAsALinearGradient) {
+  View()->SelectElement(El(u"plain"));
+  Frame()->ClearModified();
+  auto* panel = dynamic_cast<CTB_Gradation*>(Hover(command::kGradient));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  ASSERT_EQ(panel->m_rail.StopCount(), 2);
+  CString value;
+  panel->BuildValue(value);
+  EXPECT_EQ(value, CString(u"to bottom,#000000 0%,#ffffff 100%"));
+
+  // The mouse over the first stop brings the plus/minus pop-up; plus copies the stop.
+  RECT bounds{};
+  int index = -1;
+  const CMyA_ColHandle* first = panel->m_rail.Stop(0);
+  POINT at{(first->left + first->right) / 2, (first->top + first->bottom) / 2};
+  ASSERT_TRUE(panel->m_rail.HitTestStop(at, bounds, index));
+  // The mouse message as the panel gets it (its pop-up windows stack above it).
+  panel->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  driver->Pump();
+  EXPECT_EQ(panel->GetHoveredStop(), 0);
+  EXPECT_TRUE(panel->m_pop.IsWindowVisible());
+  panel->PostMessage(WM_APP_NOTIFY, 57, 0);
+  driver->Pump();
+  EXPECT_EQ(panel->m_rail.StopCount(), 3);
+  EXPECT_EQ(Inline(u"plain", u"background-image"), "none") << "plus alone writes nothing";
+
+  // A colour chosen for a stop goes to that stop, which writes the gradient.
+  panel->EditStopColor(panel->m_rail.Stop(2));
+  ASSERT_TRUE(panel->m_colour.IsWindowVisible());
+  panel->m_colour.SetColor(RGB(0x33, 0x66, 0x99), u"#336699");
+  panel->m_colour.ReportColor();
+  driver->Pump();
+  EXPECT_EQ(Inline(u"plain", u"background-image"), "linear-gradient(to bottom,#000000 0%,#000000 5%,#336699 100%)");
+  EXPECT_NE(SourceStartTag("plain").find("#336699 100%"), std::string::npos) << SourceStartTag("plain");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  Picture(panel->GetSafeHwnd(), "panel-147-gradient.png");
+  PagePicture("page-147-gradient.png");
+  const int snapshots = Snapshots();
+  ClickAway();
+  EXPECT_GT(Snapshots(), snapshots);
+}
+
+TEST_F(EndToEndStylePanels2, TheGradientPanelKeepsTranslucentStopsOfAnElementsGradient) {
+  View()->SelectElement(El(u"sky"));
+  auto* panel = dynamic_cast<CTB_Gradation*>(Hover(command::kGradient));
+  ASSERT_NE(panel, nullptr);
+  CString value;
+  panel->BuildValue(value);
+  EXPECT_EQ(value, CString(u"to right,rgba(255,0,0,0.5) 0%,rgba(0,0,0,0) 100%"));
+  // Unchanged stops written again are the same gradient.
+  panel->PostMessage(WM_APP_NOTIFY, 59, 0);
+  driver->Pump();
+  EXPECT_EQ(Inline(u"sky", u"background-image"), "linear-gradient(to right,rgba(255,0,0,0.5) 0%,rgba(0,0,0,0) 100%)");
+}
+
+TEST_F(EndToEndStylePanels2, TheRadialGradientPanelWritesShapeSizeAndPosition) {
+  View()->SelectElement(El(u"plain"));
+  auto* panel = dynamic_cast<CTB_RGradation*>(Hover(command::kRadialGradient));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->IsWindowVisible());
+  CString value;
+  panel->BuildValue(value);
+  EXPECT_EQ(value, CString(u"ellipse farthest-corner at center,#000000 0%,#ffffff 100%"));
+  panel->PostMessage(WM_APP_NOTIFY, 59, 0);
+  driver->Pump();
+  EXPECT_EQ(Inline(u"plain", u"background-image"),
+            "radial-gradient(ellipse farthest-corner at center,#000000 0%,#ffffff 100%)");
+
+  // A circle takes the size keyword; a percent slider makes it an ellipse again.
+  ChooseFocused(*panel, CTB_RGradation::IDC_SHAPE, 1);
+  EXPECT_EQ(Inline(u"plain", u"background-image"),
+            "radial-gradient(circle farthest-corner at center,#000000 0%,#ffffff 100%)");
+  HWND sizeX = ::GetDlgItem(panel->GetSafeHwnd(), CTB_RGradation::IDC_SIZE_X);
+  ::SendMessageW(sizeX, TBM_SETPOS, TRUE, 40);
+  panel->SendMessage(WM_HSCROLL, TB_THUMBPOSITION, reinterpret_cast<LPARAM>(sizeX));
+  driver->Pump();
+  EXPECT_EQ(Selected(*panel, CTB_RGradation::IDC_SHAPE), 0);
+  const std::string written = Inline(u"plain", u"background-image");
+  EXPECT_EQ(written.find("radial-gradient(ellipse 40% "), 0u) << written;
+  EXPECT_NE(SourceStartTag("plain").find("radial-gradient(ellipse 40% "), std::string::npos) << SourceStartTag("plain");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  Picture(panel->GetSafeHwnd(), "panel-148-radial.png");
+  PagePicture("page-148-radial.png");
+}
+
+TEST_F(EndToEndStylePanels2, TheRadialGradientPanelReadsACircleOfOneLength) {
+  View()->SelectElement(El(u"sun"));
+  auto* panel = dynamic_cast<CTB_RGradation*>(Hover(command::kRadialGradient));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(Selected(*panel, CTB_RGradation::IDC_SHAPE), 1);
+  EXPECT_EQ(WindowText(*panel, CTB_RGradation::IDC_SIZE), "40px");
+  EXPECT_EQ(WindowText(*panel, CTB_RGradation::IDC_POSITION), "at left top");
+  EXPECT_EQ(panel->m_rail.StopCount(), 2);
+  // 40px of a box 200 wide and 100 high.
+  HWND sizeX = ::GetDlgItem(panel->GetSafeHwnd(), CTB_RGradation::IDC_SIZE_X);
+  HWND sizeY = ::GetDlgItem(panel->GetSafeHwnd(), CTB_RGradation::IDC_SIZE_Y);
+  EXPECT_EQ(::SendMessageW(sizeX, TBM_GETPOS, 0, 0), 20);
+  EXPECT_EQ(::SendMessageW(sizeY, TBM_GETPOS, 0, 0), 40);
+}
+
+TEST(RadialKeywordSize, PercentsOfTheBoxAndNoneForAnEmptyBox) {
+  struct Case {
+    int keyword;
+    RECT box;
+    int x, y;
+    int width, height;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 200, 100}, 50, 50, 50, 50},   // closest-side from the centre
+      {2, {0, 0, 200, 100}, 25, 50, 75, 50},   // farthest-side
+      {1, {0, 0, 200, 100}, 50, 50, 70, 70},   // closest-corner: closest-side times the root of 2
+      {3, {0, 0, 200, 100}, 0, 0, 141, 141},   // farthest-corner from a corner
+      {3, {10, 10, 10, 60}, 50, 50, 0, 0},     // a box without width
+      {0, {10, 10, 60, 10}, 50, 50, 0, 0},     // a box without height
+  };
+  for (const Case& c : cases) {
+    int width = -1, height = -1;
+    CTB_RGradation::KeywordSizePercents(c.keyword, c.box, c.x, c.y, width, height);
+    EXPECT_EQ(width, c.width) << c.keyword << " " << c.box.right;
+    EXPECT_EQ(height, c.height) << c.keyword << " " << c.box.bottom;
+  }
+  EXPECT_EQ(CTB_RGradation::KeywordPairIndex(u"center"), 4);
+  EXPECT_EQ(CTB_RGradation::KeywordPairIndex(u"right bottom"), 8);
+  EXPECT_EQ(CTB_RGradation::KeywordPairIndex(u"middle"), -1);
 }
 
 }  // namespace

@@ -1,0 +1,374 @@
+#include "panels/TB_RGradation.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "app/foundation/AppNotify.h"
+#include "app/foundation/IMainFrameHost.h"
+#include "panels/DlgCombo.h"
+#include "panels/PanelCodes.h"
+#include "panels/TB_Gradation.h"
+#include "panels/TB_Slider.h"
+#include "platform/mfc/Dc.h"
+#include "platform/win/CommCtrl.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Input.h"
+#include "text/CssLengthConv.h"
+#include "widgets/MyMemDC.h"
+
+IMPLEMENT_DYNAMIC(CTB_RGradation, CTB_Base)
+
+BEGIN_MESSAGE_MAP(CTB_RGradation, CTB_Base)
+  ON_MESSAGE(WM_APP_NOTIFY, OnAppNotify)
+  ON_MESSAGE(WM_HSCROLL, OnTrackbarScroll)
+  ON_EN_KILLFOCUS(CTB_RGradation::IDC_SIZE, OnSizeEdited)
+  ON_CONTROL(CBN_SELCHANGE, CTB_RGradation::IDC_SHAPE, OnShapeChosen)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr WPARAM kPopPlus = 57;
+constexpr WPARAM kPopMinus = 58;
+constexpr WPARAM kStopChanged = 59;
+constexpr WPARAM kLocatorMoved = 61;
+constexpr WPARAM kKeywordChosen = 62;
+constexpr WPARAM kKeywordHovered = 63;
+
+constexpr const char16_t* kSizeKeywords[] = {u"closest-side", u"closest-corner", u"farthest-side", u"farthest-corner"};
+constexpr const char16_t* kKeywordPairs[] = {u"left top",   u"left center",   u"left bottom",
+                                             u"center top", u"center center", u"center bottom",
+                                             u"right top",  u"right center",  u"right bottom"};
+
+int SizeKeywordIndex(const CString& word) {
+  for (int i = 0; i < 4; ++i)
+    if (word.CompareNoCase(kSizeKeywords[i]) == 0) return i;
+  return 3;
+}
+
+}  // namespace
+
+CTB_RGradation::CTB_RGradation(CWnd* parent) : CTB_Base(IDD, parent) {}
+
+CTB_RGradation::~CTB_RGradation() = default;
+
+BOOL CTB_RGradation::OnInitDialog() {
+  CTB_Base::OnInitDialog();
+  // The stops' right click reaches this panel through the linear panel's stop editor.
+  CTB_Gradation::RegisterStopColorEditor();
+  RECT client{};
+  GetClientRect(&client);
+  m_rail.Create(0, 0, 0, 0, nullptr);
+  m_rail.SetOwnerWnd(m_hWnd);
+  m_rail.Assign(client.left, 10, client.right, 110);
+  m_rail.InitStops();
+  m_colour.Create(CTB_Color::IDD, this);
+  m_pop.CreatePop(m_popRect, this);
+  m_locator.Create(3, 119, 103, 219, nullptr);
+  m_locator.SetOwnerWnd(m_hWnd);
+  m_keywords.Create(106, 119, 206, 219, nullptr);
+  m_keywords.SetOwnerWnd(m_hWnd);
+  ::SendDlgItemMessageW(m_hWnd, IDC_SIZE_KEYWORD, TBM_SETRANGE, TRUE, MAKELPARAM(0, 3));
+  ::SendDlgItemMessageW(m_hWnd, IDC_SIZE_X, TBM_SETRANGE, TRUE, MAKELPARAM(0, 99));
+  ::SendDlgItemMessageW(m_hWnd, IDC_SIZE_Y, TBM_SETRANGE, TRUE, MAKELPARAM(0, 99));
+  if (CDlgCombo shape(*this, IDC_SHAPE); shape) {
+    shape->AddString(u"楕円");
+    shape->AddString(u"正円");
+    shape->SetCurSel(0);
+  }
+  return TRUE;
+}
+
+BOOL CTB_RGradation::OwnsWindow(HWND hwnd) {
+  return CTB_Base::OwnsWindow(hwnd) || m_colour.OwnsWindow(hwnd) || (hwnd && hwnd == m_pop.GetSafeHwnd());
+}
+
+BOOL CTB_RGradation::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_LBUTTONDOWN) m_colour.HidePanel();
+  const bool mouse = msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN ||
+                     msg->message == WM_LBUTTONUP || msg->message == WM_RBUTTONDOWN;
+  if (mouse && m_hWnd && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) {
+    POINT at{static_cast<short>(LOWORD(msg->lParam)), static_cast<short>(HIWORD(msg->lParam))};
+    if (msg->hwnd != m_hWnd) {
+      ::ClientToScreen(msg->hwnd, &at);
+      ::ScreenToClient(m_hWnd, &at);
+    }
+    m_rail.DispatchMouse(m_hWnd, msg->message, msg->wParam, msg->lParam, at.x, at.y);
+    m_locator.DispatchMouse(m_hWnd, msg->message, msg->wParam, msg->lParam, at.x, at.y);
+    m_keywords.DispatchMouse(m_hWnd, msg->message, msg->wParam, msg->lParam, at.x, at.y);
+    if (msg->message == WM_MOUSEMOVE) HoverAt(at);
+  }
+  return CTB_Base::PreTranslateMessage(msg);
+}
+
+int CTB_RGradation::SliderPos(int id) const {
+  return static_cast<int>(::SendDlgItemMessageW(m_hWnd, id, TBM_GETPOS, 0, 0));
+}
+
+void CTB_RGradation::SetSliderPos(int id, int pos) { ::SendDlgItemMessageW(m_hWnd, id, TBM_SETPOS, TRUE, pos); }
+
+int CTB_RGradation::KeywordPairIndex(const CString& words) {
+  CString text = words;
+  text.Trim();
+  if (text.CompareNoCase(u"center") == 0) return 4;
+  for (int i = 0; i < 9; ++i)
+    if (text.CompareNoCase(kKeywordPairs[i]) == 0) return i;
+  return -1;
+}
+
+int CTB_RGradation::PercentOf(const CString& word, BOOL horizontal) const {
+  CHtmlStr text(word);
+  if (text.HasNumber()) {
+    const float number = std::strtof(text.GetNumberPart().ToUtf8().c_str(), nullptr);
+    const CString unit = text.GetUnitPart();
+    if (unit == CString(u"%")) return static_cast<int>(number);
+    RECT box{};
+    m_element.GetOffsetRect(box);
+    const int extent = horizontal ? box.right - box.left : box.bottom - box.top;
+    // An empty box has no percent to give.
+    if (extent == 0) return 0;
+    CCssLengthConv conv;
+    conv.SetElement(m_element.m_element.p);
+    return static_cast<int>(conv.CssLengthToPixels(number, unit, horizontal ? 1 : 2) * 100 / extent);
+  }
+  CString lower = word;
+  lower.MakeLower();
+  if (lower.Find(u"center") == 0) return 50;
+  if (lower.Find(u"right") == 0 || lower.Find(u"bottom") == 0) return 100;
+  return 0;
+}
+
+void CTB_RGradation::KeywordSizePercents(int keyword, const RECT& box, int xPercent, int yPercent, int& width,
+                                         int& height) {
+  const int w = box.right - box.left;
+  const int h = box.bottom - box.top;
+  width = height = 0;
+  // A box one pixel wide or high has no extent to divide by.
+  if (w <= 0 || h <= 0) return;
+  const int cx = box.left + w * xPercent / 100;
+  const int cy = box.top + h * yPercent / 100;
+  const bool farthest = keyword >= 2;
+  const int dx = farthest ? std::max(std::abs(cx - box.left), std::abs(box.right - cx))
+                          : std::min(std::abs(cx - box.left), std::abs(box.right - cx));
+  const int dy = farthest ? std::max(std::abs(cy - box.top), std::abs(box.bottom - cy))
+                          : std::min(std::abs(cy - box.top), std::abs(box.bottom - cy));
+  width = dx * 100 / w;
+  height = dy * 100 / h;
+  if (keyword == 1 || keyword == 3) {
+    width = static_cast<int>(width * std::sqrt(2.0));
+    height = static_cast<int>(height * std::sqrt(2.0));
+  }
+}
+
+void CTB_RGradation::LoadControls() {
+  CDlgCombo shape(*this, IDC_SHAPE);
+  if (shape) shape->SetCurSel(m_analyser.GetShape().CompareNoCase(u"ellipse") == 0 ? 0 : 1);
+
+  // The analyser gives the words after "at", or "at center" itself when the value names none.
+  CString position = m_analyser.GetPosition();
+  position.Trim();
+  if (position.Left(3).CompareNoCase(u"at ") == 0) position = position.Mid(3);
+  if (position.IsEmpty()) position = u"center";
+  SetDlgItemText(IDC_POSITION, u"at " + position);
+  CString x = u"center", y = u"center";
+  if (m_analyser.HasPositionPair()) {
+    x = m_analyser.GetPositionX();
+    y = m_analyser.GetPositionY();
+  } else {
+    CString word = position;
+    word.Trim();
+    if (word.CompareNoCase(u"left") == 0 || word.CompareNoCase(u"right") == 0) x = word;
+    if (word.CompareNoCase(u"top") == 0 || word.CompareNoCase(u"bottom") == 0) y = word;
+  }
+  const int xPercent = PercentOf(x, TRUE);
+  const int yPercent = PercentOf(y, FALSE);
+  m_locator.SetPercent(xPercent, yPercent);
+
+  const CString& size = m_analyser.GetSize();
+  if (m_analyser.IsSizeKeyword()) {
+    const int keyword = SizeKeywordIndex(size);
+    SetSliderPos(IDC_SIZE_KEYWORD, keyword);
+    RECT box{};
+    m_element.GetOffsetRect(box);
+    int width = 0, height = 0;
+    KeywordSizePercents(keyword, box, xPercent, yPercent, width, height);
+    SetSliderPos(IDC_SIZE_X, width);
+    SetSliderPos(IDC_SIZE_Y, height);
+  } else {
+    if (shape) shape->SetCurSel(m_analyser.HasPercentValue() || m_analyser.GetSizeValueCount() == 2 ? 0 : 1);
+    if (m_analyser.GetSizeValueCount() == 1) {
+      SetSliderPos(IDC_SIZE_X, PercentOf(size, TRUE));
+      SetSliderPos(IDC_SIZE_Y, PercentOf(size, FALSE));
+    } else if (!m_analyser.HasPercentValue()) {
+      SetSliderPos(IDC_SIZE_X, PercentOf(m_analyser.GetSizeX(), TRUE));
+      SetSliderPos(IDC_SIZE_Y, PercentOf(m_analyser.GetSizeY(), FALSE));
+    }
+  }
+  SetDlgItemText(IDC_SIZE, size);
+}
+
+void CTB_RGradation::LoadFromElement() {
+  if (m_element.IsEmpty()) return;
+  CString value;
+  m_element.GetStyleValue(u"background-image", value);
+  m_analyser.SetElement(m_element.m_element.p);
+  m_analyser.SetRadialValue(value);
+  LoadControls();
+  m_rail.LoadStops(m_analyser);
+  if (m_hWnd) Invalidate();
+}
+
+void CTB_RGradation::BuildValue(CString& out) const {
+  CString size, position;
+  GetDlgItemText(IDC_SIZE, size);
+  GetDlgItemText(IDC_POSITION, position);
+  const int shape = static_cast<int>(::SendDlgItemMessageW(m_hWnd, IDC_SHAPE, CB_GETCURSEL, 0, 0));
+  out = CString(shape == 0 ? u"ellipse" : u"circle") + u" " + size + u" " + position + u",";
+  m_rail.GetStopsText(out);
+}
+
+void CTB_RGradation::Apply() {
+  SetDirty();
+  CString value;
+  BuildValue(value);
+  if (value == m_lastWritten) return;
+  m_lastWritten = value;
+  m_element.SetStyleValueChecked(u"background-image", u"radial-gradient(" + value + u")");
+}
+
+void CTB_RGradation::Written() {
+  if (m_element.IsEmpty()) return;
+  Apply();
+  if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_element);
+}
+
+void CTB_RGradation::EditStopColor(CMyA_ColHandle* handle) {
+  if (!handle) return;
+  m_colour.SetEventSink(handle->event);
+  POINT corners[2] = {{handle->left, handle->top}, {handle->right, handle->bottom}};
+  ::ClientToScreen(m_hWnd, &corners[0]);
+  ::ClientToScreen(m_hWnd, &corners[1]);
+  const RECT bounds{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  const COLORREF rgb = handle->GetColor().ToCOLORREF();
+  m_colour.SetColor(rgb, CHtmlStr::FormatHexColor(rgb));
+  m_colour.ShowAt(&bounds);
+}
+
+LRESULT CTB_RGradation::OnTrackbarScroll(WPARAM, LPARAM lParam) {
+  const HWND bar = reinterpret_cast<HWND>(lParam);
+  const int id = bar ? ::GetDlgCtrlID(bar) : 0;
+  if (id == IDC_SIZE_KEYWORD) {
+    SetDlgItemText(IDC_SIZE, kSizeKeywords[std::clamp(SliderPos(IDC_SIZE_KEYWORD), 0, 3)]);
+  } else if (id == IDC_SIZE_X || id == IDC_SIZE_Y) {
+    // A circle takes no percentages: two percents make it an ellipse.
+    if (CDlgCombo shape(*this, IDC_SHAPE); shape && shape->GetCurSel() == 1) shape->SetCurSel(0);
+    CString size;
+    size.Format(u"%d%% %d%%", SliderPos(IDC_SIZE_X), SliderPos(IDC_SIZE_Y));
+    SetDlgItemText(IDC_SIZE, size);
+  }
+  Written();
+  return Default();
+}
+
+void CTB_RGradation::OnSizeEdited() { Written(); }
+
+void CTB_RGradation::OnShapeChosen() {
+  HWND list = ::GetDlgItem(m_hWnd, IDC_SHAPE);
+  HWND focus = ::GetFocus();
+  if (!list || !focus || (focus != list && !::IsChild(list, focus))) return;
+  if (::SendMessageW(list, CB_GETCURSEL, 0, 0) == 1)
+    SetDlgItemText(IDC_SIZE, kSizeKeywords[std::clamp(SliderPos(IDC_SIZE_KEYWORD), 0, 3)]);
+  Written();
+}
+
+LRESULT CTB_RGradation::OnAppNotify(WPARAM wParam, LPARAM) {
+  switch (wParam) {
+    case kPopPlus:
+      m_rail.DuplicateStop(m_hoveredStop);
+      break;
+    case kPopMinus:
+      m_rail.RemoveStop(m_hoveredStop);
+      break;
+    case kStopChanged:
+      if (m_element.IsEmpty()) return 0;
+      Written();
+      break;
+    case kLocatorMoved:
+      if (m_element.IsEmpty()) return 0;
+      SetDlgItemText(IDC_POSITION, m_locator.GetPositionText());
+      Written();
+      break;
+    case kKeywordChosen:
+      if (m_element.IsEmpty()) return 0;
+      SetDlgItemText(IDC_POSITION, m_keywords.GetPositionText());
+      Written();
+      break;
+    case kKeywordHovered: {
+      const RECT r{m_keywords.left, m_keywords.top, m_keywords.right + 1, m_keywords.bottom + 1};
+      InvalidateRect(&r, FALSE);
+      return 0;
+    }
+    default:
+      break;
+  }
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  return 0;
+}
+
+BOOL CTB_RGradation::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CTB_RGradation::OnPaint() {
+  CPaintDC dc(this);
+  RECT client{};
+  GetClientRect(&client);
+  CMyMemDC buffer(dc.GetSafeHdc(), SIZE{client.right - client.left + 1, client.bottom - client.top + 1});
+  Gdiplus::Graphics* g = buffer.GetGraphics();
+  if (!g) return;
+  m_rail.Draw(g);
+  m_locator.Draw(g);
+  m_keywords.Draw(g);
+  buffer.Flush();
+}
+
+void CTB_RGradation::OnMouseMove(UINT flags, CPoint point) {
+  HoverAt(POINT{point.x, point.y});
+  CTB_Base::OnMouseMove(flags, point);
+}
+
+void CTB_RGradation::HoverAt(POINT point) {
+  TRACKMOUSEEVENT track{};
+  track.cbSize = sizeof(track);
+  track.dwFlags = TME_LEAVE;
+  track.hwndTrack = m_hWnd;
+  ::TrackMouseEvent(&track);
+  RECT bounds{};
+  int index = -1;
+  if (m_rail.HitTestStop(point, bounds, index)) {
+    m_hoveredStop = index;
+    POINT at{(bounds.left + bounds.right) / 2, bounds.top - (m_popRect.bottom - m_popRect.top)};
+    ::ClientToScreen(m_hWnd, &at);
+    m_pop.MoveWindow(at.x, at.y, m_popRect.right - m_popRect.left, m_popRect.bottom - m_popRect.top, TRUE);
+    m_pop.ShowWindow(SW_SHOWNA);
+  } else {
+    m_pop.ShowWindow(SW_HIDE);
+  }
+}
+
+void CTB_RGradation::OnShowWindow(BOOL show, UINT status) {
+  const BOOL wasVisible = IsWindowVisible();
+  CTB_Base::OnShowWindow(show, status);
+  if (show && !wasVisible) {
+    m_element = static_cast<IHTMLElement*>(nullptr);
+    CTB_Slider::GetDesignTarget(m_element);
+    m_colour.HidePanel();
+    LoadFromElement();
+  } else if (!show && wasVisible) {
+    m_colour.HidePanel();
+    m_pop.ShowWindow(SW_HIDE);
+    m_lastWritten = u"";
+    m_element = static_cast<IHTMLElement*>(nullptr);
+  }
+}
