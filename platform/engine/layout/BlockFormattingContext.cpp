@@ -136,6 +136,7 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     y = cleared ? y : Whole(exactY);
     c->x = b->contentLeft() + shiftX + c->margin.left;
     c->y = y;
+    c->yFraction = cleared ? 0.0f : static_cast<float>(exactY - y);
     // An empty box lets margins collapse through it.
     bool empty = c->height == 0 && c->kind == BoxKind::Block && c->lines.empty() && c->border.vertical() == 0;
     if (empty && !cleared) {

@@ -521,11 +521,13 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   auto endLine = [&](bool force) {
     if (st.hasContent || st.forced || force) {
       finishLine(b, st);
-      const LineBox& done = b->lines.back();
+      LineBox& done = b->lines.back();
       // The line's exact height where its whole height is that height rounded (lines that
       // top and bottom alignments grew keep their whole height).
       const double exactHeight = std::abs(m_lastLineExact - done.height) < 1 ? m_lastLineExact : done.height;
-      exactY = (done.y == Whole(exactY) ? exactY : done.y) + exactHeight;
+      const double exactTop = done.y == Whole(exactY) ? exactY : done.y;
+      done.yFraction = static_cast<float>(exactTop - done.y);
+      exactY = exactTop + exactHeight;
       y = Whole(exactY);
       firstLine = false;
     }

@@ -77,6 +77,7 @@ struct Fragment {
 
 struct LineBox {
   int y = 0, height = 0;  // from the block's border-box top
+  float yFraction = 0;    // what the whole pixels of y leave out of where the line stands
   int baseline = 0;       // from the line's top
   std::vector<Fragment> fragments;
 };
@@ -160,6 +161,11 @@ struct LayoutBox {
   // border-box height and the collapsed margins are height + heightFraction and so on, so
   // that a flow of many boxes places each where the exact sums put it.
   float heightFraction = 0, marginTopFraction = 0, marginBottomFraction = 0;
+  // Where the box stands with its fractions is y + yFraction. Every box and line is placed
+  // where its exact place on the page rounds to, not by rounding each place relative to
+  // the one before (SnapToPage), so that deep boxes do not gather the roundings of all
+  // their ancestors; yFraction keeps what y then leaves out.
+  float yFraction = 0;
   int overflowRight = 0, overflowBottom = 0;    // the extent of the content, from the padding-box origin
   std::vector<LineBox> lines;
   // Inline-level boxes: the first and last of their container's lines that hold a piece of

@@ -51,7 +51,9 @@ void LayoutPass::layoutRoot(LayoutBox* root) {
   layoutBox(root, vp.cx, vp.cy, &fc, 0, 0, false, -1);
   root->x = root->margin.left;
   root->y = std::max(0, root->marginTopCollapsed);
+  root->yFraction = root->y > 0 ? root->marginTopFraction : 0;
   layoutPositioned();
+  SnapToPage(root);
   computeOverflow(root);
 }
 
@@ -153,6 +155,8 @@ int LayoutPass::quirksFillHeight(const LayoutBox* b) const {
 
 void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatContext* fc, int fcX, int fcY, bool shrink,
                            int givenWidth) {
+  // Whoever places the box next sets its y, and its fraction where it keeps one.
+  b->yFraction = 0;
   if (!b->dirty && b->laidOutForWidth == availWidth && b->laidOutForHeight == cbHeight &&
       (!b->floatsInside || b->isFormattingRoot()) && quirksFillHeight(b) == 0) {
     bool clear = true;

@@ -20,6 +20,9 @@ class LayoutPass {
  public:
   LayoutPass(LayoutView& view, uint32_t pass);
   void layoutRoot(LayoutBox* root);
+  // Places every box and line of the tree where its exact place on the page rounds to,
+  // keeping what rounding leaves out in their fractions.
+  static void SnapToPage(LayoutBox* root);
 
   TextMeasurer& measurer() { return m_measurer; }
 

@@ -110,3 +110,31 @@ TEST(LayoutTextAndFlow, FractionsAddUpInSixtyFourthsOfAPixel) {
     EXPECT_EQ(enginetest::OffsetRectText(view, doc->elementById(u"after")), c.after) << c.name;
   }
 }
+
+// A box stands where its exact place on the page rounds to, not where the roundings of
+// its ancestors' places add up to: ten boxes each 1.39 px below the top of the one they
+// stand in put the innermost 13.9 px down, at 14 (each rounded on its own: 10). Its
+// rectangles, its lines and what a point hits agree with that place, and laying the page
+// out again keeps it.
+TEST(LayoutTextAndFlow, DeepBoxesStandWhereTheirExactPlaceRoundsTo) {
+  std::u16string html = u"<body style='margin:0'>";
+  for (int i = 0; i < 10; ++i) html += u"<div style='border-top:1px solid;margin-top:0.4px'>";
+  html += u"<div id=in style='height:20px'>x</div>";
+  for (int i = 0; i < 10; ++i) html += u"</div>";
+  html += u"</body>";
+  CComPtr<Document> doc = Load(html);
+  LayoutView& view = FixedMetricLayout(doc);
+  Element* in = doc->elementById(u"in");
+  EXPECT_EQ(RectText(view.boundingClientRect(in)), "0,14,800,34");
+  EXPECT_EQ(view.elementFromPoint(5, 14), in);
+  EXPECT_NE(view.elementFromPoint(5, 13), in);
+  const LayoutBox* box = view.boxOf(in);
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->lines.size(), 1u);
+  EXPECT_EQ(view.pagePosition(box).y + box->lines[0].y, 14);
+  // Again after a change that lays the box out again, and after a whole new layout.
+  in->setAttribute(u"style", u"height:20px;color:red");
+  EXPECT_EQ(RectText(view.boundingClientRect(in)), "0,14,800,34");
+  view.recalc(true);
+  EXPECT_EQ(RectText(view.boundingClientRect(in)), "0,14,800,34");
+}
