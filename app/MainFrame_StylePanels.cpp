@@ -6,6 +6,7 @@
 // document and updates the source of the element that changed.
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
+#include "panels/ColDlg2.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_FontsizeUp.h"
 #include "panels/TB_Margins.h"
@@ -15,7 +16,6 @@
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "text/HtmlStr.h"
-#include "widgets/ColorPick.h"
 
 namespace {
 
@@ -86,10 +86,16 @@ void CMainFrame::OnFontColour() {
   if (GetLastCommandLParam() != 0) {
     value = GetPanelParameter(command::kFontColour);
   } else {
-    // From a menu: the colour is chosen in a dialog; cancelling it changes nothing.
-    CColorPick dialog(0, 0, this);
-    if (dialog.DoModal() != IDOK) return;
-    value = CHtmlStr::FormatHexColor(dialog.GetColor());
+    // From a menu: the colour is chosen in the frame's colour dialog as #rrggbb, which only
+    // composes its text here (nothing is written over the source selection); cancelling it
+    // changes nothing.
+    CColDlg2* dialog = GetColorDialog();
+    if (!dialog) return;
+    dialog->m_prefixMode = 1;
+    dialog->m_format = CColDlg2::kHex;
+    dialog->m_insertMode = 2;
+    if (!dialog->RunModal(this)) return;
+    value = dialog->m_result;
   }
   CComPtr<IHTMLElement> changed;
   ApplyInlineStyle(u"color", value, &changed);

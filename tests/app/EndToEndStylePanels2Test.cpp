@@ -895,4 +895,29 @@ TEST(RadialKeywordSize, PercentsOfTheBoxAndNoneForAnEmptyBox) {
   EXPECT_EQ(CTB_RGradation::KeywordPairIndex(u"middle"), -1);
 }
 
+// The font colour chosen from the menu goes through the frame's colour dialog as #rrggbb and
+// writes nothing over the source selection; cancelled, it leaves the page and its mark alone.
+TEST_F(EndToEndStylePanels2, TheMenusFontColourIsChosenInTheColourDialog) {
+  CColDlg2* dialog = Frame()->GetColorDialog();
+  ASSERT_NE(dialog, nullptr);
+  View()->SelectElement(El(u"words"));
+  Frame()->ClearModified();
+  dialog->PostMessage(WM_COMMAND, IDCANCEL, 0);
+  driver->Command(32856);
+  driver->Pump();
+  EXPECT_EQ(Inline(u"words", u"color"), "");
+  EXPECT_EQ(Frame()->IsModified(), 0);
+
+  const std::u16string sourceBefore = Source();
+  dialog->SelectPage(CColDlg2::kPageNames);
+  dialog->SetChosenIndex(IndexOfName(*dialog, u"tomato"));
+  dialog->PostMessage(WM_COMMAND, IDOK, 0);
+  driver->Command(32856);
+  driver->Pump();
+  EXPECT_EQ(dialog->m_result, CString(u"#ff6347"));
+  EXPECT_EQ(Inline(u"words", u"color"), "#ff6347");
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  EXPECT_TRUE(Frame()->IsWindowEnabled());
+}
+
 }  // namespace
