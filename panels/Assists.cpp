@@ -4,6 +4,7 @@
 #include "panels/PanelCodes.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_BackImage.h"
+#include "panels/TB_BillConf.h"
 #include "panels/TB_Borders.h"
 #include "panels/TB_ColorULine.h"
 #include "panels/TB_Fontname.h"
@@ -66,12 +67,14 @@ void CAssists::CreatePanels() {
   AddPanel(command::kClassClear, new CTB_ClassClear, CTB_ClassClear::IDD);
   AddPanel(command::kBorders, new CTB_Borders, CTB_Borders::IDD);
   AddPanel(command::kBoxModel, new CTB_BoxModel, CTB_BoxModel::IDD);
-  // Style panels 3: decorative line, font name, image line, background image, columns.
+  // Style panels 3: decorative line, font name, image line, background image, columns, element
+  // captions.
   AddPanel(command::kDecoratedUnderline, new CTB_ColorULine, CTB_ColorULine::IDD);
   AddPanel(command::kFontName, new CTB_Fontname, CTB_Fontname::IDD);
   AddPanel(command::kGraphicHighlighter, new CTB_BmpULine, CTB_BmpULine::IDD);
   AddPanel(command::kBackgroundImage, new CTB_BackImage, CTB_BackImage::IDD);
   AddPanel(command::kMultiColumn, new CTB_MultiColumn, CTB_MultiColumn::IDD);
+  AddPanel(command::kElementCaptions, new CTB_BillConf, CTB_BillConf::IDD);
   struct Caption {
     int commandId;
     int control;

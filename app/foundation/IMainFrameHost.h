@@ -117,6 +117,15 @@ class IMainFrameHost {
   // After Enter, Backspace, Delete, paste or cut in the design view: the element tree analyses
   // afresh the node of the element at the design selection's start.
   virtual void ReanalyseSelectedElement() {}
+
+  // ---- style panels 3: the element caption switches ----
+  // The check marks of the element caption panel (caption and frame of the selected element,
+  // of its parent, of its siblings), which the design view takes over whenever it selects an
+  // element; false when there is no such panel (the options then stay as they are).
+  virtual bool GetCaptionOptions(int& selected, int& parent, int& siblings) const {
+    (void)selected, (void)parent, (void)siblings;
+    return false;
+  }
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests
