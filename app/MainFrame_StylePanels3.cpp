@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "panels/TB_BillConf.h"
 #include "panels/TB_Fontname.h"
+#include "panels/TB_Preview.h"
 #include "platform/com/ComPtr.h"
 #include "resources/CommandIds.h"
 
@@ -58,4 +59,8 @@ bool CMainFrame::GetCaptionOptions(int& selected, int& parent, int& siblings) co
   parent = panel->IsSwitchOn(CTB_BillConf::IDC_PARENT);
   siblings = panel->IsSwitchOn(CTB_BillConf::IDC_SIBLINGS);
   return true;
+}
+
+void CMainFrame::OnPreview() {
+  if (auto* panel = dynamic_cast<CTB_Preview*>(GetAssistPanel(command::kPreview))) panel->ReloadActivePreview();
 }

@@ -9,6 +9,7 @@
 #include "panels/TB_ColorULine.h"
 #include "panels/TB_Fontname.h"
 #include "panels/TB_MultiColumn.h"
+#include "panels/TB_Preview.h"
 #include "panels/TB_BoxModel.h"
 #include "panels/TB_ClassClear.h"
 #include "panels/TB_Color.h"
@@ -68,13 +69,14 @@ void CAssists::CreatePanels() {
   AddPanel(command::kBorders, new CTB_Borders, CTB_Borders::IDD);
   AddPanel(command::kBoxModel, new CTB_BoxModel, CTB_BoxModel::IDD);
   // Style panels 3: decorative line, font name, image line, background image, columns, element
-  // captions.
+  // captions, preview.
   AddPanel(command::kDecoratedUnderline, new CTB_ColorULine, CTB_ColorULine::IDD);
   AddPanel(command::kFontName, new CTB_Fontname, CTB_Fontname::IDD);
   AddPanel(command::kGraphicHighlighter, new CTB_BmpULine, CTB_BmpULine::IDD);
   AddPanel(command::kBackgroundImage, new CTB_BackImage, CTB_BackImage::IDD);
   AddPanel(command::kMultiColumn, new CTB_MultiColumn, CTB_MultiColumn::IDD);
   AddPanel(command::kElementCaptions, new CTB_BillConf, CTB_BillConf::IDD);
+  AddPanel(command::kPreview, new CTB_Preview, CTB_Preview::IDD);
   struct Caption {
     int commandId;
     int control;
