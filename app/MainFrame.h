@@ -511,6 +511,10 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   BOOL OnImageBackgroundCommand(UINT id);
   // 33262: font-family from the panel, or from the font list in a small dialog from a menu.
   void OnFontName();
+  // 32772: the preview panel shows the current source again.
+  void OnPreview();
+  // The check marks of the element caption panel (32861).
+  bool GetCaptionOptions(int& selected, int& parent, int& siblings) const override;
 
  private:
   WPARAM m_lastCommandWParam = 0;

@@ -278,17 +278,20 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kGradient, OnUpdateStyleCommand)
   ON_COMMAND(command::kRadialGradient, OnPanelOnlyCommand)
   ON_UPDATE_COMMAND_UI(command::kRadialGradient, OnUpdateStyleCommand)
-  // ---- style panels 3: decorative line, image line, background image, font name, columns (MainFrame_StylePanels3.cpp) ----
+  // ---- style panels 3: decorative line, image line, background image, font name, columns, element captions, preview (MainFrame_StylePanels3.cpp) ----
   ON_COMMAND(command::kDecoratedUnderline, OnDecoratedUnderline)
   ON_COMMAND_EX(command::kGraphicHighlighter, OnImageBackgroundCommand)
   ON_COMMAND_EX(command::kBackgroundImage, OnImageBackgroundCommand)
   ON_COMMAND(command::kFontName, OnFontName)
   ON_COMMAND(command::kMultiColumn, OnPanelOnlyCommand)
+  ON_COMMAND(command::kElementCaptions, OnPanelOnlyCommand)
+  ON_COMMAND(command::kPreview, OnPreview)
   ON_UPDATE_COMMAND_UI(command::kDecoratedUnderline, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kGraphicHighlighter, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kBackgroundImage, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kFontName, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kMultiColumn, OnUpdateStyleCommand)
+  ON_UPDATE_COMMAND_UI(command::kElementCaptions, OnUpdateStyleCommand)
 
 
   // ---- the analysis window (MainFrame_Analysis.cpp) ----

@@ -4,7 +4,9 @@
 // view apply it to the selection and updates the source of the element that changed.
 #include "app/DlgWrap.h"
 #include "app/MainFrame.h"
+#include "panels/TB_BillConf.h"
 #include "panels/TB_Fontname.h"
+#include "panels/TB_Preview.h"
 #include "platform/com/ComPtr.h"
 #include "resources/CommandIds.h"
 
@@ -48,4 +50,17 @@ void CMainFrame::OnFontName() {
   CComPtr<IHTMLElement> changed;
   ApplyInlineStyle(u"font-family", name, &changed);
   SetModifiedAndRefresh(changed);
+}
+
+bool CMainFrame::GetCaptionOptions(int& selected, int& parent, int& siblings) const {
+  auto* panel = dynamic_cast<CTB_BillConf*>(GetAssistPanel(command::kElementCaptions));
+  if (!panel || !panel->GetSafeHwnd()) return false;
+  selected = panel->IsSwitchOn(CTB_BillConf::IDC_SELECTED);
+  parent = panel->IsSwitchOn(CTB_BillConf::IDC_PARENT);
+  siblings = panel->IsSwitchOn(CTB_BillConf::IDC_SIBLINGS);
+  return true;
+}
+
+void CMainFrame::OnPreview() {
+  if (auto* panel = dynamic_cast<CTB_Preview*>(GetAssistPanel(command::kPreview))) panel->ReloadActivePreview();
 }

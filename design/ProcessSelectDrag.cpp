@@ -108,8 +108,16 @@ void CProcessSelectDrag::SelectElement(IHTMLElement* element) {
   // Where the element sits among its ancestors, in the status bar.
   selectedElement.ShowTagPath();
   editBehave->SetSizingTarget(element);
-  // The element caption panel that would say which labels to show is not part of the editor;
-  // the billboards keep their options.
+  // The element caption panel's check marks say which captions and frames to draw.
+  int selected = 1, parent = 1, siblings = 1;
+  if (IMainFrameHost* frame = g_mainFrameHost.Get();
+      frame && editBehave->IsAttached() && frame->GetCaptionOptions(selected, parent, siblings)) {
+    CBillboards& boards = editBehave->GetBillboards();
+    boards.m_showSelected = selected;
+    boards.m_showAncestors = parent;
+    boards.m_showSiblings = siblings;
+    RefreshBillboards();
+  }
   editBehave->InvalidateOverlay();
 }
 

@@ -4,10 +4,12 @@
 #include "panels/PanelCodes.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_BackImage.h"
+#include "panels/TB_BillConf.h"
 #include "panels/TB_Borders.h"
 #include "panels/TB_ColorULine.h"
 #include "panels/TB_Fontname.h"
 #include "panels/TB_MultiColumn.h"
+#include "panels/TB_Preview.h"
 #include "panels/TB_BoxModel.h"
 #include "panels/TB_ClassClear.h"
 #include "panels/TB_Color.h"
@@ -84,12 +86,15 @@ void CAssists::CreatePanels() {
   AddPanel(command::kAnimation, new CTB_Animation, CTB_Animation::IDD);
   AddPanel(command::kGradient, new CTB_Gradation, CTB_Gradation::IDD);
   AddPanel(command::kRadialGradient, new CTB_RGradation, CTB_RGradation::IDD);
-  // Style panels 3: decorative line, font name, image line, background image, columns.
+  // Style panels 3: decorative line, font name, image line, background image, columns, element
+  // captions, preview.
   AddPanel(command::kDecoratedUnderline, new CTB_ColorULine, CTB_ColorULine::IDD);
   AddPanel(command::kFontName, new CTB_Fontname, CTB_Fontname::IDD);
   AddPanel(command::kGraphicHighlighter, new CTB_BmpULine, CTB_BmpULine::IDD);
   AddPanel(command::kBackgroundImage, new CTB_BackImage, CTB_BackImage::IDD);
   AddPanel(command::kMultiColumn, new CTB_MultiColumn, CTB_MultiColumn::IDD);
+  AddPanel(command::kElementCaptions, new CTB_BillConf, CTB_BillConf::IDD);
+  AddPanel(command::kPreview, new CTB_Preview, CTB_Preview::IDD);
   struct Caption {
     int commandId;
     int control;

@@ -132,6 +132,37 @@ DialogTemplate SizingBar() {
   return t;
 }
 
+// 278: the preview panel: a sizable popup with the slot buttons along its top; only slot "1"
+// is shown. The panel makes its preview window below them.
+DialogTemplate Preview() {
+  DialogTemplate t;
+  t.style = WS_POPUP | WS_THICKFRAME | WS_CLIPCHILDREN | DS_SETFONT;
+  t.cx = 251;
+  t.cy = 193;
+  t.faceName = u"MS Shell Dlg";
+  t.pointSize = 8;
+  const short xs[] = {0, 22, 44, 65, 87, 109, 131};
+  const char16_t* captions[] = {u"1", u"2", u"3", u"4", u"5", u"6", u"7"};
+  for (int i = 0; i < 7; ++i)
+    t.items.push_back({static_cast<UINT>(1004 + i), u"Button", captions[i],
+                       (i == 0 ? WS_VISIBLE : 0) | WS_TABSTOP | BS_PUSHBUTTON, 0, xs[i], 0, 21, 20});
+  return t;
+}
+
+// 281: how the preview slot shows (full, tiled, off) and its zoom.
+DialogTemplate PreviewSlot() {
+  DialogTemplate t = Panel(97, 56);
+  constexpr DWORD kRadio = WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
+  t.items = {
+      {1006, u"Button", u"全画面", kRadio | WS_GROUP, 0, 5, 2, 51, 11},
+      {1007, u"Button", u"自動", kRadio, 0, 5, 13, 51, 11},
+      {1008, u"Button", u"表示オフ", kRadio, 0, 5, 24, 52, 11},
+      {1027, TRACKBAR_CLASSW, u"", WS_VISIBLE | WS_TABSTOP | TBS_NOTICKS, 0, 1, 39, 96, 16},
+      {1135, u"Static", u"", kStatic, 0, 69, 31, 24, 9},
+  };
+  return t;
+}
+
 }  // namespace
 
 void RegisterStylePanel3Resources() {
@@ -144,6 +175,8 @@ void RegisterStylePanel3Resources() {
   AfxRegisterDialogResource(276, ApplyValue());
   AfxRegisterDialogResource(272, CaptionDisplay());
   AfxRegisterDialogResource(282, SizingBar());
+  AfxRegisterDialogResource(278, Preview());
+  AfxRegisterDialogResource(281, PreviewSlot());
   AfxRegisterImageResource(RT_BITMAP, 282, qv_embedded_resources_panels_Bitmap282_png,
                            qv_embedded_resources_panels_Bitmap282_png_size);
 }

@@ -125,6 +125,14 @@ class IMainFrameHost {
   // The attribute (name with its leading blank, quoted value) is written into the element's
   // start tag at the next full design-to-source update.
   virtual void InsertAttributeIntoSource(IHTMLElement* /*element*/, LPCWSTR /*name*/, LPCWSTR /*value*/) {}
+  // ---- style panels 3: the element caption switches ----
+  // The check marks of the element caption panel (caption and frame of the selected element,
+  // of its parent, of its siblings), which the design view takes over whenever it selects an
+  // element; false when there is no such panel (the options then stay as they are).
+  virtual bool GetCaptionOptions(int& selected, int& parent, int& siblings) const {
+    (void)selected, (void)parent, (void)siblings;
+    return false;
+  }
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests

@@ -628,9 +628,9 @@ TEST_F(EndToEndStyleCommands, FontSizeStepsDoNothingAndPanelCommandsAreOffered) 
   driver->Command(33252);
   EXPECT_EQ(OuterHtml(u"a"), before);
   EXPECT_EQ(Frame()->IsModified(), 0);
-  // Commands whose panels exist are offered, and the anchor target and the suction of an
+  // The commands whose panels exist are offered, and the anchor target and the suction of an
   // inline style into a class need no panel.
-  for (UINT id : {32856u, 33262u, 33280u, 33339u, 33290u, 33271u, 133u, 141u, 139u, 138u})
+  for (UINT id : {32856u, 33262u, 33280u, 33339u, 33290u, 33271u, 133u, 135u, 136u, 137u, 141u, 150u, 139u, 138u})
     EXPECT_TRUE(Enabled(Frame(), id)) << id;
   // The colour change of the source view works on the caret, so it is always offered.
   EXPECT_TRUE(Enabled(Frame(), 152));

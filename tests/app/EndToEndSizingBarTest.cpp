@@ -16,6 +16,11 @@
 #include "element/ElementPtr.h"
 #include "panels/Assists.h"
 #include "panels/SizingWnd.h"
+#include "panels/TB_BillConf.h"
+#include "design/Billboards.h"
+#include "design/EditBehave.h"
+#include "design/ProcessSelectDrag.h"
+#include "resources/CommandIds.h"
 #include "panels/TB_BorderSlider.h"
 #include "panels/TB_Slider.h"
 #include "platform/base/Utf.h"
@@ -213,6 +218,55 @@ TEST_F(EndToEndSizingBar, ItsSlidersChangeTheSizePaddingMarginAndBorderInBothVie
   // The page shows the wider box.
   const RECT wider = Box(u"box");
   EXPECT_GT(wider.right - wider.left, box.right - box.left + 40);
+}
+
+TEST_F(EndToEndSizingBar, TheCaptionPanelSwitchesTheFramesAndTheBar) {
+  auto* panel = dynamic_cast<CTB_BillConf*>(Frame()->GetAssistPanel(command::kElementCaptions));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetOwnerWnd(), Frame());
+  for (int id : {1006, 1007, 1008, 1009}) EXPECT_EQ(panel->IsSwitchOn(id), 1) << id;
+  View()->SelectElement(El(u"box"));
+  driver->Pump();
+  CBillboards& boards = View()->GetSelectDrag()->GetEditBehave()->GetBillboards();
+  auto click = [&](int id) {
+    panel->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(panel->GetDlgItem(id)->GetSafeHwnd()));
+    driver->Pump();
+  };
+  // Each caption switch flips its option at once; two clicks restore check and option.
+  struct Switch {
+    int id;
+    int CBillboards::*option;
+  };
+  for (const Switch& sw : {Switch{1006, &CBillboards::m_showSelected}, Switch{1007, &CBillboards::m_showAncestors},
+                           Switch{1008, &CBillboards::m_showSiblings}}) {
+    SCOPED_TRACE(sw.id);
+    click(sw.id);
+    EXPECT_EQ(panel->IsSwitchOn(sw.id), 0);
+    EXPECT_EQ(boards.*sw.option, 0);
+    click(sw.id);
+    EXPECT_EQ(panel->IsSwitchOn(sw.id), 1);
+    EXPECT_EQ(boards.*sw.option, 1);
+  }
+  // The next selection takes the check marks over.
+  click(1008);
+  View()->SelectElement(El(u"para"));
+  driver->Pump();
+  EXPECT_EQ(boards.m_showSiblings, 0);
+  EXPECT_EQ(boards.m_showSelected, 1);
+
+  // The bar's switch: off, no bar on the border; on again, the bar at the next move.
+  const RECT para = Box(u"para");
+  const POINT edge{para.left, (para.top + para.bottom) / 2};
+  click(1009);
+  EXPECT_EQ(Bar().IsEnabled(), 0);
+  MoveTo(edge);
+  EXPECT_FALSE(Bar().IsWindowVisible());
+  click(1009);
+  MoveTo(POINT{edge.x + 40, edge.y + 200});
+  MoveTo(edge);
+  EXPECT_TRUE(Bar().IsWindowVisible());
+  if (const char* folder = std::getenv("QV_PICTURE_DIR"))
+    EXPECT_TRUE(CaptureWindowToPng(panel->GetSafeHwnd(), (fs::path(folder) / "panel-32861.png").string().c_str()));
 }
 
 }  // namespace

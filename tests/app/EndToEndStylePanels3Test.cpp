@@ -27,6 +27,11 @@
 #include "panels/TB_ColorULine.h"
 #include "panels/TB_Fontname.h"
 #include "panels/TB_MultiColumn.h"
+#include "panels/TB_Preview.h"
+#include "document/DocHelper.h"
+#include "platform/engine/host/DocumentView.h"
+#include "platform/win/CommCtrl.h"
+#include "widgets/dialogs/IE.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/WindowCapture.h"
@@ -337,6 +342,78 @@ TEST_F(EndToEndStylePanels3, TheColumnsPanelShowsAndWritesCountFillGapAndRule) {
   columns->HidePanel();
   driver->Pump();
   EXPECT_EQ(driver->SourceEdit()->GetUndoStore().CountSnapshots(), snapshots + 1);
+}
+
+// The preview panel's window: the page it shows and the zoom of its body.
+std::u16string ShownText(CIE& window) {
+  engine::DocumentView* view = window.GetDocumentView();
+  engine::Document* page = view ? view->document() : nullptr;
+  return page && page->body() ? page->body()->innerText() : u"";
+}
+CString BodyZoom(CIE& window) {
+  CComPtr<IHTMLDocument2> document;
+  if (FAILED(window.GetDHtmlDocument(&document)) || !document) return u"";
+  CDocHelper page;
+  page.Attach(document.Detach());
+  CElementPtr body;
+  page.GetBody(body);
+  CString zoom;
+  body.GetStyleValue0(u"zoom", zoom);
+  return zoom;
+}
+
+TEST_F(EndToEndStylePanels3, ThePreviewPanelShowsTheEditedPageHidesAndZooms) {
+  auto* preview = dynamic_cast<CTB_Preview*>(Open(command::kPreview));
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(preview->IsWindowVisible());
+  ASSERT_EQ(preview->GetSlots().size(), 1u);
+  PrevStat& slot = preview->GetSlots()[0];
+  ASSERT_NE(slot.window, nullptr);
+  ASSERT_NE(slot.config, nullptr);
+  EXPECT_TRUE(slot.window->IsWindowVisible());
+  // One automatic slot fills the panel below the button strip.
+  RECT client{}, shown{};
+  preview->GetClientRect(&client);
+  slot.window->GetWindowRect(&shown);
+  preview->ScreenToClient(&shown);
+  EXPECT_EQ(shown.top, CTB_Preview::kStripHeight);
+  EXPECT_EQ(shown.right - shown.left, client.right - client.left);
+
+  // The command (as the slot button) loads the page as the source has it now.
+  driver->Command(command::kPreview);
+  for (int i = 0; i < 100 && ShownText(*slot.window).find(u"りんご") == std::u16string::npos; ++i) driver->Advance(50);
+  EXPECT_NE(ShownText(*slot.window).find(u"りんごとみかん"), std::u16string::npos);
+  Picture(preview->GetSafeHwnd(), "panel-32772-preview.png");
+
+  // The configuration panel: off hides the slot, full size brings it back.
+  const RECT anchor{200, 200, 220, 220};
+  slot.config->ShowAt(&anchor);
+  driver->Pump();
+  Picture(slot.config->GetSafeHwnd(), "panel-281-preview-slot.png");
+  auto choose = [&](int id) {
+    slot.config->CheckDlgButton(CTB_Prevconf::IDC_FULL, id == CTB_Prevconf::IDC_FULL);
+    slot.config->CheckDlgButton(CTB_Prevconf::IDC_AUTO, id == CTB_Prevconf::IDC_AUTO);
+    slot.config->CheckDlgButton(CTB_Prevconf::IDC_OFF, id == CTB_Prevconf::IDC_OFF);
+    slot.config->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+    driver->Pump();
+  };
+  choose(CTB_Prevconf::IDC_OFF);
+  EXPECT_EQ(slot.mode, 2);
+  EXPECT_FALSE(slot.window->IsWindowVisible());
+  choose(CTB_Prevconf::IDC_FULL);
+  EXPECT_EQ(slot.mode, 0);
+  EXPECT_TRUE(slot.window->IsWindowVisible());
+
+  // Moving the trackbar zooms the page at once.
+  HWND zoom = ::GetDlgItem(slot.config->GetSafeHwnd(), CTB_Prevconf::IDC_ZOOM);
+  ASSERT_NE(zoom, nullptr);
+  ::SendMessageW(zoom, TBM_SETPOS, TRUE, 35);
+  slot.config->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(zoom));
+  driver->Pump();
+  EXPECT_EQ(BodyZoom(*slot.window), CString(u"35%"));
+  CString text;
+  slot.config->GetDlgItemText(CTB_Prevconf::IDC_ZOOM_TEXT, text);
+  EXPECT_EQ(text, CString(u"35%"));
 }
 
 }  // namespace
