@@ -7,7 +7,6 @@
 #include "app/foundation/IMainFrameHost.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"
-#include "panels/TB_Gradation.h"
 #include "panels/TB_Slider.h"
 #include "platform/mfc/Dc.h"
 #include "platform/win/CommCtrl.h"
@@ -16,23 +15,18 @@
 #include "text/CssLengthConv.h"
 #include "widgets/MyMemDC.h"
 
-IMPLEMENT_DYNAMIC(CTB_RGradation, CTB_Base)
+IMPLEMENT_DYNAMIC(CTB_RGradation, CGradientStopsPanel)
 
-BEGIN_MESSAGE_MAP(CTB_RGradation, CTB_Base)
+BEGIN_MESSAGE_MAP(CTB_RGradation, CGradientStopsPanel)
   ON_MESSAGE(WM_APP_NOTIFY, OnAppNotify)
   ON_MESSAGE(WM_HSCROLL, OnTrackbarScroll)
   ON_EN_KILLFOCUS(CTB_RGradation::IDC_SIZE, OnSizeEdited)
   ON_CONTROL(CBN_SELCHANGE, CTB_RGradation::IDC_SHAPE, OnShapeChosen)
   ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_MOUSEMOVE()
-  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
 
-constexpr WPARAM kPopPlus = 57;
-constexpr WPARAM kPopMinus = 58;
 constexpr WPARAM kStopChanged = 59;
 constexpr WPARAM kLocatorMoved = 61;
 constexpr WPARAM kKeywordChosen = 62;
@@ -51,22 +45,13 @@ int SizeKeywordIndex(const CString& word) {
 
 }  // namespace
 
-CTB_RGradation::CTB_RGradation(CWnd* parent) : CTB_Base(IDD, parent) {}
+CTB_RGradation::CTB_RGradation(CWnd* parent) : CGradientStopsPanel(IDD, parent) {}
 
 CTB_RGradation::~CTB_RGradation() = default;
 
 BOOL CTB_RGradation::OnInitDialog() {
   CTB_Base::OnInitDialog();
-  // The stops' right click reaches this panel through the linear panel's stop editor.
-  CTB_Gradation::RegisterStopColorEditor();
-  RECT client{};
-  GetClientRect(&client);
-  m_rail.Create(0, 0, 0, 0, nullptr);
-  m_rail.SetOwnerWnd(m_hWnd);
-  m_rail.Assign(client.left, 10, client.right, 110);
-  m_rail.InitStops();
-  m_colour.Create(CTB_Color::IDD, this);
-  m_pop.CreatePop(m_popRect, this);
+  CreateStops();
   m_locator.Create(3, 119, 103, 219, nullptr);
   m_locator.SetOwnerWnd(m_hWnd);
   m_keywords.Create(106, 119, 206, 219, nullptr);
@@ -82,26 +67,9 @@ BOOL CTB_RGradation::OnInitDialog() {
   return TRUE;
 }
 
-BOOL CTB_RGradation::OwnsWindow(HWND hwnd) {
-  return CTB_Base::OwnsWindow(hwnd) || m_colour.OwnsWindow(hwnd) || (hwnd && hwnd == m_pop.GetSafeHwnd());
-}
-
-BOOL CTB_RGradation::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_LBUTTONDOWN) m_colour.HidePanel();
-  const bool mouse = msg->message == WM_MOUSEMOVE || msg->message == WM_LBUTTONDOWN ||
-                     msg->message == WM_LBUTTONUP || msg->message == WM_RBUTTONDOWN;
-  if (mouse && m_hWnd && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) {
-    POINT at{static_cast<short>(LOWORD(msg->lParam)), static_cast<short>(HIWORD(msg->lParam))};
-    if (msg->hwnd != m_hWnd) {
-      ::ClientToScreen(msg->hwnd, &at);
-      ::ScreenToClient(m_hWnd, &at);
-    }
-    m_rail.DispatchMouse(m_hWnd, msg->message, msg->wParam, msg->lParam, at.x, at.y);
-    m_locator.DispatchMouse(m_hWnd, msg->message, msg->wParam, msg->lParam, at.x, at.y);
-    m_keywords.DispatchMouse(m_hWnd, msg->message, msg->wParam, msg->lParam, at.x, at.y);
-    if (msg->message == WM_MOUSEMOVE) HoverAt(at);
-  }
-  return CTB_Base::PreTranslateMessage(msg);
+void CTB_RGradation::DispatchToWidgets(MSG* msg, POINT at) {
+  m_locator.DispatchMouse(m_hWnd, msg->message, msg->wParam, msg->lParam, at.x, at.y);
+  m_keywords.DispatchMouse(m_hWnd, msg->message, msg->wParam, msg->lParam, at.x, at.y);
 }
 
 int CTB_RGradation::SliderPos(int id) const {
@@ -231,30 +199,15 @@ void CTB_RGradation::BuildValue(CString& out) const {
 }
 
 void CTB_RGradation::Apply() {
-  SetDirty();
   CString value;
   BuildValue(value);
-  if (value == m_lastWritten) return;
-  m_lastWritten = value;
-  m_element.SetStyleValueChecked(u"background-image", u"radial-gradient(" + value + u")");
+  WriteGradient(u"radial-gradient", value);
 }
 
 void CTB_RGradation::Written() {
   if (m_element.IsEmpty()) return;
   Apply();
   if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_element);
-}
-
-void CTB_RGradation::EditStopColor(CMyA_ColHandle* handle) {
-  if (!handle) return;
-  m_colour.SetEventSink(handle->event);
-  POINT corners[2] = {{handle->left, handle->top}, {handle->right, handle->bottom}};
-  ::ClientToScreen(m_hWnd, &corners[0]);
-  ::ClientToScreen(m_hWnd, &corners[1]);
-  const RECT bounds{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-  const COLORREF rgb = handle->GetColor().ToCOLORREF();
-  m_colour.SetColor(rgb, CHtmlStr::FormatHexColor(rgb));
-  m_colour.ShowAt(&bounds);
 }
 
 LRESULT CTB_RGradation::OnTrackbarScroll(WPARAM, LPARAM lParam) {
@@ -285,13 +238,11 @@ void CTB_RGradation::OnShapeChosen() {
 }
 
 LRESULT CTB_RGradation::OnAppNotify(WPARAM wParam, LPARAM) {
+  if (OnStopPopCode(wParam)) {
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return 0;
+  }
   switch (wParam) {
-    case kPopPlus:
-      m_rail.DuplicateStop(m_hoveredStop);
-      break;
-    case kPopMinus:
-      m_rail.RemoveStop(m_hoveredStop);
-      break;
     case kStopChanged:
       if (m_element.IsEmpty()) return 0;
       Written();
@@ -318,8 +269,6 @@ LRESULT CTB_RGradation::OnAppNotify(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-BOOL CTB_RGradation::OnEraseBkgnd(CDC*) { return TRUE; }
-
 void CTB_RGradation::OnPaint() {
   CPaintDC dc(this);
   RECT client{};
@@ -331,44 +280,4 @@ void CTB_RGradation::OnPaint() {
   m_locator.Draw(g);
   m_keywords.Draw(g);
   buffer.Flush();
-}
-
-void CTB_RGradation::OnMouseMove(UINT flags, CPoint point) {
-  HoverAt(POINT{point.x, point.y});
-  CTB_Base::OnMouseMove(flags, point);
-}
-
-void CTB_RGradation::HoverAt(POINT point) {
-  TRACKMOUSEEVENT track{};
-  track.cbSize = sizeof(track);
-  track.dwFlags = TME_LEAVE;
-  track.hwndTrack = m_hWnd;
-  ::TrackMouseEvent(&track);
-  RECT bounds{};
-  int index = -1;
-  if (m_rail.HitTestStop(point, bounds, index)) {
-    m_hoveredStop = index;
-    POINT at{(bounds.left + bounds.right) / 2, bounds.top - (m_popRect.bottom - m_popRect.top)};
-    ::ClientToScreen(m_hWnd, &at);
-    m_pop.MoveWindow(at.x, at.y, m_popRect.right - m_popRect.left, m_popRect.bottom - m_popRect.top, TRUE);
-    m_pop.ShowWindow(SW_SHOWNA);
-  } else {
-    m_pop.ShowWindow(SW_HIDE);
-  }
-}
-
-void CTB_RGradation::OnShowWindow(BOOL show, UINT status) {
-  const BOOL wasVisible = IsWindowVisible();
-  CTB_Base::OnShowWindow(show, status);
-  if (show && !wasVisible) {
-    m_element = static_cast<IHTMLElement*>(nullptr);
-    CTB_Slider::GetDesignTarget(m_element);
-    m_colour.HidePanel();
-    LoadFromElement();
-  } else if (!show && wasVisible) {
-    m_colour.HidePanel();
-    m_pop.ShowWindow(SW_HIDE);
-    m_lastWritten = u"";
-    m_element = static_cast<IHTMLElement*>(nullptr);
-  }
 }

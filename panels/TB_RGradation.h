@@ -3,19 +3,14 @@
 // background-image as a radial gradient: the shape, the size (a keyword on one slider, or
 // horizontal and vertical percents of the element's box on two more), the centre (a free
 // picker in percent and a picker of the nine keyword positions) and the colour stops on the
-// same rail as the linear gradient panel. Every change is written at once as
+// rail every gradient panel has (GradientStopsPanel.h). Every change is written at once as
 // "radial-gradient(shape size at position,stops)" and the element's source follows.
 //
 // Threads: UI thread only.
-#include "css/AnalGradation.h"
-#include "element/ElementPtr.h"
-#include "panels/TB_Base.h"
-#include "panels/TB_Color.h"
-#include "widgets/MyA_ColRail.h"
+#include "panels/GradientStopsPanel.h"
 #include "widgets/MyA_Locator.h"
-#include "widgets/MyA_PlusMinus.h"
 
-class CTB_RGradation : public CTB_Base {
+class CTB_RGradation : public CGradientStopsPanel {
   DECLARE_DYNAMIC(CTB_RGradation)
 
  public:
@@ -31,11 +26,8 @@ class CTB_RGradation : public CTB_Base {
   ~CTB_RGradation() override;
 
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* msg) override;
-  BOOL OwnsWindow(HWND hwnd) override;
 
-  void EditStopColor(CMyA_ColHandle* handle);
-  void LoadFromElement();
+  void LoadFromElement() override;
   void LoadControls();
   // "shape size position,stops", e.g. "ellipse farthest-corner at center,#000000 0%,#ffffff 100%".
   void BuildValue(CString& out) const;
@@ -46,11 +38,6 @@ class CTB_RGradation : public CTB_Base {
   // The number of a keyword position pair (0..8), 4 for "center", -1 for anything else.
   static int KeywordPairIndex(const CString& words);
 
-  IHTMLElement* GetElement() const { return m_element; }
-
-  CMyA_ColRail m_rail;
-  CTB_Color m_colour;
-  CMyAreaPop m_pop;
   CMyA_Locator m_locator;
   CMyA_LimLocator m_keywords;
 
@@ -59,21 +46,11 @@ class CTB_RGradation : public CTB_Base {
   int SliderPos(int id) const;
   void SetSliderPos(int id, int pos);
   void Written();
-  void HoverAt(POINT point);
+  void DispatchToWidgets(MSG* msg, POINT at) override;
   LRESULT OnAppNotify(WPARAM wParam, LPARAM lParam);
   LRESULT OnTrackbarScroll(WPARAM wParam, LPARAM lParam);
   void OnSizeEdited();
   void OnShapeChosen();
   void OnPaint();
-  BOOL OnEraseBkgnd(CDC* dc);
-  void OnMouseMove(UINT flags, CPoint point);
-  void OnShowWindow(BOOL show, UINT status);
   DECLARE_MESSAGE_MAP()
-
- private:
-  RECT m_popRect{0, 0, 30, 15};
-  int m_hoveredStop = -1;
-  CElementPtr m_element;
-  CAnalGradation m_analyser;
-  CString m_lastWritten;
 };
