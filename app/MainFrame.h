@@ -512,6 +512,11 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // 33262: font-family from the panel, or from the font list in a small dialog from a menu.
   void OnFontName();
 
+  // ---- style panels 4: the insert panels (MainFrame_StylePanels4.cpp) ----
+  // 33352, 33353: the button or heading markup the panel builds, at the source caret.
+  void OnInsertButton();
+  void OnInsertHeading();
+
  private:
   WPARAM m_lastCommandWParam = 0;
   LPARAM m_lastCommandLParam = 0;

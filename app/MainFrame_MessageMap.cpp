@@ -283,6 +283,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kBackgroundImage, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kFontName, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kMultiColumn, OnUpdateStyleCommand)
+  // ---- style panels 4: the insert panels (MainFrame_StylePanels4.cpp) ----
+  ON_COMMAND(command::kInsertButton, OnInsertButton)
+  ON_COMMAND(command::kInsertHeading, OnInsertHeading)
 
 
   // ---- the analysis window (MainFrame_Analysis.cpp) ----

@@ -23,6 +23,12 @@
 #include "panels/TB_FlexCont.h"
 #include "panels/TB_GridLayout.h"
 #include "panels/TB_Transition.h"
+// Style panels 4
+#include "panels/TB_HR.h"
+#include "panels/TB_InsBText.h"
+#include "panels/TB_InsButton.h"
+#include "panels/TB_InsHTag.h"
+#include "panels/TB_InsInlineframe.h"
 #include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
@@ -84,6 +90,12 @@ void CAssists::CreatePanels() {
   AddPanel(command::kGraphicHighlighter, new CTB_BmpULine, CTB_BmpULine::IDD);
   AddPanel(command::kBackgroundImage, new CTB_BackImage, CTB_BackImage::IDD);
   AddPanel(command::kMultiColumn, new CTB_MultiColumn, CTB_MultiColumn::IDD);
+  // Style panels 4: the insert panels.
+  AddPanel(command::kInsertTextBlock, new CTB_InsBText, CTB_InsBText::IDD);
+  AddPanel(command::kInsertButton, new CTB_InsButton, CTB_InsButton::IDD);
+  AddPanel(command::kInsertHeading, new CTB_InsHTag, CTB_InsHTag::IDD);
+  AddPanel(command::kInsertHorizontalRule, new CTB_HR, CTB_HR::IDD);
+  AddPanel(command::kInsertInlineFrame, new CTB_InsInlineframe, CTB_InsInlineframe::IDD);
   struct Caption {
     int commandId;
     int control;
