@@ -513,9 +513,12 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void OnFontName();
 
   // ---- style panels 4: the insert panels (MainFrame_StylePanels4.cpp) ----
-  // 33352, 33353: the button or heading markup the panel builds, at the source caret.
+  // 33349, 33351, 33352, 33353, 33360: the markup the panel builds, at the source caret.
+  void OnInsertList();
+  void OnInsertForm();
   void OnInsertButton();
   void OnInsertHeading();
+  void OnInsertTable();
 
  private:
   WPARAM m_lastCommandWParam = 0;

@@ -13,7 +13,7 @@ BOOL CTB_InsButton::OnInitDialog() {
 }
 
 CString CTB_InsButton::BuildButton() const {
-  if (m_hWnd && IsDlgButtonChecked(IDC_PUSH)) return u"<button>ここを編集</button>";
+  if (!m_hWnd || IsDlgButtonChecked(IDC_PUSH)) return u"<button>ここを編集</button>";
   if (m_hWnd && IsDlgButtonChecked(IDC_RADIO)) return u"<input type=\"radio\">";
   return u"<input type=\"checkbox\">";
 }

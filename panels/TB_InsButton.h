@@ -17,7 +17,8 @@ class CTB_InsButton : public CTB_Base {
   explicit CTB_InsButton(CWnd* parent = nullptr) : CTB_Base(IDD, parent) {}
   ~CTB_InsButton() override;
 
-  // The markup of the chosen control; a check box when neither other kind is checked.
+  // The markup of the chosen control (a push button before the panel has its window); a check
+  // box when neither other kind is checked.
   CString BuildButton() const;
   BOOL OnInitDialog() override;
 };

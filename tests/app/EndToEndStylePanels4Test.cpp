@@ -20,7 +20,10 @@
 #include "panels/TB_InsBText.h"
 #include "panels/TB_InsButton.h"
 #include "panels/TB_InsHTag.h"
+#include "panels/TB_InsForm.h"
 #include "panels/TB_InsInlineframe.h"
+#include "panels/TB_InsTable.h"
+#include "panels/TB_List.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -114,6 +117,25 @@ TEST_F(EndToEndStylePanels4, EachInsertPanelWritesItsMarkupAtTheCaretAndOneUndoT
          ::SendMessageW(::GetDlgItem(p.GetSafeHwnd(), CTB_InsHTag::IDC_LEVEL), CB_SETCURSEL, 2, 0);
        },
        u"<h3>ここを編集</h3>", u"<h3>ここを編集</h3>"},
+      {command::kInsertList,
+       [](CTB_Base& p) {
+         ::SendMessageW(::GetDlgItem(p.GetSafeHwnd(), CTB_List::IDC_COUNT), CB_SETCURSEL, 1, 0);
+         ::SendMessageW(::GetDlgItem(p.GetSafeHwnd(), CTB_List::IDC_MARKER), CB_SETCURSEL, 4, 0);
+       },
+       u"<ol style=\"list-style-type:decimal\" ><li>ここを編集します</li><li>ここを編集します</li></ol>", u"<ol"},
+      {command::kInsertForm,
+       [](CTB_Base& p) { p.SendMessage(WM_COMMAND, MAKEWPARAM(CTB_InsForm::IDC_SELECT, BN_CLICKED), 0); },
+       u"<form action=\"mailto:＜＜送信先メールアドレスを入れる＞＞\" method=\"post\" >依頼者：<input "
+       u"name=\"mail_sender\">様&nbsp;&nbsp;<input type=\"submit\" value=\"メール送信\"></form>",
+       u"mail_sender"},
+      {command::kInsertTable,
+       [](CTB_Base& p) {
+         p.SetDlgItemText(CTB_InsTable::IDC_ROWS, u"2");
+         p.SendMessage(WM_COMMAND, MAKEWPARAM(CTB_InsTable::IDC_HEADER, BN_CLICKED), 0);
+       },
+       u"<table><thead><tr><th> -cell- </th></tr></thead><tbody><tr><td> (0,0) </td></tr><tr><td> (1,0) "
+       u"</td></tr></tbody></table>",
+       u"(1,0)"},
       {command::kInsertHorizontalRule,
        [](CTB_Base& p) {
          p.CheckDlgButton(CTB_HR::IDC_CENTRE, BST_UNCHECKED);
