@@ -516,6 +516,14 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // The check marks of the element caption panel (32861).
   bool GetCaptionOptions(int& selected, int& parent, int& siblings) const override;
 
+  // ---- style panels 4: the insert panels (MainFrame_StylePanels4.cpp) ----
+  // 33349, 33351, 33352, 33353, 33360: the markup the panel builds, at the source caret.
+  void OnInsertList();
+  void OnInsertForm();
+  void OnInsertButton();
+  void OnInsertHeading();
+  void OnInsertTable();
+
  private:
   WPARAM m_lastCommandWParam = 0;
   LPARAM m_lastCommandLParam = 0;

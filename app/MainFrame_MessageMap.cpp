@@ -292,6 +292,12 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kFontName, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kMultiColumn, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kElementCaptions, OnUpdateStyleCommand)
+  // ---- style panels 4: the insert panels (MainFrame_StylePanels4.cpp) ----
+  ON_COMMAND(command::kInsertList, OnInsertList)
+  ON_COMMAND(command::kInsertForm, OnInsertForm)
+  ON_COMMAND(command::kInsertButton, OnInsertButton)
+  ON_COMMAND(command::kInsertHeading, OnInsertHeading)
+  ON_COMMAND(command::kInsertTable, OnInsertTable)
 
 
   // ---- the analysis window (MainFrame_Analysis.cpp) ----

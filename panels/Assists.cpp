@@ -28,6 +28,15 @@
 #include "panels/TB_Animation.h"
 #include "panels/TB_Gradation.h"
 #include "panels/TB_RGradation.h"
+// Style panels 4
+#include "panels/TB_HR.h"
+#include "panels/TB_InsBText.h"
+#include "panels/TB_InsButton.h"
+#include "panels/TB_InsHTag.h"
+#include "panels/TB_InsForm.h"
+#include "panels/TB_InsInlineframe.h"
+#include "panels/TB_InsTable.h"
+#include "panels/TB_List.h"
 #include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
@@ -95,6 +104,15 @@ void CAssists::CreatePanels() {
   AddPanel(command::kMultiColumn, new CTB_MultiColumn, CTB_MultiColumn::IDD);
   AddPanel(command::kElementCaptions, new CTB_BillConf, CTB_BillConf::IDD);
   AddPanel(command::kPreview, new CTB_Preview, CTB_Preview::IDD);
+  // Style panels 4: the insert panels.
+  AddPanel(command::kInsertTextBlock, new CTB_InsBText, CTB_InsBText::IDD);
+  AddPanel(command::kInsertList, new CTB_List, CTB_List::IDD);
+  AddPanel(command::kInsertForm, new CTB_InsForm, CTB_InsForm::IDD);
+  AddPanel(command::kInsertButton, new CTB_InsButton, CTB_InsButton::IDD);
+  AddPanel(command::kInsertHeading, new CTB_InsHTag, CTB_InsHTag::IDD);
+  AddPanel(command::kInsertTable, new CTB_InsTable, CTB_InsTable::IDD);
+  AddPanel(command::kInsertHorizontalRule, new CTB_HR, CTB_HR::IDD);
+  AddPanel(command::kInsertInlineFrame, new CTB_InsInlineframe, CTB_InsInlineframe::IDD);
   struct Caption {
     int commandId;
     int control;

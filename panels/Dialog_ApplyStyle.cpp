@@ -1,11 +1,11 @@
 #include "panels/Dialog_ApplyStyle.h"
 
+#include "app/foundation/IMainFrameHost.h"
 #include "document/DocHelper.h"
+#include "panels/ColDlg2.h"
 #include "panels/DlgCombo.h"
 #include "platform/win/MessageBox.h"
-#include "text/HtmlStr.h"
 #include "text/StrArray.h"
-#include "widgets/ColorPick.h"
 
 IMPLEMENT_DYNAMIC(CDialog_ApplyStyle, CDialog)
 
@@ -14,9 +14,15 @@ BEGIN_MESSAGE_MAP(CDialog_ApplyStyle, CDialog)
 END_MESSAGE_MAP()
 
 BOOL ChooseColourText(CWnd* owner, CString& text) {
-  CColorPick chooser(0, 0, owner);
-  if (chooser.DoModal() != IDOK) return FALSE;
-  text = CHtmlStr::FormatHexColor(chooser.GetColor());
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  CColDlg2* dialog = frame ? frame->GetColorDialog() : nullptr;
+  if (!dialog) return FALSE;
+  // The caller writes the text where it belongs: the dialog must not put it into the source.
+  dialog->m_format = CColDlg2::kHex;
+  dialog->m_prefixMode = 1;
+  dialog->m_insertMode = 2;
+  if (!dialog->RunModal(owner) || dialog->m_result.IsEmpty()) return FALSE;
+  text = dialog->m_result;
   return TRUE;
 }
 

@@ -34,10 +34,11 @@ class CDialog_ApplyStyle : public CDialog {
 
  protected:
   DECLARE_MESSAGE_MAP()
-  // The colour chooser; its colour as "#rrggbb" replaces the value box's text.
+  // The editor's colour dialog; its colour as "#rrggbb" replaces the value box's text.
   void OnColorButton();
   void SetAttributeMode();
 };
 
-// The colour the user chooses, as "#rrggbb"; FALSE when the chooser was cancelled.
+// The colour the user chooses in the frame's colour dialog, run modally over the owner, as
+// "#rrggbb"; FALSE when it was cancelled, gave no colour, or there is no frame to lend one.
 BOOL ChooseColourText(CWnd* owner, CString& text);

@@ -29,4 +29,5 @@ void RegisterResources() {
   // Style panels 2: shadows, gradients, transitions, animations, flex and grid.
   RegisterStylePanel2Resources();
   RegisterStylePanel3Resources();  // style panels 3: font name, lines, columns, caption-bar panels
+  RegisterStylePanel4Resources();  // style panels 4: the insert panels
 }

@@ -47,6 +47,8 @@ void RegisterStyleDialogResources();
 void RegisterStylePanel2Resources();
 // Style panels 3: font name, decorative line, columns, caption-bar panels and their value dialog.
 void RegisterStylePanel3Resources();
+// Style panels 4: the insert panels (text block, list, form, button, heading, table, rule, frame).
+void RegisterStylePanel4Resources();
 // The resource type of PNG pictures kept as plain data ("IMAGE"). The resource table tells
 // named types apart by their address, so registration and lookup use this one array.
 inline constexpr char16_t kImageResourceType[] = u"IMAGE";

@@ -9,6 +9,7 @@
 #include "design/DesignView.h"
 #include "design/RangeMark.h"
 #include "element/ElementPtr.h"
+#include "panels/Dialog_ApplyStyle.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/gdi/GdiTypes.h"
@@ -18,7 +19,6 @@
 #include "platform/win/Paint.h"
 #include "text/HtmlStr.h"
 #include "text/StrArray.h"
-#include "widgets/dialogs/ColorDlg.h"
 #include "windows/DefinitionPage.h"
 
 IMPLEMENT_DYNCREATE(CStyleDialog, CDHtmlDialog)
@@ -259,9 +259,9 @@ void CStyleDialog::ShowCategory(char16_t letter) {
 void CStyleDialog::OnColorButton(engine::Element* button) {
   engine::Element* input = CDefinitionPage::FindInputBefore(button);
   if (input == nullptr) return;
-  CColorDlg colours(this);
-  if (colours.DoModal() != IDOK) return;
-  CDefinitionPage(Page()).SetInputText(input, colours.m_chosenText);
+  CString colour;
+  if (!ChooseColourText(this, colour)) return;
+  CDefinitionPage(Page()).SetInputText(input, colour);
 }
 
 void CStyleDialog::OnFontButton(engine::Element* button) {
