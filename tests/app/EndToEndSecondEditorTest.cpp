@@ -127,6 +127,8 @@ TEST_F(EndToEndSecondEditor, TheScrapbookCommandStartsASecondEditorOnTheScrapboo
       << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>切り抜き</title></head>"
          "<body><p>切り抜き帳</p></body></html>\n";
   const CString before = driver->SourceText();
+  // Only what this command shows counts: the display's record outlives the tests before.
+  driver->Display()->ClearModalRecord();
 
   // The second editor shows no window here.
   ScopedVariable display("QUORVANE_DISPLAY", "headless");
@@ -137,7 +139,8 @@ TEST_F(EndToEndSecondEditor, TheScrapbookCommandStartsASecondEditorOnTheScrapboo
   EXPECT_GT(m_child, 0) << "no second editor opened " << scrapbook;
   // This editor stays on its own page.
   EXPECT_EQ(driver->SourceText(), before);
-  EXPECT_TRUE(driver->Display()->ModalRecord().empty());
+  for (const ModalRequest& shown : driver->Display()->ModalRecord())
+    ADD_FAILURE() << "a message in this editor: " << Utf16ToUtf8(shown.text);
 }
 
 TEST_F(EndToEndSecondEditor, AProgramThatCannotBeStartedIsReported) {
