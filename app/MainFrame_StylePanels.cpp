@@ -6,7 +6,7 @@
 // document and updates the source of the element that changed.
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
-#include "panels/ColDlg2.h"
+#include "panels/Dialog_ApplyStyle.h"
 #include "panels/TB_Base.h"
 #include "panels/TB_FontsizeUp.h"
 #include "panels/TB_Margins.h"
@@ -86,16 +86,9 @@ void CMainFrame::OnFontColour() {
   if (GetLastCommandLParam() != 0) {
     value = GetPanelParameter(command::kFontColour);
   } else {
-    // From a menu: the colour is chosen in the frame's colour dialog as #rrggbb, which only
-    // composes its text here (nothing is written over the source selection); cancelling it
-    // changes nothing.
-    CColDlg2* dialog = GetColorDialog();
-    if (!dialog) return;
-    dialog->m_prefixMode = 1;
-    dialog->m_format = CColDlg2::kHex;
-    dialog->m_insertMode = 2;
-    if (!dialog->RunModal(this)) return;
-    value = dialog->m_result;
+    // From a menu: the colour is chosen in the frame's colour dialog as #rrggbb; cancelling
+    // it changes nothing.
+    if (!ChooseColourText(this, value)) return;
   }
   CComPtr<IHTMLElement> changed;
   ApplyInlineStyle(u"color", value, &changed);
