@@ -33,7 +33,10 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
 BOOL CDialog::CreateIndirect(const DialogTemplate* dialog, CWnd* parent) {
   if (!dialog || m_hWnd) return FALSE;
   if (parent) m_pParentWnd = parent;
-  HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+  // A modeless dialog made without a parent belongs to the main window, as a class-library
+  // dialog does: owned, it stays above the main window and takes the mouse where it lies over it.
+  CWnd* main = m_pParentWnd ? nullptr : AfxGetMainWnd();
+  HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : main && main != this ? main->m_hWnd : nullptr;
   AfxHookWindowCreate(this);
   HWND hwnd = CreateDialogIndirectParamW(AfxGetInstanceHandle(), dialog, owner, nullptr, 0);
   bool attached = AfxUnhookWindowCreate();
