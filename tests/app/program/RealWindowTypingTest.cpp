@@ -287,29 +287,34 @@ TEST_F(RealWindowTyping, TheCandidateListOpensBesideTheClauseBeingConverted) {
 }
 
 // Watches the X focus from a connection of its own and answers a message box that takes it
-// with Return, as a person would; the test's thread is inside the box's loop meanwhile.
+// with Return, as a person would; the test's thread is inside the box's loop meanwhile. The
+// window that has the focus now (the editor's) is read before the watching starts, so a box
+// that shows before the watcher's thread runs is still told from it; the focus coming back is
+// seen whenever it comes, however slowly a loaded machine closes the box.
 class BoxAnswerer {
  public:
   explicit BoxAnswerer(const std::string& display) {
-    m_thread = std::thread([this, display] {
+    Window main = 0;
+    {
+      XTestDriver probe(display);
+      int revert = 0;
+      if (probe.Ok()) XGetInputFocus(probe.Connection(), &main, &revert);
+    }
+    m_thread = std::thread([this, display, main] {
       XTestDriver driver(display);
       Display* x = driver.Connection();
-      Window main = 0;
-      int revert = 0;
-      XGetInputFocus(x, &main, &revert);
+      Window answered = 0;
       while (!m_stop) {
         Window focus = 0;
+        int revert = 0;
         XGetInputFocus(x, &focus, &revert);
-        if (focus != main && focus > 1) {
+        if (focus != main && focus > 1 && focus != answered) {
           ++m_seen;
           std::this_thread::sleep_for(std::chrono::milliseconds(300));
           driver.Press(XK_Return);
-          // Until the box is gone.
-          for (int i = 0; i < 50 && focus != main; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            XGetInputFocus(x, &focus, &revert);
-          }
-          m_focusBack = focus == main;
+          answered = focus;  // one Return per box: a second would reach the editor
+        } else if (focus == main && m_seen > 0) {
+          m_focusBack = true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
@@ -357,13 +362,25 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
   // the active one; the keyboard comes back to the editor when the box closes.
   for (unsigned long key : {XK_z, XK_r}) {
     SCOPED_TRACE(key == XK_z ? "Ctrl+Z" : "Ctrl+R");
+    if (key == XK_r) {
+      // Redo is offered only with something to redo: the last typing undone in the source pane,
+      // where undo works. Typing in the design view then would start a new step and leave
+      // nothing to redo, so the design view gets only the click.
+      editor.Pump(2500);  // the colouring after typing takes the undo snapshot
+      const CString typed = editor.SourceText();
+      editor.Key(XK_z, true);
+      ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText() != typed && editor.Source()->CanRedo(); }, 15000))
+          << "Ctrl+Z in the source pane leaves a step to redo";
+    }
     editor.Click(editor.DesignPoint(u"one", 2));
     EXPECT_TRUE(frame->IsDesignViewActive());
-    editor.Type("q");
+    if (key == XK_z) editor.Type("q");
     BoxAnswerer answerer(display);
     editor.Key(key, true);
     ASSERT_TRUE(editor.PumpUntil([&] { return answerer.Seen() > 0 && answerer.FocusCameBack(); }, 30000))
-        << "the refusal shows and the keyboard comes back";
+        << "the refusal shows and the keyboard comes back (boxes seen " << answerer.Seen() << ", keyboard back "
+        << answerer.FocusCameBack() << ", design active " << frame->IsDesignViewActive() << ", can undo "
+        << editor.Source()->CanUndo() << ", can redo " << editor.Source()->CanRedo() << ")";
     EXPECT_FALSE(frame->IsDesignViewActive());
     const int before = Count(editor.SourceText(), u"w");
     editor.Type("w");
