@@ -41,10 +41,10 @@ class BackgroundReads : public ::testing::Test {
 // ends; later asks answer the bytes without asking the server again.
 TEST_F(BackgroundReads, AReadAnswersAtOnceAndItsBytesOnceTheyCame) {
   std::atomic<int> first{0}, second{0};
-  const auto start = std::chrono::steady_clock::now();
+  m_server.HoldSlowAnswers();  // both asks answer while the server has not
   EXPECT_EQ(Ask("/slow.css", &first).state, BackgroundReadState::Pending);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, LoopbackServer::kSlowAnswer);
   EXPECT_EQ(Ask("/slow.css", &second).state, BackgroundReadState::Pending);  // joins the running read
+  m_server.ReleaseSlowAnswers();
   ASSERT_TRUE(Settles(first));
   ASSERT_TRUE(Settles(second));
   const BackgroundRead done = Ask("/slow.css");

@@ -114,6 +114,11 @@ void LoopbackServer::Run() {
   }
 }
 
+void LoopbackServer::WaitSlowly() {
+  std::this_thread::sleep_for(LoopbackServer::kSlowAnswer);
+  while (m_held && !m_stop) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 void LoopbackServer::Answer(int client, const std::string& path) {
   if (path == "/data") {
     const std::string& body = DataBody();
@@ -129,11 +134,11 @@ void LoopbackServer::Answer(int client, const std::string& path) {
     Send(client, Head("200 OK", "Content-Type: text/css\r\n", sheet.size()) + sheet);
   } else if (path == "/slow.css") {
     // A sheet that takes its time, as one on a far server does.
-    std::this_thread::sleep_for(LoopbackServer::kSlowAnswer);
+    WaitSlowly();
     const std::string sheet = "#wide { width: 123px }";
     Send(client, Head("200 OK", "Content-Type: text/css\r\n", sheet.size()) + sheet);
   } else if (path == "/picture.bmp") {
-    std::this_thread::sleep_for(LoopbackServer::kSlowAnswer);
+    WaitSlowly();
     const std::string& picture = LoopbackServer::PictureBody();
     Send(client, Head("200 OK", "Content-Type: image/bmp\r\n", picture.size()) + picture);
   } else if (path == "/redirect") {

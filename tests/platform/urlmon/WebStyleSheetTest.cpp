@@ -69,7 +69,9 @@ TEST_F(WebStyleSheet, AShownPageIsLaidOutAgainWhenItsSheetAndPictureCome) {
                                 "'></head><body><div id=wide>text</div><img id=picture src='" +
                                 m_server.Url("/picture.bmp") + "'></body></html>");
   hosttest::ShownPage page;
-  const auto start = std::chrono::steady_clock::now();
+  // The server keeps the sheet and the picture until the first paint is done: the page could
+  // only have been opened and painted without them.
+  m_server.HoldSlowAnswers();
   engine::Document* doc = page.Open(hosttest::FileUrl(path));
   ASSERT_NE(doc, nullptr);
   ASSERT_EQ(doc->readyState(), u"complete");
@@ -77,9 +79,9 @@ TEST_F(WebStyleSheet, AShownPageIsLaidOutAgainWhenItsSheetAndPictureCome) {
   engine::Element* picture = doc->elementById(u"picture");
   ASSERT_TRUE(wide && picture);
   page.Picture();  // the first layout and paint
-  EXPECT_LT(std::chrono::steady_clock::now() - start, LoopbackServer::kSlowAnswer);
   EXPECT_NE(doc->layout().boundingClientRect(wide).right - doc->layout().boundingClientRect(wide).left, 123);
   EXPECT_NE(doc->layout().boundingClientRect(picture).right - doc->layout().boundingClientRect(picture).left, 4);
+  m_server.ReleaseSlowAnswers();
 
   const auto shown = [&] {
     const RECT w = doc->layout().boundingClientRect(wide), p = doc->layout().boundingClientRect(picture);
