@@ -69,6 +69,9 @@ BOOL CEditTableLive::OnInitDialog() {
   LoadTips();
   CreateAssists();
   CreateTips();
+  // The window takes the size of its row of buttons before it is first seen.
+  FitToButtons();
+  m_fitPending = 0;
   return FALSE;
 }
 

@@ -136,6 +136,8 @@ BOOL CTL_CellStyle::OnInitDialog() {
   m_lineColor.Attach(IDC_LINE_COLOUR, this);
   m_backColor.Attach(IDC_BACK_COLOUR, this);
   m_fontButton.Attach(IDC_FONT, this);
+  m_textColor.SetColor(RGB(0, 0, 0));
+  m_textColor.m_panel.SetColor(RGB(0, 0, 0), CHtmlStr::FormatHexColor(RGB(0, 0, 0)));
   m_textColor.SetWindowText(u"色");
   m_lineColor.SetWindowText(u"線色");
   m_backColor.SetWindowText(u"背景色");

@@ -100,7 +100,7 @@ DialogTemplate Spacing(int heading, const char16_t* headingText, const char16_t*
 // 250: the cell style: text on the left, border lines and the preview on the right. The six
 // markers lie over the preview beside the lines they stand for.
 DialogTemplate CellStyle() {
-  DialogTemplate t = Panel(236, 112);
+  DialogTemplate t = Panel(236, 145);
   t.items = {
       {0xFFFF, u"Button", u"文字", kGroup, 0, 3, 2, 112, 106},
       {0xFFFF, u"Static", u"書式：", kStatic, 0, 8, 14, 24, 9},
@@ -125,12 +125,14 @@ DialogTemplate CellStyle() {
       {1005, u"Button", u"線色", kOwnerButton, 0, 120, 45, 44, 13},
       {1006, u"Button", u"背景色", kOwnerButton, 0, 168, 45, 48, 13},
       {1009, u"Button", u"", kMarker, 0, 220, 46, 10, 10},
-      {1119, u"Static", u"", kDrawn | SS_NOTIFY, 0, 120, 61, 112, 48},
-      {1010, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 122, 70, 9, 9},
-      {1011, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 140, 62, 9, 9},
-      {1018, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 221, 70, 9, 9},
-      {1013, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 140, 99, 9, 9},
-      {1019, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 122, 81, 9, 9},
+      {1119, u"Static", u"", kDrawn | SS_NOTIFY, 0, 120, 61, 112, 80},
+      // Over the preview's margin, beside their lines: the edges at a third of their length,
+      // the lines between the cells at their ends.
+      {1010, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 121, 75, 9, 9},
+      {1011, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 150, 62, 9, 9},
+      {1018, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 222, 75, 9, 9},
+      {1013, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 150, 131, 9, 9},
+      {1019, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 121, 96, 9, 9},
       {1020, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 171, 62, 9, 9},
   };
   return t;
