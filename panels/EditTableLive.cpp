@@ -1,5 +1,7 @@
 #include "panels/EditTableLive.h"
 
+#include <algorithm>
+
 #include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "panels/TL_CellSpDn.h"
@@ -124,8 +126,10 @@ void CEditTableLive::PlaceFirstTime() {
   RECT area{}, bar{};
   view->GetWindowRect(&area);
   GetWindowRect(&bar);
-  const LONG x = area.left + 16, y = area.top + 16;
-  MoveWindow(x, y, bar.right - bar.left, bar.bottom - bar.top, FALSE);
+  // At the view's top right corner, where it covers the least of a page's text and tables.
+  const LONG width = bar.right - bar.left, height = bar.bottom - bar.top;
+  const LONG x = std::max(area.left, area.right - width - 24), y = area.top + 8;
+  MoveWindow(x, y, width, height, FALSE);
 }
 
 // ---- commands ----

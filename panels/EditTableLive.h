@@ -57,7 +57,7 @@ class CEditTableLive : public CButtonsWnd, public ITableBar {
   void RunCellStyle(CTableBA& set, CTL_CellStyle* panel);
   // Marks the page modified and brings the table's source up to date.
   void NotifyChanged(IHTMLElement* table);
-  // Puts the bar above the design view the first time it is shown.
+  // Puts the bar at the design view's top right corner the first time it is shown.
   void PlaceFirstTime();
 
   IMainFrameHost* m_frame;
