@@ -36,13 +36,15 @@ LRESULT CFontButton::OnPanelNotify(WPARAM wParam, LPARAM lParam) {
   if (!m_panel.GetSafeHwnd()) return 0;
   switch (AppNotifyCode(wParam)) {
     case APN_PANEL_NOTIFY: {
-      // Leaving the button for the font panel keeps it open; anything else closes it.
+      // Leaving the button for the font panel keeps it open, and so does the button's own
+      // hot change while the mouse is still on it (the click that opened the panel); anything
+      // else closes it.
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header && header->hwndFrom == m_hWnd) {
         POINT cursor{};
         ::GetCursorPos(&cursor);
         HWND under = ::WindowFromPoint(cursor);
-        if (under && m_panel.OwnsWindow(under)) break;
+        if (under && (under == m_hWnd || m_panel.OwnsWindow(under))) break;
       }
       m_panel.HidePanel();
       break;

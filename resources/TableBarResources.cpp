@@ -102,7 +102,6 @@ DialogTemplate Spacing(int heading, const char16_t* headingText, const char16_t*
 DialogTemplate CellStyle() {
   DialogTemplate t = Panel(236, 145);
   t.items = {
-      {0xFFFF, u"Button", u"文字", kGroup, 0, 3, 2, 112, 106},
       {0xFFFF, u"Static", u"書式：", kStatic, 0, 8, 14, 24, 9},
       {1004, u"Button", u"色", kOwnerButton, 0, 34, 12, 34, 13},
       {1007, u"Button", u"", kMarker, 0, 72, 13, 10, 10},
@@ -134,6 +133,8 @@ DialogTemplate CellStyle() {
       {1013, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 150, 131, 9, 9},
       {1019, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 121, 96, 9, 9},
       {1020, u"Button", u"", kMarker, WS_EX_TRANSPARENT, 171, 62, 9, 9},
+      // Last, below the controls it frames, so that it never takes their clicks.
+      {0xFFFF, u"Button", u"文字", kGroup, 0, 3, 2, 112, 106},
   };
   return t;
 }

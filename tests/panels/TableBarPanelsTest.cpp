@@ -14,6 +14,7 @@
 #include "panels/TL_EnlargeTable.h"
 #include "panels/TL_Paste.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/InputInjection.h"
 #include "resources/Resources.h"
 #include "tests/panels/PanelTestSupport.h"
 
@@ -237,8 +238,17 @@ TEST_F(CellStylePanelTest, TheFontButtonsPanelFillsTheNameAndTheEmptyButtonClear
   ASSERT_GT(fonts.GetFontNames().GetSize(), 0);
 
   panel.ShowWindow(SW_SHOWNA);
-  Click(panel, CTL_CellStyle::IDC_FONT);
+  // Clicked with the mouse: nothing of the panel (its frame of the text part) may lie over it.
+  RECT r{};
+  panel.GetDlgItem(CTL_CellStyle::IDC_FONT)->GetWindowRect(&r);
+  const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  EXPECT_EQ(::WindowFromPoint(at), panel.GetDlgItem(CTL_CellStyle::IDC_FONT)->GetSafeHwnd());
+  InjectMouseMove(at);
+  InjectMouseButton(MouseButton::Left, true, at);
+  InjectMouseButton(MouseButton::Left, false, at);
+  PumpPending();
   EXPECT_TRUE(fonts.IsWindowVisible()) << "the button pops its panel up";
+  EXPECT_TRUE(panel.IsWindowVisible());
   {
     CDlgCombo list(fonts, CTB_Fontname::IDC_FONTS);
     ASSERT_TRUE(list);
