@@ -286,6 +286,26 @@ TEST_F(EndToEndTableBar, EveryButtonWorksWithItsPanelsValuesAndUndoRestoresThePa
   ::SendMessageW(::GetDlgItem(style.GetSafeHwnd(), CTL_CellStyle::IDC_HALIGN), CB_SETCURSEL, 2, 0);    // 中央
   CTB_Fontname& fonts = style.m_fontButton.m_panel;
   ASSERT_GT(fonts.GetFontNames().GetSize(), 0);
+  // The panel comes up when the mouse rests on its button, over the page; its own buttons
+  // take the mouse there: the font button pops up the font list.
+  {
+    CWnd* button = Bar()->GetDlgItem(116);
+    RECT r{};
+    button->GetWindowRect(&r);
+    InjectMouseMove(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    driver->Pump();
+    ASSERT_TRUE(style.IsWindowVisible());
+    CWnd* font = style.GetDlgItem(CTL_CellStyle::IDC_FONT);
+    font->GetWindowRect(&r);
+    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_EQ(::WindowFromPoint(at), font->GetSafeHwnd());
+    InjectMouseMove(at);
+    InjectMouseButton(MouseButton::Left, true, at);
+    InjectMouseButton(MouseButton::Left, false, at);
+    driver->Pump();
+    EXPECT_TRUE(fonts.IsWindowVisible());
+    EXPECT_TRUE(style.IsWindowVisible());
+  }
   {
     CDlgCombo list(fonts, CTB_Fontname::IDC_FONTS);
     list->SetCurSel(0);
