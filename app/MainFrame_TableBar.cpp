@@ -1,4 +1,5 @@
-// The main frame's table bar: made on first use, hidden before the design page changes.
+// The main frame's table bar: made on first use, shown by the table editing command, hidden
+// before the design page changes.
 #include "app/MainFrame.h"
 #include "design/TableBehaviors.h"
 #include "platform/mfc/CmdUI.h"
@@ -19,11 +20,8 @@ void CMainFrame::HideTableBar() {
 void CMainFrame::OnTableGuiEdit() {
   ITableBar* bar = GetTableBar();
   if (!bar) return;
-  // The bar has no window of its own to close yet: its button is how table editing ends.
-  if (bar->IsShown()) {
-    bar->HideBar();
-    return;
-  }
+  // Shows the bar; its close box (or Escape) ends table editing.
+  if (bar->IsShown()) return;
   // The cells take the mouse from here on: an element still selected would keep its frame
   // and its panels over the table.
   ClearDesignElementSelection();

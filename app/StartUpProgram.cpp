@@ -10,6 +10,7 @@
 #include "document/StartUp.h"
 #include "insert/DoctypeDlg.h"
 #include "panels/BillWnd.h"
+#include "panels/EditTableLive.h"
 #include "panels/SizingWnd.h"
 #include "resources/Resources.h"
 #include "source/KeyPopColour.h"
@@ -80,6 +81,8 @@ CProgramServices StartUpProgram() {
   // Style panels 3: the design view's sizing bar.
   started.Watch(g_sizingBarMaker);
   RegisterSizingBar();
+  // Table bar: the main frame's bar of table commands with its assist panels.
+  RegisterTableBar();
 
   started.Seal();
   return started;

@@ -49,6 +49,8 @@ void RegisterStylePanel2Resources();
 void RegisterStylePanel3Resources();
 // Style panels 4: the insert panels (text block, list, form, button, heading, table, rule, frame).
 void RegisterStylePanel4Resources();
+// Table bar: the bar, its picture strip and its assist panels.
+void RegisterTableBarResources();
 // The resource type of PNG pictures kept as plain data ("IMAGE"). The resource table tells
 // named types apart by their address, so registration and lookup use this one array.
 inline constexpr char16_t kImageResourceType[] = u"IMAGE";

@@ -2,6 +2,8 @@
 // view's mouse and choosing the target table.
 #include "tables/TableBA.h"
 
+#include "app/foundation/TransferTokens.h"
+
 #include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
@@ -53,6 +55,9 @@ void CTBehaveAndFactory::RemoveBehavior() {
 
 void CTBehaveAndFactory::Release() {
   if (!m_behave) return;
+  // A drag or copy named the behaviour by a token that holds it; once off its table it is
+  // nobody's source any more and must be free to go.
+  CTransferTokens::RevokeObject(static_cast<IDispatch*>(m_behave));
   m_behave->UnadviseDocumentEvents();
   RemoveBehavior();
   m_behave->SetOwner(nullptr);

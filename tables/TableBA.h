@@ -118,7 +118,6 @@ class CTableBA : public CArray<CTBehaveAndFactory, const CTBehaveAndFactory&>, p
   CDesignView* m_view;
 };
 
-// Registers the table behaviours of the design view and the table bar of the main frame for
-// the program (start-up) and for tests that drive the whole editor; a maker already registered
-// (a test's own) stays.
+// Registers the table behaviours of the design view for the program (start-up) and for tests
+// that drive the whole editor; a maker already registered (a test's own) stays.
 void RegisterTableEditing();

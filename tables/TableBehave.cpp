@@ -1,20 +1,11 @@
 #include "tables/TableBehave.h"
 
-#include <atomic>
-
 #include "tables/TableBA.h"
 #include "tables/TableElementPtr.h"
 
-namespace {
-
-// Source tokens of the behaviours: any thread may make a behaviour, so the counter is atomic.
-std::atomic<DWORD> g_nextSourceToken{1};
-
-}  // namespace
-
 CComPtr<CTableBehave> CTableBehave::Create() { return CComPtr<CTableBehave>(new CTableBehave); }
 
-CTableBehave::CTableBehave() : m_sourceToken(g_nextSourceToken.fetch_add(1)) { LoadCursors(); }
+CTableBehave::CTableBehave() { LoadCursors(); }
 
 CTableBehave::~CTableBehave() {
   // A behaviour that goes while its timer runs takes the timer with it: the timer table must

@@ -13,6 +13,7 @@
 #include "tables/TableClip.h"
 #include "tables/TableLog.h"
 
+class CDataObj;
 class CTableBA;
 
 // The URL the set attaches the behaviour with (compared case-sensitively).
@@ -63,9 +64,6 @@ class CTableBehave : public CBehave {
   void ReleaseTable();
   bool IsOnTable(const CElementPtr& element) const { return m_table.IsSameObject(element.m_element) != 0; }
   bool HasSelection() const { return m_selection.HasCellInTable(); }
-  // The token that names this behaviour in the clipboard's source format: unique in the
-  // process and never an address.
-  DWORD GetSourceToken() const { return m_sourceToken; }
 
   // ---- Cut, copy, paste and drop (TableBehave_Clipboard.cpp) --------------------------------
   void CopyCells();
@@ -193,6 +191,8 @@ class CTableBehave : public CBehave {
   bool IsCellSelected(const CElementPtr& cell) const;
   static void DrawFrame(const RECT& rect, HDC dc, POINT origin);
   static void DrawFilledBox(const RECT& rect, HDC dc, POINT origin, COLORREF colour);
+  // The selection's formats, with the cell the block is placed by, for a drag or a copy.
+  void FillCellData(CDataObj& data, const CElementPtr& reference) const;
   void StartCellDrag(POINT point);
 
   // ---- Cell edge dragging (TableBehave_Resize.cpp) ---------------------------------------------
@@ -248,7 +248,6 @@ class CTableBehave : public CBehave {
   void SetBorder(int side, bool inner, LPCWSTR width, LPCWSTR color, LPCWSTR style, const CGrid& grid);
   void WriteCell(int mode, bool block, const CElementPtr& cell, LPCWSTR text);
 
-  DWORD m_sourceToken;
   CTableBA* m_owner = nullptr;
   DWORD m_documentCookie = 0;
 };

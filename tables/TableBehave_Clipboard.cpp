@@ -1,6 +1,7 @@
 // Cut, copy, paste and drop of cell blocks.
 #include <algorithm>
 
+#include "app/foundation/DataObj.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
@@ -10,6 +11,26 @@
 #include "text/TagAnal.h"
 
 namespace {
+
+// A copied cell brings its id along. When another element of the page has that id (the cell
+// was copied, not cut, or dropped from the same page), the cell keeps its own id instead: a
+// page must never hold two elements with one id.
+void KeepIdUnique(const CElementPtr& cell, const CString& ownId) {
+  const CString id = cell.GetId();
+  if (id.IsEmpty() || id == ownId) return;
+  CComPtr<IHTMLDocument2> document;
+  cell.GetDocument(&document);
+  if (!document) return;
+  cell.RemoveAttribute(u"id");
+  CComPtr<IHTMLElement> holder;
+  CComBSTR name(id.GetString());
+  document->getElementById(name, &holder);
+  if (!holder) {
+    cell.SetAttribute(u"id", id.GetString());
+  } else if (!ownId.IsEmpty()) {
+    cell.SetAttribute(u"id", ownId.GetString());
+  }
+}
 
 // The first construct of the text gives the cell its inner HTML and/or its attributes. The
 // text is taken as copied: line breaks inside PRE or TEXTAREA content, and those between
@@ -24,7 +45,10 @@ void ApplyCellHtml(const CElementPtr& cell, LPCWSTR html, bool inner, bool attri
     CComBSTR content(first->GetInnerText());
     cell->put_innerHTML(content);
   }
-  if (attributes) first->attrs.ApplyToElement(cell.m_element);
+  if (!attributes) return;
+  const CString ownId = cell.GetId();
+  first->attrs.ApplyToElement(cell.m_element);
+  KeepIdUnique(cell, ownId);
 }
 
 void SetSpans(const CElementPtr& cell, int rs, int cs) {
@@ -42,7 +66,10 @@ bool IsSpan(const CRowCol& span) { return span.row > 1 || span.col > 1; }
 // ---- Copy and cut -----------------------------------------------------------------------------
 
 void CTableBehave::CopyCells() {
-  CTableClip::PutCells(m_selection, m_selection.GetTopLeftCell(), m_sourceToken);
+  // The same data object and formats a drag of the cells carries.
+  CComPtr<CDataObj> data(new CDataObj);
+  FillCellData(*data, m_selection.GetTopLeftCell());
+  data->CopyToClipboard();
 }
 
 void CTableBehave::CutCells(int mode) {

@@ -100,20 +100,23 @@ void CTableBehave::PaintCells(HDC dc, POINT origin, const CElementPtr& element) 
   if (IsCellSelected(element)) PaintSelectedMark(dc, origin, element);
 }
 
-void CTableBehave::StartCellDrag(POINT point) {
+void CTableBehave::FillCellData(CDataObj& data, const CElementPtr& reference) const {
   HWND window = ViewWindow();
-  if (!window) return;
-  CComPtr<CDataObj> data(new CDataObj);
-  data->SetSourceWindow(window);
-  data->SetProcessId();
-  data->SetViewInfo(window);
-  const CElementPtr reference = GetCellAtPoint(point, m_table);
+  data.SetSourceWindow(window);
+  data.SetProcessId();
+  data.SetViewInfo(window);
   CString info2, block, location, plain;
   m_selection.GetHtmlClipText(info2);
   m_selection.GetCellBlockClipText(block);
   m_selection.GetCellLocationText(location, reference);
   m_selection.GetCellListText(plain);
-  data->SetTableCells(static_cast<IDispatch*>(this), info2, block, location, plain);
+  data.SetTableCells(static_cast<IDispatch*>(const_cast<CTableBehave*>(this)), info2, block, location, plain);
+}
+
+void CTableBehave::StartCellDrag(POINT point) {
+  if (!ViewWindow()) return;
+  CComPtr<CDataObj> data(new CDataObj);
+  FillCellData(*data, GetCellAtPoint(point, m_table));
   DWORD effect = DROPEFFECT_NONE;
   // The drag changes nothing in this table whatever its outcome: a drop on a table reaches
   // that table through the view's drop target.

@@ -12,29 +12,6 @@
 
 namespace {
 
-HGLOBAL MakeBlock(const void* data, SIZE_T size) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-  if (!memory) return nullptr;
-  if (void* p = GlobalLock(memory)) {
-    if (size) std::memcpy(p, data, size);
-    GlobalUnlock(memory);
-  }
-  return memory;
-}
-
-// UTF-8 text followed by three zero bytes, as readers of these formats expect.
-HGLOBAL MakeUtf8Block(const CString& text) {
-  CByteArray bytes;
-  CCellSelComb::EncodeUtf8(text, bytes);
-  for (int i = 0; i < 3; ++i) bytes.Add(0);
-  return MakeBlock(bytes.GetData(), static_cast<SIZE_T>(bytes.GetSize()));
-}
-
-void Put(LPCWSTR format, HGLOBAL memory) {
-  if (!memory) return;
-  if (!SetClipboardData(RegisterClipboardFormatW(format), memory)) GlobalFree(memory);
-}
-
 CString ReadUtf8(UINT format) {
   HANDLE memory = GetClipboardData(format);
   if (!memory) return CString();
@@ -46,26 +23,6 @@ CString ReadUtf8(UINT format) {
 }
 
 }  // namespace
-
-bool CTableClip::PutCells(const CCellSelComb& selection, const CElementPtr& referenceCell, DWORD sourceToken) {
-  CString info2, block, location, plain;
-  selection.GetHtmlClipText(info2);
-  selection.GetCellBlockClipText(block);
-  selection.GetCellLocationText(location, referenceCell);
-  selection.GetCellListText(plain);
-  if (!OpenClipboard(nullptr)) return false;
-  EmptyClipboard();
-  const DWORD information[2] = {sourceToken, 0};
-  Put(kInformation, MakeBlock(information, sizeof information));
-  Put(kInformation2, MakeUtf8Block(info2));
-  Put(kHtmlFormat, MakeUtf8Block(block));
-  Put(kCellLocation, MakeUtf8Block(location));
-  const std::u16string& wide = plain.str();
-  HGLOBAL text = MakeBlock(wide.c_str(), (wide.size() + 1) * sizeof(char16_t));
-  if (text && !SetClipboardData(CF_UNICODETEXT, text)) GlobalFree(text);
-  CloseClipboard();
-  return true;
-}
 
 bool CTableClip::HasCells() { return IsClipboardFormatAvailable(RegisterClipboardFormatW(kInformation2)) != 0; }
 

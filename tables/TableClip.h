@@ -1,8 +1,7 @@
 #pragma once
-// The clipboard side of cell blocks: storing the five formats of a cell selection and
-// reading a block back. Other programs get tab-separated text and CF_HTML; this program
-// reads its own block format and the location text. The source table is named by an
-// in-process token, never by an address.
+// The clipboard side of cell blocks: reading back a block that a copy or a drag stored
+// through the program's data object. Other programs get tab-separated text and CF_HTML;
+// this program reads its own block format and the location text.
 #include "tables/CellSelect.h"
 #include "text/StrArray.h"
 
@@ -25,8 +24,6 @@ class CTableClip {
   static constexpr const char16_t* kHtmlFormat = u"HTML Format";
   static constexpr const char16_t* kCellLocation = u"Quorvane_Cell_Location";
 
-  // Puts the selection's formats on the clipboard; false when the clipboard cannot be opened.
-  static bool PutCells(const CCellSelComb& selection, const CElementPtr& referenceCell, DWORD sourceToken);
   static bool HasCells();
   // Decodes the clipboard's block; false when it holds none.
   static bool GetTableCells(CTableCellBlock& block);

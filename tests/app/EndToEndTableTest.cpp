@@ -27,6 +27,7 @@
 #include "platform/mfc/CmdUI.h"
 #include "platform/win/InputInjection.h"
 #include "platform/win/Keys.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Paint.h"
 #include "source/RichSView.h"
 #include "platform/win/Window.h"
@@ -340,8 +341,8 @@ TEST_F(EndToEndTable, RebuildingFromTheSourceHidesTheBarAndShowingItAgainTakesTh
   EXPECT_EQ(Source(), before);
 }
 
-// The tool-bar button turns table editing on and off; its check mark follows the bar.
-TEST_F(EndToEndTable, TheToolBarButtonShowsTheBarAndHidesItAgain) {
+// The tool-bar button shows the bar and its close box hides it; the check mark follows the bar.
+TEST_F(EndToEndTable, TheToolBarButtonShowsTheBarAndItsCloseBoxHidesIt) {
   auto checked = [&] {
     CTestCmdUI ui;
     ui.m_nID = 129;
@@ -365,11 +366,21 @@ TEST_F(EndToEndTable, TheToolBarButtonShowsTheBarAndHidesItAgain) {
   for (const char16_t* id : {u"a1", u"b1", u"a2", u"b2"}) EXPECT_TRUE(Selected(id)) << Utf16ToUtf8(id);
   EXPECT_FALSE(Selected(u"c3"));
 
+  // Pressed again, the button leaves the bar as it is: table editing ends with the bar's
+  // close box (or Escape), which reach its cancel command.
   driver->Command(129);
+  driver->Pump();
+  EXPECT_EQ(Bar()->IsShown(), 1);
+  EXPECT_EQ(Set()->GetSize(), 1);
+  auto* window = dynamic_cast<CWnd*>(Bar());
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->IsWindowVisible());
+  window->SendMessage(WM_COMMAND, IDCANCEL, 0);
   driver->Pump();
   EXPECT_EQ(Bar()->IsShown(), 0);
   EXPECT_EQ(checked(), 0);
   EXPECT_EQ(Set()->GetSize(), 0);
+  EXPECT_FALSE(window->IsWindowVisible());
 }
 
 // Shift+click on an element's edge chooses the element: table editing ends with it.
@@ -470,6 +481,15 @@ TEST_F(EndToEndTableDrop, ACellBlockDroppedOnAnotherTableLandsThereAndReachesThe
   EXPECT_NE(source.find(">a1<"), std::string::npos) << Source();
   EXPECT_NE(source.find(">b1<"), std::string::npos) << Source();
   EXPECT_EQ(source.find(">n2<"), std::string::npos) << Source();
+  // The dropped cells' ids still name the cells they came from: the cells that took their
+  // content keep their own ids, and no id appears twice on the page.
+  const std::string all = Source();
+  for (const char* id : {"id=\"a1\"", "id=\"b1\"", "id=\"n1\"", "id=\"n2\""}) {
+    const size_t first = all.find(id);
+    ASSERT_NE(first, std::string::npos) << id << all;
+    EXPECT_EQ(all.find(id, first + 1), std::string::npos) << id << " twice: " << all;
+  }
+  EXPECT_NE(Html(u"t").find("id=\"a1\""), std::string::npos) << Html(u"t");
 }
 
 TEST_F(EndToEndTableDrop, ACellBlockDroppedBesideTheTablesIsRefusedAndNothingIsLost) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TableTestUtil.h"
+#include "app/foundation/TransferTokens.h"
 #include "platform/win/Clipboard.h"
 #include "tables/TableBehave.h"
 #include "tables/TableClip.h"
@@ -202,10 +203,11 @@ TEST(TableClipReadTest, CellTextsFromTheOwnFormat) {
 TEST(TableClipboardTest, CopyPutsAllFormatsAndAToken) {
   auto doc = LoadHtml(kTwoByTwo);
   CElementPtr table = ById(doc, u"t");
-  QuietBehave behave;
-  behave.SetTable(table);
-  Select(behave.m_selection, table, {"a", "b", "c", "d"});
-  behave.CopyCells();
+  // On the heap: the data object's token holds a reference to the behaviour until revoked.
+  CComPtr<QuietBehave> behave(new QuietBehave);
+  behave->SetTable(table);
+  Select(behave->m_selection, table, {"a", "b", "c", "d"});
+  behave->CopyCells();
   ASSERT_TRUE(OpenClipboard(nullptr));
   for (LPCWSTR name : {CTableClip::kInformation, CTableClip::kInformation2, CTableClip::kHtmlFormat,
                        CTableClip::kCellLocation})
@@ -214,16 +216,20 @@ TEST(TableClipboardTest, CopyPutsAllFormatsAndAToken) {
   ASSERT_NE(info, nullptr);
   ASSERT_EQ(GlobalSize(info), 8u);
   const DWORD* words = static_cast<const DWORD*>(GlobalLock(info));
-  EXPECT_EQ(words[0], behave.GetSourceToken());
-  EXPECT_EQ(words[1], 0u);
+  const DWORD token = words[0], second = words[1];
   GlobalUnlock(info);
+  // The token names the behaviour the cells came from, as a drag's data does.
+  EXPECT_EQ(token, CTransferTokens::ForObject(static_cast<IDispatch*>(behave.p)));
+  EXPECT_EQ(second, 0u);
   HANDLE plain = GetClipboardData(CF_UNICODETEXT);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(std::u16string(static_cast<const char16_t*>(GlobalLock(plain))), u"a\tb\r\nc\td");
   GlobalUnlock(plain);
   CloseClipboard();
-  QuietBehave other;
-  EXPECT_NE(other.GetSourceToken(), behave.GetSourceToken());
+  CComPtr<QuietBehave> other(new QuietBehave);
+  EXPECT_NE(CTransferTokens::ForObject(static_cast<IDispatch*>(other.p)), token);
+  CTransferTokens::RevokeObject(static_cast<IDispatch*>(other.p));
+  CTransferTokens::RevokeObject(static_cast<IDispatch*>(behave.p));
 }
 
 struct PasteCase {

@@ -1,0 +1,268 @@
+// The table bar's option panels and its cell style panel: what the bar reads from them by
+// default and after the user's choices, typed numbers out of the arrows' range, the border
+// entries assigned on the preview (no line, no style, a line, an entry switched off), and the
+// font button whose panel fills the font name.
+#include <gtest/gtest.h>
+
+#include "panels/DlgCombo.h"
+#include "panels/FontButton.h"
+#include "panels/PanelCodes.h"
+#include "panels/TL_CellSpDn.h"
+#include "panels/TL_CellSpUp.h"
+#include "panels/TL_CellStyle.h"
+#include "panels/TL_Cut.h"
+#include "panels/TL_EnlargeTable.h"
+#include "panels/TL_Paste.h"
+#include "platform/mfc/WinApp.h"
+#include "platform/win/InputInjection.h"
+#include "resources/Resources.h"
+#include "tests/panels/PanelTestSupport.h"
+
+namespace {
+
+class TableBarPanelsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallHeadlessDisplay();
+    RegisterResources();
+    InitCommonControls();
+  }
+  template <class Panel>
+  void Make(Panel& panel) {
+    ASSERT_TRUE(panel.Create(Panel::IDD, nullptr));
+  }
+  static void Choose(CTB_Base& panel, int off, int on) {
+    panel.CheckDlgButton(off, BST_UNCHECKED);
+    panel.CheckDlgButton(on, BST_CHECKED);
+  }
+  static void Select(CWnd& panel, int combo, int item) {
+    ::SendMessageW(::GetDlgItem(panel.GetSafeHwnd(), combo), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  }
+  static void Click(CWnd& panel, int id) {
+    panel.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(panel.GetSafeHwnd(), id)));
+  }
+  CWinApp m_app{u"Quorvane"};
+};
+
+TEST_F(TableBarPanelsTest, CutAndPasteModesFollowTheirRadioButtons) {
+  CTL_Cut cut;
+  CTL_Paste paste;
+  // Never shown, never made: the bar still cuts with shift left and pastes everything.
+  EXPECT_EQ(cut.GetShiftMode(), 1);
+  EXPECT_EQ(paste.GetPasteMode(), 1);
+  Make(cut);
+  Make(paste);
+  EXPECT_EQ(cut.GetShiftMode(), 1);
+  EXPECT_EQ(paste.GetPasteMode(), 1);
+  Choose(cut, CTL_Cut::IDC_SHIFT_LEFT, CTL_Cut::IDC_SHIFT_UP);
+  EXPECT_EQ(cut.GetShiftMode(), 2);
+  Choose(paste, CTL_Paste::IDC_ALL, CTL_Paste::IDC_CONTENT);
+  EXPECT_EQ(paste.GetPasteMode(), 2);
+  Choose(paste, CTL_Paste::IDC_CONTENT, CTL_Paste::IDC_STYLE);
+  EXPECT_EQ(paste.GetPasteMode(), 3);
+}
+
+TEST_F(TableBarPanelsTest, NumbersAreReadAsTypedAndTheTableGrowsByAtMostAThousand) {
+  CTL_EnlargeTable enlarge;
+  CTL_CellSpDn down;
+  CTL_CellSpUp up;
+  EXPECT_EQ(enlarge.GetRowCount(), 1);
+  EXPECT_EQ(down.GetStep(), -1);
+  EXPECT_EQ(up.GetStep(), 1);
+  Make(enlarge);
+  Make(down);
+  Make(up);
+  EXPECT_EQ(enlarge.GetRowCount(), 1);
+  EXPECT_EQ(enlarge.GetColumnCount(), 1);
+  EXPECT_EQ(down.GetStep(), -1);
+  EXPECT_EQ(up.GetStep(), 1);
+
+  struct Case {
+    const char16_t* typed;
+    int count;  // what the enlarge panel hands over
+    int step;   // what the spacing panels hand over
+  };
+  const Case cases[] = {
+      {u"3", 3, 3},        {u"-2", -2, -2},           {u"", 0, 0},
+      {u"150", 150, 150},  {u"999999", 1000, 999999}, {u"12abc", 12, 12},
+  };
+  for (const Case& c : cases) {
+    enlarge.SetDlgItemText(CTL_EnlargeTable::IDC_ROWS, c.typed);
+    enlarge.SetDlgItemText(CTL_EnlargeTable::IDC_COLUMNS, c.typed);
+    down.SetDlgItemText(CTL_CellSpDn::IDC_AMOUNT, c.typed);
+    up.SetDlgItemText(CTL_CellSpUp::IDC_AMOUNT, c.typed);
+    EXPECT_EQ(enlarge.GetRowCount(), c.count) << CString(c.typed).ToUtf8();
+    EXPECT_EQ(enlarge.GetColumnCount(), c.count);
+    EXPECT_EQ(down.GetStep(), c.step);
+    EXPECT_EQ(up.GetStep(), c.step);
+  }
+}
+
+class CellStylePanelTest : public TableBarPanelsTest {
+ protected:
+  void SetUp() override {
+    TableBarPanelsTest::SetUp();
+    Make(panel);
+  }
+  // A point on the line of the entry, in the preview's coordinates.
+  POINT On(int entry) const {
+    const RECT& p = panel.GetPreviewRect();
+    const LONG mx = (p.left + p.right) / 2, my = (p.top + p.bottom) / 2;
+    switch (entry) {
+      case 1: return POINT{p.left, p.top + 5};
+      case 2: return POINT{p.left + 5, p.top};
+      case 3: return POINT{p.right, p.bottom - 5};
+      case 4: return POINT{p.right - 5, p.bottom};
+      case 5: return POINT{p.left + 7, my + 2};
+      default: return POINT{mx - 3, p.bottom - 7};
+    }
+  }
+  struct Spec {
+    CString style, colour, width;
+  };
+  Spec SpecOf(int entry) const {
+    Spec s;
+    panel.GetBorderSpec(entry, s.style, s.colour, s.width);
+    return s;
+  }
+  // The line settings: the style list's item and the width's text.
+  void Line(int styleItem, const char16_t* width) {
+    Select(panel, CTL_CellStyle::IDC_LINE_STYLE, styleItem);
+    panel.SetDlgItemText(CTL_CellStyle::IDC_LINE_WIDTH, width);
+  }
+  CTL_CellStyle panel;
+};
+
+TEST_F(CellStylePanelTest, ClicksOnThePreviewFindTheirLineAndNothingElse) {
+  const RECT& p = panel.GetPreviewRect();
+  ASSERT_GT(p.right - p.left, 40);
+  ASSERT_GT(p.bottom - p.top, 40);
+  for (int entry = 1; entry <= 6; ++entry) EXPECT_EQ(panel.HitEntry(On(entry)), entry) << entry;
+  // Inside a cell, away from every line, and outside the reach of the frame.
+  EXPECT_EQ(panel.HitEntry(POINT{p.left + 12, p.top + 12}), 0);
+  EXPECT_EQ(panel.HitEntry(POINT{p.left - 8, p.top + 12}), 0);
+  EXPECT_FALSE(panel.AssignEntry(POINT{p.left + 12, p.top + 12}));
+  for (int entry = 1; entry <= 6; ++entry) EXPECT_EQ(SpecOf(entry).style, CString()) << "nothing assigned";
+}
+
+TEST_F(CellStylePanelTest, EachEntryGivesTheBarWhatWasAssignedWhileItsMarkerIsOn) {
+  struct Case {
+    const char* name;
+    int styleItem;
+    const char16_t* width;
+    const char16_t* style;   // what the bar reads
+    const char16_t* colour;
+    const char16_t* widthOut;
+    const char16_t* tip;
+  };
+  const Case cases[] = {
+      {"solid", 4, u"3", u"solid", u"#7d7d7d", u"3", u"選択領域境界線：実線 (幅 3px)(色 #7d7d7d)"},
+      {"none", 1, u"5", u"none", u"", u"", u"選択領域境界線：線なし"},
+      {"no style", 0, u"2", u"", u"#7d7d7d", u"2", u"選択領域境界線：線種指定なし (幅 2px)(色 #7d7d7d)"},
+      {"dotted, width 0", 2, u"0", u"dotted", u"#7d7d7d", u"1", u"選択領域境界線：点線 (幅 1px)(色 #7d7d7d)"},
+      {"double, negative width", 5, u"-4", u"double", u"#7d7d7d", u"1", u"選択領域境界線：二重線 (幅 1px)(色 #7d7d7d)"},
+  };
+  for (const Case& c : cases) {
+    Line(c.styleItem, c.width);
+    ASSERT_TRUE(panel.AssignEntry(On(2))) << c.name;
+    const Spec s = SpecOf(2);
+    EXPECT_EQ(s.style, CString(c.style)) << c.name;
+    EXPECT_EQ(s.colour, CString(c.colour)) << c.name;
+    EXPECT_EQ(s.width, CString(c.widthOut)) << c.name;
+    EXPECT_EQ(panel.EntryTip(2), CString(c.tip)) << c.name;
+  }
+  EXPECT_EQ(panel.Entry(2).width, 1);
+  // A line between the cells is described as such; the others stay unassigned.
+  Line(3, u"4");
+  ASSERT_TRUE(panel.AssignEntry(On(6)));
+  EXPECT_EQ(panel.EntryTip(6), CString(u"セル境界線：破線 (幅 4px)(色 #7d7d7d)"));
+  EXPECT_EQ(SpecOf(6).style, CString(u"dashed"));
+  EXPECT_EQ(SpecOf(1).style, CString());
+  EXPECT_EQ(panel.IsDlgButtonChecked(CTL_CellStyle::kEntryMarkers[6]), BST_CHECKED);
+  // Switching the marker off keeps the entry but leaves it out of what the bar reads.
+  Click(panel, CTL_CellStyle::kEntryMarkers[6]);
+  EXPECT_EQ(panel.IsDlgButtonChecked(CTL_CellStyle::kEntryMarkers[6]), BST_UNCHECKED);
+  EXPECT_EQ(SpecOf(6).style, CString());
+  EXPECT_EQ(panel.Entry(6).style, 1);
+  Click(panel, CTL_CellStyle::kEntryMarkers[6]);
+  EXPECT_EQ(SpecOf(6).width, CString(u"4"));
+}
+
+TEST_F(CellStylePanelTest, TextValuesAreReadOnlyWhenChosen) {
+  CString out;
+  EXPECT_EQ(panel.GetTextColor(out), CString());
+  EXPECT_EQ(panel.GetFontSize(out), CString());
+  EXPECT_EQ(panel.GetFontName(out), CString());
+  EXPECT_EQ(panel.GetHorizontalAlign(out), CString());
+  EXPECT_EQ(panel.GetVerticalAlign(out), CString());
+  out = u"";
+  EXPECT_EQ(panel.GetBackgroundColor(out), CString());
+
+  // The colour buttons check their markers; the background marker can be switched off again.
+  Click(panel, CTL_CellStyle::IDC_TEXT_COLOUR);
+  panel.m_textColor.m_panel.HidePanel();
+  EXPECT_EQ(panel.GetTextColor(out), CString(u"#000000"));
+  Click(panel, CTL_CellStyle::IDC_BACK_COLOUR);
+  panel.m_backColor.m_panel.HidePanel();
+  out = u"";
+  EXPECT_EQ(panel.GetBackgroundColor(out), CString(u"#ffffff"));
+  Click(panel, CTL_CellStyle::IDC_BACK_MARKER);
+  out = u"";
+  EXPECT_EQ(panel.GetBackgroundColor(out), CString());
+
+  // Item 5 of the size list is "12" (after the empty item and 8 to 11); a size only typed is
+  // not read.
+  Select(panel, CTL_CellStyle::IDC_FONT_SIZE, 5);
+  EXPECT_EQ(panel.GetFontSize(out), CString(u"12"));
+  Select(panel, CTL_CellStyle::IDC_FONT_SIZE, -1);
+  panel.SetDlgItemText(CTL_CellStyle::IDC_FONT_SIZE, u"14");
+  EXPECT_EQ(panel.GetFontSize(out), CString());
+
+  const std::pair<int, const char16_t*> horizontal[] = {{1, u"left"}, {2, u"center"}, {3, u"right"}, {0, u""}};
+  for (const auto& [item, word] : horizontal) {
+    Select(panel, CTL_CellStyle::IDC_HALIGN, item);
+    EXPECT_EQ(panel.GetHorizontalAlign(out), CString(word));
+  }
+  const std::pair<int, const char16_t*> vertical[] = {{1, u"top"}, {2, u"middle"}, {3, u"bottom"}, {0, u""}};
+  for (const auto& [item, word] : vertical) {
+    Select(panel, CTL_CellStyle::IDC_VALIGN, item);
+    EXPECT_EQ(panel.GetVerticalAlign(out), CString(word));
+  }
+}
+
+TEST_F(CellStylePanelTest, TheFontButtonsPanelFillsTheNameAndTheEmptyButtonClearsIt) {
+  CTB_Fontname& fonts = panel.m_fontButton.m_panel;
+  ASSERT_TRUE(fonts.GetSafeHwnd());
+  EXPECT_EQ(fonts.GetParent(), &panel) << "the font panel reports to the cell style panel";
+  EXPECT_EQ(fonts.GetOwnerWnd(), &panel) << "its dirty report never reaches the main frame";
+  ASSERT_GT(fonts.GetFontNames().GetSize(), 0);
+
+  panel.ShowWindow(SW_SHOWNA);
+  // Clicked with the mouse: nothing of the panel (its frame of the text part) may lie over it.
+  RECT r{};
+  panel.GetDlgItem(CTL_CellStyle::IDC_FONT)->GetWindowRect(&r);
+  const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  EXPECT_EQ(::WindowFromPoint(at), panel.GetDlgItem(CTL_CellStyle::IDC_FONT)->GetSafeHwnd());
+  InjectMouseMove(at);
+  InjectMouseButton(MouseButton::Left, true, at);
+  InjectMouseButton(MouseButton::Left, false, at);
+  PumpPending();
+  EXPECT_TRUE(fonts.IsWindowVisible()) << "the button pops its panel up";
+  EXPECT_TRUE(panel.IsWindowVisible());
+  {
+    CDlgCombo list(fonts, CTB_Fontname::IDC_FONTS);
+    ASSERT_TRUE(list);
+    list->SetCurSel(0);
+    fonts.SendMessage(WM_COMMAND, MAKEWPARAM(CTB_Fontname::IDC_FONTS, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+  }
+  CString name;
+  EXPECT_EQ(panel.GetFontName(name), fonts.GetFontNames()[0]);
+  // A command relayed by the cell style panel closes the font panel.
+  panel.SendMessage(WM_COMMAND, MAKEWPARAM(CTL_CellStyle::IDC_HALIGN, CBN_SELCHANGE), 0);
+  EXPECT_FALSE(fonts.IsWindowVisible());
+  Click(panel, CTL_CellStyle::IDC_FONT_CLEAR);
+  EXPECT_EQ(panel.GetFontName(name), CString());
+}
+
+}  // namespace
