@@ -877,6 +877,11 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
     void operator()(CClickMap1* window) const;
   };
   std::unique_ptr<CClickMap1, CClickMapDeleter> m_clickMap;
+
+  // ---- link-and-anchor panel (MainFrame_InsAnchor.cpp) ----
+ public:
+  // The panel of the insert-link button, which takes the drops of its icons on the views.
+  IAnchorDropHandler* GetAnchorDropHandler() override;
 };
 
 // The program a second editor is started from: empty for this program's own file. Tests name

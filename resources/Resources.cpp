@@ -30,4 +30,5 @@ void RegisterResources() {
   RegisterStylePanel2Resources();
   RegisterStylePanel3Resources();  // style panels 3: font name, lines, columns, caption-bar panels
   RegisterStylePanel4Resources();  // style panels 4: the insert panels
+  RegisterLinkPanelResources();    // the link-and-anchor panel and the caption bar's insertion place
 }

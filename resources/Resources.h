@@ -49,6 +49,9 @@ void RegisterStylePanel2Resources();
 void RegisterStylePanel3Resources();
 // Style panels 4: the insert panels (text block, list, form, button, heading, table, rule, frame).
 void RegisterStylePanel4Resources();
+// The link-and-anchor panel (dialog 210, bitmaps 230 and 231) and the caption bar's insertion-place
+// panel (dialog 270).
+void RegisterLinkPanelResources();
 // The resource type of PNG pictures kept as plain data ("IMAGE"). The resource table tells
 // named types apart by their address, so registration and lookup use this one array.
 inline constexpr char16_t kImageResourceType[] = u"IMAGE";
