@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "element/ElementPtr.h"
 #include "panels/Assists.h"
 #include "panels/TB_InsAnchor.h"
+#include "panels/TB_InsImg.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/DragDrop.h"
@@ -203,6 +205,30 @@ TEST_F(EndToEndLinkPanel, PicksAtTheSourceCaretReuseLinksAndNameUnnamedAnchors) 
   EXPECT_NE(Source().find(u"<a href=\"docs/next.html\">ここから飛ぶ</a>"), std::u16string::npos);
   EXPECT_NE(Source().find(u"<span id=\"new_anchor_name1\">使用済みの名前</span>"), std::u16string::npos)
       << "the page is not changed at an outside target";
+}
+
+TEST_F(EndToEndLinkPanel, TheImageAndLinkButtonsShowTheirPanelsAndTheirCommandsLeaveThePageAlone) {
+  const struct {
+    UINT command;
+    std::function<bool(CTB_Base*)> isItsPanel;
+  } buttons[] = {{command::kInsertImage, [](CTB_Base* p) { return dynamic_cast<CTB_InsImg*>(p) != nullptr; }},
+                 {command::kInsertLink, [](CTB_Base* p) { return dynamic_cast<CTB_InsAnchor*>(p) != nullptr; }}};
+  const std::u16string before = Source();
+  for (const auto& button : buttons) {
+    const RECT anchor{1400, 600, 1424, 622};
+    Frame()->GetToolBars()->GetAssists()->ShowPanelFor(static_cast<int>(button.command), &anchor);
+    driver->Pump();
+    CTB_Base* panel = Frame()->GetAssistPanel(static_cast<int>(button.command));
+    ASSERT_TRUE(button.isItsPanel(panel)) << button.command;
+    EXPECT_TRUE(panel->IsWindowVisible()) << button.command;
+    if (const char* folder = std::getenv("QV_PICTURE_DIR"))
+      CaptureWindowToPng(panel->GetSafeHwnd(),
+                         (fs::path(folder) / ("insert-panel-" + std::to_string(button.command) + ".png")).string().c_str());
+    driver->Command(button.command);
+    driver->Pump();
+    EXPECT_EQ(Source(), before) << button.command;
+  }
+  EXPECT_FALSE(Frame()->IsModified());
 }
 
 }  // namespace
