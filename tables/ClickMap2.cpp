@@ -99,7 +99,20 @@ void CClickMap2::SetHelpText(LPCWSTR text) {
 
 CString CClickMap2::ItemText(int id) const {
   CString text;
-  if (m_hWnd) GetDlgItemText(id, text);
+  if (!m_hWnd) return text;
+  // A list's choice is read from the list itself: while the choice is being confirmed the
+  // box may not show it yet.
+  if (id == IDC_IMAGE || id == IDC_SHAPE || id == IDC_AREAS) {
+    HWND list = ::GetDlgItem(m_hWnd, id);
+    const int at = list ? static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0)) : -1;
+    if (at < 0) return text;
+    const int length = static_cast<int>(::SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0));
+    std::u16string item(static_cast<size_t>(std::max(length, 0)) + 1, u'\0');
+    ::SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(item.data()));
+    item.resize(static_cast<size_t>(std::max(length, 0)));
+    return CString(item.c_str());
+  }
+  GetDlgItemText(id, text);
   return text;
 }
 
