@@ -28,6 +28,7 @@
 #include "platform/engine/host/DocumentView.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Input.h"
+#include "platform/win/InputInjection.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
@@ -150,9 +151,23 @@ TEST_F(EndToEndImageMap, AreasDrawnOverTheImageBecomeASafelyQuotedMapAtTheCaret)
   EXPECT_EQ(image.top, editor.bottom);
   EXPECT_EQ(Text(CClickMap2::IDC_COUNT), u"計：0個");
 
-  // Nothing chosen at the caret: the image is picked from the page's images.
+  // Nothing chosen at the caret: the image is picked from the page's images with the mouse,
+  // the list opened and its entry clicked.
   ASSERT_EQ(::SendMessageW(Item(CClickMap2::IDC_IMAGE), CB_GETCOUNT, 0, 0), 1);
-  Choose(CClickMap2::IDC_IMAGE, 0);
+  EXPECT_EQ(::SendMessageW(Item(CClickMap2::IDC_IMAGE), CB_GETCURSEL, 0, 0), CB_ERR);
+  RECT box{};
+  ::GetWindowRect(Item(CClickMap2::IDC_IMAGE), &box);
+  const POINT opener{box.right - 6, (box.top + box.bottom) / 2};
+  const POINT entry{(box.left + box.right) / 2, box.bottom + 6};
+  InjectMouseMove(opener);
+  InjectMouseButton(MouseButton::Left, true, opener);
+  InjectMouseButton(MouseButton::Left, false, opener);
+  driver->Pump();
+  InjectMouseMove(entry);
+  InjectMouseButton(MouseButton::Left, true, entry);
+  InjectMouseButton(MouseButton::Left, false, entry);
+  driver->Pump();
+  EXPECT_EQ(Text(CClickMap2::IDC_IMAGE), u"pic.png");
   driver->Advance(200);
   ASSERT_FALSE(window->GetImage().IsEmpty()) << "the image window shows the picture";
   EXPECT_NE(window->GetBehavior(), nullptr);
