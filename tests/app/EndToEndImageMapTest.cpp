@@ -275,4 +275,63 @@ TEST_F(EndToEndImageMap, AreasDrawnOverTheImageBecomeASafelyQuotedMapAtTheCaret)
   EXPECT_FALSE(window->IsWindowVisible());
 }
 
+// A page with maps of its own: the editor reads the map an image at the caret uses.
+class EndToEndImageMapReading : public EndToEndImageMap {
+ protected:
+  void SetUp() override {
+    m_home = fs::temp_directory_path() / ("qv-image-map-read-" + std::to_string(::getpid()));
+    fs::create_directories(m_home);
+    m_page = m_home / "page.html";
+    std::ofstream(m_page, std::ios::binary)
+        << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>t</title>\n</head>\n<body>\n"
+           "<p><img id=\"tied\" src=\"pic.png\" usemap=\"##m#\"></p>\n"
+           "<p><img id=\"upper\" src=\"other.png\" usemap=\"#M2\"></p>\n"
+           "<p><img id=\"plain\" src=\"third.png\"></p>\n"
+           "<map name=\"m\"><area shape=\"circ\" coords=\"5,5,5\" href=\"a.html\">"
+           "<area shape=\"default\" href=\"b.html\"></map>\n<map name=\"m2\"><area shape=\"rect\" coords=\"1,1,2,2\" "
+           "href=\"c.html\"></map>\n</body>\n</html>\n";
+    WritePicture(m_home / "pic.png");
+    driver = std::make_unique<CHeadlessDriver>(m_home.string());
+    ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
+    ASSERT_TRUE(driver->WaitReady());
+  }
+  void Open(const std::u16string& at) {
+    CaretAt(at);
+    driver->Command(command::kInsertClickableMap);
+    driver->Pump();
+  }
+  void Close() {
+    Click(IDCANCEL);
+    driver->Pump();
+  }
+};
+
+TEST_F(EndToEndImageMapReading, AnImageAtTheCaretBringsItsMapByTheNameItUses) {
+  // usemap "##m#" names the map m: its areas come back, "circ" as the circle, an unknown shape
+  // as it is, and the image is chosen.
+  Open(u"img id=\"tied\"");
+  ASSERT_EQ(Editor().GetAreas().size(), 2u);
+  EXPECT_EQ(Editor().GetAreas()[0].shape, u"円形");
+  EXPECT_EQ(Editor().GetAreas()[1].shape, u"default");
+  EXPECT_EQ(Editor().GetAreas()[1].link, u"b.html");
+  EXPECT_EQ(Text(CClickMap2::IDC_IMAGE), u"pic.png");
+  EXPECT_EQ(Text(CClickMap2::IDC_COUNT), u"計：2個");
+  Close();
+  // Names are compared exactly: "M2" is not the map m2, and the areas stay as they were.
+  Open(u"img id=\"upper\"");
+  EXPECT_EQ(Editor().GetAreas().size(), 2u);
+  EXPECT_EQ(Text(CClickMap2::IDC_IMAGE), u"");
+  Close();
+  // An image without a map is chosen in the list.
+  Open(u"img id=\"plain\"");
+  EXPECT_EQ(Text(CClickMap2::IDC_IMAGE), u"third.png");
+  // OK writes the areas back, the unknown shape unchanged, under the first free name. The caret
+  // stands in the image's tag: the markup goes after the image, never into its tag.
+  Click(IDOK);
+  const std::u16string markup =
+      u"<img id=\"plain\" src=\"third.png\"><img src='third.png' usemap='#new_map1' ><map name='new_map1' >"
+      u"<area shape='circle' coords='5,5,5' href='a.html' ><area shape='default' coords='' href='b.html' ></map>";
+  EXPECT_NE(Source().find(markup), std::u16string::npos) << Utf16ToUtf8(Source());
+}
+
 }  // namespace
