@@ -352,7 +352,8 @@ BOOL CClickMap2::InsertMarkup(const CString& markup) {
   // Inside a tag the markup would split it: it goes after that element instead, as after a map
   // read at the caret.
   int code = 0, index = -1;
-  if (CETreeNode* node = edit->NodeAtCaret(code, index); node && (code == CETreeNode::kInStartTag || code == CETreeNode::kInEndTag)) {
+  CETreeNode* node = edit->NodeAtCaret(code, index);
+  if (node && (code == CETreeNode::kInStartTag || code == CETreeNode::kInEndTag)) {
     const LONG after = static_cast<int>(node->m_end) + 1;
     edit->SetSel(after, after);
   }
