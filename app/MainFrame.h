@@ -572,7 +572,6 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   CKeyPop* m_keyPop = nullptr;
   CToolBarCustom* m_toolBarCustom = nullptr;
   int m_firstShow = 1;                // cleared at the first WM_SHOWWINDOW
-  CClickMap1* m_clickMap = nullptr;
   std::unique_ptr<CSStyleConf> m_sStyleConf;  // made hidden with the frame's client windows
   int m_modified = 0;
   std::unique_ptr<CMyStatusBar> m_statusBar;
@@ -864,6 +863,25 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
     void operator()(CColDlg2* dialog) const;
   };
   std::unique_ptr<CColDlg2, CColourDialogDeleter> m_colourDialog;
+
+  // ---- image-map editor (MainFrame_ImageMap.cpp) ----
+ public:
+  // The image window of the clickable-map editor with its area editor, made hidden on first use
+  // and destroyed with the frame; null when its window cannot be made.
+  CClickMap1* GetClickMap();
+  // Command 33344: opens the clickable-map editor (nothing while it is open).
+  void OnInsertClickableMap();
+
+ private:
+  struct CClickMapDeleter {
+    void operator()(CClickMap1* window) const;
+  };
+  std::unique_ptr<CClickMap1, CClickMapDeleter> m_clickMap;
+
+  // ---- link-and-anchor panel (MainFrame_InsAnchor.cpp) ----
+ public:
+  // The panel of the insert-link button, which takes the drops of its icons on the views.
+  IAnchorDropHandler* GetAnchorDropHandler() override;
 };
 
 // The program a second editor is started from: empty for this program's own file. Tests name

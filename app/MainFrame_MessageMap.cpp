@@ -314,5 +314,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND(command::kShowAnchorTarget, OnShowAnchorTarget)  // MainFrame_AnchorTarget.cpp
   ON_MESSAGE(WM_MENUSELECT, OnMenuSelectPrompt)
   ON_MESSAGE(WM_SETMESSAGESTRING, OnStatusPrompt)
+  // ---- the image-map editor (MainFrame_ImageMap.cpp) ----
+  ON_COMMAND(command::kInsertClickableMap, OnInsertClickableMap)
 
 END_MESSAGE_MAP()

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/foundation/DataObjReader.h"
+#include "app/foundation/IAnchorDropHandler.h"
 #include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
@@ -246,7 +247,7 @@ DROPEFFECT CInterDropTarget::DesignDragOver(CDataObjReader& reader, CPoint point
 
   // The anchor panel's link ends are the panel's to answer; without the panel they are
   // taken nowhere.
-  if (reader.HasAnchorReferee() || reader.HasAnchorReference()) return DROPEFFECT_NONE;
+  if (IsAnchorDrag(reader)) return QueryAnchorDropEffect();
   // Table cells go only into a table that is being edited; anywhere else the drop is
   // refused, and the block's HTML and text never land in the page as a copy of the cells.
   if (reader.HasTableInformation()) {
@@ -267,6 +268,25 @@ DROPEFFECT CInterDropTarget::DesignDragOver(CDataObjReader& reader, CPoint point
   return moveOrCopy | scroll;
 }
 
+BOOL CInterDropTarget::IsAnchorDrag(CDataObjReader& reader) {
+  return reader.HasAnchorReference() || reader.HasAnchorReferee();
+}
+
+DROPEFFECT CInterDropTarget::QueryAnchorDropEffect() {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IAnchorDropHandler* panel = frame ? frame->GetAnchorDropHandler() : nullptr;
+  return panel ? panel->QueryDropEffect() : DROPEFFECT_NONE;
+}
+
+BOOL CInterDropTarget::DropAnchorIcon(CDataObjReader& reader) {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  IAnchorDropHandler* panel = frame ? frame->GetAnchorDropHandler() : nullptr;
+  if (!panel) return FALSE;
+  if (reader.HasAnchorReference()) panel->OnSourceDropped();
+  if (reader.HasAnchorReferee()) panel->OnTargetDropped();
+  return TRUE;
+}
+
 DROPEFFECT CInterDropTarget::SourceDragOver(CDataObjReader& reader, CPoint point) {
   g_mainFrameHost.Get()->ActivateSourcePane();
 
@@ -282,8 +302,10 @@ DROPEFFECT CInterDropTarget::SourceDragOver(CDataObjReader& reader, CPoint point
   if (vertical > 0) m_sourceEdit->ScrollLinesForDrop(1);
   if (scroll == DROPEFFECT_NONE) MoveDropCaret();
 
-  // The anchor panel's references and table cells go to the design page only.
-  if (reader.HasAnchorReferee() || reader.HasAnchorReference() || reader.HasTableInformation()) return scroll;
+  // The anchor panel's icons name the element at the source caret.
+  if (IsAnchorDrag(reader)) return QueryAnchorDropEffect() | scroll;
+  // Table cells go to the design page only.
+  if (reader.HasTableInformation()) return scroll;
   if (!reader.IsFromThisProcess() || reader.GetSourceWindow() != m_hwnd) return DROPEFFECT_COPY | scroll;
   // A drag inside the source view: not onto the dragged text itself.
   if (m_sourceEdit->IsDropOnOwnDrag()) return scroll;
@@ -318,9 +340,8 @@ BOOL CInterDropTarget::OnDrop(IDataObject* data, DROPEFFECT, CPoint point) {
 BOOL CInterDropTarget::DropInDesign(CDataObjReader& reader) {
   IMainFrameHost* frame = g_mainFrameHost.Get();
   if (reader.HasTableInformation()) return DropCellsInDesign(reader);
-  // The anchor panel's link ends have nowhere to go (see DesignDragOver): nothing is dropped,
-  // so a moving drag source keeps what it dragged.
-  if (reader.HasAnchorReference() || reader.HasAnchorReferee()) return FALSE;
+  // The anchor panel's link ends go to the panel, which marks the element under the drop.
+  if (IsAnchorDrag(reader)) return DropAnchorIcon(reader);
   if (reader.HasFileDrop()) {
     const int done = DropFilesInDesign(reader);
     if (done) {
@@ -376,6 +397,7 @@ BOOL CInterDropTarget::DropInSource(CDataObjReader& reader) {
   IMainFrameHost* frame = g_mainFrameHost.Get();
   ISourceDropEdit* edit = m_sourceEdit;
   edit->SetDroppedInSource();
+  if (IsAnchorDrag(reader)) return DropAnchorIcon(reader);
   // Table cells have no place in the source text: nothing was dropped, so a moving drag
   // source must not delete them.
   if (reader.HasTableInformation()) return FALSE;

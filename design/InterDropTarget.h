@@ -78,6 +78,12 @@ class CInterDropTarget final : public IDropTarget, public CRefCounted {
   static CString FileSnippet(const CString& reference);
   // The scroll amount for a distance to an edge inside a zone (0 outside it).
   static int EdgeScrollSpeed(int distance, int zone);
+  // Whether the drag carries an icon of the link-and-anchor panel.
+  static BOOL IsAnchorDrag(CDataObjReader& reader);
+  // The anchor panel's answer for the element under the drop point; none without the panel.
+  static DROPEFFECT QueryAnchorDropEffect();
+  // Hands a dropped icon of the anchor panel to the panel: TRUE when it took it.
+  static BOOL DropAnchorIcon(CDataObjReader& reader);
 
  private:
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv);

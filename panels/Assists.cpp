@@ -37,6 +37,9 @@
 #include "panels/TB_InsInlineframe.h"
 #include "panels/TB_InsTable.h"
 #include "panels/TB_List.h"
+// The image and link panels of the insertion bar
+#include "panels/TB_InsAnchor.h"
+#include "panels/TB_InsImg.h"
 #include "resources/CommandIds.h"
 
 CAssists::CAssists(CWnd* owner) : m_owner(owner) {}
@@ -113,6 +116,10 @@ void CAssists::CreatePanels() {
   AddPanel(command::kInsertTable, new CTB_InsTable, CTB_InsTable::IDD);
   AddPanel(command::kInsertHorizontalRule, new CTB_HR, CTB_HR::IDD);
   AddPanel(command::kInsertInlineFrame, new CTB_InsInlineframe, CTB_InsInlineframe::IDD);
+  // The image and link panels of the insertion bar: both work by themselves (a click on a
+  // picture, the dragged link icons); their commands only show them.
+  AddPanel(command::kInsertImage, new CTB_InsImg, CTB_InsImg::IDD);
+  AddPanel(command::kInsertLink, new CTB_InsAnchor, CTB_InsAnchor::IDD);
   struct Caption {
     int commandId;
     int control;

@@ -5,6 +5,7 @@
 #include "app/foundation/AppNotify.h"
 #include "design/Billboards.h"
 #include "design/DesignView.h"
+#include "panels/BT_InsHtml.h"  // the insert button's place panel
 #include "panels/PanelCodes.h"
 #include "panels/TB_ApplyAttr.h"
 #include "panels/TB_ApplyStyle.h"
@@ -67,6 +68,8 @@ void CBillAssists::CreatePanels() {
   AddPanel(CBillWnd::kSelectPrevSibling, new CTB_MoveToPrevSibling, CTB_Transit::IDD);
   AddPanel(CBillWnd::kSelectParent, new CTB_MoveTo_Parent, CTB_Transit::IDD);
   AddPanel(CBillWnd::kSelectChild, new CTB_MoveToChild, CTB_Transit::IDD);
+  // Where the insert button puts the clipboard's HTML.
+  AddPanel(CBillWnd::kInsert, new CBT_InsHtml, CBT_InsHtml::IDD);
 }
 
 CBillWnd::CBillWnd() : CButtonsWnd(IDD, nullptr) { m_margins = RECT{0, kBandHeight, 0, 0}; }

@@ -31,4 +31,5 @@ void RegisterResources() {
   RegisterStylePanel3Resources();  // style panels 3: font name, lines, columns, caption-bar panels
   RegisterStylePanel4Resources();  // style panels 4: the insert panels
   RegisterTableBarResources();  // table bar: the bar and its assist panels
+  RegisterLinkPanelResources();    // the link-and-anchor panel and the caption bar's insertion place
 }

@@ -51,6 +51,9 @@ void RegisterStylePanel3Resources();
 void RegisterStylePanel4Resources();
 // Table bar: the bar, its picture strip and its assist panels.
 void RegisterTableBarResources();
+// The link-and-anchor panel (dialog 210, bitmaps 230 and 231) and the caption bar's insertion-place
+// panel (dialog 270).
+void RegisterLinkPanelResources();
 // The resource type of PNG pictures kept as plain data ("IMAGE"). The resource table tells
 // named types apart by their address, so registration and lookup use this one array.
 inline constexpr char16_t kImageResourceType[] = u"IMAGE";

@@ -133,6 +133,10 @@ class IMainFrameHost {
     (void)selected, (void)parent, (void)siblings;
     return false;
   }
+  // ---- the link-and-anchor panel ----
+  // The panel of the insert-link button, which takes the drops of its own icons; null when
+  // there is none.
+  virtual class IAnchorDropHandler* GetAnchorDropHandler() { return nullptr; }
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests

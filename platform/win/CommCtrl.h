@@ -80,9 +80,11 @@ constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000;
 
 // A push button's image list (BCM_SETIMAGELIST, wParam 0, lParam a BUTTON_IMAGELIST*): the
-// button keeps the list (it does not own it) and shows its image centred instead of its text.
+// button keeps the list (it does not own it) and shows its image centred instead of its text,
+// or on the left with the text beside it.
 constexpr UINT BCM_FIRST = 0x1600;
 constexpr UINT BCM_SETIMAGELIST = BCM_FIRST + 0x0002;
+constexpr UINT BUTTON_IMAGELIST_ALIGN_LEFT = 0;
 constexpr UINT BUTTON_IMAGELIST_ALIGN_CENTER = 4;
 
 // A button tells its parent (WM_NOTIFY) when the pointer enters or leaves it (HICF_ENTERING,

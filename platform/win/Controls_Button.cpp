@@ -17,9 +17,9 @@ namespace {
 constexpr char16_t kStateProperty[] = u"QvButtonState";
 constexpr char16_t kBitmapProperty[] = u"QvButtonBitmap";
 constexpr char16_t kIconProperty[] = u"QvButtonIcon";
-// The image list BCM_SETIMAGELIST gave (not owned), and its alignment in the low word of the
-// second property.
+// The image list BCM_SETIMAGELIST gave (not owned), and its alignment in the second property.
 constexpr char16_t kImageListProperty[] = u"QvButtonImageList";
+constexpr char16_t kImageAlignProperty[] = u"QvButtonImageAlign";
 
 DWORD Kind(HWND hwnd) { return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & BS_TYPEMASK; }
 
@@ -102,7 +102,16 @@ void DrawContent(HWND hwnd, HDC dc, DWORD style, RECT area, const std::u16string
     int cx = 0, cy = 0;
     ImageList_GetIconSize(list, &cx, &cy);
     const int index = ImageList_GetImageCount(list) > 3 && !enabled ? 3 : 0;
-    ImageList_Draw(list, index, dc, (area.left + area.right - cx) / 2, (area.top + area.bottom - cy) / 2, ILD_NORMAL);
+    const UINT align = static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetPropW(hwnd, kImageAlignProperty)));
+    if (align != BUTTON_IMAGELIST_ALIGN_LEFT) {
+      ImageList_Draw(list, index, dc, (area.left + area.right - cx) / 2, (area.top + area.bottom - cy) / 2, ILD_NORMAL);
+      return;
+    }
+    // On the left the image leads, and the caption takes the rest of the face.
+    ImageList_Draw(list, index, dc, area.left + 2, (area.top + area.bottom - cy) / 2, ILD_NORMAL);
+    RECT rest = area;
+    rest.left += cx + 4;
+    DrawLabel(dc, text, rest, DT_CENTER | DT_SINGLELINE | DT_VCENTER, enabled);
     return;
   }
   UINT type = (style & BS_ICON) ? IMAGE_ICON : IMAGE_BITMAP;
@@ -311,6 +320,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const auto* image = reinterpret_cast<const BUTTON_IMAGELIST*>(lParam);
       if (!image) return FALSE;
       SetPropW(hwnd, kImageListProperty, image->himl);
+      SetPropW(hwnd, kImageAlignProperty, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(image->uAlign)));
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     }
@@ -323,6 +333,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       RemovePropW(hwnd, kBitmapProperty);
       RemovePropW(hwnd, kIconProperty);
       RemovePropW(hwnd, kImageListProperty);
+      RemovePropW(hwnd, kImageAlignProperty);
       return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -12,6 +12,7 @@
 #include "app/foundation/AppNotify.h"
 #include "app/foundation/DataObj.h"
 #include "app/foundation/DataObjReader.h"
+#include "panels/BT_InsHtml.h"
 #include "panels/BillWnd.h"
 #include "panels/TB_Color.h"
 #include "design/EditBehave.h"
@@ -357,7 +358,14 @@ TEST_F(BillWndTest, InsertPutsTheClipboardsHtmlBeforeTheElementOrAsItsFirstChild
   OfferHtml(u"<b>x</b>");
   Press(128);
   EXPECT_EQ(InnerUtf8(u"lone"), "<b>x</b><p id=\"only\">only</p>");
-  GiveValuePanel(128, u"as_child");
+  // The place panel's other choice: as the first child.
+  auto* place = dynamic_cast<CBT_InsHtml*>(Panel().GetAssists()->FindPanel(128));
+  ASSERT_NE(place, nullptr);
+  CString where;
+  EXPECT_EQ(place->GetParameter(where).str(), u"before") << "the choice it starts with";
+  place->CheckDlgButton(CBT_InsHtml::IDC_BEFORE, BST_UNCHECKED);
+  place->CheckDlgButton(CBT_InsHtml::IDC_AS_CHILD, BST_CHECKED);
+  EXPECT_EQ(place->GetParameter(where).str(), u"as_child");
   Press(128);
   EXPECT_EQ(InnerUtf8(u"only"), "<b>x</b>only");
   // Without HTML nothing is inserted.
