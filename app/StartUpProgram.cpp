@@ -20,6 +20,9 @@
 #include "widgets/dialogs/PageColourSource.h"
 #include "windows/StyleEditors.h"
 #include "windows/StyleSuctionDlg.h"
+// Style panels 2: the design view's grid overlay and its track slider.
+#include "panels/GridTrackSlider.h"
+#include "tables/GridOverlay.h"
 
 namespace {
 
@@ -80,6 +83,11 @@ CProgramServices StartUpProgram() {
   // Style panels 3: the design view's sizing bar.
   started.Watch(g_sizingBarMaker);
   RegisterSizingBar();
+  // Style panels 2: the design view's grid overlay and the slider of its track button.
+  started.Watch(g_gridOverlayMaker);
+  started.Watch(g_gridTrackSliderMaker);
+  RegisterGridOverlay();
+  RegisterGridTrackSlider();
 
   started.Seal();
   return started;
