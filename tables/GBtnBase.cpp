@@ -35,6 +35,13 @@ BOOL CGBtnBase::CreateAt(const RECT& faceRect, CWnd* owner) {
   return TRUE;
 }
 
+void CGBtnBase::MoveTo(const CMyRect& place) {
+  // The kept rectangle is where the button is: its slider is placed beside it.
+  m_windowRect = CMyRect(place.left, place.top, place.left + m_windowRect.Width(), place.top + m_windowRect.Height());
+  if (GetSafeHwnd())
+    SetWindowPos(nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CGBtnBase::ShowHoverCells() {
   if (m_overlay) m_overlay->ShowCell(m_hoverRow, m_hoverColumn);
 }

@@ -41,6 +41,8 @@ class CGBtnBase : public CWnd {
   void HitTestCell(POINT screen);
   BOOL IsOutsideDragBox(POINT screen) const;
 
+  // Moves the window (and the rectangle kept of it) to the rectangle's top-left corner.
+  void MoveTo(const CMyRect& place);
   CMyA_Image* GetFace() { return &m_face; }
   const CMyRect& GetWindowRectangle() const { return m_windowRect; }
 

@@ -70,7 +70,7 @@ void CGridOverlay::UpdateTrackButton(IHTMLElement* element) {
     GetScreenRect(m_guideCell, cell);
     CMyRect place = m_trackButton.GetWindowRectangle();
     place.MoveCenterOnto(cell);
-    m_trackButton.SetWindowPos(nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_trackButton.MoveTo(place);
     return;
   }
   ShowTrackButton(TRUE);
@@ -161,8 +161,7 @@ void CGridOverlay::ShowTrackButton(BOOL show) {
   SetTrackOrientation();
   CMyRect place = m_trackButton.GetWindowRectangle();
   place.MoveCenterOnto(cell);
-  if (m_trackButton.GetSafeHwnd())
-    m_trackButton.SetWindowPos(nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  m_trackButton.MoveTo(place);
   m_trackButton.ShowSlider(TRUE);
 }
 
@@ -182,7 +181,7 @@ void CGridOverlay::ShowCornerHandles(BOOL show) {
     if (!p.handle->GetSafeHwnd()) continue;
     CMyRect place = p.handle->GetWindowRectangle();
     place.AlignTo(item, p.flags);
-    p.handle->SetWindowPos(nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    p.handle->MoveTo(place);
     if (!p.handle->IsWindowVisible()) p.handle->ShowWindow(SW_SHOWNA);
   }
 }

@@ -185,6 +185,11 @@ TEST_F(EndToEndGridOverlay, TheTrackButtonOfAColumnGuideRewritesThatColumnAndThe
   auto* slider = dynamic_cast<CGridTrackSlider*>(button.GetSlider());
   ASSERT_NE(slider, nullptr);
   ASSERT_TRUE(slider->IsWindowVisible());
+  // The slider opens below the button, their left edges in line.
+  const RECT sliderRect = WindowRect(*slider), buttonRect = WindowRect(button);
+  EXPECT_EQ(sliderRect.left, buttonRect.left);
+  EXPECT_GE(sliderRect.top, buttonRect.bottom - 1);
+  EXPECT_LE(sliderRect.top, buttonRect.bottom + 2);
   CString text;
   slider->GetDlgItemText(CTB_Slider::IDC_CAPTION, text);
   EXPECT_EQ(text.ToUtf8(), "欄の幅");
