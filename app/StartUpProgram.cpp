@@ -21,6 +21,9 @@
 #include "widgets/dialogs/PageColourSource.h"
 #include "windows/StyleEditors.h"
 #include "windows/StyleSuctionDlg.h"
+// Style panels 2: the design view's grid overlay and its track slider.
+#include "panels/GridTrackSlider.h"
+#include "tables/GridOverlay.h"
 
 namespace {
 
@@ -83,6 +86,11 @@ CProgramServices StartUpProgram() {
   RegisterSizingBar();
   // Table bar: the main frame's bar of table commands with its assist panels.
   RegisterTableBar();
+  // Style panels 2: the design view's grid overlay and the slider of its track button.
+  started.Watch(g_gridOverlayMaker);
+  started.Watch(g_gridTrackSliderMaker);
+  RegisterGridOverlay();
+  RegisterGridTrackSlider();
 
   started.Seal();
   return started;

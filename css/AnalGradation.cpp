@@ -1,5 +1,6 @@
 #include "css/AnalGradation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "text/Blanks.h"
@@ -266,7 +267,10 @@ void CAnalGradation::GetStop(int index, DWORD& color, int& percent) {
 
   CHtmlStr position(stop.position);
   position.TrimAllBlanks();
-  const int number = static_cast<int>(position.GetNumberValue());
+  // A percent far beyond the ends (100000000000%) must not overflow the integer: it stands where the
+  // nearer end stands, and a stop is never placed outside 0..100% anyway.
+  const double value = position.GetNumberValue();
+  const int number = std::isfinite(value) ? static_cast<int>(std::clamp(value, -1e6, 1e6)) : 0;
   CString unit = position.GetUnitPart();
   unit.Trim();
   if (unit == u"%") {

@@ -7,6 +7,7 @@
 #include "app/foundation/Settings.h"
 #include "design/WaitHandlerForDesignView.h"
 #include "design/IQuickStylePanel.h"
+#include "design/IGridOverlay.h"
 #include "design/ISizingBar.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
@@ -48,6 +49,8 @@ int CDesignView::OnCreate(LPCREATESTRUCT cs) {
   // The sizing bar, hidden until the mouse rests on the selected element's border.
   if (SizingBarMaker make = g_sizingBarMaker.Get()) m_sizingWnd = make(this);
   m_selectDrag->GetEditBehave()->SetSizingWnd(m_sizingWnd.get());
+  // The grid overlay's buttons, hidden until a guide cell or a grid item is selected.
+  CreateGridOverlay();
   // The engine's host questions are answered by the view's own control site.
   m_controlSite = new CWebControlSite(this);
   m_controlSite->AddRef();
@@ -101,6 +104,7 @@ void CDesignView::OnDestroy() {
   // The behaviour may outlive the view in the engine's hands; it must not reach the panel.
   m_selectDrag->GetEditBehave()->SetBillWnd(nullptr);
   m_selectDrag->GetEditBehave()->SetSizingWnd(nullptr);
+  DestroyGridOverlay();
   if (g_mainDesignView.Get() == this) g_mainDesignView.Set(nullptr);
   if (g_designViewSelection.Get() == this) g_designViewSelection.Set(nullptr);
   if (m_controlSite) {

@@ -20,6 +20,7 @@
 class CBehave;
 class IQuickStylePanel;
 class ISizingBar;
+class IGridOverlay;
 class CProcessSelectDrag;
 class CWebControlSite;
 class CElemLoc;
@@ -284,6 +285,21 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
  public:
   // The sizing bar; null when no maker is registered or its window could not be made.
   ISizingBar* GetSizingWnd() const { return m_sizingWnd.get(); }
+
+  // ---- grid overlay (DesignView_GridOverlay.cpp) ----
+  // The buttons that edit a guided grid container on the page; null when no maker is
+  // registered or its windows could not be made.
+  IGridOverlay* GetGridOverlay() const { return m_gridOverlay.get(); }
+  // Tells the overlay which element is selected now (none: null); after each mouse or key
+  // message the view handled.
+  void UpdateGridOverlay();
+
+ protected:
+  std::unique_ptr<IGridOverlay> m_gridOverlay;
+  void CreateGridOverlay();
+  void DestroyGridOverlay();
+
+ public:
 
  protected:
 

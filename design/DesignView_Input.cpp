@@ -75,6 +75,7 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
       if (OnKeyDown(msg)) return TRUE;
       const int handled = controller->HandleMessage(msg);
       SetTableCursor(msg);
+      UpdateGridOverlay();
       if (handled) return TRUE;
       break;
     }

@@ -16,6 +16,8 @@ IMPLEMENT_DYNAMIC(CColDlg2, CTB_ColPick)
 BEGIN_MESSAGE_MAP(CColDlg2, CTB_ColPick)
   ON_NOTIFY(TCN_SELCHANGE, CColDlg2::IDC_TABS, OnTabChanged)
   ON_WM_SIZE()
+  ON_WM_VSCROLL()
+  ON_WM_HSCROLL()
   ON_MESSAGE(WM_APP_NOTIFY, OnAppNotify)
 END_MESSAGE_MAP()
 
@@ -25,7 +27,10 @@ namespace {
 constexpr UINT kClosingInput[] = {WM_LBUTTONDOWN,   WM_RBUTTONDOWN,   WM_MBUTTONDOWN, WM_NCLBUTTONDOWN,
                                   WM_NCRBUTTONDOWN, WM_NCMBUTTONDOWN, WM_KEYDOWN};
 
-constexpr const char16_t* kTabs[] = {u"既存", u"名前", u"安全"};
+constexpr const char16_t* kTabs[] = {u"既存", u"名前", u"安全", u"Grad"};
+
+// A line of the Grad page's scroll bars, in pixels.
+constexpr int kGradLine = 20;
 
 }  // namespace
 
@@ -40,6 +45,8 @@ BOOL CColDlg2::OnInitDialog() {
   CTB_ColPick::OnInitDialog();
   InitTabs();
   RecordLayout();
+  m_grad.m_scrollX = m_grad.m_scrollY = 0;
+  m_grad.CreateEditor(this);
   return TRUE;
 }
 
@@ -70,6 +77,18 @@ void CColDlg2::RecordLayout() {
     ::ScreenToClient(m_hWnd, &corners[1]);
     m_scrollRect = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
   }
+  // The lower bar of the Grad page runs along the palette's bottom.
+  RECT palette{};
+  if (m_palette.GetSafeHwnd()) {
+    m_palette.GetWindowRect(&palette);
+    POINT corners[2] = {{palette.left, palette.top}, {palette.right, palette.bottom}};
+    ::ScreenToClient(m_hWnd, &corners[0]);
+    ::ScreenToClient(m_hWnd, &corners[1]);
+    palette = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+  }
+  RECT bar{};
+  if (HWND lower = ::GetDlgItem(m_hWnd, IDC_HSCROLL)) ::GetWindowRect(lower, &bar);
+  m_lowerBarRect = {palette.left, palette.bottom, palette.right, palette.bottom + (bar.bottom - bar.top)};
 }
 
 void CColDlg2::LayoutPalette(int cx, int cy) {
@@ -88,15 +107,154 @@ void CColDlg2::LayoutPalette(int cx, int cy) {
                  std::max<LONG>(1, cy + m_scrollRect.bottom - m_initialClient.cy - m_scrollRect.top), TRUE);
 }
 
+void CColDlg2::LayoutGrad(int cx, int cy) {
+  if (m_initialClient.cx == 0 && m_initialClient.cy == 0) return;
+  int paletteTop = 0;
+  if (m_palette.GetSafeHwnd()) {
+    RECT r{};
+    m_palette.GetWindowRect(&r);
+    POINT at{r.left, r.top};
+    ::ScreenToClient(m_hWnd, &at);
+    paletteTop = at.y;
+  }
+  const int barWidth = m_scrollRect.right - m_scrollRect.left;
+  const int barHeight = m_lowerBarRect.bottom - m_lowerBarRect.top;
+  if (m_grad.GetSafeHwnd())
+    m_grad.MoveWindow(0, paletteTop, std::max(1, cx - barWidth - 1), std::max(1, cy - barHeight - 1 - paletteTop), TRUE);
+  if (HWND bar = ::GetDlgItem(m_hWnd, IDC_SCROLL)) ::MoveWindow(bar, cx - barWidth, 0, barWidth, std::max(1, cy - barHeight), TRUE);
+  if (HWND bar = ::GetDlgItem(m_hWnd, IDC_HSCROLL))
+    ::MoveWindow(bar, 0, cy - barHeight, std::max(1, cx - barWidth - 1), barHeight, TRUE);
+}
+
+void CColDlg2::Relayout(int cx, int cy) {
+  if (m_page == kPageGrad)
+    LayoutGrad(cx, cy);
+  else
+    LayoutPalette(cx, cy);
+}
+
 void CColDlg2::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   if (m_initialClient.cx == 0 && m_initialClient.cy == 0) return;
-  LayoutPalette(cx, cy);
+  Relayout(cx, cy);
+  if (m_page == kPageGrad) {
+    UpdateGradScrollBars();
+    return;
+  }
   m_palette.ResetLayout();
   UpdateScrollBar();
 }
 
+void CColDlg2::GetGradExtent(RECT& extent) const {
+  RECT drawing{};
+  m_grad.GetExtent(drawing);
+  extent = RECT{0, 0, 0, 0};
+  if (drawing.right > drawing.left || drawing.bottom > drawing.top) {
+    extent.left = std::min<LONG>(0, drawing.left);
+    extent.top = std::min<LONG>(0, drawing.top);
+    extent.right = std::max<LONG>(0, drawing.right);
+    extent.bottom = std::max<LONG>(0, drawing.bottom);
+  }
+}
+
+void CColDlg2::UpdateGradScrollBars() {
+  if (!m_grad.GetSafeHwnd()) return;
+  RECT extent{}, client{};
+  GetGradExtent(extent);
+  m_grad.GetClientRect(&client);
+  const struct {
+    int id;
+    LONG from, to, offset, page;
+  } bars[] = {{IDC_SCROLL, extent.top, extent.bottom, m_grad.m_scrollY, client.bottom},
+              {IDC_HSCROLL, extent.left, extent.right, m_grad.m_scrollX, client.right}};
+  for (const auto& b : bars) {
+    HWND bar = ::GetDlgItem(m_hWnd, b.id);
+    if (!bar) continue;
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = static_cast<int>(std::min<LONG>({b.from, b.offset, 0}));
+    info.nMax = static_cast<int>(std::max<LONG>({b.to, b.offset + b.page, 0}));
+    info.nPage = static_cast<UINT>(std::max<LONG>(0, b.page));
+    info.nPos = static_cast<int>(b.offset);
+    ::SetScrollInfo(bar, SB_CTL, &info, TRUE);
+  }
+}
+
+int CColDlg2::ScrollGrad(UINT code, UINT position, int offset, int extentFrom, int extentTo, int page) const {
+  switch (code) {
+    case SB_LINEUP:
+      return offset - kGradLine;
+    case SB_LINEDOWN:
+      return offset + kGradLine;
+    case SB_PAGEUP:
+      return std::max(offset - page, std::min(extentFrom, 0));
+    case SB_PAGEDOWN:
+      return std::min(offset + page, extentTo - extentFrom);
+    case SB_TOP:
+      return std::min(extentFrom, 0);
+    case SB_BOTTOM:
+      return extentTo - extentFrom;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      return static_cast<int>(static_cast<short>(position));
+    default:
+      return offset;
+  }
+}
+
+void CColDlg2::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
+  if (m_page != kPageGrad) {
+    CTB_ColPick::OnVScroll(code, position, bar);
+    return;
+  }
+  RECT extent{}, client{};
+  GetGradExtent(extent);
+  m_grad.GetClientRect(&client);
+  m_grad.m_scrollY = ScrollGrad(code, position, m_grad.m_scrollY, extent.top, extent.bottom, client.bottom);
+  if (code == SB_LINEUP || code == SB_LINEDOWN)
+    UpdateGradScrollBars();
+  else if (HWND scroll = ::GetDlgItem(m_hWnd, IDC_SCROLL))
+    ::SetScrollPos(scroll, SB_CTL, m_grad.m_scrollY, TRUE);
+  m_grad.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CColDlg2::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
+  if (m_page != kPageGrad) return;
+  RECT extent{}, client{};
+  GetGradExtent(extent);
+  m_grad.GetClientRect(&client);
+  m_grad.m_scrollX = ScrollGrad(code, position, m_grad.m_scrollX, extent.left, extent.right, client.right);
+  if (code == SB_LINEUP || code == SB_LINEDOWN)
+    UpdateGradScrollBars();
+  else if (HWND scroll = ::GetDlgItem(m_hWnd, IDC_HSCROLL))
+    ::SetScrollPos(scroll, SB_CTL, m_grad.m_scrollX, TRUE);
+  m_grad.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CColDlg2::ShowGradPage() {
+  m_page = kPageGrad;
+  m_palette.ShowWindow(SW_HIDE);
+  if (HWND bar = ::GetDlgItem(m_hWnd, IDC_HSCROLL)) ::ShowWindow(bar, SW_SHOW);
+  if (m_grad.GetSafeHwnd()) m_grad.ShowWindow(SW_SHOW);
+  RECT client{};
+  GetClientRect(&client);
+  LayoutGrad(client.right - client.left, client.bottom - client.top);
+  UpdateGradScrollBars();
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void CColDlg2::HideGradPage() {
+  if (HWND bar = ::GetDlgItem(m_hWnd, IDC_HSCROLL)) ::ShowWindow(bar, SW_HIDE);
+  if (m_grad.GetSafeHwnd()) m_grad.ShowWindow(SW_HIDE);
+}
+
 void CColDlg2::ShowPage(int page) {
+  if (page == kPageGrad) {
+    ShowGradPage();
+    return;
+  }
+  HideGradPage();
   switch (page) {
     case kPageNames:
       FillNamedColors();
@@ -180,6 +338,11 @@ CString CColDlg2::FormatColor(COLORREF colour, int format, BOOL keepPrefix, cons
 }
 
 void CColDlg2::BuildResultText() {
+  if (m_page == kPageGrad) {
+    // The colour picked in the gradient editor; it has no name.
+    m_result = m_format == kName ? CString() : FormatColor(m_grad.GetResultColor(), m_format, m_prefixMode == 1);
+    return;
+  }
   const CHtmlStr::CColAr& colours = m_holder.Colors();
   // The choice may belong to a list shown before: only an entry of this list counts.
   if (m_chosen < 0 || m_chosen >= colours.GetSize()) {
@@ -222,6 +385,7 @@ void CColDlg2::OnCancel() {
 }
 
 void CColDlg2::CloseDialog() {
+  m_grad.ReleaseCaptureAndReset();
   UnsubscribeInput();
   if (m_hWnd) ShowWindow(SW_HIDE);
 }

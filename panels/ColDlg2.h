@@ -6,10 +6,14 @@
 // without its prefix. It runs modally (RunModal) or modelessly (ShowRefreshed: it closes on any
 // click or key elsewhere, and OK puts the result into the source view's selection).
 //
+// The fourth page, "Grad", holds the gradient editor: a canvas on which colours are mixed and
+// one is picked as the result.
+//
 // Callers set m_format, m_prefixMode and m_insertMode before use and read m_resultCode and
 // m_result afterwards.
 //
 // Threads: UI thread only.
+#include "panels/Grad.h"
 #include "panels/TB_ColPick.h"
 
 class CColDlg2 : public CTB_ColPick {
@@ -18,9 +22,10 @@ class CColDlg2 : public CTB_ColPick {
  public:
   static constexpr UINT IDD = 261;
   static constexpr int IDC_TABS = 1126;
+  static constexpr int IDC_HSCROLL = 1128;
 
   // The pages, as their tabs are numbered from 1.
-  enum Page { kPageExisting = 1, kPageNames = 2, kPageSafe = 3 };
+  enum Page { kPageExisting = 1, kPageNames = 2, kPageSafe = 3, kPageGrad = 4 };
   // Notations of the result.
   enum Format { kName = 1, kHex = 2, kRgb = 3, kRgba = 4, kHsl = 5, kHsla = 6 };
 
@@ -43,11 +48,15 @@ class CColDlg2 : public CTB_ColPick {
   void OnOK() override;
   void OnCancel() override;
   void CloseDialog();
-  // Shows the page (1 to 3) as a click on its tab does.
+  // Shows the page (1 to 4) as a click on its tab does.
   void SelectPage(int page);
   int GetPage() const { return m_page; }
   BOOL IsModal() const { return m_modal; }
   BOOL OnInitDialog() override;
+  CGrad& GetGrad() { return m_grad; }
+  // The extent of the gradient editor's drawing, taking in the origin.
+  void GetGradExtent(RECT& extent) const;
+  void UpdateGradScrollBars();
 
   CString m_result;
   int m_format = kHex;
@@ -59,6 +68,12 @@ class CColDlg2 : public CTB_ColPick {
   void InitTabs();
   void RecordLayout();
   void LayoutPalette(int cx, int cy);
+  void LayoutGrad(int cx, int cy);
+  void Relayout(int cx, int cy);
+  void ShowGradPage();
+  void HideGradPage();
+  // One scroll bar of the Grad page: the new offset for the code, within the drawing.
+  int ScrollGrad(UINT code, UINT position, int offset, int extentFrom, int extentTo, int page) const;
   void RefreshExisting();
   void DropGreyDuplicates();
   void ShowPage(int page);
@@ -70,6 +85,8 @@ class CColDlg2 : public CTB_ColPick {
 
   void OnTabChanged(NMHDR* header, LRESULT* result);
   void OnSize(UINT type, int cx, int cy);
+  void OnVScroll(UINT code, UINT position, CScrollBar* bar);
+  void OnHScroll(UINT code, UINT position, CScrollBar* bar);
   LRESULT OnAppNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
@@ -77,6 +94,8 @@ class CColDlg2 : public CTB_ColPick {
   SIZE m_initialClient{0, 0};
   SIZE m_initialPalette{0, 0};
   RECT m_scrollRect{};
+  RECT m_lowerBarRect{};
+  CGrad m_grad;
   int m_page = kPageExisting;
   BOOL m_modal = FALSE;
   BOOL m_subscribed = FALSE;

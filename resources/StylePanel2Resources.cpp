@@ -9,6 +9,13 @@
 QV_EMBEDDED(resources_panels_Image302_png);
 QV_EMBEDDED(resources_panels_Image312_png);
 QV_EMBEDDED(resources_panels_Image314_png);
+QV_EMBEDDED(resources_panels_ToolBar260_png);
+QV_EMBEDDED(resources_panels_Cursor261_png);
+QV_EMBEDDED(resources_panels_Cursor262_png);
+QV_EMBEDDED(resources_panels_Cursor263_png);
+QV_EMBEDDED(resources_panels_Cursor264_png);
+QV_EMBEDDED(resources_panels_Cursor265_png);
+QV_EMBEDDED(resources_panels_Cursor267_png);
 
 namespace {
 
@@ -134,7 +141,8 @@ DialogTemplate TransitionTest() {
   return t;
 }
 
-// 261: the colour dialog: the page tabs over the palette and its scroll bar.
+// 261: the colour dialog: the page tabs over the palette and its scroll bar, and the lower
+// scroll bar of the gradient editor's page, hidden until that page shows.
 DialogTemplate ColourDialog() {
   DialogTemplate t = Panel(184, 105);
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_BORDER | DS_SETFONT;
@@ -144,6 +152,7 @@ DialogTemplate ColourDialog() {
       {1126, WC_TABCONTROLW, u"", WS_VISIBLE | WS_TABSTOP, 0, 3, 1, 160, 13},
       {1100, u"Button", u"", WS_VISIBLE | BS_OWNERDRAW, 0, 1, 15, 164, 87},
       {1101, u"ScrollBar", u"", WS_VISIBLE | SBS_VERT, 0, 166, 14, 13, 88},
+      {1128, u"ScrollBar", u"", SBS_HORZ, 0, 33, 93, 40, 11},
   };
   return t;
 }
@@ -224,6 +233,25 @@ DialogTemplate RadialGradient() {
   return t;
 }
 
+// 260: the gradient editor's tool bar: pick up, sample, connect, cut, select, paste, copy and
+// new node, over the picture strip of the same id.
+const WORD kGradToolBar[] = {1, 16, 15, 8, 33397, 33398, 33399, 33400, 33401, 33402, 33403, 33404};
+
+// The tool tips of its buttons, by command.
+const struct {
+  UINT id;
+  const char16_t* text;
+} kGradTips[] = {
+    {33397, u"色のピックアップ"},
+    {33398, u"画面から色を吸取る"},
+    {33399, u"グラデーションを描くためのペアを作る"},
+    {33400, u"ノード、ペアの切取り"},
+    {33401, u"ノード、ペアの選択"},
+    {33402, u"ノード、ペアの貼付け"},
+    {33403, u"ノード、ペアのコピー"},
+    {33404, u"新しいノードを作る"},
+};
+
 }  // namespace
 
 void RegisterStylePanel2Resources() {
@@ -237,6 +265,24 @@ void RegisterStylePanel2Resources() {
   AfxRegisterDialogResource(310, Animation());
   AfxRegisterDialogResource(318, LinearGradient());
   AfxRegisterDialogResource(319, RadialGradient());
+  // The gradient editor of the colour dialog: its tool bar, tips and canvas cursors.
+  AfxRegisterDataResource(RT_TOOLBAR, 260, reinterpret_cast<const BYTE*>(kGradToolBar), sizeof kGradToolBar);
+  AfxRegisterImageResource(RT_BITMAP, 260, qv_embedded_resources_panels_ToolBar260_png,
+                           qv_embedded_resources_panels_ToolBar260_png_size);
+  for (const auto& tip : kGradTips) AfxRegisterStringResource(tip.id, tip.text);
+  const struct {
+    UINT id;
+    const unsigned char* png;
+    std::size_t size;
+  } cursors[] = {
+      {261, qv_embedded_resources_panels_Cursor261_png, qv_embedded_resources_panels_Cursor261_png_size},
+      {262, qv_embedded_resources_panels_Cursor262_png, qv_embedded_resources_panels_Cursor262_png_size},
+      {263, qv_embedded_resources_panels_Cursor263_png, qv_embedded_resources_panels_Cursor263_png_size},
+      {264, qv_embedded_resources_panels_Cursor264_png, qv_embedded_resources_panels_Cursor264_png_size},
+      {265, qv_embedded_resources_panels_Cursor265_png, qv_embedded_resources_panels_Cursor265_png_size},
+      {267, qv_embedded_resources_panels_Cursor267_png, qv_embedded_resources_panels_Cursor267_png_size},
+  };
+  for (const auto& cursor : cursors) AfxRegisterImageResource(RT_CURSOR, cursor.id, cursor.png, cursor.size);
   AfxRegisterDataResource(kImageResourceType, 314, qv_embedded_resources_panels_Image314_png,
                           qv_embedded_resources_panels_Image314_png_size);
   AfxRegisterDataResource(kImageResourceType, 302, qv_embedded_resources_panels_Image302_png,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
+#include "css/AnalGradation.h"
 #include "panels/Assists.h"
 #include "panels/ColDlg2.h"
 #include "panels/DlgCombo.h"
@@ -64,6 +66,8 @@ const char kPage[] =
     "<div id=\"sun\" style=\"width:200px;height:100px;background-image:radial-gradient(circle 40px at left top, "
     "yellow, orange)\">sun</div>\n"
     "<div id=\"host\" style=\"width:300px\">host</div>\n"
+    "<div id=\"odd\" style=\"height:30px;background-image:linear-gradient(to right, red 100000000000%, blue -5%, lime "
+    "50%, white 50%)\">odd</div>\n"
     "<div id=\"laid\" style=\"display:-ms-grid;-ms-grid-columns:100px 100px;-ms-grid-rows:40px\">"
     "<div id=\"cell\" style=\"-ms-grid-column:2;-ms-grid-row:1\">x</div></div>\n"
     "</body>\n</html>\n";
@@ -809,6 +813,109 @@ TEST_F(EndToEndStylePanels2, TheGradientPanelWritesItsStopsAndDirectionAsALinear
   const int snapshots = Snapshots();
   ClickAway();
   EXPECT_GT(Snapshots(), snapshots);
+}
+
+// The stops of the element's gradient as the panel's own reader takes them: "colour percent".
+std::vector<std::string> ReadStops(const std::string& value) {
+  CAnalGradation gradient;
+  gradient.SetLinearValue(CString(Utf8ToUtf16(value).c_str()));
+  std::vector<std::string> out;
+  for (int i = 0; i < gradient.GetStopCount(); ++i) {
+    DWORD colour = 0;
+    int percent = 0;
+    gradient.GetStop(i, colour, percent);
+    char text[32];
+    std::snprintf(text, sizeof text, "%06lx %d", static_cast<unsigned long>(colour & 0xFFFFFF), percent);
+    out.push_back(text);
+  }
+  return out;
+}
+
+TEST_F(EndToEndStylePanels2, TheGradientPanelAddsMovesAndRemovesAStopAndWritesWhatReadsBackTheSame) {
+  View()->SelectElement(El(u"plain"));
+  auto* panel = dynamic_cast<CTB_Gradation*>(Hover(command::kGradient));
+  ASSERT_NE(panel, nullptr);
+  CMyA_ColRail& rail = panel->m_rail;
+  auto RailStops = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < rail.StopCount(); ++i) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%06lx %d", static_cast<unsigned long>(rail.Stop(i)->GetColor().ToCOLORREF() & 0xFFFFFF),
+                    static_cast<int>(rail.Stop(i)->GetPosition() * 100 + 0.5f));
+      out.push_back(text);
+    }
+    return out;
+  };
+  auto StopCentre = [&](int i) {
+    const CMyA_ColHandle* stop = rail.Stop(i);
+    return POINT{(stop->left + stop->right) / 2, (stop->top + stop->bottom) / 2};
+  };
+  auto RestOnStop = [&](int i) {
+    const POINT at = StopCentre(i);
+    panel->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    driver->Pump();
+    ASSERT_EQ(panel->GetHoveredStop(), i);
+  };
+  // Added: plus on the first stop copies it just after.
+  RestOnStop(0);
+  panel->PostMessage(WM_APP_NOTIFY, 57, 0);
+  driver->Pump();
+  ASSERT_EQ(rail.StopCount(), 3);
+  // Moved: the new stop dragged along the rail, the mouse messages taking the panel's own way
+  // to its widgets; each move writes the gradient.
+  auto Mouse = [&](UINT message, POINT client) {
+    MSG msg{};
+    msg.hwnd = panel->GetSafeHwnd();
+    msg.message = message;
+    msg.wParam = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
+    msg.lParam = MAKELPARAM(client.x, client.y);
+    msg.pt = client;
+    ::ClientToScreen(panel->GetSafeHwnd(), &msg.pt);
+    if (!panel->PreTranslateMessage(&msg)) ::DispatchMessageW(&msg);
+    driver->Pump();
+  };
+  const POINT from = StopCentre(1);
+  const POINT to{from.x + (rail.right - rail.left) / 2, from.y};
+  Mouse(WM_LBUTTONDOWN, from);
+  Mouse(WM_MOUSEMOVE, POINT{from.x + 20, from.y});
+  Mouse(WM_MOUSEMOVE, to);
+  Mouse(WM_LBUTTONUP, to);
+  const int moved = static_cast<int>(rail.Stop(1)->GetPosition() * 100 + 0.5f);
+  EXPECT_GT(moved, 40);
+  EXPECT_LT(moved, 70);
+  panel->PostMessage(WM_APP_NOTIFY, 59, 0);
+  driver->Pump();
+  std::string written = Inline(u"plain", u"background-image");
+  EXPECT_EQ(ReadStops(written), RailStops()) << written;
+  EXPECT_EQ(ReadStops(written).size(), 3u) << written;
+  EXPECT_NE(SourceStartTag("plain").find(written.substr(0, 30)), std::string::npos) << SourceStartTag("plain");
+  // Removed: minus on the moved stop; two stops are the least.
+  RestOnStop(1);
+  panel->PostMessage(WM_APP_NOTIFY, 58, 0);
+  driver->Pump();
+  ASSERT_EQ(rail.StopCount(), 2);
+  RestOnStop(1);
+  panel->PostMessage(WM_APP_NOTIFY, 58, 0);
+  driver->Pump();
+  EXPECT_EQ(rail.StopCount(), 2);
+  panel->PostMessage(WM_APP_NOTIFY, 59, 0);
+  driver->Pump();
+  written = Inline(u"plain", u"background-image");
+  EXPECT_EQ(ReadStops(written), (std::vector<std::string>{"000000 0", "ffffff 100"})) << written;
+}
+
+TEST_F(EndToEndStylePanels2, TheGradientPanelWritesOnlyPercentsBetweenTheEndsForOutlandishStops) {
+  View()->SelectElement(El(u"odd"));
+  auto* panel = dynamic_cast<CTB_Gradation*>(Hover(command::kGradient));
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->m_rail.StopCount(), 4);
+  panel->PostMessage(WM_APP_NOTIFY, 59, 0);
+  driver->Pump();
+  const std::string written = Inline(u"odd", u"background-image");
+  EXPECT_EQ(written.find("nan"), std::string::npos) << written;
+  EXPECT_EQ(written.find("inf"), std::string::npos) << written;
+  EXPECT_EQ(ReadStops(written), (std::vector<std::string>{"ff0000 100", "0000ff 0", "00ff00 50", "ffffff 50"}))
+      << written;
 }
 
 TEST_F(EndToEndStylePanels2, TheGradientPanelKeepsTranslucentStopsOfAnElementsGradient) {

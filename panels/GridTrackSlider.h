@@ -1,0 +1,23 @@
+#pragma once
+// CGridTrackSlider: the value slider panel as the grid overlay's track button uses it, through
+// the small interface the table and grid library declares.
+//
+// Threads: UI thread only.
+#include "panels/TB_Slider.h"
+#include "tables/IGridTrackSlider.h"
+
+class CGridTrackSlider : public CTB_Slider, public IGridTrackSlider {
+ public:
+  BOOL CreateSlider(CWnd* parent) override;
+  void BindTrack(const CString& property, const CString& value, const CString& caption, int flags) override;
+  void SetNotifyWnd(CWnd* owner) override { SetOwnerWnd(owner); }
+  void ShowBeside(const RECT& anchor) override { ShowAt(&anchor); }
+  void HideSlider() override;
+  BOOL IsSliderVisible() const override { return GetSafeHwnd() && IsWindowVisible(); }
+  void WriteTemplate(int detail, const CString& pattern, IHTMLElement* element) override;
+  void WriteTypedTemplate(IHTMLElement* element, int detail, const CString& pattern) override;
+  void TrackReleased(int detail) override { OnSliderReleased(nullptr, detail); }
+};
+
+// Fills the grid overlay's slider maker slot (start-up).
+void RegisterGridTrackSlider();
