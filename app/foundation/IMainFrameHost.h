@@ -133,6 +133,9 @@ class IMainFrameHost {
     (void)selected, (void)parent, (void)siblings;
     return false;
   }
+  // ---- style panels 3: the 2-D Edit window ----
+  // The 2-D Edit window was closed: dragging of positioned elements ends and the window hides.
+  virtual void End2DPositioning() {}
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests
