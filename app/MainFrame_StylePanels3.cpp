@@ -3,6 +3,8 @@
 // these panels runs its command at once; the command reads the panel's value, lets the design
 // view apply it to the selection and updates the source of the element that changed. Also the
 // 2-D Edit window, shown while dragging of positioned elements is on.
+#include <algorithm>
+
 #include "app/DlgWrap.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
@@ -83,6 +85,14 @@ C2DEdit* CMainFrame::Get2DEdit() {
   if (!m_2DEdit) {
     std::unique_ptr<C2DEdit, C2DEditDeleter> window(new C2DEdit(this));
     if (!window->Create(C2DEdit::IDD, this)) return nullptr;
+    // First placed at the frame's right edge, below its bars, so that the page stays in sight.
+    RECT frame{}, own{};
+    GetWindowRect(&frame);
+    window->GetWindowRect(&own);
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    const int left = std::max<int>(0, std::min<int>(frame.right, ::GetSystemMetrics(SM_CXSCREEN)) - width);
+    const int top = std::max<int>(0, std::min<int>(frame.top + 140, ::GetSystemMetrics(SM_CYSCREEN) - height));
+    window->MoveWindow(left, top, width, height);
     m_2DEdit = std::move(window);
   }
   return m_2DEdit.get();

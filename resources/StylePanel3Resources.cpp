@@ -205,12 +205,6 @@ DialogTemplate TwoDEdit() {
       {1024, u"Static", u"", kStatic, 0, 28, 4, 90, 8},
       {1025, u"Static", u"", kStatic, 0, 120, 4, 120, 8},
       {1004, u"Button", u"更新", kPush, 0, 290, 2, 40, 13},
-      {0xFFFF, u"Button", u"Margin", kGroup, 0, 0, 94, 170, 61},
-      {0xFFFF, u"Button", u"Padding", kGroup, 0, 0, 155, 169, 65},
-      {0xFFFF, u"Button", u"Border", kGroup, 0, 0, 219, 221, 78},
-      {0xFFFF, u"Button", u"Font", kGroup, 0, 170, 20, 163, 58},
-      {0xFFFF, u"Button", u"Letter", kGroup, 0, 170, 78, 163, 125},
-      {0xFFFF, u"Button", u"Align", kGroup, 0, 222, 204, 111, 93},
       {1091, u"Button", u"position:", kBox, 0, 2, 18, 40, 12},
       {1013, u"ComboBox", u"", kSorted, 0, 44, 18, 60, 60},
       {0xFFFF, u"Static", u"PosX", kStatic, 0, 4, 34, 18, 8},
@@ -272,6 +266,17 @@ DialogTemplate TwoDEdit() {
   keyword(1133, u"overflow:", 226, 244, 50, 1101, 52);
   keyword(1134, u"overflow-x:", 226, 259, 50, 1102, 52);
   keyword(1135, u"display:", 226, 274, 50, 1104, 52);
+  // The group boxes last: below every control in the z-order, so that a click inside a box
+  // reaches the control under the mouse.
+  const DialogItemTemplate boxes[] = {
+      {0xFFFF, u"Button", u"Margin", kGroup, 0, 0, 94, 170, 61},
+      {0xFFFF, u"Button", u"Padding", kGroup, 0, 0, 155, 169, 65},
+      {0xFFFF, u"Button", u"Border", kGroup, 0, 0, 219, 221, 78},
+      {0xFFFF, u"Button", u"Font", kGroup, 0, 170, 20, 163, 58},
+      {0xFFFF, u"Button", u"Letter", kGroup, 0, 170, 78, 163, 125},
+      {0xFFFF, u"Button", u"Align", kGroup, 0, 222, 204, 111, 93},
+  };
+  for (const DialogItemTemplate& box : boxes) items.push_back(box);
   return t;
 }
 
