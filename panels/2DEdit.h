@@ -68,9 +68,6 @@ class C2DEdit : public CDialog {
   void RefreshPosition(IHTMLElement* element);
   void OnPositionChange();
   void UpdatePositionAndSize();
-  // Given the element being dragged and its proposed rectangle in page pixels: shows where it
-  // goes and brings a relatively positioned element's rectangle into left/top coordinates.
-  void AdjustDragRect(IHTMLElement* element, RECT& rect);
   UnitFactorSet GetUnitFactors(int unitListId, LPCWSTR property);
   // "div #box .note": tag name, then the id and the class name when they are not empty.
   static CString DescribeElement(const CElementPtr& element);

@@ -243,23 +243,3 @@ void C2DEdit::UpdatePositionAndSize() {
     m_element.RemoveInlineStyleProperty(u"position");
   }
 }
-
-void C2DEdit::AdjustDragRect(IHTMLElement* element, RECT& rect) {
-  m_element = element;
-  if (m_element.IsEmpty() || !HasStyle(m_element)) return;
-  const CString scheme = SchemeOf(m_element);
-  const Offsets o = OffsetsOf(m_element);
-  const POINT at = MeasurePosition(scheme);
-  if (scheme == u"relative") {
-    // A relative element's rectangle is given where it shows; left and top count from where
-    // it would stand without them.
-    const LONG dx = o.left - at.x, dy = o.top - at.y;
-    rect.left -= dx;
-    rect.right -= dx;
-    rect.top -= dy;
-    rect.bottom -= dy;
-  }
-  ShowPositionTexts(at.x, at.y, o.width, o.height);
-  SetWindowText(DescribeElement(m_element));
-  ShowParentInfo(m_element);
-}
