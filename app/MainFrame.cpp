@@ -166,6 +166,7 @@ void CMainFrame::ExecDesignCommand(LPCWSTR command) const {
 }
 
 void CMainFrame::Reset2DPositioning() const {
+  Hide2DEdit();
   CComPtr<IHTMLDocument2> document;
   if (GetDesignDocument(&document) != 0) return;
   VARIANT_BOOL done = VARIANT_FALSE;

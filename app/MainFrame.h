@@ -515,6 +515,20 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void OnPreview();
   // The check marks of the element caption panel (32861).
   bool GetCaptionOptions(int& selected, int& parent, int& siblings) const override;
+  // 32935: dragging of positioned elements on or off, with the 2-D Edit window shown while on.
+  void On2DPositioning();
+  void OnUpdate2DPositioning(CCmdUI* cmdUI);
+  // The 2-D Edit window follows the element the design selection moved to.
+  void RefreshEditPanelFor(IHTMLElement* element);
+  // The 2-D Edit window was closed.
+  void End2DPositioning() override { Reset2DPositioning(); }
+  // The window, made hidden on first use; null when it cannot be made.
+  C2DEdit* Get2DEdit();
+  // Hides the window and stops it following the selection.
+  void Hide2DEdit() const;
+  struct C2DEditDeleter {
+    void operator()(C2DEdit* window) const;
+  };
 
   // ---- style panels 4: the insert panels (MainFrame_StylePanels4.cpp) ----
   // 33349, 33351, 33352, 33353, 33360: the markup the panel builds, at the source caret.
@@ -563,7 +577,7 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   CCss* m_css = nullptr;
   std::unique_ptr<CMLangConv> m_mlang;
   std::unique_ptr<CStrArray> m_workingCopies;
-  C2DEdit* m_2DEdit = nullptr;
+  std::unique_ptr<C2DEdit, C2DEditDeleter> m_2DEdit;  // the 2-D Edit window (MainFrame_StylePanels3.cpp)
   CString m_strStartupDocument;       // the file the command line named, else empty
   CMyMenu* m_myMenu = nullptr;
   CLinkCheck* m_linkCheck = nullptr;

@@ -81,7 +81,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_COMMAND(command::kFind, OnFind)
   ON_UPDATE_COMMAND_UI(command::kFind, OnUpdateFind)
   // Items of menu 128 whose windows, dialogs or services the editor does not have yet.
-  ON_UPDATE_COMMAND_UI(command::kDrag2DPositioning, OnUpdateUnavailable)  // 2-D edit panel
   ON_UPDATE_COMMAND_UI(command::kClassPaste, OnUpdateClassPaste)  // class-paste dialog (MainFrame_ClassCommands.cpp)
   ON_COMMAND(command::kClassPaste, OnClassPaste)
   ON_COMMAND(command::kClassClear, OnClassClear)  // class clear (MainFrame_ClassCommands.cpp)
@@ -292,6 +291,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_UPDATE_COMMAND_UI(command::kFontName, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kMultiColumn, OnUpdateStyleCommand)
   ON_UPDATE_COMMAND_UI(command::kElementCaptions, OnUpdateStyleCommand)
+  // ---- style panels 3: the 2-D Edit window (MainFrame_StylePanels3.cpp) ----
+  ON_COMMAND(command::kDrag2DPositioning, On2DPositioning)
+  ON_UPDATE_COMMAND_UI(command::kDrag2DPositioning, OnUpdate2DPositioning)
   // ---- style panels 4: the insert panels (MainFrame_StylePanels4.cpp) ----
   ON_COMMAND(command::kInsertList, OnInsertList)
   ON_COMMAND(command::kInsertForm, OnInsertForm)

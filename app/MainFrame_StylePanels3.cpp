@@ -1,13 +1,22 @@
 // The style commands whose value comes from the decorative line, image line, background image
 // and font name panels, and the columns button that only opens its panel. A choice in one of
 // these panels runs its command at once; the command reads the panel's value, lets the design
-// view apply it to the selection and updates the source of the element that changed.
+// view apply it to the selection and updates the source of the element that changed. Also the
+// 2-D Edit window, shown while dragging of positioned elements is on.
+#include <algorithm>
+
 #include "app/DlgWrap.h"
 #include "app/MainFrame.h"
+#include "design/DesignView.h"
+#include "panels/2DEdit.h"
+#include "platform/mfc/CmdUI.h"
 #include "panels/TB_BillConf.h"
 #include "panels/TB_Fontname.h"
 #include "panels/TB_Preview.h"
+#include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ComVariant.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
 #include "resources/CommandIds.h"
 
 void CMainFrame::OnDecoratedUnderline() {
@@ -63,4 +72,77 @@ bool CMainFrame::GetCaptionOptions(int& selected, int& parent, int& siblings) co
 
 void CMainFrame::OnPreview() {
   if (auto* panel = dynamic_cast<CTB_Preview*>(GetAssistPanel(command::kPreview))) panel->ReloadActivePreview();
+}
+
+// ---- the 2-D Edit window ------------------------------------------------------------------------
+
+void CMainFrame::C2DEditDeleter::operator()(C2DEdit* window) const {
+  if (window && window->GetSafeHwnd()) window->DestroyWindow();
+  delete window;
+}
+
+C2DEdit* CMainFrame::Get2DEdit() {
+  if (!m_2DEdit) {
+    std::unique_ptr<C2DEdit, C2DEditDeleter> window(new C2DEdit(this));
+    if (!window->Create(C2DEdit::IDD, this)) return nullptr;
+    // First placed at the frame's right edge, below its bars, so that the page stays in sight.
+    RECT frame{}, own{};
+    GetWindowRect(&frame);
+    window->GetWindowRect(&own);
+    const int width = own.right - own.left, height = own.bottom - own.top;
+    const int left = std::max<int>(0, std::min<int>(frame.right, ::GetSystemMetrics(SM_CXSCREEN)) - width);
+    const int top = std::max<int>(0, std::min<int>(frame.top + 140, ::GetSystemMetrics(SM_CYSCREEN) - height));
+    window->MoveWindow(left, top, width, height);
+    m_2DEdit = std::move(window);
+  }
+  return m_2DEdit.get();
+}
+
+void CMainFrame::Hide2DEdit() const {
+  if (!m_2DEdit || !m_2DEdit->GetSafeHwnd()) return;
+  m_2DEdit->ShowWindow(SW_HIDE);
+  m_2DEdit->SetTracking(0);
+}
+
+void CMainFrame::On2DPositioning() {
+  CComPtr<IHTMLDocument2> document;
+  if (GetDesignDocument(&document) != 0) return;
+  VARIANT_BOOL done = VARIANT_FALSE;
+  CComVariant on;
+  on.vt = VT_BOOL;
+  on.boolVal = VARIANT_TRUE;
+  document->execCommand(CComBSTR(u"LiveResize"), VARIANT_FALSE, on, &done);
+  VARIANT_BOOL state = VARIANT_FALSE;
+  document->queryCommandState(CComBSTR(u"2D-Position"), &state);
+  CComVariant value;
+  value.vt = VT_BOOL;
+  if (state == VARIANT_TRUE) {
+    Hide2DEdit();
+    value.boolVal = VARIANT_FALSE;
+  } else {
+    value.boolVal = VARIANT_TRUE;
+    if (C2DEdit* window = Get2DEdit()) {
+      window->ShowWindow(SW_SHOW);
+      window->SetTracking(1);
+      CComPtr<IHTMLElement> element;
+      if (CDesignView* view = GetDesignView()) {
+        view->GetSelectedElement(&element);
+        if (!element) view->GetSelectionStartElement(&element);
+      }
+      window->UpdateFromElement(element);
+    }
+  }
+  document->execCommand(CComBSTR(u"2D-Position"), VARIANT_FALSE, value, &done);
+}
+
+void CMainFrame::OnUpdate2DPositioning(CCmdUI* cmdUI) {
+  VARIANT_BOOL state = VARIANT_FALSE;
+  CComPtr<IHTMLDocument2> document;
+  if (GetDesignDocument(&document) == 0) document->queryCommandState(CComBSTR(u"2D-Position"), &state);
+  cmdUI->Enable(TRUE);
+  cmdUI->SetCheck(state == VARIANT_TRUE ? 1 : 0);
+}
+
+void CMainFrame::RefreshEditPanelFor(IHTMLElement* element) {
+  if (m_2DEdit && m_2DEdit->GetSafeHwnd()) m_2DEdit->UpdateFromElement(element);
 }

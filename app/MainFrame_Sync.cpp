@@ -56,6 +56,7 @@ void CMainFrame::MakeViewSync() {
   hooks.designElementSelected = [this](const CElementPtr& element) {
     UpdateCssWindowForElement(element.m_element);
     SyncAnalysisTreeSelection(element);
+    RefreshEditPanelFor(element.m_element);
   };
   hooks.nodeRegenerated = [this](int newIndex, int oldIndex) { AnalysisAfterElementUpdate(newIndex, oldIndex); };
   g_viewSync.Set(m_viewSync.get());

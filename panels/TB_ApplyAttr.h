@@ -4,21 +4,18 @@
 // in its attribute mode) and sets the attribute.
 //
 // Threads: UI thread only.
-#include "panels/TB_Base.h"
-#include "text/StrArray.h"
-#include "widgets/ColCombo.h"
+#include "panels/TB_ApplyList.h"
 
-class CTB_ApplyAttr : public CTB_Base {
+class CTB_ApplyAttr : public CTB_ApplyList {
   DECLARE_DYNAMIC(CTB_ApplyAttr)
 
  public:
   static constexpr UINT IDD = 277;
   static constexpr int IDC_LIST = 1132;
 
-  explicit CTB_ApplyAttr(CWnd* parent = nullptr) : CTB_Base(IDD, parent) {}
+  explicit CTB_ApplyAttr(CWnd* parent = nullptr) : CTB_ApplyList(IDD, IDC_LIST, parent) {}
   ~CTB_ApplyAttr() override;
 
-  BOOL OnInitDialog() override;
   // Rebuilds the list for the selected element (keeps it without one) and repaints at once.
   void RefreshBeforeShow() override;
 
@@ -26,8 +23,6 @@ class CTB_ApplyAttr : public CTB_Base {
 
  protected:
   DECLARE_MESSAGE_MAP()
-  void OnChoose();
-
-  CStrArray m_names;
-  CColCombo m_list;
+  void OnChoose() { ChooseEntry(TRUE); }
+  void WriteValue(const CElementPtr& element, const CString& name, const CString& value) override;
 };

@@ -4,18 +4,16 @@
 // choosing one asks for a new value (CDialog_ApplyStyle) and writes it as inline style.
 //
 // Threads: UI thread only.
-#include "panels/TB_Base.h"
-#include "text/StrArray.h"
-#include "widgets/ColCombo.h"
+#include "panels/TB_ApplyList.h"
 
-class CTB_ApplyStyle : public CTB_Base {
+class CTB_ApplyStyle : public CTB_ApplyList {
   DECLARE_DYNAMIC(CTB_ApplyStyle)
 
  public:
   static constexpr UINT IDD = 275;
   static constexpr int IDC_LIST = 1012;
 
-  explicit CTB_ApplyStyle(CWnd* parent = nullptr) : CTB_Base(IDD, parent) {}
+  explicit CTB_ApplyStyle(CWnd* parent = nullptr) : CTB_ApplyList(IDD, IDC_LIST, parent) {}
   ~CTB_ApplyStyle() override;
 
   BOOL OnInitDialog() override;
@@ -28,9 +26,7 @@ class CTB_ApplyStyle : public CTB_Base {
 
  protected:
   DECLARE_MESSAGE_MAP()
-  void OnChoose();
+  void OnChoose() { ChooseEntry(FALSE); }
+  void WriteValue(const CElementPtr& element, const CString& name, const CString& value) override;
   void OnSelChange() {}
-
-  CStrArray m_names;
-  CColCombo m_list;
 };

@@ -5,10 +5,13 @@
 #include "app/foundation/IMainFrameHost.h"
 #include "app/foundation/QuorvaneAppWindows.h"
 #include "panels/PanelCodes.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/mfc/Dc.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Controls.h"
 #include "source/RichSView.h"
+#include "widgets/MyBitmap.h"
 
 IMPLEMENT_DYNAMIC(CTB_Base, CDialog)
 
@@ -121,6 +124,44 @@ void CTB_Base::SendToChildren(WPARAM wParam, LPARAM lParam) {
     children.push_back(child);
   for (HWND child : children)
     if (::IsWindow(child)) ::SendMessageW(child, WM_APP_NOTIFY, wParam, lParam);
+}
+
+void CTB_Base::OnChildSliderChanging(CTB_Base*, int) {}
+
+BOOL CTB_Base::DispatchSliderNotify(WPARAM wParam, LPARAM lParam) {
+  auto* child = reinterpret_cast<CTB_Base*>(lParam);
+  const int detail = static_cast<int>(AppNotifyHigh(wParam));
+  switch (AppNotifyCode(wParam)) {
+    case APN_PANEL_DIRTY:
+      OnChildSliderChanging(child, detail);
+      return TRUE;
+    case APN_PANEL_SLIDER_RELEASED:
+      OnChildSliderReleased(child, detail);
+      return TRUE;
+    case APN_PANEL_VALUE_SET:
+      OnChildValueEdited(child, detail);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void CTB_Base::PaintStretchedPicture(MyBitmap& picture) {
+  CPaintDC dc(this);
+  RECT client{};
+  GetClientRect(&client);
+  int width = 0, height = 0;
+  picture.GetSize(width, height);
+  HBITMAP bits = picture.GetAlphaHBITMAP();
+  if (!bits || width <= 0 || height <= 0) return;
+  // Stretched with the device context's own copy, so the picture lies under the buttons.
+  HDC memory = ::CreateCompatibleDC(dc.GetSafeHdc());
+  HGDIOBJ old = ::SelectObject(memory, bits);
+  ::StretchBlt(dc.GetSafeHdc(), 0, 0, client.right - client.left, client.bottom - client.top, memory, 0, 0, width,
+               height, SRCCOPY);
+  ::SelectObject(memory, old);
+  ::DeleteDC(memory);
+  ::DeleteObject(bits);
 }
 
 void CTB_Base::CommitStyleEdit() {

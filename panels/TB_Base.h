@@ -10,6 +10,7 @@
 #include "platform/mfc/String.h"
 
 struct IHTMLElement;
+class MyBitmap;
 
 class CTB_Base : public CDialog {
   DECLARE_DYNAMIC(CTB_Base)
@@ -34,7 +35,8 @@ class CTB_Base : public CDialog {
   virtual BOOL OwnsWindow(HWND hwnd);
   // Moves a value between the panel and `element` (may be null); the detail is the subclass's.
   virtual void Exchange(IHTMLElement* element, int detail);
-  // A hosted panel reported APN_PANEL_SLIDER_RELEASED / APN_PANEL_VALUE_SET.
+  // A hosted panel reported APN_PANEL_DIRTY / APN_PANEL_SLIDER_RELEASED / APN_PANEL_VALUE_SET.
+  virtual void OnChildSliderChanging(CTB_Base* child, int detail);
   virtual void OnChildSliderReleased(CTB_Base* child, int detail);
   virtual void OnChildValueEdited(CTB_Base* child, int detail);
   // Binds the panel to one CSS property of `element`; the value slider panel implements it.
@@ -73,6 +75,12 @@ class CTB_Base : public CDialog {
   void CommitStyleEdit();
   // Whether `hwnd` is the open drop-down list of a combo box among the panel's descendants.
   BOOL OwnsComboList(HWND hwnd);
+  // Hands a hosted slider's report (codes 44, 46 and 47, lParam the slider) to the three
+  // OnChildSlider... hooks; FALSE for any other code.
+  BOOL DispatchSliderNotify(WPARAM wParam, LPARAM lParam);
+  // WM_PAINT of a panel whose picture fills it: the picture stretched over the client area,
+  // under the panel's buttons.
+  void PaintStretchedPicture(MyBitmap& picture);
 
   DECLARE_MESSAGE_MAP()
   void OnShowWindow(BOOL show, UINT status);

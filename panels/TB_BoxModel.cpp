@@ -101,6 +101,13 @@ void CTB_BoxModel::OnChildSliderReleased(CTB_Base* child, int detail) {
   if (child == &m_slider) m_slider.OnSliderReleased(m_element, detail);
 }
 
+void CTB_BoxModel::OnChildSliderChanging(CTB_Base* child, int detail) {
+  // Without an element there is nothing to write to.
+  if (child != &m_slider || m_element.IsEmpty()) return;
+  m_slider.Exchange(m_element, detail);
+  Refresh();
+}
+
 void CTB_BoxModel::OnChildValueEdited(CTB_Base* child, int detail) {
   if (child != &m_slider || m_element.IsEmpty()) return;
   m_slider.CommitValue(m_element, detail);
@@ -108,7 +115,6 @@ void CTB_BoxModel::OnChildValueEdited(CTB_Base* child, int detail) {
 }
 
 LRESULT CTB_BoxModel::OnAppNotify(WPARAM wParam, LPARAM lParam) {
-  const int detail = static_cast<int>(AppNotifyHigh(wParam));
   auto* child = reinterpret_cast<CTB_Base*>(lParam);
   switch (AppNotifyCode(wParam)) {
     case APN_BUTTON_HOVER:
@@ -117,41 +123,15 @@ LRESULT CTB_BoxModel::OnAppNotify(WPARAM wParam, LPARAM lParam) {
     case APN_PANEL_SHOWN:
       if (child == &m_slider) BindSlider();
       break;
-    case APN_PANEL_DIRTY:
-      // Without an element there is nothing to write to.
-      if (child == &m_slider && !m_element.IsEmpty()) {
-        m_slider.Exchange(m_element, detail);
-        Refresh();
-      }
-      break;
-    case APN_PANEL_SLIDER_RELEASED:
-      OnChildSliderReleased(child, detail);
-      break;
-    case APN_PANEL_VALUE_SET:
-      OnChildValueEdited(child, detail);
-      break;
     default:
+      DispatchSliderNotify(wParam, lParam);
       break;
   }
   return 0;
 }
 
 void CTB_BoxModel::OnPaint() {
-  CPaintDC dc(this);
-  RECT client{};
-  GetClientRect(&client);
-  int width = 0, height = 0;
-  m_diagram.GetSize(width, height);
-  HBITMAP bits = m_diagram.GetAlphaHBITMAP();
-  if (!bits || width <= 0 || height <= 0) return;
-  // Stretched with the device context's own copy, so the diagram lies under the buttons.
-  HDC memory = ::CreateCompatibleDC(dc.GetSafeHdc());
-  HGDIOBJ old = ::SelectObject(memory, bits);
-  ::StretchBlt(dc.GetSafeHdc(), 0, 0, client.right - client.left, client.bottom - client.top, memory, 0, 0, width,
-               height, SRCCOPY);
-  ::SelectObject(memory, old);
-  ::DeleteDC(memory);
-  ::DeleteObject(bits);
+  PaintStretchedPicture(m_diagram);
 }
 
 void CTB_BoxModel::OnMouseMove(UINT flags, CPoint point) {

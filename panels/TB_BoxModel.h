@@ -24,6 +24,7 @@ class CTB_BoxModel : public CTB_Base {
   ~CTB_BoxModel() override;
 
   BOOL OwnsWindow(HWND hwnd) override;
+  void OnChildSliderChanging(CTB_Base* child, int detail) override;
   void OnChildSliderReleased(CTB_Base* child, int detail) override;
   void OnChildValueEdited(CTB_Base* child, int detail) override;
   BOOL OnInitDialog() override;

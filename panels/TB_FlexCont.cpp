@@ -230,6 +230,12 @@ void CTB_FlexCont::OnChildSliderReleased(CTB_Base* child, int detail) {
   if (child == &m_slider) m_slider.OnSliderReleased(m_element, detail);
 }
 
+void CTB_FlexCont::OnChildSliderChanging(CTB_Base* child, int) {
+  if (child != &m_slider || m_element.IsEmpty()) return;
+  m_slider.GetEditor().ShowSliderValue(u"flex-basis");
+  WriteBasis(m_slider.GetEditor().ValueText());
+}
+
 void CTB_FlexCont::OnChildValueEdited(CTB_Base* child, int) {
   if (child != &m_slider || m_element.IsEmpty()) return;
   CString value;
@@ -239,7 +245,6 @@ void CTB_FlexCont::OnChildValueEdited(CTB_Base* child, int) {
 }
 
 LRESULT CTB_FlexCont::OnAppNotify(WPARAM wParam, LPARAM lParam) {
-  const int detail = static_cast<int>(AppNotifyHigh(wParam));
   auto* child = reinterpret_cast<CTB_Base*>(lParam);
   switch (AppNotifyCode(wParam)) {
     case APN_BUTTON_HOVER:
@@ -252,19 +257,8 @@ LRESULT CTB_FlexCont::OnAppNotify(WPARAM wParam, LPARAM lParam) {
     case APN_PANEL_SHOWN:
       if (child == &m_slider) BindBasisSlider();
       break;
-    case APN_PANEL_DIRTY:
-      if (child == &m_slider && !m_element.IsEmpty()) {
-        m_slider.GetEditor().ShowSliderValue(u"flex-basis");
-        WriteBasis(m_slider.GetEditor().ValueText());
-      }
-      break;
-    case APN_PANEL_SLIDER_RELEASED:
-      OnChildSliderReleased(child, detail);
-      break;
-    case APN_PANEL_VALUE_SET:
-      OnChildValueEdited(child, detail);
-      break;
     default:
+      DispatchSliderNotify(wParam, lParam);
       break;
   }
   return 0;

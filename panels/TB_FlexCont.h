@@ -29,6 +29,7 @@ class CTB_FlexCont : public CTB_Base {
   ~CTB_FlexCont() override;
 
   BOOL OwnsWindow(HWND hwnd) override;
+  void OnChildSliderChanging(CTB_Base* child, int detail) override;
   void OnChildSliderReleased(CTB_Base* child, int detail) override;
   void OnChildValueEdited(CTB_Base* child, int detail) override;
   BOOL OnInitDialog() override;

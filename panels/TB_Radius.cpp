@@ -38,7 +38,7 @@ CString CTB_Radius::BuildTemplate(BOOL horizontal) const {
   return radius.BuildWithPlaceholder(m_corner, horizontal);
 }
 
-void CTB_Radius::OnSliderChanging(CTB_Base* child, int detail) {
+void CTB_Radius::OnChildSliderChanging(CTB_Base* child, int detail) {
   auto* slider = dynamic_cast<CTB_Slider*>(child);
   if (!slider || m_element.IsEmpty()) return;
   slider->ApplyTemplateTo(detail, BuildTemplate(slider == &m_horizontal), m_element);
@@ -62,20 +62,6 @@ void CTB_Radius::OnChildSliderReleased(CTB_Base* child, int detail) {
 
 LRESULT CTB_Radius::OnAppNotify(WPARAM wParam, LPARAM lParam) {
   auto* child = reinterpret_cast<CTB_Base*>(lParam);
-  if (child != &m_horizontal && child != &m_vertical) return 0;
-  const int detail = static_cast<int>(AppNotifyHigh(wParam));
-  switch (AppNotifyCode(wParam)) {
-    case APN_PANEL_DIRTY:
-      OnSliderChanging(child, detail);
-      break;
-    case APN_PANEL_SLIDER_RELEASED:
-      OnChildSliderReleased(child, detail);
-      break;
-    case APN_PANEL_VALUE_SET:
-      OnChildValueEdited(child, detail);
-      break;
-    default:
-      break;
-  }
+  if (child == &m_horizontal || child == &m_vertical) DispatchSliderNotify(wParam, lParam);
   return 0;
 }

@@ -145,7 +145,7 @@ void CTB_Shadow::BindPartPanel() {
   }
 }
 
-void CTB_Shadow::OnSliderChanging(CTB_Base* child, int detail) {
+void CTB_Shadow::OnChildSliderChanging(CTB_Base* child, int detail) {
   if (child == &m_colour) return;  // a colour arrives as APN_COLOR_CHOSEN
   if (child != &m_slider || m_element.IsEmpty()) return;
   m_slider.ApplyTemplateTo(detail, BuildTemplate(), m_element);
@@ -244,7 +244,6 @@ void CTB_Shadow::OnInsetChosen() {
 }
 
 LRESULT CTB_Shadow::OnAppNotify(WPARAM wParam, LPARAM lParam) {
-  const int detail = static_cast<int>(AppNotifyHigh(wParam));
   auto* child = reinterpret_cast<CTB_Base*>(lParam);
   switch (AppNotifyCode(wParam)) {
     case APN_BUTTON_HOVER:
@@ -256,36 +255,15 @@ LRESULT CTB_Shadow::OnAppNotify(WPARAM wParam, LPARAM lParam) {
     case APN_COLOR_CHOSEN:
       ApplyColor(static_cast<COLORREF>(lParam));
       break;
-    case APN_PANEL_DIRTY:
-      OnSliderChanging(child, detail);
-      break;
-    case APN_PANEL_SLIDER_RELEASED:
-      OnChildSliderReleased(child, detail);
-      break;
-    case APN_PANEL_VALUE_SET:
-      OnChildValueEdited(child, detail);
-      break;
     default:
+      DispatchSliderNotify(wParam, lParam);
       break;
   }
   return 0;
 }
 
 void CTB_Shadow::OnPaint() {
-  CPaintDC dc(this);
-  RECT client{};
-  GetClientRect(&client);
-  int width = 0, height = 0;
-  m_picture.GetSize(width, height);
-  HBITMAP bits = m_picture.GetAlphaHBITMAP();
-  if (!bits || width <= 0 || height <= 0) return;
-  HDC memory = ::CreateCompatibleDC(dc.GetSafeHdc());
-  HGDIOBJ old = ::SelectObject(memory, bits);
-  ::StretchBlt(dc.GetSafeHdc(), 0, 0, client.right - client.left, client.bottom - client.top, memory, 0, 0, width,
-               height, SRCCOPY);
-  ::SelectObject(memory, old);
-  ::DeleteDC(memory);
-  ::DeleteObject(bits);
+  PaintStretchedPicture(m_picture);
 }
 
 void CTB_Shadow::OnMouseMove(UINT flags, CPoint point) {

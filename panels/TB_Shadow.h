@@ -36,7 +36,7 @@ class CTB_Shadow : public CTB_Base {
   void OnChildSliderReleased(CTB_Base* child, int detail) override;
   void OnChildValueEdited(CTB_Base* child, int detail) override;
   // A slider moved (APN_PANEL_DIRTY): it writes the template with its value.
-  virtual void OnSliderChanging(CTB_Base* child, int detail);
+  void OnChildSliderChanging(CTB_Base* child, int detail) override;
   BOOL OnInitDialog() override;
 
   // The element's shadow list with "~~wild~~" in place of the current part of the current

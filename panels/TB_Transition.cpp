@@ -328,20 +328,7 @@ LRESULT CTB_Transition::OnAppNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 void CTB_Transition::OnPaint() {
-  CPaintDC dc(this);
-  RECT client{};
-  GetClientRect(&client);
-  int width = 0, height = 0;
-  m_picture.GetSize(width, height);
-  HBITMAP bits = m_picture.GetAlphaHBITMAP();
-  if (!bits || width <= 0 || height <= 0) return;
-  HDC memory = ::CreateCompatibleDC(dc.GetSafeHdc());
-  HGDIOBJ old = ::SelectObject(memory, bits);
-  ::StretchBlt(dc.GetSafeHdc(), 0, 0, client.right - client.left, client.bottom - client.top, memory, 0, 0, width,
-               height, SRCCOPY);
-  ::SelectObject(memory, old);
-  ::DeleteDC(memory);
-  ::DeleteObject(bits);
+  PaintStretchedPicture(m_picture);
 }
 
 void CTB_Transition::OnMouseMove(UINT flags, CPoint point) {

@@ -137,6 +137,9 @@ class IMainFrameHost {
   // The panel of the insert-link button, which takes the drops of its own icons; null when
   // there is none.
   virtual class IAnchorDropHandler* GetAnchorDropHandler() { return nullptr; }
+  // ---- style panels 3: the 2-D Edit window ----
+  // The 2-D Edit window was closed: dragging of positioned elements ends and the window hides.
+  virtual void End2DPositioning() {}
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests

@@ -261,7 +261,7 @@ TEST_F(EndToEndEditCommands, EveryItemOfTheMainMenuRunsOrIsDisabled) {
       {57600, true}, {57601, true}, {57603, true}, {57604, true}, {33442, true}, {57607, true},
       {57665, true}, {32932, true}, {32942, true}, {32943, true}, {32947, true}, {33438, true},
       // Edit (Cut, Copy and Paste depend on the selection and the clipboard: see the other tests)
-      {32935, false}, {32937, true}, {32860, true}, {32856, true},
+      {32935, true}, {32937, true}, {32860, true}, {32856, true},
       {32905, true}, {32904, true}, {32909, true}, {32908, true}, {32950, true}, {32953, true},
       {32990, true}, {33221, true}, {33222, true},
       // Wizards

@@ -60,7 +60,7 @@ CString CColorDlg::NormaliseColourText(const CString& text) {
   return lower;
 }
 
-BOOL CColorDlg::ParseColour(LPCWSTR text, COLORREF& color) const {
+BOOL CColorDlg::ParseColour(LPCWSTR text, COLORREF& color) {
   CHtmlStr str(text != nullptr ? text : u"");
   str.StripControlChars();
   CString value = str.GetText();

@@ -24,7 +24,7 @@ class CColorDlg : public CBitDHtmlDialog {
   INT_PTR DoModal() override;
   // The colour `text` stands for (CSS syntax with colour names) in `color`; FALSE when the
   // text is no colour (then `color` holds what the parser made of it anyway).
-  BOOL ParseColour(LPCWSTR text, COLORREF& color) const;
+  static BOOL ParseColour(LPCWSTR text, COLORREF& color);
   // A colour text as the field may hold it, cut down to one colour: from a "#" its
   // hexadecimal digits (at most six), else the first line.
   static CString NormaliseColourText(const CString& text);
