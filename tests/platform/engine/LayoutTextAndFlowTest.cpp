@@ -66,7 +66,8 @@ TEST(LayoutTextAndFlow, LineBreaksAndEmptyInlinesAnswerTheirPlace) {
 }
 
 // A line breaks after a hyphen followed by a letter (also one that starts a word, as
-// browsers break option lists), not before a digit.
+// browsers break option lists), and before a digit only inside a word ("1-" / "2"), never in
+// a negative number.
 TEST(LayoutTextAndFlow, LinesBreakAfterHyphensBeforeLetters) {
   struct Case {
     const char16_t* html;
@@ -75,7 +76,8 @@ TEST(LayoutTextAndFlow, LinesBreakAfterHyphensBeforeLetters) {
   const Case cases[] = {
       {u"xx <span id=s>base-passwd</span>", "0,0,64,32"},    // "xx base-" / "passwd"
       {u"abcdef <span id=s>-long</span>", "0,0,64,32"},    // "abcdef -" / "long"
-      {u"abcdef <span id=s>a-3456</span>", "0,16,48,32"},  // before a digit: no break
+      {u"abcdef <span id=s>a-3456</span>", "0,0,72,32"},   // "abcdef a-" / "3456"
+      {u"abcdef <span id=s>-3456</span>", "0,16,40,32"},   // a negative number: no break
       {u"abcdef <span id=s>a--bcde</span>", "0,0,80,32"},  // after the second of two: "abcdef a--" / "bcde"
   };
   for (const auto& c : cases) {
