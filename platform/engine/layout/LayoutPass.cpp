@@ -116,9 +116,10 @@ FontMetrics LayoutPass::lineMetrics(const BoxStyle& s, int& ascent, int& descent
   FontMetrics m = m_measurer.metrics(s.font);
   int lh = s.lineHeight >= 0 ? s.lineHeight : m.lineSpacing();
   // Half the leading above the text in whole pixels, rounded down, the rest below, as
-  // browsers share it.
-  int leading = lh - m.height();
-  ascent = m.ascent + static_cast<int>(std::floor(leading / 2.0));
+  // browsers share it; the leading is the one of the exact line height (1.4 of 14 px leaves
+  // 3.6 px over a face 16 px high: 1 px above, not 2).
+  const double exact = s.lineHeightExact >= 0 ? s.lineHeightExact : lh;
+  ascent = m.ascent + static_cast<int>(std::floor((exact - m.height()) / 2));
   descent = lh - ascent;
   return m;
 }

@@ -88,6 +88,28 @@ TEST(LayoutTextAndFlow, LinesBreakAfterHyphensBeforeLetters) {
   }
 }
 
+// Half the leading goes above the text, rounded down to a whole pixel, and the leading is
+// that of the exact line height: line-height 1.4 of 14 px is 19.6 px, which leaves 5.6 px over
+// the 14 px face, 2 px above it (not the 3 px of a line height rounded to 20 first).
+TEST(LayoutTextAndFlow, HalfTheExactLeadingStandsAboveTheText) {
+  struct Case {
+    const char16_t* style;
+    const char* span;  // the span's bounding rectangle "left,top,right,bottom"
+  };
+  const Case cases[] = {
+      {u"font-size:14px;line-height:1.4", "0,2,14,16"},
+      {u"font-size:16px;line-height:1.6", "0,4,16,20"},
+      {u"font-size:16px;line-height:24px", "0,4,16,20"},
+      {u"font-size:20px;line-height:1.15", "0,1,20,21"},
+  };
+  for (const auto& c : cases) {
+    auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><p style='margin:0;") + c.style +
+                               u"'><span id=s>ab</span></p></body>");
+    LayoutView& view = FixedMetricLayout(doc);
+    EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"s"))), c.span) << Narrow(c.style);
+  }
+}
+
 // Lengths with fractions are taken in as browsers take them, cut down to 64ths of a pixel,
 // so that a long flow of them ends where the browser's ends: 100 lines of 22.4 px are
 // 2239.06 px, not 2240; 100 margins of 0.7 px are 68.75 px, not 70.
