@@ -255,6 +255,10 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       if (h == contentHeight && ownHeight < 0 && m_exactFor == b && std::lround(m_exactBottom) == contentBottom) {
         exact = m_exactBottom - b->contentTop();
         h = static_cast<int>(std::lround(exact));
+      } else if (ownHeight >= 0 && h == ownHeight && s.boxSizing != BoxSizing::BorderBox && s.display != Display::TableCell) {
+        // So does a height of its own (height: 10.4px, 1.3em).
+        const double own = ToLayoutGrid(s.height.resolveExact(cbHeight, -1));
+        if (own >= 0 && std::lround(own) == h) exact = own;
       }
       b->height = h + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight();
       b->heightFraction = static_cast<float>(exact - h);

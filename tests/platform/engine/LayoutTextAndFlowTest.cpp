@@ -110,6 +110,30 @@ TEST(LayoutTextAndFlow, HalfTheExactLeadingStandsAboveTheText) {
   }
 }
 
+// What clears a float stands below the float's margin box with its fractions: where the float
+// stands, its height and its margins (a heading of 1.17em with a line height of 1.3 and half an
+// em below it, floated, is 24.34 + 9.36 px high).
+TEST(LayoutTextAndFlow, ClearanceKeepsTheFractionsOfTheFloat) {
+  struct Case {
+    const char16_t* before;  // what stands in the flow before the float
+    const char16_t* floated; // the float's style
+    const char* cleared;     // the cleared box's bounding rectangle
+  };
+  const Case cases[] = {
+      {u"", u"height:20.4px;margin-bottom:0.4px", "0,21,100,31"},
+      {u"<div style='height:10.4px'></div>", u"height:10.4px", "0,21,100,31"},
+      {u"", u"font-size:18.72px;line-height:1.3;margin-bottom:0.5em", "0,34,100,44"},
+      {u"<div style='height:0.3px'></div>", u"height:10px;margin-top:0.3px", "0,11,100,21"},
+  };
+  for (const auto& c : cases) {
+    auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'>") + c.before +
+                               u"<div style='float:left;width:50px;" + c.floated + u"'>x</div>" +
+                               u"<div id=c style='clear:left;width:100px;height:10px'></div></body>");
+    LayoutView& view = FixedMetricLayout(doc);
+    EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"c"))), c.cleared) << Narrow(c.floated);
+  }
+}
+
 // Lengths with fractions are taken in as browsers take them, cut down to 64ths of a pixel,
 // so that a long flow of them ends where the browser's ends: 100 lines of 22.4 px are
 // 2239.06 px, not 2240; 100 margins of 0.7 px are 68.75 px, not 70.
