@@ -260,8 +260,19 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
         const double own = ToLayoutGrid(s.height.resolveExact(cbHeight, -1));
         if (own >= 0 && std::lround(own) == h) exact = own;
       }
-      b->height = h + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight();
-      b->heightFraction = static_cast<float>(exact - h);
+      // Paddings of fractions (0.5em of 13 px) add up with them: the box is as high as the
+      // exact sum, rounded, its content standing below the whole-pixel top padding.
+      double paddings = b->padding.vertical();
+      const bool givenBorderBox = ownHeight >= 0 && (s.boxSizing == BoxSizing::BorderBox || s.display == Display::TableCell);
+      for (int i : {0, 2}) {
+        if (givenBorderBox) break;
+        const int whole = i == 0 ? b->padding.top : b->padding.bottom;
+        const double e = s.padding[i].isAuto() ? whole : ToLayoutGrid(s.padding[i].resolveExact(availWidth, whole));
+        if (std::isfinite(e) && std::lround(e) == whole) paddings += e - whole;
+      }
+      const double total = exact + b->border.vertical() + paddings + b->scrollbarHeight();
+      b->height = std::max(0, static_cast<int>(std::lround(total)));
+      b->heightFraction = static_cast<float>(total - b->height);
     }
   }
   // CSS 2.1 §9.4.3 Relative positioning moves the box without moving anything else.

@@ -134,6 +134,28 @@ TEST(LayoutTextAndFlow, ClearanceKeepsTheFractionsOfTheFloat) {
   }
 }
 
+// Paddings with fractions add up with them: half an em of 13 px above and below two lines of
+// 16.25 px make a box 47.5 px high with its borders, not the 49 px of paddings rounded each;
+// a border-box height stays the height given.
+TEST(LayoutTextAndFlow, PaddingsKeepTheirFractions) {
+  struct Case {
+    const char16_t* style;
+    const char* next;  // the bounding rectangle of the box that follows
+  };
+  const Case cases[] = {
+      {u"font-size:13px;line-height:1.25;padding:0.5em;border:1px solid", "0,48,100,58"},
+      {u"font-size:13px;line-height:1.25;padding:0.5em 0 0", "0,39,100,49"},
+      {u"font-size:13px;height:100px;box-sizing:border-box;padding:0.5em", "0,100,100,110"},
+      {u"font-size:13px;height:20px;padding:0.5em 0", "0,33,100,43"},
+  };
+  for (const auto& c : cases) {
+    auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><div style='") + c.style +
+                               u"'>a<br>b</div><div id=n style='width:100px;height:10px'></div></body>");
+    LayoutView& view = FixedMetricLayout(doc);
+    EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"n"))), c.next) << Narrow(c.style);
+  }
+}
+
 // Lengths with fractions are taken in as browsers take them, cut down to 64ths of a pixel,
 // so that a long flow of them ends where the browser's ends: 100 lines of 22.4 px are
 // 2239.06 px, not 2240; 100 margins of 0.7 px are 68.75 px, not 70.
