@@ -58,8 +58,10 @@ bool BreakAfterPunctuation(char16_t before, char16_t c, char16_t next) {
 
 // How far sub and super move a box's baseline from its parent's, as browsers move it: a
 // fifth and a third of the parent's font size, and a pixel more.
-int SubShift(double parentSize) { return static_cast<int>(std::lround(parentSize / 5 + 1)); }
-int SuperShift(double parentSize) { return static_cast<int>(std::lround(parentSize / 3 + 1)); }
+// The line's height keeps the shift's fractions (a super of 16 px text rises 6.33 px); boxes
+// stand on the shift rounded.
+double SubShift(double parentSize) { return parentSize / 5 + 1; }
+double SuperShift(double parentSize) { return parentSize / 3 + 1; }
 
 int Whole(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -382,15 +384,17 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     const double parentSize = aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx;
     int parentFont = static_cast<int>(std::lround(parentSize));
     f.baselineShift = 0;
+    double exactShift = 0;  // sub and super with their fractions
     VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
     // Inline ancestors' sub and super add up.
     for (const LayoutBox* a = aligned; a && a != b && a->kind == BoxKind::Inline; a = a->parent) {
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) f.baselineShift += SubShift(a->parent->style->font.sizePx);
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) f.baselineShift -= SuperShift(a->parent->style->font.sizePx);
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) exactShift += SubShift(a->parent->style->font.sizePx);
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) exactShift -= SuperShift(a->parent->style->font.sizePx);
     }
+    if (va == VerticalAlign::Sub) exactShift += SubShift(parentSize);
+    if (va == VerticalAlign::Super) exactShift -= SuperShift(parentSize);
+    f.baselineShift = static_cast<int>(std::lround(exactShift));
     switch (va) {
-      case VerticalAlign::Sub: f.baselineShift += SubShift(parentSize); break;
-      case VerticalAlign::Super: f.baselineShift -= SuperShift(parentSize); break;
       case VerticalAlign::Middle: f.baselineShift += (f.ascent - f.descent) / 2 - parentFont / 4; break;
       case VerticalAlign::Length: f.baselineShift -= aligned->style->verticalAlignPx; break;
       default: break;
@@ -412,8 +416,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
       const BoxStyle& textStyle = (f.kind == Fragment::Kind::Break && fb->kind == BoxKind::Text) ? *fb->style : s;
       m_pass.exactLineMetrics(textStyle, a, d);
     }
-    exactA = std::max(exactA, a - f.baselineShift);
-    exactD = std::max(exactD, d + f.baselineShift);
+    const double shift = exactShift + (f.baselineShift - std::lround(exactShift));
+    exactA = std::max(exactA, a - shift);
+    exactD = std::max(exactD, d + shift);
   }
   int height = maxA + maxD;
   m_lastLineExact = exactA + exactD;

@@ -156,6 +156,19 @@ TEST(LayoutTextAndFlow, PaddingsKeepTheirFractions) {
   }
 }
 
+// A line holding a superscript or a subscript is taller by the shift with its fractions (up a
+// third of 16 px and a pixel, down a fifth and a pixel): twelve such lines stand 294.19 px high
+// in a browser with these faces (tests/fixtures/layout/sup-lines.html), 6 px more than with the
+// shifts rounded.
+TEST(LayoutTextAndFlow, SuperscriptsRaiseTheirLinesByTheExactShift) {
+  std::u16string html = u"<!DOCTYPE html><body style='margin:0;font-size:16px'>";
+  for (int i = 1; i <= 12; ++i) html += u"<p style='margin:0'>Footnote<sup>1</sup> and H<sub>2</sub>O.</p>";
+  html += u"<div id=end style='width:10px'>x</div></body>";
+  auto doc = LoadFixedMetric(html);
+  LayoutView& view = FixedMetricLayout(doc);
+  EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"end"))), "0,294,10,310");
+}
+
 // Lengths with fractions are taken in as browsers take them, cut down to 64ths of a pixel,
 // so that a long flow of them ends where the browser's ends: 100 lines of 22.4 px are
 // 2239.06 px, not 2240; 100 margins of 0.7 px are 68.75 px, not 70.
