@@ -89,7 +89,8 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
       continue;
     }
     if (c->isFloating()) {
-      placeFloat(c, b, fc, fcX, fcY, cursor + (atTop && collapseTop ? 0 : pending));
+      const double exactAt = exactCursor + (atTop && collapseTop ? 0 : exactPending);
+      placeFloat(c, b, fc, fcX, fcY, Whole(exactAt), exactAt - Whole(exactAt));
       b->floatsInside = true;
       continue;
     }
@@ -103,11 +104,14 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     int ownTop = c->style->margin[0].resolve(cw, 0);
     int y = cursor + (atTop && collapseTop ? 0 : CollapseMargins(pending, ownTop));
     bool cleared = false;
+    double clearedExactY = 0;
     if (c->style->clear != Clear::None && fc) {
       int clearY = fc->clearance(c->style->clear, INT_MIN);
       if (clearY != INT_MIN && clearY - fcY > y) {
         y = clearY - fcY;
         cleared = true;
+        // below the floats' margin boxes with their fractions
+        clearedExactY = fc->exactClearance(c->style->clear, clearY) - fcY;
       }
     }
     int avail = cw;
@@ -127,18 +131,19 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     double exactY = y;
     if (cleared) {
       // clearance: the box stands below the floats, its margin not collapsing with what came before
+      exactY = clearedExactY;
     } else if (atTop && collapseTop) {
       SetTop(b, CollapseMargins(ExactTop(b), exactTop));
       exactY = exactCursor;
     } else {
       exactY = exactCursor + CollapseMargins(exactPending, exactTop);
     }
-    y = cleared ? y : Whole(exactY);
+    y = Whole(exactY);
     c->x = b->contentLeft() + shiftX + c->margin.left;
     c->y = y;
-    c->yFraction = cleared ? 0.0f : static_cast<float>(exactY - y);
+    c->yFraction = static_cast<float>(exactY - y);
     // An empty box lets margins collapse through it.
-    bool empty = c->height == 0 && c->kind == BoxKind::Block && c->lines.empty() && c->border.vertical() == 0;
+    bool empty = c->height == 0 && c->heightFraction == 0 && c->kind == BoxKind::Block && c->lines.empty() && c->border.vertical() == 0;
     if (empty && !cleared) {
       exactPending = CollapseMargins(atTop && collapseTop ? 0.0 : exactPending, CollapseMargins(exactTop, ExactBottom(c)));
       pending = Whole(exactPending);
@@ -173,7 +178,8 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
   }
 }
 
-void BlockFormattingContext::placeFloat(LayoutBox* f, LayoutBox* cb, FloatContext* fc, int cbFcX, int cbFcY, int y) {
+void BlockFormattingContext::placeFloat(LayoutBox* f, LayoutBox* cb, FloatContext* fc, int cbFcX, int cbFcY, int y,
+                                        double yFraction) {
   f->placedIn = cb;
   int cw = cb->contentWidth();
   m_pass.layoutBox(f, cw, -1, nullptr, 0, 0, f->style->width.isAuto(), -1);
@@ -192,9 +198,15 @@ void BlockFormattingContext::placeFloat(LayoutBox* f, LayoutBox* cb, FloatContex
   }
   bool isLeft = f->style->floating == Float::Left;
   int x = isLeft ? left : right - w;
-  fc->floats.push_back({x, top, x + w, top + h, isLeft});
+  // The float keeps the fractions of where it stands and of its margins and height (a float
+  // pushed down by others stands on their whole-pixel bottoms), and what clears it stands
+  // below them.
+  const double exactTop = (top == cbFcY + y ? top + yFraction : top) + f->margin.top + f->marginTopFraction;
+  const double exactBottom = exactTop + f->height + f->heightFraction + f->margin.bottom + f->marginBottomFraction;
+  fc->floats.push_back({x, top, x + w, std::max(top, Whole(exactBottom)), isLeft, exactBottom});
   f->x = x - cbFcX + f->margin.left;
-  f->y = top - cbFcY + f->margin.top;
+  f->y = Whole(exactTop) - cbFcY;
+  f->yFraction = static_cast<float>(exactTop - Whole(exactTop));
 }
 
 std::pair<int, int> BlockFormattingContext::intrinsicWidths(LayoutBox* b) {

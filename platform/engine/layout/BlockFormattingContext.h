@@ -21,7 +21,7 @@ class BlockFormattingContext {
   void layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom);
   // CSS 2.1 §9.5.1 Positioning the float: f, a float of containing block cb, as high
   // as y (from cb's border-box top) and the earlier floats allow.
-  void placeFloat(LayoutBox* f, LayoutBox* cb, FloatContext* fc, int cbFcX, int cbFcY, int y);
+  void placeFloat(LayoutBox* f, LayoutBox* cb, FloatContext* fc, int cbFcX, int cbFcY, int y, double yFraction = 0);
   // The widest of the children's intrinsic widths.
   std::pair<int, int> intrinsicWidths(LayoutBox* b);
 

@@ -25,6 +25,15 @@ int FloatContext::clearance(Clear clear, int minimum) const {
   return y;
 }
 
+double FloatContext::exactClearance(Clear clear, double minimum) const {
+  double y = minimum;
+  for (const auto& f : floats) {
+    if (clear == Clear::Both || (clear == Clear::Left && f.isLeft) || (clear == Clear::Right && !f.isLeft))
+      y = std::max(y, f.exactBottom);
+  }
+  return y;
+}
+
 int FloatContext::nextBottom(int y) const {
   int best = INT_MAX;
   for (const auto& f : floats)

@@ -37,20 +37,37 @@ bool BreakBetween(char16_t a, char16_t b) {
   return !NoBreakBefore(b) && !NoBreakAfter(a);
 }
 
-// A line may break after a hyphen followed by a letter ("base-" / "passwd", and also
-// "-l -" / "a", as browsers break option lists), not before a digit ("-3").
-bool BreakAfterHyphen(const std::u16string& data, size_t i) {
-  if (data[i] != u'-' || i + 1 >= data.size()) return false;
-  char16_t next = data[i + 1];
-  return CharIsAlnum(next) && !(next >= u'0' && next <= u'9');
+// Where Latin punctuation lets a line break with no space, as browsers break it: after a
+// hyphen or a question mark before a word or most signs ("base-" / "passwd", "?" / "q=1"), a
+// hyphen before a digit only inside a word ("1-" / "2", never "-3"), and before an opening
+// bracket after other punctuation ("[Contents]" / "[Index]", "#" / "[test]").
+bool BreakAfterPunctuation(char16_t before, char16_t c, char16_t next) {
+  if (next >= 0x80 || c >= 0x80) return false;
+  const bool digit = next >= u'0' && next <= u'9';
+  if (c == u'-' || c == u'?') {
+    if (digit) return c == u'?' || CharIsAlnum(before);
+    if (CharIsAlnum(next)) return true;
+    static const std::u16string_view kAfterHyphen = u"\"#%&'(*+-<=>@[\\^_`{|~";
+    static const std::u16string_view kAfterQuestion = u"#$%&(*+-<=>@[\\^_`{|~";
+    return (c == u'-' ? kAfterHyphen : kAfterQuestion).find(next) != std::u16string_view::npos;
+  }
+  static const std::u16string_view kOpening = u"(<[{";
+  static const std::u16string_view kBeforeOpening = u"!\"#%&)*+,-.:;=>?\\]|}~";
+  return kOpening.find(next) != std::u16string_view::npos && kBeforeOpening.find(c) != std::u16string_view::npos;
 }
 
 // How far sub and super move a box's baseline from its parent's, as browsers move it: a
 // fifth and a third of the parent's font size, and a pixel more.
-int SubShift(double parentSize) { return static_cast<int>(std::lround(parentSize / 5 + 1)); }
-int SuperShift(double parentSize) { return static_cast<int>(std::lround(parentSize / 3 + 1)); }
+// The line's height keeps the shift's fractions (a super of 16 px text rises 6.33 px); boxes
+// stand on the shift rounded.
+double SubShift(double parentSize) { return parentSize / 5 + 1; }
+double SuperShift(double parentSize) { return parentSize / 3 + 1; }
 
 int Whole(double v) { return static_cast<int>(std::lround(v)); }
+
+// Widths are measured in floating point; a sum that overruns the line by less than a layout
+// unit (1/64 px) of error still fits.
+constexpr double kFitSlack = 1.0 / 64;
 
 int Edge(const LayoutBox* b, bool start) {
   return start ? b->margin.left + b->border.left + b->padding.left : b->margin.right + b->border.right + b->padding.right;
@@ -132,6 +149,7 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
       cur.text.push_back(u' ');
       cur.offsets.push_back(at);
       cur.trailingSpace = m_measurer.width(s.font, u" ");
+      cur.exactSpace = m_measurer.exactWidth(s.font, u" ");
       close(static_cast<uint32_t>(j), true);
       lastSpace = true;
       ++column;
@@ -156,7 +174,8 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
       close(at + 1, true);  // preserved spaces still allow a break after them
       continue;
     }
-    if (i + 1 < n && (BreakBetween(c, data[i + 1]) || BreakAfterHyphen(data, i))) close(at + 1, true);
+    if (i + 1 < n && (BreakBetween(c, data[i + 1]) || BreakAfterPunctuation(i > 0 ? data[i - 1] : u' ', c, data[i + 1])))
+      close(at + 1, true);
   }
   close(static_cast<uint32_t>(n), false);
 }
@@ -365,15 +384,17 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     const double parentSize = aligned && aligned->parent ? aligned->parent->style->font.sizePx : s.font.sizePx;
     int parentFont = static_cast<int>(std::lround(parentSize));
     f.baselineShift = 0;
+    double exactShift = 0;  // sub and super with their fractions
     VerticalAlign va = aligned && aligned != b ? aligned->style->verticalAlign : VerticalAlign::Baseline;
     // Inline ancestors' sub and super add up.
     for (const LayoutBox* a = aligned; a && a != b && a->kind == BoxKind::Inline; a = a->parent) {
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) f.baselineShift += SubShift(a->parent->style->font.sizePx);
-      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) f.baselineShift -= SuperShift(a->parent->style->font.sizePx);
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Sub) exactShift += SubShift(a->parent->style->font.sizePx);
+      if (a != aligned && a->style->verticalAlign == VerticalAlign::Super) exactShift -= SuperShift(a->parent->style->font.sizePx);
     }
+    if (va == VerticalAlign::Sub) exactShift += SubShift(parentSize);
+    if (va == VerticalAlign::Super) exactShift -= SuperShift(parentSize);
+    f.baselineShift = static_cast<int>(std::lround(exactShift));
     switch (va) {
-      case VerticalAlign::Sub: f.baselineShift += SubShift(parentSize); break;
-      case VerticalAlign::Super: f.baselineShift -= SuperShift(parentSize); break;
       case VerticalAlign::Middle: f.baselineShift += (f.ascent - f.descent) / 2 - parentFont / 4; break;
       case VerticalAlign::Length: f.baselineShift -= aligned->style->verticalAlignPx; break;
       default: break;
@@ -395,8 +416,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
       const BoxStyle& textStyle = (f.kind == Fragment::Kind::Break && fb->kind == BoxKind::Text) ? *fb->style : s;
       m_pass.exactLineMetrics(textStyle, a, d);
     }
-    exactA = std::max(exactA, a - f.baselineShift);
-    exactD = std::max(exactD, d + f.baselineShift);
+    const double shift = exactShift + (f.baselineShift - std::lround(exactShift));
+    exactA = std::max(exactA, a - shift);
+    exactD = std::max(exactD, d + shift);
   }
   int height = maxA + maxD;
   m_lastLineExact = exactA + exactD;
@@ -454,6 +476,26 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     }
 }
 
+void InlineFormattingContext::BreaksAcrossTexts(std::vector<Item>& items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    Item& it = items[i];
+    if (it.kind != Item::Kind::Text || it.breakAfter || it.text.empty()) continue;
+    const WhiteSpace ws = it.box->style->whiteSpace;
+    if (ws == WhiteSpace::Pre || ws == WhiteSpace::NoWrap) continue;
+    size_t j = i + 1;
+    while (j < items.size() && (items[j].kind == Item::Kind::Start || items[j].kind == Item::Kind::End)) ++j;
+    if (j == items.size() || items[j].kind != Item::Kind::Text || items[j].text.empty()) continue;
+    const char16_t c = it.text.back(), next = items[j].text.front();
+    const char16_t before = it.text.size() > 1 ? it.text[it.text.size() - 2] : u' ';
+    if (!BreakBetween(c, next) && !BreakAfterPunctuation(before, c, next)) continue;
+    // The break falls after the inline boxes that end with the text and before those that
+    // begin with the next.
+    size_t at = i;
+    while (at + 1 < j && items[at + 1].kind == Item::Kind::End) ++at;
+    items[at].breakAfter = true;
+  }
+}
+
 void InlineFormattingContext::RoundAlong(std::vector<Item>& items) {
   double sum = 0;
   long long rounded = 0;
@@ -471,6 +513,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
   bool lastSpace = true;
   int column = 0;
   collectItems(b, items, lastSpace, column);
+  BreaksAcrossTexts(items);
   RoundAlong(items);
   for (const Item& it : items) it.box->firstLine = it.box->lastLine = -1;
   int cw = b->contentWidth();
@@ -508,6 +551,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
     st.right = right - fcX;
     if (firstLine) st.cursor = b->style->textIndent;
     if (firstLine && b->style->textIndent) st.left += b->style->textIndent, st.cursor = 0;
+    st.exactCursor = st.cursor;
   };
   auto placeFloats = [&] {
     for (LayoutBox* f : pendingFloats) {
@@ -582,13 +626,16 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         f.kind = it.kind == Item::Kind::Start ? Fragment::Kind::InlineStart : Fragment::Kind::InlineEnd;
         f.box = it.box;
         f.width = it.width;
+        f.exact = it.width;
         if (it.kind == Item::Kind::Start) {
           it.box->flowX = st.left + st.cursor;
           it.box->flowY = st.line.y;
         }
         st.line.fragments.push_back(f);
         st.cursor += it.width;
+        st.exactCursor += it.width;
         if (it.width > 0) st.hasContent = true;
+        if (it.breakAfter) st.lastBreak = static_cast<int>(st.line.fragments.size());
         continue;
       }
       case Item::Kind::Atomic: {
@@ -596,12 +643,15 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         a->placedIn = b;
         m_pass.layoutBox(a, cw, -1, nullptr, 0, 0, a->kind != BoxKind::Replaced && a->style->width.isAuto(), -1);
         it.width = a->width + a->margin.horizontal();
+        it.exact = it.width;
         break;
       }
       case Item::Kind::Text: break;
     }
-    // Text or an atomic box: does it fit?
-    int fit = it.width - it.trailingSpace;
+    // Text or an atomic box: does it fit? Browsers add the widths with their fractions, so a
+    // word that overruns the line by a fraction of a pixel goes to the next line.
+    const double exactFit = it.exact - it.exactSpace;
+    const auto overruns = [&] { return st.exactCursor + exactFit > st.right - st.left + kFitSlack; };
     bool onlySpace = it.kind == Item::Kind::Text && it.text == u" ";
     if (onlySpace && !st.hasContent) {
       // a collapsible space at the start of a line is not shown
@@ -609,7 +659,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
           it.box->style->whiteSpace == WhiteSpace::PreLine)
         continue;
     }
-    if (st.cursor + fit > st.right - st.left && st.hasContent && st.lastBreak >= 0) {
+    if (overruns() && st.hasContent && st.lastBreak >= 0) {
       std::vector<Piece> carry(st.line.fragments.begin() + st.lastBreak, st.line.fragments.end());
       st.line.fragments.resize(st.lastBreak);
       st.wrapped = true;
@@ -617,13 +667,14 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
       startLine(st);
       for (auto& f : carry) {
         st.cursor += f.width;
+        st.exactCursor += f.exact;
         if (f.width > 0) st.hasContent = true;
         st.line.fragments.push_back(std::move(f));
       }
       if (onlySpace) continue;
     }
     // An empty line too narrow beside floats moves down past them (CSS 2.1 §9.5).
-    if (!st.hasContent && fc && st.cursor + fit > st.right - st.left) {
+    if (!st.hasContent && fc && overruns()) {
       for (int guard = 0; guard < 1000; ++guard) {
         int next = fc->nextBottom(fcY + y);
         if (next == fcY + y) break;
@@ -634,12 +685,13 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
         st.line.y = y;
         st.left = left - fcX;
         st.right = right - fcX;
-        if (st.cursor + fit <= st.right - st.left) break;
+        if (!overruns()) break;
       }
     }
     Piece f;
     f.box = it.box;
     f.width = it.width;
+    f.exact = it.exact;
     if (it.kind == Item::Kind::Text) {
       f.kind = Fragment::Kind::Text;
       f.start = it.start;
@@ -651,6 +703,7 @@ void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, in
     }
     st.line.fragments.push_back(std::move(f));
     st.cursor += it.width;
+    st.exactCursor += it.exact;
     st.hasContent = true;
     if (it.breakAfter) st.lastBreak = static_cast<int>(st.line.fragments.size());
   }
@@ -669,6 +722,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
   bool lastSpace = true;
   int column = 0;
   collectItems(b, items, lastSpace, column);
+  BreaksAcrossTexts(items);
   double line = 0, run = 0;
   for (auto& it : items) {
     double w = 0, fit = 0;
@@ -676,7 +730,7 @@ std::pair<int, int> InlineFormattingContext::intrinsicWidths(LayoutBox* b) {
     switch (it.kind) {
       case Item::Kind::Text:
         w = it.exact;
-        fit = it.exact - it.trailingSpace;
+        fit = it.exact - it.exactSpace;
         break;
       case Item::Kind::Atomic:
       case Item::Kind::Float: {

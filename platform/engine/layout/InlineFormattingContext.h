@@ -43,6 +43,7 @@ class InlineFormattingContext {
     int width = 0;
     double exact = 0;       // text: the width with its fractions
     int trailingSpace = 0;  // width of a collapsible space ending the item
+    double exactSpace = 0;  // the same with its fractions
     bool breakAfter = false;
   };
 
@@ -53,6 +54,7 @@ class InlineFormattingContext {
     LayoutBox* box = nullptr;
     uint32_t start = 0, end = 0;
     int x = 0, width = 0;
+    double exact = 0;  // the width with its fractions, which decides what fits on a line
     int ascent = 0, descent = 0;
     int baselineShift = 0;
     std::u16string text;
@@ -67,6 +69,7 @@ class InlineFormattingContext {
     PendingLine line;
     int left = 0, right = 0;  // the free span, from the block's border-box left
     int cursor = 0;           // from left
+    double exactCursor = 0;   // the same with the fractions of the widths before it
     int lastBreak = -1;       // fragments before this index may end the line
     bool hasContent = false;  // something besides collapsed space
     bool forced = false;
@@ -77,6 +80,9 @@ class InlineFormattingContext {
   // CSS Text Level 3 §4.1 The White Space Processing Rules, and the break
   // opportunities of §5.
   void addText(LayoutBox* text, std::vector<Item>& items, bool& lastSpace, int& column);
+  // Break opportunities between the last character of one text and the first of the next when
+  // only the edges of inline boxes stand between them ("a)<b>(b</b>").
+  static void BreaksAcrossTexts(std::vector<Item>& items);
   // Text items' widths from the running sum of their exact widths, each rounded, so that a
   // line of many words stands where the exact sum puts it.
   static void RoundAlong(std::vector<Item>& items);

@@ -116,9 +116,10 @@ FontMetrics LayoutPass::lineMetrics(const BoxStyle& s, int& ascent, int& descent
   FontMetrics m = m_measurer.metrics(s.font);
   int lh = s.lineHeight >= 0 ? s.lineHeight : m.lineSpacing();
   // Half the leading above the text in whole pixels, rounded down, the rest below, as
-  // browsers share it.
-  int leading = lh - m.height();
-  ascent = m.ascent + static_cast<int>(std::floor(leading / 2.0));
+  // browsers share it; the leading is the one of the exact line height (1.4 of 14 px leaves
+  // 3.6 px over a face 16 px high: 1 px above, not 2).
+  const double exact = s.lineHeightExact >= 0 ? s.lineHeightExact : lh;
+  ascent = m.ascent + static_cast<int>(std::floor((exact - m.height()) / 2));
   descent = lh - ascent;
   return m;
 }
@@ -254,9 +255,24 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       if (h == contentHeight && ownHeight < 0 && m_exactFor == b && std::lround(m_exactBottom) == contentBottom) {
         exact = m_exactBottom - b->contentTop();
         h = static_cast<int>(std::lround(exact));
+      } else if (ownHeight >= 0 && h == ownHeight && s.boxSizing != BoxSizing::BorderBox && s.display != Display::TableCell) {
+        // So does a height of its own (height: 10.4px, 1.3em).
+        const double own = ToLayoutGrid(s.height.resolveExact(cbHeight, -1));
+        if (own >= 0 && std::lround(own) == h) exact = own;
       }
-      b->height = h + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight();
-      b->heightFraction = static_cast<float>(exact - h);
+      // Paddings of fractions (0.5em of 13 px) add up with them: the box is as high as the
+      // exact sum, rounded, its content standing below the whole-pixel top padding.
+      double paddings = b->padding.vertical();
+      const bool givenBorderBox = ownHeight >= 0 && (s.boxSizing == BoxSizing::BorderBox || s.display == Display::TableCell);
+      for (int i : {0, 2}) {
+        if (givenBorderBox) break;
+        const int whole = i == 0 ? b->padding.top : b->padding.bottom;
+        const double e = s.padding[i].isAuto() ? whole : ToLayoutGrid(s.padding[i].resolveExact(availWidth, whole));
+        if (std::isfinite(e) && std::lround(e) == whole) paddings += e - whole;
+      }
+      const double total = exact + b->border.vertical() + paddings + b->scrollbarHeight();
+      b->height = std::max(0, static_cast<int>(std::lround(total)));
+      b->heightFraction = static_cast<float>(total - b->height);
     }
   }
   // CSS 2.1 §9.4.3 Relative positioning moves the box without moving anything else.

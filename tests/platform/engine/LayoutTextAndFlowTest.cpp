@@ -66,7 +66,8 @@ TEST(LayoutTextAndFlow, LineBreaksAndEmptyInlinesAnswerTheirPlace) {
 }
 
 // A line breaks after a hyphen followed by a letter (also one that starts a word, as
-// browsers break option lists), not before a digit.
+// browsers break option lists), and before a digit only inside a word ("1-" / "2"), never in
+// a negative number.
 TEST(LayoutTextAndFlow, LinesBreakAfterHyphensBeforeLetters) {
   struct Case {
     const char16_t* html;
@@ -75,7 +76,8 @@ TEST(LayoutTextAndFlow, LinesBreakAfterHyphensBeforeLetters) {
   const Case cases[] = {
       {u"xx <span id=s>base-passwd</span>", "0,0,64,32"},    // "xx base-" / "passwd"
       {u"abcdef <span id=s>-long</span>", "0,0,64,32"},    // "abcdef -" / "long"
-      {u"abcdef <span id=s>a-3456</span>", "0,16,48,32"},  // before a digit: no break
+      {u"abcdef <span id=s>a-3456</span>", "0,0,72,32"},   // "abcdef a-" / "3456"
+      {u"abcdef <span id=s>-3456</span>", "0,16,40,32"},   // a negative number: no break
       {u"abcdef <span id=s>a--bcde</span>", "0,0,80,32"},  // after the second of two: "abcdef a--" / "bcde"
   };
   for (const auto& c : cases) {
@@ -84,6 +86,87 @@ TEST(LayoutTextAndFlow, LinesBreakAfterHyphensBeforeLetters) {
     LayoutView& view = FixedMetricLayout(doc);
     EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"s"))), c.span) << Narrow(c.html);
   }
+}
+
+// Half the leading goes above the text, rounded down to a whole pixel, and the leading is
+// that of the exact line height: line-height 1.4 of 14 px is 19.6 px, which leaves 5.6 px over
+// the 14 px face, 2 px above it (not the 3 px of a line height rounded to 20 first).
+TEST(LayoutTextAndFlow, HalfTheExactLeadingStandsAboveTheText) {
+  struct Case {
+    const char16_t* style;
+    const char* span;  // the span's bounding rectangle "left,top,right,bottom"
+  };
+  const Case cases[] = {
+      {u"font-size:14px;line-height:1.4", "0,2,14,16"},
+      {u"font-size:16px;line-height:1.6", "0,4,16,20"},
+      {u"font-size:16px;line-height:24px", "0,4,16,20"},
+      {u"font-size:20px;line-height:1.15", "0,1,20,21"},
+  };
+  for (const auto& c : cases) {
+    auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><p style='margin:0;") + c.style +
+                               u"'><span id=s>ab</span></p></body>");
+    LayoutView& view = FixedMetricLayout(doc);
+    EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"s"))), c.span) << Narrow(c.style);
+  }
+}
+
+// What clears a float stands below the float's margin box with its fractions: where the float
+// stands, its height and its margins (a heading of 1.17em with a line height of 1.3 and half an
+// em below it, floated, is 24.34 + 9.36 px high).
+TEST(LayoutTextAndFlow, ClearanceKeepsTheFractionsOfTheFloat) {
+  struct Case {
+    const char16_t* before;  // what stands in the flow before the float
+    const char16_t* floated; // the float's style
+    const char* cleared;     // the cleared box's bounding rectangle
+  };
+  const Case cases[] = {
+      {u"", u"height:20.4px;margin-bottom:0.4px", "0,21,100,31"},
+      {u"<div style='height:10.4px'></div>", u"height:10.4px", "0,21,100,31"},
+      {u"", u"font-size:18.72px;line-height:1.3;margin-bottom:0.5em", "0,34,100,44"},
+      {u"<div style='height:0.3px'></div>", u"height:10px;margin-top:0.3px", "0,11,100,21"},
+  };
+  for (const auto& c : cases) {
+    auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'>") + c.before +
+                               u"<div style='float:left;width:50px;" + c.floated + u"'>x</div>" +
+                               u"<div id=c style='clear:left;width:100px;height:10px'></div></body>");
+    LayoutView& view = FixedMetricLayout(doc);
+    EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"c"))), c.cleared) << Narrow(c.floated);
+  }
+}
+
+// Paddings with fractions add up with them: half an em of 13 px above and below two lines of
+// 16.25 px make a box 47.5 px high with its borders, not the 49 px of paddings rounded each;
+// a border-box height stays the height given.
+TEST(LayoutTextAndFlow, PaddingsKeepTheirFractions) {
+  struct Case {
+    const char16_t* style;
+    const char* next;  // the bounding rectangle of the box that follows
+  };
+  const Case cases[] = {
+      {u"font-size:13px;line-height:1.25;padding:0.5em;border:1px solid", "0,48,100,58"},
+      {u"font-size:13px;line-height:1.25;padding:0.5em 0 0", "0,39,100,49"},
+      {u"font-size:13px;height:100px;box-sizing:border-box;padding:0.5em", "0,100,100,110"},
+      {u"font-size:13px;height:20px;padding:0.5em 0", "0,33,100,43"},
+  };
+  for (const auto& c : cases) {
+    auto doc = LoadFixedMetric(std::u16string(u"<!DOCTYPE html><body style='margin:0'><div style='") + c.style +
+                               u"'>a<br>b</div><div id=n style='width:100px;height:10px'></div></body>");
+    LayoutView& view = FixedMetricLayout(doc);
+    EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"n"))), c.next) << Narrow(c.style);
+  }
+}
+
+// A line holding a superscript or a subscript is taller by the shift with its fractions (up a
+// third of 16 px and a pixel, down a fifth and a pixel): twelve such lines stand 294.19 px high
+// in a browser with these faces (tests/fixtures/layout/sup-lines.html), 6 px more than with the
+// shifts rounded.
+TEST(LayoutTextAndFlow, SuperscriptsRaiseTheirLinesByTheExactShift) {
+  std::u16string html = u"<!DOCTYPE html><body style='margin:0;font-size:16px'>";
+  for (int i = 1; i <= 12; ++i) html += u"<p style='margin:0'>Footnote<sup>1</sup> and H<sub>2</sub>O.</p>";
+  html += u"<div id=end style='width:10px'>x</div></body>";
+  auto doc = LoadFixedMetric(html);
+  LayoutView& view = FixedMetricLayout(doc);
+  EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"end"))), "0,294,10,310");
 }
 
 // Lengths with fractions are taken in as browsers take them, cut down to 64ths of a pixel,
