@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -286,12 +287,6 @@ void CPasteAttrA::ApplyAll(int base, int from, int to, CRichSView* control, int 
   batch.Send(control);
 }
 
-namespace {
-
-void ClearSelectionBold(CRichSView* control) { CRichEditFormat(control).ClearBold(FALSE); }
-
-}  // namespace
-
 void CPasteAttrA::CountBreaksAsTheControl() {
   if (text.Find(u'\n') < 0) return;
   // before[i]: the characters the control drops in front of text index i (the LF of each
@@ -322,19 +317,35 @@ void CPasteAttrA::CountBreaksAsTheControl() {
   text = stored;
 }
 
-void CPasteAttrA::InsertAndApply(CRichSView* control) {
+int CPasteAttrA::AddInsertTo(CRichFormatBatch& batch, int at) {
   CountBreaksAsTheControl();
-  baseOffset = control->GetWritePos();
-  control->SetSel(baseOffset, baseOffset);
-  ClearSelectionBold(control);
-  control->AppendText(text.GetString());
-  ApplyAll(baseOffset, 0, text.GetLength(), control, 0);
-  control->SetSel(control->GetWritePos(), control->GetWritePos());
+  baseOffset = at;
+  // What the control would not take (a NUL ends the text it is given) is not written.
+  const int length = static_cast<int>(std::u16string_view(text.GetString()).size());
+  batch.AddSelect(at, at);
+  // Bold is switched off at the insertion point, so the text does not take it from before.
+  CHARFORMAT2 notBold{};
+  notBold.cbSize = sizeof notBold;
+  notBold.dwMask = CFM_BOLD;
+  batch.AddSelectionChar(notBold);
+  batch.AddReplace(text.GetString(), length);
+  for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+    if (const CPasteAttr* entry = entries[i].Get()) entry->AddTo(batch, at, 0, text.GetLength());
+  batch.AddSelect(at + length, at + length);
+  return at + length;
+}
+
+void CPasteAttrA::InsertAndApply(CRichSView* control) {
+  const int at = control->GetWritePos();
+  CRichFormatBatch batch;
+  const int end = AddInsertTo(batch, at);
+  control->WriteTreeSteps(batch, at, end);
+  control->SetWritePos(end);
 }
 
 void CPasteAttrA::ApplyInPlace(CRichSView* control, int asDefault) {
   CountBreaksAsTheControl();
-  ClearSelectionBold(control);
+  CRichEditFormat(control).ClearBold(FALSE);
   ApplyAll(baseOffset, 0, text.GetLength(), control, asDefault);
 }
 

@@ -51,6 +51,9 @@ class CPasteAttrA : public ITagStyledRanges {
   void ApplyAll(int base, int from, int to, CRichSView* control, int asDefault);
   // Inserts the text at the control's write position and formats it.
   void InsertAndApply(CRichSView* control);
+  // The steps that insert the text at `at` and format it, as InsertAndApply takes them, added
+  // to a writing batch; answers where the inserted text ends.
+  int AddInsertTo(CRichFormatBatch& batch, int at);
   // Formats text already in the control at the base offset.
   void ApplyInPlace(CRichSView* control, int asDefault);
   // Takes the other's text, tag context, base offset and ranges (the other keeps none).
