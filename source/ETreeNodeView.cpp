@@ -10,6 +10,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Styles.h"
+#include "source/ClassStyleMemo.h"
 #include "source/ETreeNodeText.h"
 #include "source/PasteAttr.h"
 #include "source/RichAttr.h"
@@ -43,6 +44,7 @@ CETreeNodeView::~CETreeNodeView() { EndBatch(); }
 void CETreeNodeView::BeginBatch() {
   if (!m_control || m_batch) return;
   m_batch = std::make_unique<CRichFormatBatch>();
+  m_styles = std::make_unique<CClassStyleMemo>();
   m_batchStart = m_writePos;
 }
 
@@ -50,6 +52,7 @@ void CETreeNodeView::EndBatch() {
   if (!m_batch) return;
   FlushBatch();
   m_batch.reset();
+  m_styles.reset();
 }
 
 void CETreeNodeView::FlushBatch() {
@@ -150,12 +153,13 @@ void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
   styled.text = piece.m_text;
   for (const CETreeNodeText::CRange& range : piece.m_ranges)
     styled.AddEntry(range.start, range.end, range.className);
-  styled.BuildAllAttrs(piece.m_tag);
   if (m_batch) {
+    styled.BuildAllAttrs(piece.m_tag, *m_styles);
     m_writePos = styled.AddInsertTo(*m_batch, m_writePos);
     if (m_batch->StepCount() >= kStepsPerMessage) FlushBatch();
     return;
   }
+  styled.BuildAllAttrs(piece.m_tag);
   m_control->SetWritePos(m_writePos);
   m_control->InsertStyledText(styled);
   m_writePos = m_control->GetWritePos();

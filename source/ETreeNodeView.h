@@ -13,6 +13,7 @@
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
 
+class CClassStyleMemo;
 class CETreeNodeText;
 class CRichFormatBatch;
 class CRichSView;
@@ -70,6 +71,7 @@ class CETreeNodeView {
   void FlushBatch();
 
   std::unique_ptr<CRichFormatBatch> m_batch;  // while a batch is open
+  std::unique_ptr<CClassStyleMemo> m_styles;  // the same
   int m_batchStart = 0;                       // where the unsent steps begin to write
 
   int m_writePos = 0;

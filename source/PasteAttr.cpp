@@ -11,6 +11,7 @@
 #include "app/foundation/RichEditFormat.h"
 #include "app/foundation/Settings.h"
 #include "css/MildCss.h"
+#include "source/ClassStyleMemo.h"
 #include "source/RichSView.h"
 #include "text/CssLengthConv.h"
 #include "text/HtmlStr.h"
@@ -224,6 +225,18 @@ void CPasteAttr::BuildAttrs(LPCWSTR tagContext) {
   ParseStyle(GetSettings().GetClassStyle((CString(u".") + className).GetString(), tagContext));
 }
 
+void CPasteAttr::BuildAttrs(LPCWSTR tagContext, CClassStyleMemo& styles) { ParseStyle(styles.Get(className, tagContext)); }
+
+const CString& CClassStyleMemo::Get(const CString& className, LPCWSTR tagContext) {
+  std::u16string key(tagContext ? tagContext : u"");
+  key += u'\0';
+  key += className.str();
+  auto found = m_styles.find(key);
+  if (found == m_styles.end())
+    found = m_styles.emplace(std::move(key), GetSettings().GetClassStyle((CString(u".") + className).GetString(), tagContext)).first;
+  return found->second;
+}
+
 void CPasteAttr::Apply(int base, int from, int to, CRichSView* control, int asDefault) {
   if (!asDefault && (to < start || end < from)) return;
   if (from < start) from = start;
@@ -271,6 +284,12 @@ void CPasteAttrA::BuildAllAttrs(LPCWSTR context) {
   tagContext = context;
   for (INT_PTR i = 0; i < entries.GetSize(); ++i)
     if (CPasteAttr* entry = entries[i].Get()) entry->BuildAttrs(context);
+}
+
+void CPasteAttrA::BuildAllAttrs(LPCWSTR context, CClassStyleMemo& styles) {
+  tagContext = context;
+  for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+    if (CPasteAttr* entry = entries[i].Get()) entry->BuildAttrs(context, styles);
 }
 
 void CPasteAttrA::ApplyAll(int base, int from, int to, CRichSView* control, int asDefault) {

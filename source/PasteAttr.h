@@ -11,12 +11,16 @@
 #include "source/RichAttr.h"
 #include "text/TagColourSinks.h"
 
+class CClassStyleMemo;
+
 class CPasteAttr : public IDeclarationReceiver {
  public:
   // Appends the attribute of one CSS declaration; unknown properties add nothing.
   void AddDeclaration(LPCWSTR property, LPCWSTR value) override;
   // Fills the attributes from the display style of the class name inside the tag context.
   void BuildAttrs(LPCWSTR tagContext);
+  // The same with the style read through a memo.
+  void BuildAttrs(LPCWSTR tagContext, CClassStyleMemo& styles);
   // Applies the attributes to the part of [from, to) that the range covers, shifted by base.
   void Apply(int base, int from, int to, CRichSView* control, int asDefault);
   // The same formats (not as default) added to a batch.
@@ -48,6 +52,7 @@ class CPasteAttrA : public ITagStyledRanges {
   void AddWholeText(LPCWSTR text, LPCWSTR tagContext);
   void Reset();
   void BuildAllAttrs(LPCWSTR tagContext);
+  void BuildAllAttrs(LPCWSTR tagContext, CClassStyleMemo& styles);
   void ApplyAll(int base, int from, int to, CRichSView* control, int asDefault);
   // Inserts the text at the control's write position and formats it.
   void InsertAndApply(CRichSView* control);

@@ -217,6 +217,13 @@ LRESULT WriteSteps(Window& w, size_t count, const RICHWRITESTEP* steps) {
   if (!steps) return 0;
   LRESULT applied = 0;
   FormatChange change{w.text.Length()};
+  // The text's observer hears of the run as one change: from the first character any step
+  // replaced to the last, which every step outside it left alone.
+  IRichTextObserver* observer = w.text.Observer();
+  w.text.SetObserver(nullptr);
+  const LONG lengthBefore = w.text.Length();
+  LONG head = lengthBefore, tail = lengthBefore;  // characters no step touched at each end
+  bool replaced = false;
   for (size_t i = 0; i < count; ++i) {
     const RICHWRITESTEP& step = steps[i];
     switch (step.kind) {
@@ -229,7 +236,10 @@ LRESULT WriteSteps(Window& w, size_t count, const RICHWRITESTEP* steps) {
       }
       case RWS_REPLACESEL:
         if (step.length < 0 || (!step.text && step.length > 0)) continue;
+        head = std::min(head, w.SelMin());
+        tail = std::min(tail, w.text.Length() - w.SelMax());
         w.ReplaceText(std::u16string_view(step.text ? step.text : u"", static_cast<size_t>(step.length)));
+        replaced = true;
         break;
       case RWS_SELFORMAT:
         if (step.cf && !step.pf && step.cf->cbSize == sizeof(CHARFORMAT2W)) {
@@ -247,6 +257,11 @@ LRESULT WriteSteps(Window& w, size_t count, const RICHWRITESTEP* steps) {
         continue;
     }
     ++applied;
+  }
+  w.text.SetObserver(observer);
+  if (observer && replaced) {
+    const LONG lengthAfter = w.text.Length();
+    observer->OnTextReplaced(w.text, head, lengthBefore - tail, w.text.Text(head, lengthAfter - tail));
   }
   if (!applied) return 0;
   w.Invalidate();

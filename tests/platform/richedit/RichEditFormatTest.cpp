@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RichEditFixture.h"
+#include "platform/richedit/RichText.h"
 #include "platform/win/Paint.h"
 
 namespace {
@@ -427,7 +428,21 @@ TEST_F(RangeFormatsTest, WriteStepsWriteAsTheirMessagesOneByOne) {
     }
     Send(EM_SETEVENTMASK, 0, ENM_SELCHANGE | ENM_CHANGE);
     notices.clear();
+    // The text's observer keeps a copy in step from what it is told.
+    struct Mirror : IRichTextObserver {
+      std::u16string text;
+      int told = 0;
+      void OnTextReplaced(const CRichText&, LONG from, LONG to, std::u16string_view inserted) override {
+        text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), inserted);
+        ++told;
+      }
+    } mirror;
+    mirror.text = Range(0, -1);
+    RichEditSetTextObserver(edit, &mirror);
     EXPECT_EQ(Send(EM_WRITESTEPS, steps.size(), reinterpret_cast<LPARAM>(steps.data())), static_cast<LRESULT>(steps.size()));
+    RichEditSetTextObserver(edit, nullptr);
+    EXPECT_EQ(mirror.told, 1) << "one change for the run";
+    EXPECT_TRUE(mirror.text == Range(0, -1)) << "the observer's copy is the text";
     EXPECT_EQ(WindowText(), expectedText);
     const Outcome got = Read();
     EXPECT_TRUE(got.rtf == expected.rtf) << "the formats differ";
