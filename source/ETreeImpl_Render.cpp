@@ -19,8 +19,11 @@ void CETreeImpl::WriteSource(CETreeNodeView& view) {
   view.ClearAll();
   view.MoveWritePosToEnd();
   view.ApplyBaseStyle();
+  // A page is written in tens of thousands of pieces: they reach the control in runs.
+  view.BeginBatch();
   view.AppendText(PrologText());
   view.AppendText(u"\n");
   m_root.ComputeLayout();
   m_root.Write(view);
+  view.EndBatch();
 }

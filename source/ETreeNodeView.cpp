@@ -1,6 +1,7 @@
 #include "source/ETreeNodeView.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/foundation/RichEditFormat.h"
 #include "platform/richedit/RichEdit.h"
@@ -9,11 +10,57 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Styles.h"
+#include "source/ClassStyleMemo.h"
 #include "source/ETreeNodeText.h"
 #include "source/PasteAttr.h"
+#include "source/RichAttr.h"
 #include "source/RichSView.h"
 
+namespace {
+
+// Steps sent in one message: enough that messages cost nothing beside the pieces, few enough
+// that the copies of the pieces' texts and formats stay small.
+constexpr size_t kStepsPerMessage = 8192;
+
+// The text as the control stores it: CR LF and a lone LF are one paragraph character (CR),
+// and a NUL ends what it is given.
+std::u16string AsStored(LPCWSTR text) {
+  std::u16string out;
+  for (const char16_t* c = text; *c; ++c) {
+    if (*c == u'\r' && c[1] == u'\n') ++c;
+    out.push_back(*c == u'\n' ? u'\r' : *c);
+  }
+  return out;
+}
+
+}  // namespace
+
+CETreeNodeView::CETreeNodeView(HWND edit) : m_hwnd(edit) {}
+
 CETreeNodeView::CETreeNodeView(CRichSView* control) : m_hwnd(control ? control->GetSafeHwnd() : nullptr), m_control(control) {}
+
+CETreeNodeView::~CETreeNodeView() { EndBatch(); }
+
+void CETreeNodeView::BeginBatch() {
+  if (!m_control || m_batch) return;
+  m_batch = std::make_unique<CRichFormatBatch>();
+  m_styles = std::make_unique<CClassStyleMemo>();
+  m_batchStart = m_writePos;
+}
+
+void CETreeNodeView::EndBatch() {
+  if (!m_batch) return;
+  FlushBatch();
+  m_batch.reset();
+  m_styles.reset();
+}
+
+void CETreeNodeView::FlushBatch() {
+  if (m_batch->IsEmpty()) return;
+  m_control->WriteTreeSteps(*m_batch, m_batchStart, m_writePos);
+  m_control->SetWritePos(m_writePos);
+  m_batchStart = m_writePos;
+}
 
 LRESULT CETreeNodeView::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
   return m_hwnd ? SendMessageW(m_hwnd, message, wParam, lParam) : 0;
@@ -82,6 +129,14 @@ void CETreeNodeView::ClearAll() {
 
 void CETreeNodeView::AppendText(LPCWSTR text) {
   if (!text || !*text) return;
+  if (m_batch) {
+    const std::u16string stored = AsStored(text);
+    m_batch->AddSelect(m_writePos, m_writePos);
+    m_batch->AddReplace(stored.data(), static_cast<int>(stored.size()));
+    m_writePos += static_cast<int>(stored.size());
+    if (m_batch->StepCount() >= kStepsPerMessage) FlushBatch();
+    return;
+  }
   SetSel(m_writePos, m_writePos);
   ReplaceSel(text);
   int first = 0;
@@ -98,6 +153,12 @@ void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
   styled.text = piece.m_text;
   for (const CETreeNodeText::CRange& range : piece.m_ranges)
     styled.AddEntry(range.start, range.end, range.className);
+  if (m_batch) {
+    styled.BuildAllAttrs(piece.m_tag, *m_styles);
+    m_writePos = styled.AddInsertTo(*m_batch, m_writePos);
+    if (m_batch->StepCount() >= kStepsPerMessage) FlushBatch();
+    return;
+  }
   styled.BuildAllAttrs(piece.m_tag);
   m_control->SetWritePos(m_writePos);
   m_control->InsertStyledText(styled);
@@ -109,6 +170,15 @@ void CETreeNodeView::ApplyBaseStyle() const {
 }
 
 void CETreeNodeView::SetStartIndent(int points) const {
+  if (m_batch) {
+    PARAFORMAT2 format{};
+    format.cbSize = sizeof format;
+    format.dwMask = PFM_STARTINDENT;
+    format.dxStartIndent = static_cast<LONG>(static_cast<float>(points) * 20.0f);
+    m_batch->AddSelect(m_writePos, m_writePos);
+    m_batch->AddSelectionPara(format);
+    return;
+  }
   SetSel(m_writePos, m_writePos);
   if (m_control) {
     CRichEditFormat(m_control).SetStartIndent(static_cast<float>(points));

@@ -8,16 +8,23 @@
 // its colour classes; bound to a bare window handle, the text keeps the control's format.
 //
 // Threads: UI thread only, like the window it drives.
+#include <memory>
+
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
 
+class CClassStyleMemo;
 class CETreeNodeText;
+class CRichFormatBatch;
 class CRichSView;
 
 class CETreeNodeView {
  public:
-  explicit CETreeNodeView(HWND edit) : m_hwnd(edit) {}
+  explicit CETreeNodeView(HWND edit);
   explicit CETreeNodeView(CRichSView* control);
+  ~CETreeNodeView();
+  CETreeNodeView(const CETreeNodeView&) = delete;
+  CETreeNodeView& operator=(const CETreeNodeView&) = delete;
 
   // Text [first, end); empty for an inverted or empty range. Offsets are clamped to the text.
   CString GetRangeText(int first, int end) const;
@@ -42,6 +49,13 @@ class CETreeNodeView {
   // Start indent, in points, of the paragraph holding the write position.
   void SetStartIndent(int points) const;
 
+  // Bound to the source edit control, the pieces written between BeginBatch and EndBatch
+  // reach it in runs of many steps, each run one message, instead of several messages a
+  // piece; the text, its formats and the offsets come out the same. Only the write position
+  // may be read meanwhile.
+  void BeginBatch();
+  void EndBatch();
+
   // Stops (1) or resumes (0) painting; resuming repaints the window.
   void FreezeRedraw(int freeze) const;
   // First visible line and selection, kept across a regeneration.
@@ -53,6 +67,12 @@ class CETreeNodeView {
 
  private:
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  // Sends the steps collected so far.
+  void FlushBatch();
+
+  std::unique_ptr<CRichFormatBatch> m_batch;  // while a batch is open
+  std::unique_ptr<CClassStyleMemo> m_styles;  // the same
+  int m_batchStart = 0;                       // where the unsent steps begin to write
 
   int m_writePos = 0;
   int m_savedFirstLine = 0;

@@ -4,12 +4,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "app/foundation/RichEditFormat.h"
 #include "app/foundation/Settings.h"
 #include "css/MildCss.h"
+#include "source/ClassStyleMemo.h"
 #include "source/RichSView.h"
 #include "text/CssLengthConv.h"
 #include "text/HtmlStr.h"
@@ -223,6 +225,18 @@ void CPasteAttr::BuildAttrs(LPCWSTR tagContext) {
   ParseStyle(GetSettings().GetClassStyle((CString(u".") + className).GetString(), tagContext));
 }
 
+void CPasteAttr::BuildAttrs(LPCWSTR tagContext, CClassStyleMemo& styles) { ParseStyle(styles.Get(className, tagContext)); }
+
+const CString& CClassStyleMemo::Get(const CString& className, LPCWSTR tagContext) {
+  std::u16string key(tagContext ? tagContext : u"");
+  key += u'\0';
+  key += className.str();
+  auto found = m_styles.find(key);
+  if (found == m_styles.end())
+    found = m_styles.emplace(std::move(key), GetSettings().GetClassStyle((CString(u".") + className).GetString(), tagContext)).first;
+  return found->second;
+}
+
 void CPasteAttr::Apply(int base, int from, int to, CRichSView* control, int asDefault) {
   if (!asDefault && (to < start || end < from)) return;
   if (from < start) from = start;
@@ -272,6 +286,12 @@ void CPasteAttrA::BuildAllAttrs(LPCWSTR context) {
     if (CPasteAttr* entry = entries[i].Get()) entry->BuildAttrs(context);
 }
 
+void CPasteAttrA::BuildAllAttrs(LPCWSTR context, CClassStyleMemo& styles) {
+  tagContext = context;
+  for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+    if (CPasteAttr* entry = entries[i].Get()) entry->BuildAttrs(context, styles);
+}
+
 void CPasteAttrA::ApplyAll(int base, int from, int to, CRichSView* control, int asDefault) {
   if (asDefault) {
     for (INT_PTR i = 0; i < entries.GetSize(); ++i)
@@ -285,12 +305,6 @@ void CPasteAttrA::ApplyAll(int base, int from, int to, CRichSView* control, int 
     if (const CPasteAttr* entry = entries[i].Get()) entry->AddTo(batch, base, from, to);
   batch.Send(control);
 }
-
-namespace {
-
-void ClearSelectionBold(CRichSView* control) { CRichEditFormat(control).ClearBold(FALSE); }
-
-}  // namespace
 
 void CPasteAttrA::CountBreaksAsTheControl() {
   if (text.Find(u'\n') < 0) return;
@@ -322,19 +336,35 @@ void CPasteAttrA::CountBreaksAsTheControl() {
   text = stored;
 }
 
-void CPasteAttrA::InsertAndApply(CRichSView* control) {
+int CPasteAttrA::AddInsertTo(CRichFormatBatch& batch, int at) {
   CountBreaksAsTheControl();
-  baseOffset = control->GetWritePos();
-  control->SetSel(baseOffset, baseOffset);
-  ClearSelectionBold(control);
-  control->AppendText(text.GetString());
-  ApplyAll(baseOffset, 0, text.GetLength(), control, 0);
-  control->SetSel(control->GetWritePos(), control->GetWritePos());
+  baseOffset = at;
+  // What the control would not take (a NUL ends the text it is given) is not written.
+  const int length = static_cast<int>(std::u16string_view(text.GetString()).size());
+  batch.AddSelect(at, at);
+  // Bold is switched off at the insertion point, so the text does not take it from before.
+  CHARFORMAT2 notBold{};
+  notBold.cbSize = sizeof notBold;
+  notBold.dwMask = CFM_BOLD;
+  batch.AddSelectionChar(notBold);
+  batch.AddReplace(text.GetString(), length);
+  for (INT_PTR i = 0; i < entries.GetSize(); ++i)
+    if (const CPasteAttr* entry = entries[i].Get()) entry->AddTo(batch, at, 0, text.GetLength());
+  batch.AddSelect(at + length, at + length);
+  return at + length;
+}
+
+void CPasteAttrA::InsertAndApply(CRichSView* control) {
+  const int at = control->GetWritePos();
+  CRichFormatBatch batch;
+  const int end = AddInsertTo(batch, at);
+  control->WriteTreeSteps(batch, at, end);
+  control->SetWritePos(end);
 }
 
 void CPasteAttrA::ApplyInPlace(CRichSView* control, int asDefault) {
   CountBreaksAsTheControl();
-  ClearSelectionBold(control);
+  CRichEditFormat(control).ClearBold(FALSE);
   ApplyAll(baseOffset, 0, text.GetLength(), control, asDefault);
 }
 

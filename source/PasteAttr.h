@@ -11,12 +11,16 @@
 #include "source/RichAttr.h"
 #include "text/TagColourSinks.h"
 
+class CClassStyleMemo;
+
 class CPasteAttr : public IDeclarationReceiver {
  public:
   // Appends the attribute of one CSS declaration; unknown properties add nothing.
   void AddDeclaration(LPCWSTR property, LPCWSTR value) override;
   // Fills the attributes from the display style of the class name inside the tag context.
   void BuildAttrs(LPCWSTR tagContext);
+  // The same with the style read through a memo.
+  void BuildAttrs(LPCWSTR tagContext, CClassStyleMemo& styles);
   // Applies the attributes to the part of [from, to) that the range covers, shifted by base.
   void Apply(int base, int from, int to, CRichSView* control, int asDefault);
   // The same formats (not as default) added to a batch.
@@ -48,9 +52,13 @@ class CPasteAttrA : public ITagStyledRanges {
   void AddWholeText(LPCWSTR text, LPCWSTR tagContext);
   void Reset();
   void BuildAllAttrs(LPCWSTR tagContext);
+  void BuildAllAttrs(LPCWSTR tagContext, CClassStyleMemo& styles);
   void ApplyAll(int base, int from, int to, CRichSView* control, int asDefault);
   // Inserts the text at the control's write position and formats it.
   void InsertAndApply(CRichSView* control);
+  // The steps that insert the text at `at` and format it, as InsertAndApply takes them, added
+  // to a writing batch; answers where the inserted text ends.
+  int AddInsertTo(CRichFormatBatch& batch, int at);
   // Formats text already in the control at the base offset.
   void ApplyInPlace(CRichSView* control, int asDefault);
   // Takes the other's text, tag context, base offset and ranges (the other keeps none).

@@ -149,12 +149,29 @@ void CRichAttrs::AddAllTo(CRichFormatBatch& batch, int start, int end) const {
 }
 
 void CRichFormatBatch::AddChar(int start, int end, const CHARFORMAT2& cf) {
-  m_steps.push_back(Step{CHARRANGE{start, end}, false, m_char.size()});
+  Add(Kind::kRangeChar, CHARRANGE{start, end}, m_char.size());
   m_char.push_back(cf);
 }
 
 void CRichFormatBatch::AddPara(int start, int end, const PARAFORMAT2& pf) {
-  m_steps.push_back(Step{CHARRANGE{start, end}, true, m_para.size()});
+  Add(Kind::kRangePara, CHARRANGE{start, end}, m_para.size());
+  m_para.push_back(pf);
+}
+
+void CRichFormatBatch::AddSelect(int first, int end) { Add(Kind::kSelect, CHARRANGE{first, end}, 0); }
+
+void CRichFormatBatch::AddReplace(const char16_t* text, int length) {
+  Add(Kind::kReplace, CHARRANGE{static_cast<LONG>(m_text.size()), length}, 0);
+  m_text.append(text, static_cast<size_t>(length));
+}
+
+void CRichFormatBatch::AddSelectionChar(const CHARFORMAT2& cf) {
+  Add(Kind::kSelChar, CHARRANGE{0, 0}, m_char.size());
+  m_char.push_back(cf);
+}
+
+void CRichFormatBatch::AddSelectionPara(const PARAFORMAT2& pf) {
+  Add(Kind::kSelPara, CHARRANGE{0, 0}, m_para.size());
   m_para.push_back(pf);
 }
 
@@ -162,11 +179,40 @@ void CRichFormatBatch::Send(CRichSView* control) {
   if (m_steps.empty()) return;
   std::vector<RICHFORMATSTEP> steps;
   steps.reserve(m_steps.size());
-  for (const Step& step : m_steps)
-    steps.push_back(RICHFORMATSTEP{step.range, step.para ? nullptr : &m_char[step.index],
-                                   step.para ? &m_para[step.index] : nullptr});
+  for (const Step& step : m_steps) {
+    const bool para = step.kind == Kind::kRangePara;
+    steps.push_back(RICHFORMATSTEP{step.range, para ? nullptr : &m_char[step.index], para ? &m_para[step.index] : nullptr});
+  }
   control->SendMessage(EM_SETRANGEFORMATS, steps.size(), reinterpret_cast<LPARAM>(steps.data()));
   m_steps.clear();
   m_char.clear();
   m_para.clear();
+}
+
+void CRichFormatBatch::SendWrites(HWND control) {
+  if (m_steps.empty()) return;
+  std::vector<RICHWRITESTEP> steps;
+  steps.reserve(m_steps.size());
+  for (const Step& step : m_steps) {
+    RICHWRITESTEP out{0, step.range, nullptr, 0, nullptr, nullptr};
+    switch (step.kind) {
+      case Kind::kRangeChar: out.kind = RWS_RANGEFORMAT; out.cf = &m_char[step.index]; break;
+      case Kind::kRangePara: out.kind = RWS_RANGEFORMAT; out.pf = &m_para[step.index]; break;
+      case Kind::kSelect: out.kind = RWS_SELECT; break;
+      case Kind::kReplace:
+        out.kind = RWS_REPLACESEL;
+        out.text = m_text.data() + step.range.cpMin;
+        out.length = step.range.cpMax;
+        out.chrg = CHARRANGE{0, 0};
+        break;
+      case Kind::kSelChar: out.kind = RWS_SELFORMAT; out.cf = &m_char[step.index]; break;
+      case Kind::kSelPara: out.kind = RWS_SELFORMAT; out.pf = &m_para[step.index]; break;
+    }
+    steps.push_back(out);
+  }
+  if (control) SendMessageW(control, EM_WRITESTEPS, steps.size(), reinterpret_cast<LPARAM>(steps.data()));
+  m_steps.clear();
+  m_char.clear();
+  m_para.clear();
+  m_text.clear();
 }

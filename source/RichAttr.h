@@ -6,6 +6,7 @@
 //
 // Threads: built on any thread (the colouring thread builds them for its job), applied on
 // the UI thread only.
+#include <string>
 #include <vector>
 
 #include "css/MyPtr.h"
@@ -17,24 +18,41 @@ class CRichSView;
 
 // Formats for ranges of the source edit control, collected and then set in one message
 // (EM_SETRANGEFORMATS): the text ends up as setting each through the selection would leave
-// it, without the selection moving or the view scrolling for every range.
+// it, without the selection moving or the view scrolling for every range. A batch that also
+// writes text (selections, replacements and formats of the selection among the formats) is
+// sent as one EM_WRITESTEPS instead: a page written in a hundred thousand pieces then costs the
+// control its pieces, not a repaint, a scroll and two notices for each.
 class CRichFormatBatch {
  public:
   void AddChar(int start, int end, const CHARFORMAT2& cf);
   void AddPara(int start, int end, const PARAFORMAT2& pf);
+  // ---- writing steps (SendWrites only) ----
+  void AddSelect(int first, int end);
+  // Replaces the selection with a copy of the text.
+  void AddReplace(const char16_t* text, int length);
+  void AddSelectionChar(const CHARFORMAT2& cf);
+  void AddSelectionPara(const PARAFORMAT2& pf);
+
   bool IsEmpty() const { return m_steps.empty(); }
+  size_t StepCount() const { return m_steps.size(); }
   // Sets every collected format in the order added and empties the batch.
   void Send(CRichSView* control);
+  // Every collected step, writing ones too, in the order added, in one message to the
+  // window; empties the batch.
+  void SendWrites(HWND control);
 
  private:
+  enum class Kind : unsigned char { kRangeChar, kRangePara, kSelect, kReplace, kSelChar, kSelPara };
   struct Step {
-    CHARRANGE range;
-    bool para;
+    CHARRANGE range;  // kReplace: the text's offset and length in m_text
+    Kind kind;
     size_t index;
   };
+  void Add(Kind kind, CHARRANGE range, size_t index) { m_steps.push_back(Step{range, kind, index}); }
   std::vector<Step> m_steps;
   std::vector<CHARFORMAT2> m_char;
   std::vector<PARAFORMAT2> m_para;
+  std::u16string m_text;
 };
 
 class CRichAttrBase {

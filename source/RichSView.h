@@ -41,6 +41,7 @@ class CKeyTh;
 class CTipWinThread2;
 struct CTipCache;
 class CETreeImpl;
+class CRichFormatBatch;
 class CETreeNode;
 class CElemLoc;
 class CElementPtr;
@@ -96,6 +97,9 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   // undo and without shifting the tree (which keeps its own offsets), recorded as a known edit
   // for the completion and tip workers. Answers where the inserted text ends.
   int WriteTreeText(int first, int end, LPCWSTR text);
+  // The same for a batch of writing steps that together insert [first, end) of the text as it
+  // then stands (and replace nothing), sent in one message.
+  void WriteTreeSteps(CRichFormatBatch& steps, int first, int end);
   // The numbered edits the workers' records carry.
   CSourceEdits& GetSourceEdits() { return m_edits; }
   void MoveWritePosToEnd();

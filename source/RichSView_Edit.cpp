@@ -9,6 +9,7 @@
 #include "platform/win/Clipboard.h"
 #include "platform/imm/Imm.h"
 #include "platform/win/GlobalMemory.h"
+#include "source/RichAttr.h"
 #include "source/RichSView.h"
 #include "text/MLangConv.h"
 
@@ -157,6 +158,13 @@ int CRichSView::WriteTreeText(int first, int end, LPCWSTR text) {
   const int after = Selection().cpMin;
   RecordEdit(sel.cpMin, sel.cpMax - sel.cpMin, after - sel.cpMin);
   return after;
+}
+
+void CRichSView::WriteTreeSteps(CRichFormatBatch& steps, int first, int end) {
+  ++m_ownEdit;
+  steps.SendWrites(GetSafeHwnd());
+  --m_ownEdit;
+  RecordEdit(first, 0, end - first);
 }
 
 void CRichSView::MoveWritePosToEnd() {

@@ -200,6 +200,32 @@ struct RICHFORMATSTEP {
 // formats or none, is skipped.
 constexpr UINT EM_SETRANGEFORMATS = WM_USER + 900;
 
+// ---- a run of writes in one message (this control's own) ----
+// One step of the run, by `kind`:
+//   RWS_SELECT       the selection `chrg`, read as EM_EXSETSEL reads it;
+//   RWS_REPLACESEL   the selection replaced by `length` characters at `text`, as EM_REPLACESEL;
+//   RWS_SELFORMAT    `cf` set as EM_SETCHARFORMAT with SCF_SELECTION sets it, or `pf` as
+//                    EM_SETPARAFORMAT sets it (exactly one of them);
+//   RWS_RANGEFORMAT  `cf` or `pf` for the range `chrg`, as one step of EM_SETRANGEFORMATS.
+struct RICHWRITESTEP {
+  UINT kind;
+  CHARRANGE chrg;
+  const char16_t* text;
+  LONG length;
+  const CHARFORMAT2W* cf;
+  const PARAFORMAT2* pf;
+};
+constexpr UINT RWS_SELECT = 1;
+constexpr UINT RWS_REPLACESEL = 2;
+constexpr UINT RWS_SELFORMAT = 3;
+constexpr UINT RWS_RANGEFORMAT = 4;
+// wParam: the number of steps; lParam: the steps (const RICHWRITESTEP*). The text, its formats
+// and the selection end up as sending each step's message in turn would leave them, but the
+// control scrolls the caret into view, repaints and notifies (EN_SELCHANGE, EN_CHANGE) once,
+// after the last step: a text written in many pieces costs no more than its pieces. Answers
+// the number of steps applied; a step of an unknown kind or with a bad format is skipped.
+constexpr UINT EM_WRITESTEPS = WM_USER + 902;
+
 // ---- a copy of the content to stream out later (this control's own) ----
 // lParam: a std::unique_ptr<CRichText>* that receives a copy of the whole text with its
 // character and paragraph formats (no layout). The copy belongs to the caller and may be read

@@ -92,16 +92,21 @@ void ToCharFormat(const RichCharFormat& f, DWORD mask, CHARFORMAT2W& cf) {
   std::memcpy(cf.szFaceName, f.face.data(), std::min<size_t>(f.face.size(), LF_FACESIZE - 1) * sizeof(char16_t));
 }
 
+// An empty selection keeps the format for the text typed there; any other takes it at once.
+void SetSelectionFormat(Window& w, DWORD mask, const RichCharFormat& value) {
+  if (w.anchor == w.caret)
+    w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), mask, value));
+  else
+    w.text.SetCharFormat(w.SelMin(), w.SelMax(), mask, value);
+}
+
 LRESULT SetCharFormat(Window& w, WPARAM which, const CHARFORMAT2W* cf) {
   if (!cf || cf->cbSize != sizeof(CHARFORMAT2W)) return 0;
   RichCharFormat value = FromCharFormat(*cf);
   if (which & SCF_ALL) {
     w.text.SetCharFormat(0, w.text.Length(), cf->dwMask, value);
   } else if (which & SCF_SELECTION) {
-    if (w.anchor == w.caret)
-      w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), cf->dwMask, value));
-    else
-      w.text.SetCharFormat(w.SelMin(), w.SelMax(), cf->dwMask, value);
+    SetSelectionFormat(w, cf->dwMask, value);
     w.InvalidateRange(w.SelMin(), w.SelMax(), CRichText::ChangesLayout(cf->dwMask));
     return TRUE;
   } else {
@@ -142,43 +147,54 @@ void ReadSelectionEnds(const Window& w, LONG& from, LONG& to) {
   }
 }
 
+// The part of the text a run of format steps changed, and whether its heights may have.
+struct FormatChange {
+  LONG from;
+  LONG to = 0;
+  bool moves = false;
+};
+
+// One step of EM_SETRANGEFORMATS (or RWS_RANGEFORMAT): false when it is skipped.
+bool SetRangeFormat(Window& w, CHARRANGE chrg, const CHARFORMAT2W* cf, const PARAFORMAT2* pf, FormatChange& change) {
+  const bool isChar = cf && !pf && cf->cbSize == sizeof(CHARFORMAT2W);
+  const bool isPara = !cf && pf && pf->cbSize == sizeof(PARAFORMAT2);
+  if (!isChar && !isPara) return false;
+  const LONG length = w.text.Length();
+  LONG a = chrg.cpMin, b = chrg.cpMax;
+  ReadSelectionEnds(w, a, b);
+  a = std::clamp<LONG>(a, 0, length);
+  b = std::clamp<LONG>(b, 0, length);
+  const LONG from = std::min(a, b), to = std::max(a, b);
+  // Selecting the range and the old selection again: the insertion format stays only
+  // when neither selection moved it, and an empty range there takes the new format.
+  const bool atSelection = a == w.anchor && b == w.caret;
+  if (isChar) {
+    const RichCharFormat value = FromCharFormat(*cf);
+    if (from == to) {
+      if (atSelection)
+        w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), cf->dwMask, value));
+    } else {
+      w.text.SetCharFormat(from, to, cf->dwMask, value);
+    }
+    change.moves = change.moves || CRichText::ChangesLayout(cf->dwMask);
+  } else {
+    w.text.SetParaFormat(from, to, pf->dwMask, FromParaFormat(*pf));
+    change.moves = true;
+  }
+  if (!atSelection) w.insertionFormat = -1;
+  change.from = std::min(change.from, from);
+  change.to = std::max(change.to, to);
+  return true;
+}
+
 LRESULT SetRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps) {
   if (!steps) return 0;
-  const LONG length = w.text.Length();
   LRESULT applied = 0;
-  LONG changedFrom = length, changedTo = 0;
-  bool moves = false;
-  for (size_t i = 0; i < count; ++i) {
-    const RICHFORMATSTEP& step = steps[i];
-    const bool isChar = step.cf && !step.pf && step.cf->cbSize == sizeof(CHARFORMAT2W);
-    const bool isPara = !step.cf && step.pf && step.pf->cbSize == sizeof(PARAFORMAT2);
-    if (!isChar && !isPara) continue;
-    LONG a = step.chrg.cpMin, b = step.chrg.cpMax;
-    ReadSelectionEnds(w, a, b);
-    a = std::clamp<LONG>(a, 0, length);
-    b = std::clamp<LONG>(b, 0, length);
-    const LONG from = std::min(a, b), to = std::max(a, b);
-    // Selecting the range and the old selection again: the insertion format stays only
-    // when neither selection moved it, and an empty range there takes the new format.
-    const bool atSelection = a == w.anchor && b == w.caret;
-    if (isChar) {
-      const RichCharFormat value = FromCharFormat(*step.cf);
-      if (from == to) {
-        if (atSelection)
-          w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), step.cf->dwMask, value));
-      } else {
-        w.text.SetCharFormat(from, to, step.cf->dwMask, value);
-      }
-      moves = moves || CRichText::ChangesLayout(step.cf->dwMask);
-    } else {
-      w.text.SetParaFormat(from, to, step.pf->dwMask, FromParaFormat(*step.pf));
-      moves = true;
-    }
-    if (!atSelection) w.insertionFormat = -1;
-    changedFrom = std::min(changedFrom, from);
-    changedTo = std::max(changedTo, to);
-    ++applied;
-  }
+  FormatChange change{w.text.Length()};
+  for (size_t i = 0; i < count; ++i)
+    if (SetRangeFormat(w, steps[i].chrg, steps[i].cf, steps[i].pf, change)) ++applied;
+  const LONG changedFrom = change.from, changedTo = change.to;
+  const bool moves = change.moves;
   if (applied) {
     w.InvalidateRange(changedFrom, std::max(changedFrom, changedTo), moves);
     if (w.focused && moves) {
@@ -195,6 +211,68 @@ LRESULT SetParaFormat(Window& w, const PARAFORMAT2* pf) {
   w.text.SetParaFormat(w.SelMin(), w.SelMax(), pf->dwMask, FromParaFormat(*pf));
   w.Invalidate();
   return TRUE;
+}
+
+LRESULT WriteSteps(Window& w, size_t count, const RICHWRITESTEP* steps) {
+  if (!steps) return 0;
+  LRESULT applied = 0;
+  FormatChange change{w.text.Length()};
+  // The text's observer hears of the run as one change: from the first character any step
+  // replaced to the last, which every step outside it left alone.
+  IRichTextObserver* observer = w.text.Observer();
+  w.text.SetObserver(nullptr);
+  const LONG lengthBefore = w.text.Length();
+  LONG head = lengthBefore, tail = lengthBefore;  // characters no step touched at each end
+  bool replaced = false;
+  for (size_t i = 0; i < count; ++i) {
+    const RICHWRITESTEP& step = steps[i];
+    switch (step.kind) {
+      case RWS_SELECT: {
+        LONG from = step.chrg.cpMin, to = step.chrg.cpMax;
+        ReadSelectionEnds(w, from, to);
+        w.preferredX = -1;
+        w.SetSelection(from, to);
+        break;
+      }
+      case RWS_REPLACESEL:
+        if (step.length < 0 || (!step.text && step.length > 0)) continue;
+        head = std::min(head, w.SelMin());
+        tail = std::min(tail, w.text.Length() - w.SelMax());
+        w.ReplaceText(std::u16string_view(step.text ? step.text : u"", static_cast<size_t>(step.length)));
+        replaced = true;
+        break;
+      case RWS_SELFORMAT:
+        if (step.cf && !step.pf && step.cf->cbSize == sizeof(CHARFORMAT2W)) {
+          SetSelectionFormat(w, step.cf->dwMask, FromCharFormat(*step.cf));
+        } else if (!step.cf && step.pf && step.pf->cbSize == sizeof(PARAFORMAT2)) {
+          w.text.SetParaFormat(w.SelMin(), w.SelMax(), step.pf->dwMask, FromParaFormat(*step.pf));
+        } else {
+          continue;
+        }
+        break;
+      case RWS_RANGEFORMAT:
+        if (!SetRangeFormat(w, step.chrg, step.cf, step.pf, change)) continue;
+        break;
+      default:
+        continue;
+    }
+    ++applied;
+  }
+  w.text.SetObserver(observer);
+  if (observer && replaced) {
+    const LONG lengthAfter = w.text.Length();
+    observer->OnTextReplaced(w.text, head, lengthBefore - tail, w.text.Text(head, lengthAfter - tail));
+  }
+  if (!applied) return 0;
+  w.Invalidate();
+  w.ScrollCaretIntoView();
+  if (w.focused) {
+    const POINT p = w.PosFromChar(w.caret);
+    SetCaretPos(p.x, p.y);
+  }
+  w.NotifySelChange();
+  w.NotifyChange();
+  return applied;
 }
 
 LRESULT GetParaFormat(Window& w, PARAFORMAT2* pf) {
@@ -323,19 +401,24 @@ bool Window::Filtered(UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessageW(parent, WM_NOTIFY, mf.nmhdr.idFrom, reinterpret_cast<LPARAM>(&mf)) != 0;
 }
 
-void Window::Select(LONG newAnchor, LONG newCaret, bool scroll) {
+bool Window::SetSelection(LONG newAnchor, LONG newCaret) {
   LONG length = text.Length();
   newAnchor = std::clamp<LONG>(newAnchor, 0, length);
   newCaret = std::clamp<LONG>(newCaret, 0, length);
-  bool moved = newAnchor != anchor || newCaret != caret;
-  const LONG oldAnchor = anchor, oldCaret = caret;
+  const bool moved = newAnchor != anchor || newCaret != caret;
   anchor = newAnchor;
   caret = newCaret;
+  if (moved) insertionFormat = -1;
+  return moved;
+}
+
+void Window::Select(LONG newAnchor, LONG newCaret, bool scroll) {
+  const LONG oldAnchor = anchor, oldCaret = caret;
+  const bool moved = SetSelection(newAnchor, newCaret);
   if (moved) {
-    insertionFormat = -1;
     // The selection is drawn where it was and where it is now; an empty one is only the caret.
     if (oldAnchor != oldCaret) InvalidateRange(oldAnchor, oldCaret, false);
-    if (newAnchor != newCaret) InvalidateRange(newAnchor, newCaret, false);
+    if (anchor != caret) InvalidateRange(anchor, caret, false);
   }
   if (scroll) ScrollCaretIntoView();
   if (focused) {
@@ -351,13 +434,17 @@ RichCharFormat Window::SelectionBaseFormat() const {
   return text.Format(text.InsertionFormat(SelMin()));
 }
 
-void Window::ReplaceSelection(std::u16string_view insert) {
+void Window::ReplaceText(std::u16string_view insert) {
   int format = insertionFormat >= 0 && anchor == caret ? insertionFormat : text.InsertionFormat(SelMin());
   LONG from = SelMin();
   LONG added = text.Replace(from, SelMax(), insert, format);
   anchor = caret = from + added;
   insertionFormat = -1;
   preferredX = -1;
+}
+
+void Window::ReplaceSelection(std::u16string_view insert) {
+  ReplaceText(insert);
   Invalidate();
   ScrollCaretIntoView();
   if (focused) {
@@ -705,6 +792,8 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return GetCharFormat(*w, wParam, Ptr<CHARFORMAT2W>(lParam));
     case EM_SETRANGEFORMATS:
       return SetRangeFormats(*w, static_cast<size_t>(wParam), Ptr<const RICHFORMATSTEP>(lParam));
+    case EM_WRITESTEPS:
+      return WriteSteps(*w, static_cast<size_t>(wParam), Ptr<const RICHWRITESTEP>(lParam));
     case EM_SETPARAFORMAT:
       return SetParaFormat(*w, Ptr<const PARAFORMAT2>(lParam));
     case EM_GETPARAFORMAT:

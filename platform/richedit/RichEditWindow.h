@@ -51,6 +51,12 @@ struct Window {
   // Re-wraps at the current width when it changed.
   void UpdateLayout();
 
+  // ---- changes that neither repaint, scroll nor notify ----
+  // Sets the selection, clamped; true when it moved (which drops the insertion format).
+  bool SetSelection(LONG newAnchor, LONG newCaret);
+  // Replaces the selection with `text` in the insertion format and moves the caret after it.
+  void ReplaceText(std::u16string_view insert);
+
   // ---- changes that notify ----
   // Sets the selection, clamped; scrolls the caret into view when asked; EN_SELCHANGE.
   void Select(LONG newAnchor, LONG newCaret, bool scroll);

@@ -90,6 +90,7 @@ class CRichText {
   // The one observer of the text's changes; null for none. It must outlive the text or be
   // taken away first.
   void SetObserver(IRichTextObserver* observer) { m_observer = observer; }
+  IRichTextObserver* Observer() const { return m_observer; }
 
   LONG Length() const { return m_length; }
   size_t ParagraphCount() const { return m_paragraphs.size(); }

@@ -192,4 +192,81 @@ TEST_F(ETreeTest, PiecesAreFormattedByTheirColourClassesWhereTheyLanded) {
   EXPECT_NE(name, text);
 }
 
+
+// The full update hands the control its pieces in runs of many steps. The runs must leave
+// exactly what writing piece by piece leaves: the text, every character and paragraph format
+// (the RTF), the caret and every node's offsets, on pages small and large enough for several
+// runs, with raw text, PRE, comments, a title, XML mode and a prolog of two lines.
+TEST_F(ETreeTest, WritingInRunsLeavesWhatWritingPieceByPieceLeaves) {
+  auto rtfOf = [this] {
+    std::string rtf;
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, [](DWORD_PTR cookie, LPBYTE bytes, LONG n, LONG* done) -> DWORD {
+                        reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+                        *done = n;
+                        return 0;
+                      }};
+    ::SendMessageW(edit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    return rtf;
+  };
+  struct Parts {
+    int start, contStart, contEnd, end;
+    bool operator==(const Parts&) const = default;
+  };
+  auto offsetsOf = [this] {
+    std::vector<Parts> out;
+    Walk(&tree.Root(), [&](CETreeNode* n) { out.push_back({n->m_start, n->m_contStart, n->m_contEnd, n->m_end}); });
+    return out;
+  };
+  std::u16string big = u"<html><head><title>大きな<b>頁</b></title><style>p { color: red }\n</style></head><body>";
+  for (int i = 0; i < 1500; ++i)
+    big += u"<p class=\"c\" title='t'>段落 <b>太字</b>と<i>斜体</i>\n  <a href=\"x.html\">リンク</a></p><!-- 注 -->"
+           u"<pre>  前\r\n\t整形 &amp; <span>中</span>\n</pre><script>var a = 1 < 2;</script><br>";
+  big += u"</body></html>";
+  struct Case {
+    const char* name;
+    std::u16string page;  // empty: the fixture page
+    int xml;
+  };
+  const Case cases[] = {
+      {"Index.html", u"", 0},
+      {"users-and-groups.html", u"", 0},
+      {"libxslt-templates.html", u"", 1},
+      {"small", u"<body><p>a<b>b</b></p><div></div><p></p></body>", 0},
+      {"several runs", big, 0},
+  };
+  prolog = u"<!DOCTYPE html>\r\n<!-- 二行目 -->";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    xml = c.xml;
+    if (c.page.empty())
+      LoadFixturePage(c.name);
+    else
+      Load(c.page);
+    BuildAndWrite();
+    const CString text = Text();
+    const std::string rtf = rtfOf();
+    const std::vector<Parts> offsets = offsetsOf();
+    CHARRANGE caret{};
+    ::SendMessageW(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    const int writePos = view->GetWritePos();
+
+    view->ClearAll();
+    view->MoveWritePosToEnd();
+    view->ApplyBaseStyle();
+    view->AppendText(prolog);
+    view->AppendText(u"\n");
+    tree.Root().ComputeLayout();
+    tree.Root().Write(*view);
+    EXPECT_EQ(U8(Text()), U8(text));
+    EXPECT_TRUE(rtfOf() == rtf) << "the formats differ";
+    EXPECT_TRUE(offsetsOf() == offsets);
+    CHARRANGE pieceCaret{};
+    ::SendMessageW(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&pieceCaret));
+    EXPECT_EQ(pieceCaret.cpMin, caret.cpMin);
+    EXPECT_EQ(pieceCaret.cpMax, caret.cpMax);
+    EXPECT_EQ(view->GetWritePos(), writePos);
+    EXPECT_GT(text.GetLength(), 100);
+  }
+}
+
 }  // namespace

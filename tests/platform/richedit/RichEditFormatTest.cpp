@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RichEditFixture.h"
+#include "platform/richedit/RichText.h"
 #include "platform/win/Paint.h"
 
 namespace {
@@ -343,6 +344,123 @@ TEST_F(RangeFormatsTest, StepsWithoutAFormatOrWithABadSizeAreSkipped) {
   Select(1, 2);
   EXPECT_EQ(GetFormat(SCF_SELECTION).crTextColor, RGB(255, 0, 0));
   EXPECT_NE(Read().rtf, before.rtf);
+}
+
+
+// EM_WRITESTEPS leaves text, formats, selection and insertion format as its steps sent one by
+// one as their own messages leave them; it notifies once, at the end, and the view then
+// shows the caret.
+TEST_F(RangeFormatsTest, WriteStepsWriteAsTheirMessagesOneByOne) {
+  struct Op {
+    UINT kind;
+    LONG from, to;            // RWS_SELECT and RWS_RANGEFORMAT
+    std::u16string text;      // RWS_REPLACESEL
+    DWORD mask;               // the character format's; 0: the paragraph format
+    COLORREF color;
+  };
+  auto select = [](LONG a, LONG b) { return Op{RWS_SELECT, a, b, u"", 0, 0}; };
+  auto replace = [](std::u16string t) { return Op{RWS_REPLACESEL, 0, 0, std::move(t), 0, 0}; };
+  auto selChar = [](DWORD mask, COLORREF c) { return Op{RWS_SELFORMAT, 0, 0, u"", mask, c}; };
+  auto selPara = [] { return Op{RWS_SELFORMAT, 0, 0, u"", 0, 0}; };
+  auto range = [](LONG a, LONG b, DWORD mask, COLORREF c) { return Op{RWS_RANGEFORMAT, a, b, u"", mask, c}; };
+  struct Case {
+    const char* name;
+    LONG selFrom, selTo;
+    std::vector<Op> ops;
+  };
+  const std::vector<Case> cases = {
+      {"pieces appended at the end, each formatted where it landed", 0, 0,
+       {select(-1, -1), selChar(CFM_BOLD, 0), replace(u"<p>"), range(500, 501, CFM_COLOR, RGB(200, 0, 0)),
+        select(503, 503), replace(u"\r"), selPara(), replace(u"text\r\nline\nend"), select(0, 0), selChar(CFM_COLOR, RGB(1, 1, 1))}},
+      {"a replacement of a selection takes the insertion format set on it", 7, 7,
+       {selChar(CFM_COLOR | CFM_SIZE, RGB(0, 120, 0)), replace(u"挿入"), replace(u"続き"), range(7, 9, CFM_BOLD, 0)}},
+      {"a moved selection drops the insertion format", 7, 7,
+       {selChar(CFM_BOLD, 0), select(3, 3), select(7, 7), replace(u"x")}},
+      {"a selection replaced and ends of -1", 2, 20,
+       {replace(u""), select(5, -1), selChar(CFM_BACKCOLOR, RGB(9, 9, 9)), select(-1, 4), replace(u"end")}},
+      {"an empty range at the selection keeps its format for the next text", 10, 10,
+       {range(10, 10, CFM_COLOR, RGB(3, 4, 5)), replace(u"y"), range(0, 2, CFM_COLOR, RGB(6, 6, 6)), replace(u"z")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CHARFORMAT2> cfs;
+    std::vector<PARAFORMAT2> pfs;
+    cfs.reserve(c.ops.size());
+    pfs.reserve(c.ops.size());
+    for (const Op& op : c.ops) {
+      cfs.push_back(CharFormatOf(Step{op.from, op.to, op.mask, op.color}));
+      pfs.push_back(ParaFormatOf(Step{}));
+    }
+    Prepare(c.selFrom, c.selTo);
+    for (size_t i = 0; i < c.ops.size(); ++i) {
+      const Op& op = c.ops[i];
+      switch (op.kind) {
+        case RWS_SELECT: {
+          CHARRANGE r{op.from, op.to};
+          Send(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
+          break;
+        }
+        case RWS_REPLACESEL: Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(op.text.c_str())); break;
+        case RWS_SELFORMAT:
+          if (op.mask)
+            Send(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cfs[i]));
+          else
+            Send(EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pfs[i]));
+          break;
+        case RWS_RANGEFORMAT: {
+          RICHFORMATSTEP one{{op.from, op.to}, op.mask ? &cfs[i] : nullptr, op.mask ? nullptr : &pfs[i]};
+          Send(EM_SETRANGEFORMATS, 1, reinterpret_cast<LPARAM>(&one));
+          break;
+        }
+      }
+    }
+    const Outcome expected = Read();
+    const std::u16string expectedText = WindowText();
+
+    Prepare(c.selFrom, c.selTo);
+    std::vector<RICHWRITESTEP> steps;
+    for (size_t i = 0; i < c.ops.size(); ++i) {
+      const Op& op = c.ops[i];
+      const bool para = !op.mask && op.kind != RWS_SELECT && op.kind != RWS_REPLACESEL;
+      steps.push_back(RICHWRITESTEP{op.kind, CHARRANGE{op.from, op.to}, op.text.data(), static_cast<LONG>(op.text.size()),
+                                    op.kind == RWS_SELECT || op.kind == RWS_REPLACESEL || para ? nullptr : &cfs[i],
+                                    para ? &pfs[i] : nullptr});
+    }
+    Send(EM_SETEVENTMASK, 0, ENM_SELCHANGE | ENM_CHANGE);
+    notices.clear();
+    // The text's observer keeps a copy in step from what it is told.
+    struct Mirror : IRichTextObserver {
+      std::u16string text;
+      int told = 0;
+      void OnTextReplaced(const CRichText&, LONG from, LONG to, std::u16string_view inserted) override {
+        text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), inserted);
+        ++told;
+      }
+    } mirror;
+    mirror.text = Range(0, -1);
+    RichEditSetTextObserver(edit, &mirror);
+    EXPECT_EQ(Send(EM_WRITESTEPS, steps.size(), reinterpret_cast<LPARAM>(steps.data())), static_cast<LRESULT>(steps.size()));
+    RichEditSetTextObserver(edit, nullptr);
+    EXPECT_EQ(mirror.told, 1) << "one change for the run";
+    EXPECT_TRUE(mirror.text == Range(0, -1)) << "the observer's copy is the text";
+    EXPECT_EQ(WindowText(), expectedText);
+    const Outcome got = Read();
+    EXPECT_TRUE(got.rtf == expected.rtf) << "the formats differ";
+    EXPECT_EQ(got.selection.cpMin, expected.selection.cpMin);
+    EXPECT_EQ(got.selection.cpMax, expected.selection.cpMax);
+    EXPECT_EQ(got.insertionColour, expected.insertionColour);
+    EXPECT_EQ(Codes(), (std::vector<UINT>{EN_SELCHANGE, EN_CHANGE})) << "one notice of each, at the end";
+  }
+  // Steps that cannot be applied are skipped and counted out.
+  Prepare(0, 0);
+  CHARFORMAT2 wrong{};
+  wrong.cbSize = 60;
+  const RICHWRITESTEP bad[] = {{99, {0, 0}, nullptr, 0, nullptr, nullptr},
+                               {RWS_SELFORMAT, {0, 0}, nullptr, 0, &wrong, nullptr},
+                               {RWS_REPLACESEL, {0, 0}, nullptr, 3, nullptr, nullptr},
+                               {RWS_SELECT, {1, 1}, nullptr, 0, nullptr, nullptr}};
+  EXPECT_EQ(Send(EM_WRITESTEPS, 4, reinterpret_cast<LPARAM>(bad)), 1);
+  EXPECT_EQ(Send(EM_WRITESTEPS, 0, 0), 0);
 }
 
 }  // namespace
