@@ -3,7 +3,6 @@
 #include "design/DRange.h"
 
 #include "design/TxtRange.h"
-
 #include "document/DocHelper.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"

@@ -487,7 +487,8 @@ void CProcessSelectDrag::InsertLineBreak() {
   // without height, so it gets a blank to hold it.
   Item before;
   const bool behindBreak = !ItemBefore(container, offset, before) || (before.index < 0 && NameOf(before.node) == u"BR");
-  InsertHtml(behindBreak ? u"&nbsp;<br>" : u"<br>");
+  // Like a typed character the break goes in before a selection, which stays.
+  sel.InsertHtml(behindBreak ? u"&nbsp;<br>" : u"<br>");
 }
 
 void CProcessSelectDrag::Backspace() {

@@ -131,8 +131,13 @@ TEST_F(DesignInput, TypingGoesInBeforeASelectionThatStaysAndBackspaceDeletesIt) 
   PumpPending();
   EXPECT_EQ(InnerUtf8(u"p"), "aXY日本bcdef");
   SelectSpan(TextOf(u"p"), 5, TextOf(u"p"), 7);
+  Key(VK_RETURN, u'\r');
+  EXPECT_EQ(InnerUtf8(u"p"), "aXY日本<br>bcdef") << "Enter, too, goes in before the selection";
+  CComPtr<IHTMLDOMNode> afterBreak;
+  Node(u"p")->get_lastChild(&afterBreak);
+  SelectSpan(afterBreak, 0, afterBreak, 2);
   Key(VK_BACK);
-  EXPECT_EQ(InnerUtf8(u"p"), "aXY日本def");
+  EXPECT_EQ(InnerUtf8(u"p"), "aXY日本<br>def");
 }
 
 TEST_F(DesignInput, ArrowsStepTheCaretOverEveryPlaceAndBack) {
