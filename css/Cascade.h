@@ -99,6 +99,11 @@ class CCascade : public CObject {
     void NamespacePrefix(CString& out) const;
     void LocalName(CString& out) const;
     BOOL HasSpecificNamespace() const;
+    // The element's tag name is the local name, ignoring case.
+    BOOL NameMatchesElement(IHTMLElement* element) const;
+    // Without a specific namespace any element; otherwise an element of a foreign scope when
+    // the prefix is empty, and an HTML element when the prefix names its scope.
+    BOOL NamespaceMatchesElement(IHTMLElement* element) const;
   };
 
   class csub_pseudoclass : public csub {

@@ -35,3 +35,31 @@ BOOL CCascade::sel::Matches(IHTMLElement* element) const {
 }
 
 BOOL CCascade::rule::Matches(IHTMLElement* element) const { return selectors.Matches(element); }
+
+namespace {
+
+CString BstrText(const CComBSTR& text) { return CString(text.m_str ? text.m_str : u""); }
+
+}  // namespace
+
+BOOL CCascade::csub_tag::NameMatchesElement(IHTMLElement* element) const {
+  if (!element) return FALSE;
+  CComBSTR tag;
+  if (FAILED(element->get_tagName(&tag))) return FALSE;
+  CString local;
+  LocalName(local);
+  return BstrText(tag).CompareNoCase(local) == 0 ? TRUE : FALSE;
+}
+
+BOOL CCascade::csub_tag::NamespaceMatchesElement(IHTMLElement* element) const {
+  if (!HasSpecificNamespace()) return TRUE;
+  if (!element) return FALSE;
+  CComQIPtr<IHTMLElement2> element2(element);
+  CComBSTR scope;
+  if (!element2 || FAILED(element2->get_scopeName(&scope))) return FALSE;
+  CString prefix;
+  NamespacePrefix(prefix);
+  const CString scopeName = BstrText(scope);
+  if (scopeName.CompareNoCase(u"html") != 0) return prefix.IsEmpty() ? TRUE : FALSE;
+  return prefix.CompareNoCase(scopeName) == 0 ? TRUE : FALSE;
+}

@@ -2,6 +2,7 @@
 // display and the engine's older selection objects use, and with the engine's selection.
 #include "design/DRange.h"
 
+#include "design/TxtRange.h"
 #include "document/DocHelper.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
@@ -10,37 +11,13 @@
 
 namespace {
 
-// Moves a text range between two markup pointers through the pointers' markup services.
-void MoveTxtRangeToPointers(IHTMLTxtRange* range, IMarkupPointer* start, IMarkupPointer* end) {
-  if (!range || !start || !end) return;
-  CComPtr<IMarkupServices> services;
-  CMarkupPtr::GetMarkupServices(services, start);
-  if (services) services->MoveRangeToPointers(start, end, range);
-}
-
-// A collapsed text range at the start of the document's BODY; null without one.
-CComPtr<IHTMLTxtRange> CreateBodyTxtRange(IHTMLDocument2* document) {
-  CComPtr<IHTMLTxtRange> range;
-  if (!document) return range;
-  CComPtr<IHTMLElement> body;
-  document->get_body(&body);
-  CComPtr<IHTMLBodyElement> bodyElement;
-  if (body) body->QueryInterface(IID_IHTMLBodyElement, reinterpret_cast<void**>(&bodyElement));
-  if (bodyElement) bodyElement->createTextRange(&range);
-  if (range) range->collapse(VARIANT_TRUE);
-  return range;
-}
-
 // The length of the text a text range spans from one pointer to another.
 int TextLengthBetween(IMarkupPointer* from, IMarkupPointer* to) {
-  CComPtr<IHTMLDocument2> document;
-  from->OwningDoc(&document);
-  CComPtr<IHTMLTxtRange> range = CreateBodyTxtRange(document);
-  if (!range) return 0;
-  MoveTxtRangeToPointers(range, from, to);
-  CComBSTR text;
-  range->get_text(&text);
-  return text ? static_cast<int>(text.Length()) : 0;
+  CTxtRange range;
+  if (range.CreateForPointer(from) != 0 || range.MoveToPointers(from, to) != 0) return 0;
+  CString text;
+  range.GetText(text);
+  return text.GetLength();
 }
 
 }  // namespace
@@ -136,7 +113,9 @@ void DRange::CopyToTxtRange(IHTMLTxtRange* range) const {
   end.CreateForRangeStart(m_range);
   if (start.IsEmpty() || end.IsEmpty()) return;
   ToMarkupPointers(start, end);
-  MoveTxtRangeToPointers(range, start, end);
+  CTxtRange holder;
+  holder.Attach(range);
+  holder.MoveToPointers(start, end);
 }
 
 void DRange::ShowCaretAtStart() const {

@@ -3,6 +3,7 @@
 #include "design/DesignView.h"
 #include "design/IQuickStylePanel.h"
 #include "design/ProcessSelectDrag.h"
+#include "design/TxtRange.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"
@@ -78,9 +79,9 @@ void CDesignView::SelectionToTxtRange(IHTMLTxtRange* range) {
   CMarkupPtr start, end;
   if (start.CreateForView(this) != 0 || end.CreateForView(this) != 0 || start.IsEmpty() || end.IsEmpty()) return;
   GetSelectionPointers(start, end);
-  CComPtr<IMarkupServices> services;
-  if (GetMarkupServicesOfView(services, this) != 0 || !services) return;
-  services->MoveRangeToPointers(start, end, range);
+  CTxtRange holder;
+  holder.Attach(range);
+  holder.MoveToPointers(start, end);
 }
 
 void CDesignView::RefreshBillboards() { m_selectDrag->RefreshBillboards(); }

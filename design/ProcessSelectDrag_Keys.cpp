@@ -439,18 +439,16 @@ void CProcessSelectDrag::NavigateElement(UINT key) {
 
 // ---- Typing and deleting -----------------------------------------------------------------------
 
+// Typing never removes selected text: what is typed goes in before the selection, which stays
+// in the page, and the caret stands behind the typed text. The same holds for an input
+// method's result.
 void CProcessSelectDrag::InsertChar(WCHAR character) {
-  // Keys that make control characters (Esc, Tab, Ctrl+letters) have commands of their own;
-  // their characters never go into the page.
-  if (character < 0x20 || character == 0x7F) return;
-  const WCHAR text[2] = {character, 0};
-  InsertText(text);
+  if (!EnsureSelection()) return;
+  sel.InsertChar(character);
 }
 
 void CProcessSelectDrag::InsertText(LPCWSTR text) {
   if (!text || !*text || !EnsureSelection()) return;
-  // What is typed takes the place of the selected text.
-  if (!sel.range.IsCollapsed()) sel.range->deleteContents();
   sel.InsertText(text);
 }
 
@@ -489,7 +487,8 @@ void CProcessSelectDrag::InsertLineBreak() {
   // without height, so it gets a blank to hold it.
   Item before;
   const bool behindBreak = !ItemBefore(container, offset, before) || (before.index < 0 && NameOf(before.node) == u"BR");
-  InsertHtml(behindBreak ? u"&nbsp;<br>" : u"<br>");
+  // Like a typed character the break goes in before a selection, which stays.
+  sel.InsertHtml(behindBreak ? u"&nbsp;<br>" : u"<br>");
 }
 
 void CProcessSelectDrag::Backspace() {

@@ -8,6 +8,7 @@
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
 #include "element/EngineCom.h"
+#include "platform/mfc/RichEditCtrl.h"
 #include "text/StrArray.h"
 
 using engine_com::ParentNodeOf;
@@ -740,6 +741,79 @@ CString CDOMNode::DumpPosition() const {
 CString CDOMNode::GetDebugText() const {
   if (IsText()) return u"(txt=" + GetTextData() + u")";
   return GetOuterHtml();
+}
+
+CString CDOMNode::GetTreeLabel(int depth) const {
+  CString label;
+  if (IsText()) {
+    if (depth == 0)
+      label = u" text ";
+    else
+      label.Format(u" %d : text ", depth);
+    return label;
+  }
+  CString name;
+  name.Format(u"%s #%s .%s", GetRawTagName().GetString(), GetElementId().GetString(),
+              GetElementClassText().GetString());
+  if (depth == 0)
+    label.Format(u" %s ", name.GetString());
+  else
+    label.Format(u" %d : %s ", depth, name.GetString());
+  return label;
+}
+
+void CDOMNode::FormatTree(CString& out, int depth) const {
+  // The depth bounds the recursion, so a deep page cannot exhaust the stack.
+  if (!m_node || depth < -1) return;
+  const CString label = GetTreeLabel(depth);
+  out += u"<" + label + u">";
+  if (depth == -1)
+    out += u" ... ";
+  else
+    FormatTreeLine(out, depth);
+  out += u"</" + label + u">";
+}
+
+void CDOMNode::FormatTreeLine(CString& out, int depth) const {
+  if (!m_node) return;
+  if (IsText()) {
+    out += GetValue();
+    return;
+  }
+  const int count = GetChildCount();
+  for (int i = 0; i < count; ++i) {
+    CComPtr<IHTMLDOMNode> child;
+    GetChildAt(i, &child);
+    CDOMNode(child.p).FormatTree(out, depth - 1);
+  }
+}
+
+namespace {
+
+// At the caret: a selection is cancelled first, its text stays.
+void InsertAtCaret(CRichEditCtrl& edit, const CString& text) {
+  edit.SetSel(-1, 0);
+  edit.ReplaceSel(text);
+}
+
+}  // namespace
+
+void CDOMNode::WriteTree(CRichEditCtrl& edit, int depth) const {
+  CString text;
+  FormatTree(text, depth);
+  InsertAtCaret(edit, text);
+}
+
+void CDOMNode::WriteTreeLine(CRichEditCtrl& edit, int depth) const {
+  CString text;
+  FormatTreeLine(text, depth);
+  InsertAtCaret(edit, text);
+}
+
+void CDOMNode::ScrollRectIntoView(RECT rect) const {
+  CElementPtr element;
+  ToElement(element);
+  element.ScrollRectIntoView(rect);
 }
 
 int CDOMNode::IsProgramMarker() const {

@@ -14,6 +14,7 @@ class CDocHelper;
 class CDOMNodeA;
 class CElementPtr;
 class CElementPtrA;
+class CRichEditCtrl;
 
 class CDOMNode {
  public:
@@ -34,6 +35,9 @@ class CDOMNode {
   // style, any other name sets that attribute. Nothing for a node that is not an element.
   void SetAttributeOrStyle(LPCWSTR name, LPCWSTR value) const;
   void GetOwnerDocument(CDocHelper& document) const;
+  // Scrolls the page and the node's scrolling ancestors so that the rectangle, in view
+  // coordinates, shows; through the element that is or contains the node.
+  void ScrollRectIntoView(RECT rect) const;
   void CreateContentsRange(IHTMLDOMRange** range) const;
   void CreateNodeRange(IHTMLDOMRange** range) const;
   int StartsAfter(IHTMLDOMNode* other) const;
@@ -244,11 +248,21 @@ class CDOMNode {
   void TraceOuterHtml() const {}
   void TraceNode() const {}
   void TraceChildElements() const {}
+  // The subtree as nested "<label>content</label>" texts, `depth` levels deep: a node's label
+  // names its remaining depth (none at 0) and its tag, id and class, or "text"; the content
+  // is a text's value or its children's dumps one level less deep; one level past the last
+  // shows " ... ", and below that nothing. FormatTree writes a node, FormatTreeLine the
+  // content; WriteTree and WriteTreeLine insert the same texts at a rich-edit control's caret.
+  void FormatTree(CString& out, int depth) const;
+  void FormatTreeLine(CString& out, int depth) const;
+  void WriteTree(CRichEditCtrl& edit, int depth) const;
+  void WriteTreeLine(CRichEditCtrl& edit, int depth) const;
 
   CComPtr<IHTMLDOMNode> m_node;
 
  private:
   int SumTextLength() const;
+  CString GetTreeLabel(int depth) const;
   void GetLeaf(bool first, IHTMLDOMNode** node) const;
   void GetAdjacentInDocument(bool next, IHTMLDOMNode** node) const;
   void FindTextDescendant(bool first, IHTMLDOMNode** node) const;

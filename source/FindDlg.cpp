@@ -9,7 +9,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Styles.h"
 #include "source/RichSView.h"
-#include "platform/mfc/ColorDialog.h"
+#include "widgets/ColorPick.h"
 
 namespace {
 
@@ -17,21 +17,6 @@ constexpr COLORREF kBlue = 0x00FF0000;
 constexpr COLORREF kWhite = 0x00FFFFFF;
 
 const char16_t* const kScopes[] = {u"始めから検索", u"カーソル位置から検索", u"選択範囲を検索"};
-
-// The colour dialog, fully open, under a caption that says which colour is chosen.
-class CCaptionedColourDialog : public CColorDialog {
- public:
-  CCaptionedColourDialog(COLORREF initial, LPCWSTR caption, CWnd* parent)
-      : CColorDialog(initial, CC_FULLOPEN, parent), m_caption(caption) {}
-  BOOL OnInitDialog() override {
-    const BOOL result = CColorDialog::OnInitDialog();
-    SetWindowText(m_caption);
-    return result;
-  }
-
- private:
-  CString m_caption;
-};
 
 }  // namespace
 
@@ -80,7 +65,7 @@ BOOL CFindDlg::OnInitDialog() {
     for (const char16_t* s : kScopes) scope->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     scope->SendMessage(CB_SETCURSEL, 0);
   }
-  m_colourButton.SubclassDlgItem(kColours, this);
+  m_colourButton.SubclassButton(kColours, this);
   return 0;
 }
 
@@ -280,10 +265,14 @@ void CFindDlg::OnReplaceAll() {
 
 void CFindDlg::OnColourSetting() {
   if (m_busy) return;
-  CCaptionedColourDialog back(m_colourButton.faceColor, u"背景の色を決めてください：", this);
+  // Background first; the text colour is asked only when a background was chosen. Both are
+  // taken as chosen: the text colour is the user's, not the one that reads best.
+  CColorPick back(m_colourButton.faceColor, 0, this);
+  back.caption = u"背景の色を決めてください：";
   if (back.DoModal() == IDOK) {
     m_colourButton.faceColor = back.GetColor();
-    CCaptionedColourDialog text(m_colourButton.textColor, u"文字の色を決めてください：", this);
+    CColorPick text(m_colourButton.textColor, 0, this);
+    text.caption = u"文字の色を決めてください：";
     if (text.DoModal() == IDOK) m_colourButton.textColor = text.GetColor();
   }
   RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);

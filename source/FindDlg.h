@@ -17,7 +17,7 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/String.h"
 #include "source/SearchRes.h"
-#include "source/MarkColourButton.h"
+#include "widgets/ColButton.h"
 
 class CRichSView;
 class CStrArray;
@@ -129,6 +129,7 @@ class CFindDlg : public CDialog {
 
   int m_busy = 0;
   int m_cancelRequest = 0;
-  CMarkColourButton m_colourButton;
+  // Its face is the mark background colour, its caption the mark text colour.
+  CColButton m_colourButton;
   CArray<CSearchRes> m_results;
 };

@@ -1,5 +1,7 @@
 #include "text/HtmlEscInfo.h"
 
+#include <utility>
+
 namespace {
 
 const txt_r kNoRun{-1, -1};
@@ -197,6 +199,91 @@ int CHtmlEscInfo::GetFlatOffset(int index) const { return m_table.FlatCountAt(in
 int CHtmlEscInfo::MapIndex(int visible, int& textIndex) const {
   textIndex = m_table.TextIndexAtVisible(visible);
   return m_table.FlatCountAtVisible(visible);
+}
+
+namespace {
+
+// The first run of the list starting at or after the index (the lists are in text order);
+// (-1, -1) when none. With `cr` set only CR runs count, with `cr` unset only the others, when
+// `text` is given.
+txt_r FirstRunFrom(const r_array& runs, int index, const CString* text = nullptr, bool cr = false) {
+  for (const txt_r& run : runs) {
+    if (run.start < index) continue;
+    if (text && ((*text)[run.start] == u'\r') != cr) continue;
+    return run;
+  }
+  return kNoRun;
+}
+
+}  // namespace
+
+int CHtmlEscInfo::NextRun(int index, txt_r& run) const {
+  const CString& text = m_text.GetText();
+  struct Candidate {
+    txt_r run;
+    int kind;
+  } candidates[5] = {{FirstRunFrom(m_esc, index), CCharType::kReference},
+                     {FirstRunFrom(m_ctrl, index, &text, false), CCharType::kControl},
+                     {FirstRunFrom(m_20, index), CCharType::kBlank},
+                     {FirstRunFrom(m_space, index), CCharType::kNbsp},
+                     {FirstRunFrom(m_ctrl, index, &text, true), CCharType::kCr}};
+  // An exchange sort by start keeps the kind order among equal starts.
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j + 1 < 5 - i; ++j)
+      if (candidates[j + 1].run.start < candidates[j].run.start) std::swap(candidates[j], candidates[j + 1]);
+  for (const Candidate& c : candidates) {
+    if (c.run.start < 0) continue;
+    run = c.run;
+    return c.kind;
+  }
+  run = kNoRun;
+  return 0;
+}
+
+int CHtmlEscInfo::TextIndexOfVisible(int visible, int& runStart) const {
+  // h1 counts what lies hidden before the place in the text the walk has reached, h2 what the
+  // visible count must be widened by; they differ by the CRs, which the design view never saw.
+  int h1 = 0, h2 = 0, index = 0;
+  txt_r run;
+  for (int kind = NextRun(index, run); kind != 0; kind = NextRun(index, run)) {
+    if (run.start >= visible + h1) {
+      runStart = run.start;
+      return visible + h2;
+    }
+    switch (kind) {
+      case CCharType::kReference:
+        h1 += run.length - 1, h2 += run.length - 1;
+        break;
+      case CCharType::kNbsp:
+        h1 += run.length, h2 += run.length;
+        break;
+      case CCharType::kCr:
+        h1 += 1;
+        break;
+      default:  // a control character other than CR, a blank
+        h1 += 1, h2 += 1;
+        break;
+    }
+    index = run.start + run.length;
+  }
+  runStart = -1;
+  return visible + h2;
+}
+
+int CHtmlEscInfo::VisibleCountOf(int index) const {
+  // Each list gives the index less the characters its runs hide before it; a reference keeps
+  // one of its characters. A run the index falls into hides its part before the index.
+  const auto corrected = [index](const r_array& runs, int kept) {
+    int value = index;
+    for (const txt_r& run : runs) {
+      if (run.start + run.length <= index)
+        value -= run.length - kept;
+      else if (run.start < index)
+        value -= index - run.start;
+    }
+    return value < 0 ? 0 : value;
+  };
+  return corrected(m_esc, 1) + corrected(m_space, 0) + corrected(m_ctrl, 0) + corrected(m_20, 0) - 3 * index;
 }
 
 int CHtmlEscInfo::BlankRunAt(int index, txt_r& run) const {

@@ -94,6 +94,16 @@ class CHtmlEscInfo : public CObject {
   // The blank units directly before the index, control characters between them passed over.
   int CountUnitsBefore(int index) const;
 
+  // The run walk over all four lists in text order, kept beside the table for checking it:
+  // the nearest run starting at or after the index and its kind (1 reference, 2 control
+  // character other than CR, 3 blank, 4 "&nbsp;", 5 CR), 0 and (-1, -1) when none is left.
+  int NextRun(int index, txt_r& run) const;
+  // The text index that `visible` visible characters lead to, counted by walking the runs,
+  // and the start of the run the walk stopped at (-1 when it ran out of runs).
+  int TextIndexOfVisible(int visible, int& runStart) const;
+  // The visible characters before the text index, summed list by list from the runs.
+  int VisibleCountOf(int index) const;
+
   int BlankRunAt(int index, txt_r& run) const;
   int ControlRunAt(int index, txt_r& run) const;
   int NonCrControlAt(int index, txt_r& run) const;

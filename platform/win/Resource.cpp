@@ -124,6 +124,22 @@ HRSRC FindResourceW(HMODULE, LPCWSTR name, LPCWSTR type) {
   return reinterpret_cast<HRSRC>(Find(type, id));
 }
 
+BOOL EnumResourceNamesW(HMODULE module, LPCWSTR type, ENUMRESNAMEPROCW proc, LONG_PTR param) {
+  if (!type || !proc) return FALSE;
+  // The ids are taken first: the callback may look resources up (or register them).
+  std::vector<UINT> ids;
+  {
+    Table& t = Resources();
+    std::lock_guard<std::mutex> guard(t.lock);
+    for (auto& [key, record] : t.records)
+      if (key.first == TypeKey(type)) ids.push_back(key.second);
+  }
+  if (ids.empty()) return FALSE;
+  for (UINT id : ids)
+    if (!proc(module, type, MAKEINTRESOURCEW(id), param)) break;
+  return TRUE;
+}
+
 HGLOBAL LoadResource(HMODULE, HRSRC resource) { return Check(resource) ? resource : nullptr; }
 
 LPVOID LockResource(HGLOBAL data) {

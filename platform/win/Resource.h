@@ -133,6 +133,11 @@ DWORD SizeofResource(HMODULE module, HRSRC resource);
 BOOL FreeResource(HGLOBAL data);
 inline HRSRC FindResource(HMODULE m, LPCWSTR n, LPCWSTR t) { return FindResourceW(m, n, t); }
 
+// Calls `proc` with the id of every resource of the type, in ascending order, until it answers
+// FALSE; the names are numeric ids (MAKEINTRESOURCE). FALSE when the type has no resource.
+using ENUMRESNAMEPROCW = BOOL (*)(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR param);
+BOOL EnumResourceNamesW(HMODULE module, LPCWSTR type, ENUMRESNAMEPROCW proc, LONG_PTR param);
+
 // Images from the registered PNG resources. IMAGE_BITMAP reads RT_BITMAP (a DIB section with
 // LR_CREATEDIBSECTION, else a device bitmap); IMAGE_ICON and IMAGE_CURSOR read RT_ICON and
 // RT_CURSOR into an icon whose mask is the PNG's transparency (a cursor's hot spot is its top

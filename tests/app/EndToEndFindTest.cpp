@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cairo.h>
+
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/win/CommCtrl.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
 #include "source/FindDlg.h"
@@ -434,6 +438,70 @@ TEST_F(EndToEndFind, TheCurrentStyleValueListWantsAPropertyFirstAndAClickSelects
   const auto [a, b] = SourceSelection();
   const std::u16string selected = Source().substr(static_cast<size_t>(a), static_cast<size_t>(b - a));
   EXPECT_EQ(selected.rfind(u"<p id=\"b\"", 0), 0u) << Utf16ToUtf8(selected);
+}
+
+// The colour button asks for the background, then (only when one was chosen) for the text
+// colour, each dialog opening on the current colour; the button shows what was chosen and
+// Mark paints with it.
+TEST_F(EndToEndFind, TheColourButtonAsksForBackgroundThenTextAndShowsThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::optional<COLORREF>> answers;  // nullopt: cancelled
+    COLORREF back, text;                          // the mark colours afterwards
+  } cases[] = {
+      {"both chosen", {RGB(255, 255, 0), RGB(128, 0, 0)}, RGB(255, 255, 0), RGB(128, 0, 0)},
+      {"text cancelled", {RGB(0, 128, 0), std::nullopt}, RGB(0, 128, 0), RGB(128, 0, 0)},
+      {"background cancelled: the text is not asked", {std::nullopt}, RGB(0, 128, 0), RGB(128, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<COLORREF> opened;
+    size_t next = 0;
+    const COLORREF back = Dialog()->GetMarkBackColour(), text = Dialog()->GetMarkTextColour();
+    SetColorDialogHook([&](const ColorDialogRequest& request, ColorDialogAnswer* answer) {
+      EXPECT_TRUE(request.fullOpen);
+      opened.push_back(request.color);
+      if (next >= c.answers.size() || !c.answers[next]) return ++next, false;
+      answer->color = *c.answers[next++];
+      return true;
+    });
+    Click(CFindDlg::kColours);
+    SetColorDialogHook(nullptr);
+    std::vector<COLORREF> expected{back};
+    if (c.answers.size() > 1) expected.push_back(text);
+    EXPECT_EQ(opened, expected) << "each dialog opens on the current colour";
+    EXPECT_EQ(Dialog()->GetMarkBackColour(), c.back);
+    EXPECT_EQ(Dialog()->GetMarkTextColour(), c.text);
+  }
+  // The button's face is the background colour, between the frame's edges.
+  CWnd* button = Dialog()->GetDlgItem(CFindDlg::kColours);
+  RECT r{};
+  button->GetWindowRect(&r);
+  Dialog()->ScreenToClient(&r);
+  driver->Pump();
+  cairo_surface_t* picture = CaptureWindow(Dialog()->GetSafeHwnd());
+  ASSERT_NE(picture, nullptr);
+  cairo_surface_flush(picture);
+  int face = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture) +
+                                                  y * cairo_image_surface_get_stride(picture));
+    for (int x = r.left; x < r.right; ++x)
+      if ((row[x] & 0xFFFFFF) == 0x008000) ++face;  // RGB(0, 128, 0) as the picture keeps it
+  }
+  cairo_surface_destroy(picture);
+  EXPECT_GT(face, (r.right - r.left) * (r.bottom - r.top) / 3) << "the face shows the background colour";
+  // Mark paints hits in the chosen colours.
+  SetOptions(u"pineapple", u"", true, false, 0);
+  Answer(IDOK);
+  Click(CFindDlg::kMark);
+  SelectInSource(u"pineapple");
+  CHARFORMAT2 cf{};
+  cf.cbSize = sizeof cf;
+  cf.dwMask = CFM_COLOR | CFM_BACKCOLOR;
+  driver->SourceEdit()->GetSelectionCharFormat(cf);
+  EXPECT_EQ(cf.crBackColor, RGB(0, 128, 0));
+  EXPECT_EQ(cf.crTextColor, RGB(128, 0, 0));
 }
 
 TEST_F(EndToEndFind, PictureOfTheDialog) {

@@ -3,6 +3,8 @@
 
 #include "CssTestUtil.h"
 #include "css/Cascade.h"
+#include "platform/com/ComBSTR.h"
+#include "platform/engine/dom/Document.h"
 #include "text/StrArray.h"
 
 using namespace csstest;
@@ -150,6 +152,39 @@ TEST(CascadeSelector, NthArguments) {
       EXPECT_EQ(ra, a) << text;
       EXPECT_EQ(rb, b) << text;
     }
+  }
+}
+
+// A type selector against page elements: the name by the element's tag name, the namespace
+// prefix by the element's scope ("HTML" for every element without a prefix of its own).
+TEST(CascadeSelector, TypeSelectorsMatchTagNamesAndScopes) {
+  CComPtr<engine::Document> doc = engine::Document::Create();
+  doc->loadFromString(u"<body><p id=h>x</p><o:p id=o>y</o:p></body>");
+  const auto byId = [&](const char16_t* id) {
+    CComPtr<IHTMLElement> e;
+    doc->getElementById(CComBSTR(id), &e);
+    return e;
+  };
+  const struct {
+    const char* selector;
+    const char16_t* id;
+    bool name, space;
+  } cases[] = {
+      {"p", u"h", true, true},        {"P", u"h", true, true},      {"div", u"h", false, true},
+      {"*|p", u"h", true, true},      {"|p", u"h", true, false},    {"html|p", u"h", true, true},
+      {"o|p", u"o", true, false},     {"|p", u"o", true, true},     {"html|p", u"o", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selector);
+    CCascade::sel s;
+    s.Parse(W(c.selector).GetString());
+    ASSERT_EQ(s[0][0].subs.GetSize(), 1);
+    const auto& tag = static_cast<const CCascade::csub_tag&>(*s[0][0].subs[0]);
+    CComPtr<IHTMLElement> element = byId(c.id);
+    ASSERT_TRUE(element);
+    EXPECT_EQ(tag.NameMatchesElement(element) != FALSE, c.name);
+    EXPECT_EQ(tag.NamespaceMatchesElement(element) != FALSE, c.space);
+    EXPECT_FALSE(tag.NameMatchesElement(nullptr));
   }
 }
 

@@ -70,14 +70,16 @@ TEST_F(DesignClipboard, PasteTakesHtmlThenUnicodeThenPlainText) {
       {"Unicode text", [](CDataObj& d) { d.SetUnicodeText(u"日本<i>"); }, "a日本&lt;i&gt;b"},
       {"plain text in the program's code page", [](CDataObj& d) { d.SetAnsiTextAndLocale(u"かな"); }, "aかなb"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Show("<p id=p>ab</p>");
-    CaretAt(TextOf(u"p"), 1);
-    Offer(c.fill);
-    view->PasteFromClipboard();
-    EXPECT_EQ(InnerUtf8(u"p"), c.expected);
-  }
+  // At a caret, and over a selection, which the paste replaces whatever the clipboard holds.
+  for (const Case& c : cases)
+    for (const bool overSelection : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (overSelection ? ", over a selection" : ", at a caret"));
+      Show(overSelection ? "<p id=p>azzb</p>" : "<p id=p>ab</p>");
+      SelectSpan(TextOf(u"p"), 1, TextOf(u"p"), overSelection ? 3 : 1);
+      Offer(c.fill);
+      view->PasteFromClipboard();
+      EXPECT_EQ(InnerUtf8(u"p"), c.expected);
+    }
 }
 
 TEST_F(DesignClipboard, AnEmptyClipboardPastesNothing) {

@@ -17,10 +17,16 @@ class DesignLocations : public DesignViewPage {
   bool Is(const CComPtr<IUnknown>& element, const char16_t* id) const {
     return CElementPtr(El(id)).IsSameObject(element) != 0;
   }
-  // Types a marker at the own selection and answers #p's inner HTML: where the selection went.
+  // Types a marker at the own selection and answers #p's inner HTML, with the selected text
+  // after it in brackets: where the selection went and what it held. Typing goes in before
+  // the selection and keeps it.
   std::string MarkCaret(const char16_t* id) {
+    CComPtr<IHTMLDOMRange> range;
+    view->GetSelectionRange(&range);
+    CComBSTR selected;
+    if (range) range->toString(&selected);
     Type(u"|");
-    return InnerUtf8(id);
+    return InnerUtf8(id) + " [" + Utf16ToUtf8(selected.m_str ? selected.m_str : u"") + "]";
   }
 };
 
@@ -85,10 +91,10 @@ TEST_F(DesignLocations, RecordsOfTheSelectionSelectTheSamePlaceAgain) {
     LONG offset;
     const char* expected;  // #p after typing "|" where the records point
   } cases[] = {
-      {"<p id=p>abcd</p>", u"p", 2, "ab|d"},
-      {"<p id=p>x<b id=b>cd</b>y</p>", u"b", 1, "x<b id=\"b\">c|</b>y"},
-      {"<p id=p>a  b</p>", u"p", 3, "a  |"},
-      {"<p id=p>日本語です</p>", u"p", 3, "日本語|す"},
+      {"<p id=p>abcd</p>", u"p", 2, "ab|cd [c]"},
+      {"<p id=p>x<b id=b>cd</b>y</p>", u"b", 1, "x<b id=\"b\">c|d</b>y [d]"},
+      {"<p id=p>a  b</p>", u"p", 3, "a  |b [b]"},
+      {"<p id=p>日本語です</p>", u"p", 3, "日本語|です [で]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -97,7 +103,7 @@ TEST_F(DesignLocations, RecordsOfTheSelectionSelectTheSamePlaceAgain) {
     CElemLoc start, end;
     ASSERT_EQ(view->GetSelection(start, end), 0);
     CaretAt(TextOf(u"p"), 0);  // elsewhere
-    // A caret comes back as the one character after it, which typing replaces.
+    // A caret comes back as the one character after it.
     view->SelectLocRange(start, start);
     EXPECT_EQ(MarkCaret(u"p"), c.expected);
   }
@@ -126,7 +132,7 @@ TEST_F(DesignLocations, PlacesInTheHeadSelectNothing) {
   EXPECT_EQ(view->IsEditableLocation(end), 0);
   view->SelectLocRange(start, end);
   EXPECT_EQ(view->GetSelectedElement(nullptr), 0);
-  EXPECT_EQ(MarkCaret(u"p"), "a|b");  // the own selection stayed
+  EXPECT_EQ(MarkCaret(u"p"), "a|b []");  // the own selection stayed
   // Without an element nothing happens either.
   view->SelectLocRange(CElemLoc(), CElemLoc());
   EXPECT_EQ(view->GetSelectedElement(nullptr), 0);
@@ -140,8 +146,7 @@ TEST_F(DesignLocations, RestoreLocRangeSelectsTheSpanThroughATextRange) {
   end = start;
   end.visible = 3;
   view->RestoreLocRange(start, end);
-  Type(u"X");
-  EXPECT_EQ(InnerUtf8(u"p"), "aXdef");
+  EXPECT_EQ(MarkCaret(u"p"), "a|bcdef [bc]");
 }
 
 TEST_F(DesignLocations, ElementsAreMeasuredInCountedCharactersFromTheDocumentStart) {

@@ -433,6 +433,27 @@ const NodeRow kNodeRows[] = {
     {"DumpPosition", [](Page d) { return U8(N(d, "li:1/2").DumpPosition()); }, "[ 2 : STRONG ]"},
     {"GetDebugText", [](Page d) { return U8(N(d, "li:0/0").GetDebugText()) + " " + U8(N(d, "li:1/0").GetDebugText()); },
      "(txt=a b  c) <em>first</em>"},
+    {"FormatTree",
+     [](Page d) {
+       CString out;
+       N(d, "h1").FormatTree(out, 1);
+       out += u"|";
+       N(d, "li:1").FormatTree(out, 0);  // children one level past: " ... ", their children nothing
+       out += u"|";
+       N(d, "li:1").FormatTree(out, -2);
+       return U8(out);
+     },
+     "< 1 : H1 # .title >< text >春の散歩道</ text ></ 1 : H1 # .title >|"
+     "< LI # . >< -1 : EM # . > ... </ -1 : EM # . >< -1 : text > ... </ -1 : text >"
+     "< -1 : STRONG # . > ... </ -1 : STRONG # . ></ LI # . >|"},
+    {"FormatTreeLine",
+     [](Page d) {
+       CString out;
+       N(d, "li:0").FormatTreeLine(out, 1);
+       N(d, "li:0/0").FormatTreeLine(out, 5);  // a text's content is its value
+       return U8(out);
+     },
+     "< text >a b  c</ text >a b  c"},
 };
 
 TEST(DOMNode, EveryOperationOnAPage) {

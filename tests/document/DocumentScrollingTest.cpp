@@ -2,6 +2,9 @@
 // range, on a page laid out by the engine.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "document/DOMNode.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
@@ -76,6 +79,39 @@ TEST(DocumentScrolling, RangesTablesAndEditServices) {
   CComPtr<IHTMLEditServices> missing;
   CDocHelper().GetEditServices(&missing);
   EXPECT_FALSE(missing);
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle given through a node inside a scrolling box: the box scrolls so that the
+// rectangle, taken relative to the node's element, sits in its middle.
+TEST(DocumentScrolling, ARectangleOfANodeIsScrolledIntoItsBox) {
+  CComPtr<engine::Document> doc = LaidOut(
+      u"<body style='margin: 0'><div id=box style='position: relative; overflow: auto; height: 100px; width: 200px'>"
+      u"<div style='height: 600px'></div><p id=p style='margin: 0; height: 20px'>deep</p>"
+      u"<div style='height: 600px'></div></div></body>");
+  CElementPtr box(static_cast<IHTMLElement*>(doc->elementById(u"box")));
+  CElementPtr p(static_cast<IHTMLElement*>(doc->elementById(u"p")));
+  LONG top = -1;
+  box.m_element->get_scrollTop(&top);
+  ASSERT_EQ(top, 0);
+  RECT rect{};
+  p.GetRect(rect);  // the paragraph's own place: its whole box is to be shown
+  CDOMNode().ScrollRectIntoView(rect);  // an empty node scrolls nothing
+  box.m_element->get_scrollTop(&top);
+  EXPECT_EQ(top, 0);
+  CComPtr<IHTMLDOMNode> text;
+  CDOMNode(static_cast<IUnknown*>(p.m_element.p)).GetChildAt(0, &text);
+  CDOMNode(text.p).ScrollRectIntoView(rect);
+  box.m_element->get_scrollTop(&top);
+  EXPECT_GT(top, 500);
+  RECT inBox{}, boxRect{};
+  p.GetRect(inBox);
+  box.GetRect(boxRect);
+  const LONG middle = (inBox.top + inBox.bottom) / 2 - (boxRect.top + boxRect.bottom) / 2;
+  EXPECT_LE(std::abs(middle), 2) << "the paragraph centred in the box";
 }
 
 }  // namespace

@@ -181,3 +181,65 @@ TEST(ElemLoc, CopiesCarryBothAnchorsAndHoldTheElements) {
 }
 
 }  // namespace
+
+namespace {
+
+// The run walk: every run in text order with its kind, from the start of the text.
+TEST(HtmlEscInfo, TheRunWalkMeetsEveryRunInTextOrderWithItsKind) {
+  CHtmlEscInfo info;
+  info.Analyze(CHtmlStr(u"a&amp;\r\n b&nbsp;"));
+  std::vector<std::pair<int, int>> seen;  // (start, kind)
+  txt_r run;
+  for (int index = 0, kind = info.NextRun(index, run); kind != 0; kind = info.NextRun(index, run)) {
+    seen.emplace_back(run.start, kind);
+    index = run.start + run.length;
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{1, 1}, {6, 5}, {7, 2}, {8, 3}, {10, 4}}));
+  // A run that began before the index is not found again; past the last run nothing is.
+  EXPECT_EQ(info.NextRun(2, run), 5);
+  EXPECT_EQ(run.start, 6);
+  EXPECT_EQ(info.NextRun(11, run), 0);
+  EXPECT_EQ(run, (txt_r{-1, -1}));
+}
+
+TEST(HtmlEscInfo, TheRunWalkCountsVisibleCharactersLikeTheTable) {
+  const struct {
+    const char16_t* text;
+    int visible;
+    int textIndex;  // TextIndexOfVisible
+    int runStart;   // the run the walk stopped at, -1 when it ran out
+  } walks[] = {
+      {u"a&amp;b", 1, 1, 1},   // the reference starts where one character was passed
+      {u"a&amp;b", 2, 6, -1},  // the reference is one character
+      {u"&nbsp;x", 1, 7, -1},  // "&nbsp;" is no character at all
+      {u"a b", 1, 1, 1},
+      {u"a b", 2, 3, -1},
+      // A CR moves the place in the text but not the count: the walk lands one short of "b".
+      {u"a\r\nb", 2, 3, -1},
+      {u"", 0, 0, -1},
+  };
+  for (const auto& w : walks) {
+    SCOPED_TRACE(CString(w.text).ToUtf8() + " " + std::to_string(w.visible));
+    CHtmlEscInfo info;
+    info.Analyze(CHtmlStr(w.text));
+    int runStart = 99;
+    EXPECT_EQ(info.TextIndexOfVisible(w.visible, runStart), w.textIndex);
+    EXPECT_EQ(runStart, w.runStart);
+  }
+  // The sum over the lists agrees with the table wherever the lists do not overlap, inside
+  // references and blanks too.
+  for (const char16_t* text : {u"a&amp;b", u"a b", u"&nbsp;x", u"a\r\nb", u"&lt;&gt; x\ty", u""}) {
+    CHtmlEscInfo info;
+    info.Analyze(CHtmlStr(text));
+    const int length = CString(text).GetLength();
+    for (int i = 0; i <= length; ++i)
+      EXPECT_EQ(info.VisibleCountOf(i), info.GetCharOffset(i)) << CString(text).ToUtf8() << " at " << i;
+  }
+  // A blank inside a reference is hidden by both lists, so the sum counts one less there.
+  CHtmlEscInfo overlapping;
+  overlapping.Analyze(CHtmlStr(u"Tom & Jerry; x"));
+  EXPECT_EQ(overlapping.VisibleCountOf(12), 3);
+  EXPECT_EQ(overlapping.GetCharOffset(12), 4);
+}
+
+}  // namespace
