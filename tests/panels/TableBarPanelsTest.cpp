@@ -122,11 +122,11 @@ class CellStylePanelTest : public TableBarPanelsTest {
       default: return POINT{mx - 3, p.bottom - 7};
     }
   }
-  struct Spec {
+  struct Border {
     CString style, colour, width;
   };
-  Spec SpecOf(int entry) const {
-    Spec s;
+  Border BorderOf(int entry) const {
+    Border s;
     panel.GetBorderSpec(entry, s.style, s.colour, s.width);
     return s;
   }
@@ -147,7 +147,7 @@ TEST_F(CellStylePanelTest, ClicksOnThePreviewFindTheirLineAndNothingElse) {
   EXPECT_EQ(panel.HitEntry(POINT{p.left + 12, p.top + 12}), 0);
   EXPECT_EQ(panel.HitEntry(POINT{p.left - 8, p.top + 12}), 0);
   EXPECT_FALSE(panel.AssignEntry(POINT{p.left + 12, p.top + 12}));
-  for (int entry = 1; entry <= 6; ++entry) EXPECT_EQ(SpecOf(entry).style, CString()) << "nothing assigned";
+  for (int entry = 1; entry <= 6; ++entry) EXPECT_EQ(BorderOf(entry).style, CString()) << "nothing assigned";
 }
 
 TEST_F(CellStylePanelTest, EachEntryGivesTheBarWhatWasAssignedWhileItsMarkerIsOn) {
@@ -170,7 +170,7 @@ TEST_F(CellStylePanelTest, EachEntryGivesTheBarWhatWasAssignedWhileItsMarkerIsOn
   for (const Case& c : cases) {
     Line(c.styleItem, c.width);
     ASSERT_TRUE(panel.AssignEntry(On(2))) << c.name;
-    const Spec s = SpecOf(2);
+    const Border s = BorderOf(2);
     EXPECT_EQ(s.style, CString(c.style)) << c.name;
     EXPECT_EQ(s.colour, CString(c.colour)) << c.name;
     EXPECT_EQ(s.width, CString(c.widthOut)) << c.name;
@@ -181,16 +181,16 @@ TEST_F(CellStylePanelTest, EachEntryGivesTheBarWhatWasAssignedWhileItsMarkerIsOn
   Line(3, u"4");
   ASSERT_TRUE(panel.AssignEntry(On(6)));
   EXPECT_EQ(panel.EntryTip(6), CString(u"セル境界線：破線 (幅 4px)(色 #7d7d7d)"));
-  EXPECT_EQ(SpecOf(6).style, CString(u"dashed"));
-  EXPECT_EQ(SpecOf(1).style, CString());
+  EXPECT_EQ(BorderOf(6).style, CString(u"dashed"));
+  EXPECT_EQ(BorderOf(1).style, CString());
   EXPECT_EQ(panel.IsDlgButtonChecked(CTL_CellStyle::kEntryMarkers[6]), BST_CHECKED);
   // Switching the marker off keeps the entry but leaves it out of what the bar reads.
   Click(panel, CTL_CellStyle::kEntryMarkers[6]);
   EXPECT_EQ(panel.IsDlgButtonChecked(CTL_CellStyle::kEntryMarkers[6]), BST_UNCHECKED);
-  EXPECT_EQ(SpecOf(6).style, CString());
+  EXPECT_EQ(BorderOf(6).style, CString());
   EXPECT_EQ(panel.Entry(6).style, 1);
   Click(panel, CTL_CellStyle::kEntryMarkers[6]);
-  EXPECT_EQ(SpecOf(6).width, CString(u"4"));
+  EXPECT_EQ(BorderOf(6).width, CString(u"4"));
 }
 
 TEST_F(CellStylePanelTest, TextValuesAreReadOnlyWhenChosen) {
