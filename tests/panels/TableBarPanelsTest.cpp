@@ -4,6 +4,10 @@
 // font button whose panel fills the font name.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <string>
+
 #include "panels/DlgCombo.h"
 #include "panels/FontButton.h"
 #include "panels/PanelCodes.h"
@@ -13,6 +17,7 @@
 #include "panels/TL_Cut.h"
 #include "panels/TL_EnlargeTable.h"
 #include "panels/TL_Paste.h"
+#include "platform/display/WindowCapture.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/InputInjection.h"
 #include "resources/Resources.h"
@@ -117,11 +122,11 @@ class CellStylePanelTest : public TableBarPanelsTest {
       default: return POINT{mx - 3, p.bottom - 7};
     }
   }
-  struct Spec {
+  struct Border {
     CString style, colour, width;
   };
-  Spec SpecOf(int entry) const {
-    Spec s;
+  Border BorderOf(int entry) const {
+    Border s;
     panel.GetBorderSpec(entry, s.style, s.colour, s.width);
     return s;
   }
@@ -142,7 +147,7 @@ TEST_F(CellStylePanelTest, ClicksOnThePreviewFindTheirLineAndNothingElse) {
   EXPECT_EQ(panel.HitEntry(POINT{p.left + 12, p.top + 12}), 0);
   EXPECT_EQ(panel.HitEntry(POINT{p.left - 8, p.top + 12}), 0);
   EXPECT_FALSE(panel.AssignEntry(POINT{p.left + 12, p.top + 12}));
-  for (int entry = 1; entry <= 6; ++entry) EXPECT_EQ(SpecOf(entry).style, CString()) << "nothing assigned";
+  for (int entry = 1; entry <= 6; ++entry) EXPECT_EQ(BorderOf(entry).style, CString()) << "nothing assigned";
 }
 
 TEST_F(CellStylePanelTest, EachEntryGivesTheBarWhatWasAssignedWhileItsMarkerIsOn) {
@@ -165,7 +170,7 @@ TEST_F(CellStylePanelTest, EachEntryGivesTheBarWhatWasAssignedWhileItsMarkerIsOn
   for (const Case& c : cases) {
     Line(c.styleItem, c.width);
     ASSERT_TRUE(panel.AssignEntry(On(2))) << c.name;
-    const Spec s = SpecOf(2);
+    const Border s = BorderOf(2);
     EXPECT_EQ(s.style, CString(c.style)) << c.name;
     EXPECT_EQ(s.colour, CString(c.colour)) << c.name;
     EXPECT_EQ(s.width, CString(c.widthOut)) << c.name;
@@ -176,16 +181,16 @@ TEST_F(CellStylePanelTest, EachEntryGivesTheBarWhatWasAssignedWhileItsMarkerIsOn
   Line(3, u"4");
   ASSERT_TRUE(panel.AssignEntry(On(6)));
   EXPECT_EQ(panel.EntryTip(6), CString(u"セル境界線：破線 (幅 4px)(色 #7d7d7d)"));
-  EXPECT_EQ(SpecOf(6).style, CString(u"dashed"));
-  EXPECT_EQ(SpecOf(1).style, CString());
+  EXPECT_EQ(BorderOf(6).style, CString(u"dashed"));
+  EXPECT_EQ(BorderOf(1).style, CString());
   EXPECT_EQ(panel.IsDlgButtonChecked(CTL_CellStyle::kEntryMarkers[6]), BST_CHECKED);
   // Switching the marker off keeps the entry but leaves it out of what the bar reads.
   Click(panel, CTL_CellStyle::kEntryMarkers[6]);
   EXPECT_EQ(panel.IsDlgButtonChecked(CTL_CellStyle::kEntryMarkers[6]), BST_UNCHECKED);
-  EXPECT_EQ(SpecOf(6).style, CString());
+  EXPECT_EQ(BorderOf(6).style, CString());
   EXPECT_EQ(panel.Entry(6).style, 1);
   Click(panel, CTL_CellStyle::kEntryMarkers[6]);
-  EXPECT_EQ(SpecOf(6).width, CString(u"4"));
+  EXPECT_EQ(BorderOf(6).width, CString(u"4"));
 }
 
 TEST_F(CellStylePanelTest, TextValuesAreReadOnlyWhenChosen) {
@@ -263,6 +268,78 @@ TEST_F(CellStylePanelTest, TheFontButtonsPanelFillsTheNameAndTheEmptyButtonClear
   EXPECT_FALSE(fonts.IsWindowVisible());
   Click(panel, CTL_CellStyle::IDC_FONT_CLEAR);
   EXPECT_EQ(panel.GetFontName(name), CString());
+}
+
+// The preview shows what was assigned: nothing before, the line colour on the four edges of
+// the block once they are given a solid line (drawn as one frame), and a dashed line between
+// the cells that leaves gaps. Pictures of the bar's panels are written into the build tree.
+TEST_F(CellStylePanelTest, ThePreviewDrawsTheAssignedLines) {
+  panel.ShowWindow(SW_SHOWNA);
+  CWnd* preview = panel.GetDlgItem(CTL_CellStyle::IDC_PREVIEW);
+  ASSERT_NE(preview, nullptr);
+  auto pixels = [&](std::string name) {
+    panel.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending();
+    cairo_surface_t* picture = CaptureWindow(panel.GetSafeHwnd());
+    EXPECT_NE(picture, nullptr);
+    cairo_surface_write_to_png(picture, (std::string(QV_PANELS_PICTURES) + "/table-cell-style-" + name + ".png").c_str());
+    return picture;
+  };
+  RECT window{};
+  panel.GetWindowRect(&window);
+  POINT origin{0, 0};  // the preview's client corner in the picture of the panel's window
+  ::ClientToScreen(preview->GetSafeHwnd(), &origin);
+  origin.x -= window.left;
+  origin.y -= window.top;
+  auto at = [&](cairo_surface_t* picture, LONG x, LONG y) {
+    cairo_surface_flush(picture);
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture) +
+                                                        (origin.y + y) * cairo_image_surface_get_stride(picture));
+    return row[origin.x + x] & 0xFFFFFF;
+  };
+  const RECT& p = panel.GetPreviewRect();
+  const LONG my = (p.top + p.bottom) / 2;
+  cairo_surface_t* before = pixels("empty");
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(at(before, p.left, p.top + 12), 0xFFFFFFu) << "no line before one is assigned";
+  cairo_surface_destroy(before);
+
+  Line(4, u"3");
+  for (int entry = 1; entry <= 4; ++entry) ASSERT_TRUE(panel.AssignEntry(On(entry)));
+  Line(3, u"1");
+  ASSERT_TRUE(panel.AssignEntry(On(5)));
+  cairo_surface_t* after = pixels("lines");
+  ASSERT_NE(after, nullptr);
+  for (const POINT edge : {POINT{p.left, p.top + 12}, POINT{p.left + 12, p.top}, POINT{p.right, p.bottom - 12},
+                           POINT{p.right - 12, p.bottom}})
+    EXPECT_EQ(at(after, edge.x, edge.y), CTL_CellStyle::kLineColour) << edge.x << "," << edge.y;
+  int drawn = 0, gaps = 0;
+  for (LONG x = p.left + 4; x < p.right - 4; ++x) (at(after, x, my) == CTL_CellStyle::kLineColour ? drawn : gaps)++;
+  EXPECT_GT(drawn, 10) << "the dashes";
+  EXPECT_GT(gaps, 5) << "and the gaps between them";
+  cairo_surface_destroy(after);
+}
+
+TEST_F(TableBarPanelsTest, PicturesOfTheBarsPanels) {
+  CTL_Cut cut;
+  CTL_Paste paste;
+  CTL_EnlargeTable enlarge;
+  CTL_CellSpDn down;
+  CTL_CellSpUp up;
+  const std::pair<const char*, CTB_Base*> panels[] = {
+      {"cut", &cut}, {"paste", &paste}, {"enlarge", &enlarge}, {"spacing-down", &down}, {"spacing-up", &up}};
+  const UINT templates[] = {CTL_Cut::IDD, CTL_Paste::IDD, CTL_EnlargeTable::IDD, CTL_CellSpDn::IDD, CTL_CellSpUp::IDD};
+  for (int i = 0; i < 5; ++i) {
+    const auto& [name, panel] = panels[i];
+    ASSERT_TRUE(panel->Create(templates[i], nullptr)) << name;
+    const RECT anchor{40, 40, 64, 62};
+    panel->ShowAt(&anchor);
+    PumpPending();
+    cairo_surface_t* picture = CaptureWindow(panel->GetSafeHwnd());
+    ASSERT_NE(picture, nullptr) << name;
+    cairo_surface_write_to_png(picture, (std::string(QV_PANELS_PICTURES) + "/table-" + name + ".png").c_str());
+    cairo_surface_destroy(picture);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TableTestUtil.h"
+#include "app/foundation/TransferTokens.h"
 #include "platform/com/ComVariant.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Icon.h"
@@ -394,6 +395,28 @@ TEST_F(TableBehaviour, TheFactoryAnswersItsOwnNameOnly) {
   EXPECT_TRUE(first->m_table.IsEmpty());
   EXPECT_FALSE(first->HasSelection());
   EXPECT_EQ(first->m_selecting, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A copy names the behaviour in the clipboard's data by a token that holds it; once the
+// behaviour is off its table the token no longer finds it, so that nothing keeps it (and the
+// table it held) alive after the bar is closed.
+TEST_F(TableBehaviour, ADetachedBehaviourIsNoLongerHeldByTheCopysToken) {
+  CTableBehave* behave = &T();
+  behave->CopyCells();
+  const DWORD token = CTransferTokens::ForObject(static_cast<IDispatch*>(behave));
+  {
+    CComPtr<IUnknown> held;
+    held.Attach(CTransferTokens::Object(token));
+    EXPECT_NE(held, nullptr) << "the copy's data names the behaviour";
+  }
+  set.DetachAll();
+  CComPtr<IUnknown> held;
+  held.Attach(CTransferTokens::Object(token));
+  EXPECT_EQ(held, nullptr);
 }
 
 }  // namespace
