@@ -304,4 +304,6 @@ void CGridOverlay::NotifyItemChanged() {
   if (m_item.IsEmpty()) return;
   // The design page moved the item: the document is changed and its source follows.
   if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->SetModifiedAndRefresh(m_item);
+  // The handles go with the item to its new cells.
+  ShowCornerHandles(TRUE);
 }

@@ -262,6 +262,9 @@ TEST_F(EndToEndGridOverlay, TheHandlesMoveAnItemAndMakeItSpanCellsShowingTheCell
   EXPECT_EQ(marker.bottom - 1, target.bottom);
   EXPECT_FALSE(m_overlay->m_celofan.IsWindowVisible());
   EXPECT_EQ(Placement(item), "3,4");
+  // The handles went with the item.
+  EXPECT_EQ(WindowRect(m_overlay->m_leftTop).left, target.left);
+  EXPECT_EQ(WindowRect(m_overlay->m_leftTop).top, target.top);
   const std::string tag = SourceTagOf("(1, 1)");
   EXPECT_NE(tag.find("-ms-grid-row: 3"), std::string::npos) << tag;
   EXPECT_NE(tag.find("-ms-grid-column: 4"), std::string::npos) << tag;
