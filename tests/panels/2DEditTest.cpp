@@ -167,6 +167,21 @@ TEST_F(TwoDEditTest, TheUpdateButtonWritesOnlyTheCheckedSizesInPlaceAndTrimmed) 
   EXPECT_EQ(Inline(u"abs", u"top"), "");
 }
 
+TEST_F(TwoDEditTest, ASliderMoveWritesItsPropertyAndThePositionGroupFollows) {
+  Show(u"abs");
+  Click(C2DEdit::IDC_WIDTH_BOX);
+  HWND trackbar = ::GetDlgItem(m_window.GetSafeHwnd(), 1028);
+  // The trackbar's middle is the width now (80): three fifths of the way is 80 + 0.1 × 8 × 160.
+  ::SendMessageW(trackbar, TBM_SETPOS, TRUE, 60);
+  m_window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 60), reinterpret_cast<LPARAM>(trackbar));
+  EXPECT_EQ(Inline(u"abs", u"width"), "208px");
+  EXPECT_EQ(Text(C2DEdit::IDC_WIDTH), "208.000") << "measured again from the page";
+  // Released, the trackbar's middle is the new width.
+  m_window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 60), reinterpret_cast<LPARAM>(trackbar));
+  EXPECT_EQ(::SendMessageW(trackbar, TBM_GETPOS, 0, 0), 50);
+  EXPECT_EQ(Inline(u"abs", u"width"), "208px");
+}
+
 TEST_F(TwoDEditTest, AnOtherSchemeKeepsTheListAndCannotBeMadeAbsolute) {
   Show(u"abs");
   Show(u"fixed");
