@@ -105,6 +105,16 @@ TEST_F(TwoDEditTest, OnlyACheckedPropertyIsWrittenWhenItsUnitChanges) {
   EXPECT_EQ(Inline(u"plain", u"margin-left"), "12.000px");
   Choose(1014, u"pt");
   EXPECT_EQ(Inline(u"plain", u"margin-left"), "9.000pt");
+
+  // "消去" removes the margin and the list goes back to its last unit: a number typed
+  // afterwards is written in that unit, never with "消去".
+  Choose(1014, u"消去");
+  EXPECT_EQ(Inline(u"plain", u"margin-left"), "");
+  HWND edit = ::GetDlgItem(m_window.GetSafeHwnd(), 1021);
+  ::SetFocus(edit);
+  ::SetWindowTextW(edit, u"7");
+  EXPECT_EQ(Inline(u"plain", u"margin-left"), "7pt");
+  EXPECT_EQ(Text(1014), "pt");
 }
 
 TEST_F(TwoDEditTest, ABorderSideSwitchedOnGetsASolidStyleOnlyWhenItHasNone) {
