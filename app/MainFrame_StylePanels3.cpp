@@ -108,31 +108,23 @@ void CMainFrame::On2DPositioning() {
   CComPtr<IHTMLDocument2> document;
   if (GetDesignDocument(&document) != 0) return;
   VARIANT_BOOL done = VARIANT_FALSE;
-  CComVariant on;
-  on.vt = VT_BOOL;
-  on.boolVal = VARIANT_TRUE;
-  document->execCommand(CComBSTR(u"LiveResize"), VARIANT_FALSE, on, &done);
+  document->execCommand(CComBSTR(u"LiveResize"), VARIANT_FALSE, CComVariant(true), &done);
   VARIANT_BOOL state = VARIANT_FALSE;
   document->queryCommandState(CComBSTR(u"2D-Position"), &state);
-  CComVariant value;
-  value.vt = VT_BOOL;
-  if (state == VARIANT_TRUE) {
+  const bool turnOn = state != VARIANT_TRUE;
+  if (!turnOn) {
     Hide2DEdit();
-    value.boolVal = VARIANT_FALSE;
-  } else {
-    value.boolVal = VARIANT_TRUE;
-    if (C2DEdit* window = Get2DEdit()) {
-      window->ShowWindow(SW_SHOW);
-      window->SetTracking(1);
-      CComPtr<IHTMLElement> element;
-      if (CDesignView* view = GetDesignView()) {
-        view->GetSelectedElement(&element);
-        if (!element) view->GetSelectionStartElement(&element);
-      }
-      window->UpdateFromElement(element);
+  } else if (C2DEdit* window = Get2DEdit()) {
+    window->ShowWindow(SW_SHOW);
+    window->SetTracking(1);
+    CComPtr<IHTMLElement> element;
+    if (CDesignView* view = GetDesignView()) {
+      view->GetSelectedElement(&element);
+      if (!element) view->GetSelectionStartElement(&element);
     }
+    window->UpdateFromElement(element);
   }
-  document->execCommand(CComBSTR(u"2D-Position"), VARIANT_FALSE, value, &done);
+  document->execCommand(CComBSTR(u"2D-Position"), VARIANT_FALSE, CComVariant(turnOn), &done);
 }
 
 void CMainFrame::OnUpdate2DPositioning(CCmdUI* cmdUI) {

@@ -375,8 +375,8 @@ BOOL C2DEdit::OnCommand(WPARAM wParam, LPARAM lParam) {
     CComplex* editor = FindEditor(id);
     // Texts the window sets itself are never written back.
     if (editor && control && ::GetFocus() == control) {
-      // A number typed while the unit list shows nothing is a number of pixels.
-      if (::SendDlgItemMessageW(m_hWnd, editor->m_unitListId, CB_GETCURSEL, 0, 0) == CB_ERR) editor->SelectPx();
+      // A number typed while the unit list shows no unit is a number of pixels.
+      if (!CComplex::IsKnownUnit(ItemText(editor->m_unitListId))) editor->SelectPx();
       WriteTracked(m_element, [&] { editor->OnEditChanged(m_element, nullptr); });
     }
   } else if (code == EN_KILLFOCUS) {

@@ -105,6 +105,16 @@ TEST_F(TwoDEditTest, OnlyACheckedPropertyIsWrittenWhenItsUnitChanges) {
   EXPECT_EQ(Inline(u"plain", u"margin-left"), "12.000px");
   Choose(1014, u"pt");
   EXPECT_EQ(Inline(u"plain", u"margin-left"), "9.000pt");
+
+  // "消去" removes the margin and the list goes back to its last unit: a number typed
+  // afterwards is written in that unit, never with "消去".
+  Choose(1014, u"消去");
+  EXPECT_EQ(Inline(u"plain", u"margin-left"), "");
+  HWND edit = ::GetDlgItem(m_window.GetSafeHwnd(), 1021);
+  ::SetFocus(edit);
+  ::SetWindowTextW(edit, u"7");
+  EXPECT_EQ(Inline(u"plain", u"margin-left"), "7pt");
+  EXPECT_EQ(Text(1014), "pt");
 }
 
 TEST_F(TwoDEditTest, ABorderSideSwitchedOnGetsASolidStyleOnlyWhenItHasNone) {
@@ -165,6 +175,21 @@ TEST_F(TwoDEditTest, TheUpdateButtonWritesOnlyTheCheckedSizesInPlaceAndTrimmed) 
   EXPECT_EQ(Inline(u"abs", u"position"), "");
   EXPECT_EQ(Inline(u"abs", u"left"), "");
   EXPECT_EQ(Inline(u"abs", u"top"), "");
+}
+
+TEST_F(TwoDEditTest, ASliderMoveWritesItsPropertyAndThePositionGroupFollows) {
+  Show(u"abs");
+  Click(C2DEdit::IDC_WIDTH_BOX);
+  HWND trackbar = ::GetDlgItem(m_window.GetSafeHwnd(), 1028);
+  // The trackbar's middle is the width now (80): three fifths of the way is 80 + 0.1 × 8 × 160.
+  ::SendMessageW(trackbar, TBM_SETPOS, TRUE, 60);
+  m_window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 60), reinterpret_cast<LPARAM>(trackbar));
+  EXPECT_EQ(Inline(u"abs", u"width"), "208px");
+  EXPECT_EQ(Text(C2DEdit::IDC_WIDTH), "208.000") << "measured again from the page";
+  // Released, the trackbar's middle is the new width.
+  m_window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 60), reinterpret_cast<LPARAM>(trackbar));
+  EXPECT_EQ(::SendMessageW(trackbar, TBM_GETPOS, 0, 0), 50);
+  EXPECT_EQ(Inline(u"abs", u"width"), "208px");
 }
 
 TEST_F(TwoDEditTest, AnOtherSchemeKeepsTheListAndCannotBeMadeAbsolute) {
