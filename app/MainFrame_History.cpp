@@ -17,14 +17,6 @@ bool SamePlace(const CElemLoc& a, const CElemLoc& b) {
          a.element2.IsEqualObject(b.element2) && a.visible2 == b.visible2;
 }
 
-// The text before the html start tag: where an XML declaration and the DOCTYPE stand.
-CString PrologOf(const CString& text) {
-  CString lower = text;
-  lower.MakeLower();
-  const int html = lower.Find(u"<html");
-  return html > 0 ? text.Left(html) : CString();
-}
-
 }  // namespace
 
 void CMainFrame::ConnectElementTree() {
@@ -46,10 +38,8 @@ int CMainFrame::IsSourceXml() {
   // A start-up or new document was shown from its own file, prolog and all.
   CDesignView* view = GetDesignView();
   if (!view) return 0;
-  CString text;
-  view->GetSourceText(text);
   CSourceCont page;
-  page.prolog = PrologOf(text);
+  page.prolog = view->GetPrologText();
   return page.IsXmlDocument(encoding) ? 1 : 0;
 }
 

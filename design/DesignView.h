@@ -80,6 +80,9 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
   // The document's prolog (its text in front of "<HTML", from its first "<") followed by the
   // outer HTML of the HTML element; `text` stays unchanged without a document.
   void GetSourceText(CString& text) const;
+  // What GetSourceText's text holds in front of its first "<html" (any case), from the page's
+  // nodes in front of the html element alone; empty when "<html" is missing or first.
+  CString GetPrologText() const;
   // Replaces the whole content of the document's markup container by the HTML.
   void ReplaceDocumentContent(LPCWSTR html);
   // Appends the names of every attribute an element of the tag has, specified or not.
@@ -302,6 +305,7 @@ class CDesignView : public CHtmlView, public IMainDesignView, public IDesignView
  public:
 
  protected:
+  bool GetPrologAndHtmlTag(CString& text) const;
 
   // ---- control site ----
   // The host handler the engine asks (context menu, drop target, host flags); one reference,

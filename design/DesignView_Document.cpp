@@ -8,8 +8,12 @@
 #include "platform/com/ComVariant.h"
 #include "platform/base/Utf.h"
 #include "platform/com/MemoryStream.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/dom/Serializer.h"
 #include "platform/engine/host/DocumentView.h"
 #include "platform/mlang/CodePageTable.h"
+#include "platform/mlang/IcuCodec.h"
 #include "platform/win/GlobalMemory.h"
 #include "text/MLangConv.h"
 #include "text/StrArray.h"
@@ -44,6 +48,22 @@ bool SerializeDocument(IHTMLDocument2* document, const std::string& charset, CML
   const BOOL decoded = bytes || size == 0 ? conv.DecodeFromCodePage(bytes ? bytes : "", codePage, size, text) : FALSE;
   GlobalUnlock(memory);
   return decoded != FALSE;
+}
+
+// Markup turned into bytes as the engine's Save writes the page (in its charset, unencodable
+// characters as references; UTF-8 when the charset is unknown to it), then decoded back as
+// SerializeDocument decodes them.
+bool RoundTripMarkup(const std::u16string& markup, const std::string& charset, CMLangConv& conv, CString& text) {
+  const std::u16string charsetName = Utf8ToUtf16(charset);
+  const mlang::CodePageEntry* entry = mlang::FindCharset(charsetName.c_str());
+  std::string bytes;
+  if (entry) {
+    if (!mlang::EncodeText(*entry, markup.data(), markup.size(), mlang::Unencodable::Reference, bytes)) return false;
+  } else {
+    bytes = Utf16ToUtf8(markup);
+  }
+  const UINT codePage = entry ? entry->codePage : 65001;
+  return conv.DecodeFromCodePage(bytes.c_str(), codePage, static_cast<UINT>(bytes.size()), text) != FALSE;
 }
 
 // Where the start tag of the HTML element begins: "<html" in any case (the engine writes tag
@@ -174,6 +194,53 @@ void CDesignView::GetSourceText(CString& text) const {
   CString outer;
   html.GetOuterHtml(outer);
   text = prolog + outer;
+}
+
+CString CDesignView::GetPrologText() const {
+  CString text;
+  if (!GetPrologAndHtmlTag(text)) GetSourceText(text);
+  CString lower = text;
+  lower.MakeLower();
+  const int html = lower.Find(u"<html");
+  return html > 0 ? text.Left(html) : CString();
+}
+
+// GetSourceText's prolog followed by "<html>", which is where GetSourceText's outer HTML of the
+// html element begins: only the nodes in front of that element are serialised, not the page.
+// FALSE when the page's first element is not html (the caller then takes the whole text).
+bool CDesignView::GetPrologAndHtmlTag(CString& text) const {
+  CComPtr<IHTMLDocument2> document;
+  GetDocument2(&document);
+  engine::Document* page = GetDocumentView() ? GetDocumentView()->document() : nullptr;
+  if (!document || !page || static_cast<IHTMLDocument2*>(page) != document.p) return false;
+  std::u16string before;
+  const engine::Node* root = nullptr;
+  for (const auto& child : page->children()) {
+    if (child->kind() == engine::NodeKind::Element) {
+      root = child.p;
+      break;
+    }
+    engine::AppendOuterHtml(child.p, before);
+  }
+  if (!root || !root->asElement()->is(u"html")) return false;
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  if (frame && frame->GetFrameWnd() != GetParentFrame()) frame = nullptr;
+  CMLangConv localConv;
+  if (!frame) localConv.CreateMLang();
+  CMLangConv& conv = frame ? frame->GetMLangConv() : localConv;
+  CString prolog;
+  CString serialized;
+  if (RoundTripMarkup(before, page->charset(), conv, serialized)) {
+    serialized += u"<html>";
+    const int htmlAt = FindHtmlStartTag(serialized);
+    if (htmlAt > 0) {
+      prolog = serialized.Left(htmlAt);
+      const int firstTag = prolog.Find(u'<');
+      prolog = firstTag >= 0 ? prolog.Mid(firstTag) : CString();
+    }
+  }
+  text = prolog + u"<html>";
+  return true;
 }
 
 void CDesignView::ReplaceDocumentContent(LPCWSTR html) {

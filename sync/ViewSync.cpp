@@ -22,12 +22,8 @@ CViewSync::CViewSync(CViewSyncLinks links)
   CETreeServices& services = m_links.tree.m_services;
   services.keptProlog = [this] {
     // The page's text before its html element, as the design view read it.
-    CString text;
-    if (CDesignView* view = GetDesignView()) view->GetSourceText(text);
-    CString lower = text;
-    lower.MakeLower();
-    const int html = lower.Find(u"<html");
-    return html > 0 ? text.Left(html) : CString();
+    CDesignView* view = GetDesignView();
+    return view ? view->GetPrologText() : CString();
   };
   services.sourceView = [this] { return SourceTreeView(); };
 }

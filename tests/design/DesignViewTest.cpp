@@ -179,6 +179,45 @@ TEST_F(DesignView, SourceTextKeepsTheDoctypeOfAPageInEveryEncoding) {
   }
 }
 
+// The prolog alone is what the whole source text holds in front of its first "<html": the
+// same text, read without serialising the page, in every charset and whatever the nodes in
+// front of the html element hold.
+TEST_F(DesignView, PrologTextIsWhatTheSourceTextHoldsBeforeItsHtmlElement) {
+  auto before = [](const CString& text) {
+    CString lower = text;
+    lower.MakeLower();
+    const int html = lower.Find(u"<html");
+    return html > 0 ? text.Left(html) : CString();
+  };
+  const std::string body = "<html><head><title>題</title></head><body><p>本文 <!-- <html> --></p></body></html>";
+  auto utf16le = [](const std::string& utf8) {
+    std::string out = "\xff\xfe";
+    for (char16_t c : Utf8ToUtf16(utf8)) out += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    return out;
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool empty;
+  } cases[] = {
+      {"doctype.html", "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\">\n" + body, false},
+      {"none.html", body, true},
+      {"comments.html", "<!-- 前書き -->\n<!DOCTYPE html>\n<!-- <htmlish> and <html lang=x> -->" + body, false},
+      {"sjis.html",
+       "<!DOCTYPE html><!-- \x93\xfa\x96\x7b -->\n<html><head><meta http-equiv=\"Content-Type\" "
+       "content=\"text/html; charset=Shift_JIS\"></head><body><p>\x8c\xea</p></body></html>",
+       false},
+      {"utf16le.html", utf16le("<!-- 絵文字 \xf0\x9f\x98\x80 -->\n" + body), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(WritePage(c.name, c.bytes));
+    const CString expected = before(SourceText());
+    EXPECT_EQ(Utf16ToUtf8(view->GetPrologText().str()), Utf16ToUtf8(expected.str()));
+    EXPECT_EQ(expected.IsEmpty(), c.empty);
+  }
+}
+
 TEST_F(DesignView, SourceTextIsLeftAloneWithoutADocument) {
   CDesignView* loose = static_cast<CDesignView*>(RUNTIME_CLASS(CDesignView)->CreateObject());
   CString text = u"unchanged";
