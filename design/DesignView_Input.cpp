@@ -19,15 +19,19 @@
 
 namespace {
 
-void MarkModified() {
+// An edit reached the page's elements, not its window: the engine repaints only what the caret
+// and the highlight ask for, so the text the edit moved (the rest of the line, the lines below)
+// is painted again here.
+void MarkModified(CDesignView& view) {
+  view.RepaintPage();
   if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->MarkModified();
 }
 
 // An edit at the own selection changed the text of the element there: the element tree's
 // analysis of that element's source is built afresh before anything reads it.
-void ReanalyseAndMarkModified() {
+void ReanalyseAndMarkModified(CDesignView& view) {
   if (IMainFrameHost* frame = g_mainFrameHost.Get()) frame->ReanalyseSelectedElement();
-  MarkModified();
+  MarkModified(view);
 }
 
 // The frame's command, as its menu sends it.
@@ -64,7 +68,7 @@ BOOL CDesignView::PreTranslateMessage(MSG* msg) {
       if (range) SetSelectionRangeNotify(range);
       controller->PlaceImeWindow();
       // A control character inserts nothing and changes nothing.
-      if (character >= 0x20 && character != 0x7F) MarkModified();
+      if (character >= 0x20 && character != 0x7F) MarkModified(*this);
       return TRUE;
     }
     case WM_LBUTTONDOWN:
@@ -108,17 +112,17 @@ int CDesignView::OnKeyDown(const MSG* msg) {
           if (node) node->removeNode(VARIANT_TRUE, &removed);
           if (sync && parent) sync->UpdateSourceOfElement(parent);
           if (frame) frame->TakeSourceSnapshot(u"文字削除(Design)");
-          MarkModified();
+          MarkModified(*this);
         }
       } else {
         m_selectDrag->Backspace();
-        ReanalyseAndMarkModified();
+        ReanalyseAndMarkModified(*this);
       }
       return 1;
     }
     case VK_RETURN:
       InsertLineBreak();
-      ReanalyseAndMarkModified();
+      ReanalyseAndMarkModified(*this);
       return 1;
     case VK_DELETE: {
       CComPtr<IHTMLElement> selected;
@@ -141,10 +145,10 @@ int CDesignView::OnKeyDown(const MSG* msg) {
           ClearSelectedElement();
         if (sync && parent) sync->UpdateSourceOfElement(parent);
         if (frame) frame->TakeSourceSnapshot(u"文字削除(Design)");
-        MarkModified();
+        MarkModified(*this);
       } else {
         m_selectDrag->DeleteForward();
-        ReanalyseAndMarkModified();
+        ReanalyseAndMarkModified(*this);
       }
       return 1;
     }
@@ -155,12 +159,12 @@ int CDesignView::OnKeyDown(const MSG* msg) {
     case 'V':
       if (!IsCtrlDown()) return 0;
       FrameCommand(command::kEditPaste);
-      ReanalyseAndMarkModified();
+      ReanalyseAndMarkModified(*this);
       return 1;
     case 'X':
       if (!IsCtrlDown()) return 0;
       FrameCommand(command::kEditCut);
-      ReanalyseAndMarkModified();
+      ReanalyseAndMarkModified(*this);
       return 1;
     case 'Z':
       if (!IsCtrlDown()) return 0;
@@ -217,7 +221,7 @@ int CDesignView::OnImeComposition(const MSG* msg) {
   ::ImmReleaseContext(msg->hwnd, context);
   InsertTextAtSelection(buffer.data());
   QueueCaretForSync();
-  MarkModified();
+  MarkModified(*this);
   return 1;
 }
 

@@ -1,7 +1,14 @@
 // The design view's input: typed characters, input-method results, Backspace, Delete, Enter and
 // the arrows edit the page at the own selection before the engine sees them; the selected
 // element takes the keys meant for it; keys the view maps to commands never reach the engine.
+#include <cairo.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/display/WindowCapture.h"
 #include "platform/imm/ImeInjection.h"
+#include "platform/win/Paint.h"
 #include "tests/design/DesignInputFixture.h"
 
 using namespace designtest;
@@ -345,6 +352,55 @@ TEST_F(DesignInput, ArrowsWithASelectedElementWalkItsVisualRelatives) {
     CComPtr<IHTMLElement> selected;
     ASSERT_EQ(view->GetSelectedElement(&selected), 1);
     EXPECT_TRUE(CElementPtr(selected.p).IsSameObject(El(s.expected)));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The window's pixels as the display holds them (painting still due is done first).
+std::vector<uint32_t> Pixels(HWND window) {
+  cairo_surface_t* picture = CaptureWindow(window);
+  std::vector<uint32_t> pixels;
+  if (!picture) return pixels;
+  const int width = cairo_image_surface_get_width(picture), height = cairo_image_surface_get_height(picture);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(picture) +
+                                                  y * cairo_image_surface_get_stride(picture));
+    for (int x = 0; x < width; ++x) pixels.push_back(row[x] & 0xFFFFFF);
+  }
+  cairo_surface_destroy(picture);
+  return pixels;
+}
+
+// What an edit moves (the rest of the line, the lines below) shows at its new place at once:
+// the window after the edit looks as it does when painted whole.
+TEST_F(DesignInput, EveryEditShowsTheTextItMovedAtOnce) {
+  const struct {
+    const char* what;
+    std::function<void()> edit;
+  } edits[] = {
+      {"typed characters", [this] { Type(u"WWWW"); }},
+      {"Backspace", [this] { Key(VK_BACK, u'\b'); }},
+      {"Delete", [this] { Key(VK_DELETE); }},
+      {"Enter", [this] { Key(VK_RETURN, u'\r'); }},
+      {"an input method's result", [] {
+         ASSERT_TRUE(InjectImeResult(u"日本語"));
+         PumpPending();
+       }},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.what);
+    Show("<p id=p>abcdef <a href=x.html>a link after the edit</a> and more</p><p>next line</p>");
+    CaretAt(TextOf(u"p"), 3);
+    Pixels(PageWindow());  // everything painted before the edit
+    e.edit();
+    const std::vector<uint32_t> shown = Pixels(PageWindow());
+    ::InvalidateRect(PageWindow(), nullptr, FALSE);
+    const std::vector<uint32_t> whole = Pixels(PageWindow());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(shown == whole) << "stale pixels where the edit moved the text";
   }
 }
 
