@@ -208,6 +208,17 @@ TEST_F(X11DisplayTest, TheWindowFollowsWhereTheWindowManagerPutsIt) {
   EXPECT_EQ(r.top, 40);
   EXPECT_EQ(r.right - r.left, 320);
   EXPECT_EQ(r.bottom - r.top, 160);
+  // A place asked again unchanged brings no notice; a later resize from outside to that same
+  // size is still followed, not taken for the program's own.
+  SetWindowPos(top, nullptr, 30, 40, 320, 160, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  PumpUntil([] { return false; }, 300);
+  for (const SIZE size : {SIZE{400, 220}, SIZE{320, 160}}) {
+    XResizeWindow(wm, window, static_cast<unsigned>(size.cx), static_cast<unsigned>(size.cy));
+    XSync(wm, False);
+    EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(top, &r) && r.right - r.left == size.cx && r.bottom - r.top == size.cy; }))
+        << "after the resize to " << size.cx << " x " << size.cy << " the window is " << r.right - r.left << " x "
+        << r.bottom - r.top;
+  }
 }
 
 // Focus that the window manager gives to another top-level window activates it.
