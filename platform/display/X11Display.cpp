@@ -196,6 +196,8 @@ CX11Display::Shown& CX11Display::CreateLocked(HWND hwnd, const RECT& screenRect)
                                static_cast<unsigned>(width < 1 ? 1 : width), static_cast<unsigned>(height < 1 ? 1 : height),
                                0, CopyFromParent, InputOutput, CopyFromParent,
                                CWBackPixel | CWEventMask | (m_cursor ? CWCursor : 0UL), &attributes);
+  shown.placed = RECT{screenRect.left, screenRect.top, screenRect.left + (width < 1 ? 1 : width),
+                      screenRect.top + (height < 1 ? 1 : height)};
   ResizePixmapLocked(shown, width, height);
   m_inputMethod->AddWindow(shown.window);
   if (const long more = m_inputMethod->EventMask()) XSelectInput(m_display, shown.window, attributes.event_mask | more);
@@ -267,6 +269,13 @@ void CX11Display::OnTopLevelShown(HWND hwnd, bool visible) {
 }
 
 void CX11Display::PlaceLocked(Shown& shown, const RECT& screenRect) {
+  // Asking for the place the window already has brings no notice back: the size would wait
+  // among the asked ones and a later resize from outside to it would be taken for our own.
+  const RECT wanted{screenRect.left, screenRect.top, screenRect.left + shown.width, screenRect.top + shown.height};
+  if (wanted.left == shown.placed.left && wanted.top == shown.placed.top && wanted.right == shown.placed.right &&
+      wanted.bottom == shown.placed.bottom)
+    return;
+  shown.placed = wanted;
   XMoveResizeWindow(m_display, shown.window, screenRect.left, screenRect.top, static_cast<unsigned>(shown.width),
                     static_cast<unsigned>(shown.height));
   if (shown.asked.size() >= 16) shown.asked.erase(shown.asked.begin());
@@ -747,6 +756,9 @@ void CX11Display::ReadEvents() {
             const POINT at{configure.x, configure.y};
             const SIZE size{configure.width, configure.height};
             const bool moved = configure.send_event;
+            // Where the server has it now: the window system's following move asks for nothing.
+            const POINT corner = moved ? at : POINT{shown->placed.left, shown->placed.top};
+            shown->placed = RECT{corner.x, corner.y, corner.x + size.cx, corner.y + size.cy};
             // On the window's own thread: resizing replaces the window's surface, which that
             // thread may be painting or handing to the display meanwhile.
             inputs.push_back([hwnd, at, size, moved] {

@@ -76,6 +76,7 @@ class CX11Display : public IDisplayBackend {
     bool mapped = false;
     bool takesFocus = false;  // given the keyboard focus once mapped
     std::vector<SIZE> asked;  // sizes asked of the server and not yet confirmed, oldest first
+    RECT placed{};            // the place last asked of the server or told by it
     std::u16string title;
     WPARAM state = 0;       // SIZE_RESTORED, SIZE_MINIMIZED or SIZE_MAXIMIZED, as last asked or told
     int opacity = 255;      // the _NET_WM_WINDOW_OPACITY given, 255 for none

@@ -330,33 +330,6 @@ bool ContainsPoint(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-HWND WindowAtLocked(POINT screen) {
-  for (HWND top : FindLocked(DesktopLocked(), true)->children) {
-    Window* t = FindLocked(top);
-    if (!t || !(t->style & WS_VISIBLE) || t->minimized || !ContainsPoint(t->rect, screen)) continue;
-    Window* at = t;
-    for (;;) {
-      if (at->style & WS_DISABLED) return at->handle;
-      POINT origin = ClientOriginOnScreenLocked(*at);
-      POINT local{screen.x - origin.x, screen.y - origin.y};
-      RECT client{0, 0, at->client.right - at->client.left, at->client.bottom - at->client.top};
-      if (!ContainsPoint(client, local)) return at->handle;
-      Window* next = nullptr;
-      for (HWND child : at->children) {
-        Window* c = FindLocked(child);
-        if (c && (c->style & WS_VISIBLE) && ContainsPoint(c->rect, local)) {
-          next = c;
-          break;
-        }
-      }
-      if (!next) return at->handle;
-      if (next->style & WS_DISABLED) return at->handle;
-      at = next;
-    }
-  }
-  return nullptr;
-}
-
 WPARAM MouseKeysLocked() {
   const BYTE* keys = Input().asyncKeys;
   WPARAM mk = 0;
@@ -426,7 +399,7 @@ Window* PointerTargetLocked(POINT screen, bool& captured) {
     captured = true;
     return c;
   }
-  return FindLocked(WindowAtLocked(screen));
+  return FindLocked(WindowFromPointLocked(screen));
 }
 
 WCHAR UsLayoutCharacter(UINT vk, const BYTE* keys) {

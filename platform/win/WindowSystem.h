@@ -185,6 +185,9 @@ void ResizeSurfaceLocked(Window& w);
 // Reorders the top-level windows so that WS_EX_TOPMOST ones come first and each owned window
 // lies above its owner (TopmostOrder.cpp).
 void KeepTopmostFirstLocked();
+// The window the mouse at the screen point is over (the deepest visible child; a disabled one
+// stands for its parent; a group box lets the mouse through), or null.
+HWND WindowFromPointLocked(POINT screen);
 void ReleaseSurfaceLocked(Window& w);
 // A window of `queue`'s thread that needs WM_PAINT (matching `filter`), or null.
 HWND FindPaintWindowLocked(ThreadQueue& queue, HWND filter);

@@ -1,6 +1,7 @@
 // Window rectangles, coordinates, z-order, showing and hiding, enabling, hit testing.
 #include <algorithm>
 
+#include "platform/win/Controls.h"
 #include "platform/win/DisplayBackend.h"
 #include "platform/win/Error.h"
 #include "platform/win/Message.h"
@@ -42,6 +43,16 @@ HWND NextActiveLocked(HWND leaving) {
   return nullptr;
 }
 
+// A group box only frames the controls inside it: the mouse passes through it to them, or to
+// the dialog where none lies, as the system's group box answers its hit test.
+bool IsHitTransparentLocked(const Window& w) {
+  if (!w.cls || (w.style & 0xF) != BS_GROUPBOX) return false;
+  const std::u16string& name = w.cls->name;
+  return name.size() == 6 && std::equal(name.begin(), name.end(), u"button", [](char16_t a, char16_t b) {
+           return (a >= u'A' && a <= u'Z' ? a - u'A' + u'a' : a) == b;
+         });
+}
+
 HWND DeepestChildAtLocked(Window& w, POINT screen) {
   POINT origin = ClientOriginOnScreenLocked(w);
   RECT clientOnScreen{origin.x, origin.y, origin.x + (w.client.right - w.client.left),
@@ -50,7 +61,7 @@ HWND DeepestChildAtLocked(Window& w, POINT screen) {
   POINT local{screen.x - origin.x, screen.y - origin.y};
   for (HWND child : w.children) {
     Window* c = FindLocked(child);
-    if (!c || !(c->style & WS_VISIBLE) || !Contains(c->rect, local)) continue;
+    if (!c || !(c->style & WS_VISIBLE) || !Contains(c->rect, local) || IsHitTransparentLocked(*c)) continue;
     if (c->style & WS_DISABLED) return w.handle;
     return DeepestChildAtLocked(*c, screen);
   }
@@ -273,8 +284,9 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle) {
   return TRUE;
 }
 
-HWND WindowFromPoint(POINT screen) {
-  Guard guard(Lock());
+namespace winsys {
+
+HWND WindowFromPointLocked(POINT screen) {
   for (HWND top : FindLocked(DesktopLocked(), true)->children) {
     Window* t = FindLocked(top);
     if (!t || !(t->style & WS_VISIBLE) || t->minimized) continue;
@@ -283,6 +295,13 @@ HWND WindowFromPoint(POINT screen) {
     return DeepestChildAtLocked(*t, screen);
   }
   return nullptr;
+}
+
+}  // namespace winsys
+
+HWND WindowFromPoint(POINT screen) {
+  Guard guard(Lock());
+  return WindowFromPointLocked(screen);
 }
 
 HWND ChildWindowFromPointEx(HWND parent, POINT point, UINT flags) {

@@ -211,6 +211,24 @@ TEST_F(X11DisplayTest, TheWindowFollowsWhereTheWindowManagerPutsIt) {
 }
 
 // Focus that the window manager gives to another top-level window activates it.
+// A resize from outside back to the size the window was made with is followed: the program's
+// first placing of its new window asks for nothing new and brings no notice, so that size is
+// not one of its own still to come.
+TEST_F(X11DisplayTest, AResizeFromOutsideBackToTheFirstSizeIsFollowed) {
+  MakeWindow(u"大きさ");
+  ASSERT_FALSE(HasFatalFailure());
+  Display* wm = driver->Connection();
+  const unsigned long window = display->XWindowOf(top);
+  RECT r{};
+  for (const SIZE size : {SIZE{400, 220}, SIZE{360, 200}}) {
+    XResizeWindow(wm, window, static_cast<unsigned>(size.cx), static_cast<unsigned>(size.cy));
+    XSync(wm, False);
+    EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(top, &r) && r.right - r.left == size.cx && r.bottom - r.top == size.cy; }))
+        << "after the resize to " << size.cx << " x " << size.cy << " the window is " << r.right - r.left << " x "
+        << r.bottom - r.top;
+  }
+}
+
 TEST_F(X11DisplayTest, FocusFromTheWindowManagerActivatesTheWindow) {
   MakeWindow(u"最初");
   ASSERT_FALSE(HasFatalFailure());

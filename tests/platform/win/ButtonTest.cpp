@@ -115,4 +115,20 @@ TEST(Button, ImagesAreKeptPerTypeAndDrawnInsteadOfTheText) {
   DeleteObject(red);
 }
 
+// A group box only frames what lies inside it: a click on a control within reaches the control
+// (the box comes first in the dialog's order, above its controls), and one on the box's empty
+// part reaches the dialog.
+TEST(Button, AGroupBoxLetsTheMouseThroughToTheControlsInsideIt) {
+  ControlHost host;
+  HWND group = host.Make(u"Button", BS_GROUPBOX, 20, RECT{10, 10, 210, 110}, u"枠");
+  HWND check = host.Make(u"Button", BS_AUTOCHECKBOX, 21, RECT{30, 40, 130, 60}, u"中");
+  RECT box{};
+  GetWindowRect(group, &box);
+  EXPECT_EQ(WindowFromPoint(POINT{box.left + 30, box.top + 40}), check);
+  EXPECT_EQ(WindowFromPoint(POINT{box.left + 150, box.top + 80}), host.top);
+  host.Click(check, 5, 5);
+  EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(host.Codes(21), std::vector<WORD>{BN_CLICKED});
+}
+
 }  // namespace
