@@ -3,6 +3,7 @@
 #include "app/foundation/AppNotify.h"
 #include "app/foundation/DataObj.h"
 #include "app/foundation/FileDialogs.h"
+#include "app/foundation/DesignPage.h"
 #include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
@@ -30,18 +31,10 @@ END_MESSAGE_MAP()
 
 namespace {
 
-bool DesignPage(CDocHelper& page) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CComPtr<IHTMLDocument2> document;
-  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return false;
-  page.m_document = document;
-  return true;
-}
-
 // The element is one of the design view's page now (not of a page shown before).
 bool IsInDesignPage(const CElementPtr& element) {
   CDocHelper page;
-  if (element.IsEmpty() || !DesignPage(page) || !element.IsInBody()) return false;
+  if (element.IsEmpty() || !GetDesignPage(page) || !element.IsInBody()) return false;
   CComPtr<IHTMLDocument2> document;
   element.GetDocument(&document);
   return document && document.IsEqualObject(page.m_document);
@@ -134,7 +127,7 @@ void CTB_InsAnchor::GetDropElement(CElementPtr& element) const {
   CDesignView* view = frame->GetDesignView();
   engine::DocumentView* shown = view ? view->GetDocumentView() : nullptr;
   CDocHelper page;
-  if (!shown || !DesignPage(page)) return;
+  if (!shown || !GetDesignPage(page)) return;
   POINT cursor{};
   ::GetCursorPos(&cursor);
   ::ScreenToClient(shown->window(), &cursor);
@@ -235,7 +228,7 @@ CString CTB_InsAnchor::FindFreeAnchorName(const CStrArray& used) {
 CString CTB_InsAnchor::NewAnchorName() const {
   CStrArray used;
   CDocHelper page;
-  if (DesignPage(page)) {
+  if (GetDesignPage(page)) {
     page.CollectAttributeValues(u"name", used);
     page.CollectAttributeValues(u"id", used);
   }

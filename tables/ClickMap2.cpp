@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/DesignPage.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ComBSTR.h"
@@ -37,21 +37,6 @@ namespace {
 
 constexpr const char16_t* kChooseImageFirst = u"まず、上の、画像を選択しましょう！";
 constexpr const char16_t* kNoAreaSelected = u"エリアが選択されていません！";
-
-// The design view's page; false without one.
-bool DesignPage(CDocHelper& page) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CComPtr<IHTMLDocument2> document;
-  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return false;
-  page.m_document = document;
-  return true;
-}
-
-CString PageUrl(const CDocHelper& page) {
-  CComBSTR url;
-  if (page.m_document) page.m_document->get_URL(&url);
-  return CString(url);
-}
 
 // Trimmed, empty ones left out, relative to the page, each once (the first kept).
 void AddReferences(const CStrArray& values, CStrArray& out) {
@@ -315,7 +300,7 @@ void CClickMap2::FillLinkList() {
   if (!list) return;
   ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
   CDocHelper page;
-  if (!DesignPage(page)) return;
+  if (!GetDesignPage(page)) return;
   CStrArray names, hrefs, links;
   page.CollectAttributeValuesOfTag(u"a", u"name", names);
   CStrArray anchors;
@@ -335,7 +320,7 @@ void CClickMap2::FillImageList() {
   if (!list) return;
   ::SendMessageW(list, CB_RESETCONTENT, 0, 0);
   CDocHelper page;
-  if (!DesignPage(page)) return;
+  if (!GetDesignPage(page)) return;
   CStrArray sources, images;
   page.CollectAttributeValuesOfTag(u"img", u"src", sources);
   AddReferences(sources, images);
@@ -345,7 +330,7 @@ void CClickMap2::FillImageList() {
 void CClickMap2::FillImageListRaw() {
   HWND list = m_hWnd ? ::GetDlgItem(m_hWnd, IDC_IMAGE) : nullptr;
   CDocHelper page;
-  if (!list || !DesignPage(page)) return;
+  if (!list || !GetDesignPage(page)) return;
   CStrArray sources;
   page.CollectAttributeValuesOfTag(u"img", u"src", sources);
   for (CString source : sources) {
@@ -356,9 +341,9 @@ void CClickMap2::FillImageListRaw() {
 
 void CClickMap2::LoadSelectedImage() {
   CDocHelper page;
-  if (SelectedIndex(IDC_IMAGE) < 0 || !DesignPage(page) || !m_owner) return;
+  if (SelectedIndex(IDC_IMAGE) < 0 || !GetDesignPage(page) || !m_owner) return;
   CString url;
-  CHtmlStr().CombineUrl(PageUrl(page), ItemText(IDC_IMAGE), url);
+  CHtmlStr().CombineUrl(GetPageUrl(page), ItemText(IDC_IMAGE), url);
   m_owner->LoadImage(url);
 }
 

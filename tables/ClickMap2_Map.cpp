@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/foundation/HtmlFile.h"
+#include "app/foundation/DesignPage.h"
 #include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
 #include "document/DocHelper.h"
@@ -24,20 +25,6 @@
 #include "widgets/ColorPick.h"
 
 namespace {
-
-bool DesignPage(CDocHelper& page) {
-  IMainFrameHost* frame = g_mainFrameHost.Get();
-  CComPtr<IHTMLDocument2> document;
-  if (!frame || frame->GetDesignDocument(&document) != 0 || !document) return false;
-  page.m_document = document;
-  return true;
-}
-
-CString PageUrl(const CDocHelper& page) {
-  CComBSTR url;
-  if (page.m_document) page.m_document->get_URL(&url);
-  return CString(url);
-}
 
 CString AttributeText(const CElementPtr& element, LPCWSTR name) {
   CString value;
@@ -119,9 +106,9 @@ int CClickMap2::ReadMapAtSourceCaret() {
 void CClickMap2::SelectImageSource(const CElementPtr& image) {
   CString source;
   CDocHelper page;
-  if (!image.GetSpecifiedAttribute(u"src", &source) || !DesignPage(page)) return;
+  if (!image.GetSpecifiedAttribute(u"src", &source) || !GetDesignPage(page)) return;
   source.Trim();
-  const CString relative = RelativeToPage(PageUrl(page), source);
+  const CString relative = RelativeToPage(GetPageUrl(page), source);
   HWND list = ::GetDlgItem(m_hWnd, IDC_IMAGE);
   const LRESULT at = list ? ::SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                            reinterpret_cast<LPARAM>(relative.GetString()))
@@ -164,8 +151,8 @@ int CClickMap2::ReadMapOfImage(const CElementPtr& element) {
 
 void CClickMap2::ReadMap(const CElementPtr& map) {
   CDocHelper page;
-  DesignPage(page);
-  const CString pageUrl = PageUrl(page);
+  GetDesignPage(page);
+  const CString pageUrl = GetPageUrl(page);
   const CString name = AttributeText(map, u"name");
   std::vector<CMapAreaRecord> areas;
   CElementPtrA children;
@@ -213,14 +200,14 @@ void CClickMap2::OnImageChosen() {
 
 void CClickMap2::OnChooseImageFile() {
   CDocHelper page;
-  if (!DesignPage(page)) return;
+  if (!GetDesignPage(page)) return;
   CString path;
   CHtmlFile file;
   if (!file.OpenFileDialog(path, u"画像ファイルを指定（相対パス取得）", 8 | 0x10)) return;
   CString target(path);
   if (target.Find(u"file:") != 0) target = u"file://" + target;
   CString reference;
-  if (!CHtmlStr().MakeRelativeFileReference(PageUrl(page), target, reference)) reference.Empty();
+  if (!CHtmlStr().MakeRelativeFileReference(GetPageUrl(page), target, reference)) reference.Empty();
   SelectOrAdd(IDC_IMAGE, reference);
   LoadSelectedImage();
 }
@@ -333,7 +320,7 @@ void CClickMap2::OnCoordsChanged() { Relayout(); }
 CString CClickMap2::BuildMarkup() const {
   CStrArray names;
   CDocHelper page;
-  if (DesignPage(page)) {
+  if (GetDesignPage(page)) {
     page.CollectAttributeValuesOfTag(u"map", u"name", names);
     page.CollectAttributeValuesOfTag(u"a", u"name", names);
   }
