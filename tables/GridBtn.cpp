@@ -118,7 +118,7 @@ void CGridBtn::BuildTemplate(CString& pattern) const {
   grid.BuildTrackTemplate(list, index, pattern);
 }
 
-float CGridBtn::GetRowTrackShare(int index) const {
+float CGridBtn::GetTrackShare(int index, BOOL column) const {
   if (!m_overlay) return 0;
   CElementPtr container;
   m_overlay->GetContainer(container);
@@ -126,21 +126,13 @@ float CGridBtn::GetRowTrackShare(int index) const {
   CGridAnal grid;
   grid = container;
   grid.Analyze();
-  if (index < 0 || index >= grid.GetRowCount()) return 0;
-  return grid.GetTrackShare(index, FALSE);
+  if (index < 0 || index >= (column ? grid.GetColumnCount() : grid.GetRowCount())) return 0;
+  return grid.GetTrackShare(index, column);
 }
 
-float CGridBtn::GetColumnTrackShare(int index) const {
-  if (!m_overlay) return 0;
-  CElementPtr container;
-  m_overlay->GetContainer(container);
-  if (container.IsEmpty()) return 0;
-  CGridAnal grid;
-  grid = container;
-  grid.Analyze();
-  if (index < 0 || index >= grid.GetColumnCount()) return 0;
-  return grid.GetTrackShare(index, TRUE);
-}
+float CGridBtn::GetRowTrackShare(int index) const { return GetTrackShare(index, FALSE); }
+
+float CGridBtn::GetColumnTrackShare(int index) const { return GetTrackShare(index, TRUE); }
 
 LRESULT CGridBtn::OnAppNotify(WPARAM wParam, LPARAM) {
   const UINT code = LOWORD(wParam);

@@ -35,6 +35,8 @@ class CGridBtn : public CGBtnBase {
   IGridTrackSlider* GetSlider() const { return m_slider.get(); }
 
  protected:
+  // The share of the grid's row or column track at the index; 0 without a grid or such a track.
+  float GetTrackShare(int index, BOOL column) const;
   int OnCreate(LPCREATESTRUCT cs);
   LRESULT OnAppNotify(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
