@@ -785,9 +785,18 @@ std::u16string LayoutView::resolveUrl(const std::u16string& url) const {
   if (u.find(u"://") != std::u16string::npos || u.rfind(u"data:", 0) == 0) return {};
   if (!u.empty() && u[0] == u'/') return u;
   std::u16string base = m_document->url();
-  if (base.rfind(u"file://", 0) != 0) return {};
-  base = base.substr(7);
-  if (base.rfind(u"localhost", 0) == 0) base = base.substr(9);
+  if (base.rfind(u"file://", 0) == 0) {
+    base = base.substr(7);
+    if (base.rfind(u"localhost", 0) == 0) base = base.substr(9);
+  } else if (!base.empty() && base[0] == u'/') {
+    // A page navigated to by its plain path keeps that path as its address. The result is
+    // read as a file URL, whose escapes are decoded: a '%' of the folder's own name is kept.
+    std::u16string escaped;
+    for (char16_t c : base) escaped += c == u'%' ? std::u16string(u"%25") : std::u16string(1, c);
+    base = std::move(escaped);
+  } else {
+    return {};
+  }
   size_t slash = base.find_last_of(u"/\\");
   if (slash == std::u16string::npos) return {};
   for (auto& c : u)
