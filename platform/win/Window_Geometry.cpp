@@ -191,6 +191,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     w->client = RECT{calc.left - proposed.left, calc.top - proposed.top,
                      std::max(calc.left, calc.right) - proposed.left,
                      std::max(calc.top, calc.bottom) - proposed.top};
+    // What is pending stays inside the client area: a part left outside a smaller window
+    // could never be validated, and the window would be asked to paint for ever while its
+    // children never got their turn.
+    if (!w->update.IsEmpty()) w->update.Intersect(RECT{0, 0, w->client.right - w->client.left,
+                                                       w->client.bottom - w->client.top});
   }
 
   bool topLevel = false;

@@ -8,6 +8,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <X11/extensions/Xfixes.h>
 #include <cairo.h>
@@ -227,6 +228,66 @@ TEST_F(X11DisplayTest, AResizeFromOutsideBackToTheFirstSizeIsFollowed) {
         << "after the resize to " << size.cx << " x " << size.cy << " the window is " << r.right - r.left << " x "
         << r.bottom - r.top;
   }
+}
+
+// A window made smaller from outside shows, on the X screen, what the windows inside it paint
+// afterwards, also inside a holder that answers its paint by validating alone (as the editor's
+// design view does): the holder used to be asked for ever and the window inside it showed
+// nothing but its parent's background until the window grew again.
+// The test thread alone touches these.
+HWND g_holder = nullptr;
+HWND g_inner = nullptr;
+WNDPROC g_topProc = nullptr;
+WNDPROC g_holderProc = nullptr;
+LRESULT LayingOutProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE && g_holder) {
+    const int width = LOWORD(lParam), height = HIWORD(lParam);
+    MoveWindow(g_holder, 10, 60, width - 20, height - 70, TRUE);
+    MoveWindow(g_inner, 0, 0, width - 20, height - 70, TRUE);
+  }
+  return CallWindowProcW(g_topProc, hwnd, message, wParam, lParam);
+}
+LRESULT ValidatingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return CallWindowProcW(g_holderProc, hwnd, message, wParam, lParam);
+  ValidateRect(hwnd, nullptr);
+  return 0;
+}
+
+TEST_F(X11DisplayTest, AWindowMadeSmallerFromOutsideShowsWhatItsChildrenPaint) {
+  MakeWindow(u"縮小");
+  ASSERT_FALSE(HasFatalFailure());
+  g_holder = CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE, 10, 60, 100, 100, top, nullptr, nullptr, nullptr);
+  g_inner = CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0, 0, 100, 100, g_holder, nullptr,
+                            nullptr, nullptr);
+  ASSERT_TRUE(g_holder && g_inner);
+  g_holderProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(g_holder, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ValidatingProc)));
+  g_topProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LayingOutProc)));
+  Display* wm = driver->Connection();
+  const unsigned long window = display->XWindowOf(top);
+  // Dark where the inner window lies, as the X server shows the window (not its surface).
+  auto innerShows = [&] {
+    RECT outer{}, inner{};
+    GetWindowRect(top, &outer);
+    GetWindowRect(g_inner, &inner);
+    const int x = (inner.left + inner.right) / 2 - outer.left, y = (inner.top + inner.bottom) / 2 - outer.top;
+    XImage* image = XGetImage(wm, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return ((pixel >> 16) & 0xFF) < 80 && ((pixel >> 8) & 0xFF) < 80 && (pixel & 0xFF) < 80;
+  };
+  for (const SIZE size : {SIZE{420, 260}, SIZE{380, 230}, SIZE{300, 180}}) {
+    XResizeWindow(wm, window, static_cast<unsigned>(size.cx), static_cast<unsigned>(size.cy));
+    XSync(wm, False);
+    RECT r{};
+    ASSERT_TRUE(PumpUntil([&] { return GetWindowRect(top, &r) && r.right - r.left == size.cx && r.bottom - r.top == size.cy; }));
+    EXPECT_TRUE(PumpUntil([&] { return innerShows(); }))
+        << "after the resize to " << size.cx << " x " << size.cy << " the inner window does not show";
+  }
+  SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_topProc));
+  g_holder = g_inner = nullptr;
 }
 
 TEST_F(X11DisplayTest, FocusFromTheWindowManagerActivatesTheWindow) {

@@ -289,7 +289,8 @@ bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   while (std::chrono::steady_clock::now() < deadline) {
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // A window asked to paint for ever must end as a failure, not hang the test.
+    for (int n = 0; n < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }

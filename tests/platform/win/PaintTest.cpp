@@ -155,6 +155,35 @@ TEST(Painting, APaintAnsweredByValidationAloneComesOnce) {
   }
 }
 
+// A window made smaller while a paint is pending keeps only what lies inside its new client
+// area: a holder that answers WM_PAINT with ValidateRect alone is asked once, and the window
+// inside it still gets its own paint. Before, the part outside the smaller holder could never
+// be validated, the holder was asked for ever and the window inside never painted.
+TEST(Painting, AWindowMadeSmallerWithAPendingPaintLetsItsChildrenPaint) {
+  TestWindows windows;
+  HWND top = windows.Top(0, 0, 300, 200, WS_POPUP | WS_VISIBLE);
+  HWND holder = windows.Child(top, 1, 0, 0, 300, 200);
+  HWND inner = windows.Child(holder, 2, 0, 0, 300, 200);
+  windows.Pump();
+  windows.On(WM_PAINT, [&](HWND h, UINT, WPARAM, LPARAM, LRESULT& r) {
+    if (h != holder) return false;
+    ValidateRect(h, nullptr);
+    r = 0;
+    return true;
+  });
+  InvalidateRect(holder, nullptr, TRUE);
+  windows.Clear();
+  MoveWindow(holder, 0, 0, 200, 120, TRUE);
+  MoveWindow(inner, 0, 0, 200, 120, TRUE);
+  MSG msg;
+  for (int i = 0; i < 50 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageW(&msg);
+  EXPECT_EQ(windows.Only({WM_PAINT}, holder).size(), 1u);
+  EXPECT_EQ(windows.Only({WM_PAINT}, inner).size(), 1u) << "the window inside the holder was never painted";
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  RECT left{};
+  EXPECT_FALSE(GetUpdateRect(holder, &left, FALSE));
+}
+
 TEST(Painting, SetRedrawOffKeepsAWindowFromCollectingPaint) {
   TestWindows windows;
   HWND hwnd = windows.Top(0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
