@@ -17,14 +17,6 @@ std::vector<std::shared_ptr<WindowClass>>& Classes() {
 }
 ATOM g_nextAtom = 0xC000;
 
-bool SameName(const std::u16string& a, const char16_t* b) {
-  size_t i = 0;
-  for (; i < a.size(); ++i) {
-    if (!b[i] || CharFoldCase(a[i]) != CharFoldCase(b[i])) return false;
-  }
-  return b[i] == 0;
-}
-
 // A class field replaced by a value of SetClassLongPtr, answering the previous value.
 template <class T>
 ULONG_PTR Replace(T& field, LONG_PTR value) {
@@ -41,12 +33,20 @@ ULONG_PTR Replace(T& field, LONG_PTR value) {
 
 }  // namespace
 
+bool SameClassName(const std::u16string& a, const char16_t* b) {
+  size_t i = 0;
+  for (; i < a.size(); ++i) {
+    if (!b[i] || CharFoldCase(a[i]) != CharFoldCase(b[i])) return false;
+  }
+  return b[i] == 0;
+}
+
 std::shared_ptr<WindowClass> FindClassLocked(const char16_t* name, HINSTANCE) {
   if (!name) return nullptr;
   for (auto& cls : Classes()) {
     if (IS_INTRESOURCE(name)) {
       if (cls->atom == static_cast<ATOM>(reinterpret_cast<ULONG_PTR>(name))) return cls;
-    } else if (SameName(cls->name, name)) {
+    } else if (SameClassName(cls->name, name)) {
       return cls;
     }
   }

@@ -185,6 +185,8 @@ void ResizeSurfaceLocked(Window& w);
 // Reorders the top-level windows so that WS_EX_TOPMOST ones come first and each owned window
 // lies above its owner (TopmostOrder.cpp).
 void KeepTopmostFirstLocked();
+// Class names compare without case, as the window system looks classes up.
+bool SameClassName(const std::u16string& a, const char16_t* b);
 // The window the mouse at the screen point is over (the deepest visible child; a disabled one
 // stands for its parent; a group box lets the mouse through), or null.
 HWND WindowFromPointLocked(POINT screen);

@@ -46,11 +46,7 @@ HWND NextActiveLocked(HWND leaving) {
 // A group box only frames the controls inside it: the mouse passes through it to them, or to
 // the dialog where none lies, as the system's group box answers its hit test.
 bool IsHitTransparentLocked(const Window& w) {
-  if (!w.cls || (w.style & 0xF) != BS_GROUPBOX) return false;
-  const std::u16string& name = w.cls->name;
-  return name.size() == 6 && std::equal(name.begin(), name.end(), u"button", [](char16_t a, char16_t b) {
-           return (a >= u'A' && a <= u'Z' ? a - u'A' + u'a' : a) == b;
-         });
+  return w.cls && (w.style & 0xF) == BS_GROUPBOX && SameClassName(w.cls->name, u"Button");
 }
 
 HWND DeepestChildAtLocked(Window& w, POINT screen) {
