@@ -323,17 +323,9 @@ void CMainFrame::NewDocument() {
 // ---- re-opening ------------------------------------------------------------------------------
 
 CSourceCont& CMainFrame::SourceCont() {
-  if (!m_sourceCont) {
-    m_sourceCont = std::make_shared<CSourceCont>();
-    // A page that declares no charset is read in the one the user names, in the program's
-    // chooser over this window; without a chooser, or when it is cancelled, the page is not
-    // opened.
-    m_sourceCont->SetCharsetChooser([this](CString& charset) -> BOOL {
-      const CharsetChooser choose = g_charsetChooser.Get();
-      UINT codePage = 0;
-      return choose && choose(this, charset, codePage) ? TRUE : FALSE;
-    });
-  }
+  // A page that declares no charset is read in the one the user names in the program's
+  // chooser, which the container asks over this window.
+  if (!m_sourceCont) m_sourceCont = std::make_shared<CSourceCont>();
   m_sourceCont->SetConverter(&GetMLangConv());
   return *m_sourceCont;
 }
@@ -360,7 +352,9 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
     m_strDocumentCharset = previousCharset;
     m_strDesignWorkingPath = previousWorkingPath;
     m_strDocumentPath = previousPath;
-    const CString why = WhyCannotRead(path);
+    // A file that could be read failed on its charset, which the container says.
+    CString why = WhyCannotRead(path);
+    if (why.IsEmpty()) why = SourceCont().GetRefusal();
     AfxMessageBox(CString(u"ファイル：") + path + u" を読み込めませんでした。" + (why.IsEmpty() ? CString() : u"\n" + why),
                   MB_OK | MB_ICONEXCLAMATION);
     return FALSE;

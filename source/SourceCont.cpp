@@ -1,9 +1,14 @@
 #include "source/SourceCont.h"
 
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
+#include "app/foundation/CharsetChoice.h"
+#include "app/foundation/IMainFrameHost.h"
 #include "platform/base/Utf.h"
-#include "platform/mlang/PageCharset.h"
+#include "platform/mfc/FrameWnd.h"
+#include "platform/mlang/CharsetDecision.h"
 #include "text/HtmlStr.h"
 #include "text/MLangConv.h"
 #include "text/TagAnal.h"
@@ -15,21 +20,20 @@ CString MetaDeclaration(LPCWSTR charset) {
   return CString(u"<META http-equiv=Content-Type content='text/html; charset=") + charset + u"'>";
 }
 
-// The charset a byte-order mark names, or "" without one. A mark leaves no doubt, and a
-// UTF-16 page cannot be searched for its declarations as Shift_JIS; nor can one without a
-// mark, which its zero bytes give away.
-CString CharsetOfByteOrderMark(const std::string& bytes) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
-    return u"unicode";
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF)
-    return u"unicodeFFFE";
-  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF && static_cast<unsigned char>(bytes[1]) == 0xBB &&
-      static_cast<unsigned char>(bytes[2]) == 0xBF)
-    return u"utf-8";
-  const std::string sixteen = mlang::SniffUtf16WithoutMark(bytes);
-  if (sixteen == "utf-16le") return u"unicode";
-  if (sixteen == "utf-16be") return u"unicodeFFFE";
+// The charset the page's own text declares: a META (the Content-Type form first, else the
+// charset attribute), else an XML declaration's encoding, else any charset= the text holds.
+CString DeclaredInText(const CString& text) {
+  CTagAnal analyser;
+  CString found;
+  if (analyser.GetDocumentCharset(text.GetString(), found) && !found.IsEmpty()) return found;
+  if (CSourceCont::DetectCharsetFromText(text.GetString(), found) && !found.IsEmpty()) return found;
   return CString();
+}
+
+// The window the chooser belongs to: the main frame, when there is one.
+CWnd* ChooserOwner() {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  return frame ? frame->GetFrameWnd() : nullptr;
 }
 
 }  // namespace
@@ -61,37 +65,69 @@ BOOL CSourceCont::ReadFileBytes(LPCWSTR path, std::string& bytes) {
   return failed ? FALSE : TRUE;
 }
 
-int CSourceCont::ReadWithCharset(CString& out, LPCWSTR path, CString& charset) {
+int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) {
+  m_refusal.Empty();
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) return -2;
-  const CString marked = CharsetOfByteOrderMark(bytes);
-  CString searchable;
-  if (!Conv().DecodeFromCharset(bytes.data(), marked.IsEmpty() ? u"Shift_JIS" : marked.GetString(),
-                                static_cast<UINT>(bytes.size()), searchable))
-    return -2;
-  CTagAnal analyser;
-  CString found;
-  if (!analyser.GetDocumentCharset(searchable.GetString(), found) || found.IsEmpty()) {
-    if (!DetectCharsetFromText(searchable.GetString(), found) || found.IsEmpty()) found = marked;
+  mlang::CharsetRules rules;
+  rules.name = path;
+  // Unmarked bytes are searched for their declarations as Shift_JIS, which keeps the ASCII
+  // of any declaration readable whatever the page's charset turns out to be.
+  std::optional<CString> probe;
+  rules.sources.push_back({mlang::CharsetOrigin::Declaration, [this, &probe](std::string_view page) {
+                             if (!probe) {
+                               probe.emplace();
+                               if (!Conv().DecodeFromCharset(page.data(), u"Shift_JIS", static_cast<UINT>(page.size()),
+                                                             *probe))
+                                 probe->Empty();
+                             }
+                             return DeclaredInText(*probe).ToUtf8();
+                           }});
+  rules.known = [this](const std::string& name) { return Conv().IsKnownCharset(CString::FromUtf8(name)) != FALSE; };
+  // The page being edited is never guessed past: a name it declares that no converter reads
+  // stops the opening rather than showing the page in a charset it does not claim.
+  rules.unknownRefuses = true;
+  const CharsetChooser choose = ask ? g_charsetChooser.Get() : nullptr;
+  if (choose)
+    rules.choose = [choose](std::string& name) {
+      CString chosen;
+      UINT codePage = 0;
+      if (!choose(ChooserOwner(), chosen, codePage)) return false;
+      name = chosen.ToUtf8();
+      return true;
+    };
+  const mlang::CharsetDecision decision = mlang::DecideCharset(bytes, rules);
+  if (decision.charset.empty()) {
+    m_refusal = CString(decision.refusal);
+    if (decision.origin == mlang::CharsetOrigin::Declaration) return -1;
+    return decision.origin == mlang::CharsetOrigin::Chooser ? -4 : -3;
   }
-  if (found.IsEmpty()) return -3;
-  if (marked.IsEmpty()) {
-    if (!Conv().IsKnownCharset(found.GetString())) return -1;
-    charset = found;
-  } else {
+  CString decided = CString::FromUtf8(decision.charset);
+  CString decoded;
+  if (decision.origin == mlang::CharsetOrigin::Mark) {
     // A byte-order mark outranks a declaration: the page keeps the declared name only when
     // it names the same code page as the mark.
+    decided = CString(mlang::ServiceCharsetName(decision.charset));
+    if (!Conv().DecodeFromCharset(bytes.data(), decided.GetString(), static_cast<UINT>(bytes.size()), decoded))
+      return -2;
+    const CString found = DeclaredInText(decoded);
     UINT declaredPage = 0;
     UINT markedPage = 0;
-    const BOOL same = Conv().CharsetToCodePage(declaredPage, found.GetString()) &&
-                      Conv().CharsetToCodePage(markedPage, marked.GetString()) && declaredPage == markedPage;
-    charset = same ? found : marked;
+    if (!found.IsEmpty() && Conv().CharsetToCodePage(declaredPage, found.GetString()) &&
+        Conv().CharsetToCodePage(markedPage, decided.GetString()) && declaredPage == markedPage)
+      decided = found;
+  } else if (!Conv().DecodeFromCharset(bytes.data(), decided.GetString(), static_cast<UINT>(bytes.size()), decoded)) {
+    m_refusal = CString(u"ファイル：") + path + u"を文字セット「" + decided + u"」で読めませんでした。";
+    return -1;
   }
-  CString decoded;
-  if (!Conv().DecodeFromCharset(bytes.data(), charset.GetString(), static_cast<UINT>(bytes.size()), decoded)) return -1;
   if (!decoded.IsEmpty() && decoded[0] == 0xFEFF) decoded = decoded.Mid(1);
+  charset = decided;
   out = decoded;
   return 0;
+}
+
+int CSourceCont::ReadWithCharset(CString& out, LPCWSTR path, CString& charset) {
+  return Decide(out, path, charset, FALSE);
 }
 
 int CSourceCont::LoadWithCharset(LPCWSTR path, LPCWSTR charset) {
@@ -106,16 +142,8 @@ int CSourceCont::LoadWithCharset(LPCWSTR path, LPCWSTR charset) {
 
 int CSourceCont::LoadWithCharsetChoice(LPCWSTR path, CString& charset) {
   CString decoded;
-  const int read = ReadWithCharset(decoded, path, charset);
-  if (read == 0) {
-    text = decoded;
-    return 1;
-  }
-  if (read != -3) return 0;
-  CString chosen;
-  if (!m_chooser || !m_chooser(chosen) || chosen.IsEmpty()) return 0;
-  if (!LoadWithCharset(path, chosen.GetString())) return 0;
-  charset = chosen;
+  if (Decide(decoded, path, charset, TRUE) != 0) return 0;
+  text = decoded;
   return 1;
 }
 

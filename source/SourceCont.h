@@ -7,7 +7,6 @@
 // declaration of a text of their own.
 //
 // Threads: UI thread only.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,24 +16,22 @@ class CMLangConv;
 
 class CSourceCont {
  public:
-  // Asks the user for a charset name; FALSE when the choice was cancelled.
-  using CharsetChooser = std::function<BOOL(CString& charset)>;
-
   CSourceCont();
   virtual ~CSourceCont();
 
   // The converter used for decoding and encoding (the main frame's); null uses a private one.
   void SetConverter(CMLangConv* conv) { m_conv = conv; }
-  // Who answers when the file declares no charset; without one, such a file fails to open.
-  void SetCharsetChooser(CharsetChooser chooser) { m_chooser = std::move(chooser); }
-
   // Opens a document and writes its working copy; 1 on success, 0 on failure (the previous
   // text stays), also when the working copy cannot be written.
   int LoadDocument(LPCWSTR path, LPCWSTR workingCopyPath, CString& charset);
+  // Asks the program's charset chooser, over the main frame, when the file declares no
+  // charset; without a chooser, or when it is cancelled, the file is not read.
   int LoadWithCharsetChoice(LPCWSTR path, CString& charset);
   // 0 decoded; -1 the converter has no charset of that name; -2 the file cannot be read;
-  // -3 the file declares no charset.
+  // -3 the file declares no charset. Never asks.
   int ReadWithCharset(CString& text, LPCWSTR path, CString& charset);
+  // Why the last read found no charset, for the user (empty after a read that found one).
+  const CString& GetRefusal() const { return m_refusal; }
   int LoadWithCharset(LPCWSTR path, LPCWSTR charset);
 
   void SplitProlog();
@@ -60,8 +57,11 @@ class CSourceCont {
  private:
   CMLangConv& Conv();
   static BOOL ReadFileBytes(LPCWSTR path, std::string& bytes);
+  // The charset decision and the decoding behind ReadWithCharset; with `ask` the chooser is
+  // asked when nothing declares the charset (-4 when it was cancelled).
+  int Decide(CString& text, LPCWSTR path, CString& charset, BOOL ask);
 
   CMLangConv* m_conv = nullptr;
   std::unique_ptr<CMLangConv> m_ownConv;
-  CharsetChooser m_chooser;
+  CString m_refusal;
 };

@@ -18,6 +18,7 @@
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/mfc/Wnd.h"
+#include "platform/mlang/CharsetDecision.h"
 #include "platform/mlang/MultiLanguage.h"
 #include "platform/mlang/PageCharset.h"
 #include "platform/urlmon/UrlMoniker.h"
@@ -63,16 +64,17 @@ UINT DetectCodePage(const char* bytes, UINT count) {
   return found[0].nCodePage;
 }
 
-// The charset a text declares in its own meta element, decided as the engine decides a
-// page's (a byte-order mark first).
-bool DeclaredInBytes(const char* bytes, UINT count, CString& charset) {
-  const mlang::PageCharset sniffed = mlang::SniffPageCharset(std::string_view(bytes, count));
-  charset.Empty();
-  if (!sniffed.declared && sniffed.skip == 0) return false;
-  if (sniffed.name == "utf-16le") charset = u"unicode";
-  else if (sniffed.name == "utf-16be") charset = u"unicodeFFFE";
-  else charset = CString::FromUtf8(sniffed.name);
-  return true;
+// The charset of the page shown in the design view, as its own META declares it; empty
+// without a frame, a page or a declaration.
+std::string DesignPageCharset() {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  CComPtr<IHTMLDocument2> document;
+  if (!frame || frame->GetDesignDocument(&document) != 0) return {};
+  CDocHelper page;
+  page.Attach(document.Detach());  // Attach takes over the reference
+  CString charset;
+  if (!page.FindContentTypeMeta(charset)) return {};
+  return charset.ToUtf8();
 }
 
 }  // namespace
@@ -188,45 +190,54 @@ BOOL CHtmlFile::DecodeShiftJis(CString& text, const char* bytes, UINT count) {
 
 BOOL CHtmlFile::DecideCharset(CString& text, const char* bytes, UINT count, CWnd* parent, LPCWSTR name) {
   text.Empty();
-  CString charset;
-  if (!FindCssCharset(bytes, count, charset)) charset.Empty();
-  if (charset.IsEmpty()) {
-    // Without a declaration of its own the text shares the charset of the page it belongs to.
-    if (IMainFrameHost* frame = g_mainFrameHost.Get()) {
-      CComPtr<IHTMLDocument2> document;
-      if (frame->GetDesignDocument(&document) == 0) {
-        CDocHelper page;
-        page.Attach(document.Detach());  // Attach takes over the reference
-        if (!page.FindContentTypeMeta(charset)) charset.Empty();
-      }
-    }
+  CMLangConv& service = HtmlFileCharsetService();
+  const std::string_view data(bytes, count);
+  mlang::CharsetRules rules;
+  rules.name = name ? name : u"";
+  // A style sheet names its charset in its @charset rule; without one it shares the charset
+  // of the page it belongs to, which stands for it as a server's Content-Type would; a page
+  // read by name carries it in its own META, read as the engine reads it.
+  rules.sources.push_back({mlang::CharsetOrigin::Declaration, [](std::string_view text) {
+                             CString charset;
+                             return FindCssCharset(text.data(), static_cast<UINT>(text.size()), charset)
+                                        ? charset.ToUtf8()
+                                        : std::string();
+                           }});
+  rules.sources.push_back({mlang::CharsetOrigin::Hint, [](std::string_view) { return DesignPageCharset(); }});
+  rules.sources.push_back(
+      {mlang::CharsetOrigin::Declaration, [](std::string_view text) { return mlang::PrescanCharset(text); }});
+  // A name the service cannot decode is as good as none: the user is asked instead.
+  rules.known = [&service](const std::string& charset) {
+    return service.IsKnownCharset(CString::FromUtf8(charset)) != FALSE;
+  };
+  if (const CharsetChooser choose = g_charsetChooser.Get()) {
+    // The user is told before the chooser asks.
+    rules.choose = [choose, parent, &rules](std::string& charset) {
+      MessageBoxW(parent ? parent->GetSafeHwnd() : nullptr, CString(mlang::UnknownCharsetMessage(rules.name)), nullptr,
+                  MB_OK | MB_ICONEXCLAMATION);
+      CString chosen;
+      UINT codePage = 0;
+      if (!choose(parent, chosen, codePage)) return false;
+      charset = chosen.ToUtf8();
+      return true;
+    };
+  } else {
+    // Without the chooser the detector's best guess is taken.
+    rules.detect = [](std::string_view text) {
+      const UINT codePage = DetectCodePage(text.data(), static_cast<UINT>(text.size()));
+      return codePage ? CharsetOfCodePage(codePage).ToUtf8() : std::string();
+    };
   }
-  // A page read by name carries its charset in its own meta element.
-  if (charset.IsEmpty() &&
-      (!DeclaredInBytes(bytes, count, charset) || !HtmlFileCharsetService().IsKnownCharset(charset)))
-    charset.Empty();
-  if (charset.IsEmpty() && g_charsetChooser.Get()) {
-    // The user is told and names the charset; Cancel makes the read fail.
-    CString message = CString(u"ファイル：") + (name ? name : u"") + u"を読み込むための文字セットがわかりません！";
-    MessageBoxW(parent ? parent->GetSafeHwnd() : nullptr, message, nullptr, MB_OK | MB_ICONEXCLAMATION);
-    UINT codePage = 0;
-    if (!g_charsetChooser.Get()(parent, charset, codePage)) {
-      text.Empty();
-      return FALSE;
-    }
+  const mlang::CharsetDecision decision = mlang::DecideCharset(data, rules);
+  if (decision.charset.empty()) {
+    // A cancelled chooser says nothing more: the user has just declined.
+    if (decision.origin == mlang::CharsetOrigin::None)
+      MessageBoxW(parent ? parent->GetSafeHwnd() : nullptr, CString(decision.refusal), nullptr,
+                  MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
   }
-  if (charset.IsEmpty()) {
-    // Without the chooser the detector's best guess is taken; only bytes it cannot place stop
-    // the read.
-    const UINT codePage = DetectCodePage(bytes, count);
-    if (codePage) charset = CharsetOfCodePage(codePage);
-    if (charset.IsEmpty()) {
-      CString message = CString(u"ファイル：") + (name ? name : u"") + u"を読み込むための文字セットがわかりません！";
-      MessageBoxW(parent ? parent->GetSafeHwnd() : nullptr, message, nullptr, MB_OK | MB_ICONEXCLAMATION);
-      return FALSE;
-    }
-  }
-  if (!HtmlFileCharsetService().DecodeFromCharset(bytes, charset, count, text)) {
+  const CString charset(mlang::ServiceCharsetName(decision.charset));
+  if (!service.DecodeFromCharset(bytes, charset, count, text)) {
     text.Empty();
     return FALSE;
   }

@@ -276,26 +276,24 @@ std::string SniffUtf16WithoutMark(std::string_view bytes) {
   return {};
 }
 
-PageCharset SniffPageCharset(std::string_view bytes) {
+CharsetRules PageCharsetRules() {
+  CharsetRules rules;
+  // A page declares its charset in a META that the prescan finds; unless the caller knows
+  // better, a page that declares none is UTF-8, the standard's default.
+  rules.sources.push_back({CharsetOrigin::Declaration, [](std::string_view bytes) { return PrescanCharset(bytes); }});
+  rules.fallback = "utf-8";
+  return rules;
+}
+
+PageCharset PageCharsetOf(const CharsetDecision& decision) {
   PageCharset result;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    result.name = "utf-8";
-    result.skip = 3;
-  } else if (bytes.substr(0, 2) == "\xFE\xFF") {
-    result.name = "utf-16be";
-    result.skip = 2;
-  } else if (bytes.substr(0, 2) == "\xFF\xFE") {
-    result.name = "utf-16le";
-    result.skip = 2;
-  } else if (std::string sixteen = SniffUtf16WithoutMark(bytes); !sixteen.empty()) {
-    result.name = std::move(sixteen);
-  } else {
-    result.name = PrescanCharset(bytes);
-    result.declared = !result.name.empty();
-    if (result.name.empty()) result.name = "utf-8";
-  }
+  result.name = decision.charset;
+  result.skip = decision.skip;
+  result.declared = decision.origin == CharsetOrigin::Declaration;
   return result;
 }
+
+PageCharset SniffPageCharset(std::string_view bytes) { return PageCharsetOf(DecideCharset(bytes, PageCharsetRules())); }
 
 bool DecodePageBytes(std::string_view bytes, const PageCharset& charset, std::u16string& text) {
   bytes = bytes.substr(std::min(charset.skip, bytes.size()));

@@ -4,11 +4,13 @@
 // zero bytes, else a META declaration found by the prescan of the first bytes
 // (comments, scripts and style sheets skipped, names read by the Encoding Standard's
 // labels, a 16-bit charset declared in ASCII bytes meaning UTF-8, x-user-defined meaning
-// windows-1252), else UTF-8. The engine's loader and the application's file reading both
-// decide through here. Any thread.
+// windows-1252), else UTF-8. The engine's loader decides through here, by the one decision
+// of CharsetDecision.h. Any thread.
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "platform/mlang/CharsetDecision.h"
 
 namespace mlang {
 
@@ -31,8 +33,16 @@ std::string PrescanCharset(std::string_view bytes);
 // as UTF-8, all of its text broken by zero bytes.
 std::string SniffUtf16WithoutMark(std::string_view bytes);
 
-// A byte-order mark, else UTF-16 known by its zero bytes (SniffUtf16WithoutMark), else the
-// prescan's declaration, else UTF-8.
+// The rules of a page as the engine reads it: the prescan's declaration, else UTF-8 (after
+// the byte-order mark and UTF-16's zero bytes, which every decision tries first). A caller
+// adds what it knows besides (a guess, a hint) before deciding.
+CharsetRules PageCharsetRules();
+
+// A decision in the terms of a page: its name, its mark's length, and whether a declaration
+// decided it.
+PageCharset PageCharsetOf(const CharsetDecision& decision);
+
+// The charset of a page decided by PageCharsetRules.
 PageCharset SniffPageCharset(std::string_view bytes);
 
 // The bytes after the mark decoded in the charset; malformed sequences become U+FFFD.

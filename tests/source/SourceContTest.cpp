@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include "app/foundation/CharsetChoice.h"
 #include "document/StartUp.h"
+#include "platform/base/ServiceSlot.h"
 #include "source/SourceCont.h"
 #include "text/MLangConv.h"
 
@@ -16,10 +18,23 @@ namespace {
 
 std::u16string S(const CString& text) { return std::u16string(text.GetString(), static_cast<size_t>(text.GetLength())); }
 
+// The program's chooser as the tests answer it: every question is counted, and the answer is
+// s_answer, or Cancel without one. UI (test) thread only.
+int s_asked = 0;
+const char16_t* s_answer = nullptr;
+BOOL AnswerChooser(CWnd*, CString& charset, UINT&) {
+  ++s_asked;
+  if (!s_answer) return FALSE;
+  charset = s_answer;
+  return TRUE;
+}
+
 class SourceContTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartUp();
+    s_asked = 0;
+    s_answer = nullptr;
     ASSERT_GT(m_conv.CreateMLang(), 0u);
     m_dir = std::filesystem::temp_directory_path() / ("qv_sourcecont_" + std::to_string(::getpid()));
     std::filesystem::create_directories(m_dir);
@@ -46,6 +61,7 @@ class SourceContTest : public ::testing::Test {
 
   std::filesystem::path m_dir;
   CMLangConv m_conv;
+  ScopedServiceOverride<CharsetChooser> m_chooser{g_charsetChooser, &AnswerChooser};
 };
 
 }  // namespace
@@ -78,14 +94,9 @@ TEST_F(SourceContTest, CharsetComesFromTheDeclarationsAndAPageWithoutOneGetsAMet
   for (const Case& c : cases) {
     const std::u16string path = Write(c.name, c.page, c.encodeAs);
     CSourceCont cont;
-    bool asked = false;
-    cont.SetCharsetChooser([&](CString&) {
-      asked = true;
-      return FALSE;
-    });
     CString charset;
     ASSERT_EQ(cont.LoadDocument(path.c_str(), Path("work.html").c_str(), charset), 1) << c.name;
-    EXPECT_FALSE(asked) << c.name;
+    EXPECT_EQ(s_asked, 0) << c.name;
     EXPECT_EQ(S(charset), c.charset) << c.name;
     EXPECT_EQ(S(cont.text), c.kept) << c.name;
     // The working copy holds the kept text in the page's charset.
@@ -96,15 +107,10 @@ TEST_F(SourceContTest, CharsetComesFromTheDeclarationsAndAPageWithoutOneGetsAMet
 TEST_F(SourceContTest, APageWithoutDeclarationAsksAndTheChoiceIsDeclaredAfterHead) {
   const std::u16string path = Write("plain.html", u"<html><head><title>x</title></head><body>日本</body></html>", u"Shift_JIS");
   CSourceCont cont;
-  int asked = 0;
-  cont.SetCharsetChooser([&](CString& chosen) {
-    ++asked;
-    chosen = u"Shift_JIS";
-    return TRUE;
-  });
+  s_answer = u"Shift_JIS";
   CString charset;
   ASSERT_EQ(cont.LoadDocument(path.c_str(), Path("work.html").c_str(), charset), 1);
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(s_asked, 1);
   EXPECT_EQ(S(charset), u"Shift_JIS");
   EXPECT_EQ(cont.text, CString(u"<html><head><META http-equiv=Content-Type content='text/html; charset=Shift_JIS'>"
                                u"<title>x</title></head><body>日本</body></html>"));
@@ -117,18 +123,14 @@ TEST_F(SourceContTest, FailedOpeningsKeepThePreviousText) {
   const std::u16string good =
       Write("good.html", u"<html><head><meta charset=\"utf-8\"></head><body>ok</body></html>", u"utf-8");
   CSourceCont cont;
-  int asked = 0;
-  cont.SetCharsetChooser([&](CString&) {
-    ++asked;
-    return FALSE;  // cancelled
-  });
+  s_answer = nullptr;  // cancelled
   CString charset;
   ASSERT_EQ(cont.LoadDocument(good.c_str(), Path("work.html").c_str(), charset), 1);
   const CString before = cont.text;
   EXPECT_EQ(cont.LoadDocument(plain.c_str(), Path("work.html").c_str(), charset), 0);
-  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(s_asked, 1);
   EXPECT_EQ(cont.LoadDocument(unknown.c_str(), Path("work.html").c_str(), charset), 0);
-  EXPECT_EQ(asked, 1);  // an unknown name fails without asking
+  EXPECT_EQ(s_asked, 1);  // an unknown name fails without asking
   EXPECT_EQ(cont.LoadDocument(Path("missing.html").c_str(), Path("work.html").c_str(), charset), 0);
   // A working copy that cannot be written fails the opening instead of showing a stale page.
   EXPECT_EQ(cont.LoadDocument(good.c_str(), Path("no/such/dir/work.html").c_str(), charset), 0);

@@ -61,28 +61,34 @@ long JapaneseScore(const std::u16string& text) {
 }  // namespace
 
 std::u16string Document::DecodePage(std::string_view bytes, std::string* charset) {
-  mlang::PageCharset sniffed = mlang::SniffPageCharset(bytes);
   // A page that names no charset and is not UTF-8 is read as browsers read such pages here:
-  // in the Japanese multi-byte charset that reads it best.
-  if (!sniffed.declared && sniffed.name == "utf-8" && sniffed.skip == 0 && !IsUtf8(bytes)) {
+  // in the Japanese multi-byte charset that reads it best. The winner's text is kept, so the
+  // page is decoded once more only when nothing fits.
+  std::u16string guessedText;
+  mlang::CharsetRules rules = mlang::PageCharsetRules();
+  rules.detect = [&guessedText](std::string_view page) -> std::string {
+    if (IsUtf8(page)) return {};
     long best = 0;
-    std::u16string bestText;
+    std::string bestName;
     for (const char* name : {"euc-jp", "shift_jis"}) {
       mlang::PageCharset candidate;
       candidate.name = name;
       std::u16string decoded;
-      if (!mlang::DecodePageBytes(bytes, candidate, decoded)) continue;
+      if (!mlang::DecodePageBytes(page, candidate, decoded)) continue;
       const long score = JapaneseScore(decoded);
       if (score > best) {
         best = score;
-        bestText = std::move(decoded);
-        sniffed = candidate;
+        bestName = name;
+        guessedText = std::move(decoded);
       }
     }
-    if (best > 0) {
-      if (charset) *charset = sniffed.name;
-      return bestText;
-    }
+    return bestName;
+  };
+  const mlang::CharsetDecision decision = mlang::DecideCharset(bytes, rules);
+  mlang::PageCharset sniffed = mlang::PageCharsetOf(decision);
+  if (decision.origin == mlang::CharsetOrigin::Detection) {
+    if (charset) *charset = sniffed.name;
+    return guessedText;
   }
   std::u16string text;
   if (sniffed.name != "utf-8" && !mlang::DecodePageBytes(bytes, sniffed, text)) {
