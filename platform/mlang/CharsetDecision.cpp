@@ -53,7 +53,7 @@ CharsetDecision DecideCharset(std::string_view bytes, const CharsetRules& rules)
       if (!rules.unknownRefuses) continue;
       decision.refusal = Quoted(rules.name) + u"が宣言している文字セット「" + Utf8ToUtf16(named) +
                          u"」は扱えないため、読み込めません。";
-      decision.origin = CharsetOrigin::Declaration;
+      decision.origin = source.origin;
       return decision;
     }
     decision.charset = std::move(named);

@@ -63,8 +63,8 @@ struct CharsetRules {
 struct CharsetDecision {
   std::string charset;  // as the deciding step named it; empty when refused
   std::size_t skip = 0; // bytes of the byte-order mark before the text
-  // What decided; for a refused read the step that refused it: Declaration (a name the
-  // reader cannot decode), Chooser (the user cancelled) or None (nothing named a charset).
+  // What decided; for a refused read the step that refused it: Declaration or Hint (a name
+  // the reader cannot decode), Chooser (the user cancelled) or None (nothing named one).
   CharsetOrigin origin = CharsetOrigin::None;
   std::u16string refusal;  // why nothing was decided, for the user; empty when decided
 };

@@ -141,6 +141,58 @@ TEST_F(SourceContTest, FailedOpeningsKeepThePreviousText) {
   EXPECT_EQ(cont.ReadWithCharset(out, plain.c_str(), charset), -3);
 }
 
+// The container's reading of a page's charset: a mark first (the declared name kept when it
+// names the mark's code page), then the analyser's META or XML declaration, then any
+// charset= of the text; an unknown name or none at all refuses, saying why.
+TEST_F(SourceContTest, ReadingDecidesTheCharsetFromMarkDeclarationOrText) {
+  struct Case {
+    const char* name;
+    const char16_t* page;
+    const char16_t* encodeAs;
+    std::string bom;
+    int result;
+    const char16_t* charset;  // as reading reports it
+    const char16_t* refusal;  // a part of the reason; nullptr when read
+  } cases[] = {
+      {"mark-same.html", u"<meta charset=\"UTF-8\"><p>日本</p>", u"utf-8", "\xEF\xBB\xBF", 0, u"UTF-8", nullptr},
+      {"mark-other.html", u"<meta charset=\"Shift_JIS\"><p>日本</p>", u"utf-8", "\xEF\xBB\xBF", 0, u"utf-8", nullptr},
+      {"zeros.html", u"<html><head></head><body>日本</body></html>", u"unicode", "", 0, u"unicode", nullptr},
+      {"xml.html", u"<?xml version=\"1.0\" encoding=\"EUC-JP\"?><html><body>日本</body></html>", u"euc-jp", "", 0,
+       u"EUC-JP", nullptr},
+      {"meta-over-xml.html",
+       u"<?xml version=\"1.0\" encoding=\"EUC-JP\"?><html><head><meta http-equiv=\"Content-Type\" "
+       u"content=\"text/html; charset=Shift_JIS\"></head><body>日本</body></html>",
+       u"Shift_JIS", "", 0, u"Shift_JIS", nullptr},
+      {"text.html", u"<html><head><script charset='euc-jp' src='a.js'></script></head><body>日本</body></html>",
+       u"euc-jp", "", 0, u"euc-jp", nullptr},
+      {"unknown.html", u"<meta charset=\"x-no-such-set\"><p>a</p>", u"utf-8", "", -1, u"",
+       u"文字セット「x-no-such-set」は扱えないため"},
+      {"none.html", u"<p>日本</p>", u"utf-8", "", -3, u"", u"を読み込むための文字セットがわかりません！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::u16string path = Write(c.name, c.page, c.encodeAs, c.bom);
+    CSourceCont cont;
+    CString text, charset;
+    ASSERT_EQ(cont.ReadWithCharset(text, path.c_str(), charset), c.result);
+    EXPECT_EQ(s_asked, 0);
+    if (c.result != 0) {
+      EXPECT_NE(S(cont.GetRefusal()).find(c.refusal), std::u16string::npos) << cont.GetRefusal().ToUtf8();
+      EXPECT_NE(S(cont.GetRefusal()).find(Path(c.name)), std::u16string::npos);
+      continue;
+    }
+    EXPECT_EQ(S(charset), c.charset);
+    EXPECT_EQ(S(text), c.page);
+    EXPECT_TRUE(cont.GetRefusal().IsEmpty());
+  }
+  // Opening asks where reading refuses for want of a declaration, and a Cancel says so.
+  CSourceCont cont;
+  CString charset;
+  EXPECT_EQ(cont.LoadWithCharsetChoice(Path("none.html").c_str(), charset), 0);
+  EXPECT_EQ(s_asked, 1);
+  EXPECT_NE(S(cont.GetRefusal()).find(u"文字セットが選ばれなかったため"), std::u16string::npos);
+}
+
 TEST_F(SourceContTest, Utf16PagesWithAByteOrderMarkAreDecodedByTheMark) {
   const std::u16string path =
       Write("utf16.html", u"<html><head><meta charset=\"UTF-16\"></head><body>日本語</body></html>", u"unicode", "\xff\xfe");

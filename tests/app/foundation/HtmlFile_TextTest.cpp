@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "tests/app/AppTestUtil.h"
+#include "app/foundation/CharsetChoice.h"
 #include "app/foundation/HtmlFile.h"
 #include "app/foundation/Reg.h"
 #include "app/foundation/Settings.h"
 #include "platform/engine/dom/Document.h"
 #include "document/StartUp.h"
+#include "platform/base/ServiceSlot.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/Registry.h"
 #include "platform/win/Resource.h"
@@ -156,6 +158,56 @@ TEST_F(HtmlFileText, AnAtCharsetRuleCountsOnlyBeforeTheFirstBlock) {
   CString text;
   ASSERT_TRUE(CHtmlFile().ReadTextFile(text, m_dir.Path("s.css"), nullptr));
   EXPECT_EQ(text, css);
+}
+
+// The chooser as the user answers it in the next test: counted, and "euc-jp" picked.
+int s_sheetAsked = 0;
+BOOL PickEucJp(CWnd*, CString& charset, UINT& codePage) {
+  ++s_sheetAsked;
+  charset = u"euc-jp";
+  codePage = 51932;
+  return TRUE;
+}
+
+// A byte-order mark outranks a sheet's @charset rule (the bytes cannot be read otherwise), a
+// sheet saved as UTF-16 without a mark is known by its zero bytes, and a rule naming a charset
+// the service cannot read asks the user, after telling, instead of failing without a word.
+TEST_F(HtmlFileText, TheMarkDecidesFirstAndAnUnreadableNameAsksTheUser) {
+  ScopedServiceOverride<CharsetChooser> chooser(g_charsetChooser, &PickEucJp);
+  CByteArray euc;
+  ASSERT_TRUE(Service().EncodeToCharset(u"@charset \"x-no-such\";\np:before { content: \"日本\" }", u"euc-jp", euc));
+  CByteArray sixteen;
+  ASSERT_TRUE(Service().EncodeToCharset(u"p:before { content: \"日本\" }", u"unicode", sixteen));
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char16_t* text;
+    int asked;
+  } cases[] = {
+      {"utf-8 mark over @charset",
+       "\xEF\xBB\xBF@charset \"shift_jis\";\np:before { content: \"\xE6\x97\xA5\xE6\x9C\xAC\" }",
+       u"@charset \"shift_jis\";\np:before { content: \"日本\" }", 0},
+      {"utf-16 without a mark",
+       std::string(reinterpret_cast<const char*>(sixteen.GetData()), static_cast<size_t>(sixteen.GetSize())),
+       u"p:before { content: \"日本\" }", 0},
+      {"an @charset the service cannot read",
+       std::string(reinterpret_cast<const char*>(euc.GetData()), static_cast<size_t>(euc.GetSize())),
+       u"@charset \"x-no-such\";\np:before { content: \"日本\" }", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    s_sheetAsked = 0;
+    m_display->ClearModalRecord();
+    WriteBytes(m_dir.File("s.css"), c.bytes);
+    CString text;
+    ASSERT_TRUE(CHtmlFile().ReadTextFile(text, m_dir.Path("s.css"), nullptr));
+    EXPECT_EQ(text, CString(c.text)) << text.ToUtf8();
+    EXPECT_EQ(s_sheetAsked, c.asked);
+    // The user is told once before being asked, and only then.
+    const auto told = m_display->ModalRecord();
+    ASSERT_EQ(told.size(), static_cast<size_t>(c.asked));
+    if (c.asked) EXPECT_NE(told[0].text.find(u"を読み込むための文字セットがわかりません！"), std::u16string::npos);
+  }
 }
 
 TEST_F(HtmlFileText, FileUrlsAreReadFromTheirPaths) {
