@@ -1,0 +1,159 @@
+// A page that names no charset, opened through the File menu of the program as it starts: the
+// program's own chooser asks, a Cancel keeps the page shown and says why, a choice opens the
+// page in the chosen charset and declares it, and the saved page opens again without asking.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "app/foundation/HtmlFile.h"
+#include "app/foundation/Settings.h"
+#include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/CommCtrl.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/MessageBox.h"
+#include "resources/Resources.h"
+#include "tests/insert/InsertTestUtil.h"
+#include "text/MLangConv.h"
+#include "widgets/dialogs/CharsetSelector.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UINT kFileOpen = 57601, kFileSave = 57603;
+
+// The page: EUC-JP bytes and nothing in them that names a charset.
+const char16_t kUndeclared[] =
+    u"<html><head><title>見本</title></head><body><p>日本語の段落です。</p></body></html>";
+
+class EndToEndCharset : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_root = fs::temp_directory_path() / ("qv-e2e-charset-" + std::to_string(::getpid()));
+    fs::remove_all(m_root);
+    fs::create_directories(m_root / "home");
+    fs::create_directories(m_root / "pages");
+    s_shown = 0;
+    s_pick = nullptr;
+  }
+  void TearDown() override {
+    SetFileDialogHook(nullptr);
+    inserttest::g_modalStep = nullptr;
+    fs::remove_all(m_root);
+  }
+
+  void OpenThroughTheMenu(CHeadlessDriver& driver, const fs::path& file) {
+    SetFileDialogHook([file](const FileDialogRequest&, FileDialogAnswer* answer) {
+      answer->folder = Utf8ToUtf16(file.parent_path().string());
+      answer->names = {Utf8ToUtf16(file.filename().string())};
+      return true;
+    });
+    // The chooser, should it come, is answered as the user would: the row of s_pick and OK,
+    // or Cancel.
+    inserttest::WhenModal<CCharsetSelector>([](CCharsetSelector& chooser) {
+      if (chooser.m_list.GetItemCount() == 0) return false;
+      ++s_shown;
+      if (!s_pick) {
+        chooser.SendMessage(WM_COMMAND, IDCANCEL);
+        return true;
+      }
+      int row = -1;
+      for (int i = 0; i < chooser.m_list.GetItemCount() && row < 0; ++i)
+        if (chooser.m_list.GetItemText(i, CCharsetSelector::kNameColumn) == CString(s_pick)) row = i;
+      EXPECT_GE(row, 0);
+      chooser.m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+      chooser.m_list.SendMessage(LVM_SETSELECTIONMARK, 0, row);
+      chooser.SendMessage(WM_COMMAND, IDOK);
+      return true;
+    });
+    driver.Command(kFileOpen);
+    driver.Advance(500);
+    // A chooser that never came leaves no step behind for the next open.
+    inserttest::g_modalStep = nullptr;
+  }
+
+  static std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static CString TitleOf(CHeadlessDriver& driver) {
+    CString title;
+    driver.Frame()->GetWindowText(title);
+    return title;
+  }
+
+  static inline int s_shown = 0;
+  static inline const char16_t* s_pick = nullptr;
+  fs::path m_root;
+};
+
+TEST_F(EndToEndCharset, APageThatNamesNoCharsetOpensThroughTheProgramsChooser) {
+  const fs::path shown = m_root / "pages" / "shown.html";
+  fs::copy_file(fs::path(QV_FIXTURES) / "app" / "page-utf8.html", shown);
+  CHeadlessDriver driver((m_root / "home").string());
+  GetSettings().InitDefaults();
+  RegisterResources();
+  ASSERT_TRUE(driver.Start({Utf8ToUtf16(shown.string())}, true));
+  ASSERT_TRUE(driver.WaitReady());
+  const CString before = driver.SourceText();
+
+  const fs::path page = m_root / "pages" / "undeclared.html";
+  CByteArray bytes;
+  ASSERT_TRUE(HtmlFileCharsetService().EncodeToCharset(kUndeclared, u"euc-jp", bytes));
+  const std::string eucBytes(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
+  std::ofstream(page, std::ios::binary) << eucBytes;
+  std::vector<std::u16string> told;
+  driver.Display()->SetModalHook([&told](const ModalRequest& request) {
+    told.push_back(request.text);
+    return IDOK;
+  });
+
+  // Cancelled: the page shown stays, and the user is told why the other one did not open.
+  OpenThroughTheMenu(driver, page);
+  EXPECT_EQ(s_shown, 1);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(u"を読み込めませんでした"), std::u16string::npos);
+  EXPECT_NE(told[0].find(u"文字セットが選ばれなかったため"), std::u16string::npos);
+  EXPECT_EQ(driver.SourceText(), before);
+  EXPECT_NE(TitleOf(driver).Find(u"shown.html"), -1);
+
+  // Chosen: the page opens in that charset, declared after its head tag.
+  s_pick = u"euc-jp";
+  OpenThroughTheMenu(driver, page);
+  ASSERT_TRUE(driver.WaitReady());
+  EXPECT_EQ(s_shown, 2);
+  EXPECT_EQ(told.size(), 1u);
+  const CString opened = driver.SourceText();
+  EXPECT_NE(opened.Find(u"日本語の段落です。"), -1) << opened.ToUtf8();
+  EXPECT_NE(opened.Find(u"charset=euc-jp"), -1) << opened.ToUtf8();
+  EXPECT_NE(TitleOf(driver).Find(u"undeclared.html"), -1);
+  // The design view shows the page's text, read in the chosen charset too.
+  CString working;
+  ASSERT_TRUE(CHtmlFile().ReadTextFile(working, driver.Frame()->GetDesignWorkingPath(), nullptr));
+  EXPECT_NE(working.Find(u"日本語の段落です。"), -1) << working.ToUtf8();
+
+  // Saved, the page keeps its bytes and now says its charset: it opens again without asking.
+  driver.Command(kFileSave);
+  driver.Advance(200);
+  const std::string saved = ReadBytes(page);
+  EXPECT_NE(saved.find("charset=euc-jp"), std::string::npos) << saved;
+  const std::string paragraph = eucBytes.substr(eucBytes.find("<p>"), eucBytes.find("</p>") - eucBytes.find("<p>"));
+  EXPECT_NE(saved.find(paragraph), std::string::npos);
+  OpenThroughTheMenu(driver, page);
+  ASSERT_TRUE(driver.WaitReady());
+  EXPECT_EQ(s_shown, 2);
+  EXPECT_NE(driver.SourceText().Find(u"日本語の段落です。"), -1);
+  EXPECT_EQ(told.size(), 1u);
+  driver.Display()->SetModalHook(nullptr);
+  driver.Close();
+}
+
+}  // namespace
