@@ -56,8 +56,9 @@ void RegisterFindResources() {
       Label(u"", 14, 94, 196, 9, 1096),
       Push(1, u"検索", 220, 16, 62, BS_DEFPUSHBUTTON),
       Push(1031, u"マーク", 220, 33, 62),
-      Push(3, u"置換", 220, 50, 62, BS_DEFPUSHBUTTON),
-      Push(4, u"全て置換", 220, 67, 62, BS_DEFPUSHBUTTON),
+      // Find is the one default button: Enter in the search text finds, never replaces.
+      Push(3, u"置換", 220, 50, 62),
+      Push(4, u"全て置換", 220, 67, 62),
       Push(1059, u"色設定", 220, 90, 62, BS_OWNERDRAW),
 
       Group(u"デザインウィンドウ中のカテゴリー別検索：", 7, 120, 282, 222),

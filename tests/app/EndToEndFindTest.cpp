@@ -26,6 +26,7 @@
 #include "platform/win/CommCtrl.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
+#include "platform/win/DialogManager.h"
 #include "platform/win/MessageBox.h"
 #include "source/FindDlg.h"
 #include "source/RichSView.h"
@@ -502,6 +503,15 @@ TEST_F(EndToEndFind, TheColourButtonAsksForBackgroundThenTextAndShowsThem) {
   driver->SourceEdit()->GetSelectionCharFormat(cf);
   EXPECT_EQ(cf.crBackColor, RGB(0, 128, 0));
   EXPECT_EQ(cf.crTextColor, RGB(128, 0, 0));
+}
+
+// One button of a dialog is its default, drawn with the heavy frame that Enter presses: Find.
+TEST_F(EndToEndFind, FindIsTheOnlyDefaultButton) {
+  std::vector<int> defaults;
+  for (HWND child = ::GetWindow(Dialog()->GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    if ((::GetWindowLongW(child, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON) defaults.push_back(::GetDlgCtrlID(child));
+  EXPECT_EQ(defaults, std::vector<int>{static_cast<int>(CFindDlg::kFind)});
+  EXPECT_EQ(LOWORD(Dialog()->SendMessage(DM_GETDEFID)), CFindDlg::kFind);
 }
 
 TEST_F(EndToEndFind, PictureOfTheDialog) {
