@@ -173,13 +173,16 @@ int CRichSView::InsertCompatibilityMeta() {
   if (!node) return 0;
   CString text;
   text.Format(u"<META content='IE=%s' http-equiv='x-ua-compatible'>", GetSettings().GetDefaultBrowserModeAttributeText().GetString());
+  // The META goes on a line of its own under the TITLE: the source was just rendered from the
+  // design page with each element on its own line, so a line break before it is enough.
+  const int at = node->m_end + 1;
+  const CString inserted = CString(u"\r") + text;
   // The frame calls this a moment after the full update, when the user may already be typing
-  // or completing elsewhere: what was after the TITLE moves on by the META's length.
+  // or completing elsewhere: what was after the TITLE moves on by the inserted length.
   const CHARRANGE sel = Selection();
   const int firstVisible = LineIndex(GetFirstVisibleLine());
-  const int at = node->m_end + 1;
   Select(at, at);
-  ReplaceSel(text.GetString());
+  ReplaceSel(inserted.GetString());
   const int length = Selection().cpMin - at;
   auto moved = [at, length](int pos) { return pos >= at ? pos + length : pos; };
   Select(moved(sel.cpMin), moved(sel.cpMax));

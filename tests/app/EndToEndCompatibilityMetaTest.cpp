@@ -78,7 +78,7 @@ class EndToEndCompatibilityMeta : public ::testing::Test {
 TEST_F(EndToEndCompatibilityMeta, TheMetaFollowsTheTitleOnceAndTheDesignPageTakesItIn) {
   Show("<title>見本</title>\n");
   Confirm();
-  EXPECT_NE(Source().find(u"</title>" + std::u16string(kMeta) + u"\r"), std::u16string::npos) << Utf16ToUtf8(Source());
+  EXPECT_NE(Source().find(u"</title>\r" + std::u16string(kMeta) + u"\r"), std::u16string::npos) << Utf16ToUtf8(Source());
   EXPECT_EQ(driver->SyncState(), 0);
   // The source holds it first; the update from the source carries it into the design page,
   // after which neither side gets another.
@@ -103,9 +103,12 @@ TEST_F(EndToEndCompatibilityMeta, OnlyAPageWithATitleAndWithoutTheMetaGetsItWith
     const char16_t* expected;  // null: no META is written
   };
   const Case cases[] = {
-      {"<title>T</title>\n", u"9", u"<title>T</title><META content='IE=9' http-equiv='x-ua-compatible'>"},
+      {"<title>T</title>\n", u"9", u"<title>T</title>\r<META content='IE=9' http-equiv='x-ua-compatible'>\r"},
+      // A line of its own also when the file had more on the TITLE's line.
+      {"<title>T</title><link rel=\"icon\" href=\"i.png\">\n", u"9",
+       u"<title>T</title>\r<META content='IE=9' http-equiv='x-ua-compatible'>\r<link"},
       // The setting is text the user typed: its quotes cannot end the attribute.
-      {"<title>T</title>\n", u"9' onload='x\"<", u"<title>T</title><META content='IE=9&#39; onload=&#39;x&quot;&lt;' http-equiv='x-ua-compatible'>"},
+      {"<title>T</title>\n", u"9' onload='x\"<", u"<title>T</title>\r<META content='IE=9&#39; onload=&#39;x&quot;&lt;' http-equiv='x-ua-compatible'>"},
       {"", u"edge", nullptr},
       {"<meta http-equiv=\"X-UA-Compatible\" content=\"IE=8\">\n<title>T</title>\n", u"edge", nullptr},
   };

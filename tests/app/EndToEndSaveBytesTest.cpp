@@ -126,13 +126,18 @@ int LineFeedsForParagraphBreaks(Units& saved) {
   return n;
 }
 
-// After a full update the source view writes the compatibility META right after the TITLE of a
-// page that has none, and the source text is what is saved.
+// After a full update the source view writes the compatibility META on a line of its own under
+// the TITLE of a page that has none, and the source text is what is saved.
 int CompatibilityMeta(Units& saved) {
-  const Units meta = u"</title><META content='IE=edge' http-equiv='x-ua-compatible'>";
+  const Units meta = u"<META content='IE=edge' http-equiv='x-ua-compatible'>";
   const size_t at = saved.find(meta);
   if (at == Units::npos) return 0;
-  saved.erase(at + 8, meta.size() - 8);
+  // The line break and indentation before it came with it.
+  size_t from = at;
+  while (from > 0 && (saved[from - 1] == u' ' || saved[from - 1] == u'\t')) --from;
+  if (from > 0 && saved[from - 1] == u'\n') --from;
+  if (from > 0 && saved[from - 1] == u'\r') --from;
+  saved.erase(from, at + meta.size() - from);
   return 1;
 }
 

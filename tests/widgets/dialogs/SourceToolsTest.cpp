@@ -398,7 +398,7 @@ TEST_F(SourceTools, CommandThreeThreeFourSixOpensTheMediaDialog) {
 
 TEST_F(SourceTools, TheCompatibilityMetaFollowsTheTitleOnce) {
   Frame()->InsertCompatibilityMeta();
-  EXPECT_NE(Source().find(u"<title>T</title><META content='IE=edge' http-equiv='x-ua-compatible'>"),
+  EXPECT_NE(Source().find(u"<title>T</title>\r<META content='IE=edge' http-equiv='x-ua-compatible'>"),
             std::u16string::npos)
       << Utf16ToUtf8(Source());
   // Once the page carries it, nothing more is written.
