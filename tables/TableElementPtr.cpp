@@ -195,7 +195,9 @@ void CTableElementPtr::ClearCellAttributes() const {
   CString rowSpan, colSpan;
   const int hasRowSpan = GetSpecifiedAttribute(u"rowspan", &rowSpan);
   const int hasColSpan = GetSpecifiedAttribute(u"colspan", &colSpan);
-  ClearAttributeValues();
+  // A cleared style leaves no attribute behind: an empty id="" or width="" would be written
+  // into the page as if the user had set it.
+  RemoveAllAttributes();
   if (hasRowSpan) SetAttribute(u"rowSpan", rowSpan.GetString());
   if (hasColSpan) SetAttribute(u"colSpan", colSpan.GetString());
 }

@@ -48,18 +48,24 @@ TEST_F(StyleCommandTest, ClearContentsKeepsSpans) {
   EXPECT_EQ(TextOf(Cell(0, 0)), "_");
 }
 
-TEST_F(StyleCommandTest, ClearStyleBlanksAttributesButKeepsTheTableShape) {
-  Load("<tr><td colspan=2 rowspan=2 class=k style=\"color: red\" width=40>a<td>b<tr><td>c<tr><td>d<td>e<td>f");
+TEST_F(StyleCommandTest, ClearStyleRemovesAttributesButKeepsTheTableShape) {
+  Load("<tr><td colspan=2 rowspan=2 id=x class=k style=\"color: red\" width=40>a<td bgcolor=red>b<tr><td>c<tr><td>d<td>e<td>f");
   const std::string picture = PictureOf(table);
   Select({"a"});
   behave.ClearCellStyle();
-  EXPECT_EQ(U8(Cell(0, 0).GetAttributeNodeValue(u"class")), "");
-  EXPECT_EQ(U8(Cell(0, 0).GetAttributeNodeValue(u"width")), "");
+  // Nothing is left of them, not even an empty value that the page would be saved with.
+  CString html;
+  Cell(0, 0).GetOuterHtml(html);
+  EXPECT_EQ(U8(html), "<td rowspan=\"2\" colspan=\"2\">a</td>");
+  for (const char16_t* name : {u"id", u"class", u"width", u"style"})
+    EXPECT_EQ(Cell(0, 0).GetSpecifiedAttribute(name), 0) << U8(CString(name));
   EXPECT_EQ(Style("a"), "");
   EXPECT_EQ(PictureOf(table), picture);
   behave.ClearTableStyle();
   EXPECT_EQ(PictureOf(table), picture);
   EXPECT_EQ(GridFault(table), "");
+  Cell(0, 1).GetOuterHtml(html);
+  EXPECT_EQ(U8(html), "<td>b</td>");
 }
 
 TEST_F(StyleCommandTest, ClearTableStyleReachesEveryCellButNotTheTable) {
