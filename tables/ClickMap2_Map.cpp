@@ -345,6 +345,9 @@ BOOL CClickMap2::InsertMarkup(const CString& markup) {
     edit->SetSel(after, after);
   }
   edit->ReplaceSel(markup);
+  // The text with the map is a step of the history of its own: undo goes back to the text
+  // before it, and redo has this one to come back to.
+  frame->TakeSourceSnapshot(u"クリッカブルマップ");
   frame->MarkModified();
   frame->ScheduleDesignRefresh();
   return TRUE;

@@ -225,6 +225,13 @@ TEST_F(EndToEndImageMap, AreasDrawnOverTheImageBecomeASafelyQuotedMapAtTheCaret)
   driver->Command(command::kEditUndo);
   driver->Pump();
   EXPECT_EQ(Source(), before);
+  // Redo brings the map back, and undo takes it away again.
+  driver->Command(command::kEditRedo);
+  driver->Pump();
+  EXPECT_EQ(Source(), written);
+  driver->Command(command::kEditUndo);
+  driver->Pump();
+  EXPECT_EQ(Source(), before);
   CaretAt(u"<p id=\"after\">");
   driver->Command(command::kInsertClickableMap);
   driver->Pump();
