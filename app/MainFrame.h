@@ -529,6 +529,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   struct C2DEditDeleter {
     void operator()(C2DEdit* window) const;
   };
+  // 2-D Edit: a drag of a positioned element goes through the window's drag-rectangle hook.
+  void Adjust2DDragRect(IHTMLElement* element, RECT* rect) override;
 
   // ---- style panels 4: the insert panels (MainFrame_StylePanels4.cpp) ----
   // 33349, 33351, 33352, 33353, 33360: the markup the panel builds, at the source caret.

@@ -101,6 +101,8 @@ C2DEdit* CMainFrame::Get2DEdit() {
 void CMainFrame::Hide2DEdit() const {
   if (!m_2DEdit || !m_2DEdit->GetSafeHwnd()) return;
   m_2DEdit->ShowWindow(SW_HIDE);
+  // Drags no longer reach the window once dragging is off.
+  m_2DEdit->AttachBehavior(nullptr);
   m_2DEdit->SetTracking(0);
 }
 
@@ -122,6 +124,7 @@ void CMainFrame::On2DPositioning() {
       view->GetSelectedElement(&element);
       if (!element) view->GetSelectionStartElement(&element);
     }
+    window->AttachBehavior(element);
     window->UpdateFromElement(element);
   }
   document->execCommand(CComBSTR(u"2D-Position"), VARIANT_FALSE, CComVariant(turnOn), &done);
@@ -136,5 +139,13 @@ void CMainFrame::OnUpdate2DPositioning(CCmdUI* cmdUI) {
 }
 
 void CMainFrame::RefreshEditPanelFor(IHTMLElement* element) {
-  if (m_2DEdit && m_2DEdit->GetSafeHwnd()) m_2DEdit->UpdateFromElement(element);
+  if (!m_2DEdit || !m_2DEdit->GetSafeHwnd()) return;
+  // While dragging is on, the element the window follows carries the behaviour its drags
+  // reach the window through.
+  if (m_2DEdit->GetTracking()) m_2DEdit->AttachBehavior(element);
+  m_2DEdit->UpdateFromElement(element);
+}
+
+void CMainFrame::Adjust2DDragRect(IHTMLElement* element, RECT* rect) {
+  if (m_2DEdit && m_2DEdit->GetSafeHwnd() && rect) m_2DEdit->AdjustDragRect(element, *rect);
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/foundation/IMainFrameHost.h"
+#include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "platform/com/ConnectionPoints.h"
@@ -31,6 +33,8 @@ HRESULT CBehave::QueryInterface(REFIID riid, void** ppv) {
     *ppv = static_cast<IHTMLPainter*>(this);
   else if (riid == IID_IHTMLPainterEventInfo)
     *ppv = static_cast<IHTMLPainterEventInfo*>(this);
+  else if (riid == IID_IHTMLEditHost)
+    *ppv = static_cast<IHTMLEditHost*>(this);
   else
     return E_NOINTERFACE;
   AddRef();
@@ -101,6 +105,17 @@ HRESULT CBehave::Detach() {
     element->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
     AtlUnadvise(unknown, kDIID_HTMLElementEvents, m_eventCookie);
   }
+  return S_OK;
+}
+
+// ---- IHTMLEditHost ----
+
+HRESULT CBehave::SnapRect(IHTMLElement* element, RECT* rect, ELEMENT_CORNER) {
+  if (!rect) return E_POINTER;
+  // Derived behaviours share the interface but not the window: only the view's own object asks.
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+  if (view && view->GetBehaviorObject() == this) frame->Adjust2DDragRect(element, rect);
   return S_OK;
 }
 

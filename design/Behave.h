@@ -7,7 +7,9 @@
 // scroll bars while the behaviour holds the capture (the engine does not scroll then).
 //
 // The design view owns one, the 2-D edit behaviour "Quorvane_2DEdit_Behavior"; derived
-// behaviours answer their own names by overriding FindBehavior with FindBehaviorNamed.
+// behaviours answer their own names by overriding FindBehavior with FindBehaviorNamed. The 2-D
+// edit behaviour also hands the drags of its element with 2-D positioning on to the 2-D Edit
+// window, which shows the place and may adjust it.
 //
 // Threads: UI thread only, like the engine that calls it.
 #include <vector>
@@ -28,7 +30,8 @@ class CBehave : public CRefCounted,
                 public IElementBehaviorFactory,
                 public IElementBehavior,
                 public IHTMLPainter,
-                public IHTMLPainterEventInfo {
+                public IHTMLPainterEventInfo,
+                public IHTMLEditHost {
  public:
   // The object with its first reference held by the caller (the engine takes its own ones).
   static CComPtr<CBehave> Create();
@@ -72,6 +75,11 @@ class CBehave : public CRefCounted,
   HRESULT GetEventTarget(IHTMLElement** target) override;
   HRESULT SetCursor(LONG partId) override;
   HRESULT StringFromPartID(LONG partId, BSTR* name) override;
+
+  // ---- IHTMLEditHost: a drag of the element with 2-D positioning on ----
+  // The design view's 2-D edit behaviour lets the main frame's 2-D Edit window adjust the
+  // rectangle; any other behaviour leaves it. E_POINTER without a rectangle.
+  HRESULT SnapRect(IHTMLElement* element, RECT* rect, ELEMENT_CORNER handle) override;
 
   // ---- For the derived behaviours: each does nothing and answers 0 or an empty result when
   // the site, the element, the document or the event is missing ----

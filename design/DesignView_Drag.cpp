@@ -34,6 +34,9 @@ DWORD RunDrag(CDataObj* data) {
 }  // namespace
 
 void CDesignView::OnDragStartNotify() {
+  // A press on a positioned element with 2-D positioning on gave the engine its drag: it moves
+  // the element instead of carrying it away.
+  if (m_selectDrag->IsPositionDragging()) return;
   CComPtr<IHTMLDocument2> document;
   GetDocument2(&document);
   if (!document) return;

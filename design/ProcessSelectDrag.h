@@ -158,6 +158,13 @@ class CProcessSelectDrag : public ISelOwner {
   // its design view.
   void RecordDesignLocation(IHTMLDOMRange* range) override;
 
+  // ---- dragging a positioned element with the page's 2-D positioning on ----
+  // The nearest absolutely positioned element at or above the one under a client point; empty
+  // while 2-D positioning is off or when there is none.
+  void PositionedElementAt(POINT client, CElementPtr& element) const;
+  // 1 from a press on a positioned element until its release: the engine moves the element.
+  int IsPositionDragging() const { return positionDrag; }
+
   // ---- state, in the order the controller has always kept it ----
   int selecting = 0;     // a mouse text selection is being dragged
   int dragPending = 0;   // pressed on the selected text or element; a move out of the box drags
@@ -175,6 +182,11 @@ class CProcessSelectDrag : public ISelOwner {
   CSel sel;
   CDragCaret drop;
   CImeHolder ime;
+  // The element a press with 2-D positioning on handed to the engine's drag, and its inline
+  // style then: a release that finds the style changed records the move.
+  int positionDrag = 0;
+  CElementPtr positionElement;
+  CString positionStyle;
 
   // Auto-scroll: timer id and period, the bands' width and the step unit; the wheel's step.
   static constexpr UINT_PTR kAutoScrollTimer = 100;
@@ -199,6 +211,11 @@ class CProcessSelectDrag : public ISelOwner {
   void StartDrag();
   void UpdateHoverCursor(POINT client, CElementPtr* edgeElement);
   void SetPressBox(POINT client);
+  // The press selects the element (when it is not yet) and leaves the drag to the engine.
+  void BeginPositionDrag(const CElementPtr& element);
+  // The engine's drag is over: when it moved the element, the source follows, the document is
+  // marked and the move is one undo step.
+  void EndPositionDrag();
   // The edit behaviour added to (removed from) a page's BODY.
   void AttachBehaviour(const CElementPtr& body);
   void DetachBehaviour();

@@ -2,11 +2,13 @@
 // hit tests they decide by, the selection following the mouse or extended by Shift+click,
 // the drag of the selection or the selected element, and the hover cursor.
 #include "app/foundation/IMainFrameHost.h"
+#include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/MarkupPtr.h"
 #include "element/ElementViewServices.h"
+#include "platform/com/ComBSTR.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 
@@ -120,6 +122,15 @@ int CProcessSelectDrag::OnButtonDown(POINT screen, WPARAM keys) {
     StartAutoScroll();
     return 0;
   }
+  if (!(keys & (MK_SHIFT | MK_CONTROL)) && IsMainView()) {
+    CElementPtr positioned;
+    PositionedElementAt(client, positioned);
+    if (!positioned.IsEmpty()) {
+      BeginPositionDrag(positioned);
+      // The engine takes the press: its drag moves the element.
+      return 0;
+    }
+  }
   if (keys & MK_SHIFT) {
     if (IsOnText(client)) {
       selecting = 1;
@@ -191,6 +202,11 @@ int CProcessSelectDrag::OnMouseMove(POINT screen, WPARAM keys, CElementPtr* edge
     if (IMainFrameStatusBar* bar = g_mainFrameStatusBar.Get())
       bar->SetStatusText(2, FormatString(u"(% 5d,% 5d)", static_cast<int>(client.x), static_cast<int>(client.y)));
   }
+  if (positionDrag) {
+    // The button came up where the view did not hear of it: the engine's drag is over too.
+    if (!(keys & MK_LBUTTON)) EndPositionDrag();
+    return 0;
+  }
   if ((keys & MK_LBUTTON) && billboardDrag) {
     editBehave->DragBillboard(client);
     editBehave->InvalidateOverlay();
@@ -225,6 +241,11 @@ int CProcessSelectDrag::OnButtonUp(POINT screen) {
     editBehave->EndBillboardDrag();
     editBehave->InvalidateOverlay();
   }
+  if (positionDrag) {
+    // The engine still sees the release, which ends its drag.
+    EndPositionDrag();
+    return 0;
+  }
   if (!dragPending) {
     if (!selecting) return 0;
     selecting = 0;
@@ -240,6 +261,62 @@ int CProcessSelectDrag::OnButtonUp(POINT screen) {
 }
 
 void CProcessSelectDrag::PlaceCaretAtMessagePoint(POINT screen) { sel.PlaceCaretAtPoint(screen, 0); }
+
+// ---- Dragging a positioned element ----------------------------------------------------------------
+
+void CProcessSelectDrag::PositionedElementAt(POINT client, CElementPtr& element) const {
+  element = static_cast<IHTMLElement*>(nullptr);
+  CComPtr<IHTMLDocument2> document = Document();
+  VARIANT_BOOL on = VARIANT_FALSE;
+  if (!document || FAILED(document->queryCommandState(CComBSTR(u"2D-Position"), &on)) || on != VARIANT_TRUE) return;
+  CElementPtr under;
+  ElementUnder(client, under);
+  // The engine's drag moves the same element: the nearest absolutely positioned one.
+  for (CComPtr<IHTMLElement> at = under.m_element; at;) {
+    CString position;
+    CElementPtr(at.p).GetCurrentStyleValue(u"position", position);
+    if (position.CompareNoCase(u"absolute") == 0) {
+      element = at.p;
+      return;
+    }
+    CComPtr<IHTMLElement> parent;
+    at->get_parentElement(&parent);
+    at = parent;
+  }
+}
+
+void CProcessSelectDrag::BeginPositionDrag(const CElementPtr& element) {
+  dragPending = 0;
+  selecting = 0;
+  if (selectedElement.IsEmpty() || !selectedElement.m_element.IsEqualObject(element.m_element)) {
+    // Selected first, so that the 2-D Edit window follows it and its drag reaches the window.
+    SelectElement(element.m_element);
+    IMainFrameHost* frame = g_mainFrameHost.Get();
+    if (IViewSync* sync = g_viewSync.Get(); sync && frame && frame->GetDesignView() == view)
+      sync->OnDesignElementSelected(element);
+  }
+  positionDrag = 1;
+  positionElement = element;
+  positionElement.GetStyleText(positionStyle);
+}
+
+void CProcessSelectDrag::EndPositionDrag() {
+  positionDrag = 0;
+  const CElementPtr element = positionElement;
+  positionElement = static_cast<IHTMLElement*>(nullptr);
+  if (element.IsEmpty()) return;
+  CString style;
+  element.GetStyleText(style);
+  // A press without a move changed nothing and records nothing.
+  if (style == positionStyle) return;
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  if (!frame) return;
+  // As the 2-D Edit window's own edits: the page alone would lose the move on saving.
+  frame->SetModifiedAndRefresh(element.m_element);
+  frame->TakeSourceSnapshot(u"StyleEdit");
+  // The source selection and the 2-D Edit window follow the element to its new place.
+  if (IViewSync* sync = g_viewSync.Get(); sync && frame->GetDesignView() == view) sync->OnDesignElementSelected(element);
+}
 
 // ---- The selection and the mouse ------------------------------------------------------------------
 

@@ -66,6 +66,15 @@ class C2DEdit : public CDialog {
     double horizontal = 1;
   };
   void RefreshPosition(IHTMLElement* element);
+  // The hook of a drag with 2-D positioning on: the element being dragged becomes the window's
+  // element (whether or not it follows the selection), the position group shows where the
+  // proposed rectangle puts it, and the rectangle is adjusted in place: that of a relatively
+  // positioned element is turned into left and top coordinates.
+  void AdjustDragRect(IHTMLElement* element, RECT& rect);
+  // Moves the design view's 2-D edit behaviour, whose drags reach AdjustDragRect, from the
+  // window's element to `element` (null: takes it off). Call it before the window's element
+  // changes; the window's element itself stays.
+  void AttachBehavior(IHTMLElement* element);
   void OnPositionChange();
   void UpdatePositionAndSize();
   UnitFactorSet GetUnitFactors(int unitListId, LPCWSTR property);

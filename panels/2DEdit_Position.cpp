@@ -3,9 +3,13 @@
 // and the update button's write of left, top, width and height in one piece.
 #include <cmath>
 
+#include "app/foundation/IMainFrameHost.h"
 #include "css/Cascade.h"
+#include "design/Behave.h"
+#include "design/DesignView.h"
 #include "panels/2DEdit.h"
 #include "platform/com/ComBSTR.h"
+#include "platform/com/ComVariant.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DialogManager.h"
@@ -242,4 +246,46 @@ void C2DEdit::UpdatePositionAndSize() {
     m_element.RemoveInlineStyleProperty(u"top");
     m_element.RemoveInlineStyleProperty(u"position");
   }
+}
+
+void C2DEdit::AdjustDragRect(IHTMLElement* element, RECT& rect) {
+  m_element = element;
+  if (m_element.IsEmpty() || !HasStyle(m_element) || !GetSafeHwnd()) return;
+  const CString scheme = SchemeOf(m_element);
+  const Offsets o = OffsetsOf(m_element);
+  // Measured as the refresh measures, margins in any unit included, so that the drag and the
+  // refresh after it show the same numbers.
+  const POINT at = MeasurePosition(scheme);
+  // The fields show where this step of the drag puts the element, not where the last one left it.
+  ShowPositionTexts(at.x + rect.left - o.left, at.y + rect.top - o.top, o.width, o.height);
+  if (scheme == u"relative") {
+    // Placed by left and top from its place in the flow.
+    const LONG dx = o.left - at.x, dy = o.top - at.y;
+    rect.left -= dx, rect.right -= dx;
+    rect.top -= dy, rect.bottom -= dy;
+  }
+  SetWindowText(DescribeElement(m_element));
+  ShowParentInfo(m_element);
+}
+
+void C2DEdit::AttachBehavior(IHTMLElement* element) {
+  IMainFrameHost* frame = g_mainFrameHost.Get();
+  CDesignView* view = frame ? frame->GetDesignView() : nullptr;
+  if (!view) return;
+  LONG& cookie = view->m_2DEditCookie;
+  if (cookie != 0 && !m_element.IsEmpty() && m_element.IsSameObject(element)) return;
+  if (cookie != 0 && !m_element.IsEmpty()) {
+    CComQIPtr<IHTMLElement2> carrier(m_element.m_element.p);
+    VARIANT_BOOL removed = VARIANT_FALSE;
+    if (carrier) carrier->removeBehavior(cookie, &removed);
+  }
+  cookie = 0;
+  // The first element after the window opened gets the behaviour too, and so does the window's
+  // own element when it lost it: otherwise its drags would never reach the window.
+  IElementBehaviorFactory* factory = view->GetBehaviorFactory();
+  CComQIPtr<IHTMLElement2> target(element);
+  if (!target || !factory) return;
+  CComVariant unknown(static_cast<IUnknown*>(factory));
+  LONG added = 0;
+  if (SUCCEEDED(target->addBehavior(CComBSTR(kBehave2DEditName), &unknown, &added))) cookie = added;
 }

@@ -140,6 +140,11 @@ class IMainFrameHost {
   // ---- style panels 3: the 2-D Edit window ----
   // The 2-D Edit window was closed: dragging of positioned elements ends and the window hides.
   virtual void End2DPositioning() {}
+  // ---- 2-D Edit: dragging a positioned element ----
+  // A drag with 2-D positioning on would put the element's border box at rect (in the
+  // coordinates of its offsetLeft and offsetTop): the 2-D Edit window shows the place and
+  // adjusts the rectangle in place. A frame without the window leaves it.
+  virtual void Adjust2DDragRect(IHTMLElement* /*element*/, RECT* /*rect*/) {}
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests

@@ -2,7 +2,9 @@
 // selected element and hides it again; each group of the window (size, borders, padding,
 // margin, font, keywords, colour, position) writes the element, the source shows every change
 // at once with the document marked, each finished action is one undo step, and the saved file
-// keeps them. Changing the positioning scheme leaves the element where it was.
+// keeps them. Changing the positioning scheme leaves the element where it was. A mouse drag of
+// an absolutely positioned element moves it through the window's drag hook, and the move
+// reaches the source as one undo step, with the window open or not.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,7 +28,10 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/com/ComBSTR.h"
+#include "platform/com/ComVariant.h"
+#include "platform/engine/host/DocumentView.h"
 #include "platform/win/Controls.h"
+#include "platform/win/InputInjection.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
@@ -44,6 +49,8 @@ const char kPage[] =
     "<p id=\"lead\" style=\"height:40px;margin:0\">はじめ</p>\n"
     "<div id=\"box\" class=\"note\" style=\"width:200px;height:60px;margin:0\">箱</div>\n"
     "<p id=\"rel\" style=\"position:relative;left:10px;top:5px;margin:0\">相対</p>\n"
+    "<div id=\"abs\" style=\"position:absolute;left:300px;top:200px;width:100px;height:50px;margin:10px\">"
+    "<span id=\"inner\">絶対</span></div>\n"
     "</div>\n</body>\n</html>\n";
 
 class EndToEnd2DEdit : public ::testing::Test {
@@ -145,6 +152,32 @@ class EndToEnd2DEdit : public ::testing::Test {
     CString text;
     window.GetDlgItemText(id, text);
     return text.ToUtf8();
+  }
+  HWND PageWindow() const { return View()->GetDocumentView()->window(); }
+  // Where an element's border box stands in the page window, and the screen point of a point of it.
+  RECT ClientRect(const char16_t* id) const {
+    RECT r{};
+    CElementPtr(El(id)).GetRect(r);
+    return r;
+  }
+  POINT Screen(POINT client) const {
+    ::ClientToScreen(PageWindow(), &client);
+    return client;
+  }
+  // The mouse as the user moves it: through the message loop, the views' pre-translation first.
+  void Press(POINT client) {
+    driver->Advance(1000);  // no double click with an earlier press
+    InjectMouseMove(Screen(client));
+    InjectMouseButton(MouseButton::Left, true, Screen(client));
+    driver->Pump();
+  }
+  void MoveTo(POINT client) {
+    InjectMouseMove(Screen(client));
+    driver->Pump();
+  }
+  void Release(POINT client) {
+    InjectMouseButton(MouseButton::Left, false, Screen(client));
+    driver->Pump();
   }
   void Picture(HWND window, const std::string& name) {
     if (const char* folder = std::getenv("QV_PICTURE_DIR"))
@@ -298,6 +331,113 @@ TEST_F(EndToEnd2DEdit, ChangingTheSchemeKeepsTheElementInPlaceAndTheUpdateButton
   EXPECT_EQ(PageRect(u"rel").left, PageRect(u"outer").left + 30);
   EXPECT_NE(SourceStartTag("rel").find("top: 70.5px"), std::string::npos) << SourceStartTag("rel");
   EXPECT_EQ(Frame()->IsModified(), 1);
+}
+
+TEST_F(EndToEnd2DEdit, ADragOfAPositionedElementMovesItThroughTheWindowAndReachesTheSourceAsOneUndoStep) {
+  C2DEdit* window = OpenFor(u"box");
+  ASSERT_NE(window, nullptr);
+  // Out of the way of the page, so that the mouse reaches the element.
+  window->SetWindowPos(nullptr, ::GetSystemMetrics(SM_CXSCREEN) - 40, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Frame()->ClearModified();
+  const int snapshots = Snapshots();
+  const RECT start = ClientRect(u"abs");
+  const std::string sourceBefore = SourceStartTag("abs");
+  ASSERT_NE(sourceBefore.find("left:300px"), std::string::npos) << sourceBefore;
+
+  // A press on the text inside the element: its positioned container is what moves.
+  const RECT inner = ClientRect(u"inner");
+  const POINT from{inner.left + 2, inner.top + 2};
+  ASSERT_EQ(::WindowFromPoint(Screen(from)), PageWindow());
+  Press(from);
+  CString caption;
+  window->GetWindowText(caption);
+  EXPECT_EQ(caption.ToUtf8(), "div #abs") << "the press selected the element and the window followed";
+  EXPECT_NE(View()->m_2DEditCookie, 0) << "the element carries the behaviour its drags reach the window through";
+
+  // Each step of the drag goes through the window: the fields show where it puts the element,
+  // and the element ends where the hook's rectangle says, its margin outside the border box.
+  struct Step {
+    POINT by;
+    const char* x;
+    const char* y;
+  };
+  const Step steps[] = {{{6, 6}, "306.000", "206.000"}, {{37, 23}, "337.000", "223.000"}, {{-20, 41}, "280.000", "241.000"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.x);
+    MoveTo(POINT{from.x + step.by.x, from.y + step.by.y});
+    EXPECT_EQ(Text(*window, C2DEdit::IDC_X), step.x);
+    EXPECT_EQ(Text(*window, C2DEdit::IDC_Y), step.y);
+    const RECT now = ClientRect(u"abs");
+    EXPECT_EQ(now.left, start.left + step.by.x);
+    EXPECT_EQ(now.top, start.top + step.by.y);
+    EXPECT_EQ(now.right - now.left, start.right - start.left);
+  }
+  EXPECT_EQ(Frame()->IsModified(), 0) << "nothing is recorded before the drag ends";
+  Release(POINT{from.x - 20, from.y + 41});
+  Picture(Frame()->GetSafeHwnd(), "2d-edit-drag.png");
+
+  EXPECT_EQ(Inline(u"abs", u"left"), "280px");
+  EXPECT_EQ(Inline(u"abs", u"top"), "241px");
+  EXPECT_EQ(Text(*window, C2DEdit::IDC_X), "280.000");
+  EXPECT_EQ(Text(*window, C2DEdit::IDC_Y), "241.000");
+  const std::string moved = SourceStartTag("abs");
+  EXPECT_NE(moved.find("left: 280px"), std::string::npos) << moved;
+  EXPECT_NE(moved.find("top: 241px"), std::string::npos) << moved;
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  EXPECT_EQ(driver->SyncState(), 0);
+  EXPECT_EQ(Snapshots(), snapshots + 1) << "the whole drag is one undo step";
+
+  // A press and release without a move records nothing.
+  Press(POINT{from.x - 20, from.y + 41});
+  Release(POINT{from.x - 20, from.y + 41});
+  EXPECT_EQ(Snapshots(), snapshots + 1);
+
+  Frame()->OnEditUndo();
+  driver->Pump();
+  EXPECT_EQ(SourceStartTag("abs"), sourceBefore);
+  // The page takes the restored source with the full update the undo leaves to the user.
+  EXPECT_EQ(driver->SyncState(), 3);
+  Frame()->OnUpdateAllSourceToDesign();
+  ASSERT_TRUE(driver->WaitReady());
+  EXPECT_EQ(Inline(u"abs", u"left"), "300px");
+  const RECT back = ClientRect(u"abs");
+  EXPECT_EQ(back.left, start.left);
+  EXPECT_EQ(back.top, start.top);
+}
+
+TEST_F(EndToEnd2DEdit, WithTheWindowClosedTheEnginesDragOfAPositionedElementStillReachesTheSource) {
+  C2DEdit* window = OpenFor(u"box");
+  ASSERT_NE(window, nullptr);
+  window->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  driver->Pump();
+  ASSERT_FALSE(window->IsWindowVisible());
+  EXPECT_EQ(View()->m_2DEditCookie, 0) << "closing the window took the behaviour off";
+  // Dragging turned on for the page without the window.
+  CComPtr<IHTMLDocument2> document;
+  ASSERT_EQ(Frame()->GetDesignDocument(&document), 0);
+  VARIANT_BOOL done = VARIANT_FALSE;
+  document->execCommand(CComBSTR(u"2D-Position"), VARIANT_FALSE, CComVariant(true), &done);
+  Frame()->ClearModified();
+  const int snapshots = Snapshots();
+
+  const RECT start = ClientRect(u"abs");
+  const POINT from{start.left + 5, start.top + 5};
+  ASSERT_EQ(::WindowFromPoint(Screen(from)), PageWindow());
+  Press(from);
+  MoveTo(POINT{from.x + 10, from.y + 10});
+  MoveTo(POINT{from.x + 50, from.y - 30});
+  Release(POINT{from.x + 50, from.y - 30});
+
+  EXPECT_EQ(ClientRect(u"abs").left, start.left + 50);
+  EXPECT_EQ(Inline(u"abs", u"left"), "350px");
+  EXPECT_EQ(Inline(u"abs", u"top"), "170px");
+  const std::string moved = SourceStartTag("abs");
+  EXPECT_NE(moved.find("left: 350px"), std::string::npos) << moved;
+  EXPECT_NE(moved.find("top: 170px"), std::string::npos) << moved;
+  EXPECT_EQ(Frame()->IsModified(), 1);
+  EXPECT_EQ(Snapshots(), snapshots + 1);
+  EXPECT_FALSE(window->IsWindowVisible());
+  EXPECT_EQ(window->GetTracking(), 0);
 }
 
 }  // namespace

@@ -157,6 +157,27 @@ TEST_F(Behave, InitWithoutSiteAndDetachWithoutElementAreQuiet) {
   behave->DragScrollBar();  // no document: nothing happens
 }
 
+TEST_F(Behave, ABehaviourThatIsNotTheViewsOwnLeavesTheDragsOfItsElementAlone) {
+  CComPtr<CBehave> behave = CBehave::Create();
+  LONG cookie = 0;
+  ASSERT_EQ(Attach(behave, kBehave2DEditName, &cookie), S_OK);
+  CComPtr<IHTMLEditHost> host;
+  ASSERT_EQ(behave->QueryInterface(IID_IHTMLEditHost, reinterpret_cast<void**>(&host)), S_OK);
+  EXPECT_EQ(host->SnapRect(Box(), nullptr, ELEMENT_CORNER_NONE), E_POINTER);
+  // No frame and no design view own it: the element goes where the pointer takes it.
+  VARIANT_BOOL done = VARIANT_FALSE;
+  doc->execCommand(CComBSTR(u"2D-Position"), VARIANT_FALSE, CComVariant(true), &done);
+  page.Press({20, 20});
+  page.Move({30, 30}, true);
+  page.Move({45, 37}, true);
+  page.Release({45, 37});
+  LONG left = 0, top = 0;
+  Box()->get_offsetLeft(&left);
+  Box()->get_offsetTop(&top);
+  EXPECT_EQ(left, 35);
+  EXPECT_EQ(top, 27);
+}
+
 TEST(BehaveScrollDrag, PositionFollowsTheMouseScaledAndStaysInRange) {
   struct Case {
     const char* what;

@@ -2,13 +2,15 @@
 // read and write their properties, a check box decides what may be written (a unit chosen for
 // an unchecked property and a border side switched off write nothing), the position group
 // measures an absolute element against a percentage margin along the width, and the update
-// button writes only the checked sizes, in place, trimmed.
+// button writes only the checked sizes, in place, trimmed. The hook of a drag shows where the
+// proposed rectangle puts the element, whether or not the window follows the selection.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "panels/2DEdit.h"
 #include "panels/InstalledFontFamilies.h"
+#include "platform/base/Utf.h"
 #include "platform/mfc/WinApp.h"
 #include "resources/Resources.h"
 #include "tests/element/ToolkitTestUtil.h"
@@ -35,6 +37,7 @@ class TwoDEditTest : public ::testing::Test {
         u"<div id=abs style=\"position:absolute;left:50px;top:5px;margin-left:10%;width:80px;height:20px\">d</div>"
         u"<div id=fixed style=\"position:fixed;left:3px\">e</div>"
         u"<div id=sized style=\"color:red;width:10px;height:10px;padding:1px\">f</div>"
+        u"<div id=rel style=\"position:relative;left:10px;top:5px;width:30px;height:10px\">g</div>"
         u"</div></body></html>");
     ASSERT_TRUE(m_window.Create(C2DEdit::IDD, nullptr));
     m_window.SetTracking(1);
@@ -205,6 +208,56 @@ TEST_F(TwoDEditTest, AnOtherSchemeKeepsTheListAndCannotBeMadeAbsolute) {
   m_window.SetTracking(0);
   Show(u"plain");
   EXPECT_EQ(m_window.GetElement(), ById(m_doc, u"fixed").m_element.p);
+}
+
+TEST_F(TwoDEditTest, TheDragHookShowsWhereTheRectanglePutsTheElement) {
+  struct Case {
+    const char* what;
+    const char16_t* id;
+    const char16_t* xUnit;
+    POINT by;           // how far the proposed rectangle stands from the element's border box
+    const char* x;      // the X and Y fields afterwards
+    const char* y;
+  };
+  const Case cases[] = {
+      // Left 50 and a 10% margin (40px): the border box at 90 moved by 30 puts left at 80.
+      {"absolute, margin in percent", u"abs", u"px", {30, 7}, "80.000", "12.000"},
+      {"absolute, X in millimetres", u"abs", u"mm", {-50, -5}, "0.000", "0.000"},
+      // Left 10 and top 5 from its place in the flow: the rectangle comes back in those terms.
+      {"relative", u"rel", u"px", {7, 3}, "17.000", "8.000"},
+  };
+  // The hook acts with the window not following the selection, too.
+  m_window.SetTracking(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Choose(C2DEdit::IDC_X_UNIT, c.xUnit);
+    CElementPtr element = ById(m_doc, c.id);
+    LONG left = 0, top = 0, width = 0, height = 0;
+    element->get_offsetLeft(&left);
+    element->get_offsetTop(&top);
+    element->get_offsetWidth(&width);
+    element->get_offsetHeight(&height);
+    RECT rect{left + c.by.x, top + c.by.y, left + c.by.x + width, top + c.by.y + height};
+    m_window.AdjustDragRect(element.m_element, rect);
+    EXPECT_EQ(m_window.GetElement(), element.m_element.p);
+    EXPECT_EQ(Text(C2DEdit::IDC_X), c.x);
+    EXPECT_EQ(Text(C2DEdit::IDC_Y), c.y);
+    EXPECT_EQ(Text(C2DEdit::IDC_WIDTH), std::to_string(width) + ".000");
+    CString caption;
+    m_window.GetWindowText(caption);
+    EXPECT_EQ(caption.ToUtf8(), "div #" + Utf16ToUtf8(c.id));
+    EXPECT_EQ(Text(C2DEdit::IDC_PARENT_LABEL), "div #frame");
+    const bool relative = Inline(c.id, u"position") == "relative";
+    // A relative element's rectangle is turned into left and top; any other stays.
+    const LONG expectLeft = relative ? 10 + c.by.x : left + c.by.x;
+    const LONG expectTop = relative ? 5 + c.by.y : top + c.by.y;
+    EXPECT_EQ(rect.left, expectLeft);
+    EXPECT_EQ(rect.top, expectTop);
+    EXPECT_EQ(rect.right - rect.left, width);
+    EXPECT_EQ(rect.bottom - rect.top, height);
+    // The page is only measured, never written.
+    EXPECT_EQ(Inline(c.id, u"left"), relative ? "10px" : "50px");
+  }
 }
 
 }  // namespace

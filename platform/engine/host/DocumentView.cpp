@@ -11,6 +11,7 @@
 #include "platform/com/ComVariant.h"
 #include "platform/engine/host/FormControls.h"
 #include "platform/engine/host/PageHost.h"
+#include "platform/engine/layout/LayoutBox.h"
 #include "platform/engine/layout/LayoutStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/style/StyleInterfaces.h"
@@ -541,20 +542,27 @@ void DocumentView::startMove(Element* element) {
     const BoxStyle* style = e ? m_document->layout().styleOf(e) : nullptr;
     if (style && style->position == Position::Absolute) {
       m_moving = e;
-      RECT offset = m_document->layout().offsetRect(e);
-      m_movingFrom = POINT{offset.left, offset.top};
+      m_movingFrom = m_document->layout().offsetRect(e);
+      const LayoutBox* box = m_document->layout().boxOf(e);
+      m_movingMargin = box ? POINT{box->margin.left, box->margin.top} : POINT{0, 0};
       return;
     }
   }
 }
 
 void DocumentView::moveTo(POINT at) {
-  // The inline left and top follow the pointer's way from the press.
+  // The border box follows the pointer's way from the press, where the element's behaviours
+  // let it go.
+  CComPtr<Element> moving = m_moving;
+  const LONG dx = at.x - m_pressPoint.x, dy = at.y - m_pressPoint.y;
+  RECT rect{m_movingFrom.left + dx, m_movingFrom.top + dy, m_movingFrom.right + dx, m_movingFrom.bottom + dy};
+  PaintStateOf(m_document).behaviors.snapRect(moving, rect);
   CComPtr<IHTMLStyle> style;
-  if (m_moving->get_style(&style) != S_OK || !style) return;
+  if (moving->get_style(&style) != S_OK || !style) return;
+  // Left and top place the margin edge, which stands the margins before the border box.
   auto px = [](LONG v) { return CComVariant(Utf8ToUtf16(std::to_string(v) + "px").c_str()); };
-  style->setAttribute(CComBSTR(u"left"), px(m_movingFrom.x + at.x - m_pressPoint.x), 0);
-  style->setAttribute(CComBSTR(u"top"), px(m_movingFrom.y + at.y - m_pressPoint.y), 0);
+  style->setAttribute(CComBSTR(u"left"), px(rect.left - m_movingMargin.x), 0);
+  style->setAttribute(CComBSTR(u"top"), px(rect.top - m_movingMargin.y), 0);
   InvalidateRect(m_window, nullptr, FALSE);
 }
 

@@ -124,15 +124,16 @@ class DocumentView {
   CComPtr<Element> m_hover;
   bool m_dragging = false;
   CComPtr<DataTransfer> m_dragData;  // what the drag events' dataTransfer hands out
-  // With 2D-Position on, the absolutely positioned element a drag moves and its
-  // page offset at the press.
+  // With 2D-Position on, the absolutely positioned element a drag moves, its border box
+  // at the press (in offsetLeft and offsetTop coordinates) and its margins then.
   CComPtr<Element> m_moving;
   bool m_dropTarget = false;
   void registerDropTarget();
   scrollbar::State m_bars[2];  // SB_HORZ, SB_VERT
   bool m_horizontalBar = false;
   int m_pressedBar = -1;       // the bar the held button pressed, or -1
-  POINT m_movingFrom{};
+  RECT m_movingFrom{};
+  POINT m_movingMargin{};
 };
 
 }  // namespace engine

@@ -101,12 +101,30 @@ struct IHTMLPaintSite : IUnknown {
   ~IHTMLPaintSite() = default;
 };
 
+// Which handle of an element a drag pulls; the engine only moves whole elements.
+using ELEMENT_CORNER = LONG;
+constexpr ELEMENT_CORNER ELEMENT_CORNER_NONE = 0;
+
+// A behaviour that also answers IHTMLEditHost decides where a drag of its element with
+// 2D-Position on puts it.
+struct IHTMLEditHost : IUnknown {
+  // element: the element being dragged. rect, in and out: its border box where the drag
+  // would put it, in the coordinates of its offsetLeft and offsetTop. The engine places the
+  // border box at the left and top the rectangle has on return (its size stays); a failure
+  // leaves the proposal as it was.
+  virtual HRESULT SnapRect(IHTMLElement* element, RECT* rect, ELEMENT_CORNER handle) = 0;
+
+ protected:
+  ~IHTMLEditHost() = default;
+};
+
 extern const IID IID_IElementBehaviorFactory;
 extern const IID IID_IElementBehavior;
 extern const IID IID_IElementBehaviorSite;
 extern const IID IID_IHTMLPainter;
 extern const IID IID_IHTMLPainterEventInfo;
 extern const IID IID_IHTMLPaintSite;
+extern const IID IID_IHTMLEditHost;
 
 QV_INTERFACE_ID(IElementBehaviorFactory, IID_IElementBehaviorFactory);
 QV_INTERFACE_ID(IElementBehavior, IID_IElementBehavior);
@@ -114,3 +132,4 @@ QV_INTERFACE_ID(IElementBehaviorSite, IID_IElementBehaviorSite);
 QV_INTERFACE_ID(IHTMLPainter, IID_IHTMLPainter);
 QV_INTERFACE_ID(IHTMLPainterEventInfo, IID_IHTMLPainterEventInfo);
 QV_INTERFACE_ID(IHTMLPaintSite, IID_IHTMLPaintSite);
+QV_INTERFACE_ID(IHTMLEditHost, IID_IHTMLEditHost);

@@ -301,6 +301,21 @@ bool ElementBehaviors::hitTest(POINT client, Hit& hit) {
   return false;
 }
 
+void ElementBehaviors::snapRect(Element* element, RECT& rect) {
+  // Gathered first: a behaviour may remove itself or another while it is asked.
+  std::vector<CComPtr<IHTMLEditHost>> hosts;
+  for (const auto& a : m_attached) {
+    CComPtr<IHTMLEditHost> host;
+    if (a.element == element && SUCCEEDED(a.behavior->QueryInterface(IID_IHTMLEditHost, reinterpret_cast<void**>(&host))) && host)
+      hosts.push_back(host);
+  }
+  CComPtr<Element> kept = element;
+  for (const auto& host : hosts) {
+    RECT proposal = rect;
+    if (SUCCEEDED(host->SnapRect(static_cast<IHTMLElement*>(kept.p), &proposal, ELEMENT_CORNER_NONE))) rect = proposal;
+  }
+}
+
 bool ElementBehaviors::setCursorAt(POINT client) {
   Hit hit;
   if (!hitTest(client, hit) || !hit.eventInfo) return false;

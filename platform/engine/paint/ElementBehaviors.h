@@ -55,6 +55,11 @@ class ElementBehaviors {
   // false when no painter takes the point or it leaves the cursor to the engine.
   bool setCursorAt(POINT client);
 
+  // A drag with 2D-Position on would put the element's border box at rect (in the
+  // coordinates of its offsetLeft and offsetTop): each of its behaviours that answers
+  // IHTMLEditHost may move the rectangle, in attach order, each seeing the one before's.
+  void snapRect(Element* element, RECT& rect);
+
   // The client rectangle an attached behaviour paints (empty without a box).
   RECT paintedBounds(const BehaviorSite* site);
 

@@ -12,3 +12,4 @@ QV_PAINT_IID(IHTMLPaintSite, 6);
 QV_PAINT_IID(IHTMLRenderStyle, 7);
 QV_PAINT_IID(IHighlightSegment, 8);
 QV_PAINT_IID(IHighlightRenderingServices, 9);
+QV_PAINT_IID(IHTMLEditHost, 10);
