@@ -142,8 +142,10 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     c->x = b->contentLeft() + shiftX + c->margin.left;
     c->y = y;
     c->yFraction = static_cast<float>(exactY - y);
-    // An empty box lets margins collapse through it.
-    bool empty = c->height == 0 && c->heightFraction == 0 && c->kind == BoxKind::Block && c->lines.empty() && c->border.vertical() == 0;
+    // An empty box lets margins collapse through it, unless it is a formatting root (a rule,
+    // a box that hides its overflow), whose margins stay apart.
+    bool empty = c->height == 0 && c->heightFraction == 0 && c->kind == BoxKind::Block && c->lines.empty() &&
+                 c->border.vertical() == 0 && !c->isFormattingRoot();
     if (empty && !cleared) {
       exactPending = CollapseMargins(atTop && collapseTop ? 0.0 : exactPending, CollapseMargins(exactTop, ExactBottom(c)));
       pending = Whole(exactPending);

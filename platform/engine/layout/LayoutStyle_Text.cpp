@@ -76,8 +76,12 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
   s.lineHeight = parent.lineHeight;
   s.lineHeightExact = parent.lineHeightExact;
   s.lineHeightFactor = parent.lineHeightFactor;
-  auto setLineHeight = [&s](double px) {
-    s.lineHeightExact = ToLayoutGrid(std::min(px, 1e6));
+  // A factor's product is cut down to the layout grid; a length (px, em, a percentage) is
+  // taken to its nearest point, as browsers take them (125 % of 12.545 px is 15.6875, 1.25
+  // of it 15.671875), so that long runs of lines end where theirs do.
+  auto setLineHeight = [&s](double px, bool nearest = false) {
+    px = std::min(px, 1e6);
+    s.lineHeightExact = nearest ? ToLayoutGrid(px + 1.0 / 128) : ToLayoutGrid(px);
     s.lineHeight = static_cast<int>(std::lround(s.lineHeightExact));
   };
   if (s.lineHeightFactor >= 0) setLineHeight(s.lineHeightFactor * context.fontPx);
@@ -96,7 +100,7 @@ void ComputeText(const StyleResolver& r, const BoxStyle& parent, const LengthCon
     } else if (ParseCssLength(v, context, l) && !l.isAuto()) {
       double px = l.resolveExact(context.fontPx);
       if (px >= 0) {
-        setLineHeight(px);
+        setLineHeight(px, true);
         s.lineHeightFactor = -1;
       }
     }

@@ -400,15 +400,20 @@ void TableFormattingContext::layout(LayoutBox* t) {
       }
       if (any) break;
     }
+    // Columns share it by their maximum widths; when only columns of a percentage are
+    // left to grow, by their percentages (two 33 % columns whose contents need more than
+    // their shares grow alike, whatever their contents).
+    std::vector<long long> weight(cols, 0);
+    for (int k = 0; k < cols; ++k) weight[k] = colPct[k] > 0 ? colPct[k] : colMax[k];
     long long growMax = 0;
     int growing = 0, lastGrowing = cols - 1;
     for (int k = 0; k < cols; ++k)
-      if (grows[k]) growMax += colMax[k], ++growing, lastGrowing = k;
+      if (grows[k]) growMax += weight[k], ++growing, lastGrowing = k;
     long long given = 0;
     for (int k = 0; k < cols; ++k) {
       colW[k] = colMax[k];
       if (!grows[k]) continue;
-      long long add = growMax > 0 ? extra * colMax[k] / growMax : extra / growing;
+      long long add = growMax > 0 ? extra * weight[k] / growMax : extra / growing;
       colW[k] += static_cast<int>(add);
       given += add;
     }

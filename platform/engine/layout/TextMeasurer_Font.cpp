@@ -18,7 +18,9 @@ PageFontRequest PageFontFor(const FontSpec& font, bool underline, bool strikeOut
   // machine has, as a browser does.
   request.families = font.family;
   if (!font.fallbacks.empty()) request.families += u"," + font.fallbacks;
-  request.sizePx = std::max(font.sizePx, 0.0);
+  // Browsers hand the face its size in 64ths of a pixel, cut down (12.87 px draws at
+  // 12.859375), so glyphs of fractional sizes are as wide as theirs.
+  request.sizePx = std::isfinite(font.sizePx) && font.sizePx > 0 ? std::floor(font.sizePx * 64) / 64 : 0.0;
   request.weight = font.weight;
   request.italic = font.italic;
   request.underline = underline;

@@ -69,7 +69,9 @@ const std::unordered_map<std::u16string, TagDefaults>& DefaultsTable() {
     t[u"menu"] = {Display::Block, u"margin:1em 0;padding-left:40px"};
     t[u"dir"] = {Display::Block, u"margin:1em 0;padding-left:40px"};
     t[u"li"] = {Display::ListItem, {}};
-    t[u"hr"] = {Display::Block, u"margin:.5em auto;border:1px inset #808080"};
+    // A rule is a formatting root of its own, as in browsers: an empty one with no border
+    // keeps its margins apart instead of letting them collapse through it.
+    t[u"hr"] = {Display::Block, u"margin:.5em auto;border:1px inset #808080;overflow:hidden"};
     t[u"legend"] = {Display::Block, u"padding:0 2px"};
     t[u"fieldset"] = {Display::Block, u"margin:0 2px;border:2px groove #c0c0c0;padding:.35em .75em .625em"};
     t[u"table"] = {Display::Table, u"border-spacing:2px;box-sizing:border-box"};

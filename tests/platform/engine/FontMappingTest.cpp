@@ -157,6 +157,30 @@ TEST(FontMapping, MonospaceIsFixedPitch) {
   }
 }
 
+// A face is given its size in 64ths of a pixel, cut down, as browsers give it: text at
+// 12.87 px is as wide as at 12.859375 (39 characters of a fixed-pitch face 300.9 px, not
+// 301.2), and a size already on that grid keeps it.
+TEST(FontMapping, FractionalSizesAreCutToSixtyFourthsOfAPixel) {
+  std::shared_ptr<TextMeasurer> m = CreateFontMeasurer();
+  const std::u16string text = u"<most-recent-version-ever-in-Debian>+rm";
+  struct Case {
+    const char16_t* family;
+    double size, same;
+  } cases[] = {
+      {u"monospace", 12.87, 12.859375},
+      {u"sans-serif", 14.4, 14.390625},
+      {u"serif", 18.72, 18.71875},
+  };
+  for (const auto& c : cases) {
+    FontSpec asked = FontFor(c.family), grid = FontFor(c.family), above = FontFor(c.family);
+    asked.sizePx = c.size;
+    grid.sizePx = c.same;
+    above.sizePx = c.same + 1.0 / 64;
+    EXPECT_DOUBLE_EQ(m->exactWidth(asked, text), m->exactWidth(grid, text)) << Utf16ToUtf8(c.family);
+    EXPECT_LT(m->exactWidth(asked, text), m->exactWidth(above, text)) << Utf16ToUtf8(c.family);
+  }
+}
+
 TEST(FontMapping, PagesFallBackThroughTheirLists) {
   CComPtr<Document> doc = enginetest::Load(
       u"<p id=a style=\"font-family:'No Such Face', serif\">x</p>"

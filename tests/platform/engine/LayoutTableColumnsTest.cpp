@@ -44,6 +44,11 @@ const enginetest::LayoutCase kCases[] = {
      // the span of two makes its columns 32 and 32; the span of three then gives 16 + 32 + 32 another
      // 176 in proportion: 35, 70 and 71
      {{u"a", "0,16,51,16"}, {u"b", "51,32,102,16"}, {u"c", "153,32,103,16"}, {u"w", "0,0,256,16"}}},
+    {"columns of a percentage whose contents need more than their shares grow alike by their percentages",
+     NO_PADDING u"<table style='border-spacing:0;width:700px'><tr><td id=a style='width:33%'>abcdefghijklmnopqrstuvwxyzabcd</td>"
+     u"<td id=b style='width:33%'>abcdefghijklmnopqrstuvwxyzabcdef</td></tr></table>",
+     // 240 and 256 px of content over 231-px shares; the 204 px left go 102 and 102
+     {{u"a", "0,0,342,16"}, {u"b", "342,0,358,16"}}},
     {"fixed layout without a width of its own is the automatic layout",
      NO_PADDING u"<table style='border-spacing:0;table-layout:fixed'><col style='width:10px'><tr><td id=a>abcd</td></tr></table>",
      {{u"a", "0,0,32,16"}}},

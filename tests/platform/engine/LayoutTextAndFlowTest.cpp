@@ -169,9 +169,10 @@ TEST(LayoutTextAndFlow, SuperscriptsRaiseTheirLinesByTheExactShift) {
   EXPECT_EQ(RectText(view.boundingClientRect(doc->elementById(u"end"))), "0,294,10,310");
 }
 
-// Lengths with fractions are taken in as browsers take them, cut down to 64ths of a pixel,
-// so that a long flow of them ends where the browser's ends: 100 lines of 22.4 px are
-// 2239.06 px, not 2240; 100 margins of 0.7 px are 68.75 px, not 70.
+// Lengths with fractions are taken in as browsers take them, in 64ths of a pixel, so that a
+// long flow of them ends where the browser's ends: a line height of a factor is cut down
+// (100 lines of 1.4 at 16 px are 2239.06 px, not 2240), one of a length taken to the nearest
+// 64th (100 lines of 22.4px are 2240.63); 100 margins of 0.7 px are 68.75 px, not 70.
 TEST(LayoutTextAndFlow, FractionsAddUpInSixtyFourthsOfAPixel) {
   struct Case {
     const char* name;
@@ -181,7 +182,10 @@ TEST(LayoutTextAndFlow, FractionsAddUpInSixtyFourthsOfAPixel) {
   };
   const Case cases[] = {
       {"lines of line-height 1.4 at 16 px", u"x<br>", u"line-height:1.4", "0,2239,800,0"},
-      {"lines of line-height 22.4px", u"x<br>", u"line-height:22.4px", "0,2239,800,0"},
+      {"lines of line-height 22.4px", u"x<br>", u"line-height:22.4px", "0,2241,800,0"},
+      {"lines of line-height 140% at 16 px", u"x<br>", u"line-height:140%", "0,2241,800,0"},
+      {"lines of line-height 125% at 12.545 px", u"x<br>", u"font-size:12.545px;line-height:125%", "0,1569,800,0"},
+      {"lines of line-height 1.25 at 12.545 px", u"x<br>", u"font-size:12.545px;line-height:1.25", "0,1567,800,0"},
       {"blocks with fractional margins", u"<div style='height:1px;margin-bottom:0.7px'></div>", u"", "0,169,800,0"},
   };
   for (const Case& c : cases) {
