@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/base/Utf.h"
 #include "platform/mfc/RichEditCtrl.h"
@@ -142,6 +143,13 @@ class CUndoStore::CWriter {
     m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
   }
 
+  // A copy already written, for the next snapshot to bring up to date instead of copying the
+  // whole text again; null when none is free.
+  std::unique_ptr<CRichText> TakeSpare() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return std::move(m_spare);
+  }
+
  private:
   struct Job {
     fs::path path;
@@ -159,10 +167,16 @@ class CUndoStore::CWriter {
       m_busy = true;
       lock.unlock();
       Write(job);
-      job = Job{};  // the copy goes before the store hears the write is done
+      std::unique_ptr<CRichText> older;
       lock.lock();
+      // The copy written last is kept for the next snapshot; an older spare goes.
+      older = std::exchange(m_spare, std::move(job.content));
       m_busy = false;
       if (m_jobs.empty()) m_idle.notify_all();
+      lock.unlock();
+      older.reset();
+      job = Job{};
+      lock.lock();
     }
   }
 
@@ -182,6 +196,7 @@ class CUndoStore::CWriter {
   std::condition_variable m_wake;
   std::condition_variable m_idle;
   std::deque<Job> m_jobs;
+  std::unique_ptr<CRichText> m_spare;
   bool m_busy = false;
   bool m_stopping = false;
   std::thread m_thread;  // last: it starts once the rest is made
@@ -254,7 +269,7 @@ BOOL CUndoStore::Take(CRichEditCtrl& control) {
   // them nor the place in the history.
   const int number = m_counter;
   const fs::path path = ToPath(m_folder + u"/" + SnapshotFileName());
-  std::unique_ptr<CRichText> content;
+  std::unique_ptr<CRichText> content = m_writer ? m_writer->TakeSpare() : nullptr;
   if (control.SendMessage(EM_COPYCONTENT, 0, reinterpret_cast<LPARAM>(&content)) && content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return FALSE;
