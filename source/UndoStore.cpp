@@ -14,7 +14,6 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <utility>
 
 #include "platform/base/Utf.h"
 #include "platform/mfc/RichEditCtrl.h"
@@ -143,11 +142,14 @@ class CUndoStore::CWriter {
     m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
   }
 
-  // A copy already written, for the next snapshot to bring up to date instead of copying the
-  // whole text again; null when none is free.
+  // A copy already written, the newest first, for the next snapshot to bring up to date
+  // instead of copying the whole text again; null when none is free.
   std::unique_ptr<CRichText> TakeSpare() {
     std::lock_guard<std::mutex> guard(m_lock);
-    return std::move(m_spare);
+    if (m_spares.empty()) return nullptr;
+    std::unique_ptr<CRichText> spare = std::move(m_spares.back());
+    m_spares.pop_back();
+    return spare;
   }
 
  private:
@@ -169,8 +171,12 @@ class CUndoStore::CWriter {
       Write(job);
       std::unique_ptr<CRichText> older;
       lock.lock();
-      // The copy written last is kept for the next snapshot; an older spare goes.
-      older = std::exchange(m_spare, std::move(job.content));
+      // The copy written last is kept for a later snapshot; beyond a few, the oldest goes.
+      m_spares.push_back(std::move(job.content));
+      if (m_spares.size() > kMaxSpares) {
+        older = std::move(m_spares.front());
+        m_spares.pop_front();
+      }
       m_busy = false;
       if (m_jobs.empty()) m_idle.notify_all();
       lock.unlock();
@@ -196,7 +202,11 @@ class CUndoStore::CWriter {
   std::condition_variable m_wake;
   std::condition_variable m_idle;
   std::deque<Job> m_jobs;
-  std::unique_ptr<CRichText> m_spare;
+  // Copies kept for reuse, oldest first. A keystroke may take two snapshots close together,
+  // the second while the first is still being written: with a spare for each, neither copies
+  // the whole text once typing is under way.
+  static constexpr size_t kMaxSpares = 2;
+  std::deque<std::unique_ptr<CRichText>> m_spares;
   bool m_busy = false;
   bool m_stopping = false;
   std::thread m_thread;  // last: it starts once the rest is made
