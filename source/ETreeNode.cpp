@@ -53,7 +53,7 @@ class CNodePool {
   static constexpr std::size_t kSlotsPerBlock = 1024;
 
   void Grow() {
-    m_blocks.push_back(std::make_unique<Slot[]>(kSlotsPerBlock));
+    m_blocks.push_back(std::unique_ptr<Slot[]>(new Slot[kSlotsPerBlock]));
     Slot* block = m_blocks.back().get();
     for (std::size_t i = kSlotsPerBlock; i-- > 0;) {
       block[i].next = m_free;
