@@ -1,7 +1,88 @@
 #include "source/ETreeNode.h"
 
+#include <memory>
+#include <mutex>
+
 #include "source/ETreeImpl.h"
 #include "text/HtmlEscInfo.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
+namespace {
+
+// Slots of the size of a node, cut from blocks that are kept for the process's life: freed
+// slots are reused by the next tree, so the memory held is that of the largest tree built.
+// Threads: nodes belong to the UI thread, but a test may build trees on others; the lock
+// guards the free list and the blocks.
+class CNodePool {
+ public:
+  static CNodePool& Get() {
+    static CNodePool* pool = new CNodePool;  // outlives every node, static ones included
+    return *pool;
+  }
+  void* Allocate() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_free) Grow();
+    Slot* slot = m_free;
+    ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Slot));
+    m_free = slot->next;
+    return slot;
+  }
+  void Free(void* node) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto* slot = static_cast<Slot*>(node);
+    slot->next = m_free;
+    m_free = slot;
+    // A freed node read or written again is still caught by the address checker.
+    ASAN_POISON_MEMORY_REGION(slot, sizeof(Slot));
+  }
+
+ private:
+  union Slot {
+    Slot* next;
+    alignas(CETreeNode) unsigned char bytes[sizeof(CETreeNode)];
+  };
+  static constexpr std::size_t kSlotsPerBlock = 1024;
+
+  void Grow() {
+    m_blocks.push_back(std::unique_ptr<Slot[]>(new Slot[kSlotsPerBlock]));
+    Slot* block = m_blocks.back().get();
+    for (std::size_t i = kSlotsPerBlock; i-- > 0;) {
+      block[i].next = m_free;
+      m_free = &block[i];
+      ASAN_POISON_MEMORY_REGION(&block[i], sizeof(Slot));
+    }
+  }
+
+  std::mutex m_lock;
+  Slot* m_free = nullptr;
+  std::vector<std::unique_ptr<Slot[]>> m_blocks;
+};
+
+}  // namespace
+
+void* CETreeNode::operator new(std::size_t size) {
+  // A class derived from the node (none is) would not fit a slot.
+  if (size != sizeof(CETreeNode)) return ::operator new(size);
+  return CNodePool::Get().Allocate();
+}
+
+void CETreeNode::operator delete(void* node, std::size_t size) noexcept {
+  if (!node) return;
+  if (size != sizeof(CETreeNode)) {
+    ::operator delete(node);
+    return;
+  }
+  CNodePool::Get().Free(node);
+}
 
 CETreeNode::CETreeNode() = default;
 

@@ -11,6 +11,7 @@
 // it and their later siblings; a node takes its parent through SetParent, which keeps them.
 //
 // Threads: UI thread only.
+#include <cstddef>
 #include <vector>
 
 #include "element/ElementPtr.h"
@@ -34,6 +35,11 @@ class CETreeNode {
 
   CETreeNode();
   CETreeNode(const CETreeNode&) = delete;
+  // Nodes come from a pool of their own: a page's tree is a hundred thousand nodes built at
+  // once, each too large for the allocator's quick bins, and after the last tree's nodes were
+  // freed the allocator sorted its free lists over again for almost every one of them.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* node, std::size_t size) noexcept;
   CETreeNode& operator=(const CETreeNode&) = delete;
   ~CETreeNode();
 

@@ -11,12 +11,28 @@
 #include "platform/mfc/String.h"
 #include "text/TagColourSinks.h"
 
+// A colour class's name, kept once for the process: a page's tree holds a few hundred
+// thousand ranges and a few dozen distinct names, so a range points at its name instead of
+// holding a copy. Equal names are the same object.
+class CColourClassName {
+ public:
+  CColourClassName() = default;
+  explicit CColourClassName(LPCWSTR name);
+  const CString& Get() const { return *m_name; }
+  operator const CString&() const { return *m_name; }
+  bool operator==(const CColourClassName& other) const = default;
+
+ private:
+  const CString* m_name = &Empty();
+  static const CString& Empty();
+};
+
 class CETreeNodeText : public ITagStyledRanges {
  public:
   struct CRange {
     int start = 0;  // first character
     int end = 0;    // one past the last character
-    CString className;
+    CColourClassName className;
     bool operator==(const CRange& other) const = default;
   };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "app/foundation/RichEditFormat.h"
 #include "platform/richedit/RichEdit.h"
@@ -149,10 +150,31 @@ void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
     return;
   }
   if (piece.m_text.IsEmpty()) return;
+  const std::u16string& text = piece.m_text.str();
+  if (m_batch && text.find_first_of(std::u16string_view(u"\n\0", 2)) == std::u16string::npos) {
+    // The common piece, without line feeds for the control to count differently and without
+    // a NUL to end it early: its steps go straight into the batch, as the styled ranges below
+    // would add them.
+    const int at = m_writePos;
+    const int length = piece.m_text.GetLength();
+    m_batch->AddSelect(at, at);
+    // Bold is switched off at the insertion point, so the text does not take it from before.
+    CHARFORMAT2 notBold{};
+    notBold.cbSize = sizeof notBold;
+    notBold.dwMask = CFM_BOLD;
+    m_batch->AddSelectionChar(notBold);
+    m_batch->AddReplace(text.data(), length);
+    for (const CETreeNodeText::CRange& range : piece.m_ranges)
+      m_styles->Attrs(range.className, piece.m_tag).AddAllTo(*m_batch, at + range.start, at + range.end);
+    m_batch->AddSelect(at + length, at + length);
+    m_writePos = at + length;
+    if (m_batch->StepCount() >= kStepsPerMessage) FlushBatch();
+    return;
+  }
   CPasteAttrA styled;
   styled.text = piece.m_text;
   for (const CETreeNodeText::CRange& range : piece.m_ranges)
-    styled.AddEntry(range.start, range.end, range.className);
+    styled.AddEntry(range.start, range.end, range.className.Get());
   if (m_batch) {
     styled.BuildAllAttrs(piece.m_tag, *m_styles);
     m_writePos = styled.AddInsertTo(*m_batch, m_writePos);

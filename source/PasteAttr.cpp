@@ -227,14 +227,31 @@ void CPasteAttr::BuildAttrs(LPCWSTR tagContext) {
 
 void CPasteAttr::BuildAttrs(LPCWSTR tagContext, CClassStyleMemo& styles) { ParseStyle(styles.Get(className, tagContext)); }
 
+CClassStyleMemo::CClassStyleMemo() = default;
+CClassStyleMemo::~CClassStyleMemo() = default;
+
+std::u16string& CClassStyleMemo::KeyOf(const CString& className, LPCWSTR tagContext) {
+  m_key.assign(tagContext ? tagContext : u"");
+  m_key += u'\0';
+  m_key += className.str();
+  return m_key;
+}
+
 const CString& CClassStyleMemo::Get(const CString& className, LPCWSTR tagContext) {
-  std::u16string key(tagContext ? tagContext : u"");
-  key += u'\0';
-  key += className.str();
+  const std::u16string& key = KeyOf(className, tagContext);
   auto found = m_styles.find(key);
   if (found == m_styles.end())
-    found = m_styles.emplace(std::move(key), GetSettings().GetClassStyle((CString(u".") + className).GetString(), tagContext)).first;
+    found = m_styles.emplace(key, GetSettings().GetClassStyle((CString(u".") + className).GetString(), tagContext)).first;
   return found->second;
+}
+
+const CRichAttrs& CClassStyleMemo::Attrs(const CString& className, LPCWSTR tagContext) {
+  auto found = m_attrs.find(KeyOf(className, tagContext));
+  if (found != m_attrs.end()) return found->second->attrs;
+  auto range = std::make_unique<CPasteAttr>();
+  range->className = className;
+  range->BuildAttrs(tagContext, *this);
+  return m_attrs.emplace(KeyOf(className, tagContext), std::move(range)).first->second->attrs;
 }
 
 void CPasteAttr::Apply(int base, int from, int to, CRichSView* control, int asDefault) {

@@ -142,6 +142,16 @@ class CUndoStore::CWriter {
     m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
   }
 
+  // A copy already written, the newest first, for the next snapshot to bring up to date
+  // instead of copying the whole text again; null when none is free.
+  std::unique_ptr<CRichText> TakeSpare() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_spares.empty()) return nullptr;
+    std::unique_ptr<CRichText> spare = std::move(m_spares.back());
+    m_spares.pop_back();
+    return spare;
+  }
+
  private:
   struct Job {
     fs::path path;
@@ -159,10 +169,20 @@ class CUndoStore::CWriter {
       m_busy = true;
       lock.unlock();
       Write(job);
-      job = Job{};  // the copy goes before the store hears the write is done
+      std::unique_ptr<CRichText> older;
       lock.lock();
+      // The copy written last is kept for a later snapshot; beyond a few, the oldest goes.
+      m_spares.push_back(std::move(job.content));
+      if (m_spares.size() > kMaxSpares) {
+        older = std::move(m_spares.front());
+        m_spares.pop_front();
+      }
       m_busy = false;
       if (m_jobs.empty()) m_idle.notify_all();
+      lock.unlock();
+      older.reset();
+      job = Job{};
+      lock.lock();
     }
   }
 
@@ -182,6 +202,11 @@ class CUndoStore::CWriter {
   std::condition_variable m_wake;
   std::condition_variable m_idle;
   std::deque<Job> m_jobs;
+  // Copies kept for reuse, oldest first. A keystroke may take two snapshots close together,
+  // the second while the first is still being written: with a spare for each, neither copies
+  // the whole text once typing is under way.
+  static constexpr size_t kMaxSpares = 2;
+  std::deque<std::unique_ptr<CRichText>> m_spares;
   bool m_busy = false;
   bool m_stopping = false;
   std::thread m_thread;  // last: it starts once the rest is made
@@ -254,7 +279,7 @@ BOOL CUndoStore::Take(CRichEditCtrl& control) {
   // them nor the place in the history.
   const int number = m_counter;
   const fs::path path = ToPath(m_folder + u"/" + SnapshotFileName());
-  std::unique_ptr<CRichText> content;
+  std::unique_ptr<CRichText> content = m_writer ? m_writer->TakeSpare() : nullptr;
   if (control.SendMessage(EM_COPYCONTENT, 0, reinterpret_cast<LPARAM>(&content)) && content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return FALSE;

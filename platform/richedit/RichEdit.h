@@ -232,7 +232,8 @@ constexpr UINT EM_WRITESTEPS = WM_USER + 902;
 // on any thread: richedit::WriteRtfOfCopy (RichEditRtf.h) gives from it exactly the bytes that
 // EM_STREAMOUT with SF_RTF gave when the copy was taken. Copying costs a copy of the text and
 // its runs; turning it into RTF, which costs far more, can then happen off the UI thread.
-// Answers TRUE.
+// When the pointer already holds an earlier copy of this control's content, that copy is
+// brought up to date instead: only the paragraphs that differ are copied again. Answers TRUE.
 constexpr UINT EM_COPYCONTENT = WM_USER + 901;
 
 // Gives (EM_STREAMOUT) or fills (EM_STREAMIN) `cb` bytes at `buffer`, reporting the count in

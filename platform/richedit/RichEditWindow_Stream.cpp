@@ -30,7 +30,10 @@ bool WriteRtfOfCopy(const CRichText& copy, std::string& out) {
 
 LRESULT CopyContent(Window& w, std::unique_ptr<CRichText>* out) {
   if (!out) return FALSE;
-  *out = std::make_unique<CRichText>(w.text.ContentCopy());
+  if (*out)
+    w.text.RefreshContentCopy(**out);
+  else
+    *out = std::make_unique<CRichText>(w.text.ContentCopy());
   return TRUE;
 }
 

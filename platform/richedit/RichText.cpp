@@ -1,6 +1,7 @@
 #include "platform/richedit/RichText.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/richedit/RichEdit.h"
 
@@ -83,6 +84,64 @@ CRichText CRichText::ContentCopy() const {
   copy.m_default = m_default;
   copy.m_length = m_length;
   return copy;
+}
+
+namespace {
+
+bool SameContent(const RichParagraph& a, const RichParagraph& b) {
+  if (a.markFormat != b.markFormat || !(a.format == b.format) || a.text != b.text || a.runs.size() != b.runs.size())
+    return false;
+  for (size_t i = 0; i < a.runs.size(); ++i)
+    if (a.runs[i].length != b.runs[i].length || a.runs[i].format != b.runs[i].format) return false;
+  return true;
+}
+
+void CopyParagraphContent(const RichParagraph& from, RichParagraph& to) {
+  to.text = from.text;
+  to.runs = from.runs;
+  to.format = from.format;
+  to.markFormat = from.markFormat;
+  to.laidOut = false;
+  to.height = 0;
+  to.lines.clear();
+}
+
+}  // namespace
+
+void CRichText::RefreshContentCopy(CRichText& copy) const {
+  std::vector<RichParagraph>& mine = m_paragraphs;
+  std::vector<RichParagraph>& theirs = copy.m_paragraphs;
+  // The paragraphs alike at the front, then at the back (not reaching into the front's).
+  size_t front = 0;
+  const size_t common = std::min(mine.size(), theirs.size());
+  while (front < common && SameContent(mine[front], theirs[front])) ++front;
+  size_t back = 0;
+  while (back < common - front && SameContent(mine[mine.size() - 1 - back], theirs[theirs.size() - 1 - back])) ++back;
+  // The copy's middle becomes this text's middle: paragraphs overwritten in place where both
+  // have one, the rest put in or taken out at the end of the middle.
+  const size_t mineMiddle = mine.size() - front - back;
+  const size_t theirMiddle = theirs.size() - front - back;
+  const size_t overlap = std::min(mineMiddle, theirMiddle);
+  for (size_t i = 0; i < overlap; ++i) CopyParagraphContent(mine[front + i], theirs[front + i]);
+  const auto at = theirs.begin() + static_cast<std::ptrdiff_t>(front + overlap);
+  if (theirMiddle > mineMiddle) {
+    theirs.erase(at, at + static_cast<std::ptrdiff_t>(theirMiddle - mineMiddle));
+  } else if (mineMiddle > theirMiddle) {
+    std::vector<RichParagraph> added(mineMiddle - theirMiddle);
+    for (size_t i = 0; i < added.size(); ++i) CopyParagraphContent(mine[front + overlap + i], added[i]);
+    theirs.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+  }
+  copy.m_formats = m_formats;
+  copy.m_default = m_default;
+  copy.m_length = m_length;
+  // Nothing the copy derived from its old paragraphs holds any longer.
+  copy.m_starts.clear();
+  copy.m_startsValid = 0;
+  copy.m_heights.clear();
+  copy.m_lines.clear();
+  copy.m_heightTree.clear();
+  copy.m_lineTree.clear();
+  copy.m_layoutValid = 0;
 }
 
 void CRichText::Changed(size_t paragraph) {

@@ -86,6 +86,10 @@ class CRichText {
   // The text, its runs, formats and paragraph formats, without layout, measure or observer:
   // a copy another thread may read while this text goes on changing.
   CRichText ContentCopy() const;
+  // Makes `copy`, an earlier content copy of this text, equal to what ContentCopy would give
+  // now. Its paragraphs that still match this text's at the front and the back are kept, so
+  // bringing a copy up to date after a small edit costs a comparison, not a copy, of the rest.
+  void RefreshContentCopy(CRichText& copy) const;
 
   // The one observer of the text's changes; null for none. It must outlive the text or be
   // taken away first.

@@ -97,6 +97,50 @@ TEST_F(UndoStoreTest, SnapshotFilesHoldTheControlsRtfOfTheMomentTheyWereTaken) {
   }
 }
 
+// Snapshots taken one after another while the earlier ones are already written, as typing
+// takes them: each file is still the control's RTF of its moment, whatever the edit between
+// them, and undo brings each text back.
+TEST_F(UndoStoreTest, SnapshotsOfSmallEditsInTurnHoldTheRtfOfTheirMoment) {
+  CUndoStore store;
+  store.Reset(Backup());
+  std::u16string page;
+  for (int i = 0; i < 200; ++i) page += u"<p>段落 " + Utf8ToUtf16(std::to_string(i)) + u"</p>\r";
+  SetText(page);
+  Colour(3, 5, RGB(0, 0, 255));
+  struct Step {
+    LONG from, to;
+    std::u16string put;
+    COLORREF colour;  // 0: the text's colours stay
+  } steps[] = {{10, 10, u"x", 0},
+               {0, 0, u"<h1>前</h1>\r", 0},
+               {40, 60, u"", 0},
+               {100, 100, u"一\r二\r", RGB(160, 0, 0)},
+               {-1, -1, u"\r<p>後</p>", 0},
+               {0, -1, u"短い", 0}};
+  std::vector<std::string> expected{StreamedRtf(control)};
+  std::vector<std::u16string> texts{Text()};
+  ASSERT_TRUE(store.Take(control));
+  store.Flush();
+  for (const Step& step : steps) {
+    control.SetSel(step.from, step.to);
+    control.ReplaceSel(reinterpret_cast<LPCWSTR>(step.put.c_str()), FALSE);
+    if (step.colour) Colour(step.from, step.from + 2, step.colour);
+    expected.push_back(StreamedRtf(control));
+    texts.push_back(Text());
+    ASSERT_TRUE(store.Take(control));
+    store.Flush();
+  }
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::ifstream in(Folder(store) / ("Undo_File_" + std::to_string(i) + ".rtf"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, expected[i]) << "snapshot " << i;
+  }
+  for (size_t i = expected.size(); i-- > 0;) {
+    ASSERT_TRUE(store.RestoreOlder(control));
+    EXPECT_EQ(Text(), texts[i]) << "snapshot " << i;
+  }
+}
+
 TEST_F(UndoStoreTest, UndoAndRedoFollowTheSnapshotNumbersAcrossManySnapshots) {
   CUndoStore store;
   store.Reset(Backup());

@@ -2,7 +2,12 @@
 // which layouts an edit drops.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+#include <string>
+
 #include "platform/richedit/RichEdit.h"
+#include "platform/richedit/RichEditRtf.h"
 #include "platform/richedit/RichText.h"
 
 namespace {
@@ -88,6 +93,71 @@ TEST(RichText, RunsSplitAndJoinWithTheFormatsSet) {
   // Typed text takes the format before it, at a paragraph's start the one after it.
   EXPECT_EQ(t.Format(t.InsertionFormat(3)).color, 0x0000FFu);
   EXPECT_EQ(t.InsertionFormat(7), t.Paragraph(1).runs[0].format);
+}
+
+// A copy brought up to date after edits of every kind is the copy taken afresh: the same
+// paragraphs, runs, formats and RTF, whether the edit was at the front, the back, in the middle
+// of paragraphs that repeat, or whether the copy was several edits behind.
+TEST(RichText, ARefreshedContentCopyIsTheFreshCopy) {
+  RichCharFormat red;
+  red.color = 0x0000FF;
+  red.autoColor = false;
+  RichParaFormat indented;
+  indented.startIndent = 400;
+  const std::u16string start = u"one\rtwo\rtwo\rtwo\rthree\rfour";
+  struct Case {
+    const char* name;
+    std::function<void(CRichText&)> edit;
+  } cases[] = {
+      {"character typed", [](CRichText& t) { t.Replace(5, 5, u"x", 0); }},
+      {"paragraphs put in among repeats", [](CRichText& t) { t.Replace(8, 8, u"two\rtwo\r", 0); }},
+      {"paragraphs taken out among repeats", [](CRichText& t) { t.Replace(4, 12, u"", 0); }},
+      {"first paragraph", [](CRichText& t) { t.Replace(0, 1, u"O", 0); }},
+      {"last paragraph", [](CRichText& t) { t.Replace(t.Length(), t.Length(), u"\rfive", 0); }},
+      {"colour only", [&](CRichText& t) { t.SetCharFormat(9, 11, CFM_COLOR, red); }},
+      {"paragraph format only", [&](CRichText& t) { t.SetParaFormat(9, 9, PFM_STARTINDENT, indented); }},
+      {"emptied", [](CRichText& t) { t.Replace(0, t.Length(), u"", 0); }},
+      {"all replaced", [](CRichText& t) { t.Replace(0, t.Length(), u"a\rb", 0); }},
+  };
+  auto expectSame = [](const CRichText& got, const CRichText& want, const char* name) {
+    ASSERT_EQ(got.ParagraphCount(), want.ParagraphCount()) << name;
+    EXPECT_EQ(got.Length(), want.Length()) << name;
+    for (size_t i = 0; i < want.ParagraphCount(); ++i) {
+      const RichParagraph& a = got.Paragraph(i);
+      const RichParagraph& b = want.Paragraph(i);
+      EXPECT_EQ(a.text, b.text) << name << " paragraph " << i;
+      EXPECT_TRUE(a.format == b.format) << name << " paragraph " << i;
+      ASSERT_EQ(a.runs.size(), b.runs.size()) << name << " paragraph " << i;
+      for (size_t r = 0; r < a.runs.size(); ++r) {
+        EXPECT_EQ(a.runs[r].length, b.runs[r].length) << name << " paragraph " << i;
+        EXPECT_TRUE(got.Format(a.runs[r].format) == want.Format(b.runs[r].format)) << name << " paragraph " << i;
+      }
+    }
+    std::string gotRtf, wantRtf;
+    EXPECT_TRUE(richedit::WriteRtfOfCopy(got, gotRtf));
+    EXPECT_TRUE(richedit::WriteRtfOfCopy(want, wantRtf));
+    EXPECT_EQ(gotRtf, wantRtf) << name;
+  };
+  for (const Case& c : cases) {
+    CRichText t;
+    t.Replace(0, 0, start, 0);
+    t.SetCharFormat(0, 2, CFM_COLOR, red);
+    CRichText copy = t.ContentCopy();
+    c.edit(t);
+    t.RefreshContentCopy(copy);
+    expectSame(copy, t.ContentCopy(), c.name);
+  }
+  // One copy following every edit in turn, brought up to date only after every second one.
+  CRichText t;
+  t.Replace(0, 0, start, 0);
+  CRichText copy = t.ContentCopy();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    cases[i].edit(t);
+    if (i % 2 == 1) {
+      t.RefreshContentCopy(copy);
+      expectSame(copy, t.ContentCopy(), cases[i].name);
+    }
+  }
 }
 
 TEST(RichText, AnEditLaysOutOnlyItsParagraphAgain) {
