@@ -1,6 +1,8 @@
 #include "RealWindow.h"
 
 #include <fcntl.h>
+#include <gnu/libc-version.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +42,9 @@ namespace {
 
 constexpr int kFirstDisplay = 168;  // numbers of these tests' own, away from everyone else's
 constexpr int kScreenWidth = 1280, kScreenHeight = 900;
+// How long a program of the desktop (the input method, the editor's first page) may take to
+// be ready on a machine busy with other tests; the waits end as soon as it is.
+constexpr auto kPatience = std::chrono::milliseconds(RealEditor::kPatienceMs);
 
 std::string Run(const std::string& command) {
   std::string out;
@@ -101,7 +106,7 @@ bool RealDesktop::Start(std::string* reason) {
   if (!m_xvfb.Start(kScreenWidth, kScreenHeight, reason, kFirstDisplay)) return false;
   const char* temporary = std::getenv("TMPDIR");
   m_folder = std::string(temporary && *temporary ? temporary : "/tmp") + "/realwindow-" + std::to_string(getpid());
-  std::filesystem::create_directories(m_folder + "/locale");
+  std::filesystem::create_directories(m_folder);
   // Without the input method the tests that need it fail, saying why.
   StartInputMethod();
   // The editor in this process shows on the test's display, through its input method.
@@ -110,20 +115,47 @@ bool RealDesktop::Start(std::string* reason) {
   return true;
 }
 
+namespace {
+
+// The Japanese locale compiled once for the build tree, in a folder named after the C library's
+// version (a compiled locale is read only by the library that wrote it): compiling it takes
+// many seconds on a busy machine, and every test process of every run needs the same one.
+// Processes that start together take turns by a lock on the folder; the one that finds it
+// missing compiles into a scratch folder and renames that into place whole, so nobody reads
+// a half-written locale. Answers the folder to give as LOCPATH, or "" with the reason.
+std::string CompiledJapaneseLocale(std::string* problem) {
+  const std::string locales = std::string(QV_OUTPUT_DIR) + "/locale-" + gnu_get_libc_version();
+  const std::string compiled = locales + "/ja_JP.UTF-8";
+  std::filesystem::create_directories(locales);
+  const int lock = open((locales + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (lock >= 0) flock(lock, LOCK_EX);
+  if (!std::filesystem::exists(compiled + "/LC_CTYPE")) {
+    const std::string scratch = locales + "/scratch-" + std::to_string(getpid());
+    Run("localedef -i ja_JP -f UTF-8 '" + scratch + "' 2>&1");
+    std::error_code ignored;
+    if (std::filesystem::exists(scratch + "/LC_CTYPE")) {
+      std::filesystem::remove_all(compiled, ignored);
+      std::filesystem::rename(scratch, compiled, ignored);
+    }
+    std::filesystem::remove_all(scratch, ignored);
+  }
+  if (lock >= 0) close(lock);  // closing releases the lock
+  if (std::filesystem::exists(compiled + "/LC_CTYPE")) return locales;
+  *problem = "localedef could not compile ja_JP.UTF-8";
+  return {};
+}
+
+}  // namespace
+
 bool RealDesktop::StartInputMethod() {
   // A Japanese user's locale: the input method serves only the locales it knows, and a fresh
-  // machine has compiled none but C. It is compiled from the system's sources into a folder of
-  // the test's own.
-  const std::string locales = m_folder + "/locale";
+  // machine has compiled none but C. It is compiled from the system's sources.
   if (!std::filesystem::exists("/usr/share/i18n/locales/ja_JP")) {
     m_imProblem = "the Japanese locale's source is missing (Debian package locales)";
     return false;
   }
-  Run("localedef -i ja_JP -f UTF-8 '" + locales + "/ja_JP.UTF-8' 2>&1");
-  if (!std::filesystem::exists(locales + "/ja_JP.UTF-8")) {
-    m_imProblem = "localedef could not compile ja_JP.UTF-8";
-    return false;
-  }
+  const std::string locales = CompiledJapaneseLocale(&m_imProblem);
+  if (locales.empty()) return false;
   setenv("LOCPATH", locales.c_str(), 1);
   setenv("LANG", "ja_JP.UTF-8", 1);
   unsetenv("LC_ALL");
@@ -133,16 +165,24 @@ bool RealDesktop::StartInputMethod() {
     m_imProblem = "uim-xim is not installed (Debian packages uim-xim, uim-anthy)";
     return false;
   }
+  // The input method's helper programs meet through a socket under the runtime folder: one of
+  // this desktop's own, so that desktops of test processes running side by side never share
+  // an input method's state.
+  const std::string runtime = m_folder + "/run";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   setenv("DISPLAY", DisplayName().c_str(), 1);
   m_inputMethod = Spawn({"uim-xim", "--engine=anthy-utf8"});
-  // Ready once it owns its server selection.
+  // Ready once it owns its server selection; a machine busy with other tests may take long.
   Display* x = XOpenDisplay(DisplayName().c_str());
   bool ready = false;
   if (x) {
     const Atom server = XInternAtom(x, "@server=uim", False);
-    for (int i = 0; i < 100 && !ready; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!ready && std::chrono::steady_clock::now() < deadline) {
       ready = XGetSelectionOwner(x, server) != None;
-      if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     XCloseDisplay(x);
   }
@@ -187,8 +227,7 @@ bool RealEditor::Start(const std::string& html, std::string* reason) {
         return frame && frame->IsFirstPageReady() && view && view->IsBodyComplete() &&
                view->GetLocationURL() != u"about:blank" && frame->GetSyncState() == 0 &&
                DesignText().Find(u"abcdef") >= 0 && SourceText().Find(u"abcdef") >= 0;
-      },
-      60000);
+      });
   if (!shown) *reason = "the page did not show";
   // Let the windows settle on the screen and take the keyboard.
   Pump(300);
@@ -331,13 +370,17 @@ void RealEditor::Click(POINT screen) {
 }
 
 bool RealEditor::ClickSource(int offset) {
+  const auto caretThere = [this, offset] {
+    CHARRANGE range{};
+    if (CRichSView* edit = Source()) edit->SendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    return range.cpMin == offset && range.cpMax == offset;
+  };
   for (int attempt = 0; attempt < 3; ++attempt) {
     SourcePoint(offset);
     Pump(300);  // whatever moves the view now moves it before the point is read
     Click(SourcePoint(offset));
-    CHARRANGE range{};
-    if (CRichSView* edit = Source()) edit->SendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    if (range.cpMin == offset && range.cpMax == offset) return true;
+    // A busy machine may hand the click on late; one that landed elsewhere is tried again.
+    if (PumpUntil(caretThere, 5000)) return true;
   }
   return false;
 }

@@ -57,9 +57,13 @@ class RealEditor {
   bool Start(const std::string& html, std::string* reason);
   void Close();
 
-  // Handles the editor's messages for `ms` of real time, or until `done` holds.
+  // Handles the editor's messages for `ms` of real time, or until `done` holds. A wait for
+  // what the editor or the input method does in answer to a key or a click ends as soon as it
+  // shows, so it may wait long: a machine busy with other tests may take many seconds to show
+  // what an idle one shows at once.
+  static constexpr int kPatienceMs = 90000;
   void Pump(int ms);
-  bool PumpUntil(const std::function<bool()>& done, int ms = 5000);
+  bool PumpUntil(const std::function<bool()>& done, int ms = kPatienceMs);
 
   CMainFrame* Frame() const;
   CDesignView* Design() const;

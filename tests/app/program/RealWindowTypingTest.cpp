@@ -74,20 +74,25 @@ class RealWindowTyping : public ::testing::Test {
     for (int attempt = 0; attempt < 2; ++attempt) {
       const CString design = editor.DesignText(), source = editor.SourceText();
       editor.Type("a");
-      const bool composing = editor.PumpUntil([&] { return !Composition().IsEmpty(); }, 800);
+      // The letter shows either as a composition (Japanese mode) or in the text itself; either
+      // may be slow to come on a busy machine.
+      editor.PumpUntil([&] {
+        return !Composition().IsEmpty() || editor.DesignText() != design || editor.SourceText() != source;
+      });
+      const bool composing = !Composition().IsEmpty();
       if (composing)
         editor.Key(XK_Escape);
       else
         editor.Key(XK_BackSpace);
       editor.PumpUntil([&] { return Composition().IsEmpty() && editor.DesignText() == design && editor.SourceText() == source; },
-                       2000);
+                       20000);
       if (composing == on) return;
       editor.Key(XK_space, false, true);
     }
   }
   void JapaneseOn() { Japanese(true); }
-  bool WaitComposition(const CString& text, int ms = 5000) {
-    return editor.PumpUntil([&] { return Composition() == text; }, ms);
+  bool WaitComposition(const CString& text) {
+    return editor.PumpUntil([&] { return Composition() == text; });
   }
   // A composition of romaji, converted with Space; answers what the conversion shows.
   CString Convert(const std::string& romaji) {
@@ -118,7 +123,7 @@ TEST_F(RealWindowTyping, NihongoConvertedAndCommittedInEachViewReachesTheOtherVi
   ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(u"abc" + design + u"def") >= 0; }))
       << Show(editor.DesignText());
   EXPECT_TRUE(Composition().IsEmpty());
-  ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(u"abc" + design + u"def") >= 0; }, 8000))
+  ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(u"abc" + design + u"def") >= 0; }))
       << "the source view follows";
   EXPECT_EQ(Count(editor.DesignText(), design), 1) << "nothing doubled";
   editor.Pump(1500);  // a person's pace between the views
@@ -132,7 +137,7 @@ TEST_F(RealWindowTyping, NihongoConvertedAndCommittedInEachViewReachesTheOtherVi
   editor.Key(XK_Return);
   ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(u"ghi" + source + u"jkl") >= 0; }))
       << Show(editor.SourceText());
-  ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(u"ghi" + source + u"jkl") >= 0; }, 8000))
+  ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(u"ghi" + source + u"jkl") >= 0; }))
       << "the design view follows: " << Show(editor.DesignText());
   EXPECT_EQ(Count(editor.SourceText(), u"ghi" + source), 1) << "nothing doubled";
 }
@@ -146,22 +151,22 @@ TEST_F(RealWindowTyping, ALongCommitArrivesWholeInEachView) {
   editor.Click(editor.DesignPoint(u"one", 6));
   JapaneseOn();
   editor.Type(std::string(160, 'a'));
-  ASSERT_TRUE(WaitComposition(long160, 10000)) << Composition().GetLength() << " characters composed";
+  ASSERT_TRUE(WaitComposition(long160)) << Composition().GetLength() << " characters composed";
   editor.Key(XK_Return);
   ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(u"abcdef" + long160) >= 0; }))
       << Show(editor.DesignText());
   EXPECT_LT(editor.DesignText().Find(long160 + u"あ"), 0) << "nothing doubled";
-  ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(long160) >= 0; }, 8000));
+  ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(long160) >= 0; }));
   editor.Pump(1500);
 
   const int at = editor.SourceText().Find(u"ghijkl");
   ASSERT_TRUE(editor.ClickSource(at));
   editor.Type(std::string(160, 'a'));
-  ASSERT_TRUE(WaitComposition(long160, 10000)) << Composition().GetLength() << " characters composed";
+  ASSERT_TRUE(WaitComposition(long160)) << Composition().GetLength() << " characters composed";
   editor.Key(XK_Return);
   ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(long160 + u"ghijkl") >= 0; }))
       << Show(editor.SourceText());
-  ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(long160 + u"ghijkl") >= 0; }, 8000));
+  ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(long160 + u"ghijkl") >= 0; }));
 }
 
 TEST_F(RealWindowTyping, BackspaceAndEscapeDuringACompositionChangeOnlyTheComposition) {
@@ -262,7 +267,7 @@ TEST_F(RealWindowTyping, TheCandidateListOpensBesideTheClauseBeingConverted) {
   // first use: on a loaded machine it may take many seconds to show.
   editor.Key(XK_space);
   RECT list{};
-  ASSERT_TRUE(editor.PumpUntil([&] { return FindXWindowOfClass(display, "uim-candwin-gtk", &list) != 0; }, 30000))
+  ASSERT_TRUE(editor.PumpUntil([&] { return FindXWindowOfClass(display, "uim-candwin-gtk", &list) != 0; }))
       << "the candidate list opens";
   editor.Pump(500);
   FindXWindowOfClass(display, "uim-candwin-gtk", &list);
@@ -348,12 +353,12 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
     BoxAnswerer answerer(display);
     editor.Key(XK_z, true);
     editor.Key(XK_z, true);
-    ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(u"ghixyzjkl") < 0; }, 15000))
+    ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(u"ghixyzjkl") < 0; }))
         << "Ctrl+Z undoes the typing";
     EXPECT_EQ(frame->GetSyncState(), 3);
     editor.Key(XK_r, true);
     editor.Key(XK_r, true);
-    ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(u"ghixyzjkl") >= 0; }, 15000))
+    ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText().Find(u"ghixyzjkl") >= 0; }))
         << "Ctrl+R redoes it";
     editor.Pump(500);
     EXPECT_EQ(answerer.Seen(), 0) << "no refusal in the source view";
@@ -369,7 +374,7 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
       editor.Pump(2500);  // the colouring after typing takes the undo snapshot
       const CString typed = editor.SourceText();
       editor.Key(XK_z, true);
-      ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText() != typed && editor.Source()->CanRedo(); }, 15000))
+      ASSERT_TRUE(editor.PumpUntil([&] { return editor.SourceText() != typed && editor.Source()->CanRedo(); }))
           << "Ctrl+Z in the source pane leaves a step to redo";
     }
     editor.Click(editor.DesignPoint(u"one", 2));
@@ -377,14 +382,14 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
     if (key == XK_z) editor.Type("q");
     BoxAnswerer answerer(display);
     editor.Key(key, true);
-    ASSERT_TRUE(editor.PumpUntil([&] { return answerer.Seen() > 0 && answerer.FocusCameBack(); }, 30000))
+    ASSERT_TRUE(editor.PumpUntil([&] { return answerer.Seen() > 0 && answerer.FocusCameBack(); }))
         << "the refusal shows and the keyboard comes back (boxes seen " << answerer.Seen() << ", keyboard back "
         << answerer.FocusCameBack() << ", design active " << frame->IsDesignViewActive() << ", can undo "
         << editor.Source()->CanUndo() << ", can redo " << editor.Source()->CanRedo() << ")";
     EXPECT_FALSE(frame->IsDesignViewActive());
     const int before = Count(editor.SourceText(), u"w");
     editor.Type("w");
-    EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), u"w") > before; }, 15000))
+    EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), u"w") > before; }))
         << "typing after the box goes on in the source pane, without a click";
   }
   // The keyboard went to no window of the editor's (no window manager gives it back): a click
@@ -398,7 +403,7 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
   ASSERT_TRUE(editor.ClickSource(editor.SourceText().Find(u"ghixyzjkl") + 3));
   const int before = Count(editor.SourceText(), u"v");
   editor.Type("v");
-  EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), u"v") > before; }, 15000))
+  EXPECT_TRUE(editor.PumpUntil([&] { return Count(editor.SourceText(), u"v") > before; }))
       << "the click brought the keyboard back";
 }
 

@@ -174,7 +174,9 @@ bool XvfbSession::StartOn(const std::string& program, int width, int height, con
     return false;
   }
   std::string number;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // The server answers within a second on an idle machine; one busy with other tests may
+  // take far longer, and the wait ends as soon as it answers.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
     pollfd wait{ready[0], POLLIN, 0};
     if (poll(&wait, 1, 100) <= 0) continue;

@@ -21,7 +21,7 @@ class XvfbSession {
   ~XvfbSession();
 
   // Starts the server with one screen of `width` x `height` (24 bits); false with the reason
-  // when Xvfb is missing or does not answer within a few seconds. With `firstDisplay` the
+  // when Xvfb is missing or does not answer within a minute. With `firstDisplay` the
   // server takes the first free number from there (tests that share the machine with other
   // people's servers keep to numbers of their own), else any free one.
   bool Start(int width, int height, std::string* reason, int firstDisplay = -1);
