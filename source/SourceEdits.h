@@ -8,7 +8,7 @@
 // which then belongs to the record's thread.
 #include <cstddef>
 
-#include "text/BinderArray.h"
+#include "text/TextEditRun.h"
 
 class CSourceEdits {
  public:

@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "platform/mfc/String.h"
-#include "text/BinderArray.h"
+#include "text/TextEditRun.h"
 
 // A large node text the view read from its control once and hands to every worker that needs
 // it, shared and never changed: the view's text of [start, start + its length) as it stood
