@@ -336,6 +336,7 @@ TEST_F(EndToEnd2DEdit, ChangingTheSchemeKeepsTheElementInPlaceAndTheUpdateButton
 TEST_F(EndToEnd2DEdit, ADragOfAPositionedElementMovesItThroughTheWindowAndReachesTheSourceAsOneUndoStep) {
   C2DEdit* window = OpenFor(u"box");
   ASSERT_NE(window, nullptr);
+  EXPECT_NE(View()->m_2DEditCookie, 0) << "the first element after the window opened carries the behaviour";
   // Out of the way of the page, so that the mouse reaches the element.
   window->SetWindowPos(nullptr, ::GetSystemMetrics(SM_CXSCREEN) - 40, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   Frame()->ClearModified();
@@ -438,6 +439,11 @@ TEST_F(EndToEnd2DEdit, WithTheWindowClosedTheEnginesDragOfAPositionedElementStil
   EXPECT_EQ(Snapshots(), snapshots + 1);
   EXPECT_FALSE(window->IsWindowVisible());
   EXPECT_EQ(window->GetTracking(), 0);
+
+  // Opened again for the element it showed before, the window puts the behaviour back on it.
+  document->execCommand(CComBSTR(u"2D-Position"), VARIANT_FALSE, CComVariant(false), &done);
+  ASSERT_NE(OpenFor(u"box"), nullptr);
+  EXPECT_NE(View()->m_2DEditCookie, 0);
 }
 
 }  // namespace
