@@ -53,6 +53,20 @@ void CETreeImpl::SetRoot(CETreeNode& temporary) {
 }
 
 void CETreeImpl::BuildChildren(CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLDocument2* document) {
+  // The children wait on the shared stack above the ones of the levels still being built,
+  // and reach their parent together, so that its array is sized once.
+  const size_t first = m_pendingChildren.size();
+  struct AddToParent {
+    CETreeImpl* tree;
+    CETreeNode* parent;
+    size_t first;
+    ~AddToParent() {
+      std::vector<CETreeNode*>& pending = tree->m_pendingChildren;
+      parent->m_children.Reserve(parent->GetChildCount() + static_cast<int>(pending.size() - first));
+      for (size_t i = first; i < pending.size(); ++i) parent->AddChild(pending[i]);
+      pending.resize(first);
+    }
+  } addToParent{this, parent, first};
   CComPtr<IHTMLDOMNode> child;
   if (FAILED(domNode->get_firstChild(&child))) return;
   while (child) {
@@ -66,7 +80,7 @@ void CETreeImpl::BuildChildren(CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLD
     auto* node = new CETreeNode;
     BuildNode(child, node, document, parent);
     BuildChildren(node, child, document);
-    AttachChild(parent, node);
+    AttachChild(node);
     FillRawTextChild(child, parent, node);
     CComPtr<IHTMLDOMNode> next;
     if (FAILED(child->get_nextSibling(&next))) break;
@@ -74,10 +88,10 @@ void CETreeImpl::BuildChildren(CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLD
   }
 }
 
-void CETreeImpl::AttachChild(CETreeNode* parent, CETreeNode* child) {
+void CETreeImpl::AttachChild(CETreeNode* child) {
   child->m_idx = ++m_counter;
   Register(child);
-  parent->AddChild(child);
+  m_pendingChildren.push_back(child);
 }
 
 void CETreeImpl::Register(CETreeNode* node) {

@@ -8,6 +8,7 @@
 //
 // Threads: UI thread only (every call into the rendering engine runs there).
 #include <functional>
+#include <vector>
 
 #include "platform/mfc/Object.h"
 #include "source/ETreeNode.h"
@@ -123,7 +124,8 @@ class CETreeImpl : public CObject {
   void BuildTree(IHTMLDOMNode* html, IHTMLDocument2* document);
   void SetRoot(CETreeNode& temporary);
   void BuildChildren(CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLDocument2* document);
-  void AttachChild(CETreeNode* parent, CETreeNode* child);
+  // Numbers and registers the child; it joins its parent when the parent's children are built.
+  void AttachChild(CETreeNode* child);
   void Register(CETreeNode* node);
   void ClearDictionaries();
   void UnregisterDescendants(CETreeNode* node);
@@ -142,4 +144,6 @@ class CETreeImpl : public CObject {
   CTreeDictA m_byIndex;
   CTreeDictA m_byElement;
   int m_outOfStep = 0;
+  // Built children not yet given to their parent, the deepest level's last (BuildChildren).
+  std::vector<CETreeNode*> m_pendingChildren;
 };

@@ -19,6 +19,7 @@
 #include "source/NodeOffset.h"
 #include "source/ETreePtr.h"
 
+class CBreakKindMemo;
 class CETreeImpl;
 class CETreeNodeView;
 class CHtmlEscInfo;
@@ -145,5 +146,6 @@ class CETreeNode {
 
  private:
   void WriteBlockChildren(CETreeNodeView& view);
+  void ComputeLayout(CBreakKindMemo& kinds);
   void ShiftNode(int offset, int change, const CETreeNode* skipped);
 };

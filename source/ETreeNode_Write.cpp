@@ -1,5 +1,8 @@
 // Layout and writing of a node into the source view. The writer only ever appends at the
 // view's write position, so every offset it records is final.
+#include <string>
+#include <unordered_map>
+
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
@@ -19,16 +22,38 @@ int CETreeNode::IndentStep() const {
   return m_parent && m_parent->m_break == 1 ? 1 : 0;
 }
 
+// The line-break kind of each tag name a layout meets, asked of the settings once: a page's
+// tree has a hundred thousand nodes and a few dozen tag names. For one layout only, so that a
+// change of the settings counts from the next.
+class CBreakKindMemo {
+ public:
+  int Of(const CString& tag) {
+    if (tag.IsEmpty()) return CETreeImpl::BreakKindOf(tag);
+    auto found = m_kinds.find(tag.str());
+    if (found == m_kinds.end()) found = m_kinds.emplace(tag.str(), CETreeImpl::BreakKindOf(tag)).first;
+    return found->second;
+  }
+
+ private:
+  std::unordered_map<std::u16string, int> m_kinds;
+};
+
 void CETreeNode::ComputeLayout() {
-  m_break = CETreeImpl::BreakKindOf(m_tag);
+  CBreakKindMemo kinds;
+  ComputeLayout(kinds);
+}
+
+void CETreeNode::ComputeLayout(CBreakKindMemo& kinds) {
+  m_break = kinds.Of(m_tag);
   m_indent = m_parent ? m_parent->m_indent + 10 * IndentStep() : 0;
-  for (int i = 0; i < m_children.GetSize(); ++i) m_children.GetAt(i)->ComputeLayout();
+  for (int i = 0; i < m_children.GetSize(); ++i) m_children.GetAt(i)->ComputeLayout(kinds);
 }
 
 void CETreeNode::SetIndentAndLayout(int indent) {
   m_indent = indent;
-  m_break = CETreeImpl::BreakKindOf(m_tag);
-  for (int i = 0; i < m_children.GetSize(); ++i) m_children.GetAt(i)->ComputeLayout();
+  CBreakKindMemo kinds;
+  m_break = kinds.Of(m_tag);
+  for (int i = 0; i < m_children.GetSize(); ++i) m_children.GetAt(i)->ComputeLayout(kinds);
 }
 
 bool CETreeNode::IsEmptyNode() const { return type != kElement && m_strHtml.IsEmpty(); }

@@ -28,6 +28,8 @@ class CETreePtrA {
   CETreeNode* GetAt(int index) const { return m_items[index].m_node; }
   // Appends an entry; the array owns the node when owned is 1.
   void Add(CETreeNode* node, int owned);
+  // Room for `count` entries in all, so that adding that many moves nothing.
+  void Reserve(int count) { m_items.reserve(static_cast<size_t>(count)); }
   // Deletes the owned nodes and empties the array.
   void RemoveAll() { m_items.clear(); }
   // The new node takes the slot at the index; the owned flag stays.

@@ -1,7 +1,7 @@
 #include "source/TreeDict.h"
 
-#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "source/ETreeNode.h"
 
@@ -19,9 +19,28 @@ void CTreeDictA::Append(CTreeDict& bucket, CETreeNode* node) {
   ++m_count;
 }
 
-void CTreeDictA::EraseFirst(CTreeDict& bucket, size_t at) {
-  bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(at));
+void CTreeDictA::EraseFirst(CTreeDict& bucket) {
+  bucket.pop_front();
   --m_count;
+}
+
+void CTreeDict::push_back(CTreeDictElem entry) {
+  if (!m_hasFirst) {
+    m_first = std::move(entry);
+    m_hasFirst = true;
+  } else {
+    m_more.push_back(std::move(entry));
+  }
+}
+
+void CTreeDict::pop_front() {
+  if (m_more.empty()) {
+    m_first = CTreeDictElem();
+    m_hasFirst = false;
+    return;
+  }
+  m_first = std::move(m_more.front());
+  m_more.erase(m_more.begin());
 }
 
 // ---- By index ---------------------------------------------------------------------------------
@@ -48,7 +67,7 @@ CETreeNode* CTreeDictA::ReplaceByIndex(CETreeNode* node, int oldIndex) {
   const auto found = m_byIndex.find(oldIndex);
   if (found == m_byIndex.end() || found->second.empty()) return nullptr;
   CETreeNode* old = found->second.front().m_node;
-  EraseFirst(found->second, 0);
+  EraseFirst(found->second);
   if (found->second.empty()) m_byIndex.erase(found);
   InsertByIndex(node);
   return old;
@@ -58,7 +77,7 @@ void CTreeDictA::RemoveByIndex(int index) {
   if (index < 0) return;
   const auto found = m_byIndex.find(index);
   if (found == m_byIndex.end() || found->second.empty()) return;
-  EraseFirst(found->second, 0);
+  EraseFirst(found->second);
   if (found->second.empty()) m_byIndex.erase(found);
 }
 
@@ -94,7 +113,7 @@ CETreeNode* CTreeDictA::ReplaceByElement(CETreeNode* node, IUnknown* oldElement)
   const auto found = m_byIdentity.find(IdentityOf(oldElement));
   if (found == m_byIdentity.end() || found->second.empty()) return nullptr;
   CETreeNode* old = found->second.front().m_node;
-  EraseFirst(found->second, 0);
+  EraseFirst(found->second);
   if (found->second.empty()) m_byIdentity.erase(found);
   InsertByElement(node);
   return old;
@@ -104,7 +123,7 @@ void CTreeDictA::RemoveByElement(IUnknown* element) {
   if (!element) return;
   const auto found = m_byIdentity.find(IdentityOf(element));
   if (found == m_byIdentity.end() || found->second.empty()) return;
-  EraseFirst(found->second, 0);
+  EraseFirst(found->second);
   if (found->second.empty()) m_byIdentity.erase(found);
 }
 

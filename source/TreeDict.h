@@ -24,7 +24,22 @@ struct CTreeDictElem {
   CETreeNode* m_node = nullptr;
 };
 
-using CTreeDict = std::vector<CTreeDictElem>;
+// One key's entries in insertion order. Nearly every key has one entry, held in place: a
+// page's tree registers every node under two keys, and a separate allocation for each would
+// cost as much as the rest of registering.
+class CTreeDict {
+ public:
+  bool empty() const { return !m_hasFirst; }
+  const CTreeDictElem& front() const { return m_first; }
+  void push_back(CTreeDictElem entry);
+  // Removes the first entry; the next one, if any, becomes the first.
+  void pop_front();
+
+ private:
+  CTreeDictElem m_first;
+  bool m_hasFirst = false;
+  std::vector<CTreeDictElem> m_more;
+};
 
 class CTreeDictA {
  public:
@@ -58,7 +73,7 @@ class CTreeDictA {
   // it alive, so it keys the entry.
   static IUnknown* IdentityOf(IUnknown* element);
   void Append(CTreeDict& bucket, CETreeNode* node);
-  void EraseFirst(CTreeDict& bucket, size_t at);
+  void EraseFirst(CTreeDict& bucket);
 
   std::unordered_map<int, CTreeDict> m_byIndex;
   std::unordered_map<IUnknown*, CTreeDict> m_byIdentity;

@@ -163,6 +163,21 @@ TEST(TreeDict, ByIndex) {
   dict.RemoveByIndex(1);
   EXPECT_EQ(dict.FindByIndex(1), nullptr);
   EXPECT_EQ(dict.FindByIndex(257), &n257);
+  // Two entries under one index: the first answers until it goes, then the second, a third
+  // after them.
+  CETreeNode first3, second3, third3;
+  first3.m_idx = second3.m_idx = third3.m_idx = 3;
+  dict.InsertByIndex(&first3);
+  dict.InsertByIndex(&second3);
+  dict.InsertByIndex(&third3);
+  EXPECT_EQ(dict.FindByIndex(3), &first3);
+  dict.RemoveByIndex(3);
+  EXPECT_EQ(dict.FindByIndex(3), &second3);
+  dict.RemoveByIndex(3);
+  EXPECT_EQ(dict.FindByIndex(3), &third3);
+  dict.RemoveByIndex(3);
+  EXPECT_EQ(dict.FindByIndex(3), nullptr);
+  EXPECT_EQ(dict.GetCount(), 2);
   dict.Clear();
   EXPECT_EQ(dict.GetCount(), 0);
   EXPECT_EQ(dict.FindByIndex(257), nullptr);
