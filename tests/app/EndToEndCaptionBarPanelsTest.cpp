@@ -62,7 +62,6 @@ class EndToEndCaptionBarPanels : public EndToEndPageTest {
   void SetUp() override { OpenPage("qv-caption-panels-e2e", PageHtml()); }
 
   CBillWnd& Bar() const { return *dynamic_cast<CBillWnd*>(View()->GetBillWnd()); }
-  IHTMLElement* El(const char16_t* id) const { return Page()->elementById(id); }
   std::string SelectedId() const {
     CComPtr<IHTMLElement> selected;
     View()->GetSelectedElement(&selected);
@@ -96,13 +95,6 @@ class EndToEndCaptionBarPanels : public EndToEndPageTest {
   int Chosen(CTB_Base& panel, int listId) const {
     CDlgCombo list(panel, listId);
     return list ? list->GetCurSel() : -2;
-  }
-  std::string SourceStartTag(const std::string& id) const {
-    const std::string text = Utf16ToUtf8(Source());
-    const size_t at = text.find("id=\"" + id + "\"");
-    if (at == std::string::npos) return "";
-    const size_t open = text.rfind('<', at);
-    return text.substr(open, text.find('>', at) - open + 1);
   }
   // Chooses the list entry that starts with `prefix`, answering the value dialog with `value`.
   bool ChooseAndAnswer(CTB_Base& panel, int listId, const std::string& prefix, const char16_t* value,

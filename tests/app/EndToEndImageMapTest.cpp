@@ -35,6 +35,7 @@
 #include "source/RichSView.h"
 #include "tables/ClickMap1.h"
 #include "tables/MapBehave.h"
+#include "tests/app/EndToEndPage.h"
 
 namespace {
 
@@ -58,32 +59,15 @@ void WritePicture(const fs::path& path) {
   cairo_surface_destroy(surface);
 }
 
-class EndToEndImageMap : public ::testing::Test {
+class EndToEndImageMap : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-image-map-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kPage;
+    WritePage("qv-image-map", kPage);
     WritePicture(m_home / "pic.png");
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
+    StartOnPage();
     driver->Display()->ClearModalRecord();
   }
-  void TearDown() override {
-    if (driver) {
-      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-      driver->Close();
-      driver->Display()->ClearModalRecord();
-      driver.reset();
-      GetSettings().InitDefaults();
-    }
-    std::error_code ignored;
-    fs::remove_all(m_home, ignored);
-  }
 
-  std::u16string Source() const { return driver->SourceText().str(); }
   CClickMap2& Editor() { return driver->Frame()->GetClickMap()->GetEditor(); }
   HWND Item(int id) { return ::GetDlgItem(Editor().GetSafeHwnd(), id); }
   std::u16string Text(int id) {
@@ -107,17 +91,25 @@ class EndToEndImageMap : public ::testing::Test {
     ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(text);
     driver->SourceEdit()->SetSel(static_cast<LONG>(at), static_cast<LONG>(at));
   }
-  // A press, a move and a release on the image window's page, at points of the image.
+  // A press, a move and a release with the mouse on the image window's page, at points of the
+  // image, Shift held throughout when asked.
   void DragOnImage(POINT from, POINT to, bool shift) {
     CClickMap1* window = driver->Frame()->GetClickMap();
     HWND page = window->GetDocumentView()->window();
     LONG left = 0, top = 0;
     window->GetImage()->get_offsetLeft(&left);
     window->GetImage()->get_offsetTop(&top);
-    const WPARAM keys = MK_LBUTTON | (shift ? MK_SHIFT : 0);
-    ::SendMessageW(page, WM_LBUTTONDOWN, keys, MAKELPARAM(from.x + left, from.y + top));
-    ::SendMessageW(page, WM_MOUSEMOVE, keys, MAKELPARAM(to.x + left, to.y + top));
-    ::SendMessageW(page, WM_LBUTTONUP, shift ? MK_SHIFT : 0, MAKELPARAM(to.x + left, to.y + top));
+    POINT start{from.x + left, from.y + top}, end{to.x + left, to.y + top};
+    ::ClientToScreen(page, &start);
+    ::ClientToScreen(page, &end);
+    if (shift) InjectKey(VK_SHIFT, true);
+    InjectMouseMove(start);
+    InjectMouseButton(MouseButton::Left, true, start);
+    driver->Pump();
+    InjectMouseMove(end);
+    driver->Pump();
+    InjectMouseButton(MouseButton::Left, false, end);
+    if (shift) InjectKey(VK_SHIFT, false);
     driver->Pump();
   }
   void AddArea(int shape, const char16_t* link) {
@@ -125,14 +117,6 @@ class EndToEndImageMap : public ::testing::Test {
     Editor().SetDlgItemText(CClickMap2::IDC_LINK, link);
     Click(CClickMap2::IDC_ADD);
   }
-  void Picture(HWND window, const std::string& name) {
-    if (const char* folder = std::getenv("QV_PICTURE_DIR"))
-      EXPECT_TRUE(CaptureWindowToPng(window, (fs::path(folder) / name).string().c_str())) << name;
-  }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_home;
-  fs::path m_page;
 };
 
 TEST_F(EndToEndImageMap, AreasDrawnOverTheImageBecomeASafelyQuotedMapAtTheCaret) {

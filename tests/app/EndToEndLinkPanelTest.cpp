@@ -37,6 +37,7 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tests/app/EndToEndPage.h"
 
 namespace {
 
@@ -49,33 +50,15 @@ const char kPage[] =
     "<p><a name=\"\" id=\"\">空の名前</a></p>\n<p><a href=\"old.html\">古い<b>リンク</b></a></p>\n"
     "</body>\n</html>\n";
 
-class EndToEndLinkPanel : public ::testing::Test {
+class EndToEndLinkPanel : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-link-panel-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kPage;
+    WritePage("qv-link-panel", kPage);
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 60, 40);
     cairo_surface_write_to_png(picture, (m_home / "pic.png").string().c_str());
     cairo_surface_destroy(picture);
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
+    StartOnPage();
   }
-  void TearDown() override {
-    if (driver) {
-      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-      driver->Close();
-      driver->Display()->ClearModalRecord();
-      driver.reset();
-      GetSettings().InitDefaults();
-    }
-    std::error_code ignored;
-    fs::remove_all(m_home, ignored);
-  }
-  CMainFrame* Frame() const { return driver->Frame(); }
-  std::u16string Source() const { return driver->SourceText().str(); }
   CTB_InsAnchor* ShowPanel() {
     const RECT anchor{1400, 600, 1424, 622};
     Frame()->GetToolBars()->GetAssists()->ShowPanelFor(command::kInsertLink, &anchor);
@@ -92,11 +75,10 @@ class EndToEndLinkPanel : public ::testing::Test {
     panel->SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(::GetDlgItem(panel->GetSafeHwnd(), id)));
     driver->Pump();
   }
-  engine::Element* El(const char16_t* id) { return driver->DesignDocument()->elementById(id); }
   // The middle of a design element, on the screen.
   POINT ScreenMiddle(const char16_t* id) {
     RECT box{};
-    CElementPtr(static_cast<IHTMLElement*>(El(id))).GetBoundingClientRect(box);
+    CElementPtr(El(id)).GetBoundingClientRect(box);
     POINT p{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
     ::ClientToScreen(Frame()->GetDesignView()->GetDocumentView()->window(), &p);
     return p;
@@ -104,8 +86,6 @@ class EndToEndLinkPanel : public ::testing::Test {
   // Presses on the panel's icon, leaves it with the button held and lets go over `to`: the
   // whole drag is queued first, since the drag loop waits for it.
   void DragIcon(CTB_InsAnchor* panel, int button, POINT to) {
-    // Above the main window, where the mouse reaches its icons.
-    ::SetWindowPos(panel->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     RECT face{};
     ::GetWindowRect(::GetDlgItem(panel->GetSafeHwnd(), button), &face);
     const POINT from{(face.left + face.right) / 2, (face.top + face.bottom) / 2};
@@ -124,10 +104,6 @@ class EndToEndLinkPanel : public ::testing::Test {
     ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(text);
     driver->SourceEdit()->SetSel(static_cast<LONG>(at + into), static_cast<LONG>(at + into));
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_home;
-  fs::path m_page;
 };
 
 TEST_F(EndToEndLinkPanel, IconsDraggedOntoThePageMakeANamedAnchorAndALinkToIt) {

@@ -1,16 +1,21 @@
 #include "tests/app/EndToEndPage.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
+#include "app/ToolBars.h"
 #include "app/foundation/Settings.h"
 #include "design/DesignView.h"
+#include "element/ElementPtr.h"
+#include "panels/Assists.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComPtr.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/display/WindowCapture.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
@@ -44,7 +49,21 @@ void EndToEndPageTest::OpenPage(const std::string& name, const std::string& html
   ASSERT_TRUE(ShowPage(*driver, page.string()));
 }
 
-void EndToEndPageTest::TearDown() {
+void EndToEndPageTest::WritePage(const std::string& name, const std::string& html) {
+  m_home = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(m_home);
+  m_page = m_home / "page.html";
+  std::ofstream(m_page, std::ios::binary) << html;
+}
+
+void EndToEndPageTest::StartOnPage() {
+  driver = std::make_unique<CHeadlessDriver>(m_home.string());
+  ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
+  ASSERT_TRUE(driver->WaitReady());
+  ASSERT_NE(Page(), nullptr);
+}
+
+void EndToEndPageTest::Stop() {
   if (driver) {
     driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
     driver->Close();
@@ -53,6 +72,10 @@ void EndToEndPageTest::TearDown() {
   }
   // The next editor of this process starts from the built-in settings, as a new process would.
   GetSettings().InitDefaults();
+}
+
+void EndToEndPageTest::TearDown() {
+  Stop();
   std::error_code ignored;
   std::filesystem::remove_all(m_home, ignored);
 }
@@ -72,4 +95,35 @@ std::u16string EndToEndPageTest::OuterHtml(const char16_t* id) const {
   CComBSTR html;
   static_cast<IHTMLElement*>(Page()->elementById(id))->get_outerHTML(&html);
   return std::u16string(html ? html : u"", SysStringLen(html));
+}
+
+IHTMLElement* EndToEndPageTest::El(const char16_t* id) const {
+  engine::Document* page = Page();
+  return page ? static_cast<IHTMLElement*>(page->elementById(id)) : nullptr;
+}
+
+std::string EndToEndPageTest::Inline(const char16_t* id, const char16_t* property) const {
+  CString value;
+  CElementPtr(El(id)).GetStyleValue0(property, value);
+  return value.ToUtf8();
+}
+
+std::string EndToEndPageTest::SourceStartTag(const std::string& id) const {
+  const std::string text = Utf16ToUtf8(Source());
+  const size_t at = text.find("id=\"" + id + "\"");
+  if (at == std::string::npos) return "";
+  const size_t open = text.rfind('<', at);
+  return text.substr(open, text.find('>', at) - open + 1);
+}
+
+CTB_Base* EndToEndPageTest::ShowPanelFor(int commandId) {
+  const RECT anchor{100, 100, 124, 122};
+  Frame()->GetToolBars()->GetAssists()->ShowPanelFor(commandId, &anchor);
+  driver->Pump();
+  return Frame()->GetAssistPanel(commandId);
+}
+
+void EndToEndPageTest::Picture(HWND window, const std::string& name) {
+  if (const char* folder = std::getenv("QV_PICTURE_DIR"))
+    EXPECT_TRUE(CaptureWindowToPng(window, (std::filesystem::path(folder) / name).string().c_str())) << name;
 }

@@ -12,6 +12,8 @@
 #include "app/MainFrame.h"
 
 class CDesignView;
+class CTB_Base;
+struct IHTMLElement;
 namespace engine {
 class Document;
 }  // namespace engine
@@ -20,12 +22,20 @@ class Document;
 bool ShowPage(CHeadlessDriver& driver, const std::string& path);
 
 // A running editor showing one page, in a home folder of its own that is removed afterwards.
-// A fixture's SetUp calls OpenPage.
+// A fixture's SetUp calls OpenPage, or WritePage (then writes what the page links beside it)
+// and StartOnPage.
 class EndToEndPageTest : public ::testing::Test {
  protected:
   void OpenPage(const std::string& name, const std::string& html);
-  // Closes the editor, answering "No" if it asks to save the page, puts the settings back to
-  // the built-in ones and removes the home.
+  // Makes the home (`name` tells the tests' homes apart) and writes the page into it.
+  void WritePage(const std::string& name, const std::string& html);
+  // Starts the editor as the program starts with the page on its command line, from the
+  // built-in settings, and waits until it shows in both views.
+  void StartOnPage();
+  // Closes the editor, answering "No" if it asks to save the page, and puts the settings back
+  // to the built-in ones; StartOnPage starts it again on what the home holds then.
+  void Stop();
+  // Stops the editor and removes the home.
   void TearDown() override;
 
   CMainFrame* Frame() const { return driver->Frame(); }
@@ -35,7 +45,19 @@ class EndToEndPageTest : public ::testing::Test {
   // The design view's own selection over [from, to) of the element's first text node.
   void SelectInDesign(const char16_t* id, LONG from, LONG to);
   std::u16string OuterHtml(const char16_t* id) const;
+  // The design page's element with the id; null when there is none.
+  IHTMLElement* El(const char16_t* id) const;
+  // The element's inline style value of the property ("" when it has none).
+  std::string Inline(const char16_t* id, const char16_t* property) const;
+  // The source text of the start tag of the element with the id ("" when there is none).
+  std::string SourceStartTag(const std::string& id) const;
+  // Opens the command's tool-bar panel where its button would be, as the registry does for a
+  // mouse resting on the button.
+  CTB_Base* ShowPanelFor(int commandId);
+  // A picture of the window into the folder QV_PICTURE_DIR names, for a person to look at.
+  void Picture(HWND window, const std::string& name);
 
   std::unique_ptr<CHeadlessDriver> driver;
   std::filesystem::path m_home;
+  std::filesystem::path m_page;
 };

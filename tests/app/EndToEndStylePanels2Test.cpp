@@ -46,10 +46,9 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tests/app/EndToEndPage.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char kPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>影</title>\n"
@@ -72,65 +71,21 @@ const char kPage[] =
     "<div id=\"cell\" style=\"-ms-grid-column:2;-ms-grid-row:1\">x</div></div>\n"
     "</body>\n</html>\n";
 
-class EndToEndStylePanels2 : public ::testing::Test {
+class EndToEndStylePanels2 : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-style-panels2-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kPage;
+    WritePage("qv-style-panels2", kPage);
     // A linked sheet that is the page's last and already names an animation.
     std::ofstream(m_home / "extra.css", std::ios::binary)
         << "@keyframes test_animation1 { from { color: red } to { color: blue } }\n";
     Start();
   }
-  void Start() {
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
-    ASSERT_NE(Doc(), nullptr);
-  }
-  void Stop() {
-    if (!driver) return;
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    driver->Display()->ClearModalRecord();
-    driver.reset();
-    GetSettings().InitDefaults();
-  }
-  void TearDown() override {
-    Stop();
-    std::error_code ignored;
-    fs::remove_all(m_home, ignored);
-  }
+  void Start() { StartOnPage(); }
 
-  CMainFrame* Frame() const { return driver->Frame(); }
-  CDesignView* View() const { return Frame()->GetDesignView(); }
-  engine::Document* Doc() const { return driver->DesignDocument(); }
-  IHTMLElement* El(const char16_t* id) const { return Doc() ? static_cast<IHTMLElement*>(Doc()->elementById(id)) : nullptr; }
-  std::string Inline(const char16_t* id, const char16_t* property) const {
-    CString value;
-    CElementPtr(El(id)).GetStyleValue0(property, value);
-    return value.ToUtf8();
-  }
-  std::string SourceStartTag(const std::string& id) const {
-    const std::string text = Utf16ToUtf8(driver->SourceText().str());
-    const size_t at = text.find("id=\"" + id + "\"");
-    if (at == std::string::npos) return "";
-    const size_t open = text.rfind('<', at);
-    return text.substr(open, text.find('>', at) - open + 1);
-  }
   static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
   void MoveTo(POINT at) {
     InjectMouseMove(at);
     driver->Pump();
-  }
-  // Opens the command's panel where its button is, as the registry does for a resting mouse.
-  CTB_Base* Hover(int commandId) {
-    const RECT anchor{100, 100, 124, 122};
-    Frame()->GetToolBars()->GetAssists()->ShowPanelFor(commandId, &anchor);
-    driver->Pump();
-    return Frame()->GetAssistPanel(commandId);
   }
   void RestOn(CTB_Base& panel, CDlgBn* button) {
     ASSERT_NE(button, nullptr);
@@ -203,7 +158,6 @@ class EndToEndStylePanels2 : public ::testing::Test {
     driver->Pump();
   }
   int Snapshots() const { return driver->SourceEdit()->GetUndoStore().CountSnapshots(); }
-  std::u16string Source() const { return driver->SourceText().str(); }
   BOOL Enabled(UINT id) {
     CTestCmdUI ui;
     ui.m_nID = id;
@@ -217,10 +171,6 @@ class EndToEndStylePanels2 : public ::testing::Test {
     for (int i = 0; i < 30 && Source() != before && Enabled(kUndo); ++i) driver->Command(kUndo);
     return Source() == before;
   }
-  void Picture(HWND window, const std::string& name) {
-    if (const char* folder = std::getenv("QV_PICTURE_DIR"))
-      EXPECT_TRUE(CaptureWindowToPng(window, (fs::path(folder) / name).string().c_str())) << name;
-  }
   // A picture of the design view, after the clock advanced by `advance` milliseconds.
   void PagePicture(const std::string& name, DWORD advance = 1500) {
     if (advance) driver->Advance(advance);
@@ -228,10 +178,6 @@ class EndToEndStylePanels2 : public ::testing::Test {
     driver->Pump();
     Picture(View()->GetDocumentView()->window(), name);
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_home;
-  fs::path m_page;
 };
 
 TEST_F(EndToEndStylePanels2, TheShadowPanelAddsAShadowToAnElementWithoutOneAndEditsEachPart) {
@@ -239,7 +185,7 @@ TEST_F(EndToEndStylePanels2, TheShadowPanelAddsAShadowToAnElementWithoutOneAndEd
   Frame()->ClearModified();
   const int snapshots = Snapshots();
   const std::u16string before = Source();
-  auto* panel = dynamic_cast<CTB_Shadow*>(Hover(command::kShadow));
+  auto* panel = dynamic_cast<CTB_Shadow*>(ShowPanelFor(command::kShadow));
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->IsWindowVisible());
   EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS), (std::vector<std::string>{"1番目の影", "2番目の影"}));
@@ -303,7 +249,7 @@ TEST_F(EndToEndStylePanels2, TheShadowPanelAddsAShadowToAnElementWithoutOneAndEd
 
 TEST_F(EndToEndStylePanels2, TheShadowPanelEditsTheChosenShadowOfSeveralAndItsInsetOnly) {
   View()->SelectElement(El(u"two"));
-  auto* panel = dynamic_cast<CTB_Shadow*>(Hover(command::kShadow));
+  auto* panel = dynamic_cast<CTB_Shadow*>(ShowPanelFor(command::kShadow));
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(Entries(*panel, CTB_Shadow::IDC_SHADOWS).size(), 3u);
   Choose(*panel, CTB_Shadow::IDC_SHADOWS, 1);
@@ -327,7 +273,7 @@ TEST_F(EndToEndStylePanels2, TheShadowPanelEditsTheChosenShadowOfSeveralAndItsIn
 
 TEST_F(EndToEndStylePanels2, TheTextShadowPanelWritesAllFourLengthsAndIsSaved) {
   View()->SelectElement(El(u"words"));
-  auto* panel = dynamic_cast<CTB_TextShadow*>(Hover(command::kTextShadow));
+  auto* panel = dynamic_cast<CTB_TextShadow*>(ShowPanelFor(command::kTextShadow));
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->IsWindowVisible());
   EXPECT_EQ(::GetDlgItem(panel->GetSafeHwnd(), CTB_Shadow::IDC_INSET), nullptr);
@@ -349,7 +295,7 @@ TEST_F(EndToEndStylePanels2, TheTextShadowPanelWritesAllFourLengthsAndIsSaved) {
 TEST_F(EndToEndStylePanels2, TheFlexPanelShowsTheContainersValuesAndWritesChoicesToTheContainerOrItsItems) {
   View()->SelectElement(El(u"skewer"));
   Frame()->ClearModified();
-  auto* panel = dynamic_cast<CTB_FlexCont*>(Hover(command::kFlexBox));
+  auto* panel = dynamic_cast<CTB_FlexCont*>(ShowPanelFor(command::kFlexBox));
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->IsWindowVisible());
   // The container's own values show; nothing was written by showing them.
@@ -405,7 +351,7 @@ TEST_F(EndToEndStylePanels2, TheFlexPanelShowsTheContainersValuesAndWritesChoice
 
 TEST_F(EndToEndStylePanels2, TheFlexPanelMakesAnInlineElementAnInlineFlexContainer) {
   View()->SelectElement(El(u"inl"));
-  auto* panel = dynamic_cast<CTB_FlexCont*>(Hover(command::kFlexBox));
+  auto* panel = dynamic_cast<CTB_FlexCont*>(ShowPanelFor(command::kFlexBox));
   ASSERT_NE(panel, nullptr);
   // A selection the program makes writes nothing.
   Choose(*panel, CTB_FlexCont::IDC_JUSTIFY, 2);
@@ -441,7 +387,7 @@ GridCells ReadCells(IHTMLElement* grid) {
 
 TEST_F(EndToEndStylePanels2, TheGridPanelMakesANumberedGridWithGuidesAndEndingTheEditTakesThemAway) {
   View()->SelectElement(El(u"host"));
-  auto* panel = dynamic_cast<CTB_GridLayout*>(Hover(command::kGridLayout));
+  auto* panel = dynamic_cast<CTB_GridLayout*>(ShowPanelFor(command::kGridLayout));
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->IsWindowVisible());
   EXPECT_EQ(Entries(*panel, CTB_GridLayout::IDC_ROWS).size(), 8u);
@@ -506,7 +452,7 @@ TEST_F(EndToEndStylePanels2, TheGridPanelMakesANumberedGridWithGuidesAndEndingTh
 
 TEST_F(EndToEndStylePanels2, TheGridPanelPutsGuidesBeforeAnExistingGridOnce) {
   View()->SelectElement(El(u"laid"));
-  auto* panel = dynamic_cast<CTB_GridLayout*>(Hover(command::kGridLayout));
+  auto* panel = dynamic_cast<CTB_GridLayout*>(ShowPanelFor(command::kGridLayout));
   ASSERT_NE(panel, nullptr);
   for (int press = 0; press < 2; ++press) {
     SCOPED_TRACE(press);
@@ -526,7 +472,7 @@ TEST_F(EndToEndStylePanels2, TheGridPanelPutsGuidesBeforeAnExistingGridOnce) {
 TEST_F(EndToEndStylePanels2, TheTransitionPanelAddsItemsAndChangesOnlyTheCurrentItemsTimes) {
   View()->SelectElement(El(u"plain"));
   Frame()->ClearModified();
-  auto* panel = dynamic_cast<CTB_Transition*>(Hover(command::kTransition));
+  auto* panel = dynamic_cast<CTB_Transition*>(ShowPanelFor(command::kTransition));
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->IsWindowVisible());
   EXPECT_TRUE(Entries(*panel, CTB_Transition::IDC_ITEMS).empty());
@@ -568,7 +514,7 @@ TEST_F(EndToEndStylePanels2, TheTransitionPanelAddsItemsAndChangesOnlyTheCurrent
 
 TEST_F(EndToEndStylePanels2, TheTransitionPanelShowsAnItemsTimesAndFillsTheRestWithDefaults) {
   View()->SelectElement(El(u"fade"));
-  auto* panel = dynamic_cast<CTB_Transition*>(Hover(command::kTransition));
+  auto* panel = dynamic_cast<CTB_Transition*>(ShowPanelFor(command::kTransition));
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(Entries(*panel, CTB_Transition::IDC_ITEMS), (std::vector<std::string>{"opacity"}));
   EXPECT_EQ(Selected(*panel, CTB_Transition::IDC_DURATION), 11);  // "3s"
@@ -580,7 +526,7 @@ TEST_F(EndToEndStylePanels2, TheTransitionPanelShowsAnItemsTimesAndFillsTheRestW
 
 TEST_F(EndToEndStylePanels2, TheTrialPanelPlaysTheTransitionOnTheClockAndPutsTheStyleBack) {
   View()->SelectElement(El(u"fade"));
-  auto* panel = dynamic_cast<CTB_Transition*>(Hover(command::kTransition));
+  auto* panel = dynamic_cast<CTB_Transition*>(ShowPanelFor(command::kTransition));
   ASSERT_NE(panel, nullptr);
   ChooseText(*panel, CTB_Transition::IDC_ADD, u"幅:width");
   ChooseText(*panel, CTB_Transition::IDC_TIMING, u"linear");
@@ -704,10 +650,10 @@ std::string StyleText(engine::Document* doc) {
 
 TEST_F(EndToEndStylePanels2, TheAnimationTrialPutsItsRuleIntoTheStyleElementAndTakesItAwayAgain) {
   View()->SelectElement(El(u"plain"));
-  auto* panel = dynamic_cast<CTB_Animation*>(Hover(command::kAnimation));
+  auto* panel = dynamic_cast<CTB_Animation*>(ShowPanelFor(command::kAnimation));
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->IsWindowVisible());
-  const std::string styleBefore = StyleText(Doc());
+  const std::string styleBefore = StyleText(Page());
   Click(*panel, CTB_Animation::IDC_CAPTURE_FROM);
   EXPECT_NE(WindowText(*panel, CTB_Animation::IDC_FROM).find("background"), std::string::npos);
   panel->SetDlgItemText(CTB_Animation::IDC_FROM, u"background-color: red");
@@ -724,7 +670,7 @@ TEST_F(EndToEndStylePanels2, TheAnimationTrialPutsItsRuleIntoTheStyleElementAndT
     EXPECT_EQ(Inline(u"plain", u"animation-name"), "test_animation2");
     EXPECT_EQ(Inline(u"plain", u"animation-duration"), "1s");
     EXPECT_EQ(Inline(u"plain", u"animation-iteration-count"), "infinite");
-    const std::string style = StyleText(Doc());
+    const std::string style = StyleText(Page());
     EXPECT_EQ(style.find("@keyframes test_animation2"), style.rfind("@keyframes test_animation2")) << style;
     EXPECT_NE(style.find("@keyframes test_animation2 {\r\nfrom { \r\nbackground-color: red\r\n }"),
               std::string::npos)
@@ -734,12 +680,12 @@ TEST_F(EndToEndStylePanels2, TheAnimationTrialPutsItsRuleIntoTheStyleElementAndT
   ClickAway();
   EXPECT_FALSE(panel->IsTrialRunning());
   EXPECT_EQ(Inline(u"plain", u"animation-name"), "");
-  EXPECT_EQ(StyleText(Doc()), styleBefore);
+  EXPECT_EQ(StyleText(Page()), styleBefore);
 }
 
 TEST_F(EndToEndStylePanels2, AttachingTheAnimationWritesTheRuleTheTimesAndTheEventIntoTheSource) {
   View()->SelectElement(El(u"plain"));
-  auto* panel = dynamic_cast<CTB_Animation*>(Hover(command::kAnimation));
+  auto* panel = dynamic_cast<CTB_Animation*>(ShowPanelFor(command::kAnimation));
   ASSERT_NE(panel, nullptr);
   panel->SetDlgItemText(CTB_Animation::IDC_FROM, u"width: 120px");
   panel->SetDlgItemText(CTB_Animation::IDC_TO, u"width: 300px");
@@ -775,7 +721,7 @@ TEST_F(EndToEndStylePanels2, AttachingTheAnimationWritesTheRuleTheTimesAndTheEve
 TEST_F(EndToEndStylePanels2, TheGradientPanelWritesItsStopsAndDirectionAsALinearGradient) {
   View()->SelectElement(El(u"plain"));
   Frame()->ClearModified();
-  auto* panel = dynamic_cast<CTB_Gradation*>(Hover(command::kGradient));
+  auto* panel = dynamic_cast<CTB_Gradation*>(ShowPanelFor(command::kGradient));
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->IsWindowVisible());
   ASSERT_EQ(panel->m_rail.StopCount(), 2);
@@ -833,7 +779,7 @@ std::vector<std::string> ReadStops(const std::string& value) {
 
 TEST_F(EndToEndStylePanels2, TheGradientPanelAddsMovesAndRemovesAStopAndWritesWhatReadsBackTheSame) {
   View()->SelectElement(El(u"plain"));
-  auto* panel = dynamic_cast<CTB_Gradation*>(Hover(command::kGradient));
+  auto* panel = dynamic_cast<CTB_Gradation*>(ShowPanelFor(command::kGradient));
   ASSERT_NE(panel, nullptr);
   CMyA_ColRail& rail = panel->m_rail;
   auto RailStops = [&] {
@@ -861,25 +807,23 @@ TEST_F(EndToEndStylePanels2, TheGradientPanelAddsMovesAndRemovesAStopAndWritesWh
   panel->PostMessage(WM_APP_NOTIFY, 57, 0);
   driver->Pump();
   ASSERT_EQ(rail.StopCount(), 3);
-  // Moved: the new stop dragged along the rail, the mouse messages taking the panel's own way
-  // to its widgets; each move writes the gradient.
-  auto Mouse = [&](UINT message, POINT client) {
-    MSG msg{};
-    msg.hwnd = panel->GetSafeHwnd();
-    msg.message = message;
-    msg.wParam = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
-    msg.lParam = MAKELPARAM(client.x, client.y);
-    msg.pt = client;
-    ::ClientToScreen(panel->GetSafeHwnd(), &msg.pt);
-    if (!panel->PreTranslateMessage(&msg)) ::DispatchMessageW(&msg);
-    driver->Pump();
+  // Moved: the new stop dragged along the rail with the mouse, as the user drags it; each move
+  // writes the gradient.
+  auto OnScreen = [&](POINT client) {
+    ::ClientToScreen(panel->GetSafeHwnd(), &client);
+    return client;
   };
   const POINT from = StopCentre(1);
   const POINT to{from.x + (rail.right - rail.left) / 2, from.y};
-  Mouse(WM_LBUTTONDOWN, from);
-  Mouse(WM_MOUSEMOVE, POINT{from.x + 20, from.y});
-  Mouse(WM_MOUSEMOVE, to);
-  Mouse(WM_LBUTTONUP, to);
+  InjectMouseMove(OnScreen(from));
+  InjectMouseButton(MouseButton::Left, true, OnScreen(from));
+  driver->Pump();
+  InjectMouseMove(OnScreen(POINT{from.x + 20, from.y}));
+  driver->Pump();
+  InjectMouseMove(OnScreen(to));
+  driver->Pump();
+  InjectMouseButton(MouseButton::Left, false, OnScreen(to));
+  driver->Pump();
   const int moved = static_cast<int>(rail.Stop(1)->GetPosition() * 100 + 0.5f);
   EXPECT_GT(moved, 40);
   EXPECT_LT(moved, 70);
@@ -906,7 +850,7 @@ TEST_F(EndToEndStylePanels2, TheGradientPanelAddsMovesAndRemovesAStopAndWritesWh
 
 TEST_F(EndToEndStylePanels2, TheGradientPanelWritesOnlyPercentsBetweenTheEndsForOutlandishStops) {
   View()->SelectElement(El(u"odd"));
-  auto* panel = dynamic_cast<CTB_Gradation*>(Hover(command::kGradient));
+  auto* panel = dynamic_cast<CTB_Gradation*>(ShowPanelFor(command::kGradient));
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ(panel->m_rail.StopCount(), 4);
   panel->PostMessage(WM_APP_NOTIFY, 59, 0);
@@ -920,7 +864,7 @@ TEST_F(EndToEndStylePanels2, TheGradientPanelWritesOnlyPercentsBetweenTheEndsFor
 
 TEST_F(EndToEndStylePanels2, TheGradientPanelKeepsTranslucentStopsOfAnElementsGradient) {
   View()->SelectElement(El(u"sky"));
-  auto* panel = dynamic_cast<CTB_Gradation*>(Hover(command::kGradient));
+  auto* panel = dynamic_cast<CTB_Gradation*>(ShowPanelFor(command::kGradient));
   ASSERT_NE(panel, nullptr);
   CString value;
   panel->BuildValue(value);
@@ -933,7 +877,7 @@ TEST_F(EndToEndStylePanels2, TheGradientPanelKeepsTranslucentStopsOfAnElementsGr
 
 TEST_F(EndToEndStylePanels2, TheRadialGradientPanelWritesShapeSizeAndPosition) {
   View()->SelectElement(El(u"plain"));
-  auto* panel = dynamic_cast<CTB_RGradation*>(Hover(command::kRadialGradient));
+  auto* panel = dynamic_cast<CTB_RGradation*>(ShowPanelFor(command::kRadialGradient));
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->IsWindowVisible());
   CString value;
@@ -963,7 +907,7 @@ TEST_F(EndToEndStylePanels2, TheRadialGradientPanelWritesShapeSizeAndPosition) {
 
 TEST_F(EndToEndStylePanels2, TheRadialGradientPanelReadsACircleOfOneLength) {
   View()->SelectElement(El(u"sun"));
-  auto* panel = dynamic_cast<CTB_RGradation*>(Hover(command::kRadialGradient));
+  auto* panel = dynamic_cast<CTB_RGradation*>(ShowPanelFor(command::kRadialGradient));
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(Selected(*panel, CTB_RGradation::IDC_SHAPE), 1);
   EXPECT_EQ(WindowText(*panel, CTB_RGradation::IDC_SIZE), "40px");

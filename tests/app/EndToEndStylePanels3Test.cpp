@@ -47,10 +47,9 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tests/app/EndToEndPage.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char kPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>段と線</title>\n"
@@ -76,55 +75,14 @@ void InNextModal(std::function<bool()> step) {
   ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, timer, reinterpret_cast<LPARAM>(&RunModalStep));
 }
 
-class EndToEndStylePanels3 : public ::testing::Test {
+class EndToEndStylePanels3 : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-style-panels3-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kPage;
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
+    WritePage("qv-style-panels3", kPage);
+    StartOnPage();
     ASSERT_NE(El(u"box"), nullptr);
   }
-  void TearDown() override {
-    if (driver) {
-      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-      driver->Close();
-      driver->Display()->ClearModalRecord();
-      driver.reset();
-      GetSettings().InitDefaults();
-    }
-    std::error_code ignored;
-    fs::remove_all(m_home, ignored);
-  }
 
-  CMainFrame* Frame() const { return driver->Frame(); }
-  CDesignView* View() const { return Frame()->GetDesignView(); }
-  IHTMLElement* El(const char16_t* id) const {
-    engine::Document* doc = driver->DesignDocument();
-    return doc ? static_cast<IHTMLElement*>(doc->elementById(id)) : nullptr;
-  }
-  std::string Inline(const char16_t* id, const char16_t* property) const {
-    CString value;
-    CElementPtr(El(id)).GetStyleValue0(property, value);
-    return value.ToUtf8();
-  }
-  std::string SourceStartTag(const std::string& id) const {
-    const std::string text = Utf16ToUtf8(driver->SourceText().str());
-    const size_t at = text.find("id=\"" + id + "\"");
-    if (at == std::string::npos) return "";
-    const size_t open = text.rfind('<', at);
-    return text.substr(open, text.find('>', at) - open + 1);
-  }
-  // Opens the command's panel where its button would be, as the registry does.
-  CTB_Base* Open(int commandId) {
-    const RECT anchor{100, 100, 124, 122};
-    Frame()->GetToolBars()->GetAssists()->ShowPanelFor(commandId, &anchor);
-    driver->Pump();
-    return Frame()->GetAssistPanel(commandId);
-  }
   // A choice in a panel's list as the user makes it: the list has the focus.
   void Choose(CTB_Base& panel, int listId, int index, WORD notification) {
     CDlgCombo list(panel, listId);
@@ -134,14 +92,6 @@ class EndToEndStylePanels3 : public ::testing::Test {
     panel.SendMessage(WM_COMMAND, MAKEWPARAM(listId, notification), reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
     driver->Pump();
   }
-  void Picture(HWND window, const std::string& name) {
-    if (const char* folder = std::getenv("QV_PICTURE_DIR"))
-      EXPECT_TRUE(CaptureWindowToPng(window, (fs::path(folder) / name).string().c_str())) << name;
-  }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_home;
-  fs::path m_page;
 };
 
 TEST_F(EndToEndStylePanels3, EachCommandHasItsPanelOwnedByTheFrame) {
@@ -158,7 +108,7 @@ TEST_F(EndToEndStylePanels3, EachCommandHasItsPanelOwnedByTheFrame) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.id);
-    CTB_Base* panel = Open(row.id);
+    CTB_Base* panel = ShowPanelFor(row.id);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(row.is(panel));
     EXPECT_EQ(panel->GetOwnerWnd(), Frame());
@@ -171,7 +121,7 @@ TEST_F(EndToEndStylePanels3, EachCommandHasItsPanelOwnedByTheFrame) {
 TEST_F(EndToEndStylePanels3, TheDecorativeLineIsAppliedAtOnceForEachChoice) {
   View()->SelectElement(El(u"a"));
   Frame()->ClearModified();
-  auto* line = dynamic_cast<CTB_ColorULine*>(Open(command::kDecoratedUnderline));
+  auto* line = dynamic_cast<CTB_ColorULine*>(ShowPanelFor(command::kDecoratedUnderline));
   ASSERT_NE(line, nullptr);
   struct Step {
     int list;
@@ -200,7 +150,7 @@ TEST_F(EndToEndStylePanels3, TheDecorativeLineIsAppliedAtOnceForEachChoice) {
 }
 
 TEST_F(EndToEndStylePanels3, TheFontListIsTheMachinesFamiliesJapaneseFirstAndAChoiceSetsTheFamily) {
-  auto* fonts = dynamic_cast<CTB_Fontname*>(Open(command::kFontName));
+  auto* fonts = dynamic_cast<CTB_Fontname*>(ShowPanelFor(command::kFontName));
   ASSERT_NE(fonts, nullptr);
   const std::vector<InstalledFontFamily> installed = ListInstalledFontFamilies();
   const CStrArray& names = fonts->GetFontNames();
@@ -262,7 +212,7 @@ TEST_F(EndToEndStylePanels3, TheFontDialogOfTheMenuCancelledLeavesThePageUnmarke
 
 TEST_F(EndToEndStylePanels3, AnImagePathWithQuotesAndBlanksStaysOneBackgroundDeclaration) {
   View()->SelectElement(El(u"box"));
-  auto* background = dynamic_cast<CTB_BackImage*>(Open(command::kBackgroundImage));
+  auto* background = dynamic_cast<CTB_BackImage*>(ShowPanelFor(command::kBackgroundImage));
   ASSERT_NE(background, nullptr);
   // Before the preview has shown an image, the button leaves the element's own background.
   driver->Command(command::kBackgroundImage);
@@ -281,7 +231,7 @@ TEST_F(EndToEndStylePanels3, AnImagePathWithQuotesAndBlanksStaysOneBackgroundDec
 
   // The image line on the paragraph: quoted the same way.
   View()->SelectElement(El(u"a"));
-  auto* line = dynamic_cast<CTB_BmpULine*>(Open(command::kGraphicHighlighter));
+  auto* line = dynamic_cast<CTB_BmpULine*>(ShowPanelFor(command::kGraphicHighlighter));
   ASSERT_NE(line, nullptr);
   line->m_imageButton.m_panel.m_box.m_chosen = u"dots)x.png";
   ::SendMessageW(line->GetSafeHwnd(), WM_APP_NOTIFY, APN_IMAGE_CLICKED, 0);
@@ -294,7 +244,7 @@ TEST_F(EndToEndStylePanels3, TheColumnsPanelShowsAndWritesCountFillGapAndRule) {
   View()->SelectElement(El(u"box"));
   Frame()->ClearModified();
   const std::string before = SourceStartTag("box");
-  auto* columns = dynamic_cast<CTB_MultiColumn*>(Open(command::kMultiColumn));
+  auto* columns = dynamic_cast<CTB_MultiColumn*>(ShowPanelFor(command::kMultiColumn));
   ASSERT_NE(columns, nullptr);
   ASSERT_TRUE(columns->IsWindowVisible());
   // Opening shows the element's values and writes nothing.
@@ -363,7 +313,7 @@ CString BodyZoom(CIE& window) {
 }
 
 TEST_F(EndToEndStylePanels3, ThePreviewPanelShowsTheEditedPageHidesAndZooms) {
-  auto* preview = dynamic_cast<CTB_Preview*>(Open(command::kPreview));
+  auto* preview = dynamic_cast<CTB_Preview*>(ShowPanelFor(command::kPreview));
   ASSERT_NE(preview, nullptr);
   ASSERT_TRUE(preview->IsWindowVisible());
   ASSERT_EQ(preview->GetSlots().size(), 1u);

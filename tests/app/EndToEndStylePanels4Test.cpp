@@ -35,59 +35,25 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tests/app/EndToEndPage.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char kPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>挿入</title>\n</head>\n<body>\n"
     "<p id=\"first\">最初の段落</p>\n</body>\n</html>\n";
 
-class EndToEndStylePanels4 : public ::testing::Test {
+class EndToEndStylePanels4 : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-style-panels4-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kPage;
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
-    ASSERT_NE(driver->DesignDocument(), nullptr);
+    WritePage("qv-style-panels4", kPage);
+    StartOnPage();
   }
-  void TearDown() override {
-    if (driver) {
-      driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-      driver->Close();
-      driver->Display()->ClearModalRecord();
-      driver.reset();
-      GetSettings().InitDefaults();
-    }
-    std::error_code ignored;
-    fs::remove_all(m_home, ignored);
-  }
-  CMainFrame* Frame() const { return driver->Frame(); }
-  std::u16string Source() const { return driver->SourceText().str(); }
   std::u16string DesignBody() const {
     CComBSTR html;
     if (engine::Element* body = driver->DesignDocument()->body()) body->get_innerHTML(&html);
     return html ? std::u16string(html) : std::u16string();
   }
-  CTB_Base* Show(int commandId) {
-    const RECT anchor{100, 100, 124, 122};
-    Frame()->GetToolBars()->GetAssists()->ShowPanelFor(commandId, &anchor);
-    driver->Pump();
-    return Frame()->GetAssistPanel(commandId);
-  }
-  void Picture(HWND window, const std::string& name) {
-    if (const char* folder = std::getenv("QV_PICTURE_DIR"))
-      EXPECT_TRUE(CaptureWindowToPng(window, (fs::path(folder) / name).string().c_str())) << name;
-  }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_home;
-  fs::path m_page;
 };
 
 TEST_F(EndToEndStylePanels4, EachInsertPanelWritesItsMarkupAtTheCaretAndOneUndoTakesItBack) {
@@ -150,7 +116,7 @@ TEST_F(EndToEndStylePanels4, EachInsertPanelWritesItsMarkupAtTheCaretAndOneUndoT
   };
   for (const Case& c : cases) {
     const int at = static_cast<int>(&c - cases);
-    CTB_Base* panel = Show(c.command);
+    CTB_Base* panel = ShowPanelFor(c.command);
     ASSERT_NE(panel, nullptr) << at;
     ASSERT_TRUE(panel->GetSafeHwnd()) << at;
     c.choose(*panel);

@@ -47,10 +47,9 @@
 #include "platform/win/Window.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tests/app/EndToEndPage.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char kPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>箱と段落</title>\n"
@@ -59,53 +58,17 @@ const char kPage[] =
     "<div id=\"box\" style=\"width:200px;height:60px;border:2px solid black;padding:4px;margin:2px\">箱</div>\n"
     "<p id=\"c\">おわり</p>\n</body>\n</html>\n";
 
-class EndToEndStylePanels : public ::testing::Test {
+class EndToEndStylePanels : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-style-panels-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kPage;
+    WritePage("qv-style-panels", kPage);
     Start();
   }
   void Start() {
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({Utf8ToUtf16(m_page.string())}, true));
-    ASSERT_TRUE(driver->WaitReady());
-    ASSERT_NE(Doc(), nullptr);
+    StartOnPage();
     ASSERT_NE(El(u"box"), nullptr);
   }
-  void Stop() {
-    if (!driver) return;
-    driver->Display()->SetModalHook([](const ModalRequest&) { return IDNO; });
-    driver->Close();
-    driver->Display()->ClearModalRecord();
-    driver.reset();
-    GetSettings().InitDefaults();
-  }
-  void TearDown() override {
-    Stop();
-    std::error_code ignored;
-    fs::remove_all(m_home, ignored);
-  }
 
-  CMainFrame* Frame() const { return driver->Frame(); }
-  CDesignView* View() const { return Frame()->GetDesignView(); }
-  engine::Document* Doc() const { return driver->DesignDocument(); }
-  IHTMLElement* El(const char16_t* id) const { return Doc() ? static_cast<IHTMLElement*>(Doc()->elementById(id)) : nullptr; }
-  std::string Inline(const char16_t* id, const char16_t* property) const {
-    CString value;
-    CElementPtr(El(id)).GetStyleValue0(property, value);
-    return value.ToUtf8();
-  }
-  // The source text of the start tag of the element with the id.
-  std::string SourceStartTag(const std::string& id) const {
-    const std::string text = Utf16ToUtf8(driver->SourceText().str());
-    const size_t at = text.find("id=\"" + id + "\"");
-    if (at == std::string::npos) return "";
-    const size_t open = text.rfind('<', at);
-    return text.substr(open, text.find('>', at) - open + 1);
-  }
   template <typename T>
   T* Panel(int id) const {
     return dynamic_cast<T*>(Frame()->GetAssistPanel(id));
@@ -207,14 +170,6 @@ class EndToEndStylePanels : public ::testing::Test {
     driver->Advance(300);
     Picture(View()->GetDocumentView()->window(), name);
   }
-  void Picture(HWND window, const std::string& name) {
-    if (const char* folder = std::getenv("QV_PICTURE_DIR"))
-      EXPECT_TRUE(CaptureWindowToPng(window, (fs::path(folder) / name).string().c_str())) << name;
-  }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_home;
-  fs::path m_page;
 };
 
 TEST_F(EndToEndStylePanels, EveryPanelOpensBelowItsButtonAndHidesTheOthers) {
