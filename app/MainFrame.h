@@ -14,9 +14,7 @@
 #include "app/foundation/BackupFiles.h"
 #include "app/foundation/IMainFrameHost.h"
 #include "app/WorkingCopyLock.h"
-#include "design/HtmlEvent.h"
 #include "platform/base/ServiceSlot.h"
-#include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/Menu.h"
@@ -36,6 +34,10 @@ class CMyStatusBar;
 class CStrArray;
 class CElementPtr;
 class CMarkupPtr;
+class CDesignEvent;
+class COnDragStart;
+struct IHTMLDocument2;
+struct IHTMLElement;
 // Tool windows and helpers of subsystems not built yet: the frame holds them through pointers
 // that stay null until their subsystems create them, and runs without them.
 class CAnal;
@@ -670,16 +672,19 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // of its drag starts. Handlers set on a document go away with it, so this runs on command
   // 32805 and after each full update's confirmation.
   void ForceSync();
-  const CDesignEvent& GetDesignEventSink() const { return m_designEvent; }
-  const COnDragStart& GetDragStartSink() const { return m_onDragStart[0]; }
+  const CDesignEvent& GetDesignEventSink() const;
+  const COnDragStart& GetDragStartSink() const;
 
  protected:
-  // Members, so that the references the engine takes and releases never destroy them. The
-  // mouse sinks and the second drag-start sink are never attached.
-  CDesignEvent m_designEvent;
-  COnMouseMove m_onMouseMove;
-  COnMouseOut m_onMouseOut;
-  COnDragStart m_onDragStart[2];
+  // Owned by the frame from its making to its end, so that the references the engine takes and
+  // releases never destroy them; held through one pointer so that this header does not read
+  // the sinks' classes. The mouse sinks and the second drag-start sink are never attached.
+  struct CEventSinks;
+  struct CEventSinksDeleter {
+    void operator()(CEventSinks* sinks) const;
+  };
+  static CEventSinks* MakeEventSinks();
+  std::unique_ptr<CEventSinks, CEventSinksDeleter> m_eventSinks{MakeEventSinks()};
 
   // ---- find dialog and source-view commands: members ----
   struct CFindDlgDeleter {

@@ -11,6 +11,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
+#include "design/HtmlEvent.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComVariant.h"
 #include "platform/engine/dom/Document.h"
