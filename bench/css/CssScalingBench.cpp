@@ -132,15 +132,16 @@ double PeerMs(const std::u16string& sheet) {
 
 int main() {
   std::vector<std::u16string> repeated;
-  for (std::size_t count = 2000; count <= 32000; count *= 2)
+  // 22 characters a rule: 0.25 M to 4 M characters.
+  for (std::size_t count = 12000; count <= 192000; count *= 2)
     repeated.push_back(Repeat(u"a.href { color: red }\n", count));
-  Series("a.href { color: red } repeated 2,000 to 32,000 times", repeated);
+  Series("a.href { color: red } repeated 12,000 to 192,000 times", repeated);
 
   std::vector<std::u16string> mixed;
-  for (std::size_t size = 64 * 1024; size <= 1024 * 1024; size *= 2) mixed.push_back(Mixed(size));
-  Series("mixed sheet, 64 KB to 1 MB of text", mixed);
+  for (std::size_t size = 256 * 1024; size <= 4096 * 1024; size *= 2) mixed.push_back(Mixed(size));
+  Series("mixed sheet, 256 K to 4 M characters", mixed);
 
-  const std::u16string& sheet = mixed.back();
+  const std::u16string& sheet = mixed[2];
   std::printf("one typed character in the 1 MB mixed sheet (re-parse and re-analysis)\n");
   for (int percent : {1, 50, 99}) {
     const std::size_t at = sheet.size() * percent / 100;
