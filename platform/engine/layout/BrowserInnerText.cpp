@@ -1,6 +1,7 @@
 #include "platform/engine/layout/BrowserInnerText.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine/dom/Element.h"
@@ -17,6 +18,8 @@ struct Item {
   char16_t c = 0;
   bool collapsible = false;  // a space white-space processing may still drop
   int breaks = 0;            // > 0: this many line breaks at most, where text follows
+  bool midLine = false;      // breaks of a paragraph shown inline: the line goes on past them
+  bool atom = false;         // a picture or control: shown on the line, but gives no text
 };
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
@@ -30,17 +33,29 @@ class Collector {
   }
 
   std::u16string result() {
-    // Spaces that end a line or a block go, as they do when the text is shown.
+    // Spaces that end a line or a block go, as they do when the text is shown. The breaks of
+    // a paragraph shown inline end no line, so spaces beside them stay as they are shown.
     std::vector<Item> kept;
+    auto lastShown = [&kept]() -> ptrdiff_t {
+      ptrdiff_t i = static_cast<ptrdiff_t>(kept.size()) - 1;
+      while (i >= 0 && kept[static_cast<size_t>(i)].midLine) --i;
+      return i;
+    };
+    auto dropTrailingSpaces = [&] {
+      for (ptrdiff_t i = lastShown(); i >= 0 && kept[static_cast<size_t>(i)].collapsible; i = lastShown())
+        kept.erase(kept.begin() + i);
+    };
     for (const Item& it : m_items) {
-      if (it.breaks > 0 || (it.c == u'\n' && !it.collapsible) || it.c == u'\t')
-        while (!kept.empty() && kept.back().collapsible) kept.pop_back();
-      if (it.collapsible && (kept.empty() || kept.back().breaks > 0 || kept.back().c == u'\n' ||
-                             kept.back().c == u'\t' || kept.back().collapsible))
-        continue;
+      if ((it.breaks > 0 && !it.midLine) || (it.c == u'\n' && !it.collapsible) || it.c == u'\t') dropTrailingSpaces();
+      if (it.collapsible) {
+        const ptrdiff_t i = lastShown();
+        if (i < 0) continue;
+        const Item& before = kept[static_cast<size_t>(i)];
+        if (before.breaks > 0 || before.c == u'\n' || before.c == u'\t' || before.collapsible) continue;
+      }
       kept.push_back(it);
     }
-    while (!kept.empty() && kept.back().collapsible) kept.pop_back();
+    dropTrailingSpaces();
     // Runs of required breaks become the most any of them asks for; none at either end.
     std::u16string out;
     int pending = 0;
@@ -49,6 +64,7 @@ class Collector {
         pending = std::max(pending, it.breaks);
         continue;
       }
+      if (it.atom) continue;
       if (pending > 0 && !out.empty()) out.append(static_cast<size_t>(pending), u'\n');
       pending = 0;
       out.push_back(it.c);
@@ -80,10 +96,23 @@ class Collector {
     return c;
   }
 
+  // Flex and grid containers lay their children out as blocks and show no white space
+  // between them.
+  static bool LaysOutItems(const BoxStyle* s) {
+    return s && (s->display == Display::Flex || s->display == Display::InlineFlex || s->display == Display::Grid ||
+                 s->display == Display::InlineGrid);
+  }
+
+  static bool AllBlank(const std::u16string& data) {
+    return std::all_of(data.begin(), data.end(), [](char16_t c) { return IsBlank(c); });
+  }
+
   void walk(Node* node) {
+    Element* parent = node->parent() ? node->parent()->asElement() : nullptr;
+    const bool item = parent && LaysOutItems(m_view.styleOf(parent));
     if (node->kind() == NodeKind::Text) {
-      Element* parent = node->parent() ? node->parent()->asElement() : nullptr;
       const BoxStyle* s = parent ? m_view.styleOf(parent) : nullptr;
+      if (item && AllBlank(node->data())) return;
       if (s && s->display != Display::None) text(node->data(), *s);
       return;
     }
@@ -97,11 +126,16 @@ class Collector {
       if (s->visible) m_items.push_back({u'\n', false, 0});
       return;
     }
-    // Replaced elements and form controls give no text of their own.
+    // Replaced elements and form controls give no text of their own, but stand on their line:
+    // a space after a picture at the start of a line is shown.
     if (html && (e->is(u"img") || e->is(u"input") || e->is(u"select") || e->is(u"textarea") ||
                  e->is(u"iframe") || e->is(u"object") || e->is(u"embed") || e->is(u"video") ||
-                 e->is(u"audio") || e->is(u"canvas") || e->is(u"svg")))
+                 e->is(u"audio") || e->is(u"canvas") || e->is(u"svg"))) {
+      if (item) m_items.push_back({0, false, 1});
+      if (s->visible) m_items.push_back({0, false, 0, false, true});
+      if (item) m_items.push_back({0, false, 1});
       return;
+    }
     // A paragraph stands between blank lines whatever its display; other blocks on lines of their own.
     int around = 0;
     switch (s->display) {
@@ -112,8 +146,10 @@ class Collector {
       default:
         break;
     }
+    if (item) around = std::max(around, 1);
+    const bool midLine = html && e->is(u"p") && around == 0;
     if (html && e->is(u"p")) around = 2;
-    if (around) m_items.push_back({0, false, around});
+    if (around) m_items.push_back({0, false, around, midLine});
     if (html && e->is(u"details") && !e->hasAttribute(u"open")) {
       // A closed DETAILS shows its summary alone.
       for (const auto& c : e->children())
@@ -127,7 +163,7 @@ class Collector {
     if (s->display == Display::TableCell && s->visible && !isLast(e, Display::TableCell))
       m_items.push_back({u'\t', false, 0});
     if (s->display == Display::TableRow && !isLast(e, Display::TableRow)) m_items.push_back({u'\n', false, 0});
-    if (around) m_items.push_back({0, false, around});
+    if (around) m_items.push_back({0, false, around, midLine});
   }
 
   // Whether no later sibling (through row groups, for rows) has the same display.

@@ -34,7 +34,14 @@ TEST(BrowserInnerText, AnswersWhatABrowserAnswers) {
        u"block\ninline UP"},
       {u"<div style='white-space:pre-line'>a   b\n  c</div>", u"a b\nc"},
       {u"<p>  </p><p>x</p>", u"x"},
-      {u"<pre>34\n</pre><p style='display:inline'>See</p> also", u"34\n\n\nSee\n\nalso"},
+      // A paragraph shown inline ends no line: the spaces beside it are shown, between its
+      // blank lines; so is a space after a picture.
+      {u"<pre>34\n</pre><p style='display:inline'>See</p> also", u"34\n\n\nSee\n\n also"},
+      {u"<div><p style='display:inline'>Note</p>\n<p style='display:inline'>All</p>\n</div>", u"Note\n\n \n\nAll"},
+      {u"<ul><li style='display:inline'><img alt=''></li>\n<li style='display:inline'><a href='#'>Debian</a> x</li></ul>",
+       u" Debian x"},
+      // Items of a flex container are blocks of their own, with no white space between them.
+      {u"<div style='display:flex'> <img alt=''> <span>a</span> <input> <span>b</span> </div>c", u"a\nb\nc"},
   };
   for (const Case& c : cases) {
     CComPtr<Document> doc = Load(u"<!DOCTYPE html><body>" + std::u16string(c.body) + u"</body>");
