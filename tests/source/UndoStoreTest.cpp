@@ -29,6 +29,19 @@ class UndoStoreTest : public StateTestControl {
     SetText(text);
     ASSERT_TRUE(store.Take(control));
   }
+  // Each snapshot file holds the bytes expected of it, and undo brings back each text, newest
+  // first.
+  void ExpectSnapshots(CUndoStore& store, const std::vector<std::string>& rtf, const std::vector<std::u16string>& texts) {
+    for (size_t i = 0; i < rtf.size(); ++i) {
+      std::ifstream in(Folder(store) / ("Undo_File_" + std::to_string(i) + ".rtf"), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(bytes, rtf[i]) << "snapshot " << i;
+    }
+    for (size_t i = texts.size(); i-- > 0;) {
+      ASSERT_TRUE(store.RestoreOlder(control));
+      EXPECT_EQ(Text(), texts[i]) << "snapshot " << i;
+    }
+  }
 };
 
 TEST_F(UndoStoreTest, SnapshotRoundTripKeepsTextColoursAndLineBreaks) {
@@ -86,15 +99,9 @@ TEST_F(UndoStoreTest, SnapshotFilesHoldTheControlsRtfOfTheMomentTheyWereTaken) {
     Colour(0, 5, RGB(1, 2, 3));
   }
   store.Flush();
-  for (size_t i = 0; i < expected.size(); ++i) {
-    std::ifstream in(Folder(store) / ("Undo_File_" + std::to_string(i) + ".rtf"), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, expected[i]) << "snapshot " << i;
-  }
-  for (size_t i = expected.size(); i-- > 0;) {
-    ASSERT_TRUE(store.RestoreOlder(control));
-    EXPECT_EQ(Text(), cases[i].text) << "snapshot " << i;
-  }
+  std::vector<std::u16string> texts;
+  for (const Case& c : cases) texts.push_back(c.text);
+  ExpectSnapshots(store, expected, texts);
 }
 
 // Snapshots taken one after another while the earlier ones are already written, as typing
@@ -130,15 +137,7 @@ TEST_F(UndoStoreTest, SnapshotsOfSmallEditsInTurnHoldTheRtfOfTheirMoment) {
     ASSERT_TRUE(store.Take(control));
     store.Flush();
   }
-  for (size_t i = 0; i < expected.size(); ++i) {
-    std::ifstream in(Folder(store) / ("Undo_File_" + std::to_string(i) + ".rtf"), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, expected[i]) << "snapshot " << i;
-  }
-  for (size_t i = expected.size(); i-- > 0;) {
-    ASSERT_TRUE(store.RestoreOlder(control));
-    EXPECT_EQ(Text(), texts[i]) << "snapshot " << i;
-  }
+  ExpectSnapshots(store, expected, texts);
 }
 
 TEST_F(UndoStoreTest, UndoAndRedoFollowTheSnapshotNumbersAcrossManySnapshots) {
