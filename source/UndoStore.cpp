@@ -129,9 +129,12 @@ class CUndoStore::CWriter {
     m_thread.join();
   }
 
+  // Each waiting snapshot holds a whole copy of the text: when typing outruns the writing on a
+  // very large page, the next snapshot waits for room instead of memory growing without end.
   void Add(fs::path path, std::ofstream out, std::unique_ptr<CRichText> content) {
     {
-      std::lock_guard<std::mutex> guard(m_lock);
+      std::unique_lock<std::mutex> lock(m_lock);
+      m_room.wait(lock, [this] { return m_jobs.size() < kMaxWaiting; });
       m_jobs.push_back(Job{std::move(path), std::move(out), std::move(content)});
     }
     m_wake.notify_all();
@@ -166,6 +169,7 @@ class CUndoStore::CWriter {
       if (m_jobs.empty()) return;  // stopping, and everything is written
       Job job = std::move(m_jobs.front());
       m_jobs.pop_front();
+      m_room.notify_all();
       m_busy = true;
       lock.unlock();
       Write(job);
@@ -201,6 +205,8 @@ class CUndoStore::CWriter {
   std::mutex m_lock;
   std::condition_variable m_wake;
   std::condition_variable m_idle;
+  std::condition_variable m_room;
+  static constexpr size_t kMaxWaiting = 4;
   std::deque<Job> m_jobs;
   // Copies kept for reuse, oldest first. A keystroke may take two snapshots close together,
   // the second while the first is still being written: with a spare for each, neither copies

@@ -140,6 +140,31 @@ TEST_F(UndoStoreTest, SnapshotsOfSmallEditsInTurnHoldTheRtfOfTheirMoment) {
   ExpectSnapshots(store, expected, texts);
 }
 
+// Snapshots of a large text taken faster than they are written: the later ones wait for room
+// rather than each holding a copy in memory, and every file is still the text of its moment.
+TEST_F(UndoStoreTest, SnapshotsTakenFasterThanTheyAreWrittenAreAllWritten) {
+  CUndoStore store;
+  store.Reset(Backup());
+  std::u16string big;
+  for (int i = 0; i < 3000; ++i) big += u"<p class=\"段落\">行 " + Utf8ToUtf16(std::to_string(i)) + u"</p>\r";
+  SetText(big);
+  // Recolouring two characters is quick and a snapshot of it brings a kept copy up to date at
+  // once, while writing each file takes the whole text: the snapshots queue up.
+  const int kSnapshots = 16;
+  auto colourOf = [](int i) { return RGB(0, 0, 16 * i); };
+  for (int i = 0; i < kSnapshots; ++i) {
+    Colour(0, 2, colourOf(i));
+    ASSERT_TRUE(store.Take(control));
+  }
+  store.Flush();
+  std::vector<std::string> expected;
+  for (int i = 0; i < kSnapshots; ++i) {
+    Colour(0, 2, colourOf(i));
+    expected.push_back(StreamedRtf(control));
+  }
+  ExpectSnapshots(store, expected, std::vector<std::u16string>(kSnapshots, Text()));
+}
+
 TEST_F(UndoStoreTest, UndoAndRedoFollowTheSnapshotNumbersAcrossManySnapshots) {
   CUndoStore store;
   store.Reset(Backup());
