@@ -149,10 +149,14 @@ void CProcessSelectDrag::SelectElementAtPoint(POINT client) {
   ElementUnder(client, under);
   if (under.IsEmpty()) return;
   SelectElement(under.m_element);
-  if (!IsMainView()) return;
+  if (IsMainView()) TellViewSyncSelected(under);
+}
+
+void CProcessSelectDrag::TellViewSyncSelected(const CElementPtr& element) {
+  // Only the frame's own design view keeps the source view in step with what it selects.
   IMainFrameHost* frame = g_mainFrameHost.Get();
-  if (IViewSync* sync = g_viewSync.Get(); sync && frame && frame->GetDesignView() == view)
-    sync->OnDesignElementSelected(under);
+  if (IViewSync* sync = g_viewSync.Get(); sync && frame && view && frame->GetDesignView() == view)
+    sync->OnDesignElementSelected(element);
 }
 
 void CProcessSelectDrag::ClearSelectedElement() {

@@ -51,6 +51,7 @@ class CProcessSelectDrag : public ISelOwner {
   // ---- the selected element (ProcessSelectDrag.cpp) ----
   void SelectElement(IHTMLElement* element);
   void SelectElementAtPoint(POINT client);
+  void TellViewSyncSelected(const CElementPtr& element);
   void ClearSelectedElement();
   // 1 and the element with one reference, or 0 and null; an element that left the page is
   // no longer selected. element may be null to ask only.

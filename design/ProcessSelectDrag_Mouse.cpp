@@ -2,7 +2,6 @@
 // hit tests they decide by, the selection following the mouse or extended by Shift+click,
 // the drag of the selection or the selected element, and the hover cursor.
 #include "app/foundation/IMainFrameHost.h"
-#include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
@@ -291,9 +290,7 @@ void CProcessSelectDrag::BeginPositionDrag(const CElementPtr& element) {
   if (selectedElement.IsEmpty() || !selectedElement.m_element.IsEqualObject(element.m_element)) {
     // Selected first, so that the 2-D Edit window follows it and its drag reaches the window.
     SelectElement(element.m_element);
-    IMainFrameHost* frame = g_mainFrameHost.Get();
-    if (IViewSync* sync = g_viewSync.Get(); sync && frame && frame->GetDesignView() == view)
-      sync->OnDesignElementSelected(element);
+    TellViewSyncSelected(element);
   }
   positionDrag = 1;
   positionElement = element;
@@ -315,7 +312,7 @@ void CProcessSelectDrag::EndPositionDrag() {
   frame->SetModifiedAndRefresh(element.m_element);
   frame->TakeSourceSnapshot(u"StyleEdit");
   // The source selection and the 2-D Edit window follow the element to its new place.
-  if (IViewSync* sync = g_viewSync.Get(); sync && frame->GetDesignView() == view) sync->OnDesignElementSelected(element);
+  TellViewSyncSelected(element);
 }
 
 // ---- The selection and the mouse ------------------------------------------------------------------
