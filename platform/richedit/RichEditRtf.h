@@ -18,6 +18,11 @@ RtfModel ToRtfModel(const CRichText& text);
 // Faces left empty take the default format's face.
 LONG InsertRtfModel(CRichText& text, LONG from, LONG to, const RtfModel& model);
 
+// The RTF of the characters [start, end) of the text (all of it for a whole stream), the bytes
+// WriteRtf gives for the model ToRtfModel makes of it, written from the text as it lies; false
+// (with `out` empty) where WriteRtf would refuse that model or range.
+bool WriteRtfOfText(const CRichText& text, std::size_t start, std::size_t end, std::string& out);
+
 // The RTF of a copy taken with EM_COPYCONTENT, as EM_STREAMOUT with SF_RTF gives it; false
 // (with `out` empty) where the stream would have failed.
 bool WriteRtfOfCopy(const CRichText& copy, std::string& out);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,93 @@ TEST(RtfPages, ColouredRealPagesWriteTheBytesTheyAlwaysHave) {
     std::string middle;
     ASSERT_TRUE(WriteRtf(model, from, to, middle));
     EXPECT_EQ(Digest(middle), page.middle);
+  }
+}
+
+// A text written as it lies gives the bytes of its model, whole and in any range, whatever
+// its edits left: formats that only look different (sizes that round alike), runs of one
+// format side by side, empty paragraphs, breaks in every format.
+TEST(RtfPages, TextsWriteTheBytesOfTheirModels) {
+  std::mt19937 rng(5909);
+  auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  const std::u16string pieces[] = {u"<p>", u"本文", u"\r", u"\r\r", u"\t", u"{}", u"\\", u"a b", u"\U0001F600", u"ｱ", u"é"};
+  const std::u16string faces[] = {u"ＭＳ ゴシック", u"Quill", u"しずく明朝"};
+  for (int n = 0; n < 120; ++n) {
+    SCOPED_TRACE(n);
+    CRichText text;
+    for (int edit = pick(1, 30); edit > 0; --edit) {
+      const LONG length = text.Length();
+      const LONG from = pick(0, length), to = std::min<LONG>(length, from + pick(0, 3) * pick(0, 1));
+      switch (pick(0, 2)) {
+        case 0: text.Replace(from, to, pieces[pick(0, std::size(pieces) - 1)], text.InsertionFormat(from)); break;
+        case 1: {
+          RichCharFormat f;
+          f.height = 190 + pick(0, 2) * 5;  // 195 and 200 are both ten points
+          f.autoColor = pick(0, 1) != 0;
+          f.color = RGB(pick(0, 1) * 255, 0, 0);
+          f.autoBack = pick(0, 1) != 0;
+          f.bold = pick(0, 1) != 0;
+          f.underline = static_cast<BYTE>(pick(0, 1));
+          f.underlineColor = static_cast<BYTE>(pick(0, 7));
+          f.face = faces[pick(0, 2)];
+          text.SetCharFormat(from, to + 1, CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD | CFM_UNDERLINETYPE | CFM_FACE | CFM_SIZE, f);
+          break;
+        }
+        default: {
+          RichParaFormat pf;
+          pf.startIndent = pick(0, 2) * 360;
+          pf.lineSpacingRule = pick(0, 1) ? 4 : 0;
+          pf.lineSpacing = 280;
+          text.SetParaFormat(from, to, PFM_STARTINDENT | PFM_LINESPACING, pf);
+        }
+      }
+    }
+    const RtfModel model = richedit::ToRtfModel(text);
+    const size_t size = model.text.size();
+    for (int range = 0; range < 4; ++range) {
+      size_t start = range == 0 ? 0 : static_cast<size_t>(pick(0, static_cast<int>(size)));
+      size_t end = range == 0 ? size : static_cast<size_t>(pick(0, static_cast<int>(size)));
+      if (start > end) std::swap(start, end);
+      std::string expected, got;
+      ASSERT_TRUE(WriteRtf(model, start, end, expected));
+      ASSERT_TRUE(richedit::WriteRtfOfText(text, start, end, got));
+      ASSERT_EQ(got, expected) << start << "-" << end;
+    }
+    std::string refused = "stale";
+    EXPECT_FALSE(richedit::WriteRtfOfText(text, 0, size + 1, refused)) << "a range past the end";
+    EXPECT_TRUE(refused.empty());
+  }
+}
+
+// A text whose formats a stream cannot carry is refused, as its model is.
+TEST(RtfPages, TextsWithFormatsAStreamCannotCarryAreRefused) {
+  struct Case {
+    const char* what;
+    void (*spoil)(CRichText&);
+  } cases[] = {
+      {"size under half a point", [](CRichText& t) {
+         RichCharFormat f;
+         f.height = 4;
+         t.SetCharFormat(1, 2, CFM_SIZE, f);
+       }},
+      {"unknown underline", [](CRichText& t) {
+         RichCharFormat f;
+         f.underline = 2;
+         t.SetCharFormat(1, 2, CFM_UNDERLINETYPE, f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRichText text;
+    text.Replace(0, 0, u"abc\rdef", 0);
+    std::string rtf;
+    ASSERT_TRUE(richedit::WriteRtfOfText(text, 0, 7, rtf));
+    c.spoil(text);
+    EXPECT_FALSE(WriteRtf(richedit::ToRtfModel(text), rtf)) << "the model is refused";
+    rtf = "stale";
+    EXPECT_FALSE(richedit::WriteRtfOfText(text, 0, 7, rtf));
+    EXPECT_TRUE(rtf.empty());
+    EXPECT_FALSE(richedit::WriteRtfOfText(text, 0, 1, rtf)) << "whatever the range";
   }
 }
 
