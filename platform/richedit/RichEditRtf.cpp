@@ -76,11 +76,19 @@ struct FormatHash {
   }
 };
 
+}  // namespace
+
 // The text's runs as a stream writes them: the formats as RTF formats, those that convert
 // alike being one, and neighbouring runs of one such format joined, breaks included.
-class StreamRuns {
+class RtfTextWriter::Runs {
  public:
-  explicit StreamRuns(const CRichText& text) : text_(text) {}
+  void Reset(const CRichText& text) {
+    text_ = &text;
+    idOf_.clear();
+    formats_.clear();
+    known_.clear();
+    runs_.clear();
+  }
 
   // False for a length or format number no text holds.
   bool Add(LONG length, int format) {
@@ -93,19 +101,15 @@ class StreamRuns {
       runs_.push_back({id, static_cast<size_t>(length)});
     return true;
   }
-  const std::vector<RtfPieces::Run>& Runs() const { return runs_; }
-  std::vector<const RtfCharFormat*> Formats() const {
-    std::vector<const RtfCharFormat*> formats;
-    for (const RtfCharFormat& f : formats_) formats.push_back(&f);
-    return formats;
-  }
+  const std::vector<RtfPieces::Run>& Get() const { return runs_; }
+  const std::vector<RtfCharFormat>& Formats() const { return formats_; }
 
  private:
   size_t IdOf(int format) {
     const size_t index = static_cast<size_t>(format);
     if (index >= idOf_.size()) idOf_.resize(index + 1, kNone);
     if (idOf_[index] == kNone) {
-      RtfCharFormat converted = ToRtf(text_.Format(format));
+      RtfCharFormat converted = ToRtf(text_->Format(format));
       auto [it, added] = known_.try_emplace(converted, formats_.size());
       if (added) formats_.push_back(std::move(converted));
       idOf_[index] = it->second;
@@ -114,23 +118,23 @@ class StreamRuns {
   }
 
   static constexpr size_t kNone = static_cast<size_t>(-1);
-  const CRichText& text_;
+  const CRichText* text_ = nullptr;
   std::vector<size_t> idOf_;  // by the text's format number
   std::vector<RtfCharFormat> formats_;
   std::unordered_map<RtfCharFormat, size_t, FormatHash> known_;
   std::vector<RtfPieces::Run> runs_;
 };
 
-}  // namespace
+RtfTextWriter::RtfTextWriter() : runs_(std::make_unique<Runs>()) {}
+RtfTextWriter::~RtfTextWriter() = default;
 
-bool WriteRtfOfText(const CRichText& text, size_t start, size_t end, std::string& out) {
+bool RtfTextWriter::Write(const CRichText& text, size_t start, size_t end, std::string& out) {
   out.clear();
   // What a model of the whole text would hold, checked as WriteRtf checks it: no break or
   // line feed inside a paragraph, runs that cover the text, writable formats and spacings.
   const size_t count = text.ParagraphCount();
-  StreamRuns runs(text);
-  std::vector<RtfParaFormat> paragraphs;
-  paragraphs.reserve(count);
+  runs_->Reset(text);
+  paragraphs_.clear();
   size_t length = 0;
   for (size_t i = 0; i < count; ++i) {
     const RichParagraph& p = text.Paragraph(i);
@@ -138,59 +142,61 @@ bool WriteRtfOfText(const CRichText& text, size_t start, size_t end, std::string
     for (const char16_t c : p.text) breaks |= (c == u'\r') | (c == u'\n');
     if (breaks) return false;
     for (const RichRun& run : p.runs)
-      if (!runs.Add(run.length, run.format)) return false;
+      if (!runs_->Add(run.length, run.format)) return false;
     length += p.text.size();
     if (i + 1 < count) {
-      if (!runs.Add(1, p.markFormat)) return false;
+      if (!runs_->Add(1, p.markFormat)) return false;
       ++length;
     }
     RtfParaFormat pf;
     pf.startIndent = static_cast<int>(p.format.startIndent);
     pf.exactLineSpacing = p.format.lineSpacingRule == 4 ? static_cast<int>(p.format.lineSpacing) : 0;
     if (pf.exactLineSpacing < 0) return false;
-    paragraphs.push_back(pf);
+    paragraphs_.push_back(pf);
   }
   size_t covered = 0;
-  for (const RtfPieces::Run& run : runs.Runs()) covered += run.length;
-  const std::vector<const RtfCharFormat*> formats = runs.Formats();
-  for (const RtfCharFormat* f : formats)
-    if (!IsWritable(*f)) return false;
+  for (const RtfPieces::Run& run : runs_->Get()) covered += run.length;
+  pieces_.formats.clear();
+  for (const RtfCharFormat& f : runs_->Formats()) {
+    if (!IsWritable(f)) return false;
+    pieces_.formats.push_back(&f);
+  }
   if (covered != length || start > end || end > length) return false;
 
-  RtfPieces pieces;
-  pieces.formats = formats;
-  if (start == 0 && end == length) {
-    pieces.runs = runs.Runs();
-  } else {
-    size_t at = 0;
-    for (const RtfPieces::Run& run : runs.Runs()) {
-      const size_t from = std::max(at, start);
-      const size_t to = std::min(at + run.length, end);
-      if (from < to) pieces.runs.push_back({run.format, to - from});
-      at += run.length;
-    }
+  pieces_.runs.clear();
+  size_t at = 0;
+  for (const RtfPieces::Run& run : runs_->Get()) {
+    const size_t from = std::max(at, start);
+    const size_t to = std::min(at + run.length, end);
+    if (from < to) pieces_.runs.push_back({run.format, to - from});
+    at += run.length;
   }
   // The text of the range with its breaks, and the paragraphs from the one holding `start` to
   // the one holding `end`.
   static constexpr char16_t kBreak[] = u"\r";
+  pieces_.text.clear();
   size_t first = 0, last = 0;
-  size_t at = 0;
+  at = 0;
   for (size_t i = 0; i < count; ++i) {
     const std::u16string_view t(text.Paragraph(i).text);
     const size_t from = std::max(at, start), to = std::min(at + t.size(), end);
-    if (from < to) pieces.text.push_back(t.substr(from - at, to - from));
+    if (from < to) pieces_.text.push_back(t.substr(from - at, to - from));
     at += t.size();
     if (i + 1 == count) break;
     if (at < start) first = last = i + 1;
     if (at >= start && at < end) {
-      pieces.text.emplace_back(kBreak, 1);
+      pieces_.text.emplace_back(kBreak, 1);
       last = i + 1;
     }
     ++at;
   }
-  pieces.paragraphs = std::span<const RtfParaFormat>(paragraphs).subspan(first, last - first + 1);
-  WriteRtfPieces(pieces, out);
+  pieces_.paragraphs = std::span<const RtfParaFormat>(paragraphs_).subspan(first, last - first + 1);
+  writer_.Write(pieces_, out);
   return true;
+}
+
+bool WriteRtfOfText(const CRichText& text, size_t start, size_t end, std::string& out) {
+  return RtfTextWriter().Write(text, start, end, out);
 }
 
 RtfModel ToRtfModel(const CRichText& text) {

@@ -98,10 +98,67 @@ bool NeedsDelimiter(char c) {
   return c == ' ' || c == '-' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+constexpr char kHexDigits[] = "0123456789abcdef";
+const std::string kQuestionMark = "?";
+
+}  // namespace
+
+// The escape of each character met, as \uN and its fallback, for faces that are not Japanese
+// [0] and that are [1], kept from one text to the next: a page holds few distinct characters.
+struct RtfPiecesWriter::Escapes {
+  // Per character: 1 + the offset in `pool` of its fallback's length, its escape's length and
+  // its escape; 0 until made.
+  std::vector<std::uint32_t> at[2];
+  std::string pool;
+  RtfCodePages codePages;
+  std::unordered_map<char16_t, std::string> shiftJis;
+
+  const std::string& ShiftJis(char16_t c) {
+    auto it = shiftJis.find(c);
+    if (it == shiftJis.end()) {
+      std::string bytes = c >= 0xD800 && c < 0xE000 ? std::string() : codePages.Encode(kRtfShiftJisCodePage, c);
+      it = shiftJis.emplace(c, bytes.empty() ? kQuestionMark : bytes).first;
+    }
+    return it->second;
+  }
+
+  // The fallback's length and the escape.
+  std::pair<int, std::string_view> Of(char16_t c, bool japanese) {
+    std::vector<std::uint32_t>& table = at[japanese ? 1 : 0];
+    if (table.empty()) table.assign(0x10000, 0);
+    std::uint32_t& entry = table[c];
+    if (entry == 0) {
+      const std::string& fallback = japanese ? ShiftJis(c) : kQuestionMark;
+      std::string text = "\\u" + std::to_string(c < 0x8000 ? c : c - 0x10000);  // a signed 16-bit parameter
+      for (const char b : fallback) {
+        if (b == '?') {
+          text += b;  // after a control word, never taken for part of it
+        } else {
+          text += "\\'";
+          text += kHexDigits[static_cast<unsigned char>(b) >> 4];
+          text += kHexDigits[static_cast<unsigned char>(b) & 15];
+        }
+      }
+      entry = static_cast<std::uint32_t>(pool.size()) + 1;
+      pool += static_cast<char>(fallback.size());
+      pool += static_cast<char>(text.size());
+      pool += text;
+    }
+    const char* e = pool.data() + entry - 1;
+    return {static_cast<unsigned char>(e[0]), std::string_view(e + 2, static_cast<unsigned char>(e[1]))};
+  }
+};
+
+namespace {
+
 class Writer {
  public:
-  Writer(const RtfPieces& pieces, std::string& out)
-      : pieces_(pieces), out_(out), charFormats_(pieces.formats.size()), japanese_(pieces.formats.size()) {}
+  Writer(const RtfPieces& pieces, std::string& out, RtfPiecesWriter::Escapes& escapes)
+      : pieces_(pieces),
+        out_(out),
+        escapes_(escapes),
+        charFormats_(pieces.formats.size()),
+        japanese_(pieces.formats.size()) {}
 
   void Write() {
     // The tables in first-use order: a format's face and colours are added at its first run.
@@ -244,45 +301,15 @@ class Writer {
   }
 
   // A character as \uN with its fallback, the \uc in force first stated again when the
-  // fallback's length differs from it. Each character's escape is made once.
+  // fallback's length differs from it.
   void Escaped(char16_t c, bool japanese) {
-    std::vector<std::uint32_t>& at = escapeAt_[japanese ? 1 : 0];
-    if (at.empty()) at.assign(0x10000, 0);
-    std::uint32_t& entry = at[c];
-    if (entry == 0) {
-      const std::string& fallback = japanese ? ShiftJis(c) : kQuestionMark;
-      std::string text = "\\u" + std::to_string(c < 0x8000 ? c : c - 0x10000);  // a signed 16-bit parameter
-      for (const char b : fallback) {
-        if (b == '?') {
-          text += b;  // after a control word, never taken for part of it
-        } else {
-          text += "\\'";
-          text += kHexDigits[static_cast<unsigned char>(b) >> 4];
-          text += kHexDigits[static_cast<unsigned char>(b) & 15];
-        }
-      }
-      entry = static_cast<std::uint32_t>(escapes_.size()) + 1;
-      escapes_ += static_cast<char>(fallback.size());
-      escapes_ += static_cast<char>(text.size());
-      escapes_ += text;
-    }
-    const char* e = escapes_.data() + entry - 1;
-    const int uc = static_cast<unsigned char>(e[0]);
+    const auto [uc, escape] = escapes_.Of(c, japanese);
     if (uc != uc_) {
       uc_ = uc;
       Word("uc", uc_);
     }
-    out_.append(e + 2, static_cast<unsigned char>(e[1]));
+    out_ += escape;
     delimit_ = false;
-  }
-
-  const std::string& ShiftJis(char16_t c) {
-    auto it = shiftJis_.find(c);
-    if (it == shiftJis_.end()) {
-      std::string bytes = c >= 0xD800 && c < 0xE000 ? std::string() : codePages_.Encode(kRtfShiftJisCodePage, c);
-      it = shiftJis_.emplace(c, bytes.empty() ? kQuestionMark : bytes).first;
-    }
-    return it->second;
   }
 
   // The control words of a format, made at its first run.
@@ -316,11 +343,9 @@ class Writer {
     }
   }
 
-  static constexpr char kHexDigits[] = "0123456789abcdef";
-  inline static const std::string kQuestionMark = "?";
-
   const RtfPieces& pieces_;
   std::string& out_;
+  RtfPiecesWriter::Escapes& escapes_;
   Table<std::u16string> fonts_{0};
   Table<COLORREF> colors_{1};  // entry 0 is the automatic colour
   std::vector<std::string> charFormats_;
@@ -328,19 +353,22 @@ class Writer {
   std::size_t paragraph_ = 0;
   bool delimit_ = false;  // the last thing written was a control word
   int uc_ = 1;            // the \uc in force: the length of each fallback
-  RtfCodePages codePages_;
-  std::unordered_map<char16_t, std::string> shiftJis_;
-  // Per character, for faces that are not Japanese [0] and that are [1]: 1 + the offset in
-  // escapes_ of its fallback's length, its escape's length and its escape; 0 until made.
-  std::vector<std::uint32_t> escapeAt_[2];
-  std::string escapes_;
 };
 
 }  // namespace
 
-void WriteRtfPieces(const RtfPieces& pieces, std::string& out) {
+RtfPiecesWriter::RtfPiecesWriter() : escapes_(std::make_unique<Escapes>()) {}
+RtfPiecesWriter::~RtfPiecesWriter() = default;
+
+void RtfPiecesWriter::Write(const RtfPieces& pieces, std::string& out) {
   out.clear();
-  Writer(pieces, out).Write();
+  // Room for the escape of a Japanese character (at most 16 bytes) for each one: memory grown
+  // as it is written costs a copy and fresh pages at each step, a reservation only the pages
+  // written to.
+  std::size_t characters = 0;
+  for (const std::u16string_view piece : pieces.text) characters += piece.size();
+  out.reserve(256 + 16 * characters);
+  Writer(pieces, out, *escapes_).Write();
 }
 
 bool WriteRtf(const RtfModel& model, std::string& out) {
@@ -357,7 +385,7 @@ bool WriteRtf(const RtfModel& model, std::string& out) {
   }
   pieces.text.push_back(model.text);
   pieces.paragraphs = model.paragraphs;
-  WriteRtfPieces(pieces, out);
+  RtfPiecesWriter().Write(pieces, out);
   return true;
 }
 
@@ -382,6 +410,6 @@ bool WriteRtf(const RtfModel& model, std::size_t start, std::size_t end, std::st
   const auto count = 1 + std::count(pieces.text[0].begin(), pieces.text[0].end(), u'\r');
   pieces.paragraphs = std::span<const RtfParaFormat>(model.paragraphs).subspan(static_cast<std::size_t>(first),
                                                                               static_cast<std::size_t>(count));
-  WriteRtfPieces(pieces, out);
+  RtfPiecesWriter().Write(pieces, out);
   return true;
 }

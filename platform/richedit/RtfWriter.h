@@ -10,6 +10,7 @@
 // followed by its number and then by another control word or the end, never by a blank
 // or text; a backslash of the text is written \'5c.
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,7 +47,22 @@ struct RtfPieces {
   std::span<const RtfParaFormat> paragraphs;
 };
 
-// Replaces `out` with the RTF of the pieces, which must keep the rules WriteRtf checks of a
-// model (the caller has checked them): the bytes are those of WriteRtf for a model of the
-// same runs, text and paragraphs.
-void WriteRtfPieces(const RtfPieces& pieces, std::string& out);
+// Writes pieces as RTF, again and again: the escapes of the characters met and the code page
+// converter are kept from one text to the next. Not shared between threads.
+class RtfPiecesWriter {
+ public:
+  RtfPiecesWriter();
+  ~RtfPiecesWriter();
+  RtfPiecesWriter(const RtfPiecesWriter&) = delete;
+  RtfPiecesWriter& operator=(const RtfPiecesWriter&) = delete;
+
+  // Replaces `out` with the RTF of the pieces, which must keep the rules WriteRtf checks of a
+  // model (the caller has checked them): the bytes are those of WriteRtf for a model of the
+  // same runs, text and paragraphs. The room `out` has is used again.
+  void Write(const RtfPieces& pieces, std::string& out);
+
+  struct Escapes;  // what is kept, made and read by the writing alone
+
+ private:
+  std::unique_ptr<Escapes> escapes_;
+};

@@ -60,15 +60,17 @@ const CRichText& Page() {
 // The writer thread's work for one snapshot.
 void BM_WriteSnapshotRtf_1MB(benchmark::State& state) {
   const CRichText copy = Page().ContentCopy();
-  std::string rtf;
+  size_t size = 0;
   for (auto _ : state) {
+    std::string rtf;  // as each snapshot's is
     if (!richedit::WriteRtfOfCopy(copy, rtf)) {
       state.SkipWithError("the page could not be written");
       break;
     }
     benchmark::DoNotOptimize(rtf.data());
+    size = rtf.size();
   }
-  state.counters["rtf_bytes"] = static_cast<double>(rtf.size());
+  state.counters["rtf_bytes"] = static_cast<double>(size);
   state.counters["characters"] = static_cast<double>(copy.Length());
 }
 BENCHMARK(BM_WriteSnapshotRtf_1MB)->Unit(benchmark::kMillisecond);
