@@ -208,9 +208,10 @@ class CUndoStore::CWriter {
   std::condition_variable m_room;
   static constexpr size_t kMaxWaiting = 4;
   std::deque<Job> m_jobs;
-  // Copies kept for reuse, oldest first. A keystroke may take two snapshots close together,
-  // the second while the first is still being written: with a spare for each, neither copies
-  // the whole text once typing is under way.
+  // Copies kept for reuse, oldest first. Two snapshots may come close together (a full
+  // update's and the META its confirming stage adds), the second while the first is still
+  // being written: with a spare for each, neither copies the whole text once typing is under
+  // way.
   static constexpr size_t kMaxSpares = 2;
   std::deque<std::unique_ptr<CRichText>> m_spares;
   bool m_busy = false;

@@ -75,6 +75,22 @@ void BM_WriteSnapshotRtf_1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteSnapshotRtf_1MB)->Unit(benchmark::kMillisecond);
 
+// An undo step: the snapshot's RTF read back into the control's text in place of the page.
+void BM_ReadSnapshotRtf_1MB(benchmark::State& state) {
+  std::string rtf;
+  richedit::WriteRtfOfCopy(Page(), rtf);
+  CRichText text = Page().ContentCopy();
+  for (auto _ : state) {
+    RtfModel model;
+    if (!ReadRtf(rtf, model)) {
+      state.SkipWithError("the snapshot could not be read");
+      break;
+    }
+    richedit::InsertRtfModel(text, 0, text.Length(), model);
+  }
+}
+BENCHMARK(BM_ReadSnapshotRtf_1MB)->Unit(benchmark::kMillisecond);
+
 // The UI thread's copy when no earlier copy is at hand.
 void BM_ContentCopy_1MB(benchmark::State& state) {
   const CRichText& page = Page();
