@@ -362,12 +362,16 @@ RtfPiecesWriter::~RtfPiecesWriter() = default;
 
 void RtfPiecesWriter::Write(const RtfPieces& pieces, std::string& out) {
   out.clear();
-  // Room for the escape of a Japanese character (at most 16 bytes) for each one: memory grown
-  // as it is written costs a copy and fresh pages at each step, a reservation only the pages
-  // written to.
-  std::size_t characters = 0;
-  for (const std::u16string_view piece : pieces.text) characters += piece.size();
-  out.reserve(256 + 16 * characters);
+  // The room the stream will take, reserved at once: memory grown as it is written costs a
+  // copy and fresh pages at each step, a reservation only the pages written to. A printable
+  // character takes a byte, another an escape of at most 16; a run or a paragraph its words.
+  std::size_t bytes = 256 + 64 * (pieces.runs.size() + pieces.paragraphs.size());
+  for (const std::u16string_view piece : pieces.text) {
+    std::size_t escaped = 0;
+    for (const char16_t c : piece) escaped += c < 0x20 || c >= 0x7F ? 1 : 0;
+    bytes += piece.size() + 15 * escaped;
+  }
+  out.reserve(bytes);
   Writer(pieces, out, *escapes_).Write();
 }
 
