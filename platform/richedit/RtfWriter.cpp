@@ -1,6 +1,7 @@
 #include "platform/richedit/RtfWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <string_view>
@@ -106,9 +107,10 @@ const std::string kQuestionMark = "?";
 // The escape of each character met, as \uN and its fallback, for faces that are not Japanese
 // [0] and that are [1], kept from one text to the next: a page holds few distinct characters.
 struct RtfPiecesWriter::Escapes {
-  // Per character: 1 + the offset in `pool` of its fallback's length, its escape's length and
-  // its escape; 0 until made.
-  std::vector<std::uint32_t> at[2];
+  // Per character, in blocks of 256 made when a character of theirs is first met: 1 + the
+  // offset in `pool` of its fallback's length, its escape's length and its escape; 0 until made.
+  using Block = std::array<std::uint32_t, 256>;
+  std::unique_ptr<Block> at[2][256];
   std::string pool;
   RtfCodePages codePages;
   std::unordered_map<char16_t, std::string> shiftJis;
@@ -124,9 +126,9 @@ struct RtfPiecesWriter::Escapes {
 
   // The fallback's length and the escape.
   std::pair<int, std::string_view> Of(char16_t c, bool japanese) {
-    std::vector<std::uint32_t>& table = at[japanese ? 1 : 0];
-    if (table.empty()) table.assign(0x10000, 0);
-    std::uint32_t& entry = table[c];
+    std::unique_ptr<Block>& block = at[japanese ? 1 : 0][c >> 8];
+    if (!block) block = std::make_unique<Block>(Block{});
+    std::uint32_t& entry = (*block)[c & 0xFF];
     if (entry == 0) {
       const std::string& fallback = japanese ? ShiftJis(c) : kQuestionMark;
       std::string text = "\\u" + std::to_string(c < 0x8000 ? c : c - 0x10000);  // a signed 16-bit parameter

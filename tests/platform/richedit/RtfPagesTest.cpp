@@ -167,17 +167,23 @@ const Page kPages[] = {
     {"", "998:bee2920298e33568", "447:ae8c8fcb1379de77"},
 };
 
+// The page coloured in a text whose default is the source view's.
+CRichText ColouredPage(const Page& page) {
+  CRichText text;
+  RichCharFormat source = text.Format(text.DefaultFormat());
+  source.height = 180;
+  text.SetDefaultFormat(source);
+  const std::u16string content = (*page.file ? ReadPage(page.file) : std::u16string()) + OddCharacters();
+  EXPECT_GT(content.size(), 60u);
+  text.Replace(0, 0, content, text.DefaultFormat());
+  Colour(text);
+  return text;
+}
+
 TEST(RtfPages, ColouredRealPagesWriteTheBytesTheyAlwaysHave) {
   for (const Page& page : kPages) {
     SCOPED_TRACE(*page.file ? page.file : "odd characters");
-    CRichText text;
-    RichCharFormat source = text.Format(text.DefaultFormat());
-    source.height = 180;
-    text.SetDefaultFormat(source);
-    const std::u16string content = (*page.file ? ReadPage(page.file) : std::u16string()) + OddCharacters();
-    ASSERT_GT(content.size(), 60u);
-    text.Replace(0, 0, content, text.DefaultFormat());
-    Colour(text);
+    const CRichText text = ColouredPage(page);
 
     std::string snapshot;
     ASSERT_TRUE(richedit::WriteRtfOfCopy(text, snapshot));
@@ -191,6 +197,29 @@ TEST(RtfPages, ColouredRealPagesWriteTheBytesTheyAlwaysHave) {
     std::string middle;
     ASSERT_TRUE(WriteRtf(model, from, to, middle));
     EXPECT_EQ(Digest(middle), page.middle);
+  }
+}
+
+// The writer the undo snapshots keep from one to the next writes each text as a fresh one
+// would, whatever it wrote before: the pages in turn, then again the other way round, whole and
+// in part.
+TEST(RtfPages, AWriterUsedInTurnWritesEachTextAsAFreshOneWould) {
+  std::vector<CRichText> texts;
+  for (const Page& page : kPages) texts.push_back(ColouredPage(page));
+  richedit::RtfTextWriter kept;
+  std::string bytes;  // its room kept too, as the snapshots' is
+  for (int round = 0; round < 2; ++round) {
+    for (size_t n = 0; n < texts.size(); ++n) {
+      const CRichText& text = texts[round == 0 ? n : texts.size() - 1 - n];
+      const size_t length = static_cast<size_t>(text.Length());
+      for (const auto& [from, to] : {std::pair<size_t, size_t>{0, length}, {length / 4, length / 2}}) {
+        SCOPED_TRACE(testing::Message() << "round " << round << ", text " << n << ", " << from << "-" << to);
+        std::string fresh;
+        ASSERT_TRUE(richedit::WriteRtfOfText(text, from, to, fresh));
+        ASSERT_TRUE(kept.Write(text, from, to, bytes));
+        ASSERT_EQ(bytes, fresh);
+      }
+    }
   }
 }
 
