@@ -191,9 +191,9 @@ class CUndoStore::CWriter {
   }
 
   // A file that could not be written whole is removed.
-  static void Write(Job& job) {
-    std::string bytes;
-    const bool made = richedit::WriteRtfOfCopy(*job.content, bytes);
+  void Write(Job& job) {
+    std::string& bytes = m_bytes;
+    const bool made = m_rtf.Write(*job.content, 0, static_cast<size_t>(job.content->Length()), bytes);
     if (made) job.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     job.out.close();
     if (!made || !job.out) {
@@ -208,13 +208,19 @@ class CUndoStore::CWriter {
   std::condition_variable m_room;
   static constexpr size_t kMaxWaiting = 4;
   std::deque<Job> m_jobs;
-  // Copies kept for reuse, oldest first. A keystroke may take two snapshots close together,
-  // the second while the first is still being written: with a spare for each, neither copies
-  // the whole text once typing is under way.
+  // Copies kept for reuse, oldest first. Two snapshots may come close together (a full
+  // update's and the META its confirming stage adds), the second while the first is still
+  // being written: with a spare for each, neither copies the whole text once typing is under
+  // way.
   static constexpr size_t kMaxSpares = 2;
   std::deque<std::unique_ptr<CRichText>> m_spares;
   bool m_busy = false;
   bool m_stopping = false;
+  // The writer thread's own: the RTF of a large page is written into the room the one before
+  // needed, so a snapshot touches no fresh memory (fresh pages are slow to come by while the
+  // UI thread allocates and frees beside it).
+  richedit::RtfTextWriter m_rtf;
+  std::string m_bytes;
   std::thread m_thread;  // last: it starts once the rest is made
 };
 

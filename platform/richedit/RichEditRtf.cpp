@@ -1,6 +1,9 @@
 #include "platform/richedit/RichEditRtf.h"
 
+#include <functional>
 #include <optional>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/richedit/RichEdit.h"
@@ -48,8 +51,153 @@ void AddRun(RtfModel& model, size_t length, const RtfCharFormat& format) {
     model.runs.push_back(RtfCharRun{length, format});
 }
 
+bool IsWritable(const RtfCharFormat& f) {
+  switch (f.underline) {
+    case RtfUnderline::None:
+    case RtfUnderline::Single:
+    case RtfUnderline::Double:
+    case RtfUnderline::Dotted:
+    case RtfUnderline::Dash:
+    case RtfUnderline::Wave: return f.sizeHalfPoints > 0 && f.underlineColor <= 7;
+  }
+  return false;
+}
+
+struct FormatHash {
+  size_t operator()(const RtfCharFormat& f) const {
+    size_t h = std::hash<std::u16string>()(f.face);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(static_cast<size_t>(f.sizeHalfPoints));
+    mix(f.color ? *f.color : 0x1000000u);
+    mix(f.backColor ? *f.backColor : 0x1000000u);
+    mix((f.bold ? 1u : 0u) | (f.italic ? 2u : 0u) | static_cast<size_t>(f.underline) << 2 |
+        static_cast<size_t>(f.underlineColor) << 10);
+    return h;
+  }
+};
+
 }  // namespace
 
+// The text's runs as a stream writes them: the formats as RTF formats, those that convert
+// alike being one, and neighbouring runs of one such format joined, breaks included.
+class RtfTextWriter::Runs {
+ public:
+  void Reset(const CRichText& text) {
+    text_ = &text;
+    idOf_.clear();
+    formats_.clear();
+    known_.clear();
+    runs_.clear();
+  }
+
+  // False for a length or format number no text holds.
+  bool Add(LONG length, int format) {
+    if (length <= 0) return length == 0;
+    if (format < 0) return false;
+    const size_t id = IdOf(format);
+    if (!runs_.empty() && runs_.back().format == id)
+      runs_.back().length += static_cast<size_t>(length);
+    else
+      runs_.push_back({id, static_cast<size_t>(length)});
+    return true;
+  }
+  const std::vector<RtfPieces::Run>& Get() const { return runs_; }
+  const std::vector<RtfCharFormat>& Formats() const { return formats_; }
+
+ private:
+  size_t IdOf(int format) {
+    const size_t index = static_cast<size_t>(format);
+    if (index >= idOf_.size()) idOf_.resize(index + 1, kNone);
+    if (idOf_[index] == kNone) {
+      RtfCharFormat converted = ToRtf(text_->Format(format));
+      auto [it, added] = known_.try_emplace(converted, formats_.size());
+      if (added) formats_.push_back(std::move(converted));
+      idOf_[index] = it->second;
+    }
+    return idOf_[index];
+  }
+
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  const CRichText* text_ = nullptr;
+  std::vector<size_t> idOf_;  // by the text's format number
+  std::vector<RtfCharFormat> formats_;
+  std::unordered_map<RtfCharFormat, size_t, FormatHash> known_;
+  std::vector<RtfPieces::Run> runs_;
+};
+
+RtfTextWriter::RtfTextWriter() : runs_(std::make_unique<Runs>()) {}
+RtfTextWriter::~RtfTextWriter() = default;
+
+bool RtfTextWriter::Write(const CRichText& text, size_t start, size_t end, std::string& out) {
+  out.clear();
+  // What a model of the whole text would hold, checked as WriteRtf checks it: no break or
+  // line feed inside a paragraph, runs that cover the text, writable formats and spacings.
+  const size_t count = text.ParagraphCount();
+  runs_->Reset(text);
+  paragraphs_.clear();
+  size_t length = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const RichParagraph& p = text.Paragraph(i);
+    bool breaks = false;
+    for (const char16_t c : p.text) breaks |= (c == u'\r') | (c == u'\n');
+    if (breaks) return false;
+    for (const RichRun& run : p.runs)
+      if (!runs_->Add(run.length, run.format)) return false;
+    length += p.text.size();
+    if (i + 1 < count) {
+      if (!runs_->Add(1, p.markFormat)) return false;
+      ++length;
+    }
+    RtfParaFormat pf;
+    pf.startIndent = static_cast<int>(p.format.startIndent);
+    pf.exactLineSpacing = p.format.lineSpacingRule == 4 ? static_cast<int>(p.format.lineSpacing) : 0;
+    if (pf.exactLineSpacing < 0) return false;
+    paragraphs_.push_back(pf);
+  }
+  size_t covered = 0;
+  for (const RtfPieces::Run& run : runs_->Get()) covered += run.length;
+  pieces_.formats.clear();
+  for (const RtfCharFormat& f : runs_->Formats()) {
+    if (!IsWritable(f)) return false;
+    pieces_.formats.push_back(&f);
+  }
+  if (covered != length || start > end || end > length) return false;
+
+  pieces_.runs.clear();
+  size_t at = 0;
+  for (const RtfPieces::Run& run : runs_->Get()) {
+    const size_t from = std::max(at, start);
+    const size_t to = std::min(at + run.length, end);
+    if (from < to) pieces_.runs.push_back({run.format, to - from});
+    at += run.length;
+  }
+  // The text of the range with its breaks, and the paragraphs from the one holding `start` to
+  // the one holding `end`.
+  static constexpr char16_t kBreak[] = u"\r";
+  pieces_.text.clear();
+  size_t first = 0, last = 0;
+  at = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const std::u16string_view t(text.Paragraph(i).text);
+    const size_t from = std::max(at, start), to = std::min(at + t.size(), end);
+    if (from < to) pieces_.text.push_back(t.substr(from - at, to - from));
+    at += t.size();
+    if (i + 1 == count) break;
+    if (at < start) first = last = i + 1;
+    if (at >= start && at < end) {
+      pieces_.text.emplace_back(kBreak, 1);
+      last = i + 1;
+    }
+    ++at;
+  }
+  pieces_.paragraphs = std::span<const RtfParaFormat>(paragraphs_).subspan(first, last - first + 1);
+  writer_.Write(pieces_, out);
+  return true;
+}
+
+bool WriteRtfOfText(const CRichText& text, size_t start, size_t end, std::string& out) {
+  return RtfTextWriter().Write(text, start, end, out);
+}
 
 RtfModel ToRtfModel(const CRichText& text) {
   RtfModel model;

@@ -25,7 +25,7 @@ bool IsRtf(WPARAM format) {
 }  // namespace
 
 bool WriteRtfOfCopy(const CRichText& copy, std::string& out) {
-  return WriteRtf(ToRtfModel(copy), 0, static_cast<size_t>(copy.Length()), out);
+  return WriteRtfOfText(copy, 0, static_cast<size_t>(copy.Length()), out);
 }
 
 LRESULT CopyContent(Window& w, std::unique_ptr<CRichText>* out) {
@@ -44,7 +44,7 @@ LRESULT StreamOut(Window& w, WPARAM format, EDITSTREAM* stream) {
   const bool selection = (format & SFF_SELECTION) != 0;
   size_t from = selection ? static_cast<size_t>(w.SelMin()) : 0;
   size_t to = selection ? static_cast<size_t>(w.SelMax()) : static_cast<size_t>(w.text.Length());
-  if (!IsRtf(format) || !WriteRtf(ToRtfModel(w.text), from, to, bytes)) {
+  if (!IsRtf(format) || !WriteRtfOfText(w.text, from, to, bytes)) {
     stream->dwError = kStreamFailed;
     return 0;
   }

@@ -10,7 +10,11 @@
 // followed by its number and then by another control word or the end, never by a blank
 // or text; a backslash of the text is written \'5c.
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/richedit/RtfModel.h"
 
@@ -24,3 +28,41 @@ bool WriteRtf(const RtfModel& model, std::string& out);
 // text and formats of the range and the formats of the paragraphs it touches. False also
 // when the range does not lie within the text.
 bool WriteRtf(const RtfModel& model, std::size_t start, std::size_t end, std::string& out);
+
+// A text to write as it lies in its owner, without a model of it: the formats by number, the
+// runs naming them, the text in pieces and the formats of its paragraphs. A large text is
+// written from these in one pass, with nothing of it copied first.
+struct RtfPieces {
+  struct Run {
+    std::size_t format;  // index into `formats`
+    std::size_t length;  // characters; a run of none is written as nothing
+  };
+  // Each run's format, for the tables and the run's control words. A format may be named by
+  // many runs; runs that follow each other in one format are written as two runs.
+  std::vector<const RtfCharFormat*> formats;
+  std::vector<Run> runs;
+  // The text, in order; a break is '\r', in a piece of its own or not.
+  std::vector<std::u16string_view> text;
+  // One format per paragraph the text touches: one more than its breaks.
+  std::span<const RtfParaFormat> paragraphs;
+};
+
+// Writes pieces as RTF, again and again: the escapes of the characters met and the code page
+// converter are kept from one text to the next. Not shared between threads.
+class RtfPiecesWriter {
+ public:
+  RtfPiecesWriter();
+  ~RtfPiecesWriter();
+  RtfPiecesWriter(const RtfPiecesWriter&) = delete;
+  RtfPiecesWriter& operator=(const RtfPiecesWriter&) = delete;
+
+  // Replaces `out` with the RTF of the pieces, which must keep the rules WriteRtf checks of a
+  // model (the caller has checked them): the bytes are those of WriteRtf for a model of the
+  // same runs, text and paragraphs. The room `out` has is used again.
+  void Write(const RtfPieces& pieces, std::string& out);
+
+  struct Escapes;  // what is kept, made and read by the writing alone
+
+ private:
+  std::unique_ptr<Escapes> escapes_;
+};

@@ -1,0 +1,126 @@
+// The work of one undo snapshot of a coloured Japanese page of 1 MB (UTF-8) in the source
+// view: writing its whole text as RTF (the writer thread's part), and on the UI thread the copy
+// of the content the snapshot is written from, made afresh or brought up to date after one key.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/richedit/RichEdit.h"
+#include "platform/richedit/RichEditRtf.h"
+#include "platform/richedit/RichText.h"
+
+namespace {
+
+// Headings, paragraphs with attributes, inline markup, lists and tables, as the source view
+// shows them: tags, attribute names and values coloured, the text in the default colour.
+const CRichText& Page() {
+  static const CRichText text = [] {
+    CRichText t;
+    RichCharFormat base = t.Format(t.DefaultFormat());
+    base.height = 180;
+    t.SetDefaultFormat(base);
+    struct Span {
+      LONG from, to;
+      COLORREF colour;
+    };
+    std::u16string s;
+    std::vector<Span> spans;
+    auto add = [&](std::u16string_view piece, COLORREF colour) {
+      const LONG from = static_cast<LONG>(s.size());
+      s += piece;
+      if (colour != CLR_INVALID) spans.push_back({from, static_cast<LONG>(s.size()), colour});
+    };
+    const COLORREF tag = RGB(0, 0, 160), name = RGB(160, 0, 0), value = RGB(128, 0, 128);
+    for (size_t utf8 = 0, i = 0; utf8 < (1u << 20); ++i) {
+      const size_t before = s.size();
+      add(u"<h2", tag), add(u" class", name), add(u"=\"head\"", value), add(u">", tag);
+      add(u"見出し " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"：ひらがな・カタカナ・漢字", CLR_INVALID);
+      add(u"</h2>", tag), add(u"\r", CLR_INVALID);
+      add(u"<p", tag), add(u" title", name), add(u"=\"段落の説明です\"", value), add(u" style", name);
+      add(u"=\"color:#336699; margin-left:2em\"", value), add(u">", tag);
+      add(u"これは日本語の段落です。", CLR_INVALID), add(u"<b>", tag), add(u"太字", CLR_INVALID), add(u"</b>", tag);
+      add(u"と", CLR_INVALID), add(u"<a", tag), add(u" href", name), add(u"=\"#top\"", value), add(u">", tag);
+      add(u"リンク", CLR_INVALID), add(u"</a>", tag), add(u"の文字もあります。", CLR_INVALID), add(u"</p>", tag);
+      add(u"\r", CLR_INVALID);
+      add(u"\t<ul><li>", tag), add(u"りんご", CLR_INVALID), add(u"</li></ul>", tag), add(u"\r", CLR_INVALID);
+      for (size_t k = before; k < s.size(); ++k) utf8 += s[k] < 0x80 ? 1 : 3;
+    }
+    t.Replace(0, 0, s, t.DefaultFormat());
+    for (const Span& span : spans) {
+      RichCharFormat f = base;
+      f.color = span.colour;
+      f.autoColor = false;
+      t.SetCharFormat(span.from, span.to, CFM_COLOR, f);
+    }
+    return t;
+  }();
+  return text;
+}
+
+// The writer thread's work for one snapshot.
+void BM_WriteSnapshotRtf_1MB(benchmark::State& state) {
+  const CRichText copy = Page().ContentCopy();
+  size_t size = 0;
+  for (auto _ : state) {
+    std::string rtf;  // as each snapshot's is
+    if (!richedit::WriteRtfOfCopy(copy, rtf)) {
+      state.SkipWithError("the page could not be written");
+      break;
+    }
+    benchmark::DoNotOptimize(rtf.data());
+    size = rtf.size();
+  }
+  state.counters["rtf_bytes"] = static_cast<double>(size);
+  state.counters["characters"] = static_cast<double>(copy.Length());
+}
+BENCHMARK(BM_WriteSnapshotRtf_1MB)->Unit(benchmark::kMillisecond);
+
+// An undo step: the snapshot's RTF read back into the control's text in place of the page.
+void BM_ReadSnapshotRtf_1MB(benchmark::State& state) {
+  std::string rtf;
+  richedit::WriteRtfOfCopy(Page(), rtf);
+  CRichText text = Page().ContentCopy();
+  for (auto _ : state) {
+    RtfModel model;
+    if (!ReadRtf(rtf, model)) {
+      state.SkipWithError("the snapshot could not be read");
+      break;
+    }
+    richedit::InsertRtfModel(text, 0, text.Length(), model);
+  }
+}
+BENCHMARK(BM_ReadSnapshotRtf_1MB)->Unit(benchmark::kMillisecond);
+
+// The UI thread's copy when no earlier copy is at hand.
+void BM_ContentCopy_1MB(benchmark::State& state) {
+  const CRichText& page = Page();
+  for (auto _ : state) {
+    CRichText copy = page.ContentCopy();
+    benchmark::DoNotOptimize(&copy);
+  }
+}
+BENCHMARK(BM_ContentCopy_1MB)->Unit(benchmark::kMillisecond);
+
+// The UI thread's copy when the one of the snapshot before is at hand: one character typed in
+// the middle of the page and coloured since.
+void BM_RefreshCopyAfterOneKey_1MB(benchmark::State& state) {
+  CRichText page = Page().ContentCopy();
+  CRichText copy = page.ContentCopy();
+  LONG at = page.Length() / 2;
+  RichCharFormat red = page.Format(page.DefaultFormat());
+  red.color = RGB(160, 0, 0);
+  red.autoColor = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    page.Replace(at, at, u"=", page.InsertionFormat(at));
+    page.SetCharFormat(at, at + 1, CFM_COLOR, red);
+    ++at;
+    state.ResumeTiming();
+    page.RefreshContentCopy(copy);
+  }
+}
+BENCHMARK(BM_RefreshCopyAfterOneKey_1MB)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
