@@ -516,13 +516,21 @@ void Window::VScroll(WORD code) {
 }
 
 void Window::ScrollCaretIntoView() {
-  int height = 0;
-  POINT p = PosFromChar(caret, &height);
+  // Only the caret's line matters here, not where on it the caret stands: its characters are
+  // not measured.
+  LONG offset = 0;
+  const size_t index = text.ParagraphOf(caret, &offset);
+  const RichParagraph& paragraph = text.LaidOut(index);
+  size_t li = 0;
+  while (li + 1 < paragraph.lines.size() && paragraph.lines[li + 1].start <= offset) ++li;
+  const RichLine& line = paragraph.lines[li];
+  const int height = line.height;
+  const int y = kInsetY + text.ParagraphTop(index) + line.top - scrollY;
   RECT client = Client();
-  if (p.y < kInsetY)
-    ScrollTo(scrollY + p.y - kInsetY, true);
-  else if (p.y + height > client.bottom - kInsetY)
-    ScrollTo(scrollY + p.y + height - (client.bottom - kInsetY), true);
+  if (y < kInsetY)
+    ScrollTo(scrollY + y - kInsetY, true);
+  else if (y + height > client.bottom - kInsetY)
+    ScrollTo(scrollY + y + height - (client.bottom - kInsetY), true);
 }
 
 POINT Window::PosFromChar(LONG cp, int* lineHeight) {
