@@ -12,6 +12,7 @@
 #include "source/ColThread.h"
 #include "source/ETreeImpl.h"
 #include "source/PasteAttr.h"
+#include "source/RichAttr.h"
 #include "source/RichSView.h"
 #include "text/TagAnal.h"
 
@@ -91,8 +92,19 @@ int CRichSView::ApplyColourResult(CColJob* raw) {
   if (GetRangeText(base, base + job->text.GetLength()).Compare(job->text) != 0) return 0;
   const CHARRANGE saved = Selection();
   Select(base, base);
-  job->styled->baseOffset = base;
-  ApplyStyledRanges(*job->styled);
+  CPasteAttrA& styled = *job->styled;
+  styled.baseOffset = base;
+  styled.CountBreaksAsTheControl();
+  // One message sets every format: first bold taken off what is typed at the caret (it
+  // stands at the job's text), then each range's attributes.
+  CRichFormatBatch batch;
+  CHARFORMAT2 notBold{};
+  notBold.cbSize = sizeof notBold;
+  notBold.dwMask = CFM_BOLD;
+  batch.AddChar(base, base, notBold);
+  for (INT_PTR i = 0; i < styled.entries.GetSize(); ++i)
+    if (const CPasteAttr* entry = styled.entries[i].Get()) entry->AddTo(batch, base, 0, styled.text.GetLength());
+  batch.Send(this);
   Select(saved.cpMin, saved.cpMax);
   return 1;
 }
