@@ -227,18 +227,35 @@ void CRichFormatBatch::AddSelectionPara(const PARAFORMAT2& pf) {
   m_para.push_back(pf);
 }
 
-void CRichFormatBatch::Send(CRichSView* control) {
-  if (m_steps.empty()) return;
+std::vector<RICHFORMATSTEP> CRichFormatBatch::FormatSteps() const {
   std::vector<RICHFORMATSTEP> steps;
   steps.reserve(m_steps.size());
   for (const Step& step : m_steps) {
     const bool para = step.kind == Kind::kRangePara;
     steps.push_back(RICHFORMATSTEP{step.range, para ? nullptr : &m_char[step.index], para ? &m_para[step.index] : nullptr});
   }
-  control->SendMessage(EM_SETRANGEFORMATS, steps.size(), reinterpret_cast<LPARAM>(steps.data()));
+  return steps;
+}
+
+void CRichFormatBatch::Clear() {
   m_steps.clear();
   m_char.clear();
   m_para.clear();
+  m_text.clear();
+}
+
+void CRichFormatBatch::Send(CRichSView* control) {
+  if (m_steps.empty()) return;
+  const std::vector<RICHFORMATSTEP> steps = FormatSteps();
+  control->SendMessage(EM_SETRANGEFORMATS, steps.size(), reinterpret_cast<LPARAM>(steps.data()));
+  Clear();
+}
+
+void CRichFormatBatch::SendAtCaret(CRichSView* control, int caret) {
+  const std::vector<RICHFORMATSTEP> steps = FormatSteps();
+  RICHFORMATSATCARET at{caret, steps.size(), steps.data()};
+  control->SendMessage(EM_SETRANGEFORMATSATCARET, 0, reinterpret_cast<LPARAM>(&at));
+  Clear();
 }
 
 void CRichFormatBatch::SendWrites(HWND control) {

@@ -90,13 +90,11 @@ int CRichSView::ApplyColourResult(CColJob* raw) {
   // The place was edited again after the job was made: its text moved or changed, and the
   // job of that edit brings the right colours.
   if (GetRangeText(base, base + job->text.GetLength()).Compare(job->text) != 0) return 0;
-  const CHARRANGE saved = Selection();
-  Select(base, base);
   CPasteAttrA& styled = *job->styled;
   styled.baseOffset = base;
   styled.CountBreaksAsTheControl();
-  // One message sets every format: first bold taken off what is typed at the caret (it
-  // stands at the job's text), then each range's attributes.
+  // One message puts the caret at the job's text, sets every format there (first bold taken
+  // off what is typed at the caret, then each range's attributes) and puts the selection back.
   CRichFormatBatch batch;
   CHARFORMAT2 notBold{};
   notBold.cbSize = sizeof notBold;
@@ -104,7 +102,6 @@ int CRichSView::ApplyColourResult(CColJob* raw) {
   batch.AddChar(base, base, notBold);
   for (INT_PTR i = 0; i < styled.entries.GetSize(); ++i)
     if (const CPasteAttr* entry = styled.entries[i].Get()) entry->AddTo(batch, base, 0, styled.text.GetLength());
-  batch.Send(this);
-  Select(saved.cpMin, saved.cpMax);
+  batch.SendAtCaret(this, base);
   return 1;
 }
