@@ -4,11 +4,11 @@
 
 #include "app/foundation/AppNotify.h"
 #include "app/foundation/Settings.h"
-#include "css/DeclarationReceiver.h"
-#include "css/MildCss.h"
 #include "platform/win/Message.h"
+#include "source/ClassStyleMemo.h"
 #include "source/ColJob.h"
 #include "source/PasteAttr.h"
+#include "source/RichAttr.h"
 
 namespace {
 
@@ -24,45 +24,34 @@ class CJobRanges : public ITagColourJob {
   CPasteAttrA& m_ranges;
 };
 
-class CDeclarationList : public IDeclarationReceiver {
- public:
-  explicit CDeclarationList(std::vector<std::pair<CString, CString>>& out) : m_out(out) {}
-  void AddDeclaration(LPCWSTR property, LPCWSTR value) override { m_out.emplace_back(property, value); }
-
- private:
-  std::vector<std::pair<CString, CString>>& m_out;
-};
-
-// Styles are few; a page's worth of changed settings is all that is ever kept.
-constexpr std::size_t kMaxKeptStyles = 512;
-
 }  // namespace
 
-const CColAnal::Declarations& CColAnal::DeclarationsOf(const CString& style) {
-  auto found = m_styles.find(style.str());
-  if (found != m_styles.end()) return found->second;
-  if (m_styles.size() >= kMaxKeptStyles) m_styles.clear();
-  Declarations& declarations = m_styles[style.str()];
-  if (!style.IsEmpty()) {
-    // A style's last declaration may lack its ';'.
-    CString text(style);
-    if (text[text.GetLength() - 1] != u';') text += u";";
-    CDeclarationList list(declarations);
-    CMildCss2 parser;
-    parser.EnumDeclarations(text.GetString(), list);
-  }
-  return declarations;
-}
+CColAnal::CColAnal() = default;
+CColAnal::~CColAnal() = default;
 
 void CColAnal::BuildAttrs(CPasteAttrA& styled, const CString& tag) {
+  // The settings may change a style while the thread runs: the styles read for earlier jobs
+  // are forgotten when they did.
+  const unsigned revision = A_settings::ClassStyleRevision();
+  if (!m_styles || revision != m_stylesRevision) {
+    m_styles = std::make_unique<CClassStyleMemo>();
+    m_stylesRevision = revision;
+  }
   styled.tagContext = tag;
   for (INT_PTR i = 0; i < styled.entries.GetSize(); ++i) {
     CPasteAttr* entry = styled.entries[i].Get();
     if (!entry) continue;
-    // Read each time: the settings may change the style while the thread runs.
-    const CString style = GetSettings().GetClassStyle((CString(u".") + entry->className).GetString(), tag.GetString());
-    for (const auto& [property, value] : DeclarationsOf(style))
-      entry->AddDeclaration(property.GetString(), value.GetString());
+    const CRichAttrs& attrs = m_styles->Attrs(entry->className, tag.GetString());
+    // The parsed attributes of a style live as long as the process and are shared, not
+    // copied; those the memo owns itself (once that table is full) go when the memo does, so
+    // the range then gets its own.
+    bool shared = true;
+    for (INT_PTR k = 0; k < attrs.GetSize() && shared; ++k) shared = !attrs[k].IsOwned();
+    if (!shared) {
+      entry->BuildAttrs(tag.GetString(), *m_styles);
+      continue;
+    }
+    for (INT_PTR k = 0; k < attrs.GetSize(); ++k) entry->attrs.Add(CMyPtr<CRichAttrBase>(attrs[k].Get(), 0));
   }
 }
 

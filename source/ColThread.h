@@ -9,35 +9,37 @@
 // to one thread at a time: it passes with its message. The only shared data it reads are
 // the display styles (read under their lock) and the tag vocabulary, loaded on the UI thread
 // before the thread starts and read-only afterwards.
-#include <string>
-#include <unordered_map>
-#include <utility>
-#include <vector>
+#include <memory>
 
 #include "platform/mfc/String.h"
 #include "platform/mfc/WinThread.h"
 #include "text/TagAnal.h"
 
+class CClassStyleMemo;
 class CColJob;
 class CPasteAttrA;
 
 // The colouring analyser: one tag analyser, used by the colouring thread only.
 class CColAnal {
  public:
+  CColAnal();
+  ~CColAnal();
+  CColAnal(const CColAnal&) = delete;
+  CColAnal& operator=(const CColAnal&) = delete;
+
   // Gives the job a styled text of its text with the coloured ranges and their display
   // attributes; the content of a STYLE element gets no ranges.
   void Colour(CColJob& job);
 
  private:
-  using Declarations = std::vector<std::pair<CString, CString>>;
   // Each range's attributes from the display style of its class in the tag's context.
   void BuildAttrs(CPasteAttrA& styled, const CString& tag);
-  // The declarations of a display style's CSS text, parsed once per text: the same few
-  // styles come back for every tag of the page.
-  const Declarations& DeclarationsOf(const CString& style);
 
   CTagAnal2 m_tags;
-  std::unordered_map<std::u16string, Declarations> m_styles;
+  // The display styles of class and tag pairs read for earlier jobs, kept while the settings'
+  // class styles stay as they were (their revision).
+  std::unique_ptr<CClassStyleMemo> m_styles;
+  unsigned m_stylesRevision = 0;
 };
 
 class CColThread : public CWinThread {

@@ -1,6 +1,7 @@
 #include "source/RichAttr.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "source/RichSView.h"
 
@@ -148,7 +149,58 @@ void CRichAttrs::AddAllTo(CRichFormatBatch& batch, int start, int end) const {
     if (const CRichAttrBase* attr = GetAt(i).Get()) attr->AddTo(batch, start, end);
 }
 
+namespace {
+
+// The attribute groups a character format step sets: each mask bit with the fields it reads.
+constexpr DWORD kUnderlineGroup = CFM_UNDERLINE | CFM_UNDERLINETYPE;
+constexpr DWORD kGroupedMask = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD | CFM_ITALIC | kUnderlineGroup | CFM_FACE | CFM_SIZE;
+
+bool Combinable(const CHARFORMAT2& cf) {
+  // A plain underline switch alone depends on the kind already there, so it is left a step
+  // of its own, as is a format the control would refuse.
+  const DWORD underline = cf.dwMask & kUnderlineGroup;
+  return cf.cbSize == sizeof(CHARFORMAT2) && (cf.dwMask & ~kGroupedMask) == 0 &&
+         (underline == 0 || underline == kUnderlineGroup);
+}
+
+// Lays `later` over `into`: the groups `later` sets take its fields, the others keep theirs.
+// Setting the result once leaves every character as setting the two in turn would.
+void Combine(CHARFORMAT2& into, const CHARFORMAT2& later) {
+  auto effect = [&](DWORD bits) { into.dwEffects = (into.dwEffects & ~bits) | (later.dwEffects & bits); };
+  const DWORD mask = later.dwMask;
+  if (mask & CFM_COLOR) {
+    into.crTextColor = later.crTextColor;
+    effect(CFE_AUTOCOLOR);
+  }
+  if (mask & CFM_BACKCOLOR) {
+    into.crBackColor = later.crBackColor;
+    effect(CFE_AUTOBACKCOLOR);
+  }
+  if (mask & CFM_BOLD) effect(CFE_BOLD);
+  if (mask & CFM_ITALIC) effect(CFE_ITALIC);
+  if (mask & kUnderlineGroup) {
+    effect(CFE_UNDERLINE);
+    into.bUnderlineType = later.bUnderlineType;
+    into.bUnderlineColor = later.bUnderlineColor;
+  }
+  if (mask & CFM_FACE) std::copy(std::begin(later.szFaceName), std::end(later.szFaceName), std::begin(into.szFaceName));
+  if (mask & CFM_SIZE) into.yHeight = later.yHeight;
+  into.dwMask |= mask;
+}
+
+}  // namespace
+
 void CRichFormatBatch::AddChar(int start, int end, const CHARFORMAT2& cf) {
+  // A range's attributes arrive one after another: they become one step, so the control
+  // splits and formats the range's runs once rather than once per attribute.
+  if (!m_steps.empty()) {
+    const Step& last = m_steps.back();
+    if (last.kind == Kind::kRangeChar && last.range.cpMin == start && last.range.cpMax == end &&
+        Combinable(m_char[last.index]) && Combinable(cf)) {
+      Combine(m_char[last.index], cf);
+      return;
+    }
+  }
   Add(Kind::kRangeChar, CHARRANGE{start, end}, m_char.size());
   m_char.push_back(cf);
 }
@@ -175,18 +227,35 @@ void CRichFormatBatch::AddSelectionPara(const PARAFORMAT2& pf) {
   m_para.push_back(pf);
 }
 
-void CRichFormatBatch::Send(CRichSView* control) {
-  if (m_steps.empty()) return;
+std::vector<RICHFORMATSTEP> CRichFormatBatch::FormatSteps() const {
   std::vector<RICHFORMATSTEP> steps;
   steps.reserve(m_steps.size());
   for (const Step& step : m_steps) {
     const bool para = step.kind == Kind::kRangePara;
     steps.push_back(RICHFORMATSTEP{step.range, para ? nullptr : &m_char[step.index], para ? &m_para[step.index] : nullptr});
   }
-  control->SendMessage(EM_SETRANGEFORMATS, steps.size(), reinterpret_cast<LPARAM>(steps.data()));
+  return steps;
+}
+
+void CRichFormatBatch::Clear() {
   m_steps.clear();
   m_char.clear();
   m_para.clear();
+  m_text.clear();
+}
+
+void CRichFormatBatch::Send(CRichSView* control) {
+  if (m_steps.empty()) return;
+  const std::vector<RICHFORMATSTEP> steps = FormatSteps();
+  control->SendMessage(EM_SETRANGEFORMATS, steps.size(), reinterpret_cast<LPARAM>(steps.data()));
+  Clear();
+}
+
+void CRichFormatBatch::SendAtCaret(CRichSView* control, int caret) {
+  const std::vector<RICHFORMATSTEP> steps = FormatSteps();
+  RICHFORMATSATCARET at{caret, steps.size(), steps.data()};
+  control->SendMessage(EM_SETRANGEFORMATSATCARET, 0, reinterpret_cast<LPARAM>(&at));
+  Clear();
 }
 
 void CRichFormatBatch::SendWrites(HWND control) {

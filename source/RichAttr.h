@@ -37,6 +37,9 @@ class CRichFormatBatch {
   size_t StepCount() const { return m_steps.size(); }
   // Sets every collected format in the order added and empties the batch.
   void Send(CRichSView* control);
+  // The same with the control's caret put at `caret` for them and its selection put back
+  // after, in one message.
+  void SendAtCaret(CRichSView* control, int caret);
   // Every collected step, writing ones too, in the order added, in one message to the
   // window; empties the batch.
   void SendWrites(HWND control);
@@ -49,6 +52,9 @@ class CRichFormatBatch {
     size_t index;
   };
   void Add(Kind kind, CHARRANGE range, size_t index) { m_steps.push_back(Step{range, kind, index}); }
+  // The collected formats as the control's steps (pointing into this batch).
+  std::vector<RICHFORMATSTEP> FormatSteps() const;
+  void Clear();
   std::vector<Step> m_steps;
   std::vector<CHARFORMAT2> m_char;
   std::vector<PARAFORMAT2> m_para;

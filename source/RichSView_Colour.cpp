@@ -12,6 +12,7 @@
 #include "source/ColThread.h"
 #include "source/ETreeImpl.h"
 #include "source/PasteAttr.h"
+#include "source/RichAttr.h"
 #include "source/RichSView.h"
 #include "text/TagAnal.h"
 
@@ -89,10 +90,18 @@ int CRichSView::ApplyColourResult(CColJob* raw) {
   // The place was edited again after the job was made: its text moved or changed, and the
   // job of that edit brings the right colours.
   if (GetRangeText(base, base + job->text.GetLength()).Compare(job->text) != 0) return 0;
-  const CHARRANGE saved = Selection();
-  Select(base, base);
-  job->styled->baseOffset = base;
-  ApplyStyledRanges(*job->styled);
-  Select(saved.cpMin, saved.cpMax);
+  CPasteAttrA& styled = *job->styled;
+  styled.baseOffset = base;
+  styled.CountBreaksAsTheControl();
+  // One message puts the caret at the job's text, sets every format there (first bold taken
+  // off what is typed at the caret, then each range's attributes) and puts the selection back.
+  CRichFormatBatch batch;
+  CHARFORMAT2 notBold{};
+  notBold.cbSize = sizeof notBold;
+  notBold.dwMask = CFM_BOLD;
+  batch.AddChar(base, base, notBold);
+  for (INT_PTR i = 0; i < styled.entries.GetSize(); ++i)
+    if (const CPasteAttr* entry = styled.entries[i].Get()) entry->AddTo(batch, base, 0, styled.text.GetLength());
+  batch.SendAtCaret(this, base);
   return 1;
 }

@@ -1,5 +1,6 @@
 #include "app/foundation/Settings.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -33,6 +34,15 @@ std::recursive_mutex& A_settings::StyleLock() {
   static std::recursive_mutex lock;
   return lock;
 }
+
+// Colouring: the count of class-style changes, read without the lock.
+namespace {
+std::atomic<unsigned> g_classStyleRevision{0};
+}
+
+unsigned A_settings::ClassStyleRevision() { return g_classStyleRevision.load(std::memory_order_acquire); }
+
+void A_settings::ClassStylesChanged() { g_classStyleRevision.fetch_add(1, std::memory_order_acq_rel); }
 
 A_settings::A_settings() { InitDefaults(); }
 
@@ -94,11 +104,13 @@ void A_settings::CColStyles::InitDefaults() {
   filled = 1;
   std::lock_guard<std::recursive_mutex> guard(StyleLock());
   for (const SettingsClassRow& row : ColorClassTable()) Add(settings_data8{row.label, row.className, row.css});
+  ClassStylesChanged();
 }
 
 void A_settings::CBreak::InitDefaults() {
   owner->colStyles.InitDefaults();
   std::lock_guard<std::recursive_mutex> guard(StyleLock());
+  ClassStylesChanged();
   RemoveAll();
   for (const SettingsTagRow& row : TagBreakTable()) {
     settings_data9 entry;
@@ -287,6 +299,7 @@ void A_settings::CColStyles::GetStyle(LPCWSTR className, CString& out) const {
 
 void A_settings::CColStyles::SetStyle(LPCWSTR className, LPCWSTR css) {
   std::lock_guard<std::recursive_mutex> guard(StyleLock());
+  ClassStylesChanged();
   for (settings_data8& entry : *this)
     if (entry.className.Compare(className) == 0) {
       entry.css = css;
@@ -303,16 +316,19 @@ void A_settings::ClassStyleA::Find(LPCWSTR className, CString& out) const {
 }
 
 void A_settings::ClassStyleA::Clear() {
+  ClassStylesChanged();
   for (ClassStyle& style : *this) style.css.Empty();
 }
 
 void A_settings::ClassStyleA::SetStyle(LPCWSTR className, LPCWSTR css) {
   const CString dotted = CString(u".") + CString(className);
+  ClassStylesChanged();
   for (ClassStyle& style : *this)
     if (style.className.Compare(dotted) == 0) style.css = css;
 }
 
 void A_settings::ClassStyleA::InitFrom(const CColStyles& classes) {
+  ClassStylesChanged();
   RemoveAll();
   for (const settings_data8& entry : classes) Add(ClassStyle{entry.className, CString()});
 }

@@ -230,6 +230,11 @@ class A_settings : public CArray<A_settings_data1> {
 
   // Held around every change of a class-style CSS text and by GetClassStyle.
   static std::recursive_mutex& StyleLock();
+  // Colouring: counts the changes of the class styles' CSS texts. A reader that keeps styles
+  // it read may use them for as long as the count is the same. Any thread.
+  static unsigned ClassStyleRevision();
+  // Colouring: called by every change of a class style's CSS text, inside StyleLock().
+  static void ClassStylesChanged();
 
   // ---- the groups, in load and save order (the flags are the object itself) ----
   CArray<settings_data2> numbers;

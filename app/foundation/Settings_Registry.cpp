@@ -156,6 +156,7 @@ void A_settings::CColStyles::Load() {
     const CString css = CReg().QueryString(key.m_hKey, GetAt(i).className);
     if (css.IsEmpty()) continue;
     std::lock_guard<std::recursive_mutex> guard(StyleLock());
+    ClassStylesChanged();
     GetAt(i).css = css;
   }
 }
@@ -180,6 +181,7 @@ void A_settings::CBreak::LoadOptionStyles(settings_data9& entry) {
   for (ClassStyle& style : entry.styles) {
     const CString css = CReg().QueryString(key.m_hKey, style.className);
     std::lock_guard<std::recursive_mutex> guard(StyleLock());
+    ClassStylesChanged();
     style.css = css;
   }
 }

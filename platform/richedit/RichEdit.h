@@ -236,6 +236,19 @@ constexpr UINT EM_WRITESTEPS = WM_USER + 902;
 // brought up to date instead: only the paragraphs that differ are copied again. Answers TRUE.
 constexpr UINT EM_COPYCONTENT = WM_USER + 901;
 
+// ---- formats set with the caret at a place (this control's own) ----
+// The caret put at `caret`, the steps set as EM_SETRANGEFORMATS sets them, and the selection
+// the control had (its ends as EM_EXGETSEL gives them) put back: the text, its formats, the
+// selection, the typing format and the scroll position end as those three messages leave
+// them, but the view is scrolled, repainted and notified (EN_SELCHANGE, EN_VSCROLL) at most
+// once. lParam: const RICHFORMATSATCARET*. Answers the number of steps applied.
+struct RICHFORMATSATCARET {
+  LONG caret;
+  size_t count;
+  const RICHFORMATSTEP* steps;
+};
+constexpr UINT EM_SETRANGEFORMATSATCARET = WM_USER + 903;
+
 // Gives (EM_STREAMOUT) or fills (EM_STREAMIN) `cb` bytes at `buffer`, reporting the count in
 // `*pcb`; a non-zero answer stops the transfer and becomes dwError.
 using EDITSTREAMCALLBACK = DWORD (*)(DWORD_PTR cookie, LPBYTE buffer, LONG cb, LONG* pcb);

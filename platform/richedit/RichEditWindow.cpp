@@ -464,14 +464,40 @@ void Window::SetAll(std::u16string_view all) {
   NotifyChange();
 }
 
-void Window::ScrollTo(int y, bool user) {
-  // The text's height bounds the position, but only a position near the end needs it: the
-  // layout is summed no further than the bottom of the asked-for view.
-  RECT client = Client();
+namespace {
+
+// The scroll position ScrollTo(y) sets. The text's height bounds it, but only a position near
+// the end needs it: the layout is summed no further than the bottom of the asked-for view.
+int ClampedScroll(Window& w, int y) {
+  RECT client = w.Client();
   const int view = static_cast<int>(client.bottom - client.top) - 2 * kInsetY;
   y = std::max(0, y);
-  size_t last = text.ParagraphCount() - 1;
-  if (text.ParagraphAtY(y + view) == last) y = std::min(y, std::max(0, text.Height() - view));
+  size_t last = w.text.ParagraphCount() - 1;
+  if (w.text.ParagraphAtY(y + view) == last) y = std::min(y, std::max(0, w.text.Height() - view));
+  return y;
+}
+
+// The scroll position that shows the caret's line, the nearest to the current one. Only the
+// line matters, not where on it the caret stands: its characters are not measured.
+int CaretScroll(Window& w) {
+  LONG offset = 0;
+  const size_t index = w.text.ParagraphOf(w.caret, &offset);
+  const RichParagraph& paragraph = w.text.LaidOut(index);
+  size_t li = 0;
+  while (li + 1 < paragraph.lines.size() && paragraph.lines[li + 1].start <= offset) ++li;
+  const RichLine& line = paragraph.lines[li];
+  const int y = kInsetY + w.text.ParagraphTop(index) + line.top - w.scrollY;
+  RECT client = w.Client();
+  if (y < kInsetY) return ClampedScroll(w, w.scrollY + y - kInsetY);
+  if (y + line.height > client.bottom - kInsetY)
+    return ClampedScroll(w, w.scrollY + y + line.height - (client.bottom - kInsetY));
+  return w.scrollY;
+}
+
+}  // namespace
+
+void Window::ScrollTo(int y, bool user) {
+  y = ClampedScroll(*this, y);
   if (y == scrollY) return;
   scrollY = y;
   Invalidate();
@@ -516,13 +542,8 @@ void Window::VScroll(WORD code) {
 }
 
 void Window::ScrollCaretIntoView() {
-  int height = 0;
-  POINT p = PosFromChar(caret, &height);
-  RECT client = Client();
-  if (p.y < kInsetY)
-    ScrollTo(scrollY + p.y - kInsetY, true);
-  else if (p.y + height > client.bottom - kInsetY)
-    ScrollTo(scrollY + p.y + height - (client.bottom - kInsetY), true);
+  const int y = CaretScroll(*this);
+  if (y != scrollY) ScrollTo(y, true);
 }
 
 POINT Window::PosFromChar(LONG cp, int* lineHeight) {
@@ -617,6 +638,48 @@ void Window::WordAt(LONG cp, LONG& from, LONG& to) {
   from = start + a;
   to = start + b;
 }
+
+namespace {
+
+LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at) {
+  if (!at) return 0;
+  const LONG savedFrom = w.SelMin(), savedTo = w.SelMax();
+  const int scrollBefore = w.scrollY;
+  bool moved = false;
+  // As EM_EXSETSEL selects; the view follows the caret at once, as the formats' repainting
+  // needs to know what is shown, but is repainted and the parent told only at the end.
+  auto select = [&](LONG from, LONG to) {
+    ReadSelectionEnds(w, from, to);
+    w.preferredX = -1;
+    const LONG oldAnchor = w.anchor, oldCaret = w.caret;
+    if (w.SetSelection(from, to)) {
+      moved = true;
+      if (oldAnchor != oldCaret) w.InvalidateRange(oldAnchor, oldCaret, false);
+      if (w.anchor != w.caret) w.InvalidateRange(w.anchor, w.caret, false);
+    }
+    const int y = CaretScroll(w);
+    if (y == w.scrollY) return false;
+    w.scrollY = y;
+    return true;
+  };
+  bool scrolled = select(at->caret, at->caret);
+  const LRESULT applied = SetRangeFormats(w, at->count, at->steps);
+  scrolled = select(savedFrom, savedTo) || scrolled;
+  if (scrolled) {
+    w.Invalidate();
+    if (w.scrollY != scrollBefore && (w.eventMask & ENM_SCROLL))
+      if (HWND parent = GetParent(w.hwnd))
+        SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w.hwnd), EN_VSCROLL), reinterpret_cast<LPARAM>(w.hwnd));
+  }
+  if (w.focused) {
+    const POINT p = w.PosFromChar(w.caret);
+    SetCaretPos(p.x, p.y);
+  }
+  if (moved) w.NotifySelChange();
+  return applied;
+}
+
+}  // namespace
 
 LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = WindowOf(hwnd);
@@ -792,6 +855,8 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return GetCharFormat(*w, wParam, Ptr<CHARFORMAT2W>(lParam));
     case EM_SETRANGEFORMATS:
       return SetRangeFormats(*w, static_cast<size_t>(wParam), Ptr<const RICHFORMATSTEP>(lParam));
+    case EM_SETRANGEFORMATSATCARET:
+      return SetRangeFormatsAtCaret(*w, Ptr<const RICHFORMATSATCARET>(lParam));
     case EM_WRITESTEPS:
       return WriteSteps(*w, static_cast<size_t>(wParam), Ptr<const RICHWRITESTEP>(lParam));
     case EM_SETPARAFORMAT:

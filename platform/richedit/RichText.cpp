@@ -1,6 +1,7 @@
 #include "platform/richedit/RichText.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 #include "platform/richedit/RichEdit.h"
@@ -66,6 +67,42 @@ std::u16string Breaks(std::u16string_view text) {
 }
 
 }  // namespace
+
+size_t RichCharFormatHash::operator()(const RichCharFormat& f) const {
+  size_t h = std::hash<std::u16string>()(f.face);
+  auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(f.color);
+  mix(f.backColor);
+  mix(static_cast<size_t>(f.height));
+  mix((f.autoColor ? 1u : 0u) | (f.autoBack ? 2u : 0u) | (f.bold ? 4u : 0u) | (f.italic ? 8u : 0u) |
+      (static_cast<size_t>(f.underline) << 8) | (static_cast<size_t>(f.underlineColor) << 16));
+  return h;
+}
+
+CRichFormatTable& CRichFormatTable::operator=(const CRichFormatTable& other) {
+  if (this == &other) return *this;
+  m_formats = other.m_formats;
+  m_index.clear();
+  m_indexed = 0;
+  return *this;
+}
+
+int CRichFormatTable::Intern(const RichCharFormat& format) {
+  // Formats added since the index was last used join it; an equal format met again keeps the
+  // index of its first place, as a walk from the front would find it.
+  for (; m_indexed < m_formats.size(); ++m_indexed) m_index.emplace(m_formats[m_indexed], static_cast<int>(m_indexed));
+  auto found = m_index.find(format);
+  if (found != m_index.end()) return found->second;
+  m_formats.push_back(format);
+  m_index.emplace(format, static_cast<int>(m_indexed));
+  return static_cast<int>(m_indexed++);
+}
+
+void CRichFormatTable::Set(size_t index, const RichCharFormat& format) {
+  m_formats[index] = format;
+  m_index.clear();
+  m_indexed = 0;
+}
 
 CRichText::CRichText() : m_paragraphs(1), m_formats{RichCharFormat{}} {}
 
@@ -174,7 +211,11 @@ size_t CRichText::ParagraphOf(LONG cp, LONG* offset) const {
   // after an edit touches only the paragraphs between the edit and `cp`.
   ExtendStarts(0);
   size_t index;
-  if (m_starts[m_startsValid - 1] <= cp) {
+  const size_t hint = m_lastParagraph;
+  if (hint < m_startsValid && hint < m_paragraphs.size() && m_starts[hint] <= cp &&
+      cp <= m_starts[hint] + static_cast<LONG>(m_paragraphs[hint].text.size())) {
+    index = hint;
+  } else if (m_starts[m_startsValid - 1] <= cp) {
     index = m_startsValid - 1;
     while (index + 1 < m_paragraphs.size() &&
            ParagraphStart(index) + static_cast<LONG>(m_paragraphs[index].text.size()) < cp)
@@ -183,6 +224,7 @@ size_t CRichText::ParagraphOf(LONG cp, LONG* offset) const {
     auto end = m_starts.begin() + static_cast<std::ptrdiff_t>(m_startsValid);
     index = static_cast<size_t>(std::upper_bound(m_starts.begin(), end, cp) - m_starts.begin()) - 1;
   }
+  m_lastParagraph = index;
   if (offset) *offset = cp - ParagraphStart(index);
   return index;
 }
@@ -279,12 +321,7 @@ LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int forma
   return static_cast<LONG>(text.size());
 }
 
-int CRichText::Intern(const RichCharFormat& format) {
-  for (size_t i = 0; i < m_formats.size(); ++i)
-    if (m_formats[i] == format) return static_cast<int>(i);
-  m_formats.push_back(format);
-  return static_cast<int>(m_formats.size() - 1);
-}
+int CRichText::Intern(const RichCharFormat& format) { return m_formats.Intern(format); }
 
 void CRichText::SetDefaultFormat(const RichCharFormat& format) {
   // The default slot's format is replaced in place, so text in it follows; a format equal
@@ -292,7 +329,7 @@ void CRichText::SetDefaultFormat(const RichCharFormat& format) {
   int same = -1;
   for (size_t i = 0; i < m_formats.size(); ++i)
     if (static_cast<int>(i) != m_default && m_formats[i] == format) same = static_cast<int>(i);
-  m_formats[static_cast<size_t>(m_default)] = format;
+  m_formats.Set(static_cast<size_t>(m_default), format);
   for (size_t i = 0; i < m_paragraphs.size(); ++i) {
     RichParagraph& p = m_paragraphs[i];
     if (same >= 0) {
@@ -351,16 +388,45 @@ void CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharForm
   LONG o1 = 0, o2 = 0;
   size_t p1 = ParagraphOf(from, &o1);
   size_t p2 = ParagraphOf(to, &o2);
+  // A range holds few distinct formats: each is merged with the value once.
+  constexpr size_t kKept = 8;
+  std::pair<int, int> merged[kKept];
+  size_t kept = 0;
+  auto mergedOf = [&](int format) {
+    for (size_t k = 0; k < kept; ++k)
+      if (merged[k].first == format) return merged[k].second;
+    const int result = Intern(Merged(m_formats[static_cast<size_t>(format)], mask, value));
+    if (kept < kKept) merged[kept++] = {format, result};
+    return result;
+  };
+  const bool mayMove = ChangesLayout(mask);
+  // Whether a format change moves text: only the attributes that measure it count.
+  auto moves = [&](int before, int after) {
+    if (!mayMove || before == after) return false;
+    const RichCharFormat& a = m_formats[static_cast<size_t>(before)];
+    const RichCharFormat& b = m_formats[static_cast<size_t>(after)];
+    return a.bold != b.bold || a.italic != b.italic || a.height != b.height || a.face != b.face;
+  };
   for (size_t i = p1; i <= p2; ++i) {
     RichParagraph& p = m_paragraphs[i];
     LONG a = i == p1 ? o1 : 0;
     LONG b = i == p2 ? o2 : static_cast<LONG>(p.text.size());
     size_t first = SplitAt(p.runs, a);
     size_t last = SplitAt(p.runs, b);
-    for (size_t r = first; r < last; ++r) p.runs[r].format = Intern(Merged(m_formats[static_cast<size_t>(p.runs[r].format)], mask, value));
-    if (i < p2) p.markFormat = Intern(Merged(m_formats[static_cast<size_t>(p.markFormat)], mask, value));
+    bool moved = false;
+    for (size_t r = first; r < last; ++r) {
+      const int before = p.runs[r].format;
+      p.runs[r].format = mergedOf(before);
+      moved = moved || moves(before, p.runs[r].format);
+    }
+    if (i < p2) {
+      const int before = p.markFormat;
+      p.markFormat = mergedOf(before);
+      moved = moved || moves(before, p.markFormat);
+    }
     Normalize(p.runs);
-    if (ChangesLayout(mask)) Reformatted(i);
+    // Text measured as before keeps its lines.
+    if (moved) Reformatted(i);
   }
 }
 

@@ -6,6 +6,7 @@
 // Threads: one object belongs to the thread of its window.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -22,6 +23,37 @@ struct RichCharFormat {
   std::u16string face = u"ＭＳ ゴシック";
   LONG height = 200;  // twips
   bool operator==(const RichCharFormat&) const = default;
+};
+
+// Hashes a format by every field that makes it distinct.
+struct RichCharFormatHash {
+  size_t operator()(const RichCharFormat& f) const;
+};
+
+// A text's distinct character formats, each at a fixed index for as long as the text lives, and
+// found by content through a hash index: colouring a page interns a format for every run of
+// every range, and walking the table for each cost more than the rest of formatting.
+// The index follows the table lazily; assigning a table drops it, to be built again on use.
+class CRichFormatTable {
+ public:
+  CRichFormatTable() = default;
+  explicit CRichFormatTable(const RichCharFormat& first) : m_formats{first} {}
+  CRichFormatTable(const CRichFormatTable& other) : m_formats(other.m_formats) {}
+  CRichFormatTable& operator=(const CRichFormatTable& other);
+  CRichFormatTable(CRichFormatTable&&) noexcept = default;
+  CRichFormatTable& operator=(CRichFormatTable&&) noexcept = default;
+
+  size_t size() const { return m_formats.size(); }
+  const RichCharFormat& operator[](size_t index) const { return m_formats[index]; }
+  // The index of the first format equal to `format`, added at the end when there is none.
+  int Intern(const RichCharFormat& format);
+  // Replaces the format at `index` in place.
+  void Set(size_t index, const RichCharFormat& format);
+
+ private:
+  std::vector<RichCharFormat> m_formats;
+  std::unordered_map<RichCharFormat, int, RichCharFormatHash> m_index;  // first index of each
+  size_t m_indexed = 0;  // the formats [0, m_indexed) are in m_index
 };
 
 struct RichParaFormat {
@@ -164,6 +196,8 @@ class CRichText {
   void ExtendStarts(size_t index) const;
   // Lays out and adds to the sums the paragraphs before `index` (and no further).
   void ExtendLayout(size_t index) const;
+  // Brings the sums of the paragraphs reformatted since they were summed up to date.
+  void SettleReformatted() const;
   // Sums of heights and of line counts of the first `count` summed paragraphs.
   int SumHeights(size_t count) const;
   LONG SumLines(size_t count) const;
@@ -175,7 +209,7 @@ class CRichText {
 
   // Mutable for the layout caches the const queries fill.
   mutable std::vector<RichParagraph> m_paragraphs;
-  std::vector<RichCharFormat> m_formats;
+  CRichFormatTable m_formats;
   int m_default = 0;
   LONG m_length = 0;
   // Character starts of paragraphs, valid for the first m_startsValid.
@@ -189,6 +223,13 @@ class CRichText {
   mutable std::vector<int> m_heightTree;
   mutable std::vector<LONG> m_lineTree;
   mutable size_t m_layoutValid = 0;
+  // Summed paragraphs whose formats changed their layout since: laid out again and their sums
+  // corrected when a sum is next asked for, so that formatting one paragraph range by range
+  // lays it out once, not once per range.
+  mutable std::vector<size_t> m_reformatted;
+  // The paragraph the last position was found in: positions are mostly asked for in runs at
+  // one place (a range's two ends, the selection, the next range of a tag).
+  mutable size_t m_lastParagraph = 0;
   IRichMeasure* m_measure = nullptr;
   int m_wrapWidth = 0;
   IRichTextObserver* m_observer = nullptr;

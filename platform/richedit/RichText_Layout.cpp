@@ -172,6 +172,7 @@ void CRichText::ExtendLayout(size_t index) const {
     m_lineTree.resize(n + 1);
     m_layoutValid = std::min(m_layoutValid, n);
   }
+  SettleReformatted();
   while (m_layoutValid < index && m_layoutValid < n) {
     const size_t i = m_layoutValid;
     const RichParagraph& p = LaidOut(i);
@@ -185,18 +186,30 @@ void CRichText::ExtendLayout(size_t index) const {
 
 void CRichText::Reformatted(size_t index) {
   RichParagraph& p = m_paragraphs[index];
+  const bool wasLaidOut = p.laidOut;
   p.laidOut = false;
   if (index >= m_layoutValid) return;
   if (!m_measure || m_heights.size() != m_paragraphs.size()) {
     m_layoutValid = std::min(m_layoutValid, index);
     return;
   }
-  LaidOut(index);
-  const LONG lines = static_cast<LONG>(p.lines.size());
-  Add(m_heightTree, index, m_layoutValid, p.height - m_heights[index]);
-  Add(m_lineTree, index, m_layoutValid, lines - m_lines[index]);
-  m_heights[index] = p.height;
-  m_lines[index] = lines;
+  // A summed paragraph that is not laid out is listed already.
+  if (wasLaidOut) m_reformatted.push_back(index);
+}
+
+void CRichText::SettleReformatted() const {
+  for (const size_t index : m_reformatted) {
+    // Paragraphs no longer summed (an edit before them, a new layout) are summed afresh later;
+    // one listed twice finds its sums already right.
+    if (index >= m_layoutValid || index >= m_heights.size()) continue;
+    const RichParagraph& p = LaidOut(index);
+    const LONG lines = static_cast<LONG>(p.lines.size());
+    Add(m_heightTree, index, m_layoutValid, p.height - m_heights[index]);
+    Add(m_lineTree, index, m_layoutValid, lines - m_lines[index]);
+    m_heights[index] = p.height;
+    m_lines[index] = lines;
+  }
+  m_reformatted.clear();
 }
 
 int CRichText::SumHeights(size_t count) const { return PrefixSum(m_heightTree, count); }
