@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "design/BillboardFont.h"
 #include "document/DocHelper.h"
 #include "platform/gdi/GdiPlusBrush.h"
 #include "platform/gdi/GdiPlusFont.h"
@@ -115,8 +116,7 @@ void CBillboard::Paint(HDC dc) {
   const int top = rect.top + kBillboardNaturalDy + m_offsetY;
   Gdiplus::Graphics g(dc);
   g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-  const Gdiplus::FontFamily family(kLabelFont);
-  const Gdiplus::Font font(&family, kLabelSize, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+  const Gdiplus::Font& font = CBillboardFont::ForThisThread().Get(kLabelFont, kLabelSize);
   CMyRect box = MeasureLabel(g, font, m_label, left, top);
   box.InflateRect(2, 2);
   m_hitRect = CMyRect(left - 4, top - 4, left - 4 + box.Width(), top - 4 + box.Height());
