@@ -87,6 +87,38 @@ TEST(BillboardFont, KeptWhileFaceAndSizeStayAndMadeAgainWhenEitherChanges) {
   EXPECT_EQ(back.Width(), small.Width());
 }
 
+// The kept sizes are the drawing layer's measurements in the font last got, and go with it.
+TEST(BillboardFont, MeasuredSizesFollowTheFont) {
+  CBillboardFont fonts;
+  Gdiplus::Bitmap bitmap(1, 1);
+  Gdiplus::Graphics g(&bitmap);
+  auto measured = [&](const Gdiplus::Font& font, const char16_t* text) {
+    Gdiplus::RectF box;
+    g.MeasureString(text, -1, &font, Gdiplus::RectF(37, 11, 0, 0), nullptr, &box);
+    EXPECT_EQ(box.X, 37);
+    EXPECT_EQ(box.Y, 11);
+    return Gdiplus::SizeF(box.Width, box.Height);
+  };
+  struct Step {
+    const char16_t* face;
+    Gdiplus::REAL size;
+  } steps[] = {{u"メイリオ", 10}, {u"メイリオ", 20}, {u"ＭＳ 明朝", 20}, {u"メイリオ", 10}};
+  float small = 0;
+  for (const Step& s : steps) {
+    const Gdiplus::Font& font = fonts.Get(s.face, s.size);
+    for (const char16_t* text : {u"0 DIV", u"12 TABLE", u"0 DIV"}) {
+      const Gdiplus::SizeF kept = fonts.MeasureLabel(text);
+      const Gdiplus::SizeF fresh = measured(font, text);
+      EXPECT_EQ(kept.Width, fresh.Width) << s.size;
+      EXPECT_EQ(kept.Height, fresh.Height) << s.size;
+    }
+    if (s.size == 10) small = fonts.MeasureLabel(u"0 DIV").Width;
+    else EXPECT_GT(fonts.MeasureLabel(u"0 DIV").Width, small * 3 / 2);
+  }
+  fonts.Get(u"どこにもない書体", 10);
+  EXPECT_EQ(fonts.MeasureLabel(u"0 DIV").Width, 0) << "nothing is measured without a face";
+}
+
 TEST(BillboardFont, EachThreadHasItsOwn) {
   CBillboardFont* mine = &CBillboardFont::ForThisThread();
   EXPECT_EQ(&CBillboardFont::ForThisThread(), mine);
