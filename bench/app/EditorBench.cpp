@@ -141,9 +141,16 @@ void BM_TypedCharSourceToDesign(benchmark::State& state) {
   }
   state.counters["clock_ms"] = clock;
 }
-// One iteration: a second character would find the first one already shown.
+// One iteration: a second character would find the first one already shown. Five editors,
+// one keystroke each, give a median steadier than one keystroke on a busy machine.
 // On pages of 100 KB and 1 MB: the work beyond the fixed delay should not grow with the page.
-BENCHMARK(BM_TypedCharSourceToDesign)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TypedCharSourceToDesign)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The labels of the page's first paragraph, painted once as at each paint of the design view
 // while it is selected: one for it and one for each of its siblings, every block of the page.
