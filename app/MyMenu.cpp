@@ -198,8 +198,20 @@ HMENU CMyMenu::GetInsertMenu() const {
 }
 
 BOOL CMyMenu::IsInInsertMenu(UINT command) const {
+  // The tool bars ask this for each of their buttons at every idle update. One lookup by
+  // command inside the menu store answers nearly always: it finds the first item with the
+  // command that is neither a pop-up nor a separator, so when there is none no plain item has
+  // it, and when that item is a plain string it is the answer. Only an item of another type
+  // (a radio item, a bitmap) found first needs the walk that looks past it.
+  HMENU insert = GetInsertMenu();
+  if (!insert || !::IsMenu(insert)) return FALSE;
+  MENUITEMINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = MIIM_SUBMENU | MIIM_FTYPE;
+  if (!::GetMenuItemInfoW(insert, command, FALSE, &info)) return FALSE;
+  if (!info.hSubMenu && IsPlainString(info)) return TRUE;
   HMENU holder = nullptr;
-  return FindMenuContaining(GetInsertMenu(), holder, command);
+  return FindMenuContaining(insert, holder, command);
 }
 
 CString CMyMenu::GetInsertMenuText(UINT command) const {

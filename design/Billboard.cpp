@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "design/BillboardFont.h"
 #include "document/DocHelper.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiPlusBrush.h"
 #include "platform/gdi/GdiPlusFont.h"
 #include "platform/gdi/GdiPlusGraphics.h"
@@ -35,13 +37,31 @@ POINT TopLeftOf(const CElementPtr& element) {
 }
 
 // The box the text takes from (x, y); empty when the font is missing.
-CMyRect MeasureLabel(Gdiplus::Graphics& g, const Gdiplus::Font& font, const CString& text, int x, int y) {
+CMyRect MeasureLabel(CBillboardFont& fonts, const Gdiplus::Font& font, const CString& text, int x, int y) {
   if (!font.IsAvailable()) return CMyRect(x, y, x, y);
-  Gdiplus::RectF box;
-  g.MeasureString(text, -1, &font, Gdiplus::RectF(static_cast<float>(x), static_cast<float>(y), 0, 0), nullptr, &box);
-  return CMyRect(static_cast<int>(box.X), static_cast<int>(box.Y), static_cast<int>(box.X + box.Width),
-                 static_cast<int>(box.Y + box.Height));
+  const Gdiplus::SizeF size = fonts.MeasureLabel(text.str());
+  const float left = static_cast<float>(x), top = static_cast<float>(y);
+  return CMyRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + size.Width),
+                 static_cast<int>(top + size.Height));
 }
+
+// What of a device context a paint can change: the box of its clip. Anything drawn within an
+// area (widened by what smoothing and outlines add) that misses it changes no pixel; a clip
+// that cannot be read hides nothing.
+class CVisibleArea {
+ public:
+  explicit CVisibleArea(HDC dc) : m_kind(::GetClipBox(dc, &m_clip)) {}
+  bool Touches(CMyRect area) const {
+    if (m_kind == ERROR) return true;
+    if (m_kind == NULLREGION) return false;
+    area.InflateRect(4, 4);
+    return area.left < m_clip.right && m_clip.left < area.right && area.top < m_clip.bottom && m_clip.top < area.bottom;
+  }
+
+ private:
+  RECT m_clip{};
+  int m_kind;
+};
 
 // A rounded rectangle whose corner radius is 30 per cent of half its shorter side.
 void AddRoundRect(Gdiplus::GraphicsPath& path, const CMyRect& r) {
@@ -113,24 +133,36 @@ void CBillboard::Paint(HDC dc) {
 
   const int left = rect.left + kBillboardNaturalDx + m_offsetX;
   const int top = rect.top + kBillboardNaturalDy + m_offsetY;
-  Gdiplus::Graphics g(dc);
-  g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-  const Gdiplus::FontFamily family(kLabelFont);
-  const Gdiplus::Font font(&family, kLabelSize, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
-  CMyRect box = MeasureLabel(g, font, m_label, left, top);
+  CBillboardFont& fonts = CBillboardFont::ForThisThread();
+  const Gdiplus::Font& font = fonts.Get(kLabelFont, kLabelSize);
+  CMyRect box = MeasureLabel(fonts, font, m_label, left, top);
   box.InflateRect(2, 2);
   m_hitRect = CMyRect(left - 4, top - 4, left - 4 + box.Width(), top - 4 + box.Height());
 
   // The tail runs from the element's corner to the middle of the label.
   const int cx = (box.left + box.right) / 2;
   const int cy = (box.top + box.bottom) / 2;
-  const Gdiplus::Point tail[3] = {Gdiplus::Point(rect.left, rect.top), Gdiplus::Point(cx - 3, cy),
-                                  Gdiplus::Point(cx + 3, cy)};
-  const Gdiplus::SolidBrush tailBrush(Opaque(m_colour));
-  g.FillPolygon(&tailBrush, tail, 3);
-
   CMyRect shadowRect = box;
   shadowRect.OffsetRect(2, 2);
+  // Most labels of a large list lie beyond what this paint shows, though their tails may
+  // cross it: their place is known (the mouse finds them by it), and a part whose drawing
+  // would change no pixel is left out.
+  const CVisibleArea visible(dc);
+  const bool tailShows = visible.Touches(CMyRect(std::min(rect.left, cx - 3), std::min(rect.top, cy),
+                                                 std::max(rect.left, cx + 3), std::max(rect.top, cy)));
+  const bool faceShows = visible.Touches(CMyRect(box.left, box.top, shadowRect.right, shadowRect.bottom));
+  if (!tailShows && !faceShows) return;
+
+  Gdiplus::Graphics g(dc);
+  g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
+  if (tailShows) {
+    const Gdiplus::Point tail[3] = {Gdiplus::Point(rect.left, rect.top), Gdiplus::Point(cx - 3, cy),
+                                    Gdiplus::Point(cx + 3, cy)};
+    const Gdiplus::SolidBrush tailBrush(Opaque(m_colour));
+    g.FillPolygon(&tailBrush, tail, 3);
+  }
+  if (!faceShows) return;
+
   Gdiplus::GraphicsPath shadow;
   AddRoundRect(shadow, shadowRect);
   const Gdiplus::SolidBrush shadowBrush(Gdiplus::Color(179, 0, 0, 0));

@@ -46,6 +46,22 @@ int FirstOfTag(const CDocHelper& helper, LPCWSTR tag, CElementPtr& result) {
   return 0;
 }
 
+bool HasTag(IHTMLElement* element, const char16_t* tag) {
+  if (!element) return false;
+  CComBSTR name;
+  element->get_tagName(&name);
+  return CString(name).CompareNoCase(tag) == 0;
+}
+
+// The page's root when it is the HTML element: nothing comes before it in document order, so
+// it is the first HTML element, found without gathering every element of a large page (the
+// selection asks for it at each keystroke's update). Null otherwise.
+CComPtr<IHTMLElement> RootHtml(IHTMLDocument2* document) {
+  CComPtr<IHTMLElement> root;
+  if (document) document->get_documentElement(&root);
+  return HasTag(root, u"html") ? root : nullptr;
+}
+
 void StrippedOuterHtml(const CElementPtr& element, CHtmlStr& out) {
   if (!element.m_element) return;
   CString html;
@@ -56,9 +72,26 @@ void StrippedOuterHtml(const CElementPtr& element, CHtmlStr& out) {
 
 }  // namespace
 
-int CDocHelper::GetHead(CElementPtr& head) const { return FirstOfTag(*this, u"head", head); }
+int CDocHelper::GetHead(CElementPtr& head) const {
+  // The root's first child element is the second element in document order: when it is the
+  // HEAD, no other HEAD comes before it.
+  if (CComPtr<IHTMLElement> html = RootHtml(m_document)) {
+    CComPtr<IHTMLElement> first = engine_com::CollectionElement(engine_com::ChildrenOf(html), 0);
+    if (HasTag(first, u"head")) {
+      head.m_element = first;
+      return 0;
+    }
+  }
+  return FirstOfTag(*this, u"head", head);
+}
 
-int CDocHelper::GetHtmlElement(CElementPtr& html) const { return FirstOfTag(*this, u"html", html); }
+int CDocHelper::GetHtmlElement(CElementPtr& html) const {
+  if (CComPtr<IHTMLElement> root = RootHtml(m_document)) {
+    html.m_element = root;
+    return 0;
+  }
+  return FirstOfTag(*this, u"html", html);
+}
 
 HRESULT CDocHelper::GetBody(CElementPtr& body) const {
   body.m_element.Release();

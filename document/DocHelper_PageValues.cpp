@@ -2,11 +2,17 @@
 // dialogs and panels offer, and the few writes that go over the page the same way.
 #include "document/DocHelper.h"
 
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
 #include "element/EngineCom.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/com/ComVariant.h"
+#include "platform/engine/dom/Document.h"
 #include "text/StrArray.h"
 
 using engine_com::CollectionElement;
@@ -29,31 +35,118 @@ void ForEachElement(IHTMLElementCollection* collection, Visit visit) {
   }
 }
 
-void CollectAttributeOver(IHTMLElementCollection* collection, LPCWSTR name, CStrArray& values) {
+using ValueList = std::vector<std::u16string>;
+
+// The distinct values of the attribute over the collection, in the order of their first
+// element.
+ValueList GatherAttribute(IHTMLElementCollection* collection, LPCWSTR name) {
   CString attribute(name ? name : u"");
   if (attribute.CompareNoCase(u"class") == 0) attribute = u"className";
   const CComBSTR key(attribute.GetString());
+  ValueList found;
+  std::unordered_set<std::u16string> seen;
   ForEachElement(collection, [&](const CElementPtr& element) {
     CComVariant value;
     element.m_element->getAttribute(key, 2, &value);
     if (value.vt == VT_NULL || value.vt == VT_EMPTY) return;
     CComVariant text;
     if (FAILED(VariantChangeType(&text, &value, 0, VT_BSTR))) return;
-    values.AddUnique(text.bstrVal ? text.bstrVal : u"");
+    // Read as a string of the caller's kind: up to a first null character.
+    std::u16string read(text.bstrVal ? static_cast<const char16_t*>(text.bstrVal) : u"");
+    if (seen.insert(read).second) found.push_back(std::move(read));
   });
+  return found;
+}
+
+// Appends the values the list lacks, in their order; a value already listed stays where it is.
+void AddMissingValues(const ValueList& found, CStrArray& values) {
+  std::unordered_set<std::u16string> listed;
+  for (const CString& v : values) listed.insert(v.str());
+  for (const std::u16string& v : found)
+    if (listed.insert(v).second) values.AddStr(v.c_str());
+}
+
+// The lists gathered over one state of one page, for the choices that ask again and again
+// (completion asks at each "=" typed): a page that did not change since gives the same list
+// without a walk over all its elements. The engine's version counts every change of any node
+// and starts each page far from every other page, so a page's address and version name one
+// page in one state. Each thread keeps its own lists (the engine's pages are used on the UI
+// thread).
+class CPageValueCache {
+ public:
+  // What a list was gathered over: every element (no tag) or the elements of a tag.
+  struct Key {
+    bool everyElement = true;
+    std::u16string tag;
+    std::u16string name;
+    bool operator==(const Key&) const = default;
+  };
+
+  const ValueList* Find(const engine::Document* page, std::uint64_t version, const Key& key) {
+    if (page != m_page || version != m_version) {
+      m_page = page;
+      m_version = version;
+      m_lists.clear();
+    }
+    for (const auto& [k, values] : m_lists)
+      if (k == key) return &values;
+    return nullptr;
+  }
+  const ValueList& Keep(const Key& key, ValueList values) {
+    // A dialog that asks for ever other names cannot grow the lists without end.
+    if (m_lists.size() >= kMaxLists) m_lists.clear();
+    m_lists.emplace_back(key, std::move(values));
+    return m_lists.back().second;
+  }
+
+ private:
+  static constexpr size_t kMaxLists = 32;
+  const engine::Document* m_page = nullptr;  // only compared, never used
+  std::uint64_t m_version = 0;
+  std::vector<std::pair<Key, ValueList>> m_lists;
+};
+
+thread_local CPageValueCache t_pageValues;
+
+// The engine's page behind the interface, or null for any other implementation (whose values
+// are gathered at every call).
+const engine::Document* EnginePage(IHTMLDocument2* document) {
+  return document ? dynamic_cast<const engine::Document*>(document) : nullptr;
+}
+
+// The values of one attribute over every element (tag null) or over the elements of a tag,
+// gathered once per state of the page.
+void CollectAttributeFor(const CDocHelper& helper, LPCWSTR tag, LPCWSTR name, CStrArray& values) {
+  auto gather = [&]() {
+    CComPtr<IHTMLElementCollection> collection;
+    if (tag)
+      helper.GetTagCollection(tag, &collection);
+    else
+      collection = AllElements(helper.m_document);
+    return collection ? GatherAttribute(collection, name) : ValueList();
+  };
+  const engine::Document* page = EnginePage(helper.m_document);
+  if (!page) {
+    AddMissingValues(gather(), values);
+    return;
+  }
+  const CPageValueCache::Key key{tag == nullptr, tag ? tag : u"", name ? name : u""};
+  // Gathering only reads: the version asked for is the version the list describes.
+  if (const ValueList* kept = t_pageValues.Find(page, page->version(), key)) {
+    AddMissingValues(*kept, values);
+    return;
+  }
+  AddMissingValues(t_pageValues.Keep(key, gather()), values);
 }
 
 }  // namespace
 
 void CDocHelper::CollectAttributeValues(LPCWSTR name, CStrArray& values) const {
-  CComPtr<IHTMLElementCollection> all = AllElements(m_document);
-  if (all) CollectAttributeOver(all, name, values);
+  CollectAttributeFor(*this, nullptr, name, values);
 }
 
 void CDocHelper::CollectAttributeValuesOfTag(LPCWSTR tag, LPCWSTR name, CStrArray& values) const {
-  CComPtr<IHTMLElementCollection> tagged;
-  GetTagCollection(tag, &tagged);
-  if (tagged) CollectAttributeOver(tagged, name, values);
+  CollectAttributeFor(*this, tag, name, values);
 }
 
 void CDocHelper::CollectInlineStyleValues(LPCWSTR property, CStrArray& values) const {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "panels/BillWnd.h"
+#include "design/BillboardFont.h"
 #include "design/Billboards.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
@@ -53,8 +54,7 @@ void CBillWnd::OnPaint() {
   }
   const RECT band = GetBandRect();
   if (band.right <= band.left || m_label.IsEmpty()) return;
-  const Gdiplus::FontFamily family(kLabelFont);
-  const Gdiplus::Font font(&family, kLabelSize, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+  const Gdiplus::Font& font = CBillboardFont::ForThisThread().Get(kLabelFont, kLabelSize);
   if (!font.IsAvailable()) return;
   const Gdiplus::SolidBrush white(Gdiplus::Color(255, 255, 255, 255));
   g.DrawString(m_label, -1, &font,

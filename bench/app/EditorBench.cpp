@@ -11,11 +11,16 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
+#include "design/Billboards.h"
 #include "design/DesignView.h"
+#include "document/DocHelper.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/win/Paint.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "source/RichSView.h"
+#include "text/StrArray.h"
 
 namespace {
 
@@ -122,9 +127,10 @@ void BM_TypedCharSourceToDesign(benchmark::State& state) {
     return;
   }
   DWORD clock = 0;
+  // Where to type is found before the clock starts: reading the whole source is no part of a
+  // keystroke.
+  const int at = static_cast<int>(driver.SourceText().str().find(u"最初の段落"));
   for (auto _ : state) {
-    const std::u16string text = driver.SourceText().GetString();
-    const int at = static_cast<int>(text.find(u"最初の段落"));
     driver.SourceEdit()->SetSel(at, at);
     const DWORD start = CHeadlessDriver::Now();
     driver.TypeText(driver.SourceWindow(), u"x");
@@ -135,9 +141,60 @@ void BM_TypedCharSourceToDesign(benchmark::State& state) {
   }
   state.counters["clock_ms"] = clock;
 }
-// One iteration: a second character would find the first one already shown.
+// One iteration: a second character would find the first one already shown. Five editors,
+// one keystroke each, give a median steadier than one keystroke on a busy machine.
 // On pages of 100 KB and 1 MB: the work beyond the fixed delay should not grow with the page.
-BENCHMARK(BM_TypedCharSourceToDesign)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TypedCharSourceToDesign)
+    ->Arg(100 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The labels of the page's first paragraph, painted once as at each paint of the design view
+// while it is selected: one for it and one for each of its siblings, every block of the page.
+void BM_BillboardPaint(benchmark::State& state) {
+  CHeadlessDriver driver(Home());
+  if (!driver.Start({}, true) || !ShowBigPage(driver, static_cast<std::size_t>(state.range(0)))) {
+    state.SkipWithError("the editor did not reach page ready");
+    return;
+  }
+  CBillboards boards;
+  boards.Build(FirstParagraph(driver));
+  HDC screen = ::GetDC(nullptr);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 1280, 1024);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  for (auto _ : state) boards.PaintAll(dc);
+  state.counters["labels"] = boards.GetSize();
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(nullptr, screen);
+}
+BENCHMARK(BM_BillboardPaint)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The values of an attribute over the page, asked for again while the page stands (as the
+// completion list asks at each "=" typed).
+void BM_AttributeValuesAgain(benchmark::State& state) {
+  CHeadlessDriver driver(Home());
+  if (!driver.Start({}, true) || !ShowBigPage(driver, static_cast<std::size_t>(state.range(0)))) {
+    state.SkipWithError("the editor did not reach page ready");
+    return;
+  }
+  CDocHelper helper;
+  helper.m_document = static_cast<IHTMLDocument2*>(driver.DesignDocument());
+  CStrArray first;
+  helper.CollectAttributeValues(u"title", first);
+  for (auto _ : state) {
+    CStrArray values;
+    helper.CollectAttributeValues(u"title", values);
+    benchmark::DoNotOptimize(values.GetSize());
+  }
+  state.counters["values"] = static_cast<double>(first.GetSize());
+}
+BENCHMARK(BM_AttributeValuesAgain)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One character put into the design page by a design edit and carried by its element.
 void BM_TypedCharDesignToSource_1MB(benchmark::State& state) {
