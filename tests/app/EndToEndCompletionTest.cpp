@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -60,11 +61,19 @@ class EndToEndCompletion : public ::testing::Test {
   CKeyPop* Pop() const { return driver->Frame()->GetKeyPop(); }
   CRichSView* Edit() const { return driver->SourceEdit(); }
   std::u16string Source() const { return driver->SourceText().GetString(); }
-  // Handles messages while the worker threads work, until the test holds or a few seconds
-  // of real time passed; the editor's own clock stands still.
+  // Handles messages while the worker threads work, until the test holds; the editor's own
+  // clock stands still. What gives up is the processor time the whole process spent meanwhile
+  // (the workers' and this loop's), which a busy machine does not stretch as it stretches the
+  // wall clock; the wall-clock bound only keeps a worker that sleeps for ever from hanging.
   bool WaitFor(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
+    const auto cpuSeconds = [] {
+      timespec t{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    };
+    const double cpuLimit = cpuSeconds() + 10.0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (cpuSeconds() < cpuLimit && std::chrono::steady_clock::now() < deadline) {
       driver->Pump();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));

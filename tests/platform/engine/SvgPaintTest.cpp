@@ -3,6 +3,8 @@
 // written to hurt.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -496,11 +498,18 @@ TEST(SvgPaint, ReferencesThatNeverEndStopQuickly) {
       u"<g id=g><rect width=10 height=10 fill=red /><use href='#g' x=5 /></g><rect x=60 width=20 height=20 fill='#0000ff'/>",
       levels,
   };
+  // The processor time of this thread (which loads and paints), not the wall clock: a busy
+  // machine stretches the one but not the other. Following every reference would take hours.
+  auto cpuSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+  };
   for (const std::u16string& content : pages) {
-    auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     CComPtr<Document> doc = Svg(content);
     Picture pic(doc, 220, 120);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << enginetest::Narrow(content);
+    EXPECT_LT(cpuSeconds() - start, 20.0) << enginetest::Narrow(content);
     EXPECT_EQ(pic.at(70, 10), kBlue) << enginetest::Narrow(content);
   }
 }
