@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <vector>
 
 #include "element/ElementPtr.h"
 #include "element/EngineCom.h"
 #include "tests/element/ToolkitTestUtil.h"
+#include "tests/support/TestRegex.h"
 
 using namespace toolkittest;
 using engine_com::SameObject;
@@ -46,10 +46,10 @@ std::string Serialise(engine::Document* doc) {
 // two tags are left out of both sides: the parser places white space that follows a block
 // inside a FORM after the form, which no edit here is responsible for.
 void ExpectReparsesToTheSameTree(engine::Document* doc, const std::string& context) {
-  static const std::regex blanks(">[ \t\r\n]+<");
+  const char* const blanks = ">[ \t\r\n]+<";
   const std::string html = Serialise(doc);
   const std::string again = Serialise(LoadHtml(Utf8ToUtf16("<!DOCTYPE html>" + html)));
-  EXPECT_EQ(std::regex_replace(again, blanks, "><"), std::regex_replace(html, blanks, "><")) << context;
+  EXPECT_EQ(testregex::Replace(again, blanks, "><"), testregex::Replace(html, blanks, "><")) << context;
 }
 
 // Every child of every node names that node as its parent, and the sibling links agree

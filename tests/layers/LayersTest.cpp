@@ -7,11 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TestRegex.h"
 
 namespace {
 
@@ -120,11 +121,10 @@ std::vector<std::string> CheckFile(const Table& table, const std::string& path, 
 // What is wrong with a folder's CMakeLists.txt: a qv_ library it names that its row does not
 // allow (its own library apart).
 std::vector<std::string> CheckLibraries(const Table& table, const std::string& folder, const std::string& text) {
-  static const std::regex library(R"(\bqv_[a-z_]+)");
   std::vector<std::string> wrong;
   const Row* row = table.Find(folder);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), library); it != std::sregex_iterator(); ++it) {
-    const std::string name = it->str();
+  for (const auto& match : testregex::FindAll(text, R"(\bqv_[a-z_]+)")) {
+    const std::string& name = match[0];
     const std::string target = table.FolderOfLibrary(name);
     if (target.empty() || target == folder || (row && row->allowed.count(target))) continue;
     wrong.push_back(folder + "/CMakeLists.txt links " + name + ", but " + folder + " may not use " + target);

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <queue>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "platform/win/MenuHandle.h"
 #include "platform/win/Resource.h"
 #include "resources/Resources.h"
+#include "tests/support/TestRegex.h"
 
 namespace fs = std::filesystem;
 
@@ -36,10 +36,10 @@ std::string ReadFile(const fs::path& path) {
 
 // The links of a page or style sheet: href and src attributes and url() references.
 std::vector<std::string> Links(const std::string& text) {
-  static const std::regex link(R"re((?:href|src)\s*=\s*"([^"]*)"|url\(\s*"?([^")]*)"?\s*\))re");
+  // A link is in the first group when it is an attribute's, in the second when it is a url()'s.
   std::vector<std::string> found;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it)
-    found.push_back((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
+  for (const auto& link : testregex::FindAll(text, R"re((?:href|src)\s*=\s*"([^"]*)"|url\(\s*"?([^")]*)"?\s*\))re"))
+    found.push_back(!link[1].empty() ? link[1] : link[2]);
   return found;
 }
 

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 
 #include "RichSViewFixture.h"
@@ -15,14 +14,14 @@
 #include "platform/gdi/PrinterDC.h"
 #include "platform/win/CommonDialogs.h"
 #include "source/RichSPrint.h"
+#include "tests/support/TestRegex.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 int PageCount(const std::string& pdf) {
-  const std::regex page(R"(/Type\s*/Page(?![s\w]))");
-  return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+  return static_cast<int>(testregex::FindAll(pdf, R"(/Type\s*/Page(?![s\w]))").size());
 }
 
 class RichSViewPrintTest : public RichSViewTest {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/base/ServiceSlot.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/paint/PagePrinter.h"
 #include "platform/gdi/PrinterDC.h"
 #include "tests/platform/engine/EngineTestUtil.h"
+#include "tests/support/TestRegex.h"
 
 namespace {
 
@@ -55,8 +55,7 @@ TEST_F(PagePrinter, ATallPageFillsSheetsInOrderAndTheViewIsGivenBack) {
   ASSERT_EQ(engine::PrintDocument(doc), S_OK);
 
   const std::string pdf = ReadFile(m_dir + "/printed.pdf");
-  const std::regex page(R"(/Type\s*/Page(?![s\w]))");
-  const auto sheets = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
+  const auto sheets = static_cast<std::ptrdiff_t>(testregex::FindAll(pdf, R"(/Type\s*/Page(?![s\w]))").size());
   EXPECT_GT(sheets, 2);  // 120 paragraphs of about 37 pixels on sheets of about 970
   const std::string text = m_dir + "/printed.txt";
   ASSERT_EQ(std::system(("pdftotext '" + m_dir + "/printed.pdf' '" + text + "'").c_str()), 0);

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/DevMode.h"
 #include "platform/gdi/PrinterDC.h"
+#include "tests/support/TestRegex.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +26,7 @@ std::string ReadFile(const std::string& path) {
 
 // Page objects of a PDF ("/Type /Page", not the "/Type /Pages" tree above them).
 int PageCount(const std::string& pdf) {
-  const std::regex page(R"(/Type\s*/Page(?![s\w]))");
-  return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+  return static_cast<int>(testregex::FindAll(pdf, R"(/Type\s*/Page(?![s\w]))").size());
 }
 
 class PrinterDC : public ::testing::Test {
@@ -78,7 +77,7 @@ TEST_F(PrinterDC, PagesBecomeAPdfFileOfA4PagesAndTheDcReportsThePage) {
     ASSERT_EQ(pdf.compare(0, 5, "%PDF-"), 0) << c.pages;
     EXPECT_EQ(PageCount(pdf), c.pages);
     // A4 in points: 210 mm x 297 mm.
-    EXPECT_TRUE(std::regex_search(pdf, std::regex(R"(/MediaBox\s*\[\s*0 0 595\.2\d* 841\.8\d*\s*\])"))) << c.pages;
+    EXPECT_TRUE(testregex::Search(pdf, R"(/MediaBox\s*\[\s*0 0 595\.2\d* 841\.8\d*\s*\])")) << c.pages;
   }
 }
 
@@ -100,7 +99,7 @@ TEST_F(PrinterDC, AModeMayAskForTheResolutionOfTheDeviceUnits) {
     const std::string path = m_dir + "/dpi.pdf";
     EXPECT_GT(Print(dc, Utf8ToUtf16(path).c_str(), 1), 0);
     DeleteDC(dc);
-    EXPECT_TRUE(std::regex_search(ReadFile(path), std::regex(R"(/MediaBox\s*\[\s*0 0 595\.2\d* 841\.8\d*\s*\])")))
+    EXPECT_TRUE(testregex::Search(ReadFile(path), R"(/MediaBox\s*\[\s*0 0 595\.2\d* 841\.8\d*\s*\])"))
         << c.quality;
   }
 }

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "CommonDialogsTestSupport.h"
@@ -14,6 +13,7 @@
 #include "platform/gdi/PrinterDC.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/CommonDialogs.h"
+#include "tests/support/TestRegex.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ int PdfPageCount(const std::filesystem::path& path) {
   bytes << file.rdbuf();
   const std::string pdf = bytes.str();
   if (pdf.compare(0, 5, "%PDF-") != 0) return -1;
-  const std::regex page(R"(/Type\s*/Page(?![s\w]))");
-  return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+  return static_cast<int>(testregex::FindAll(pdf, R"(/Type\s*/Page(?![s\w]))").size());
 }
 
 class PrintDialogTest : public ::testing::Test {

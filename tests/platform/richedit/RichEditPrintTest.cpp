@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "RichEditFixture.h"
 #include "platform/gdi/Gdi.h"

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfWriter.h"
+#include "tests/support/TestRegex.h"
 
 namespace {
 
@@ -102,9 +102,9 @@ TEST(RtfRoundTrip, RandomModelsComeBackIdentical) {
     // The indent normaliser finds every "\li" ignoring case and takes the digits and
     // blanks after it as its number: each must be an indent word ended by a control word
     // or the closing brace.
-    const std::regex indent(R"(\\li-?[0-9]+[\\}])", std::regex::icase);
+    const char* const indent = R"(\\li-?[0-9]+[\\}])";
     for (std::size_t at = 0; (at = FindNoCase(rtf, "\\li", at)) != std::string::npos; ++at)
-      ASSERT_TRUE(std::regex_search(rtf.substr(at, 16), indent, std::regex_constants::match_continuous))
+      ASSERT_TRUE(testregex::MatchesAtStart(rtf.substr(at, 16), indent, /*ignoreCase=*/true))
           << rtf.substr(at, 16) << " in " << rtf;
     RtfModel back;
     ASSERT_TRUE(ReadRtf(rtf, back)) << rtf;

@@ -2,11 +2,11 @@
 // fallbacks of text and face names in Japanese fonts, '?' elsewhere.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfWriter.h"
+#include "tests/support/TestRegex.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST(RtfWriter, ReadersWithoutUnicodeSeeTheFallbacks) {
   EXPECT_NE(rtf.find("\\fcharset0"), std::string::npos);
 
   // Without its \u escapes the stream still reads: the fallbacks take their place.
-  const std::string legacy = std::regex_replace(rtf, std::regex(R"(\\u-?[0-9]+ ?)"), "");
+  const std::string legacy = testregex::Replace(rtf, R"(\\u-?[0-9]+ ?)", "");
   RtfModel back;
   ASSERT_TRUE(ReadRtf(legacy, back)) << legacy;
   EXPECT_EQ(back.text, u"あ｢ｱ｣漢???\r??") << "no Shift JIS for the astral character and é";

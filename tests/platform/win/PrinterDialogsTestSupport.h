@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Styles.h"
 #include "platform/win/Window.h"
+#include "tests/support/TestRegex.h"
 
 namespace printertest {
 
@@ -91,10 +91,9 @@ inline std::vector<std::string> PdfPageSizes(const std::filesystem::path& path) 
   bytes << file.rdbuf();
   const std::string pdf = bytes.str();
   std::vector<std::string> sizes;
-  const std::regex box(R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])");
-  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator(); ++it) {
-    sizes.push_back(std::to_string(static_cast<long>(std::stod((*it)[1]) + 0.5)) + " x " +
-                    std::to_string(static_cast<long>(std::stod((*it)[2]) + 0.5)));
+  for (const auto& box : testregex::FindAll(pdf, R"(/MediaBox\s*\[\s*0\s+0\s+([0-9.]+)\s+([0-9.]+)\s*\])")) {
+    sizes.push_back(std::to_string(static_cast<long>(std::stod(box[1]) + 0.5)) + " x " +
+                    std::to_string(static_cast<long>(std::stod(box[2]) + 0.5)));
   }
   return sizes;
 }
