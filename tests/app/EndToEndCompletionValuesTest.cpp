@@ -21,6 +21,7 @@
 #include "source/KeyPop.h"
 #include "source/RichSView.h"
 #include "tests/app/EndToEndPage.h"
+#include "text/TagAnal.h"
 
 namespace {
 
@@ -89,7 +90,13 @@ class EndToEndCompletionValues : public ::testing::Test {
   std::string OfferedClasses(const std::u16string& marker) {
     CaretAfter(marker);
     driver->TypeText(driver->SourceWindow(), u" class=");
-    if (!WaitFor([&] { return Pop()->IsShown() && Pop()->GetList().Count() > 0; })) return "(no list)";
+    // The lists of the characters before the "=" (attribute names after the blank) may show
+    // first: the values' list is the one made for the "=".
+    if (!WaitFor([&] {
+          return Pop()->IsShown() && Pop()->GetCurrent().typed == u'=' &&
+                 Pop()->GetCurrent().code == CTagAnal::kContextAttrValue;
+        }))
+      return "(no list)";
     std::string offered;
     for (const char16_t* value : {u"alt", u"neu", u"drei"})
       if (Pop()->GetList().FindPrefix(0, value) >= 0) offered += (offered.empty() ? "" : "|") + Utf16ToUtf8(value);
