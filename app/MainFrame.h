@@ -903,6 +903,56 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
  public:
   // The panel of the insert-link button, which takes the drops of its icons on the views.
   IAnchorDropHandler* GetAnchorDropHandler() override;
+
+  // ---- a large page's open: the full update in slices, input held meanwhile
+  //      (MainFrame_OpenSlices.cpp, MainFrame_OpenInput.cpp) ----
+ public:
+  // The full design-to-source update of a page being opened: a large page is read into the
+  // element tree a slice at a time between the messages of the loop, so the window keeps
+  // painting and the status bar says how far it got; its source is written in the slice that
+  // ends the reading. A small page, or an update outside an open, is done before this returns.
+  void StartFullUpdateInSlices();
+  bool IsFullUpdateInSlices() const;
+  // Runs what is left of an update in slices at once: for a caller about to read or replace the
+  // source text, which must be whole.
+  void FinishFullUpdateNow();
+  // Keys, characters, mouse buttons and menu commands for the editor's windows while a page
+  // opens are kept and handed on in order once both views show it, so that nothing typed lands
+  // in the previous page's source (which the new one replaces) or saves it under the new name.
+  // Whichever way an open ends (shown, given up, failed, an exception, the frame gone) the hold
+  // ends; it also ends, the update finished at once, when it keeps kMaxHeldInput messages or
+  // when the open has not moved on for kHeldInputPatienceMs.
+  bool HoldInputWhileBusy(MSG* msg) override;
+  bool IsHoldingInput() const;
+  size_t GetHeldInputCount() const;
+  static constexpr size_t kMaxHeldInput = 2048;
+  static constexpr DWORD kHeldInputPatienceMs = 20000;
+
+ private:
+  // The steps of the full update around the reading and the writing (MainFrame_Sync.cpp).
+  CRichSView* PrepareFullUpdate(IHTMLDocument2** document);
+  void CompleteFullUpdate(CRichSView* edit);
+  // The frame's timers of the slices and of the hold: true when the id was one of them.
+  bool OnOpenTimer(UINT_PTR id);
+  void RunUpdateSlice(bool toTheEnd);
+  // Gives up an update under way (its slices, its wait cursor); the state stays "design
+  // changed".
+  void EndUpdateSlices();
+  // The hold of one open: begun with its progress, ended with it or by its limits.
+  void BeginInputHold();
+  void EndInputHold();
+  void ReleaseHeldInputNow();
+  void WatchInputHold();
+  void ScheduleHeldInput();
+  void ReplayHeldInput();
+  // Held messages for windows that went are let go; the frame's own going lets go of all.
+  void DropHeldInput();
+  struct COpenSlices;
+  struct COpenSlicesDeleter {
+    void operator()(COpenSlices* slices) const;
+  };
+  COpenSlices& OpenSlices();
+  std::unique_ptr<COpenSlices, COpenSlicesDeleter> m_openSlices;
 };
 
 // The program a second editor is started from: empty for this program's own file. Tests name

@@ -51,12 +51,19 @@ void CMainFrame::StartBackups() {
 }
 
 void CMainFrame::OnTimer(UINT_PTR id) {
-  m_timedBackup.OnTimedBackupTimer(id);
+  if (OnOpenTimer(id)) return;
+  // While a page is read in slices the source is still the previous page's: the backup waits
+  // for its next time.
+  if (!IsFullUpdateInSlices()) m_timedBackup.OnTimedBackupTimer(id);
   CFrameWnd::OnTimer(id);
 }
 
 void CMainFrame::OnDestroy() {
   m_timedBackup.StopTimedBackup();
+  // An update under way ends with the window it writes into, and so does the input held for
+  // the open: the windows it was meant for go.
+  EndUpdateSlices();
+  DropHeldInput();
   // The worker threads end while this window can still take back their queued results.
   StopCompletionAndTips();
   if (CRichSView* edit = GetSourceEdit()) edit->StopColourThread();

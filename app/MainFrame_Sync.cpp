@@ -19,7 +19,9 @@
 #include "platform/base/Utf.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/mfc/Wnd.h"
 #include "platform/win/MessageBox.h"
+#include "resources/CommandIds.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/ETreeNodeView.h"
@@ -183,23 +185,49 @@ void CMainFrame::WritePendingAttribute(CRichSView* sourceEdit) {
 // ---- Full updates -----------------------------------------------------------------------------
 
 void CMainFrame::OnUpdateAllDesignToSource() {
+  // The update that a page's open asks for as a command may take its time: a large page goes
+  // on in slices. A direct caller reads the result when the call returns.
+  const MSG* current = AfxGetCurrentMessage();
+  if (m_openInProgress && current && current->hwnd == m_hWnd && current->message == WM_COMMAND &&
+      LOWORD(current->wParam) == command::kUpdateAllDesignToSource) {
+    StartFullUpdateInSlices();
+    return;
+  }
+  // An update under way is replaced by this one, from the page as it is now.
+  EndUpdateSlices();
   CWaitCursor wait;
+  CComPtr<IHTMLDocument2> document;
+  CRichSView* edit = PrepareFullUpdate(&document);
+  if (!edit) return;
+  CETreeImpl& tree = *GetElementTree();
+  tree.BuildFromDocument(document);
+  CETreeNodeView* treeView = tree.m_services.sourceView();
+  edit->FreezeRedraw(TRUE);
+  tree.WriteSource(*treeView);
+  CompleteFullUpdate(edit);
+}
+
+CRichSView* CMainFrame::PrepareFullUpdate(IHTMLDocument2** document) {
   SetSyncStateDesignChanged();
   SaveDesignScroll();
   SaveSourceView();
   CDesignView* view = GetDesignView();
   CRichSView* edit = m_viewSync->AttachSourceEdit();
-  CComPtr<IHTMLDocument2> document;
-  GetDesignDocument(&document);
-  if (!view || !edit || !document) return;
+  GetDesignDocument(document);
+  if (!view || !edit || !*document) {
+    // Without its page or its source view a page being opened never reaches the source: its
+    // open ends here, and what was typed meanwhile goes to the views as they are.
+    EndOpenProgress();
+    return nullptr;
+  }
   view->EnsureUtf8Charset();
   view->RemoveBogusEndTagElements();
-  CETreeImpl& tree = *GetElementTree();
-  tree.RefreshXmlMode();
-  tree.BuildFromDocument(document);
-  CETreeNodeView* treeView = tree.m_services.sourceView();
-  edit->FreezeRedraw(TRUE);
-  tree.WriteSource(*treeView);
+  GetElementTree()->RefreshXmlMode();
+  return edit;
+}
+
+// After the whole source was written, its redraw still frozen.
+void CMainFrame::CompleteFullUpdate(CRichSView* edit) {
   edit->FreezeRedraw(FALSE);
   // The tree's node indexes are new: the tips analyse their texts afresh.
   edit->PostClearTipCache();
@@ -218,6 +246,8 @@ void CMainFrame::OnUpdateAllDesignToSource() {
 }
 
 void CMainFrame::OnUpdateAllSourceToDesign() {
+  // The design page is made from the source text, which must be whole.
+  FinishFullUpdateNow();
   AfxGetApp()->DoWaitCursor(1);
   SaveDesignScroll();
   SaveSourceView();
@@ -230,6 +260,7 @@ void CMainFrame::OnUpdateAllSourceToDesign() {
 }
 
 BOOL CMainFrame::WriteDesignWorkingCopy() {
+  FinishFullUpdateNow();
   CRichSView* edit = GetSourceEdit();
   if (!edit) return FALSE;
   CHtmlStr text(edit->GetRangeText(0, edit->GetTextLength()).GetString());

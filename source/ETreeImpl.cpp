@@ -1,8 +1,7 @@
 // Construction of the element tree from the design document and its lookups.
 #include "source/ETreeImpl.h"
 
-#include "document/DOMNode.h"
-#include "document/DocHelper.h"
+#include "source/ETreeBuilder.h"
 #include "text/HtmlEscInfo.h"
 
 CETreeImpl::CETreeImpl() {
@@ -18,26 +17,7 @@ int CETreeImpl::RefreshXmlMode() {
   return m_xml;
 }
 
-void CETreeImpl::BuildFromDocument(IHTMLDocument2* document) {
-  CDocHelper helper;
-  helper.m_document = document;
-  CElementPtr html;
-  if (document) helper.GetHtmlElement(html);
-  RefreshXmlMode();
-  CComQIPtr<IHTMLDOMNode> node(static_cast<IUnknown*>(html.m_element.p));
-  BuildTree(node, document);
-}
-
-void CETreeImpl::BuildTree(IHTMLDOMNode* html, IHTMLDocument2* document) {
-  CETreeNode temporary;
-  if (html) BuildNode(html, &temporary, document, nullptr);
-  // A document without an html element leaves a bare root.
-  if (!html) temporary.type = CETreeNode::kOther;
-  SetRoot(temporary);
-  temporary.DetachChildren();
-  if (html) BuildChildren(&m_root, html, document);
-  m_root.OwnDescendants();
-}
+void CETreeImpl::BuildFromDocument(IHTMLDocument2* document) { CETreeBuilder(*this, document).Build(); }
 
 void CETreeImpl::SetRoot(CETreeNode& temporary) {
   m_root.Reset();
@@ -53,39 +33,7 @@ void CETreeImpl::SetRoot(CETreeNode& temporary) {
 }
 
 void CETreeImpl::BuildChildren(CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLDocument2* document) {
-  // The children wait on the shared stack above the ones of the levels still being built,
-  // and reach their parent together, so that its array is sized once.
-  const size_t first = m_pendingChildren.size();
-  struct AddToParent {
-    CETreeImpl* tree;
-    CETreeNode* parent;
-    size_t first;
-    ~AddToParent() {
-      std::vector<CETreeNode*>& pending = tree->m_pendingChildren;
-      parent->m_children.Reserve(parent->GetChildCount() + static_cast<int>(pending.size() - first));
-      for (size_t i = first; i < pending.size(); ++i) parent->AddChild(pending[i]);
-      pending.resize(first);
-    }
-  } addToParent{this, parent, first};
-  CComPtr<IHTMLDOMNode> child;
-  if (FAILED(domNode->get_firstChild(&child))) return;
-  while (child) {
-    // The program's own marker elements never reach the source text (or the saved file).
-    if (CDOMNode(static_cast<IUnknown*>(child.p)).IsProgramMarker()) {
-      CComPtr<IHTMLDOMNode> next;
-      if (FAILED(child->get_nextSibling(&next))) break;
-      child = next;
-      continue;
-    }
-    auto* node = new CETreeNode;
-    BuildNode(child, node, document, parent);
-    BuildChildren(node, child, document);
-    AttachChild(node);
-    FillRawTextChild(child, parent, node);
-    CComPtr<IHTMLDOMNode> next;
-    if (FAILED(child->get_nextSibling(&next))) break;
-    child = next;
-  }
+  CETreeBuilder(*this, parent, domNode, document).Build();
 }
 
 void CETreeImpl::AttachChild(CETreeNode* child) {

@@ -117,11 +117,15 @@ class CETreeImpl : public CObject {
   const CETreeNode& Root() const { return m_root; }
   int GetXmlMode() const { return m_xml; }
   int GetCounter() const { return m_counter; }
+  // While a whole reading of the page goes on a piece at a time: the tree is partly read and
+  // the source text is still the previous page's, so nothing may regenerate or map through it.
+  bool IsBuilding() const { return m_building; }
 
   CETreeServices m_services;
 
  private:
-  void BuildTree(IHTMLDOMNode* html, IHTMLDocument2* document);
+  // The build, whole or a node at a time (ETreeBuilder.cpp).
+  friend class CETreeBuilder;
   void SetRoot(CETreeNode& temporary);
   void BuildChildren(CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLDocument2* document);
   // Numbers and registers the child; it joins its parent when the parent's children are built.
@@ -144,6 +148,7 @@ class CETreeImpl : public CObject {
   CTreeDictA m_byIndex;
   CTreeDictA m_byElement;
   int m_outOfStep = 0;
-  // Built children not yet given to their parent, the deepest level's last (BuildChildren).
+  // Built children not yet given to their parent, the deepest level's last (CETreeBuilder).
   std::vector<CETreeNode*> m_pendingChildren;
+  bool m_building = false;
 };

@@ -8,6 +8,8 @@
 #include "text/HtmlEscInfo.h"
 
 int CETreeImpl::RegenerateElement(IUnknown* element, int& oldIndex, int& newIndex) {
+  // A half-read tree has no text to regenerate into; the full update under way writes it all.
+  if (m_building) return 0;
   CETreeNode* node = FindNode(element);
   if (!node) return 0;
   CComQIPtr<IHTMLDOMNode> domNode(element);

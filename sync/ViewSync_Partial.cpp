@@ -59,8 +59,9 @@ int CViewSync::UpdateSourceOfElement(IHTMLElement* element) {
 
 int CViewSync::UpdateDesignFromSourceNodes(int a, int b) {
   CRichSView* edit = GetSourceEdit();
-  if (!edit) return 0;
   CETreeImpl& tree = m_links.tree;
+  // While the page is being read the offsets point into the previous page's text.
+  if (!edit || tree.IsBuilding()) return 0;
   CElementPtr element;
   tree.ElementOfIndex(a, element);
   CETreeNode* node = tree.GetNode(a);
@@ -91,6 +92,9 @@ void CViewSync::PartialDesignToSource(IHTMLDocument2* document) {
 }
 
 void CViewSync::PartialSourceToDesign() {
+  // While the page is being read the source text is the previous page's: the full update
+  // under way replaces it.
+  if (m_links.tree.IsBuilding()) return;
   CRichSView* edit = AttachSourceEdit();
   if (!edit) return;
   edit->SaveViewState();

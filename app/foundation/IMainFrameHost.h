@@ -145,6 +145,11 @@ class IMainFrameHost {
   // coordinates of its offsetLeft and offsetTop): the 2-D Edit window shows the place and
   // adjusts the rectangle in place. A frame without the window leaves it.
   virtual void Adjust2DDragRect(IHTMLElement* /*element*/, RECT* /*rect*/) {}
+  // ---- input held while a page opens ----
+  // Asked by the loop's pre-translation for every message before anything else sees it: true
+  // when the frame took the message (input for the editor's windows while a page opens) to
+  // hand it on once the page is shown; the message is then not handled now.
+  virtual bool HoldInputWhileBusy(MSG* /*msg*/) { return false; }
 };
 
 // The main frame while it exists: set by its constructor, emptied by its destructor. Tests

@@ -146,6 +146,9 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
   CWnd* main = m_pMainWnd;
   if (!main) return CWinApp::PreTranslateMessage(msg);
 
+  // Input that arrives while a page opens waits for it, whole and in order.
+  if (IMainFrameHost* frame = g_mainFrameHost.Get(); frame && frame->HoldInputWhileBusy(msg)) return TRUE;
+
   if (IsSubscribedMessage(*msg)) PostToSubscribers(*msg);
 
   // The design view hears that an input-method message passed (the source edit's share of

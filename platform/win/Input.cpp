@@ -89,6 +89,13 @@ BOOL GetKeyboardState(BYTE* keys256) {
   return TRUE;
 }
 
+BOOL SetKeyboardState(const BYTE* keys256) {
+  if (!keys256) return FALSE;
+  Guard guard(Lock());
+  std::copy_n(keys256, 256, Input().keys);
+  return TRUE;
+}
+
 // ---- cursor ----
 
 namespace {

@@ -10,6 +10,9 @@
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 BOOL GetKeyboardState(BYTE* keys256);
+// Replaces the key state that GetKeyState answers with one GetKeyboardState gave; messages
+// retrieved later move it on as usual.
+BOOL SetKeyboardState(const BYTE* keys256);
 
 BOOL GetCursorPos(LPPOINT point);
 // Moves the pointer as if the user had: the window under it gets WM_MOUSEMOVE.

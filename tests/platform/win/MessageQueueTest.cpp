@@ -232,6 +232,34 @@ TEST(MessageQueue, KeyStateFollowsRetrievedMessages) {
   EXPECT_GE(GetAsyncKeyState(VK_SHIFT), 0);
 }
 
+// A key state put back (as held input handed on later needs it) is what GetKeyState answers,
+// and keys retrieved afterwards move it on from there.
+TEST(MessageQueue, KeyStatePutBackIsMovedOnByLaterKeys) {
+  TestWindows windows;
+  HWND hwnd = windows.Top(0, 0, 100, 100, WS_POPUP | WS_VISIBLE);
+  SetFocus(hwnd);
+  windows.Pump();
+  InjectKey(VK_CONTROL, true);
+  windows.Pump();
+  BYTE withControl[256] = {};
+  ASSERT_TRUE(GetKeyboardState(withControl));
+  InjectKey(VK_CONTROL, false);
+  windows.Pump();
+  ASSERT_GE(GetKeyState(VK_CONTROL), 0);
+  EXPECT_TRUE(SetKeyboardState(withControl));
+  EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+  InjectKey(VK_SHIFT, true);
+  windows.Pump();
+  EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+  EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+  InjectKey(VK_SHIFT, false);
+  InjectKey(VK_CONTROL, false);
+  windows.Pump();
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+  EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+  EXPECT_FALSE(SetKeyboardState(nullptr));
+}
+
 }  // namespace
 
 // Work queued by another thread runs on the window's thread, in order, when its message is

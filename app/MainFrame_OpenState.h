@@ -1,0 +1,66 @@
+#pragma once
+// What the frame keeps while a page opens: the full update under way in slices
+// (MainFrame_OpenSlices.cpp) and the input held until the page is shown
+// (MainFrame_OpenInput.cpp). Included by those two files only.
+//
+// Threads: UI thread only, like the frame.
+#include <array>
+#include <deque>
+#include <exception>
+#include <memory>
+
+#include "app/MainFrame.h"
+#include "platform/com/ComPtr.h"
+#include "source/ETreeBuilder.h"
+
+struct CMainFrame::COpenSlices {
+  // The frame's timers: the slices and the handing on of held input (elapse 0: a timer is the
+  // last message the loop takes, so every key, click and paint waiting goes first), and the
+  // watch over a hold.
+  static constexpr UINT_PTR kSliceTimer = 0x5153;
+  static constexpr UINT_PTR kWatchTimer = 0x5154;
+  static constexpr UINT kWatchInterval = 500;
+
+  // The update under way: the tree being read by `builder`.
+  bool running = false;
+  std::unique_ptr<CETreeBuilder> builder;
+  CComPtr<IHTMLDocument2> document;
+  CRichSView* edit = nullptr;
+  bool waitCursor = false;
+  // Counts the slices run, for the watch over the hold.
+  unsigned progress = 0;
+
+  // The status bar's text while the page opens.
+  CString openingText;
+  // The input held, oldest first, each message with the key state as its retrieval left it
+  // (what its handlers and the accelerators read); `released` once the open it was held for
+  // ended (or none is under way), `replaying` while one of it is being handed on.
+  struct CHeld {
+    MSG msg;
+    std::array<BYTE, 256> keys;
+  };
+  std::deque<CHeld> kept;
+  bool released = true;
+  bool replaying = false;
+  // The watch: when the open last moved on (the program's clock), and what it showed then.
+  DWORD movedAt = 0;
+  unsigned seenProgress = 0;
+  CString seenReadyState;
+};
+
+// Runs `action` when the scope is left by an exception (and only then): a step of the open
+// that throws ends the open, so the input held for it is not held for ever.
+template <class Action>
+class COnThrow {
+ public:
+  explicit COnThrow(Action action) : m_action(std::move(action)) {}
+  ~COnThrow() {
+    if (std::uncaught_exceptions() > m_count) m_action();
+  }
+  COnThrow(const COnThrow&) = delete;
+  COnThrow& operator=(const COnThrow&) = delete;
+
+ private:
+  Action m_action;
+  int m_count = std::uncaught_exceptions();
+};
