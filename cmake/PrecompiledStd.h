@@ -1,6 +1,6 @@
 #pragma once
-// The standard library headers most of the tree reads, precompiled once per library: they take
-// longer to read than most of our own files take to compile.
+// The standard library headers most of the tree reads, precompiled once for all libraries:
+// they take longer to read than most of our own files take to compile.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>

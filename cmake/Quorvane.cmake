@@ -42,7 +42,10 @@ function(qv_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  qv_precompile(${name} ${PROJECT_SOURCE_DIR}/cmake/PrecompiledStd.h)
+  # Every library compiles with the same flags, so they all read the one precompiled header of
+  # qv_std_headers instead of each making its own.
+  qv_std_headers()
+  qv_reuse_precompiled(${name} qv_std_headers)
 endfunction()
 
 # qv_precompile(<target> <headers...>)
@@ -54,6 +57,28 @@ function(qv_precompile target)
     # compiler cache can serve the objects made with it.
     target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
   endif()
+endfunction()
+
+# qv_reuse_precompiled(<target> <from>)
+# The target reads the precompiled header of <from>, which must be compiled with the same flags
+# and definitions (others may be added).
+function(qv_reuse_precompiled target from)
+  target_precompile_headers(${target} REUSE_FROM ${from})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
+# qv_std_headers()
+# The target whose precompiled standard headers every library reuses; made on first call.
+function(qv_std_headers)
+  if(TARGET qv_std_headers)
+    return()
+  endif()
+  set(source ${PROJECT_BINARY_DIR}/qv_std_headers.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// Only here to make the libraries' precompiled header.\n")
+  add_library(qv_std_headers OBJECT ${source})
+  qv_precompile(qv_std_headers ${PROJECT_SOURCE_DIR}/cmake/PrecompiledStd.h)
 endfunction()
 
 # qv_test_headers()
@@ -100,10 +125,7 @@ function(qv_test name)
     # Every other test program reads the one precompiled header of qv_test_headers (made
     # below, with the same definitions), instead of making its own.
     qv_test_headers()
-    target_precompile_headers(${name} REUSE_FROM qv_test_headers)
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-      target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
-    endif()
+    qv_reuse_precompiled(${name} qv_test_headers)
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   math(EXPR cost "${ARG_COST} / ${ARG_SHARDS} + 1")
