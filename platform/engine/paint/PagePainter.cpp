@@ -19,7 +19,7 @@
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/engine/paint/BoxEffects.h"
-#include "platform/engine/paint/ColumnRule.h"
+#include "platform/engine/paint/ColumnRuleRects.h"
 #include "platform/engine/paint/PaintFonts.h"
 #include "platform/engine/paint/PaintState.h"
 #include "platform/engine/paint/SvgPainter.h"
@@ -482,8 +482,9 @@ class Painter {
   // The rules between a multi-column box's columns, over its background and under
   // its content, each drawn as a left border of its style.
   void columnRules(const LayoutBox* b, const RECT& r) {
-    ColumnRule rule = ComputeColumnRule(m_view.document()->cascade(), b->element(), *b->style);
-    if (rule.width <= 0) return;
+    const PaintEffects* fx = effects(b->element(), *b->style);
+    if (!fx || fx->columnRule.width <= 0) return;
+    const ColumnRule& rule = fx->columnRule;
     const int widths[4] = {0, 0, 0, rule.width};
     const BorderSide side{rule.width, rule.style, rule.color};
     const BorderSide sides[4] = {side, side, side, side};
