@@ -12,7 +12,7 @@
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/engine/paint/PixelLayer.h"
 #include "platform/engine/paint/SvgGeometry.h"

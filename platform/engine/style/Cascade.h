@@ -23,7 +23,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/style/DeclaredValues.h"
 #include "platform/engine/dom/MutationObserver.h"
-#include "platform/engine/layout/NodeTable.h"
+#include "platform/engine/dom/NodeTable.h"
 #include "platform/engine/style/Selector.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 // reads the typed rule and never the declarations.
 #include <cstdint>
 
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 
 namespace engine {
 

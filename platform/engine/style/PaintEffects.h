@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/Types.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/style/ColumnRule.h"
 
 namespace engine {
