@@ -1,4 +1,4 @@
-#include "platform/engine/paint/SvgGeometry.h"
+#include "platform/engine/layout/SvgGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,7 +15,6 @@
 #include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/style/Cascade.h"
-#include "platform/engine/host/FormControlPainter.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/engine/paint/BoxEffects.h"
@@ -591,7 +590,7 @@ class Painter {
     // An inline picture is transparent where its shapes leave the viewport open.
     if (e->elementNamespace() == ElementNamespace::Svg) return PaintSvg(m_dc, e, content, m_update, s, m_view.measurer());
     RECT inner{r.left + b->border.left, r.top + b->border.top, r.right - b->border.right, r.bottom - b->border.bottom};
-    if (PaintFormControl(m_dc, m_view.document(), e, r, inner, content)) return;
+    if (m_state.formControlPainter && m_state.formControlPainter(m_dc, m_view.document(), e, r, inner, content)) return;
     // Other replaced elements (canvas, frames, objects) show as a plain area.
     if (!s.hasBackground) fill(inner, RGB(255, 255, 255));
   }
@@ -1012,8 +1011,8 @@ class Painter {
 void PaintPage(Document* document, HDC dc) {
   if (!document || !dc) return;
   Painter(document->layout(), document->paintState(), dc).paint();
-  PaintOpenList(dc, document);
   PaintState& state = document->paintState();
+  if (state.openListPainter) state.openListPainter(dc, document);
   state.frames.painted(state.window());
 }
 

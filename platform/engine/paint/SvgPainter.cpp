@@ -15,7 +15,7 @@
 #include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/engine/paint/PixelLayer.h"
-#include "platform/engine/paint/SvgGeometry.h"
+#include "platform/engine/layout/SvgGeometry.h"
 #include "platform/engine/style/CssValues.h"
 #include "platform/gdi/Gdi.h"
 
