@@ -250,4 +250,88 @@ TEST(Layers, EveryFoldersLibraryLinksOnlyWhatTheTableAllows) {
   EXPECT_TRUE(wrong.empty()) << Joined(wrong);
 }
 
+// The rendering engine's layers (the platform/engine/... rows): every engine file includes only
+// its own folder, the engine folders its row names, and folders outside the engine.
+constexpr char kEngine[] = "platform/engine/";
+
+bool IsEngineRow(const std::string& folder) { return folder.rfind(kEngine, 0) == 0; }
+
+// The engine row holding a path (its longest folder); empty for a path outside the engine's rows.
+std::string EngineFolderOf(const Table& table, const std::string& path) {
+  std::string best;
+  for (const Row& row : table.rows)
+    if (IsEngineRow(row.folder) && path.rfind(row.folder + "/", 0) == 0 && row.folder.size() > best.size())
+      best = row.folder;
+  return best;
+}
+
+std::vector<std::string> CheckEngineFile(const Table& table, const std::string& path, const std::string& text) {
+  const std::string folder = EngineFolderOf(table, path);
+  if (folder.empty()) {
+    // Files of the engine's own folder (its CMakeLists) stand above the layers; any file deeper needs a row.
+    if (path.find('/', sizeof(kEngine) - 1) == std::string::npos) return {};
+    return {path + ": its engine folder has no row in docs/Layers.txt"};
+  }
+  const Row* row = table.Find(folder);
+  std::vector<std::string> wrong;
+  for (const auto& [line, header] : IncludesOf(text)) {
+    const std::string target = EngineFolderOf(table, header);
+    if (target.empty() || target == folder || row->allowed.count(target)) continue;
+    wrong.push_back(path + ":" + std::to_string(line) + " includes " + header + ", but " + folder +
+                    " may not include " + target);
+  }
+  return wrong;
+}
+
+const char kEngineTable[] =
+    "platform:\n"
+    "platform/engine/dom:\n"
+    "platform/engine/style: platform/engine/dom\n"
+    "platform/engine/layout: platform/engine/dom platform/engine/style\n"
+    "platform/engine/host: platform/engine/dom platform/engine/style platform/engine/layout\n";
+
+TEST(Layers, AnEngineFileIncludesNoEngineFolderAboveItsOwn) {
+  const Table table = ParseTable(kEngineTable);
+  ASSERT_TRUE(table.errors.empty()) << Joined(table.errors);
+  struct Case {
+    const char* path;
+    const char* include;
+    bool allowed;
+  } cases[] = {
+      {"platform/engine/dom/Node.cpp", "platform/engine/dom/Document.h", true},
+      {"platform/engine/dom/Node.cpp", "platform/engine/style/Cascade.h", false},  // the DOM is the lowest
+      {"platform/engine/dom/Node.cpp", "platform/engine/host/PageHost.h", false},
+      {"platform/engine/dom/Node.cpp", "platform/com/ComPtr.h", true},  // the platform outside the engine
+      {"platform/engine/style/Cascade.cpp", "platform/engine/dom/Element.h", true},
+      {"platform/engine/style/Cascade.cpp", "platform/engine/layout/LayoutView.h", false},
+      {"platform/engine/layout/LayoutView.cpp", "platform/engine/style/BoxStyle.h", true},
+      {"platform/engine/layout/LayoutView.cpp", "platform/engine/host/PageHost.h", false},
+      {"platform/engine/host/PageHost.cpp", "platform/engine/layout/LayoutView.h", true},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> wrong =
+        CheckEngineFile(table, c.path, std::string("// x\n#include <vector>\n#include \"") + c.include + "\"\n");
+    EXPECT_EQ(wrong.empty(), c.allowed) << c.path << " -> " << c.include << "\n" << Joined(wrong);
+    if (!c.allowed && !wrong.empty()) EXPECT_NE(wrong[0].find(std::string(c.path) + ":3 "), std::string::npos);
+  }
+  EXPECT_FALSE(CheckEngineFile(table, "platform/engine/paint/Painter.cpp", "").empty()) << "an engine folder without a row";
+  EXPECT_TRUE(CheckEngineFile(table, "platform/engine/CMakeLists.txt", "").empty());
+}
+
+TEST(Layers, EveryIncludeOfTheEngineFollowsItsLayers) {
+  const Table table = TheTable();
+  int rows = 0;
+  for (const Row& row : table.rows) rows += IsEngineRow(row.folder);
+  EXPECT_GE(rows, 6) << "the engine's layers are missing from docs/Layers.txt";
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const std::string& path : TreeSources()) {
+    if (path.rfind(kEngine, 0) != 0) continue;
+    ++checked;
+    for (const std::string& fault : CheckEngineFile(table, path, ReadFile(kRoot / path))) wrong.push_back(fault);
+  }
+  EXPECT_GT(checked, 150) << "the engine's sources were not found";
+  EXPECT_TRUE(wrong.empty()) << Joined(wrong);
+}
+
 }  // namespace

@@ -2,12 +2,10 @@
 
 #include <atomic>
 
-#include "platform/engine/host/PageHost.h"
-
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/Collections.h"
 #include "platform/engine/dom/HtmlParser.h"
-#include "platform/engine/paint/RenderStyle.h"
+#include "platform/engine/dom/DocumentServiceInterfaces.h"
 
 namespace engine {
 
@@ -21,8 +19,6 @@ bool IsNameChar(char16_t c) {
 }
 }  // namespace
 
-CComPtr<Document> Document::Create() { return CComPtr<Document>(new Document()); }
-
 // Each page's versions start far from every other page's, so that a cache kept by a page's
 // address and version never takes a new page at the address of a gone one for it.
 static std::uint64_t NewVersionBase() {
@@ -30,8 +26,36 @@ static std::uint64_t NewVersionBase() {
   return (pages.fetch_add(1) + 1) << 32;
 }
 
-Document::Document() : ParentNode(nullptr, NodeKind::Document), m_link(new DocumentLink{this, 1}) {
+Document::Document(const DocumentServices& services)
+    : ParentNode(nullptr, NodeKind::Document), m_link(new DocumentLink{this, 1, &services}) {
   m_version = NewVersionBase();
+}
+
+// The page's parts are made by the layers above the DOM, on first use.
+
+MarkupState& Document::markupState() {
+  if (!m_markupState) m_markupState = m_link->services->makeMarkupState(*this);
+  return *m_markupState;
+}
+
+Cascade& Document::cascade() {
+  if (!m_cascade) m_cascade = m_link->services->makeCascade(*this);
+  return *m_cascade;
+}
+
+LayoutView& Document::layout() {
+  if (!m_layout) m_layout = m_link->services->makeLayout(*this);
+  return *m_layout;
+}
+
+PaintState& Document::paintState() {
+  if (!m_paintState) m_paintState = m_link->services->makePaintState(*this);
+  return *m_paintState;
+}
+
+PageHost& Document::host() {
+  if (!m_host) m_host = m_link->services->makeHost(*this);
+  return *m_host;
 }
 
 HRESULT Document::QueryInterfaceImpl(REFIID riid, void** ppv) {
@@ -209,12 +233,6 @@ HRESULT Document::getElementsByTagName(BSTR name, IHTMLElementCollection** p) {
 
 HRESULT Document::normalize() {
   if (Element* root = documentElement()) root->normalizeText();
-  return S_OK;
-}
-
-HRESULT Document::createRenderStyle(BSTR, IHTMLRenderStyle** p) {
-  if (!p) return E_POINTER;
-  *p = RenderStyle::Create().Detach();
   return S_OK;
 }
 

@@ -13,12 +13,12 @@
 #include "platform/engine/dom/TextNode.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/PersistStreamInit.h"
-#include "platform/engine/host/HostInterfaces.h"
 
 namespace engine {
 
 class MarkupState;
 class Cascade;
+class DocumentServices;
 class LayoutView;
 class PaintState;
 class PageHost;
@@ -29,6 +29,7 @@ class Document final : public ParentNode, public IHTMLDocument2, public IOleWind
   QV_IUNKNOWN_MEMBERS
   QV_IDISPATCH_NOT_BOUND
 
+  // A page with the engine's services (host/EngineDocumentServices.cpp).
   static CComPtr<Document> Create();
 
   // Replaces the page by the parsed text; readyState becomes "complete".
@@ -86,6 +87,8 @@ class Document final : public ParentNode, public IHTMLDocument2, public IOleWind
   PaintState& paintState();
   // The page's side of being shown in a view (PageHost.h), made on first use.
   PageHost& host();
+  // The same when it has been made; null before.
+  PageHost* madeHost() const { return m_host.get(); }
   // What a read of the page's web resources (sheets, pictures) calls, on any thread, when it
   // ends: the view showing the page then calls resourcesArrived. Empty while the page is shown
   // nowhere; such a page takes what came at its next resourcesArrived.
@@ -170,7 +173,7 @@ class Document final : public ParentNode, public IHTMLDocument2, public IOleWind
  private:
   friend class Node;
 
-  Document();
+  explicit Document(const DocumentServices& services);
   ~Document() override;
   HRESULT QueryInterfaceImpl(REFIID riid, void** ppv) override;
 
@@ -197,7 +200,7 @@ class Document final : public ParentNode, public IHTMLDocument2, public IOleWind
   std::shared_ptr<MarkupState> m_markupState;  // after m_observers: it leaves them first
   std::shared_ptr<Cascade> m_cascade;          // after m_observers: it leaves them first
   std::shared_ptr<LayoutView> m_layout;        // after m_observers: it leaves them first
-  std::unique_ptr<PageHost> m_host;
+  std::shared_ptr<PageHost> m_host;
   std::shared_ptr<PaintState> m_paintState;    // last: its behaviours go while the tree stands
 };
 

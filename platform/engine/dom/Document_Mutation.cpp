@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine/dom/Document.h"
-#include "platform/engine/host/PageHost.h"
+#include "platform/engine/dom/DocumentServiceInterfaces.h"
 
 namespace engine {
 
@@ -192,7 +192,7 @@ void Document::registerNode(Node* node) {
 void Document::LeaveOwner(Node* node) {
   DocumentLink* link = node->m_owner;
   if (!link) return;
-  if (link->document && link->document->m_host) link->document->m_host->forget(node);
+  if (link->document && link->document->m_host) link->services->nodeLeaving(*link->document, node);
   node->m_owner = nullptr;
   if (--link->holders == 0) delete link;
 }

@@ -8,9 +8,8 @@
 #include "platform/engine/dom/Collections.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/ElementInterfaces.h"
-#include "platform/engine/positions/InnerText.h"
 #include "platform/engine/dom/Serializer.h"
-#include "platform/engine/style/RulesApplied.h"
+#include "platform/engine/dom/DocumentServiceInterfaces.h"
 #include "platform/engine/dom/TagInfo.h"
 
 namespace engine {
@@ -100,7 +99,6 @@ HRESULT Element::QueryInterfaceImpl(REFIID riid, void** ppv) {
     AddRef();
     return S_OK;
   }
-  if (riid == IID_IElementRulesApplied) return HandOutRulesApplied(this, ppv);
   if (!isComment() && scope().empty() && m_elementNamespace == ElementNamespace::Html) {
     const std::u16string& n = localName();
     const bool fits = (riid == IID_IHTMLAnchorElement && n == u"a") ||
@@ -181,7 +179,10 @@ bool Element::removeAttribute(std::u16string_view name, bool caseSensitive) {
 
 std::u16string Element::outerHtml() const { return OuterHtml(this); }
 std::u16string Element::innerHtml() const { return InnerHtml(this); }
-std::u16string Element::innerText() const { return RenderedText(this); }
+std::u16string Element::innerText() const {
+  const DocumentServices* s = services();
+  return s ? s->renderedText(this) : std::u16string();
+}
 
 HRESULT Element::replaceChildrenWith(std::vector<CComPtr<Node>>& nodes) {
   while (Node* c = lastChild()) Document::RemoveNode(c);

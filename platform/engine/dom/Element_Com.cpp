@@ -6,7 +6,6 @@
 #include "platform/engine/dom/Collections.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
-#include "platform/engine/paint/PaintState.h"
 
 namespace engine {
 
@@ -232,18 +231,6 @@ HRESULT Element::put_contentEditable(BSTR v) {
 
 HRESULT Element::normalize() {
   normalizeText();
-  return S_OK;
-}
-
-HRESULT Element::addBehavior(BSTR url, VARIANT* factory, LONG* cookie) {
-  if (!cookie) return E_POINTER;
-  if (!ownerDocument()) return E_UNEXPECTED;
-  return PaintStateOf(ownerDocument()).behaviors.add(this, url, factory, cookie);
-}
-
-HRESULT Element::removeBehavior(LONG cookie, VARIANT_BOOL* removed) {
-  bool done = ownerDocument() && PaintStateOf(ownerDocument()).behaviors.remove(this, cookie);
-  if (removed) *removed = done ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 

@@ -4,7 +4,9 @@
 // interface as the first: one object answers all of them, and QueryInterface
 // succeeds by the kind of node (see Node::QueryInterfaceImpl).
 #include "platform/base/Dispatch.h"
+#include "platform/com/ComGuids.h"
 #include "platform/com/ComPtr.h"
+#include "platform/win/WinTypes.h"
 
 struct IHTMLWindow2;
 
@@ -425,6 +427,16 @@ bool IsAttributeIid(REFIID riid);
 bool IsAttributeCollectionIid(REFIID riid);
 bool IsElementCollectionIid(REFIID riid);
 
+// A document shown in a view answers the view's window; one shown nowhere answers E_FAIL.
+struct IOleWindow : IUnknown {
+  virtual HRESULT GetWindow(HWND* window) = 0;
+  virtual HRESULT ContextSensitiveHelp(BOOL enterMode) = 0;
+
+ protected:
+  ~IOleWindow() = default;
+};
+
+QV_INTERFACE_ID(IOleWindow, IID_IOleWindow);
 QV_INTERFACE_ID(IHTMLDOMNode, IID_IHTMLDOMNode);
 QV_INTERFACE_ID(IHTMLDOMTextNode, IID_IHTMLDOMTextNode);
 QV_INTERFACE_ID(IHTMLDOMAttribute, IID_IHTMLDOMAttribute);

@@ -6,8 +6,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/NodeHeap.h"
-#include "platform/engine/positions/MarkupServices.h"
-#include "platform/engine/positions/RangeContent.h"
+#include "platform/engine/dom/DocumentServiceInterfaces.h"
 #include "platform/engine/dom/Serializer.h"
 #include "platform/engine/dom/TextNode.h"
 
@@ -57,6 +56,11 @@ ParentNode::~ParentNode() {
   }
 }
 
+const DocumentServices* Node::services() const {
+  if (m_kind == NodeKind::Document) return static_cast<const Document*>(this)->m_link->services;
+  return m_owner ? m_owner->services : nullptr;
+}
+
 Node* Node::FromUnknown(IUnknown* unknown) {
   if (!unknown) return nullptr;
   void* pv = nullptr;
@@ -72,8 +76,9 @@ HRESULT Node::QueryInterfaceImpl(REFIID riid, void** ppv) {
   } else if (riid == IID_EngineNode) {
     *ppv = this;
   } else {
-    // Interfaces of the markup layer, answered by objects sharing this node's identity.
-    return QueryMarkupInterface(this, riid, ppv);
+    // Interfaces of the layers above, answered by objects sharing this node's identity.
+    const DocumentServices* s = services();
+    return s ? s->queryNodeInterface(this, riid, ppv) : E_NOINTERFACE;
   }
   AddRef();
   return S_OK;
@@ -326,7 +331,8 @@ HRESULT Node::removeNode(VARIANT_BOOL deep, IHTMLDOMNode** removed) {
   if (!m_parent) return E_UNEXPECTED;
   CComPtr<Node> keep(this);
   // Without deep the tags go and the content stays where they were.
-  HRESULT hr = deep == VARIANT_TRUE ? Document::RemoveNode(this) : RemoveTagsKeepContent(this);
+  const DocumentServices* s = services();
+  HRESULT hr = deep == VARIANT_TRUE ? Document::RemoveNode(this) : s ? s->removeTagsKeepContent(this) : E_UNEXPECTED;
   if (SUCCEEDED(hr) && removed) HandOutNode(this, removed);
   return hr;
 }

@@ -21,6 +21,7 @@
 namespace engine {
 
 class Document;
+class DocumentServices;
 class Element;
 
 // What the nodes of a document know of it: one record shared by the document and each of its
@@ -30,6 +31,7 @@ class Element;
 struct DocumentLink {
   Document* document;
   std::size_t holders;
+  const DocumentServices* services;  // what the layers above the DOM do for the page's nodes
 };
 
 enum class NodeKind : unsigned char { Document, Element, Comment, Text, Doctype, Fragment };
@@ -63,6 +65,8 @@ class Node : public IHTMLDOMNode, public CRefCounted {
   Node* parent() const { return m_parent; }
   Element* parentElement() const;
   Document* ownerDocument() const { return m_owner ? m_owner->document : nullptr; }
+  // What the layers above the DOM do for the node's page, also after the page has gone.
+  const DocumentServices* services() const;
   // Documents, fragments, elements and comments keep a child list (empty for comments).
   bool keepsChildren() const { return m_kind != NodeKind::Text && m_kind != NodeKind::Doctype; }
   inline const std::vector<CComPtr<Node>>& children() const;

@@ -12,7 +12,7 @@
 #include "platform/engine/host/FormControls.h"
 #include "platform/engine/host/PageHost.h"
 #include "platform/engine/layout/LayoutBox.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/style/StyleInterfaces.h"
 #include "platform/engine/paint/PagePainter.h"

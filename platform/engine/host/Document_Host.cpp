@@ -13,11 +13,6 @@
 
 namespace engine {
 
-PageHost& Document::host() {
-  if (!m_host) m_host = std::make_unique<PageHost>(this);
-  return *m_host;
-}
-
 std::function<void()> Document::resourceNotice() {
   HWND window = host().window();
   if (!window) return {};

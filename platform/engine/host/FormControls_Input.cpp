@@ -8,7 +8,7 @@
 #include "platform/engine/host/FormControls.h"
 #include "platform/engine/host/PageHost.h"
 #include "platform/engine/layout/ControlLabel.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/win/Input.h"

@@ -4,6 +4,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/com/ComGuids.h"
 #include "platform/com/ComPtr.h"
+#include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/WinTypes.h"
 
@@ -55,15 +56,6 @@ struct IHTMLWindow2 : IDispatch {
 
  protected:
   ~IHTMLWindow2() = default;
-};
-
-// A document shown in a view answers the view's window; one shown nowhere answers E_FAIL.
-struct IOleWindow : IUnknown {
-  virtual HRESULT GetWindow(HWND* window) = 0;
-  virtual HRESULT ContextSensitiveHelp(BOOL enterMode) = 0;
-
- protected:
-  ~IOleWindow() = default;
 };
 
 // What a host tells the view of itself (IDocHostUIHandler::GetHostInfo).
@@ -130,7 +122,6 @@ QV_INTERFACE_ID(IHTMLEventObj, IID_IHTMLEventObj);
 QV_INTERFACE_ID(IHTMLWindow2, IID_IHTMLWindow2);
 QV_INTERFACE_ID(IHTMLDataTransfer, IID_IHTMLDataTransfer);
 QV_INTERFACE_ID(IDocHostUIHandler, IID_IDocHostUIHandler);
-QV_INTERFACE_ID(IOleWindow, IID_IOleWindow);
 
 // The numbers edit designers are told events by.
 constexpr DISPID DISPID_EVMETH_ONCLICK = -600;

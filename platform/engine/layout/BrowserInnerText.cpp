@@ -6,7 +6,7 @@
 
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/dom/TagInfo.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/Element.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/TextMeasurer.h"
 
 namespace engine {

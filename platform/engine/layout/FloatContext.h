@@ -3,7 +3,7 @@
 // coordinates of the context root's border box. Private to the layout.
 #include <vector>
 
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 
 namespace engine {
 

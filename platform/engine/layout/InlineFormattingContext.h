@@ -15,6 +15,7 @@
 namespace engine {
 
 class LayoutPass;
+class TextMeasurer;
 struct FloatContext;
 
 class InlineFormattingContext {

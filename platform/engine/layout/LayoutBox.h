@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 
 namespace engine {
 

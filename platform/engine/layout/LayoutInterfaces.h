@@ -127,9 +127,3 @@ QV_INTERFACE_ID(IDisplayServices, IID_IDisplayServices);
 QV_INTERFACE_ID(IDisplayPointer, IID_IDisplayPointer);
 QV_INTERFACE_ID(ILineInfo, IID_ILineInfo);
 QV_INTERFACE_ID(IHTMLCaret, IID_IHTMLCaret);
-
-namespace engine {
-class Node;
-// The display services of a document node; E_NOINTERFACE for other nodes and interfaces.
-HRESULT QueryLayoutInterface(Node* node, REFIID riid, void** ppv);
-}  // namespace engine

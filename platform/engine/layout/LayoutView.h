@@ -22,7 +22,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/positions/Boundary.h"
 #include "platform/engine/layout/LayoutBox.h"
-#include "platform/engine/layout/NodeTable.h"
+#include "platform/engine/dom/NodeTable.h"
 #include "platform/engine/dom/MutationObserver.h"
 
 namespace engine {

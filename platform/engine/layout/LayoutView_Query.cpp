@@ -6,7 +6,7 @@
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TableFormattingContext.h"
 #include "platform/engine/layout/TextMeasurer.h"
-#include "platform/engine/paint/SvgGeometry.h"
+#include "platform/engine/layout/SvgGeometry.h"
 
 namespace engine {
 

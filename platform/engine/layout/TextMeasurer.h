@@ -6,20 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/style/FontSpec.h"
 #include "platform/gdi/PageFont.h"
 
 namespace engine {
-
-struct FontSpec {
-  std::u16string family;  // the first family the style names; "" for the default
-  // The families the style names after the first, as written ("" for none): text is
-  // drawn in the first of all of them the font configuration knows.
-  std::u16string fallbacks;
-  double sizePx = 16;  // exact: browsers draw text at fractions of a pixel
-  int weight = 400;
-  bool italic = false;
-  bool operator==(const FontSpec&) const = default;
-};
 
 struct FontMetrics {
   int ascent = 0;

@@ -15,11 +15,10 @@
 #include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/style/Cascade.h"
-#include "platform/engine/host/FormControlPainter.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/engine/paint/BoxEffects.h"
-#include "platform/engine/paint/ColumnRule.h"
+#include "platform/engine/paint/ColumnRuleRects.h"
 #include "platform/engine/paint/PaintFonts.h"
 #include "platform/engine/paint/PaintState.h"
 #include "platform/engine/paint/SvgPainter.h"
@@ -482,8 +481,9 @@ class Painter {
   // The rules between a multi-column box's columns, over its background and under
   // its content, each drawn as a left border of its style.
   void columnRules(const LayoutBox* b, const RECT& r) {
-    ColumnRule rule = ComputeColumnRule(m_view.document()->cascade(), b->element(), *b->style);
-    if (rule.width <= 0) return;
+    const PaintEffects* fx = effects(b->element(), *b->style);
+    if (!fx || fx->columnRule.width <= 0) return;
+    const ColumnRule& rule = fx->columnRule;
     const int widths[4] = {0, 0, 0, rule.width};
     const BorderSide side{rule.width, rule.style, rule.color};
     const BorderSide sides[4] = {side, side, side, side};
@@ -590,7 +590,7 @@ class Painter {
     // An inline picture is transparent where its shapes leave the viewport open.
     if (e->elementNamespace() == ElementNamespace::Svg) return PaintSvg(m_dc, e, content, m_update, s, m_view.measurer());
     RECT inner{r.left + b->border.left, r.top + b->border.top, r.right - b->border.right, r.bottom - b->border.bottom};
-    if (PaintFormControl(m_dc, m_view.document(), e, r, inner, content)) return;
+    if (m_state.formControlPainter && m_state.formControlPainter(m_dc, m_view.document(), e, r, inner, content)) return;
     // Other replaced elements (canvas, frames, objects) show as a plain area.
     if (!s.hasBackground) fill(inner, RGB(255, 255, 255));
   }
@@ -1011,8 +1011,8 @@ class Painter {
 void PaintPage(Document* document, HDC dc) {
   if (!document || !dc) return;
   Painter(document->layout(), document->paintState(), dc).paint();
-  PaintOpenList(dc, document);
   PaintState& state = document->paintState();
+  if (state.openListPainter) state.openListPainter(dc, document);
   state.frames.painted(state.window());
 }
 

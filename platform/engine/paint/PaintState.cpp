@@ -20,9 +20,17 @@ PaintState& PaintStateOf(Document* document) { return document->paintState(); }
 
 void SetPaintWindow(Document* document, HWND window) { PaintStateOf(document).setWindow(window); }
 
-PaintState& Document::paintState() {
-  if (!m_paintState) m_paintState = std::make_shared<PaintState>(this);
-  return *m_paintState;
+// The element's members of attaching behaviours, which painting keeps.
+HRESULT Element::addBehavior(BSTR url, VARIANT* factory, LONG* cookie) {
+  if (!cookie) return E_POINTER;
+  if (!ownerDocument()) return E_UNEXPECTED;
+  return PaintStateOf(ownerDocument()).behaviors.add(this, url, factory, cookie);
+}
+
+HRESULT Element::removeBehavior(LONG cookie, VARIANT_BOOL* removed) {
+  bool done = ownerDocument() && PaintStateOf(ownerDocument()).behaviors.remove(this, cookie);
+  if (removed) *removed = done ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Document;
+class Element;
 
 class PaintState {
  public:
@@ -20,6 +21,16 @@ class PaintState {
   HighlightSegments highlights;
   CaretBlink caret;
   AnimationFrames frames;
+  // What the page's host, which keeps the live state of the form controls, draws of them;
+  // it fills both when the painting state is made. Without them controls show as plain
+  // areas. The control: inside the border the page's style drew (`box` its border box,
+  // `inner` its padding box, `content` its content box); false for elements that are no
+  // form controls. The open drop-down list: over everything else.
+  using FormControlPainter = bool (*)(HDC dc, Document* document, Element* e, const RECT& box, const RECT& inner,
+                                      const RECT& content);
+  using OpenListPainter = void (*)(HDC dc, Document* document);
+  FormControlPainter formControlPainter = nullptr;
+  OpenListPainter openListPainter = nullptr;
 
   // The window showing the page (null: none). Invalidations are given in its client
   // coordinates, which are the page's client coordinates.

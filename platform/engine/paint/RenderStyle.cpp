@@ -1,6 +1,7 @@
 #include "platform/engine/paint/RenderStyle.h"
 
 #include "platform/base/CharClass.h"
+#include "platform/engine/dom/Document.h"
 #include "platform/engine/style/CssValues.h"
 #include "platform/gdi/Gdi.h"
 
@@ -96,6 +97,13 @@ HRESULT RenderStyle::put_defaultTextSelection(BSTR v) {
 HRESULT RenderStyle::get_defaultTextSelection(BSTR* p) {
   if (!p) return E_POINTER;
   *p = SysAllocString(m_defaultSelection ? u"true" : u"false");
+  return S_OK;
+}
+
+// The document's member making render styles, which only painting reads.
+HRESULT Document::createRenderStyle(BSTR, IHTMLRenderStyle** p) {
+  if (!p) return E_POINTER;
+  *p = RenderStyle::Create().Detach();
   return S_OK;
 }
 

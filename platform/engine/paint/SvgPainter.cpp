@@ -12,10 +12,10 @@
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/engine/paint/PixelLayer.h"
-#include "platform/engine/paint/SvgGeometry.h"
+#include "platform/engine/layout/SvgGeometry.h"
 #include "platform/engine/style/CssValues.h"
 #include "platform/gdi/Gdi.h"
 
@@ -78,7 +78,7 @@ class SvgPainter {
       const std::u16string name = Lower(e->localName());
       const bool group = name == u"g", nested = name == u"svg", use = name == u"use";
       if (!group && !nested && !use && !IsShape(name) && name != u"text") continue;
-      if (Lower(m_props.get(e, u"display")) == u"none") continue;
+      if (m_props.of(e).displayNone) continue;
       m_extent = f.extent;
       cairo_matrix_t m = f.matrix;
       std::u16string transform = e->attribute(u"transform");
@@ -88,15 +88,14 @@ class SvgPainter {
       State state = StateOf(m_props, m_svg, e, f.state);
       // A hidden shape draws nothing; a hidden group's children may be visible again.
       if (!group && !nested && !use && !state.visible) continue;
-      double opacity = 1;
-      Opacity(m_props.get(e, u"opacity"), opacity);
+      const double opacity = m_props.of(e).opacity;
       if (opacity <= 0) continue;
       Element* target = nullptr;
       if (use) {
         target = UseTarget(m_svg, e);
         if (made > kInstanceBudget || !shows(target, e, stack, uses)) continue;
-        cairo_matrix_translate(&m, LengthOr(m_props, e, u"x", f.extent, Axis::X, 0),
-                               LengthOr(m_props, e, u"y", f.extent, Axis::Y, 0));
+        cairo_matrix_translate(&m, LengthOr(m_props, e, SvgGeometry::X, f.extent, Axis::X, 0),
+                               LengthOr(m_props, e, SvgGeometry::Y, f.extent, Axis::Y, 0));
         if (!Usable(m)) continue;
       }
       const bool symbol = target && target->elementNamespace() == ElementNamespace::Svg &&
@@ -189,21 +188,13 @@ class SvgPainter {
   // not read or has a negative length or adds up to nothing.
   void setDash(const State& s) {
     cairo_set_dash(m_cr, nullptr, 0, 0);
-    std::u16string list = s.dashArray;
-    if (list.empty() || Lower(list) == u"none") return;
-    std::replace(list.begin(), list.end(), u',', u' ');
     std::vector<double> dashes;
     double total = 0;
-    for (size_t i = 0; i < list.size() && dashes.size() < 1000;) {
-      while (i < list.size() && IsSpace(list[i])) ++i;
-      size_t end = i;
-      while (end < list.size() && !IsSpace(list[end])) ++end;
-      if (end == i) break;
-      double d = 0;
-      if (!svg::Length(list.substr(i, end - i), m_extent, Axis::Diagonal, d) || d < 0) return;
+    for (const SvgLength& length : s.dashArray) {
+      const double d = Resolve(length, m_extent, Axis::Diagonal);
+      if (d < 0) return;
       dashes.push_back(d);
       total += d;
-      i = end;
     }
     if (dashes.empty() || !(total > 0)) return;
     if (dashes.size() % 2) {
@@ -228,8 +219,8 @@ class SvgPainter {
     }
     cairo_path_destroy(flat);
     if (!std::isfinite(length) || length / total > kMostDashes) return;
-    double offset = 0;
-    if (!svg::Length(s.dashOffset, m_extent, Axis::Diagonal, offset) || !std::isfinite(offset)) offset = 0;
+    double offset = Resolve(s.dashOffset, m_extent, Axis::Diagonal);
+    if (!std::isfinite(offset)) offset = 0;
     // cairo wants the offset within the pattern.
     offset = std::fmod(offset, total);
     if (offset < 0) offset += total;
@@ -323,12 +314,9 @@ class SvgPainter {
       if (Number(percent ? offsetText.substr(0, offsetText.size() - 1) : offsetText, offset) && percent) offset /= 100;
       offset = std::max(last, std::clamp(offset, 0.0, 1.0));
       last = offset;
-      std::u16string colorText = m_props.get(stop, u"stop-color");
-      uint32_t color = 0;
-      double alpha = 1, stopOpacity = 1;
-      if (IsCurrentColor(colorText)) color = s.color, alpha = s.colorAlpha;
-      else if (!colorText.empty() && !ParseCssColorAlpha(colorText, color, alpha)) color = 0, alpha = 1;
-      Opacity(m_props.get(stop, u"stop-opacity"), stopOpacity);
+      const SvgStyle& own = m_props.of(stop);
+      const uint32_t color = own.stopCurrentColor ? s.color : own.stopColor;
+      const double alpha = own.stopCurrentColor ? s.colorAlpha : own.stopAlpha, stopOpacity = own.stopOpacity;
       cairo_pattern_add_color_stop_rgba(pattern, offset, GetRValue(color) / 255.0, GetGValue(color) / 255.0,
                                         GetBValue(color) / 255.0, alpha * stopOpacity * opacity);
       ++stops;

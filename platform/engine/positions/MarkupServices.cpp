@@ -4,8 +4,6 @@
 #include "platform/engine/dom/DocumentFragment.h"
 #include "platform/engine/positions/DomRange.h"
 #include "platform/engine/positions/EditServices.h"
-#include "platform/engine/host/ElementEventPoint.h"
-#include "platform/engine/layout/LayoutInterfaces.h"
 #include "platform/engine/positions/MarkupPointer.h"
 #include "platform/engine/positions/MarkupPosition.h"
 #include "platform/engine/positions/RangeContent.h"
@@ -64,9 +62,7 @@ HRESULT QueryMarkupInterface(Node* node, REFIID riid, void** ppv) {
     CComPtr<BodyElement> body(new BodyElement(static_cast<Element*>(node)));
     return body->QueryInterface(riid, ppv);
   }
-  if (riid == IID_IConnectionPointContainer && node->kind() == NodeKind::Element)
-    return QueryElementEventPoints(static_cast<Element*>(node), ppv);
-  return QueryLayoutInterface(node, riid, ppv);
+  return E_NOINTERFACE;
 }
 
 MarkupServices::MarkupServices(Document* doc) : m_doc(doc) {}

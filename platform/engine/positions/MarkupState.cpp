@@ -3,15 +3,10 @@
 #include <algorithm>
 
 #include "platform/engine/dom/Document.h"
-#include "platform/engine/host/PageHost.h"
+#include "platform/engine/dom/DocumentServiceInterfaces.h"
 #include "platform/engine/positions/TxtRange.h"
 
 namespace engine {
-
-MarkupState& Document::markupState() {
-  if (!m_markupState) m_markupState = std::make_shared<MarkupState>(this);
-  return *m_markupState;
-}
 
 // LiveBoundary
 
@@ -76,7 +71,7 @@ void MarkupState::setSelection(SELECTION_TYPE type, TxtRange* range, Element* el
   m_selectionType = type;
   m_selectionRange = range;
   m_selectionElement = element;
-  if (changed) m_doc->host().selectionChanged();
+  if (changed) m_doc->services()->selectionChanged(*m_doc);
 }
 
 // Caches of markup positions

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/base/CharClass.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 
 namespace engine {
 

@@ -15,6 +15,7 @@
 #include "platform/engine/style/Style.h"
 #include "platform/engine/style/StylePropertyNames.h"
 #include "platform/engine/style/StyleSheet.h"
+#include "platform/engine/style/SvgStyle.h"
 
 namespace engine {
 
@@ -203,6 +204,11 @@ const Cascade::RuleIndex& Cascade::BuiltInIndex() {
 }
 
 Cascade::Cascade(Document* document) : m_document(document) {}
+
+SvgStyleCache& Cascade::svgStyles() {
+  if (!m_svgStyles) m_svgStyles = std::make_unique<SvgStyleCache>();
+  return *m_svgStyles;
+}
 
 Cascade::~Cascade() {
   for (auto& [owner, sheet] : m_sheetByOwner) sheet->detach();

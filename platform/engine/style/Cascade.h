@@ -23,7 +23,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/engine/style/DeclaredValues.h"
 #include "platform/engine/dom/MutationObserver.h"
-#include "platform/engine/layout/NodeTable.h"
+#include "platform/engine/dom/NodeTable.h"
 #include "platform/engine/style/Selector.h"
 
 namespace engine {
@@ -33,6 +33,7 @@ class Document;
 class Element;
 class StyleRule;
 class StyleSheet;
+class SvgStyleCache;
 
 enum class StyleOrigin { Default, Rule, Inline, Runtime };
 
@@ -114,6 +115,8 @@ class Cascade final : public MutationObserver {
   uint64_t generation() const { return m_generation + animationFrame(); }
   // The page's transitions and animations (Animations.h), made on first use.
   AnimationTimeline& animations();
+  // The typed styles of the elements of the page's svg pictures (SvgStyle.h), made on first use.
+  SvgStyleCache& svgStyles();
   // Whether a selector of the page looks at earlier siblings (+ and ~), so that a
   // change of an element can restyle its later siblings.
   bool readsSiblings();
@@ -242,6 +245,7 @@ class Cascade final : public MutationObserver {
   bool m_mediaSizeAsked = false;  // a media query of the page asked about the view's size
   uint64_t animationFrame() const;
   std::shared_ptr<AnimationTimeline> m_animations;
+  std::unique_ptr<SvgStyleCache> m_svgStyles;
 };
 
 }  // namespace engine

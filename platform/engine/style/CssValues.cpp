@@ -274,13 +274,17 @@ bool ParseCssFontSize(std::u16string_view text, double parentPx, const LengthCon
   return true;
 }
 
+int BolderFontWeight(int parentWeight) { return parentWeight < 350 ? 400 : parentWeight < 550 ? 700 : 900; }
+
+int LighterFontWeight(int parentWeight) { return parentWeight < 550 ? 100 : parentWeight < 750 ? 400 : 700; }
+
 bool ParseCssFontWeight(std::u16string_view text, int parentWeight, int& out) {
   std::u16string v = Keyword(text);
   if (v == u"normal") return out = 400, true;
   if (v == u"bold") return out = 700, true;
   // CSS Fonts 3, section 3.2: the next weight darker or lighter than the parent's.
-  if (v == u"bolder") return out = parentWeight < 350 ? 400 : parentWeight < 550 ? 700 : 900, true;
-  if (v == u"lighter") return out = parentWeight < 550 ? 100 : parentWeight < 750 ? 400 : 700, true;
+  if (v == u"bolder") return out = BolderFontWeight(parentWeight), true;
+  if (v == u"lighter") return out = LighterFontWeight(parentWeight), true;
   double n = 0;
   std::u16string_view unit;
   if (!ParseCssNumber(v, n, unit) || !unit.empty() || n < 1 || n > 1000) return false;

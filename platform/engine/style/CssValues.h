@@ -79,6 +79,9 @@ bool ParseCssFontSize(std::u16string_view text, double parentPx, const LengthCon
 // A weight from 100 to 900 from the parent's: normal, bold, bolder, lighter and
 // numbers from 1 to 1000 (rounded to hundreds). False for what is no weight.
 bool ParseCssFontWeight(std::u16string_view text, int parentWeight, int& out);
+// What bolder and lighter make of the parent's weight (CSS Fonts 3, section 3.2).
+int BolderFontWeight(int parentWeight);
+int LighterFontWeight(int parentWeight);
 
 // The first family of a font-family list, unquoted; "" for an empty list.
 std::u16string ParseCssFontFamily(std::u16string_view text);

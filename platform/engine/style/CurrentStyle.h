@@ -3,7 +3,7 @@
 #include "platform/com/RefCounted.h"
 #include <memory>
 
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/style/StyleInterfaces.h"
 
 namespace engine {

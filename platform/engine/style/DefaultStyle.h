@@ -3,7 +3,7 @@
 // headings, emphasis, links) and each tag's own defaults (display, margins, borders).
 #include <string>
 
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 
 namespace engine {
 

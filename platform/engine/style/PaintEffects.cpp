@@ -479,7 +479,7 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
   struct Keys {
     StyleKey radius, corner[4], boxShadow, textShadow, opacity, transform, origin, outlineWidth, outlineStyle,
         outlineColor, outlineOffset, image, size, position, repeat, decoration, decorationLine, decorationStyle,
-        decorationColor;
+        decorationColor, columnRule, columnRuleWidth, columnRuleStyle, columnRuleColor;
     Keys() {
       radius = PropertyKey(u"border-radius");
       const char16_t* corners[4] = {u"border-top-left-radius", u"border-top-right-radius",
@@ -495,6 +495,8 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
       decoration = PropertyKey(u"text-decoration"), decorationLine = PropertyKey(u"text-decoration-line");
       decorationStyle = PropertyKey(u"text-decoration-style");
       decorationColor = PropertyKey(u"text-decoration-color");
+      columnRule = PropertyKey(u"column-rule"), columnRuleWidth = PropertyKey(u"column-rule-width");
+      columnRuleStyle = PropertyKey(u"column-rule-style"), columnRuleColor = PropertyKey(u"column-rule-color");
     }
   };
   static const Keys k;  // made once, then only read: any thread computing styles may use it
@@ -503,8 +505,14 @@ std::shared_ptr<const PaintEffects> ComputePaintEffects(const StyleResolver& r, 
                                   &k.outlineStyle, &k.outlineColor, &k.outlineOffset, &k.image, &k.size,
                                   &k.position, &k.repeat, &k.decoration, &k.decorationLine, &k.decorationStyle,
                                   &k.decorationColor};
+  static const StyleKeyGroup kColumnRule{&k.columnRule, &k.columnRuleWidth, &k.columnRuleStyle, &k.columnRuleColor};
   auto e = std::make_shared<PaintEffects>();
   bool any = ReadColorAlphas(r, style, parent, *e);
+  // Only boxes in columns draw a rule.
+  if (style.isMultiColumn() && r.maySetAny(kColumnRule)) {
+    e->columnRule = ReadColumnRule(r, style, e->colorAlpha);
+    any |= e->columnRule.width > 0;
+  }
   if (!r.maySetAny(kOwn)) {
     // Most elements set none of these: they keep only the shadows and lines they inherit.
     if (parent && parent->effects) {

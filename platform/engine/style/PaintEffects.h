@@ -1,13 +1,14 @@
 #pragma once
 // The computed values of the properties that change only how a box is painted:
-// rounded corners, shadows, gradient background layers, opacity, 2-D transforms and
-// the outline. Layout never reads them; the painter asks ComputePaintEffects.
+// rounded corners, shadows, gradient background layers, opacity, 2-D transforms, the
+// outline and the rules between columns. Layout never reads them; the painter asks ComputePaintEffects.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/base/Types.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
+#include "platform/engine/style/ColumnRule.h"
 
 namespace engine {
 
@@ -109,6 +110,9 @@ struct PaintEffects {
   std::vector<TransformFunction> transform;
   Length origin[2] = {Length::Percent(50), Length::Percent(50)};
   Outline outline;
+  // The rule between the columns of a multi-column box (width 0: none, and for any
+  // other box).
+  ColumnRule columnRule;
   // The decorations of the element's ancestors with its own last; empty when none is
   // set, and then the text's font draws the plain lines.
   std::vector<TextDecoration> decorations;

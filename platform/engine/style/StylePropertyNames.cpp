@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/base/CharClass.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/style/BorderStyleKeywords.h"
 #include "platform/engine/style/CssCalc.h"
 

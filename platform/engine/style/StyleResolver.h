@@ -11,7 +11,7 @@
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssValues.h"
 #include "platform/engine/style/CustomProperties.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 
 namespace engine {
 

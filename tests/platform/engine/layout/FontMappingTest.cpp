@@ -9,7 +9,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Element.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/gdi/Gdi.h"

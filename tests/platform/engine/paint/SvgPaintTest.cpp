@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -557,4 +558,43 @@ TEST(SvgPaint, HiddenShapesDrawNothing) {
        u"<rect width=40 height=40 fill=red visibility=collapse /><rect x=50 width=40 height=40 fill='#0000ff' />",
        {{20, 20, kWhite}, {70, 20, kBlue}}},
   });
+}
+
+// What a picture's elements set is read once per change of the page: a change of an
+// attribute, of a style attribute, of a sheet's text or of the page's custom properties
+// shows at the next paint, and the same picture painted twice unchanged looks the same.
+TEST(SvgPaint, ChangesShowAtTheNextPaint) {
+  CComPtr<Document> doc = Styled(u"svg { --tint: #00ff00 } .t { fill: var(--tint) }",
+                                 u"<rect width=50 height=50 fill=red /><rect class=t x=60 width=20 height=20 />");
+  Element* svg = enginetest::ElementsUnder(doc->body())[1];
+  Element* rect = enginetest::ElementsUnder(svg)[1];
+  ASSERT_TRUE(svg->localName() == u"svg" && rect->localName() == u"rect");
+  Element* sheet = doc->documentElement()->firstChild()->firstChild()->asElement();
+  ASSERT_TRUE(sheet && sheet->is(u"style"));
+  auto at = [&](int x, int y) { return Picture(doc, 120, 120).at(x, y); };
+  EXPECT_TRUE(Near(at(25, 25), kRed, 2));
+  EXPECT_TRUE(Near(at(25, 25), kRed, 2)) << "painted again unchanged";
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Probe probe;
+  } steps[] = {
+      {"the presentation attribute", [&] { Document::SetAttribute(rect, u"fill", u"#0000ff"); }, {25, 25, kBlue}},
+      {"the style attribute", [&] { Document::SetAttribute(rect, u"style", u"fill:#ff00ff"); }, {25, 25, 0xFF00FF}},
+      {"a stroke from the style attribute",
+       [&] { Document::SetAttribute(rect, u"style", u"fill:#ff00ff;stroke:#0000ff;stroke-width:8"); }, {49, 25, kBlue}},
+      {"a geometry property", [&] { Document::SetAttribute(rect, u"style", u"fill:#ff00ff;width:10px"); },
+       {25, 25, kWhite}},
+      {"the sheet's text",
+       [&] { Document::ReplaceData(sheet->firstChild(), 0, sheet->firstChild()->data().size(),
+                                    u"svg { --tint: #0000ff } .t { fill: var(--tint) }"); },
+       {70, 10, kBlue}},
+      {"the picture's own custom property", [&] { Document::SetAttribute(svg, u"style", u"display:block;--tint:#ff0000"); },
+       {70, 10, kRed}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const uint32_t got = at(step.probe.x, step.probe.y);
+    EXPECT_TRUE(Near(got, step.probe.color, 2)) << step.what << ": " << std::hex << got;
+  }
 }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "EngineTestUtil.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/LayoutView.h"

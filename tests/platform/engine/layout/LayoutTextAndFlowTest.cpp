@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "EngineTestUtil.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/BoxTreeDump.h"
 #include "platform/engine/layout/LayoutView.h"

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "platform/base/Types.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/engine/style/CustomProperties.h"
+#include "platform/engine/style/SvgNumbers.h"
+#include "platform/engine/style/SvgStyle.h"
 
 namespace engine {
 
@@ -24,23 +27,12 @@ struct BoxStyle;
 
 namespace svg {
 
-// Coordinates past this are taken as errors: a picture never needs them, and cairo's
-// fixed-point geometry would wrap them.
-constexpr double kLargest = 1e7;
-
 // How deep <use> elements may refer through one another; a reference past it, or one
 // back into an instance being made, shows nothing.
 constexpr int kUseDepth = 16;
 // How many elements the <use> elements of one picture may make between them (each
 // level of references can multiply the one below); past it, uses show nothing.
 constexpr int kInstanceBudget = 10000;
-
-bool IsSpace(char16_t c);
-
-// A plain number (an opacity, a width): false for anything else.
-bool Number(const std::u16string& v, double& out);
-// An opacity, a number or a percentage, clamped to 0..1.
-bool Opacity(const std::u16string& v, double& out);
 
 // The viewport's sides in user units, for percentages.
 struct Extent {
@@ -49,27 +41,30 @@ struct Extent {
 
 enum class Axis { X, Y, Diagonal };
 
-// A coordinate or length: a number, in px, or a percentage of the viewport.
+// A length in user units: a percentage of the viewport's side on the axis.
+double Resolve(const SvgLength& length, const Extent& extent, Axis axis);
+// A coordinate or length as an attribute writes it: a number, in px, or a percentage of
+// the viewport.
 bool Length(std::u16string v, const Extent& extent, Axis axis, double& out);
 
-// Where an element of the picture takes a property from: the page's style sheets and
-// its style attribute as the cascade gives them (var() replaced from the svg element's
-// custom properties), else its presentation attribute; "" for none of them.
+// Where an element of the picture takes what it sets itself from: its typed svg style
+// (SvgStyle.h), read from the page's cascade with the svg element's custom properties
+// once per change of the page.
 class Properties {
  public:
   Properties(Element* svg, const BoxStyle& style);
-  std::u16string get(Element* e, std::u16string_view name) const;
+  const SvgStyle& of(Element* e) const;
 
  private:
   Cascade* m_cascade = nullptr;
-  const CustomPropertyMap* m_custom = nullptr;
+  std::shared_ptr<const CustomPropertyMap> m_custom;
+  mutable SvgStyleCache m_own;  // for a picture outside any page
 };
 
 // A geometry property: as a style gives it (the sheets may set it), else as the
 // attribute gives it.
-bool Length(const Properties& props, Element* e, std::u16string_view name, const Extent& extent, Axis axis,
-            double& out);
-double LengthOr(const Properties& props, Element* e, std::u16string_view name, const Extent& extent, Axis axis,
+bool Length(const Properties& props, Element* e, SvgGeometry name, const Extent& extent, Axis axis, double& out);
+double LengthOr(const Properties& props, Element* e, SvgGeometry name, const Extent& extent, Axis axis,
                 double fallback);
 
 // The element a local reference ("#id", "url(#id)") names: first within the picture,
@@ -97,7 +92,8 @@ struct State {
   bool evenOdd = false;
   cairo_line_cap_t lineCap = CAIRO_LINE_CAP_BUTT;
   cairo_line_join_t lineJoin = CAIRO_LINE_JOIN_MITER;
-  std::u16string dashArray, dashOffset;  // read against the viewport where they are used
+  std::vector<SvgLength> dashArray;  // empty: solid; resolved against the viewport where used
+  SvgLength dashOffset;
   bool visible = true;
   uint32_t color = 0;  // currentColor
   double colorAlpha = 1;
@@ -112,6 +108,9 @@ struct State {
 State RootState(const Properties& props, Element* svg, const BoxStyle& style);
 // The state of an element: its ancestors' with what it sets itself.
 State StateOf(const Properties& props, Element* svg, Element* e, const State& parent);
+// What a fill or stroke paints in the picture: the gradient a reference names, found
+// in the picture or the page.
+Paint PaintOf(Element* svg, const SvgPaint& paint);
 
 // Multiplies m by what the transform list asks, first transform outermost; false
 // for a list it cannot read, which then moves nothing.

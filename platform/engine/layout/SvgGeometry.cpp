@@ -1,4 +1,4 @@
-#include "platform/engine/paint/SvgGeometry.h"
+#include "platform/engine/layout/SvgGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssValues.h"
@@ -19,78 +19,7 @@
 
 namespace engine::svg {
 
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
-
 namespace {
-
-// Reads numbers as SVG writes them: "1-2" is two numbers, ".5.5" too, one comma
-// may stand between them. The reader stops at the first thing that is no number.
-class NumberReader {
- public:
-  explicit NumberReader(std::u16string s) : m_s(std::move(s)) {}
-
-  void skipSpace() {
-    while (m_i < m_s.size() && IsSpace(m_s[m_i])) ++m_i;
-  }
-  // Blanks, at most one comma, blanks.
-  void skipSeparator() {
-    skipSpace();
-    if (m_i < m_s.size() && m_s[m_i] == u',') ++m_i;
-    skipSpace();
-  }
-  bool atEnd() {
-    skipSpace();
-    return m_i >= m_s.size();
-  }
-  char16_t peek() const { return m_i < m_s.size() ? m_s[m_i] : 0; }
-  void advance() { ++m_i; }
-
-  bool number(double& out) {
-    skipSeparator();
-    size_t i = m_i;
-    std::string digits;
-    auto take = [&](auto pred) {
-      size_t n = 0;
-      while (i < m_s.size() && pred(m_s[i])) digits += static_cast<char>(m_s[i++]), ++n;
-      return n;
-    };
-    auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    if (i < m_s.size() && (m_s[i] == u'+' || m_s[i] == u'-')) digits += static_cast<char>(m_s[i++]);
-    size_t whole = take(isDigit), fraction = 0;
-    if (i < m_s.size() && m_s[i] == u'.') {
-      digits += '.';
-      ++i;
-      fraction = take(isDigit);
-    }
-    if (whole + fraction == 0) return false;
-    if (i < m_s.size() && (m_s[i] == u'e' || m_s[i] == u'E')) {
-      size_t j = i + 1;
-      if (j < m_s.size() && (m_s[j] == u'+' || m_s[j] == u'-')) ++j;
-      if (j < m_s.size() && isDigit(m_s[j])) {
-        digits += 'e';
-        for (++i; i < m_s.size() && (m_s[i] == u'+' || m_s[i] == u'-' || isDigit(m_s[i])); ++i)
-          digits += static_cast<char>(m_s[i]);
-      }
-    }
-    double v = std::strtod(digits.c_str(), nullptr);
-    if (!std::isfinite(v) || std::abs(v) > kLargest) return false;
-    out = v;
-    m_i = i;
-    return true;
-  }
-
-  // An arc's flag: one '0' or '1', which may touch what follows it.
-  bool flag(bool& out) {
-    skipSeparator();
-    if (m_i >= m_s.size() || (m_s[m_i] != u'0' && m_s[m_i] != u'1')) return false;
-    out = m_s[m_i++] == u'1';
-    return true;
-  }
-
- private:
-  std::u16string m_s;
-  size_t m_i = 0;
-};
 
 // The path data of a `d` attribute as cairo path, as far as it reads: the first
 // error ends it, the segments before it stay.
@@ -262,36 +191,6 @@ class PathBuilder {
 };
 
 
-// A number of user units, "px" allowed.
-bool UserUnits(std::u16string v, double& out) {
-  if (v.size() > 2 && Lower(v.substr(v.size() - 2)) == u"px") v.resize(v.size() - 2);
-  return Number(v, out);
-}
-
-// A fill or stroke: none, a colour, currentColor, or a gradient by url() with an
-// optional fallback colour. False for what is none of these (the inherited one stays).
-bool ParsePaint(Element* svg, const std::u16string& v, Paint& out) {
-  std::u16string lower = Lower(v);
-  if (lower == u"none") return out = Paint{}, true;
-  if (lower == u"currentcolor") return out = Paint{Paint::Kind::Current, 0, 1}, true;
-  if (lower.compare(0, 4, u"url(") == 0) {
-    Element* server = Referenced(svg, v);
-    std::u16string name = server ? Lower(server->localName()) : u"";
-    if (name == u"lineargradient" || name == u"radialgradient") return out = Paint{Paint::Kind::Url, 0, 1, server}, true;
-    // A missing or unknown server paints the fallback, else nothing.
-    size_t close = v.find(u')');
-    std::u16string fallback = close == std::u16string::npos ? u"" : v.substr(close + 1);
-    while (!fallback.empty() && IsSpace(fallback.front())) fallback.erase(fallback.begin());
-    if (!fallback.empty() && ParsePaint(svg, fallback, out) && out.kind != Paint::Kind::Url) return true;
-    return out = Paint{}, true;
-  }
-  uint32_t c = 0;
-  double a = 1;
-  if (!ParseCssColorAlpha(v, c, a)) return false;
-  out = Paint{Paint::Kind::Color, c, a};
-  return true;
-}
-
 // Part of an ellipse around (cx, cy), the angles measured as on a circle.
 void EllipseArc(cairo_t* cr, double cx, double cy, double rx, double ry, double from, double to) {
   cairo_matrix_t saved;
@@ -304,63 +203,37 @@ void EllipseArc(cairo_t* cr, double cx, double cy, double rx, double ry, double 
 
 }  // namespace
 
-bool Number(const std::u16string& v, double& out) {
-  NumberReader r(v);
-  return r.number(out) && r.atEnd();
-}
-
-bool Opacity(const std::u16string& v, double& out) {
-  if (!Number(v, out)) {
-    // CSS Color 4 opacities may be percentages.
-    if (v.size() < 2 || v.back() != u'%' || !Number(v.substr(0, v.size() - 1), out)) return false;
-    out /= 100;
-  }
-  out = std::clamp(out, 0.0, 1.0);
-  return true;
+double Resolve(const SvgLength& length, const Extent& extent, Axis axis) {
+  if (!length.percent) return length.value;
+  const double side = axis == Axis::X   ? extent.width
+                      : axis == Axis::Y ? extent.height
+                                        : std::sqrt((extent.width * extent.width + extent.height * extent.height) / 2);
+  return length.value * (side / 100);
 }
 
 bool Length(std::u16string v, const Extent& extent, Axis axis, double& out) {
-  if (v.empty()) return false;
-  double scale = 1;
-  if (v.back() == u'%') {
-    v.pop_back();
-    double side = axis == Axis::X   ? extent.width
-                  : axis == Axis::Y ? extent.height
-                                    : std::sqrt((extent.width * extent.width + extent.height * extent.height) / 2);
-    scale = side / 100;
-  } else if (v.size() > 2 && Lower(v.substr(v.size() - 2)) == u"px") {
-    v.resize(v.size() - 2);
-  }
-  double n = 0;
-  if (!Number(v, n)) return false;
-  out = n * scale;
+  SvgLength length;
+  if (!ParseSvgLength(v, length)) return false;
+  out = Resolve(length, extent, axis);
   return true;
 }
 
-Properties::Properties(Element* svg, const BoxStyle& style) : m_custom(style.custom.get()) {
+Properties::Properties(Element* svg, const BoxStyle& style) : m_custom(style.custom) {
   if (Document* doc = svg->ownerDocument()) m_cascade = &doc->cascade();
 }
 
-std::u16string Properties::get(Element* e, std::u16string_view name) const {
-  std::u16string v;
-  if (m_cascade) v = m_cascade->ownValue(e, PropertyKey(name));
-  if (HasVariableReference(v)) {
-    std::u16string out;
-    v = SubstituteVariables(v, m_custom, out) ? out : std::u16string();
-  }
-  if (v.empty() || Lower(v) == u"inherit") v = v.empty() ? e->attribute(name) : std::u16string();
-  size_t first = 0, last = v.size();
-  while (first < last && IsSpace(v[first])) ++first;
-  while (last > first && IsSpace(v[last - 1])) --last;
-  return v.substr(first, last - first);
+const SvgStyle& Properties::of(Element* e) const {
+  return (m_cascade ? m_cascade->svgStyles() : m_own).of(m_cascade, e, m_custom);
 }
 
-bool Length(const Properties& props, Element* e, std::u16string_view name, const Extent& extent, Axis axis,
-            double& out) {
-  return Length(props.get(e, name), extent, axis, out) || Length(e->attribute(name), extent, axis, out);
+bool Length(const Properties& props, Element* e, SvgGeometry name, const Extent& extent, Axis axis, double& out) {
+  const std::optional<SvgLength>& length = props.of(e).length(name);
+  if (!length) return false;
+  out = Resolve(*length, extent, axis);
+  return true;
 }
 
-double LengthOr(const Properties& props, Element* e, std::u16string_view name, const Extent& extent, Axis axis,
+double LengthOr(const Properties& props, Element* e, SvgGeometry name, const Extent& extent, Axis axis,
                 double fallback) {
   double v = fallback;
   return Length(props, e, name, extent, axis, v) ? v : fallback;
@@ -401,45 +274,55 @@ State RootState(const Properties& props, Element* svg, const BoxStyle& style) {
   return StateOf(props, svg, svg, root);
 }
 
-State StateOf(const Properties& props, Element* svg, Element* e, const State& parent) {
-  State s = parent;
-  auto get = [&](std::u16string_view name) { return props.get(e, name); };
-  if (std::u16string color = get(u"color"); !IsCurrentColor(color)) {
-    uint32_t c = 0;
-    double a = 1;
-    if (ParseCssColorAlpha(color, c, a)) s.color = c, s.colorAlpha = a;
+Paint PaintOf(Element* svg, const SvgPaint& paint) {
+  for (size_t i = 0; i < paint.references.size(); ++i) {
+    Element* server = Referenced(svg, paint.references[i]);
+    std::u16string name = server ? Lower(server->localName()) : u"";
+    // A gradient named after the first reference, where only a colour may stand, paints nothing.
+    if (name == u"lineargradient" || name == u"radialgradient") return i == 0 ? Paint{Paint::Kind::Url, 0, 1, server} : Paint{};
   }
-  ParsePaint(svg, get(u"fill"), s.fill);
-  ParsePaint(svg, get(u"stroke"), s.stroke);
-  if (double w = 0; UserUnits(get(u"stroke-width"), w) && w >= 0) s.strokeWidth = w;
-  if (double o = 0; Opacity(get(u"fill-opacity"), o)) s.fillOpacity = o;
-  if (double o = 0; Opacity(get(u"stroke-opacity"), o)) s.strokeOpacity = o;
-  if (std::u16string rule = Lower(get(u"fill-rule")); rule == u"evenodd") s.evenOdd = true;
-  else if (rule == u"nonzero") s.evenOdd = false;
-  std::u16string cap = Lower(get(u"stroke-linecap")), join = Lower(get(u"stroke-linejoin"));
-  if (cap == u"butt") s.lineCap = CAIRO_LINE_CAP_BUTT;
-  else if (cap == u"round") s.lineCap = CAIRO_LINE_CAP_ROUND;
-  else if (cap == u"square") s.lineCap = CAIRO_LINE_CAP_SQUARE;
-  if (join == u"miter") s.lineJoin = CAIRO_LINE_JOIN_MITER;
-  else if (join == u"round") s.lineJoin = CAIRO_LINE_JOIN_ROUND;
-  else if (join == u"bevel") s.lineJoin = CAIRO_LINE_JOIN_BEVEL;
-  if (std::u16string dashes = get(u"stroke-dasharray"); !dashes.empty()) s.dashArray = dashes;
-  if (std::u16string offset = get(u"stroke-dashoffset"); !offset.empty()) s.dashOffset = offset;
-  if (std::u16string v = Lower(get(u"visibility")); v == u"visible") s.visible = true;
-  else if (v == u"hidden" || v == u"collapse") s.visible = false;
-  if (double n = 0; UserUnits(get(u"font-size"), n) && n > 0) s.fontSize = n;
-  if (int w = 0; ParseCssFontWeight(get(u"font-weight"), parent.fontWeight, w)) s.fontWeight = w;
-  if (std::u16string style = Lower(get(u"font-style")); style == u"italic" || style == u"oblique") s.italic = true;
-  else if (style == u"normal") s.italic = false;
-  if (std::u16string family = get(u"font-family"); !family.empty()) s.fontFamily = ParseCssFontFamily(family);
-  std::u16string anchor = Lower(get(u"text-anchor"));
-  if (anchor == u"start") s.anchor = Anchor::Start;
-  else if (anchor == u"middle") s.anchor = Anchor::Middle;
-  else if (anchor == u"end") s.anchor = Anchor::End;
-  return s;
+  switch (paint.kind) {
+    case SvgPaint::Kind::Color: return Paint{Paint::Kind::Color, paint.color, paint.alpha};
+    case SvgPaint::Kind::Current: return Paint{Paint::Kind::Current, 0, 1};
+    case SvgPaint::Kind::None: break;
+  }
+  return Paint{};
 }
 
-
+State StateOf(const Properties& props, Element* svg, Element* e, const State& parent) {
+  const SvgStyle& own = props.of(e);
+  State s = parent;
+  if (own.color) s.color = *own.color, s.colorAlpha = own.colorAlpha;
+  if (own.fill) s.fill = PaintOf(svg, *own.fill);
+  if (own.stroke) s.stroke = PaintOf(svg, *own.stroke);
+  if (own.strokeWidth) s.strokeWidth = *own.strokeWidth;
+  if (own.fillOpacity) s.fillOpacity = *own.fillOpacity;
+  if (own.strokeOpacity) s.strokeOpacity = *own.strokeOpacity;
+  if (own.evenOdd) s.evenOdd = *own.evenOdd;
+  if (own.lineCap)
+    s.lineCap = *own.lineCap == SvgLineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                : *own.lineCap == SvgLineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                     : CAIRO_LINE_CAP_BUTT;
+  if (own.lineJoin)
+    s.lineJoin = *own.lineJoin == SvgLineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                 : *own.lineJoin == SvgLineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                       : CAIRO_LINE_JOIN_MITER;
+  if (own.dashArray) s.dashArray = *own.dashArray;
+  if (own.dashOffset) s.dashOffset = *own.dashOffset;
+  if (own.visible) s.visible = *own.visible;
+  if (own.fontSize) s.fontSize = *own.fontSize;
+  switch (own.weightKind) {
+    case SvgStyle::Weight::Absolute: s.fontWeight = own.weight; break;
+    case SvgStyle::Weight::Bolder: s.fontWeight = BolderFontWeight(parent.fontWeight); break;
+    case SvgStyle::Weight::Lighter: s.fontWeight = LighterFontWeight(parent.fontWeight); break;
+    case SvgStyle::Weight::Inherit: break;
+  }
+  if (own.italic) s.italic = *own.italic;
+  if (own.fontFamily) s.fontFamily = *own.fontFamily;
+  if (own.anchor)
+    s.anchor = *own.anchor == SvgAnchor::Middle ? Anchor::Middle : *own.anchor == SvgAnchor::End ? Anchor::End : Anchor::Start;
+  return s;
+}
 
 bool ParseTransform(const std::u16string& text, cairo_matrix_t& m) {
   cairo_matrix_t result;
@@ -539,16 +422,15 @@ cairo_matrix_t RootMatrix(Element* svg, double w, double h, double zoom, Extent&
 
 bool ViewportOf(const Properties& props, Element* e, Element* sizes, const Extent& outer, const cairo_matrix_t& parent,
                 Viewport& out) {
-  out.x = LengthOr(props, e, u"x", outer, Axis::X, 0);
-  out.y = LengthOr(props, e, u"y", outer, Axis::Y, 0);
-  out.width = LengthOr(props, sizes, u"width", outer, Axis::X, outer.width);
-  out.height = LengthOr(props, sizes, u"height", outer, Axis::Y, outer.height);
+  out.x = LengthOr(props, e, SvgGeometry::X, outer, Axis::X, 0);
+  out.y = LengthOr(props, e, SvgGeometry::Y, outer, Axis::Y, 0);
+  out.width = LengthOr(props, sizes, SvgGeometry::Width, outer, Axis::X, outer.width);
+  out.height = LengthOr(props, sizes, SvgGeometry::Height, outer, Axis::Y, outer.height);
   if (!(out.width > 0) || !(out.height > 0)) return false;
   out.placed = parent;
   cairo_matrix_translate(&out.placed, out.x, out.y);
   if (!Usable(out.placed)) return false;
-  std::u16string overflow = Lower(props.get(e, u"overflow"));
-  out.clips = overflow != u"visible" && overflow != u"auto";
+  out.clips = props.of(e).overflowClips;
   out.content = out.placed;
   out.extent = {out.width, out.height};
   double vb[4];
@@ -571,15 +453,15 @@ bool ShapePath(cairo_t* cr, const Properties& props, Element* e, const std::u16s
                bool& closed) {
   cairo_new_path(cr);
   const Extent& x = extent;
-  auto length = [&](std::u16string_view attr, Axis axis) { return LengthOr(props, e, attr, x, axis, 0); };
+  auto length = [&](SvgGeometry name, Axis axis) { return LengthOr(props, e, name, x, axis, 0); };
   closed = true;
   if (name == u"rect") {
-    double left = length(u"x", Axis::X), top = length(u"y", Axis::Y);
-    double w = length(u"width", Axis::X), h = length(u"height", Axis::Y);
+    double left = length(SvgGeometry::X, Axis::X), top = length(SvgGeometry::Y, Axis::Y);
+    double w = length(SvgGeometry::Width, Axis::X), h = length(SvgGeometry::Height, Axis::Y);
     if (!(w > 0) || !(h > 0)) return false;
     double rx = -1, ry = -1;
-    if (!Length(props, e, u"rx", x, Axis::X, rx) || rx < 0) rx = -1;
-    if (!Length(props, e, u"ry", x, Axis::Y, ry) || ry < 0) ry = -1;
+    if (!Length(props, e, SvgGeometry::Rx, x, Axis::X, rx) || rx < 0) rx = -1;
+    if (!Length(props, e, SvgGeometry::Ry, x, Axis::Y, ry) || ry < 0) ry = -1;
     // One radius given stands for both; each at most half its side.
     if (rx < 0) rx = ry;
     if (ry < 0) ry = rx;
@@ -594,17 +476,17 @@ bool ShapePath(cairo_t* cr, const Properties& props, Element* e, const std::u16s
       cairo_rectangle(cr, left, top, w, h);
     }
   } else if (name == u"circle" || name == u"ellipse") {
-    double cx = length(u"cx", Axis::X), cy = length(u"cy", Axis::Y);
+    double cx = length(SvgGeometry::Cx, Axis::X), cy = length(SvgGeometry::Cy, Axis::Y);
     double rx, ry;
-    if (name == u"circle") rx = ry = length(u"r", Axis::Diagonal);
-    else rx = length(u"rx", Axis::X), ry = length(u"ry", Axis::Y);
+    if (name == u"circle") rx = ry = length(SvgGeometry::R, Axis::Diagonal);
+    else rx = length(SvgGeometry::Rx, Axis::X), ry = length(SvgGeometry::Ry, Axis::Y);
     if (!(rx > 0) || !(ry > 0)) return false;
     cairo_new_sub_path(cr);
     EllipseArc(cr, cx, cy, rx, ry, 0, 2 * M_PI);
     cairo_close_path(cr);
   } else if (name == u"line") {
-    cairo_move_to(cr, length(u"x1", Axis::X), length(u"y1", Axis::Y));
-    cairo_line_to(cr, length(u"x2", Axis::X), length(u"y2", Axis::Y));
+    cairo_move_to(cr, length(SvgGeometry::X1, Axis::X), length(SvgGeometry::Y1, Axis::Y));
+    cairo_line_to(cr, length(SvgGeometry::X2, Axis::X), length(SvgGeometry::Y2, Axis::Y));
     closed = false;
   } else if (name == u"polyline" || name == u"polygon") {
     // Pairs as far as they read; an odd number leaves the last out.
@@ -690,7 +572,7 @@ std::vector<TextRun> LayOutText(const Properties& props, Element* svg, Element* 
     }
     Element* child = n->isElement() ? n->asElement() : nullptr;
     if (!child || child->elementNamespace() != ElementNamespace::Svg || Lower(child->localName()) != u"tspan" ||
-        stack.size() >= 32 || Lower(props.get(child, u"display")) == u"none")
+        stack.size() >= 32 || props.of(child).displayNone)
       continue;
     TextRun run;
     run.state = StateOf(props, svg, child, level.state);
@@ -799,7 +681,7 @@ class BoxFinder {
   bool placedWithin(Element* e, const State& parent, const Extent& extent, double scale, Bounds& out) {
     const std::u16string name = Lower(e->localName());
     if (!IsContainer(name) && !IsShape(name) && name != u"text" && name != u"use") return false;
-    if (Lower(m_props.get(e, u"display")) == u"none") return false;
+    if (m_props.of(e).displayNone) return false;
     const State state = StateOf(m_props, m_svg, e, parent);
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
@@ -853,8 +735,8 @@ class BoxFinder {
         std::find(m_active.begin(), m_active.end(), target) != m_active.end())
       return;
     cairo_matrix_t at;
-    cairo_matrix_init_translate(&at, LengthOr(m_props, e, u"x", extent, Axis::X, 0),
-                                LengthOr(m_props, e, u"y", extent, Axis::Y, 0));
+    cairo_matrix_init_translate(&at, LengthOr(m_props, e, SvgGeometry::X, extent, Axis::X, 0),
+                                LengthOr(m_props, e, SvgGeometry::Y, extent, Axis::Y, 0));
     m_active.push_back(target);
     Bounds shown;
     if (target->elementNamespace() == ElementNamespace::Svg && Lower(target->localName()) == u"symbol") {
@@ -921,7 +803,7 @@ bool SvgClientRect(LayoutView& view, Element* e, RECT& out) {
   State state = RootState(props, root, *style);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     Element* a = *it;
-    if (Lower(props.get(a, u"display")) == u"none") return false;
+    if (props.of(a).displayNone) return false;
     state = StateOf(props, root, a, state);
     if (Lower(a->localName()) == u"svg") {
       Viewport vp;

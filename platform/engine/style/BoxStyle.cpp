@@ -1,4 +1,4 @@
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -100,3 +100,29 @@ TEST(ColumnRulePaint, RulesBetweenColumnsOfText) {
   EXPECT_EQ(pic.at(121, 15), 0xFFFFFFu);
   EXPECT_EQ(pic.at(120, 5), 0xFFFFFFu);  // not over the padding
 }
+
+// The rule is read with the rest of the box's style: a change of the element's style,
+// or of a sheet, shows at the next paint, and a box that stops being in columns loses it.
+TEST(ColumnRulePaint, AChangedRuleShowsAtTheNextPaint) {
+  CComPtr<Document> doc = Columns(u"column-rule:4px solid #ff0000");
+  Element* columns = doc->body()->firstChild()->asElement();
+  ASSERT_NE(columns, nullptr);
+  EXPECT_EQ(Picture(doc, 240, 80).at(70, 20), 0xFF0000u);
+  const std::u16string base = u"width:220px;column-count:3;column-gap:20px;color:#008000;";
+  struct Step {
+    const char16_t* style;
+    uint32_t want;  // at the middle of the first gap
+  } steps[] = {
+      {u"column-rule:4px solid #0000ff", 0x0000FFu},
+      {u"column-rule-style:solid;column-rule-width:4px", 0x008000u},
+      {u"", 0xFFFFFFu},
+      {u"column-rule:4px solid #0000ff", 0x0000FFu},
+  };
+  for (const Step& step : steps) {
+    Document::SetAttribute(columns, u"style", base + step.style);
+    EXPECT_EQ(Picture(doc, 240, 80).at(70, 20), step.want) << enginetest::Narrow(step.style);
+  }
+  // No longer in columns: no rule, even where one is set.
+  Document::SetAttribute(columns, u"style", u"width:220px;column-rule:4px solid #0000ff");
+  EXPECT_EQ(Picture(doc, 240, 80).count({60, 0, 80, 40}, 0x0000FFu), 0);
+}

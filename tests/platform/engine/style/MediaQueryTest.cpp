@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine/dom/Document.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 

@@ -1,5 +1,7 @@
 // Display services: display pointers (places as shown, on lines), their lines, the
 // engine's caret and the computed style at a markup pointer.
+#include "platform/engine/paint/DisplayServices.h"
+
 #include "platform/engine/style/CurrentStyle.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/LayoutInterfaces.h"

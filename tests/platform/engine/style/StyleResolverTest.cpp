@@ -10,7 +10,7 @@
 #include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssParser.h"
 #include "platform/engine/style/DeclaredValues.h"

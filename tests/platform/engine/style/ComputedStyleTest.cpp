@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "EngineTestUtil.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssValues.h"
 #include "platform/engine/style/CurrentStyle.h"

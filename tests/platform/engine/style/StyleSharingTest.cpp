@@ -11,7 +11,7 @@
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CustomProperties.h"

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "EngineTestUtil.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 #include "platform/engine/dom/Element.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/style/CssValues.h"

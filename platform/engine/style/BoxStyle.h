@@ -3,7 +3,7 @@
 // percentages, colours as COLORREF, keywords as enums. Made per element from the
 // cascade (the page's rules, inline and runtime style, built-in defaults) and the
 // parent's values for what inherits, by one reader of the cascaded text
-// (ComputeBoxStyle, its groups in the LayoutStyle_*.cpp files, the value parsers of
+// (ComputeBoxStyle, its groups in the BoxStyle_*.cpp files, the value parsers of
 // CssValues.h). Whatever reports a computed value asks this style.
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,7 @@
 
 #include "platform/engine/style/CssValues.h"
 #include "platform/engine/style/CustomProperties.h"
-#include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/style/FontSpec.h"
 
 namespace engine {
 
@@ -86,7 +86,7 @@ struct GridLine {
 };
 
 struct BoxStyle;
-struct SharedChildStyle;  // LayoutStyle.cpp
+struct SharedChildStyle;  // BoxStyle.cpp
 
 // What a style keeps of the styles computed with it as the parent, so that the elements
 // styled alike below it (most siblings and cousins) share one object instead of a copy

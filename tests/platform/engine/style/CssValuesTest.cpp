@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "EngineTestUtil.h"
+#include "tests/platform/engine/EngineTestUtil.h"
 #include "platform/engine/style/CssValues.h"
 
 using namespace engine;

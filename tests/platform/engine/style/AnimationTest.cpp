@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/engine/dom/Element.h"
-#include "platform/engine/layout/LayoutStyle.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/paint/PaintState.h"
 #include "platform/engine/style/Animations.h"
 #include "platform/engine/style/Cascade.h"

@@ -5,14 +5,6 @@
 
 namespace engine {
 
-Cascade& Document::cascade() {
-  if (!m_cascade) {
-    m_cascade = std::make_shared<Cascade>(this);
-    addObserver(m_cascade.get(), MutationObserver::Style);
-  }
-  return *m_cascade;
-}
-
 HRESULT Document::get_styleSheets(IHTMLStyleSheetsCollection** p) {
   if (!p) return E_POINTER;
   *p = StyleSheetsCollection::Create(cascade().sheets()).Detach();

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/engine/layout/NodeTable.h"
+#include "platform/engine/dom/NodeTable.h"
 
 using engine::NodeTable;
 

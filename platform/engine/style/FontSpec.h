@@ -1,0 +1,19 @@
+#pragma once
+// The font a style asks text to be drawn in, as the computed style keeps it and the
+// text measurers and painters take it.
+#include <string>
+
+namespace engine {
+
+struct FontSpec {
+  std::u16string family;  // the first family the style names; "" for the default
+  // The families the style names after the first, as written ("" for none): text is
+  // drawn in the first of all of them the font configuration knows.
+  std::u16string fallbacks;
+  double sizePx = 16;  // exact: browsers draw text at fractions of a pixel
+  int weight = 400;
+  bool italic = false;
+  bool operator==(const FontSpec&) const = default;
+};
+
+}  // namespace engine
