@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kWorkingCopyName[] = "(~-~)quorvane-back~d.htm";
+constexpr char kEndedWorkingCopyName[] = "(~-~)quorvane-back~d.htm";
 
 // The fixed name, or a numbered one an editor took while another held the fixed name
 // ("(~-~)quorvane-back~d-2.htm").
 bool IsWorkingCopyName(const std::string& name) {
-  if (name == kWorkingCopyName) return true;
+  if (name == kEndedWorkingCopyName) return true;
   const std::string stem = "(~-~)quorvane-back~d-", suffix = ".htm";
   if (name.size() <= stem.size() + suffix.size() || name.compare(0, stem.size(), stem) != 0 ||
       name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)

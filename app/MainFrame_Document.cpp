@@ -36,7 +36,7 @@ namespace {
 
 constexpr const char16_t* kWorkingCopyName = u"(~-~)quorvane-back~d.htm";
 constexpr const char16_t* kWorkingCopyTmpName = u"(~-~)quorvane-back~d.tmp";
-constexpr const char16_t* kNewDocumentName = u"新規文書.htm";
+constexpr const char16_t* kDocumentNewName = u"新規文書.htm";
 constexpr const char16_t* kSaveQuestion = u"現在編集中の内容を保存しますか？";
 
 // The index just after a path's last separator (0 when it has none).
@@ -292,7 +292,7 @@ void CMainFrame::NewDocument() {
   std::filesystem::create_directories(std::filesystem::path(folder.ToUtf8()), ignored);
   CString path = folder;
   if (!path.IsEmpty() && path[path.GetLength() - 1] != u'/' && path[path.GetLength() - 1] != u'\\') path += u"/";
-  path += kNewDocumentName;
+  path += kDocumentNewName;
   // The fixed name may hold a page the user saved there: it is replaced only when they agree
   // (with No it is shown as it is).
   CByteArray fresh;
@@ -372,7 +372,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
 // ---- the save question -----------------------------------------------------------------------
 
 int CMainFrame::AskSaveChanges(CString& path) {
-  if (m_strDocumentPath.Mid(FileNameStart(m_strDocumentPath)) == kNewDocumentName) return AskSaveNewDocument(FALSE);
+  if (m_strDocumentPath.Mid(FileNameStart(m_strDocumentPath)) == kDocumentNewName) return AskSaveNewDocument(FALSE);
   const int answer = AfxMessageBox(kSaveQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
   if (answer != IDYES) return answer;
   return SaveDocumentAs(path) ? IDYES : IDCANCEL;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char16_t* kNewDocumentName = u"新規文書.htm";
+constexpr const char16_t* kRecoveryNewDocumentName = u"新規文書.htm";
 
 // The journal's text as the source edit gives its text to a save: breaks as CR LF.
 CString WithCrLf(const std::u16string& text) {
@@ -83,7 +83,7 @@ BOOL CMainFrame::OfferEndedSessions() {
   for (ended_session& session : ended.Sessions()) {
     if (!CEndedSessions::HasTextToOffer(session)) continue;
     // The backup the editor would have written when it ended, under the next free name.
-    const CString document = session.document.IsEmpty() ? CString(kNewDocumentName) : session.document;
+    const CString document = session.document.IsEmpty() ? CString(kRecoveryNewDocumentName) : session.document;
     CString backup;
     if (!folder.IsEmpty()) backup = FirstFreeBackupPath(folder, document);
     const CString told = CString(u"前回の Quorvane は正常に終了しませんでした") + SignalText(session.signal) +

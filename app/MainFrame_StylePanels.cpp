@@ -19,28 +19,28 @@
 
 namespace {
 
-enum class Setter { Inline, Block };
+enum class PanelSetter { Inline, Block };
 
 // Commands that set one property to their panel's text.
 struct PanelValueCommand {
   UINT id;
   const char16_t* property;
-  Setter setter;
+  PanelSetter setter;
 };
 constexpr PanelValueCommand kPanelValueCommands[] = {
-    {command::kBackgroundColour, u"background-color", Setter::Block},
-    {command::kHighlighter, u"background-color", Setter::Inline},
-    {command::kBorderStyle, u"border-style", Setter::Block},
-    {command::kBorderStyleLeft, u"border-left-style", Setter::Block},
-    {command::kBorderStyleTop, u"border-top-style", Setter::Block},
-    {command::kBorderStyleRight, u"border-right-style", Setter::Block},
-    {command::kBorderStyleBottom, u"border-bottom-style", Setter::Block},
-    {command::kBorderColour, u"border-color", Setter::Block},
-    {command::kBorderColourLeft, u"border-left-color", Setter::Block},
-    {command::kBorderColourTop, u"border-top-color", Setter::Block},
-    {command::kBorderColourRight, u"border-right-color", Setter::Block},
-    {command::kBorderColourBottom, u"border-bottom-color", Setter::Block},
-    {command::kClear, u"clear", Setter::Block},
+    {command::kBackgroundColour, u"background-color", PanelSetter::Block},
+    {command::kHighlighter, u"background-color", PanelSetter::Inline},
+    {command::kBorderStyle, u"border-style", PanelSetter::Block},
+    {command::kBorderStyleLeft, u"border-left-style", PanelSetter::Block},
+    {command::kBorderStyleTop, u"border-top-style", PanelSetter::Block},
+    {command::kBorderStyleRight, u"border-right-style", PanelSetter::Block},
+    {command::kBorderStyleBottom, u"border-bottom-style", PanelSetter::Block},
+    {command::kBorderColour, u"border-color", PanelSetter::Block},
+    {command::kBorderColourLeft, u"border-left-color", PanelSetter::Block},
+    {command::kBorderColourTop, u"border-top-color", PanelSetter::Block},
+    {command::kBorderColourRight, u"border-right-color", PanelSetter::Block},
+    {command::kBorderColourBottom, u"border-bottom-color", PanelSetter::Block},
+    {command::kClear, u"clear", PanelSetter::Block},
 };
 
 // Commands that add their panel's amount to one property.
@@ -71,7 +71,7 @@ BOOL CMainFrame::OnPanelValueCommand(UINT id) {
     if (command.id != id) continue;
     const CString value = GetPanelParameter(static_cast<int>(id));
     CComPtr<IHTMLElement> changed;
-    if (command.setter == Setter::Inline)
+    if (command.setter == PanelSetter::Inline)
       ApplyInlineStyle(command.property, value, &changed);
     else
       ApplyBlockStyle(command.property, value, &changed);

@@ -48,6 +48,20 @@ function(qv_library name)
   qv_reuse_precompiled(${name} qv_std_headers)
 endfunction()
 
+# qv_compile_apart(<patterns...>)
+# In a unity build, compiles the files of the calling folder that match the patterns (globs
+# relative to the folder) each on its own instead of in a batch: for a file whose file-local
+# names or macros would meet another file's in the same batch (X11's headers, for instance).
+# Call it in the folder that builds the target, before or after qv_library/qv_test.
+function(qv_compile_apart)
+  foreach(pattern IN LISTS ARGN)
+    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+    if(files)
+      set_source_files_properties(${files} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # qv_precompile(<target> <headers...>)
 # Precompiles the headers for every source of the target.
 function(qv_precompile target)
@@ -114,6 +128,8 @@ function(qv_test name)
     set(ARG_COST 1)
   endif()
   add_executable(${name} ${sources})
+  # The test files still share file-local names (kPage, helpers of the same name): file by file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   if(ARG_PCH)

@@ -24,7 +24,7 @@
 namespace {
 
 // The ANSI code page of CF_TEXT on the Japanese system the editor is made for.
-constexpr UINT kAnsiCodePage = 932;
+constexpr UINT kDropAnsiCodePage = 932;
 // Width of the edge zone that scrolls while the cursor is in it.
 constexpr int kEdgeZone = 40;
 
@@ -89,7 +89,7 @@ POINT PagePoint(CDesignView* view, HWND target, CPoint point) {
 bool AnsiToText(const std::string& bytes, CString& text) {
   CMLangConv conv;
   return conv.CreateMLang() &&
-         conv.DecodeFromCodePage(bytes.data(), kAnsiCodePage, static_cast<UINT>(bytes.size()), text);
+         conv.DecodeFromCodePage(bytes.data(), kDropAnsiCodePage, static_cast<UINT>(bytes.size()), text);
 }
 
 BOOL IsOneOf(const CString& extension, std::initializer_list<const char16_t*> list) {

@@ -13,7 +13,7 @@ using engine_com::ParentNodeOf;
 
 namespace {
 
-void HandOut(IHTMLDOMNode* node, IHTMLDOMNode** out) {
+void EditsHandOut(IHTMLDOMNode* node, IHTMLDOMNode** out) {
   if (!out) return;
   *out = node;
   if (node) node->AddRef();
@@ -25,7 +25,7 @@ CComPtr<IHTMLDOMNode> FirstChildOf(IHTMLDOMNode* node) {
   return child;
 }
 
-CComPtr<IHTMLDOMNode> NextSiblingOf(IHTMLDOMNode* node) {
+CComPtr<IHTMLDOMNode> EditsNextSiblingOf(IHTMLDOMNode* node) {
   CComPtr<IHTMLDOMNode> sibling;
   if (node) node->get_nextSibling(&sibling);
   return sibling;
@@ -70,42 +70,42 @@ CComPtr<IHTMLDOMNode> NewTextNodeForElement(const CDOMNode& node, LPCWSTR text) 
 // ---- Creating text nodes ---------------------------------------------------------------------
 
 void CDOMNode::AppendTextNode(IHTMLDOMNode** inserted) const {
-  HandOut(nullptr, inserted);
+  EditsHandOut(nullptr, inserted);
   CComPtr<IHTMLDOMNode> created = NewTextNodeFor(*this, u"-1-");
   if (!created) return;
   CComPtr<IHTMLDOMNode> appended;
   m_node->appendChild(created, &appended);
-  HandOut(appended, inserted);
+  EditsHandOut(appended, inserted);
 }
 
 void CDOMNode::InsertTextNodeAsFirstChild(IHTMLDOMNode** inserted) const {
-  HandOut(nullptr, inserted);
+  EditsHandOut(nullptr, inserted);
   CComPtr<IHTMLDOMNode> created = NewTextNodeFor(*this, u"-1-");
   if (created) InsertAsFirstChild(created, inserted);
 }
 
 void CDOMNode::InsertTextNodeBefore(IHTMLDOMNode** inserted) const {
-  HandOut(nullptr, inserted);
+  EditsHandOut(nullptr, inserted);
   CComPtr<IHTMLDOMNode> created = NewTextNodeFor(*this, u"-2-");
   if (!created) return;
   CComPtr<IHTMLDOMNode> parent = ParentNodeOf(m_node);
   if (!parent) return;
-  HandOut(InsertBeforeChild(parent, created, m_node), inserted);
+  EditsHandOut(InsertBeforeChild(parent, created, m_node), inserted);
 }
 
 void CDOMNode::InsertTextNodeAfter(IHTMLDOMNode** inserted) const {
-  HandOut(nullptr, inserted);
+  EditsHandOut(nullptr, inserted);
   CComPtr<IHTMLDOMNode> created = NewTextNodeFor(*this, u"-3-");
   if (created) InsertAfter(created, inserted);
 }
 
 void CDOMNode::AppendEmptyTextNode(IHTMLDOMNode** inserted) const {
-  HandOut(nullptr, inserted);
+  EditsHandOut(nullptr, inserted);
   CComPtr<IHTMLDOMNode> created = NewTextNodeFor(*this, u"");
   if (!created) return;
   CComPtr<IHTMLDOMNode> appended;
   m_node->appendChild(created, &appended);
-  HandOut(appended, inserted);
+  EditsHandOut(appended, inserted);
 }
 
 void CDOMNode::AppendNewTextNode(LPCWSTR text) const {
@@ -137,22 +137,22 @@ void CDOMNode::InsertBefore(IHTMLDOMNode* node) const {
 }
 
 void CDOMNode::InsertAfter(IHTMLDOMNode* node, IHTMLDOMNode** inserted) const {
-  HandOut(nullptr, inserted);
+  EditsHandOut(nullptr, inserted);
   if (!node) return;
   CComPtr<IHTMLDOMNode> parent = ParentNodeOf(m_node);
   if (!parent) return;
-  CComPtr<IHTMLDOMNode> next = NextSiblingOf(m_node);
+  CComPtr<IHTMLDOMNode> next = EditsNextSiblingOf(m_node);
   CComPtr<IHTMLDOMNode> placed;
   if (!next)
     parent->appendChild(node, &placed);
   else
     placed = InsertBeforeChild(parent, node, next);
-  HandOut(placed, inserted);
+  EditsHandOut(placed, inserted);
 }
 
 void CDOMNode::InsertAsFirstChild(IHTMLDOMNode* node, IHTMLDOMNode** inserted) const {
   if (!m_node) return;
-  HandOut(nullptr, inserted);
+  EditsHandOut(nullptr, inserted);
   if (!node) return;
   CComPtr<IHTMLDOMNode> first = FirstChildOf(m_node);
   CComPtr<IHTMLDOMNode> placed;
@@ -160,7 +160,7 @@ void CDOMNode::InsertAsFirstChild(IHTMLDOMNode* node, IHTMLDOMNode** inserted) c
     m_node->appendChild(node, &placed);
   else
     placed = InsertBeforeChild(m_node, node, first);
-  HandOut(placed, inserted);
+  EditsHandOut(placed, inserted);
 }
 
 void CDOMNode::AppendChild(IHTMLDOMNode* node) const {
@@ -213,7 +213,7 @@ void CDOMNode::RemoveAllChildren() const {
 }
 
 void CDOMNode::RemoveFollowingNonElements() const {
-  while (CComPtr<IHTMLDOMNode> next = NextSiblingOf(m_node)) {
+  while (CComPtr<IHTMLDOMNode> next = EditsNextSiblingOf(m_node)) {
     CDOMNode sibling(next.p);
     if (sibling.IsElement()) return;
     sibling.RemoveKeepChildren();
@@ -222,7 +222,7 @@ void CDOMNode::RemoveFollowingNonElements() const {
 }
 
 void CDOMNode::RemoveFollowingTextNodes() const {
-  while (CComPtr<IHTMLDOMNode> next = NextSiblingOf(m_node)) {
+  while (CComPtr<IHTMLDOMNode> next = EditsNextSiblingOf(m_node)) {
     CDOMNode sibling(next.p);
     if (!sibling.IsText()) return;
     sibling.Remove();
@@ -260,7 +260,7 @@ void CDOMNode::MoveFollowingSiblings(IHTMLDOMNode* newParent) const {
   if (!newParent) return;
   CComPtr<IHTMLDOMNode> parent = ParentNodeOf(m_node);
   if (!parent) return;
-  while (CComPtr<IHTMLDOMNode> next = NextSiblingOf(m_node)) {
+  while (CComPtr<IHTMLDOMNode> next = EditsNextSiblingOf(m_node)) {
     CComPtr<IHTMLDOMNode> removed;
     parent->removeChild(next, &removed);
     if (!removed) return;
@@ -407,7 +407,7 @@ void CDOMNode::ReplaceTextAfter(IUnknown* reference, LPCWSTR text) const {
 void CDOMNode::MergeAdjacentTextNodes() const {
   CComPtr<IHTMLDOMNode> current = FirstChildOf(m_node);
   while (current) {
-    CComPtr<IHTMLDOMNode> next = NextSiblingOf(current);
+    CComPtr<IHTMLDOMNode> next = EditsNextSiblingOf(current);
     const CDOMNode currentNode(current.p);
     if (next && currentNode.IsText() && CDOMNode(next.p).IsText()) {
       currentNode.MergeNextTextNode(next);
@@ -440,7 +440,7 @@ void CDOMNode::AbsorbTextNode(IHTMLDOMNode* other) const {
 
 void CDOMNode::MergeFollowingTextSiblings() const {
   if (!IsText()) return;
-  while (CComPtr<IHTMLDOMNode> next = NextSiblingOf(m_node)) {
+  while (CComPtr<IHTMLDOMNode> next = EditsNextSiblingOf(m_node)) {
     if (!CDOMNode(next.p).IsText()) return;
     AbsorbTextNode(next);
     if (!CDOMNode(next.p).HasNoParent()) return;

@@ -30,7 +30,7 @@ CComPtr<IHTMLElement> FirstChild(IHTMLElement* element, Test test, int* index) {
   return nullptr;
 }
 
-void HandOut(IHTMLElement* element, IHTMLElement** out) {
+void RangeStyleHandOut(IHTMLElement* element, IHTMLElement** out) {
   *out = element;
   if (element) element->AddRef();
 }
@@ -52,7 +52,7 @@ int CDocHelper::FindSplitAncestor(IHTMLElement* element, IMarkupPointer* start, 
   *found = nullptr;
   CComPtr<IHTMLElement> child;
   if (HasChildContainingFirstOnly(element, start, end, &child)) {
-    HandOut(element, found);
+    RangeStyleHandOut(element, found);
     return 1;
   }
   child.Release();

@@ -10,7 +10,7 @@
 
 namespace {
 
-void HandOut(const CElementPtr& element, IHTMLElement** out) {
+void SelectionStyleHandOut(const CElementPtr& element, IHTMLElement** out) {
   if (!out) return;
   if (*out) (*out)->Release();
   *out = element.m_element.p;
@@ -31,7 +31,7 @@ void StyleCaretElement(const CDocHelper& document, CMarkupPtr& pointer, LPCWSTR 
     element.StepStyleValue(property, step);
   else
     element.SetStyleValueChecked(property, value);
-  HandOut(element, out);
+  SelectionStyleHandOut(element, out);
 }
 
 void StyleSelection(const CDocHelper& document, LPCWSTR property, LPCWSTR value, int step, int mode,
@@ -51,7 +51,7 @@ void StyleSelection(const CDocHelper& document, LPCWSTR property, LPCWSTR value,
   if (!start.IsInBody() || !end.IsInBody()) return;
   CElementPtr common;
   common.SetCommonScope(start, end);
-  if (!common.IsEmpty()) HandOut(common, out);
+  if (!common.IsEmpty()) SelectionStyleHandOut(common, out);
   if (mode == 1) {
     document.ApplyStyleBetweenPointers(start, end, property, u"", step, 1, visited);
     return;
@@ -68,7 +68,7 @@ void StyleSelection(const CDocHelper& document, LPCWSTR property, LPCWSTR value,
 CElementPtr RangeAncestor(IHTMLDOMRange* range, IHTMLElement** out) {
   CElementPtr element;
   element.SetFromRangeAncestor(range);
-  if (!element.IsEmpty()) HandOut(element, out);
+  if (!element.IsEmpty()) SelectionStyleHandOut(element, out);
   return element;
 }
 

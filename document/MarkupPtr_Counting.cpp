@@ -190,7 +190,7 @@ namespace {
 // What a walk counts: the visible characters (the currency of positions between the
 // views) or every character but the control characters in tags. Text runs count their
 // visible characters or all of theirs.
-struct Measure {
+struct MeasureCounting {
   bool visibleOnly;
   int (CMarkupPtr::*elementRight)() const;
   int (CMarkupPtr::*startTagRight)() const;
@@ -201,26 +201,26 @@ struct Measure {
   int (CMarkupPtr::*moveOverText)(LONG);
 };
 
-constexpr Measure kVisible{true,
+constexpr MeasureCounting kVisible{true,
                            &CMarkupPtr::GetVisibleLengthRight,
                            &CMarkupPtr::GetStartTagVisibleLengthRight,
                            &CMarkupPtr::GetEndTagVisibleLengthOfScope,
                            &CMarkupPtr::LocateVisibleCountRight,
                            &CMarkupPtr::MoveRightNonBlank};
-constexpr Measure kAll{false,
+constexpr MeasureCounting kAll{false,
                        &CMarkupPtr::GetOuterLengthRight,
                        &CMarkupPtr::GetStartTagLengthRight,
                        &CMarkupPtr::GetEndTagLengthOfScope,
                        &CMarkupPtr::LocateCountRight,
                        &CMarkupPtr::MoveRight};
 
-int TextCountRight(const CMarkupPtr& p, const Measure& m) {
+int TextCountRight(const CMarkupPtr& p, const MeasureCounting& m) {
   return m.visibleOnly ? p.CountNonBlankRight() : static_cast<int>(p.GetTextLengthRight());
 }
 
 // Counts from the pointer up to the target, moving the pointer there; blanks is the number
 // of blanks passed since the last counted character of the run the target lies in.
-int CountTo(CMarkupPtr& p, const CMarkupPtr& target, unsigned& blanks, int acc, const Measure& m) {
+int CountTo(CMarkupPtr& p, const CMarkupPtr& target, unsigned& blanks, int acc, const MeasureCounting& m) {
   for (;;) {
     blanks = 0;
     if (!p.IsLeftOf(target)) return acc;
@@ -281,7 +281,7 @@ int CountTo(CMarkupPtr& p, const CMarkupPtr& target, unsigned& blanks, int acc, 
 }
 
 // Moves the pointer over count characters: 0 done, -1 end of document, -2 failure.
-int MoveForward(CMarkupPtr& p, int count, const Measure& m) {
+int MoveForward(CMarkupPtr& p, int count, const MeasureCounting& m) {
   int n = count;
   for (;;) {
     if (n < 1) return 0;

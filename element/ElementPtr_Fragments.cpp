@@ -18,7 +18,7 @@ using engine_com::ParentElementOf;
 
 namespace {
 
-CComPtr<IHTMLDOMNode> NodeOf(IUnknown* object) {
+CComPtr<IHTMLDOMNode> FragmentNodeOf(IUnknown* object) {
   CComPtr<IHTMLDOMNode> node;
   if (object) object->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&node));
   return node;
@@ -162,7 +162,7 @@ int CElementPtr::GetInnerTextLength() const {
 
 void CElementPtr::GetFirstText(CString& text) const {
   text.Empty();
-  CComPtr<IHTMLDOMNode> node = NodeOf(m_element);
+  CComPtr<IHTMLDOMNode> node = FragmentNodeOf(m_element);
   if (!node) return;
   Normalize2();
   CComPtr<IHTMLDOMNode> first;
@@ -256,7 +256,7 @@ void CElementPtr::DescribeForDebug(CString& text, int maximum) const {
 
 void CElementPtr::DumpChildren(CString& text) const {
   text.Empty();
-  CComPtr<IHTMLDOMChildrenCollection> children = ChildNodesOf(NodeOf(m_element));
+  CComPtr<IHTMLDOMChildrenCollection> children = ChildNodesOf(FragmentNodeOf(m_element));
   LONG length = 0;
   if (children) children->get_length(&length);
   for (LONG i = 0; i < length; ++i) {
@@ -277,7 +277,7 @@ void CElementPtr::DumpChildren(CString& text) const {
 // ---- Writing text -----------------------------------------------------------------------------
 
 void CElementPtr::AppendText(LPCWSTR text) const {
-  CComPtr<IHTMLDOMNode> node = NodeOf(m_element);
+  CComPtr<IHTMLDOMNode> node = FragmentNodeOf(m_element);
   if (!node) return;
   CComBSTR value(text ? text : u"");
   CComPtr<IHTMLDOMNode> last;
@@ -349,13 +349,13 @@ void CElementPtr::ReplaceEdgeSpacesByNbsp(CString& html) {
 
 // ---- Text nodes of a subtree ------------------------------------------------------------------
 
-void CElementPtr::MergeAdjacentTextNodes() const { JoinTextRuns(NodeOf(m_element), true); }
+void CElementPtr::MergeAdjacentTextNodes() const { JoinTextRuns(FragmentNodeOf(m_element), true); }
 
-int CElementPtr::HasAdjacentTextNodes() const { return JoinTextRuns(NodeOf(m_element), false) ? 1 : 0; }
+int CElementPtr::HasAdjacentTextNodes() const { return JoinTextRuns(FragmentNodeOf(m_element), false) ? 1 : 0; }
 
 void CElementPtr::FindFirstTextNode(IHTMLDOMNode** node) const {
   if (!node) return;
-  *node = FirstTextBelow(NodeOf(m_element)).Detach();
+  *node = FirstTextBelow(FragmentNodeOf(m_element)).Detach();
 }
 
 namespace {
@@ -378,7 +378,7 @@ void RemoveTextNodesBelow(IHTMLDOMNode* node) {
 
 }  // namespace
 
-void CElementPtr::RemoveTextNodesInTree() const { RemoveTextNodesBelow(NodeOf(m_element)); }
+void CElementPtr::RemoveTextNodesInTree() const { RemoveTextNodesBelow(FragmentNodeOf(m_element)); }
 
 // ---- HTML fragments ---------------------------------------------------------------------------
 
@@ -436,7 +436,7 @@ void CElementPtr::ReplaceByHtml(LPCWSTR html) const {
 }
 
 void CElementPtr::RewriteLinksInPrecedingSiblings() const {
-  CComPtr<IHTMLDOMNode> node = NodeOf(m_element);
+  CComPtr<IHTMLDOMNode> node = FragmentNodeOf(m_element);
   CComPtr<IHTMLDOMNode> previous;
   if (node) node->get_previousSibling(&previous);
   while (previous) {

@@ -10,7 +10,7 @@ using engine_com::VariantToText;
 
 namespace {
 
-CComPtr<IHTMLDOMNode> NodeOf(IUnknown* object) {
+CComPtr<IHTMLDOMNode> LinkNodeOf(IUnknown* object) {
   CComPtr<IHTMLDOMNode> node;
   if (object) object->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&node));
   return node;
@@ -45,7 +45,7 @@ CString DocumentUrl(IHTMLElement* element) {
 
 int CElementPtr::GetLinks(IUnknown* node, CString* href, CString* src) const {
   if (!m_element) return 0;
-  CComPtr<IHTMLDOMNode> dom = NodeOf(node);
+  CComPtr<IHTMLDOMNode> dom = LinkNodeOf(node);
   LONG type = 0;
   if (!dom || (dom->get_nodeType(&type), type) != NODE_ELEMENT) return 0;
   CComPtr<IDispatch> dispatch;
@@ -88,7 +88,7 @@ void CElementPtr::RewriteLinks(IUnknown* node) const {
 }
 
 void CElementPtr::RewriteLinksInTree(IUnknown* node) const {
-  CComPtr<IHTMLDOMNode> dom = NodeOf(node);
+  CComPtr<IHTMLDOMNode> dom = LinkNodeOf(node);
   if (!dom) return;
   RewriteLinksOfNode(dom);
   CComPtr<IHTMLDOMNode> child;

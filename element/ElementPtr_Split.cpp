@@ -38,7 +38,7 @@ void SetLeadingText(const CElementPtr& element, const CString& text) {
   data->put_data(value);
 }
 
-void HandOut(const CElementPtr& part, IHTMLElement** out) {
+void SplitHandOut(const CElementPtr& part, IHTMLElement** out) {
   if (!out) return;
   *out = part.m_element;
   if (*out) (*out)->AddRef();
@@ -81,8 +81,8 @@ void CElementPtr::MergeOrSplitWith(IMarkupPointer* pointer, IHTMLElement** left,
       SetLeadingText(rightPart, textRight);
       rightPart.EnsureIdsInTree();
     }
-    HandOut(leftPart, left);
-    HandOut(rightPart, right);
+    SplitHandOut(leftPart, left);
+    SplitHandOut(rightPart, right);
     return;
   }
 
@@ -109,6 +109,6 @@ void CElementPtr::MergeOrSplitWith(IMarkupPointer* pointer, IHTMLElement** left,
   if (innerRight) rightShell.InsertAsFirstChild(innerRight);
   rightShell.EnsureId();
   rightShell.EnsureIdsInTree();
-  HandOut(leftShell, left);
-  HandOut(rightShell, right);
+  SplitHandOut(leftShell, left);
+  SplitHandOut(rightShell, right);
 }

@@ -15,7 +15,7 @@ using engine_com::SameObject;
 
 namespace {
 
-CComPtr<IHTMLDOMNode> NodeOf(IUnknown* object) {
+CComPtr<IHTMLDOMNode> StructureNodeOf(IUnknown* object) {
   CComPtr<IHTMLDOMNode> node;
   if (object) object->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&node));
   return node;
@@ -93,7 +93,7 @@ void CopyChildRange(IHTMLDOMNode* source, IHTMLDOMNode* target, IUnknown* from, 
 
 void CElementPtr::RemoveFromParent(IHTMLElement** removed) const {
   if (removed) *removed = nullptr;
-  CComPtr<IHTMLDOMNode> node = NodeOf(m_element);
+  CComPtr<IHTMLDOMNode> node = StructureNodeOf(m_element);
   CComPtr<IHTMLDOMNode> parent = ParentNodeOf(node);
   if (!parent) return;
   CComPtr<IHTMLDOMNode> gone;
@@ -102,13 +102,13 @@ void CElementPtr::RemoveFromParent(IHTMLElement** removed) const {
 }
 
 void CElementPtr::RemoveTagKeepContent() const {
-  CComPtr<IHTMLDOMNode> node = NodeOf(m_element);
+  CComPtr<IHTMLDOMNode> node = StructureNodeOf(m_element);
   CComPtr<IHTMLDOMNode> removed;
   if (node) node->removeNode(VARIANT_FALSE, &removed);
 }
 
 void CElementPtr::RemoveAllChildren() const {
-  CComPtr<IHTMLDOMNode> node = NodeOf(m_element);
+  CComPtr<IHTMLDOMNode> node = StructureNodeOf(m_element);
   if (!node) return;
   for (CComPtr<IHTMLDOMNode> child = FirstChildOf(node); child; child = FirstChildOf(node)) {
     CComPtr<IHTMLDOMNode> removed;
@@ -169,8 +169,8 @@ void CElementPtr::CreateChild(LPCWSTR tag, const CStrArray* attributes, LPCWSTR 
     *created = element;
     element->AddRef();
   }
-  CComPtr<IHTMLDOMNode> node = NodeOf(m_element);
-  CComPtr<IHTMLDOMNode> newNode = NodeOf(element);
+  CComPtr<IHTMLDOMNode> node = StructureNodeOf(m_element);
+  CComPtr<IHTMLDOMNode> newNode = StructureNodeOf(element);
   if (!node || !newNode) return;
   CComPtr<IHTMLDOMNode> inserted = InsertBeforeChild(node, newNode, asFirst ? FirstChildOf(node) : nullptr);
   CElementPtr child(static_cast<IUnknown*>(inserted.p));
@@ -186,8 +186,8 @@ void CElementPtr::CreateChild(LPCWSTR tag, const CStrArray* attributes, LPCWSTR 
 
 void CElementPtr::AppendChild(IUnknown* node, IHTMLElement** inserted) const {
   if (inserted) *inserted = nullptr;
-  CComPtr<IHTMLDOMNode> self = NodeOf(m_element);
-  CComPtr<IHTMLDOMNode> child = NodeOf(node);
+  CComPtr<IHTMLDOMNode> self = StructureNodeOf(m_element);
+  CComPtr<IHTMLDOMNode> child = StructureNodeOf(node);
   if (!self || !child) return;
   CComPtr<IHTMLDOMNode> appended;
   self->appendChild(child, &appended);
@@ -195,21 +195,21 @@ void CElementPtr::AppendChild(IUnknown* node, IHTMLElement** inserted) const {
 }
 
 void CElementPtr::InsertBefore(IUnknown* node) const {
-  CComPtr<IHTMLDOMNode> self = NodeOf(m_element);
-  InsertBeforeChild(ParentNodeOf(self), NodeOf(node), self);
+  CComPtr<IHTMLDOMNode> self = StructureNodeOf(m_element);
+  InsertBeforeChild(ParentNodeOf(self), StructureNodeOf(node), self);
 }
 
 void CElementPtr::InsertAfter(IUnknown* node, IHTMLElement** inserted) const {
   if (inserted) *inserted = nullptr;
-  CComPtr<IHTMLDOMNode> self = NodeOf(m_element);
-  CComPtr<IHTMLDOMNode> child = NodeOf(node);
+  CComPtr<IHTMLDOMNode> self = StructureNodeOf(m_element);
+  CComPtr<IHTMLDOMNode> child = StructureNodeOf(node);
   if (!self || !child) return;
   HandOutElement(InsertAfterNode(self, child), inserted);
 }
 
 void CElementPtr::InsertAsFirstChild(IUnknown* node) const {
-  CComPtr<IHTMLDOMNode> self = NodeOf(m_element);
-  InsertBeforeChild(self, NodeOf(node), FirstChildOf(self));
+  CComPtr<IHTMLDOMNode> self = StructureNodeOf(m_element);
+  InsertBeforeChild(self, StructureNodeOf(node), FirstChildOf(self));
 }
 
 void CElementPtr::InsertBeforeAll(const DomNodeArray& nodes) const {
@@ -265,8 +265,8 @@ void CElementPtr::MoveToFirstInParent() const {
 // ---- Replacing and wrapping -------------------------------------------------------------------
 
 void CElementPtr::ReplaceWith(IUnknown* node) {
-  CComPtr<IHTMLDOMNode> self = NodeOf(m_element);
-  CComPtr<IHTMLDOMNode> replacement = NodeOf(node);
+  CComPtr<IHTMLDOMNode> self = StructureNodeOf(m_element);
+  CComPtr<IHTMLDOMNode> replacement = StructureNodeOf(node);
   if (!self || !replacement) return;
   CComPtr<IHTMLDOMNode> replaced;
   self->replaceNode(replacement, &replaced);
@@ -275,8 +275,8 @@ void CElementPtr::ReplaceWith(IUnknown* node) {
 }
 
 void CElementPtr::ReplaceWith2(IUnknown* node) const {
-  CComPtr<IHTMLDOMNode> self = NodeOf(m_element);
-  CComPtr<IHTMLDOMNode> replacement = NodeOf(node);
+  CComPtr<IHTMLDOMNode> self = StructureNodeOf(m_element);
+  CComPtr<IHTMLDOMNode> replacement = StructureNodeOf(node);
   CComPtr<IHTMLDOMNode> replaced;
   if (self && replacement) self->replaceNode(replacement, &replaced);
 }
@@ -325,7 +325,7 @@ void CElementPtr::UnwrapRedundantSpan() const {
 
 void CElementPtr::Clone(IUnknown* source) {
   m_element = nullptr;
-  CComPtr<IHTMLDOMNode> node = NodeOf(source);
+  CComPtr<IHTMLDOMNode> node = StructureNodeOf(source);
   CComPtr<IHTMLDOMNode> clone;
   if (node) node->cloneNode(VARIANT_TRUE, &clone);
   HandOutElement(clone, &m_element);
@@ -334,7 +334,7 @@ void CElementPtr::Clone(IUnknown* source) {
 void CElementPtr::CloneElement(IHTMLElement** clone) const {
   if (!clone) return;
   *clone = nullptr;
-  CComPtr<IHTMLDOMNode> node = NodeOf(m_element);
+  CComPtr<IHTMLDOMNode> node = StructureNodeOf(m_element);
   CComPtr<IHTMLDOMNode> copy;
   if (node) node->cloneNode(VARIANT_TRUE, &copy);
   HandOutElement(copy, clone);
@@ -361,21 +361,21 @@ void CElementPtr::CopyFrom(IUnknown* source) {
 }
 
 void CElementPtr::CopyChildrenTo(IUnknown* target) const {
-  CopyChildRange(NodeOf(m_element), NodeOf(target), nullptr, nullptr);
+  CopyChildRange(StructureNodeOf(m_element), StructureNodeOf(target), nullptr, nullptr);
 }
 
 void CElementPtr::CopyChildrenTo2(IUnknown* source) const {
-  CopyChildRange(NodeOf(source), NodeOf(m_element), nullptr, nullptr);
+  CopyChildRange(StructureNodeOf(source), StructureNodeOf(m_element), nullptr, nullptr);
 }
 
 void CElementPtr::CopyChildrenThrough(IUnknown* target, IUnknown* boundary) const {
-  CopyChildRange(NodeOf(m_element), NodeOf(target), nullptr, boundary);
+  CopyChildRange(StructureNodeOf(m_element), StructureNodeOf(target), nullptr, boundary);
 }
 
 void CElementPtr::CopyChildrenFromBoundary(IUnknown* target, IUnknown* boundary) const {
   // Without a boundary to start from, nothing is copied.
   if (!boundary) return;
-  CopyChildRange(NodeOf(m_element), NodeOf(target), boundary, nullptr);
+  CopyChildRange(StructureNodeOf(m_element), StructureNodeOf(target), boundary, nullptr);
 }
 
 // ---- Other ------------------------------------------------------------------------------------
@@ -402,7 +402,7 @@ void CElementPtr::SetFromRangeNonSpanAncestor(IHTMLDOMRange* range) {
 }
 
 int CElementPtr::HasSingleChildNode() const {
-  CComPtr<IHTMLDOMChildrenCollection> children = ChildNodesOf(NodeOf(m_element));
+  CComPtr<IHTMLDOMChildrenCollection> children = ChildNodesOf(StructureNodeOf(m_element));
   LONG length = 0;
   if (children) children->get_length(&length);
   return length == 1 ? 1 : 0;

@@ -15,7 +15,7 @@ CString IdOf(IHTMLElement* element) {
   return CString(id ? static_cast<BSTR>(id) : u"");
 }
 
-CComPtr<IHTMLDOMNode> NodeOf(IHTMLElement* element) {
+CComPtr<IHTMLDOMNode> TreeItemNodeOf(IHTMLElement* element) {
   CComPtr<IHTMLDOMNode> node;
   if (element) element->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&node));
   return node;
@@ -101,9 +101,9 @@ void CElementPtr::AppendFollowingNodeValues(IHTMLElement* element, CString& text
 }
 
 void CElementPtr::AppendNodeValuesBetween(IHTMLElement* element, IHTMLElement* stop, CString& text) {
-  CComPtr<IHTMLDOMNode> node = NodeOf(element);
+  CComPtr<IHTMLDOMNode> node = TreeItemNodeOf(element);
   if (!node) return;
-  CComPtr<IHTMLDOMNode> stopNode = NodeOf(stop);
+  CComPtr<IHTMLDOMNode> stopNode = TreeItemNodeOf(stop);
   if (stop && !stopNode) return;
   CComPtr<IHTMLDOMNode> next;
   node->get_nextSibling(&next);

@@ -32,7 +32,7 @@ bool IsButtonDown(UINT message) {
 constexpr const char16_t* kDefaultTips[] = {u"101,コマンド１", u"102,コマンド２", u"103,コマンド３",
                                             u"104,コマンド４", u"105,コマンド５", u""};
 
-LONG Width(const RECT& r) { return r.right - r.left; }
+LONG ButtonWidth(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
@@ -79,7 +79,7 @@ RECT& CButtonsWnd::Layout(RECT& bounds) {
   LONG rowHeight = 0;
   RECT client{};
   if (m_hWnd) GetClientRect(&client);
-  const LONG available = Width(client) - m_margins.right;
+  const LONG available = ButtonWidth(client) - m_margins.right;
   bounds = RECT{x, y, x, y};
   auto include = [&bounds](LONG left, LONG top, LONG right, LONG bottom) {
     bounds.left = std::min(bounds.left, left);
@@ -95,7 +95,7 @@ RECT& CButtonsWnd::Layout(RECT& bounds) {
     }
     RECT r{};
     button->GetWindowRect(&r);
-    const LONG bw = Width(r) + 1;
+    const LONG bw = ButtonWidth(r) + 1;
     const LONG bh = Height(r) + 1;
     if (x + bw - 1 <= available - 1) {
       rowHeight = std::max(rowHeight, bh);
@@ -139,7 +139,7 @@ void CButtonsWnd::FitToButtons() {
   RECT window{}, client{};
   GetWindowRect(&window);
   GetClientRect(&client);
-  const LONG frameWidth = Width(window) - Width(client);
+  const LONG frameWidth = ButtonWidth(window) - ButtonWidth(client);
   const LONG frameHeight = Height(window) - Height(client);
   RECT fitted{window.left, window.top, window.left + laid.right + m_margins.right + frameWidth,
               window.top + laid.bottom + m_margins.bottom + frameHeight + 2};
@@ -188,7 +188,7 @@ void CButtonsWnd::CreateButtons(UINT bitmapId, int count, int w, int h, int x0, 
   GetClientRect(&client);
   // A panel narrower than one button still gets one button a row.
   const int step = std::max(1, w + gapX);
-  const int perRow = std::max(1, static_cast<int>((Width(client) - x0) / step));
+  const int perRow = std::max(1, static_cast<int>((ButtonWidth(client) - x0) / step));
   const int rows = count / perRow + 1;
   auto skipped = [skip](int id) {
     for (const UINT* s = skip; s && *s; ++s)
@@ -234,7 +234,7 @@ void CButtonsWnd::CreateAssists() {
 }
 
 void CButtonsWnd::InitLayoutRect() {
-  if (Width(m_layoutRect) > 0 && Height(m_layoutRect) > 0) return;
+  if (ButtonWidth(m_layoutRect) > 0 && Height(m_layoutRect) > 0) return;
   if (m_hWnd) GetClientRect(&m_layoutRect);
 }
 
@@ -301,7 +301,7 @@ void CButtonsWnd::OnCancel() { HideBar(); }
 
 void CButtonsWnd::OnSizing(UINT side, LPRECT rect) {
   CTB_Base::OnSizing(side, rect);
-  if (Width(m_layoutRect) > 0) {
+  if (ButtonWidth(m_layoutRect) > 0) {
     RECT laid{};
     Layout(laid);
     m_fitPending = 1;

@@ -15,9 +15,9 @@
 namespace {
 
 constexpr char16_t kWild[] = u"~~wild~~";
-constexpr char16_t kClear[] = u"消去";
+constexpr char16_t kComplexClear[] = u"消去";
 constexpr const char16_t* kUnits[] = {u"in", u"cm", u"mm", u"px", u"pt", u"pc", u"em", u"ex",
-                                      u"rem", u"vw", u"vh", u"vm", u"ch", u"fr", kClear};
+                                      u"rem", u"vw", u"vh", u"vm", u"ch", u"fr", kComplexClear};
 constexpr const char16_t* kKnownUnits[] = {u"in", u"cm", u"mm", u"px", u"%",  u"pc", u"pt", u"em",
                                            u"ex", u"rem", u"vw", u"vh", u"vm", u"ch", u"fr"};
 
@@ -200,7 +200,7 @@ void CComplex::OnEditChanged(IHTMLElement* element, LPCWSTR property) {
 
 void CComplex::WriteKeyword(const CString& text, IHTMLElement* element) {
   if (element) {
-    if (text == kClear) CElementPtr(element).RemoveStyleProperty(m_property);
+    if (text == kComplexClear) CElementPtr(element).RemoveStyleProperty(m_property);
     else WriteProperty(element, nullptr, text);
   }
   RestoreUnit();

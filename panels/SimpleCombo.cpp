@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char16_t kClear[] = u"消去";
+constexpr char16_t kComboClear[] = u"消去";
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void CSimpleCombo::WriteToElement(CWnd* dialog, IHTMLElement* element) const {
   // An empty list writes nothing rather than wiping the property.
   if (text.IsEmpty()) return;
   const CElementPtr target(element);
-  if (text == kClear)
+  if (text == kComboClear)
     target.RemoveInlineStyleProperty(m_attribute);
   else
     target.SetStyleValue(m_attribute, text);

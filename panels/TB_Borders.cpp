@@ -30,7 +30,7 @@ struct BorderButton {
   SubPanel panel;
   const char16_t* caption;
 };
-constexpr BorderButton kButtons[] = {
+constexpr BorderButton kBorderButtons[] = {
     {1004, 0, u"", 4, kSlider, u"境界線(全体):"},
     {1013, 1, u"", 1, kRadius, u"角半径(全ての角):"},
     {1011, 2, u"top-left", 0, kRadius, u"角半径(左上角):"},
@@ -45,7 +45,7 @@ constexpr BorderButton kButtons[] = {
 };
 
 const BorderButton* FindBorderButton(int value) {
-  for (const BorderButton& button : kButtons)
+  for (const BorderButton& button : kBorderButtons)
     if (button.value == value) return &button;
   return nullptr;
 }
@@ -62,7 +62,7 @@ CTB_Borders::~CTB_Borders() = default;
 BOOL CTB_Borders::OnInitDialog() {
   CTB_Base::OnInitDialog();
   m_glyphs.AddBorderGlyphs();
-  for (const BorderButton& b : kButtons) {
+  for (const BorderButton& b : kBorderButtons) {
     auto* button = new CDlgBn;
     if (!button->Attach(b.id, b.value, b.text, this)) {
       delete button;

@@ -27,7 +27,7 @@ struct BoxButton {
   const char16_t* text;
   int glyph;
 };
-constexpr BoxButton kButtons[] = {
+constexpr BoxButton kBoxButtons[] = {
     {1012, 0, u"left", 1},  {1004, 1, u"top", 0},    {1007, 2, u"right", 1}, {1015, 3, u"bottom", 0},
     {1011, 4, u"left", 1},  {1005, 5, u"top", 0},    {1008, 6, u"right", 1}, {1014, 7, u"bottom", 0},
     {1006, 8, u"", 0},      {1009, 9, u"", 1},
@@ -45,7 +45,7 @@ BOOL CTB_BoxModel::OnInitDialog() {
   CTB_Base::OnInitDialog();
   m_diagram.LoadResource(IDR_DIAGRAM, kImageResourceType);
   m_glyphs.AddBoxModelGlyphs();
-  for (const BoxButton& b : kButtons) {
+  for (const BoxButton& b : kBoxButtons) {
     auto* button = new CDlgBn;
     if (!button->Attach(b.id, b.value, b.text, this)) {
       delete button;
@@ -77,7 +77,7 @@ void CTB_BoxModel::BindSlider() {
   m_element = target;
   const int value = m_current;
   if (value >= 0 && value <= 7) {
-    const BoxButton& b = kButtons[value];
+    const BoxButton& b = kBoxButtons[value];
     const CString kind = value < 4 ? u"マージン" : u"パディング";
     const CString property = CString(value < 4 ? u"margin-" : u"padding-") + b.text;
     m_slider.BindToElement(property, m_element);

@@ -16,7 +16,7 @@ END_MESSAGE_MAP()
 namespace {
 
 // The shown names and the CSS words, in list order.
-constexpr const char16_t* kKindNames[] = {u"実線", u"二重線", u"点線", u"破線"};
+constexpr const char16_t* kULineKindNames[] = {u"実線", u"二重線", u"点線", u"破線"};
 constexpr const char16_t* kKinds[] = {u"solid", u"double", u"dotted", u"dashed"};
 constexpr const char16_t* kPositionNames[] = {u"下線", u"囲み線", u"上線"};
 // Empty: all four sides.
@@ -36,7 +36,7 @@ BOOL CTB_ColorULine::OnInitDialog() {
   m_colour.Attach(IDC_COLOUR, this);
   m_colour.SetWindowText(u"色");
   if (CDlgCombo kinds(*this, IDC_KIND); kinds) {
-    for (const char16_t* name : kKindNames) kinds->AddString(name);
+    for (const char16_t* name : kULineKindNames) kinds->AddString(name);
     kinds->SetCurSel(0);
   }
   if (CDlgCombo positions(*this, IDC_POSITION); positions) {

@@ -27,7 +27,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr WPARAM kStopChanged = 59;
+constexpr WPARAM kRadialStopChanged = 59;
 constexpr WPARAM kLocatorMoved = 61;
 constexpr WPARAM kKeywordChosen = 62;
 constexpr WPARAM kKeywordHovered = 63;
@@ -243,7 +243,7 @@ LRESULT CTB_RGradation::OnAppNotify(WPARAM wParam, LPARAM) {
     return 0;
   }
   switch (wParam) {
-    case kStopChanged:
+    case kRadialStopChanged:
       if (m_element.IsEmpty()) return 0;
       Written();
       break;

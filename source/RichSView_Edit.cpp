@@ -16,7 +16,7 @@
 namespace {
 
 // The ANSI code page of CF_TEXT on the Japanese system the editor is made for.
-constexpr UINT kAnsiCodePage = 932;
+constexpr UINT kEditAnsiCodePage = 932;
 
 // The text of one clipboard format of the data object; FALSE when it does not offer it.
 BOOL ReadClipboardText(IDataObject* data, UINT format, CString& text) {
@@ -39,7 +39,7 @@ BOOL ReadClipboardText(IDataObject* data, UINT format, CString& text) {
         size_t n = 0;
         while (n < size && bytes[n]) ++n;
         CMLangConv conv;
-        ok = conv.CreateMLang() && conv.DecodeFromCodePage(bytes, kAnsiCodePage, static_cast<UINT>(n), text);
+        ok = conv.CreateMLang() && conv.DecodeFromCodePage(bytes, kEditAnsiCodePage, static_cast<UINT>(n), text);
       }
       GlobalUnlock(medium.hGlobal);
     }

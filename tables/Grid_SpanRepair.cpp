@@ -8,7 +8,7 @@
 
 namespace {
 
-int AtLeastOne(int span) { return span < 1 ? 1 : span; }
+int RepairSpanAtLeastOne(int span) { return span < 1 ? 1 : span; }
 
 void SetSpanAttribute(const CElementPtr& cell, LPCWSTR name, int value) {
   CString text;
@@ -46,7 +46,7 @@ void CGrid::CELa::InsertRowBefore(int a, CGrid& grid) const {
   for (INT_PTR i = 0; i < GetSize(); ++i) {
     const CEL& e = GetAt(i);
     // A span below 1 covers its own row only; growing it must still cover the old row.
-    const int grown = AtLeastOne(e.rowSpan) + 1;
+    const int grown = RepairSpanAtLeastOne(e.rowSpan) + 1;
     if (e.IsCovered()) {
       SetSpanAttribute(e.elem, u"rowSpan", grown);
     } else if (!e.elem.IsEmpty() && e.IsSpanning()) {
@@ -80,7 +80,7 @@ void CGrid::CELa::InsertColumnBefore(int a, const CIntArray& columns, CGrid& gri
     if (!grid.GetEntry(a, c, e) || e.elem.IsEmpty()) continue;
     if (e.IsCovered() || e.IsSpanning()) {
       if (e.row != a) continue;  // widened in the row where the cell starts
-      const int widened = AtLeastOne(e.colSpan) + 1;
+      const int widened = RepairSpanAtLeastOne(e.colSpan) + 1;
       SetSpanAttribute(e.elem, u"colSpan", widened);
       grid.WidenSpanEntries(a, c, e, widened);
     } else {
@@ -93,9 +93,9 @@ void CGrid::CELa::InsertColumnBefore(int a, const CIntArray& columns, CGrid& gri
 void CGrid::WidenSpanEntries(int a, int c, const CEL& entry, int newColSpan) {
   const int top = entry.IsCovered() ? entry.originRow : a;
   const int left = entry.IsCovered() ? entry.originCol : c;
-  const int bottom = std::min(top + AtLeastOne(entry.rowSpan), GetRowCount());
+  const int bottom = std::min(top + RepairSpanAtLeastOne(entry.rowSpan), GetRowCount());
   for (int r = top; r < bottom; ++r) {
-    const int right = std::min(left + AtLeastOne(entry.colSpan), GetRowLength(r));
+    const int right = std::min(left + RepairSpanAtLeastOne(entry.colSpan), GetRowLength(r));
     for (int k = left; k < right; ++k) rows[r][k].colSpan = newColSpan;
   }
 }
@@ -108,7 +108,7 @@ void CGrid::CELa::DeleteColumns(const CIntArray& columns) const {
   for (INT_PTR c = GetSize() - 1; c >= 0; --c) {
     const CEL& e = GetAt(c);
     if (e.IsCovered() || e.elem.IsEmpty()) continue;
-    const int cs = AtLeastOne(e.colSpan);
+    const int cs = RepairSpanAtLeastOne(e.colSpan);
     const int n = CountListed(columns, static_cast<int>(c), cs);
     if (n == cs)
       e.elem.RemoveFromParent();
@@ -128,7 +128,7 @@ void CGrid::CELa::DeleteRows(int i, const CIntArray& rowList, CGrid& grid) const
     const CEL& e = GetAt(c);
     if (e.IsCovered() || e.elem.IsEmpty()) continue;
     // Rows past the table's end are not there to keep the cell: count the rows it really has.
-    const int rs = std::min(AtLeastOne(e.rowSpan), grid.GetRowCount() - i);
+    const int rs = std::min(RepairSpanAtLeastOne(e.rowSpan), grid.GetRowCount() - i);
     const int n = CountListed(rowList, i, rs);
     if (n == rs) {
       e.elem.RemoveFromParent();
@@ -186,8 +186,8 @@ void CGrid::SplitCell(int row, int c) {
     if (!GetEntry(row, c, e)) return;
   }
   if (e.elem.IsEmpty()) return;
-  const int cs = std::min(AtLeastOne(e.colSpan), GetRowLength(row) - c);
-  const int last = std::min(row + AtLeastOne(e.rowSpan), GetRowCount());
+  const int cs = std::min(RepairSpanAtLeastOne(e.colSpan), GetRowLength(row) - c);
+  const int last = std::min(row + RepairSpanAtLeastOne(e.rowSpan), GetRowCount());
   AddCellsAt(row, c + 1, cs - 1);
   for (int r = row + 1; r < last; ++r) AddCellsAt(r, c, cs);
   e.elem.RemoveAttribute(u"rowSpan");

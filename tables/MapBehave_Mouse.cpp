@@ -14,7 +14,7 @@ namespace {
 // How far from a line or a point the mouse may be and still touch it.
 constexpr int kTolerance = 2;
 
-int ClampInt(long long value) {
+int MouseClampInt(long long value) {
   return static_cast<int>(value < INT_MIN ? INT_MIN : (value > INT_MAX ? INT_MAX : value));
 }
 
@@ -228,17 +228,17 @@ void CMapBehave::DragRect(POINT mouse) {
       default: left += KeepNonNegative(dx, left); break;
     }
   }
-  SetRectCoords(ClampInt(left), ClampInt(top), ClampInt(right), ClampInt(bottom));
+  SetRectCoords(MouseClampInt(left), MouseClampInt(top), MouseClampInt(right), MouseClampInt(bottom));
 }
 
 void CMapBehave::DragCircle(POINT mouse) {
   if (!m_dragging) return;
   if (IsShiftDown()) {
-    SetCircleCoords(ClampInt(static_cast<long long>(m_circleX) + mouse.x - m_startPoint.x),
-                    ClampInt(static_cast<long long>(m_circleY) + mouse.y - m_startPoint.y), m_circleRadius);
+    SetCircleCoords(MouseClampInt(static_cast<long long>(m_circleX) + mouse.x - m_startPoint.x),
+                    MouseClampInt(static_cast<long long>(m_circleY) + mouse.y - m_startPoint.y), m_circleRadius);
   } else {
     const double d = CPointArray::Distance(CPoint(m_circleX, m_circleY), mouse);
-    SetCircleCoords(m_circleX, m_circleY, ClampInt(static_cast<long long>(std::min(d, static_cast<double>(INT_MAX)))));
+    SetCircleCoords(m_circleX, m_circleY, MouseClampInt(static_cast<long long>(std::min(d, static_cast<double>(INT_MAX)))));
   }
 }
 
@@ -258,7 +258,7 @@ void CMapBehave::DragPolygon(POINT mouse) {
     const long long dx = static_cast<long long>(mouse.x) - m_startPoint.x;
     const long long dy = static_cast<long long>(mouse.y) - m_startPoint.y;
     CPointArray moved;
-    for (const CPoint& p : m_savedPoints) moved.Add(CPoint(ClampInt(p.x + dx), ClampInt(p.y + dy)));
+    for (const CPoint& p : m_savedPoints) moved.Add(CPoint(MouseClampInt(p.x + dx), MouseClampInt(p.y + dy)));
     SetPolygonCoords(moved);
   }
 }

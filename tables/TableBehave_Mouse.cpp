@@ -21,7 +21,7 @@ void TableTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
   }
 }
 
-bool IsCellTag(const CElementPtr& element) {
+bool IsMouseCellTag(const CElementPtr& element) {
   const CString tag = element.GetTagName();
   return tag.CompareNoCase(u"TD") == 0 || tag.CompareNoCase(u"TH") == 0;
 }
@@ -30,7 +30,7 @@ void CollectCellsUnder(const CElementPtr& element, CElementPtrA& cells) {
   CElementPtrA children;
   element.GetChildren(children);
   for (INT_PTR i = 0; i < children.GetSize(); ++i) {
-    if (IsCellTag(children[i]))
+    if (IsMouseCellTag(children[i]))
       cells.Add(children[i]);
     else
       CollectCellsUnder(children[i], cells);

@@ -22,7 +22,7 @@ CComVariant Pixels(LONG value) {
   return CComVariant(std::u16string(text.begin(), text.end()).c_str());
 }
 
-CElementPtr ParentOf(const CElementPtr& element) {
+CElementPtr ResizeParentOf(const CElementPtr& element) {
   CComPtr<IHTMLElement> parent;
   if (!element.IsEmpty()) element->get_parentElement(&parent);
   return CElementPtr(parent.p);
@@ -81,7 +81,7 @@ void CTableBehave::ResizeHeight(const CElementPtr& element, POINT p) {
 }
 
 void CTableBehave::ResizeRowOf(const CElementPtr& cell, POINT p) {
-  const CElementPtr row = ParentOf(cell);
+  const CElementPtr row = ResizeParentOf(cell);
   if (row.IsEmpty()) return;
   ResizeHeight(row, p);
   UpdateSource(row);
@@ -94,14 +94,14 @@ CElementPtr CTableBehave::GetPreviousCell(const CElementPtr& cell) {
 }
 
 CElementPtr CTableBehave::GetRowAbove(const CElementPtr& cell) {
-  const CElementPtr parent = ParentOf(cell);
+  const CElementPtr parent = ResizeParentOf(cell);
   if (parent.IsEmpty()) return CElementPtr();
   if (!HasTag(parent, u"TR"))
     return HasTag(parent, u"TBODY") || HasTag(parent, u"TFOOT") ? GetLastRowBefore(parent) : CElementPtr();
   CElementPtr previous;
   parent.GetPrevSibling(previous);
   if (!previous.IsEmpty()) return HasTag(previous, u"TR") ? previous : CElementPtr();
-  const CElementPtr section = ParentOf(parent);
+  const CElementPtr section = ResizeParentOf(parent);
   return HasTag(section, u"TBODY") || HasTag(section, u"TFOOT") ? GetLastRowBefore(section) : CElementPtr();
 }
 

@@ -40,7 +40,7 @@ float FontPoints(IUnknown* element) {
   return GetFont(element, font) ? font.points : 0.0f;
 }
 
-CComPtr<IUnknown> Adopt(IUnknown* element) {
+CComPtr<IUnknown> AdoptLength(IUnknown* element) {
   CComPtr<IUnknown> held;
   held.Attach(element);
   return held;
@@ -48,7 +48,7 @@ CComPtr<IUnknown> Adopt(IUnknown* element) {
 
 CComPtr<IUnknown> ParentOf(IUnknown* element) {
   IPageElementServices* services = g_pageElementServices.Get();
-  return Adopt(element && services ? services->GetParentElement(element) : nullptr);
+  return AdoptLength(element && services ? services->GetParentElement(element) : nullptr);
 }
 
 // The laid-out size (offsetWidth, offsetHeight).
@@ -154,7 +154,7 @@ float CCssLengthConv::RootFontPixels(float value) {
   // rem refers to the root element's font size, whichever element the length is on.
   IPageElementServices* services = g_pageElementServices.Get();
   if (!m_element || !services) return 0;
-  CComPtr<IUnknown> root = Adopt(services->GetRootElement(m_element));
+  CComPtr<IUnknown> root = AdoptLength(services->GetRootElement(m_element));
   if (!root) return 0;
   return static_cast<float>(FontPoints(root) * GetScreenDpiX() / 72.0 * value);
 }

@@ -11,7 +11,7 @@ const char16_t kDefaultMetaCharset[] =
     u"<META http-equiv=Content-Type content='text/html; charset=utf-8'>";
 const char16_t kMetaCharsetStart[] = u"<META http-equiv=Content-Type content='text/html; charset=";
 
-bool IsQuote(WCHAR ch) { return ch == u'"' || ch == u'\''; }
+bool IsCharsetQuote(WCHAR ch) { return ch == u'"' || ch == u'\''; }
 
 // The declared name with the blanks around it removed; true when something is left.
 BOOL TrimmedValue(const CString& text, const CHtmlStr::Range& range, CString& charset) {
@@ -49,7 +49,7 @@ BOOL CHtmlStr::FindQuotedCharsetRange(Range& range) const {
   const int e = SkipBlanks(a + 7);
   if (e >= GetLength() || At(e) != u'=') return FALSE;
   const int q = SkipBlanks(e + 1);
-  if (q >= GetLength() || !IsQuote(At(q))) return FALSE;
+  if (q >= GetLength() || !IsCharsetQuote(At(q))) return FALSE;
   // Either kind of quote closes the value.
   const int r = FindAnyOf(u"\"'", q + 1);
   if (r < 0) return FALSE;

@@ -10,7 +10,7 @@
 using htmlstr_detail::Len;
 
 namespace {
-bool IsQuote(WCHAR c) { return c == u'"' || c == u'\''; }
+bool IsCssQuote(WCHAR c) { return c == u'"' || c == u'\''; }
 bool IsNonBlank(WCHAR c) { return c > 0x20 && c != 0xA0; }
 bool UnitIs(const CString& unit, LPCWSTR name) { return unit.CompareNoCase(name) == 0; }
 }  // namespace
@@ -87,7 +87,7 @@ CString CHtmlStr::AfterSlash() const {
 void CHtmlStr::EnsureQuoted() {
   TrimAllBlanks();
   const int n = GetLength();
-  if (n > 0 && IsQuote(At(0)) && IsQuote(At(n - 1))) return;
+  if (n > 0 && IsCssQuote(At(0)) && IsCssQuote(At(n - 1))) return;
   const int firstQuote = m_text.FindOneOf(u"\"'");
   const char16_t quote = (firstQuote >= 0 && At(firstQuote) == u'"') ? u'\'' : u'"';
   m_text = CString(quote) + m_text + quote;

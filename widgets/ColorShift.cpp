@@ -4,7 +4,7 @@
 
 namespace {
 
-float Clamped(float x) { return x > 1 ? 1 : (x < 0 ? 0 : x); }
+float ShiftClamped(float x) { return x > 1 ? 1 : (x < 0 ? 0 : x); }
 
 }  // namespace
 
@@ -15,8 +15,8 @@ Gdiplus::ARGB& CColorShift::Shift(Gdiplus::ARGB& out, int percent) const {
   const float max = channels.Max();
   const float ratio = max != min ? (mid - min) / (max - min) : 1;
   const float step = static_cast<float>(percent) / 100;
-  const float newMin = Clamped(step + min);
-  const float newMax = Clamped(step + max);
+  const float newMin = ShiftClamped(step + min);
+  const float newMax = ShiftClamped(step + max);
   channels.Min() = newMin;
   channels.Max() = newMax;
   channels.Mid() = (newMax - newMin) * ratio + newMin;

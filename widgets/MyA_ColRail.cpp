@@ -4,7 +4,7 @@
 
 namespace {
 
-Gdiplus::Color ArgbOf(const CColorF& c) {
+Gdiplus::Color RailArgbOf(const CColorF& c) {
   Gdiplus::ARGB argb = 0;
   return Gdiplus::Color(c.ToARGB(argb));
 }
@@ -37,7 +37,7 @@ void CMyA_RailLine::PaintSegment(Gdiplus::Graphics* g, float pos1, const CColorF
   if (segment.right <= segment.left) return;  // nothing to paint between equal or reversed ends
   CMyRect brushRect = segment;
   brushRect.left -= 1;
-  Gdiplus::LinearGradientBrush brush(brushRect.ToRectF(), ArgbOf(colour1), ArgbOf(colour2), 0.0f, FALSE);
+  Gdiplus::LinearGradientBrush brush(brushRect.ToRectF(), RailArgbOf(colour1), RailArgbOf(colour2), 0.0f, FALSE);
   brush.SetWrapMode(Gdiplus::WrapModeTile);
   g->FillRectangle(&brush, segment.ToRectF());
 }

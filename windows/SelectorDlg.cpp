@@ -16,7 +16,7 @@ IMPLEMENT_DYNAMIC(CSelectorDlg, CDialog)
 namespace {
 
 constexpr int kSelectorText = 1016;
-constexpr int kClassCombo = 1012;
+constexpr int kSelectorClassCombo = 1012;
 constexpr int kIdCombo = 1013;
 constexpr int kTagCombo = 1014;
 constexpr int kModifierCombo = 1015;
@@ -149,7 +149,7 @@ void CSelectorDlg::FillCombo(int id, const CStrArray& entries) {
     combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entries[i].GetString()));
 }
 
-void CSelectorDlg::OnAddClass() { InsertText(u"." + ComboText(kClassCombo)); }
+void CSelectorDlg::OnAddClass() { InsertText(u"." + ComboText(kSelectorClassCombo)); }
 void CSelectorDlg::OnAddId() { InsertText(u"#" + ComboText(kIdCombo)); }
 void CSelectorDlg::OnAddTag() { InsertText(ComboText(kTagCombo)); }
 void CSelectorDlg::OnAddModifier() { InsertText(ModifierPart(ComboText(kModifierCombo))); }
@@ -211,7 +211,7 @@ void CSelectorDlg::OnDropDownClass() {
   CWaitCursor wait;
   CStrArray names;
   CollectClassNames(DesignDocument(), names);
-  FillCombo(kClassCombo, names);
+  FillCombo(kSelectorClassCombo, names);
 }
 
 void CSelectorDlg::OnDropDownId() {

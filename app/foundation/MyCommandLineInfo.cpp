@@ -9,7 +9,7 @@
 
 namespace {
 
-bool StartsNoCase(std::u16string_view text, std::u16string_view prefix) {
+bool ArgStartsNoCase(std::u16string_view text, std::u16string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
     char16_t c = text[i];
@@ -28,7 +28,7 @@ CString PathOfFileUrl(std::u16string_view url) {
     rest.remove_prefix(2);
     const size_t slash = rest.find(u'/');
     const std::u16string_view host = rest.substr(0, slash);
-    if (!host.empty() && !(host.size() == 9 && StartsNoCase(host, u"localhost"))) return CString();
+    if (!host.empty() && !(host.size() == 9 && ArgStartsNoCase(host, u"localhost"))) return CString();
     rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash);
   }
   const std::u16string encoded(rest);
@@ -50,7 +50,7 @@ void CMyCommandLineInfo::ParseParam(const char16_t* param, BOOL flag, BOOL last)
     // A path is the file's own name: "x%41.htm" is a file of that name, never xA.htm. Only a
     // file: URL is decoded, as URLs are.
     const std::u16string_view given(param);
-    if (first && StartsNoCase(given, u"file:")) {
+    if (first && ArgStartsNoCase(given, u"file:")) {
       const CString path = PathOfFileUrl(given);
       ParseParamNotFlag(path.IsEmpty() ? param : path.GetString());
     } else {

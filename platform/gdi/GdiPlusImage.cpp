@@ -41,7 +41,7 @@ cairo_surface_t* NewSurface(INT width, INT height, PixelFormat format) {
   return surface;
 }
 
-std::uint32_t* Row(cairo_surface_t* surface, int y) {
+std::uint32_t* ImageRow(cairo_surface_t* surface, int y) {
   return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface) +
                                           static_cast<size_t>(y) * cairo_image_surface_get_stride(surface));
 }
@@ -89,7 +89,7 @@ void Image::Load(const WCHAR* filename) {
   }
   cairo_surface_flush(surface);
   for (int y = 0; y < picture.height; ++y) {
-    std::uint32_t* row = Row(surface, y);
+    std::uint32_t* row = ImageRow(surface, y);
     for (int x = 0; x < picture.width; ++x) row[x] = Premultiply(picture.pixels[static_cast<size_t>(y) * picture.width + x]);
   }
   cairo_surface_mark_dirty(surface);
@@ -154,7 +154,7 @@ Status Bitmap::GetPixel(INT x, INT y, Color* color) const {
   if (x < 0 || y < 0 || x >= static_cast<INT>(GetWidth()) || y >= static_cast<INT>(GetHeight()))
     return Keep(InvalidParameter);
   cairo_surface_flush(m_surface);
-  const std::uint32_t p = Row(m_surface, y)[x];
+  const std::uint32_t p = ImageRow(m_surface, y)[x];
   *color = Color(HasAlpha(m_format) ? Unpremultiply(p) : (p | 0xFF000000));
   return Ok;
 }
@@ -163,7 +163,7 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
   if (!m_surface || x < 0 || y < 0 || x >= static_cast<INT>(GetWidth()) || y >= static_cast<INT>(GetHeight()))
     return Keep(InvalidParameter);
   cairo_surface_flush(m_surface);
-  Row(m_surface, y)[x] = HasAlpha(m_format) ? Premultiply(color.GetValue()) : (color.GetValue() | 0xFF000000);
+  ImageRow(m_surface, y)[x] = HasAlpha(m_format) ? Premultiply(color.GetValue()) : (color.GetValue() | 0xFF000000);
   cairo_surface_mark_dirty_rectangle(m_surface, x, y, 1, 1);
   return Ok;
 }
@@ -183,7 +183,7 @@ Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, Bitmap
   if (!buffer) return Keep(OutOfMemory);
   cairo_surface_flush(m_surface);
   for (INT y = 0; y < area.Height; ++y) {
-    const std::uint32_t* source = Row(m_surface, area.Y + y) + area.X;
+    const std::uint32_t* source = ImageRow(m_surface, area.Y + y) + area.X;
     auto* target = reinterpret_cast<std::uint32_t*>(buffer + y * stride);
     for (INT x = 0; x < area.Width; ++x) {
       const std::uint32_t p = HasAlpha(m_format) ? source[x] : (source[x] | 0xFF000000);
@@ -203,7 +203,7 @@ Status Bitmap::UnlockBits(BitmapData* data) {
     const size_t stride = static_cast<size_t>(area.Width) * 4;
     cairo_surface_flush(m_surface);
     for (INT y = 0; y < area.Height; ++y) {
-      std::uint32_t* target = Row(m_surface, area.Y + y) + area.X;
+      std::uint32_t* target = ImageRow(m_surface, area.Y + y) + area.X;
       const auto* source = reinterpret_cast<const std::uint32_t*>(m_lock.buffer + y * stride);
       for (INT x = 0; x < area.Width; ++x) {
         std::uint32_t p = m_lock.format == PixelFormat32bppARGB ? Premultiply(source[x])

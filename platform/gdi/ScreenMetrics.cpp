@@ -9,7 +9,7 @@
 
 namespace {
 
-std::mutex g_lock;
+std::mutex g_metricsLock;
 GdiScreenMetrics g_metrics;
 
 }  // namespace
@@ -18,13 +18,13 @@ BOOL GdiSetScreenMetrics(const GdiScreenMetrics& metrics) {
   if (metrics.width < 1 || metrics.height < 1 || metrics.width > 65535 || metrics.height > 65535) return FALSE;
   if (metrics.dpiX < 24 || metrics.dpiX > 960 || metrics.dpiY < 24 || metrics.dpiY > 960) return FALSE;
   if (metrics.bitsPerPixel != 16 && metrics.bitsPerPixel != 24 && metrics.bitsPerPixel != 32) return FALSE;
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_metricsLock);
   g_metrics = metrics;
   return TRUE;
 }
 
 GdiScreenMetrics GdiGetScreenMetrics() {
-  std::lock_guard<std::mutex> guard(g_lock);
+  std::lock_guard<std::mutex> guard(g_metricsLock);
   return g_metrics;
 }
 

@@ -55,7 +55,7 @@ COLORREF UnderlineCodeColor(BYTE code) {
   return (code & 1 ? 0xFF0000u : 0u) | (code & 2 ? 0x00FF00u : 0u) | (code & 4 ? 0x0000FFu : 0u);
 }
 
-std::string_view UnderlineWord(RtfUnderline u) {
+std::string_view WriterUnderlineWord(RtfUnderline u) {
   switch (u) {
     case RtfUnderline::Single: return "ul";
     case RtfUnderline::Double: return "uldb";
@@ -327,7 +327,7 @@ class Writer {
       if (f.backColor) Word("highlight", colors_.Find(*f.backColor));
       if (f.bold) Word("b");
       if (f.italic) Word("i");
-      if (f.underline != RtfUnderline::None) Word(UnderlineWord(f.underline));
+      if (f.underline != RtfUnderline::None) Word(WriterUnderlineWord(f.underline));
       if (f.underlineColor) Word("ulc", colors_.Find(UnderlineCodeColor(f.underlineColor)));
       std::swap(words, out_);
     }

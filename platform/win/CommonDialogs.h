@@ -14,7 +14,9 @@
 #include "platform/win/WinTypes.h"
 
 // The longest path the fixed-size buffers of these calls hold, with its terminating 0.
-constexpr DWORD MAX_PATH = 260;
+#ifndef MAX_PATH
+#define MAX_PATH 260
+#endif
 
 // ---- file open and save ----
 constexpr DWORD OFN_READONLY = 0x00000001;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kClassList = 1019;
+constexpr int kPasteClassList = 1019;
 constexpr int kLevelList = 1012;
 
 // The class names the page's style sheets (and their imports) use in their selectors.
@@ -60,7 +60,7 @@ BOOL CClassPasteDlg::OnInitDialog() {
 
 void CClassPasteDlg::FillClassList() {
   CWaitCursor wait;
-  CWnd* list = GetDlgItem(kClassList);
+  CWnd* list = GetDlgItem(kPasteClassList);
   if (!list) return;
   list->SendMessage(LB_RESETCONTENT);
   IMainFrameHost* frame = g_mainFrameHost.Get();
@@ -88,7 +88,7 @@ void CClassPasteDlg::OnOK() {
   CRangeMark mark;
   mark.SaveDesignSelection();
   m_classes.RemoveAll();
-  if (CWnd* list = GetDlgItem(kClassList)) {
+  if (CWnd* list = GetDlgItem(kPasteClassList)) {
     const int count = static_cast<int>(list->SendMessage(LB_GETSELCOUNT));
     if (count > 0) {
       std::vector<int> rows(static_cast<size_t>(count), 0);
