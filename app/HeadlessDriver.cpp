@@ -19,6 +19,7 @@
 #include "platform/mfc/CommandLineInfo.h"
 #include "platform/mfc/WinThread.h"
 #include "platform/win/CommonDialogs.h"
+#include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/Window.h"
 #include "source/RichSView.h"
@@ -36,6 +37,10 @@ CHeadlessDriver::CHeadlessDriver(const std::string& home)
     : m_home(home), m_savedResetRequested(A_settings::IsResetRequested()) {
   m_display = InstallHeadlessDisplay();
   g_timeSource.Set(&ManualNow);
+  // The display outlives the editors of the process, and so would the pointer where an earlier
+  // test's clicks left it: over this editor's tool bars it would open their panels at the next
+  // pointer message. The pointer starts where it does in a new process, over no window.
+  ::SetCursorPos(0, 0);
   std::filesystem::create_directories(home);
   // The registry and the program's data folder follow QUORVANE_HOME. The documents folder
   // must follow the home too: it holds the new document and, beside it, the design working
@@ -88,7 +93,9 @@ bool CHeadlessDriver::Start(const std::vector<std::u16string>& args, bool resetS
   return true;
 }
 
-void CHeadlessDriver::Pump() {
+void CHeadlessDriver::Pump() { PumpQueue(true); }
+
+void CHeadlessDriver::PumpQueue(bool idle) {
   CWinThread* thread = AfxGetThread();
   MSG msg;
   // Bounded, so a window that keeps posting to itself cannot hang a test.
@@ -98,27 +105,30 @@ void CHeadlessDriver::Pump() {
       m_running = false;
       return;
     }
-    if (thread)
+    if (thread) {
       thread->PumpMessage();
-    else if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      // As in the program's own loop: a timer tick, a paint or a mouse move that did not move
+      // starts no idle work.
+      if (thread->IsIdleMessage(&thread->m_msgCur)) idle = true;
+    } else if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       ::TranslateMessage(&msg);
       ::DispatchMessageW(&msg);
     }
   }
-  if (thread) thread->OnIdle(0);
+  if (thread && idle) thread->OnIdle(0);
 }
 
 void CHeadlessDriver::Advance(DWORD ms, DWORD step) {
   Pump();
   for (DWORD passed = 0; passed < ms; passed += step) {
     g_now.fetch_add(step, std::memory_order_relaxed);
-    Pump();
+    PumpQueue(false);
   }
 }
 
 bool CHeadlessDriver::WaitReady(DWORD timeoutMs) {
   for (DWORD waited = 0; waited <= timeoutMs; waited += 50) {
-    Pump();
+    PumpQueue(waited == 0);
     engine::Document* document = DesignDocument();
     if (document && document->readyState() == u"complete" && SyncState() == 0) {
       // The confirmation stages after a full update run on short timers; let them finish.

@@ -45,9 +45,12 @@ class CHeadlessDriver {
   // Lets time pass in steps of 50 ms (handling every message after each step) until the design
   // page is complete and the views are in step; false when that took longer than the timeout.
   bool WaitReady(DWORD timeoutMs = 60000);
-  // Handles every message waiting now, without letting time pass.
+  // Handles every message waiting now, without letting time pass, then the idle work (the
+  // command states of the bars), as after the user's input.
   void Pump();
-  // Lets ms of the manual clock pass in steps, handling messages after each.
+  // Lets ms of the manual clock pass in steps, handling messages after each; idle work follows
+  // a step only when one of its messages would start it in the program's own loop (a timer tick
+  // or a paint alone does not).
   void Advance(DWORD ms, DWORD step = 50);
   // Closes the main window as the user does (the save question answered by the modal hook)
   // and ends the application, then withdraws what the program's start-up registered, so that
@@ -82,6 +85,10 @@ class CHeadlessDriver {
   bool IsRunning() const { return m_running; }
 
  private:
+  // Handles every message waiting now; the idle work follows when `idle` or when a handled
+  // message starts it.
+  void PumpQueue(bool idle);
+
   std::unique_ptr<CQuorvaneApp> m_app;
   CProgramServices m_services;  // what Start's start-up registered
   CHeadlessDisplay* m_display = nullptr;

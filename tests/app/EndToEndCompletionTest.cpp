@@ -9,12 +9,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
@@ -32,35 +29,22 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const char kPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>補完の見本</title>\n"
     "<style>\np { color: navy; }\n</style>\n</head>\n<body>\n"
     "<h1 class=\"head\">見出し</h1>\n<div id=\"box\">箱の中</div>\n"
     "<p title=\"説明\">段落の<b>太字</b>です。</p>\n</body>\n</html>\n";
 
-class EndToEndCompletion : public ::testing::Test {
+class EndToEndCompletion : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-completion-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
+    OpenPage("qv-completion-e2e", kPage);
     ASSERT_NE(Pop(), nullptr);
     ASSERT_NE(driver->Frame()->GetTipWnd(), nullptr);
-  }
-  void TearDown() override {
-    driver.reset();
-    fs::remove_all(m_home);
   }
 
   CKeyPop* Pop() const { return driver->Frame()->GetKeyPop(); }
   CRichSView* Edit() const { return driver->SourceEdit(); }
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   // Handles messages while the worker threads work, until the test holds; the editor's own
   // clock stands still. What gives up is the processor time the whole process spent meanwhile
   // (the workers' and this loop's), which a busy machine does not stretch as it stretches the
@@ -123,9 +107,6 @@ class EndToEndCompletion : public ::testing::Test {
     cairo_surface_destroy(out);
     cairo_surface_destroy(screen);
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_home;
 };
 
 TEST_F(EndToEndCompletion, TypingALessThanOffersTagsWithTheirExplanationAndChoosingOneWritesIt) {

@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
@@ -25,8 +22,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const char kPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>値の見本</title>\n</head>\n<body>\n"
     "<h1 class=\"alt\">見出し</h1>\n<div id=\"box\">箱の中</div>\n<p title=\"説明\">段落です。</p>\n</body>\n</html>\n";
@@ -37,25 +32,14 @@ engine::Element* FirstOfTag(engine::Document* page, const char16_t* tag) {
   return nullptr;
 }
 
-class EndToEndCompletionValues : public ::testing::Test {
+class EndToEndCompletionValues : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-completion-values-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
+    OpenPage("qv-completion-values", kPage);
     ASSERT_NE(Pop(), nullptr);
-  }
-  void TearDown() override {
-    driver.reset();
-    fs::remove_all(m_home);
   }
 
   CKeyPop* Pop() const { return driver->Frame()->GetKeyPop(); }
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   // Handles messages while the completion thread works, for a few seconds of real time at most.
   bool WaitFor(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -104,9 +88,6 @@ class EndToEndCompletionValues : public ::testing::Test {
     WaitFor([&] { return !Pop()->IsShown(); });
     return offered;
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-  fs::path m_home;
 };
 
 TEST_F(EndToEndCompletionValues, AValueTypedInTheSourceIsOfferedOnceTheDesignViewWasUpdated) {

@@ -1,7 +1,9 @@
 #include "tests/app/EndToEndPage.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 #include "app/HeadlessDriver.h"
@@ -126,4 +128,15 @@ CTB_Base* EndToEndPageTest::ShowPanelFor(int commandId) {
 void EndToEndPageTest::Picture(HWND window, const std::string& name) {
   if (const char* folder = std::getenv("QV_PICTURE_DIR"))
     EXPECT_TRUE(CaptureWindowToPng(window, (std::filesystem::path(folder) / name).string().c_str())) << name;
+}
+
+bool EndToEndPageTest::RunUntil(const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    driver->Advance(50, 10);
+    // The threads' share of the real time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }

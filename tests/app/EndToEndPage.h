@@ -3,6 +3,7 @@
 // (navigation, then the design-to-source update once the page is complete). The document
 // lifecycle's Open is the user's way; this is the tests' way until every page goes through it.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,9 @@ class EndToEndPageTest : public ::testing::Test {
   CTB_Base* ShowPanelFor(int commandId);
   // A picture of the window into the folder QV_PICTURE_DIR names, for a person to look at.
   void Picture(HWND window, const std::string& name);
+  // Lets the editor's clock and its threads (colouring, completion) run in steps until `done`
+  // holds; false when a minute of real time passed first, which fails the caller's check.
+  bool RunUntil(const std::function<bool()>& done);
 
   std::unique_ptr<CHeadlessDriver> driver;
   std::filesystem::path m_home;

@@ -5,9 +5,7 @@
 // writes the source of its own.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
@@ -60,18 +58,6 @@ class EndToEndSourceTyping : public EndToEndPageTest {
     ui.m_nID = id;
     ui.DoUpdate(Frame(), TRUE);
     return ui.m_bEnabled;
-  }
-  // Lets the editor's clock and the colouring thread run until `done` holds (or a bound of
-  // wall time passes, which fails the caller's check).
-  template <typename F>
-  bool RunUntil(F done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      driver->Advance(50, 10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
   }
 };
 

@@ -3,10 +3,7 @@
 // the full update back from the source.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
@@ -22,8 +19,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A small Japanese page: headings, a paragraph with an attribute, a list and a table.
 const char kPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>日本語の見本</title>\n</head>\n"
@@ -32,23 +27,12 @@ const char kPage[] =
     "<ul>\n<li>りんご</li>\n<li>ミカン</li>\n</ul>\n"
     "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n</body>\n</html>\n";
 
-class EndToEndSync : public ::testing::Test {
+class EndToEndSync : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    m_home = fs::temp_directory_path() / ("qv-sync-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(m_home);
-    const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
-    driver = std::make_unique<CHeadlessDriver>(m_home.string());
-    ASSERT_TRUE(driver->Start({}, true));
-    ASSERT_TRUE(ShowPage(*driver, page.string()));
-  }
-  void TearDown() override {
-    driver.reset();
-    fs::remove_all(m_home);
+    OpenPage("qv-sync-e2e", kPage);
   }
 
-  std::u16string Source() const { return driver->SourceText().GetString(); }
   void ExpectSamePage() const {
     EXPECT_EQ(CanonicalBody(driver->DesignDocument()), CanonicalBodyOfText(Source()));
   }
@@ -58,11 +42,6 @@ class EndToEndSync : public ::testing::Test {
       if (engine::Element* element = node->asElement(); element && element->is(tag)) return element;
     return nullptr;
   }
-
-  std::unique_ptr<CHeadlessDriver> driver;
-
- private:
-  fs::path m_home;
 };
 
 TEST_F(EndToEndSync, TheFullUpdateWritesThePageAsTheSourceText) {

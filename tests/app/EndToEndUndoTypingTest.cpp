@@ -57,16 +57,6 @@ class EndToEndUndoTyping : public EndToEndPageTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
-  template <typename F>
-  bool RunUntil(F done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      driver->Advance(50, 10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
 };
 
 TEST_F(EndToEndUndoTyping, EachKeyIsOneStepThatUndoAndRedoWalkThrough) {
