@@ -5,6 +5,7 @@
 // stores a pointer to the text it was parsed from and its own inclusive source range.
 #include "css/MildCss.h"
 #include "css/MyPtr.h"
+#include "css/NodeArena.h"
 #include "css/TextIndex.h"
 #include "platform/mfc/Array.h"
 #include "platform/mfc/Object.h"
@@ -42,6 +43,8 @@ class CCascade : public CObject {
       kCombinatorRange = 7,
       kCombinatorDescription = 8,
     };
+
+    QV_CSS_ARENA_OBJECT
 
     csub();
     csub(const csub& other);

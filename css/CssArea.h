@@ -6,6 +6,7 @@
 #include "css/CssSel.h"
 #include "css/CssSub.h"
 #include "css/MildCss.h"
+#include "css/NodeArena.h"
 #include "platform/mfc/Array.h"
 
 class CStrArray;
@@ -28,6 +29,8 @@ class CMildCss::CAreaDic::CArea : public CObject {
     kNamespace = 11,
     kKeyframes = 12,
   };
+
+  QV_CSS_ARENA_OBJECT
 
   explicit CArea(CAreaDic* dic = nullptr);
   CArea(const CArea&) = delete;

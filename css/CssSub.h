@@ -4,6 +4,7 @@
 // colour functions, url references, other functions, brackets, quoted strings, '#' colours,
 // character references, operators and plain fragments.
 #include "css/MildCss.h"
+#include "css/NodeArena.h"
 #include "platform/mfc/Array.h"
 #include "text/CssClassCode.h"
 
@@ -11,6 +12,8 @@ class CStrArray;
 
 class CMildCss::CAreaDic::CSub : public CObject {
  public:
+  QV_CSS_ARENA_OBJECT
+
   explicit CSub(CHtmlStr* text) : m_text(text) {}
   CSub(CHtmlStr* text, int first, int last, int code)
       : start(first), end(last), code(code), m_text(text) {}

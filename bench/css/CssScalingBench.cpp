@@ -1,6 +1,8 @@
 // How the style-sheet parser's time grows with the sheet: parse and colour ranges of sheets
 // made of one rule repeated, and of a mixed sheet, at doubling sizes. Prints the time of each
-// size and the log-log slope between the smallest and the largest (1.0 is linear). Then, on
+// size and the log-log slope between the smallest and the largest (1.0 is linear), in wall
+// time and in the process's processor time (user and system, page faults included), which a
+// machine busy with other work disturbs less. Then, on
 // the 1 MB mixed sheet: the incremental re-parse after one typed character at 1 %, 50 % and
 // 99 %, given the whole new text and given the edit, and the parse beside lightningcss's
 // parse and print of the same sheet when node and the package are there
@@ -15,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 #include "platform/mfc/String.h"
 
@@ -45,10 +49,22 @@ std::u16string Mixed(std::size_t size) {
   return sheet;
 }
 
+double ProcessorMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct Times {
+  double wall;
+  double processor;
+};
+
 // Best of three runs, in milliseconds.
-double ParseMs(const std::u16string& sheet) {
-  double best = 1e30;
+Times ParseTimes(const std::u16string& sheet) {
+  Times best{1e30, 1e30};
   for (int run = 0; run < 3; ++run) {
+    const double processor = ProcessorMs();
     const auto begin = std::chrono::steady_clock::now();
     CMildCss2 css;
     css.Text().SetText(sheet.c_str());
@@ -57,22 +73,28 @@ double ParseMs(const std::u16string& sheet) {
     CMildCss::CAreaDic::ColRangeA marks;
     css.Dic().CollectColourRanges(marks);
     const auto end = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(end - begin).count());
+    best.processor = std::min(best.processor, ProcessorMs() - processor);
+    best.wall = std::min(best.wall, std::chrono::duration<double, std::milli>(end - begin).count());
   }
   return best;
 }
 
+double ParseMs(const std::u16string& sheet) { return ParseTimes(sheet).wall; }
+
+double Slope(double first, double last, const std::vector<std::u16string>& sheets) {
+  return std::log(last / first) / std::log(double(sheets.back().size()) / double(sheets.front().size()));
+}
+
 void Series(const char* name, const std::vector<std::u16string>& sheets) {
   std::printf("%s\n", name);
-  std::vector<double> times;
+  std::vector<Times> times;
   for (const auto& sheet : sheets) {
-    times.push_back(ParseMs(sheet));
-    std::printf("  %8zu chars  %9.2f ms  %7.2f MB/s\n", sheet.size(), times.back(),
-                sheet.size() * 2 / 1e6 / (times.back() / 1e3));
+    times.push_back(ParseTimes(sheet));
+    std::printf("  %8zu chars  %9.2f ms  %7.2f MB/s  processor %9.2f ms\n", sheet.size(), times.back().wall,
+                sheet.size() * 2 / 1e6 / (times.back().wall / 1e3), times.back().processor);
   }
-  const double slope = std::log(times.back() / times.front()) /
-                       std::log(double(sheets.back().size()) / double(sheets.front().size()));
-  std::printf("  log-log slope %.2f\n", slope);
+  std::printf("  log-log slope %.2f (processor time %.2f)\n", Slope(times.front().wall, times.back().wall, sheets),
+              Slope(times.front().processor, times.back().processor, sheets));
 }
 
 // Best of the runs of one typed character at the offset, in milliseconds: the text

@@ -1,6 +1,7 @@
 #include "platform/mfc/CmdTarget.h"
 
 #include "platform/mfc/CmdUI.h"
+#include "platform/mfc/MessageMapIndex.h"
 #include "platform/mfc/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -13,29 +14,8 @@ const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
 
 const AFX_MSGMAP* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
-namespace {
-
-bool Matches(const AFX_MSGMAP_ENTRY& e, UINT message, UINT code, UINT id) {
-  return e.nMessage == message && e.nCode == code && id >= e.nID && id <= e.nLastID;
-}
-
-}  // namespace
-
 const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, UINT code) const {
-  for (const AFX_MSGMAP* map = GetMessageMap(); map;
-       map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-    for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e) {
-      if (e->nMessage == 0xC000) {
-        // A registered message: nSig points at the variable holding its number.
-        if (message >= 0xC000 && message <= 0xFFFF && code == 0 &&
-            *reinterpret_cast<const UINT*>(e->nSig) == message)
-          return e;
-        continue;
-      }
-      if (e->nMessage == message && e->nCode == code) return e;
-    }
-  }
-  return nullptr;
+  return AfxFindWindowMessageEntry(GetMessageMap(), message, code);
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -46,19 +26,14 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if (high) message = high;
     code = LOWORD(static_cast<UINT>(nCode));
   }
-  for (const AFX_MSGMAP* map = GetMessageMap(); map;
-       map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-    for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e) {
-      if (!Matches(*e, message, code, nID)) continue;
-      if (pHandlerInfo) {
-        pHandlerInfo->pTarget = this;
-        pHandlerInfo->pmf = e->pfn;
-        return TRUE;
-      }
-      return DispatchCmdMsg(this, nID, nCode, e->pfn, pExtra, e->nSig);
-    }
+  const AFX_MSGMAP_ENTRY* e = AfxFindMessageMapEntry(GetMessageMap(), message, code, nID);
+  if (!e) return FALSE;
+  if (pHandlerInfo) {
+    pHandlerInfo->pTarget = this;
+    pHandlerInfo->pmf = e->pfn;
+    return TRUE;
   }
-  return FALSE;
+  return DispatchCmdMsg(this, nID, nCode, e->pfn, pExtra, e->nSig);
 }
 
 BOOL CCmdTarget::DispatchCmdMsg(CCmdTarget* target, UINT nID, int nCode, AFX_PMSG pfn,

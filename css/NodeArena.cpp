@@ -1,0 +1,123 @@
+#include "css/NodeArena.h"
+
+#include <sys/mman.h>
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_CSS_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_CSS_ARENA_ASAN 1
+#endif
+#endif
+
+#if defined(QV_CSS_ARENA_ASAN)
+#include <sanitizer/asan_interface.h>
+#define QV_CSS_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define QV_CSS_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define QV_CSS_POISON(p, n) ((void)(p), (void)(n))
+#define QV_CSS_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace cssarena {
+
+namespace {
+
+// One large page: a block is aligned to its size, so an object finds its block by masking
+// its address.
+constexpr std::size_t kBlockBytes = std::size_t{2} << 20;
+constexpr std::size_t kAlignment = 16;
+
+// The head of a block: how many objects cut from it are alive, plus one while a thread cuts
+// from it.
+struct alignas(kAlignment) BlockHead {
+  std::atomic<std::size_t> live;
+};
+
+constexpr std::size_t kFirstCut = sizeof(BlockHead);
+
+BlockHead* BlockOf(void* p) {
+  return reinterpret_cast<BlockHead*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockBytes - 1));
+}
+
+char* CutsOf(BlockHead* block) { return reinterpret_cast<char*>(block) + kFirstCut; }
+
+BlockHead* NewBlock() {
+  // Twice the size is mapped so that an aligned block lies inside; the rest is given back.
+  void* mapped = ::mmap(nullptr, 2 * kBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
+  const std::uintptr_t aligned = (begin + kBlockBytes - 1) & ~(kBlockBytes - 1);
+  if (aligned > begin) ::munmap(mapped, aligned - begin);
+  const std::uintptr_t tail = aligned + kBlockBytes;
+  if (begin + 2 * kBlockBytes > tail) ::munmap(reinterpret_cast<void*>(tail), begin + 2 * kBlockBytes - tail);
+  void* block = reinterpret_cast<void*>(aligned);
+  // Only a hint: without large pages the block works the same.
+  ::madvise(block, kBlockBytes, MADV_HUGEPAGE);
+  auto* head = new (block) BlockHead{};
+  head->live.store(1, std::memory_order_relaxed);
+  QV_CSS_POISON(CutsOf(head), kBlockBytes - kFirstCut);
+  return head;
+}
+
+void Drop(BlockHead* block) noexcept {
+  if (block->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    QV_CSS_UNPOISON(block, kBlockBytes);
+    ::munmap(block, kBlockBytes);
+  }
+}
+
+// The block this thread cuts from.
+struct Cutter {
+  BlockHead* block = nullptr;
+  std::size_t used = 0;
+  Cutter() = default;
+  Cutter(const Cutter&) = delete;
+  Cutter& operator=(const Cutter&) = delete;
+  // Objects still alive keep the block; it goes with the last of them.
+  ~Cutter() {
+    if (block) Drop(block);
+  }
+};
+
+thread_local Cutter t_cutter;
+
+std::size_t Rounded(std::size_t size) { return (size + kAlignment - 1) / kAlignment * kAlignment; }
+
+}  // namespace
+
+void* Allocate(std::size_t size) {
+  if (size > kLargestCut) return ::operator new(size);
+  const std::size_t cut = Rounded(size);
+  Cutter& c = t_cutter;
+  // Only this thread adds to its block's count, so when the count is its own one alone,
+  // nothing cut from the block is alive and nobody else can touch it: it is started over.
+  if (c.block && c.used > kFirstCut && c.block->live.load(std::memory_order_acquire) == 1) c.used = kFirstCut;
+  if (!c.block || kBlockBytes - c.used < cut) {
+    BlockHead* fresh = NewBlock();
+    if (c.block) Drop(c.block);
+    c.block = fresh;
+    c.used = kFirstCut;
+  }
+  char* p = reinterpret_cast<char*>(c.block) + c.used;
+  c.used += cut;
+  c.block->live.fetch_add(1, std::memory_order_relaxed);
+  QV_CSS_UNPOISON(p, cut);
+  return p;
+}
+
+void Free(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (size > kLargestCut) {
+    ::operator delete(p);
+    return;
+  }
+  QV_CSS_POISON(p, Rounded(size));
+  Drop(BlockOf(p));
+}
+
+}  // namespace cssarena
