@@ -907,10 +907,11 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   // ---- a large page's open: the full update in slices, input held meanwhile
   //      (MainFrame_OpenSlices.cpp, MainFrame_OpenInput.cpp) ----
  public:
-  // The full design-to-source update of a page being opened: a large page is read into the
-  // element tree a slice at a time between the messages of the loop, so the window keeps
-  // painting and the status bar says how far it got; its source is written in the slice that
-  // ends the reading. A small page, or an update outside an open, is done before this returns.
+  // The full design-to-source update of a page being opened, or asked for with the [↓] button,
+  // its menu item or its key: a large page is read into the element tree and its source written
+  // a slice at a time between the messages of the loop, so the window keeps painting and the
+  // status bar says how far it got; the input waits for the end. A small page, or an update
+  // that the program asks for itself, is done before this returns.
   void StartFullUpdateInSlices();
   bool IsFullUpdateInSlices() const;
   // Runs what is left of an update in slices at once: for a caller about to read or replace the

@@ -1,8 +1,7 @@
-// The full design-to-source update of a large page being opened, a slice at a time between
-// the messages of the loop: the page is read into the element tree in slices of about 40 ms,
-// then the source text is written in the slice that ends the reading (the tree is never seen
-// read but not written). The window keeps painting and the status bar says how far the
-// reading got.
+// The full design-to-source update of a large page, being opened or asked for with the [↓]
+// button, a slice at a time between the messages of the loop: the page is read into the
+// element tree, then its source text is written, in slices of about 40 ms. The window keeps
+// painting, the status bar says how far the update got, and the input waits for its end.
 #include <chrono>
 
 #include "app/MainFrame_OpenState.h"
@@ -43,23 +42,40 @@ void CMainFrame::StartFullUpdateInSlices() {
   if (!edit) return;
   CETreeImpl& tree = *GetElementTree();
   auto builder = std::make_unique<CETreeBuilder>(tree, document);
+  std::unique_ptr<CETreeWriter> writer;
   int steps = 0;
   if (builder->Build([&steps] { return ++steps >= kStepsAtOnce; })) {
     builder.reset();
+    CETreeNodeView* treeView = tree.m_services.sourceView ? tree.m_services.sourceView() : nullptr;
+    if (!treeView) {
+      EndOpenProgress();
+      return;
+    }
     CWaitCursor wait;
     edit->FreezeRedraw(TRUE);
-    tree.WriteSource(*tree.m_services.sourceView());
-    CompleteFullUpdate(edit);
-    return;
+    writer = std::make_unique<CETreeWriter>(tree, *treeView);
+    steps = 0;
+    if (writer->Write([&steps] { return ++steps >= kStepsAtOnce; })) {
+      writer.reset();
+      CompleteFullUpdate(edit);
+      return;
+    }
   }
   COpenSlices& slices = OpenSlices();
   slices.running = true;
   slices.builder = std::move(builder);
+  slices.writer = std::move(writer);
   slices.document = document;
   slices.edit = edit;
   if (CWinApp* app = AfxGetApp()) {
     app->DoWaitCursor(1);
     slices.waitCursor = true;
+  }
+  // Outside an open nothing holds the input yet: typed into a half-written source it would land
+  // at the wrong place, or be overwritten.
+  if (!m_openInProgress) {
+    slices.ownHold = true;
+    BeginInputHold();
   }
   SetTimer(COpenSlices::kSliceTimer, 0, nullptr);
 }
@@ -76,30 +92,38 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
     EndOpenProgress();
   });
   const Clock::time_point until = Clock::now() + kSliceTime;
+  const auto stop = [&] { return !toTheEnd && Clock::now() >= until; };
   CMyStatusBar* bar = GetStatusBar();
   const bool showProgress = bar && bar->GetSafeHwnd();
   CETreeImpl& tree = *GetElementTree();
   ++slices.progress;
-  if (!slices.builder->Build([&] { return !toTheEnd && Clock::now() >= until; })) {
-    if (showProgress) bar->SetText(FormatString(u"ページを読み込んでいます…（%d 要素）", tree.GetCounter()), 0);
+  if (slices.builder) {
+    if (!slices.builder->Build(stop)) {
+      if (showProgress) bar->SetText(FormatString(u"ページを読み込んでいます…（%d 要素）", tree.GetCounter()), 0);
+      return;
+    }
+    slices.builder.reset();
+    CETreeNodeView* treeView = tree.m_services.sourceView ? tree.m_services.sourceView() : nullptr;
+    if (!treeView) {
+      // The source view went: there is nowhere to write the page, the state stays "design
+      // changed", and the open ends without it.
+      EndUpdateSlices();
+      EndOpenProgress();
+      return;
+    }
+    slices.edit->FreezeRedraw(TRUE);
+    slices.writer = std::make_unique<CETreeWriter>(tree, *treeView);
+  }
+  if (!slices.writer->Write(stop)) {
+    if (showProgress)
+      bar->SetText(FormatString(u"ソースを書いています…（%d / %d 要素）", slices.writer->GetWrittenCount(),
+                                tree.GetCounter() + 1),
+                   0);
     return;
   }
-  slices.builder.reset();
+  slices.writer.reset();
   CRichSView* edit = slices.edit;
   EndUpdateSlices();
-  CETreeNodeView* treeView = tree.m_services.sourceView ? tree.m_services.sourceView() : nullptr;
-  if (!treeView) {
-    // The source view went: there is nowhere to write the page, the state stays "design
-    // changed", and the open ends without it.
-    EndOpenProgress();
-    return;
-  }
-  if (showProgress) {
-    bar->SetText(u"ソースを書いています…", 0);
-    bar->UpdateWindow();
-  }
-  edit->FreezeRedraw(TRUE);
-  tree.WriteSource(*treeView);
   // The open goes on with its confirmation stages.
   if (showProgress && m_openInProgress) bar->SetText(slices.openingText, 0);
   CompleteFullUpdate(edit);
@@ -110,13 +134,24 @@ void CMainFrame::EndUpdateSlices() {
   COpenSlices& slices = *m_openSlices;
   slices.running = false;
   // An update given up halfway leaves the state "design changed": the source is not the page.
+  // A writing given up leaves the tree out of step with the text, and the source view painting
+  // again.
   slices.builder.reset();
+  if (slices.writer) {
+    slices.writer.reset();
+    slices.edit->FreezeRedraw(FALSE);
+  }
   slices.edit = nullptr;
   slices.document.Release();
   if (slices.kept.empty()) KillTimer(COpenSlices::kSliceTimer);
   if (slices.waitCursor) {
     slices.waitCursor = false;
     if (CWinApp* app = AfxGetApp()) app->DoWaitCursor(-1);
+  }
+  if (slices.ownHold) {
+    slices.ownHold = false;
+    SetMessageText(AFX_IDS_IDLEMESSAGE);
+    EndInputHold();
   }
 }
 

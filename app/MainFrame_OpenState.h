@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "platform/com/ComPtr.h"
 #include "source/ETreeBuilder.h"
+#include "source/ETreeWriter.h"
 
 struct CMainFrame::COpenSlices {
   // The frame's timers: the slices and the handing on of held input (elapse 0: a timer is the
@@ -21,9 +22,13 @@ struct CMainFrame::COpenSlices {
   static constexpr UINT_PTR kWatchTimer = 0x5154;
   static constexpr UINT kWatchInterval = 500;
 
-  // The update under way: the tree being read by `builder`.
+  // The update under way: the tree being read by `builder`, then its source written by `writer`.
   bool running = false;
   std::unique_ptr<CETreeBuilder> builder;
+  std::unique_ptr<CETreeWriter> writer;
+  // The update was asked for outside an open (the [↓] button): it holds the input itself, from
+  // its first slice to its end.
+  bool ownHold = false;
   CComPtr<IHTMLDocument2> document;
   CRichSView* edit = nullptr;
   bool waitCursor = false;

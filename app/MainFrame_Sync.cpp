@@ -19,6 +19,7 @@
 #include "platform/base/Utf.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/mfc/WinThread.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
@@ -184,12 +185,26 @@ void CMainFrame::WritePendingAttribute(CRichSView* sourceEdit) {
 
 // ---- Full updates -----------------------------------------------------------------------------
 
+namespace {
+
+// The command came from the user: the tool bar's button (which names itself), an accelerator
+// key, or the menu (which posts it, so the loop retrieved it).
+bool IsUserCommand(const MSG& command) {
+  if (command.lParam != 0 || HIWORD(command.wParam) == 1) return true;
+  const CWinThread* thread = AfxGetThread();
+  return thread && thread->m_msgCur.message == WM_COMMAND && thread->m_msgCur.hwnd == command.hwnd &&
+         thread->m_msgCur.wParam == command.wParam;
+}
+
+}  // namespace
+
 void CMainFrame::OnUpdateAllDesignToSource() {
-  // The update that a page's open asks for as a command may take its time: a large page goes
-  // on in slices. A direct caller reads the result when the call returns.
+  // The update that a page's open asks for as a command, or the user with the [↓] button, may
+  // take its time: a large page goes on in slices. A direct caller, or the program's own
+  // command, reads the result when the call returns.
   const MSG* current = AfxGetCurrentMessage();
-  if (m_openInProgress && current && current->hwnd == m_hWnd && current->message == WM_COMMAND &&
-      LOWORD(current->wParam) == command::kUpdateAllDesignToSource) {
+  if (current && current->hwnd == m_hWnd && current->message == WM_COMMAND &&
+      LOWORD(current->wParam) == command::kUpdateAllDesignToSource && (m_openInProgress || IsUserCommand(*current))) {
     StartFullUpdateInSlices();
     return;
   }

@@ -63,6 +63,7 @@ class CETreeImpl : public CObject {
   int TrailingLocOfOffset(const CETreeNodeView& view, int index, int offset, CETreeNode* child, CElemLoc& out);
 
   // ---- Rendering (ETreeImpl_Render.cpp) ----
+  // The whole source at once; CETreeWriter writes it a step at a time.
   void WriteSource(CETreeNodeView& view);
   // The line-break kind of the tag from the settings; 1 for text and other nodes.
   static int BreakKindOf(const CString& tag);
@@ -117,15 +118,17 @@ class CETreeImpl : public CObject {
   const CETreeNode& Root() const { return m_root; }
   int GetXmlMode() const { return m_xml; }
   int GetCounter() const { return m_counter; }
-  // While a whole reading of the page goes on a piece at a time: the tree is partly read and
-  // the source text is still the previous page's, so nothing may regenerate or map through it.
+  // While a whole reading of the page goes on a piece at a time, and then while its source is
+  // written a piece at a time: the tree is partly read, or the source text is the previous
+  // page's or partly written, so nothing may regenerate or map through it.
   bool IsBuilding() const { return m_building; }
 
   CETreeServices m_services;
 
  private:
-  // The build, whole or a node at a time (ETreeBuilder.cpp).
+  // The build, whole or a node at a time (ETreeBuilder.cpp), and the writing (ETreeWriter.cpp).
   friend class CETreeBuilder;
+  friend class CETreeWriter;
   void SetRoot(CETreeNode& temporary);
   void BuildChildren(CETreeNode* parent, IHTMLDOMNode* domNode, IHTMLDocument2* document);
   // Numbers and registers the child; it joins its parent when the parent's children are built.

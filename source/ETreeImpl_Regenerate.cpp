@@ -4,6 +4,7 @@
 
 #include "source/ETreeImpl.h"
 #include "source/ETreeNodeView.h"
+#include "source/ETreeWriter.h"
 #include "text/ElemLoc.h"
 #include "text/HtmlEscInfo.h"
 
@@ -63,8 +64,7 @@ void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETr
   view.ReplaceSel(u"");
   view.SetWritePos(start);
   view.SetSel(start, start);
-  newNode->SetIndentAndLayout(oldNode->m_indent);
-  newNode->Write(view);
+  CETreeWriter(*newNode, oldNode->m_indent, view).Write();
   m_root.ShiftExcept(end + 1, (newNode->m_end - newNode->m_start) - (end - start), newNode);
   view.RestoreViewState();
   view.FreezeRedraw(0);

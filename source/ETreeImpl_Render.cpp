@@ -3,6 +3,7 @@
 #include "app/foundation/Settings.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNodeView.h"
+#include "source/ETreeWriter.h"
 
 int CETreeImpl::BreakKindOf(const CString& tag) {
   return tag.IsEmpty() ? 1 : GetSettings().GetTagBreakKind(tag);
@@ -15,15 +16,4 @@ CString CETreeImpl::PrologText() const {
   return prolog;
 }
 
-void CETreeImpl::WriteSource(CETreeNodeView& view) {
-  view.ClearAll();
-  view.MoveWritePosToEnd();
-  view.ApplyBaseStyle();
-  // A page is written in tens of thousands of pieces: they reach the control in runs.
-  view.BeginBatch();
-  view.AppendText(PrologText());
-  view.AppendText(u"\n");
-  m_root.ComputeLayout();
-  m_root.Write(view);
-  view.EndBatch();
-}
+void CETreeImpl::WriteSource(CETreeNodeView& view) { CETreeWriter(*this, view).Write(); }

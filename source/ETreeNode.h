@@ -92,11 +92,8 @@ class CETreeNode {
   void CollectTagTexts(const CETreeNodeView& view, CStrArray& list) const;
   CString GetTagOutline(const CETreeNodeView& view) const;
 
-  // ---- Layout and writing (ETreeNode_Write.cpp) ----
-  void ComputeLayout();
-  void SetIndentAndLayout(int indent);
+  // ---- Layout and the pieces of writing (ETreeNode_Write.cpp; CETreeWriter writes) ----
   int IndentStep() const;
-  void Write(CETreeNodeView& view);
   void SetEmptyAt(const CETreeNodeView& view);
   void SetEmptyChildrenAt(const CETreeNodeView& view);
   bool IsEmptyNode() const;
@@ -145,7 +142,8 @@ class CETreeNode {
   int m_inPre = 0;
 
  private:
-  void WriteBlockChildren(CETreeNodeView& view);
+  friend class CETreeWriter;
+  // The node's and its descendants' line-break kinds and indents, from its parent's.
   void ComputeLayout(CBreakKindMemo& kinds);
   void ShiftNode(int offset, int change, const CETreeNode* skipped);
 };

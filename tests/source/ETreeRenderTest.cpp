@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "source/ETreeNodeText.h"
+#include "source/ETreeWriter.h"
 #include "tests/source/ETreeTestUtil.h"
 
 using namespace etreetest;
@@ -255,8 +256,7 @@ TEST_F(ETreeTest, WritingInRunsLeavesWhatWritingPieceByPieceLeaves) {
     view->ApplyBaseStyle();
     view->AppendText(prolog);
     view->AppendText(u"\n");
-    tree.Root().ComputeLayout();
-    tree.Root().Write(*view);
+    CETreeWriter(tree.Root(), 0, *view).Write();
     EXPECT_EQ(U8(Text()), U8(text));
     EXPECT_TRUE(rtfOf() == rtf) << "the formats differ";
     EXPECT_TRUE(offsetsOf() == offsets);

@@ -4,11 +4,13 @@
 // Break kinds, the default DOCTYPE and the display styles are the built-in settings.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "element/ElementPtr.h"
 #include "platform/base/Utf.h"
@@ -73,6 +75,25 @@ class ETreeTest : public ::testing::Test {
   }
   CString Text() const { return view->GetRangeText(0, 1 << 30); }
   std::string ShownText() const { return Shown(Text()); }
+
+  // The control's text with every character and paragraph format.
+  std::string Rtf() const {
+    std::string rtf;
+    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, [](DWORD_PTR cookie, LPBYTE bytes, LONG n, LONG* done) -> DWORD {
+                        reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes),
+                                                                       static_cast<size_t>(n));
+                        *done = n;
+                        return 0;
+                      }};
+    ::SendMessageW(edit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+    return rtf;
+  }
+  // Every node's index and offsets, in document order.
+  std::vector<std::array<int, 5>> Offsets() {
+    std::vector<std::array<int, 5>> out;
+    Walk(&tree.Root(), [&](CETreeNode* n) { out.push_back({n->m_idx, n->m_start, n->m_contStart, n->m_contEnd, n->m_end}); });
+    return out;
+  }
 
   CElementPtr ById(const char16_t* id) const {
     CElementPtr result;
