@@ -7,35 +7,8 @@ namespace engine {
 
 namespace {
 
-// The state whose caches serve node, or null for nodes of no document.
-MarkupState* CacheFor(const Node* node) {
-  Document* doc = node->kind() == NodeKind::Document ? const_cast<Document*>(static_cast<const Document*>(node))
-                                                     : node->ownerDocument();
-  return doc ? &doc->markupState() : nullptr;
-}
-
-size_t ItemsBefore(const Node* parent, size_t index) {
-  if (MarkupState* state = CacheFor(parent)) return state->itemsBefore(parent, index);
-  size_t sum = 0;
-  for (size_t i = 0; i < index && i < parent->childCount(); ++i) sum += MarkupItemCount(parent->child(i));
-  return sum;
-}
-
-// Items before node's own first item.
-size_t ItemsBeforeNode(const Node* node) {
-  size_t sum = 0;
-  for (const Node* n = node; n->parent(); n = n->parent()) {
-    const Node* p = n->parent();
-    sum += ItemsBefore(p, n->indexInParent()) + (p->isElementLike() ? 1 : 0);
-  }
-  return sum;
-}
-
-}  // namespace
-
-size_t MarkupItemCount(const Node* node) {
-  if (!node) return 0;
-  if (MarkupState* state = CacheFor(node)) return state->itemCount(node);
+// Items of a node counted afresh; for nodes outside a document's tree, which no cache holds.
+size_t CountUncached(const Node* node) {
   switch (node->kind()) {
     case NodeKind::Text: return node->data().size();
     case NodeKind::Doctype: return 0;
@@ -46,36 +19,61 @@ size_t MarkupItemCount(const Node* node) {
     case NodeKind::Document:
     case NodeKind::Fragment: {
       size_t sum = node->kind() == NodeKind::Element ? 2 : 0;
-      for (const auto& c : node->children()) sum += MarkupItemCount(c);
+      for (const auto& c : node->children()) sum += CountUncached(c);
       return sum;
     }
   }
   return 0;
 }
 
+// Items before node's own first item; node lies in the tree of the document whose state
+// this is.
+size_t ItemsBeforeNode(MarkupState& state, const Node* node) {
+  size_t sum = 0;
+  for (const Node* n = node; n->parent(); n = n->parent()) {
+    const Node* p = n->parent();
+    sum += state.itemsBefore(p, n->indexInParent()) + (p->isElementLike() ? 1 : 0);
+  }
+  return sum;
+}
+
+}  // namespace
+
+size_t MarkupItemCount(const Node* node) {
+  if (!node) return 0;
+  // Only the nodes of a document's tree are cached: a node that leaves it is forgotten at
+  // once, and one that never entered it could be freed unheard.
+  const Node* root = TreeRoot(node);
+  if (root->kind() == NodeKind::Document)
+    return const_cast<Document*>(static_cast<const Document*>(root))->markupState().itemCount(node);
+  return CountUncached(node);
+}
+
 long MarkupPositionOf(const Boundary& b) {
   if (!b.node) return -1;
   const Node* root = TreeRoot(b.node);
   if (root->kind() != NodeKind::Document) return -1;
+  MarkupState& state = const_cast<Document*>(static_cast<const Document*>(root))->markupState();
   // Positions inside content the stream does not show go to the end of its owner.
   for (const Node* n = b.node->parent(); n; n = n->parent()) {
     const Element* e = n->asElement();
-    if (e && e->isNoScope()) return static_cast<long>(ItemsBeforeNode(n) + 2);
+    if (e && e->isNoScope()) return static_cast<long>(ItemsBeforeNode(state, n) + 2);
   }
   const Node* n = b.node;
-  size_t pos = ItemsBeforeNode(n);
+  size_t pos = ItemsBeforeNode(state, n);
   if (n->kind() == NodeKind::Text) return static_cast<long>(pos + std::min(b.offset, n->data().size()));
   if (n->isElementLike()) {
     if (n->asElement()->isNoScope()) return static_cast<long>(pos + (b.offset > 0 ? 2 : 0));
     pos += 1;
   }
   if (n->kind() == NodeKind::Doctype) return static_cast<long>(pos);
-  return static_cast<long>(pos + ItemsBefore(n, std::min(b.offset, n->childCount())));
+  return static_cast<long>(pos + state.itemsBefore(n, std::min(b.offset, n->childCount())));
 }
 
 bool BoundaryAtMarkupPosition(Document* doc, long position, Boundary& b) {
   if (!doc || position < 0) return false;
   size_t left = static_cast<size_t>(position);
+  MarkupState& state = doc->markupState();
   Node* x = doc;
   for (;;) {
     size_t i = 0;
@@ -83,7 +81,7 @@ bool BoundaryAtMarkupPosition(Document* doc, long position, Boundary& b) {
     for (; i < x->childCount(); ++i) {
       if (left == 0) break;
       Node* c = x->child(i);
-      size_t count = MarkupItemCount(c);
+      size_t count = state.itemCount(c);
       if (left < count) {
         if (c->kind() == NodeKind::Text) {
           b = {c, left};
