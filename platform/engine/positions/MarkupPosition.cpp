@@ -1,5 +1,8 @@
 #include "platform/engine/positions/MarkupPosition.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/positions/MarkupState.h"
 
@@ -76,35 +79,30 @@ bool BoundaryAtMarkupPosition(Document* doc, long position, Boundary& b) {
   MarkupState& state = doc->markupState();
   Node* x = doc;
   for (;;) {
-    size_t i = 0;
-    bool descended = false;
-    for (; i < x->childCount(); ++i) {
-      if (left == 0) break;
-      Node* c = x->child(i);
-      size_t count = state.itemCount(c);
-      if (left < count) {
-        if (c->kind() == NodeKind::Text) {
-          b = {c, left};
-          return true;
-        }
-        const Element* e = c->asElement();
-        if (!e || e->isNoScope()) {
-          // Between the two items of an element without content: no pointer can
-          // stand there; the place after the element is the nearest.
-          b = {x, i + 1};
-          return true;
-        }
-        x = c;  // inside the element, after its start item
-        left -= 1;
-        descended = true;
-        break;
-      }
-      left -= count;
+    // The first gap with `left` items of x's children before it, or else the child whose
+    // items hold the place (children without items are passed: the earliest gap wins).
+    const std::vector<size_t>& sums = state.prefixSums(x);
+    const size_t i = static_cast<size_t>(std::lower_bound(sums.begin(), sums.end(), left) - sums.begin());
+    if (i < sums.size() && sums[i] == left) {
+      b = {x, i};
+      return true;
     }
-    if (descended) continue;
-    if (left != 0) return false;  // beyond the end of the document
-    b = {x, i};
-    return true;
+    if (i == sums.size()) return false;  // beyond the end of the document
+    Node* c = x->child(i - 1);
+    left -= sums[i - 1];
+    if (c->kind() == NodeKind::Text) {
+      b = {c, left};
+      return true;
+    }
+    const Element* e = c->asElement();
+    if (!e || e->isNoScope()) {
+      // Between the two items of an element without content: no pointer can stand there;
+      // the place after the element is the nearest.
+      b = {x, i};
+      return true;
+    }
+    x = c;  // inside the element, after its start item
+    left -= 1;
   }
 }
 

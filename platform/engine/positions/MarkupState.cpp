@@ -84,7 +84,7 @@ constexpr size_t kMaxHeldChanges = 64;
 
 }  // namespace
 
-void MarkupState::noteChange(Node* node, Node* subtree, std::uint64_t versionAfter) {
+void MarkupState::noteChange(Node* node, Node* subtree, std::uint64_t versionAfter, long grown) {
   if (m_counts.empty() && m_prefix.empty()) {
     // Nothing cached to forget: the caches simply start at the new version.
     m_changes.clear();
@@ -103,6 +103,8 @@ void MarkupState::noteChange(Node* node, Node* subtree, std::uint64_t versionAft
   if (node != m_doc) change.keepNode = node;
   change.subtree = subtree;
   change.versionAfter = versionAfter;
+  change.grown = grown;
+  change.data = node && node->kind() == NodeKind::Text;
   m_changes.push_back(std::move(change));
 }
 
@@ -110,6 +112,20 @@ void MarkupState::forgetAncestors(const Node* node) {
   for (const Node* n = node; n; n = n->parent()) {
     m_counts.erase(n);
     m_prefix.erase(n);
+  }
+}
+
+void MarkupState::growAncestors(const Node* text, long grown) {
+  if (grown == 0) return;
+  for (const Node* n = text; n; n = n->parent()) {
+    if (auto it = m_counts.find(n); it != m_counts.end()) it->second += static_cast<size_t>(grown);
+    const Node* parent = n->parent();
+    // An element without content counts its two items whatever lies inside it.
+    if (!parent || (parent->asElement() && parent->asElement()->isNoScope())) break;
+    auto sums = m_prefix.find(parent);
+    if (sums == m_prefix.end()) continue;
+    std::vector<size_t>& v = sums->second;
+    for (size_t i = n->indexInParent() + 1; i < v.size(); ++i) v[i] += static_cast<size_t>(grown);
   }
 }
 
@@ -130,7 +146,13 @@ void MarkupState::validateCaches() {
     const Change& change = m_changes[applied];
     if (change.versionAfter != at + 1 || change.versionAfter > now) break;
     if (change.subtree) forgetSubtree(change.subtree);
-    if (change.node) forgetAncestors(change.node);
+    // The counts above a text node are cached only with its own (a parent's sums are made
+    // from every child's count): where its count is known, those above it are moved along;
+    // a later change that moved the node elsewhere forgets both its old and new ancestors.
+    if (change.data && m_counts.count(change.node))
+      growAncestors(change.node, change.grown);
+    else if (change.node)
+      forgetAncestors(change.node);
     at = change.versionAfter;
   }
   m_changes.erase(m_changes.begin(), m_changes.begin() + static_cast<std::ptrdiff_t>(applied));
@@ -173,6 +195,11 @@ size_t MarkupState::itemCount(const Node* node) {
 }
 
 size_t MarkupState::itemsBefore(const Node* parent, size_t index) {
+  const auto& sums = prefixSums(parent);
+  return sums[std::min(index, sums.size() - 1)];
+}
+
+const std::vector<size_t>& MarkupState::prefixSums(const Node* parent) {
   validateCaches();
   auto it = m_prefix.find(parent);
   if (it == m_prefix.end()) {
@@ -186,8 +213,7 @@ size_t MarkupState::itemsBefore(const Node* parent, size_t index) {
     }
     it = m_prefix.emplace(parent, std::move(sums)).first;
   }
-  const auto& sums = it->second;
-  return sums[std::min(index, sums.size() - 1)];
+  return it->second;
 }
 
 // Live positions
@@ -251,7 +277,7 @@ void MarkupState::attributeChanged(Element*, const std::u16string&) {
 }
 
 void MarkupState::dataReplaced(Node* node, size_t offset, size_t removed, size_t inserted) {
-  noteChange(node, nullptr, m_doc->version());
+  noteChange(node, nullptr, m_doc->version(), static_cast<long>(inserted) - static_cast<long>(removed));
   m_pendingMove = {};
   m_pendingAppend = {};
   for (LiveBoundary* b : m_boundaries) {

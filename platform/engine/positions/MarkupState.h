@@ -80,6 +80,9 @@ class MarkupState final : public MutationObserver {
   size_t itemCount(const Node* node);
   // Items of the children of parent before index.
   size_t itemsBefore(const Node* parent, size_t index);
+  // The items before each child of parent and, last, those of all its children: entry i
+  // counts the children before child i. Valid until the caches are next asked.
+  const std::vector<size_t>& prefixSums(const Node* parent);
 
   // The document's selection: a text range or one element. Each change of it fires
   // onselectionchange at the document.
@@ -102,8 +105,12 @@ class MarkupState final : public MutationObserver {
   // look are forgotten where they happened; a change the document made without telling
   // (its parser, copies built for ranges) empties them.
   void validateCaches();
-  // A heard change of the page whose version bump came (or, for a removal, comes next).
-  void noteChange(Node* node, Node* subtree, std::uint64_t versionAfter);
+  // A heard change of the page whose version bump came (or, for a removal, comes next);
+  // `grown` the units a text node gained (or lost) when its data was replaced.
+  void noteChange(Node* node, Node* subtree, std::uint64_t versionAfter, long grown = 0);
+  // The counts above a text node that grew by `grown` units, moved along with it: a keystroke
+  // in a long list of siblings moves the sums after it instead of counting them again.
+  void growAncestors(const Node* text, long grown);
   // The cached counts of node and its ancestors.
   void forgetAncestors(const Node* node);
   // The cached counts of root and everything under it.
@@ -139,6 +146,8 @@ class MarkupState final : public MutationObserver {
     CComPtr<Node> keepNode;   // node, held unless it is the document
     CComPtr<Node> subtree;    // a node taken out: its counts and those below it go
     std::uint64_t versionAfter = 0;
+    long grown = 0;           // a text node's data replaced: the units it gained (or lost)
+    bool data = false;
   };
   std::uint64_t m_cacheVersion = static_cast<std::uint64_t>(-1);
   std::vector<Change> m_changes;

@@ -76,11 +76,12 @@ std::string Difference(Document* doc) {
   const StreamCount fresh(doc);
   for (Node* n = doc; n; n = n->nextInTree(doc)) {
     auto it = fresh.counts.find(n);
-    if (it == fresh.counts.end()) continue;  // inside an element without content
+    // Inside an element without content: no part of the stream, but counted all the same.
+    const long expected = it != fresh.counts.end() ? it->second : StreamCount(n).items;
     const long cached = static_cast<long>(MarkupItemCount(n));
-    if (cached != it->second)
+    if (cached != expected)
       return "count of a " + Narrow(n->nodeName()) + ": " + std::to_string(cached) + " for " +
-             std::to_string(it->second);
+             std::to_string(expected);
   }
   for (const auto& [place, expected] : fresh.places) {
     const long position = MarkupPositionOf({const_cast<Node*>(place.first), place.second});
