@@ -1,6 +1,7 @@
 // Snapshot undo of the source text: numbered RTF files in a folder of the store's own.
 #include "source/UndoStore.h"
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -224,6 +225,54 @@ class CUndoStore::CWriter {
   std::thread m_thread;  // last: it starts once the rest is made
 };
 
+// The changes of the store's folder as the system reports them: the files made in it are told
+// by name, anything else only as "something else changed".
+class CUndoStore::CFolderWatch {
+ public:
+  explicit CFolderWatch(const fs::path& folder) {
+    m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_fd < 0) return;
+    m_wd = inotify_add_watch(m_fd, folder.c_str(),
+                             IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                 IN_ONLYDIR);
+  }
+  ~CFolderWatch() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  CFolderWatch(const CFolderWatch&) = delete;
+  CFolderWatch& operator=(const CFolderWatch&) = delete;
+
+  bool Watching() const { return m_fd >= 0 && m_wd >= 0; }
+
+  // Takes the reports that came since the last call: the number of each snapshot file made
+  // goes into `created`. False when anything else changed (a file removed, renamed or made
+  // under another name, a folder made, reports lost, the folder itself gone).
+  bool Read(CArray<int, int>& created) {
+    if (!Watching()) return false;
+    bool onlyCreated = true;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+      if (got <= 0) break;  // nothing more reported (or the read failed: the caller lists)
+      for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT)) m_wd = -1;
+        const int number = event->len > 0 ? NumberOfName(event->name) : -1;
+        if ((event->mask & IN_CREATE) && !(event->mask & IN_ISDIR) && number >= 0)
+          created.Add(number);
+        else
+          onlyCreated = false;
+      }
+    }
+    return onlyCreated && Watching();
+  }
+
+ private:
+  int m_fd = -1;
+  int m_wd = -1;
+};
+
 CUndoStore::CUndoStore() : m_serial(g_nextSerial.fetch_add(1)) {}
 
 void CUndoStore::Flush() {
@@ -246,6 +295,8 @@ void CUndoStore::Reset(const CString& backupFolder) {
   const CString parent = TrimSeparators(backupFolder);
   if (parent.IsEmpty()) {
     m_folder.Empty();
+    m_watch.reset();
+    m_knownValid = false;
     return;
   }
   m_folder = parent + u"/" + kFolderName + u"/" +
@@ -255,6 +306,9 @@ void CUndoStore::Reset(const CString& backupFolder) {
     DeleteAllFiles(m_folder);
   else
     fs::create_directories(ToPath(m_folder), error);
+  // Watched from here on: the emptying above is no news.
+  m_watch = std::make_unique<CFolderWatch>(ToPath(m_folder));
+  m_knownValid = false;
 }
 
 void CUndoStore::DeleteAllFiles(const CString& folder) {
@@ -299,6 +353,13 @@ BOOL CUndoStore::Take(CRichEditCtrl& control) {
     m_writer->Add(path, std::move(out), std::move(content));
   } else if (!StreamOutToFile(control, path)) {  // a control that cannot copy its content
     return FALSE;
+  }
+  // The new file is the newest snapshot; the watch reports its making, which is then no news.
+  if (m_knownValid && (m_known.IsEmpty() || m_known[m_known.GetSize() - 1] < number)) {
+    m_known.Add(number);
+    m_expected.Add(number);
+  } else {
+    m_knownValid = false;
   }
   if (m_depth > 0) DropNewerExcept(number);
   m_depth = 0;
@@ -345,6 +406,28 @@ void CUndoStore::DropNewerExcept(int keep) {
   }
 }
 
+const CArray<int, int>& CUndoStore::KnownSnapshots() const {
+  CArray<int, int> created;
+  bool news = !m_watch || !m_watch->Read(created);
+  // Each file made since the last ask must be one the store made itself.
+  for (int number : created) {
+    INT_PTR i = 0;
+    while (i < m_expected.GetSize() && m_expected[i] != number) ++i;
+    if (i == m_expected.GetSize()) {
+      news = true;
+      break;
+    }
+    m_expected.RemoveAt(i);
+  }
+  if (news || !m_knownValid) {
+    m_known = ListSnapshots();
+    m_expected.RemoveAll();
+    m_knownValid = m_watch && m_watch->Watching();
+  }
+  return m_known;
+}
+
 int CUndoStore::CountSnapshots() const {
-  return std::max(0, static_cast<int>(ListSnapshots().GetSize()) - m_depth);
+  if (m_folder.IsEmpty()) return 0;
+  return std::max(0, static_cast<int>(KnownSnapshots().GetSize()) - m_depth);
 }

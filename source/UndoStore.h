@@ -15,6 +15,11 @@
 // page into RTF costs far more than copying it, and a keystroke should not wait for it. Every
 // step that reads or removes snapshot files waits for the writes still under way.
 //
+// The undo command's state is asked at every idle pass: the store keeps the list of its
+// snapshot files and watches its folder, so that asking costs no listing of the folder while
+// nothing but the store's own snapshots came, and a file removed or added behind its back
+// (or by the writer, when a write fails) is still seen at the next ask.
+//
 // Threads: UI thread only, like the control it serves; the writer thread touches only the
 // copies and the files handed to it.
 #include <memory>
@@ -73,6 +78,9 @@ class CUndoStore {
  private:
   // The numbers of the snapshot files in the folder, oldest first.
   CArray<int, int> ListSnapshots() const;
+  // The same, from the kept list when the folder's watch saw no change but the store's own
+  // new snapshots.
+  const CArray<int, int>& KnownSnapshots() const;
   CString PathOf(int number) const;
   // Deletes the snapshots newer than the one last restored, except the numbered one.
   void DropNewerExcept(int keep);
@@ -89,4 +97,13 @@ class CUndoStore {
   // Writes the snapshots' RTF; made at the first snapshot.
   class CWriter;
   std::unique_ptr<CWriter> m_writer;
+  // What changes in the folder; none where the system cannot watch it (the folder is then
+  // listed at each ask).
+  class CFolderWatch;
+  std::unique_ptr<CFolderWatch> m_watch;
+  // The snapshot numbers last known to be in the folder, oldest first, valid while m_knownValid;
+  // m_expected the numbers the store made since and whose creation the watch is yet to report.
+  mutable CArray<int, int> m_known;
+  mutable CArray<int, int> m_expected;
+  mutable bool m_knownValid = false;
 };

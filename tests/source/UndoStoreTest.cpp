@@ -2,8 +2,10 @@
 // files, and stores that share a backup folder.
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <iterator>
+#include <random>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -307,6 +309,82 @@ TEST_F(UndoStoreTest, StoresSharingABackupFolderKeepApartAndClearUpAfterThemselv
       EXPECT_EQ(entry.path().extension(), ".rtf");
   }
   EXPECT_FALSE(fs::exists(firstFolder));
+}
+
+// The count the undo command asks for at every idle pass comes from the store's kept list of
+// its files; whatever happens to the folder, it equals the count of the snapshot files in it.
+TEST_F(UndoStoreTest, KeptCountEqualsTheFilesInTheFolderThroughRandomSteps) {
+  CUndoStore store;
+  store.Reset(Backup());
+  auto filesCounted = [&] {
+    static const std::regex name("Undo_File_[0-9]{1,9}\\.rtf");
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(Folder(store)))
+      if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), name)) ++n;
+    return std::max(0, n - store.GetDepth());
+  };
+  std::mt19937 rng(59);
+  auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  auto anySnapshot = [&]() -> fs::path {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(Folder(store)))
+      if (entry.path().extension() == ".rtf" && entry.is_regular_file()) found.push_back(entry.path());
+    return found.empty() ? fs::path() : found[static_cast<size_t>(below(static_cast<int>(found.size())))];
+  };
+  int stranger = 900;
+  for (int step = 0; step < 120; ++step) {
+    std::string what;
+    switch (below(10)) {
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+        what = "snapshot";
+        SetText(u"text " + Utf8ToUtf16(std::to_string(step)));
+        ASSERT_TRUE(store.Take(control));
+        break;
+      case 4:
+        what = "undo";
+        store.RestoreOlder(control);
+        break;
+      case 5:
+        what = "redo";
+        store.RestoreNewer(control);
+        break;
+      case 6: {
+        what = "a snapshot removed behind the store's back";
+        store.Flush();
+        if (fs::path gone = anySnapshot(); !gone.empty()) fs::remove(gone);
+        break;
+      }
+      case 7:
+        what = "a snapshot's name made behind the store's back";
+        std::ofstream(Folder(store) / ("Undo_File_" + std::to_string(stranger++) + ".rtf")) << "{\\rtf1 x}";
+        break;
+      case 8:
+        what = "a folder or another file made in the folder";
+        if (below(2))
+          fs::create_directory(Folder(store) / ("Undo_File_" + std::to_string(stranger++) + ".rtf"));
+        else
+          std::ofstream(Folder(store) / "notes.txt") << "x";
+        break;
+      default: {
+        what = "a snapshot renamed";
+        store.Flush();
+        if (fs::path from = anySnapshot(); !from.empty())
+          fs::rename(from, Folder(store) / ("Undo_File_" + std::to_string(stranger++) + ".rtf"));
+        break;
+      }
+    }
+    // Asked twice: a second ask with nothing new answers the same.
+    ASSERT_EQ(store.CountSnapshots(), filesCounted()) << "step " << step << ": " << what;
+    ASSERT_EQ(store.CountSnapshots(), filesCounted()) << "step " << step << ": " << what;
+  }
+  // A reset starts from an empty folder again.
+  store.Reset(Backup());
+  EXPECT_EQ(store.CountSnapshots(), 0);
+  Snap(store, u"again");
+  EXPECT_EQ(store.CountSnapshots(), 1);
 }
 
 }  // namespace

@@ -76,11 +76,99 @@ void MarkupState::setSelection(SELECTION_TYPE type, TxtRange* range, Element* el
 
 // Caches of markup positions
 
+namespace {
+
+// Changes heard while the caches were not looked at: beyond this many, emptying them is
+// cheaper than walking each change, and the removed nodes held for them are let go.
+constexpr size_t kMaxHeldChanges = 64;
+
+}  // namespace
+
+void MarkupState::noteChange(Node* node, Node* subtree, std::uint64_t versionAfter, long grown) {
+  if (m_counts.empty() && m_prefix.empty()) {
+    // Nothing cached to forget: the caches simply start at the new version.
+    m_changes.clear();
+    m_cacheVersion = static_cast<std::uint64_t>(-1);
+    return;
+  }
+  if (m_changes.size() >= kMaxHeldChanges) {
+    m_changes.clear();
+    m_counts.clear();
+    m_prefix.clear();
+    m_cacheVersion = static_cast<std::uint64_t>(-1);
+    return;
+  }
+  Change change;
+  change.node = node;
+  if (node != m_doc) change.keepNode = node;
+  change.subtree = subtree;
+  change.versionAfter = versionAfter;
+  change.grown = grown;
+  change.data = node && node->kind() == NodeKind::Text;
+  m_changes.push_back(std::move(change));
+}
+
+void MarkupState::forgetAncestors(const Node* node) {
+  for (const Node* n = node; n; n = n->parent()) {
+    m_counts.erase(n);
+    m_prefix.erase(n);
+  }
+}
+
+void MarkupState::growAncestors(const Node* text, long grown) {
+  if (grown == 0) return;
+  for (const Node* n = text; n; n = n->parent()) {
+    if (auto it = m_counts.find(n); it != m_counts.end()) it->second += static_cast<size_t>(grown);
+    const Node* parent = n->parent();
+    // An element without content counts its two items whatever lies inside it.
+    if (!parent || (parent->asElement() && parent->asElement()->isNoScope())) break;
+    auto sums = m_prefix.find(parent);
+    if (sums == m_prefix.end()) continue;
+    std::vector<size_t>& v = sums->second;
+    for (size_t i = n->indexInParent() + 1; i < v.size(); ++i) v[i] += static_cast<size_t>(grown);
+  }
+}
+
+void MarkupState::forgetSubtree(const Node* root) {
+  for (const Node* n = root; n; n = n->nextInTree(root)) {
+    m_counts.erase(n);
+    m_prefix.erase(n);
+  }
+}
+
 void MarkupState::validateCaches() {
-  if (m_cacheVersion == m_doc->version()) return;
+  const std::uint64_t now = m_doc->version();
+  // Each heard change moved the version by one, in the order heard; a removal heard but
+  // not yet made waits for its bump.
+  std::uint64_t at = m_cacheVersion;
+  size_t applied = 0;
+  for (; applied < m_changes.size(); ++applied) {
+    const Change& change = m_changes[applied];
+    if (change.versionAfter != at + 1 || change.versionAfter > now) break;
+    if (change.subtree) forgetSubtree(change.subtree);
+    // The counts above a text node are cached only with its own (a parent's sums are made
+    // from every child's count): where its count is known, those above it are moved along;
+    // a later change that moved the node elsewhere forgets both its old and new ancestors.
+    if (change.data && m_counts.count(change.node))
+      growAncestors(change.node, change.grown);
+    else if (change.node)
+      forgetAncestors(change.node);
+    at = change.versionAfter;
+  }
+  m_changes.erase(m_changes.begin(), m_changes.begin() + static_cast<std::ptrdiff_t>(applied));
+  // What is left may only be a removal under way (counts asked by the document's other
+  // listeners before the node goes): the caches answer for the tree as it stands.
+  const bool onlyPendingRemoval = m_changes.empty() || (m_changes.size() == 1 && m_changes[0].subtree &&
+                                                         m_changes[0].versionAfter == now + 1);
+  if (at == now && onlyPendingRemoval) {
+    m_cacheVersion = now;
+    return;
+  }
+  // A change nobody heard of (or heard out of step): nothing cached can be trusted.
+  m_changes.clear();
   m_counts.clear();
   m_prefix.clear();
-  m_cacheVersion = m_doc->version();
+  m_cacheVersion = now;
 }
 
 size_t MarkupState::itemCount(const Node* node) {
@@ -107,6 +195,11 @@ size_t MarkupState::itemCount(const Node* node) {
 }
 
 size_t MarkupState::itemsBefore(const Node* parent, size_t index) {
+  const auto& sums = prefixSums(parent);
+  return sums[std::min(index, sums.size() - 1)];
+}
+
+const std::vector<size_t>& MarkupState::prefixSums(const Node* parent) {
   validateCaches();
   auto it = m_prefix.find(parent);
   if (it == m_prefix.end()) {
@@ -120,13 +213,14 @@ size_t MarkupState::itemsBefore(const Node* parent, size_t index) {
     }
     it = m_prefix.emplace(parent, std::move(sums)).first;
   }
-  const auto& sums = it->second;
-  return sums[std::min(index, sums.size() - 1)];
+  return it->second;
 }
 
 // Live positions
 
 void MarkupState::nodeInserted(Node* parent, Node* child, size_t index) {
+  // Only nodes of the tree are cached, and the inserted one comes from outside it.
+  noteChange(parent, nullptr, m_doc->version());
   PendingMove moved = std::move(m_pendingMove);
   m_pendingMove = {};
   m_pendingAppend = {};
@@ -145,6 +239,7 @@ void MarkupState::nodeInserted(Node* parent, Node* child, size_t index) {
 }
 
 void MarkupState::nodeWillBeRemoved(Node* parent, Node* child, size_t index) {
+  noteChange(parent, child, m_doc->version() + 1);
   PendingAppend appended = m_pendingAppend;
   m_pendingAppend = {};
   m_pendingMove = {};
@@ -175,11 +270,14 @@ void MarkupState::nodeWillBeRemoved(Node* parent, Node* child, size_t index) {
 }
 
 void MarkupState::attributeChanged(Element*, const std::u16string&) {
+  // Attributes are no items: only the version moved.
+  noteChange(nullptr, nullptr, m_doc->version());
   m_pendingMove = {};
   m_pendingAppend = {};
 }
 
 void MarkupState::dataReplaced(Node* node, size_t offset, size_t removed, size_t inserted) {
+  noteChange(node, nullptr, m_doc->version(), static_cast<long>(inserted) - static_cast<long>(removed));
   m_pendingMove = {};
   m_pendingAppend = {};
   for (LiveBoundary* b : m_boundaries) {

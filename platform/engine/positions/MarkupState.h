@@ -73,11 +73,16 @@ class MarkupState final : public MutationObserver {
   // as splitting a text node).
   const std::vector<LiveBoundary*>& boundaries() const { return m_boundaries; }
 
-  // Items of the node in the markup stream (see MarkupPosition.h), cached until
-  // the page changes.
+  // Items of the node in the markup stream (see MarkupPosition.h). Cached for nodes of
+  // the document's tree: a change of the page forgets only what it touched (the changed
+  // node and its ancestors), so a position after a keystroke costs the depth of the tree
+  // and the children of its ancestors, not the whole page.
   size_t itemCount(const Node* node);
   // Items of the children of parent before index.
   size_t itemsBefore(const Node* parent, size_t index);
+  // The items before each child of parent and, last, those of all its children: entry i
+  // counts the children before child i. Valid until the caches are next asked.
+  const std::vector<size_t>& prefixSums(const Node* parent);
 
   // The document's selection: a text range or one element. Each change of it fires
   // onselectionchange at the document.
@@ -96,7 +101,20 @@ class MarkupState final : public MutationObserver {
   void dataReplaced(Node* node, size_t offset, size_t removed, size_t inserted) override;
 
  private:
+  // Brings the caches up to the document's version: the changes heard since the last
+  // look are forgotten where they happened; a change the document made without telling
+  // (its parser, copies built for ranges) empties them.
   void validateCaches();
+  // A heard change of the page whose version bump came (or, for a removal, comes next);
+  // `grown` the units a text node gained (or lost) when its data was replaced.
+  void noteChange(Node* node, Node* subtree, std::uint64_t versionAfter, long grown = 0);
+  // The counts above a text node that grew by `grown` units, moved along with it: a keystroke
+  // in a long list of siblings moves the sums after it instead of counting them again.
+  void growAncestors(const Node* text, long grown);
+  // The cached counts of node and its ancestors.
+  void forgetAncestors(const Node* node);
+  // The cached counts of root and everything under it.
+  void forgetSubtree(const Node* root);
 
   struct MovedPointer {
     LiveBoundary* boundary;
@@ -118,7 +136,21 @@ class MarkupState final : public MutationObserver {
   PendingMove m_pendingMove;
   PendingAppend m_pendingAppend;
 
+  // The version the caches answer for. The changes heard since then wait in m_changes,
+  // each with the version its bump gave the document, and are applied at the next look:
+  // a removal is heard before it happens, and a count asked meanwhile is still right.
+  // The nodes are held (the document itself excepted: it holds this state) so that a
+  // node's address is not taken by a new node before its counts are forgotten.
+  struct Change {
+    Node* node = nullptr;     // where items came or went: its and its ancestors' counts change
+    CComPtr<Node> keepNode;   // node, held unless it is the document
+    CComPtr<Node> subtree;    // a node taken out: its counts and those below it go
+    std::uint64_t versionAfter = 0;
+    long grown = 0;           // a text node's data replaced: the units it gained (or lost)
+    bool data = false;
+  };
   std::uint64_t m_cacheVersion = static_cast<std::uint64_t>(-1);
+  std::vector<Change> m_changes;
   std::unordered_map<const Node*, size_t> m_counts;
   std::unordered_map<const Node*, std::vector<size_t>> m_prefix;
 

@@ -1,0 +1,269 @@
+// The cached item counts behind markup positions, kept through changes of the page by
+// forgetting only what a change touched: after every kind of change, in bursts without a
+// look between them, and while the change is under way (asked by a later listener of the
+// document), each count and each position equals one counted afresh over the whole tree.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
+#include "platform/engine/dom/MutationObserver.h"
+#include "platform/engine/dom/TextNode.h"
+#include "platform/engine/positions/MarkupPointer.h"
+#include "platform/engine/positions/MarkupPosition.h"
+#include "platform/engine/positions/TxtRange.h"
+#include "tests/platform/engine/EngineTestUtil.h"
+
+using namespace engine;
+using namespace enginetest;
+
+namespace {
+
+// The markup stream counted by walking the whole tree: the items of each node, and the
+// number of items before each boundary a position can name (each gap between the children
+// of a scoped element or the document, each place in a text node).
+struct StreamCount {
+  std::map<const Node*, long> counts;
+  std::map<std::pair<const Node*, size_t>, long> places;
+  long items = 0;
+
+  explicit StreamCount(const Node* root) { Walk(root); }
+
+  void Walk(const Node* n) {
+    const long first = items;
+    switch (n->kind()) {
+      case NodeKind::Text:
+        for (size_t i = 0; i <= n->data().size(); ++i) places[{n, i}] = items + static_cast<long>(i);
+        items += static_cast<long>(n->data().size());
+        break;
+      case NodeKind::Doctype: break;
+      case NodeKind::Comment: items += 2; break;
+      case NodeKind::Element:
+        if (static_cast<const Element*>(n)->isNoScope()) {
+          // Its content is no part of the stream.
+          items += 2;
+          break;
+        }
+        [[fallthrough]];
+      case NodeKind::Document:
+      case NodeKind::Fragment: {
+        const bool element = n->kind() == NodeKind::Element;
+        if (element) ++items;
+        for (size_t i = 0; i < n->childCount(); ++i) {
+          places[{n, i}] = items;
+          Walk(n->child(i));
+        }
+        places[{n, n->childCount()}] = items;
+        if (element) ++items;
+        break;
+      }
+    }
+    counts[n] = items - first;
+  }
+
+  long PositionOf(const Boundary& b) const {
+    auto it = places.find({b.node, b.offset});
+    return it == places.end() ? -1 : it->second;
+  }
+};
+
+// Each count and position against the fresh ones; the first difference, or "".
+std::string Difference(Document* doc) {
+  const StreamCount fresh(doc);
+  for (Node* n = doc; n; n = n->nextInTree(doc)) {
+    auto it = fresh.counts.find(n);
+    // Inside an element without content: no part of the stream, but counted all the same.
+    const long expected = it != fresh.counts.end() ? it->second : StreamCount(n).items;
+    const long cached = static_cast<long>(MarkupItemCount(n));
+    if (cached != expected)
+      return "count of a " + Narrow(n->nodeName()) + ": " + std::to_string(cached) + " for " +
+             std::to_string(expected);
+  }
+  for (const auto& [place, expected] : fresh.places) {
+    const long position = MarkupPositionOf({const_cast<Node*>(place.first), place.second});
+    if (position != expected)
+      return "position in a " + Narrow(place.first->nodeName()) + " at " + std::to_string(place.second) + ": " +
+             std::to_string(position) + " for " + std::to_string(expected);
+  }
+  // Each number leads to a place with that number.
+  for (long position = 0; position <= fresh.items; ++position) {
+    Boundary b;
+    if (!BoundaryAtMarkupPosition(doc, position, b)) return "no place at " + std::to_string(position);
+    // Between the two items of an element without content no place stands: the one after
+    // the element is given.
+    const Node* before = b.node->kind() != NodeKind::Text && b.offset > 0 ? b.node->child(b.offset - 1) : nullptr;
+    const bool afterEmpty = before && before->asElement() && before->asElement()->isNoScope();
+    const long found = fresh.PositionOf(b);
+    if (found != position && !(afterEmpty && found == position + 1))
+      return "the place at " + std::to_string(position) + " has " + std::to_string(found);
+  }
+  Boundary beyond;
+  if (BoundaryAtMarkupPosition(doc, fresh.items + 1, beyond)) return "a place beyond the end";
+  return "";
+}
+
+// A later listener of the document that asks for positions around each change while it is
+// under way: a removal is told before the node goes.
+class AskingListener : public MutationObserver {
+ public:
+  explicit AskingListener(Document* doc) : m_doc(doc) {}
+  std::vector<std::string> differences;
+  bool asking = false;
+
+  void nodeInserted(Node* parent, Node*, size_t index) override { Ask(parent, index, "insertion"); }
+  void nodeWillBeRemoved(Node* parent, Node*, size_t index) override { Ask(parent, index, "removal"); }
+
+ private:
+  void Ask(Node* parent, size_t index, const char* what) {
+    if (!asking || !parent || TreeRoot(parent) != m_doc) return;
+    for (const Node* a = parent; a; a = a->parent())
+      if (const Element* e = a->asElement(); e && e->isNoScope()) return;
+    const StreamCount fresh(m_doc);
+    for (const Boundary& b : {Boundary{parent, index}, Boundary{parent, index + 1}, Boundary{parent, 0}}) {
+      if (b.offset > parent->childCount()) continue;
+      if (MarkupPositionOf(b) != fresh.PositionOf(b)) differences.push_back(std::string("during a ") + what);
+    }
+    if (static_cast<long>(MarkupItemCount(m_doc)) != fresh.items)
+      differences.push_back(std::string("document count during a ") + what);
+  }
+  Document* m_doc;
+};
+
+// Random changes of the page through the ways the program makes them.
+struct CacheChanges {
+  Document* doc;
+  std::mt19937 rng;
+
+  size_t Below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
+  std::vector<Node*> All(NodeKind kind) {
+    std::vector<Node*> out;
+    for (Node* n = doc->body(); n; n = n->nextInTree(doc->body()))
+      if (n->kind() == kind && n != doc->body()) out.push_back(n);
+    return out;
+  }
+  Node* Pick(NodeKind kind) {
+    std::vector<Node*> nodes = All(kind);
+    return nodes.empty() ? nullptr : nodes[Below(nodes.size())];
+  }
+  Element* Scoped() {
+    std::vector<Node*> out;
+    for (Node* n : All(NodeKind::Element))
+      if (!static_cast<Element*>(n)->isNoScope()) out.push_back(n);
+    if (out.empty() || Below(5) == 0) return doc->body();
+    return static_cast<Element*>(out[Below(out.size())]);
+  }
+
+  std::string Apply() {
+    switch (Below(11)) {
+      case 0: {
+        Element* parent = Scoped();
+        CComPtr<Element> e = doc->createElement(Below(3) ? u"span" : u"br");
+        if (!e->isNoScope()) Document::InsertNode(e, doc->createTextNode(u"new text"), nullptr);
+        Document::InsertNode(parent, e, parent->child(Below(parent->childCount() + 1)));
+        return "insert";
+      }
+      case 1: {
+        Node* n = Pick(Below(2) ? NodeKind::Element : NodeKind::Text);
+        if (!n) return "none";
+        Document::RemoveNode(n);
+        return "remove";
+      }
+      case 2: {
+        // Moved elsewhere in one step, its content with it.
+        Node* n = Pick(NodeKind::Element);
+        Element* to = Scoped();
+        if (!n || n->contains(to)) return "none";
+        Document::InsertNode(to, n, to->child(Below(to->childCount() + 1)));
+        return "move";
+      }
+      case 3:
+      case 4: {
+        Node* t = Pick(NodeKind::Text);
+        if (!t) return "none";
+        static_cast<TextNode*>(t)->replaceText(Below(t->data().size() + 1), Below(3), Below(3) ? u"x" : u"");
+        return "typing";
+      }
+      case 5: {
+        // Parsed into the page: the parser adds nodes without telling each one.
+        Element* e = Scoped();
+        if (e == doc->body()) return "none";
+        e->setInnerHtml(u"in<b>ner</b><img>");
+        return "innerHTML";
+      }
+      case 6: {
+        Node* e = Pick(NodeKind::Element);
+        if (!e) return "none";
+        static_cast<Element*>(e)->setAttribute(u"title", std::u16string(1 + Below(5), u't'));
+        return "attribute";
+      }
+      case 7: {
+        Scoped()->normalizeText();
+        return "normalize";
+      }
+      case 8: {
+        // A copy outside the page: nodes built without a word to the page's listeners.
+        Node* e = Pick(NodeKind::Element);
+        if (!e) return "none";
+        CComPtr<IHTMLDOMNode> copy;
+        e->cloneNode(VARIANT_TRUE, &copy);
+        if (Below(2)) return "copy";
+        CComQIPtr<IHTMLDOMNode> to(static_cast<IHTMLDOMNode*>(Scoped()));
+        CComPtr<IHTMLDOMNode> added;
+        to->appendChild(copy, &added);
+        return "copy inserted";
+      }
+      case 9: {
+        Node* t = Pick(NodeKind::Text);
+        if (!t) return "none";
+        CComPtr<TxtRange> r = TxtRange::Create({t, Below(t->data().size() + 1)}, {t, t->data().size()});
+        r->pasteHTML(CComBSTR(u"<u>p</u>q"));
+        return "pasteHTML";
+      }
+      default: {
+        auto services = Services(doc);
+        CComPtr<IMarkupPointer> p = NewPointer(doc);
+        p->MoveToMarkupPosition(Container(doc), static_cast<LONG>(Below(MarkupItemCount(doc) + 1)));
+        CComPtr<IHTMLElement> span;
+        services->CreateElement(TAGID_SPAN, nullptr, &span);
+        services->InsertElement(span, p, p);
+        services->InsertText(const_cast<OLECHAR*>(u"tx"), 2, p);
+        return "markup services";
+      }
+    }
+  }
+};
+
+}  // namespace
+
+TEST(MarkupPositionCache, CountsAndPositionsEqualAFreshCountThroughRandomChanges) {
+  const char16_t* page =
+      u"<!DOCTYPE html><html><head><title>Page</title></head><body><h1 id=h>Title <i>one</i></h1>"
+      u"<p class=x>Some <b>bold <i>and</i> more</b> text<br>next line</p><!--note-->"
+      u"<ul><li>first</li><li>second <a href='#'>link</a></li></ul><table><tr><td>c1</td><td>c2</td></tr></table>"
+      u"<comment id=m>hidden</comment><div>tail <span>end</span></div></body></html>";
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    auto doc = Load(page);
+    AskingListener listener(doc);
+    doc->addObserver(&listener, MutationObserver::Layout);
+    CacheChanges changes{doc, std::mt19937(seed)};
+    ASSERT_EQ(Difference(doc), "");
+    for (int step = 0; step < 60; ++step) {
+      // Some changes come in runs with no position asked between them; some are watched
+      // while under way.
+      listener.asking = changes.Below(3) == 0;
+      const std::string what = changes.Apply();
+      SCOPED_TRACE(what);
+      ASSERT_TRUE(listener.differences.empty()) << listener.differences.front();
+      if (changes.Below(3) != 0) ASSERT_EQ(Difference(doc), "") << "step " << step;
+    }
+    // A long run of changes unasked, then the look.
+    for (int i = 0; i < 80; ++i) changes.Apply();
+    ASSERT_EQ(Difference(doc), "");
+    doc->removeObserver(&listener);
+  }
+}
