@@ -7,7 +7,9 @@
 // its first layout prepared in pieces of 40 ms, then laid out; with the longest piece of each.
 // Times are this thread's processor time (the machine may be shared); every step is one piece
 // of work the UI thread does between two messages unless the view splits it. --page=japanese
-// or --page=nested runs one page alone (to profile it).
+// or --page=nested runs one page alone (to profile it); --way=once or --way=pieces one way
+// alone (each in a process of its own: the second way would find memory and measured words
+// the first left).
 #include <cairo.h>
 
 #include <unistd.h>
@@ -118,17 +120,21 @@ void StepsInPieces(const char* name, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   const char* only = nullptr;
-  for (int i = 1; i < argc; ++i)
+  const char* way = "";
+  for (int i = 1; i < argc; ++i) {
     if (std::strncmp(argv[i], "--page=", 7) == 0) only = argv[i] + 7;
+    if (std::strncmp(argv[i], "--way=", 6) == 0) way = argv[i] + 6;
+  }
+  const bool once = std::strcmp(way, "pieces") != 0, pieces = std::strcmp(way, "once") != 0;
   if (!only || std::strcmp(only, "japanese") == 0) {
     const std::string page = JapanesePage();
-    Steps("japanese", page);
-    StepsInPieces("japanese", page);
+    if (once) Steps("japanese", page);
+    if (pieces) StepsInPieces("japanese", page);
   }
   if (!only || std::strcmp(only, "nested") == 0) {
     const std::string page = NestedPage();
-    Steps("nested", page);
-    StepsInPieces("nested", page);
+    if (once) Steps("nested", page);
+    if (pieces) StepsInPieces("nested", page);
   }
   return 0;
 }
