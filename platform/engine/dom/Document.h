@@ -17,6 +17,7 @@
 namespace engine {
 
 class MarkupState;
+class PageParse;
 class Cascade;
 class DocumentServices;
 class LayoutView;
@@ -41,6 +42,23 @@ class Document final : public ParentNode, public IHTMLDocument2, public IOleWind
   // The largest page file loaded: a larger one is refused (E_OUTOFMEMORY, the page kept)
   // rather than laid out until memory runs out. The application says so before it asks.
   static constexpr size_t kMaxPageBytes = 10u << 20;
+  // A page file read, decoded and parsed without any document (so on any thread: a very
+  // large page is read away from the UI thread), for loadParsed to take in.
+  struct ParsedFile {
+    ParsedFile();
+    ~ParsedFile();
+    HRESULT result = S_OK;  // what loadFromFile would answer; nothing else is set unless S_OK
+    std::string charset;
+    std::u16string url;
+    std::unique_ptr<PageParse> parse;
+    bool begun = false;  // loadParsed has replaced the page's nodes
+  };
+  static std::unique_ptr<ParsedFile> ParseFile(const std::string& path);
+  // Replaces the page by a parsed file (which must have read it: S_OK) as loadFromFile does,
+  // in pieces: false when timeUp (asked now and then, never when null) said to stop before
+  // the page was complete; call again with the same file to go on. Meanwhile the page reads
+  // "loading" and holds no nodes but its DOCTYPE.
+  bool loadParsed(ParsedFile& file, const std::function<bool()>& timeUp);
   // Decodes bytes of a page as loadFromFile does; charset, when given, receives the
   // charset used (lower case).
   static std::u16string DecodePage(std::string_view bytes, std::string* charset = nullptr);

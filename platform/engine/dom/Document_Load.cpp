@@ -7,6 +7,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/HtmlParser.h"
 #include "platform/engine/dom/PageTextCoding.h"
 #include "platform/mlang/PageCharset.h"
 
@@ -104,20 +105,58 @@ std::u16string Document::DecodePage(std::string_view bytes, std::string* charset
   return text;
 }
 
-HRESULT Document::loadFromFile(const std::string& path) {
+namespace {
+
+HRESULT ReadPageFile(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return STG_E_FILENOTFOUND;
   in.seekg(0, std::ios::end);
   std::streamoff size = in.tellg();
   if (size < 0) return E_FAIL;
-  if (static_cast<unsigned long long>(size) > kMaxPageBytes) return E_OUTOFMEMORY;
+  if (static_cast<unsigned long long>(size) > Document::kMaxPageBytes) return E_OUTOFMEMORY;
   in.seekg(0, std::ios::beg);
-  std::string bytes(static_cast<size_t>(size), '\0');
+  bytes.assign(static_cast<size_t>(size), '\0');
   if (size > 0 && !in.read(bytes.data(), size)) return E_FAIL;
-  std::string charset;
-  loadFromString(DecodePage(bytes, &charset));
-  m_charset = charset;
-  m_url = FileUrl(path);
+  return S_OK;
+}
+
+}  // namespace
+
+Document::ParsedFile::ParsedFile() = default;
+Document::ParsedFile::~ParsedFile() = default;
+
+std::unique_ptr<Document::ParsedFile> Document::ParseFile(const std::string& path) {
+  auto file = std::make_unique<ParsedFile>();
+  std::string bytes;
+  file->result = ReadPageFile(path, bytes);
+  if (file->result != S_OK) return file;
+  const std::u16string text = DecodePage(bytes, &file->charset);
+  std::string().swap(bytes);  // the page's bytes are not needed while it is parsed
+  file->parse = std::make_unique<PageParse>(text);
+  file->url = FileUrl(path);
+  return file;
+}
+
+bool Document::loadParsed(ParsedFile& file, const std::function<bool()>& timeUp) {
+  CComPtr<Node> keep(this);
+  if (!file.begun) {
+    file.begun = true;
+    while (Node* c = lastChild()) RemoveNode(c);
+    m_readyState = u"loading";
+    m_compatMode = CompatMode::Standards;
+  }
+  if (!file.parse || !file.parse->buildInto(this, timeUp)) return !file.parse;
+  file.parse.reset();
+  m_readyState = u"complete";
+  m_charset = file.charset;
+  m_url = file.url;
+  return true;
+}
+
+HRESULT Document::loadFromFile(const std::string& path) {
+  std::unique_ptr<ParsedFile> file = ParseFile(path);
+  if (file->result != S_OK) return file->result;
+  loadParsed(*file, nullptr);
   return S_OK;
 }
 

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -270,14 +272,35 @@ size_t TextBeforeFormEnd(const GumboText& t, Inside&& inside) {
   return end;
 }
 
-// Builds the nodes of a gumbo child list: the top-level ones are returned, their
+// Builds the nodes of a gumbo child list: the top-level ones are kept in top(), their
 // descendants are appended below them. Adjacent text runs (gumbo splits them at white-space
 // boundaries) become one node. The walk keeps its own stack, so the page's nesting costs no
-// machine stack; elements at kMaxNestingDepth get no children and their content follows them
-// in their parent. depth is the nesting level of the top-level nodes.
-std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& children, int depth,
-                                       const TakenAttributes& taken) {
-  std::vector<CComPtr<Node>> top;
+// machine stack, and it can stop after any node and go on later (a very large page is built
+// in pieces between the messages of its view); elements at kMaxNestingDepth get no children
+// and their content follows them in their parent. depth is the nesting level of the
+// top-level nodes. The gumbo tree must live as long as the converter.
+class TreeConverter {
+ public:
+  TreeConverter(Document* doc, const GumboVector& children, int depth, const TakenAttributes& taken)
+      : m_doc(doc), m_taken(taken), m_stack{{&children, 0, nullptr, std::max(depth, 1)}} {}
+
+  // Converts nodes until done (true) or until timeUp, asked every few hundred nodes, says to
+  // stop (false); a null timeUp never stops.
+  template <class TimeUp>
+  bool run(TimeUp&& timeUp) {
+    for (unsigned count = 0; !m_stack.empty(); ++count) {
+      if ((count & 255) == 255 && timeUp()) return false;
+      step();
+    }
+    return true;
+  }
+  bool run() {
+    return run([] { return false; });
+  }
+
+  std::vector<CComPtr<Node>>& top() { return m_top; }
+
+ private:
   // One list being read: the nodes it makes go to target (the top-level list when null)
   // at the given depth.
   struct Frame {
@@ -286,31 +309,24 @@ std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& childre
     Node* target;
     int depth;
   };
-  std::vector<Frame> stack{{&children, 0, nullptr, std::max(depth, 1)}};
-  std::u16string text;
-  bool inText = false;
-  Node* textTarget = nullptr;
-  struct {
-    const void* gumbo = nullptr;
-    Node* element = nullptr;
-  } lastForm;  // the last FORM made, to give back the text the parser moved out of it
-  auto place = [&](Node* target, CComPtr<Node> node) {
+
+  void place(Node* target, CComPtr<Node> node) {
     if (target) {
       Document::AppendNew(target, node);
     } else {
-      top.push_back(std::move(node));
+      m_top.push_back(std::move(node));
     }
-  };
+  }
   // The run is gathered in one buffer kept for the whole walk; each node gets a copy of
   // just its length.
-  auto flushText = [&] {
-    if (inText) place(textTarget, doc->createTextNode(std::u16string(text)));
-    text.clear();
-    inText = false;
-  };
+  void flushText() {
+    if (m_inText) place(m_textTarget, m_doc->createTextNode(std::u16string(m_text)));
+    m_text.clear();
+    m_inText = false;
+  }
   // Each list's nodes are counted before they are read (a run of text is one node), so that
   // the element they go to gets its child list in one piece.
-  auto reserveFor = [](Node* target, const GumboVector& list) {
+  static void ReserveFor(Node* target, const GumboVector& list) {
     size_t count = 0;
     bool text = false;
     for (unsigned i = 0; i < list.length; ++i) {
@@ -320,15 +336,16 @@ std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& childre
       text = isText;
     }
     Document::ReserveNewChildren(target, count);
-  };
-  while (!stack.empty()) {
-    Frame& f = stack.back();
+  }
+
+  void step() {
+    Frame& f = m_stack.back();
     if (f.next >= f.list->length) {
       Node* target = f.target;
-      stack.pop_back();
+      m_stack.pop_back();
       // Text read in a list whose content went to its own element ends there.
-      if (stack.empty() || stack.back().target != target) flushText();
-      continue;
+      if (m_stack.empty() || m_stack.back().target != target) flushText();
+      return;
     }
     const auto* g = static_cast<const GumboNode*>(f.list->data[f.next++]);
     Node* target = f.target;
@@ -337,35 +354,35 @@ std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& childre
       case GUMBO_NODE_TEXT:
       case GUMBO_NODE_WHITESPACE:
       case GUMBO_NODE_CDATA: {
-        if (inText && textTarget != target) flushText();
+        if (m_inText && m_textTarget != target) flushText();
         const char* data = g->v.text.text ? g->v.text.text : "";
-        if (f.next >= 2 && f.list->data[f.next - 2] == lastForm.gumbo)
+        if (f.next >= 2 && f.list->data[f.next - 2] == m_lastForm.gumbo)
           data += TextBeforeFormEnd(g->v.text, [&](std::u16string inside) {
-            Document::AppendNew(lastForm.element, doc->createTextNode(std::move(inside)));
+            Document::AppendNew(m_lastForm.element, m_doc->createTextNode(std::move(inside)));
           });
-        AppendUtf8AsUtf16(text, data);
-        inText = true;
-        textTarget = target;
+        AppendUtf8AsUtf16(m_text, data);
+        m_inText = true;
+        m_textTarget = target;
         break;
       }
       case GUMBO_NODE_COMMENT:
         flushText();
-        place(target, doc->createComment(FromUtf8(g->v.text.text)));
+        place(target, m_doc->createComment(FromUtf8(g->v.text.text)));
         break;
       case GUMBO_NODE_ELEMENT:
       case GUMBO_NODE_TEMPLATE: {
         flushText();
-        CComPtr<Element> e = CreateElement(doc, g->v.element, taken);
+        CComPtr<Element> e = CreateElement(m_doc, g->v.element, m_taken);
         Node* element = e;
-        if (g->v.element.tag == GUMBO_TAG_FORM) lastForm = {g, element};
+        if (g->v.element.tag == GUMBO_TAG_FORM) m_lastForm = {g, element};
         place(target, std::move(e));
         if (g->v.element.children.length == 0) break;
         // f is not used past this point: the push may move the stack.
         if (level >= kMaxNestingDepth) {
-          stack.push_back({&g->v.element.children, 0, target, level});
+          m_stack.push_back({&g->v.element.children, 0, target, level});
         } else {
-          reserveFor(element, g->v.element.children);
-          stack.push_back({&g->v.element.children, 0, element, level + 1});
+          ReserveFor(element, g->v.element.children);
+          m_stack.push_back({&g->v.element.children, 0, element, level + 1});
         }
         break;
       }
@@ -373,7 +390,25 @@ std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& childre
         break;
     }
   }
-  return top;
+
+  Document* m_doc;
+  const TakenAttributes& m_taken;
+  std::vector<Frame> m_stack;
+  std::vector<CComPtr<Node>> m_top;
+  std::u16string m_text;
+  bool m_inText = false;
+  Node* m_textTarget = nullptr;
+  struct {
+    const void* gumbo = nullptr;
+    Node* element = nullptr;
+  } m_lastForm;  // the last FORM made, to give back the text the parser moved out of it
+};
+
+std::vector<CComPtr<Node>> ConvertList(Document* doc, const GumboVector& children, int depth,
+                                       const TakenAttributes& taken) {
+  TreeConverter converter(doc, children, depth, taken);
+  converter.run();
+  return std::move(converter.top());
 }
 
 // The nesting level of nodes placed in context: one below the context element.
@@ -394,25 +429,46 @@ GumboTag ContextTag(const Element* context) {
 
 }  // namespace
 
-void ParseDocumentInto(Document* doc, std::u16string_view html) {
-  std::string utf8 = PageToUtf8(html);
-  const PrepassResult prepared = PrepareForParser(utf8, PrepassNestingDepth());
-  ParseResult parsed(ParseOptions(), utf8);
-  if (!parsed.output) return;
-  const GumboDocument& gd = parsed.output->document->v.document;
-  // gumbo's own decision misses public identifiers written in mixed case, so it is
-  // only trusted where it finds quirks (a malformed DOCTYPE sets them).
-  doc->setCompatMode(DoctypeCompatMode(gd.has_doctype, gd.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS,
-                                       FromUtf8(gd.name), FromUtf8(gd.public_identifier),
-                                       FromUtf8(gd.system_identifier)));
-  if (gd.has_doctype) {
-    Document::InsertNode(doc,
-                         DoctypeNode::Create(doc, FromUtf8(gd.name), FromUtf8(gd.public_identifier),
-                                             FromUtf8(gd.system_identifier)),
-                         nullptr);
+struct PageParse::Parsed {
+  explicit Parsed(std::u16string_view html)
+      : utf8(PageToUtf8(html)), prepared(PrepareForParser(utf8, PrepassNestingDepth())), result(ParseOptions(), utf8) {}
+  std::string utf8;
+  PrepassResult prepared;
+  ParseResult result;
+  std::unique_ptr<TreeConverter> converter;  // once the building began
+};
+
+PageParse::PageParse(std::u16string_view html) : m_parsed(std::make_unique<Parsed>(html)) {}
+
+PageParse::~PageParse() = default;
+
+bool PageParse::buildInto(Document* doc, const std::function<bool()>& timeUp) {
+  Parsed& p = *m_parsed;
+  if (!p.result.output) return true;
+  const GumboDocument& gd = p.result.output->document->v.document;
+  if (!p.converter) {
+    // gumbo's own decision misses public identifiers written in mixed case, so it is
+    // only trusted where it finds quirks (a malformed DOCTYPE sets them).
+    doc->setCompatMode(DoctypeCompatMode(gd.has_doctype, gd.doc_type_quirks_mode == GUMBO_DOCTYPE_QUIRKS,
+                                         FromUtf8(gd.name), FromUtf8(gd.public_identifier),
+                                         FromUtf8(gd.system_identifier)));
+    if (gd.has_doctype) {
+      Document::InsertNode(doc,
+                           DoctypeNode::Create(doc, FromUtf8(gd.name), FromUtf8(gd.public_identifier),
+                                               FromUtf8(gd.system_identifier)),
+                           nullptr);
+    }
+    p.converter = std::make_unique<TreeConverter>(doc, gd.children, 1, p.prepared.takenAttributes);
   }
-  for (auto& child : ConvertList(doc, gd.children, 1, prepared.takenAttributes)) Document::InsertNode(doc, child, nullptr);
+  // The nodes are made detached and join the page together at the end, so that until then
+  // the page reads as empty and observers see the same insertions as a parse at once.
+  if (!(timeUp ? p.converter->run(timeUp) : p.converter->run())) return false;
+  for (auto& child : p.converter->top()) Document::InsertNode(doc, child, nullptr);
+  p.converter->top().clear();
+  return true;
 }
+
+void ParseDocumentInto(Document* doc, std::u16string_view html) { PageParse(html).buildInto(doc, nullptr); }
 
 std::vector<CComPtr<Node>> ParseFragment(Document* doc, std::u16string_view html, const Element* context) {
   std::string utf8 = PageToUtf8(html);

@@ -1,7 +1,10 @@
 #include "platform/engine/host/DocumentView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "platform/base/Utf.h"
 #include "platform/com/ComBSTR.h"
@@ -33,7 +36,16 @@ namespace {
 constexpr const char16_t* kClassName = u"QuorvaneDocumentView";
 // Posted to the view for each step of a navigation: wParam the navigation, lParam the step.
 constexpr UINT WM_QV_NAVIGATION_STEP = WM_APP + 0x3F0;
-enum Step : LPARAM { Loading = 1, Interactive = 2, Complete = 3 };
+// For a page read away from the UI thread: Building, a piece of it is made into nodes;
+// Preparing, a piece of its first layout is made.
+enum Step : LPARAM { Loading = 1, Interactive = 2, Complete = 3, Building = 4, Preparing = 5 };
+// Posted by the worker that read and parsed a page file: wParam the navigation.
+constexpr UINT WM_QV_PAGE_PARSED = WM_APP + 0x3F2;
+// Page files of this size or more are read and parsed away from the UI thread: a smaller one
+// takes less time than a message may hold the window, and its steps stay as they always were.
+constexpr std::uintmax_t kReadAwayFrom = std::uintmax_t{1} << 20;
+// The time one piece of the node building may hold the window.
+constexpr std::chrono::milliseconds kBuildingSlice{40};
 // Pixels one notch of the wheel scrolls.
 constexpr int kWheelStep = 48;
 // What one press on a scroll bar's arrow scrolls, and the timer that repeats a held press.
@@ -131,6 +143,7 @@ LRESULT DocumentView::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM
   if (message == WM_NCDESTROY) {
     RevokeDragDrop(window);
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    view->endReading();
     view->show(nullptr);
     delete view;
     return DefWindowProcW(window, message, wParam, lParam);
@@ -142,6 +155,9 @@ LRESULT DocumentView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_QV_NAVIGATION_STEP:
       runStep(wParam, lParam);
+      return 0;
+    case WM_QV_PAGE_PARSED:
+      pageParsed(wParam);
       return 0;
     case WM_QV_RESOURCES_ARRIVED: {
       // Reads that ended together are taken in together: one new layout for all of them.
@@ -264,6 +280,7 @@ void DocumentView::startLoad(const std::u16string& url) {
   }
   m_loadingUrl = url;
   m_loading.Release();
+  m_parsedFile.reset();
   PostMessageW(m_window, WM_QV_NAVIGATION_STEP, ++m_navigation, Loading);
 }
 
@@ -281,14 +298,40 @@ void DocumentView::runStep(WPARAM navigation, LPARAM step) {
       break;
     }
     case Interactive: {
-      // A file that cannot be read shows as an empty page, as a browser shows its error page.
       std::string path = FilePathOf(m_loadingUrl);
+      std::error_code error;
+      const std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, error);
+      if (!error && size >= kReadAwayFrom && size <= Document::kMaxPageBytes) {
+        startReading(path, navigation);
+        return;
+      }
+      // A file that cannot be read shows as an empty page, as a browser shows its error page.
       if (path.empty() || m_loading->loadFromFile(path) != S_OK) m_loading->loadFromString(u"");
+      becomeInteractive(navigation);
+      return;
+    }
+    case Building: {
+      if (!m_parsedFile) return;
+      const auto until = std::chrono::steady_clock::now() + kBuildingSlice;
+      if (!m_loading->loadParsed(*m_parsedFile, [until] { return std::chrono::steady_clock::now() >= until; })) {
+        PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, Building);
+        return;
+      }
+      m_parsedFile.reset();
+      // Until its layout is prepared the page still reads as loading, at the address asked for.
       m_loading->setUrl(m_loadingUrl);
-      m_loading->setReadyState(u"interactive");
-      InvalidateRect(m_window, nullptr, FALSE);
-      if (m_site) m_site->OnPageInteractive(m_loadingUrl);
-      break;
+      m_loading->setReadyState(u"loading");
+      PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, Preparing);
+      return;
+    }
+    case Preparing: {
+      const auto until = std::chrono::steady_clock::now() + kBuildingSlice;
+      if (!m_loading->layout().prepareFirstLayout([until] { return std::chrono::steady_clock::now() >= until; })) {
+        PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, Preparing);
+        return;
+      }
+      becomeInteractive(navigation);
+      return;
     }
     case Complete: {
       CComPtr<Document> done = m_loading;
@@ -302,6 +345,53 @@ void DocumentView::runStep(WPARAM navigation, LPARAM step) {
   }
   // A handler of the notifications may have navigated again.
   if (navigation == m_navigation) PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, step + 1);
+}
+
+void DocumentView::becomeInteractive(WPARAM navigation) {
+  m_loading->setUrl(m_loadingUrl);
+  m_loading->setReadyState(u"interactive");
+  InvalidateRect(m_window, nullptr, FALSE);
+  if (m_site) m_site->OnPageInteractive(m_loadingUrl);
+  // A handler of the notification may have navigated again.
+  if (navigation == m_navigation) PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, Complete);
+}
+
+struct DocumentView::Reading {
+  std::thread worker;
+  std::unique_ptr<Document::ParsedFile> file;  // written by the worker before it posts
+};
+
+void DocumentView::startReading(const std::string& path, WPARAM navigation) {
+  endReading();
+  m_reading = std::make_unique<Reading>();
+  Reading* reading = m_reading.get();
+  const HWND window = m_window;
+  // The worker touches no document and no window: it reads, decodes and parses the bytes and
+  // tells the view, whose thread takes the result once it has joined the worker.
+  reading->worker = std::thread([reading, path, window, navigation] {
+    reading->file = Document::ParseFile(path);
+    PostMessageW(window, WM_QV_PAGE_PARSED, navigation, 0);
+  });
+}
+
+void DocumentView::endReading() {
+  if (m_reading && m_reading->worker.joinable()) m_reading->worker.join();
+  m_reading.reset();
+}
+
+void DocumentView::pageParsed(WPARAM navigation) {
+  if (!m_reading || navigation != m_navigation || !m_loading) return;  // a later navigation replaced this one
+  m_reading->worker.join();
+  std::unique_ptr<Document::ParsedFile> file = std::move(m_reading->file);
+  m_reading.reset();
+  if (!file || file->result != S_OK) {
+    // As a page read at once: one that cannot be read shows empty.
+    m_loading->loadFromString(u"");
+    becomeInteractive(navigation);
+    return;
+  }
+  m_parsedFile = std::move(file);
+  PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, Building);
 }
 
 void DocumentView::show(Document* document) {

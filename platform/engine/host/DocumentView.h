@@ -2,6 +2,7 @@
 // The window that shows a page: it navigates (in steps through the message queue),
 // paints the layout, scrolls, and turns mouse and keyboard input into the page's events.
 #include "platform/win/ScrollBarParts.h"
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,14 @@ class DocumentView {
 
   void startLoad(const std::u16string& url);
   void runStep(WPARAM navigation, LPARAM step);
+  // A very large page file is read and parsed on a worker thread, and its nodes are made in
+  // pieces between the view's messages, so that the window goes on answering meanwhile.
+  void startReading(const std::string& path, WPARAM navigation);
+  void pageParsed(WPARAM navigation);
+  // Waits for a worker that is still reading (it cannot be stopped halfway).
+  void endReading();
+  // The page read reads "interactive", and the steps go on to "complete".
+  void becomeInteractive(WPARAM navigation);
   void show(Document* document);
   void paint();
   void scrollBy(int dx, int dy);
@@ -113,6 +122,9 @@ class DocumentView {
   CComPtr<Document> m_loading;  // the page being loaded, until it is shown
   std::u16string m_loadingUrl;
   WPARAM m_navigation = 0;      // counts navigations; a newer one ends the steps of an older one
+  struct Reading;
+  std::unique_ptr<Reading> m_reading;                  // the worker reading a page, until it is joined
+  std::unique_ptr<Document::ParsedFile> m_parsedFile;  // the page it read, while its nodes are made
   std::vector<std::u16string> m_history;
   size_t m_historyIndex = 0;
   DWORD m_hostFlags = 0;

@@ -85,22 +85,37 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
   bool wrap = s.whiteSpace != WhiteSpace::Pre && s.whiteSpace != WhiteSpace::NoWrap;
   Item cur;
   bool open = false;
+  // offsets: the source offset of each shown unit, then the end; left empty when they follow
+  // the source one to one, which is nearly always: they are written out only from the first
+  // unit that does not (a collapsed space, a tab), so that a page of words allocates none.
+  bool identity = true;
   auto begin = [&](uint32_t at) {
     cur = Item();
     cur.kind = Item::Kind::Text;
     cur.box = t;
     cur.start = at;
     open = true;
+    identity = true;
   };
-  // offsets: the source offset of each shown unit, then the end; dropped when they follow the source one to one
+  auto writeOut = [&] {
+    if (!identity) return;
+    identity = false;
+    cur.offsets.reserve(cur.text.size() + 2);
+    for (uint32_t k = 0; k < cur.text.size(); ++k) cur.offsets.push_back(cur.start + k);
+  };
+  auto unit = [&](char16_t shownUnit, uint32_t at) {
+    if (!identity || at != cur.start + cur.text.size()) {
+      writeOut();
+      cur.offsets.push_back(at);
+    }
+    cur.text.push_back(shownUnit);
+  };
   auto close = [&](uint32_t endAt, bool breakAfter) {
     if (!open) return;
     open = false;
     cur.end = endAt;
-    cur.offsets.push_back(endAt);
-    bool identity = cur.end - cur.start == cur.text.size();
-    for (size_t i = 0; identity && i < cur.offsets.size(); ++i) identity = cur.offsets[i] == cur.start + i;
-    if (identity) cur.offsets.clear();
+    if (identity && cur.end - cur.start != cur.text.size()) writeOut();
+    if (!identity) cur.offsets.push_back(endAt);
     cur.exact = m_measurer.exactWidth(s.font, cur.text);
     cur.width = static_cast<int>(std::lround(cur.exact));
     cur.breakAfter = breakAfter && wrap;
@@ -146,8 +161,7 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
       }
       if (!open) begin(at);
       wordStart = true;
-      cur.text.push_back(u' ');
-      cur.offsets.push_back(at);
+      unit(u' ', at);
       cur.trailingSpace = m_measurer.width(s.font, u" ");
       cur.exactSpace = m_measurer.exactWidth(s.font, u" ");
       close(static_cast<uint32_t>(j), true);
@@ -159,14 +173,10 @@ void InlineFormattingContext::addText(LayoutBox* t, std::vector<Item>& items, bo
     if (!open) begin(at);
     if (c == u'\t' && !collapse) {
       int spaces = 8 - column % 8;
-      for (int k = 0; k < spaces; ++k) {
-        cur.text.push_back(u' ');
-        cur.offsets.push_back(at);
-      }
+      for (int k = 0; k < spaces; ++k) unit(u' ', at);
       column += spaces;
     } else {
-      cur.text.push_back(IsSpace(c) ? u' ' : shown(c));
-      cur.offsets.push_back(at);
+      unit(IsSpace(c) ? u' ' : shown(c), at);
       ++column;
     }
     lastSpace = false;
@@ -506,6 +516,13 @@ void InlineFormattingContext::RoundAlong(std::vector<Item>& items) {
     it.width = static_cast<int>(std::clamp<long long>(upTo - rounded, 0, 1 << 28));
     rounded = upTo;
   }
+}
+
+void InlineFormattingContext::measureWords(LayoutBox* b) {
+  std::vector<Item> items;
+  bool lastSpace = true;
+  int column = 0;
+  collectItems(b, items, lastSpace, column);
 }
 
 void InlineFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {

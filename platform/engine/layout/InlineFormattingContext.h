@@ -29,6 +29,9 @@ class InlineFormattingContext {
   // Min-content (the widest piece no line may break) and max-content (the widest
   // line when only forced breaks end lines) widths of b's inline content.
   std::pair<int, int> intrinsicWidths(LayoutBox* b);
+  // Measures the words of b's inline content as a layout of it does, and keeps nothing of
+  // it: a layout to come finds the widths its measurer remembered.
+  void measureWords(LayoutBox* b);
 
  private:
   // What a line is made of before it is cut: pieces of text between break

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/engine/layout/BlockFormattingContext.h"
+#include "platform/engine/layout/ColumnGeometry.h"
 #include "platform/engine/layout/FloatContext.h"
 #include "platform/engine/layout/InlineFormattingContext.h"
 #include "platform/engine/layout/LayoutPass.h"
@@ -38,18 +39,24 @@ int ColumnsFor(const std::vector<Piece>& pieces, int h, std::vector<int>* starts
 
 }  // namespace
 
-void LayoutPass::layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom) {
-  const BoxStyle& s = *b->style;
-  const int available = b->contentWidth();
-  const int gap = std::min(s.columnGap, available);
+ColumnGeometry ColumnsFor(const BoxStyle& s, int available) {
+  ColumnGeometry g;
+  g.gap = std::min(s.columnGap, available);
   // §3.4 The pseudo-algorithm: a width gives as many columns as fit, a count at most that many.
   int count = s.columnCount;
   if (s.columnWidth > 0) {
-    int fit = std::max(1, static_cast<int>((static_cast<long long>(available) + gap) / (s.columnWidth + gap)));
+    int fit = std::max(1, static_cast<int>((static_cast<long long>(available) + g.gap) / (s.columnWidth + g.gap)));
     count = count > 0 ? std::min(count, fit) : fit;
   }
-  count = std::clamp(count, 1, std::max(1, available));
-  const int columnWidth = std::max(0, static_cast<int>((static_cast<long long>(available) + gap) / count) - gap);
+  g.count = std::clamp(count, 1, std::max(1, available));
+  g.width = std::max(0, static_cast<int>((static_cast<long long>(available) + g.gap) / g.count) - g.gap);
+  return g;
+}
+
+void LayoutPass::layoutColumns(LayoutBox* b, int ownHeight, int& contentBottom) {
+  const int available = b->contentWidth();
+  const ColumnGeometry columns = ColumnsFor(*b->style, available);
+  const int count = columns.count, gap = columns.gap, columnWidth = columns.width;
 
   // The content in one column's width.
   const int saved = b->width;

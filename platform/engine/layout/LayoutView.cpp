@@ -504,6 +504,7 @@ void LayoutView::setViewportSize(int width, int height) {
 
 void LayoutView::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
   if (!measurer) return;
+  m_preparing.reset();  // its widths were measured by the measurer going
   m_measurer = std::move(measurer);
   m_treeDirty = true;
 }
@@ -694,6 +695,11 @@ void LayoutView::update() {
     layout.layoutRoot(m_root.get());
   }
   m_layoutDirty = false;
+  // The widths kept for the first layout have served.
+  if (m_preparing) {
+    m_measurer = std::move(m_preparing->plain);
+    m_preparing.reset();
+  }
   // The document's scroll stays within what it can scroll.
   scrollDocumentTo(m_scrollX, m_scrollY);
   // The pointer is asked about on every move: the index it needs is made here, where only

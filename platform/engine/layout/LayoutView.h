@@ -13,6 +13,7 @@
 // document's canvas, unscrolled; "client" coordinates are those of the view: page
 // coordinates with every scroll offset applied, the document's included.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,6 +58,12 @@ class LayoutView final : public MutationObserver {
   void update();
   // As update(); forced, styles and boxes are made again and the whole page laid out.
   void recalc(bool force);
+  // Prepares the first layout of a very large page in pieces, so that the one step that
+  // lays it out does not hold its window long: the boxes are made, then the words of the
+  // page are measured, and the widths kept until that layout has used them. False when
+  // timeUp (asked after each piece) said to stop first: call again to go on. True at once
+  // once the page has been laid out. The layout made afterwards is the one update() makes.
+  bool prepareFirstLayout(const std::function<bool()>& timeUp);
   // Counts the layouts done (full or partial), for tests of laziness.
   uint64_t layoutCount() const { return m_layoutCount; }
   uint64_t fullLayoutCount() const { return m_fullLayoutCount; }
@@ -173,6 +180,17 @@ class LayoutView final : public MutationObserver {
   // The computed style of an element the box tree met: its box's, or for one without a box
   // (hidden, a table column) the one m_styles keeps.
   const BoxStyle* keptStyle(const Element* element) const;
+
+  // The first layout being prepared: the boxes whose words are still to be measured, the
+  // page's version when the walk began (a change ends it: its boxes may hold nodes that went),
+  // and the measurer to go back to once the first layout used the widths kept.
+  struct Preparing {
+    std::vector<LayoutBox*> toMeasure;
+    uint64_t version = 0;
+    bool measured = false;
+    std::shared_ptr<TextMeasurer> plain;
+  };
+  std::unique_ptr<Preparing> m_preparing;
 
   NodeTable<Node, LayoutBox*> m_boxes;
   NodeTable<Element, std::shared_ptr<const BoxStyle>> m_styles;  // elements the box tree met without a box

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/engine/layout/ColumnGeometry.h"
 #include "platform/engine/layout/LayoutBox.h"
 
 namespace engine {
@@ -12,16 +13,9 @@ std::vector<RECT> ColumnRuleRects(const LayoutBox& box, int width) {
   std::vector<RECT> rects;
   const BoxStyle& s = *box.style;
   if (width <= 0 || !s.isMultiColumn()) return rects;
-  // The columns as layout made them: as many of the width as fit, at most the count.
-  const int available = box.contentWidth();
-  const int gap = std::min(s.columnGap, available);
-  int count = s.columnCount;
-  if (s.columnWidth > 0) {
-    int fit = std::max(1, static_cast<int>((static_cast<long long>(available) + gap) / (s.columnWidth + gap)));
-    count = count > 0 ? std::min(count, fit) : fit;
-  }
-  count = std::clamp(count, 1, std::max(1, available));
-  const int columnWidth = std::max(0, static_cast<int>((static_cast<long long>(available) + gap) / count) - gap);
+  // The columns as layout made them.
+  const ColumnGeometry columns = ColumnsFor(s, box.contentWidth());
+  const int gap = columns.gap, count = columns.count, columnWidth = columns.width;
   const long long pitch = static_cast<long long>(columnWidth) + gap;
   if (count == 1 || pitch <= 0) return rects;
   // The columns that hold something, found from where the pieces stand (columns

@@ -1,0 +1,93 @@
+// A very large page file is read and parsed away from the view's thread and its nodes made
+// in pieces: the view still reaches complete through the same three states, tells its site
+// the same two things, and shows the tree a load at once makes; a later navigation or the
+// window's end while the file is read leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Serializer.h"
+#include "tests/platform/engine/HostTestUtil.h"
+
+using namespace hosttest;
+
+namespace {
+
+// Some 1.5 MB: past the size the view reads away from its thread.
+std::string LargePage() {
+  std::string body;
+  for (int i = 0; body.size() < 1500u * 1024u; ++i)
+    body += "<h2>見出し " + std::to_string(i) + "</h2><p title=\"説明\">本文 <b>太字</b> と <i>斜体</i>。</p>\n";
+  return "<!DOCTYPE html><html lang=\"ja\"><head><meta charset=\"utf-8\"><title>大</title></head><body>" + body +
+         "<p id=\"last\">最後</p></body></html>";
+}
+
+// Runs the queue, waiting a little whenever it is empty (the worker posts when it is done),
+// until done holds or a minute passed.
+template <class Done>
+bool RunUntil(Done done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    if (!PumpOne()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+TEST(HostLargePage, ReachesCompleteInTheSameStepsWithTheSameTree) {
+  const std::string path = WritePage("host-large-page.htm", LargePage());
+  const std::u16string url = FileUrl(path);
+  ShownPage page;
+  ASSERT_EQ(page.view->navigate(url), S_OK);
+  std::vector<std::string> states;
+  ASSERT_TRUE(RunUntil([&] {
+    std::string state = Utf16ToUtf8(page.view->document()->readyState());
+    if (states.empty() || states.back() != state) states.push_back(state);
+    return state == "complete" && page.view->document()->url() == url;
+  }));
+  EXPECT_EQ(states, (std::vector<std::string>{"uninitialized", "loading", "interactive", "complete"}));
+  EXPECT_EQ(page.site.log, (std::vector<std::string>{"interactive " + Utf16ToUtf8(url), "complete " + Utf16ToUtf8(url)}));
+  CComPtr<engine::Document> atOnce = engine::Document::Create();
+  ASSERT_EQ(atOnce->loadFromFile(path), S_OK);
+  engine::Document* shown = page.view->document();
+  EXPECT_EQ(shown->charset(), "utf-8");
+  EXPECT_TRUE(engine::OuterHtml(shown->documentElement()) == engine::OuterHtml(atOnce->documentElement()));
+  ASSERT_NE(shown->elementById(u"last"), nullptr);
+}
+
+TEST(HostLargePage, ALaterNavigationOrTheWindowsEndWhileItIsReadLeavesNothingBehind) {
+  const std::string large = WritePage("host-large-page2.htm", LargePage());
+  const std::string small = WritePage("host-small-page.htm", "<p id=small>小</p>");
+  {
+    ShownPage page;
+    ASSERT_EQ(page.view->navigate(FileUrl(large)), S_OK);
+    // Loading, then interactive, which hands the file to the worker.
+    PumpOne();
+    PumpOne();
+    ASSERT_EQ(page.view->navigate(FileUrl(small)), S_OK);
+    ASSERT_TRUE(RunUntil([&] { return page.view->document()->readyState() == u"complete" && page.view->document()->url() == FileUrl(small); }));
+    EXPECT_NE(page.view->document()->elementById(u"small"), nullptr);
+    // The large page's late result changes nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (PumpOne()) {
+    }
+    EXPECT_EQ(page.view->document()->url(), FileUrl(small));
+    EXPECT_NE(page.view->document()->elementById(u"small"), nullptr);
+    EXPECT_EQ(page.site.log, (std::vector<std::string>{"interactive " + Utf16ToUtf8(FileUrl(small)),
+                                                       "complete " + Utf16ToUtf8(FileUrl(small))}));
+  }
+  {
+    // The window goes while its worker reads: the worker is waited for, its message finds no window.
+    ShownPage page;
+    ASSERT_EQ(page.view->navigate(FileUrl(large)), S_OK);
+    PumpOne();
+    PumpOne();
+  }
+  while (PumpOne()) {
+  }
+}
+
+}  // namespace
