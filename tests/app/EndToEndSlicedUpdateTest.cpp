@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,10 +13,7 @@
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/MyStatusBar.h"
-#include "platform/base/ServiceSlot.h"
-#include "platform/base/Time.h"
 #include "platform/base/Utf.h"
-#include "platform/mfc/WinThread.h"
 #include "platform/richedit/RichEdit.h"
 #include "platform/win/ControlsCommon.h"
 #include "platform/win/InputInjection.h"
@@ -26,57 +22,11 @@
 #include "resources/CommandIds.h"
 #include "source/ETreeImpl.h"
 #include "source/RichSView.h"
+#include "tests/app/ManualClockLoop.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// About nine thousand nodes: more than an update writes at once.
-std::string LargePage() {
-  std::string body;
-  for (int i = 0; i < 400; ++i) {
-    body += "<h2>見出し " + std::to_string(i) + "</h2>\n";
-    body += "<p title=\"説明\">これは<b>日本語</b>の段落です。<i>斜体</i>と<a href=\"#top\">リンク</a></p>\n";
-    body += "<ul><li>りんご</li><li>ミカン</li></ul>\n<table><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
-  }
-  return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きな見本</title>\n"
-         "</head>\n<body>\n" +
-         body + "<p id=\"last\">最後の段落</p>\n</body>\n</html>\n";
-}
-
-// The test's clock in place of the driver's, moved only when no message waits, so that the
-// slices can be watched one message at a time.
-std::atomic<DWORD> g_testNow{0};
-DWORD TestNow() { return g_testNow.load(std::memory_order_relaxed); }
-
-class Loop {
- public:
-  Loop() : m_clock(g_timeSource, &TestNow) { g_testNow = CHeadlessDriver::Now(); }
-  void Step() {
-    MSG msg;
-    if (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT) {
-      AfxGetThread()->PumpMessage();
-      return;
-    }
-    AfxGetThread()->OnIdle(0);
-    g_testNow.fetch_add(10, std::memory_order_relaxed);
-  }
-  template <class Done>
-  bool RunUntil(Done done, int steps = 400000) {
-    for (int i = 0; i < steps; ++i) {
-      if (done()) return true;
-      Step();
-    }
-    return done();
-  }
-  void RunFor(DWORD ms) {
-    const DWORD until = TestNow() + ms;
-    RunUntil([&] { return static_cast<LONG>(TestNow() - until) >= 0; });
-  }
-
- private:
-  ScopedServiceOverride<TimeSource> m_clock;
-};
 
 CString StatusText(CHeadlessDriver& driver) {
   char16_t text[256] = {};
@@ -123,12 +73,12 @@ TEST(EndToEndSlicedUpdate, TheButtonsUpdateOfALargePageRunsInSlicesAndHandsOnWha
   fs::remove_all(folder);
   fs::create_directories(folder);
   const fs::path page = folder / "large.html";
-  std::ofstream(page, std::ios::binary) << LargePage();
+  std::ofstream(page, std::ios::binary) << LargeJapanesePage();
   CHeadlessDriver driver((folder / "home").string());
   ASSERT_TRUE(driver.Start({Utf8ToUtf16(page.string())}, true));
   CMainFrame& frame = *driver.Frame();
   {
-    Loop loop;
+    ManualClockLoop loop;
     ASSERT_TRUE(loop.RunUntil([&] {
       return driver.SyncState() == 0 && !frame.IsOpenInProgress() && !frame.IsFullUpdateInSlices();
     }));

@@ -1,0 +1,67 @@
+// A message loop for the large-page tests, with the test's own clock in place of the driver's.
+// The clock moves only when no message waits, so that the loop can be watched one message at
+// a time: the driver's own pumping handles every message it finds, and an open's or an
+// update's slices would all run within one of its steps.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "app/HeadlessDriver.h"
+#include "platform/base/ServiceSlot.h"
+#include "platform/base/Time.h"
+#include "platform/mfc/WinThread.h"
+#include "platform/win/Message.h"
+
+// The test clock; only the test's (UI) thread moves it, any thread may read it.
+inline std::atomic<DWORD> g_manualClockNow{0};
+inline DWORD ManualClockNow() { return g_manualClockNow.load(std::memory_order_relaxed); }
+
+class ManualClockLoop {
+ public:
+  ManualClockLoop() : m_clock(g_timeSource, &ManualClockNow) { g_manualClockNow = CHeadlessDriver::Now(); }
+
+  // One message; when none waits, the idle pass and a tick of the clock (10 ms unless the
+  // test takes longer ones).
+  void Step() {
+    MSG msg;
+    if (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT) {
+      AfxGetThread()->PumpMessage();
+      return;
+    }
+    AfxGetThread()->OnIdle(0);
+    g_manualClockNow.fetch_add(m_tick, std::memory_order_relaxed);
+  }
+  template <class Done>
+  bool RunUntil(Done done, int steps = 400000) {
+    for (int i = 0; i < steps; ++i) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+  void RunFor(DWORD ms) {
+    const DWORD until = ManualClockNow() + ms;
+    RunUntil([&] { return static_cast<LONG>(ManualClockNow() - until) >= 0; });
+  }
+
+  DWORD m_tick = 10;
+
+ private:
+  ScopedServiceOverride<TimeSource> m_clock;
+};
+
+// About nine thousand nodes (some 250 KB) of Japanese text, lists and tables: more than an
+// open or an update handles at once, small enough for the sanitizers.
+inline std::string LargeJapanesePage() {
+  std::string body;
+  for (int i = 0; i < 400; ++i) {
+    body += "<h2>見出し " + std::to_string(i) + "</h2>\n";
+    body += "<p title=\"説明\">これは<b>日本語</b>の段落です。<i>斜体</i>と<a href=\"#top\">リンク</a></p>\n";
+    body += "<ul><li>りんご</li><li>ミカン</li></ul>\n";
+    body += "<table><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
+  }
+  return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きな見本</title>\n"
+         "</head>\n<body>\n" +
+         body + "<p id=\"last\">最後の段落</p>\n</body>\n</html>\n";
+}
