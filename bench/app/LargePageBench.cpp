@@ -19,13 +19,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
@@ -118,7 +119,8 @@ class Loop {
     g_benchNow.fetch_add(10, std::memory_order_relaxed);
     CWinThread* thread = AfxGetThread();
     MSG msg;
-    for (int i = 0; i < 100000 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i) {
+    int handled = 0;
+    for (int i = 0; i < 100000 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i, ++handled) {
       if (msg.message == WM_QUIT) return;
       if (msg.message == WM_PAINT) ++paints;
       if (std::getenv("QV_BENCH_TRACE") && (msg.message == WM_PAINT || msg.message == WM_TIMER)) {
@@ -143,6 +145,10 @@ class Loop {
       if (!thread->OnIdle(m_idleCount++)) m_idle = false;
       longestMs = std::max(longestMs, Ms(Clock::now() - start));
     }
+    // The editor's clock moves without waiting, but a worker thread (the engine parses a large
+    // page on one) needs real time: with nothing to handle, give it a millisecond, as the
+    // program's own loop would wait for the worker's message.
+    if (handled == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
   bool m_idle = true;
