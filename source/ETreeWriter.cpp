@@ -131,13 +131,7 @@ bool CETreeWriter::Enter(CETreeNode* node) {
     }
     node->m_contStart = view.GetWritePos();
     view.InsertStyledText(node->m_contAttr);
-    if (node->m_break == 1) {
-      Break(view);
-      node->ApplyIndent(view);
-    }
-    node->m_contEnd = view.GetWritePos() - 1;
-    view.InsertStyledText(node->m_closeAttr);
-    node->m_end = view.GetWritePos() - 1;
+    Close(node);
     return false;
   }
 
