@@ -1,6 +1,8 @@
 #pragma once
 // Pages made of the real documentation pages under tests/fixtures/pages, for the benchmarks
-// that set our analysers beside gumbo's parse of the same bytes.
+// that set our analysers beside gumbo's parse of the same bytes; and the generated pages
+// (Japanese text and markup repeated, DIVs nested deep) that the editor's and the engine's
+// benchmarks open, made in one place so that both open the same bytes.
 #include <benchmark/benchmark.h>
 #include <gumbo.h>
 
@@ -53,6 +55,36 @@ inline const std::string& PageUtf8(std::size_t bytes) {
   std::string s;
   for (std::size_t i = 0; !pages.empty() && s.size() < bytes; ++i) s += pages[i % pages.size()];
   return made[bytes] = s;
+}
+
+// The body of the Japanese pages the editor's benchmarks open: headings, paragraphs (with
+// bold and italic words), lists and tables repeated until it holds at least `bytes` of UTF-8.
+inline std::string JapaneseBody(std::size_t bytes) {
+  std::string body;
+  for (int i = 0; body.size() < bytes; ++i) {
+    body += "<h2>見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
+    body += "<p title=\"段落の説明です\">これは日本語の段落です。漢字とかなを含みます。「東京」と『大阪』へ行きました。"
+            "<b>太字</b>と<i>斜体</i>の文字もあります。</p>\n";
+    body += "<ul><li>りんご</li><li>ミカン</li><li>葡萄</li></ul>\n";
+    body += "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
+  }
+  return body;
+}
+
+// The 9.9 MB Japanese page the large-page benchmarks open.
+inline std::string LargeJapanesePage() {
+  return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きな見本</title>\n</head>\n"
+         "<body>\n" +
+         JapaneseBody(9900u * 1024u - 200) + "</body>\n</html>\n";
+}
+
+// 50,000 DIVs nested in each other around one word.
+inline std::string NestedDivsPage() {
+  std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>入れ子</title></head><body>\n";
+  for (int i = 0; i < 50000; ++i) page += "<div>";
+  page += "一番奥";
+  for (int i = 0; i < 50000; ++i) page += "</div>";
+  return page + "\n</body></html>\n";
 }
 
 // gumbo's bare parse of the page of state.range(0) bytes: the peer both benchmarks report.

@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/RealPages.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/Billboards.h"
@@ -41,17 +42,9 @@ const fs::path& BigPage(std::size_t bytes = 1u << 20) {
   fs::path& path = pages[bytes];
   if (!path.empty()) return path;
   path = fs::temp_directory_path() / ("qv-bench-" + std::to_string(::getpid()) + "-" + std::to_string(bytes) + ".html");
-  std::string body;
-  for (int i = 0; body.size() < bytes; ++i) {
-    body += "<h2>見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
-    body += "<p title=\"段落の説明です\">これは日本語の段落です。漢字とかなを含みます。「東京」と『大阪』へ行きました。"
-            "<b>太字</b>と<i>斜体</i>の文字もあります。</p>\n";
-    body += "<ul><li>りんご</li><li>ミカン</li><li>葡萄</li></ul>\n";
-    body += "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
-  }
   std::ofstream(path, std::ios::binary)
       << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きな見本</title>\n"
-      << "</head>\n<body>\n<p id=\"first\">最初の段落</p>\n" << body << "</body>\n</html>\n";
+      << "</head>\n<body>\n<p id=\"first\">最初の段落</p>\n" << benchpages::JapaneseBody(bytes) << "</body>\n</html>\n";
   return path;
 }
 

@@ -28,6 +28,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/RealPages.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/DesignView.h"
@@ -60,28 +61,13 @@ std::string Home() { return (fs::temp_directory_path() / ("qv-bench-large-" + st
 // 9.9 MB of UTF-8: Japanese headings, paragraphs, lists and tables repeated.
 fs::path JapanesePage() {
   const fs::path file = fs::temp_directory_path() / ("qv-bench-large-" + std::to_string(::getpid()) + ".html");
-  std::string body;
-  const size_t target = 9900u * 1024u;
-  for (int i = 0; body.size() < target - 200; ++i) {
-    body += "<h2>見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
-    body += "<p title=\"段落の説明です\">これは日本語の段落です。漢字とかなを含みます。「東京」と『大阪』へ行きました。"
-            "<b>太字</b>と<i>斜体</i>の文字もあります。</p>\n";
-    body += "<ul><li>りんご</li><li>ミカン</li><li>葡萄</li></ul>\n";
-    body += "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
-  }
-  std::ofstream(file, std::ios::binary) << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
-                                        << "<title>大きな見本</title>\n</head>\n<body>\n" << body << "</body>\n</html>\n";
+  std::ofstream(file, std::ios::binary) << benchpages::LargeJapanesePage();
   return file;
 }
 
 fs::path NestedPage() {
   const fs::path file = fs::temp_directory_path() / ("qv-bench-nested-" + std::to_string(::getpid()) + ".html");
-  std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>入れ子</title></head><body>\n";
-  for (int i = 0; i < 50000; ++i) page += "<div>";
-  page += "一番奥";
-  for (int i = 0; i < 50000; ++i) page += "</div>";
-  page += "\n</body></html>\n";
-  std::ofstream(file, std::ios::binary) << page;
+  std::ofstream(file, std::ios::binary) << benchpages::NestedDivsPage();
   return file;
 }
 

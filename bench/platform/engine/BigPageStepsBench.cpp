@@ -35,27 +35,8 @@ using benchpages::TimeMs;
 
 namespace {
 
-std::string JapanesePage() {
-  std::string body;
-  const size_t target = 9900u * 1024u;
-  for (int i = 0; body.size() < target - 200; ++i) {
-    body += "<h2>見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
-    body += "<p title=\"段落の説明です\">これは日本語の段落です。漢字とかなを含みます。「東京」と『大阪』へ行きました。"
-            "<b>太字</b>と<i>斜体</i>の文字もあります。</p>\n";
-    body += "<ul><li>りんご</li><li>ミカン</li><li>葡萄</li></ul>\n";
-    body += "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
-  }
-  return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きな見本</title>\n</head>\n<body>\n" +
-         body + "</body>\n</html>\n";
-}
-
-std::string NestedPage() {
-  std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>入れ子</title></head><body>\n";
-  for (int i = 0; i < 50000; ++i) page += "<div>";
-  page += "一番奥";
-  for (int i = 0; i < 50000; ++i) page += "</div>";
-  return page + "\n</body></html>\n";
-}
+using benchpages::LargeJapanesePage;
+using benchpages::NestedDivsPage;
 
 double PaintMs(Document* doc, int scrollY) {
   doc->layout().scrollDocumentTo(0, scrollY);
@@ -127,12 +108,12 @@ int main(int argc, char** argv) {
   }
   const bool once = std::strcmp(way, "pieces") != 0, pieces = std::strcmp(way, "once") != 0;
   if (!only || std::strcmp(only, "japanese") == 0) {
-    const std::string page = JapanesePage();
+    const std::string page = LargeJapanesePage();
     if (once) Steps("japanese", page);
     if (pieces) StepsInPieces("japanese", page);
   }
   if (!only || std::strcmp(only, "nested") == 0) {
-    const std::string page = NestedPage();
+    const std::string page = NestedDivsPage();
     if (once) Steps("nested", page);
     if (pieces) StepsInPieces("nested", page);
   }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/RealPages.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
@@ -18,17 +19,9 @@ using namespace engine;
 namespace {
 
 CComPtr<Document> Page(size_t bytes) {
-  std::string body;
-  for (int i = 0; body.size() < bytes; ++i) {
-    body += "<h2>見出し " + std::to_string(i) + "：ひらがな・カタカナ・漢字</h2>\n";
-    body += "<p title=\"段落の説明です\">これは日本語の段落です。漢字とかなを含みます。「東京」と『大阪』へ行きました。"
-            "<b>太字</b>と<i>斜体</i>の文字もあります。</p>\n";
-    body += "<ul><li>りんご</li><li>ミカン</li><li>葡萄</li></ul>\n";
-    body += "<table border=\"1\"><tr><td>お茶</td><td>百二十円</td></tr></table>\n";
-  }
   CComPtr<Document> doc = Document::Create();
-  doc->loadFromString(Utf8ToUtf16("<!DOCTYPE html><html lang=\"ja\"><head><title>大きな見本</title></head><body>" + body +
-                                  "</body></html>"));
+  doc->loadFromString(Utf8ToUtf16("<!DOCTYPE html><html lang=\"ja\"><head><title>大きな見本</title></head><body>" +
+                                  benchpages::JapaneseBody(bytes) + "</body></html>"));
   return doc;
 }
 

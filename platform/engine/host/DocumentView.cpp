@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -44,8 +45,14 @@ constexpr UINT WM_QV_PAGE_PARSED = WM_APP + 0x3F2;
 // Page files of this size or more are read and parsed away from the UI thread: a smaller one
 // takes less time than a message may hold the window, and its steps stay as they always were.
 constexpr std::uintmax_t kReadAwayFrom = std::uintmax_t{1} << 20;
-// The time one piece of the node building may hold the window.
+// The time one piece of the node building or of the first layout may hold the window.
 constexpr std::chrono::milliseconds kBuildingSlice{40};
+
+// Says when a piece that starts now has had its time.
+std::function<bool()> SliceTimeUp() {
+  const auto until = std::chrono::steady_clock::now() + kBuildingSlice;
+  return [until] { return std::chrono::steady_clock::now() >= until; };
+}
 // Pixels one notch of the wheel scrolls.
 constexpr int kWheelStep = 48;
 // What one press on a scroll bar's arrow scrolls, and the timer that repeats a held press.
@@ -312,8 +319,7 @@ void DocumentView::runStep(WPARAM navigation, LPARAM step) {
     }
     case Building: {
       if (!m_parsedFile) return;
-      const auto until = std::chrono::steady_clock::now() + kBuildingSlice;
-      if (!m_loading->loadParsed(*m_parsedFile, [until] { return std::chrono::steady_clock::now() >= until; })) {
+      if (!m_loading->loadParsed(*m_parsedFile, SliceTimeUp())) {
         PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, Building);
         return;
       }
@@ -325,8 +331,7 @@ void DocumentView::runStep(WPARAM navigation, LPARAM step) {
       return;
     }
     case Preparing: {
-      const auto until = std::chrono::steady_clock::now() + kBuildingSlice;
-      if (!m_loading->layout().prepareFirstLayout([until] { return std::chrono::steady_clock::now() >= until; })) {
+      if (!m_loading->layout().prepareFirstLayout(SliceTimeUp())) {
         PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, Preparing);
         return;
       }

@@ -60,9 +60,10 @@ class LayoutView final : public MutationObserver {
   void recalc(bool force);
   // Prepares the first layout of a very large page in pieces, so that the one step that
   // lays it out does not hold its window long: the boxes are made, then the words of the
-  // page are measured, and the widths kept until that layout has used them. False when
-  // timeUp (asked after each piece) said to stop first: call again to go on. True at once
-  // once the page has been laid out. The layout made afterwards is the one update() makes.
+  // page are measured, and the widths kept until that layout has used them, then the blocks
+  // of the page's main flow are laid out a run at a time. False when timeUp (asked after
+  // each piece) said to stop first: call again to go on. True at once once the page has been
+  // laid out. The layout made afterwards is the one update() makes, of the same boxes.
   bool prepareFirstLayout(const std::function<bool()>& timeUp);
   // Counts the layouts done (full or partial), for tests of laziness.
   uint64_t layoutCount() const { return m_layoutCount; }
@@ -184,12 +185,28 @@ class LayoutView final : public MutationObserver {
   // The first layout being prepared: the boxes whose words are still to be measured, the
   // page's version when the walk began (a change ends it: its boxes may hold nodes that went),
   // and the measurer to go back to once the first layout used the widths kept.
+  // Then the box that holds the page's flow (the first below the root with more than one
+  // child), how many of its children were laid out, and how many the next run takes.
   struct Preparing {
     std::vector<LayoutBox*> toMeasure;
     uint64_t version = 0;
     bool measured = false;
     std::shared_ptr<TextMeasurer> plain;
+    bool laidOut = false;
+    LayoutBox* flow = nullptr;
+    size_t flowShown = 0, flowBatch = 1;
+    // For each positioned box (m_positioned), the flow's child it is in; 0 outside the flow.
+    std::vector<size_t> positionedIn;
   };
+  // The first layout's pieces after the words were measured (prepareFirstLayout).
+  bool layOutInPieces(const std::function<bool()>& timeUp);
+  // The box whose children the first layout lays out a run at a time, or null when none may
+  // be (its width would depend on them, or it holds only one block).
+  LayoutBox* flowToLayOutInPieces() const;
+  // Lays out the page as if the flow box held only its children from begin to end.
+  void layOutFlowRun(size_t begin, size_t end);
+  // Makes what hit testing keeps of the boxes of the flow (not of the layers) that lack it.
+  void prepareHitTestingOfFlow();
   std::unique_ptr<Preparing> m_preparing;
 
   NodeTable<Node, LayoutBox*> m_boxes;

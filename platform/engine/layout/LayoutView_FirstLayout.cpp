@@ -2,7 +2,16 @@
 // Nearly all of a first layout's time goes to measuring words, and a word's width depends on
 // nothing but its font: measured ahead, a piece at a time, into a measurer that keeps them all,
 // they leave the layout itself the rest, and its boxes are exactly those it makes at once.
+// The rest is laid out in pieces too: the blocks of the page's main flow a run at a time, as
+// if the flow held that run alone. A block's own geometry depends on the width it is given
+// and on the floats beside it, not on where it stands, so the layout update() makes at the end
+// keeps each block as the run left it (a clean box laid out for the same width keeps its
+// geometry) unless a float reaches into it or it placed floats outside itself (the same rule
+// a relayout after an edit keeps by), and only places the blocks under each other.
 #include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <unordered_map>
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/InlineFormattingContext.h"
@@ -27,7 +36,7 @@ bool LayoutView::prepareFirstLayout(const std::function<bool()>& timeUp) {
     if (timeUp && timeUp()) return false;
   }
   Preparing& p = *m_preparing;
-  if (p.measured) return true;
+  if (p.measured) return layOutInPieces(timeUp);
   // A change of the page or its styles since the boxes were made leaves the rest to the layout.
   if (m_treeDirty || !m_restyle.empty() || m_document->version() != p.version ||
       m_document->cascade().generation() != m_cascadeGeneration)
@@ -44,7 +53,106 @@ bool LayoutView::prepareFirstLayout(const std::function<bool()>& timeUp) {
     if (!p.toMeasure.empty() && timeUp && timeUp()) return false;
   }
   p.measured = true;
+  if (timeUp && timeUp()) return false;
+  return layOutInPieces(timeUp);
+}
+
+namespace {
+
+// A box whose width its children cannot change and whose children are placed one under the
+// other, each by the ones before it: a block in normal flow, neither shrinking to fit nor
+// scrolling (a scroll bar would come with its content), nor a flex, grid or column container.
+bool PlacesBlocksInTurn(const LayoutBox* b) {
+  const BoxStyle& s = *b->style;
+  return b->kind == BoxKind::Block && !b->inlineContent && s.display == Display::Block && !b->isFloating() &&
+         !b->isOutOfFlow() && !s.isScrollContainer() && !s.isFlexContainer() && !s.isGridContainer() &&
+         !s.isMultiColumn() && !b->hiddenContent;
+}
+
+}  // namespace
+
+LayoutBox* LayoutView::flowToLayOutInPieces() const {
+  LayoutBox* b = m_root.get();
+  while (b && PlacesBlocksInTurn(b)) {
+    if (b->children.size() > 1) return b;
+    b = b->children.empty() ? nullptr : b->children.front().get();
+  }
+  return nullptr;
+}
+
+bool LayoutView::layOutInPieces(const std::function<bool()>& timeUp) {
+  Preparing& p = *m_preparing;
+  if (p.laidOut) return true;
+  // A change of the page since the boxes were made leaves the layout to update().
+  if (!m_root || m_treeDirty || !m_restyle.empty() || m_document->version() != p.version ||
+      m_document->cascade().generation() != m_cascadeGeneration) {
+    p.laidOut = true;
+    return true;
+  }
+  if (!p.flow) {
+    p.flow = flowToLayOutInPieces();
+    if (!p.flow) {
+      p.laidOut = true;
+      return true;
+    }
+    // Positioned boxes are laid out with the run that holds them (in tree order, as the
+    // flow's children are, so the runs take them from the front).
+    std::unordered_map<const LayoutBox*, size_t> index;
+    if (!m_positioned.empty())
+      for (size_t i = 0; i < p.flow->children.size(); ++i) index[p.flow->children[i].get()] = i;
+    for (const LayoutBox* b : m_positioned) {
+      size_t in = 0;
+      for (const LayoutBox* a = b; a; a = a->parent)
+        if (a->parent == p.flow) {
+          in = index[a];
+          break;
+        }
+      p.positionedIn.push_back(in);
+    }
+  }
+  // A run is as long as about a fifth of a piece's time allows, measured as the runs go.
+  constexpr auto kRunTime = std::chrono::milliseconds(8);
+  const size_t total = p.flow->children.size();
+  while (p.flowShown < total) {
+    const size_t end = std::min(total, p.flowShown + p.flowBatch);
+    const auto begin = std::chrono::steady_clock::now();
+    layOutFlowRun(p.flowShown, end);
+    const auto took = std::chrono::steady_clock::now() - begin;
+    p.flowShown = end;
+    if (took < kRunTime) p.flowBatch *= 2;
+    else if (took > 3 * kRunTime) p.flowBatch = std::max<size_t>(1, p.flowBatch / 2);
+    if (p.flowShown < total && timeUp && timeUp()) return false;
+  }
+  p.laidOut = true;
   return true;
+}
+
+void LayoutView::layOutFlowRun(size_t begin, size_t end) {
+  Preparing& p = *m_preparing;
+  LayoutBox* flow = p.flow;
+  // The other children and the positioned boxes outside the run step aside for the pass.
+  std::vector<std::unique_ptr<LayoutBox>> all = std::move(flow->children);
+  flow->children.clear();
+  for (size_t i = begin; i < end; ++i) flow->children.push_back(std::move(all[i]));
+  const auto first = std::lower_bound(p.positionedIn.begin(), p.positionedIn.end(), begin);
+  const auto last = std::lower_bound(first, p.positionedIn.end(), end);
+  std::vector<LayoutBox*> allPositioned = std::move(m_positioned);
+  m_positioned.assign(allPositioned.begin() + (first - p.positionedIn.begin()),
+                      allPositioned.begin() + (last - p.positionedIn.begin()));
+  ++m_pass;
+  LayoutPass(*this, m_pass).layoutRoot(m_root.get());
+  prepareHitTestingOfFlow();
+  m_positioned = std::move(allPositioned);
+  for (size_t i = begin; i < end; ++i) {
+    all[i] = std::move(flow->children[i - begin]);
+    // A list item's number counts the items before it, which the run may not have held.
+    if (all[i]->style->display == Display::ListItem) all[i]->dirty = true;
+  }
+  flow->children = std::move(all);
+  // The flow and the boxes above it are laid out again with every child; the layers are
+  // listed again with them.
+  markDirty(flow);
+  m_layersKnown = false;
 }
 
 }  // namespace engine

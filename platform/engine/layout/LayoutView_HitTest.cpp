@@ -187,6 +187,11 @@ void LayoutView::prepareHitTesting() {
   for (const Layer& layer : layerList()) KnowHits(*this, layer.box, walk);
 }
 
+void LayoutView::prepareHitTestingOfFlow() {
+  InlineWalk walk;
+  if (m_root) KnowHits(*this, m_root.get(), walk);
+}
+
 LayoutBox* LayoutView::hitBox(int x, int y) {
   const std::vector<Layer>& layers = layerList();
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {

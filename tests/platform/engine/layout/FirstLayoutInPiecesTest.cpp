@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/engine/dom/Document.h"
+#include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/BoxTreeDump.h"
+#include "platform/engine/layout/LayoutBox.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "tests/platform/engine/EngineTestUtil.h"
@@ -82,6 +86,94 @@ TEST(FirstLayoutInPieces, AChangeOrAQuestionBetweenPiecesStillGivesTheBoxesOfThe
     fresh->layout().update();
     EXPECT_EQ(DumpBoxTree(view), DumpBoxTree(fresh->layout())) << c.what;
     EXPECT_EQ(&view.measurer(), plain) << c.what;
+  }
+}
+
+// A page whose flow holds many blocks of every sort a run may end beside: floats reaching
+// into the next blocks, cleared blocks, margins of fractions that collapse, list items
+// numbered across runs, positioned boxes placed by the page and by a block, a table.
+std::u16string FlowInPiecesPage() {
+  std::u16string page =
+      u"<!DOCTYPE html><html><head><style>body{margin:0.45em;line-height:1.37;font-size:13px}"
+      u"p{margin:0.63em 0} li{list-style-type:decimal} .f{float:left;width:60px;height:70px} .c{clear:both}"
+      u".rel{position:relative;padding:0.3em} .abs{position:absolute;right:3px;bottom:2px;width:20px}"
+      u".page{position:absolute;top:5px;left:300px;width:40px}</style></head><body>";
+  for (int i = 0; i < 40; ++i) {
+    const std::u16string n = Utf8ToUtf16(std::to_string(i));
+    page += u"<h3>見出し " + n + u"</h3><p>段落 " + n + u" の文です。words that wrap across the narrow page here</p>";
+    if (i % 5 == 0) page += u"<div class=f>浮動 " + n + u"</div>";
+    if (i % 7 == 3) page += u"<div class=c>cleared " + n + u"</div>";
+    if (i % 6 == 2) page += u"<div class=rel>frame " + n + u"<div class=abs>a</div></div>";
+    if (i % 9 == 4) page += u"<div class=page>p" + n + u"</div>";
+    if (i % 4 == 1) page += u"<li>item " + n + u"</li><li>next item</li>";
+    if (i % 8 == 6) page += u"<table border=1><tr><td>お茶 " + n + u"<td>百二十円</table>";
+  }
+  return page + u"</body></html>";
+}
+
+// The list items' markers, in tree order (the box tree's dump leaves them out).
+std::string FlowRunsMarkers(LayoutView& view) {
+  std::string out;
+  std::vector<const LayoutBox*> stack{view.root()};
+  while (!stack.empty()) {
+    const LayoutBox* b = stack.back();
+    stack.pop_back();
+    if (!b) continue;
+    if (!b->marker().empty()) out += Narrow(b->marker()) + "\n";
+    for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
+  }
+  return out;
+}
+
+// The page's flow laid out a run of blocks at a time (one more run after each call) gives the
+// boxes of a layout at once, with or without a change between the runs.
+TEST(FirstLayoutInPieces, TheFlowLaidOutInRunsGivesTheBoxesOfALayoutAtOnce) {
+  struct Case {
+    const char* what;
+    void (*between)(Document*);
+  } cases[] = {
+      {"no change", [](Document*) {}},
+      {"text typed into an early block", [](Document* d) {
+         Node* text = d->body()->firstChild()->firstChild();
+         Document::ReplaceData(text, 1, 0, u" more words typed into the heading to wrap it over its line");
+       }},
+      {"a block added at the end", [](Document* d) {
+         CComPtr<Element> p = d->createElement(u"p");
+         Document::AppendNew(p, d->createTextNode(u"added at the end"));
+         Document::InsertNode(d->body(), static_cast<Node*>(p.p), nullptr);
+       }},
+      {"the view made narrower", [](Document* d) { d->layout().setViewportSize(300, 300); }},
+  };
+  const std::u16string page = FlowInPiecesPage();
+  // The calls the page takes unchanged; its last few lay out the runs (the runs double in
+  // length while they are quick), so a change three calls before the end falls between two.
+  int unchanged = 0;
+  {
+    CComPtr<Document> doc = Load(page);
+    doc->layout().setViewportSize(400, 300);
+    while (!doc->layout().prepareFirstLayout([] { return true; })) ASSERT_LT(++unchanged, 10000);
+  }
+  ASSERT_GT(unchanged, 10);
+  for (const Case& c : cases) {
+    CComPtr<Document> doc = Load(page);
+    LayoutView& view = doc->layout();
+    view.setViewportSize(400, 300);
+    int calls = 0;
+    bool changed = false;
+    while (!view.prepareFirstLayout([] { return true; })) {
+      ASSERT_LT(++calls, 10000) << c.what;
+      if (calls == unchanged - 3) c.between(doc), changed = true;
+    }
+    if (!changed) c.between(doc);  // the runs went quicker this time (they are timed)
+    EXPECT_EQ(view.layoutCount(), 0u) << c.what;
+    view.update();
+
+    CComPtr<Document> fresh = Load(page);
+    fresh->layout().setViewportSize(400, 300);
+    c.between(fresh);
+    fresh->layout().update();
+    EXPECT_EQ(DumpBoxTree(view), DumpBoxTree(fresh->layout())) << c.what;
+    EXPECT_EQ(FlowRunsMarkers(view), FlowRunsMarkers(fresh->layout())) << c.what;
   }
 }
 
