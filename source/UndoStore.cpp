@@ -136,13 +136,7 @@ class CUndoStore::CWriter {
     {
       std::unique_lock<std::mutex> lock(m_lock);
       m_room.wait(lock, [this] { return m_jobs.size() < kMaxWaiting; });
-      // No copy to start the next snapshot from (the first of a history): the writer makes one
-      // of this snapshot before its RTF, so that the next snapshot (the confirming stage's
-      // after a full update comes within moments) copies only what changed, not the whole text
-      // on the UI thread. Decided here, so that the next snapshot waits for it.
-      const bool makeSpare = m_jobs.empty() && !m_copying && (m_spares.empty() || m_dropSpares);
-      if (makeSpare) m_copying = true;
-      m_jobs.push_back(Job{std::move(path), std::move(out), std::move(content), makeSpare});
+      m_jobs.push_back(Job{std::move(path), std::move(out), std::move(content)});
     }
     m_wake.notify_all();
   }
@@ -152,22 +146,10 @@ class CUndoStore::CWriter {
     m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
   }
 
-  // Drops the copies kept: they are of a text that is gone (a new history starts). Freed on
-  // the writer's thread, after what it is writing.
-  void DropSpares() {
-    {
-      std::lock_guard<std::mutex> guard(m_lock);
-      m_dropSpares = true;
-    }
-    m_wake.notify_all();
-  }
-
   // A copy already written, the newest first, for the next snapshot to bring up to date
-  // instead of copying the whole text again; null when none is free. A copy the writer is
-  // making of the snapshot it writes is waited for: the wait is shorter than the copy.
+  // instead of copying the whole text again; null when none is free.
   std::unique_ptr<CRichText> TakeSpare() {
-    std::unique_lock<std::mutex> lock(m_lock);
-    m_spareMade.wait(lock, [this] { return !m_copying; });
+    std::lock_guard<std::mutex> guard(m_lock);
     if (m_spares.empty()) return nullptr;
     std::unique_ptr<CRichText> spare = std::move(m_spares.back());
     m_spares.pop_back();
@@ -179,36 +161,18 @@ class CUndoStore::CWriter {
     fs::path path;
     std::ofstream out;
     std::unique_ptr<CRichText> content;
-    bool makeSpare = false;
   };
 
   void Run() {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
-      m_wake.wait(lock, [this] { return m_stopping || m_dropSpares || !m_jobs.empty(); });
-      if (m_dropSpares) {
-        m_dropSpares = false;
-        std::deque<std::unique_ptr<CRichText>> dropped;
-        dropped.swap(m_spares);
-        lock.unlock();
-        dropped.clear();
-        lock.lock();
-        continue;
-      }
+      m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
       if (m_jobs.empty()) return;  // stopping, and everything is written
       Job job = std::move(m_jobs.front());
       m_jobs.pop_front();
       m_room.notify_all();
       m_busy = true;
       lock.unlock();
-      if (job.makeSpare) {
-        auto spare = std::make_unique<CRichText>(job.content->ContentCopy());
-        lock.lock();
-        m_spares.push_back(std::move(spare));
-        m_copying = false;
-        lock.unlock();
-        m_spareMade.notify_all();
-      }
       Write(job);
       std::unique_ptr<CRichText> older;
       lock.lock();
@@ -243,10 +207,6 @@ class CUndoStore::CWriter {
   std::condition_variable m_wake;
   std::condition_variable m_idle;
   std::condition_variable m_room;
-  std::condition_variable m_spareMade;
-  // A copy of a snapshot is to be made (or being made) for the next one.
-  bool m_copying = false;
-  bool m_dropSpares = false;
   static constexpr size_t kMaxWaiting = 4;
   std::deque<Job> m_jobs;
   // Copies kept for reuse, oldest first. Two snapshots may come close together (a full
@@ -329,7 +289,6 @@ CUndoStore::~CUndoStore() {
 
 void CUndoStore::Reset(const CString& backupFolder) {
   Flush();
-  if (m_writer) m_writer->DropSpares();
   m_counter = 0;
   m_depth = 0;
   m_restored = -1;

@@ -16,10 +16,9 @@
 // step that reads or removes snapshot files waits for the writes still under way.
 //
 // Even the copy of a large page holds the UI thread for a long moment, so it is made from an
-// earlier copy wherever one is at hand: only the paragraphs that differ are copied. A text
-// written in slices (the full update of a large page) is copied along as it grows
-// (PrepareCopy), and the writer keeps a copy of each snapshot it writes, making one on its own
-// thread for the first snapshot of a history, for the snapshot that follows.
+// earlier copy wherever one is at hand (the writer keeps the copies it wrote): only the
+// paragraphs that differ are copied. A text written in slices (the full update of a large
+// page) is copied along as it grows (PrepareCopy), a slice's worth at a time.
 //
 // The undo command's state is asked at every idle pass: the store keeps the list of its
 // snapshot files and watches its folder, so that asking costs no listing of the folder while

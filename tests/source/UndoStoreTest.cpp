@@ -168,9 +168,9 @@ TEST_F(UndoStoreTest, SnapshotsTakenFasterThanTheyAreWrittenAreAllWritten) {
 }
 
 // A text written in slices with its copy brought along between them (a large page's full
-// update), then a new history's first snapshot and, moments later, the next one (the confirming
-// stage's head insertion, then a recolouring of everything): each file still holds the RTF of
-// its moment, and undo brings each text back.
+// update, with an edit behind the end among them), then a new history's first snapshot and,
+// moments later, the next one (the confirming stage's head insertion, then a recolouring of
+// everything): each file still holds the RTF of its moment, and undo brings each text back.
 TEST_F(UndoStoreTest, SnapshotsFromACopyPreparedAlongASlicedWritingHoldTheRtfOfTheirMoment) {
   CUndoStore store;
   store.Reset(Backup());
