@@ -1,16 +1,13 @@
 // The rich-text control on a 1 MB page of coloured source text: loading it (the text, then
 // one colour per tag, attribute and value, then the first screen painted), typing one
-// character in the middle and moving the caret one line down at the end, each in ms; the
-// copy of the content an undo snapshot takes, afresh and as an earlier copy brought up to date.
+// character in the middle and moving the caret one line down at the end, each in ms.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/richedit/RichEdit.h"
-#include "platform/richedit/RichText.h"
 #include "platform/win/Message.h"
 #include "platform/win/Paint.h"
 #include "platform/win/Window.h"
@@ -134,34 +131,6 @@ void BM_CaretDownAtTheEnd(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CaretDownAtTheEnd)->Unit(benchmark::kMillisecond);
-
-// The content copied for a snapshot after one typed and coloured character: range(0) 0 with
-// nothing to start from, 1 into the copy taken before the character (as the undo store hands
-// back the copy its writer is done with).
-void BM_ContentCopyAfterOneCharacter(benchmark::State& state) {
-  Control c;
-  c.Load();
-  const LONG middle = static_cast<LONG>(Page().size() / 2);
-  CHARFORMAT2 cf{};
-  cf.cbSize = sizeof cf;
-  cf.dwMask = CFM_COLOR;
-  cf.crTextColor = RGB(0, 0, 192);
-  std::unique_ptr<CRichText> copy;
-  c.Send(EM_COPYCONTENT, 0, reinterpret_cast<LPARAM>(&copy));
-  for (auto _ : state) {
-    state.PauseTiming();
-    c.Select(middle, middle);
-    c.Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"x"));
-    c.Select(middle, middle + 1);
-    c.Send(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-    if (state.range(0) == 0) copy.reset();
-    state.ResumeTiming();
-    c.Send(EM_COPYCONTENT, 0, reinterpret_cast<LPARAM>(&copy));
-    benchmark::DoNotOptimize(copy.get());
-  }
-  state.counters["paragraphs"] = static_cast<double>(copy ? copy->ParagraphCount() : 0);
-}
-BENCHMARK(BM_ContentCopyAfterOneCharacter)->ArgName("spare")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
