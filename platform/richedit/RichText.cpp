@@ -237,24 +237,31 @@ size_t CRichText::ParagraphOf(LONG cp, LONG* offset) const {
 std::u16string CRichText::Text(LONG from, LONG to) const {
   from = std::clamp<LONG>(from, 0, m_length);
   to = std::clamp<LONG>(to, from, m_length);
-  std::u16string out;
-  out.reserve(static_cast<size_t>(to - from));
+  std::u16string out(static_cast<size_t>(to - from), u'\0');
+  out.resize(static_cast<size_t>(CopyText(from, to, out.data())));
+  return out;
+}
+
+LONG CRichText::CopyText(LONG from, LONG to, char16_t* out) const {
+  from = std::clamp<LONG>(from, 0, m_length);
+  to = std::clamp<LONG>(to, from, m_length);
   LONG offset = 0;
   size_t p = ParagraphOf(from, &offset);
   LONG left = to - from;
+  char16_t* at = out;
   while (left > 0 && p < m_paragraphs.size()) {
     const std::u16string& text = m_paragraphs[p].text;
-    LONG take = std::min<LONG>(left, static_cast<LONG>(text.size()) - offset);
-    out.append(text, static_cast<size_t>(offset), static_cast<size_t>(take));
+    const LONG take = std::min<LONG>(left, static_cast<LONG>(text.size()) - offset);
+    at = std::copy_n(text.data() + offset, take, at);
     left -= take;
     if (left > 0) {
-      out.push_back(u'\r');
+      *at++ = u'\r';
       --left;
     }
     ++p;
     offset = 0;
   }
-  return out;
+  return static_cast<LONG>(at - out);
 }
 
 LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int format) {

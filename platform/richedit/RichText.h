@@ -140,6 +140,9 @@ class CRichText {
   const RichParagraph& Paragraph(size_t index) const { return m_paragraphs[index]; }
   // The text of [from, to), clamped, breaks as '\r'.
   std::u16string Text(LONG from, LONG to) const;
+  // The same written into `out` (room for to - from characters at least, not terminated);
+  // answers the characters written.
+  LONG CopyText(LONG from, LONG to, char16_t* out) const;
   // Replaces [from, to) by `text` in `format`; "\r\n" and '\n' become one break each.
   // Answers the number of characters inserted.
   LONG Replace(LONG from, LONG to, std::u16string_view text, int format);
