@@ -19,6 +19,7 @@
 #include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 #include "source/RichSView.h"
+#include "source/UndoStore.h"
 #include "tests/app/EndToEndPage.h"
 
 namespace {
@@ -121,10 +122,18 @@ TEST_F(EndToEndSourceColourEdit, ColoursAfterAKeyAreThoseOfTheWholePageColouredA
     const int at = static_cast<int>(found + (c.after ? c.anchor.size() : 0));
     Edit()->SetSel(at, at);
     ::SetFocus(driver->SourceWindow());
+    const int snapshots = Edit()->GetUndoStore().CountSnapshots();
     driver->TypeText(driver->SourceWindow(), c.typed);
-    // The editor's delay, its colouring thread and the result set.
+    // The editor's delay, then its colouring thread: a result set is one more undo step. A
+    // key no element holds (at the page's end) gets none, so the wait has a limit.
     driver->Advance(1500, 10);
-    for (int i = 0; i < 50; ++i) {
+    const auto waitStart = std::chrono::steady_clock::now();
+    while (Edit()->GetUndoStore().CountSnapshots() == snapshots &&
+           std::chrono::steady_clock::now() - waitStart < std::chrono::seconds(3)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      driver->Pump();
+    }
+    for (int i = 0; i < 20; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       driver->Pump();
     }
