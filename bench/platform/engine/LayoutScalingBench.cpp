@@ -6,10 +6,11 @@
 // - relayout after one typed character at 1 %, 50 % and 99 % of the 4 MB page's text (the
 //   median of many edits, two characters taking turns so that the text keeps its length),
 //   and after an edit that moves line breaks (a long word put in and taken out in turn);
+//   the same inside a preformatted block halfway down, with a line break put in and taken out;
 // - each geometry question on elements spread over the 4 MB page, averaged per question, and
 //   on a generated page of one preformatted block of 4,850 elements.
-// Times are this thread's processor time: the machine may be shared. --part=first, relayout or
-// geometry runs that part alone (to profile it); --rounds=N sets the first layout's rounds.
+// Times are this thread's processor time: the machine may be shared. --part=first, relayout,
+// pre (the preformatted block alone) or geometry runs that part alone (to profile it); --rounds=N sets the first layout's rounds.
 #include <gumbo.h>
 
 #include <algorithm>
@@ -112,13 +113,20 @@ struct EditPlace {
   size_t offset = 0;
 };
 
-EditPlace TextAt(Document* doc, double fraction) {
+bool InPre(const Node* n) {
+  for (const Node* p = n->parent(); p; p = p->parent())
+    if (const Element* e = p->asElement(); e && e->is(u"pre")) return true;
+  return false;
+}
+
+// inPre: only the texts of preformatted blocks count.
+EditPlace TextAt(Document* doc, double fraction, bool inPre = false) {
   LayoutView& view = doc->layout();
   std::vector<Node*> texts;
   std::vector<size_t> before;  // the text units of the page before each
   size_t total = 0;
   for (Node* n = doc; n; n = n->nextInTree(doc)) {
-    if (n->kind() != NodeKind::Text) continue;
+    if (n->kind() != NodeKind::Text || (inPre && !InPre(n))) continue;
     texts.push_back(n);
     before.push_back(total);
     total += n->data().size();
@@ -135,10 +143,13 @@ EditPlace TextAt(Document* doc, double fraction) {
   return {};
 }
 
+constexpr int kEdits = 101;
+
+void RelayoutInPre(Document* doc);
+
 void Relayout(Document* doc) {
   LayoutView& view = doc->layout();
   view.update();
-  constexpr int kEdits = 101;
   for (double fraction : {0.01, 0.50, 0.99}) {
     EditPlace at = TextAt(doc, fraction);
     if (!at.text) {
@@ -163,6 +174,34 @@ void Relayout(Document* doc) {
                 "(median of %d edits each)\n",
                 fraction * 100, Median(same), Median(moved), kEdits);
   }
+  RelayoutInPre(doc);
+}
+
+// Inside a preformatted block halfway down the page: a typed character, and a line break
+// put in and taken out in turn (the block grows by a line and everything after it moves).
+void RelayoutInPre(Document* doc) {
+  LayoutView& view = doc->layout();
+  view.update();
+  EditPlace at = TextAt(doc, 0.5, true);
+  if (!at.text) {
+    std::printf("relayout inside <pre>: no preformatted text on the page\n");
+    return;
+  }
+  std::vector<double> same, lines;
+  for (int i = 0; i < kEdits; ++i)
+    same.push_back(TimeMs([&] {
+      Document::ReplaceData(at.text, at.offset, 1, i % 2 ? u"a" : u"b");
+      view.update();
+    }));
+  for (int i = 0; i < kEdits; ++i)
+    lines.push_back(TimeMs([&] {
+      if (i % 2 == 0) Document::ReplaceData(at.text, at.offset, 0, u"\n");
+      else Document::ReplaceData(at.text, at.offset, 1, u"");
+      view.update();
+    }));
+  std::printf("relayout inside <pre> halfway down the 4 MB page: one character %.3f ms, a line break in or out %.3f ms "
+              "(median of %d edits each)\n",
+              Median(same), Median(lines), kEdits);
 }
 
 void Geometry(Document* doc, const char* page) {
@@ -255,10 +294,11 @@ int main(int argc, char** argv) {
     if (arg.starts_with("--part=")) part = arg.substr(7);
   }
   if (part.empty() || part == "first") FirstLayouts();
-  if (part.empty() || part == "relayout" || part == "geometry") {
+  if (part.empty() || part == "relayout" || part == "pre" || part == "geometry") {
     CComPtr<Document> doc = Load(benchpages::PageUtf8(4 * kMB));
-    if (part != "geometry") Relayout(doc);
-    if (part != "relayout") Geometry(doc, "the 4 MB page");
+    if (part == "pre") RelayoutInPre(doc);
+    else if (part != "geometry") Relayout(doc);
+    if (part != "relayout" && part != "pre") Geometry(doc, "the 4 MB page");
   }
   if (part.empty() || part == "geometry") {
     // Generated: one preformatted block of 4,850 elements, whose lines all belong to one box.

@@ -6,6 +6,7 @@
 // positioned, the viewport when fixed), in unscrolled coordinates; page positions
 // are derived when asked (LayoutView).
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -166,6 +167,18 @@ struct LayoutBox {
   // the one before (SnapToPage), so that deep boxes do not gather the roundings of all
   // their ancestors; yFraction keeps what y then leaves out.
   float yFraction = 0;
+  // What SnapToPage knew of the box when it last placed it: its exact page y and the whole
+  // pixels it stood at (NaN: never placed), the pass, and how many levels above it stands the
+  // farthest box that a box inside it (fixed and absolute ones aside) is placed in (0: none).
+  // A box whose content was not placed again since (contentPlaced) and that keeps its
+  // fraction of a pixel keeps the places of everything inside it, which a keystroke then
+  // leaves alone instead of rounding the whole page again.
+  double snappedExact = std::numeric_limits<double>::quiet_NaN();
+  long long snappedWhole = 0;
+  uint32_t snappedPass = 0;
+  int snappedPlacedAbove = 0;
+  // Set when the box's children or lines are placed again (computeOverflow), cleared by SnapToPage.
+  bool contentPlaced = true;
   int overflowRight = 0, overflowBottom = 0;    // the extent of the content, from the padding-box origin
   std::vector<LineBox> lines;
   // Inline-level boxes: the first and last of their container's lines that hold a piece of
@@ -180,7 +193,8 @@ struct LayoutBox {
   int naturalHeight = 0;
   int laidOutForWidth = -1;
   int laidOutForHeight = -2;
-  // Intrinsic widths, valid for one layout pass.
+  // Intrinsic widths and the pass that worked them out; 0: not worked out since something
+  // inside the box changed (LayoutView::markDirty), as they depend on nothing outside it.
   uint32_t intrinsicPass = 0;
   int minContent = 0, maxContent = 0;
   // Hit testing (LayoutView_HitTest.cpp): made at the end of each layout for the boxes that

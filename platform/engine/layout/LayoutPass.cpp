@@ -53,7 +53,7 @@ void LayoutPass::layoutRoot(LayoutBox* root) {
   root->y = std::max(0, root->marginTopCollapsed);
   root->yFraction = root->y > 0 ? root->marginTopFraction : 0;
   layoutPositioned();
-  SnapToPage(root);
+  SnapToPage(root, m_view.m_positioned, m_pass);
   computeOverflow(root);
 }
 
@@ -397,7 +397,9 @@ void LayoutPass::placeStatic(LayoutBox* b) {
 }
 
 std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
-  if (b->intrinsicPass == m_pass) return {b->minContent, b->maxContent};
+  // Kept from an earlier pass while nothing inside the box changed: a keystroke in a table
+  // cell then measures that cell's text again, not the whole table's.
+  if (b->intrinsicPass != 0) return {b->minContent, b->maxContent};
   b->intrinsicPass = m_pass;
   resolveEdges(b, 0);
   const BoxStyle& s = *b->style;
@@ -462,8 +464,10 @@ const BoxStyle* LayoutPass::styleOf(Element* element) const {
 }
 
 void LayoutPass::computeOverflow(LayoutBox* b) {
-  // Its content was placed again: what hit testing knew of it is out of date.
+  // Its content was placed again: what hit testing knew of it is out of date, and the
+  // places of what it holds are rounded to the page again.
   b->hitIndex.reset();
+  b->contentPlaced = true;
   // The extent of the content and of what overflows from it, from the padding-box origin.
   int right = b->width - b->border.horizontal() - b->scrollbarWidth();
   int bottom = b->height - b->border.vertical() - b->scrollbarHeight();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/layout/LayoutBox.h"
 #include "platform/engine/layout/TextMeasurer.h"
@@ -21,8 +22,10 @@ class LayoutPass {
   LayoutPass(LayoutView& view, uint32_t pass);
   void layoutRoot(LayoutBox* root);
   // Places every box and line of the tree where its exact place on the page rounds to,
-  // keeping what rounding leaves out in their fractions.
-  static void SnapToPage(LayoutBox* root);
+  // keeping what rounding leaves out in their fractions. A box whose content was not placed
+  // again and whose fraction of a pixel stayed keeps what it holds as it was; the fixed and
+  // absolute boxes (positioned, in tree order) are placed whatever stands around them.
+  static void SnapToPage(LayoutBox* root, const std::vector<LayoutBox*>& positioned, uint32_t pass);
 
   TextMeasurer& measurer() { return m_measurer; }
 

@@ -5,8 +5,10 @@
 // that after each layout: a box's y becomes the rounded exact page position less the
 // rounded page position of the box it is placed in, and its fraction what that leaves out,
 // so that running it again changes nothing.
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/layout/LayoutPass.h"
@@ -17,33 +19,49 @@ namespace {
 
 struct Placed {
   LayoutBox* box;
-  double exact;  // the exact page y of the border box
+  double exact;     // the exact page y of the border box
   long long whole;  // the page y as placed
+  // The least depth on the stack of a box that a box inside this one is placed in (fixed and
+  // absolute ones aside); INT_MAX: none.
+  int inner;
+};
+
+// Where a box's places are counted from: the box it is placed in, and that box's depth on
+// the stack (kAbove: above all of it, kNone: the page).
+struct Base {
+  static constexpr int kNone = INT_MAX, kAbove = -1;
+  double exact = 0;
+  long long whole = 0;
+  int depth = kNone;
 };
 
 long long Round(double v) { return std::llround(v); }
 
-// One box and its lines, its ancestors' places on the stack.
-Placed SnapBox(LayoutBox* b, const std::vector<Placed>& stack) {
-  // The box it is placed in stands on the stack of its ancestors (none: the page).
-  double baseExact = 0;
-  long long baseWhole = 0;
-  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-    if (it->box == b->placedIn) {
-      baseExact = it->exact;
-      baseWhole = it->whole;
-      break;
-    }
+// The box b is placed in, found among its ancestors on the stack; none: the page. Where the
+// stack starts below the top of the tree (a positioned box placed on its own), a box placed
+// above it is counted from where it was last placed.
+Base BaseOf(const LayoutBox* b, const std::vector<Placed>& stack, bool keptAbove) {
+  if (!b->placedIn) return {};
+  for (size_t i = stack.size(); i-- > 0;)
+    if (stack[i].box == b->placedIn) return {stack[i].exact, stack[i].whole, static_cast<int>(i)};
+  if (keptAbove && !std::isnan(b->placedIn->snappedExact))
+    return {b->placedIn->snappedExact, b->placedIn->snappedWhole, Base::kAbove};
+  return {};
+}
+
+// One box and its lines from where the box it is placed in stands; gives the box's exact
+// page y and its whole page y.
+std::pair<double, long long> SnapBox(LayoutBox* b, const Base& base) {
   const double relative = b->y + static_cast<double>(b->yFraction);
-  const double exact = baseExact + relative;
+  const double exact = base.exact + relative;
   if (std::isfinite(exact) && std::abs(exact) < 1e15) {
-    const long long y = Round(exact) - baseWhole;
+    const long long y = Round(exact) - base.whole;
     if (y > INT_MIN / 2 && y < INT_MAX / 2) {
       b->y = static_cast<int>(y);
       b->yFraction = static_cast<float>(relative - b->y);
     }
   }
-  const long long ownWhole = baseWhole + b->y;
+  const long long ownWhole = base.whole + b->y;
   // Lines the same way; a box in a line (an inline block, a picture) takes the line's fraction.
   for (LineBox& line : b->lines) {
     const double lineRelative = line.y + static_cast<double>(line.yFraction);
@@ -57,30 +75,60 @@ Placed SnapBox(LayoutBox* b, const std::vector<Placed>& stack) {
       line.yFraction = static_cast<float>(lineRelative - line.y);
     }
   }
-  return {b, exact, ownWhole};
+  return {exact, ownWhole};
+}
+
+// Places `top` and what it holds, depth first without recursion (pages nest deeper than the
+// thread's stack allows). What a box holds is left as it is where rounding it again would
+// give the same: the box's content was not placed again, nothing inside it is placed in a
+// box above it, and it stands at the same fraction of a pixel as before (it may have moved
+// by whole pixels: what it holds moves with it, as it is placed from it).
+void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
+  std::vector<Placed> stack;
+  std::vector<size_t> next;
+  // The depth of the box each box on the stack is placed in, for its parent's `inner`.
+  std::vector<int> placedAt;
+  auto visit = [&](LayoutBox* b) {
+    const Base base = BaseOf(b, stack, keptAbove);
+    const double before = b->snappedExact - static_cast<double>(b->snappedWhole);  // NaN: never placed
+    const auto [exact, whole] = SnapBox(b, base);
+    const bool keep = !b->contentPlaced && b->kind != BoxKind::Inline && b->snappedPlacedAbove == 0 &&
+                      exact - static_cast<double>(whole) == before;
+    b->snappedExact = exact;
+    b->snappedWhole = whole;
+    b->snappedPass = pass;
+    b->contentPlaced = false;
+    stack.push_back({b, exact, whole, INT_MAX});
+    next.push_back(keep ? b->children.size() : 0);
+    placedAt.push_back(b->isOutOfFlow() ? INT_MAX : base.depth);
+  };
+  visit(top);
+  while (!stack.empty()) {
+    LayoutBox* b = stack.back().box;
+    if (next.back() < b->children.size()) {
+      visit(b->children[next.back()++].get());
+      continue;
+    }
+    const int depth = static_cast<int>(stack.size()) - 1;
+    const int inner = stack.back().inner;
+    b->snappedPlacedAbove = inner < depth ? depth - inner : 0;
+    const int reach = std::min(inner, placedAt.back());
+    stack.pop_back();
+    next.pop_back();
+    placedAt.pop_back();
+    if (!stack.empty()) stack.back().inner = std::min(stack.back().inner, reach);
+  }
 }
 
 }  // namespace
 
-void LayoutPass::SnapToPage(LayoutBox* root) {
+void LayoutPass::SnapToPage(LayoutBox* root, const std::vector<LayoutBox*>& positioned, uint32_t pass) {
   if (!root) return;
-  // Depth first without recursion (pages nest deeper than the thread's stack allows): the
-  // ancestors' places, and for each the next child to visit.
-  std::vector<Placed> stack;
-  std::vector<size_t> next;
-  stack.push_back(SnapBox(root, stack));
-  next.push_back(0);
-  while (!stack.empty()) {
-    LayoutBox* b = stack.back().box;
-    if (next.back() >= b->children.size()) {
-      stack.pop_back();
-      next.pop_back();
-      continue;
-    }
-    LayoutBox* c = b->children[next.back()++].get();
-    stack.push_back(SnapBox(c, stack));
-    next.push_back(0);
-  }
+  SnapTree(root, pass, false);
+  // A fixed or absolute box inside a box left as it was is placed again by the pass whatever
+  // stands around it, so it is rounded again from the box it is placed in.
+  for (LayoutBox* b : positioned)
+    if (b->snappedPass != pass) SnapTree(b, pass, true);
 }
 
 }  // namespace engine

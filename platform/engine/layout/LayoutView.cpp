@@ -735,7 +735,10 @@ const BoxStyle* LayoutView::styleOf(Element* element) {
 }
 
 void LayoutView::markDirty(LayoutBox* box) {
-  for (LayoutBox* b = box; b; b = b->parent) b->dirty = true;
+  for (LayoutBox* b = box; b; b = b->parent) {
+    b->dirty = true;
+    b->intrinsicPass = 0;
+  }
   m_layoutDirty = true;
 }
 

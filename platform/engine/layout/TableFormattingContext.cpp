@@ -490,6 +490,7 @@ void TableFormattingContext::layout(LayoutBox* t) {
     group->height = next > first ? rowY[next] - spacing - group->y : 0;
     group->dirty = false;
     group->hitIndex.reset();
+    group->contentPlaced = true;
     size_t ri = first;
     for (auto& r : group->children) {
       if (r->kind != BoxKind::Row) continue;
@@ -501,6 +502,7 @@ void TableFormattingContext::layout(LayoutBox* t) {
       row->height = rowH[ri];
       row->dirty = false;
       row->hitIndex.reset();
+      row->contentPlaced = true;
       ++ri;
     }
   }
