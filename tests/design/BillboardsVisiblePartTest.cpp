@@ -65,12 +65,17 @@ TEST_F(BillboardsVisiblePart, ABandOfTheGridHoldsThePixelsOfAPaintOfEveryLabel) 
   VisiblePartCanvas part(kGridWidth, kGridHeight, &band);
   boards.PaintAll(part.dc);
   const int placedInBand = VisiblePartPlacedLabels(boards);
+  // The selected block's label sits at the view's corner, above the band: not yet shown, it is
+  // not under the mouse there, though every label not yet placed has an empty rectangle there.
+  EXPECT_EQ(boards.HitTest(POINT{0, 0}), -1);
+  EXPECT_EQ(boards.IsOver(POINT{0, 0}), 0);
 
   boards.Build(El(u"p0"));
   VisiblePartCanvas whole(kGridWidth, kGridHeight, nullptr);
   boards.PaintAll(whole.dc);
   // The whole paint drew every label (each has its place), the band only some.
   ASSERT_EQ(VisiblePartPlacedLabels(boards), boards.GetSize());
+  EXPECT_EQ(boards.HitTest(POINT{0, 0}), 0);
   EXPECT_GT(placedInBand, 0);
   EXPECT_LT(placedInBand, boards.GetSize() * 3 / 4);
 
