@@ -11,10 +11,12 @@
 #include "platform/com/ComBSTR.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/mfc/WinThread.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
+#include "resources/CommandIds.h"
 
 namespace {
 
@@ -94,6 +96,13 @@ bool CMainFrame::HoldInputWhileBusy(MSG* msg) {
   // own input.
   if (!GetSafeHwnd() || !IsWindowEnabled()) return false;
   COpenSlices& slices = *m_openSlices;
+  // The [↓] update from the menu while a full update is under way (or an open, which ends with
+  // one), with nothing held before it that could change the page: the update under way writes
+  // the page as it is, which is all this one asks. Run after it, it would write the same source
+  // again and hold the window for the whole of it.
+  if (msg->message == WM_COMMAND && LOWORD(msg->wParam) == command::kUpdateAllDesignToSource && slices.kept.empty() &&
+      (IsFullUpdateInSlices() || m_openInProgress))
+    return true;
   COpenSlices::CHeld held{*msg, {}};
   ::GetKeyboardState(held.keys.data());
   slices.kept.push_back(held);
@@ -139,12 +148,19 @@ void CMainFrame::ReplayHeldInput() {
   if (::IsWindow(held.msg.hwnd)) {
     ::SetKeyboardState(held.keys.data());
     slices.replaying = true;
+    // Handed on as the loop would have retrieved it: a command the menu posted counts as the
+    // user's (the [↓] update then runs in slices, holding what follows it, not at once).
+    CWinThread* thread = AfxGetThread();
+    const MSG retrieved = thread ? thread->m_msgCur : MSG{};
+    if (thread) thread->m_msgCur = held.msg;
     try {
       HandOn(held.msg);
     } catch (...) {
+      if (thread) thread->m_msgCur = retrieved;
       if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this) slices.replaying = false;
       throw;
     }
+    if (thread) thread->m_msgCur = retrieved;
     // The message may have closed the main window, and this frame with it.
     if (!::IsWindow(self) || CWnd::FromHandlePermanent(self) != this) return;
     slices.replaying = false;

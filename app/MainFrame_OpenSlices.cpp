@@ -10,6 +10,7 @@
 #include "platform/mfc/WinApp.h"
 #include "source/ETreeImpl.h"
 #include "source/RichSView.h"
+#include "source/UndoStore.h"
 
 namespace {
 
@@ -113,6 +114,10 @@ void CMainFrame::RunUpdateSlice(bool toTheEnd) {
     }
     slices.edit->FreezeRedraw(TRUE);
     slices.writer = std::make_unique<CETreeWriter>(tree, *treeView);
+  } else {
+    // The text the slices wrote so far is copied along for the update's undo snapshot, so that
+    // its taking at the end copies only the last slice's text, not the whole page in one step.
+    slices.edit->GetUndoStore().PrepareCopy(*slices.edit);
   }
   if (!slices.writer->Write(stop)) {
     if (showProgress)

@@ -3,6 +3,8 @@
 // synchronisation state with its status-bar signal, the full updates in both directions, the
 // pending attribute, the check that refuses the CSS window while the views differ, and the
 // routing of undo and redo to the source pane.
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/foundation/AppNotify.h"
@@ -36,7 +38,49 @@ struct CMainFrame::CSyncParts {
   // The attribute text written into the element's start tag at the next full update.
   CElementPtr pendingElement;
   CString pendingText;
+  // Where the source view's caret stood before the full update under way: its offset, its
+  // distance from the end of the text and the text around it (kCaretContext characters either
+  // side, `caretContextBefore` of them before it). The update writes the text before the caret
+  // anew, which may be shorter or longer than it was; the compatibility META, for one, comes
+  // back only once the page is ready.
+  int savedCaret = -1;
+  int savedCaretFromEnd = 0;
+  int caretContextBefore = 0;
+  CString caretContext;
 };
+
+namespace {
+
+constexpr int kCaretContext = 32;
+
+// The number of characters in the control, in its own offsets (one per paragraph break).
+int SourceTextEnd(const CRichSView& edit) {
+  const int lastLine = edit.LineIndex(edit.GetLineCount() - 1);
+  return lastLine + static_cast<int>(edit.SendMessage(EM_LINELENGTH, static_cast<WPARAM>(lastLine)));
+}
+
+CString TextAroundCaret(const CRichSView& edit, int caret, int* before) {
+  const int from = std::max(0, caret - kCaretContext);
+  if (before) *before = caret - from;
+  return edit.GetRangeText(from, caret + kCaretContext);
+}
+
+// The caret's place whose surrounding text is `context` (`before` characters of it before the
+// caret), the one nearest `near` within a few thousand characters; -1 when there is none.
+int FindCaretContext(const CRichSView& edit, const CString& context, int before, int near) {
+  constexpr int kReach = 4096;
+  const int from = std::max(0, near - kReach);
+  const CString window = edit.GetRangeText(from, near + kReach);
+  const int target = near - from;
+  int best = -1;
+  for (int i = context.IsEmpty() ? -1 : window.Find(context); i >= 0; i = window.Find(context, i + 1)) {
+    const int caretHere = i + before;
+    if (best < 0 || std::abs(caretHere - target) < std::abs(best - target)) best = caretHere;
+  }
+  return best < 0 ? -1 : from + best;
+}
+
+}  // namespace
 
 void CMainFrame::CSyncPartsDeleter::operator()(CSyncParts* parts) const { delete parts; }
 
@@ -145,11 +189,40 @@ void CMainFrame::RestoreDesignScroll() {
 }
 
 void CMainFrame::SaveSourceView() {
-  if (CRichSView* edit = GetSourceEdit()) edit->SaveViewState();
+  CRichSView* edit = GetSourceEdit();
+  if (!edit) return;
+  edit->SaveViewState();
+  CSyncParts& parts = SyncParts();
+  CHARRANGE selection{0, 0};
+  edit->GetSel(selection);
+  parts.savedCaret = selection.cpMin;
+  parts.savedCaretFromEnd = SourceTextEnd(*edit) - selection.cpMin;
+  parts.caretContext = TextAroundCaret(*edit, selection.cpMin, &parts.caretContextBefore);
 }
 
 void CMainFrame::RestoreSourceView() {
-  if (CRichSView* edit = GetSourceEdit()) edit->RestoreViewState();
+  CRichSView* edit = GetSourceEdit();
+  if (!edit) return;
+  edit->RestoreViewState();
+  CSyncParts& parts = SyncParts();
+  const int caret = parts.savedCaret;
+  parts.savedCaret = -1;
+  if (caret < 0 || parts.caretContext.IsEmpty()) return;
+  // The caret goes back to the same text, not merely the same offset: the update may have
+  // written the text before it shorter or longer (or the text after it). Typing held during
+  // the update lands there, not at the end of a shorter text or inside the DOCTYPE of a longer
+  // one. The text around it is looked for near its offset, then near its distance from the
+  // end; the nearest place wins, and where it is found nowhere the offset stands.
+  const int end = SourceTextEnd(*edit);
+  const auto find = [&](int near) {
+    return FindCaretContext(*edit, parts.caretContext, parts.caretContextBefore, near);
+  };
+  const int at = find(std::min(caret, end));
+  const int found = at >= 0 ? at : find(std::max(0, end - parts.savedCaretFromEnd));
+  if (found < 0 || found == caret) return;
+  // The view follows by as many lines, so the caret keeps its place in the window.
+  edit->LineScroll(edit->LineFromChar(found) - edit->LineFromChar(std::min(caret, end)));
+  edit->SetSel(found, found);
 }
 
 CString CMainFrame::UseDefaultDoctypeIfBlank(const CString& text) {

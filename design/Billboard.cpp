@@ -36,13 +36,13 @@ POINT TopLeftOf(const CElementPtr& element) {
   return POINT{rect.left, rect.top};
 }
 
-// The box the text takes from (x, y); empty when the font is missing.
-CMyRect MeasureLabel(CBillboardFont& fonts, const Gdiplus::Font& font, const CString& text, int x, int y) {
-  if (!font.IsAvailable()) return CMyRect(x, y, x, y);
-  const Gdiplus::SizeF size = fonts.MeasureLabel(text.str());
+// The box a text of the measured size takes from (x, y); empty when it was not measured (its
+// font is missing).
+CMyRect LabelBox(bool measured, float width, float height, int x, int y) {
+  if (!measured) return CMyRect(x, y, x, y);
   const float left = static_cast<float>(x), top = static_cast<float>(y);
-  return CMyRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + size.Width),
-                 static_cast<int>(top + size.Height));
+  return CMyRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + width),
+                 static_cast<int>(top + height));
 }
 
 // What of a device context a paint can change: the box of its clip. Anything drawn within an
@@ -50,18 +50,59 @@ CMyRect MeasureLabel(CBillboardFont& fonts, const Gdiplus::Font& font, const CSt
 // that cannot be read hides nothing.
 class CVisibleArea {
  public:
-  explicit CVisibleArea(HDC dc) : m_kind(::GetClipBox(dc, &m_clip)) {}
+  explicit CVisibleArea(HDC dc) : m_kind(::GetClipBox(dc, &m_clip)) {
+    m_widened = RECT{m_clip.left - kMargin, m_clip.top - kMargin, m_clip.right + kMargin, m_clip.bottom + kMargin};
+  }
   bool Touches(CMyRect area) const {
     if (m_kind == ERROR) return true;
     if (m_kind == NULLREGION) return false;
-    area.InflateRect(4, 4);
+    area.InflateRect(kMargin, kMargin);
     return area.left < m_clip.right && m_clip.left < area.right && area.top < m_clip.bottom && m_clip.top < area.bottom;
+  }
+  // Whether the triangle may change a pixel of the clip. A tail runs from its element, which
+  // may lie a whole page away, to its label: the box around such a long thin triangle covers
+  // the view though the triangle itself passes beside it, so its edges are tested too.
+  bool TouchesTriangle(const POINT (&p)[3]) const {
+    if (!Touches(CMyRect(std::min({p[0].x, p[1].x, p[2].x}), std::min({p[0].y, p[1].y, p[2].y}),
+                         std::max({p[0].x, p[1].x, p[2].x}), std::max({p[0].y, p[1].y, p[2].y}))))
+      return false;
+    if (m_kind == ERROR) return true;
+    const long long corners[4][2] = {{m_widened.left, m_widened.top},
+                                     {m_widened.right, m_widened.top},
+                                     {m_widened.left, m_widened.bottom},
+                                     {m_widened.right, m_widened.bottom}};
+    for (int i = 0; i < 3; ++i) {
+      const POINT& a = p[i];
+      const POINT& b = p[(i + 1) % 3];
+      const POINT& c = p[(i + 2) % 3];
+      auto side = [&](long long x, long long y) {
+        return (static_cast<long long>(b.x) - a.x) * (y - a.y) - (static_cast<long long>(b.y) - a.y) * (x - a.x);
+      };
+      const long long inner = side(c.x, c.y);
+      if (inner == 0) continue;  // a flat triangle: this edge separates nothing
+      bool allOutside = true;
+      for (const auto& corner : corners) {
+        const long long s = side(corner[0], corner[1]);
+        if (inner > 0 ? s >= 0 : s <= 0) {
+          allOutside = false;
+          break;
+        }
+      }
+      if (allOutside) return false;
+    }
+    return true;
   }
 
  private:
+  static constexpr int kMargin = 4;
   RECT m_clip{};
+  RECT m_widened{};
   int m_kind;
 };
+
+// What a label's text may take at most before it is measured: no glyph of the label's font is
+// wider or taller than this many times its size.
+constexpr int kMostGlyphSpan = 3 * static_cast<int>(kLabelSize) + 8;
 
 // A rounded rectangle whose corner radius is 30 per cent of half its shorter side.
 void AddRoundRect(Gdiplus::GraphicsPath& path, const CMyRect& r) {
@@ -105,7 +146,13 @@ CBillboard::CBillboard(const CBillboard& other)
       m_element(other.m_element),
       m_colour(other.m_colour),
       m_prefix(other.m_prefix),
-      m_owner(other.m_owner) {}
+      m_label(other.m_label),
+      m_owner(other.m_owner),
+      m_labelRead(other.m_labelRead),
+      m_drawn(other.m_drawn),
+      m_measured(other.m_measured),
+      m_textWidth(other.m_textWidth),
+      m_textHeight(other.m_textHeight) {}
 
 CBillboard& CBillboard::operator=(const CBillboard& other) {
   if (this == &other) return *this;
@@ -115,7 +162,13 @@ CBillboard& CBillboard::operator=(const CBillboard& other) {
   m_element = other.m_element;
   m_colour = other.m_colour;
   m_prefix = other.m_prefix;
+  m_label = other.m_label;
   m_owner = other.m_owner;
+  m_labelRead = other.m_labelRead;
+  m_drawn = other.m_drawn;
+  m_measured = other.m_measured;
+  m_textWidth = other.m_textWidth;
+  m_textHeight = other.m_textHeight;
   return *this;
 }
 
@@ -124,18 +177,45 @@ POINT CBillboard::GetNaturalPlace() const {
   return POINT{p.x + kBillboardNaturalDx, p.y + kBillboardNaturalDy};
 }
 
+void CBillboard::ReadLabel() {
+  if (m_labelRead) return;
+  const CString tag = m_element.GetTagName();
+  m_drawn = tag.CompareNoCase(u"html") != 0 && tag.CompareNoCase(u"script") != 0;
+  m_label = m_prefix + tag;
+  m_labelRead = true;
+}
+
 void CBillboard::Paint(HDC dc) {
+  ReadLabel();
+  if (!m_drawn) return;
   RECT rect{};
   m_element.GetRect(rect);
-  const CString tag = m_element.GetTagName();
-  if (tag.CompareNoCase(u"html") == 0 || tag.CompareNoCase(u"script") == 0) return;
-  m_label = m_prefix + tag;
 
   const int left = rect.left + kBillboardNaturalDx + m_offsetX;
   const int top = rect.top + kBillboardNaturalDy + m_offsetY;
+  // Most labels of a large list lie beyond what this paint shows, though their tails may
+  // cross it: a part whose drawing would change no pixel is left out, and a label that has
+  // not been measured yet is measured only when the most it could take may be seen.
+  const CVisibleArea visible(dc);
+  if (!m_measured) {
+    const int span = kMostGlyphSpan * (m_label.GetLength() + 1);
+    // The face with its shadow, and the tail from the corner to anywhere in it.
+    const CMyRect most(left - 4, top - 4, left + span + 4, top + kMostGlyphSpan + 4);
+    const POINT corner{rect.left, rect.top};
+    const POINT ends[4] = {{most.left, most.top}, {most.right, most.top}, {most.right, most.bottom}, {most.left, most.bottom}};
+    bool seen = visible.Touches(most);
+    for (int i = 0; i < 4 && !seen; ++i) seen = visible.TouchesTriangle({corner, ends[i], ends[(i + 1) % 4]});
+    if (!seen) return;
+  }
   CBillboardFont& fonts = CBillboardFont::ForThisThread();
   const Gdiplus::Font& font = fonts.Get(kLabelFont, kLabelSize);
-  CMyRect box = MeasureLabel(fonts, font, m_label, left, top);
+  if (!m_measured && font.IsAvailable()) {
+    const Gdiplus::SizeF size = fonts.MeasureLabel(m_label.str());
+    m_textWidth = size.Width;
+    m_textHeight = size.Height;
+    m_measured = true;
+  }
+  CMyRect box = LabelBox(m_measured, m_textWidth, m_textHeight, left, top);
   box.InflateRect(2, 2);
   m_hitRect = CMyRect(left - 4, top - 4, left - 4 + box.Width(), top - 4 + box.Height());
 
@@ -144,22 +224,18 @@ void CBillboard::Paint(HDC dc) {
   const int cy = (box.top + box.bottom) / 2;
   CMyRect shadowRect = box;
   shadowRect.OffsetRect(2, 2);
-  // Most labels of a large list lie beyond what this paint shows, though their tails may
-  // cross it: their place is known (the mouse finds them by it), and a part whose drawing
-  // would change no pixel is left out.
-  const CVisibleArea visible(dc);
-  const bool tailShows = visible.Touches(CMyRect(std::min(rect.left, cx - 3), std::min(rect.top, cy),
-                                                 std::max(rect.left, cx + 3), std::max(rect.top, cy)));
+  const POINT tail[3] = {{rect.left, rect.top}, {cx - 3, cy}, {cx + 3, cy}};
+  const bool tailShows = visible.TouchesTriangle(tail);
   const bool faceShows = visible.Touches(CMyRect(box.left, box.top, shadowRect.right, shadowRect.bottom));
   if (!tailShows && !faceShows) return;
 
   Gdiplus::Graphics g(dc);
   g.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
   if (tailShows) {
-    const Gdiplus::Point tail[3] = {Gdiplus::Point(rect.left, rect.top), Gdiplus::Point(cx - 3, cy),
-                                    Gdiplus::Point(cx + 3, cy)};
+    const Gdiplus::Point points[3] = {Gdiplus::Point(tail[0].x, tail[0].y), Gdiplus::Point(tail[1].x, tail[1].y),
+                                      Gdiplus::Point(tail[2].x, tail[2].y)};
     const Gdiplus::SolidBrush tailBrush(Opaque(m_colour));
-    g.FillPolygon(&tailBrush, tail, 3);
+    g.FillPolygon(&tailBrush, points, 3);
   }
   if (!faceShows) return;
 

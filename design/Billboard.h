@@ -24,7 +24,6 @@ inline constexpr int kBillboardNaturalDy = -20;
 class CBillboard {
  public:
   CBillboard() = default;
-  // The label is rebuilt at each paint and so is not copied.
   CBillboard(const CBillboard& other);
   CBillboard& operator=(const CBillboard& other);
 
@@ -32,7 +31,9 @@ class CBillboard {
   // empty element.
   POINT GetNaturalPlace() const;
   // Paints the label and its tail on the painter's device context and remembers the hit
-  // rectangle; nothing for html and script elements (their hit rectangle stays).
+  // rectangle; nothing for html and script elements (their hit rectangle stays). A label that
+  // lies wholly outside what the paint can change is neither measured nor drawn: until one
+  // paint has shown it, its hit rectangle stays empty (the mouse cannot be over it).
   void Paint(HDC dc);
   // Moves the label so that the quick-style panel's origin (the element's top-left moved by
   // (-9, -24)) lands on the client point, then has the whole document window repainted.
@@ -44,6 +45,15 @@ class CBillboard {
   CElementPtr m_element;
   COLORREF m_colour = kBillboardBlue;
   CString m_prefix;
-  CString m_label;  // prefix and tag name, rebuilt at each paint
+  CString m_label;  // prefix and tag name, made at the first paint
   CBillboards* m_owner = nullptr;
+
+ private:
+  // An element's tag never changes, and the label's text is its prefix and tag: both are read,
+  // and the text measured, once, when a paint first needs them.
+  void ReadLabel();
+  bool m_labelRead = false;
+  bool m_drawn = true;  // false for html and script elements
+  bool m_measured = false;
+  float m_textWidth = 0, m_textHeight = 0;
 };

@@ -127,8 +127,9 @@ int CBillboards::IsOver(POINT point) const {
 
 int CBillboards::HitTest(POINT point) const {
   if (m_kept.IsEmpty()) return -1;
+  // A label no paint has shown yet has no place, though its empty rectangle holds a point.
   for (int i = GetSize() - 1; i >= 0; --i)
-    if (m_items[i].m_hitRect.IsInside(point.x, point.y)) return i;
+    if (!m_items[i].m_hitRect.IsRectEmpty() && m_items[i].m_hitRect.IsInside(point.x, point.y)) return i;
   return -1;
 }
 

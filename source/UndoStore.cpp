@@ -345,7 +345,8 @@ BOOL CUndoStore::Take(CRichEditCtrl& control) {
   // them nor the place in the history.
   const int number = m_counter;
   const fs::path path = ToPath(m_folder + u"/" + SnapshotFileName());
-  std::unique_ptr<CRichText> content = m_writer ? m_writer->TakeSpare() : nullptr;
+  std::unique_ptr<CRichText> content = std::move(m_prepared);
+  if (!content && m_writer) content = m_writer->TakeSpare();
   if (control.SendMessage(EM_COPYCONTENT, 0, reinterpret_cast<LPARAM>(&content)) && content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return FALSE;
@@ -368,6 +369,12 @@ BOOL CUndoStore::Take(CRichEditCtrl& control) {
 }
 
 BOOL CUndoStore::TakeNamed(CRichEditCtrl& control, LPCWSTR /*label*/) { return Take(control); }
+
+void CUndoStore::PrepareCopy(CRichEditCtrl& control) {
+  if (!m_prepared && m_writer) m_prepared = m_writer->TakeSpare();
+  // A control that cannot copy its content keeps no copy: its snapshot streams out whole.
+  if (!control.SendMessage(EM_COPYCONTENT, 0, reinterpret_cast<LPARAM>(&m_prepared))) m_prepared.reset();
+}
 
 BOOL CUndoStore::RestoreOlder(CRichEditCtrl& control) {
   Flush();

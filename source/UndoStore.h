@@ -15,6 +15,11 @@
 // page into RTF costs far more than copying it, and a keystroke should not wait for it. Every
 // step that reads or removes snapshot files waits for the writes still under way.
 //
+// Even the copy of a large page holds the UI thread for a long moment, so it is made from an
+// earlier copy wherever one is at hand (the writer keeps the copies it wrote): only the
+// paragraphs that differ are copied. A text written in slices (the full update of a large
+// page) is copied along as it grows (PrepareCopy), a slice's worth at a time.
+//
 // The undo command's state is asked at every idle pass: the store keeps the list of its
 // snapshot files and watches its folder, so that asking costs no listing of the folder while
 // nothing but the store's own snapshots came, and a file removed or added behind its back
@@ -29,6 +34,7 @@
 #include "platform/mfc/String.h"
 
 class CRichEditCtrl;
+class CRichText;
 
 class CUndoStore {
  public:
@@ -52,6 +58,10 @@ class CUndoStore {
   BOOL Take(CRichEditCtrl& control);
   // The same; the label names the step for the reader of the calling code only.
   BOOL TakeNamed(CRichEditCtrl& control, LPCWSTR label);
+  // Brings the copy that the next snapshot starts from up to date with the control's text,
+  // for a text being written in slices: called between them, it leaves the snapshot at the end
+  // only the last slice to copy. Changes nothing the store holds or restores.
+  void PrepareCopy(CRichEditCtrl& control);
 
   // Undo: replaces the control's whole text with the (depth + 1)-th newest snapshot. Redo:
   // with the depth-th newest. TRUE when the text was replaced; on FALSE (no such snapshot,
@@ -94,6 +104,8 @@ class CUndoStore {
   int m_counter = 0;
   // Distinguishes the folders of several stores of one process.
   int m_serial = 0;
+  // The copy PrepareCopy keeps for the next snapshot; null when none is kept.
+  std::unique_ptr<CRichText> m_prepared;
   // Writes the snapshots' RTF; made at the first snapshot.
   class CWriter;
   std::unique_ptr<CWriter> m_writer;

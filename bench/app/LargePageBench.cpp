@@ -120,9 +120,13 @@ class Loop {
       thread->PumpMessage();
       const double took = Ms(Clock::now() - start);
       longestMs = std::max(longestMs, took);
-      if (std::getenv("QV_BENCH_STEPS") && took > 200)
-        std::fprintf(stderr, "step %.0f ms: message 0x%x wParam 0x%lx\n", took, msg.message,
-                     static_cast<unsigned long>(msg.wParam));
+      if (std::getenv("QV_BENCH_STEPS") && took > 200) {
+        // The window's class names the step's owner; the message may have destroyed it.
+        char16_t name[64] = {};
+        if (::IsWindow(msg.hwnd)) ::GetClassNameW(msg.hwnd, reinterpret_cast<LPWSTR>(name), 64);
+        std::fprintf(stderr, "step %.0f ms: message 0x%x wParam 0x%lx window class %s\n", took, msg.message,
+                     static_cast<unsigned long>(msg.wParam), Utf16ToUtf8(name).c_str());
+      }
     }
     // The idle passes, as the thread's loop runs them: after a message that starts idle work,
     // until they say there is no more.

@@ -831,10 +831,11 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       auto* tr = Ptr<TEXTRANGEW>(lParam);
       if (!tr || !tr->lpstrText) return 0;
       LONG to = tr->chrg.cpMax < 0 ? w->text.Length() : tr->chrg.cpMax;
-      std::u16string s = w->text.Text(tr->chrg.cpMin, to);
-      std::memcpy(tr->lpstrText, s.data(), s.size() * sizeof(char16_t));
-      tr->lpstrText[s.size()] = 0;
-      return static_cast<LRESULT>(s.size());
+      // Written straight into the caller's room: colouring reads a tag or a run this way for
+      // every job.
+      const LONG n = w->text.CopyText(tr->chrg.cpMin, to, tr->lpstrText);
+      tr->lpstrText[n] = 0;
+      return static_cast<LRESULT>(n);
     }
     case EM_GETSELTEXT: {
       std::u16string s = w->text.Text(w->SelMin(), w->SelMax());

@@ -1,6 +1,7 @@
 #include "platform/richedit/RichText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <iterator>
 
@@ -68,6 +69,12 @@ std::u16string Breaks(std::u16string_view text) {
 
 }  // namespace
 
+std::uint64_t NewParagraphStamp() {
+  // Any thread: copies are made and dropped on the writer threads of their owners too.
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 size_t RichCharFormatHash::operator()(const RichCharFormat& f) const {
   size_t h = std::hash<std::u16string>()(f.face);
   auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
@@ -116,6 +123,7 @@ CRichText CRichText::ContentCopy() const {
     q.runs = p.runs;
     q.format = p.format;
     q.markFormat = p.markFormat;
+    q.stamp = p.stamp;
   }
   copy.m_formats = m_formats;
   copy.m_default = m_default;
@@ -125,19 +133,12 @@ CRichText CRichText::ContentCopy() const {
 
 namespace {
 
-bool SameContent(const RichParagraph& a, const RichParagraph& b) {
-  if (a.markFormat != b.markFormat || !(a.format == b.format) || a.text != b.text || a.runs.size() != b.runs.size())
-    return false;
-  for (size_t i = 0; i < a.runs.size(); ++i)
-    if (a.runs[i].length != b.runs[i].length || a.runs[i].format != b.runs[i].format) return false;
-  return true;
-}
-
 void CopyParagraphContent(const RichParagraph& from, RichParagraph& to) {
   to.text = from.text;
   to.runs = from.runs;
   to.format = from.format;
   to.markFormat = from.markFormat;
+  to.stamp = from.stamp;
   to.laidOut = false;
   to.height = 0;
   to.lines.clear();
@@ -151,9 +152,9 @@ void CRichText::RefreshContentCopy(CRichText& copy) const {
   // The paragraphs alike at the front, then at the back (not reaching into the front's).
   size_t front = 0;
   const size_t common = std::min(mine.size(), theirs.size());
-  while (front < common && SameContent(mine[front], theirs[front])) ++front;
+  while (front < common && mine[front].stamp == theirs[front].stamp) ++front;
   size_t back = 0;
-  while (back < common - front && SameContent(mine[mine.size() - 1 - back], theirs[theirs.size() - 1 - back])) ++back;
+  while (back < common - front && mine[mine.size() - 1 - back].stamp == theirs[theirs.size() - 1 - back].stamp) ++back;
   // The copy's middle becomes this text's middle: paragraphs overwritten in place where both
   // have one, the rest put in or taken out at the end of the middle.
   const size_t mineMiddle = mine.size() - front - back;
@@ -185,6 +186,10 @@ void CRichText::Changed(size_t paragraph) {
   m_startsValid = std::min(m_startsValid, paragraph + 1);
   m_layoutValid = std::min(m_layoutValid, paragraph);
   if (paragraph < m_paragraphs.size()) m_paragraphs[paragraph].laidOut = false;
+}
+
+void CRichText::Restamp(size_t first, size_t last) {
+  for (size_t i = first; i < last && i < m_paragraphs.size(); ++i) m_paragraphs[i].stamp = NewParagraphStamp();
 }
 
 void CRichText::ExtendStarts(size_t index) const {
@@ -232,24 +237,31 @@ size_t CRichText::ParagraphOf(LONG cp, LONG* offset) const {
 std::u16string CRichText::Text(LONG from, LONG to) const {
   from = std::clamp<LONG>(from, 0, m_length);
   to = std::clamp<LONG>(to, from, m_length);
-  std::u16string out;
-  out.reserve(static_cast<size_t>(to - from));
+  std::u16string out(static_cast<size_t>(to - from), u'\0');
+  out.resize(static_cast<size_t>(CopyText(from, to, out.data())));
+  return out;
+}
+
+LONG CRichText::CopyText(LONG from, LONG to, char16_t* out) const {
+  from = std::clamp<LONG>(from, 0, m_length);
+  to = std::clamp<LONG>(to, from, m_length);
   LONG offset = 0;
   size_t p = ParagraphOf(from, &offset);
   LONG left = to - from;
+  char16_t* at = out;
   while (left > 0 && p < m_paragraphs.size()) {
     const std::u16string& text = m_paragraphs[p].text;
-    LONG take = std::min<LONG>(left, static_cast<LONG>(text.size()) - offset);
-    out.append(text, static_cast<size_t>(offset), static_cast<size_t>(take));
+    const LONG take = std::min<LONG>(left, static_cast<LONG>(text.size()) - offset);
+    at = std::copy_n(text.data() + offset, take, at);
     left -= take;
     if (left > 0) {
-      out.push_back(u'\r');
+      *at++ = u'\r';
       --left;
     }
     ++p;
     offset = 0;
   }
-  return out;
+  return static_cast<LONG>(at - out);
 }
 
 LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int format) {
@@ -317,6 +329,7 @@ LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int forma
   }
   m_length += static_cast<LONG>(text.size());
   Changed(p1);
+  Restamp(p1, p1 + 1 + static_cast<size_t>(std::count(text.begin(), text.end(), u'\r')));
   if (m_observer) m_observer->OnTextReplaced(*this, from, to, text);
   return static_cast<LONG>(text.size());
 }
@@ -337,6 +350,7 @@ void CRichText::SetDefaultFormat(const RichCharFormat& format) {
         if (run.format == same) run.format = m_default;
       if (p.markFormat == same) p.markFormat = m_default;
       Normalize(p.runs);
+      p.stamp = NewParagraphStamp();
     }
     p.laidOut = false;
   }
@@ -425,6 +439,7 @@ void CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharForm
       moved = moved || moves(before, p.markFormat);
     }
     Normalize(p.runs);
+    p.stamp = NewParagraphStamp();
     // Text measured as before keeps its lines.
     if (moved) Reformatted(i);
   }
@@ -487,6 +502,7 @@ void CRichText::SetParaFormat(LONG from, LONG to, DWORD mask, const RichParaForm
       f.lineSpacingRule = exact ? 4 : 0;
       f.lineSpacing = exact ? value.lineSpacing : 0;
     }
+    m_paragraphs[i].stamp = NewParagraphStamp();
     Reformatted(i);
   }
 }

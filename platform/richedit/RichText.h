@@ -4,6 +4,7 @@
 // format, and each paragraph's line layout kept until its text or formats change.
 //
 // Threads: one object belongs to the thread of its window.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,11 +77,17 @@ struct RichLine {
   int ascent;  // baseline below top
 };
 
+// A stamp no paragraph content had before, unique in the process (any thread may ask).
+std::uint64_t NewParagraphStamp();
+
 struct RichParagraph {
   std::u16string text;  // without the break
   std::vector<RichRun> runs;
   RichParaFormat format;
   int markFormat = 0;  // the format of the break; sets the height of an empty line
+  // Renewed by every change of the four fields above and kept by copies: two paragraphs with
+  // one stamp hold the same content, so bringing a copy up to date compares stamps, not texts.
+  std::uint64_t stamp = NewParagraphStamp();
   // Layout, valid while `laidOut`.
   bool laidOut = false;
   int height = 0;
@@ -119,8 +126,8 @@ class CRichText {
   // a copy another thread may read while this text goes on changing.
   CRichText ContentCopy() const;
   // Makes `copy`, an earlier content copy of this text, equal to what ContentCopy would give
-  // now. Its paragraphs that still match this text's at the front and the back are kept, so
-  // bringing a copy up to date after a small edit costs a comparison, not a copy, of the rest.
+  // now. Its paragraphs that still match this text's at the front and the back (by their
+  // stamps) are kept, so bringing a copy up to date after a small edit copies only the edit.
   void RefreshContentCopy(CRichText& copy) const;
 
   // The one observer of the text's changes; null for none. It must outlive the text or be
@@ -133,6 +140,9 @@ class CRichText {
   const RichParagraph& Paragraph(size_t index) const { return m_paragraphs[index]; }
   // The text of [from, to), clamped, breaks as '\r'.
   std::u16string Text(LONG from, LONG to) const;
+  // The same written into `out` (room for to - from characters at least, not terminated);
+  // answers the characters written.
+  LONG CopyText(LONG from, LONG to, char16_t* out) const;
   // Replaces [from, to) by `text` in `format`; "\r\n" and '\n' become one break each.
   // Answers the number of characters inserted.
   LONG Replace(LONG from, LONG to, std::u16string_view text, int format);
@@ -190,6 +200,8 @@ class CRichText {
 
  private:
   void Changed(size_t paragraph);
+  // The content of paragraphs [first, last) changed: each takes a new stamp.
+  void Restamp(size_t first, size_t last);
   // A format change left the paragraph's text alone: a paragraph already in the sums is laid
   // out again and its sums corrected in place, so the tops of those after it stay known.
   void Reformatted(size_t paragraph);

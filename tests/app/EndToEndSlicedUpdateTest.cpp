@@ -1,9 +1,12 @@
 // The [↓] update of a large page asked for by the user runs in slices: the source it writes is
 // the source the update writes at once (text, formats, node offsets), the status bar says how
-// far it got, and what is typed meanwhile is held and handed on, in order, once it ends.
+// far it got, and what is typed meanwhile is held and handed on, in order, once it ends, at the
+// caret's place before the update. Undo after it goes back to what an update at once gives, and
+// a [↓] from the menu while it runs joins it, or, after other held input, follows it in slices.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,7 @@
 #include "source/ETreeImpl.h"
 #include "source/RichSView.h"
 #include "tests/app/ManualClockLoop.h"
+#include "tests/source/ETreeTestUtil.h"
 
 namespace {
 
@@ -32,17 +36,6 @@ CString StatusText(CHeadlessDriver& driver) {
   char16_t text[256] = {};
   driver.Frame()->GetStatusBar()->SendMessage(SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
   return CString(text);
-}
-
-std::string Rtf(HWND edit) {
-  std::string rtf;
-  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, [](DWORD_PTR cookie, LPBYTE bytes, LONG n, LONG* done) -> DWORD {
-                      reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
-                      *done = n;
-                      return 0;
-                    }};
-  ::SendMessageW(edit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-  return rtf;
 }
 
 std::vector<std::array<int, 5>> TreeOffsets(CHeadlessDriver& driver) {
@@ -96,13 +89,13 @@ TEST(EndToEndSlicedUpdate, TheButtonsUpdateOfALargePageRunsInSlicesAndHandsOnWha
     ASSERT_EQ(driver.SyncState(), 0);
     EXPECT_FALSE(frame.IsHoldingInput());
     const CString inSlices = driver.SourceText();
-    const std::string rtfInSlices = Rtf(driver.SourceWindow());
+    const std::string rtfInSlices = etreetest::StreamedRtf(driver.SourceWindow());
     const auto offsetsInSlices = TreeOffsets(driver);
     frame.OnUpdateAllDesignToSource();
     ASSERT_FALSE(frame.IsFullUpdateInSlices());
     ASSERT_GT(inSlices.GetLength(), 50000);
     EXPECT_EQ(driver.SourceText(), inSlices);
-    EXPECT_TRUE(Rtf(driver.SourceWindow()) == rtfInSlices) << "the formats differ";
+    EXPECT_TRUE(etreetest::StreamedRtf(driver.SourceWindow()) == rtfInSlices) << "the formats differ";
     EXPECT_TRUE(TreeOffsets(driver) == offsetsInSlices) << "the node offsets differ";
     loop.RunFor(4000);
 
@@ -134,6 +127,154 @@ TEST(EndToEndSlicedUpdate, TheButtonsUpdateOfALargePageRunsInSlicesAndHandsOnWha
   }
   driver.Close();
   fs::remove_all(folder);
+}
+
+// The page opened and in step, with the source pane active; the folder is removed at the end.
+class SlicedUpdatePage {
+ public:
+  explicit SlicedUpdatePage(const char* name)
+      : m_folder(fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+    std::ofstream(m_folder / "large.html", std::ios::binary) << LargeJapanesePage();
+  }
+  ~SlicedUpdatePage() { fs::remove_all(m_folder); }
+  fs::path Page() const { return m_folder / "large.html"; }
+  std::string Home() const { return (m_folder / "home").string(); }
+
+ private:
+  fs::path m_folder;
+};
+
+void SlicedPutCaretBefore(CHeadlessDriver& driver, const char16_t* text) {
+  const int at = driver.SourceText().Find(text);
+  ASSERT_GE(at, 0);
+  ::SendMessageW(driver.SourceWindow(), EM_SETSEL, at, at);
+}
+
+// Every text undo goes back through, newest first, until nothing is left to undo.
+std::vector<CString> SlicedUndoTexts(CHeadlessDriver& driver, ManualClockLoop& loop) {
+  std::vector<CString> texts;
+  CMainFrame& frame = *driver.Frame();
+  for (int i = 0; i < 10 && driver.SourceEdit()->CanUndo(); ++i) {
+    frame.OnEditUndo();
+    loop.RunFor(500);
+    texts.push_back(driver.SourceText());
+  }
+  return texts;
+}
+
+TEST(EndToEndSlicedUpdate, HeldKeysLandAtTheCaretAndUndoGoesBackAsAfterAnUpdateAtOnce) {
+  SlicedUpdatePage files("qv-e2e-sliced-caret");
+  CHeadlessDriver driver(files.Home());
+  ASSERT_TRUE(driver.Start({Utf8ToUtf16(files.Page().string())}, true));
+  CMainFrame& frame = *driver.Frame();
+  {
+    ManualClockLoop loop;
+    ASSERT_TRUE(loop.RunUntil([&] {
+      return driver.SyncState() == 0 && !frame.IsOpenInProgress() && !frame.IsFullUpdateInSlices();
+    }));
+    loop.RunFor(4000);
+    frame.ActivateSourcePane();
+    ::SetFocus(driver.SourceWindow());
+
+    // Keys held while the update runs go where the caret stood, wherever that was.
+    struct {
+      const char* letters;
+      const char16_t* typed;
+      const char16_t* before;
+    } const places[] = {
+        {"xq", u"xq最後の段落", u"最後の段落"},
+        {"zk", u"zk見出し 201", u"見出し 201"},
+        {"jw", u"jw大きな見本", u"大きな見本"},
+    };
+    for (const auto& place : places) {
+      SCOPED_TRACE(place.letters);
+      SlicedPutCaretBefore(driver, place.before);
+      AskForFullUpdate(driver);
+      ASSERT_TRUE(loop.RunUntil([&] { return frame.IsFullUpdateInSlices(); }, 100));
+      PressLetters(place.letters);
+      ASSERT_TRUE(loop.RunUntil([&] { return !frame.IsFullUpdateInSlices() && !frame.IsHoldingInput(); }));
+      loop.RunFor(3000);
+      const CString text = driver.SourceText();
+      const int at = text.Find(place.typed);
+      EXPECT_NE(at, -1) << "typed elsewhere: " << Utf16ToUtf8(text.Left(300).str());
+      EXPECT_EQ(text.Find(CString(place.typed).Left(2), at + 1), -1) << "typed twice";
+    }
+
+    // Undo after a sliced update goes back to exactly what an update at once writes.
+    frame.OnUpdateAllDesignToSource();
+    const CString atOnce = driver.SourceText();
+    const std::string atOnceRtf = etreetest::StreamedRtf(driver.SourceWindow());
+    AskForFullUpdate(driver);
+    ASSERT_TRUE(loop.RunUntil([&] { return frame.IsFullUpdateInSlices(); }, 100));
+    ASSERT_TRUE(loop.RunUntil([&] { return !frame.IsFullUpdateInSlices() && !frame.IsHoldingInput(); }));
+    loop.RunFor(4000);
+    const CString updated = driver.SourceText();
+    SlicedPutCaretBefore(driver, u"最後の段落");
+    PressLetters("kq");
+    loop.RunFor(3000);
+    ASSERT_NE(driver.SourceText().Find(u"kq最後の段落"), -1);
+    const std::vector<CString> undone = SlicedUndoTexts(driver, loop);
+    ASSERT_EQ(undone.size(), 2u);
+    EXPECT_TRUE(undone[0] == updated) << "the typing was not undone as it was typed";
+    EXPECT_TRUE(undone[1] == atOnce) << "the update's own step differs from the update at once";
+    EXPECT_TRUE(etreetest::StreamedRtf(driver.SourceWindow()) == atOnceRtf) << "the formats differ";
+  }
+  driver.Close();
+}
+
+TEST(EndToEndSlicedUpdate, AMenuUpdateWhileOneRunsJoinsItOrFollowsItInSlices) {
+  SlicedUpdatePage files("qv-e2e-sliced-menu");
+  CHeadlessDriver driver(files.Home());
+  ASSERT_TRUE(driver.Start({Utf8ToUtf16(files.Page().string())}, true));
+  CMainFrame& frame = *driver.Frame();
+  {
+    ManualClockLoop loop;
+    ASSERT_TRUE(loop.RunUntil([&] {
+      return driver.SyncState() == 0 && !frame.IsOpenInProgress() && !frame.IsFullUpdateInSlices();
+    }));
+    loop.RunFor(4000);
+    frame.ActivateSourcePane();
+    ::SetFocus(driver.SourceWindow());
+    const CString quiet = driver.SourceText();
+
+    // Asked for again with nothing held before it: the running update writes the page as it is.
+    AskForFullUpdate(driver);
+    ASSERT_TRUE(loop.RunUntil([&] { return frame.IsFullUpdateInSlices(); }, 100));
+    AskForFullUpdate(driver);
+    ASSERT_TRUE(loop.RunUntil([&] { return !frame.IsFullUpdateInSlices(); }));
+    EXPECT_EQ(frame.GetHeldInputCount(), 0u) << "the second update waits to run";
+    bool again = false;
+    const DWORD until = ManualClockNow() + 3000;
+    loop.RunUntil([&] {
+      again = again || frame.IsFullUpdateInSlices();
+      return static_cast<LONG>(ManualClockNow() - until) >= 0;
+    });
+    EXPECT_FALSE(again) << "it ran again";
+    EXPECT_EQ(driver.SyncState(), 0);
+    EXPECT_TRUE(driver.SourceText() == quiet);
+
+    // After typed keys it runs once they are handed on, in slices again, never at once.
+    SlicedPutCaretBefore(driver, u"最後の段落");
+    AskForFullUpdate(driver);
+    ASSERT_TRUE(loop.RunUntil([&] { return frame.IsFullUpdateInSlices(); }, 100));
+    PressLetters("mn");
+    ASSERT_TRUE(loop.RunUntil([&] { return frame.GetHeldInputCount() >= 4; }, 100));
+    AskForFullUpdate(driver);
+    ASSERT_TRUE(loop.RunUntil([&] { return frame.GetHeldInputCount() >= 5; }, 100)) << "the menu's update was not held";
+    PressLetters("kq");
+    ASSERT_TRUE(loop.RunUntil([&] { return !frame.IsFullUpdateInSlices(); }));
+    ASSERT_TRUE(loop.RunUntil([&] { return frame.IsFullUpdateInSlices(); }, 20000)) << "not run in slices";
+    EXPECT_TRUE(frame.IsHoldingInput());
+    ASSERT_TRUE(loop.RunUntil([&] { return !frame.IsFullUpdateInSlices() && !frame.IsHoldingInput(); }));
+    loop.RunFor(3000);
+    const CString text = driver.SourceText();
+    const int typed = text.Find(u"kq");
+    EXPECT_NE(typed, -1) << "typed text was lost";
+    EXPECT_EQ(text.Find(u"kq", typed + 1), -1) << "typed twice";
+  }
+  driver.Close();
 }
 
 }  // namespace

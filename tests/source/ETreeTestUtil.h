@@ -36,6 +36,19 @@ inline std::string Shown(const CString& text) {
   return out;
 }
 
+// A rich edit control's whole text with every character and paragraph format, as RTF.
+inline std::string StreamedRtf(HWND control) {
+  std::string rtf;
+  EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, [](DWORD_PTR cookie, LPBYTE bytes, LONG n, LONG* done) -> DWORD {
+                      reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes),
+                                                                     static_cast<size_t>(n));
+                      *done = n;
+                      return 0;
+                    }};
+  ::SendMessageW(control, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
+  return rtf;
+}
+
 class ETreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -77,17 +90,7 @@ class ETreeTest : public ::testing::Test {
   std::string ShownText() const { return Shown(Text()); }
 
   // The control's text with every character and paragraph format.
-  std::string Rtf() const {
-    std::string rtf;
-    EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&rtf), 0, [](DWORD_PTR cookie, LPBYTE bytes, LONG n, LONG* done) -> DWORD {
-                        reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes),
-                                                                       static_cast<size_t>(n));
-                        *done = n;
-                        return 0;
-                      }};
-    ::SendMessageW(edit, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-    return rtf;
-  }
+  std::string Rtf() const { return StreamedRtf(edit); }
   // Every node's index and offsets, in document order.
   std::vector<std::array<int, 5>> Offsets() {
     std::vector<std::array<int, 5>> out;

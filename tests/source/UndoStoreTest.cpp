@@ -167,6 +167,45 @@ TEST_F(UndoStoreTest, SnapshotsTakenFasterThanTheyAreWrittenAreAllWritten) {
   ExpectSnapshots(store, expected, std::vector<std::u16string>(kSnapshots, Text()));
 }
 
+// A text written in slices with its copy brought along between them (a large page's full
+// update, with an edit behind the end among them), then a new history's first snapshot and,
+// moments later, the next one (the confirming stage's head insertion, then a recolouring of
+// everything): each file still holds the RTF of its moment, and undo brings each text back.
+TEST_F(UndoStoreTest, SnapshotsFromACopyPreparedAlongASlicedWritingHoldTheRtfOfTheirMoment) {
+  CUndoStore store;
+  store.Reset(Backup());
+  SetText(u"<p>前のページ</p>");
+  ASSERT_TRUE(store.Take(control));
+  store.Flush();
+  struct Slice {
+    LONG from, to;  // replaced by `put`; -1: the end
+    std::u16string put;
+  } const slices[] = {{0, -1, u"<!DOCTYPE html>\r<html>\r"},
+                      {-1, -1, u"<body>\r<p>一</p>\r"},
+                      {-1, -1, u"<p>二</p>\r<p>三</p>\r"},
+                      {7, 9, u"書き直し"},
+                      {-1, -1, u"</body>\r</html>"}};
+  for (const Slice& slice : slices) {
+    control.SetSel(slice.from, slice.to);
+    control.ReplaceSel(reinterpret_cast<LPCWSTR>(slice.put.c_str()), FALSE);
+    store.PrepareCopy(control);
+  }
+  Colour(2, 6, RGB(0, 0, 255));
+  store.Reset(Backup());
+  std::vector<std::string> expected{StreamedRtf(control)};
+  std::vector<std::u16string> texts{Text()};
+  ASSERT_TRUE(store.Take(control));
+  control.SetSel(0, 0);
+  control.ReplaceSel(reinterpret_cast<LPCWSTR>(u"<meta>\r"), FALSE);
+  Colour(0, static_cast<LONG>(Text().size()), RGB(160, 0, 0));
+  expected.push_back(StreamedRtf(control));
+  texts.push_back(Text());
+  ASSERT_TRUE(store.Take(control));
+  store.Flush();
+  EXPECT_EQ(Files(store), (std::set<std::string>{"Undo_File_0.rtf", "Undo_File_1.rtf"}));
+  ExpectSnapshots(store, expected, texts);
+}
+
 TEST_F(UndoStoreTest, UndoAndRedoFollowTheSnapshotNumbersAcrossManySnapshots) {
   CUndoStore store;
   store.Reset(Backup());
