@@ -114,7 +114,9 @@ endfunction()
 # Builds every .cpp of the calling tests folder into one GoogleTest binary registered with CTest.
 # A binary whose cases take long is registered as <n> shards (GoogleTest's own sharding: each
 # shard runs every n-th case), so that CTest spreads its cases over the cores; COST is the
-# binary's whole running time in seconds, which lets CTest start the longest shards first.
+# binary's whole running time in seconds, which lets CTest start the longest shards first (a
+# fresh clone has no times of an earlier run). The costs of all programs come from one run of the
+# whole suite, so that they compare; shards of more than a minute or two call for more shards.
 function(qv_test name)
   cmake_parse_arguments(ARG "" "SHARDS;COST" "LIBS;PCH" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -128,8 +130,9 @@ function(qv_test name)
     set(ARG_COST 1)
   endif()
   add_executable(${name} ${sources})
-  # The test files still share file-local names (kPage, helpers of the same name): file by file.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  # The files compile in batches, as the libraries do; the batches are made once the folder has
+  # added all its sources (see qv_test_batches).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_test_batches [[${name}]])")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   if(ARG_PCH)
@@ -159,6 +162,48 @@ function(qv_test name)
     set_tests_properties(${test} PROPERTIES COST ${cost} ENVIRONMENT
       "QUORVANE_DISPLAY=headless;HOME=${home};TMPDIR=${home}/tmp;XDG_CONFIG_HOME=${home}/.config;XDG_CACHE_HOME=${home}/.cache;XDG_DATA_HOME=${home}/.local/share;XDG_DOCUMENTS_DIR=${home}/Documents;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
   endforeach()
+endfunction()
+
+# qv_test_batches(<target>)
+# Orders a test program's sources so that its unity batches hold QV_UNITY_BATCH files each in
+# the order of its sources and link in that order. GoogleTest runs the cases in the order the
+# objects are linked, and a shard takes every n-th case of that order, so the cases keep the
+# order and the shards they have when the files compile one by one. CMake cuts the batches from
+# the front of the list and links each new batch before the ones cut earlier: the list is given
+# to it as its batches last first, the first one short. Files kept apart with qv_compile_apart
+# link after the batches.
+function(qv_test_batches target)
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(NOT unity)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(batched)
+  set(others)
+  foreach(source IN LISTS sources)
+    get_source_file_property(apart ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(source MATCHES "\\.cpp$" AND NOT apart)
+      list(APPEND batched ${source})
+    else()
+      list(APPEND others ${source})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  math(EXPR first "${count} % ${QV_UNITY_BATCH}")
+  if(first EQUAL 0)
+    set(first ${QV_UNITY_BATCH})
+  endif()
+  set(ordered)
+  set(begin 0)
+  set(size ${first})
+  while(begin LESS count)
+    list(SUBLIST batched ${begin} ${size} batch)
+    list(PREPEND ordered ${batch})
+    math(EXPR begin "${begin} + ${size}")
+    set(size ${QV_UNITY_BATCH})
+  endwhile()
+  set_property(TARGET ${target} PROPERTY SOURCES ${ordered} ${others})
+  set_property(TARGET ${target} PROPERTY UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
 endfunction()
 
 # qv_bench(LIBS <libs...>)

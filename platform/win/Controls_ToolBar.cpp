@@ -89,9 +89,16 @@ int TextHeight(HWND hwnd) {
   return metrics.tmHeight > 0 ? metrics.tmHeight : 16;
 }
 
+// Whether the button shows a text, without copying it: every layout asks this of every button.
+bool HasText(const BarState& s, const Button& b) {
+  if (!b.text.empty()) return true;
+  INT_PTR index = b.data.iString;
+  return index >= 0 && index < static_cast<INT_PTR>(s.strings.size()) && !s.strings[static_cast<size_t>(index)].empty();
+}
+
 bool AnyText(const BarState& s) {
   return std::any_of(s.buttons.begin(), s.buttons.end(),
-                     [&](const Button& b) { return !IsSeparator(b) && !TextOf(s, b).empty(); });
+                     [&](const Button& b) { return !IsSeparator(b) && HasText(s, b); });
 }
 
 SIZE ButtonSize(HWND hwnd, const BarState& s) {

@@ -17,13 +17,13 @@
 
 namespace {
 
-const char kPage[] =
+const char kCommandLookupPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>指令</title>\n</head>\n"
     "<body>\n<h1>見出し</h1>\n<p id=\"a\">本文 <b>太字</b></p>\n</body>\n</html>\n";
 
 class CommandLookup : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-command-lookup", kPage); }
+  void SetUp() override { OpenPage("qv-command-lookup", kCommandLookupPage); }
 };
 
 BOOL CollectWindow(HWND hwnd, LPARAM list) {

@@ -31,7 +31,7 @@
 
 namespace {
 
-CLIPFORMAT Cf(LPCWSTR name) { return static_cast<CLIPFORMAT>(RegisterClipboardFormatW(name)); }
+CLIPFORMAT DataObjReaderCf(LPCWSTR name) { return static_cast<CLIPFORMAT>(RegisterClipboardFormatW(name)); }
 
 // A stand-in for a table behaviour: any object the page owns.
 class CPageObject final : public IUnknown, public CRefCounted {
@@ -294,11 +294,11 @@ TEST_F(DataObjReaderTest, ForeignOrStaleTokensReadAsAbsent) {
 
 TEST_F(DataObjReaderTest, MissingShortAndOddBlocksGiveEmptyResultsWithinTheirRecords) {
   CComPtr<CDataObj> data = new CDataObj;
-  data->StoreMemory(Cf(u"QuorvanePidData"), "\x01\x02", 2);  // too short for a process id
+  data->StoreMemory(DataObjReaderCf(u"QuorvanePidData"), "\x01\x02", 2);  // too short for a process id
   data->StoreMemory(CF_UNICODETEXT, u"no nul", 12);         // text without its NUL
   data->StoreMemory(CF_TEXT, "abc\0def", 7);
   const std::string big(64, 'x');
-  data->StoreMemory(Cf(u"View_Info"), big.data(), big.size());
+  data->StoreMemory(DataObjReaderCf(u"View_Info"), big.data(), big.size());
   CDataObjReader reader;
   reader.Attach(data, FALSE);
   EXPECT_TRUE(reader.HasPidData());
@@ -306,7 +306,7 @@ TEST_F(DataObjReaderTest, MissingShortAndOddBlocksGiveEmptyResultsWithinTheirRec
   EXPECT_FALSE(reader.IsFromThisProcess());
   EXPECT_EQ(reader.GetUnicodeText(CF_UNICODETEXT), CString(u"no nul"));
   EXPECT_EQ(reader.GetAnsiText(CF_TEXT), "abc");
-  EXPECT_EQ(reader.GetUnicodeText(Cf(u"HTML Format")), CString());
+  EXPECT_EQ(reader.GetUnicodeText(DataObjReaderCf(u"HTML Format")), CString());
   EXPECT_EQ(reader.GetUrl(), CString());
   EXPECT_EQ(reader.GetHDrop(), nullptr);
   EXPECT_EQ(reader.GetDroppedFileLink(), CString());
@@ -320,21 +320,21 @@ TEST_F(DataObjReaderTest, MissingShortAndOddBlocksGiveEmptyResultsWithinTheirRec
     char guard[8];
   } guarded;
   std::memset(&guarded, 0, sizeof guarded);
-  EXPECT_TRUE(reader.GetBytes(Cf(u"View_Info"), guarded.record, sizeof guarded.record));
+  EXPECT_TRUE(reader.GetBytes(DataObjReaderCf(u"View_Info"), guarded.record, sizeof guarded.record));
   EXPECT_EQ(std::string(guarded.record, 8), std::string(8, 'x'));
   EXPECT_EQ(std::string(guarded.guard, 8), std::string(8, '\0'));
-  EXPECT_FALSE(reader.GetBytes(Cf(u"Anchor_Referee"), guarded.record, sizeof guarded.record));
+  EXPECT_FALSE(reader.GetBytes(DataObjReaderCf(u"Anchor_Referee"), guarded.record, sizeof guarded.record));
 
   BYTE* buffer = nullptr;
   SIZE_T size = 99;
-  EXPECT_TRUE(reader.GetBytesAlloc(Cf(u"View_Info"), buffer, size));
+  EXPECT_TRUE(reader.GetBytesAlloc(DataObjReaderCf(u"View_Info"), buffer, size));
   EXPECT_EQ(size, 64u);
   delete[] buffer;
-  EXPECT_FALSE(reader.GetBytesAlloc(Cf(u"Anchor_Referee"), buffer, size));
+  EXPECT_FALSE(reader.GetBytesAlloc(DataObjReaderCf(u"Anchor_Referee"), buffer, size));
   EXPECT_EQ(size, 0u);
   EXPECT_EQ(buffer, nullptr);
   CByteArray bytes;
-  EXPECT_EQ(reader.GetBytesToArray(Cf(u"Anchor_Referee"), bytes), 0);
+  EXPECT_EQ(reader.GetBytesToArray(DataObjReaderCf(u"Anchor_Referee"), bytes), 0);
 }
 
 TEST_F(DataObjReaderTest, TheFragmentComesFromTheByteOffsetsOrElseFromTheMarkers) {
@@ -422,10 +422,10 @@ TEST_F(DataObjReaderTest, WritesBackAreRefusedByOurDataObjectsAndCopyFromTakesEv
   EXPECT_EQ(again.GetUnicodeText(CF_UNICODETEXT), CString(u"moved"));
   EXPECT_TRUE(again.IsFromThisProcess());
   EXPECT_EQ(again.TraceFormats(), CString(u"[[\r\n13 CF_UNICODETEXT\r\n") +
-                                      FormatString(u"%d QuorvanePidData\r\n", static_cast<int>(Cf(u"QuorvanePidData"))) +
+                                      FormatString(u"%d QuorvanePidData\r\n", static_cast<int>(DataObjReaderCf(u"QuorvanePidData"))) +
                                       u"]]\r\n");
   EXPECT_EQ(CDataObjReader::GetFormatName(15), CString(u"CF_HDROP"));
-  EXPECT_EQ(CDataObjReader::GetFormatName(Cf(u"HTML Format")), CString(u"HTML Format"));
+  EXPECT_EQ(CDataObjReader::GetFormatName(DataObjReaderCf(u"HTML Format")), CString(u"HTML Format"));
 }
 
 // Two top-level windows of the program: the drag starts over the first and ends over the
@@ -587,10 +587,10 @@ TEST_F(DataObjReaderTest, WritesBackPassTheirBlocksToASourceThatTakesThem) {
   EXPECT_TRUE(source->released);  // ownership passed: the source freed them, once
   ASSERT_EQ(source->taken.size(), 2u);
   const DWORD none = DROPEFFECT_NONE, pid = GetCurrentProcessId();
-  EXPECT_EQ(source->taken[0].format, Cf(u"Performed DropEffect"));
+  EXPECT_EQ(source->taken[0].format, DataObjReaderCf(u"Performed DropEffect"));
   EXPECT_EQ(source->taken[0].aspect, 0u);
   EXPECT_EQ(source->taken[0].bytes, std::string(reinterpret_cast<const char*>(&none), 4));
-  EXPECT_EQ(source->taken[1].format, Cf(u"QuorvanePidData"));
+  EXPECT_EQ(source->taken[1].format, DataObjReaderCf(u"QuorvanePidData"));
   EXPECT_EQ(source->taken[1].aspect, static_cast<DWORD>(DVASPECT_CONTENT));
   EXPECT_EQ(source->taken[1].bytes, std::string(reinterpret_cast<const char*>(&pid), 4));
 

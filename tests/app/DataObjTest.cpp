@@ -25,7 +25,7 @@
 
 namespace {
 
-UINT Cf(LPCWSTR name) { return RegisterClipboardFormatW(name); }
+UINT DataObjCf(LPCWSTR name) { return RegisterClipboardFormatW(name); }
 
 // The bytes GetData hands out for a format, or "<missing>".
 std::string Served(IDataObject* data, UINT format) {
@@ -113,7 +113,7 @@ TEST_F(DataObj, ADesignSelectionOffersItsFormatsInOrderAndTheHtmlWithExactOffset
   CComPtr<CDataObj> data = new CDataObj;
   data->SetFromDesignSelection(u"日本語 text", u"<b>日本語</b> text", u"<p>", u"</p>");
   EXPECT_EQ(Enumerated(data, DATADIR_GET),
-            (std::vector<UINT>{CF_UNICODETEXT, CF_TEXT, CF_LOCALE, CF_OEMTEXT, Cf(u"HTML Format")}));
+            (std::vector<UINT>{CF_UNICODETEXT, CF_TEXT, CF_LOCALE, CF_OEMTEXT, DataObjCf(u"HTML Format")}));
   EXPECT_EQ(Served(data, CF_UNICODETEXT), Utf16Bytes(u"日本語 text"));
   // CF_TEXT and CF_OEMTEXT in the Japanese ANSI code page, with CF_LOCALE saying so.
   EXPECT_EQ(Served(data, CF_TEXT), std::string("\x93\xfa\x96\x7b\x8c\xea text", 11) + '\0');
@@ -122,7 +122,7 @@ TEST_F(DataObj, ADesignSelectionOffersItsFormatsInOrderAndTheHtmlWithExactOffset
   EXPECT_EQ(Served(data, CF_LOCALE), std::string(reinterpret_cast<const char*>(&locale), 4));
 
   // The header's offsets count UTF-8 bytes: each names exactly the part it should.
-  std::string html = Served(data, Cf(u"HTML Format"));
+  std::string html = Served(data, DataObjCf(u"HTML Format"));
   ASSERT_GE(html.size(), 3u);
   EXPECT_EQ(html.substr(html.size() - 3), std::string(3, '\0'));
   html.resize(html.size() - 3);
@@ -146,7 +146,7 @@ TEST_F(DataObj, SettersWriteTheirFormatsByteForByte) {
   data->SetAnchorReference();
   data->SetAnchorReferee();
   data->SetUnicodeText(u"");
-  data->StoreUtf8(static_cast<CLIPFORMAT>(Cf(u"Quorvane_Cell_Location")), CString());
+  data->StoreUtf8(static_cast<CLIPFORMAT>(DataObjCf(u"Quorvane_Cell_Location")), CString());
   CByteArray raw;
   for (BYTE b : {0x00, 0xFF, 0x41}) raw.Add(b);
   data->SetHtmlFormatBytes(raw);
@@ -157,12 +157,12 @@ TEST_F(DataObj, SettersWriteTheirFormatsByteForByte) {
     std::string bytes;
   };
   const std::vector<Case> cases = {
-      {u"pid", Cf(u"QuorvanePidData"), std::string(reinterpret_cast<const char*>(&pid), 4)},
-      {u"reference", Cf(u"Anchor_Reference"), Utf16Bytes(u"Org")},
-      {u"referee", Cf(u"Anchor_Referee"), Utf16Bytes(u"Dst")},
+      {u"pid", DataObjCf(u"QuorvanePidData"), std::string(reinterpret_cast<const char*>(&pid), 4)},
+      {u"reference", DataObjCf(u"Anchor_Reference"), Utf16Bytes(u"Org")},
+      {u"referee", DataObjCf(u"Anchor_Referee"), Utf16Bytes(u"Dst")},
       {u"empty text keeps its NUL", CF_UNICODETEXT, std::string(2, '\0')},
-      {u"empty UTF-8 keeps its three zeros", Cf(u"Quorvane_Cell_Location"), std::string(3, '\0')},
-      {u"html bytes unchanged", Cf(u"HTML Format"), std::string("\x00\xff\x41", 3)},
+      {u"empty UTF-8 keeps its three zeros", DataObjCf(u"Quorvane_Cell_Location"), std::string(3, '\0')},
+      {u"html bytes unchanged", DataObjCf(u"HTML Format"), std::string("\x00\xff\x41", 3)},
   };
   for (const Case& c : cases) EXPECT_EQ(Served(data, c.format), c.bytes) << CString(c.name).ToUtf8();
 }
@@ -247,8 +247,8 @@ TEST_F(DataObj, SetDataTakesDroppedFilesOnGlobalMemoryOnlyAndNeverServesThem) {
   const std::vector<Case> cases = {
       {"dropped files", CF_HDROP, TYMED_HGLOBAL, S_OK},
       {"dropped files on a stream", CF_HDROP, TYMED_ISTREAM, DV_E_FORMATETC},
-      {"drop effect", Cf(u"Performed DropEffect"), TYMED_HGLOBAL, DV_E_FORMATETC},
-      {"process id", Cf(u"QuorvanePidData"), TYMED_HGLOBAL, DV_E_FORMATETC},
+      {"drop effect", DataObjCf(u"Performed DropEffect"), TYMED_HGLOBAL, DV_E_FORMATETC},
+      {"process id", DataObjCf(u"QuorvanePidData"), TYMED_HGLOBAL, DV_E_FORMATETC},
   };
   for (const Case& c : cases) {
     HGLOBAL block = GlobalAlloc(GHND, 8);
@@ -282,7 +282,7 @@ TEST_F(DataObj, TheEnumeratorCopiesWhatRemainsSkipsOnlyWithinAndOutlivesItsObjec
   EXPECT_EQ(formats->Next(5, got, &fetched), S_OK);
   EXPECT_EQ(fetched, 3u);
   EXPECT_EQ(got[0].cfFormat, CF_UNICODETEXT);
-  EXPECT_EQ(got[2].cfFormat, Cf(u"Anchor_Reference"));
+  EXPECT_EQ(got[2].cfFormat, DataObjCf(u"Anchor_Reference"));
   EXPECT_EQ(formats->Next(5, got, &fetched), S_FALSE);
   EXPECT_EQ(fetched, 0u);
 
@@ -292,7 +292,7 @@ TEST_F(DataObj, TheEnumeratorCopiesWhatRemainsSkipsOnlyWithinAndOutlivesItsObjec
   CComPtr<IEnumFORMATETC> clone;
   ASSERT_EQ(formats->Clone(&clone), S_OK);
   EXPECT_EQ(clone->Next(1, got, &fetched), S_OK);
-  EXPECT_EQ(got[0].cfFormat, Cf(u"QuorvanePidData"));
+  EXPECT_EQ(got[0].cfFormat, DataObjCf(u"QuorvanePidData"));
   EXPECT_EQ(formats->Next(1, nullptr, &fetched), S_FALSE);
   EXPECT_EQ(fetched, 0u);
 }
@@ -318,7 +318,7 @@ TEST_F(DataObj, TheDropSourceCancelsOnEscapeDropsOnReleaseAndUsesDefaultCursors)
 
 TEST_F(DataObj, AToolBarDataObjectOffersItsButtonFormatFromTheStart) {
   CComPtr<CTBDataObj> data = new CTBDataObj;
-  const UINT button = Cf(u"DuvraToolBar_Information");
+  const UINT button = DataObjCf(u"DuvraToolBar_Information");
   EXPECT_EQ(Enumerated(data, DATADIR_GET), (std::vector<UINT>{button}));
   EXPECT_EQ(Enumerated(data, DATADIR_SET), (std::vector<UINT>{CF_HDROP}));
   // Offered, but nothing to serve until the setter runs.
@@ -327,8 +327,8 @@ TEST_F(DataObj, AToolBarDataObjectOffersItsButtonFormatFromTheStart) {
   const DWORD pid = GetCurrentProcessId();
   const DWORD record[4] = {59392, 32798, 0, 3};
   EXPECT_EQ(Served(data, button), std::string(reinterpret_cast<const char*>(record), 16));
-  EXPECT_EQ(Served(data, Cf(u"QuorvanePidData")), std::string(reinterpret_cast<const char*>(&pid), 4));
-  EXPECT_EQ(Enumerated(data, DATADIR_GET), (std::vector<UINT>{button, Cf(u"QuorvanePidData")}));
+  EXPECT_EQ(Served(data, DataObjCf(u"QuorvanePidData")), std::string(reinterpret_cast<const char*>(&pid), 4));
+  EXPECT_EQ(Enumerated(data, DATADIR_GET), (std::vector<UINT>{button, DataObjCf(u"QuorvanePidData")}));
 }
 
 TEST_F(DataObj, HandlesAndAddressesTravelAsTokensNotAsThemselves) {
@@ -336,7 +336,7 @@ TEST_F(DataObj, HandlesAndAddressesTravelAsTokensNotAsThemselves) {
   CRecordingWnd window;
   ASSERT_TRUE(window.CreateTop());
   data->SetSourceWindow(window.GetSafeHwnd());
-  std::string bytes = Served(data, Cf(u"HWnd_Information"));
+  std::string bytes = Served(data, DataObjCf(u"HWnd_Information"));
   ASSERT_EQ(bytes.size(), 4u);
   DWORD token = 0;
   std::memcpy(&token, bytes.data(), 4);
@@ -366,10 +366,10 @@ TEST_F(DataObjClipboard, CopyPutsCopiesOfEveryOfferedFormatInOrderAndKeepsItsOwn
   data->SetProcessId();
   data->SetFromDesignSelection(u"あ", u"<i>あ</i>", u"", u"");
   data->CopyToClipboard();
-  EXPECT_EQ(ClipboardFormats(), (std::vector<UINT>{Cf(u"HWnd_Information"), Cf(u"QuorvanePidData"), CF_UNICODETEXT,
-                                                   CF_TEXT, CF_LOCALE, CF_OEMTEXT, Cf(u"HTML Format")}));
+  EXPECT_EQ(ClipboardFormats(), (std::vector<UINT>{DataObjCf(u"HWnd_Information"), DataObjCf(u"QuorvanePidData"), CF_UNICODETEXT,
+                                                   CF_TEXT, CF_LOCALE, CF_OEMTEXT, DataObjCf(u"HTML Format")}));
   EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT), Utf16Bytes(u"あ"));
-  EXPECT_EQ(ClipboardBytes(Cf(u"HTML Format")), Served(data, Cf(u"HTML Format")));
+  EXPECT_EQ(ClipboardBytes(DataObjCf(u"HTML Format")), Served(data, DataObjCf(u"HTML Format")));
   // The clipboard holds copies: emptying it leaves the object whole, and the object's end
   // leaves the clipboard whole.
   ClearClipboard();
@@ -446,7 +446,7 @@ TEST_F(DataObjClipboard, ViewInfoNamesTheProgramsViewsAndNothingForForeignHandle
   for (const Case& c : cases) {
     CComPtr<CDataObj> data = new CDataObj;
     data->SetViewInfo(c.hwnd);
-    EXPECT_EQ(Served(data, Cf(u"View_Info")), c.bytes) << c.name;
+    EXPECT_EQ(Served(data, DataObjCf(u"View_Info")), c.bytes) << c.name;
   }
   DestroyWindow(bare);
   plain.DestroyWindow();

@@ -42,7 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char k2DEditPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>二次元</title>\n"
     "<style>body{font:16px monospace;margin:8px}</style>\n</head>\n<body>\n"
     "<div id=\"outer\" style=\"position:relative;width:600px;height:400px\">\n"
@@ -59,7 +59,7 @@ class EndToEnd2DEdit : public ::testing::Test {
     m_home = fs::temp_directory_path() / ("qv-2dedit-" + std::to_string(::getpid()));
     fs::create_directories(m_home);
     m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kPage;
+    std::ofstream(m_page, std::ios::binary) << k2DEditPage;
     Start();
   }
   void Start() {

@@ -94,7 +94,7 @@ const PageFiles kTable{
 
 // The editors the window opens, answered by the test: each call is recorded with what it was
 // given, and answers `answer` with `value`.
-class FakeEditors : public IStyleEditors {
+class AnalysisFakeEditors : public IStyleEditors {
  public:
   INT_PTR EditStyleText(CWnd*, const CString& initial, CString& result) override {
     calls.push_back(u"style:" + std::u16string(initial.GetString()));
@@ -267,7 +267,7 @@ class EndToEndAnalysis : public EndToEndPageTest {
     EXPECT_GT(checkedWinners, 10);
   }
 
-  FakeEditors editors;
+  AnalysisFakeEditors editors;
   ScopedServiceOverride<IStyleEditors*> editorSlot{g_styleEditors, &editors};
 };
 

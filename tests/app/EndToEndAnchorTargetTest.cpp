@@ -19,7 +19,7 @@ namespace {
 
 constexpr UINT kShowAnchorTarget = 138;
 
-const char kPage[] =
+const char kAnchorTargetPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>参照の見本</title>\n</head>\n"
     "<body>\n<p id=\"links\"><a id=\"toName\" href=\"#mark\">名前へ</a> <a id=\"toId\" href=\"#sec\">見出しへ</a> "
     "<a id=\"away\" href=\"other.html#sec\">よそへ</a> ふつうの文</p>\n"
@@ -27,7 +27,7 @@ const char kPage[] =
 
 class EndToEndAnchorTarget : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-anchor-e2e", kPage); }
+  void SetUp() override { OpenPage("qv-anchor-e2e", kAnchorTargetPage); }
 
   // The design view's selected element's id, empty when none is selected.
   std::u16string SelectedId() {

@@ -50,20 +50,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kBarsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>飾りの見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなな</p>\n</body>\n</html>\n";
 
 // The editor's home for one test, removed afterwards.
-class Scratch {
+class BarsScratch {
  public:
-  Scratch() {
+  BarsScratch() {
     m_path = fs::temp_directory_path() / ("qv-bars-" + std::to_string(::getpid()) + "-" +
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_path);
     fs::create_directories(m_path / "home");
   }
-  ~Scratch() {
+  ~BarsScratch() {
     // The next editor of this process starts from the built-in settings, as a new process would.
     GetSettings().InitDefaults();
     fs::remove_all(m_path);
@@ -116,18 +116,18 @@ void CloseAsUser(CHeadlessDriver& driver) {
 // may fire again while it waits for the dialog to be ready.
 std::function<bool()> g_modalStep;
 UINT_PTR g_modalTimer = 0;
-void RunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
+void BarsRunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
   if (g_modalStep && !g_modalStep()) {
-    ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, id, reinterpret_cast<LPARAM>(&RunModalStep));
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, id, reinterpret_cast<LPARAM>(&BarsRunModalStep));
     return;
   }
   ::KillTimer(nullptr, id);
   g_modalStep = nullptr;
 }
-void InNextModal(std::function<bool()> step) {
+void BarsInNextModal(std::function<bool()> step) {
   g_modalStep = std::move(step);
-  g_modalTimer = ::SetTimer(nullptr, 0, 100000, &RunModalStep);
-  ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, g_modalTimer, reinterpret_cast<LPARAM>(&RunModalStep));
+  g_modalTimer = ::SetTimer(nullptr, 0, 100000, &BarsRunModalStep);
+  ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, g_modalTimer, reinterpret_cast<LPARAM>(&BarsRunModalStep));
 }
 
 template <class Dialog>
@@ -167,7 +167,7 @@ BOOL Enabled(CMainFrame* frame, UINT id) {
 }
 
 TEST(EndToEndBars, TheFiveBarsShowTheBuiltInLayoutsAndTheDialogListsEveryButton) {
-  Scratch scratch;
+  BarsScratch scratch;
   CHeadlessDriver driver(scratch.Home());
   ASSERT_TRUE(driver.Start({}, true));
   ASSERT_TRUE(driver.WaitReady());
@@ -221,7 +221,7 @@ TEST(EndToEndBars, TheFiveBarsShowTheBuiltInLayoutsAndTheDialogListsEveryButton)
 }
 
 TEST(EndToEndBars, AButtonDraggedToANewPlaceStaysThereAfterARestart) {
-  Scratch scratch;
+  BarsScratch scratch;
   {
     CHeadlessDriver driver(scratch.Home());
     ASSERT_TRUE(driver.Start({}, true));
@@ -296,7 +296,7 @@ TEST(EndToEndBars, AButtonDraggedToANewPlaceStaysThereAfterARestart) {
 }
 
 TEST(EndToEndBars, AButtonDraggedAwayIsRemovedButAGivenUpOrMissedDragPutsItBack) {
-  Scratch scratch;
+  BarsScratch scratch;
   CHeadlessDriver driver(scratch.Home());
   ASSERT_TRUE(driver.Start({}, true));
   ASSERT_TRUE(driver.WaitReady());
@@ -384,7 +384,7 @@ std::string WaitForFile(const fs::path& path) {
 }
 
 TEST(EndToEndBars, TheHelpCommandOpensTheFirstHelpPageBesideTheProgramOrSaysItIsMissing) {
-  Scratch scratch;
+  BarsScratch scratch;
   // A program folder with the help pages beside it, and one without them.
   const fs::path withHelp = scratch.Path() / "program";
   const fs::path withoutHelp = scratch.Path() / "bare";
@@ -434,7 +434,7 @@ TEST(EndToEndBars, TheHelpCommandOpensTheFirstHelpPageBesideTheProgramOrSaysItIs
 }
 
 TEST(EndToEndBars, TheToolBarItemHidesAndShowsEveryBarWithItsCheck) {
-  Scratch scratch;
+  BarsScratch scratch;
   CHeadlessDriver driver(scratch.Home());
   ASSERT_TRUE(driver.Start({}, true));
   ASSERT_TRUE(driver.WaitReady());
@@ -453,7 +453,7 @@ TEST(EndToEndBars, TheToolBarItemHidesAndShowsEveryBarWithItsCheck) {
 }
 
 TEST(EndToEndBars, TheSettingsDialogKeepsWhatTheUserChoseAcrossARestart) {
-  Scratch scratch;
+  BarsScratch scratch;
   {
     CHeadlessDriver driver(scratch.Home());
     ASSERT_TRUE(driver.Start({}, true));
@@ -466,7 +466,7 @@ TEST(EndToEndBars, TheSettingsDialogKeepsWhatTheUserChoseAcrossARestart) {
     ASSERT_EQ(images, 1);
     bool filled = false;
     CString shownMode;
-    InNextModal([&] {
+    BarsInNextModal([&] {
       CAppSettings* dialog = ActiveDialog<CAppSettings>();
       if (!dialog || !dialog->IsFormFilled()) return false;
       filled = true;
@@ -503,7 +503,7 @@ TEST(EndToEndBars, TheSettingsDialogKeepsWhatTheUserChoseAcrossARestart) {
   EXPECT_TRUE(GetSettings().GetDefaultDoctype().IsEmpty());
 
   // Cancel changes nothing.
-  InNextModal([&] {
+  BarsInNextModal([&] {
     CAppSettings* dialog = ActiveDialog<CAppSettings>();
     if (!dialog || !dialog->IsFormFilled()) return false;
     dialog->SetFieldValue(u"TimedBackupMinute", u"99");
@@ -517,13 +517,13 @@ TEST(EndToEndBars, TheSettingsDialogKeepsWhatTheUserChoseAcrossARestart) {
 }
 
 TEST(EndToEndBars, TheViewAlignmentChosenInTheDialogBuildsTheLayoutAtTheNextStart) {
-  Scratch scratch;
+  BarsScratch scratch;
   {
     CHeadlessDriver driver(scratch.Home());
     ASSERT_TRUE(driver.Start({}, true));
     ASSERT_TRUE(driver.WaitReady());
     bool vertical = false;
-    InNextModal([&] {
+    BarsInNextModal([&] {
       CViewAlignment* dialog = ActiveDialog<CViewAlignment>();
       if (!dialog) return false;
       vertical = dialog->IsDlgButtonChecked(kViewAlignmentVertical) == BST_CHECKED;
@@ -549,7 +549,7 @@ TEST(EndToEndBars, TheViewAlignmentChosenInTheDialogBuildsTheLayoutAtTheNextStar
 
 class EndToEndStyleCommands : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-style-commands", kPage); }
+  void SetUp() override { OpenPage("qv-style-commands", kBarsPage); }
 };
 
 TEST_F(EndToEndStyleCommands, EachFixedStyleReachesTheSelectionAndThenTheSource) {

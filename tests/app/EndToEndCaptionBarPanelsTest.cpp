@@ -33,7 +33,7 @@
 
 namespace {
 
-std::string PageHtml() {
+std::string CaptionBarPanelsPageHtml() {
   return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>見本</title>\n"
          "<style>body{font:16px monospace} p{margin:4px 0}</style>\n</head>\n<body>\n"
          "<div id=\"box\" style=\"margin:40px;width:320px\">\n"
@@ -42,24 +42,24 @@ std::string PageHtml() {
 }
 
 // Runs `step` inside the next modal loop, again while it answers false (the dialog not up).
-std::function<bool()> g_modalStep;
-void RunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
-  if (g_modalStep && !g_modalStep()) {
-    ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, id, reinterpret_cast<LPARAM>(&RunModalStep));
+std::function<bool()> g_captionBarPanelsModalStep;
+void CaptionBarPanelsRunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
+  if (g_captionBarPanelsModalStep && !g_captionBarPanelsModalStep()) {
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, id, reinterpret_cast<LPARAM>(&CaptionBarPanelsRunModalStep));
     return;
   }
   ::KillTimer(nullptr, id);
-  g_modalStep = nullptr;
+  g_captionBarPanelsModalStep = nullptr;
 }
-void InNextModal(std::function<bool()> step) {
-  g_modalStep = std::move(step);
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 100000, &RunModalStep);
-  ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, timer, reinterpret_cast<LPARAM>(&RunModalStep));
+void CaptionBarPanelsInNextModal(std::function<bool()> step) {
+  g_captionBarPanelsModalStep = std::move(step);
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 100000, &CaptionBarPanelsRunModalStep);
+  ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, timer, reinterpret_cast<LPARAM>(&CaptionBarPanelsRunModalStep));
 }
 
 class EndToEndCaptionBarPanels : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-caption-panels-e2e", PageHtml()); }
+  void SetUp() override { OpenPage("qv-caption-panels-e2e", CaptionBarPanelsPageHtml()); }
 
   CBillWnd& Bar() const { return *dynamic_cast<CBillWnd*>(View()->GetBillWnd()); }
   std::string SelectedId() const {
@@ -108,7 +108,7 @@ class EndToEndCaptionBarPanels : public EndToEndPageTest {
     }
     if (index < 0) return false;
     list->SetCurSel(index);
-    InNextModal([&] {
+    CaptionBarPanelsInNextModal([&] {
       auto* dialog = dynamic_cast<CDialog_ApplyStyle*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
       if (!dialog) return false;
       CString name;

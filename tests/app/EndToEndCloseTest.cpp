@@ -17,13 +17,13 @@
 
 namespace {
 
-const char kPage[] =
+const char kClosePage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>閉じる見本</title>\n</head>\n"
     "<body>\n<p id=\"p\">りんご</p>\n<table id=\"t\"><tr><td>一</td><td>二</td></tr></table>\n</body>\n</html>\n";
 
 class EndToEndClose : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-close-e2e", kPage); }
+  void SetUp() override { OpenPage("qv-close-e2e", kClosePage); }
 };
 
 TEST_F(EndToEndClose, ExitWithBehavioursAttachedAndTheColouringThreadBusyEndsCleanly) {

@@ -29,7 +29,7 @@
 
 namespace {
 
-const char kPage[] =
+const char kCompletionPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>補完の見本</title>\n"
     "<style>\np { color: navy; }\n</style>\n</head>\n<body>\n"
     "<h1 class=\"head\">見出し</h1>\n<div id=\"box\">箱の中</div>\n"
@@ -38,7 +38,7 @@ const char kPage[] =
 class EndToEndCompletion : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    OpenPage("qv-completion-e2e", kPage);
+    OpenPage("qv-completion-e2e", kCompletionPage);
     ASSERT_NE(Pop(), nullptr);
     ASSERT_NE(driver->Frame()->GetTipWnd(), nullptr);
   }

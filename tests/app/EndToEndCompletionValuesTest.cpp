@@ -22,7 +22,7 @@
 
 namespace {
 
-const char kPage[] =
+const char kCompletionValuesPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>値の見本</title>\n</head>\n<body>\n"
     "<h1 class=\"alt\">見出し</h1>\n<div id=\"box\">箱の中</div>\n<p title=\"説明\">段落です。</p>\n</body>\n</html>\n";
 
@@ -35,7 +35,7 @@ engine::Element* FirstOfTag(engine::Document* page, const char16_t* tag) {
 class EndToEndCompletionValues : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    OpenPage("qv-completion-values", kPage);
+    OpenPage("qv-completion-values", kCompletionValuesPage);
     ASSERT_NE(Pop(), nullptr);
   }
 

@@ -38,11 +38,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr UINT kCssWindowCommand = 32879;
+constexpr UINT kCssRealSheetsCssWindowCommand = 32879;
 
-const fs::path kFixtures = fs::path(QV_FIXTURES) / "csswindow";
+const fs::path kCssRealSheetsFixtures = fs::path(QV_FIXTURES) / "csswindow";
 
-std::string ReadBytes(const fs::path& path) {
+std::string CssRealSheetsReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -87,7 +87,7 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
   return out << row.at << " | " << row.sel << " { " << row.rule << " } @ " << row.href;
 }
 
-class FakeEditors : public IStyleEditors {
+class CssRealSheetsFakeEditors : public IStyleEditors {
  public:
   INT_PTR EditStyleText(CWnd*, const CString& initial, CString& result) override {
     seen = initial;
@@ -102,7 +102,7 @@ class FakeEditors : public IStyleEditors {
   CString seen, answer;
 };
 
-const char kPage[] =
+const char kCssRealSheetsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>実在の見本</title>\n"
     "<link rel=\"stylesheet\" href=\"pydoctheme.css\" type=\"text/css\">\n"
     "<style type=\"text/css\">\n.admonition-note{color:#333}\n</style>\n</head>\n"
@@ -115,8 +115,8 @@ class EndToEndCssRealSheets : public EndToEndPageTest {
     const fs::path home = fs::temp_directory_path() / ("qv-cssreal-e2e-" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home);
-    for (const char* name : kSheets) fs::copy_file(kFixtures / "python" / name, home / name);
-    OpenPage("qv-cssreal-e2e", kPage);
+    for (const char* name : kSheets) fs::copy_file(kCssRealSheetsFixtures / "python" / name, home / name);
+    OpenPage("qv-cssreal-e2e", kCssRealSheetsPage);
     ASSERT_EQ(m_home, home);
   }
   static constexpr const char* kSheets[] = {"pydoctheme.css", "default.css", "classic.css", "basic.css"};
@@ -124,7 +124,7 @@ class EndToEndCssRealSheets : public EndToEndPageTest {
   CCss* Css() { return Frame()->GetCssWindow(); }
   CListCtrl& Upper() { return Css()->GetUpperList()->GetListCtrl(); }
   void Open() {
-    driver->Command(kCssWindowCommand);
+    driver->Command(kCssRealSheetsCssWindowCommand);
     driver->Pump();
     ASSERT_TRUE(Css()->m_hWnd && Css()->IsWindowVisible());
   }
@@ -173,7 +173,7 @@ TEST_F(EndToEndCssRealSheets, ListsEveryRuleOfEverySheetOfTheImportChain) {
   int sum = 0;
   for (const char* name : kSheets) {
     SCOPED_TRACE(name);
-    const int expected = CountStatements(ReadBytes(m_home / name));
+    const int expected = CountStatements(CssRealSheetsReadBytes(m_home / name));
     sum += expected;
     const auto it = counts.find(name);
     EXPECT_EQ(it == counts.end() ? 0 : it->second, expected);
@@ -191,12 +191,12 @@ TEST_F(EndToEndCssRealSheets, ListsEveryRuleOfEverySheetOfTheImportChain) {
 TEST_F(EndToEndCssRealSheets, SavingWithoutEditsKeepsEverySheetsRules) {
   Open();
   std::map<std::string, std::string> before;
-  for (const char* name : kSheets) before[name] = ReadBytes(m_home / name);
+  for (const char* name : kSheets) before[name] = CssRealSheetsReadBytes(m_home / name);
   const auto listed = RowsByHref();
   CssCommand(command::kCssSave);
   for (const char* name : kSheets) {
     SCOPED_TRACE(name);
-    const std::string after = ReadBytes(m_home / name);
+    const std::string after = CssRealSheetsReadBytes(m_home / name);
     if (after != before[name]) {
       size_t i = 0;
       while (i < after.size() && i < before[name].size() && after[i] == before[name][i]) ++i;
@@ -211,12 +211,12 @@ TEST_F(EndToEndCssRealSheets, SavingWithoutEditsKeepsEverySheetsRules) {
 TEST_F(EndToEndCssRealSheets, EditsReachOnlyTheirOwnSheetsWhichParseBackToTheEditedRules) {
   Open();
   std::map<std::string, std::string> before;
-  for (const char* name : kSheets) before[name] = ReadBytes(m_home / name);
+  for (const char* name : kSheets) before[name] = CssRealSheetsReadBytes(m_home / name);
   auto expected = RowsByHref();
   CCssListView1* upper = Css()->GetUpperList();
 
   // A declaration of basic.css through the style editor.
-  FakeEditors editors;
+  CssRealSheetsFakeEditors editors;
   ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
   editors.answer = u"min-width: 360px\r\nmax-width: 640px\r\nmargin-left: 20px";
   const int body = FindRow("div.body", "basic.css");
@@ -257,10 +257,10 @@ TEST_F(EndToEndCssRealSheets, EditsReachOnlyTheirOwnSheetsWhichParseBackToTheEdi
   const RECT narrow = Page()->layout().boundingClientRect(Page()->elementById(u"b"));
   EXPECT_EQ(narrow.left, wide.left + 20);
   // The sheets nobody edited are as they were, byte for byte.
-  EXPECT_EQ(ReadBytes(m_home / "pydoctheme.css"), before["pydoctheme.css"]);
-  EXPECT_EQ(ReadBytes(m_home / "default.css"), before["default.css"]);
+  EXPECT_EQ(CssRealSheetsReadBytes(m_home / "pydoctheme.css"), before["pydoctheme.css"]);
+  EXPECT_EQ(CssRealSheetsReadBytes(m_home / "default.css"), before["default.css"]);
   // The edited ones keep their licence heads, their imports and the comment before the first rule.
-  const std::string basic = ReadBytes(m_home / "basic.css"), classic = ReadBytes(m_home / "classic.css");
+  const std::string basic = CssRealSheetsReadBytes(m_home / "basic.css"), classic = CssRealSheetsReadBytes(m_home / "classic.css");
   EXPECT_EQ(basic.rfind(before["basic.css"].substr(0, before["basic.css"].find("*/") + 2), 0), 0u) << basic.substr(0, 400);
   EXPECT_EQ(classic.rfind(before["classic.css"].substr(0, before["classic.css"].find("*/") + 2), 0), 0u)
       << classic.substr(0, 400);
@@ -313,8 +313,8 @@ class EndToEndCssApiSheet : public EndToEndCssRealSheets {
     const fs::path home = fs::temp_directory_path() / ("qv-cssapi-e2e-" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home);
-    fs::copy_file(kFixtures / "node" / "style.css", home / "style.css");
-    std::string page = kPage;
+    fs::copy_file(kCssRealSheetsFixtures / "node" / "style.css", home / "style.css");
+    std::string page = kCssRealSheetsPage;
     page.replace(page.find("pydoctheme.css"), 14, "style.css");
     OpenPage("qv-cssapi-e2e", page);
     ASSERT_EQ(m_home, home);
@@ -322,7 +322,7 @@ class EndToEndCssApiSheet : public EndToEndCssRealSheets {
 };
 
 TEST_F(EndToEndCssApiSheet, IsListedWholeSavedUntouchedAndNeverWrittenWithoutItsSupportsBlock) {
-  const std::string original = ReadBytes(m_home / "style.css");
+  const std::string original = CssRealSheetsReadBytes(m_home / "style.css");
   Open();
   const std::map<std::string, int> counts = RowsPerHref();
   // Every statement; the @supports group has no row of its own, its rule is listed.
@@ -339,7 +339,7 @@ TEST_F(EndToEndCssApiSheet, IsListedWholeSavedUntouchedAndNeverWrittenWithoutIts
   // Without edits the sheet is not written; the page's own rule is saved.
   CssCommand(command::kCssSave);
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(ReadBytes(m_home / "style.css"), original);
+  EXPECT_EQ(CssRealSheetsReadBytes(m_home / "style.css"), original);
   EXPECT_NE(Source().find(u"@import url(\"style.css\");"), std::u16string::npos);
   // An edit there would lose the @supports block: refused, and the file stays.
   CssCommand(command::kCssRefresh);
@@ -347,7 +347,7 @@ TEST_F(EndToEndCssApiSheet, IsListedWholeSavedUntouchedAndNeverWrittenWithoutIts
   CssCommand(command::kCssSave);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(u"@supports"), std::u16string::npos);
-  EXPECT_EQ(ReadBytes(m_home / "style.css"), original);
+  EXPECT_EQ(CssRealSheetsReadBytes(m_home / "style.css"), original);
 }
 
 }  // namespace

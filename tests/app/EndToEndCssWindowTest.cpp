@@ -45,9 +45,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr UINT kCssWindowCommand = 32879, kStyleToClass = 139;
+constexpr UINT kCssWindowCssWindowCommand = 32879, kStyleToClass = 139;
 
-std::string ReadBytes(const fs::path& path) {
+std::string CssWindowReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -65,14 +65,14 @@ std::string SiteSheet() {
 
 const char kBaseSheet[] = "body{margin:0}\n.box{border:0}\n";
 
-const char kPage[] =
+const char kCssWindowPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>CSS窓</title>\n"
     "<link rel=\"stylesheet\" type=\"text/css\" href=\"site.css\">\n"
     "<style type=\"text/css\">\np.box{color:red}\n.lead{margin:0}\n</style>\n</head>\n"
     "<body>\n<p id=\"a\" class=\"box\">一</p>\n<div id=\"b\" class=\"box lead\">二</div>\n"
     "<span id=\"c\" style=\"color: green; font-weight: bold\">三</span>\n</body>\n</html>\n";
 
-class FakeEditors : public IStyleEditors {
+class CssWindowFakeEditors : public IStyleEditors {
  public:
   INT_PTR EditStyleText(CWnd*, const CString&, CString& result) override {
     result = answer;
@@ -94,14 +94,14 @@ class EndToEndCssWindow : public EndToEndPageTest {
     fs::create_directories(home);
     std::ofstream(home / "site.css", std::ios::binary) << SiteSheet();
     std::ofstream(home / "base.css", std::ios::binary) << kBaseSheet;
-    OpenPage("qv-csswnd-e2e", kPage);
+    OpenPage("qv-csswnd-e2e", kCssWindowPage);
     ASSERT_EQ(m_home, home);
   }
   CCss* Css() { return Frame()->GetCssWindow(); }
   CListCtrl& Upper() { return Css()->GetUpperList()->GetListCtrl(); }
   CListCtrl& Lower() { return Css()->GetLowerList()->GetListCtrl(); }
   void Open() {
-    driver->Command(kCssWindowCommand);
+    driver->Command(kCssWindowCssWindowCommand);
     driver->Pump();
     ASSERT_TRUE(Css()->m_hWnd && Css()->IsWindowVisible());
   }
@@ -118,7 +118,7 @@ class EndToEndCssWindow : public EndToEndPageTest {
     }
     return -1;
   }
-  std::string Sheet(const char* name) { return ReadBytes(m_home / name); }
+  std::string Sheet(const char* name) { return CssWindowReadBytes(m_home / name); }
   std::u16string ClassOf(const char16_t* id) {
     CComBSTR name;
     static_cast<IHTMLElement*>(Page()->elementById(id))->get_className(&name);
@@ -184,7 +184,7 @@ TEST_F(EndToEndCssWindow, SavingWithoutEditsKeepsTheSheetsAndThePageAgrees) {
 
 TEST_F(EndToEndCssWindow, AnEditedDeclarationIsSavedIntoItsSheetAndUndoneFirst) {
   Open();
-  FakeEditors editors;
+  CssWindowFakeEditors editors;
   ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
   const int row = FindRow(u".r7");
   ASSERT_GE(row, 0);
@@ -336,7 +336,7 @@ TEST_F(EndToEndCssWindow, TheWindowIsRefusedWhileTheViewsAreOutOfStep) {
     return IDOK;
   });
   Frame()->SetSyncStateDesignChanged();
-  driver->Command(kCssWindowCommand);
+  driver->Command(kCssWindowCssWindowCommand);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(u"[↓]"), std::u16string::npos);
   EXPECT_FALSE(Css()->m_hWnd && Css()->IsWindowVisible());

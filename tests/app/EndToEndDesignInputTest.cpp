@@ -48,7 +48,7 @@ namespace fs = std::filesystem;
 
 constexpr UINT kDesignToSource = 32798;
 
-const char kPage[] =
+const char kDesignInputPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>入力の見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">abc<b id=\"b\">def</b>ghi</p>\n<p id=\"c\">xyz</p>\n</body>\n</html>\n";
 
@@ -60,7 +60,7 @@ class EndToEndDesignInput : public ::testing::Test {
     driver = std::make_unique<CHeadlessDriver>(m_home.string());
     ASSERT_TRUE(driver->Start({}, true));
     m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kPage;
+    std::ofstream(m_page, std::ios::binary) << kDesignInputPage;
     ASSERT_TRUE(ShowPage(*driver, m_page.string()));
   }
   void TearDown() override {

@@ -38,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string PageHtml() {
+std::string DesignSelectionPageHtml() {
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>選択の見本</title>\n"
       "<style>body{font:16px monospace} p{margin:6px 24px}</style>\n</head>\n<body>\n"
@@ -70,7 +70,7 @@ constexpr uint32_t kGreen = 0x008000, kYellow = 0xFFFF00, kRed = 0xFF0000;
 
 class EndToEndDesignSelection : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-design-selection-e2e", PageHtml()); }
+  void SetUp() override { OpenPage("qv-design-selection-e2e", DesignSelectionPageHtml()); }
 
   CProcessSelectDrag& Controller() const { return *View()->GetSelectDrag(); }
   engine::Document* Doc() const { return driver->DesignDocument(); }

@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kDesignTypingPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>入力の見本</title>\n</head>\n"
     "<body>\n<h1>見出し</h1>\n<p id=\"p\">これは日本語の段落です。</p>\n"
     "<ul>\n<li id=\"li\">りんご</li>\n</ul>\n</body>\n</html>\n";
@@ -92,7 +92,7 @@ class EndToEndDesignTyping : public ::testing::Test {
 };
 
 TEST_F(EndToEndDesignTyping, JapaneseAndAsciiTypedInTheDesignViewReachTheSourceByTheFullUpdate) {
-  Open(kPage);
+  Open(kDesignTypingPage);
   CaretAt(FirstText(u"p"), 3);  // after "これは"
   ImeResult(u"漢字");
   driver->TypeText(View()->GetSafeHwnd(), u"abc 1");
@@ -111,7 +111,7 @@ TEST_F(EndToEndDesignTyping, JapaneseAndAsciiTypedInTheDesignViewReachTheSourceB
 }
 
 TEST_F(EndToEndDesignTyping, TheEditedElementReachesTheSourceASecondAfterTheLastKey) {
-  Open(kPage);
+  Open(kDesignTypingPage);
   CaretAt(FirstText(u"li"), 3);  // after "りんご"
   driver->TypeText(View()->GetSafeHwnd(), u"x");
   ImeResult(u"と梨");
@@ -122,7 +122,7 @@ TEST_F(EndToEndDesignTyping, TheEditedElementReachesTheSourceASecondAfterTheLast
 }
 
 TEST_F(EndToEndDesignTyping, BackspaceAndEnterInTheDesignViewReachTheSource) {
-  Open(kPage);
+  Open(kDesignTypingPage);
   CaretAt(FirstText(u"p"), 3);
   driver->PressKey(View()->GetSafeHwnd(), VK_BACK);  // "は" goes
   driver->PressKey(View()->GetSafeHwnd(), VK_RETURN);

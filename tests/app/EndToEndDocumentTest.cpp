@@ -24,19 +24,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(QV_FIXTURES) / "app";
+const fs::path kDocumentFixtures = fs::path(QV_FIXTURES) / "app";
 
 // The editor's home for one test, and a folder for its pages; removed afterwards.
-class Scratch {
+class DocumentScratch {
  public:
-  Scratch() {
+  DocumentScratch() {
     m_path = fs::temp_directory_path() /
              ("qv-e2e-doc-" + std::to_string(::getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_path);
     fs::create_directories(m_path / "home");
   }
-  ~Scratch() { fs::remove_all(m_path); }
+  ~DocumentScratch() { fs::remove_all(m_path); }
   std::string Home() const { return (m_path / "home").string(); }
   fs::path Page(const char* name) const { return m_path / name; }
 
@@ -44,15 +44,15 @@ class Scratch {
   fs::path m_path;
 };
 
-std::u16string Path16(const fs::path& path) { return Utf8ToUtf16(path.string()); }
+std::u16string DocumentPath16(const fs::path& path) { return Utf8ToUtf16(path.string()); }
 
-std::string ReadBytes(const fs::path& path) {
+std::string DocumentReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The bytes as UTF-8 through the C library's converter; false when any byte does not fit.
-bool Decode(const std::string& bytes, const char* from, std::string& out) {
+bool DocumentDecode(const std::string& bytes, const char* from, std::string& out) {
   iconv_t cd = iconv_open("UTF-8", from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   std::string in = bytes;
@@ -100,22 +100,22 @@ const SavedPage kSavedPages[] = {
 TEST(EndToEndDocument, SaveWritesThePageInTheCharsetItWasReadIn) {
   for (const SavedPage& page : kSavedPages) {
     SCOPED_TRACE(page.file);
-    Scratch scratch;
+    DocumentScratch scratch;
     const fs::path copy = scratch.Page(page.file);
-    fs::copy_file(kFixtures / page.file, copy);
+    fs::copy_file(kDocumentFixtures / page.file, copy);
     CHeadlessDriver driver(scratch.Home());
-    ASSERT_TRUE(driver.Start({Path16(copy)}, true));
+    ASSERT_TRUE(driver.Start({DocumentPath16(copy)}, true));
     ASSERT_TRUE(driver.WaitReady());
     // The page itself is shown, nothing asked.
     ASSERT_NE(driver.SourceText().Find(u"これは日本語の段落です。"), -1);
     EXPECT_TRUE(driver.Display()->ModalRecord().empty());
     ASSERT_TRUE(driver.Save());
 
-    const std::string saved = ReadBytes(copy);
+    const std::string saved = DocumentReadBytes(copy);
     const std::string bom = page.bom;
     ASSERT_EQ(saved.substr(0, bom.size()), bom);
     std::string text;
-    ASSERT_TRUE(Decode(saved.substr(bom.size()), page.iconvName, text));
+    ASSERT_TRUE(DocumentDecode(saved.substr(bom.size()), page.iconvName, text));
     EXPECT_NE(text.find("これは日本語の段落です。"), std::string::npos) << text;
     EXPECT_NE(text.find("見出し：ひらがな・カタカナ・漢字"), std::string::npos);
     const std::vector<std::string> declared = DeclaredCharsets(text);
@@ -125,7 +125,7 @@ TEST(EndToEndDocument, SaveWritesThePageInTheCharsetItWasReadIn) {
 }
 
 TEST(EndToEndDocument, ASettingChangedInOneRunIsThereInTheNext) {
-  Scratch scratch;
+  DocumentScratch scratch;
   const CString before = GetSettings().GetDefaultBrowserMode();
   {
     CHeadlessDriver driver(scratch.Home());
@@ -165,27 +165,27 @@ TEST(EndToEndDocument, AStartUpPageThatCannotBeShownIsExplainedAndTheEditorStays
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Scratch scratch;
+    DocumentScratch scratch;
     const fs::path page = scratch.Page(c.name);
-    if (!c.missing) fs::copy_file(kFixtures / c.name, page);
-    const std::string original = c.missing ? std::string() : ReadBytes(page);
+    if (!c.missing) fs::copy_file(kDocumentFixtures / c.name, page);
+    const std::string original = c.missing ? std::string() : DocumentReadBytes(page);
     CHeadlessDriver driver(scratch.Home());
     driver.Display()->ClearModalRecord();
-    ASSERT_TRUE(driver.Start({Path16(page)}, true));
+    ASSERT_TRUE(driver.Start({DocumentPath16(page)}, true));
     ASSERT_TRUE(driver.WaitReady());
     EXPECT_TRUE(driver.IsRunning());
 
     bool told = false;
     for (const ModalRequest& request : driver.Display()->ModalRecord())
       if (request.text.find(c.says) != std::u16string::npos &&
-          request.text.find(Path16(page)) != std::u16string::npos)
+          request.text.find(DocumentPath16(page)) != std::u16string::npos)
         told = true;
     EXPECT_TRUE(told);
     ASSERT_NE(driver.DesignDocument(), nullptr);
     // Saving the document the editor shows leaves the page that could not be read as it was.
     ASSERT_TRUE(driver.Save());
     if (!c.missing) {
-      EXPECT_EQ(ReadBytes(page), original);
+      EXPECT_EQ(DocumentReadBytes(page), original);
     }
   }
 }

@@ -31,9 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr UINT kCopy = 57634, kCut = 57635, kPaste = 57637, kUndo = 32926, kRedo = 32927;
+constexpr UINT kCopy = 57634, kEditCommandsCut = 57635, kPaste = 57637, kEditCommandsUndo = 32926, kRedo = 32927;
 
-const char kPage[] =
+const char kEditCommandsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>編集の見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなな</p>\n</body>\n</html>\n";
 
@@ -45,7 +45,7 @@ size_t Count(const std::u16string& text, const std::u16string& part) {
 
 class EndToEndEditCommands : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-editcmds-e2e", kPage); }
+  void SetUp() override { OpenPage("qv-editcmds-e2e", kEditCommandsPage); }
 
   std::u16string Body() const {
     CComPtr<IHTMLElement> body;
@@ -77,7 +77,7 @@ class EndToEndEditCommands : public EndToEndPageTest {
 TEST_F(EndToEndEditCommands, TextCopiedInTheDesignViewIsPastedElsewhereAndReachesTheSource) {
   SelectInDesign(u"a", 4, 7);  // "みかん"
   EXPECT_TRUE(Enabled(kCopy));
-  EXPECT_TRUE(Enabled(kCut));
+  EXPECT_TRUE(Enabled(kEditCommandsCut));
   driver->Command(kCopy);
   // Copying changes nothing.
   EXPECT_EQ(TextOf(u"a"), u"りんごとみかん");
@@ -85,7 +85,7 @@ TEST_F(EndToEndEditCommands, TextCopiedInTheDesignViewIsPastedElsewhereAndReache
 
   SelectInDesign(u"b", 3, 3);  // the caret after "ばなな"
   EXPECT_FALSE(Enabled(kCopy)) << "nothing is selected";
-  EXPECT_FALSE(Enabled(kCut));
+  EXPECT_FALSE(Enabled(kEditCommandsCut));
   EXPECT_TRUE(Enabled(kPaste));
   driver->Command(kPaste);
   EXPECT_EQ(TextOf(u"b"), u"ばななみかん");
@@ -100,7 +100,7 @@ TEST_F(EndToEndEditCommands, TextCopiedInTheDesignViewIsPastedElsewhereAndReache
 
 TEST_F(EndToEndEditCommands, CutInTheDesignViewRemovesTheTextAndLeavesItOnTheClipboard) {
   SelectInDesign(u"a", 0, 3);  // "りんご"
-  driver->Command(kCut);
+  driver->Command(kEditCommandsCut);
   EXPECT_EQ(TextOf(u"a"), u"とみかん");
   EXPECT_EQ(Frame()->IsModified(), 1);
   SelectInDesign(u"b", 0, 0);
@@ -116,9 +116,9 @@ TEST_F(EndToEndEditCommands, CutOfASelectedElementSelectsItsNeighbourAndPastesOn
   Frame()->ActivateDesignPane();
   auto* b = static_cast<IHTMLElement*>(Page()->elementById(u"b"));
   View()->SelectElement(b);
-  EXPECT_TRUE(Enabled(kCut));
+  EXPECT_TRUE(Enabled(kEditCommandsCut));
   EXPECT_TRUE(Enabled(32918));
-  driver->Command(kCut);
+  driver->Command(kEditCommandsCut);
   EXPECT_EQ(Page()->elementById(u"b"), nullptr);
   CComPtr<IHTMLElement> selected;
   ASSERT_EQ(Frame()->GetDesignSelectedElement(&selected), 1);
@@ -136,7 +136,7 @@ TEST_F(EndToEndEditCommands, CutOfASelectedElementSelectsItsNeighbourAndPastesOn
 
   // The page's BODY is copied by a cut, never removed.
   View()->SelectElement(static_cast<IHTMLElement*>(Page()->body()));
-  driver->Command(kCut);
+  driver->Command(kEditCommandsCut);
   ASSERT_NE(Page()->body(), nullptr);
   EXPECT_EQ(TextOf(u"a"), u"りんごとみかん");
 
@@ -156,8 +156,8 @@ TEST_F(EndToEndEditCommands, CutOfASelectedElementSelectsItsNeighbourAndPastesOn
 
 TEST_F(EndToEndEditCommands, TheSourceViewCutsAndPastesThroughTheSameCommands) {
   SelectInSource(u"とみかん");
-  EXPECT_TRUE(Enabled(kCut));
-  driver->Command(kCut);
+  EXPECT_TRUE(Enabled(kEditCommandsCut));
+  driver->Command(kEditCommandsCut);
   EXPECT_EQ(Source().find(u"とみかん"), std::u16string::npos);
   EXPECT_EQ(Frame()->IsModified(), 1);
   EXPECT_TRUE(Enabled(kPaste));
@@ -180,7 +180,7 @@ TEST_F(EndToEndEditCommands, TheSourceViewCutsAndPastesThroughTheSameCommands) {
 TEST_F(EndToEndEditCommands, ASourceCutWhoseTextTheClipboardRefusesDeletesNothing) {
   ClipboardHeldElsewhere other;
   SelectInSource(u"とみかん");
-  driver->Command(kCut);
+  driver->Command(kEditCommandsCut);
   other.Release();
   EXPECT_NE(Source().find(u"りんごとみかん"), std::u16string::npos);
   EXPECT_EQ(Frame()->IsModified(), 0);
@@ -191,10 +191,10 @@ TEST_F(EndToEndEditCommands, DesignCutsWhoseCopyTheClipboardRefusesDeleteNothing
   // Another program holds the clipboard open while the user cuts text, then an element.
   ClipboardHeldElsewhere other;
   SelectInDesign(u"a", 4, 7);
-  driver->Command(kCut);
+  driver->Command(kEditCommandsCut);
   EXPECT_EQ(TextOf(u"a"), u"りんごとみかん");
   View()->SelectElement(static_cast<IHTMLElement*>(Page()->elementById(u"b")));
-  driver->Command(kCut);
+  driver->Command(kEditCommandsCut);
   other.Release();
   EXPECT_EQ(Body(), body);
   EXPECT_EQ(Frame()->IsModified(), 0);
@@ -211,9 +211,9 @@ TEST_F(EndToEndEditCommands, UndoAndRedoInTheSourceViewStepThroughItsSnapshots) 
 
   // Every snapshot back leads to the text before the edit, every one forward to the edit.
   Frame()->ActivateSourcePane();
-  ASSERT_TRUE(Enabled(kUndo));
-  for (int i = 0; i < 10 && Enabled(kUndo); ++i) driver->Command(kUndo);
-  EXPECT_FALSE(Enabled(kUndo));
+  ASSERT_TRUE(Enabled(kEditCommandsUndo));
+  for (int i = 0; i < 10 && Enabled(kEditCommandsUndo); ++i) driver->Command(kEditCommandsUndo);
+  EXPECT_FALSE(Enabled(kEditCommandsUndo));
   EXPECT_EQ(Source(), before);
   EXPECT_EQ(driver->SyncState(), 3);
   ASSERT_TRUE(Enabled(kRedo));

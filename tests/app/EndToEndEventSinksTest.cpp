@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kEventSinksPage[] =
     "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>sinks</title>\n</head>\n<body>\n"
     "<div id=\"box\" style=\"position:absolute;left:20px;top:20px;width:200px;height:60px\">箱</div>\n"
     "</body>\n</html>\n";
@@ -35,7 +35,7 @@ class EndToEndEventSinks : public ::testing::Test {
     m_home = fs::temp_directory_path() / ("qv-sinks-e2e-" + std::to_string(::getpid()));
     fs::create_directories(m_home);
     m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kPage;
+    std::ofstream(m_page, std::ios::binary) << kEventSinksPage;
     driver = std::make_unique<CHeadlessDriver>(m_home.string());
     ASSERT_TRUE(driver->Start({}, true));
     ASSERT_TRUE(ShowPage(*driver, m_page.string()));

@@ -32,16 +32,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(QV_FIXTURES) / "app";
+const fs::path kFileCommandsFixtures = fs::path(QV_FIXTURES) / "app";
 
 constexpr UINT kFileOpen = 57601, kFileSaveAs = 57604;
 
 // The editor's home for one test, and a folder for its pages; removed afterwards. The
 // settings' built-in defaults (the backup folder among them) are made for this home when the
 // editor starts, as a new process would make them.
-class Scratch {
+class FileCommandsScratch {
  public:
-  Scratch() {
+  FileCommandsScratch() {
     m_path = fs::temp_directory_path() /
              ("qv-e2e-file-" + std::to_string(::getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -49,7 +49,7 @@ class Scratch {
     fs::create_directories(m_path / "home");
     fs::create_directories(m_path / "pages");
   }
-  ~Scratch() {
+  ~FileCommandsScratch() {
     SetFileDialogHook(nullptr);
     fs::remove_all(m_path);
   }
@@ -64,7 +64,7 @@ class Scratch {
   fs::path Pages() const { return m_path / "pages"; }
   fs::path TimedBackups() const { return m_path / "home" / "ForBackup" / "TimedBackup"; }
   fs::path CopyFixture(const char* name) const {
-    fs::copy_file(kFixtures / name, Pages() / name, fs::copy_options::overwrite_existing);
+    fs::copy_file(kFileCommandsFixtures / name, Pages() / name, fs::copy_options::overwrite_existing);
     return Pages() / name;
   }
 
@@ -72,12 +72,12 @@ class Scratch {
   fs::path m_path;
 };
 
-std::string ReadBytes(const fs::path& path) {
+std::string FileCommandsReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool Decode(const std::string& bytes, const char* from, std::string& out) {
+bool FileCommandsDecode(const std::string& bytes, const char* from, std::string& out) {
   iconv_t cd = iconv_open("UTF-8", from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   std::string in = bytes;
@@ -129,7 +129,7 @@ std::u16string BodyOf(const CString& source) {
 }
 
 TEST(EndToEndFileCommands, APageOpenedInOneCharsetIsSavedAsAnotherAndReadsBackTheSame) {
-  Scratch scratch;
+  FileCommandsScratch scratch;
   const fs::path page = scratch.CopyFixture("page-shift_jis.html");
   const fs::path saved = scratch.Pages() / "page-euc.html";
   CHeadlessDriver driver(scratch.Home());
@@ -157,12 +157,12 @@ TEST(EndToEndFileCommands, APageOpenedInOneCharsetIsSavedAsAnotherAndReadsBackTh
   ASSERT_TRUE(driver.WaitReady());
   ASSERT_TRUE(fs::exists(saved));
   std::string text;
-  ASSERT_TRUE(Decode(ReadBytes(saved), "EUC-JP", text));
+  ASSERT_TRUE(FileCommandsDecode(FileCommandsReadBytes(saved), "EUC-JP", text));
   EXPECT_NE(text.find("これは日本語の段落です。"), std::string::npos) << text;
   EXPECT_NE(text.find("euc-jp"), std::string::npos);
   EXPECT_EQ(text.find("shift_jis"), std::string::npos);
   // The page it came from is as it was.
-  EXPECT_EQ(ReadBytes(page), ReadBytes(kFixtures / "page-shift_jis.html"));
+  EXPECT_EQ(FileCommandsReadBytes(page), FileCommandsReadBytes(kFileCommandsFixtures / "page-shift_jis.html"));
   // After Save As the copy is the open document.
   EXPECT_NE(TitleOf(driver.Frame()).Find(u"page-euc.html"), -1);
 
@@ -176,7 +176,7 @@ TEST(EndToEndFileCommands, APageOpenedInOneCharsetIsSavedAsAnotherAndReadsBackTh
 }
 
 TEST(EndToEndFileCommands, ACancelledOpenChangesNothing) {
-  Scratch scratch;
+  FileCommandsScratch scratch;
   const fs::path page = scratch.CopyFixture("page-utf8.html");
   CHeadlessDriver driver(scratch.Home());
   ASSERT_TRUE(scratch.Start(driver, {Utf8ToUtf16(page.string())}, true));
@@ -191,7 +191,7 @@ TEST(EndToEndFileCommands, ACancelledOpenChangesNothing) {
 }
 
 TEST(EndToEndFileCommands, ATimedBackupAppearsWhenItsMinutesHavePassedOnTheClock) {
-  Scratch scratch;
+  FileCommandsScratch scratch;
   const fs::path page = scratch.CopyFixture("page-utf8.html");
   CHeadlessDriver driver(scratch.Home());
   ASSERT_TRUE(scratch.Start(driver, {Utf8ToUtf16(page.string())}, true));
@@ -204,7 +204,7 @@ TEST(EndToEndFileCommands, ATimedBackupAppearsWhenItsMinutesHavePassedOnTheClock
   const std::vector<fs::path> backups = FilesIn(scratch.TimedBackups());
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(backups[0].filename().string(), "page-utf8(back1).html");
-  EXPECT_NE(ReadBytes(backups[0]).find("<title>"), std::string::npos);
+  EXPECT_NE(FileCommandsReadBytes(backups[0]).find("<title>"), std::string::npos);
   // The next period adds the next number.
   driver.Advance(5 * 60000, 1000);
   EXPECT_TRUE(fs::exists(scratch.TimedBackups() / "page-utf8(back2).html"));
@@ -224,7 +224,7 @@ class CFaultyWnd : public CWnd {
 };
 
 TEST(EndToEndFileCommands, AFaultInTheMiddleOfAnEditLeavesABackupHoldingTheEdit) {
-  Scratch scratch;
+  FileCommandsScratch scratch;
   const fs::path page = scratch.CopyFixture("page-utf8.html");
   CHeadlessDriver driver(scratch.Home());
   ASSERT_TRUE(scratch.Start(driver, {Utf8ToUtf16(page.string())}, true));
@@ -243,7 +243,7 @@ TEST(EndToEndFileCommands, AFaultInTheMiddleOfAnEditLeavesABackupHoldingTheEdit)
 
   const std::vector<fs::path> backups = FilesIn(scratch.TimedBackups());
   ASSERT_EQ(backups.size(), 1u);
-  EXPECT_NE(ReadBytes(backups[0]).find("qwxz</title>"), std::string::npos);
+  EXPECT_NE(FileCommandsReadBytes(backups[0]).find("qwxz</title>"), std::string::npos);
   // The user was told where the edit is.
   const auto record = driver.Display()->ModalRecord();
   ASSERT_FALSE(record.empty());
@@ -255,7 +255,7 @@ TEST(EndToEndFileCommands, AFaultInTheMiddleOfAnEditLeavesABackupHoldingTheEdit)
 }
 
 TEST(EndToEndFileCommands, TheMainWindowsSizeIsRestoredAfterARestart) {
-  Scratch scratch;
+  FileCommandsScratch scratch;
   SIZE first{};
   {
     CHeadlessDriver driver(scratch.Home());

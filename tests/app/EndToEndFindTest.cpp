@@ -36,9 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr UINT kFindCommand = 32860, kSourceToDesign = 32799, kUndo = 32926;
+constexpr UINT kFindCommand = 32860, kFindSourceToDesign = 32799, kFindUndo = 32926;
 
-const char kPage[] =
+const char kFindPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>検索の見本</title>\n</head>\n"
     "<body>\n<p id=\"a\" class=\"note\">Apple apple pineapple APPLE</p>\n"
     "<p id=\"b\" style=\"color: red\">apple_pie apple-pie (apple)</p>\n"
@@ -52,7 +52,7 @@ class EndToEndFind : public ::testing::Test {
     driver = std::make_unique<CHeadlessDriver>(m_home.string());
     ASSERT_TRUE(driver->Start({}, true));
     m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kPage;
+    std::ofstream(m_page, std::ios::binary) << kFindPage;
     ASSERT_TRUE(ShowPage(*driver, m_page.string()));
     Answer(IDOK);
     driver->Command(kFindCommand);
@@ -206,11 +206,11 @@ TEST_F(EndToEndFind, ReplaceAllFollowsTheOptionsInTextAndTagsAndTheDesignFollows
     EXPECT_EQ(driver->SyncState(), 2) << "the design view waits for the full update";
     EXPECT_EQ(Frame()->IsModified(), 1);
     // Undo brings the text back at once.
-    driver->Command(kUndo);
+    driver->Command(kFindUndo);
     EXPECT_EQ(Source(), original);
     // Replaced again, the design view follows at the full update.
     Click(CFindDlg::kReplaceAll);
-    driver->Command(kSourceToDesign);
+    driver->Command(kFindSourceToDesign);
     ASSERT_TRUE(driver->WaitReady());
     EXPECT_EQ(TextOf(u"a"), c.a);
     EXPECT_EQ(TextOf(u"b"), c.b);
@@ -228,7 +228,7 @@ TEST_F(EndToEndFind, ReplaceInATagChangesTheAttributeAndASelectionScopeKeepsItsE
   // In a tag: the class name is source text like any other.
   SetOptions(u"note", u"remark", true, true, 0);
   Click(CFindDlg::kReplaceAll);
-  driver->Command(kSourceToDesign);
+  driver->Command(kFindSourceToDesign);
   ASSERT_TRUE(driver->WaitReady());
   EXPECT_EQ(AttributeOf(u"a", u"className").empty() ? AttributeOf(u"a", u"class") : AttributeOf(u"a", u"className"),
             u"remark");

@@ -35,7 +35,7 @@ int DarkPixels(HWND hwnd) {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kFrameResizePage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>大きさ</title>\n</head>\n"
     "<body>\n<h1 id=\"a\">見出し</h1>\n<p>段落です。</p>\n</body>\n</html>\n";
 
@@ -43,7 +43,7 @@ TEST(EndToEndFrameResize, BothViewsFollowTheWindowLargerAndSmaller) {
   const fs::path home = fs::temp_directory_path() / ("qv-frame-resize-" + std::to_string(::getpid()));
   fs::create_directories(home);
   const fs::path page = home / "page.html";
-  std::ofstream(page, std::ios::binary) << kPage;
+  std::ofstream(page, std::ios::binary) << kFrameResizePage;
   {
     auto driver = std::make_unique<CHeadlessDriver>(home.string());
     ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));

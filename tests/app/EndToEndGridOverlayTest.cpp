@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string PageHtml() {
+std::string GridOverlayPageHtml() {
   return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>格子</title>\n"
          "<style>body{font:14px sans-serif;margin:0}</style>\n</head>\n<body>\n"
          "<div id=\"host\" style=\"margin:40px 0 0 60px;width:420px\">host</div>\n</body>\n</html>\n";
@@ -49,7 +49,7 @@ std::string Placement(const CElementPtr& cell) {
 class EndToEndGridOverlay : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    OpenPage("qv-grid-overlay-e2e", PageHtml());
+    OpenPage("qv-grid-overlay-e2e", GridOverlayPageHtml());
     // The grid panel makes a grid of 2 rows and 3 columns inside the host.
     View()->SelectElement(Page()->elementById(u"host"));
     const RECT anchor{100, 100, 124, 122};

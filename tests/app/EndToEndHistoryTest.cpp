@@ -29,13 +29,13 @@ namespace {
 
 constexpr UINT kBack = 57643, kForward = 57644;
 
-const char kPage[] =
+const char kHistoryPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>履歴の見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなながすき</p>\n<p id=\"c\">ぶどうとなし</p>\n</body>\n</html>\n";
 
 class EndToEndHistory : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-history-e2e", kPage); }
+  void SetUp() override { OpenPage("qv-history-e2e", kHistoryPage); }
 
   IHTMLElement* Element(const char16_t* id) const { return Page()->elementById(id); }
   // The caret put into the element's text (as a click there does), the keyboard on the page.

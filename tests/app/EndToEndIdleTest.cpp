@@ -22,7 +22,7 @@
 
 namespace {
 
-const char kPage[] =
+const char kIdlePage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>静かな頁</title>\n"
     "<style>body{font:16px monospace}</style>\n</head>\n<body>\n"
     "<p id=\"a\">alpha beta gamma</p>\n<div id=\"box\" style=\"width:120px;height:40px;border:1px solid\">箱</div>\n"
@@ -45,7 +45,7 @@ LRESULT CountPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 class EndToEndIdle : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    OpenPage("qv-idle-e2e", kPage);
+    OpenPage("qv-idle-e2e", kIdlePage);
     g_counter = PaintCounter{};
     g_counter.window = PageWindow();
     g_counter.original = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(g_counter.window, GWLP_WNDPROC));

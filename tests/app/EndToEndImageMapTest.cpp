@@ -41,7 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kImageMapPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>地図</title>\n</head>\n<body>\n"
     "<img id=\"pic\" src=\"pic.png\" width=\"160\" height=\"120\">\n<p id=\"after\">後の段落</p>\n"
     "<a href=\"top.html\">上へ</a>\n</body>\n</html>\n";
@@ -62,7 +62,7 @@ void WritePicture(const fs::path& path) {
 class EndToEndImageMap : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    WritePage("qv-image-map", kPage);
+    WritePage("qv-image-map", kImageMapPage);
     WritePicture(m_home / "pic.png");
     StartOnPage();
     driver->Display()->ClearModalRecord();

@@ -43,7 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kLinkPanelPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>リンク</title>\n</head>\n<body>\n"
     "<p id=\"src\">ここから飛ぶ</p>\n<p><span id=\"new_anchor_name1\">使用済みの名前</span></p>\n"
     "<p><img id=\"pic\" src=\"pic.png\" width=\"60\" height=\"40\"></p>\n"
@@ -53,7 +53,7 @@ const char kPage[] =
 class EndToEndLinkPanel : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    WritePage("qv-link-panel", kPage);
+    WritePage("qv-link-panel", kLinkPanelPage);
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 60, 40);
     cairo_surface_write_to_png(picture, (m_home / "pic.png").string().c_str());
     cairo_surface_destroy(picture);

@@ -35,10 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr UINT kToolBar = 59392, kStatusBar = 59393, kCut = 57635;
+constexpr UINT kToolBar = 59392, kStatusBar = 59393, kMenuCut = 57635;
 constexpr DWORD kLoopLimitMs = 20000;
 
-const char kPage[] =
+const char kMenuPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>メニューの見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n</body>\n</html>\n";
 
@@ -63,7 +63,7 @@ POINT FirstRow(HWND popup) {
 class EndToEndMenu : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    OpenPage("qv-menu-e2e", kPage);
+    OpenPage("qv-menu-e2e", kMenuPage);
     if (HasFatalFailure()) return;
     frame = driver->Frame()->GetSafeHwnd();
     menus = std::make_unique<CMenuWatch>(frame);
@@ -168,7 +168,7 @@ TEST_F(EndToEndMenu, ARightClickInTheSourceViewOpensItsMenuThereAndCutCuts) {
   // The menu opened with a corner at the pointer.
   EXPECT_TRUE(shown.left == press.x || shown.right == press.x) << shown.left << " " << shown.right;
   EXPECT_TRUE(shown.top == press.y || shown.bottom == press.y) << shown.top << " " << shown.bottom;
-  EXPECT_EQ(menus->commands, std::vector<UINT>{kCut});
+  EXPECT_EQ(menus->commands, std::vector<UINT>{kMenuCut});
   const std::u16string after = driver->SourceText().GetString();
   EXPECT_EQ(after.find(u"りんご"), std::u16string::npos) << Utf16ToUtf8(after);
   EXPECT_NE(after.find(u"とみかん"), std::u16string::npos) << Utf16ToUtf8(after);

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kPanelOverBarPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>影</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんご</p>\n</body>\n</html>\n";
 
@@ -38,7 +38,7 @@ TEST(EndToEndPanelOverBar, ThePanelOverTheNextRowKeepsTheMouseAndNoOtherPanelOpe
   const fs::path home = fs::temp_directory_path() / ("qv-panel-over-bar-" + std::to_string(::getpid()));
   fs::create_directories(home);
   const fs::path page = home / "page.html";
-  std::ofstream(page, std::ios::binary) << kPage;
+  std::ofstream(page, std::ios::binary) << kPanelOverBarPage;
   {
     auto driver = std::make_unique<CHeadlessDriver>(home.string());
     ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));

@@ -17,13 +17,13 @@
 
 namespace {
 
-const char kPage[] =
+const char kPartialUpdatePage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>部分更新</title>\n</head>\n"
     "<body>\n<p id=\"a\">alpha beta</p>\n<p id=\"b\">gamma delta</p>\n</body>\n</html>\n";
 
 class EndToEndPartialUpdate : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-partial-e2e", kPage); }
+  void SetUp() override { OpenPage("qv-partial-e2e", kPartialUpdatePage); }
   // Changes the page only: the source knows nothing of it until it is carried over.
   void Retitle(const char16_t* id, const char16_t* title) {
     static_cast<IHTMLElement*>(Page()->elementById(id))->setAttribute(CComBSTR(u"title"), CComVariant(title), 0);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 constexpr UINT kPrint = 57607, kPageSetup = 33442;
 
-const char kPage[] =
+const char kPrintPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>印刷の見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p>printed paragraph</p>\n</body>\n</html>\n";
 
@@ -42,7 +42,7 @@ class EndToEndPrint : public ::testing::Test {
     driver = std::make_unique<CHeadlessDriver>(m_home.string());
     ASSERT_TRUE(driver->Start({}, true));
     const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
+    std::ofstream(page, std::ios::binary) << kPrintPage;
     ASSERT_TRUE(ShowPage(*driver, page.string()));
     SetPrintExDialogHook([](const PrintExDialogRequest&, PrintExDialogAnswer* answer) {
       *answer = {PD_ALLPAGES, u"", 1};

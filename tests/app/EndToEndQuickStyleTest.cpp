@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string PageHtml() {
+std::string QuickStylePageHtml() {
   return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>見本</title>\n"
          "<style>body{font:16px monospace} p{margin:4px 0}</style>\n</head>\n<body>\n"
          "<div id=\"box\" style=\"margin:120px 0 0 80px;width:320px\">\n"
@@ -43,7 +43,7 @@ std::string PageHtml() {
 
 class EndToEndQuickStyle : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-quickstyle-e2e", PageHtml()); }
+  void SetUp() override { OpenPage("qv-quickstyle-e2e", QuickStylePageHtml()); }
 
   CBillWnd& Panel() const { return *dynamic_cast<CBillWnd*>(View()->GetBillWnd()); }
   CBillboards& Boards() const { return View()->GetSelectDrag()->GetEditBehave()->GetBillboards(); }

@@ -37,10 +37,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(QV_FIXTURES) / "app";
-constexpr UINT kSourceToDesign = 32799;
+const fs::path kRobustnessFixtures = fs::path(QV_FIXTURES) / "app";
+constexpr UINT kRobustnessSourceToDesign = 32799;
 
-std::string ReadBytes(const fs::path& path) {
+std::string RobustnessReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -49,15 +49,15 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::u16string Path16(const fs::path& path) { return Utf8ToUtf16(path.string()); }
+std::u16string RobustnessPath16(const fs::path& path) { return Utf8ToUtf16(path.string()); }
 
 // The editor's home and a folder of pages for one test. A death test runs the test's body
 // again in a new process up to the statement that must end it, so the folders are named
 // after the process that made them first, passed on in the environment; that process alone
 // removes them.
-class Scratch {
+class RobustnessScratch {
  public:
-  Scratch() {
+  RobustnessScratch() {
     const char* inherited = std::getenv(kVariable);
     m_owner = !inherited;
     if (m_owner) {
@@ -72,7 +72,7 @@ class Scratch {
     fs::create_directories(m_path / "home");
     fs::create_directories(m_path / "pages");
   }
-  ~Scratch() {
+  ~RobustnessScratch() {
     if (!m_owner) return;
     ::unsetenv(kVariable);
     std::error_code ignored;
@@ -88,7 +88,7 @@ class Scratch {
   fs::path File(const std::string& name) const { return m_path / name; }
   fs::path CopyFixture(const char* name, const char* as = nullptr) const {
     const fs::path target = Pages() / (as ? as : name);
-    fs::copy_file(kFixtures / name, target, fs::copy_options::overwrite_existing);
+    fs::copy_file(kRobustnessFixtures / name, target, fs::copy_options::overwrite_existing);
     return target;
   }
   bool Start(CHeadlessDriver& driver, const std::vector<std::u16string>& args) const {
@@ -154,23 +154,23 @@ class EndedEditor : public ::testing::TestWithParam<EndCase> {};
 TEST_P(EndedEditor, TheNextStartOffersTheEditBackAndRemovesWhatWasLeft) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const EndCase& end = GetParam();
-  Scratch scratch;
+  RobustnessScratch scratch;
   const fs::path page = scratch.CopyFixture("page-utf8.html");
   const fs::path expected = scratch.File("expected-backup.html");
   const fs::path planted = scratch.File("planted.txt");
   EXPECT_EXIT(
       {
         CHeadlessDriver driver(scratch.Home());
-        if (!scratch.Start(driver, {Path16(page)}) || !driver.WaitReady()) ::_exit(kCouldNotStart);
+        if (!scratch.Start(driver, {RobustnessPath16(page)}) || !driver.WaitReady()) ::_exit(kCouldNotStart);
         driver.Save();
-        driver.Command(kSourceToDesign);
+        driver.Command(kRobustnessSourceToDesign);
         if (!driver.WaitReady()) ::_exit(kCouldNotStart);
         const int at = driver.SourceText().Find(u"</title>");
         if (at < 0) ::_exit(kCouldNotStart);
         driver.SourceEdit()->SetSel(at, at);
         driver.TypeText(driver.SourceWindow(), u"qwxz 打");
         // The backup the editor would write now, for the test to compare with.
-        driver.Frame()->WriteBackupText(Path16(expected).c_str());
+        driver.Frame()->WriteBackupText(RobustnessPath16(expected).c_str());
         // A whole-file write of this process cut short in the page's folder.
         const fs::path leftover = scratch.Pages() / (".qv-save-" + std::to_string(::getpid()) + "-999.tmp");
         WriteBytes(leftover, "half");
@@ -184,13 +184,13 @@ TEST_P(EndedEditor, TheNextStartOffersTheEditBackAndRemovesWhatWasLeft) {
       EndedAbnormally, "");
 
   // What the ended editor left behind.
-  const fs::path leftover = ReadBytes(planted);
+  const fs::path leftover = RobustnessReadBytes(planted);
   const fs::path workingCopy = scratch.Pages() / "(~-~)quorvane-back~d.htm";
   ASSERT_TRUE(fs::exists(leftover));
   ASSERT_TRUE(fs::exists(workingCopy));
   ASSERT_FALSE(FilesIn(scratch.UndoFolders()).empty());
   ASSERT_FALSE(FilesIn(scratch.Sessions()).empty());
-  const std::string expectedBytes = ReadBytes(expected);
+  const std::string expectedBytes = RobustnessReadBytes(expected);
   ASSERT_NE(expectedBytes.find("qwxz 打</title>"), std::string::npos);
 
   {
@@ -207,12 +207,12 @@ TEST_P(EndedEditor, TheNextStartOffersTheEditBackAndRemovesWhatWasLeft) {
     // The backup holds exactly what the editor held.
     const fs::path backup = scratch.TimedBackups() / "page-utf8(back1).html";
     ASSERT_TRUE(fs::exists(backup));
-    EXPECT_EQ(ReadBytes(backup), expectedBytes);
+    EXPECT_EQ(RobustnessReadBytes(backup), expectedBytes);
     // Yes (the default) opened it.
     EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - page-utf8(back1).html"));
     EXPECT_NE(driver.SourceText().Find(u"qwxz 打</title>"), -1);
     // The page itself was left as it was saved.
-    EXPECT_EQ(ReadBytes(page).find("qwxz"), std::string::npos);
+    EXPECT_EQ(RobustnessReadBytes(page).find("qwxz"), std::string::npos);
 
     // Nothing of the ended editor remains; the running editor has its own session only.
     EXPECT_FALSE(fs::exists(leftover));
@@ -244,12 +244,12 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndedEditor,
 // "x%41.html" is a file of that name beside xA.html: it is opened, and saved, itself; a file:
 // URL is decoded as URLs are.
 TEST(EndToEndRobustness, ACommandLinePathIsTheFileOfThatName) {
-  Scratch scratch;
+  RobustnessScratch scratch;
   const fs::path percent = scratch.CopyFixture("page-utf8.html", "x%41.html");
   WriteBytes(scratch.Pages() / "xA.html", "<html><body>the other page</body></html>");
   {
     CHeadlessDriver driver(scratch.Home());
-    ASSERT_TRUE(scratch.Start(driver, {Path16(percent)}));
+    ASSERT_TRUE(scratch.Start(driver, {RobustnessPath16(percent)}));
     ASSERT_TRUE(driver.WaitReady());
     EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - x%41.html"));
     EXPECT_NE(driver.SourceText().Find(u"これは日本語の段落です。"), -1);
@@ -260,12 +260,12 @@ TEST(EndToEndRobustness, ACommandLinePathIsTheFileOfThatName) {
     ASSERT_TRUE(driver.Save());
     driver.Close();
   }
-  EXPECT_NE(ReadBytes(percent).find("saved</title>"), std::string::npos);
-  EXPECT_EQ(ReadBytes(scratch.Pages() / "xA.html"), "<html><body>the other page</body></html>");
+  EXPECT_NE(RobustnessReadBytes(percent).find("saved</title>"), std::string::npos);
+  EXPECT_EQ(RobustnessReadBytes(scratch.Pages() / "xA.html"), "<html><body>the other page</body></html>");
   // A name with an escaped blank opens (and makes) that name, not "a b.html".
   {
     CHeadlessDriver driver(scratch.Home());
-    ASSERT_TRUE(scratch.Start(driver, {Path16(scratch.Pages() / "a%20b.html")}));
+    ASSERT_TRUE(scratch.Start(driver, {RobustnessPath16(scratch.Pages() / "a%20b.html")}));
     ASSERT_TRUE(driver.WaitReady());
     EXPECT_TRUE(fs::exists(scratch.Pages() / "a%20b.html"));
     EXPECT_FALSE(fs::exists(scratch.Pages() / "a b.html"));
@@ -274,7 +274,7 @@ TEST(EndToEndRobustness, ACommandLinePathIsTheFileOfThatName) {
   // The same page as a file: URL.
   {
     CHeadlessDriver driver(scratch.Home());
-    const std::u16string url = u"file://" + Path16(scratch.Pages()) + u"/x%2541.html";
+    const std::u16string url = u"file://" + RobustnessPath16(scratch.Pages()) + u"/x%2541.html";
     ASSERT_TRUE(scratch.Start(driver, {url}));
     ASSERT_TRUE(driver.WaitReady());
     EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - x%41.html"));
@@ -303,7 +303,7 @@ TEST(EndToEndRobustness, APageThatCannotBeOpenedSaysWhyAndLeavesADocument) {
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Scratch scratch;
+    RobustnessScratch scratch;
     PermissionsBind permissions;
     if (!permissions.Binds()) GTEST_SKIP() << "file permissions cannot be made to bind this test";
     const fs::path path = scratch.Pages() / c.name;
@@ -314,7 +314,7 @@ TEST(EndToEndRobustness, APageThatCannotBeOpenedSaysWhyAndLeavesADocument) {
 
     CHeadlessDriver driver(scratch.Home());
     driver.Display()->ClearModalRecord();
-    ASSERT_TRUE(scratch.Start(driver, {Path16(path)}));
+    ASSERT_TRUE(scratch.Start(driver, {RobustnessPath16(path)}));
     ASSERT_TRUE(driver.WaitReady());
     const std::vector<std::string> told = Messages(driver);
     ASSERT_EQ(told.size(), 1u);
@@ -336,12 +336,12 @@ TEST(EndToEndRobustness, APageThatCannotBeOpenedSaysWhyAndLeavesADocument) {
 // ---- saving where no new file can be made ---------------------------------------------------
 
 TEST(EndToEndRobustness, AWritablePageInAFolderThatTakesNoNewFileIsSaved) {
-  Scratch scratch;
+  RobustnessScratch scratch;
   PermissionsBind permissions;
   if (!permissions.Binds()) GTEST_SKIP() << "file permissions cannot be made to bind this test";
   const fs::path page = scratch.CopyFixture("page-utf8.html");
   CHeadlessDriver driver(scratch.Home());
-  ASSERT_TRUE(scratch.Start(driver, {Path16(page)}));
+  ASSERT_TRUE(scratch.Start(driver, {RobustnessPath16(page)}));
   ASSERT_TRUE(driver.WaitReady());
   fs::permissions(scratch.Pages(), fs::perms::owner_read | fs::perms::owner_exec);
   const int at = driver.SourceText().Find(u"</title>");
@@ -353,11 +353,11 @@ TEST(EndToEndRobustness, AWritablePageInAFolderThatTakesNoNewFileIsSaved) {
   const size_t backupsBefore = FilesIn(backups).size();
   EXPECT_TRUE(driver.Save());
   EXPECT_TRUE(Messages(driver).empty());
-  EXPECT_NE(ReadBytes(page).find("kept</title>"), std::string::npos);
+  EXPECT_NE(RobustnessReadBytes(page).find("kept</title>"), std::string::npos);
   EXPECT_EQ(driver.Frame()->IsModified(), 0);
   // The old content went to the overwrite backup first.
   EXPECT_EQ(FilesIn(backups).size(), backupsBefore + 1);
-  for (const fs::path& backup : FilesIn(backups)) EXPECT_EQ(ReadBytes(backup), ReadBytes(kFixtures / "page-utf8.html"));
+  for (const fs::path& backup : FilesIn(backups)) EXPECT_EQ(RobustnessReadBytes(backup), RobustnessReadBytes(kRobustnessFixtures / "page-utf8.html"));
 
   // A page the user may not write either is refused, with the reason, and stays modified.
   fs::permissions(page, fs::perms::owner_read);
@@ -373,14 +373,14 @@ TEST(EndToEndRobustness, AWritablePageInAFolderThatTakesNoNewFileIsSaved) {
 // ---- UTF-16 without a byte-order mark -------------------------------------------------------
 
 TEST(EndToEndRobustness, AUtf16PageWithoutAByteOrderMarkIsRead) {
-  Scratch scratch;
-  const std::string marked = ReadBytes(kFixtures / "page-utf16le-bom.html");
+  RobustnessScratch scratch;
+  const std::string marked = RobustnessReadBytes(kRobustnessFixtures / "page-utf16le-bom.html");
   ASSERT_EQ(marked.substr(0, 2), "\xFF\xFE");
   const fs::path page = scratch.Pages() / "unmarked.html";
   WriteBytes(page, marked.substr(2));
   CHeadlessDriver driver(scratch.Home());
   driver.Display()->ClearModalRecord();
-  ASSERT_TRUE(scratch.Start(driver, {Path16(page)}));
+  ASSERT_TRUE(scratch.Start(driver, {RobustnessPath16(page)}));
   ASSERT_TRUE(driver.WaitReady());
   EXPECT_TRUE(Messages(driver).empty());
   EXPECT_EQ(TitleOf(driver), CString(u"Quorvane - unmarked.html"));
@@ -391,7 +391,7 @@ TEST(EndToEndRobustness, AUtf16PageWithoutAByteOrderMarkIsRead) {
 
 // ---- what shows while a page opens ----------------------------------------------------------
 
-CString StatusText(CHeadlessDriver& driver) {
+CString RobustnessStatusText(CHeadlessDriver& driver) {
   char16_t text[256] = {};
   driver.Frame()->GetStatusBar()->SendMessage(SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
   return CString(text);
@@ -401,7 +401,7 @@ CString StatusText(CHeadlessDriver& driver) {
 // opened again) until both views show it, the status bar names the page and the cursor is the
 // wait cursor; then the bar goes back to its idle text and the cursor to what it was.
 TEST(EndToEndRobustness, WhileAPageOpensTheStatusBarNamesItAndTheCursorWaits) {
-  Scratch scratch;
+  RobustnessScratch scratch;
   const fs::path first = scratch.CopyFixture("page-utf8.html", "first.html");
   const fs::path second = scratch.CopyFixture("page-utf8.html", "second.html");
   CHeadlessDriver driver(scratch.Home());
@@ -420,22 +420,22 @@ TEST(EndToEndRobustness, WhileAPageOpensTheStatusBarNamesItAndTheCursorWaits) {
       const bool opening = driver.Frame()->IsOpenInProgress();
       if (began && !opening) break;
       began = began || opening;
-      if (opening && StatusText(driver) == named && AfxGetApp()->WaitCursorCount() == 1) seen.named = true;
+      if (opening && RobustnessStatusText(driver) == named && AfxGetApp()->WaitCursorCount() == 1) seen.named = true;
       driver.Advance(50);
     }
     seen.waited = began && driver.SyncState() == 0 && driver.DesignDocument() &&
                   driver.DesignDocument()->readyState() == u"complete" && TitleOf(driver) == CString(u"Quorvane - ") + name;
     return seen;
   };
-  const Watch commandLine = watch(u"first.html", [&] { ASSERT_TRUE(scratch.Start(driver, {Path16(first)})); });
+  const Watch commandLine = watch(u"first.html", [&] { ASSERT_TRUE(scratch.Start(driver, {RobustnessPath16(first)})); });
   EXPECT_TRUE(commandLine.named);
   EXPECT_TRUE(commandLine.waited);
-  EXPECT_EQ(StatusText(driver), idle);
+  EXPECT_EQ(RobustnessStatusText(driver), idle);
   EXPECT_EQ(AfxGetApp()->WaitCursorCount(), 0);
-  const Watch reopened = watch(u"second.html", [&] { ASSERT_TRUE(driver.Frame()->ReopenDocument(CString(Path16(second).c_str()))); });
+  const Watch reopened = watch(u"second.html", [&] { ASSERT_TRUE(driver.Frame()->ReopenDocument(CString(RobustnessPath16(second).c_str()))); });
   EXPECT_TRUE(reopened.named);
   EXPECT_TRUE(reopened.waited);
-  EXPECT_EQ(StatusText(driver), idle);
+  EXPECT_EQ(RobustnessStatusText(driver), idle);
   EXPECT_EQ(AfxGetApp()->WaitCursorCount(), 0);
   driver.Close();
 }

@@ -21,24 +21,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(QV_FIXTURES) / "app";
+const fs::path kSaveBytesFixtures = fs::path(QV_FIXTURES) / "app";
 
 using Bytes = std::string;
 
-Bytes ReadBytes(const fs::path& path) {
+Bytes SaveBytesReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The editor's home for one page, removed afterwards.
-class Scratch {
+class SaveBytesScratch {
  public:
-  explicit Scratch(const std::string& page) {
+  explicit SaveBytesScratch(const std::string& page) {
     m_path = fs::temp_directory_path() / ("qv-savebytes-" + std::to_string(::getpid()) + "-" + page);
     fs::remove_all(m_path);
     fs::create_directories(m_path / "home");
   }
-  ~Scratch() { fs::remove_all(m_path); }
+  ~SaveBytesScratch() { fs::remove_all(m_path); }
   fs::path Root() const { return m_path; }
   std::string Home() const { return (m_path / "home").string(); }
 
@@ -46,11 +46,11 @@ class Scratch {
   fs::path m_path;
 };
 
-struct FixturePage {
+struct SaveBytesFixturePage {
   const char* file;
   int unit;  // bytes per code unit: a line ends at the unit that holds a line feed
 };
-const FixturePage kPages[] = {
+const SaveBytesFixturePage kSaveBytesPages[] = {
     {"page-utf8.html", 1},     {"page-shift_jis.html", 1},   {"page-euc-jp.html", 1},
     {"page-iso-2022-jp.html", 1}, {"page-utf16le-bom.html", 2},
 };
@@ -223,12 +223,12 @@ std::vector<std::string> Compare(const Units& fileUnits, const Units& savedUnits
 }
 
 TEST(EndToEndSaveBytes, SavingAnUneditedPageGivesBackItsBytes) {
-  for (const FixturePage& page : kPages) {
+  for (const SaveBytesFixturePage& page : kSaveBytesPages) {
     SCOPED_TRACE(page.file);
-    Scratch scratch(page.file);
+    SaveBytesScratch scratch(page.file);
     const fs::path copy = scratch.Root() / page.file;
-    fs::copy_file(kFixtures / page.file, copy);
-    const Bytes file = ReadBytes(copy);
+    fs::copy_file(kSaveBytesFixtures / page.file, copy);
+    const Bytes file = SaveBytesReadBytes(copy);
     {
       CHeadlessDriver driver(scratch.Home());
       ASSERT_TRUE(driver.Start({Utf8ToUtf16(copy.string())}, true));
@@ -236,7 +236,7 @@ TEST(EndToEndSaveBytes, SavingAnUneditedPageGivesBackItsBytes) {
       ASSERT_TRUE(driver.Save());
       driver.Close();
     }
-    const Bytes saved = ReadBytes(copy);
+    const Bytes saved = SaveBytesReadBytes(copy);
     if (saved == file) continue;
     Units fileUnits = UnitsOf(file, page.unit);
     Units savedUnits = UnitsOf(saved, page.unit);

@@ -35,7 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string PageHtml() {
+std::string SizingBarPageHtml() {
   return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>箱</title>\n"
          "<style>body{font:16px monospace;margin:0}</style>\n</head>\n<body>\n"
          "<div id=\"box\" style=\"margin:80px 0 0 160px;width:200px;height:100px;border:2px solid black;"
@@ -45,7 +45,7 @@ std::string PageHtml() {
 
 class EndToEndSizingBar : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-sizing-bar-e2e", PageHtml()); }
+  void SetUp() override { OpenPage("qv-sizing-bar-e2e", SizingBarPageHtml()); }
 
   CSizingWnd& Bar() const { return *dynamic_cast<CSizingWnd*>(View()->GetSizingWnd()); }
   IHTMLElement* El(const char16_t* id) const { return Page()->elementById(id); }

@@ -32,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CString StatusText(CHeadlessDriver& driver) {
+CString SlicedUpdateStatusText(CHeadlessDriver& driver) {
   char16_t text[256] = {};
   driver.Frame()->GetStatusBar()->SendMessage(SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
   return CString(text);
@@ -82,7 +82,7 @@ TEST(EndToEndSlicedUpdate, TheButtonsUpdateOfALargePageRunsInSlicesAndHandsOnWha
     ASSERT_TRUE(loop.RunUntil([&] { return frame.IsFullUpdateInSlices(); }, 100)) << "the update ran at once";
     bool writingShown = false;
     ASSERT_TRUE(loop.RunUntil([&] {
-      writingShown = writingShown || StatusText(driver).Find(u"ソースを書いています…（") >= 0;
+      writingShown = writingShown || SlicedUpdateStatusText(driver).Find(u"ソースを書いています…（") >= 0;
       return !frame.IsFullUpdateInSlices();
     }));
     EXPECT_TRUE(writingShown);
@@ -106,7 +106,7 @@ TEST(EndToEndSlicedUpdate, TheButtonsUpdateOfALargePageRunsInSlicesAndHandsOnWha
     PressLetters("ab");
     PressKey(VK_LEFT);
     PressLetters("c");
-    ASSERT_TRUE(loop.RunUntil([&] { return StatusText(driver).Find(u"ソースを書いています…（") >= 0; }));
+    ASSERT_TRUE(loop.RunUntil([&] { return SlicedUpdateStatusText(driver).Find(u"ソースを書いています…（") >= 0; }));
     PressLetters("d");
     ASSERT_TRUE(loop.RunUntil([&] { return !frame.IsFullUpdateInSlices(); }));
     EXPECT_GT(frame.GetHeldInputCount(), 0u);

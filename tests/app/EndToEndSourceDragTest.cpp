@@ -31,9 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr UINT kSourceToDesign = 32799;
+constexpr UINT kSourceDragSourceToDesign = 32799;
 
-const char kPage[] =
+const char kSourceDragPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>ドラッグの見本</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなな</p>\n</body>\n</html>\n";
 
@@ -45,7 +45,7 @@ class EndToEndSourceDrag : public ::testing::Test {
     driver = std::make_unique<CHeadlessDriver>(m_home.string());
     ASSERT_TRUE(driver->Start({}, true));
     m_page = m_home / "page.html";
-    std::ofstream(m_page, std::ios::binary) << kPage;
+    std::ofstream(m_page, std::ios::binary) << kSourceDragPage;
     ASSERT_TRUE(ShowPage(*driver, m_page.string()));
     driver->Frame()->ActivateSourcePane();
   }
@@ -149,7 +149,7 @@ TEST_F(EndToEndSourceDrag, DragsMoveForwardAndBackwardCopyWithCtrlAndLeaveTheTex
       ASSERT_NE(BackColourAt(i), 0x0000FFFFu) << "no yellow left at " << i;
     EXPECT_EQ(Edit()->GetUndoStore().CountSnapshots(), before + c.snapshots);
     EXPECT_EQ(driver->SyncState(), 2);
-    driver->Command(kSourceToDesign);
+    driver->Command(kSourceDragSourceToDesign);
     ASSERT_TRUE(driver->WaitReady());
     EXPECT_EQ(TextOf(u"a"), c.expectA);
     EXPECT_EQ(TextOf(u"b"), c.expectB);

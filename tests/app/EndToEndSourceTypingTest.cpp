@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr UINT kUndo = 32926, kRedo = 32927;
+constexpr UINT kSourceTypingUndo = 32926, kRedo = 32927;
 
 // Some thousand elements: big enough that the page's own text dwarfs what is typed, small
 // enough for a quick test under the sanitizer.
@@ -122,8 +122,8 @@ TEST_F(EndToEndSourceTyping, KeysAtTheEndOfALargePageStayInOrderGetTheirColoursA
   // page as it was before typing; redo comes forward to the typed text with its colours.
   std::u16string step = edited;
   for (int i = 0; i < 20 && step != original; ++i) {
-    ASSERT_TRUE(Enabled(kUndo)) << "undo ran out before the page as it was";
-    driver->Command(kUndo);
+    ASSERT_TRUE(Enabled(kSourceTypingUndo)) << "undo ran out before the page as it was";
+    driver->Command(kSourceTypingUndo);
     step = Source();
     size_t from = 0;
     const std::u16string part = typedPart(step, from);

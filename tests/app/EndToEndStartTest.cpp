@@ -16,43 +16,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(QV_FIXTURES) / "app";
+const fs::path kStartFixtures = fs::path(QV_FIXTURES) / "app";
 
 // The editor's home (registry file, special folders) for one test, removed afterwards.
-class Scratch {
+class StartScratch {
  public:
-  Scratch() {
+  StartScratch() {
     m_path = fs::temp_directory_path() /
              ("qv-e2e-" + std::to_string(::getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(m_path);
     fs::create_directories(m_path / "home");
   }
-  ~Scratch() { fs::remove_all(m_path); }
+  ~StartScratch() { fs::remove_all(m_path); }
   std::string Home() const { return (m_path / "home").string(); }
 
  private:
   fs::path m_path;
 };
 
-std::u16string Path16(const fs::path& path) { return Utf8ToUtf16(path.string()); }
+std::u16string StartPath16(const fs::path& path) { return Utf8ToUtf16(path.string()); }
 
-struct FixturePage {
+struct StartFixturePage {
   const char* file;
   const char* charset;
 };
-const FixturePage kPages[] = {
+const StartFixturePage kStartPages[] = {
     {"page-utf8.html", "utf-8"},           {"page-shift_jis.html", "shift_jis"},
     {"page-euc-jp.html", "euc-jp"},        {"page-iso-2022-jp.html", "iso-2022-jp"},
     {"page-utf16le-bom.html", "utf-16"},
 };
 
 TEST(EndToEndStart, TheEditorStartsOnEveryFixturePageAndShowsItInBothViews) {
-  for (const FixturePage& page : kPages) {
+  for (const StartFixturePage& page : kStartPages) {
     SCOPED_TRACE(page.file);
-    Scratch scratch;
+    StartScratch scratch;
     CHeadlessDriver driver(scratch.Home());
-    ASSERT_TRUE(driver.Start({Path16(kFixtures / page.file)}, true));
+    ASSERT_TRUE(driver.Start({StartPath16(kStartFixtures / page.file)}, true));
     ASSERT_TRUE(driver.WaitReady());
     engine::Document* document = driver.DesignDocument();
     ASSERT_NE(document, nullptr);
@@ -73,16 +73,16 @@ std::u16string CanonicalBodyOfFile(const fs::path& path) {
 // and the design page's charset declaration; what must hold is that the saved file still is
 // the same page, in a charset it declares.
 TEST(EndToEndStart, SavingWithoutAnEditKeepsThePage) {
-  for (const FixturePage& page : kPages) {
+  for (const StartFixturePage& page : kStartPages) {
     SCOPED_TRACE(page.file);
-    Scratch scratch;
+    StartScratch scratch;
     const fs::path copy = fs::path(scratch.Home()).parent_path() / page.file;
-    fs::copy_file(kFixtures / page.file, copy);
+    fs::copy_file(kStartFixtures / page.file, copy);
     CHeadlessDriver driver(scratch.Home());
-    ASSERT_TRUE(driver.Start({Path16(copy)}, true));
+    ASSERT_TRUE(driver.Start({StartPath16(copy)}, true));
     ASSERT_TRUE(driver.WaitReady());
     ASSERT_TRUE(driver.Save());
-    EXPECT_EQ(CanonicalBodyOfFile(copy), CanonicalBodyOfFile(kFixtures / page.file));
+    EXPECT_EQ(CanonicalBodyOfFile(copy), CanonicalBodyOfFile(kStartFixtures / page.file));
   }
 }
 

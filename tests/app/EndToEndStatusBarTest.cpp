@@ -23,13 +23,13 @@
 
 namespace {
 
-const char kPage[] =
+const char kStatusBarPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>状態の見本</title>\n</head>\n"
     "<body>\n<p id=\"p\">りんごとみかん</p>\n</body>\n</html>\n";
 
 class EndToEndStatusBar : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-statusbar-e2e", kPage); }
+  void SetUp() override { OpenPage("qv-statusbar-e2e", kStatusBarPage); }
 
   CMyStatusBar* Bar() const { return Frame()->GetStatusBar(); }
   // The index of the icon the last part shows; -1 for none or an unknown one.

@@ -45,7 +45,7 @@ namespace {
 
 constexpr UINT kStyleToClass = 139;
 
-const char kPage[] =
+const char kStyleDialogFlowsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>スタイルの流れ</title>\n"
     "<style type=\"text/css\">\n.note{color:gray}\n</style>\n</head>\n<body>\n"
     "<p id=\"a\" class=\"note lead\">りんごの話</p>\n"
@@ -70,7 +70,7 @@ std::vector<uint32_t> PixelsIn(HWND window, const RECT& part) {
   return pixels;
 }
 
-class FakeEditors : public IStyleEditors {
+class StyleDialogFlowsFakeEditors : public IStyleEditors {
  public:
   INT_PTR EditStyleText(CWnd*, const CString&, CString& result) override {
     result = answer;
@@ -101,7 +101,7 @@ void Press(CWnd& dialog, int id, UINT code = BN_CLICKED) {
 
 class EndToEndStyleDialogFlows : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-styleflows-e2e", kPage); }
+  void SetUp() override { OpenPage("qv-styleflows-e2e", kStyleDialogFlowsPage); }
   std::u16string Attribute(const char16_t* id, const char16_t* name) {
     engine::Element* e = Page()->elementById(id);
     return e && e->hasAttribute(name) ? e->attribute(name) : u"(none)";
@@ -197,7 +197,7 @@ TEST_F(EndToEndStyleDialogFlows, ASelectorBuiltFromThePagesNamesIsListedByTheCss
   EXPECT_NE(std::find(tags.begin(), tags.end(), "P"), tags.end());
   EXPECT_EQ(ids, (std::vector<std::string>{"a", "b", "c", "ln"}));
   EXPECT_EQ(Upper().GetItemText(row, kColSel), CString(u"P.lead#a"));
-  FakeEditors editors;
+  StyleDialogFlowsFakeEditors editors;
   ScopedServiceOverride<IStyleEditors*> slot(g_styleEditors, &editors);
   editors.answer = u"letter-spacing:3px";
   upper->EditCell(row, kColRule);

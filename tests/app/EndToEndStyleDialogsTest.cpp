@@ -36,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kStyleDialogsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>スタイルの見本</title>\n"
     "<style>.note { color: gray } #top { margin: 0 } .sheetonly { color: red }</style>\n</head>\n<body>\n"
     "<p id=\"a\" class=\"note lead\">りんごの話</p>\n<p id=\"b\">みかんの話</p>\n"
@@ -57,7 +57,7 @@ class EndToEndStyleDialogsTest : public ::testing::Test {
     driver = std::make_unique<CHeadlessDriver>(m_home.string());
     ASSERT_TRUE(driver->Start({}, true));
     const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
+    std::ofstream(page, std::ios::binary) << kStyleDialogsPage;
     ASSERT_TRUE(ShowPage(page.string()));
   }
   void TearDown() override {

@@ -51,7 +51,7 @@
 
 namespace {
 
-const char kPage[] =
+const char kStylePanels3Page[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>段と線</title>\n"
     "<style>body{font:16px monospace;background:white;color:black}</style>\n</head>\n<body>\n"
     "<p id=\"a\">りんごとみかん</p>\n"
@@ -61,24 +61,24 @@ const char kPage[] =
 // Runs `step` inside the next modal loop: a thread timer fired at once, fired again while the
 // step answers false (the dialog is not up yet).
 std::function<bool()> g_modalStep;
-void RunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
+void StylePanels3RunModalStep(HWND, UINT, UINT_PTR id, DWORD) {
   if (g_modalStep && !g_modalStep()) {
-    ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, id, reinterpret_cast<LPARAM>(&RunModalStep));
+    ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, id, reinterpret_cast<LPARAM>(&StylePanels3RunModalStep));
     return;
   }
   ::KillTimer(nullptr, id);
   g_modalStep = nullptr;
 }
-void InNextModal(std::function<bool()> step) {
+void StylePanels3InNextModal(std::function<bool()> step) {
   g_modalStep = std::move(step);
-  const UINT_PTR timer = ::SetTimer(nullptr, 0, 100000, &RunModalStep);
-  ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, timer, reinterpret_cast<LPARAM>(&RunModalStep));
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 100000, &StylePanels3RunModalStep);
+  ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, timer, reinterpret_cast<LPARAM>(&StylePanels3RunModalStep));
 }
 
 class EndToEndStylePanels3 : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    WritePage("qv-style-panels3", kPage);
+    WritePage("qv-style-panels3", kStylePanels3Page);
     StartOnPage();
     ASSERT_NE(El(u"box"), nullptr);
   }
@@ -195,7 +195,7 @@ TEST_F(EndToEndStylePanels3, TheFontDialogOfTheMenuCancelledLeavesThePageUnmarke
   View()->SelectElement(El(u"c"));
   Frame()->ClearModified();
   bool listed = false;
-  InNextModal([&] {
+  StylePanels3InNextModal([&] {
     auto* host = dynamic_cast<CDlgWrap<CTB_Fontname>*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
     if (!host) return false;
     listed = host->Panel().GetFontNames().GetSize() > 0;

@@ -39,14 +39,14 @@
 
 namespace {
 
-const char kPage[] =
+const char kStylePanels4Page[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>挿入</title>\n</head>\n<body>\n"
     "<p id=\"first\">最初の段落</p>\n</body>\n</html>\n";
 
 class EndToEndStylePanels4 : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    WritePage("qv-style-panels4", kPage);
+    WritePage("qv-style-panels4", kStylePanels4Page);
     StartOnPage();
   }
   std::u16string DesignBody() const {

@@ -51,7 +51,7 @@
 
 namespace {
 
-const char kPage[] =
+const char kStylePanelsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>箱と段落</title>\n"
     "<style>body{font:16px monospace;background:white;color:black}</style>\n</head>\n<body>\n"
     "<p id=\"a\" style=\"text-indent:0px\">りんごとみかん</p>\n"
@@ -61,7 +61,7 @@ const char kPage[] =
 class EndToEndStylePanels : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    WritePage("qv-style-panels", kPage);
+    WritePage("qv-style-panels", kStylePanelsPage);
     Start();
   }
   void Start() {

@@ -20,7 +20,7 @@
 namespace {
 
 // A small Japanese page: headings, a paragraph with an attribute, a list and a table.
-const char kPage[] =
+const char kSyncPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>日本語の見本</title>\n</head>\n"
     "<body>\n<h1>見出し：ひらがな・カタカナ・漢字</h1>\n"
     "<p title=\"段落の説明です\">これは日本語の段落です。「東京」と『大阪』へ行きました。</p>\n"
@@ -30,7 +30,7 @@ const char kPage[] =
 class EndToEndSync : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    OpenPage("qv-sync-e2e", kPage);
+    OpenPage("qv-sync-e2e", kSyncPage);
   }
 
   void ExpectSamePage() const {

@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kSyncUnitPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>同期の見本</title>\n</head>\n"
     "<body>\n<h1>見出し</h1>\n<p id=\"p\">これは日本語の段落です。</p>\n"
     "<ul>\n<li id=\"li\">りんご</li>\n</ul>\n</body>\n</html>\n";
@@ -41,7 +41,7 @@ class EndToEndSyncUnit : public ::testing::Test {
     m_home = fs::temp_directory_path() / ("qv-sync-unit-e2e-" + std::to_string(::getpid()));
     fs::create_directories(m_home);
     const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
+    std::ofstream(page, std::ios::binary) << kSyncUnitPage;
     driver = std::make_unique<CHeadlessDriver>(m_home.string());
     ASSERT_TRUE(driver->Start({}, true));
     ASSERT_TRUE(ShowPage(*driver, page.string()));

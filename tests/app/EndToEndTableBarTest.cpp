@@ -34,7 +34,7 @@
 
 namespace {
 
-const char kPage[] =
+const char kTableBarPage[] =
     "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>三つの表</title>\n"
     "<style>body{margin:20px;font:14px monospace} td{width:70px;height:28px}</style>\n</head>\n<body>\n"
     "<table id=\"t1\" border=\"1\" cellspacing=\"0\">\n"
@@ -56,7 +56,7 @@ const char kPage[] =
 class EndToEndTableBar : public EndToEndPageTest {
  protected:
   void SetUp() override {
-    OpenPage("tables.html", kPage);
+    OpenPage("tables.html", kTableBarPage);
     if (HasFatalFailure()) return;
     driver->Command(129);
     driver->Pump();

@@ -41,7 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kTablePage[] =
     "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>表</title>\n"
     "<style>body{margin:30px;font:16px monospace} td{width:90px;height:40px}</style>\n</head>\n<body>\n"
     "<p>before the table</p>\n"
@@ -106,7 +106,7 @@ class EndToEndTable : public ::testing::Test {
     driver = std::make_unique<CHeadlessDriver>(m_home.string());
     ASSERT_TRUE(driver->Start({}, true));
     const fs::path page = m_home / "table.html";
-    std::ofstream(page, std::ios::binary) << kPage;
+    std::ofstream(page, std::ios::binary) << kTablePage;
     ASSERT_TRUE(ShowPage(*driver, page.string()));
     ASSERT_NE(Bar(), nullptr);
     Bar()->ShowBar();

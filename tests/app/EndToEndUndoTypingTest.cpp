@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr UINT kUndo = 32926, kRedo = 32927;
+constexpr UINT kUndoTypingUndo = 32926, kRedo = 32927;
 
 // The compatibility META is there already, so that opening the page adds no step of its own.
 std::string UndoPage() {
@@ -82,7 +82,7 @@ TEST_F(EndToEndUndoTyping, EachKeyIsOneStepThatUndoAndRedoWalkThrough) {
 
   for (size_t k = typed.size(); k-- > 0;) {
     SCOPED_TRACE(k);
-    driver->Command(kUndo);
+    driver->Command(kUndoTypingUndo);
     ASSERT_EQ(Source(), states[k]);
   }
   for (size_t k = 1; k <= typed.size(); ++k) {

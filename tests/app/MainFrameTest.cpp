@@ -33,7 +33,7 @@
 
 namespace {
 
-DWORD s_now = 0;  // the manual clock; the test thread only
+DWORD s_mainFrameNow = 0;  // the manual clock; the test thread only
 
 void PumpPending() {
   MSG msg{};
@@ -72,11 +72,11 @@ class MainFrame : public ::testing::Test {
     frame->MoveWindow(0, 0, 800, 600, TRUE);
     for (int i = 0; i < 20 && !frame->GetDesignView()->IsBodyComplete(); ++i) {
       PumpPending();
-      s_now += 300;
+      s_mainFrameNow += 300;
     }
   }
 
-  ScopedServiceOverride<TimeSource> clock{g_timeSource, [] { return s_now; }};
+  ScopedServiceOverride<TimeSource> clock{g_timeSource, [] { return s_mainFrameNow; }};
   std::filesystem::path folder;
   CString alignment;
   CMainFrame* frame = nullptr;  // deletes itself with its window
@@ -231,11 +231,11 @@ TEST_F(MainFrame, PictureOfTheFrameWithAJapanesePage) {
   frame->GetDesignView()->Navigate(url.c_str());
   for (int i = 0; i < 50 && frame->GetDesignView()->GetLocationURL().str() != url; ++i) {
     PumpPending();
-    s_now += 300;
+    s_mainFrameNow += 300;
   }
   for (int i = 0; i < 50 && !frame->GetDesignView()->IsBodyComplete(); ++i) {
     PumpPending();
-    s_now += 300;
+    s_mainFrameNow += 300;
   }
   ASSERT_EQ(1, frame->GetDesignView()->IsBodyComplete());
   CString text;

@@ -59,7 +59,7 @@ IMPLEMENT_DYNCREATE(CTestSourcePane, CView)
 
 namespace {
 
-DWORD s_now = 0;  // the manual clock; the test thread only
+DWORD s_mainFrameDocumentNow = 0;  // the manual clock; the test thread only
 
 class MainFrameDocument : public ::testing::Test {
  protected:
@@ -95,7 +95,7 @@ class MainFrameDocument : public ::testing::Test {
   void Settle() {
     for (int i = 0; i < 30; ++i) {
       Pump();
-      s_now += 300;
+      s_mainFrameDocumentNow += 300;
     }
   }
 
@@ -168,7 +168,7 @@ class MainFrameDocument : public ::testing::Test {
     });
   }
 
-  ScopedServiceOverride<TimeSource> m_clock{g_timeSource, [] { return s_now; }};
+  ScopedServiceOverride<TimeSource> m_clock{g_timeSource, [] { return s_mainFrameDocumentNow; }};
   TempFolder m_dir;
   CHeadlessDisplay* m_display = nullptr;
   CString m_startFolder;

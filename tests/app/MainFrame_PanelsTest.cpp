@@ -35,13 +35,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kMainFramePanelsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>文字の大きさ</title>\n</head>\n"
     "<body>\n<p id=\"a\">りんごとみかん</p>\n<p id=\"b\">ばなな</p>\n</body>\n</html>\n";
 
 class MainFramePanels : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-panels", kPage); }
+  void SetUp() override { OpenPage("qv-panels", kMainFramePanelsPage); }
   // The screen rectangle of the command's button on the main bars; false when no bar has it.
   bool ButtonRect(int commandId, RECT& rect) {
     CDuvraToolBar* bar = nullptr;

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr UINT kDesignToSource = 32798;
-constexpr UINT kSourceToDesign = 32799;
+constexpr UINT kSyoriChuSourceToDesign = 32799;
 
 class SyoriChu : public AppTest {
  protected:
@@ -36,7 +36,7 @@ TEST_F(SyoriChu, RoundTripRunsBothUpdatesAtOneAndSixSecondsThenHides) {
   Advance(4990);
   EXPECT_EQ(Commands(), (std::vector<UINT>{kDesignToSource}));
   Advance(10);
-  EXPECT_EQ(Commands(), (std::vector<UINT>{kDesignToSource, kSourceToDesign}));
+  EXPECT_EQ(Commands(), (std::vector<UINT>{kDesignToSource, kSyoriChuSourceToDesign}));
   EXPECT_FALSE(::IsWindowVisible(window.GetSafeHwnd()));
   Advance(3000);
   EXPECT_EQ(Commands().size(), 2u) << "the timer is gone";
@@ -45,7 +45,7 @@ TEST_F(SyoriChu, RoundTripRunsBothUpdatesAtOneAndSixSecondsThenHides) {
 TEST_F(SyoriChu, DesignRefreshRunsOnlyTheSourceToDesignUpdateAfterOneSecond) {
   window.Show(1);
   Advance(1000);
-  EXPECT_EQ(Commands(), (std::vector<UINT>{kSourceToDesign}));
+  EXPECT_EQ(Commands(), (std::vector<UINT>{kSyoriChuSourceToDesign}));
   EXPECT_FALSE(::IsWindowVisible(window.GetSafeHwnd()));
   Advance(6000);
   EXPECT_EQ(Commands().size(), 1u);
@@ -58,7 +58,7 @@ TEST_F(SyoriChu, ShowingItAgainWhileItRunsStartsOverInTheNewMode) {
   window.Show(1);
   EXPECT_EQ(window.GetMode(), 1);
   Advance(1000);
-  EXPECT_EQ(Commands(), (std::vector<UINT>{kDesignToSource, kSourceToDesign}));
+  EXPECT_EQ(Commands(), (std::vector<UINT>{kDesignToSource, kSyoriChuSourceToDesign}));
   Advance(6000);
   EXPECT_EQ(Commands().size(), 2u);
 }

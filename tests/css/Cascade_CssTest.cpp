@@ -16,15 +16,15 @@
 
 namespace {
 
-using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
+using CascadeCssPairs = std::vector<std::pair<std::u16string, std::u16string>>;
 
-Pairs Of(const CCascade::css& list) {
-  Pairs out;
+CascadeCssPairs Of(const CCascade::css& list) {
+  CascadeCssPairs out;
   for (const CCascade::attr_val& d : list) out.emplace_back(d.name.str(), d.value.str());
   return out;
 }
 
-CCascade::css Parsed(LPCWSTR text) {
+CCascade::css CascadeCssParsed(LPCWSTR text) {
   CCascade::css list;
   list.Parse(text);
   return list;
@@ -40,7 +40,7 @@ using csstext_test::V;
 
 struct ParseCase {
   const char16_t* text;
-  Pairs pairs;
+  CascadeCssPairs pairs;
 };
 
 const ParseCase kParseCases[] = {
@@ -69,14 +69,14 @@ const ParseCase kParseCases[] = {
 
 TEST(DeclarationList, ParseSplitsOnlyBetweenDeclarations) {
   for (const ParseCase& c : kParseCases)
-    EXPECT_EQ(Of(Parsed(c.text)), c.pairs) << CString(c.text).ToUtf8();
+    EXPECT_EQ(Of(CascadeCssParsed(c.text)), c.pairs) << CString(c.text).ToUtf8();
   CCascade::css list;
   list.Parse(nullptr);
   EXPECT_EQ(list.GetSize(), 0);
 }
 
 TEST(DeclarationList, PropertyAfterACommentIsFoundByName) {
-  const CCascade::css list = Parsed(u"/* c */ color: red; /* d */ margin: 0");
+  const CCascade::css list = CascadeCssParsed(u"/* c */ color: red; /* d */ margin: 0");
   EXPECT_EQ(list.FindProperty(u"color"), 0);
   EXPECT_EQ(list.FindProperty(u"margin"), 1);
 }
@@ -84,11 +84,11 @@ TEST(DeclarationList, PropertyAfterACommentIsFoundByName) {
 TEST(DeclarationList, DataUrlSurvivesParseFormatAndWriteBack) {
   const char16_t* text =
       u"background:url(data:image/png;base64,iVBORw0KGgo=) no-repeat;color:red";
-  CCascade::css list = Parsed(text);
+  CCascade::css list = CascadeCssParsed(text);
   const std::u16string formatted = Formatted(list);
   EXPECT_EQ(formatted,
             u"background : url(data:image/png;base64,iVBORw0KGgo=) no-repeat ; color : red");
-  EXPECT_EQ(Of(Parsed(formatted.c_str())), Of(list));
+  EXPECT_EQ(Of(CascadeCssParsed(formatted.c_str())), Of(list));
 
   CComPtr<engine::Document> doc = engine::Document::Create();
   doc->loadFromString(u"<body><div id=d>x</div></body>");
@@ -105,13 +105,13 @@ TEST(DeclarationList, DataUrlSurvivesParseFormatAndWriteBack) {
 }
 
 TEST(DeclarationList, FormatJoinsWithSpacedSeparators) {
-  EXPECT_EQ(Formatted(Parsed(u"color:red;;margin : 0 ;")), u"color : red ; margin : 0");
+  EXPECT_EQ(Formatted(CascadeCssParsed(u"color:red;;margin : 0 ;")), u"color : red ; margin : 0");
   EXPECT_EQ(Formatted(CCascade::css()), u"");
-  EXPECT_EQ(Formatted(Parsed(u"a:b")), u"a : b");
+  EXPECT_EQ(Formatted(CascadeCssParsed(u"a:b")), u"a : b");
 }
 
 TEST(DeclarationList, LookupsIgnoreCaseAndAnswerTheFirst) {
-  const CCascade::css list = Parsed(u"color:red;background-color:Blue;color:blue");
+  const CCascade::css list = CascadeCssParsed(u"color:red;background-color:Blue;color:blue");
   EXPECT_EQ(list.FindProperty(u"COLOR"), 0);
   EXPECT_EQ(list.FindProperty(u"margin"), -1);
   EXPECT_EQ(list.FindValue(u"BLUE"), 1);
@@ -120,23 +120,23 @@ TEST(DeclarationList, LookupsIgnoreCaseAndAnswerTheFirst) {
 }
 
 TEST(DeclarationList, MergeReplacesInPlaceAndAppendsTheRest) {
-  CCascade::css list = Parsed(u"color:red;margin:0");
-  list.Merge(Parsed(u"Color:blue"));
-  EXPECT_EQ(Of(list), (Pairs{{u"Color", u"blue"}, {u"margin", u"0"}}));
+  CCascade::css list = CascadeCssParsed(u"color:red;margin:0");
+  list.Merge(CascadeCssParsed(u"Color:blue"));
+  EXPECT_EQ(Of(list), (CascadeCssPairs{{u"Color", u"blue"}, {u"margin", u"0"}}));
   list.MergeText(u"padding:1px;padding:2px;margin:3px");
-  EXPECT_EQ(Of(list), (Pairs{{u"Color", u"blue"}, {u"margin", u"3px"}, {u"padding", u"2px"}}));
+  EXPECT_EQ(Of(list), (CascadeCssPairs{{u"Color", u"blue"}, {u"margin", u"3px"}, {u"padding", u"2px"}}));
 }
 
 TEST(DeclarationList, RemovalByDeclarationAndByList) {
-  CCascade::css list = Parsed(u"margin:1px;color:red;margin:2px");
+  CCascade::css list = CascadeCssParsed(u"margin:1px;color:red;margin:2px");
   list.RemoveProperty(u"margin : 4px");
-  EXPECT_EQ(Of(list), (Pairs{{u"color", u"red"}, {u"margin", u"2px"}}));
+  EXPECT_EQ(Of(list), (CascadeCssPairs{{u"color", u"red"}, {u"margin", u"2px"}}));
 
-  CCascade::css two = Parsed(u"margin:1px;margin:2px;x:y");
-  EXPECT_EQ(two.RemoveAllOf(Parsed(u"margin:0;margin:0;z:0")), 2);
-  EXPECT_EQ(Of(two), (Pairs{{u"x", u"y"}}));
-  CCascade::css one = Parsed(u"margin:1px");
-  EXPECT_EQ(one.RemoveAllOf(Parsed(u"margin:0;margin:0")), 1);
+  CCascade::css two = CascadeCssParsed(u"margin:1px;margin:2px;x:y");
+  EXPECT_EQ(two.RemoveAllOf(CascadeCssParsed(u"margin:0;margin:0;z:0")), 2);
+  EXPECT_EQ(Of(two), (CascadeCssPairs{{u"x", u"y"}}));
+  CCascade::css one = CascadeCssParsed(u"margin:1px");
+  EXPECT_EQ(one.RemoveAllOf(CascadeCssParsed(u"margin:0;margin:0")), 1);
   EXPECT_EQ(one.GetSize(), 0);
 }
 
@@ -146,24 +146,24 @@ TEST(DeclarationList, EqualsAsSetTrimsAndIgnoresCase) {
   CCascade::css b;
   b.Add(CCascade::attr_val(u"A", u"1"));
   EXPECT_TRUE(a.EqualsAsSet(b));
-  EXPECT_TRUE(Parsed(u"x:Red;y:1").EqualsAsSet(Parsed(u"y:1;X:red")));
-  EXPECT_FALSE(Parsed(u"x:1").EqualsAsSet(Parsed(u"x:1;y:2")));
-  EXPECT_FALSE(Parsed(u"x:1;y:2").EqualsAsSet(Parsed(u"x:1;z:2")));
+  EXPECT_TRUE(CascadeCssParsed(u"x:Red;y:1").EqualsAsSet(CascadeCssParsed(u"y:1;X:red")));
+  EXPECT_FALSE(CascadeCssParsed(u"x:1").EqualsAsSet(CascadeCssParsed(u"x:1;y:2")));
+  EXPECT_FALSE(CascadeCssParsed(u"x:1;y:2").EqualsAsSet(CascadeCssParsed(u"x:1;z:2")));
 }
 
 TEST(DeclarationList, PropertyValuesAndNames) {
   CStrArray values;
   values.AddStr(u"1px");
-  EXPECT_EQ(Parsed(u"margin: 1px ;MARGIN:2px;color:red;margin:2px").CollectPropertyValues(u"margin", values), 4);
+  EXPECT_EQ(CascadeCssParsed(u"margin: 1px ;MARGIN:2px;color:red;margin:2px").CollectPropertyValues(u"margin", values), 4);
   EXPECT_EQ(V(values), (std::vector<std::u16string>{u"1px", u"2px"}));
   CCascade::css list;
   list.AppendNames(CStrArray(u"a", u"b"));
-  EXPECT_EQ(Of(list), (Pairs{{u"a", u""}, {u"b", u""}}));
+  EXPECT_EQ(Of(list), (CascadeCssPairs{{u"a", u""}, {u"b", u""}}));
 }
 
 TEST(DeclarationList, ColoursOfColourPropertiesOnly) {
   CStrArray colors;
-  Parsed(u"color:red;border:1px solid #abc;width:blue;background:url(x.png) rgb(1,2,3);"
+  CascadeCssParsed(u"color:red;border:1px solid #abc;width:blue;background:url(x.png) rgb(1,2,3);"
          u"outline-color:red;text-shadow:1px 1px navy")
       .CollectColors(colors);
   EXPECT_EQ(V(colors), (std::vector<std::u16string>{u"red", u"#abc", u"rgb(1,2,3)", u"navy"}));
@@ -224,15 +224,15 @@ TEST(DeclarationList, BorderParts) {
       {u"border:1px;border-right:medium", u"border-right-width", u"3px", u"3px"},
   };
   for (const auto& c : cases) {
-    CCascade::css list = Parsed(c.list);
+    CCascade::css list = CascadeCssParsed(c.list);
     EXPECT_TRUE(list.HasBorderSideShorthand());
     list.SetBorderPart(c.property, c.value);
     EXPECT_EQ(list[list.GetSize() - 1].value.str(), c.result) << CString(c.list).ToUtf8();
   }
-  CCascade::css none = Parsed(u"border:1px solid red");
+  CCascade::css none = CascadeCssParsed(u"border:1px solid red");
   EXPECT_FALSE(none.HasBorderSideShorthand());
   none.SetBorderPart(u"border-left-color", u"blue");
-  EXPECT_EQ(Of(none), (Pairs{{u"border", u"1px solid red"}}));
+  EXPECT_EQ(Of(none), (CascadeCssPairs{{u"border", u"1px solid red"}}));
 
   EXPECT_EQ(CCascade::attr_val::BorderTokenKind(u""), -1);
   EXPECT_EQ(CCascade::attr_val::BorderTokenKind(u"0"), 2);
@@ -264,9 +264,9 @@ class InlineStyle : public ::testing::Test {
 };
 
 TEST_F(InlineStyle, ReadAppendsTheInlineDeclarations) {
-  CCascade::css list = Parsed(u"x:y");
+  CCascade::css list = CascadeCssParsed(u"x:y");
   list.ReadInlineStyle(p);
-  EXPECT_EQ(Of(list), (Pairs{{u"x", u"y"}, {u"color", u"red"}, {u"margin", u"0"}}));
+  EXPECT_EQ(Of(list), (CascadeCssPairs{{u"x", u"y"}, {u"color", u"red"}, {u"margin", u"0"}}));
   CCascade::css viaUnknown;
   viaUnknown.ReadInlineStyleOf(p);
   EXPECT_EQ(viaUnknown.GetSize(), 2);
@@ -278,14 +278,14 @@ TEST_F(InlineStyle, ReadAppendsTheInlineDeclarations) {
 }
 
 TEST_F(InlineStyle, ApplyWritesOnlyWhatDiffers) {
-  Parsed(u"color:RED;padding:2px;margin:0").ApplyToElementStyle(p);
+  CascadeCssParsed(u"color:RED;padding:2px;margin:0").ApplyToElementStyle(p);
   EXPECT_EQ(Get(u"color"), u"RED");  // differs in case only: written
   EXPECT_EQ(Get(u"padding"), u"2px");
   EXPECT_EQ(Get(u"margin"), u"0");
 }
 
 TEST_F(InlineStyle, WriteReplacesTheWholeStyleWithFontFamilyLast) {
-  Parsed(u"font-family:'ＭＳ ゴシック', serif;font-weight:bold").WriteInlineStyle(p);
+  CascadeCssParsed(u"font-family:'ＭＳ ゴシック', serif;font-weight:bold").WriteInlineStyle(p);
   EXPECT_EQ(Get(u"color"), u"");
   EXPECT_EQ(Get(u"font-weight"), u"bold");
   EXPECT_NE(Get(u"font-family").find(u"serif"), std::u16string::npos);
@@ -293,10 +293,10 @@ TEST_F(InlineStyle, WriteReplacesTheWholeStyleWithFontFamilyLast) {
   CCascade::css after;
   after.ReadInlineStyle(p);
   EXPECT_EQ(after.GetSize(), 0);
-  Parsed(u"color:blue").ReplaceElementStyle(p);
+  CascadeCssParsed(u"color:blue").ReplaceElementStyle(p);
   EXPECT_EQ(Get(u"color"), u"blue");
   EXPECT_EQ(Get(u"font-weight"), u"");
-  Parsed(u"color:blue").WriteInlineStyle(nullptr);
+  CascadeCssParsed(u"color:blue").WriteInlineStyle(nullptr);
 }
 
 }  // namespace

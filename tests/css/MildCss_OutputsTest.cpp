@@ -18,7 +18,7 @@ struct Map : ITagClassMap {
 };
 
 using taganal_test::Marks;
-using V = std::vector<std::string>;
+using MildCssOutputsV = std::vector<std::string>;
 
 TEST(MildCssOutputs, HtmlSpansNestAndNumberOn) {
   CHtmlStr target(u"a{color:#fff}");
@@ -38,7 +38,7 @@ TEST(MildCssOutputs, PasteAttrsTakeStartMarksOnly) {
   CMildCss css;
   Marks e;
   css.ColourToPasteAttrs(e, u"p{}", 0);
-  EXPECT_EQ(e.entries, V{"0-1:selector_text_tag"});
+  EXPECT_EQ(e.entries, MildCssOutputsV{"0-1:selector_text_tag"});
   Marks none;
   css.ColourToPasteAttrs(none, u"", 0);
   EXPECT_TRUE(none.entries.empty());
@@ -48,7 +48,7 @@ TEST(MildCssOutputs, ParseStartsAtTheGivenOffset) {
   CMildCss css;
   Map m;
   css.ColourToColAnal(m, u"xx{a:b}p{c:d}", 7, u"e");
-  EXPECT_EQ(m.got, (V{"7-7:selector_text_tag/e", "9-9:sattr_name/e", "11-11:sattr_val/e",
+  EXPECT_EQ(m.got, (MildCssOutputsV{"7-7:selector_text_tag/e", "9-9:sattr_name/e", "11-11:sattr_val/e",
                       "11-11:sattr_val/e"}));
 }
 
@@ -59,7 +59,7 @@ TEST(MildCssOutputs, AttributeOutputsAreShifted) {
   Marks e;
   css.ColourAttributeToPasteAttrs(e, 20);
   // The value and its one fragment both colour «red».
-  EXPECT_EQ(e.entries, (V{"20-25:sattr_name", "26-29:sattr_val", "26-29:sattr_val"}));
+  EXPECT_EQ(e.entries, (MildCssOutputsV{"20-25:sattr_name", "26-29:sattr_val", "26-29:sattr_val"}));
   Marks job;
   css.ColourAttributeToJob(job, 20, u"x");
   EXPECT_EQ(job.entries, e.entries);

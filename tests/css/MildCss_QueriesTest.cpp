@@ -173,21 +173,21 @@ TEST(MildCssListings, SplitValueTokens) {
   EXPECT_TRUE(none.IsEmpty());
 }
 
-struct Pairs : IDeclarationReceiver {
+struct MildCssQueriesPairs : IDeclarationReceiver {
   std::vector<std::string> got;
   void AddDeclaration(LPCWSTR p, LPCWSTR v) override { got.push_back(U8(p) + "=" + U8(v)); }
 };
 
 TEST(MildCssListings, EnumDeclarations) {
   CMildCss css;
-  Pairs a;
+  MildCssQueriesPairs a;
   css.EnumDeclarations(u"color:red;background:blue", a);
   EXPECT_EQ(a.got, (std::vector<std::string>{"color=red", "background=blue"}));
   // A name without a value gives nothing; the next declaration keeps its own name.
-  Pairs b;
+  MildCssQueriesPairs b;
   css.EnumDeclarations(u"color;x:y", b);
   EXPECT_EQ(b.got, (std::vector<std::string>{"x=y"}));
-  Pairs c;
+  MildCssQueriesPairs c;
   css.EnumDeclarations(u"/* c: d; */ color: red; background:url(data:a;b,c)", c);
   EXPECT_EQ(c.got, (std::vector<std::string>{"color= red", "background=url(data:a;b,c)"}));
 }

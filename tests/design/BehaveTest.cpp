@@ -32,7 +32,7 @@ class CountingBehave final : public CBehave {
   std::vector<POINT> points;
 };
 
-constexpr const char* kPage =
+constexpr const char* kBehavePage =
     "<body style='margin:0'>"
     "<div id=box style='position:absolute;left:10px;top:10px;width:100px;height:60px'>box</div>"
     "<div style='height:3000px;width:10px'></div></body>";
@@ -40,7 +40,7 @@ constexpr const char* kPage =
 class Behave : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc = page.Open(FileUrl(WritePage("behave.html", kPage)));
+    doc = page.Open(FileUrl(WritePage("behave.html", kBehavePage)));
     ASSERT_NE(doc, nullptr);
   }
   IHTMLElement* Box() { return doc->elementById(u"box"); }

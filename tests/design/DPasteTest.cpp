@@ -22,7 +22,7 @@ namespace {
 
 using Placer = std::function<DRange(Page)>;
 
-std::string BodyShape(Page page) {
+std::string DPasteBodyShape(Page page) {
   CDOMNode body = Body(page);
   std::string out;
   for (int i = 0; i < body.GetChildCount(); ++i) out += Shape(ChildOf(body, i));
@@ -30,7 +30,7 @@ std::string BodyShape(Page page) {
 }
 
 // No SPAN without content may be left behind by any command.
-int EmptySpans(Page page) {
+int DPasteEmptySpans(Page page) {
   CComPtr<IHTMLElementCollection> spans;
   Doc(page)->getElementsByTagName(CComBSTR(u"span"), &spans);
   CElementPtrA all;
@@ -64,8 +64,8 @@ void RunCases(const PasteCase* cases, size_t count) {
     ASSERT_FALSE(range.IsEmpty()) << c.name;
     DPaste paste;
     c.command(paste, range);
-    EXPECT_EQ(BodyShape(page), c.body) << c.name;
-    EXPECT_EQ(EmptySpans(page), 0) << c.name;
+    EXPECT_EQ(DPasteBodyShape(page), c.body) << c.name;
+    EXPECT_EQ(DPasteEmptySpans(page), 0) << c.name;
   }
 }
 
@@ -197,7 +197,7 @@ TEST(DPasteTest, DuplicatedAutomaticIdsAreRenumbered) {
   EXPECT_EQ(last.substr(0, 2), "qv");
   EXPECT_NE(middle, last);
   EXPECT_EQ(U8(ChildOf(p, 3).GetId()), "mine");  // ids without the prefix never change
-  EXPECT_EQ(EmptySpans(page), 0);
+  EXPECT_EQ(DPasteEmptySpans(page), 0);
 }
 
 TEST(DPasteTest, NeighbouringEqualSpansMergeAndIdsAreKept) {
@@ -228,19 +228,19 @@ TEST(DPasteTest, NeighbouringEqualSpansMergeAndIdsAreKept) {
     auto page = LoadHtml(c.page);
     DPaste paste;
     paste.MergeAdjacentSpans(NodeById(page, u"p"));
-    EXPECT_EQ(BodyShape(page), c.body);
+    EXPECT_EQ(DPasteBodyShape(page), c.body);
   }
 }
 
 TEST(DPasteTest, RangesThatAreNotRangesDoNothing) {
   auto page = LoadHtml(u"<body><p id=p>abc</p></body>");
-  const std::string before = BodyShape(page);
+  const std::string before = DPasteBodyShape(page);
   DPaste paste;
   paste.ApplyStyleToRange(nullptr, u"color: red", 2);
   paste.ApplyStyleToRange(NodeById(page, u"p"), u"color: red", 2);  // a node, not a range
   paste.ClearStylesInRange(nullptr, CStrArray());
   paste.PasteClassToRange(NodeById(page, u"p"), List({u"x"}), 1, u"qv", 0);
-  EXPECT_EQ(BodyShape(page), before);
+  EXPECT_EQ(DPasteBodyShape(page), before);
 }
 
 TEST(DPasteTest, CuttingARangeGivesPiecesInsideSingleElements) {
@@ -304,9 +304,9 @@ TEST(DPasteTest, NestedSpanChainsAreUndoneAtTheEndsOfARange) {
     ASSERT_FALSE(range.IsEmpty()) << c.name;
     DPaste paste;
     c.command(paste, range);
-    EXPECT_EQ(BodyShape(page), c.body) << c.name;
-    EXPECT_EQ(EmptySpans(page), 0) << c.name;
-    EXPECT_EQ(NestedSpans(page), 0) << c.name << ": " << BodyShape(page);
+    EXPECT_EQ(DPasteBodyShape(page), c.body) << c.name;
+    EXPECT_EQ(DPasteEmptySpans(page), 0) << c.name;
+    EXPECT_EQ(NestedSpans(page), 0) << c.name << ": " << DPasteBodyShape(page);
   }
 }
 

@@ -26,7 +26,7 @@ struct FixtureCase {
   bool restores = false;  // the edit keeps the selected characters, so the mark finds them
 };
 
-int EmptySpans(Page page) {
+int DRangeFixtureEmptySpans(Page page) {
   CComPtr<IHTMLElementCollection> spans;
   Doc(page)->getElementsByTagName(CComBSTR(u"span"), &spans);
   CElementPtrA all;
@@ -49,7 +49,7 @@ void RunCases(const FixtureCase* cases, size_t count) {
     mark.Save(range);
     c.edit(range);
     EXPECT_EQ(Shape(NodeById(page, c.shown)), c.markup) << c.name;
-    EXPECT_EQ(EmptySpans(page), 0) << c.name;
+    EXPECT_EQ(DRangeFixtureEmptySpans(page), 0) << c.name;
     if (!selected.empty()) {
       // The saved selection finds the same characters again after the edit.
       DRange restored;
@@ -141,7 +141,7 @@ TEST(DRangeFixtureTest, StylesAndClassesAcrossNestedElementsOfAPageFile) {
   }
   EXPECT_EQ(U8(ById(page, u"s1").GetId()), "s1");
   EXPECT_EQ(U8(ById(page, u"s2").GetId()), "s2");
-  EXPECT_EQ(EmptySpans(page), 0);
+  EXPECT_EQ(DRangeFixtureEmptySpans(page), 0);
 }
 
 }  // namespace

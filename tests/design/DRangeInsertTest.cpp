@@ -12,7 +12,7 @@ using namespace rangetest;
 
 namespace {
 
-constexpr char16_t kPage[] =
+constexpr char16_t kDRangeInsertPage[] =
     u"<body><p id=p>abcd<b id=b>bold</b>tail</p><p id=q>next <i id=i>it</i></p><div id=d></div></body>";
 
 // The range of a case is made by a function of the freshly loaded page.
@@ -26,7 +26,7 @@ struct InsertCase {
   const char* caret;  // where the caret stands afterwards
 };
 
-std::string BodyShape(Page page) {
+std::string DRangeInsertBodyShape(Page page) {
   CDOMNode body = Body(page);
   std::string out;
   for (int i = 0; i < body.GetChildCount(); ++i) out += Shape(ChildOf(body, i));
@@ -55,7 +55,7 @@ TEST(DRangeInsertTest, InsertTextGivesTheMarkupTheTableExpects) {
        "<p id=\"p\">'ab-'<b id=\"b\">'ld'</b>'tail'</p>", "p@1..p@1"},
   };
   for (const InsertCase& c : cases) {
-    auto page = LoadHtml(kPage);
+    auto page = LoadHtml(kDRangeInsertPage);
     DRange range = c.place(page);
     range.InsertText(c.insert, TRUE);
     std::string expected = c.html;
@@ -63,7 +63,7 @@ TEST(DRangeInsertTest, InsertTextGivesTheMarkupTheTableExpects) {
       expected += "<p id=\"q\">'next '<i id=\"i\">'it'</i></p><div id=\"d\">'new'</div>";
     else
       expected += kRest;
-    EXPECT_EQ(BodyShape(page), expected) << c.name;
+    EXPECT_EQ(DRangeInsertBodyShape(page), expected) << c.name;
     EXPECT_EQ(Where(range), c.caret) << c.name;
   }
 }
@@ -72,7 +72,7 @@ TEST(DRangeInsertTest, InsertTextKeepsASelectionWithoutText) {
   auto page = LoadHtml(u"<body><p id=p>a<img id=img>b</p></body>");
   DRange range = Make(NodeById(page, u"p"), 1, NodeById(page, u"p"), 2);  // just the image
   range.InsertText(u"x", TRUE);
-  EXPECT_EQ(BodyShape(page), "<p id=\"p\">'ax'<img id=\"img\"></img>'b'</p>");
+  EXPECT_EQ(DRangeInsertBodyShape(page), "<p id=\"p\">'ax'<img id=\"img\"></img>'b'</p>");
 }
 
 TEST(DRangeInsertTest, InsertHtmlGivesTheMarkupTheTableExpects) {
@@ -89,10 +89,10 @@ TEST(DRangeInsertTest, InsertHtmlGivesTheMarkupTheTableExpects) {
        "<p id=\"p\">'ab'<i>'I'</i>'cd'<b id=\"b\">'bold'</b>'tail'</p>", "p@2..p@2"},
   };
   for (const InsertCase& c : cases) {
-    auto page = LoadHtml(kPage);
+    auto page = LoadHtml(kDRangeInsertPage);
     DRange range = c.place(page);
     range.InsertHtml(c.insert);
-    EXPECT_EQ(BodyShape(page), std::string(c.html) + kRest) << c.name;
+    EXPECT_EQ(DRangeInsertBodyShape(page), std::string(c.html) + kRest) << c.name;
     EXPECT_EQ(Where(range), c.caret) << c.name;
     CComPtr<IHTMLElement> marker;
     Doc(page)->getElementById(CComBSTR(u"InsertHtmlJustLeft_Owning_Pointer"), &marker);
@@ -103,7 +103,7 @@ TEST(DRangeInsertTest, InsertHtmlGivesTheMarkupTheTableExpects) {
 // HTML that swallows the marker (an unclosed comment takes in everything after it) must not
 // make the selected text go: the marker's deletion would otherwise delete the selection.
 TEST(DRangeInsertTest, InsertHtmlWithoutItsMarkerKeepsTheSelection) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangeInsertPage);
   CDOMNode text = At(page, u"p", {0});
   DRange range = Make(text, 1, text, 3);
   range.InsertHtml(u"<!-- open");
@@ -114,7 +114,7 @@ TEST(DRangeInsertTest, InsertHtmlWithoutItsMarkerKeepsTheSelection) {
 }
 
 TEST(DRangeInsertTest, InsertTextNodePutsTheCaretAfterIt) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangeInsertPage);
   DRange range = Caret(NodeById(page, u"d"), 0);
   range.InsertTextNode(u"");
   EXPECT_EQ(Shape(NodeById(page, u"d")), "<div id=\"d\">''</div>");
@@ -123,7 +123,7 @@ TEST(DRangeInsertTest, InsertTextNodePutsTheCaretAfterIt) {
 
 TEST(DRangeInsertTest, SelectionMarksStandBeforeAndAfterTheirRange) {
   for (bool collapsed : {false, true}) {
-    auto page = LoadHtml(kPage);
+    auto page = LoadHtml(kDRangeInsertPage);
     CDOMNode text = At(page, u"p", {0});
     DRange range = collapsed ? Caret(text, 2) : Make(text, 1, text, 3);
     range.InsertSelectionMarks(u"Drag");
@@ -141,7 +141,7 @@ TEST(DRangeInsertTest, SelectionMarksStandBeforeAndAfterTheirRange) {
 }
 
 TEST(DRangeInsertTest, MarkersAreFoundAgainById) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangeInsertPage);
   DRange range = Caret(At(page, u"p", {0}), 2);
   CElementPtr marker;
   range.InsertCommentMarker(u"Quorvane_cursor_location", &marker);

@@ -10,10 +10,10 @@ using namespace rangetest;
 
 namespace {
 
-constexpr char16_t kPage[] = u"<body><p id=p>one <b id=b>two <i id=i>three</i></b> four</p><p id=q>five</p></body>";
+constexpr char16_t kDRangeMarkupPage[] = u"<body><p id=p>one <b id=b>two <i id=i>three</i></b> four</p><p id=q>five</p></body>";
 
 TEST(DRangeMarkupTest, MarkupPointersRoundTripKeepsTheCharacters) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangeMarkupPage);
   // byTextRange: the engine's text-range text is the rendered text of the stretch taken
   // on its own, which drops a blank at the stretch's start; a count that begins with one
   // comes out one short, so that variant is checked only where none stands there.
@@ -49,7 +49,7 @@ TEST(DRangeMarkupTest, MarkupPointersRoundTripKeepsTheCharacters) {
 }
 
 TEST(DRangeMarkupTest, TextRangeRoundTrip) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangeMarkupPage);
   DRange range = Make(At(page, u"p", {0}), 2, At(page, u"i", {0}), 3);
   CComPtr<IHTMLElement> body;
   Doc(page)->get_body(&body);
@@ -67,7 +67,7 @@ TEST(DRangeMarkupTest, TextRangeRoundTrip) {
 }
 
 TEST(DRangeMarkupTest, WrapInSpanHoldsTheContentsAndCollapseHelpers) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangeMarkupPage);
   DRange range = Make(At(page, u"p", {0}), 2, At(page, u"i", {0}), 3);
   CComPtr<IHTMLDOMNode> span;
   range.WrapInSpan(&span);

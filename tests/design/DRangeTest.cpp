@@ -9,12 +9,12 @@ using namespace rangetest;
 
 namespace {
 
-constexpr char16_t kPage[] =
+constexpr char16_t kDRangePage[] =
     u"<body><div id=d><p id=p1>one <b id=b>bold</b> two</p><p id=p2><i id=i>it<u id=u>under</u></i>end<br id=br></p></div></body>";
 
 TEST(DRangeTest, EmptyRangeAnswersNothingAndChangesNothing) {
   DRange empty;
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangePage);
   DRange other = Caret(At(page, u"p1", {0}), 1);
   CComPtr<IHTMLDOMNode> node;
   CElementPtr element;
@@ -46,7 +46,7 @@ TEST(DRangeTest, EmptyRangeAnswersNothingAndChangesNothing) {
 }
 
 TEST(DRangeTest, CreationPlacesTheRangeOnTheRightDocument) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangePage);
   DRange range;
   range.CreateForElement(ById(page, u"b"));
   EXPECT_EQ(Where(range), "html@0..html@0");
@@ -69,7 +69,7 @@ TEST(DRangeTest, CreationPlacesTheRangeOnTheRightDocument) {
 }
 
 TEST(DRangeTest, ComparisonsOfStarts) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangePage);
   CDOMNode one = At(page, u"p1", {0});
   DRange a = Make(one, 1, one, 3);
   DRange same = Make(one, 1, one, 2);
@@ -93,7 +93,7 @@ TEST(DRangeTest, ComparisonsOfStarts) {
 }
 
 TEST(DRangeTest, ExtendToIncludeGivesTheSmallestRangeHoldingBoth) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangePage);
   CDOMNode one = At(page, u"p1", {0});
   CDOMNode two = At(page, u"p1", {2});
   DRange a = Make(one, 1, one, 3);
@@ -105,7 +105,7 @@ TEST(DRangeTest, ExtendToIncludeGivesTheSmallestRangeHoldingBoth) {
 }
 
 TEST(DRangeTest, NeighbouringNodesOnlyInsideElements) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangePage);
   CDOMNode p1 = NodeById(page, u"p1");
   CComPtr<IHTMLDOMNode> node;
   Caret(p1, 0).GetNodePrecedingStart(&node);
@@ -134,7 +134,7 @@ struct NestingCase {
 };
 
 TEST(DRangeTest, NestingKindTable) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangePage);
   const NestingCase cases[] = {
       {"inside one text", u"p1", {0}, 1, u"p1", {0}, 3, 2},
       {"both in the paragraph", u"p1", {0}, 1, u"p1", {2}, 2, 2},
@@ -152,7 +152,7 @@ TEST(DRangeTest, NestingKindTable) {
 }
 
 TEST(DRangeTest, AncestorsAndEndChild) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangePage);
   DRange range = Make(At(page, u"p1", {0}), 1, At(page, u"u", {0}), 2);
   CElementPtr common;
   range.GetCommonAncestorElement(common);
@@ -179,7 +179,7 @@ TEST(DRangeTest, HasTextIgnoresLineBreaksAndTabs) {
 }
 
 TEST(DRangeTest, CollectElementsCoversThePiecesOfTheRange) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangePage);
   CElementPtrA elements;
   Make(At(page, u"p1", {0}), 1, At(page, u"p2", {1}), 1).CollectElements(elements);
   std::string ids;
@@ -190,7 +190,7 @@ TEST(DRangeTest, CollectElementsCoversThePiecesOfTheRange) {
 }
 
 TEST(DPointTest, OrderAndCollapsedRanges) {
-  auto page = LoadHtml(kPage);
+  auto page = LoadHtml(kDRangePage);
   CDOMNode one = At(page, u"p1", {0});
   CDOMNode two = At(page, u"p1", {2});
   EXPECT_TRUE(DPoint(one, 1).Equals(DPoint(one, 1)));

@@ -360,7 +360,7 @@ TEST_F(DesignInput, ArrowsWithASelectedElementWalkItsVisualRelatives) {
 namespace {
 
 // The window's pixels as the display holds them (painting still due is done first).
-std::vector<uint32_t> Pixels(HWND window) {
+std::vector<uint32_t> DesignViewInputPixels(HWND window) {
   cairo_surface_t* picture = CaptureWindow(window);
   std::vector<uint32_t> pixels;
   if (!picture) return pixels;
@@ -394,11 +394,11 @@ TEST_F(DesignInput, EveryEditShowsTheTextItMovedAtOnce) {
     SCOPED_TRACE(e.what);
     Show("<p id=p>abcdef <a href=x.html>a link after the edit</a> and more</p><p>next line</p>");
     CaretAt(TextOf(u"p"), 3);
-    Pixels(PageWindow());  // everything painted before the edit
+    DesignViewInputPixels(PageWindow());  // everything painted before the edit
     e.edit();
-    const std::vector<uint32_t> shown = Pixels(PageWindow());
+    const std::vector<uint32_t> shown = DesignViewInputPixels(PageWindow());
     ::InvalidateRect(PageWindow(), nullptr, FALSE);
-    const std::vector<uint32_t> whole = Pixels(PageWindow());
+    const std::vector<uint32_t> whole = DesignViewInputPixels(PageWindow());
     ASSERT_FALSE(shown.empty());
     EXPECT_TRUE(shown == whole) << "stale pixels where the edit moved the text";
   }

@@ -25,10 +25,10 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr uint32_t kGreen = 0x008000, kBlue = 0x0000FF;
+constexpr uint32_t kHighLightGreen = 0x008000, kHighLightBlue = 0x0000FF;
 constexpr int kWidth = 400, kHeight = 60;
 
-CComPtr<engine::Document> LoadPage(const char* name) {
+CComPtr<engine::Document> HighLightLoadPage(const char* name) {
   std::ifstream in(std::string(QV_FIXTURES) + "/design/" + name, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
@@ -45,7 +45,7 @@ class HighLightTest : public ::testing::Test {
     frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(nullptr, u"frame", WS_OVERLAPPEDWINDOW, RECT{0, 0, 200, 100}));
     app->m_pMainWnd = frame;
-    page = LoadPage("highlight-page.html");
+    page = HighLightLoadPage("highlight-page.html");
   }
   void TearDown() override {
     app->m_pMainWnd = nullptr;
@@ -100,11 +100,11 @@ class HighLightTest : public ::testing::Test {
 
 TEST_F(HighLightTest, TheSegmentShowsWhiteOnGreenOverItsSpanAndIsReplacedNotAdded) {
   CHighLight highlight;
-  EXPECT_EQ(0, Count(kGreen));
+  EXPECT_EQ(0, Count(kHighLightGreen));
   highlight.SetRange(Chars(u"p1", 6, 10));  // "bold"
   ASSERT_TRUE(highlight.HasSegment());
   int left = 0, right = 0;
-  const int bold = Count(kGreen, &left, &right);
+  const int bold = Count(kHighLightGreen, &left, &right);
   EXPECT_GT(bold, 0);
   // "Hello " lies before the segment and the line's rest after it.
   EXPECT_GT(left, 10);
@@ -122,25 +122,25 @@ TEST_F(HighLightTest, TheSegmentShowsWhiteOnGreenOverItsSpanAndIsReplacedNotAdde
   highlight.SetRange(Chars(u"p1", 0, 5));
   highlight.SetRange(Chars(u"p1", 0, 5));
   int left2 = 0;
-  EXPECT_GT(Count(kGreen, &left2), 0);
+  EXPECT_GT(Count(kHighLightGreen, &left2), 0);
   EXPECT_LT(left2, 4);
   highlight.RemoveSegment();
   EXPECT_FALSE(highlight.HasSegment());
-  EXPECT_EQ(0, Count(kGreen));
-  EXPECT_EQ(0, Count(kGreen, nullptr, nullptr, 18, kHeight));
+  EXPECT_EQ(0, Count(kHighLightGreen));
+  EXPECT_EQ(0, Count(kHighLightGreen, nullptr, nullptr, 18, kHeight));
 }
 
 TEST_F(HighLightTest, ANullPointerLeavesTheSegmentAsItWas) {
   CHighLight highlight;
   highlight.SetRange(Chars(u"p1", 6, 10));
-  const int before = Count(kGreen);
+  const int before = Count(kHighLightGreen);
   DRange other = Chars(u"p1", 0, 5);
   CMarkupPtr start;
   start.CreateForRangeStart(other);
   highlight.SetPointers(start, nullptr);
   highlight.SetPointers(nullptr, start);
   highlight.SetRange(nullptr);
-  EXPECT_EQ(before, Count(kGreen));
+  EXPECT_EQ(before, Count(kHighLightGreen));
   highlight.RemoveSegment();
 }
 
@@ -155,7 +155,7 @@ TEST_F(HighLightTest, TheCaretCoversOneCharacterAndBlinksEveryHalfSecond) {
   EXPECT_EQ(1, caret.IsBlinking());
   EXPECT_EQ(1, app->GetAppTimerCount());
   int left = 0, right = 0;
-  ASSERT_GT(Count(kBlue, &left, &right), 0) << "visible at once";
+  ASSERT_GT(Count(kHighLightBlue, &left, &right), 0) << "visible at once";
   EXPECT_LT(right - left, 16) << "one character wide";
   {
     painttest::Picture pic(page, kWidth, kHeight);
@@ -165,22 +165,22 @@ TEST_F(HighLightTest, TheCaretCoversOneCharacterAndBlinksEveryHalfSecond) {
   const char* expected[] = {"shown", "hidden", "shown", "hidden", "shown"};
   for (const char* phase : expected) {
     Advance(500);
-    EXPECT_EQ(std::string(phase), Count(kBlue) > 0 ? "shown" : "hidden") << "at " << s_now;
+    EXPECT_EQ(std::string(phase), Count(kHighLightBlue) > 0 ? "shown" : "hidden") << "at " << s_now;
   }
   // Between ticks nothing changes.
   Advance(200);
-  EXPECT_GT(Count(kBlue), 0);
+  EXPECT_GT(Count(kHighLightBlue), 0);
 
   caret.Stop();
-  EXPECT_EQ(0, Count(kBlue));
+  EXPECT_EQ(0, Count(kHighLightBlue));
   EXPECT_EQ(0, app->GetAppTimerCount());
   Advance(1500);
-  EXPECT_EQ(0, Count(kBlue)) << "no tick shows a stopped caret";
+  EXPECT_EQ(0, Count(kHighLightBlue)) << "no tick shows a stopped caret";
 
   // Placed again it blinks again.
   caret.SetRange(Chars(u"p2", 0, 0));
   EXPECT_EQ(1, app->GetAppTimerCount());
-  EXPECT_GT(Count(kBlue, nullptr, nullptr, 18, kHeight), 0);
+  EXPECT_GT(Count(kHighLightBlue, nullptr, nullptr, 18, kHeight), 0);
   caret.Stop();
 }
 
@@ -200,7 +200,7 @@ TEST_F(HighLightTest, AtTheEndOfATextTheCaretIsTheEnginesBarThere) {
   };
   CHighlightCaret caret;
   caret.SetRange(Chars(u"p1", 16, 16));  // behind "world", the paragraph's end
-  EXPECT_EQ(0, Count(kBlue)) << "the next paragraph's first character is not highlighted";
+  EXPECT_EQ(0, Count(kHighLightBlue)) << "the next paragraph's first character is not highlighted";
   EXPECT_TRUE(barShown());
   // The bar stands behind the last letter, on its line.
   POINT at{};
@@ -226,13 +226,13 @@ TEST_F(HighLightTest, AtTheEndOfATextTheCaretIsTheEnginesBarThere) {
   EXPECT_TRUE(barShown());
   // Moved before a character, the caret is the highlight again and the bar goes.
   caret.SetRange(Chars(u"p1", 0, 0));
-  EXPECT_GT(Count(kBlue), 0);
+  EXPECT_GT(Count(kHighLightBlue), 0);
   EXPECT_FALSE(barShown());
   caret.SetRange(Chars(u"p2", 19, 19));
   EXPECT_TRUE(barShown());
   caret.Stop();
   EXPECT_FALSE(barShown());
-  EXPECT_EQ(0, Count(kBlue));
+  EXPECT_EQ(0, Count(kHighLightBlue));
 }
 
 // Placed and left alone, the caret (the highlight, or the engine's bar at a text's end) blinks
@@ -253,7 +253,7 @@ TEST_F(HighLightTest, ACaretLeftAloneRestsShownAndBlinksAgainWhenPlaced) {
     auto shown = [&] {
       BOOL visible = FALSE;
       engineCaret->IsVisible(&visible);
-      return place.bar ? visible != FALSE : Count(kBlue) > 0;
+      return place.bar ? visible != FALSE : Count(kHighLightBlue) > 0;
     };
     CHighlightCaret caret;
     caret.SetRange(Chars(u"p1", place.offset, place.offset));
@@ -278,10 +278,10 @@ TEST_F(HighLightTest, ACaretLeftAloneRestsShownAndBlinksAgainWhenPlaced) {
 TEST_F(HighLightTest, ATickFindingTheCaretNotBlinkingHidesItAndStopsTheTimer) {
   CHighlightCaret caret;
   caret.SetRange(Chars(u"p1", 0, 0));
-  ASSERT_GT(Count(kBlue), 0);
+  ASSERT_GT(Count(kHighLightBlue), 0);
   caret.blinking = 0;  // as if stopped between two ticks without stopping the timer
   Advance(500);
-  EXPECT_EQ(0, Count(kBlue));
+  EXPECT_EQ(0, Count(kHighLightBlue));
   EXPECT_EQ(0, app->GetAppTimerCount());
   EXPECT_EQ(0, caret.timerRunning);
   // The blink starts again on the next placing.
@@ -301,7 +301,7 @@ TEST_F(HighLightTest, ADestroyedCaretGetsNoTicks) {
   EXPECT_EQ(nullptr, blinker->Target());
   EXPECT_EQ(0, app->GetAppTimerCount());
   Advance(1000);  // would reach a destroyed caret if the timer were left
-  EXPECT_EQ(0, Count(kBlue));
+  EXPECT_EQ(0, Count(kHighLightBlue));
 }
 
 TEST(SetVariantBstr, ReplacesWhatTheVariantHeld) {

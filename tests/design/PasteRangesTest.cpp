@@ -32,7 +32,7 @@ CMarkupPtr PointerAt(Page page, const Place& place) {
   return pointer;
 }
 
-std::string BodyShape(Page page) {
+std::string PasteRangesBodyShape(Page page) {
   CDOMNode body = Body(page);
   std::string out;
   for (int i = 0; i < body.GetChildCount(); ++i) out += Shape(ChildOf(body, i));
@@ -78,7 +78,7 @@ void RunCases(const RangeCase* begin, const RangeCase* end,
     ASSERT_FALSE(s.IsEmpty() || e.IsEmpty()) << c->name;
     CPaste paste;
     operation(paste, s, e);
-    EXPECT_EQ(BodyShape(page), c->body) << c->name;
+    EXPECT_EQ(PasteRangesBodyShape(page), c->body) << c->name;
     EXPECT_EQ(CountTag(page, u"!"), 0) << c->name << ": a split marker is left";
     ExpectTidySpans(page, c->name);
   }
@@ -123,7 +123,7 @@ TEST(PasteRangesTest, ClearingClassesBelowAnElementFindsTheEndsAgain) {
   CMarkupPtr e = PointerAt(page, {u"p", {0, 0}, 5});
   CPaste paste;
   EXPECT_EQ(paste.ClearClassesBetween(s, e, ById(page, u"p")), 1);
-  EXPECT_EQ(BodyShape(page),
+  EXPECT_EQ(PasteRangesBodyShape(page),
             "<p id=\"p\"><span id=\"s\" class=\"k\" style=\"color: red\">'a'</span><span style=\"color: red\">'bcde'"
             "</span><span class=\"k\" style=\"color: red\">'f'</span></p>");
   EXPECT_EQ(CountTag(page, u"!"), 0);
@@ -179,14 +179,14 @@ TEST(PasteRangesTest, CollectingElements) {
   RegisterElementServices();
   for (const Case& c : cases) {
     auto page = LoadHtml(c.page);
-    const std::string before = BodyShape(page);
+    const std::string before = PasteRangesBodyShape(page);
     CMarkupPtr s = PointerAt(page, c.start);
     CMarkupPtr e = PointerAt(page, c.end);
     CPaste paste;
     CElementPtrA found;
     paste.CollectElementsBetween(s, e, found);
     EXPECT_EQ(Tags(found), c.found) << c.name;
-    EXPECT_EQ(BodyShape(page), before) << c.name << ": collecting changed the page";
+    EXPECT_EQ(PasteRangesBodyShape(page), before) << c.name << ": collecting changed the page";
   }
 }
 

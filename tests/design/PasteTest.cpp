@@ -21,7 +21,7 @@ struct SpreadCase {
   const char* body;
 };
 
-std::string BodyShape(Page page) {
+std::string PasteBodyShape(Page page) {
   CDOMNode body = Body(page);
   std::string out;
   for (int i = 0; i < body.GetChildCount(); ++i) out += Shape(ChildOf(body, i));
@@ -79,7 +79,7 @@ TEST(PasteTest, SpreadingByLevel) {
       if (c.level == 2) paste.SpreadStyle2(list, u"color: blue");
       if (c.level == 3) paste.SpreadStyle3(list, u"color: blue");
     }
-    EXPECT_EQ(BodyShape(page), c.body) << c.name;
+    EXPECT_EQ(PasteBodyShape(page), c.body) << c.name;
   }
 }
 
@@ -114,7 +114,7 @@ TEST(PasteTest, LiftingASpanOutOfItsParentSpan) {
     CPaste paste;
     CElementPtr lifted, rest;
     paste.LiftSpanOutOfParent(ById(page, u"c"), lifted, rest, 1, 0);
-    EXPECT_EQ(BodyShape(page), c.body) << c.name;
+    EXPECT_EQ(PasteBodyShape(page), c.body) << c.name;
     EXPECT_EQ(!lifted.IsEmpty(), c.lifted) << c.name;
     EXPECT_EQ(!rest.IsEmpty(), c.rest) << c.name;
   }
@@ -149,7 +149,7 @@ TEST(PasteTest, CleaningReachesChildrenBehindAnUnwrappedOne) {
   list.Add(ById(page, u"t"));
   CPaste paste;
   paste.SpreadStyle1(list, u"color: blue");
-  EXPECT_EQ(BodyShape(page),
+  EXPECT_EQ(PasteBodyShape(page),
             "<div id=\"t\"><b>'a'</b><i>'b'</i><u>'c'</u><span style=\"font-weight: bold\">'d'</span>"
             "<font color=\"\" size=\"2\">'e'</font></div>");
 }
@@ -178,7 +178,7 @@ TEST(PasteTest, LiftingKeepsTheParentIdUnique) {
     CPaste paste;
     CElementPtr lifted, rest;
     paste.LiftSpanOutOfParent(ById(page, u"c"), lifted, rest, 1, 0);
-    EXPECT_EQ(BodyShape(page), c.body) << c.name;
+    EXPECT_EQ(PasteBodyShape(page), c.body) << c.name;
     CComPtr<IHTMLElementCollection> all;
     CComBSTR id(u"q");
     int count = 0;

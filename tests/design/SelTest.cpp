@@ -27,21 +27,21 @@ class Owner : public ISelOwner {
   int locations = 0;
 };
 
-constexpr uint32_t kGreen = 0x008000, kBlue = 0x0000FF, kYellow = 0xFFFF00;
+constexpr uint32_t kSelGreen = 0x008000, kSelBlue = 0x0000FF, kYellow = 0xFFFF00;
 
-struct Pixels {
-  explicit Pixels(HWND window) : surface((PumpPending(), CaptureWindow(window))) {}
-  ~Pixels() {
+struct SelPixels {
+  explicit SelPixels(HWND window) : surface((PumpPending(), CaptureWindow(window))) {}
+  ~SelPixels() {
     if (surface) cairo_surface_destroy(surface);
   }
-  Pixels(const Pixels&) = delete;
-  Pixels& operator=(const Pixels&) = delete;
+  SelPixels(const SelPixels&) = delete;
+  SelPixels& operator=(const SelPixels&) = delete;
   uint32_t at(int x, int y) const {
     auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
                                                   y * cairo_image_surface_get_stride(surface));
     return row[x] & 0xFFFFFF;
   }
-  // Pixels of the colour in the rows [top, bottom), with the leftmost and rightmost column.
+  // SelPixels of the colour in the rows [top, bottom), with the leftmost and rightmost column.
   int Count(uint32_t colour, int top, int bottom, int* left = nullptr, int* right = nullptr) const {
     cairo_surface_flush(surface);
     const int width = cairo_image_surface_get_width(surface);
@@ -95,23 +95,23 @@ TEST_F(SelTest, TextShowsGreenWhereItIsAndACaretShowsBlueAtTheActiveEnd) {
   const auto [top, bottom] = Rows(u"p1");
   int left = 0, right = 0;
   {
-    Pixels picture(PageWindow());
+    SelPixels picture(PageWindow());
     ASSERT_NE(nullptr, picture.surface);
     cairo_surface_write_to_png(picture.surface, "own-selection.png");
-    EXPECT_GT(picture.Count(kGreen, top, bottom, &left, &right), 0);
-    EXPECT_EQ(0, picture.Count(kBlue, 0, 100));
-    EXPECT_EQ(0, picture.Count(kGreen, bottom, 100)) << "the second line is not selected";
+    EXPECT_GT(picture.Count(kSelGreen, top, bottom, &left, &right), 0);
+    EXPECT_EQ(0, picture.Count(kSelBlue, 0, 100));
+    EXPECT_EQ(0, picture.Count(kSelGreen, bottom, 100)) << "the second line is not selected";
   }
   // "Hello " stands before the highlight: the same span placed as a caret at its start shows
   // blue where the green began, and at its end (the active end) where the green ended.
   sel.SetRange(Chars(u"p1", 6, 6), 0);
   EXPECT_EQ(1, owner->syncs) << "no notify, no sync";
   {
-    Pixels picture(PageWindow());
+    SelPixels picture(PageWindow());
     cairo_surface_write_to_png(picture.surface, "own-caret.png");
     int caretLeft = 0, caretRight = 0;
-    EXPECT_EQ(0, picture.Count(kGreen, 0, 100));
-    ASSERT_GT(picture.Count(kBlue, top, bottom, &caretLeft, &caretRight), 0);
+    EXPECT_EQ(0, picture.Count(kSelGreen, 0, 100));
+    ASSERT_GT(picture.Count(kSelBlue, top, bottom, &caretLeft, &caretRight), 0);
     EXPECT_NEAR(left, caretLeft, 2);
     EXPECT_LT(caretRight - caretLeft, 16);
   }
@@ -120,14 +120,14 @@ TEST_F(SelTest, TextShowsGreenWhereItIsAndACaretShowsBlueAtTheActiveEnd) {
   sel.HideHighlight();
   sel.ShowCaret();
   {
-    Pixels picture(PageWindow());
+    SelPixels picture(PageWindow());
     int caretLeft = 0;
-    ASSERT_GT(picture.Count(kBlue, top, bottom, &caretLeft), 0);
+    ASSERT_GT(picture.Count(kSelBlue, top, bottom, &caretLeft), 0);
     EXPECT_NEAR(right + 1, caretLeft, 2) << "the caret covers the character after the end";
   }
   sel.HideAll();
-  Pixels picture(PageWindow());
-  EXPECT_EQ(0, picture.Count(kBlue, 0, 100) + picture.Count(kGreen, 0, 100));
+  SelPixels picture(PageWindow());
+  EXPECT_EQ(0, picture.Count(kSelBlue, 0, 100) + picture.Count(kSelGreen, 0, 100));
 }
 
 TEST_F(SelTest, ASelectionOfControlCharactersOnlyShowsAsACaret) {
@@ -203,7 +203,7 @@ TEST_F(SelTest, TheDropCaretFollowsThePointerAndIsFoundInTheSelection) {
     drop.range.GetStart(at);
     EXPECT_GT(at.offset, lastOffset) << "further right, further on in the text";
     lastOffset = at.offset;
-    Pixels picture(PageWindow());
+    SelPixels picture(PageWindow());
     if (x == 60) cairo_surface_write_to_png(picture.surface, "drop-caret.png");
     int left = 0, right = 0;
     ASSERT_GT(picture.Count(kYellow, top, bottom, &left, &right), 0);
@@ -227,7 +227,7 @@ TEST_F(SelTest, TheDropCaretFollowsThePointerAndIsFoundInTheSelection) {
   drop.Close();
   EXPECT_EQ(0, drop.IsOpen());
   EXPECT_FALSE(drop.highlight.HasSegment());
-  Pixels picture(PageWindow());
+  SelPixels picture(PageWindow());
   EXPECT_EQ(0, picture.Count(kYellow, 0, 100));
 }
 

@@ -16,7 +16,7 @@ using namespace toolkittest;
 
 namespace {
 
-CComPtr<engine::Document> LoadPage(const char* name) {
+CComPtr<engine::Document> TxtRangeLoadPage(const char* name) {
   std::ifstream in(std::string(QV_FIXTURES) + "/design/" + name, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
@@ -33,7 +33,7 @@ CMarkupPtr At(engine::Document* page, const char16_t* id, ELEMENT_ADJACENCY wher
 
 class TxtRangeTest : public ::testing::Test {
  protected:
-  CComPtr<engine::Document> page = LoadPage("text-range-page.html");
+  CComPtr<engine::Document> page = TxtRangeLoadPage("text-range-page.html");
 };
 
 TEST_F(TxtRangeTest, CreationGivesACollapsedRangeAtBodyStartAndFailuresLeaveTheWrapperEmpty) {

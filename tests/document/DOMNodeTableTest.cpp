@@ -16,11 +16,11 @@ using namespace toolkittest;
 
 namespace {
 
-using Page = engine::Document*;
+using DOMNodeTablePage = engine::Document*;
 
 // A node by a path: a tag name with an optional ":index" among the elements of that tag in
 // document order, then "/n" steps down to the n-th child node.
-CDOMNode N(Page doc, const std::string& path) {
+CDOMNode N(DOMNodeTablePage doc, const std::string& path) {
   const size_t slash = path.find('/');
   const std::string head = path.substr(0, slash);
   const size_t colon = head.find(':');
@@ -45,7 +45,7 @@ std::string D(IHTMLDOMNode* node) {
 
 std::string D(const CElementPtr& element) { return D(CDOMNode(static_cast<IUnknown*>(element.m_element.p))); }
 
-std::string Num(long long n) { return std::to_string(n); }
+std::string DOMNodeTableNum(long long n) { return std::to_string(n); }
 
 // One kind test over every child node of a node, as a string of digits.
 std::string OverChildren(const CDOMNode& parent, int (CDOMNode::*test)() const) {
@@ -53,7 +53,7 @@ std::string OverChildren(const CDOMNode& parent, int (CDOMNode::*test)() const) 
   for (int i = 0; i < parent.GetChildCount(); ++i) {
     CComPtr<IHTMLDOMNode> child;
     parent.GetChildAt(i, &child);
-    digits += Num((CDOMNode(child.p).*test)());
+    digits += DOMNodeTableNum((CDOMNode(child.p).*test)());
   }
   return digits;
 }
@@ -66,7 +66,7 @@ std::string Out(const CDOMNode& node, void (CDOMNode::*search)(IHTMLDOMNode**) c
 }
 
 // A text node "X" appended to the lead paragraph, after its last text node.
-CDOMNode AppendX(Page doc) {
+CDOMNode AppendX(DOMNodeTablePage doc) {
   CDocHelper helper;
   helper.m_document = Doc(doc);
   CComPtr<IHTMLDOMNode> text;
@@ -84,7 +84,7 @@ void PutData(const CDOMNode& node, const char16_t* data) {
 
 struct NodeRow {
   const char* operation;
-  std::string (*run)(Page doc);
+  std::string (*run)(DOMNodeTablePage doc);
   const char* expected;
 };
 
@@ -93,7 +93,7 @@ struct NodeRow {
 // "a b  c", li:1 EM, " and ", STRONG. Rows that change the page get a fresh copy.
 const NodeRow kNodeRows[] = {
     {"ToElement",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CElementPtr parent, self;
        N(d, "p:0/0").ToElement(parent);
        N(d, "b").ToElement(self);
@@ -101,7 +101,7 @@ const NodeRow kNodeRows[] = {
      },
      "P.lead B"},
     {"SetAttributeOrStyle",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CDOMNode note = N(d, "div");
        note.SetAttributeOrStyle(u"\"style\"", u"'color: red'");
        note.SetAttributeOrStyle(u"title", u"\"say 'hi'\"");
@@ -114,7 +114,7 @@ const NodeRow kNodeRows[] = {
      },
      "color: red|say 'hi'"},
     {"GetOwnerDocument",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CDocHelper owner;
        N(d, "li:1/0/0").GetOwnerDocument(owner);
        CElementPtr body;
@@ -123,7 +123,7 @@ const NodeRow kNodeRows[] = {
      },
      "top"},
     {"CreateContentsRange",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CComPtr<IHTMLDOMRange> range;
        N(d, "a").CreateContentsRange(&range);
        CComBSTR text;
@@ -133,11 +133,11 @@ const NodeRow kNodeRows[] = {
        LONG from = -1, to = -1;
        range->get_startOffset(&from);
        range->get_endOffset(&to);
-       return U8(CString(text)) + " " + D(start) + " " + Num(from) + "-" + Num(to);
+       return U8(CString(text)) + " " + D(start) + " " + DOMNodeTableNum(from) + "-" + DOMNodeTableNum(to);
      },
      "北口の地図 A 0-1"},
     {"CreateNodeRange",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CComPtr<IHTMLDOMRange> range;
        N(d, "a").CreateNodeRange(&range);
        CComPtr<IHTMLDOMNode> start;
@@ -145,161 +145,161 @@ const NodeRow kNodeRows[] = {
        LONG from = -1, to = -1;
        range->get_startOffset(&from);
        range->get_endOffset(&to);
-       return D(start) + " " + Num(from) + "-" + Num(to);
+       return D(start) + " " + DOMNodeTableNum(from) + "-" + DOMNodeTableNum(to);
      },
      "P 1-2"},
     {"StartsAfter",
-     [](Page d) { return Num(N(d, "i").StartsAfter(N(d, "b"))) + Num(N(d, "b").StartsAfter(N(d, "i"))); }, "10"},
+     [](DOMNodeTablePage d) { return DOMNodeTableNum(N(d, "i").StartsAfter(N(d, "b"))) + DOMNodeTableNum(N(d, "b").StartsAfter(N(d, "i"))); }, "10"},
     {"IsElement",
-     [](Page d) { return OverChildren(N(d, "p:0"), &CDOMNode::IsElement) + Num(N(d, "body/3").IsElement()); },
+     [](DOMNodeTablePage d) { return OverChildren(N(d, "p:0"), &CDOMNode::IsElement) + DOMNodeTableNum(N(d, "body/3").IsElement()); },
      "010100"},
-    {"IsText", [](Page d) { return OverChildren(N(d, "p:0"), &CDOMNode::IsText) + Num(N(d, "body/3").IsText()); },
+    {"IsText", [](DOMNodeTablePage d) { return OverChildren(N(d, "p:0"), &CDOMNode::IsText) + DOMNodeTableNum(N(d, "body/3").IsText()); },
      "101010"},
-    {"IsSpan", [](Page d) { return OverChildren(N(d, "p:2"), &CDOMNode::IsSpan); }, "010"},
-    {"IsBr", [](Page d) { return OverChildren(N(d, "p:1"), &CDOMNode::IsBr); }, "00010"},
+    {"IsSpan", [](DOMNodeTablePage d) { return OverChildren(N(d, "p:2"), &CDOMNode::IsSpan); }, "010"},
+    {"IsBr", [](DOMNodeTablePage d) { return OverChildren(N(d, "p:1"), &CDOMNode::IsBr); }, "00010"},
     {"IsEmptyText",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CDOMNode text = N(d, "li:0/0");
        const int before = text.IsEmptyText();
        PutData(text, u"");
-       return Num(before) + Num(text.IsEmptyText()) + Num(N(d, "li:0").IsEmptyText());
+       return DOMNodeTableNum(before) + DOMNodeTableNum(text.IsEmptyText()) + DOMNodeTableNum(N(d, "li:0").IsEmptyText());
      },
      "010"},
     {"IsEmptyContent",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CDOMNode mark = N(d, "span");
        const int before = mark.IsEmptyContent();
        PutData(N(d, "span/0"), u"");
-       return Num(before) + Num(mark.IsEmptyContent()) + Num(N(d, "img").IsEmptyContent());
+       return DOMNodeTableNum(before) + DOMNodeTableNum(mark.IsEmptyContent()) + DOMNodeTableNum(N(d, "img").IsEmptyContent());
      },
      "010"},
     {"HasNoParent",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CDOMNode img = N(d, "img");
        const int before = img.HasNoParent();
        CComPtr<IHTMLDOMNode> removed;
        img->removeNode(VARIANT_TRUE, &removed);
-       return Num(before) + Num(img.HasNoParent());
+       return DOMNodeTableNum(before) + DOMNodeTableNum(img.HasNoParent());
      },
      "01"},
-    {"HasChildNodes", [](Page d) { return OverChildren(N(d, "ul"), &CDOMNode::HasChildNodes); }, "01010"},
-    {"IsInBody", [](Page d) { return OverChildren(N(d, "html"), &CDOMNode::IsInBody); }, "001"},
+    {"HasChildNodes", [](DOMNodeTablePage d) { return OverChildren(N(d, "ul"), &CDOMNode::HasChildNodes); }, "01010"},
+    {"IsInBody", [](DOMNodeTablePage d) { return OverChildren(N(d, "html"), &CDOMNode::IsInBody); }, "001"},
     {"IsTextInHead",
-     [](Page d) { return OverChildren(N(d, "head"), &CDOMNode::IsTextInHead) + Num(N(d, "h1/0").IsTextInHead()); },
+     [](DOMNodeTablePage d) { return OverChildren(N(d, "head"), &CDOMNode::IsTextInHead) + DOMNodeTableNum(N(d, "h1/0").IsTextInHead()); },
      "10101010"},
-    {"IsFirstInParent", [](Page d) { return OverChildren(N(d, "div"), &CDOMNode::IsFirstInParent); }, "10000"},
-    {"IsLastInParent", [](Page d) { return OverChildren(N(d, "div"), &CDOMNode::IsLastInParent); }, "00001"},
+    {"IsFirstInParent", [](DOMNodeTablePage d) { return OverChildren(N(d, "div"), &CDOMNode::IsFirstInParent); }, "10000"},
+    {"IsLastInParent", [](DOMNodeTablePage d) { return OverChildren(N(d, "div"), &CDOMNode::IsLastInParent); }, "00001"},
     {"HasTextBefore",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        AppendX(d);
        return OverChildren(N(d, "p:0"), &CDOMNode::HasTextBefore);
      },
      "000001"},
     {"HasTextAfter",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        AppendX(d);
        return OverChildren(N(d, "p:0"), &CDOMNode::HasTextAfter);
      },
      "000010"},
     {"HasAttributesBesidesStyle",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        std::string digits;
        for (const char* path : {"div", "a", "p:1", "body/3", "p:0/0"})
-         digits += Num(N(d, path).HasAttributesBesidesStyle());
+         digits += DOMNodeTableNum(N(d, path).HasAttributesBesidesStyle());
        return digits;
      },
      "11000"},
     {"HasAttributesBesidesStyleIdClass",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        std::string digits;
        for (const char* path : {"div", "a", "p:1", "body", "img"})
-         digits += Num(N(d, path).HasAttributesBesidesStyleIdClass());
+         digits += DOMNodeTableNum(N(d, path).HasAttributesBesidesStyleIdClass());
        return digits;
      },
      "01001"},
     {"HasSameStyleText",
-     [](Page d) {
-       return Num(N(d, "p:1").HasSameStyleText(N(d, "p:3"))) + Num(N(d, "div").HasSameStyleText(N(d, "p:1")));
+     [](DOMNodeTablePage d) {
+       return DOMNodeTableNum(N(d, "p:1").HasSameStyleText(N(d, "p:3"))) + DOMNodeTableNum(N(d, "div").HasSameStyleText(N(d, "p:1")));
      },
      "10"},
     {"HasSameClassNames",
-     [](Page d) {
-       return Num(N(d, "p:1").HasSameClassNames(N(d, "p:3"))) + Num(N(d, "p:0").HasSameClassNames(N(d, "p:1")));
+     [](DOMNodeTablePage d) {
+       return DOMNodeTableNum(N(d, "p:1").HasSameClassNames(N(d, "p:3"))) + DOMNodeTableNum(N(d, "p:0").HasSameClassNames(N(d, "p:1")));
      },
      "10"},
     {"HasSameStyleAndClasses",
-     [](Page d) {
-       return Num(N(d, "p:1").HasSameStyleAndClasses(N(d, "p:3"))) +
-              Num(N(d, "p:0").HasSameStyleAndClasses(N(d, "p:3"))) +
-              Num(N(d, "div").HasSameStyleAndClasses(N(d, "p:3")));
+     [](DOMNodeTablePage d) {
+       return DOMNodeTableNum(N(d, "p:1").HasSameStyleAndClasses(N(d, "p:3"))) +
+              DOMNodeTableNum(N(d, "p:0").HasSameStyleAndClasses(N(d, "p:3"))) +
+              DOMNodeTableNum(N(d, "div").HasSameStyleAndClasses(N(d, "p:3")));
      },
      "100"},
-    {"GetValue", [](Page d) { return "[" + U8(N(d, "body/3").GetValue()) + "][" + U8(N(d, "li:0").GetValue()) + "]"; },
+    {"GetValue", [](DOMNodeTablePage d) { return "[" + U8(N(d, "body/3").GetValue()) + "][" + U8(N(d, "li:0").GetValue()) + "]"; },
      "[ 記事の本文 ][]"},
-    {"GetId", [](Page d) { return U8(N(d, "body").GetId()) + "|" + U8(N(d, "body/0").GetId()); }, "top|"},
-    {"GetElementId", [](Page d) { return U8(N(d, "body/0").GetElementId()); }, "top"},
+    {"GetId", [](DOMNodeTablePage d) { return U8(N(d, "body").GetId()) + "|" + U8(N(d, "body/0").GetId()); }, "top|"},
+    {"GetElementId", [](DOMNodeTablePage d) { return U8(N(d, "body/0").GetElementId()); }, "top"},
     {"GetRawTagName",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        return U8(N(d, "body/3").GetRawTagName()) + "|" + U8(N(d, "li:1/0").GetRawTagName()) + "|" +
               U8(N(d, "li:0/0").GetRawTagName());
      },
      "!|EM|"},
-    {"GetClassText", [](Page d) { return U8(N(d, "body").GetClassText()) + "|" + U8(N(d, "h1/0").GetClassText()); },
+    {"GetClassText", [](DOMNodeTablePage d) { return U8(N(d, "body").GetClassText()) + "|" + U8(N(d, "h1/0").GetClassText()); },
      "page  article|"},
-    {"GetElementClassText", [](Page d) { return U8(N(d, "h1/0").GetElementClassText()); }, "title"},
-    {"GetOuterHtml", [](Page d) { return U8(N(d, "li:0").GetOuterHtml()); }, "<li>a b  c</li>"},
-    {"GetOuterHtmlOfElement", [](Page d) { return U8(N(d, "li:0/0").GetOuterHtmlOfElement()); }, "<li>a b  c</li>"},
-    {"GetInnerHtml", [](Page d) { return U8(N(d, "li:1/1").GetInnerHtml()); },
+    {"GetElementClassText", [](DOMNodeTablePage d) { return U8(N(d, "h1/0").GetElementClassText()); }, "title"},
+    {"GetOuterHtml", [](DOMNodeTablePage d) { return U8(N(d, "li:0").GetOuterHtml()); }, "<li>a b  c</li>"},
+    {"GetOuterHtmlOfElement", [](DOMNodeTablePage d) { return U8(N(d, "li:0/0").GetOuterHtmlOfElement()); }, "<li>a b  c</li>"},
+    {"GetInnerHtml", [](DOMNodeTablePage d) { return U8(N(d, "li:1/1").GetInnerHtml()); },
      "<em>first</em> and <strong>second</strong>"},
-    {"GetInnerText", [](Page d) { return U8(N(d, "li:1").GetInnerText()) + "|" + U8(N(d, "li:1/1").GetInnerText()); },
+    {"GetInnerText", [](DOMNodeTablePage d) { return U8(N(d, "li:1").GetInnerText()) + "|" + U8(N(d, "li:1/1").GetInnerText()); },
      "first and second| and "},
     {"GetNodeText",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CString text, comment = u"kept";
        N(d, "p:2").GetNodeText(text);
        N(d, "body/3").GetNodeText(comment);
        return U8(text) + "|" + U8(comment);
      },
      "注意：自転車は押して歩いてください。|kept"},
-    {"GetTextData", [](Page d) { return U8(N(d, "li:0/0").GetTextData()) + "|" + U8(N(d, "li:0").GetTextData()); },
+    {"GetTextData", [](DOMNodeTablePage d) { return U8(N(d, "li:0/0").GetTextData()) + "|" + U8(N(d, "li:0").GetTextData()); },
      "a b  c|"},
-    {"GetTextLength", [](Page d) { return Num(N(d, "li:1").GetTextLength()) + " " + Num(N(d, "p:2").GetTextLength()); },
+    {"GetTextLength", [](DOMNodeTablePage d) { return DOMNodeTableNum(N(d, "li:1").GetTextLength()) + " " + DOMNodeTableNum(N(d, "p:2").GetTextLength()); },
      "16 18"},
     {"GetBoundaryLength",
-     [](Page d) { return Num(N(d, "ul").GetBoundaryLength()) + " " + Num(N(d, "li:0/0").GetBoundaryLength()); }, "5 6"},
+     [](DOMNodeTablePage d) { return DOMNodeTableNum(N(d, "ul").GetBoundaryLength()) + " " + DOMNodeTableNum(N(d, "li:0/0").GetBoundaryLength()); }, "5 6"},
     // The engine's nodes offer no late binding by name: the property reads find nothing.
     {"GetDispatchProperty",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CComPtr<IDispatch> parent;
-       return Num(N(d, "b").GetDispatchProperty(u"parentNode", &parent)) + (parent ? "+" : "-");
+       return DOMNodeTableNum(N(d, "b").GetDispatchProperty(u"parentNode", &parent)) + (parent ? "+" : "-");
      },
      "0-"},
     {"GetStringProperty",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CString value = u"kept";
        N(d, "a").GetStringProperty(u"title", value);
        return U8(value);
      },
      "kept"},
     {"GetStringPropertyById",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CString value = u"kept";
        N(d, "a").GetStringPropertyById(0, value);
        return U8(value);
      },
      "kept"},
     {"GetChildren",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CComPtr<IHTMLDOMChildrenCollection> children;
        N(d, "ul").GetChildren(&children);
        LONG length = 0;
        children->get_length(&length);
-       return Num(length);
+       return DOMNodeTableNum(length);
      },
      "5"},
-    {"GetChildCount", [](Page d) { return Num(N(d, "p:1").GetChildCount()); }, "5"},
+    {"GetChildCount", [](DOMNodeTablePage d) { return DOMNodeTableNum(N(d, "p:1").GetChildCount()); }, "5"},
     {"GetChildAt",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CComPtr<IHTMLDOMNode> br, beyond;
        N(d, "p:1").GetChildAt(3, &br);
        N(d, "p:1").GetChildAt(5, &beyond);
@@ -307,10 +307,10 @@ const NodeRow kNodeRows[] = {
      },
      "BR -"},
     {"FindIndexInParent",
-     [](Page d) { return Num(N(d, "ul").FindIndexInParent()) + " " + Num(N(d, "body/3").FindIndexInParent()); },
+     [](DOMNodeTablePage d) { return DOMNodeTableNum(N(d, "ul").FindIndexInParent()) + " " + DOMNodeTableNum(N(d, "body/3").FindIndexInParent()); },
      "11 3"},
     {"FindElementChildBackward",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CComPtr<IHTMLDOMNode> fromText, fromBeyond;
        N(d, "ul").FindElementChildBackward(2, &fromText);
        N(d, "ul").FindElementChildBackward(99, &fromBeyond);
@@ -318,34 +318,34 @@ const NodeRow kNodeRows[] = {
      },
      "a b c|first and second"},  // inner text as rendered: the blanks collapse
     {"GetLastChildIfText",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CComPtr<IHTMLDOMNode> last, none;
        const int text = N(d, "p:1").GetLastChildIfText(&last);
        const int element = N(d, "li:1").GetLastChildIfText(&none);
-       return Num(text) + D(last) + Num(element) + D(none);
+       return DOMNodeTableNum(text) + D(last) + DOMNodeTableNum(element) + D(none);
      },
      "1'\n休憩所は 2 か所 & 売店が 1 か所。'0-"},
     {"GetDeepestLastChild",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        return Out(N(d, "li:1"), &CDOMNode::GetDeepestLastChild) + " " +
               Out(N(d, "img"), &CDOMNode::GetDeepestLastChild);
      },
      "'second' IMG"},
     {"GetLastTextLeaf",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        return Out(N(d, "p:0"), &CDOMNode::GetLastTextLeaf) + " " + Out(N(d, "img"), &CDOMNode::GetLastTextLeaf);
      },
      "'にかけて桜が見ごろです。' -"},
     {"GetFirstLeaf",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        return Out(N(d, "li:1"), &CDOMNode::GetFirstLeaf) + " " + Out(N(d, "p:0/0"), &CDOMNode::GetFirstLeaf);
      },
      "EM P"},
     {"GetLastLeaf",
-     [](Page d) { return Out(N(d, "li:1"), &CDOMNode::GetLastLeaf) + " " + Out(N(d, "ul"), &CDOMNode::GetLastLeaf); },
+     [](DOMNodeTablePage d) { return Out(N(d, "li:1"), &CDOMNode::GetLastLeaf) + " " + Out(N(d, "ul"), &CDOMNode::GetLastLeaf); },
      "STRONG UL"},
     {"GetAncestorAt",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CComPtr<IHTMLDOMNode> parent, grandparent;
        N(d, "b").GetAncestorAt(1, &parent);
        N(d, "b").GetAncestorAt(2, &grandparent);
@@ -353,7 +353,7 @@ const NodeRow kNodeRows[] = {
      },
      "P BODY"},
     {"GetPrevElementSibling",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CElementPtr beforeLead, beforeItem;
        N(d, "p:0").GetPrevElementSibling(beforeLead);  // the comment answers as an element
        N(d, "li:1").GetPrevElementSibling(beforeItem);
@@ -363,14 +363,14 @@ const NodeRow kNodeRows[] = {
      },
      "! a b c"},
     {"ClimbWhileParentIsLast",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CComPtr<IHTMLDOMNode> parent, child;
        N(d, "li:1/2/0").ClimbWhileParentIsLast(&parent, &child);  // STRONG is the last child of its LI
        return D(parent) + " " + D(child);
      },
      "LI STRONG"},
     {"CollectDescendantElements",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CElementPtrA below;
        N(d, "div").CollectDescendantElements(below);
        std::string tags;
@@ -379,62 +379,62 @@ const NodeRow kNodeRows[] = {
      },
      "P SPAN IMG "},
     {"GetNextInDocument",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        return Out(N(d, "b"), &CDOMNode::GetNextInDocument) + " " + Out(N(d, "li:0/0"), &CDOMNode::GetNextInDocument);
      },
      "'から' '\n  '"},
     {"GetPrevInDocument",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        return Out(N(d, "li:1/0"), &CDOMNode::GetPrevInDocument) + " " + Out(N(d, "h1"), &CDOMNode::GetPrevInDocument);
      },
      "'\n  ' '\n'"},
     {"FindFirstTextDescendant",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        return Out(N(d, "li:1"), &CDOMNode::FindFirstTextDescendant) + " " +
               Out(N(d, "img"), &CDOMNode::FindFirstTextDescendant);
      },
      "'first' -"},
-    {"FindLastTextDescendant", [](Page d) { return Out(N(d, "li:1"), &CDOMNode::FindLastTextDescendant); }, "'second'"},
+    {"FindLastTextDescendant", [](DOMNodeTablePage d) { return Out(N(d, "li:1"), &CDOMNode::FindLastTextDescendant); }, "'second'"},
     // The search looks into the next node's descendants only: the text after the IMG is not found.
     {"GetNextTextNode",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        return Out(N(d, "a"), &CDOMNode::GetNextTextNode) + " " + Out(N(d, "img"), &CDOMNode::GetNextTextNode) + " " +
               Out(N(d, "h1/0"), &CDOMNode::GetNextTextNode);
      },
      "'北口の地図' - '春の散歩道'"},
     {"GetPrevTextNode",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        return Out(N(d, "b"), &CDOMNode::GetPrevTextNode) + " " + Out(N(d, "img"), &CDOMNode::GetPrevTextNode);
      },
      "'三月の終わり' '\n  '"},
-    {"FindFirstTextOrBr", [](Page d) { return Out(N(d, "li:1"), &CDOMNode::FindFirstTextOrBr); }, "'first'"},
-    {"FindLastTextOrBr", [](Page d) { return Out(N(d, "p:0"), &CDOMNode::FindLastTextOrBr); },
+    {"FindFirstTextOrBr", [](DOMNodeTablePage d) { return Out(N(d, "li:1"), &CDOMNode::FindFirstTextOrBr); }, "'first'"},
+    {"FindLastTextOrBr", [](DOMNodeTablePage d) { return Out(N(d, "p:0"), &CDOMNode::FindLastTextOrBr); },
      "'にかけて桜が見ごろです。'"},
-    {"GetNextTextOrBr", [](Page d) { return Out(N(d, "p:1/2"), &CDOMNode::GetNextTextOrBr); }, "BR"},
-    {"GetPrevTextOrBr", [](Page d) { return Out(N(d, "p:1/4"), &CDOMNode::GetPrevTextOrBr); }, "BR"},
+    {"GetNextTextOrBr", [](DOMNodeTablePage d) { return Out(N(d, "p:1/2"), &CDOMNode::GetNextTextOrBr); }, "BR"},
+    {"GetPrevTextOrBr", [](DOMNodeTablePage d) { return Out(N(d, "p:1/4"), &CDOMNode::GetPrevTextOrBr); }, "BR"},
     {"GetFirstOfTextRun",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        return Out(AppendX(d), &CDOMNode::GetFirstOfTextRun) + " " + Out(N(d, "b"), &CDOMNode::GetFirstOfTextRun);
      },
      "'にかけて桜が見ごろです。' -"},
     {"FindTextAfterText",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        const int before = N(d, "body").FindTextAfterText();
        AppendX(d);
        CComPtr<IHTMLDOMNode> found;
        const int after = N(d, "body").FindTextAfterText(&found);
-       return Num(before) + Num(after) + D(found);
+       return DOMNodeTableNum(before) + DOMNodeTableNum(after) + D(found);
      },
      "01'X'"},
-    {"DumpChildren", [](Page d) { return U8(N(d, "li:0").DumpChildren()) + U8(N(d, "img").DumpChildren()); },
+    {"DumpChildren", [](DOMNodeTablePage d) { return U8(N(d, "li:0").DumpChildren()) + U8(N(d, "img").DumpChildren()); },
      "[cld:1 : \r\n (0t) a b  c\r\n ]\r\n[ (3t)'' ]\r\n"},
-    {"GetDumpLabel", [](Page d) { return U8(N(d, "li:0/0").GetDumpLabel()) + " " + U8(N(d, "li:1/0").GetDumpLabel()); },
+    {"GetDumpLabel", [](DOMNodeTablePage d) { return U8(N(d, "li:0/0").GetDumpLabel()) + " " + U8(N(d, "li:1/0").GetDumpLabel()); },
      "txt EM"},
-    {"DumpPosition", [](Page d) { return U8(N(d, "li:1/2").DumpPosition()); }, "[ 2 : STRONG ]"},
-    {"GetDebugText", [](Page d) { return U8(N(d, "li:0/0").GetDebugText()) + " " + U8(N(d, "li:1/0").GetDebugText()); },
+    {"DumpPosition", [](DOMNodeTablePage d) { return U8(N(d, "li:1/2").DumpPosition()); }, "[ 2 : STRONG ]"},
+    {"GetDebugText", [](DOMNodeTablePage d) { return U8(N(d, "li:0/0").GetDebugText()) + " " + U8(N(d, "li:1/0").GetDebugText()); },
      "(txt=a b  c) <em>first</em>"},
     {"FormatTree",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CString out;
        N(d, "h1").FormatTree(out, 1);
        out += u"|";
@@ -447,7 +447,7 @@ const NodeRow kNodeRows[] = {
      "< LI # . >< -1 : EM # . > ... </ -1 : EM # . >< -1 : text > ... </ -1 : text >"
      "< -1 : STRONG # . > ... </ -1 : STRONG # . ></ LI # . >|"},
     {"FormatTreeLine",
-     [](Page d) {
+     [](DOMNodeTablePage d) {
        CString out;
        N(d, "li:0").FormatTreeLine(out, 1);
        N(d, "li:0/0").FormatTreeLine(out, 5);  // a text's content is its value

@@ -20,7 +20,7 @@ using namespace toolkittest;
 namespace {
 
 // A node of the page: the element with the id, or its index-th child node.
-CComPtr<IHTMLDOMNode> NodeOf(engine::Document* doc, const char16_t* id, int child) {
+CComPtr<IHTMLDOMNode> DesignSelectionNodeOf(engine::Document* doc, const char16_t* id, int child) {
   CComPtr<IHTMLDOMNode> node;
   ById(doc, id)->QueryInterface(IID_IHTMLDOMNode, reinterpret_cast<void**>(&node));
   if (child < 0 || !node) return node;
@@ -102,7 +102,7 @@ class DesignSelection : public ::testing::Test {
   }
   // The selection from the id's child (or the element for -1) at an offset to another.
   void Select(const char16_t* sid, int schild, LONG so, const char16_t* eid, int echild, LONG eo) {
-    view.Select(NodeOf(doc, sid, schild), so, NodeOf(doc, eid, echild), eo);
+    view.Select(DesignSelectionNodeOf(doc, sid, schild), so, DesignSelectionNodeOf(doc, eid, echild), eo);
   }
   std::string Inline(const char16_t* id, const char16_t* property) {
     CString value;

@@ -15,7 +15,7 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr char16_t kPage[] =
+constexpr char16_t kDocumentMarkersPage[] =
     u"<html><head><style>p{}</style></head><body>"
     u"<p id=p>a<span id=M_Start></span>b<b>c</b>d<span id=M_End></span>e</p>"
     u"<p id=q>f<span id=Quorvane_CursorLikeSpan></span>g<span id=N_Start></span>h</p>"
@@ -23,10 +23,10 @@ constexpr char16_t kPage[] =
     u"<a id=l4 href='#missing'>4</a><a id=first name=there>t1</a><a id=second name=there>t2</a>"
     u"<i id=e12>12</i><i id=e-3>-3</i></body></html>";
 
-struct Page {
-  CComPtr<engine::Document> doc = LoadHtml(kPage);
+struct DocumentMarkersPage {
+  CComPtr<engine::Document> doc = LoadHtml(kDocumentMarkersPage);
   CDocHelper helper;
-  Page() {
+  DocumentMarkersPage() {
     Doc(doc)->AddRef();
     helper.Attach(static_cast<IUnknown*>(Doc(doc)));
   }
@@ -55,14 +55,14 @@ TEST(DocumentMarkers, MarkerEditsLeaveTheExpectedPage) {
        "<span id=\"N_Start\"></span>h"},
   };
   for (const Case& c : cases) {
-    Page page;
+    DocumentMarkersPage page;
     c.edit(page.helper);
     EXPECT_EQ(page.Inner(c.id), c.html) << c.what;
   }
 }
 
 TEST(DocumentMarkers, LinkTargetsAndNumberedIds) {
-  Page page;
+  DocumentMarkersPage page;
   struct Case {
     const char16_t* link;
     const char* target;
@@ -80,7 +80,7 @@ TEST(DocumentMarkers, LinkTargetsAndNumberedIds) {
 }
 
 TEST(DocumentMarkers, TextConversionsAndStyleElements) {
-  Page page;
+  DocumentMarkersPage page;
   CString text;
   EXPECT_EQ(U8(page.helper.DecodeHtmlText(text, u"a&amp;<b>b</b>")), "a&b");
   CString html;

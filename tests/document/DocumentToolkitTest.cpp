@@ -20,7 +20,7 @@ using namespace toolkittest;
 
 namespace {
 
-CDOMNode NodeOf(const CElementPtr& e) { return CDOMNode(static_cast<IUnknown*>(e.m_element.p)); }
+CDOMNode DocumentToolkitNodeOf(const CElementPtr& e) { return CDOMNode(static_cast<IUnknown*>(e.m_element.p)); }
 
 std::string Describe(IHTMLDOMNode* node) {
   CDOMNode n(node);
@@ -107,7 +107,7 @@ TEST(DocHelper, HeadlessDocumentGivesNoHead) {
 
 TEST(DOMNode, WalksInDocumentOrder) {
   auto doc = LoadHtml(u"<body><div id=d><p id=p>a<b>b</b></p><!--c--><i id=i>x</i></div><p id=last>z</p></body>");
-  CDOMNode p = NodeOf(ById(doc, u"p"));
+  CDOMNode p = DocumentToolkitNodeOf(ById(doc, u"p"));
   std::string order;
   CDOMNode current = p;
   while (current.m_node) {
@@ -119,10 +119,10 @@ TEST(DOMNode, WalksInDocumentOrder) {
   // One step passes a whole subtree; at the end of a parent the walk climbs.
   EXPECT_EQ(order, "P ! I P ");
   CComPtr<IHTMLDOMNode> prev;
-  NodeOf(ById(doc, u"i")).GetPrevInDocument(&prev);
+  DocumentToolkitNodeOf(ById(doc, u"i")).GetPrevInDocument(&prev);
   EXPECT_EQ(Describe(prev), "!");
   CComPtr<IHTMLDOMNode> none;
-  NodeOf(ById(doc, u"last")).GetNextInDocument(&none);
+  DocumentToolkitNodeOf(ById(doc, u"last")).GetNextInDocument(&none);
   EXPECT_EQ(Describe(none), "-");
 }
 
@@ -139,17 +139,17 @@ TEST(DOMNode, EmptyWrapperAndKinds) {
 
   auto doc = LoadHtml(u"<body><span id=a>  </span><span id=b>\u00a0</span><span id=c><span></span></span>"
                       u"<span id=e><br></span><b id=f></b><p id=g>br</p><BR id=h></body>");
-  EXPECT_EQ(NodeOf(ById(doc, u"a")).IsEmptyContent(), 0);
-  EXPECT_EQ(NodeOf(ById(doc, u"b")).IsEmptyContent(), 0);
-  EXPECT_EQ(NodeOf(ById(doc, u"c")).IsEmptyContent(), 1);
-  EXPECT_EQ(NodeOf(ById(doc, u"e")).IsEmptyContent(), 0);
-  EXPECT_EQ(NodeOf(ById(doc, u"f")).IsEmptyContent(), 0);
-  EXPECT_EQ(NodeOf(ById(doc, u"h")).IsBr(), 1);
+  EXPECT_EQ(DocumentToolkitNodeOf(ById(doc, u"a")).IsEmptyContent(), 0);
+  EXPECT_EQ(DocumentToolkitNodeOf(ById(doc, u"b")).IsEmptyContent(), 0);
+  EXPECT_EQ(DocumentToolkitNodeOf(ById(doc, u"c")).IsEmptyContent(), 1);
+  EXPECT_EQ(DocumentToolkitNodeOf(ById(doc, u"e")).IsEmptyContent(), 0);
+  EXPECT_EQ(DocumentToolkitNodeOf(ById(doc, u"f")).IsEmptyContent(), 0);
+  EXPECT_EQ(DocumentToolkitNodeOf(ById(doc, u"h")).IsBr(), 1);
   CComPtr<IHTMLDOMNode> text;
-  NodeOf(ById(doc, u"g")).GetChildAt(0, &text);
+  DocumentToolkitNodeOf(ById(doc, u"g")).GetChildAt(0, &text);
   EXPECT_EQ(CDOMNode(text.p).IsBr(), 0);
   EXPECT_EQ(CDOMNode(text.p).IsText(), 1);
-  EXPECT_EQ(NodeOf(ById(doc, u"g")).IsFirstInParent(), 0);
+  EXPECT_EQ(DocumentToolkitNodeOf(ById(doc, u"g")).IsFirstInParent(), 0);
   EXPECT_EQ(CDOMNode(text.p).IsFirstInParent(), 1);
   EXPECT_EQ(CDOMNode(text.p).IsLastInParent(), 1);
   EXPECT_EQ(CDOMNode(text.p).IsInBody(), 1);
@@ -159,28 +159,28 @@ TEST(DOMNode, TextAndBrSearches) {
   auto doc = LoadHtml(u"<body><p id=p><b id=b>one</b></p><img id=img><b id=nb>two</b>"
                       u"<p id=q>three<i id=ei></i></p><span id=s></span><!--x--><br id=br></body>");
   CComPtr<IHTMLDOMNode> leaf;
-  NodeOf(ById(doc, u"p")).GetFirstLeaf(&leaf);
+  DocumentToolkitNodeOf(ById(doc, u"p")).GetFirstLeaf(&leaf);
   EXPECT_EQ(CDOMNode(leaf.p).GetId(), u"b");
   CComPtr<IHTMLDOMNode> next;
-  NodeOf(ById(doc, u"img")).GetNextTextNode(&next);
+  DocumentToolkitNodeOf(ById(doc, u"img")).GetNextTextNode(&next);
   EXPECT_EQ(Describe(next), "'two'");
   CComPtr<IHTMLDOMNode> prev;
-  NodeOf(ById(doc, u"q")).GetPrevTextNode(&prev);
+  DocumentToolkitNodeOf(ById(doc, u"q")).GetPrevTextNode(&prev);
   EXPECT_EQ(Describe(prev), "'three'");
   CComPtr<IHTMLDOMNode> prevAcross;
-  NodeOf(ById(doc, u"img")).GetPrevTextNode(&prevAcross);
+  DocumentToolkitNodeOf(ById(doc, u"img")).GetPrevTextNode(&prevAcross);
   EXPECT_EQ(Describe(prevAcross), "'one'");
   CComPtr<IHTMLDOMNode> textOrBr;
-  NodeOf(ById(doc, u"s")).GetNextTextOrBr(&textOrBr);
+  DocumentToolkitNodeOf(ById(doc, u"s")).GetNextTextOrBr(&textOrBr);
   EXPECT_EQ(CDOMNode(textOrBr.p).GetId(), u"br");
   CElementPtr sibling;
-  NodeOf(ById(doc, u"nb")).GetPrevElementSibling(sibling);
+  DocumentToolkitNodeOf(ById(doc, u"nb")).GetPrevElementSibling(sibling);
   EXPECT_EQ(sibling.GetId(), u"img");
-  EXPECT_EQ(NodeOf(ById(doc, u"q")).GetTextLength(), 5);
-  EXPECT_EQ(NodeOf(ById(doc, u"q")).GetBoundaryLength(), 2);
-  EXPECT_EQ(NodeOf(ById(doc, u"q")).FindIndexInParent(), 3);
+  EXPECT_EQ(DocumentToolkitNodeOf(ById(doc, u"q")).GetTextLength(), 5);
+  EXPECT_EQ(DocumentToolkitNodeOf(ById(doc, u"q")).GetBoundaryLength(), 2);
+  EXPECT_EQ(DocumentToolkitNodeOf(ById(doc, u"q")).FindIndexInParent(), 3);
   CElementPtrA below;
-  NodeOf(ByTag(doc, u"body")).CollectDescendantElements(below);
+  DocumentToolkitNodeOf(ByTag(doc, u"body")).CollectDescendantElements(below);
   EXPECT_EQ(below.GetSize(), 9);
 }
 

@@ -15,7 +15,7 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr const char* kPage =
+constexpr const char* kDocumentViewWindowPage =
     "<body style='margin:0'>"
     "<div id=a style='position:absolute;left:20px;top:30px;width:100px;height:50px'>a</div>"
     "<div id=b style='position:absolute;left:20px;top:150px;width:100px;height:50px'>b</div>"
@@ -24,7 +24,7 @@ constexpr const char* kPage =
 class DocumentViewWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc = page.Open(FileUrl(WritePage("document_view_window.html", kPage)));
+    doc = page.Open(FileUrl(WritePage("document_view_window.html", kDocumentViewWindowPage)));
     ASSERT_NE(doc, nullptr);
     Doc(doc)->AddRef();
     helper.Attach(static_cast<IUnknown*>(Doc(doc)));

@@ -18,7 +18,7 @@ namespace {
 
 // #box: a scrolling DIV with a 5-px border whose last line lies far below its bottom;
 // #far: a paragraph far below the view's 300-px height, with room to scroll past it.
-constexpr const char* kPage =
+constexpr const char* kMarkupCaretPage =
     "<body style='margin:0;font-size:12pt'>"
     "<div id=box style='position:absolute;left:20px;top:30px;width:200px;height:60px;overflow:auto;"
     "border:5px solid black'><p id=first style='margin:0'>first</p>"
@@ -28,7 +28,7 @@ constexpr const char* kPage =
 class MarkupCaret : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc = page.Open(FileUrl(WritePage("markup_caret.html", kPage)));
+    doc = page.Open(FileUrl(WritePage("markup_caret.html", kMarkupCaretPage)));
     ASSERT_NE(doc, nullptr);
   }
   CMarkupPtr AtStartOf(const char16_t* id) {

@@ -13,7 +13,7 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr char16_t kPage[] = u"<body><p id=p>ab<b>cd</b></p></body>";
+constexpr char16_t kMarkupInsertionPage[] = u"<body><p id=p>ab<b>cd</b></p></body>";
 
 // A pointer in the P, one character into its text.
 CMarkupPtr AfterA(engine::Document* doc) { return PlaceIn(doc, u"p", 0, ELEM_ADJ_AfterBegin, 1); }
@@ -46,7 +46,7 @@ TEST(MarkupInsertion, EachInsertionLeavesThePageExpected) {
       {"text stays text", [](const CMarkupPtr& p) { p.InsertText(u"<i>"); }, "a&lt;i&gt;b<b>cd</b>", "'<i>b'"},
   };
   for (const Case& c : cases) {
-    CComPtr<engine::Document> doc = LoadHtml(kPage);
+    CComPtr<engine::Document> doc = LoadHtml(kMarkupInsertionPage);
     const CMarkupPtr pointer = AfterA(doc);
     c.insert(pointer);
     EXPECT_EQ(Inner(doc), c.html) << c.what;
@@ -56,7 +56,7 @@ TEST(MarkupInsertion, EachInsertionLeavesThePageExpected) {
 }
 
 TEST(MarkupInsertion, HandedOutElementsAndEmptyWrappers) {
-  CComPtr<engine::Document> doc = LoadHtml(kPage);
+  CComPtr<engine::Document> doc = LoadHtml(kMarkupInsertionPage);
   const CMarkupPtr pointer = AfterA(doc);
   CComPtr<IHTMLElement> marker;
   pointer.InsertSplitMarker(&marker, u"2");

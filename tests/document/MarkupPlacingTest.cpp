@@ -13,9 +13,9 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr char16_t kPage[] = u"<body><p id=p>ab<b id=b>cd</b>ef<i id=i>g</i></p><p id=q>plain</p></body>";
+constexpr char16_t kMarkupPlacingPage[] = u"<body><p id=p>ab<b id=b>cd</b>ef<i id=i>g</i></p><p id=q>plain</p></body>";
 
-CComPtr<IHTMLDOMNode> NodeOf(engine::Document* doc, const char16_t* id, int child = -1) {
+CComPtr<IHTMLDOMNode> MarkupPlacingNodeOf(engine::Document* doc, const char16_t* id, int child = -1) {
   CDOMNode node(static_cast<IUnknown*>(ById(doc, id).m_element.p));
   if (child < 0) return node.m_node;
   CComPtr<IHTMLDOMNode> result;
@@ -35,15 +35,15 @@ TEST(MarkupPlacing, DomBoundariesBecomeMarkupPositions) {
       {u"p", 2, 0, "</B>|'ef'"},       {u"q", 0, 5, "'plain'|</P>"},
   };
   for (const Case& c : cases) {
-    CComPtr<engine::Document> doc = LoadHtml(kPage);
+    CComPtr<engine::Document> doc = LoadHtml(kMarkupPlacingPage);
     CMarkupPtr pointer;
-    pointer.MoveToDomBoundary(NodeOf(doc, c.id, c.child), c.offset);
+    pointer.MoveToDomBoundary(MarkupPlacingNodeOf(doc, c.id, c.child), c.offset);
     EXPECT_EQ(Around(pointer), c.around) << U8(CString(c.id)) << c.child << "," << c.offset;
   }
 }
 
 TEST(MarkupPlacing, BodyEndsIdsAndTextOnlySpans) {
-  CComPtr<engine::Document> doc = LoadHtml(kPage);
+  CComPtr<engine::Document> doc = LoadHtml(kMarkupPlacingPage);
   CMarkupPtr a, b;
   a.Create(Doc(doc));
   b.Create(Doc(doc));

@@ -13,7 +13,7 @@ using namespace toolkittest;
 
 namespace {
 
-std::string Num(long long n) { return std::to_string(n); }
+std::string MarkupPtrSteppingTableNum(long long n) { return std::to_string(n); }
 
 struct StepRow {
   const char* operation;
@@ -28,7 +28,7 @@ struct StepRow {
 // schedule.html's cells by index: 0-2 the head row, 3 "Mon", 4 "Meeting & review", 5 empty,
 // 6 "Tue", 7 a no-break space, 8 "<b>Release</b> 1.2", 9 "Wed", 10 "Off <!-- holiday --> day".
 const StepRow kStepRows[] = {
-    {"GetContextRight", u"td", 10, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return Num(p.GetContextRight()); },
+    {"GetContextRight", u"td", 10, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return MarkupPtrSteppingTableNum(p.GetContextRight()); },
      "1 <TD>|'Off '"},
     {"GetTagNameRight", u"td", 8, ELEM_ADJ_AfterBegin, 0,
      [](CMarkupPtr& p) {
@@ -41,14 +41,14 @@ const StepRow kStepRows[] = {
      [](CMarkupPtr& p) {
        const BOOL atStart = p.IsTagLeft();
        p.MoveRight(1);
-       return Num(atStart) + Num(p.IsTagLeft());
+       return MarkupPtrSteppingTableNum(atStart) + MarkupPtrSteppingTableNum(p.IsTagLeft());
      },
      "10 'O'|'ff '"},
     {"IsTagRight", u"td", 10, ELEM_ADJ_BeforeEnd, 0,
      [](CMarkupPtr& p) {
        const BOOL atEnd = p.IsTagRight();
        p.StepCharLeft();
-       return Num(atEnd) + Num(p.IsTagRight());
+       return MarkupPtrSteppingTableNum(atEnd) + MarkupPtrSteppingTableNum(p.IsTagRight());
      },
      "10 ' da'|'y'"},
     {"GetScopeTagName", u"b", 0, ELEM_ADJ_AfterBegin, 2,
@@ -83,60 +83,60 @@ const StepRow kStepRows[] = {
      " day ' day'|</TD>"},
     {"GetCharRight", u"code", 0, ELEM_ADJ_AfterBegin, 1, [](CMarkupPtr& p) { return U8(p.GetCharRight()); },
      "< 'a'|'<b'"},
-    {"GetTextLengthRight", u"td", 4, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return Num(p.GetTextLengthRight()); },
+    {"GetTextLengthRight", u"td", 4, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return MarkupPtrSteppingTableNum(p.GetTextLengthRight()); },
      "16 <TD>|'Meeting & review'"},
-    {"GetTextLengthLeft", u"pre", 0, ELEM_ADJ_AfterBegin, 12, [](CMarkupPtr& p) { return Num(p.GetTextLengthLeft()); },
+    {"GetTextLengthLeft", u"pre", 0, ELEM_ADJ_AfterBegin, 12, [](CMarkupPtr& p) { return MarkupPtrSteppingTableNum(p.GetTextLengthLeft()); },
      "12 '  line one\n '|' line two'"},
     {"IsElementStartRight", u"td", 10, ELEM_ADJ_AfterBegin, 4,
      [](CMarkupPtr& p) {
        const BOOL beforeComment = p.IsElementStartRight();
        p.StepOverElementRight();
-       return Num(beforeComment) + Num(p.IsElementStartRight());
+       return MarkupPtrSteppingTableNum(beforeComment) + MarkupPtrSteppingTableNum(p.IsElementStartRight());
      },
      "10 <!/>|' day'"},
     {"IsElementEndLeft", u"b", 0, ELEM_ADJ_AfterEnd, 0,
      [](CMarkupPtr& p) {
        const BOOL afterBold = p.IsElementEndLeft();
        p.MoveRight(1);
-       return Num(afterBold) + Num(p.IsElementEndLeft());
+       return MarkupPtrSteppingTableNum(afterBold) + MarkupPtrSteppingTableNum(p.IsElementEndLeft());
      },
      "10 ' '|'1.2'"},
     {"IsAtScopeBegin", u"td", 9, ELEM_ADJ_AfterBegin, 0,
      [](CMarkupPtr& p) {
        const BOOL atStart = p.IsAtScopeBegin();
        p.MoveRight(3);
-       return Num(atStart) + Num(p.IsAtScopeBegin());
+       return MarkupPtrSteppingTableNum(atStart) + MarkupPtrSteppingTableNum(p.IsAtScopeBegin());
      },
      "10 'Wed'|</TD>"},
     {"IsAtScopeEnd", u"td", 9, ELEM_ADJ_AfterBegin, 0,
      [](CMarkupPtr& p) {
        const BOOL atStart = p.IsAtScopeEnd();
        p.MoveRight(3);
-       return Num(atStart) + Num(p.IsAtScopeEnd());
+       return MarkupPtrSteppingTableNum(atStart) + MarkupPtrSteppingTableNum(p.IsAtScopeEnd());
      },
      "01 'Wed'|</TD>"},
     {"IsBetweenTags", u"td", 5, ELEM_ADJ_AfterBegin, 0,
      [](CMarkupPtr& p) {
        const BOOL inEmptyCell = p.IsBetweenTags();
        p.StepLeft();
-       return Num(inEmptyCell) + Num(p.IsBetweenTags());
+       return MarkupPtrSteppingTableNum(inEmptyCell) + MarkupPtrSteppingTableNum(p.IsBetweenTags());
      },
      "10 'Meeting & review'|</TD>"},
-    {"MoveRight", u"td", 4, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return Num(p.MoveRight(3)); },
+    {"MoveRight", u"td", 4, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return MarkupPtrSteppingTableNum(p.MoveRight(3)); },
      "0 'Mee'|'ting & review'"},
     {"MoveRightCounted", u"td", 4, ELEM_ADJ_AfterBegin, 0,
      [](CMarkupPtr& p) {
        LONG passed = -1;
        p.MoveRightCounted(50, passed);  // never beyond the run
-       return Num(passed);
+       return MarkupPtrSteppingTableNum(passed);
      },
      "16 'Meeting & review'|</TD>"},
-    {"MoveRightNonBlank", u"br", 2, ELEM_ADJ_AfterEnd, 0, [](CMarkupPtr& p) { return Num(p.MoveRightNonBlank(4)); },
+    {"MoveRightNonBlank", u"br", 2, ELEM_ADJ_AfterEnd, 0, [](CMarkupPtr& p) { return MarkupPtrSteppingTableNum(p.MoveRightNonBlank(4)); },
      "0 'and  c'|'offee.'"},
-    {"CountSpacesAhead", u"pre", 0, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return Num(p.CountSpacesAhead(5)); },
+    {"CountSpacesAhead", u"pre", 0, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return MarkupPtrSteppingTableNum(p.CountSpacesAhead(5)); },
      "2 '  '|'line one\n  line two'"},
-    {"StepLeft", u"td", 10, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return Num(p.StepLeft()); }, "0 'Wed'|</TD>"},
-    {"StepRight", u"td", 5, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return Num(p.StepRight()); },
+    {"StepLeft", u"td", 10, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return MarkupPtrSteppingTableNum(p.StepLeft()); }, "0 'Wed'|</TD>"},
+    {"StepRight", u"td", 5, ELEM_ADJ_AfterBegin, 0, [](CMarkupPtr& p) { return MarkupPtrSteppingTableNum(p.StepRight()); },
      "0 </TR>|'\n    '"},
     {"StepCharLeft", u"td", 10, ELEM_ADJ_AfterBegin, 0,
      [](CMarkupPtr& p) {
@@ -171,12 +171,12 @@ const StepRow kStepRows[] = {
     {"LeaveTagsLeft", u"td", 10, ELEM_ADJ_AfterBegin, 4,
      [](CMarkupPtr& p) {
        p.StepOverElementRight();  // over the comment
-       return Num(p.LeaveTagsLeft());
+       return MarkupPtrSteppingTableNum(p.LeaveTagsLeft());
      },
      "1 'Off '|<!/>"},
-    {"LeaveTagsRight", u"td", 10, ELEM_ADJ_AfterBegin, 4, [](CMarkupPtr& p) { return Num(p.LeaveTagsRight()); },
+    {"LeaveTagsRight", u"td", 10, ELEM_ADJ_AfterBegin, 4, [](CMarkupPtr& p) { return MarkupPtrSteppingTableNum(p.LeaveTagsRight()); },
      "1 <!/>|' day'"},
-    {"LeaveTagsRight", u"b", 0, ELEM_ADJ_BeforeEnd, 0, [](CMarkupPtr& p) { return Num(p.LeaveTagsRight()); },
+    {"LeaveTagsRight", u"b", 0, ELEM_ADJ_BeforeEnd, 0, [](CMarkupPtr& p) { return MarkupPtrSteppingTableNum(p.LeaveTagsRight()); },
      "1 </B>|' 1.2'"},
     {"MoveLineDown", u"pre", 0, ELEM_ADJ_AfterBegin, 5,
      [](CMarkupPtr& p) {
@@ -194,21 +194,21 @@ const StepRow kStepRows[] = {
      [](CMarkupPtr& p) {
        CString text;
        const int context = p.DescribeRight(text);
-       return Num(context) + U8(text);
+       return MarkupPtrSteppingTableNum(context) + U8(text);
      },
      "2{(2)<B>} <TD>|<B>"},
     {"DumpRight", u"td", 8, ELEM_ADJ_AfterBegin, 0,
      [](CMarkupPtr& p) {
        CString text;
        const int context = p.DumpRight(3, text, 4);
-       return Num(context) + U8(text);
+       return MarkupPtrSteppingTableNum(context) + U8(text);
      },
      "3【{(2)tag:B-><b>R...}{(1)Rele...}{(3)tag:B-><b>R...}】 <TD>|<B>"},
     {"DumpLeft", u"td", 10, ELEM_ADJ_BeforeEnd, 0,
      [](CMarkupPtr& p) {
        CString text;
        const int context = p.DumpLeft(text);
-       return Num(context) + U8(text);
+       return MarkupPtrSteppingTableNum(context) + U8(text);
      },
      "1Left: len=4, type=1    day ' day'|</TD>"},
 };

@@ -17,9 +17,9 @@ using namespace toolkittest;
 
 namespace {
 
-using Page = engine::Document*;
+using NodeEditsPage = engine::Document*;
 
-CDOMNode Node(Page doc, const char16_t* id) { return CDOMNode(static_cast<IUnknown*>(ById(doc, id).m_element.p)); }
+CDOMNode Node(NodeEditsPage doc, const char16_t* id) { return CDOMNode(static_cast<IUnknown*>(ById(doc, id).m_element.p)); }
 
 CDOMNode Child(const CDOMNode& parent, int index) {
   CComPtr<IHTMLDOMNode> child;
@@ -37,11 +37,11 @@ std::string Shape(const CDOMNode& node) {
   return out + "</>";
 }
 
-std::string ShapeOf(Page doc, const char16_t* id) { return Shape(Node(doc, id)); }
+std::string ShapeOf(NodeEditsPage doc, const char16_t* id) { return Shape(Node(doc, id)); }
 
 // A text node made by the page and appended to the element, so that runs of adjacent
 // text nodes (which the parser never makes) can be built.
-void AddText(Page doc, const char16_t* id, const char16_t* text) {
+void AddText(NodeEditsPage doc, const char16_t* id, const char16_t* text) {
   CDocHelper helper;
   helper.Attach(static_cast<IUnknown*>(Doc(doc)));
   Doc(doc)->AddRef();
@@ -50,13 +50,13 @@ void AddText(Page doc, const char16_t* id, const char16_t* text) {
   Node(doc, id).AppendChild(node);
 }
 
-CDOMNodeA Spans(Page doc) {
+CDOMNodeA Spans(NodeEditsPage doc) {
   CDOMNodeA nodes;
   for (const char16_t* id : {u"a", u"b", u"c"}) nodes.Add(Node(doc, id));
   return nodes;
 }
 
-constexpr char16_t kPage[] =
+constexpr char16_t kNodeEditsPage[] =
     u"<body><div id=box><p id=x><i>0</i><u>1</u></p></div>"
     u"<div id=parts><span id=a>a</span><span id=b>b</span><span id=c>c</span></div>"
     u"<div id=t><b>B</b></div><div id=s>s</div></body>";
@@ -65,39 +65,39 @@ TEST(NodeEdits, EditsLeaveTheExpectedTree) {
   struct Case {
     const char* what;
     const char16_t* shown;
-    std::function<void(Page)> edit;
+    std::function<void(NodeEditsPage)> edit;
     const char* shape;
   } cases[] = {
-      {"insert all before", u"box", [](Page d) { Node(d, u"x").InsertBeforeAll(Spans(d)); },
+      {"insert all before", u"box", [](NodeEditsPage d) { Node(d, u"x").InsertBeforeAll(Spans(d)); },
        "<DIV><SPAN>'a'</><SPAN>'b'</><SPAN>'c'</><P><I>'0'</><U>'1'</></></>"},
-      {"insert all after", u"box", [](Page d) { Node(d, u"x").InsertAfterAll(Spans(d)); },
+      {"insert all after", u"box", [](NodeEditsPage d) { Node(d, u"x").InsertAfterAll(Spans(d)); },
        "<DIV><P><I>'0'</><U>'1'</></><SPAN>'a'</><SPAN>'b'</><SPAN>'c'</></>"},
-      {"insert all as first children", u"box", [](Page d) { Node(d, u"x").InsertAsFirstChildAll(Spans(d)); },
+      {"insert all as first children", u"box", [](NodeEditsPage d) { Node(d, u"x").InsertAsFirstChildAll(Spans(d)); },
        "<DIV><P><SPAN>'a'</><SPAN>'b'</><SPAN>'c'</><I>'0'</><U>'1'</></></>"},
-      {"append all", u"box", [](Page d) { Node(d, u"x").AppendChildAll(Spans(d)); },
+      {"append all", u"box", [](NodeEditsPage d) { Node(d, u"x").AppendChildAll(Spans(d)); },
        "<DIV><P><I>'0'</><U>'1'</><SPAN>'a'</><SPAN>'b'</><SPAN>'c'</></></>"},
-      {"insert after the last child appends", u"x", [](Page d) { Child(Node(d, u"x"), 1).InsertAfter(Node(d, u"a")); },
+      {"insert after the last child appends", u"x", [](NodeEditsPage d) { Child(Node(d, u"x"), 1).InsertAfter(Node(d, u"a")); },
        "<P><I>'0'</><U>'1'</><SPAN>'a'</></>"},
       {"placeholders around a node", u"x",
-       [](Page d) {
+       [](NodeEditsPage d) {
          const CDOMNode i = Child(Node(d, u"x"), 0);
          i.InsertTextNodeBefore();
          i.InsertTextNodeAfter();
          Node(d, u"x").AppendTextNode();
        },
        "<P>'-2-'<I>'0'</>'-3-'<U>'1'</>'-1-'</>"},
-      {"remove keeping the children", u"box", [](Page d) { Node(d, u"x").RemoveKeepChildren(); },
+      {"remove keeping the children", u"box", [](NodeEditsPage d) { Node(d, u"x").RemoveKeepChildren(); },
        "<DIV><I>'0'</><U>'1'</></>"},
-      {"remove all children", u"x", [](Page d) { Node(d, u"x").RemoveAllChildren(); }, "<P></>"},
-      {"move children to the end of another", u"parts", [](Page d) { Node(d, u"x").MoveChildrenTo(Node(d, u"parts")); },
+      {"remove all children", u"x", [](NodeEditsPage d) { Node(d, u"x").RemoveAllChildren(); }, "<P></>"},
+      {"move children to the end of another", u"parts", [](NodeEditsPage d) { Node(d, u"x").MoveChildrenTo(Node(d, u"parts")); },
        "<DIV><SPAN>'a'</><SPAN>'b'</><SPAN>'c'</><I>'0'</><U>'1'</></>"},
       {"move children to the start of another", u"parts",
-       [](Page d) { Node(d, u"x").MoveChildrenToStartOf(Node(d, u"parts")); },
+       [](NodeEditsPage d) { Node(d, u"x").MoveChildrenToStartOf(Node(d, u"parts")); },
        "<DIV><I>'0'</><U>'1'</><SPAN>'a'</><SPAN>'b'</><SPAN>'c'</></>"},
-      {"move the following siblings", u"x", [](Page d) { Node(d, u"a").MoveFollowingSiblings(Node(d, u"x")); },
+      {"move the following siblings", u"x", [](NodeEditsPage d) { Node(d, u"a").MoveFollowingSiblings(Node(d, u"x")); },
        "<P><I>'0'</><U>'1'</><SPAN>'b'</><SPAN>'c'</></>"},
       {"remove following text nodes only", u"t",
-       [](Page d) {
+       [](NodeEditsPage d) {
          AddText(d, u"t", u"1");
          AddText(d, u"t", u"2");
          Node(d, u"t").AppendChild(Node(d, u"a"));
@@ -105,20 +105,20 @@ TEST(NodeEdits, EditsLeaveTheExpectedTree) {
          Child(Node(d, u"t"), 0).RemoveFollowingTextNodes();
        },
        "<DIV><B>'B'</><SPAN>'a'</>'3'</>"},
-      {"set text on an element", u"x", [](Page d) { Node(d, u"x").SetText(u"new"); }, "<P>'new'</>"},
+      {"set text on an element", u"x", [](NodeEditsPage d) { Node(d, u"x").SetText(u"new"); }, "<P>'new'</>"},
       {"set text on a text node among text nodes", u"t",
-       [](Page d) {
+       [](NodeEditsPage d) {
          AddText(d, u"t", u"1");
          AddText(d, u"t", u"2");
          AddText(d, u"t", u"3");
          Child(Node(d, u"t"), 2).SetText(u"one");
        },
        "<DIV><B>'B'</>'one'</>"},
-      {"text at the end after an element", u"t", [](Page d) { Node(d, u"t").AppendTextAtEnd(u"+"); },
+      {"text at the end after an element", u"t", [](NodeEditsPage d) { Node(d, u"t").AppendTextAtEnd(u"+"); },
        "<DIV><B>'B'</>'+'</>"},
-      {"text at the end of a text child", u"s", [](Page d) { Node(d, u"s").AppendTextAtEnd(u"+"); }, "<DIV>'s+'</>"},
+      {"text at the end of a text child", u"s", [](NodeEditsPage d) { Node(d, u"s").AppendTextAtEnd(u"+"); }, "<DIV>'s+'</>"},
       {"merge adjacent text nodes", u"t",
-       [](Page d) {
+       [](NodeEditsPage d) {
          Node(d, u"t").RemoveAllChildren();
          AddText(d, u"t", u"a");
          AddText(d, u"t", u"b");
@@ -129,30 +129,30 @@ TEST(NodeEdits, EditsLeaveTheExpectedTree) {
        },
        "<DIV>'ab'<SPAN>'ad'</>'e'</>"},
       {"join the following text siblings", u"s",
-       [](Page d) {
+       [](NodeEditsPage d) {
          AddText(d, u"s", u"2");
          AddText(d, u"s", u"3");
          Child(Node(d, u"s"), 0).MergeFollowingTextSiblings();
        },
        "<DIV>'s23'</>"},
       {"text after no reference replaces the opening run", u"s",
-       [](Page d) {
+       [](NodeEditsPage d) {
          AddText(d, u"s", u"2");
          Node(d, u"s").AppendChild(Node(d, u"a"));
          Node(d, u"s").ReplaceTextAfter(nullptr, u"new");
        },
        "<DIV>'new'<SPAN>'a'</></>"},
-      {"text after no reference before an element", u"t", [](Page d) { Node(d, u"t").ReplaceTextAfter(nullptr, u"new"); },
+      {"text after no reference before an element", u"t", [](NodeEditsPage d) { Node(d, u"t").ReplaceTextAfter(nullptr, u"new"); },
        "<DIV>'new'<B>'B'</></>"},
       {"text after an element", u"t",
-       [](Page d) {
+       [](NodeEditsPage d) {
          AddText(d, u"t", u"old");
          Node(d, u"t").ReplaceTextAfter(Child(Node(d, u"t"), 0), u"new");
        },
        "<DIV><B>'B'</>'new'</>"},
       // The replacing text must not be lost when the reference is itself a text node.
       {"text after a text node", u"s",
-       [](Page d) {
+       [](NodeEditsPage d) {
          AddText(d, u"s", u"old");
          AddText(d, u"s", u"older");
          Node(d, u"s").ReplaceTextAfter(Child(Node(d, u"s"), 0), u"new");
@@ -160,14 +160,14 @@ TEST(NodeEdits, EditsLeaveTheExpectedTree) {
        "<DIV>'s''new'</>"},
   };
   for (const Case& c : cases) {
-    CComPtr<engine::Document> doc = LoadHtml(kPage);
+    CComPtr<engine::Document> doc = LoadHtml(kNodeEditsPage);
     c.edit(doc);
     EXPECT_EQ(Shape(Node(doc, c.shown)), c.shape) << c.what;
   }
 }
 
 TEST(NodeEdits, RemovalKeepsTheNodeAndCloningCopiesTheSubtree) {
-  CComPtr<engine::Document> doc = LoadHtml(kPage);
+  CComPtr<engine::Document> doc = LoadHtml(kNodeEditsPage);
   CDOMNode p = Node(doc, u"x");
   CComPtr<IHTMLDOMNode> copy;
   p.CloneDeep(&copy);
@@ -186,7 +186,7 @@ TEST(NodeEdits, RemovalKeepsTheNodeAndCloningCopiesTheSubtree) {
 }
 
 TEST(NodeEdits, StyleFromAQuotedNameReachesTheInlineStyle) {
-  CComPtr<engine::Document> doc = LoadHtml(kPage);
+  CComPtr<engine::Document> doc = LoadHtml(kNodeEditsPage);
   Node(doc, u"a").SetAttributeOrStyle(u"'STYLE'", u"\"color: red\"");
   Node(doc, u"b").SetAttributeOrStyle(u"\"title\"", u"say 'hi'\"");
   CString html;

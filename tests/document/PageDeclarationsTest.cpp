@@ -17,14 +17,14 @@ using namespace toolkittest;
 
 namespace {
 
-using Page = engine::Document*;
+using PageDeclarationsPage = engine::Document*;
 
-void AttachTo(CDocHelper& helper, Page doc) {
+void AttachTo(CDocHelper& helper, PageDeclarationsPage doc) {
   Doc(doc)->AddRef();
   helper.Attach(static_cast<IUnknown*>(Doc(doc)));
 }
 
-std::string HeadHtml(Page doc) {
+std::string HeadHtml(PageDeclarationsPage doc) {
   CDocHelper helper;
   AttachTo(helper, doc);
   CHtmlStr head;
@@ -32,7 +32,7 @@ std::string HeadHtml(Page doc) {
   return U8(head.GetText());
 }
 
-std::string Current(Page doc, const char16_t* id, const char16_t* property) {
+std::string Current(PageDeclarationsPage doc, const char16_t* id, const char16_t* property) {
   CString value;
   ById(doc, id).GetCurrentStyleValue(property, value);
   return U8(value);

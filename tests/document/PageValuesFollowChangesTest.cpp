@@ -14,7 +14,7 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr char16_t kPage[] =
+constexpr char16_t kPageValuesFollowChangesPage[] =
     u"<html><head><title>t</title></head><body>"
     u"<p id=a title=one>first</p><p id=b title=two>second</p><span id=c title=one>s</span>"
     u"</body></html>";
@@ -34,7 +34,7 @@ std::string Titles(engine::Document* doc) { return Gather(doc, nullptr, u"title"
 std::string SpanIds(engine::Document* doc) { return Gather(doc, u"span", u"id"); }
 
 TEST(PageValuesFollowChanges, EachChangeOfThePageShowsInTheNextList) {
-  CComPtr<engine::Document> doc = LoadHtml(kPage);
+  CComPtr<engine::Document> doc = LoadHtml(kPageValuesFollowChangesPage);
   struct Step {
     const char* what;
     std::function<void(engine::Document*)> change;
@@ -74,7 +74,7 @@ TEST(PageValuesFollowChanges, EachChangeOfThePageShowsInTheNextList) {
 }
 
 TEST(PageValuesFollowChanges, EachPageGivesItsOwnValuesAndListedValuesKeepTheirPlace) {
-  CComPtr<engine::Document> first = LoadHtml(kPage);
+  CComPtr<engine::Document> first = LoadHtml(kPageValuesFollowChangesPage);
   CComPtr<engine::Document> second = LoadHtml(u"<body><p title=other>x</p><p title=one>y</p></body>");
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(Titles(first), "one|two") << round;

@@ -15,7 +15,7 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr char16_t kPage[] =
+constexpr char16_t kPageValuesPage[] =
     u"<html class='top x'><head><style>.c { color: green }</style></head><body>"
     u"<p id=p1 class='a b' style='color: blue' title=one>x</p>"
     u"<p id=p2 class=b style='COLOR: blue' title=one tabindex=3>x</p><pre id=sp> lead</pre>"
@@ -47,7 +47,7 @@ TEST(PageValues, ListsGatheredOverThePage) {
        "top|x|a|b|b-wide|c"},
   };
   for (const Case& c : cases) {
-    CComPtr<engine::Document> doc = LoadHtml(kPage);
+    CComPtr<engine::Document> doc = LoadHtml(kPageValuesPage);
     CDocHelper helper;
     Doc(doc)->AddRef();
     helper.Attach(static_cast<IUnknown*>(Doc(doc)));
@@ -58,7 +58,7 @@ TEST(PageValues, ListsGatheredOverThePage) {
 }
 
 TEST(PageValues, CascadedValuesIncludeStyleSheets) {
-  CComPtr<engine::Document> doc = LoadHtml(kPage);
+  CComPtr<engine::Document> doc = LoadHtml(kPageValuesPage);
   CDocHelper helper;
   Doc(doc)->AddRef();
   helper.Attach(static_cast<IUnknown*>(Doc(doc)));
@@ -69,7 +69,7 @@ TEST(PageValues, CascadedValuesIncludeStyleSheets) {
 }
 
 TEST(PageValues, ClassesAndFormsByIdAndPadding) {
-  CComPtr<engine::Document> doc = LoadHtml(kPage);
+  CComPtr<engine::Document> doc = LoadHtml(kPageValuesPage);
   CDocHelper helper;
   Doc(doc)->AddRef();
   helper.Attach(static_cast<IUnknown*>(Doc(doc)));

@@ -14,7 +14,7 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr char16_t kPage[] =
+constexpr char16_t kRangeStylePage[] =
     u"<body><p id=p1>one <b id=b1>bold</b> <i id=i1>it</i> tail</p><p id=p2 style='margin-left: 3px'>two</p>"
     u"<p id=p3>three <u id=u3>under</u> end</p>"
     u"<table id=t><tbody id=tb><tr id=r><td id=c1>x</td><td id=c2>y</td></tr></tbody></table><p id=p4>z</p></body>";
@@ -53,7 +53,7 @@ TEST(RangeStyle, EnclosedElementsAreStyledOnce) {
       {"steps keep the unit", u"p", 0, -1, u"p", 2, 0, u"margin-left", nullptr, 2, 1, "p2:5px"},
   };
   for (const Case& c : cases) {
-    CComPtr<engine::Document> doc = LoadHtml(kPage);
+    CComPtr<engine::Document> doc = LoadHtml(kRangeStylePage);
     CDocHelper helper;
     Doc(doc)->AddRef();
     helper.Attach(static_cast<IUnknown*>(Doc(doc)));
@@ -69,7 +69,7 @@ TEST(RangeStyle, EnclosedElementsAreStyledOnce) {
 }
 
 TEST(RangeStyle, SplitAncestorAndChildLookups) {
-  CComPtr<engine::Document> doc = LoadHtml(kPage);
+  CComPtr<engine::Document> doc = LoadHtml(kRangeStylePage);
   CDocHelper helper;
   Doc(doc)->AddRef();
   helper.Attach(static_cast<IUnknown*>(Doc(doc)));

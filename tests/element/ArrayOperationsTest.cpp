@@ -10,7 +10,7 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr char16_t kPage[] =
+constexpr char16_t kArrayOperationsPage[] =
     u"<body id=body><div id=d><p id=p style='color: red; margin: 1px'>a<b id=b class='x tag'>b</b>"
     u"<i id=i style='color: blue'>i</i><br id=br></p><p id=q class=x><span id=s class=x>s</span></p></div></body>";
 
@@ -27,7 +27,7 @@ CElementPtrA Entries(engine::Document* doc, std::initializer_list<const char16_t
 }
 
 TEST(ElementArrayOperations, Pruning) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kArrayOperationsPage);
   CElementPtrA visual = Entries(doc, {u"body", u"p", u"br", nullptr, u"b"});
   visual.RemoveNonVisual();
   EXPECT_EQ(Ids(visual), "p,b");
@@ -39,7 +39,7 @@ TEST(ElementArrayOperations, Pruning) {
 }
 
 TEST(ElementArrayOperations, CommonAncestorAndContainer) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kArrayOperationsPage);
   struct Case {
     std::initializer_list<const char16_t*> entries;
     const char* ancestor;
@@ -62,7 +62,7 @@ TEST(ElementArrayOperations, CommonAncestorAndContainer) {
 }
 
 TEST(ElementArrayOperations, RangeCoversEveryEntry) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kArrayOperationsPage);
   CComQIPtr<IDocumentRange> ranges(Doc(doc));
   CComPtr<IHTMLDOMRange> range;
   ranges->createRange(&range);
@@ -73,7 +73,7 @@ TEST(ElementArrayOperations, RangeCoversEveryEntry) {
 }
 
 TEST(ElementArrayOperations, AppliedToEveryEntry) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kArrayOperationsPage);
   CElementPtrA array = Entries(doc, {u"p", nullptr, u"i"});
   CStrArray none;
   array.ApplyDeclarationsAll(none);  // an empty list clears the whole inline style

@@ -10,7 +10,7 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr char16_t kPage[] =
+constexpr char16_t kDocumentLinksPage[] =
     u"<body><p id=p><i id=i>a</i>x<b id=b>c</b>y<u id=u>d</u></p></body>";
 
 CComPtr<IMarkupPointer> PointerAt(engine::Document* doc, const char16_t* id, ELEMENT_ADJACENCY where) {
@@ -22,7 +22,7 @@ CComPtr<IMarkupPointer> PointerAt(engine::Document* doc, const char16_t* id, ELE
 }
 
 TEST(ElementDocumentLinks, ChildrenAroundAPointer) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kDocumentLinksPage);
   const CElementPtr p = ById(doc, u"p");
   const struct Case {
     const char16_t* id;
@@ -57,7 +57,7 @@ TEST(ElementDocumentLinks, ChildrenAroundAPointer) {
 }
 
 TEST(ElementDocumentLinks, DocumentAndNodeTags) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kDocumentLinksPage);
   CComPtr<IHTMLDocument2> document;
   ById(doc, u"b").GetDocument(&document);
   EXPECT_TRUE(engine_com::SameObject(document, Doc(doc)));

@@ -15,7 +15,7 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr char16_t kPage[] =
+constexpr char16_t kGeometryPage[] =
     u"<body style='margin:0'>"
     u"<div id=pad style='height:50px'></div>"
     u"<div id=scroller style='position:relative; width:200px; height:100px; overflow:auto;"
@@ -53,7 +53,7 @@ TEST(ElementGeometry, RectanglesEqualTheEngineLayoutInScrolledContainers) {
     int containerX, containerY, documentY;
   } scrolls[] = {{0, 0, 0}, {0, 120, 0}, {30, 250, 0}, {0, 120, 100}, {15, 60, 333}};
   for (const auto& s : scrolls) {
-    auto doc = LoadLaidOut(kPage);
+    auto doc = LoadLaidOut(kGeometryPage);
     CElementPtr scroller = ById(doc, u"scroller");
     scroller->put_scrollLeft(s.containerX);
     scroller->put_scrollTop(s.containerY);
@@ -106,7 +106,7 @@ TEST(ElementGeometry, PointTestsIncludeTheEdges) {
 }
 
 TEST(ElementGeometry, ElementUnderAPoint) {
-  auto doc = LoadLaidOut(kPage);
+  auto doc = LoadLaidOut(kGeometryPage);
   ById(doc, u"scroller")->put_scrollTop(250);
   CElementPtr body = ByTag(doc, u"body");
   RECT target;
@@ -127,7 +127,7 @@ TEST(ElementGeometry, ElementUnderAPoint) {
 }
 
 TEST(ElementGeometry, ScrollIntoViewCentresInEveryContainer) {
-  auto doc = LoadLaidOut(kPage);
+  auto doc = LoadLaidOut(kGeometryPage);
   CElementPtr scroller = ById(doc, u"scroller");
   CElementPtr target = ById(doc, u"target");
   target.ScrollIntoView();

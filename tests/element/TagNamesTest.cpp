@@ -8,14 +8,14 @@ using namespace toolkittest;
 
 namespace {
 
-const char16_t* kPage =
+const char16_t* kTagNamesPage =
     u"<html><head><title id=t>T</title><style id=st>p{}</style></head><body>"
     u"<div id=d><v:rect id=r></v:rect><!--note--><p id=p><b id=b>x</b></p>"
     u"<table id=tab><tbody><tr><td id=td>c</td></tr></tbody></table>"
     u"<img id=img src=a.png><span id=blank>  \u00a0 </span><span id=one>a</span></div></body></html>";
 
 TEST(ElementTagNames, ScopePrefixedElementKeepsItsScope) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kTagNamesPage);
   CElementPtr rect = ById(doc, u"r");
   ASSERT_FALSE(rect.IsEmpty());
   EXPECT_EQ(U8(rect.GetTagName()).substr(0, 2), "v:");
@@ -28,7 +28,7 @@ TEST(ElementTagNames, ScopePrefixedElementKeepsItsScope) {
 }
 
 TEST(ElementTagNames, OrdinaryElementsCompareWithoutCase) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kTagNamesPage);
   CElementPtr div = ById(doc, u"d");
   EXPECT_EQ(div.IsTag(u"div"), 1);
   EXPECT_EQ(div.IsTag(u"DIV"), 1);
@@ -38,7 +38,7 @@ TEST(ElementTagNames, OrdinaryElementsCompareWithoutCase) {
 }
 
 TEST(ElementTagNames, CommentIsAnElementWithTagBangAndOnlyCommentTestHolds) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kTagNamesPage);
   CElementPtr div = ById(doc, u"d");
   CElementPtr comment;
   div.GetChild(1, comment);
@@ -67,7 +67,7 @@ TEST(ElementTagNames, EmptyWrapperGivesEmptyResults) {
 }
 
 TEST(ElementTagNames, TagKindTable) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kTagNamesPage);
   struct Row {
     const char16_t* id;
     int canHoldText, canSetInnerHtml, readOnlyParent, html5;
@@ -108,7 +108,7 @@ TEST(ElementTagNames, Html5NamesAreTheListedOnes) {
 }
 
 TEST(ElementWrapper, CopyKeepsFlagAndPrefixAndStoringAnElementKeepsThem) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kTagNamesPage);
   CElementPtr a = ById(doc, u"d");
   a.SetIdPrefix(u"x");
   CElementPtr b(a);
@@ -124,7 +124,7 @@ TEST(ElementWrapper, CopyKeepsFlagAndPrefixAndStoringAnElementKeepsThem) {
 }
 
 TEST(ElementWrapper, TextNodeStoredIntoAWrapperLeavesItEmpty) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kTagNamesPage);
   CComPtr<IHTMLDOMNode> text;
   CComQIPtr<IHTMLDOMNode> b(ById(doc, u"b").m_element.p);
   b->get_firstChild(&text);
@@ -135,7 +135,7 @@ TEST(ElementWrapper, TextNodeStoredIntoAWrapperLeavesItEmpty) {
 }
 
 TEST(ElementWrapper, SameElementThroughTwoInterfacePointers) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kTagNamesPage);
   CElementPtr a = ById(doc, u"b");
   CElementPtr b = ByTag(doc, u"b");
   CComQIPtr<IHTMLDOMNode> node(b.m_element.p);
@@ -156,7 +156,7 @@ TEST(ElementWrapper, SameElementThroughTwoInterfacePointers) {
 }
 
 TEST(ElementText, BlankAndContentTests) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kTagNamesPage);
   EXPECT_EQ(ById(doc, u"blank").InnerTextIsBlank(), 0);
   EXPECT_EQ(ById(doc, u"one").InnerTextIsBlank(), 1);
   EXPECT_GT(ById(doc, u"one").InnerTextHasContent(), 0);

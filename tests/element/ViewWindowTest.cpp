@@ -12,14 +12,14 @@ using namespace toolkittest;
 
 namespace {
 
-constexpr const char* kPage =
+constexpr const char* kViewWindowPage =
     "<body style='margin:0'><div id=a style='width:100px;height:50px'>a</div>"
     "<div id=b style='width:100px;height:50px'>b</div></body>";
 
 class ViewWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc = page.Open(FileUrl(WritePage("view_window.html", kPage)));
+    doc = page.Open(FileUrl(WritePage("view_window.html", kViewWindowPage)));
     ASSERT_NE(doc, nullptr);
   }
   ShownPage page;

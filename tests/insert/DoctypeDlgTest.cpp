@@ -36,13 +36,13 @@ using dialogtest::ClickAt;
 using dialogtest::ClickControl;
 using ShownDoctype = dialogtest::Shown<CDoctypeDlg>;
 
-std::string U8(const CString& text) { return Utf16ToUtf8(text.str()); }
+std::string DoctypeDlgU8(const CString& text) { return Utf16ToUtf8(text.str()); }
 
 std::vector<std::string> Stored() {
   CStrArray pairs;
   GetSettings().GetDoctypeList(pairs);
   std::vector<std::string> out;
-  for (INT_PTR i = 0; i < pairs.GetSize(); ++i) out.push_back(U8(pairs[i]));
+  for (INT_PTR i = 0; i < pairs.GetSize(); ++i) out.push_back(DoctypeDlgU8(pairs[i]));
   return out;
 }
 
@@ -56,7 +56,7 @@ struct DoctypeDlgTestAccess {
   static std::vector<std::string> Rows(CDoctypeDlg& dialog) {
     std::vector<std::string> rows;
     for (int row = 0; row < dialog.m_list.GetItemCount(); ++row)
-      rows.push_back(U8(dialog.m_list.GetItemText(row, 0)) + " | " + U8(dialog.m_list.GetItemText(row, 1)));
+      rows.push_back(DoctypeDlgU8(dialog.m_list.GetItemText(row, 0)) + " | " + DoctypeDlgU8(dialog.m_list.GetItemText(row, 1)));
     return rows;
   }
   static void ClickRow(CDoctypeDlg& dialog, int row) {
@@ -68,7 +68,7 @@ struct DoctypeDlgTestAccess {
   static std::string EditText(CDoctypeDlg& dialog) {
     CString text;
     dialog.GetDlgItemText(CDoctypeDlg::kEdit, text);
-    return U8(text);
+    return DoctypeDlgU8(text);
   }
 };
 
@@ -81,7 +81,7 @@ class DoctypeDlgTest : public ::testing::Test, protected DoctypeDlgTestAccess {
     RegisterResources();
     GetSettings().InitDoctypes();
     m_display->SetModalHook([this](const ModalRequest& request) {
-      m_questions.push_back(U8(CString(request.text.c_str())));
+      m_questions.push_back(DoctypeDlgU8(CString(request.text.c_str())));
       return m_answer;
     });
   }
@@ -110,8 +110,8 @@ TEST_F(DoctypeDlgTest, StoredTextsEscapeTheSeparatorsAndComeBackUnchanged) {
   };
   for (const Case& c : cases) {
     const CString stored = CDoctypeDlg::EncodeStored(c.text);
-    EXPECT_EQ(U8(stored), c.stored);
-    EXPECT_EQ(U8(CDoctypeDlg::DecodeStored(stored)), c.readBack);
+    EXPECT_EQ(DoctypeDlgU8(stored), c.stored);
+    EXPECT_EQ(DoctypeDlgU8(CDoctypeDlg::DecodeStored(stored)), c.readBack);
   }
 }
 
@@ -184,7 +184,7 @@ TEST_F(DoctypeDlgTest, ChoiceModeHandsBackTheEditTextWithItsLineBreaks) {
     d.PostMessage(WM_COMMAND, IDOK);
   };
   EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(U8(dialog.m_chosenText), "<!DOCTYPE html\r\n  SYSTEM \"x\">");
+  EXPECT_EQ(DoctypeDlgU8(dialog.m_chosenText), "<!DOCTYPE html\r\n  SYSTEM \"x\">");
 }
 
 TEST_F(DoctypeDlgTest, TheListFollowsTheSizeAndTheDialogKeepsItsOpeningSize) {
@@ -253,18 +253,18 @@ TEST_F(DoctypeCommandTest, TheChosenDeclarationReplacesEverythingBeforeTheRootAn
   }
   ScopedServiceOverride<DoctypeDialogRunner> registered(g_doctypeDialog, &RunChoosingARow);
   EXPECT_TRUE(enabled());
-  const std::string before = U8(driver.SourceText());
+  const std::string before = DoctypeDlgU8(driver.SourceText());
   const size_t root = before.find("<html");
   ASSERT_NE(root, std::string::npos);
   g_rowToChoose = 6;  // HTML5
   driver.Command(32950);
-  const std::string source = U8(driver.SourceText());
+  const std::string source = DoctypeDlgU8(driver.SourceText());
   EXPECT_EQ(source, "<!doctype html>" + before.substr(root));
   EXPECT_TRUE(driver.Frame()->IsModified());
   // The design page is rebuilt from the changed source and the views end in step.
   ASSERT_TRUE(driver.WaitReady());
   EXPECT_EQ(driver.SyncState(), 0);
-  EXPECT_EQ(U8(driver.SourceText()).substr(0, 15), "<!doctype html>");
+  EXPECT_EQ(DoctypeDlgU8(driver.SourceText()).substr(0, 15), "<!doctype html>");
   driver.Close();
 }
 
@@ -318,7 +318,7 @@ TEST_F(DoctypeCommandTest, TheSettingsDialogTakesTheChosenDeclarationIntoItsFiel
     ::PostThreadMessageW(::GetCurrentThreadId(), WM_TIMER, timer, reinterpret_cast<LPARAM>(&RunModalStep));
     driver.Command(32932);
     EXPECT_EQ(g_choiceMode, CDoctypeDlg::kChoiceMode);
-    EXPECT_EQ(U8(field), runner == &RunChoosing ? "<!DOCTYPE html SYSTEM \"about:legacy-compat\">" : "typed");
+    EXPECT_EQ(DoctypeDlgU8(field), runner == &RunChoosing ? "<!DOCTYPE html SYSTEM \"about:legacy-compat\">" : "typed");
   }
   driver.Close();
 }

@@ -38,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kInsertPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>挿入の見本</title>\n</head>\n"
     "<body>\n<div id=\"at\">ここ</div>\n<p id=\"p\">段落</p>\n</body>\n</html>\n";
 
@@ -69,7 +69,7 @@ class EndToEndInsert : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path page = m_scratch.Pages() / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
+    std::ofstream(page, std::ios::binary) << kInsertPage;
     driver = std::make_unique<CHeadlessDriver>(m_scratch.Home());
     ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
     ASSERT_TRUE(driver->WaitReady());

@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kTemplateMenuPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>ひな形</title>\n</head>\n"
     "<body>\n<div id=\"at\">ここ</div>\n</body>\n</html>\n";
 
@@ -46,7 +46,7 @@ class EndToEndTemplateMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path page = m_scratch.Pages() / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
+    std::ofstream(page, std::ios::binary) << kTemplateMenuPage;
     driver = std::make_unique<CHeadlessDriver>(m_scratch.Home());
     ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
     ASSERT_TRUE(driver->WaitReady());

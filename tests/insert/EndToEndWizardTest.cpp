@@ -39,7 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kWizardPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>ウィザード</title>\n</head>\n"
     "<body>\n<p class=\"cell\">使用中</p><p class=\"anchor\">使用中</p><p class=\"liexample\">使用中</p>\n"
     "<div id=\"at\">ここ</div>\n</body>\n</html>\n";
@@ -108,7 +108,7 @@ class EndToEndWizard : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path page = m_scratch.Pages() / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
+    std::ofstream(page, std::ios::binary) << kWizardPage;
     driver = std::make_unique<CHeadlessDriver>(m_scratch.Home());
     ASSERT_TRUE(driver->Start({Utf8ToUtf16(page.string())}, true));
     ASSERT_TRUE(driver->WaitReady());

@@ -15,13 +15,13 @@
 
 namespace {
 
-std::string U8(const CString& text) { return Utf16ToUtf8(text.str()); }
+std::string InsertTextsU8(const CString& text) { return Utf16ToUtf8(text.str()); }
 
 TEST(InsertTexts, FixedMetasAreTheSnippetsOfTheirCommandsAndNothingElse) {
-  EXPECT_EQ(U8(inserttext::FixedMeta(33388)).rfind("<meta name=\"keywords\" content=\"game,food,business", 0), 0u)
+  EXPECT_EQ(InsertTextsU8(inserttext::FixedMeta(33388)).rfind("<meta name=\"keywords\" content=\"game,food,business", 0), 0u)
       << "search engines read the plural name only";
-  EXPECT_EQ(U8(inserttext::FixedMeta(33387)), "<meta http-equiv=\"cache-control\" content=\"no-cache\">");
-  EXPECT_EQ(U8(inserttext::FixedMeta(33393)), "<meta name=\"author\" content=\"ここに著者情報を入力\">");
+  EXPECT_EQ(InsertTextsU8(inserttext::FixedMeta(33387)), "<meta http-equiv=\"cache-control\" content=\"no-cache\">");
+  EXPECT_EQ(InsertTextsU8(inserttext::FixedMeta(33393)), "<meta name=\"author\" content=\"ここに著者情報を入力\">");
   for (UINT id : {33384u, 33385u, 33386u, 33390u, 33391u, 33397u, 0u}) EXPECT_TRUE(inserttext::FixedMeta(id).IsEmpty()) << id;
 }
 
@@ -36,10 +36,10 @@ TEST(InsertTexts, TypedValuesStayInsideTheirAttribute) {
       {u"5", u"a.html?x=1&y=2", "<meta http-equiv=\"refresh\" content=\" 5; url='a.html?x=1&amp;y=2'\">"},
       {u"1", u"x'\"><script>", "<meta http-equiv=\"refresh\" content=\" 1; url='x&#39;&quot;&gt;&lt;script&gt;'\">"},
   };
-  for (const Case& c : cases) EXPECT_EQ(U8(inserttext::RefreshMeta(c.delay, c.target)), c.written);
-  EXPECT_EQ(U8(inserttext::ExpiresMeta(u"Fri, 05 Jan 2024 10:20:30")),
+  for (const Case& c : cases) EXPECT_EQ(InsertTextsU8(inserttext::RefreshMeta(c.delay, c.target)), c.written);
+  EXPECT_EQ(InsertTextsU8(inserttext::ExpiresMeta(u"Fri, 05 Jan 2024 10:20:30")),
             "<meta http-equiv=\"expires\" content=\"Fri, 05 Jan 2024 10:20:30 GMT\">");
-  EXPECT_EQ(U8(inserttext::CharsetMeta(u"utf-8")), "<meta http-equiv=\"content-Type\" content=\"text/html; charset='utf-8'\">");
+  EXPECT_EQ(InsertTextsU8(inserttext::CharsetMeta(u"utf-8")), "<meta http-equiv=\"content-Type\" content=\"text/html; charset='utf-8'\">");
 }
 
 TEST(InsertTexts, RobotsContentFollowsTheTwoChoices) {
@@ -47,11 +47,11 @@ TEST(InsertTexts, RobotsContentFollowsTheTwoChoices) {
   EXPECT_EQ(std::u16string(inserttext::RobotsContent(true, false)), u"nofollow");
   EXPECT_EQ(std::u16string(inserttext::RobotsContent(false, true)), u"noindex");
   EXPECT_EQ(std::u16string(inserttext::RobotsContent(false, false)), u"none");
-  EXPECT_EQ(U8(inserttext::RobotsMeta(false, false)), "<meta name=\"robots\" content=\"none\">");
+  EXPECT_EQ(InsertTextsU8(inserttext::RobotsMeta(false, false)), "<meta name=\"robots\" content=\"none\">");
 }
 
 TEST(InsertTexts, TheStyleBlockKeepsItsThreeBlanks) {
-  EXPECT_EQ(U8(inserttext::StyleBlock()), "<style type=\"text/css\"><!-- 【ここにスタイルを記述】   --></style>");
+  EXPECT_EQ(InsertTextsU8(inserttext::StyleBlock()), "<style type=\"text/css\"><!-- 【ここにスタイルを記述】   --></style>");
 }
 
 TEST(InsertTexts, TemplatesAreFoundByTheirWholeItemText) {
@@ -100,7 +100,7 @@ TEST(InsertTexts, TagItemsGiveTheirTypeAttributeAndItsPlaceInTheStartTag) {
       {u"改行<br>", ""},
       {u"type=", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(U8(inserttext::TypeAttributeOfItem(c.item)), c.attributes) << Utf16ToUtf8(c.item);
+  for (const Case& c : cases) EXPECT_EQ(InsertTextsU8(inserttext::TypeAttributeOfItem(c.item)), c.attributes) << Utf16ToUtf8(c.item);
 
   struct Placing {
     const char16_t* outer;
@@ -113,7 +113,7 @@ TEST(InsertTexts, TagItemsGiveTheirTypeAttributeAndItsPlaceInTheStartTag) {
       {u"", u"type=\"x\"", ""},
       {u"no tag", u"", ""},
   };
-  for (const Placing& p : placings) EXPECT_EQ(U8(inserttext::PlaceAttributeText(p.outer, p.attributes)), p.markup);
+  for (const Placing& p : placings) EXPECT_EQ(InsertTextsU8(inserttext::PlaceAttributeText(p.outer, p.attributes)), p.markup);
 }
 
 TEST(InsOption, LinesBecomeGroupsAndEntries) {
@@ -133,13 +133,13 @@ TEST(InsOption, LinesBecomeGroupsAndEntries) {
   for (const Case& c : cases) {
     CStrArray lines;
     CInsOption::SplitLines(c.text, lines);
-    EXPECT_EQ(U8(CInsOption::BuildSelectHtml(lines)), c.html) << Utf16ToUtf8(c.text);
+    EXPECT_EQ(InsertTextsU8(CInsOption::BuildSelectHtml(lines)), c.html) << Utf16ToUtf8(c.text);
   }
   CStrArray lines;
   CInsOption::SplitLines(u"a\r\nb\nc\r\n", lines);
   ASSERT_EQ(lines.GetSize(), 3);
-  EXPECT_EQ(U8(lines[1]), "b\nc");
-  EXPECT_EQ(U8(lines[2]), "");
+  EXPECT_EQ(InsertTextsU8(lines[1]), "b\nc");
+  EXPECT_EQ(InsertTextsU8(lines[2]), "");
 }
 
 TEST(InsMetaExpire, TheDateIsTheSameMomentInGmtWithEnglishNames) {
@@ -151,7 +151,7 @@ TEST(InsMetaExpire, TheDateIsTheSameMomentInGmtWithEnglishNames) {
   utc.tm_hour = 10;
   utc.tm_min = 20;
   utc.tm_sec = 30;
-  EXPECT_EQ(U8(CInsMeta_Expire::FormatHttpDate(utc)), "Fri, 05 Jan 2024 10:20:30");
+  EXPECT_EQ(InsertTextsU8(CInsMeta_Expire::FormatHttpDate(utc)), "Fri, 05 Jan 2024 10:20:30");
   EXPECT_EQ(std::u16string(CInsMeta_Expire::GetMonthName(12)), u"Dec");
   EXPECT_EQ(std::u16string(CInsMeta_Expire::GetMonthName(13)), u"");
 
@@ -180,7 +180,7 @@ TEST(InsMetaExpire, TheDateIsTheSameMomentInGmtWithEnglishNames) {
     std::tm out{};
     const bool ok = CInsMeta_Expire::LocalFieldsToUtc(c.date, c.time, out);
     EXPECT_EQ(ok, c.http != nullptr) << Utf16ToUtf8(c.date) << " " << Utf16ToUtf8(c.time);
-    if (ok && c.http) EXPECT_EQ(U8(CInsMeta_Expire::FormatHttpDate(out)), c.http);
+    if (ok && c.http) EXPECT_EQ(InsertTextsU8(CInsMeta_Expire::FormatHttpDate(out)), c.http);
   }
   if (savedZone) setenv("TZ", saved.c_str(), 1);
   else unsetenv("TZ");

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string U8(const CString& text) { return Utf16ToUtf8(text.str()); }
+std::string WizardTextU8(const CString& text) { return Utf16ToUtf8(text.str()); }
 
 CStrArray List(std::initializer_list<const char16_t*> texts) {
   CStrArray list;
@@ -23,7 +23,7 @@ CStrArray List(std::initializer_list<const char16_t*> texts) {
 
 std::vector<std::string> Texts(const CStrArray& list) {
   std::vector<std::string> out;
-  for (INT_PTR i = 0; i < list.GetSize(); ++i) out.push_back(U8(list[i]));
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) out.push_back(WizardTextU8(list[i]));
   return out;
 }
 
@@ -33,7 +33,7 @@ TEST(WizardText, SelectorBasesStopAtTheFirstSpecialCharacter) {
     const char* base;
   } cases[] = {{u"anchor:hover", "anchor"}, {u"frame", "frame"}, {u"a#b", "a"}, {u"x[y]", "x"},
                {u"p.q", "p"},            {u"r'", "r"},         {u"s\"", "s"}, {u":link", ""}, {u"", ""}};
-  for (const Case& c : cases) EXPECT_EQ(U8(wizardtext::SelectorBase(c.selector)), c.base);
+  for (const Case& c : cases) EXPECT_EQ(WizardTextU8(wizardtext::SelectorBase(c.selector)), c.base);
 }
 
 TEST(WizardText, MarkupClassesAreCollectedOnceWithoutQuotesLastFirst) {
@@ -59,11 +59,11 @@ TEST(WizardText, NumberedNamesCountUp) {
   } cases[] = {{u"anchor", "anchor1"},   {u"anchor1", "anchor2"}, {u"cell09", "cell10"},
                {u"a99", "a100"},         {u"", "1"},              {u"x0", "x1"},
                {u"big99999999999999999999", "big100000000000000000000"}};
-  for (const Case& c : cases) EXPECT_EQ(U8(wizardtext::NextNumberedName(c.name)), c.next);
+  for (const Case& c : cases) EXPECT_EQ(WizardTextU8(wizardtext::NextNumberedName(c.name)), c.next);
   CString prefix, digits;
   wizardtext::SplitTrailingNumber(u"cell09", prefix, digits);
-  EXPECT_EQ(U8(prefix), "cell");
-  EXPECT_EQ(U8(digits), "09");
+  EXPECT_EQ(WizardTextU8(prefix), "cell");
+  EXPECT_EQ(WizardTextU8(digits), "09");
 }
 
 TEST(WizardText, ClashingClassesGetNewNamesInRulesAndMarkup) {
@@ -93,14 +93,14 @@ TEST(WizardText, ClashingClassesGetNewNamesInRulesAndMarkup) {
     CString markup(c.markup);
     wizardtext::MakeClassesUnique(document, selectors, markup);
     EXPECT_EQ(Texts(selectors), c.renamed) << Utf16ToUtf8(c.markup);
-    EXPECT_EQ(U8(markup), c.markupAfter);
+    EXPECT_EQ(WizardTextU8(markup), c.markupAfter);
   }
 }
 
 TEST(WizardText, RuleTextHasOneLinePerRule) {
-  EXPECT_EQ(U8(wizardtext::BuildRuleText(List({u"frame1", u"cell"}), List({u"color: red", u""}))),
+  EXPECT_EQ(WizardTextU8(wizardtext::BuildRuleText(List({u"frame1", u"cell"}), List({u"color: red", u""}))),
             "\r\n.frame1 {color: red }\r\n.cell { }\r\n");
-  EXPECT_EQ(U8(wizardtext::BuildRuleText(CStrArray(), CStrArray())), "\r\n");
+  EXPECT_EQ(WizardTextU8(wizardtext::BuildRuleText(CStrArray(), CStrArray())), "\r\n");
 }
 
 TEST(WizardText, RulesGoIntoTheHeadOrInFrontOfTheMarkup) {
@@ -119,8 +119,8 @@ TEST(WizardText, RulesGoIntoTheHeadOrInFrontOfTheMarkup) {
   };
   for (const Case& c : cases) {
     const wizardtext::StylePlacement p = wizardtext::PlaceRules(c.source, u"R");
-    EXPECT_EQ(U8(p.text), c.text) << Utf16ToUtf8(c.source);
-    if (c.before) EXPECT_EQ(U8(CString(c.source).Left(p.offset)), c.before);
+    EXPECT_EQ(WizardTextU8(p.text), c.text) << Utf16ToUtf8(c.source);
+    if (c.before) EXPECT_EQ(WizardTextU8(CString(c.source).Left(p.offset)), c.before);
     else EXPECT_EQ(p.offset, -1) << Utf16ToUtf8(c.source);
   }
 }
@@ -139,16 +139,16 @@ TEST(WizardText, UrlReferencesBecomeRelativeToTheDocument) {
       {u"url(/home/u/site/unclosed.png", "url(/home/u/site/unclosed.png"},
       {u"no references at all", "no references at all"},
   };
-  for (const Case& c : cases) EXPECT_EQ(U8(wizardtext::RelativizeUrls(c.text, doc)), c.out) << Utf16ToUtf8(c.text);
-  EXPECT_EQ(U8(wizardtext::AsFileUrl(u"/home/u/site/page.html")).rfind("file:///home/u/site/page.html", 0), 0u);
-  EXPECT_EQ(U8(wizardtext::AsFileUrl(u"http://example.invalid/a.html")), "http://example.invalid/a.html");
-  EXPECT_EQ(U8(wizardtext::RelativizeLinks(
+  for (const Case& c : cases) EXPECT_EQ(WizardTextU8(wizardtext::RelativizeUrls(c.text, doc)), c.out) << Utf16ToUtf8(c.text);
+  EXPECT_EQ(WizardTextU8(wizardtext::AsFileUrl(u"/home/u/site/page.html")).rfind("file:///home/u/site/page.html", 0), 0u);
+  EXPECT_EQ(WizardTextU8(wizardtext::AsFileUrl(u"http://example.invalid/a.html")), "http://example.invalid/a.html");
+  EXPECT_EQ(WizardTextU8(wizardtext::RelativizeLinks(
                 u"<img class=\"imageexp\" src=\"/home/u/site/img/p.png\"><a href='file:///home/u/x.html'>x</a>"
                 u"<a href=\"http://example.invalid/\">y</a><a href=\"#t\">z</a>", doc)),
             "<img class=\"imageexp\" src=\"img/p.png\"><a href='../x.html'>x</a><a href=\"http://example.invalid/\">y</a>"
             "<a href=\"#t\">z</a>");
   // Without a document file nothing can be made relative: the text stays as it was.
-  EXPECT_EQ(U8(wizardtext::RelativizeUrls(u"url(/home/u/site/a.png)", u"")), "url(/home/u/site/a.png)");
+  EXPECT_EQ(WizardTextU8(wizardtext::RelativizeUrls(u"url(/home/u/site/a.png)", u"")), "url(/home/u/site/a.png)");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ using namespace sourceloctest;
 namespace {
 
 // What a way of setting the results left behind.
-struct Outcome {
+struct ColourApplyOutcome {
   std::string text;
   std::string spoilt;  // the RTF before any result was set
   std::string rtf;
@@ -146,8 +146,8 @@ class ColourApplyTest : public SourceLocTest {
     return rtf;
   }
 
-  Outcome Capture() {
-    Outcome out;
+  ColourApplyOutcome Capture() {
+    ColourApplyOutcome out;
     const CString text = Text();
     out.text = U8(text);
     out.rtf = Rtf();
@@ -165,7 +165,7 @@ class ColourApplyTest : public SourceLocTest {
   }
 
   // The page spoilt, the selection and scroll placed, every job's result set one way.
-  Outcome ColourAll(const std::string& page, Way way, CHARRANGE selection, int scrollY, int* applied) {
+  ColourApplyOutcome ColourAll(const std::string& page, Way way, CHARRANGE selection, int scrollY, int* applied) {
     WriteSpoiltPage(page);
     rich.SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
     POINT scroll{0, scrollY};
@@ -173,7 +173,7 @@ class ColourApplyTest : public SourceLocTest {
     const std::string spoilt = Rtf();
     *applied = 0;
     for (std::unique_ptr<CColJob>& job : Jobs()) *applied += Apply(way, std::move(job));
-    Outcome out = Capture();
+    ColourApplyOutcome out = Capture();
     out.spoilt = spoilt;
     return out;
   }
@@ -203,8 +203,8 @@ TEST_F(ColourApplyTest, ResultsLeaveRealPagesAsTheCaretAndRangesWayDid) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     int now = 0, before = 0;
-    const Outcome byNow = ColourAll(c.page, Way::kNow, c.selection, c.scrollY, &now);
-    const Outcome byCaret = ColourAll(c.page, Way::kCaretThenRanges, c.selection, c.scrollY, &before);
+    const ColourApplyOutcome byNow = ColourAll(c.page, Way::kNow, c.selection, c.scrollY, &now);
+    const ColourApplyOutcome byCaret = ColourAll(c.page, Way::kCaretThenRanges, c.selection, c.scrollY, &before);
     ASSERT_GT(now, 100);
     EXPECT_EQ(now, before);
     EXPECT_FALSE(byNow.rtf == byNow.spoilt) << "the results changed nothing";
@@ -229,8 +229,8 @@ TEST_F(ColourApplyTest, ResultsFormatRealPagesAsEachAttributeThroughTheSelection
     SCOPED_TRACE(page);
     const CHARRANGE caret{600, 600};
     int now = 0, each = 0;
-    const Outcome byNow = ColourAll(page, Way::kNow, caret, 0, &now);
-    const Outcome byAttribute = ColourAll(page, Way::kEachAttribute, caret, 0, &each);
+    const ColourApplyOutcome byNow = ColourAll(page, Way::kNow, caret, 0, &now);
+    const ColourApplyOutcome byAttribute = ColourAll(page, Way::kEachAttribute, caret, 0, &each);
     ASSERT_GT(now, 100);
     EXPECT_EQ(now, each);
     EXPECT_EQ(byNow.text, byAttribute.text);

@@ -14,24 +14,24 @@ using namespace etreetest;
 
 namespace {
 
-struct Parts {
+struct ETreeNodeShiftParts {
   int start, contStart, contEnd, end;
-  bool operator==(const Parts&) const = default;
+  bool operator==(const ETreeNodeShiftParts&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Parts& p) {
+std::ostream& operator<<(std::ostream& out, const ETreeNodeShiftParts& p) {
   return out << "{" << p.start << "," << p.contStart << "," << p.contEnd << "," << p.end << "}";
 }
 
-std::vector<Parts> AllOffsets(CETreeNode* root) {
-  std::vector<Parts> out;
+std::vector<ETreeNodeShiftParts> ETreeNodeShiftAllOffsets(CETreeNode* root) {
+  std::vector<ETreeNodeShiftParts> out;
   ETreeTest::Walk(root, [&](CETreeNode* n) { out.push_back({n->m_start, n->m_contStart, n->m_contEnd, n->m_end}); });
   return out;
 }
 
 // One node's offsets after an edit, decided on that node's offsets alone: the rule every
 // node follows, whatever holds the offsets.
-Parts Moved(Parts p, int offset, int change) {
+ETreeNodeShiftParts Moved(ETreeNodeShiftParts p, int offset, int change) {
   if (offset <= p.start) return {p.start + change, p.contStart + change, p.contEnd + change, p.end + change};
   if (offset < p.contStart) return {p.start, p.contStart + change, p.contEnd + change, p.end + change};
   if (offset <= p.contEnd + 1) return {p.start, p.contStart, p.contEnd + change, p.end + change};
@@ -44,15 +44,15 @@ Parts Moved(Parts p, int offset, int change) {
 // same places in the same order (the writer adds tags and line breaks, no letters).
 enum class Site { kText, kValue, kComment };
 
-struct Place {
+struct ETreeNodeShiftPlace {
   int at;
   Site site;
 };
 
 bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
-std::vector<Place> LetterPlaces(const std::u16string& text) {
-  std::vector<Place> out;
+std::vector<ETreeNodeShiftPlace> LetterPlaces(const std::u16string& text) {
+  std::vector<ETreeNodeShiftPlace> out;
   enum { kOutside, kTag, kQuoted, kCommentBody } state = kOutside;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
@@ -128,17 +128,17 @@ class ShiftTest : public ETreeTest {
   // The edit moves every node as the rule of each node alone moves it.
   template <typename Edit>
   void ExpectModel(int offset, int change, Edit edit) {
-    std::vector<Parts> expected = AllOffsets(&tree.Root());
-    for (Parts& p : expected) p = Moved(p, offset, change);
+    std::vector<ETreeNodeShiftParts> expected = ETreeNodeShiftAllOffsets(&tree.Root());
+    for (ETreeNodeShiftParts& p : expected) p = Moved(p, offset, change);
     edit();
-    EXPECT_EQ(AllOffsets(&tree.Root()), expected) << "edit at " << offset << " by " << change;
+    EXPECT_EQ(ETreeNodeShiftAllOffsets(&tree.Root()), expected) << "edit at " << offset << " by " << change;
   }
 
   // The page with the same edits, read and written afresh, gives the same text and the same
   // offsets for every node. The view then holds the fresh text, which is the same.
   void ExpectFresh(const std::string& what) {
     const std::u16string edited = Source();
-    const std::vector<Parts> kept = AllOffsets(&tree.Root());
+    const std::vector<ETreeNodeShiftParts> kept = ETreeNodeShiftAllOffsets(&tree.Root());
     auto document = engine::Document::Create();
     document->loadFromString(html);
     CETreeImpl fresh;
@@ -146,7 +146,7 @@ class ShiftTest : public ETreeTest {
     fresh.BuildFromDocument(static_cast<IHTMLDocument2*>(document.p));
     fresh.WriteSource(*view);
     ASSERT_EQ(Shown(CString(Source().c_str())), Shown(CString(edited.c_str()))) << what;
-    EXPECT_EQ(kept, AllOffsets(&fresh.Root())) << what;
+    EXPECT_EQ(kept, ETreeNodeShiftAllOffsets(&fresh.Root())) << what;
   }
 
   std::u16string html;
@@ -162,11 +162,11 @@ TEST_F(ShiftTest, RandomEditsKeepTheOffsetsOfAFreshTree) {
     std::mt19937 random(seed);
     for (int round = 0; round < 40; ++round) {
       const std::u16string text = Source();
-      const std::vector<Place> places = LetterPlaces(text);
-      const std::vector<Place> inPage = LetterPlaces(html);
+      const std::vector<ETreeNodeShiftPlace> places = LetterPlaces(text);
+      const std::vector<ETreeNodeShiftPlace> inPage = LetterPlaces(html);
       ASSERT_EQ(places.size(), inPage.size()) << Shown(CString(text.c_str()));
       const std::size_t pick = random() % places.size();
-      const Place place = places[pick];
+      const ETreeNodeShiftPlace place = places[pick];
       const auto pageAt = static_cast<std::size_t>(inPage[pick].at);
       const int kind = static_cast<int>(random() % 3);
       std::string what = "round " + std::to_string(round) + ", " + kSites[static_cast<int>(place.site)] + " at " +
@@ -205,7 +205,7 @@ TEST_F(ShiftTest, EditsAnywhereMoveEachNodeByItsOwnRule) {
 TEST_F(ShiftTest, EditsAtTheEdgesOfAnElement) {
   LoadPage(u"<body><p id=\"p\">ab<b id=\"b\" title=\"t\">cd</b>ef</p><p id=\"q\">gh</p></body>");
   const auto b = [&] { return NodeById(u"b"); };
-  const Parts before{b()->m_start, b()->m_contStart, b()->m_contEnd, b()->m_end};
+  const ETreeNodeShiftParts before{b()->m_start, b()->m_contStart, b()->m_contEnd, b()->m_end};
   // Before "<b": the text before it grows, B moves.
   Insert(b()->m_start, u"x", html.find(u"<b "));
   EXPECT_EQ(b()->m_start, before.start + 1);
@@ -222,10 +222,10 @@ TEST_F(ShiftTest, EditsAtTheEdgesOfAnElement) {
   EXPECT_EQ(U8(b()->GetContentText(*view)), "cdw");
   ExpectFresh("right after the content");
   // Inside "</b>": only the end tag grows; after it, the text after B moves.
-  const Parts inside{b()->m_start, b()->m_contStart, b()->m_contEnd, b()->m_end};
+  const ETreeNodeShiftParts inside{b()->m_start, b()->m_contStart, b()->m_contEnd, b()->m_end};
   Insert(b()->m_contEnd + 3, u"v");
-  EXPECT_EQ((Parts{b()->m_start, b()->m_contStart, b()->m_contEnd, b()->m_end}),
-            (Parts{inside.start, inside.contStart, inside.contEnd, inside.end + 1}));
+  EXPECT_EQ((ETreeNodeShiftParts{b()->m_start, b()->m_contStart, b()->m_contEnd, b()->m_end}),
+            (ETreeNodeShiftParts{inside.start, inside.contStart, inside.contEnd, inside.end + 1}));
   Remove(b()->m_contEnd + 3, 1);
   ExpectFresh("inside the end tag and back");
   CETreeNode* after = b()->m_parent->GetChild(2);

@@ -7,15 +7,15 @@ using namespace etreetest;
 
 namespace {
 
-struct Parts {
+struct ETreeRegenerateParts {
   int start, contStart, contEnd, end;
-  bool operator==(const Parts&) const = default;
+  bool operator==(const ETreeRegenerateParts&) const = default;
 };
 
 // The offsets of every node, in document order, with its index left out (indices differ
 // between a regenerated tree and a fresh one).
-std::vector<Parts> AllOffsets(CETreeNode* root) {
-  std::vector<Parts> out;
+std::vector<ETreeRegenerateParts> ETreeRegenerateAllOffsets(CETreeNode* root) {
+  std::vector<ETreeRegenerateParts> out;
   ETreeTest::Walk(root, [&](CETreeNode* n) { out.push_back({n->m_start, n->m_contStart, n->m_contEnd, n->m_end}); });
   return out;
 }
@@ -37,14 +37,14 @@ class RegenerateTest : public ETreeTest {
     EXPECT_EQ(tree.FindNode(element.m_element), after);
     EXPECT_NE(after->m_contInfo, nullptr);
     const std::string regenerated = ShownText();
-    const std::vector<Parts> offsets = AllOffsets(&tree.Root());
+    const std::vector<ETreeRegenerateParts> offsets = ETreeRegenerateAllOffsets(&tree.Root());
 
     CETreeImpl fresh;
     fresh.m_services = tree.m_services;
     fresh.BuildFromDocument(Doc());
     fresh.WriteSource(*view);
     EXPECT_EQ(regenerated, ShownText());
-    EXPECT_TRUE(offsets == AllOffsets(&fresh.Root()));
+    EXPECT_TRUE(offsets == ETreeRegenerateAllOffsets(&fresh.Root()));
   }
 };
 
@@ -53,7 +53,7 @@ TEST_F(RegenerateTest, ReplacesExactlyTheElementsTextAndShiftsTheOthers) {
        u"</div><p id=\"e\">end</p></body>");
   BuildAndWrite();
   CETreeNode* a = NodeById(u"a");
-  const Parts aBefore{a->m_start, a->m_contStart, a->m_contEnd, a->m_end};
+  const ETreeRegenerateParts aBefore{a->m_start, a->m_contStart, a->m_contEnd, a->m_end};
   CETreeNode* c = NodeById(u"c");
   const int cStart = c->m_start;
   // Five characters longer.
@@ -63,7 +63,7 @@ TEST_F(RegenerateTest, ReplacesExactlyTheElementsTextAndShiftsTheOthers) {
   x->put_innerText(text);
   RegenerateAndCompare(u"b");
   EXPECT_EQ(c->m_start, cStart + 5);
-  EXPECT_EQ((Parts{a->m_start, a->m_contStart, a->m_contEnd, a->m_end}), aBefore);
+  EXPECT_EQ((ETreeRegenerateParts{a->m_start, a->m_contStart, a->m_contEnd, a->m_end}), aBefore);
 }
 
 TEST_F(RegenerateTest, InlineAndNestedElementsAndAShorterText) {
@@ -98,13 +98,13 @@ TEST_F(RegenerateTest, ElementsOfARealPage) {
     ASSERT_EQ(tree.RegenerateElement(changed[i].m_element, oldIndex, newIndex), 1);
   }
   const std::string regenerated = ShownText();
-  const std::vector<Parts> offsets = AllOffsets(&tree.Root());
+  const std::vector<ETreeRegenerateParts> offsets = ETreeRegenerateAllOffsets(&tree.Root());
   CETreeImpl fresh;
   fresh.m_services = tree.m_services;
   fresh.BuildFromDocument(Doc());
   fresh.WriteSource(*view);
   EXPECT_EQ(regenerated, ShownText());
-  EXPECT_TRUE(offsets == AllOffsets(&fresh.Root()));
+  EXPECT_TRUE(offsets == ETreeRegenerateAllOffsets(&fresh.Root()));
 }
 
 TEST_F(RegenerateTest, FailuresLeaveTheTextAlone) {

@@ -26,13 +26,13 @@ using namespace sourceloctest;
 namespace {
 
 // What the pop-up and the tip window are given for one key.
-struct Outcome {
+struct HeldNodeTextOutcome {
   int code = -1;
   std::u16string list, token, attrName, attrValue, tagName;
   std::u16string tipTitle, tipContent, tipName, tipValue, tipTag;
 };
 
-std::string Describe(const Outcome& o) {
+std::string Describe(const HeldNodeTextOutcome& o) {
   auto s = [](const std::u16string& t) { return U8(CString(t)); };
   return std::to_string(o.code) + " [" + s(o.list).substr(0, 80) + "] token=" + s(o.token) + " name=" +
          s(o.attrName) + " value=" + s(o.attrValue) + " tag=" + s(o.tagName) + " | tip " + s(o.tipTitle) +
@@ -45,7 +45,7 @@ std::u16string Joined(const CStrArray& list) {
   return out;
 }
 
-void Take(Outcome& o, const key_result& r) {
+void Take(HeldNodeTextOutcome& o, const key_result& r) {
   o.code = r.code;
   o.list = Joined(*r.list);
   o.token = r.token.str();
@@ -54,7 +54,7 @@ void Take(Outcome& o, const key_result& r) {
   o.tagName = r.tagName.str();
 }
 
-void Take(Outcome& o, const CTipWinThread2::tip_packet& tip) {
+void Take(HeldNodeTextOutcome& o, const CTipWinThread2::tip_packet& tip) {
   o.tipTitle = tip.title.str();
   o.tipContent = tip.content.str();
   o.tipName = tip.attrName.str();
@@ -64,13 +64,13 @@ void Take(Outcome& o, const CTipWinThread2::tip_packet& tip) {
 
 // The places: text typed into the body's content, then a completion character; the tip is
 // asked with the mouse over the typed text's character `tipAt`.
-struct Place {
+struct HeldNodeTextPlace {
   const char* what;
   const char16_t* typed;
   char16_t key;
   int tipAt;
 };
-const Place kPlaces[] = {
+const HeldNodeTextPlace kPlaces[] = {
     {"inside a tag name", u"<span", u' ', 3},
     {"an attribute value", u"<a href", u'=', 4},
     {"a style value", u"<p style=\"color", u':', 12},
@@ -128,7 +128,7 @@ class HeldNodeTextTest : public SourceLocTest {
   // answers through the records, and as a fresh analysis of the whole node text gives them.
   // The typed text is deleted again afterwards, and a character typed into the title moves
   // the body before the next place.
-  void Run(const Place& place, Outcome& got, Outcome& whole, piece_ref& jobPiece, piece_ref& tipPiece) {
+  void Run(const HeldNodeTextPlace& place, HeldNodeTextOutcome& got, HeldNodeTextOutcome& whole, piece_ref& jobPiece, piece_ref& tipPiece) {
     const int at = NodeById(u"here")->m_end + 1;
     rich.ReplaceRange(at, at, place.typed);
     const int caret = at + CString(place.typed).GetLength();
@@ -186,13 +186,13 @@ class HeldNodeTextTest : public SourceLocTest {
 
   // Every place on a page of that many paragraphs (and `after` them). Near the top of a large
   // body a key's job carries the text up to the caret, the tip's packet hands the body over.
-  std::vector<Outcome> RunAll(int paragraphs, bool large, int after = -1) {
+  std::vector<HeldNodeTextOutcome> RunAll(int paragraphs, bool large, int after = -1) {
     LoadPage(paragraphs, after);
     const bool nearTop = large && after > 0 && paragraphs < 10;
-    std::vector<Outcome> out;
+    std::vector<HeldNodeTextOutcome> out;
     int n = 0;
-    for (const Place& place : kPlaces) {
-      Outcome got, whole;
+    for (const HeldNodeTextPlace& place : kPlaces) {
+      HeldNodeTextOutcome got, whole;
       piece_ref jobPiece, tipPiece;
       Run(place, got, whole, jobPiece, tipPiece);
       EXPECT_EQ(Describe(got), Describe(whole)) << place.what << (large ? " (large body)" : "");
@@ -235,7 +235,7 @@ class HeldNodeTextTest : public SourceLocTest {
   void TipOver(int over, std::string& got, std::string& whole) {
     const std::unique_ptr<CTipWinThread2::cursor_packet> packet = PacketOver(over);
     ASSERT_NE(packet, nullptr);
-    Outcome a, b;
+    HeldNodeTextOutcome a, b;
     CTipWinThread2::tip_packet tip;
     CTipWinThread2::MakeTip(*packet, tip);
     Take(a, tip);
@@ -360,10 +360,10 @@ TEST_F(HeldNodeTextTest, APacketLostOnItsWayMakesTheViewSendTheTextAgain) {
 }
 
 TEST_F(HeldNodeTextTest, KeysDeepInALargeBodyOrNearItsTopAnswerAsTheWholeTextAndASmallPageDo) {
-  const std::vector<Outcome> small = RunAll(3, false);
+  const std::vector<HeldNodeTextOutcome> small = RunAll(3, false);
   // Far more than the texts that travel whole.
-  const std::vector<Outcome> large = RunAll(700, true);
-  const std::vector<Outcome> top = RunAll(3, true, 1400);
+  const std::vector<HeldNodeTextOutcome> large = RunAll(700, true);
+  const std::vector<HeldNodeTextOutcome> top = RunAll(3, true, 1400);
   ASSERT_EQ(small.size(), large.size());
   ASSERT_EQ(small.size(), top.size());
   for (std::size_t i = 0; i < small.size(); ++i) {

@@ -52,7 +52,7 @@ std::string Describe(const CElementPtr& table) {
   return out;
 }
 
-class QuietBehave : public CTableBehave {
+class ClipboardQuietBehave : public CTableBehave {
  public:
   void ShowCutRefusal() override { ++refusals; }
   bool AskSplitMergedCells() override {
@@ -204,7 +204,7 @@ TEST(TableClipboardTest, CopyPutsAllFormatsAndAToken) {
   auto doc = LoadHtml(kTwoByTwo);
   CElementPtr table = ById(doc, u"t");
   // On the heap: the data object's token holds a reference to the behaviour until revoked.
-  CComPtr<QuietBehave> behave(new QuietBehave);
+  CComPtr<ClipboardQuietBehave> behave(new ClipboardQuietBehave);
   behave->SetTable(table);
   Select(behave->m_selection, table, {"a", "b", "c", "d"});
   behave->CopyCells();
@@ -226,7 +226,7 @@ TEST(TableClipboardTest, CopyPutsAllFormatsAndAToken) {
   EXPECT_EQ(std::u16string(static_cast<const char16_t*>(GlobalLock(plain))), u"a\tb\r\nc\td");
   GlobalUnlock(plain);
   CloseClipboard();
-  CComPtr<QuietBehave> other(new QuietBehave);
+  CComPtr<ClipboardQuietBehave> other(new ClipboardQuietBehave);
   EXPECT_NE(CTransferTokens::ForObject(static_cast<IDispatch*>(other.p)), token);
   CTransferTokens::RevokeObject(static_cast<IDispatch*>(other.p));
   CTransferTokens::RevokeObject(static_cast<IDispatch*>(behave.p));
@@ -250,7 +250,7 @@ TEST_P(PasteCaseTest, PastesTheBlock) {
   auto doc = LoadHtml(std::string("<table id=s>") + c.source + "</table><table id=t>" + c.target + "</table>");
   CElementPtr source = ById(doc, u"s");
   CElementPtr target = ById(doc, u"t");
-  QuietBehave from, to;
+  ClipboardQuietBehave from, to;
   from.SetTable(source);
   to.SetTable(target);
   CElementPtrA copied;
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(Paste, PasteCaseTest, ::testing::ValuesIn(kPasteCases),
 
 TEST(TableClipboardTest, CancelledQuestionChangesNothing) {
   auto doc = LoadHtml("<table id=s><tr><td>a<td>b</table><table id=t><tr><td>x<td colspan=2>y<tr><td>p<td>q<td>r</table>");
-  QuietBehave from, to;
+  ClipboardQuietBehave from, to;
   from.SetTable(ById(doc, u"s"));
   to.SetTable(ById(doc, u"t"));
   from.m_selection.SelectCells(CellsByText(ById(doc, u"s"), {"a", "b"}));
@@ -312,7 +312,7 @@ TEST(TableClipboardTest, CopiedBlockPastedBackIsReproduced) {
   auto doc = LoadHtml(page);
   CElementPtr table = ById(doc, u"t");
   const std::string before = Describe(table);
-  QuietBehave behave;
+  ClipboardQuietBehave behave;
   behave.SetTable(table);
   CElementPtrA all;
   for (const CLocElem& cell : AllCells(table)) all.Add(cell.elem);
@@ -320,7 +320,7 @@ TEST(TableClipboardTest, CopiedBlockPastedBackIsReproduced) {
   behave.CopyCells();
   // Into a plain table of the same size: the block comes out as it was copied.
   auto blank = LoadHtml("<table id=t><tr><td>1<td>2<td>3<tr><td>4<td>5<td>6<tr><td>7<td>8<td>9</table>");
-  QuietBehave into;
+  ClipboardQuietBehave into;
   into.SetTable(ById(blank, u"t"));
   into.PasteCells(1);
   EXPECT_EQ(Describe(ById(blank, u"t")), before);
@@ -340,7 +340,7 @@ TEST(TableClipboardTest, PasteWithoutACellBlockDoesNothing) {
   EmptyClipboard();
   CloseClipboard();
   auto doc = LoadHtml(kTwoByTwo);
-  QuietBehave behave;
+  ClipboardQuietBehave behave;
   behave.SetTable(ById(doc, u"t"));
   behave.PasteCells(1);
   EXPECT_EQ(PictureOf(ById(doc, u"t")), "a b | c d");

@@ -15,7 +15,7 @@ using namespace tabletest;
 
 namespace {
 
-class QuietBehave : public CTableBehave {
+class CommandPropertyQuietBehave : public CTableBehave {
  public:
   void ShowCutRefusal() override {}
   bool AskSplitMergedCells() override { return true; }
@@ -98,7 +98,7 @@ TEST(CommandPropertyTest, RandomCommandsKeepTheGridWhole) {
     auto doc = LoadHtml(html);
     CElementPtr table = ById(doc, u"t");
     ASSERT_EQ(GridFault(table), "") << html;
-    QuietBehave behave;
+    CommandPropertyQuietBehave behave;
     behave.SetTable(table);
     std::string history = html;
     for (int step = 0; step < 8; ++step) {
@@ -146,7 +146,7 @@ TEST_P(HugeSpans, NeitherOverflowNorHang) {
   for (int cell = 0; cell < 4; cell += 3) {
     auto doc = LoadHtml(page);
     CElementPtr table = ById(doc, u"t");
-    QuietBehave behave;
+    CommandPropertyQuietBehave behave;
     behave.SetTable(table);
     CLocElemA all = AllCells(table);
     CElementPtrA selected;
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, HugeSpans,
 TEST(CommandPropertyTest, HugeNumbersInALocationTextAreBounded) {
   auto doc = LoadHtml("<table id=t><tr><td>a<td>b<tr><td>c<td>d</table>");
   CElementPtr table = ById(doc, u"t");
-  QuietBehave behave;
+  CommandPropertyQuietBehave behave;
   behave.SetTable(table);
   CTableCellBlock block;
   CTableClip::ParseLocationText(u"<-2147483648,2147483647>{1}[0,0,0,0](2147483647,-2147483648,2147483647,2147483647)",

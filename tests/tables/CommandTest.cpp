@@ -26,7 +26,7 @@ std::string Rows(const CElementPtr& table) {
 }
 
 // Answers the two questions of the commands without a message box.
-class QuietBehave : public CTableBehave {
+class CommandQuietBehave : public CTableBehave {
  public:
   void ShowCutRefusal() override { ++refusals; }
   bool AskSplitMergedCells() override {
@@ -53,7 +53,7 @@ TEST_P(CommandCaseTest, LeavesExpectedMarkupAndWholeGrid) {
   const CommandCase& c = GetParam();
   auto doc = LoadHtml(std::string("<table id=t>") + c.table + "</table>");
   CElementPtr table = ById(doc, u"t");
-  QuietBehave behave;
+  CommandQuietBehave behave;
   behave.SetTable(table);
   CElementPtrA cells;
   CLocElemA all = AllCells(table);

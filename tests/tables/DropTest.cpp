@@ -8,7 +8,7 @@ using namespace tabletest;
 
 namespace {
 
-class QuietBehave : public CTableBehave {
+class DropQuietBehave : public CTableBehave {
  public:
   bool AskSplitMergedCells() override {
     ++questions;
@@ -37,13 +37,13 @@ CTableCellBlock TwoByTwoBlock(CRowCol reference) {
   return block;
 }
 
-const char kPage[] =
+const char kDropPage[] =
     "<table id=t style=\"width: 300px\"><tr><td>1<td>2<td>3<tr><td>4<td>5<td>6<tr><td>7<td>8<td>9</table>";
 
 TEST(DropTest, BlockLandsByTheCellItWasDraggedBy) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kDropPage);
   CElementPtr table = ById(doc, u"t");
-  QuietBehave behave;
+  DropQuietBehave behave;
   behave.SetTable(table);
   const POINT nine = CentreOf(CTableElementPtr(table).GetCellAt({2, 2}));
   ASSERT_GT(nine.x, 0) << "the table is laid out";
@@ -56,9 +56,9 @@ TEST(DropTest, BlockLandsByTheCellItWasDraggedBy) {
 }
 
 TEST(DropTest, DropBesideEveryCellChangesNothingAndRecordsNothing) {
-  auto doc = LoadHtml(kPage);
+  auto doc = LoadHtml(kDropPage);
   CElementPtr table = ById(doc, u"t");
-  QuietBehave behave;
+  DropQuietBehave behave;
   behave.SetTable(table);
   RECT r;
   table.GetRect(r);
@@ -71,7 +71,7 @@ TEST(DropTest, CancelledSplitRecordsNothing) {
   auto doc = LoadHtml(
       "<table id=t style=\"width: 300px\"><tr><td>1<td colspan=2>2<tr><td>4<td>5<td>6</table>");
   CElementPtr table = ById(doc, u"t");
-  QuietBehave behave;
+  DropQuietBehave behave;
   behave.SetTable(table);
   behave.answer = false;
   behave.DropCells(CentreOf(CTableElementPtr(table).GetCellAt({0, 0})), TwoByTwoBlock({0, 0}));

@@ -30,7 +30,7 @@ class QuietSet : public CTableBA {
   std::vector<std::string> messages;
 };
 
-const char kPage[] =
+const char kTableBehaviourPage[] =
     "<style>body{margin:20px} td{width:60px;height:30px;padding:0}</style>"
     "<table id=t cellspacing=4>"
     "<thead><tr><td id=h1>h1</td><td id=h2>h2</td><td id=h3>h3</td></tr></thead>"
@@ -43,7 +43,7 @@ const char kPage[] =
 class TableBehaviour : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc = LoadHtml(kPage);
+    doc = LoadHtml(kTableBehaviourPage);
     for (const char16_t* id : {u"t", u"u", u"inner"}) set.AttachTable(ById(doc, id));
     ASSERT_EQ(set.GetSize(), 3);
     ASSERT_NE(set.ElementAt(0).m_cookie, -1) << "the engine took the behaviour";

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::u16string S(const CHtmlStr& h) { return h.GetText().str(); }
+std::u16string HtmlStrS(const CHtmlStr& h) { return h.GetText().str(); }
 
 // ---- Construction, copy, text ------------------------------------------------------------------
 
@@ -27,7 +27,7 @@ TEST(HtmlStrCore, SetTextAndClearAnalysisEmptyDictionaryAndTasks) {
   h.ClearAnalysis();
   EXPECT_EQ(h.Regions().GetSize(), 0);
   EXPECT_EQ(h.Tasks().GetSize(), 0);
-  EXPECT_EQ(S(h), u"<!-- c --> text");
+  EXPECT_EQ(HtmlStrS(h), u"<!-- c --> text");
 
   h.IsInComment(0);
   h.Tasks().Add(0, 1, u"y");
@@ -52,7 +52,7 @@ TEST(HtmlStrCore, CopyCarriesDictionaryAndTasksButNotColours) {
   a.Colors().Add(CHtmlStr::col_name{0x123456, u"c"});
 
   CHtmlStr b(a);
-  EXPECT_EQ(S(b), S(a));
+  EXPECT_EQ(HtmlStrS(b), HtmlStrS(a));
   EXPECT_EQ(b.Tasks().GetSize(), 1);
   EXPECT_EQ(b.Colors().GetSize(), 0);
   ASSERT_EQ(b.Regions().GetSize(), a.Regions().GetSize());
@@ -102,15 +102,15 @@ TEST(HtmlStrEdit, InsertAndReplace) {
   for (const auto& c : cases) {
     CHtmlStr h(c.text.c_str());
     h.InsertAt(u"XY", c.index);
-    EXPECT_EQ(S(h), c.expected) << c.index;
+    EXPECT_EQ(HtmlStrS(h), c.expected) << c.index;
   }
   CHtmlStr h(u"abcdef");
   h.InsertBeforeCharAt(2, u"-");
-  EXPECT_EQ(S(h), u"ab-cdef");
+  EXPECT_EQ(HtmlStrS(h), u"ab-cdef");
   h.ReplaceRange(0, 3, u"Z");
-  EXPECT_EQ(S(h), u"Zcdef");
+  EXPECT_EQ(HtmlStrS(h), u"Zcdef");
   h.ReplaceRange(4, 10, u"!");  // a count beyond the end replaces to the end
-  EXPECT_EQ(S(h), u"Zcde!");
+  EXPECT_EQ(HtmlStrS(h), u"Zcde!");
 }
 
 TEST(HtmlStrEdit, DeleteRange) {
@@ -123,7 +123,7 @@ TEST(HtmlStrEdit, DeleteRange) {
   for (const auto& c : cases) {
     CHtmlStr h(u"abcde");
     h.DeleteRange(c.first, c.last);
-    EXPECT_EQ(S(h), c.expected) << c.first << ".." << c.last;
+    EXPECT_EQ(HtmlStrS(h), c.expected) << c.first << ".." << c.last;
   }
   CHtmlStr empty;
   empty.DeleteRange(0, 3);
@@ -133,26 +133,26 @@ TEST(HtmlStrEdit, DeleteRange) {
 TEST(HtmlStrEdit, RunsControlsAndEntities) {
   CHtmlStr h(u"a---b");
   h.DeleteRunOf(1, u'-', 2);
-  EXPECT_EQ(S(h), u"a-b");
+  EXPECT_EQ(HtmlStrS(h), u"a-b");
   h.DeleteRunOf(1, u'-', 5);
-  EXPECT_EQ(S(h), u"ab");
+  EXPECT_EQ(HtmlStrS(h), u"ab");
 
   CHtmlStr c(u"a\r\nb\tc");
   c.StripControlChars();
-  EXPECT_EQ(S(c), u"abc");
+  EXPECT_EQ(HtmlStrS(c), u"abc");
 
   CHtmlStr cut(u"abc\ndef");
   EXPECT_TRUE(cut.CutAtControlChar());
-  EXPECT_EQ(S(cut), u"abc");
+  EXPECT_EQ(HtmlStrS(cut), u"abc");
   EXPECT_FALSE(cut.CutAtControlChar());
 
   CHtmlStr n(u"a&nbsp;b&NBSP;");
   n.RemoveNbspEntities();
-  EXPECT_EQ(S(n), u"ab&NBSP;");
+  EXPECT_EQ(HtmlStrS(n), u"ab&NBSP;");
 
   CHtmlStr lg(u"&lt;p&gt; &LT;");
   lg.DecodeLtGt();
-  EXPECT_EQ(S(lg), u"<p> &LT;");
+  EXPECT_EQ(HtmlStrS(lg), u"<p> &LT;");
 }
 
 TEST(HtmlStrEdit, ReplaceAllNoCase) {
@@ -167,12 +167,12 @@ TEST(HtmlStrEdit, ReplaceAllNoCase) {
   for (const auto& c : cases) {
     CHtmlStr h(c.text.c_str());
     h.ReplaceAllNoCase(c.sought.c_str(), c.replacement.c_str());
-    EXPECT_EQ(S(h), c.expected);
+    EXPECT_EQ(HtmlStrS(h), c.expected);
   }
   CHtmlStr h(u"abc");
   h.ReplaceAllNoCase(nullptr, u"x");
   h.ReplaceAllNoCase(u"", u"");  // must return rather than loop
-  EXPECT_EQ(S(h), u"abc");
+  EXPECT_EQ(HtmlStrS(h), u"abc");
 }
 
 TEST(HtmlStrEdit, TrimTrailingZeros) {
@@ -183,7 +183,7 @@ TEST(HtmlStrEdit, TrimTrailingZeros) {
   for (const auto& c : cases) {
     CHtmlStr h(c.text.c_str());
     h.TrimTrailingZeros();
-    EXPECT_EQ(S(h), c.expected) << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(HtmlStrS(h), c.expected) << std::string(c.text.begin(), c.text.end());
   }
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::u16string S(const CHtmlStr& h) { return h.GetText().str(); }
+std::u16string HtmlStrCssS(const CHtmlStr& h) { return h.GetText().str(); }
 
 TEST(HtmlStrCss, TimeAndAngleValues) {
   struct Case {
@@ -37,7 +37,7 @@ TEST(HtmlStrCss, KeywordsNamesFields) {
   for (const auto& c : widths) {
     CHtmlStr h(c.text);
     h.BorderWidthKeywordToPx();
-    EXPECT_EQ(S(h), c.expected);
+    EXPECT_EQ(HtmlStrCssS(h), c.expected);
   }
   EXPECT_EQ(CHtmlStr(u" color : red").GetDeclarationName().str(), u"color");
   EXPECT_EQ(CHtmlStr(u" bare ").GetDeclarationName().str(), u"bare");
@@ -68,14 +68,14 @@ TEST(HtmlStrCss, QuotingAndTrimming) {
   for (const auto& c : quoted) {
     CHtmlStr h(c.text);
     h.EnsureQuoted();
-    EXPECT_EQ(S(h), c.expected);
+    EXPECT_EQ(HtmlStrCssS(h), c.expected);
   }
   CHtmlStr t(u"\t\u00A0 x \u00A0\r");
   t.TrimBlanksAndNbsp();
-  EXPECT_EQ(S(t), u"x");
+  EXPECT_EQ(HtmlStrCssS(t), u"x");
   CHtmlStr l(u"\r\n x \n");
   l.TrimLineBreakChars();
-  EXPECT_EQ(S(l), u" x ");
+  EXPECT_EQ(HtmlStrCssS(l), u" x ");
 
   struct Adjust {
     const char16_t* text;
@@ -95,7 +95,7 @@ TEST(HtmlStrCss, QuotingAndTrimming) {
   for (const auto& t : trims) {
     CHtmlStr h(t.text);
     h.TrimEdgeControlChars();
-    EXPECT_EQ(S(h), t.trimmed);
+    EXPECT_EQ(HtmlStrCssS(h), t.trimmed);
   }
   EXPECT_EQ(CHtmlStr().AdjustIndexForEdgeControls(3), 0);
 }
@@ -154,20 +154,20 @@ TEST(HtmlStrCss, Counting) {
 TEST(HtmlStrCss, Conversions) {
   CHtmlStr h(u"ABCDEF");
   h.MakeLowerRange(1, 2);
-  EXPECT_EQ(S(h), u"AbcDEF");
+  EXPECT_EQ(HtmlStrCssS(h), u"AbcDEF");
   h.MakeLowerRange(4, -1);
-  EXPECT_EQ(S(h), u"AbcDef");
+  EXPECT_EQ(HtmlStrCssS(h), u"AbcDef");
   h.MakeLowerRange(5, 99);
   h.MakeLowerRange(99, 1);
   h.MakeUpperText();
-  EXPECT_EQ(S(h), u"ABCDEF");
+  EXPECT_EQ(HtmlStrCssS(h), u"ABCDEF");
 
   CHtmlStr hex(u"A\u3042");
   hex.ToHexCodes();
-  EXPECT_EQ(S(hex), u"00413042");
+  EXPECT_EQ(HtmlStrCssS(hex), u"00413042");
   CHtmlStr bs(u"a\\b");
   bs.DoubleBackslashes();
-  EXPECT_EQ(S(bs), u"a\\\\b");
+  EXPECT_EQ(HtmlStrCssS(bs), u"a\\\\b");
 
   struct Case {
     const char16_t* content;

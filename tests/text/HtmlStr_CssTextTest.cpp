@@ -11,7 +11,7 @@
 
 namespace {
 
-std::u16string S(const CHtmlStr& h) { return h.GetText().str(); }
+std::u16string HtmlStrCssTextS(const CHtmlStr& h) { return h.GetText().str(); }
 
 using csstext_test::V;
 
@@ -87,7 +87,7 @@ class CssText : public ::testing::Test {
 TEST(CssTextLines, BreakAfterSemicolons) {
   CHtmlStr text(u"a:b;c:d;");
   text.BreakAfterSemicolons();
-  EXPECT_EQ(S(text), u"a:b;\r\nc:d;\r\n");
+  EXPECT_EQ(HtmlStrCssTextS(text), u"a:b;\r\nc:d;\r\n");
 }
 
 TEST(CssTextLines, JoinDeclarationLines) {
@@ -106,7 +106,7 @@ TEST(CssTextLines, JoinDeclarationLines) {
   for (const auto& c : cases) {
     CHtmlStr text(c.lines);
     text.JoinDeclarationLines();
-    EXPECT_EQ(S(text), c.joined) << CString(c.lines).ToUtf8();
+    EXPECT_EQ(HtmlStrCssTextS(text), c.joined) << CString(c.lines).ToUtf8();
   }
 }
 
@@ -122,9 +122,9 @@ TEST(CssTextLines, NormalizeDeclaration) {
 TEST(CssTextLines, DeleteBlanksAroundAnIndex) {
   CHtmlStr text(u"a \u00a0 : \u00a0b");
   EXPECT_EQ(text.DeleteBlanksAfter(4), 2);
-  EXPECT_EQ(S(text), u"a \u00a0 :b");
+  EXPECT_EQ(HtmlStrCssTextS(text), u"a \u00a0 :b");
   EXPECT_EQ(text.DeleteBlanksBefore(4), 3);
-  EXPECT_EQ(S(text), u"a:b");
+  EXPECT_EQ(HtmlStrCssTextS(text), u"a:b");
   EXPECT_EQ(text.DeleteBlanksBefore(0), 0);
   EXPECT_EQ(text.DeleteBlanksAfter(2), 0);
   EXPECT_EQ(text.DeleteBlanksAfter(99), 0);
@@ -155,7 +155,7 @@ TEST(CssTextLines, RemoveEmptyDeclarations) {
   for (const auto& c : cases) {
     CHtmlStr text(c.text);
     text.RemoveEmptyDeclarations();
-    EXPECT_EQ(S(text), c.result) << CString(c.text).ToUtf8();
+    EXPECT_EQ(HtmlStrCssTextS(text), c.result) << CString(c.text).ToUtf8();
   }
 }
 

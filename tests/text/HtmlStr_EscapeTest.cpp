@@ -7,7 +7,7 @@
 
 namespace {
 
-std::u16string S(const CHtmlStr& h) { return h.GetText().str(); }
+std::u16string HtmlStrEscapeS(const CHtmlStr& h) { return h.GetText().str(); }
 
 TEST(HtmlStrTasks, OrderAndApplication) {
   CHtmlStr h(u"0123456789");
@@ -19,7 +19,7 @@ TEST(HtmlStrTasks, OrderAndApplication) {
   ASSERT_EQ(h.Tasks().GetSize(), 5);
   EXPECT_EQ(h.Tasks()[0].start, 0);
   h.ApplyTasks();
-  EXPECT_EQ(S(h), u"1234abc567X");
+  EXPECT_EQ(HtmlStrEscapeS(h), u"1234abc567X");
   EXPECT_EQ(h.Tasks().GetSize(), 0);
 
   int lengths = 0, texts = 0;
@@ -49,7 +49,7 @@ TEST(HtmlStrTasks, OverlappingAndOutsideTasksNeverOverrun) {
     CHtmlStr h(u"0123456789");
     for (const auto& t : c.tasks) h.QueueReplace(t.text.GetString(), t.start, t.length);
     h.ApplyTasks();
-    EXPECT_EQ(S(h), c.expected);
+    EXPECT_EQ(HtmlStrEscapeS(h), c.expected);
   }
 }
 
@@ -58,7 +58,7 @@ TEST(HtmlStrTasks, QueuedReplaceAll) {
   h.QueueReplaceAll(u"x", u"-", 0);
   h.QueueReplaceAllNoCase(u"b", u"BB", 0);
   h.ApplyTasks();
-  EXPECT_EQ(S(h), u"aXBB-c");
+  EXPECT_EQ(HtmlStrEscapeS(h), u"aXBB-c");
   CHtmlStr loop(u"abc");
   loop.QueueReplaceAll(u"", u"x", 0);  // an empty search string queues nothing
   loop.QueueReplaceAllNoCase(u"", u"x", 0);
@@ -76,24 +76,24 @@ TEST(HtmlStrEscape, Conversions) {
   EXPECT_EQ(keep.PlainTextToHtml(u"x  y", FALSE).str(), u"x&nbsp;&nbsp;y");
   EXPECT_EQ(keep.PlainTextToHtml(u"a\r\nb\rc\nd\r", TRUE).str(), u"a<br>b<br>c<br>d<br>");
   EXPECT_EQ(keep.PlainTextToHtml(u"a\tb", FALSE).str(), u"a\tb");
-  EXPECT_EQ(S(keep), u"unchanged");
+  EXPECT_EQ(HtmlStrEscapeS(keep), u"unchanged");
 
   EXPECT_EQ(h.EscapeHtml(u"&lt; <b>").str(), u"&amp;lt; &lt;b&gt;");
   CHtmlStr d(u"a  <b>   c");
   d.EscapeHtmlAndSpaces();
-  EXPECT_EQ(S(d), u"a &nbsp;&lt;b&gt; &nbsp;&nbsp;c");
+  EXPECT_EQ(HtmlStrEscapeS(d), u"a &nbsp;&lt;b&gt; &nbsp;&nbsp;c");
   EXPECT_EQ(h.TextToHtmlDirect(u"a\n  b").str(), u"a &nbsp;b");
 
   CHtmlStr mix(u"a \u00A0 b");
   mix.SpaceRunsToNbsp();
-  EXPECT_EQ(S(mix), u"a &nbsp;&nbsp;b");
+  EXPECT_EQ(HtmlStrEscapeS(mix), u"a &nbsp;&nbsp;b");
 }
 
 TEST(HtmlStrEscape, LineBreaksAndBr) {
   CHtmlStr h(u"a<br>b<BR>c<br/>");
   h.QueueBrToLineBreaks();
   h.ApplyTasks();
-  EXPECT_EQ(S(h), u"a\r\nb\r\nc<br/>");
+  EXPECT_EQ(HtmlStrEscapeS(h), u"a\r\nb\r\nc<br/>");
 
   struct Case {
     const char16_t* text;
@@ -103,23 +103,23 @@ TEST(HtmlStrEscape, LineBreaksAndBr) {
     CHtmlStr f(c.text);
     f.QueueLineFeedRunsToBr();
     f.ApplyTasks();
-    EXPECT_EQ(S(f), c.expected);
+    EXPECT_EQ(HtmlStrEscapeS(f), c.expected);
   }
   CHtmlStr lf(u"a\nb\n\n");
   lf.RemoveLineFeeds();
-  EXPECT_EQ(S(lf), u"ab");
+  EXPECT_EQ(HtmlStrEscapeS(lf), u"ab");
 
   CHtmlStr lead(u"<BR>x<br>");
   lead.RemoveLeadingBr();
-  EXPECT_EQ(S(lead), u"x<br>");
+  EXPECT_EQ(HtmlStrEscapeS(lead), u"x<br>");
   lead.RemoveLeadingBr();
-  EXPECT_EQ(S(lead), u"x<br>");
+  EXPECT_EQ(HtmlStrEscapeS(lead), u"x<br>");
 
   CHtmlStr app(u"a;");
   app.AppendUnlessEndsWith(u";");
-  EXPECT_EQ(S(app), u"a;");
+  EXPECT_EQ(HtmlStrEscapeS(app), u"a;");
   app.AppendUnlessEndsWith(u"b");
-  EXPECT_EQ(S(app), u"a;b");
+  EXPECT_EQ(HtmlStrEscapeS(app), u"a;b");
 }
 
 TEST(HtmlStrEscape, NormalizeLineBreaks) {
@@ -137,7 +137,7 @@ TEST(HtmlStrEscape, NormalizeLineBreaks) {
   for (const auto& c : cases) {
     CHtmlStr h(c.text);
     h.NormalizeLineBreaks();
-    EXPECT_EQ(S(h), c.expected);
+    EXPECT_EQ(HtmlStrEscapeS(h), c.expected);
   }
   CHtmlStr f(u"x  \r\n  y");
   int b = 0, e = 0;
@@ -189,10 +189,10 @@ TEST(HtmlStrEscape, Entities) {
 
   CHtmlStr bare(u"a & b &amp; c");
   EXPECT_EQ(bare.EscapeBareAmpersands(), 1);
-  EXPECT_EQ(S(bare), u"a &amp; b &amp; c");
+  EXPECT_EQ(HtmlStrEscapeS(bare), u"a &amp; b &amp; c");
   CHtmlStr ang(u"<a>b<");
   EXPECT_EQ(ang.EscapeAngleBrackets(), 3);
-  EXPECT_EQ(S(ang), u"&lt;a&gt;b&lt;");
+  EXPECT_EQ(HtmlStrEscapeS(ang), u"&lt;a&gt;b&lt;");
 
   CStrArray list;
   h.ListNamedCharacters(list);
@@ -216,7 +216,7 @@ TEST(HtmlStrEscape, RtfIndents) {
   for (const auto& c : cases) {
     CHtmlStr h(c.text);
     h.NormalizeRtfIndents();
-    EXPECT_EQ(S(h), c.expected) << CHtmlStr(c.text).GetText().ToUtf8();
+    EXPECT_EQ(HtmlStrEscapeS(h), c.expected) << CHtmlStr(c.text).GetText().ToUtf8();
   }
 }
 
@@ -232,12 +232,12 @@ TEST(HtmlStrEscape, CollapseAndRepeat) {
   for (const auto& c : cases) {
     CHtmlStr h(c.text);
     h.CollapseBlanks();
-    EXPECT_EQ(S(h), c.expected);
+    EXPECT_EQ(HtmlStrEscapeS(h), c.expected);
   }
   CHtmlStr r(u"x");
   r.IsInRegion(0);
   r.SetRepeated(u"ab", 3);
-  EXPECT_EQ(S(r), u"ababab");
+  EXPECT_EQ(HtmlStrEscapeS(r), u"ababab");
   EXPECT_EQ(r.Regions().GetSize(), 0);
 }
 
@@ -248,7 +248,7 @@ TEST(HtmlStrEscape, QueueingOnEmptyTextYieldsEmpty) {
   h.QueueLineBreaksToBr();
   h.QueueDecodeEntities();
   h.ApplyTasks();
-  EXPECT_EQ(S(h), u"");
+  EXPECT_EQ(HtmlStrEscapeS(h), u"");
 }
 
 }  // namespace

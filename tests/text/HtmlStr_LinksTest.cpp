@@ -5,7 +5,7 @@
 
 namespace {
 
-class SiteDocument : public IDesignDocumentSource {
+class HtmlStrLinksSiteDocument : public IDesignDocumentSource {
  public:
   BOOL GetDesignDocumentUrl(CString& url) override {
     url = u"file:///home/u/site/(~-~)quorvane-back~d.htm";
@@ -16,7 +16,7 @@ class SiteDocument : public IDesignDocumentSource {
 
 class TagLinks : public ::testing::Test {
  protected:
-  SiteDocument m_document;
+  HtmlStrLinksSiteDocument m_document;
   ScopedServiceOverride<IDesignDocumentSource*> m_site{g_designDocumentSource, &m_document};
 };
 

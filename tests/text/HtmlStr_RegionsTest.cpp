@@ -26,7 +26,7 @@ std::vector<Region> FullDivision(CHtmlStr& h) {
   return out;
 }
 
-int Pos(const std::u16string& text, const std::u16string& what, int from = 0) {
+int HtmlStrRegionsPos(const std::u16string& text, const std::u16string& what, int from = 0) {
   return static_cast<int>(text.find(what, from));
 }
 
@@ -106,13 +106,13 @@ TEST(HtmlStrRegions, ExtendsOnlyAsFarAsAsked) {
 TEST(HtmlStrRegions, Questions) {
   const std::u16string text = u"<p title='a>b'><!-- c --><script>s</script><style>/* x */ p{}</style>";
   CHtmlStr h(text.c_str());
-  EXPECT_TRUE(h.IsInQuote(Pos(text, u">b'")));
+  EXPECT_TRUE(h.IsInQuote(HtmlStrRegionsPos(text, u">b'")));
   EXPECT_FALSE(h.IsInRegion(0));
-  EXPECT_TRUE(h.IsInComment(Pos(text, u" c ")));
-  EXPECT_TRUE(h.IsInScript(Pos(text, u"s<")));
-  EXPECT_EQ(h.GetScriptEnd(Pos(text, u"s<")), Pos(text, u"</script>") + 8);
+  EXPECT_TRUE(h.IsInComment(HtmlStrRegionsPos(text, u" c ")));
+  EXPECT_TRUE(h.IsInScript(HtmlStrRegionsPos(text, u"s<")));
+  EXPECT_EQ(h.GetScriptEnd(HtmlStrRegionsPos(text, u"s<")), HtmlStrRegionsPos(text, u"</script>") + 8);
   EXPECT_EQ(h.GetScriptEnd(0), -1);
-  EXPECT_EQ(h.GetRegionEnd(Pos(text, u"'a")), Pos(text, u"b'") + 1);
+  EXPECT_EQ(h.GetRegionEnd(HtmlStrRegionsPos(text, u"'a")), HtmlStrRegionsPos(text, u"b'") + 1);
   EXPECT_EQ(h.GetRegionEnd(0), -1);        // other text
   EXPECT_EQ(h.GetRegionEnd(9999), -1);     // outside the text
   // The index equal to the length is "in a region" (-1 is not other text).
@@ -122,8 +122,8 @@ TEST(HtmlStrRegions, Questions) {
 TEST(HtmlStrRegions, CssComment) {
   const std::u16string text = u"<style>a{} /* c */ b{}</style>";
   CHtmlStr h(text.c_str());
-  const int open = Pos(text, u"/*");
-  const int close = Pos(text, u"*/");
+  const int open = HtmlStrRegionsPos(text, u"/*");
+  const int close = HtmlStrRegionsPos(text, u"*/");
   EXPECT_FALSE(h.IsInCssComment(open - 1));
   EXPECT_TRUE(h.IsInCssComment(open));
   EXPECT_TRUE(h.IsInCssComment(close + 1));   // the '/' of "*/"
@@ -135,7 +135,7 @@ TEST(HtmlStrRegions, CssComment) {
 
   const std::u16string page = u"<style>/* color */ color: red</style>";
   CHtmlStr s(page.c_str());
-  EXPECT_EQ(s.FindOutsideCssComment(0, u"COLOR"), Pos(page, u"color:"));
+  EXPECT_EQ(s.FindOutsideCssComment(0, u"COLOR"), HtmlStrRegionsPos(page, u"color:"));
   EXPECT_EQ(s.FindOutsideCssComment(0, nullptr), -1);
   EXPECT_EQ(s.FindOutsideCssComment(0, u"blue"), -1);
 }
@@ -143,13 +143,13 @@ TEST(HtmlStrRegions, CssComment) {
 TEST(HtmlStrRegions, FindInPlainText) {
   const std::u16string text = u"<!-- <b> --><i>x</i>";
   CHtmlStr h(text.c_str());
-  EXPECT_EQ(h.FindInPlainText(0, u"<"), Pos(text, u"<i>"));
+  EXPECT_EQ(h.FindInPlainText(0, u"<"), HtmlStrRegionsPos(text, u"<i>"));
   EXPECT_EQ(h.FindInPlainText(0, u"<I>", 12), 12);   // the occurrence may start at the limit
   EXPECT_EQ(h.FindInPlainText(0, u"<i>", 11), -1);   // but not after it
   EXPECT_EQ(h.FindInPlainText(5, u"<", 2), -1);      // a limit below the start
   EXPECT_EQ(h.FindInPlainText(0, nullptr), -1);
   EXPECT_EQ(h.FindInPlainText(99, u"<"), -1);
-  EXPECT_EQ(h.FindInPlainText(-3, u"<"), Pos(text, u"<i>"));
+  EXPECT_EQ(h.FindInPlainText(-3, u"<"), HtmlStrRegionsPos(text, u"<i>"));
 
   // Resuming at start plus the sought length: from 0 with "ab" the search resumes at 2, 4, 6,
   // ... so an occurrence overlapping the rejected one before the resumed start is not found.
@@ -186,7 +186,7 @@ TEST(HtmlStrRegions, BothModesShareOneDictionary) {
   // comment's opening part as other text, which later full-mode questions then trust.
   const std::u16string text = u"<!-- a='v' -->";
   CHtmlStr h(text.c_str());
-  EXPECT_TRUE(h.IsInQuoteOnly(Pos(text, u"v")));
+  EXPECT_TRUE(h.IsInQuoteOnly(HtmlStrRegionsPos(text, u"v")));
   EXPECT_FALSE(h.IsInComment(1));
   h.ClearAnalysis();
   EXPECT_TRUE(h.IsInComment(1));
@@ -198,11 +198,11 @@ TEST(HtmlStrRegions, BothModesShareOneDictionary) {
   CHtmlStr s(page.c_str());
   EXPECT_FALSE(s.IsInQuoteOnly(1));
   EXPECT_EQ(s.Regions().GetSize(), 1);
-  EXPECT_EQ(s.Regions()[0].end, Pos(page, u"'t'") - 1);
-  EXPECT_FALSE(s.IsInCssComment(Pos(page, u" c ")));
+  EXPECT_EQ(s.Regions()[0].end, HtmlStrRegionsPos(page, u"'t'") - 1);
+  EXPECT_FALSE(s.IsInCssComment(HtmlStrRegionsPos(page, u" c ")));
   EXPECT_FALSE(s.IsInRegion(3));
   // Beyond it the full mode extends in its own way.
-  EXPECT_TRUE(s.IsInQuote(Pos(page, u"t'")));
+  EXPECT_TRUE(s.IsInQuote(HtmlStrRegionsPos(page, u"t'")));
   EXPECT_EQ(s.Regions().GetKindAt(s.GetLength() - 1), Kind::kOther);
 }
 

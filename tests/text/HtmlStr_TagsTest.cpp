@@ -6,9 +6,9 @@
 
 namespace {
 
-std::u16string S(const CHtmlStr& h) { return h.GetText().str(); }
+std::u16string HtmlStrTagsS(const CHtmlStr& h) { return h.GetText().str(); }
 
-int Pos(const std::u16string& text, const std::u16string& what, int from = 0) {
+int HtmlStrTagsPos(const std::u16string& text, const std::u16string& what, int from = 0) {
   return static_cast<int>(text.find(what, from));
 }
 
@@ -43,13 +43,13 @@ TEST(HtmlStrTags, FindStartTag) {
 TEST(HtmlStrTags, FindEndTagAndTagEnd) {
   const std::u16string text = u"<!-- </head> --><head></ head>x</headx></head>";
   CHtmlStr h(text.c_str());
-  EXPECT_EQ(h.FindEndTag(u"head", 0), Pos(text, u"</ head>"));
-  EXPECT_EQ(h.FindEndTag(u"head", Pos(text, u"x</")), Pos(text, u"</head>", 30));
+  EXPECT_EQ(h.FindEndTag(u"head", 0), HtmlStrTagsPos(text, u"</ head>"));
+  EXPECT_EQ(h.FindEndTag(u"head", HtmlStrTagsPos(text, u"x</")), HtmlStrTagsPos(text, u"</head>", 30));
   EXPECT_EQ(h.FindEndTag(u"body", 0), -1);
 
   const std::u16string tag = u"<p title='a>b'>x";
   CHtmlStr t(tag.c_str());
-  EXPECT_EQ(t.FindTagEnd(0), Pos(tag, u"'>") + 1);
+  EXPECT_EQ(t.FindTagEnd(0), HtmlStrTagsPos(tag, u"'>") + 1);
   EXPECT_EQ(CHtmlStr(u"<p").FindTagEnd(0), -1);
 }
 
@@ -59,19 +59,19 @@ TEST(HtmlStrTags, ElementRanges) {
   CHtmlStr::Range r;
   EXPECT_EQ(h.GetHeadRange(r), 6);
   EXPECT_EQ(r.start, 6);
-  EXPECT_EQ(r.length, Pos(text, u"<body>") - 6);
-  EXPECT_EQ(h.GetElementContentRange(u"title", r, 0), Pos(text, u">T"));
+  EXPECT_EQ(r.length, HtmlStrTagsPos(text, u"<body>") - 6);
+  EXPECT_EQ(h.GetElementContentRange(u"title", r, 0), HtmlStrTagsPos(text, u">T"));
   EXPECT_EQ(text.substr(r.start, r.length), u"T");
   EXPECT_EQ(h.GetElementRange(nullptr, r, 0), -1);
   EXPECT_EQ(h.GetElementContentRange(u"table", r, 0), -1);
   EXPECT_EQ(r.start, -1);
   int p = 0;
   EXPECT_TRUE(h.FindHeadStartTag(p));
-  EXPECT_EQ(h.FindHeadEndTag(0), Pos(text, u"</head>"));
+  EXPECT_EQ(h.FindHeadEndTag(0), HtmlStrTagsPos(text, u"</head>"));
 
   CHtmlStr content;
   h.GetHtmlContent(content);
-  EXPECT_EQ(S(content), text.substr(6, text.size() - 6 - 7));
+  EXPECT_EQ(HtmlStrTagsS(content), text.substr(6, text.size() - 6 - 7));
   CHtmlStr other(u"<HTML>\r\n<head><title>t</title></head><body>b</body></HTML>");
   EXPECT_TRUE(h.IsSameHtmlContent(other));
   CHtmlStr different(u"<html><head></head></html>");
@@ -81,8 +81,8 @@ TEST(HtmlStrTags, ElementRanges) {
 TEST(HtmlStrTags, EnclosingTag) {
   const std::u16string text = u"a<p title='x>y'>b<!-- <i -->c";
   CHtmlStr h(text.c_str());
-  const int lt = Pos(text, u"<p");
-  const int close = Pos(text, u"'>") + 1;
+  const int lt = HtmlStrTagsPos(text, u"<p");
+  const int close = HtmlStrTagsPos(text, u"'>") + 1;
   int found = -1;
   for (int i = lt; i < close; ++i) {
     EXPECT_TRUE(h.FindEnclosingTagStart(i, found)) << i;
@@ -90,7 +90,7 @@ TEST(HtmlStrTags, EnclosingTag) {
   }
   EXPECT_FALSE(h.FindEnclosingTagStart(close, found));
   EXPECT_FALSE(h.FindEnclosingTagStart(0, found));
-  EXPECT_FALSE(h.FindEnclosingTagStart(Pos(text, u"<i") + 1, found));  // the '<' is in a comment
+  EXPECT_FALSE(h.FindEnclosingTagStart(HtmlStrTagsPos(text, u"<i") + 1, found));  // the '<' is in a comment
   EXPECT_FALSE(CHtmlStr().FindEnclosingTagStart(0, found));
 
   CHtmlStr b(u"<bodyx a=1>");
@@ -137,7 +137,7 @@ TEST(HtmlStrTags, RemoveBodyContentEditable) {
     CHtmlStr h(c.text.c_str());
     h.IsInRegion(0);
     h.RemoveBodyContentEditable();
-    EXPECT_EQ(S(h), c.expected) << h.GetText().ToUtf8();
+    EXPECT_EQ(HtmlStrTagsS(h), c.expected) << h.GetText().ToUtf8();
   }
   CHtmlStr cleared(u"<body contentEditable=\"true\">");
   cleared.IsInRegion(0);
@@ -148,7 +148,7 @@ TEST(HtmlStrTags, RemoveBodyContentEditable) {
 TEST(HtmlStrTags, ControlCharsAroundTags) {
   CHtmlStr h(u"<p>\r\n  <b> x\u00A0</b>\t \n<i>a\nb</i>");
   h.RemoveControlCharsAroundTags();
-  EXPECT_EQ(S(h), u"<p>  <b> x\u00A0</b> <i>a\nb</i>");
+  EXPECT_EQ(HtmlStrTagsS(h), u"<p>  <b> x\u00A0</b> <i>a\nb</i>");
 }
 
 // Line breaks that are part of the page survive: shown ones in preformatted text, and the
@@ -167,7 +167,7 @@ TEST(HtmlStrTags, ControlCharsAroundTagsKeepingPreformatted) {
   for (const Case& c : cases) {
     CHtmlStr h(c.text);
     h.RemoveControlCharsAroundTagsKeepingPreformatted();
-    EXPECT_EQ(S(h), c.expected) << h.GetText().ToUtf8();
+    EXPECT_EQ(HtmlStrTagsS(h), c.expected) << h.GetText().ToUtf8();
   }
 }
 
@@ -175,14 +175,14 @@ TEST(HtmlStrTags, SetBaseHref) {
   CHtmlStr h(u"<head><title>t</title></head>");
   CString previous(u"junk");
   h.SetBaseHref(u"/home/u/site/a.htm", previous);
-  EXPECT_EQ(S(h), u"<head><title>t</title><base href='/home/u/site/'/></head>");
+  EXPECT_EQ(HtmlStrTagsS(h), u"<head><title>t</title><base href='/home/u/site/'/></head>");
   EXPECT_EQ(previous.str(), u"");
   h.SetBaseHref(u"C:\\x\\b.htm", previous);
-  EXPECT_EQ(S(h), u"<head><title>t</title><base href='C:\\x\\'/></head>");
+  EXPECT_EQ(HtmlStrTagsS(h), u"<head><title>t</title><base href='C:\\x\\'/></head>");
   EXPECT_EQ(previous.str(), u"<base href='/home/u/site/'/>");
   CHtmlStr none(u"<p>");
   none.SetBaseHref(u"/a/b", previous);
-  EXPECT_EQ(S(none), u"<p>");
+  EXPECT_EQ(HtmlStrTagsS(none), u"<p>");
 }
 
 TEST(HtmlStrTags, LeadingTag) {
@@ -212,7 +212,7 @@ TEST(HtmlStrTags, LeadingTag) {
   CHtmlStr pi(u"<?XML:NAMESPACE prefix='o' ?><p>");
   EXPECT_TRUE(pi.IsXmlNamespacePI());
   pi.RemoveXmlNamespacePI();
-  EXPECT_EQ(S(pi), u"<p>");
+  EXPECT_EQ(HtmlStrTagsS(pi), u"<p>");
   EXPECT_EQ(CHtmlStr(u"<p>x</p>").GetStartTagForm(), 1);
 }
 
@@ -366,11 +366,11 @@ TEST(HtmlStrTags, AttributeNameOfValue) {
   CHtmlStr h(text.c_str());
   CString name;
   int start = -1, after = -1;
-  EXPECT_TRUE(h.GetAttributeNameOfValue(Pos(text, u"b\""), &name, &start, &after));
+  EXPECT_TRUE(h.GetAttributeNameOfValue(HtmlStrTagsPos(text, u"b\""), &name, &start, &after));
   EXPECT_EQ(name.str(), u"alt");
   EXPECT_EQ(start, 5);
-  EXPECT_EQ(after, Pos(text, u" \"a") + 1);
-  EXPECT_TRUE(h.GetAttributeNameOfValue(Pos(text, u"x.png"), &name));
+  EXPECT_EQ(after, HtmlStrTagsPos(text, u" \"a") + 1);
+  EXPECT_TRUE(h.GetAttributeNameOfValue(HtmlStrTagsPos(text, u"x.png"), &name));
   EXPECT_EQ(name.str(), u"src");
   EXPECT_FALSE(h.GetAttributeNameOfValue(1, &name));  // other text starting at 0
 }

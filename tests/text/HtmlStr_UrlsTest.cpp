@@ -8,7 +8,7 @@
 
 namespace {
 
-std::u16string S(const CHtmlStr& h) { return h.GetText().str(); }
+std::u16string HtmlStrUrlsS(const CHtmlStr& h) { return h.GetText().str(); }
 
 class FakeDesignDocument : public IDesignDocumentSource {
  public:
@@ -55,13 +55,13 @@ TEST(HtmlStrUrls, Pieces) {
   }
   CHtmlStr cut(u"/a/b\\c");
   EXPECT_TRUE(cut.CutAtLastBackslash());
-  EXPECT_EQ(S(cut), u"/a/b");
+  EXPECT_EQ(HtmlStrUrlsS(cut), u"/a/b");
   EXPECT_TRUE(cut.CutAtLastSlash());
-  EXPECT_EQ(S(cut), u"/a");
+  EXPECT_EQ(HtmlStrUrlsS(cut), u"/a");
   CHtmlStr none(u"abc");
   EXPECT_FALSE(none.CutAtLastBackslash());
   EXPECT_FALSE(none.CutAtLastSlash());
-  EXPECT_EQ(S(none), u"abc");
+  EXPECT_EQ(HtmlStrUrlsS(none), u"abc");
 
   EXPECT_TRUE(CHtmlStr(u"HTTP://x").IsHttpUrl());
   EXPECT_FALSE(CHtmlStr(u"http:/").IsHttpUrl());
@@ -85,7 +85,7 @@ TEST(HtmlStrUrls, ExistingFolder) {
   for (const auto& c : cases) {
     CHtmlStr h(c.path.GetString());
     h.ToExistingFolder();
-    EXPECT_EQ(S(h), c.expected.str());
+    EXPECT_EQ(HtmlStrUrlsS(h), c.expected.str());
   }
   std::filesystem::remove_all(dir);
 }
@@ -115,14 +115,14 @@ TEST(HtmlStrUrls, Conversions) {
   for (const Rewrite& r : rewrites) {
     CHtmlStr h(r.text);
     (h.*r.op)();
-    EXPECT_EQ(S(h), r.result) << CString(r.text).ToUtf8();
+    EXPECT_EQ(HtmlStrUrlsS(h), r.result) << CString(r.text).ToUtf8();
   }
 
   CHtmlStr u(u"/home/My Pages/a.htm");
   u.PathToFileUrl();
-  EXPECT_EQ(S(u), u"file:///home/My%20Pages/a.htm");
+  EXPECT_EQ(HtmlStrUrlsS(u), u"file:///home/My%20Pages/a.htm");
   u.FileUrlToPath();
-  EXPECT_EQ(S(u), u"/home/My Pages/a.htm");
+  EXPECT_EQ(HtmlStrUrlsS(u), u"/home/My Pages/a.htm");
 
 }
 
@@ -146,11 +146,11 @@ TEST(HtmlStrUrls, PercentDecode) {
   for (const auto& c : cases) {
     CHtmlStr h(c.text);
     h.PercentDecode();
-    EXPECT_EQ(S(h), c.decoded) << h.GetText().ToUtf8();
+    EXPECT_EQ(HtmlStrUrlsS(h), c.decoded) << h.GetText().ToUtf8();
   }
   CHtmlStr scan(u"%41%2541%4");
   scan.PercentDecodeByScan();
-  EXPECT_EQ(S(scan), u"A%41%4");
+  EXPECT_EQ(HtmlStrUrlsS(scan), u"A%41%4");
   EXPECT_EQ(CHtmlStr::HexDigitValue(u'b'), 11);
   EXPECT_EQ(CHtmlStr::HexDigitValue(u'F'), 15);
   EXPECT_EQ(CHtmlStr::HexDigitValue(u'g'), 0);

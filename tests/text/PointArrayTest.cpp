@@ -18,7 +18,7 @@ CIntArray Ints(const std::vector<int>& values) {
   return list;
 }
 
-Points Of(const CPointArray& list) {
+Points PointArrayOf(const CPointArray& list) {
   Points out;
   for (const CPoint& p : list) out.emplace_back(p.x, p.y);
   return out;
@@ -27,7 +27,7 @@ Points Of(const CPointArray& list) {
 TEST(PointArray, OutlinesFromRectanglesAndCoordinates) {
   CPointArray rect;
   rect.SetRectangle(Ints({1, 2, 3, 4}));
-  EXPECT_EQ(Of(rect), (Points{{1, 2}, {3, 2}, {3, 4}, {1, 4}, {1, 2}}));
+  EXPECT_EQ(PointArrayOf(rect), (Points{{1, 2}, {3, 2}, {3, 4}, {1, 4}, {1, 2}}));
   rect.SetRectangle(Ints({1, 2, 3}));
   EXPECT_TRUE(rect.IsEmpty());
 
@@ -43,12 +43,12 @@ TEST(PointArray, OutlinesFromRectanglesAndCoordinates) {
   for (const Case& c : cases) {
     CPointArray outline;
     EXPECT_NO_THROW(outline.FromCoordinates(Ints(c.coords)));
-    EXPECT_EQ(Of(outline), c.expected) << c.coords.size();
+    EXPECT_EQ(PointArrayOf(outline), c.expected) << c.coords.size();
   }
   CPointArray appended;
   appended.Add(CPoint(-1, -1));
   appended.FromCoordinates(Ints({1, 1}));
-  EXPECT_EQ(Of(appended), (Points{{-1, -1}, {1, 1}, {1, 1}}));
+  EXPECT_EQ(PointArrayOf(appended), (Points{{-1, -1}, {1, 1}, {1, 1}}));
 }
 
 TEST(PointArray, OffsetAndDistance) {
@@ -56,7 +56,7 @@ TEST(PointArray, OffsetAndDistance) {
   list.Add(CPoint(1, 1));
   list.Add(CPoint(2, 3));
   EXPECT_EQ(list.Offset(CPoint(10, -1)), 2);
-  EXPECT_EQ(Of(list), (Points{{11, 0}, {12, 2}}));
+  EXPECT_EQ(PointArrayOf(list), (Points{{11, 0}, {12, 2}}));
   EXPECT_DOUBLE_EQ(CPointArray::Distance(CPoint(0, 0), CPoint(3, 4)), 5.0);
   // Far-apart coordinates do not overflow.
   EXPECT_DOUBLE_EQ(CPointArray::Distance(CPoint(-2147483647 - 1, 0), CPoint(2147483647, 0)),

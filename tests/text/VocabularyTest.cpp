@@ -10,7 +10,7 @@ namespace {
 
 using Entries = std::vector<std::u16string>;
 
-Entries Of(const CStrArray& list) {
+Entries VocabularyOf(const CStrArray& list) {
   Entries out;
   for (const CString& s : list) out.push_back(s.str());
   return out;
@@ -200,7 +200,7 @@ TEST(AttributeDictionary, CandidateValuesForAnElement) {
       Attrs().GetAttrValuesFor(c.name, c.element, list);
     else
       Attrs().GetPropertyValuesFor(c.name, c.element, list);
-    const Entries got = Of(list);
+    const Entries got = VocabularyOf(list);
     ASSERT_EQ(static_cast<int>(got.size()), c.count);
     EXPECT_EQ(Entries(got.begin(), got.begin() + c.firstValues.size()), c.firstValues);
   }
@@ -266,8 +266,8 @@ TEST(AttributeRows, GroupsFromElementAndValueColumns) {
     groups.Parse(c.elements, c.values);
     ASSERT_EQ(groups.GetSize(), static_cast<INT_PTR>(c.groupElements.size()));
     for (INT_PTR i = 0; i < groups.GetSize(); ++i) {
-      EXPECT_EQ(Of(groups[i].elements), c.groupElements[i]);
-      EXPECT_EQ(Of(groups[i].values), c.groupValues[i]);
+      EXPECT_EQ(VocabularyOf(groups[i].elements), c.groupElements[i]);
+      EXPECT_EQ(VocabularyOf(groups[i].values), c.groupValues[i]);
     }
   }
   const char16_t* const row[4] = {u"1x-test", u"{a}{b}", u"{v}{w}", u"説明"};

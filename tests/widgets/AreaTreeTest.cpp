@@ -30,7 +30,7 @@ class Probe : public CMyArea {
   int result = 0;
 };
 
-void ExpectRect(const RECT& r, int l, int t, int rr, int b) {
+void AreaTreeExpectRect(const RECT& r, int l, int t, int rr, int b) {
   EXPECT_EQ(r.left, l);
   EXPECT_EQ(r.top, t);
   EXPECT_EQ(r.right, rr);
@@ -64,7 +64,7 @@ class AreaTreeTest : public ::testing::Test {
 };
 
 TEST_F(AreaTreeTest, CreatePlacesChildrenRelativeToTheirParent) {
-  ExpectRect(*a1, 30, 30, 40, 40);
+  AreaTreeExpectRect(*a1, 30, 30, 40, 40);
   EXPECT_EQ(a1->GetParent(), a);
   EXPECT_EQ(a1->GetRoot(), &root);
   EXPECT_TRUE(root.IsRoot());
@@ -77,29 +77,29 @@ TEST_F(AreaTreeTest, CreatePlacesChildrenRelativeToTheirParent) {
   parent.Create(100, 50, 200, 150, nullptr);
   auto* child = new CMyArea;
   child->Create(10, 10, 30, 20, &parent);
-  ExpectRect(*child, 110, 60, 130, 70);
-  ExpectRect(parent, 100, 50, 200, 150);
+  AreaTreeExpectRect(*child, 110, 60, 130, 70);
+  AreaTreeExpectRect(parent, 100, 50, 200, 150);
 }
 
 TEST_F(AreaTreeTest, MovesCarryTheSubtreeExceptMoveCenterTo) {
   root.OffsetBy(5, 0);
-  ExpectRect(*a1, 35, 30, 45, 40);
-  ExpectRect(*b, 45, 40, 85, 80);
+  AreaTreeExpectRect(*a1, 35, 30, 45, 40);
+  AreaTreeExpectRect(*b, 45, 40, 85, 80);
   a->MoveBy(0, 1);
   a->ShiftBy(0, 1);
-  ExpectRect(*a1, 35, 32, 45, 42);
-  ExpectRect(*b, 45, 40, 85, 80);
+  AreaTreeExpectRect(*a1, 35, 32, 45, 42);
+  AreaTreeExpectRect(*b, 45, 40, 85, 80);
   a->MoveTopLeftTo(0, 0);
-  ExpectRect(*a1, 20, 20, 30, 30);
+  AreaTreeExpectRect(*a1, 20, 20, 30, 30);
   a->MoveCenterTo(100, 100);  // the edges only
-  ExpectRect(*a, 80, 80, 120, 120);
-  ExpectRect(*a1, 20, 20, 30, 30);
+  AreaTreeExpectRect(*a, 80, 80, 120, 120);
+  AreaTreeExpectRect(*a1, 20, 20, 30, 30);
 
   // An inverted area is put right before it moves.
   CMyArea inverted;
   inverted.Assign(10, 10, 0, 0);
   inverted.OffsetBy(1, 1);
-  ExpectRect(inverted, 1, 1, 11, 11);
+  AreaTreeExpectRect(inverted, 1, 1, 11, 11);
 }
 
 TEST_F(AreaTreeTest, MouseRecordsReachEveryAreaUnderThePoint) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-void Pump() {
+void BitDialogPump() {
   MSG msg{};
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -45,7 +45,7 @@ class BitDialogTest : public ::testing::Test {
     CPseudoSys::offsetY = 0;
     ASSERT_TRUE(dialog.Create(108, nullptr));
     SetWindowPos(dialog.GetSafeHwnd(), nullptr, 200, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    Pump();
+    BitDialogPump();
   }
   void TearDown() override {
     dialog.DestroyWindow();
@@ -54,7 +54,7 @@ class BitDialogTest : public ::testing::Test {
   }
   void Click(CWnd& window, int id) {
     window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(window.GetDlgItem(id)->GetSafeHwnd()));
-    Pump();
+    BitDialogPump();
   }
   HWND Strip() { return dialog.strip.GetSafeHwnd(); }
 
@@ -67,7 +67,7 @@ TEST_F(BitDialogTest, StripSitsAtTheTopRightAndFollowsTheDialog) {
   ASSERT_NE(Strip(), nullptr);
   EXPECT_FALSE(IsWindowVisible(Strip()));
   dialog.ShowWindow(SW_SHOW);
-  Pump();
+  BitDialogPump();
   EXPECT_EQ(dialog.refreshes, 1);
   EXPECT_TRUE(IsWindowVisible(Strip()));
   RECT d = WindowRect(dialog.GetSafeHwnd()), s = WindowRect(Strip());
@@ -102,14 +102,14 @@ TEST_F(BitDialogTest, StripSitsAtTheTopRightAndFollowsTheDialog) {
 
 TEST_F(BitDialogTest, OkHidesUnlessKeptVisible) {
   dialog.ShowWindow(SW_SHOW);
-  Pump();
+  BitDialogPump();
   Click(dialog, IDOK);
   EXPECT_FALSE(IsWindowVisible(dialog.GetSafeHwnd()));
   EXPECT_FALSE(IsWindowVisible(Strip()));
   EXPECT_NE(dialog.GetSafeHwnd(), nullptr);  // hidden, not destroyed
 
   dialog.ShowWindow(SW_SHOW);
-  Pump();
+  BitDialogPump();
   EXPECT_EQ(dialog.refreshes, 2);
   Click(dialog.strip, 1006);  // keep visible on
   EXPECT_TRUE(dialog.strip.pinned);
@@ -125,7 +125,7 @@ TEST_F(BitDialogTest, OkHidesUnlessKeptVisible) {
 
 TEST_F(BitDialogTest, ReloadButtonRefreshesOnly) {
   dialog.ShowWindow(SW_SHOW);
-  Pump();
+  BitDialogPump();
   const int before = dialog.refreshes;
   Click(dialog.strip, 1005);
   EXPECT_EQ(dialog.refreshes, before + 1);
@@ -135,7 +135,7 @@ TEST_F(BitDialogTest, ReloadButtonRefreshesOnly) {
 
 TEST_F(BitDialogTest, SizeAllCursorOverTheDragZoneOnly) {
   dialog.ShowWindow(SW_SHOW);
-  Pump();
+  BitDialogPump();
   POINT grip{2, 5};
   ClientToScreen(Strip(), &grip);
   SetCursorPos(grip.x, grip.y);
@@ -149,7 +149,7 @@ TEST_F(BitDialogTest, SizeAllCursorOverTheDragZoneOnly) {
 
 TEST_F(BitDialogTest, DraggingTheGripMovesEveryStrip) {
   dialog.ShowWindow(SW_SHOW);
-  Pump();
+  BitDialogPump();
   // A press on a button starts no drag; one on the grip does.
   const CRect pinRect = [&] {
     CRect r;
@@ -170,7 +170,7 @@ TEST_F(BitDialogTest, DraggingTheGripMovesEveryStrip) {
   CountingDialog second;
   ASSERT_TRUE(second.Create(108, nullptr));
   second.ShowWindow(SW_SHOW);
-  Pump();
+  BitDialogPump();
   const RECT d = WindowRect(second.GetSafeHwnd()), s = WindowRect(second.strip.GetSafeHwnd());
   EXPECT_EQ(s.left, d.right - 95);
   EXPECT_EQ(s.top, d.top + 5);
@@ -220,10 +220,10 @@ TEST(BitDHtmlDialogTest, PageDialogHidesAndRefreshesLikeThePlainOne) {
   RegisterResources();
   CountingPage page;
   ASSERT_TRUE(page.Create(109, nullptr));
-  Pump();
+  BitDialogPump();
   ASSERT_NE(page.strip.GetSafeHwnd(), nullptr);
   page.ShowWindow(SW_SHOW);
-  Pump();
+  BitDialogPump();
   EXPECT_EQ(page.refreshes, 1);
   EXPECT_TRUE(IsWindowVisible(page.strip.GetSafeHwnd()));
   page.DisableStripAction();

@@ -26,7 +26,7 @@ namespace {
 constexpr UINT kTemplate = 9611;
 constexpr int kLine = 1005, kMark = 1059, kList = 1100, kPlain = 1101;
 
-void Pump() {
+void ColButtonPump() {
   MSG msg{};
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
@@ -87,7 +87,7 @@ class ColButtonTest : public ::testing::Test {
     AfxRegisterDialogResource(kTemplate, t);
     ASSERT_TRUE(dialog.Create(kTemplate));
     dialog.ShowWindow(SW_SHOW);
-    Pump();
+    ColButtonPump();
   }
   void TearDown() override { dialog.DestroyWindow(); }
 
@@ -165,11 +165,11 @@ TEST_F(ColButtonTest, HotWhileTheMouseIsOverIt) {
   RECT r{};
   GetWindowRect(dialog.line.GetSafeHwnd(), &r);
   InjectMouseMove(POINT{r.left + 5, r.top + 5});
-  Pump();
+  ColButtonPump();
   EXPECT_FALSE(dialog.line.mouseOutside);
   EXPECT_EQ(Pixel(dialog.line.GetSafeHwnd(), (r.right - r.left) / 2, 0), look::Color(look::Role::HotBorder));
   InjectMouseLeave();
-  Pump();
+  ColButtonPump();
   EXPECT_TRUE(dialog.line.mouseOutside);
   EXPECT_EQ(Pixel(dialog.line.GetSafeHwnd(), (r.right - r.left) / 2, 0), look::Color(look::Role::Border));
 }
@@ -287,7 +287,7 @@ TEST_F(ColButtonTest, ComboListsTheNamedColoursWithSwatches) {
 
   dialog.list.SetCurSel(red);
   dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  Pump();
+  ColButtonPump();
   EXPECT_TRUE(CaptureWindowToPng(dialog.GetSafeHwnd(),
                                  (std::string(QV_WIDGETS_PICTURES) + "/colour_button_and_combo.png").c_str()));
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-void ExpectRect(const RECT& r, int l, int t, int rr, int b, const char* what) {
+void ColRailExpectRect(const RECT& r, int l, int t, int rr, int b, const char* what) {
   EXPECT_EQ(r.left, l) << what;
   EXPECT_EQ(r.top, t) << what;
   EXPECT_EQ(r.right, rr) << what;
@@ -42,18 +42,18 @@ class ColRailTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ColRailTest, InitialStopsAndTheirPlaces) {
-  ExpectRect(*rail.railLine, 30, 92, 270, 110, "rail line");
+  ColRailExpectRect(*rail.railLine, 30, 92, 270, 110, "rail line");
   ASSERT_EQ(rail.StopCount(), 2);
-  ExpectRect(*rail.Stop(0), 15, 20, 45, 90, "black handle");
-  ExpectRect(*rail.Stop(0)->knob, 15, 44, 45, 90, "knob");
-  ExpectRect(*rail.Stop(0)->label, 15, 20, 45, 43, "label");
-  ExpectRect(*rail.Stop(1), 255, 20, 285, 90, "white handle");
+  ColRailExpectRect(*rail.Stop(0), 15, 20, 45, 90, "black handle");
+  ColRailExpectRect(*rail.Stop(0)->knob, 15, 44, 45, 90, "knob");
+  ColRailExpectRect(*rail.Stop(0)->label, 15, 20, 45, 43, "label");
+  ColRailExpectRect(*rail.Stop(1), 255, 20, 285, 90, "white handle");
   EXPECT_EQ(StopsText(rail), CString(u"#000000 0%,#ffffff 100%"));
   RECT bounds{};
   int index = 7;
   EXPECT_TRUE(rail.HitTestStop(POINT{270, 90}, bounds, index));
   EXPECT_EQ(index, 1);
-  ExpectRect(bounds, 255, 20, 285, 90, "hit");
+  ColRailExpectRect(bounds, 255, 20, 285, 90, "hit");
   EXPECT_FALSE(rail.HitTestStop(POINT{150, 50}, bounds, index));
   EXPECT_EQ(index, -1);
 }

@@ -21,7 +21,7 @@ class DialsTest : public ::testing::Test {
   CMyA_Dials pair;
 };
 
-void ExpectRect(const RECT& r, int l, int t, int rr, int b, const char* what) {
+void DialsExpectRect(const RECT& r, int l, int t, int rr, int b, const char* what) {
   EXPECT_EQ(r.left, l) << what;
   EXPECT_EQ(r.top, t) << what;
   EXPECT_EQ(r.right, rr) << what;
@@ -31,8 +31,8 @@ void ExpectRect(const RECT& r, int l, int t, int rr, int b, const char* what) {
 }  // namespace
 
 TEST_F(DialsTest, GeometryAndFirstTexts) {
-  ExpectRect(*pair.keywordDial, 1, 1, 99, 99, "keyword dial");
-  ExpectRect(*pair.degreeDial, 151, 1, 250, 98, "degree dial");
+  DialsExpectRect(*pair.keywordDial, 1, 1, 99, 99, "keyword dial");
+  DialsExpectRect(*pair.degreeDial, 151, 1, 250, 98, "degree dial");
   EXPECT_EQ(pair.children[0].area, pair.keywordDial);
   EXPECT_EQ(pair.GetDirectionText(), CString(u"to right"));
   Mouse(WM_LBUTTONDOWN, 200, 50);

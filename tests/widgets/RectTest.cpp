@@ -7,7 +7,7 @@
 
 namespace {
 
-void ExpectRect(const RECT& r, int l, int t, int rr, int b) {
+void RectExpectRect(const RECT& r, int l, int t, int rr, int b) {
   EXPECT_EQ(r.left, l);
   EXPECT_EQ(r.top, t);
   EXPECT_EQ(r.right, rr);
@@ -74,8 +74,8 @@ TEST(MyRectTest, ConversionsToAndFromFloatRectangles) {
   EXPECT_EQ(f.Height, 10.0f);
 
   // Float edges truncate toward zero, the far edges from X + Width.
-  ExpectRect(CMyRect(MyRectF(1.9f, -1.9f, 5.5f, 7.99f)), 1, -1, 5, 7);
-  ExpectRect(CMyRect(MyPoint(1, 2), MyPoint(3, 4)), 1, 2, 3, 4);
+  RectExpectRect(CMyRect(MyRectF(1.9f, -1.9f, 5.5f, 7.99f)), 1, -1, 5, 7);
+  RectExpectRect(CMyRect(MyPoint(1, 2), MyPoint(3, 4)), 1, 2, 3, 4);
 
   const CMyRect odd(1, 2, 4, 7);
   EXPECT_EQ(odd.CenterF().x, 2.5f);
@@ -92,33 +92,33 @@ TEST(MyRectTest, SizingAndCopies) {
   CMyRect r(10, 20, 30, 60);
   r.ScaleWidth(0.55f);  // 20 * 0.55 = 11
   r.ScaleHeight(1.5f);
-  ExpectRect(r, 10, 20, 21, 80);
+  RectExpectRect(r, 10, 20, 21, 80);
   r.SetSize(5, -5);
-  ExpectRect(r, 10, 20, 15, 15);
+  RectExpectRect(r, 10, 20, 15, 15);
 
-  ExpectRect(CMyRect(0, 0, 10, 10).ReducedBy(3, 4), 0, 0, 7, 6);
-  ExpectRect(CMyRect(0, 0, 2, 2).ReducedBy(5, 5), -3, -3, 0, 0);  // normalised
-  ExpectRect(CMyRect(0, 0, 10, 10).OffsetCopy(MyPointF(2.9f, -2.9f)), 2, -2, 12, 8);
+  RectExpectRect(CMyRect(0, 0, 10, 10).ReducedBy(3, 4), 0, 0, 7, 6);
+  RectExpectRect(CMyRect(0, 0, 2, 2).ReducedBy(5, 5), -3, -3, 0, 0);  // normalised
+  RectExpectRect(CMyRect(0, 0, 10, 10).OffsetCopy(MyPointF(2.9f, -2.9f)), 2, -2, 12, 8);
 
   RECT local{15, 25, 20, 30};
   CMyRect(10, 20, 30, 40).ToLocal(local);
-  ExpectRect(local, 5, 5, 10, 10);
+  RectExpectRect(local, 5, 5, 10, 10);
 }
 
 TEST(MyRectTest, UnionNormalisesOnlyTheArgument) {
   CMyRect r(0, 0, 5, 5);
   r.UnionWith(RECT{20, 20, 10, 10});
-  ExpectRect(r, 0, 0, 20, 20);
+  RectExpectRect(r, 0, 0, 20, 20);
 
   CMyRect inverted(10, 10, 0, 0);
   inverted.UnionWith(RECT{2, 2, 3, 3});
-  ExpectRect(inverted, 2, 2, 3, 3);  // min/max against the unrepaired edges
+  RectExpectRect(inverted, 2, 2, 3, 3);  // min/max against the unrepaired edges
 
   RECT out;
   const CMyRect base(0, 0, 1, 1);
   base.GetUnion(RECT{5, 6, 7, 8}, out);
-  ExpectRect(out, 0, 0, 7, 8);
-  ExpectRect(base, 0, 0, 1, 1);
+  RectExpectRect(out, 0, 0, 7, 8);
+  RectExpectRect(base, 0, 0, 1, 1);
 }
 
 TEST(MyRectTest, PlaceBesideLeavesOnePixelGap) {
@@ -133,15 +133,15 @@ TEST(MyRectTest, PlaceBesideLeavesOnePixelGap) {
   for (const Case& c : cases) {
     SlotRecorder r(50, 50, 55, 55);
     r.PlaceBeside(other, c.side);
-    ExpectRect(r, c.expected.left, c.expected.top, c.expected.right, c.expected.bottom);
+    RectExpectRect(r, c.expected.left, c.expected.top, c.expected.right, c.expected.bottom);
     EXPECT_EQ(r.log, c.side >= 1 && c.side <= 4 ? "S" : "") << "side " << c.side;
   }
 
   CMyRect step(0, 0, 5, 5);
   step.StepBeside(2);
-  ExpectRect(step, 6, 0, 11, 5);
+  RectExpectRect(step, 6, 0, 11, 5);
   step.StepBeside(3);
-  ExpectRect(step, 6, -6, 11, -1);
+  RectExpectRect(step, 6, -6, 11, -1);
 }
 
 TEST(MyRectTest, AlignToAppliesFlagsInFixedOrder) {
@@ -160,7 +160,7 @@ TEST(MyRectTest, AlignToAppliesFlagsInFixedOrder) {
   for (const Case& c : cases) {
     SlotRecorder r(0, 0, 10, 10);
     r.AlignTo(other, c.flags);
-    ExpectRect(r, c.expected.left, c.expected.top, c.expected.right, c.expected.bottom);
+    RectExpectRect(r, c.expected.left, c.expected.top, c.expected.right, c.expected.bottom);
     EXPECT_EQ(r.log, c.slots) << "flags " << c.flags;
   }
 }
@@ -180,7 +180,7 @@ TEST(MyRectTest, KeepInsideEndsOnTheFarEdgeWhenTooLarge) {
   for (const Case& c : cases) {
     SlotRecorder r(c.start);
     r.KeepInside(bounds);
-    ExpectRect(r, c.expected.left, c.expected.top, c.expected.right, c.expected.bottom);
+    RectExpectRect(r, c.expected.left, c.expected.top, c.expected.right, c.expected.bottom);
     EXPECT_EQ(r.log.find_first_not_of('O'), std::string::npos);
   }
 }
@@ -188,25 +188,25 @@ TEST(MyRectTest, KeepInsideEndsOnTheFarEdgeWhenTooLarge) {
 TEST(MyRectTest, MovesAndTheirSlots) {
   SlotRecorder a(5, 5, 1, 2);  // inverted: normalised first
   a.MoveToOrigin();
-  ExpectRect(a, 0, 0, 4, 3);
+  RectExpectRect(a, 0, 0, 4, 3);
   EXPECT_EQ(a.log, "S");
 
   SlotRecorder b(1, 1, 4, 4);
   b.MoveTopLeftTo(10, 20);
-  ExpectRect(b, 10, 20, 13, 23);
+  RectExpectRect(b, 10, 20, 13, 23);
   EXPECT_EQ(b.log, "O");
 
   SlotRecorder c(0, 0, 3, 3);  // centre 1.5
   c.MoveCenterOnto(RECT{10, 10, 20, 20});  // centre 15: offset (int)13.5
-  ExpectRect(c, 13, 13, 16, 16);
+  RectExpectRect(c, 13, 13, 16, 16);
   EXPECT_EQ(c.log, "O");
 
   SlotRecorder d(0, 0, 3, 3);
   d.MoveCenterTo(10, 10);  // (int)8.5
-  ExpectRect(d, 8, 8, 11, 11);
+  RectExpectRect(d, 8, 8, 11, 11);
   EXPECT_EQ(d.log, "");
   d.SetCenterOf(CMyRect(0, 0, 5, 5));  // centre 2.5 -> 2; own centre 9.5 -> offset (int)-7.5
-  ExpectRect(d, 1, 1, 4, 4);
+  RectExpectRect(d, 1, 1, 4, 4);
   EXPECT_EQ(d.log, "");
 }
 
@@ -221,7 +221,7 @@ TEST(RectATest, ChainBoundsAndIndexes) {
   }
   RECT bounds;
   row.GetBounds(bounds);
-  ExpectRect(bounds, 0, 0, 62, 10);
+  RectExpectRect(bounds, 0, 0, 62, 10);
   EXPECT_EQ(row.IndexAtX(10), 0);
   EXPECT_EQ(row.IndexAtX(11), 1);
   EXPECT_EQ(row.IndexAtX(62), 2);
@@ -232,17 +232,17 @@ TEST(RectATest, ChainBoundsAndIndexes) {
   column.Add(CMyRect(5, 5, 15, 10));
   column.Add(CMyRect(0, 0, 4, 4));
   column.Chain(4);
-  ExpectRect(column[0], 0, 0, 10, 5);
-  ExpectRect(column[1], 0, 6, 4, 10);
+  RectExpectRect(column[0], 0, 0, 10, 5);
+  RectExpectRect(column[1], 0, 6, 4, 10);
 
   CRectA single;
   single.Add(CMyRect(5, 5, 6, 6));
   single.Chain(2);
-  ExpectRect(single[0], 5, 5, 6, 6);
+  RectExpectRect(single[0], 5, 5, 6, 6);
 
   CRectA empty;
   empty.GetBounds(bounds);
-  ExpectRect(bounds, 0, 0, 0, 0);
+  RectExpectRect(bounds, 0, 0, 0, 0);
   EXPECT_EQ(empty.IndexAtX(0), -1);
   EXPECT_EQ(empty.IndexAtY(0), -1);
 }
@@ -260,7 +260,7 @@ TEST(MyPointTest, CornersCentresAndSquares) {
   EXPECT_EQ(p.y, 5);
   p.FromRectCenter(RECT{-7, -7, 0, 0});
   EXPECT_EQ(p.x, -3);
-  ExpectRect(MyPoint(10, 20).SquareAround(3), 7, 17, 13, 23);
+  RectExpectRect(MyPoint(10, 20).SquareAround(3), 7, 17, 13, 23);
   const MyPoint d = MyPoint(5, 7).Minus(MyPoint(1, 10));
   EXPECT_EQ(d.x, 4);
   EXPECT_EQ(d.y, -3);

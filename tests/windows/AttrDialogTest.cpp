@@ -19,15 +19,15 @@
 namespace {
 
 using namespace styletest;
-using Dialog = PageReady<CAttrDialog>;
+using AttrDialogDialog = PageReady<CAttrDialog>;
 
-std::vector<engine::Element*> Rows(Dialog& d) {
+std::vector<engine::Element*> AttrDialogRows(AttrDialogDialog& d) {
   std::vector<engine::Element*> rows;
   d.CollectRows(rows);
   return rows;
 }
 
-std::u16string Answer(Dialog& d) {
+std::u16string Answer(AttrDialogDialog& d) {
   engine::Element* ans = d.Page()->elementById(u"ans");
   return Forms(ans).value(ans);
 }
@@ -102,13 +102,13 @@ TEST_F(AttrDialogTest, ModeOneShowsTheRowsOfTheNameOrEveryRowForAnUnknownName) {
   };
   const Case cases[] = {{u"type", 7}, {u"alt", 1}, {u"noSuchAttribute", 109}, {u"", 109}};
   for (const Case& c : cases) {
-    Dialog dialog;
+    AttrDialogDialog dialog;
     size_t shown = 0, rows = 0;
     dialog.m_nMode = 1;
     dialog.m_strAttrName = c.name;
-    dialog.onReady = [&](Dialog& d) {
-      rows = Rows(d).size();
-      shown = ShownNames(Rows(d)).size();
+    dialog.onReady = [&](AttrDialogDialog& d) {
+      rows = AttrDialogRows(d).size();
+      shown = ShownNames(AttrDialogRows(d)).size();
       d.EndDialog(IDCANCEL);
     };
     ASSERT_EQ(dialog.DoModal(), IDCANCEL);
@@ -122,7 +122,7 @@ TEST_F(AttrDialogTest, ElementModePrefillsItsAttributesAndShowsTheOfferedRows) {
   for (const char16_t* name : {u"type", u"href", u"title"}) offered.AddStr(name);
   for (const char16_t* name : {u"href", u"title", u"data-x"}) names.AddStr(name);
   for (const char16_t* value : {u"a.html", u"say \"hi\"", u"it's \"x\""}) values.AddStr(value);
-  Dialog dialog;
+  AttrDialogDialog dialog;
   dialog.m_nMode = 2;
   dialog.m_pOffered = &offered;
   dialog.m_pGivenNames = &names;
@@ -130,13 +130,13 @@ TEST_F(AttrDialogTest, ElementModePrefillsItsAttributesAndShowsTheOfferedRows) {
   std::vector<std::u16string> shown;
   std::u16string prefilled;
   std::u16string title, data, added;
-  dialog.onReady = [&](Dialog& d) {
-    shown = ShownNames(Rows(d));
+  dialog.onReady = [&](AttrDialogDialog& d) {
+    shown = ShownNames(AttrDialogRows(d));
     prefilled = Answer(d);
     dialogtest::PumpPending();
     EXPECT_TRUE(CaptureWindowToPng(d.GetSafeHwnd(), (std::string(QV_WINDOWS_PICTURES) + "/attr_definition.png").c_str()));
     // A typed value with both kinds of quote still reads back whole.
-    engine::Element* row = RowNamed(Rows(d), u"title");
+    engine::Element* row = RowNamed(AttrDialogRows(d), u"title");
     Forms(row).setValue(Children(row, u"INPUT")[0], u"5' \"x\"");
     Click(AddButton(row));
     title = ParsedValue(d.Page(), CAttrPair(u"title", u"say \"hi\"").Format(), u"title");
@@ -154,12 +154,12 @@ TEST_F(AttrDialogTest, ElementModePrefillsItsAttributesAndShowsTheOfferedRows) {
 TEST_F(AttrDialogTest, ElementModeWithOfferedNamesMatchingNoRowHidesEveryRow) {
   CStrArray offered;
   offered.AddStr(u"nothing-like-it");
-  Dialog dialog;
+  AttrDialogDialog dialog;
   dialog.m_nMode = 2;
   dialog.m_pOffered = &offered;
   size_t shown = 1;
-  dialog.onReady = [&](Dialog& d) {
-    shown = ShownNames(Rows(d)).size();
+  dialog.onReady = [&](AttrDialogDialog& d) {
+    shown = ShownNames(AttrDialogRows(d)).size();
     d.EndDialog(IDCANCEL);
   };
   ASSERT_EQ(dialog.DoModal(), IDCANCEL);
@@ -180,9 +180,9 @@ TEST_F(AttrDialogTest, EditValueGivesTheComposedValueOfItsAttribute) {
       {u"alt", {u"a \"quoted\" word"}, u"a \"quoted\" word"},
   };
   for (const Case& c : cases) {
-    Dialog dialog;
-    dialog.onReady = [&](Dialog& d) {
-      engine::Element* row = RowNamed(Rows(d), c.attribute);
+    AttrDialogDialog dialog;
+    dialog.onReady = [&](AttrDialogDialog& d) {
+      engine::Element* row = RowNamed(AttrDialogRows(d), c.attribute);
       ASSERT_NE(row, nullptr);
       size_t next = 0;
       for (engine::Element* input : Children(row, u"INPUT"))
@@ -198,8 +198,8 @@ TEST_F(AttrDialogTest, EditValueGivesTheComposedValueOfItsAttribute) {
 }
 
 TEST_F(AttrDialogTest, OkByTheKeyboardTakesTheBoxText) {
-  Dialog dialog;
-  dialog.onReady = [&](Dialog& d) {
+  AttrDialogDialog dialog;
+  dialog.onReady = [&](AttrDialogDialog& d) {
     engine::Element* ans = d.Page()->elementById(u"ans");
     Forms(ans).setValue(ans, u"id=\"x\"");
     d.SendMessage(WM_COMMAND, IDOK);

@@ -9,7 +9,7 @@
 namespace {
 
 using csstest::ListHost;
-using Rows = std::vector<std::vector<std::u16string>>;
+using CssHistoryRows = std::vector<std::vector<std::u16string>>;
 
 class CssHistoryTest : public ::testing::Test {
  protected:

@@ -33,7 +33,7 @@ const char16_t* kPage =
     u"</div></body>";
 
 // One line per row: indentation by depth, the tree text, then the cells after " | ".
-std::vector<std::string> Rows(const CTreeList& list) {
+std::vector<std::string> SAppliedRows(const CTreeList& list) {
   std::vector<std::string> out;
   for (const CTLRowPtr& row : list.m_rows) {
     std::string line(static_cast<size_t>(row->Depth()) * 2, ' ');
@@ -46,7 +46,7 @@ std::vector<std::string> Rows(const CTreeList& list) {
 
 // The rows under the property row of that name.
 std::vector<std::string> RowsOf(const CTreeList& list, const std::string& property) {
-  std::vector<std::string> all = Rows(list), out;
+  std::vector<std::string> all = SAppliedRows(list), out;
   bool in = false;
   for (const std::string& line : all) {
     if (line.rfind("  ", 0) == 0 && line.rfind("    ", 0) != 0) in = line.substr(2, property.size() + 3) == property + " | ";
@@ -63,7 +63,7 @@ TEST(SApplied, RowsListEachPropertyWithInlineRowsFirstAndRulesWinnerFirst) {
   model.SetElement(CElementPtr(static_cast<IHTMLElement*>(doc->elementById(u"p1"))));
   CTreeList list;
   model.Fill(list);
-  std::vector<std::string> rows = Rows(list);
+  std::vector<std::string> rows = SAppliedRows(list);
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0].substr(0, rows[0].find(" | SourceIdx")), "影響するスタイル値 | 当要素名：P");
   EXPECT_EQ(list.m_rows[0]->m_expanded, 1);
@@ -105,7 +105,7 @@ TEST(SApplied, AnElementWithNothingAppliedHasOnlyTheTopRowAndNoElementHasNone) {
   CTreeList list;
   model.Fill(list);
   ASSERT_EQ(list.m_rows.size(), 1u);
-  EXPECT_EQ(Rows(list)[0].substr(0, Rows(list)[0].find(" | SourceIdx")), "影響するスタイル値 | 当要素名：BR");
+  EXPECT_EQ(SAppliedRows(list)[0].substr(0, SAppliedRows(list)[0].find(" | SourceIdx")), "影響するスタイル値 | 当要素名：BR");
 
   // Another element replaces the record completely; an empty one leaves nothing.
   model.SetElement(CElementPtr());

@@ -19,7 +19,7 @@
 namespace {
 
 using namespace styletest;
-using Dialog = PageReady<CStyleDialog>;
+using StyleDialogColourDialog = PageReady<CStyleDialog>;
 
 class ColourLendingHost : public CFakeMainFrameHost {
  public:
@@ -65,8 +65,8 @@ TEST_F(StyleDialogColourTest, TheChosenColourFillsTheFieldBeforeTheButton) {
   };
   std::vector<std::u16string> fields;
   bool enabledAfter = true;
-  Dialog dialog;
-  dialog.onReady = [&](Dialog& d) {
+  StyleDialogColourDialog dialog;
+  dialog.onReady = [&](StyleDialogColourDialog& d) {
     std::vector<engine::Element*> rows;
     d.CollectRows(rows);
     for (const Case& c : cases) {

@@ -21,15 +21,15 @@
 namespace {
 
 using namespace styletest;
-using Dialog = PageReady<CStyleDialog>;
+using StyleDialogDialog = PageReady<CStyleDialog>;
 
-std::vector<engine::Element*> Rows(Dialog& d) {
+std::vector<engine::Element*> StyleDialogRows(StyleDialogDialog& d) {
   std::vector<engine::Element*> rows;
   d.CollectRows(rows);
   return rows;
 }
 
-CString Answer(Dialog& d) {
+CString Answer(StyleDialogDialog& d) {
   engine::Element* ans = d.Page()->elementById(u"ans");
   return CString(Forms(ans).value(ans).c_str());
 }
@@ -91,13 +91,13 @@ TEST(StyleDefinitionText, OnePropertysValueIsItsOwnDeclarationsValueAlone) {
 }
 
 TEST_F(StyleDialogTest, CategoriesShowTheirRowsAndAllShowsEveryRow) {
-  Dialog dialog;
+  StyleDialogDialog dialog;
   size_t rowCount = 0;
   std::vector<std::u16string> background, flex, all;
   LONG boxWidth = 0, boxRight = 0, viewWidth = 0, scrollBottom = 0;
   CRect client;
-  dialog.onReady = [&](Dialog& d) {
-    const auto rows = Rows(d);
+  dialog.onReady = [&](StyleDialogDialog& d) {
+    const auto rows = StyleDialogRows(d);
     rowCount = rows.size();
     // The definition box and the scrolling catalogue fit the dialog's client area.
     d.GetClientRect(&client);
@@ -130,7 +130,7 @@ TEST_F(StyleDialogTest, CategoriesShowTheirRowsAndAllShowsEveryRow) {
   auto has = [](const std::vector<std::u16string>& names, const std::u16string& label) {
     return std::find(names.begin(), names.end(), label) != names.end();
   };
-  // Rows without a category letter appear under "全て" only.
+  // StyleDialogRows without a category letter appear under "全て" only.
   for (const char16_t* label : {u"cursor :", u"quotes :"}) {
     EXPECT_TRUE(has(all, label));
     EXPECT_FALSE(has(background, label));
@@ -145,10 +145,10 @@ TEST_F(StyleDialogTest, CategoriesShowTheirRowsAndAllShowsEveryRow) {
 }
 
 TEST_F(StyleDialogTest, AddButtonsWriteTheirRowsValuesAndAdoptionJoinsThem) {
-  Dialog dialog;
+  StyleDialogDialog dialog;
   CString shown;
-  dialog.onReady = [&](Dialog& d) {
-    const auto rows = Rows(d);
+  dialog.onReady = [&](StyleDialogDialog& d) {
+    const auto rows = StyleDialogRows(d);
     // Number and unit: a keyword unit with an empty number, then a number with a unit.
     engine::Element* width = RowNamed(rows, u"width");
     ASSERT_NE(width, nullptr);
@@ -188,11 +188,11 @@ TEST_F(StyleDialogTest, AddButtonsWriteTheirRowsValuesAndAdoptionJoinsThem) {
 }
 
 TEST_F(StyleDialogTest, OnePropertyRunShowsItsRowAloneAndGivesItsValue) {
-  Dialog dialog;
+  StyleDialogDialog dialog;
   std::vector<std::u16string> shown;
   std::u16string barDisplay, penetration;
-  dialog.onReady = [&](Dialog& d) {
-    const auto rows = Rows(d);
+  dialog.onReady = [&](StyleDialogDialog& d) {
+    const auto rows = StyleDialogRows(d);
     shown = ShownNames(rows);
     CComPtr<IHTMLStyle> style;
     d.Page()->elementById(u"category")->get_style(&style);
@@ -222,11 +222,11 @@ TEST_F(StyleDialogTest, OnePropertyRunShowsItsRowAloneAndGivesItsValue) {
 }
 
 TEST_F(StyleDialogTest, OnePropertyRunForAPropertyNotInTheCatalogueShowsEveryRow) {
-  Dialog dialog;
+  StyleDialogDialog dialog;
   size_t shown = 0;
   dialog.m_strStyle = u"kept";
-  dialog.onReady = [&](Dialog& d) {
-    shown = ShownNames(Rows(d)).size();
+  dialog.onReady = [&](StyleDialogDialog& d) {
+    shown = ShownNames(StyleDialogRows(d)).size();
     d.EndDialog(IDCANCEL);
   };
   ASSERT_EQ(dialog.EditProperty(u"noSuchThing"), IDCANCEL);
@@ -243,13 +243,13 @@ TEST_F(StyleDialogTest, InitialTextFillsTheAreaAndTheFontButtonFillsItsField) {
     answer->pointSize = 120;
     return true;
   });
-  Dialog dialog;
+  StyleDialogDialog dialog;
   dialog.m_strInitial = u"color : red\r\nmargin : 0";
   CString before;
   std::u16string face;
-  dialog.onReady = [&](Dialog& d) {
+  dialog.onReady = [&](StyleDialogDialog& d) {
     before = Answer(d);
-    engine::Element* row = RowNamed(Rows(d), u"font-family");
+    engine::Element* row = RowNamed(StyleDialogRows(d), u"font-family");
     ASSERT_NE(row, nullptr);
     for (engine::Element* b : Children(row, u"BUTTON"))
       if (b->attribute(u"class") == u"font_dlg") Click(b);
@@ -264,8 +264,8 @@ TEST_F(StyleDialogTest, InitialTextFillsTheAreaAndTheFontButtonFillsItsField) {
 }
 
 TEST_F(StyleDialogTest, OkByTheKeyboardAdoptsTheTextAsTheAdoptButtonDoes) {
-  Dialog dialog;
-  dialog.onReady = [&](Dialog& d) {
+  StyleDialogDialog dialog;
+  dialog.onReady = [&](StyleDialogDialog& d) {
     engine::Element* ans = d.Page()->elementById(u"ans");
     Forms(ans).setValue(ans, u"width : 3px\r\nheight : 1em");
     d.SendMessage(WM_COMMAND, IDOK);
@@ -275,11 +275,11 @@ TEST_F(StyleDialogTest, OkByTheKeyboardAdoptsTheTextAsTheAdoptButtonDoes) {
 }
 
 TEST_F(StyleDialogTest, EveryColourAndFontButtonHasAFieldBeforeItToFill) {
-  Dialog dialog;
+  StyleDialogDialog dialog;
   int pickers = 0, withField = 0;
   engine::Element* firstOfCorner = nullptr;
-  dialog.onReady = [&](Dialog& d) {
-    for (engine::Element* row : Rows(d)) {
+  dialog.onReady = [&](StyleDialogDialog& d) {
+    for (engine::Element* row : StyleDialogRows(d)) {
       for (engine::Element* button : Children(row, u"BUTTON")) {
         const std::u16string kind = button->attribute(u"class");
         if (kind != u"col_dlg" && kind != u"font_dlg") continue;
@@ -288,7 +288,7 @@ TEST_F(StyleDialogTest, EveryColourAndFontButtonHasAFieldBeforeItToFill) {
       }
     }
     // The corner radius's add button stands first: no field precedes it.
-    firstOfCorner = CDefinitionPage::FindInputBefore(AddButton(RowNamed(Rows(d), u"border-top-right-radius")));
+    firstOfCorner = CDefinitionPage::FindInputBefore(AddButton(RowNamed(StyleDialogRows(d), u"border-top-right-radius")));
     d.EndDialog(IDCANCEL);
   };
   ASSERT_EQ(dialog.DoModal(), IDCANCEL);

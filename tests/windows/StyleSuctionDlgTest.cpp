@@ -17,7 +17,7 @@
 
 namespace {
 
-using Dialog = dialogtest::Shown<CStyleSuctionDlg>;
+using StyleSuctionDlgDialog = dialogtest::Shown<CStyleSuctionDlg>;
 
 class StyleSuctionDlgTest : public ::testing::Test {
  protected:
@@ -63,7 +63,7 @@ TEST(StyleSuctionText, NamesThatCannotBeAClassAreRefused) {
 TEST_F(StyleSuctionDlgTest, OkGivesTheTextsAndRefusesAnEmptyNameAndWarnsOfANameInUse) {
   CStrArray inUse;
   for (const char16_t* name : {u"zeta", u"alpha", u"mid"}) inUse.AddStr(name);
-  Dialog dialog;
+  StyleSuctionDlgDialog dialog;
   dialog.SetClassNames(inUse);
   dialog.SetClassName(u"suck1");
   dialog.SetStyleText(u"color:red;width:1px");
@@ -72,7 +72,7 @@ TEST_F(StyleSuctionDlgTest, OkGivesTheTextsAndRefusesAnEmptyNameAndWarnsOfANameI
   bool openAfterEmpty = false, openAfterWarning = false;
   int answer = IDNO;
   m_display->SetModalHook([&](const ModalRequest&) { return answer; });
-  dialog.onShown = [&](Dialog& d) {
+  dialog.onShown = [&](StyleSuctionDlgDialog& d) {
     CWnd* combo = d.GetDlgItem(1012);
     const int count = static_cast<int>(combo->SendMessage(CB_GETCOUNT));
     for (int i = 0; i < count; ++i) {
@@ -112,10 +112,10 @@ TEST_F(StyleSuctionDlgTest, OkGivesTheTextsAndRefusesAnEmptyNameAndWarnsOfANameI
 }
 
 TEST_F(StyleSuctionDlgTest, CancelLeavesBothTexts) {
-  Dialog dialog;
+  StyleSuctionDlgDialog dialog;
   dialog.SetClassName(u"keep");
   dialog.SetStyleText(u"a:b");
-  dialog.onShown = [&](Dialog& d) {
+  dialog.onShown = [&](StyleSuctionDlgDialog& d) {
     d.GetDlgItem(1012)->SetWindowText(u"other");
     Press(d, IDCANCEL);
   };

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Case {
+struct CalcPopupRectCase {
   const char* name;
   RECT anchor;
   RECT expected;
@@ -19,7 +19,7 @@ TEST(CalcPopupRect, PlacesThePopupOnTheSideThatFitsMeasuredOneMoreThanItsSize) {
   ASSERT_EQ(::GetSystemMetrics(SM_CXSCREEN), 1920);
   ASSERT_EQ(::GetSystemMetrics(SM_CYSCREEN), 1080);
   const RECT popup{0, 0, 100, 50};  // W 101, H 51
-  const std::vector<Case> cases = {
+  const std::vector<CalcPopupRectCase> cases = {
       {"fits: below, left-aligned", {200, 300, 260, 320}, {200, 320, 301, 371}},
       {"bottom 40 px above the edge: above", {200, 1000, 260, 1040}, {200, 949, 301, 1000}},
       {"just fits at the bottom", {200, 1000, 260, 1029}, {200, 1029, 301, 1080}},
@@ -27,7 +27,7 @@ TEST(CalcPopupRect, PlacesThePopupOnTheSideThatFitsMeasuredOneMoreThanItsSize) {
       {"too wide: right-aligned below", {1850, 300, 1900, 320}, {1799, 320, 1900, 371}},
       {"too wide and too high", {1850, 1000, 1900, 1040}, {1799, 949, 1900, 1000}},
   };
-  for (const Case& c : cases) {
+  for (const CalcPopupRectCase& c : cases) {
     SCOPED_TRACE(c.name);
     const RECT r = CalcPopupRect(c.anchor, popup);
     EXPECT_EQ(r.left, c.expected.left);

@@ -18,7 +18,7 @@ std::u16string FromHere(const std::u16string& name) {
   return Utf8ToUtf16((std::filesystem::current_path() / Utf16ToUtf8(name)).lexically_normal().string());
 }
 
-struct Case {
+struct MyCommandLineInfoCase {
   const char* name;
   std::vector<std::u16string> args;
   std::u16string file;
@@ -26,7 +26,7 @@ struct Case {
 };
 
 TEST(MyCommandLineInfo, OnlyTheFirstPlainArgumentIsTheDocumentAndFlagsChangeNothingUsed) {
-  const std::vector<Case> cases = {
+  const std::vector<MyCommandLineInfoCase> cases = {
       {"nothing", {}, u"", TRUE},
       {"one file", {u"/home/u/a.htm"}, u"/home/u/a.htm", TRUE},
       {"two files", {u"first.htm", u"second.htm"}, u"first.htm", TRUE},
@@ -46,7 +46,7 @@ TEST(MyCommandLineInfo, OnlyTheFirstPlainArgumentIsTheDocumentAndFlagsChangeNoth
       {"a file URL with UTF-8 escapes", {u"file:///tmp/%E8%A6%8B%E6%9C%AC.htm"}, u"/tmp/見本.htm", TRUE},
       {"only the first argument is a URL", {u"file:///tmp/a.htm", u"file:///tmp/b.htm"}, u"/tmp/a.htm", TRUE},
   };
-  for (const Case& c : cases) {
+  for (const MyCommandLineInfoCase& c : cases) {
     SCOPED_TRACE(c.name);
     AfxSetCommandLineArgs(c.args);
     CMyCommandLineInfo info;

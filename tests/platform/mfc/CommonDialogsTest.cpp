@@ -21,7 +21,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr char16_t kFilter[] = u"HTML ファイル\0*.htm;*.html\0すべてのファイル\0*.*\0";
+constexpr char16_t kCommonDialogsFilter[] = u"HTML ファイル\0*.htm;*.html\0すべてのファイル\0*.*\0";
 
 class CommonDialogsTest : public ::testing::Test {
  protected:
@@ -30,7 +30,7 @@ class CommonDialogsTest : public ::testing::Test {
     m_display->ClearModalRecord();
     m_display->SetModalHook(nullptr);
     m_ofn.lStructSize = sizeof(m_ofn);
-    m_ofn.lpstrFilter = kFilter;
+    m_ofn.lpstrFilter = kCommonDialogsFilter;
     m_ofn.lpstrFile = m_file;
     m_ofn.nMaxFile = static_cast<DWORD>(std::size(m_file));
     m_ofn.lpstrFileTitle = m_title;

@@ -28,12 +28,12 @@ namespace {
 constexpr UINT kBarId = 310;
 constexpr UINT ID_NEW = 40101;
 constexpr UINT ID_OPEN = 40102;
-constexpr UINT ID_LOCKED = 40103;
+constexpr UINT ID_CONTROL_BAR_LOCKED = 40103;
 constexpr UINT ID_INDICATOR_MODE = 40110;
 constexpr UINT ID_INDICATOR_IDLE = 40111;  // nobody updates it: blank at idle
 
 // Version 1, 16 x 15 pictures, four buttons: new, a separator, open, locked.
-const WORD kToolBarResource[] = {1, 16, 15, 4, ID_NEW, 0, ID_OPEN, ID_LOCKED};
+const WORD kToolBarResource[] = {1, 16, 15, 4, ID_NEW, 0, ID_OPEN, ID_CONTROL_BAR_LOCKED};
 
 std::vector<BYTE> StripPng() {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 48, 15);
@@ -92,7 +92,7 @@ class CBarFrame : public CFrameWnd {
  protected:
   void OnNew() { m_commands.push_back(ID_NEW); }
   void OnOpen() { m_commands.push_back(ID_OPEN); }
-  void OnLocked() { m_commands.push_back(ID_LOCKED); }
+  void OnLocked() { m_commands.push_back(ID_CONTROL_BAR_LOCKED); }
   void OnUpdateLocked(CCmdUI* ui) { ui->Enable(FALSE); }
   void OnUpdateMode(CCmdUI* ui) { ui->SetText(m_mode.GetString()); }
   DECLARE_MESSAGE_MAP()
@@ -101,8 +101,8 @@ BEGIN_MESSAGE_MAP(CBarFrame, CFrameWnd)
   ON_WM_CREATE()
   ON_COMMAND(ID_NEW, OnNew)
   ON_COMMAND(ID_OPEN, OnOpen)
-  ON_COMMAND(ID_LOCKED, OnLocked)
-  ON_UPDATE_COMMAND_UI(ID_LOCKED, OnUpdateLocked)
+  ON_COMMAND(ID_CONTROL_BAR_LOCKED, OnLocked)
+  ON_UPDATE_COMMAND_UI(ID_CONTROL_BAR_LOCKED, OnUpdateLocked)
   ON_UPDATE_COMMAND_UI(ID_INDICATOR_MODE, OnUpdateMode)
 END_MESSAGE_MAP()
 
@@ -116,7 +116,7 @@ class ControlBarTest : public ::testing::Test {
     AfxRegisterStringResource(AFX_IDS_IDLEMESSAGE, u"準備完了");
     AfxRegisterStringResource(ID_NEW, u"新規にファイルを作成\n新規ファイル");
     AfxRegisterStringResource(ID_OPEN, u"既存のファイルを開く\n開く");
-    AfxRegisterStringResource(ID_LOCKED, u"ロックされたコマンド\nロック");
+    AfxRegisterStringResource(ID_CONTROL_BAR_LOCKED, u"ロックされたコマンド\nロック");
     AfxRegisterStringResource(ID_INDICATOR_MODE, u"上書き");
     AfxRegisterStringResource(ID_INDICATOR_IDLE, u"CAP");
     CCreateContext context{};
@@ -195,7 +195,7 @@ TEST_F(ControlBarTest, BarsAreDockedAtTheEdgesAndTheViewFillsTheRest) {
   UINT id = 0, style = 0;
   int image = -1;
   tb.GetButtonInfo(3, id, style, image);
-  EXPECT_EQ(id, ID_LOCKED);
+  EXPECT_EQ(id, ID_CONTROL_BAR_LOCKED);
   EXPECT_EQ(image, 2);  // separators use no picture
 
   // Text under the pictures makes the bar taller and the view starts lower.
@@ -204,8 +204,8 @@ TEST_F(ControlBarTest, BarsAreDockedAtTheEdgesAndTheViewFillsTheRest) {
   EXPECT_GT(RectIn(tb).bottom, bar.bottom);
   EXPECT_EQ(RectIn(View()).top, RectIn(tb).bottom);
   // A button given another command is found by it, and the old command is gone.
-  tb.SetButtonInfo(2, ID_LOCKED + 10, BTNS_BUTTON, 1);
-  EXPECT_EQ(tb.CommandToIndex(ID_LOCKED + 10), 2);
+  tb.SetButtonInfo(2, ID_CONTROL_BAR_LOCKED + 10, BTNS_BUTTON, 1);
+  EXPECT_EQ(tb.CommandToIndex(ID_CONTROL_BAR_LOCKED + 10), 2);
   EXPECT_EQ(tb.CommandToIndex(ID_OPEN), -1);
 
   // A wider pane takes its width from the stretching message pane.
@@ -326,9 +326,9 @@ TEST_F(ControlBarTest, BarStateIsSavedAndLoadedThroughTheProfile) {
 
 TEST_F(ControlBarTest, IdleUpdatesDisableButtonsAndSetPaneTexts) {
   CToolBarCtrl& ctrl = m_frame->m_wndToolBar.GetToolBarCtrl();
-  EXPECT_TRUE(ctrl.IsButtonEnabled(ID_LOCKED));
+  EXPECT_TRUE(ctrl.IsButtonEnabled(ID_CONTROL_BAR_LOCKED));
   m_app.OnIdle(0);
-  EXPECT_FALSE(ctrl.IsButtonEnabled(ID_LOCKED));
+  EXPECT_FALSE(ctrl.IsButtonEnabled(ID_CONTROL_BAR_LOCKED));
   EXPECT_TRUE(ctrl.IsButtonEnabled(ID_NEW));  // a handler and no update handler: enabled
   CStatusBar& sb = m_frame->m_wndStatusBar;
   EXPECT_EQ(sb.GetPaneText(sb.CommandToIndex(ID_INDICATOR_MODE)), CString(u"挿入"));

@@ -20,7 +20,7 @@ namespace {
 
 constexpr UINT kAllControls = 9400;
 enum : int {
-  IDC_NAME = 1101, IDC_NOTES, IDC_SECRET, IDC_BOLD, IDC_ITALIC, IDC_SMALL, IDC_LARGE, IDC_FONTS,
+  IDC_CONTROL_WNDS_NAME = 1101, IDC_NOTES, IDC_SECRET, IDC_CONTROL_WNDS_BOLD, IDC_ITALIC, IDC_SMALL, IDC_LARGE, IDC_FONTS,
   IDC_SIZES, IDC_UNITS, IDC_SWATCHES, IDC_BAR, IDC_PICTURE, IDC_APPLY, IDC_COLORS, IDC_STATUS, IDC_TOOLS
 };
 
@@ -41,12 +41,12 @@ DialogTemplate AllControls() {
   t.pointSize = 9;
   t.items = {
       {0xFFFF, u"Static", u"名前(&N):", WS_VISIBLE | SS_LEFT, 0, 7, 9, 40, 10},
-      {IDC_NAME, u"Edit", u"見出し", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 50, 7, 110, 13},
+      {IDC_CONTROL_WNDS_NAME, u"Edit", u"見出し", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 50, 7, 110, 13},
       {0xFFFF, u"Static", u"メモ(&M):", WS_VISIBLE | SS_LEFT, 0, 7, 26, 40, 10},
       {IDC_NOTES, u"Edit", u"一行目\r\n二行目のテキスト\r\nthird line", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN, 0, 50, 24, 110, 32},
       {0xFFFF, u"Static", u"合言葉(&P):", WS_VISIBLE | SS_LEFT, 0, 7, 62, 40, 10},
       {IDC_SECRET, u"Edit", u"secret", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_PASSWORD, 0, 50, 60, 110, 13},
-      {IDC_BOLD, u"Button", u"太字(&B)", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 7, 80, 70, 10},
+      {IDC_CONTROL_WNDS_BOLD, u"Button", u"太字(&B)", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 7, 80, 70, 10},
       {IDC_ITALIC, u"Button", u"斜体(&I)", WS_VISIBLE | WS_TABSTOP | BS_AUTO3STATE, 0, 80, 80, 70, 10},
       {0xFFFF, u"Button", u"大きさ", WS_VISIBLE | BS_GROUPBOX, 0, 7, 94, 153, 28},
       {IDC_SMALL, u"Button", u"小(&S)", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, 14, 106, 60, 10},
@@ -171,7 +171,7 @@ class CStyleDialog : public CDialog {
     GetDlgItem(IDC_STATUS)->SendMessage(SB_SETTEXTW, 1 | SBT_POPOUT, reinterpret_cast<LPARAM>(u"\t挿入"));
     GetDlgItem(IDC_STATUS)->SendMessage(SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(u"\t\t行 1, 列 3"));
     MakeTools(GetDlgItem(IDC_TOOLS)->m_hWnd);
-    CheckDlgButton(IDC_BOLD, BST_CHECKED);
+    CheckDlgButton(IDC_CONTROL_WNDS_BOLD, BST_CHECKED);
     CheckDlgButton(IDC_ITALIC, BST_INDETERMINATE);
     CheckDlgButton(IDC_LARGE, BST_CHECKED);
     // A small gradient picture.
@@ -213,7 +213,7 @@ TEST_F(ControlWndsTest, PictureOfADialogHoldingEveryControlKind) {
   CStyleDialog dialog;
   ASSERT_TRUE(dialog.Create(kAllControls));
   dialog.ShowWindow(SW_SHOW);
-  dialog.GetDlgItem(IDC_NAME)->SetFocus();
+  dialog.GetDlgItem(IDC_CONTROL_WNDS_NAME)->SetFocus();
   dialog.UpdateWindow();
   PumpPending();
 

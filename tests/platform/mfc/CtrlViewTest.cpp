@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kFrameId = 9131;
+constexpr UINT kCtrlViewFrameId = 9131;
 std::vector<std::string> g_seen;
 
 class CRowsView : public CListView {
@@ -68,9 +68,9 @@ class CtrlViewTest : public ::testing::Test {
   void SetUp() override {
     InstallHeadlessDisplay();
     g_seen.clear();
-    AfxRegisterStringResource(kFrameId, u"Quorvane\n\nQuorvane");
+    AfxRegisterStringResource(kCtrlViewFrameId, u"Quorvane\n\nQuorvane");
     m_frame = new CTwoPaneFrame;
-    ASSERT_TRUE(m_frame->LoadFrame(kFrameId, WS_OVERLAPPEDWINDOW));
+    ASSERT_TRUE(m_frame->LoadFrame(kCtrlViewFrameId, WS_OVERLAPPEDWINDOW));
     m_hwnd = m_frame->m_hWnd;
     m_app.m_pMainWnd = m_frame;
     m_frame->MoveWindow(0, 0, 600, 400);

@@ -21,8 +21,8 @@ namespace {
 
 constexpr UINT kAttrDialog = 9300;
 constexpr UINT kPanelDialog = 9301;
-constexpr int IDC_NAME = 1001;
-constexpr int IDC_BOLD = 1002;
+constexpr int IDC_DIALOG_NAME = 1001;
+constexpr int IDC_DIALOG_BOLD = 1002;
 constexpr int IDC_LEFT = 1003;
 constexpr int IDC_CENTER = 1004;
 
@@ -38,8 +38,8 @@ DialogTemplate AttrTemplate() {
   t.pointSize = 9;
   t.items = {
       {0xFFFF, u"Static", u"名前(&N):", WS_VISIBLE | SS_LEFT, 0, 7, 9, 40, 10},
-      {IDC_NAME, u"Edit", u"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 50, 7, 128, 13},
-      {IDC_BOLD, u"Button", u"太字にする", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 7, 26, 100, 12},
+      {IDC_DIALOG_NAME, u"Edit", u"", WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0, 50, 7, 128, 13},
+      {IDC_DIALOG_BOLD, u"Button", u"太字にする", WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 7, 26, 100, 12},
       {IDC_LEFT, u"Button", u"左揃え", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, 7, 42, 60, 12},
       {IDC_CENTER, u"Button", u"中央揃え", WS_VISIBLE | BS_AUTORADIOBUTTON, 0, 70, 42, 60, 12},
       {IDOK, u"Button", u"OK", WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 76, 74, 50, 14},
@@ -60,8 +60,8 @@ class CAttrDialog : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* dx) override {
     CDialog::DoDataExchange(dx);
-    DDX_Text(dx, IDC_NAME, m_name);
-    DDX_Check(dx, IDC_BOLD, m_bold);
+    DDX_Text(dx, IDC_DIALOG_NAME, m_name);
+    DDX_Check(dx, IDC_DIALOG_BOLD, m_bold);
     DDX_Radio(dx, IDC_LEFT, m_align);
   }
   LRESULT OnKickIdle(WPARAM, LPARAM) {
@@ -109,10 +109,10 @@ TEST_F(DialogTest, ModalDialogIsFilledByDataExchangeAndClosedByClickingOk) {
   bool visible = false;
   dialog.m_onShown = [&](CAttrDialog& d) {
     visible = d.IsWindowVisible() != FALSE;
-    d.GetDlgItemText(IDC_NAME, shownName);
+    d.GetDlgItemText(IDC_DIALOG_NAME, shownName);
     shownLeft = static_cast<int>(d.IsDlgButtonChecked(IDC_LEFT));
-    d.SetDlgItemText(IDC_NAME, u"本文の段落");
-    Click(d.GetDlgItem(IDC_BOLD)->m_hWnd);
+    d.SetDlgItemText(IDC_DIALOG_NAME, u"本文の段落");
+    Click(d.GetDlgItem(IDC_DIALOG_BOLD)->m_hWnd);
     PumpPending();
     Click(d.GetDlgItem(IDC_CENTER)->m_hWnd);
     PumpPending();
@@ -132,7 +132,7 @@ TEST_F(DialogTest, EscapeCancelsAndKeepsTheMembers) {
   CAttrDialog dialog;
   dialog.m_name = u"元のまま";
   dialog.m_onShown = [](CAttrDialog& d) {
-    d.SetDlgItemText(IDC_NAME, u"変更");
+    d.SetDlgItemText(IDC_DIALOG_NAME, u"変更");
     InjectKey(VK_ESCAPE, true);
     InjectKey(VK_ESCAPE, false);
   };
@@ -143,7 +143,7 @@ TEST_F(DialogTest, EscapeCancelsAndKeepsTheMembers) {
 TEST_F(DialogTest, EnterPressesTheDefaultButton) {
   CAttrDialog dialog;
   dialog.m_onShown = [](CAttrDialog& d) {
-    d.GetDlgItem(IDC_NAME)->SetFocus();
+    d.GetDlgItem(IDC_DIALOG_NAME)->SetFocus();
     InjectKey('A', true, u'a');
     InjectKey('A', false, u'a');
     InjectKey(VK_RETURN, true);
@@ -194,7 +194,7 @@ TEST_F(DialogTest, ModelessDialogIsCreatedHiddenShownAndHiddenByOk) {
   CPanel panel;
   ASSERT_TRUE(panel.Create(kPanelDialog));
   EXPECT_FALSE(panel.IsWindowVisible());
-  EXPECT_NE(panel.GetDlgItem(IDC_NAME), nullptr);
+  EXPECT_NE(panel.GetDlgItem(IDC_DIALOG_NAME), nullptr);
   panel.ShowWindow(SW_SHOWNA);
   EXPECT_TRUE(panel.IsWindowVisible());
   // The dialog hears of its showing before it is visible.

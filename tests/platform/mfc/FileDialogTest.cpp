@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char16_t kFilter[] = u"HTML ファイル (*.htm;*.html)|*.htm;*.html|すべてのファイル (*.*)|*.*||";
+constexpr char16_t kFileDialogFilter[] = u"HTML ファイル (*.htm;*.html)|*.htm;*.html|すべてのファイル (*.*)|*.*||";
 
 class FileDialogTest : public ::testing::Test {
  protected:
@@ -38,7 +38,7 @@ TEST_F(FileDialogTest, ScriptedChoiceReadsBackAsPathNameAndExtension) {
     answer->filterIndex = 1;
     return true;
   });
-  CFileDialog dialog(FALSE, u"html", u"無題.html", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, &parent);
+  CFileDialog dialog(FALSE, u"html", u"無題.html", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFileDialogFilter, &parent);
   std::u16string folder = m_pages.Folder();
   dialog.m_ofn.lpstrInitialDir = folder.c_str();
   dialog.m_ofn.nFilterIndex = 2;
@@ -68,7 +68,7 @@ TEST_F(FileDialogTest, ScriptedChoiceReadsBackAsPathNameAndExtension) {
 }
 
 TEST_F(FileDialogTest, MultiSelectionWalksEveryChosenPathInALargerBuffer) {
-  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, kFilter);
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT | OFN_FILEMUSTEXIST, kFileDialogFilter);
   std::vector<WCHAR> buffer(2000, 0);
   dialog.m_ofn.lpstrFile = buffer.data();
   dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
@@ -89,7 +89,7 @@ TEST_F(FileDialogTest, MultiSelectionWalksEveryChosenPathInALargerBuffer) {
 TEST_F(FileDialogTest, KeysChooseAFileAfterSwitchingTheFilter) {
   CScriptedOwner parent;
   ASSERT_TRUE(parent.Make());
-  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, kFilter, &parent);
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, kFileDialogFilter, &parent);
   std::u16string folder = m_pages.Folder();
   dialog.m_ofn.lpstrInitialDir = folder.c_str();
   parent.m_steps = {

@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr UINT kFrameId = 9128;
+constexpr UINT kFrameRoutingFrameId = 9128;
 constexpr UINT ID_LEFT_ONLY = 40001;
 constexpr UINT ID_FRAME_ONLY = 40002;
 constexpr UINT ID_APP_ONLY = 40003;
 constexpr UINT ID_SHARED = 40004;
 constexpr UINT ID_TOGGLE = 40005;
 constexpr UINT ID_NOBODY = 40006;
-constexpr UINT ID_LOCKED = 40007;
+constexpr UINT ID_FRAME_ROUTING_LOCKED = 40007;
 constexpr UINT WM_PROBE = WM_APP + 5;
 
 std::vector<std::string> g_log;
@@ -90,8 +90,8 @@ BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
   ON_COMMAND(ID_SHARED, OnShared)
   ON_COMMAND(ID_TOGGLE, OnToggle)
   ON_UPDATE_COMMAND_UI(ID_TOGGLE, OnUpdateToggle)
-  ON_COMMAND(ID_LOCKED, OnLocked)
-  ON_UPDATE_COMMAND_UI(ID_LOCKED, OnUpdateLocked)
+  ON_COMMAND(ID_FRAME_ROUTING_LOCKED, OnLocked)
+  ON_UPDATE_COMMAND_UI(ID_FRAME_ROUTING_LOCKED, OnUpdateLocked)
 END_MESSAGE_MAP()
 
 class CTestApp : public CWinApp {
@@ -124,11 +124,11 @@ class FrameRoutingTest : public ::testing::Test {
     for (UINT id : {ID_LEFT_ONLY, ID_FRAME_ONLY, ID_APP_ONLY, ID_SHARED, ID_TOGGLE, ID_NOBODY})
       file.items.push_back(MenuItemTemplate{id, u"項目 " + std::u16string(1, char16_t(u'0' + id % 10)), 0, {}});
     file.items.insert(file.items.begin() + 3, MenuItemTemplate{0, u"", MF_SEPARATOR, {}});
-    AfxRegisterMenuResource(kFrameId, MenuTemplate{{file}});
-    AfxRegisterAcceleratorResource(kFrameId, {{FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_SHARED)}});
-    AfxRegisterStringResource(kFrameId, u"Quorvane\n\nQuorvane");
+    AfxRegisterMenuResource(kFrameRoutingFrameId, MenuTemplate{{file}});
+    AfxRegisterAcceleratorResource(kFrameRoutingFrameId, {{FVIRTKEY | FCONTROL, 'S', static_cast<WORD>(ID_SHARED)}});
+    AfxRegisterStringResource(kFrameRoutingFrameId, u"Quorvane\n\nQuorvane");
     m_frame = new CTestFrame;
-    ASSERT_TRUE(m_frame->LoadFrame(kFrameId, WS_OVERLAPPEDWINDOW));
+    ASSERT_TRUE(m_frame->LoadFrame(kFrameRoutingFrameId, WS_OVERLAPPEDWINDOW));
     m_frameHwnd = m_frame->m_hWnd;
     m_app.m_pMainWnd = m_frame;
     m_frame->MoveWindow(0, 0, 600, 400);
@@ -237,8 +237,8 @@ TEST_F(FrameRoutingTest, AcceleratorReachesTheActiveViewAndSwallowsTheKey) {
 
 TEST_F(FrameRoutingTest, CommandDisabledByItsUpdateHandlerDoesNotRunFromAnAccelerator) {
   // Accelerator (1) and menu (0) commands are checked against their update handler first.
-  SendMessageW(m_frame->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_LOCKED, 1), 0);
-  SendMessageW(m_frame->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_LOCKED, 0), 0);
+  SendMessageW(m_frame->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FRAME_ROUTING_LOCKED, 1), 0);
+  SendMessageW(m_frame->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FRAME_ROUTING_LOCKED, 0), 0);
   EXPECT_EQ(g_log, Log{});
   SendMessageW(m_frame->m_hWnd, WM_COMMAND, MAKEWPARAM(ID_FRAME_ONLY, 1), 0);
   EXPECT_EQ(g_log, Log{"frame:only"});

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr DWORD kEverything = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
+constexpr DWORD kRichEditFormatEverything = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
                               CFM_UNDERLINETYPE | CFM_FACE | CFM_SIZE;
 
 TEST_F(RichEditTest, SelectionFormatsApplyToTheRangeAndReportWhatVaries) {
@@ -19,7 +19,7 @@ TEST_F(RichEditTest, SelectionFormatsApplyToTheRangeAndReportWhatVaries) {
   Format(SCF_SELECTION, CFM_COLOR | CFM_BOLD, CFE_BOLD, RGB(0, 0, 255));
   Select(1, 2);
   CHARFORMAT2 inside = GetFormat(SCF_SELECTION);
-  EXPECT_EQ(inside.dwMask & kEverything, kEverything);
+  EXPECT_EQ(inside.dwMask & kRichEditFormatEverything, kRichEditFormatEverything);
   EXPECT_EQ(inside.crTextColor, RGB(0, 0, 255));
   EXPECT_EQ(inside.dwEffects & (CFE_BOLD | CFE_AUTOCOLOR), CFE_BOLD);
   // Across the edge colour and weight vary, the rest does not.
@@ -31,7 +31,7 @@ TEST_F(RichEditTest, SelectionFormatsApplyToTheRangeAndReportWhatVaries) {
   Select(3, 7);
   CHARFORMAT2 cf{};
   cf.cbSize = sizeof cf;
-  cf.dwMask = kEverything;
+  cf.dwMask = kRichEditFormatEverything;
   cf.dwEffects = CFE_ITALIC | CFE_UNDERLINE;
   cf.crTextColor = RGB(10, 20, 30);
   cf.crBackColor = RGB(200, 210, 220);
@@ -42,7 +42,7 @@ TEST_F(RichEditTest, SelectionFormatsApplyToTheRangeAndReportWhatVaries) {
   std::copy(face.begin(), face.end(), cf.szFaceName);
   ASSERT_TRUE(Send(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf)));
   CHARFORMAT2 back = GetFormat(SCF_SELECTION);
-  EXPECT_EQ(back.dwMask & kEverything, kEverything);
+  EXPECT_EQ(back.dwMask & kRichEditFormatEverything, kRichEditFormatEverything);
   EXPECT_EQ(back.dwEffects & (CFE_ITALIC | CFE_BOLD | CFE_AUTOCOLOR | CFE_AUTOBACKCOLOR), CFE_ITALIC);
   EXPECT_EQ(back.crTextColor, RGB(10, 20, 30));
   EXPECT_EQ(back.crBackColor, RGB(200, 210, 220));

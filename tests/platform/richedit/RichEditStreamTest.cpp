@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr DWORD kEverything = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINETYPE | CFM_FACE | CFM_SIZE;
+constexpr DWORD kRichEditStreamEverything = CFM_COLOR | CFM_BACKCOLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINETYPE | CFM_FACE | CFM_SIZE;
 
 // A text of random pieces (ASCII, Japanese, tabs, breaks) with random runs of every
 // attribute and random paragraph formats.
@@ -34,7 +34,7 @@ CRichText RandomText(std::mt19937& random) {
     f.underlineColor = f.underline ? static_cast<BYTE>(random() % 8) : 0;
     f.face = faces[random() % std::size(faces)];
     f.height = static_cast<LONG>(20 * (6 + random() % 30));
-    text.SetCharFormat(std::min(a, b), std::max(a, b), kEverything, f);
+    text.SetCharFormat(std::min(a, b), std::max(a, b), kRichEditStreamEverything, f);
   }
   for (size_t p = 0; p < text.ParagraphCount(); ++p) {
     RichParaFormat pf;

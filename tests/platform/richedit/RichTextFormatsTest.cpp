@@ -11,9 +11,9 @@
 namespace {
 
 // Characters as wide as their format's size, lines as high; bold adds a pixel.
-class SizedMeasure final : public IRichMeasure {
+class RichTextFormatsSizedMeasure final : public IRichMeasure {
  public:
-  explicit SizedMeasure(const CRichText& text) : m_text(text) {}
+  explicit RichTextFormatsSizedMeasure(const CRichText& text) : m_text(text) {}
   int Advance(int format, char16_t) override {
     const RichCharFormat& f = m_text.Format(format);
     return static_cast<int>(f.height / 20) + (f.bold ? 1 : 0);
@@ -98,7 +98,7 @@ TEST(RichTextFormats, PositionsAndLayoutFollowEditsAndFormatsInAnyOrder) {
   std::u16string all;
   for (int i = 0; i < 200; ++i) all += std::u16string(static_cast<size_t>(i % 23), u'x') + u" yy zz\r";
   t.Replace(0, 0, all, 0);
-  SizedMeasure measure(t);
+  RichTextFormatsSizedMeasure measure(t);
   t.SetLayout(&measure, 300);
   unsigned seed = 4242;
   auto next = [&](unsigned range) {
@@ -160,7 +160,7 @@ TEST(RichTextFormats, PositionsAndLayoutFollowEditsAndFormatsInAnyOrder) {
     }
     if (step % 10 != 9) continue;
     CRichText fresh = t.ContentCopy();
-    SizedMeasure freshMeasure(fresh);
+    RichTextFormatsSizedMeasure freshMeasure(fresh);
     fresh.SetLayout(&freshMeasure, 300);
     for (size_t i = 0; i < t.ParagraphCount(); i += 7) {
       ASSERT_EQ(t.ParagraphTop(i), fresh.ParagraphTop(i)) << i;

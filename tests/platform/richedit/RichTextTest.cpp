@@ -205,9 +205,9 @@ namespace {
 
 // Characters as wide and lines as high as their format's size, so that a format change can
 // change a paragraph's height and, through wrapping, its number of lines.
-class SizedMeasure final : public IRichMeasure {
+class RichTextSizedMeasure final : public IRichMeasure {
  public:
-  explicit SizedMeasure(const CRichText& text) : m_text(text) {}
+  explicit RichTextSizedMeasure(const CRichText& text) : m_text(text) {}
   int Advance(int format, char16_t) override { return static_cast<int>(m_text.Format(format).height / 20); }
   void Metrics(int format, int& ascent, int& descent) override {
     ascent = static_cast<int>(m_text.Format(format).height / 20);
@@ -226,7 +226,7 @@ TEST(RichText, TopsAndLineNumbersFollowFormatChangesWherevertheQueriesReach) {
   std::u16string all;
   for (int i = 0; i < 300; ++i) all += std::u16string(static_cast<size_t>(i % 37), u'x') + u" yy zz\r";
   t.Replace(0, 0, all, 0);
-  SizedMeasure measure(t);
+  RichTextSizedMeasure measure(t);
   t.SetLayout(&measure, 400);
   const size_t n = t.ParagraphCount();
   // The sums recomputed from every paragraph's own layout.

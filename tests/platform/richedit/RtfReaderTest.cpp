@@ -30,7 +30,7 @@ void ExpectSound(const RtfModel& m) {
   EXPECT_EQ(m.text.find(u'\n'), std::u16string::npos);
 }
 
-const RtfCharFormat& FormatAt(const RtfModel& m, std::size_t index) {
+const RtfCharFormat& RtfReaderFormatAt(const RtfModel& m, std::size_t index) {
   for (const RtfCharRun& run : m.runs) {
     if (index < run.length) return run.format;
     index -= run.length;
@@ -95,18 +95,18 @@ TEST(RtfReader, FontAndColourTables) {
   ASSERT_TRUE(ReadRtf(rtf, m));
   ASSERT_EQ(m.text, u"abcdefghij");
   ExpectSound(m);
-  EXPECT_EQ(FormatAt(m, 0).face, u"しずく") << "\\deff names the font before any \\f";
-  EXPECT_EQ(FormatAt(m, 1).face, u"Quill Sans");
-  EXPECT_EQ(FormatAt(m, 2).face, u"Semi;colon");
-  EXPECT_EQ(FormatAt(m, 3).face, u"しずく") << "an unknown font is the default font";
-  EXPECT_EQ(FormatAt(m, 4).face, u"しずく");
-  EXPECT_EQ(FormatAt(m, 5).color, COLORREF{0x0000FF});
-  EXPECT_EQ(FormatAt(m, 5).backColor, COLORREF{0xFF8000});
-  EXPECT_EQ(FormatAt(m, 6).color, std::nullopt) << "entry 0 is the automatic colour";
-  EXPECT_EQ(FormatAt(m, 6).backColor, std::nullopt);
-  EXPECT_EQ(FormatAt(m, 7).backColor, COLORREF{0x0000FF}) << "the last background word wins";
-  EXPECT_EQ(FormatAt(m, 8).color, COLORREF{0x0700FF}) << "components are clamped to a byte";
-  EXPECT_EQ(FormatAt(m, 9).color, std::nullopt) << "an index past the table";
+  EXPECT_EQ(RtfReaderFormatAt(m, 0).face, u"しずく") << "\\deff names the font before any \\f";
+  EXPECT_EQ(RtfReaderFormatAt(m, 1).face, u"Quill Sans");
+  EXPECT_EQ(RtfReaderFormatAt(m, 2).face, u"Semi;colon");
+  EXPECT_EQ(RtfReaderFormatAt(m, 3).face, u"しずく") << "an unknown font is the default font";
+  EXPECT_EQ(RtfReaderFormatAt(m, 4).face, u"しずく");
+  EXPECT_EQ(RtfReaderFormatAt(m, 5).color, COLORREF{0x0000FF});
+  EXPECT_EQ(RtfReaderFormatAt(m, 5).backColor, COLORREF{0xFF8000});
+  EXPECT_EQ(RtfReaderFormatAt(m, 6).color, std::nullopt) << "entry 0 is the automatic colour";
+  EXPECT_EQ(RtfReaderFormatAt(m, 6).backColor, std::nullopt);
+  EXPECT_EQ(RtfReaderFormatAt(m, 7).backColor, COLORREF{0x0000FF}) << "the last background word wins";
+  EXPECT_EQ(RtfReaderFormatAt(m, 8).color, COLORREF{0x0700FF}) << "components are clamped to a byte";
+  EXPECT_EQ(RtfReaderFormatAt(m, 9).color, std::nullopt) << "an index past the table";
 }
 
 TEST(RtfReader, CharacterFormatsFollowGroupsAndPlain) {
@@ -123,9 +123,9 @@ TEST(RtfReader, CharacterFormatsFollowGroupsAndPlain) {
                                {false, false, 20}, {true, false, 20},  {false, false, 20}};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(FormatAt(m, i).bold, expected[i].bold);
-    EXPECT_EQ(FormatAt(m, i).italic, expected[i].italic);
-    EXPECT_EQ(FormatAt(m, i).sizeHalfPoints, expected[i].size);
+    EXPECT_EQ(RtfReaderFormatAt(m, i).bold, expected[i].bold);
+    EXPECT_EQ(RtfReaderFormatAt(m, i).italic, expected[i].italic);
+    EXPECT_EQ(RtfReaderFormatAt(m, i).sizeHalfPoints, expected[i].size);
   }
 }
 
@@ -144,7 +144,7 @@ TEST(RtfReader, UnderlineKindsAndColours) {
     SCOPED_TRACE(c.words);
     RtfModel m;
     ASSERT_TRUE(ReadRtf(std::string("{\\rtf1") + c.words + " x}", m));
-    EXPECT_EQ(FormatAt(m, 0).underline, c.kind);
+    EXPECT_EQ(RtfReaderFormatAt(m, 0).underline, c.kind);
   }
 
   // The colour code keeps the channels of at least half strength.
@@ -154,7 +154,7 @@ TEST(RtfReader, UnderlineKindsAndColours) {
   RtfModel m;
   ASSERT_TRUE(ReadRtf(rtf, m));
   const BYTE codes[] = {4, 3, 4, 0, 0, 0};
-  for (std::size_t i = 0; i < std::size(codes); ++i) EXPECT_EQ(FormatAt(m, i).underlineColor, codes[i]) << i;
+  for (std::size_t i = 0; i < std::size(codes); ++i) EXPECT_EQ(RtfReaderFormatAt(m, i).underlineColor, codes[i]) << i;
 }
 
 TEST(RtfReader, ParagraphFormatsBelongToTheParagraphTheyEnd) {

@@ -75,7 +75,7 @@ class RandomModels {
 };
 
 // The format of one character, found by walking the runs.
-const RtfCharFormat& FormatAt(const RtfModel& m, std::size_t index) {
+const RtfCharFormat& RtfRoundTripFormatAt(const RtfModel& m, std::size_t index) {
   for (const RtfCharRun& run : m.runs) {
     if (index < run.length) return run.format;
     index -= run.length;
@@ -152,7 +152,7 @@ TEST(RtfRoundTrip, RangeKeepsTheFormatsOfItsCharactersAndParagraphs) {
     RtfModel back;
     ASSERT_TRUE(ReadRtf(rtf, back)) << rtf;
     ASSERT_EQ(back.text, model.text.substr(start, end - start));
-    for (std::size_t i = 0; i < back.text.size(); ++i) ASSERT_EQ(FormatAt(back, i), FormatAt(model, start + i)) << i;
+    for (std::size_t i = 0; i < back.text.size(); ++i) ASSERT_EQ(RtfRoundTripFormatAt(back, i), RtfRoundTripFormatAt(model, start + i)) << i;
     const auto first = std::count(model.text.begin(), model.text.begin() + static_cast<long>(start), u'\r');
     ASSERT_EQ(back.paragraphs.size(), 1 + std::count(back.text.begin(), back.text.end(), u'\r'));
     for (std::size_t p = 0; p < back.paragraphs.size(); ++p)

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::u16string Text(HWND hwnd) {
+std::u16string ComboBoxText(HWND hwnd) {
   char16_t buffer[128] = {};
   GetWindowTextW(hwnd, buffer, 128);
   return buffer;
@@ -44,9 +44,9 @@ TEST(ComboBox, SortedItemsAndSearches) {
   GetWindowRect(combo, &window);
   EXPECT_LT(window.bottom - window.top, 40);
   EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, 3, 0), 3);
-  EXPECT_EQ(Text(combo), u"margin");
+  EXPECT_EQ(ComboBoxText(combo), u"margin");
   EXPECT_EQ(SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0), CB_ERR);
-  EXPECT_EQ(Text(combo), u"");
+  EXPECT_EQ(ComboBoxText(combo), u"");
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
   EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0);
 }
@@ -68,7 +68,7 @@ TEST(ComboBox, DropDownListChosenWithTheMouse) {
   host.Click(list, 20, 2 * h + h / 2);
   EXPECT_FALSE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
   EXPECT_FALSE(IsWindowVisible(list));
-  EXPECT_EQ(Text(combo), u"right");
+  EXPECT_EQ(ComboBoxText(combo), u"right");
   EXPECT_EQ(host.Codes(41), (std::vector<WORD>{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
 
   // Dropped again and dismissed by a click elsewhere: the choice stays.
@@ -93,7 +93,7 @@ TEST(ComboBox, DropDownListUnderTheKeyboard) {
   EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
   EXPECT_EQ(host.Codes(42), (std::vector<WORD>{CBN_SELCHANGE, CBN_SELCHANGE}));
   host.Key('N', u'n');
-  EXPECT_EQ(Text(combo), u"none");
+  EXPECT_EQ(ComboBoxText(combo), u"none");
   host.Key(VK_F4);
   EXPECT_TRUE(SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0));
   host.Key(VK_UP);
@@ -118,18 +118,18 @@ TEST(ComboBox, EditFieldTypesFreelyAndTakesTheChosenItem) {
   EXPECT_EQ(GetParent(edit), combo);
   host.Clear();
   host.Type(u"ser");
-  EXPECT_EQ(Text(combo), u"ser");
+  EXPECT_EQ(ComboBoxText(combo), u"ser");
   EXPECT_EQ(host.Codes(43), (std::vector<WORD>{CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE,
                                                CBN_EDITUPDATE, CBN_EDITCHANGE}));
   host.Clear();
   SendMessageW(combo, CB_SETCURSEL, 1, 0);  // by message: no edit notifications
-  EXPECT_EQ(Text(combo), u"sans-serif");
+  EXPECT_EQ(ComboBoxText(combo), u"sans-serif");
   EXPECT_TRUE(host.Codes(43).empty());
   host.Key(VK_DOWN);  // the arrows in the edit field walk the list
-  EXPECT_EQ(Text(combo), u"serif");
+  EXPECT_EQ(ComboBoxText(combo), u"serif");
   EXPECT_EQ(host.Codes(43), std::vector<WORD>{CBN_SELCHANGE});
   SetWindowTextW(combo, u"free text");
-  EXPECT_EQ(Text(edit), u"free text");
+  EXPECT_EQ(ComboBoxText(edit), u"free text");
   EXPECT_EQ(SendMessageW(combo, CB_LIMITTEXT, 4, 0), TRUE);
 }
 
@@ -148,7 +148,7 @@ TEST(ComboBox, SimpleComboShowsItsListBelowTheField) {
   int h = static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
   host.Click(combo, 20, fieldHeight + h + h / 2);
   EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
-  EXPECT_EQ(Text(combo), u"two");
+  EXPECT_EQ(ComboBoxText(combo), u"two");
   std::vector<WORD> codes = host.Codes(44);
   EXPECT_NE(std::find(codes.begin(), codes.end(), CBN_SELCHANGE), codes.end());
   SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);  // nothing to drop

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::u16string Text(HWND hwnd) {
+std::u16string EditText(HWND hwnd) {
   char16_t buffer[512] = {};
   GetWindowTextW(hwnd, buffer, 512);
   return buffer;
@@ -25,7 +25,7 @@ TEST(Edit, TypingSelectingAndReplacingWithTheKeyboard) {
   SetFocus(edit);
   host.Clear();
   host.Type(u"hello world");
-  EXPECT_EQ(Text(edit), u"hello world");
+  EXPECT_EQ(EditText(edit), u"hello world");
   // Each typed character: the field is about to show it, then it has changed.
   std::vector<WORD> codes = host.Codes(20);
   ASSERT_EQ(codes.size(), 22u);
@@ -39,12 +39,12 @@ TEST(Edit, TypingSelectingAndReplacingWithTheKeyboard) {
   host.Hold(VK_CONTROL, false);
   EXPECT_EQ(Sel(edit), std::make_pair(DWORD{6}, DWORD{11}));
   host.Type(u"there");
-  EXPECT_EQ(Text(edit), u"hello there");
+  EXPECT_EQ(EditText(edit), u"hello there");
   host.Key(VK_HOME);
   host.Key(VK_DELETE);
   host.Key(VK_END);
   host.Key(VK_BACK, 0x08);
-  EXPECT_EQ(Text(edit), u"ello ther");
+  EXPECT_EQ(EditText(edit), u"ello ther");
 }
 
 TEST(Edit, UndoTakesBackTheLastTypingRunAndUndoesItself) {
@@ -54,15 +54,15 @@ TEST(Edit, UndoTakesBackTheLastTypingRunAndUndoesItself) {
   host.Type(u"abc");
   host.Key(VK_LEFT);
   host.Type(u"XY");  // a second run, after the caret moved
-  EXPECT_EQ(Text(edit), u"abXYc");
+  EXPECT_EQ(EditText(edit), u"abXYc");
   EXPECT_TRUE(SendMessageW(edit, EM_CANUNDO, 0, 0));
   host.Hold(VK_CONTROL, true);
   host.Key('Z');
-  EXPECT_EQ(Text(edit), u"abc");
+  EXPECT_EQ(EditText(edit), u"abc");
   host.Key('Z');  // undoing the undo
   host.Hold(VK_CONTROL, false);
-  EXPECT_EQ(Text(edit), u"abXYc");
-  // Text set by message cannot be undone.
+  EXPECT_EQ(EditText(edit), u"abXYc");
+  // EditText set by message cannot be undone.
   SetWindowTextW(edit, u"new");
   EXPECT_FALSE(SendMessageW(edit, EM_CANUNDO, 0, 0));
   EXPECT_FALSE(SendMessageW(edit, EM_UNDO, 0, 0));
@@ -78,7 +78,7 @@ TEST(Edit, ClipboardKeysMoveTextBetweenFieldsButNeverAPassword) {
   host.Hold(VK_CONTROL, true);
   host.Key('X');
   host.Hold(VK_CONTROL, false);
-  EXPECT_EQ(Text(from), u" me");
+  EXPECT_EQ(EditText(from), u" me");
   SetFocus(to);
   host.Hold(VK_SHIFT, true);
   host.Key(VK_INSERT);
@@ -86,16 +86,16 @@ TEST(Edit, ClipboardKeysMoveTextBetweenFieldsButNeverAPassword) {
   host.Hold(VK_CONTROL, true);
   host.Key('V');
   host.Hold(VK_CONTROL, false);
-  EXPECT_EQ(Text(to), u"copycopy");
+  EXPECT_EQ(EditText(to), u"copycopy");
 
   SetFocus(secret);
   SendMessageW(secret, EM_SETSEL, 0, -1);
   SendMessageW(secret, WM_COPY, 0, 0);
   SendMessageW(secret, WM_CUT, 0, 0);
-  EXPECT_EQ(Text(secret), u"pw");
+  EXPECT_EQ(EditText(secret), u"pw");
   SendMessageW(to, EM_SETSEL, 0, -1);
   SendMessageW(to, WM_PASTE, 0, 0);
-  EXPECT_EQ(Text(to), u"copy");  // still the cut text
+  EXPECT_EQ(EditText(to), u"copy");  // still the cut text
 }
 
 TEST(Edit, LinesOfAMultiLineField) {
@@ -130,7 +130,7 @@ TEST(Edit, LinesOfAMultiLineField) {
   SetFocus(edit);
   SendMessageW(edit, EM_SETSEL, 2, 2);
   host.Key(VK_RETURN, u'\r');
-  EXPECT_EQ(Text(edit), u"fi\r\nrst\r\nsecond line\r\n\r\nlast");
+  EXPECT_EQ(EditText(edit), u"fi\r\nrst\r\nsecond line\r\n\r\nlast");
   host.Key(VK_DOWN);
   EXPECT_EQ(Sel(edit), std::make_pair(DWORD{9}, DWORD{9}));
   EXPECT_EQ(SendMessageW(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 2);
@@ -192,17 +192,17 @@ TEST(Edit, LimitsNumbersAndReadOnly) {
   SetFocus(number);
   host.Clear();
   host.Type(u"1a2b34");
-  EXPECT_EQ(Text(number), u"123");
+  EXPECT_EQ(EditText(number), u"123");
   EXPECT_EQ(host.Codes(28).back(), EN_MAXTEXT);
   SendMessageW(number, EM_SETSEL, 0, -1);
   SendMessageW(number, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(u"98765"));
-  EXPECT_EQ(Text(number), u"987");
+  EXPECT_EQ(EditText(number), u"987");
 
   HWND fixed = host.Make(u"Edit", WS_BORDER | ES_READONLY, 29, RECT{10, 40, 210, 64}, u"fixed");
   SetFocus(fixed);
   host.Type(u"x");
   host.Key(VK_DELETE);
-  EXPECT_EQ(Text(fixed), u"fixed");
+  EXPECT_EQ(EditText(fixed), u"fixed");
   std::vector<WORD> focus = host.Codes(29);
   EXPECT_EQ(focus, std::vector<WORD>{EN_SETFOCUS});
   SetFocus(number);

@@ -34,7 +34,7 @@ HBITMAP MakeMask(int width, const std::vector<int>& ones) {
   return CreateBitmap(width, height, 1, 1, bits.data());
 }
 
-std::vector<std::uint32_t> Pixels(HBITMAP bitmap) {
+std::vector<std::uint32_t> IconPixels(HBITMAP bitmap) {
   BITMAP info{};
   GetObjectW(bitmap, sizeof info, &info);
   BITMAPINFO header{};
@@ -50,15 +50,15 @@ bool IsDibSection(HBITMAP bitmap) {
 }
 
 // A white memory canvas to draw icons on.
-struct Canvas {
-  Canvas(int width, int height) {
+struct IconCanvas {
+  IconCanvas(int width, int height) {
     dc = CreateCompatibleDC(nullptr);
     bitmap = CreateBitmap(width, height, 1, 32, nullptr);
     old = SelectObject(dc, bitmap);
     const RECT all{0, 0, width, height};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
-  ~Canvas() {
+  ~IconCanvas() {
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(bitmap);
@@ -100,8 +100,8 @@ TEST(Icons, IconKeepsItsOwnCopiesAndHandsOutFreshOnes) {
   EXPECT_TRUE(out.fIcon);
   EXPECT_EQ(out.xHotspot, 1u);  // an icon's hot spot is its centre
   EXPECT_EQ(out.yHotspot, 1u);
-  EXPECT_EQ(Pixels(out.hbmColor), pixels);  // alpha and all
-  EXPECT_EQ(Pixels(out.hbmMask), (std::vector<std::uint32_t>{0, 0, 0x00FFFFFF, 0}));
+  EXPECT_EQ(IconPixels(out.hbmColor), pixels);  // alpha and all
+  EXPECT_EQ(IconPixels(out.hbmMask), (std::vector<std::uint32_t>{0, 0, 0x00FFFFFF, 0}));
   BITMAP maskInfo{};
   GetObjectW(out.hbmMask, sizeof maskInfo, &maskInfo);
   EXPECT_EQ(maskInfo.bmBitsPixel, 1);
@@ -171,18 +171,18 @@ TEST(Icons, CopyImageOfBitmaps) {
   ASSERT_NE(same, nullptr);
   EXPECT_NE(same, dib);
   EXPECT_TRUE(IsDibSection(same));
-  EXPECT_EQ(Pixels(same), pixels);
+  EXPECT_EQ(IconPixels(same), pixels);
 
   // Without LR_CREATEDIBSECTION: a device bitmap, which has no alpha.
   HBITMAP device = static_cast<HBITMAP>(CopyImage(dib, IMAGE_BITMAP, 0, 0, 0));
   ASSERT_NE(device, nullptr);
   EXPECT_FALSE(IsDibSection(device));
-  EXPECT_EQ(Pixels(device), (std::vector<std::uint32_t>{0x00400000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}));
+  EXPECT_EQ(IconPixels(device), (std::vector<std::uint32_t>{0x00400000, 0x0000FF00, 0x000000FF, 0x00FFFFFF}));
 
   // Stretched: every pixel becomes a 2 x 2 block of the same colour.
   HBITMAP large = static_cast<HBITMAP>(CopyImage(dib, IMAGE_BITMAP, 4, 4, LR_CREATEDIBSECTION));
   ASSERT_NE(large, nullptr);
-  const std::vector<std::uint32_t> big = Pixels(large);
+  const std::vector<std::uint32_t> big = IconPixels(large);
   ASSERT_EQ(big.size(), 16u);
   EXPECT_EQ(big[0], pixels[0]);
   EXPECT_EQ(big[15], pixels[3]);
@@ -194,7 +194,7 @@ TEST(Icons, CopyImageOfBitmaps) {
   BITMAP info{};
   GetObjectW(maskCopy, sizeof info, &info);
   EXPECT_EQ(info.bmBitsPixel, 1);
-  EXPECT_EQ(Pixels(maskCopy), Pixels(mask));
+  EXPECT_EQ(IconPixels(maskCopy), IconPixels(mask));
 
   HICON icon = MaskedIcon();
   EXPECT_EQ(CopyImage(dib, IMAGE_BITMAP, 0, 0, 0x0001 /* LR_MONOCHROME */), nullptr);
@@ -223,7 +223,7 @@ TEST(Icons, CopyImageOfIconsAtTheSystemSize) {
   DeleteObject(info.hbmMask);
   // The copy is independent of its original.
   EXPECT_TRUE(DestroyIcon(icon));
-  Canvas canvas(40, 40);
+  IconCanvas canvas(40, 40);
   EXPECT_TRUE(DrawIconEx(canvas.dc, 0, 0, copy, 0, 0, 0, nullptr, DI_NORMAL));
   EXPECT_EQ(canvas.At(0, 0), RGB(255, 0, 0));
   EXPECT_EQ(canvas.At(31, 0), kWhite);
@@ -253,7 +253,7 @@ TEST(Icons, DrawIconExUsesTheMaskOrTheAlpha) {
       {"alpha", blended, DI_NORMAL, RGB(0, 0, 255), RGB(255, 127, 127), kWhite, RGB(0, 255, 0)},
   };
   for (const Case& c : cases) {
-    Canvas canvas(6, 6);
+    IconCanvas canvas(6, 6);
     ASSERT_TRUE(DrawIconEx(canvas.dc, 1, 1, c.icon, 0, 0, 0, nullptr, c.flags)) << c.what;
     const COLORREF expected[] = {c.topLeft, c.topRight, c.bottomLeft, c.bottomRight};
     const COLORREF actual[] = {canvas.At(1, 1), canvas.At(2, 1), canvas.At(1, 2), canvas.At(2, 2)};
@@ -267,7 +267,7 @@ TEST(Icons, DrawIconExUsesTheMaskOrTheAlpha) {
   }
 
   // Stretched, over a background brush that fills the whole rectangle first.
-  Canvas canvas(10, 10);
+  IconCanvas canvas(10, 10);
   HBRUSH face = CreateSolidBrush(RGB(10, 20, 30));
   ASSERT_TRUE(DrawIconEx(canvas.dc, 0, 0, masked, 4, 4, 0, face, DI_NORMAL));
   EXPECT_EQ(canvas.At(1, 1), RGB(255, 0, 0));

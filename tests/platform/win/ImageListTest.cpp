@@ -30,15 +30,15 @@ HBITMAP MakeBitmap(int width, int height, F pixel) {
 }
 
 // A memory DC over a 16 x 16 bitmap filled with `fill`, for reading what was drawn.
-struct Canvas {
+struct ImageListCanvas {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap;
   HGDIOBJ old;
-  explicit Canvas(COLORREF fill) {
+  explicit ImageListCanvas(COLORREF fill) {
     bitmap = MakeBitmap(16, 16, [&](int, int) { return (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill); });
     old = SelectObject(dc, bitmap);
   }
-  ~Canvas() {
+  ~ImageListCanvas() {
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
@@ -76,7 +76,7 @@ TEST(ImageList, StripsAreCutAndMaskedAndDrawnInEachStyle) {
       {0, ILD_MASK, RGB(255, 255, 255), RGB(0, 0, 0)},
   };
   for (const Case& c : cases) {
-    Canvas canvas(grey);
+    ImageListCanvas canvas(grey);
     ASSERT_TRUE(ImageList_Draw(list, c.image, canvas.dc, 4, 4, c.style));
     EXPECT_EQ(GetPixel(canvas.dc, 4, 4), c.corner) << c.image << " " << c.style;
     EXPECT_EQ(GetPixel(canvas.dc, 8, 8), c.inside) << c.image << " " << c.style;
@@ -84,13 +84,13 @@ TEST(ImageList, StripsAreCutAndMaskedAndDrawnInEachStyle) {
   }
   // Blending mixes in the given colour by half.
   {
-    Canvas canvas(grey);
+    ImageListCanvas canvas(grey);
     ImageList_DrawEx(list, 0, canvas.dc, 0, 0, 0, 0, CLR_NONE, RGB(0, 0, 255), ILD_BLEND50);
     COLORREF mixed = GetPixel(canvas.dc, 4, 4);
     EXPECT_NEAR(GetRValue(mixed), 128, 2);
     EXPECT_NEAR(GetBValue(mixed), 128, 2);
   }
-  EXPECT_FALSE(ImageList_Draw(list, 4, Canvas(grey).dc, 0, 0, ILD_NORMAL));
+  EXPECT_FALSE(ImageList_Draw(list, 4, ImageListCanvas(grey).dc, 0, 0, ILD_NORMAL));
   DeleteObject(strip);
   ImageList_Destroy(list);
 }
@@ -104,7 +104,7 @@ TEST(ImageList, IconsGoInAndComeOutAndCopiesAreIndependent) {
   EXPECT_EQ(ImageList_ReplaceIcon(list, 0, icon), 0);  // image 0 is now blue too
   EXPECT_EQ(ImageList_AddIcon(list, icon), 2);
   EXPECT_EQ(ImageList_ReplaceIcon(list, 5, icon), -1);
-  Canvas canvas(RGB(128, 128, 128));
+  ImageListCanvas canvas(RGB(128, 128, 128));
   ImageList_Draw(list, 0, canvas.dc, 0, 0, ILD_TRANSPARENT);
   EXPECT_EQ(GetPixel(canvas.dc, 4, 4), RGB(0, 0, 255));
   EXPECT_EQ(GetPixel(canvas.dc, 0, 0), RGB(128, 128, 128));  // the icon's mask came along

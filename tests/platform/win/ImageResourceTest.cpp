@@ -34,7 +34,7 @@ std::vector<BYTE> TwoByTwoPng() {
   return png;
 }
 
-std::vector<std::uint32_t> Pixels(HBITMAP bitmap) {
+std::vector<std::uint32_t> ImageResourcePixels(HBITMAP bitmap) {
   BITMAP info{};
   GetObjectW(bitmap, sizeof info, &info);
   BITMAPINFO header{};
@@ -85,8 +85,8 @@ TEST_F(ImageResources, IconTakesItsMaskFromTheTransparency) {
   EXPECT_EQ(size.cy, 2);
   EXPECT_TRUE(info.fIcon);
   // Premultiplied colours with their alpha.
-  EXPECT_EQ(Pixels(info.hbmColor), (std::vector<std::uint32_t>{0xFFFF0000, 0, 0x80000080, 0xFF00FF00}));
-  EXPECT_EQ(Pixels(info.hbmMask), (std::vector<std::uint32_t>{0, 0x00FFFFFF, 0, 0}));
+  EXPECT_EQ(ImageResourcePixels(info.hbmColor), (std::vector<std::uint32_t>{0xFFFF0000, 0, 0x80000080, 0xFF00FF00}));
+  EXPECT_EQ(ImageResourcePixels(info.hbmMask), (std::vector<std::uint32_t>{0, 0x00FFFFFF, 0, 0}));
   DeleteObject(info.hbmColor);
   DeleteObject(info.hbmMask);
   EXPECT_TRUE(DestroyIcon(icon));
@@ -149,7 +149,7 @@ TEST_F(ImageResources, BitmapsAsDibSectionsOrDeviceBitmaps) {
   DIBSECTION section{};
   EXPECT_EQ(GetObjectW(dib, sizeof section, &section), static_cast<int>(sizeof section));
   EXPECT_EQ(section.dsBm.bmWidth, 2);
-  EXPECT_EQ(Pixels(dib)[2], 0x80000080u);
+  EXPECT_EQ(ImageResourcePixels(dib)[2], 0x80000080u);
 
   HBITMAP device = static_cast<HBITMAP>(LoadImageW(nullptr, MAKEINTRESOURCEW(kBitmap), IMAGE_BITMAP, 4, 6, 0));
   ASSERT_NE(device, nullptr);

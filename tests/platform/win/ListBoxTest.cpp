@@ -17,7 +17,7 @@ void Add(HWND list, std::initializer_list<const char16_t*> texts) {
   for (const char16_t* t : texts) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
 }
 
-std::vector<int> Selected(HWND list) {
+std::vector<int> ListBoxSelected(HWND list) {
   int items[64];
   auto n = SendMessageW(list, LB_GETSELITEMS, 64, reinterpret_cast<LPARAM>(items));
   return std::vector<int>(items, items + std::max<LRESULT>(n, 0));
@@ -94,27 +94,27 @@ TEST(ListBox, ExtendedSelectionWithShiftAndControl) {
   host.Hold(VK_SHIFT, true);
   host.Click(list, 20, row(3));
   host.Hold(VK_SHIFT, false);
-  EXPECT_EQ(Selected(list), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(ListBoxSelected(list), (std::vector<int>{1, 2, 3}));
   host.Hold(VK_CONTROL, true);
   host.Click(list, 20, row(5));
   host.Click(list, 20, row(2));  // toggled off
   host.Hold(VK_CONTROL, false);
-  EXPECT_EQ(Selected(list), (std::vector<int>{1, 3, 5}));
+  EXPECT_EQ(ListBoxSelected(list), (std::vector<int>{1, 3, 5}));
   EXPECT_EQ(SendMessageW(list, LB_GETSELCOUNT, 0, 0), 3);
   // A drag selects the range it passes over.
   host.Press(list, 20, row(0));
   host.Move(list, 20, row(2));
   host.Release(list, 20, row(2));
-  EXPECT_EQ(Selected(list), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(ListBoxSelected(list), (std::vector<int>{0, 1, 2}));
   host.Hold(VK_SHIFT, true);
   host.Key(VK_DOWN);
   host.Hold(VK_SHIFT, false);
-  EXPECT_EQ(Selected(list), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(ListBoxSelected(list), (std::vector<int>{0, 1, 2, 3}));
   // Single-selection messages do not apply.
   EXPECT_EQ(SendMessageW(list, LB_SETCURSEL, 0, 0), LB_ERR);
   SendMessageW(list, LB_SELITEMRANGEEX, 5, 4);  // backwards: deselects
   SendMessageW(list, LB_SETSEL, FALSE, 0);
-  EXPECT_EQ(Selected(list), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(ListBoxSelected(list), (std::vector<int>{1, 2, 3}));
 }
 
 TEST(ListBox, MultipleSelectionTogglesEachClickedItem) {
@@ -124,11 +124,11 @@ TEST(ListBox, MultipleSelectionTogglesEachClickedItem) {
   int h = ItemHeight(list);
   host.Click(list, 20, h / 2);
   host.Click(list, 20, 2 * h + h / 2);
-  EXPECT_EQ(Selected(list), (std::vector<int>{0, 2}));
+  EXPECT_EQ(ListBoxSelected(list), (std::vector<int>{0, 2}));
   host.Click(list, 20, h / 2);
   host.Key(VK_DOWN);
   host.Key(VK_SPACE, u' ');
-  EXPECT_EQ(Selected(list), (std::vector<int>{1, 2}));
+  EXPECT_EQ(ListBoxSelected(list), (std::vector<int>{1, 2}));
 }
 
 TEST(ListBox, OwnerDrawnVariableItemsAreMeasuredAndDrawnByTheParent) {

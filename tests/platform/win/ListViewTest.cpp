@@ -41,7 +41,7 @@ void SetSubText(HWND list, int item, int sub, const char16_t* text) {
   SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&it));
 }
 
-std::u16string Text(HWND list, int item, int sub = 0) {
+std::u16string ListViewText(HWND list, int item, int sub = 0) {
   char16_t buffer[128] = {};
   LVITEMW it{};
   it.iSubItem = sub;
@@ -51,7 +51,7 @@ std::u16string Text(HWND list, int item, int sub = 0) {
   return buffer;
 }
 
-std::vector<int> Selected(HWND list) {
+std::vector<int> ListViewSelected(HWND list) {
   std::vector<int> out;
   for (int i = -1; (i = static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;)
     out.push_back(i);
@@ -82,17 +82,17 @@ TEST(ListView, ItemsKeepTheirTextsAndDataAsRowsComeAndGo) {
   EXPECT_EQ(Insert(list, 0, u"a", 10), 0);  // later rows move down
   EXPECT_EQ(Insert(list, 99, u"c", 30), 2);  // past the end: appended
   SetSubText(list, 1, 1, u"two");
-  EXPECT_EQ(Text(list, 1), u"b");
-  EXPECT_EQ(Text(list, 1, 1), u"two");
+  EXPECT_EQ(ListViewText(list, 1), u"b");
+  EXPECT_EQ(ListViewText(list, 1, 1), u"two");
   HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
   EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 2);
 
   // Sorting by data, here descending; the texts move with their data.
   auto descending = [](LPARAM a, LPARAM b, LPARAM) { return static_cast<int>(b - a); };
   ASSERT_TRUE(SendMessageW(list, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(+descending)));
-  EXPECT_EQ(Text(list, 0), u"c");
-  EXPECT_EQ(Text(list, 1), u"b");
-  EXPECT_EQ(Text(list, 1, 1), u"two");
+  EXPECT_EQ(ListViewText(list, 0), u"c");
+  EXPECT_EQ(ListViewText(list, 1), u"b");
+  EXPECT_EQ(ListViewText(list, 1, 1), u"two");
 
   host.notes.clear();
   EXPECT_TRUE(SendMessageW(list, LVM_DELETEITEM, 0, 0));
@@ -120,7 +120,7 @@ TEST(ListView, ClicksAndKeysSelectAndTellTheParent) {
   for (int i = 0; i < 6; ++i) Insert(list, i, u"row");
   host.notes.clear();
   ClickItem(host, list, 1);
-  EXPECT_EQ(Selected(list), (std::vector<int>{1}));
+  EXPECT_EQ(ListViewSelected(list), (std::vector<int>{1}));
   EXPECT_EQ(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 1);
   ASSERT_FALSE(host.notes.empty());
   bool changedRow1 = false;
@@ -144,23 +144,23 @@ TEST(ListView, ClicksAndKeysSelectAndTellTheParent) {
     if (step.modifier) host.Hold(step.modifier, true);
     host.Key(step.key, step.key == VK_SPACE ? u' ' : 0);
     if (step.modifier) host.Hold(step.modifier, false);
-    EXPECT_EQ(Selected(list), step.selected) << "key " << step.key;
+    EXPECT_EQ(ListViewSelected(list), step.selected) << "key " << step.key;
   }
 
   // Ctrl+click adds and removes single rows; shift+click selects a range from the mark.
   host.Hold(VK_CONTROL, true);
   ClickItem(host, list, 4);
   host.Hold(VK_CONTROL, false);
-  EXPECT_EQ(Selected(list), (std::vector<int>{0, 1, 4}));
+  EXPECT_EQ(ListViewSelected(list), (std::vector<int>{0, 1, 4}));
   host.Hold(VK_SHIFT, true);
   ClickItem(host, list, 2);
   host.Hold(VK_SHIFT, false);
-  EXPECT_EQ(Selected(list), (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(ListViewSelected(list), (std::vector<int>{2, 3, 4}));
 
   // A parent that refuses a change keeps the selection as it is.
   host.answer = [](NMHDR* h) -> LRESULT { return h->code == LVN_ITEMCHANGING; };
   ClickItem(host, list, 5);
-  EXPECT_EQ(Selected(list), (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(ListViewSelected(list), (std::vector<int>{2, 3, 4}));
   host.answer = nullptr;
 
   host.notes.clear();
@@ -187,7 +187,7 @@ TEST(ListView, SingleSelectionKeepsOneRowWhateverTheModifiers) {
   host.Hold(VK_SHIFT, true);
   ClickItem(host, list, 2);
   host.Hold(VK_SHIFT, false);
-  EXPECT_EQ(Selected(list), (std::vector<int>{2}));
+  EXPECT_EQ(ListViewSelected(list), (std::vector<int>{2}));
   EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
 }
 
@@ -204,7 +204,7 @@ TEST(ListView, CheckBoxesToggleByClickAndSpace) {
   RECT row = ItemRect(list, 1);
   host.Click(list, row.left + 8, (row.top + row.bottom) / 2);
   EXPECT_TRUE(checked(1));
-  EXPECT_TRUE(Selected(list).empty());  // the box alone, not the row
+  EXPECT_TRUE(ListViewSelected(list).empty());  // the box alone, not the row
   ClickItem(host, list, 2);
   host.Key(VK_SPACE, u' ');
   EXPECT_TRUE(checked(2));
@@ -229,7 +229,7 @@ TEST(ListView, ScrollsByWheelKeysAndMessagesAndHitTestsWhatShows) {
   EXPECT_EQ(top(), 0);
   host.Key(VK_END);
   EXPECT_EQ(top(), 100 - page);
-  EXPECT_EQ(Selected(list), (std::vector<int>{99}));
+  EXPECT_EQ(ListViewSelected(list), (std::vector<int>{99}));
   host.Key(VK_HOME);
   EXPECT_EQ(top(), 0);
   EXPECT_TRUE(SendMessageW(list, LVM_ENSUREVISIBLE, 50, FALSE));
@@ -320,7 +320,7 @@ TEST(ListView, OwnerDataAsksOnlyForTheRowsOnScreen) {
     EXPECT_GT(parent.asked, 0);
     EXPECT_EQ(parent.hints, 1);
   }
-  EXPECT_EQ(Text(list, 1234, 1), u"v4");
+  EXPECT_EQ(ListViewText(list, 1234, 1), u"v4");
 
   // The selection is the list's own, kept sparsely; the user's clicks work on it.
   host.Key(VK_END);
@@ -329,17 +329,17 @@ TEST(ListView, OwnerDataAsksOnlyForTheRowsOnScreen) {
   host.Hold(VK_SHIFT, true);
   host.Key(VK_DOWN);
   host.Hold(VK_SHIFT, false);
-  EXPECT_EQ(Selected(list), (std::vector<int>{9998, 9999}));
+  EXPECT_EQ(ListViewSelected(list), (std::vector<int>{9998, 9999}));
   LVITEMW clear{};
   clear.stateMask = LVIS_SELECTED;
   SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
-  EXPECT_TRUE(Selected(list).empty());
+  EXPECT_TRUE(ListViewSelected(list).empty());
   // Shrinking the count drops what lay beyond it.
   clear.state = LVIS_SELECTED;
   SendMessageW(list, LVM_SETITEMSTATE, 9000, reinterpret_cast<LPARAM>(&clear));
-  EXPECT_EQ(Selected(list), (std::vector<int>{9000}));
+  EXPECT_EQ(ListViewSelected(list), (std::vector<int>{9000}));
   SendMessageW(list, LVM_SETITEMCOUNT, 100, 0);
-  EXPECT_TRUE(Selected(list).empty());
+  EXPECT_TRUE(ListViewSelected(list).empty());
   EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 100 - page);
 }
 
@@ -424,7 +424,7 @@ TEST(ListView, LabelsAreEditedInPlaceAndTheParentDecides) {
     host.answer = nullptr;
     EXPECT_FALSE(IsWindow(edit));
     EXPECT_EQ(gaveText, c.textGiven);
-    EXPECT_EQ(Text(list, 0), c.result);
+    EXPECT_EQ(ListViewText(list, 0), c.result);
     EXPECT_EQ(GetFocus(), list);
   }
 
@@ -450,7 +450,7 @@ TEST(ListView, PressingAndMovingARowBeginsADragOfIt) {
     }
   }
   EXPECT_TRUE(host.Only({NM_CLICK}).empty());
-  EXPECT_EQ(Selected(list), (std::vector<int>{2}));
+  EXPECT_EQ(ListViewSelected(list), (std::vector<int>{2}));
 }
 
 TEST(ListView, HeaderClicksAndDividerDragsReachTheParent) {

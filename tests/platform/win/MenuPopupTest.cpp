@@ -272,7 +272,7 @@ TEST_F(PopupMenu, DrawsTheHighlightedItemAndItsNeighboursPlain) {
   DestroyMenu(menu);
 }
 
-constexpr UINT kNew = 301, kQuit = 302, kCopy = 401;
+constexpr UINT kNew = 301, kQuit = 302, kMenuPopupCopy = 401;
 
 HMENU SampleBar() {
   HMENU bar = CreateMenu();
@@ -281,7 +281,7 @@ HMENU SampleBar() {
   AppendMenuW(file, MF_STRING, kQuit, u"&Quit");
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), u"&File");
   HMENU edit = CreatePopupMenu();
-  AppendMenuW(edit, MF_STRING, kCopy, u"&Copy");
+  AppendMenuW(edit, MF_STRING, kMenuPopupCopy, u"&Copy");
   AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), u"&Edit");
   return bar;
 }
@@ -334,8 +334,8 @@ TEST_F(MenuBar, OpensByClickF10OrAltLetterAndSendsTheChosenCommand) {
       {"click then escape", clickFirst, {Keys({VK_ESCAPE})}, {}},
       {"click then keys", clickFirst, {Keys({VK_DOWN, VK_RETURN})}, {kNew}},
       {"F10 starts on the first item", [](HWND) { Key(VK_F10); }, {Keys({VK_DOWN, VK_RETURN})}, {kQuit}},
-      {"right moves to the next menu", [](HWND) { Key(VK_F10); }, {Keys({VK_RIGHT, VK_RETURN})}, {kCopy}},
-      {"left wraps to the last menu", clickFirst, {Keys({VK_LEFT, VK_RETURN})}, {kCopy}},
+      {"right moves to the next menu", [](HWND) { Key(VK_F10); }, {Keys({VK_RIGHT, VK_RETURN})}, {kMenuPopupCopy}},
+      {"left wraps to the last menu", clickFirst, {Keys({VK_LEFT, VK_RETURN})}, {kMenuPopupCopy}},
       {"the pointer along the bar opens the next menu", clickFirst,
        {[](HWND p) {
           POINT origin = ClientOrigin(GetWindow(p, GW_OWNER));
@@ -343,7 +343,7 @@ TEST_F(MenuBar, OpensByClickF10OrAltLetterAndSendsTheChosenCommand) {
             InjectMouseMove(POINT{x, origin.y - GetSystemMetrics(SM_CYMENU) / 2});
         },
         Keys({VK_DOWN, VK_RETURN})},
-       {kCopy}},
+       {kMenuPopupCopy}},
       {"back on its own item the pointer changes nothing", clickFirst,
        {[](HWND p) { InjectMouseMove(RowCentre(p, 0, 2)); },
         [](HWND p) {
@@ -357,7 +357,7 @@ TEST_F(MenuBar, OpensByClickF10OrAltLetterAndSendsTheChosenCommand) {
          InjectKey('E', true, u'e');
          InjectKey('E', false, u'e');
          InjectKey(VK_MENU, false);
-       }, {Keys({VK_RETURN})}, {kCopy}},
+       }, {Keys({VK_RETURN})}, {kMenuPopupCopy}},
   };
   for (const BarCase& c : cases) {
     SCOPED_TRACE(c.name);

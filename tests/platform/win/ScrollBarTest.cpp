@@ -8,7 +8,7 @@
 namespace {
 
 // The requests (code, position) the parent received from the bar.
-std::vector<std::pair<WORD, int>> Requests(const ControlHost& host, HWND bar, UINT message) {
+std::vector<std::pair<WORD, int>> ScrollBarRequests(const ControlHost& host, HWND bar, UINT message) {
   std::vector<std::pair<WORD, int>> out;
   for (const Received& r : host.windows.Log())
     if (r.hwnd == host.top && r.message == message && reinterpret_cast<HWND>(r.lParam) == bar)
@@ -71,7 +71,7 @@ TEST(ScrollBar, ArrowsTrackAndThumbAskTheParent) {
   // Arrows are as long as the bar is wide (17); the thumb 166 * 10 / 110 = 15 long.
   host.Clear();
   host.Click(bar, 8, 195);  // the down arrow
-  EXPECT_EQ(Requests(host, bar, WM_VSCROLL), (std::vector<std::pair<WORD, int>>{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+  EXPECT_EQ(ScrollBarRequests(host, bar, WM_VSCROLL), (std::vector<std::pair<WORD, int>>{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}}));
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 1);
   host.Click(bar, 8, 150);  // the track below the thumb
   EXPECT_EQ(GetScrollPos(bar, SB_CTL), 11);
@@ -89,7 +89,7 @@ TEST(ScrollBar, ArrowsTrackAndThumbAskTheParent) {
   EXPECT_EQ(track.nPos, 10);  // only the parent moves the position
   host.Move(bar, 8, 400);     // far below: the end
   host.Release(bar, 8, 400);
-  auto requests = Requests(host, bar, WM_VSCROLL);
+  auto requests = ScrollBarRequests(host, bar, WM_VSCROLL);
   ASSERT_EQ(requests.size(), 4u);
   EXPECT_EQ(requests[0], std::make_pair(SB_THUMBTRACK, 60));
   EXPECT_EQ(requests[1], std::make_pair(SB_THUMBTRACK, 100));
@@ -113,9 +113,9 @@ TEST(ScrollBar, HorizontalBarAsksWithHorizontalRequests) {
   host.Clear();
   host.Click(bar, 195, 8);  // the right arrow
   host.Click(bar, 20, 8);   // the track left of the thumb
-  EXPECT_EQ(Requests(host, bar, WM_HSCROLL),
+  EXPECT_EQ(ScrollBarRequests(host, bar, WM_HSCROLL),
             (std::vector<std::pair<WORD, int>>{{SB_LINERIGHT, 0}, {SB_ENDSCROLL, 0}, {SB_PAGELEFT, 0}, {SB_ENDSCROLL, 0}}));
-  EXPECT_TRUE(Requests(host, bar, WM_VSCROLL).empty());
+  EXPECT_TRUE(ScrollBarRequests(host, bar, WM_VSCROLL).empty());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ std::u16string TextOf(HWND hwnd) {
 }
 
 // The scroll requests (code, position) the host received from `from`.
-std::vector<std::pair<WORD, int>> Requests(const ControlHost& host, HWND from, UINT message) {
+std::vector<std::pair<WORD, int>> SmallControlsRequests(const ControlHost& host, HWND from, UINT message) {
   std::vector<std::pair<WORD, int>> out;
   for (const Received& r : host.windows.Log())
     if (r.hwnd == host.top && r.message == message && reinterpret_cast<HWND>(r.lParam) == from)
@@ -81,7 +81,7 @@ TEST(TrackBar, KeysAndDragsMoveTheThumbAndReportEachMove) {
     host.Clear();
     host.Key(c.key);
     EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), c.pos) << c.key;
-    auto requests = Requests(host, bar, WM_HSCROLL);
+    auto requests = SmallControlsRequests(host, bar, WM_HSCROLL);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].first, c.code);
     EXPECT_EQ(requests[1].first, TB_ENDTRACK);
@@ -100,7 +100,7 @@ TEST(TrackBar, KeysAndDragsMoveTheThumbAndReportEachMove) {
   host.Move(bar, channel.left - 30, y);
   host.Release(bar, channel.left - 30, y);
   EXPECT_EQ(SendMessageW(bar, TBM_GETPOS, 0, 0), 0);
-  auto requests = Requests(host, bar, WM_HSCROLL);
+  auto requests = SmallControlsRequests(host, bar, WM_HSCROLL);
   ASSERT_GE(requests.size(), 4u);
   EXPECT_EQ(requests[0], (std::pair<WORD, int>{TB_THUMBTRACK, 5}));
   EXPECT_EQ(requests[requests.size() - 2], (std::pair<WORD, int>{TB_THUMBPOSITION, 0}));
@@ -173,7 +173,7 @@ TEST(UpDown, WithoutSetBuddyIntTheBuddyKeepsItsText) {
   host.Click(spin, 8, 2);
   EXPECT_EQ(SendMessageW(spin, UDM_GETPOS32, 0, 0), 1);
   EXPECT_EQ(TextOf(edit), u"keep");
-  auto requests = Requests(host, spin, WM_VSCROLL);
+  auto requests = SmallControlsRequests(host, spin, WM_VSCROLL);
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.front(), (std::pair<WORD, int>{SB_THUMBPOSITION, 1}));
 }
@@ -203,7 +203,7 @@ TEST(UpDown, HoldingAnArrowRepeatsFasterAsTheAccelerationsSay) {
   host.Release(spin, 8, 2);
   advance(500);
   EXPECT_EQ(SendMessageW(spin, UDM_GETPOS32, 0, 0), pos);  // stops with the button
-  auto requests = Requests(host, spin, WM_VSCROLL);
+  auto requests = SmallControlsRequests(host, spin, WM_VSCROLL);
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.back().first, SB_ENDSCROLL);
 }

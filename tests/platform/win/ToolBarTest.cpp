@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kBar = 80;
-enum : int { kCut = 201, kCopy, kPaste, kBold, kItalic, kLeft, kRight, kColor };
+constexpr int kToolBarBar = 80;
+enum : int { kToolBarCut = 201, kToolBarCopy, kToolBarPaste, kBold, kItalic, kLeft, kRight, kColor };
 
 TBBUTTON Btn(int image, int command, BYTE style = BTNS_BUTTON, BYTE state = TBSTATE_ENABLED, INT_PTR text = -1) {
   TBBUTTON b{};
@@ -24,11 +24,11 @@ TBBUTTON Btn(int image, int command, BYTE style = BTNS_BUTTON, BYTE state = TBST
 
 // A flat bar of: cut copy paste | bold italic | left right | colour (drop-down).
 HWND MakeBar(ControlHost& host) {
-  HWND bar = host.Make(TOOLBARCLASSNAMEW, TBSTYLE_FLAT, kBar, RECT{0, 0, 10, 10});
+  HWND bar = host.Make(TOOLBARCLASSNAMEW, TBSTYLE_FLAT, kToolBarBar, RECT{0, 0, 10, 10});
   SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageW(bar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
   TBBUTTON buttons[] = {
-      Btn(0, kCut), Btn(1, kCopy), Btn(2, kPaste), Btn(0, 0, BTNS_SEP),
+      Btn(0, kToolBarCut), Btn(1, kToolBarCopy), Btn(2, kToolBarPaste), Btn(0, 0, BTNS_SEP),
       Btn(3, kBold, BTNS_CHECK), Btn(4, kItalic, BTNS_CHECK, 0), Btn(0, 0, BTNS_SEP),
       Btn(5, kLeft, BTNS_CHECKGROUP, TBSTATE_ENABLED | TBSTATE_CHECKED), Btn(6, kRight, BTNS_CHECKGROUP),
       Btn(7, kColor, BTNS_DROPDOWN),
@@ -79,7 +79,7 @@ TEST(ToolBar, ClicksGiveCommandsAndCheckButtonsTheirState) {
   ClickButton(host, bar, 9, -10);                       // the colour button itself
   RECT color = ItemRect(bar, 9);
   host.Click(bar, color.right - 4, (color.top + color.bottom) / 2);  // its arrow
-  EXPECT_EQ(Commands(host, bar), (std::vector<int>{kCopy, kBold, kRight, kColor}));
+  EXPECT_EQ(Commands(host, bar), (std::vector<int>{kToolBarCopy, kBold, kRight, kColor}));
   EXPECT_EQ(dropped, std::vector<int>{kColor});
   EXPECT_EQ(SendMessageW(bar, TB_ISBUTTONCHECKED, kBold, 0), TRUE);
   EXPECT_EQ(SendMessageW(bar, TB_ISBUTTONCHECKED, kLeft, 0), FALSE);
@@ -115,7 +115,7 @@ TEST(ToolBar, ButtonsAreInsertedMovedAndDeletedWithNotice) {
   TBBUTTON read{};
   SendMessageW(bar, TB_GETBUTTON, 3, reinterpret_cast<LPARAM>(&read));
   EXPECT_EQ(read.idCommand, 300);
-  EXPECT_EQ(SendMessageW(bar, TB_COMMANDTOINDEX, kCut, 0), 0);
+  EXPECT_EQ(SendMessageW(bar, TB_COMMANDTOINDEX, kToolBarCut, 0), 0);
   EXPECT_TRUE(SendMessageW(bar, TB_DELETEBUTTON, 3, 0));
   EXPECT_EQ(deleting, std::vector<int>{300});
   EXPECT_FALSE(SendMessageW(bar, TB_DELETEBUTTON, 40, 0));
@@ -123,7 +123,7 @@ TEST(ToolBar, ButtonsAreInsertedMovedAndDeletedWithNotice) {
   TBBUTTONINFOW info{sizeof info, TBIF_COMMAND | TBIF_BYINDEX, 400, 0, 0, 0, 0, 0, nullptr, 0};
   EXPECT_TRUE(SendMessageW(bar, TB_SETBUTTONINFOW, 2, reinterpret_cast<LPARAM>(&info)));
   EXPECT_EQ(SendMessageW(bar, TB_COMMANDTOINDEX, 400, 0), 2);
-  EXPECT_EQ(SendMessageW(bar, TB_COMMANDTOINDEX, kPaste, 0), -1);
+  EXPECT_EQ(SendMessageW(bar, TB_COMMANDTOINDEX, kToolBarPaste, 0), -1);
   EXPECT_EQ(SendMessageW(bar, TB_GETBITMAP, 400, 0), 2);
 }
 
@@ -144,7 +144,7 @@ TEST(ToolBar, HotButtonFollowsThePointerAndTheParentMayKeepTheOldOne) {
   EXPECT_EQ(SendMessageW(bar, TB_GETHOTITEM, 0, 0), 1);
   host.Move(bar, sep.left + 2, sep.top + 3);  // a separator is never hot
   EXPECT_EQ(SendMessageW(bar, TB_GETHOTITEM, 0, 0), -1);
-  EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, kCopy}, {kCopy, 0}}));
+  EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, kToolBarCopy}, {kToolBarCopy, 0}}));
   EXPECT_EQ(SendMessageW(bar, TB_SETHOTITEM, 4, 0), -1);
   refuse = true;
   EXPECT_EQ(SendMessageW(bar, TB_SETHOTITEM, 0, 0), 4);
@@ -189,7 +189,7 @@ TEST(ToolBar, InsertionMarksAndHitTests) {
 
 TEST(ToolBar, StringsNameButtonsAndPicturesComeFromStrips) {
   ControlHost host;
-  HWND bar = host.Make(TOOLBARCLASSNAMEW, TBSTYLE_FLAT, kBar, RECT{0, 0, 10, 10});
+  HWND bar = host.Make(TOOLBARCLASSNAMEW, TBSTYLE_FLAT, kToolBarBar, RECT{0, 0, 10, 10});
   EXPECT_EQ(SendMessageW(bar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(u"切り取り\0コピー\0")), 0);
   EXPECT_EQ(SendMessageW(bar, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(u"貼り付け\0")), 2);
   char16_t text[16] = {};
@@ -218,10 +218,10 @@ TEST(ToolBar, StringsNameButtonsAndPicturesComeFromStrips) {
 
   LRESULT plain = SendMessageW(bar, TB_GETBUTTONSIZE, 0, 0);
   EXPECT_EQ(plain, MAKELRESULT(23, 22));  // the picture and padding
-  TBBUTTON buttons[] = {Btn(0, kCut, BTNS_BUTTON, TBSTATE_ENABLED, 0), Btn(3, kCopy, BTNS_BUTTON, TBSTATE_ENABLED, 1)};
+  TBBUTTON buttons[] = {Btn(0, kToolBarCut, BTNS_BUTTON, TBSTATE_ENABLED, 0), Btn(3, kToolBarCopy, BTNS_BUTTON, TBSTATE_ENABLED, 1)};
   SendMessageW(bar, TB_ADDBUTTONSW, 2, reinterpret_cast<LPARAM>(buttons));
   EXPECT_GT(HIWORD(SendMessageW(bar, TB_GETBUTTONSIZE, 0, 0)), 22);  // room for the labels
-  EXPECT_EQ(SendMessageW(bar, TB_GETBUTTONTEXTW, kCopy, reinterpret_cast<LPARAM>(text)), 3);
+  EXPECT_EQ(SendMessageW(bar, TB_GETBUTTONTEXTW, kToolBarCopy, reinterpret_cast<LPARAM>(text)), 3);
   UpdateWindow(bar);
   RECT first = ItemRect(bar, 0), second = ItemRect(bar, 1);
   int cx = (first.left + first.right) / 2;

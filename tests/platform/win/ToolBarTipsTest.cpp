@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kBar = 81;
-enum : int { kCut = 301, kCopy, kPaste };
+constexpr int kToolBarTipsBar = 81;
+enum : int { kToolBarTipsCut = 301, kToolBarTipsCopy, kToolBarTipsPaste };
 
 TBBUTTON Btn(int command, BYTE style = BTNS_BUTTON) {
   TBBUTTON b{};
@@ -25,19 +25,19 @@ TBBUTTON Btn(int command, BYTE style = BTNS_BUTTON) {
 struct TipBar {
   ManualClock clock;
   CommonHost host;
-  HWND bar = host.Make(TOOLBARCLASSNAMEW, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, kBar, RECT{0, 0, 10, 10});
+  HWND bar = host.Make(TOOLBARCLASSNAMEW, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, kToolBarTipsBar, RECT{0, 0, 10, 10});
   std::u16string dispText;  // kept alive for the answer's pointer
 
   TipBar() {
     SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    TBBUTTON buttons[] = {Btn(kCut), Btn(0, BTNS_SEP), Btn(kCopy), Btn(kPaste)};
+    TBBUTTON buttons[] = {Btn(kToolBarTipsCut), Btn(0, BTNS_SEP), Btn(kToolBarTipsCopy), Btn(kToolBarTipsPaste)};
     SendMessageW(bar, TB_ADDBUTTONSW, std::size(buttons), reinterpret_cast<LPARAM>(buttons));
     // Cut answers by TBN_GETINFOTIP, copy by TTN_GETDISPINFO; paste has no tip at all.
     host.answer = [this](NMHDR* h) -> LRESULT {
       if (h->code == TBN_GETINFOTIPW) {
         auto* ask = reinterpret_cast<NMTBGETINFOTIPW*>(h);
-        if (ask->iItem == kCut) std::char_traits<char16_t>::copy(ask->pszText, u"切り取り", 5);
-      } else if (h->code == TTN_GETDISPINFOW && h->idFrom == kCopy) {
+        if (ask->iItem == kToolBarTipsCut) std::char_traits<char16_t>::copy(ask->pszText, u"切り取り", 5);
+      } else if (h->code == TTN_GETDISPINFOW && h->idFrom == kToolBarTipsCopy) {
         dispText = u"コピー";
         reinterpret_cast<NMTTDISPINFOW*>(h)->lpszText = dispText.data();
       }
@@ -100,7 +100,7 @@ TEST(ToolBarTips, TipsFollowButtonsThatMoveAndGoWithDeletedOnes) {
 
 TEST(ToolBarTips, ABarWithoutTheStyleMakesNoTip) {
   CommonHost host;
-  HWND bar = host.Make(TOOLBARCLASSNAMEW, TBSTYLE_FLAT, kBar, RECT{0, 0, 10, 10});
+  HWND bar = host.Make(TOOLBARCLASSNAMEW, TBSTYLE_FLAT, kToolBarTipsBar, RECT{0, 0, 10, 10});
   EXPECT_EQ(SendMessageW(bar, TB_GETTOOLTIPS, 0, 0), 0);
 }
 

@@ -25,7 +25,7 @@ HTREEITEM Next(HWND tree, HTREEITEM item, UINT code) {
   return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
 }
 
-std::u16string Text(HWND tree, HTREEITEM item) {
+std::u16string TreeViewText(HWND tree, HTREEITEM item) {
   char16_t buffer[64] = {};
   TVITEMW it{};
   it.mask = TVIF_TEXT | TVIF_HANDLE;
@@ -65,7 +65,7 @@ TEST(TreeView, ItemsAreWalkedInTheOrderTheyWerePlaced) {
   EXPECT_EQ(Next(tree, f.html, TVGN_CHILD), f.head);
   EXPECT_EQ(Next(tree, f.head, TVGN_NEXT), f.body);
   std::u16string children;
-  for (HTREEITEM i = Next(tree, f.body, TVGN_CHILD); i; i = Next(tree, i, TVGN_NEXT)) children += Text(tree, i) + u",";
+  for (HTREEITEM i = Next(tree, f.body, TVGN_CHILD); i; i = Next(tree, i, TVGN_NEXT)) children += TreeViewText(tree, i) + u",";
   EXPECT_EQ(children, u"div,span,p,");
   EXPECT_EQ(Next(tree, f.div, TVGN_PARENT), f.body);
   EXPECT_EQ(Next(tree, f.html, TVGN_PARENT), nullptr);
@@ -113,7 +113,7 @@ TEST(TreeView, SelectionIsToldSynchronouslyAndFollowsDeletion) {
     EXPECT_EQ(changes[0].second, c.selected);
   }
   EXPECT_FALSE(SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(f.div)));  // gone already
-  EXPECT_EQ(Text(tree, f.div), u"<none>");
+  EXPECT_EQ(TreeViewText(tree, f.div), u"<none>");
 
   // A parent may refuse a change; selecting nothing clears the selection.
   f.host.answer = [](NMHDR* h) -> LRESULT { return h->code == TVN_SELCHANGINGW; };
@@ -199,7 +199,7 @@ TEST(TreeView, F2EditsTheLabelAndTheParentAcceptsIt) {
   };
   f.host.Key(VK_RETURN, u'\r');
   EXPECT_EQ(told, u"title");
-  EXPECT_EQ(Text(tree, f.head), u"title");
+  EXPECT_EQ(TreeViewText(tree, f.head), u"title");
   EXPECT_FALSE(IsWindow(edit));
 }
 

@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char kPage[] =
+const char kClassDialogsPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>クラスの見本</title>\n"
     "<style>.d { color: red } .B { font-weight: bold }</style>\n</head>\n<body>\n"
     "<p id=\"a\" class=\"a b\">りんご</p>\n<p id=\"b\" class=\"b c\">みかん</p>\n"
@@ -48,7 +48,7 @@ class ClassDialogsTest : public ::testing::Test {
     driver = std::make_unique<CHeadlessDriver>(m_home.string());
     ASSERT_TRUE(driver->Start({}, true));
     const fs::path page = m_home / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
+    std::ofstream(page, std::ios::binary) << kClassDialogsPage;
     ASSERT_TRUE(ShowPage(page.string()));
   }
   void TearDown() override {

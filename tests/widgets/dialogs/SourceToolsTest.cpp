@@ -47,7 +47,7 @@ namespace {
 using dialogtest::ClickControl;
 using dialogtest::Shown;
 
-const char kPage[] =
+const char kSourceToolsPage[] =
     "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>T</title>\n"
     "<style>\np { color: navy; }\n</style>\n</head>\n<body>\n"
     "<p id=\"a\"><a id=\"link\" href=\"x.html\">link text</a> and <a id=\"bare\">bare</a></p>\n"
@@ -80,7 +80,7 @@ class SourceTools : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::filesystem::path page = scratch.Pages() / "page.html";
-    std::ofstream(page, std::ios::binary) << kPage;
+    std::ofstream(page, std::ios::binary) << kSourceToolsPage;
     driver = std::make_unique<CHeadlessDriver>(scratch.Home());
     GetSettings().InitDefaults();
     RegisterResources();

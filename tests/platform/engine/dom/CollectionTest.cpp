@@ -7,7 +7,7 @@ using namespace engine;
 using namespace enginetest;
 
 namespace {
-LONG Length(IHTMLElementCollection* c) {
+LONG CollectionLength(IHTMLElementCollection* c) {
   LONG n = -1;
   c->get_length(&n);
   return n;
@@ -30,22 +30,22 @@ TEST(Collections, StayLiveAfterMutations) {
   CComQIPtr<IHTMLElementCollection> children(childrenDisp.p);
   CComPtr<IHTMLElementCollection> named;
   d->getElementsByName(CComBSTR(u"x"), &named);
-  EXPECT_EQ(Length(anchors), 2);
-  EXPECT_EQ(Length(children), 3);
-  EXPECT_EQ(Length(named), 1);
+  EXPECT_EQ(CollectionLength(anchors), 2);
+  EXPECT_EQ(CollectionLength(children), 3);
+  EXPECT_EQ(CollectionLength(named), 1);
 
   doc->elementById(u"s")->setInnerHtml(u"<a id=a3 name=x></a><!--c-->");
-  EXPECT_EQ(Length(anchors), 3);
+  EXPECT_EQ(CollectionLength(anchors), 3);
   EXPECT_EQ(IdAt(anchors, 1), "a3");
-  EXPECT_EQ(Length(named), 2);
-  EXPECT_EQ(Length(children), 3);
+  EXPECT_EQ(CollectionLength(named), 2);
+  EXPECT_EQ(CollectionLength(children), 3);
 
   Document::RemoveNode(doc->elementById(u"a1"));
-  EXPECT_EQ(Length(anchors), 2);
+  EXPECT_EQ(CollectionLength(anchors), 2);
   EXPECT_EQ(IdAt(anchors, 0), "a3");
-  EXPECT_EQ(Length(children), 2);
+  EXPECT_EQ(CollectionLength(children), 2);
   doc->elementById(u"a2")->setAttribute(u"name", u"x");
-  EXPECT_EQ(Length(named), 2);
+  EXPECT_EQ(CollectionLength(named), 2);
   EXPECT_EQ(IdAt(anchors, 5), "<null>");
 }
 
@@ -53,7 +53,7 @@ TEST(Collections, NamesTagsAndNamedItems) {
   auto doc = Load(u"<body><p id=one>1</p><div id=two name=n></div><p name=n id=three></p><v:rect id=r></v:rect></body>");
   CComPtr<IHTMLElementCollection> all;
   static_cast<IHTMLDocument2*>(doc.p)->get_all(&all);
-  EXPECT_EQ(Length(all), 7);  // html head body p div p v:rect
+  EXPECT_EQ(CollectionLength(all), 7);  // html head body p div p v:rect
   EXPECT_EQ(IdAt(all, 3), "one");
 
   // A name shared by two elements gives a collection; one element gives the element.
@@ -61,7 +61,7 @@ TEST(Collections, NamesTagsAndNamedItems) {
   all->item(CComVariant(u"n"), CComVariant(), &result);
   CComQIPtr<IHTMLElementCollection> both(result.p);
   ASSERT_TRUE(both);
-  EXPECT_EQ(Length(both), 2);
+  EXPECT_EQ(CollectionLength(both), 2);
   result.Release();
   all->item(CComVariant(u"n"), CComVariant(1), &result);
   EXPECT_EQ(GetText<IHTMLElement>(CComQIPtr<IHTMLElement>(result.p), &IHTMLElement::get_id), "three");
@@ -75,15 +75,15 @@ TEST(Collections, NamesTagsAndNamedItems) {
   result.Release();
   all->tags(CComVariant(u"p"), &result);
   CComQIPtr<IHTMLElementCollection> ps(result.p);
-  EXPECT_EQ(Length(ps), 2);
+  EXPECT_EQ(CollectionLength(ps), 2);
   CComPtr<IDispatch> none;
   ps->tags(CComVariant(u"div"), &none);
-  EXPECT_EQ(Length(CComQIPtr<IHTMLElementCollection>(none.p)), 0);
+  EXPECT_EQ(CollectionLength(CComQIPtr<IHTMLElementCollection>(none.p)), 0);
 
   // Prefixed tags match by local or qualified name.
   CComPtr<IHTMLElementCollection> rects;
   static_cast<IHTMLDocument2*>(doc.p)->getElementsByTagName(CComBSTR(u"v:rect"), &rects);
-  EXPECT_EQ(Length(rects), 1);
+  EXPECT_EQ(CollectionLength(rects), 1);
   EXPECT_EQ(all->item(CComVariant(), CComVariant(), &result), E_INVALIDARG);
 }
 

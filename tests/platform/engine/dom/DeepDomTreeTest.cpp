@@ -28,7 +28,7 @@ namespace {
 // Far deeper than any stack holds one call per level for.
 constexpr int kDeep = 100000;
 
-std::u16string Repeat(std::u16string_view s, int n) {
+std::u16string DeepDomTreeRepeat(std::u16string_view s, int n) {
   std::u16string out;
   out.reserve(s.size() * static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) out += s;
@@ -69,7 +69,7 @@ bool Matches(const char16_t* selector, const Element* e) {
 TEST(DeepDomTree, SerialisesCopiesAndGoesAwayWhole) {
   CComPtr<Document> doc = Load(u"<body>");
   AppendChain(doc, kDeep);
-  const std::u16string expected = u"<body>" + Repeat(u"<b>", kDeep) + u"x" + Repeat(u"</b>", kDeep) + u"</body>";
+  const std::u16string expected = u"<body>" + DeepDomTreeRepeat(u"<b>", kDeep) + u"x" + DeepDomTreeRepeat(u"</b>", kDeep) + u"</body>";
   EXPECT_EQ(doc->body()->serialisedLength(), expected.size());
   EXPECT_TRUE(doc->body()->outerHtml() == expected);
   // A deep copy is the same tree, measured and written the same.
@@ -89,7 +89,7 @@ TEST(DeepDomTree, ANodeHeldElsewhereKeepsItsSubtreeWhenThePageGoes) {
   for (int i = 0; i < kDeep / 2; ++i) middle = middle->parent();
   doc.Release();
   EXPECT_EQ(middle->parent(), nullptr);
-  const std::u16string below = Repeat(u"<b>", kDeep / 2 + 1) + u"x" + Repeat(u"</b>", kDeep / 2 + 1);
+  const std::u16string below = DeepDomTreeRepeat(u"<b>", kDeep / 2 + 1) + u"x" + DeepDomTreeRepeat(u"</b>", kDeep / 2 + 1);
   EXPECT_EQ(middle->serialisedLength(), below.size());
   EXPECT_TRUE(static_cast<Element*>(middle.p)->outerHtml() == below);
 }
@@ -106,8 +106,8 @@ TEST(DeepDomTree, InheritedValuesComeFromAsFarUpAsTheyAre) {
 TEST(DeepDomTree, SelectorsAsLongAsTheTreeIsDeepMatch) {
   CComPtr<Document> doc = Load(u"<body>");
   Element* deepest = AppendChain(doc, kDeep);
-  std::u16string descendants = Repeat(u"b ", kDeep - 1) + u"b";
-  std::u16string children = u"body > " + Repeat(u"b > ", kDeep - 1) + u"b";
+  std::u16string descendants = DeepDomTreeRepeat(u"b ", kDeep - 1) + u"b";
+  std::u16string children = u"body > " + DeepDomTreeRepeat(u"b > ", kDeep - 1) + u"b";
   EXPECT_TRUE(Matches(descendants.c_str(), deepest));
   EXPECT_TRUE(Matches(children.c_str(), deepest));
   EXPECT_TRUE(Matches((u"html > " + children).c_str(), deepest));
@@ -119,7 +119,7 @@ TEST(DeepDomTree, SelectorsAsLongAsTheTreeIsDeepMatch) {
 // Descendant chains that fail tried every way of placing their compounds on the
 // ancestors: a selector of 20 compounds over 40 levels took about 10^11 tries.
 TEST(Selector, FailingDescendantChainsGiveUpAtOnce) {
-  auto doc = Load(u"<body><div class=a>" + Repeat(u"<i>", 40) + u"<span id=s></span>");
+  auto doc = Load(u"<body><div class=a>" + DeepDomTreeRepeat(u"<i>", 40) + u"<span id=s></span>");
   Element* s = doc->elementById(u"s");
   ASSERT_NE(s, nullptr);
   struct Case {
@@ -127,16 +127,16 @@ TEST(Selector, FailingDescendantChainsGiveUpAtOnce) {
     bool match;
   };
   const Case cases[] = {
-      {u".missing " + Repeat(u"i ", 20) + u"span", false},
-      {u"span " + Repeat(u"i ", 20) + u"span", false},
-      {u".a " + Repeat(u"i ", 20) + u"span", true},
-      {u".a > " + Repeat(u"i ", 20) + u"span", true},
-      {u".a > " + Repeat(u"i > ", 40) + u"span", true},
-      {u".a > " + Repeat(u"i > ", 39) + u"span", false},
-      {u"div " + Repeat(u"i ", 40) + u"span", true},
-      {u"div " + Repeat(u"i ", 41) + u"span", false},
-      {u"body > .a " + Repeat(u"i ", 19) + u"i > span", true},
-      {u"html > .a " + Repeat(u"i ", 19) + u"span", false},
+      {u".missing " + DeepDomTreeRepeat(u"i ", 20) + u"span", false},
+      {u"span " + DeepDomTreeRepeat(u"i ", 20) + u"span", false},
+      {u".a " + DeepDomTreeRepeat(u"i ", 20) + u"span", true},
+      {u".a > " + DeepDomTreeRepeat(u"i ", 20) + u"span", true},
+      {u".a > " + DeepDomTreeRepeat(u"i > ", 40) + u"span", true},
+      {u".a > " + DeepDomTreeRepeat(u"i > ", 39) + u"span", false},
+      {u"div " + DeepDomTreeRepeat(u"i ", 40) + u"span", true},
+      {u"div " + DeepDomTreeRepeat(u"i ", 41) + u"span", false},
+      {u"body > .a " + DeepDomTreeRepeat(u"i ", 19) + u"i > span", true},
+      {u"html > .a " + DeepDomTreeRepeat(u"i ", 19) + u"span", false},
   };
   for (const auto& c : cases) EXPECT_EQ(Matches(c.selector.c_str(), s), c.match) << Narrow(c.selector);
 }

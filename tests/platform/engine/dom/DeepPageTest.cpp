@@ -18,7 +18,7 @@ using namespace enginetest;
 
 namespace {
 
-std::u16string Repeat(std::u16string_view s, int n) {
+std::u16string DeepPageRepeat(std::u16string_view s, int n) {
   std::u16string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
@@ -50,7 +50,7 @@ void LayOutPaintAndHit(Document* doc) {
 
 TEST(DeepPage, NestingStopsAtTheLimitAndKeepsEveryNodeInOrder) {
   const int levels = kMaxNestingDepth + 300;
-  CComPtr<Document> doc = Load(u"<body>" + Repeat(u"<div>", levels) + u"x" + Repeat(u"</div>", levels) + u"<p>end</p>");
+  CComPtr<Document> doc = Load(u"<body>" + DeepPageRepeat(u"<div>", levels) + u"x" + DeepPageRepeat(u"</div>", levels) + u"<p>end</p>");
   EXPECT_EQ(MaxDepth(doc), kMaxNestingDepth);
   // Every DIV is kept; the text ends up after them in the element one above the limit.
   int divs = 0;
@@ -69,7 +69,7 @@ TEST(DeepPage, NestingStopsAtTheLimitAndKeepsEveryNodeInOrder) {
 
 TEST(DeepPage, TextAroundTheCutStaysOneRun) {
   // The element at the limit stands alone; its content and the text after it are one run.
-  std::u16string html = u"<body>" + Repeat(u"<b>", kMaxNestingDepth + 1) + u"a<i>b</i>c";
+  std::u16string html = u"<body>" + DeepPageRepeat(u"<b>", kMaxNestingDepth + 1) + u"a<i>b</i>c";
   CComPtr<Document> doc = Load(html);
   EXPECT_EQ(MaxDepth(doc), kMaxNestingDepth);
   Node* a = FindText(doc, u"a");
@@ -84,10 +84,10 @@ TEST(DeepPage, TextAroundTheCutStaysOneRun) {
 }
 
 TEST(DeepPage, FragmentsCountTheDepthOfWhereTheyGo) {
-  CComPtr<Document> doc = Load(u"<body>" + Repeat(u"<div>", kMaxNestingDepth - 10) + u"<span id=deep></span>");
+  CComPtr<Document> doc = Load(u"<body>" + DeepPageRepeat(u"<div>", kMaxNestingDepth - 10) + u"<span id=deep></span>");
   Element* deep = doc->elementById(u"deep");
   ASSERT_NE(deep, nullptr);
-  ASSERT_EQ(deep->setInnerHtml(Repeat(u"<i>", 50) + u"y"), S_OK);
+  ASSERT_EQ(deep->setInnerHtml(DeepPageRepeat(u"<i>", 50) + u"y"), S_OK);
   EXPECT_EQ(MaxDepth(doc), kMaxNestingDepth);
   EXPECT_EQ(Narrow(deep->innerText()), "y");
   LayOutPaintAndHit(doc);
@@ -97,7 +97,7 @@ TEST(DeepPage, ThousandsOfUnclosedTagsKeepTheirText) {
   // The parser once kept a copy of its open-element stack for each of the page's errors:
   // quadratic time and memory in the number of unclosed elements (the hostile-pages
   // benchmark measures them); the page still reads whole.
-  CComPtr<Document> doc = Load(u"<body>" + Repeat(u"<div>", 3000) + u"x");
+  CComPtr<Document> doc = Load(u"<body>" + DeepPageRepeat(u"<div>", 3000) + u"x");
   EXPECT_EQ(Narrow(doc->body()->innerText()), "x");
   EXPECT_EQ(MaxDepth(doc), kMaxNestingDepth);
 }

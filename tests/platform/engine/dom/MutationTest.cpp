@@ -15,7 +15,7 @@ namespace {
 IHTMLDOMNode* NodeById(Document* doc, const char16_t* id) { return doc->elementById(id); }
 CComVariant Ref(Node* n) { return CComVariant(static_cast<IDispatch*>(static_cast<IHTMLDOMNode*>(n))); }
 
-const char16_t* kPage = u"<body><div id=a><p id=p>one</p><p id=q>two</p></div><div id=b>x<i id=i>y</i>z</div></body>";
+const char16_t* kMutationPage = u"<body><div id=a><p id=p>one</p><p id=q>two</p></div><div id=b>x<i id=i>y</i>z</div></body>";
 
 struct Recorder : MutationObserver {
   std::vector<std::string> events;
@@ -36,7 +36,7 @@ struct Recorder : MutationObserver {
 }  // namespace
 
 TEST(Mutations, InsertAppendRemoveReplace) {
-  auto doc = Load(kPage);
+  auto doc = Load(kMutationPage);
   CComPtr<IHTMLElement> em;
   static_cast<IHTMLDocument2*>(doc.p)->createElement(CComBSTR(u"em"), &em);
   CComQIPtr<IHTMLDOMNode> emNode(em.p);
@@ -67,7 +67,7 @@ TEST(Mutations, InsertAppendRemoveReplace) {
 }
 
 TEST(Mutations, RemoveNodeWithAndWithoutChildren) {
-  auto doc = Load(kPage);
+  auto doc = Load(kMutationPage);
   CComPtr<IHTMLDOMNode> removed;
   EXPECT_EQ(NodeById(doc, u"i")->removeNode(VARIANT_FALSE, &removed), S_OK);
   EXPECT_EQ(Narrow(doc->elementById(u"b")->innerHtml()), "xyz");
@@ -89,7 +89,7 @@ TEST(Mutations, RemoveNodeWithAndWithoutChildren) {
 }
 
 TEST(Mutations, ReplaceNodeAndClone) {
-  auto doc = Load(kPage);
+  auto doc = Load(kMutationPage);
   CComPtr<IHTMLDOMNode> clone;
   NodeById(doc, u"a")->cloneNode(VARIANT_TRUE, &clone);
   ASSERT_TRUE(clone);
@@ -114,7 +114,7 @@ TEST(Mutations, ReplaceNodeAndClone) {
 }
 
 TEST(Mutations, RefusedInsertionsChangeNothing) {
-  auto doc = Load(kPage);
+  auto doc = Load(kMutationPage);
   std::u16string before = OuterHtml(doc);
   CComPtr<IHTMLDOMNode> out;
   struct Case {
@@ -228,7 +228,7 @@ TEST(Mutations, TextDataNormalizeAndReplaceWholeText) {
 }
 
 TEST(Mutations, ObserversHearEveryChangeInStageOrder) {
-  auto doc = Load(kPage);
+  auto doc = Load(kMutationPage);
   struct Tagged : MutationObserver {
     Tagged(std::vector<std::string>& log, const char* tag) : log(log), tag(tag) {}
     void nodeInserted(Node*, Node*, size_t) override { log.push_back(tag); }
@@ -288,7 +288,7 @@ TEST(Mutations, RandomEditsKeepCachesAndLinksSound) {
 TEST(Mutations, NodesOutliveTheirDocumentSafely) {
   CComPtr<IHTMLElement> kept;
   {
-    auto doc = Load(kPage);
+    auto doc = Load(kMutationPage);
     kept = static_cast<IHTMLElement*>(doc->elementById(u"a"));
   }
   CComPtr<IDispatch> owner;
@@ -304,7 +304,7 @@ TEST(Mutations, ANodeBelongsToThePageThatTookItIn) {
   auto second = Load(u"<body><div id=host></div></body>");
   CComPtr<Node> moved, orphan;
   {
-    auto first = Load(kPage);
+    auto first = Load(kMutationPage);
     moved = first->elementById(u"a");
     orphan = first->elementById(u"b");
     ASSERT_EQ(Document::InsertNode(second->elementById(u"host"), moved, nullptr), S_OK);

@@ -16,7 +16,7 @@ using namespace enginetest;
 
 namespace {
 
-std::string Repeat(const std::string& s, int n) {
+std::string ParserPrepassRepeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
   return out;
@@ -80,19 +80,19 @@ TEST(ParserPrepass, PagesBuildAsTheNestingCutBuildsThem) {
   // Deeper than the cut, shallower than the pass's own depth: closing at a depth past the
   // cut must give the page the cut gives.
   const std::string same[] = {
-      Repeat("<div>", 350) + "x",
-      Repeat("<b><i>", 175) + "text",
-      Repeat("<ul><li>", 175) + "x",
-      Repeat("<div><p>a<span>", 250) + "x<div>y",
-      "<svg>" + Repeat("<g>", 350) + "<text>x",
-      Repeat("<div>x<span>y", 175),
-      Repeat("<section><h2>t</h2><article><p>para", 150),
+      ParserPrepassRepeat("<div>", 350) + "x",
+      ParserPrepassRepeat("<b><i>", 175) + "text",
+      ParserPrepassRepeat("<ul><li>", 175) + "x",
+      ParserPrepassRepeat("<div><p>a<span>", 250) + "x<div>y",
+      "<svg>" + ParserPrepassRepeat("<g>", 350) + "<text>x",
+      ParserPrepassRepeat("<div>x<span>y", 175),
+      ParserPrepassRepeat("<section><h2>t</h2><article><p>para", 150),
   };
   // Past the cut, the parser's own additions may differ (the sections it adds to a table,
   // the copies of formatting elements it carries over): the text is the same.
   const std::string sameText[] = {
-      Repeat("<table><tr><td>", 120) + "x",
-      Repeat("<font><center><p>x", 250),
+      ParserPrepassRepeat("<table><tr><td>", 120) + "x",
+      ParserPrepassRepeat("<font><center><p>x", 250),
   };
   auto check = [](const std::string& page, bool exact) {
     std::string guarded = Guarded("<body>" + page, 210);
@@ -115,7 +115,7 @@ TEST(ParserPrepass, PagesBuildAsTheNestingCutBuildsThem) {
 // of the earlier ones: 1,000 paragraphs (17 KB) made half a million elements.
 TEST(ParserPrepass, FormattingElementsOpenedAgainCountAndStayFew) {
   // Depth: the pass counts the elements opened again, so the tree stays within its depth.
-  const std::string reopened = "<body>" + Repeat("<p><b><i><u><s><ul>x", 40);
+  const std::string reopened = "<body>" + ParserPrepassRepeat("<p><b><i><u><s><ul>x", 40);
   const std::string guarded = Guarded(reopened, 40);
   ASSERT_NE(guarded, reopened);
   CComPtr<Document> doc = Load(Utf8ToUtf16(guarded));

@@ -8,7 +8,7 @@ using namespace enginetest;
 
 namespace {
 
-const char16_t* kPage =
+const char16_t* kComSurfacePage =
     u"<html><head><title>t</title></head><body>"
     u"<div id=d class=\"a b\"><p id=p1>one <b>bold</b></p><!--note--><p id=p2>two</p></div>"
     u"<a id=link href=\"#top\" name=n>l</a><input id=in type=CHECKBOX value=v checked>"
@@ -18,7 +18,7 @@ const char16_t* kPage =
     u"</body></html>";
 
 CComPtr<IHTMLDocument2> LoadCom() {
-  auto doc = Load(kPage);
+  auto doc = Load(kComSurfacePage);
   return CComPtr<IHTMLDocument2>(static_cast<IHTMLDocument2*>(doc.p));
 }
 

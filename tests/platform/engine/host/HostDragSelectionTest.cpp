@@ -37,7 +37,7 @@ std::string EventHtml(IHTMLWindow2* window) {
 }
 
 // The fragment an "HTML Format" block marks by its StartFragment and EndFragment offsets.
-std::string Fragment(const std::string& block) {
+std::string HostDragSelectionFragment(const std::string& block) {
   auto offset = [&](const std::string& key) -> size_t {
     size_t at = block.find(key + ":");
     return at == std::string::npos ? std::string::npos : std::stoul(block.substr(at + key.size() + 1, 10));
@@ -80,7 +80,7 @@ TEST(HostDragData, DragEventsHandOutTheDraggedElementsMarkupOthersNoDataTransfer
   for (size_t i : {1, 2}) {
     SCOPED_TRACE(types[i]);
     EXPECT_TRUE(seen[i].second.starts_with("Version:"));
-    std::string fragment = Fragment(seen[i].second);
+    std::string fragment = HostDragSelectionFragment(seen[i].second);
     EXPECT_NE(fragment.find("id=\"a\""), std::string::npos) << fragment;
     EXPECT_NE(fragment.find("d<b>r</b>ag"), std::string::npos) << fragment;
     EXPECT_TRUE(fragment.ends_with("</div>") || fragment.ends_with("</DIV>")) << fragment;

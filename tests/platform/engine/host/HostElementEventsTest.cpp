@@ -11,7 +11,7 @@ using namespace hosttest;
 
 namespace {
 
-constexpr const char* kPage =
+constexpr const char* kHostElementEventsPage =
     "<body style='margin:0'>"
     "<div id=outer style='position:absolute;left:0;top:0;width:200px;height:100px'>"
     "<div id=inner style='width:50px;height:50px'></div></div>"
@@ -52,7 +52,7 @@ const IID kElementEvents = {0x3050f25b, 0x98b5, 0x11cf, {0xbb, 0x82, 0x00, 0xaa,
 class HostElementEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc = page.Open(FileUrl(WritePage("host_element_events.html", kPage)));
+    doc = page.Open(FileUrl(WritePage("host_element_events.html", kHostElementEventsPage)));
     ASSERT_NE(doc, nullptr);
   }
   IUnknown* El(const char16_t* id) { return static_cast<IHTMLElement*>(doc->elementById(id)); }

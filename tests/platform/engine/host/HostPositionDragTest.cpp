@@ -21,7 +21,7 @@ namespace {
 
 // #a: border box at (20,30), 110 x 60. #m: left 20, top 150 with a 10-px margin, so its
 // border box stands at (30,160).
-constexpr const char* kPage =
+constexpr const char* kHostPositionDragPage =
     "<body style='margin:0'>"
     "<div id=a style='position:absolute;left:20px;top:30px;width:100px;height:50px;border:5px solid red'>"
     "<span id=inner style='display:block;width:20px;height:20px'></span></div>"
@@ -127,7 +127,7 @@ TEST(HostPositionDrag, TheBorderBoxFollowsThePointerWhereTheElementsBehaviourLet
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ShownPage page;
-    CComPtr<engine::Document> doc = page.Open(FileUrl(WritePage("position_drag.html", kPage)));
+    CComPtr<engine::Document> doc = page.Open(FileUrl(WritePage("position_drag.html", kHostPositionDragPage)));
     ASSERT_NE(doc, nullptr);
     VARIANT_BOOL done = VARIANT_FALSE;
     ASSERT_EQ(doc->execCommand(CComBSTR(u"2D-Position"), VARIANT_FALSE, CComVariant(true), &done), S_OK);

@@ -94,7 +94,7 @@ LRESULT FrameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   return CallWindowProcW(g_frameProcedure, window, message, wParam, lParam);
 }
 
-constexpr const char* kPage =
+constexpr const char* kHostUIHandlerPage =
     "<body style='margin:0'>"
     "<div id=text style='position:absolute;left:0;top:0;width:100px;height:40px'>text</div>"
     "<img id=pic style='position:absolute;left:0;top:50px;width:40px;height:40px'>"
@@ -123,7 +123,7 @@ class HostUIHandler : public ::testing::Test {
 
 TEST_F(HostUIHandler, TheHostFlagsAreReadOnceAsEachPageStartsLoading) {
   handler->flags = DOCHOSTUIFLAG_THEME | DOCHOSTUIFLAG_DISABLE_HELP_MENU;
-  std::u16string url = FileUrl(WritePage("host_ui_flags.html", kPage));
+  std::u16string url = FileUrl(WritePage("host_ui_flags.html", kHostUIHandlerPage));
   ASSERT_NE(page.Open(url), nullptr);
   EXPECT_EQ(page.view->hostFlags(), DOCHOSTUIFLAG_THEME | DOCHOSTUIFLAG_DISABLE_HELP_MENU);
   EXPECT_EQ(handler->hostInfoCalls, 1);
@@ -142,7 +142,7 @@ TEST_F(HostUIHandler, TheHostFlagsAreReadOnceAsEachPageStartsLoading) {
 }
 
 TEST_F(HostUIHandler, ARightClickAsksTheHostAndOnlyAnUnhandledOneReachesTheFrame) {
-  ASSERT_NE(page.Open(FileUrl(WritePage("host_ui_menu.html", kPage))), nullptr);
+  ASSERT_NE(page.Open(FileUrl(WritePage("host_ui_menu.html", kHostUIHandlerPage))), nullptr);
   POINT origin{0, 0};
   ClientToScreen(page.view->window(), &origin);
   struct Case {
@@ -182,7 +182,7 @@ TEST_F(HostUIHandler, ARightClickAsksTheHostAndOnlyAnUnhandledOneReachesTheFrame
 }
 
 TEST_F(HostUIHandler, KeysTheHostTakesAsAcceleratorsNeverReachThePage) {
-  engine::Document* doc = page.Open(FileUrl(WritePage("host_ui_keys.html", kPage)));
+  engine::Document* doc = page.Open(FileUrl(WritePage("host_ui_keys.html", kHostUIHandlerPage)));
   ASSERT_NE(doc, nullptr);
   int pageKeys = 0;
   doc->put_onkeydown(Handler::Of([&] { ++pageKeys; }));

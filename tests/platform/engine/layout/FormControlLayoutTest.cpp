@@ -20,7 +20,7 @@ namespace {
 
 // With the fixed metrics, a control's 13.33-px font has characters 7 px wide (a full-width
 // one 13 px) and lines 14 px high, as the face they stand for has in a browser.
-const LayoutCase kCases[] = {
+const LayoutCase kFormControlLayoutCases[] = {
     {"a field is `size` characters and the excess of the widest one, in the control's font",
      u"<input id=a size=10 style='position:absolute;left:0;top:0'>"
      u"<input id=b style='position:absolute;left:0;top:40px'>"
@@ -64,7 +64,7 @@ uint32_t LookColor(look::Role role) {
 }  // namespace
 
 TEST(FormControlLayout, DefaultsAndIntrinsicSizes) {
-  for (const LayoutCase& c : kCases) ExpectPlaces(c);
+  for (const LayoutCase& c : kFormControlLayoutCases) ExpectPlaces(c);
 }
 
 TEST(FormControlLayout, FieldsetTopBorderOpensBehindItsLegend) {

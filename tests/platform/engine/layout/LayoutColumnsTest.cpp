@@ -9,7 +9,7 @@
 
 namespace {
 
-const enginetest::LayoutCase kCases[] = {
+const enginetest::LayoutCase kLayoutColumnsCases[] = {
     {"a count shares the width; blocks are dealt out at the least height that holds them",
      u"<div id=m style='column-count:3;column-gap:30px;width:630px'>"
      u"<div id=a style='height:64px'></div><div id=b style='height:64px'></div>"
@@ -37,7 +37,7 @@ const enginetest::LayoutCase kCases[] = {
 };
 
 TEST(LayoutColumns, ContentIsDealtOutOverTheColumns) {
-  for (const enginetest::LayoutCase& c : kCases) enginetest::ExpectPlaces(c);
+  for (const enginetest::LayoutCase& c : kLayoutColumnsCases) enginetest::ExpectPlaces(c);
 }
 
 TEST(LayoutColumns, LinesOfTextMoveToTheirColumn) {

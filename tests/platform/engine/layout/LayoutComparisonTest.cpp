@@ -32,7 +32,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kLayoutComparisonWidth = 1024, kLayoutComparisonHeight = 768;
 
 struct Rect {
   double left = 0, top = 0, width = 0, height = 0;
@@ -152,7 +152,7 @@ TEST_P(LayoutComparison, MatchesTheBrowserOrListsWhyNot) {
   ASSERT_TRUE(SUCCEEDED(doc->loadFromFile(Dir() + page + ".html")));
   LayoutView& view = doc->layout();
   view.setTextMeasurer(CreateFixedMetricMeasurer());
-  view.setViewportSize(kWidth, kHeight);
+  view.setViewportSize(kLayoutComparisonWidth, kLayoutComparisonHeight);
   view.update();
 
   std::map<std::string, Rect> ours;

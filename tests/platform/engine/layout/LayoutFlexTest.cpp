@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-const enginetest::LayoutCase kCases[] = {
+const enginetest::LayoutCase kLayoutFlexCases[] = {
     {"row, items keep their widths and stretch to the tallest",
      u"<div id=c style='display:flex;width:300px'><div id=a style='width:50px;height:20px'></div>"
      u"<div id=b style='width:70px'>xx</div></div>",
@@ -161,7 +161,7 @@ const enginetest::LayoutCase kCases[] = {
 }  // namespace
 
 TEST(LayoutFlex, ItemsGetTheirPlaces) {
-  for (const enginetest::LayoutCase& c : kCases) enginetest::ExpectPlaces(c);
+  for (const enginetest::LayoutCase& c : kLayoutFlexCases) enginetest::ExpectPlaces(c);
 }
 
 TEST(LayoutFlex, RelayoutAfterAChangeGivesTheSamePlacesAsAFreshLayout) {

@@ -19,7 +19,7 @@ using namespace engine;
 
 namespace {
 
-const enginetest::LayoutCase kCases[] = {
+const enginetest::LayoutCase kLayoutGridCases[] = {
     {"pixel tracks, items by line number, one by default",
      u"<div id=g style='display:-ms-grid;width:400px;-ms-grid-columns:100px 50px;-ms-grid-rows:20px 30px'>"
      u"<div id=a></div><div id=b style='-ms-grid-column:2'></div>"
@@ -86,7 +86,7 @@ const enginetest::LayoutCase kCases[] = {
 }  // namespace
 
 TEST(LayoutGrid, ItemsStandInTheirCells) {
-  for (const enginetest::LayoutCase& c : kCases) enginetest::ExpectPlaces(c);
+  for (const enginetest::LayoutCase& c : kLayoutGridCases) enginetest::ExpectPlaces(c);
 }
 
 // The grid panel writes its grids in the prefixed properties: each item of such a grid

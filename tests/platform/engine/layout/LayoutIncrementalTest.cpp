@@ -20,7 +20,7 @@ using namespace enginetest;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int kLayoutIncrementalWidth = 640, kLayoutIncrementalHeight = 480;
 
 // Every element's offset rectangle and bounding client rectangle, one line each.
 std::vector<std::string> Geometry(LayoutView& view, Document* doc) {
@@ -34,13 +34,13 @@ std::vector<std::string> Geometry(LayoutView& view, Document* doc) {
 std::vector<std::string> FreshGeometry(Document* doc) {
   LayoutView fresh(doc);
   fresh.setTextMeasurer(CreateFixedMetricMeasurer());
-  fresh.setViewportSize(kWidth, kHeight);
+  fresh.setViewportSize(kLayoutIncrementalWidth, kLayoutIncrementalHeight);
   return Geometry(fresh, doc);
 }
 
-class Editor {
+class LayoutIncrementalEditor {
  public:
-  Editor(Document* doc, unsigned seed) : m_doc(doc), m_random(seed) {}
+  LayoutIncrementalEditor(Document* doc, unsigned seed) : m_doc(doc), m_random(seed) {}
 
   // Makes one random edit and says what it did.
   std::string edit() {
@@ -143,10 +143,10 @@ TEST_P(LayoutIncremental, EveryEditLeavesTheGeometryOfAFreshLayout) {
       u".hidden{display:none} .row + *{margin-left:12px} .note ~ p{font-size:20px} li:first-child{padding:2px}"
       u"[data-k='2']{float:left;width:40px} #x{position:absolute;top:1px} div:empty{height:9px}"));
   ASSERT_TRUE(SUCCEEDED(Document::InsertNode(doc->body(), style, nullptr)));
-  LayoutView& view = FixedMetricLayout(doc, kWidth, kHeight);
+  LayoutView& view = FixedMetricLayout(doc, kLayoutIncrementalWidth, kLayoutIncrementalHeight);
   view.update();
   for (unsigned seed = 1; seed <= 4; ++seed) {
-    Editor editor(doc, seed);
+    LayoutIncrementalEditor editor(doc, seed);
     std::string history;
     for (int step = 0; step < 40; ++step) {
       history += editor.edit() + "\n";

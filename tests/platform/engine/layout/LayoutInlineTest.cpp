@@ -15,7 +15,7 @@ using namespace engine;
 
 namespace {
 
-const enginetest::LayoutCase kCases[] = {
+const enginetest::LayoutCase kLayoutInlineCases[] = {
     // 80 px: "aa bb cc dd" breaks before "dd" (64 px shown), 16 px left for two spaces.
     {"a justified line spreads its spaces; the last line keeps its own",
      u"<p style='width:80px;text-align:justify;margin:0'>aa <b id=b>bb</b> <i id=c>cc</i> <u id=d>dd</u> ee</p>",
@@ -52,7 +52,7 @@ const RectCase kNested[] = {
 };
 
 TEST(LayoutInline, JustifiedAndRelativelyPlacedInlines) {
-  for (const enginetest::LayoutCase& c : kCases) enginetest::ExpectPlaces(c);
+  for (const enginetest::LayoutCase& c : kLayoutInlineCases) enginetest::ExpectPlaces(c);
 }
 
 TEST(LayoutInline, NestedRelativeInlinesAddTheirOffsets) {

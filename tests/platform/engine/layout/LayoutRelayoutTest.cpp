@@ -24,7 +24,7 @@ using namespace enginetest;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int kLayoutRelayoutWidth = 640, kLayoutRelayoutHeight = 480;
 
 const char16_t kMixedPage[] =
     u"<!DOCTYPE html><html><head><style>"
@@ -95,8 +95,8 @@ Element* WalkElementFromPoint(LayoutView& view, int x, int y) {
 // Where the indexed hit test and the walk disagree, over a grid of points of the view.
 std::string HitDifferences(LayoutView& view) {
   std::string out;
-  for (int y = 1; y < kHeight; y += 15)
-    for (int x = 2; x < kWidth; x += 27) {
+  for (int y = 1; y < kLayoutRelayoutHeight; y += 15)
+    for (int x = 2; x < kLayoutRelayoutWidth; x += 27) {
       Element* indexed = view.elementFromPoint(x, y);
       Element* walked = WalkElementFromPoint(view, x, y);
       if (indexed != walked)
@@ -132,13 +132,13 @@ std::string Dump(LayoutView& view, Document* doc) {
 std::string FreshDump(Document* doc) {
   LayoutView fresh(doc);
   fresh.setTextMeasurer(CreateFixedMetricMeasurer());
-  fresh.setViewportSize(kWidth, kHeight);
+  fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
   return Dump(fresh, doc);
 }
 
-class Editor {
+class LayoutRelayoutEditor {
  public:
-  Editor(Document* doc, unsigned seed) : m_doc(doc), m_random(seed) {}
+  LayoutRelayoutEditor(Document* doc, unsigned seed) : m_doc(doc), m_random(seed) {}
 
   // One random edit of text, of the tree or of an inline style; says what it did.
   std::string edit() {
@@ -213,11 +213,11 @@ class Editor {
 TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
   for (unsigned seed = 1; seed <= 4; ++seed) {
     CComPtr<Document> doc = Load(kMixedPage);
-    LayoutView& view = FixedMetricLayout(doc, kWidth, kHeight);
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
     view.update();
     view.setScrollPosition(doc->elementById(u"scroll"), 0, 12, false, true);
     ASSERT_EQ(HitDifferences(view), "");
-    Editor editor(doc, seed);
+    LayoutRelayoutEditor editor(doc, seed);
     std::string history;
     for (int step = 0; step < 30; ++step) {
       history += editor.edit() + "\n";
@@ -261,7 +261,7 @@ TEST(LayoutRelayout, AnEditMovesWhatFollowsOnlyWhenItsBlockChangesHeight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CComPtr<Document> doc = Load(kMixedPage);
-    LayoutView& view = FixedMetricLayout(doc, kWidth, kHeight);
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
     Places before = PlacesOf(view, doc);
     Node* text = doc->elementById(u"inner")->firstChild();
     Document::ReplaceData(text, text->data().size(), 0, c.typed);

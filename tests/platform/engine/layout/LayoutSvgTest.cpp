@@ -17,7 +17,7 @@ using namespace engine;
 
 namespace {
 
-const enginetest::LayoutCase kCases[] = {
+const enginetest::LayoutCase kLayoutSvgCases[] = {
     {"width and height attributes size the picture, which sits on the line's baseline",
      u"<p style='margin:0'>ab<svg id=s width=24 height=24><circle cx=12 cy=12 r=10 /></svg><span id=t>c</span></p>",
      {{u"s", "16,0,24,24"}, {u"t", "40,11,8,16"}}},
@@ -39,7 +39,7 @@ const enginetest::LayoutCase kCases[] = {
 };
 
 TEST(LayoutSvg, PicturesAreReplacedBoxesOfTheirOwnSize) {
-  for (const enginetest::LayoutCase& c : kCases) enginetest::ExpectPlaces(c);
+  for (const enginetest::LayoutCase& c : kLayoutSvgCases) enginetest::ExpectPlaces(c);
 }
 
 TEST(LayoutSvg, ShapesInsideHaveNoBoxes) {

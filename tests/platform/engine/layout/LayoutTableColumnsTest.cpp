@@ -11,7 +11,7 @@ namespace {
 
 // Cells have no padding here and the tables no spacing, so a cell is as wide as its column.
 #define NO_PADDING u"<style>td{padding:0}</style>"
-const enginetest::LayoutCase kCases[] = {
+const enginetest::LayoutCase kLayoutTableColumnsCases[] = {
     {"a column's width widens its cells beyond their content",
      NO_PADDING u"<table style='border-spacing:0'><colgroup><col style='width:200px'><col style='width:80px'></colgroup>"
      u"<tr><td id=a>ab</td><td id=b>cd</td><td id=c>ef</td></tr></table>",
@@ -57,7 +57,7 @@ const enginetest::LayoutCase kCases[] = {
 #undef NO_PADDING
 
 TEST(LayoutTableColumns, ColumnsGiveCellsTheirWidths) {
-  for (const enginetest::LayoutCase& c : kCases) enginetest::ExpectPlaces(c);
+  for (const enginetest::LayoutCase& c : kLayoutTableColumnsCases) enginetest::ExpectPlaces(c);
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ using namespace engine;
 
 namespace {
 
-struct Picture {
+struct PaintPagePicture {
   cairo_surface_t* surface;
-  explicit Picture(Document* doc, int w, int h) {
+  explicit PaintPagePicture(Document* doc, int w, int h) {
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     doc->layout().setViewportSize(w, h);
     HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, w, h});
@@ -27,7 +27,7 @@ struct Picture {
     GdiReleaseSurfaceDC(dc);
     cairo_surface_flush(surface);
   }
-  ~Picture() { cairo_surface_destroy(surface); }
+  ~PaintPagePicture() { cairo_surface_destroy(surface); }
   uint32_t at(int x, int y) const {
     auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
     return row[x] & 0xFFFFFF;
@@ -44,7 +44,7 @@ TEST(PaintPage, BackgroundsBordersAndScrollClipping) {
       u"<div style='position:absolute;left:100px;top:0;width:10px;height:10px;background:#000080;z-index:2'></div>"
       u"<div style='position:absolute;left:105px;top:5px;width:10px;height:10px;background:#800000;z-index:1'></div>"
       u"</body>");
-  Picture pic(doc, 200, 100);
+  PaintPagePicture pic(doc, 200, 100);
   EXPECT_EQ(pic.at(1, 1), 0x00FF00u);    // the canvas takes BODY's background
   EXPECT_EQ(pic.at(12, 12), 0x0000FFu);  // border
   EXPECT_EQ(pic.at(30, 20), 0xFF0000u);  // background inside the border
@@ -68,7 +68,7 @@ TEST(PaintPage, ImagesDrawAndBrokenOnesKeepTheirPlace) {
   EXPECT_EQ(r.bottom - r.top, 32);
   RECT broken = doc->layout().offsetRect(doc->elementById(u"b"));
   EXPECT_EQ(broken.right - broken.left, 16);  // the broken-picture icon
-  Picture pic(doc, 100, 50);
+  PaintPagePicture pic(doc, 100, 50);
   EXPECT_EQ(pic.at(2, 2), 0xF0B428u);   // the first tile of the checker picture
   EXPECT_EQ(pic.at(10, 2), 0x285AC8u);
   std::remove(path.c_str());
@@ -110,7 +110,7 @@ TEST(PaintPage, TransparentPicturesLetWhatIsBehindThemShow) {
   }
   CComPtr<Document> doc = Document::Create();
   ASSERT_EQ(doc->loadFromFile(path), S_OK);
-  Picture pic(doc, 100, 60);
+  PaintPagePicture pic(doc, 100, 60);
   EXPECT_EQ(pic.at(5, 20), 0x0000FFu);  // wholly transparent: the parent's blue
   uint32_t mixed = pic.at(35, 20);
   EXPECT_EQ(mixed >> 16, 0u);
@@ -143,7 +143,7 @@ TEST(PaintPage, AHugePictureShownSmallKeepsOnlyASmallCopy) {
   EXPECT_EQ(img->pixels.size(), static_cast<size_t>(img->pixelWidth) * img->pixelHeight);
   // Drawn small, each half keeps its colour.
   RECT small = doc->layout().offsetRect(doc->elementById(u"s"));
-  Picture pic(doc, 200, 60);
+  PaintPagePicture pic(doc, 200, 60);
   EXPECT_EQ(pic.at(small.left + 10, small.top + 5), 0xFF0000u);
   EXPECT_EQ(pic.at(small.left + 90, small.top + 5), 0x0000FFu);
   std::remove(path.c_str());
@@ -156,7 +156,7 @@ TEST(PaintPage, MissingPictureShowsTheBrokenIconAndItsAltTextCutToItsBox) {
       u"<img src='missing.png' alt='MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM' width=120 height=40"
       u" style='position:absolute;left:10px;top:10px'>"
       u"<img src='missing.png' width=12 height=12 style='position:absolute;left:10px;top:70px'></body>");
-  Picture pic(doc, 300, 100);
+  PaintPagePicture pic(doc, 300, 100);
   auto dark = [&](int left, int top, int right, int bottom) {
     int n = 0;
     for (int y = top; y < bottom; ++y)
@@ -205,7 +205,7 @@ TEST(PaintPage, BodyAndRootPicturesCoverTheCanvas) {
     }
     CComPtr<Document> doc = Document::Create();
     ASSERT_EQ(doc->loadFromFile(path), S_OK) << c.name;
-    Picture pic(doc, 200, 200);
+    PaintPagePicture pic(doc, 200, 200);
     EXPECT_EQ(pic.at(c.tileAt.x + 2, c.tileAt.y + 2), 0xF0B428u) << c.name;
     EXPECT_EQ(pic.at(c.tileAt.x + 10, c.tileAt.y + 2), 0x285AC8u) << c.name;
     if (c.blankAt.x < 0) EXPECT_EQ(pic.at(48 * 3 + 2, 32 * 5 + 2), 0xF0B428u) << c.name << ": tiled far below the body";
@@ -227,7 +227,7 @@ TEST(PaintPage, PictureLayersTakeTheirSizesPositionsAndRepeats) {
   }
   CComPtr<Document> doc = Document::Create();
   ASSERT_EQ(doc->loadFromFile(path), S_OK);
-  Picture pic(doc, 220, 140);
+  PaintPagePicture pic(doc, 220, 140);
   // The picture at half its size over the gradient, the gradient beside it.
   EXPECT_EQ(pic.at(1, 1), 0xF0B428u);
   EXPECT_EQ(pic.at(5, 1), 0x285AC8u);

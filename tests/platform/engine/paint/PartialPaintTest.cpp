@@ -19,11 +19,11 @@ using namespace engine;
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 260;
+constexpr int kPartialPaintWidth = 320, kPartialPaintHeight = 260;
 
 // The page painted into a new picture, clipped to `clip`.
 cairo_surface_t* Paint(Document* doc, const RECT& clip) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPartialPaintWidth, kPartialPaintHeight);
   HDC dc = GdiCreateSurfaceDC(surface, POINT{0, 0}, clip);
   PaintPage(doc, dc);
   GdiReleaseSurfaceDC(dc);
@@ -67,16 +67,16 @@ TEST(PartialPaint, EveryAreaRepaintedAloneShowsWhatTheWholePageShows) {
   for (const PageCase& page : kPages) {
     SCOPED_TRACE(page.what);
     CComPtr<Document> doc = enginetest::Load(page.html);
-    doc->layout().setViewportSize(kWidth, kHeight);
+    doc->layout().setViewportSize(kPartialPaintWidth, kPartialPaintHeight);
     if (std::string(page.what).find("scrolled") != std::string::npos) doc->layout().scrollDocumentTo(0, 40);
-    cairo_surface_t* whole = Paint(doc, RECT{0, 0, kWidth, kHeight});
+    cairo_surface_t* whole = Paint(doc, RECT{0, 0, kPartialPaintWidth, kPartialPaintHeight});
     int differing = 0;
     // Tiles of odd sizes, and a caret's sliver.
     for (const SIZE tile : {SIZE{37, 29}, SIZE{3, 18}}) {
-      for (int top = 0; top < kHeight; top += tile.cy)
-        for (int left = 0; left < kWidth; left += tile.cx) {
-          const RECT area{left, top, std::min(kWidth, left + static_cast<int>(tile.cx)),
-                          std::min(kHeight, top + static_cast<int>(tile.cy))};
+      for (int top = 0; top < kPartialPaintHeight; top += tile.cy)
+        for (int left = 0; left < kPartialPaintWidth; left += tile.cx) {
+          const RECT area{left, top, std::min(kPartialPaintWidth, left + static_cast<int>(tile.cx)),
+                          std::min(kPartialPaintHeight, top + static_cast<int>(tile.cy))};
           cairo_surface_t* part = Paint(doc, area);
           for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x)

@@ -17,7 +17,7 @@ using namespace enginetest;
 
 namespace {
 
-const char16_t* kPage = u"<body><p id=p>a<b id=b>xy</b>c</p><div id=d>ef</div></body>";
+const char16_t* kMarkupLivePage = u"<body><p id=p>a<b id=b>xy</b>c</p><div id=d>ef</div></body>";
 
 IHTMLDOMNode* DomNode(Node* n) { return n; }
 CComVariant Ref(Node* n) { return CComVariant(static_cast<IDispatch*>(static_cast<IHTMLDOMNode*>(n))); }
@@ -103,7 +103,7 @@ TEST(MarkupLive, PointersFollowEveryKindOfChange) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto doc = Load(kPage);
+    auto doc = Load(kMarkupLivePage);
     auto p = c.place(doc);
     c.change(doc);
     EXPECT_EQ(Marked(doc, {p}), c.marked);
@@ -111,7 +111,7 @@ TEST(MarkupLive, PointersFollowEveryKindOfChange) {
 }
 
 TEST(MarkupLive, RightGravityGoesBehindAnInsertion) {
-  auto doc = Load(kPage);
+  auto doc = Load(kMarkupLivePage);
   auto left = PointerBy(doc, u"p", ELEM_ADJ_BeforeEnd);
   auto right = PointerBy(doc, u"p", ELEM_ADJ_BeforeEnd);
   ASSERT_EQ(right->SetGravity(POINTER_GRAVITY_Right), S_OK);
@@ -132,7 +132,7 @@ TEST(MarkupLive, RightGravityGoesBehindAnInsertion) {
 }
 
 TEST(MarkupLive, DomRangesFollowTheStandardRules) {
-  auto doc = Load(kPage);
+  auto doc = Load(kMarkupLivePage);
   CComPtr<DomRange> r = DomRange::Create(doc);
   Node* xy = FindText(doc, u"xy");
   ASSERT_EQ(r->setStart(static_cast<IHTMLDOMNode*>(xy), 1), S_OK);

@@ -12,7 +12,7 @@ using namespace enginetest;
 
 namespace {
 
-const char16_t* kPage =
+const char16_t* kMarkupPointerPage =
     u"<html><head></head><body id=body><p id=p>ab<b id=b>c</b></p><br><!--x--><comment id=m></comment>de</body></html>";
 
 struct Step {
@@ -57,7 +57,7 @@ void ExpectSteps(const std::vector<Step>& got, const std::vector<Step>& want) {
 }  // namespace
 
 TEST(MarkupPointer, StepsRightThroughEveryKindOfItem) {
-  auto doc = Load(kPage);
+  auto doc = Load(kMarkupPointerPage);
   auto p = PointerBy(doc, u"body", ELEM_ADJ_AfterBegin);
   ExpectSteps(Walk(p, true), {
                                  {CONTEXT_TYPE_EnterScope, "P", 0, 1},
@@ -77,7 +77,7 @@ TEST(MarkupPointer, StepsRightThroughEveryKindOfItem) {
 }
 
 TEST(MarkupPointer, StepsLeftThroughEveryKindOfItem) {
-  auto doc = Load(kPage);
+  auto doc = Load(kMarkupPointerPage);
   auto p = PointerBy(doc, u"body", ELEM_ADJ_BeforeEnd);
   ExpectSteps(Walk(p, false), {
                                   {CONTEXT_TYPE_Text, "de", 2, -2},
@@ -135,7 +135,7 @@ TEST(MarkupPointer, PeekDoesNotMoveAndTextRunsCrossTextNodes) {
 }
 
 TEST(MarkupPointer, AdjacencyAndScope) {
-  auto doc = Load(kPage);
+  auto doc = Load(kMarkupPointerPage);
   struct Case {
     const char16_t* id;
     ELEMENT_ADJACENCY adj;

@@ -17,7 +17,7 @@ using namespace enginetest;
 
 namespace {
 
-const char16_t* kPage =
+const char16_t* kCascadeInvalidationPage =
     u"<html><head><style>"
     u"li { color: black }"
     u"li:nth-child(2n+1) { color: red }"
@@ -40,14 +40,14 @@ const char16_t* kPage =
     u"<div class=b><span>t</span><p title=t>q <input disabled></p><ul><li>only</ul><div>d</div><p>q2</p></div>"
     u"</body></html>";
 
-const char16_t* kProperties[] = {u"color", u"font-size", u"margin-left", u"font-weight",
+const char16_t* kCascadeInvalidationProperties[] = {u"color", u"font-size", u"margin-left", u"font-weight",
                                  u"text-decoration", u"background-color", u"text-indent"};
 
 // The first element whose kept values differ from a fresh cascade's, described.
 std::string FirstDifference(Document* doc) {
   Cascade fresh(doc);
   for (Element* e : ElementsUnder(doc)) {
-    for (const char16_t* p : kProperties) {
+    for (const char16_t* p : kCascadeInvalidationProperties) {
       std::u16string kept = doc->cascade().currentValue(e, p);
       std::u16string want = fresh.currentValue(e, p);
       if (kept != want)
@@ -157,14 +157,14 @@ void RandomEditsAgreeWithAFreshCascade(const std::u16string& html, unsigned seed
 }
 
 TEST(CascadeInvalidation, KeptValuesAgreeWithAFreshCascadeAfterRandomEdits) {
-  RandomEditsAgreeWithAFreshCascade(kPage, 10, "");
+  RandomEditsAgreeWithAFreshCascade(kCascadeInvalidationPage, 10, "");
 }
 
 // Without selectors that count places among siblings, a child coming or going forgets only
 // its parent, itself and, through + and ~, what follows it: the same random edits over sheets
 // reading siblings and emptiness, and over one reading only ancestors.
 TEST(CascadeInvalidation, ChildListChangesWithoutPlaceSelectorsKeepTheRestRight) {
-  const std::u16string page(kPage);
+  const std::u16string page(kCascadeInvalidationPage);
   const size_t from = page.find(u"<style>") + 7, to = page.find(u"</style>");
   const char16_t* sheets[] = {
       u".a + p { color: blue } .b ~ li { background-color: yellow } .a ~ div span { font-size: 20px }"

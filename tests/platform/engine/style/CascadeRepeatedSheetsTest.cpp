@@ -29,26 +29,26 @@ struct Rule {
   const char* selector;
   const char* declarations;
 };
-using Rules = std::vector<Rule>;
+using CascadeRepeatedSheetsRules = std::vector<Rule>;
 
 // A sheet of the page: a STYLE element (attributes, rules, and an @import before them when
 // imports is set) or a LINK element to a file of the rules.
 struct SheetCase {
   std::string attributes;
-  Rules rules;
+  CascadeRepeatedSheetsRules rules;
   std::string file;     // a LINK to this file (relative to the page) when set
   std::string imports;  // of a STYLE element: a file it imports first
 };
 
 // A STYLE element of the rules.
-SheetCase StyleOf(const Rules& rules, std::string attributes = "") { return {std::move(attributes), rules, "", ""}; }
+SheetCase StyleOf(const CascadeRepeatedSheetsRules& rules, std::string attributes = "") { return {std::move(attributes), rules, "", ""}; }
 SheetCase Link(std::string file) { return {"", {}, std::move(file), ""}; }
-SheetCase Importing(std::string file, const Rules& rules) { return {"", rules, "", std::move(file)}; }
+SheetCase Importing(std::string file, const CascadeRepeatedSheetsRules& rules) { return {"", rules, "", std::move(file)}; }
 
 struct PageCase {
   const char* name;
   std::vector<SheetCase> sheets;
-  std::vector<std::pair<std::string, Rules>> files;  // written beside the page
+  std::vector<std::pair<std::string, CascadeRepeatedSheetsRules>> files;  // written beside the page
 };
 
 const char* kBody =
@@ -57,14 +57,14 @@ const char* kBody =
     "<ul><li id=l1>one<li id=l2 class=x>two</ul><div id=d2 title=t>d <b>b</b></div></div>"
     "<p class='x late' style='margin: 0 !important'>c</p></body>";
 
-const char16_t* kProperties[] = {u"color",           u"margin",           u"margin-top",      u"margin-left",
+const char16_t* kCascadeRepeatedSheetsProperties[] = {u"color",           u"margin",           u"margin-top",      u"margin-left",
                                  u"font-weight",     u"font-style",       u"background",      u"background-image",
                                  u"display",         u"border-left",      u"border-left-color", u"text-decoration",
                                  u"list-style-type", u"padding",
                                  u"background-repeat", u"background-color", u"border-left-style", u"margin-right"};
 
 // With marked, each rule gets a custom property no other rule has.
-std::string RulesText(const Rules& rules, bool marked, int& mark) {
+std::string RulesText(const CascadeRepeatedSheetsRules& rules, bool marked, int& mark) {
   std::string text;
   for (const Rule& r : rules) {
     text += std::string(r.selector) + " { " + r.declarations;
@@ -164,7 +164,7 @@ void ExpectSameAsRuleByRule(const PageCase& page) {
     Cascade::OwnDeclarations own = a.ownDeclarations(x[i]), mine = b.ownDeclarations(y[i]);
     EXPECT_EQ(Entries(own.values), Entries(mine.values));
     EXPECT_EQ(Entries(own.defaults), Entries(mine.defaults));
-    for (const char16_t* name : kProperties) {
+    for (const char16_t* name : kCascadeRepeatedSheetsProperties) {
       SCOPED_TRACE(Narrow(name));
       EXPECT_EQ(Narrow(a.currentValue(x[i], name)), Narrow(b.currentValue(y[i], name)));
       const std::string trace = Trace(a, x[i], name);
@@ -176,7 +176,7 @@ void ExpectSameAsRuleByRule(const PageCase& page) {
   EXPECT_GT(traced, 0u);
 }
 
-const Rules kSheet = {
+const CascadeRepeatedSheetsRules kSheet = {
     {"p", "color: red; margin: 1px 2px"},
     {".x", "font-weight: bold; color: green"},
     {"#main p", "margin-top: 5px"},
@@ -185,13 +185,13 @@ const Rules kSheet = {
     {"div[title]", "font-style: italic; padding: 1px 2px 3px"},
     {"span", "color: inherit; border-left: 2px solid red"},
 };
-const Rules kOther = {
+const CascadeRepeatedSheetsRules kOther = {
     {"p", "color: blue; margin-left: 9px"},
     {".x", "color: purple !important; font-weight: normal"},
     {"li", "list-style-type: square; background-image: none"},
     {"*", "border-left-color: olive"},
 };
-Rules Changed(Rules rules, size_t index, const char* declarations) {
+CascadeRepeatedSheetsRules Changed(CascadeRepeatedSheetsRules rules, size_t index, const char* declarations) {
   rules[index].declarations = declarations;
   return rules;
 }
@@ -199,8 +199,8 @@ Rules Changed(Rules rules, size_t index, const char* declarations) {
 }  // namespace
 
 TEST(CascadeRepeatedSheets, AnswersAsWhenEveryRuleCounts) {
-  const Rules important = {{"p", "margin: 1px; margin-top: 3px !important"}, {"p", "border-left: 2px solid red"}};
-  const Rules between = {{"p", "margin-top: 8px !important; border-left-color: blue; margin-left: 4px"}};
+  const CascadeRepeatedSheetsRules important = {{"p", "margin: 1px; margin-top: 3px !important"}, {"p", "border-left: 2px solid red"}};
+  const CascadeRepeatedSheetsRules between = {{"p", "margin-top: 8px !important; border-left-color: blue; margin-left: 4px"}};
   const PageCase cases[] = {
       {"three identical sheets", {StyleOf(kSheet), StyleOf(kSheet), StyleOf(kSheet)}, {}},
       {"identical sheets around another", {StyleOf(kSheet), StyleOf(kOther), StyleOf(kSheet)}, {}},

@@ -13,7 +13,7 @@ using namespace enginetest;
 
 namespace {
 
-const char16_t* kPage =
+const char16_t* kCascadePage =
     u"<head><style>"
     u"p { color: red; margin: 1px; font-size: 10pt }"
     u"#main p { color: green }"
@@ -30,7 +30,7 @@ const char16_t* kPage =
     u"<p id=p3 class='x late' style='margin: 0 !important'>c <span id=s1>s</span></p>"
     u"</div><p id=p4 class=x>d <b id=b1>b</b><i id=i1>i</i></p></body>";
 
-std::string Current(Document* doc, const char16_t* id, const char16_t* name) {
+std::string CascadeCurrent(Document* doc, const char16_t* id, const char16_t* name) {
   Element* e = doc->elementById(id);
   EXPECT_TRUE(e) << Narrow(id);
   CComPtr<IHTMLCurrentStyle> current;
@@ -44,7 +44,7 @@ std::string Current(Document* doc, const char16_t* id, const char16_t* name) {
 }  // namespace
 
 TEST(Cascade, CurrentStyleFromRulesInlineImportantAndInheritance) {
-  auto doc = Load(kPage);
+  auto doc = Load(kCascadePage);
   struct Case {
     const char16_t* id;
     const char16_t* name;
@@ -77,7 +77,7 @@ TEST(Cascade, CurrentStyleFromRulesInlineImportantAndInheritance) {
       {u"p4", u"unknown-thing", ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Current(doc, c.id, c.name), c.value) << Narrow(c.id) << " " << Narrow(c.name);
+    EXPECT_EQ(CascadeCurrent(doc, c.id, c.name), c.value) << Narrow(c.id) << " " << Narrow(c.name);
 }
 
 // The current style tells what is in force: what the attributes ask for counts below
@@ -108,21 +108,21 @@ TEST(Cascade, CurrentStyleOfAttributesAndOverBuiltInValues) {
       {u"h2", u"font-size", ""},            {u"p", u"font-weight", "300"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Current(doc, c.id, c.name), c.value) << Narrow(c.id) << " " << Narrow(c.name);
+    EXPECT_EQ(CascadeCurrent(doc, c.id, c.name), c.value) << Narrow(c.id) << " " << Narrow(c.name);
 }
 
 TEST(Cascade, FollowsEditsOfInlineStyleRulesAndTree) {
-  auto doc = Load(kPage);
+  auto doc = Load(kCascadePage);
   Element* p1 = doc->elementById(u"p1");
-  EXPECT_EQ(Current(doc, u"p1", u"color"), "green");
+  EXPECT_EQ(CascadeCurrent(doc, u"p1", u"color"), "green");
   p1->setAttribute(u"style", u"color: maroon");
-  EXPECT_EQ(Current(doc, u"p1", u"color"), "maroon");
+  EXPECT_EQ(CascadeCurrent(doc, u"p1", u"color"), "maroon");
   p1->setAttribute(u"class", u"x");
   p1->setAttribute(u"style", u"");
-  EXPECT_EQ(Current(doc, u"p1", u"color"), "green");
+  EXPECT_EQ(CascadeCurrent(doc, u"p1", u"color"), "green");
   // Moving the paragraph out of #main.
   Document::InsertNode(doc->body(), p1, nullptr);
-  EXPECT_EQ(Current(doc, u"p1", u"color"), "blue");
+  EXPECT_EQ(CascadeCurrent(doc, u"p1", u"color"), "blue");
   // A rule added through the sheet applies at once.
   CComPtr<IHTMLStyleSheetsCollection> sheets;
   doc->get_styleSheets(&sheets);
@@ -130,13 +130,13 @@ TEST(Cascade, FollowsEditsOfInlineStyleRulesAndTree) {
   sheets->item(&i, &r);
   CComQIPtr<IHTMLStyleSheet> sheet(r.pdispVal);
   sheet->addRule(CComBSTR(u"body > p.x"), CComBSTR(u"color: silver"), -1, nullptr);
-  EXPECT_EQ(Current(doc, u"p1", u"color"), "silver");
+  EXPECT_EQ(CascadeCurrent(doc, u"p1", u"color"), "silver");
   sheet->removeRule(2);
-  EXPECT_EQ(Current(doc, u"p1", u"color"), "blue");
+  EXPECT_EQ(CascadeCurrent(doc, u"p1", u"color"), "blue");
 }
 
 TEST(Cascade, TraceNamesTheRulesOfAPropertyAndTheAncestorsItComesThrough) {
-  auto doc = Load(kPage);
+  auto doc = Load(kCascadePage);
   Cascade& cascade = doc->cascade();
   auto applied = cascade.appliedDeclarations(doc->elementById(u"p2"), u"color");
   ASSERT_EQ(applied.size(), 3u);

@@ -21,14 +21,14 @@ namespace {
 
 std::u16string Text(const VARIANT& v) { return v.vt == VT_BSTR && v.bstrVal ? std::u16string(v.bstrVal) : u""; }
 
-struct Current {
+struct ComputedStyleCurrent {
   std::u16string color, fontSize, fontWeight, fontFamily;
 };
 
-Current CurrentOf(Element* e) {
+ComputedStyleCurrent CurrentOf(Element* e) {
   CComPtr<IHTMLCurrentStyle> style;
   e->get_currentStyle(&style);
-  Current out;
+  ComputedStyleCurrent out;
   if (!style) return out;
   CComVariant color, size, weight;
   CComBSTR family;
@@ -110,7 +110,7 @@ TEST(ComputedStyle, AgreesWithTheDrawnFontOnAZoomedPage) {
     // is empty, never the parent's value.
     const BoxStyle* parent = doc->layout().styleOf(e->parentElement());
     ASSERT_TRUE(parent);
-    Current current = CurrentOf(e), parentCurrent = CurrentOf(e->parentElement());
+    ComputedStyleCurrent current = CurrentOf(e), parentCurrent = CurrentOf(e->parentElement());
     uint32_t parsed = 0;
     if (!current.color.empty()) {
       EXPECT_EQ(ParseCssColor(current.color, parsed) ? parsed : parent->color, drawn->color) << Narrow(current.color);

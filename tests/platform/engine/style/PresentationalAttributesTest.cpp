@@ -16,7 +16,7 @@ using namespace enginetest;
 
 namespace {
 
-constexpr uint32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr uint32_t PresentationalAttributesRgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 }  // namespace
 
@@ -29,12 +29,12 @@ TEST(PresentationalAttributes, BodyLinkColourAndPictureBorders) {
       u"<img id=styled src=none.png width=10 height=10 border=3 style='border-width:1px'></body>");
   LayoutView& view = FixedMetricLayout(doc);
   auto style = [&](const char16_t* id) { return view.styleOf(doc->elementById(id)); };
-  EXPECT_EQ(style(u"link")->color, Rgb(0xcc, 0, 0));
-  EXPECT_EQ(style(u"anchor")->color, Rgb(0, 0, 0x80));  // no href: the body's text colour
-  EXPECT_EQ(style(u"ruled")->color, Rgb(0, 0xff, 0));   // a rule of the page wins
+  EXPECT_EQ(style(u"link")->color, PresentationalAttributesRgb(0xcc, 0, 0));
+  EXPECT_EQ(style(u"anchor")->color, PresentationalAttributesRgb(0, 0, 0x80));  // no href: the body's text colour
+  EXPECT_EQ(style(u"ruled")->color, PresentationalAttributesRgb(0, 0xff, 0));   // a rule of the page wins
   for (int side = 0; side < 4; ++side) {
     EXPECT_EQ(style(u"framed")->border[side].width, 2);
-    EXPECT_EQ(style(u"framed")->border[side].color, Rgb(0xcc, 0, 0));  // the link's colour
+    EXPECT_EQ(style(u"framed")->border[side].color, PresentationalAttributesRgb(0xcc, 0, 0));  // the link's colour
     EXPECT_EQ(style(u"plain")->border[side].width, 0);
     EXPECT_EQ(style(u"styled")->border[side].width, 1);
   }
@@ -72,9 +72,9 @@ TEST(PresentationalAttributes, RulesTakeSizeWidthShadeAndAlignment) {
   LayoutView& view = FixedMetricLayout(doc);
   const BoxStyle* s = view.styleOf(doc->elementById(u"r"));
   EXPECT_EQ(s->border[0].style, BorderStyle::Solid);
-  EXPECT_EQ(s->border[0].color, Rgb(0x80, 0x80, 0x80));
+  EXPECT_EQ(s->border[0].color, PresentationalAttributesRgb(0x80, 0x80, 0x80));
   EXPECT_TRUE(s->hasBackground);
-  EXPECT_EQ(s->backgroundColor, Rgb(0x80, 0x80, 0x80));
+  EXPECT_EQ(s->backgroundColor, PresentationalAttributesRgb(0x80, 0x80, 0x80));
 }
 
 // CENTER and align=center on DIV and cells centre the tables and blocks of a given

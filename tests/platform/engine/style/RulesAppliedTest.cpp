@@ -18,7 +18,7 @@ using namespace enginetest;
 
 namespace {
 
-const char16_t* kPage =
+const char16_t* kRulesAppliedPage =
     u"<head><style>"
     u"p { color: red; margin: 1px }"
     u"#main p { color: green }"
@@ -88,7 +88,7 @@ std::vector<std::string> Trace(IRulesAppliedCollection* c, const char16_t* prope
 }  // namespace
 
 TEST(RulesApplied, ListsPropertiesOwnAndInheritedWithTheirChainAndRulesWinnerFirst) {
-  auto doc = Load(kPage);
+  auto doc = Load(kRulesAppliedPage);
   struct Case {
     const char16_t* id;
     const char16_t* property;
@@ -128,7 +128,7 @@ TEST(RulesApplied, ListsPropertiesOwnAndInheritedWithTheirChainAndRulesWinnerFir
 }
 
 TEST(RulesApplied, TheWinnerOfEveryListedPropertyIsTheValueInForce) {
-  auto doc = Load(kPage);
+  auto doc = Load(kRulesAppliedPage);
   Cascade& cascade = doc->cascade();
   for (const char16_t* id : {u"main", u"p1", u"b1", u"p2", u"p3"}) {
     Element* e = doc->elementById(id);
@@ -152,7 +152,7 @@ TEST(RulesApplied, TheWinnerOfEveryListedPropertyIsTheValueInForce) {
 }
 
 TEST(RulesApplied, RulesNameTheirOwnSheetAndMissingAnswersAreErrorsNotCrashes) {
-  auto doc = Load(kPage);
+  auto doc = Load(kRulesAppliedPage);
   CComPtr<IRulesAppliedCollection> applied = Applied(doc->elementById(u"p2"));
   CComBSTR color(u"color");
   CComPtr<IRulesApplied> entry;

@@ -9,7 +9,7 @@ using namespace enginetest;
 
 namespace {
 
-const char16_t* kPage =
+const char16_t* kSelectorPage =
     u"<html lang=ja-JP><body>"
     u"<div id=main class='box  wide'>"
     u"<p id=p1 class=a title='hello world' data-x=abc-def>one</p>"
@@ -35,7 +35,7 @@ bool Matches(Document* doc, const char16_t* id, const char16_t* selector) {
 }  // namespace
 
 TEST(Selector, MatchesLevel3Cases) {
-  auto doc = Load(kPage);
+  auto doc = Load(kSelectorPage);
   struct Case {
     const char16_t* id;
     const char16_t* selector;

@@ -40,7 +40,7 @@ std::vector<std::u16string> AllKeys() {
   return keys;
 }
 
-std::vector<Element*> ElementsOf(Document* doc) {
+std::vector<Element*> StyleResolverElementsOf(Document* doc) {
   std::vector<Element*> out;
   for (Node* n = doc->firstChild(); n; n = n->nextInTree(doc))
     if (n->kind() == NodeKind::Element) out.push_back(static_cast<Element*>(n));
@@ -73,7 +73,7 @@ TEST(StyleResolver, AnswersEqualTheFullLookupForEveryKeyAndElement) {
       u"<div style='width: 1px ; height:2px;color:  blue'>s</div></body>");
   const std::vector<std::u16string> keys = AllKeys();
   Cascade& cascade = doc->cascade();
-  for (Element* e : ElementsOf(doc)) {
+  for (Element* e : StyleResolverElementsOf(doc)) {
     StyleResolver r(cascade, e);
     const std::u16string tag = Lower(e->localName());
     const DeclaredValues* defaults = e->scope().empty() ? TagDefaultValues(tag) : nullptr;
@@ -104,7 +104,7 @@ TEST(StyleResolver, PresentationalHintsStayWithinTheirKeysAndTags) {
   std::sort(hintKeys.begin(), hintKeys.end());
   const std::vector<std::u16string> keys = AllKeys();
   int hinted = 0;
-  for (Element* e : ElementsOf(doc)) {
+  for (Element* e : StyleResolverElementsOf(doc)) {
     const bool may = MayHavePresentationalHints(e);
     for (const auto& key : keys) {
       if (PresentationalHint(e, key).empty()) continue;
@@ -115,7 +115,7 @@ TEST(StyleResolver, PresentationalHintsStayWithinTheirKeysAndTags) {
   }
   EXPECT_GT(hinted, 50);  // the page does ask for hints
   Element* span = nullptr;
-  for (Element* e : ElementsOf(doc))
+  for (Element* e : StyleResolverElementsOf(doc))
     if (e->localName() == u"span") span = e;
   ASSERT_TRUE(span);
   EXPECT_FALSE(MayHavePresentationalHints(span));
@@ -154,7 +154,7 @@ TEST(StyleResolver, GroupsLeftUnsetComputeAsReadingEveryKey) {
         auto doc = Load(u"<body><p style='" + std::u16string(parent) + u"'><" + t + u" id=set style='" +
                         declaration + u"'>x</" + t + u"><" + t + u" id=unset>y</" + t + u"></p></body>");
         Element *set = nullptr, *unset = nullptr;
-        for (Element* e : ElementsOf(doc)) {
+        for (Element* e : StyleResolverElementsOf(doc)) {
           if (e->attribute(u"id") == u"set") set = e;
           if (e->attribute(u"id") == u"unset") unset = e;
         }

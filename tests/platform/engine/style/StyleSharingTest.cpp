@@ -23,7 +23,7 @@ using namespace enginetest;
 
 namespace {
 
-std::vector<Element*> ElementsOf(Document* doc) {
+std::vector<Element*> StyleSharingElementsOf(Document* doc) {
   std::vector<Element*> out;
   for (Node* n = doc->documentElement(); n; n = n->nextInTree(doc))
     if (Element* e = n->asElement()) out.push_back(e);
@@ -55,7 +55,7 @@ std::vector<Element*> ElementsOf(Document* doc) {
 // alone, from its own cascade.
 CComPtr<Document> LoadUnshared(const std::u16string& html) {
   CComPtr<Document> doc = Load(html);
-  for (Element* e : ElementsOf(doc))
+  for (Element* e : StyleSharingElementsOf(doc))
     if (!e->hasAttribute(u"style")) e->setAttribute(u"style", u"");
   FixedMetricLayout(doc);
   return doc;
@@ -67,7 +67,7 @@ void ExpectSameAsUnshared(const std::u16string& html, size_t* distinct = nullptr
   CComPtr<Document> shared = Load(html);
   LayoutView& view = FixedMetricLayout(shared);
   CComPtr<Document> alone = LoadUnshared(html);
-  std::vector<Element*> a = ElementsOf(shared), b = ElementsOf(alone);
+  std::vector<Element*> a = StyleSharingElementsOf(shared), b = StyleSharingElementsOf(alone);
   ASSERT_EQ(a.size(), b.size());
   std::set<const BoxStyle*> objects;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -113,7 +113,7 @@ TEST(StyleSharing, SharedStylesEqualStylesComputedAlone) {
   CComPtr<Document> doc = Load(page);
   FixedMetricLayout(doc);
   size_t styled = 0;
-  for (Element* e : ElementsOf(doc)) styled += doc->layout().styleOf(e) != nullptr;
+  for (Element* e : StyleSharingElementsOf(doc)) styled += doc->layout().styleOf(e) != nullptr;
   EXPECT_LT(distinct, styled * 3 / 4);
 }
 

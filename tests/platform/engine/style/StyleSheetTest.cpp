@@ -30,14 +30,14 @@ CComPtr<IHTMLStyleSheetsCollection> Sheets(Document* doc) {
   return sheets;
 }
 
-LONG Length(IHTMLStyleSheetsCollection* c) {
+LONG StyleSheetLength(IHTMLStyleSheetsCollection* c) {
   LONG n = -1;
   c->get_length(&n);
   return n;
 }
 
 // "selector{declarations}" of every rule, joined by " | ".
-std::string Rules(IHTMLStyleSheet* sheet) {
+std::string StyleSheetRules(IHTMLStyleSheet* sheet) {
   CComPtr<IHTMLStyleSheetRulesCollection> rules;
   sheet->get_rules(&rules);
   LONG n = 0;
@@ -78,37 +78,37 @@ TEST(StyleSheets, StyleAndLinkSheetsInDocumentOrderWithImportsAndMedia) {
   auto doc = Document::Create();
   ASSERT_EQ(S_OK, doc->loadFromFile(dir.file("page.html")));
   auto sheets = Sheets(doc);
-  ASSERT_EQ(Length(sheets), 3);
+  ASSERT_EQ(StyleSheetLength(sheets), 3);
 
   auto first = SheetAt(sheets, 0);
-  EXPECT_EQ(Rules(first), "p{color: red}");
+  EXPECT_EQ(StyleSheetRules(first), "p{color: red}");
   EXPECT_EQ(GetText(first.p, &IHTMLStyleSheet::get_href), "");
 
   auto link = SheetAt(sheets, 1);
   EXPECT_EQ(GetText(link.p, &IHTMLStyleSheet::get_href), "css/site.css");
   EXPECT_EQ(GetText(link.p, &IHTMLStyleSheet::get_title), "t");
   EXPECT_EQ(GetText(link.p, &IHTMLStyleSheet::get_id), "l1");
-  // Rules of @media blocks are listed at their place; @import rules are not rules.
-  EXPECT_EQ(Rules(link), "h1{color: navy} | h1{color: black}");
+  // StyleSheetRules of @media blocks are listed at their place; @import rules are not rules.
+  EXPECT_EQ(StyleSheetRules(link), "h1{color: navy} | h1{color: black}");
   CComPtr<IHTMLElement> owner;
   link->get_owningElement(&owner);
   EXPECT_EQ(GetText(owner.p, &IHTMLElement::get_id), "l1");
 
   CComPtr<IHTMLStyleSheetsCollection> imports;
   link->get_imports(&imports);
-  ASSERT_EQ(Length(imports), 1);
+  ASSERT_EQ(StyleSheetLength(imports), 1);
   auto base = SheetAt(imports, 0);
   EXPECT_EQ(GetText(base.p, &IHTMLStyleSheet::get_href), "parts/base.css");
-  EXPECT_EQ(Rules(base), "body{margin: 0}");
+  EXPECT_EQ(StyleSheetRules(base), "body{margin: 0}");
   CComPtr<IHTMLStyleSheetsCollection> nested;
   base->get_imports(&nested);
-  ASSERT_EQ(Length(nested), 1);
+  ASSERT_EQ(StyleSheetLength(nested), 1);
   auto more = SheetAt(nested, 0);
-  EXPECT_EQ(Rules(more), "p{margin: 1px}");
+  EXPECT_EQ(StyleSheetRules(more), "p{margin: 1px}");
   EXPECT_EQ(GetText(more.p, &IHTMLStyleSheet::get_media), "screen");
 
   auto third = SheetAt(sheets, 2);
-  EXPECT_EQ(Rules(third), ".a, .b > i{font-weight: bold} | .c{}");
+  EXPECT_EQ(StyleSheetRules(third), ".a, .b > i{font-weight: bold} | .c{}");
   EXPECT_EQ(GetText(third.p, &IHTMLStyleSheet::get_media), "screen");
 
   CComVariant out(LONG(3), VT_I4);
@@ -124,17 +124,17 @@ TEST(StyleSheets, MissingAndCyclicImportsGiveEmptySheets) {
   auto doc = Document::Create();
   ASSERT_EQ(S_OK, doc->loadFromFile(dir.file("page.html")));
   auto sheets = Sheets(doc);
-  ASSERT_EQ(Length(sheets), 2);
-  EXPECT_EQ(Rules(SheetAt(sheets, 1)), "");
+  ASSERT_EQ(StyleSheetLength(sheets), 2);
+  EXPECT_EQ(StyleSheetRules(SheetAt(sheets, 1)), "");
   auto a = SheetAt(sheets, 0);
   CComPtr<IHTMLStyleSheetsCollection> imports;
   a->get_imports(&imports);
   auto b = SheetAt(imports, 0);
-  EXPECT_EQ(Rules(b), "b{color: blue}");
+  EXPECT_EQ(StyleSheetRules(b), "b{color: blue}");
   CComPtr<IHTMLStyleSheetsCollection> again;
   b->get_imports(&again);
-  ASSERT_EQ(Length(again), 1);
-  EXPECT_EQ(Rules(SheetAt(again, 0)), "");  // the cycle stops here
+  ASSERT_EQ(StyleSheetLength(again), 1);
+  EXPECT_EQ(StyleSheetRules(SheetAt(again, 0)), "");  // the cycle stops here
 }
 
 TEST(StyleSheets, AddRuleIsFoundBySelectorTextAndReachesTheMarkup) {
@@ -143,12 +143,12 @@ TEST(StyleSheets, AddRuleIsFoundBySelectorTextAndReachesTheMarkup) {
   LONG index = -2;
   ASSERT_EQ(S_OK, sheet->addRule(CComBSTR(u"ul > li.a,p"), CComBSTR(u"color:blue;MARGIN : 2px"), -1, &index));
   EXPECT_EQ(index, 2);
-  EXPECT_EQ(Rules(sheet), "p{color: red} | h1{margin: 0} | ul > li.a,p{color: blue; margin: 2px}");
+  EXPECT_EQ(StyleSheetRules(sheet), "p{color: red} | h1{margin: 0} | ul > li.a,p{color: blue; margin: 2px}");
   EXPECT_EQ(StyleText(doc), "\np { color: red }\n@media screen {\n  h1 { margin: 0 }\n}\nul > li.a,p { color: blue; margin: 2px }\n");
   // Before a rule inside @media the new rule goes before the @media block.
   ASSERT_EQ(S_OK, sheet->addRule(CComBSTR(u"em"), CComBSTR(u""), 1, &index));
   EXPECT_EQ(index, 1);
-  EXPECT_EQ(Rules(sheet), "p{color: red} | em{} | h1{margin: 0} | ul > li.a,p{color: blue; margin: 2px}");
+  EXPECT_EQ(StyleSheetRules(sheet), "p{color: red} | em{} | h1{margin: 0} | ul > li.a,p{color: blue; margin: 2px}");
   // The rejected selector leaves everything as it was.
   EXPECT_EQ(E_INVALIDARG, sheet->addRule(CComBSTR(u"p >"), CComBSTR(u"color: red"), -1, &index));
   EXPECT_EQ(index, -1);
@@ -192,12 +192,12 @@ TEST(StyleSheets, TextWrittenIntoTheElementReparsesTheSheet) {
   doc->createTextNode(CComBSTR(u"\n.x { margin: 0 }"), &text);
   CComPtr<IHTMLDOMNode> appended;
   ASSERT_EQ(S_OK, styleElement->appendChild(text, &appended));
-  EXPECT_EQ(Rules(sheet), "p{color: red} | .x{margin: 0}");
+  EXPECT_EQ(StyleSheetRules(sheet), "p{color: red} | .x{margin: 0}");
   CComQIPtr<IHTMLDOMTextNode> node(appended.p);
   node->put_data(CComBSTR(u"\nem { color: blue }"));
-  EXPECT_EQ(Rules(sheet), "p{color: red} | em{color: blue}");
+  EXPECT_EQ(StyleSheetRules(sheet), "p{color: red} | em{color: blue}");
   styleElement->setInnerText(u"b { color: green }");
-  EXPECT_EQ(Rules(sheet), "b{color: green}");
+  EXPECT_EQ(StyleSheetRules(sheet), "b{color: green}");
   // The cascade follows too.
   doc->elementById(u"p")->setAttribute(u"style", u"");
   EXPECT_EQ(Narrow(doc->cascade().currentValue(doc->elementById(u"p"), u"color")), "");
@@ -207,14 +207,14 @@ TEST(StyleSheets, TextWrittenIntoTheElementReparsesTheSheet) {
 
 TEST(StyleSheets, CreateStyleSheetAddsAStyleElementToHead) {
   auto doc = Load(u"<head><title>t</title></head><body></body>");
-  EXPECT_EQ(Length(Sheets(doc)), 0);
+  EXPECT_EQ(StyleSheetLength(Sheets(doc)), 0);
   CComPtr<IHTMLStyleSheet> sheet;
   ASSERT_EQ(S_OK, doc->createStyleSheet(CComBSTR(u""), 0, &sheet));
   LONG index = 0;
   sheet->addRule(CComBSTR(u".k"), CComBSTR(u"color: red"), -1, &index);
   EXPECT_EQ(Narrow(doc->head()->outerHtml()), "<head><title>t</title><style>.k { color: red }\n</style></head>");
   auto sheets = Sheets(doc);
-  ASSERT_EQ(Length(sheets), 1);
+  ASSERT_EQ(StyleSheetLength(sheets), 1);
   EXPECT_EQ(static_cast<IHTMLStyleSheet*>(SheetAt(sheets, 0)), static_cast<IHTMLStyleSheet*>(sheet));
   // The STYLE element answers the same sheet.
   CComQIPtr<IHTMLStyleElement> styleElement(doc->head()->lastChild()->asElement()->identity());
@@ -237,8 +237,8 @@ TEST(StyleSheets, SheetOfAStyleElementMadeBeforeItIsInserted) {
   styleElement->get_styleSheet(&sheet);
   ASSERT_TRUE(sheet);
   sheet->addRule(CComBSTR(u"p"), CComBSTR(u"color: red"), -1, nullptr);
-  EXPECT_EQ(Length(Sheets(doc)), 1);
-  EXPECT_EQ(Rules(SheetAt(Sheets(doc), 0)), "p{color: red}");
+  EXPECT_EQ(StyleSheetLength(Sheets(doc)), 1);
+  EXPECT_EQ(StyleSheetRules(SheetAt(Sheets(doc), 0)), "p{color: red}");
 }
 
 TEST(StyleSheets, MalformedSheetsNeverBreakReading) {
@@ -250,10 +250,10 @@ TEST(StyleSheets, MalformedSheetsNeverBreakReading) {
     auto doc = Load(u"<head><style></style></head><body><p id=p>x</p></body>");
     doc->head()->firstChild()->asElement()->setInnerText(t);
     auto sheet = SheetAt(Sheets(doc), 0);
-    Rules(sheet);
+    StyleSheetRules(sheet);
     doc->cascade().currentValue(doc->elementById(u"p"), u"color");
     sheet->addRule(CComBSTR(u"em"), CComBSTR(u"color: blue"), -1, nullptr);
-    EXPECT_NE(Rules(sheet).find("em{color: blue}"), std::string::npos) << Narrow(t);
+    EXPECT_NE(StyleSheetRules(sheet).find("em{color: blue}"), std::string::npos) << Narrow(t);
   }
 }
 

@@ -26,7 +26,7 @@ const BoxStyle& StyleOf(LayoutView& view, Document* doc, const char16_t* id) {
   return s ? *s : none;
 }
 
-constexpr uint32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr uint32_t StyleValuesRgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 }  // namespace
 
@@ -135,21 +135,21 @@ TEST(StyleValues, CustomPropertiesInheritFallBackAndBreakCycles) {
       u"<p id=unclosed style='color:var(--brand'>u</p></body>");
   LayoutView& view = FixedMetricLayout(doc);
   const BoxStyle& card = StyleOf(view, doc, u"card");
-  EXPECT_EQ(card.color, Rgb(0x33, 0x66, 0x99));
+  EXPECT_EQ(card.color, StyleValuesRgb(0x33, 0x66, 0x99));
   EXPECT_DOUBLE_EQ(card.padding[0].value, 8);  // its own --gap, doubled
   EXPECT_DOUBLE_EQ(card.fontSizePx, 20);
   const BoxStyle& inner = StyleOf(view, doc, u"inherits");
   EXPECT_DOUBLE_EQ(inner.padding[3].value, 4);  // inherited from the card
   EXPECT_EQ(inner.border[0].width, 3);
-  EXPECT_EQ(inner.border[0].color, Rgb(0x33, 0x66, 0x99));
-  EXPECT_EQ(StyleOf(view, doc, u"fallback").color, Rgb(0, 0x80, 0));
+  EXPECT_EQ(inner.border[0].color, StyleValuesRgb(0x33, 0x66, 0x99));
+  EXPECT_EQ(StyleOf(view, doc, u"fallback").color, StyleValuesRgb(0, 0x80, 0));
   // Invalid at computed-value time: colour inherits, width is auto.
   EXPECT_EQ(StyleOf(view, doc, u"invalid").color, 0u);
   EXPECT_TRUE(StyleOf(view, doc, u"invalid").width.isAuto());
   // A cycle makes every property on it invalid, so the fallbacks apply; --c is not
   // on the cycle and takes its own fallback.
-  EXPECT_EQ(StyleOf(view, doc, u"loop").color, Rgb(0, 0, 255));
-  EXPECT_EQ(StyleOf(view, doc, u"loop").backgroundColor, Rgb(255, 0, 0));
+  EXPECT_EQ(StyleOf(view, doc, u"loop").color, StyleValuesRgb(0, 0, 255));
+  EXPECT_EQ(StyleOf(view, doc, u"loop").backgroundColor, StyleValuesRgb(255, 0, 0));
   EXPECT_EQ(StyleOf(view, doc, u"unclosed").color, 0u);
 }
 
@@ -224,11 +224,11 @@ TEST(StyleValues, CurrentColorWhereverAColourGoes) {
       u"border-style:solid'>x</span></div></body>");
   LayoutView& view = FixedMetricLayout(doc);
   const BoxStyle& d = StyleOf(view, doc, u"d");
-  EXPECT_EQ(d.color, Rgb(0x10, 0x20, 0x30));
+  EXPECT_EQ(d.color, StyleValuesRgb(0x10, 0x20, 0x30));
   EXPECT_TRUE(d.hasBackground);
-  EXPECT_EQ(d.backgroundColor, Rgb(0x10, 0x20, 0x30));
-  EXPECT_EQ(d.border[2].color, Rgb(0x10, 0x20, 0x30));
-  EXPECT_EQ(StyleOf(view, doc, u"s").border[0].color, Rgb(255, 0, 0));
+  EXPECT_EQ(d.backgroundColor, StyleValuesRgb(0x10, 0x20, 0x30));
+  EXPECT_EQ(d.border[2].color, StyleValuesRgb(0x10, 0x20, 0x30));
+  EXPECT_EQ(StyleOf(view, doc, u"s").border[0].color, StyleValuesRgb(255, 0, 0));
 }
 
 // A unitless line height passes down as the factor: a heading under a body of
@@ -266,7 +266,7 @@ TEST(StyleValues, MathFunctionsAmongOtherWords) {
   LayoutView& view = FixedMetricLayout(doc);
   const BoxStyle& d = StyleOf(view, doc, u"d");
   EXPECT_EQ(d.border[0].width, 3);
-  EXPECT_EQ(d.border[0].color, Rgb(255, 0, 0));
+  EXPECT_EQ(d.border[0].color, StyleValuesRgb(255, 0, 0));
   EXPECT_EQ(d.borderSpacing, 6);
   EXPECT_EQ(d.backgroundPosition[0].resolve(200), 20);
   EXPECT_EQ(d.backgroundPosition[1].resolve(200), 0);
