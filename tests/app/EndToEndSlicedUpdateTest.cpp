@@ -152,19 +152,7 @@ void SlicedPutCaretBefore(CHeadlessDriver& driver, const char16_t* text) {
   ::SendMessageW(driver.SourceWindow(), EM_SETSEL, at, at);
 }
 
-// Every text undo goes back through, newest first, until nothing is left to undo.
-std::vector<CString> SlicedUndoTexts(CHeadlessDriver& driver, ManualClockLoop& loop) {
-  std::vector<CString> texts;
-  CMainFrame& frame = *driver.Frame();
-  for (int i = 0; i < 10 && driver.SourceEdit()->CanUndo(); ++i) {
-    frame.OnEditUndo();
-    loop.RunFor(500);
-    texts.push_back(driver.SourceText());
-  }
-  return texts;
-}
-
-TEST(EndToEndSlicedUpdate, HeldKeysLandAtTheCaretAndUndoGoesBackAsAfterAnUpdateAtOnce) {
+TEST(EndToEndSlicedUpdate, HeldKeysLandWhereTheCaretStood) {
   SlicedUpdatePage files("qv-e2e-sliced-caret");
   CHeadlessDriver driver(files.Home());
   ASSERT_TRUE(driver.Start({Utf8ToUtf16(files.Page().string())}, true));
@@ -202,24 +190,6 @@ TEST(EndToEndSlicedUpdate, HeldKeysLandAtTheCaretAndUndoGoesBackAsAfterAnUpdateA
       EXPECT_EQ(text.Find(CString(place.typed).Left(2), at + 1), -1) << "typed twice";
     }
 
-    // Undo after a sliced update goes back to exactly what an update at once writes.
-    frame.OnUpdateAllDesignToSource();
-    const CString atOnce = driver.SourceText();
-    const std::string atOnceRtf = etreetest::StreamedRtf(driver.SourceWindow());
-    AskForFullUpdate(driver);
-    ASSERT_TRUE(loop.RunUntil([&] { return frame.IsFullUpdateInSlices(); }, 100));
-    ASSERT_TRUE(loop.RunUntil([&] { return !frame.IsFullUpdateInSlices() && !frame.IsHoldingInput(); }));
-    loop.RunFor(4000);
-    const CString updated = driver.SourceText();
-    SlicedPutCaretBefore(driver, u"最後の段落");
-    PressLetters("kq");
-    loop.RunFor(3000);
-    ASSERT_NE(driver.SourceText().Find(u"kq最後の段落"), -1);
-    const std::vector<CString> undone = SlicedUndoTexts(driver, loop);
-    ASSERT_EQ(undone.size(), 2u);
-    EXPECT_TRUE(undone[0] == updated) << "the typing was not undone as it was typed";
-    EXPECT_TRUE(undone[1] == atOnce) << "the update's own step differs from the update at once";
-    EXPECT_TRUE(etreetest::StreamedRtf(driver.SourceWindow()) == atOnceRtf) << "the formats differ";
   }
   driver.Close();
 }

@@ -26,7 +26,7 @@ namespace {
 
 DWORD s_now = 0;  // the manual clock; the test thread only
 
-int PumpPending() {
+int DesignViewPumpPending() {
   int count = 0;
   MSG msg{};
   while (count < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
@@ -52,7 +52,7 @@ class DesignView : public ::testing::Test {
   }
   void TearDown() override {
     frame->DestroyWindow();
-    PumpPending();
+    DesignViewPumpPending();
     std::filesystem::remove_all(folder);
   }
 
@@ -65,7 +65,7 @@ class DesignView : public ::testing::Test {
   void Load(const std::u16string& url) {
     view->Navigate(url.c_str());
     for (int i = 0; i < 100 && !(view->IsBodyComplete() && view->GetLocationURL().str() == url); ++i) {
-      PumpPending();
+      DesignViewPumpPending();
       s_now += 100;
     }
     ASSERT_EQ(1, view->IsBodyComplete());
@@ -90,7 +90,7 @@ class DesignView : public ::testing::Test {
 
 TEST_F(DesignView, InitialUpdateLoadsABlankPageSilentlyAndKeepsDropsAwayFromTheEngine) {
   view->OnInitialUpdate();
-  for (int i = 0; i < 20 && !view->IsBodyComplete(); ++i) PumpPending();
+  for (int i = 0; i < 20 && !view->IsBodyComplete(); ++i) DesignViewPumpPending();
   EXPECT_EQ(1, view->IsBodyComplete());
   EXPECT_EQ(u"about:blank", view->GetLocationURL().str());
   EXPECT_TRUE(view->GetSilent());

@@ -18,7 +18,7 @@ CComPtr<engine::Document> LoadFile(const std::string& relative) {
   return doc;
 }
 
-std::u16string FileUrl(const std::string& relative) { return u"file://" + Utf8ToUtf16(Fixtures() + relative); }
+std::u16string LinksFormsFileUrl(const std::string& relative) { return u"file://" + Utf8ToUtf16(Fixtures() + relative); }
 
 std::string Attribute(engine::Document* doc, const char16_t* id, const char16_t* name) {
   CString value;
@@ -41,7 +41,7 @@ TEST(ElementLinks, PastedFileLinksBecomeRelativeToThePage) {
   };
   for (const Case& c : cases) {
     auto doc = LoadFile(c.page);
-    const std::u16string url = FileUrl(c.target);
+    const std::u16string url = LinksFormsFileUrl(c.target);
     const std::u16string html = u"<div><img id=i src=\"" + url + u"\"><a id=a href=\"" + url +
                                 u"\">t</a><a id=w href=\"http://example.org/x.png\">w</a>"
                                 u"<a id=r href=\"img/z.png\">r</a></div>";
@@ -112,7 +112,7 @@ TEST(ElementLinks, NearestEnclosingAnchorWins) {
 
 TEST(ElementLinks, RewritingWalksTheWholeTreeFromTheNode) {
   auto doc = LoadFile("site/index.html");
-  const std::u16string url = FileUrl("site/img/logo.png");
+  const std::u16string url = LinksFormsFileUrl("site/img/logo.png");
   CElementPtr slot = ById(doc, u"slot");
   slot->put_innerHTML(CComBSTR((u"<ul><li><a id=deep href=\"" + url + u"\"><img id=deeper src=\"" + url +
                                u"\"></a></li></ul>").c_str()));
