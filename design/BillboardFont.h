@@ -4,8 +4,9 @@
 // configuration's matching, which costs far more than drawing a short label, and the labels
 // are drawn at every paint of the page: the font is made once and kept while its face and size
 // stay, and made again when either changes. A page of many blocks gives its selected block
-// thousands of sibling labels, each measured at every paint to know where the mouse finds it:
-// the sizes are kept with the font (a label's text is its number and tag) and dropped with it.
+// thousands of sibling labels, each measured when a paint first shows it (to know where the
+// mouse finds it): the sizes are kept with the font (a label's text is its number and tag) and
+// dropped with it.
 //
 // Threads: each thread has its own (ForThisThread); a font is used on the thread that made it.
 #include <memory>

@@ -129,7 +129,7 @@ TEST(EndToEndSlicedUpdate, TheButtonsUpdateOfALargePageRunsInSlicesAndHandsOnWha
   fs::remove_all(folder);
 }
 
-// The page opened and in step, with the source pane active; the folder is removed at the end.
+// The large page in a folder of its own, with the editor's home beside it; removed at the end.
 class SlicedUpdatePage {
  public:
   explicit SlicedUpdatePage(const char* name)
@@ -146,6 +146,19 @@ class SlicedUpdatePage {
   fs::path m_folder;
 };
 
+// The page opened and in step, the confirming stages over, the source pane active and focused.
+bool SlicedSettleInSource(CHeadlessDriver& driver, ManualClockLoop& loop) {
+  CMainFrame& frame = *driver.Frame();
+  if (!loop.RunUntil([&] {
+        return driver.SyncState() == 0 && !frame.IsOpenInProgress() && !frame.IsFullUpdateInSlices();
+      }))
+    return false;
+  loop.RunFor(4000);
+  frame.ActivateSourcePane();
+  ::SetFocus(driver.SourceWindow());
+  return true;
+}
+
 void SlicedPutCaretBefore(CHeadlessDriver& driver, const char16_t* text) {
   const int at = driver.SourceText().Find(text);
   ASSERT_GE(at, 0);
@@ -159,12 +172,7 @@ TEST(EndToEndSlicedUpdate, HeldKeysLandWhereTheCaretStood) {
   CMainFrame& frame = *driver.Frame();
   {
     ManualClockLoop loop;
-    ASSERT_TRUE(loop.RunUntil([&] {
-      return driver.SyncState() == 0 && !frame.IsOpenInProgress() && !frame.IsFullUpdateInSlices();
-    }));
-    loop.RunFor(4000);
-    frame.ActivateSourcePane();
-    ::SetFocus(driver.SourceWindow());
+    ASSERT_TRUE(SlicedSettleInSource(driver, loop));
 
     // Keys held while the update runs go where the caret stood, wherever that was.
     struct {
@@ -201,12 +209,7 @@ TEST(EndToEndSlicedUpdate, AMenuUpdateWhileOneRunsJoinsItOrFollowsItInSlices) {
   CMainFrame& frame = *driver.Frame();
   {
     ManualClockLoop loop;
-    ASSERT_TRUE(loop.RunUntil([&] {
-      return driver.SyncState() == 0 && !frame.IsOpenInProgress() && !frame.IsFullUpdateInSlices();
-    }));
-    loop.RunFor(4000);
-    frame.ActivateSourcePane();
-    ::SetFocus(driver.SourceWindow());
+    ASSERT_TRUE(SlicedSettleInSource(driver, loop));
     const CString quiet = driver.SourceText();
 
     // Asked for again with nothing held before it: the running update writes the page as it is.
