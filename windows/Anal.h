@@ -36,7 +36,8 @@ class CAnal : public CFrameWnd {
   // window is hidden the rebuild waits until it is shown: a large page's tree costs the main
   // window a long pause at every full update, for a tree nobody sees.
   void PostRefreshTree();
-  // Replace one branch of the tree; nothing while a full rebuild waits for the showing.
+  // Replace the old node's branch (or the selected item's) by the new node's; nothing while a
+  // whole rebuild waits for the window's showing, which covers them.
   void RebuildTreeBranch(int newIndex, int oldIndex);
   void RebuildSelectedBranch(int index);
   void ShowSelectedSource();
