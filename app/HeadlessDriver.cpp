@@ -41,6 +41,8 @@ CHeadlessDriver::CHeadlessDriver(const std::string& home)
   // test's clicks left it: over this editor's tool bars it would open their panels at the next
   // pointer message. The pointer starts where it does in a new process, over no window.
   ::SetCursorPos(0, 0);
+  // Nor does the record of message boxes carry an earlier editor's into this one's.
+  m_display->ClearModalRecord();
   std::filesystem::create_directories(home);
   // The registry and the program's data folder follow QUORVANE_HOME. The documents folder
   // must follow the home too: it holds the new document and, beside it, the design working

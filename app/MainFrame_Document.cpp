@@ -245,6 +245,8 @@ void CMainFrame::OpenStartupDocument() {
     }
   }
   std::error_code ignored;
+  // The charset the page was checked in; empty when that read found no bytes.
+  CString checkedCharset;
   if (!existed) {
     AfxMessageBox(CString(u"ファイル：") + path + u" が見つかりませんでした。\n空の文書として作成しました。",
                   MB_OK | MB_ICONINFORMATION);
@@ -263,17 +265,20 @@ void CMainFrame::OpenStartupDocument() {
     // A page with bytes its charset does not have is left untouched: the editor takes a new
     // document instead, so no save can write the damaged text over it.
     CString charset;
-    if (!PageDecodes(ReadWholeFile(path), GetMLangConv(), charset)) {
+    const std::string bytes = ReadWholeFile(path);
+    if (!PageDecodes(bytes, GetMLangConv(), charset)) {
       AfxMessageBox(CString(u"ファイル：") + path + u" は文字セット " + charset +
                         u" として読めない文字を含むため、開きませんでした。\n新しい文書を開きます。",
                     MB_OK | MB_ICONEXCLAMATION);
       NewDocument();
       return;
     }
+    if (!bytes.empty()) checkedCharset = charset;
   }
   m_strDocumentPath = path;
   JournalDocument();
-  m_strDocumentCharset = CharsetOfPageFile(path);
+  // A large page is not read and decoded again for the charset the check just found.
+  m_strDocumentCharset = checkedCharset.IsEmpty() ? CharsetOfPageFile(path) : checkedCharset;
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
   if (!view) return;

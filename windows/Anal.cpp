@@ -212,10 +212,19 @@ void CAnal::OnUpdateAlwaysEnabled(CCmdUI* cmdUI) { cmdUI->Enable(TRUE); }
 LRESULT CAnal::OnAppMessage(WPARAM wParam, LPARAM) {
   // Only the whole value: a code in the low word with anything in the high word is not ours.
   if (wParam != kRebuildTree) return 0;
+  if (!IsWindowVisible()) {
+    m_treeStale = true;
+    return 0;
+  }
+  RebuildTree();
+  return 0;
+}
+
+void CAnal::RebuildTree() {
+  m_treeStale = false;
   const HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
   if (CElemTree2* tree = GetTreePane()) tree->RebuildAll();
   ::SetCursor(previous);
-  return 0;
 }
 
 void CAnal::OnSysCommand(UINT id, LPARAM lParam) {
@@ -233,17 +242,27 @@ void CAnal::OnClose() { ShowWindow(SW_HIDE); }
 void CAnal::OnShowWindow(BOOL show, UINT status) {
   CFrameWnd::OnShowWindow(show, status);
   m_bShown = show ? 1 : 0;
+  if (show && m_treeStale) RebuildTree();
 }
 
 void CAnal::PostRefreshTree() {
   if (GetSafeHwnd()) PostMessage(WM_APP_NOTIFY, kRebuildTree, 0);
 }
 
+// A window shown without its WM_SHOWWINDOW (by a position change) still gets its whole tree.
+bool CAnal::CatchUpTree() {
+  if (!m_treeStale) return false;
+  if (IsWindowVisible()) RebuildTree();
+  return true;
+}
+
 void CAnal::RebuildTreeBranch(int newIndex, int oldIndex) {
+  if (CatchUpTree()) return;
   if (CElemTree2* tree = GetTreePane()) tree->RebuildBranchOfNode(newIndex, oldIndex);
 }
 
 void CAnal::RebuildSelectedBranch(int index) {
+  if (CatchUpTree()) return;
   if (CElemTree2* tree = GetTreePane()) tree->RebuildSelectedBranch(index);
 }
 

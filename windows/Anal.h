@@ -32,8 +32,12 @@ class CAnal : public CFrameWnd {
   // Shows the window and selects the element's item (none when the element is not in the
   // element tree).
   void ShowAndSelectElement(const CElementPtr& element);
-  // Asks the window for a rebuild of its tree once the current update has finished.
+  // Asks the window for a rebuild of its tree once the current update has finished. While the
+  // window is hidden the rebuild waits until it is shown: a large page's tree costs the main
+  // window a long pause at every full update, for a tree nobody sees.
   void PostRefreshTree();
+  // Replace the old node's branch (or the selected item's) by the new node's; nothing while a
+  // whole rebuild waits for the window's showing, which covers them.
   void RebuildTreeBranch(int newIndex, int oldIndex);
   void RebuildSelectedBranch(int index);
   void ShowSelectedSource();
@@ -88,8 +92,15 @@ class CAnal : public CFrameWnd {
   // The menu item of `from` becomes `to` with its text, in the same place; the tool-bar button
   // of `from` becomes `to` with the picture of that state.
   void SwapToPaired(UINT from, UINT to);
+  // The whole tree anew from the main window's element tree, under the wait cursor.
+  void RebuildTree();
+  // True while the whole tree waits for a rebuild (the branch's own rebuild is then moot);
+  // rebuilds it first when the window is visible.
+  bool CatchUpTree();
 
   CSplitterWnd m_splitter;
   CToolBar m_toolBar;
   CMenu m_menu;
+  // A full update came while the window was hidden: the tree is rebuilt when it is shown.
+  bool m_treeStale = false;
 };

@@ -191,6 +191,17 @@ class EndToEndAnalysis : public EndToEndPageTest {
     Ptr(id).GetStyleText(text);
     return text.GetString();
   }
+  // The element nodes of the main window's element tree.
+  int ElementCount() const {
+    int elements = 0;
+    std::function<void(const CETreeNode&)> count = [&](const CETreeNode& node) {
+      if (node.type != CETreeNode::kElement) return;
+      ++elements;
+      for (int i = 0; i < node.GetChildCount(); ++i) count(*node.GetChild(i));
+    };
+    count(Frame()->GetElementTree()->Root());
+    return elements;
+  }
   // Every element of the page the analysis tree shows, in tree order.
   std::vector<CElementPtr> TreeElements() const {
     std::vector<CElementPtr> out;
@@ -335,6 +346,52 @@ TEST_F(EndToEndAnalysis, TheWindowIsMadeHiddenWithThePageAndShownByItsCommandWit
     state.DoUpdate(Frame(), FALSE);
     EXPECT_TRUE(state.m_bEnabled) << id;
   }
+}
+
+// A full update of a large page would rebuild the tree of a window nobody sees: the hidden
+// window waits for its showing, then shows the tree of the page as it is then.
+TEST_F(EndToEndAnalysis, TheHiddenWindowRebuildsItsTreeWhenShownAfterFullUpdates) {
+  Open(kShop);
+  Show();
+  const size_t before = Tree()->GetItemTable().size();
+  Anal()->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+  ASSERT_FALSE(Anal()->IsWindowVisible());
+
+  // Two elements put into the source, each carried by a full update, and an element update
+  // after each: none reaches the hidden tree.
+  for (const char16_t* tag : {u"<i id=\"z1\">z</i>", u"<i id=\"z2\">z</i>"}) {
+    const int at = static_cast<int>(Source().find(u"Cherry"));
+    ASSERT_GT(at, 0);
+    driver->SourceEdit()->SetSel(at, at);
+    driver->SourceEdit()->ReplaceSel(tag);
+    driver->Command(command::kUpdateAllSourceToDesign);
+    ASSERT_TRUE(driver->WaitReady());
+    Frame()->AnalysisAfterElementUpdate(IndexOf(u"c"), IndexOf(u"c"));
+    driver->Pump();
+  }
+  ASSERT_NE(E(u"z2"), nullptr) << Utf16ToUtf8(Source());
+  EXPECT_EQ(Tree()->GetItemTable().size(), before) << "rebuilt while hidden";
+
+  // Shown as the commands show it with an element: the whole tree first, then the selection.
+  Anal()->ShowAndSelectElement(Ptr(u"c"));
+  driver->Pump();
+  EXPECT_TRUE(Anal()->IsWindowVisible());
+  const int elements = ElementCount();
+  EXPECT_EQ(static_cast<int>(Tree()->GetItemTable().size()), elements);
+  EXPECT_EQ(static_cast<int>(Tree()->GetTreeCtrl().GetCount()), elements);
+  for (const char16_t* id : {u"z1", u"z2", u"c", u"li2"}) {
+    HTREEITEM item = Tree()->GetKeyedTree().ItemFromKey(Tree()->KeyOfNode(IndexOf(id)));
+    ASSERT_NE(item, nullptr) << Utf16ToUtf8(id);
+    EXPECT_EQ(std::u16string(Tree()->GetTreeCtrl().GetItemText(item).GetString()),
+              std::u16string(CElemTree2::MakeLabel(*Frame()->GetElementTree()->GetNode(IndexOf(id))).GetString()));
+  }
+  EXPECT_EQ(Anal()->GetSelectedTreeNode(), IndexOf(u"c"));
+
+  // Visible, a full update rebuilds at once.
+  Frame()->AnalysisAfterFullUpdate();
+  driver->Pump();
+  EXPECT_EQ(Anal()->GetSelectedTreeNode(), -1) << "a full rebuild loses the selection";
+  EXPECT_EQ(static_cast<int>(Tree()->GetItemTable().size()), elements);
 }
 
 TEST_F(EndToEndAnalysis, TheTreeFollowsTheDesignSelectionOrDrivesTheMainViewsByItsToggle) {
