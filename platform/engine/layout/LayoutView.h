@@ -62,8 +62,9 @@ class LayoutView final : public MutationObserver {
   // lays it out does not hold its window long: the boxes are made, then the words of the
   // page are measured, and the widths kept until that layout has used them, then the blocks
   // of the page's main flow are laid out a run at a time. False when timeUp (asked after
-  // each piece) said to stop first: call again to go on. True at once once the page has been
-  // laid out. The layout made afterwards is the one update() makes, of the same boxes.
+  // each piece) said to stop first: call again to go on. True at once when the page's boxes
+  // were made already (a layout made them). The layout made afterwards is the one update()
+  // makes, of the same boxes.
   bool prepareFirstLayout(const std::function<bool()>& timeUp);
   // Counts the layouts done (full or partial), for tests of laziness.
   uint64_t layoutCount() const { return m_layoutCount; }

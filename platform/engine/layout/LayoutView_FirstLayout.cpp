@@ -24,13 +24,16 @@ namespace engine {
 
 bool LayoutView::prepareFirstLayout(const std::function<bool()>& timeUp) {
   if (!m_preparing) {
-    if (m_layoutCount > 0) return true;
+    // Only a layout that makes every box again is prepared. Boxes made already were laid out
+    // with them; a layout of the page before it was loaded (a view paints the empty page it
+    // shows while loading) left no box of this one.
+    if (m_document->cascade().generation() != m_cascadeGeneration) m_treeDirty = true;
+    if (!m_treeDirty) return true;
     m_preparing = std::make_unique<Preparing>();
     m_preparing->plain = m_measurer;
     m_measurer = CreateKeepingMeasurer(m_measurer);
     // The boxes and their styles: one piece.
-    if (m_document->cascade().generation() != m_cascadeGeneration) m_treeDirty = true;
-    if (m_treeDirty) rebuild();
+    rebuild();
     if (m_root) m_preparing->toMeasure.push_back(m_root.get());
     m_preparing->version = m_document->version();
     if (timeUp && timeUp()) return false;

@@ -10,6 +10,7 @@
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Serializer.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "tests/platform/engine/HostTestUtil.h"
 
 using namespace hosttest;
@@ -56,6 +57,27 @@ TEST(HostLargePage, ReachesCompleteInTheSameStepsWithTheSameTree) {
   EXPECT_EQ(shown->charset(), "utf-8");
   EXPECT_TRUE(engine::OuterHtml(shown->documentElement()) == engine::OuterHtml(atOnce->documentElement()));
   ASSERT_NE(shown->elementById(u"last"), nullptr);
+}
+
+// The view paints the empty page it shows while the file is read; the large page's boxes and
+// first layout are still made in pieces before it reads interactive, so the paint after makes
+// no box again.
+TEST(HostLargePage, ItsFirstLayoutIsPreparedBeforeItReadsInteractiveThoughTheLoadingPageWasPainted) {
+  const std::string path = WritePage("host-large-page3.htm", LargePage());
+  ShownPage page;
+  ASSERT_EQ(page.view->navigate(FileUrl(path)), S_OK);
+  PumpOne();  // loading: the empty page is shown
+  ASSERT_EQ(page.view->document()->readyState(), u"loading");
+  UpdateWindow(page.view->window());
+  ASSERT_GT(page.view->document()->layout().layoutCount(), 0u);
+  ASSERT_TRUE(RunUntil([&] { return !page.site.log.empty(); }));
+  ASSERT_EQ(page.site.log.front(), "interactive " + Utf16ToUtf8(FileUrl(path)));
+  engine::LayoutView& layout = page.view->document()->layout();
+  const uint64_t boxesMade = layout.fullLayoutCount();
+  UpdateWindow(page.view->window());
+  EXPECT_EQ(layout.fullLayoutCount(), boxesMade);
+  ASSERT_NE(page.view->document()->elementById(u"last"), nullptr);
+  EXPECT_GT(layout.boundingClientRect(page.view->document()->elementById(u"last")).top, 0);
 }
 
 TEST(HostLargePage, ALaterNavigationOrTheWindowsEndWhileItIsReadLeavesNothingBehind) {

@@ -55,6 +55,31 @@ TEST(FirstLayoutInPieces, GivesTheBoxesOfALayoutAtOnce) {
   }
 }
 
+// A view lays out the empty page it shows while the real one loads into it: that layout made
+// no box of the loaded page, whose first layout is still prepared in pieces.
+TEST(FirstLayoutInPieces, ALayoutOfThePageBeforeItLoadedLeavesItsFirstLayoutToPrepare) {
+  const std::u16string page = Utf8ToUtf16(kPages[0]) + Utf8ToUtf16(kPages[1]) + Utf8ToUtf16(kPages[2]);
+  CComPtr<Document> atOnce = Load(page);
+  atOnce->layout().setViewportSize(400, 300);
+  atOnce->layout().update();
+
+  CComPtr<Document> doc = Document::Create();
+  LayoutView& view = doc->layout();
+  view.setViewportSize(400, 300);
+  view.update();
+  ASSERT_EQ(view.layoutCount(), 1u);
+  doc->loadFromString(page);
+  const uint64_t boxesMade = view.fullLayoutCount();
+  int calls = 0;
+  while (!view.prepareFirstLayout([] { return true; })) ASSERT_LT(++calls, 10000);
+  EXPECT_GT(calls, 0);  // in pieces, not said done at once
+  EXPECT_EQ(view.fullLayoutCount(), boxesMade + 1);
+  EXPECT_EQ(view.layoutCount(), 1u);  // the pieces are not a layout yet
+  view.update();
+  EXPECT_EQ(view.fullLayoutCount(), boxesMade + 1);  // the layout kept the prepared boxes
+  EXPECT_EQ(DumpBoxTree(view), DumpBoxTree(atOnce->layout()));
+}
+
 TEST(FirstLayoutInPieces, AChangeOrAQuestionBetweenPiecesStillGivesTheBoxesOfTheChangedPage) {
   const std::u16string page = Utf8ToUtf16(kPages[0]) + Utf8ToUtf16(kPages[1]) + Utf8ToUtf16(kPages[2]);
   struct Case {
