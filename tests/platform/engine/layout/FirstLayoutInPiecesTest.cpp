@@ -28,6 +28,15 @@ const char* const kPages[] = {
     "and <span style='display:inline-block;width:50px'>a block inside a line</span> after it.</p>",
     "<div style='columns:3;column-gap:10px'><p>one</p><p>two words</p><p>three more words</p></div>"
     "<p style='text-transform:uppercase;white-space:pre-line'>upper\ncase  lines</p>",
+    // The body's children are made a few at a time: loose text and inline boxes between its
+    // blocks go into anonymous blocks only once all are there.
+    "Loose text <b>bold</b>\n<div>a block</div> more text <span style='position:absolute;left:5px'>placed</span>\n"
+    "<p>after</p>\n<!-- note --> <i>tail</i><details><summary>shown</summary><p>hidden</p></details>",
+    "only inline <b>content</b> in the body, <br>over two lines",
+    // Bodies whose boxes are made at once: not a plain block.
+    "<body style='display:flex'><div>one</div>loose<div>two</div>",
+    "<body style='display:inline'>an inline body <div>holding a block</div> and text</body>",
+    "<body style='display:none'><p>hidden</p></body>",
     "",
 };
 
