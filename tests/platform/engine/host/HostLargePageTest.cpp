@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "platform/engine/dom/Serializer.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "tests/platform/engine/HostTestUtil.h"
+#include "tests/platform/engine/PaintTestUtil.h"
 
 using namespace hosttest;
 
@@ -61,7 +63,7 @@ TEST(HostLargePage, ReachesCompleteInTheSameStepsWithTheSameTree) {
 
 // The view paints the empty page it shows while the file is read; the large page's boxes and
 // first layout are still made in pieces before it reads interactive, so the paint after makes
-// no box again.
+// no box again, and shows what a layout at once shows.
 TEST(HostLargePage, ItsFirstLayoutIsPreparedBeforeItReadsInteractiveThoughTheLoadingPageWasPainted) {
   const std::string path = WritePage("host-large-page3.htm", LargePage());
   ShownPage page;
@@ -76,8 +78,14 @@ TEST(HostLargePage, ItsFirstLayoutIsPreparedBeforeItReadsInteractiveThoughTheLoa
   const uint64_t boxesMade = layout.fullLayoutCount();
   UpdateWindow(page.view->window());
   EXPECT_EQ(layout.fullLayoutCount(), boxesMade);
-  ASSERT_NE(page.view->document()->elementById(u"last"), nullptr);
-  EXPECT_GT(layout.boundingClientRect(page.view->document()->elementById(u"last")).top, 0);
+  // Its picture is that of the page loaded and laid out at once.
+  CComPtr<engine::Document> atOnce = engine::Document::Create();
+  ASSERT_EQ(atOnce->loadFromFile(path), S_OK);
+  const SIZE size = layout.viewportSize();
+  atOnce->layout().setViewportSize(size.cx, size.cy);
+  painttest::Picture shown(page.view->document(), size.cx, size.cy), fresh(atOnce, size.cx, size.cy);
+  const auto bytes = static_cast<size_t>(cairo_image_surface_get_stride(shown.surface)) * static_cast<size_t>(size.cy);
+  EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(shown.surface), cairo_image_surface_get_data(fresh.surface), bytes), 0);
 }
 
 TEST(HostLargePage, ALaterNavigationOrTheWindowsEndWhileItIsReadLeavesNothingBehind) {
