@@ -146,8 +146,9 @@ class LayoutBuilder {
  public:
   explicit LayoutBuilder(LayoutView& view) : m_view(view), m_cascade(view.m_document->cascade()) {}
 
-  // The boxes of the page. With flow (BODY), when its box is a plain block under the root's,
-  // every box but those of its children, which addFlowRun adds; flowBox() says whether it was.
+  // The boxes of the page. With flow, when its box is a plain block, every box but those of
+  // its children, which addFlowRun adds; flowBox() says whether it was. A plain block's box
+  // and its fix-up, and so those of the boxes around it, do not depend on its children.
   std::unique_ptr<LayoutBox> build(Element* root, Element* flow = nullptr) {
     m_flow = flow;
     std::shared_ptr<const BoxStyle> kept = ComputeBoxStyle(m_cascade, root, nullptr);
@@ -167,6 +168,7 @@ class LayoutBuilder {
     return box;
   }
   LayoutBox* flowBox() const { return m_flowBox; }
+  int flowDepth() const { return m_flowDepth; }
 
   // The flow's boxes made in runs: those of its children from next on, each with its own
   // boxes, until timeUp says to stop after one; next is then the one to go on from, null
@@ -306,8 +308,9 @@ class LayoutBuilder {
       LayoutBox* made = b.get();
       box->children.push_back(std::move(b));
       if (!holdsContent) continue;
-      if (e == m_flow && depth == 1 && style->display == Display::Block) {
+      if (e == m_flow && style->display == Display::Block && depth + 1 < kMaxNestingDepth) {
         m_flowBox = made;  // its children are left to addFlowRun
+        m_flowDepth = depth + 1;
         continue;
       }
       if (depth + 1 < kMaxNestingDepth) addChildren(made, e, depth + 1);
@@ -528,6 +531,7 @@ class LayoutBuilder {
   Cascade& m_cascade;
   Element* m_flow = nullptr;
   LayoutBox* m_flowBox = nullptr;
+  int m_flowDepth = 0;
 };
 
 LayoutView::LayoutView(Document* document) : m_document(document), m_measurer(DefaultTextMeasurer()) {}
@@ -582,16 +586,44 @@ void LayoutView::boxesMade() {
   ++m_fullLayoutCount;
 }
 
+namespace {
+
+bool IsSpaceOnly(const Node* text) {
+  for (char16_t c : text->data())
+    if (!IsCollapsibleSpace(c)) return false;
+  return true;
+}
+
+// The element whose children hold the page's content: the body, or the one element that
+// alone holds what the body holds (a page wrapped in one DIV), and so on down.
+Element* ContentHolder(Document* document) {
+  Element* holder = document->body();
+  while (holder) {
+    Element* only = nullptr;
+    for (Node* c = holder->firstChild(); c; c = c->nextSibling()) {
+      if (c->kind() == NodeKind::Text && !IsSpaceOnly(c)) return holder;
+      if (c->kind() != NodeKind::Element) continue;
+      if (only) return holder;
+      only = static_cast<Element*>(c);
+    }
+    if (!only) return holder;
+    holder = only;
+  }
+  return holder;
+}
+
+}  // namespace
+
 void LayoutView::startBuilding() {
   Preparing& p = *m_preparing;
   forgetBoxes();
   LayoutBuilder builder(*this);
-  if (Element* rootElement = m_document->documentElement()) m_root = builder.build(rootElement, m_document->body());
+  if (Element* rootElement = m_document->documentElement()) m_root = builder.build(rootElement, ContentHolder(m_document));
   p.generation = m_document->cascade().generation();
   if (LayoutBox* flow = builder.flowBox()) {
     // The tree stays dirty until it is whole: a layout asked for meanwhile makes it again.
     p.building = true;
-    p.build = FlowBuild{flow, 2, flow->node->firstChild(), nullptr, false};
+    p.build = FlowBuild{flow, builder.flowDepth(), flow->node->firstChild(), nullptr, false};
     return;
   }
   boxesMade();

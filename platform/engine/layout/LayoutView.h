@@ -59,8 +59,8 @@ class LayoutView final : public MutationObserver {
   // As update(); forced, styles and boxes are made again and the whole page laid out.
   void recalc(bool force);
   // Prepares the first layout of a very large page in pieces, so that the one step that
-  // lays it out does not hold its window long: the boxes are made (those of the page's body
-  // a run of its children at a time), then the words of the page are measured, and the
+  // lays it out does not hold its window long: the boxes are made (those of the page's content
+  // a run of the body's children at a time), then the words of the page are measured, and the
   // widths kept until that layout has used them, then the blocks of the page's main flow are
   // laid out a run at a time. False when timeUp (asked after each piece) said to stop first:
   // call again to go on. True at once when the page's boxes were made already (a layout made
@@ -205,8 +205,8 @@ class LayoutView final : public MutationObserver {
   // Then the box that holds the page's flow (the first below the root with more than one
   // child), how many of its children were laid out, and how many the next run takes.
   struct Preparing {
-    // While the boxes are made: those of the body's children, and the styles' generation
-    // the boxes made so far were made for.
+    // While the boxes are made: those of the children of the block that holds the page's
+    // content, and the styles' generation the boxes made so far were made for.
     bool building = false;
     FlowBuild build;
     uint64_t generation = 0;
@@ -220,10 +220,11 @@ class LayoutView final : public MutationObserver {
     // For each positioned box (m_positioned), the flow's child it is in; 0 outside the flow.
     std::vector<size_t> positionedIn;
   };
-  // The first layout's first piece: every box but those of the body's children, which are
-  // left to buildInPieces when its box is a plain block of the root's.
+  // The first layout's first piece: every box but those of the children of the element that
+  // holds the page's content (the body, or the one element it holds), which are left to
+  // buildInPieces when that element's box is a plain block.
   void startBuilding();
-  // The boxes of the body's children a run at a time; true once the tree is whole, or when a
+  // The boxes of those children a run at a time; true once the tree is whole, or when a
   // change of the page or its styles between the runs left it to the next layout.
   bool buildInPieces(const std::function<bool()>& timeUp);
   // The first layout's pieces after the words were measured (prepareFirstLayout).

@@ -1,7 +1,8 @@
 // The first layout of a very large page, prepared in pieces between the messages of its view.
-// Its boxes come first: those of the body's children a run at a time, each child's with its
-// own fix-up, and the body's fix-up (the anonymous blocks around its inline content) once they
-// are all there, so the tree is the one a build at once makes. Then nearly all of a first
+// Its boxes come first: those of the children of the block that holds the page's content (the
+// body, or the one element it holds) a run at a time, each child's with its own fix-up, and
+// the block's fix-up (the anonymous blocks around its inline content) once they are all
+// there, so the tree is the one a build at once makes. Then nearly all of a first
 // layout's time goes to measuring words, and a word's width depends on nothing but its font:
 // measured ahead, a piece at a time, into a measurer that keeps them all, they leave the
 // layout itself the rest, and its boxes are exactly those it makes at once.
@@ -36,7 +37,7 @@ bool LayoutView::prepareFirstLayout(const std::function<bool()>& timeUp) {
     m_preparing->plain = m_measurer;
     m_measurer = CreateKeepingMeasurer(m_measurer);
     m_preparing->version = m_document->version();
-    // The boxes and their styles: all but the body's children's in one piece.
+    // The boxes and their styles: all but those of the content's children in one piece.
     startBuilding();
     if (!m_preparing->building && m_root) m_preparing->toMeasure.push_back(m_root.get());
     if (timeUp && timeUp()) return false;

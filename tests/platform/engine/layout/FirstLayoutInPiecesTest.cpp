@@ -33,6 +33,8 @@ const char* const kPages[] = {
     "Loose text <b>bold</b>\n<div>a block</div> more text <span style='position:absolute;left:5px'>placed</span>\n"
     "<p>after</p>\n<!-- note --> <i>tail</i><details><summary>shown</summary><p>hidden</p></details>",
     "only inline <b>content</b> in the body, <br>over two lines",
+    "<div id=wrapper>\n<h2>wrapped</h2>loose <i>text</i>\n<p>in one block</p><div><p>and one more</p></div>\n</div>\n<!-- end -->",
+    "<span>\n<p>an inline wrapper</p> holding blocks</span>",
     // Bodies whose boxes are made at once: not a plain block.
     "<body style='display:flex'><div>one</div>loose<div>two</div>",
     "<body style='display:inline'>an inline body <div>holding a block</div> and text</body>",
