@@ -3,8 +3,9 @@
 // step as a view takes them: decoding the file's bytes, the parse, the first layout (boxes
 // and their geometry) and the first paint of a 1024 x 768 view at the top of the page, then
 // the paint scrolled to the middle; then the same page the way the view opens a very large
-// file: read and parsed (on a worker thread in the view), its nodes made in pieces of 40 ms,
-// its first layout prepared in pieces of 40 ms, then laid out; with the longest piece of each.
+// file: the empty page it shows meanwhile laid out, the file read and parsed (on a worker
+// thread in the view), its nodes made in pieces of 40 ms, its first layout prepared in
+// pieces of 40 ms, then laid out; with the longest piece of each.
 // Times are this thread's processor time (the machine may be shared); every step is one piece
 // of work the UI thread does between two messages unless the view splits it. --page=japanese
 // or --page=nested runs one page alone (to profile it); --way=once or --way=pieces one way
@@ -89,6 +90,8 @@ void StepsInPieces(const char* name, const std::string& bytes) {
   std::filesystem::remove(file);
   CComPtr<Document> doc = Document::Create();
   doc->layout().setViewportSize(1024, 768);
+  // The view paints the empty page it shows while the file is read.
+  doc->layout().update();
   const Pieces build = InPieces([&](const std::function<bool()>& timeUp) { return doc->loadParsed(*parsed, timeUp); });
   const Pieces prepare = InPieces([&](const std::function<bool()>& timeUp) { return doc->layout().prepareFirstLayout(timeUp); });
   const double layout = TimeMs([&] { doc->layout().update(); });

@@ -21,6 +21,7 @@
 #include "platform/engine/style/StyleInterfaces.h"
 #include "platform/engine/paint/PagePainter.h"
 #include "platform/engine/paint/PaintState.h"
+#include "platform/engine/positions/MarkupState.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Input.h"
@@ -331,7 +332,11 @@ void DocumentView::runStep(WPARAM navigation, LPARAM step) {
       return;
     }
     case Preparing: {
-      if (!m_loading->layout().prepareFirstLayout(SliceTimeUp())) {
+      // The first layout, then the counts behind markup positions: a host asks for a
+      // selection or a caret as soon as the page is shown, and the first position asked
+      // would count the whole page.
+      const std::function<bool()> timeUp = SliceTimeUp();
+      if (!m_loading->layout().prepareFirstLayout(timeUp) || !m_loading->markupState().countAhead(timeUp)) {
         PostMessageW(m_window, WM_QV_NAVIGATION_STEP, navigation, Preparing);
         return;
       }

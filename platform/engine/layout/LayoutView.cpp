@@ -146,7 +146,11 @@ class LayoutBuilder {
  public:
   explicit LayoutBuilder(LayoutView& view) : m_view(view), m_cascade(view.m_document->cascade()) {}
 
-  std::unique_ptr<LayoutBox> build(Element* root) {
+  // The boxes of the page. With flow, when its box is a plain block, every box but those of
+  // its children, which addFlowRun adds; flowBox() says whether it was. A plain block's box
+  // and its fix-up, and so those of the boxes around it, do not depend on its children.
+  std::unique_ptr<LayoutBox> build(Element* root, Element* flow = nullptr) {
+    m_flow = flow;
     std::shared_ptr<const BoxStyle> kept = ComputeBoxStyle(m_cascade, root, nullptr);
     auto box = std::make_unique<LayoutBox>();
     box->node = root;
@@ -163,6 +167,22 @@ class LayoutBuilder {
     fixUp(box.get());
     return box;
   }
+  LayoutBox* flowBox() const { return m_flowBox; }
+  int flowDepth() const { return m_flowDepth; }
+
+  // The flow's boxes made in runs: those of its children from next on, each with its own
+  // boxes, until timeUp says to stop after one; next is then the one to go on from, null
+  // when all were made. Then finishFlow fixes up the flow's block as build() does. The boxes
+  // come out as a build at once makes them: a child's boxes and their fix-up depend on it
+  // alone, and the flow's own fix-up (anonymous blocks around runs of inline content) comes
+  // last, over every child.
+  using FlowRun = LayoutView::FlowBuild;
+  void addFlowRun(FlowRun& run, const std::function<bool()>& timeUp) {
+    const size_t from = run.box->children.size();
+    addChildren(run.box, run.box->node, run.depth, &run, &timeUp);
+    for (size_t i = from; i < run.box->children.size(); ++i) fixUp(run.box->children[i].get());
+  }
+  void finishFlow(const FlowRun& run) { fixOwn(run.box); }
 
   // Builds again the boxes under a block of an element, which keeps its place.
   void rebuildChildren(LayoutBox* box, Element* e) {
@@ -186,7 +206,10 @@ class LayoutBuilder {
   // an element whose box stands at kMaxNestingDepth gets no boxes inside it, and the boxes of
   // everything below it follow it in box, in document order, as the parser places the content
   // of an element at that depth. Each level below the limit therefore costs no machine stack.
-  void addChildren(LayoutBox* box, Node* node, int depth) {
+  // With a flow run, adds node's children from the run's next on, and stops after one when
+  // timeUp says so, leaving in the run the child to go on from.
+  void addChildren(LayoutBox* box, Node* node, int depth, FlowRun* run = nullptr,
+                   const std::function<bool()>* timeUp = nullptr) {
     // One element whose children are being added to box: node itself, then the elements
     // below the limit, each taking the place of its content in the flat list.
     struct Level {
@@ -205,10 +228,24 @@ class LayoutBuilder {
       levels.push_back(std::move(l));
     };
     open(node, box->style.get());
+    if (run) {
+      levels.back().next = run->next;
+      levels.back().textStyle = run->textStyle;
+    }
+    bool added = false;
     while (!levels.empty()) {
       Level& level = levels.back();
+      if (run && levels.size() == 1) {
+        run->textStyle = level.textStyle;
+        if (added && level.next && (*timeUp)()) {
+          run->next = level.next;
+          return;
+        }
+        added = true;
+      }
       Node* child = level.next;
       if (!child) {
+        if (run && levels.size() == 1) run->next = nullptr;
         levels.pop_back();
         continue;
       }
@@ -271,6 +308,11 @@ class LayoutBuilder {
       LayoutBox* made = b.get();
       box->children.push_back(std::move(b));
       if (!holdsContent) continue;
+      if (e == m_flow && style->display == Display::Block && depth + 1 < kMaxNestingDepth) {
+        m_flowBox = made;  // its children are left to addFlowRun
+        m_flowDepth = depth + 1;
+        continue;
+      }
       if (depth + 1 < kMaxNestingDepth) addChildren(made, e, depth + 1);
       else open(e, style);  // `level` is not used past this point: the push may move it
     }
@@ -287,6 +329,11 @@ class LayoutBuilder {
   // Wraps children where the box model needs anonymous boxes, depth first.
   void fixUp(LayoutBox* box) {
     for (auto& c : box->children) fixUp(c.get());
+    fixOwn(box);
+  }
+
+  // The box's own fix-up, once its children's is done.
+  void fixOwn(LayoutBox* box) {
     switch (box->kind) {
       case BoxKind::Table: fixTable(box); return;
       case BoxKind::RowGroup: wrapRuns(box, [](LayoutBox* c) { return c->kind != BoxKind::Row; }, BoxKind::Row, Display::TableRow); return;
@@ -378,27 +425,27 @@ class LayoutBuilder {
     box->inlineContent = false;
     // Runs of inline-level boxes go into anonymous blocks; runs of nothing but
     // collapsible white space go away. Floats and positioned boxes in such a run
-    // stay with it, so that they keep their place in the flow.
-    std::vector<std::unique_ptr<LayoutBox>> out;
-    std::unique_ptr<LayoutBox> run;
+    // stay with it, so that they keep their place in the flow. A run's block is made
+    // once the run is known to hold content: most runs between blocks are white space.
+    std::vector<std::unique_ptr<LayoutBox>> out, run;
     bool runHasContent = false;
     auto flush = [&] {
-      if (run) {
-        if (runHasContent) {
-          run->inlineContent = true;
-          out.push_back(std::move(run));
-        } else {
-          for (auto& c : run->children) {
-            if (c->kind == BoxKind::Text) {
-              m_view.m_boxes.erase(c->node);
-              continue;
-            }
-            c->parent = box;
-            out.push_back(std::move(c));
+      if (runHasContent) {
+        std::unique_ptr<LayoutBox> block = anonymous(box, BoxKind::Block, Display::Block);
+        block->inlineContent = true;
+        for (auto& c : run) c->parent = block.get();
+        block->children = std::move(run);
+        out.push_back(std::move(block));
+      } else {
+        for (auto& c : run) {
+          if (c->kind == BoxKind::Text) {
+            m_view.m_boxes.erase(c->node);
+            continue;
           }
+          out.push_back(std::move(c));
         }
       }
-      run.reset();
+      run.clear();
       runHasContent = false;
     };
     for (auto& c : box->children) {
@@ -413,10 +460,8 @@ class LayoutBuilder {
         out.push_back(std::move(c));
         continue;
       }
-      if (!run) run = anonymous(box, BoxKind::Block, Display::Block);
       if (!(OnlyCollapsibleSpace(c.get()) || c->isFloating() || c->isOutOfFlow())) runHasContent = true;
-      c->parent = run.get();
-      run->children.push_back(std::move(c));
+      run.push_back(std::move(c));
     }
     flush();
     box->children = std::move(out);
@@ -484,6 +529,9 @@ class LayoutBuilder {
 
   LayoutView& m_view;
   Cascade& m_cascade;
+  Element* m_flow = nullptr;
+  LayoutBox* m_flowBox = nullptr;
+  int m_flowDepth = 0;
 };
 
 LayoutView::LayoutView(Document* document) : m_document(document), m_measurer(DefaultTextMeasurer()) {}
@@ -509,27 +557,98 @@ void LayoutView::setTextMeasurer(std::shared_ptr<TextMeasurer> measurer) {
   m_treeDirty = true;
 }
 
-void LayoutView::rebuild() {
+void LayoutView::forgetBoxes() {
   m_restyle.clear();
   m_boxes.clear();
   m_styles.clear();
   m_positioned.clear();
   m_layersKnown = false;
   m_root.reset();
-  if (Element* rootElement = m_document->documentElement()) {
-    LayoutBuilder builder(*this);
-    m_root = builder.build(rootElement);
-    std::vector<LayoutBox*> stack(1, m_root.get());
-    while (!stack.empty()) {
-      LayoutBox* b = stack.back();
-      stack.pop_back();
-      if (b->isOutOfFlow()) m_positioned.push_back(b);
-      for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
-    }
+}
+
+void LayoutView::rebuild() {
+  forgetBoxes();
+  if (Element* rootElement = m_document->documentElement()) m_root = LayoutBuilder(*this).build(rootElement);
+  boxesMade();
+}
+
+void LayoutView::boxesMade() {
+  std::vector<LayoutBox*> stack;
+  if (m_root) stack.push_back(m_root.get());
+  while (!stack.empty()) {
+    LayoutBox* b = stack.back();
+    stack.pop_back();
+    if (b->isOutOfFlow()) m_positioned.push_back(b);
+    for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
   }
   m_cascadeGeneration = m_document->cascade().generation();
   m_treeDirty = false;
   ++m_fullLayoutCount;
+}
+
+namespace {
+
+bool IsSpaceOnly(const Node* text) {
+  for (char16_t c : text->data())
+    if (!IsCollapsibleSpace(c)) return false;
+  return true;
+}
+
+// The element whose children hold the page's content: the body, or the one element that
+// alone holds what the body holds (a page wrapped in one DIV), and so on down.
+Element* ContentHolder(Document* document) {
+  Element* holder = document->body();
+  while (holder) {
+    Element* only = nullptr;
+    for (Node* c = holder->firstChild(); c; c = c->nextSibling()) {
+      if (c->kind() == NodeKind::Text && !IsSpaceOnly(c)) return holder;
+      if (c->kind() != NodeKind::Element) continue;
+      if (only) return holder;
+      only = static_cast<Element*>(c);
+    }
+    if (!only) return holder;
+    holder = only;
+  }
+  return holder;
+}
+
+}  // namespace
+
+void LayoutView::startBuilding() {
+  Preparing& p = *m_preparing;
+  forgetBoxes();
+  LayoutBuilder builder(*this);
+  if (Element* rootElement = m_document->documentElement()) m_root = builder.build(rootElement, ContentHolder(m_document));
+  p.generation = m_document->cascade().generation();
+  if (LayoutBox* flow = builder.flowBox()) {
+    // The tree stays dirty until it is whole: a layout asked for meanwhile makes it again.
+    p.building = true;
+    p.build = FlowBuild{flow, builder.flowDepth(), flow->node->firstChild(), nullptr, false};
+    return;
+  }
+  boxesMade();
+}
+
+bool LayoutView::buildInPieces(const std::function<bool()>& timeUp) {
+  Preparing& p = *m_preparing;
+  // A change since the last run may have taken the nodes the next runs would start from.
+  if (m_document->version() != p.version || m_document->cascade().generation() != p.generation) {
+    p.building = false;
+    return true;
+  }
+  LayoutBuilder builder(*this);
+  if (p.build.next) {
+    builder.addFlowRun(p.build, timeUp ? timeUp : [] { return false; });
+    if (p.build.next || (timeUp && timeUp())) return false;
+  }
+  if (!p.build.fixed) {
+    builder.finishFlow(p.build);
+    p.build.fixed = true;
+    if (timeUp && timeUp()) return false;
+  }
+  p.building = false;
+  boxesMade();
+  return true;
 }
 
 namespace {

@@ -59,11 +59,12 @@ class LayoutView final : public MutationObserver {
   // As update(); forced, styles and boxes are made again and the whole page laid out.
   void recalc(bool force);
   // Prepares the first layout of a very large page in pieces, so that the one step that
-  // lays it out does not hold its window long: the boxes are made, then the words of the
-  // page are measured, and the widths kept until that layout has used them, then the blocks
-  // of the page's main flow are laid out a run at a time. False when timeUp (asked after
-  // each piece) said to stop first: call again to go on. True at once once the page has been
-  // laid out. The layout made afterwards is the one update() makes, of the same boxes.
+  // lays it out does not hold its window long: the boxes are made (those of the page's content
+  // a run of the body's children at a time), then the words of the page are measured, and the
+  // widths kept until that layout has used them, then the blocks of the page's main flow are
+  // laid out a run at a time. False when timeUp (asked after each piece) said to stop first:
+  // call again to go on. True at once when the page's boxes were made already (a layout made
+  // them). The layout made afterwards is the one update() makes, of the same boxes.
   bool prepareFirstLayout(const std::function<bool()>& timeUp);
   // Counts the layouts done (full or partial), for tests of laziness.
   uint64_t layoutCount() const { return m_layoutCount; }
@@ -149,6 +150,11 @@ class LayoutView final : public MutationObserver {
   friend class LayoutPass;
 
   void rebuild();
+  // Forgets every box and style kept, before the boxes are made again.
+  void forgetBoxes();
+  // What the view keeps of a box tree just made whole: its positioned boxes, the styles'
+  // generation it was made for.
+  void boxesMade();
   // A change of what an element holds: its boxes (and maybe its later siblings')
   // are rebuilt at the next update.
   void noteChanged(Node* node);
@@ -182,12 +188,28 @@ class LayoutView final : public MutationObserver {
   // (hidden, a table column) the one m_styles keeps.
   const BoxStyle* keptStyle(const Element* element) const;
 
+  // The boxes of a block's children made a run at a time (LayoutBuilder::addFlowRun): the
+  // block, the depth it stands at, the child to go on from (null once all were made), the
+  // style its text takes, and whether the block was fixed up after its last run.
+  struct FlowBuild {
+    LayoutBox* box = nullptr;
+    int depth = 0;
+    Node* next = nullptr;
+    std::shared_ptr<const BoxStyle> textStyle;
+    bool fixed = false;
+  };
+
   // The first layout being prepared: the boxes whose words are still to be measured, the
   // page's version when the walk began (a change ends it: its boxes may hold nodes that went),
   // and the measurer to go back to once the first layout used the widths kept.
   // Then the box that holds the page's flow (the first below the root with more than one
   // child), how many of its children were laid out, and how many the next run takes.
   struct Preparing {
+    // While the boxes are made: those of the children of the block that holds the page's
+    // content, and the styles' generation the boxes made so far were made for.
+    bool building = false;
+    FlowBuild build;
+    uint64_t generation = 0;
     std::vector<LayoutBox*> toMeasure;
     uint64_t version = 0;
     bool measured = false;
@@ -198,6 +220,13 @@ class LayoutView final : public MutationObserver {
     // For each positioned box (m_positioned), the flow's child it is in; 0 outside the flow.
     std::vector<size_t> positionedIn;
   };
+  // The first layout's first piece: every box but those of the children of the element that
+  // holds the page's content (the body, or the one element it holds), which are left to
+  // buildInPieces when that element's box is a plain block.
+  void startBuilding();
+  // The boxes of those children a run at a time; true once the tree is whole, or when a
+  // change of the page or its styles between the runs left it to the next layout.
+  bool buildInPieces(const std::function<bool()>& timeUp);
   // The first layout's pieces after the words were measured (prepareFirstLayout).
   bool layOutInPieces(const std::function<bool()>& timeUp);
   // The box whose children the first layout lays out a run at a time, or null when none may

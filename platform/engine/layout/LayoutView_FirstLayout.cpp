@@ -1,7 +1,11 @@
 // The first layout of a very large page, prepared in pieces between the messages of its view.
-// Nearly all of a first layout's time goes to measuring words, and a word's width depends on
-// nothing but its font: measured ahead, a piece at a time, into a measurer that keeps them all,
-// they leave the layout itself the rest, and its boxes are exactly those it makes at once.
+// Its boxes come first: those of the children of the block that holds the page's content (the
+// body, or the one element it holds) a run at a time, each child's with its own fix-up, and
+// the block's fix-up (the anonymous blocks around its inline content) once they are all
+// there, so the tree is the one a build at once makes. Then nearly all of a first
+// layout's time goes to measuring words, and a word's width depends on nothing but its font:
+// measured ahead, a piece at a time, into a measurer that keeps them all, they leave the
+// layout itself the rest, and its boxes are exactly those it makes at once.
 // The rest is laid out in pieces too: the blocks of the page's main flow a run at a time, as
 // if the flow held that run alone. A block's own geometry depends on the width it is given
 // and on the floats beside it, not on where it stands, so the layout update() makes at the end
@@ -24,18 +28,26 @@ namespace engine {
 
 bool LayoutView::prepareFirstLayout(const std::function<bool()>& timeUp) {
   if (!m_preparing) {
-    if (m_layoutCount > 0) return true;
+    // Only a layout that makes every box again is prepared. Boxes made already were laid out
+    // with them; a layout of the page before it was loaded (a view paints the empty page it
+    // shows while loading) left no box of this one.
+    if (m_document->cascade().generation() != m_cascadeGeneration) m_treeDirty = true;
+    if (!m_treeDirty) return true;
     m_preparing = std::make_unique<Preparing>();
     m_preparing->plain = m_measurer;
     m_measurer = CreateKeepingMeasurer(m_measurer);
-    // The boxes and their styles: one piece.
-    if (m_document->cascade().generation() != m_cascadeGeneration) m_treeDirty = true;
-    if (m_treeDirty) rebuild();
-    if (m_root) m_preparing->toMeasure.push_back(m_root.get());
     m_preparing->version = m_document->version();
+    // The boxes and their styles: all but those of the content's children in one piece.
+    startBuilding();
+    if (!m_preparing->building && m_root) m_preparing->toMeasure.push_back(m_root.get());
     if (timeUp && timeUp()) return false;
   }
   Preparing& p = *m_preparing;
+  if (p.building) {
+    if (!buildInPieces(timeUp)) return false;
+    if (!m_treeDirty && m_root) p.toMeasure.push_back(m_root.get());
+    if (timeUp && timeUp()) return false;
+  }
   if (p.measured) return layOutInPieces(timeUp);
   // A change of the page or its styles since the boxes were made leaves the rest to the layout.
   if (m_treeDirty || !m_restyle.empty() || m_document->version() != p.version ||

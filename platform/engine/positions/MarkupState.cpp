@@ -216,6 +216,41 @@ const std::vector<size_t>& MarkupState::prefixSums(const Node* parent) {
   return it->second;
 }
 
+namespace {
+
+// The first node of a subtree in post order: its deepest first descendant.
+Node* FirstAfterChildren(Node* node) {
+  while (Node* first = node->firstChild()) node = first;
+  return node;
+}
+
+// The node after node in the post order of root's subtree; null after root.
+Node* NextAfterChildren(Node* node, const Node* root) {
+  if (node == root) return nullptr;
+  if (Node* next = node->nextSibling()) return FirstAfterChildren(next);
+  return node->parent();
+}
+
+}  // namespace
+
+bool MarkupState::countAhead(const std::function<bool()>& timeUp) {
+  if (m_countNext && m_doc->version() != m_countVersion) {
+    m_countNext = nullptr;  // a change may have taken the node to go on from
+    return true;
+  }
+  if (!m_countNext) m_countNext = FirstAfterChildren(m_doc);
+  for (;;) {
+    Node* node = m_countNext;
+    itemCount(node);  // its children's counts are known: it adds them up
+    m_countNext = NextAfterChildren(node, m_doc);
+    if (!m_countNext) return true;
+    if (timeUp && timeUp()) {
+      m_countVersion = m_doc->version();
+      return false;
+    }
+  }
+}
+
 // Live positions
 
 void MarkupState::nodeInserted(Node* parent, Node* child, size_t index) {

@@ -12,6 +12,7 @@
 // node before it (normalising) carries the boundaries in it along, as the
 // standard's normalize does.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +84,12 @@ class MarkupState final : public MutationObserver {
   // The items before each child of parent and, last, those of all its children: entry i
   // counts the children before child i. Valid until the caches are next asked.
   const std::vector<size_t>& prefixSums(const Node* parent);
+  // Counts the items of every node of the page ahead of the first position asked, a piece at
+  // a time (each node once its children are counted), so that the first question about a
+  // very large page does not count it all in one step. False when timeUp (asked after each
+  // node) said to stop first: call again to go on. True once all are counted, or when the
+  // page changed since the last piece (the rest is then counted as positions are asked).
+  bool countAhead(const std::function<bool()>& timeUp);
 
   // The document's selection: a text range or one element. Each change of it fires
   // onselectionchange at the document.
@@ -153,6 +160,10 @@ class MarkupState final : public MutationObserver {
   std::vector<Change> m_changes;
   std::unordered_map<const Node*, size_t> m_counts;
   std::unordered_map<const Node*, std::vector<size_t>> m_prefix;
+  // The node the counting ahead goes on from, and the page's version it was left at (while
+  // the version stands, the node is in the page); null when no counting is under way.
+  Node* m_countNext = nullptr;
+  std::uint64_t m_countVersion = 0;
 
   SELECTION_TYPE m_selectionType = SELECTION_TYPE_None;
   CComPtr<TxtRange> m_selectionRange;

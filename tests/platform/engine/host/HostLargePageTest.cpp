@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Serializer.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "tests/platform/engine/HostTestUtil.h"
+#include "tests/platform/engine/PaintTestUtil.h"
 
 using namespace hosttest;
 
@@ -56,6 +59,33 @@ TEST(HostLargePage, ReachesCompleteInTheSameStepsWithTheSameTree) {
   EXPECT_EQ(shown->charset(), "utf-8");
   EXPECT_TRUE(engine::OuterHtml(shown->documentElement()) == engine::OuterHtml(atOnce->documentElement()));
   ASSERT_NE(shown->elementById(u"last"), nullptr);
+}
+
+// The view paints the empty page it shows while the file is read; the large page's boxes and
+// first layout are still made in pieces before it reads interactive, so the paint after makes
+// no box again, and shows what a layout at once shows.
+TEST(HostLargePage, ItsFirstLayoutIsPreparedBeforeItReadsInteractiveThoughTheLoadingPageWasPainted) {
+  const std::string path = WritePage("host-large-page3.htm", LargePage());
+  ShownPage page;
+  ASSERT_EQ(page.view->navigate(FileUrl(path)), S_OK);
+  PumpOne();  // loading: the empty page is shown
+  ASSERT_EQ(page.view->document()->readyState(), u"loading");
+  UpdateWindow(page.view->window());
+  ASSERT_GT(page.view->document()->layout().layoutCount(), 0u);
+  ASSERT_TRUE(RunUntil([&] { return !page.site.log.empty(); }));
+  ASSERT_EQ(page.site.log.front(), "interactive " + Utf16ToUtf8(FileUrl(path)));
+  engine::LayoutView& layout = page.view->document()->layout();
+  const uint64_t boxesMade = layout.fullLayoutCount();
+  UpdateWindow(page.view->window());
+  EXPECT_EQ(layout.fullLayoutCount(), boxesMade);
+  // Its picture is that of the page loaded and laid out at once.
+  CComPtr<engine::Document> atOnce = engine::Document::Create();
+  ASSERT_EQ(atOnce->loadFromFile(path), S_OK);
+  const SIZE size = layout.viewportSize();
+  atOnce->layout().setViewportSize(size.cx, size.cy);
+  painttest::Picture shown(page.view->document(), size.cx, size.cy), fresh(atOnce, size.cx, size.cy);
+  const auto bytes = static_cast<size_t>(cairo_image_surface_get_stride(shown.surface)) * static_cast<size_t>(size.cy);
+  EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(shown.surface), cairo_image_surface_get_data(fresh.surface), bytes), 0);
 }
 
 TEST(HostLargePage, ALaterNavigationOrTheWindowsEndWhileItIsReadLeavesNothingBehind) {

@@ -28,6 +28,17 @@ const char* const kPages[] = {
     "and <span style='display:inline-block;width:50px'>a block inside a line</span> after it.</p>",
     "<div style='columns:3;column-gap:10px'><p>one</p><p>two words</p><p>three more words</p></div>"
     "<p style='text-transform:uppercase;white-space:pre-line'>upper\ncase  lines</p>",
+    // The body's children are made a few at a time: loose text and inline boxes between its
+    // blocks go into anonymous blocks only once all are there.
+    "Loose text <b>bold</b>\n<div>a block</div> more text <span style='position:absolute;left:5px'>placed</span>\n"
+    "<p>after</p>\n<!-- note --> <i>tail</i><details><summary>shown</summary><p>hidden</p></details>",
+    "only inline <b>content</b> in the body, <br>over two lines",
+    "<div id=wrapper>\n<h2>wrapped</h2>loose <i>text</i>\n<p>in one block</p><div><p>and one more</p></div>\n</div>\n<!-- end -->",
+    "<span>\n<p>an inline wrapper</p> holding blocks</span>",
+    // Bodies whose boxes are made at once: not a plain block.
+    "<body style='display:flex'><div>one</div>loose<div>two</div>",
+    "<body style='display:inline'>an inline body <div>holding a block</div> and text</body>",
+    "<body style='display:none'><p>hidden</p></body>",
     "",
 };
 
@@ -53,6 +64,31 @@ TEST(FirstLayoutInPieces, GivesTheBoxesOfALayoutAtOnce) {
     EXPECT_TRUE(view.prepareFirstLayout(nullptr));
     EXPECT_EQ(view.layoutCount(), 1u) << page;
   }
+}
+
+// A view lays out the empty page it shows while the real one loads into it: that layout made
+// no box of the loaded page, whose first layout is still prepared in pieces.
+TEST(FirstLayoutInPieces, ALayoutOfThePageBeforeItLoadedLeavesItsFirstLayoutToPrepare) {
+  const std::u16string page = Utf8ToUtf16(kPages[0]) + Utf8ToUtf16(kPages[1]) + Utf8ToUtf16(kPages[2]);
+  CComPtr<Document> atOnce = Load(page);
+  atOnce->layout().setViewportSize(400, 300);
+  atOnce->layout().update();
+
+  CComPtr<Document> doc = Document::Create();
+  LayoutView& view = doc->layout();
+  view.setViewportSize(400, 300);
+  view.update();
+  ASSERT_EQ(view.layoutCount(), 1u);
+  doc->loadFromString(page);
+  const uint64_t boxesMade = view.fullLayoutCount();
+  int calls = 0;
+  while (!view.prepareFirstLayout([] { return true; })) ASSERT_LT(++calls, 10000);
+  EXPECT_GT(calls, 0);  // in pieces, not said done at once
+  EXPECT_EQ(view.fullLayoutCount(), boxesMade + 1);
+  EXPECT_EQ(view.layoutCount(), 1u);  // the pieces are not a layout yet
+  view.update();
+  EXPECT_EQ(view.fullLayoutCount(), boxesMade + 1);  // the layout kept the prepared boxes
+  EXPECT_EQ(DumpBoxTree(view), DumpBoxTree(atOnce->layout()));
 }
 
 TEST(FirstLayoutInPieces, AChangeOrAQuestionBetweenPiecesStillGivesTheBoxesOfTheChangedPage) {

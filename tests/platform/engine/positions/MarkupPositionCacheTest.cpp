@@ -1,7 +1,8 @@
 // The cached item counts behind markup positions, kept through changes of the page by
 // forgetting only what a change touched: after every kind of change, in bursts without a
 // look between them, and while the change is under way (asked by a later listener of the
-// document), each count and each position equals one counted afresh over the whole tree.
+// document), and when counted ahead in pieces, each count and each position equals one
+// counted afresh over the whole tree.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +16,7 @@
 #include "platform/engine/dom/TextNode.h"
 #include "platform/engine/positions/MarkupPointer.h"
 #include "platform/engine/positions/MarkupPosition.h"
+#include "platform/engine/positions/MarkupState.h"
 #include "platform/engine/positions/TxtRange.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 
@@ -265,5 +267,44 @@ TEST(MarkupPositionCache, CountsAndPositionsEqualAFreshCountThroughRandomChanges
     for (int i = 0; i < 80; ++i) changes.Apply();
     ASSERT_EQ(Difference(doc), "");
     doc->removeObserver(&listener);
+  }
+}
+
+// Counted ahead a node at a time (as the view counts a very large page before it shows it),
+// with or without a change between the pieces, the counts and positions are those counted
+// afresh; a change ends the counting, whose next node may have gone with it.
+TEST(MarkupPositionCache, CountingAheadInPiecesGivesTheCountsOfAFreshCount) {
+  const char16_t* page =
+      u"<!DOCTYPE html><html><head><title>Page</title></head><body><h1>Title <i>one</i></h1><!--note-->"
+      u"<p>Some <b>bold <i>and</i> more</b> text<br>next line</p><comment>hidden <b>words</b></comment>"
+      u"<ul><li>first</li><li>second <a href='#'>link</a></li></ul><div>tail <span>end</span></div></body></html>";
+  struct Case {
+    const char* what;
+    bool changes;
+    void (*between)(Document*, CacheChanges&);
+  } cases[] = {
+      {"no change", false, [](Document*, CacheChanges&) {}},
+      {"the body emptied", true, [](Document* d, CacheChanges&) { d->body()->setInnerHtml(u""); }},
+      {"the body written anew", true,
+       [](Document* d, CacheChanges&) { d->body()->setInnerHtml(u"<p>new <b>page</b></p>"); }},
+      {"a title typed", true, [](Document* d, CacheChanges&) {
+         static_cast<TextNode*>(d->head()->firstChild()->firstChild())->replaceText(0, 0, u"My ");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto doc = Load(page);
+    CacheChanges changes{doc, std::mt19937(7)};
+    MarkupState& state = doc->markupState();
+    int pieces = 0;
+    while (!state.countAhead([] { return true; })) {
+      ASSERT_LT(++pieces, 10000);
+      if (pieces == 12) c.between(doc, changes);  // the walk is in the body by then
+    }
+    if (c.changes) EXPECT_EQ(pieces, 12);  // the counting ended there
+    else EXPECT_GT(pieces, 30);
+    ASSERT_EQ(Difference(doc), "");
+    for (int i = 0; i < 5; ++i) changes.Apply();
+    ASSERT_EQ(Difference(doc), "");
   }
 }
