@@ -1,5 +1,6 @@
 // How the style-sheet parser's time grows with the sheet: parse and colour ranges of sheets
-// made of one rule repeated, and of a mixed sheet, at doubling sizes. Prints each size's
+// made of one rule repeated, of a mixed sheet and of two kinds only a tool or a mistake
+// writes (one huge block; open constructs without spaces), at doubling sizes. Prints each size's
 // times and the log-log slope of time against size (1.0 is linear). The slope is meant to
 // be the same on a busy machine as on an idle one, so:
 // - each size is run seven times and the median is taken (one run slowed by other work, or
@@ -10,7 +11,8 @@
 //   parse of a sheet: otherwise the small sheets reuse pages the previous run faulted in
 //   while the large ones, whose memory the heap gives back, fault in all of theirs, and
 //   the slope measures the heap's caching more than the parser;
-// - the slope is fitted by least squares over all sizes, not read off the two ends.
+// - the slope is fitted by least squares over all sizes, not read off the two ends; it is
+//   printed for the fastest runs too, which other work can only slow, never speed up.
 // Then, on the 1 MB mixed sheet: the incremental re-parse after one typed character at
 // 1 %, 50 % and 99 %, given the whole new text and given the edit, and the parse beside
 // lightningcss's parse and print of the same sheet when node and the package are there
@@ -125,7 +127,7 @@ void Series(const char* name, const std::vector<std::u16string>& sheets) {
   std::vector<std::vector<Run>> runs(sheets.size());
   for (int run = 0; run < kRuns; ++run)
     for (std::size_t i = 0; i < sheets.size(); ++i) runs[i].push_back(ParseOnce(sheets[i]));
-  std::vector<double> processors, walls;
+  std::vector<double> processors, fastest, walls;
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     std::vector<Run>& r = runs[i];
     const auto byProcessor = [](const Run& a, const Run& b) { return a.processor < b.processor; };
@@ -136,13 +138,14 @@ void Series(const char* name, const std::vector<std::u16string>& sheets) {
     std::sort(wall.begin(), wall.end());
     const double medianWall = wall[kRuns / 2];
     processors.push_back(median.processor);
+    fastest.push_back(r.front().processor);
     walls.push_back(medianWall);
     std::printf("  %8zu chars  processor %9.2f ms (runs %.2f to %.2f)  %6.2f MB/s  wall %9.2f ms  %6ld page faults\n",
                 sheets[i].size(), median.processor, r.front().processor, r.back().processor,
                 sheets[i].size() * 2 / 1e6 / (median.processor / 1e3), medianWall, median.faults);
   }
-  std::printf("  log-log slope %.2f in processor time (wall time %.2f)\n", Slope(sheets, processors),
-              Slope(sheets, walls));
+  std::printf("  log-log slope %.2f in processor time (fastest runs %.2f, wall time %.2f)\n",
+              Slope(sheets, processors), Slope(sheets, fastest), Slope(sheets, walls));
 }
 
 // Best of the runs of one typed character at the offset, in milliseconds: the text
@@ -210,6 +213,17 @@ int main() {
   std::vector<std::u16string> mixed;
   for (std::size_t size = 256 * 1024; size <= 4096 * 1024; size *= 2) mixed.push_back(Mixed(size));
   Series("mixed sheet, 256 K to 4 M characters", mixed);
+
+  // Sheets no one writes by hand but a tool or a mistake may: one block of a great many
+  // quoted values and url references, and at-rules and colour functions left open in a sheet
+  // without spaces. Their searches once ran on through the rest of the block or sheet.
+  std::vector<std::u16string> block, open;
+  for (std::size_t count = 12000; count <= 192000; count *= 2) {
+    block.push_back(u"a{" + Repeat(u"b:'x' url(y);", count + count / 2) + u"}");
+    open.push_back(Repeat(u"@import'x';a{b:rgb(1}", count));
+  }
+  Series("one block of 18,000 to 288,000 quoted values and url references", block);
+  Series("@import'x';a{b:rgb(1} repeated 12,000 to 192,000 times", open);
 
   const std::u16string& sheet = mixed[2];
   std::printf("one typed character in the 1 MB mixed sheet (re-parse and re-analysis)\n");
