@@ -17,6 +17,20 @@ constexpr const char16_t* kBreakSet = u"{}[]:;=+>~";
 // Characters that end an attribute selector's name.
 constexpr const char16_t* kAttrNameEnd = u"|~^$*=] \u00A0{};:#.+>\"'";
 
+// How many ":not(" the selector being parsed on this thread is inside; each thread parses its
+// own selectors and keeps its own count.
+thread_local int t_notDepth = 0;
+// No real selector nests ":not(" nearly this deep (see csub_pseudoclass::Parse).
+constexpr int kDeepestNot = 32;
+
+// One level of ":not(" while it lives.
+struct NotLevel {
+  NotLevel() { ++t_notDepth; }
+  ~NotLevel() { --t_notDepth; }
+  NotLevel(const NotLevel&) = delete;
+  NotLevel& operator=(const NotLevel&) = delete;
+};
+
 WCHAR Ch(const CHtmlStr* text, int i) {
   return (text && i >= 0 && i < text->GetLength()) ? text->GetText().GetAt(i) : 0;
 }
@@ -161,7 +175,10 @@ int CCascade::csub_pseudoelement::Parse(CHtmlStr* text, int pos, int lastIndex) 
 int CCascade::csub_pseudoclass::Parse(CHtmlStr* text, int pos, int lastIndex) {
   m_text = m_parseText = text;
   first = pos;
-  const bool isNot = text->StartsWithAt(pos, u":not(");
+  // Each ":not(" parses its argument inside its own frame of the stack, as do the copies and
+  // walks of the argument, so thousands of them nested ran the stack out: past a depth no
+  // real selector reaches, ":not(" is read as a plain pseudo-class.
+  const bool isNot = text->StartsWithAt(pos, u":not(") && t_notDepth < kDeepestNot;
   const bool isNth = !isNot && text->StartsWithAt(pos, u":nth-");
   const bool isLang = !isNot && !isNth && text->StartsWithAt(pos, u":lang(");
   if (!isNot && !isNth && !isLang) {
@@ -173,7 +190,11 @@ int CCascade::csub_pseudoclass::Parse(CHtmlStr* text, int pos, int lastIndex) {
   if (isNot) {
     kind = kNot;
     context* argument = new context;
-    const int d = argument->Parse(text, pos + 5, lastIndex);
+    int d = 0;
+    {
+      const NotLevel level;
+      d = argument->Parse(text, pos + 5, lastIndex);
+    }
     argument->combinator = context::kNotArgument;
     m_not.Set(argument);
     from = breakFrom = d;

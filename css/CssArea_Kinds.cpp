@@ -90,14 +90,42 @@ int Dic::C_sPage::Rescan() {
 
 namespace {
 
+// The first index in [from, last] that holds a space, -1 when none. The search never passes
+// `last`: looking on to the next space of the text cost every at-rule and keyframe
+// selector the length of the sheet after it in a sheet written without spaces.
+int FindSpaceIn(const CHtmlStr& text, int from, int last) {
+  last = std::min(last, text.GetLength() - 1);
+  for (int i = std::max(from, 0); i <= last; ++i)
+    if (text.IsSpaceAt(i)) return i;
+  return -1;
+}
+
+// The first space in [from, limit], else limit.
+int SpaceOrLimit(const CHtmlStr& text, int from, int limit) {
+  const int space = FindSpaceIn(text, from, limit);
+  return space >= 0 ? space : limit;
+}
+
+// From the child `from` on, the first child of the block that does not end before the index
+// (an open child, end -1, counts as not ending). The children are in text order, so the
+// declarations of a block look each for their place from where the one before stopped:
+// looking from the first child every time cost a block with many comments, quoted strings
+// or url references the square of their number.
+INT_PTR FirstChildReaching(const CArea& block, int index, INT_PTR from) {
+  INT_PTR next = from;
+  while (next < block.children.GetSize() && block.children[next]->end >= 0 && block.children[next]->end < index)
+    ++next;
+  return next;
+}
+
 // The first index in [from, last] that holds the character outside the block's comments,
 // quoted strings and url references (its child regions) and outside round and square
 // brackets; -1 when there is none. A url region begins with the ':' or blank before "url(",
-// which itself stands outside.
-int FindOutsideRegions(const CArea& block, WCHAR sought, int from, int last) {
+// which itself stands outside. The children before `reached` end before `from`.
+int FindOutsideRegions(const CArea& block, WCHAR sought, int from, int last, INT_PTR reached) {
   const CString& text = block.m_dic->Text().GetText();
   last = std::min(last, text.GetLength() - 1);
-  INT_PTR next = 0;  // the first child that may hold or follow the index
+  INT_PTR next = reached;  // the first child that may hold or follow the index
   int depth = 0;
   for (int i = std::max(from, 0); i <= last; ++i) {
     while (next < block.children.GetSize() && block.children[next]->end >= 0 &&
@@ -135,11 +163,13 @@ bool HoldsMoreThanBlanks(const CString& text, int first, int last) {
   return a <= b;
 }
 
-// The first index from `from` that is neither blank nor in one of the block's comments.
-int SkipBlanksAndComments(const CArea& block, int from) {
+// The first index from `from` that is neither blank nor in one of the block's comments. The
+// children before `reached` end before `from`.
+int SkipBlanksAndComments(const CArea& block, int from, INT_PTR reached) {
   const CHtmlStr& text = block.m_dic->Text();
   int i = text.SkipBlanks(from);
-  for (const CMyPtr<CArea>& region : block.children) {
+  for (INT_PTR k = reached; k < block.children.GetSize(); ++k) {
+    const CArea* region = block.children[k].Get();
     if (region->end >= 0 && region->end < i) continue;
     if (region->start != i || region->kind != CArea::kComment) break;
     if (region->end < 0) return text.GetLength();
@@ -154,14 +184,16 @@ void Dic::C_sRule::ReadDeclarations() {
   const int brace = FindCharIn(u'{', start, end - 1);
   int pos = brace >= 0 ? brace + 1 : start;
   const int last = CharAt(end) == u'}' ? end - 1 : end;
+  INT_PTR reached = 0;  // the children before it end before pos
   while (pos <= last) {
-    const int a = SkipBlanksAndComments(*this, pos);
+    reached = FirstChildReaching(*this, pos, reached);
+    const int a = SkipBlanksAndComments(*this, pos, reached);
     if (a > last) break;
-    const int semicolon = FindOutsideRegions(*this, u';', a, last);
+    const int semicolon = FindOutsideRegions(*this, u';', a, last, reached);
     const int declarationLast = semicolon < 0 ? last : semicolon - 1;
     pos = declarationLast + 2;
     if (a > declarationLast) continue;  // an empty declaration
-    const int colon = FindOutsideRegions(*this, u':', a, declarationLast);
+    const int colon = FindOutsideRegions(*this, u':', a, declarationLast, reached);
     if (colon < 0) {
       AddPlainToken(a, declarationLast, kCssPropertyName);
       continue;
@@ -208,7 +240,7 @@ void Dic::C_sKeyframes::MakeToken() {
   if (!first) return;
   const CHtmlStr& text = m_dic->Text();
   const int b = text.SkipBlanks(start + 10);
-  const int e = text.FindSpaceBefore(b, first->start - 2);
+  const int e = SpaceOrLimit(text, b, first->start - 2);
   AddPlainToken(b, e, kCssAnimationName);
 }
 
@@ -242,12 +274,12 @@ int Dic::C_sPage::Reanalyse(int offset) {
   // looked for only in the prelude, so that it never reaches into the block or beyond.
   const CHtmlStr& text = m_dic->Text();
   const int preludeLast = first->start - 1;
-  const int s = text.FindSpace(start);
-  if (s < 0 || s > preludeLast) return 0;
+  const int s = FindSpaceIn(text, start, preludeLast);
+  if (s < 0) return 0;
   const int b = text.SkipBlanks(s);
   if (b >= text.GetLength() || b > preludeLast) return 0;
-  const int next = text.FindSpace(b + 1);
-  const int e = (next >= 0 && next - 1 < preludeLast) ? next - 1 : preludeLast;
+  const int next = FindSpaceIn(text, b + 1, preludeLast);
+  const int e = next >= 0 ? next - 1 : preludeLast;
   AddPlainToken(b, e, kCssPageSelector);
   return 0;
 }
@@ -267,8 +299,8 @@ int Dic::C_sOther::Analyse() {
     case kImport:
     case kCharset:
     case kNamespace: {
-      const int s = text.FindSpace(start);
-      if (s < 0 || s > end) break;
+      const int s = FindSpaceIn(text, start, end);
+      if (s < 0) break;
       const int b = text.SkipBlanks(s);
       if (b > end) break;
       AddPlainToken(b, end,
@@ -282,7 +314,7 @@ int Dic::C_sOther::Analyse() {
       // the run begins with a blank (" url("): a token beyond its region would be moved
       // wrongly when an edit before it moves the region.
       const int b = std::min(text.SkipBlanks(start), end + 1);
-      AddPlainToken(b, text.FindSpaceBefore(b, end), kCssKeyframeSelector);
+      AddPlainToken(b, SpaceOrLimit(text, b, end), kCssKeyframeSelector);
       break;
     }
     default: break;

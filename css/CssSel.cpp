@@ -73,6 +73,9 @@ void Dic::sel_el::Parse(int first, int last) {
   // selector in it (a growing array moves its steps, which clones nothing).
   int i = first;
   for (;;) {
+    // Blanks alone make no step: the blanks after a selector's last step ("a.b {") would
+    // otherwise grow the array by a step only to take it off again, for nearly every rule.
+    if (text.SkipBlanks(i) > last) break;
     m_data.emplace_back(m_dic);
     context& compound = m_data.back();
     const int next = compound.Parse(i, last);

@@ -36,6 +36,28 @@ int FindDelimiter(const CHtmlStr* text, int from, int last) {
   return -1;
 }
 
+// The first index in [from, last] of the text that holds the character, -1 when none.
+int FindCharBetween(const CHtmlStr* text, WCHAR sought, int from, int last) {
+  last = std::min(last, text->GetLength() - 1);
+  for (int i = std::max(from, 0); i <= last; ++i)
+    if (Ch(text, i) == sought) return i;
+  return -1;
+}
+
+// How many brackets and function calls the value being split on this thread is inside; each
+// thread splits its own values and keeps its own count.
+thread_local int t_argumentDepth = 0;
+// No real sheet nests brackets nearly this deep (see CSub_Val::ParseArguments).
+constexpr int kDeepestArguments = 64;
+
+// One level of brackets while it lives.
+struct ArgumentLevel {
+  ArgumentLevel() { ++t_argumentDepth; }
+  ~ArgumentLevel() { --t_argumentDepth; }
+  ArgumentLevel(const ArgumentLevel&) = delete;
+  ArgumentLevel& operator=(const ArgumentLevel&) = delete;
+};
+
 // The end and next index of a character reference whose delimiter search found `found`
 // (a ';' belongs to the reference, any other delimiter ends it before).
 void EndAtDelimiter(const CHtmlStr* text, int found, int fallbackEnd, int& end, int& next) {
@@ -207,6 +229,15 @@ int CSub_Val::AddAmpersandToken(int first, int last) {
 }
 
 void CSub_Val::ParseArguments(int from, int last, int& next) {
+  // Every level of brackets takes a frame of the stack here and in every walk of the tokens
+  // (counting, colouring, moving, deleting), so a value of many thousands of '(' ran the
+  // stack out: past a depth no real sheet reaches, the rest of the value stays in one token.
+  if (t_argumentDepth >= kDeepestArguments) {
+    end = last;
+    next = last + 1;
+    return;
+  }
+  const ArgumentLevel level;
   int i = from;
   while (i <= last) {
     if (Ch(m_text, i) == u')') {
@@ -242,8 +273,10 @@ QV_CSS_SUBTOKEN_CTOR(CSub_Val_OtherFragment, kCssValue)
 #undef QV_CSS_SUBTOKEN_CTOR
 
 void Dic::CSub_Rgb::Parse(int first, int last, int& next) {
-  const int close = m_text->GetText().Find(u')', first);
-  end = (close >= 0 && close <= last) ? close : last;
+  // The search stops at the value's end: searching the rest of the sheet made every colour
+  // function left open cost the length of the sheet after it.
+  const int close = FindCharBetween(m_text, u')', first, last);
+  end = close >= 0 ? close : last;
   next = end + 1;
 }
 
@@ -365,10 +398,19 @@ void Dic::CSub_Url::CopyScratch(CHtmlStr& scratch, int last) const {
 
 int Dic::CSub_Url::FindOutsideRegions(LPCWSTR sought, int last) const {
   if (start < 0 || start >= m_text->GetLength()) return -1;
-  CHtmlStr scratch;
-  CopyScratch(scratch, last);
-  const int at = scratch.FindInPlainText(0, sought);
-  return at < 0 ? -1 : at + start;
+  // The copy grows until it holds what is sought: copying up to `last` at once cost every
+  // reference the length of the rest of its declaration, the square of their number in a
+  // long list of them. A find at or before the copy's own `last` is what the whole stretch
+  // gives, as CopyScratch reads on beyond it.
+  const int whole = std::max(last, start);
+  for (int reach = 64;; reach *= 2) {
+    const int upTo = whole - start <= reach ? whole : start + reach;
+    CHtmlStr scratch;
+    CopyScratch(scratch, upTo);
+    const int at = scratch.FindInPlainText(0, sought);
+    if (upTo == whole) return at < 0 ? -1 : at + start;
+    if (at >= 0 && at + start <= upTo) return at + start;
+  }
 }
 
 BOOL Dic::CSub_Url::IsInRegionAt(int index) const {

@@ -1,11 +1,21 @@
 // How the style-sheet parser's time grows with the sheet: parse and colour ranges of sheets
-// made of one rule repeated, and of a mixed sheet, at doubling sizes. Prints the time of each
-// size and the log-log slope between the smallest and the largest (1.0 is linear), in wall
-// time and in the process's processor time (user and system, page faults included), which a
-// machine busy with other work disturbs less. Then, on
-// the 1 MB mixed sheet: the incremental re-parse after one typed character at 1 %, 50 % and
-// 99 %, given the whole new text and given the edit, and the parse beside lightningcss's
-// parse and print of the same sheet when node and the package are there
+// made of one rule repeated, of a mixed sheet and of two kinds only a tool or a mistake
+// writes (one huge block; open constructs without spaces), at doubling sizes. Prints each size's
+// times and the log-log slope of time against size (1.0 is linear). The slope is meant to
+// be the same on a busy machine as on an idle one, so:
+// - each size is run seven times and the median is taken (one run slowed by other work, or
+//   one lucky run, moves it less than a best or a mean), and the runs go round the sizes;
+// - the time is the thread's processor time (page faults included), which does not count
+//   the time the thread waits while other work has the processor; wall time is printed too;
+// - every run starts with the heap's free memory given back to the system, as on the first
+//   parse of a sheet: otherwise the small sheets reuse pages the previous run faulted in
+//   while the large ones, whose memory the heap gives back, fault in all of theirs, and
+//   the slope measures the heap's caching more than the parser;
+// - the slope is fitted by least squares over all sizes, not read off the two ends; it is
+//   printed for the fastest runs too, which other work can only slow, never speed up.
+// Then, on the 1 MB mixed sheet: the incremental re-parse after one typed character at
+// 1 %, 50 % and 99 %, given the whole new text and given the edit, and the parse beside
+// lightningcss's parse and print of the same sheet when node and the package are there
 // (scripts/install-bench-peers), skipped otherwise.
 #include <algorithm>
 #include <chrono>
@@ -18,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include "platform/mfc/String.h"
@@ -49,52 +61,91 @@ std::u16string Mixed(std::size_t size) {
   return sheet;
 }
 
-double ProcessorMs() {
+double ThreadProcessorMs() {
   timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
-struct Times {
-  double wall;
-  double processor;
+long ThreadPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+// One run: the parse, the detail pass and the colour ranges of the sheet.
+struct Run {
+  double processor;  // milliseconds of this thread's processor time
+  double wall;       // milliseconds
+  long faults;       // page faults
 };
 
-// Best of three runs, in milliseconds.
-Times ParseTimes(const std::u16string& sheet) {
-  Times best{1e30, 1e30};
-  for (int run = 0; run < 3; ++run) {
-    const double processor = ProcessorMs();
-    const auto begin = std::chrono::steady_clock::now();
-    CMildCss2 css;
-    css.Text().SetText(sheet.c_str());
-    css.Dic().ParseRange(0, css.Text().GetLength() - 1);
-    css.Dic().Root().Analyse();
-    CMildCss::CAreaDic::ColRangeA marks;
-    css.Dic().CollectColourRanges(marks);
-    const auto end = std::chrono::steady_clock::now();
-    best.processor = std::min(best.processor, ProcessorMs() - processor);
-    best.wall = std::min(best.wall, std::chrono::duration<double, std::milli>(end - begin).count());
-  }
+Run ParseOnce(const std::u16string& sheet) {
+  malloc_trim(0);
+  const long faults = ThreadPageFaults();
+  const double processor = ThreadProcessorMs();
+  const auto begin = std::chrono::steady_clock::now();
+  CMildCss2 css;
+  css.Text().SetText(sheet.c_str());
+  css.Dic().ParseRange(0, css.Text().GetLength() - 1);
+  css.Dic().Root().Analyse();
+  CMildCss::CAreaDic::ColRangeA marks;
+  css.Dic().CollectColourRanges(marks);
+  const auto end = std::chrono::steady_clock::now();
+  return {ThreadProcessorMs() - processor, std::chrono::duration<double, std::milli>(end - begin).count(),
+          ThreadPageFaults() - faults};
+}
+
+constexpr int kRuns = 7;
+
+// The shortest of kRuns runs in wall time, as the peer's figure is its best run.
+double BestParseMs(const std::u16string& sheet) {
+  double best = 1e30;
+  for (int run = 0; run < kRuns; ++run) best = std::min(best, ParseOnce(sheet).wall);
   return best;
 }
 
-double ParseMs(const std::u16string& sheet) { return ParseTimes(sheet).wall; }
-
-double Slope(double first, double last, const std::vector<std::u16string>& sheets) {
-  return std::log(last / first) / std::log(double(sheets.back().size()) / double(sheets.front().size()));
+// The least-squares slope of log(time) against log(size).
+double Slope(const std::vector<std::u16string>& sheets, const std::vector<double>& ms) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const double n = static_cast<double>(sheets.size());
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const double x = std::log(static_cast<double>(sheets[i].size()));
+    const double y = std::log(ms[i]);
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+  }
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
 }
 
+// The runs go round the sizes, so that a stretch of load from other work falls on all sizes
+// alike rather than on the runs of one.
 void Series(const char* name, const std::vector<std::u16string>& sheets) {
-  std::printf("%s\n", name);
-  std::vector<Times> times;
-  for (const auto& sheet : sheets) {
-    times.push_back(ParseTimes(sheet));
-    std::printf("  %8zu chars  %9.2f ms  %7.2f MB/s  processor %9.2f ms\n", sheet.size(), times.back().wall,
-                sheet.size() * 2 / 1e6 / (times.back().wall / 1e3), times.back().processor);
+  std::printf("%s (medians of %d runs)\n", name, kRuns);
+  std::vector<std::vector<Run>> runs(sheets.size());
+  for (int run = 0; run < kRuns; ++run)
+    for (std::size_t i = 0; i < sheets.size(); ++i) runs[i].push_back(ParseOnce(sheets[i]));
+  std::vector<double> processors, fastest, walls;
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    std::vector<Run>& r = runs[i];
+    const auto byProcessor = [](const Run& a, const Run& b) { return a.processor < b.processor; };
+    std::sort(r.begin(), r.end(), byProcessor);
+    const Run median = r[kRuns / 2];
+    std::vector<double> wall;
+    for (const Run& one : r) wall.push_back(one.wall);
+    std::sort(wall.begin(), wall.end());
+    const double medianWall = wall[kRuns / 2];
+    processors.push_back(median.processor);
+    fastest.push_back(r.front().processor);
+    walls.push_back(medianWall);
+    std::printf("  %8zu chars  processor %9.2f ms (runs %.2f to %.2f)  %6.2f MB/s  wall %9.2f ms  %6ld page faults\n",
+                sheets[i].size(), median.processor, r.front().processor, r.back().processor,
+                sheets[i].size() * 2 / 1e6 / (median.processor / 1e3), medianWall, median.faults);
   }
-  std::printf("  log-log slope %.2f (processor time %.2f)\n", Slope(times.front().wall, times.back().wall, sheets),
-              Slope(times.front().processor, times.back().processor, sheets));
+  std::printf("  log-log slope %.2f in processor time (fastest runs %.2f, wall time %.2f)\n",
+              Slope(sheets, processors), Slope(sheets, fastest), Slope(sheets, walls));
 }
 
 // Best of the runs of one typed character at the offset, in milliseconds: the text
@@ -163,6 +214,17 @@ int main() {
   for (std::size_t size = 256 * 1024; size <= 4096 * 1024; size *= 2) mixed.push_back(Mixed(size));
   Series("mixed sheet, 256 K to 4 M characters", mixed);
 
+  // Sheets no one writes by hand but a tool or a mistake may: one block of a great many
+  // quoted values and url references, and at-rules and colour functions left open in a sheet
+  // without spaces. Their searches once ran on through the rest of the block or sheet.
+  std::vector<std::u16string> block, open;
+  for (std::size_t count = 12000; count <= 192000; count *= 2) {
+    block.push_back(u"a{" + Repeat(u"b:'x' url(y);", count + count / 2) + u"}");
+    open.push_back(Repeat(u"@import'x';a{b:rgb(1}", count));
+  }
+  Series("one block of 18,000 to 288,000 quoted values and url references", block);
+  Series("@import'x';a{b:rgb(1} repeated 12,000 to 192,000 times", open);
+
   const std::u16string& sheet = mixed[2];
   std::printf("one typed character in the 1 MB mixed sheet (re-parse and re-analysis)\n");
   for (int percent : {1, 50, 99}) {
@@ -171,7 +233,7 @@ int main() {
                 TypedCharacterMs(sheet, at, false), TypedCharacterMs(sheet, at, true));
   }
 
-  const double ours = ParseMs(sheet);
+  const double ours = BestParseMs(sheet);
   const double peer = PeerMs(sheet);
   if (peer < 0)
     std::printf("lightningcss: skipped (no node, or no package under build/bench-peers)\n");

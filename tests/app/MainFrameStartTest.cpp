@@ -26,8 +26,14 @@ class MainFrameStart : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    savedResetRequested = A_settings::IsResetRequested();
     A_settings::SetResetRequested(true);
   }
+  void TearDown() override {
+    AppTest::TearDown();
+    A_settings::SetResetRequested(savedResetRequested);
+  }
+  bool savedResetRequested = false;
 };
 
 TEST_F(MainFrameStart, TheFirstBlankPageIsReportedOnce) {

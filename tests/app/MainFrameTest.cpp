@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/MainFrame.h"
@@ -47,7 +48,10 @@ class MainFrame : public ::testing::Test {
     folder = std::filesystem::temp_directory_path() /
              ("qv-mainframe-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(folder);
-    // A registry of its own, and the built-in settings whatever it holds.
+    // A registry of its own, and the built-in settings whatever it holds; both go back to
+    // what they were when the case ends.
+    if (const char* home = std::getenv("QUORVANE_HOME")) savedHome = home;
+    savedResetRequested = A_settings::IsResetRequested();
     setenv("QUORVANE_HOME", folder.c_str(), 1);
     RegistryReload();
     A_settings::SetResetRequested(true);
@@ -61,6 +65,12 @@ class MainFrame : public ::testing::Test {
     GetSettings().SetString(u"ViewAlignment", alignment.GetString());
     AfxClearResources();
     std::filesystem::remove_all(folder);
+    if (savedHome)
+      setenv("QUORVANE_HOME", savedHome->c_str(), 1);
+    else
+      unsetenv("QUORVANE_HOME");
+    RegistryReload();
+    A_settings::SetResetRequested(savedResetRequested);
   }
 
   // Loads the frame with the setting ViewAlignment and lets its initial pages complete.
@@ -78,6 +88,8 @@ class MainFrame : public ::testing::Test {
 
   ScopedServiceOverride<TimeSource> clock{g_timeSource, [] { return s_mainFrameNow; }};
   std::filesystem::path folder;
+  std::optional<std::string> savedHome;
+  bool savedResetRequested = false;
   CString alignment;
   CMainFrame* frame = nullptr;  // deletes itself with its window
 };

@@ -8,7 +8,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,9 @@ class MainFrameDocument : public ::testing::Test {
     m_display = InstallHeadlessDisplay();
     m_display->ClearModalRecord();
     m_display->SetModalHook(nullptr);
+    // A registry of its own and the built-in settings, until the case ends.
+    if (const char* home = std::getenv("QUORVANE_HOME")) m_savedHome = home;
+    m_savedResetRequested = A_settings::IsResetRequested();
     setenv("QUORVANE_HOME", m_dir.path().c_str(), 1);
     RegistryReload();
     A_settings::SetResetRequested(true);
@@ -84,6 +89,12 @@ class MainFrameDocument : public ::testing::Test {
     Pump();
     GetSettings().SetString(u"StartupDocumentFolder", m_startFolder);
     AfxClearResources();
+    if (m_savedHome)
+      setenv("QUORVANE_HOME", m_savedHome->c_str(), 1);
+    else
+      unsetenv("QUORVANE_HOME");
+    RegistryReload();
+    A_settings::SetResetRequested(m_savedResetRequested);
   }
 
   void Pump() {
@@ -172,6 +183,8 @@ class MainFrameDocument : public ::testing::Test {
   TempFolder m_dir;
   CHeadlessDisplay* m_display = nullptr;
   CString m_startFolder;
+  std::optional<std::string> m_savedHome;
+  bool m_savedResetRequested = false;
   CRichEditCtrl m_edit;
   CTestFrame* frame = nullptr;  // deletes itself with its window
 };

@@ -125,6 +125,29 @@ TEST(CascadeSelector, CopyHasItsOwnTextAndSelectors) {
   EXPECT_EQ(U8(classes.Join(u",")), "a");
 }
 
+// Every ":not(" holds its argument a level deeper, parsed, copied, walked and freed in a frame
+// of the stack each; a selector of them nested by the hundred thousand ran the stack out.
+TEST(CascadeSelector, NotNestedByTheHundredThousandIsParsedCopiedAndWalked) {
+  std::string nested;
+  for (int i = 0; i < 100000; ++i) nested += ":not(";
+  const std::string selector = "p" + nested + ".a";
+  CCascade::sel s;
+  s.Parse(W(selector.c_str()).GetString());
+  ASSERT_EQ(s.GetSize(), 1);
+  const CCascade::sel copy(s);
+  EXPECT_EQ(TextOf(copy), TextOf(s));
+  CStrArray tags;
+  copy.CollectTagNames(tags);
+  EXPECT_EQ(U8(tags.Join(u",")), "p");
+  // The style-sheet parser reads the same selectors, and the rule after them as ever.
+  Parsed p((selector + "{}q{color:red}").c_str());
+  Dic::ColRangeA marks;
+  p.css.Dic().CollectColourRanges(marks);
+  EXPECT_FALSE(marks.IsEmpty());
+  ASSERT_EQ(p.Root().children.GetSize(), 4);
+  EXPECT_EQ(Tokens(*p.Root().children[3]), "111:color 112:red");
+}
+
 TEST(CascadeSelector, DescriptionsOfCombinatorsAndSelectors) {
   CHtmlStr text(u"a > b");
   CCascade::sel_el el;

@@ -64,7 +64,7 @@ cascades LoadAll(engine::Document* doc, CCascade::in_str_array* rows = nullptr) 
   return list;
 }
 
-CComPtr<IHTMLElement> ById(engine::Document* doc, LPCWSTR id) {
+CComPtr<IHTMLElement> SheetsElementById(engine::Document* doc, LPCWSTR id) {
   CComPtr<IHTMLElement> e;
   doc->getElementById(CComBSTR(id), &e);
   return e;
@@ -133,10 +133,10 @@ TEST_F(StyleSheetModel, ADataUrlDeclarationStaysWhole) {
 }
 
 TEST_F(StyleSheetModel, MatchingGivesAscendingOrderNumbers) {
-  EXPECT_EQ(Numbers(list, ById(doc, u"h")), (std::vector<int>{1}));  // h1, h2 matches an h2
-  EXPECT_EQ(Numbers(list, ById(doc, u"p")), (std::vector<int>{0}));
-  EXPECT_EQ(Numbers(list, ById(doc, u"main")), (std::vector<int>{0, 2, 4}));
-  EXPECT_EQ(Numbers(list, ById(doc, u"li")), (std::vector<int>{3}));
+  EXPECT_EQ(Numbers(list, SheetsElementById(doc, u"h")), (std::vector<int>{1}));  // h1, h2 matches an h2
+  EXPECT_EQ(Numbers(list, SheetsElementById(doc, u"p")), (std::vector<int>{0}));
+  EXPECT_EQ(Numbers(list, SheetsElementById(doc, u"main")), (std::vector<int>{0, 2, 4}));
+  EXPECT_EQ(Numbers(list, SheetsElementById(doc, u"li")), (std::vector<int>{3}));
   EXPECT_EQ(Numbers(list, nullptr), (std::vector<int>{}));
 }
 

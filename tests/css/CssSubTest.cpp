@@ -84,6 +84,34 @@ TEST(CssSub, ColourRangesNestInsideTheValue) {
   EXPECT_EQ(Marks(marks), "+115[0,0] -115[0] +111[2,6] -111[6] +112[8,11] +132[8,11] -112[11] -132[11]");
 }
 
+// Each level of brackets or function calls is a frame of the stack for every walk of the
+// tokens; values nested by the hundred thousand ran it out. However deep, the sheet is
+// parsed, walked (colour marks, a description inside, the move after an edit before it) and
+// freed, and the rule after it is read as ever.
+TEST(CssSub, ValuesNestedByTheHundredThousandAreParsedAndWalkedWithoutExhaustingTheStack) {
+  for (const std::string opener : {"(", "f(", "calc(", "rgb("}) {
+    std::string nested;
+    for (int i = 0; i < 100000; ++i) nested += opener;
+    const std::string sheet = "a{b:" + nested + "}p{color:red}";
+    Parsed p(sheet.c_str());
+    ASSERT_EQ(p.Root().children.GetSize(), 4) << opener;
+    const CArea& deep = *p.Root().children[1];
+    ASSERT_EQ(deep.tokens.GetSize(), 2) << opener;
+    EXPECT_EQ(deep.tokens[1]->start, 4) << opener;
+    EXPECT_EQ(deep.tokens[1]->end, 3 + static_cast<int>(nested.size())) << opener;
+    EXPECT_EQ(Tokens(*p.Root().children[3]), "111:color 112:red") << opener;
+    Dic::ColRangeA marks;
+    p.css.Dic().CollectColourRanges(marks);
+    EXPECT_FALSE(marks.IsEmpty()) << opener;
+    CString text;
+    EXPECT_NE(p.css.Dic().DescribeAt(4 + static_cast<int>(nested.size()) / 2, text), 0) << opener;
+    p.css.Text().InsertAt(u"x", 0);
+    ASSERT_EQ(p.css.Dic().ReparseEdit(0, 0, 1), 0) << opener;
+    ASSERT_EQ(p.css.Dic().ReanalyseFrom(0), 0) << opener;
+    EXPECT_EQ(p.Root().children[1]->tokens[1]->start, 5) << opener;
+  }
+}
+
 TEST(CssSub, ListSubTextsOfATokenWithoutSubTokensIsItsText) {
   CHtmlStr text(u"abc");
   Dic::CSub plain(&text, 0, 2, 111);

@@ -121,6 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"@keyframes spin { from {a:b} to {c:d} }",
                   "136:from  111:a 112:b 136:to  111:c 112:d 136: 135:spin "},
         TokenCase{"p{color}", "111:color"},
+        // Searches that stop at the end of a token's stretch find what they found running on.
+        TokenCase{"@import'a.css';\np{}", ""},
+        TokenCase{"@charset'x'; p{}", ""},
+        TokenCase{"@keyframes k{from{a:b}to {c:d}}", "136:from 111:a 112:b 136:to  111:c 112:d 135:k"},
+        TokenCase{"a{color:rgb(1,2;x:y}p{z:w)}", "111:color 112:rgb(1,2;x:y 111:z 112:w)"},
+        TokenCase{"a{b:url(x;c:d}p{e:f)}", "111:b 112:url(x;c:d}p{e:f)"},
+        // A block's many comments, quoted strings and url references each keep their
+        // declaration.
+        TokenCase{"a{/*1*/b:'x;';/*2*/c:url(y;z);d:\"w\";/*3*/e:f}",
+                  "111:b 112:'x;' 111:c 112:url(y;z) 111:d 112:\"w\" 111:e 112:f"},
         TokenCase{"p{x:1;;y:2}", "111:x 112:1 111:y 112:2"}));
 
 TEST(MildCssDeclarations, QuotedAttributeValueDropsItsQuotes) {

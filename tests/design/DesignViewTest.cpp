@@ -24,7 +24,7 @@
 
 namespace {
 
-DWORD s_now = 0;  // the manual clock; the test thread only
+DWORD s_designViewNow = 0;  // the manual clock; the test thread only
 
 int DesignViewPumpPending() {
   int count = 0;
@@ -66,7 +66,7 @@ class DesignView : public ::testing::Test {
     view->Navigate(url.c_str());
     for (int i = 0; i < 100 && !(view->IsBodyComplete() && view->GetLocationURL().str() == url); ++i) {
       DesignViewPumpPending();
-      s_now += 100;
+      s_designViewNow += 100;
     }
     ASSERT_EQ(1, view->IsBodyComplete());
     ASSERT_EQ(url, view->GetLocationURL().str());
@@ -82,7 +82,7 @@ class DesignView : public ::testing::Test {
     return text;
   }
 
-  ScopedServiceOverride<TimeSource> clock{g_timeSource, [] { return s_now; }};
+  ScopedServiceOverride<TimeSource> clock{g_timeSource, [] { return s_designViewNow; }};
   std::filesystem::path folder;
   CFrameWnd* frame = nullptr;      // deletes itself with its window
   CDesignView* view = nullptr;     // likewise

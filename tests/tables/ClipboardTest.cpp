@@ -21,7 +21,7 @@ CElementPtrA CellsByText(const CElementPtr& table, std::initializer_list<const c
   return cells;
 }
 
-void Select(CCellSelComb& selection, const CElementPtr& table, std::initializer_list<const char*> texts) {
+void ClipboardSelect(CCellSelComb& selection, const CElementPtr& table, std::initializer_list<const char*> texts) {
   selection.ClearAll();
   selection.SelectCells(CellsByText(table, texts));
 }
@@ -70,7 +70,7 @@ TEST(TableClipTextTest, CfHtmlOffsetsOfTheFourCellExample) {
   auto doc = LoadHtml(kTwoByTwo);
   CElementPtr table = ById(doc, u"t");
   CCellSelComb selection;
-  Select(selection, table, {"a", "b", "c", "d"});
+  ClipboardSelect(selection, table, {"a", "b", "c", "d"});
   CString text;
   selection.GetHtmlClipText(text);
   EXPECT_EQ(Header(text, "StartHTML"), "000000151");
@@ -89,7 +89,7 @@ TEST(TableClipTextTest, LocationAndPlainText) {
   auto doc = LoadHtml(kTwoByTwo);
   CElementPtr table = ById(doc, u"t");
   CCellSelComb selection;
-  Select(selection, table, {"a", "b", "c", "d"});
+  ClipboardSelect(selection, table, {"a", "b", "c", "d"});
   CString location, plain;
   selection.GetCellLocationText(location, selection.GetTopLeftCell());
   EXPECT_EQ(U8(location), "<0,0>{4}[0,0,1,1](0,0,1,1)(0,1,1,1)(1,0,1,1)(1,1,1,1)");
@@ -97,7 +97,7 @@ TEST(TableClipTextTest, LocationAndPlainText) {
   selection.GetCellListText(plain);
   EXPECT_EQ(U8(plain), "a\tb\r\nc\td");
 
-  Select(selection, table, {"a", "b", "d"});
+  ClipboardSelect(selection, table, {"a", "b", "d"});
   selection.GetCellLocationText(location, selection.GetTopLeftCell());
   EXPECT_EQ(U8(location), "<0,0>{3}[0,0,1,1](0,0,1,1)(0,1,1,1)(1,1,1,1)");
   CString own, block;
@@ -116,7 +116,7 @@ TEST(TableClipTextTest, GridPositionsOfSpanningCells) {
   auto doc = LoadHtml("<table id=t><tr><td>a</td><td colspan=2>b</td><td>c</td></tr></table>");
   CElementPtr table = ById(doc, u"t");
   CCellSelComb selection;
-  Select(selection, table, {"b", "c"});
+  ClipboardSelect(selection, table, {"b", "c"});
   CString location;
   selection.GetCellLocationText(location, selection.GetTopLeftCell());
   EXPECT_EQ(U8(location), "<0,1>{2}[1,0,3,0](0,1,1,2)(0,3,1,1)");
@@ -130,7 +130,7 @@ TEST(TableClipTextTest, FragmentCountsUtf8BytesAndKeepsLineBreaks) {
   auto doc = LoadHtml("<table id=t><tr><td>日</td><td><pre>x\ny</pre></td></tr></table>");
   CElementPtr table = ById(doc, u"t");
   CCellSelComb selection;
-  Select(selection, table, {"日"});
+  ClipboardSelect(selection, table, {"日"});
   CString text;
   selection.GetHtmlClipText(text);
   EXPECT_EQ(Header(text, "EndFragment"), "000000" + std::to_string(295 + 12));  // <td>日</td>: 9 + 3 bytes
@@ -206,7 +206,7 @@ TEST(TableClipboardTest, CopyPutsAllFormatsAndAToken) {
   // On the heap: the data object's token holds a reference to the behaviour until revoked.
   CComPtr<ClipboardQuietBehave> behave(new ClipboardQuietBehave);
   behave->SetTable(table);
-  Select(behave->m_selection, table, {"a", "b", "c", "d"});
+  ClipboardSelect(behave->m_selection, table, {"a", "b", "c", "d"});
   behave->CopyCells();
   ASSERT_TRUE(OpenClipboard(nullptr));
   for (LPCWSTR name : {CTableClip::kInformation, CTableClip::kInformation2, CTableClip::kHtmlFormat,

@@ -25,7 +25,7 @@ namespace {
 constexpr int kImageLeft = 20;
 constexpr int kImageTop = 30;
 
-std::string U8(const CString& s) { return Utf16ToUtf8(s.str()); }
+std::string MapBehaveU8(const CString& s) { return Utf16ToUtf8(s.str()); }
 
 // A 160 by 120 light grey picture for the page's image.
 std::string WriteImage() {
@@ -68,11 +68,11 @@ class MapBehave : public ::testing::Test {
     area.SetShape(shape);
     area.SetCoordsText(coords);
   }
-  std::string Coords() { return U8(area.GetCoordsText()); }
+  std::string Coords() { return MapBehaveU8(area.GetCoordsText()); }
   std::string Cursor() {
     CString value;
     CElementPtr(Image()).GetInlineStyleValue(u"cursor", value);
-    return U8(value);
+    return MapBehaveU8(value);
   }
 
   // Mouse messages at points relative to the image, with the keys held as given.
@@ -154,7 +154,7 @@ TEST_F(MapBehave, TooFewNumbersOrAnUnknownShapeDrawNothing) {
   for (const Case& c : cases) {
     Area(c.shape, c.coords);
     InvalidateRect(page.view->window(), nullptr, FALSE);
-    EXPECT_EQ(Pixel(POINT{35, 10}), image) << U8(c.coords);
+    EXPECT_EQ(Pixel(POINT{35, 10}), image) << MapBehaveU8(c.coords);
   }
 }
 
@@ -287,7 +287,7 @@ TEST_F(MapBehave, CursorsTellWhatAPressWouldDo) {
       EXPECT_EQ(::GetCursor(), expected) << c.what;
     }
     // The position label follows the mouse whatever the shape.
-    EXPECT_EQ(U8(area.GetPositionText()), "( " + std::to_string(c.at.x) + ", " + std::to_string(c.at.y) + " )")
+    EXPECT_EQ(MapBehaveU8(area.GetPositionText()), "( " + std::to_string(c.at.x) + ", " + std::to_string(c.at.y) + " )")
         << c.what;
   }
 }
@@ -350,9 +350,9 @@ TEST_F(MapBehave, TheAreaEditorShowsTheValuesItWasGiven) {
   coords.ParseList(u" 3, 4 ,-5");
   CClickMapAreaValues values;
   values.SetCoords(coords);
-  EXPECT_EQ(U8(values.GetCoordsText()), "3,4,-5");
+  EXPECT_EQ(MapBehaveU8(values.GetCoordsText()), "3,4,-5");
   values.SetCoords(CIntArray());
-  EXPECT_EQ(U8(values.GetCoordsText()), "");
+  EXPECT_EQ(MapBehaveU8(values.GetCoordsText()), "");
   EXPECT_EQ(values.GetShape(), kMapShapeRect);
   EXPECT_EQ(values.GetLineColor(), 0xFF0000u);
 }
@@ -368,7 +368,7 @@ TEST(MapBehaveObject, AnswersTheEngineAsABehaviourOfOneName) {
   for (const Case& c : cases) {
     CComBSTR url(c.url);
     IElementBehavior* found = reinterpret_cast<IElementBehavior*>(0x1);
-    EXPECT_EQ(behave->FindBehavior(nullptr, url, nullptr, &found), c.expected) << U8(c.url);
+    EXPECT_EQ(behave->FindBehavior(nullptr, url, nullptr, &found), c.expected) << MapBehaveU8(c.url);
     if (found && c.expected == S_OK) found->Release();
     if (c.expected != S_OK) EXPECT_EQ(found, nullptr);
   }

@@ -19,13 +19,13 @@
 
 namespace {
 
-void Write(LPCWSTR subkey, LPCWSTR name, LPCWSTR text) {
+void SettingsWrite(LPCWSTR subkey, LPCWSTR name, LPCWSTR text) {
   CReg::CKey key;
   key.Open(subkey);
   CReg().SetValue(key.m_hKey, name, text);
 }
 
-CString Read(LPCWSTR subkey, LPCWSTR name) {
+CString SettingsRead(LPCWSTR subkey, LPCWSTR name) {
   CReg::CKey key;
   key.Open(subkey);
   return CReg().QueryString(key.m_hKey, name);
@@ -190,9 +190,9 @@ TEST_F(SettingsTest, EveryGroupSurvivesASaveAndALoad) {
   EXPECT_EQ(s.GetClassStyle(u".comment", u"p"), CString(u"color:red"));
   EXPECT_EQ(s.GetClassStyle(u".comment", u"DIV"), CString(u" color:green"));
 
-  EXPECT_EQ(Read(u"WinRect", u"E6A2"), CString(u"0,0,640,480"));
-  EXPECT_EQ(Read(u"TagSettings\\LI", u"DisplayType"), CString(u"1"));
-  EXPECT_EQ(Read(u"", u"toolbar3"), CString(u"137,0,132"));
+  EXPECT_EQ(SettingsRead(u"WinRect", u"E6A2"), CString(u"0,0,640,480"));
+  EXPECT_EQ(SettingsRead(u"TagSettings\\LI", u"DisplayType"), CString(u"1"));
+  EXPECT_EQ(SettingsRead(u"", u"toolbar3"), CString(u"137,0,132"));
 }
 
 TEST_F(SettingsTest, AFirstStartKeepsTheDefaultsAndTheFirstCloseWritesTheWholeLayout) {
@@ -208,9 +208,9 @@ TEST_F(SettingsTest, AFirstStartKeepsTheDefaultsAndTheFirstCloseWritesTheWholeLa
   DWORD tags = 0;
   CountValues(u"TagSettings", &tags);
   EXPECT_EQ(tags, 128u);
-  EXPECT_EQ(Read(u"", u"doctype8"), CString(u" "));
-  EXPECT_EQ(Read(u"", u"UrlEncodingEnableUTF8"), CString(u"1"));
-  EXPECT_EQ(Read(u"TagSettings\\!", u"DisplayType"), CString(u"1"));
+  EXPECT_EQ(SettingsRead(u"", u"doctype8"), CString(u" "));
+  EXPECT_EQ(SettingsRead(u"", u"UrlEncodingEnableUTF8"), CString(u"1"));
+  EXPECT_EQ(SettingsRead(u"TagSettings\\!", u"DisplayType"), CString(u"1"));
   // Empty class styles are not stored.
   EXPECT_EQ(CountValues(u"TagSettings\\P\\OptionStyle"), 0u);
 }
@@ -221,9 +221,9 @@ std::atomic<int> g_registryWrites{0};
 void CountRegistryWrite(const char*) { ++g_registryWrites; }
 
 TEST_F(SettingsTest, LoadingNeverWritesAndAnUnchangedSaveWritesNothing) {
-  Write(u"", u"DownloadImages", u"1");
-  Write(u"", u"Videos", u"1");
-  Write(u"", u"BGSounds", u"0");
+  SettingsWrite(u"", u"DownloadImages", u"1");
+  SettingsWrite(u"", u"Videos", u"1");
+  SettingsWrite(u"", u"BGSounds", u"0");
   SetRegistryWriteHook(CountRegistryWrite);
   g_registryWrites = 0;
   A_settings s;
@@ -239,22 +239,22 @@ TEST_F(SettingsTest, LoadingNeverWritesAndAnUnchangedSaveWritesNothing) {
   s.Save();
   EXPECT_EQ(g_registryWrites.load(), 1);
   SetRegistryWriteHook(nullptr);
-  EXPECT_EQ(Read(u"", u"ViewAlignment"), CString(u"horizontal"));
+  EXPECT_EQ(SettingsRead(u"", u"ViewAlignment"), CString(u"horizontal"));
 }
 
 // ---- when the defaults stay ---------------------------------------------------------------
 
 TEST_F(SettingsTest, TwoValuesKeepTheDefaultsAndThreeLoadTheStore) {
-  Write(u"", u"DownloadImages", u"1");
-  Write(u"", u"Videos", u"1");
-  Write(u"TagSettings\\LI", u"DisplayType", u"2");  // subkeys do not count
+  SettingsWrite(u"", u"DownloadImages", u"1");
+  SettingsWrite(u"", u"Videos", u"1");
+  SettingsWrite(u"TagSettings\\LI", u"DisplayType", u"2");  // subkeys do not count
   {
     A_settings s;
     s.Load();
     EXPECT_EQ(s.defaultsKept, 1);
     EXPECT_EQ(s.GetTagBreakKind(u"LI"), 3);
   }
-  Write(u"", u"BGSounds", u"1");
+  SettingsWrite(u"", u"BGSounds", u"1");
   A_settings s;
   s.Load();
   EXPECT_EQ(s.defaultsKept, 0);
@@ -283,7 +283,7 @@ TEST_F(SettingsTest, AResetRequestOrShiftHeldKeepsTheDefaultsOfACompleteRegistry
     EXPECT_EQ(s.GetViewAlignment(), CString(u"vertical"));
     s.Save();  // the close still writes everything back
   }
-  EXPECT_EQ(Read(u"", u"ViewAlignment"), CString(u"vertical"));
+  EXPECT_EQ(SettingsRead(u"", u"ViewAlignment"), CString(u"vertical"));
   A_settings::SetResetRequested(false);
 
   {
@@ -320,8 +320,8 @@ TEST_F(SettingsTest, DocumentTypesRemovedByTheUserDoNotComeBackAtTheNextStart) {
     EXPECT_EQ(s.doctypes[2].valueName, CString(u"doctype3"));
     s.Save();
   }
-  EXPECT_TRUE(Read(u"", u"doctype4").IsEmpty());
-  EXPECT_TRUE(Read(u"", u"doctype20").IsEmpty());
+  EXPECT_TRUE(SettingsRead(u"", u"doctype4").IsEmpty());
+  EXPECT_TRUE(SettingsRead(u"", u"doctype20").IsEmpty());
   A_settings s;
   s.Load();
   CStrArray list;
@@ -357,7 +357,7 @@ TEST_F(SettingsTest, MalformedValuesKeepTheDefaultsOrAreSkipped) {
       {u"WinRect", u"five", u"0,0,1,2,3"},
       {u"WinRect", u"good", u"0,0,300,200"},
   };
-  for (const Case& c : cases) Write(c.subkey, c.name, c.text);
+  for (const Case& c : cases) SettingsWrite(c.subkey, c.name, c.text);
   A_settings s;
   s.Load();
   ASSERT_EQ(s.defaultsKept, 0);

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
+std::string IniFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -109,7 +109,7 @@ TEST_F(SettingsFileTest, TheExportWritesEveryGroupAsLinesAndTheImportReadsThemBa
   MakeWindow(m_first, u"Ab", 0, 0, 321, 123, true);
   Number(u"MaxBackupSize") = 77;
   GetSettings().ExportIni();
-  const std::string text = ReadBytes(A_settings::GetIniPath().ToUtf8());
+  const std::string text = IniFileBytes(A_settings::GetIniPath().ToUtf8());
   ASSERT_FALSE(text.empty());
   for (const char* line : {"DownloadImages 1\r\n", "MaxBackupSize 77\r\n", "TimedBackupMinute 5\r\n",
                            "doctype7 HTML5 <!doctype%20html>\r\n", "doctype8  \r\n", "toolbar3 132,137\r\n",

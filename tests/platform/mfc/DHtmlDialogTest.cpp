@@ -160,7 +160,7 @@ void TypeText(const char16_t* text) {
   PumpPending();
 }
 
-void Press(UINT vk) {
+void DHtmlPress(UINT vk) {
   InjectKey(vk, true);
   InjectKey(vk, false);
 }
@@ -190,19 +190,19 @@ TEST_F(DHtmlDialogTest, TypedTextChecksAndChoicesReachTheDialogAndEnterEndsItWit
     shownSize = forms.selectedIndex(d.Page()->elementById(u"size"));
     shownBold = forms.checked(d.Page()->elementById(u"bold")) ? 1 : 0;
     Click(d.ScreenPoint(u"name"));
-    Press(VK_END);
+    DHtmlPress(VK_END);
     TypeText(u" 追加");
     Click(d.ScreenPoint(u"bold"));
     // The select's list opens under it; Up chooses the one before, Enter closes the list
     // and leaves the dialog open.
     Click(d.ScreenPoint(u"size"));
-    Press(VK_UP);
-    Press(VK_RETURN);
+    DHtmlPress(VK_UP);
+    DHtmlPress(VK_RETURN);
     PumpPending();
     Click(d.ScreenPoint(u"apply"));
     // Enter on a focused button is the button's; from the field it ends the dialog.
     Click(d.ScreenPoint(u"name"));
-    Press(VK_RETURN);
+    DHtmlPress(VK_RETURN);
   };
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(shownName, CString(u"初期値"));
@@ -234,7 +234,7 @@ TEST_F(DHtmlDialogTest, EscCancelsAndKeepsTheMembers) {
     Click(d.ScreenPoint(u"name"));
     TypeText(u"x");
     Click(d.ScreenPoint(u"bold"));
-    Press(VK_ESCAPE);
+    DHtmlPress(VK_ESCAPE);
   };
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(dialog.m_name, CString(u"初期値"));

@@ -53,7 +53,7 @@ INT_PTR Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
-void Key(HWND target, UINT key) {
+void DialogManagerKey(HWND target, UINT key) {
   MSG msg{target, WM_KEYDOWN, key, 0, 0, {0, 0}};
   ASSERT_TRUE(IsDialogMessageW(GetParent(target) ? GetParent(target) : target, &msg));
 }
@@ -78,13 +78,13 @@ TEST(DialogManager, ProcedureSeesTheDialogAndTheKeyboardEndsIt) {
 
   ShowWindow(dialog, SW_SHOWNORMAL);
   SetFocus(edit);
-  Key(edit, VK_TAB);
+  DialogManagerKey(edit, VK_TAB);
   EXPECT_EQ(GetFocus(), ok);
-  Key(GetFocus(), VK_RETURN);  // the focused push button
+  DialogManagerKey(GetFocus(), VK_RETURN);  // the focused push button
   SetFocus(edit);
-  Key(edit, VK_RETURN);  // from the edit field: the default button
+  DialogManagerKey(edit, VK_RETURN);  // from the edit field: the default button
   EXPECT_EQ(g_seen.commands, (std::vector<UINT>{IDOK, IDOK}));
-  Key(edit, VK_ESCAPE);
+  DialogManagerKey(edit, VK_ESCAPE);
   EXPECT_EQ(g_seen.commands.back(), static_cast<UINT>(IDCANCEL));
   EXPECT_EQ(GetDialogResult(dialog), 7);
   EXPECT_FALSE(IsWindowVisible(dialog));

@@ -32,7 +32,7 @@ namespace {
 
 constexpr UINT WM_PAGE_READY = WM_APP + 41;
 
-void PumpPending() {
+void ColorDlgPumpPending() {
   MSG msg{};
   for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++i)
     if (!AfxPumpMessage()) break;
@@ -41,9 +41,9 @@ void PumpPending() {
 void Click(POINT p) {
   InjectMouseMove(p);
   InjectMouseButton(MouseButton::Left, true, p);
-  PumpPending();
+  ColorDlgPumpPending();
   InjectMouseButton(MouseButton::Left, false, p);
-  PumpPending();
+  ColorDlgPumpPending();
 }
 
 // The page's colours as the application would collect them.
