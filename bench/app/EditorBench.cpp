@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/RealPages.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "source/RichSView.h"
+#include "sync/UpdateLocA2.h"
 #include "text/StrArray.h"
 
 namespace {
@@ -54,6 +56,13 @@ engine::Element* FirstParagraph(CHeadlessDriver& driver) {
   for (engine::Node* node = document ? document->body() : nullptr; node; node = node->nextInTree(document->body()))
     if (engine::Element* element = node->asElement(); element && element->is(u"p")) return element;
   return nullptr;
+}
+
+// CPU time of the calling thread (the editor's UI thread), in milliseconds.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 std::string Home() { return (fs::temp_directory_path() / ("qv-bench-home-" + std::to_string(::getpid()))).string(); }
@@ -111,28 +120,42 @@ void BM_FullDesignToSource(benchmark::State& state) {
 }
 BENCHMARK(BM_FullDesignToSource)->Arg(1 << 20)->Arg(2 << 20)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// One character typed in the source view (wall time until the design page shows it; the
-// editor's own delay of about one second on its clock is reported as "clock_ms").
+// One character typed in the source view: wall time until the design page shows it, and as
+// "ui_cpu_ms" the UI thread's processor time over it. The editor re-renders the place after a
+// fixed delay on its clock ("clock_ms", from the key to the page showing it). The clock goes over
+// that delay in steps of 10 ms, each step's messages handled and idle work only where one of them
+// starts it, as in the program's own loop; past it, in single steps until the page shows the
+// character. So the figure is the editor's own work beyond the delay, not idle passes of the
+// waiting.
 void BM_TypedCharSourceToDesign(benchmark::State& state) {
   CHeadlessDriver driver(Home());
   if (!driver.Start({}, true) || !ShowBigPage(driver, static_cast<std::size_t>(state.range(0)))) {
     state.SkipWithError("the editor did not reach page ready");
     return;
   }
+  // The full update's confirming stages rewrite the source on the editor's clock: they finish
+  // before the place to type is found, and the undo writer writes their snapshots in the
+  // seconds a person takes before typing.
+  driver.Advance(1000);
+  driver.SourceEdit()->GetUndoStore().Flush();
   DWORD clock = 0;
+  double cpu = 0;
   // Where to type is found before the clock starts: reading the whole source is no part of a
   // keystroke.
   const int at = static_cast<int>(driver.SourceText().str().find(u"最初の段落"));
+  auto shown = [&] { return VisibleText(FirstParagraph(driver)).find(u"x最初") != std::u16string::npos; };
   for (auto _ : state) {
     driver.SourceEdit()->SetSel(at, at);
     const DWORD start = CHeadlessDriver::Now();
+    const double startCpu = ThreadCpuMs();
     driver.TypeText(driver.SourceWindow(), u"x");
-    while (VisibleText(FirstParagraph(driver)).find(u"x最初") == std::u16string::npos &&
-           CHeadlessDriver::Now() - start < 5000)
-      driver.Advance(10, 10);
+    driver.Advance(CUpdateLocA2::kDelay, 10);
+    while (!shown() && CHeadlessDriver::Now() - start < 5000) driver.Advance(10, 10);
     clock = CHeadlessDriver::Now() - start;
+    cpu += ThreadCpuMs() - startCpu;
   }
   state.counters["clock_ms"] = clock;
+  state.counters["ui_cpu_ms"] = cpu / static_cast<double>(state.iterations());
 }
 // One iteration: a second character would find the first one already shown. Five editors,
 // one keystroke each, give a median steadier than one keystroke on a busy machine.

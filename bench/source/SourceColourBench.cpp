@@ -40,6 +40,7 @@
 #include "source/KeyResult.h"
 #include "source/RichSView.h"
 #include "source/TipWinThread2.h"
+#include "sync/UpdateLocA2.h"
 
 namespace {
 
@@ -157,32 +158,53 @@ void BM_ColourWholePage_1MB(benchmark::State& state) {
 BENCHMARK(BM_ColourWholePage_1MB)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A character typed into a paragraph in the middle of the page: wall time until the colouring
-// thread's result for that place was applied (the editor's own delay before it asks, on its
-// clock, is reported as "clock_ms").
+// thread's result for that place was applied and taken as an undo step, and as "ui_cpu_ms" the UI
+// thread's processor time over it. The editor asks for the colours after a fixed delay on its
+// clock ("clock_ms", from the key to the result). The clock goes over that delay in steps of
+// 10 ms, each step's messages handled and idle work only where one of them starts it, as in the
+// program's own loop; then it stands while the colouring thread works, and its result is handled
+// when it comes (looked for every 0.1 ms at most). So the figure is the editor's own work (the
+// key, its timers, the design view's update and the result) and the colouring thread's, not idle
+// passes and sleeps of the waiting.
 void BM_KeystrokeToColour(benchmark::State& state) {
   CHeadlessDriver driver(Home());
   if (!driver.Start({}, true) || !ShowBigPage(driver, static_cast<std::size_t>(state.range(0)))) {
     state.SkipWithError("the editor did not reach page ready");
     return;
   }
+  // The full update's confirming stages rewrite the source on the editor's clock: they finish
+  // before the place to type is found, or the first key's time would hold the rewrite and the
+  // keys after it would land wherever the rewrite moved the text.
+  driver.Advance(1000);
   CRichSView* edit = driver.SourceEdit();
   const std::u16string text = driver.SourceText().GetString();
   int at = static_cast<int>(text.find(u"これは日本語の段落です。", text.size() / 2));
   DWORD clock = 0;
+  double cpu = 0;
   for (auto _ : state) {
+    // In the program a second passes between a key and its colours, in which the undo writer
+    // has long written the snapshot of the key before; here the clock jumps over that second,
+    // so the writer is given its time before the key.
+    edit->GetUndoStore().Flush();
     const int before = edit->GetUndoStore().CountSnapshots();
     edit->SetSel(at, at);
     const auto start = std::chrono::steady_clock::now();
+    const double startCpu = ThreadCpuMs();
     const DWORD startClock = CHeadlessDriver::Now();
     // "=" starts a completion job as well as a colouring request.
     driver.TypeText(driver.SourceWindow(), u"=");
     ++at;
+    driver.Advance(CUpdateLocA2::kDelay, 10);
     while (edit->GetUndoStore().CountSnapshots() == before &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-      driver.Advance(10, 10);
-      if (edit->GetUndoStore().CountSnapshots() == before) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      MSG waiting;
+      if (::PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE))
+        driver.Pump();
+      else  // a short nap: a spin would count as the UI thread's work
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
     clock = CHeadlessDriver::Now() - startClock;
+    cpu += ThreadCpuMs() - startCpu;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
     if (edit->GetUndoStore().CountSnapshots() == before) {
@@ -191,6 +213,7 @@ void BM_KeystrokeToColour(benchmark::State& state) {
     }
   }
   state.counters["clock_ms"] = clock;
+  state.counters["ui_cpu_ms"] = cpu / static_cast<double>(state.iterations());
 }
 // On pages of 100 KB and 1 MB: the work beyond the fixed delay should not grow with the page.
 BENCHMARK(BM_KeystrokeToColour)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

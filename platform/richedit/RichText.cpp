@@ -128,6 +128,7 @@ CRichText CRichText::ContentCopy() const {
   copy.m_formats = m_formats;
   copy.m_default = m_default;
   copy.m_length = m_length;
+  copy.m_copyOf = m_edits.Now();
   return copy;
 }
 
@@ -146,15 +147,33 @@ void CopyParagraphContent(const RichParagraph& from, RichParagraph& to) {
 
 }  // namespace
 
+void CRichText::CompareStamps(const CRichText& copy, size_t& front, size_t& back) const {
+  const std::vector<RichParagraph>& mine = m_paragraphs;
+  const std::vector<RichParagraph>& theirs = copy.m_paragraphs;
+  const size_t common = std::min(mine.size(), theirs.size());
+  front = 0;
+  while (front < common && mine[front].stamp == theirs[front].stamp) ++front;
+  back = 0;
+  while (back < common - front && mine[mine.size() - 1 - back].stamp == theirs[theirs.size() - 1 - back].stamp) ++back;
+}
+
 void CRichText::RefreshContentCopy(CRichText& copy) const {
   std::vector<RichParagraph>& mine = m_paragraphs;
   std::vector<RichParagraph>& theirs = copy.m_paragraphs;
-  // The paragraphs alike at the front, then at the back (not reaching into the front's).
-  size_t front = 0;
+  // The paragraphs alike at the front, then at the back (not reaching into the front's): those
+  // no edit since the copy touched. The paragraphs on either side of the middle must agree, or
+  // the stamps of all are compared.
   const size_t common = std::min(mine.size(), theirs.size());
-  while (front < common && mine[front].stamp == theirs[front].stamp) ++front;
-  size_t back = 0;
-  while (back < common - front && mine[mine.size() - 1 - back].stamp == theirs[theirs.size() - 1 - back].stamp) ++back;
+  size_t front = 0, back = 0;
+  if (m_edits.UntouchedSince(copy.m_copyOf, front, back)) {
+    front = std::min(front, common);
+    back = std::min(back, common - front);
+    if ((front > 0 && mine[front - 1].stamp != theirs[front - 1].stamp) ||
+        (back > 0 && mine[mine.size() - back].stamp != theirs[theirs.size() - back].stamp))
+      CompareStamps(copy, front, back);
+  } else {
+    CompareStamps(copy, front, back);
+  }
   // The copy's middle becomes this text's middle: paragraphs overwritten in place where both
   // have one, the rest put in or taken out at the end of the middle.
   const size_t mineMiddle = mine.size() - front - back;
@@ -180,6 +199,12 @@ void CRichText::RefreshContentCopy(CRichText& copy) const {
   copy.m_heightTree.clear();
   copy.m_lineTree.clear();
   copy.m_layoutValid = 0;
+  copy.m_copyOf = m_edits.Now();
+}
+
+void CRichText::Edited(size_t first, size_t last, size_t count) {
+  m_edits.Record(first, last, count);
+  m_copyOf = CRichEditLog::Mark{};
 }
 
 void CRichText::Changed(size_t paragraph) {
@@ -270,6 +295,7 @@ LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int forma
   LONG o1 = 0, o2 = 0;
   size_t p1 = ParagraphOf(from, &o1);
   size_t p2 = ParagraphOf(to, &o2);
+  Edited(p1, p2 + 1, m_paragraphs.size());
   if (p1 == p2) {
     Erase(m_paragraphs[p1], o1, o2);
   } else {
@@ -343,6 +369,7 @@ void CRichText::SetDefaultFormat(const RichCharFormat& format) {
   for (size_t i = 0; i < m_formats.size(); ++i)
     if (static_cast<int>(i) != m_default && m_formats[i] == format) same = static_cast<int>(i);
   m_formats.Set(static_cast<size_t>(m_default), format);
+  if (same >= 0) Edited(0, m_paragraphs.size(), m_paragraphs.size());
   for (size_t i = 0; i < m_paragraphs.size(); ++i) {
     RichParagraph& p = m_paragraphs[i];
     if (same >= 0) {
@@ -413,6 +440,7 @@ void CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharForm
     if (kept < kKept) merged[kept++] = {format, result};
     return result;
   };
+  Edited(p1, p2 + 1, m_paragraphs.size());
   const bool mayMove = ChangesLayout(mask);
   // Whether a format change moves text: only the attributes that measure it count.
   auto moves = [&](int before, int after) {
@@ -493,6 +521,7 @@ DWORD CRichText::GetCharFormat(LONG from, LONG to, RichCharFormat& out) const {
 void CRichText::SetParaFormat(LONG from, LONG to, DWORD mask, const RichParaFormat& value) {
   size_t p1 = ParagraphOf(std::min(from, to));
   size_t p2 = ParagraphOf(std::max(from, to));
+  Edited(p1, p2 + 1, m_paragraphs.size());
   for (size_t i = p1; i <= p2; ++i) {
     RichParaFormat& f = m_paragraphs[i].format;
     if (mask & PFM_STARTINDENT) f.startIndent = value.startIndent;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/richedit/RichEditLog.h"
 
 struct RichCharFormat {
   COLORREF color = 0;
@@ -126,8 +127,10 @@ class CRichText {
   // a copy another thread may read while this text goes on changing.
   CRichText ContentCopy() const;
   // Makes `copy`, an earlier content copy of this text, equal to what ContentCopy would give
-  // now. Its paragraphs that still match this text's at the front and the back (by their
-  // stamps) are kept, so bringing a copy up to date after a small edit copies only the edit.
+  // now. Its paragraphs that still match this text's at the front and the back are kept, so
+  // bringing a copy up to date after a small edit copies only the edit. Which ones match is
+  // read from the edits since the copy was last made equal (compared by stamps when the copy
+  // is not of this text or was edited itself), so the work does not grow with the text.
   void RefreshContentCopy(CRichText& copy) const;
 
   // The one observer of the text's changes; null for none. It must outlive the text or be
@@ -200,6 +203,12 @@ class CRichText {
 
  private:
   void Changed(size_t paragraph);
+  // Paragraphs [first, last) of the `count` the text had are edited: told to the log, and a
+  // text that was a copy is one no longer.
+  void Edited(size_t first, size_t last, size_t count);
+  // The paragraphs at the front and back of this text and `copy` that hold the same content,
+  // by comparing their stamps.
+  void CompareStamps(const CRichText& copy, size_t& front, size_t& back) const;
   // The content of paragraphs [first, last) changed: each takes a new stamp.
   void Restamp(size_t first, size_t last);
   // A format change left the paragraph's text alone: a paragraph already in the sums is laid
@@ -245,4 +254,8 @@ class CRichText {
   IRichMeasure* m_measure = nullptr;
   int m_wrapWidth = 0;
   IRichTextObserver* m_observer = nullptr;
+  // This text's edits; what this text equals when it is a content copy (of no history once
+  // edited).
+  CRichEditLog m_edits;
+  CRichEditLog::Mark m_copyOf;
 };

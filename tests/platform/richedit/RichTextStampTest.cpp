@@ -50,8 +50,8 @@ void ExpectStampCopyIsFresh(const CRichText& copy, const CRichText& text, const 
 // Random edits of every way the text changes (typing, breaks put in and taken out, joins,
 // colours, layout attributes, paragraph formats, a new default format folding an equal one,
 // RTF streamed in over a range), with copies several edits behind brought up to date at
-// random: each equals a fresh copy. Paragraphs repeat, so that content compared by value
-// would match where the stamps must not.
+// random, and one only every hundred edits or so: each equals a fresh copy. Paragraphs repeat,
+// so that content compared by value would match where the stamps must not.
 TEST(RichTextStamp, ACopyRefreshedAfterRandomEditsOfEveryKindIsTheFreshCopy) {
   std::mt19937 random(61);
   auto next = [&](unsigned n) { return n == 0 ? 0u : static_cast<unsigned>(random() % n); };
@@ -71,6 +71,7 @@ TEST(RichTextStamp, ACopyRefreshedAfterRandomEditsOfEveryKindIsTheFreshCopy) {
     const int typedFormats[] = {0, t.Intern(StampColoured(RGB(0, 128, 0)))};
     CRichText behind = t.ContentCopy();   // refreshed now and then
     CRichText everyStep = t.ContentCopy();  // refreshed after each edit
+    CRichText farBehind = t.ContentCopy();  // refreshed after more edits than the text keeps apart
     for (int step = 0; step < 300; ++step) {
       const LONG length = t.Length();
       const LONG a = static_cast<LONG>(next(static_cast<unsigned>(length + 1)));
@@ -112,8 +113,66 @@ TEST(RichTextStamp, ACopyRefreshedAfterRandomEditsOfEveryKindIsTheFreshCopy) {
         t.RefreshContentCopy(behind);
         ExpectStampCopyIsFresh(behind, t, where + " (behind)");
       }
+      if (step % 97 == 96) {
+        t.RefreshContentCopy(farBehind);
+        ExpectStampCopyIsFresh(farBehind, t, where + " (far behind)");
+      }
       if (HasFatalFailure()) return;
     }
+  }
+}
+
+// Copies the text's own edits cannot speak for are brought up to date as well: one far behind
+// (more edits than the text keeps apart), one changed itself, one taken from another copy, and
+// one whose text was replaced whole by assignment.
+TEST(RichTextStamp, CopiesTheEditsCannotSpeakForAreBroughtUpToDate) {
+  auto make = [](const char16_t* line, int count) {
+    CRichText t;
+    std::u16string text;
+    for (int i = 0; i < count; ++i) text += line;
+    t.Replace(0, 0, text, 0);
+    return t;
+  };
+  struct Case {
+    const char* name;
+    // Changes the text and the copy (made of the text before) as the case says.
+    std::function<void(CRichText& text, CRichText& copy)> change;
+  } cases[] = {
+      {"two hundred edits behind",
+       [](CRichText& text, CRichText&) {
+         for (int i = 0; i < 200; ++i) text.Replace(i * 7 % text.Length(), i * 7 % text.Length(), u"y", 0);
+       }},
+      {"edits spread over the text, far behind",
+       [](CRichText& text, CRichText&) {
+         for (int i = 0; i < 100; ++i) text.Replace(text.Length() - 1 - i * 13, text.Length() - 1 - i * 13, u"\r", 0);
+         text.SetCharFormat(0, 3, CFM_COLOR, StampColoured(RGB(0, 0, 255)));
+       }},
+      {"the copy changed itself",
+       [](CRichText& text, CRichText& copy) {
+         copy.Replace(14, 14, u"changed\r", 0);
+         copy.SetCharFormat(20, 40, CFM_BOLD, StampColoured(0, true));
+         text.Replace(30, 30, u"z", 0);
+       }},
+      {"the copy taken from another copy",
+       [](CRichText& text, CRichText& copy) {
+         text.Replace(5, 5, u"a", 0);
+         CRichText second = text.ContentCopy();
+         text.Replace(50, 52, u"", 0);
+         copy = second;
+       }},
+      {"the text replaced whole",
+       [&make](CRichText& text, CRichText&) { text = make(u"<li>other</li>\r", 40); }},
+  };
+  for (const Case& c : cases) {
+    CRichText text = make(u"<td>same</td>\r", 60);
+    CRichText copy = text.ContentCopy();
+    c.change(text, copy);
+    text.RefreshContentCopy(copy);
+    ExpectStampCopyIsFresh(copy, text, c.name);
+    // And on from there, edit by edit.
+    text.Replace(3, 3, u"q\r", 0);
+    text.RefreshContentCopy(copy);
+    ExpectStampCopyIsFresh(copy, text, std::string(c.name) + ", then one edit");
   }
 }
 
