@@ -4,6 +4,7 @@
 
 #include "css/Cascade.h"
 #include "css/ColRangeA.h"
+#include "css/SelectorSearch.h"
 #include "text/StrArray.h"
 
 IMPLEMENT_DYNAMIC(CCascade, CObject)
@@ -48,34 +49,6 @@ int FindAnyIn(const CHtmlStr* text, const char16_t* set, int from, int last) {
   last = std::min(last, text->GetLength() - 1);
   for (int i = from; i <= last; ++i)
     if (InSet(Ch(text, i), set)) return i;
-  return -1;
-}
-
-int FindCharIn(const CHtmlStr* text, WCHAR ch, int from, int last) {
-  const char16_t set[2] = {ch, 0};
-  return FindAnyIn(text, set, from, last);
-}
-
-// A search for one character outside quoted text, not beyond last. Quotes pair up within
-// [from, last] alone (an unclosed one runs to last): the text's own region dictionary pairs
-// them over the whole text, so a quote typed far behind a selector, or an apostrophe in an
-// earlier comment, changed where an attribute selector ended.
-int FindPlainIn(const CHtmlStr* text, WCHAR sought, int from, int last) {
-  if (!text) return -1;
-  from = std::max(from, 0);
-  last = std::min(last, text->GetLength() - 1);
-  const CString& s = text->GetText();
-  WCHAR quote = 0;
-  for (int i = from; i <= last; ++i) {
-    const WCHAR c = s[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == u'"' || c == u'\'') {
-      quote = c;
-    } else if (c == sought) {
-      return i;
-    }
-  }
   return -1;
 }
 
@@ -201,7 +174,7 @@ int CCascade::csub_pseudoclass::Parse(CHtmlStr* text, int pos, int lastIndex) {
   } else {
     kind = isNth ? kNth : kOther;
   }
-  const int close = FindCharIn(text, u')', from, lastIndex);
+  const int close = SelectorSearch::NextClose(text, from, lastIndex);
   if (close >= 0) {
     last = close;
     return close + 1;
@@ -227,9 +200,9 @@ int CCascade::csub_attr::Parse(CHtmlStr* text, int pos, int lastIndex) {
     nameFirst = pos + 1;
     return lastIndex + 1;
   }
-  const int c = FindPlainIn(text, u'=', pos + 1, lastIndex);
+  const int c = SelectorSearch::NextPlain(text, u'=', pos + 1, lastIndex);
   if (c < 0) {
-    const int g = FindPlainIn(text, u']', pos + 1, lastIndex);
+    const int g = SelectorSearch::NextPlain(text, u']', pos + 1, lastIndex);
     nameFirst = pos + 1;
     if (g >= 0) {
       last = g;
@@ -251,7 +224,7 @@ int CCascade::csub_attr::Parse(CHtmlStr* text, int pos, int lastIndex) {
   nameLast = op == kPlain ? c - 1 : c - 2;
   m_valueText = text;
   valueFirst = c + 1;
-  const int g = FindPlainIn(text, u']', c + 1, lastIndex);
+  const int g = SelectorSearch::NextPlain(text, u']', c + 1, lastIndex);
   if (g >= 0) {
     valueLast = g - 1;
     last = g;
@@ -447,6 +420,8 @@ void CCascade::context::Clear() {
 }
 
 int CCascade::context::Parse(CHtmlStr* text, int firstIndex, int lastIndex) {
+  // Within a complex selector's parse this joins its scope; a step parsed alone has its own.
+  const SelectorSearch::Scope searches;
   Clear();
   combinator = kUnparsed;
   subs.m_text = text;
@@ -632,6 +607,8 @@ void CCascade::sel_el::Parse(CHtmlStr* text, int firstIndex, int lastIndex) {
       lastIndex < firstIndex)
     return;
   lastIndex = std::min(lastIndex, text->GetLength() - 1);
+  // The steps' searches run to the selector's end and are answered once for all of them.
+  const SelectorSearch::Scope searches;
   int pos = firstIndex;
   for (;;) {
     context step;

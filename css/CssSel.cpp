@@ -3,6 +3,7 @@
 
 #include "css/ColRangeA.h"
 #include "css/CssSel.h"
+#include "css/SelectorSearch.h"
 
 using Dic = CMildCss::CAreaDic;
 
@@ -69,6 +70,8 @@ void Dic::sel_el::Parse(int first, int last) {
   if (firstNonBlank > last) return;
   start = firstNonBlank;
   end = last;
+  // The steps' searches run to the selector's end and are answered once for all of them.
+  const SelectorSearch::Scope searches;
   // Each step is parsed in its place in the array: copying a step clones every simple
   // selector in it (a growing array moves its steps, which clones nothing).
   int i = first;

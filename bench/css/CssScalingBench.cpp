@@ -1,6 +1,7 @@
 // How the style-sheet parser's time grows with the sheet: parse and colour ranges of sheets
-// made of one rule repeated, of a mixed sheet and of two kinds only a tool or a mistake
-// writes (one huge block; open constructs without spaces), at doubling sizes. Prints each size's
+// made of one rule repeated, of a mixed sheet and of kinds only a tool or a mistake writes
+// (one huge block; open constructs without spaces; long text without '{', one selector full
+// of unclosed pseudo-classes and attribute selectors), at doubling sizes. Prints each size's
 // times and the log-log slope of time against size (1.0 is linear). The slope is meant to
 // be the same on a busy machine as on an idle one, so:
 // - each size is run seven times and the median is taken (one run slowed by other work, or
@@ -224,6 +225,16 @@ int main() {
   }
   Series("one block of 18,000 to 288,000 quoted values and url references", block);
   Series("@import'x';a{b:rgb(1} repeated 12,000 to 192,000 times", open);
+
+  // Text with no '{' is one selector: every unclosed functional pseudo-class and attribute
+  // selector in it searched the rest of it for its ')', '=' or ']'.
+  std::vector<std::u16string> lang, quoted;
+  for (std::size_t size = 24 * 1024; size <= 192 * 1024; size *= 2) {
+    lang.push_back(Repeat(u":lang([", size / 7));
+    quoted.push_back(Repeat(u":nth-child('a[b\"c[d='e:lang(f ", size / 30));
+  }
+  Series(":lang([ repeated, 24 K to 192 K characters, no '{'", lang);
+  Series(":nth-child('a[b\"c[d='e:lang(f and a space, repeated, 24 K to 192 K characters, no '{'", quoted);
 
   const std::u16string& sheet = mixed[2];
   std::printf("one typed character in the 1 MB mixed sheet (re-parse and re-analysis)\n");

@@ -230,3 +230,76 @@ TEST(CascadeSelector, AnAttributeSelectorInASheetEndsAtItsOwnBracketWhateverSurr
     }
   }
 }
+
+namespace {
+
+// «type:source» of every simple selector of every step, '|' between them, ":not(" arguments
+// left out.
+std::string SimpleSelectors(const CCascade::sel_el& el) {
+  std::string out;
+  for (const CCascade::context& step : el)
+    for (const CCascade::csubPtr& s : step.subs) {
+      CString t;
+      s->SourceText(t);
+      out += std::to_string(s->type) + ":" + U8(t) + "|";
+    }
+  return out;
+}
+
+struct LongSelectorCase {
+  const char* unit;      // repeated kLongSelectorUnits times, with no '{' anywhere
+  int period;            // how many units the selectors repeat over; 0 where they do not
+  const char* selectors; // SimpleSelectors of one period, or of all with $ for the whole text
+  int marks;             // colour marks of the whole text read as a sheet
+};
+
+constexpr int kLongSelectorUnits = 2000;
+
+class LongSelector : public ::testing::TestWithParam<LongSelectorCase> {};
+
+// Text with no '{' is one selector to the end. Each unclosed functional pseudo-class and
+// attribute selector in it searches to that end for its ')', '=' or ']', quotes hiding them;
+// these searches once started over from every selector. The selectors and marks are what
+// they always were.
+TEST_P(LongSelector, ParsesToTheEndIntoTheSameSelectors) {
+  const LongSelectorCase& c = GetParam();
+  std::string text;
+  for (int i = 0; i < kLongSelectorUnits; ++i) text += c.unit;
+  CCascade::sel s;
+  s.Parse(W(text.c_str()).GetString());
+  ASSERT_EQ(s.GetSize(), 1) << c.unit;
+  if (c.period > 0) {
+    std::string expected;
+    for (int i = 0; i < kLongSelectorUnits / c.period; ++i) expected += c.selectors;
+    EXPECT_EQ(SimpleSelectors(s[0]), expected) << c.unit;
+  } else {
+    std::string expected = c.selectors;
+    const std::size_t whole = expected.find('$');
+    if (whole != std::string::npos) expected.replace(whole, 1, text);
+    EXPECT_EQ(SimpleSelectors(s[0]), expected) << c.unit;
+  }
+  Parsed p(text.c_str());
+  EXPECT_EQ(Regions(p.Root()), "10[0," + std::to_string(p.css.Text().GetLength() - 1) + "]") << c.unit;
+  Dic::ColRangeA marks;
+  p.css.Dic().CollectColourRanges(marks);
+  EXPECT_EQ(marks.GetSize(), c.marks) << c.unit;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnclosedAndQuoted, LongSelector,
+    ::testing::Values(
+        LongSelectorCase{":lang([", 1, "4::lang(|6:[|", 8000},
+        LongSelectorCase{":nth-child([", 1, "4::nth-child(|6:[|", 8000},
+        LongSelectorCase{":nth-last-child(2n", 1, "4::nth-last-child(2n|", 4000},
+        LongSelectorCase{"[\"x", 1, "6:[|", 4000},
+        // Quotes pair across units: every other attribute selector runs into the next unit.
+        LongSelectorCase{":nth-child('a[b\"c[d='e:lang(f ", 2,
+                         "4::nth-child('a|6:[b\"c[d='e:lang(f :nth-child('a[b\"c[d=|4::lang(f |", 6000},
+        // One attribute selector to the end, and one whose '=' comes in the next unit.
+        LongSelectorCase{"[a", 0, "6:$|", 2},
+        LongSelectorCase{"[a=", 0, "6:[a=[a|", 2},
+        // A ']' inside quotes ends nothing: the rest is searched from each attribute selector.
+        LongSelectorCase{"a:lang(x) [b='c]' ", 0, "3:a|4::lang(x)|6:[b=|", 6},
+        LongSelectorCase{":not([a='b", 0, "4:$|", 8000}));
+
+}  // namespace
