@@ -77,12 +77,18 @@ class CProcessSelectDrag : public ISelOwner {
   void AutoScrollStep(POINT client);
   void ScrollBy(int dx, int dy);
   int IsOnScrollBar(POINT screen) const;
+  // 1 when the point lies on the thumb of one of the page's scroll bars.
+  int IsOnScrollBarThumb(POINT screen) const;
   void BeginScrollBarDrag(POINT screen);
   void StartScrollBarDrag(POINT screen, int bar);
   void ContinueScrollBarDrag(POINT screen);
   void ScrollBarDragTo(POINT screen);
   void EndScrollBarDrag();
   void OnMouseWheel(const MSG* msg);
+  // PageDown (down) or PageUp: the page moves by the view's height less a wheel step, and the
+  // caret (the selection's active end, with shift) keeps its place in the view, going on by
+  // what the page could not move. With an element selected only the page moves.
+  void PageBy(bool down, bool shift);
   // The step (-4..4) of one axis for a coordinate and the view's extent on that axis.
   static int AutoScrollBand(int coordinate, int extent);
   // A delta limited to what the page can still scroll on one axis.

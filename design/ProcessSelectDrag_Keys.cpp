@@ -317,11 +317,16 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
     ime.Renew();
     PlaceImeWindow();
   }
-  if (!IsArrow(key)) {
+  const bool paging = key == VK_NEXT || key == VK_PRIOR;
+  if (!IsArrow(key) && !paging) {
     // The mode the user types with now is the one the next fresh context gets.
     ime.AttachToView(window);
     ime.RememberStatus();
     return 0;
+  }
+  if (paging) {
+    PageBy(key == VK_NEXT, shift);
+    return 1;
   }
   if (GetSelectedElement(nullptr)) {
     NavigateElement(key);

@@ -109,8 +109,11 @@ int CProcessSelectDrag::OnButtonDown(POINT screen, WPARAM keys) {
   HWND window = view ? view->GetSafeHwnd() : nullptr;
 
   if (IsOnScrollBar(screen)) {
-    // The press is the controller's: the page's own scroll bar would otherwise drag the
-    // page too, and the two would pull it to different places.
+    // The arrows and the track are the page's own bar's: it steps the page, and again while
+    // the button is held. The thumb is the controller's, which moves the page in proportion to
+    // the mouse's travel; the page's bar never sees that press, or the two would pull the page
+    // to different places.
+    if (!IsOnScrollBarThumb(screen)) return 0;
     BeginScrollBarDrag(screen);
     return 1;
   }

@@ -8,6 +8,8 @@
 #include "design/EditBehave.h"
 #include "design/ProcessSelectDrag.h"
 #include "document/DocHelper.h"
+#include "document/MarkupPtr.h"
+#include "platform/engine/host/DocumentView.h"
 #include "platform/win/Input.h"
 #include "platform/win/Timer.h"
 #include "platform/win/Window.h"
@@ -127,6 +129,14 @@ int CProcessSelectDrag::IsOnScrollBar(POINT screen) const {
   return 0;
 }
 
+int CProcessSelectDrag::IsOnScrollBarThumb(POINT screen) const {
+  engine::DocumentView* page = view ? view->GetDocumentView() : nullptr;
+  if (!page || !page->window()) return 0;
+  POINT client = screen;
+  ::ScreenToClient(page->window(), &client);
+  return page->isOnThumb(client) ? 1 : 0;
+}
+
 void CProcessSelectDrag::BeginScrollBarDrag(POINT screen) {
   CComPtr<IHTMLDocument2> document = Document();
   if (!document) return;
@@ -194,4 +204,40 @@ void CProcessSelectDrag::OnMouseWheel(const MSG* msg) {
   // A positive delta stands in the high word; its size does not matter.
   const int32_t keysAndDelta = static_cast<int32_t>(static_cast<uint32_t>(msg->wParam));
   ScrollBy(0, keysAndDelta >= 0x10000 ? -kWheelStep : kWheelStep);
+}
+
+// ---- PageDown and PageUp ------------------------------------------------------------------------
+
+void CProcessSelectDrag::PageBy(bool down, bool shift) {
+  CComPtr<IHTMLDocument2> document = Document();
+  LONG scrollWidth = 0, scrollHeight = 0, clientWidth = 0, clientHeight = 0;
+  if (!HtmlExtents(document, scrollWidth, scrollHeight, clientWidth, clientHeight) || clientHeight <= 0) return;
+  CDocHelper helper;
+  Bind(helper, document);
+  int left = 0, top = 0;
+  helper.GetScrollPos(left, top);
+  const int page = std::max<int>(kWheelStep, clientHeight - kWheelStep);
+  const int wanted = down ? page : -page;
+  const int moved = ClampScrollDelta(wanted, top, scrollHeight, clientHeight);
+  const bool caretMoves = !GetSelectedElement(nullptr) && EnsureSelection();
+  // Where the caret stands in the view before the page moves (just above its baseline).
+  LONG x = 0, y = 0;
+  if (caretMoves) {
+    CMarkupPtr active;
+    sel.GetActivePointer(active);
+    if (!active.IsEmpty()) active.GetPixelPos(x, y, nullptr);
+  }
+  if (moved) ScrollBy(0, moved);
+  if (!caretMoves) return;
+  const POINT to{std::max<LONG>(x, 0),
+                 std::clamp<LONG>(y - 2 + (wanted - moved), 0, std::max<LONG>(clientHeight - 1, 0))};
+  if (shift) {
+    ExtendSelectionToPoint(to);
+    return;
+  }
+  CMarkupPtr at;
+  if (at.Create(document) != 0 || at.IsEmpty()) return;
+  at.MoveToPoint(to.x, to.y);
+  SetSelectionPointers(at, at);
+  sel.ScrollActiveEndIntoView();
 }

@@ -202,6 +202,10 @@ LRESULT DocumentView::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       scrollBy(0, -GET_WHEEL_DELTA_WPARAM(wParam) / 120 * kWheelStep);
       return 0;
+    case WM_LBUTTONDBLCLK:
+      // The second press of a quick pair on a scroll bar steps it again, as the first did.
+      if (m_pressedBar < 0 && pressBar(PointOf(lParam))) return 0;
+      return DefWindowProcW(m_window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -506,6 +510,17 @@ bool DocumentView::pressBar(POINT at) {
     }
     InvalidateRect(m_window, &r, FALSE);
     return true;
+  }
+  return false;
+}
+
+bool DocumentView::isOnThumb(POINT at) {
+  if (!m_document) return false;
+  updateBars();
+  for (int bar : {SB_VERT, SB_HORZ}) {
+    RECT r = barRect(bar);
+    if (at.x < r.left || at.x >= r.right || at.y < r.top || at.y >= r.bottom) continue;
+    return scrollbar::HitAt(r, bar == SB_VERT, m_bars[bar], at) == scrollbar::Hit::Thumb;
   }
   return false;
 }

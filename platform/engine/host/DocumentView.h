@@ -70,6 +70,10 @@ class DocumentView {
   // pages are never editable.
   void setRegisteredAsDropTarget(bool registered);
 
+  // Whether a point of the window (client coordinates) lies on the thumb of one of its
+  // scroll bars, as they stand for the page's present extent and scroll.
+  bool isOnThumb(POINT at);
+
   // The DOCHOSTUIFLAG_ bits the host gave as the current page started loading; 0
   // without a host handler.
   DWORD hostFlags() const { return m_hostFlags; }

@@ -94,6 +94,9 @@ class LayoutView final : public MutationObserver {
   void setScrollPosition(Element* element, int x, int y, bool setX, bool setY);
   POINT documentScroll() const { return {m_scrollX, m_scrollY}; }
   void scrollDocumentTo(int x, int y);
+  // Called after the document's or a box's scroll position changed, however it was set: what
+  // shows the page must paint it again, caret and all. None by default.
+  void setScrollListener(std::function<void()> listener) { m_scrolled = std::move(listener); }
   // The size of what the document scrolls over: the root box with its overflow and margins,
   // and never less than the viewport.
   SIZE documentExtent();
@@ -178,6 +181,7 @@ class LayoutView final : public MutationObserver {
   std::shared_ptr<TextMeasurer> m_measurer;
   int m_viewportWidth = 1024, m_viewportHeight = 768;
   int m_scrollX = 0, m_scrollY = 0;
+  std::function<void()> m_scrolled;
   bool m_treeDirty = true;
   bool m_layoutDirty = true;
   uint64_t m_cascadeGeneration = 0;

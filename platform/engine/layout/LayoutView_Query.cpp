@@ -244,7 +244,9 @@ void LayoutView::setScrollPosition(Element* element, int x, int y, bool setX, bo
   if (box->clipsContent() && element != m_document->documentElement()) {
     int maxX = std::max(0, box->overflowRight - box->clientWidth());
     int maxY = std::max(0, box->overflowBottom - box->clientHeight());
+    const POINT before{box->scrollX(), box->scrollY()};
     box->setScroll(setX ? std::clamp(x, 0, maxX) : box->scrollX(), setY ? std::clamp(y, 0, maxY) : box->scrollY());
+    if ((box->scrollX() != before.x || box->scrollY() != before.y) && m_scrolled) m_scrolled();
     return;
   }
   if (IsDocumentScroller(element, m_document)) scrollDocumentTo(setX ? x : m_scrollX, setY ? y : m_scrollY);
@@ -266,8 +268,10 @@ void LayoutView::scrollDocumentTo(int x, int y) {
     maxX = std::max(0, m_root->x + m_root->border.left + m_root->overflowRight + m_root->margin.right - m_viewportWidth);
     maxY = std::max(0, m_root->y + m_root->border.top + m_root->overflowBottom + m_root->margin.bottom - m_viewportHeight);
   }
+  const POINT before{m_scrollX, m_scrollY};
   m_scrollX = std::clamp(x, 0, maxX);
   m_scrollY = std::clamp(y, 0, maxY);
+  if ((m_scrollX != before.x || m_scrollY != before.y) && m_scrolled) m_scrolled();
 }
 
 bool LayoutView::isLayer(const LayoutBox* box) const {

@@ -1,6 +1,7 @@
 #include "platform/engine/paint/PaintState.h"
 
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/LayoutView.h"
 #include "platform/win/Paint.h"
 
 namespace engine {
@@ -18,7 +19,13 @@ void PaintState::invalidate(const RECT* rect) const {
 
 PaintState& PaintStateOf(Document* document) { return document->paintState(); }
 
-void SetPaintWindow(Document* document, HWND window) { PaintStateOf(document).setWindow(window); }
+void SetPaintWindow(Document* document, HWND window) {
+  PaintStateOf(document).setWindow(window);
+  // A scroll set through the page (an element's scrollTop, the caret kept in view) moves
+  // everything the window shows. The layout belongs to the document, so the listener never
+  // outlives it.
+  document->layout().setScrollListener([document] { PaintStateOf(document).invalidate(nullptr); });
+}
 
 // The element's members of attaching behaviours, which painting keeps.
 HRESULT Element::addBehavior(BSTR url, VARIANT* factory, LONG* cookie) {

@@ -170,6 +170,37 @@ TEST(HostNavigation, TheViewsBarsShowTheExtentAndScrollThePage) {
   EXPECT_EQ(doc->layout().documentScroll().x, 16);
 }
 
+TEST(HostNavigation, ABarTakesTheSecondPressOfAPairAndTellsItsThumbFromItsOtherParts) {
+  ShownPage page(320, 200);
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  engine::Document* doc = page.Open(FileUrl(WritePage(
+      "host_bar_parts.html", "<body style='margin:0'><div style='width:200px;height:2000px'></div></body>")));
+  ASSERT_NE(doc, nullptr);
+  page.Picture();
+  const POINT arrow{320 - bar / 2, 200 - bar / 2};
+  struct Part {
+    const char* name;
+    POINT at;
+    bool thumb;
+  } const parts[] = {
+      {"the thumb at the top", {320 - bar / 2, bar + 2}, true},
+      {"the down arrow", arrow, false},
+      {"the track below the thumb", {320 - bar / 2, 150}, false},
+      {"the page beside the bar", {100, bar + 2}, false},
+  };
+  for (const Part& p : parts) EXPECT_EQ(page.view->isOnThumb(p.at), p.thumb) << p.name;
+  // A quick second press on the arrow comes as a double click: it steps again.
+  page.Press(arrow);
+  page.Release(arrow);
+  SendMessageW(page.view->window(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(arrow.x, arrow.y));
+  page.Release(arrow);
+  EXPECT_EQ(doc->layout().documentScroll().y, 32);
+  EXPECT_EQ(GetCapture(), nullptr);
+  // On the page a double click scrolls nothing.
+  SendMessageW(page.view->window(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(100, 100));
+  EXPECT_EQ(doc->layout().documentScroll().y, 32);
+}
+
 TEST(HostNavigation, AFixturePageShowsInTheViewAsItsPicture) {
   ShownPage page(640, 480);
   ASSERT_NE(page.Open(FileUrl(QV_FIXTURES "/layout/manual.html")), nullptr);
