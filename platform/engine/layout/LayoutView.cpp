@@ -854,7 +854,10 @@ const BoxStyle* LayoutView::styleOf(Element* element) {
 }
 
 void LayoutView::markDirty(LayoutBox* box) {
+  // The box may hold other children now: what its flow remembers of them is no more.
+  box->flowMemory.reset();
   for (LayoutBox* b = box; b; b = b->parent) {
+    if (!b->dirty && b->parent) ++b->parent->dirtyChildren;
     b->dirty = true;
     b->intrinsicPass = 0;
   }
