@@ -120,7 +120,8 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
       memory->entries[i] = now;
     }
     if (c->dirty && unmet > 0) --unmet;
-    if (c == legend || c->isOutOfFlow() || c->isFloating() || c->hiddenContent || FillsViewport(c)) plainFrom = i + 1;
+    if (c == legend || c->isOutOfFlow() || c->isFloating() || c->hiddenContent || c->holdsOutOfFlow || FillsViewport(c))
+      plainFrom = i + 1;
     if (c == legend) continue;
     c->placedIn = b;
     if (c->isOutOfFlow()) {

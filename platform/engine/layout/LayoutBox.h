@@ -159,7 +159,9 @@ struct FlowMemory {
   // Floats stood in the flow: its places depend on more than the state.
   bool floatsMet = true;
   // The first child from which on every child is a plain block in flow (no float, nothing
-  // out of flow or hidden, no legend, no floats inside), which a clean one lays out as before.
+  // out of flow or hidden, no legend, no floats inside, no fixed or absolute box inside: the
+  // layout places those from the flow's own places, which the rounding to the page moves
+  // after), which a clean one lays out as before.
   size_t plainFrom = SIZE_MAX;
   // The child the flow stopped at in pass stoppedPass (children.size(): it went through).
   size_t stoppedAt = 0;
@@ -187,6 +189,9 @@ struct LayoutBox {
   // Incremental layout: a clean box laid out for the same width keeps its geometry.
   bool dirty = true;
   bool floatsInside = false;  // its flow placed floats in an outer context
+  // A fixed or absolute box stands inside it (LayoutView::boxesMade: such boxes come only
+  // with a whole tree), placed from where the flow placed the boxes around it.
+  bool holdsOutOfFlow = false;
   // Quirks mode: its collapsed top or bottom margin is only default margins that BODY and
   // table cells drop at their top and bottom.
   bool topQuirk = false, bottomQuirk = false;

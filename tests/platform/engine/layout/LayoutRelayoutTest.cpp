@@ -237,14 +237,15 @@ TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
 
 // A page whose body and one of its blocks hold many children, which their flows remember
 // so that an edit lays out the children only up to where the flow stands as before: text of
-// fractional sizes and margins, margins that collapse through empty blocks, a long list, a
-// float kept in a box of its own, a positioned frame, a scrolled box and a table among them;
+// fractional sizes and margins (the body's own too), margins that collapse through empty
+// blocks, a long list, a float kept in a box of its own, a positioned frame, an absolute box
+// at its place in the flow, a scrolled box and a table among them;
 // doctype: standards mode, else quirks mode.
 std::u16string WidePage(bool doctype) {
   std::u16string page = doctype ? u"<!DOCTYPE html>" : u"";
   page +=
       u"<html><head><style>"
-      u"p{margin:0.3em 0;font-size:13.5px;line-height:1.37} .gap{margin:7px 0} .own{overflow:hidden}"
+      u"body{margin-top:10.4px} p{margin:0.3em 0;font-size:13.5px;line-height:1.37} .gap{margin:7px 0} .own{overflow:hidden}"
       u".side{float:left;width:60px} .frame{position:relative;padding:3px} .pin{position:absolute;right:2px;top:3px}"
       u".scroll{overflow:auto;height:30px} .wide{width:700px}"
       u"</style></head><body>";
@@ -260,7 +261,10 @@ std::u16string WidePage(bool doctype) {
       u"<div class=scroll>one<br>two<br>three<br>four</div>"
       u"<table><tr><td>cell</td><td>another cell</td></tr></table>"
       u"<p class=wide>A paragraph wider than the page</p>";
-  for (int i = 0; i < 10; ++i) page += u"<p>closing paragraph</p>";
+  for (int i = 0; i < 10; ++i)
+    page += i == 5   ? u"<div>held <span style='position:absolute'>where it would stand</span></div>"
+            : i == 7 ? u"<p id=after>closing paragraph</p>"
+                     : u"<p>closing paragraph</p>";
   page += u"</body></html>";
   return page;
 }
@@ -289,12 +293,15 @@ TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
     CComPtr<Document> doc = Load(WidePage(doctype));
     LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
     view.update();
-    // A character typed in the first paragraph: the body's flow stops at the second.
-    Node* first = doc->elementById(u"pa")->firstChild();
-    Document::ReplaceData(first, 0, 0, u"x");
+    // A character typed in a paragraph: the body's flow stops at the next one (an absolute box
+    // placed from the flow stands before it: the flow goes through what holds one).
+    Element* typed = doc->elementById(u"after");
+    Document::ReplaceData(typed->firstChild(), 0, 0, u"x");
     LayoutBox* body = view.boxOf(doc->body());
     ASSERT_TRUE(body->flowMemory);
-    EXPECT_EQ(body->flowMemory->stoppedAt, 1u);
+    size_t index = 0;
+    while (index < body->children.size() && body->children[index].get() != view.boxOf(typed)) ++index;
+    EXPECT_EQ(body->flowMemory->stoppedAt, index + 1);
     EXPECT_TRUE(body->flowMemory->tailKept);
     EXPECT_EQ(Dump(view, doc), FreshDump(doc));
     EXPECT_EQ(Extents(view, doc), FreshExtents(doc));
