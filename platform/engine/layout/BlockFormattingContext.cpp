@@ -166,8 +166,10 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
       avail = std::max(0, right - left);
     }
     m_pass.layoutBox(c, avail, cbHeight, fc, fcX + b->contentLeft() + shiftX + c->margin.left, fcY + y, false, -1);
-    if (c->floatsInside && !c->isFormattingRoot()) b->floatsInside = true;
-    if (c->floatsInside && !c->isFormattingRoot()) plainFrom = i + 1;
+    if (c->floatsInside && !c->isFormattingRoot()) {
+      b->floatsInside = true;
+      plainFrom = i + 1;
+    }
     double exactTop = ExactTop(c);
     if (quirkContainer && atTop && c->topQuirk) exactTop = 0;
     if (atTop && !c->topQuirk) sawQuirkTop = false;
