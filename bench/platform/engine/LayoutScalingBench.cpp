@@ -9,8 +9,10 @@
 //   the same inside a preformatted block halfway down, with a line break put in and taken out;
 // - each geometry question on elements spread over the 4 MB page, averaged per question, and
 //   on a generated page of one preformatted block of 4,850 elements.
+// - relayout after a character typed into the first paragraph of the editor's Japanese page of
+//   100 KB and 1 MB, whose blocks all stand in the body;
 // Times are this thread's processor time: the machine may be shared. --part=first, relayout,
-// pre (the preformatted block alone) or geometry runs that part alone (to profile it); --rounds=N sets the first layout's rounds.
+// flat (the Japanese pages alone), pre (the preformatted block alone) or geometry runs that part alone (to profile it); --rounds=N sets the first layout's rounds.
 #include <gumbo.h>
 
 #include <algorithm>
@@ -286,6 +288,29 @@ void FirstLayouts() {
 
 }  // namespace
 
+// The editor's Japanese page of 100 KB and 1 MB, whose blocks all stand in the body: a
+// character typed into its first paragraph (two taking turns), laid out again with what hit
+// testing keeps, and the caret's place asked, as the design view shows the edit.
+void RelayoutFlat() {
+  for (const std::size_t bytes : {std::size_t{100} << 10, kMB}) {
+    CComPtr<Document> doc = Load("<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n</head>\n"
+                                 "<body>\n<p id=\"first\">最初の段落</p>\n" +
+                                 benchpages::JapaneseBody(bytes) + "</body>\n</html>\n");
+    LayoutView& view = doc->layout();
+    view.update();
+    Node* text = doc->elementById(u"first")->firstChild();
+    std::vector<double> times;
+    for (int i = 0; i < kEdits; ++i)
+      times.push_back(TimeMs([&] {
+        Document::ReplaceData(text, 0, 1, i % 2 ? u"最" : u"x");
+        CaretPlace place;
+        view.placeOf({text, 1}, place);
+      }));
+    std::printf("relayout of the flat %zu KB page after a character in its first paragraph: %.3f ms (median of %d edits)\n",
+                bytes >> 10, Median(times), kEdits);
+  }
+}
+
 int main(int argc, char** argv) {
   std::string_view part;
   for (int i = 1; i < argc; ++i) {
@@ -294,6 +319,7 @@ int main(int argc, char** argv) {
     if (arg.starts_with("--part=")) part = arg.substr(7);
   }
   if (part.empty() || part == "first") FirstLayouts();
+  if (part.empty() || part == "relayout" || part == "flat") RelayoutFlat();
   if (part.empty() || part == "relayout" || part == "pre" || part == "geometry") {
     CComPtr<Document> doc = Load(benchpages::PageUtf8(4 * kMB));
     if (part == "pre") RelayoutInPre(doc);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/layout/FloatContext.h"
@@ -47,6 +48,17 @@ LayoutBox* RenderedLegend(const LayoutBox* b) {
   return nullptr;
 }
 
+// A flow of fewer children is walked whole: remembering where each began would cost more
+// than the walk it saves.
+constexpr size_t kRememberedFlow = 16;
+
+// The root and BODY may fill the viewport in quirks mode whatever they hold: laid out again
+// whenever their parent is.
+bool FillsViewport(const LayoutBox* c) {
+  const Element* e = c->element();
+  return e && (e->is(u"body") || e->is(u"html"));
+}
+
 }  // namespace
 
 void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
@@ -78,8 +90,38 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
   bool sawQuirkTop = true, lastQuirk = false;
   // The same with their fractions: boxes stand where the exact sums put them, rounded.
   double exactCursor = cursor, exactPending = 0;
-  for (auto& cp : b->children) {
-    LayoutBox* c = cp.get();
+  // A flow of many children remembers where each began; a multi-column box and a table cell
+  // move their children after the flow placed them, so theirs are walked whole.
+  const size_t count = b->children.size();
+  FlowMemory* memory = nullptr;
+  if (count >= kRememberedFlow && !b->style->isMultiColumn() && b->style->display != Display::TableCell) {
+    if (!b->flowMemory) b->flowMemory = std::make_unique<FlowMemory>();
+    memory = b->flowMemory.get();
+  } else {
+    b->flowMemory.reset();
+  }
+  const bool mayStop = memory && memory->entries.size() == count + 1 && !memory->floatsMet && memory->width == cw &&
+                       memory->contentLeft == b->contentLeft() && memory->cbHeight == cbHeight;
+  if (memory && memory->entries.size() != count + 1) memory->entries.assign(count + 1, {});
+  // The children marked dirty not met yet, and the first child from which on all are plain.
+  uint32_t unmet = b->dirtyChildren;
+  size_t plainFrom = 0, stoppedAt = count;
+  for (size_t i = 0; i < count; ++i) {
+    LayoutBox* c = b->children[i].get();
+    if (memory) {
+      const FlowMemory::State now{exactCursor, exactPending, cursor, pending, atTop, lastQuirk};
+      // None left to lay out again, and the flow reaches this one as it did: it and those
+      // after it lay out as they did, where they did.
+      if (mayStop && unmet == 0 && !atTop && i >= memory->plainFrom && !c->dirty && c->laidOutForWidth == cw &&
+          c->laidOutForHeight == cbHeight && (!fc || fc->floats.empty()) && memory->entries[i] == now) {
+        stoppedAt = i;
+        break;
+      }
+      memory->entries[i] = now;
+    }
+    if (c->dirty && unmet > 0) --unmet;
+    if (c == legend || c->isOutOfFlow() || c->isFloating() || c->hiddenContent || c->holdsOutOfFlow || FillsViewport(c))
+      plainFrom = i + 1;
     if (c == legend) continue;
     c->placedIn = b;
     if (c->isOutOfFlow()) {
@@ -124,7 +166,10 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
       avail = std::max(0, right - left);
     }
     m_pass.layoutBox(c, avail, cbHeight, fc, fcX + b->contentLeft() + shiftX + c->margin.left, fcY + y, false, -1);
-    if (c->floatsInside && !c->isFormattingRoot()) b->floatsInside = true;
+    if (c->floatsInside && !c->isFormattingRoot()) {
+      b->floatsInside = true;
+      plainFrom = i + 1;
+    }
     double exactTop = ExactTop(c);
     if (quirkContainer && atTop && c->topQuirk) exactTop = 0;
     if (atTop && !c->topQuirk) sawQuirkTop = false;
@@ -162,6 +207,21 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     pending = c->marginBottomCollapsed;
     lastQuirk = c->bottomQuirk;
     atTop = false;
+  }
+  if (memory) {
+    if (stoppedAt < count) {
+      const FlowMemory::State& end = memory->entries[count];
+      exactCursor = end.exactCursor, exactPending = end.exactPending;
+      cursor = end.cursor, pending = end.pending;
+      atTop = end.atTop, lastQuirk = end.lastQuirk;
+    } else {
+      memory->entries[count] = {exactCursor, exactPending, cursor, pending, atTop, lastQuirk};
+    }
+    memory->width = cw, memory->contentLeft = b->contentLeft(), memory->cbHeight = cbHeight;
+    memory->floatsMet = fc && !fc->floats.empty();
+    memory->plainFrom = plainFrom;
+    memory->stoppedAt = stoppedAt, memory->stoppedPass = m_pass.pass();
+    memory->tailKept = false;
   }
   if (quirkContainer && lastQuirk) exactPending = 0, pending = 0;
   // What stands at the top and bottom of this box passes their quirks on when its margins

@@ -5,6 +5,7 @@
 // `placedIn` box (its containing box in flow, its containing block when absolutely
 // positioned, the viewport when fixed), in unscrolled coordinates; page positions
 // are derived when asked (LayoutView).
+#include <climits>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -105,6 +106,7 @@ struct HitIndex {
     // where none before reaches down to it.
     int suffixMinTop, prefixMaxBottom;
     bool placedElsewhere;            // placed in another box: its origin is asked when needed
+    int reach;                       // how far past those it may draw (its paintReach)
   };
   std::vector<Child> children;
 };
@@ -136,6 +138,48 @@ struct BoxExtra {
   int scrollbarWidth = 0, scrollbarHeight = 0;  // reserved for the scroll bars
 };
 
+// What the block flow of a box of many children remembers of its last layout
+// (BlockFormattingContext), so that a relayout after an edit does not walk the children past
+// the last one it lays out again: once the flow reaches a clean child in the state it reached
+// it in before, that child and all after it stand as they stood, and so do the flow's end
+// and the extent of what they hold (computeOverflow).
+struct FlowMemory {
+  // The flow where a child begins: the cursor and the margin waiting to collapse, whole and
+  // with their fractions, whether nothing stood above yet, and the quirk of the last margin.
+  struct State {
+    double exactCursor = 0, exactPending = 0;
+    int cursor = 0, pending = 0;
+    bool atTop = true, lastQuirk = false;
+    bool operator==(const State&) const = default;
+  };
+  // Where each child began, and the end (entries[children.size()]).
+  std::vector<State> entries;
+  // What the children were laid out against: the content width and left, the containing height.
+  int width = -1, contentLeft = 0, cbHeight = -2;
+  // Floats stood in the flow: its places depend on more than the state.
+  bool floatsMet = true;
+  // The first child from which on every child is a plain block in flow (no float, nothing
+  // out of flow or hidden, no legend, no floats inside, no fixed or absolute box inside: the
+  // layout places those from the flow's own places, which the rounding to the page moves
+  // after), which a clean one lays out as before.
+  size_t plainFrom = SIZE_MAX;
+  // The child the flow stopped at in pass stoppedPass (children.size(): it went through).
+  size_t stoppedAt = 0;
+  uint32_t stoppedPass = 0;
+  // The right and bottom extents the children from each on reach (as computeOverflow takes
+  // them, INT_MIN: none), entries[children.size()] none, from the flow's own places.
+  std::vector<std::pair<int, int>> extents;
+  // After the last child that holds a box placed above the flow's box, as the rounding to the
+  // page last went through them (LayoutPass_Snap.cpp); SIZE_MAX: not yet.
+  size_t snapPlainFrom = SIZE_MAX;
+  // The rounding to the page left the children from stoppedAt on as they stood, in the pass
+  // that laid the flow out last.
+  bool tailKept = false;
+  // What hit testing knew of the box before that layout, when it knew it: its entries for
+  // the children left as they stood are kept (LayoutView_HitTest.cpp).
+  std::unique_ptr<HitIndex> formerHits;
+};
+
 struct LayoutBox {
   BoxKind kind = BoxKind::Block;
   bool inlineContent = false;  // the children flow in lines
@@ -145,6 +189,9 @@ struct LayoutBox {
   // Incremental layout: a clean box laid out for the same width keeps its geometry.
   bool dirty = true;
   bool floatsInside = false;  // its flow placed floats in an outer context
+  // A fixed or absolute box stands inside it (LayoutView::boxesMade: such boxes come only
+  // with a whole tree), placed from where the flow placed the boxes around it.
+  bool holdsOutOfFlow = false;
   // Quirks mode: its collapsed top or bottom margin is only default margins that BODY and
   // table cells drop at their top and bottom.
   bool topQuirk = false, bottomQuirk = false;
@@ -201,6 +248,12 @@ struct LayoutBox {
   // lack it (or when first asked), forgotten when the box's content is laid out again
   // (computeOverflow).
   std::unique_ptr<HitIndex> hitIndex;
+  // Boxes whose block flow has many children: what it remembers; made by the flow, forgotten
+  // when the box's children are made again (LayoutView::markDirty).
+  std::unique_ptr<FlowMemory> flowMemory;
+  // The children marked dirty (LayoutView::markDirty) since the box was last laid out, so
+  // that its flow knows when none is left to lay out again.
+  uint32_t dirtyChildren = 0;
   // The fields few boxes use, made when first written (extra()).
   std::unique_ptr<BoxExtra> extraFields;
 

@@ -54,6 +54,7 @@ void LayoutPass::layoutRoot(LayoutBox* root) {
   root->yFraction = root->y > 0 ? root->marginTopFraction : 0;
   layoutPositioned();
   SnapToPage(root, m_view.m_positioned, m_pass);
+  m_snapped = true;
   computeOverflow(root);
 }
 
@@ -295,6 +296,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   b->laidOutForWidth = availWidth;
   b->laidOutForHeight = cbHeight;
   b->dirty = false;
+  b->dirtyChildren = 0;
 }
 
 void LayoutPass::layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom) {
@@ -466,6 +468,8 @@ const BoxStyle* LayoutPass::styleOf(Element* element) const {
 void LayoutPass::computeOverflow(LayoutBox* b) {
   // Its content was placed again: what hit testing knew of it is out of date, and the
   // places of what it holds are rounded to the page again.
+  // A flow keeps it while it knows it, for the children it may leave as they stand.
+  if (FlowMemory* memory = m_snapped ? nullptr : b->flowMemory.get()) memory->formerHits = std::move(b->hitIndex);
   b->hitIndex.reset();
   b->contentPlaced = true;
   // The extent of the content and of what overflows from it, from the padding-box origin.
@@ -479,24 +483,44 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
   for (const auto& line : b->lines) {
     for (const auto& f : line.fragments) take(f.x + f.width - b->border.left, line.y + line.height - b->border.top);
   }
+  // The extent of one child and of the inline boxes' children within it (INT_MIN: none).
   std::vector<LayoutBox*> stack;
-  for (auto& c : b->children) stack.push_back(c.get());
-  while (!stack.empty()) {
-    LayoutBox* c = stack.back();
-    stack.pop_back();
-    if (c->kind == BoxKind::Inline || c->kind == BoxKind::Text) {
-      for (auto& g : c->children) stack.push_back(g.get());
-      continue;
+  auto reach = [&](LayoutBox* child) {
+    std::pair<int, int> most{INT_MIN, INT_MIN};
+    stack.assign(1, child);
+    while (!stack.empty()) {
+      LayoutBox* c = stack.back();
+      stack.pop_back();
+      if (c->kind == BoxKind::Inline || c->kind == BoxKind::Text) {
+        for (auto& g : c->children) stack.push_back(g.get());
+        continue;
+      }
+      if (c->isOutOfFlow() || c->placedIn != b || c->hiddenContent) continue;
+      int cr = c->x + c->relX() + c->width + c->margin.right - b->border.left;
+      int cbm = c->y + c->relY() + c->height + c->margin.bottom - b->border.top;
+      if (!c->clipsContent()) {
+        cr = std::max(cr, c->x + c->relX() + c->border.left + c->overflowRight - b->border.left);
+        cbm = std::max(cbm, c->y + c->relY() + c->border.top + c->overflowBottom - b->border.top);
+      }
+      most = {std::max(most.first, cr), std::max(most.second, cbm)};
     }
-    if (c->isOutOfFlow() || c->placedIn != b || c->hiddenContent) continue;
-    int cr = c->x + c->relX() + c->width + c->margin.right - b->border.left;
-    int cbm = c->y + c->relY() + c->height + c->margin.bottom - b->border.top;
-    if (!c->clipsContent()) {
-      cr = std::max(cr, c->x + c->relX() + c->border.left + c->overflowRight - b->border.left);
-      cbm = std::max(cbm, c->y + c->relY() + c->border.top + c->overflowBottom - b->border.top);
-    }
-    take(cr, cbm);
+    return most;
+  };
+  // A flow that remembers its children keeps what those from each on reach, as the flow
+  // placed them (the rounding to the page moves them after): those it did not lay out again
+  // reach what they reached.
+  const size_t count = b->children.size();
+  FlowMemory* memory = m_snapped ? nullptr : b->flowMemory.get();
+  size_t from = count;
+  if (memory && memory->stoppedPass == m_pass && memory->extents.size() == count + 1) from = memory->stoppedAt;
+  else if (memory) memory->extents.assign(count + 1, {INT_MIN, INT_MIN});
+  std::pair<int, int> most = memory ? memory->extents[from] : std::pair<int, int>{INT_MIN, INT_MIN};
+  for (size_t i = from; i-- > 0;) {
+    const auto [r, bt] = reach(b->children[i].get());
+    most = {std::max(most.first, r), std::max(most.second, bt)};
+    if (memory) memory->extents[i] = most;
   }
+  if (most.first != INT_MIN) take(most.first, most.second);
   b->overflowRight = std::max(right, extentRight + (extentRight > b->padding.left ? b->padding.right : 0));
   b->overflowBottom = std::max(bottom, extentBottom + (extentBottom > b->padding.top ? b->padding.bottom : 0));
   if (b->clipsContent()) {

@@ -28,6 +28,7 @@ class LayoutPass {
   static void SnapToPage(LayoutBox* root, const std::vector<LayoutBox*>& positioned, uint32_t pass);
 
   TextMeasurer& measurer() { return m_measurer; }
+  uint32_t pass() const { return m_pass; }
 
   // Lays out a box for a containing block of availWidth (its content width) and
   // cbHeight (-1 when it depends on the content). fc, fcX, fcY: the float context the
@@ -97,6 +98,8 @@ class LayoutPass {
   void layoutOutOfFlow(LayoutBox* b);
 
   LayoutView& m_view;
+  // The tree was rounded to the page: places are no longer the ones the flows gave.
+  bool m_snapped = false;
   const LayoutBox* m_exactFor = nullptr;
   double m_exactBottom = 0;
   TextMeasurer& m_measurer;

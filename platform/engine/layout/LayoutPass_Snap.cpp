@@ -24,6 +24,10 @@ struct Placed {
   // The least depth on the stack of a box that a box inside this one is placed in (fixed and
   // absolute ones aside); INT_MAX: none.
   int inner;
+  // The children placed: all, or those before the ones its flow did not lay out again.
+  size_t end;
+  // After the last child visited that holds a box placed above this one.
+  size_t reachesAbove;
 };
 
 // Where a box's places are counted from: the box it is placed in, and that box's depth on
@@ -78,11 +82,23 @@ std::pair<double, long long> SnapBox(LayoutBox* b, const Base& base) {
   return {exact, ownWhole};
 }
 
+// The children of a block flow that were not laid out again this pass, when rounding them
+// again would give what they hold: they stand where they stood in a box that stands exactly
+// where it stood, and nothing inside them is placed above the flow. None: children.size().
+size_t FlowKept(const LayoutBox* b, uint32_t pass, double exact, long long whole, double exactBefore, long long wholeBefore) {
+  const FlowMemory* memory = b->flowMemory.get();
+  if (!memory || memory->stoppedPass != pass || memory->stoppedAt >= b->children.size() || exact != exactBefore ||
+      whole != wholeBefore || memory->snapPlainFrom > memory->stoppedAt)
+    return b->children.size();
+  return memory->stoppedAt;
+}
+
 // Places `top` and what it holds, depth first without recursion (pages nest deeper than the
 // thread's stack allows). What a box holds is left as it is where rounding it again would
 // give the same: the box's content was not placed again, nothing inside it is placed in a
 // box above it, and it stands at the same fraction of a pixel as before (it may have moved
-// by whole pixels: what it holds moves with it, as it is placed from it).
+// by whole pixels: what it holds moves with it, as it is placed from it); and so are the
+// children a flow did not lay out again (FlowKept).
 void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
   std::vector<Placed> stack;
   std::vector<size_t> next;
@@ -90,33 +106,45 @@ void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
   std::vector<int> placedAt;
   auto visit = [&](LayoutBox* b) {
     const Base base = BaseOf(b, stack, keptAbove);
-    const double before = b->snappedExact - static_cast<double>(b->snappedWhole);  // NaN: never placed
+    const double exactBefore = b->snappedExact;  // NaN: never placed
+    const long long wholeBefore = b->snappedWhole;
+    const double before = exactBefore - static_cast<double>(wholeBefore);
     const auto [exact, whole] = SnapBox(b, base);
     const bool keep = !b->contentPlaced && b->kind != BoxKind::Inline && b->snappedPlacedAbove == 0 &&
                       exact - static_cast<double>(whole) == before;
+    const size_t end = keep ? 0 : FlowKept(b, pass, exact, whole, exactBefore, wholeBefore);
+    const bool tailKept = !keep && end < b->children.size();
+    if (tailKept) b->flowMemory->tailKept = true;
     b->snappedExact = exact;
     b->snappedWhole = whole;
     b->snappedPass = pass;
     b->contentPlaced = false;
-    stack.push_back({b, exact, whole, INT_MAX});
+    // The kept children are placed in b, and nothing inside them above it.
+    const int depth = static_cast<int>(stack.size());
+    stack.push_back({b, exact, whole, tailKept ? depth : INT_MAX, keep ? b->children.size() : end, 0});
     next.push_back(keep ? b->children.size() : 0);
     placedAt.push_back(b->isOutOfFlow() ? INT_MAX : base.depth);
   };
   visit(top);
   while (!stack.empty()) {
     LayoutBox* b = stack.back().box;
-    if (next.back() < b->children.size()) {
+    if (next.back() < stack.back().end) {
       visit(b->children[next.back()++].get());
       continue;
     }
     const int depth = static_cast<int>(stack.size()) - 1;
     const int inner = stack.back().inner;
     b->snappedPlacedAbove = inner < depth ? depth - inner : 0;
+    if (FlowMemory* memory = b->flowMemory.get()) memory->snapPlainFrom = stack.back().reachesAbove;
     const int reach = std::min(inner, placedAt.back());
+    const bool above = b->snappedPlacedAbove > 1;
     stack.pop_back();
     next.pop_back();
     placedAt.pop_back();
-    if (!stack.empty()) stack.back().inner = std::min(stack.back().inner, reach);
+    if (!stack.empty()) {
+      stack.back().inner = std::min(stack.back().inner, reach);
+      if (above) stack.back().reachesAbove = next.back();
+    }
   }
 }
 

@@ -578,7 +578,10 @@ void LayoutView::boxesMade() {
   while (!stack.empty()) {
     LayoutBox* b = stack.back();
     stack.pop_back();
-    if (b->isOutOfFlow()) m_positioned.push_back(b);
+    if (b->isOutOfFlow()) {
+      m_positioned.push_back(b);
+      for (LayoutBox* a = b->parent; a && !a->holdsOutOfFlow; a = a->parent) a->holdsOutOfFlow = true;
+    }
     for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
   }
   m_cascadeGeneration = m_document->cascade().generation();
@@ -854,7 +857,10 @@ const BoxStyle* LayoutView::styleOf(Element* element) {
 }
 
 void LayoutView::markDirty(LayoutBox* box) {
+  // The box may hold other children now: what its flow remembers of them is no more.
+  box->flowMemory.reset();
   for (LayoutBox* b = box; b; b = b->parent) {
+    if (!b->dirty && b->parent) ++b->parent->dirtyChildren;
     b->dirty = true;
     b->intrinsicPass = 0;
   }

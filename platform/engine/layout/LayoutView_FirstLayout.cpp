@@ -151,6 +151,8 @@ void LayoutView::layOutFlowRun(size_t begin, size_t end) {
   std::vector<LayoutBox*> allPositioned = std::move(m_positioned);
   m_positioned.assign(allPositioned.begin() + (first - p.positionedIn.begin()),
                       allPositioned.begin() + (last - p.positionedIn.begin()));
+  // What the flow remembers is of other children.
+  flow->flowMemory.reset();
   ++m_pass;
   LayoutPass(*this, m_pass).layoutRoot(m_root.get());
   prepareHitTestingOfFlow();

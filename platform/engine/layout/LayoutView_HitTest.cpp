@@ -67,10 +67,31 @@ int EffectsReach(const LayoutBox* b) {
   return static_cast<int>(std::min(reach, 1e6)) + 1;
 }
 
+// The children of a block flow left as they stood since what hit testing knew of the box
+// before its layout (FlowMemory::formerHits): the first of them and where their entries begin
+// among those known. None: {children.size(), 0}.
+std::pair<size_t, size_t> KeptHits(LayoutView& view, const LayoutBox* b, const HitIndex* former) {
+  const size_t none = b->children.size();
+  const FlowMemory* memory = b->flowMemory.get();
+  if (!former || !memory->tailKept) return {none, 0};
+  // The first of them hit testing knows (layers and hidden boxes have no entry).
+  for (size_t i = memory->stoppedAt; i < b->children.size(); ++i) {
+    const LayoutBox* c = b->children[i].get();
+    if (c->kind == BoxKind::Inline) return {none, 0};
+    if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent || view.isLayer(c)) continue;
+    for (size_t e = 0; e < former->children.size(); ++e)
+      if (former->children[e].box == c) return {memory->stoppedAt, e};
+    return {none, 0};
+  }
+  return {none, 0};
+}
+
 // Works out what hit testing keeps of a box (HitIndex), and of its children first.
 void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   if (b->hitIndex) return;
   auto index = std::make_unique<HitIndex>();
+  std::unique_ptr<HitIndex> former = b->flowMemory ? std::move(b->flowMemory->formerHits) : nullptr;
+  const auto [keptFrom, keptEntry] = KeptHits(view, b, former.get());
   int left = 0, top = 0, right = 0, bottom = 0;
   auto take = [&](int l, int t, int r, int bt) {
     left = std::min(left, l), top = std::min(top, t), right = std::max(right, r), bottom = std::max(bottom, bt);
@@ -90,7 +111,7 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   if (!b->children.empty()) inlines.push_back(b), next.push_back(0);
   while (!inlines.empty()) {
     const LayoutBox* in = inlines.back();
-    if (next.back() == in->children.size()) {
+    if (next.back() == (in == b ? keptFrom : in->children.size())) {
       inlines.pop_back(), next.pop_back();
       continue;
     }
@@ -100,13 +121,14 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
       continue;
     }
     if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent || view.isLayer(c)) continue;
-    children.push_back({c, 0, 0, 0, 0, 0, 0, 0, 0, false});
+    children.push_back({c, 0, 0, 0, 0, 0, 0, 0, 0, false, 0});
   }
   for (HitIndex::Child& child : children) {
     LayoutBox* c = child.box;
     KnowHits(view, c, walk);
     const HitIndex& hits = *c->hitIndex;
-    child = {c, c->x + c->relX(), c->y + c->relY(), -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b};
+    child = {c, c->x + c->relX(), c->y + c->relY(), -kAnywhere, -kAnywhere, kAnywhere, kAnywhere, 0, 0, c->placedIn != b,
+             hits.paintReach};
     if (!child.placedElsewhere && !Transformed(c) && hits.bounded) {
       child.left = child.dx + std::min(0, hits.left);
       child.top = child.dy + std::min(0, hits.top);
@@ -116,6 +138,15 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     if (child.left == -kAnywhere) index->bounded = false;
     else take(child.left, child.top, child.right, child.bottom);
     reach = std::max(reach, hits.paintReach);
+  }
+  if (former && keptFrom < b->children.size()) {
+    for (size_t e = keptEntry; e < former->children.size(); ++e) {
+      const HitIndex::Child& child = former->children[e];
+      children.push_back(child);
+      if (child.left == -kAnywhere) index->bounded = false;
+      else take(child.left, child.top, child.right, child.bottom);
+      reach = std::max(reach, child.reach);
+    }
   }
   index->paintReach = reach;
   // A box that clips is hit within its border box only.

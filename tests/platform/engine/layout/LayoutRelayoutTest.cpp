@@ -235,6 +235,92 @@ TEST(LayoutRelayout, RandomEditsKeepTheBoxTreeOfAFreshLayoutAndItsHits) {
   }
 }
 
+// A page whose body and one of its blocks hold many children, which their flows remember
+// so that an edit lays out the children only up to where the flow stands as before: text of
+// fractional sizes and margins (the body's own too), margins that collapse through empty
+// blocks, a long list, a float kept in a box of its own, a positioned frame, an absolute box
+// at its place in the flow, a scrolled box and a table among them;
+// doctype: standards mode, else quirks mode.
+std::u16string WidePage(bool doctype) {
+  std::u16string page = doctype ? u"<!DOCTYPE html>" : u"";
+  page +=
+      u"<html><head><style>"
+      u"body{margin-top:10.4px} p{margin:0.3em 0;font-size:13.5px;line-height:1.37} .gap{margin:7px 0} .own{overflow:hidden}"
+      u".side{float:left;width:60px} .frame{position:relative;padding:3px} .pin{position:absolute;right:2px;top:3px}"
+      u".scroll{overflow:auto;height:30px} .wide{width:700px}"
+      u"</style></head><body>";
+  for (int i = 0; i < 12; ++i) page += u"<p id=p" + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u">Paragraph of a few words " + std::u16string(i % 4 + 1, u'w') + u"</p>";
+  page += u"<div class=gap></div><div class=gap></div><h2>A heading</h2>";
+  page += u"<ul id=list>";
+  for (int i = 0; i < 20; ++i) page += u"<li>item with words</li>";
+  page += u"</ul><div id=many>";
+  for (int i = 0; i < 20; ++i) page += i % 5 == 4 ? u"<div class=gap></div>" : u"<p>inner paragraph of words</p>";
+  page +=
+      u"</div><div class=own><div class=side>float</div>beside the float, words that wrap</div>"
+      u"<div class=frame>framed <div class=pin>pin</div></div>"
+      u"<div class=scroll>one<br>two<br>three<br>four</div>"
+      u"<table><tr><td>cell</td><td>another cell</td></tr></table>"
+      u"<p class=wide>A paragraph wider than the page</p>";
+  for (int i = 0; i < 10; ++i)
+    page += i == 5   ? u"<div>held <span style='position:absolute'>where it would stand</span></div>"
+            : i == 7 ? u"<p id=after>closing paragraph</p>"
+                     : u"<p>closing paragraph</p>";
+  page += u"</body></html>";
+  return page;
+}
+
+// What overflows: the document's extent and each element's scroll size.
+std::string Extents(LayoutView& view, Document* doc) {
+  const SIZE page = view.documentExtent();
+  std::string out = "page " + std::to_string(page.cx) + "x" + std::to_string(page.cy) + "\n";
+  for (Element* e : ElementsUnder(doc->body())) {
+    const SIZE size = view.scrollSize(e);
+    out += Narrow(e->localName()) + " " + std::to_string(size.cx) + "x" + std::to_string(size.cy) + "\n";
+  }
+  return out;
+}
+
+std::string FreshExtents(Document* doc) {
+  LayoutView fresh(doc);
+  fresh.setTextMeasurer(CreateFixedMetricMeasurer());
+  fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+  return Extents(fresh, doc);
+}
+
+TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
+  for (bool doctype : {true, false}) {
+    SCOPED_TRACE(doctype ? "standards mode" : "quirks mode");
+    CComPtr<Document> doc = Load(WidePage(doctype));
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    view.update();
+    // A character typed in a paragraph: the body's flow stops at the next one (an absolute box
+    // placed from the flow stands before it: the flow goes through what holds one).
+    Element* typed = doc->elementById(u"after");
+    Document::ReplaceData(typed->firstChild(), 0, 0, u"x");
+    LayoutBox* body = view.boxOf(doc->body());
+    ASSERT_TRUE(body->flowMemory);
+    size_t index = 0;
+    while (index < body->children.size() && body->children[index].get() != view.boxOf(typed)) ++index;
+    EXPECT_EQ(body->flowMemory->stoppedAt, index + 1);
+    EXPECT_TRUE(body->flowMemory->tailKept);
+    EXPECT_EQ(Dump(view, doc), FreshDump(doc));
+    EXPECT_EQ(Extents(view, doc), FreshExtents(doc));
+    EXPECT_EQ(HitDifferences(view), "");
+    // Then random edits, of text, styles and the tree, anywhere.
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      LayoutRelayoutEditor editor(doc, seed);
+      std::string history;
+      for (int step = 0; step < 25; ++step) {
+        history += editor.edit() + "\n";
+        if (step % 4 == 3) continue;
+        ASSERT_EQ(Dump(view, doc), FreshDump(doc)) << "seed " << seed << " after:\n" << history;
+        ASSERT_EQ(Extents(view, doc), FreshExtents(doc)) << "seed " << seed << " after:\n" << history;
+        ASSERT_EQ(HitDifferences(view), "") << "seed " << seed << " after:\n" << history;
+      }
+    }
+  }
+}
+
 struct Places {
   RECT edited, next, pin;
 };
