@@ -4,6 +4,7 @@
 
 #include "css/Cascade.h"
 #include "css/ColRangeA.h"
+#include "css/NestingLevel.h"
 #include "css/SelectorSearch.h"
 #include "text/StrArray.h"
 
@@ -23,14 +24,6 @@ constexpr const char16_t* kAttrNameEnd = u"|~^$*=] \u00A0{};:#.+>\"'";
 thread_local int t_notDepth = 0;
 // No real selector nests ":not(" nearly this deep (see csub_pseudoclass::Parse).
 constexpr int kDeepestNot = 32;
-
-// One level of ":not(" while it lives.
-struct NotLevel {
-  NotLevel() { ++t_notDepth; }
-  ~NotLevel() { --t_notDepth; }
-  NotLevel(const NotLevel&) = delete;
-  NotLevel& operator=(const NotLevel&) = delete;
-};
 
 WCHAR Ch(const CHtmlStr* text, int i) {
   return (text && i >= 0 && i < text->GetLength()) ? text->GetText().GetAt(i) : 0;
@@ -165,7 +158,7 @@ int CCascade::csub_pseudoclass::Parse(CHtmlStr* text, int pos, int lastIndex) {
     context* argument = new context;
     int d = 0;
     {
-      const NotLevel level;
+      const NestingLevel level(t_notDepth);
       d = argument->Parse(text, pos + 5, lastIndex);
     }
     argument->combinator = context::kNotArgument;

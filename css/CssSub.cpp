@@ -3,6 +3,7 @@
 
 #include "css/ColRangeA.h"
 #include "css/CssSub.h"
+#include "css/NestingLevel.h"
 #include "css/TextIndex.h"
 #include "text/StrArray.h"
 
@@ -49,14 +50,6 @@ int FindCharBetween(const CHtmlStr* text, WCHAR sought, int from, int last) {
 thread_local int t_argumentDepth = 0;
 // No real sheet nests brackets nearly this deep (see CSub_Val::ParseArguments).
 constexpr int kDeepestArguments = 64;
-
-// One level of brackets while it lives.
-struct ArgumentLevel {
-  ArgumentLevel() { ++t_argumentDepth; }
-  ~ArgumentLevel() { --t_argumentDepth; }
-  ArgumentLevel(const ArgumentLevel&) = delete;
-  ArgumentLevel& operator=(const ArgumentLevel&) = delete;
-};
 
 // The end and next index of a character reference whose delimiter search found `found`
 // (a ';' belongs to the reference, any other delimiter ends it before).
@@ -237,7 +230,7 @@ void CSub_Val::ParseArguments(int from, int last, int& next) {
     next = last + 1;
     return;
   }
-  const ArgumentLevel level;
+  const NestingLevel level(t_argumentDepth);
   int i = from;
   while (i <= last) {
     if (Ch(m_text, i) == u')') {

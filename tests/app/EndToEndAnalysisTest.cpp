@@ -297,13 +297,7 @@ TEST_F(EndToEndAnalysis, TheWindowIsMadeHiddenWithThePageAndShownByItsCommandWit
   EXPECT_EQ(Anal()->m_bShown, 1);
 
   // One item per element of the element tree, labelled by tag, class and id.
-  int elements = 0;
-  std::function<void(const CETreeNode&)> count = [&](const CETreeNode& node) {
-    if (node.type != CETreeNode::kElement) return;
-    ++elements;
-    for (int i = 0; i < node.GetChildCount(); ++i) count(*node.GetChild(i));
-  };
-  count(Frame()->GetElementTree()->Root());
+  const int elements = ElementCount();
   EXPECT_EQ(static_cast<int>(Tree()->GetItemTable().size()), elements);
   EXPECT_EQ(static_cast<int>(Tree()->GetTreeCtrl().GetCount()), elements);
   const struct {
