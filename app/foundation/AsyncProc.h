@@ -2,7 +2,8 @@
 // CAsyncProc: a hidden modeless dialog (137) that waits for the design view's page to be
 // complete without blocking the loop: it polls every 500 ms, runs OnDone once, then destroys
 // and deletes itself. Its first poll comes as soon as the thread is idle (CPollSchedule), so a
-// page that completes with the work already queued is answered at once. The application's wait cursor stays on from Run until the window goes.
+// page that completes with the work already queued is answered at once. The application's wait
+// cursor stays on from Run until the window goes.
 //
 // Threads: UI thread only.
 #include "app/foundation/PollSchedule.h"
