@@ -4,11 +4,6 @@
 #include "design/DesignView.h"
 #include "resources/CommandIds.h"
 
-namespace {
-
-
-}  // namespace
-
 CMainFrame* CWait_H_For_ConfirmEditPane_sub::Frame() const {
   if (!m_targetWnd || !m_targetHwnd || CWnd::FromHandlePermanent(m_targetHwnd) != m_targetWnd) return nullptr;
   return m_targetWnd->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(m_targetWnd) : nullptr;
@@ -31,14 +26,19 @@ void CWait_H_For_ConfirmEditPane_sub::RunStage2() {
 HRESULT CWait_H_For_ConfirmEditPane_sub::OnTimer() {
   BOOL ready = FALSE;
   IsPageReady(&ready);
-  if (!ready) return S_OK;
+  if (!ready) {
+    PollMissed();
+    return S_OK;
+  }
   AddRef();  // Stop drops the table's reference
   Stop();
   ++m_fireCount;
   if (m_stage == 0) {
     m_stage = 1;
     RunStage1();
-    Start();  // the second stage waits for a later tick
+    // The second stage waits a whole interval by design: what the first stage changed is
+    // handled and painted before the views are confirmed.
+    StartAfterInterval();
   } else if (m_stage == 1) {
     m_stage = 2;
     RunStage2();

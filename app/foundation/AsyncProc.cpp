@@ -50,7 +50,8 @@ BOOL CAsyncProc::OnInitDialog() {
     if (m_showCancel) cancel->RedrawWindow();
   }
   UINT_PTR id = 1;
-  while (id <= kLastTimerId && SetTimer(id, m_interval) != id) ++id;
+  const UINT firstPoll = m_schedule.Begin(m_interval);
+  while (id <= kLastTimerId && SetTimer(id, firstPoll) != id) ++id;
   if (id > kLastTimerId) {
     // Without a timer the wait can never end: give the cursor back rather than leave the
     // user looking at a wait cursor for the rest of the session.
@@ -66,7 +67,11 @@ BOOL CAsyncProc::OnInitDialog() {
 }
 
 void CAsyncProc::OnTimer(UINT_PTR) {
-  if (m_done || !IsDone()) return;
+  if (m_done) return;
+  if (!IsDone()) {
+    if (const UINT elapse = m_schedule.AfterMiss()) SetTimer(m_timerId, elapse);
+    return;
+  }
   m_done = TRUE;
   KillTimer(m_timerId);
   OnDone();

@@ -1,9 +1,12 @@
 #pragma once
 // CAsyncProc: a hidden modeless dialog (137) that waits for the design view's page to be
 // complete without blocking the loop: it polls every 500 ms, runs OnDone once, then destroys
-// and deletes itself. The application's wait cursor stays on from Run until the window goes.
+// and deletes itself. Its first poll comes as soon as the thread is idle (CPollSchedule), so a
+// page that completes with the work already queued is answered at once. The application's wait
+// cursor stays on from Run until the window goes.
 //
 // Threads: UI thread only.
+#include "app/foundation/PollSchedule.h"
 #include "platform/mfc/Dialog.h"
 
 class CHtmlView;
@@ -47,6 +50,7 @@ class CAsyncProc : public CDialog {
  private:
   // The wait cursor is turned off once, whichever way the wait ends.
   BOOL m_waitCursorOn = FALSE;
+  CPollSchedule m_schedule;
 };
 
 // After the start-up document or a new document was loaded: the main frame runs the full

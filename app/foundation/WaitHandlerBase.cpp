@@ -21,11 +21,27 @@ HRESULT CWaitHandlerBase::QueryInterfaceImpl(REFIID riid, void** ppv) {
 HRESULT CWaitHandlerBase::Start() {
   // A second entry would leave the first one's timer and reference behind.
   if (m_running) return S_OK;
+  m_schedule = CPollSchedule();
+  return ArmTimer(GetTargetWnd() ? m_schedule.Begin(m_interval) : m_interval);
+}
+
+HRESULT CWaitHandlerBase::StartAfterInterval() {
+  if (m_running) return S_OK;
+  m_schedule = CPollSchedule();
+  return ArmTimer(m_interval);
+}
+
+HRESULT CWaitHandlerBase::ArmTimer(UINT elapse) {
   CQuorvaneApp* app = GetQuorvaneApp();
-  m_timerId = app ? app->SetAppTimer(this, m_interval) : 0;
+  m_timerId = app ? app->SetAppTimer(this, elapse) : 0;
   if (m_timerId == 0) return S_FALSE;
   m_running = TRUE;
   return S_OK;
+}
+
+void CWaitHandlerBase::PollMissed() {
+  if (!m_running) return;
+  if (const UINT elapse = m_schedule.AfterMiss()) ::SetTimer(nullptr, m_timerId, elapse, nullptr);
 }
 
 HRESULT CWaitHandlerBase::SetTarget(void* target) {
@@ -58,6 +74,7 @@ void CWaitHandlerBase::StopTimer() {
 HRESULT CWaitHandlerBase::Rearm() {
   // A stopped handler's id is free: arming it would make a timer nobody owns.
   if (!m_running) return S_FALSE;
+  m_schedule = CPollSchedule();
   ::SetTimer(nullptr, m_timerId, m_interval, nullptr);
   return S_OK;
 }

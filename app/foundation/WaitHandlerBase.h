@@ -3,12 +3,18 @@
 // interval, the thread-timer id from the application's timer table, the running flag and the
 // count of ticks that found the page ready.
 //
+// A handler whose target is a window polls that window's page: its first poll comes as soon as
+// the thread is idle (CPollSchedule), so a page already complete is answered at once. A handler
+// with any other target (the caret's blinker, a delayer) ticks for the tick's own sake and keeps
+// its interval from the start.
+//
 // The target travels as a plain pointer, so a creator hands it over as the type the class reads
 // it back as: a view as CWnd*, the main frame as CMainFrame*. A window target is read only while
 // its window still belongs to it, so a wait that outlives its window never touches the object.
 //
 // Threads: UI thread only (thread timers arrive in the UI thread's queue).
 #include "app/foundation/MyTimer.h"
+#include "app/foundation/PollSchedule.h"
 #include "platform/com/RefCounted.h"
 
 class CHtmlView;
@@ -46,6 +52,11 @@ class CWaitHandlerBase : public IMyTimer, public CRefCounted {
   virtual CHtmlView* GetDesignHtmlView() const;
   // Kills the thread timer without touching the table (destruction of a running handler).
   void StopTimer();
+  // Starts with the first tick a whole interval away, whatever the target: for a step that
+  // waits for a later tick by design.
+  HRESULT StartAfterInterval();
+  // A tick found the page not ready: the following polls keep the interval's times.
+  void PollMissed();
   // The shared tick of the handlers that act once: polls until the page is ready, then stops
   // and runs `action` on the first ready tick only. S_FALSE for a second ready tick.
   template <class Action>
@@ -58,13 +69,21 @@ class CWaitHandlerBase : public IMyTimer, public CRefCounted {
   UINT m_timerId = 0;
   BOOL m_running = FALSE;
   int m_fireCount = 0;
+
+ private:
+  HRESULT ArmTimer(UINT elapse);
+
+  CPollSchedule m_schedule;
 };
 
 template <class Action>
 HRESULT CWaitHandlerBase::TickOnce(Action action) {
   BOOL ready = FALSE;
   IsPageReady(&ready);
-  if (!ready) return S_OK;
+  if (!ready) {
+    PollMissed();
+    return S_OK;
+  }
   AddRef();  // Stop drops the table's reference; this one keeps us alive to the end
   Stop();
   ++m_fireCount;

@@ -37,6 +37,10 @@ class EndToEndSourceTyping : public EndToEndPageTest {
  protected:
   void SetUp() override {
     OpenPage("qv-source-typing-e2e", LargePage());
+    // The confirmation after the full update takes its own undo step (with the compatibility
+    // META): it comes before the typing, as it does for a user, so the steps counted below are
+    // the colours' only.
+    driver->Advance(1000);
     Frame()->ActivateSourcePane();
   }
 

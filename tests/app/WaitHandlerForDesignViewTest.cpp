@@ -70,6 +70,19 @@ TEST_F(DesignViewWait, TellsTheFrameOnceWhenThePageIsComplete) {
   EXPECT_EQ(frame->codes.size(), 1u);
 }
 
+TEST_F(DesignViewWait, APageCompleteWhenTheWaitStartsIsToldAtTheFirstPoll) {
+  view->OnInitialUpdate();
+  Pump();
+  CComPtr<CWaitHandlerForDesignView> wait(new CWaitHandlerForDesignView);
+  wait->SetTarget(static_cast<CWnd*>(view));
+  ASSERT_EQ(wait->Start(), S_OK);
+  wait.Release();
+  Advance(10);
+  Pump();  // the posted notification
+  EXPECT_EQ(frame->codes, (std::vector<UINT>{APN_DESIGN_PAGE_READY}));
+  EXPECT_EQ(app->GetAppTimerCount(), 0);
+}
+
 TEST_F(DesignViewWait, TheDesignViewIsFoundAboveItsOwnWindowsAndNowhereElse) {
   EXPECT_EQ(FindDesignViewParent(view->GetSafeHwnd()), view);
   const HWND engine = ::GetWindow(view->GetSafeHwnd(), GW_CHILD);

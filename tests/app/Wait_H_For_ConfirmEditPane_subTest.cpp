@@ -1,5 +1,6 @@
-// The edit-pane confirmation wait: first stage on the first ready tick, second stage on a later
-// ready tick at least one interval after, then done; and the file-open wait's one update.
+// The edit-pane confirmation wait: first stage on the first ready poll (at once for a page
+// already complete), second stage on a later ready tick at least one interval after, then done;
+// and the file-open wait's one update.
 #include <vector>
 
 #include "DesignPageFixture.h"
@@ -78,6 +79,21 @@ TEST_F(ConfirmEditPaneWait, RunsTheTwoStagesOnSuccessiveReadyTicksThenLeavesTheT
   EXPECT_EQ(app->GetAppTimerCount(), 0);
   Advance(900);
   EXPECT_EQ(stages.size(), 2u);
+}
+
+TEST_F(ConfirmEditPaneWait, AReadyPageGetsTheFirstStageAtOnceAndTheSecondAWholeIntervalLater) {
+  LoadBlank();
+  Pump();
+  auto wait = Make<CWait_H_For_ConfirmEditPane_sub>();
+  ASSERT_EQ(wait->Start(), S_OK);
+  Advance(10);
+  ASSERT_EQ(stages.size(), 1u);
+  Advance(290);
+  EXPECT_EQ(stages.size(), 1u) << "the second stage waits for a later tick";
+  Advance(10);
+  ASSERT_EQ(stages.size(), 2u);
+  EXPECT_EQ(stages[1].second - stages[0].second, 300u);
+  EXPECT_EQ(app->GetAppTimerCount(), 0);
 }
 
 TEST_F(ConfirmEditPaneWait, TheFileOpenWaitRunsTheFullUpdateOnceAndNoStage) {

@@ -1,4 +1,5 @@
-// The hidden wait dialog: it polls every 500 ms, completes once when the page is complete,
+// The hidden wait dialog: it polls as soon as the thread is idle, then every 500 ms from its
+// start, completes once when the page is complete,
 // keeps the wait cursor on meanwhile and destroys itself; WaitDesignLoad then asks the main
 // frame for the full design-to-source update.
 #include "tests/app/DesignPageFixture.h"
@@ -56,14 +57,31 @@ TEST_F(AsyncProc, TwoWaitsAtOnceUseTheirOwnTimersAndCompleteIndependently) {
   EXPECT_EQ(app->WaitCursorCount(), 2);
   LoadBlank();
   Pump();
-  Advance(250);
-  EXPECT_EQ(firstDone, 1);
-  EXPECT_EQ(secondDone, 0);
-  EXPECT_EQ(app->WaitCursorCount(), 1);
-  Advance(250);
+  // The second wait's first poll is still to come and finds the page; the first one's next
+  // poll is at its 500 ms.
+  Advance(10);
+  EXPECT_EQ(firstDone, 0);
   EXPECT_EQ(secondDone, 1);
+  EXPECT_EQ(app->WaitCursorCount(), 1);
+  Advance(240);
+  EXPECT_EQ(firstDone, 1);
   EXPECT_EQ(app->WaitCursorCount(), 0);
   EXPECT_TRUE(firstDeleted && secondDeleted);
+}
+
+TEST_F(AsyncProc, APageCompleteWhenTheWaitStartsIsAnsweredAtTheFirstPoll) {
+  LoadBlank();
+  Pump();
+  int done = 0;
+  bool deleted = false;
+  auto* proc = new CCountingProc(&done, &deleted);
+  ASSERT_TRUE(proc->Run(view));
+  Pump();
+  EXPECT_EQ(done, 0) << "the poll is a timer tick: what is queued is handled first";
+  Advance(10);
+  EXPECT_EQ(done, 1);
+  EXPECT_TRUE(deleted);
+  EXPECT_EQ(app->WaitCursorCount(), 0);
 }
 
 TEST_F(AsyncProc, EnterAndEscapeLeaveTheWaitRunning) {

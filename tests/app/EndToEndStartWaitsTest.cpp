@@ -1,0 +1,61 @@
+// Start-up on a page that loads with the work already queued: every wait that tests for a
+// complete page answers at its first poll, so the page is shown in both views and in step
+// without the waits' intervals adding up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "platform/base/Utf.h"
+#include "platform/engine/dom/Document.h"
+#include "tests/app/EndToEndTree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The editor's home for one test, removed afterwards.
+class WaitsScratch {
+ public:
+  WaitsScratch() {
+    m_path = fs::temp_directory_path() /
+             ("qv-e2e-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_path);
+    fs::create_directories(m_path / "home");
+  }
+  ~WaitsScratch() { fs::remove_all(m_path); }
+  std::string Home() const { return (m_path / "home").string(); }
+
+ private:
+  fs::path m_path;
+};
+
+// The blank page's wait (300 ms), the load's wait (500 ms) and the confirmation's first stage
+// (300 ms) each used to wait a whole interval, 1.4 s with the second stage; only the second
+// stage's 300 ms wait is left.
+TEST(EndToEndStartWaits, AQuickPageIsShownAndInStepBeforeTheOldPollIntervals) {
+  WaitsScratch scratch;
+  CHeadlessDriver driver(scratch.Home());
+  const fs::path page = fs::path(QV_FIXTURES) / "app" / "page-utf8.html";
+  ASSERT_TRUE(driver.Start({Utf8ToUtf16(page.string())}, true));
+  driver.Advance(400, 10);
+
+  CMainFrame* frame = driver.Frame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->IsFirstPageReady());
+  engine::Document* document = driver.DesignDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->readyState(), u"complete");
+  EXPECT_NE(VisibleChars(document->body()).find(u"見出し：ひらがな・カタカナ・漢字"), std::u16string::npos);
+  EXPECT_NE(driver.SourceText().Find(u"これは日本語の段落です。"), -1);
+  EXPECT_EQ(CanonicalBody(document), CanonicalBodyOfText(driver.SourceText().GetString()));
+  EXPECT_EQ(driver.SyncState(), 0);
+  EXPECT_FALSE(frame->IsOpenInProgress()) << "the confirmation's second stage ends the open";
+  driver.Close();
+}
+
+}  // namespace
