@@ -38,6 +38,17 @@ class TempFolder {
   std::string m_path;
 };
 
+// A fresh folder for one test whose "home" folder is the editor's home (its registry file and
+// special folders), removed with everything in it.
+class HomeFolder : public TempFolder {
+ public:
+  HomeFolder() {
+    std::error_code ignored;
+    std::filesystem::create_directories(File("home"), ignored);
+  }
+  std::string Home() const { return File("home"); }
+};
+
 inline std::string ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

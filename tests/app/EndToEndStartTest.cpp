@@ -3,13 +3,13 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
+#include "tests/app/AppTestUtil.h"
 #include "tests/app/EndToEndTree.h"
 
 namespace {
@@ -17,23 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kStartFixtures = fs::path(QV_FIXTURES) / "app";
-
-// The editor's home (registry file, special folders) for one test, removed afterwards.
-class StartScratch {
- public:
-  StartScratch() {
-    m_path = fs::temp_directory_path() /
-             ("qv-e2e-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path / "home");
-  }
-  ~StartScratch() { fs::remove_all(m_path); }
-  std::string Home() const { return (m_path / "home").string(); }
-
- private:
-  fs::path m_path;
-};
 
 std::u16string StartPath16(const fs::path& path) { return Utf8ToUtf16(path.string()); }
 
@@ -50,7 +33,7 @@ const StartFixturePage kStartPages[] = {
 TEST(EndToEndStart, TheEditorStartsOnEveryFixturePageAndShowsItInBothViews) {
   for (const StartFixturePage& page : kStartPages) {
     SCOPED_TRACE(page.file);
-    StartScratch scratch;
+    HomeFolder scratch;
     CHeadlessDriver driver(scratch.Home());
     ASSERT_TRUE(driver.Start({StartPath16(kStartFixtures / page.file)}, true));
     ASSERT_TRUE(driver.WaitReady());
@@ -75,7 +58,7 @@ std::u16string CanonicalBodyOfFile(const fs::path& path) {
 TEST(EndToEndStart, SavingWithoutAnEditKeepsThePage) {
   for (const StartFixturePage& page : kStartPages) {
     SCOPED_TRACE(page.file);
-    StartScratch scratch;
+    HomeFolder scratch;
     const fs::path copy = fs::path(scratch.Home()).parent_path() / page.file;
     fs::copy_file(kStartFixtures / page.file, copy);
     CHeadlessDriver driver(scratch.Home());

@@ -5,40 +5,23 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
+#include "tests/app/AppTestUtil.h"
 #include "tests/app/EndToEndTree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The editor's home for one test, removed afterwards.
-class WaitsScratch {
- public:
-  WaitsScratch() {
-    m_path = fs::temp_directory_path() /
-             ("qv-e2e-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(m_path);
-    fs::create_directories(m_path / "home");
-  }
-  ~WaitsScratch() { fs::remove_all(m_path); }
-  std::string Home() const { return (m_path / "home").string(); }
-
- private:
-  fs::path m_path;
-};
-
 // The blank page's wait (300 ms), the load's wait (500 ms) and the confirmation's first stage
 // (300 ms) each used to wait a whole interval, 1.4 s with the second stage; only the second
 // stage's 300 ms wait is left.
 TEST(EndToEndStartWaits, AQuickPageIsShownAndInStepBeforeTheOldPollIntervals) {
-  WaitsScratch scratch;
+  HomeFolder scratch;
   CHeadlessDriver driver(scratch.Home());
   const fs::path page = fs::path(QV_FIXTURES) / "app" / "page-utf8.html";
   ASSERT_TRUE(driver.Start({Utf8ToUtf16(page.string())}, true));
