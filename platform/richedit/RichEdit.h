@@ -240,8 +240,9 @@ constexpr UINT EM_COPYCONTENT = WM_USER + 901;
 // The caret put at `caret`, the steps set as EM_SETRANGEFORMATS sets them, and the selection
 // the control had (its ends as EM_EXGETSEL gives them) put back: the text, its formats, the
 // selection, the typing format and the scroll position end as those three messages leave
-// them, but the view is scrolled, repainted and notified (EN_SELCHANGE, EN_VSCROLL) at most
-// once. lParam: const RICHFORMATSATCARET*. Answers the number of steps applied.
+// them, but the view is scrolled, repainted and notified (EN_VSCROLL) at most once, and
+// EN_SELCHANGE is sent once only when the selection put back differs from the one before (an
+// anchor after the caret comes back before it). lParam: const RICHFORMATSATCARET*. Answers the number of steps applied.
 struct RICHFORMATSATCARET {
   LONG caret;
   size_t count;

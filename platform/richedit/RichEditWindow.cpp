@@ -644,6 +644,7 @@ namespace {
 LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at) {
   if (!at) return 0;
   const LONG savedFrom = w.SelMin(), savedTo = w.SelMax();
+  const LONG anchorBefore = w.anchor, caretBefore = w.caret;
   const int scrollBefore = w.scrollY;
   bool moved = false;
   // As EM_EXSETSEL selects; the view follows the caret at once, as the formats' repainting
@@ -675,7 +676,9 @@ LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at) {
     const POINT p = w.PosFromChar(w.caret);
     SetCaretPos(p.x, p.y);
   }
-  if (moved) w.NotifySelChange();
+  // The parent hears only of a selection that differs from the one before: colouring sends
+  // one of these messages per tag and text run of a page, and puts the selection back each time.
+  if (moved && (w.anchor != anchorBefore || w.caret != caretBefore)) w.NotifySelChange();
   return applied;
 }
 

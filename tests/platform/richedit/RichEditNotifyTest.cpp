@@ -35,6 +35,35 @@ TEST_F(RichEditTest, ChangesAndSelectionChangesAreSentOnlyWhenAskedFor) {
   EXPECT_EQ(Codes().back(), static_cast<UINT>(EN_CHANGE));
 }
 
+// Formats set at a caret put the selection back: the parent hears of it only when the
+// selection comes back different (the anchor after the caret comes back before it).
+TEST_F(RichEditTest, FormatsAtACaretNotifyASelectionChangeOnlyWhenTheSelectionEndsDifferent) {
+  ASSERT_TRUE(Make());
+  SetText(u"abcdef");
+  Send(EM_SETEVENTMASK, 0, ENM_SELCHANGE);
+  CHARFORMAT2W red{};
+  red.cbSize = sizeof red;
+  red.dwMask = CFM_COLOR;
+  red.crTextColor = RGB(255, 0, 0);
+  const RICHFORMATSTEP step{CHARRANGE{4, 6}, &red, nullptr};
+  const RICHFORMATSATCARET at{4, 1, &step};
+  struct Case {
+    LONG anchor, caret;
+    std::vector<UINT> codes;
+  };
+  const Case cases[] = {{1, 1, {}}, {0, 2, {}}, {4, 4, {}}, {3, 1, {EN_SELCHANGE}}};
+  for (const Case& c : cases) {
+    Send(EM_SETSEL, c.anchor, c.caret);
+    notices.clear();
+    EXPECT_EQ(Send(EM_SETRANGEFORMATSATCARET, 0, reinterpret_cast<LPARAM>(&at)), 1);
+    EXPECT_EQ(Codes(), c.codes) << c.anchor << "," << c.caret;
+    CHARRANGE sel{};
+    Send(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
+    EXPECT_EQ(sel.cpMin, std::min(c.anchor, c.caret));
+    EXPECT_EQ(sel.cpMax, std::max(c.anchor, c.caret));
+  }
+}
+
 TEST_F(RichEditTest, MessageFilterSeesKeysAndMouseAndMayEatThem) {
   ASSERT_TRUE(Make());
   SetText(u"abc");
