@@ -20,6 +20,26 @@
 
 namespace {
 
+// The thread's current message is `msg` while it lives, and what it was before afterwards,
+// however the handling ends.
+class CurrentMessage {
+ public:
+  explicit CurrentMessage(const MSG& msg) : m_thread(AfxGetThread()) {
+    if (!m_thread) return;
+    m_before = m_thread->m_msgCur;
+    m_thread->m_msgCur = msg;
+  }
+  ~CurrentMessage() {
+    if (m_thread) m_thread->m_msgCur = m_before;
+  }
+  CurrentMessage(const CurrentMessage&) = delete;
+  CurrentMessage& operator=(const CurrentMessage&) = delete;
+
+ private:
+  CWinThread* m_thread;
+  MSG m_before{};
+};
+
 // Keys, characters, the input method's composition, mouse buttons, and the commands the menus
 // post to the frame. Mouse moves and the wheel are answered at once: they change nothing.
 bool IsHeldInput(const MSG& msg, HWND frame) {
@@ -150,17 +170,15 @@ void CMainFrame::ReplayHeldInput() {
     slices.replaying = true;
     // Handed on as the loop would have retrieved it: a command the menu posted counts as the
     // user's (the [↓] update then runs in slices, holding what follows it, not at once).
-    CWinThread* thread = AfxGetThread();
-    const MSG retrieved = thread ? thread->m_msgCur : MSG{};
-    if (thread) thread->m_msgCur = held.msg;
-    try {
-      HandOn(held.msg);
-    } catch (...) {
-      if (thread) thread->m_msgCur = retrieved;
-      if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this) slices.replaying = false;
-      throw;
+    {
+      const CurrentMessage asRetrieved(held.msg);
+      try {
+        HandOn(held.msg);
+      } catch (...) {
+        if (::IsWindow(self) && CWnd::FromHandlePermanent(self) == this) slices.replaying = false;
+        throw;
+      }
     }
-    if (thread) thread->m_msgCur = retrieved;
     // The message may have closed the main window, and this frame with it.
     if (!::IsWindow(self) || CWnd::FromHandlePermanent(self) != this) return;
     slices.replaying = false;
