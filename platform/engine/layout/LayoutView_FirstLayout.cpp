@@ -159,8 +159,14 @@ void LayoutView::layOutFlowRun(size_t begin, size_t end) {
   m_positioned = std::move(allPositioned);
   for (size_t i = begin; i < end; ++i) {
     all[i] = std::move(flow->children[i - begin]);
-    // A list item's number counts the items before it, which the run may not have held.
-    if (all[i]->style->display == Display::ListItem) all[i]->dirty = true;
+    // A list item's number counts the items before it, which the run may not have held. It
+    // is counted among the flow's dirty children, as markDirty counts them, so the flow's
+    // early stop never passes it.
+    LayoutBox* item = all[i].get();
+    if (item->style->display == Display::ListItem && !item->dirty) {
+      item->dirty = true;
+      ++flow->dirtyChildren;
+    }
   }
   flow->children = std::move(all);
   // The flow and the boxes above it are laid out again with every child; the layers are
