@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "platform/base/Time.h"
 #include "platform/win/Error.h"
@@ -62,6 +63,21 @@ bool IsButtonDown(UINT message) {
 }
 
 bool TimerDue(DWORD now, DWORD due) { return static_cast<LONG>(now - due) >= 0; }
+
+// Blocks the queue's thread until something is posted, sent or painted (they wake it), or the
+// first timer falls due, or `longest` milliseconds pass. On the real clock the first due timer
+// is the deadline, so an idle editor wakes only for its timers; a clock that tests advance by
+// hand moves without telling the queue, so under it look again every `manualClockPoll` ms.
+void WaitForWork(Guard& guard, ThreadQueue& queue, DWORD now, LONG longest, LONG manualClockPoll) {
+  LONG next = longest;
+  if (!queue.timers.empty() && g_timeSource.Get()) next = std::min(next, manualClockPoll);
+  for (const Timer& timer : queue.timers)
+    next = std::min<LONG>(next, std::max<LONG>(1, static_cast<LONG>(timer.due - now)));
+  if (next == std::numeric_limits<LONG>::max())
+    queue.wake.wait(guard);
+  else
+    queue.wake.wait_for(guard, std::chrono::milliseconds(next));
+}
 
 // What happens around a mouse message as it is taken from the queue: activation of an
 // inactive top-level window on a button press, then the cursor shape. Answers false when the
@@ -181,16 +197,7 @@ BOOL Retrieve(LPMSG out, HWND filter, UINT low, UINT high, UINT flags, bool wait
     }
 
     if (!wait) return FALSE;
-    if (queue->timers.empty()) {
-      queue->wake.wait(guard);
-    } else {
-      // The clock may be replaced by one that tests advance by hand, so look again often
-      // rather than trusting a computed deadline.
-      LONG next = 50;
-      for (const Timer& timer : queue->timers)
-        next = std::min<LONG>(next, std::max<LONG>(1, static_cast<LONG>(timer.due - now)));
-      queue->wake.wait_for(guard, std::chrono::milliseconds(next));
-    }
+    WaitForWork(guard, *queue, now, std::numeric_limits<LONG>::max(), 50);
   }
 }
 
@@ -296,7 +303,7 @@ BOOL WaitMessage() {
     DWORD now = GetTickCount();
     for (const Timer& timer : queue->timers)
       if (TimerDue(now, timer.due)) return TRUE;
-    queue->wake.wait_for(guard, std::chrono::milliseconds(queue->timers.empty() ? 1000 : 10));
+    WaitForWork(guard, *queue, now, 1000, 10);
   }
 }
 
