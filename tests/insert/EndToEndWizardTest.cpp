@@ -4,10 +4,13 @@
 // design view shows it after the refresh. Each wizard's picture is kept for looking at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include <cairo.h>
 
@@ -314,6 +317,54 @@ TEST_F(EndToEndWizard, CancelWritesNothing) {
   });
   driver->Command(command::kWizardTable);
   EXPECT_EQ(Source(), before);
+}
+
+// The controls of a wizard page, by id, that end beyond `right`.
+void ControlsBeyond(engine::Document& page, engine::Node* node, LONG right, std::vector<std::string>& out) {
+  for (engine::Node* child = node->firstChild(); child; child = child->nextSibling()) {
+    auto* element = dynamic_cast<engine::Element*>(child);
+    if (!element) continue;
+    const std::u16string id = element->attribute(u"id");
+    const std::u16string tag(element->localName());
+    if ((tag == u"select" || tag == u"input" || tag == u"button") && !id.empty()) {
+      const RECT r = page.layout().boundingClientRect(element);
+      if (r.right > right) out.push_back(Utf16ToUtf8(id));
+    }
+    ControlsBeyond(page, element, right, out);
+  }
+}
+
+TEST_F(EndToEndWizard, EveryControlOfEveryWizardPageCanBeReached) {
+  // A control beyond the window's right edge can be used only when the page scrolls sideways
+  // to it: the page must be as wide as its controls.
+  const auto check = [this](UINT command, const char* name, auto* wizardType) {
+    using Wizard = std::remove_pointer_t<decltype(wizardType)>;
+    bool ran = false;
+    inserttest::WhenModal<Wizard>([&](Wizard& wizard) {
+      engine::DocumentView* view = wizard.GetDocumentView();
+      engine::Document* page = view ? view->document() : nullptr;
+      if (!page || page->readyState() != u"complete" || !page->elementById(u"ButtonOK")) return false;
+      RECT client{};
+      ::GetClientRect(view->window(), &client);
+      const LONG reach = std::max<LONG>(client.right, page->layout().documentExtent().cx);
+      std::vector<std::string> beyond;
+      ControlsBeyond(*page, page, reach, beyond);
+      std::string list;
+      for (const std::string& id : beyond) list += id + " ";
+      EXPECT_TRUE(beyond.empty()) << name << ": " << list;
+      wizard.EndDialog(IDCANCEL);
+      ran = true;
+      return true;
+    });
+    driver->Command(command);
+    EXPECT_TRUE(ran) << name;
+  };
+  check(command::kWizardTable, "table", static_cast<CWizTable*>(nullptr));
+  check(command::kWizardLink, "link", static_cast<CWizLink*>(nullptr));
+  check(command::kWizardList, "list", static_cast<CWizList*>(nullptr));
+  check(command::kWizardSelect, "select", static_cast<CWizOption*>(nullptr));
+  check(command::kWizardParagraph, "paragraph", static_cast<CWizP*>(nullptr));
+  check(command::kWizardImage, "image", static_cast<CWizImg*>(nullptr));
 }
 
 }  // namespace
