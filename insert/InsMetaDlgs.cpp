@@ -149,17 +149,12 @@ void CInsMeta_Move::OnOK() {
   GetDlgItemText(kDelay, delay);
   GetDlgItemText(kTarget, target);
   target.Trim();
-  // A browser ignores a refresh whose delay is not a number, and one without a target only
-  // reloads the page itself: neither moves anywhere, so the dialog stays open to be put right.
+  // A browser ignores a refresh whose delay is not a number: the tag would do nothing, so the
+  // dialog stays open to have it put right.
   CString seconds;
   if (!ReadDelay(delay, seconds)) {
     AfxMessageBox(u"移動までの秒数は、0 以上の整数（例：10）で入力してください。", MB_OK | MB_ICONERROR);
     ::SetFocus(::GetDlgItem(GetSafeHwnd(), kDelay));
-    return;
-  }
-  if (target.IsEmpty()) {
-    AfxMessageBox(u"移動先のURLを入力してください。", MB_OK | MB_ICONERROR);
-    ::SetFocus(::GetDlgItem(GetSafeHwnd(), kTarget));
     return;
   }
   m_delay = seconds;

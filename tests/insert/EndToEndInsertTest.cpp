@@ -280,8 +280,8 @@ TEST_F(EndToEndInsert, MetaDialogsWriteTheirChoicesAndCancelWritesNothing) {
                           before.substr(caret));
   Refresh();
 
-  // A delay that is no number of seconds, or no target, is refused with a message and the
-  // dialog stays; full-width digits count as digits.
+  // A delay that is no number of seconds is refused with a message and the dialog stays;
+  // full-width digits count as digits.
   std::vector<ModalRequest> refused;
   driver->Display()->SetModalHook([&refused](const ModalRequest& r) {
     refused.push_back(r);
@@ -289,22 +289,17 @@ TEST_F(EndToEndInsert, MetaDialogsWriteTheirChoicesAndCancelWritesNothing) {
   });
   WhenModal<CInsMeta_Move>([](CInsMeta_Move& d) {
     d.SetDlgItemText(CInsMeta_Move::kDelay, u"abc");
-    d.SetDlgItemText(CInsMeta_Move::kTarget, u"next.html");
-    d.SendMessage(WM_COMMAND, IDOK);
-    bool stayed = ::IsWindow(d.GetSafeHwnd()) != FALSE;
-    d.SetDlgItemText(CInsMeta_Move::kDelay, u"５");
-    d.SetDlgItemText(CInsMeta_Move::kTarget, u"  ");
-    if (stayed) d.SendMessage(WM_COMMAND, IDOK);
-    stayed = stayed && ::IsWindow(d.GetSafeHwnd()) != FALSE;
     d.SetDlgItemText(CInsMeta_Move::kTarget, u"次.html");
+    d.SendMessage(WM_COMMAND, IDOK);
+    const bool stayed = ::IsWindow(d.GetSafeHwnd()) != FALSE;
+    d.SetDlgItemText(CInsMeta_Move::kDelay, u"５");
     if (stayed) d.PostMessage(WM_COMMAND, IDOK);
   });
   before = Source();
   caret = PlaceCaret();
   driver->Command(command::kMetaRefresh);
-  ASSERT_EQ(refused.size(), 2u);
+  ASSERT_EQ(refused.size(), 1u);
   EXPECT_NE(refused[0].text.find(u"秒数"), std::u16string::npos);
-  EXPECT_NE(refused[1].text.find(u"移動先"), std::u16string::npos);
   EXPECT_EQ(Source(), before.substr(0, caret) + u"<meta http-equiv=\"refresh\" content=\" 5; url='次.html'\">" +
                           before.substr(caret));
   driver->Display()->SetModalHook(nullptr);
