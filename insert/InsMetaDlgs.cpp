@@ -10,9 +10,19 @@
 
 namespace {
 
+// Full-width digits, as a Japanese input method types them, read as the ASCII ones.
+CString WithAsciiDigits(const CString& text) {
+  CString out;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char16_t ch = text[i];
+    out.AppendChar(ch >= u'\uFF10' && ch <= u'\uFF19' ? static_cast<char16_t>(u'0' + (ch - u'\uFF10')) : ch);
+  }
+  return out;
+}
+
 // Reads exactly `count` numbers separated by one of `separators` from the whole text.
 bool ReadNumbers(const CString& text, const char16_t* separators, int* out, int minCount, int maxCount) {
-  CString trimmed(text);
+  CString trimmed = WithAsciiDigits(text);
   trimmed.Trim();
   int count = 0;
   int value = -1;
@@ -122,11 +132,33 @@ void CInsMeta_Move::OnChooseTarget() {
   if (ChooseFileRelativeToDocument(reference, u"移動先ページを指定する", 0x30)) SetDlgItemText(kTarget, reference);
 }
 
+bool CInsMeta_Move::ReadDelay(const CString& text, CString& seconds) {
+  CString digits = WithAsciiDigits(text);
+  digits.Trim();
+  if (digits.IsEmpty()) return false;
+  for (int i = 0; i < digits.GetLength(); ++i)
+    if (digits[i] < u'0' || digits[i] > u'9') return false;
+  int first = 0;
+  while (first + 1 < digits.GetLength() && digits[first] == u'0') ++first;
+  seconds = digits.Mid(first);
+  return true;
+}
+
 void CInsMeta_Move::OnOK() {
-  GetDlgItemText(kTarget, m_target);
-  GetDlgItemText(kDelay, m_delay);
-  m_target.Trim();
-  m_delay.Trim();
+  CString delay, target;
+  GetDlgItemText(kDelay, delay);
+  GetDlgItemText(kTarget, target);
+  target.Trim();
+  // A browser ignores a refresh whose delay is not a number: the tag would do nothing, so the
+  // dialog stays open to have it put right.
+  CString seconds;
+  if (!ReadDelay(delay, seconds)) {
+    AfxMessageBox(u"移動までの秒数は、0 以上の整数（例：10）で入力してください。", MB_OK | MB_ICONERROR);
+    ::SetFocus(::GetDlgItem(GetSafeHwnd(), kDelay));
+    return;
+  }
+  m_delay = seconds;
+  m_target = target;
   CDialog::OnOK();
 }
 

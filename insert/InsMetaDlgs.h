@@ -46,6 +46,9 @@ class CInsMeta_Move : public CDialog {
   void OnOK() override;
   void FillDelayList();
   void OnChooseTarget();
+  // The whole seconds of a typed delay (full-width digits too, without leading zeros); false
+  // when the text is not a whole number of seconds.
+  static bool ReadDelay(const CString& text, CString& seconds);
 
   CString m_target;
   CString m_delay;

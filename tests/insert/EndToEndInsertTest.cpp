@@ -280,6 +280,31 @@ TEST_F(EndToEndInsert, MetaDialogsWriteTheirChoicesAndCancelWritesNothing) {
                           before.substr(caret));
   Refresh();
 
+  // A delay that is no number of seconds is refused with a message and the dialog stays;
+  // full-width digits count as digits.
+  std::vector<ModalRequest> refused;
+  driver->Display()->SetModalHook([&refused](const ModalRequest& r) {
+    refused.push_back(r);
+    return IDOK;
+  });
+  WhenModal<CInsMeta_Move>([](CInsMeta_Move& d) {
+    d.SetDlgItemText(CInsMeta_Move::kDelay, u"abc");
+    d.SetDlgItemText(CInsMeta_Move::kTarget, u"次.html");
+    d.SendMessage(WM_COMMAND, IDOK);
+    const bool stayed = ::IsWindow(d.GetSafeHwnd()) != FALSE;
+    d.SetDlgItemText(CInsMeta_Move::kDelay, u"５");
+    if (stayed) d.PostMessage(WM_COMMAND, IDOK);
+  });
+  before = Source();
+  caret = PlaceCaret();
+  driver->Command(command::kMetaRefresh);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0].text.find(u"秒数"), std::u16string::npos);
+  EXPECT_EQ(Source(), before.substr(0, caret) + u"<meta http-equiv=\"refresh\" content=\" 5; url='次.html'\">" +
+                          before.substr(caret));
+  driver->Display()->SetModalHook(nullptr);
+  Refresh();
+
   // Cancel writes nothing.
   WhenModal<CInsMeta_Expire>([](CInsMeta_Expire& d) {
     Picture(d, "meta_expires.png");

@@ -4,10 +4,13 @@
 // design view shows it after the refresh. Each wizard's picture is kept for looking at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include <cairo.h>
 
@@ -314,6 +317,65 @@ TEST_F(EndToEndWizard, CancelWritesNothing) {
   });
   driver->Command(command::kWizardTable);
   EXPECT_EQ(Source(), before);
+}
+
+// The controls of a wizard page with their ids and places.
+struct PlacedControl {
+  std::string id;
+  RECT place;
+};
+void CollectControls(engine::Document& page, engine::Node* node, std::vector<PlacedControl>& out) {
+  for (engine::Node* child = node->firstChild(); child; child = child->nextSibling()) {
+    auto* element = dynamic_cast<engine::Element*>(child);
+    if (!element) continue;
+    const std::u16string id = element->attribute(u"id");
+    const std::u16string tag(element->localName());
+    if ((tag == u"select" || tag == u"input" || tag == u"button") && !id.empty())
+      out.push_back({Utf16ToUtf8(id), page.layout().boundingClientRect(element)});
+    CollectControls(page, element, out);
+  }
+}
+
+TEST_F(EndToEndWizard, EveryControlOfEveryWizardPageCanBeReachedAndNoneCoversAnother) {
+  // A control beyond the window's right edge can be used only when the page scrolls sideways
+  // to it: the page must be as wide as its controls. A control drawn over another hides it.
+  const auto check = [this](UINT command, const char* name, auto* wizardType) {
+    using Wizard = std::remove_pointer_t<decltype(wizardType)>;
+    bool ran = false;
+    inserttest::WhenModal<Wizard>([&](Wizard& wizard) {
+      engine::DocumentView* view = wizard.GetDocumentView();
+      engine::Document* page = view ? view->document() : nullptr;
+      if (!page || page->readyState() != u"complete" || !page->elementById(u"ButtonOK")) return false;
+      RECT client{};
+      ::GetClientRect(view->window(), &client);
+      const LONG reach = std::max<LONG>(client.right, page->layout().documentExtent().cx);
+      std::vector<PlacedControl> controls;
+      CollectControls(*page, page, controls);
+      std::string beyond, covered;
+      for (size_t i = 0; i < controls.size(); ++i) {
+        const RECT& a = controls[i].place;
+        if (a.right > reach) beyond += controls[i].id + " ";
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+          const RECT& b = controls[j].place;
+          if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+            covered += controls[i].id + "/" + controls[j].id + " ";
+        }
+      }
+      EXPECT_EQ(beyond, "") << name;
+      EXPECT_EQ(covered, "") << name;
+      wizard.EndDialog(IDCANCEL);
+      ran = true;
+      return true;
+    });
+    driver->Command(command);
+    EXPECT_TRUE(ran) << name;
+  };
+  check(command::kWizardTable, "table", static_cast<CWizTable*>(nullptr));
+  check(command::kWizardLink, "link", static_cast<CWizLink*>(nullptr));
+  check(command::kWizardList, "list", static_cast<CWizList*>(nullptr));
+  check(command::kWizardSelect, "select", static_cast<CWizOption*>(nullptr));
+  check(command::kWizardParagraph, "paragraph", static_cast<CWizP*>(nullptr));
+  check(command::kWizardImage, "image", static_cast<CWizImg*>(nullptr));
 }
 
 }  // namespace

@@ -175,6 +175,8 @@ TEST(InsMetaExpire, TheDateIsTheSameMomentInGmtWithEnglishNames) {
       {u"2024/01/05", u"", nullptr},
       {u"2024/01/05/07", u"10:00", nullptr},
       {u"99999999999/01/05", u"10:00", nullptr},
+      {u"２０２４／０１／０５", u"10:00", nullptr},
+      {u"２０２４/０１/０５", u"１０:２０", "Fri, 05 Jan 2024 01:20:00"},
   };
   for (const Case& c : cases) {
     std::tm out{};
@@ -185,6 +187,24 @@ TEST(InsMetaExpire, TheDateIsTheSameMomentInGmtWithEnglishNames) {
   if (savedZone) setenv("TZ", saved.c_str(), 1);
   else unsetenv("TZ");
   tzset();
+}
+
+TEST(InsMetaMove, TheDelayIsAWholeNumberOfSeconds) {
+  struct Case {
+    const char16_t* typed;
+    const char* seconds;  // null: refused
+  } cases[] = {
+      {u"10", "10"},       {u" 30 ", "30"},   {u"0", "0"},        {u"007", "7"},
+      {u"５", "5"},        {u"１２", "12"},   {u"", nullptr},     {u"   ", nullptr},
+      {u"abc", nullptr},   {u"-5", nullptr},  {u"1.5", nullptr},  {u"10秒", nullptr},
+      {u"1 0", nullptr},   {u"10; url=x", nullptr},
+  };
+  for (const Case& c : cases) {
+    CString seconds(u"unchanged");
+    const bool ok = CInsMeta_Move::ReadDelay(c.typed, seconds);
+    EXPECT_EQ(ok, c.seconds != nullptr) << Utf16ToUtf8(c.typed);
+    if (ok && c.seconds) EXPECT_EQ(InsertTextsU8(seconds), c.seconds) << Utf16ToUtf8(c.typed);
+  }
 }
 
 }  // namespace
