@@ -223,6 +223,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void RestoreDesignScroll();
   void SaveSourceView();
   void RestoreSourceView();
+  // Where the body's content begins in the source text (0 without a page or its body).
+  int BodyContentStartInSource() const;
   // A snapshot of the source text for undo, named for the reader of the calling code.
   void TakeSourceSnapshot(LPCWSTR label) override;
   // A colouring result (code 55; the job is freed here, applied or not).
@@ -389,7 +391,8 @@ class CMainFrame : public CFrameWnd, public IMainFrameHost {
   void StepBlockStyle(LPCWSTR property, int step, IHTMLElement** element) override;
   // A style command with a fixed keyword: sets it, marks the page and updates the source.
   BOOL OnFixedStyleCommand(UINT id);
-  // Font size up and down have nothing of their own to do: their panels set the size.
+  // Font size up and down, line height and letter spacing have nothing of their own to do:
+  // their panels set the value (the buttons show enabled, as commands with a handler).
   void OnStyleNothing() {}
   void OnUpdateStyleCommand(CCmdUI* cmdUI);
 

@@ -203,8 +203,20 @@ void CMainFrame::SaveSourceView() {
 void CMainFrame::RestoreSourceView() {
   CRichSView* edit = GetSourceEdit();
   if (!edit) return;
-  edit->RestoreViewState();
   CSyncParts& parts = SyncParts();
+  if (m_openInProgress) {
+    // A page just opened keeps nothing of the page before it (the blank start page, or the
+    // page the user had open): its offset would put the caret, and what the insertion
+    // commands write there, anywhere in the new page, in its head or before its DOCTYPE. The
+    // source shows its top with the caret where the body's content begins, where the design
+    // view's caret stands.
+    parts.savedCaret = -1;
+    edit->LineScroll(-edit->GetFirstVisibleLine());
+    const int body = BodyContentStartInSource();
+    edit->SetSel(body, body);
+    return;
+  }
+  edit->RestoreViewState();
   const int caret = parts.savedCaret;
   parts.savedCaret = -1;
   if (caret < 0 || parts.caretContext.IsEmpty()) return;
@@ -223,6 +235,14 @@ void CMainFrame::RestoreSourceView() {
   // The view follows by as many lines, so the caret keeps its place in the window.
   edit->LineScroll(edit->LineFromChar(found) - edit->LineFromChar(std::min(caret, end)));
   edit->SetSel(found, found);
+}
+
+int CMainFrame::BodyContentStartInSource() const {
+  CComPtr<IHTMLDocument2> document;
+  CComPtr<IHTMLElement> body;
+  if (GetDesignDocument(&document) != 0 || !document || FAILED(document->get_body(&body)) || !body) return 0;
+  const CETreeNode* node = GetElementTree()->FindNode(body);
+  return node ? std::max(0, static_cast<int>(node->m_contStart)) : 0;
 }
 
 CString CMainFrame::UseDefaultDoctypeIfBlank(const CString& text) {

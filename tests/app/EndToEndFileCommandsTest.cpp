@@ -25,6 +25,7 @@
 #include "platform/win/Message.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Window.h"
+#include "resources/CommandIds.h"
 #include "resources/Resources.h"
 #include "source/RichSView.h"
 
@@ -276,6 +277,70 @@ TEST(EndToEndFileCommands, TheMainWindowsSizeIsRestoredAfterARestart) {
   driver.Frame()->GetWindowRect(&rect);
   EXPECT_EQ(rect.right - rect.left, first.cx);
   EXPECT_EQ(rect.bottom - rect.top, first.cy);
+  driver.Close();
+}
+
+// A page opened, at start-up or later with File > Open, has its source caret where its body's
+// content begins, whatever the page before it (the blank start page, or a page the user worked
+// in) had: an insertion made before the user clicks anywhere lands in the body, not in the head
+// or before the DOCTYPE at the old page's offset.
+TEST(EndToEndFileCommands, AnOpenedPageHasItsSourceCaretWhereItsBodyBegins) {
+  FileCommandsScratch scratch;
+  std::string paragraphs;
+  for (int i = 0; i < 40; ++i) paragraphs += "<p>段落 " + std::to_string(i) + " の文です。</p>\n";
+  const fs::path first = scratch.Pages() / "first.html";
+  const fs::path second = scratch.Pages() / "second.html";
+  std::ofstream(first, std::ios::binary)
+      << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>一</title>\n"
+         "</head>\n<body>\n" + paragraphs + "</body>\n</html>\n";
+  std::ofstream(second, std::ios::binary)
+      << "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>二</title>\n"
+         "<style>p { color: red; }</style>\n</head>\n<body>\n<p id=\"only\">唯一の段落</p>\n</body>\n</html>\n";
+  const auto bodyStart = [](const CString& source) {
+    const int tag = source.Find(u"<body");
+    return tag < 0 ? -1 : source.Find(u'>', tag) + 1;
+  };
+  const auto caret = [](CHeadlessDriver& driver) {
+    CHARRANGE selection{-1, -1};
+    driver.SourceEdit()->GetSel(selection);
+    return selection;
+  };
+
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(scratch.Start(driver, {Utf8ToUtf16(first.string())}, true));
+  ASSERT_TRUE(driver.WaitReady());
+  CString source = driver.SourceText();
+  ASSERT_NE(source.Find(u"段落 39"), -1) << source.ToUtf8();
+  // Where the body's content begins: just after its start tag, or past the line break the
+  // source writes there.
+  const auto expectAtBody = [&](const CString& text, const char* when) {
+    const CHARRANGE at = caret(driver);
+    const int start = bodyStart(text);
+    EXPECT_EQ(at.cpMin, at.cpMax) << when;
+    EXPECT_GE(at.cpMin, start) << when << "\n" << text.ToUtf8();
+    EXPECT_LE(at.cpMin, text.Find(u"<p")) << when << "\n" << text.ToUtf8();
+  };
+  expectAtBody(source, "at start-up");
+
+  // The user works far down the first page's source, then opens a shorter page.
+  const int deep = source.Find(u"段落 30");
+  driver.SourceEdit()->SetSel(deep, deep);
+  AnswerFileDialogWith(second);
+  driver.Command(kFileOpen);
+  ASSERT_TRUE(driver.WaitReady());
+  source = driver.SourceText();
+  ASSERT_NE(source.Find(u"唯一の段落"), -1) << source.ToUtf8();
+  expectAtBody(source, "after File > Open");
+
+  // An insertion goes into the body; the head is as it was.
+  const CString head = source.Left(bodyStart(source));
+  driver.Command(command::kInsertLineBreak);
+  driver.Advance(1000);
+  const CString after = driver.SourceText();
+  EXPECT_EQ(after.Left(bodyStart(after)), head) << after.ToUtf8();
+  const int br = after.Find(u"<br");
+  EXPECT_GE(br, bodyStart(after)) << after.ToUtf8();
+  EXPECT_LT(br, after.Find(u"唯一の段落")) << after.ToUtf8();
   driver.Close();
 }
 
