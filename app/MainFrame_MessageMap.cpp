@@ -112,6 +112,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   // ---- style pop-up commands (MainFrame_StyleCommands.cpp) ----
   ON_COMMAND(command::kFontSizeUp, OnStyleNothing)
   ON_COMMAND(command::kFontSizeDown, OnStyleNothing)
+  ON_COMMAND(command::kLineHeight, OnStyleNothing)
+  ON_COMMAND(command::kLetterSpacing, OnStyleNothing)
   ON_COMMAND_EX(command::kBold, OnFixedStyleCommand)
   ON_COMMAND_EX(command::kItalic, OnFixedStyleCommand)
   ON_COMMAND_EX(command::kSuperscript, OnFixedStyleCommand)

@@ -623,9 +623,11 @@ TEST_F(EndToEndStyleCommands, FontSizeStepsDoNothingAndPanelCommandsAreOffered) 
   SelectInDesign(u"a", 0, 3);
   const std::u16string before = OuterHtml(u"a");
   Frame()->ClearModified();
-  EXPECT_TRUE(Enabled(Frame(), 33251));
-  driver->Command(33251);
-  driver->Command(33252);
+  // So do the line height and letter spacing buttons: their panels set the value.
+  for (UINT id : {33251u, 33252u, 33407u, 33408u}) {
+    EXPECT_TRUE(Enabled(Frame(), id)) << id;
+    driver->Command(id);
+  }
   EXPECT_EQ(OuterHtml(u"a"), before);
   EXPECT_EQ(Frame()->IsModified(), 0);
   // The commands whose panels exist are offered, and the anchor target and the suction of an

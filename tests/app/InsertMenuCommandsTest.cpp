@@ -14,6 +14,7 @@
 #include "app/MainFrame.h"
 #include "app/MyMenu.h"
 #include "app/ToolBars.h"
+#include "platform/mfc/CmdUI.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/ToolBar.h"
 #include "platform/win/MenuHandle.h"
@@ -115,6 +116,7 @@ TEST_F(InsertMenuCommands, APlainItemAnywhereBelowTheInsertMenuAndTheAnswerFollo
 
 // The editor's own tool bars: a greyed button is offered once an item of its command joins the
 // Insert menu (whose items are handled by their text), and greyed again when the item leaves.
+// The bars' own buttons are all handled, so the test gives one a button of its own.
 TEST(InsertMenuCommandsInTheEditor, TheToolBarShowsAnItemJoiningAndLeavingTheInsertMenu) {
   const fs::path home = fs::temp_directory_path() / ("qv-insert-menu-" + std::to_string(::getpid()));
   fs::create_directories(home);
@@ -128,22 +130,31 @@ TEST(InsertMenuCommandsInTheEditor, TheToolBarShowsAnItemJoiningAndLeavingTheIns
     HMENU insertMenu = probe.GetInsertMenu();
     ASSERT_NE(insertMenu, nullptr);
     driver.Advance(100);
-    // A shown, greyed button of a command in the Insert menu's range that the menu lacks.
+    // A command in the Insert menu's range that the menu lacks and nothing handles, given a
+    // button at the end of the first shown bar: it shows greyed.
     CDuvraToolBar* bar = nullptr;
-    UINT id = 0;
-    for (int b = 0; b < frame->GetToolBars()->GetBarCount() && !id; ++b) {
+    for (int b = 0; b < frame->GetToolBars()->GetBarCount() && !bar; ++b) {
       CDuvraToolBar* candidate = frame->GetToolBars()->GetBar(b);
-      if (!candidate || !candidate->GetSafeHwnd() || !candidate->IsWindowVisible()) continue;
-      for (int i = 0; i < candidate->GetToolBarCtrl().GetButtonCount() && !id; ++i) {
-        const UINT command = candidate->GetItemID(i);
-        if (command < 33100 || command >= 33500 || frame->IsInsertMenuCommand(command) ||
-            candidate->GetToolBarCtrl().IsButtonEnabled(static_cast<int>(command)))
-          continue;
-        bar = candidate;
-        id = command;
-      }
+      if (candidate && candidate->GetSafeHwnd() && candidate->IsWindowVisible()) bar = candidate;
     }
-    ASSERT_NE(id, 0u) << "a greyed tool-bar button";
+    ASSERT_NE(bar, nullptr);
+    UINT id = 0;
+    for (UINT command = 33100; command < 33500 && !id; ++command) {
+      CTestCmdUI ui;
+      ui.m_nID = command;
+      ui.DoUpdate(frame, TRUE);
+      if (!frame->IsInsertMenuCommand(command) && !ui.m_bEnabled) id = command;
+    }
+    ASSERT_NE(id, 0u) << "a command in the range without a handler";
+    TBBUTTON button{};
+    button.idCommand = static_cast<int>(id);
+    button.fsState = TBSTATE_ENABLED;
+    button.fsStyle = BTNS_BUTTON;
+    ASSERT_TRUE(::SendMessageW(bar->GetSafeHwnd(), TB_INSERTBUTTONW,
+                               static_cast<WPARAM>(bar->GetToolBarCtrl().GetButtonCount()),
+                               reinterpret_cast<LPARAM>(&button)));
+    driver.Advance(100);
+    ASSERT_FALSE(bar->GetToolBarCtrl().IsButtonEnabled(static_cast<int>(id))) << id;
 
     ASSERT_TRUE(::AppendMenuW(insertMenu, MF_STRING, id, u"<p>試しの項目</p>"));
     driver.Advance(100);
