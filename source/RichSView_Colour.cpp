@@ -1,6 +1,7 @@
 // The source edit control's colouring thread: starting and ending it, and applying what it
 // sends back to the result window.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/foundation/AppNotify.h"
@@ -62,6 +63,29 @@ BOOL CRichSView::IsComposing() const {
   return bytes > 0 ? TRUE : FALSE;
 }
 
+namespace {
+
+// Whether the control holds `text` (up to a NUL in it) at `at`, read without making strings:
+// colouring compares the text of every tag and run of a page.
+bool HoldsTextAt(CRichSView& control, int at, const CString& text) {
+  const std::u16string_view expected(text.GetString());
+  const int length = text.GetLength();
+  constexpr int kShort = 256;
+  char16_t shortRoom[kShort];
+  std::vector<char16_t> longRoom;
+  char16_t* room = shortRoom;
+  if (length >= kShort) {
+    longRoom.resize(static_cast<size_t>(length) + 1);
+    room = longRoom.data();
+  }
+  room[0] = 0;
+  TEXTRANGEW range{{at, at + length}, room};
+  const LRESULT n = length > 0 ? control.SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)) : 0;
+  return std::u16string_view(room, static_cast<size_t>(n)) == expected;
+}
+
+}  // namespace
+
 int CRichSView::ApplyColourResult(CColJob* raw) {
   std::unique_ptr<CColJob> job(raw);
   if (!job || !job->styled || !GetSafeHwnd() || IsComposing()) return 0;
@@ -89,7 +113,7 @@ int CRichSView::ApplyColourResult(CColJob* raw) {
   if (base < 0) return 0;
   // The place was edited again after the job was made: its text moved or changed, and the
   // job of that edit brings the right colours.
-  if (GetRangeText(base, base + job->text.GetLength()).Compare(job->text) != 0) return 0;
+  if (!HoldsTextAt(*this, base, job->text)) return 0;
   CPasteAttrA& styled = *job->styled;
   styled.baseOffset = base;
   styled.CountBreaksAsTheControl();

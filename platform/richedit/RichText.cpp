@@ -422,10 +422,11 @@ RichCharFormat CRichText::Merged(const RichCharFormat& base, DWORD mask, const R
   return f;
 }
 
-void CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value) {
+CRichText::FormatResult CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value) {
+  FormatResult result;
   from = std::clamp<LONG>(from, 0, m_length);
   to = std::clamp<LONG>(to, from, m_length);
-  if (from == to) return;
+  if (from == to) return result;
   LONG o1 = 0, o2 = 0;
   size_t p1 = ParagraphOf(from, &o1);
   size_t p2 = ParagraphOf(to, &o2);
@@ -459,18 +460,22 @@ void CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharForm
     for (size_t r = first; r < last; ++r) {
       const int before = p.runs[r].format;
       p.runs[r].format = mergedOf(before);
+      result.changed = result.changed || before != p.runs[r].format;
       moved = moved || moves(before, p.runs[r].format);
     }
     if (i < p2) {
       const int before = p.markFormat;
       p.markFormat = mergedOf(before);
+      result.changed = result.changed || before != p.markFormat;
       moved = moved || moves(before, p.markFormat);
     }
     Normalize(p.runs);
     p.stamp = NewParagraphStamp();
     // Text measured as before keeps its lines.
     if (moved) Reformatted(i);
+    result.moved = result.moved || moved;
   }
+  return result;
 }
 
 bool CRichText::ChangesLayout(DWORD mask) { return (mask & (CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE)) != 0; }

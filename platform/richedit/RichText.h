@@ -161,9 +161,15 @@ class CRichText {
   int InsertionFormat(LONG cp) const;
   // Whether attributes of `mask` change how text is measured (colours and underlines do not).
   static bool ChangesLayout(DWORD mask);
+  // What a format change did: whether any character's format changed, and whether any
+  // paragraph's text moved (its measured attributes changed, so it is laid out again).
+  struct FormatResult {
+    bool changed = false;
+    bool moved = false;
+  };
   // Applies the attributes of `mask` (CFM_ bits) from `value` to [from, to); the breaks
   // inside the range take them too.
-  void SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value);
+  FormatResult SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value);
   // The format of [from, to) and the CFM_ mask of the attributes that are the same all over.
   DWORD GetCharFormat(LONG from, LONG to, RichCharFormat& out) const;
   // PFM_ bits of `value` to every paragraph touching [from, to].
