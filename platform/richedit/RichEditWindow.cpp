@@ -497,8 +497,7 @@ namespace {
 
 // The scroll position ScrollTo(y) sets. The text's height bounds it, but only a position near
 // the end needs it: the layout is summed no further than the bottom of the asked-for view.
-int ClampedScroll(Window& w, int y) {
-  RECT client = w.Client();
+int ClampedScroll(Window& w, int y, const RECT& client) {
   const int view = static_cast<int>(client.bottom - client.top) - 2 * kInsetY;
   y = std::max(0, y);
   size_t last = w.text.ParagraphCount() - 1;
@@ -506,9 +505,12 @@ int ClampedScroll(Window& w, int y) {
   return y;
 }
 
-// The scroll position that shows the caret's line, the nearest to the current one. Only the
-// line matters, not where on it the caret stands: its characters are not measured.
-int CaretScroll(Window& w) {
+int ClampedScroll(Window& w, int y) { return ClampedScroll(w, y, w.Client()); }
+
+// The scroll position that shows the caret's line, the nearest to the current one, in the
+// client area `client`. Only the line matters, not where on it the caret stands: its
+// characters are not measured.
+int CaretScroll(Window& w, const RECT& client) {
   LONG offset = 0;
   const size_t index = w.text.ParagraphOf(w.caret, &offset);
   const RichParagraph& paragraph = w.text.LaidOut(index);
@@ -516,12 +518,13 @@ int CaretScroll(Window& w) {
   while (li + 1 < paragraph.lines.size() && paragraph.lines[li + 1].start <= offset) ++li;
   const RichLine& line = paragraph.lines[li];
   const int y = kInsetY + w.text.ParagraphTop(index) + line.top - w.scrollY;
-  RECT client = w.Client();
-  if (y < kInsetY) return ClampedScroll(w, w.scrollY + y - kInsetY);
+  if (y < kInsetY) return ClampedScroll(w, w.scrollY + y - kInsetY, client);
   if (y + line.height > client.bottom - kInsetY)
-    return ClampedScroll(w, w.scrollY + y + line.height - (client.bottom - kInsetY));
+    return ClampedScroll(w, w.scrollY + y + line.height - (client.bottom - kInsetY), client);
   return w.scrollY;
 }
+
+int CaretScroll(Window& w) { return CaretScroll(w, w.Client()); }
 
 }  // namespace
 
@@ -679,11 +682,12 @@ LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at) {
   // As EM_EXSETSEL selects, the view following the caret at once; what is repainted is decided
   // at the end, from the selection and view the message leaves: a view scrolled to the place and
   // back shows what it showed, with only the changed formats drawn anew.
+  const RECT client = w.Client();
   auto select = [&](LONG from, LONG to) {
     ReadSelectionEnds(w, from, to);
     w.preferredX = -1;
     if (w.SetSelection(from, to)) moved = true;
-    w.scrollY = CaretScroll(w);
+    w.scrollY = CaretScroll(w, client);
   };
   select(at->caret, at->caret);
   FormatChange change;

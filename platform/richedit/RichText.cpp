@@ -91,6 +91,7 @@ CRichFormatTable& CRichFormatTable::operator=(const CRichFormatTable& other) {
   m_formats = other.m_formats;
   m_index.clear();
   m_indexed = 0;
+  m_merges.clear();
   return *this;
 }
 
@@ -109,6 +110,16 @@ void CRichFormatTable::Set(size_t index, const RichCharFormat& format) {
   m_formats[index] = format;
   m_index.clear();
   m_indexed = 0;
+  m_merges.clear();
+}
+
+std::vector<std::pair<int, int>>& CRichFormatTable::MergedWith(DWORD mask, const RichCharFormat& value) {
+  for (Merges& merges : m_merges)
+    if (merges.mask == mask && merges.value == value) return merges.pairs;
+  // A page's colours are a few dozen values; beyond that the oldest are dropped together.
+  constexpr size_t kValues = 64;
+  if (m_merges.size() >= kValues) m_merges.clear();
+  return m_merges.emplace_back(Merges{mask, value, {}}).pairs;
 }
 
 CRichText::CRichText() : m_paragraphs(1), m_formats{RichCharFormat{}} {}
@@ -430,15 +441,15 @@ CRichText::FormatResult CRichText::SetCharFormat(LONG from, LONG to, DWORD mask,
   LONG o1 = 0, o2 = 0;
   size_t p1 = ParagraphOf(from, &o1);
   size_t p2 = ParagraphOf(to, &o2);
-  // A range holds few distinct formats: each is merged with the value once.
-  constexpr size_t kKept = 8;
-  std::pair<int, int> merged[kKept];
-  size_t kept = 0;
+  // A range holds few distinct formats, and the same value meets the same formats range after
+  // range: each is merged with the value once.
+  std::vector<std::pair<int, int>>& merged = m_formats.MergedWith(mask, value);
   auto mergedOf = [&](int format) {
-    for (size_t k = 0; k < kept; ++k)
-      if (merged[k].first == format) return merged[k].second;
+    for (const auto& [before, after] : merged)
+      if (before == format) return after;
     const int result = Intern(Merged(m_formats[static_cast<size_t>(format)], mask, value));
-    if (kept < kKept) merged[kept++] = {format, result};
+    constexpr size_t kKept = 32;
+    if (merged.size() < kKept) merged.emplace_back(format, result);
     return result;
   };
   Edited(p1, p2 + 1, m_paragraphs.size());

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -51,9 +52,19 @@ class CRichFormatTable {
   int Intern(const RichCharFormat& format);
   // Replaces the format at `index` in place.
   void Set(size_t index, const RichCharFormat& format);
+  // What laying the attributes of `mask` from `value` over formats gave, as pairs of the
+  // format's index and the result's, for the caller to read and add to: colouring sets a few
+  // values on the same formats range after range. Forgotten whenever a format is replaced.
+  std::vector<std::pair<int, int>>& MergedWith(DWORD mask, const RichCharFormat& value);
 
  private:
+  struct Merges {
+    DWORD mask;
+    RichCharFormat value;
+    std::vector<std::pair<int, int>> pairs;
+  };
   std::vector<RichCharFormat> m_formats;
+  std::vector<Merges> m_merges;
   std::unordered_map<RichCharFormat, int, RichCharFormatHash> m_index;  // first index of each
   size_t m_indexed = 0;  // the formats [0, m_indexed) are in m_index
 };
