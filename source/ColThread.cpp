@@ -68,11 +68,7 @@ void CColAnal::BuildAttrs(CPasteAttrA& styled, const CString& tag) {
       entry->BuildAttrs(tag.GetString(), *m_styles);
       continue;
     }
-    // Borrowed, in one allocation.
-    const CRichAttrs& attrs = *known->attrs;
-    const INT_PTR at = entry->attrs.GetSize();
-    entry->attrs.SetSize(at + attrs.GetSize());
-    for (INT_PTR k = 0; k < attrs.GetSize(); ++k) entry->attrs[at + k].Set(attrs[k].Get(), 0);
+    entry->attrs.BorrowFrom(*known->attrs);
   }
 }
 

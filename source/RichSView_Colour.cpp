@@ -120,6 +120,7 @@ int CRichSView::ApplyColourResult(CColJob* raw) {
   // One message puts the caret at the job's text, sets every format there (first bold taken
   // off what is typed at the caret, then each range's attributes) and puts the selection back.
   CRichFormatBatch batch;
+  batch.Reserve(static_cast<size_t>(styled.entries.GetSize()) + 1);
   CHARFORMAT2 notBold{};
   notBold.cbSize = sizeof notBold;
   notBold.dwMask = CFM_BOLD;
