@@ -293,11 +293,13 @@ void CRichFormatBatch::Send(CRichSView* control) {
   Clear();
 }
 
-void CRichFormatBatch::SendAtCaret(CRichSView* control, int caret) {
+bool CRichFormatBatch::SendAtCaret(CRichSView* control, int caret, std::u16string_view text) {
   const std::vector<RICHFORMATSTEP> steps = FormatSteps();
-  RICHFORMATSATCARET at{caret, steps.size(), steps.data()};
-  control->SendMessage(EM_SETRANGEFORMATSATCARET, 0, reinterpret_cast<LPARAM>(&at));
+  RICHFORMATSATCARET at{caret, steps.size(), steps.data(), text.empty() ? nullptr : text.data(),
+                        static_cast<LONG>(text.size())};
+  const LRESULT applied = control->SendMessage(EM_SETRANGEFORMATSATCARET, 0, reinterpret_cast<LPARAM>(&at));
   Clear();
+  return applied >= 0;
 }
 
 void CRichFormatBatch::SendWrites(HWND control) {

@@ -8,6 +8,7 @@
 // formats of its styles out once), applied on the UI thread only.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "css/MyPtr.h"
@@ -44,8 +45,9 @@ class CRichFormatBatch {
   // Sets every collected format in the order added and empties the batch.
   void Send(CRichSView* control);
   // The same with the control's caret put at `caret` for them and its selection put back
-  // after, in one message.
-  void SendAtCaret(CRichSView* control, int caret);
+  // after, in one message; with `text`, only where the control holds that text from `caret`.
+  // False when it did not.
+  bool SendAtCaret(CRichSView* control, int caret, std::u16string_view text = {});
   // Every collected step, writing ones too, in the order added, in one message to the
   // window; empties the batch.
   void SendWrites(HWND control);

@@ -65,8 +65,8 @@ BOOL CRichSView::IsComposing() const {
 
 namespace {
 
-// Whether the control holds `text` (up to a NUL in it) at `at`, read without making strings:
-// colouring compares the text of every tag and run of a page.
+// Whether the control holds `text` (as far as a NUL in it) at `at`, the control's text read
+// as far as the text's length goes.
 bool HoldsTextAt(CRichSView& control, int at, const CString& text) {
   const std::u16string_view expected(text.GetString());
   const int length = text.GetLength();
@@ -112,8 +112,11 @@ int CRichSView::ApplyColourResult(CColJob* raw) {
   }
   if (base < 0) return 0;
   // The place was edited again after the job was made: its text moved or changed, and the
-  // job of that edit brings the right colours.
-  if (!HoldsTextAt(*this, base, job->text)) return 0;
+  // job of that edit brings the right colours. The control compares the text as it sets the
+  // formats; a text with a NUL in it is compared as far as the NUL, beforehand.
+  const std::u16string_view expected(job->text.GetString());
+  const bool plain = expected.size() == static_cast<size_t>(job->text.GetLength());
+  if (!plain && !HoldsTextAt(*this, base, job->text)) return 0;
   CPasteAttrA& styled = *job->styled;
   styled.baseOffset = base;
   styled.CountBreaksAsTheControl();
@@ -127,6 +130,5 @@ int CRichSView::ApplyColourResult(CColJob* raw) {
   batch.AddChar(base, base, notBold);
   for (INT_PTR i = 0; i < styled.entries.GetSize(); ++i)
     if (const CPasteAttr* entry = styled.entries[i].Get()) entry->AddTo(batch, base, 0, styled.text.GetLength());
-  batch.SendAtCaret(this, base);
-  return 1;
+  return batch.SendAtCaret(this, base, plain ? expected : std::u16string_view()) ? 1 : 0;
 }

@@ -675,6 +675,9 @@ namespace {
 
 LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at) {
   if (!at) return 0;
+  if (at->text && (at->textLength < 0 ||
+                   !w.text.HoldsAt(at->caret, std::u16string_view(at->text, static_cast<size_t>(at->textLength)))))
+    return -1;
   const LONG savedFrom = w.SelMin(), savedTo = w.SelMax();
   const LONG anchorBefore = w.anchor, caretBefore = w.caret;
   const int scrollBefore = w.scrollY;

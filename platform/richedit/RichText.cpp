@@ -300,6 +300,25 @@ LONG CRichText::CopyText(LONG from, LONG to, char16_t* out) const {
   return static_cast<LONG>(at - out);
 }
 
+bool CRichText::HoldsAt(LONG at, std::u16string_view text) const {
+  if (at < 0 || at > m_length || static_cast<LONG>(text.size()) > m_length - at) return false;
+  LONG offset = 0;
+  size_t p = ParagraphOf(at, &offset);
+  while (!text.empty() && p < m_paragraphs.size()) {
+    const std::u16string& here = m_paragraphs[p].text;
+    const size_t take = std::min(text.size(), here.size() - static_cast<size_t>(offset));
+    if (text.compare(0, take, here, static_cast<size_t>(offset), take) != 0) return false;
+    text.remove_prefix(take);
+    if (!text.empty()) {
+      if (text.front() != u'\r') return false;
+      text.remove_prefix(1);
+    }
+    ++p;
+    offset = 0;
+  }
+  return text.empty();
+}
+
 LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int format) {
   from = std::clamp<LONG>(from, 0, m_length);
   to = std::clamp<LONG>(to, from, m_length);

@@ -157,6 +157,8 @@ class CRichText {
   // The same written into `out` (room for to - from characters at least, not terminated);
   // answers the characters written.
   LONG CopyText(LONG from, LONG to, char16_t* out) const;
+  // Whether the characters from `at` are `text` (breaks as '\r'); not when the text ends first.
+  bool HoldsAt(LONG at, std::u16string_view text) const;
   // Replaces [from, to) by `text` in `format`; "\r\n" and '\n' become one break each.
   // Answers the number of characters inserted.
   LONG Replace(LONG from, LONG to, std::u16string_view text, int format);

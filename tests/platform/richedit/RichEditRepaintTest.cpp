@@ -1,5 +1,6 @@
 // What formats set at a caret repaint: after each way the formats, the view and the window's
-// state meet, the picture the control paints is the one a full repaint gives.
+// state meet, the picture the control paints is the one a full repaint gives, and a view that
+// shows no change (the caret gone to a place below it and back) is not repainted.
 #include <cairo.h>
 
 #include <string>
@@ -33,6 +34,10 @@ struct Case {
   int place;                  // the paragraph the caret goes to for the formats
   std::vector<Change> changes;
   State state;
+  int repaints = -1;  // whether anything is to be repainted after (1, 0; -1 not asked)
+  // The caret sent to the place and back once before, so that the view starts where that
+  // leaves it (the caret's line at the view's edge) and comes back there.
+  bool settled = false;
 };
 
 // Every paragraph as long as the others, so that where each starts is known without asking.
@@ -85,17 +90,21 @@ class RichEditRepaintTest : public RichEditTest {
 TEST_F(RichEditRepaintTest, FormatsSetAtACaretShowAsAFullRepaintShows) {
   const COLORREF red = RGB(220, 0, 0), blue = RGB(0, 0, 192);
   const Case cases[] = {
-      {"a colour in the view", 0, 1, 1, 2, {{2, 0, 3, CFM_COLOR, red, 0, false}}, State::kShown},
+      {"a colour in the view", 0, 1, 1, 2, {{2, 0, 3, CFM_COLOR, red, 0, false}}, State::kShown, 1},
       {"a colour below the view, the view going there and back", 0, 1, 1, 35,
-       {{35, 0, 3, CFM_COLOR, red, 0, false}}, State::kShown},
+       {{35, 0, 3, CFM_COLOR, red, 0, false}}, State::kShown, 0, true},
+      {"a larger size below the view, the view going there and back", 0, 1, 1, 25,
+       {{25, 0, 3, CFM_SIZE, 0, 400, false}}, State::kShown, 0, true},
+      {"a selection in the view, a colour above it, the view going there and back", 0, 30, 33, 2,
+       {{2, 0, 3, CFM_COLOR, red, 0, false}}, State::kShown, 0, true},
       {"a larger size above the view, moving what it shows", 12, 14, 14, 3,
-       {{3, 0, 12, CFM_SIZE, 0, 600, false}}, State::kShown},
-      {"bold above the view, the caret in it", 12, 13, 13, 1, {{1, 0, 20, CFM_BOLD, 0, 0, true}}, State::kShown},
+       {{3, 0, 12, CFM_SIZE, 0, 600, false}}, State::kShown, 1},
+      {"bold above the view, the caret in it", 12, 13, 13, 1, {{1, 0, 20, CFM_BOLD, 0, 0, true}}, State::kShown, 1},
       {"the place in the view, the caret far below it", 0, 30, 30, 1,
-       {{1, 0, 3, CFM_COLOR, red, 0, false}, {1, 4, 9, CFM_BACKCOLOR, RGB(255, 255, 160), 0, false}}, State::kShown},
+       {{1, 0, 3, CFM_COLOR, red, 0, false}, {1, 4, 9, CFM_BACKCOLOR, RGB(255, 255, 160), 0, false}}, State::kShown, 1},
       {"a selection in the view, the place below", 0, 2, 4, 25, {{25, 0, 3, CFM_SIZE, 0, 400, false}}, State::kShown},
-      {"the same colour again", 0, 1, 1, 2, {{2, 0, 16, CFM_COLOR, blue, 0, false}}, State::kShown},
-      {"several paragraphs in one step", 0, 1, 1, 3, {{3, 5, 200, CFM_COLOR, red, 0, false}}, State::kShown},
+      {"the same colour again", 0, 1, 1, 2, {{2, 0, 16, CFM_COLOR, blue, 0, false}}, State::kShown, 0},
+      {"several paragraphs in one step", 0, 1, 1, 3, {{3, 5, 200, CFM_COLOR, red, 0, false}}, State::kShown, 1},
       {"while hidden, shown after", 0, 1, 1, 2, {{2, 0, 3, CFM_SIZE, 0, 500, false}}, State::kHidden},
       {"while not redrawing", 0, 1, 1, 2, {{2, 0, 3, CFM_COLOR, red, 0, false}}, State::kRedrawOff},
       {"a whole repaint already due", 0, 1, 1, 2, {{2, 0, 3, CFM_COLOR, red, 0, false}}, State::kRepaintDue},
@@ -107,6 +116,10 @@ TEST_F(RichEditRepaintTest, FormatsSetAtACaretShowAsAFullRepaintShows) {
     Fill();
     Select(Start(c.anchorParagraph), Start(c.caretParagraph));
     Send(EM_LINESCROLL, 0, c.firstLine - static_cast<LONG>(Send(EM_GETFIRSTVISIBLELINE)));
+    if (c.settled) {
+      const RICHFORMATSATCARET there{Start(c.place), 0, nullptr};
+      Send(EM_SETRANGEFORMATSATCARET, 0, reinterpret_cast<LPARAM>(&there));
+    }
     UpdateWindow(edit);
     ASSERT_EQ(PixelsAFullRepaintChanges(), 0) << "the control was not painted as it is before the formats";
 
@@ -129,6 +142,7 @@ TEST_F(RichEditRepaintTest, FormatsSetAtACaretShowAsAFullRepaintShows) {
     if (c.state == State::kRepaintDue) InvalidateRect(edit, nullptr, FALSE);
     const RICHFORMATSATCARET at{Start(c.place), steps.size(), steps.data()};
     EXPECT_EQ(Send(EM_SETRANGEFORMATSATCARET, 0, reinterpret_cast<LPARAM>(&at)), static_cast<LRESULT>(steps.size()));
+    if (c.repaints >= 0) EXPECT_EQ(GetUpdateRect(edit, nullptr, FALSE) != FALSE, c.repaints == 1);
     if (c.state == State::kHidden) ShowWindow(edit, SW_SHOW);
     if (c.state == State::kRedrawOff) Send(WM_SETREDRAW, TRUE);
     EXPECT_EQ(PixelsAFullRepaintChanges(), 0);
