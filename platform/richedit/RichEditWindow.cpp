@@ -197,9 +197,23 @@ bool SetRangeFormat(Window& w, CHARRANGE chrg, const CHARFORMAT2W* cf, const PAR
 // many were applied.
 LRESULT ApplyRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps, FormatChange& change) {
   if (!steps) return 0;
+  // The paragraphs the steps fall in: those the steps leave with the formats they had keep
+  // their layout, and when all do, nothing shown changed.
+  LONG first = std::numeric_limits<LONG>::max(), last = -1;
+  const LONG length = w.text.Length();
+  for (size_t i = 0; i < count; ++i) {
+    LONG a = steps[i].chrg.cpMin, b = steps[i].chrg.cpMax;
+    ReadSelectionEnds(w, a, b);
+    a = std::clamp<LONG>(a, 0, length);
+    b = std::clamp<LONG>(b, 0, length);
+    first = std::min({first, a, b});
+    last = std::max({last, a, b});
+  }
+  if (first <= last) w.text.KeepFormats(first, last);
   LRESULT applied = 0;
   for (size_t i = 0; i < count; ++i)
     if (SetRangeFormat(w, steps[i].chrg, steps[i].cf, steps[i].pf, change)) ++applied;
+  if (first <= last && w.text.FormatsCameBack()) change = FormatChange{};
   return applied;
 }
 

@@ -508,6 +508,40 @@ CRichText::FormatResult CRichText::SetCharFormat(LONG from, LONG to, DWORD mask,
   return result;
 }
 
+void CRichText::KeepFormats(LONG from, LONG to) {
+  m_kept.clear();
+  const size_t p1 = ParagraphOf(std::min(from, to));
+  const size_t p2 = ParagraphOf(std::max(from, to));
+  // A place is a tag or a run of text: a few lines. Larger spans are not worth the copies.
+  constexpr size_t kMostKept = 16;
+  if (p2 - p1 >= kMostKept) return;
+  m_keptFirst = p1;
+  m_keptCount = m_paragraphs.size();
+  for (size_t i = p1; i <= p2; ++i) {
+    const RichParagraph& p = m_paragraphs[i];
+    m_kept.push_back(KeptFormats{p.runs, p.format, p.markFormat, p.laidOut});
+  }
+}
+
+bool CRichText::FormatsCameBack() {
+  bool all = !m_kept.empty() && m_paragraphs.size() == m_keptCount;
+  if (all) {
+    for (size_t k = 0; k < m_kept.size(); ++k) {
+      RichParagraph& p = m_paragraphs[m_keptFirst + k];
+      const KeptFormats& kept = m_kept[k];
+      const bool same = p.format == kept.format && p.markFormat == kept.markFormat && p.runs.size() == kept.runs.size() &&
+                        std::equal(p.runs.begin(), p.runs.end(), kept.runs.begin(), [](const RichRun& a, const RichRun& b) {
+                          return a.length == b.length && a.format == b.format;
+                        });
+      // Laid out from the same text, runs and formats, its lines are what laying out gives.
+      if (same && kept.laidOut) p.laidOut = true;
+      all = all && same;
+    }
+  }
+  m_kept.clear();
+  return all;
+}
+
 bool CRichText::ChangesLayout(DWORD mask) { return (mask & (CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE)) != 0; }
 
 DWORD CRichText::GetCharFormat(LONG from, LONG to, RichCharFormat& out) const {

@@ -189,6 +189,13 @@ class CRichText {
   void SetParaFormat(LONG from, LONG to, DWORD mask, const RichParaFormat& value);
   // Applies `mask` attributes of `value` on top of `base`.
   static RichCharFormat Merged(const RichCharFormat& base, DWORD mask, const RichCharFormat& value);
+  // Formats are about to be set over [from, to] step by step (a colouring result sets a
+  // place's ranges one by one, mostly giving it back the formats it had): what its paragraphs
+  // hold is kept, when they are a few.
+  void KeepFormats(LONG from, LONG to);
+  // After those steps: the kept paragraphs whose runs and formats are as they were have their
+  // layout back. Answers whether every one of them is as it was (false when none was kept).
+  bool FormatsCameBack();
 
   // ---- positions ----
   // The paragraph holding `cp` (a break belongs to the paragraph it ends) and the offset in it.
@@ -273,6 +280,16 @@ class CRichText {
   IRichMeasure* m_measure = nullptr;
   int m_wrapWidth = 0;
   IRichTextObserver* m_observer = nullptr;
+  // The paragraphs KeepFormats kept, from m_keptFirst, of the m_keptCount the text had.
+  struct KeptFormats {
+    std::vector<RichRun> runs;
+    RichParaFormat format;
+    int markFormat;
+    bool laidOut;
+  };
+  std::vector<KeptFormats> m_kept;
+  size_t m_keptFirst = 0;
+  size_t m_keptCount = 0;
   // This text's edits; what this text equals when it is a content copy (of no history once
   // edited).
   CRichEditLog m_edits;

@@ -1,9 +1,12 @@
 // What formats set at a caret repaint: after each way the formats, the view and the window's
-// state meet, the picture the control paints is the one a full repaint gives, and a view that
-// shows no change (the caret gone to a place below it and back) is not repainted.
+// state meet, the picture the control paints is the one a full repaint gives, the characters
+// stand where laying the text out afresh puts them, and a view that shows no change (the caret
+// gone to a place below it and back, formats given back) is not repainted.
 #include <cairo.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RichEditFixture.h"
@@ -63,6 +66,48 @@ class RichEditRepaintTest : public RichEditTest {
     }
   }
 
+  // Where the control puts every character (in the text's coordinates), and where a control
+  // of the same size laying the same text and formats out afresh puts them: the layout the
+  // control kept is the one laying out gives.
+  std::string PlacesKeptAndFresh(std::string& fresh) {
+    std::string rtf;
+    EDITSTREAM out{reinterpret_cast<DWORD_PTR>(&rtf), 0, [](DWORD_PTR cookie, LPBYTE bytes, LONG n, LONG* done) -> DWORD {
+                     reinterpret_cast<std::string*>(cookie)->append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+                     *done = n;
+                     return 0;
+                   }};
+    Send(EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&out));
+    RECT client{};
+    GetClientRect(edit, &client);
+    HWND other = CreateWindowExW(0, RICHEDIT_CLASSW, u"", WS_CHILD | WS_VSCROLL | ES_MULTILINE, 0, 0, 320, 140, parent,
+                                 nullptr, nullptr, nullptr);
+    std::string_view left(rtf);
+    EDITSTREAM in{reinterpret_cast<DWORD_PTR>(&left), 0, [](DWORD_PTR cookie, LPBYTE bytes, LONG n, LONG* done) -> DWORD {
+                    auto* rest = reinterpret_cast<std::string_view*>(cookie);
+                    const size_t take = std::min(rest->size(), static_cast<size_t>(n));
+                    std::copy_n(rest->data(), take, bytes);
+                    rest->remove_prefix(take);
+                    *done = static_cast<LONG>(take);
+                    return 0;
+                  }};
+    SendMessageW(other, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&in));
+    auto places = [](HWND control) {
+      POINT scroll{};
+      SendMessageW(control, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+      std::string out;
+      const LONG length = static_cast<LONG>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0));
+      for (LONG i = 0; i < length; i += 3) {  // the length counts each break twice: some are past the end
+        POINTL at{-1, -1};
+        SendMessageW(control, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), i);
+        if (at.x >= 0) out += std::to_string(at.x) + "," + std::to_string(at.y + scroll.y) + " ";
+      }
+      return out;
+    };
+    fresh = places(other);
+    DestroyWindow(other);
+    return places(edit);
+  }
+
   // The picture now, painted as the control repaints what it invalidated, and the picture of a
   // full repaint after it: the number of pixels that differ.
   int PixelsAFullRepaintChanges() {
@@ -104,6 +149,12 @@ TEST_F(RichEditRepaintTest, FormatsSetAtACaretShowAsAFullRepaintShows) {
        {{1, 0, 3, CFM_COLOR, red, 0, false}, {1, 4, 9, CFM_BACKCOLOR, RGB(255, 255, 160), 0, false}}, State::kShown, 1},
       {"a selection in the view, the place below", 0, 2, 4, 25, {{25, 0, 3, CFM_SIZE, 0, 400, false}}, State::kShown},
       {"the same colour again", 0, 1, 1, 2, {{2, 0, 16, CFM_COLOR, blue, 0, false}}, State::kShown, 0},
+      {"bold set and taken off again in the view", 0, 1, 1, 2,
+       {{2, 0, 20, CFM_BOLD, 0, 0, true}, {2, 3, 9, CFM_COLOR, red, 0, false}, {2, 0, 20, CFM_BOLD, 0, 0, false},
+        {2, 3, 9, CFM_COLOR, blue, 0, false}},
+       State::kShown, 0},
+      {"bold set on one line and taken off another", 0, 1, 1, 2,
+       {{2, 0, 20, CFM_BOLD, 0, 0, true}, {3, 0, 20, CFM_BOLD, 0, 0, false}}, State::kShown, 1},
       {"several paragraphs in one step", 0, 1, 1, 3, {{3, 5, 200, CFM_COLOR, red, 0, false}}, State::kShown, 1},
       {"while hidden, shown after", 0, 1, 1, 2, {{2, 0, 3, CFM_SIZE, 0, 500, false}}, State::kHidden},
       {"while not redrawing", 0, 1, 1, 2, {{2, 0, 3, CFM_COLOR, red, 0, false}}, State::kRedrawOff},
@@ -146,6 +197,8 @@ TEST_F(RichEditRepaintTest, FormatsSetAtACaretShowAsAFullRepaintShows) {
     if (c.state == State::kHidden) ShowWindow(edit, SW_SHOW);
     if (c.state == State::kRedrawOff) Send(WM_SETREDRAW, TRUE);
     EXPECT_EQ(PixelsAFullRepaintChanges(), 0);
+    std::string fresh;
+    EXPECT_EQ(PlacesKeptAndFresh(fresh), fresh);
   }
 }
 
