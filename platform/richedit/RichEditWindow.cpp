@@ -735,9 +735,10 @@ LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at) {
 namespace {
 
 // The window whose state this thread looked up last, and that state: a control gets its
-// messages in runs (colouring sends two for every tag and run of a page), and looking the
+// messages in runs (colouring sends one for every tag and run of a page), and looking the
 // property up locks the window system each time. Threads: each thread its own; a window's
-// messages are handled on its own thread, which forgets the window there when its state goes.
+// messages are handled on its own thread, which takes the window's state there when it is made
+// and forgets it when it goes.
 thread_local HWND t_lastWindow = nullptr;
 thread_local Window* t_lastState = nullptr;
 
@@ -756,7 +757,9 @@ Window* StateOf(HWND hwnd) {
 LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* w = StateOf(hwnd);
   if (message == WM_NCCREATE) {
-    SetPropW(hwnd, kStateProperty, new Window(hwnd));
+    t_lastState = new Window(hwnd);
+    t_lastWindow = hwnd;
+    SetPropW(hwnd, kStateProperty, t_lastState);
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   if (!w) return DefWindowProcW(hwnd, message, wParam, lParam);

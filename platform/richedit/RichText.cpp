@@ -116,7 +116,7 @@ void CRichFormatTable::Set(size_t index, const RichCharFormat& format) {
 std::vector<std::pair<int, int>>& CRichFormatTable::MergedWith(DWORD mask, const RichCharFormat& value) {
   for (Merges& merges : m_merges)
     if (merges.mask == mask && merges.value == value) return merges.pairs;
-  // A page's colours are a few dozen values; beyond that the oldest are dropped together.
+  // A page's colours are a few dozen values; past that, what was gathered is dropped.
   constexpr size_t kValues = 64;
   if (m_merges.size() >= kValues) m_merges.clear();
   return m_merges.emplace_back(Merges{mask, value, {}}).pairs;
