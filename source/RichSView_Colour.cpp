@@ -63,29 +63,6 @@ BOOL CRichSView::IsComposing() const {
   return bytes > 0 ? TRUE : FALSE;
 }
 
-namespace {
-
-// Whether the control holds `text` (as far as a NUL in it) at `at`, the control's text read
-// as far as the text's length goes.
-bool HoldsTextAt(CRichSView& control, int at, const CString& text) {
-  const std::u16string_view expected(text.GetString());
-  const int length = text.GetLength();
-  constexpr int kShort = 256;
-  char16_t shortRoom[kShort];
-  std::vector<char16_t> longRoom;
-  char16_t* room = shortRoom;
-  if (length >= kShort) {
-    longRoom.resize(static_cast<size_t>(length) + 1);
-    room = longRoom.data();
-  }
-  room[0] = 0;
-  TEXTRANGEW range{{at, at + length}, room};
-  const LRESULT n = length > 0 ? control.SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)) : 0;
-  return std::u16string_view(room, static_cast<size_t>(n)) == expected;
-}
-
-}  // namespace
-
 int CRichSView::ApplyColourResult(CColJob* raw) {
   std::unique_ptr<CColJob> job(raw);
   if (!job || !job->styled || !GetSafeHwnd() || IsComposing()) return 0;
@@ -116,7 +93,7 @@ int CRichSView::ApplyColourResult(CColJob* raw) {
   // formats; a text with a NUL in it is compared as far as the NUL, beforehand.
   const std::u16string_view expected(job->text.GetString());
   const bool plain = expected.size() == static_cast<size_t>(job->text.GetLength());
-  if (!plain && !HoldsTextAt(*this, base, job->text)) return 0;
+  if (!plain && GetRangeText(base, base + job->text.GetLength()).Compare(job->text) != 0) return 0;
   CPasteAttrA& styled = *job->styled;
   styled.baseOffset = base;
   styled.CountBreaksAsTheControl();
