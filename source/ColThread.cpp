@@ -1,5 +1,6 @@
 #include "source/ColThread.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/foundation/AppNotify.h"
@@ -38,20 +39,36 @@ void CColAnal::BuildAttrs(CPasteAttrA& styled, const CString& tag) {
     m_stylesRevision = revision;
   }
   styled.tagContext = tag;
+  // A job's ranges name a few classes many times over: the first few are looked up once.
+  struct Found {
+    const CString* className;
+    const CRichAttrs* attrs;
+    bool shared;
+  };
+  constexpr size_t kKept = 16;
+  Found found[kKept];
+  size_t kept = 0;
   for (INT_PTR i = 0; i < styled.entries.GetSize(); ++i) {
     CPasteAttr* entry = styled.entries[i].Get();
     if (!entry) continue;
-    const CRichAttrs& attrs = m_styles->Attrs(entry->className, tag.GetString());
-    // The parsed attributes of a style live as long as the process and are shared, not
-    // copied; those the memo owns itself (once that table is full) go when the memo does, so
-    // the range then gets its own.
-    bool shared = true;
-    for (INT_PTR k = 0; k < attrs.GetSize() && shared; ++k) shared = !attrs[k].IsOwned();
-    if (!shared) {
+    const Found* known = std::find_if(found, found + kept, [&](const Found& f) { return *f.className == entry->className; });
+    Found looked{};
+    if (known == found + kept) {
+      const CRichAttrs& attrs = m_styles->Attrs(entry->className, tag.GetString());
+      // The parsed attributes of a style live as long as the process and are shared, not
+      // copied; those the memo owns itself (once that table is full) go when the memo does, so
+      // the range then gets its own.
+      bool shared = true;
+      for (INT_PTR k = 0; k < attrs.GetSize() && shared; ++k) shared = !attrs[k].IsOwned();
+      looked = Found{&entry->className, &attrs, shared};
+      if (kept < kKept) found[kept++] = looked;
+      known = &looked;
+    }
+    if (!known->shared) {
       entry->BuildAttrs(tag.GetString(), *m_styles);
       continue;
     }
-    for (INT_PTR k = 0; k < attrs.GetSize(); ++k) entry->attrs.Add(CMyPtr<CRichAttrBase>(attrs[k].Get(), 0));
+    entry->attrs.BorrowFrom(*known->attrs);
   }
 }
 

@@ -251,6 +251,7 @@ const CRichAttrs& CClassStyleMemo::Attrs(const CString& className, LPCWSTR tagCo
   auto range = std::make_unique<CPasteAttr>();
   range->className = className;
   range->BuildAttrs(tagContext, *this);
+  range->attrs.PrepareFormats();
   return m_attrs.emplace(KeyOf(className, tagContext), std::move(range)).first->second->attrs;
 }
 

@@ -145,8 +145,34 @@ void CRichAttrs::ApplyAll(int start, int end, CRichSView* control, int asDefault
 }
 
 void CRichAttrs::AddAllTo(CRichFormatBatch& batch, int start, int end) const {
+  // The prepared formats serve while the array holds the very attributes they came from.
+  const bool prepared = m_prepared && m_prepared->attrs.size() == static_cast<size_t>(GetSize()) &&
+                        std::equal(m_prepared->attrs.begin(), m_prepared->attrs.end(), GetData(),
+                                   [](const CRichAttrBase* a, const CMyPtr<CRichAttrBase>& b) { return a == b.Get(); });
+  if (prepared) {
+    batch.AddFormatsOf(m_prepared->formats, start, end);
+    return;
+  }
   for (INT_PTR i = 0; i < GetSize(); ++i)
     if (const CRichAttrBase* attr = GetAt(i).Get()) attr->AddTo(batch, start, end);
+}
+
+void CRichAttrs::PrepareFormats() {
+  auto prepared = std::make_shared<Prepared>();
+  for (INT_PTR i = 0; i < GetSize(); ++i) {
+    const CRichAttrBase* attr = GetAt(i).Get();
+    prepared->attrs.push_back(attr);
+    if (attr) attr->AddTo(prepared->formats, 0, 0);
+  }
+  m_prepared = std::move(prepared);
+}
+
+void CRichAttrs::BorrowFrom(const CRichAttrs& other) {
+  const INT_PTR at = GetSize();
+  SetSize(at + other.GetSize());
+  for (INT_PTR k = 0; k < other.GetSize(); ++k) (*this)[at + k].Set(other[k].Get(), 0);
+  // Prepared formats are for the whole array: they serve only an array that held nothing else.
+  if (at == 0) m_prepared = other.m_prepared;
 }
 
 namespace {
@@ -205,6 +231,22 @@ void CRichFormatBatch::AddChar(int start, int end, const CHARFORMAT2& cf) {
   m_char.push_back(cf);
 }
 
+void CRichFormatBatch::AddFormatsOf(const CRichFormatBatch& prepared, int start, int end) {
+  // Formats collected for one range were combined as far as they may be; added again for
+  // another range they combine with what is there as each of theirs would have.
+  for (const Step& step : prepared.m_steps) {
+    if (step.kind == Kind::kRangeChar)
+      AddChar(start, end, prepared.m_char[step.index]);
+    else if (step.kind == Kind::kRangePara)
+      AddPara(start, end, prepared.m_para[step.index]);
+  }
+}
+
+void CRichFormatBatch::Reserve(size_t steps) {
+  m_steps.reserve(steps);
+  m_char.reserve(steps);
+}
+
 void CRichFormatBatch::AddPara(int start, int end, const PARAFORMAT2& pf) {
   Add(Kind::kRangePara, CHARRANGE{start, end}, m_para.size());
   m_para.push_back(pf);
@@ -251,11 +293,13 @@ void CRichFormatBatch::Send(CRichSView* control) {
   Clear();
 }
 
-void CRichFormatBatch::SendAtCaret(CRichSView* control, int caret) {
+bool CRichFormatBatch::SendAtCaret(CRichSView* control, int caret, std::u16string_view text) {
   const std::vector<RICHFORMATSTEP> steps = FormatSteps();
-  RICHFORMATSATCARET at{caret, steps.size(), steps.data()};
-  control->SendMessage(EM_SETRANGEFORMATSATCARET, 0, reinterpret_cast<LPARAM>(&at));
+  RICHFORMATSATCARET at{caret, steps.size(), steps.data(), text.empty() ? nullptr : text.data(),
+                        static_cast<LONG>(text.size())};
+  const LRESULT applied = control->SendMessage(EM_SETRANGEFORMATSATCARET, 0, reinterpret_cast<LPARAM>(&at));
   Clear();
+  return applied >= 0;
 }
 
 void CRichFormatBatch::SendWrites(HWND control) {

@@ -4,9 +4,11 @@
 // properties have an effect (color, background-color, font-size, font-weight, font-family,
 // font-style, text-decoration, line-height); CPasteAttr::AddDeclaration makes them.
 //
-// Threads: built on any thread (the colouring thread builds them for its job), applied on
-// the UI thread only.
+// Threads: built on any thread (the colouring thread builds them for its job, and works the
+// formats of its styles out once), applied on the UI thread only.
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "css/MyPtr.h"
@@ -33,13 +35,19 @@ class CRichFormatBatch {
   void AddSelectionChar(const CHARFORMAT2& cf);
   void AddSelectionPara(const PARAFORMAT2& pf);
 
+  // The range formats of `prepared` (whatever their ranges), added for [start, end) in turn.
+  void AddFormatsOf(const CRichFormatBatch& prepared, int start, int end);
+  // Room for `steps` steps, so that collecting them allocates once.
+  void Reserve(size_t steps);
+
   bool IsEmpty() const { return m_steps.empty(); }
   size_t StepCount() const { return m_steps.size(); }
   // Sets every collected format in the order added and empties the batch.
   void Send(CRichSView* control);
   // The same with the control's caret put at `caret` for them and its selection put back
-  // after, in one message.
-  void SendAtCaret(CRichSView* control, int caret);
+  // after, in one message; with `text`, only where the control holds that text from `caret`.
+  // False when it did not.
+  bool SendAtCaret(CRichSView* control, int caret, std::u16string_view text = {});
   // Every collected step, writing ones too, in the order added, in one message to the
   // window; empties the batch.
   void SendWrites(HWND control);
@@ -149,4 +157,18 @@ class CRichAttrs : public CArray<CMyPtr<CRichAttrBase>> {
   void ApplyAll(int start, int end, CRichSView* control, int asDefault);
   // Every attribute's format for [start, end), in array order, added to the batch.
   void AddAllTo(CRichFormatBatch& batch, int start, int end) const;
+  // Works the formats of the attributes held now out once, for AddAllTo of this array and of
+  // those that borrow from it: a page's ranges are a few styles over and over. The attributes
+  // must not change afterwards (those of a parsed style never do).
+  void PrepareFormats();
+  // Holds the attributes of `other` as well, borrowed (not owned), with its prepared formats.
+  void BorrowFrom(const CRichAttrs& other);
+
+ private:
+  struct Prepared {
+    std::vector<const CRichAttrBase*> attrs;  // what the formats were worked out of
+    CRichFormatBatch formats;
+  };
+  // Immutable once made; shared by the arrays that borrow the attributes, on any thread.
+  std::shared_ptr<const Prepared> m_prepared;
 };

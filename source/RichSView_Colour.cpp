@@ -1,6 +1,7 @@
 // The source edit control's colouring thread: starting and ending it, and applying what it
 // sends back to the result window.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "app/foundation/AppNotify.h"
@@ -88,20 +89,23 @@ int CRichSView::ApplyColourResult(CColJob* raw) {
   }
   if (base < 0) return 0;
   // The place was edited again after the job was made: its text moved or changed, and the
-  // job of that edit brings the right colours.
-  if (GetRangeText(base, base + job->text.GetLength()).Compare(job->text) != 0) return 0;
+  // job of that edit brings the right colours. The control compares the text as it sets the
+  // formats; a text with a NUL in it is compared as far as the NUL, beforehand.
+  const std::u16string_view expected(job->text.GetString());
+  const bool plain = expected.size() == static_cast<size_t>(job->text.GetLength());
+  if (!plain && GetRangeText(base, base + job->text.GetLength()).Compare(job->text) != 0) return 0;
   CPasteAttrA& styled = *job->styled;
   styled.baseOffset = base;
   styled.CountBreaksAsTheControl();
   // One message puts the caret at the job's text, sets every format there (first bold taken
   // off what is typed at the caret, then each range's attributes) and puts the selection back.
   CRichFormatBatch batch;
+  batch.Reserve(static_cast<size_t>(styled.entries.GetSize()) + 1);
   CHARFORMAT2 notBold{};
   notBold.cbSize = sizeof notBold;
   notBold.dwMask = CFM_BOLD;
   batch.AddChar(base, base, notBold);
   for (INT_PTR i = 0; i < styled.entries.GetSize(); ++i)
     if (const CPasteAttr* entry = styled.entries[i].Get()) entry->AddTo(batch, base, 0, styled.text.GetLength());
-  batch.SendAtCaret(this, base);
-  return 1;
+  return batch.SendAtCaret(this, base, plain ? expected : std::u16string_view()) ? 1 : 0;
 }

@@ -242,11 +242,15 @@ constexpr UINT EM_COPYCONTENT = WM_USER + 901;
 // selection, the typing format and the scroll position end as those three messages leave
 // them, but the view is scrolled, repainted and notified (EN_VSCROLL) at most once, and
 // EN_SELCHANGE is sent once only when the selection put back differs from the one before (an
-// anchor after the caret comes back before it). lParam: const RICHFORMATSATCARET*. Answers the number of steps applied.
+// anchor after the caret comes back before it). With `text`, all that is done only where the
+// characters from `caret` are that text (breaks as '\r'); elsewhere nothing is, and the answer
+// is -1. lParam: const RICHFORMATSATCARET*. Answers the number of steps applied.
 struct RICHFORMATSATCARET {
   LONG caret;
   size_t count;
   const RICHFORMATSTEP* steps;
+  const char16_t* text = nullptr;
+  LONG textLength = 0;
 };
 constexpr UINT EM_SETRANGEFORMATSATCARET = WM_USER + 903;
 

@@ -38,13 +38,19 @@ void CRichEditLog::Record(std::size_t first, std::size_t last, std::size_t count
   // The paragraphs after the edit keep their count from the back through it.
   const std::size_t back = count > last ? count - last : 0;
   ++m_edits;
+  // An edit of the same paragraphs as the one before (formats set range by range in one
+  // place) joins its entry: the paragraphs left alone after either moment are the same.
+  if (!m_entries.empty() && m_entries.back().front == first && m_entries.back().back == back) {
+    m_entries.back().edit = m_edits;
+    return;
+  }
   if (m_entries.size() == kKept) {
     // The two oldest become one covering both: a copy of either moment learns no more than the
     // paragraphs both left alone.
     Entry& second = m_entries[1];
     second.front = std::min(second.front, m_entries[0].front);
     second.back = std::min(second.back, m_entries[0].back);
-    m_entries.erase(m_entries.begin());
+    m_entries.pop_front();
   }
   m_entries.push_back(Entry{m_edits, first, back});
 }

@@ -14,7 +14,7 @@
 // may draw from.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 class CRichEditLog {
  public:
@@ -53,5 +53,5 @@ class CRichEditLog {
 
   std::uint64_t m_history = 0;
   std::uint64_t m_edits = 0;
-  std::vector<Entry> m_entries;  // oldest first
+  std::deque<Entry> m_entries;  // oldest first
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include "platform/com/DataObject.h"
@@ -147,11 +148,17 @@ void ReadSelectionEnds(const Window& w, LONG& from, LONG& to) {
   }
 }
 
-// The part of the text a run of format steps changed, and whether its heights may have.
+// The part of the text a run of format steps changed, and whether its heights changed.
 struct FormatChange {
-  LONG from;
-  LONG to = 0;
+  LONG from = std::numeric_limits<LONG>::max();
+  LONG to = -1;
   bool moves = false;
+  bool Any() const { return from <= to; }
+  void Add(LONG a, LONG b, bool moved) {
+    from = std::min(from, a);
+    to = std::max(to, b);
+    moves = moves || moved;
+  }
 };
 
 // One step of EM_SETRANGEFORMATS (or RWS_RANGEFORMAT): false when it is skipped.
@@ -171,33 +178,52 @@ bool SetRangeFormat(Window& w, CHARRANGE chrg, const CHARFORMAT2W* cf, const PAR
   if (isChar) {
     const RichCharFormat value = FromCharFormat(*cf);
     if (from == to) {
+      // Only what is typed there takes it: nothing shown changes.
       if (atSelection)
         w.insertionFormat = w.text.Intern(CRichText::Merged(w.SelectionBaseFormat(), cf->dwMask, value));
-    } else {
-      w.text.SetCharFormat(from, to, cf->dwMask, value);
+    } else if (const CRichText::FormatResult result = w.text.SetCharFormat(from, to, cf->dwMask, value);
+               result.changed) {
+      change.Add(from, to, result.moved);
     }
-    change.moves = change.moves || CRichText::ChangesLayout(cf->dwMask);
   } else {
     w.text.SetParaFormat(from, to, pf->dwMask, FromParaFormat(*pf));
-    change.moves = true;
+    change.Add(from, to, true);
   }
   if (!atSelection) w.insertionFormat = -1;
-  change.from = std::min(change.from, from);
-  change.to = std::max(change.to, to);
   return true;
 }
 
-LRESULT SetRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps) {
+// The steps of EM_SETRANGEFORMATS set, neither repainting nor moving the caret; answers how
+// many were applied.
+LRESULT ApplyRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps, FormatChange& change) {
   if (!steps) return 0;
+  // The paragraphs the steps fall in: those the steps leave with the formats they had keep
+  // their layout, and when all do, nothing shown changed.
+  LONG first = std::numeric_limits<LONG>::max(), last = -1;
+  const LONG length = w.text.Length();
+  for (size_t i = 0; i < count; ++i) {
+    LONG a = steps[i].chrg.cpMin, b = steps[i].chrg.cpMax;
+    ReadSelectionEnds(w, a, b);
+    a = std::clamp<LONG>(a, 0, length);
+    b = std::clamp<LONG>(b, 0, length);
+    first = std::min({first, a, b});
+    last = std::max({last, a, b});
+  }
+  if (first <= last) w.text.KeepFormats(first, last);
   LRESULT applied = 0;
-  FormatChange change{w.text.Length()};
   for (size_t i = 0; i < count; ++i)
     if (SetRangeFormat(w, steps[i].chrg, steps[i].cf, steps[i].pf, change)) ++applied;
-  const LONG changedFrom = change.from, changedTo = change.to;
-  const bool moves = change.moves;
-  if (applied) {
-    w.InvalidateRange(changedFrom, std::max(changedFrom, changedTo), moves);
-    if (w.focused && moves) {
+  if (first <= last && w.text.FormatsCameBack()) change = FormatChange{};
+  return applied;
+}
+
+LRESULT SetRangeFormats(Window& w, size_t count, const RICHFORMATSTEP* steps) {
+  FormatChange change;
+  const LRESULT applied = ApplyRangeFormats(w, count, steps, change);
+  // Only the characters whose formats changed are drawn differently.
+  if (change.Any()) {
+    w.InvalidateRange(change.from, change.to, change.moves);
+    if (w.focused && change.moves) {
       int height = 0;
       const POINT p = w.PosFromChar(w.caret, &height);
       SetCaretPos(p.x, p.y);
@@ -216,7 +242,7 @@ LRESULT SetParaFormat(Window& w, const PARAFORMAT2* pf) {
 LRESULT WriteSteps(Window& w, size_t count, const RICHWRITESTEP* steps) {
   if (!steps) return 0;
   LRESULT applied = 0;
-  FormatChange change{w.text.Length()};
+  FormatChange change;
   // The text's observer hears of the run as one change: from the first character any step
   // replaced to the last, which every step outside it left alone.
   IRichTextObserver* observer = w.text.Observer();
@@ -353,9 +379,26 @@ void Window::UpdateLayout() {
   text.SetLayout(measure.get(), width);
 }
 
-void Window::Invalidate() { InvalidateRect(hwnd, nullptr, FALSE); }
+void Window::Invalidate() {
+  InvalidateRect(hwnd, nullptr, FALSE);
+  wholeInvalidated = true;
+}
+
+bool Window::WholeRepaintDue() const {
+  // Invalidated whole since the last paint, and still waiting for it in full: nothing
+  // validated it, and it was not dropped while the window was hidden or not redrawing.
+  if (!wholeInvalidated) return false;
+  RECT due{};
+  if (!GetUpdateRect(hwnd, &due, FALSE)) return false;
+  const RECT client = Client();
+  return due.left <= client.left && due.top <= client.top && due.right >= client.right && due.bottom >= client.bottom;
+}
 
 void Window::InvalidateRange(LONG from, LONG to, bool moves) {
+  // A hidden window draws nothing (showing it repaints it whole), and a whole repaint already
+  // due shows every change: neither needs to know where the change lies, which would lay out
+  // the changed paragraphs at once.
+  if (WholeRepaintDue() || !IsWindowVisible(hwnd)) return;
   // Text outside the view is not drawn: the view is repainted for a change whose paragraphs
   // reach into it, or for one above it that may move what it shows. Nothing below the view
   // moves what is above it.
@@ -468,8 +511,7 @@ namespace {
 
 // The scroll position ScrollTo(y) sets. The text's height bounds it, but only a position near
 // the end needs it: the layout is summed no further than the bottom of the asked-for view.
-int ClampedScroll(Window& w, int y) {
-  RECT client = w.Client();
+int ClampedScroll(Window& w, int y, const RECT& client) {
   const int view = static_cast<int>(client.bottom - client.top) - 2 * kInsetY;
   y = std::max(0, y);
   size_t last = w.text.ParagraphCount() - 1;
@@ -477,9 +519,12 @@ int ClampedScroll(Window& w, int y) {
   return y;
 }
 
-// The scroll position that shows the caret's line, the nearest to the current one. Only the
-// line matters, not where on it the caret stands: its characters are not measured.
-int CaretScroll(Window& w) {
+int ClampedScroll(Window& w, int y) { return ClampedScroll(w, y, w.Client()); }
+
+// The scroll position that shows the caret's line, the nearest to the current one, in the
+// client area `client`. Only the line matters, not where on it the caret stands: its
+// characters are not measured.
+int CaretScroll(Window& w, const RECT& client) {
   LONG offset = 0;
   const size_t index = w.text.ParagraphOf(w.caret, &offset);
   const RichParagraph& paragraph = w.text.LaidOut(index);
@@ -487,12 +532,13 @@ int CaretScroll(Window& w) {
   while (li + 1 < paragraph.lines.size() && paragraph.lines[li + 1].start <= offset) ++li;
   const RichLine& line = paragraph.lines[li];
   const int y = kInsetY + w.text.ParagraphTop(index) + line.top - w.scrollY;
-  RECT client = w.Client();
-  if (y < kInsetY) return ClampedScroll(w, w.scrollY + y - kInsetY);
+  if (y < kInsetY) return ClampedScroll(w, w.scrollY + y - kInsetY, client);
   if (y + line.height > client.bottom - kInsetY)
-    return ClampedScroll(w, w.scrollY + y + line.height - (client.bottom - kInsetY));
+    return ClampedScroll(w, w.scrollY + y + line.height - (client.bottom - kInsetY), client);
   return w.scrollY;
 }
+
+int CaretScroll(Window& w) { return CaretScroll(w, w.Client()); }
 
 }  // namespace
 
@@ -643,34 +689,36 @@ namespace {
 
 LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at) {
   if (!at) return 0;
+  if (at->text && (at->textLength < 0 ||
+                   !w.text.HoldsAt(at->caret, std::u16string_view(at->text, static_cast<size_t>(at->textLength)))))
+    return -1;
   const LONG savedFrom = w.SelMin(), savedTo = w.SelMax();
   const LONG anchorBefore = w.anchor, caretBefore = w.caret;
   const int scrollBefore = w.scrollY;
   bool moved = false;
-  // As EM_EXSETSEL selects; the view follows the caret at once, as the formats' repainting
-  // needs to know what is shown, but is repainted and the parent told only at the end.
+  // As EM_EXSETSEL selects, the view following the caret at once; what is repainted is decided
+  // at the end, from the selection and view the message leaves: a view scrolled to the place and
+  // back shows what it showed, with only the changed formats drawn anew.
+  const RECT client = w.Client();
   auto select = [&](LONG from, LONG to) {
     ReadSelectionEnds(w, from, to);
     w.preferredX = -1;
-    const LONG oldAnchor = w.anchor, oldCaret = w.caret;
-    if (w.SetSelection(from, to)) {
-      moved = true;
-      if (oldAnchor != oldCaret) w.InvalidateRange(oldAnchor, oldCaret, false);
-      if (w.anchor != w.caret) w.InvalidateRange(w.anchor, w.caret, false);
-    }
-    const int y = CaretScroll(w);
-    if (y == w.scrollY) return false;
-    w.scrollY = y;
-    return true;
+    if (w.SetSelection(from, to)) moved = true;
+    w.scrollY = CaretScroll(w, client);
   };
-  bool scrolled = select(at->caret, at->caret);
-  const LRESULT applied = SetRangeFormats(w, at->count, at->steps);
-  scrolled = select(savedFrom, savedTo) || scrolled;
-  if (scrolled) {
+  select(at->caret, at->caret);
+  FormatChange change;
+  const LRESULT applied = ApplyRangeFormats(w, at->count, at->steps, change);
+  select(savedFrom, savedTo);
+  if (w.scrollY != scrollBefore) {
     w.Invalidate();
-    if (w.scrollY != scrollBefore && (w.eventMask & ENM_SCROLL))
+    if (w.eventMask & ENM_SCROLL)
       if (HWND parent = GetParent(w.hwnd))
         SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w.hwnd), EN_VSCROLL), reinterpret_cast<LPARAM>(w.hwnd));
+  } else {
+    if (change.Any()) w.InvalidateRange(change.from, change.to, change.moves);
+    // The selection put back is drawn as before unless its ends moved.
+    if (w.SelMin() != savedFrom || w.SelMax() != savedTo) w.Invalidate();
   }
   if (w.focused) {
     const POINT p = w.PosFromChar(w.caret);
@@ -684,16 +732,44 @@ LRESULT SetRangeFormatsAtCaret(Window& w, const RICHFORMATSATCARET* at) {
 
 }  // namespace
 
+namespace {
+
+// The window whose state this thread looked up last, and that state: a control gets its
+// messages in runs (colouring sends one for every tag and run of a page), and looking the
+// property up locks the window system each time. Threads: each thread its own; a window's
+// messages are handled on its own thread, which takes the window's state there when it is made
+// and forgets it when it goes.
+thread_local HWND t_lastWindow = nullptr;
+thread_local Window* t_lastState = nullptr;
+
+Window* StateOf(HWND hwnd) {
+  if (hwnd && hwnd == t_lastWindow) return t_lastState;
+  Window* state = WindowOf(hwnd);
+  if (state) {
+    t_lastWindow = hwnd;
+    t_lastState = state;
+  }
+  return state;
+}
+
+}  // namespace
+
 LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window* w = WindowOf(hwnd);
+  Window* w = StateOf(hwnd);
   if (message == WM_NCCREATE) {
-    SetPropW(hwnd, kStateProperty, new Window(hwnd));
+    t_lastState = new Window(hwnd);
+    t_lastWindow = hwnd;
+    SetPropW(hwnd, kStateProperty, t_lastState);
     return DefWindowProcW(hwnd, message, wParam, lParam);
   }
   if (!w) return DefWindowProcW(hwnd, message, wParam, lParam);
   if (w->Filtered(message, wParam, lParam)) return 0;
   switch (message) {
     case WM_NCDESTROY:
+      if (t_lastWindow == hwnd) {
+        t_lastWindow = nullptr;
+        t_lastState = nullptr;
+      }
       delete w;
       RemovePropW(hwnd, kStateProperty);
       return DefWindowProcW(hwnd, message, wParam, lParam);

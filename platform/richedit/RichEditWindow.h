@@ -36,6 +36,7 @@ struct Window {
   bool systemBackground = true;
   int insertionFormat = -1;  // set on an empty selection; dropped when the selection moves
   int preferredX = -1;       // the column up and down keep, in pixels
+  bool wholeInvalidated = false;  // by Invalidate since the last paint
   LONG targetWidth = 0;      // twips; 0 wraps at the window, -1 does not wrap
   // Mouse tracking.
   bool selecting = false;
@@ -72,6 +73,8 @@ struct Window {
   void ScrollTo(int y, bool user);
   void ScrollCaretIntoView();
   void Invalidate();
+  // Whether the whole view waits for a repaint already.
+  bool WholeRepaintDue() const;
   // Invalidates the view unless [from, to] lies wholly below it, or wholly above it when
   // the change does not move the text (`moves`: heights may have changed).
   void InvalidateRange(LONG from, LONG to, bool moves);

@@ -97,6 +97,7 @@ void DrawParagraphLine(HDC dc, const RichParagraph& p, const RichLine& line, CRi
 }
 
 LRESULT Paint(Window& w) {
+  w.wholeInvalidated = false;
   w.UpdateScrollBar();
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(w.hwnd, &ps);

@@ -91,6 +91,7 @@ CRichFormatTable& CRichFormatTable::operator=(const CRichFormatTable& other) {
   m_formats = other.m_formats;
   m_index.clear();
   m_indexed = 0;
+  m_merges.clear();
   return *this;
 }
 
@@ -109,6 +110,16 @@ void CRichFormatTable::Set(size_t index, const RichCharFormat& format) {
   m_formats[index] = format;
   m_index.clear();
   m_indexed = 0;
+  m_merges.clear();
+}
+
+std::vector<std::pair<int, int>>& CRichFormatTable::MergedWith(DWORD mask, const RichCharFormat& value) {
+  for (Merges& merges : m_merges)
+    if (merges.mask == mask && merges.value == value) return merges.pairs;
+  // A page's colours are a few dozen values; past that, what was gathered is dropped.
+  constexpr size_t kValues = 64;
+  if (m_merges.size() >= kValues) m_merges.clear();
+  return m_merges.emplace_back(Merges{mask, value, {}}).pairs;
 }
 
 CRichText::CRichText() : m_paragraphs(1), m_formats{RichCharFormat{}} {}
@@ -289,6 +300,25 @@ LONG CRichText::CopyText(LONG from, LONG to, char16_t* out) const {
   return static_cast<LONG>(at - out);
 }
 
+bool CRichText::HoldsAt(LONG at, std::u16string_view text) const {
+  if (at < 0 || at > m_length || static_cast<LONG>(text.size()) > m_length - at) return false;
+  LONG offset = 0;
+  size_t p = ParagraphOf(at, &offset);
+  while (!text.empty() && p < m_paragraphs.size()) {
+    const std::u16string& here = m_paragraphs[p].text;
+    const size_t take = std::min(text.size(), here.size() - static_cast<size_t>(offset));
+    if (text.compare(0, take, here, static_cast<size_t>(offset), take) != 0) return false;
+    text.remove_prefix(take);
+    if (!text.empty()) {
+      if (text.front() != u'\r') return false;
+      text.remove_prefix(1);
+    }
+    ++p;
+    offset = 0;
+  }
+  return text.empty();
+}
+
 LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int format) {
   from = std::clamp<LONG>(from, 0, m_length);
   to = std::clamp<LONG>(to, from, m_length);
@@ -422,22 +452,23 @@ RichCharFormat CRichText::Merged(const RichCharFormat& base, DWORD mask, const R
   return f;
 }
 
-void CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value) {
+CRichText::FormatResult CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value) {
+  FormatResult result;
   from = std::clamp<LONG>(from, 0, m_length);
   to = std::clamp<LONG>(to, from, m_length);
-  if (from == to) return;
+  if (from == to) return result;
   LONG o1 = 0, o2 = 0;
   size_t p1 = ParagraphOf(from, &o1);
   size_t p2 = ParagraphOf(to, &o2);
-  // A range holds few distinct formats: each is merged with the value once.
-  constexpr size_t kKept = 8;
-  std::pair<int, int> merged[kKept];
-  size_t kept = 0;
+  // A range holds few distinct formats, and the same value meets the same formats range after
+  // range: each is merged with the value once.
+  std::vector<std::pair<int, int>>& merged = m_formats.MergedWith(mask, value);
   auto mergedOf = [&](int format) {
-    for (size_t k = 0; k < kept; ++k)
-      if (merged[k].first == format) return merged[k].second;
+    for (const auto& [before, after] : merged)
+      if (before == format) return after;
     const int result = Intern(Merged(m_formats[static_cast<size_t>(format)], mask, value));
-    if (kept < kKept) merged[kept++] = {format, result};
+    constexpr size_t kKept = 32;
+    if (merged.size() < kKept) merged.emplace_back(format, result);
     return result;
   };
   Edited(p1, p2 + 1, m_paragraphs.size());
@@ -459,18 +490,56 @@ void CRichText::SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharForm
     for (size_t r = first; r < last; ++r) {
       const int before = p.runs[r].format;
       p.runs[r].format = mergedOf(before);
+      result.changed = result.changed || before != p.runs[r].format;
       moved = moved || moves(before, p.runs[r].format);
     }
     if (i < p2) {
       const int before = p.markFormat;
       p.markFormat = mergedOf(before);
+      result.changed = result.changed || before != p.markFormat;
       moved = moved || moves(before, p.markFormat);
     }
     Normalize(p.runs);
     p.stamp = NewParagraphStamp();
     // Text measured as before keeps its lines.
     if (moved) Reformatted(i);
+    result.moved = result.moved || moved;
   }
+  return result;
+}
+
+void CRichText::KeepFormats(LONG from, LONG to) {
+  m_kept.clear();
+  const size_t p1 = ParagraphOf(std::min(from, to));
+  const size_t p2 = ParagraphOf(std::max(from, to));
+  // A place is a tag or a run of text: a few lines. Larger spans are not worth the copies.
+  constexpr size_t kMostKept = 16;
+  if (p2 - p1 >= kMostKept) return;
+  m_keptFirst = p1;
+  m_keptCount = m_paragraphs.size();
+  for (size_t i = p1; i <= p2; ++i) {
+    const RichParagraph& p = m_paragraphs[i];
+    m_kept.push_back(KeptFormats{p.runs, p.format, p.markFormat, p.laidOut});
+  }
+}
+
+bool CRichText::FormatsCameBack() {
+  bool all = !m_kept.empty() && m_paragraphs.size() == m_keptCount;
+  if (all) {
+    for (size_t k = 0; k < m_kept.size(); ++k) {
+      RichParagraph& p = m_paragraphs[m_keptFirst + k];
+      const KeptFormats& kept = m_kept[k];
+      const bool same = p.format == kept.format && p.markFormat == kept.markFormat && p.runs.size() == kept.runs.size() &&
+                        std::equal(p.runs.begin(), p.runs.end(), kept.runs.begin(), [](const RichRun& a, const RichRun& b) {
+                          return a.length == b.length && a.format == b.format;
+                        });
+      // Laid out from the same text, runs and formats, its lines are what laying out gives.
+      if (same && kept.laidOut) p.laidOut = true;
+      all = all && same;
+    }
+  }
+  m_kept.clear();
+  return all;
 }
 
 bool CRichText::ChangesLayout(DWORD mask) { return (mask & (CFM_BOLD | CFM_ITALIC | CFM_FACE | CFM_SIZE)) != 0; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -51,9 +52,19 @@ class CRichFormatTable {
   int Intern(const RichCharFormat& format);
   // Replaces the format at `index` in place.
   void Set(size_t index, const RichCharFormat& format);
+  // What laying the attributes of `mask` from `value` over formats gave, as pairs of the
+  // format's index and the result's, for the caller to read and add to: colouring sets a few
+  // values on the same formats range after range. Forgotten whenever a format is replaced.
+  std::vector<std::pair<int, int>>& MergedWith(DWORD mask, const RichCharFormat& value);
 
  private:
+  struct Merges {
+    DWORD mask;
+    RichCharFormat value;
+    std::vector<std::pair<int, int>> pairs;
+  };
   std::vector<RichCharFormat> m_formats;
+  std::vector<Merges> m_merges;
   std::unordered_map<RichCharFormat, int, RichCharFormatHash> m_index;  // first index of each
   size_t m_indexed = 0;  // the formats [0, m_indexed) are in m_index
 };
@@ -146,6 +157,8 @@ class CRichText {
   // The same written into `out` (room for to - from characters at least, not terminated);
   // answers the characters written.
   LONG CopyText(LONG from, LONG to, char16_t* out) const;
+  // Whether the characters from `at` are `text` (breaks as '\r'); not when the text ends first.
+  bool HoldsAt(LONG at, std::u16string_view text) const;
   // Replaces [from, to) by `text` in `format`; "\r\n" and '\n' become one break each.
   // Answers the number of characters inserted.
   LONG Replace(LONG from, LONG to, std::u16string_view text, int format);
@@ -161,15 +174,28 @@ class CRichText {
   int InsertionFormat(LONG cp) const;
   // Whether attributes of `mask` change how text is measured (colours and underlines do not).
   static bool ChangesLayout(DWORD mask);
+  // What a format change did: whether any character's format changed, and whether any
+  // paragraph's text moved (its measured attributes changed, so it is laid out again).
+  struct FormatResult {
+    bool changed = false;
+    bool moved = false;
+  };
   // Applies the attributes of `mask` (CFM_ bits) from `value` to [from, to); the breaks
   // inside the range take them too.
-  void SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value);
+  FormatResult SetCharFormat(LONG from, LONG to, DWORD mask, const RichCharFormat& value);
   // The format of [from, to) and the CFM_ mask of the attributes that are the same all over.
   DWORD GetCharFormat(LONG from, LONG to, RichCharFormat& out) const;
   // PFM_ bits of `value` to every paragraph touching [from, to].
   void SetParaFormat(LONG from, LONG to, DWORD mask, const RichParaFormat& value);
   // Applies `mask` attributes of `value` on top of `base`.
   static RichCharFormat Merged(const RichCharFormat& base, DWORD mask, const RichCharFormat& value);
+  // Formats are about to be set over [from, to] step by step (a colouring result sets a
+  // place's ranges one by one, mostly giving it back the formats it had): what its paragraphs
+  // hold is kept, when they are a few.
+  void KeepFormats(LONG from, LONG to);
+  // After those steps: the kept paragraphs whose runs and formats are as they were have their
+  // layout back. Answers whether every one of them is as it was (false when none was kept).
+  bool FormatsCameBack();
 
   // ---- positions ----
   // The paragraph holding `cp` (a break belongs to the paragraph it ends) and the offset in it.
@@ -254,6 +280,16 @@ class CRichText {
   IRichMeasure* m_measure = nullptr;
   int m_wrapWidth = 0;
   IRichTextObserver* m_observer = nullptr;
+  // The paragraphs KeepFormats kept, from m_keptFirst, of the m_keptCount the text had.
+  struct KeptFormats {
+    std::vector<RichRun> runs;
+    RichParaFormat format;
+    int markFormat;
+    bool laidOut;
+  };
+  std::vector<KeptFormats> m_kept;
+  size_t m_keptFirst = 0;
+  size_t m_keptCount = 0;
   // This text's edits; what this text equals when it is a content copy (of no history once
   // edited).
   CRichEditLog m_edits;

@@ -144,6 +144,40 @@ TEST_F(RichEditTest, OnlyChangesThatCanBeSeenRepaintTheView) {
   EXPECT_EQ(GetFormat(SCF_SELECTION).crTextColor, RGB(200, 0, 0));
 }
 
+// Formats set at a caret with a text are set only where the control holds that text from the
+// caret (breaks as '\r', not running past the end); elsewhere nothing changes and -1 comes back.
+TEST_F(RichEditTest, FormatsAtACaretWithATextAreSetOnlyWhereTheTextIs) {
+  ASSERT_TRUE(Make());
+  Send(EM_SETEVENTMASK, 0, ENM_SELCHANGE);
+  CHARFORMAT2W red{};
+  red.cbSize = sizeof red;
+  red.dwMask = CFM_COLOR;
+  red.crTextColor = RGB(255, 0, 0);
+  struct Case {
+    LONG caret;
+    const char16_t* text;
+    bool set;
+  } cases[] = {
+      {0, u"ab\rc", true}, {1, u"b\rcd", true}, {3, u"cd\u65e5", true}, {6, u"", true},
+      {4, u"d\u65e5x", false}, {0, u"ab\nc", false}, {2, u"x", false}, {7, u"", false}, {-1, u"a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caret);
+    SetText(u"ab\r\ncd\u65e5");
+    Select(1, 1);
+    notices.clear();
+    const std::u16string text(c.text);
+    const RICHFORMATSTEP step{CHARRANGE{0, 6}, &red, nullptr};
+    const RICHFORMATSATCARET at{c.caret, 1, &step, text.c_str(), static_cast<LONG>(text.size())};
+    EXPECT_EQ(Send(EM_SETRANGEFORMATSATCARET, 0, reinterpret_cast<LPARAM>(&at)), c.set ? 1 : -1);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(Selection().cpMin, 1);
+    EXPECT_EQ(Selection().cpMax, 1);
+    Select(4, 5);
+    EXPECT_EQ(GetFormat(SCF_SELECTION).crTextColor == RGB(255, 0, 0), c.set);
+  }
+}
+
 TEST_F(RichEditTest, TheDefaultFormatIsWhatUnformattedTextShows) {
   ASSERT_TRUE(Make());
   SetText(u"body");

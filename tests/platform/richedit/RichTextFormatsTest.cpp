@@ -65,6 +65,48 @@ TEST(RichTextFormats, InterningFindsTheFirstEqualFormatAlsoAfterTheTableWasRepla
   EXPECT_EQ(copy.Format(2), Coloured(RGB(255, 0, 0)));
 }
 
+// A value set over a format takes that format as it is now: what setting it gave before is not
+// reused once the format was replaced in place, in this text or in a copy brought up to date
+// from another; and each setting answers whether it changed a character and moved the text.
+TEST(RichTextFormats, AValueSetAgainTakesTheFormatAsItIsNow) {
+  CRichText t;
+  t.Replace(0, 0, u"abcdef", 0);
+  RichCharFormat big;
+  big.height = 400;
+  const CRichText::FormatResult first = t.SetCharFormat(0, 2, CFM_COLOR, Coloured(RGB(255, 0, 0)));
+  EXPECT_TRUE(first.changed);
+  EXPECT_FALSE(first.moved);
+  const CRichText::FormatResult again = t.SetCharFormat(0, 2, CFM_COLOR, Coloured(RGB(255, 0, 0)));
+  EXPECT_FALSE(again.changed);
+  EXPECT_FALSE(again.moved);
+  // The default (which "cdef" is in) becomes bold: red laid over it is bold red.
+  RichCharFormat bold;
+  bold.bold = true;
+  t.SetDefaultFormat(bold);
+  EXPECT_TRUE(t.SetCharFormat(2, 4, CFM_COLOR, Coloured(RGB(255, 0, 0))).changed);
+  EXPECT_TRUE(t.Format(t.InsertionFormat(3)).bold);
+  EXPECT_EQ(t.Format(t.InsertionFormat(3)).color, RGB(255, 0, 0));
+  EXPECT_FALSE(t.Format(t.InsertionFormat(1)).bold);
+  const CRichText::FormatResult sized = t.SetCharFormat(4, 6, CFM_SIZE, big);
+  EXPECT_TRUE(sized.changed);
+  EXPECT_TRUE(sized.moved);
+  EXPECT_FALSE(t.SetCharFormat(4, 6, CFM_SIZE | CFM_COLOR, big).moved);
+
+  // A copy that set red over its own default, brought up to date from a text whose format 0 is
+  // italic: red set there again is italic red.
+  CRichText copy = t.ContentCopy();
+  copy.SetCharFormat(0, 6, CFM_COLOR, Coloured(RGB(255, 0, 0)));
+  RichCharFormat italic;
+  italic.italic = true;
+  CRichText other;
+  other.Replace(0, 0, u"uvwxyz", 0);
+  other.SetDefaultFormat(italic);
+  other.RefreshContentCopy(copy);
+  copy.SetCharFormat(0, 6, CFM_COLOR, Coloured(RGB(255, 0, 0)));
+  EXPECT_TRUE(copy.Format(copy.InsertionFormat(3)).italic);
+  EXPECT_EQ(copy.Format(copy.InsertionFormat(3)).color, RGB(255, 0, 0));
+}
+
 // Formatting a range takes every run's format over with the value's attributes, however many
 // runs and formats the range holds, and runs of one format join again.
 TEST(RichTextFormats, ARangeOfManyFormatsTakesTheValueOverEachOfThem) {

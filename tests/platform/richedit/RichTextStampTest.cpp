@@ -49,7 +49,7 @@ void ExpectStampCopyIsFresh(const CRichText& copy, const CRichText& text, const 
 
 // Random edits of every way the text changes (typing, breaks put in and taken out, joins,
 // colours, layout attributes, paragraph formats, a new default format folding an equal one,
-// RTF streamed in over a range), with copies several edits behind brought up to date at
+// RTF streamed in over a range, one place formatted range by range), with copies several edits behind brought up to date at
 // random, and one only every hundred edits or so: each equals a fresh copy. Paragraphs repeat,
 // so that content compared by value would match where the stamps must not.
 TEST(RichTextStamp, ACopyRefreshedAfterRandomEditsOfEveryKindIsTheFreshCopy) {
@@ -76,7 +76,7 @@ TEST(RichTextStamp, ACopyRefreshedAfterRandomEditsOfEveryKindIsTheFreshCopy) {
       const LONG length = t.Length();
       const LONG a = static_cast<LONG>(next(static_cast<unsigned>(length + 1)));
       const LONG b = std::min<LONG>(length, a + static_cast<LONG>(next(20)));
-      const unsigned kind = next(8);
+      const unsigned kind = next(9);
       switch (kind) {
         case 0:
         case 1:
@@ -100,6 +100,16 @@ TEST(RichTextStamp, ACopyRefreshedAfterRandomEditsOfEveryKindIsTheFreshCopy) {
         case 6:
           // A new default equal to a format in use folds that format's runs into the default.
           t.SetDefaultFormat(StampColoured(RGB(next(4) * 60, 0, 0)));
+          break;
+        case 7:
+          // A place coloured range by range, as a colouring result sets a tag; the copy taken
+          // after the first range is brought up to date again after the last.
+          for (int k = 0, ranges = 2 + static_cast<int>(next(4)); k < ranges; ++k) {
+            const LONG from = std::min<LONG>(length, a + static_cast<LONG>(next(4)));
+            t.SetCharFormat(from, std::min<LONG>(length, from + 1 + static_cast<LONG>(next(4))),
+                            k % 2 ? CFM_COLOR : CFM_BOLD, StampColoured(RGB(0, next(4) * 60, 0), next(2) == 1));
+            if (k == 0) t.RefreshContentCopy(everyStep);
+          }
           break;
         default:
           richedit::InsertRtfModel(t, a, b, streamed);
