@@ -154,8 +154,9 @@ bool TakeAfter(IHTMLDOMNode* node, Item& item) {
   return false;
 }
 
-// The item just before (after) a boundary, not leaving BODY; false at BODY's edge.
-bool ItemBefore(IHTMLDOMNode* container, LONG offset, Item& item) {
+// The item just before (after) a boundary, not leaving BODY; false at BODY's edge. Blanks the
+// page does not show are passed over (see ItemBefore and ItemAfter below).
+bool RawItemBefore(IHTMLDOMNode* container, LONG offset, Item& item) {
   CComPtr<IHTMLDOMNode> candidate;
   CComPtr<IHTMLDOMNode> from;  // the node whose predecessors come next
   if (IsText(container)) {
@@ -190,7 +191,7 @@ bool ItemBefore(IHTMLDOMNode* container, LONG offset, Item& item) {
   return false;
 }
 
-bool ItemAfter(IHTMLDOMNode* container, LONG offset, Item& item) {
+bool RawItemAfter(IHTMLDOMNode* container, LONG offset, Item& item) {
   CComPtr<IHTMLDOMNode> candidate;
   CComPtr<IHTMLDOMNode> from;
   if (IsText(container)) {
@@ -221,6 +222,50 @@ bool ItemAfter(IHTMLDOMNode* container, LONG offset, Item& item) {
     from = parent;
   }
   return false;
+}
+
+bool IsBlank(WCHAR c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+// Where a boundary shows on the page; false when it is not laid out.
+bool ShownAt(IHTMLDOMNode* container, LONG offset, LONG& x, LONG& y) {
+  CMarkupPtr at;
+  at.MoveToDomBoundary(container, offset);
+  x = y = 0;
+  if (!at.IsEmpty()) at.GetPixelPos(x, y, nullptr);
+  return x != 0 || y != 0;
+}
+
+// A blank the page collapses away (the line breaks and indents of the source between blocks,
+// a second blank in a row) takes no room: the places before and after it show at the same
+// spot. A caret step or a deletion over it would change nothing the user sees, and a caret left
+// in it would type outside the paragraphs. A page not laid out shows nothing to compare.
+bool IsHiddenBlank(const Item& item) {
+  if (item.index < 0) return false;
+  const CString text = TextOf(item.node);
+  if (item.index >= text.GetLength() || !IsBlank(text[item.index])) return false;
+  LONG beforeX = 0, beforeY = 0, afterX = 0, afterY = 0;
+  if (!ShownAt(item.node, item.index, beforeX, beforeY) || !ShownAt(item.node, item.index + 1, afterX, afterY))
+    return false;
+  return beforeX == afterX && beforeY == afterY;
+}
+
+// The items next to a boundary that the page shows.
+bool ItemBefore(IHTMLDOMNode* container, LONG offset, Item& item) {
+  if (!RawItemBefore(container, offset, item)) return false;
+  for (int guard = 0; guard < 1000000 && IsHiddenBlank(item); ++guard) {
+    const CComPtr<IHTMLDOMNode> node = item.node;
+    if (!RawItemBefore(node, item.index, item)) return false;
+  }
+  return true;
+}
+
+bool ItemAfter(IHTMLDOMNode* container, LONG offset, Item& item) {
+  if (!RawItemAfter(container, offset, item)) return false;
+  for (int guard = 0; guard < 1000000 && IsHiddenBlank(item); ++guard) {
+    const CComPtr<IHTMLDOMNode> node = item.node;
+    if (!RawItemAfter(node, item.index + 1, item)) return false;
+  }
+  return true;
 }
 
 // The number of UTF-16 units the character at an index takes (2 for a surrogate pair).
@@ -294,6 +339,9 @@ namespace {
 
 bool IsArrow(UINT key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
 
+// Home and End: to the edge of the caret's line, with Ctrl to the edge of the page.
+bool IsEdgeKey(UINT key) { return key == VK_HOME || key == VK_END; }
+
 // The half-width / full-width key, as the keyboard reports it in either state.
 bool IsHalfFullWidthKey(UINT key) { return key == 0xF3 || key == 0xF4; }
 
@@ -318,7 +366,8 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
     PlaceImeWindow();
   }
   const bool paging = key == VK_NEXT || key == VK_PRIOR;
-  if (!IsArrow(key) && !paging) {
+  const bool edge = IsEdgeKey(key);
+  if (!IsArrow(key) && !paging && !edge) {
     // The mode the user types with now is the one the next fresh context gets.
     ime.AttachToView(window);
     ime.RememberStatus();
@@ -329,6 +378,8 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
     return 1;
   }
   if (GetSelectedElement(nullptr)) {
+    // Home and End belong to the caret: a chosen element has none, so they pass.
+    if (edge) return 0;
     NavigateElement(key);
     return 1;
   }
@@ -341,7 +392,10 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
   if (!active) return 1;
   // A step that finds nowhere to go leaves the place as it is; a selection still collapses
   // (or, with Shift, keeps its ends).
-  MoveCaretPointer(key, active, activeOffset);
+  if (edge)
+    MoveCaretToEdge(key == VK_END, ::GetKeyState(VK_CONTROL) < 0, active, activeOffset);
+  else
+    MoveCaretPointer(key, active, activeOffset);
   DRange range = sel.range.Clone();
   if (range.IsEmpty()) return 1;
   if (shift) {
@@ -402,6 +456,52 @@ bool CProcessSelectDrag::MoveCaretPointer(UINT key, CComPtr<IHTMLDOMNode>& conta
   LONG at = 0;
   Boundary(place, true, to, at);
   if (!to) return false;
+  container = to;
+  offset = at;
+  return true;
+}
+
+bool CProcessSelectDrag::MoveCaretToEdge(bool end, bool wholePage, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
+  if (!container) return false;
+  CMarkupPtr pointer;
+  PointerAt(pointer, container, offset);
+  if (pointer.IsEmpty()) return false;
+  // The layout knows where lines begin and end: the place nearest a point left (right) of the
+  // line is its start (end). For the whole page the point lies beyond the first (last) line.
+  constexpr LONG kFar = 1 << 28;
+  LONG x = 0, y = 0;
+  if (wholePage) {
+    pointer.MoveToPoint(end ? kFar : -kFar, end ? kFar : -kFar);
+  } else {
+    CComPtr<IHTMLElement> flow;
+    pointer.GetPixelPos(x, y, &flow);
+    if (!flow || (x == 0 && y == 0)) return false;
+    // Within the box that holds the line, so that a neighbouring table cell or column on the
+    // same height is not taken for it; a pixel above the baseline lies on the line.
+    RECT box{};
+    CElementPtr(flow.p).GetBoundingClientRect(box);
+    pointer.MoveToPoint(end ? box.right - 1 : box.left, y - 1);
+  }
+  DRange place = sel.range.Clone();
+  if (place.IsEmpty()) return false;
+  place.FromMarkupPointers(pointer, pointer);
+  CComPtr<IHTMLDOMNode> to;
+  LONG at = 0;
+  Boundary(place, true, to, at);
+  if (!to) return false;
+  if (!wholePage && end) {
+    // A line that wraps ends where the next one begins; that place shows on the next line,
+    // so the caret stays one character before it.
+    CMarkupPtr shown;
+    PointerAt(shown, to, at);
+    LONG toX = 0, toY = 0;
+    if (!shown.IsEmpty()) shown.GetPixelPos(toX, toY, nullptr);
+    Item item;
+    if (toY != y && ItemBefore(to, at, item) && item.index >= 0 && item.node) {
+      to = item.node;
+      at = item.index;
+    }
+  }
   container = to;
   offset = at;
   return true;
@@ -521,16 +621,24 @@ void CProcessSelectDrag::DeleteCharAt(bool forward) {
   Boundary(range, true, container, offset);
   Item item;
   if (!(forward ? ItemAfter(container, offset, item) : ItemBefore(container, offset, item))) return;
+  // Backspace leaves the caret where the character was; Delete leaves it where it stood, which
+  // nothing before it moved (at a paragraph's end it stays there, not in the next one).
   if (item.index >= 0) {
     CComQIPtr<IHTMLDOMTextNode> text(item.node.p);
     text->deleteData(item.index, CharUnits(item.node, item.index));
-    SetCaret(range, item.node, item.index);
+    if (forward)
+      SetCaret(range, container, offset);
+    else
+      SetCaret(range, item.node, item.index);
   } else {
     CComPtr<IHTMLDOMNode> parent = Parent(item.node);
     const LONG index = IndexOf(item.node);
     CComPtr<IHTMLDOMNode> removed;
     item.node->removeNode(VARIANT_TRUE, &removed);
-    if (parent) SetCaret(range, parent, index);
+    if (forward)
+      SetCaret(range, container, offset);
+    else if (parent)
+      SetCaret(range, parent, index);
   }
   sel.SetRange(range, 1);
 }

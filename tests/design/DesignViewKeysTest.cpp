@@ -1,0 +1,147 @@
+// The caret keys of the design view beyond the arrows: Home and End go to the edges of the
+// caret's display line, with Ctrl to the edges of the page, with Shift extending the selection;
+// and every caret step, Backspace and Delete pass over the blanks the page does not show (the
+// line breaks and indents of the source between blocks), so that nothing lands outside the
+// paragraphs and no key press goes by without a visible effect.
+#include "tests/design/DesignInputFixture.h"
+
+using namespace designtest;
+
+namespace {
+
+class DesignKeys : public DesignViewPage {
+ protected:
+  void ShiftKey(UINT vk) {
+    InjectKey(VK_SHIFT, true);
+    Key(vk);
+    InjectKey(VK_SHIFT, false);
+    PumpPending();
+  }
+  void CtrlShiftKey(UINT vk) {
+    InjectKey(VK_CONTROL, true);
+    ShiftKey(vk);
+    InjectKey(VK_CONTROL, false);
+    PumpPending();
+  }
+  std::string Selected() const {
+    CComPtr<IHTMLDOMRange> range;
+    view->GetSelectionRange(&range);
+    CComBSTR text;
+    if (range) range->toString(&text);
+    return Utf16ToUtf8(std::u16string(text ? text : u"", SysStringLen(text)));
+  }
+};
+
+// Lines that wrap, lines that a break ends, table cells side by side, and the page's own edges
+// with the source's line breaks around its blocks.
+const char kLinesPage[] =
+    "<html><head><meta charset=\"utf-8\"><title>t</title>"
+    "<style>body{font:16px monospace;margin:8px} p{margin:0 0 8px} td{padding:2px}</style></head><body>\n"
+    "<p id=w style='width:120px'>aaa bbb ccc ddd eee fff ggg hhh</p>\n"
+    "<p id=b>first<br>second<br>third</p>\n"
+    "<table><tr><td id=c1>one two</td><td id=c2>three four</td></tr></table>\n"
+    "<p id=z>last 日本語</p>\n"
+    "</body></html>";
+
+TEST_F(DesignKeys, HomeAndEndGoToTheEdgesOfTheCaretsLine) {
+  struct Case {
+    const char* what;
+    const char16_t* id;
+    int child;  // the element's child that holds the caret
+    LONG offset;
+    UINT key;
+    const char* expected;  // the element's HTML after typing "|"
+  } cases[] = {
+      {"Home on a wrapped line", u"w", 0, 13, VK_HOME, "aaa bbb ccc |ddd eee fff ggg hhh"},
+      {"End on a wrapped line stays on it", u"w", 0, 13, VK_END, "aaa bbb ccc ddd eee fff| ggg hhh"},
+      {"Home on the first line", u"w", 0, 5, VK_HOME, "|aaa bbb ccc ddd eee fff ggg hhh"},
+      {"End on the last line", u"w", 0, 25, VK_END, "aaa bbb ccc ddd eee fff ggg hhh|"},
+      {"Home after a line break", u"b", 2, 3, VK_HOME, "first<br>|second<br>third"},
+      {"End before a line break", u"b", 2, 3, VK_END, "first<br>second|<br>third"},
+      {"Home in the second cell stays in it", u"c2", 0, 7, VK_HOME, "|three four"},
+      {"End in the first cell stays in it", u"c1", 0, 1, VK_END, "one two|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(kLinesPage);
+    CComPtr<IHTMLDOMNode> text;
+    Node(c.id)->get_firstChild(&text);
+    for (int i = 0; i < c.child && text; ++i) {
+      CComPtr<IHTMLDOMNode> next;
+      text->get_nextSibling(&next);
+      text = next;
+    }
+    ASSERT_TRUE(text);
+    CaretAt(text, c.offset);
+    Key(c.key);
+    Type(u"|");
+    EXPECT_EQ(InnerUtf8(c.id), c.expected);
+  }
+}
+
+TEST_F(DesignKeys, CtrlHomeAndCtrlEndGoToThePagesFirstAndLastCharacter) {
+  Show(kLinesPage);
+  CaretAt(TextOf(u"b"), 2);
+  CtrlKey(VK_END);
+  Type(u"!");
+  EXPECT_EQ(InnerUtf8(u"z"), "last 日本語!");
+  CtrlKey(VK_HOME);
+  Type(u"^");
+  EXPECT_EQ(InnerUtf8(u"w"), "^aaa bbb ccc ddd eee fff ggg hhh");
+  EXPECT_EQ(InnerUtf8(u"b"), "first<br>second<br>third");
+}
+
+TEST_F(DesignKeys, ShiftWithHomeAndEndExtendsTheSelectionFromItsAnchor) {
+  Show(kLinesPage);
+  CaretAt(TextOf(u"z"), 2);
+  ShiftKey(VK_END);
+  EXPECT_EQ(Selected(), "st 日本語");
+  ShiftKey(VK_HOME);
+  EXPECT_EQ(Selected(), "la") << "the anchor stays where the caret was";
+  CtrlShiftKey(VK_END);
+  EXPECT_EQ(Selected(), "st 日本語");
+  CtrlShiftKey(VK_HOME);
+  const std::string all = Selected();
+  EXPECT_EQ(all.rfind("aaa bbb", 0), 0u) << all;
+  EXPECT_NE(all.find("three four"), std::string::npos) << all;
+  EXPECT_EQ(all.substr(all.size() - 2), "la") << all;
+  Key(VK_BACK, u'\b');
+  EXPECT_EQ(InnerUtf8(u"z"), "st 日本語") << "the page up to the anchor went";
+}
+
+// The source's line breaks between blocks stand in the page as text the page does not show.
+const char kBlocksPage[] =
+    "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\n"
+    "<p id=a>ab</p>\n  <p id=b>cd</p>\n</body></html>";
+
+TEST_F(DesignKeys, StepsAndDeletionsPassOverBlanksThePageDoesNotShow) {
+  struct Case {
+    const char* what;
+    const char16_t* id;
+    LONG offset;
+    UINT key;
+    const char* a;  // #a and #b afterwards, "|" typed after the key
+    const char* b;
+  } cases[] = {
+      {"Backspace at a paragraph's start takes the character before it", u"b", 0, VK_BACK, "a|", "cd"},
+      {"Delete at a paragraph's end takes the character after it", u"a", 2, VK_DELETE, "ab|", "d"},
+      {"Left from a paragraph's start goes into the one before", u"b", 0, VK_LEFT, "a|b", "cd"},
+      {"Right from a paragraph's end goes into the next one", u"a", 2, VK_RIGHT, "ab", "c|d"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(kBlocksPage);
+    CaretAt(TextOf(c.id), c.offset);
+    Key(c.key, c.key == VK_BACK ? u'\b' : 0);
+    Type(u"|");
+    EXPECT_EQ(InnerUtf8(u"a"), c.a);
+    EXPECT_EQ(InnerUtf8(u"b"), c.b);
+    EXPECT_EQ(BodyHtml().Find(u"</p>|"), -1) << "typed between the paragraphs: " << Utf16ToUtf8(BodyHtml().str());
+  }
+  // Typing before any caret was placed starts at the first text the page shows.
+  Show(kBlocksPage);
+  Type(u"^");
+  EXPECT_EQ(InnerUtf8(u"a"), "^ab");
+}
+
+}  // namespace
