@@ -559,14 +559,14 @@ void CProcessSelectDrag::InsertText(LPCWSTR text) {
 
 void CProcessSelectDrag::InsertHtml(LPCWSTR html) {
   if (!html || !*html || !EnsureSelection()) return;
-  if (!sel.range.IsCollapsed()) sel.range->deleteContents();
+  if (!sel.range.IsCollapsed()) sel.range.DeleteContents();
   sel.InsertHtml(html);
 }
 
 void CProcessSelectDrag::PasteHtmlAtSelection(LPCWSTR html, IHTMLElement** element) {
   if (element) *element = nullptr;
   if (!html || !*html || !EnsureSelection()) return;
-  if (!sel.range.IsCollapsed()) sel.range->deleteContents();
+  if (!sel.range.IsCollapsed()) sel.range.DeleteContents();
   DRange clone = sel.range.Clone();
   if (clone.IsEmpty()) return;
   clone.Collapse(true);
