@@ -42,6 +42,31 @@ bool PixelOf(IHTMLDOMRange* range, bool start, LONG& x, LONG& y) {
   return x != 0 || y != 0;
 }
 
+// Where the last character of a range that ends in a text begins; false otherwise.
+bool PixelOfLastCharStart(IHTMLDOMRange* range, LONG& x, LONG& y) {
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  if (!range) return false;
+  range->get_endContainer(&container);
+  range->get_endOffset(&offset);
+  CComQIPtr<IHTMLDOMTextNode> text(container.p);
+  if (!text || offset < 1) return false;
+  CComBSTR data;
+  text->get_data(&data);
+  const LONG length = static_cast<LONG>(data.Length());
+  if (offset > length) return false;
+  LONG start = offset - 1;
+  // A character outside the basic plane is two units: its start is before the first.
+  if (start > 0 && data[start] >= 0xDC00 && data[start] <= 0xDFFF && data[start - 1] >= 0xD800 && data[start - 1] <= 0xDBFF)
+    --start;
+  CMarkupPtr at;
+  at.MoveToDomBoundary(container, start);
+  if (at.IsEmpty()) return false;
+  x = y = 0;
+  at.GetPixelPos(x, y, nullptr);
+  return x != 0 || y != 0;
+}
+
 }  // namespace
 
 void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
@@ -70,8 +95,12 @@ void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
   LONG placeType = 0;
   if (placeNode) placeNode->get_nodeType(&placeType);
   const bool laidOut = placeType == 3 && PixelOf(place, true, caretX, caretY);
+  // The character must also begin where the caret stands: the next text may lie beside it on the
+  // same height in another box (the next table cell), where the caret would seem to be.
+  LONG charX = 0, charY = 0;
   const bool shows = !caret.IsCollapsed() && laidOut && PixelOf(caretRange, true, fromX, fromY) &&
-                     PixelOf(caretRange, false, toX, toY) && fromY == caretY && toY == caretY && toX > fromX;
+                     PixelOf(caretRange, false, toX, toY) && fromY == caretY && toY == caretY && toX > fromX &&
+                     PixelOfLastCharStart(caretRange, charX, charY) && charX - caretX <= 1 && caretX - charX <= 1;
   atLineEnd = laidOut && !shows ? 1 : 0;
   // A caret that rests after its time-out blinks again.
   placedAt = GetTickCount();

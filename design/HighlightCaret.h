@@ -3,8 +3,9 @@
 // after the caret position that the blinker turns on and off every 500 ms. Placed and then
 // left alone for the desktop's caret time-out, it rests shown and its timer stops, so an idle
 // editor repaints nothing; the next placing blinks it again. Where no character
-// follows on the caret's line (at the end of a line or paragraph, before a line break, at the
-// end of the page) there is nothing to highlight: the caret is then the engine's bar at that
+// follows on the caret's line, right where the caret stands (at the end of a line or paragraph,
+// before a line break, at the end of a table cell, at the end of the page) there is nothing to
+// highlight: the caret is then the engine's bar at that
 // place, blinking with the same blinker. Either way the engine's caret shows nowhere else, so
 // no second caret stays behind where typing began.
 //
