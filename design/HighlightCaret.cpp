@@ -5,6 +5,7 @@
 #include "document/DOMNode.h"
 #include "document/MarkupPtr.h"
 #include "platform/base/Time.h"
+#include "platform/com/ComBSTR.h"
 #include "platform/engine/layout/LayoutInterfaces.h"
 #include "platform/win/Input.h"
 
