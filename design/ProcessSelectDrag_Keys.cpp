@@ -490,14 +490,16 @@ bool CProcessSelectDrag::MoveCaretToEdge(bool end, bool wholePage, CComPtr<IHTML
   Boundary(place, true, to, at);
   if (!to) return false;
   if (!wholePage && end) {
-    // A line that wraps ends where the next one begins; that place shows on the next line,
-    // so the caret stays one character before it.
+    // A line that wraps at a blank ends behind the blank, where the next line begins and the
+    // caret would show: it stays before the blank, behind the line's last word. A line that
+    // wraps between two characters (Japanese text) ends where the next begins; that is where
+    // typing at the line's end goes.
     CMarkupPtr shown;
     PointerAt(shown, to, at);
     LONG toX = 0, toY = 0;
     if (!shown.IsEmpty()) shown.GetPixelPos(toX, toY, nullptr);
     Item item;
-    if (toY != y && ItemBefore(to, at, item) && item.index >= 0 && item.node) {
+    if (toY != y && ItemBefore(to, at, item) && item.index >= 0 && item.node && IsBlank(TextOf(item.node)[item.index])) {
       to = item.node;
       at = item.index;
     }

@@ -3,6 +3,7 @@
 // and every caret step, Backspace and Delete pass over the blanks the page does not show (the
 // line breaks and indents of the source between blocks), so that nothing lands outside the
 // paragraphs and no key press goes by without a visible effect.
+#include "document/MarkupPtr.h"
 #include "tests/design/DesignInputFixture.h"
 
 using namespace designtest;
@@ -77,6 +78,29 @@ TEST_F(DesignKeys, HomeAndEndGoToTheEdgesOfTheCaretsLine) {
     Type(u"|");
     EXPECT_EQ(InnerUtf8(c.id), c.expected);
   }
+}
+
+// Japanese text wraps between two characters: End goes behind the line's last character, where
+// the next line begins, and what is typed there ends the first line.
+TEST_F(DesignKeys, EndOnAJapaneseLineThatWrapsGoesBehindItsLastCharacter) {
+  Show("<p id=j style='width:100px;margin:0;font:16px monospace'>日本語の文章がずっと続いて折り返される</p>");
+  IHTMLDOMNode* text = TextOf(u"j");
+  auto lineOf = [&](LONG offset) {
+    CMarkupPtr at;
+    at.MoveToDomBoundary(text, offset);
+    LONG x = 0, y = 0;
+    at.GetPixelPos(x, y, nullptr);
+    return y;
+  };
+  // The first line's characters: the places up to the last one show on the first line.
+  LONG firstLine = 1;
+  while (firstLine < 19 && lineOf(firstLine + 1) == lineOf(0)) ++firstLine;
+  ASSERT_LT(firstLine, 18) << "the paragraph wraps";
+  CaretAt(text, 1);
+  Key(VK_END);
+  Type(u"|");
+  const std::u16string all = u"日本語の文章がずっと続いて折り返される";
+  EXPECT_EQ(InnerUtf8(u"j"), Utf16ToUtf8(all.substr(0, firstLine + 1) + u"|" + all.substr(firstLine + 1)));
 }
 
 TEST_F(DesignKeys, CtrlHomeAndCtrlEndGoToThePagesFirstAndLastCharacter) {
