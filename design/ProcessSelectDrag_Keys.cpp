@@ -392,8 +392,9 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
   if (!active) return 1;
   // A step that finds nowhere to go leaves the place as it is; a selection still collapses
   // (or, with Shift, keeps its ends).
+  const bool wholePage = edge && ::GetKeyState(VK_CONTROL) < 0;
   if (edge)
-    MoveCaretToEdge(key == VK_END, ::GetKeyState(VK_CONTROL) < 0, active, activeOffset);
+    MoveCaretToEdge(key == VK_END, wholePage, active, activeOffset);
   else
     MoveCaretPointer(key, active, activeOffset);
   DRange range = sel.range.Clone();
@@ -417,6 +418,15 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
   CMarkupPtr shown;
   PointerAt(shown, active, activeOffset);
   if (!shown.IsEmpty()) shown.ScrollIntoView(20);
+  // The page's first (last) character shows with the page's top (bottom), not just inside the
+  // margin of the view's edge.
+  if (wholePage) {
+    constexpr int kFar = 1 << 28;
+    if (key == VK_HOME)
+      ScrollBy(-kFar, -kFar);
+    else
+      ScrollBy(0, kFar);
+  }
   return 1;
 }
 

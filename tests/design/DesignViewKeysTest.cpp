@@ -115,6 +115,31 @@ TEST_F(DesignKeys, CtrlHomeAndCtrlEndGoToThePagesFirstAndLastCharacter) {
   EXPECT_EQ(InnerUtf8(u"b"), "first<br>second<br>third");
 }
 
+TEST_F(DesignKeys, CtrlHomeAndCtrlEndScrollThePageToItsTopAndBottom) {
+  std::string html = "<h1 id=h style='font-size:40px;margin:30px 0'>head</h1>\n";
+  for (int i = 0; i < 80; ++i) html += "<p>line " + std::to_string(i) + "</p>\n";
+  Show(html + "<p id=z style='margin-bottom:60px'>end</p>");
+  CComQIPtr<IHTMLElement2> scroller(static_cast<IHTMLElement*>(Page()->documentElement()));
+  ASSERT_TRUE(scroller);
+  auto top = [&] {
+    LONG value = 0;
+    scroller->get_scrollTop(&value);
+    return value;
+  };
+  // As far down as the page goes.
+  scroller->put_scrollTop(1 << 28);
+  const LONG bottom = top();
+  ASSERT_GT(bottom, 100);
+  scroller->put_scrollTop(0);
+  CaretAt(TextOf(u"h"), 2);
+  CtrlKey(VK_END);
+  EXPECT_EQ(top(), bottom) << "the page's bottom, below the last line";
+  CtrlKey(VK_HOME);
+  EXPECT_EQ(top(), 0) << "the page's top, above the heading";
+  Type(u"^");
+  EXPECT_EQ(InnerUtf8(u"h"), "^head");
+}
+
 TEST_F(DesignKeys, ShiftWithHomeAndEndExtendsTheSelectionFromItsAnchor) {
   Show(kLinesPage);
   CaretAt(TextOf(u"z"), 2);
