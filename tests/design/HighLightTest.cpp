@@ -251,6 +251,36 @@ TEST_F(HighLightTest, AtTheEndOfACellTheCaretIsTheBarNotTheNextCellsCharacter) {
   BOOL visible = FALSE;
   engineCaret->IsVisible(&visible);
   EXPECT_TRUE(visible) << "the bar behind the first cell's text";
+  // Between the cell's children: behind the text typed after a line break the caret is the bar
+  // at that text's end; behind a line break that ends the cell it shows nothing at all.
+  CComQIPtr<IHTMLDOMNode> first(ById(page, u"c1").m_element.p);
+  CComPtr<IHTMLDOMNode> text;
+  first->get_firstChild(&text);
+  CComPtr<IHTMLElement> br;
+  static_cast<IHTMLDocument2*>(page.p)->createElement(CComBSTR(u"br"), &br);
+  CComQIPtr<IHTMLDOMNode> brNode(br.p);
+  CComPtr<IHTMLDOMNode> added;
+  first->appendChild(brNode, &added);
+  DRange afterBreak;
+  afterBreak.CreateForNode(text);
+  afterBreak.SetStart(DPoint(first, 2));
+  afterBreak.SetEnd(DPoint(first, 2));
+  caret.SetRange(afterBreak);
+  EXPECT_EQ(0, Count(kHighLightBlue, nullptr, nullptr, 0, 60)) << "nothing of the second cell is highlighted";
+  engineCaret->IsVisible(&visible);
+  EXPECT_FALSE(visible);
+  CComPtr<IHTMLDOMNode> typed;
+  static_cast<IHTMLDocument2*>(page.p)->createTextNode(CComBSTR(u"gh"), &typed);
+  added.Release();
+  first->appendChild(typed, &added);
+  DRange afterTyped;
+  afterTyped.CreateForNode(text);
+  afterTyped.SetStart(DPoint(first, 3));
+  afterTyped.SetEnd(DPoint(first, 3));
+  caret.SetRange(afterTyped);
+  EXPECT_EQ(0, Count(kHighLightBlue, nullptr, nullptr, 0, 60)) << "nothing of the second cell is highlighted";
+  engineCaret->IsVisible(&visible);
+  EXPECT_TRUE(visible) << "the bar behind the typed text";
   // Inside the cell's text the caret is the highlight as ever.
   caret.SetRange(Chars(u"c1", 1, 1));
   int left = 0, right = 0;
