@@ -140,6 +140,20 @@ TEST_F(DesignKeys, CtrlHomeAndCtrlEndScrollThePageToItsTopAndBottom) {
   EXPECT_EQ(InnerUtf8(u"h"), "^head");
 }
 
+// A page without text has no line: the keys leave the caret where it is and typing still works.
+TEST_F(DesignKeys, HomeAndEndOnAPageWithoutTextChangeNothing) {
+  Show("<div id=d></div>");
+  for (const bool ctrl : {false, true})
+    for (const UINT key : {VK_END, VK_HOME}) {
+      if (ctrl)
+        CtrlKey(key);
+      else
+        Key(key);
+    }
+  Type(u"x");
+  EXPECT_NE(BodyHtml().Find(u"x"), -1) << Utf16ToUtf8(BodyHtml().str());
+}
+
 TEST_F(DesignKeys, ShiftWithHomeAndEndExtendsTheSelectionFromItsAnchor) {
   Show(kLinesPage);
   CaretAt(TextOf(u"z"), 2);
