@@ -471,6 +471,75 @@ bool CProcessSelectDrag::MoveCaretPointer(UINT key, CComPtr<IHTMLDOMNode>& conta
   return true;
 }
 
+namespace {
+
+// Where a boundary shows: the baseline of its line and the element whose layout holds the line.
+struct Shown {
+  LONG x = 0, y = 0;
+  CComPtr<IHTMLElement> flow;
+  bool OnLine(LONG lineY, IHTMLElement* lineFlow) const {
+    return (x != 0 || y != 0) && flow && y == lineY && engine_com::SameObject(flow, lineFlow);
+  }
+};
+
+Shown ShownPlace(IHTMLDOMNode* container, LONG offset) {
+  Shown shown;
+  CMarkupPtr at;
+  PointerAt(at, container, offset);
+  if (!at.IsEmpty()) at.GetPixelPos(shown.x, shown.y, &shown.flow);
+  return shown;
+}
+
+// The boundaries before and behind an item.
+void BoundaryBefore(const Item& item, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
+  if (item.index >= 0) {
+    container = item.node;
+    offset = item.index;
+    return;
+  }
+  container = Parent(item.node);
+  offset = IndexOf(item.node);
+}
+
+void BoundaryBehind(const Item& item, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
+  if (item.index >= 0) {
+    container = item.node;
+    offset = item.index + CharUnits(item.node, item.index);
+    return;
+  }
+  container = Parent(item.node);
+  offset = IndexOf(item.node) + 1;
+}
+
+// Whether the item next to a boundary (before it, or behind it with `after`) begins on the line.
+bool ItemStartsOnLine(IHTMLDOMNode* container, LONG offset, bool after, LONG lineY, IHTMLElement* lineFlow) {
+  Item item;
+  if (!(after ? ItemAfter(container, offset, item) : ItemBefore(container, offset, item))) return false;
+  CComPtr<IHTMLDOMNode> start;
+  LONG at = 0;
+  BoundaryBefore(item, start, at);
+  return start && ShownPlace(start, at).OnLine(lineY, lineFlow);
+}
+
+// Item by item along the line: Home passes every item that begins on it, End likewise onwards.
+void WalkToLineEdge(bool end, LONG lineY, IHTMLElement* lineFlow, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
+  for (int guard = 0; guard < 100000; ++guard) {
+    Item item;
+    if (!(end ? ItemAfter(container, offset, item) : ItemBefore(container, offset, item))) return;
+    CComPtr<IHTMLDOMNode> start;
+    LONG at = 0;
+    BoundaryBefore(item, start, at);
+    if (!start || !ShownPlace(start, at).OnLine(lineY, lineFlow)) return;
+    if (end)
+      BoundaryBehind(item, container, offset);
+    else
+      container = start, offset = at;
+    if (!container) return;
+  }
+}
+
+}  // namespace
+
 bool CProcessSelectDrag::MoveCaretToEdge(bool end, bool wholePage, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
   if (!container) return false;
   CMarkupPtr pointer;
@@ -479,18 +548,16 @@ bool CProcessSelectDrag::MoveCaretToEdge(bool end, bool wholePage, CComPtr<IHTML
   // The layout knows where lines begin and end: the place nearest a point left (right) of the
   // line is its start (end). For the whole page the point lies beyond the first (last) line.
   constexpr LONG kFar = 1 << 28;
-  LONG x = 0, y = 0;
+  const Shown line = ShownPlace(container, offset);
   if (wholePage) {
     pointer.MoveToPoint(end ? kFar : -kFar, end ? kFar : -kFar);
   } else {
-    CComPtr<IHTMLElement> flow;
-    pointer.GetPixelPos(x, y, &flow);
-    if (!flow || (x == 0 && y == 0)) return false;
+    if (!line.flow || (line.x == 0 && line.y == 0)) return false;
     // Within the box that holds the line, so that a neighbouring table cell or column on the
     // same height is not taken for it; a pixel above the baseline lies on the line.
     RECT box{};
-    CElementPtr(flow.p).GetBoundingClientRect(box);
-    pointer.MoveToPoint(end ? box.right - 1 : box.left, y - 1);
+    CElementPtr(line.flow.p).GetBoundingClientRect(box);
+    pointer.MoveToPoint(end ? box.right - 1 : box.left, line.y - 1);
   }
   DRange place = sel.range.Clone();
   if (place.IsEmpty()) return false;
@@ -499,17 +566,27 @@ bool CProcessSelectDrag::MoveCaretToEdge(bool end, bool wholePage, CComPtr<IHTML
   LONG at = 0;
   Boundary(place, true, to, at);
   if (!to) return false;
+  if (!wholePage) {
+    // What stands over the box's edge may be another box's (a float beside the line, whose own
+    // lines the point meets): the place found must begin (end) the caret's line, else the line
+    // is walked item by item.
+    const bool onLine = end ? ItemStartsOnLine(to, at, false, line.y, line.flow) || (to == container && at == offset)
+                            : ShownPlace(to, at).OnLine(line.y, line.flow);
+    if (!onLine) {
+      to = container;
+      at = offset;
+      WalkToLineEdge(end, line.y, line.flow, to, at);
+    }
+  }
   if (!wholePage && end) {
     // A line that wraps at a blank ends behind the blank, where the next line begins and the
     // caret would show: it stays before the blank, behind the line's last word. A line that
     // wraps between two characters (Japanese text) ends where the next begins; that is where
     // typing at the line's end goes.
-    CMarkupPtr shown;
-    PointerAt(shown, to, at);
-    LONG toX = 0, toY = 0;
-    if (!shown.IsEmpty()) shown.GetPixelPos(toX, toY, nullptr);
+    const Shown shown = ShownPlace(to, at);
     Item item;
-    if (toY != y && ItemBefore(to, at, item) && item.index >= 0 && item.node && IsBlank(TextOf(item.node)[item.index])) {
+    if (shown.y != line.y && ItemBefore(to, at, item) && item.index >= 0 && item.node &&
+        IsBlank(TextOf(item.node)[item.index])) {
       to = item.node;
       at = item.index;
     }

@@ -80,6 +80,39 @@ TEST_F(DesignKeys, HomeAndEndGoToTheEdgesOfTheCaretsLine) {
   }
 }
 
+// Another box may lie over the paragraph's edge (a float beside it, a positioned box over it):
+// its text is not the caret's line.
+TEST_F(DesignKeys, HomeAndEndUnderAnotherBoxStayOnTheCaretsLine) {
+  const char page[] =
+      "<html><head><meta charset=\"utf-8\"><title>t</title>"
+      "<style>body{font:16px monospace;margin:8px} p{margin:0}</style></head><body>\n"
+      "<div id=side style='float:left;width:120px;height:200px'>side bar</div>\n"
+      "<p id=p>main text here</p>\n<p id=q style='text-align:right;width:600px'>to the right</p>\n"
+      "<p id=r style='position:absolute;left:0;top:70px;width:400px;margin:0'>under the box</p>\n"
+      "<div id=over style='position:absolute;left:0;top:60px;width:90px;height:40px'>over</div>\n"
+      "</body></html>";
+  const struct {
+    const char16_t* id;
+    UINT key;
+    const char* expected;
+  } cases[] = {
+      {u"p", VK_HOME, "|main text here"},
+      {u"p", VK_END, "main text here|"},
+      {u"q", VK_HOME, "|to the right"},
+      {u"r", VK_HOME, "|under the box"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.id) + (c.key == VK_HOME ? " Home" : " End"));
+    Show(page);
+    CaretAt(TextOf(c.id), 5);
+    Key(c.key);
+    Type(u"|");
+    EXPECT_EQ(InnerUtf8(c.id), c.expected);
+    EXPECT_EQ(InnerUtf8(u"side"), "side bar");
+    EXPECT_EQ(InnerUtf8(u"over"), "over");
+  }
+}
+
 // Japanese text wraps between two characters: End goes behind the line's last character, where
 // the next line begins, and what is typed there ends the first line.
 TEST_F(DesignKeys, EndOnAJapaneseLineThatWrapsGoesBehindItsLastCharacter) {
