@@ -235,35 +235,68 @@ bool ShownAt(IHTMLDOMNode* container, LONG offset, LONG& x, LONG& y) {
   return x != 0 || y != 0;
 }
 
-// A blank the page collapses away (the line breaks and indents of the source between blocks,
-// a second blank in a row) takes no room: the places before and after it show at the same
-// spot. A caret step or a deletion over it would change nothing the user sees, and a caret left
-// in it would type outside the paragraphs. A page not laid out shows nothing to compare.
-bool IsHiddenBlank(const Item& item) {
+// Text the page does not show takes no room: the places before and after it show at the same
+// spot. That is a script's code, the text of an element that is not displayed, and the blanks the
+// page collapses away (the line breaks and indents of the source between blocks, a second blank
+// in a row). A caret step or a deletion over it would change nothing the user sees (or change a
+// script unseen), and a caret left in it would type outside the paragraphs. A page not laid out
+// shows nothing to compare.
+bool SameSpot(IHTMLDOMNode* node, LONG from, LONG to) {
+  LONG fromX = 0, fromY = 0, toX = 0, toY = 0;
+  if (!ShownAt(node, from, fromX, fromY) || !ShownAt(node, to, toX, toY)) return false;
+  return fromX == toX && fromY == toY;
+}
+
+// A text inside a script or style, or inside an element that is not displayed, has no place on
+// the page at all.
+bool IsInUndisplayedElement(IHTMLDOMNode* text) {
+  for (CComPtr<IHTMLDOMNode> node = Parent(text); node && TypeOf(node) == 1 && !IsBody(node); node = Parent(node)) {
+    const CString name = NameOf(node);
+    if (name == u"SCRIPT" || name == u"STYLE" || name == u"NOSCRIPT" || name == u"TEMPLATE" || name == u"TITLE")
+      return true;
+    CComQIPtr<IHTMLElement2> element(node.p);
+    CComPtr<IHTMLCurrentStyle> style;
+    if (element) element->get_currentStyle(&style);
+    CComBSTR display;
+    if (style) style->get_display(&display);
+    if (CString(display).CompareNoCase(u"none") == 0) return true;
+  }
+  return false;
+}
+
+// Whether an item is a character the page does not show; `wholeNode` tells that its whole text
+// shows nothing, so the walk may pass it at once.
+bool IsHidden(const Item& item, bool& wholeNode) {
+  wholeNode = false;
   if (item.index < 0) return false;
   const CString text = TextOf(item.node);
-  if (item.index >= text.GetLength() || !IsBlank(text[item.index])) return false;
-  LONG beforeX = 0, beforeY = 0, afterX = 0, afterY = 0;
-  if (!ShownAt(item.node, item.index, beforeX, beforeY) || !ShownAt(item.node, item.index + 1, afterX, afterY))
-    return false;
-  return beforeX == afterX && beforeY == afterY;
+  if (item.index >= text.GetLength()) return false;
+  // The layout gives no trustworthy place for a text it does not lay out: its elements tell.
+  if (IsInUndisplayedElement(item.node) || SameSpot(item.node, 0, text.GetLength())) {
+    wholeNode = true;
+    return true;
+  }
+  // Of a text that shows, only blanks may collapse away.
+  return IsBlank(text[item.index]) && SameSpot(item.node, item.index, item.index + 1);
 }
 
 // The items next to a boundary that the page shows.
 bool ItemBefore(IHTMLDOMNode* container, LONG offset, Item& item) {
   if (!RawItemBefore(container, offset, item)) return false;
-  for (int guard = 0; guard < 1000000 && IsHiddenBlank(item); ++guard) {
+  bool wholeNode = false;
+  for (int guard = 0; guard < 1000000 && IsHidden(item, wholeNode); ++guard) {
     const CComPtr<IHTMLDOMNode> node = item.node;
-    if (!RawItemBefore(node, item.index, item)) return false;
+    if (!RawItemBefore(node, wholeNode ? 0 : item.index, item)) return false;
   }
   return true;
 }
 
 bool ItemAfter(IHTMLDOMNode* container, LONG offset, Item& item) {
   if (!RawItemAfter(container, offset, item)) return false;
-  for (int guard = 0; guard < 1000000 && IsHiddenBlank(item); ++guard) {
+  bool wholeNode = false;
+  for (int guard = 0; guard < 1000000 && IsHidden(item, wholeNode); ++guard) {
     const CComPtr<IHTMLDOMNode> node = item.node;
-    if (!RawItemAfter(node, item.index + 1, item)) return false;
+    if (!RawItemAfter(node, wholeNode ? TextLength(node) : item.index + 1, item)) return false;
   }
   return true;
 }

@@ -240,4 +240,37 @@ TEST_F(DesignKeys, StepsAndDeletionsPassOverBlanksThePageDoesNotShow) {
   EXPECT_EQ(InnerUtf8(u"a"), "^ab");
 }
 
+// A script's code and the text of an element that is not displayed stand in the page but show
+// nothing: no step, no deletion and no typing reaches them.
+TEST_F(DesignKeys, StepsAndDeletionsNeverReachTextThePageDoesNotShow) {
+  const char page[] =
+      "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\n"
+      "<p id=a>ab</p>\n<script id=s>var x = 1;</script>\n<div id=h style='display:none'>hidden</div>\n"
+      "<p id=b>cd</p>\n</body></html>";
+  struct Case {
+    const char* what;
+    const char16_t* id;
+    LONG offset;
+    UINT key;
+    const char* a;
+    const char* b;
+  } cases[] = {
+      {"Delete at the end of the paragraph before", u"a", 2, VK_DELETE, "ab|", "d"},
+      {"Right from the end of the paragraph before", u"a", 2, VK_RIGHT, "ab", "c|d"},
+      {"Backspace at the start of the paragraph after", u"b", 0, VK_BACK, "a|", "cd"},
+      {"Left from the start of the paragraph after", u"b", 0, VK_LEFT, "a|b", "cd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(page);
+    CaretAt(TextOf(c.id), c.offset);
+    Key(c.key, c.key == VK_BACK ? u'\b' : 0);
+    Type(u"|");
+    EXPECT_EQ(InnerUtf8(u"a"), c.a);
+    EXPECT_EQ(InnerUtf8(u"b"), c.b);
+    EXPECT_EQ(InnerUtf8(u"s"), "var x = 1;");
+    EXPECT_EQ(InnerUtf8(u"h"), "hidden");
+  }
+}
+
 }  // namespace
