@@ -271,8 +271,12 @@ bool IsHidden(const Item& item, bool& wholeNode) {
   if (item.index < 0) return false;
   const CString text = TextOf(item.node);
   if (item.index >= text.GetLength()) return false;
-  // The layout gives no trustworthy place for a text it does not lay out: its elements tell.
-  if (IsInUndisplayedElement(item.node) || SameSpot(item.node, 0, text.GetLength())) {
+  // The layout gives no trustworthy place for a text it does not lay out: its elements tell. A
+  // text of blanks alone shows nothing when its two ends stand at one spot; a text with more in it
+  // is not asked so, since a place among blanks the line collapses may stand for the text's end.
+  bool blanksOnly = true;
+  for (int i = 0; i < text.GetLength() && blanksOnly; ++i) blanksOnly = IsBlank(text[i]);
+  if (IsInUndisplayedElement(item.node) || (blanksOnly && SameSpot(item.node, 0, text.GetLength()))) {
     wholeNode = true;
     return true;
   }

@@ -240,6 +240,18 @@ TEST_F(DesignKeys, StepsAndDeletionsPassOverBlanksThePageDoesNotShow) {
   EXPECT_EQ(InnerUtf8(u"a"), "^ab");
 }
 
+// A text that begins with the source's line break still shows its words: the caret steps
+// through them.
+TEST_F(DesignKeys, ATextBeginningWithALineBreakIsSteppedThrough) {
+  Show("<div id=d>x</div><p id=p>\nPrevious: <a id=a href=x>Missing</a> more</p>");
+  CaretAt(TextOf(u"a"), 0);
+  for (int i = 0; i < 3; ++i) Key(VK_LEFT);
+  Type(u"|");
+  const std::string inner = InnerUtf8(u"p");
+  EXPECT_NE(inner.find("Previou|s: <a"), std::string::npos) << inner;
+  EXPECT_EQ(InnerUtf8(u"d"), "x");
+}
+
 // A script's code and the text of an element that is not displayed stand in the page but show
 // nothing: no step, no deletion and no typing reaches them.
 TEST_F(DesignKeys, StepsAndDeletionsNeverReachTextThePageDoesNotShow) {
