@@ -243,13 +243,25 @@ TEST_F(DesignKeys, StepsAndDeletionsPassOverBlanksThePageDoesNotShow) {
 // A text that begins with the source's line break still shows its words: the caret steps
 // through them.
 TEST_F(DesignKeys, ATextBeginningWithALineBreakIsSteppedThrough) {
-  Show("<div id=d>x</div><p id=p>\nPrevious: <a id=a href=x>Missing</a> more</p>");
+  Show("<div id=d>x</div><p id=p>\n  Previous: <a id=a href=x>Missing</a> more</p>");
   CaretAt(TextOf(u"a"), 0);
   for (int i = 0; i < 3; ++i) Key(VK_LEFT);
   Type(u"|");
-  const std::string inner = InnerUtf8(u"p");
+  std::string inner = InnerUtf8(u"p");
   EXPECT_NE(inner.find("Previou|s: <a"), std::string::npos) << inner;
   EXPECT_EQ(InnerUtf8(u"d"), "x");
+  // The blanks before the first word take no step: Backspace at the word's start takes the
+  // character before the paragraph.
+  Show("<div id=d>xy</div><p id=p>\n  Previous</p>");
+  CaretAt(TextOf(u"p"), 3);
+  Key(VK_LEFT);
+  Type(u"|");
+  EXPECT_EQ(InnerUtf8(u"d"), "x|y");
+  Show("<div id=d>xy</div><p id=p>\n  Previous</p>");
+  CaretAt(TextOf(u"p"), 3);
+  Key(VK_BACK, u'\b');
+  EXPECT_EQ(InnerUtf8(u"d"), "x");
+  EXPECT_EQ(InnerUtf8(u"p"), "\n  Previous");
 }
 
 // A script's code and the text of an element that is not displayed stand in the page but show
