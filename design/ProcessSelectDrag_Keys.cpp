@@ -264,6 +264,36 @@ bool IsInUndisplayedElement(IHTMLDOMNode* text) {
   return false;
 }
 
+// Whether a node stands in a line with text (a text, or an element laid out inline) rather
+// than as a block of its own.
+bool IsInlineLevel(IHTMLDOMNode* node) {
+  if (IsText(node)) return true;
+  if (TypeOf(node) != 1) return false;
+  CComQIPtr<IHTMLElement2> element(node);
+  CComPtr<IHTMLCurrentStyle> style;
+  if (element) element->get_currentStyle(&style);
+  CComBSTR display;
+  if (style) style->get_display(&display);
+  return CString(display).Left(6).CompareNoCase(u"inline") == 0;
+}
+
+// The sibling before (after) a node, comments passed.
+CComPtr<IHTMLDOMNode> SiblingBeside(IHTMLDOMNode* node, bool after) {
+  CComPtr<IHTMLDOMNode> sibling = after ? NextSibling(node) : PrevSibling(node);
+  while (sibling && TypeOf(sibling) == 8) sibling = after ? NextSibling(sibling) : PrevSibling(sibling);
+  return sibling;
+}
+
+// A text of blanks alone shows only between two things of one line: beside a block, or at the
+// edge of a block, the page drops it (the source's line breaks and indents around blocks).
+bool IsBlanksBesideBlock(IHTMLDOMNode* text) {
+  for (const bool after : {false, true}) {
+    CComPtr<IHTMLDOMNode> sibling = SiblingBeside(text, after);
+    if (sibling ? !IsInlineLevel(sibling) : !IsInlineLevel(Parent(text))) return true;
+  }
+  return false;
+}
+
 // Whether an item is a character the page does not show; `wholeNode` tells that its whole text
 // shows nothing, so the walk may pass it at once.
 bool IsHidden(const Item& item, bool& wholeNode) {
@@ -274,9 +304,15 @@ bool IsHidden(const Item& item, bool& wholeNode) {
   // The layout gives no trustworthy place for a text it does not lay out: its elements tell. A
   // text of blanks alone shows nothing when its two ends stand at one spot; a text with more in it
   // is not asked so, since a place among blanks the line collapses may stand for the text's end.
+  // Such a text the layout cannot place at all shows nothing either, nor does one beside a block
+  // (the layout's places among blocks are no help there).
   bool blanksOnly = true;
   for (int i = 0; i < text.GetLength() && blanksOnly; ++i) blanksOnly = IsBlank(text[i]);
-  if (IsInUndisplayedElement(item.node) || (blanksOnly && SameSpot(item.node, 0, text.GetLength()))) {
+  LONG fromX = 0, fromY = 0, toX = 0, toY = 0;
+  const bool blanksHidden = blanksOnly && (!ShownAt(item.node, 0, fromX, fromY) ||
+                                           !ShownAt(item.node, text.GetLength(), toX, toY) ||
+                                           (fromX == toX && fromY == toY) || IsBlanksBesideBlock(item.node));
+  if (IsInUndisplayedElement(item.node) || blanksHidden) {
     wholeNode = true;
     return true;
   }

@@ -234,6 +234,13 @@ TEST_F(DesignKeys, StepsAndDeletionsPassOverBlanksThePageDoesNotShow) {
     EXPECT_EQ(InnerUtf8(u"b"), c.b);
     EXPECT_EQ(BodyHtml().Find(u"</p>|"), -1) << "typed between the paragraphs: " << Utf16ToUtf8(BodyHtml().str());
   }
+  // The line breaks of the source at the end of a block that holds blocks have no line at all.
+  Show("<div id=d><p id=a>ab</p>\n</div>\n<p id=b>cd</p>\n");
+  CaretAt(TextOf(u"a"), 2);
+  Key(VK_RIGHT);
+  Type(u"|");
+  EXPECT_EQ(InnerUtf8(u"b"), "c|d");
+  EXPECT_EQ(InnerUtf8(u"d"), "<p id=\"a\">ab</p>\n");
   // Typing before any caret was placed starts at the first text the page shows.
   Show(kBlocksPage);
   Type(u"^");
