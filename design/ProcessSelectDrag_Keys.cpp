@@ -89,11 +89,12 @@ CString NameOf(IHTMLDOMNode* node) {
 
 bool IsBody(IHTMLDOMNode* node) { return TypeOf(node) == 1 && NameOf(node) == u"BODY"; }
 
-// Elements that hold no content and stand in the text as one item of their own.
+// Elements that hold no content and stand in the text as one item of their own. A rule (HR) is
+// a block of its own: a caret beside it would stand between the blocks, outside any paragraph.
 bool IsContentless(IHTMLDOMNode* node) {
   if (TypeOf(node) != 1) return false;
   const CString name = NameOf(node);
-  static const char16_t* const kNames[] = {u"BR", u"IMG", u"HR", u"INPUT", u"WBR", u"EMBED"};
+  static const char16_t* const kNames[] = {u"BR", u"IMG", u"INPUT", u"WBR", u"EMBED"};
   for (const char16_t* n : kNames)
     if (name == n) return true;
   return false;

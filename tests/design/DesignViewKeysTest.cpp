@@ -247,6 +247,24 @@ TEST_F(DesignKeys, StepsAndDeletionsPassOverBlanksThePageDoesNotShow) {
   EXPECT_EQ(InnerUtf8(u"a"), "^ab");
 }
 
+// A rule between paragraphs is a block of its own, no item of the text: the caret steps from one
+// paragraph into the next and Backspace takes a character, never leaving the caret between the
+// blocks where typing would stand outside any paragraph.
+TEST_F(DesignKeys, ARuleBetweenParagraphsIsNoPlaceForTheCaret) {
+  const char page[] = "<p id=a>ab</p>\n<hr id=r>\n<p id=b>cd</p>";
+  Show(page);
+  CaretAt(TextOf(u"a"), 2);
+  Key(VK_RIGHT);
+  Type(u"|");
+  EXPECT_EQ(InnerUtf8(u"b"), "c|d");
+  Show(page);
+  CaretAt(TextOf(u"b"), 0);
+  Key(VK_BACK, u'\b');
+  Type(u"|");
+  EXPECT_EQ(InnerUtf8(u"a"), "a|");
+  EXPECT_TRUE(El(u"r")) << "the rule stays";
+}
+
 // A text that begins with the source's line break still shows its words: the caret steps
 // through them.
 TEST_F(DesignKeys, ATextBeginningWithALineBreakIsSteppedThrough) {
