@@ -1,7 +1,8 @@
-// The keys the design view leaves to its selection controller (caret steps, Shift extending),
-// typing, deleting and line breaks at the own selection, and the input method's window placed
-// at the caret. The steps walk the page item by item: a character of a text node, or an
-// element without content (a line break, an image) that stands in the text as one item.
+// The keys the design view leaves to its selection controller (caret steps, Home and End to the
+// edges of the line or, with Ctrl, of the page, Shift extending), typing, deleting and line
+// breaks at the own selection, and the input method's window placed at the caret. The steps walk
+// the page item by item: a character of a text node, or an element without content (a line
+// break, an image) that stands in the text as one item; text the page does not show is no item.
 #include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
