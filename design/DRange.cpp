@@ -281,6 +281,18 @@ void DRange::Collapse(bool toStart) const {
   if (m_range) m_range->collapse(toStart ? VARIANT_TRUE : VARIANT_FALSE);
 }
 
+void DRange::DeleteContents() const {
+  if (!m_range) return;
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  m_range->get_startContainer(&container);
+  m_range->get_startOffset(&offset);
+  if (FAILED(m_range->deleteContents()) || !container) return;
+  // The start's container is never among what goes, and nothing before the start moved.
+  m_range->setStart(static_cast<IDispatch*>(container.p), offset);
+  m_range->collapse(VARIANT_TRUE);
+}
+
 // ---- Comparison --------------------------------------------------------------------------------
 
 LONG DRange::Compare(short how, IHTMLDOMRange* other) const {

@@ -96,6 +96,10 @@ class DRange {
   // The end moves to the end of the element in which the range starts.
   void SetEndToEndOfStartElement() const;
   void Collapse(bool toStart) const;
+  // The contents go and the range becomes a caret where they began, inside the container its
+  // start stood in. (The engine's own deletion leaves it between the blocks the range crossed,
+  // where what is typed or pasted next would stand outside any paragraph.)
+  void DeleteContents() const;
 
   // ---- Comparison (DRange.cpp) ----------------------------------------------------------
   // The engine's compareBoundaryPoints: -1, 0 or 1; 0 when it cannot compare.

@@ -77,7 +77,7 @@ void CDesignView::PasteFromClipboard(IHTMLElement** element) {
   DRange& selection = m_selectDrag->sel.range;
   if (!reader.HasHtmlFormat() && (reader.HasUnicodeText() || reader.HasText()) && !selection.IsEmpty() &&
       !selection.IsCollapsed())
-    selection->deleteContents();
+    selection.DeleteContents();
   if (reader.HasHtmlFormat()) {
     CString fragment;
     if (reader.GetHtmlFormatFragment(fragment)) InsertHtmlAtSelection(fragment, element);

@@ -4,7 +4,9 @@
 #include "design/DRange.h"
 #include "document/DOMNode.h"
 #include "document/MarkupPtr.h"
+#include "element/EngineCom.h"
 #include "platform/base/Time.h"
+#include "platform/com/ComBSTR.h"
 #include "platform/engine/layout/LayoutInterfaces.h"
 #include "platform/win/Input.h"
 
@@ -42,6 +44,82 @@ bool PixelOf(IHTMLDOMRange* range, bool start, LONG& x, LONG& y) {
   return x != 0 || y != 0;
 }
 
+// Where the last character of a range that ends in a text begins, and the element whose layout
+// holds its line; false otherwise.
+bool PixelOfLastCharStart(IHTMLDOMRange* range, LONG& x, LONG& y, CComPtr<IHTMLElement>& flow) {
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  if (!range) return false;
+  range->get_endContainer(&container);
+  range->get_endOffset(&offset);
+  CComQIPtr<IHTMLDOMTextNode> text(container.p);
+  if (!text || offset < 1) return false;
+  CComBSTR data;
+  text->get_data(&data);
+  const LONG length = static_cast<LONG>(data.Length());
+  if (offset > length) return false;
+  LONG start = offset - 1;
+  // A character outside the basic plane is two units: its start is before the first.
+  if (start > 0 && data[start] >= 0xDC00 && data[start] <= 0xDFFF && data[start - 1] >= 0xD800 && data[start - 1] <= 0xDBFF)
+    --start;
+  CMarkupPtr at;
+  at.MoveToDomBoundary(container, start);
+  if (at.IsEmpty()) return false;
+  x = y = 0;
+  flow.Release();
+  at.GetPixelPos(x, y, &flow);
+  return x != 0 || y != 0;
+}
+
+// The element whose layout holds the line of a range's start.
+CComPtr<IHTMLElement> FlowOf(IHTMLDOMRange* range) {
+  CComPtr<IHTMLElement> flow;
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  if (!range) return flow;
+  range->get_startContainer(&container);
+  range->get_startOffset(&offset);
+  CMarkupPtr at;
+  at.MoveToDomBoundary(container, offset);
+  LONG x = 0, y = 0;
+  if (!at.IsEmpty()) at.GetPixelPos(x, y, &flow);
+  return flow;
+}
+
+// A collapsed range between an element's children moves into the text before it (to its end)
+// or, without one, into the text after it (to its start).
+void MoveIntoTextBeside(IHTMLDOMRange* range) {
+  CComPtr<IHTMLDOMNode> container;
+  LONG offset = 0;
+  VARIANT_BOOL collapsed = VARIANT_FALSE;
+  range->get_collapsed(&collapsed);
+  range->get_startContainer(&container);
+  range->get_startOffset(&offset);
+  LONG type = 0;
+  if (collapsed == VARIANT_FALSE || !container || FAILED(container->get_nodeType(&type)) || type != 1) return;
+  CComPtr<IHTMLDOMNode> before, after;
+  container->get_firstChild(&after);
+  for (LONG i = 0; after && i < offset; ++i) {
+    before = after;
+    after.Release();
+    before->get_nextSibling(&after);
+  }
+  auto textLength = [](IHTMLDOMNode* node) -> LONG {
+    CComQIPtr<IHTMLDOMTextNode> text(node);
+    LONG length = -1;
+    if (text) text->get_length(&length);
+    return length;
+  };
+  if (const LONG length = textLength(before); length > 0) {
+    range->setStart(static_cast<IDispatch*>(before.p), length);
+  } else if (textLength(after) > 0) {
+    range->setStart(static_cast<IDispatch*>(after.p), 0);
+  } else {
+    return;
+  }
+  range->collapse(VARIANT_TRUE);
+}
+
 }  // namespace
 
 void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
@@ -50,6 +128,9 @@ void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
   range->cloneRange(&caretRange);
   if (!caretRange) return;
   DRange caret(static_cast<IUnknown*>(caretRange.p));
+  // Between an element's children beside a text (behind what was typed after a line break) the
+  // caret stands in that text: the bar may stand only in a text.
+  MoveIntoTextBeside(caretRange);
   DPoint start;
   caret.GetStart(start);
   if (start.container.IsText() && start.container.HasTextBefore()) caret.MergeTextRunAtStart();
@@ -69,16 +150,30 @@ void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
   place->get_startContainer(&placeNode);
   LONG placeType = 0;
   if (placeNode) placeNode->get_nodeType(&placeType);
-  const bool laidOut = placeType == 3 && PixelOf(place, true, caretX, caretY);
-  const bool shows = !caret.IsCollapsed() && laidOut && PixelOf(caretRange, true, fromX, fromY) &&
-                     PixelOf(caretRange, false, toX, toY) && fromY == caretY && toY == caretY && toX > fromX;
+  const bool placed = (placeType == 1 || placeType == 3) && PixelOf(place, true, caretX, caretY);
+  const bool laidOut = placeType == 3 && placed;
+  // The character must also begin where the caret stands: the next text may lie beside it on the
+  // same height in another box (the next table cell), where the caret would seem to be.
+  LONG charX = 0, charY = 0;
+  CComPtr<IHTMLElement> charFlow;
+  const bool found = !caret.IsCollapsed() && placed && PixelOf(caretRange, true, fromX, fromY) &&
+                     PixelOf(caretRange, false, toX, toY) && PixelOfLastCharStart(caretRange, charX, charY, charFlow);
+  const bool shows = found && fromY == caretY && toY == caretY && toX > fromX && charX - caretX <= 1 &&
+                     caretX - charX <= 1;
   atLineEnd = laidOut && !shows ? 1 : 0;
+  // Between elements (before an image, behind a line break) the next character stands for the
+  // caret when it is on the caret's line; in another box or on another line (behind a line break
+  // that ends a table cell) the caret shows nothing rather than a character where typing would
+  // not go.
+  const bool elsewhere =
+      !found || charY != caretY || !charFlow || !engine_com::SameObject(charFlow, FlowOf(place));
+  nothingShown = placed && !laidOut && elsewhere ? 1 : 0;
   // A caret that rests after its time-out blinks again.
   placedAt = GetTickCount();
   StartBlink();
-  if (atLineEnd) {
+  if (atLineEnd || nothingShown) {
     RemoveSegment();
-    ShowBar(true);
+    if (atLineEnd) ShowBar(true);
     return;
   }
   // Whatever showed the engine's caret before (typing shows it where the character goes in)
@@ -89,7 +184,7 @@ void CHighlightCaret::SetRange(IHTMLDOMRange* range) {
 
 void CHighlightCaret::Show() {
   shown = 1;
-  if (!caretRange) return;
+  if (!caretRange || nothingShown) return;
   if (atLineEnd) {
     ShowBar(true);
     return;

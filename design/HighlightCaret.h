@@ -3,10 +3,14 @@
 // after the caret position that the blinker turns on and off every 500 ms. Placed and then
 // left alone for the desktop's caret time-out, it rests shown and its timer stops, so an idle
 // editor repaints nothing; the next placing blinks it again. Where no character
-// follows on the caret's line (at the end of a line or paragraph, before a line break, at the
-// end of the page) there is nothing to highlight: the caret is then the engine's bar at that
-// place, blinking with the same blinker. Either way the engine's caret shows nowhere else, so
-// no second caret stays behind where typing began.
+// follows on the caret's line, right where the caret stands (at the end of a line or paragraph,
+// before a line break, at the end of a table cell, at the end of the page) there is nothing to
+// highlight: the caret is then the engine's bar at that place, blinking with the same blinker.
+// Either way the engine's caret shows nowhere else, so no second caret stays behind where typing
+// began. The bar stands only in a text (at an element it would keep the page alive): a caret
+// between an element's children is taken into the text beside it, and where there is none and
+// the next character lies in another box or on another line (behind a line break that ends a
+// table cell) the caret shows nothing.
 //
 // Threads: UI thread only; the blinker's ticks come through the application's timer table on the
 // same thread.
@@ -44,6 +48,7 @@ class CHighlightCaret : public CHighLight {
   // The caret's own place (collapsed) and whether it stands at a line's end, shown as a bar.
   CComPtr<IHTMLDOMRange> place;
   int atLineEnd = 0;
+  int nothingShown = 0;  // the place shows no character to highlight and may hold no bar
   int barShown = 0;  // this caret lit the engine's bar and has not put it out
   int shown = 0;
   DWORD placedAt = 0;  // the clock when the caret was last placed

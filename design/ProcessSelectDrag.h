@@ -119,6 +119,9 @@ class CProcessSelectDrag : public ISelOwner {
   // One step of an arrow key from a place of the page; the place stays inside BODY's content.
   // False when there is nowhere to go.
   bool MoveCaretPointer(UINT key, CComPtr<IHTMLDOMNode>& container, LONG& offset);
+  // Home (End): to the start (end) of the place's display line, or with wholePage of the
+  // page's first (last) line. False when the page is not laid out there.
+  bool MoveCaretToEdge(bool end, bool wholePage, CComPtr<IHTMLDOMNode>& container, LONG& offset);
 
   // ---- the own selection and the drop caret (ProcessSelectDrag.cpp) ----
   void SetSelectionRange(IHTMLDOMRange* range, int notify) { sel.SetRange(range, notify); }

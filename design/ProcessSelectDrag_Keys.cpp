@@ -1,7 +1,8 @@
-// The keys the design view leaves to its selection controller (caret steps, Shift extending),
-// typing, deleting and line breaks at the own selection, and the input method's window placed
-// at the caret. The steps walk the page item by item: a character of a text node, or an
-// element without content (a line break, an image) that stands in the text as one item.
+// The keys the design view leaves to its selection controller (caret steps, Home and End to the
+// edges of the line or, with Ctrl, of the page, Shift extending), typing, deleting and line
+// breaks at the own selection, and the input method's window placed at the caret. The steps walk
+// the page item by item: a character of a text node, or an element without content (a line
+// break, an image) that stands in the text as one item; text the page does not show is no item.
 #include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "design/ProcessSelectDrag.h"
@@ -89,11 +90,12 @@ CString NameOf(IHTMLDOMNode* node) {
 
 bool IsBody(IHTMLDOMNode* node) { return TypeOf(node) == 1 && NameOf(node) == u"BODY"; }
 
-// Elements that hold no content and stand in the text as one item of their own.
+// Elements that hold no content and stand in the text as one item of their own. A rule (HR) is
+// a block of its own: a caret beside it would stand between the blocks, outside any paragraph.
 bool IsContentless(IHTMLDOMNode* node) {
   if (TypeOf(node) != 1) return false;
   const CString name = NameOf(node);
-  static const char16_t* const kNames[] = {u"BR", u"IMG", u"HR", u"INPUT", u"WBR", u"EMBED"};
+  static const char16_t* const kNames[] = {u"BR", u"IMG", u"INPUT", u"WBR", u"EMBED"};
   for (const char16_t* n : kNames)
     if (name == n) return true;
   return false;
@@ -154,8 +156,9 @@ bool TakeAfter(IHTMLDOMNode* node, Item& item) {
   return false;
 }
 
-// The item just before (after) a boundary, not leaving BODY; false at BODY's edge.
-bool ItemBefore(IHTMLDOMNode* container, LONG offset, Item& item) {
+// The item just before (after) a boundary, not leaving BODY; false at BODY's edge. Blanks the
+// page does not show are passed over (see ItemBefore and ItemAfter below).
+bool RawItemBefore(IHTMLDOMNode* container, LONG offset, Item& item) {
   CComPtr<IHTMLDOMNode> candidate;
   CComPtr<IHTMLDOMNode> from;  // the node whose predecessors come next
   if (IsText(container)) {
@@ -190,7 +193,7 @@ bool ItemBefore(IHTMLDOMNode* container, LONG offset, Item& item) {
   return false;
 }
 
-bool ItemAfter(IHTMLDOMNode* container, LONG offset, Item& item) {
+bool RawItemAfter(IHTMLDOMNode* container, LONG offset, Item& item) {
   CComPtr<IHTMLDOMNode> candidate;
   CComPtr<IHTMLDOMNode> from;
   if (IsText(container)) {
@@ -221,6 +224,129 @@ bool ItemAfter(IHTMLDOMNode* container, LONG offset, Item& item) {
     from = parent;
   }
   return false;
+}
+
+bool IsBlank(WCHAR c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+// Where a boundary shows on the page; false when it is not laid out.
+bool ShownAt(IHTMLDOMNode* container, LONG offset, LONG& x, LONG& y) {
+  CMarkupPtr at;
+  at.MoveToDomBoundary(container, offset);
+  x = y = 0;
+  if (!at.IsEmpty()) at.GetPixelPos(x, y, nullptr);
+  return x != 0 || y != 0;
+}
+
+// Text the page does not show takes no room: the places before and after it show at the same
+// spot. That is a script's code, the text of an element that is not displayed, and the blanks the
+// page collapses away (the line breaks and indents of the source between blocks, a second blank
+// in a row). A caret step or a deletion over it would change nothing the user sees (or change a
+// script unseen), and a caret left in it would type outside the paragraphs. A page not laid out
+// shows nothing to compare.
+bool SameSpot(IHTMLDOMNode* node, LONG from, LONG to) {
+  LONG fromX = 0, fromY = 0, toX = 0, toY = 0;
+  if (!ShownAt(node, from, fromX, fromY) || !ShownAt(node, to, toX, toY)) return false;
+  return fromX == toX && fromY == toY;
+}
+
+// A text inside a script or style, or inside an element that is not displayed, has no place on
+// the page at all.
+bool IsInUndisplayedElement(IHTMLDOMNode* text) {
+  for (CComPtr<IHTMLDOMNode> node = Parent(text); node && TypeOf(node) == 1 && !IsBody(node); node = Parent(node)) {
+    const CString name = NameOf(node);
+    if (name == u"SCRIPT" || name == u"STYLE" || name == u"NOSCRIPT" || name == u"TEMPLATE" || name == u"TITLE")
+      return true;
+    CComQIPtr<IHTMLElement2> element(node.p);
+    CComPtr<IHTMLCurrentStyle> style;
+    if (element) element->get_currentStyle(&style);
+    CComBSTR display;
+    if (style) style->get_display(&display);
+    if (CString(display).CompareNoCase(u"none") == 0) return true;
+  }
+  return false;
+}
+
+// Whether a node stands in a line with text (a text, or an element laid out inline) rather
+// than as a block of its own.
+bool IsInlineLevel(IHTMLDOMNode* node) {
+  if (IsText(node)) return true;
+  if (TypeOf(node) != 1) return false;
+  CComQIPtr<IHTMLElement2> element(node);
+  CComPtr<IHTMLCurrentStyle> style;
+  if (element) element->get_currentStyle(&style);
+  CComBSTR display;
+  if (style) style->get_display(&display);
+  return CString(display).Left(6).CompareNoCase(u"inline") == 0;
+}
+
+// The sibling before (after) a node, comments passed.
+CComPtr<IHTMLDOMNode> SiblingBeside(IHTMLDOMNode* node, bool after) {
+  CComPtr<IHTMLDOMNode> sibling = after ? NextSibling(node) : PrevSibling(node);
+  while (sibling && TypeOf(sibling) == 8) sibling = after ? NextSibling(sibling) : PrevSibling(sibling);
+  return sibling;
+}
+
+// A text of blanks alone shows only between two things of one line: beside a block, or at the
+// edge of a block, the page drops it (the source's line breaks and indents around blocks).
+bool IsBlanksBesideBlock(IHTMLDOMNode* text) {
+  for (const bool after : {false, true}) {
+    CComPtr<IHTMLDOMNode> sibling = SiblingBeside(text, after);
+    if (sibling ? !IsInlineLevel(sibling) : !IsInlineLevel(Parent(text))) return true;
+  }
+  return false;
+}
+
+// Whether an item is a character the page does not show; `wholeNode` tells that its whole text
+// shows nothing, so the walk may pass it at once.
+bool IsHidden(const Item& item, bool& wholeNode) {
+  wholeNode = false;
+  if (item.index < 0) return false;
+  const CString text = TextOf(item.node);
+  if (item.index >= text.GetLength()) return false;
+  // The layout gives no trustworthy place for a text it does not lay out: its elements tell. A
+  // text of blanks alone shows nothing when its two ends stand at one spot; a text with more in it
+  // is not asked so, since a place among blanks the line collapses may stand for the text's end.
+  // Such a text the layout cannot place at all shows nothing either, nor does one beside a block
+  // (the layout's places among blocks are no help there).
+  bool blanksOnly = true;
+  for (int i = 0; i < text.GetLength() && blanksOnly; ++i) blanksOnly = IsBlank(text[i]);
+  LONG fromX = 0, fromY = 0, toX = 0, toY = 0;
+  const bool blanksHidden = blanksOnly && (!ShownAt(item.node, 0, fromX, fromY) ||
+                                           !ShownAt(item.node, text.GetLength(), toX, toY) ||
+                                           (fromX == toX && fromY == toY) || IsBlanksBesideBlock(item.node));
+  if (IsInUndisplayedElement(item.node) || blanksHidden) {
+    wholeNode = true;
+    return true;
+  }
+  // Of a text that shows, only blanks may collapse away. The layout places a blank it collapsed
+  // at the start of a line where the text ends: such a blank stands at one spot with the text's
+  // end while the place behind it does not.
+  if (!IsBlank(text[item.index])) return false;
+  if (SameSpot(item.node, item.index, item.index + 1)) return true;
+  const LONG length = text.GetLength();
+  return item.index + 1 < length && SameSpot(item.node, item.index, length) &&
+         !SameSpot(item.node, item.index + 1, length);
+}
+
+// The items next to a boundary that the page shows.
+bool ItemBefore(IHTMLDOMNode* container, LONG offset, Item& item) {
+  if (!RawItemBefore(container, offset, item)) return false;
+  bool wholeNode = false;
+  for (int guard = 0; guard < 1000000 && IsHidden(item, wholeNode); ++guard) {
+    const CComPtr<IHTMLDOMNode> node = item.node;
+    if (!RawItemBefore(node, wholeNode ? 0 : item.index, item)) return false;
+  }
+  return true;
+}
+
+bool ItemAfter(IHTMLDOMNode* container, LONG offset, Item& item) {
+  if (!RawItemAfter(container, offset, item)) return false;
+  bool wholeNode = false;
+  for (int guard = 0; guard < 1000000 && IsHidden(item, wholeNode); ++guard) {
+    const CComPtr<IHTMLDOMNode> node = item.node;
+    if (!RawItemAfter(node, wholeNode ? TextLength(node) : item.index + 1, item)) return false;
+  }
+  return true;
 }
 
 // The number of UTF-16 units the character at an index takes (2 for a surrogate pair).
@@ -294,6 +420,9 @@ namespace {
 
 bool IsArrow(UINT key) { return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN; }
 
+// Home and End: to the edge of the caret's line, with Ctrl to the edge of the page.
+bool IsEdgeKey(UINT key) { return key == VK_HOME || key == VK_END; }
+
 // The half-width / full-width key, as the keyboard reports it in either state.
 bool IsHalfFullWidthKey(UINT key) { return key == 0xF3 || key == 0xF4; }
 
@@ -318,7 +447,8 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
     PlaceImeWindow();
   }
   const bool paging = key == VK_NEXT || key == VK_PRIOR;
-  if (!IsArrow(key) && !paging) {
+  const bool edge = IsEdgeKey(key);
+  if (!IsArrow(key) && !paging && !edge) {
     // The mode the user types with now is the one the next fresh context gets.
     ime.AttachToView(window);
     ime.RememberStatus();
@@ -329,6 +459,8 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
     return 1;
   }
   if (GetSelectedElement(nullptr)) {
+    // Home and End belong to the caret: a chosen element has none, so they pass.
+    if (edge) return 0;
     NavigateElement(key);
     return 1;
   }
@@ -341,7 +473,11 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
   if (!active) return 1;
   // A step that finds nowhere to go leaves the place as it is; a selection still collapses
   // (or, with Shift, keeps its ends).
-  MoveCaretPointer(key, active, activeOffset);
+  const bool wholePage = edge && ::GetKeyState(VK_CONTROL) < 0;
+  if (edge)
+    MoveCaretToEdge(key == VK_END, wholePage, active, activeOffset);
+  else
+    MoveCaretPointer(key, active, activeOffset);
   DRange range = sel.range.Clone();
   if (range.IsEmpty()) return 1;
   if (shift) {
@@ -363,6 +499,15 @@ int CProcessSelectDrag::OnKeyDown(const MSG* msg) {
   CMarkupPtr shown;
   PointerAt(shown, active, activeOffset);
   if (!shown.IsEmpty()) shown.ScrollIntoView(20);
+  // The page's first (last) character shows with the page's top (bottom), not just inside the
+  // margin of the view's edge.
+  if (wholePage) {
+    constexpr int kFar = 1 << 28;
+    if (key == VK_HOME)
+      ScrollBy(-kFar, -kFar);
+    else
+      ScrollBy(0, kFar);
+  }
   return 1;
 }
 
@@ -402,6 +547,131 @@ bool CProcessSelectDrag::MoveCaretPointer(UINT key, CComPtr<IHTMLDOMNode>& conta
   LONG at = 0;
   Boundary(place, true, to, at);
   if (!to) return false;
+  container = to;
+  offset = at;
+  return true;
+}
+
+namespace {
+
+// Where a boundary shows: the baseline of its line and the element whose layout holds the line.
+struct Shown {
+  LONG x = 0, y = 0;
+  CComPtr<IHTMLElement> flow;
+  bool OnLine(LONG lineY, IHTMLElement* lineFlow) const {
+    return (x != 0 || y != 0) && flow && y == lineY && engine_com::SameObject(flow, lineFlow);
+  }
+};
+
+Shown ShownPlace(IHTMLDOMNode* container, LONG offset) {
+  Shown shown;
+  CMarkupPtr at;
+  PointerAt(at, container, offset);
+  if (!at.IsEmpty()) at.GetPixelPos(shown.x, shown.y, &shown.flow);
+  return shown;
+}
+
+// The boundaries before and behind an item.
+void BoundaryBefore(const Item& item, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
+  if (item.index >= 0) {
+    container = item.node;
+    offset = item.index;
+    return;
+  }
+  container = Parent(item.node);
+  offset = IndexOf(item.node);
+}
+
+void BoundaryBehind(const Item& item, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
+  if (item.index >= 0) {
+    container = item.node;
+    offset = item.index + CharUnits(item.node, item.index);
+    return;
+  }
+  container = Parent(item.node);
+  offset = IndexOf(item.node) + 1;
+}
+
+// Whether the item next to a boundary (before it, or behind it with `after`) begins on the line.
+bool ItemStartsOnLine(IHTMLDOMNode* container, LONG offset, bool after, LONG lineY, IHTMLElement* lineFlow) {
+  Item item;
+  if (!(after ? ItemAfter(container, offset, item) : ItemBefore(container, offset, item))) return false;
+  CComPtr<IHTMLDOMNode> start;
+  LONG at = 0;
+  BoundaryBefore(item, start, at);
+  return start && ShownPlace(start, at).OnLine(lineY, lineFlow);
+}
+
+// Item by item along the line: Home passes every item that begins on it, End likewise onwards.
+void WalkToLineEdge(bool end, LONG lineY, IHTMLElement* lineFlow, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
+  for (int guard = 0; guard < 100000; ++guard) {
+    Item item;
+    if (!(end ? ItemAfter(container, offset, item) : ItemBefore(container, offset, item))) return;
+    CComPtr<IHTMLDOMNode> start;
+    LONG at = 0;
+    BoundaryBefore(item, start, at);
+    if (!start || !ShownPlace(start, at).OnLine(lineY, lineFlow)) return;
+    if (end)
+      BoundaryBehind(item, container, offset);
+    else
+      container = start, offset = at;
+    if (!container) return;
+  }
+}
+
+}  // namespace
+
+bool CProcessSelectDrag::MoveCaretToEdge(bool end, bool wholePage, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
+  if (!container) return false;
+  CMarkupPtr pointer;
+  PointerAt(pointer, container, offset);
+  if (pointer.IsEmpty()) return false;
+  // The layout knows where lines begin and end: the place nearest a point left (right) of the
+  // line is its start (end). For the whole page the point lies beyond the first (last) line.
+  constexpr LONG kFar = 1 << 28;
+  const Shown line = ShownPlace(container, offset);
+  if (wholePage) {
+    pointer.MoveToPoint(end ? kFar : -kFar, end ? kFar : -kFar);
+  } else {
+    if (!line.flow || (line.x == 0 && line.y == 0)) return false;
+    // Within the box that holds the line, so that a neighbouring table cell or column on the
+    // same height is not taken for it; a pixel above the baseline lies on the line.
+    RECT box{};
+    CElementPtr(line.flow.p).GetBoundingClientRect(box);
+    pointer.MoveToPoint(end ? box.right - 1 : box.left, line.y - 1);
+  }
+  DRange place = sel.range.Clone();
+  if (place.IsEmpty()) return false;
+  place.FromMarkupPointers(pointer, pointer);
+  CComPtr<IHTMLDOMNode> to;
+  LONG at = 0;
+  Boundary(place, true, to, at);
+  if (!to) return false;
+  if (!wholePage) {
+    // What stands over the box's edge may be another box's (a float beside the line, whose own
+    // lines the point meets): the place found must begin (end) the caret's line, else the line
+    // is walked item by item.
+    const bool onLine = end ? ItemStartsOnLine(to, at, false, line.y, line.flow) || (to == container && at == offset)
+                            : ShownPlace(to, at).OnLine(line.y, line.flow);
+    if (!onLine) {
+      to = container;
+      at = offset;
+      WalkToLineEdge(end, line.y, line.flow, to, at);
+    }
+  }
+  if (!wholePage && end) {
+    // A line that wraps at a blank ends behind the blank, where the next line begins and the
+    // caret would show: it stays before the blank, behind the line's last word. A line that
+    // wraps between two characters (Japanese text) ends where the next begins; that is where
+    // typing at the line's end goes.
+    const Shown shown = ShownPlace(to, at);
+    Item item;
+    if (shown.y != line.y && ItemBefore(to, at, item) && item.index >= 0 && item.node &&
+        IsBlank(TextOf(item.node)[item.index])) {
+      to = item.node;
+      at = item.index;
+    }
+  }
   container = to;
   offset = at;
   return true;
@@ -459,14 +729,14 @@ void CProcessSelectDrag::InsertText(LPCWSTR text) {
 
 void CProcessSelectDrag::InsertHtml(LPCWSTR html) {
   if (!html || !*html || !EnsureSelection()) return;
-  if (!sel.range.IsCollapsed()) sel.range->deleteContents();
+  if (!sel.range.IsCollapsed()) sel.range.DeleteContents();
   sel.InsertHtml(html);
 }
 
 void CProcessSelectDrag::PasteHtmlAtSelection(LPCWSTR html, IHTMLElement** element) {
   if (element) *element = nullptr;
   if (!html || !*html || !EnsureSelection()) return;
-  if (!sel.range.IsCollapsed()) sel.range->deleteContents();
+  if (!sel.range.IsCollapsed()) sel.range.DeleteContents();
   DRange clone = sel.range.Clone();
   if (clone.IsEmpty()) return;
   clone.Collapse(true);
@@ -521,16 +791,24 @@ void CProcessSelectDrag::DeleteCharAt(bool forward) {
   Boundary(range, true, container, offset);
   Item item;
   if (!(forward ? ItemAfter(container, offset, item) : ItemBefore(container, offset, item))) return;
+  // Backspace leaves the caret where the character was; Delete leaves it where it stood, which
+  // nothing before it moved (at a paragraph's end it stays there, not in the next one).
   if (item.index >= 0) {
     CComQIPtr<IHTMLDOMTextNode> text(item.node.p);
     text->deleteData(item.index, CharUnits(item.node, item.index));
-    SetCaret(range, item.node, item.index);
+    if (forward)
+      SetCaret(range, container, offset);
+    else
+      SetCaret(range, item.node, item.index);
   } else {
     CComPtr<IHTMLDOMNode> parent = Parent(item.node);
     const LONG index = IndexOf(item.node);
     CComPtr<IHTMLDOMNode> removed;
     item.node->removeNode(VARIANT_TRUE, &removed);
-    if (parent) SetCaret(range, parent, index);
+    if (forward)
+      SetCaret(range, container, offset);
+    else if (parent)
+      SetCaret(range, parent, index);
   }
   sel.SetRange(range, 1);
 }

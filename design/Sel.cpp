@@ -227,7 +227,7 @@ void CSel::InsertHtml(LPCWSTR html) {
 
 void CSel::DeleteContents(int notify) {
   if (range.IsEmpty()) return;
-  range->deleteContents();
+  range.DeleteContents();
   range.MergeTextRunAtStart();
   if (notify == 1) Show();
   DRange fresh;

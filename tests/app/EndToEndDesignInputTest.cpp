@@ -228,15 +228,26 @@ TEST_F(EndToEndDesignInput, LeftWithASelectionStepsFromItsActiveEnd) {
   EXPECT_EQ(Selection().end, 2);
 }
 
-TEST_F(EndToEndDesignInput, HomeAndEndLeaveThePageAndTheSelectionAsTheyAre) {
-  // Neither key has a meaning of its own in the design page.
+TEST_F(EndToEndDesignInput, HomeAndEndMoveTheCaretToTheLinesAndThePagesEdgesAndLeaveThePage) {
   CaretAt(TextOf(u"a"), 2);
   Key(VK_HOME);
+  EXPECT_EQ(Selection().startText, u"abc");
+  EXPECT_EQ(Selection().start, 0);
   Key(VK_END);
-  const Ends ends = Selection();
-  EXPECT_EQ(ends.startText, u"abc");
-  EXPECT_EQ(ends.start, 2);
-  EXPECT_EQ(ends.end, 2);
+  EXPECT_EQ(Selection().startText, u"ghi") << "the line runs on behind the bold text";
+  EXPECT_EQ(Selection().start, 3);
+  InjectKey(VK_CONTROL, true);
+  Key(VK_END);
+  const Ends last = Selection();
+  Key(VK_HOME);
+  const Ends first = Selection();
+  InjectKey(VK_CONTROL, false);
+  driver->Pump();
+  EXPECT_EQ(last.startText, u"xyz");
+  EXPECT_EQ(last.start, 3);
+  EXPECT_EQ(first.startText, u"abc");
+  EXPECT_EQ(first.start, 0);
+  EXPECT_EQ(first.end, 0);
   EXPECT_EQ(Inner(u"a"), "abc<b id=\"b\">def</b>ghi");
   EXPECT_EQ(driver->Frame()->IsModified(), 0);
 }

@@ -1,6 +1,8 @@
 // The design view's clipboard: what a copy of the own selection or of the selected element puts
 // on the clipboard reads back the same, and a paste takes the HTML, else the Unicode text, else
 // the plain text the clipboard offers, at the own selection.
+#include <functional>
+
 #include "app/foundation/DataObj.h"
 #include "app/foundation/DataObjReader.h"
 #include "platform/win/Clipboard.h"
@@ -115,6 +117,52 @@ TEST_F(DesignClipboard, CutDeletesTheSelectionAndGivesTheCaretsElement) {
   view->CutSelection(&at);
   EXPECT_EQ(InnerUtf8(u"p"), "aef");
   EXPECT_FALSE(at);
+}
+
+// A selection from one paragraph into the next: whatever takes its place (a paste, the text
+// typed after a cut or after Backspace) goes in where the selection began, inside the first
+// paragraph, never between the two paragraphs.
+TEST_F(DesignClipboard, WhatReplacesASelectionAcrossParagraphsGoesWhereItBegan) {
+  const struct {
+    const char* what;
+    std::function<void(CDesignView&)> replace;
+    const char* first;  // #a afterwards
+  } cases[] = {
+      {"pasted text",
+       [this](CDesignView& v) {
+         Offer([](CDataObj& d) { d.SetUnicodeText(u"日本"); });
+         v.PasteFromClipboard();
+       },
+       "ab日本"},
+      {"pasted HTML",
+       [this](CDesignView& v) {
+         Offer([](CDataObj& d) { d.SetFromDesignSelection(u"x", u"<b>x</b>", u"", u""); });
+         v.PasteFromClipboard();
+       },
+       "ab<b>x</b>"},
+      {"a cut, then typing",
+       [this](CDesignView& v) {
+         v.CutSelection();
+         Type(u"t");
+       },
+       "abt"},
+      {"Backspace, then typing",
+       [this](CDesignView&) {
+         Key(VK_BACK, u'\b');
+         Type(u"t");
+       },
+       "abt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show("<div id=box><p id=a>abcd</p><p id=b>efgh</p></div>");
+    SelectSpan(TextOf(u"a"), 2, TextOf(u"b"), 2);
+    c.replace(*view);
+    EXPECT_EQ(InnerUtf8(u"a"), c.first);
+    EXPECT_EQ(InnerUtf8(u"b"), "gh");
+    EXPECT_EQ(InnerUtf8(u"box").find("</p><"), InnerUtf8(u"box").find("</p><p id=\"b\">"))
+        << "nothing between the paragraphs: " << InnerUtf8(u"box");
+  }
 }
 
 }  // namespace

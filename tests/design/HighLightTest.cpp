@@ -235,6 +235,62 @@ TEST_F(HighLightTest, AtTheEndOfATextTheCaretIsTheEnginesBarThere) {
   EXPECT_EQ(0, Count(kHighLightBlue));
 }
 
+// At the end of a table cell's text the next character stands in the next cell, on the same
+// height: highlighting it would show the caret in a cell where nothing typed would go.
+TEST_F(HighLightTest, AtTheEndOfACellTheCaretIsTheBarNotTheNextCellsCharacter) {
+  page = LoadHtml(u"<body style='margin:0;font:16px monospace'><table cellspacing=0><tr>"
+                  u"<td id=c1>abc</td><td id=c2>def</td></tr></table></body>");
+  CComQIPtr<IDisplayServices> services(page.p);
+  ASSERT_TRUE(services);
+  CComPtr<IHTMLCaret> engineCaret;
+  services->GetCaret(&engineCaret);
+  ASSERT_TRUE(engineCaret);
+  CHighlightCaret caret;
+  caret.SetRange(Chars(u"c1", 3, 3));
+  EXPECT_EQ(0, Count(kHighLightBlue, nullptr, nullptr, 0, 30)) << "nothing of the second cell is highlighted";
+  BOOL visible = FALSE;
+  engineCaret->IsVisible(&visible);
+  EXPECT_TRUE(visible) << "the bar behind the first cell's text";
+  // Between the cell's children: behind the text typed after a line break the caret is the bar
+  // at that text's end; behind a line break that ends the cell it shows nothing at all.
+  CComQIPtr<IHTMLDOMNode> first(ById(page, u"c1").m_element.p);
+  CComPtr<IHTMLDOMNode> text;
+  first->get_firstChild(&text);
+  CComPtr<IHTMLElement> br;
+  static_cast<IHTMLDocument2*>(page.p)->createElement(CComBSTR(u"br"), &br);
+  CComQIPtr<IHTMLDOMNode> brNode(br.p);
+  CComPtr<IHTMLDOMNode> added;
+  first->appendChild(brNode, &added);
+  DRange afterBreak;
+  afterBreak.CreateForNode(text);
+  afterBreak.SetStart(DPoint(first, 2));
+  afterBreak.SetEnd(DPoint(first, 2));
+  caret.SetRange(afterBreak);
+  EXPECT_EQ(0, Count(kHighLightBlue, nullptr, nullptr, 0, 60)) << "nothing of the second cell is highlighted";
+  engineCaret->IsVisible(&visible);
+  EXPECT_FALSE(visible);
+  CComPtr<IHTMLDOMNode> typed;
+  static_cast<IHTMLDocument2*>(page.p)->createTextNode(CComBSTR(u"gh"), &typed);
+  added.Release();
+  first->appendChild(typed, &added);
+  DRange afterTyped;
+  afterTyped.CreateForNode(text);
+  afterTyped.SetStart(DPoint(first, 3));
+  afterTyped.SetEnd(DPoint(first, 3));
+  caret.SetRange(afterTyped);
+  EXPECT_EQ(0, Count(kHighLightBlue, nullptr, nullptr, 0, 60)) << "nothing of the second cell is highlighted";
+  engineCaret->IsVisible(&visible);
+  EXPECT_TRUE(visible) << "the bar behind the typed text";
+  // Inside the cell's text the caret is the highlight as ever.
+  caret.SetRange(Chars(u"c1", 1, 1));
+  int left = 0, right = 0;
+  EXPECT_GT(Count(kHighLightBlue, &left, &right, 0, 30), 0);
+  RECT second{};
+  ById(page, u"c2").GetBoundingClientRect(second);
+  EXPECT_LT(right, second.left);
+  caret.Stop();
+}
+
 // Placed and left alone, the caret (the highlight, or the engine's bar at a text's end) blinks
 // for the desktop's time-out, then rests shown with its timer stopped: an idle editor repaints
 // nothing. The next placing blinks it again.

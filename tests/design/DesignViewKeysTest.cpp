@@ -1,0 +1,325 @@
+// The caret keys of the design view beyond the arrows: Home and End go to the edges of the
+// caret's display line, with Ctrl to the edges of the page, with Shift extending the selection;
+// and every caret step, Backspace and Delete pass over the blanks the page does not show (the
+// line breaks and indents of the source between blocks), so that nothing lands outside the
+// paragraphs and no key press goes by without a visible effect.
+#include "document/MarkupPtr.h"
+#include "tests/design/DesignInputFixture.h"
+
+using namespace designtest;
+
+namespace {
+
+class DesignKeys : public DesignViewPage {
+ protected:
+  void ShiftKey(UINT vk) {
+    InjectKey(VK_SHIFT, true);
+    Key(vk);
+    InjectKey(VK_SHIFT, false);
+    PumpPending();
+  }
+  void CtrlShiftKey(UINT vk) {
+    InjectKey(VK_CONTROL, true);
+    ShiftKey(vk);
+    InjectKey(VK_CONTROL, false);
+    PumpPending();
+  }
+  std::string Selected() const {
+    CComPtr<IHTMLDOMRange> range;
+    view->GetSelectionRange(&range);
+    CComBSTR text;
+    if (range) range->toString(&text);
+    return Utf16ToUtf8(std::u16string(text ? text : u"", SysStringLen(text)));
+  }
+};
+
+// Lines that wrap, lines that a break ends, table cells side by side, and the page's own edges
+// with the source's line breaks around its blocks.
+const char kLinesPage[] =
+    "<html><head><meta charset=\"utf-8\"><title>t</title>"
+    "<style>body{font:16px monospace;margin:8px} p{margin:0 0 8px} td{padding:2px}</style></head><body>\n"
+    "<p id=w style='width:120px'>aaa bbb ccc ddd eee fff ggg hhh</p>\n"
+    "<p id=b>first<br>second<br>third</p>\n"
+    "<table><tr><td id=c1>one two</td><td id=c2>three four</td></tr></table>\n"
+    "<p id=z>last 日本語</p>\n"
+    "</body></html>";
+
+TEST_F(DesignKeys, HomeAndEndGoToTheEdgesOfTheCaretsLine) {
+  struct Case {
+    const char* what;
+    const char16_t* id;
+    int child;  // the element's child that holds the caret
+    LONG offset;
+    UINT key;
+    const char* expected;  // the element's HTML after typing "|"
+  } cases[] = {
+      {"Home on a wrapped line", u"w", 0, 13, VK_HOME, "aaa bbb ccc |ddd eee fff ggg hhh"},
+      {"End on a wrapped line stays on it", u"w", 0, 13, VK_END, "aaa bbb ccc ddd eee fff| ggg hhh"},
+      {"Home on the first line", u"w", 0, 5, VK_HOME, "|aaa bbb ccc ddd eee fff ggg hhh"},
+      {"End on the last line", u"w", 0, 25, VK_END, "aaa bbb ccc ddd eee fff ggg hhh|"},
+      {"Home after a line break", u"b", 2, 3, VK_HOME, "first<br>|second<br>third"},
+      {"End before a line break", u"b", 2, 3, VK_END, "first<br>second|<br>third"},
+      {"Home in the second cell stays in it", u"c2", 0, 7, VK_HOME, "|three four"},
+      {"End in the first cell stays in it", u"c1", 0, 1, VK_END, "one two|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(kLinesPage);
+    CComPtr<IHTMLDOMNode> text;
+    Node(c.id)->get_firstChild(&text);
+    for (int i = 0; i < c.child && text; ++i) {
+      CComPtr<IHTMLDOMNode> next;
+      text->get_nextSibling(&next);
+      text = next;
+    }
+    ASSERT_TRUE(text);
+    CaretAt(text, c.offset);
+    Key(c.key);
+    Type(u"|");
+    EXPECT_EQ(InnerUtf8(c.id), c.expected);
+  }
+}
+
+// Another box may lie over the paragraph's edge (a float beside it, a positioned box over it):
+// its text is not the caret's line.
+TEST_F(DesignKeys, HomeAndEndUnderAnotherBoxStayOnTheCaretsLine) {
+  const char page[] =
+      "<html><head><meta charset=\"utf-8\"><title>t</title>"
+      "<style>body{font:16px monospace;margin:8px} p{margin:0}</style></head><body>\n"
+      "<div id=side style='float:left;width:120px;height:200px'>side bar</div>\n"
+      "<p id=p>main text here</p>\n<p id=q style='text-align:right;width:600px'>to the right</p>\n"
+      "<p id=r style='position:absolute;left:0;top:70px;width:400px;margin:0'>under the box</p>\n"
+      "<div id=over style='position:absolute;left:0;top:60px;width:90px;height:40px'>over</div>\n"
+      "</body></html>";
+  const struct {
+    const char16_t* id;
+    UINT key;
+    const char* expected;
+  } cases[] = {
+      {u"p", VK_HOME, "|main text here"},
+      {u"p", VK_END, "main text here|"},
+      {u"q", VK_HOME, "|to the right"},
+      {u"r", VK_HOME, "|under the box"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.id) + (c.key == VK_HOME ? " Home" : " End"));
+    Show(page);
+    CaretAt(TextOf(c.id), 5);
+    Key(c.key);
+    Type(u"|");
+    EXPECT_EQ(InnerUtf8(c.id), c.expected);
+    EXPECT_EQ(InnerUtf8(u"side"), "side bar");
+    EXPECT_EQ(InnerUtf8(u"over"), "over");
+  }
+}
+
+// Japanese text wraps between two characters: End goes behind the line's last character, where
+// the next line begins, and what is typed there ends the first line.
+TEST_F(DesignKeys, EndOnAJapaneseLineThatWrapsGoesBehindItsLastCharacter) {
+  Show("<p id=j style='width:100px;margin:0;font:16px monospace'>日本語の文章がずっと続いて折り返される</p>");
+  IHTMLDOMNode* text = TextOf(u"j");
+  auto lineOf = [&](LONG offset) {
+    CMarkupPtr at;
+    at.MoveToDomBoundary(text, offset);
+    LONG x = 0, y = 0;
+    at.GetPixelPos(x, y, nullptr);
+    return y;
+  };
+  // The first line's characters: the places up to the last one show on the first line.
+  LONG firstLine = 1;
+  while (firstLine < 19 && lineOf(firstLine + 1) == lineOf(0)) ++firstLine;
+  ASSERT_LT(firstLine, 18) << "the paragraph wraps";
+  CaretAt(text, 1);
+  Key(VK_END);
+  Type(u"|");
+  const std::u16string all = u"日本語の文章がずっと続いて折り返される";
+  EXPECT_EQ(InnerUtf8(u"j"), Utf16ToUtf8(all.substr(0, firstLine + 1) + u"|" + all.substr(firstLine + 1)));
+}
+
+TEST_F(DesignKeys, CtrlHomeAndCtrlEndGoToThePagesFirstAndLastCharacter) {
+  Show(kLinesPage);
+  CaretAt(TextOf(u"b"), 2);
+  CtrlKey(VK_END);
+  Type(u"!");
+  EXPECT_EQ(InnerUtf8(u"z"), "last 日本語!");
+  CtrlKey(VK_HOME);
+  Type(u"^");
+  EXPECT_EQ(InnerUtf8(u"w"), "^aaa bbb ccc ddd eee fff ggg hhh");
+  EXPECT_EQ(InnerUtf8(u"b"), "first<br>second<br>third");
+}
+
+TEST_F(DesignKeys, CtrlHomeAndCtrlEndScrollThePageToItsTopAndBottom) {
+  std::string html = "<h1 id=h style='font-size:40px;margin:30px 0'>head</h1>\n";
+  for (int i = 0; i < 80; ++i) html += "<p>line " + std::to_string(i) + "</p>\n";
+  Show(html + "<p id=z style='margin-bottom:60px'>end</p>");
+  CComQIPtr<IHTMLElement2> scroller(static_cast<IHTMLElement*>(Page()->documentElement()));
+  ASSERT_TRUE(scroller);
+  auto top = [&] {
+    LONG value = 0;
+    scroller->get_scrollTop(&value);
+    return value;
+  };
+  // As far down as the page goes.
+  scroller->put_scrollTop(1 << 28);
+  const LONG bottom = top();
+  ASSERT_GT(bottom, 100);
+  scroller->put_scrollTop(0);
+  CaretAt(TextOf(u"h"), 2);
+  CtrlKey(VK_END);
+  EXPECT_EQ(top(), bottom) << "the page's bottom, below the last line";
+  CtrlKey(VK_HOME);
+  EXPECT_EQ(top(), 0) << "the page's top, above the heading";
+  Type(u"^");
+  EXPECT_EQ(InnerUtf8(u"h"), "^head");
+}
+
+// A page without text has no line: the keys leave the caret where it is and typing still works.
+TEST_F(DesignKeys, HomeAndEndOnAPageWithoutTextChangeNothing) {
+  Show("<div id=d></div>");
+  for (const bool ctrl : {false, true})
+    for (const UINT key : {VK_END, VK_HOME}) {
+      if (ctrl)
+        CtrlKey(key);
+      else
+        Key(key);
+    }
+  Type(u"x");
+  EXPECT_NE(BodyHtml().Find(u"x"), -1) << Utf16ToUtf8(BodyHtml().str());
+}
+
+TEST_F(DesignKeys, ShiftWithHomeAndEndExtendsTheSelectionFromItsAnchor) {
+  Show(kLinesPage);
+  CaretAt(TextOf(u"z"), 2);
+  ShiftKey(VK_END);
+  EXPECT_EQ(Selected(), "st 日本語");
+  ShiftKey(VK_HOME);
+  EXPECT_EQ(Selected(), "la") << "the anchor stays where the caret was";
+  CtrlShiftKey(VK_END);
+  EXPECT_EQ(Selected(), "st 日本語");
+  CtrlShiftKey(VK_HOME);
+  const std::string all = Selected();
+  EXPECT_EQ(all.rfind("aaa bbb", 0), 0u) << all;
+  EXPECT_NE(all.find("three four"), std::string::npos) << all;
+  EXPECT_EQ(all.substr(all.size() - 2), "la") << all;
+  Key(VK_BACK, u'\b');
+  EXPECT_EQ(InnerUtf8(u"z"), "st 日本語") << "the page up to the anchor went";
+}
+
+// The source's line breaks between blocks stand in the page as text the page does not show.
+const char kBlocksPage[] =
+    "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\n"
+    "<p id=a>ab</p>\n  <p id=b>cd</p>\n</body></html>";
+
+TEST_F(DesignKeys, StepsAndDeletionsPassOverBlanksThePageDoesNotShow) {
+  struct Case {
+    const char* what;
+    const char16_t* id;
+    LONG offset;
+    UINT key;
+    const char* a;  // #a and #b afterwards, "|" typed after the key
+    const char* b;
+  } cases[] = {
+      {"Backspace at a paragraph's start takes the character before it", u"b", 0, VK_BACK, "a|", "cd"},
+      {"Delete at a paragraph's end takes the character after it", u"a", 2, VK_DELETE, "ab|", "d"},
+      {"Left from a paragraph's start goes into the one before", u"b", 0, VK_LEFT, "a|b", "cd"},
+      {"Right from a paragraph's end goes into the next one", u"a", 2, VK_RIGHT, "ab", "c|d"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(kBlocksPage);
+    CaretAt(TextOf(c.id), c.offset);
+    Key(c.key, c.key == VK_BACK ? u'\b' : 0);
+    Type(u"|");
+    EXPECT_EQ(InnerUtf8(u"a"), c.a);
+    EXPECT_EQ(InnerUtf8(u"b"), c.b);
+    EXPECT_EQ(BodyHtml().Find(u"</p>|"), -1) << "typed between the paragraphs: " << Utf16ToUtf8(BodyHtml().str());
+  }
+  // The line breaks of the source at the end of a block that holds blocks have no line at all.
+  Show("<div id=d><p id=a>ab</p>\n</div>\n<p id=b>cd</p>\n");
+  CaretAt(TextOf(u"a"), 2);
+  Key(VK_RIGHT);
+  Type(u"|");
+  EXPECT_EQ(InnerUtf8(u"b"), "c|d");
+  EXPECT_EQ(InnerUtf8(u"d"), "<p id=\"a\">ab</p>\n");
+  // Typing before any caret was placed starts at the first text the page shows.
+  Show(kBlocksPage);
+  Type(u"^");
+  EXPECT_EQ(InnerUtf8(u"a"), "^ab");
+}
+
+// A rule between paragraphs is a block of its own, no item of the text: the caret steps from one
+// paragraph into the next and Backspace takes a character, never leaving the caret between the
+// blocks where typing would stand outside any paragraph.
+TEST_F(DesignKeys, ARuleBetweenParagraphsIsNoPlaceForTheCaret) {
+  const char page[] = "<p id=a>ab</p>\n<hr id=r>\n<p id=b>cd</p>";
+  Show(page);
+  CaretAt(TextOf(u"a"), 2);
+  Key(VK_RIGHT);
+  Type(u"|");
+  EXPECT_EQ(InnerUtf8(u"b"), "c|d");
+  Show(page);
+  CaretAt(TextOf(u"b"), 0);
+  Key(VK_BACK, u'\b');
+  Type(u"|");
+  EXPECT_EQ(InnerUtf8(u"a"), "a|");
+  EXPECT_TRUE(El(u"r")) << "the rule stays";
+}
+
+// A text that begins with the source's line break still shows its words: the caret steps
+// through them.
+TEST_F(DesignKeys, ATextBeginningWithALineBreakIsSteppedThrough) {
+  Show("<div id=d>x</div><p id=p>\n  Previous: <a id=a href=x>Missing</a> more</p>");
+  CaretAt(TextOf(u"a"), 0);
+  for (int i = 0; i < 3; ++i) Key(VK_LEFT);
+  Type(u"|");
+  std::string inner = InnerUtf8(u"p");
+  EXPECT_NE(inner.find("Previou|s: <a"), std::string::npos) << inner;
+  EXPECT_EQ(InnerUtf8(u"d"), "x");
+  // The blanks before the first word take no step: Backspace at the word's start takes the
+  // character before the paragraph.
+  Show("<div id=d>xy</div><p id=p>\n  Previous</p>");
+  CaretAt(TextOf(u"p"), 3);
+  Key(VK_LEFT);
+  Type(u"|");
+  EXPECT_EQ(InnerUtf8(u"d"), "x|y");
+  Show("<div id=d>xy</div><p id=p>\n  Previous</p>");
+  CaretAt(TextOf(u"p"), 3);
+  Key(VK_BACK, u'\b');
+  EXPECT_EQ(InnerUtf8(u"d"), "x");
+  EXPECT_EQ(InnerUtf8(u"p"), "\n  Previous");
+}
+
+// A script's code and the text of an element that is not displayed stand in the page but show
+// nothing: no step, no deletion and no typing reaches them.
+TEST_F(DesignKeys, StepsAndDeletionsNeverReachTextThePageDoesNotShow) {
+  const char page[] =
+      "<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\n"
+      "<p id=a>ab</p>\n<script id=s>var x = 1;</script>\n<div id=h style='display:none'>hidden</div>\n"
+      "<p id=b>cd</p>\n</body></html>";
+  struct Case {
+    const char* what;
+    const char16_t* id;
+    LONG offset;
+    UINT key;
+    const char* a;
+    const char* b;
+  } cases[] = {
+      {"Delete at the end of the paragraph before", u"a", 2, VK_DELETE, "ab|", "d"},
+      {"Right from the end of the paragraph before", u"a", 2, VK_RIGHT, "ab", "c|d"},
+      {"Backspace at the start of the paragraph after", u"b", 0, VK_BACK, "a|", "cd"},
+      {"Left from the start of the paragraph after", u"b", 0, VK_LEFT, "a|b", "cd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(page);
+    CaretAt(TextOf(c.id), c.offset);
+    Key(c.key, c.key == VK_BACK ? u'\b' : 0);
+    Type(u"|");
+    EXPECT_EQ(InnerUtf8(u"a"), c.a);
+    EXPECT_EQ(InnerUtf8(u"b"), c.b);
+    EXPECT_EQ(InnerUtf8(u"s"), "var x = 1;");
+    EXPECT_EQ(InnerUtf8(u"h"), "hidden");
+  }
+}
+
+}  // namespace
