@@ -85,7 +85,10 @@ void CSplitterWnd::SetActivePane(int row, int col, CWnd* wnd) {
   CFrameWnd* frame = GetParentFrame();
   if (frame && pane->IsKindOf(RUNTIME_CLASS(CView))) {
     frame->SetActiveView(static_cast<CView*>(pane));
-    if (::GetFocus() != pane->m_hWnd) pane->SetFocus();
+    // The pane takes the keyboard only while its window is the one the user works in: a frame
+    // made hidden, or one behind another, would take it (and the activation) from there.
+    HWND top = ::GetAncestor(frame->m_hWnd, GA_ROOT);
+    if (::GetFocus() != pane->m_hWnd && top && top == ::GetActiveWindow()) pane->SetFocus();
   } else {
     pane->SetFocus();
   }

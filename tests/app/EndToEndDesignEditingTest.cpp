@@ -109,4 +109,33 @@ TEST_F(EndToEndDesignEditing, TextPastedOverASelectionAcrossParagraphsStaysInThe
   EXPECT_EQ(Source().find(u"</p>貼付"), std::u16string::npos) << "nothing between the paragraphs";
 }
 
+// A page opened at start-up takes the keyboard in its design view: the user types before
+// clicking anywhere and the letters go into the page, where its caret stands, and reach the
+// source. The analysis window, made hidden while the page opened, took the keyboard before.
+class EndToEndDesignEditingAtStart : public EndToEndPageTest {
+ protected:
+  void SetUp() override {
+    WritePage("qv-design-editing-start-e2e", kEditingPage);
+    StartOnPage();
+  }
+};
+
+TEST_F(EndToEndDesignEditingAtStart, TypingBeforeAnyClickGoesIntoThePage) {
+  driver->Advance(1500);
+  HWND focus = ::GetFocus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(::GetAncestor(focus, GA_ROOT), Frame()->GetSafeHwnd());
+  for (char16_t c : std::u16string(u"xy")) {
+    const UINT vk = c - u'a' + u'A';
+    InjectKey(vk, true, c);
+    InjectKey(vk, false);
+    driver->Pump();
+  }
+  driver->Advance(1500);
+  const engine::Element* heading = Page()->elementById(u"h");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->innerText(), u"xy見出し");
+  EXPECT_NE(Source().find(u"xy見出し"), std::u16string::npos) << Utf16ToUtf8(Source());
+}
+
 }  // namespace
