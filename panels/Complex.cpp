@@ -23,6 +23,17 @@ constexpr const char16_t* kKnownUnits[] = {u"in", u"cm", u"mm", u"px", u"%",  u"
 
 double ToNumber(const CString& text) { return std::atof(text.ToUtf8().c_str()); }
 
+// A Japanese keyboard easily types the full-width forms of digits, sign and point.
+char16_t HalfWidth(char16_t c) {
+  if (c >= u'０' && c <= u'９') return static_cast<char16_t>(u'0' + (c - u'０'));
+  if (c == u'．') return u'.';
+  if (c == u'－' || c == u'−') return u'-';
+  if (c == u'＋') return u'+';
+  return c;
+}
+
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000'; }
+
 }  // namespace
 
 // ---- helpers ----
@@ -62,6 +73,27 @@ BOOL CComplex::IsKnownUnit(const CString& unit) {
   for (const char16_t* known : kKnownUnits)
     if (unit == known) return TRUE;
   return FALSE;
+}
+
+BOOL CComplex::ReadTypedNumber(const CString& typed, CString& number) {
+  const std::u16string text(typed.GetString(), static_cast<size_t>(typed.GetLength()));
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  std::u16string plain;
+  int digits = 0;
+  bool point = false;
+  for (size_t i = begin; i < end; ++i) {
+    const char16_t c = HalfWidth(text[i]);
+    if (c >= u'0' && c <= u'9') ++digits;
+    else if (c == u'.' && !point) point = true;
+    else if ((c != u'-' && c != u'+') || i != begin) return FALSE;
+    plain += c;
+  }
+  if (!digits) return FALSE;
+  number = TrimNumber(CString(plain.c_str()));
+  return TRUE;
 }
 
 CString CComplex::TrimNumber(const CString& text) {
@@ -159,6 +191,7 @@ void CComplex::OnSlider(IHTMLElement* element, LPCWSTR property) {
 
 void CComplex::CommitValue(IHTMLElement* element, LPCWSTR property) {
   if (m_checkId && SendTo(m_checkId, BM_GETCHECK) != BST_CHECKED) return;
+  if (!HasValueText()) return;
   WriteProperty(element, property, GetValueText());
 }
 
@@ -179,6 +212,7 @@ void CComplex::ConvertUnitOnly(IHTMLElement* element) {
 }
 
 void CComplex::WriteTemplate(IHTMLElement* element, const CString& pattern) {
+  if (!HasValueText()) return;
   CHtmlStr value(pattern);
   value.ReplaceAllNoCase(kWild, GetValueText());
   WriteProperty(element, nullptr, value.GetText());
@@ -209,9 +243,16 @@ void CComplex::WriteKeyword(const CString& text, IHTMLElement* element) {
 // ---- reading ----
 
 CString CComplex::GetValueText() {
-  const CString number = TrimNumber(TextOf(m_editId));
+  const CString typed = TextOf(m_editId);
+  CString number;
+  if (!ReadTypedNumber(typed, number)) number = TrimNumber(typed);
   const CString list = ListText();
   return IsKnownUnit(list) ? number + list : list;
+}
+
+BOOL CComplex::HasValueText() {
+  CString number;
+  return !IsKnownUnit(ListText()) || ReadTypedNumber(TextOf(m_editId), number);
 }
 
 CString CComplex::ValueText() { return TextOf(m_editId) + CurrentUnit(); }
