@@ -23,16 +23,6 @@ constexpr const char16_t* kKnownUnits[] = {u"in", u"cm", u"mm", u"px", u"%",  u"
 
 double ToNumber(const CString& text) { return std::atof(text.ToUtf8().c_str()); }
 
-// A Japanese keyboard easily types the full-width forms of digits, sign and point.
-char16_t HalfWidth(char16_t c) {
-  if (c >= u'０' && c <= u'９') return static_cast<char16_t>(u'0' + (c - u'０'));
-  if (c == u'．') return u'.';
-  if (c == u'－' || c == u'−') return u'-';
-  if (c == u'＋') return u'+';
-  return c;
-}
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000'; }
 
 }  // namespace
 
@@ -75,17 +65,27 @@ BOOL CComplex::IsKnownUnit(const CString& unit) {
   return FALSE;
 }
 
+char16_t CComplex::HalfWidthNumberChar(char16_t c) {
+  if (c >= u'０' && c <= u'９') return static_cast<char16_t>(u'0' + (c - u'０'));
+  if (c == u'．') return u'.';
+  if (c == u'－' || c == u'−') return u'-';
+  if (c == u'＋') return u'+';
+  if (c == u'\u3000') return u' ';
+  return c;
+}
+
 BOOL CComplex::ReadTypedNumber(const CString& typed, CString& number) {
   const std::u16string text(typed.GetString(), static_cast<size_t>(typed.GetLength()));
   size_t begin = 0;
   size_t end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
+  auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000'; };
+  while (begin < end && isBlank(text[begin])) ++begin;
+  while (end > begin && isBlank(text[end - 1])) --end;
   std::u16string plain;
   int digits = 0;
   bool point = false;
   for (size_t i = begin; i < end; ++i) {
-    const char16_t c = HalfWidth(text[i]);
+    const char16_t c = HalfWidthNumberChar(text[i]);
     if (c >= u'0' && c <= u'9') ++digits;
     else if (c == u'.' && !point) point = true;
     else if ((c != u'-' && c != u'+') || i != begin) return FALSE;

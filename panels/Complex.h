@@ -92,6 +92,9 @@ class CComplex : public CObject {
   // A typed number, blanks around it and full-width digits, sign and point allowed, gives its
   // trimmed half-width text; anything else ("abc", "-", "20px", "") is no number.
   static BOOL ReadTypedNumber(const CString& typed, CString& number);
+  // A Japanese keyboard easily types the full-width forms of digits, sign, point and blank:
+  // their half-width counterparts; any other character as it is.
+  static char16_t HalfWidthNumberChar(char16_t c);
   // "12.500" gives "12.5", "12.000" gives "12"; a text without "." stays.
   static CString TrimNumber(const CString& text);
   static CString FormatNumber(double value);
