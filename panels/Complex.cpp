@@ -203,6 +203,7 @@ void CComplex2::CommitValue(IHTMLElement* element, LPCWSTR property) {
 void CComplex::WriteValue(IHTMLElement* element) {
   CString number, unit;
   ConvertUnit(element, number, unit);
+  if (number.IsEmpty() && !unit.IsEmpty()) return;
   WriteProperty(element, nullptr, number + unit);
 }
 
@@ -222,6 +223,7 @@ void CComplex::WriteTemplate(IHTMLElement* element, const CString& pattern) {
 void CComplex::WriteTemplateConverted(IHTMLElement* element, const CString& pattern) {
   CString number, unit;
   ConvertUnit(element, number, unit);
+  if (number.IsEmpty() && !unit.IsEmpty()) return;
   CHtmlStr value(pattern);
   value.ReplaceAllNoCase(kWild, number + unit);
   WriteProperty(element, nullptr, value.GetText());
@@ -361,7 +363,14 @@ void CComplex::ConvertUnit(IHTMLElement* element, CString& number, CString& unit
   const int index = static_cast<int>(SendTo(m_unitListId, CB_GETCURSEL));
   CString previous = u"px";
   if (m_lastUnit >= 0) previous = TextOfItem(m_lastUnit);
-  const double pixels = ToNumber(TextOf(m_editId)) / UnitFactor(previous, element);
+  CString typed;
+  if (!ReadTypedNumber(TextOf(m_editId), typed)) {
+    // A text that is no number has nothing to convert: the unit changes and nothing is written.
+    m_lastUnit = index;
+    unit = text;
+    return;
+  }
+  const double pixels = ToNumber(typed) / UnitFactor(previous, element);
   const double converted = pixels * UnitFactor(text, element);
   number = FormatNumber(converted);
   SetTextOf(m_editId, number);

@@ -81,7 +81,8 @@ class CComplex : public CObject {
   void SetEditNumber(double value);
   void SetSliderRange(double low, double high);
   // Converts the edit's number from the previous unit to the chosen one; the texts written
-  // to `number` and `unit` stay empty for a list entry that is no unit.
+  // to `number` and `unit` stay empty for a list entry that is no unit, and `number` alone
+  // for an edit that holds no number (nothing to convert, nothing to write).
   void ConvertUnit(IHTMLElement* element, CString& number, CString& unit);
   // Units per pixel of `unit` for the element: for the generic, horizontal and vertical axes.
   void UnitFactors(const CString& unit, IHTMLElement* element, double& generic, double& horizontal,

@@ -130,6 +130,29 @@ TEST_F(TB_SliderTest, ChangingTheUnitConvertsAndClearRemovesTheProperty) {
   EXPECT_EQ(Text(CTB_Slider::IDC_UNITS), CString(u"em"));
 }
 
+TEST_F(TB_SliderTest, ChangingTheUnitConvertsAFullWidthNumberAndLeavesATextThatIsNoNumber) {
+  Editor().SetValue(u"width", u"16px", 2);
+  m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, u"１６");
+  SelectUnit(u"em");
+  Editor().WriteValue(m_box);
+  EXPECT_EQ(Text(CTB_Slider::IDC_NUMBER), CString(u"1.000"));
+  EXPECT_EQ(Inline(u"width"), CString(u"1.000em"));
+
+  // Nothing to convert: the element keeps its width, the edit its text, and the number typed
+  // next is taken in the unit the list shows.
+  m_box.SetStyleValueChecked(u"width", u"200px");
+  m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, u"abc");
+  SelectUnit(u"px");
+  Editor().WriteValue(m_box);
+  Editor().WriteTemplateConverted(m_box, u"~~wild~~");
+  EXPECT_EQ(Inline(u"width"), CString(u"200px"));
+  EXPECT_EQ(Text(CTB_Slider::IDC_NUMBER), CString(u"abc"));
+  m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, u"32");
+  SelectUnit(u"em");
+  Editor().WriteValue(m_box);
+  EXPECT_EQ(Inline(u"width"), CString(u"2.000em"));
+}
+
 TEST_F(TB_SliderTest, ConvertingWithoutAnElementKeepsTheNumber) {
   Editor().SetValue(u"width", u"16px", 2);
   SelectUnit(u"em");
