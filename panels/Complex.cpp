@@ -23,6 +23,7 @@ constexpr const char16_t* kKnownUnits[] = {u"in", u"cm", u"mm", u"px", u"%",  u"
 
 double ToNumber(const CString& text) { return std::atof(text.ToUtf8().c_str()); }
 
+
 }  // namespace
 
 // ---- helpers ----
@@ -62,6 +63,37 @@ BOOL CComplex::IsKnownUnit(const CString& unit) {
   for (const char16_t* known : kKnownUnits)
     if (unit == known) return TRUE;
   return FALSE;
+}
+
+char16_t CComplex::HalfWidthNumberChar(char16_t c) {
+  if (c >= u'０' && c <= u'９') return static_cast<char16_t>(u'0' + (c - u'０'));
+  if (c == u'．') return u'.';
+  if (c == u'－' || c == u'−') return u'-';
+  if (c == u'＋') return u'+';
+  if (c == u'\u3000') return u' ';
+  return c;
+}
+
+BOOL CComplex::ReadTypedNumber(const CString& typed, CString& number) {
+  const std::u16string text(typed.GetString(), static_cast<size_t>(typed.GetLength()));
+  size_t begin = 0;
+  size_t end = text.size();
+  auto isBlank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000'; };
+  while (begin < end && isBlank(text[begin])) ++begin;
+  while (end > begin && isBlank(text[end - 1])) --end;
+  std::u16string plain;
+  int digits = 0;
+  bool point = false;
+  for (size_t i = begin; i < end; ++i) {
+    const char16_t c = HalfWidthNumberChar(text[i]);
+    if (c >= u'0' && c <= u'9') ++digits;
+    else if (c == u'.' && !point) point = true;
+    else if ((c != u'-' && c != u'+') || i != begin) return FALSE;
+    plain += c;
+  }
+  if (!digits) return FALSE;
+  number = TrimNumber(CString(plain.c_str()));
+  return TRUE;
 }
 
 CString CComplex::TrimNumber(const CString& text) {
@@ -159,6 +191,7 @@ void CComplex::OnSlider(IHTMLElement* element, LPCWSTR property) {
 
 void CComplex::CommitValue(IHTMLElement* element, LPCWSTR property) {
   if (m_checkId && SendTo(m_checkId, BM_GETCHECK) != BST_CHECKED) return;
+  if (!HasValueText()) return;
   WriteProperty(element, property, GetValueText());
 }
 
@@ -170,6 +203,7 @@ void CComplex2::CommitValue(IHTMLElement* element, LPCWSTR property) {
 void CComplex::WriteValue(IHTMLElement* element) {
   CString number, unit;
   ConvertUnit(element, number, unit);
+  if (number.IsEmpty() && !unit.IsEmpty()) return;
   WriteProperty(element, nullptr, number + unit);
 }
 
@@ -179,6 +213,7 @@ void CComplex::ConvertUnitOnly(IHTMLElement* element) {
 }
 
 void CComplex::WriteTemplate(IHTMLElement* element, const CString& pattern) {
+  if (!HasValueText()) return;
   CHtmlStr value(pattern);
   value.ReplaceAllNoCase(kWild, GetValueText());
   WriteProperty(element, nullptr, value.GetText());
@@ -188,6 +223,7 @@ void CComplex::WriteTemplate(IHTMLElement* element, const CString& pattern) {
 void CComplex::WriteTemplateConverted(IHTMLElement* element, const CString& pattern) {
   CString number, unit;
   ConvertUnit(element, number, unit);
+  if (number.IsEmpty() && !unit.IsEmpty()) return;
   CHtmlStr value(pattern);
   value.ReplaceAllNoCase(kWild, number + unit);
   WriteProperty(element, nullptr, value.GetText());
@@ -209,9 +245,16 @@ void CComplex::WriteKeyword(const CString& text, IHTMLElement* element) {
 // ---- reading ----
 
 CString CComplex::GetValueText() {
-  const CString number = TrimNumber(TextOf(m_editId));
+  const CString typed = TextOf(m_editId);
+  CString number;
+  if (!ReadTypedNumber(typed, number)) number = TrimNumber(typed);
   const CString list = ListText();
   return IsKnownUnit(list) ? number + list : list;
+}
+
+BOOL CComplex::HasValueText() {
+  CString number;
+  return !IsKnownUnit(ListText()) || ReadTypedNumber(TextOf(m_editId), number);
 }
 
 CString CComplex::ValueText() { return TextOf(m_editId) + CurrentUnit(); }
@@ -320,7 +363,14 @@ void CComplex::ConvertUnit(IHTMLElement* element, CString& number, CString& unit
   const int index = static_cast<int>(SendTo(m_unitListId, CB_GETCURSEL));
   CString previous = u"px";
   if (m_lastUnit >= 0) previous = TextOfItem(m_lastUnit);
-  const double pixels = ToNumber(TextOf(m_editId)) / UnitFactor(previous, element);
+  CString typed;
+  if (!ReadTypedNumber(TextOf(m_editId), typed)) {
+    // A text that is no number has nothing to convert: the unit changes and nothing is written.
+    m_lastUnit = index;
+    unit = text;
+    return;
+  }
+  const double pixels = ToNumber(typed) / UnitFactor(previous, element);
   const double converted = pixels * UnitFactor(text, element);
   number = FormatNumber(converted);
   SetTextOf(m_editId, number);

@@ -29,7 +29,8 @@ class CComplex : public CObject {
   // ---- the editor's own operations, in their order ----
   // Writes the trackbar's value (number trimmed, current unit) to `property` (null: the own).
   virtual void OnSlider(IHTMLElement* element, LPCWSTR property);
-  // Writes the typed value (GetValueText) unless a bound check box is unchecked.
+  // Writes the typed value (GetValueText) unless a bound check box is unchecked or the edit
+  // holds no number for the unit shown: a half-typed or mistyped number writes nothing.
   virtual void CommitValue(IHTMLElement* element, LPCWSTR property);
   // Converts the number to the chosen unit and writes it ("消去" removes the property).
   virtual void WriteValue(IHTMLElement* element);
@@ -58,6 +59,8 @@ class CComplex : public CObject {
   // ---- reading without writing ----
   // The trimmed number with the unit when the list shows a known unit, else the list's text.
   CString GetValueText();
+  // Whether GetValueText is a value to write: a list entry that is no unit, or a typed number.
+  BOOL HasValueText();
   // The edit's text as it stands followed by the current unit.
   CString ValueText();
   CString SliderValueText(IHTMLElement* element, LPCWSTR property);
@@ -78,7 +81,8 @@ class CComplex : public CObject {
   void SetEditNumber(double value);
   void SetSliderRange(double low, double high);
   // Converts the edit's number from the previous unit to the chosen one; the texts written
-  // to `number` and `unit` stay empty for a list entry that is no unit.
+  // to `number` and `unit` stay empty for a list entry that is no unit, and `number` alone
+  // for an edit that holds no number (nothing to convert, nothing to write).
   void ConvertUnit(IHTMLElement* element, CString& number, CString& unit);
   // Units per pixel of `unit` for the element: for the generic, horizontal and vertical axes.
   void UnitFactors(const CString& unit, IHTMLElement* element, double& generic, double& horizontal,
@@ -86,6 +90,12 @@ class CComplex : public CObject {
   double UnitFactor(const CString& unit, IHTMLElement* element) const;
 
   static BOOL IsKnownUnit(const CString& unit);
+  // A typed number, blanks around it and full-width digits, sign and point allowed, gives its
+  // trimmed half-width text; anything else ("abc", "-", "20px", "") is no number.
+  static BOOL ReadTypedNumber(const CString& typed, CString& number);
+  // A Japanese keyboard easily types the full-width forms of digits, sign, point and blank:
+  // their half-width counterparts; any other character as it is.
+  static char16_t HalfWidthNumberChar(char16_t c);
   // "12.500" gives "12.5", "12.000" gives "12"; a text without "." stays.
   static CString TrimNumber(const CString& text);
   static CString FormatNumber(double value);

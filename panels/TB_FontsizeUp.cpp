@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "panels/Complex.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Window.h"
 
@@ -19,8 +20,11 @@ void SetStepAmount(CWnd& panel, int editId, int spinId, int lower, int upper, in
   panel.SetDlgItemText(editId, text);
 }
 
-int ReadStepAmount(const CString& text) {
-  // Like atoi: blanks, a sign, digits; anything else ends the number.
+int ReadStepAmount(const CString& typed) {
+  // Like atoi: blanks, a sign, digits; anything else ends the number. Full-width digits, sign
+  // and blanks count as their half-width forms.
+  CString text = typed;
+  for (int k = 0; k < text.GetLength(); ++k) text.SetAt(k, CComplex::HalfWidthNumberChar(text[k]));
   int i = 0;
   const int n = text.GetLength();
   while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;

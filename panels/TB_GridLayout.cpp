@@ -1,9 +1,12 @@
 #include "panels/TB_GridLayout.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "app/foundation/IMainFrameHost.h"
 #include "element/ElementPtrA.h"
+#include "panels/Complex.h"
 #include "panels/DlgCombo.h"
 #include "panels/TB_Slider.h"
 #include "platform/com/ComBSTR.h"
@@ -25,11 +28,18 @@ namespace {
 constexpr const char16_t* kGuideTrack = u"20px";
 constexpr int kRowHeight = 50;
 
-// The text read as a decimal integer; 0 when it does not start with one.
+// Rows or columns typed beyond this would make a grid of more cells (rows times columns) than
+// the page or the editor can carry: a typed 100000 asks for hundreds of thousands of cells.
+constexpr int kMaxTracks = 100;
+
+// The text read as a decimal integer; 0 when it does not start with one. Full-width digits
+// count; a number beyond the range of int stops at its end.
 int ReadInt(const CString& text) {
   CString trimmed = text;
+  for (int i = 0; i < trimmed.GetLength(); ++i) trimmed.SetAt(i, CComplex::HalfWidthNumberChar(trimmed[i]));
   trimmed.Trim();
-  return static_cast<int>(std::strtol(trimmed.ToUtf8().c_str(), nullptr, 10));
+  const long value = std::strtol(trimmed.ToUtf8().c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
 CString FormatInt(int value) {
@@ -96,7 +106,7 @@ void CTB_GridLayout::ShiftCells(const CElementPtr& element, int columns, int row
 }
 
 CString CTB_GridLayout::TrackList(const CString& count, const CString& current) {
-  const int n = ReadInt(count);
+  const int n = std::min(ReadInt(count), kMaxTracks);
   if (n <= 0) return CString(kGuideTrack) + u" " + current;
   CString list = kGuideTrack;
   for (int i = 0; i < n; ++i) list += u" 10fr";
@@ -112,6 +122,11 @@ void CTB_GridLayout::SetGrid(BOOL guideTrackPresent) {
   for (const auto& list : lists) {
     CString typed, current;
     GetDlgItemText(list.combo, typed);
+    // The panel shows how many it made.
+    if (ReadInt(typed) > kMaxTracks) {
+      typed = FormatInt(kMaxTracks);
+      SetDlgItemText(list.combo, typed);
+    }
     m_element.GetInlineStyleValue(list.property, current);
     // A list that already starts with its guide track keeps it when nothing was typed; a
     // second guide track would make an empty row or column of the page's own.

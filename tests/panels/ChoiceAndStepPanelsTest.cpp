@@ -148,7 +148,9 @@ TEST_F(ChoiceAndStepPanelsTest, TypedAmountsArePassedUnchangedAndReadAsTheirLead
     int amount;
   };
   const Case cases[] = {{u"5", 5},     {u"-3", -3},   {u" 7pt", 7},   {u"abc", 0},         {u"", 0},
-                        {u"+4", 4},    {u"250", 250}, {u"12.9", 12},  {u"99999999999999", 1000000000}};
+                        {u"+4", 4},    {u"250", 250}, {u"12.9", 12},  {u"99999999999999", 1000000000},
+                        // Typed on a Japanese keyboard: full-width digits, sign and blank.
+                        {u"５", 5},    {u"－１２", -12}, {u"　３", 3}, {u"２ｐｘ", 2}};
   auto panel = Make<CTB_BorderLeftSizeUp>(217);
   for (const Case& c : cases) {
     panel->SetDlgItemText(CTB_FontsizeUp::IDC_AMOUNT, c.typed);

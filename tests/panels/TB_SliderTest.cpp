@@ -130,6 +130,29 @@ TEST_F(TB_SliderTest, ChangingTheUnitConvertsAndClearRemovesTheProperty) {
   EXPECT_EQ(Text(CTB_Slider::IDC_UNITS), CString(u"em"));
 }
 
+TEST_F(TB_SliderTest, ChangingTheUnitConvertsAFullWidthNumberAndLeavesATextThatIsNoNumber) {
+  Editor().SetValue(u"width", u"16px", 2);
+  m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, u"１６");
+  SelectUnit(u"em");
+  Editor().WriteValue(m_box);
+  EXPECT_EQ(Text(CTB_Slider::IDC_NUMBER), CString(u"1.000"));
+  EXPECT_EQ(Inline(u"width"), CString(u"1.000em"));
+
+  // Nothing to convert: the element keeps its width, the edit its text, and the number typed
+  // next is taken in the unit the list shows.
+  m_box.SetStyleValueChecked(u"width", u"200px");
+  m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, u"abc");
+  SelectUnit(u"px");
+  Editor().WriteValue(m_box);
+  Editor().WriteTemplateConverted(m_box, u"~~wild~~");
+  EXPECT_EQ(Inline(u"width"), CString(u"200px"));
+  EXPECT_EQ(Text(CTB_Slider::IDC_NUMBER), CString(u"abc"));
+  m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, u"32");
+  SelectUnit(u"em");
+  Editor().WriteValue(m_box);
+  EXPECT_EQ(Inline(u"width"), CString(u"2.000em"));
+}
+
 TEST_F(TB_SliderTest, ConvertingWithoutAnElementKeepsTheNumber) {
   Editor().SetValue(u"width", u"16px", 2);
   SelectUnit(u"em");
@@ -236,6 +259,39 @@ TEST_F(TB_SliderTest, CommittingWritesTheTypedValueAndReleasingForgetsTheTarget)
   m_slider.Bind(u"margin-left", u"4px", u"余白", 2);
   m_slider.ApplyTemplate(m_box, 0, u"~~WILD~~");
   EXPECT_EQ(Inline(u"margin-left"), CString(u"4px"));
+}
+
+TEST_F(TB_SliderTest, ATypedTextThatIsNoNumberWritesNothingAndFullWidthDigitsCount) {
+  struct Case {
+    const char* what;
+    const char16_t* typed;
+    const char16_t* written;  // the inline width after committing; "200px" is the width before
+  };
+  const Case cases[] = {
+      {"letters", u"abc", u"200px"},
+      {"Japanese", u"あいう", u"200px"},
+      {"an emptied edit", u"", u"200px"},
+      {"a sign alone, half typed", u"-", u"200px"},
+      {"a unit typed into the edit", u"20px", u"200px"},
+      {"two points", u"1.2.3", u"200px"},
+      {"a negative number", u"-20", u"-20px"},
+      {"blanks around the number", u" 12.50 ", u"12.5px"},
+      {"full-width digits", u"２０", u"20px"},
+      {"full-width sign and point", u"－５．５", u"-5.5px"},
+  };
+  for (const Case& c : cases) {
+    m_box.SetStyleValueChecked(u"width", u"200px");
+    m_slider.Bind(u"width", u"200px", u"幅", 4);
+    m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, c.typed);
+    SelectUnit(u"px");
+    m_slider.CommitValue(m_box, 3);
+    EXPECT_EQ(Inline(u"width"), CString(c.written)) << c.what;
+    // The same holds for a template that takes the typed value.
+    m_box.SetStyleValueChecked(u"width", u"200px");
+    m_slider.SetDlgItemText(CTB_Slider::IDC_NUMBER, c.typed);
+    m_slider.ApplyTemplate(m_box, 0, u"~~wild~~");
+    EXPECT_EQ(Inline(u"width"), CString(c.written)) << c.what << " (template)";
+  }
 }
 
 TEST_F(TB_SliderTest, ReadingFromTheElementTakesTheInlineValueAndItsUnit) {
