@@ -235,4 +235,73 @@ TEST_F(ShiftTest, EditsAtTheEdgesOfAnElement) {
   EXPECT_EQ(U8(b()->GetSourceText(*view)), "<b id=\"b\" title=\"t\">cdw</b>");
 }
 
+// A parent of many children holds their offsets in runs of kChildRun: letters put in and taken
+// out in its first and last children, on both sides of the runs' edges, in the middle, and in
+// children nested below them keep every node's offsets those of a fresh tree.
+TEST_F(ShiftTest, EditsAmongManySiblingsKeepTheOffsetsOfAFreshTree) {
+  constexpr int kRun = CETreeNode::kChildRun;
+  std::u16string page = u"<body>";
+  // Every third child a division holding a paragraph and a text after it.
+  for (int i = 0; i < 3 * kRun + 5; ++i) {
+    const std::u16string n = Utf8ToUtf16(std::to_string(i));
+    page += i % 3 == 2 ? u"<div title=\"d\"><p>inner" + n + u"</p>tail" + n + u"</div>" : u"<p>text" + n + u"</p>";
+  }
+  page += u"</body>";
+  LoadPage(page.c_str());
+  const CETreeNode* body = nullptr;
+  ETreeTest::Walk(&tree.Root(), [&](CETreeNode* n) {
+    if (n->IsTag(u"body")) body = n;
+  });
+  ASSERT_NE(body, nullptr);
+  ASSERT_GT(body->GetChildCount(), 3 * kRun);
+  struct ManySiblingsEdit {
+    const char* what;
+    const char16_t* marker;  // the text of the place, in the page and in the source alike
+    int into;                // where in it
+    const char16_t* letters;  // put in; null: `removed` letters taken out
+    int removed;
+  };
+  const std::u16string last = u"text" + Utf8ToUtf16(std::to_string(3 * kRun + 4));
+  const std::u16string beforeLast = u"text" + Utf8ToUtf16(std::to_string(3 * kRun + 3));
+  const std::u16string runEnd = u"text" + Utf8ToUtf16(std::to_string(kRun - 1));
+  const std::u16string runStart = u"text" + Utf8ToUtf16(std::to_string(kRun));
+  int division = 2 * kRun;  // the first division of the third run
+  while (division % 3 != 2) ++division;
+  const std::u16string nestedAtRunStart = u"inner" + Utf8ToUtf16(std::to_string(division));
+  const ManySiblingsEdit kEdits[] = {
+      {"the first child, put in", u"text0", 2, u"ab", 0},
+      {"the last child of the first run, taken out", runEnd.c_str(), 2, nullptr, 1},
+      {"the first child of the second run, put in", runStart.c_str(), 2, u"q", 0},
+      {"a child in the middle, put in", u"text100", 2, u"xyz", 0},
+      {"nested in the middle, taken out", u"inner101", 3, nullptr, 2},
+      {"a text after a nested child, taken out", u"tail104", 2, nullptr, 1},
+      {"nested in a child near a run's start, put in", nestedAtRunStart.c_str(), 1, u"w", 0},
+      {"the last child, put in", last.c_str(), 4, u"end", 0},
+      {"the first child again, taken out", u"text1", 1, nullptr, 2},
+      {"the child before the last, taken out", beforeLast.c_str(), 1, nullptr, 3},
+  };
+  // The marker's text with no digit after it ("text1", not "text10").
+  const auto find = [](const std::u16string& in, const std::u16string& marker) {
+    for (std::size_t at = in.find(marker); at != std::u16string::npos; at = in.find(marker, at + 1)) {
+      const std::size_t after = at + marker.size();
+      if (after == in.size() || in[after] < u'0' || in[after] > u'9') return at;
+    }
+    return std::u16string::npos;
+  };
+  for (const ManySiblingsEdit& edit : kEdits) {
+    const std::u16string text = Source();
+    const std::size_t inText = find(text, edit.marker);
+    const std::size_t inPage = find(html, edit.marker);
+    ASSERT_NE(inText, std::u16string::npos) << edit.what;
+    ASSERT_NE(inPage, std::u16string::npos) << edit.what;
+    const int at = static_cast<int>(inText) + edit.into;
+    if (edit.letters)
+      Insert(at, edit.letters, inPage + static_cast<std::size_t>(edit.into));
+    else
+      Remove(at, edit.removed, inPage + static_cast<std::size_t>(edit.into));
+    ExpectFresh(edit.what);
+    if (HasFailure()) return;
+  }
+}
+
 }  // namespace
