@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 
 namespace {
@@ -80,6 +81,10 @@ void CETreeNode::ShiftNode(int offset, int change, const CETreeNode* skipped) {
   // Nodes whose content holds the edit, each with the edit's place measured from its content
   // start, which the edit does not move. Usually one node per level down to the edit's place.
   std::vector<std::pair<CETreeNode*, int>> holders{{this, offset - m_contStart}};
+  // Children follow each other while the offsets describe the text. A deletion across nodes
+  // leaves them out of order until the next full update: each child then moves by its own
+  // offsets, however far that goes.
+  const bool ordered = m_tree && !m_tree->IsOutOfStep();
   while (!holders.empty()) {
     const auto [node, at] = holders.back();
     holders.pop_back();
@@ -92,9 +97,8 @@ void CETreeNode::ShiftNode(int offset, int change, const CETreeNode* skipped) {
       const int inRun = at - node->m_childBases[static_cast<std::size_t>(i / kChildRun)]->Relative();
       const Part childPart = PartOf(inRun, child->m_start.Relative(), child->m_contStart.Relative(),
                                     child->m_contEnd.Relative(), child->m_end.Relative());
-      // The children follow each other: from the first that the edit comes before on, all
-      // move whole.
-      if (childPart == Part::kWhole) {
+      // From the first child the edit comes before on, all move whole.
+      if (childPart == Part::kWhole && ordered) {
         node->MoveChildrenFrom(i, change);
         break;
       }
