@@ -26,7 +26,7 @@ void CETreeImpl::SetRoot(CETreeNode& temporary) {
   m_outOfStep = 0;
   m_root.CopyFrom(temporary);
   m_root.m_idx = 0;
-  m_root.SetParent(nullptr);
+  m_root.SetParent(nullptr, 0);
   m_root.m_tree = this;
   m_root.OwnDescendants();
   Register(&m_root);

@@ -129,17 +129,23 @@ void CETreeNode::CopyFrom(CETreeNode& source) {
 
 CETreeNode* CETreeNode::AddChild(CETreeNode* child) {
   m_children.Add(child, 1);
-  child->SetParent(this);
+  child->SetParent(this, m_children.GetSize() - 1);
   return child;
 }
 
-void CETreeNode::SetParent(CETreeNode* parent) {
+void CETreeNode::SetParent(CETreeNode* parent, int index) {
   m_parent = parent;
-  const CNodeOffset* base = parent ? &parent->m_contStart : nullptr;
+  const CNodeOffset* base = parent ? parent->ChildBase(index) : nullptr;
   m_start.Rebase(base);
   m_contStart.Rebase(base);
   m_contEnd.Rebase(base);
   m_end.Rebase(base);
+}
+
+const CNodeOffset* CETreeNode::ChildBase(int index) {
+  const auto run = static_cast<std::size_t>(index / kChildRun);
+  while (m_childBases.size() <= run) m_childBases.push_back(std::make_unique<CNodeOffset>(0, &m_contStart));
+  return m_childBases[run].get();
 }
 
 CETreeNode* CETreeNode::GetChild(int index) const {
@@ -153,7 +159,7 @@ CETreeNode* CETreeNode::ReplaceChild(CETreeNode* oldNode, CETreeNode* newNode) {
   const int at = m_children.Find(oldNode);
   if (at < 0 || !oldNode) return nullptr;
   m_children.SetAt(at, newNode);
-  newNode->SetParent(this);
+  newNode->SetParent(this, at);
   return oldNode;
 }
 

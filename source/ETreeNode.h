@@ -7,11 +7,15 @@
 // m_start <= m_contStart, m_contEnd <= m_end; a node without content has
 // m_contEnd == m_contStart - 1, a node that occupies no text m_end == m_start - 1; for text
 // and other nodes m_contStart == m_start and m_contEnd == m_end. The four are held relative to
-// the parent's content start (CNodeOffset), so an edit moves only the nodes on the way down to
-// it and their later siblings; a node takes its parent through SetParent, which keeps them.
+// a base the parent keeps for each run of kChildRun children, which is relative to the
+// parent's content start (CNodeOffset), so an edit moves only the nodes on the way down to it,
+// their later siblings in the same run and the bases of the later runs: a key costs the same
+// before a page's first block as before its last. A node takes its parent through SetParent,
+// which keeps them.
 //
 // Threads: UI thread only.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "element/ElementPtr.h"
@@ -56,8 +60,9 @@ class CETreeNode {
   int IndexOfChild(const CETreeNode* node) const;
   // Null when the old node is not a child; else the new node takes its slot.
   CETreeNode* ReplaceChild(CETreeNode* oldNode, CETreeNode* newNode);
-  // The node's parent from now on; its offsets keep their values.
-  void SetParent(CETreeNode* parent);
+  // The node's parent from now on, where it is the child of that index; its offsets keep
+  // their values.
+  void SetParent(CETreeNode* parent, int index);
   void DetachChildren();
   void OwnDescendants();
   void InitPreFlag(IHTMLDOMNode* node);
@@ -141,9 +146,23 @@ class CETreeNode {
   int m_break = 1;
   int m_inPre = 0;
 
+  // Children per base of their offsets: an edit moves up to this many later siblings one by
+  // one, and the bases of the runs after theirs.
+  static constexpr int kChildRun = 64;
+
  private:
   friend class CETreeWriter;
   // The node's and its descendants' line-break kinds and indents, from its parent's.
   void ComputeLayout(CBreakKindMemo& kinds);
   void ShiftNode(int offset, int change, const CETreeNode* skipped);
+  // The base of the offsets of the child of that index, made when first asked.
+  const CNodeOffset* ChildBase(int index);
+  // Moves the children from that index to the end of its run one by one, and the bases of
+  // the later runs.
+  void MoveChildrenFrom(int index, int change);
+
+  // One base per run of kChildRun children, each relative to m_contStart; kept for the node's
+  // life, as the offsets of a node that was its child are read through them until that node
+  // takes another parent.
+  std::vector<std::unique_ptr<CNodeOffset>> m_childBases;
 };

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "source/ETreeImpl.h"
 #include "source/ETreeNode.h"
 
 namespace {
@@ -80,19 +81,37 @@ void CETreeNode::ShiftNode(int offset, int change, const CETreeNode* skipped) {
   // Nodes whose content holds the edit, each with the edit's place measured from its content
   // start, which the edit does not move. Usually one node per level down to the edit's place.
   std::vector<std::pair<CETreeNode*, int>> holders{{this, offset - m_contStart}};
+  // Children follow each other while the offsets describe the text. A deletion across nodes
+  // leaves them out of order until the next full update: each child then moves by its own
+  // offsets, however far that goes.
+  const bool ordered = m_tree && !m_tree->IsOutOfStep();
   while (!holders.empty()) {
     const auto [node, at] = holders.back();
     holders.pop_back();
     // Children that end two characters or more before the edit stay; the halving reads
-    // absolute offsets, the rest compares the children's offsets relative to their parent.
+    // absolute offsets, the rest compares the children's offsets relative to their run's base.
     const int first = node->FirstChildEndingAtOrAfter(offset - 1);
     for (int i = first; i < node->m_children.GetSize(); ++i) {
       CETreeNode* child = node->m_children.GetAt(i);
       if (child == skipped) continue;
-      const Part childPart = PartOf(at, child->m_start.Relative(), child->m_contStart.Relative(),
+      const int inRun = at - node->m_childBases[static_cast<std::size_t>(i / kChildRun)]->Relative();
+      const Part childPart = PartOf(inRun, child->m_start.Relative(), child->m_contStart.Relative(),
                                     child->m_contEnd.Relative(), child->m_end.Relative());
-      if (childPart == Part::kContent) holders.emplace_back(child, at - child->m_contStart.Relative());
+      // From the first child the edit comes before on, all move whole.
+      if (childPart == Part::kWhole && ordered) {
+        node->MoveChildrenFrom(i, change);
+        break;
+      }
+      if (childPart == Part::kContent) holders.emplace_back(child, inRun - child->m_contStart.Relative());
       MoveFor(childPart, *child, change);
     }
   }
+}
+
+void CETreeNode::MoveChildrenFrom(int index, int change) {
+  const int count = m_children.GetSize();
+  const int runEnd = std::min(count, (index / kChildRun + 1) * kChildRun);
+  for (int i = index; i < runEnd; ++i) MoveFor(Part::kWhole, *m_children.GetAt(i), change);
+  for (std::size_t run = static_cast<std::size_t>(index / kChildRun) + 1; run < m_childBases.size(); ++run)
+    m_childBases[run]->Move(change);
 }

@@ -25,8 +25,8 @@ CETreePtr::~CETreePtr() {
 void CETreePtrA::Add(CETreeNode* node, int owned) { m_items.emplace_back(node, owned); }
 
 void CETreePtrA::SetParentOfAll(CETreeNode* parent) const {
-  for (const CETreePtr& item : m_items)
-    if (item.m_node) item.m_node->SetParent(parent);
+  for (size_t i = 0; i < m_items.size(); ++i)
+    if (m_items[i].m_node) m_items[i].m_node->SetParent(parent, static_cast<int>(i));
 }
 
 int CETreePtrA::Find(const CETreeNode* node) const {

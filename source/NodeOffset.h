@@ -1,8 +1,10 @@
 #pragma once
 // CNodeOffset: one offset of an element tree node into the source view's text, held relative
-// to another offset (the content start of the node's parent; none for a node without one).
-// An edit then changes the offsets of the nodes on the way down to it and of their later
-// siblings only: whatever lies below a node moves with the node's content start.
+// to another offset (for a node, the base its parent keeps for the run of children it is in,
+// itself held relative to the parent's content start; none for a node without a parent).
+// An edit then changes the offsets of the nodes on the way down to it, of their later
+// siblings in the same run and of the later runs' bases only: whatever lies below a node
+// moves with the node's content start.
 //
 // It reads and is assigned as the absolute offset, like an int; a read adds up one relative
 // value per ancestor. Assigning keeps the absolute value and so moves the offsets held
@@ -14,6 +16,8 @@
 class CNodeOffset {
  public:
   explicit CNodeOffset(int value) : m_relative(value) {}
+  // `relative` from the base's value on.
+  CNodeOffset(int relative, const CNodeOffset* base) : m_relative(relative), m_base(base) {}
   CNodeOffset(const CNodeOffset&) = delete;
   CNodeOffset& operator=(const CNodeOffset& other) { return *this = static_cast<int>(other); }
   CNodeOffset& operator=(int value) {

@@ -3,6 +3,7 @@
 // the delay from one typed character in either view to the other view showing it.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -120,6 +121,15 @@ void BM_FullDesignToSource(benchmark::State& state) {
 }
 BENCHMARK(BM_FullDesignToSource)->Arg(1 << 20)->Arg(2 << 20)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Keys each iteration of BM_TypedCharSourceToDesign types, one after the other, each waited for
+// until the page shows it: QV_BENCH_KEYS, 1 unless set. A profiler run sets a few hundred, so
+// that the keys outweigh loading the page; "ui_cpu_ms" is then per key, the time per iteration.
+int KeysPerIteration() {
+  const char* given = std::getenv("QV_BENCH_KEYS");
+  const int keys = given ? std::atoi(given) : 1;
+  return keys > 0 ? keys : 1;
+}
+
 // One character typed in the source view: wall time until the design page shows it, and as
 // "ui_cpu_ms" the UI thread's processor time over it. The editor re-renders the place after a
 // fixed delay on its clock ("clock_ms", from the key to the page showing it). The clock goes over
@@ -143,19 +153,31 @@ void BM_TypedCharSourceToDesign(benchmark::State& state) {
   // Where to type is found before the clock starts: reading the whole source is no part of a
   // keystroke.
   const int at = static_cast<int>(driver.SourceText().str().find(u"最初の段落"));
-  auto shown = [&] { return VisibleText(FirstParagraph(driver)).find(u"x最初") != std::u16string::npos; };
+  const int keys = KeysPerIteration();
+  // The k-th key typed shows as k characters before the paragraph's text.
+  auto shown = [&](int typed) {
+    return VisibleText(FirstParagraph(driver)).find(std::u16string(static_cast<std::size_t>(typed), u'x') + u"最初") !=
+           std::u16string::npos;
+  };
+  int typed = 0;
   for (auto _ : state) {
-    driver.SourceEdit()->SetSel(at, at);
-    const DWORD start = CHeadlessDriver::Now();
-    const double startCpu = ThreadCpuMs();
-    driver.TypeText(driver.SourceWindow(), u"x");
-    driver.Advance(CUpdateLocA2::kDelay, 10);
-    while (!shown() && CHeadlessDriver::Now() - start < 5000) driver.Advance(10, 10);
-    clock = CHeadlessDriver::Now() - start;
-    cpu += ThreadCpuMs() - startCpu;
+    for (int key = 0; key < keys; ++key) {
+      // The writer has long written the snapshot of the key before, as it would have in the
+      // second a person takes between keys (the clock jumps over it).
+      if (key > 0) driver.SourceEdit()->GetUndoStore().Flush();
+      driver.SourceEdit()->SetSel(at, at);
+      const DWORD start = CHeadlessDriver::Now();
+      const double startCpu = ThreadCpuMs();
+      driver.TypeText(driver.SourceWindow(), u"x");
+      ++typed;
+      driver.Advance(CUpdateLocA2::kDelay, 10);
+      while (!shown(typed) && CHeadlessDriver::Now() - start < 5000) driver.Advance(10, 10);
+      clock = CHeadlessDriver::Now() - start;
+      cpu += ThreadCpuMs() - startCpu;
+    }
   }
   state.counters["clock_ms"] = clock;
-  state.counters["ui_cpu_ms"] = cpu / static_cast<double>(state.iterations());
+  state.counters["ui_cpu_ms"] = cpu / (static_cast<double>(state.iterations()) * keys);
 }
 // One iteration: a second character would find the first one already shown. Five editors,
 // one keystroke each, give a median steadier than one keystroke on a busy machine.

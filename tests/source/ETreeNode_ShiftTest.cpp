@@ -235,4 +235,164 @@ TEST_F(ShiftTest, EditsAtTheEdgesOfAnElement) {
   EXPECT_EQ(U8(b()->GetSourceText(*view)), "<b id=\"b\" title=\"t\">cdw</b>");
 }
 
+// A parent of many children holds their offsets in runs of kChildRun: letters put in and taken
+// out in its first and last children, on both sides of the runs' edges, in the middle, and in
+// children nested below them keep every node's offsets those of a fresh tree.
+TEST_F(ShiftTest, EditsAmongManySiblingsKeepTheOffsetsOfAFreshTree) {
+  constexpr int kRun = CETreeNode::kChildRun;
+  std::u16string page = u"<body>";
+  // Every third child a division holding a paragraph and a text after it.
+  for (int i = 0; i < 3 * kRun + 5; ++i) {
+    const std::u16string n = Utf8ToUtf16(std::to_string(i));
+    page += i % 3 == 2 ? u"<div title=\"d\"><p>inner" + n + u"</p>tail" + n + u"</div>" : u"<p>text" + n + u"</p>";
+  }
+  page += u"</body>";
+  LoadPage(page.c_str());
+  const CETreeNode* body = nullptr;
+  ETreeTest::Walk(&tree.Root(), [&](CETreeNode* n) {
+    if (n->IsTag(u"body")) body = n;
+  });
+  ASSERT_NE(body, nullptr);
+  ASSERT_GT(body->GetChildCount(), 3 * kRun);
+  struct ManySiblingsEdit {
+    const char* what;
+    const char16_t* marker;  // the text of the place, in the page and in the source alike
+    int into;                // where in it
+    const char16_t* letters;  // put in; null: `removed` letters taken out
+    int removed;
+  };
+  const std::u16string last = u"text" + Utf8ToUtf16(std::to_string(3 * kRun + 4));
+  const std::u16string beforeLast = u"text" + Utf8ToUtf16(std::to_string(3 * kRun + 3));
+  const std::u16string runEnd = u"text" + Utf8ToUtf16(std::to_string(kRun - 1));
+  const std::u16string runStart = u"text" + Utf8ToUtf16(std::to_string(kRun));
+  int division = 2 * kRun;  // the first division of the third run
+  while (division % 3 != 2) ++division;
+  const std::u16string nestedAtRunStart = u"inner" + Utf8ToUtf16(std::to_string(division));
+  const ManySiblingsEdit kEdits[] = {
+      {"the first child, put in", u"text0", 2, u"ab", 0},
+      {"the last child of the first run, taken out", runEnd.c_str(), 2, nullptr, 1},
+      {"the first child of the second run, put in", runStart.c_str(), 2, u"q", 0},
+      {"a child in the middle, put in", u"text100", 2, u"xyz", 0},
+      {"nested in the middle, taken out", u"inner101", 3, nullptr, 2},
+      {"a text after a nested child, taken out", u"tail104", 2, nullptr, 1},
+      {"nested in a child near a run's start, put in", nestedAtRunStart.c_str(), 1, u"w", 0},
+      {"the last child, put in", last.c_str(), 4, u"end", 0},
+      {"the first child again, taken out", u"text1", 1, nullptr, 2},
+      {"the child before the last, taken out", beforeLast.c_str(), 1, nullptr, 3},
+  };
+  // The marker's text with no digit after it ("text1", not "text10").
+  const auto find = [](const std::u16string& in, const std::u16string& marker) {
+    for (std::size_t at = in.find(marker); at != std::u16string::npos; at = in.find(marker, at + 1)) {
+      const std::size_t after = at + marker.size();
+      if (after == in.size() || in[after] < u'0' || in[after] > u'9') return at;
+    }
+    return std::u16string::npos;
+  };
+  for (const ManySiblingsEdit& edit : kEdits) {
+    const std::u16string text = Source();
+    const std::size_t inText = find(text, edit.marker);
+    const std::size_t inPage = find(html, edit.marker);
+    ASSERT_NE(inText, std::u16string::npos) << edit.what;
+    ASSERT_NE(inPage, std::u16string::npos) << edit.what;
+    const int at = static_cast<int>(inText) + edit.into;
+    if (edit.letters)
+      Insert(at, edit.letters, inPage + static_cast<std::size_t>(edit.into));
+    else
+      Remove(at, edit.removed, inPage + static_cast<std::size_t>(edit.into));
+    ExpectFresh(edit.what);
+    if (HasFailure()) return;
+  }
+}
+
+// The offsets of a node and its subtree, and how they followed an edit before a parent kept a
+// base per run of children: down from the root, each node whose content held the edit looked
+// at its children from the first ending at or after it (found by halving) to its last, and
+// each of those moved by its own offsets, what it held moving with its content start.
+struct ShiftMirror {
+  ETreeNodeShiftParts parts;
+  std::vector<ShiftMirror> children;
+};
+
+ShiftMirror MirrorOf(const CETreeNode* node) {
+  ShiftMirror mirror{{node->m_start, node->m_contStart, node->m_contEnd, node->m_end}, {}};
+  for (int i = 0; i < node->GetChildCount(); ++i) mirror.children.push_back(MirrorOf(node->GetChild(i)));
+  return mirror;
+}
+
+void MoveAll(ShiftMirror& mirror, int change) {
+  mirror.parts = {mirror.parts.start + change, mirror.parts.contStart + change, mirror.parts.contEnd + change,
+                  mirror.parts.end + change};
+  for (ShiftMirror& child : mirror.children) MoveAll(child, change);
+}
+
+void ShiftLikeBefore(ShiftMirror& mirror, int offset, int change) {
+  const ETreeNodeShiftParts was = mirror.parts;
+  if (offset <= was.start || offset < was.contStart) {
+    // The content start moves: so does everything below.
+    for (ShiftMirror& child : mirror.children) MoveAll(child, change);
+  }
+  mirror.parts = Moved(was, offset, change);
+  if (!(offset > was.start && offset >= was.contStart && offset <= was.contEnd + 1)) return;
+  std::size_t low = 0, high = mirror.children.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (mirror.children[middle].parts.end < offset - 1)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  for (std::size_t i = low; i < mirror.children.size(); ++i) ShiftLikeBefore(mirror.children[i], offset, change);
+}
+
+void Flatten(const ShiftMirror& mirror, std::vector<ETreeNodeShiftParts>& out) {
+  out.push_back(mirror.parts);
+  for (const ShiftMirror& child : mirror.children) Flatten(child, out);
+}
+
+// A deletion across many children leaves those it began in at their offsets and moves the
+// later ones back before them, out of order until the next full update. Edits among them then
+// move the offsets as they moved before the runs.
+TEST_F(ShiftTest, AfterADeletionAcrossManySiblingsTheOffsetsMoveAsBefore) {
+  std::u16string page = u"<body>";
+  for (int i = 0; i < 2 * CETreeNode::kChildRun; ++i) page += u"<p>text" + Utf8ToUtf16(std::to_string(i)) + u"</p>";
+  page += u"</body>";
+  LoadPage(page.c_str());
+  const std::u16string text = Source();
+  const int from = static_cast<int>(text.find(u"text10")) + 2;
+  const int to = static_cast<int>(text.find(u"text120")) + 2;
+  struct ShiftEdit {
+    int at, removed;
+    const char16_t* letters;
+  };
+  const auto edit = [&](const ShiftEdit& e) {
+    ShiftMirror expected = MirrorOf(&tree.Root());
+    if (e.removed) ShiftLikeBefore(expected, e.at + e.removed, -e.removed);
+    const int inserted = static_cast<int>(std::u16string(e.letters).size());
+    if (inserted) ShiftLikeBefore(expected, e.at, inserted);
+    view->SetSel(e.at, e.at + e.removed);
+    view->ReplaceSel(e.letters);
+    if (e.removed) tree.Shift(e.at, -e.removed);
+    if (inserted) tree.Shift(e.at, inserted);
+    std::vector<ETreeNodeShiftParts> flat;
+    Flatten(expected, flat);
+    EXPECT_EQ(ETreeNodeShiftAllOffsets(&tree.Root()), flat) << "edit at " << e.at;
+  };
+  edit({from, to - from, u""});
+  ASSERT_TRUE(tree.IsOutOfStep());
+  const CETreeNode* body = nullptr;
+  ETreeTest::Walk(&tree.Root(), [&](CETreeNode* n) {
+    if (n->IsTag(u"body")) body = n;
+  });
+  ASSERT_NE(body, nullptr);
+  // Where a paragraph the deletion left begins: before the end of the body, and past the ends
+  // of paragraphs after it, which the deletion moved back.
+  const int among = body->GetChild(18)->m_start;
+  ASSERT_LT(among, static_cast<int>(body->m_contEnd));
+  ASSERT_LT(static_cast<int>(body->GetChild(121)->m_end), among);
+  for (const ShiftEdit& e : {ShiftEdit{among, 0, u"ab"}, ShiftEdit{among + 1, 1, u""}, ShiftEdit{from, 0, u"c"}}) {
+    edit(e);
+    if (HasFailure()) return;
+  }
+}
+
 }  // namespace

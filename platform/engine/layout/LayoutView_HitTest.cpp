@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/engine/dom/Document.h"
@@ -139,10 +140,22 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     else take(child.left, child.top, child.right, child.bottom);
     reach = std::max(reach, hits.paintReach);
   }
+  // Where the entries kept from the former list begin (none: the end); they come last.
+  size_t head = SIZE_MAX;
   if (former && keptFrom < b->children.size()) {
-    for (size_t e = keptEntry; e < former->children.size(); ++e) {
-      const HitIndex::Child& child = former->children[e];
-      children.push_back(child);
+    // The kept entries stay where they are in the former list, whose entries before them make
+    // way for the new ones (usually as many): a flow of thousands of children is not copied
+    // again for a change near its top.
+    head = children.size();
+    std::vector<HitIndex::Child> all = std::move(former->children);
+    if (head < keptEntry)
+      all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(keptEntry - head));
+    else if (head > keptEntry)
+      all.insert(all.begin(), head - keptEntry, HitIndex::Child{});
+    std::copy(children.begin(), children.end(), all.begin());
+    children.swap(all);
+    for (size_t e = head; e < children.size(); ++e) {
+      const HitIndex::Child& child = children[e];
       if (child.left == -kAnywhere) index->bounded = false;
       else take(child.left, child.top, child.right, child.bottom);
       reach = std::max(reach, child.reach);
@@ -153,10 +166,16 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   if (b->clipsContent()) left = top = right = bottom = 0, index->bounded = true;
   index->left = left, index->top = top, index->right = right, index->bottom = bottom;
   const size_t n = children.size();
-  for (size_t i = n; i-- > 0;)
+  head = std::min(head, n);
+  // The kept entries' least tops from each on are what they were; their greatest bottoms up
+  // to each change only up to the first that comes out as it was.
+  for (size_t i = head; i-- > 0;)
     children[i].suffixMinTop = std::min(children[i].top, i + 1 < n ? children[i + 1].suffixMinTop : kAnywhere);
-  for (size_t i = 0; i < n; ++i)
-    children[i].prefixMaxBottom = std::max(children[i].bottom, i > 0 ? children[i - 1].prefixMaxBottom : -kAnywhere);
+  for (size_t i = 0; i < n; ++i) {
+    const int most = std::max(children[i].bottom, i > 0 ? children[i - 1].prefixMaxBottom : -kAnywhere);
+    if (i >= head && most == children[i].prefixMaxBottom) break;
+    children[i].prefixMaxBottom = most;
+  }
   b->hitIndex = std::move(index);
 }
 

@@ -321,6 +321,71 @@ TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
   }
 }
 
+// What hit testing keeps of a box: its bounds and its entries, each with the element of its
+// box (boxes of two layouts differ) and the least top and greatest bottom around it.
+std::string HitEntries(const LayoutBox* b) {
+  if (!b || !b->hitIndex) return "none";
+  const HitIndex& index = *b->hitIndex;
+  std::string out = std::to_string(index.bounded) + " " + std::to_string(index.left) + "," + std::to_string(index.top) +
+                    "," + std::to_string(index.right) + "," + std::to_string(index.bottom) + " reach " +
+                    std::to_string(index.paintReach) + "\n";
+  for (const HitIndex::Child& c : index.children) {
+    const Element* e = c.box->nearestElement();
+    out += (e ? Narrow(e->localName()) : "-") + " " + std::to_string(c.dx) + "," + std::to_string(c.dy) + " " +
+           std::to_string(c.left) + "," + std::to_string(c.top) + "," + std::to_string(c.right) + "," +
+           std::to_string(c.bottom) + " " + std::to_string(c.suffixMinTop) + " " + std::to_string(c.prefixMaxBottom) +
+           " " + std::to_string(c.placedElsewhere) + " " + std::to_string(c.reach) + "\n";
+  }
+  return out;
+}
+
+// After edits near the top of a wide flow, which leave the rest of it as it stood or move
+// it, the body's hit entries (the kept ones reused from before the edit) are a fresh layout's.
+TEST(LayoutRelayout, TheHitEntriesOfAFlowAfterAnEditAreThoseOfAFreshLayout) {
+  static const char16_t kLines[] = u"many words that make the paragraph run over several lines of the page ";
+  const size_t linesSize = std::char_traits<char16_t>::length(kLines);
+  // Enough lines in a narrow box to run down past the end of the page.
+  std::u16string tall;
+  for (int i = 0; i < 30; ++i) tall += kLines;
+  struct Edit {
+    const char* what;
+    const char16_t* id;
+    size_t removed;         // from the start of the element's first text
+    const char16_t* typed;  // then put there
+  };
+  const Edit kEdits[] = {
+      {"a character on the first paragraph's line", u"pa", 0, u"x"},
+      {"lines more in the first paragraph", u"pa", 0, kLines},
+      {"the lines taken out again", u"pa", linesSize, u""},
+      {"a character in the third paragraph", u"pc", 0, u"y"},
+      {"a letter of the last paragraph taken out", u"after", 1, u""},
+      // Its height stays: what follows stands as it stood, and its text runs down over all of it.
+      {"lines in a box of a fixed height at the top", u"fixed", 0, tall.c_str()},
+      {"those lines taken out again", u"fixed", tall.size(), u""},
+  };
+  for (bool doctype : {true, false}) {
+    SCOPED_TRACE(doctype ? "standards mode" : "quirks mode");
+    CComPtr<Document> doc = Load(WidePage(doctype));
+    CComPtr<Element> fixed = doc->createElement(u"div");
+    Document::SetAttribute(fixed, u"id", u"fixed");
+    Document::SetAttribute(fixed, u"style", u"height:8px;width:120px");
+    Document::AppendNew(fixed, doc->createTextNode(u"short"));
+    ASSERT_TRUE(SUCCEEDED(Document::InsertNode(doc->body(), fixed, doc->body()->firstChild())));
+    LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+    view.update();
+    for (const Edit& edit : kEdits) {
+      Document::ReplaceData(doc->elementById(edit.id)->firstChild(), 0, edit.removed, edit.typed);
+      view.update();
+      LayoutView fresh(doc);
+      fresh.setTextMeasurer(CreateFixedMetricMeasurer());
+      fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+      fresh.update();
+      EXPECT_EQ(HitEntries(view.boxOf(doc->body())), HitEntries(fresh.boxOf(doc->body()))) << edit.what;
+      EXPECT_EQ(HitDifferences(view), "") << edit.what;
+    }
+  }
+}
+
 struct Places {
   RECT edited, next, pin;
 };
