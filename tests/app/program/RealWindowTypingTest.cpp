@@ -408,9 +408,9 @@ TEST_F(RealWindowTyping, UndoAndRedoKeysWorkInTheSourceViewAfterTypingThereAndAr
 }
 
 // Through the real key path: Shift with the arrows extends the design selection from where the
-// caret stood, an arrow without Shift collapses it, and Home and End, which have no meaning of
-// their own in the design page, leave the caret and the text as they are.
-TEST_F(RealWindowTyping, ShiftWithArrowsExtendsTheDesignSelectionAndHomeAndEndLeaveItAlone) {
+// caret stood, an arrow without Shift collapses it, and Home and End take the caret to its
+// line's edges, where typing then lands.
+TEST_F(RealWindowTyping, ShiftWithArrowsExtendsTheDesignSelectionAndHomeAndEndGoToTheLinesEdges) {
   editor.Click(editor.DesignPoint(u"one", 3));
   Japanese(false);
   editor.Click(editor.DesignPoint(u"one", 3));
@@ -431,9 +431,10 @@ TEST_F(RealWindowTyping, ShiftWithArrowsExtendsTheDesignSelectionAndHomeAndEndLe
   editor.Key(XK_Right);
   EXPECT_EQ(Show(selected()), "") << "an arrow alone collapses it";
   editor.Key(XK_Home);
+  editor.Type("w");
   editor.Key(XK_End);
   editor.Type("x");
-  ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(u"abxcdef") >= 0; })) << Show(editor.DesignText());
+  ASSERT_TRUE(editor.PumpUntil([&] { return editor.DesignText().Find(u"wabcdefx") >= 0; })) << Show(editor.DesignText());
 }
 
 // The caret's pixels: a bar blinking right behind the text at a paragraph's end, and there
