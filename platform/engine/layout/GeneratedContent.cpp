@@ -31,9 +31,9 @@ std::unique_ptr<LayoutBox> MakeGeneratedBox(Cascade& cascade, Element* element, 
     text->kind = BoxKind::Text;
     text->generated = true;
     // A node of no page: nothing that walks the page meets it, and the box keeps it.
-    CComPtr<TextNode> node = TextNode::Create(nullptr, std::move(generated->text));
+    Node* node = TextNode::Create(nullptr, std::move(generated->text)).Detach();
+    text->extra().generatedText = std::shared_ptr<Node>(node, [](Node* n) { n->Release(); });
     text->node = node;
-    text->extra().generatedText = std::shared_ptr<Node>(node.Detach(), [](Node* n) { n->Release(); });
     text->style = AnonymousBoxStyle(*box->style, Display::Inline);
     text->parent = box.get();
     box->children.push_back(std::move(text));

@@ -7,8 +7,10 @@
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/TextNode.h"
+#include "platform/engine/layout/BoxTreeDump.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/positions/Boundary.h"
+#include "platform/base/Utf.h"
 #include "tests/platform/engine/EngineTestUtil.h"
 #include "tests/platform/engine/PaintTestUtil.h"
 
@@ -140,8 +142,35 @@ TEST(GeneratedContent, RelayoutRebuildsIt) {
   EXPECT_EQ(enginetest::OffsetRectText(view, s), "0,0,56,16");
   // The sheet changed: the ::after goes.
   Element* sheet = doc->elementById(u"sheet");
-  Document::ReplaceData(sheet->firstChild(), 0, sheet->firstChild()->data().size(), u".on::before{content:'>'}");
+  Document::ReplaceData(sheet->firstChild(), 0, sheet->firstChild()->data().size(),
+                        u".on::before{content:'>' attr(data-x)}");
   EXPECT_EQ(enginetest::OffsetRectText(view, s), "0,0,40,16");
+  // The attribute it shows changed.
+  Document::SetAttribute(s, u"data-x", u"yy");
+  EXPECT_EQ(enginetest::OffsetRectText(view, s), "0,0,56,16");
+}
+
+// A first layout prepared in pieces, whose body's children are made a few at a time, gives
+// the body and its children their ::before and ::after as a layout at once does.
+TEST(GeneratedContent, AFirstLayoutInPiecesMakesThemToo) {
+  const std::u16string page =
+      u"<style>body::before{content:'first';display:block} body::after{content:'last'}"
+      u" p::before{content:'>'} .c::after{content:'';display:table;clear:both}</style>"
+      u"<p>one</p><div class=c><div style='float:left;height:40px'>f</div></div><p>two</p>";
+  CComPtr<Document> atOnce = enginetest::Load(page);
+  atOnce->layout().setViewportSize(400, 300);
+  atOnce->layout().update();
+  const std::string dump = DumpBoxTree(atOnce->layout());
+  EXPECT_NE(dump.find("\"first\""), std::string::npos) << dump;
+  EXPECT_NE(dump.find("\"last\""), std::string::npos) << dump;
+
+  CComPtr<Document> pieces = enginetest::Load(page);
+  LayoutView& view = pieces->layout();
+  view.setViewportSize(400, 300);
+  int calls = 0;
+  while (!view.prepareFirstLayout([] { return true; })) ASSERT_LT(++calls, 10000);
+  view.update();
+  EXPECT_EQ(DumpBoxTree(view), dump);
 }
 
 // The generated text is painted as any text, in its own colour.
