@@ -329,8 +329,8 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool
       // ::before and ::after: the element is what the selector without them matches.
       const std::vector<SimpleSelector>& last = selected->compounds.back().simples;
       const std::u16string& name = last.back().name;
-      const bool before = EqualNoCase(name, u"before"), after = EqualNoCase(name, u"after");
-      if (!before && !after) continue;
+      const bool isBefore = EqualNoCase(name, u"before");
+      if (!isBefore && !EqualNoCase(name, u"after")) continue;  // ::first-line and kin make no box of their own
       auto stripped = std::make_unique<ComplexSelector>(*selected);
       stripped->pseudoElement = false;
       std::vector<SimpleSelector>& simples = stripped->compounds.back().simples;
@@ -338,7 +338,7 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool
       if (simples.empty()) simples.emplace_back();  // "::before" alone: any element
       selected = generatedSelectors.emplace_back(std::move(stripped)).get();
       // Overridden copies lose nothing here: the last of equal rules wins all the same.
-      to = before ? &this->before : &this->after;
+      to = isBefore ? &before : &after;
     } else {
       // Rules written with the same selector share one answer per element.
       group = groups

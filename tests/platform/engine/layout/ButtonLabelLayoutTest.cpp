@@ -36,11 +36,16 @@ TEST(ButtonLabelLayout, LinesBreakAndWrapAsContent) {
 TEST(ButtonLabelLayout, EachLineIsPainted) {
   CComPtr<engine::Document> doc = enginetest::Load(
       u"<body style='margin:0'><button id=b style='position:absolute;left:0;top:0;width:60px;padding:0;border:0;"
-      u"font-size:20px;color:#ff0000;background:#ffffff'>\u2588<br>\u2588</button>");
-  painttest::Picture picture(doc, 100, 100);
+      u"font-size:20px;color:#ff0000;background:#ffffff'>\u2588<br>\u2588</button>"
+      u"<button id=one style='position:absolute;left:0;top:150px;padding:0;border:0;font-size:20px'>x</button>");
+  painttest::Picture picture(doc, 100, 200);
+  auto heightOf = [&](const char16_t* id) {
+    const std::string rect = enginetest::OffsetRectText(doc->layout(), doc->elementById(id));
+    return std::stoi(rect.substr(rect.rfind(',') + 1));
+  };
+  const int height = heightOf(u"b");
+  ASSERT_EQ(height, 2 * heightOf(u"one"));
   const std::string rect = enginetest::OffsetRectText(doc->layout(), doc->elementById(u"b"));
-  const int height = std::stoi(rect.substr(rect.rfind(',') + 1));
-  ASSERT_GT(height, 20);
   EXPECT_GT(picture.count(RECT{0, 0, 60, height / 4}, 0xFF0000), 0) << rect;
   EXPECT_GT(picture.count(RECT{0, height * 3 / 4, 60, height}, 0xFF0000), 0) << rect;
 }

@@ -182,4 +182,24 @@ TEST(GeneratedContent, ItsTextIsPainted) {
   EXPECT_GT(picture.count(RECT{0, 0, 200, 60}, 0xFF0000), 100);
 }
 
+// A list whose bullets are ::before boxes of no text, sized, rounded and filled, as the
+// red-circle template writes them: each item shows its circle.
+TEST(GeneratedContent, EmptyBoxesPaintTheirBackground) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0'><style>ul.red-circle li:before{content:' ';width:5pt;height:5pt;"
+      u"display:inline-block;border-radius:100%;background:red;position:relative;left:-10px;top:-2px;}</style>"
+      u"<ul class='red-circle' style='list-style-type:none'><li>one</li><li>two</li><li>three</li></ul>");
+  painttest::Picture picture(doc, 200, 100);
+  // The runs of rows that hold red: one a circle.
+  int circles = 0;
+  bool inCircle = false;
+  for (int y = 0; y < 100; ++y) {
+    const bool red = picture.count(RECT{0, y, 200, y + 1}, 0xFF0000) > 0;
+    circles += red && !inCircle;
+    inCircle = red;
+  }
+  EXPECT_EQ(circles, 3);
+  EXPECT_GT(picture.count(RECT{0, 0, 200, 100}, 0xFF0000), 3 * 10);
+}
+
 }  // namespace
