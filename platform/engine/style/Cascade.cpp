@@ -508,25 +508,32 @@ void Cascade::MatchBuckets(const Buckets& buckets, Element* element, std::vector
     auto it = map.find(key);
     return it == map.end() ? nullptr : &it->second;
   };
-  std::set<std::u16string> seen;
+  // The first id and class attributes, as match() reads them; each class and attribute name once.
+  bool idSeen = false, classSeen = false;
+  std::set<std::u16string> classes, names;
   for (const auto& a : element->attributes()) {
-    if (EqualNoCase(a.name, u"id") && seen.insert(u"#" + a.value).second) consider(find(buckets.byId, a.value));
-    if (EqualNoCase(a.name, u"class") && seen.insert(u"class").second) {
-      const std::u16string& classes = a.value;
+    if (!idSeen && EqualNoCase(a.name, u"id")) {
+      idSeen = true;
+      consider(find(buckets.byId, a.value));
+    } else if (!classSeen && EqualNoCase(a.name, u"class")) {
+      classSeen = true;
+      const std::u16string& value = a.value;
       size_t pos = 0;
-      while (pos < classes.size()) {
-        while (pos < classes.size() && IsHtmlSpace(classes[pos])) ++pos;
+      while (pos < value.size()) {
+        while (pos < value.size() && IsHtmlSpace(value[pos])) ++pos;
         size_t end = pos;
-        while (end < classes.size() && !IsHtmlSpace(classes[end])) ++end;
+        while (end < value.size() && !IsHtmlSpace(value[end])) ++end;
         if (end > pos) {
-          std::u16string c = classes.substr(pos, end - pos);
-          if (seen.insert(u"." + c).second) consider(find(buckets.byClass, c));
+          auto [it, fresh] = classes.insert(value.substr(pos, end - pos));
+          if (fresh) consider(find(buckets.byClass, *it));
         }
         pos = end;
       }
     }
-    if (!buckets.byAttribute.empty() && seen.insert(u"[" + Lower(a.name)).second)
-      consider(find(buckets.byAttribute, Lower(a.name)));
+    if (!buckets.byAttribute.empty()) {
+      auto [it, fresh] = names.insert(Lower(a.name));
+      if (fresh) consider(find(buckets.byAttribute, *it));
+    }
   }
   consider(find(buckets.byTag, Lower(element->localName())));
   consider(&buckets.universal);

@@ -44,6 +44,10 @@ const enginetest::LayoutCase kGeneratedCases[] = {
      u"<p class=n style='margin:0'><span id=n>x</span></p><p class=m style='margin:0'><span id=m>x</span></p>"
      u"<p id=q class=z style='margin:0'><span id=q1>x</span></p>",
      {{u"n", "0,0,8,16"}, {u"m", "0,16,8,16"}, {u"q1", "8,32,8,16"}}},
+    {"rules found by attribute and by nothing but a pseudo-class",
+     u"<style>[data-k]::before{content:'a'} p > :first-child::before{content:'z'}</style>"
+     u"<p data-k style='margin:0'><span id=s>cd</span><span id=t>e</span></p>",
+     {{u"s", "8,0,24,16"}, {u"t", "32,0,8,16"}}},
     {"the pseudo-element inherits the element's font",
      u"<style>p{font-size:32px;margin:0} p::before{content:'a'}</style><p><span id=s>c</span></p>",
      {{u"s", "16,0,16,32"}}},
