@@ -164,10 +164,16 @@ bool PaintFormControl(HDC dc, Document* document, Element* e, const RECT& box, c
   IntersectClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
   if (kind == Kind::Button || kind == Kind::Submit || kind == Kind::Reset || kind == Kind::ButtonElement || kind == Kind::File) {
     if (!background) look::Fill(dc, inner, Role::Face);
-    std::u16string label = ControlLabel(e);
-    int x = kind == Kind::File ? content.left : content.left + std::max(0, static_cast<int>(content.right - content.left) - text.width(label)) / 2;
-    text.draw(x, content.top + std::max(0, static_cast<int>(content.bottom - content.top) - text.height()) / 2, label,
-              enabled ? (style && style->color ? static_cast<COLORREF>(style->color) : look::Color(Role::Text)) : color);
+    // Each line of the label centred, the lines together in the middle.
+    const std::vector<std::u16string> lines = ControlLabelLines(
+        e, static_cast<int>(content.right - content.left), [&](std::u16string_view t) { return text.width(t); });
+    int y = content.top +
+            std::max(0, static_cast<int>(content.bottom - content.top) - text.height() * static_cast<int>(lines.size())) / 2;
+    for (const std::u16string& label : lines) {
+      int x = kind == Kind::File ? content.left : content.left + std::max(0, static_cast<int>(content.right - content.left) - text.width(label)) / 2;
+      text.draw(x, y, label, enabled ? (style && style->color ? static_cast<COLORREF>(style->color) : look::Color(Role::Text)) : color);
+      y += text.height();
+    }
     if (focused) look::FocusRect(dc, inner);
   } else if (kind == Kind::Select) {
     if (!background) look::Fill(dc, inner, Role::Field);

@@ -28,6 +28,45 @@ std::u16string ControlLabel(Element* e) {
   return {};
 }
 
+std::vector<std::u16string> ControlLabelLines(Element* e, int maxWidth,
+                                             const std::function<int(std::u16string_view)>& width) {
+  const std::u16string label = ControlLabel(e);
+  if (!e->is(u"button")) return {label};
+  std::vector<std::u16string> lines;
+  size_t pos = 0;
+  while (true) {
+    size_t end = label.find_first_of(u"\r\n", pos);
+    if (end == std::u16string::npos) end = label.size();
+    const std::u16string_view piece = std::u16string_view(label).substr(pos, end - pos);
+    if (maxWidth < 0 || width(piece) <= maxWidth) {
+      lines.emplace_back(piece);
+    } else {
+      // Greedily, word by word; a word wider than the room stands on a line of its own.
+      std::u16string line;
+      size_t at = 0;
+      while (at < piece.size()) {
+        size_t next = piece.find(u' ', at);
+        if (next == std::u16string_view::npos) next = piece.size();
+        const std::u16string_view word = piece.substr(at, next - at);
+        std::u16string longer = line.empty() ? std::u16string(word) : line + u' ' + std::u16string(word);
+        if (!line.empty() && width(longer) > maxWidth) {
+          lines.push_back(std::move(line));
+          line = std::u16string(word);
+        } else {
+          line = std::move(longer);
+        }
+        at = next + 1;
+      }
+      lines.push_back(std::move(line));
+    }
+    if (end == label.size()) break;
+    // "\r\n" is one break; a break ending the content opens no line.
+    pos = end + (label[end] == u'\r' && end + 1 < label.size() && label[end + 1] == u'\n' ? 2 : 1);
+  }
+  if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
 bool IsButtonControl(Element* e) {
   if (e->is(u"button")) return true;
   if (!e->is(u"input")) return false;

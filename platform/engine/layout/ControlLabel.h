@@ -1,7 +1,9 @@
 #pragma once
 // What form controls show, shared by their sizing and their painting.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -13,6 +15,12 @@ struct BoxStyle;
 std::u16string LowerType(Element* e);
 // The text a button-like control shows.
 std::u16string ControlLabel(Element* e);
+// The lines of a button-like control's label: a <button>'s content breaks where it breaks a
+// line (<br>, a line break of preserved text) and wraps between words where a line is wider
+// than maxWidth (negative: no limit), as its content would; an input's value is one line.
+// `width` measures a piece of text in the control's font.
+std::vector<std::u16string> ControlLabelLines(Element* e, int maxWidth,
+                                             const std::function<int(std::u16string_view)>& width);
 bool IsButtonControl(Element* e);
 // A check box or a radio button.
 bool IsCheckOrRadio(Element* e);

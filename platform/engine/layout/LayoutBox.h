@@ -136,6 +136,8 @@ struct BoxExtra {
   // Scroll containers
   int scrollX = 0, scrollY = 0;
   int scrollbarWidth = 0, scrollbarHeight = 0;  // reserved for the scroll bars
+  // The text box of a ::before or ::after: the node, of no page, its text stands in.
+  std::shared_ptr<Node> generatedText;
 };
 
 // What the block flow of a box of many children remembers of its last layout
@@ -195,6 +197,8 @@ struct LayoutBox {
   // Quirks mode: its collapsed top or bottom margin is only default margins that BODY and
   // table cells drop at their top and bottom.
   bool topQuirk = false, bottomQuirk = false;
+  // A ::before or ::after box, or its text (GeneratedContent.h): no node of the page.
+  bool generated = false;
   Node* node = nullptr;  // the element or text node; null for an anonymous box
   std::shared_ptr<const BoxStyle> style;
   LayoutBox* parent = nullptr;

@@ -71,6 +71,9 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
   int iw = 0, ih = 0;
   bool ratio = false;
   std::u16string type = e ? LowerType(e) : std::u16string();
+  // A <button>'s label, in lines as its content breaks them.
+  std::vector<std::u16string> labelLines;
+  auto measure = [&](std::u16string_view text) { return ControlTextWidth(m_measurer, s, text); };
   if (e && e->is(u"input") && type == u"hidden") {
     // A hidden field takes no room.
     r->border = r->padding = Edges{};
@@ -102,7 +105,11 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
     }
   } else if (e && (e->is(u"input") || e->is(u"button"))) {
     int line = ControlLineHeight(m_measurer, s);
-    if (IsButtonControl(e) || type == u"file") {
+    if (e->is(u"button")) {
+      labelLines = ControlLabelLines(e, -1, measure);
+      for (const auto& l : labelLines) iw = std::max(iw, measure(l));
+      line *= static_cast<int>(labelLines.size());
+    } else if (IsButtonControl(e) || type == u"file") {
       iw = ControlTextWidth(m_measurer, s, ControlLabel(e));
       if (type == u"file") iw += ControlTextWidth(m_measurer, s, u"0") * 20 + 8;
     } else {
@@ -169,6 +176,19 @@ int LayoutPass::replacedSize(LayoutBox* r, int cbWidth, int cbHeight, int& heigh
   if (ratio && iw > 0 && ih > 0) {
     if (widthSet && !heightSet) h = static_cast<int>(static_cast<long long>(w) * ih / iw);
     if (heightSet && !widthSet) w = static_cast<int>(static_cast<long long>(h) * iw / ih);
+  }
+  if (!labelLines.empty()) {
+    // The content wraps within the width set, or the room the line leaves (none asked when
+    // working out intrinsic widths), and the button is as tall as its lines.
+    const int room = widthSet ? w : cbWidth > 0 ? cbWidth - r->margin.horizontal() - bpw : -1;
+    if (room >= 0 && (widthSet || iw > room)) {
+      labelLines = ControlLabelLines(e, std::max(0, room), measure);
+      if (!widthSet) {
+        w = 0;
+        for (const auto& l : labelLines) w = std::max(w, measure(l));
+      }
+    }
+    if (!heightSet) h = ControlLineHeight(m_measurer, s) * static_cast<int>(labelLines.size());
   }
   w = constrainWidth(r, std::max(0, w), cbWidth);
   h = constrainHeight(r, std::max(0, h), cbHeight);

@@ -7,6 +7,7 @@
 #include "platform/base/Utf.h"
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/dom/Document.h"
+#include "platform/engine/layout/GeneratedContent.h"
 #include "platform/engine/layout/LayoutPass.h"
 #include "platform/engine/positions/MarkupPointer.h"
 #include "platform/engine/layout/TextMeasurer.h"
@@ -144,7 +145,8 @@ bool OnlyCollapsibleSpace(const LayoutBox* b) {
 // Builds the box tree of a page from its elements' styles.
 class LayoutBuilder {
  public:
-  explicit LayoutBuilder(LayoutView& view) : m_view(view), m_cascade(view.m_document->cascade()) {}
+  explicit LayoutBuilder(LayoutView& view)
+      : m_view(view), m_cascade(view.m_document->cascade()), m_generated(m_cascade.hasGeneratedContentRules()) {}
 
   // The boxes of the page. With flow, when its box is a plain block, every box but those of
   // its children, which addFlowRun adds; flowBox() says whether it was. A plain block's box
@@ -182,7 +184,10 @@ class LayoutBuilder {
     addChildren(run.box, run.box->node, run.depth, &run, &timeUp);
     for (size_t i = from; i < run.box->children.size(); ++i) fixUp(run.box->children[i].get());
   }
-  void finishFlow(const FlowRun& run) { fixOwn(run.box); }
+  void finishFlow(const FlowRun& run) {
+    addGenerated(run.box, run.box->node, true);
+    fixOwn(run.box);
+  }
 
   // Builds again the boxes under a block of an element, which keeps its place.
   void rebuildChildren(LayoutBox* box, Element* e) {
@@ -315,6 +320,21 @@ class LayoutBuilder {
       }
       if (depth + 1 < kMaxNestingDepth) addChildren(made, e, depth + 1);
       else open(e, style);  // `level` is not used past this point: the push may move it
+    }
+    if (!run) addGenerated(box, node);
+  }
+
+  // The boxes of the element's ::before and ::after, its box's first and last children; with
+  // fix, fixed up as the rest are (those of a flow built in runs come after its children's).
+  void addGenerated(LayoutBox* box, Node* node, bool fix = false) {
+    if (!m_generated || !node->isElement()) return;
+    Element* e = static_cast<Element*>(node);
+    for (bool after : {false, true}) {
+      std::unique_ptr<LayoutBox> made = MakeGeneratedBox(m_cascade, e, box, after);
+      if (!made) continue;
+      LayoutBox* at = made.get();
+      box->children.insert(after ? box->children.end() : box->children.begin(), std::move(made));
+      if (fix) fixUp(at);
     }
   }
 
@@ -529,6 +549,7 @@ class LayoutBuilder {
 
   LayoutView& m_view;
   Cascade& m_cascade;
+  const bool m_generated;  // some rule of the page styles a ::before or ::after
   Element* m_flow = nullptr;
   LayoutBox* m_flowBox = nullptr;
   int m_flowDepth = 0;

@@ -275,7 +275,7 @@ struct LineRef {
 void CollectLines(LayoutBox* b, std::vector<LineRef>& out) {
   for (size_t i = 0; i < b->lines.size(); ++i) out.push_back({b, static_cast<int>(i)});
   for (auto& c : b->children)
-    if (!c->hiddenContent) CollectLines(c.get(), out);
+    if (!c->hiddenContent && !c->generated) CollectLines(c.get(), out);
 }
 
 }  // namespace
@@ -287,7 +287,8 @@ static bool PlaceOnLine(LayoutView& view, LayoutBox* block, int lineIndex, int x
   int rel = x - p.x + (block->clipsContent() ? block->scrollX() : 0);
   const Fragment* chosen = nullptr;
   for (const auto& f : line.fragments) {
-    if (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd) continue;
+    // Generated content (::before, ::after) holds no place of the page.
+    if (f.kind == Fragment::Kind::InlineStart || f.kind == Fragment::Kind::InlineEnd || f.box->generated) continue;
     chosen = &f;
     if (rel < f.x + f.width) break;
   }
@@ -325,7 +326,7 @@ bool LayoutView::positionFromPoint(int x, int y, Boundary& out, CaretPlace* plac
   LayoutBox* hit = hitBox(x, y);
   LayoutBox* scope = hit;
   while (scope && (scope->kind == BoxKind::Text || scope->kind == BoxKind::Inline || scope->kind == BoxKind::LineBreak ||
-                   scope->kind == BoxKind::Replaced))
+                   scope->kind == BoxKind::Replaced || scope->generated))
     scope = scope->parent;
   if (!scope) scope = m_root.get();
   std::vector<LineRef> lines;

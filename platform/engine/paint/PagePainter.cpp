@@ -965,6 +965,7 @@ class Painter {
   // The highlight segments over a text fragment: their background across the line,
   // the covered text again in their colour.
   void highlight(const Fragment& f, int x, int lineTop, int lineHeight, int textTop, const BoxStyle& ts) {
+    if (f.box->generated) return;  // no place of the page: no selection or highlight reaches it
     const std::u16string shown(f.text());
     for (const auto& span : m_state.highlights.spansIn(f.box->node, f.start, f.end)) {
       size_t first = 0, last = 0;

@@ -10,9 +10,11 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/Cascade.h"
+#include "platform/engine/style/ContentProperty.h"
 #include "platform/engine/style/PaintEffects.h"
 #include "platform/engine/style/PresentationalHints.h"
 #include "platform/engine/style/StyleResolver.h"
+#include "platform/engine/style/StylePropertyNames.h"
 
 namespace engine {
 
@@ -283,6 +285,38 @@ std::unique_ptr<BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const
 }
 
 }  // namespace
+
+std::optional<GeneratedStyle> ComputeGeneratedStyle(Cascade& cascade, Element* e, const BoxStyle& elementStyle,
+                                                    bool after) {
+  Cascade::OwnDeclarations declarations = cascade.generatedDeclarations(e, after);
+  if (!declarations.values) return std::nullopt;
+  StyleResolver r(cascade, e, std::move(declarations));
+  r.setCustomProperties(elementStyle.custom.get());
+  static const StyleKey kContent(PropertyKey(u"content"));  // read on the thread that styles pages
+  std::optional<std::u16string> text = GeneratedText(r.get(kContent), e);
+  if (!text) return std::nullopt;
+  auto out = NewStyle();
+  BoxStyle& s = *out;
+  s.custom = elementStyle.custom;
+  LengthContext context;
+  ComputeFont(r, &elementStyle, s, context);
+  ComputeText(r, elementStyle, context, s);
+  ComputeBox(r, context, s);
+  if (s.display == Display::None) return std::nullopt;
+  ComputeBackground(r, context, s);
+  ComputeVerticalAlign(r, elementStyle, context, s);
+  ComputeFlexAndGrid(r, context, s);
+  s.effects = ComputePaintEffects(r, context, s, &elementStyle);
+  // Floated and positioned boxes are blocks, as an element's.
+  if (s.floating != Float::None || s.isOutOfFlow()) {
+    if (s.display == Display::Inline || s.display == Display::InlineBlock || s.display == Display::TableRow ||
+        s.display == Display::TableCell || s.display == Display::TableRowGroup || s.display == Display::TableCaption)
+      s.display = Display::Block;
+    else if (s.display == Display::InlineTable)
+      s.display = Display::Table;
+  }
+  return GeneratedStyle{Intern(std::move(out)), std::move(*text)};
+}
 
 std::shared_ptr<const BoxStyle> ComputeElementStyle(Cascade& cascade, Element* element) {
   std::vector<Element*> chain;

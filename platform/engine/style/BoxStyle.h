@@ -7,6 +7,7 @@
 // CssValues.h). Whatever reports a computed value asks this style.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,17 @@ std::shared_ptr<const BoxStyle> InitialBoxStyle();
 std::shared_ptr<const BoxStyle> ComputeBoxStyle(Cascade& cascade, Element* element, const BoxStyle* parent);
 // Values of an anonymous box inside a box of the parent style.
 std::shared_ptr<const BoxStyle> AnonymousBoxStyle(const BoxStyle& parent, Display display);
+
+// A ::before or ::after of an element: its style, inheriting from the element's, and the
+// text its content gives.
+struct GeneratedStyle {
+  std::shared_ptr<const BoxStyle> style;
+  std::u16string text;
+};
+// The element's ::before (after false) or ::after given the element's own style; none when
+// no rule gives it content (or gives none, normal or nothing understood) or it is display: none.
+std::optional<GeneratedStyle> ComputeGeneratedStyle(Cascade& cascade, Element* element, const BoxStyle& elementStyle,
+                                                    bool after);
 
 // The computed style of any element, in the page or not: its ancestors' styles
 // computed from the top down as the layout computes them, so that what is reported

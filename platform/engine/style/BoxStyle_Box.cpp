@@ -50,7 +50,7 @@ Display ParseDisplay(const std::u16string& v, Display fallback) {
 void ComputeBox(const StyleResolver& r, const LengthContext& context, BoxStyle& s) {
   const StyleKeys& k = StyleKeys::Get();
   s.display = ParseDisplay(r.keyword(k.display), r.tagDisplay());
-  if (r.element()->hasAttribute(u"hidden")) s.display = Display::None;
+  if (!r.generated() && r.element()->hasAttribute(u"hidden")) s.display = Display::None;
   {
     std::u16string v = r.keyword(k.position);
     s.position = v == u"relative" ? Position::Relative

@@ -170,6 +170,8 @@ Element* ParentElementOf(Element* e) {
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b) { return Lower(a) == Lower(b); }
 
+bool IsHtmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
 // The name in lower case: itself when it is already (as tag and attribute names mostly are),
 // else lowered into scratch.
 const std::u16string& LowerOf(const std::u16string& name, std::u16string& scratch) {
@@ -319,15 +321,32 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool
   if (!selector) return;
   const auto& list = selector->complexSelectors();
   for (size_t i = 0; i < list.size(); ++i) {
-    const ComplexSelector& complex = list[i];
-    if (complex.pseudoElement || complex.compounds.empty()) continue;
-    // Rules written with the same selector share one answer per element.
-    const uint32_t group = groups
-                               .try_emplace(rule->selectorText() + u'\x1f' + std::u16string(1, static_cast<char16_t>(i)),
-                                            groupEnd())
-                               .first->second;
+    const ComplexSelector* selected = &list[i];
+    if (selected->compounds.empty()) continue;
+    Buckets* to = isOverridden ? &overridden : &rules;
+    uint32_t group = 0;
+    if (selected->pseudoElement) {
+      // ::before and ::after: the element is what the selector without them matches.
+      const std::vector<SimpleSelector>& last = selected->compounds.back().simples;
+      const std::u16string& name = last.back().name;
+      const bool isBefore = EqualNoCase(name, u"before");
+      if (!isBefore && !EqualNoCase(name, u"after")) continue;  // ::first-line and kin make no box of their own
+      auto stripped = std::make_unique<ComplexSelector>(*selected);
+      stripped->pseudoElement = false;
+      std::vector<SimpleSelector>& simples = stripped->compounds.back().simples;
+      simples.pop_back();
+      if (simples.empty()) simples.emplace_back();  // "::before" alone: any element
+      selected = generatedSelectors.emplace_back(std::move(stripped)).get();
+      // Overridden copies lose nothing here: the last of equal rules wins all the same.
+      to = isBefore ? &before : &after;
+    } else {
+      // Rules written with the same selector share one answer per element.
+      group = groups
+                  .try_emplace(rule->selectorText() + u'\x1f' + std::u16string(1, static_cast<char16_t>(i)), groupEnd())
+                  .first->second;
+    }
+    const ComplexSelector& complex = *selected;
     IndexedRule entry{rule, &complex, order, builtIn, group};
-    Buckets& to = isOverridden ? overridden : rules;
     for (const auto& compound : complex.compounds) {
       if (compound.toLeft == CompoundSelector::Combinator::NextSibling ||
           compound.toLeft == CompoundSelector::Combinator::FollowingSibling)
@@ -344,11 +363,11 @@ void Cascade::RuleIndex::add(StyleRule* rule, uint32_t order, bool builtIn, bool
       if (s.kind == SimpleSelector::Kind::Class && !cls) cls = &s;
       if (s.kind == SimpleSelector::Kind::Type && !type) type = &s;
     }
-    if (id) to.byId[id->name].push_back(entry);
-    else if (cls) to.byClass[cls->name].push_back(entry);
-    else if (type) to.byTag[type->name].push_back(entry);
-    else if (attribute) to.byAttribute[attribute->name].push_back(entry);
-    else to.universal.push_back(entry);
+    if (id) to->byId[id->name].push_back(entry);
+    else if (cls) to->byClass[cls->name].push_back(entry);
+    else if (type) to->byTag[type->name].push_back(entry);
+    else if (attribute) to->byAttribute[attribute->name].push_back(entry);
+    else to->universal.push_back(entry);
   }
 }
 
@@ -451,6 +470,78 @@ std::shared_ptr<const void> Cascade::sharedDeclarations(Element* element) {
   // An element whose transitions ended keeps its state until its style is computed again.
   if (m_animations && m_animations->hasState(element)) return nullptr;
   return style;
+}
+
+bool Cascade::hasGeneratedContentRules() {
+  if (m_sheetsDirty) rebuildSheets();
+  if (m_indexDirty) {
+    indexRules();
+    m_cache.clear();
+    m_shared.clear();
+  }
+  return !m_index.generatedSelectors.empty();
+}
+
+Cascade::OwnDeclarations Cascade::generatedDeclarations(Element* element, bool after) {
+  if (!element || element->isComment() || !hasGeneratedContentRules() || !isInPage(element, false)) return {};
+  std::vector<Match> matches;
+  MatchBuckets(after ? m_index.after : m_index.before, element, matches);
+  if (matches.empty()) return {};
+  auto style = std::make_shared<ElementStyle>();
+  declare(element, matches, *style, true, false);
+  style->values.keepWinners();
+  style->defaults.keepWinners();
+  style->sources.clear();
+  return {&style->values, &style->defaults, style};
+}
+
+void Cascade::MatchBuckets(const Buckets& buckets, Element* element, std::vector<Match>& matches) {
+  // A rule sits in one bucket only: each bucket is looked at once.
+  auto consider = [&](const std::vector<IndexedRule>* list) {
+    if (!list) return;
+    for (const auto& r : *list)
+      if (Selector::Matches(*r.selector, element)) matches.push_back({&r, r.selector->specificity});
+  };
+  auto find = [](const std::unordered_map<std::u16string, std::vector<IndexedRule>>& map,
+                 const std::u16string& key) -> const std::vector<IndexedRule>* {
+    if (map.empty()) return nullptr;
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+  };
+  // The first id and class attributes, as match() reads them; each class and attribute name once.
+  bool idSeen = false, classSeen = false;
+  std::set<std::u16string> classes, names;
+  for (const auto& a : element->attributes()) {
+    if (!idSeen && EqualNoCase(a.name, u"id")) {
+      idSeen = true;
+      consider(find(buckets.byId, a.value));
+    } else if (!classSeen && EqualNoCase(a.name, u"class")) {
+      classSeen = true;
+      const std::u16string& value = a.value;
+      size_t pos = 0;
+      while (pos < value.size()) {
+        while (pos < value.size() && IsHtmlSpace(value[pos])) ++pos;
+        size_t end = pos;
+        while (end < value.size() && !IsHtmlSpace(value[end])) ++end;
+        if (end > pos) {
+          auto [it, fresh] = classes.insert(value.substr(pos, end - pos));
+          if (fresh) consider(find(buckets.byClass, *it));
+        }
+        pos = end;
+      }
+    }
+    if (!buckets.byAttribute.empty()) {
+      auto [it, fresh] = names.insert(Lower(a.name));
+      if (fresh) consider(find(buckets.byAttribute, *it));
+    }
+  }
+  consider(find(buckets.byTag, Lower(element->localName())));
+  consider(&buckets.universal);
+  // Strongest first, as declare() takes them when only the winners count.
+  std::sort(matches.begin(), matches.end(), [](const Match& a, const Match& b) {
+    if (a.specificity.packed() != b.specificity.packed()) return a.specificity.packed() > b.specificity.packed();
+    return a.rule->order > b.rule->order;
+  });
 }
 
 // Whether the element is in the page, without a walk to the top where the answer is at

@@ -95,6 +95,13 @@ class Cascade final : public MutationObserver {
   // transitions or animations. Equal pointers hold equal declarations; null for an element
   // whose declarations are its own. Holding the pointer keeps the declarations.
   std::shared_ptr<const void> sharedDeclarations(Element* element);
+  // Whether some rule of the page styles a ::before or ::after: without one, no element has
+  // generated content and nobody needs to ask below.
+  bool hasGeneratedContentRules();
+  // The winning declarations of the rules for the element's ::before (after false) or ::after
+  // (no inline style reaches them, and no built-in default); empty when no rule matches.
+  // Computed afresh at each question: boxes are built seldom, and only pages with such rules ask.
+  OwnDeclarations generatedDeclarations(Element* element, bool after);
   // The element's own custom properties ("--name", lower case) with their winning
   // values as written, in name order.
   std::vector<std::pair<std::u16string, std::u16string>> customProperties(Element* element);
@@ -158,6 +165,10 @@ class Cascade final : public MutationObserver {
     bool emptyPseudo = false;
     bool positions = false;  // :first-child, :nth-of-type and kin
     std::set<std::u16string> attributes;  // lower case
+    // The rules for ::before and ::after, each indexed by its selector without the
+    // pseudo-element (kept in generatedSelectors), which is what an element must match.
+    Buckets before, after;
+    std::vector<std::unique_ptr<ComplexSelector>> generatedSelectors;
 
     uint32_t groupEnd() const { return firstGroup + static_cast<uint32_t>(groups.size()); }
     void add(StyleRule* rule, uint32_t order, bool builtIn, bool isOverridden = false);
@@ -200,6 +211,8 @@ class Cascade final : public MutationObserver {
   // The rules whose selectors match the element (of the page): strongest first with
   // winnersOnly, else one per rule in rule order.
   void match(Element* element, std::vector<Match>& matches, bool winnersOnly);
+  // The rules of one set of buckets whose selectors match the element, strongest first.
+  static void MatchBuckets(const Buckets& buckets, Element* element, std::vector<Match>& matches);
   // The declarations of the matched rules and, with ownBlocks, of the element's inline and
   // runtime style.
   void declare(Element* element, const std::vector<Match>& matches, ElementStyle& out, bool winnersOnly,

@@ -66,6 +66,11 @@ StyleResolver::StyleResolver(Cascade& cascade, Element* element)
   m_hints = MayHavePresentationalHints(element);
 }
 
+StyleResolver::StyleResolver(Cascade& cascade, Element* element, Cascade::OwnDeclarations generated)
+    : m_cascade(cascade), m_element(element), m_own(std::move(generated)), m_generated(true) {
+  m_animationsChecked = true;
+}
+
 namespace {
 
 // A set of property keys that may answer yes for a key not in it, never no for one in it.
@@ -211,6 +216,7 @@ std::u16string StyleResolver::keyword(const StyleKey& key) const {
 }
 
 Display StyleResolver::tagDisplay() const {
+  if (m_generated) return Display::Inline;
   return m_element->scope().empty() ? TagDefaultDisplay(m_tag) : Display::Inline;
 }
 

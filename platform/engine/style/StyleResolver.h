@@ -68,6 +68,10 @@ struct StyleKeys {
 class StyleResolver {
  public:
   StyleResolver(Cascade& cascade, Element* element);
+  // The element's ::before or ::after, of the rules' declarations alone: no tag defaults,
+  // attribute hints, inline style, transitions or animations reach it.
+  StyleResolver(Cascade& cascade, Element* element, Cascade::OwnDeclarations generated);
+  bool generated() const { return m_generated; }
 
   // The custom properties var() references are replaced from.
   void setCustomProperties(const CustomPropertyMap* custom) { m_custom = custom; }
@@ -100,6 +104,7 @@ class StyleResolver {
   const DeclaredValues* m_defaults = nullptr;  // of the tag
   Cascade::OwnDeclarations m_own;              // the element's
   bool m_hints = false;                        // MayHavePresentationalHints
+  bool m_generated = false;                    // styles a ::before or ::after of the element
   const CustomPropertyMap* m_custom = nullptr;
   // Whether some declaration, attribute hint or default of the element may give the key a
   // value: most properties asked of an element are set by nothing, and those are answered

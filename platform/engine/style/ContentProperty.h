@@ -1,0 +1,18 @@
+#pragma once
+// The text a ::before or ::after shows, read from its `content` value.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Element;
+
+// The text of a content value: its strings (escapes read), attr(name) of the element, and
+// quotes for open-quote and close-quote, in order. Counters and pictures (counter(),
+// counters(), url()) and parts not understood add nothing. No text, not even an empty one,
+// for none, normal, nothing set, or a value of no part understood: such a pseudo-element
+// makes no box.
+std::optional<std::u16string> GeneratedText(std::u16string_view content, const Element* element);
+
+}  // namespace engine
