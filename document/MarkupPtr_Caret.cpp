@@ -117,9 +117,15 @@ void CMarkupPtr::ScrollIntoView(int margin) const {
   CComPtr<IHTMLElement> element;
   GetFlowElement(&element);
   if (!element) return;
-  // Each element is measured after the scrolls of the ones inside it.
+  // Each element is measured after the scrolls of the ones inside it. The body and the root
+  // scroll the view, which the last step brings to the pointer with the view's own size: their
+  // rectangles, read through offsets, miss margins that collapse through the body, and a
+  // caret on the last line of a page scrolled to its end seemed outside them, so the page
+  // jumped back at a key press.
   while (element) {
     CElementPtr wrapper(element);
+    const CString tag = wrapper.GetTagName();
+    if (tag == u"BODY" || tag == u"HTML") break;
     if (!IsInsideElementRect(wrapper)) ScrollElementToPointer(wrapper, margin);
     CComPtr<IHTMLElement> parent;
     element->get_parentElement(&parent);

@@ -259,4 +259,49 @@ TEST_F(EndToEndDesignScrollStandards, EveryWayOfScrollingMovesThePage) { ExpectE
 
 TEST_F(EndToEndDesignScrollQuirks, EveryWayOfScrollingMovesThePage) { ExpectEveryWayScrolls(); }
 
+// A page scrolled to its end whose last paragraph's bottom margin collapses through the body:
+// caret keys on its last line, which stands in the view, leave the page where it is (it
+// jumped back 44 px at each key), and a caret key that leaves the view still brings it back.
+class EndToEndDesignScrollAtTheEnd : public EndToEndDesignScroll {
+ protected:
+  void SetUp() override {
+    std::string html = "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>終わり</title>\n"
+                       "</head>\n<body>\n";
+    for (int i = 0; i < 80; ++i) html += "<p>段落 " + std::to_string(i) + "</p>\n";
+    html += "<p id=\"z\" style=\"margin-bottom:60px\">end</p>\n</body>\n</html>\n";
+    OpenPage("qv-design-scroll-end", html);
+  }
+};
+
+TEST_F(EndToEndDesignScrollAtTheEnd, CaretKeysOnTheLastLineLeaveThePageWhereItIs) {
+  CDocHelper helper;
+  helper.m_document = Doc();
+  helper.SetScrollPos(0, 1000000);
+  driver->Pump();
+  const int bottom = ScrollTop();
+  ASSERT_GT(bottom, 0);
+  engine::Node* text = static_cast<engine::Node*>(driver->DesignDocument()->elementById(u"z"))->firstChild();
+  CComQIPtr<IDocumentRange> ranges(Doc());
+  CComPtr<IHTMLDOMRange> range;
+  ranges->createRange(&range);
+  range->setStart(text, 2);
+  range->setEnd(text, 2);
+  View()->SetSelectionRange(range);
+  ::SetFocus(PageWindow());
+  driver->Pump();
+  for (UINT key : {VK_LEFT, VK_RIGHT, VK_LEFT}) {
+    InjectKey(key, true);
+    InjectKey(key, false);
+    driver->Pump();
+    EXPECT_EQ(ScrollTop(), bottom) << key;
+  }
+  // Ctrl+Home takes the caret out of the view: the page follows it to the top.
+  InjectKey(VK_CONTROL, true);
+  InjectKey(VK_HOME, true);
+  InjectKey(VK_HOME, false);
+  InjectKey(VK_CONTROL, false);
+  driver->Pump();
+  EXPECT_EQ(ScrollTop(), 0);
+}
+
 }  // namespace
