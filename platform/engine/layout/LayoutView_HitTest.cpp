@@ -513,17 +513,35 @@ bool LayoutView::positionOnAdjacentLine(const CaretPlace& place, bool next, int 
   if (!m_root || !place.block || place.line < 0) return false;
   std::vector<LineRef> lines;
   CollectLines(m_root.get(), lines);
-  // in the order they stand on the page
-  std::stable_sort(lines.begin(), lines.end(), [&](const LineRef& a, const LineRef& b) {
-    return clientPosition(a.block).y + a.block->lines[a.line].y < clientPosition(b.block).y + b.block->lines[b.line].y;
-  });
+  const auto top = [&](const LineRef& r) { return clientPosition(r.block).y + r.block->lines[r.line].y; };
   auto it = std::find_if(lines.begin(), lines.end(),
                          [&](const LineRef& r) { return r.block == place.block && r.line == place.line; });
   if (it == lines.end()) return false;
-  if (next ? it + 1 == lines.end() : it == lines.begin()) return false;
-  const LineRef& target = next ? *(it + 1) : *(it - 1);
+  const int from = top(*it);
   if (clientX < 0) clientX = clientPositionOfPlace(place).x;
-  return PlaceOnLine(*this, target.block, target.line, clientX, out, outPlace);
+  // The line below (above) is the nearest one that starts lower (higher) under the caret's x:
+  // lines that start level with the caret's stand beside it (the other cells of a table row,
+  // columns), and a line under the x wins over a nearer one beside it (a taller cell of the
+  // same row). Without a line under the x, the nearest in height, then sideways.
+  const LineRef* best = nullptr;
+  int bestGap = 0, bestAside = 0;
+  for (const LineRef& r : lines) {
+    const int gap = next ? top(r) - from : from - top(r);
+    if (gap <= 0) continue;
+    const int left = clientPosition(r.block).x;
+    const int right = left + r.block->width;
+    const int aside = clientX < left ? left - clientX : clientX >= right ? clientX - right + 1 : 0;
+    const bool better = !best || ((aside == 0) != (bestAside == 0) ? aside == 0
+                                  : gap != bestGap                ? gap < bestGap
+                                                                  : aside < bestAside);
+    if (better) {
+      best = &r;
+      bestGap = gap;
+      bestAside = aside;
+    }
+  }
+  if (!best) return false;
+  return PlaceOnLine(*this, best->block, best->line, clientX, out, outPlace);
 }
 
 POINT LayoutView::clientPositionOfPlace(const CaretPlace& place) {
