@@ -228,7 +228,7 @@ class Painter {
   // Whether a box has a background of its own: a colour, a picture or a gradient.
   static bool HasBackground(const LayoutBox& b) {
     const BoxStyle& s = *b.style;
-    const PaintEffects* fx = effects(b.element(), s);
+    const PaintEffects* fx = effects(b);
     return s.hasBackground || !s.backgroundImage.empty() || (fx && !fx->gradients.empty());
   }
 
@@ -314,6 +314,11 @@ class Painter {
 
   // The element's paint effects; null for none (and for anonymous boxes but their inherited text shadows).
   static const PaintEffects* effects(Element* e, const BoxStyle& style) { return e ? style.effects.get() : nullptr; }
+  // A box's paint effects: its element's, or those of the ::before or ::after it shows, whose
+  // style is its own (rounded corners, shadows and gradients of generated content).
+  static const PaintEffects* effects(const LayoutBox& b) {
+    return b.element() || b.generated ? b.style->effects.get() : nullptr;
+  }
 
   // The text shadows of a text box, inherited from its element's.
   static const std::vector<Shadow>* inheritedTextShadows(const LayoutBox* box) {
@@ -394,7 +399,7 @@ class Painter {
   void borders(const RECT& r, const LayoutBox* b) {
     const Edges& w = b->border;
     int widths[4] = {w.top, w.right, w.bottom, w.left};
-    const PaintEffects* fx = effects(b->element(), *b->style);
+    const PaintEffects* fx = effects(*b);
     LegendGap gap(m_dc, m_view, r, b);
     borders(r, widths, b->style->border, fx ? fx->borderAlpha : nullptr);
   }
@@ -481,7 +486,7 @@ class Painter {
   // The rules between a multi-column box's columns, over its background and under
   // its content, each drawn as a left border of its style.
   void columnRules(const LayoutBox* b, const RECT& r) {
-    const PaintEffects* fx = effects(b->element(), *b->style);
+    const PaintEffects* fx = effects(*b);
     if (!fx || fx->columnRule.width <= 0) return;
     const ColumnRule& rule = fx->columnRule;
     const int widths[4] = {0, 0, 0, rule.width};
@@ -496,7 +501,7 @@ class Painter {
     // The canvas painted the background of the box it took it from.
     if (b == m_canvasSource || !b->parent) return;
     const BoxStyle& s = *b->style;
-    const PaintEffects* fx = effects(b->element(), s);
+    const PaintEffects* fx = effects(*b);
     if (s.hasBackground) fill(r, s.backgroundColor, BackgroundAlpha(fx));
     if (!fx || !fx->hasPictureLayers()) backgroundImage(s, r, r);
   }
@@ -761,7 +766,7 @@ class Painter {
   bool paintBoxBegin(LayoutBox* b, BoxFrame& f, const POINT* at) {
     if (b != m_layerRoot && m_view.isLayer(b)) return false;
     f.box = b;
-    f.fx = b->kind != BoxKind::Inline ? effects(b->element(), *b->style) : nullptr;
+    f.fx = b->kind != BoxKind::Inline ? effects(*b) : nullptr;
     f.p = at ? *at : m_view.clientPosition(b);
     f.r = {f.p.x, f.p.y, f.p.x + b->width, f.p.y + b->height};
     const PaintEffects* fx = f.fx;

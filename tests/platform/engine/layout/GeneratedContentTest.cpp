@@ -3,6 +3,8 @@
 // page. With the fixed-metric measurer (8 px a character of a 16-px font, 16 px a line).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "platform/engine/dom/Document.h"
@@ -204,6 +206,20 @@ TEST(GeneratedContent, EmptyBoxesPaintTheirBackground) {
   }
   EXPECT_EQ(circles, 3);
   EXPECT_GT(picture.count(RECT{0, 0, 200, 100}, 0xFF0000), 3 * 10);
+  // Round, not square: the corners of the first circle's bounding square are not red.
+  int top = -1, bottom = -1, left = 200, right = -1;
+  for (int y = 0; y < 100 && (top < 0 || bottom < 0); ++y) {
+    const bool red = picture.count(RECT{0, y, 200, y + 1}, 0xFF0000) > 0;
+    if (red && top < 0) top = y;
+    if (!red && top >= 0) bottom = y - 1;
+  }
+  ASSERT_GE(top, 0);
+  for (int x = 0; x < 200; ++x)
+    if (picture.count(RECT{x, top, x + 1, bottom + 1}, 0xFF0000) > 0) left = std::min(left, x), right = x;
+  ASSERT_GT(right, left + 2);
+  for (POINT corner : {POINT{left, top}, POINT{right, top}, POINT{left, bottom}, POINT{right, bottom}})
+    EXPECT_EQ(picture.count(RECT{corner.x, corner.y, corner.x + 1, corner.y + 1}, 0xFF0000), 0)
+        << corner.x << "," << corner.y;
 }
 
 }  // namespace
