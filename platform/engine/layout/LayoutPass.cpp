@@ -171,6 +171,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     }
   }
   if (b->extraFields) b->extraFields->alignShift = 0;
+  // The floats that stood in the context before the box: those beside it shape its lines.
+  const size_t floatsBefore = fc && !b->isFormattingRoot() ? fc->floats.size() : 0;
   b->floatsInside = false;
   b->lines.clear();
   resolveEdges(b, availWidth);
@@ -294,6 +296,11 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   computeOverflow(b);
   b->naturalHeight = b->height;
   b->laidOutForWidth = availWidth;
+  // Laid out beside a float, its lines wrap around it: the box is laid out again wherever it
+  // stands next, as once away from the float (moved below it by an edit above) it would keep
+  // lines shaped for a float no longer beside it.
+  for (size_t i = 0; i < floatsBefore; ++i)
+    if (fc->floats[i].bottom > fcY && fc->floats[i].top < fcY + b->height) b->laidOutForWidth = -1;
   b->laidOutForHeight = cbHeight;
   b->dirty = false;
   b->dirtyChildren = 0;

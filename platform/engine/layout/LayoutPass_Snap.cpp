@@ -113,6 +113,9 @@ void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
     const bool keep = !b->contentPlaced && b->kind != BoxKind::Inline && b->snappedPlacedAbove == 0 &&
                       exact - static_cast<double>(whole) == before;
     const size_t end = keep ? 0 : FlowKept(b, pass, exact, whole, exactBefore, wholeBefore);
+    // What hit testing knew of a box whose children and lines were placed again is out of
+    // date, even when its own content was not laid out again (it moved by a fraction).
+    if (!keep) b->hitIndex.reset();
     const bool tailKept = !keep && end < b->children.size();
     if (tailKept) b->flowMemory->tailKept = true;
     b->snappedExact = exact;
