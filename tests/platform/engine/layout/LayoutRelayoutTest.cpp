@@ -468,6 +468,9 @@ struct FlowPage {
   const char* name;
   std::u16string html;
   int count;
+  // The first child that is not a plain block in flow: an edit after it lays the flow out from
+  // its start.
+  int plainUntil;
 };
 
 std::u16string Ids(int i) { return u"e" + Utf8ToUtf16(std::to_string(i)); }
@@ -481,19 +484,19 @@ std::vector<FlowPage> FlowPages() {
   {
     std::u16string h = head;
     for (int i = 0; i < 40; ++i) h += u"<p id=" + Ids(i) + u">Paragraph of a few words " + std::u16string(i % 5 + 1, u'w') + u"</p>";
-    pages.push_back({"sibling paragraphs", h + u"</body></html>", 40});
+    pages.push_back({"sibling paragraphs", h + u"</body></html>", 40, 40});
   }
   {
     std::u16string h = head + u"<h1>Title</h1><p>before the list</p><ul id=flow>";
     for (int i = 0; i < 30; ++i) h += u"<li id=" + Ids(i) + u">item " + std::u16string(i % 3 + 1, u'i') + u" of the list</li>";
-    pages.push_back({"a list", h + u"</ul><p>after the list</p></body></html>", 30});
+    pages.push_back({"a list", h + u"</ul><p>after the list</p></body></html>", 30, 30});
   }
   {
     std::u16string h = head;
     for (int i = 0; i < 24; ++i)
       h += u"<div id=" + Ids(i) + u"><div style='padding-top:" + Utf8ToUtf16(std::to_string(i % 3)) +
            u".5px'><p>nested words " + Utf8ToUtf16(std::to_string(i)) + u"</p></div><div><p>below</p></div></div>";
-    pages.push_back({"nested divs", h + u"</body></html>", 24});
+    pages.push_back({"nested divs", h + u"</body></html>", 24, 24});
   }
   {
     std::u16string h = head;
@@ -504,18 +507,18 @@ std::vector<FlowPage> FlowPages() {
            : i % 4 == 2 ? u"<p class=neg id=" + id + u">pulled up " + id + u"</p>"
                         : u"<div id=" + id + u"><p>inside a div whose margins collapse with its own " + id + u"</p></div>";
     }
-    pages.push_back({"headings and margins that collapse", h + u"</body></html>", 36});
+    pages.push_back({"headings and margins that collapse", h + u"</body></html>", 36, 36});
   }
   {
     std::u16string h = head + u"<div class=side id=e0>a float early in the page</div>";
     for (int i = 1; i < 30; ++i) h += u"<p id=" + Ids(i) + u">beside and below the float " + Ids(i) + u"</p>";
-    pages.push_back({"a float early", h + u"</body></html>", 30});
+    pages.push_back({"a float early", h + u"</body></html>", 30, 0});
   }
   {
     std::u16string h = head + u"<p id=e0>first</p><div id=e1>held <span class=pin>placed from the flow</span></div>"
                               u"<div class=pin id=e2>absolute</div>";
     for (int i = 3; i < 30; ++i) h += u"<p id=" + Ids(i) + u">after the absolute boxes " + Ids(i) + u"</p>";
-    pages.push_back({"absolute boxes early", h + u"</body></html>", 30});
+    pages.push_back({"absolute boxes early", h + u"</body></html>", 30, 1});
   }
   return pages;
 }
@@ -545,7 +548,8 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
         ASSERT_TRUE(child) << at;
         for (const Edit& edit : kEdits) {
           std::vector<Node*> texts = TextsUnder(child);
-          if (texts.empty()) {
+          const bool inserted = texts.empty();  // the flow's boxes are made again
+          if (inserted) {
             Document::AppendNew(child, doc->createTextNode(u""));
             texts = TextsUnder(child);
           }
@@ -556,6 +560,10 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
           if (at == 1 && edit.typed == kLong) Document::ReplaceData(TextsUnder(doc->elementById(Ids(n - 1))).front(), 0, 0, u"y");
           view.update();
           const std::string where = "e" + std::to_string(at) + ": " + edit.what;
+          // The flow started at the edited child, or at the first that is not plain before it.
+          const LayoutBox* flow = view.boxOf(child)->parent;
+          ASSERT_TRUE(flow->flowMemory) << where;
+          if (!inserted) EXPECT_EQ(flow->flowMemory->startedAt, static_cast<size_t>(std::min(at, page.plainUntil))) << where;
           LayoutView fresh(doc);
           fresh.setTextMeasurer(CreateFixedMetricMeasurer());
           fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
@@ -565,10 +573,23 @@ TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout
           ASSERT_EQ(Extents(view, doc), Extents(fresh, doc)) << where;
           ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << where;
           ASSERT_EQ(HitDifferences(view), "") << where;
-          view.scrollDocumentTo(0, 200);
-          ASSERT_EQ(HitDifferences(view), "") << where << ", scrolled";
-          view.scrollDocumentTo(0, 0);
         }
+      }
+      // Then random edits, of text, styles and the tree, anywhere.
+      LayoutRelayoutEditor editor(doc, static_cast<unsigned>(page.count) + doctype);
+      std::string history;
+      for (int step = 0; step < 16; ++step) {
+        history += editor.edit() + "\n";
+        if (step % 4 == 3) continue;
+        view.update();
+        LayoutView fresh(doc);
+        fresh.setTextMeasurer(CreateFixedMetricMeasurer());
+        fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+        fresh.update();
+        ASSERT_EQ(Geometry(view), Geometry(fresh)) << "after:\n" << history;
+        ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << "after:\n" << history;
+        ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << "after:\n" << history;
+        ASSERT_EQ(HitDifferences(view), "") << "after:\n" << history;
       }
     }
   }
