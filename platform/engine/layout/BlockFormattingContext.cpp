@@ -106,7 +106,33 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
   // The children marked dirty not met yet, and the first child from which on all are plain.
   uint32_t unmet = b->dirtyChildren;
   size_t plainFrom = 0, stoppedAt = count;
-  for (size_t i = 0; i < count; ++i) {
+  // The flow starts at the first child to lay out again when the clean plain ones before it
+  // stand where they stood: it reached that child past the box's top in the state remembered.
+  size_t start = 0;
+  const double ownTop = ExactTop(b);
+  const bool ownTopQuirk = b->topQuirk;
+  if (mayStop && !legend && (!fc || fc->floats.empty()) && memory->collapseTop == collapseTop &&
+      memory->ownTop == ownTop && memory->topQuirk == ownTopQuirk &&
+      memory->entries[0] == FlowMemory::State{exactCursor, exactPending, cursor, pending, atTop, lastQuirk}) {
+    size_t first = 0;
+    const size_t plain = std::min(memory->plainUntil, count);
+    while (first < plain) {
+      const LayoutBox* c = b->children[first].get();
+      if (c->dirty || c->laidOutForWidth != cw || c->laidOutForHeight != cbHeight) break;
+      ++first;
+    }
+    if (first > 0 && first < count && !memory->entries[first].atTop) {
+      start = first;
+      const FlowMemory::State& at = memory->entries[start];
+      exactCursor = at.exactCursor, exactPending = at.exactPending;
+      cursor = at.cursor, pending = at.pending;
+      atTop = at.atTop, lastQuirk = at.lastQuirk;
+      if (collapseTop) SetTop(b, memory->collapsedTop);
+      sawQuirkTop = memory->sawQuirkTop;
+    }
+  }
+  size_t plainUntil = count;
+  for (size_t i = start; i < count; ++i) {
     LayoutBox* c = b->children[i].get();
     if (memory) {
       const FlowMemory::State now{exactCursor, exactPending, cursor, pending, atTop, lastQuirk};
@@ -120,8 +146,10 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
       memory->entries[i] = now;
     }
     if (c->dirty && unmet > 0) --unmet;
-    if (c == legend || c->isOutOfFlow() || c->isFloating() || c->hiddenContent || c->holdsOutOfFlow || FillsViewport(c))
+    if (c == legend || c->isOutOfFlow() || c->isFloating() || c->hiddenContent || c->holdsOutOfFlow || FillsViewport(c)) {
       plainFrom = i + 1;
+      plainUntil = std::min(plainUntil, i);
+    }
     if (c == legend) continue;
     c->placedIn = b;
     if (c->isOutOfFlow()) {
@@ -169,6 +197,7 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     if (c->floatsInside && !c->isFormattingRoot()) {
       b->floatsInside = true;
       plainFrom = i + 1;
+      plainUntil = std::min(plainUntil, i);
     }
     double exactTop = ExactTop(c);
     if (quirkContainer && atTop && c->topQuirk) exactTop = 0;
@@ -220,8 +249,13 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     memory->width = cw, memory->contentLeft = b->contentLeft(), memory->cbHeight = cbHeight;
     memory->floatsMet = fc && !fc->floats.empty();
     memory->plainFrom = plainFrom;
-    memory->stoppedAt = stoppedAt, memory->stoppedPass = m_pass.pass();
-    memory->tailKept = false;
+    // The children it did not walk are plain: those before it started at, and those after it
+    // stopped at (it stops only among plain ones).
+    memory->plainUntil = plainUntil;
+    memory->ownTop = ownTop, memory->topQuirk = ownTopQuirk, memory->collapseTop = collapseTop;
+    memory->collapsedTop = ExactTop(b), memory->sawQuirkTop = sawQuirkTop;
+    memory->startedAt = start, memory->stoppedAt = stoppedAt, memory->stoppedPass = m_pass.pass();
+    memory->tailKept = false, memory->headKept = false;
   }
   if (quirkContainer && lastQuirk) exactPending = 0, pending = 0;
   // What stands at the top and bottom of this box passes their quirks on when its margins

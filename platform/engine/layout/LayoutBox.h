@@ -165,18 +165,29 @@ struct FlowMemory {
   // layout places those from the flow's own places, which the rounding to the page moves
   // after), which a clean one lays out as before.
   size_t plainFrom = SIZE_MAX;
-  // The child the flow stopped at in pass stoppedPass (children.size(): it went through).
-  size_t stoppedAt = 0;
+  // The first child that is not such a plain block: the clean ones before it stand where
+  // they stood when the flow starts after them.
+  size_t plainUntil = 0;
+  // What the flow was given and made of its box's top margin, collapsing with its first
+  // children's: the box's own (with its quirk) and what the flow left of it.
+  double ownTop = 0, collapsedTop = 0;
+  bool collapseTop = false, topQuirk = false, sawQuirkTop = false;
+  // The child the flow started at and the child it stopped at in pass stoppedPass
+  // (children.size(): it went through).
+  size_t startedAt = 0, stoppedAt = 0;
   uint32_t stoppedPass = 0;
-  // The right and bottom extents the children from each on reach (as computeOverflow takes
-  // them, INT_MIN: none), entries[children.size()] none, from the flow's own places.
-  std::vector<std::pair<int, int>> extents;
+  // The right and bottom extents each child reaches (as computeOverflow takes them, INT_MIN:
+  // none), from the flow's own places; and those the children from each on reach
+  // (extents[children.size()] none), known from suffixFrom on, and the children before
+  // each (prefix[0] none), known up to prefixTo.
+  std::vector<std::pair<int, int>> own, extents, prefix;
+  size_t suffixFrom = 0, prefixTo = 0;
   // After the last child that holds a box placed above the flow's box, as the rounding to the
   // page last went through them (LayoutPass_Snap.cpp); SIZE_MAX: not yet.
   size_t snapPlainFrom = SIZE_MAX;
-  // The rounding to the page left the children from stoppedAt on as they stood, in the pass
-  // that laid the flow out last.
-  bool tailKept = false;
+  // The rounding to the page left the children from stoppedAt on, and those before startedAt,
+  // as they stood, in the pass that laid the flow out last.
+  bool tailKept = false, headKept = false;
   // What hit testing knew of the box before that layout, when it knew it: its entries for
   // the children left as they stood are kept (LayoutView_HitTest.cpp).
   std::unique_ptr<HitIndex> formerHits;

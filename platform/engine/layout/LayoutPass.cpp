@@ -171,6 +171,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
     }
   }
   if (b->extraFields) b->extraFields->alignShift = 0;
+  // The floats that stood in the context before the box: those beside it shape its lines.
+  const size_t floatsBefore = fc && !b->isFormattingRoot() ? fc->floats.size() : 0;
   b->floatsInside = false;
   b->lines.clear();
   resolveEdges(b, availWidth);
@@ -294,6 +296,11 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
   computeOverflow(b);
   b->naturalHeight = b->height;
   b->laidOutForWidth = availWidth;
+  // Laid out beside a float, its lines wrap around it: the box is laid out again wherever it
+  // stands next, as once away from the float (moved below it by an edit above) it would keep
+  // lines shaped for a float no longer beside it.
+  for (size_t i = 0; i < floatsBefore; ++i)
+    if (fc->floats[i].bottom > fcY && fc->floats[i].top < fcY + b->height) b->laidOutForWidth = -1;
   b->laidOutForHeight = cbHeight;
   b->dirty = false;
   b->dirtyChildren = 0;
@@ -506,19 +513,37 @@ void LayoutPass::computeOverflow(LayoutBox* b) {
     }
     return most;
   };
-  // A flow that remembers its children keeps what those from each on reach, as the flow
-  // placed them (the rounding to the page moves them after): those it did not lay out again
-  // reach what they reached.
+  // A flow that remembers its children keeps what each reaches, as the flow placed them (the
+  // rounding to the page moves them after): those it did not lay out again reach what they
+  // reached, and what those before and after the ones it laid out reach together is kept.
   const size_t count = b->children.size();
   FlowMemory* memory = m_snapped ? nullptr : b->flowMemory.get();
-  size_t from = count;
-  if (memory && memory->stoppedPass == m_pass && memory->extents.size() == count + 1) from = memory->stoppedAt;
-  else if (memory) memory->extents.assign(count + 1, {INT_MIN, INT_MIN});
-  std::pair<int, int> most = memory ? memory->extents[from] : std::pair<int, int>{INT_MIN, INT_MIN};
-  for (size_t i = from; i-- > 0;) {
-    const auto [r, bt] = reach(b->children[i].get());
-    most = {std::max(most.first, r), std::max(most.second, bt)};
-    if (memory) memory->extents[i] = most;
+  std::pair<int, int> most{INT_MIN, INT_MIN};
+  auto widest = [](std::pair<int, int> a, std::pair<int, int> c) {
+    return std::pair<int, int>{std::max(a.first, c.first), std::max(a.second, c.second)};
+  };
+  if (memory) {
+    size_t start = 0, stop = count;
+    if (memory->stoppedPass == m_pass && memory->own.size() == count) {
+      start = memory->startedAt, stop = memory->stoppedAt;
+    } else {
+      memory->own.assign(count, {INT_MIN, INT_MIN});
+      memory->extents.assign(count + 1, {INT_MIN, INT_MIN});
+      memory->prefix.assign(count + 1, {INT_MIN, INT_MIN});
+      memory->suffixFrom = count, memory->prefixTo = 0;
+    }
+    for (size_t i = start; i < stop; ++i) memory->own[i] = reach(b->children[i].get());
+    // Those after: from the last known on down to where the flow stopped, then the rest.
+    for (size_t i = memory->suffixFrom; i-- > stop;) memory->extents[i] = widest(memory->own[i], memory->extents[i + 1]);
+    for (size_t i = stop; i-- > start;) memory->extents[i] = widest(memory->own[i], memory->extents[i + 1]);
+    memory->suffixFrom = start;
+    // Those before: from the last known up to where the flow started, then the rest.
+    for (size_t i = memory->prefixTo; i < start; ++i) memory->prefix[i + 1] = widest(memory->prefix[i], memory->own[i]);
+    for (size_t i = start; i < stop; ++i) memory->prefix[i + 1] = widest(memory->prefix[i], memory->own[i]);
+    memory->prefixTo = stop;
+    most = widest(memory->prefix[start], memory->extents[start]);
+  } else {
+    for (const auto& child : b->children) most = widest(most, reach(child.get()));
   }
   if (most.first != INT_MIN) take(most.first, most.second);
   b->overflowRight = std::max(right, extentRight + (extentRight > b->padding.left ? b->padding.right : 0));

@@ -93,6 +93,15 @@ size_t FlowKept(const LayoutBox* b, uint32_t pass, double exact, long long whole
   return memory->stoppedAt;
 }
 
+// The same for the children before those the flow laid out again: they are plain blocks in
+// flow, which hold nothing placed above the flow. None: 0.
+size_t FlowKeptBefore(const LayoutBox* b, uint32_t pass, double exact, long long whole, double exactBefore,
+                      long long wholeBefore) {
+  const FlowMemory* memory = b->flowMemory.get();
+  if (!memory || memory->stoppedPass != pass || exact != exactBefore || whole != wholeBefore) return 0;
+  return std::min(memory->startedAt, b->children.size());
+}
+
 // Places `top` and what it holds, depth first without recursion (pages nest deeper than the
 // thread's stack allows). What a box holds is left as it is where rounding it again would
 // give the same: the box's content was not placed again, nothing inside it is placed in a
@@ -113,16 +122,21 @@ void SnapTree(LayoutBox* top, uint32_t pass, bool keptAbove) {
     const bool keep = !b->contentPlaced && b->kind != BoxKind::Inline && b->snappedPlacedAbove == 0 &&
                       exact - static_cast<double>(whole) == before;
     const size_t end = keep ? 0 : FlowKept(b, pass, exact, whole, exactBefore, wholeBefore);
+    const size_t begin = keep ? 0 : std::min(end, FlowKeptBefore(b, pass, exact, whole, exactBefore, wholeBefore));
+    // What hit testing knew of a box whose children and lines were placed again is out of
+    // date, even when its own content was not laid out again (it moved by a fraction).
+    if (!keep) b->hitIndex.reset();
     const bool tailKept = !keep && end < b->children.size();
     if (tailKept) b->flowMemory->tailKept = true;
+    if (begin > 0) b->flowMemory->headKept = true;
     b->snappedExact = exact;
     b->snappedWhole = whole;
     b->snappedPass = pass;
     b->contentPlaced = false;
     // The kept children are placed in b, and nothing inside them above it.
     const int depth = static_cast<int>(stack.size());
-    stack.push_back({b, exact, whole, tailKept ? depth : INT_MAX, keep ? b->children.size() : end, 0});
-    next.push_back(keep ? b->children.size() : 0);
+    stack.push_back({b, exact, whole, tailKept || begin > 0 ? depth : INT_MAX, keep ? b->children.size() : end, 0});
+    next.push_back(keep ? b->children.size() : begin);
     placedAt.push_back(b->isOutOfFlow() ? INT_MAX : base.depth);
   };
   visit(top);

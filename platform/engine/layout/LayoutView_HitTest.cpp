@@ -87,12 +87,31 @@ std::pair<size_t, size_t> KeptHits(LayoutView& view, const LayoutBox* b, const H
   return {none, 0};
 }
 
+// The same for the children before those the flow laid out again: the first it laid out and
+// how many entries those before it have among those known. None: {0, 0}.
+std::pair<size_t, size_t> KeptHitsBefore(LayoutView& view, const LayoutBox* b, const HitIndex* former) {
+  const FlowMemory* memory = b->flowMemory.get();
+  if (!former || !memory->headKept) return {0, 0};
+  const size_t from = std::min(memory->startedAt, b->children.size());
+  // The last of them hit testing knows.
+  for (size_t i = from; i-- > 0;) {
+    const LayoutBox* c = b->children[i].get();
+    if (c->kind == BoxKind::Inline) return {0, 0};
+    if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent || view.isLayer(c)) continue;
+    for (size_t e = 0; e < former->children.size(); ++e)
+      if (former->children[e].box == c) return {from, e + 1};
+    return {0, 0};
+  }
+  return {from, 0};
+}
+
 // Works out what hit testing keeps of a box (HitIndex), and of its children first.
 void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   if (b->hitIndex) return;
   auto index = std::make_unique<HitIndex>();
   std::unique_ptr<HitIndex> former = b->flowMemory ? std::move(b->flowMemory->formerHits) : nullptr;
   const auto [keptFrom, keptEntry] = KeptHits(view, b, former.get());
+  const auto [madeFrom, headEntries] = KeptHitsBefore(view, b, former.get());
   int left = 0, top = 0, right = 0, bottom = 0;
   auto take = [&](int l, int t, int r, int bt) {
     left = std::min(left, l), top = std::min(top, t), right = std::max(right, r), bottom = std::max(bottom, bt);
@@ -109,7 +128,7 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   std::vector<HitIndex::Child>& children = index->children;
   std::vector<const LayoutBox*>& inlines = walk.boxes;
   std::vector<size_t>& next = walk.next;
-  if (!b->children.empty()) inlines.push_back(b), next.push_back(0);
+  if (!b->children.empty()) inlines.push_back(b), next.push_back(std::min(madeFrom, keptFrom));
   while (!inlines.empty()) {
     const LayoutBox* in = inlines.back();
     if (next.back() == (in == b ? keptFrom : in->children.size())) {
@@ -140,26 +159,34 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     else take(child.left, child.top, child.right, child.bottom);
     reach = std::max(reach, hits.paintReach);
   }
-  // Where the entries kept from the former list begin (none: the end); they come last.
-  size_t head = SIZE_MAX;
-  if (former && keptFrom < b->children.size()) {
-    // The kept entries stay where they are in the former list, whose entries before them make
+  // The entries kept from the former list: the first headEntries, and from head on (none:
+  // the end), the new ones between them.
+  size_t head = SIZE_MAX, kept = 0;
+  if (former && (keptFrom < b->children.size() || madeFrom > 0)) {
+    // The kept entries stay where they are in the former list, whose entries between them make
     // way for the new ones (usually as many): a flow of thousands of children is not copied
-    // again for a change near its top.
-    head = children.size();
+    // again for a change in it.
+    kept = std::min(madeFrom, keptFrom) > 0 ? headEntries : 0;
     std::vector<HitIndex::Child> all = std::move(former->children);
-    if (head < keptEntry)
-      all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(keptEntry - head));
-    else if (head > keptEntry)
-      all.insert(all.begin(), head - keptEntry, HitIndex::Child{});
-    std::copy(children.begin(), children.end(), all.begin());
+    const size_t tail = keptFrom < b->children.size() ? keptEntry : all.size();
+    const size_t room = tail >= kept ? tail - kept : 0, made = children.size();
+    if (room > made)
+      all.erase(all.begin() + static_cast<std::ptrdiff_t>(kept + made), all.begin() + static_cast<std::ptrdiff_t>(kept + room));
+    else if (made > room)
+      all.insert(all.begin() + static_cast<std::ptrdiff_t>(kept + room), made - room, HitIndex::Child{});
+    std::copy(children.begin(), children.end(), all.begin() + static_cast<std::ptrdiff_t>(kept));
     children.swap(all);
-    for (size_t e = head; e < children.size(); ++e) {
-      const HitIndex::Child& child = children[e];
-      if (child.left == -kAnywhere) index->bounded = false;
-      else take(child.left, child.top, child.right, child.bottom);
-      reach = std::max(reach, child.reach);
-    }
+    head = keptFrom < b->children.size() ? kept + made : children.size();
+    auto takeKept = [&](size_t from, size_t to) {
+      for (size_t e = from; e < to; ++e) {
+        const HitIndex::Child& child = children[e];
+        if (child.left == -kAnywhere) index->bounded = false;
+        else take(child.left, child.top, child.right, child.bottom);
+        reach = std::max(reach, child.reach);
+      }
+    };
+    takeKept(0, kept);
+    takeKept(head, children.size());
   }
   index->paintReach = reach;
   // A box that clips is hit within its border box only.
@@ -167,11 +194,16 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
   index->left = left, index->top = top, index->right = right, index->bottom = bottom;
   const size_t n = children.size();
   head = std::min(head, n);
-  // The kept entries' least tops from each on are what they were; their greatest bottoms up
-  // to each change only up to the first that comes out as it was.
-  for (size_t i = head; i-- > 0;)
-    children[i].suffixMinTop = std::min(children[i].top, i + 1 < n ? children[i + 1].suffixMinTop : kAnywhere);
-  for (size_t i = 0; i < n; ++i) {
+  // The kept entries' least tops from each on are what they were after the new ones, and
+  // before them change only down to the first that comes out as it was; their greatest
+  // bottoms up to each are what they were before the new ones, and after them change only up
+  // to the first that comes out as it was.
+  for (size_t i = head; i-- > 0;) {
+    const int least = std::min(children[i].top, i + 1 < n ? children[i + 1].suffixMinTop : kAnywhere);
+    if (i < kept && least == children[i].suffixMinTop) break;
+    children[i].suffixMinTop = least;
+  }
+  for (size_t i = kept; i < n; ++i) {
     const int most = std::max(children[i].bottom, i > 0 ? children[i - 1].prefixMaxBottom : -kAnywhere);
     if (i >= head && most == children[i].prefixMaxBottom) break;
     children[i].prefixMaxBottom = most;

@@ -427,4 +427,172 @@ TEST(LayoutRelayout, AnEditMovesWhatFollowsOnlyWhenItsBlockChangesHeight) {
   }
 }
 
+// Every box's place, fraction and overflow, depth first, so that two layouts of one document
+// compare box by box.
+std::string Geometry(LayoutView& view) {
+  std::string out;
+  std::vector<std::pair<const LayoutBox*, int>> stack;
+  if (view.root()) stack.push_back({view.root(), 0});
+  while (!stack.empty()) {
+    const auto [b, depth] = stack.back();
+    stack.pop_back();
+    const Element* e = b->nearestElement();
+    out += std::string(static_cast<size_t>(depth), ' ') + (e ? Narrow(e->localName()) : "-") + " " +
+           std::to_string(b->x) + "," + std::to_string(b->y) + " " + std::to_string(b->width) + "x" +
+           std::to_string(b->height) + " f" + std::to_string(b->yFraction) + " o" + std::to_string(b->overflowRight) +
+           "," + std::to_string(b->overflowBottom) + " m" + std::to_string(b->marginTopCollapsed) + "," +
+           std::to_string(b->marginBottomCollapsed) + " lines " + std::to_string(b->lines.size()) + "\n";
+    for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back({it->get(), depth + 1});
+  }
+  return out;
+}
+
+// What hit testing keeps of every box, depth first.
+std::string AllHitEntries(LayoutView& view) {
+  std::string out;
+  std::vector<const LayoutBox*> stack;
+  if (view.root()) stack.push_back(view.root());
+  while (!stack.empty()) {
+    const LayoutBox* b = stack.back();
+    stack.pop_back();
+    out += HitEntries(b) + "--\n";
+    for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) stack.push_back(it->get());
+  }
+  return out;
+}
+
+// Pages whose flows hold many children, each child of the remembered flow named e0, e1, ...:
+// the flow laid out again after an edit must give what a fresh layout gives wherever the
+// edit is, whether the child grows (what follows moves) or not, and whatever stands before it.
+struct FlowPage {
+  const char* name;
+  std::u16string html;
+  int count;
+  // The first child that is not a plain block in flow: an edit after it lays the flow out from
+  // its start.
+  int plainUntil;
+};
+
+std::u16string Ids(int i) { return u"e" + Utf8ToUtf16(std::to_string(i)); }
+
+std::vector<FlowPage> FlowPages() {
+  const std::u16string head =
+      u"<html><head><style>p{margin:0.4em 0;font-size:13.5px;line-height:1.37} h2{margin:1.1em 0 0.6em}"
+      u" .gap{margin:9px 0} .neg{margin-top:-4.5px} .side{float:left;width:80px;height:200px}"
+      u" .pin{position:absolute;left:20px;top:30px;width:50px}</style></head><body>";
+  std::vector<FlowPage> pages;
+  {
+    std::u16string h = head;
+    for (int i = 0; i < 40; ++i) h += u"<p id=" + Ids(i) + u">Paragraph of a few words " + std::u16string(i % 5 + 1, u'w') + u"</p>";
+    pages.push_back({"sibling paragraphs", h + u"</body></html>", 40, 40});
+  }
+  {
+    std::u16string h = head + u"<h1>Title</h1><p>before the list</p><ul id=flow>";
+    for (int i = 0; i < 30; ++i) h += u"<li id=" + Ids(i) + u">item " + std::u16string(i % 3 + 1, u'i') + u" of the list</li>";
+    pages.push_back({"a list", h + u"</ul><p>after the list</p></body></html>", 30, 30});
+  }
+  {
+    std::u16string h = head;
+    for (int i = 0; i < 24; ++i)
+      h += u"<div id=" + Ids(i) + u"><div style='padding-top:" + Utf8ToUtf16(std::to_string(i % 3)) +
+           u".5px'><p>nested words " + Utf8ToUtf16(std::to_string(i)) + u"</p></div><div><p>below</p></div></div>";
+    pages.push_back({"nested divs", h + u"</body></html>", 24, 24});
+  }
+  {
+    std::u16string h = head;
+    for (int i = 0; i < 36; ++i) {
+      const std::u16string id = Ids(i);
+      h += i % 4 == 0   ? u"<h2 id=" + id + u">Heading " + id + u"</h2>"
+           : i % 4 == 1 ? u"<div class=gap id=" + id + u"></div>"
+           : i % 4 == 2 ? u"<p class=neg id=" + id + u">pulled up " + id + u"</p>"
+                        : u"<div id=" + id + u"><p>inside a div whose margins collapse with its own " + id + u"</p></div>";
+    }
+    pages.push_back({"headings and margins that collapse", h + u"</body></html>", 36, 36});
+  }
+  {
+    std::u16string h = head + u"<div class=side id=e0>a float early in the page</div>";
+    for (int i = 1; i < 30; ++i) h += u"<p id=" + Ids(i) + u">beside and below the float " + Ids(i) + u"</p>";
+    pages.push_back({"a float early", h + u"</body></html>", 30, 0});
+  }
+  {
+    std::u16string h = head + u"<p id=e0>first</p><div id=e1>held <span class=pin>placed from the flow</span></div>"
+                              u"<div class=pin id=e2>absolute</div>";
+    for (int i = 3; i < 30; ++i) h += u"<p id=" + Ids(i) + u">after the absolute boxes " + Ids(i) + u"</p>";
+    pages.push_back({"absolute boxes early", h + u"</body></html>", 30, 1});
+  }
+  return pages;
+}
+
+TEST(LayoutRelayout, AnEditAnywhereInAWideFlowKeepsTheBoxesAndHitsOfAFreshLayout) {
+  static const char16_t kLong[] = u" and enough words more to run the paragraph over several lines of the page, and on,"
+                                  u" and on, until it wraps a few times over the width of the view";
+  const size_t longSize = std::char_traits<char16_t>::length(kLong);
+  struct Edit {
+    const char* what;
+    size_t removed;         // from the end of the child's first text
+    const char16_t* typed;  // then put there
+  };
+  const Edit kEdits[] = {{"a character, the height kept", 0, u"x"},
+                         {"lines more, later children move", 0, kLong},
+                         {"those lines taken out", longSize, u""},
+                         {"the character taken out", 1, u""}};
+  for (bool doctype : {true, false}) {
+    for (const FlowPage& page : FlowPages()) {
+      SCOPED_TRACE(std::string(page.name) + (doctype ? ", standards mode" : ", quirks mode"));
+      CComPtr<Document> doc = Load((doctype ? u"<!DOCTYPE html>" : u"") + page.html);
+      LayoutView& view = FixedMetricLayout(doc, kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+      view.update();
+      const int n = page.count;
+      for (int at : {0, 1, n / 2, n - 2, n - 1}) {
+        Element* child = doc->elementById(Ids(at));
+        ASSERT_TRUE(child) << at;
+        for (const Edit& edit : kEdits) {
+          std::vector<Node*> texts = TextsUnder(child);
+          const bool inserted = texts.empty();  // the flow's boxes are made again
+          if (inserted) {
+            Document::AppendNew(child, doc->createTextNode(u""));
+            texts = TextsUnder(child);
+          }
+          Node* text = texts.front();
+          const size_t size = text->data().size();
+          Document::ReplaceData(text, size - std::min(size, edit.removed), std::min(size, edit.removed), edit.typed);
+          // Now and then a second edit further down meets the first in one relayout.
+          if (at == 1 && edit.typed == kLong) Document::ReplaceData(TextsUnder(doc->elementById(Ids(n - 1))).front(), 0, 0, u"y");
+          view.update();
+          const std::string where = "e" + std::to_string(at) + ": " + edit.what;
+          // The flow started at the edited child, or at the first that is not plain before it.
+          const LayoutBox* flow = view.boxOf(child)->parent;
+          ASSERT_TRUE(flow->flowMemory) << where;
+          if (!inserted) EXPECT_EQ(flow->flowMemory->startedAt, static_cast<size_t>(std::min(at, page.plainUntil))) << where;
+          LayoutView fresh(doc);
+          fresh.setTextMeasurer(CreateFixedMetricMeasurer());
+          fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+          fresh.update();
+          ASSERT_EQ(Geometry(view), Geometry(fresh)) << where;
+          ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << where;
+          ASSERT_EQ(Extents(view, doc), Extents(fresh, doc)) << where;
+          ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << where;
+          ASSERT_EQ(HitDifferences(view), "") << where;
+        }
+      }
+      // Then random edits, of text, styles and the tree, anywhere.
+      LayoutRelayoutEditor editor(doc, static_cast<unsigned>(page.count) + doctype);
+      std::string history;
+      for (int step = 0; step < 16; ++step) {
+        history += editor.edit() + "\n";
+        if (step % 4 == 3) continue;
+        view.update();
+        LayoutView fresh(doc);
+        fresh.setTextMeasurer(CreateFixedMetricMeasurer());
+        fresh.setViewportSize(kLayoutRelayoutWidth, kLayoutRelayoutHeight);
+        fresh.update();
+        ASSERT_EQ(Geometry(view), Geometry(fresh)) << "after:\n" << history;
+        ASSERT_EQ(Dump(view, doc), Dump(fresh, doc)) << "after:\n" << history;
+        ASSERT_EQ(AllHitEntries(view), AllHitEntries(fresh)) << "after:\n" << history;
+        ASSERT_EQ(HitDifferences(view), "") << "after:\n" << history;
+      }
+    }
+  }
+}
+
 }  // namespace
