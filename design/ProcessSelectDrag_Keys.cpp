@@ -379,6 +379,16 @@ void Boundary(IHTMLDOMRange* range, bool start, CComPtr<IHTMLDOMNode>& container
 // A markup pointer of the page at a DOM boundary.
 void PointerAt(CMarkupPtr& pointer, IHTMLDOMNode* container, LONG offset) { pointer.MoveToDomBoundary(container, offset); }
 
+// The DOM boundary where a markup pointer stands, read through a range of the page `like`
+// belongs to; false when there is none.
+bool BoundaryOfPointer(const DRange& like, CMarkupPtr& pointer, CComPtr<IHTMLDOMNode>& container, LONG& offset) {
+  DRange place = like.Clone();
+  if (place.IsEmpty()) return false;
+  place.FromMarkupPointers(pointer, pointer);
+  Boundary(place, true, container, offset);
+  return container != nullptr;
+}
+
 }  // namespace
 
 // ---- The selection the keys work on ------------------------------------------------------------
@@ -539,14 +549,9 @@ bool CProcessSelectDrag::MoveCaretPointer(UINT key, CComPtr<IHTMLDOMNode>& conta
   else
     pointer.MoveCaretRight();
   pointer.UpdateSelectionFromPointer(key == VK_UP ? 1 : 0);
-  DRange place;
-  place = sel.range.Clone();
-  if (place.IsEmpty()) return false;
-  place.FromMarkupPointers(pointer, pointer);
   CComPtr<IHTMLDOMNode> to;
   LONG at = 0;
-  Boundary(place, true, to, at);
-  if (!to) return false;
+  if (!BoundaryOfPointer(sel.range, pointer, to, at)) return false;
   container = to;
   offset = at;
   return true;
@@ -640,13 +645,9 @@ bool CProcessSelectDrag::MoveCaretToEdge(bool end, bool wholePage, CComPtr<IHTML
     CElementPtr(line.flow.p).GetBoundingClientRect(box);
     pointer.MoveToPoint(end ? box.right - 1 : box.left, line.y - 1);
   }
-  DRange place = sel.range.Clone();
-  if (place.IsEmpty()) return false;
-  place.FromMarkupPointers(pointer, pointer);
   CComPtr<IHTMLDOMNode> to;
   LONG at = 0;
-  Boundary(place, true, to, at);
-  if (!to) return false;
+  if (!BoundaryOfPointer(sel.range, pointer, to, at)) return false;
   if (!wholePage) {
     // What stands over the box's edge may be another box's (a float beside the line, whose own
     // lines the point meets): the place found must begin (end) the caret's line, else the line

@@ -221,6 +221,17 @@ const BoxStyle& AfreshParent(const BoxStyle& parentStyle) {
 // The element's values given what it inherits from (null for the root).
 std::unique_ptr<BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const BoxStyle* parentStyle);
 
+// Floated and positioned boxes are blocks (CSS 2.1 section 9.7), an element's and a ::before's
+// or ::after's alike.
+void MakeFloatOrPositionedBlock(BoxStyle& s) {
+  if (s.floating == Float::None && !s.isOutOfFlow()) return;
+  if (s.display == Display::Inline || s.display == Display::InlineBlock || s.display == Display::TableRow ||
+      s.display == Display::TableCell || s.display == Display::TableRowGroup || s.display == Display::TableCaption)
+    s.display = Display::Block;
+  else if (s.display == Display::InlineTable)
+    s.display = Display::Table;
+}
+
 }  // namespace
 
 // Elements alike under one parent style (equal declarations, tag, the attributes the style
@@ -273,14 +284,7 @@ std::unique_ptr<BoxStyle> ComputeOwnBoxStyle(Cascade& cascade, Element* e, const
   ComputeVerticalAlign(r, parent, context, s);
   ComputeFlexAndGrid(r, context, s);
   s.effects = ComputePaintEffects(r, context, s, parentStyle);
-  // Floated and positioned boxes are blocks (CSS 2.1 section 9.7).
-  if (s.floating != Float::None || s.isOutOfFlow()) {
-    if (s.display == Display::Inline || s.display == Display::InlineBlock || s.display == Display::TableRow ||
-        s.display == Display::TableCell || s.display == Display::TableRowGroup || s.display == Display::TableCaption)
-      s.display = Display::Block;
-    else if (s.display == Display::InlineTable)
-      s.display = Display::Table;
-  }
+  MakeFloatOrPositionedBlock(s);
   return out;
 }
 
@@ -307,14 +311,7 @@ std::optional<GeneratedStyle> ComputeGeneratedStyle(Cascade& cascade, Element* e
   ComputeVerticalAlign(r, elementStyle, context, s);
   ComputeFlexAndGrid(r, context, s);
   s.effects = ComputePaintEffects(r, context, s, &elementStyle);
-  // Floated and positioned boxes are blocks, as an element's.
-  if (s.floating != Float::None || s.isOutOfFlow()) {
-    if (s.display == Display::Inline || s.display == Display::InlineBlock || s.display == Display::TableRow ||
-        s.display == Display::TableCell || s.display == Display::TableRowGroup || s.display == Display::TableCaption)
-      s.display = Display::Block;
-    else if (s.display == Display::InlineTable)
-      s.display = Display::Table;
-  }
+  MakeFloatOrPositionedBlock(s);
   return GeneratedStyle{Intern(std::move(out)), std::move(*text)};
 }
 
