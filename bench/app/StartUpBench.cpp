@@ -78,9 +78,16 @@ std::string EditorProgram() {
   return (fs::canonical("/proc/self/exe").parent_path() / "../../app/quorvane").lexically_normal().string();
 }
 
-// Runs a program to its end with `env` added to the environment and its output thrown away;
-// the wall-clock seconds it took, or a negative number when it failed or ran too long.
-double TimeRun(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+// Why the last run failed: its exit status or signal, and the last line it wrote to its errors.
+std::string& LastFailure() {
+  static std::string why;
+  return why;
+}
+
+// Runs a program to its end with `env` added to the environment, its output thrown away and its
+// errors kept in `errors`; the wall-clock seconds it took, or a negative number when it failed
+// or ran too long (LastFailure says why).
+double TimeRun(const std::vector<std::string>& args, const std::vector<std::string>& env, const fs::path& errors) {
   std::vector<std::string> environment = env;
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
@@ -97,7 +104,7 @@ double TimeRun(const std::vector<std::string>& args, const std::vector<std::stri
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const auto begin = std::chrono::steady_clock::now();
   pid_t pid = 0;
   const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -110,12 +117,21 @@ double TimeRun(const std::vector<std::string>& args, const std::vector<std::stri
     if (std::chrono::steady_clock::now() - begin > std::chrono::seconds(kPatienceSeconds)) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
+      LastFailure() = "no end after " + std::to_string(kPatienceSeconds) + " s";
       return -1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return seconds;
+  std::ifstream in(errors);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  LastFailure() = (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                     : "signal " + std::to_string(WTERMSIG(status))) +
+                  (last.empty() ? "" : "; its last error: " + last);
+  return -1;
 }
 
 benchscreen::VirtualScreen& Screen() {
@@ -139,8 +155,10 @@ double EditorRun(std::size_t bytes, int run) {
   fs::create_directories(home);
   const fs::path picture = Scratch() / "editor.png";
   fs::remove(picture);
+  LastFailure() = "it ended well but wrote no picture";
   const double seconds = TimeRun({EditorProgram(), "--screenshot", picture.string(), PageFile(bytes).string()},
-                                 {"DISPLAY=" + Screen().Display(), "QUORVANE_HOME=" + home.string()});
+                                 {"DISPLAY=" + Screen().Display(), "QUORVANE_HOME=" + home.string()},
+                                 Scratch() / "editor-errors.txt");
   return seconds >= 0 && fs::exists(picture) ? seconds : -1;
 }
 
@@ -154,7 +172,8 @@ double BrowserRun(const std::string& browser, std::size_t bytes, int run) {
                                    "--screenshot=" + picture.string(), kBrowserWindow};
   if (::geteuid() == 0) args.push_back("--no-sandbox");  // the browser refuses root otherwise
   args.push_back("file://" + PageFile(bytes).string());
-  const double seconds = TimeRun(args, {});
+  LastFailure() = "it ended well but wrote no picture";
+  const double seconds = TimeRun(args, {}, Scratch() / "browser-errors.txt");
   return seconds >= 0 && fs::exists(picture) ? seconds : -1;
 }
 
@@ -166,7 +185,7 @@ void Timed(benchmark::State& state, const std::string& key, Run run) {
   for (auto _ : state) {
     const double seconds = run(count);
     if (seconds < 0) {
-      state.SkipWithError("the program did not write its picture");
+      state.SkipWithError(("the program did not write its picture (" + LastFailure() + ")").c_str());
       return;
     }
     state.SetIterationTime(seconds);
