@@ -82,6 +82,8 @@ class LayoutView final : public MutationObserver {
   // part of it on each line, in client coordinates; a <col> or <colgroup> has the
   // slots of its columns. Empty without a box.
   std::vector<RECT> clientRects(Element* element);
+  // The same of one box (a ::before's or ::after's, which no element holds).
+  std::vector<RECT> boxClientRects(LayoutBox* box);
   RECT boundingClientRect(Element* element);
 
   // CSSOM View.

@@ -71,6 +71,11 @@ std::vector<RECT> LayoutView::clientRects(Element* element) {
     if (RECT r; SvgClientRect(*this, element, r)) return {r};
     return columnRects(element);
   }
+  return boxClientRects(box);
+}
+
+std::vector<RECT> LayoutView::boxClientRects(LayoutBox* box) {
+  std::vector<RECT> out;
   // A line break answers its place in the line like an inline: it has no box of its own.
   if (box->kind != BoxKind::Inline && box->kind != BoxKind::LineBreak) {
     POINT p = position(box, true);

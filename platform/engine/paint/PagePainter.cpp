@@ -676,10 +676,10 @@ class Painter {
       bool replaced = z & (1u << HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
       // Each line's piece of an inline element takes the whole decoration, as with
       // box-decoration-break: clone (CSS Fragmentation 3, section 5.4).
-      const PaintEffects* fx = e ? effects(e, s) : nullptr;
+      const PaintEffects* fx = effects(*c);
       bool decorated = fx && (fx->rounded() || !fx->boxShadows.empty() || !fx->gradients.empty());
-      if ((s.hasBackground || bordered || decorated) && e && s.visible) {
-        for (const RECT& r : m_view.clientRects(e)) {
+      if ((s.hasBackground || bordered || decorated) && (e || c->generated) && s.visible) {
+        for (const RECT& r : e ? m_view.clientRects(e) : m_view.boxClientRects(c)) {
           if (decorated) {
             decoratedBox(r, c, *fx, !replaced);
             continue;

@@ -188,6 +188,17 @@ TEST(GeneratedContent, ItsTextIsPainted) {
   EXPECT_GT(picture.count(RECT{0, 0, 200, 60}, 0xFF0000), 100);
 }
 
+// An inline ::before, as a label in front of a paragraph, paints its background and border
+// around its text, as an inline element does.
+TEST(GeneratedContent, AnInlineOnePaintsItsBackgroundAndBorder) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0'><style>p::before{content:'NEW';background:#0000ff;color:#ffffff;"
+      u"border:3px solid #00ff00}</style><p style='margin:8px'>x</p>");
+  painttest::Picture picture(doc, 200, 60);
+  EXPECT_GT(picture.count(RECT{0, 0, 200, 60}, 0x0000FF), 50);
+  EXPECT_GT(picture.count(RECT{0, 0, 200, 60}, 0x00FF00), 50);
+}
+
 // A list whose bullets are ::before boxes of no text, sized, rounded and filled, as the
 // red-circle template writes them: each item shows its circle.
 TEST(GeneratedContent, EmptyBoxesPaintTheirBackground) {
