@@ -739,9 +739,13 @@ void CX11Display::ReadEvents() {
           case MapNotify:
             if (shown->takesFocus) XSetInputFocus(m_display, shown->window, RevertToParent, CurrentTime);
             break;
+          case ReparentNotify:
+            shown->framed = event.xreparent.parent != RootWindow(m_display, DefaultScreen(m_display));
+            break;
           case ConfigureNotify: {
             // The window manager moved the window (it says so with a synthetic notice in root
-            // coordinates) or resized it: the window system follows. Our own moves and sizes
+            // coordinates), another program moved an unframed one, or either resized it: the
+            // window system follows. Our own moves and sizes
             // come back as real notices of sizes we asked for, and change nothing.
             const XConfigureEvent& configure = event.xconfigure;
             if (!configure.send_event) {
@@ -755,7 +759,10 @@ void CX11Display::ReadEvents() {
             }
             const POINT at{configure.x, configure.y};
             const SIZE size{configure.width, configure.height};
-            const bool moved = configure.send_event;
+            // Without a frame around it (no window manager, or one that does not reparent)
+            // the window's parent is the root, so a real notice's place is on the screen too:
+            // another program moved it.
+            const bool moved = configure.send_event || !shown->framed;
             // Where the server has it now: the window system's following move asks for nothing.
             const POINT corner = moved ? at : POINT{shown->placed.left, shown->placed.top};
             shown->placed = RECT{corner.x, corner.y, corner.x + size.cx, corner.y + size.cy};

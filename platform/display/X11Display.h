@@ -81,6 +81,7 @@ class CX11Display : public IDisplayBackend {
     WPARAM state = 0;       // SIZE_RESTORED, SIZE_MINIMIZED or SIZE_MAXIMIZED, as last asked or told
     int opacity = 255;      // the _NET_WM_WINDOW_OPACITY given, 255 for none
     bool shaped = false;    // a colour key's shape is set
+    bool framed = false;    // a window manager has put the window inside a frame of its own
   };
   explicit CX11Display(Display* display);
   Shown* FindLocked(HWND hwnd);

@@ -182,6 +182,12 @@ TEST_F(X11DisplayTest, TheWindowFollowsWhereTheWindowManagerPutsIt) {
   ASSERT_FALSE(HasFatalFailure());
   Display* wm = driver->Connection();
   const unsigned long window = display->XWindowOf(top);
+  // The window manager puts the window into a frame of its own, so its real notices place it
+  // inside the frame.
+  const Window frame = XCreateSimpleWindow(wm, DefaultRootWindow(wm), 120, 70, 360, 220, 0, 0, 0);
+  XMapWindow(wm, frame);
+  XReparentWindow(wm, window, frame, 0, 20);
+  XSync(wm, False);
   // A move of the frame is told with a synthetic notice in root coordinates.
   XEvent moved{};
   moved.xconfigure.type = ConfigureNotify;
@@ -209,6 +215,29 @@ TEST_F(X11DisplayTest, TheWindowFollowsWhereTheWindowManagerPutsIt) {
   EXPECT_EQ(r.top, 40);
   EXPECT_EQ(r.right - r.left, 320);
   EXPECT_EQ(r.bottom - r.top, 160);
+}
+
+// Without a window manager the window's parent is the root: a move by another program comes as
+// a real notice in screen coordinates and is followed, as the window manager's moves are.
+TEST_F(X11DisplayTest, AMoveByAnotherProgramWithoutAWindowManagerIsFollowed) {
+  MakeWindow(u"外から移動");
+  ASSERT_FALSE(HasFatalFailure());
+  Display* other = driver->Connection();
+  const unsigned long window = display->XWindowOf(top);
+  RECT r{};
+  for (const POINT to : {POINT{150, 100}, POINT{5, 7}}) {
+    XMoveWindow(other, window, to.x, to.y);
+    XSync(other, False);
+    EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(top, &r) && r.left == to.x && r.top == to.y; }))
+        << "after the move to " << to.x << ", " << to.y << " the window is at " << r.left << ", " << r.top;
+    EXPECT_EQ(r.right - r.left, 360);
+  }
+  // The program's own moves still stand.
+  MoveWindow(top, 30, 40, 320, 160, TRUE);
+  PumpUntil([] { return false; }, 500);
+  GetWindowRect(top, &r);
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.top, 40);
 }
 
 // Focus that the window manager gives to another top-level window activates it.
