@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CCss, CFrameWnd)
   ON_WM_CREATE()
   ON_WM_SHOWWINDOW()
   ON_WM_SYSCOMMAND()
+  ON_WM_TIMER()
   ON_COMMAND(command::kCssReflectOn, OnReflectOn)
   ON_COMMAND(command::kCssReflectOff, OnReflectOff)
   ON_COMMAND(command::kCssRefresh, OnRefresh)
@@ -128,6 +129,7 @@ int CCss::OnCreate(LPCREATESTRUCT cs) {
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_toolBar);
   }
+  SetTimer(CCaretFollower::kLookTimer, CCaretFollower::kLookInterval);
   return 0;
 }
 
@@ -309,7 +311,7 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
 void CCss::AddRuleRowsTo(CListCtrl& list, const CStrArray& strings, LPCWSTR href, int& counter) {
   int n = 0;
   for (INT_PTR k = 0; k + 3 < strings.GetSize(); k += 4, ++n) {
-    const int at = list.InsertItem(counter, strings[k + 1]);
+    const int at = list.InsertItem(counter, CCssListText::HeadCell(strings[k + 1]));
     if (at < 0) continue;
     const CString& block = strings[k + 2];
     CString number;
@@ -320,7 +322,7 @@ void CCss::AddRuleRowsTo(CListCtrl& list, const CStrArray& strings, LPCWSTR href
     number.Format(u"%d", n + 1);
     list.SetItemText(at, kColEachNum, number);
     list.SetItemText(at, kColComment, strings[k + 3]);
-    list.SetItemText(at, kColAt, strings[k]);
+    list.SetItemText(at, kColAt, CCssListText::HeadCell(strings[k]));
     ++counter;
   }
 }
@@ -344,6 +346,15 @@ void CCss::HighlightRulesFor(IHTMLElement* element) {
   CCssListView1* upper = GetUpperList();
   if (!element || !m_reflect || !upper || !IsWindowVisible()) return;
   m_selectors.SelectMatchingRows(upper->GetListCtrl(), kColSel, element);
+}
+
+void CCss::OnTimer(UINT_PTR id) {
+  if (id == CCaretFollower::kLookTimer) FollowMainWindow();
+}
+
+void CCss::FollowMainWindow() {
+  CElementPtr element;
+  if (m_follower.Look(m_reflect && IsWindowVisible(), element)) HighlightRulesFor(element);
 }
 
 void CCss::ReparseRuleSelectors() {

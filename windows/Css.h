@@ -18,6 +18,7 @@
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/ToolBar.h"
 #include "text/StrArray.h"
+#include "windows/CaretFollower.h"
 #include "windows/IStyleSuctionDialog.h"
 
 class CCssListView1;
@@ -62,6 +63,10 @@ class CCss : public CFrameWnd {
   void ReloadCascades();
   int LoadCascades(IHTMLStyleSheetsCollection* sheets, int flag);
   void HighlightRulesFor(IHTMLElement* element);
+  // While the window is shown and follows the current element: when the main window's current
+  // element changed since the last look (the caret moved by a key or a click in either view),
+  // its rules are selected. Run by the window's timer.
+  void FollowMainWindow();
   void ReparseRuleSelectors();
   void CollectClassNames(CStrArray& names);
   static void NewClassName(CString& name, CStrArray& names);
@@ -145,6 +150,7 @@ class CCss : public CFrameWnd {
   int OnCreate(LPCREATESTRUCT cs);
   void OnShowWindow(BOOL show, UINT status);
   void OnSysCommand(UINT id, LPARAM lParam);
+  void OnTimer(UINT_PTR id);
   void OnUpdateAlways(CCmdUI* cmdUI);
   void OnUpdateLowerHasRows(CCmdUI* cmdUI);
   void OnUpdateUpperHasRows(CCmdUI* cmdUI);
@@ -164,4 +170,5 @@ class CCss : public CFrameWnd {
   // first rule, its layout).
   CStrArray m_unchangedHrefs;
   CStrArray m_unchangedRows;
+  CCaretFollower m_follower;
 };
