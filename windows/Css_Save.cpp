@@ -228,7 +228,12 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
       CString headCss, restCss;
       writer.RowsToCss(upper->GetListCtrl(), head, headCss);
       writer.RowsToCss(upper->GetListCtrl(), rest, restCss);
-      css = headCss + (charsetFirst ? u"\n" : u"") + imports + restCss;
+      css = headCss + (charsetFirst ? u"\n" : u"") + imports;
+      // The kept statements end where their last one ended; the rows' first statement starts
+      // a line of its own, as each of the others does.
+      const bool lineEnded = css.IsEmpty() || css[css.GetLength() - 1] == u'\n' || css[css.GetLength() - 1] == u'\r';
+      if (!lineEnded && !restCss.IsEmpty() && restCss[0] != u'\n' && restCss[0] != u'\r') css += u"\n";
+      css += restCss;
     } else {
       writer.RowsToCss(upper->GetListCtrl(), rows, css);
     }
