@@ -27,7 +27,7 @@ namespace {
 
 constexpr UINT kAnalysisWindow = 32810, kCssWindow = 32879;
 
-const char kPage[] =
+const char kFollowPage[] =
     "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n<title>追従</title>\n"
     "<style>\np { line-height: 1.5 }\n\n#main .lead { font-weight: bold }\n"
     "@media screen {\n  li { color: purple }\n}\n</style>\n</head>\n"
@@ -37,7 +37,7 @@ const char kPage[] =
 
 class EndToEndWindowsFollow : public EndToEndPageTest {
  protected:
-  void SetUp() override { OpenPage("qv-windows-follow-e2e", kPage); }
+  void SetUp() override { OpenPage("qv-windows-follow-e2e", kFollowPage); }
 
   CAnal* Anal() const { return Frame()->GetAnal(); }
   CCss* Css() const { return Frame()->GetCssWindow(); }
@@ -135,3 +135,4 @@ TEST_F(EndToEndWindowsFollow, RuleRowsShowNoLineBreakBeforeTheirSelectorAndAreSa
             std::u16string::npos)
       << Utf16ToUtf8(source);
 }
+
