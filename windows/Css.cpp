@@ -240,7 +240,29 @@ void CCss::ReloadCascades() {
   LoadCascades(sheets, 0);
 }
 
-void CCss::CollectHrefs(CStrArray& hrefs) const { m_sheets.CollectHrefs(hrefs); }
+void CCss::CollectHrefs(CStrArray& hrefs) const {
+  const CString page = PageUrl();
+  for (const CCascade& sheet : m_sheets) CollectReachedHrefs(sheet, CString(), page, hrefs);
+}
+
+void CCss::CollectReachedHrefs(const CCascade& sheet, const CString& importer, const CString& page,
+                               CStrArray& hrefs) {
+  CString href = sheet.href;
+  // Where the sheet is, for the references of the sheets it imports: a STYLE element's sheet
+  // is the page itself.
+  CString url = page;
+  if (!href.IsEmpty()) {
+    if (!importer.IsEmpty() && href.Find(u"://") < 0) {
+      CHtmlStr().CombineUrl(importer, href, url);
+      CString relative;
+      if (!url.IsEmpty()) href = !page.IsEmpty() && CHtmlStr().MakeRelativeFileReference(page, url, relative) ? relative : url;
+    } else {
+      url = ResolveSheetHref(href);
+    }
+  }
+  hrefs.AddStr(href.GetString());
+  for (const CCascade& imported : sheet.imports) CollectReachedHrefs(imported, url, page, hrefs);
+}
 
 void CCss::CollectSheetHrefs(CStrArray& hrefs) {
   CComPtr<IHTMLDocument2> document;

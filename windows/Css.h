@@ -79,7 +79,13 @@ class CCss : public CFrameWnd {
   void AddRuleRows(const CStrArray& strings, LPCWSTR href, int& counter, CHisListView* list);
   static void AddRuleRowsTo(CListCtrl& list, const CStrArray& strings, LPCWSTR href, int& counter);
   void CollectSheetHrefs(CStrArray& hrefs);
+  // The href of every sheet of the page as the page reaches it: a sheet that another sheet
+  // imports is named relative to the page, not to the sheet that imports it (which, for a
+  // linked sheet in another folder, is not the page's folder).
   void CollectHrefs(CStrArray& hrefs) const;
+  // The same for one sheet and the sheets it imports; `importer` is the URL of the sheet that
+  // imports it (empty for the page's own sheets).
+  static void CollectReachedHrefs(const CCascade& sheet, const CString& importer, const CString& page, CStrArray& hrefs);
   static void CopyRowToList(CListCtrl& from, int row, CHisListView& to);
   const cascades& Sheets() const { return m_sheets; }
   // The URL of the page in the design view as a URL (a page opened from a path gives its file

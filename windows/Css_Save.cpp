@@ -291,8 +291,13 @@ void CCss::AddImportStyle() {
   if (!upper || !GetDocument(&document)) return;
   // A sheet that another listed sheet imports stays imported by it (its @import line is kept).
   CStrArray nested;
-  for (const CCascade& sheet : m_sheets)
-    for (const CCascade& imported : sheet.imports) imported.CollectHrefs(nested);
+  const CString page = PageUrl();
+  for (const CCascade& sheet : m_sheets) {
+    CStrArray reached;
+    CollectReachedHrefs(sheet, CString(), page, reached);
+    // The first is the sheet itself.
+    for (INT_PTR i = 1; i < reached.GetSize(); ++i) nested.Add(reached[i]);
+  }
   CStrArray listed, hrefs;
   SheetHrefs(*upper, listed);
   for (INT_PTR i = 0; i < listed.GetSize(); ++i)
