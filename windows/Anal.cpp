@@ -248,7 +248,10 @@ void CAnal::OnShowWindow(BOOL show, UINT status) {
 }
 
 void CAnal::OnTimer(UINT_PTR id) {
-  if (id == CCaretFollower::kLookTimer) FollowMainWindow();
+  if (id == CCaretFollower::kLookTimer)
+    FollowMainWindow();
+  else
+    CFrameWnd::OnTimer(id);
 }
 
 void CAnal::FollowMainWindow() {

@@ -371,7 +371,10 @@ void CCss::HighlightRulesFor(IHTMLElement* element) {
 }
 
 void CCss::OnTimer(UINT_PTR id) {
-  if (id == CCaretFollower::kLookTimer) FollowMainWindow();
+  if (id == CCaretFollower::kLookTimer)
+    FollowMainWindow();
+  else
+    CFrameWnd::OnTimer(id);
 }
 
 void CCss::FollowMainWindow() {
