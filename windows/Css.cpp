@@ -299,6 +299,8 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return;
   upper->GetListCtrl().DeleteAllItems();
+  m_unlistedHrefs.RemoveAll();
+  m_unlistedComments.RemoveAll();
   int counter = 0;
   bool internalDone = false;
   for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
@@ -317,7 +319,9 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
     }
     CStrArray strings;
     CHtmlStr(text).ListCssStatements(strings);
+    const int firstRow = counter;
     AddRuleRows(strings, href, counter, upper);
+    NoteUnlistedComments(href, text, firstRow, counter);
   }
   m_unchangedHrefs.RemoveAll();
   m_unchangedRows.RemoveAll();

@@ -138,6 +138,11 @@ class CCss : public CFrameWnd {
   void RemovePageStyleSheets();
   void AddImportStyle();
   void AddInternalStyle();
+  // Notes the comments of a sheet's text (read for href) that neither its rows [firstRow,
+  // endRow) of the upper list nor, for a file, its kept head hold.
+  void NoteUnlistedComments(const CString& href, const CString& text, int firstRow, int endRow);
+  // Appends to the CSS text written for href the comments noted for it that it does not hold.
+  void AppendUnlistedComments(const CString& href, CString& css) const;
   // The charset of a sheet from its first row's @charset, else the page's declared charset,
   // else the user's choice; empty when the user cancelled.
   CString GetSheetCharset(int firstRow);
@@ -176,5 +181,11 @@ class CCss : public CFrameWnd {
   // first rule, its layout).
   CStrArray m_unchangedHrefs;
   CStrArray m_unchangedRows;
+  // Per sheet as it was read (parallel arrays; "" for the page's STYLE elements): the comments
+  // of its text that no row holds, one a line (a comment after a @media block or before the
+  // first rule of a STYLE element lists nowhere). Writing the sheet from its rows keeps them
+  // at its end rather than losing them.
+  CStrArray m_unlistedHrefs;
+  CStrArray m_unlistedComments;
   CCaretFollower m_follower;
 };
