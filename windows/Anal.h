@@ -12,7 +12,7 @@
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/ToolBar.h"
-#include "windows/CaretFollower.h"
+#include "panels/CaretFollower.h"
 
 class CElementPtr;
 class CElemList;

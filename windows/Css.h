@@ -14,11 +14,11 @@
 #include "css/Cascade.h"
 #include "platform/base/ServiceSlot.h"
 #include "css/SelStrArray.h"
+#include "panels/CaretFollower.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/ToolBar.h"
 #include "text/StrArray.h"
-#include "windows/CaretFollower.h"
 #include "windows/IStyleSuctionDialog.h"
 
 class CCssListView1;

@@ -1,7 +1,7 @@
-// The analysis window and the CSS window follow the element the user works in as the caret
-// moves in either view, without a selection of an element; the CSS window's rows read from a
-// sheet show their selectors without the line breaks before them and are written back one
-// statement a line.
+// The analysis window, the CSS window and the 2-D Edit window follow the element the user works
+// in as the caret moves in either view, without a selection of an element; the CSS window's
+// rows read from a sheet show their selectors without the line breaks before them and are
+// written back one statement a line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
+#include "panels/2DEdit.h"
 #include "platform/mfc/ControlWnds.h"
 #include "resources/CommandIds.h"
 #include "source/ETreeImpl.h"
@@ -136,3 +137,29 @@ TEST_F(EndToEndWindowsFollow, RuleRowsShowNoLineBreakBeforeTheirSelectorAndAreSa
       << Utf16ToUtf8(source);
 }
 
+
+TEST_F(EndToEndWindowsFollow, The2DEditWindowFollowsTheCaretInEitherView) {
+  View()->SelectElement(El(u"p1"));
+  Frame()->GetViewSync().OnDesignElementSelected(CElementPtr(El(u"p1")));
+  driver->Command(command::kDrag2DPositioning);
+  driver->Pump();
+  C2DEdit* window = Frame()->Get2DEdit();
+  ASSERT_TRUE(window && window->IsWindowVisible());
+  driver->Advance(400);
+  auto caption = [&] {
+    CString text;
+    window->GetWindowText(text);
+    return text.ToUtf8();
+  };
+  ASSERT_EQ(caption(), "p #p1 .lead");
+
+  SourceCaretAt(u"二番目");
+  driver->Advance(400);
+  EXPECT_EQ(caption(), "p #p2");
+  // A click into the design view's text: the element selected before is let go.
+  Frame()->ActivateDesignPane();
+  View()->ClearSelectedElement();
+  SelectInDesign(u"li1", 1, 1);
+  driver->Advance(400);
+  EXPECT_EQ(caption(), "li #li1");
+}

@@ -1,6 +1,6 @@
 #pragma once
 // CCaretFollower: how a window that mirrors the main window's current element (the analysis
-// tree, the CSS window's related rules) notices that the user moved on. The current element is
+// tree, the CSS window's related rules, the 2-D Edit window) notices that the user moved on. The current element is
 // the one at the source caret while the source view is the active view, else the design view's
 // selected element or the element at its caret. The windows look on a timer of their own while
 // they are shown, not on every key or click in the main window: a look costs a walk down the

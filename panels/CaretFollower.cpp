@@ -1,4 +1,4 @@
-#include "windows/CaretFollower.h"
+#include "panels/CaretFollower.h"
 
 #include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
