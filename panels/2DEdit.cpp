@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(C2DEdit, CDialog)
   ON_MESSAGE(WM_HSCROLL, OnTrackbarScroll)
   ON_WM_CTLCOLOR()
   ON_MESSAGE(WM_APP_NOTIFY, OnAppNotify)
+  ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 namespace {
@@ -202,6 +203,7 @@ BOOL C2DEdit::OnInitDialog() {
     }
   }
   m_ready = 1;
+  SetTimer(CCaretFollower::kLookTimer, CCaretFollower::kLookInterval);
   return TRUE;
 }
 
@@ -436,6 +438,19 @@ HBRUSH C2DEdit::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 }
 
 LRESULT C2DEdit::OnAppNotify(WPARAM, LPARAM) { return 0; }
+
+void C2DEdit::OnTimer(UINT_PTR id) {
+  if (id != CCaretFollower::kLookTimer) {
+    CDialog::OnTimer(id);
+    return;
+  }
+  CElementPtr element;
+  if (!m_follower.Look(IsWindowVisible() != FALSE, element)) return;
+  // As for a selected element: while dragging is on, the behaviour its drags reach the window
+  // through moves to it first.
+  if (m_tracking) AttachBehavior(element);
+  UpdateFromElement(element);
+}
 
 BOOL C2DEdit::PreTranslateMessage(MSG* msg) {
   // The colour panel belongs to its button: anywhere else in the window it goes away.

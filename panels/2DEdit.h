@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "element/ElementPtr.h"
+#include "panels/CaretFollower.h"
 #include "panels/Complex.h"
 #include "panels/SimpleCombo.h"
 #include "panels/TB_Color.h"
@@ -109,6 +110,9 @@ class C2DEdit : public CDialog {
   LRESULT OnTrackbarScroll(WPARAM wParam, LPARAM lParam);
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
   LRESULT OnAppNotify(WPARAM wParam, LPARAM lParam);
+  // While the window is shown, an element the user moved the caret to (by a key or a click in
+  // either view) is shown as an element the design view selected is.
+  void OnTimer(UINT_PTR id);
   void OnUpdateButton();
   void OnPositionUnitChanged();
   DECLARE_MESSAGE_MAP()
@@ -141,6 +145,7 @@ class C2DEdit : public CDialog {
   std::vector<std::vector<int>> m_groups;
   std::vector<CComplex> m_cpx;
   int m_ready = 0;
+  CCaretFollower m_follower;
   CBrush m_swatchBrush;
   std::vector<CSimpleCombo> m_combos;
   std::vector<std::unique_ptr<CColorCpx>> m_colours;

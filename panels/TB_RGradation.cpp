@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "app/foundation/AppNotify.h"
 #include "app/foundation/IMainFrameHost.h"
+#include "panels/Complex.h"
 #include "panels/DlgCombo.h"
 #include "panels/PanelCodes.h"
 #include "panels/TB_Slider.h"
@@ -36,6 +38,46 @@ constexpr const char16_t* kSizeKeywords[] = {u"closest-side", u"closest-corner",
 constexpr const char16_t* kKeywordPairs[] = {u"left top",   u"left center",   u"left bottom",
                                              u"center top", u"center center", u"center bottom",
                                              u"right top",  u"right center",  u"right bottom"};
+
+// The blank-separated words of a box's text (the ideographic blank counts).
+std::vector<CString> Words(const CString& text) {
+  std::vector<CString> words;
+  CString word;
+  for (int i = 0; i <= text.GetLength(); ++i) {
+    const char16_t c = i < text.GetLength() ? text[i] : u' ';
+    if (c == u' ' || c == u'\t' || c == u'\u3000' || c == u'\r' || c == u'\n') {
+      if (!word.IsEmpty()) words.push_back(word);
+      word.Empty();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// One length or percentage as CSS writes it (a plain 0 needs no unit); empty when the word is
+// none, or is negative where that is not allowed.
+CString LengthWord(const CString& word, bool negativeAllowed) {
+  // Typed with the input method on: full-width digits, units and "％" read as half-width.
+  CString plain;
+  for (int i = 0; i < word.GetLength(); ++i) {
+    const char16_t c = CComplex::HalfWidthNumberChar(word[i]);
+    plain += c >= u'\uFF01' && c <= u'\uFF5E' ? static_cast<char16_t>(c - 0xFEE0) : c;
+  }
+  int end = 0;
+  while (end < plain.GetLength() &&
+         ((plain[end] >= u'0' && plain[end] <= u'9') || plain[end] == u'.' || plain[end] == u'-' || plain[end] == u'+'))
+    ++end;
+  CString number;
+  if (end == 0 || !CComplex::ReadTypedNumber(plain.Left(end), number)) return CString();
+  if (!negativeAllowed && number.Left(1) == u"-") return CString();
+  CString unit = plain.Mid(end);
+  unit.MakeLower();
+  if (unit.IsEmpty()) return std::atof(number.ToUtf8().c_str()) == 0 ? number : CString();
+  // "fr" is a unit of grid tracks, not of lengths.
+  if (unit == u"fr" || !CComplex::IsKnownUnit(unit)) return CString();
+  return number + unit;
+}
 
 int SizeKeywordIndex(const CString& word) {
   for (int i = 0; i < 4; ++i)
@@ -189,19 +231,60 @@ void CTB_RGradation::LoadFromElement() {
   if (m_hWnd) Invalidate();
 }
 
-void CTB_RGradation::BuildValue(CString& out) const {
-  CString size, position;
-  GetDlgItemText(IDC_SIZE, size);
-  GetDlgItemText(IDC_POSITION, position);
+bool CTB_RGradation::ReadSizeText(const CString& typed, CString& size) {
+  const std::vector<CString> words = Words(typed);
+  if (words.size() == 1) {
+    for (const char16_t* keyword : kSizeKeywords) {
+      if (words[0].CompareNoCase(keyword) == 0) {
+        size = keyword;
+        return true;
+      }
+    }
+  }
+  if (words.empty() || words.size() > 2) return false;
+  CString read;
+  for (const CString& word : words) {
+    const CString length = LengthWord(word, false);
+    if (length.IsEmpty()) return false;
+    if (!read.IsEmpty()) read += u" ";
+    read += length;
+  }
+  size = read;
+  return true;
+}
+
+bool CTB_RGradation::ReadPositionText(const CString& typed, CString& position) {
+  std::vector<CString> words = Words(typed);
+  if (!words.empty() && words[0].CompareNoCase(u"at") == 0) words.erase(words.begin());
+  if (words.empty() || words.size() > 4) return false;
+  CString read = u"at";
+  for (const CString& word : words) {
+    CString part;
+    for (const char16_t* keyword : {u"left", u"right", u"top", u"bottom", u"center"})
+      if (word.CompareNoCase(keyword) == 0) part = keyword;
+    if (part.IsEmpty()) part = LengthWord(word, true);
+    if (part.IsEmpty()) return false;
+    read += u" ";
+    read += part;
+  }
+  position = read;
+  return true;
+}
+
+bool CTB_RGradation::BuildValue(CString& out) const {
+  CString typedSize, typedPosition, size, position;
+  GetDlgItemText(IDC_SIZE, typedSize);
+  GetDlgItemText(IDC_POSITION, typedPosition);
+  if (!ReadSizeText(typedSize, size) || !ReadPositionText(typedPosition, position)) return false;
   const int shape = static_cast<int>(::SendDlgItemMessageW(m_hWnd, IDC_SHAPE, CB_GETCURSEL, 0, 0));
   out = CString(shape == 0 ? u"ellipse" : u"circle") + u" " + size + u" " + position + u",";
   m_rail.GetStopsText(out);
+  return true;
 }
 
 void CTB_RGradation::Apply() {
   CString value;
-  BuildValue(value);
-  WriteGradient(u"radial-gradient", value);
+  if (BuildValue(value)) WriteGradient(u"radial-gradient", value);
 }
 
 void CTB_RGradation::Written() {
@@ -226,7 +309,17 @@ LRESULT CTB_RGradation::OnTrackbarScroll(WPARAM, LPARAM lParam) {
   return Default();
 }
 
-void CTB_RGradation::OnSizeEdited() { Written(); }
+void CTB_RGradation::OnSizeEdited() {
+  CString typed, size;
+  GetDlgItemText(IDC_SIZE, typed);
+  // Words that are no size change nothing: the boxes show the element's gradient again.
+  if (!ReadSizeText(typed, size)) {
+    LoadFromElement();
+    return;
+  }
+  if (size != typed) SetDlgItemText(IDC_SIZE, size);
+  Written();
+}
 
 void CTB_RGradation::OnShapeChosen() {
   HWND list = ::GetDlgItem(m_hWnd, IDC_SHAPE);

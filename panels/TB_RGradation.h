@@ -29,9 +29,20 @@ class CTB_RGradation : public CGradientStopsPanel {
 
   void LoadFromElement() override;
   void LoadControls();
-  // "shape size position,stops", e.g. "ellipse farthest-corner at center,#000000 0%,#ffffff 100%".
-  void BuildValue(CString& out) const;
+  // "shape size position,stops", e.g. "ellipse farthest-corner at center,#000000 0%,#ffffff 100%";
+  // false (and nothing built) when the size or position box holds words no gradient takes.
+  bool BuildValue(CString& out) const;
+  // Writes the gradient; a size or position that is no CSS writes nothing.
   void Apply();
+
+  // The size box's words as the gradient writes them: one of the four extent keywords, or
+  // one or two lengths or percentages that are not negative (full-width digits read as
+  // half-width); false for anything else.
+  static bool ReadSizeText(const CString& typed, CString& size);
+  // The position box's words as the gradient writes them: "at" and one to four of left,
+  // right, top, bottom, center, lengths and percentages ("at" may be left out); false for
+  // anything else.
+  static bool ReadPositionText(const CString& typed, CString& position);
 
   // The percent a keyword size means for a box and a centre in it (0 for an empty box).
   static void KeywordSizePercents(int keyword, const RECT& box, int xPercent, int yPercent, int& width, int& height);

@@ -13,8 +13,7 @@ void CRichSView::sel_design_view() {
     CElemLoc start, end;
     // An end that cannot be mapped stays empty, and the design view then keeps its selection.
     GetSelectionLocs(start, end);
-    // The analysis tree, the CSS window and the 2-D edit panel follow here once the frame has
-    // them.
+    // The analysis tree and the CSS window follow the new current element on their own timers.
     view->SelectLocRange(start, end);
   } catch (...) {
     // A selection that cannot be carried over leaves the design view as it was.

@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CAnal, CFrameWnd)
   ON_WM_SYSCOMMAND()
   ON_WM_CLOSE()
   ON_WM_SHOWWINDOW()
+  ON_WM_TIMER()
   ON_MESSAGE(WM_APP_NOTIFY, OnAppMessage)
   ON_COMMAND(command::kAnalLinkToThis, OnLinkToMain)
   ON_COMMAND(command::kAnalLinkToMain, OnLinkToThis)
@@ -119,6 +120,7 @@ int CAnal::OnCreate(LPCREATESTRUCT cs) {
   if (CFrameWnd::OnCreate(cs) == -1) return -1;
   CreateBars();
   SetUpMenu();
+  SetTimer(CCaretFollower::kLookTimer, CCaretFollower::kLookInterval);
   return 0;
 }
 
@@ -243,6 +245,25 @@ void CAnal::OnShowWindow(BOOL show, UINT status) {
   CFrameWnd::OnShowWindow(show, status);
   m_bShown = show ? 1 : 0;
   if (show && m_treeStale) RebuildTree();
+}
+
+void CAnal::OnTimer(UINT_PTR id) {
+  if (id == CCaretFollower::kLookTimer)
+    FollowMainWindow();
+  else
+    CFrameWnd::OnTimer(id);
+}
+
+void CAnal::FollowMainWindow() {
+  CElementPtr element;
+  if (!m_follower.Look(m_bLinkFromMain && IsWindowVisible(), element)) return;
+  IMainFrameHost* host = g_mainFrameHost.Get();
+  CETreeImpl* tree = host ? host->GetElementTree() : nullptr;
+  CElemTree2* pane = GetTreePane();
+  if (!tree || !pane) return;
+  // An element the tree does not know (a page still being rebuilt) selects nothing.
+  const int index = tree->IndexOfElement(static_cast<IHTMLElement*>(element));
+  if (index >= 0) pane->SelectTargetItem(index);
 }
 
 void CAnal::PostRefreshTree() {

@@ -12,6 +12,7 @@
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/ToolBar.h"
+#include "panels/CaretFollower.h"
 
 class CElementPtr;
 class CElemList;
@@ -70,6 +71,11 @@ class CAnal : public CFrameWnd {
   void OnClose();
   void OnShowWindow(BOOL show, UINT status);
   LRESULT OnAppMessage(WPARAM wParam, LPARAM lParam);
+  void OnTimer(UINT_PTR id);
+  // While the window is shown and follows the main window: when the main window's current
+  // element changed since the last look (the caret moved by a key or a click in either view),
+  // its tree item is selected. Run by the window's timer.
+  void FollowMainWindow();
   void PostNcDestroy() override {}
 
   CToolBar& GetToolBar() { return m_toolBar; }
@@ -103,4 +109,5 @@ class CAnal : public CFrameWnd {
   CMenu m_menu;
   // A full update came while the window was hidden: the tree is rebuilt when it is shown.
   bool m_treeStale = false;
+  CCaretFollower m_follower;
 };

@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CCss, CFrameWnd)
   ON_WM_CREATE()
   ON_WM_SHOWWINDOW()
   ON_WM_SYSCOMMAND()
+  ON_WM_TIMER()
   ON_COMMAND(command::kCssReflectOn, OnReflectOn)
   ON_COMMAND(command::kCssReflectOff, OnReflectOff)
   ON_COMMAND(command::kCssRefresh, OnRefresh)
@@ -128,6 +129,7 @@ int CCss::OnCreate(LPCREATESTRUCT cs) {
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_toolBar);
   }
+  SetTimer(CCaretFollower::kLookTimer, CCaretFollower::kLookInterval);
   return 0;
 }
 
@@ -238,7 +240,29 @@ void CCss::ReloadCascades() {
   LoadCascades(sheets, 0);
 }
 
-void CCss::CollectHrefs(CStrArray& hrefs) const { m_sheets.CollectHrefs(hrefs); }
+void CCss::CollectHrefs(CStrArray& hrefs) const {
+  const CString page = PageUrl();
+  for (const CCascade& sheet : m_sheets) CollectReachedHrefs(sheet, CString(), page, hrefs);
+}
+
+void CCss::CollectReachedHrefs(const CCascade& sheet, const CString& importer, const CString& page,
+                               CStrArray& hrefs) {
+  CString href = sheet.href;
+  // Where the sheet is, for the references of the sheets it imports: a STYLE element's sheet
+  // is the page itself.
+  CString url = page;
+  if (!href.IsEmpty()) {
+    if (!importer.IsEmpty() && href.Find(u"://") < 0) {
+      CHtmlStr().CombineUrl(importer, href, url);
+      CString relative;
+      if (!url.IsEmpty()) href = !page.IsEmpty() && CHtmlStr().MakeRelativeFileReference(page, url, relative) ? relative : url;
+    } else {
+      url = ResolveSheetHref(href);
+    }
+  }
+  hrefs.AddStr(href.GetString());
+  for (const CCascade& imported : sheet.imports) CollectReachedHrefs(imported, url, page, hrefs);
+}
 
 void CCss::CollectSheetHrefs(CStrArray& hrefs) {
   CComPtr<IHTMLDocument2> document;
@@ -275,6 +299,8 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return;
   upper->GetListCtrl().DeleteAllItems();
+  m_unlistedHrefs.RemoveAll();
+  m_unlistedComments.RemoveAll();
   int counter = 0;
   bool internalDone = false;
   for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
@@ -293,7 +319,9 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
     }
     CStrArray strings;
     CHtmlStr(text).ListCssStatements(strings);
+    const int firstRow = counter;
     AddRuleRows(strings, href, counter, upper);
+    NoteUnlistedComments(href, text, firstRow, counter);
   }
   m_unchangedHrefs.RemoveAll();
   m_unchangedRows.RemoveAll();
@@ -309,7 +337,7 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
 void CCss::AddRuleRowsTo(CListCtrl& list, const CStrArray& strings, LPCWSTR href, int& counter) {
   int n = 0;
   for (INT_PTR k = 0; k + 3 < strings.GetSize(); k += 4, ++n) {
-    const int at = list.InsertItem(counter, strings[k + 1]);
+    const int at = list.InsertItem(counter, CCssListText::HeadCell(strings[k + 1]));
     if (at < 0) continue;
     const CString& block = strings[k + 2];
     CString number;
@@ -320,7 +348,7 @@ void CCss::AddRuleRowsTo(CListCtrl& list, const CStrArray& strings, LPCWSTR href
     number.Format(u"%d", n + 1);
     list.SetItemText(at, kColEachNum, number);
     list.SetItemText(at, kColComment, strings[k + 3]);
-    list.SetItemText(at, kColAt, strings[k]);
+    list.SetItemText(at, kColAt, CCssListText::HeadCell(strings[k]));
     ++counter;
   }
 }
@@ -344,6 +372,18 @@ void CCss::HighlightRulesFor(IHTMLElement* element) {
   CCssListView1* upper = GetUpperList();
   if (!element || !m_reflect || !upper || !IsWindowVisible()) return;
   m_selectors.SelectMatchingRows(upper->GetListCtrl(), kColSel, element);
+}
+
+void CCss::OnTimer(UINT_PTR id) {
+  if (id == CCaretFollower::kLookTimer)
+    FollowMainWindow();
+  else
+    CFrameWnd::OnTimer(id);
+}
+
+void CCss::FollowMainWindow() {
+  CElementPtr element;
+  if (m_follower.Look(m_reflect && IsWindowVisible(), element)) HighlightRulesFor(element);
 }
 
 void CCss::ReparseRuleSelectors() {

@@ -14,6 +14,7 @@
 #include "css/Cascade.h"
 #include "platform/base/ServiceSlot.h"
 #include "css/SelStrArray.h"
+#include "panels/CaretFollower.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/ToolBar.h"
@@ -62,6 +63,10 @@ class CCss : public CFrameWnd {
   void ReloadCascades();
   int LoadCascades(IHTMLStyleSheetsCollection* sheets, int flag);
   void HighlightRulesFor(IHTMLElement* element);
+  // While the window is shown and follows the current element: when the main window's current
+  // element changed since the last look (the caret moved by a key or a click in either view),
+  // its rules are selected. Run by the window's timer.
+  void FollowMainWindow();
   void ReparseRuleSelectors();
   void CollectClassNames(CStrArray& names);
   static void NewClassName(CString& name, CStrArray& names);
@@ -74,7 +79,13 @@ class CCss : public CFrameWnd {
   void AddRuleRows(const CStrArray& strings, LPCWSTR href, int& counter, CHisListView* list);
   static void AddRuleRowsTo(CListCtrl& list, const CStrArray& strings, LPCWSTR href, int& counter);
   void CollectSheetHrefs(CStrArray& hrefs);
+  // The href of every sheet of the page as the page reaches it: a sheet that another sheet
+  // imports is named relative to the page, not to the sheet that imports it (which, for a
+  // linked sheet in another folder, is not the page's folder).
   void CollectHrefs(CStrArray& hrefs) const;
+  // The same for one sheet and the sheets it imports; `importer` is the URL of the sheet that
+  // imports it (empty for the page's own sheets).
+  static void CollectReachedHrefs(const CCascade& sheet, const CString& importer, const CString& page, CStrArray& hrefs);
   static void CopyRowToList(CListCtrl& from, int row, CHisListView& to);
   const cascades& Sheets() const { return m_sheets; }
   // The URL of the page in the design view as a URL (a page opened from a path gives its file
@@ -127,6 +138,11 @@ class CCss : public CFrameWnd {
   void RemovePageStyleSheets();
   void AddImportStyle();
   void AddInternalStyle();
+  // Notes the comments of a sheet's text (read for href) that neither its rows [firstRow,
+  // endRow) of the upper list nor, for a file, its kept head hold.
+  void NoteUnlistedComments(const CString& href, const CString& text, int firstRow, int endRow);
+  // Appends to the CSS text written for href the comments noted for it that it does not hold.
+  void AppendUnlistedComments(const CString& href, CString& css) const;
   // The charset of a sheet from its first row's @charset, else the page's declared charset,
   // else the user's choice; empty when the user cancelled.
   CString GetSheetCharset(int firstRow);
@@ -145,6 +161,7 @@ class CCss : public CFrameWnd {
   int OnCreate(LPCREATESTRUCT cs);
   void OnShowWindow(BOOL show, UINT status);
   void OnSysCommand(UINT id, LPARAM lParam);
+  void OnTimer(UINT_PTR id);
   void OnUpdateAlways(CCmdUI* cmdUI);
   void OnUpdateLowerHasRows(CCmdUI* cmdUI);
   void OnUpdateUpperHasRows(CCmdUI* cmdUI);
@@ -164,4 +181,11 @@ class CCss : public CFrameWnd {
   // first rule, its layout).
   CStrArray m_unchangedHrefs;
   CStrArray m_unchangedRows;
+  // Per sheet as it was read (parallel arrays; "" for the page's STYLE elements): the comments
+  // of its text that no row holds, one a line (a comment after a @media block or before the
+  // first rule of a STYLE element lists nowhere). Writing the sheet from its rows keeps them
+  // at its end rather than losing them.
+  CStrArray m_unlistedHrefs;
+  CStrArray m_unlistedComments;
+  CCaretFollower m_follower;
 };

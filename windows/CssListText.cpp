@@ -26,10 +26,15 @@ CString Escaped(const CString& text) {
   return s.GetText();
 }
 
-// The first text the row writes begins with a line break.
-bool StartsWithLineBreak(const CssRow& row) {
-  const CString& first = CCssListText::KindOf(row[kColAt]) == CCssListText::kPlainRule ? row[kColSel] : row[kColAt];
-  return !first.IsEmpty() && (first[0] == u'\n' || first[0] == u'\r');
+bool IsLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
+bool IsCssBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\f' || IsLineBreak(c); }
+
+// Appends a statement's (or a block's closing) text on a line of its own: a line break goes
+// first unless the text has one or the text so far ends with one.
+void AppendOnNewLine(CString& out, const CString& text) {
+  const bool lineEnded = out.IsEmpty() || IsLineBreak(out[out.GetLength() - 1]);
+  if (!lineEnded && (text.IsEmpty() || !IsLineBreak(text[0]))) out += u"\n";
+  out += text;
 }
 
 // A block at-rule whose rows are written inside one pair of braces after its header.
@@ -108,27 +113,38 @@ void CCssListText::RowsToCss(const std::vector<CssRow>& rows, CString& out) {
       // One block holds the run of rows under the same header: a row under another condition
       // opens a block of its own rather than landing under the first row's condition.
       const CString header = Trimmed(row[kColAt]);
-      out += row[kColAt];
+      AppendOnNewLine(out, row[kColAt]);
       out += u"{";
       while (i < rows.size() && KindOf(rows[i][kColAt]) == kind && Trimmed(rows[i][kColAt]) == header) {
         const CssRow& inner = rows[i];
-        out += inner[kColSel] + u"{" + inner[kColRule] + u"}" + inner[kColComment];
+        AppendOnNewLine(out, inner[kColSel]);
+        out += u"{" + inner[kColRule] + u"}" + inner[kColComment];
         ++i;
       }
       out += u"}";
-      // A block ends its line, unless the next statement starts one itself (as it does when
-      // it was read from a sheet, whose line breaks it keeps).
-      if (i >= rows.size() || !StartsWithLineBreak(rows[i])) out += u"\n";
+      // A block ends its line.
+      if (i >= rows.size()) out += u"\n";
       continue;
     }
-    if (kind == kOtherAtRule)
-      out += row[kColAt] + row[kColSel] + row[kColRule] + row[kColComment];
-    else if (kind == kPageRow || kind == kFontFaceRow)
-      out += row[kColAt] + row[kColSel] + u"{" + row[kColRule] + u"}" + row[kColComment];
-    else
+    if (kind == kOtherAtRule) {
+      AppendOnNewLine(out, row[kColAt]);
+      out += row[kColSel] + row[kColRule] + row[kColComment];
+    } else if (kind == kPageRow || kind == kFontFaceRow) {
+      AppendOnNewLine(out, row[kColAt]);
       out += row[kColSel] + u"{" + row[kColRule] + u"}" + row[kColComment];
+    } else {
+      AppendOnNewLine(out, row[kColSel]);
+      out += u"{" + row[kColRule] + u"}" + row[kColComment];
+    }
     ++i;
   }
+}
+
+CString CCssListText::HeadCell(const CString& text) {
+  int lineStart = 0;
+  for (int i = 0; i < text.GetLength() && IsCssBlank(text[i]); ++i)
+    if (IsLineBreak(text[i])) lineStart = i + 1;
+  return text.Mid(lineStart);
 }
 
 CString CCssListText::BlockToRule(const CString& block) {

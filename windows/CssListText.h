@@ -32,6 +32,11 @@ class CCssListText {
   // The rule cell of a listed statement's block: the text inside its outer braces. A block
   // listed with its at-rule's keyword in front ("@font-face{...}") loses the keyword too.
   static CString BlockToRule(const CString& block);
+  // A selector or at-rule head as its cell holds it: without the line breaks before it (and
+  // the blanks before them). A sheet's statements each begin on a new line, which the one-line
+  // cell would show as marks, and the CSS text starts each statement on a line of its own
+  // anyway; the indent of its line and everything after it stay as they were written.
+  static CString HeadCell(const CString& text);
   // Appends the cell texts of every row, seven per row, and answers the number of rows; 0
   // (nothing appended) for a text that is not a row text or whose rows do not all hold the
   // seven cells, which would otherwise shift cells into other rows and columns.

@@ -248,12 +248,12 @@ int CCssListView1::InsertCssText(LPCWSTR css, int row) {
   CListCtrl& list = GetListCtrl();
   int inserted = 0;
   for (INT_PTR k = 0; k + 3 < groups.GetSize(); k += 4) {
-    const int at = list.InsertItem(row, groups[k + 1]);
+    const int at = list.InsertItem(row, CCssListText::HeadCell(groups[k + 1]));
     if (at < 0) continue;
     const CString& block = groups[k + 2];
     list.SetItemText(at, kColRule, CCssListText::BlockToRule(block));
     list.SetItemText(at, kColComment, groups[k + 3]);
-    list.SetItemText(at, kColAt, groups[k]);
+    list.SetItemText(at, kColAt, CCssListText::HeadCell(groups[k]));
     ++row;
     ++inserted;
   }

@@ -4,6 +4,7 @@
 // page is left as it was, and the user is told which sheet and why.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/foundation/CharsetChoice.h"
 #include "app/foundation/HtmlFile.h"
@@ -18,6 +19,8 @@
 #include "text/HtmlStr.h"
 #include "text/MLangConv.h"
 #include "windows/Css.h"
+
+#include <vector>
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
 
@@ -63,6 +66,29 @@ CString UnlistedAtRule(const CString& text) {
   for (const char16_t* rule : kRules)
     if (lower.Find(rule) >= 0) return rule;
   return CString();
+}
+
+// The comments of a sheet's text, each whole with its "/*" and "*/", outside quoted strings; an
+// unclosed one runs to the end of the text.
+std::vector<CString> CommentsOf(const CString& text) {
+  std::vector<CString> comments;
+  const int n = text.GetLength();
+  char16_t quote = 0;
+  for (int i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    if (quote) {
+      if (c == u'\\') ++i;
+      else if (c == quote || c == u'\n') quote = 0;
+    } else if (c == u'"' || c == u'\'') {
+      quote = c;
+    } else if (c == u'/' && i + 1 < n && text[i + 1] == u'*') {
+      const int close = text.Find(u"*/", i + 2);
+      const int end = close < 0 ? n : close + 2;
+      comments.push_back(text.Mid(i, end - i));
+      i = end - 1;
+    }
+  }
+  return comments;
 }
 
 // The external sheets the list's rows come from: each href trimmed, once, in the rows' order.
@@ -228,10 +254,16 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
       CString headCss, restCss;
       writer.RowsToCss(upper->GetListCtrl(), head, headCss);
       writer.RowsToCss(upper->GetListCtrl(), rest, restCss);
-      css = headCss + (charsetFirst ? u"\n" : u"") + imports + restCss;
+      css = headCss + (charsetFirst ? u"\n" : u"") + imports;
+      // The kept statements end where their last one ended; the rows' first statement starts
+      // a line of its own, as each of the others does.
+      const bool lineEnded = css.IsEmpty() || css[css.GetLength() - 1] == u'\n' || css[css.GetLength() - 1] == u'\r';
+      if (!lineEnded && !restCss.IsEmpty() && restCss[0] != u'\n' && restCss[0] != u'\r') css += u"\n";
+      css += restCss;
     } else {
       writer.RowsToCss(upper->GetListCtrl(), rows, css);
     }
+    AppendUnlistedComments(href, css);
     // The blanks after the last statement belong to no row: the file keeps its own end.
     int tail = existing.GetLength();
     while (tail > 0 && (existing[tail - 1] == u'\n' || existing[tail - 1] == u'\r' || existing[tail - 1] == u' ' ||
@@ -280,14 +312,49 @@ void CCss::RemovePageStyleSheets() {
   helper.RemoveStyleSheetElements();
 }
 
+void CCss::NoteUnlistedComments(const CString& href, const CString& text, int firstRow, int endRow) {
+  CCssListView1* upper = GetUpperList();
+  if (!upper) return;
+  CListCtrl& list = upper->GetListCtrl();
+  CString held = href.IsEmpty() ? CString() : LeadingStatements(text);
+  for (int row = firstRow; row < endRow && row < list.GetItemCount(); ++row)
+    for (int column : {kColSel, kColRule, kColComment, kColAt}) held += list.GetItemText(row, column);
+  CString unlisted;
+  for (const CString& comment : CommentsOf(text))
+    if (held.Find(comment) < 0) unlisted += comment + u"\n";
+  if (unlisted.IsEmpty()) return;
+  const INT_PTR known = m_unlistedHrefs.Find(href);
+  if (known >= 0) {
+    m_unlistedComments[known] += unlisted;
+  } else {
+    m_unlistedHrefs.Add(href);
+    m_unlistedComments.Add(unlisted);
+  }
+}
+
+void CCss::AppendUnlistedComments(const CString& href, CString& css) const {
+  const INT_PTR known = m_unlistedHrefs.Find(href);
+  if (known < 0) return;
+  for (const CString& comment : CommentsOf(m_unlistedComments[known])) {
+    if (css.Find(comment) >= 0) continue;
+    if (!css.IsEmpty() && css[css.GetLength() - 1] != u'\n' && css[css.GetLength() - 1] != u'\r') css += u"\n";
+    css += comment;
+  }
+}
+
 void CCss::AddImportStyle() {
   CCssListView1* upper = GetUpperList();
   CComPtr<IHTMLDocument2> document;
   if (!upper || !GetDocument(&document)) return;
   // A sheet that another listed sheet imports stays imported by it (its @import line is kept).
   CStrArray nested;
-  for (const CCascade& sheet : m_sheets)
-    for (const CCascade& imported : sheet.imports) imported.CollectHrefs(nested);
+  const CString page = PageUrl();
+  for (const CCascade& sheet : m_sheets) {
+    CStrArray reached;
+    CollectReachedHrefs(sheet, CString(), page, reached);
+    // The first is the sheet itself.
+    for (INT_PTR i = 1; i < reached.GetSize(); ++i) nested.Add(reached[i]);
+  }
   CStrArray listed, hrefs;
   SheetHrefs(*upper, listed);
   for (INT_PTR i = 0; i < listed.GetSize(); ++i)
@@ -319,6 +386,7 @@ void CCss::AddInternalStyle() {
   FindRowsOfHref(CString(), rows);
   CString css;
   CCssListText().RowsToCss(upper->GetListCtrl(), rows, css);
+  AppendUnlistedComments(CString(), css);
   CDocHelper helper;
   helper.Attach(document.Detach());
   CComPtr<IHTMLStyleSheet> sheet;

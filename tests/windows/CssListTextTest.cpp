@@ -86,23 +86,45 @@ TEST(CssListTextTest, CssTextKeepsEachBlockUnderItsOwnHeader) {
   } cases[] = {
       {"plain and one media block",
        {Row(u"p", u"color:red;"), Row(u"h1", u"margin:0;", u"@media print"), Row(u"h2", u"margin:1px;", u"@media print")},
-       u"p{color:red;}@media print{h1{margin:0;}h2{margin:1px;}}\n"},
+       u"p{color:red;}\n@media print{\nh1{margin:0;}\nh2{margin:1px;}}\n"},
       {"adjacent media blocks of different conditions",
        {Row(u"a", u"x:1", u"@media print"), Row(u"b", u"x:2", u"@media screen"), Row(u"c", u"x:3", u"@media screen")},
-       u"@media print{a{x:1}}\n@media screen{b{x:2}c{x:3}}\n"},
+       u"@media print{\na{x:1}}\n@media screen{\nb{x:2}\nc{x:3}}\n"},
       {"a media row between plain rules",
-       {Row(u"p", u"a:1"), Row(u"q", u"b:2", u" @MEDIA screen"), Row(u"r", u"c:3")},
-       u"p{a:1} @MEDIA screen{q{b:2}}\nr{c:3}"},
+       {Row(u"p", u"a:1"), Row(u"  q", u"b:2", u" @MEDIA screen"), Row(u"r", u"c:3")},
+       u"p{a:1}\n @MEDIA screen{\n  q{b:2}}\nr{c:3}"},
       {"keyframes keep their blocks",
        {Row(u"from", u"color:red", u"@keyframes x"), Row(u"to", u"color:blue", u"@keyframes x"), Row(u"p", u"a:1")},
-       u"@keyframes x{from{color:red}to{color:blue}}\np{a:1}"},
+       u"@keyframes x{\nfrom{color:red}\nto{color:blue}}\np{a:1}"},
       {"page, font-face and statements",
        {Row(u"", u"margin:1cm", u"@page "), Row(u"", u"font-family:f", u"@font-face"),
         Row(u"", u"", u"@charset \"utf-8\";", u"/*c*/")},
-       u"@page {margin:1cm}@font-face{font-family:f}@charset \"utf-8\";/*c*/"},
+       u"@page {margin:1cm}\n@font-face{font-family:f}\n@charset \"utf-8\";/*c*/"},
+      // Cells that still carry their line breaks (rows pasted from older row texts) get no
+      // second one.
+      {"statements that begin with their own line break",
+       {Row(u"\np", u"a:1"), Row(u"\r\nq", u"b:2"), Row(u"\nr", u"c:3", u"\n@media print")},
+       u"\np{a:1}\r\nq{b:2}\n@media print{\nr{c:3}}\n"},
       {"no rows", {}, u""},
   };
   for (const Case& c : cases) EXPECT_EQ(Css(c.rows), c.css) << c.name;
+}
+
+TEST(CssListTextTest, SelectorAndAtRuleCellsLoseTheLineBreaksBeforeThem) {
+  struct Case {
+    const char16_t* read;
+    const char16_t* cell;
+  } cases[] = {
+      {u"\n\nh1 ", u"h1 "},
+      {u"\r\n  p.note,\n  div.box p", u"  p.note,\n  div.box p"},
+      {u" \t\n\t#main .lead", u"\t#main .lead"},
+      {u"\n@media screen and (min-width: 100px) ", u"@media screen and (min-width: 100px) "},
+      {u"  a  >  b", u"  a  >  b"},
+      {u" \n ", u" "},
+      {u"", u""},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(std::u16string(CCssListText::HeadCell(cases[i].read).GetString()), std::u16string(cases[i].cell)) << i;
 }
 
 }  // namespace
