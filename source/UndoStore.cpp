@@ -172,7 +172,18 @@ class CUndoStore::CWriter {
       m_jobs.pop_front();
       m_room.notify_all();
       m_busy = true;
+      const bool noSpare = m_spares.empty();
       lock.unlock();
+      // With no copy kept, the next snapshot would copy the whole text on the UI thread (two
+      // snapshots close together, or typing that outruns the writing): a copy of this one is
+      // made here first, off the keystroke's path. A copy of a copy stays a copy of the same
+      // moment of the control's text, so the next snapshot brings it up to date edit by edit.
+      if (noSpare) {
+        auto ready = std::make_unique<CRichText>(*job.content);
+        lock.lock();
+        m_spares.push_back(std::move(ready));
+        lock.unlock();
+      }
       Write(job);
       std::unique_ptr<CRichText> older;
       lock.lock();

@@ -16,8 +16,9 @@
 // step that reads or removes snapshot files waits for the writes still under way.
 //
 // Even the copy of a large page holds the UI thread for a long moment, so it is made from an
-// earlier copy wherever one is at hand (the writer keeps the copies it wrote): only the
-// paragraphs that differ are copied. A text written in slices (the full update of a large
+// earlier copy wherever one is at hand (the writer keeps the copies it wrote, and when it has
+// none left, copies the one it is about to write on its own thread): only the paragraphs that
+// differ are copied. A text written in slices (the full update of a large
 // page) is copied along as it grows (PrepareCopy), a slice's worth at a time.
 //
 // The undo command's state is asked at every idle pass: the store keeps the list of its
