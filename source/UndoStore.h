@@ -47,7 +47,8 @@ class CUndoStore {
   CUndoStore& operator=(const CUndoStore&) = delete;
 
   // Starts afresh under the backup folder (the setting BackupFolder): creates this store's
-  // folder with its missing parents or empties it; the next snapshot is number 0.
+  // folder with its missing parents or empties it; the next snapshot is number 0. The copies
+  // kept for the next snapshots are dropped: a new history follows a text written anew.
   void Reset(const CString& backupFolder);
   // Deletes every plain file of the folder.
   static void DeleteAllFiles(const CString& folder);
