@@ -146,6 +146,14 @@ class CUndoStore::CWriter {
     m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
   }
 
+  // Drops the copies kept: they hold a text since replaced whole, and bringing one up to date
+  // would copy all of it. The next snapshot's writing then copies its own for the one after.
+  void DropSpares() {
+    std::deque<std::unique_ptr<CRichText>> dropped;
+    std::lock_guard<std::mutex> guard(m_lock);
+    dropped.swap(m_spares);
+  }
+
   // A copy already written, the newest first, for the next snapshot to bring up to date
   // instead of copying the whole text again; null when none is free.
   std::unique_ptr<CRichText> TakeSpare() {
@@ -172,7 +180,18 @@ class CUndoStore::CWriter {
       m_jobs.pop_front();
       m_room.notify_all();
       m_busy = true;
+      const bool noSpare = m_spares.empty();
       lock.unlock();
+      // With no copy kept, the next snapshot would copy the whole text on the UI thread (two
+      // snapshots close together, or typing that outruns the writing): a copy of this one is
+      // made here first, off the keystroke's path. A copy of a copy stays a copy of the same
+      // moment of the control's text, so the next snapshot brings it up to date edit by edit.
+      if (noSpare) {
+        auto ready = std::make_unique<CRichText>(*job.content);
+        lock.lock();
+        m_spares.push_back(std::move(ready));
+        lock.unlock();
+      }
       Write(job);
       std::unique_ptr<CRichText> older;
       lock.lock();
@@ -289,6 +308,8 @@ CUndoStore::~CUndoStore() {
 
 void CUndoStore::Reset(const CString& backupFolder) {
   Flush();
+  // A new history starts once the text was written anew: the copies kept are of the text before.
+  if (m_writer) m_writer->DropSpares();
   m_counter = 0;
   m_depth = 0;
   m_restored = -1;

@@ -16,8 +16,9 @@
 // step that reads or removes snapshot files waits for the writes still under way.
 //
 // Even the copy of a large page holds the UI thread for a long moment, so it is made from an
-// earlier copy wherever one is at hand (the writer keeps the copies it wrote): only the
-// paragraphs that differ are copied. A text written in slices (the full update of a large
+// earlier copy wherever one is at hand (the writer keeps the copies it wrote, and when it has
+// none left, copies the one it is about to write on its own thread): only the paragraphs that
+// differ are copied. A text written in slices (the full update of a large
 // page) is copied along as it grows (PrepareCopy), a slice's worth at a time.
 //
 // The undo command's state is asked at every idle pass: the store keeps the list of its
@@ -46,7 +47,8 @@ class CUndoStore {
   CUndoStore& operator=(const CUndoStore&) = delete;
 
   // Starts afresh under the backup folder (the setting BackupFolder): creates this store's
-  // folder with its missing parents or empties it; the next snapshot is number 0.
+  // folder with its missing parents or empties it; the next snapshot is number 0. The copies
+  // kept for the next snapshots are dropped: a new history follows a text written anew.
   void Reset(const CString& backupFolder);
   // Deletes every plain file of the folder.
   static void DeleteAllFiles(const CString& folder);

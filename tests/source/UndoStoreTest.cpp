@@ -1,8 +1,10 @@
 // Snapshot undo: round trips, the order of many snapshots, dropping newer ones, damaged
 // files, and stores that share a backup folder.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <regex>
 #include <set>
@@ -11,6 +13,10 @@
 
 #include "StateTestControl.h"
 #include "platform/base/Utf.h"
+#include "platform/richedit/RichEdit.h"
+#include "platform/richedit/RichText.h"
+#include "platform/win/Styles.h"
+#include "platform/win/Window.h"
 #include "source/UndoStore.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +171,149 @@ TEST_F(UndoStoreTest, SnapshotsTakenFasterThanTheyAreWrittenAreAllWritten) {
     expected.push_back(StreamedRtf(control));
   }
   ExpectSnapshots(store, expected, std::vector<std::u16string>(kSnapshots, Text()));
+}
+
+// Editing a large text at its start, middle and end (keys, pastes with line breaks, deletions
+// within and across lines, recolourings), with snapshots taken in bursts faster than the writer
+// writes them (so that the copies it keeps run out) and singly, and new snapshots after undo
+// steps: every snapshot file holds the control's own RTF of its moment, and undo and redo
+// bring back the text and colours of each snapshot in turn.
+TEST_F(UndoStoreTest, SnapshotsOfEditsAllOverALargeTextHoldTheirMomentThroughUndoAndRedo) {
+  CUndoStore store;
+  store.Reset(Backup());
+  std::u16string big;
+  for (int i = 0; i < 2000; ++i) big += u"<p class=\"段落\">行 " + Utf8ToUtf16(std::to_string(i)) + u"</p>\r";
+  SetText(big);
+  Colour(0, 40, RGB(0, 0, 255));
+  // What the store holds, oldest first, as the control streamed it when it was taken.
+  struct Snapshot {
+    std::string rtf;
+    std::u16string text;
+  };
+  std::vector<Snapshot> held;
+  int depth = 0, restored = -1;  // the store's undo steps and the snapshot last read back
+  auto take = [&] {
+    if (depth > 0) held.resize(static_cast<size_t>(restored) + 1);  // the undone ones go
+    depth = 0;
+    held.push_back(Snapshot{StreamedRtf(control), Text()});
+    ASSERT_TRUE(store.Take(control));
+  };
+  auto expectShown = [&](int index, const std::string& what) {
+    restored = index;
+    EXPECT_EQ(Text(), held[static_cast<size_t>(index)].text) << what;
+    EXPECT_EQ(StreamedRtf(control), held[static_cast<size_t>(index)].rtf) << what;
+  };
+  auto undo = [&](const std::string& what) {
+    ASSERT_TRUE(store.RestoreOlder(control)) << what;
+    expectShown(static_cast<int>(held.size()) - 1 - depth++, what);
+  };
+  auto redo = [&](const std::string& what) {
+    ASSERT_TRUE(store.RestoreNewer(control)) << what;
+    expectShown(static_cast<int>(held.size()) - depth--, what);
+  };
+  enum Place { kStart, kMiddle, kEnd };
+  struct Edit {
+    Place place;
+    LONG offset;  // from the start or the middle, or back from the end
+    LONG removed;
+    std::u16string put;
+    COLORREF colour;  // of the first characters put or left there; 0: none
+  };
+  auto apply = [&](const Edit& e) {
+    const LONG length = static_cast<LONG>(Text().size());
+    const LONG from = std::clamp<LONG>(
+        e.place == kStart ? e.offset : e.place == kMiddle ? length / 2 + e.offset : length - e.offset, 0, length);
+    control.SetSel(from, from + e.removed);
+    control.ReplaceSel(reinterpret_cast<LPCWSTR>(e.put.c_str()), FALSE);
+    if (e.colour) Colour(from, from + 6, e.colour);
+  };
+  // Each burst's snapshots are taken one after the other; the writer is waited for between
+  // bursts only where told.
+  struct Burst {
+    std::vector<Edit> edits;
+    bool flushAfter;
+    int undoAfter;  // undo steps after the burst
+  };
+  const std::vector<Burst> bursts = {
+      {{{kStart, 5, 0, u"x", 0}, {kMiddle, 3, 0, u"=", 0}, {kEnd, 8, 0, u"y", 0}}, false, 0},
+      {{{kStart, 0, 0, u"<h1>一</h1>\r<p>二</p>\r", 0},
+        {kMiddle, 0, 0, u"貼り付け\r\r行", RGB(160, 0, 0)},
+        {kEnd, 0, 0, u"\r<p>後</p>", 0}},
+       true,
+       0},
+      {{{kStart, 2, 1, u"", 0}, {kMiddle, 10, 300, u"", 0}, {kEnd, 50, 50, u"", RGB(0, 128, 0)}}, false, 3},
+      {{{kMiddle, 1, 0, u"新", 0}, {kMiddle, 2, 0, u"z", 0}}, false, 1},
+      {{{kStart, 0, 700, u"短い", 0}, {kMiddle, 0, 1, u"", 0}, {kEnd, 1, 0, u"\r", 0}, {kEnd, 0, 0, u"!", 0}},
+       false,
+       0},
+      {{{kMiddle, 0, 0, u"w", 0}}, true, 0},
+      {{{kEnd, 0, 0, u"v", 0}}, false, 0},
+  };
+  take();
+  store.Flush();
+  for (size_t b = 0; b < bursts.size(); ++b) {
+    for (const Edit& e : bursts[b].edits) {
+      apply(e);
+      take();
+    }
+    if (bursts[b].flushAfter) store.Flush();
+    for (int i = 0; i < bursts[b].undoAfter; ++i) undo("undo " + std::to_string(i) + " after burst " + std::to_string(b));
+  }
+  store.Flush();
+  // The files, by number, are the snapshots held.
+  std::vector<int> numbers;
+  for (const std::string& name : Files(store)) numbers.push_back(std::stoi(name.substr(std::string("Undo_File_").size())));
+  std::sort(numbers.begin(), numbers.end());
+  ASSERT_EQ(numbers.size(), held.size());
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    std::ifstream in(Folder(store) / ("Undo_File_" + std::to_string(numbers[i]) + ".rtf"), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), held[i].rtf)
+        << "snapshot " << i;
+  }
+  // Back to the oldest, then forward to the newest.
+  for (size_t i = 0; i < held.size(); ++i) undo("undo to the start, step " + std::to_string(i));
+  EXPECT_FALSE(store.RestoreOlder(control));
+  while (depth > 0) redo("redo to the end at depth " + std::to_string(depth));
+}
+
+// The store's first snapshot, then two more at once (a full update's, then its confirming
+// stage's): each of the two starts from a copy the store kept, so the UI thread does not copy
+// the whole of a large text again. Whether a copy was at hand shows in the message the store
+// sends the control to bring it up to date.
+WNDPROC g_controlProc = nullptr;  // the test's thread only
+std::vector<bool> g_copyAtHand;  // the test's thread only: whether each copy asked for was at hand
+LRESULT CopyWatchingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == EM_COPYCONTENT && lParam)
+    g_copyAtHand.push_back(*reinterpret_cast<const std::unique_ptr<CRichText>*>(lParam) != nullptr);
+  return CallWindowProcW(g_controlProc, hwnd, message, wParam, lParam);
+}
+
+TEST_F(UndoStoreTest, SnapshotsCloseTogetherStartFromCopiesTheStoreKept) {
+  CUndoStore store;
+  store.Reset(Backup());
+  std::u16string big;
+  for (int i = 0; i < 2000; ++i) big += u"<p class=\"段落\">行 " + Utf8ToUtf16(std::to_string(i)) + u"</p>\r";
+  SetText(big);
+  g_copyAtHand.clear();
+  g_controlProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(control.GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CopyWatchingProc)));
+  std::vector<std::string> expected{StreamedRtf(control)};
+  ASSERT_TRUE(store.Take(control));
+  store.Flush();
+  const COLORREF colours[] = {RGB(0, 0, 255), RGB(160, 0, 0)};
+  for (COLORREF colour : colours) {
+    Colour(0, 4, colour);
+    ASSERT_TRUE(store.Take(control));
+  }
+  SetWindowLongPtrW(control.GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_controlProc));
+  EXPECT_EQ(g_copyAtHand, (std::vector<bool>{false, true, true}));
+  store.Flush();
+  // The RTF of each moment, made again once the snapshots are taken.
+  for (COLORREF colour : colours) {
+    Colour(0, 4, colour);
+    expected.push_back(StreamedRtf(control));
+  }
+  ExpectSnapshots(store, expected, std::vector<std::u16string>(3, big));
 }
 
 // A text written in slices with its copy brought along between them (a large page's full
