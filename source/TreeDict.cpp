@@ -5,80 +5,74 @@
 
 #include "source/ETreeNode.h"
 
-IUnknown* CTreeDictA::IdentityOf(IUnknown* element) {
-  if (!element) return nullptr;
-  IUnknown* identity = nullptr;
-  element->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
-  // The entry's element keeps the object, and so its identity, alive.
-  if (identity) identity->Release();
-  return identity;
-}
-
-void CTreeDictA::Append(CTreeDict& bucket, CETreeNode* node) {
-  bucket.push_back(CTreeDictElem{node->m_idx, node->m_elem, node});
-  ++m_count;
-}
-
-void CTreeDictA::EraseFirst(CTreeDict& bucket) {
-  bucket.pop_front();
-  --m_count;
-}
-
-void CTreeDict::push_back(CTreeDictElem entry) {
-  if (!m_hasFirst) {
-    m_first = std::move(entry);
-    m_hasFirst = true;
-  } else {
-    m_more.push_back(std::move(entry));
-  }
+void CTreeDict::push_back(CETreeNode* node) {
+  if (!m_first)
+    m_first = node;
+  else
+    m_more.push_back(node);
 }
 
 void CTreeDict::pop_front() {
   if (m_more.empty()) {
-    m_first = CTreeDictElem();
-    m_hasFirst = false;
+    m_first = nullptr;
     return;
   }
-  m_first = std::move(m_more.front());
+  m_first = m_more.front();
   m_more.erase(m_more.begin());
+}
+
+IUnknown* CTreeDictA::IdentityOf(IUnknown* element) {
+  if (!element) return nullptr;
+  IUnknown* identity = nullptr;
+  element->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity));
+  if (identity) identity->Release();
+  return identity;
 }
 
 // ---- By index ---------------------------------------------------------------------------------
 
+const CTreeDict* CTreeDictA::IndexEntry(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_byIndex.size()) return nullptr;
+  return &m_byIndex[static_cast<size_t>(index)];
+}
+
+CTreeDict& CTreeDictA::IndexSlot(int index) {
+  if (static_cast<size_t>(index) >= m_byIndex.size()) m_byIndex.resize(static_cast<size_t>(index) + 1);
+  return m_byIndex[static_cast<size_t>(index)];
+}
+
+void CTreeDictA::EraseFirstByIndex(CTreeDict& slot) {
+  slot.pop_front();
+  --m_count;
+}
+
 CETreeNode* CTreeDictA::FindByIndex(int index) const {
-  if (index < 0) return nullptr;
-  const auto found = m_byIndex.find(index);
-  return found == m_byIndex.end() || found->second.empty() ? nullptr : found->second.front().m_node;
+  const CTreeDict* entry = IndexEntry(index);
+  return entry ? entry->front() : nullptr;
 }
 
 void CTreeDictA::InsertByIndex(CETreeNode* node) {
   if (!node || node->m_idx < 0) return;
-  Append(m_byIndex[node->m_idx], node);
+  IndexSlot(node->m_idx).push_back(node);
+  ++m_count;
 }
 
 void CTreeDictA::SetByIndex(CETreeNode* node) {
   if (!node) return;
-  if (FindByIndex(node->m_idx)) RemoveByIndex(node->m_idx);
+  RemoveByIndex(node->m_idx);
   InsertByIndex(node);
 }
 
 CETreeNode* CTreeDictA::ReplaceByIndex(CETreeNode* node, int oldIndex) {
-  if (oldIndex < 0) return nullptr;
-  const auto found = m_byIndex.find(oldIndex);
-  if (found == m_byIndex.end() || found->second.empty()) return nullptr;
-  CETreeNode* old = found->second.front().m_node;
-  EraseFirst(found->second);
-  if (found->second.empty()) m_byIndex.erase(found);
+  CETreeNode* old = FindByIndex(oldIndex);
+  if (!old) return nullptr;
+  EraseFirstByIndex(m_byIndex[static_cast<size_t>(oldIndex)]);
   InsertByIndex(node);
   return old;
 }
 
 void CTreeDictA::RemoveByIndex(int index) {
-  if (index < 0) return;
-  const auto found = m_byIndex.find(index);
-  if (found == m_byIndex.end() || found->second.empty()) return;
-  EraseFirst(found->second);
-  if (found->second.empty()) m_byIndex.erase(found);
+  if (FindByIndex(index)) EraseFirstByIndex(m_byIndex[static_cast<size_t>(index)]);
 }
 
 // ---- By element ---------------------------------------------------------------------------------
@@ -91,30 +85,49 @@ int CTreeDictA::ElementHash(IUnknown* element) {
   return static_cast<int>(sum & 0xFF);
 }
 
+void CTreeDictA::EraseFirstByElement(std::unordered_map<IUnknown*, CElementEntry>::iterator found) {
+  found->second.nodes.pop_front();
+  --m_count;
+  if (found->second.nodes.empty()) m_byIdentity.erase(found);
+}
+
 CETreeNode* CTreeDictA::FindByElement(IUnknown* element) const {
   if (!element) return nullptr;
   const auto found = m_byIdentity.find(IdentityOf(element));
-  return found == m_byIdentity.end() || found->second.empty() ? nullptr : found->second.front().m_node;
+  return found == m_byIdentity.end() ? nullptr : found->second.nodes.front();
 }
 
 void CTreeDictA::InsertByElement(CETreeNode* node) {
   if (!node || node->m_elem.IsEmpty()) return;
-  Append(m_byIdentity[IdentityOf(node->m_elem.m_element)], node);
+  IUnknown* identity = IdentityOf(node->m_elem.m_element);
+  CElementEntry& entry = m_byIdentity[identity];
+  if (!entry.identity) entry.identity = identity;
+  entry.nodes.push_back(node);
+  ++m_count;
 }
 
 void CTreeDictA::SetByElement(CETreeNode* node) {
   if (!node || node->m_elem.IsEmpty()) return;
-  if (CETreeNode* found = FindByElement(node->m_elem.m_element)) RemoveByElement(found->m_elem.m_element);
-  InsertByElement(node);
+  IUnknown* identity = IdentityOf(node->m_elem.m_element);
+  auto [found, added] = m_byIdentity.try_emplace(identity);
+  CElementEntry& entry = found->second;
+  if (added) {
+    entry.identity = identity;
+  } else {
+    // The element's first node makes way for this one, which goes after any others.
+    entry.nodes.pop_front();
+    --m_count;
+  }
+  entry.nodes.push_back(node);
+  ++m_count;
 }
 
 CETreeNode* CTreeDictA::ReplaceByElement(CETreeNode* node, IUnknown* oldElement) {
   if (!oldElement) return nullptr;
   const auto found = m_byIdentity.find(IdentityOf(oldElement));
-  if (found == m_byIdentity.end() || found->second.empty()) return nullptr;
-  CETreeNode* old = found->second.front().m_node;
-  EraseFirst(found->second);
-  if (found->second.empty()) m_byIdentity.erase(found);
+  if (found == m_byIdentity.end()) return nullptr;
+  CETreeNode* old = found->second.nodes.front();
+  EraseFirstByElement(found);
   InsertByElement(node);
   return old;
 }
@@ -122,15 +135,14 @@ CETreeNode* CTreeDictA::ReplaceByElement(CETreeNode* node, IUnknown* oldElement)
 void CTreeDictA::RemoveByElement(IUnknown* element) {
   if (!element) return;
   const auto found = m_byIdentity.find(IdentityOf(element));
-  if (found == m_byIdentity.end() || found->second.empty()) return;
-  EraseFirst(found->second);
-  if (found->second.empty()) m_byIdentity.erase(found);
+  if (found != m_byIdentity.end()) EraseFirstByElement(found);
 }
 
 // ---- Both -----------------------------------------------------------------------------------------
 
 void CTreeDictA::Clear() {
-  m_byIndex.clear();
+  // The slots stay allocated: the next tree numbers its nodes over the same range.
+  for (CTreeDict& slot : m_byIndex) slot = CTreeDict();
   m_byIdentity.clear();
   m_count = 0;
 }
