@@ -144,8 +144,8 @@ void CETreeNode::SetParent(CETreeNode* parent, int index) {
 
 const CNodeOffset* CETreeNode::ChildBase(int index) {
   const auto run = static_cast<std::size_t>(index / kChildRun);
-  while (m_childBases.size() <= run) m_childBases.push_back(std::make_unique<CNodeOffset>(0, &m_contStart));
-  return m_childBases[run].get();
+  while (RunBaseCount() <= run) m_laterRunBases.push_back(std::make_unique<CNodeOffset>(0, &m_contStart));
+  return &RunBase(run);
 }
 
 CETreeNode* CETreeNode::GetChild(int index) const {

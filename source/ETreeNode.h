@@ -157,12 +157,17 @@ class CETreeNode {
   void ShiftNode(int offset, int change, const CETreeNode* skipped);
   // The base of the offsets of the child of that index, made when first asked.
   const CNodeOffset* ChildBase(int index);
+  // The base of the run of that number; the run must have one.
+  CNodeOffset& RunBase(std::size_t run) { return run == 0 ? m_firstRunBase : *m_laterRunBases[run - 1]; }
+  std::size_t RunBaseCount() const { return 1 + m_laterRunBases.size(); }
   // Moves the children from that index to the end of its run one by one, and the bases of
   // the later runs.
   void MoveChildrenFrom(int index, int change);
 
   // One base per run of kChildRun children, each relative to m_contStart; kept for the node's
   // life, as the offsets of a node that was its child are read through them until that node
-  // takes another parent.
-  std::vector<std::unique_ptr<CNodeOffset>> m_childBases;
+  // takes another parent. Nearly every node's children are one run: its base is held in place,
+  // so that a page's tree of a hundred thousand nodes allocates and frees none for them.
+  CNodeOffset m_firstRunBase{0, &m_contStart};
+  std::vector<std::unique_ptr<CNodeOffset>> m_laterRunBases;
 };
