@@ -53,7 +53,17 @@ void CETreeNodeView::EndBatch() {
   if (!m_batch) return;
   FlushBatch();
   m_batch.reset();
+  m_recentAttrs.clear();
   m_styles.reset();
+}
+
+const CRichAttrs& CETreeNodeView::AttrsOf(const CString& className, const CString& tag) {
+  CRecentAttrs& recent = m_recentAttrs[&className];
+  if (!recent.attrs || recent.tag != tag.str()) {
+    recent.attrs = &m_styles->Attrs(className, tag);
+    recent.tag = tag.str();
+  }
+  return *recent.attrs;
 }
 
 void CETreeNodeView::FlushBatch() {
@@ -165,7 +175,7 @@ void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
     m_batch->AddSelectionChar(notBold);
     m_batch->AddReplace(text.data(), length);
     for (const CETreeNodeText::CRange& range : piece.m_ranges)
-      m_styles->Attrs(range.className, piece.m_tag).AddAllTo(*m_batch, at + range.start, at + range.end);
+      AttrsOf(range.className, piece.m_tag).AddAllTo(*m_batch, at + range.start, at + range.end);
     m_batch->AddSelect(at + length, at + length);
     m_writePos = at + length;
     if (m_batch->StepCount() >= kStepsPerMessage) FlushBatch();

@@ -9,12 +9,15 @@
 //
 // Threads: UI thread only, like the window it drives.
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
 
 class CClassStyleMemo;
 class CETreeNodeText;
+class CRichAttrs;
 class CRichFormatBatch;
 class CRichSView;
 
@@ -69,9 +72,19 @@ class CETreeNodeView {
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   // Sends the steps collected so far.
   void FlushBatch();
+  // The memo's attributes of the colour class (an interned name) in the tag context.
+  const CRichAttrs& AttrsOf(const CString& className, const CString& tag);
 
   std::unique_ptr<CRichFormatBatch> m_batch;  // while a batch is open
   std::unique_ptr<CClassStyleMemo> m_styles;  // the same
+  // The attributes each colour class had in the tag last asked for with it: a page's ranges
+  // are mostly the same few classes in the tag of the piece before, and finding a pair in the
+  // memo costs a key made and hashed for every range. Keyed by the interned name's address.
+  struct CRecentAttrs {
+    std::u16string tag;
+    const CRichAttrs* attrs = nullptr;
+  };
+  std::unordered_map<const CString*, CRecentAttrs> m_recentAttrs;  // while a batch is open
   int m_batchStart = 0;                       // where the unsent steps begin to write
 
   int m_writePos = 0;
