@@ -106,8 +106,10 @@ bool CETreeImpl::IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text
 int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument2* document, CETreeNode* parent) {
   node->m_tree = this;
   node->Reset();
-  InheritPreFlag(domNode, node, parent);
   CElementPtr element(static_cast<IUnknown*>(domNode));
+  // The tag name is asked of the element once: it decides the pre flag and is the node's tag.
+  const CString tag = element.IsEmpty() ? CString() : element.GetTagName();
+  node->m_inPre = (parent && parent->m_inPre) || tag.CompareNoCase(u"pre") == 0 ? 1 : 0;
   if (element.IsEmpty()) {
     CComQIPtr<IHTMLDOMTextNode> text(static_cast<IUnknown*>(domNode));
     LONG length = 0;
@@ -133,7 +135,7 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
   }
 
   node->m_elem = element;
-  node->m_tag = element.GetTagName();
+  node->m_tag = tag;
   if (m_xml) node->m_tag.MakeLower();
   node->m_id = element.GetId();
   CComBSTR className;
@@ -250,13 +252,6 @@ int CETreeImpl::ClassifyElement(const CElementPtr& element, CString& startTag, C
 bool CETreeImpl::IsRawTextParent(const CETreeNode* parent) {
   if (!parent) return false;
   return parent->m_tag.CompareNoCase(u"script") == 0 || parent->m_tag.CompareNoCase(u"style") == 0;
-}
-
-void CETreeImpl::InheritPreFlag(IHTMLDOMNode* domNode, CETreeNode* node, const CETreeNode* parent) {
-  if (parent && parent->m_inPre)
-    node->m_inPre = 1;
-  else
-    node->InitPreFlag(domNode);
 }
 
 namespace {

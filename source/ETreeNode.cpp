@@ -167,12 +167,6 @@ void CETreeNode::DetachChildren() { m_children.Detach(); }
 
 void CETreeNode::OwnDescendants() { m_children.OwnAll(); }
 
-void CETreeNode::InitPreFlag(IHTMLDOMNode* node) {
-  CElementPtr element(static_cast<IUnknown*>(node));
-  if (element.IsEmpty()) return;
-  m_inPre = element.IsPreTag() ? 1 : 0;
-}
-
 // ---- Relations and lookups ------------------------------------------------------------------------
 
 CETreeNode* CETreeNode::NodeOfIndex(int index) const { return m_tree ? m_tree->GetNode(index) : nullptr; }

@@ -65,7 +65,6 @@ class CETreeNode {
   void SetParent(CETreeNode* parent, int index);
   void DetachChildren();
   void OwnDescendants();
-  void InitPreFlag(IHTMLDOMNode* node);
 
   // ---- Relations and lookups ----
   CETreeNode* NodeOfIndex(int index) const;
