@@ -103,8 +103,8 @@ class CETreeNode {
   bool IsEmptyNode() const;
   bool HasNoChildren() const { return m_children.GetSize() == 0; }
   bool AllChildrenEmpty() const;
-  void ApplyIndent(const CETreeNodeView& view) const;
-  void ApplyContentIndent(const CETreeNodeView& view) const;
+  void ApplyIndent(CETreeNodeView& view) const;
+  void ApplyContentIndent(CETreeNodeView& view) const;
 
   // ---- Offset bookkeeping (ETreeNode_Shift.cpp) ----
   // The text changed in length by `change` at `offset`: the node and the nodes below it that

@@ -66,7 +66,24 @@ const CRichAttrs& CETreeNodeView::AttrsOf(const CString& className, const CStrin
   return *recent.attrs;
 }
 
+void CETreeNodeView::SetWritePos(int offset) {
+  if (m_batch && offset != m_writePos) AddPendingIndent();
+  m_writePos = offset;
+}
+
+void CETreeNodeView::AddPendingIndent() {
+  if (m_pendingIndent < 0) return;
+  PARAFORMAT2 format{};
+  format.cbSize = sizeof format;
+  format.dwMask = PFM_STARTINDENT;
+  format.dxStartIndent = static_cast<LONG>(static_cast<float>(m_pendingIndent) * 20.0f);
+  m_pendingIndent = -1;
+  m_batch->AddSelect(m_writePos, m_writePos);
+  m_batch->AddSelectionPara(format);
+}
+
 void CETreeNodeView::FlushBatch() {
+  AddPendingIndent();
   if (m_batch->IsEmpty()) return;
   m_control->WriteTreeSteps(*m_batch, m_batchStart, m_writePos);
   m_control->SetWritePos(m_writePos);
@@ -142,6 +159,7 @@ void CETreeNodeView::AppendText(LPCWSTR text) {
   if (!text || !*text) return;
   if (m_batch) {
     const std::u16string stored = AsStored(text);
+    if (stored.find(u'\r') != std::u16string::npos) AddPendingIndent();
     m_batch->AddSelect(m_writePos, m_writePos);
     m_batch->AddReplace(stored.data(), static_cast<int>(stored.size()));
     m_writePos += static_cast<int>(stored.size());
@@ -165,6 +183,7 @@ void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
     // The common piece, without line feeds for the control to count differently and without
     // a NUL to end it early: its steps go straight into the batch, as the styled ranges below
     // would add them.
+    if (text.find(u'\r') != std::u16string::npos) AddPendingIndent();
     const int at = m_writePos;
     const int length = piece.m_text.GetLength();
     m_batch->AddSelect(at, at);
@@ -186,6 +205,7 @@ void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
   for (const CETreeNodeText::CRange& range : piece.m_ranges)
     styled.AddEntry(range.start, range.end, range.className.Get());
   if (m_batch) {
+    AddPendingIndent();
     styled.BuildAllAttrs(piece.m_tag, *m_styles);
     m_writePos = styled.AddInsertTo(*m_batch, m_writePos);
     if (m_batch->StepCount() >= kStepsPerMessage) FlushBatch();
@@ -201,14 +221,9 @@ void CETreeNodeView::ApplyBaseStyle() const {
   if (m_control) CPasteAttr().ApplyBodyDefault(m_control);
 }
 
-void CETreeNodeView::SetStartIndent(int points) const {
+void CETreeNodeView::SetStartIndent(int points) {
   if (m_batch) {
-    PARAFORMAT2 format{};
-    format.cbSize = sizeof format;
-    format.dwMask = PFM_STARTINDENT;
-    format.dxStartIndent = static_cast<LONG>(static_cast<float>(points) * 20.0f);
-    m_batch->AddSelect(m_writePos, m_writePos);
-    m_batch->AddSelectionPara(format);
+    m_pendingIndent = points;
     return;
   }
   SetSel(m_writePos, m_writePos);
