@@ -1,5 +1,6 @@
 #include "source/TreeDict.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -85,64 +86,118 @@ int CTreeDictA::ElementHash(IUnknown* element) {
   return static_cast<int>(sum & 0xFF);
 }
 
-void CTreeDictA::EraseFirstByElement(std::unordered_map<IUnknown*, CElementEntry>::iterator found) {
-  found->second.nodes.pop_front();
+size_t CTreeDictA::HomeOf(IUnknown* identity) const {
+  // Fibonacci hashing: objects of one size lie at even steps, which the high bits spread.
+  const auto value = static_cast<std::uint64_t>(reinterpret_cast<uintptr_t>(identity));
+  return static_cast<size_t>((value * 0x9E3779B97F4A7C15ull) >> (64 - m_identityBits));
+}
+
+CTreeDictA::CElementSlot* CTreeDictA::FindSlot(IUnknown* identity) const {
+  if (!identity || m_byIdentity.empty()) return nullptr;
+  const size_t mask = m_byIdentity.size() - 1;
+  for (size_t at = HomeOf(identity);; at = (at + 1) & mask) {
+    CElementSlot& slot = m_byIdentity[at];
+    if (slot.identity == identity) return &slot;
+    if (!slot.identity && !slot.removed) return nullptr;
+  }
+}
+
+void CTreeDictA::Rehash() {
+  const size_t live = static_cast<size_t>(std::count_if(m_byIdentity.begin(), m_byIdentity.end(),
+                                                        [](const CElementSlot& slot) { return slot.identity != nullptr; }));
+  int bits = std::max(m_identityBits, 10);
+  while ((live + 1) * 2 > (size_t{1} << bits)) ++bits;
+  if (bits == m_identityBits && live * 4 > m_byIdentity.size()) ++bits;
+  std::vector<CElementSlot> old = std::move(m_byIdentity);
+  m_byIdentity.assign(size_t{1} << bits, CElementSlot());
+  m_identityBits = bits;
+  m_identitySlotsUsed = 0;
+  const size_t mask = m_byIdentity.size() - 1;
+  for (CElementSlot& from : old) {
+    if (!from.identity) continue;
+    size_t at = HomeOf(from.identity);
+    while (m_byIdentity[at].identity) at = (at + 1) & mask;
+    m_byIdentity[at] = std::move(from);
+    ++m_identitySlotsUsed;
+  }
+}
+
+CTreeDictA::CElementSlot& CTreeDictA::AddSlot(IUnknown* identity) {
+  if (CElementSlot* found = FindSlot(identity)) return *found;
+  if ((m_identitySlotsUsed + 1) * 2 > m_byIdentity.size()) Rehash();
+  const size_t mask = m_byIdentity.size() - 1;
+  size_t at = HomeOf(identity);
+  // The first slot that holds no identity: one emptied by a removal serves again.
+  while (m_byIdentity[at].identity) at = (at + 1) & mask;
+  CElementSlot& slot = m_byIdentity[at];
+  if (!slot.removed) ++m_identitySlotsUsed;
+  slot.removed = false;
+  slot.identity = identity;
+  identity->AddRef();
+  return slot;
+}
+
+void CTreeDictA::EraseFirstByElement(CElementSlot& slot) {
+  slot.nodes.pop_front();
   --m_count;
-  if (found->second.nodes.empty()) m_byIdentity.erase(found);
+  if (!slot.nodes.empty()) return;
+  slot.identity->Release();
+  slot.identity = nullptr;
+  slot.removed = true;
 }
 
 CETreeNode* CTreeDictA::FindByElement(IUnknown* element) const {
-  if (!element) return nullptr;
-  const auto found = m_byIdentity.find(IdentityOf(element));
-  return found == m_byIdentity.end() ? nullptr : found->second.nodes.front();
+  const CElementSlot* slot = FindSlot(IdentityOf(element));
+  return slot ? slot->nodes.front() : nullptr;
 }
 
 void CTreeDictA::InsertByElement(CETreeNode* node) {
   if (!node || node->m_elem.IsEmpty()) return;
   IUnknown* identity = IdentityOf(node->m_elem.m_element);
-  CElementEntry& entry = m_byIdentity[identity];
-  if (!entry.identity) entry.identity = identity;
-  entry.nodes.push_back(node);
+  if (!identity) return;
+  AddSlot(identity).nodes.push_back(node);
   ++m_count;
 }
 
 void CTreeDictA::SetByElement(CETreeNode* node) {
   if (!node || node->m_elem.IsEmpty()) return;
   IUnknown* identity = IdentityOf(node->m_elem.m_element);
-  auto [found, added] = m_byIdentity.try_emplace(identity);
-  CElementEntry& entry = found->second;
-  if (added) {
-    entry.identity = identity;
-  } else {
-    // The element's first node makes way for this one, which goes after any others.
-    entry.nodes.pop_front();
+  if (!identity) return;
+  CElementSlot& slot = AddSlot(identity);
+  // The element's first node makes way for this one, which goes after any others.
+  if (!slot.nodes.empty()) {
+    slot.nodes.pop_front();
     --m_count;
   }
-  entry.nodes.push_back(node);
+  slot.nodes.push_back(node);
   ++m_count;
 }
 
 CETreeNode* CTreeDictA::ReplaceByElement(CETreeNode* node, IUnknown* oldElement) {
-  if (!oldElement) return nullptr;
-  const auto found = m_byIdentity.find(IdentityOf(oldElement));
-  if (found == m_byIdentity.end()) return nullptr;
-  CETreeNode* old = found->second.nodes.front();
-  EraseFirstByElement(found);
+  CElementSlot* slot = FindSlot(IdentityOf(oldElement));
+  if (!slot) return nullptr;
+  CETreeNode* old = slot->nodes.front();
+  EraseFirstByElement(*slot);
   InsertByElement(node);
   return old;
 }
 
 void CTreeDictA::RemoveByElement(IUnknown* element) {
-  if (!element) return;
-  const auto found = m_byIdentity.find(IdentityOf(element));
-  if (found != m_byIdentity.end()) EraseFirstByElement(found);
+  if (CElementSlot* slot = FindSlot(IdentityOf(element))) EraseFirstByElement(*slot);
 }
 
 // ---- Both -----------------------------------------------------------------------------------------
 
+CTreeDictA::~CTreeDictA() { Clear(); }
+
 void CTreeDictA::Clear() {
-  // The slots stay allocated: the next tree numbers its nodes over the same range.
+  // The slots stay allocated: the next tree numbers its nodes over the same range, and has as
+  // many elements.
   for (CTreeDict& slot : m_byIndex) slot = CTreeDict();
-  m_byIdentity.clear();
+  for (CElementSlot& slot : m_byIdentity) {
+    if (slot.identity) slot.identity->Release();
+    slot = CElementSlot();
+  }
+  m_identitySlotsUsed = 0;
   m_count = 0;
 }

@@ -11,7 +11,6 @@
 // Dictionaries never own nodes.
 //
 // Threads: UI thread only.
-#include <unordered_map>
 #include <vector>
 
 #include "platform/com/ComPtr.h"
@@ -38,6 +37,9 @@ class CTreeDict {
 class CTreeDictA {
  public:
   CTreeDictA() = default;
+  ~CTreeDictA();
+  CTreeDictA(const CTreeDictA&) = delete;
+  CTreeDictA& operator=(const CTreeDictA&) = delete;
 
   // ---- By index ----
   CETreeNode* FindByIndex(int index) const;
@@ -64,23 +66,36 @@ class CTreeDictA {
   int GetCount() const { return m_count; }
 
  private:
-  // An element's entries and its identity, held with a reference: the object, and so the
-  // pointer that keys the entry, stays alive while the entry does.
-  struct CElementEntry {
-    CComPtr<IUnknown> identity;
+  // An element's entries, under its identity, which the slot holds a reference to: the object,
+  // and so the pointer that keys the slot, stays alive while the slot holds it. The slots are
+  // one array probed in turn from the identity's hash, so that a page's hundred thousand
+  // elements cost no allocation each; a slot emptied by a removal is marked so, and the probe
+  // goes on past it.
+  struct CElementSlot {
+    IUnknown* identity = nullptr;
+    bool removed = false;
     CTreeDict nodes;
   };
-  // The element's IUnknown, without a reference (null for null): an entry's own reference
-  // keeps it alive.
+  // The element's IUnknown, without a reference (null for null).
   static IUnknown* IdentityOf(IUnknown* element);
   const CTreeDict* IndexEntry(int index) const;
   CTreeDict& IndexSlot(int index);
-  // The first entry of the key goes; so does the element's entry once it holds none.
   void EraseFirstByIndex(CTreeDict& slot);
-  void EraseFirstByElement(std::unordered_map<IUnknown*, CElementEntry>::iterator found);
+  // The identity's slot; null when it has none.
+  CElementSlot* FindSlot(IUnknown* identity) const;
+  // The identity's slot, made (with a reference to it) when it has none.
+  CElementSlot& AddSlot(IUnknown* identity);
+  size_t HomeOf(IUnknown* identity) const;
+  // Twice the slots, or as many again without the removed ones, all placed anew.
+  void Rehash();
+  // The first entry of the slot goes; so does the slot's identity once it holds none.
+  void EraseFirstByElement(CElementSlot& slot);
 
   // Slot i holds index i's entries (empty slots hold none).
   std::vector<CTreeDict> m_byIndex;
-  std::unordered_map<IUnknown*, CElementEntry> m_byIdentity;
+  // A power of two slots (none before the first element), at most half of them used.
+  mutable std::vector<CElementSlot> m_byIdentity;
+  int m_identityBits = 0;
+  size_t m_identitySlotsUsed = 0;  // slots holding an identity or marked removed
   int m_count = 0;
 };
