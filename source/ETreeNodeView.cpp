@@ -58,12 +58,20 @@ void CETreeNodeView::EndBatch() {
 }
 
 const CRichAttrs& CETreeNodeView::AttrsOf(const CString& className, const CString& tag) {
-  CRecentAttrs& recent = m_recentAttrs[&className];
-  if (!recent.attrs || recent.tag != tag.str()) {
-    recent.attrs = &m_styles->Attrs(className, tag);
-    recent.tag = tag.str();
+  for (CRecentAttrs& recent : m_recentAttrs) {
+    if (recent.className != &className) continue;
+    if (recent.tag != tag.str()) {
+      recent.attrs = &m_styles->Attrs(className, tag);
+      recent.tag = tag.str();
+    }
+    return *recent.attrs;
   }
-  return *recent.attrs;
+  const CRichAttrs& attrs = m_styles->Attrs(className, tag);
+  // Names the analysers never give (a piece built by hand may carry any) are not kept, so
+  // the search stays short.
+  constexpr size_t kClassesKept = 64;
+  if (m_recentAttrs.size() < kClassesKept) m_recentAttrs.push_back(CRecentAttrs{&className, tag.str(), &attrs});
+  return attrs;
 }
 
 void CETreeNodeView::SetWritePos(int offset) {

@@ -10,7 +10,7 @@
 // Threads: UI thread only, like the window it drives.
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
@@ -83,12 +83,14 @@ class CETreeNodeView {
   std::unique_ptr<CClassStyleMemo> m_styles;  // the same
   // The attributes each colour class had in the tag last asked for with it: a page's ranges
   // are mostly the same few classes in the tag of the piece before, and finding a pair in the
-  // memo costs a key made and hashed for every range. Keyed by the interned name's address.
+  // memo costs a key made and hashed for every range. Found by the interned name's address
+  // among the few dozen classes the analysers know.
   struct CRecentAttrs {
+    const CString* className;
     std::u16string tag;
-    const CRichAttrs* attrs = nullptr;
+    const CRichAttrs* attrs;
   };
-  std::unordered_map<const CString*, CRecentAttrs> m_recentAttrs;  // while a batch is open
+  std::vector<CRecentAttrs> m_recentAttrs;  // while a batch is open
   int m_batchStart = 0;                       // where the unsent steps begin to write
   // In a batch, the start indent (points) the paragraph at the write position is to take; -1
   // when none is waiting. Nearly every node of a page sets the indent of the line it begins
