@@ -416,6 +416,8 @@ CString CETreeImpl::TrimStyleText(const CString& text) {
 
 void CETreeImpl::ColourStartTag(CETreeNodeText& styled, const CString& text, const CString& tag) {
   styled.SetText(text, tag);
+  // Braces and name, and three ranges for each attribute: room for the usual tag at once.
+  styled.m_ranges.reserve(8);
   CTagAnal2 analyser;
   analyser.AnalyzeText(text, 0);
   analyser.ReportFirstTagRanges(styled);
@@ -426,6 +428,7 @@ void CETreeImpl::ColourEndTag(CETreeNodeText& styled, const CString& text, const
   const int open = text.Find(u"</");
   const int close = text.Find(u'>');
   if (open < 0 || close < 0 || close < open + 2) return;
+  styled.m_ranges.reserve(3);
   styled.AddEntry(open, open + 2, u"tag_brace");
   styled.AddEntry(open + 2, close, u"tag_name");
   styled.AddEntry(close, close + 1, u"tag_brace");
