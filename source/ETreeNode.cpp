@@ -165,7 +165,6 @@ CETreeNode* CETreeNode::ReplaceChild(CETreeNode* oldNode, CETreeNode* newNode) {
 
 void CETreeNode::DetachChildren() { m_children.Detach(); }
 
-void CETreeNode::OwnDescendants() { m_children.OwnAll(); }
 
 // ---- Relations and lookups ------------------------------------------------------------------------
 

@@ -64,7 +64,6 @@ class CETreeNode {
   // their values.
   void SetParent(CETreeNode* parent, int index);
   void DetachChildren();
-  void OwnDescendants();
 
   // ---- Relations and lookups ----
   CETreeNode* NodeOfIndex(int index) const;
