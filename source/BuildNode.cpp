@@ -35,6 +35,7 @@ bool IsAsciiBlank(char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\r'
 CString CollapseBlankRuns(const CString& text) {
   std::u16string out;
   const std::u16string& in = text.str();
+  out.reserve(in.size());
   for (size_t i = 0; i < in.size();) {
     if (!IsAsciiBlank(in[i])) {
       out += in[i++];
@@ -86,17 +87,11 @@ CString TextOfTextNode(IHTMLDOMTextNode* text) {
 // comments) shows nothing in the design view; written out it would only add blank lines or
 // stray spaces to the source. Nor does a run directly inside HTML or HEAD, whose other
 // children (HEAD, BODY, META, TITLE, STYLE...) are never laid out as text.
-bool CETreeImpl::IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text) const {
+bool CETreeImpl::IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text, const CETreeNode* parent) const {
   if (!IsBlankOnly(text)) return false;
-  CComPtr<IHTMLDOMNode> parentNode;
-  domNode->get_parentNode(&parentNode);
-  if (parentNode) {
-    CElementPtr parentElement(static_cast<IUnknown*>(parentNode.p));
-    if (!parentElement.IsEmpty()) {
-      const CString parentTag = parentElement.GetTagName();
-      if (parentTag.CompareNoCase(u"html") == 0 || parentTag.CompareNoCase(u"head") == 0) return true;
-    }
-  }
+  // The parent's node was built from the text's DOM parent and holds its tag name already.
+  const CString& parentTag = parent->m_tag;
+  if (parentTag.CompareNoCase(u"html") == 0 || parentTag.CompareNoCase(u"head") == 0) return true;
   CComPtr<IHTMLDOMNode> previous, next;
   domNode->get_previousSibling(&previous);
   domNode->get_nextSibling(&next);
@@ -127,7 +122,7 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
       node->m_contAttr.AddWholeText(escaped, parentTag);
       node->m_strHtml = work.PlainTextToHtml(escaped, TRUE);
     } else {
-      if (IsInsignificantBlank(domNode, data)) return node->type;
+      if (parent && IsInsignificantBlank(domNode, data, parent)) return node->type;
       node->m_strHtml = NbspAsReference(work.TextToHtml(CollapseBlankRuns(data)));
       node->m_contAttr.AddWholeText(node->m_strHtml, parentTag);
     }

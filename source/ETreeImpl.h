@@ -141,7 +141,8 @@ class CETreeImpl : public CObject {
   CString PrologText() const;
   void BuildTitle(CETreeNode* node, const CString& startTag, IHTMLDocument2* document);
   int DeletionCrossesNodes(const CETreeNode& node, int first, int end) const;
-  bool IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text) const;
+  // `parent` is the node of the text's DOM parent.
+  bool IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text, const CETreeNode* parent) const;
 
   // The fields, in this order.
   int m_counter = 0;
