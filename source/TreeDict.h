@@ -13,10 +13,9 @@
 // Threads: UI thread only.
 #include <vector>
 
-#include "platform/com/ComPtr.h"
+#include "platform/base/Unknown.h"
 
 class CETreeNode;
-struct IUnknown;
 
 // One key's nodes in insertion order. Nearly every key has one, held in place: a separate
 // allocation for each would cost as much as the rest of registering.
