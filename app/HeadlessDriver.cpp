@@ -2,6 +2,8 @@
 // manual clock.
 #include "app/HeadlessDriver.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <atomic>
 #include <filesystem>
@@ -76,6 +78,9 @@ CHeadlessDriver::~CHeadlessDriver() {
 DWORD CHeadlessDriver::Now() { return ManualNow(); }
 
 bool CHeadlessDriver::Start(const std::vector<std::u16string>& args, bool resetSettings) {
+  // The allocator tuned as the program's main tunes it, so that an editor driven here spends
+  // its time as the program does.
+  mallopt(M_MXFAST, 0);
   // The program's own start-up; it changes nothing when run again, but the resources are
   // registered at every start: a test before this one may have cleared them.
   m_services = StartUpProgram();

@@ -818,10 +818,13 @@ void CDOMNode::ScrollRectIntoView(RECT rect) const {
 
 int CDOMNode::IsProgramMarker() const {
   if (!IsElement()) return 0;
+  // Every element of the page is asked while its tree is built: only a SPAN or COMMENT has an
+  // id worth reading.
   const CString tag = GetRawTagName();
+  const bool span = tag.CompareNoCase(u"span") == 0;
+  if (!span && tag.CompareNoCase(u"comment") != 0) return 0;
   const CString id = GetElementId();
-  if (tag.CompareNoCase(u"span") == 0) return id == page_markers::kCursorLikeSpan ? 1 : 0;
-  if (tag.CompareNoCase(u"comment") != 0) return 0;
+  if (span) return id == page_markers::kCursorLikeSpan ? 1 : 0;
   const CString drag(page_markers::kDragSelection);
   return id == page_markers::kInsertHtml || id == page_markers::kCursorLocation || id == drag + u"_Start" ||
                  id == drag + u"_End"

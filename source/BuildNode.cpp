@@ -35,6 +35,7 @@ bool IsAsciiBlank(char16_t ch) { return ch == u' ' || ch == u'\t' || ch == u'\r'
 CString CollapseBlankRuns(const CString& text) {
   std::u16string out;
   const std::u16string& in = text.str();
+  out.reserve(in.size());
   for (size_t i = 0; i < in.size();) {
     if (!IsAsciiBlank(in[i])) {
       out += in[i++];
@@ -86,17 +87,11 @@ CString TextOfTextNode(IHTMLDOMTextNode* text) {
 // comments) shows nothing in the design view; written out it would only add blank lines or
 // stray spaces to the source. Nor does a run directly inside HTML or HEAD, whose other
 // children (HEAD, BODY, META, TITLE, STYLE...) are never laid out as text.
-bool CETreeImpl::IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text) const {
+bool CETreeImpl::IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text, const CETreeNode* parent) const {
   if (!IsBlankOnly(text)) return false;
-  CComPtr<IHTMLDOMNode> parentNode;
-  domNode->get_parentNode(&parentNode);
-  if (parentNode) {
-    CElementPtr parentElement(static_cast<IUnknown*>(parentNode.p));
-    if (!parentElement.IsEmpty()) {
-      const CString parentTag = parentElement.GetTagName();
-      if (parentTag.CompareNoCase(u"html") == 0 || parentTag.CompareNoCase(u"head") == 0) return true;
-    }
-  }
+  // The parent's node was built from the text's DOM parent and holds its tag name already.
+  const CString& parentTag = parent->m_tag;
+  if (parentTag.CompareNoCase(u"html") == 0 || parentTag.CompareNoCase(u"head") == 0) return true;
   CComPtr<IHTMLDOMNode> previous, next;
   domNode->get_previousSibling(&previous);
   domNode->get_nextSibling(&next);
@@ -106,8 +101,10 @@ bool CETreeImpl::IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text
 int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument2* document, CETreeNode* parent) {
   node->m_tree = this;
   node->Reset();
-  InheritPreFlag(domNode, node, parent);
   CElementPtr element(static_cast<IUnknown*>(domNode));
+  // The tag name is asked of the element once: it decides the pre flag and is the node's tag.
+  const CString tag = element.IsEmpty() ? CString() : element.GetTagName();
+  node->m_inPre = (parent && parent->m_inPre) || tag.CompareNoCase(u"pre") == 0 ? 1 : 0;
   if (element.IsEmpty()) {
     CComQIPtr<IHTMLDOMTextNode> text(static_cast<IUnknown*>(domNode));
     LONG length = 0;
@@ -125,7 +122,7 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
       node->m_contAttr.AddWholeText(escaped, parentTag);
       node->m_strHtml = work.PlainTextToHtml(escaped, TRUE);
     } else {
-      if (IsInsignificantBlank(domNode, data)) return node->type;
+      if (parent && IsInsignificantBlank(domNode, data, parent)) return node->type;
       node->m_strHtml = NbspAsReference(work.TextToHtml(CollapseBlankRuns(data)));
       node->m_contAttr.AddWholeText(node->m_strHtml, parentTag);
     }
@@ -133,7 +130,7 @@ int CETreeImpl::BuildNode(IHTMLDOMNode* domNode, CETreeNode* node, IHTMLDocument
   }
 
   node->m_elem = element;
-  node->m_tag = element.GetTagName();
+  node->m_tag = tag;
   if (m_xml) node->m_tag.MakeLower();
   node->m_id = element.GetId();
   CComBSTR className;
@@ -250,13 +247,6 @@ int CETreeImpl::ClassifyElement(const CElementPtr& element, CString& startTag, C
 bool CETreeImpl::IsRawTextParent(const CETreeNode* parent) {
   if (!parent) return false;
   return parent->m_tag.CompareNoCase(u"script") == 0 || parent->m_tag.CompareNoCase(u"style") == 0;
-}
-
-void CETreeImpl::InheritPreFlag(IHTMLDOMNode* domNode, CETreeNode* node, const CETreeNode* parent) {
-  if (parent && parent->m_inPre)
-    node->m_inPre = 1;
-  else
-    node->InitPreFlag(domNode);
 }
 
 namespace {
@@ -421,6 +411,8 @@ CString CETreeImpl::TrimStyleText(const CString& text) {
 
 void CETreeImpl::ColourStartTag(CETreeNodeText& styled, const CString& text, const CString& tag) {
   styled.SetText(text, tag);
+  // Braces and name, and three ranges for each attribute: room for the usual tag at once.
+  styled.m_ranges.reserve(8);
   CTagAnal2 analyser;
   analyser.AnalyzeText(text, 0);
   analyser.ReportFirstTagRanges(styled);
@@ -431,6 +423,7 @@ void CETreeImpl::ColourEndTag(CETreeNodeText& styled, const CString& text, const
   const int open = text.Find(u"</");
   const int close = text.Find(u'>');
   if (open < 0 || close < 0 || close < open + 2) return;
+  styled.m_ranges.reserve(3);
   styled.AddEntry(open, open + 2, u"tag_brace");
   styled.AddEntry(open + 2, close, u"tag_name");
   styled.AddEntry(close, close + 1, u"tag_brace");

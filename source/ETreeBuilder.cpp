@@ -42,10 +42,7 @@ CETreeBuilder::~CETreeBuilder() {
       m_tree.AttachChild(node);
     }
   }
-  if (m_wholeTree) {
-    m_tree.m_root.OwnDescendants();
-    m_tree.m_building = false;
-  }
+  if (m_wholeTree) m_tree.m_building = false;
 }
 
 void CETreeBuilder::ReadChildrenOf(CETreeNode* parent, IHTMLDOMNode* domNode) {
@@ -59,10 +56,7 @@ void CETreeBuilder::ReadChildrenOf(CETreeNode* parent, IHTMLDOMNode* domNode) {
 bool CETreeBuilder::Build(const std::function<bool()>& stop) {
   for (;;) {
     if (!Step()) {
-      if (m_wholeTree) {
-        m_tree.m_root.OwnDescendants();
-        m_tree.m_building = false;
-      }
+      if (m_wholeTree) m_tree.m_building = false;
       return true;
     }
     if (stop && stop()) return false;

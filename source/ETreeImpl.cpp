@@ -28,7 +28,6 @@ void CETreeImpl::SetRoot(CETreeNode& temporary) {
   m_root.m_idx = 0;
   m_root.SetParent(nullptr, 0);
   m_root.m_tree = this;
-  m_root.OwnDescendants();
   Register(&m_root);
 }
 

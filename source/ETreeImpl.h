@@ -93,7 +93,6 @@ class CETreeImpl : public CObject {
   void FillRawTextChild(IHTMLDOMNode* domChild, CETreeNode* parent, CETreeNode* child);
   static int ClassifyElement(const CElementPtr& element, CString& startTag, CString& endTag, CString& content);
   static bool IsRawTextParent(const CETreeNode* parent);
-  static void InheritPreFlag(IHTMLDOMNode* domNode, CETreeNode* node, const CETreeNode* parent);
   static CString GetStartTagText(const CElementPtr& element);
   static CString GetEndTagText(const CElementPtr& element);
   // Both tags of an element with children from a copy of it without them; false when only
@@ -142,7 +141,8 @@ class CETreeImpl : public CObject {
   CString PrologText() const;
   void BuildTitle(CETreeNode* node, const CString& startTag, IHTMLDocument2* document);
   int DeletionCrossesNodes(const CETreeNode& node, int first, int end) const;
-  bool IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text) const;
+  // `parent` is the node of the text's DOM parent.
+  bool IsInsignificantBlank(IHTMLDOMNode* domNode, const CString& text, const CETreeNode* parent) const;
 
   // The fields, in this order.
   int m_counter = 0;

@@ -144,8 +144,8 @@ void CETreeNode::SetParent(CETreeNode* parent, int index) {
 
 const CNodeOffset* CETreeNode::ChildBase(int index) {
   const auto run = static_cast<std::size_t>(index / kChildRun);
-  while (m_childBases.size() <= run) m_childBases.push_back(std::make_unique<CNodeOffset>(0, &m_contStart));
-  return m_childBases[run].get();
+  while (RunBaseCount() <= run) m_laterRunBases.push_back(std::make_unique<CNodeOffset>(0, &m_contStart));
+  return &RunBase(run);
 }
 
 CETreeNode* CETreeNode::GetChild(int index) const {
@@ -165,13 +165,6 @@ CETreeNode* CETreeNode::ReplaceChild(CETreeNode* oldNode, CETreeNode* newNode) {
 
 void CETreeNode::DetachChildren() { m_children.Detach(); }
 
-void CETreeNode::OwnDescendants() { m_children.OwnAll(); }
-
-void CETreeNode::InitPreFlag(IHTMLDOMNode* node) {
-  CElementPtr element(static_cast<IUnknown*>(node));
-  if (element.IsEmpty()) return;
-  m_inPre = element.IsPreTag() ? 1 : 0;
-}
 
 // ---- Relations and lookups ------------------------------------------------------------------------
 

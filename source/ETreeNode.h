@@ -64,8 +64,6 @@ class CETreeNode {
   // their values.
   void SetParent(CETreeNode* parent, int index);
   void DetachChildren();
-  void OwnDescendants();
-  void InitPreFlag(IHTMLDOMNode* node);
 
   // ---- Relations and lookups ----
   CETreeNode* NodeOfIndex(int index) const;
@@ -104,8 +102,8 @@ class CETreeNode {
   bool IsEmptyNode() const;
   bool HasNoChildren() const { return m_children.GetSize() == 0; }
   bool AllChildrenEmpty() const;
-  void ApplyIndent(const CETreeNodeView& view) const;
-  void ApplyContentIndent(const CETreeNodeView& view) const;
+  void ApplyIndent(CETreeNodeView& view) const;
+  void ApplyContentIndent(CETreeNodeView& view) const;
 
   // ---- Offset bookkeeping (ETreeNode_Shift.cpp) ----
   // The text changed in length by `change` at `offset`: the node and the nodes below it that
@@ -157,12 +155,17 @@ class CETreeNode {
   void ShiftNode(int offset, int change, const CETreeNode* skipped);
   // The base of the offsets of the child of that index, made when first asked.
   const CNodeOffset* ChildBase(int index);
+  // The base of the run of that number; the run must have one.
+  CNodeOffset& RunBase(std::size_t run) { return run == 0 ? m_firstRunBase : *m_laterRunBases[run - 1]; }
+  std::size_t RunBaseCount() const { return 1 + m_laterRunBases.size(); }
   // Moves the children from that index to the end of its run one by one, and the bases of
   // the later runs.
   void MoveChildrenFrom(int index, int change);
 
   // One base per run of kChildRun children, each relative to m_contStart; kept for the node's
   // life, as the offsets of a node that was its child are read through them until that node
-  // takes another parent.
-  std::vector<std::unique_ptr<CNodeOffset>> m_childBases;
+  // takes another parent. Nearly every node's children are one run: its base is held in place,
+  // so that a page's tree of a hundred thousand nodes allocates and frees none for them.
+  CNodeOffset m_firstRunBase{0, &m_contStart};
+  std::vector<std::unique_ptr<CNodeOffset>> m_laterRunBases;
 };

@@ -53,10 +53,45 @@ void CETreeNodeView::EndBatch() {
   if (!m_batch) return;
   FlushBatch();
   m_batch.reset();
+  m_recentAttrs.clear();
   m_styles.reset();
 }
 
+const CRichAttrs& CETreeNodeView::AttrsOf(const CString& className, const CString& tag) {
+  for (CRecentAttrs& recent : m_recentAttrs) {
+    if (recent.className != &className) continue;
+    if (recent.tag != tag.str()) {
+      recent.attrs = &m_styles->Attrs(className, tag);
+      recent.tag = tag.str();
+    }
+    return *recent.attrs;
+  }
+  const CRichAttrs& attrs = m_styles->Attrs(className, tag);
+  // Names the analysers never give (a piece built by hand may carry any) are not kept, so
+  // the search stays short.
+  constexpr size_t kClassesKept = 64;
+  if (m_recentAttrs.size() < kClassesKept) m_recentAttrs.push_back(CRecentAttrs{&className, tag.str(), &attrs});
+  return attrs;
+}
+
+void CETreeNodeView::SetWritePos(int offset) {
+  if (m_batch && offset != m_writePos) AddPendingIndent();
+  m_writePos = offset;
+}
+
+void CETreeNodeView::AddPendingIndent() {
+  if (m_pendingIndent < 0) return;
+  PARAFORMAT2 format{};
+  format.cbSize = sizeof format;
+  format.dwMask = PFM_STARTINDENT;
+  format.dxStartIndent = static_cast<LONG>(static_cast<float>(m_pendingIndent) * 20.0f);
+  m_pendingIndent = -1;
+  m_batch->AddSelect(m_writePos, m_writePos);
+  m_batch->AddSelectionPara(format);
+}
+
 void CETreeNodeView::FlushBatch() {
+  AddPendingIndent();
   if (m_batch->IsEmpty()) return;
   m_control->WriteTreeSteps(*m_batch, m_batchStart, m_writePos);
   m_control->SetWritePos(m_writePos);
@@ -132,6 +167,7 @@ void CETreeNodeView::AppendText(LPCWSTR text) {
   if (!text || !*text) return;
   if (m_batch) {
     const std::u16string stored = AsStored(text);
+    if (stored.find(u'\r') != std::u16string::npos) AddPendingIndent();
     m_batch->AddSelect(m_writePos, m_writePos);
     m_batch->AddReplace(stored.data(), static_cast<int>(stored.size()));
     m_writePos += static_cast<int>(stored.size());
@@ -155,6 +191,7 @@ void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
     // The common piece, without line feeds for the control to count differently and without
     // a NUL to end it early: its steps go straight into the batch, as the styled ranges below
     // would add them.
+    if (text.find(u'\r') != std::u16string::npos) AddPendingIndent();
     const int at = m_writePos;
     const int length = piece.m_text.GetLength();
     m_batch->AddSelect(at, at);
@@ -165,7 +202,7 @@ void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
     m_batch->AddSelectionChar(notBold);
     m_batch->AddReplace(text.data(), length);
     for (const CETreeNodeText::CRange& range : piece.m_ranges)
-      m_styles->Attrs(range.className, piece.m_tag).AddAllTo(*m_batch, at + range.start, at + range.end);
+      AttrsOf(range.className, piece.m_tag).AddAllTo(*m_batch, at + range.start, at + range.end);
     m_batch->AddSelect(at + length, at + length);
     m_writePos = at + length;
     if (m_batch->StepCount() >= kStepsPerMessage) FlushBatch();
@@ -176,6 +213,7 @@ void CETreeNodeView::InsertStyledText(const CETreeNodeText& piece) {
   for (const CETreeNodeText::CRange& range : piece.m_ranges)
     styled.AddEntry(range.start, range.end, range.className.Get());
   if (m_batch) {
+    AddPendingIndent();
     styled.BuildAllAttrs(piece.m_tag, *m_styles);
     m_writePos = styled.AddInsertTo(*m_batch, m_writePos);
     if (m_batch->StepCount() >= kStepsPerMessage) FlushBatch();
@@ -191,14 +229,9 @@ void CETreeNodeView::ApplyBaseStyle() const {
   if (m_control) CPasteAttr().ApplyBodyDefault(m_control);
 }
 
-void CETreeNodeView::SetStartIndent(int points) const {
+void CETreeNodeView::SetStartIndent(int points) {
   if (m_batch) {
-    PARAFORMAT2 format{};
-    format.cbSize = sizeof format;
-    format.dwMask = PFM_STARTINDENT;
-    format.dxStartIndent = static_cast<LONG>(static_cast<float>(points) * 20.0f);
-    m_batch->AddSelect(m_writePos, m_writePos);
-    m_batch->AddSelectionPara(format);
+    m_pendingIndent = points;
     return;
   }
   SetSel(m_writePos, m_writePos);

@@ -9,12 +9,15 @@
 //
 // Threads: UI thread only, like the window it drives.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/mfc/String.h"
 #include "platform/win/WinTypes.h"
 
 class CClassStyleMemo;
 class CETreeNodeText;
+class CRichAttrs;
 class CRichFormatBatch;
 class CRichSView;
 
@@ -37,7 +40,7 @@ class CETreeNodeView {
   void ClearAll();
 
   int GetWritePos() const { return m_writePos; }
-  void SetWritePos(int offset) { m_writePos = offset; }
+  void SetWritePos(int offset);
   void MoveWritePosToEnd() { m_writePos = GetTextLength(); }
   // Inserts at the write position, which then lies after what the control inserted (so a
   // CR LF pair counts as the one paragraph break the control made of it).
@@ -47,7 +50,7 @@ class CETreeNodeView {
   // The display style of BODY becomes the control's default format (the base of what follows).
   void ApplyBaseStyle() const;
   // Start indent, in points, of the paragraph holding the write position.
-  void SetStartIndent(int points) const;
+  void SetStartIndent(int points);
 
   // Bound to the source edit control, the pieces written between BeginBatch and EndBatch
   // reach it in runs of many steps, each run one message, instead of several messages a
@@ -69,10 +72,30 @@ class CETreeNodeView {
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   // Sends the steps collected so far.
   void FlushBatch();
+  // In a batch, the start indent last asked for goes in as a step: before the paragraph
+  // holding the write position may split (its text is about to take a break), or may no
+  // longer hold it.
+  void AddPendingIndent();
+  // The memo's attributes of the colour class (an interned name) in the tag context.
+  const CRichAttrs& AttrsOf(const CString& className, const CString& tag);
 
   std::unique_ptr<CRichFormatBatch> m_batch;  // while a batch is open
   std::unique_ptr<CClassStyleMemo> m_styles;  // the same
+  // The attributes each colour class had in the tag last asked for with it: a page's ranges
+  // are mostly the same few classes in the tag of the piece before, and finding a pair in the
+  // memo costs a key made and hashed for every range. Found by the interned name's address
+  // among the few dozen classes the analysers know.
+  struct CRecentAttrs {
+    const CString* className;
+    std::u16string tag;
+    const CRichAttrs* attrs;
+  };
+  std::vector<CRecentAttrs> m_recentAttrs;  // while a batch is open
   int m_batchStart = 0;                       // where the unsent steps begin to write
+  // In a batch, the start indent (points) the paragraph at the write position is to take; -1
+  // when none is waiting. Nearly every node of a page sets the indent of the line it begins
+  // on, several nodes the same line: only the last setting before the line ends counts.
+  int m_pendingIndent = -1;
 
   int m_writePos = 0;
   int m_savedFirstLine = 0;

@@ -94,7 +94,7 @@ void CETreeNode::ShiftNode(int offset, int change, const CETreeNode* skipped) {
     for (int i = first; i < node->m_children.GetSize(); ++i) {
       CETreeNode* child = node->m_children.GetAt(i);
       if (child == skipped) continue;
-      const int inRun = at - node->m_childBases[static_cast<std::size_t>(i / kChildRun)]->Relative();
+      const int inRun = at - node->RunBase(static_cast<std::size_t>(i / kChildRun)).Relative();
       const Part childPart = PartOf(inRun, child->m_start.Relative(), child->m_contStart.Relative(),
                                     child->m_contEnd.Relative(), child->m_end.Relative());
       // From the first child the edit comes before on, all move whole.
@@ -112,6 +112,6 @@ void CETreeNode::MoveChildrenFrom(int index, int change) {
   const int count = m_children.GetSize();
   const int runEnd = std::min(count, (index / kChildRun + 1) * kChildRun);
   for (int i = index; i < runEnd; ++i) MoveFor(Part::kWhole, *m_children.GetAt(i), change);
-  for (std::size_t run = static_cast<std::size_t>(index / kChildRun) + 1; run < m_childBases.size(); ++run)
-    m_childBases[run]->Move(change);
+  for (std::size_t run = static_cast<std::size_t>(index / kChildRun) + 1; run < RunBaseCount(); ++run)
+    RunBase(run).Move(change);
 }

@@ -36,6 +36,6 @@ void CETreeNode::SetEmptyChildrenAt(const CETreeNodeView& view) {
     if (m_children.GetAt(i)->IsEmptyNode()) m_children.GetAt(i)->SetEmptyAt(view);
 }
 
-void CETreeNode::ApplyIndent(const CETreeNodeView& view) const { view.SetStartIndent(m_indent); }
+void CETreeNode::ApplyIndent(CETreeNodeView& view) const { view.SetStartIndent(m_indent); }
 
-void CETreeNode::ApplyContentIndent(const CETreeNodeView& view) const { view.SetStartIndent(m_indent + 10); }
+void CETreeNode::ApplyContentIndent(CETreeNodeView& view) const { view.SetStartIndent(m_indent + 10); }

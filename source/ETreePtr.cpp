@@ -39,13 +39,6 @@ void CETreePtrA::Detach() {
   for (CETreePtr& item : m_items) item.m_node = nullptr;
 }
 
-void CETreePtrA::OwnAll() {
-  for (CETreePtr& item : m_items) {
-    item.m_owned = 1;
-    if (item.m_node) item.m_node->m_children.OwnAll();
-  }
-}
-
 void CETreePtrA::TakeFrom(CETreePtrA& source) {
   m_items = std::move(source.m_items);
   source.m_items.clear();

@@ -40,8 +40,6 @@ class CETreePtrA {
   int Find(const CETreeNode* node) const;
   // Nulls every pointer without deleting.
   void Detach();
-  // Marks every entry and, recursively, every descendant's entries owned.
-  void OwnAll();
   // The entries move here (flags included); the source is left empty.
   void TakeFrom(CETreePtrA& source);
 

@@ -1,49 +1,44 @@
 #pragma once
 // The element tree's two dictionaries: node index → node and design element → node
-// (CTreeDictA), each key's entries (CTreeDictElem) in a bucket (CTreeDict) in insertion
-// order; a lookup finds the first. The element dictionary goes by COM identity, so any
-// interface pointer of an element finds its node.
+// (CTreeDictA), each key's entries (CTreeDict) in insertion order; a lookup finds the first.
+// The element dictionary goes by COM identity, so any interface pointer of an element finds
+// its node.
 //
-// A page of 10 MB has hundreds of thousands of elements: a bucket per key (found by hashing
-// the index, or the identity pointer itself) keeps every operation as fast whatever the
-// page's size, where a fixed number of buckets scanned entry by entry, each entry compared
-// by asking both objects for their identity, made building the tree quadratic.
+// A page of 10 MB has hundreds of thousands of elements, and a full update registers every
+// one of them under both keys and drops them all again at the next: indexes are numbered from
+// 0 up without gaps, so their entries are slots of one array, and an element's entry holds its
+// identity and its nodes, nothing more. Every operation costs the same whatever the page's size.
 // Dictionaries never own nodes.
 //
 // Threads: UI thread only.
-#include <unordered_map>
 #include <vector>
 
-#include "element/ElementPtr.h"
+#include "platform/base/Unknown.h"
 
 class CETreeNode;
 
-struct CTreeDictElem {
-  int m_idx = -1;
-  CElementPtr m_elem;
-  CETreeNode* m_node = nullptr;
-};
-
-// One key's entries in insertion order. Nearly every key has one entry, held in place: a
-// page's tree registers every node under two keys, and a separate allocation for each would
-// cost as much as the rest of registering.
+// One key's nodes in insertion order. Nearly every key has one, held in place: a separate
+// allocation for each would cost as much as the rest of registering.
 class CTreeDict {
  public:
-  bool empty() const { return !m_hasFirst; }
-  const CTreeDictElem& front() const { return m_first; }
-  void push_back(CTreeDictElem entry);
+  bool empty() const { return m_first == nullptr; }
+  CETreeNode* front() const { return m_first; }
+  // The node must not be null.
+  void push_back(CETreeNode* node);
   // Removes the first entry; the next one, if any, becomes the first.
   void pop_front();
 
  private:
-  CTreeDictElem m_first;
-  bool m_hasFirst = false;
-  std::vector<CTreeDictElem> m_more;
+  CETreeNode* m_first = nullptr;
+  std::vector<CETreeNode*> m_more;
 };
 
 class CTreeDictA {
  public:
   CTreeDictA() = default;
+  ~CTreeDictA();
+  CTreeDictA(const CTreeDictA&) = delete;
+  CTreeDictA& operator=(const CTreeDictA&) = delete;
 
   // ---- By index ----
   CETreeNode* FindByIndex(int index) const;
@@ -62,20 +57,44 @@ class CTreeDictA {
   CETreeNode* ReplaceByElement(CETreeNode* node, IUnknown* oldElement);
   void RemoveByElement(IUnknown* element);
 
+  // Forgets every entry; the room the last tree's entries took is kept for the next tree.
   void Clear();
   // Sum of the bytes of the element's IUnknown pointer, low 8 bits.
   static int ElementHash(IUnknown* element);
-  // Entries over all buckets.
+  // Entries over all keys.
   int GetCount() const { return m_count; }
 
  private:
-  // The element's IUnknown, without a reference (null for null); an entry's element keeps
-  // it alive, so it keys the entry.
+  // An element's entries, under its identity, which the slot holds a reference to: the object,
+  // and so the pointer that keys the slot, stays alive while the slot holds it. The slots are
+  // one array probed in turn from the identity's hash, so that a page's hundred thousand
+  // elements cost no allocation each; a slot emptied by a removal is marked so, and the probe
+  // goes on past it.
+  struct CElementSlot {
+    IUnknown* identity = nullptr;
+    bool removed = false;
+    CTreeDict nodes;
+  };
+  // The element's IUnknown, without a reference (null for null).
   static IUnknown* IdentityOf(IUnknown* element);
-  void Append(CTreeDict& bucket, CETreeNode* node);
-  void EraseFirst(CTreeDict& bucket);
+  const CTreeDict* IndexEntry(int index) const;
+  CTreeDict& IndexSlot(int index);
+  void EraseFirstByIndex(CTreeDict& slot);
+  // The identity's slot; null when it has none.
+  CElementSlot* FindSlot(IUnknown* identity) const;
+  // The identity's slot, made (with a reference to it) when it has none.
+  CElementSlot& AddSlot(IUnknown* identity);
+  size_t HomeOf(IUnknown* identity) const;
+  // Twice the slots, or as many again without the removed ones, all placed anew.
+  void Rehash();
+  // The first entry of the slot goes; so does the slot's identity once it holds none.
+  void EraseFirstByElement(CElementSlot& slot);
 
-  std::unordered_map<int, CTreeDict> m_byIndex;
-  std::unordered_map<IUnknown*, CTreeDict> m_byIdentity;
+  // Slot i holds index i's entries (empty slots hold none).
+  std::vector<CTreeDict> m_byIndex;
+  // A power of two slots (none before the first element), at most half of them used.
+  mutable std::vector<CElementSlot> m_byIdentity;
+  int m_identityBits = 0;
+  size_t m_identitySlotsUsed = 0;  // slots holding an identity or marked removed
   int m_count = 0;
 };

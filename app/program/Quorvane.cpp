@@ -9,6 +9,8 @@
 //                      desktop (there is no keyboard to hold down in a headless run);
 //   --screenshot FILE  once the first page is complete, write a picture of the main window to
 //                      FILE (PNG) and quit; the exit code says whether it was written.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +81,11 @@ void TakeScreenshotWhenReady(HWND, UINT, UINT_PTR timer, DWORD) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A full update of a large page frees its old element tree and builds the new one, a few
+  // small blocks per node, hundreds of thousands at a time: the allocator's fast bins, sorted
+  // back into its free lists at every large block freed, cost more than they save there (the
+  // per-thread caches still give small blocks back quickly). The test driver does the same.
+  mallopt(M_MXFAST, 0);
   bool headless = false;
   bool resetSettings = false;
   std::vector<std::u16string> args;

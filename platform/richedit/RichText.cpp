@@ -345,7 +345,10 @@ LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int forma
   m_length -= to - from;
   Changed(p1);
 
-  std::u16string text = Breaks(given);
+  // Text without line feeds (what the source writer sends) is inserted as it is given.
+  std::u16string converted;
+  if (given.find(u'\n') != std::u16string_view::npos) converted = Breaks(given);
+  const std::u16string_view text = converted.empty() ? given : std::u16string_view(converted);
   size_t cut = text.find(u'\r');
   if (cut == std::u16string::npos) {
     Insert(m_paragraphs[p1], o1, text, format);

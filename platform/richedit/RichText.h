@@ -160,7 +160,8 @@ class CRichText {
   // Whether the characters from `at` are `text` (breaks as '\r'); not when the text ends first.
   bool HoldsAt(LONG at, std::u16string_view text) const;
   // Replaces [from, to) by `text` in `format`; "\r\n" and '\n' become one break each.
-  // Answers the number of characters inserted.
+  // Answers the number of characters inserted. `text` must not be a view of this text's own
+  // characters.
   LONG Replace(LONG from, LONG to, std::u16string_view text, int format);
 
   // ---- formats ----

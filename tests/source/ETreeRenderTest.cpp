@@ -1,6 +1,7 @@
 // The source text written from the design document, and the offsets each node records.
 #include <gtest/gtest.h>
 
+#include "app/foundation/Settings.h"
 #include "source/ETreeNodeText.h"
 #include "source/ETreeWriter.h"
 #include "tests/source/ETreeTestUtil.h"
@@ -193,6 +194,27 @@ TEST_F(ETreeTest, PiecesAreFormattedByTheirColourClassesWhereTheyLanded) {
   EXPECT_NE(name, text);
 }
 
+// A class's display style may be set for one tag alone: the pieces of that tag's nodes take
+// it, the same class in every other tag keeps the class's own style, in whatever order the
+// tags come.
+TEST_F(ETreeTest, AClassStyleOfOneTagColoursOnlyThatTagsPieces) {
+  A_settings& settings = GetSettings();
+  settings.breaks.SetOptionStyle(u"P", u"cont", u"color:#FF0000");
+  settings.breaks.SetOptionStyle(u"B", u"tag_name", u"color:#00FF00");
+  Load(u"<div id=\"d1\">d<p id=\"p1\">p<b id=\"b1\">b</b></p>x<p id=\"p2\">q</p><i id=\"i1\">i</i>"
+       u"<div id=\"d2\">e<b id=\"b2\">c</b></div></div>");
+  BuildAndWrite();
+  settings.breaks.SetOptionStyle(u"P", u"cont", u"");
+  settings.breaks.SetOptionStyle(u"B", u"tag_name", u"");
+  const auto textColour = [&](const char16_t* id) { return FormatAt(edit, NodeById(id)->GetChild(0)->m_start).crTextColor; };
+  const auto nameColour = [&](const char16_t* id) { return FormatAt(edit, NodeById(id)->m_start + 1).crTextColor; };
+  EXPECT_EQ(textColour(u"p1"), RGB(0xFF, 0, 0));
+  EXPECT_EQ(textColour(u"p2"), RGB(0xFF, 0, 0));
+  for (const char16_t* other : {u"d1", u"b1", u"i1", u"d2", u"b2"}) EXPECT_NE(textColour(other), RGB(0xFF, 0, 0));
+  EXPECT_EQ(nameColour(u"b1"), RGB(0, 0xFF, 0));
+  EXPECT_EQ(nameColour(u"b2"), RGB(0, 0xFF, 0));
+  for (const char16_t* other : {u"d1", u"p1", u"i1", u"d2"}) EXPECT_NE(nameColour(other), RGB(0, 0xFF, 0));
+}
 
 // The full update hands the control its pieces in runs of many steps. The runs must leave
 // exactly what writing piece by piece leaves: the text, every character and paragraph format
