@@ -65,7 +65,11 @@ void CETreeImpl::ReplaceNodeText(CETreeNodeView& view, CETreeNode* oldNode, CETr
   view.SetWritePos(start);
   view.SetSel(start, start);
   CETreeWriter(*newNode, oldNode->m_indent, view).Write();
-  m_root.ShiftExcept(end + 1, (newNode->m_end - newNode->m_start) - (end - start), newNode);
+  const int change = (newNode->m_end - newNode->m_start) - (end - start);
+  m_root.ShiftExcept(end + 1, change, newNode);
+  // A selection of the element, or of anything after it, keeps covering the same text (a
+  // panel that rewrote BODY's start tag left its highlight short of the end tag).
+  view.ShiftSavedSelection(end + 1, change);
   view.RestoreViewState();
   view.FreezeRedraw(0);
 }

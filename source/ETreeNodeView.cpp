@@ -256,6 +256,11 @@ void CETreeNodeView::SaveViewState() {
   GetSel(m_savedSelFirst, m_savedSelEnd);
 }
 
+void CETreeNodeView::ShiftSavedSelection(int from, int change) {
+  if (m_savedSelFirst >= from) m_savedSelFirst += change;
+  if (m_savedSelEnd >= from) m_savedSelEnd += change;
+}
+
 void CETreeNodeView::RestoreViewState() const {
   SetSel(m_savedSelFirst, m_savedSelEnd);
   const int now = static_cast<int>(Send(EM_GETFIRSTVISIBLELINE));

@@ -64,6 +64,9 @@ class CETreeNodeView {
   // First visible line and selection, kept across a regeneration.
   void SaveViewState();
   void RestoreViewState() const;
+  // Text of `change` characters more (or fewer) now stands before what began at `from`: the
+  // saved selection's ends from there on move with that text.
+  void ShiftSavedSelection(int from, int change);
 
   HWND m_hwnd = nullptr;
   CRichSView* m_control = nullptr;

@@ -107,6 +107,59 @@ TEST_F(RegenerateTest, ElementsOfARealPage) {
   EXPECT_TRUE(offsets == ETreeRegenerateAllOffsets(&fresh.Root()));
 }
 
+// The source selection keeps covering the same text when an element before or around it is
+// written again longer or shorter: a selection of the element itself grows with it.
+TEST_F(RegenerateTest, TheSelectionCoversTheSameTextAfterwards) {
+  const char16_t* page = u"<body><p id=\"a\">one</p><p id=\"b\">two</p><p id=\"c\">three</p></body>";
+  enum Sel { kBefore, kTheElement, kAfter, kCaretInside };
+  for (const int growth : {+9, -2}) {
+    for (const Sel sel : {kBefore, kTheElement, kAfter, kCaretInside}) {
+      SCOPED_TRACE(testing::Message() << "growth " << growth << ", selection " << sel);
+      Load(page);
+      BuildAndWrite();
+      const CETreeNode* a = NodeById(u"a");
+      const CETreeNode* b = NodeById(u"b");
+      const CETreeNode* c = NodeById(u"c");
+      const int bStart = b->m_start, bEnd = b->m_end + 1, bContent = b->m_contStart;
+      int first = 0, end = 0;
+      switch (sel) {
+        case kBefore: first = a->m_start, end = a->m_end + 1; break;
+        case kTheElement: first = bStart, end = bEnd; break;
+        case kAfter: first = c->m_start, end = c->m_end + 1; break;
+        case kCaretInside: first = end = bContent + 1; break;
+      }
+      view->SetSel(first, end);
+      const CString selected = view->GetRangeText(first, end);
+      CComPtr<IHTMLElement> element = ById(u"b").m_element;
+      CComBSTR text(growth > 0 ? u"two and more" : u"t");
+      element->put_innerText(text);
+      int oldIndex = -1, newIndex = -1;
+      ASSERT_EQ(tree.RegenerateElement(element, oldIndex, newIndex), 1);
+      const CETreeNode* regenerated = tree.GetNode(newIndex);
+      ASSERT_NE(regenerated, nullptr);
+      ASSERT_EQ(regenerated->m_end + 1 - regenerated->m_start, bEnd - bStart + growth);
+      int nowFirst = -1, nowEnd = -1;
+      view->GetSel(nowFirst, nowEnd);
+      switch (sel) {
+        case kBefore:
+        case kCaretInside:
+          EXPECT_EQ(nowFirst, first);
+          EXPECT_EQ(nowEnd, end);
+          break;
+        case kTheElement:
+          EXPECT_EQ(nowFirst, bStart);
+          EXPECT_EQ(nowEnd, bEnd + growth);
+          break;
+        case kAfter:
+          EXPECT_EQ(nowFirst, first + growth);
+          EXPECT_EQ(nowEnd, end + growth);
+          EXPECT_EQ(view->GetRangeText(nowFirst, nowEnd), selected);
+          break;
+      }
+    }
+  }
+}
+
 TEST_F(RegenerateTest, FailuresLeaveTheTextAlone) {
   Load(u"<body><p id=\"p\">x</p></body>");
   BuildAndWrite();
