@@ -210,6 +210,10 @@ struct LayoutBox {
   bool topQuirk = false, bottomQuirk = false;
   // A ::before or ::after box, or its text (GeneratedContent.h): no node of the page.
   bool generated = false;
+  // The root's box, or the BODY's under an HTML root that shows its overflow, whose overflow
+  // the viewport takes (CSS 2.1 §11.1.1): the box itself shows all it holds and the page
+  // scrolls over it instead, both ways.
+  bool overflowToViewport = false;
   Node* node = nullptr;  // the element or text node; null for an anonymous box
   std::shared_ptr<const BoxStyle> style;
   LayoutBox* parent = nullptr;
@@ -310,7 +314,10 @@ struct LayoutBox {
   std::vector<LayoutBox*> paintedChildren() const;
   bool isFloating() const { return style->floating != Float::None; }
   bool isOutOfFlow() const { return style->isOutOfFlow(); }
-  bool clipsContent() const { return style->isScrollContainer() && kind != BoxKind::Inline; }
+  bool clipsContent() const { return style->isScrollContainer() && kind != BoxKind::Inline && !overflowToViewport; }
+  // The overflow the box itself uses: visible where the viewport takes its own.
+  Overflow usedOverflowX() const { return overflowToViewport ? Overflow::Visible : style->overflowX; }
+  Overflow usedOverflowY() const { return overflowToViewport ? Overflow::Visible : style->overflowY; }
   // Opens a block formatting context: floats inside stay inside, outer floats stay out.
   bool isFormattingRoot() const;
 

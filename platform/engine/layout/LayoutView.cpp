@@ -164,6 +164,7 @@ class LayoutBuilder {
     }
     box->style = std::move(kept);
     box->kind = BoxKind::Block;
+    box->overflowToViewport = box->style->isScrollContainer();
     m_view.m_boxes[root] = box.get();
     addChildren(box.get(), root, 1);
     fixUp(box.get());
@@ -199,6 +200,14 @@ class LayoutBuilder {
   }
 
  private:
+  // Whether e's box, made in box, is BODY's under an HTML root that shows its overflow: the
+  // viewport then takes BODY's overflow instead of the root's.
+  bool takesRootsOverflow(const LayoutBox* box, const Element* e) const {
+    if (box->parent || box->style->isScrollContainer()) return false;
+    const Element* root = m_view.m_document->documentElement();
+    return box->node == root && root->is(u"html") && e == m_view.m_document->body();
+  }
+
   // The style of an element that gets no box, kept in the view's table (a box keeps its element's).
   const BoxStyle* keepUnboxed(Element* e, std::shared_ptr<const BoxStyle> style) {
     auto& kept = m_view.m_styles[e];
@@ -291,6 +300,7 @@ class LayoutBuilder {
       b->node = e;
       b->style = std::move(kept);
       b->parent = box;
+      b->overflowToViewport = takesRootsOverflow(box, e);
       m_view.m_boxes[e] = b.get();
       bool holdsContent = false;
       if (e->is(u"br")) {
