@@ -369,10 +369,12 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
         const LineBox& last = fb->lines.back();
         baseline = fb->margin.top + last.y + last.baseline;
       } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
-        // the baseline of its text, a line of its font in the middle of its content box
+        // the baseline of its first line of text, its lines of its font together in the
+        // middle of its content box, as its label is drawn
         int a = 0, d = 0;
         m_pass.lineMetrics(s, a, d);
-        baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d)) / 2) + a;
+        const int lines = m_pass.labelLineCount(fb);
+        baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) + a;
         baseline = std::min(baseline, marginH);
       } else if (m_pass.view().showsAltText(fb)) {
         // the baseline of its alternative text, a line of its font

@@ -50,4 +50,19 @@ TEST(ButtonLabelLayout, EachLineIsPainted) {
   EXPECT_GT(picture.count(RECT{0, height * 3 / 4, 60, height}, 0xFF0000), 0) << rect;
 }
 
+// A button of many lines stands on the line by its first line's baseline, as one of one line
+// does, not by its middle: the text beside it lines up with its first line.
+TEST(ButtonLabelLayout, ALineStandsOnTheFirstLineOfAButton) {
+  CComPtr<engine::Document> doc = enginetest::LoadFixedMetric(
+      u"<!DOCTYPE html><body style='margin:0'>"
+      u"<p style='margin:0'><span id=t1>ab</span><button id=b1>one</button></p>"
+      u"<p style='margin:0'><span id=t2>ab</span><button id=b2>one<br>two</button></p>"
+      u"<p style='margin:0'><span id=t3>ab</span><button id=b3 style='width:40px'>one two three</button></p>");
+  engine::LayoutView& view = doc->layout();
+  auto top = [&](const char16_t* id) { return view.offsetRect(doc->elementById(id)).top; };
+  const int oneLine = top(u"t1") - top(u"b1");
+  EXPECT_EQ(top(u"t2") - top(u"b2"), oneLine) << "broken at <br>";
+  EXPECT_EQ(top(u"t3") - top(u"b3"), oneLine) << "wrapped in its width";
+}
+
 }  // namespace
