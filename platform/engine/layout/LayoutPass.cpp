@@ -423,9 +423,11 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
     int w = s.width.resolve(0);
     if (s.boxSizing == BoxSizing::ContentBox) w += bp + scroll;
     mn = mx = w;
-    if (b->kind == BoxKind::Table) {
+    // A table, and a table cell, is never narrower than what cannot break in it (a cell's
+    // unbreakable text, a table inside it): its width is a least width.
+    if (b->kind == BoxKind::Table || s.display == Display::TableCell) {
       auto content = contentIntrinsic(b);
-      mn = mx = std::max(w, content.first + bp);
+      mn = mx = std::max(w, content.first + bp + scroll);
     }
   } else {
     auto content = contentIntrinsic(b);
