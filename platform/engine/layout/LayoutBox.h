@@ -210,9 +210,9 @@ struct LayoutBox {
   bool topQuirk = false, bottomQuirk = false;
   // A ::before or ::after box, or its text (GeneratedContent.h): no node of the page.
   bool generated = false;
-  // The root's box, or the BODY's under an HTML root that shows its overflow, whose overflow
-  // the viewport takes (CSS 2.1 §11.1.1): the box itself shows all it holds and the page
-  // scrolls over it instead, both ways.
+  // The root's box, or the BODY's under an HTML root that shows its overflow, whose scrolling
+  // overflow the viewport takes (CSS 2.1 §11.1.1): the box itself shows all it holds and the
+  // page scrolls over it instead, both ways.
   bool overflowToViewport = false;
   Node* node = nullptr;  // the element or text node; null for an anonymous box
   std::shared_ptr<const BoxStyle> style;

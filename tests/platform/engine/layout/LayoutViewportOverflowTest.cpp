@@ -1,5 +1,5 @@
-// The overflow of the root or of BODY belongs to the viewport: the page scrolls over what
-// runs past the window, both ways, instead of BODY clipping it; other boxes that hide or
+// The scrolling overflow of the root or of BODY belongs to the viewport: the page scrolls over
+// what runs past the window, both ways, instead of BODY clipping it; other boxes that hide or
 // scroll their overflow keep doing so. Measured with the fixed-metric text measurer in an
 // 800 × 600 view (no DOCTYPE: BODY is as tall as the view).
 #include <gtest/gtest.h>
@@ -29,8 +29,9 @@ TEST(LayoutViewportOverflow, RootOrBodyOverflowScrollsThePageBothWays) {
        {2000, 900}, false, {2000, 900}},
       {"body scroll", u"<body style='overflow:scroll;margin:0'><div style='width:2000px;height:10px'></div></body>",
        {2000, 600}, false, {2000, 600}},
+      // A page that hides its overflow there keeps it hidden by BODY, scroll bars and all.
       {"body hidden", u"<body style='overflow:hidden;margin:0'><div style='width:1500px;height:10px'></div></body>",
-       {1500, 600}, false, {1500, 600}},
+       {800, 600}, true, {1500, 600}},
       {"overflow-x only", u"<body style='overflow-x:auto;margin:0'><div style='width:1200px;height:10px'></div></body>",
        {1200, 600}, false, {1200, 600}},
       {"root auto, body visible",
@@ -60,6 +61,25 @@ TEST(LayoutViewportOverflow, RootOrBodyOverflowScrollsThePageBothWays) {
     if (!c.bodyScrolls) {
       EXPECT_EQ(view.scrollPosition(doc->body()).x, 0);
     }
+  }
+}
+
+// BODY's overflow changed after the page was laid out: the viewport takes it, or gives it
+// back, as a fresh layout of the page would.
+TEST(LayoutViewportOverflow, ChangingBodysOverflowMovesItToOrFromTheViewport) {
+  CComPtr<Document> doc = enginetest::LoadFixedMetric(
+      u"<body style='margin:0'><div style='width:2000px;height:10px'></div></body>");
+  LayoutView& view = doc->layout();
+  const struct {
+    const char16_t* style;
+    int pageWidth;
+  } steps[] = {{u"margin:0;overflow:auto", 2000}, {u"margin:0;overflow:hidden", 800}, {u"margin:0;overflow:scroll", 2000},
+               {u"margin:0", 2000}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(enginetest::Narrow(step.style));
+    doc->body()->setAttribute(u"style", step.style);
+    EXPECT_EQ(view.documentExtent().cx, step.pageWidth);
+    EXPECT_EQ(view.scrollSize(doc->body()).cx, 2000);
   }
 }
 
