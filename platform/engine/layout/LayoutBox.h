@@ -123,6 +123,8 @@ struct BoxExtra {
   // each box takes instead of its own (set by the table's layout).
   bool collapsedBorders = false;
   Edges collapsedBorder;
+  // The border each of those shares is drawn in: the one that won its edge.
+  BorderSide collapsedSide[4];
   // Tables: the left edge of each column and the right edge of the last with its
   // spacing (from the table's border-box left), and the top and bottom of the rows.
   std::vector<int> columnX;

@@ -165,6 +165,7 @@ void TableFormattingContext::collapseBorders(LayoutBox* t) {
   t->extra().collapsedBorder = Edges{};
   if (rows == 0 || cols == 0) {
     t->extra().collapsedBorder = {ts.border[0].width / 2, ts.border[1].width / 2, ts.border[2].width / 2, ts.border[3].width / 2};
+    for (int side = 0; side < 4; ++side) t->extra().collapsedSide[side] = ts.border[side];
     return;
   }
   // Which cell covers each slot.
@@ -175,38 +176,72 @@ void TableFormattingContext::collapseBorders(LayoutBox* t) {
   auto at = [&](int r, int k) -> LayoutBox* {
     return r < 0 || k < 0 || r >= rows || k >= cols ? nullptr : slot[static_cast<size_t>(r) * cols + k];
   };
-  auto width = [](const LayoutBox* c, int side) { return c ? c->style->border[side].width : 0; };
-  // side: 0 top, 1 right, 2 bottom, 3 left; the widest border along one side of a cell.
+  // CSS 2.1 §17.6.2.1: of the borders meeting at an edge, hidden wins, then the wider, then the
+  // style that shows more; of equal ones the cell's over the table's, and the one further left
+  // or up, so that the cells on both sides of an edge pick the same.
+  auto rank = [](BorderStyle st) {
+    switch (st) {
+      case BorderStyle::Double: return 8;
+      case BorderStyle::Solid: return 7;
+      case BorderStyle::Dashed: return 6;
+      case BorderStyle::Dotted: return 5;
+      case BorderStyle::Ridge: return 4;
+      case BorderStyle::Outset: return 3;
+      case BorderStyle::Groove: return 2;
+      case BorderStyle::Inset: return 1;
+      default: return 0;
+    }
+  };
+  auto beats = [&](const BorderSide& a, const BorderSide& b) {
+    if (b.style == BorderStyle::Hidden) return false;
+    if (a.style == BorderStyle::Hidden) return true;
+    if (a.width != b.width) return a.width > b.width;
+    return rank(a.style) > rank(b.style);
+  };
+  // side: 0 top, 1 right, 2 bottom, 3 left; the border that wins along one side of a cell.
+  std::vector<const BorderSide*> met;  // the borders along it, in the order that wins ties
   auto edge = [&](LayoutBox* c, int side) {
-    int w = width(c, side);
     const int opposite = (side + 2) % 4;
-    bool outer = true;
+    met.clear();
     if (side == 0 || side == 2) {
       int r = side == 0 ? c->extra().row - 1 : c->extra().row + c->extra().rowSpan;
       for (int k = c->extra().column; k < std::min(cols, c->extra().column + c->extra().colSpan); ++k)
-        if (LayoutBox* n = at(r, k)) w = std::max(w, width(n, opposite)), outer = false;
+        if (LayoutBox* n = at(r, k)) met.push_back(&n->style->border[opposite]);
     } else {
       int k = side == 3 ? c->extra().column - 1 : c->extra().column + c->extra().colSpan;
       for (int r = c->extra().row; r < std::min(rows, c->extra().row + c->extra().rowSpan); ++r)
-        if (LayoutBox* n = at(r, k)) w = std::max(w, width(n, opposite)), outer = false;
+        if (LayoutBox* n = at(r, k)) met.push_back(&n->style->border[opposite]);
     }
-    if (outer) w = std::max(w, ts.border[side].width);
-    return w;
+    const bool outer = met.empty();
+    // The neighbours above and to the left come before the cell itself.
+    met.insert(side == 0 || side == 3 ? met.end() : met.begin(), &c->style->border[side]);
+    if (outer) met.push_back(&ts.border[side]);
+    BorderSide won = *met.front();
+    for (const BorderSide* b : met)
+      if (beats(*b, won)) won = *b;
+    if (won.style == BorderStyle::Hidden) won.width = 0;
+    return won;
   };
   for (LayoutBox* c : grid.cells) {
     c->extra().collapsedBorders = true;
-    int top = edge(c, 0), right = edge(c, 1), bottom = edge(c, 2), left = edge(c, 3);
+    const BorderSide top = edge(c, 0), right = edge(c, 1), bottom = edge(c, 2), left = edge(c, 3);
     // Of an edge, the box after it takes the lesser half, the one before it the rest.
-    c->extra().collapsedBorder = {top / 2, right - right / 2, bottom - bottom / 2, left / 2};
+    c->extra().collapsedBorder = {top.width / 2, right.width - right.width / 2, bottom.width - bottom.width / 2,
+                                  left.width / 2};
+    c->extra().collapsedSide[0] = top, c->extra().collapsedSide[1] = right;
+    c->extra().collapsedSide[2] = bottom, c->extra().collapsedSide[3] = left;
   }
-  int top = ts.border[0].width, bottom = ts.border[2].width;
+  // The table's sides: the widest of its outer edges along each, drawn in the border that won it.
+  BorderSide sides[4] = {ts.border[0], ts.border[1], ts.border[2], ts.border[3]};
   for (int k = 0; k < cols; ++k) {
-    if (LayoutBox* c = at(0, k)) top = std::max(top, edge(c, 0));
-    if (LayoutBox* c = at(rows - 1, k)) bottom = std::max(bottom, edge(c, 2));
+    if (LayoutBox* c = at(0, k); c && (k == 0 || beats(edge(c, 0), sides[0]))) sides[0] = edge(c, 0);
+    if (LayoutBox* c = at(rows - 1, k); c && (k == 0 || beats(edge(c, 2), sides[2]))) sides[2] = edge(c, 2);
   }
-  int left = at(0, 0) ? edge(at(0, 0), 3) : ts.border[3].width;
-  int right = at(0, cols - 1) ? edge(at(0, cols - 1), 1) : ts.border[1].width;
+  if (at(0, 0)) sides[3] = edge(at(0, 0), 3);
+  if (at(0, cols - 1)) sides[1] = edge(at(0, cols - 1), 1);
+  const int top = sides[0].width, right = sides[1].width, bottom = sides[2].width, left = sides[3].width;
   t->extra().collapsedBorder = {top - top / 2, right / 2, bottom / 2, left - left / 2};
+  for (int side = 0; side < 4; ++side) t->extra().collapsedSide[side] = sides[side];
 }
 
 void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {

@@ -401,7 +401,10 @@ class Painter {
     int widths[4] = {w.top, w.right, w.bottom, w.left};
     const PaintEffects* fx = effects(*b);
     LegendGap gap(m_dc, m_view, r, b);
-    borders(r, widths, b->style->border, fx ? fx->borderAlpha : nullptr);
+    // A table's and its cells' collapsed borders are drawn in the border that won each edge.
+    const BoxExtra& extra = b->extraOrDefault();
+    const bool collapsed = extra.collapsedBorders && (b->kind == BoxKind::Table || b->style->display == Display::TableCell);
+    borders(r, widths, collapsed ? extra.collapsedSide : b->style->border, fx ? fx->borderAlpha : nullptr);
   }
 
   // While it lives, a fieldset's top border is not drawn behind the legend that the
