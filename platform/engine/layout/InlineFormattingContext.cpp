@@ -11,6 +11,7 @@
 #include "platform/engine/layout/FloatContext.h"
 #include "platform/engine/layout/LayoutPass.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/LineBreakRules.h"
 #include "platform/engine/layout/TextMeasurer.h"
 
 namespace engine {
@@ -18,24 +19,6 @@ namespace engine {
 namespace {
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
-
-bool NoBreakBefore(char16_t c) {
-  static const std::u16string_view kSet = u"、。，．・：；？！ー々ゝゞヽヾぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ）」』】〕〉》｝］"
-                                          u"!),.:;?]}";
-  return kSet.find(c) != std::u16string_view::npos;
-}
-bool NoBreakAfter(char16_t c) {
-  static const std::u16string_view kSet = u"（「『【〔〈《｛［([{";
-  return kSet.find(c) != std::u16string_view::npos;
-}
-// A line may break between two characters with no space between when either is
-// set in a full em (Japanese text breaks between any two characters), except where
-// the line-breaking rules forbid it.
-bool BreakBetween(char16_t a, char16_t b) {
-  if (!(IsWideCharacter(a) || IsWideCharacter(b))) return false;
-  if (b >= 0xDC00 && b <= 0xDFFF) return false;
-  return !NoBreakBefore(b) && !NoBreakAfter(a);
-}
 
 // Where Latin punctuation lets a line break with no space, as browsers break it: after a
 // hyphen or a question mark before a word or most signs ("base-" / "passwd", "?" / "q=1"), a

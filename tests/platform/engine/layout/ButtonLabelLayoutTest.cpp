@@ -18,9 +18,11 @@ const enginetest::LayoutCase kButtonLabelCases[] = {
      u"<button id=a style='position:absolute;left:0;top:0'>aliceblue<br>#F0F8FF</button>"
      u"<button id=b style='position:absolute;left:0;top:50px'>Go<br></button>",
      {{u"a", "0,0,79,34"}, {u"b", "0,50,30,20"}}},
-    {"the label wraps between words within the width set",
-     u"<button id=a style='position:absolute;left:0;top:0;width:50px'>aa bb cc</button>",
-     {{u"a", "0,0,66,34"}}},
+    // The width set is the border box's: 34 px are left for the label.
+    {"the label wraps between words within the width set, Japanese text between characters",
+     u"<button id=a style='position:absolute;left:0;top:0;width:50px'>aa bb cc</button>"
+     u"<button id=b style='position:absolute;left:0;top:100px;width:56px'>キャンセル</button>",
+     {{u"a", "0,0,50,48"}, {u"b", "0,100,56,34"}}},
     {"and within the room the line leaves it; a word wider than the room stands alone",
      u"<div style='position:absolute;left:0;top:0;width:40px'><button id=a>aaa bbb ccc</button></div>"
      u"<div style='position:absolute;left:0;top:100px;width:20px'><button id=b>abcdef</button></div>",

@@ -40,6 +40,12 @@ const LayoutCase kFormControlLayoutCases[] = {
      u"<select id=a style='position:absolute;left:0;top:0'><option>ab<option>abcdef</select>"
      u"<select id=b size=3 style='position:absolute;left:0;top:40px'><option>ab<option>abcdef</select>",
      {{u"a", "0,0,65,18"}, {u"b", "0,40,65,44"}}},
+    {"a width set on a button or a list is its border box's, on a field its content's",
+     u"<button id=a style='position:absolute;left:0;top:0;width:70px'>Go</button>"
+     u"<input id=b type=reset style='position:absolute;left:0;top:40px;width:70px'>"
+     u"<select id=c style='position:absolute;left:0;top:80px;width:92px'><option>ab</select>"
+     u"<input id=d style='position:absolute;left:0;top:120px;width:70px'>",
+     {{u"a", "0,0,70,20"}, {u"b", "0,40,70,20"}, {u"c", "0,80,92,18"}, {u"d", "0,120,78,20"}}},
     {"a text area is its columns and a scroll bar wide, its rows high",
      u"<textarea id=a cols=10 rows=3 style='position:absolute;left:0;top:0'></textarea>",
      {{u"a", "0,0,93,48"}}},
