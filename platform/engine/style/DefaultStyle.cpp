@@ -92,7 +92,8 @@ const std::unordered_map<std::u16string, TagDefaults>& DefaultsTable() {
         u"font-family:sans-serif;font-size:13.333333px;font-weight:normal;font-style:normal;line-height:normal;"
         u"letter-spacing:normal;word-spacing:normal;text-transform:none;text-indent:0;";
     t[u"input"] = {Display::InlineBlock, font + u"border:2px inset #a0a0a0;padding:1px 2px"};
-    t[u"textarea"] = {Display::InlineBlock, font + u"border:1px solid #767676;padding:2px"};
+    // A text area sets its text in the fixed-pitch face, as browsers do.
+    t[u"textarea"] = {Display::InlineBlock, font + u"font-family:monospace;border:1px solid #767676;padding:2px"};
     // A width set on a button or a list is that of its border box, as in browsers.
     t[u"select"] = {Display::InlineBlock, font + u"border:1px solid #767676;box-sizing:border-box"};
     t[u"button"] = {Display::InlineBlock, font + u"border:2px outset #c0c0c0;padding:1px 6px;box-sizing:border-box"};

@@ -125,3 +125,16 @@ TEST(FormControlLayout, ControlsFillOnlyInsideTheirBorder) {
   EXPECT_EQ(pic.at(30, 80), 0x00FF00u);
   EXPECT_TRUE(painttest::Near(pic.at(120, 80), 0x808000u, 2)) << std::hex << pic.at(120, 80);
 }
+
+// A text area sets its text in the fixed-pitch face, as browsers do, unless the page's sheet
+// names another; the other controls keep their proportional face.
+TEST(FormControlLayout, ATextAreaSetsItsTextInTheFixedPitchFace) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<style>#b{font-family:serif}</style><textarea id=a></textarea><textarea id=b></textarea><input id=c>");
+  auto family = [&](const char16_t* id) {
+    return enginetest::Narrow(doc->layout().styleOf(doc->elementById(id))->font.family);
+  };
+  EXPECT_EQ(family(u"a"), "monospace");
+  EXPECT_EQ(family(u"b"), "serif");
+  EXPECT_EQ(family(u"c"), "sans-serif");
+}
