@@ -407,22 +407,42 @@ class Painter {
     borders(r, widths, collapsed ? extra.collapsedSide : b->style->border, fx ? fx->borderAlpha : nullptr);
   }
 
+  // The legend of a fieldset: its first box in flow, placed in it; null when it has none.
+  static const LayoutBox* LegendOf(const LayoutBox* b) {
+    Element* e = b->element();
+    if (!e || !e->is(u"fieldset")) return nullptr;
+    for (const auto& c : b->children) {
+      if (c->isOutOfFlow() || c->isFloating()) continue;
+      Element* ce = c->element();
+      if (!ce || !ce->is(u"legend") || c->kind != BoxKind::Block || c->placedIn != b) return nullptr;
+      return c.get();
+    }
+    return nullptr;
+  }
+
+  // Where a box's background and borders are drawn: its border box, but for a fieldset whose
+  // legend is taller than its top border, from where that border runs through the middle of
+  // the legend, as browsers draw it (the box keeps its place).
+  RECT legendFramed(const RECT& r, const LayoutBox* b) {
+    const LayoutBox* legend = LegendOf(b);
+    if (!legend) return r;
+    const int top = m_view.clientPosition(legend).y - legend->margin.top;
+    const int middle = top + (legend->height + legend->margin.vertical()) / 2;
+    RECT framed = r;
+    framed.top = std::clamp<LONG>(middle - b->border.top / 2, r.top, r.bottom);
+    return framed;
+  }
+
   // While it lives, a fieldset's top border is not drawn behind the legend that the
   // layout stood across it (its first box in flow, placed in the fieldset).
   class LegendGap {
    public:
     LegendGap(HDC dc, LayoutView& view, const RECT& r, const LayoutBox* b) : m_dc(dc) {
-      Element* e = b->element();
-      if (!e || !e->is(u"fieldset") || b->border.top <= 0) return;
-      for (const auto& c : b->children) {
-        if (c->isOutOfFlow() || c->isFloating()) continue;
-        Element* ce = c->element();
-        if (!ce || !ce->is(u"legend") || c->kind != BoxKind::Block || c->placedIn != b) return;
-        POINT at = view.clientPosition(c.get());
-        m_saved = SaveDC(m_dc);
-        ExcludeClipRect(m_dc, at.x, r.top, at.x + c->width, r.top + b->border.top);
-        return;
-      }
+      const LayoutBox* legend = b->border.top > 0 ? LegendOf(b) : nullptr;
+      if (!legend) return;
+      POINT at = view.clientPosition(legend);
+      m_saved = SaveDC(m_dc);
+      ExcludeClipRect(m_dc, at.x, r.top, at.x + legend->width, r.top + b->border.top);
     }
     ~LegendGap() {
       if (m_saved) RestoreDC(m_dc, m_saved);
@@ -839,12 +859,13 @@ class Painter {
     if (painters(e, z, HTMLPAINT_ZORDER_REPLACE_ALL)) return false;
     if (b->kind != BoxKind::Inline && s.visible) {
       bool ownBackground = !painters(e, z, HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
+      const RECT framed = legendFramed(r, b);
       if (fx && (fx->rounded() || !fx->boxShadows.empty() || !fx->gradients.empty())) {
-        decoratedBox(r, b, *fx, ownBackground);
+        decoratedBox(framed, b, *fx, ownBackground);
       } else if (Touches(r, m_update)) {
         // A plain background and borders stay inside the box: out of the area, nothing to do.
-        if (ownBackground) background(r, b);
-        borders(r, b);
+        if (ownBackground) background(framed, b);
+        borders(framed, b);
       }
       if (s.isMultiColumn() && Touches(r, m_update)) columnRules(b, r);
     }

@@ -91,6 +91,27 @@ TEST(FormControlLayout, FieldsetTopBorderOpensBehindItsLegend) {
   }
 }
 
+// A legend taller than the fieldset's top border stands across it by its middle: the border,
+// and the background with it, begin there, as browsers draw them; the legend keeps its place.
+TEST(FormControlLayout, FieldsetBorderRunsThroughTheMiddleOfATallLegend) {
+  for (const char16_t* radius : {u"0", u"6px"}) {
+    SCOPED_TRACE(enginetest::Narrow(radius));
+    // The legend is 20 px high at the top: the 2-px border runs from y 9 to 11.
+    CComPtr<Document> doc = enginetest::Load(
+        std::u16string(u"<body style='margin:0;background:#ffffff'>"
+                       u"<fieldset id=f style='margin:0;padding:0 20px;border:2px solid #0000ff;background:#ffff00;"
+                       u"width:200px;height:40px;border-radius:") +
+        radius + u"'><legend id=l style='width:50px;height:20px;padding:0;margin:0'></legend></fieldset></body>");
+    Picture pic(doc, 260, 80);
+    EXPECT_EQ(enginetest::OffsetRectText(doc->layout(), doc->elementById(u"l")), "22,0,50,20");
+    for (int y : {0, 5, 8}) EXPECT_EQ(pic.at(100, y), 0xFFFFFFu) << "above the border, y " << y;
+    for (int y : {9, 10}) EXPECT_EQ(pic.at(100, y), 0x0000FFu) << "the top border, y " << y;
+    EXPECT_EQ(pic.at(100, 14), 0xFFFF00u) << "the background below it";
+    EXPECT_EQ(pic.at(1, 30), 0x0000FFu) << "the left border";
+    EXPECT_EQ(pic.at(40, 5), 0xFFFFFFu) << "beside the legend, above the border";
+  }
+}
+
 TEST(FormControlLayout, ControlsFillOnlyInsideTheirBorder) {
   CComPtr<Document> doc = enginetest::Load(
       u"<body style='margin:0;background:#00ff00'>"
