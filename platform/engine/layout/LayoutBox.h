@@ -129,6 +129,8 @@ struct BoxExtra {
   // spacing (from the table's border-box left), and the top and bottom of the rows.
   std::vector<int> columnX;
   int rowsTop = 0, rowsBottom = 0;
+  // Tables: the height of the captions above the table's border, which stand outside it.
+  int captionHeight = 0;
   // Table cells: how far vertical alignment moved the content.
   int alignShift = 0;
   // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.

@@ -322,9 +322,10 @@ std::pair<int, int> TableFormattingContext::intrinsicWidths(LayoutBox* t) {
     sumMax += std::max(colMin[k], colMax[k]);
   }
   if (grid.columns == 0) sumMin = sumMax = 0;
+  // A caption stands outside the border: the table's border box is at least as wide as it.
   for (LayoutBox* cap : grid.captions) {
     auto [mn, mx] = m_pass.intrinsicWidths(cap);
-    sumMin = std::max(sumMin, mn);
+    sumMin = std::max(sumMin, mn + PixelMargins(cap) - t->border.horizontal() - t->padding.horizontal());
   }
   return {sumMin, sumMax};
 }
@@ -467,16 +468,20 @@ void TableFormattingContext::layout(LayoutBox* t) {
   int gridW = spacing * (cols + 1);
   for (int w : colW) gridW += w;
 
-  // CSS 2.1 §17.4: captions above the grid.
-  int y = t->contentTop();
+  // CSS 2.1 §17.4: captions above the table, outside its border (the box of the table keeps
+  // them, as browsers answer its rectangle), as wide as its border box.
+  const int outerWidth = std::max(gridW, contentW) + t->border.horizontal() + t->padding.horizontal();
+  int y = 0;
   for (LayoutBox* cap : grid.captions) {
     cap->placedIn = t;
-    m_pass.layoutBox(cap, std::max(gridW, contentW), -1, nullptr, 0, 0, false, -1);
-    cap->x = t->contentLeft() + cap->margin.left;
+    m_pass.layoutBox(cap, outerWidth, -1, nullptr, 0, 0, false, -1);
+    cap->x = cap->margin.left;
     cap->y = y + cap->margin.top;
     y = cap->y + cap->height + cap->margin.bottom;
   }
-  int gridTop = y;
+  const int captions = y;
+  if (captions || t->extraFields) t->extra().captionHeight = captions;
+  int gridTop = captions + t->contentTop();
 
   // Cells at the width of the columns they span; CSS 2.1 §17.5.3 Table height
   // algorithms: a row is as high as its tallest cell, spanning cells add to their last row.
@@ -559,13 +564,13 @@ void TableFormattingContext::layout(LayoutBox* t) {
     c->extra().alignShift = shift;
     m_pass.computeOverflow(c);
   }
-  int height = gridBottom - t->contentTop();
+  int height = gridBottom - gridTop;
   if (s.height.kind == Length::Kind::Px) {
     int own = s.height.resolve(0) - (s.boxSizing == BoxSizing::BorderBox ? t->border.vertical() + t->padding.vertical() : 0);
     height = std::max(height, own);
   }
   t->width = std::max(t->width, gridW + t->border.horizontal() + t->padding.horizontal());
-  t->height = height + t->border.vertical() + t->padding.vertical();
+  t->height = captions + height + t->border.vertical() + t->padding.vertical();
 }
 
 }  // namespace engine

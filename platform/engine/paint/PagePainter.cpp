@@ -420,10 +420,13 @@ class Painter {
     return nullptr;
   }
 
-  // Where a box's background and borders are drawn: its border box, but for a fieldset whose
-  // legend is taller than its top border, from where that border runs through the middle of
-  // the legend, as browsers draw it (the box keeps its place).
-  RECT legendFramed(const RECT& r, const LayoutBox* b) {
+  // Where a box's background and borders are drawn: its border box, but below a table's
+  // captions, and for a fieldset whose legend is taller than its top border, from where that
+  // border runs through the middle of the legend, as browsers draw it (the box keeps its place).
+  RECT framedRect(const RECT& r, const LayoutBox* b) {
+    // A table's captions stand above its border and background.
+    if (b->kind == BoxKind::Table && b->extraOrDefault().captionHeight > 0)
+      return {r.left, std::min(r.bottom, r.top + b->extraOrDefault().captionHeight), r.right, r.bottom};
     const LayoutBox* legend = LegendOf(b);
     if (!legend) return r;
     const int top = m_view.clientPosition(legend).y - legend->margin.top;
@@ -859,7 +862,7 @@ class Painter {
     if (painters(e, z, HTMLPAINT_ZORDER_REPLACE_ALL)) return false;
     if (b->kind != BoxKind::Inline && s.visible) {
       bool ownBackground = !painters(e, z, HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
-      const RECT framed = legendFramed(r, b);
+      const RECT framed = framedRect(r, b);
       if (fx && (fx->rounded() || !fx->boxShadows.empty() || !fx->gradients.empty())) {
         decoratedBox(framed, b, *fx, ownBackground);
       } else if (Touches(r, m_update)) {
