@@ -20,6 +20,28 @@ namespace {
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
+// The baseline of the last line box in flow in a block, from its border-box top, looking into
+// the blocks in flow inside it from the last (CSS 2.1 §10.8.1: an inline-block's baseline);
+// false when it holds none. The box tree is no deeper than the parser lets a page nest.
+bool LastLineBaseline(const LayoutBox* b, int& baseline) {
+  if (!b->lines.empty()) {
+    baseline = b->lines.back().y + b->lines.back().baseline;
+    return true;
+  }
+  for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) {
+    const LayoutBox* c = it->get();
+    if (c->kind != BoxKind::Block || c->placedIn != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
+        c->clipsContent())
+      continue;
+    int inner = 0;
+    if (LastLineBaseline(c, inner)) {
+      baseline = c->y + inner;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Where Latin punctuation lets a line break with no space, as browsers break it: after a
 // hyphen or a question mark before a word or most signs ("base-" / "passwd", "?" / "q=1"), a
 // hyphen before a digit only inside a word ("1-" / "2", never "-3"), and before an opening
@@ -348,9 +370,9 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     if (f.kind == Fragment::Kind::Atomic) {
       int marginH = fb->height + fb->margin.vertical();
       int baseline = marginH;
-      if (fb->kind == BoxKind::Block && !fb->lines.empty() && !fb->clipsContent()) {
-        const LineBox& last = fb->lines.back();
-        baseline = fb->margin.top + last.y + last.baseline;
+      int lastBaseline = 0;
+      if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
+        baseline = fb->margin.top + lastBaseline;
       } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
         // the baseline of its first line of text, its lines of its font together in the
         // middle of its content box, as its label is drawn
