@@ -131,8 +131,11 @@ struct BoxExtra {
   int rowsTop = 0, rowsBottom = 0;
   // Tables: the height of the captions above the table's border, which stand outside it.
   int captionHeight = 0;
-  // Table cells: how far vertical alignment moved the content.
+  // Table cells: how far vertical alignment moved the content, and the height of the content
+  // with the cell's paddings and borders, which vertical alignment places within the cell
+  // (a height of the cell's own only makes the row taller).
   int alignShift = 0;
+  int contentExtent = 0;
   // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
   float gridFrColumn = 0, gridFrRow = 0;
   std::u16string marker;  // the list item's marker text

@@ -277,6 +277,9 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       const double total = exact + b->border.vertical() + paddings + b->scrollbarHeight();
       b->height = std::max(0, static_cast<int>(std::lround(total)));
       b->heightFraction = static_cast<float>(total - b->height);
+      if (s.display == Display::TableCell)
+        b->extra().contentExtent =
+            std::min(b->height, contentHeight + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight());
     }
   }
   // CSS 2.1 §9.4.3 Relative positioning moves the box without moving anything else.

@@ -553,10 +553,9 @@ void TableFormattingContext::layout(LayoutBox* t) {
     int last = std::min<int>(static_cast<int>(rows) - 1, c->extra().row + c->extra().rowSpan - 1);
     c->x = colX[c->extra().column] - group->x - row->x;
     c->y = rowY[c->extra().row] - group->y - row->y;
-    int natural = c->height;
     c->height = rowY[last] + rowH[last] - rowY[c->extra().row];
     // CSS 2.1 §17.5.3: vertical-align moves the content within the stretched cell.
-    int extra = c->height - natural;
+    int extra = c->height - c->extra().contentExtent;
     int shift = 0;
     if (c->style->verticalAlign == VerticalAlign::Middle) shift = extra / 2;
     else if (c->style->verticalAlign == VerticalAlign::Bottom) shift = extra;

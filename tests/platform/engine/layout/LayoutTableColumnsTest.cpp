@@ -58,6 +58,12 @@ const enginetest::LayoutCase kLayoutTableColumnsCases[] = {
      u"<table style='border-spacing:0'><tr><td id=n style='white-space:nowrap'>abcd efgh</td></tr></table></td>"
      u"<td id=b>x y</td></tr></table></div>",
      {{u"o", "0,0,72,16"}, {u"n", "0,0,72,16"}, {u"b", "72,0,24,16"}}},
+    {"a cell's own height makes its row taller; vertical-align places the content within it",
+     NO_PADDING u"<table style='border-spacing:0'><tr><td style='height:60px;vertical-align:bottom'><b id=a>x</b></td>"
+     u"<td style='height:60px;vertical-align:middle'><b id=b>y</b></td><td style='vertical-align:top'><b id=c>z</b></td>"
+     u"</tr></table>",
+     // (places from each cell)
+     {{u"a", "0,44,8,16"}, {u"b", "0,22,8,16"}, {u"c", "0,0,8,16"}}},
     {"fixed layout without a width of its own is the automatic layout",
      NO_PADDING u"<table style='border-spacing:0;table-layout:fixed'><col style='width:10px'><tr><td id=a>abcd</td></tr></table>",
      {{u"a", "0,0,32,16"}}},
