@@ -30,13 +30,14 @@ namespace engine {
 
 namespace {
 
-COLORREF Shade(COLORREF c, double f) {
-  auto ch = [&](int v) { return std::clamp(static_cast<int>(v * f), 0, 255); };
-  return RGB(ch(GetRValue(c)), ch(GetGValue(c)), ch(GetBValue(c)));
-}
-
-COLORREF Lighten(COLORREF c) {
-  auto ch = [&](int v) { return std::clamp(v + (255 - v) / 2, 0, 255); };
+// The shade the shadowed sides of inset, outset, groove and ridge borders are drawn in, as
+// browsers shade them: each channel scaled by (v - 1/3) / v, v the brightest channel in 0..1;
+// the lit sides keep the colour itself.
+COLORREF Darker(COLORREF c) {
+  const int brightest = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+  if (brightest == 0) return c;
+  const double v = brightest / 255.0, f = std::max(0.0, (v - 0.33) / v);
+  auto ch = [&](int x) { return std::clamp(static_cast<int>(x * f), 0, 255); };
   return RGB(ch(GetRValue(c)), ch(GetGValue(c)), ch(GetBValue(c)));
 }
 
@@ -389,10 +390,12 @@ class Painter {
     borders(e, widths, sides, alphas);
   }
 
+  // The colour of one side: an inset or groove border is shadowed at the top and left, an
+  // outset or ridge one at the bottom and right.
   static COLORREF sideColor(BorderStyle st, COLORREF c, int side) {
-    bool darkSide = side == 0 || side == 3;
-    if (st == BorderStyle::Inset || st == BorderStyle::Groove) c = darkSide ? Shade(c, 0.6) : Lighten(c);
-    if (st == BorderStyle::Outset || st == BorderStyle::Ridge) c = darkSide ? Lighten(c) : Shade(c, 0.6);
+    const bool topOrLeft = side == 0 || side == 3;
+    if ((st == BorderStyle::Inset || st == BorderStyle::Groove) && topOrLeft) return Darker(c);
+    if ((st == BorderStyle::Outset || st == BorderStyle::Ridge) && !topOrLeft) return Darker(c);
     return c;
   }
 
@@ -492,6 +495,20 @@ class Painter {
       if (side == 3) outer.right = e.left + third, inner.left = e.right - third;
       fill(outer, c);
       fill(inner, c);
+      return;
+    }
+    if ((st == BorderStyle::Groove || st == BorderStyle::Ridge) && bw >= 2) {
+      // A groove is an inset outer half round an outset inner half; a ridge the other way.
+      const BorderStyle outerStyle = st == BorderStyle::Groove ? BorderStyle::Inset : BorderStyle::Outset;
+      const BorderStyle innerStyle = st == BorderStyle::Groove ? BorderStyle::Outset : BorderStyle::Inset;
+      const int half = bw / 2;
+      RECT outer = e, inner = e;
+      if (side == 0) outer.bottom = inner.top = e.top + half;
+      if (side == 2) outer.top = inner.bottom = e.bottom - half;
+      if (side == 1) outer.left = inner.right = e.right - half;
+      if (side == 3) outer.right = inner.left = e.left + half;
+      fill(outer, sideColor(outerStyle, border.color, side));
+      fill(inner, sideColor(innerStyle, border.color, side));
       return;
     }
     if (st == BorderStyle::Dashed || st == BorderStyle::Dotted) {
