@@ -8,6 +8,7 @@
 #include "platform/base/CharClass.h"
 #include "platform/engine/dom/Element.h"
 #include "platform/engine/style/BoxStyle.h"
+#include "platform/engine/layout/LineBreakRules.h"
 #include "platform/engine/layout/TextMeasurer.h"
 
 namespace engine {
@@ -41,21 +42,36 @@ std::vector<std::u16string> ControlLabelLines(Element* e, int maxWidth,
     if (maxWidth < 0 || width(piece) <= maxWidth) {
       lines.emplace_back(piece);
     } else {
-      // Greedily, word by word; a word wider than the room stands on a line of its own.
+      // Greedily, word by word, Japanese text character by character as lines of text break;
+      // a word wider than the room stands on a line of its own. A line's width is the sum of
+      // its words' and spaces', so that a long label costs no more than measuring it once.
       std::u16string line;
+      int lineWidth = 0;
+      const int space = width(u" ");
       size_t at = 0;
+      bool spaced = false;  // a space stands before the next word
       while (at < piece.size()) {
-        size_t next = piece.find(u' ', at);
-        if (next == std::u16string_view::npos) next = piece.size();
+        if (piece[at] == u' ') {
+          spaced = true;
+          ++at;
+          continue;
+        }
+        size_t next = at + 1;
+        while (next < piece.size() && piece[next] != u' ' && !BreakBetween(piece[next - 1], piece[next])) ++next;
         const std::u16string_view word = piece.substr(at, next - at);
-        std::u16string longer = line.empty() ? std::u16string(word) : line + u' ' + std::u16string(word);
-        if (!line.empty() && width(longer) > maxWidth) {
+        const int wordWidth = width(word);
+        const int gap = line.empty() || !spaced ? 0 : space;
+        if (!line.empty() && lineWidth + gap + wordWidth > maxWidth) {
           lines.push_back(std::move(line));
           line = std::u16string(word);
+          lineWidth = wordWidth;
         } else {
-          line = std::move(longer);
+          if (gap) line += u' ';
+          line += word;
+          lineWidth += gap + wordWidth;
         }
-        at = next + 1;
+        spaced = false;
+        at = next;
       }
       lines.push_back(std::move(line));
     }

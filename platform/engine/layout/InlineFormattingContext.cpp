@@ -11,6 +11,7 @@
 #include "platform/engine/layout/FloatContext.h"
 #include "platform/engine/layout/LayoutPass.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/LineBreakRules.h"
 #include "platform/engine/layout/TextMeasurer.h"
 
 namespace engine {
@@ -19,22 +20,26 @@ namespace {
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
-bool NoBreakBefore(char16_t c) {
-  static const std::u16string_view kSet = u"、。，．・：；？！ー々ゝゞヽヾぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ）」』】〕〉》｝］"
-                                          u"!),.:;?]}";
-  return kSet.find(c) != std::u16string_view::npos;
-}
-bool NoBreakAfter(char16_t c) {
-  static const std::u16string_view kSet = u"（「『【〔〈《｛［([{";
-  return kSet.find(c) != std::u16string_view::npos;
-}
-// A line may break between two characters with no space between when either is
-// set in a full em (Japanese text breaks between any two characters), except where
-// the line-breaking rules forbid it.
-bool BreakBetween(char16_t a, char16_t b) {
-  if (!(IsWideCharacter(a) || IsWideCharacter(b))) return false;
-  if (b >= 0xDC00 && b <= 0xDFFF) return false;
-  return !NoBreakBefore(b) && !NoBreakAfter(a);
+// The baseline of the last line box in flow in a block, from its border-box top, looking into
+// the blocks in flow inside it from the last (CSS 2.1 §10.8.1: an inline-block's baseline);
+// false when it holds none. The box tree is no deeper than the parser lets a page nest.
+bool LastLineBaseline(const LayoutBox* b, int& baseline) {
+  if (!b->lines.empty()) {
+    baseline = b->lines.back().y + b->lines.back().baseline;
+    return true;
+  }
+  for (auto it = b->children.rbegin(); it != b->children.rend(); ++it) {
+    const LayoutBox* c = it->get();
+    if (c->kind != BoxKind::Block || c->placedIn != b || c->isOutOfFlow() || c->isFloating() || c->hiddenContent ||
+        c->clipsContent())
+      continue;
+    int inner = 0;
+    if (LastLineBaseline(c, inner)) {
+      baseline = c->y + inner;
+      return true;
+    }
+  }
+  return false;
 }
 
 // Where Latin punctuation lets a line break with no space, as browsers break it: after a
@@ -365,14 +370,16 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
     if (f.kind == Fragment::Kind::Atomic) {
       int marginH = fb->height + fb->margin.vertical();
       int baseline = marginH;
-      if (fb->kind == BoxKind::Block && !fb->lines.empty() && !fb->clipsContent()) {
-        const LineBox& last = fb->lines.back();
-        baseline = fb->margin.top + last.y + last.baseline;
+      int lastBaseline = 0;
+      if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
+        baseline = fb->margin.top + lastBaseline;
       } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
-        // the baseline of its text, a line of its font in the middle of its content box
+        // the baseline of its first line of text, its lines of its font together in the
+        // middle of its content box, as its label is drawn
         int a = 0, d = 0;
         m_pass.lineMetrics(s, a, d);
-        baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d)) / 2) + a;
+        const int lines = m_pass.labelLineCount(fb);
+        baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) + a;
         baseline = std::min(baseline, marginH);
       } else if (m_pass.view().showsAltText(fb)) {
         // the baseline of its alternative text, a line of its font

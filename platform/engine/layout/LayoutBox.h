@@ -123,12 +123,19 @@ struct BoxExtra {
   // each box takes instead of its own (set by the table's layout).
   bool collapsedBorders = false;
   Edges collapsedBorder;
+  // The border each of those shares is drawn in: the one that won its edge.
+  BorderSide collapsedSide[4];
   // Tables: the left edge of each column and the right edge of the last with its
   // spacing (from the table's border-box left), and the top and bottom of the rows.
   std::vector<int> columnX;
   int rowsTop = 0, rowsBottom = 0;
-  // Table cells: how far vertical alignment moved the content.
+  // Tables: the height of the captions above the table's border, which stand outside it.
+  int captionHeight = 0;
+  // Table cells: how far vertical alignment moved the content, and the height of the content
+  // with the cell's paddings and borders, which vertical alignment places within the cell
+  // (a height of the cell's own only makes the row taller).
   int alignShift = 0;
+  int contentExtent = 0;
   // Grid containers: what one fr of the columns and of the rows came to, 0 without fractions.
   float gridFrColumn = 0, gridFrRow = 0;
   std::u16string marker;  // the list item's marker text
@@ -210,6 +217,10 @@ struct LayoutBox {
   bool topQuirk = false, bottomQuirk = false;
   // A ::before or ::after box, or its text (GeneratedContent.h): no node of the page.
   bool generated = false;
+  // The root's box, or the BODY's under an HTML root that shows its overflow, whose scrolling
+  // overflow the viewport takes (CSS 2.1 §11.1.1): the box itself shows all it holds and the
+  // page scrolls over it instead, both ways.
+  bool overflowToViewport = false;
   Node* node = nullptr;  // the element or text node; null for an anonymous box
   std::shared_ptr<const BoxStyle> style;
   LayoutBox* parent = nullptr;
@@ -310,7 +321,10 @@ struct LayoutBox {
   std::vector<LayoutBox*> paintedChildren() const;
   bool isFloating() const { return style->floating != Float::None; }
   bool isOutOfFlow() const { return style->isOutOfFlow(); }
-  bool clipsContent() const { return style->isScrollContainer() && kind != BoxKind::Inline; }
+  bool clipsContent() const { return style->isScrollContainer() && kind != BoxKind::Inline && !overflowToViewport; }
+  // The overflow the box itself uses: visible where the viewport takes its own.
+  Overflow usedOverflowX() const { return overflowToViewport ? Overflow::Visible : style->overflowX; }
+  Overflow usedOverflowY() const { return overflowToViewport ? Overflow::Visible : style->overflowY; }
   // Opens a block formatting context: floats inside stay inside, outer floats stay out.
   bool isFormattingRoot() const;
 

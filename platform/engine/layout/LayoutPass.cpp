@@ -188,7 +188,8 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       (i == 0 ? b->marginTopFraction : b->marginBottomFraction) = static_cast<float>(exact - whole);
   }
   int bp = b->border.horizontal() + b->padding.horizontal();
-  b->setScrollbars(s.overflowY == Overflow::Scroll ? kScrollbarSize : 0, s.overflowX == Overflow::Scroll ? kScrollbarSize : 0);
+  b->setScrollbars(b->usedOverflowY() == Overflow::Scroll ? kScrollbarSize : 0,
+                  b->usedOverflowX() == Overflow::Scroll ? kScrollbarSize : 0);
   int content = 0;
   if (b->kind == BoxKind::Replaced) {
     layoutReplaced(b, availWidth, cbHeight);
@@ -242,7 +243,7 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       layoutContent(b, ownHeight, fc, fcX, fcY, contentBottom);
       int contentHeight = contentBottom - b->contentTop();
       // A scroll bar appears where the content runs over (once: the content is laid out again beside it).
-      if (s.overflowY == Overflow::Auto && ownHeight >= 0 && contentHeight > ownHeight && b->scrollbarWidth() == 0 &&
+      if (b->usedOverflowY() == Overflow::Auto && ownHeight >= 0 && contentHeight > ownHeight && b->scrollbarWidth() == 0 &&
           b->width - bp > kScrollbarSize) {
         b->setScrollbars(kScrollbarSize, b->scrollbarHeight());
         b->lines.clear();
@@ -276,6 +277,9 @@ void LayoutPass::layoutBox(LayoutBox* b, int availWidth, int cbHeight, FloatCont
       const double total = exact + b->border.vertical() + paddings + b->scrollbarHeight();
       b->height = std::max(0, static_cast<int>(std::lround(total)));
       b->heightFraction = static_cast<float>(total - b->height);
+      if (s.display == Display::TableCell)
+        b->extra().contentExtent =
+            std::min(b->height, contentHeight + b->border.vertical() + b->padding.vertical() + b->scrollbarHeight());
     }
   }
   // CSS 2.1 §9.4.3 Relative positioning moves the box without moving anything else.
@@ -413,7 +417,7 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
   resolveEdges(b, 0);
   const BoxStyle& s = *b->style;
   int bp = b->border.horizontal() + b->padding.horizontal();
-  int scroll = s.overflowY == Overflow::Scroll ? kScrollbarSize : 0;
+  int scroll = b->usedOverflowY() == Overflow::Scroll ? kScrollbarSize : 0;
   int mn = 0, mx = 0;
   if (b->kind == BoxKind::Replaced) {
     int h = 0;
@@ -422,9 +426,11 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
     int w = s.width.resolve(0);
     if (s.boxSizing == BoxSizing::ContentBox) w += bp + scroll;
     mn = mx = w;
-    if (b->kind == BoxKind::Table) {
+    // A table, and a table cell, is never narrower than what cannot break in it (a cell's
+    // unbreakable text, a table inside it): its width is a least width.
+    if (b->kind == BoxKind::Table || s.display == Display::TableCell) {
       auto content = contentIntrinsic(b);
-      mn = mx = std::max(w, content.first + bp);
+      mn = mx = std::max(w, content.first + bp + scroll);
     }
   } else {
     auto content = contentIntrinsic(b);
@@ -448,8 +454,7 @@ std::pair<int, int> LayoutPass::intrinsicWidths(LayoutBox* b) {
 int LayoutPass::contentMinWidth(LayoutBox* b) {
   if (b->kind == BoxKind::Replaced) return intrinsicWidths(b).first;
   resolveEdges(b, 0);
-  const BoxStyle& s = *b->style;
-  int scroll = s.overflowY == Overflow::Scroll ? kScrollbarSize : 0;
+  int scroll = b->usedOverflowY() == Overflow::Scroll ? kScrollbarSize : 0;
   return contentIntrinsic(b).first + b->border.horizontal() + b->padding.horizontal() + scroll;
 }
 

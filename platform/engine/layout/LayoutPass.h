@@ -79,6 +79,8 @@ class LayoutPass {
   void computeOverflow(LayoutBox* b);
   // The computed style of an element the box tree met, boxed or not (table columns); null otherwise.
   const BoxStyle* styleOf(Element* element) const;
+  // The lines a laid-out <button>'s label shows across its content width (1 for other controls).
+  int labelLineCount(const LayoutBox* r);
 
  private:
   void layoutContent(LayoutBox* b, int ownHeight, FloatContext* fc, int fcX, int fcY, int& contentBottom);

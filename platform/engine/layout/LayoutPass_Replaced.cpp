@@ -203,4 +203,12 @@ void LayoutPass::layoutReplaced(LayoutBox* r, int availWidth, int cbHeight) {
   r->lines.clear();
 }
 
+int LayoutPass::labelLineCount(const LayoutBox* r) {
+  Element* e = r->element();
+  if (!e || !e->is(u"button")) return 1;
+  const BoxStyle& s = *r->style;
+  auto measure = [&](std::u16string_view text) { return ControlTextWidth(m_measurer, s, text); };
+  return std::max<int>(1, static_cast<int>(ControlLabelLines(e, r->contentWidth(), measure).size()));
+}
+
 }  // namespace engine

@@ -129,6 +129,13 @@ bool IsClosedDetails(const Element* e) {
   return e && e->is(u"details") && e->scope().empty() && !e->hasAttribute(u"open");
 }
 
+// Overflow the viewport takes from the root or BODY: what scrolls (auto, scroll). A page that
+// hides its overflow there keeps it clipped by that box, as before the viewport took any: the
+// editor's own pages hide their scroll bars so, and a page of the user's stays scrollable.
+bool ScrollsToViewport(const BoxStyle& s) {
+  return s.isScrollContainer() && s.overflowX != Overflow::Hidden && s.overflowY != Overflow::Hidden;
+}
+
 bool IsCollapsibleSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
 
 bool OnlyCollapsibleSpace(const LayoutBox* b) {
@@ -164,6 +171,7 @@ class LayoutBuilder {
     }
     box->style = std::move(kept);
     box->kind = BoxKind::Block;
+    box->overflowToViewport = ScrollsToViewport(*box->style);
     m_view.m_boxes[root] = box.get();
     addChildren(box.get(), root, 1);
     fixUp(box.get());
@@ -199,6 +207,14 @@ class LayoutBuilder {
   }
 
  private:
+  // Whether e's box, made in box with that style, is BODY's under an HTML root that shows its
+  // overflow, and BODY's scrolls: the viewport then takes BODY's overflow instead of the root's.
+  bool takesRootsOverflow(const LayoutBox* box, const Element* e, const BoxStyle& style) const {
+    if (box->parent || box->style->isScrollContainer()) return false;
+    const Element* root = m_view.m_document->documentElement();
+    return box->node == root && root->is(u"html") && e == m_view.m_document->body() && ScrollsToViewport(style);
+  }
+
   // The style of an element that gets no box, kept in the view's table (a box keeps its element's).
   const BoxStyle* keepUnboxed(Element* e, std::shared_ptr<const BoxStyle> style) {
     auto& kept = m_view.m_styles[e];
@@ -291,6 +307,7 @@ class LayoutBuilder {
       b->node = e;
       b->style = std::move(kept);
       b->parent = box;
+      b->overflowToViewport = takesRootsOverflow(box, e, *b->style);
       m_view.m_boxes[e] = b.get();
       bool holdsContent = false;
       if (e->is(u"br")) {
@@ -775,7 +792,7 @@ bool LayoutView::rebuildChanged() {
         auto now = ComputeBoxStyle(cascade, e, parentStyle(e));
         const BoxStyle& was = *r.box->style;
         if (now->display == was.display && now->floating == was.floating && now->position == was.position &&
-            now->isScrollContainer() == was.isScrollContainer())
+            now->isScrollContainer() == was.isScrollContainer() && ScrollsToViewport(*now) == ScrollsToViewport(was))
           break;
       }
       LayoutBox* up = r.box->parent;

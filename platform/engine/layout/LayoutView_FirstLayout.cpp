@@ -77,7 +77,7 @@ namespace {
 bool PlacesBlocksInTurn(const LayoutBox* b) {
   const BoxStyle& s = *b->style;
   return b->kind == BoxKind::Block && !b->inlineContent && s.display == Display::Block && !b->isFloating() &&
-         !b->isOutOfFlow() && !s.isScrollContainer() && !s.isFlexContainer() && !s.isGridContainer() &&
+         !b->isOutOfFlow() && !b->clipsContent() && !s.isFlexContainer() && !s.isGridContainer() &&
          !s.isMultiColumn() && !b->hiddenContent;
 }
 

@@ -432,6 +432,10 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
       int foundLine = -1;
       const Fragment* atEnd = nullptr;  // a fragment ending there, unless a later one holds it
       int atEndLine = -1;
+      // The first fragment after it: blanks the line collapsed away (a text's leading blank
+      // after a block or a blank) stand where the text shown after them begins.
+      const Fragment* after = nullptr;
+      int afterLine = -1;
       auto [first, end] = LinesHolding(*box, *block);
       for (size_t li = first; li < end && !found; ++li)
         for (const auto& f : block->lines[li].fragments) {
@@ -441,8 +445,10 @@ bool LayoutView::placeOf(const Boundary& position, CaretPlace& out) {
             break;
           }
           if (b.offset == f.end) atEnd = &f, atEndLine = static_cast<int>(li);
+          if (f.start > b.offset && (!after || f.start < after->start)) after = &f, afterLine = static_cast<int>(li);
         }
       if (!found) found = atEnd, foundLine = atEndLine;
+      if (!found) found = after, foundLine = afterLine;
       if (!found) {
         // collapsed away: the next node in order decides
         b = After(b.node);

@@ -165,6 +165,7 @@ void TableFormattingContext::collapseBorders(LayoutBox* t) {
   t->extra().collapsedBorder = Edges{};
   if (rows == 0 || cols == 0) {
     t->extra().collapsedBorder = {ts.border[0].width / 2, ts.border[1].width / 2, ts.border[2].width / 2, ts.border[3].width / 2};
+    for (int side = 0; side < 4; ++side) t->extra().collapsedSide[side] = ts.border[side];
     return;
   }
   // Which cell covers each slot.
@@ -175,38 +176,72 @@ void TableFormattingContext::collapseBorders(LayoutBox* t) {
   auto at = [&](int r, int k) -> LayoutBox* {
     return r < 0 || k < 0 || r >= rows || k >= cols ? nullptr : slot[static_cast<size_t>(r) * cols + k];
   };
-  auto width = [](const LayoutBox* c, int side) { return c ? c->style->border[side].width : 0; };
-  // side: 0 top, 1 right, 2 bottom, 3 left; the widest border along one side of a cell.
+  // CSS 2.1 §17.6.2.1: of the borders meeting at an edge, hidden wins, then the wider, then the
+  // style that shows more; of equal ones the cell's over the table's, and the one further left
+  // or up, so that the cells on both sides of an edge pick the same.
+  auto rank = [](BorderStyle st) {
+    switch (st) {
+      case BorderStyle::Double: return 8;
+      case BorderStyle::Solid: return 7;
+      case BorderStyle::Dashed: return 6;
+      case BorderStyle::Dotted: return 5;
+      case BorderStyle::Ridge: return 4;
+      case BorderStyle::Outset: return 3;
+      case BorderStyle::Groove: return 2;
+      case BorderStyle::Inset: return 1;
+      default: return 0;
+    }
+  };
+  auto beats = [&](const BorderSide& a, const BorderSide& b) {
+    if (b.style == BorderStyle::Hidden) return false;
+    if (a.style == BorderStyle::Hidden) return true;
+    if (a.width != b.width) return a.width > b.width;
+    return rank(a.style) > rank(b.style);
+  };
+  // side: 0 top, 1 right, 2 bottom, 3 left; the border that wins along one side of a cell.
+  std::vector<const BorderSide*> met;  // the borders along it, in the order that wins ties
   auto edge = [&](LayoutBox* c, int side) {
-    int w = width(c, side);
     const int opposite = (side + 2) % 4;
-    bool outer = true;
+    met.clear();
     if (side == 0 || side == 2) {
       int r = side == 0 ? c->extra().row - 1 : c->extra().row + c->extra().rowSpan;
       for (int k = c->extra().column; k < std::min(cols, c->extra().column + c->extra().colSpan); ++k)
-        if (LayoutBox* n = at(r, k)) w = std::max(w, width(n, opposite)), outer = false;
+        if (LayoutBox* n = at(r, k)) met.push_back(&n->style->border[opposite]);
     } else {
       int k = side == 3 ? c->extra().column - 1 : c->extra().column + c->extra().colSpan;
       for (int r = c->extra().row; r < std::min(rows, c->extra().row + c->extra().rowSpan); ++r)
-        if (LayoutBox* n = at(r, k)) w = std::max(w, width(n, opposite)), outer = false;
+        if (LayoutBox* n = at(r, k)) met.push_back(&n->style->border[opposite]);
     }
-    if (outer) w = std::max(w, ts.border[side].width);
-    return w;
+    const bool outer = met.empty();
+    // The neighbours above and to the left come before the cell itself.
+    met.insert(side == 0 || side == 3 ? met.end() : met.begin(), &c->style->border[side]);
+    if (outer) met.push_back(&ts.border[side]);
+    BorderSide won = *met.front();
+    for (const BorderSide* b : met)
+      if (beats(*b, won)) won = *b;
+    if (won.style == BorderStyle::Hidden) won.width = 0;
+    return won;
   };
   for (LayoutBox* c : grid.cells) {
     c->extra().collapsedBorders = true;
-    int top = edge(c, 0), right = edge(c, 1), bottom = edge(c, 2), left = edge(c, 3);
+    const BorderSide top = edge(c, 0), right = edge(c, 1), bottom = edge(c, 2), left = edge(c, 3);
     // Of an edge, the box after it takes the lesser half, the one before it the rest.
-    c->extra().collapsedBorder = {top / 2, right - right / 2, bottom - bottom / 2, left / 2};
+    c->extra().collapsedBorder = {top.width / 2, right.width - right.width / 2, bottom.width - bottom.width / 2,
+                                  left.width / 2};
+    c->extra().collapsedSide[0] = top, c->extra().collapsedSide[1] = right;
+    c->extra().collapsedSide[2] = bottom, c->extra().collapsedSide[3] = left;
   }
-  int top = ts.border[0].width, bottom = ts.border[2].width;
+  // The table's sides: the widest of its outer edges along each, drawn in the border that won it.
+  BorderSide sides[4] = {ts.border[0], ts.border[1], ts.border[2], ts.border[3]};
   for (int k = 0; k < cols; ++k) {
-    if (LayoutBox* c = at(0, k)) top = std::max(top, edge(c, 0));
-    if (LayoutBox* c = at(rows - 1, k)) bottom = std::max(bottom, edge(c, 2));
+    if (LayoutBox* c = at(0, k); c && (k == 0 || beats(edge(c, 0), sides[0]))) sides[0] = edge(c, 0);
+    if (LayoutBox* c = at(rows - 1, k); c && (k == 0 || beats(edge(c, 2), sides[2]))) sides[2] = edge(c, 2);
   }
-  int left = at(0, 0) ? edge(at(0, 0), 3) : ts.border[3].width;
-  int right = at(0, cols - 1) ? edge(at(0, cols - 1), 1) : ts.border[1].width;
+  if (at(0, 0)) sides[3] = edge(at(0, 0), 3);
+  if (at(0, cols - 1)) sides[1] = edge(at(0, cols - 1), 1);
+  const int top = sides[0].width, right = sides[1].width, bottom = sides[2].width, left = sides[3].width;
   t->extra().collapsedBorder = {top - top / 2, right / 2, bottom / 2, left - left / 2};
+  for (int side = 0; side < 4; ++side) t->extra().collapsedSide[side] = sides[side];
 }
 
 void TableFormattingContext::buildGrid(LayoutBox* table, TableGrid& grid) {
@@ -287,9 +322,10 @@ std::pair<int, int> TableFormattingContext::intrinsicWidths(LayoutBox* t) {
     sumMax += std::max(colMin[k], colMax[k]);
   }
   if (grid.columns == 0) sumMin = sumMax = 0;
+  // A caption stands outside the border: the table's border box is at least as wide as it.
   for (LayoutBox* cap : grid.captions) {
     auto [mn, mx] = m_pass.intrinsicWidths(cap);
-    sumMin = std::max(sumMin, mn);
+    sumMin = std::max(sumMin, mn + PixelMargins(cap) - t->border.horizontal() - t->padding.horizontal());
   }
   return {sumMin, sumMax};
 }
@@ -432,16 +468,20 @@ void TableFormattingContext::layout(LayoutBox* t) {
   int gridW = spacing * (cols + 1);
   for (int w : colW) gridW += w;
 
-  // CSS 2.1 §17.4: captions above the grid.
-  int y = t->contentTop();
+  // CSS 2.1 §17.4: captions above the table, outside its border (the box of the table keeps
+  // them, as browsers answer its rectangle), as wide as its border box.
+  const int outerWidth = std::max(gridW, contentW) + t->border.horizontal() + t->padding.horizontal();
+  int y = 0;
   for (LayoutBox* cap : grid.captions) {
     cap->placedIn = t;
-    m_pass.layoutBox(cap, std::max(gridW, contentW), -1, nullptr, 0, 0, false, -1);
-    cap->x = t->contentLeft() + cap->margin.left;
+    m_pass.layoutBox(cap, outerWidth, -1, nullptr, 0, 0, false, -1);
+    cap->x = cap->margin.left;
     cap->y = y + cap->margin.top;
     y = cap->y + cap->height + cap->margin.bottom;
   }
-  int gridTop = y;
+  const int captions = y;
+  if (captions || t->extraFields) t->extra().captionHeight = captions;
+  int gridTop = captions + t->contentTop();
 
   // Cells at the width of the columns they span; CSS 2.1 §17.5.3 Table height
   // algorithms: a row is as high as its tallest cell, spanning cells add to their last row.
@@ -513,10 +553,9 @@ void TableFormattingContext::layout(LayoutBox* t) {
     int last = std::min<int>(static_cast<int>(rows) - 1, c->extra().row + c->extra().rowSpan - 1);
     c->x = colX[c->extra().column] - group->x - row->x;
     c->y = rowY[c->extra().row] - group->y - row->y;
-    int natural = c->height;
     c->height = rowY[last] + rowH[last] - rowY[c->extra().row];
     // CSS 2.1 §17.5.3: vertical-align moves the content within the stretched cell.
-    int extra = c->height - natural;
+    int extra = c->height - c->extra().contentExtent;
     int shift = 0;
     if (c->style->verticalAlign == VerticalAlign::Middle) shift = extra / 2;
     else if (c->style->verticalAlign == VerticalAlign::Bottom) shift = extra;
@@ -524,13 +563,13 @@ void TableFormattingContext::layout(LayoutBox* t) {
     c->extra().alignShift = shift;
     m_pass.computeOverflow(c);
   }
-  int height = gridBottom - t->contentTop();
+  int height = gridBottom - gridTop;
   if (s.height.kind == Length::Kind::Px) {
     int own = s.height.resolve(0) - (s.boxSizing == BoxSizing::BorderBox ? t->border.vertical() + t->padding.vertical() : 0);
     height = std::max(height, own);
   }
   t->width = std::max(t->width, gridW + t->border.horizontal() + t->padding.horizontal());
-  t->height = height + t->border.vertical() + t->padding.vertical();
+  t->height = captions + height + t->border.vertical() + t->padding.vertical();
 }
 
 }  // namespace engine

@@ -30,13 +30,14 @@ namespace engine {
 
 namespace {
 
-COLORREF Shade(COLORREF c, double f) {
-  auto ch = [&](int v) { return std::clamp(static_cast<int>(v * f), 0, 255); };
-  return RGB(ch(GetRValue(c)), ch(GetGValue(c)), ch(GetBValue(c)));
-}
-
-COLORREF Lighten(COLORREF c) {
-  auto ch = [&](int v) { return std::clamp(v + (255 - v) / 2, 0, 255); };
+// The shade the shadowed sides of inset, outset, groove and ridge borders are drawn in, as
+// browsers shade them: each channel scaled by (v - 1/3) / v, v the brightest channel in 0..1;
+// the lit sides keep the colour itself.
+COLORREF Darker(COLORREF c) {
+  const int brightest = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+  if (brightest == 0) return c;
+  const double v = brightest / 255.0, f = std::max(0.0, (v - 0.33) / v);
+  auto ch = [&](int x) { return std::clamp(static_cast<int>(x * f), 0, 255); };
   return RGB(ch(GetRValue(c)), ch(GetGValue(c)), ch(GetBValue(c)));
 }
 
@@ -389,10 +390,12 @@ class Painter {
     borders(e, widths, sides, alphas);
   }
 
+  // The colour of one side: an inset or groove border is shadowed at the top and left, an
+  // outset or ridge one at the bottom and right.
   static COLORREF sideColor(BorderStyle st, COLORREF c, int side) {
-    bool darkSide = side == 0 || side == 3;
-    if (st == BorderStyle::Inset || st == BorderStyle::Groove) c = darkSide ? Shade(c, 0.6) : Lighten(c);
-    if (st == BorderStyle::Outset || st == BorderStyle::Ridge) c = darkSide ? Lighten(c) : Shade(c, 0.6);
+    const bool topOrLeft = side == 0 || side == 3;
+    if ((st == BorderStyle::Inset || st == BorderStyle::Groove) && topOrLeft) return Darker(c);
+    if ((st == BorderStyle::Outset || st == BorderStyle::Ridge) && !topOrLeft) return Darker(c);
     return c;
   }
 
@@ -401,7 +404,39 @@ class Painter {
     int widths[4] = {w.top, w.right, w.bottom, w.left};
     const PaintEffects* fx = effects(*b);
     LegendGap gap(m_dc, m_view, r, b);
-    borders(r, widths, b->style->border, fx ? fx->borderAlpha : nullptr);
+    // A table's and its cells' collapsed borders are drawn in the border that won each edge.
+    const BoxExtra& extra = b->extraOrDefault();
+    const bool collapsed = extra.collapsedBorders && (b->kind == BoxKind::Table || b->style->display == Display::TableCell);
+    borders(r, widths, collapsed ? extra.collapsedSide : b->style->border, fx ? fx->borderAlpha : nullptr);
+  }
+
+  // The legend of a fieldset: its first box in flow, placed in it; null when it has none.
+  static const LayoutBox* LegendOf(const LayoutBox* b) {
+    Element* e = b->element();
+    if (!e || !e->is(u"fieldset")) return nullptr;
+    for (const auto& c : b->children) {
+      if (c->isOutOfFlow() || c->isFloating()) continue;
+      Element* ce = c->element();
+      if (!ce || !ce->is(u"legend") || c->kind != BoxKind::Block || c->placedIn != b) return nullptr;
+      return c.get();
+    }
+    return nullptr;
+  }
+
+  // Where a box's background and borders are drawn: its border box, but below a table's
+  // captions, and for a fieldset whose legend is taller than its top border, from where that
+  // border runs through the middle of the legend, as browsers draw it (the box keeps its place).
+  RECT framedRect(const RECT& r, const LayoutBox* b) {
+    // A table's captions stand above its border and background.
+    if (b->kind == BoxKind::Table && b->extraOrDefault().captionHeight > 0)
+      return {r.left, std::min(r.bottom, r.top + b->extraOrDefault().captionHeight), r.right, r.bottom};
+    const LayoutBox* legend = LegendOf(b);
+    if (!legend) return r;
+    const int top = m_view.clientPosition(legend).y - legend->margin.top;
+    const int middle = top + (legend->height + legend->margin.vertical()) / 2;
+    RECT framed = r;
+    framed.top = std::clamp<LONG>(middle - b->border.top / 2, r.top, r.bottom);
+    return framed;
   }
 
   // While it lives, a fieldset's top border is not drawn behind the legend that the
@@ -409,17 +444,11 @@ class Painter {
   class LegendGap {
    public:
     LegendGap(HDC dc, LayoutView& view, const RECT& r, const LayoutBox* b) : m_dc(dc) {
-      Element* e = b->element();
-      if (!e || !e->is(u"fieldset") || b->border.top <= 0) return;
-      for (const auto& c : b->children) {
-        if (c->isOutOfFlow() || c->isFloating()) continue;
-        Element* ce = c->element();
-        if (!ce || !ce->is(u"legend") || c->kind != BoxKind::Block || c->placedIn != b) return;
-        POINT at = view.clientPosition(c.get());
-        m_saved = SaveDC(m_dc);
-        ExcludeClipRect(m_dc, at.x, r.top, at.x + c->width, r.top + b->border.top);
-        return;
-      }
+      const LayoutBox* legend = b->border.top > 0 ? LegendOf(b) : nullptr;
+      if (!legend) return;
+      POINT at = view.clientPosition(legend);
+      m_saved = SaveDC(m_dc);
+      ExcludeClipRect(m_dc, at.x, r.top, at.x + legend->width, r.top + b->border.top);
     }
     ~LegendGap() {
       if (m_saved) RestoreDC(m_dc, m_saved);
@@ -466,6 +495,20 @@ class Painter {
       if (side == 3) outer.right = e.left + third, inner.left = e.right - third;
       fill(outer, c);
       fill(inner, c);
+      return;
+    }
+    if ((st == BorderStyle::Groove || st == BorderStyle::Ridge) && bw >= 2) {
+      // A groove is an inset outer half round an outset inner half; a ridge the other way.
+      const BorderStyle outerStyle = st == BorderStyle::Groove ? BorderStyle::Inset : BorderStyle::Outset;
+      const BorderStyle innerStyle = st == BorderStyle::Groove ? BorderStyle::Outset : BorderStyle::Inset;
+      const int half = bw / 2;
+      RECT outer = e, inner = e;
+      if (side == 0) outer.bottom = inner.top = e.top + half;
+      if (side == 2) outer.top = inner.bottom = e.bottom - half;
+      if (side == 1) outer.left = inner.right = e.right - half;
+      if (side == 3) outer.right = inner.left = e.left + half;
+      fill(outer, sideColor(outerStyle, border.color, side));
+      fill(inner, sideColor(innerStyle, border.color, side));
       return;
     }
     if (st == BorderStyle::Dashed || st == BorderStyle::Dotted) {
@@ -836,12 +879,13 @@ class Painter {
     if (painters(e, z, HTMLPAINT_ZORDER_REPLACE_ALL)) return false;
     if (b->kind != BoxKind::Inline && s.visible) {
       bool ownBackground = !painters(e, z, HTMLPAINT_ZORDER_REPLACE_BACKGROUND);
+      const RECT framed = framedRect(r, b);
       if (fx && (fx->rounded() || !fx->boxShadows.empty() || !fx->gradients.empty())) {
-        decoratedBox(r, b, *fx, ownBackground);
+        decoratedBox(framed, b, *fx, ownBackground);
       } else if (Touches(r, m_update)) {
         // A plain background and borders stay inside the box: out of the area, nothing to do.
-        if (ownBackground) background(r, b);
-        borders(r, b);
+        if (ownBackground) background(framed, b);
+        borders(framed, b);
       }
       if (s.isMultiColumn() && Touches(r, m_update)) columnRules(b, r);
     }

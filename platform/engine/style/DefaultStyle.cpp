@@ -21,7 +21,8 @@ constexpr const char16_t* kDefaultSheet =
     // Buttons of the input kind look as <button> does; check boxes and radio buttons
     // stand a little apart from the text around them. (The type is matched as written
     // in lower case: selectors here compare attribute values exactly.)
-    u"input[type=submit],input[type=reset],input[type=button]{border:2px outset #c0c0c0;padding:1px 6px} "
+    u"input[type=submit],input[type=reset],input[type=button]{border:2px outset #c0c0c0;padding:1px 6px;"
+    u"box-sizing:border-box} "
     u"input[type=checkbox],input[type=radio]{margin:3px 3px 3px 4px} "
     // Lists inside lists keep no space above and below, and their bullets change.
     u"dir dir,dir dl,dir menu,dir ol,dir ul,dl dir,dl dl,dl menu,dl ol,dl ul,menu dir,menu dl,menu menu,menu ol,"
@@ -91,9 +92,11 @@ const std::unordered_map<std::u16string, TagDefaults>& DefaultsTable() {
         u"font-family:sans-serif;font-size:13.333333px;font-weight:normal;font-style:normal;line-height:normal;"
         u"letter-spacing:normal;word-spacing:normal;text-transform:none;text-indent:0;";
     t[u"input"] = {Display::InlineBlock, font + u"border:2px inset #a0a0a0;padding:1px 2px"};
-    t[u"textarea"] = {Display::InlineBlock, font + u"border:1px solid #767676;padding:2px"};
-    t[u"select"] = {Display::InlineBlock, font + u"border:1px solid #767676"};
-    t[u"button"] = {Display::InlineBlock, font + u"border:2px outset #c0c0c0;padding:1px 6px"};
+    // A text area sets its text in the fixed-pitch face, as browsers do.
+    t[u"textarea"] = {Display::InlineBlock, font + u"font-family:monospace;border:1px solid #767676;padding:2px"};
+    // A width set on a button or a list is that of its border box, as in browsers.
+    t[u"select"] = {Display::InlineBlock, font + u"border:1px solid #767676;box-sizing:border-box"};
+    t[u"button"] = {Display::InlineBlock, font + u"border:2px outset #c0c0c0;padding:1px 6px;box-sizing:border-box"};
     t[u"iframe"] = {Display::InlineBlock, u"border:2px inset #a0a0a0"};
     t[u"sub"] = {Display::Inline, u"vertical-align:sub"};
     t[u"sup"] = {Display::Inline, u"vertical-align:super"};

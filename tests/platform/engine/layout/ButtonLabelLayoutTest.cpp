@@ -18,9 +18,11 @@ const enginetest::LayoutCase kButtonLabelCases[] = {
      u"<button id=a style='position:absolute;left:0;top:0'>aliceblue<br>#F0F8FF</button>"
      u"<button id=b style='position:absolute;left:0;top:50px'>Go<br></button>",
      {{u"a", "0,0,79,34"}, {u"b", "0,50,30,20"}}},
-    {"the label wraps between words within the width set",
-     u"<button id=a style='position:absolute;left:0;top:0;width:50px'>aa bb cc</button>",
-     {{u"a", "0,0,66,34"}}},
+    // The width set is the border box's: 34 px are left for the label.
+    {"the label wraps between words within the width set, Japanese text between characters",
+     u"<button id=a style='position:absolute;left:0;top:0;width:50px'>aa bb cc</button>"
+     u"<button id=b style='position:absolute;left:0;top:100px;width:56px'>キャンセル</button>",
+     {{u"a", "0,0,50,48"}, {u"b", "0,100,56,34"}}},
     {"and within the room the line leaves it; a word wider than the room stands alone",
      u"<div style='position:absolute;left:0;top:0;width:40px'><button id=a>aaa bbb ccc</button></div>"
      u"<div style='position:absolute;left:0;top:100px;width:20px'><button id=b>abcdef</button></div>",
@@ -48,6 +50,21 @@ TEST(ButtonLabelLayout, EachLineIsPainted) {
   const std::string rect = enginetest::OffsetRectText(doc->layout(), doc->elementById(u"b"));
   EXPECT_GT(picture.count(RECT{0, 0, 60, height / 4}, 0xFF0000), 0) << rect;
   EXPECT_GT(picture.count(RECT{0, height * 3 / 4, 60, height}, 0xFF0000), 0) << rect;
+}
+
+// A button of many lines stands on the line by its first line's baseline, as one of one line
+// does, not by its middle: the text beside it lines up with its first line.
+TEST(ButtonLabelLayout, ALineStandsOnTheFirstLineOfAButton) {
+  CComPtr<engine::Document> doc = enginetest::LoadFixedMetric(
+      u"<!DOCTYPE html><body style='margin:0'>"
+      u"<p style='margin:0'><span id=t1>ab</span><button id=b1>one</button></p>"
+      u"<p style='margin:0'><span id=t2>ab</span><button id=b2>one<br>two</button></p>"
+      u"<p style='margin:0'><span id=t3>ab</span><button id=b3 style='width:40px'>one two three</button></p>");
+  engine::LayoutView& view = doc->layout();
+  auto top = [&](const char16_t* id) { return view.offsetRect(doc->elementById(id)).top; };
+  const int oneLine = top(u"t1") - top(u"b1");
+  EXPECT_EQ(top(u"t2") - top(u"b2"), oneLine) << "broken at <br>";
+  EXPECT_EQ(top(u"t3") - top(u"b3"), oneLine) << "wrapped in its width";
 }
 
 }  // namespace

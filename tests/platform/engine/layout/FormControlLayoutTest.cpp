@@ -40,6 +40,12 @@ const LayoutCase kFormControlLayoutCases[] = {
      u"<select id=a style='position:absolute;left:0;top:0'><option>ab<option>abcdef</select>"
      u"<select id=b size=3 style='position:absolute;left:0;top:40px'><option>ab<option>abcdef</select>",
      {{u"a", "0,0,65,18"}, {u"b", "0,40,65,44"}}},
+    {"a width set on a button or a list is its border box's, on a field its content's",
+     u"<button id=a style='position:absolute;left:0;top:0;width:70px'>Go</button>"
+     u"<input id=b type=reset style='position:absolute;left:0;top:40px;width:70px'>"
+     u"<select id=c style='position:absolute;left:0;top:80px;width:92px'><option>ab</select>"
+     u"<input id=d style='position:absolute;left:0;top:120px;width:70px'>",
+     {{u"a", "0,0,70,20"}, {u"b", "0,40,70,20"}, {u"c", "0,80,92,18"}, {u"d", "0,120,78,20"}}},
     {"a text area is its columns and a scroll bar wide, its rows high",
      u"<textarea id=a cols=10 rows=3 style='position:absolute;left:0;top:0'></textarea>",
      {{u"a", "0,0,93,48"}}},
@@ -85,6 +91,27 @@ TEST(FormControlLayout, FieldsetTopBorderOpensBehindItsLegend) {
   }
 }
 
+// A legend taller than the fieldset's top border stands across it by its middle: the border,
+// and the background with it, begin there, as browsers draw them; the legend keeps its place.
+TEST(FormControlLayout, FieldsetBorderRunsThroughTheMiddleOfATallLegend) {
+  for (const char16_t* radius : {u"0", u"6px"}) {
+    SCOPED_TRACE(enginetest::Narrow(radius));
+    // The legend is 20 px high at the top: the 2-px border runs from y 9 to 11.
+    CComPtr<Document> doc = enginetest::Load(
+        std::u16string(u"<body style='margin:0;background:#ffffff'>"
+                       u"<fieldset id=f style='margin:0;padding:0 20px;border:2px solid #0000ff;background:#ffff00;"
+                       u"width:200px;height:40px;border-radius:") +
+        radius + u"'><legend id=l style='width:50px;height:20px;padding:0;margin:0'></legend></fieldset></body>");
+    Picture pic(doc, 260, 80);
+    EXPECT_EQ(enginetest::OffsetRectText(doc->layout(), doc->elementById(u"l")), "22,0,50,20");
+    for (int y : {0, 5, 8}) EXPECT_EQ(pic.at(100, y), 0xFFFFFFu) << "above the border, y " << y;
+    for (int y : {9, 10}) EXPECT_EQ(pic.at(100, y), 0x0000FFu) << "the top border, y " << y;
+    EXPECT_EQ(pic.at(100, 14), 0xFFFF00u) << "the background below it";
+    EXPECT_EQ(pic.at(1, 30), 0x0000FFu) << "the left border";
+    EXPECT_EQ(pic.at(40, 5), 0xFFFFFFu) << "beside the legend, above the border";
+  }
+}
+
 TEST(FormControlLayout, ControlsFillOnlyInsideTheirBorder) {
   CComPtr<Document> doc = enginetest::Load(
       u"<body style='margin:0;background:#00ff00'>"
@@ -118,4 +145,17 @@ TEST(FormControlLayout, ControlsFillOnlyInsideTheirBorder) {
   EXPECT_EQ(pic.at(120, 50), 0x00FF00u);
   EXPECT_EQ(pic.at(30, 80), 0x00FF00u);
   EXPECT_TRUE(painttest::Near(pic.at(120, 80), 0x808000u, 2)) << std::hex << pic.at(120, 80);
+}
+
+// A text area sets its text in the fixed-pitch face, as browsers do, unless the page's sheet
+// names another; the other controls keep their proportional face.
+TEST(FormControlLayout, ATextAreaSetsItsTextInTheFixedPitchFace) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<style>#b{font-family:serif}</style><textarea id=a></textarea><textarea id=b></textarea><input id=c>");
+  auto family = [&](const char16_t* id) {
+    return enginetest::Narrow(doc->layout().styleOf(doc->elementById(id))->font.family);
+  };
+  EXPECT_EQ(family(u"a"), "monospace");
+  EXPECT_EQ(family(u"b"), "serif");
+  EXPECT_EQ(family(u"c"), "sans-serif");
 }

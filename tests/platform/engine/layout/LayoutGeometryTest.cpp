@@ -201,3 +201,37 @@ TEST(LayoutGeometry, TheEndOfATextStandsAfterItsLastPieceShown) {
     EXPECT_EQ(place.x, c.x);
   }
 }
+
+// A blank the line collapses away (at the start of a text after a block, a line break or
+// another blank; a second blank in a row) stands where the text shown after it begins, not
+// at the text's end, where the caret once went when put before it. Places are from the
+// block's left and top.
+TEST(LayoutGeometry, ACollapsedBlankStandsWhereTheTextAfterItBegins) {
+  struct Case {
+    const char* name;
+    const char16_t* html;
+    const char16_t* text;  // found in the text node; the offsets are in that node
+    size_t blank, shown;   // the offset of the collapsed blank and of what shows after it
+    int line, x;
+  };
+  const Case cases[] = {
+      {"after a block", u"<div>x</div> abc", u" abc", 0, 1, 0, 0},
+      {"after a block, a newline and an indent", u"<div>x</div>\n   abc", u"   abc", 2, 4, 0, 0},
+      {"after a line break", u"<p style='margin:0'>ab<br> cd</p>", u" cd", 0, 1, 1, 0},
+      {"after the blank of the text before", u"<p style='margin:0'>ab <b> cd</b></p>", u" cd", 0, 1, 0, 24},
+      {"a second blank in a row", u"<p style='margin:0'>ab   cd</p>", u"ab   cd", 4, 5, 0, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Page p(std::u16string(u"<!DOCTYPE html><body style='margin:0'>") + c.html + u"</body>");
+    Node* text = enginetest::FindText(p.doc, c.text);
+    ASSERT_TRUE(text);
+    CaretPlace blank, shown;
+    ASSERT_TRUE(p.view->placeOf({text, c.blank}, blank));
+    ASSERT_TRUE(p.view->placeOf({text, c.shown}, shown));
+    EXPECT_EQ(blank.line, c.line);
+    EXPECT_EQ(blank.x, c.x);
+    EXPECT_EQ(shown.line, c.line);
+    EXPECT_EQ(shown.x, c.x);
+  }
+}

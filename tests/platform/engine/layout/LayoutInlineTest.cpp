@@ -27,6 +27,13 @@ const enginetest::LayoutCase kLayoutInlineCases[] = {
     {"preserved spaces are not spread",
      u"<p style='width:100px;text-align:justify;margin:0;white-space:pre-wrap'>aa <b id=b>bb</b> cc dd ee</p>",
      {{u"b", "24,0,16,16"}}},
+    {"an inline-block stands on the baseline of its last line, also one inside a block it holds",
+     u"<div id=p>ab<span id=a style='display:inline-block'><div>x</div><div>y</div></span>"
+     u"<span id=b style='display:inline-block'><div><div>z</div></div><div style='float:left'>f</div></span></div>"
+     u"<div id=q>ab<span id=e style='display:inline-block'><div></div></span></div>",
+     // the last lines' baselines on the line's: a stands 16 px higher, b by z's (its float, no
+     // line in flow, makes it taller below); an empty one by its bottom
+     {{u"p", "0,0,800,48"}, {u"a", "16,0,8,32"}, {u"b", "24,16,8,32"}, {u"q", "0,48,800,16"}}},
     {"a relatively positioned inline moves, the rest of the line stays",
      u"<p style='margin:0'>ab <span id=s style='position:relative;left:10px;top:-5px'>cd e</span>"
      u" <b id=b>f</b></p>",

@@ -49,6 +49,21 @@ const enginetest::LayoutCase kLayoutTableColumnsCases[] = {
      u"<td id=b style='width:33%'>abcdefghijklmnopqrstuvwxyzabcdef</td></tr></table>",
      // 240 and 256 px of content over 231-px shares; the 204 px left go 102 and 102
      {{u"a", "0,0,342,16"}, {u"b", "342,0,358,16"}}},
+    {"a cell's width does not squeeze the text it cannot break",
+     NO_PADDING u"<div style='width:100px'><table style='border-spacing:0'><tr><td id=a nowrap width=40>abcd efgh ij</td>"
+     u"<td id=b>x y z</td></tr></table></div>",
+     {{u"a", "0,0,96,48"}, {u"b", "96,0,8,48"}}},
+    {"nor the least width of a table inside it",
+     NO_PADDING u"<div style='width:100px'><table style='border-spacing:0'><tr><td id=o style='width:30px'>"
+     u"<table style='border-spacing:0'><tr><td id=n style='white-space:nowrap'>abcd efgh</td></tr></table></td>"
+     u"<td id=b>x y</td></tr></table></div>",
+     {{u"o", "0,0,72,16"}, {u"n", "0,0,72,16"}, {u"b", "72,0,24,16"}}},
+    {"a cell's own height makes its row taller; vertical-align places the content within it",
+     NO_PADDING u"<table style='border-spacing:0'><tr><td style='height:60px;vertical-align:bottom'><b id=a>x</b></td>"
+     u"<td style='height:60px;vertical-align:middle'><b id=b>y</b></td><td style='vertical-align:top'><b id=c>z</b></td>"
+     u"</tr></table>",
+     // (places from each cell)
+     {{u"a", "0,44,8,16"}, {u"b", "0,22,8,16"}, {u"c", "0,0,8,16"}}},
     {"fixed layout without a width of its own is the automatic layout",
      NO_PADDING u"<table style='border-spacing:0;table-layout:fixed'><col style='width:10px'><tr><td id=a>abcd</td></tr></table>",
      {{u"a", "0,0,32,16"}}},

@@ -240,3 +240,27 @@ TEST(PaintPage, PictureLayersTakeTheirSizesPositionsAndRepeats) {
   EXPECT_EQ(pic.at(60, 100), 0xFFFFFFu);
   std::remove(path.c_str());
 }
+
+// Inset and groove borders are shadowed at the top and left, outset and ridge ones at the
+// bottom and right, in the colour's darker shade (each channel scaled by (v - 1/3) / v, v the
+// brightest), the lit sides in the colour itself; a groove is an inset outer half round an
+// outset inner half, a ridge the other way.
+TEST(PaintPage, ThreeDimensionalBordersShadeTheirSides) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0'><style>div{position:absolute;top:0;width:20px;height:20px;border:4px #808080}</style>"
+      u"<div style='left:0;border-style:inset'></div><div style='left:40px;border-style:outset'></div>"
+      u"<div style='left:80px;border-style:groove'></div><div style='left:120px;border-style:ridge'></div></body>");
+  PaintPagePicture pic(doc, 160, 40);
+  constexpr uint32_t dark = 0x2B2B2B, lit = 0x808080;
+  const struct {
+    const char* what;
+    int x, y;
+    uint32_t color;
+  } cases[] = {
+      {"inset top", 14, 1, dark},       {"inset left", 1, 14, dark},        {"inset bottom", 14, 26, lit},
+      {"inset right", 26, 14, lit},     {"outset top", 54, 1, lit},         {"outset bottom", 54, 26, dark},
+      {"groove top, outer", 94, 0, dark}, {"groove top, inner", 94, 3, lit}, {"groove bottom, outer", 94, 27, lit},
+      {"groove bottom, inner", 94, 24, dark}, {"ridge top, outer", 134, 0, lit}, {"ridge top, inner", 134, 3, dark},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pic.at(c.x, c.y), c.color) << c.what;
+}
