@@ -374,12 +374,13 @@ void InlineFormattingContext::finishLine(LayoutBox* b, LineState& st) {
       if (fb->kind == BoxKind::Block && !fb->clipsContent() && LastLineBaseline(fb, lastBaseline)) {
         baseline = fb->margin.top + lastBaseline;
       } else if (fb->kind == BoxKind::Replaced && ShowsOneLineOfText(fb->element())) {
-        // the baseline of its first line of text, its lines of its font together in the
-        // middle of its content box, as its label is drawn
+        // the baseline of its last line of text, as browsers align a button, its lines of
+        // its font together in the middle of its content box, as its label is drawn
         int a = 0, d = 0;
         m_pass.lineMetrics(s, a, d);
         const int lines = m_pass.labelLineCount(fb);
-        baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) + a;
+        baseline = fb->margin.top + fb->contentTop() + std::max(0, (fb->contentHeight() - (a + d) * lines) / 2) +
+                   (a + d) * (lines - 1) + a;
         baseline = std::min(baseline, marginH);
       } else if (m_pass.view().showsAltText(fb)) {
         // the baseline of its alternative text, a line of its font

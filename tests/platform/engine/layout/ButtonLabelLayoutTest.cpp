@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/layout/LayoutView.h"
@@ -52,19 +53,25 @@ TEST(ButtonLabelLayout, EachLineIsPainted) {
   EXPECT_GT(picture.count(RECT{0, height * 3 / 4, 60, height}, 0xFF0000), 0) << rect;
 }
 
-// A button of many lines stands on the line by its first line's baseline, as one of one line
-// does, not by its middle: the text beside it lines up with its first line.
-TEST(ButtonLabelLayout, ALineStandsOnTheFirstLineOfAButton) {
+// A button of several lines stands on the line by its last line, as an inline block does and
+// as browsers place it; a button of one line by that line.
+TEST(ButtonLabelLayout, ALineStandsOnTheLastLineOfAButton) {
   CComPtr<engine::Document> doc = enginetest::LoadFixedMetric(
       u"<!DOCTYPE html><body style='margin:0'>"
       u"<p style='margin:0'><span id=t1>ab</span><button id=b1>one</button></p>"
       u"<p style='margin:0'><span id=t2>ab</span><button id=b2>one<br>two</button></p>"
       u"<p style='margin:0'><span id=t3>ab</span><button id=b3 style='width:40px'>one two three</button></p>");
   engine::LayoutView& view = doc->layout();
-  auto top = [&](const char16_t* id) { return view.offsetRect(doc->elementById(id)).top; };
-  const int oneLine = top(u"t1") - top(u"b1");
-  EXPECT_EQ(top(u"t2") - top(u"b2"), oneLine) << "broken at <br>";
-  EXPECT_EQ(top(u"t3") - top(u"b3"), oneLine) << "wrapped in its width";
+  auto rect = [&](const char16_t* id) { return view.offsetRect(doc->elementById(id)); };
+  const int oneLine = rect(u"t1").top - rect(u"b1").top;
+  const int oneHeight = rect(u"b1").bottom - rect(u"b1").top;
+  // The lines above the last one stand above the text beside the button.
+  for (const auto& [text, button] : {std::pair{u"t2", u"b2"}, std::pair{u"t3", u"b3"}}) {
+    const RECT b = rect(button);
+    EXPECT_GT(b.bottom - b.top, oneHeight) << "the button " << (text[1] == '2' ? "broken at <br>" : "wrapped") << " has several lines";
+    EXPECT_EQ(rect(text).top - b.top, oneLine + (b.bottom - b.top - oneHeight))
+        << (text[1] == '2' ? "broken at <br>" : "wrapped in its width");
+  }
 }
 
 }  // namespace
