@@ -24,6 +24,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Styles.h"
 #include "source/SourceCont.h"
@@ -98,6 +99,14 @@ bool PageDecodes(const std::string& bytes, CMLangConv& service, CString& charset
   if (body.empty()) return true;
   CString text;
   return service.DecodePlainCharset(body.data(), charset, static_cast<UINT>(body.size()), text) == TRUE;
+}
+
+// The file choosers of the wizards, panels and dialogs name no folder of their own: they open
+// beside the page that was just opened, where the files it refers to usually are, until the
+// user chooses a file elsewhere.
+void StartChoosersBesidePage(const CString& path) {
+  const int nameStart = FileNameStart(path);
+  SetFileDialogStartFolder(nameStart > 0 ? CString(path.Left(nameStart)) : CString());
 }
 
 // Says why, from the system's error of the failed write: no permission, a full disk and a
@@ -277,6 +286,7 @@ void CMainFrame::OpenStartupDocument() {
   }
   m_strDocumentPath = path;
   JournalDocument();
+  StartChoosersBesidePage(path);
   // A large page is not read and decoded again for the charset the check just found.
   m_strDocumentCharset = checkedCharset.IsEmpty() ? CharsetOfPageFile(path) : checkedCharset;
   MakeWorkingCopyNames(path);
@@ -314,6 +324,7 @@ void CMainFrame::NewDocument() {
   }
   m_strDocumentPath = path;
   JournalDocument();
+  StartChoosersBesidePage(path);
   m_strDocumentCharset = CharsetOfPageFile(path);
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
@@ -366,6 +377,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   }
   m_strDocumentPath = path;
   JournalDocument();
+  StartChoosersBesidePage(path);
   SetTitleFromDocument(path);
   ClearCaretHistories();
   if (CDesignView* view = GetDesignView()) view->Navigate(m_strDesignWorkingPath);
