@@ -86,19 +86,25 @@ CString CharsetOfPageFile(const CString& path) {
       std::string_view(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize())));
 }
 
-// Whether every byte of the page is a character of the charset it is read in. A page that is
-// not would be shown with its bad bytes replaced, and a save would write that over the file.
-bool PageDecodes(const std::string& bytes, CMLangConv& service, CString& charset) {
-  charset = CharsetOfPageBytes(bytes);
-  std::string_view body(bytes);
+// What the page's bytes are, read in a charset. Bytes the charset does not have would be
+// shown as "(?)", and a save would write that over the file; a NUL byte outside a 16-bit
+// charset is no text at all (a picture or an archive opened by mistake), and a save would
+// write the page made of it over the file.
+enum class PageBytes { Text, Undecodable, Binary };
+
+PageBytes CheckPageBytes(std::string_view bytes, CMLangConv& service, const CString& charset) {
+  UINT codePage = 0;
+  const bool sixteenBit = service.CharsetToCodePage(codePage, charset) && IsSixteenBit(codePage);
+  if (!sixteenBit && bytes.find('\0') != std::string_view::npos) return PageBytes::Binary;
   // The byte-order mark is no character; the strict decode takes the bytes after it.
-  if (body.substr(0, 3) == "\xEF\xBB\xBF")
-    body.remove_prefix(3);
-  else if (body.substr(0, 2) == "\xFF\xFE" || body.substr(0, 2) == "\xFE\xFF")
-    body.remove_prefix(2);
-  if (body.empty()) return true;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+    bytes.remove_prefix(3);
+  else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+    bytes.remove_prefix(2);
+  if (bytes.empty()) return PageBytes::Text;
   CString text;
-  return service.DecodePlainCharset(body.data(), charset, static_cast<UINT>(body.size()), text) == TRUE;
+  return service.DecodePlainCharset(bytes.data(), charset, static_cast<UINT>(bytes.size()), text) ? PageBytes::Text
+                                                                                                  : PageBytes::Undecodable;
 }
 
 // The file choosers of the wizards, panels and dialogs name no folder of their own: they open
@@ -273,11 +279,14 @@ void CMainFrame::OpenStartupDocument() {
     }
     // A page with bytes its charset does not have is left untouched: the editor takes a new
     // document instead, so no save can write the damaged text over it.
-    CString charset;
     const std::string bytes = ReadWholeFile(path);
-    if (!PageDecodes(bytes, GetMLangConv(), charset)) {
-      AfxMessageBox(CString(u"ファイル：") + path + u" は文字セット " + charset +
-                        u" として読めない文字を含むため、開きませんでした。\n新しい文書を開きます。",
+    const CString charset = CharsetOfPageBytes(bytes);
+    const PageBytes kind = CheckPageBytes(bytes, GetMLangConv(), charset);
+    if (kind != PageBytes::Text) {
+      AfxMessageBox(CString(u"ファイル：") + path +
+                        (kind == PageBytes::Binary ? CString(u" はテキストのファイルではない（NUL 文字を含む）ため")
+                                                   : u" は文字セット " + charset + u" として読めない文字を含むため") +
+                        u"、開きませんでした。\n新しい文書を開きます。",
                     MB_OK | MB_ICONEXCLAMATION);
       NewDocument();
       return;
@@ -357,6 +366,37 @@ BOOL CMainFrame::LoadIntoSourceCont(LPCWSTR path) {
 BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   HideTableBar();
   Reset2DPositioning();
+  // A page that cannot be edited without loss is refused before anything changes: a page
+  // larger than the engine lays out would show empty (and a save would write that over it), a
+  // file with NUL bytes is no page, and the charset the page names for itself (its byte-order
+  // mark or its declaration) must hold every byte. (A charset the user names in the chooser
+  // is the user's own reading.)
+  {
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(std::filesystem::path(CString(path).ToUtf8()), sizeError);
+    if (!sizeError && size > engine::Document::kMaxPageBytes) {
+      AfxMessageBox(CString(u"ファイル：") + path + u" は大きすぎるため（" +
+                        CString::FromUtf8(std::to_string(engine::Document::kMaxPageBytes >> 20)) +
+                        u" MB まで）、開きませんでした。",
+                    MB_OK | MB_ICONEXCLAMATION);
+      return FALSE;
+    }
+    const std::string bytes = ReadWholeFile(path);
+    CString charset = CharsetOfPageBytes(bytes);
+    PageBytes kind = CheckPageBytes(bytes, GetMLangConv(), charset);
+    CString decoded;
+    if (kind == PageBytes::Text && SourceCont().ReadWithCharset(decoded, path, charset) == 0)
+      kind = CheckPageBytes(bytes, GetMLangConv(), charset);
+    if (kind != PageBytes::Text) {
+      AfxMessageBox(CString(u"ファイル：") + path + u" を読み込めませんでした。\n" +
+                        (kind == PageBytes::Binary
+                             ? CString(u"テキストのファイルではありません（NUL 文字を含みます）。")
+                             : u"文字セット " + charset +
+                                   u" として読めない文字を含みます。開いて保存すると、その文字が失われます。"),
+                    MB_OK | MB_ICONEXCLAMATION);
+      return FALSE;
+    }
+  }
   // The document path and its working copy change only once the file was loaded: a failed
   // load leaves the editor on the document it showed, so a later Save cannot write that
   // document's text over the file that failed to load.

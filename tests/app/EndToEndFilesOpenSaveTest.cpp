@@ -1,0 +1,164 @@
+// Opening and saving pages through the headless driver, where a careless step would lose what
+// is in the file: a page that cannot be edited without loss (bytes its own charset does not
+// have, a file that is no text, a page larger than the editor lays out) is refused with its
+// reason and the shown page stays.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "app/foundation/Settings.h"
+#include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/engine/dom/Document.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/MessageBox.h"
+#include "resources/Resources.h"
+#include "tests/insert/InsertTestUtil.h"
+#include "widgets/dialogs/CharsetSelector.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UINT kOpenSaveFileOpen = 57601;
+
+// The editor's home and a folder of pages for one test, removed afterwards.
+class OpenSaveScratch {
+ public:
+  OpenSaveScratch() {
+    m_path = fs::temp_directory_path() /
+             ("qv-e2e-opensave-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(m_path);
+    fs::create_directories(m_path / "home");
+    fs::create_directories(m_path / "pages");
+  }
+  ~OpenSaveScratch() {
+    SetFileDialogHook(nullptr);
+    std::error_code ignored;
+    fs::remove_all(m_path, ignored);
+  }
+  std::string Home() const { return (m_path / "home").string(); }
+  fs::path Write(const std::string& name, const std::string& bytes) const {
+    const fs::path path = m_path / "pages" / name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
+  }
+  bool Start(CHeadlessDriver& driver, const fs::path& page) const {
+    GetSettings().InitDefaults();
+    RegisterResources();
+    return driver.Start({Utf8ToUtf16(page.string())}, true);
+  }
+
+ private:
+  fs::path m_path;
+};
+
+std::string OpenSaveRead(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+CString OpenSaveTitle(CHeadlessDriver& driver) {
+  CString title;
+  driver.Frame()->GetWindowText(title);
+  return title;
+}
+
+// Every message box is recorded and answered with its default button.
+void RecordMessages(CHeadlessDriver& driver, std::vector<std::string>& told) {
+  told.clear();
+  driver.Display()->SetModalHook([&told](const ModalRequest& request) {
+    told.push_back(Utf16ToUtf8(request.text));
+    return MessageBoxDefaultAnswer(request.style);
+  });
+}
+
+const char kShownPage[] =
+    "<html><head><meta charset=\"utf-8\"><title>shown</title></head><body><p>見えているページ</p></body></html>";
+
+struct RefusedOpen {
+  const char* name;
+  std::string bytes;  // empty: a file one byte larger than the editor lays out
+  const char* reason;
+};
+
+// File > Open of a page that would be shown with some of its bytes lost: the user is told
+// why, the page shown stays as it was and is still the one a Save writes, and the refused
+// file is never written.
+TEST(EndToEndFilesOpenSave, APageThatCannotBeEditedWithoutLossIsRefusedAndTheShownPageStays) {
+  const RefusedOpen cases[] = {
+      {"declared-wrong.html",
+       "<html><head><meta charset=\"shift_jis\"><title>t</title></head><body><p>日本語</p></body></html>",
+       "文字セット shift_jis として読めない文字を含みます"},
+      {"picture.html", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20), "テキストのファイルではありません"},
+      {"large.html", std::string(), "大きすぎる"},
+  };
+  for (const RefusedOpen& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenSaveScratch scratch;
+    const fs::path shown = scratch.Write("shown.html", kShownPage);
+    const fs::path refused = scratch.Write(c.name, c.bytes);
+    if (c.bytes.empty()) fs::resize_file(refused, engine::Document::kMaxPageBytes + 1);
+    const std::string refusedBytes = OpenSaveRead(refused);
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(scratch.Start(driver, shown));
+    ASSERT_TRUE(driver.WaitReady());
+    const CString before = driver.SourceText();
+    std::vector<std::string> told;
+    RecordMessages(driver, told);
+    SetFileDialogHook([refused](const FileDialogRequest&, FileDialogAnswer* answer) {
+      answer->folder = Utf8ToUtf16(refused.parent_path().string());
+      answer->names = {Utf8ToUtf16(refused.filename().string())};
+      return true;
+    });
+    // Should the charset chooser come, the user cancels it.
+    inserttest::WhenModal<CCharsetSelector>([](CCharsetSelector& chooser) {
+      chooser.SendMessage(WM_COMMAND, IDCANCEL);
+      return true;
+    });
+    driver.Command(kOpenSaveFileOpen);
+    inserttest::g_modalStep = nullptr;
+    ASSERT_TRUE(driver.WaitReady());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(refused.string()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
+    EXPECT_EQ(OpenSaveTitle(driver), CString(u"Quorvane - shown.html"));
+    EXPECT_EQ(driver.SourceText(), before);
+    EXPECT_TRUE(driver.Save());
+    EXPECT_EQ(OpenSaveRead(refused), refusedBytes);
+    EXPECT_NE(OpenSaveRead(shown).find("見えているページ"), std::string::npos);
+    driver.Display()->SetModalHook(nullptr);
+    driver.Close();
+  }
+}
+
+// A file that is no text, named on the command line, is refused as the menu refuses it: a
+// save of what the editor would have shown would destroy it.
+TEST(EndToEndFilesOpenSave, AFileThatIsNoTextIsRefusedAtStartUp) {
+  OpenSaveScratch scratch;
+  // The head of a PNG file: every byte of it is a character of the charset it would be read in.
+  const std::string picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20);
+  const fs::path file = scratch.Write("picture.png", picture);
+  CHeadlessDriver driver(scratch.Home());
+  driver.Display()->ClearModalRecord();
+  ASSERT_TRUE(scratch.Start(driver, file));
+  ASSERT_TRUE(driver.WaitReady());
+  std::vector<std::string> told;
+  for (const ModalRequest& request : driver.Display()->ModalRecord()) told.push_back(Utf16ToUtf8(request.text));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("テキストのファイルではない"), std::string::npos) << told[0];
+  EXPECT_EQ(OpenSaveTitle(driver), CString(u"Quorvane - 新規文書.htm"));
+  EXPECT_EQ(OpenSaveRead(file), picture);
+  driver.Close();
+}
+
+}  // namespace
