@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -55,7 +56,7 @@ std::string ReadWholeFile(const CString& path) {
   return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
 }
 
-constexpr UINT kUtf16Le = 1200, kUtf16Be = 1201;
+constexpr UINT kUtf16Le = 1200, kUtf16Be = 1201, kUtf8 = 65001;
 
 // The charset the design view reads the file's bytes in (its byte-order mark, else its
 // declaration, else UTF-8), by the charset service's name for it.
@@ -113,6 +114,31 @@ PageBytes CheckPageBytes(std::string_view bytes, CMLangConv& service, const CStr
 void StartChoosersBesidePage(const CString& path) {
   const int nameStart = FileNameStart(path);
   SetFileDialogStartFolder(nameStart > 0 ? CString(path.Left(nameStart)) : CString());
+}
+
+// What a page's file holds besides its text: its line ends (the first one found; CR LF when
+// it has none) and whether it starts with the UTF-8 byte-order mark. A page is written back in
+// the form its file has. 16-bit files are not looked into.
+struct FileForm {
+  std::u16string_view lineEnd = u"\r\n";
+  bool utf8Mark = false;
+};
+
+FileForm FormOfFile(const CString& path) {
+  FileForm form;
+  std::ifstream in(std::filesystem::path(path.ToUtf8()), std::ios::binary);
+  std::string head(65536, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  if (head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0) return form;
+  form.utf8Mark = head.rfind("\xEF\xBB\xBF", 0) == 0;
+  const size_t at = head.find_first_of("\r\n");
+  if (at == std::string::npos) return form;
+  if (head[at] == '\n')
+    form.lineEnd = u"\n";
+  else if (at + 1 < head.size() && head[at + 1] != '\n')
+    form.lineEnd = u"\r";
+  return form;
 }
 
 // Says why, from the system's error of the failed write: no permission, a full disk and a
@@ -502,7 +528,6 @@ BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
   // utf-8 for the engine when it finds no declaration of its own, and that declaration reaches
   // the source text with the full update; it, or a declaration the service cannot use, does
   // not change the document's charset. Any other declaration is the user's choice.
-  constexpr UINT kUtf8 = 65001;
   CMLangConv& service = GetMLangConv();
   UINT documentCodePage = 0, declaredCodePage = 0;
   CString declared;
@@ -549,11 +574,17 @@ BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
 BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR charset) {
   // A 16-bit page is read as one only through its byte-order mark (its declaration cannot be
   // read before its charset is known), so its text starts with the mark when it is written.
+  // The source edit gives every line break as CR LF: a page is written with the line ends its
+  // file had, and a UTF-8 page keeps its mark.
   UINT codePage = 0;
-  const bool marked = GetMLangConv().CharsetToCodePage(codePage, charset) && IsSixteenBit(codePage) &&
-                      (text.IsEmpty() || text[0] != u'\uFEFF');
-  if (CHtmlFile().WriteTextFile(path, marked ? CString(u"\uFEFF") + text : text, GetMLangConv(), charset))
-    return TRUE;
+  GetMLangConv().CharsetToCodePage(codePage, charset);
+  const bool unmarked = text.IsEmpty() || text[0] != u'\uFEFF';
+  const FileForm form = FormOfFile(m_strDocumentPath);
+  CString written = text;
+  if (!IsSixteenBit(codePage) && form.lineEnd != std::u16string_view(u"\r\n"))
+    written.Replace(u"\r\n", form.lineEnd.data());
+  if (unmarked && (IsSixteenBit(codePage) || (codePage == kUtf8 && form.utf8Mark))) written.Insert(0, u'\uFEFF');
+  if (CHtmlFile().WriteTextFile(path, written, GetMLangConv(), charset)) return TRUE;
   TellWriteFailed(path);
   return FALSE;
 }

@@ -1,7 +1,7 @@
 // Opening and saving pages through the headless driver, where a careless step would lose what
 // is in the file: a page that cannot be edited without loss (bytes its own charset does not
 // have, a file that is no text, a page larger than the editor lays out) is refused with its
-// reason and the shown page stays.
+// reason and the shown page stays; a saved page keeps its line ends and its UTF-8 mark.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "resources/Resources.h"
+#include "source/RichSView.h"
 #include "tests/insert/InsertTestUtil.h"
 #include "widgets/dialogs/CharsetSelector.h"
 
@@ -159,6 +160,55 @@ TEST(EndToEndFilesOpenSave, AFileThatIsNoTextIsRefusedAtStartUp) {
   EXPECT_EQ(OpenSaveTitle(driver), CString(u"Quorvane - 新規文書.htm"));
   EXPECT_EQ(OpenSaveRead(file), picture);
   driver.Close();
+}
+
+struct KeptForm {
+  const char* name;
+  const char* lineEnd;  // the file's own
+  bool utf8Mark;
+};
+
+// The source edit gives every line break as CR LF; a page is written back with its file's own
+// line ends (those left inside preformatted text and scripts) and keeps its UTF-8 mark.
+TEST(EndToEndFilesOpenSave, ASavedPageKeepsItsLineEndsAndItsUtf8Mark) {
+  const KeptForm cases[] = {
+      {"lf.html", "\n", false},
+      {"cr.html", "\r", false},
+      {"crlf.html", "\r\n", false},
+      {"mark-lf.html", "\n", true},
+  };
+  for (const KeptForm& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenSaveScratch scratch;
+    const std::string n = c.lineEnd;
+    const std::string page = std::string(c.utf8Mark ? "\xEF\xBB\xBF" : "") + "<html>" + n + "<head>" + n +
+                             "<meta charset=\"utf-8\">" + n + "<title>t</title>" + n + "<script>" + n + "var a = 1;" +
+                             n + "var b = 2;" + n + "</script>" + n + "</head>" + n + "<body>" + n + "<pre>一行目" + n +
+                             "二行目</pre>" + n + "</body>" + n + "</html>" + n;
+    const fs::path file = scratch.Write(c.name, page);
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(scratch.Start(driver, file));
+    ASSERT_TRUE(driver.WaitReady());
+    const int at = driver.SourceText().Find(u"</title>");
+    ASSERT_NE(at, -1);
+    driver.SourceEdit()->SetSel(at, at);
+    driver.TypeText(driver.SourceWindow(), u"編集");
+    ASSERT_TRUE(driver.Save());
+    driver.Close();
+
+    const std::string saved = OpenSaveRead(file);
+    EXPECT_NE(saved.find("t編集</title>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.rfind("\xEF\xBB\xBF", 0) == 0, c.utf8Mark) << saved;
+    EXPECT_NE(saved.find("一行目" + n + "二行目"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("var a = 1;" + n + "var b = 2;"), std::string::npos) << saved;
+    // No line end of another kind.
+    for (size_t i = 0; i < saved.size(); ++i) {
+      if (saved[i] != '\r' && saved[i] != '\n') continue;
+      const std::string found = saved.compare(i, 2, "\r\n") == 0 ? "\r\n" : saved.substr(i, 1);
+      ASSERT_EQ(found, n) << "at " << i << ": " << saved;
+      i += found.size() - 1;
+    }
+  }
 }
 
 }  // namespace
