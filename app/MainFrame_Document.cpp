@@ -408,11 +408,11 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
       return FALSE;
     }
     const std::string bytes = ReadWholeFile(path);
-    CString charset = CharsetOfPageBytes(bytes);
-    PageBytes kind = CheckPageBytes(bytes, GetMLangConv(), charset);
-    CString decoded;
-    if (kind == PageBytes::Text && SourceCont().ReadWithCharset(decoded, path, charset) == 0)
-      kind = CheckPageBytes(bytes, GetMLangConv(), charset);
+    CString charset, decoded;
+    const bool named = SourceCont().ReadWithCharset(decoded, path, charset) == 0;
+    PageBytes kind = CheckPageBytes(bytes, GetMLangConv(), named ? charset : CharsetOfPageBytes(bytes));
+    // Until the user names one, a page's charset is only guessed: its bytes are not held to it.
+    if (!named && kind == PageBytes::Undecodable) kind = PageBytes::Text;
     if (kind != PageBytes::Text) {
       AfxMessageBox(CString(u"ファイル：") + path + u" を読み込めませんでした。\n" +
                         (kind == PageBytes::Binary
