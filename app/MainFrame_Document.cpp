@@ -118,7 +118,7 @@ void StartChoosersBesidePage(const CString& path) {
 
 // What a page's file holds besides its text: its line ends (the first one found; CR LF when
 // it has none) and whether it starts with the UTF-8 byte-order mark. A page is written back in
-// the form its file has. 16-bit files are not looked into.
+// the form its file has. A 16-bit file is read by the code units its mark says.
 struct FileForm {
   std::u16string_view lineEnd = u"\r\n";
   bool utf8Mark = false;
@@ -130,13 +130,24 @@ FileForm FormOfFile(const CString& path) {
   std::string head(65536, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
-  if (head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0) return form;
-  form.utf8Mark = head.rfind("\xEF\xBB\xBF", 0) == 0;
-  const size_t at = head.find_first_of("\r\n");
-  if (at == std::string::npos) return form;
-  if (head[at] == '\n')
+  const bool little = head.rfind("\xFF\xFE", 0) == 0, big = head.rfind("\xFE\xFF", 0) == 0;
+  std::u16string units;
+  if (little || big) {
+    for (size_t i = 2; i + 1 < head.size(); i += 2) {
+      const unsigned char a = static_cast<unsigned char>(head[i]), b = static_cast<unsigned char>(head[i + 1]);
+      units.push_back(static_cast<char16_t>(little ? a | (b << 8) : (a << 8) | b));
+    }
+  } else {
+    form.utf8Mark = head.rfind("\xEF\xBB\xBF", 0) == 0;
+    // Only bytes below 0x80 are compared: no multi-byte character of the page's charsets
+    // holds a CR or LF byte.
+    units.assign(head.begin(), head.end());
+  }
+  const size_t at = units.find_first_of(u"\r\n");
+  if (at == std::u16string::npos) return form;
+  if (units[at] == u'\n')
     form.lineEnd = u"\n";
-  else if (at + 1 < head.size() && head[at + 1] != '\n')
+  else if (at + 1 < units.size() && units[at + 1] != u'\n')
     form.lineEnd = u"\r";
   return form;
 }
@@ -581,8 +592,7 @@ BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR ch
   const bool unmarked = text.IsEmpty() || text[0] != u'\uFEFF';
   const FileForm form = FormOfFile(m_strDocumentPath);
   CString written = text;
-  if (!IsSixteenBit(codePage) && form.lineEnd != std::u16string_view(u"\r\n"))
-    written.Replace(u"\r\n", form.lineEnd.data());
+  if (form.lineEnd != std::u16string_view(u"\r\n")) written.Replace(u"\r\n", form.lineEnd.data());
   if (unmarked && (IsSixteenBit(codePage) || (codePage == kUtf8 && form.utf8Mark))) written.Insert(0, u'\uFEFF');
   if (CHtmlFile().WriteTextFile(path, written, GetMLangConv(), charset)) return TRUE;
   TellWriteFailed(path);

@@ -1,7 +1,8 @@
 // Opening and saving pages through the headless driver, where a careless step would lose what
 // is in the file: a page that cannot be edited without loss (bytes its own charset does not
 // have, a file that is no text, a page larger than the editor lays out) is refused with its
-// reason and the shown page stays; a saved page keeps its line ends and its UTF-8 mark.
+// reason and the shown page stays; a saved page keeps its line ends (16-bit pages too) and its
+// UTF-8 mark.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -166,25 +167,47 @@ struct KeptForm {
   const char* name;
   const char* lineEnd;  // the file's own
   bool utf8Mark;
+  bool utf16;  // little-endian, with its mark
 };
+
+// UTF-8 to UTF-16LE bytes and back.
+std::string OpenSaveToUtf16(const std::string& text) {
+  std::string bytes;
+  for (const char16_t unit : Utf8ToUtf16(text)) {
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+std::string OpenSaveFromUtf16(const std::string& bytes) {
+  std::u16string units;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                          static_cast<unsigned char>(bytes[i + 1]) << 8));
+  return Utf16ToUtf8(units);
+}
 
 // The source edit gives every line break as CR LF; a page is written back with its file's own
 // line ends (those left inside preformatted text and scripts) and keeps its UTF-8 mark.
 TEST(EndToEndFilesOpenSave, ASavedPageKeepsItsLineEndsAndItsUtf8Mark) {
   const KeptForm cases[] = {
-      {"lf.html", "\n", false},
-      {"cr.html", "\r", false},
-      {"crlf.html", "\r\n", false},
-      {"mark-lf.html", "\n", true},
+      {"lf.html", "\n", false, false},
+      {"cr.html", "\r", false, false},
+      {"crlf.html", "\r\n", false, false},
+      {"mark-lf.html", "\n", true, false},
+      {"utf16-lf.html", "\n", false, true},
   };
   for (const KeptForm& c : cases) {
     SCOPED_TRACE(c.name);
     OpenSaveScratch scratch;
     const std::string n = c.lineEnd;
-    const std::string page = std::string(c.utf8Mark ? "\xEF\xBB\xBF" : "") + "<html>" + n + "<head>" + n +
-                             "<meta charset=\"utf-8\">" + n + "<title>t</title>" + n + "<script>" + n + "var a = 1;" +
+    const std::string text = std::string("<html>") + n + "<head>" + n + "<meta charset=\"" +
+                             (c.utf16 ? "utf-16" : "utf-8") + "\">" + n + "<title>t</title>" + n + "<script>" + n + "var a = 1;" +
                              n + "var b = 2;" + n + "</script>" + n + "</head>" + n + "<body>" + n + "<pre>一行目" + n +
                              "二行目</pre>" + n + "</body>" + n + "</html>" + n;
+    const std::string page = c.utf16 ? "\xFF\xFE" + OpenSaveToUtf16(text)
+                                     : std::string(c.utf8Mark ? "\xEF\xBB\xBF" : "") + text;
     const fs::path file = scratch.Write(c.name, page);
     CHeadlessDriver driver(scratch.Home());
     ASSERT_TRUE(scratch.Start(driver, file));
@@ -196,9 +219,10 @@ TEST(EndToEndFilesOpenSave, ASavedPageKeepsItsLineEndsAndItsUtf8Mark) {
     ASSERT_TRUE(driver.Save());
     driver.Close();
 
-    const std::string saved = OpenSaveRead(file);
+    const std::string bytes = OpenSaveRead(file);
+    EXPECT_EQ(bytes.rfind(c.utf16 ? "\xFF\xFE" : "\xEF\xBB\xBF", 0) == 0, c.utf16 || c.utf8Mark);
+    const std::string saved = c.utf16 ? OpenSaveFromUtf16(bytes.substr(2)) : bytes;
     EXPECT_NE(saved.find("t編集</title>"), std::string::npos) << saved;
-    EXPECT_EQ(saved.rfind("\xEF\xBB\xBF", 0) == 0, c.utf8Mark) << saved;
     EXPECT_NE(saved.find("一行目" + n + "二行目"), std::string::npos) << saved;
     EXPECT_NE(saved.find("var a = 1;" + n + "var b = 2;"), std::string::npos) << saved;
     // No line end of another kind.
