@@ -156,9 +156,13 @@ FileForm FormOfFile(const CString& path) {
 // read-only disk each read differently.
 void TellWriteFailed(LPCWSTR path) {
   const int error = CHtmlFile::GetLastFileError();
-  const CString reason = error ? FileErrorReason(error, FileAction::Write) : CString(u"文字セットに変換できませんでした。");
+  // A file that is not there was to be made: the folder is what refused it.
+  std::error_code ignored;
+  const bool existed = path && std::filesystem::exists(std::filesystem::path(CString(path).ToUtf8()), ignored);
+  const CString reason = error ? FileErrorReason(error, existed ? FileAction::Write : FileAction::Create)
+                               : CString(u"文字セットに変換できませんでした。");
   const CString message = CString(u"ファイル：") + (path ? path : u"") + u" に書き込めませんでした。\n" + reason +
-                          u"\nファイルは以前の内容のままです。";
+                          (existed ? u"\nファイルは以前の内容のままです。" : u"\nファイルは作られていません。");
   AfxMessageBox(message, MB_OK | MB_ICONERROR);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PermissionsBind.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "app/foundation/Settings.h"
@@ -30,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr UINT kOpenSaveFileOpen = 57601;
+constexpr UINT kOpenSaveFileOpen = 57601, kOpenSaveFileSaveAs = 57604;
 
 // The editor's home and a folder of pages for one test, removed afterwards.
 class OpenSaveScratch {
@@ -46,9 +47,11 @@ class OpenSaveScratch {
   ~OpenSaveScratch() {
     SetFileDialogHook(nullptr);
     std::error_code ignored;
+    fs::permissions(m_path / "pages", fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(m_path, ignored);
   }
   std::string Home() const { return (m_path / "home").string(); }
+  fs::path Pages() const { return m_path / "pages"; }
   fs::path Write(const std::string& name, const std::string& bytes) const {
     const fs::path path = m_path / "pages" / name;
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -161,6 +164,55 @@ TEST(EndToEndFilesOpenSave, AFileThatIsNoTextIsRefusedAtStartUp) {
   EXPECT_EQ(OpenSaveTitle(driver), CString(u"Quorvane - 新規文書.htm"));
   EXPECT_EQ(OpenSaveRead(file), picture);
   driver.Close();
+}
+
+struct RefusedSaveAs {
+  const char* target;  // below the pages folder
+  bool lockedFolder;   // the pages folder takes no new file
+  const char* reason;
+};
+
+// Save As to a name whose folder refuses a new file says that the folder refused it and that
+// no file was made; the page stays modified and named as it was.
+TEST(EndToEndFilesOpenSave, ASaveAsThatCannotMakeTheFileSaysWhyAndKeepsThePageModified) {
+  const RefusedSaveAs cases[] = {
+      {"no folder/copy.html", false, "フォルダーが見つかりません"},
+      {"copy.html", true, "フォルダーに書き込む権限がありません"},
+  };
+  for (const RefusedSaveAs& c : cases) {
+    SCOPED_TRACE(c.target);
+    OpenSaveScratch scratch;
+    PermissionsBind permissions;
+    if (c.lockedFolder && !permissions.Binds()) continue;
+    const fs::path page = scratch.Write("page.html", kShownPage);
+    CHeadlessDriver driver(scratch.Home());
+    ASSERT_TRUE(scratch.Start(driver, page));
+    ASSERT_TRUE(driver.WaitReady());
+    const int at = driver.SourceText().Find(u"</title>");
+    ASSERT_NE(at, -1);
+    driver.SourceEdit()->SetSel(at, at);
+    driver.TypeText(driver.SourceWindow(), u"!");
+    if (c.lockedFolder) fs::permissions(scratch.Pages(), fs::perms::owner_read | fs::perms::owner_exec);
+    std::vector<std::string> told;
+    RecordMessages(driver, told);
+    const fs::path target = scratch.Pages() / c.target;
+    SetFileDialogHook([target](const FileDialogRequest&, FileDialogAnswer* answer) {
+      answer->folder = Utf8ToUtf16(target.parent_path().string());
+      answer->names = {Utf8ToUtf16(target.filename().string())};
+      return true;
+    });
+    driver.Command(kOpenSaveFileSaveAs);
+    driver.Pump();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(target.string()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("ファイルは作られていません"), std::string::npos) << told[0];
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(driver.Frame()->IsModified(), 1);
+    EXPECT_EQ(OpenSaveTitle(driver), CString(u"Quorvane - page.html"));
+    driver.Display()->SetModalHook(nullptr);
+    driver.Close();
+  }
 }
 
 struct KeptForm {
