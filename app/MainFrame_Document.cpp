@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -24,6 +25,7 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/mfc/FileDialog.h"
 #include "platform/mfc/WinApp.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Styles.h"
 #include "source/SourceCont.h"
@@ -54,7 +56,7 @@ std::string ReadWholeFile(const CString& path) {
   return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
 }
 
-constexpr UINT kUtf16Le = 1200, kUtf16Be = 1201;
+constexpr UINT kUtf16Le = 1200, kUtf16Be = 1201, kUtf8 = 65001;
 
 // The charset the design view reads the file's bytes in (its byte-order mark, else its
 // declaration, else UTF-8), by the charset service's name for it.
@@ -85,28 +87,82 @@ CString CharsetOfPageFile(const CString& path) {
       std::string_view(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize())));
 }
 
-// Whether every byte of the page is a character of the charset it is read in. A page that is
-// not would be shown with its bad bytes replaced, and a save would write that over the file.
-bool PageDecodes(const std::string& bytes, CMLangConv& service, CString& charset) {
-  charset = CharsetOfPageBytes(bytes);
-  std::string_view body(bytes);
+// What the page's bytes are, read in a charset. Bytes the charset does not have would be
+// shown as "(?)", and a save would write that over the file; a NUL byte outside a 16-bit
+// charset is no text at all (a picture or an archive opened by mistake), and a save would
+// write the page made of it over the file.
+enum class PageBytes { Text, Undecodable, Binary };
+
+PageBytes CheckPageBytes(std::string_view bytes, CMLangConv& service, const CString& charset) {
+  UINT codePage = 0;
+  const bool sixteenBit = service.CharsetToCodePage(codePage, charset) && IsSixteenBit(codePage);
+  if (!sixteenBit && bytes.find('\0') != std::string_view::npos) return PageBytes::Binary;
   // The byte-order mark is no character; the strict decode takes the bytes after it.
-  if (body.substr(0, 3) == "\xEF\xBB\xBF")
-    body.remove_prefix(3);
-  else if (body.substr(0, 2) == "\xFF\xFE" || body.substr(0, 2) == "\xFE\xFF")
-    body.remove_prefix(2);
-  if (body.empty()) return true;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+    bytes.remove_prefix(3);
+  else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+    bytes.remove_prefix(2);
+  if (bytes.empty()) return PageBytes::Text;
   CString text;
-  return service.DecodePlainCharset(body.data(), charset, static_cast<UINT>(body.size()), text) == TRUE;
+  return service.DecodePlainCharset(bytes.data(), charset, static_cast<UINT>(bytes.size()), text) ? PageBytes::Text
+                                                                                                  : PageBytes::Undecodable;
+}
+
+// The file choosers of the wizards, panels and dialogs name no folder of their own: they open
+// beside the page that was just opened, where the files it refers to usually are, until the
+// user chooses a file elsewhere.
+void StartChoosersBesidePage(const CString& path) {
+  const int nameStart = FileNameStart(path);
+  SetFileDialogStartFolder(nameStart > 0 ? CString(path.Left(nameStart)) : CString());
+}
+
+// What a page's file holds besides its text: its line ends (the first one found; CR LF when
+// it has none) and whether it starts with the UTF-8 byte-order mark. A page is written back in
+// the form its file has. A 16-bit file is read by the code units its mark says.
+struct FileForm {
+  std::u16string_view lineEnd = u"\r\n";
+  bool utf8Mark = false;
+};
+
+FileForm FormOfFile(const CString& path) {
+  FileForm form;
+  std::ifstream in(std::filesystem::path(path.ToUtf8()), std::ios::binary);
+  std::string head(65536, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  const bool little = head.rfind("\xFF\xFE", 0) == 0, big = head.rfind("\xFE\xFF", 0) == 0;
+  std::u16string units;
+  if (little || big) {
+    for (size_t i = 2; i + 1 < head.size(); i += 2) {
+      const unsigned char a = static_cast<unsigned char>(head[i]), b = static_cast<unsigned char>(head[i + 1]);
+      units.push_back(static_cast<char16_t>(little ? a | (b << 8) : (a << 8) | b));
+    }
+  } else {
+    form.utf8Mark = head.rfind("\xEF\xBB\xBF", 0) == 0;
+    // Only bytes below 0x80 are compared: no multi-byte character of the page's charsets
+    // holds a CR or LF byte.
+    units.assign(head.begin(), head.end());
+  }
+  const size_t at = units.find_first_of(u"\r\n");
+  if (at == std::u16string::npos) return form;
+  if (units[at] == u'\n')
+    form.lineEnd = u"\n";
+  else if (at + 1 < units.size() && units[at + 1] != u'\n')
+    form.lineEnd = u"\r";
+  return form;
 }
 
 // Says why, from the system's error of the failed write: no permission, a full disk and a
 // read-only disk each read differently.
 void TellWriteFailed(LPCWSTR path) {
   const int error = CHtmlFile::GetLastFileError();
-  const CString reason = error ? FileErrorReason(error, FileAction::Write) : CString(u"文字セットに変換できませんでした。");
+  // A file that is not there was to be made: the folder is what refused it.
+  std::error_code ignored;
+  const bool existed = path && std::filesystem::exists(std::filesystem::path(CString(path).ToUtf8()), ignored);
+  const CString reason = error ? FileErrorReason(error, existed ? FileAction::Write : FileAction::Create)
+                               : CString(u"文字セットに変換できませんでした。");
   const CString message = CString(u"ファイル：") + (path ? path : u"") + u" に書き込めませんでした。\n" + reason +
-                          u"\nファイルは以前の内容のままです。";
+                          (existed ? u"\nファイルは以前の内容のままです。" : u"\nファイルは作られていません。");
   AfxMessageBox(message, MB_OK | MB_ICONERROR);
 }
 
@@ -264,11 +320,14 @@ void CMainFrame::OpenStartupDocument() {
     }
     // A page with bytes its charset does not have is left untouched: the editor takes a new
     // document instead, so no save can write the damaged text over it.
-    CString charset;
     const std::string bytes = ReadWholeFile(path);
-    if (!PageDecodes(bytes, GetMLangConv(), charset)) {
-      AfxMessageBox(CString(u"ファイル：") + path + u" は文字セット " + charset +
-                        u" として読めない文字を含むため、開きませんでした。\n新しい文書を開きます。",
+    const CString charset = CharsetOfPageBytes(bytes);
+    const PageBytes kind = CheckPageBytes(bytes, GetMLangConv(), charset);
+    if (kind != PageBytes::Text) {
+      AfxMessageBox(CString(u"ファイル：") + path +
+                        (kind == PageBytes::Binary ? CString(u" はテキストのファイルではない（NUL 文字を含む）ため")
+                                                   : u" は文字セット " + charset + u" として読めない文字を含むため") +
+                        u"、開きませんでした。\n新しい文書を開きます。",
                     MB_OK | MB_ICONEXCLAMATION);
       NewDocument();
       return;
@@ -277,6 +336,7 @@ void CMainFrame::OpenStartupDocument() {
   }
   m_strDocumentPath = path;
   JournalDocument();
+  StartChoosersBesidePage(path);
   // A large page is not read and decoded again for the charset the check just found.
   m_strDocumentCharset = checkedCharset.IsEmpty() ? CharsetOfPageFile(path) : checkedCharset;
   MakeWorkingCopyNames(path);
@@ -314,6 +374,7 @@ void CMainFrame::NewDocument() {
   }
   m_strDocumentPath = path;
   JournalDocument();
+  StartChoosersBesidePage(path);
   m_strDocumentCharset = CharsetOfPageFile(path);
   MakeWorkingCopyNames(path);
   CDesignView* view = GetDesignView();
@@ -346,6 +407,37 @@ BOOL CMainFrame::LoadIntoSourceCont(LPCWSTR path) {
 BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   HideTableBar();
   Reset2DPositioning();
+  // A page that cannot be edited without loss is refused before anything changes: a page
+  // larger than the engine lays out would show empty (and a save would write that over it), a
+  // file with NUL bytes is no page, and the charset the page names for itself (its byte-order
+  // mark or its declaration) must hold every byte. (A charset the user names in the chooser
+  // is the user's own reading.)
+  {
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(std::filesystem::path(CString(path).ToUtf8()), sizeError);
+    if (!sizeError && size > engine::Document::kMaxPageBytes) {
+      AfxMessageBox(CString(u"ファイル：") + path + u" は大きすぎるため（" +
+                        CString::FromUtf8(std::to_string(engine::Document::kMaxPageBytes >> 20)) +
+                        u" MB まで）、開きませんでした。",
+                    MB_OK | MB_ICONEXCLAMATION);
+      return FALSE;
+    }
+    const std::string bytes = ReadWholeFile(path);
+    CString charset, decoded;
+    const bool named = SourceCont().ReadWithCharset(decoded, path, charset) == 0;
+    PageBytes kind = CheckPageBytes(bytes, GetMLangConv(), named ? charset : CharsetOfPageBytes(bytes));
+    // Until the user names one, a page's charset is only guessed: its bytes are not held to it.
+    if (!named && kind == PageBytes::Undecodable) kind = PageBytes::Text;
+    if (kind != PageBytes::Text) {
+      AfxMessageBox(CString(u"ファイル：") + path + u" を読み込めませんでした。\n" +
+                        (kind == PageBytes::Binary
+                             ? CString(u"テキストのファイルではありません（NUL 文字を含みます）。")
+                             : u"文字セット " + charset +
+                                   u" として読めない文字を含みます。開いて保存すると、その文字が失われます。"),
+                    MB_OK | MB_ICONEXCLAMATION);
+      return FALSE;
+    }
+  }
   // The document path and its working copy change only once the file was loaded: a failed
   // load leaves the editor on the document it showed, so a later Save cannot write that
   // document's text over the file that failed to load.
@@ -366,6 +458,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
   }
   m_strDocumentPath = path;
   JournalDocument();
+  StartChoosersBesidePage(path);
   SetTitleFromDocument(path);
   ClearCaretHistories();
   if (CDesignView* view = GetDesignView()) view->Navigate(m_strDesignWorkingPath);
@@ -450,7 +543,6 @@ BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
   // utf-8 for the engine when it finds no declaration of its own, and that declaration reaches
   // the source text with the full update; it, or a declaration the service cannot use, does
   // not change the document's charset. Any other declaration is the user's choice.
-  constexpr UINT kUtf8 = 65001;
   CMLangConv& service = GetMLangConv();
   UINT documentCodePage = 0, declaredCodePage = 0;
   CString declared;
@@ -497,11 +589,16 @@ BOOL CMainFrame::ChooseSaveCharset(CString& text, CString& charset) {
 BOOL CMainFrame::WriteDocumentFile(LPCWSTR path, const CString& text, LPCWSTR charset) {
   // A 16-bit page is read as one only through its byte-order mark (its declaration cannot be
   // read before its charset is known), so its text starts with the mark when it is written.
+  // The source edit gives every line break as CR LF: a page is written with the line ends its
+  // file had, and a UTF-8 page keeps its mark.
   UINT codePage = 0;
-  const bool marked = GetMLangConv().CharsetToCodePage(codePage, charset) && IsSixteenBit(codePage) &&
-                      (text.IsEmpty() || text[0] != u'\uFEFF');
-  if (CHtmlFile().WriteTextFile(path, marked ? CString(u"\uFEFF") + text : text, GetMLangConv(), charset))
-    return TRUE;
+  GetMLangConv().CharsetToCodePage(codePage, charset);
+  const bool unmarked = text.IsEmpty() || text[0] != u'\uFEFF';
+  const FileForm form = FormOfFile(m_strDocumentPath);
+  CString written = text;
+  if (form.lineEnd != std::u16string_view(u"\r\n")) written.Replace(u"\r\n", form.lineEnd.data());
+  if (unmarked && (IsSixteenBit(codePage) || (codePage == kUtf8 && form.utf8Mark))) written.Insert(0, u'\uFEFF');
+  if (CHtmlFile().WriteTextFile(path, written, GetMLangConv(), charset)) return TRUE;
   TellWriteFailed(path);
   return FALSE;
 }

@@ -13,6 +13,7 @@
 #include "platform/win/CommonDialogsInternal.h"
 #include "platform/win/Controls.h"
 #include "platform/win/DialogManager.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/Message.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
@@ -25,6 +26,11 @@ namespace {
 
 // The thread that runs dialogs sets and reads it.
 FileDialogHook g_fileDialogHook;
+
+// Where a dialog whose caller names no folder starts: the folder of the file last chosen in
+// any of them, or the one the program named since. The thread that runs dialogs sets and
+// reads it.
+std::u16string g_startFolder;
 
 constexpr int kFolderEdit = 1001;
 constexpr int kList = 1002;
@@ -153,6 +159,8 @@ Outcome Finish(OPENFILENAMEW* ofn, const FileDialogRequest& request, const FileD
     if (title.size() < ofn->nMaxFileTitle) std::copy(title.c_str(), title.c_str() + title.size() + 1, ofn->lpstrFileTitle);
   }
   ofn->nFilterIndex = answer.filterIndex;
+  // The next dialog that is told no folder opens where the user just was.
+  g_startFolder = FromPath(ToPath(first).parent_path());
   return Outcome::Done;
 }
 
@@ -391,7 +399,8 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
   if (!request.filters.empty()) request.filterIndex = std::min<DWORD>(request.filterIndex, request.filters.size());
   request.flags = ofn->Flags;
   // The initial name may carry its folder; the initial folder is the given one, else that
-  // folder, else the current one.
+  // folder, else the folder the user last chose a file in (or the program named), else the
+  // current one.
   std::u16string initial = ofn->lpstrFile ? ofn->lpstrFile : u"";
   fs::path initialPath = ToPath(initial);
   request.fileName = FromPath(initialPath.filename());
@@ -400,6 +409,8 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
     request.folder = FromPath(fs::absolute(ToPath(ofn->lpstrInitialDir), error).lexically_normal());
   else if (initialPath.has_parent_path() && IsFolder(FromPath(initialPath.parent_path())))
     request.folder = FromPath(fs::absolute(initialPath.parent_path(), error).lexically_normal());
+  else if (!g_startFolder.empty() && IsFolder(g_startFolder))
+    request.folder = g_startFolder;
   else
     request.folder = FromPath(fs::current_path(error));
   if (!request.folder.empty() && request.folder.size() > 1 && request.folder.back() == u'/') request.folder.pop_back();
@@ -432,6 +443,15 @@ BOOL RunFileDialog(LPOPENFILENAMEW ofn, bool save) {
 }  // namespace
 
 void SetFileDialogHook(FileDialogHook hook) { g_fileDialogHook = std::move(hook); }
+
+void SetFileDialogStartFolder(LPCWSTR folder) {
+  g_startFolder.clear();
+  if (!folder || !*folder) return;
+  std::error_code error;
+  const fs::path absolute = fs::absolute(ToPath(folder), error).lexically_normal();
+  g_startFolder = FromPath(error ? ToPath(folder) : absolute);
+  if (g_startFolder.size() > 1 && g_startFolder.back() == u'/') g_startFolder.pop_back();
+}
 
 BOOL GetOpenFileNameW(LPOPENFILENAMEW ofn) { return RunFileDialog(ofn, false); }
 BOOL GetSaveFileNameW(LPOPENFILENAMEW ofn) { return RunFileDialog(ofn, true); }

@@ -51,6 +51,8 @@ class FileCommandsTest : public ::testing::Test {
     RegisterResources();
   }
   void TearDown() override {
+    // The display outlives the test: its answers must not answer the next test's questions.
+    if (m_driver) Display()->SetModalHook(nullptr);
     m_driver.reset();
     SetFileDialogHook(nullptr);
     fs::remove_all(m_root);

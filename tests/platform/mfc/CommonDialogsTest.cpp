@@ -12,6 +12,7 @@
 #include "platform/display/WindowCapture.h"
 #include "platform/mfc/WinApp.h"
 #include "platform/win/CommonDialogs.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Window.h"
 
@@ -175,6 +176,48 @@ TEST_F(CommonDialogsTest, SeveralNamesComeBackAsTheFolderThenEachName) {
   ASSERT_TRUE(GetOpenFileNameW(&m_ofn));
   EXPECT_EQ(std::u16string(m_file), m_pages.Path("b.htm"));
   EXPECT_EQ(m_file[std::u16string(m_file).size() + 1], 0);
+}
+
+// A caller that names no folder (most of the program's choosers) gets the folder the program
+// named, then the one the user last chose a file in; never the process's current folder while
+// either is known. A folder that is gone, or a forgotten one, gives the current folder again.
+TEST_F(CommonDialogsTest, ADialogToldNoFolderOpensWhereTheUserLastWas) {
+  m_ofn.lpstrInitialDir = nullptr;
+  m_ofn.Flags = OFN_FILEMUSTEXIST;
+  const std::u16string current = Utf8ToUtf16(std::filesystem::current_path().string());
+  ASSERT_NE(current, m_pages.Folder());
+
+  SetFileDialogStartFolder((m_pages.Folder() + u"/sub/").c_str());
+  Script({{u"", {u"../index.html"}, 1}});
+  ASSERT_TRUE(GetOpenFileNameW(&m_ofn));
+  EXPECT_EQ(std::u16string(m_file), m_pages.Path("index.html"));
+
+  // The answer's folder is where the next dialog opens; a given folder still comes first.
+  m_file[0] = 0;
+  Script({});
+  EXPECT_FALSE(GetSaveFileNameW(&m_ofn));
+  const std::u16string inner = m_pages.Path("sub/inner");
+  m_ofn.lpstrInitialDir = inner.c_str();
+  Script({});
+  EXPECT_FALSE(GetOpenFileNameW(&m_ofn));
+  m_ofn.lpstrInitialDir = nullptr;
+  ASSERT_EQ(m_requests.size(), 3u);
+  EXPECT_EQ(m_requests[0].folder, m_pages.Path("sub"));
+  EXPECT_EQ(m_requests[1].folder, m_pages.Folder());
+  EXPECT_EQ(m_requests[2].folder, inner);
+
+  // Forgotten, or gone: the current folder.
+  m_requests.clear();
+  SetFileDialogStartFolder(nullptr);
+  Script({});
+  EXPECT_FALSE(GetOpenFileNameW(&m_ofn));
+  SetFileDialogStartFolder(inner.c_str());
+  std::filesystem::remove_all(std::filesystem::path(Utf16ToUtf8(inner)));
+  EXPECT_FALSE(GetOpenFileNameW(&m_ofn));
+  SetFileDialogStartFolder(nullptr);
+  ASSERT_EQ(m_requests.size(), 2u);
+  EXPECT_EQ(m_requests[0].folder, current);
+  EXPECT_EQ(m_requests[1].folder, current);
 }
 
 TEST_F(CommonDialogsTest, FailuresAreTold) {
