@@ -318,14 +318,9 @@ bool IsHidden(const Item& item, bool& wholeNode) {
     wholeNode = true;
     return true;
   }
-  // Of a text that shows, only blanks may collapse away. The layout places a blank it collapsed
-  // at the start of a line where the text ends: such a blank stands at one spot with the text's
-  // end while the place behind it does not.
-  if (!IsBlank(text[item.index])) return false;
-  if (SameSpot(item.node, item.index, item.index + 1)) return true;
-  const LONG length = text.GetLength();
-  return item.index + 1 < length && SameSpot(item.node, item.index, length) &&
-         !SameSpot(item.node, item.index + 1, length);
+  // Of a text that shows, only blanks may collapse away: a blank the line collapsed stands at
+  // one spot with the character after it.
+  return IsBlank(text[item.index]) && SameSpot(item.node, item.index, item.index + 1);
 }
 
 // The items next to a boundary that the page shows.
