@@ -15,6 +15,9 @@
 
 namespace {
 
+// The charset of an empty file, which declares none: the one the design view shows it in.
+constexpr char16_t kEmptyPageCharset[] = u"utf-8";
+
 // The META a page without a charset declaration receives just after its head start tag.
 CString MetaDeclaration(LPCWSTR charset) {
   return CString(u"<META http-equiv=Content-Type content='text/html; charset=") + charset + u"'>";
@@ -69,6 +72,13 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
   m_refusal.Empty();
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) return -2;
+  // An empty file has nothing to decide from and nothing a charset could lose: it takes the
+  // charset a page without a declaration is shown in, without asking, as at start-up.
+  if (bytes.empty()) {
+    charset = kEmptyPageCharset;
+    out.Empty();
+    return 0;
+  }
   mlang::CharsetRules rules;
   rules.name = path;
   // Unmarked bytes are searched for their declarations as Shift_JIS, which keeps the ASCII
@@ -119,6 +129,16 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
   } else if (!Conv().DecodeFromCharset(bytes.data(), decided.GetString(), static_cast<UINT>(bytes.size()), decoded)) {
     m_refusal = CString(u"ファイル：") + path + u"を文字セット「" + decided + u"」で読めませんでした。";
     return -1;
+  }
+  // A charset the user chose may not have every byte of the page: shown with "(?)" in their
+  // place, a save would write that over the file, so the page is refused instead.
+  if (decision.origin == mlang::CharsetOrigin::Chooser) {
+    CString strict;
+    if (!Conv().DecodePlainCharset(bytes.data(), decided.GetString(), static_cast<UINT>(bytes.size()), strict)) {
+      m_refusal = CString(u"文字セット ") + decided +
+                  u" として読めない文字を含みます。開いて保存すると、その文字が失われます。";
+      return -5;
+    }
   }
   if (!decoded.IsEmpty() && decoded[0] == 0xFEFF) decoded = decoded.Mid(1);
   charset = decided;

@@ -28,7 +28,7 @@ class CSourceCont {
   // charset; without a chooser, or when it is cancelled, the file is not read.
   int LoadWithCharsetChoice(LPCWSTR path, CString& charset);
   // 0 decoded; -1 the converter has no charset of that name; -2 the file cannot be read;
-  // -3 the file declares no charset. Never asks.
+  // -3 the file declares no charset. Never asks. An empty file is read as UTF-8.
   int ReadWithCharset(CString& text, LPCWSTR path, CString& charset);
   // Why the last read found no charset, for the user (empty after a read that found one).
   const CString& GetRefusal() const { return m_refusal; }
@@ -58,7 +58,8 @@ class CSourceCont {
   CMLangConv& Conv();
   static BOOL ReadFileBytes(LPCWSTR path, std::string& bytes);
   // The charset decision and the decoding behind ReadWithCharset; with `ask` the chooser is
-  // asked when nothing declares the charset (-4 when it was cancelled).
+  // asked when nothing declares the charset (-4 when it was cancelled, -5 when the chosen
+  // charset does not have every byte of the file).
   int Decide(CString& text, LPCWSTR path, CString& charset, BOOL ask);
 
   CMLangConv* m_conv = nullptr;

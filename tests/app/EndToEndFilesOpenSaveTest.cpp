@@ -16,14 +16,17 @@
 #include "PermissionsBind.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
+#include "app/foundation/HtmlFile.h"
 #include "app/foundation/Settings.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/win/CommCtrl.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
 #include "resources/Resources.h"
 #include "source/RichSView.h"
+#include "text/MLangConv.h"
 #include "tests/insert/InsertTestUtil.h"
 #include "widgets/dialogs/CharsetSelector.h"
 
@@ -144,6 +147,103 @@ TEST(EndToEndFilesOpenSave, APageThatCannotBeEditedWithoutLossIsRefusedAndTheSho
     driver.Display()->SetModalHook(nullptr);
     driver.Close();
   }
+}
+
+// File > Open of the file through the chooser hook; the charset chooser, should it come, is
+// answered with the row named `pick` and OK, or Cancel without one. Answers how often it came.
+int OpenSaveOpenThroughTheMenu(CHeadlessDriver& driver, const fs::path& file, const char16_t* pick) {
+  SetFileDialogHook([file](const FileDialogRequest&, FileDialogAnswer* answer) {
+    answer->folder = Utf8ToUtf16(file.parent_path().string());
+    answer->names = {Utf8ToUtf16(file.filename().string())};
+    return true;
+  });
+  static int asked;
+  asked = 0;
+  inserttest::WhenModal<CCharsetSelector>([pick](CCharsetSelector& chooser) {
+    if (chooser.m_list.GetItemCount() == 0) return false;
+    ++asked;
+    int row = -1;
+    for (int i = 0; pick && i < chooser.m_list.GetItemCount() && row < 0; ++i)
+      if (chooser.m_list.GetItemText(i, CCharsetSelector::kNameColumn) == CString(pick)) row = i;
+    if (row < 0) {
+      chooser.SendMessage(WM_COMMAND, IDCANCEL);
+      return true;
+    }
+    chooser.m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    chooser.m_list.SendMessage(LVM_SETSELECTIONMARK, 0, row);
+    chooser.SendMessage(WM_COMMAND, IDOK);
+    return true;
+  });
+  driver.Command(kOpenSaveFileOpen);
+  inserttest::g_modalStep = nullptr;
+  return asked;
+}
+
+// A page that names no charset, read in a charset the user chooses that does not have all
+// of its bytes, would be shown with "(?)" in their place and a save would write that over the
+// file: it is refused with the reason, the shown page stays, and a charset that fits opens it.
+TEST(EndToEndFilesOpenSave, APageReadInAChosenCharsetThatDoesNotFitIsRefused) {
+  OpenSaveScratch scratch;
+  const fs::path shown = scratch.Write("shown.html", kShownPage);
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(scratch.Start(driver, shown));
+  ASSERT_TRUE(driver.WaitReady());
+  // The charset service is the started program's.
+  CByteArray euc;
+  ASSERT_TRUE(HtmlFileCharsetService().EncodeToCharset(
+      u"<html><head><title>t</title></head><body><p>日本語の段落です。</p></body></html>", u"euc-jp", euc));
+  const std::string eucBytes(reinterpret_cast<const char*>(euc.GetData()), static_cast<size_t>(euc.GetSize()));
+  const fs::path page = scratch.Write("undeclared.html", eucBytes);
+  const CString before = driver.SourceText();
+  std::vector<std::string> told;
+  RecordMessages(driver, told);
+
+  EXPECT_EQ(OpenSaveOpenThroughTheMenu(driver, page, u"utf-8"), 1);
+  ASSERT_TRUE(driver.WaitReady());
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find(page.string()), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("文字セット utf-8 として読めない文字を含みます"), std::string::npos) << told[0];
+  EXPECT_EQ(OpenSaveTitle(driver), CString(u"Quorvane - shown.html"));
+  EXPECT_EQ(driver.SourceText(), before);
+  EXPECT_TRUE(driver.Save());
+  EXPECT_EQ(OpenSaveRead(page), eucBytes);
+
+  EXPECT_EQ(OpenSaveOpenThroughTheMenu(driver, page, u"euc-jp"), 1);
+  ASSERT_TRUE(driver.WaitReady());
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_EQ(OpenSaveTitle(driver), CString(u"Quorvane - undeclared.html"));
+  EXPECT_NE(driver.SourceText().Find(u"日本語の段落です。"), -1) << driver.SourceText().ToUtf8();
+  driver.Display()->SetModalHook(nullptr);
+  driver.Close();
+}
+
+// An empty file has nothing to decide a charset from: File > Open opens it without asking, as
+// the start-up does.
+TEST(EndToEndFilesOpenSave, AnEmptyFileOpensWithoutAskingFromTheMenuAsAtStartUp) {
+  OpenSaveScratch scratch;
+  const fs::path shown = scratch.Write("shown.html", kShownPage);
+  const fs::path empty = scratch.Write("empty.html", std::string());
+  {
+    CHeadlessDriver driver(scratch.Home());
+    driver.Display()->ClearModalRecord();
+    ASSERT_TRUE(scratch.Start(driver, empty));
+    ASSERT_TRUE(driver.WaitReady());
+    EXPECT_TRUE(driver.Display()->ModalRecord().empty());
+    EXPECT_EQ(OpenSaveTitle(driver), CString(u"Quorvane - empty.html"));
+    driver.Close();
+  }
+  CHeadlessDriver driver(scratch.Home());
+  ASSERT_TRUE(scratch.Start(driver, shown));
+  ASSERT_TRUE(driver.WaitReady());
+  std::vector<std::string> told;
+  RecordMessages(driver, told);
+  EXPECT_EQ(OpenSaveOpenThroughTheMenu(driver, empty, nullptr), 0);
+  ASSERT_TRUE(driver.WaitReady());
+  EXPECT_TRUE(told.empty()) << told[0];
+  EXPECT_EQ(OpenSaveTitle(driver), CString(u"Quorvane - empty.html"));
+  EXPECT_EQ(driver.SourceText().Find(u"見えているページ"), -1);
+  driver.Display()->SetModalHook(nullptr);
+  driver.Close();
 }
 
 // A file that is no text, named on the command line, is refused as the menu refuses it: a

@@ -193,6 +193,44 @@ TEST_F(SourceContTest, ReadingDecidesTheCharsetFromMarkDeclarationOrText) {
   EXPECT_NE(S(cont.GetRefusal()).find(u"文字セットが選ばれなかったため"), std::u16string::npos);
 }
 
+// A charset the user chooses must hold every byte of the page: one that does not would show
+// "(?)" in their place and a save would write that over the file. The container refuses it,
+// says why, and keeps its previous text; a charset that fits opens the page.
+TEST_F(SourceContTest, AChosenCharsetThatDoesNotFitThePageIsRefused) {
+  const std::u16string good =
+      Write("good.html", u"<html><head><meta charset=\"utf-8\"></head><body>ok</body></html>", u"utf-8");
+  // EUC-JP bytes of Japanese text are no UTF-8.
+  const std::u16string plain = Write("plain.html", u"<html><head></head><body><p>日本語のテキスト</p></body></html>", u"euc-jp");
+  CSourceCont cont;
+  CString charset;
+  ASSERT_EQ(cont.LoadDocument(good.c_str(), Path("work.html").c_str(), charset), 1);
+  const CString before = cont.text;
+  s_answer = u"utf-8";
+  EXPECT_EQ(cont.LoadDocument(plain.c_str(), Path("work.html").c_str(), charset), 0);
+  EXPECT_EQ(s_asked, 1);
+  EXPECT_EQ(cont.text, before);
+  EXPECT_NE(S(cont.GetRefusal()).find(u"文字セット utf-8 として読めない文字を含みます"), std::u16string::npos)
+      << cont.GetRefusal().ToUtf8();
+  s_answer = u"euc-jp";
+  ASSERT_EQ(cont.LoadDocument(plain.c_str(), Path("work.html").c_str(), charset), 1);
+  EXPECT_NE(S(cont.text).find(u"<p>日本語のテキスト</p>"), std::u16string::npos);
+  EXPECT_TRUE(cont.GetRefusal().IsEmpty());
+}
+
+// An empty file has nothing to decide a charset from and nothing to lose: it opens as UTF-8
+// without asking, as it does at start-up.
+TEST_F(SourceContTest, AnEmptyFileOpensWithoutAsking) {
+  std::ofstream(m_dir / "empty.html", std::ios::binary);
+  CSourceCont cont;
+  CString charset, text;
+  EXPECT_EQ(cont.ReadWithCharset(text, Path("empty.html").c_str(), charset), 0);
+  EXPECT_EQ(S(charset), u"utf-8");
+  ASSERT_EQ(cont.LoadDocument(Path("empty.html").c_str(), Path("work.html").c_str(), charset), 1);
+  EXPECT_EQ(s_asked, 0);
+  EXPECT_EQ(S(charset), u"utf-8");
+  EXPECT_TRUE(cont.text.IsEmpty());
+}
+
 TEST_F(SourceContTest, Utf16PagesWithAByteOrderMarkAreDecodedByTheMark) {
   const std::u16string path =
       Write("utf16.html", u"<html><head><meta charset=\"UTF-16\"></head><body>日本語</body></html>", u"unicode", "\xff\xfe");
