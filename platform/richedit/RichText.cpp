@@ -124,10 +124,18 @@ std::vector<std::pair<int, int>>& CRichFormatTable::MergedWith(DWORD mask, const
 
 CRichText::CRichText() : m_paragraphs(1), m_formats{RichCharFormat{}} {}
 
+namespace {
+
+// Room for a content copy's paragraphs beyond `count`: a copy is brought up to date on the
+// thread that edits, after each key, and growing a full vector there moves every paragraph.
+size_t CopyRoom(size_t count) { return count + count / 4 + 64; }
+
+}  // namespace
+
 CRichText CRichText::ContentCopy() const {
   CRichText copy;
   copy.m_paragraphs.clear();
-  copy.m_paragraphs.reserve(m_paragraphs.size());
+  copy.m_paragraphs.reserve(CopyRoom(m_paragraphs.size()));
   for (const RichParagraph& p : m_paragraphs) {
     RichParagraph& q = copy.m_paragraphs.emplace_back();
     q.text = p.text;
@@ -191,6 +199,7 @@ void CRichText::RefreshContentCopy(CRichText& copy) const {
   const size_t theirMiddle = theirs.size() - front - back;
   const size_t overlap = std::min(mineMiddle, theirMiddle);
   for (size_t i = 0; i < overlap; ++i) CopyParagraphContent(mine[front + i], theirs[front + i]);
+  if (theirs.capacity() < mine.size()) theirs.reserve(CopyRoom(mine.size()));
   const auto at = theirs.begin() + static_cast<std::ptrdiff_t>(front + overlap);
   if (theirMiddle > mineMiddle) {
     theirs.erase(at, at + static_cast<std::ptrdiff_t>(theirMiddle - mineMiddle));
