@@ -515,6 +515,19 @@ std::vector<FlowPage> FlowPages() {
     pages.push_back({"a float early", h + u"</body></html>", 30, 0});
   }
   {
+    // Children that may be hit anywhere or draw past their boxes, kept on either side of an
+    // edit: the flow's bounds and reach must still take them in.
+    std::u16string h = head;
+    for (int i = 0; i < 32; ++i) {
+      const std::u16string id = Ids(i);
+      h += i % 8 == 3   ? u"<p id=" + id + u" style='transform:translate(3px,2px)'>drawn moved " + id + u"</p>"
+           : i % 8 == 5 ? u"<p id=" + id + u" style='box-shadow:4px 4px 9px #888'>with a shadow " + id + u"</p>"
+           : i % 8 == 6 ? u"<p id=" + id + u" style='outline:3px solid red;outline-offset:2px'>outlined " + id + u"</p>"
+                        : u"<p id=" + id + u">plain words " + id + u"</p>";
+    }
+    pages.push_back({"transforms, shadows and outlines", h + u"</body></html>", 32, 32});
+  }
+  {
     std::u16string h = head + u"<p id=e0>first</p><div id=e1>held <span class=pin>placed from the flow</span></div>"
                               u"<div class=pin id=e2>absolute</div>";
     for (int i = 3; i < 30; ++i) h += u"<p id=" + Ids(i) + u">after the absolute boxes " + Ids(i) + u"</p>";
