@@ -515,12 +515,14 @@ std::vector<FlowPage> FlowPages() {
     pages.push_back({"a float early", h + u"</body></html>", 30, 0});
   }
   {
-    // Children that may be hit anywhere or draw past their boxes, kept on either side of an
-    // edit: the flow's bounds and reach must still take them in.
+    // Children that may be hit anywhere, draw past their boxes or run past the flow's width,
+    // kept on either side of an edit or widened by it: the flow's bounds and reach must
+    // still take them in.
     std::u16string h = head;
     for (int i = 0; i < 32; ++i) {
       const std::u16string id = Ids(i);
-      h += i % 8 == 3   ? u"<p id=" + id + u" style='transform:translate(3px,2px)'>drawn moved " + id + u"</p>"
+      h += i % 8 == 0   ? u"<p id=" + id + u" style='white-space:nowrap'>on one line however long " + id + u"</p>"
+           : i % 8 == 3 ? u"<p id=" + id + u" style='transform:translate(3px,2px)'>drawn moved " + id + u"</p>"
            : i % 8 == 5 ? u"<p id=" + id + u" style='box-shadow:4px 4px 9px #888'>with a shadow " + id + u"</p>"
            : i % 8 == 6 ? u"<p id=" + id + u" style='outline:3px solid red;outline-offset:2px'>outlined " + id + u"</p>"
                         : u"<p id=" + id + u">plain words " + id + u"</p>";
