@@ -432,8 +432,7 @@ BOOL CMainFrame::ReopenDocument(LPCWSTR path) {
       AfxMessageBox(CString(u"ファイル：") + path + u" を読み込めませんでした。\n" +
                         (kind == PageBytes::Binary
                              ? CString(u"テキストのファイルではありません（NUL 文字を含みます）。")
-                             : u"文字セット " + charset +
-                                   u" として読めない文字を含みます。開いて保存すると、その文字が失われます。"),
+                             : CSourceCont::UndecodableText(charset)),
                     MB_OK | MB_ICONEXCLAMATION);
       return FALSE;
     }

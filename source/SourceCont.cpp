@@ -68,6 +68,10 @@ BOOL CSourceCont::ReadFileBytes(LPCWSTR path, std::string& bytes) {
   return failed ? FALSE : TRUE;
 }
 
+CString CSourceCont::UndecodableText(const CString& charset) {
+  return CString(u"文字セット ") + charset + u" として読めない文字を含みます。開いて保存すると、その文字が失われます。";
+}
+
 int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) {
   m_refusal.Empty();
   std::string bytes;
@@ -135,8 +139,7 @@ int CSourceCont::Decide(CString& out, LPCWSTR path, CString& charset, BOOL ask) 
   if (decision.origin == mlang::CharsetOrigin::Chooser) {
     CString strict;
     if (!Conv().DecodePlainCharset(bytes.data(), decided.GetString(), static_cast<UINT>(bytes.size()), strict)) {
-      m_refusal = CString(u"文字セット ") + decided +
-                  u" として読めない文字を含みます。開いて保存すると、その文字が失われます。";
+      m_refusal = UndecodableText(decided);
       return -5;
     }
   }

@@ -48,6 +48,9 @@ class CSourceCont {
   // Cuts the whole tag carrying the charset declaration; 1 when one was cut.
   int RemoveCharsetTag();
   static int DetectCharsetFromText(LPCWSTR text, CString& charset);
+  // Why a page is not shown in a charset that lacks some of its bytes: shown with "(?)" in
+  // their place, a save would write that over the file.
+  static CString UndecodableText(const CString& charset);
   // FALSE when the file cannot be written or the text not encoded.
   BOOL WriteWorkingCopy(LPCWSTR path, LPCWSTR charset);
 
