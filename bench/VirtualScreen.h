@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,10 +48,13 @@ class VirtualScreen {
     const bool spawned = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
-    // The server writes its display number once it takes connections.
-    char number[16] = {};
-    if (spawned && ::read(fds[0], number, sizeof number - 1) > 0)
-      m_display = ":" + std::string(number, std::strcspn(number, "\n"));
+    // The server writes its display number once it takes connections, then a line feed in a
+    // write of its own: the pipe stays open until that line feed, or the server's second write
+    // fails and it ends at once with the number already given out.
+    std::string number;
+    char c = 0;
+    while (spawned && number.size() < 16 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    if (c == '\n' && !number.empty()) m_display = ":" + number;
     ::close(fds[0]);
   }
   ~VirtualScreen() {
