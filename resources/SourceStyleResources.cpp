@@ -120,8 +120,9 @@ void RegisterSourceStyleResources() {
 
   static const std::string pages[] = {CategoryPage(), OverridePage(), WrapPage()};
   constexpr UINT ids[] = {286, 287, 289};
-  for (int i = 0; i < 3; ++i) {
-    AfxRegisterDialogResource(ids[i], PageFrame());
+  // One child-window template for the three pages, under an id of its own (dialog 286 is the
+  // class clear panel's).
+  AfxRegisterDialogResource(2860, PageFrame());
+  for (int i = 0; i < 3; ++i)
     AfxRegisterDataResource(RT_HTML, ids[i], reinterpret_cast<const BYTE*>(pages[i].data()), pages[i].size());
-  }
 }

@@ -12,12 +12,12 @@ BEGIN_DHTML_EVENT_MAP(CSStylePage)
   DHTML_EVENT_TAG(DISPID_HTMLELEMENTEVENTS_ONCLICK, u"BUTTON", OnButtonClick)
 END_DHTML_EVENT_MAP()
 
-CSStylePage::CSStylePage(UINT pageId) : CDHtmlDialog(pageId, pageId, nullptr) {
+CSStylePage::CSStylePage(UINT pageId) : CDHtmlDialog(kFrameId, pageId, nullptr) {
   SetHostFlags(DOCHOSTUIFLAG_DIALOG | DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_THEME);
 }
 
 BOOL CSStylePage::CreatePage(CWnd* dialog) {
-  if (!Create(m_nHtmlResID, dialog)) return FALSE;
+  if (!Create(kFrameId, dialog)) return FALSE;
   ShowWindow(SW_HIDE);
   return TRUE;
 }

@@ -21,7 +21,9 @@ class Node;
 
 class CSStylePage : public CDHtmlDialog {
  public:
-  // The page's dialog template and HTML resource share the id.
+  // The three pages share one child-window template; `pageId` names the page's HTML. (A
+  // template under the page's own id would clash with the class clear panel's dialog 286.)
+  static constexpr UINT kFrameId = 2860;
   explicit CSStylePage(UINT pageId);
 
   // Creates the page as a hidden child of the dialog.

@@ -23,6 +23,8 @@ struct Table {
   std::map<std::pair<UINT_PTR, UINT>, std::unique_ptr<Record>> records;
   // Replaced records stay alive: a caller may still hold the template it looked up.
   std::vector<std::unique_ptr<Record>> replaced;
+  // The type and id of every registration that replaced another since the last clear.
+  std::vector<std::pair<LPCWSTR, UINT>> twice;
 };
 
 Table& Resources() {
@@ -36,7 +38,10 @@ void Put(LPCWSTR type, UINT id, Record record) {
   Table& t = Resources();
   std::lock_guard<std::mutex> guard(t.lock);
   auto& slot = t.records[{TypeKey(type), id}];
-  if (slot) t.replaced.push_back(std::move(slot));
+  if (slot) {
+    t.replaced.push_back(std::move(slot));
+    t.twice.emplace_back(type, id);
+  }
   slot = std::make_unique<Record>(std::move(record));
 }
 
@@ -89,6 +94,13 @@ void AfxClearResources() {
   std::lock_guard<std::mutex> guard(t.lock);
   t.records.clear();
   t.replaced.clear();
+  t.twice.clear();
+}
+
+std::vector<std::pair<LPCWSTR, UINT>> AfxResourcesRegisteredTwice() {
+  Table& t = Resources();
+  std::lock_guard<std::mutex> guard(t.lock);
+  return t.twice;
 }
 
 const DialogTemplate* AfxFindDialogTemplate(UINT id) {

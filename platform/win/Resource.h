@@ -110,6 +110,9 @@ void AfxRegisterImageResource(LPCWSTR type, UINT id, const BYTE* png, size_t siz
 void AfxRegisterDataResource(LPCWSTR type, UINT id, const BYTE* data, size_t size);
 // Forgets every registration (tests).
 void AfxClearResources();
+// The type and id of each registration that replaced an earlier one since the last clear: two
+// resources of one type under one id, which a resource compiler refuses (one of them is lost).
+std::vector<std::pair<LPCWSTR, UINT>> AfxResourcesRegisteredTwice();
 
 // ---- lookups ----
 // The registered dialog template, or null. The pointer stays valid until the id is

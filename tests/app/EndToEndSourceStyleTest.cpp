@@ -109,6 +109,35 @@ class EndToEndSourceStyle : public ::testing::Test {
   fs::path m_home;
 };
 
+// Each tab shows its page inside the dialog, under the tabs and over the whole client area
+// below them, and the page holds only its own page's controls.
+TEST_F(EndToEndSourceStyle, EachPageIsShownInsideTheDialogBelowItsTabs) {
+  RECT client{}, tabs{};
+  dialog->GetClientRect(&client);
+  dialog->m_tab.GetWindowRect(&tabs);
+  dialog->ScreenToClient(&tabs);
+  const CSStylePage* pages[] = {&dialog->m_ie1, &dialog->m_ie3, &dialog->m_ie2};
+  for (int tab = 0; tab < 3; ++tab) {
+    SCOPED_TRACE(tab);
+    ShowTab(tab);
+    CSStylePage& page = *const_cast<CSStylePage*>(pages[tab]);
+    EXPECT_TRUE(page.IsWindowVisible());
+    EXPECT_EQ(::GetParent(page.GetSafeHwnd()), dialog->GetSafeHwnd());
+    EXPECT_TRUE(page.GetStyle() & WS_CHILD);
+    RECT area{};
+    page.GetWindowRect(&area);
+    dialog->ScreenToClient(&area);
+    EXPECT_EQ(area.left, client.left);
+    EXPECT_EQ(area.top, tabs.bottom);
+    EXPECT_EQ(area.right, client.right);
+    EXPECT_EQ(area.bottom, client.bottom);
+    // No dialog controls besides the HTML page (the class clear panel's radio buttons were
+    // drawn on the first page when it took that panel's template).
+    EXPECT_EQ(page.GetDlgItem(1138), nullptr);
+    EXPECT_EQ(page.GetDlgItem(1139), nullptr);
+  }
+}
+
 TEST_F(EndToEndSourceStyle, CategoryTextsAreStoredOnlyWhenApplied) {
   ASSERT_TRUE(dialog->IsWindowVisible());
   EXPECT_TRUE(CaptureWindowToPng(dialog->GetSafeHwnd(), "SourceStyleDialog_categories.png"));

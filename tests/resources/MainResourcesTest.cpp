@@ -154,3 +154,10 @@ TEST_F(MainResources, ApplicationIconLoads) {
 }
 
 }  // namespace
+
+// Two resources of one type under one id: the later replaces the earlier, so one dialog or page
+// silently shows the other's controls (a resource compiler would refuse the pair).
+TEST_F(MainResources, NoTwoResourcesOfOneTypeShareAnId) {
+  for (const auto& [type, id] : AfxResourcesRegisteredTwice())
+    ADD_FAILURE() << "type " << reinterpret_cast<UINT_PTR>(type) << " id " << id << " is registered twice";
+}
