@@ -82,18 +82,17 @@ void Field(HDC dc, FormControls& forms, ControlText& text, Element* e, const REC
   int x = content.left - forms.textScroll(e);
   int y = area ? content.top - forms.textScrollY(e)
                : content.top + std::max(0, static_cast<int>(content.bottom - content.top) - lineHeight) / 2;
-  size_t start = 0;
-  for (;;) {
-    size_t nl = area ? shown.find(u'\n', start) : std::u16string::npos;
-    std::u16string_view line = std::u16string_view(shown).substr(start, nl == std::u16string::npos ? std::u16string::npos : nl - start);
+  const std::vector<FormControls::TextLine> lines = forms.textLines(e);
+  const int caretLine = FormControls::LineOf(lines, caret);
+  for (size_t i = 0; i < lines.size() && (!area || y < content.bottom); ++i, y += lineHeight) {
+    if (area && y + lineHeight <= content.top) continue;  // scrolled out above
+    const size_t start = static_cast<size_t>(lines[i].start);
+    std::u16string_view line = std::u16string_view(shown).substr(start, static_cast<size_t>(lines[i].length));
     FieldLine(dc, text, x, y + (lineHeight - text.height()) / 2, lineHeight, line, static_cast<int>(start), from, to, color);
-    if (focused && caret >= static_cast<int>(start) && caret <= static_cast<int>(start + line.size())) {
+    if (focused && static_cast<int>(i) == caretLine) {
       int cx = x + text.width(line.substr(0, static_cast<size_t>(caret) - start));
       look::Fill(dc, RECT{cx, y, cx + 1, y + lineHeight}, Role::FieldText);
     }
-    if (nl == std::u16string::npos) break;
-    start = nl + 1;
-    y += lineHeight;
   }
 }
 

@@ -76,6 +76,18 @@ class FormControls {
   int textScroll(Element* e);
   // How far a text area's lines are scrolled up to keep the caret's line in view.
   int textScrollY(Element* e);
+  // The lines a field shows, as offsets into its shown text: a one-line field's whole text;
+  // a text area's text cut at its line breaks and wrapped to the width of its content box
+  // (after blanks, which stay at the end of their line, or between Japanese characters; a
+  // word wider than the box is cut where it reaches the edge), unless it says wrap="off".
+  // A wrapped line's end is the next line's start: the caret there stands on the next line.
+  struct TextLine {
+    int start = 0, length = 0;
+    bool wrapped = false;  // ends where the text wrapped, not at a line break or the end
+  };
+  std::vector<TextLine> textLines(Element* e);
+  // The line of `lines` the caret at `offset` stands on.
+  static int LineOf(const std::vector<TextLine>& lines, int offset);
   // The text position in a field shown at x (relative to the text's start) on one line.
   int offsetInLine(Element* e, std::u16string_view line, int x);
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/engine/dom/CaseFold.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/FormControls.h"
 #include "platform/engine/host/PageHost.h"
@@ -24,23 +25,18 @@ constexpr int kOpenListRows = 12;
 
 bool IsWordChar(char16_t c) { return c > u' ' && c != u'.' && c != u',' && c != u'/' && c != u'-'; }
 
-// The start and length of each line of a text area's value.
-std::vector<std::pair<int, int>> Lines(std::u16string_view text) {
-  std::vector<std::pair<int, int>> lines;
-  size_t start = 0;
-  for (;;) {
-    size_t nl = text.find(u'\n', start);
-    size_t end = nl == std::u16string_view::npos ? text.size() : nl;
-    lines.emplace_back(static_cast<int>(start), static_cast<int>(end - start));
-    if (nl == std::u16string_view::npos) return lines;
-    start = nl + 1;
-  }
-}
-
-int LineOf(const std::vector<std::pair<int, int>>& lines, int offset) {
-  for (size_t i = 0; i < lines.size(); ++i)
-    if (offset <= lines[i].first + lines[i].second) return static_cast<int>(i);
-  return static_cast<int>(lines.size()) - 1;
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsWideChar(char16_t c) { return c >= 0x2E80 && !(c >= 0xFF61 && c <= 0xFFDC) && !(c >= 0xD800 && c <= 0xDFFF); }
+// Where a line may wrap between two characters: after blanks, or before or after a Japanese
+// character (browsers break between those without a blank), but not before a closing mark or
+// after an opening one.
+bool MayWrapBetween(char16_t before, char16_t after) {
+  if (IsBlank(after)) return false;
+  if (IsBlank(before)) return true;
+  if (!IsWideChar(before) && !IsWideChar(after)) return false;
+  static constexpr std::u16string_view kNoLineStart = u"、。，．・：；？！ー」』）】〕〉》”’ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ々";
+  static constexpr std::u16string_view kNoLineEnd = u"「『（【〔〈《“‘";
+  return kNoLineStart.find(after) == std::u16string_view::npos && kNoLineEnd.find(before) == std::u16string_view::npos;
 }
 
 }  // namespace
@@ -102,10 +98,63 @@ int FormControls::textScroll(Element* e) {
   return std::max(0, x - static_cast<int>(content.right - content.left) + 2);
 }
 
+std::vector<FormControls::TextLine> FormControls::textLines(Element* e) {
+  const std::u16string text = shownText(e);
+  std::vector<TextLine> lines;
+  if (KindOf(e) != Kind::TextArea) {
+    lines.push_back(TextLine{0, static_cast<int>(text.size()), false});
+    return lines;
+  }
+  const BoxStyle* style = m_document->layout().styleOf(e);
+  const RECT content = contentRect(e);
+  const int width = static_cast<int>(content.right - content.left);
+  std::u16string wrap = e->attribute(u"wrap");
+  const bool wraps = style && width > 0 && !EqualNoCase(wrap, u"off");
+  TextMeasurer& measurer = m_document->layout().measurer();
+  size_t start = 0;
+  for (;;) {
+    const size_t nl = text.find(u'\n', start);
+    const size_t end = nl == std::u16string::npos ? text.size() : nl;
+    // Greedy: each line takes characters while they fit; it ends at the last place it may
+    // wrap, or where it is full when it has none. Widths are summed per character.
+    size_t lineStart = start;
+    int used = 0;
+    size_t lastBreak = 0;  // 0: no place to wrap on this line yet (a line never wraps at its start)
+    int usedAtBreak = 0;
+    for (size_t i = start; wraps && i < end; ++i) {
+      if (i > lineStart && MayWrapBetween(text[i - 1], text[i])) {
+        lastBreak = i;
+        usedAtBreak = used;
+      }
+      const int w = measurer.width(style->font, std::u16string_view(text).substr(i, 1));
+      // Blanks hang past the edge at the end of a line.
+      while (!IsBlank(text[i]) && used + w > width && i > lineStart) {
+        const size_t cut = lastBreak ? lastBreak : i;
+        lines.push_back(TextLine{static_cast<int>(lineStart), static_cast<int>(cut - lineStart), true});
+        used = lastBreak ? used - usedAtBreak : 0;
+        lineStart = cut;
+        lastBreak = 0;
+      }
+      used += w;
+    }
+    lines.push_back(TextLine{static_cast<int>(lineStart), static_cast<int>(end - lineStart), false});
+    if (nl == std::u16string::npos) return lines;
+    start = nl + 1;
+  }
+}
+
+int FormControls::LineOf(const std::vector<TextLine>& lines, int offset) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int end = lines[i].start + lines[i].length;
+    if (offset < end || (offset == end && !lines[i].wrapped)) return static_cast<int>(i);
+  }
+  return static_cast<int>(lines.size()) - 1;
+}
+
 int FormControls::textScrollY(Element* e) {
   if (KindOf(e) != Kind::TextArea) return 0;
   RECT content = contentRect(e);
-  auto lines = Lines(value(e));
+  auto lines = textLines(e);
   int line = LineOf(lines, caret(e));
   int shown = std::max(1, static_cast<int>(content.bottom - content.top) / rowHeight(e));
   // The lines stay where they are while the caret's line is in view.
@@ -134,12 +183,16 @@ int FormControls::offsetAt(Element* e, POINT at) {
   RECT content = contentRect(e);
   std::u16string text = shownText(e);
   if (KindOf(e) != Kind::TextArea) return offsetInLine(e, text, at.x - content.left + textScroll(e));
-  auto lines = Lines(text);
+  auto lines = textLines(e);
   int row = std::clamp(static_cast<int>((at.y - content.top + textScrollY(e)) / rowHeight(e)), 0,
                        static_cast<int>(lines.size()) - 1);
-  auto [start, length] = lines[static_cast<size_t>(row)];
-  return start + offsetInLine(e, std::u16string_view(text).substr(static_cast<size_t>(start), static_cast<size_t>(length)),
-                              at.x - content.left);
+  const TextLine line = lines[static_cast<size_t>(row)];
+  // On a wrapped line the last place is before its hanging blank (its end is the next line's).
+  int length = line.length;
+  if (line.wrapped && length > 0 && IsBlank(text[static_cast<size_t>(line.start + length - 1)])) --length;
+  return line.start + std::min(length, offsetInLine(e, std::u16string_view(text).substr(static_cast<size_t>(line.start),
+                                                                                      static_cast<size_t>(line.length)),
+                                                    at.x - content.left));
 }
 
 RECT FormControls::openListRect() {
@@ -399,9 +452,13 @@ bool FormControls::textKey(Element* e, int virtualKey, bool shift, bool ctrl) {
     case VK_HOME:
     case VK_END: {
       if (KindOf(e) != Kind::TextArea || ctrl) return moveTo(virtualKey == VK_HOME ? 0 : size);
-      auto lines = Lines(text);
-      auto [start, length] = lines[static_cast<size_t>(LineOf(lines, c))];
-      return moveTo(virtualKey == VK_HOME ? start : start + length);
+      auto lines = textLines(e);
+      const TextLine line = lines[static_cast<size_t>(LineOf(lines, c))];
+      int end = line.start + line.length;
+      // End of a wrapped line: before its hanging blank, or before the wrap between characters
+      // when there is none (the caret would otherwise stand on the next line).
+      if (line.wrapped && end > line.start) --end;
+      return moveTo(virtualKey == VK_HOME ? line.start : end);
     }
     case VK_UP:
     case VK_DOWN: {
@@ -420,18 +477,21 @@ bool FormControls::textKey(Element* e, int virtualKey, bool shift, bool ctrl) {
       }
       if (KindOf(e) != Kind::TextArea) return false;
       // The caret keeps its distance from the line's start, in pixels.
-      auto lines = Lines(text);
+      auto lines = textLines(e);
       int line = LineOf(lines, c);
       int target = line + (virtualKey == VK_UP ? -1 : 1);
       if (target < 0) return moveTo(0);
       if (target >= static_cast<int>(lines.size())) return moveTo(size);
       const BoxStyle* style = m_document->layout().styleOf(e);
-      auto [start, length] = lines[static_cast<size_t>(line)];
+      const int start = lines[static_cast<size_t>(line)].start;
       int x = style ? m_document->layout().measurer().width(
                           style->font, std::u16string_view(text).substr(static_cast<size_t>(start), static_cast<size_t>(c - start)))
                     : 0;
-      auto [tStart, tLength] = lines[static_cast<size_t>(target)];
-      return moveTo(tStart + offsetInLine(e, std::u16string_view(text).substr(static_cast<size_t>(tStart), static_cast<size_t>(tLength)), x));
+      const TextLine to = lines[static_cast<size_t>(target)];
+      int at = offsetInLine(e, std::u16string_view(text).substr(static_cast<size_t>(to.start), static_cast<size_t>(to.length)), x);
+      // A wrapped line's end belongs to the next line: stop before it.
+      if (to.wrapped && at == to.length && at > 0) --at;
+      return moveTo(to.start + at);
     }
     case VK_BACK:
       if (from == to && from == 0) return true;

@@ -9,6 +9,8 @@
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/host/FormControls.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/style/BoxStyle.h"
 #include "platform/imm/ImeInjection.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/String.h"
@@ -326,6 +328,98 @@ TEST_F(FormControlTest, ADropDownListOpensChoosesAndSkipsDisabledOptions) {
   Click(POINT{content.left + 5, content.top + row / 2});
   EXPECT_EQ(forms().value(El(u"list")), u"Three");
   EXPECT_EQ(forms().firstRow(El(u"list")), 2);
+}
+
+// A text area wraps its lines to its width, as browsers do: after blanks (which hang at the
+// end of their line), between Japanese characters (no line starts with a closing mark), and
+// where a word wider than the area reaches the edge; wrap="off" keeps each line whole. The
+// caret keys and a press go by the lines shown.
+TEST_F(FormControlTest, ATextAreaWrapsItsLinesToItsWidth) {
+  doc = page.Open(FileUrl(WritePage("form_wrap_measure.html", "<textarea id=w style='font:13px monospace'></textarea>")));
+  ASSERT_NE(doc, nullptr);
+  const engine::BoxStyle* style = doc->layout().styleOf(El(u"w"));
+  ASSERT_NE(style, nullptr);
+  const int cw = doc->layout().measurer().width(style->font, u"x");
+  ASSERT_GT(cw, 0);
+  // Room for ten narrow characters and a half.
+  const std::string width = std::to_string(10 * cw + cw / 2);
+  const std::string page1 =
+      "<body style='margin:0'><textarea id=w style='position:absolute;left:0;top:0;font:13px monospace;padding:0;"
+      "width:" + width + "px;height:300px'></textarea>"
+      "<textarea id=off wrap=off style='position:absolute;left:0;top:320px;font:13px monospace;padding:0;"
+      "width:" + width + "px;height:60px'></textarea></body>";
+  doc = page.Open(FileUrl(WritePage("form_wrap.html", page1)));
+  ASSERT_NE(doc, nullptr);
+  Element* area = El(u"w");
+  style = doc->layout().styleOf(area);
+  ASSERT_NE(style, nullptr);
+
+  auto shown = [&](Element* e) {
+    std::vector<std::u16string> lines;
+    const std::u16string text = forms().shownText(e);
+    for (const FormControls::TextLine& line : forms().textLines(e))
+      lines.push_back(text.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.length)));
+    return lines;
+  };
+  struct Case {
+    const char16_t* text;
+    std::vector<std::u16string> lines;
+  } cases[] = {
+      {u"alpha beta gamma", {u"alpha beta ", u"gamma"}},
+      {u"one two  three", {u"one two  ", u"three"}},
+      {u"abcdefghijklmnopqrstuvwxy", {u"abcdefghij", u"klmnopqrst", u"uvwxy"}},
+      {u"abcdefghijkl\nmn", {u"abcdefghij", u"kl", u"mn"}},
+      {u"short", {u"short"}},
+      {u"", {u""}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    forms().setValue(area, cases[i].text);
+    EXPECT_EQ(shown(area), cases[i].lines);
+  }
+  // Japanese wraps between characters, never before a closing mark, and loses nothing.
+  const std::u16string japanese = u"あいうえおかきくけこ、さしすせそ。たちつてと";
+  forms().setValue(area, japanese);
+  std::u16string joined;
+  const std::vector<std::u16string> jlines = shown(area);
+  ASSERT_GT(jlines.size(), 1u);
+  for (const std::u16string& line : jlines) {
+    joined += line;
+    EXPECT_NE(line.front(), u'、');
+    EXPECT_NE(line.front(), u'。');
+    EXPECT_LE(doc->layout().measurer().width(style->font, line), 10 * cw + cw / 2);
+  }
+  EXPECT_EQ(joined, japanese);
+  // wrap="off": one line, however long.
+  forms().setValue(El(u"off"), u"abcdefghijklmnopqrstuvwxy");
+  EXPECT_EQ(shown(El(u"off")), std::vector<std::u16string>{u"abcdefghijklmnopqrstuvwxy"});
+
+  // The caret keys: End stops before the hanging blank, Down and Up keep the caret's x.
+  forms().setValue(area, u"alpha beta gamma");
+  Click(Center(u"w"));
+  ASSERT_EQ(forms().focused(), area);
+  forms().keyDown(VK_HOME, false, true);
+  Key(VK_END);
+  EXPECT_EQ(forms().caret(area), 10);
+  Key(VK_DOWN);
+  EXPECT_EQ(forms().caret(area), 16) << "the end of \"gamma\", the nearest place under the caret";
+  Key(VK_HOME);
+  EXPECT_EQ(forms().caret(area), 11);
+  Key(VK_UP);
+  EXPECT_EQ(forms().caret(area), 0);
+  // A press on the second line shown lands in it.
+  const RECT content = forms().contentRect(area);
+  const int row = forms().rowHeight(area);
+  Click(POINT{content.left + 1, content.top + row + row / 2});
+  EXPECT_EQ(forms().caret(area), 11);
+  Click(POINT{content.right - 1, content.top + row / 2});
+  EXPECT_EQ(forms().caret(area), 10) << "the end of the first line shown, before its hanging blank";
+  // The second line is drawn under the first, inside the area.
+  forms().setValue(area, u"abcdefghijklmnopqrstuvwxy");
+  bool ink = false;
+  for (int y = content.top + row; y < content.top + 2 * row && !ink; ++y)
+    for (int x = content.left; x < content.left + 3 * cw && !ink; ++x) ink = page.Pixel(x, y) != page.Pixel(content.right - 2, content.bottom - 2);
+  EXPECT_TRUE(ink) << "no text on the second line";
 }
 
 // A page with every kind of control, in the order a settings page has them.
