@@ -20,23 +20,17 @@ class CGapVector {
  public:
   CGapVector() = default;
   explicit CGapVector(std::size_t count) : m_items(count) {}
+  // Holds the first `used` of `items`, the rest being the gap.
+  CGapVector(std::vector<T>&& items, std::size_t used)
+      : m_items(std::move(items)), m_gapStart(std::min(used, m_items.size())), m_gapEnd(m_items.size()) {}
 
   std::size_t size() const { return m_items.size() - GapSize(); }
   T& operator[](std::size_t index) { return m_items[Slot(index)]; }
   const T& operator[](std::size_t index) const { return m_items[Slot(index)]; }
 
-  void clear() {
-    m_items.clear();
-    m_gapStart = m_gapEnd = 0;
-  }
-  // Room for `count` elements in all without growing.
-  void reserve(std::size_t count) {
-    if (count > size()) MoveGapAndMakeRoom(size(), count - size());
-  }
-  T& emplace_back() {
-    MoveGapAndMakeRoom(size(), 1);
-    return m_items[m_gapStart++];
-  }
+  // The room a vector of `count` elements is given for more: a quarter more, and some.
+  static std::size_t Room(std::size_t count) { return count / 4 + 64; }
+
   // Takes the elements [first, last) out.
   void erase(std::size_t first, std::size_t last) {
     if (first >= last) return;
@@ -90,7 +84,7 @@ class CGapVector {
     }
     // The elements are moved once into a larger array, the gap made at `at` on the way.
     const std::size_t used = size();
-    const std::size_t gap = count + (used + count) / 4 + 64;
+    const std::size_t gap = count + Room(used + count);
     std::vector<T> items;
     items.reserve(used + gap);
     for (std::size_t i = 0; i < at; ++i) items.push_back(std::move((*this)[i]));

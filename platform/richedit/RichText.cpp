@@ -125,19 +125,22 @@ CRichText::CRichText() : m_paragraphs(1), m_formats{RichCharFormat{}} {}
 
 CRichText CRichText::ContentCopy() const {
   CRichText copy;
-  copy.m_paragraphs.clear();
   // A copy is brought up to date on the thread that edits, after each key: it starts with room
   // for more paragraphs, so that the first lines added do not grow it there.
-  copy.m_paragraphs.reserve(m_paragraphs.size());
-  for (size_t i = 0; i < m_paragraphs.size(); ++i) {
+  const size_t count = m_paragraphs.size();
+  std::vector<RichParagraph> paragraphs;
+  paragraphs.reserve(count + CGapVector<RichParagraph>::Room(count));
+  for (size_t i = 0; i < count; ++i) {
     const RichParagraph& p = m_paragraphs[i];
-    RichParagraph& q = copy.m_paragraphs.emplace_back();
+    RichParagraph& q = paragraphs.emplace_back();
     q.text = p.text;
     q.runs = p.runs;
     q.format = p.format;
     q.markFormat = p.markFormat;
     q.stamp = p.stamp;
   }
+  paragraphs.resize(paragraphs.capacity());
+  copy.m_paragraphs = CGapVector<RichParagraph>(std::move(paragraphs), count);
   copy.m_formats = m_formats;
   copy.m_default = m_default;
   copy.m_length = m_length;

@@ -17,18 +17,20 @@ void ExpectSame(const CGapVector<std::string>& got, const std::vector<std::strin
   for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got[i], want[i]) << "index " << i << " after step " << step;
 }
 
-// Random insertions, erasures and appends, at the place of the last edit, next to it and far
-// from it, from an empty vector and from one with room made: the elements are strings longer
-// than a short string's inline room, so an element moved from and read shows as empty.
+// Random insertions and erasures, at the place of the last edit, next to it, far from it and at
+// the end, from an empty vector and from one made with room at its end: the elements are
+// strings longer than a short string's inline room, so an element moved from and read shows
+// as empty.
 TEST(GapVector, HoldsWhatAVectorHoldsAfterRandomEdits) {
   std::mt19937 random(7);
   auto next = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(random() % n); };
   int made = 0;
   auto element = [&] { return "element number " + std::to_string(made++) + " of the test"; };
   for (size_t room : {size_t{0}, size_t{1}, size_t{100}}) {
-    CGapVector<std::string> gap;
-    gap.reserve(room);
-    std::vector<std::string> plain;
+    std::vector<std::string> plain{element(), element()};
+    std::vector<std::string> given = plain;
+    given.resize(plain.size() + room);
+    CGapVector<std::string> gap(std::move(given), plain.size());
     size_t last = 0;
     for (int step = 0; step < 1000; ++step) {
       // Mostly at the last edit's place, as typing does; now and then anywhere.
@@ -48,21 +50,18 @@ TEST(GapVector, HoldsWhatAVectorHoldsAfterRandomEdits) {
           gap.erase(at, to);
           break;
         }
-        default:
-          plain.push_back(element());
-          gap.emplace_back() = plain.back();
+        default: {
+          std::vector<std::string> added{element()};
+          plain.push_back(added.back());
+          gap.insert(gap.size(), added.begin(), added.end());
           at = plain.size();
           break;
+        }
       }
       last = at;
       ExpectSame(gap, plain, step);
       if (HasFatalFailure()) return;
     }
-    gap.clear();
-    EXPECT_EQ(gap.size(), 0u);
-    gap.emplace_back() = "again";
-    ASSERT_EQ(gap.size(), 1u);
-    EXPECT_EQ(gap[0], "again");
   }
 }
 
