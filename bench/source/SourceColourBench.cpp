@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +30,7 @@
 #include "platform/win/Controls.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Thread.h"
 #include "platform/win/Window.h"
 #include "source/BinderArray2.h"
@@ -166,6 +168,15 @@ BENCHMARK(BM_ColourWholePage_1MB)->Unit(benchmark::kMillisecond)->Iterations(2);
 // when it comes (looked for every 0.1 ms at most). So the figure is the editor's own work (the
 // key, its timers, the design view's update and the result) and the colouring thread's, not idle
 // passes and sleeps of the waiting.
+// Keys each iteration of BM_KeystrokeToColour types, each waited for until its colours are
+// applied: QV_BENCH_KEYS, 1 unless set. A profiler run sets a few hundred, so that the keys
+// outweigh loading the page; the time and "ui_cpu_ms" are then per key.
+int KeysPerIteration() {
+  const char* given = std::getenv("QV_BENCH_KEYS");
+  const int keys = given ? std::atoi(given) : 1;
+  return keys > 0 ? keys : 1;
+}
+
 void BM_KeystrokeToColour(benchmark::State& state) {
   CHeadlessDriver driver(Home());
   if (!driver.Start({}, true) || !ShowBigPage(driver, static_cast<std::size_t>(state.range(0)))) {
@@ -179,44 +190,73 @@ void BM_KeystrokeToColour(benchmark::State& state) {
   CRichSView* edit = driver.SourceEdit();
   const std::u16string text = driver.SourceText().GetString();
   int at = static_cast<int>(text.find(u"これは日本語の段落です。", text.size() / 2));
+  const int keys = KeysPerIteration();
   DWORD clock = 0;
   double cpu = 0;
+  bool failed = false;
   for (auto _ : state) {
-    // In the program a second passes between a key and its colours, in which the undo writer
-    // has long written the snapshot of the key before; here the clock jumps over that second,
-    // so the writer is given its time before the key.
-    edit->GetUndoStore().Flush();
-    const int before = edit->GetUndoStore().CountSnapshots();
-    edit->SetSel(at, at);
-    const auto start = std::chrono::steady_clock::now();
-    const double startCpu = ThreadCpuMs();
-    const DWORD startClock = CHeadlessDriver::Now();
-    // "=" starts a completion job as well as a colouring request.
-    driver.TypeText(driver.SourceWindow(), u"=");
-    ++at;
-    driver.Advance(CUpdateLocA2::kDelay, 10);
-    while (edit->GetUndoStore().CountSnapshots() == before &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-      MSG waiting;
-      if (::PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE))
-        driver.Pump();
-      else  // a short nap: a spin would count as the UI thread's work
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    double seconds = 0;
+    for (int key = 0; key < keys && !failed; ++key) {
+      // In the program a second passes between a key and its colours, in which the undo writer
+      // has long written the snapshot of the key before; here the clock jumps over that second,
+      // so the writer is given its time before the key.
+      edit->GetUndoStore().Flush();
+      const int before = edit->GetUndoStore().CountSnapshots();
+      edit->SetSel(at, at);
+      const auto start = std::chrono::steady_clock::now();
+      const double startCpu = ThreadCpuMs();
+      const DWORD startClock = CHeadlessDriver::Now();
+      // "=" starts a completion job as well as a colouring request.
+      driver.TypeText(driver.SourceWindow(), u"=");
+      ++at;
+      driver.Advance(CUpdateLocA2::kDelay, 10);
+      while (edit->GetUndoStore().CountSnapshots() == before &&
+             std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        MSG waiting;
+        if (::PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE))
+          driver.Pump();
+        else  // a short nap: a spin would count as the UI thread's work
+          std::this_thread::sleep_for(std::chrono::microseconds(20));
+      }
+      clock = CHeadlessDriver::Now() - startClock;
+      cpu += ThreadCpuMs() - startCpu;
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (edit->GetUndoStore().CountSnapshots() == before) {
+        state.SkipWithError("the colours never came");
+        failed = true;
+      }
     }
-    clock = CHeadlessDriver::Now() - startClock;
-    cpu += ThreadCpuMs() - startCpu;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    if (edit->GetUndoStore().CountSnapshots() == before) {
-      state.SkipWithError("the colours never came");
-      break;
-    }
+    if (failed) break;
+    state.SetIterationTime(seconds / keys);
   }
   state.counters["clock_ms"] = clock;
-  state.counters["ui_cpu_ms"] = cpu / static_cast<double>(state.iterations());
+  state.counters["ui_cpu_ms"] = cpu / (static_cast<double>(state.iterations()) * keys);
 }
 // On pages of 100 KB and 1 MB: the work beyond the fixed delay should not grow with the page.
 BENCHMARK(BM_KeystrokeToColour)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The source view painted again whole at the place in the middle of the page the keystroke
+// bench types at, with nothing else between paints: what one paint of the view costs on pages
+// of 100 KB and 1 MB, apart from what the rest of a key leaves in the caches.
+void BM_SourcePaint(benchmark::State& state) {
+  CHeadlessDriver driver(Home());
+  if (!driver.Start({}, true) || !ShowBigPage(driver, static_cast<std::size_t>(state.range(0)))) {
+    state.SkipWithError("the editor did not reach page ready");
+    return;
+  }
+  driver.Advance(1000);
+  CRichSView* edit = driver.SourceEdit();
+  const std::u16string text = driver.SourceText().GetString();
+  const int at = static_cast<int>(text.find(u"これは日本語の段落です。", text.size() / 2));
+  edit->SetSel(at, at);
+  ::SendMessageW(edit->GetSafeHwnd(), EM_SCROLLCARET, 0, 0);
+  driver.Pump();
+  for (auto _ : state) {
+    ::InvalidateRect(edit->GetSafeHwnd(), nullptr, FALSE);
+    ::UpdateWindow(edit->GetSafeHwnd());
+  }
+}
+BENCHMARK(BM_SourcePaint)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Forty characters typed one by one before "</body>", a tenth of a second of the editor's clock
 // between keys so that each key's colouring and completion arrive while the next ones are typed.

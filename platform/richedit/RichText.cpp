@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <iterator>
 
 #include "platform/richedit/RichEdit.h"
 
@@ -124,26 +123,24 @@ std::vector<std::pair<int, int>>& CRichFormatTable::MergedWith(DWORD mask, const
 
 CRichText::CRichText() : m_paragraphs(1), m_formats{RichCharFormat{}} {}
 
-namespace {
-
-// Room for a content copy's paragraphs beyond `count`: a copy is brought up to date on the
-// thread that edits, after each key, and growing a full vector there moves every paragraph.
-size_t CopyRoom(size_t count) { return count + count / 4 + 64; }
-
-}  // namespace
-
 CRichText CRichText::ContentCopy() const {
   CRichText copy;
-  copy.m_paragraphs.clear();
-  copy.m_paragraphs.reserve(CopyRoom(m_paragraphs.size()));
-  for (const RichParagraph& p : m_paragraphs) {
-    RichParagraph& q = copy.m_paragraphs.emplace_back();
+  // A copy is brought up to date on the thread that edits, after each key: it starts with room
+  // for more paragraphs, so that the first lines added do not grow it there.
+  const size_t count = m_paragraphs.size();
+  std::vector<RichParagraph> paragraphs;
+  paragraphs.reserve(count + CGapVector<RichParagraph>::Room(count));
+  for (size_t i = 0; i < count; ++i) {
+    const RichParagraph& p = m_paragraphs[i];
+    RichParagraph& q = paragraphs.emplace_back();
     q.text = p.text;
     q.runs = p.runs;
     q.format = p.format;
     q.markFormat = p.markFormat;
     q.stamp = p.stamp;
   }
+  paragraphs.resize(paragraphs.capacity());
+  copy.m_paragraphs = CGapVector<RichParagraph>(std::move(paragraphs), count);
   copy.m_formats = m_formats;
   copy.m_default = m_default;
   copy.m_length = m_length;
@@ -167,8 +164,8 @@ void CopyParagraphContent(const RichParagraph& from, RichParagraph& to) {
 }  // namespace
 
 void CRichText::CompareStamps(const CRichText& copy, size_t& front, size_t& back) const {
-  const std::vector<RichParagraph>& mine = m_paragraphs;
-  const std::vector<RichParagraph>& theirs = copy.m_paragraphs;
+  const CGapVector<RichParagraph>& mine = m_paragraphs;
+  const CGapVector<RichParagraph>& theirs = copy.m_paragraphs;
   const size_t common = std::min(mine.size(), theirs.size());
   front = 0;
   while (front < common && mine[front].stamp == theirs[front].stamp) ++front;
@@ -177,8 +174,8 @@ void CRichText::CompareStamps(const CRichText& copy, size_t& front, size_t& back
 }
 
 void CRichText::RefreshContentCopy(CRichText& copy) const {
-  std::vector<RichParagraph>& mine = m_paragraphs;
-  std::vector<RichParagraph>& theirs = copy.m_paragraphs;
+  CGapVector<RichParagraph>& mine = m_paragraphs;
+  CGapVector<RichParagraph>& theirs = copy.m_paragraphs;
   // The paragraphs alike at the front, then at the back (not reaching into the front's): those
   // no edit since the copy touched. The paragraphs on either side of the middle must agree, or
   // the stamps of all are compared.
@@ -194,19 +191,19 @@ void CRichText::RefreshContentCopy(CRichText& copy) const {
     CompareStamps(copy, front, back);
   }
   // The copy's middle becomes this text's middle: paragraphs overwritten in place where both
-  // have one, the rest put in or taken out at the end of the middle.
+  // have one, the rest put in or taken out at the end of the middle (where the copy's gap
+  // follows the edits, so no paragraph after them moves).
   const size_t mineMiddle = mine.size() - front - back;
   const size_t theirMiddle = theirs.size() - front - back;
   const size_t overlap = std::min(mineMiddle, theirMiddle);
   for (size_t i = 0; i < overlap; ++i) CopyParagraphContent(mine[front + i], theirs[front + i]);
-  if (theirs.capacity() < mine.size()) theirs.reserve(CopyRoom(mine.size()));
-  const auto at = theirs.begin() + static_cast<std::ptrdiff_t>(front + overlap);
+  const size_t at = front + overlap;
   if (theirMiddle > mineMiddle) {
-    theirs.erase(at, at + static_cast<std::ptrdiff_t>(theirMiddle - mineMiddle));
+    theirs.erase(at, at + (theirMiddle - mineMiddle));
   } else if (mineMiddle > theirMiddle) {
     std::vector<RichParagraph> added(mineMiddle - theirMiddle);
-    for (size_t i = 0; i < added.size(); ++i) CopyParagraphContent(mine[front + overlap + i], added[i]);
-    theirs.insert(at, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    for (size_t i = 0; i < added.size(); ++i) CopyParagraphContent(mine[at + i], added[i]);
+    theirs.insert(at, added.begin(), added.end());
   }
   copy.m_formats = m_formats;
   copy.m_default = m_default;
@@ -348,8 +345,7 @@ LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int forma
     Normalize(first.runs);
     first.format = last.format;
     first.markFormat = last.markFormat;
-    m_paragraphs.erase(m_paragraphs.begin() + static_cast<std::ptrdiff_t>(p1) + 1,
-                       m_paragraphs.begin() + static_cast<std::ptrdiff_t>(p2) + 1);
+    m_paragraphs.erase(p1 + 1, p2 + 1);
   }
   m_length -= to - from;
   Changed(p1);
@@ -392,8 +388,7 @@ LONG CRichText::Replace(LONG from, LONG to, std::u16string_view given, int forma
       added.push_back(std::move(p));
       start = next + 1;
     }
-    m_paragraphs.insert(m_paragraphs.begin() + static_cast<std::ptrdiff_t>(p1) + 1,
-                        std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    m_paragraphs.insert(p1 + 1, added.begin(), added.end());
   }
   m_length += static_cast<LONG>(text.size());
   Changed(p1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/richedit/GapVector.h"
 #include "platform/richedit/RichEditLog.h"
 
 struct RichCharFormat {
@@ -255,8 +256,9 @@ class CRichText {
   size_t CountLinesUpTo(LONG limit) const;
   int FormatAtOffset(const RichParagraph& p, LONG offset) const;
 
-  // Mutable for the layout caches the const queries fill.
-  mutable std::vector<RichParagraph> m_paragraphs;
+  // Mutable for the layout caches the const queries fill. Lines added and removed at the place
+  // being typed at move no other paragraph, on any page.
+  mutable CGapVector<RichParagraph> m_paragraphs;
   CRichFormatTable m_formats;
   int m_default = 0;
   LONG m_length = 0;

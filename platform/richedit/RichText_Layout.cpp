@@ -110,7 +110,7 @@ void CRichText::SetLayout(IRichMeasure* measure, int wrapWidth) {
   if (measure == m_measure && wrapWidth == m_wrapWidth) return;
   m_measure = measure;
   m_wrapWidth = wrapWidth;
-  for (RichParagraph& p : m_paragraphs) p.laidOut = false;
+  for (size_t i = 0; i < m_paragraphs.size(); ++i) m_paragraphs[i].laidOut = false;
   m_layoutValid = 0;
 }
 

@@ -3,6 +3,7 @@
 // of the content the snapshot is written from, made afresh or brought up to date after one key.
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
 
 #include "platform/richedit/RichEdit.h"
@@ -12,9 +13,13 @@
 namespace {
 
 // Headings, paragraphs with attributes, inline markup, lists and tables, as the source view
-// shows them: tags, attribute names and values coloured, the text in the default colour.
-const CRichText& Page() {
-  static const CRichText text = [] {
+// shows them: tags, attribute names and values coloured, the text in the default colour; of
+// `bytes` of UTF-8.
+const CRichText& Page(size_t bytes = 1u << 20) {
+  static std::map<size_t, CRichText> pages;
+  auto found = pages.find(bytes);
+  if (found != pages.end()) return found->second;
+  const CRichText& text = pages[bytes] = [bytes] {
     CRichText t;
     RichCharFormat base = t.Format(t.DefaultFormat());
     base.height = 180;
@@ -31,7 +36,7 @@ const CRichText& Page() {
       if (colour != CLR_INVALID) spans.push_back({from, static_cast<LONG>(s.size()), colour});
     };
     const COLORREF tag = RGB(0, 0, 160), name = RGB(160, 0, 0), value = RGB(128, 0, 128);
-    for (size_t utf8 = 0, i = 0; utf8 < (1u << 20); ++i) {
+    for (size_t utf8 = 0, i = 0; utf8 < bytes; ++i) {
       const size_t before = s.size();
       add(u"<h2", tag), add(u" class", name), add(u"=\"head\"", value), add(u">", tag);
       add(u"見出し " + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) + u"：ひらがな・カタカナ・漢字", CLR_INVALID);
@@ -120,6 +125,23 @@ void BM_RefreshCopyAfterOneKey_1MB(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RefreshCopyAfterOneKey_1MB)->Unit(benchmark::kMillisecond);
+
+// The same for keys that add a line and take it away again, in the middle of pages of 100 KB
+// and 1 MB: a break typed into the text and the copy brought up to date, then the break deleted
+// and the copy brought up to date again. Neither should cost more on the larger page.
+void BM_LineAddedAndRemoved(benchmark::State& state) {
+  CRichText page = Page(static_cast<size_t>(state.range(0))).ContentCopy();
+  CRichText copy = page.ContentCopy();
+  const LONG at = page.Length() / 2;
+  for (auto _ : state) {
+    page.Replace(at, at, u"\r", page.InsertionFormat(at));
+    page.RefreshContentCopy(copy);
+    page.Replace(at, at + 1, u"", page.DefaultFormat());
+    page.RefreshContentCopy(copy);
+  }
+  state.counters["paragraphs"] = static_cast<double>(page.ParagraphCount());
+}
+BENCHMARK(BM_LineAddedAndRemoved)->Arg(100 << 10)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
