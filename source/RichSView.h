@@ -145,11 +145,15 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   int ElementOfIndex(int index, CElementPtr& element);
 
   // ---- snapshot undo (the text as a whole; the tree waits for the next full update) ----
-  BOOL Undo() { return m_undo.RestoreOlder(*this); }
-  BOOL Redo() { return m_undo.RestoreNewer(*this); }
-  BOOL TakeUndoSnapshot(LPCWSTR label) override { return m_undo.TakeNamed(*this, label); }
-  BOOL CanUndo() const { return m_undo.CountSnapshots() != 0 ? TRUE : FALSE; }
-  BOOL CanRedo() const { return m_undo.CanRedo(); }
+  // Undo first keeps a text changed since the newest snapshot as one more snapshot (an edit
+  // that no colouring followed, a replacement), so that redo can bring it back; redo is
+  // refused once the text changed after the step it would continue. Both keep the caret and
+  // the first visible line where they were, as far as the restored text reaches.
+  BOOL Undo();
+  BOOL Redo();
+  BOOL TakeUndoSnapshot(LPCWSTR label) override;
+  BOOL CanUndo() const;
+  BOOL CanRedo() const { return !m_changedSinceSnapshot && m_undo.CanRedo() ? TRUE : FALSE; }
   // Empties the snapshots, under the setting BackupFolder; the main frame calls it when a
   // document is opened or created, and nothing is taken before the first call.
   void ResetUndoSnapshots();
@@ -365,6 +369,8 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   void EditFollowUp();
   CHARRANGE Selection() const;
   void Select(int a, int b);
+  // Reads the older (undo) or newer (redo) snapshot back; FALSE when there was none to read.
+  BOOL RestoreSnapshot(BOOL older);
 
   IRichSViewHost* m_host = nullptr;
   CUndoStore m_undo;
@@ -375,6 +381,10 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   int m_compositionEnd = 0;
   int m_compositionResultLength = 0;
   int m_textChanged = 0;
+  // The text changed since the newest undo snapshot was taken or restored.
+  bool m_changedSinceSnapshot = false;
+  // A snapshot was taken since the store was last emptied.
+  bool m_hasSnapshot = false;
   // The numbered edits and what each worker has not had of them; edits being made by the
   // primitives (their EN_CHANGE is told already) and the announced input-method result.
   CSourceEdits m_edits;

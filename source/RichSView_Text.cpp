@@ -132,4 +132,7 @@ BOOL CRichSView::StreamInFromFile(LPCWSTR path) {
   return stream.dwError == 0 ? TRUE : FALSE;
 }
 
-void CRichSView::ResetUndoSnapshots() { m_undo.Reset(GetSettings().GetBackupFolder()); }
+void CRichSView::ResetUndoSnapshots() {
+  m_undo.Reset(GetSettings().GetBackupFolder());
+  m_hasSnapshot = false;
+}
