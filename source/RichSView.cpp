@@ -13,6 +13,7 @@
 #include "source/TipWinThread2.h"
 #include "source/IRichSViewHost.h"
 #include "source/SLog.h"
+#include "text/HtmlStr.h"
 
 IMPLEMENT_DYNAMIC(CRichSView, CRichEditCtrl)
 

@@ -45,6 +45,7 @@ class CRichFormatBatch;
 class CETreeNode;
 class CElemLoc;
 class CElementPtr;
+class CHtmlStr;
 class CPasteAttrA;
 class CRichSPrint;
 struct key_job;
@@ -385,6 +386,18 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   bool m_changedSinceSnapshot = false;
   // A snapshot was taken since the store was last emptied.
   bool m_hasSnapshot = false;
+  // Counts the changes the control told of (EN_CHANGE).
+  unsigned m_textRevision = 0;
+  // The text FindText searches (a paragraph end as one character), read at m_findRevision and
+  // carried along the view's own replacements since: a run of finds, marks and replacements
+  // over a large page reads it once instead of at every hit.
+  // A change nobody told of is still seen when it changed the length (WM_GETTEXTLENGTH).
+  mutable std::unique_ptr<CHtmlStr> m_findText;
+  mutable unsigned m_findRevision = 0;
+  mutable LONG m_findWindowLength = -1;
+  // After a replacement the control told of as the only change since `revision`: the text
+  // FindText keeps takes the same replacement.
+  void FollowFindText(unsigned revision, int first, int removed, int inserted);
   // The numbered edits and what each worker has not had of them; edits being made by the
   // primitives (their EN_CHANGE is told already) and the announced input-method result.
   CSourceEdits m_edits;

@@ -59,6 +59,7 @@ void CRichSView::RecordEdit(int first, int removed, int inserted) {
 
 void CRichSView::ReplaceSel(LPCWSTR text) {
   const CHARRANGE sel = Selection();
+  const unsigned revision = m_textRevision;
   ++m_ownEdit;
   CRichEditCtrl::ReplaceSel(text, TRUE);
   --m_ownEdit;
@@ -67,6 +68,7 @@ void CRichSView::ReplaceSel(LPCWSTR text) {
   const int inserted = Selection().cpMin - sel.cpMin;
   RecordEdit(sel.cpMin, sel.cpMax - sel.cpMin, inserted);
   ShiftTreeForReplacement(sel.cpMin, sel.cpMax - sel.cpMin, inserted);
+  FollowFindText(revision, sel.cpMin, sel.cpMax - sel.cpMin, inserted);
 }
 
 void CRichSView::InsertText(int pos, LPCWSTR text) {
@@ -278,6 +280,7 @@ BOOL CRichSView::Redo() {
 }
 
 void CRichSView::OnTextChanged() {
+  ++m_textRevision;
   m_changedSinceSnapshot = true;
   if (!m_ownEdit) {
     if (m_imeAnnounced)
