@@ -1,8 +1,8 @@
-// Undo, redo and copy by their keys in the running editor, with the colouring and re-sync
-// threads working between the keys as they do while a person edits: a key that only names a
-// command (copy, undo, redo) is no edit, so it neither marks the views out of step nor adds an
-// undo step that would drop what redo brings back; an edit made after an undo ends the redo
-// of what was undone, and is itself undone and redone.
+// Undo, redo, select all and copy by their keys in the running editor, with the colouring and
+// re-sync threads working between the keys as they do while a person edits: a key that only
+// names a command (select all, copy, undo, redo) is no edit, so it neither marks the views out
+// of step nor adds an undo step that would drop what redo brings back; an edit made after an
+// undo ends the redo of what was undone, and is itself undone and redone.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -118,6 +118,26 @@ TEST_F(EndToEndEditUndo, ACopyByItsKeyLeavesThePageItsStepsAndItsStateAlone) {
   EXPECT_EQ(driver->SyncState(), 0) << "a copy put the views out of step";
   EXPECT_EQ(Snapshots(), before) << "a copy became a step of undo";
   EXPECT_EQ(Frame()->IsModified(), 0);
+}
+
+TEST_F(EndToEndEditUndo, SelectAllByItsKeyTakesTheWholeTextForTheNextCopy) {
+  const std::u16string original = Source();
+  ::SetFocus(driver->SourceWindow());
+  Edit()->SetSel(At(u"ばなな"), At(u"ばなな"));
+  CtrlKey('A');
+  LONG a = -1, b = -1;
+  Edit()->GetSel(a, b);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, static_cast<LONG>(original.size()));
+  CtrlKey('C');
+  Run(2500);
+  EXPECT_EQ(Source(), original);
+  EXPECT_EQ(driver->SyncState(), 0);
+  EXPECT_EQ(Frame()->IsModified(), 0);
+  // What the copy took is the whole text, to be pasted whole.
+  Edit()->SetSel(static_cast<LONG>(original.size()), static_cast<LONG>(original.size()));
+  CtrlKey('V');
+  EXPECT_EQ(Source(), original + original);
 }
 
 TEST_F(EndToEndEditUndo, AReplacementAfterAnUndoEndsItsRedoAndIsItselfUndoneAndRedone) {
