@@ -13,6 +13,7 @@
 #include "source/TipWinThread2.h"
 #include "source/IRichSViewHost.h"
 #include "source/SLog.h"
+#include "text/HtmlStr.h"
 
 IMPLEMENT_DYNAMIC(CRichSView, CRichEditCtrl)
 
@@ -132,6 +133,10 @@ BOOL CRichSView::HandleEditKey(const MSG* msg) {
   }
   if (!ControlDown()) return FALSE;
   switch (msg->wParam) {
+    case 'A':
+      // The whole text, as the system's edit controls select it.
+      Select(0, -1);
+      return TRUE;
     case 'C':
       Copy();
       return TRUE;

@@ -45,6 +45,7 @@ class CRichFormatBatch;
 class CETreeNode;
 class CElemLoc;
 class CElementPtr;
+class CHtmlStr;
 class CPasteAttrA;
 class CRichSPrint;
 struct key_job;
@@ -145,11 +146,15 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   int ElementOfIndex(int index, CElementPtr& element);
 
   // ---- snapshot undo (the text as a whole; the tree waits for the next full update) ----
-  BOOL Undo() { return m_undo.RestoreOlder(*this); }
-  BOOL Redo() { return m_undo.RestoreNewer(*this); }
-  BOOL TakeUndoSnapshot(LPCWSTR label) override { return m_undo.TakeNamed(*this, label); }
-  BOOL CanUndo() const { return m_undo.CountSnapshots() != 0 ? TRUE : FALSE; }
-  BOOL CanRedo() const { return m_undo.CanRedo(); }
+  // Undo first keeps a text changed since the newest snapshot as one more snapshot (an edit
+  // that no colouring followed, a replacement), so that redo can bring it back; redo is
+  // refused once the text changed after the step it would continue. Both keep the caret and
+  // the first visible line where they were, as far as the restored text reaches.
+  BOOL Undo();
+  BOOL Redo();
+  BOOL TakeUndoSnapshot(LPCWSTR label) override;
+  BOOL CanUndo() const;
+  BOOL CanRedo() const { return !m_changedSinceSnapshot && m_undo.CanRedo() ? TRUE : FALSE; }
   // Empties the snapshots, under the setting BackupFolder; the main frame calls it when a
   // document is opened or created, and nothing is taken before the first call.
   void ResetUndoSnapshots();
@@ -365,6 +370,8 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   void EditFollowUp();
   CHARRANGE Selection() const;
   void Select(int a, int b);
+  // Reads the older (undo) or newer (redo) snapshot back; FALSE when there was none to read.
+  BOOL RestoreSnapshot(BOOL older);
 
   IRichSViewHost* m_host = nullptr;
   CUndoStore m_undo;
@@ -375,6 +382,22 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   int m_compositionEnd = 0;
   int m_compositionResultLength = 0;
   int m_textChanged = 0;
+  // The text changed since the newest undo snapshot was taken or restored.
+  bool m_changedSinceSnapshot = false;
+  // A snapshot was taken since the store was last emptied.
+  bool m_hasSnapshot = false;
+  // Counts the changes the control told of (EN_CHANGE).
+  unsigned m_textRevision = 0;
+  // The text FindText searches (a paragraph end as one character), read at m_findRevision and
+  // carried along the view's own replacements since: a run of finds, marks and replacements
+  // over a large page reads it once instead of at every hit.
+  // A change nobody told of is still seen when it changed the length (WM_GETTEXTLENGTH).
+  mutable std::unique_ptr<CHtmlStr> m_findText;
+  mutable unsigned m_findRevision = 0;
+  mutable LONG m_findWindowLength = -1;
+  // After a replacement the control told of as the only change since `revision`: the text
+  // FindText keeps takes the same replacement.
+  void FollowFindText(unsigned revision, int first, int removed, int inserted);
   // The numbered edits and what each worker has not had of them; edits being made by the
   // primitives (their EN_CHANGE is told already) and the announced input-method result.
   CSourceEdits m_edits;

@@ -56,12 +56,26 @@ void CRichSView::InsertStyledText(CPasteAttrA& ranges) { ranges.InsertAndApply(t
 
 int CRichSView::FindText(LPCWSTR what, BOOL matchCase, BOOL wholeWord, int from) const {
   const LRESULT length = SendMessage(WM_GETTEXTLENGTH);
-  std::vector<char16_t> buffer(static_cast<size_t>(length) + 1, 0);
-  const LRESULT n = SendMessage(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
-  // The window text ends paragraphs with CR LF; without the LFs its indexes are the control's.
-  CHtmlStr text(CString(buffer.data(), static_cast<int>(n)));
-  text.RemoveLineFeeds();
-  return text.FindWithOptions(what, matchCase, wholeWord, from);
+  if (!m_findText || m_findRevision != m_textRevision || m_findWindowLength != length) {
+    std::vector<char16_t> buffer(static_cast<size_t>(length) + 1, 0);
+    const LRESULT n = SendMessage(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    // The window text ends paragraphs with CR LF; without the LFs its indexes are the control's.
+    m_findText = std::make_unique<CHtmlStr>(CString(buffer.data(), static_cast<int>(n)));
+    m_findText->RemoveLineFeeds();
+    m_findRevision = m_textRevision;
+    m_findWindowLength = static_cast<LONG>(length);
+  }
+  return m_findText->FindWithOptions(what, matchCase, wholeWord, from);
+}
+
+void CRichSView::FollowFindText(unsigned revision, int first, int removed, int inserted) {
+  // Anything else the control told of since, or a text never read, is read again at the next
+  // find; a replacement it did not tell of changed nothing.
+  if (!m_findText || m_findRevision != revision || m_textRevision != revision + 1) return;
+  const CString text = GetRangeText(first, first + inserted);
+  m_findText->ReplaceRange(first, removed, text.GetString(), text.GetLength());
+  m_findRevision = m_textRevision;
+  m_findWindowLength = GetTextLength();
 }
 
 int CRichSView::GetSelectionFontHeight() const {
@@ -132,4 +146,7 @@ BOOL CRichSView::StreamInFromFile(LPCWSTR path) {
   return stream.dwError == 0 ? TRUE : FALSE;
 }
 
-void CRichSView::ResetUndoSnapshots() { m_undo.Reset(GetSettings().GetBackupFolder()); }
+void CRichSView::ResetUndoSnapshots() {
+  m_undo.Reset(GetSettings().GetBackupFolder());
+  m_hasSnapshot = false;
+}

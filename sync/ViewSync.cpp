@@ -4,6 +4,7 @@
 
 #include "design/DesignView.h"
 #include "element/ElementPtr.h"
+#include "platform/win/Input.h"
 #include "platform/win/Window.h"
 #include "source/ETreeImpl.h"
 #include "source/ETreeNodeView.h"
@@ -11,6 +12,19 @@
 #include "sync/Delayer.h"
 #include "sync/UpdateLocA.h"
 #include "sync/UpdateLocA2.h"
+
+namespace {
+
+// A letter or digit pressed with Ctrl is a command, not typing; of those only cut and paste
+// change the text. Copy, undo and redo queued as edits would mark the views out of step and,
+// once their colours came, make one more undo step that drops what redo would bring back.
+// With Alt as well the keys type characters on some layouts, so they stay edits.
+bool IsShortcutWithoutEdit(UINT key) {
+  if (::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0) return false;
+  return key >= '0' && key <= 'Z' && key != 'X' && key != 'V';
+}
+
+}  // namespace
 
 CViewSync::CViewSync(CViewSyncLinks links)
     : m_links(std::move(links)),
@@ -67,6 +81,7 @@ void CViewSync::TakeSourceSnapshot(LPCWSTR label) {
 void CViewSync::OnInputSeen(const MSG* msg) {
   if (!msg || msg->message != WM_KEYDOWN) return;
   const UINT key = static_cast<UINT>(msg->wParam);
+  if (IsShortcutWithoutEdit(key)) return;
   if (CRichSView* edit = GetSourceEdit(); edit && msg->hwnd == edit->GetSafeHwnd()) {
     if (AttachSourceEdit()) m_sourceQueue->OnKey(key);
     return;

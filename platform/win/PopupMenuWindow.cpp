@@ -549,6 +549,13 @@ PopupTrackResult Tracker::Run() {
     } else if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
       TranslateMessage(&msg);
       OnKey(static_cast<UINT>(msg.wParam));
+      // The key that closed the menu (Enter, Esc) was the menu's: the character its
+      // translation queued would otherwise be typed into the window with the focus.
+      if (m_done) {
+        MSG typed{};
+        PeekMessageW(&typed, msg.hwnd, msg.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR,
+                     msg.message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, PM_REMOVE);
+      }
     } else if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) {
       OnChar(static_cast<WCHAR>(msg.wParam));
     } else if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) {

@@ -22,6 +22,7 @@
 #include "platform/engine/host/DocumentView.h"
 #include "platform/win/Input.h"
 #include "platform/win/InputInjection.h"
+#include "platform/win/Paint.h"
 #include "platform/win/Window.h"
 #include "tests/app/EndToEndPage.h"
 

@@ -40,7 +40,7 @@ TEST_F(RichSViewTest, ControlCharactersOfUnhandledKeysAreNotInserted) {
   SetText(u"ab");
   Select(1, 1);
   Key(VK_ESCAPE);
-  Key('A', true);  // Ctrl+A types 0x01
+  Key('B', true);  // Ctrl+B types 0x02 (Ctrl+A selects all)
   Type(u"\x1b\x02");
   EXPECT_EQ(Text(), u"ab");
   Key(VK_RETURN);  // Enter types CR, which the source keeps

@@ -152,6 +152,29 @@ TEST_F(PopupMenu, ChoosesByMouseAndKeysAndRefusesWhatCannotBeChosen) {
   }
 }
 
+// Enter and Esc belong to the menu they close: the window with the focus, where the user was
+// typing before the menu opened, gets no character of them.
+TEST_F(PopupMenu, TheKeyThatClosesTheMenuTypesNothingIntoTheFocusWindow) {
+  const std::pair<const char*, UINT> keys[] = {{"enter", VK_RETURN}, {"escape", VK_ESCAPE}};
+  for (const auto& [name, key] : keys) {
+    SCOPED_TRACE(name);
+    TestWindows windows;
+    HWND owner = windows.Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
+    SetFocus(owner);
+    windows.Pump();
+    HMENU menu = SampleMenu();
+    Track(windows, menu, TPM_RETURNCMD, POINT{50, 50}, owner, {Keys({VK_DOWN, key})});
+    windows.Clear();
+    windows.Pump();
+    EXPECT_TRUE(windows.Only({WM_CHAR}, owner).empty());
+    // A key after the menu is typed as ever.
+    Key(VK_RETURN);
+    windows.Pump();
+    EXPECT_EQ(windows.Only({WM_CHAR}, owner).size(), 1u);
+    DestroyMenu(menu);
+  }
+}
+
 TEST_F(PopupMenu, AMnemonicAfterTheTabChoosesToo) {
   TestWindows windows;
   HWND owner = windows.Top(0, 0, 400, 300, WS_POPUP | WS_VISIBLE);
