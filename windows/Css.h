@@ -131,9 +131,10 @@ class CCss : public CFrameWnd {
   // import STYLE and a STYLE of the page's own rows. FALSE (and the page as it was) when a
   // sheet could not be written; the user has been told which and why.
   BOOL SaveToCssFiles();
-  // TRUE (with a line per sheet in failures) when a sheet to be written holds an at-rule the
-  // lists cannot hold: writing it from the rows would lose that rule, so nothing is written.
-  BOOL FindUnlistedRules(CString& failures);
+  // TRUE (with a line per sheet in failures) when writing a sheet from its rows would lose
+  // part of its file: an at-rule the lists cannot hold, or bytes its charset does not decode
+  // (its rows show "(?)" for them). Then nothing is written.
+  BOOL FindSheetsThatWouldLose(CString& failures);
   BOOL WriteExternalSheets(CString& failures);
   void RemovePageStyleSheets();
   void AddImportStyle();
@@ -143,9 +144,10 @@ class CCss : public CFrameWnd {
   void NoteUnlistedComments(const CString& href, const CString& text, int firstRow, int endRow);
   // Appends to the CSS text written for href the comments noted for it that it does not hold.
   void AppendUnlistedComments(const CString& href, CString& css) const;
-  // The charset of a sheet from its first row's @charset, else the page's declared charset,
-  // else the user's choice; empty when the user cancelled.
-  CString GetSheetCharset(int firstRow);
+  // The charset of a sheet from its first row's @charset, else the charset its file was read
+  // in (`read`, empty for a sheet not yet on disk), else the page's declared charset, else the
+  // user's choice; empty when the user cancelled.
+  CString GetSheetCharset(int firstRow, const CString& read);
   void FindRowsOfHref(const CString& href, CArray<int>& rows);
   // The text of a sheet's rows as the lists hold them (every cell but the two order numbers),
   // to tell whether they still are as they were read or last written.

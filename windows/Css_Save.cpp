@@ -195,7 +195,7 @@ CString CCss::SheetRowsText(const CString& href) {
   return text;
 }
 
-CString CCss::GetSheetCharset(int firstRow) {
+CString CCss::GetSheetCharset(int firstRow, const CString& read) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return CString();
   const CString at = upper->GetListCtrl().GetItemText(firstRow, kColAt);
@@ -209,6 +209,9 @@ CString CCss::GetSheetCharset(int firstRow) {
     charset.Trim();
     return charset;
   }
+  // A sheet without @charset was read in what its mark, the page or the user gave it: it is
+  // written back in the same, so a UTF-16 sheet stays one under a UTF-8 page.
+  if (!read.IsEmpty()) return read;
   CComPtr<IHTMLDocument2> document;
   IMainFrameHost* frame = g_mainFrameHost.Get();
   if (frame && frame->GetDesignDocument(&document) == 0 && document) {
@@ -244,7 +247,9 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     CString existing, imports;
     CHtmlFile reader;
     const CString place = ResolveSheetHref(href);
-    if (reader.ReadTextFromHref(existing, place, this)) imports = LeadingStatements(existing);
+    const bool read = reader.ReadTextFromHref(existing, place, this) != FALSE;
+    const CHtmlFile::TextForm form = read ? reader.LastReadForm() : CHtmlFile::TextForm();
+    if (read) imports = LeadingStatements(existing);
     if (!imports.IsEmpty()) {
       CArray<int> head, rest;
       const bool charsetFirst = CCssListText::KindOf(upper->GetListCtrl().GetItemText(rows[0], kColAt)) ==
@@ -271,7 +276,12 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
       --tail;
     const CString ending = existing.Mid(tail);
     if (!ending.IsEmpty() && (css.IsEmpty() || css.Right(ending.GetLength()) != ending)) css += ending;
-    const CString charset = GetSheetCharset(rows[0]);
+    // The rows join their statements with LF: the sheet keeps the line ends its file had.
+    if (!form.lineEnd.IsEmpty() && form.lineEnd != u"\n") {
+      css.Replace(u"\r\n", u"\n");
+      css.Replace(u"\n", form.lineEnd.GetString());
+    }
+    const CString charset = GetSheetCharset(rows[0], form.charset);
     CString reason;
     if (charset.IsEmpty()) {
       reason = u"文字コードが選ばれませんでした";
@@ -282,6 +292,12 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
       if (!bad.IsEmpty()) {
         reason = u"文字「" + bad + u"」は文字コード「" + charset + u"」で書けません";
       } else {
+        // A sheet that began with a byte-order mark keeps it while it stays in that charset.
+        UINT readPage = 0, writtenPage = 0;
+        CMLangConv& service = HtmlFileCharsetService();
+        if (form.mark && service.CharsetToCodePage(readPage, form.charset) &&
+            service.CharsetToCodePage(writtenPage, charset) && readPage == writtenPage)
+          css.Insert(0, u'\uFEFF');
         CHtmlFile file;
         CHtmlFile::ClearLastFileError();
         if (!file.WriteCssFile(css, charset, place)) {
@@ -357,6 +373,14 @@ void CCss::AddImportStyle() {
   }
   CStrArray listed, hrefs;
   SheetHrefs(*upper, listed);
+  // A sheet that gave no rows when it was read (missing, unreadable, empty) is still the
+  // page's: it stays imported, after the sheet that came before it.
+  for (INT_PTR i = 0; i < m_unchangedHrefs.GetSize(); ++i) {
+    if (!m_unchangedRows[i].IsEmpty() || listed.Find(m_unchangedHrefs[i]) >= 0) continue;
+    INT_PTR at = 0;
+    for (INT_PTR j = i - 1; j >= 0 && at == 0; --j) at = listed.Find(m_unchangedHrefs[j]) + 1;
+    listed.InsertAt(at, m_unchangedHrefs[i]);
+  }
   for (INT_PTR i = 0; i < listed.GetSize(); ++i)
     if (nested.Find(listed[i]) < 0) hrefs.Add(listed[i]);
   CDocHelper helper;
@@ -394,7 +418,7 @@ void CCss::AddInternalStyle() {
   if (!css.IsEmpty()) helper.AppendTextToLastSheetOwner(css);
 }
 
-BOOL CCss::FindUnlistedRules(CString& failures) {
+BOOL CCss::FindSheetsThatWouldLose(CString& failures) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return FALSE;
   CStrArray hrefs;
@@ -406,6 +430,11 @@ BOOL CCss::FindUnlistedRules(CString& failures) {
     CString existing;
     CHtmlFile reader;
     if (!reader.ReadTextFromHref(existing, ResolveSheetHref(hrefs[i]), this)) continue;
+    if (!reader.LastReadForm().exact) {
+      failures += hrefs[i] + u"：文字セット「" + reader.LastReadForm().charset +
+                  u"」として読めない文字を含みます。書き込むと、その文字が失われます\r\n";
+      continue;
+    }
     const CString rule = UnlistedAtRule(existing);
     if (!rule.IsEmpty()) failures += hrefs[i] + u"：「" + rule + u"」の規則はこの一覧に載らないため、書き込むと失われます\r\n";
   }
@@ -433,7 +462,7 @@ BOOL CCss::SaveToCssFiles() {
   // The import structure of the page as it is now decides which sheets the page imports.
   ReloadCascades();
   CString failures;
-  if (FindUnlistedRules(failures) || !WriteExternalSheets(failures)) {
+  if (FindSheetsThatWouldLose(failures) || !WriteExternalSheets(failures)) {
     MessageBox(u"次のスタイルシートを保存できませんでした。ファイルとページは元のままです。\r\n" + failures,
                u"内部・外部ＣＳＳ編集", MB_ICONERROR);
     return FALSE;

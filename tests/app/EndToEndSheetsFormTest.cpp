@@ -1,0 +1,186 @@
+// Style sheets saved through the CSS window on the running editor come back as they were
+// written: a sheet read with bytes its charset does not decode is not written over, an edited
+// sheet keeps its charset, byte-order mark and line ends, and the page keeps the links of the
+// sheets that gave no rows.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessDriver.h"
+#include "app/MainFrame.h"
+#include "app/foundation/HtmlFile.h"
+#include "platform/base/Utf.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/win/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "tests/app/EndToEndPage.h"
+#include "text/MLangConv.h"
+#include "windows/Css.h"
+#include "windows/CssListText.h"
+#include "windows/CssListView1.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UINT kSheetsCssWindowCommand = 32879;
+
+std::string SheetsReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The text in the charset's bytes, as another editor would have saved it.
+std::string Encoded(const char16_t* text, const char16_t* charset) {
+  CByteArray bytes;
+  EXPECT_TRUE(HtmlFileCharsetService().EncodePlainCharset(CString(text), charset, bytes)) << Utf16ToUtf8(charset);
+  return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
+}
+
+class EndToEndSheets : public EndToEndPageTest {
+ protected:
+  // Makes the home with the sheets in it, then opens the page there.
+  void Start(const std::string& html, const std::vector<std::pair<std::string, std::string>>& sheets) {
+    const fs::path home = fs::temp_directory_path() / ("qv-sheets-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    for (const auto& [name, bytes] : sheets) std::ofstream(home / name, std::ios::binary) << bytes;
+    OpenPage("qv-sheets-e2e", html);
+    ASSERT_EQ(m_home, home);
+    driver->Display()->SetModalHook([this](const ModalRequest& r) {
+      messages.push_back(r.text);
+      return IDOK;
+    });
+  }
+  CCss* Css() { return Frame()->GetCssWindow(); }
+  CListCtrl& Upper() { return Css()->GetUpperList()->GetListCtrl(); }
+  void OpenWindow() {
+    driver->Command(kSheetsCssWindowCommand);
+    driver->Pump();
+    ASSERT_TRUE(Css()->m_hWnd && Css()->IsWindowVisible());
+  }
+  void Save() {
+    Css()->SendMessage(WM_COMMAND, command::kCssSave);
+    driver->Pump();
+  }
+  // Puts the declarations into the rule cell of the row whose selector is this.
+  void Edit(const char16_t* selector, const char16_t* declarations) {
+    for (int r = 0; r < Upper().GetItemCount(); ++r) {
+      CString sel = Upper().GetItemText(r, kColSel);
+      sel.Trim();
+      if (sel == selector) {
+        Upper().SetItemText(r, kColRule, declarations);
+        return;
+      }
+    }
+    ADD_FAILURE() << "no row " << Utf16ToUtf8(selector);
+  }
+  std::string Sheet(const std::string& name) { return SheetsReadBytes(m_home / name); }
+
+  std::vector<std::u16string> messages;
+};
+
+TEST_F(EndToEndSheets, ASheetWithBytesItsCharsetDoesNotDecodeIsNotWrittenOver) {
+  // The comment holds Shift_JIS bytes in a sheet that says it is UTF-8: the window shows them
+  // as "(?)", which must never reach the file.
+  const std::string broken = "@charset \"utf-8\";\n.a{color:red}\n.b{content:\"\x93\xFA\x96\x7B\"}\n";
+  const std::string good = ".g{color:red}\n";
+  Start("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title>\n"
+        "<link rel=\"stylesheet\" href=\"broken.css\">\n<link rel=\"stylesheet\" href=\"good.css\">\n"
+        "</head><body><p class=\"a g\">x</p></body></html>\n",
+        {{"broken.css", broken}, {"good.css", good}});
+  OpenWindow();
+  const std::u16string source = Source();
+  Edit(u".a", u"color:blue");
+  Edit(u".g", u"color:blue");
+  Save();
+  EXPECT_EQ(Sheet("broken.css"), broken);
+  EXPECT_EQ(Sheet("good.css"), good);
+  EXPECT_EQ(Source(), source);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find(u"broken.css：文字セット「utf-8」として読めない文字を含みます"), std::u16string::npos)
+      << Utf16ToUtf8(messages.back());
+  EXPECT_EQ(messages.back().find(u"good.css"), std::u16string::npos);
+
+  // Left unedited, the sheet stays as it is on disk and the other one is saved.
+  Edit(u".a", u"color:red");
+  messages.clear();
+  Save();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Sheet("broken.css"), broken);
+  EXPECT_EQ(Sheet("good.css"), ".g{color:blue}\n");
+}
+
+TEST_F(EndToEndSheets, AnEditedSheetKeepsItsCharsetMarkAndLineEnds) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string saved;  // after its rule's red turned blue
+  } sheets[] = {
+      {"u8.css", Encoded(u"@charset \"utf-8\";\n.e1{color:red}\n.t{content:\"日本語\"}\n", u"utf-8"),
+       Encoded(u"@charset \"utf-8\";\n.e1{color:blue}\n.t{content:\"日本語\"}\n", u"utf-8")},
+      // The mark says UTF-8 under a Shift_JIS page.
+      {"u8mark.css", "\xEF\xBB\xBF" + Encoded(u".e2{color:red}\n.t{content:\"日本語\"}\n", u"utf-8"),
+       "\xEF\xBB\xBF" + Encoded(u".e2{color:blue}\n.t{content:\"日本語\"}\n", u"utf-8")},
+      // Second bytes that are a backslash in ASCII.
+      {"sjis.css", Encoded(u"@charset \"shift_jis\";\n.e3{color:red}\n.t{content:\"ソ表\"}\n", u"shift_jis"),
+       Encoded(u"@charset \"shift_jis\";\n.e3{color:blue}\n.t{content:\"ソ表\"}\n", u"shift_jis")},
+      {"euc.css", Encoded(u"@charset \"euc-jp\";\n.e4{color:red}\n.t{content:\"日本語\"}\n", u"euc-jp"),
+       Encoded(u"@charset \"euc-jp\";\n.e4{color:blue}\n.t{content:\"日本語\"}\n", u"euc-jp")},
+      // No @charset: the page's.
+      {"plain.css", Encoded(u".e5{color:red}\n.t{content:\"ソ表\"}\n", u"shift_jis"),
+       Encoded(u".e5{color:blue}\n.t{content:\"ソ表\"}\n", u"shift_jis")},
+      {"u16.css", "\xFF\xFE" + Encoded(u".e6{color:red}\n.t{content:\"日本語\"}\n", u"unicode"),
+       "\xFF\xFE" + Encoded(u".e6{color:blue}\n.t{content:\"日本語\"}\n", u"unicode")},
+      {"crlf.css", Encoded(u"@charset \"utf-8\";\r\n.e7{color:red}\r\n.t{content:\"日本語\"}\r\n", u"utf-8"),
+       Encoded(u"@charset \"utf-8\";\r\n.e7{color:blue}\r\n.t{content:\"日本語\"}\r\n", u"utf-8")},
+  };
+  std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"shift_jis\"><title>t</title>\n";
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const auto& sheet : sheets) {
+    page += "<link rel=\"stylesheet\" href=\"" + std::string(sheet.name) + "\">\n";
+    files.emplace_back(sheet.name, sheet.bytes);
+  }
+  page += "</head><body><p>x</p></body></html>\n";
+  Start(page, files);
+  OpenWindow();
+  for (const char16_t* selector : {u".e1", u".e2", u".e3", u".e4", u".e5", u".e6", u".e7"})
+    Edit(selector, u"color:blue");
+  Save();
+  EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages.back());
+  for (const auto& sheet : sheets) EXPECT_EQ(Sheet(sheet.name), sheet.saved) << sheet.name;
+}
+
+TEST_F(EndToEndSheets, ThePageKeepsTheLinksOfSheetsThatGaveNoRows) {
+  Start("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title>\n"
+        "<link rel=\"stylesheet\" href=\"missing.css\">\n<link rel=\"stylesheet\" href=\"site.css\">\n"
+        "<link rel=\"stylesheet\" href=\"empty.css\">\n<link rel=\"stylesheet\" href=\"folder.css\">\n"
+        "<link rel=\"stylesheet\" href=\"nowhere/x.css\">\n"
+        "</head><body><p class=\"s\">x</p></body></html>\n",
+        {{"site.css", ".s{color:red}\n"}, {"empty.css", ""}});
+  fs::create_directory(m_home / "folder.css");
+  OpenWindow();
+  Edit(u".s", u"color:blue");
+  Save();
+  EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages.back());
+  EXPECT_EQ(Sheet("site.css"), ".s{color:blue}\n");
+  EXPECT_EQ(Sheet("empty.css"), "");
+  EXPECT_FALSE(fs::exists(m_home / "missing.css"));
+  EXPECT_TRUE(fs::is_directory(m_home / "folder.css"));
+  // Every sheet is still the page's, in the page's order.
+  const std::u16string source = Source();
+  size_t last = 0;
+  for (const char16_t* href : {u"missing.css", u"site.css", u"empty.css", u"folder.css", u"nowhere/x.css"}) {
+    const size_t at = source.find(u"@import url(\"" + std::u16string(href) + u"\");");
+    ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(href) << " in " << Utf16ToUtf8(source);
+    EXPECT_GT(at, last) << Utf16ToUtf8(href);
+    last = at;
+  }
+}
+
+}  // namespace
