@@ -19,6 +19,7 @@
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/ToolBar.h"
 #include "text/StrArray.h"
+#include "windows/CssSheetSplice.h"
 #include "windows/IStyleSuctionDialog.h"
 
 class CCssListView1;
@@ -136,12 +137,18 @@ class CCss : public CFrameWnd {
   // (its rows show "(?)" for them). Then nothing is written.
   BOOL FindSheetsThatWouldLose(CString& failures);
   BOOL WriteExternalSheets(CString& failures);
+  // A sheet's text written from its rows (which are in the upper list), with what its file
+  // `existing` holds that no row does, in the file's line ends.
+  CString SheetTextFromRows(const CString& href, const CArray<int>& rows, const CString& existing,
+                            const CString& lineEnd);
   void RemovePageStyleSheets();
   void AddImportStyle();
   void AddInternalStyle();
   // Notes the comments of a sheet's text (read for href) that neither its rows [firstRow,
   // endRow) of the upper list nor, for a file, its kept head hold.
   void NoteUnlistedComments(const CString& href, const CString& text, int firstRow, int endRow);
+  // Keeps a sheet's text as it was read or written, for the next save to splice into.
+  void NoteSheetText(const CString& href, const CString& text);
   // Appends to the CSS text written for href the comments noted for it that it does not hold.
   void AppendUnlistedComments(const CString& href, CString& css) const;
   // The charset of a sheet from its first row's @charset, else the charset its file was read
@@ -189,5 +196,9 @@ class CCss : public CFrameWnd {
   // at its end rather than losing them.
   CStrArray m_unlistedHrefs;
   CStrArray m_unlistedComments;
+  // Per external sheet (parallel arrays): its text as it was read or last written, which a
+  // save changes only where the rows were edited when it can (see CCssSheetSplice).
+  CStrArray m_readHrefs;
+  std::vector<CCssSheetSplice> m_readSheets;
   CCaretFollower m_follower;
 };

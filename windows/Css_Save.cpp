@@ -226,6 +226,67 @@ CString CCss::GetSheetCharset(int firstRow, const CString& read) {
   return chosen;
 }
 
+CString CCss::SheetTextFromRows(const CString& href, const CArray<int>& rows, const CString& existing,
+                                const CString& lineEnd) {
+  CListCtrl& list = GetUpperList()->GetListCtrl();
+  CCssListText writer;
+  CString css;
+  // A sheet's @import lines and the comments before its first rule have no rows: they are
+  // kept from its file, after any @charset.
+  CString imports = LeadingStatements(existing);
+  if (!imports.IsEmpty()) {
+    CArray<int> head, rest;
+    const CString firstAt = TrimmedCopy(list.GetItemText(rows[0], kColAt));
+    const bool charsetFirst = CCssListText::KindOf(firstAt) == CCssListText::kOtherAtRule &&
+                              firstAt.Left(8).CompareNoCase(u"@charset") == 0;
+    for (INT_PTR r = 0; r < rows.GetSize(); ++r) (r == 0 && charsetFirst ? head : rest).Add(rows[r]);
+    CString headCss, restCss;
+    writer.RowsToCss(list, head, headCss);
+    writer.RowsToCss(list, rest, restCss);
+    // The comments right after @charset are its row's too: they are written once.
+    for (const CString& comment : CommentsOf(headCss)) {
+      const int at = imports.Find(comment.GetString());
+      if (at < 0) continue;
+      int end = at + comment.GetLength();
+      while (end < imports.GetLength() && (imports[end] == u'\r' || imports[end] == u'\n')) ++end;
+      imports.Delete(at, end - at);
+    }
+    css = headCss + (charsetFirst && !imports.IsEmpty() ? u"\n" : u"") + imports;
+    // The kept statements end where their last one ended; the rows' first statement starts
+    // a line of its own, as each of the others does.
+    const bool lineEnded = css.IsEmpty() || css[css.GetLength() - 1] == u'\n' || css[css.GetLength() - 1] == u'\r';
+    if (!lineEnded && !restCss.IsEmpty() && restCss[0] != u'\n' && restCss[0] != u'\r') css += u"\n";
+    css += restCss;
+  } else {
+    writer.RowsToCss(list, rows, css);
+  }
+  AppendUnlistedComments(href, css);
+  // The blanks after the last statement belong to no row: the file keeps its own end.
+  int tail = existing.GetLength();
+  while (tail > 0 && (existing[tail - 1] == u'\n' || existing[tail - 1] == u'\r' || existing[tail - 1] == u' ' ||
+                      existing[tail - 1] == u'\t'))
+    --tail;
+  const CString ending = existing.Mid(tail);
+  if (!ending.IsEmpty() && (css.IsEmpty() || css.Right(ending.GetLength()) != ending)) css += ending;
+  // The rows join their statements with LF: the sheet keeps the line ends its file had.
+  if (!lineEnd.IsEmpty() && lineEnd != u"\n") {
+    css.Replace(u"\r\n", u"\n");
+    css.Replace(u"\n", lineEnd.GetString());
+  }
+  return css;
+}
+
+void CCss::NoteSheetText(const CString& href, const CString& text) {
+  const CString key = TrimmedCopy(href);
+  const INT_PTR known = m_readHrefs.Find(key);
+  if (known >= 0) {
+    m_readSheets[known] = CCssSheetSplice(text);
+    return;
+  }
+  m_readHrefs.Add(key);
+  m_readSheets.emplace_back(text);
+}
+
 BOOL CCss::WriteExternalSheets(CString& failures) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return FALSE;
@@ -237,50 +298,22 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     CArray<int> rows;
     FindRowsOfHref(href, rows);
     if (rows.IsEmpty()) continue;
-    CCssListText writer;
     CString css;
     // A sheet whose rows are as they were read or last written stays as it is on disk.
     const INT_PTR known = m_unchangedHrefs.Find(href);
     if (known >= 0 && m_unchangedRows[known] == SheetRowsText(href)) continue;
-    // A sheet's @import lines and the comments before its first rule have no rows: they are
-    // kept from its file, after any @charset.
-    CString existing, imports;
+    CString existing;
     CHtmlFile reader;
     const CString place = ResolveSheetHref(href);
     const bool read = reader.ReadTextFromHref(existing, place, this) != FALSE;
     const CHtmlFile::TextForm form = read ? reader.LastReadForm() : CHtmlFile::TextForm();
-    if (read) imports = LeadingStatements(existing);
-    if (!imports.IsEmpty()) {
-      CArray<int> head, rest;
-      const bool charsetFirst = CCssListText::KindOf(upper->GetListCtrl().GetItemText(rows[0], kColAt)) ==
-                                    CCssListText::kOtherAtRule &&
-                                TrimmedCopy(upper->GetListCtrl().GetItemText(rows[0], kColAt)).Left(8).CompareNoCase(u"@charset") == 0;
-      for (INT_PTR r = 0; r < rows.GetSize(); ++r) (r == 0 && charsetFirst ? head : rest).Add(rows[r]);
-      CString headCss, restCss;
-      writer.RowsToCss(upper->GetListCtrl(), head, headCss);
-      writer.RowsToCss(upper->GetListCtrl(), rest, restCss);
-      css = headCss + (charsetFirst ? u"\n" : u"") + imports;
-      // The kept statements end where their last one ended; the rows' first statement starts
-      // a line of its own, as each of the others does.
-      const bool lineEnded = css.IsEmpty() || css[css.GetLength() - 1] == u'\n' || css[css.GetLength() - 1] == u'\r';
-      if (!lineEnded && !restCss.IsEmpty() && restCss[0] != u'\n' && restCss[0] != u'\r') css += u"\n";
-      css += restCss;
-    } else {
-      writer.RowsToCss(upper->GetListCtrl(), rows, css);
-    }
-    AppendUnlistedComments(href, css);
-    // The blanks after the last statement belong to no row: the file keeps its own end.
-    int tail = existing.GetLength();
-    while (tail > 0 && (existing[tail - 1] == u'\n' || existing[tail - 1] == u'\r' || existing[tail - 1] == u' ' ||
-                        existing[tail - 1] == u'\t'))
-      --tail;
-    const CString ending = existing.Mid(tail);
-    if (!ending.IsEmpty() && (css.IsEmpty() || css.Right(ending.GetLength()) != ending)) css += ending;
-    // The rows join their statements with LF: the sheet keeps the line ends its file had.
-    if (!form.lineEnd.IsEmpty() && form.lineEnd != u"\n") {
-      css.Replace(u"\r\n", u"\n");
-      css.Replace(u"\n", form.lineEnd.GetString());
-    }
+    // Rows edited only in their selectors and declarations go into the file's own text.
+    const INT_PTR readAt = m_readHrefs.Find(href);
+    std::vector<CssRow> current;
+    for (INT_PTR r = 0; r < rows.GetSize(); ++r) current.push_back(CCssListText::ReadRow(upper->GetListCtrl(), rows[r]));
+    const bool spliced = read && readAt >= 0 && m_readSheets[readAt].Text() == existing &&
+                         m_readSheets[readAt].Splice(current, form.lineEnd.IsEmpty() ? CString(u"\n") : form.lineEnd, css);
+    if (!spliced) css = SheetTextFromRows(href, rows, read ? existing : CString(), form.lineEnd);
     const CString charset = GetSheetCharset(rows[0], form.charset);
     CString reason;
     if (charset.IsEmpty()) {
@@ -295,12 +328,11 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
         // A sheet that began with a byte-order mark keeps it while it stays in that charset.
         UINT readPage = 0, writtenPage = 0;
         CMLangConv& service = HtmlFileCharsetService();
-        if (form.mark && service.CharsetToCodePage(readPage, form.charset) &&
-            service.CharsetToCodePage(writtenPage, charset) && readPage == writtenPage)
-          css.Insert(0, u'\uFEFF');
+        const bool mark = form.mark && service.CharsetToCodePage(readPage, form.charset) &&
+                          service.CharsetToCodePage(writtenPage, charset) && readPage == writtenPage;
         CHtmlFile file;
         CHtmlFile::ClearLastFileError();
-        if (!file.WriteCssFile(css, charset, place)) {
+        if (!file.WriteCssFile(mark ? u"\uFEFF" + css : css, charset, place)) {
           const int error = CHtmlFile::GetLastFileError();
           reason = u"書き込めません";
           if (error) reason += u"（" + CString(Utf8ToUtf16(std::strerror(error)).c_str()) + u"）";
@@ -310,7 +342,10 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     if (!reason.IsEmpty()) {
       allWritten = FALSE;
       failures += href + u"：" + reason + u"\r\n";
-    } else if (known >= 0) {
+      continue;
+    }
+    NoteSheetText(href, css);
+    if (known >= 0) {
       m_unchangedRows[known] = SheetRowsText(href);
     } else {
       m_unchangedHrefs.Add(href);

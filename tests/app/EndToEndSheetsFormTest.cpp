@@ -13,13 +13,11 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "app/foundation/HtmlFile.h"
 #include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "tests/app/EndToEndPage.h"
-#include "text/MLangConv.h"
 #include "windows/Css.h"
 #include "windows/CssListText.h"
 #include "windows/CssListView1.h"
@@ -35,11 +33,33 @@ std::string SheetsReadBytes(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The text in the charset's bytes, as another editor would have saved it.
-std::string Encoded(const char16_t* text, const char16_t* charset) {
-  CByteArray bytes;
-  EXPECT_TRUE(HtmlFileCharsetService().EncodePlainCharset(CString(text), charset, bytes)) << Utf16ToUtf8(charset);
-  return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<size_t>(bytes.GetSize()));
+// The text in the charset's bytes, as another editor would have saved it. Made by hand: the
+// sheets are written before the editor (and its charset service) starts. The Japanese
+// charsets know the few characters the sheets use.
+std::string Encoded(std::u16string_view text, std::string_view charset) {
+  if (charset == "utf-8") return Utf16ToUtf8(text);
+  std::string bytes;
+  if (charset == "utf-16le") {
+    for (const char16_t unit : text) {
+      bytes += static_cast<char>(unit & 0xFF);
+      bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+  }
+  const bool sjis = charset == "shift_jis";
+  for (const char16_t unit : text) {
+    switch (unit) {
+      case u'日': bytes += sjis ? "\x93\xFA" : "\xC6\xFC"; break;
+      case u'本': bytes += sjis ? "\x96\x7B" : "\xCB\xDC"; break;
+      case u'語': bytes += sjis ? "\x8C\xEA" : "\xB8\xEC"; break;
+      case u'ソ': bytes += sjis ? "\x83\x5C" : "\xA5\xBD"; break;
+      case u'表': bytes += sjis ? "\x95\x5C" : "\xC9\xBD"; break;
+      default:
+        EXPECT_LT(unit, 0x80) << "no bytes for U+" << std::hex << static_cast<int>(unit);
+        bytes += static_cast<char>(unit);
+    }
+  }
+  return bytes;
 }
 
 class EndToEndSheets : public EndToEndPageTest {
@@ -122,23 +142,23 @@ TEST_F(EndToEndSheets, AnEditedSheetKeepsItsCharsetMarkAndLineEnds) {
     std::string bytes;
     std::string saved;  // after its rule's red turned blue
   } sheets[] = {
-      {"u8.css", Encoded(u"@charset \"utf-8\";\n.e1{color:red}\n.t{content:\"日本語\"}\n", u"utf-8"),
-       Encoded(u"@charset \"utf-8\";\n.e1{color:blue}\n.t{content:\"日本語\"}\n", u"utf-8")},
+      {"u8.css", Encoded(u"@charset \"utf-8\";\n.e1{color:red}\n.t{content:\"日本語\"}\n", "utf-8"),
+       Encoded(u"@charset \"utf-8\";\n.e1{color:blue}\n.t{content:\"日本語\"}\n", "utf-8")},
       // The mark says UTF-8 under a Shift_JIS page.
-      {"u8mark.css", "\xEF\xBB\xBF" + Encoded(u".e2{color:red}\n.t{content:\"日本語\"}\n", u"utf-8"),
-       "\xEF\xBB\xBF" + Encoded(u".e2{color:blue}\n.t{content:\"日本語\"}\n", u"utf-8")},
+      {"u8mark.css", "\xEF\xBB\xBF" + Encoded(u".e2{color:red}\n.t{content:\"日本語\"}\n", "utf-8"),
+       "\xEF\xBB\xBF" + Encoded(u".e2{color:blue}\n.t{content:\"日本語\"}\n", "utf-8")},
       // Second bytes that are a backslash in ASCII.
-      {"sjis.css", Encoded(u"@charset \"shift_jis\";\n.e3{color:red}\n.t{content:\"ソ表\"}\n", u"shift_jis"),
-       Encoded(u"@charset \"shift_jis\";\n.e3{color:blue}\n.t{content:\"ソ表\"}\n", u"shift_jis")},
-      {"euc.css", Encoded(u"@charset \"euc-jp\";\n.e4{color:red}\n.t{content:\"日本語\"}\n", u"euc-jp"),
-       Encoded(u"@charset \"euc-jp\";\n.e4{color:blue}\n.t{content:\"日本語\"}\n", u"euc-jp")},
+      {"sjis.css", Encoded(u"@charset \"shift_jis\";\n.e3{color:red}\n.t{content:\"ソ表\"}\n", "shift_jis"),
+       Encoded(u"@charset \"shift_jis\";\n.e3{color:blue}\n.t{content:\"ソ表\"}\n", "shift_jis")},
+      {"euc.css", Encoded(u"@charset \"euc-jp\";\n.e4{color:red}\n.t{content:\"日本語\"}\n", "euc-jp"),
+       Encoded(u"@charset \"euc-jp\";\n.e4{color:blue}\n.t{content:\"日本語\"}\n", "euc-jp")},
       // No @charset: the page's.
-      {"plain.css", Encoded(u".e5{color:red}\n.t{content:\"ソ表\"}\n", u"shift_jis"),
-       Encoded(u".e5{color:blue}\n.t{content:\"ソ表\"}\n", u"shift_jis")},
-      {"u16.css", "\xFF\xFE" + Encoded(u".e6{color:red}\n.t{content:\"日本語\"}\n", u"unicode"),
-       "\xFF\xFE" + Encoded(u".e6{color:blue}\n.t{content:\"日本語\"}\n", u"unicode")},
-      {"crlf.css", Encoded(u"@charset \"utf-8\";\r\n.e7{color:red}\r\n.t{content:\"日本語\"}\r\n", u"utf-8"),
-       Encoded(u"@charset \"utf-8\";\r\n.e7{color:blue}\r\n.t{content:\"日本語\"}\r\n", u"utf-8")},
+      {"plain.css", Encoded(u".e5{color:red}\n.t{content:\"ソ表\"}\n", "shift_jis"),
+       Encoded(u".e5{color:blue}\n.t{content:\"ソ表\"}\n", "shift_jis")},
+      {"u16.css", "\xFF\xFE" + Encoded(u".e6{color:red}\n.t{content:\"日本語\"}\n", "utf-16le"),
+       "\xFF\xFE" + Encoded(u".e6{color:blue}\n.t{content:\"日本語\"}\n", "utf-16le")},
+      {"crlf.css", Encoded(u"@charset \"utf-8\";\r\n.e7{color:red}\r\n.t{content:\"日本語\"}\r\n", "utf-8"),
+       Encoded(u"@charset \"utf-8\";\r\n.e7{color:blue}\r\n.t{content:\"日本語\"}\r\n", "utf-8")},
   };
   std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"shift_jis\"><title>t</title>\n";
   std::vector<std::pair<std::string, std::string>> files;
@@ -180,6 +200,38 @@ TEST_F(EndToEndSheets, ThePageKeepsTheLinksOfSheetsThatGaveNoRows) {
     ASSERT_NE(at, std::u16string::npos) << Utf16ToUtf8(href) << " in " << Utf16ToUtf8(source);
     EXPECT_GT(at, last) << Utf16ToUtf8(href);
     last = at;
+  }
+}
+
+TEST_F(EndToEndSheets, AnEditKeepsTheTextOfTheStatementsItDidNotTouch) {
+  const std::string sheet =
+      "@charset \"utf-8\";\n\n/* 見出し */\n.a{color:red}\n\n\n.b {\n  color: green;\n}\n"
+      "@media print {\n  .c{display:none}\n  .d{margin:0}\n}\n/* 印刷の後 */\n.e{margin:0} /* 右 */\n"
+      "@keyframes k {\n  from{opacity:0}\n  to{opacity:1}\n}\n\n.f{padding:0}\n";
+  Start("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title>\n"
+        "<link rel=\"stylesheet\" href=\"s.css\">\n</head><body><p class=\"a\">x</p></body></html>\n",
+        {{"s.css", sheet}});
+  OpenWindow();
+  Edit(u".a", u"color:blue");
+  Save();
+  EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages.back());
+  std::string expected = sheet;
+  expected.replace(expected.find("color:red"), 9, "color:blue");
+  EXPECT_EQ(Sheet("s.css"), expected);
+
+  // A removed row makes the sheet written from its rows: nothing in it is lost or doubled.
+  for (int r = 0; r < Upper().GetItemCount(); ++r)
+    if (CString(Upper().GetItemText(r, kColSel)).Trim() == u".f") Upper().DeleteItem(r);
+  Save();
+  EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages.back());
+  const std::string written = Sheet("s.css");
+  EXPECT_EQ(written.find(".f{"), std::string::npos) << written;
+  for (const char* kept : {"@charset \"utf-8\";", "/* 見出し */", ".a{color:blue}", "color: green;", "@media print {",
+                           ".c{display:none}", ".d{margin:0}", "/* 印刷の後 */", ".e{margin:0}", "/* 右 */",
+                           "@keyframes k {", "from{opacity:0}", "to{opacity:1}"}) {
+    const size_t at = written.find(kept);
+    EXPECT_NE(at, std::string::npos) << kept << " in " << written;
+    if (at != std::string::npos) EXPECT_EQ(written.find(kept, at + 1), std::string::npos) << kept << " twice in " << written;
   }
 }
 
