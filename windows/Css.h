@@ -148,7 +148,7 @@ class CCss : public CFrameWnd {
   // endRow) of the upper list nor, for a file, its kept head hold.
   void NoteUnlistedComments(const CString& href, const CString& text, int firstRow, int endRow);
   // Keeps a sheet's text as it was read or written, for the next save to splice into.
-  void NoteSheetText(const CString& href, const CString& text);
+  void NoteSheetText(const CString& href, const CCssSheetSplice& sheet);
   // Appends to the CSS text written for href the comments noted for it that it does not hold.
   void AppendUnlistedComments(const CString& href, CString& css) const;
   // The charset of a sheet from its first row's @charset, else the charset its file was read

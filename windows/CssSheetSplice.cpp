@@ -17,10 +17,21 @@ CString WithLineEnds(const CString& text, const CString& lineEnd) {
 
 }  // namespace
 
-CCssSheetSplice::CCssSheetSplice(const CString& text) : m_text(text) {
+namespace {
+
+CStrArray StatementsOf(const CString& text) {
   CStrArray strings;
   CHtmlStr(text).ListCssStatements(strings);
+  return strings;
+}
+
+}  // namespace
+
+CCssSheetSplice::CCssSheetSplice(const CString& text) : CCssSheetSplice(text, StatementsOf(text)) {}
+
+CCssSheetSplice::CCssSheetSplice(const CString& text, const CStrArray& strings) : m_text(text) {
   int cursor = 0;
+  bool placing = true;
   for (INT_PTR k = 0; k + 3 < strings.GetSize(); k += 4) {
     Statement s;
     s.at = CCssListText::HeadCell(strings[k]);
@@ -29,12 +40,20 @@ CCssSheetSplice::CCssSheetSplice(const CString& text) : m_text(text) {
     s.rule = CCssListText::BlockToRule(block);
     s.comment = strings[k + 3];
     // The block is the first of its text after the statement before it, right after its
-    // selector; anything else (a comment inside it, a look-alike earlier) leaves it unplaced.
-    const int found = block.IsEmpty() ? -1 : m_text.Find(block.GetString(), cursor);
-    if (found >= s.sel.GetLength() && m_text.Mid(found - s.sel.GetLength(), s.sel.GetLength()) == s.sel) {
-      s.block = found;
-      s.blockLength = block.GetLength();
+    // selector. One that is not there (it lists without a comment inside it) leaves it and
+    // the statements after it unplaced: searching on for each would cost the whole rest of a
+    // long sheet every time.
+    // A block found after something other than its selector (a comment inside the selector)
+    // is passed over unplaced.
+    const int found = !placing || block.IsEmpty() ? -1 : m_text.Find(block.GetString(), cursor);
+    if (found >= 0) {
       cursor = found + block.GetLength();
+      if (found >= s.sel.GetLength() && m_text.Mid(found - s.sel.GetLength(), s.sel.GetLength()) == s.sel) {
+        s.block = found;
+        s.blockLength = block.GetLength();
+      }
+    } else if (!block.IsEmpty()) {
+      placing = false;
     }
     m_statements.push_back(s);
   }
@@ -65,8 +84,10 @@ bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lin
     if (ruleEdited) {
       const int open = m_text.Mid(s.block, s.blockLength).Find(u'{');
       if (open < 0) return false;
-      // Between the block's outer braces, as the rule cell holds it.
-      const int from = s.block + open + 1, to = s.block + s.blockLength - 1;
+      // Between the block's outer braces, as the rule cell holds it (an unclosed block runs to
+      // its end).
+      const int end = s.block + s.blockLength;
+      const int from = s.block + open + 1, to = m_text[end - 1] == u'}' ? end - 1 : end;
       replacements.push_back({from, std::max(to - from, 0), row[kColRule]});
     }
   }

@@ -12,11 +12,16 @@
 #include "platform/mfc/String.h"
 #include "windows/CssListText.h"
 
+class CStrArray;
+
 class CCssSheetSplice {
  public:
   CCssSheetSplice() = default;
   // Lists the text's statements as the CSS window lists them into rows.
   explicit CCssSheetSplice(const CString& text);
+  // The same with the text's listing at hand (four strings a statement: at-rule, selector,
+  // block, comment), which a long sheet is spared listing twice.
+  CCssSheetSplice(const CString& text, const CStrArray& statements);
 
   const CString& Text() const { return m_text; }
   // The text with the selectors and declarations of the rows (the sheet's rows in order) in

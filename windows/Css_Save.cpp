@@ -276,15 +276,15 @@ CString CCss::SheetTextFromRows(const CString& href, const CArray<int>& rows, co
   return css;
 }
 
-void CCss::NoteSheetText(const CString& href, const CString& text) {
+void CCss::NoteSheetText(const CString& href, const CCssSheetSplice& sheet) {
   const CString key = TrimmedCopy(href);
   const INT_PTR known = m_readHrefs.Find(key);
   if (known >= 0) {
-    m_readSheets[known] = CCssSheetSplice(text);
+    m_readSheets[known] = sheet;
     return;
   }
   m_readHrefs.Add(key);
-  m_readSheets.emplace_back(text);
+  m_readSheets.push_back(sheet);
 }
 
 BOOL CCss::WriteExternalSheets(CString& failures) {
@@ -344,7 +344,7 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
       failures += href + u"：" + reason + u"\r\n";
       continue;
     }
-    NoteSheetText(href, css);
+    NoteSheetText(href, CCssSheetSplice(css));
     if (known >= 0) {
       m_unchangedRows[known] = SheetRowsText(href);
     } else {

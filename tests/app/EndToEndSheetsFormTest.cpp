@@ -235,4 +235,31 @@ TEST_F(EndToEndSheets, AnEditKeepsTheTextOfTheStatementsItDidNotTouch) {
   }
 }
 
+TEST_F(EndToEndSheets, SheetsTheWriterNeverClosedKeepEveryCharacter) {
+  const std::string brace = ".a{color:red}\n.b{color:blue";
+  const std::string string = ".s{content:\"abc}\n.t{color:red}\n";
+  const std::string comment = ".c{color:red}\n/* never closed\n.d{color:blue}";
+  Start("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title>\n"
+        "<link rel=\"stylesheet\" href=\"brace.css\">\n<link rel=\"stylesheet\" href=\"string.css\">\n"
+        "<link rel=\"stylesheet\" href=\"comment.css\">\n<link rel=\"stylesheet\" href=\"tail.css\">\n"
+        "</head><body><p class=\"a\">x</p></body></html>\n",
+        {{"brace.css", brace}, {"string.css", string}, {"comment.css", comment}, {"tail.css", ".e{x:1}\n.f{color:blue"}});
+  OpenWindow();
+  Edit(u".b", u"color:navy");
+  Edit(u".c", u"color:green");
+  Save();
+  EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages.back());
+  EXPECT_EQ(Sheet("brace.css"), ".a{color:red}\n.b{color:navy");
+  EXPECT_EQ(Sheet("comment.css"), ".c{color:green}\n/* never closed\n.d{color:blue}");
+  EXPECT_EQ(Sheet("string.css"), string);
+  // Written from its rows, the unclosed block is closed and keeps its last declaration whole.
+  for (int r = Upper().GetItemCount() - 1; r >= 0; --r) {
+    const CString sel = CString(Upper().GetItemText(r, kColSel)).Trim();
+    if (sel == u".a" || sel == u".e") Upper().DeleteItem(r);
+  }
+  Save();
+  EXPECT_EQ(Sheet("brace.css"), ".b{color:navy}");
+  EXPECT_EQ(Sheet("tail.css"), ".f{color:blue}");
+}
+
 }  // namespace

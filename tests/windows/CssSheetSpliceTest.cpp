@@ -77,6 +77,11 @@ TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWri
   CString moved;
   ASSERT_TRUE(splice.Splice(swapped, u"\n", moved));
   EXPECT_GE(moved.Find(u"/* 見出し */\n.b {\n  color: green;\n}\n\n\n.a{color:red}\n@media"), 0) << moved.ToUtf8();
+  // A block the sheet never closed keeps all of its declarations but the edited ones.
+  const CCssSheetSplice unclosed(u".a{x:1}\n.b{color:red");
+  CString repaired;
+  ASSERT_TRUE(unclosed.Splice({Row(u"", u".a", u"x:1"), Row(u"", u".b", u"color:blue")}, u"\n", repaired));
+  EXPECT_EQ(repaired, CString(u".a{x:1}\n.b{color:blue"));
   // CR LF files get CR LF in the edits.
   const CCssSheetSplice crlf(u".a{color:red}\r\n.b{}\r\n");
   CString out;
@@ -116,9 +121,20 @@ TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
   rows[6][kColRule] = u"margin:1px";
   refused(rows, "a rule after a comment in its selector");
   // A block with a comment inside lists without it, so it cannot be found in the text.
-  const CCssSheetSplice commented(u".a{color:red /* 赤 */}\n");
+  // Neither are the statements after it, which it leaves unsought.
+  const CCssSheetSplice commented(u".a{color:red /* 赤 */}\n.b{x:1}\n");
+  const std::vector<CssRow> listed = {Row(u"", u".a", u"color:red ", u"/* 赤 */"), Row(u"", u".b", u"x:1")};
   CString out;
-  EXPECT_FALSE(commented.Splice({Row(u"", u".a", u"color:blue")}, u"\n", out));
+  EXPECT_TRUE(commented.Splice(listed, u"\n", out));
+  for (size_t edited : {0u, 1u}) {
+    std::vector<CssRow> changed = listed;
+    changed[edited][kColRule] = u"y:2";
+    EXPECT_FALSE(commented.Splice(changed, u"\n", out)) << edited;
+  }
+  // A selector with a comment inside is passed over; the statements after it still place.
+  const CCssSheetSplice passed(u".a /* 赤 */ {x:1}\n.b{x:1}\n");
+  ASSERT_TRUE(passed.Splice({Row(u"", u".a  ", u"x:1"), Row(u"", u".b", u"y:2")}, u"\n", out));
+  EXPECT_EQ(out, CString(u".a /* 赤 */ {x:1}\n.b{y:2}\n"));
 }
 
 }  // namespace
