@@ -17,19 +17,15 @@ CString WithLineEnds(const CString& text, const CString& lineEnd) {
 
 }  // namespace
 
-namespace {
+CCssSheetSplice::CCssSheetSplice(const CString& text) : m_text(text) {}
 
-CStrArray StatementsOf(const CString& text) {
-  CStrArray strings;
-  CHtmlStr(text).ListCssStatements(strings);
-  return strings;
+CCssSheetSplice::CCssSheetSplice(const CString& text, const CStrArray& statements) : m_text(text) {
+  Place(statements);
 }
 
-}  // namespace
-
-CCssSheetSplice::CCssSheetSplice(const CString& text) : CCssSheetSplice(text, StatementsOf(text)) {}
-
-CCssSheetSplice::CCssSheetSplice(const CString& text, const CStrArray& strings) : m_text(text) {
+void CCssSheetSplice::Place(const CStrArray& strings) const {
+  m_listed = true;
+  m_statements.clear();
   int cursor = 0;
   bool placing = true;
   for (INT_PTR k = 0; k + 3 < strings.GetSize(); k += 4) {
@@ -40,11 +36,10 @@ CCssSheetSplice::CCssSheetSplice(const CString& text, const CStrArray& strings) 
     s.rule = CCssListText::BlockToRule(block);
     s.comment = strings[k + 3];
     // The block is the first of its text after the statement before it, right after its
-    // selector. One that is not there (it lists without a comment inside it) leaves it and
-    // the statements after it unplaced: searching on for each would cost the whole rest of a
-    // long sheet every time.
-    // A block found after something other than its selector (a comment inside the selector)
-    // is passed over unplaced.
+    // selector; one found after anything else (a comment inside the selector) is passed over
+    // unplaced. One that is not there at all (it lists without a comment inside it) leaves
+    // the statements after it unplaced too: searching on for each would cost the whole rest
+    // of a long sheet every time.
     const int found = !placing || block.IsEmpty() ? -1 : m_text.Find(block.GetString(), cursor);
     if (found >= 0) {
       cursor = found + block.GetLength();
@@ -61,6 +56,11 @@ CCssSheetSplice::CCssSheetSplice(const CString& text, const CStrArray& strings) 
 
 bool CCssSheetSplice::Splice(const std::vector<CssRow>& rows, const CString& lineEnd, CString& out) const {
   out.Empty();
+  if (!m_listed) {
+    CStrArray strings;
+    CHtmlStr(m_text).ListCssStatements(strings);
+    Place(strings);
+  }
   if (rows.size() != m_statements.size()) return false;
   struct Replacement {
     int from, length;

@@ -17,10 +17,11 @@ class CStrArray;
 class CCssSheetSplice {
  public:
   CCssSheetSplice() = default;
-  // Lists the text's statements as the CSS window lists them into rows.
+  // The text's statements are listed, as the CSS window lists them into rows, on the first
+  // splice: a sheet the user does not edit again is never listed twice.
   explicit CCssSheetSplice(const CString& text);
-  // The same with the text's listing at hand (four strings a statement: at-rule, selector,
-  // block, comment), which a long sheet is spared listing twice.
+  // With the text's listing at hand (four strings a statement: at-rule, selector, block,
+  // comment).
   CCssSheetSplice(const CString& text, const CStrArray& statements);
 
   const CString& Text() const { return m_text; }
@@ -36,6 +37,11 @@ class CCssSheetSplice {
     int block = -1;  // where its block's text starts in the text; -1 when it has no place
     int blockLength = 0;
   };
+  // Finds where the listed statements stand in the text.
+  void Place(const CStrArray& statements) const;
+
   CString m_text;
-  std::vector<Statement> m_statements;
+  // Filled once, by the first splice when the listing was not at hand.
+  mutable bool m_listed = false;
+  mutable std::vector<Statement> m_statements;
 };

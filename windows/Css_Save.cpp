@@ -309,10 +309,15 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     const CHtmlFile::TextForm form = read ? reader.LastReadForm() : CHtmlFile::TextForm();
     // Rows edited only in their selectors and declarations go into the file's own text.
     const INT_PTR readAt = m_readHrefs.Find(href);
-    std::vector<CssRow> current;
-    for (INT_PTR r = 0; r < rows.GetSize(); ++r) current.push_back(CCssListText::ReadRow(upper->GetListCtrl(), rows[r]));
-    const bool spliced = read && readAt >= 0 && m_readSheets[readAt].Text() == existing &&
-                         m_readSheets[readAt].Splice(current, form.lineEnd.IsEmpty() ? CString(u"\n") : form.lineEnd, css);
+    bool spliced = false;
+    if (read && readAt >= 0 && m_readSheets[readAt].Text() == existing) {
+      // Only the cells the splice compares are read: a long sheet has many rows.
+      std::vector<CssRow> current(static_cast<size_t>(rows.GetSize()));
+      for (INT_PTR r = 0; r < rows.GetSize(); ++r)
+        for (int column : {kColAt, kColSel, kColRule, kColComment})
+          current[static_cast<size_t>(r)][column] = upper->GetListCtrl().GetItemText(rows[r], column);
+      spliced = m_readSheets[readAt].Splice(current, form.lineEnd.IsEmpty() ? CString(u"\n") : form.lineEnd, css);
+    }
     if (!spliced) css = SheetTextFromRows(href, rows, read ? existing : CString(), form.lineEnd);
     const CString charset = GetSheetCharset(rows[0], form.charset);
     CString reason;
