@@ -182,13 +182,15 @@ TEST_F(EndToEndSheets, ThePageKeepsTheLinksOfSheetsThatGaveNoRows) {
         "<link rel=\"stylesheet\" href=\"empty.css\">\n<link rel=\"stylesheet\" href=\"folder.css\">\n"
         "<link rel=\"stylesheet\" href=\"nowhere/x.css\">\n"
         "</head><body><p class=\"s\">x</p></body></html>\n",
-        {{"site.css", ".s{color:red}\n"}, {"empty.css", ""}});
+        {{"site.css", "@import url(\"gone.css\");\n@import url(\"blank.css\");\n.s{color:red}\n"},
+         {"empty.css", ""},
+         {"blank.css", ""}});
   fs::create_directory(m_home / "folder.css");
   OpenWindow();
   Edit(u".s", u"color:blue");
   Save();
   EXPECT_TRUE(messages.empty()) << Utf16ToUtf8(messages.empty() ? u"" : messages.back());
-  EXPECT_EQ(Sheet("site.css"), ".s{color:blue}\n");
+  EXPECT_EQ(Sheet("site.css"), "@import url(\"gone.css\");\n@import url(\"blank.css\");\n.s{color:blue}\n");
   EXPECT_EQ(Sheet("empty.css"), "");
   EXPECT_FALSE(fs::exists(m_home / "missing.css"));
   EXPECT_TRUE(fs::is_directory(m_home / "folder.css"));
@@ -201,6 +203,9 @@ TEST_F(EndToEndSheets, ThePageKeepsTheLinksOfSheetsThatGaveNoRows) {
     EXPECT_GT(at, last) << Utf16ToUtf8(href);
     last = at;
   }
+  // The sheets another sheet imports stay its own.
+  EXPECT_EQ(source.find(u"gone.css"), std::u16string::npos) << Utf16ToUtf8(source);
+  EXPECT_EQ(source.find(u"blank.css"), std::u16string::npos) << Utf16ToUtf8(source);
 }
 
 TEST_F(EndToEndSheets, AnEditKeepsTheTextOfTheStatementsItDidNotTouch) {
