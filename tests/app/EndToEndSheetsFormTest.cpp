@@ -236,7 +236,8 @@ TEST_F(EndToEndSheets, AnEditKeepsTheTextOfTheStatementsItDidNotTouch) {
                            "@keyframes k {", "from{opacity:0}", "to{opacity:1}"}) {
     const size_t at = written.find(kept);
     EXPECT_NE(at, std::string::npos) << kept << " in " << written;
-    if (at != std::string::npos) EXPECT_EQ(written.find(kept, at + 1), std::string::npos) << kept << " twice in " << written;
+    if (at != std::string::npos)
+      EXPECT_EQ(written.find(kept, at + 1), std::string::npos) << kept << " twice in " << written;
   }
 }
 
@@ -248,7 +249,10 @@ TEST_F(EndToEndSheets, SheetsTheWriterNeverClosedKeepEveryCharacter) {
         "<link rel=\"stylesheet\" href=\"brace.css\">\n<link rel=\"stylesheet\" href=\"string.css\">\n"
         "<link rel=\"stylesheet\" href=\"comment.css\">\n<link rel=\"stylesheet\" href=\"tail.css\">\n"
         "</head><body><p class=\"a\">x</p></body></html>\n",
-        {{"brace.css", brace}, {"string.css", string}, {"comment.css", comment}, {"tail.css", ".e{x:1}\n.f{color:blue"}});
+        {{"brace.css", brace},
+         {"string.css", string},
+         {"comment.css", comment},
+         {"tail.css", ".e{x:1}\n.f{color:blue"}});
   OpenWindow();
   Edit(u".b", u"color:navy");
   Edit(u".c", u"color:green");
