@@ -301,6 +301,8 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
   upper->GetListCtrl().DeleteAllItems();
   m_unlistedHrefs.RemoveAll();
   m_unlistedComments.RemoveAll();
+  m_readHrefs.RemoveAll();
+  m_readSheets.clear();
   int counter = 0;
   bool internalDone = false;
   for (INT_PTR i = 0; i < hrefs.GetSize(); ++i) {
@@ -322,6 +324,7 @@ void CCss::FillRuleRows(const CStrArray& hrefs) {
     const int firstRow = counter;
     AddRuleRows(strings, href, counter, upper);
     NoteUnlistedComments(href, text, firstRow, counter);
+    if (!href.IsEmpty()) NoteSheetText(href, CCssSheetSplice(text, strings));
   }
   m_unchangedHrefs.RemoveAll();
   m_unchangedRows.RemoveAll();

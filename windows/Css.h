@@ -19,6 +19,7 @@
 #include "platform/mfc/SplitterWnd.h"
 #include "platform/mfc/ToolBar.h"
 #include "text/StrArray.h"
+#include "windows/CssSheetSplice.h"
 #include "windows/IStyleSuctionDialog.h"
 
 class CCssListView1;
@@ -131,21 +132,29 @@ class CCss : public CFrameWnd {
   // import STYLE and a STYLE of the page's own rows. FALSE (and the page as it was) when a
   // sheet could not be written; the user has been told which and why.
   BOOL SaveToCssFiles();
-  // TRUE (with a line per sheet in failures) when a sheet to be written holds an at-rule the
-  // lists cannot hold: writing it from the rows would lose that rule, so nothing is written.
-  BOOL FindUnlistedRules(CString& failures);
+  // TRUE (with a line per sheet in failures) when writing a sheet from its rows would lose
+  // part of its file: an at-rule the lists cannot hold, or bytes its charset does not decode
+  // (its rows show "(?)" for them). Then nothing is written.
+  BOOL FindSheetsThatWouldLose(CString& failures);
   BOOL WriteExternalSheets(CString& failures);
+  // A sheet's text written from its rows (which are in the upper list), with what its file
+  // `existing` holds that no row does, in the file's line ends.
+  CString SheetTextFromRows(const CString& href, const CArray<int>& rows, const CString& existing,
+                            const CString& lineEnd);
   void RemovePageStyleSheets();
   void AddImportStyle();
   void AddInternalStyle();
   // Notes the comments of a sheet's text (read for href) that neither its rows [firstRow,
   // endRow) of the upper list nor, for a file, its kept head hold.
   void NoteUnlistedComments(const CString& href, const CString& text, int firstRow, int endRow);
+  // Keeps a sheet's text as it was read or written, for the next save to splice into.
+  void NoteSheetText(const CString& href, const CCssSheetSplice& sheet);
   // Appends to the CSS text written for href the comments noted for it that it does not hold.
   void AppendUnlistedComments(const CString& href, CString& css) const;
-  // The charset of a sheet from its first row's @charset, else the page's declared charset,
-  // else the user's choice; empty when the user cancelled.
-  CString GetSheetCharset(int firstRow);
+  // The charset of a sheet from its first row's @charset, else the charset its file was read
+  // in (`read`, empty for a sheet not yet on disk), else the page's declared charset, else the
+  // user's choice; empty when the user cancelled.
+  CString GetSheetCharset(int firstRow, const CString& read);
   void FindRowsOfHref(const CString& href, CArray<int>& rows);
   // The text of a sheet's rows as the lists hold them (every cell but the two order numbers),
   // to tell whether they still are as they were read or last written.
@@ -187,5 +196,9 @@ class CCss : public CFrameWnd {
   // at its end rather than losing them.
   CStrArray m_unlistedHrefs;
   CStrArray m_unlistedComments;
+  // Per external sheet (parallel arrays): its text as it was read or last written, which a
+  // save changes only where the rows were edited when it can (see CCssSheetSplice).
+  CStrArray m_readHrefs;
+  std::vector<CCssSheetSplice> m_readSheets;
   CCaretFollower m_follower;
 };

@@ -150,7 +150,10 @@ CString CCssListText::HeadCell(const CString& text) {
 CString CCssListText::BlockToRule(const CString& block) {
   const int open = block.Find(u'{');
   const int from = open >= 0 ? open + 1 : 1;
-  const int to = block.GetLength() - 1;  // the closing brace
+  // A block the sheet never closed runs to the end of the text: its last character is a
+  // declaration's, not a brace.
+  const int length = block.GetLength();
+  const int to = length > 0 && block[length - 1] == u'}' ? length - 1 : length;
   return to > from ? block.Mid(from, to - from) : CString();
 }
 

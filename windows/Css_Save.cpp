@@ -195,7 +195,7 @@ CString CCss::SheetRowsText(const CString& href) {
   return text;
 }
 
-CString CCss::GetSheetCharset(int firstRow) {
+CString CCss::GetSheetCharset(int firstRow, const CString& read) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return CString();
   const CString at = upper->GetListCtrl().GetItemText(firstRow, kColAt);
@@ -209,6 +209,9 @@ CString CCss::GetSheetCharset(int firstRow) {
     charset.Trim();
     return charset;
   }
+  // A sheet without @charset was read in what its mark, the page or the user gave it: it is
+  // written back in the same, so a UTF-16 sheet stays one under a UTF-8 page.
+  if (!read.IsEmpty()) return read;
   CComPtr<IHTMLDocument2> document;
   IMainFrameHost* frame = g_mainFrameHost.Get();
   if (frame && frame->GetDesignDocument(&document) == 0 && document) {
@@ -223,6 +226,67 @@ CString CCss::GetSheetCharset(int firstRow) {
   return chosen;
 }
 
+CString CCss::SheetTextFromRows(const CString& href, const CArray<int>& rows, const CString& existing,
+                                const CString& lineEnd) {
+  CListCtrl& list = GetUpperList()->GetListCtrl();
+  CCssListText writer;
+  CString css;
+  // A sheet's @import lines and the comments before its first rule have no rows: they are
+  // kept from its file, after any @charset.
+  CString imports = LeadingStatements(existing);
+  if (!imports.IsEmpty()) {
+    CArray<int> head, rest;
+    const CString firstAt = TrimmedCopy(list.GetItemText(rows[0], kColAt));
+    const bool charsetFirst = CCssListText::KindOf(firstAt) == CCssListText::kOtherAtRule &&
+                              firstAt.Left(8).CompareNoCase(u"@charset") == 0;
+    for (INT_PTR r = 0; r < rows.GetSize(); ++r) (r == 0 && charsetFirst ? head : rest).Add(rows[r]);
+    CString headCss, restCss;
+    writer.RowsToCss(list, head, headCss);
+    writer.RowsToCss(list, rest, restCss);
+    // The comments right after @charset are its row's too: they are written once.
+    for (const CString& comment : CommentsOf(headCss)) {
+      const int at = imports.Find(comment.GetString());
+      if (at < 0) continue;
+      int end = at + comment.GetLength();
+      while (end < imports.GetLength() && (imports[end] == u'\r' || imports[end] == u'\n')) ++end;
+      imports.Delete(at, end - at);
+    }
+    css = headCss + (charsetFirst && !imports.IsEmpty() ? u"\n" : u"") + imports;
+    // The kept statements end where their last one ended; the rows' first statement starts
+    // a line of its own, as each of the others does.
+    const bool lineEnded = css.IsEmpty() || css[css.GetLength() - 1] == u'\n' || css[css.GetLength() - 1] == u'\r';
+    if (!lineEnded && !restCss.IsEmpty() && restCss[0] != u'\n' && restCss[0] != u'\r') css += u"\n";
+    css += restCss;
+  } else {
+    writer.RowsToCss(list, rows, css);
+  }
+  AppendUnlistedComments(href, css);
+  // The blanks after the last statement belong to no row: the file keeps its own end.
+  int tail = existing.GetLength();
+  while (tail > 0 && (existing[tail - 1] == u'\n' || existing[tail - 1] == u'\r' || existing[tail - 1] == u' ' ||
+                      existing[tail - 1] == u'\t'))
+    --tail;
+  const CString ending = existing.Mid(tail);
+  if (!ending.IsEmpty() && (css.IsEmpty() || css.Right(ending.GetLength()) != ending)) css += ending;
+  // The rows join their statements with LF: the sheet keeps the line ends its file had.
+  if (!lineEnd.IsEmpty() && lineEnd != u"\n") {
+    css.Replace(u"\r\n", u"\n");
+    css.Replace(u"\n", lineEnd.GetString());
+  }
+  return css;
+}
+
+void CCss::NoteSheetText(const CString& href, const CCssSheetSplice& sheet) {
+  const CString key = TrimmedCopy(href);
+  const INT_PTR known = m_readHrefs.Find(key);
+  if (known >= 0) {
+    m_readSheets[known] = sheet;
+    return;
+  }
+  m_readHrefs.Add(key);
+  m_readSheets.push_back(sheet);
+}
+
 BOOL CCss::WriteExternalSheets(CString& failures) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return FALSE;
@@ -234,44 +298,28 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     CArray<int> rows;
     FindRowsOfHref(href, rows);
     if (rows.IsEmpty()) continue;
-    CCssListText writer;
     CString css;
     // A sheet whose rows are as they were read or last written stays as it is on disk.
     const INT_PTR known = m_unchangedHrefs.Find(href);
     if (known >= 0 && m_unchangedRows[known] == SheetRowsText(href)) continue;
-    // A sheet's @import lines and the comments before its first rule have no rows: they are
-    // kept from its file, after any @charset.
-    CString existing, imports;
+    CString existing;
     CHtmlFile reader;
     const CString place = ResolveSheetHref(href);
-    if (reader.ReadTextFromHref(existing, place, this)) imports = LeadingStatements(existing);
-    if (!imports.IsEmpty()) {
-      CArray<int> head, rest;
-      const bool charsetFirst = CCssListText::KindOf(upper->GetListCtrl().GetItemText(rows[0], kColAt)) ==
-                                    CCssListText::kOtherAtRule &&
-                                TrimmedCopy(upper->GetListCtrl().GetItemText(rows[0], kColAt)).Left(8).CompareNoCase(u"@charset") == 0;
-      for (INT_PTR r = 0; r < rows.GetSize(); ++r) (r == 0 && charsetFirst ? head : rest).Add(rows[r]);
-      CString headCss, restCss;
-      writer.RowsToCss(upper->GetListCtrl(), head, headCss);
-      writer.RowsToCss(upper->GetListCtrl(), rest, restCss);
-      css = headCss + (charsetFirst ? u"\n" : u"") + imports;
-      // The kept statements end where their last one ended; the rows' first statement starts
-      // a line of its own, as each of the others does.
-      const bool lineEnded = css.IsEmpty() || css[css.GetLength() - 1] == u'\n' || css[css.GetLength() - 1] == u'\r';
-      if (!lineEnded && !restCss.IsEmpty() && restCss[0] != u'\n' && restCss[0] != u'\r') css += u"\n";
-      css += restCss;
-    } else {
-      writer.RowsToCss(upper->GetListCtrl(), rows, css);
+    const bool read = reader.ReadTextFromHref(existing, place, this) != FALSE;
+    const CHtmlFile::TextForm form = read ? reader.LastReadForm() : CHtmlFile::TextForm();
+    // Rows edited only in their selectors and declarations go into the file's own text.
+    const INT_PTR readAt = m_readHrefs.Find(href);
+    bool spliced = false;
+    if (read && readAt >= 0 && m_readSheets[readAt].Text() == existing) {
+      // Only the cells the splice compares are read: a long sheet has many rows.
+      std::vector<CssRow> current(static_cast<size_t>(rows.GetSize()));
+      for (INT_PTR r = 0; r < rows.GetSize(); ++r)
+        for (int column : {kColAt, kColSel, kColRule, kColComment})
+          current[static_cast<size_t>(r)][column] = upper->GetListCtrl().GetItemText(rows[r], column);
+      spliced = m_readSheets[readAt].Splice(current, form.lineEnd.IsEmpty() ? CString(u"\n") : form.lineEnd, css);
     }
-    AppendUnlistedComments(href, css);
-    // The blanks after the last statement belong to no row: the file keeps its own end.
-    int tail = existing.GetLength();
-    while (tail > 0 && (existing[tail - 1] == u'\n' || existing[tail - 1] == u'\r' || existing[tail - 1] == u' ' ||
-                        existing[tail - 1] == u'\t'))
-      --tail;
-    const CString ending = existing.Mid(tail);
-    if (!ending.IsEmpty() && (css.IsEmpty() || css.Right(ending.GetLength()) != ending)) css += ending;
-    const CString charset = GetSheetCharset(rows[0]);
+    if (!spliced) css = SheetTextFromRows(href, rows, read ? existing : CString(), form.lineEnd);
+    const CString charset = GetSheetCharset(rows[0], form.charset);
     CString reason;
     if (charset.IsEmpty()) {
       reason = u"文字コードが選ばれませんでした";
@@ -282,9 +330,14 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
       if (!bad.IsEmpty()) {
         reason = u"文字「" + bad + u"」は文字コード「" + charset + u"」で書けません";
       } else {
+        // A sheet that began with a byte-order mark keeps it while it stays in that charset.
+        UINT readPage = 0, writtenPage = 0;
+        CMLangConv& service = HtmlFileCharsetService();
+        const bool mark = form.mark && service.CharsetToCodePage(readPage, form.charset) &&
+                          service.CharsetToCodePage(writtenPage, charset) && readPage == writtenPage;
         CHtmlFile file;
         CHtmlFile::ClearLastFileError();
-        if (!file.WriteCssFile(css, charset, place)) {
+        if (!file.WriteCssFile(mark ? u"\uFEFF" + css : css, charset, place)) {
           const int error = CHtmlFile::GetLastFileError();
           reason = u"書き込めません";
           if (error) reason += u"（" + CString(Utf8ToUtf16(std::strerror(error)).c_str()) + u"）";
@@ -294,7 +347,10 @@ BOOL CCss::WriteExternalSheets(CString& failures) {
     if (!reason.IsEmpty()) {
       allWritten = FALSE;
       failures += href + u"：" + reason + u"\r\n";
-    } else if (known >= 0) {
+      continue;
+    }
+    NoteSheetText(href, CCssSheetSplice(css));
+    if (known >= 0) {
       m_unchangedRows[known] = SheetRowsText(href);
     } else {
       m_unchangedHrefs.Add(href);
@@ -357,6 +413,14 @@ void CCss::AddImportStyle() {
   }
   CStrArray listed, hrefs;
   SheetHrefs(*upper, listed);
+  // A sheet that gave no rows when it was read (missing, unreadable, empty) is still the
+  // page's: it stays imported, after the sheet that came before it.
+  for (INT_PTR i = 0; i < m_unchangedHrefs.GetSize(); ++i) {
+    if (!m_unchangedRows[i].IsEmpty() || listed.Find(m_unchangedHrefs[i]) >= 0) continue;
+    INT_PTR at = 0;
+    for (INT_PTR j = i - 1; j >= 0 && at == 0; --j) at = listed.Find(m_unchangedHrefs[j]) + 1;
+    listed.InsertAt(at, m_unchangedHrefs[i]);
+  }
   for (INT_PTR i = 0; i < listed.GetSize(); ++i)
     if (nested.Find(listed[i]) < 0) hrefs.Add(listed[i]);
   CDocHelper helper;
@@ -394,7 +458,7 @@ void CCss::AddInternalStyle() {
   if (!css.IsEmpty()) helper.AppendTextToLastSheetOwner(css);
 }
 
-BOOL CCss::FindUnlistedRules(CString& failures) {
+BOOL CCss::FindSheetsThatWouldLose(CString& failures) {
   CCssListView1* upper = GetUpperList();
   if (!upper) return FALSE;
   CStrArray hrefs;
@@ -406,6 +470,11 @@ BOOL CCss::FindUnlistedRules(CString& failures) {
     CString existing;
     CHtmlFile reader;
     if (!reader.ReadTextFromHref(existing, ResolveSheetHref(hrefs[i]), this)) continue;
+    if (!reader.LastReadForm().exact) {
+      failures += hrefs[i] + u"：文字セット「" + reader.LastReadForm().charset +
+                  u"」として読めない文字を含みます。書き込むと、その文字が失われます\r\n";
+      continue;
+    }
     const CString rule = UnlistedAtRule(existing);
     if (!rule.IsEmpty()) failures += hrefs[i] + u"：「" + rule + u"」の規則はこの一覧に載らないため、書き込むと失われます\r\n";
   }
@@ -433,7 +502,7 @@ BOOL CCss::SaveToCssFiles() {
   // The import structure of the page as it is now decides which sheets the page imports.
   ReloadCascades();
   CString failures;
-  if (FindUnlistedRules(failures) || !WriteExternalSheets(failures)) {
+  if (FindSheetsThatWouldLose(failures) || !WriteExternalSheets(failures)) {
     MessageBox(u"次のスタイルシートを保存できませんでした。ファイルとページは元のままです。\r\n" + failures,
                u"内部・外部ＣＳＳ編集", MB_ICONERROR);
     return FALSE;

@@ -116,6 +116,18 @@ class CHtmlFile : public CStdioFile {
   BOOL ReadTextRelativeToDocument(CString& text, LPCWSTR href, CWnd* parent);
   // `bytes` ends with at least one zero byte after `count` bytes of data.
   BOOL DecideCharset(CString& text, const char* bytes, UINT count, CWnd* parent, LPCWSTR name);
+  // What the last read by name found besides its text, for writing the text back in the form
+  // its file had: the charset it was decoded in, whether a byte-order mark led the bytes, the
+  // first line end of the text (empty when it has none), and whether every byte decoded in
+  // that charset. Bytes that did not are shown as "(?)": a text written back from an inexact
+  // read would put that in their place.
+  struct TextForm {
+    CString charset;
+    bool mark = false;
+    CString lineEnd;
+    bool exact = true;
+  };
+  const TextForm& LastReadForm() const { return m_lastRead; }
   static BOOL FindCssCharset(const char* bytes, UINT count, CString& charset);
   BOOL DecodeShiftJis(CString& text, const char* bytes, UINT count);
 
@@ -183,6 +195,7 @@ class CHtmlFile : public CStdioFile {
   BOOL ReadFileAndDecide(CString& text, LPCWSTR pathOrFileUrl, CWnd* parent, BOOL shiftJis);
 
   CComPtr<IStream> m_stream;  // the memory stream; null until one is made
+  TextForm m_lastRead;
 };
 
 // Sets the overwrite-backup switch from the setting SafeOverwrite (on only for 1); the

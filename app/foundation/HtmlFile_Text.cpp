@@ -190,6 +190,7 @@ BOOL CHtmlFile::DecodeShiftJis(CString& text, const char* bytes, UINT count) {
 
 BOOL CHtmlFile::DecideCharset(CString& text, const char* bytes, UINT count, CWnd* parent, LPCWSTR name) {
   text.Empty();
+  m_lastRead = TextForm();
   CMLangConv& service = HtmlFileCharsetService();
   const std::string_view data(bytes, count);
   mlang::CharsetRules rules;
@@ -237,17 +238,30 @@ BOOL CHtmlFile::DecideCharset(CString& text, const char* bytes, UINT count, CWnd
     return FALSE;
   }
   const CString charset(mlang::ServiceCharsetName(decision.charset));
-  if (!service.DecodeFromCharset(bytes, charset, count, text)) {
+  // The text is shown even when some bytes do not decode (each as "(?)"), but the read says
+  // so: whoever writes it back must not put the marks over the bytes.
+  const bool exact = service.DecodePlainCharset(bytes, charset, count, text) != FALSE;
+  if (!exact && !service.DecodeFromCharset(bytes, charset, count, text)) {
     text.Empty();
     return FALSE;
   }
   // A byte-order mark only tells the bytes' order; it is no character of the text.
-  if (!text.IsEmpty() && text[0] == u'\uFEFF') text.Delete(0);
+  const bool mark = !text.IsEmpty() && text[0] == u'\uFEFF';
+  if (mark) text.Delete(0);
+  m_lastRead.charset = charset;
+  m_lastRead.mark = mark;
+  m_lastRead.exact = exact;
+  const int lineBreak = text.FindOneOf(u"\r\n");
+  if (lineBreak >= 0)
+    m_lastRead.lineEnd = text[lineBreak] == u'\n'                                           ? CString(u"\n")
+                         : lineBreak + 1 < text.GetLength() && text[lineBreak + 1] == u'\n' ? CString(u"\r\n")
+                                                                                            : CString(u"\r");
   return TRUE;
 }
 
 BOOL CHtmlFile::ReadFileAndDecide(CString& text, LPCWSTR pathOrFileUrl, CWnd* parent, BOOL shiftJis) {
   text.Empty();
+  m_lastRead = TextForm();
   CHtmlStr path(pathOrFileUrl);
   path.FileUrlToPath();
   if (LoadFile(path.GetText()) == 0) return FALSE;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CssTestSupport.h"
+#include "platform/base/Utf.h"
 #include "text/StrArray.h"
 
 namespace {
@@ -125,6 +126,26 @@ TEST(CssListTextTest, SelectorAndAtRuleCellsLoseTheLineBreaksBeforeThem) {
   };
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(std::u16string(CCssListText::HeadCell(cases[i].read).GetString()), std::u16string(cases[i].cell)) << i;
+}
+
+TEST(CssListTextTest, ARuleCellHoldsWhatIsInsideItsBlocksBracesEvenWhenTheBlockWasNeverClosed) {
+  const struct {
+    const char16_t* block;
+    const char16_t* rule;
+  } cases[] = {
+      {u"{color:red}", u"color:red"},
+      {u"{\n  color: red;\n}", u"\n  color: red;\n"},
+      {u"@font-face{font-family:F}", u"font-family:F"},
+      {u"{}", u""},
+      // The end of the sheet came first: nothing of the last declaration is cut.
+      {u"{color:red", u"color:red"},
+      {u"@font-face{src:url(f.woff)", u"src:url(f.woff)"},
+      {u"{", u""},
+      {u"", u""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::u16string(CCssListText::BlockToRule(c.block).GetString()), std::u16string(c.rule))
+        << Utf16ToUtf8(c.block);
 }
 
 }  // namespace

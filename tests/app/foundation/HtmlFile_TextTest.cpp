@@ -210,6 +210,49 @@ TEST_F(HtmlFileText, TheMarkDecidesFirstAndAnUnreadableNameAsksTheUser) {
   }
 }
 
+// A read tells what a writer needs to give the file back as it was: its charset, its mark,
+// its line ends, and whether every byte decoded (a text with "(?)" for bytes that did not
+// must not be written back over them).
+TEST_F(HtmlFileText, AReadTellsTheFormOfItsFileAndWhetherEveryByteDecoded) {
+  CByteArray sixteen;
+  ASSERT_TRUE(Service().EncodeToCharset(u"\uFEFFp{}\r\nq{}", u"unicode", sixteen));
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char16_t* charset;
+    bool mark;
+    const char16_t* lineEnd;
+    bool exact;
+  } cases[] = {
+      {"utf-8", "@charset \"utf-8\";\np{content:\"\xE6\x97\xA5\"}", u"utf-8", false, u"\n", true},
+      {"utf-8 with a mark", "\xEF\xBB\xBFp{}\r\nq{}", u"utf-8", true, u"\r\n", true},
+      {"utf-16 with a mark",
+       std::string(reinterpret_cast<const char*>(sixteen.GetData()), static_cast<size_t>(sixteen.GetSize())),
+       u"unicode", true, u"\r\n", true},
+      {"old Mac line ends", "@charset \"shift_jis\";\rp{content:\"\x83\x5C\"}", u"shift_jis", false, u"\r", true},
+      {"one line", "@charset \"utf-8\";p{}", u"utf-8", false, u"", true},
+      {"Shift_JIS bytes under a utf-8 rule", "@charset \"utf-8\";\np{content:\"\x93\xFA\"}", u"utf-8", false,
+       u"\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(m_dir.File("s.css"), c.bytes);
+    CHtmlFile file;
+    CString text;
+    ASSERT_TRUE(file.ReadTextFile(text, m_dir.Path("s.css"), nullptr));
+    const CHtmlFile::TextForm& form = file.LastReadForm();
+    EXPECT_EQ(form.charset.ToUtf8(), CString(c.charset).ToUtf8());
+    EXPECT_EQ(form.mark, c.mark);
+    EXPECT_EQ(form.lineEnd, CString(c.lineEnd));
+    EXPECT_EQ(form.exact, c.exact);
+    EXPECT_EQ(text.Find(u"(?)") >= 0, !c.exact) << text.ToUtf8();
+    // A failed read leaves no form of an earlier one behind.
+    EXPECT_FALSE(file.ReadTextFile(text, m_dir.Path("missing.css"), nullptr));
+    EXPECT_TRUE(file.LastReadForm().exact);
+    EXPECT_TRUE(file.LastReadForm().charset.IsEmpty());
+  }
+}
+
 TEST_F(HtmlFileText, FileUrlsAreReadFromTheirPaths) {
   std::filesystem::create_directories(m_dir.File("my sheets"));
   const CString css(u"@charset \"shift_jis\";\n/* 日本語の見出し */\nh1 { color: red }\n");

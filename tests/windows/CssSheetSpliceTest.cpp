@@ -1,0 +1,140 @@
+// A sheet's text with only the selectors and declarations its rows changed put in place: the
+// rest of the text comes back byte for byte, and rows that changed more are refused so the
+// window writes the sheet from its rows instead.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/base/Utf.h"
+#include "windows/CssSheetSplice.h"
+
+namespace {
+
+CssRow Row(const char16_t* at, const char16_t* sel, const char16_t* rule, const char16_t* comment = u"") {
+  CssRow row;
+  row[kColAt] = at;
+  row[kColSel] = sel;
+  row[kColRule] = rule;
+  row[kColComment] = comment;
+  return row;
+}
+
+const char16_t kSheet[] =
+    u"@charset \"utf-8\";\n\n/* 見出し */\n.a{color:red}\n\n\n.b {\n  color: green;\n}\n"
+    u"@media print {\n  .c{display:none}\n}\n/* 後 */\n@font-face{font-family:F}\n"
+    u"@keyframes k {\n  from{opacity:0}\n}\n.d /* 中 */ {margin:0}\n";
+
+// The rows of kSheet as the window lists them: a comment inside a selector lists nowhere.
+std::vector<CssRow> SheetRows() {
+  return {Row(u"@charset \"utf-8\";", u"", u"", u"/* 見出し */"),
+          Row(u"", u".a", u"color:red"),
+          Row(u"", u".b ", u"\n  color: green;\n"),
+          Row(u"@media print ", u"  .c", u"display:none"),
+          Row(u"@font-face", u"", u"font-family:F"),
+          Row(u"@keyframes k ", u"  from", u"opacity:0"),
+          Row(u"", u".d  ", u"margin:0")};
+}
+
+TEST(CssSheetSpliceTest, EditedSelectorsAndDeclarationsAreReplacedInTheTextAsWritten) {
+  const CCssSheetSplice splice(kSheet);
+  const std::vector<CssRow> read = SheetRows();
+  const struct {
+    size_t row;
+    int column;
+    const char16_t* value;
+    const char16_t* from;  // in the text
+    const char16_t* to;
+  } cases[] = {
+      {1, kColRule, u"color:blue", u".a{color:red}", u".a{color:blue}"},
+      {1, kColSel, u"p.a", u"\n.a{", u"\np.a{"},
+      {2, kColRule, u"color:blue", u".b {\n  color: green;\n}", u".b {color:blue}"},
+      {3, kColRule, u"display:block", u"  .c{display:none}\n}", u"  .c{display:block}\n}"},
+      {3, kColSel, u"  .c, .e", u"  .c{display:none}", u"  .c, .e{display:none}"},
+      {4, kColRule, u"font-family:G", u"@font-face{font-family:F}", u"@font-face{font-family:G}"},
+      {5, kColRule, u"opacity:.5", u"  from{opacity:0}\n}", u"  from{opacity:.5}\n}"},
+      // Line breaks in an edit take the file's line ends.
+      {1, kColRule, u"color:blue;\r\nmargin:0", u".a{color:red}", u".a{color:blue;\nmargin:0}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.value));
+    std::vector<CssRow> rows = read;
+    // The rows as listed match the text: nothing changes.
+    CString out;
+    ASSERT_TRUE(splice.Splice(rows, u"\n", out));
+    ASSERT_EQ(out, CString(kSheet));
+    rows[c.row][c.column] = c.value;
+    ASSERT_TRUE(splice.Splice(rows, u"\n", out));
+    std::u16string expected = kSheet;
+    const size_t at = expected.find(c.from);
+    ASSERT_NE(at, std::u16string::npos);
+    expected.replace(at, std::char_traits<char16_t>::length(c.from), c.to);
+    EXPECT_EQ(Utf16ToUtf8(out.GetString()), Utf16ToUtf8(expected));
+  }
+  // Two rules that swap places swap their selectors and declarations: the text follows the rows.
+  std::vector<CssRow> swapped = read;
+  std::swap(swapped[1], swapped[2]);
+  CString moved;
+  ASSERT_TRUE(splice.Splice(swapped, u"\n", moved));
+  EXPECT_GE(moved.Find(u"/* 見出し */\n.b {\n  color: green;\n}\n\n\n.a{color:red}\n@media"), 0) << moved.ToUtf8();
+  // A block the sheet never closed keeps all of its declarations but the edited ones.
+  const CCssSheetSplice unclosed(u".a{x:1}\n.b{color:red");
+  CString repaired;
+  ASSERT_TRUE(unclosed.Splice({Row(u"", u".a", u"x:1"), Row(u"", u".b", u"color:blue")}, u"\n", repaired));
+  EXPECT_EQ(repaired, CString(u".a{x:1}\n.b{color:blue"));
+  // CR LF files get CR LF in the edits.
+  const CCssSheetSplice crlf(u".a{color:red}\r\n.b{}\r\n");
+  CString out;
+  ASSERT_TRUE(crlf.Splice({Row(u"", u".a", u"x:1\ny:2"), Row(u"", u".b", u"")}, u"\r\n", out));
+  EXPECT_EQ(out, CString(u".a{x:1\r\ny:2}\r\n.b{}\r\n"));
+}
+
+TEST(CssSheetSpliceTest, RowsChangedBeyondSelectorsAndDeclarationsAreRefused) {
+  const CCssSheetSplice splice(kSheet);
+  const std::vector<CssRow> read = SheetRows();
+  auto refused = [&](std::vector<CssRow> rows, const char* why) {
+    CString out(u"old");
+    EXPECT_FALSE(splice.Splice(rows, u"\n", out)) << why;
+    EXPECT_TRUE(out.IsEmpty()) << why;
+  };
+  std::vector<CssRow> rows = read;
+  rows.pop_back();
+  refused(rows, "a row removed");
+  rows = read;
+  rows.push_back(Row(u"", u".new", u"x:1"));
+  refused(rows, "a row added");
+  rows = read;
+  std::swap(rows[1], rows[3]);
+  refused(rows, "a rule moved into a block");
+  rows = read;
+  rows[3][kColAt] = u"@media screen ";
+  refused(rows, "a condition changed");
+  rows = read;
+  rows[0][kColComment] = u"/* 別 */";
+  refused(rows, "a comment changed");
+  // An at-rule's block carries its keyword: a selector typed into its row has no place.
+  rows = read;
+  rows[4][kColSel] = u".x";
+  refused(rows, "a selector on @font-face");
+  // Nor has a statement whose selector lists without the comment inside it.
+  rows = read;
+  rows[6][kColRule] = u"margin:1px";
+  refused(rows, "a rule after a comment in its selector");
+  // A block with a comment inside lists without it, so it cannot be found in the text.
+  // Neither are the statements after it, which it leaves unsought.
+  const CCssSheetSplice commented(u".a{color:red /* 赤 */}\n.b{x:1}\n");
+  const std::vector<CssRow> listed = {Row(u"", u".a", u"color:red ", u"/* 赤 */"), Row(u"", u".b", u"x:1")};
+  CString out;
+  EXPECT_TRUE(commented.Splice(listed, u"\n", out));
+  for (size_t edited : {0u, 1u}) {
+    std::vector<CssRow> changed = listed;
+    changed[edited][kColRule] = u"y:2";
+    EXPECT_FALSE(commented.Splice(changed, u"\n", out)) << edited;
+  }
+  // A selector with a comment inside is passed over; the statements after it still place.
+  const CCssSheetSplice passed(u".a /* 赤 */ {x:1}\n.b{x:1}\n");
+  ASSERT_TRUE(passed.Splice({Row(u"", u".a  ", u"x:1"), Row(u"", u".b", u"y:2")}, u"\n", out));
+  EXPECT_EQ(out, CString(u".a /* 赤 */ {x:1}\n.b{y:2}\n"));
+}
+
+}  // namespace

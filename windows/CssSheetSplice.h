@@ -1,0 +1,47 @@
+#pragma once
+// CCssSheetSplice: a style sheet's text as it was read, with the place of each statement it
+// lists. The CSS window writes a sheet from its rows, which hold neither the blank lines
+// between statements nor the layout of a block's closing brace nor where a comment stood; when
+// the rows differ from those the text lists only in selectors and declarations, the sheet is
+// written as its own text with just those replaced, so every statement the user did not touch
+// comes back as it was written.
+//
+// Threads: any; it keeps no shared state (listing the text needs the CSS text services).
+#include <vector>
+
+#include "platform/mfc/String.h"
+#include "windows/CssListText.h"
+
+class CStrArray;
+
+class CCssSheetSplice {
+ public:
+  CCssSheetSplice() = default;
+  // The text's statements are listed, as the CSS window lists them into rows, on the first
+  // splice: a sheet the user does not edit again is never listed twice.
+  explicit CCssSheetSplice(const CString& text);
+  // With the text's listing at hand (four strings a statement: at-rule, selector, block,
+  // comment).
+  CCssSheetSplice(const CString& text, const CStrArray& statements);
+
+  const CString& Text() const { return m_text; }
+  // The text with the selectors and declarations of the rows (the sheet's rows in order) in
+  // place of those it lists; line breaks in them become `lineEnd`. False, with `out` empty,
+  // when the rows differ in more (a row added, removed or moved, an at-rule or comment
+  // changed) or an edited statement has no place in the text.
+  bool Splice(const std::vector<CssRow>& rows, const CString& lineEnd, CString& out) const;
+
+ private:
+  struct Statement {
+    CString at, sel, rule, comment;
+    int block = -1;  // where its block's text starts in the text; -1 when it has no place
+    int blockLength = 0;
+  };
+  // Finds where the listed statements stand in the text.
+  void Place(const CStrArray& statements) const;
+
+  CString m_text;
+  // Filled once, by the first splice when the listing was not at hand.
+  mutable bool m_listed = false;
+  mutable std::vector<Statement> m_statements;
+};
