@@ -155,6 +155,8 @@ class CRichSView : public CRichEditCtrl, public ISourceDropEdit {
   BOOL TakeUndoSnapshot(LPCWSTR label) override;
   BOOL CanUndo() const;
   BOOL CanRedo() const { return !m_changedSinceSnapshot && m_undo.CanRedo() ? TRUE : FALSE; }
+  // The text changed since the newest snapshot was taken or restored.
+  BOOL ChangedSinceSnapshot() const { return m_changedSinceSnapshot ? TRUE : FALSE; }
   // Empties the snapshots, under the setting BackupFolder; the main frame calls it when a
   // document is opened or created, and nothing is taken before the first call.
   void ResetUndoSnapshots();

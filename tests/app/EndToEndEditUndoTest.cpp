@@ -181,4 +181,24 @@ TEST_F(EndToEndEditUndo, AReplacementAfterAnUndoEndsItsRedoAndIsItselfUndoneAndR
   EXPECT_EQ(Source(), replaced);
 }
 
+// Undo pressed before the colours of what was typed came: the colouring asked for afterwards
+// finds the text undo brought back, adds no step of its own, and redo still brings the typing.
+TEST_F(EndToEndEditUndo, AnUndoBeforeTheColoursCameKeepsTheRedoOfWhatWasTyped) {
+  const std::u16string original = Source();
+  ::SetFocus(driver->SourceWindow());
+  const LONG at = At(u"ばなな");
+  Edit()->SetSel(at, at);
+  driver->TypeText(driver->SourceWindow(), u"青い");
+  const std::u16string typed = Source();
+  ASSERT_NE(typed.find(u"青いばなな"), std::u16string::npos);
+  // At once, well inside the second before the typing is coloured.
+  CtrlKey('Z');
+  ASSERT_EQ(Source(), original);
+  Run(3000);
+  EXPECT_EQ(Source(), original);
+  EXPECT_TRUE(Enabled(kUndoKeysRedo)) << "the colours that came after the undo dropped the redo";
+  CtrlKey('R');
+  EXPECT_EQ(Source(), typed);
+}
+
 }  // namespace
