@@ -45,6 +45,9 @@ class CFontSystem {
   // The faces after it for characters it lacks, for text of the language, as a pango
   // family list. Any thread.
   std::string PageFallbacks(const std::string& lang);
+  // The characters the face (as PageFace names it) holds, for the caller to keep: release it
+  // with FcCharSetDestroy. Null when the machine has no such face. Any thread.
+  struct _FcCharSet* PageFaceCoverage(const std::string& face, int weight, bool italic);
 
  private:
   CFontSystem();
