@@ -17,6 +17,7 @@
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/paint/BorderDashes.h"
 #include "platform/engine/paint/BoxEffects.h"
 #include "platform/engine/paint/ColumnRuleRects.h"
 #include "platform/engine/paint/PaintFonts.h"
@@ -511,18 +512,8 @@ class Painter {
       fill(inner, sideColor(innerStyle, border.color, side));
       return;
     }
-    if (st == BorderStyle::Dashed || st == BorderStyle::Dotted) {
-      bool horizontal = side == 0 || side == 2;
-      int len = horizontal ? e.right - e.left : e.bottom - e.top;
-      int dash = st == BorderStyle::Dotted ? bw : bw * 3;
-      for (int pos = 0; pos < len && pos < 100000; pos += dash * 2) {
-        RECT piece = e;
-        if (horizontal) piece.left = e.left + pos, piece.right = std::min<LONG>(e.right, e.left + pos + dash);
-        else piece.top = e.top + pos, piece.bottom = std::min<LONG>(e.bottom, e.top + pos + dash);
-        fill(piece, c);
-      }
-      return;
-    }
+    if (st == BorderStyle::Dashed || st == BorderStyle::Dotted)
+      return PaintBorderDashes(m_dc, e, side == 0 || side == 2, bw, st, c, m_update);
     fill(e, c);
   }
 
