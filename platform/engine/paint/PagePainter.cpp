@@ -408,7 +408,69 @@ class Painter {
     // A table's and its cells' collapsed borders are drawn in the border that won each edge.
     const BoxExtra& extra = b->extraOrDefault();
     const bool collapsed = extra.collapsedBorders && (b->kind == BoxKind::Table || b->style->display == Display::TableCell);
+    if (collapsed && b->kind == BoxKind::Table && collapsedTableBorders(r, b, widths, fx ? fx->borderAlpha : nullptr))
+      return;
     borders(r, widths, collapsed ? extra.collapsedSide : b->style->border, fx ? fx->borderAlpha : nullptr);
+  }
+
+  // A table of collapsed borders draws its share of each outer edge cell by cell: along each
+  // cell at the edge, as much of the border that won that cell's edge as falls to the table,
+  // next to the grid line, so that a side along cells of different borders changes with them.
+  // The corners take the border of the top or bottom side there. False when it has no cells.
+  bool collapsedTableBorders(const RECT& r, const LayoutBox* table, const int (&widths)[4], const double* alphas) {
+    struct Cell {
+      const LayoutBox* box;
+      RECT at;  // its border box, in the table's coordinates (r's)
+    };
+    std::vector<Cell> cells;
+    int rows = 0, columns = 0;
+    const int captions = table->extraOrDefault().captionHeight;
+    const POINT origin{r.left, captions > 0 ? r.top - captions : r.top};
+    for (const auto& group : table->children) {
+      if (group->kind != BoxKind::RowGroup) continue;
+      for (const auto& row : group->children) {
+        if (row->kind != BoxKind::Row) continue;
+        for (const auto& cell : row->children) {
+          if (cell->style->display != Display::TableCell || !cell->extraOrDefault().collapsedBorders) continue;
+          const BoxExtra& e = cell->extraOrDefault();
+          const int x = origin.x + group->x + row->x + cell->x, y = origin.y + group->y + row->y + cell->y;
+          cells.push_back({cell.get(), RECT{x, y, x + cell->width, y + cell->height}});
+          rows = std::max(rows, e.row + e.rowSpan);
+          columns = std::max(columns, e.column + e.colSpan);
+        }
+      }
+    }
+    if (cells.empty()) return false;
+    for (int side = 0; side < 4; ++side) {
+      if (widths[side] <= 0) continue;
+      const bool horizontal = side == 0 || side == 2;
+      for (const Cell& cell : cells) {
+        const BoxExtra& e = cell.box->extraOrDefault();
+        const bool atEdge = side == 0   ? e.row == 0
+                            : side == 2 ? e.row + e.rowSpan == rows
+                            : side == 3 ? e.column == 0
+                                        : e.column + e.colSpan == columns;
+        if (!atEdge) continue;
+        const BorderSide& won = e.collapsedSide[side];
+        // The table takes the larger half of a top or left edge, the smaller of the others.
+        const int share = side == 0 || side == 3 ? won.width - won.width / 2 : won.width / 2;
+        const int thick = std::min(widths[side], share);
+        if (thick <= 0) continue;
+        RECT piece = cell.at;
+        if (side == 0) piece.top = r.top + widths[0] - thick, piece.bottom = r.top + widths[0];
+        if (side == 2) piece.top = r.bottom - widths[2], piece.bottom = r.bottom - widths[2] + thick;
+        if (side == 3) piece.left = r.left + widths[3] - thick, piece.right = r.left + widths[3];
+        if (side == 1) piece.left = r.right - widths[1], piece.right = r.right - widths[1] + thick;
+        if (horizontal) {
+          // The first and last cells along the side reach into the corners.
+          if (e.column == 0) piece.left = r.left;
+          if (e.column + e.colSpan == columns) piece.right = r.right;
+        }
+        const double alpha = alphas ? alphas[side] : 1;
+        withAlpha(alpha, piece, [&] { borderSide(piece, side, thick, won); });
+      }
+    }
+    return true;
   }
 
   // The legend of a fieldset: its first box in flow, placed in it; null when it has none.
