@@ -20,6 +20,7 @@
 #include "platform/engine/paint/BorderDashes.h"
 #include "platform/engine/paint/BoxEffects.h"
 #include "platform/engine/paint/ColumnRuleRects.h"
+#include "platform/engine/paint/ListBullets.h"
 #include "platform/engine/paint/PaintFonts.h"
 #include "platform/engine/paint/PaintState.h"
 #include "platform/engine/paint/SvgPainter.h"
@@ -1044,8 +1045,15 @@ class Painter {
       POINT op = m_view.clientPosition(owner);
       FontMetrics fm = m_view.measurer().metrics(s.font);
       int baseline = first ? op.y + first->y + first->baseline : r.top + b->contentTop() + fm.ascent;
-      int w = m_view.measurer().width(s.font, b->marker());
-      text(r.left + b->contentLeft() - w - static_cast<int>(s.font.sizePx / 2), baseline - fm.ascent, b->marker(), s, s.color, TextAlpha(s));
+      if (IsListBullet(s.listStyle)) {
+        const RECT square = ListBulletRect(r.left + b->contentLeft(), baseline, fm.ascent);
+        PaintListBullet(m_dc, s.listStyle, square, s.color, TextAlpha(s), m_update);
+      } else {
+        // A number stands outside its item as browsers place it, with a space after it
+        // against the item's text.
+        const int before = m_view.measurer().width(s.font, b->marker() + u" ");
+        text(r.left + b->contentLeft() - before, baseline - fm.ascent, b->marker(), s, s.color, TextAlpha(s));
+      }
     }
     if (f.saved) RestoreDC(m_dc, f.saved);
     painters(b->element(), f.z, HTMLPAINT_ZORDER_ABOVE_FLOW);
