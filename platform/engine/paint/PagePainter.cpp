@@ -686,7 +686,8 @@ class Painter {
         drawImage(*img, content);
       else
         if (m_view.showsAltText(b)) altText(content, e->attribute(u"alt"), s);
-        else brokenImage(content, e->attribute(u"alt"), s);
+        else if (SizedPicture(e, s)) brokenImage(content, e->attribute(u"alt"), s);
+        else iconAlone(content);
       return;
     }
     // An inline picture is transparent where its shapes leave the viewport open.
@@ -697,11 +698,27 @@ class Painter {
     if (!s.hasBackground) fill(inner, RGB(255, 255, 255));
   }
 
-  // A picture that cannot be shown, as browsers show one: a thin grey frame, the
-  // broken-picture icon in its top left corner and the alternative text beside it,
-  // all cut to the picture's box.
-  void brokenImage(const RECT& content, const std::u16string& alt, const BoxStyle& s) {
+  // A picture of no size of its own shows the broken-picture icon alone, without a frame.
+  void iconAlone(const RECT& content) {
     if (content.right <= content.left || content.bottom <= content.top) return;
+    const int saved = SaveDC(m_dc);
+    IntersectClipRect(m_dc, content.left, content.top, content.right, content.bottom);
+    brokenImageIcon(content.left, content.top);
+    RestoreDC(m_dc, saved);
+  }
+
+  // Whether a picture's size is its own (given by its attributes or its style) rather than
+  // that of the icon standing for it.
+  static bool SizedPicture(Element* e, const BoxStyle& s) {
+    return e->hasAttribute(u"width") || e->hasAttribute(u"height") || !s.width.isAuto() || !s.height.isAuto();
+  }
+
+  // A picture of a size of its own that cannot be shown, as browsers show one: a thin grey
+  // frame, the broken-picture icon in its top left corner and the alternative text beside
+  // it, all cut to the picture's box; nothing at all in a box too small for the icon within
+  // the frame.
+  void brokenImage(const RECT& content, const std::u16string& alt, const BoxStyle& s) {
+    if (content.right - content.left < kBrokenIconSize + 2 || content.bottom - content.top < kBrokenIconSize + 2) return;
     int saved = SaveDC(m_dc);
     IntersectClipRect(m_dc, content.left, content.top, content.right, content.bottom);
     HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
@@ -728,19 +745,28 @@ class Painter {
 
   static constexpr int kBrokenIconSize = 16;
 
-  // A sheet of paper holding a landscape, torn across.
+  // A sheet of paper with its top right corner folded down, holding a landscape (sky, a
+  // cloud, a green hill), torn across from the foot of the sheet up to its right edge.
   void brokenImageIcon(int x, int y) {
-    const int n = kBrokenIconSize;
-    fill({x + 1, y, x + n - 3, y + n}, RGB(128, 128, 128));      // the sheet's outline
-    fill({x + 2, y + 1, x + n - 4, y + n - 1}, RGB(255, 255, 255));
-    fill({x + 3, y + 3, x + n - 5, y + n - 3}, RGB(120, 180, 230));  // the sky
-    fill({x + 3, y + n - 7, x + n - 5, y + n - 3}, RGB(90, 170, 70));  // the meadow
-    fill({x + n - 9, y + 4, x + n - 7, y + 6}, RGB(250, 200, 40));    // the sun
-    // The tear: a white zigzag from the top right down to the left.
-    POINT tear[] = {{x + n - 4, y + 5}, {x + n - 8, y + 8}, {x + n - 6, y + 10}, {x + 1, y + 13}};
+    const COLORREF edge = RGB(150, 150, 150), sky = RGB(120, 180, 230), hill = RGB(90, 170, 70);
+    fill({x + 2, y + 1, x + 10, y + 15}, sky);
+    fill({x + 10, y + 5, x + 14, y + 15}, sky);
+    fill({x + 6, y + 3, x + 10, y + 5}, RGB(255, 255, 255));  // the cloud
+    fill({x + 7, y + 2, x + 9, y + 3}, RGB(255, 255, 255));
+    fill({x + 5, y + 10, x + 9, y + 11}, hill);
+    fill({x + 3, y + 11, x + 11, y + 12}, hill);
+    fill({x + 2, y + 12, x + 14, y + 15}, hill);
+    fill({x + 1, y, x + 11, y + 1}, edge);        // the top up to the fold
+    fill({x + 1, y, x + 2, y + 16}, edge);        // the left side
+    fill({x + 1, y + 15, x + 15, y + 16}, edge);  // the foot
+    fill({x + 14, y + 4, x + 15, y + 16}, edge);  // the right side below the fold
+    fill({x + 10, y + 1, x + 11, y + 5}, edge);   // the folded corner
+    fill({x + 10, y + 4, x + 14, y + 5}, edge);
+    for (int i = 1; i <= 3; ++i) fill({x + 10 + i, y + i, x + 11 + i, y + i + 1}, edge);
+    POINT tear[] = {{x + 7, y + 15}, {x + 14, y + 8}};
     HPEN pen = CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
     HGDIOBJ old = SelectObject(m_dc, pen);
-    Polyline(m_dc, tear, 4);
+    Polyline(m_dc, tear, 2);
     SelectObject(m_dc, old);
     DeleteObject(pen);
   }
