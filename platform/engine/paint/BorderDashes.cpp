@@ -51,7 +51,11 @@ void PaintBorderDashes(HDC dc, const RECT& side, bool horizontal, int width, Bor
   const int length = horizontal ? side.right - side.left : side.bottom - side.top;
   const int from = (horizontal ? shown.left : shown.top) - origin;
   const int to = (horizontal ? shown.right : shown.bottom) - origin;
-  const std::vector<BorderDashRun> runs = BorderDashRuns(length, width, style, from, to);
+  std::vector<BorderDashRun> runs = BorderDashRuns(length, width, style, from, to);
+  // A dot is round only across the whole width of its side; a share of a wider edge keeps
+  // square pieces.
+  if ((horizontal ? side.bottom - side.top : side.right - side.left) != width)
+    for (BorderDashRun& run : runs) run.round = false;
   HBRUSH brush = CreateSolidBrush(color);
   bool anyRound = false;
   for (const BorderDashRun& run : runs) {

@@ -19,7 +19,9 @@ struct BorderDashRun {
 // touching [from, to) only; one run over the whole side when there is no room for a gap.
 std::vector<BorderDashRun> BorderDashRuns(int length, int width, BorderStyle style, int from, int to);
 
-// Paints the side's area `side` (its full length, corners included) in the style, within clip.
+// Paints the side's area `side` (its full length, corners included) in the style with the
+// dashes of a side `width` thick (the whole edge's, when the area is one box's share of a
+// collapsed edge), within clip.
 void PaintBorderDashes(HDC dc, const RECT& side, bool horizontal, int width, BorderStyle style, COLORREF color,
                        const RECT& clip);
 

@@ -462,13 +462,20 @@ class Painter {
         if (side == 2) piece.top = r.bottom - widths[2], piece.bottom = r.bottom - widths[2] + thick;
         if (side == 3) piece.left = r.left + widths[3] - thick, piece.right = r.left + widths[3];
         if (side == 1) piece.left = r.right - widths[1], piece.right = r.right - widths[1] + thick;
-        if (horizontal) {
-          // The first and last cells along the side reach into the corners.
-          if (e.column == 0) piece.left = r.left;
-          if (e.column + e.colSpan == columns) piece.right = r.right;
-        }
         const double alpha = alphas ? alphas[side] : 1;
         withAlpha(alpha, piece, [&] { borderSide(piece, side, thick, won); });
+        if (!horizontal) continue;
+        // The corners beside the first and last cells along the side, whole: the cell's dashes
+        // run along the cell alone, as those of its own share of the edge do.
+        RECT corner = piece;
+        if (e.column == 0 && piece.left > r.left) {
+          corner.left = r.left, corner.right = piece.left;
+          withAlpha(alpha, corner, [&] { fill(corner, sideColor(won.style, won.color, side)); });
+        }
+        if (e.column + e.colSpan == columns && piece.right < r.right) {
+          corner.left = piece.right, corner.right = r.right;
+          withAlpha(alpha, corner, [&] { fill(corner, sideColor(won.style, won.color, side)); });
+        }
       }
     }
     return true;
@@ -576,7 +583,9 @@ class Painter {
       return;
     }
     if (st == BorderStyle::Dashed || st == BorderStyle::Dotted)
-      return PaintBorderDashes(m_dc, e, side == 0 || side == 2, bw, st, c, m_update);
+      // A share of a collapsed edge is dashed as the whole edge is, so that the shares of the
+      // boxes on either side of it meet dash to dash.
+      return PaintBorderDashes(m_dc, e, side == 0 || side == 2, std::max(bw, border.width), st, c, m_update);
     fill(e, c);
   }
 

@@ -62,3 +62,22 @@ TEST(CollapsedBorderPaint, TheTablesShareOfASideChangesWithTheCellsAlongIt) {
   };
   for (const auto& c : cases) EXPECT_EQ(picture.at(c.x, c.y), c.color) << c.what;
 }
+
+TEST(CollapsedBorderPaint, TheSharesOfADashedEdgeMeetDashToDash) {
+  // One 40 × 20 cell of a 2-px dashed border: the table draws the outer pixel row of the top
+  // edge and the cell the inner one, each dashed as the whole 2-px edge is (dashes of 6 px).
+  CComPtr<engine::Document> doc = enginetest::Load(
+      u"<!DOCTYPE html><body style='margin:0;background:#ffffff'><style>td{padding:0;width:40px;height:20px}</style>"
+      u"<table style='border-collapse:collapse'><tr><td style='border:2px dashed #000000'></td></tr></table></body>");
+  painttest::Picture picture(doc, 100, 60);
+  // The edge runs 44 px along the top (1 + 1 + 40 + 1 + 1).
+  auto dashes = [&](int y) {
+    std::string row;
+    for (int x = 0; x < 44; ++x) row += picture.at(x, y) == 0 ? '#' : '.';
+    return row;
+  };
+  EXPECT_EQ(dashes(0), dashes(1)) << "the table's row and the cell's";
+  const std::string row = dashes(1);
+  EXPECT_EQ(row.substr(0, 6), "######") << row;
+  EXPECT_EQ(row.substr(38), "######") << row;
+}
