@@ -210,13 +210,30 @@ bool IsSpace(gunichar c) {
 // own face lacks is set apart as a run of its own, which pango draws in the first face holding
 // its spaces, as the browser does.
 void CGdiFont::KeepSpacesInTheFace(const std::string& utf8, PangoAttrList*& attrs) const {
+  const auto covered = [this] {
+    std::call_once(m_covered, [this] {
+      m_coverage = CFontSystem::Get().PageFaceCoverage(m_family, log.lfWeight, log.lfItalic != 0);
+      m_coversAscii = true;
+      for (FcChar32 c = 0x20; c < 0x7F && m_coverage; ++c) m_coversAscii = m_coversAscii && FcCharSetHasChar(m_coverage, c);
+    });
+  };
+  // Words of ASCII alone in a face holding ASCII (most of a Latin page) have no such space:
+  // one pass over their bytes.
+  bool space = false, ascii = true;
+  for (const char byte : utf8) {
+    space = space || byte == ' ';
+    ascii = ascii && static_cast<unsigned char>(byte) < 0x80;
+  }
+  if (ascii && !space) return;
+  if (ascii) {
+    covered();
+    if (m_coversAscii) return;
+  }
   const char* const begin = utf8.data();
   const char* const end = begin + utf8.size();
   if (!g_utf8_validate(begin, static_cast<gssize>(utf8.size()), nullptr)) return;  // pango's own to refuse
-  const auto lacks = [this](gunichar c) {
-    std::call_once(m_covered, [this] {
-      m_coverage = CFontSystem::Get().PageFaceCoverage(m_family, log.lfWeight, log.lfItalic != 0);
-    });
+  const auto lacks = [&](gunichar c) {
+    covered();
     return m_coverage && !FcCharSetHasChar(m_coverage, c);
   };
   gunichar before = 0;  // the character before the spaces; 0 at the start

@@ -59,4 +59,5 @@ class CGdiFont : public CGdiObject {
   // The characters of the page font's own face, looked up when first needed.
   mutable std::once_flag m_covered;
   mutable struct _FcCharSet* m_coverage = nullptr;
+  mutable bool m_coversAscii = false;  // every printable ASCII character
 };
