@@ -445,6 +445,7 @@ struct PageFonts {
   std::mutex mutex;
   FcConfig* config = nullptr;
   std::unordered_map<std::string, std::string> faces;      // by families, weight and slant
+  std::unordered_map<std::string, std::string> listed;     // the same, the later faces of the list
   std::unordered_map<std::string, std::string> fallbacks;  // by language
   std::unordered_map<std::string, FcCharSet*> coverage;    // by face, weight and slant; one reference each
 };
@@ -522,6 +523,35 @@ std::string CFontSystem::PageFace(const std::string& families, int weight, bool 
   if (pages.faces.size() >= 1024) pages.faces.clear();
   pages.faces.emplace(key, face);
   return face;
+}
+
+std::string CFontSystem::PageListedFaces(const std::string& families, int weight, bool italic) {
+  PageFonts& pages = Pages();
+  const std::string key = families + '\0' + std::to_string(weight) + (italic ? "i" : "r");
+  {
+    std::lock_guard<std::mutex> lock(pages.mutex);
+    if (auto found = pages.listed.find(key); found != pages.listed.end()) return found->second;
+  }
+  const std::string first = PageFace(families, weight, italic);
+  std::vector<std::string> seen{first};
+  std::string list;
+  bool pastFirst = false;
+  for (const std::string& name : pages.config ? SplitFamilies(families) : std::vector<std::string>{}) {
+    const std::string asked = BrowserFamilyFor(name);
+    const std::string face = FaceForName(pages.config, asked.empty() ? name : asked, weight, italic);
+    if (face.empty() || face.find(',') != std::string::npos) continue;
+    // The families before the first face the machine has add nothing.
+    pastFirst = pastFirst || face == first;
+    bool known = false;
+    for (const std::string& s : seen) known = known || SameFamily(s, face);
+    if (!pastFirst || known) continue;
+    seen.push_back(face);
+    list += (list.empty() ? "" : ",") + face;
+  }
+  std::lock_guard<std::mutex> lock(pages.mutex);
+  if (pages.listed.size() >= 1024) pages.listed.clear();
+  pages.listed.emplace(key, list);
+  return list;
 }
 
 std::string CFontSystem::PageFallbacks(const std::string& lang) {

@@ -158,9 +158,13 @@ CGdiFont::CGdiFont(const PageFontRequest& page)
   m_sizePx = std::isfinite(page.sizePx) ? std::clamp(page.sizePx, 0.0, double{kMaxEmPixels}) : 16.0;
   m_emPixels = std::max(1, static_cast<int>(std::lround(m_sizePx)));
   m_family = Utf16ToUtf8(std::u16string_view(log.lfFaceName));
-  const std::string fallbacks = CFontSystem::Get().PageFallbacks(m_lang);
+  // After the face, the later faces of the page's list, then those for the text's language.
+  std::string families = m_family;
+  for (const std::string& more : {CFontSystem::Get().PageListedFaces(Utf16ToUtf8(page.families), page.weight, page.italic),
+                                  CFontSystem::Get().PageFallbacks(m_lang)})
+    if (!more.empty()) families += "," + more;
   m_desc = pango_font_description_new();
-  pango_font_description_set_family(m_desc, (m_family + (fallbacks.empty() ? "" : "," + fallbacks)).c_str());
+  pango_font_description_set_family(m_desc, families.c_str());
   pango_font_description_set_absolute_size(m_desc, m_sizePx * PANGO_SCALE);
   const int weight = std::clamp<int>(page.weight <= 0 ? 400 : page.weight, 100, 1000);
   pango_font_description_set_weight(m_desc, static_cast<PangoWeight>(weight));

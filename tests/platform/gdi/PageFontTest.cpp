@@ -1,6 +1,8 @@
 // Page text mixing Japanese and Latin: each character, spaces included, takes the first face
-// of the page's list that holds it, so a space beside Japanese text in a Latin face is the
-// Latin face's space, measured and drawn alike.
+// of the page's list that holds it (then a face for the text's language), so a space beside
+// Japanese text in a Latin face is the Latin face's space, measured and drawn alike.
+#include <pango/pango.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "GdiTestSupport.h"
 #include "platform/base/Utf.h"
+#include "platform/gdi/GdiFont.h"
 #include "platform/gdi/PageFont.h"
 
 namespace {
@@ -27,7 +30,40 @@ int RightmostInk(const SurfaceCanvas& canvas, int width, int top, int bottom) {
   return -1;
 }
 
+// The family of the face drawing the last character of the text.
+std::string FaceOfLast(HFONT handle, const std::string& text) {
+  auto font = CGdiHandleTable::Get().FindAs<CGdiFont>(handle, GdiKind::Font);
+  std::string family;
+  if (!font) return family;
+  PangoLayout* layout = font->CreateLayout(text, false);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  for (GSList* run = line ? line->runs : nullptr; run; run = run->next) {
+    PangoFontDescription* d = pango_font_describe(static_cast<PangoGlyphItem*>(run->data)->item->analysis.font);
+    family = pango_font_description_get_family(d);
+    pango_font_description_free(d);
+  }
+  g_object_unref(layout);
+  return family;
+}
+
 }  // namespace
+
+TEST(PageFont, CharactersTheFirstFaceLacksTakeTheListsNextFaceThatHasThem) {
+  const struct {
+    const char16_t* families;
+    const char* japanese;  // the face of a Japanese character after a Latin one
+  } cases[] = {
+      {u"Arial, IPAMincho, sans-serif", "IPAMincho"},
+      {u"'Times New Roman', IPAPGothic", "IPAPGothic"},
+      {u"NoSuchFace, Arial, 'IPAMincho'", "IPAMincho"},
+      {u"Arial, NoSuchFace", "IPAGothic"},  // none listed has it: the language's own face
+  };
+  for (const auto& c : cases) {
+    HFONT font = PageFont(c.families, "ja");
+    EXPECT_EQ(FaceOfLast(font, "A\xE6\xB0\xB8" /* A永 */), c.japanese) << Utf16ToUtf8(c.families);
+    DeleteObject(font);
+  }
+}
 
 TEST(PageFont, SpacesBesideJapaneseAreTheLatinFacesOwn) {
   struct Case {
