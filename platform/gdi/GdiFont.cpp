@@ -196,6 +196,15 @@ PangoLayout* CGdiFont::CreateLayout(const std::string& utf8, bool paragraphs) co
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
   }
+  if (m_page) {
+    // Pango stands each run on the baseline its script uses in the face of the line's first
+    // run, so Latin text after Japanese was lifted to the Japanese face's ideographic
+    // baseline; browsers keep every run of a horizontal line on one alphabetic baseline. No
+    // page text asks for a rise.
+    for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next)
+      for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run; run = run->next)
+        static_cast<PangoGlyphItem*>(run->data)->y_offset = 0;
+  }
   return layout;
 }
 

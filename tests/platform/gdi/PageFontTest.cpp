@@ -110,3 +110,26 @@ TEST(PageFont, DrawnMixedTextIsAsWideAsMeasured) {
   ASSERT_GT(alone, 0);
   EXPECT_NEAR(whole, alone, 1);
 }
+
+TEST(PageFont, LatinAfterJapaneseStandsOnTheSameBaseline) {
+  SurfaceCanvas canvas(200, 60);
+  HFONT font = PageFont(u"sans-serif", "ja", 32);
+  HGDIOBJ old = SelectObject(canvas.dc, font);
+  const std::u16string alone = u"Q", after = u"よQ";  // よ is 32 px wide: its Q starts at 132
+  TextOutW(canvas.dc, 0, 10, alone.c_str(), static_cast<int>(alone.size()));
+  TextOutW(canvas.dc, 100, 10, after.c_str(), static_cast<int>(after.size()));
+  SelectObject(canvas.dc, old);
+  DeleteObject(font);
+  auto rows = [&](int left, int right) {
+    std::pair<int, int> inked{-1, -1};
+    for (int y = 0; y < 60; ++y)
+      if (canvas.Ink(left, y, right, y + 1) > 0) {
+        if (inked.first < 0) inked.first = y;
+        inked.second = y;
+      }
+    return inked;
+  };
+  const auto q = rows(0, 30), qAfter = rows(132, 162);
+  ASSERT_GE(q.first, 0);
+  EXPECT_EQ(qAfter, q) << "the Q's top and bottom rows";
+}
