@@ -445,7 +445,9 @@ struct PageFonts {
   std::mutex mutex;
   FcConfig* config = nullptr;
   std::unordered_map<std::string, std::string> faces;      // by families, weight and slant
+  std::unordered_map<std::string, std::string> listed;     // the same, the later faces of the list
   std::unordered_map<std::string, std::string> fallbacks;  // by language
+  std::unordered_map<std::string, FcCharSet*> coverage;    // by face, weight and slant; one reference each
 };
 
 PageFonts& Pages() {
@@ -523,6 +525,35 @@ std::string CFontSystem::PageFace(const std::string& families, int weight, bool 
   return face;
 }
 
+std::string CFontSystem::PageListedFaces(const std::string& families, int weight, bool italic) {
+  PageFonts& pages = Pages();
+  const std::string key = families + '\0' + std::to_string(weight) + (italic ? "i" : "r");
+  {
+    std::lock_guard<std::mutex> lock(pages.mutex);
+    if (auto found = pages.listed.find(key); found != pages.listed.end()) return found->second;
+  }
+  const std::string first = PageFace(families, weight, italic);
+  std::vector<std::string> seen{first};
+  std::string list;
+  bool pastFirst = false;
+  for (const std::string& name : pages.config ? SplitFamilies(families) : std::vector<std::string>{}) {
+    const std::string asked = BrowserFamilyFor(name);
+    const std::string face = FaceForName(pages.config, asked.empty() ? name : asked, weight, italic);
+    if (face.empty() || face.find(',') != std::string::npos) continue;
+    // The families before the first face the machine has add nothing.
+    pastFirst = pastFirst || face == first;
+    bool known = false;
+    for (const std::string& s : seen) known = known || SameFamily(s, face);
+    if (!pastFirst || known) continue;
+    seen.push_back(face);
+    list += (list.empty() ? "" : ",") + face;
+  }
+  std::lock_guard<std::mutex> lock(pages.mutex);
+  if (pages.listed.size() >= 1024) pages.listed.clear();
+  pages.listed.emplace(key, list);
+  return list;
+}
+
 std::string CFontSystem::PageFallbacks(const std::string& lang) {
   PageFonts& pages = Pages();
   {
@@ -559,4 +590,40 @@ std::string CFontSystem::PageFallbacks(const std::string& lang) {
   if (pages.fallbacks.size() >= 64) pages.fallbacks.clear();
   pages.fallbacks.emplace(lang, list);
   return list;
+}
+
+FcCharSet* CFontSystem::PageFaceCoverage(const std::string& face, int weight, bool italic) {
+  PageFonts& pages = Pages();
+  const std::string key = face + '\0' + std::to_string(weight) + (italic ? "i" : "r");
+  {
+    std::lock_guard<std::mutex> lock(pages.mutex);
+    if (auto found = pages.coverage.find(key); found != pages.coverage.end())
+      return found->second ? FcCharSetCopy(found->second) : nullptr;
+  }
+  FcCharSet* characters = nullptr;
+  if (pages.config) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightOf(weight));
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(pages.config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(pages.config, pattern, &result)) {
+      FcCharSet* held = nullptr;
+      if (FcPatternGetCharSet(match, FC_CHARSET, 0, &held) == FcResultMatch && held) characters = FcCharSetCopy(held);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  std::lock_guard<std::mutex> lock(pages.mutex);
+  if (pages.coverage.size() >= 256) {
+    // Sets handed out keep references of their own.
+    for (auto& [k, set] : pages.coverage)
+      if (set) FcCharSetDestroy(set);
+    pages.coverage.clear();
+  }
+  auto [at, added] = pages.coverage.emplace(key, characters);
+  if (!added && characters) FcCharSetDestroy(characters);  // another thread answered first
+  return at->second ? FcCharSetCopy(at->second) : nullptr;
 }

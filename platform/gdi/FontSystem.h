@@ -42,9 +42,16 @@ class CFontSystem {
   PangoContext* PageContext(const std::string& lang);
   // The face a CSS family list is drawn in, chosen as a browser chooses it. Any thread.
   std::string PageFace(const std::string& families, int weight, bool italic);
-  // The faces after it for characters it lacks, for text of the language, as a pango
+  // The faces the list's later families are drawn in, after that first face, in the list's
+  // order, as a pango family list ("" for none): a character the first face lacks is drawn in
+  // the first of them that has it, as a browser draws it. Any thread.
+  std::string PageListedFaces(const std::string& families, int weight, bool italic);
+  // The faces after those for characters they lack, for text of the language, as a pango
   // family list. Any thread.
   std::string PageFallbacks(const std::string& lang);
+  // The characters the face (as PageFace names it) holds, for the caller to keep: release it
+  // with FcCharSetDestroy. Null when the machine has no such face. Any thread.
+  struct _FcCharSet* PageFaceCoverage(const std::string& face, int weight, bool italic);
 
  private:
   CFontSystem();

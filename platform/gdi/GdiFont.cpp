@@ -1,5 +1,6 @@
 #include "platform/gdi/GdiFont.h"
 
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
 #include <ft2build.h>
@@ -157,16 +158,23 @@ CGdiFont::CGdiFont(const PageFontRequest& page)
   m_sizePx = std::isfinite(page.sizePx) ? std::clamp(page.sizePx, 0.0, double{kMaxEmPixels}) : 16.0;
   m_emPixels = std::max(1, static_cast<int>(std::lround(m_sizePx)));
   m_family = Utf16ToUtf8(std::u16string_view(log.lfFaceName));
-  const std::string fallbacks = CFontSystem::Get().PageFallbacks(m_lang);
+  // After the face, the later faces of the page's list, then those for the text's language.
+  std::string families = m_family;
+  for (const std::string& more : {CFontSystem::Get().PageListedFaces(Utf16ToUtf8(page.families), page.weight, page.italic),
+                                  CFontSystem::Get().PageFallbacks(m_lang)})
+    if (!more.empty()) families += "," + more;
   m_desc = pango_font_description_new();
-  pango_font_description_set_family(m_desc, (m_family + (fallbacks.empty() ? "" : "," + fallbacks)).c_str());
+  pango_font_description_set_family(m_desc, families.c_str());
   pango_font_description_set_absolute_size(m_desc, m_sizePx * PANGO_SCALE);
   const int weight = std::clamp<int>(page.weight <= 0 ? 400 : page.weight, 100, 1000);
   pango_font_description_set_weight(m_desc, static_cast<PangoWeight>(weight));
   pango_font_description_set_style(m_desc, page.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
 }
 
-CGdiFont::~CGdiFont() { pango_font_description_free(m_desc); }
+CGdiFont::~CGdiFont() {
+  pango_font_description_free(m_desc);
+  if (m_coverage) FcCharSetDestroy(m_coverage);
+}
 
 PangoContext* CGdiFont::Context() const {
   return m_page ? CFontSystem::Get().PageContext(m_lang) : CFontSystem::Get().ThreadContext();
@@ -177,14 +185,91 @@ PangoLayout* CGdiFont::CreateLayout(const std::string& utf8, bool paragraphs) co
   pango_layout_set_font_description(layout, m_desc);
   pango_layout_set_single_paragraph_mode(layout, !paragraphs);
   pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  PangoAttrList* attrs = nullptr;
   if (log.lfUnderline || log.lfStrikeOut) {
-    PangoAttrList* attrs = pango_attr_list_new();
+    attrs = pango_attr_list_new();
     if (log.lfUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (log.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+  }
+  if (m_page) KeepSpacesInTheFace(utf8, attrs);
+  if (attrs) {
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
   }
+  if (m_page) {
+    // Pango stands each run on the baseline its script uses in the face of the line's first
+    // run, so Latin text after Japanese was lifted to the Japanese face's ideographic
+    // baseline; browsers keep every run of a horizontal line on one alphabetic baseline. No
+    // page text asks for a rise.
+    for (GSList* line = pango_layout_get_lines_readonly(layout); line; line = line->next)
+      for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run; run = run->next)
+        static_cast<PangoGlyphItem*>(run->data)->y_offset = 0;
+  }
   return layout;
+}
+
+namespace {
+
+// The spaces pango leaves out of font choice (and so draws in the face of the text around them).
+bool IsSpace(gunichar c) {
+  return c == ' ' || (c >= 0x80 && c != 0x1680 && g_unichar_type(c) == G_UNICODE_SPACE_SEPARATOR);
+}
+
+}  // namespace
+
+// A browser draws every character, a space too, in the first face of the list that holds it.
+// Pango draws a space in the face of the text beside it, so a space next to Japanese text in a
+// Latin face took the Japanese face's wider space. A run of spaces beside a character the page's
+// own face lacks is set apart as a run of its own, which pango draws in the first face holding
+// its spaces, as the browser does.
+void CGdiFont::KeepSpacesInTheFace(const std::string& utf8, PangoAttrList*& attrs) const {
+  const auto covered = [this] {
+    std::call_once(m_covered, [this] {
+      m_coverage = CFontSystem::Get().PageFaceCoverage(m_family, log.lfWeight, log.lfItalic != 0);
+      m_coversAscii = true;
+      for (FcChar32 c = 0x20; c < 0x7F && m_coverage; ++c) m_coversAscii = m_coversAscii && FcCharSetHasChar(m_coverage, c);
+    });
+  };
+  // Words of ASCII alone in a face holding ASCII (most of a Latin page) have no such space:
+  // one pass over their bytes.
+  bool space = false, ascii = true;
+  for (const char byte : utf8) {
+    space = space || byte == ' ';
+    ascii = ascii && static_cast<unsigned char>(byte) < 0x80;
+  }
+  if (ascii && !space) return;
+  if (ascii) {
+    covered();
+    if (m_coversAscii) return;
+  }
+  const char* const begin = utf8.data();
+  const char* const end = begin + utf8.size();
+  if (!g_utf8_validate(begin, static_cast<gssize>(utf8.size()), nullptr)) return;  // pango's own to refuse
+  const auto lacks = [&](gunichar c) {
+    covered();
+    return m_coverage && !FcCharSetHasChar(m_coverage, c);
+  };
+  gunichar before = 0;  // the character before the spaces; 0 at the start
+  for (const char* p = begin; p < end;) {
+    const gunichar c = g_utf8_get_char(p);
+    if (!IsSpace(c)) {
+      before = c;
+      p = g_utf8_next_char(p);
+      continue;
+    }
+    const char* const spaces = p;
+    bool held = true;  // whether the face holds every space of the run
+    for (; p < end && IsSpace(g_utf8_get_char(p)); p = g_utf8_next_char(p)) held = held && !lacks(g_utf8_get_char(p));
+    const gunichar after = p < end ? g_utf8_get_char(p) : 0;
+    // A mark belongs to the space before it.
+    if (!held || (after && g_unichar_ismark(after))) continue;
+    if (!(before && lacks(before)) && !(after && lacks(after))) continue;
+    if (!attrs) attrs = pango_attr_list_new();
+    PangoAttribute* own = pango_attr_font_desc_new(m_desc);
+    own->start_index = static_cast<guint>(spaces - begin);
+    own->end_index = static_cast<guint>(p - begin);
+    pango_attr_list_insert(attrs, own);
+  }
 }
 
 const GdiFontMetrics& CGdiFont::Metrics() const {

@@ -44,6 +44,7 @@ class CGdiFont : public CGdiObject {
  private:
   void Measure() const;
   void MeasurePage() const;
+  void KeepSpacesInTheFace(const std::string& utf8, PangoAttrList*& attrs) const;
   PangoContext* Context() const;
 
   PangoFontDescription* m_desc = nullptr;
@@ -55,4 +56,8 @@ class CGdiFont : public CGdiObject {
   std::string m_lang;
   mutable std::once_flag m_measured;
   mutable GdiFontMetrics m_metrics;
+  // The characters of the page font's own face, looked up when first needed.
+  mutable std::once_flag m_covered;
+  mutable struct _FcCharSet* m_coverage = nullptr;
+  mutable bool m_coversAscii = false;  // every printable ASCII character
 };

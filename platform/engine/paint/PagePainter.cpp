@@ -17,8 +17,10 @@
 #include "platform/engine/style/Cascade.h"
 #include "platform/engine/layout/LayoutView.h"
 #include "platform/engine/layout/TextMeasurer.h"
+#include "platform/engine/paint/BorderDashes.h"
 #include "platform/engine/paint/BoxEffects.h"
 #include "platform/engine/paint/ColumnRuleRects.h"
+#include "platform/engine/paint/ListBullets.h"
 #include "platform/engine/paint/PaintFonts.h"
 #include "platform/engine/paint/PaintState.h"
 #include "platform/engine/paint/SvgPainter.h"
@@ -407,7 +409,76 @@ class Painter {
     // A table's and its cells' collapsed borders are drawn in the border that won each edge.
     const BoxExtra& extra = b->extraOrDefault();
     const bool collapsed = extra.collapsedBorders && (b->kind == BoxKind::Table || b->style->display == Display::TableCell);
+    if (collapsed && b->kind == BoxKind::Table && collapsedTableBorders(r, b, widths, fx ? fx->borderAlpha : nullptr))
+      return;
     borders(r, widths, collapsed ? extra.collapsedSide : b->style->border, fx ? fx->borderAlpha : nullptr);
+  }
+
+  // A table of collapsed borders draws its share of each outer edge cell by cell: along each
+  // cell at the edge, as much of the border that won that cell's edge as falls to the table,
+  // next to the grid line, so that a side along cells of different borders changes with them.
+  // The corners take the border of the top or bottom side there. False when it has no cells.
+  bool collapsedTableBorders(const RECT& r, const LayoutBox* table, const int (&widths)[4], const double* alphas) {
+    struct Cell {
+      const LayoutBox* box;
+      RECT at;  // its border box, in the table's coordinates (r's)
+    };
+    std::vector<Cell> cells;
+    int rows = 0, columns = 0;
+    const int captions = table->extraOrDefault().captionHeight;
+    const POINT origin{r.left, captions > 0 ? r.top - captions : r.top};
+    for (const auto& group : table->children) {
+      if (group->kind != BoxKind::RowGroup) continue;
+      for (const auto& row : group->children) {
+        if (row->kind != BoxKind::Row) continue;
+        for (const auto& cell : row->children) {
+          if (cell->style->display != Display::TableCell || !cell->extraOrDefault().collapsedBorders) continue;
+          const BoxExtra& e = cell->extraOrDefault();
+          const int x = origin.x + group->x + row->x + cell->x, y = origin.y + group->y + row->y + cell->y;
+          cells.push_back({cell.get(), RECT{x, y, x + cell->width, y + cell->height}});
+          rows = std::max(rows, e.row + e.rowSpan);
+          columns = std::max(columns, e.column + e.colSpan);
+        }
+      }
+    }
+    if (cells.empty()) return false;
+    for (int side = 0; side < 4; ++side) {
+      if (widths[side] <= 0) continue;
+      const bool horizontal = side == 0 || side == 2;
+      for (const Cell& cell : cells) {
+        const BoxExtra& e = cell.box->extraOrDefault();
+        const bool atEdge = side == 0   ? e.row == 0
+                            : side == 2 ? e.row + e.rowSpan == rows
+                            : side == 3 ? e.column == 0
+                                        : e.column + e.colSpan == columns;
+        if (!atEdge) continue;
+        const BorderSide& won = e.collapsedSide[side];
+        // The table takes the larger half of a top or left edge, the smaller of the others.
+        const int share = side == 0 || side == 3 ? won.width - won.width / 2 : won.width / 2;
+        const int thick = std::min(widths[side], share);
+        if (thick <= 0) continue;
+        RECT piece = cell.at;
+        if (side == 0) piece.top = r.top + widths[0] - thick, piece.bottom = r.top + widths[0];
+        if (side == 2) piece.top = r.bottom - widths[2], piece.bottom = r.bottom - widths[2] + thick;
+        if (side == 3) piece.left = r.left + widths[3] - thick, piece.right = r.left + widths[3];
+        if (side == 1) piece.left = r.right - widths[1], piece.right = r.right - widths[1] + thick;
+        const double alpha = alphas ? alphas[side] : 1;
+        withAlpha(alpha, piece, [&] { borderSide(piece, side, thick, won); });
+        if (!horizontal) continue;
+        // The corners beside the first and last cells along the side, whole: the cell's dashes
+        // run along the cell alone, as those of its own share of the edge do.
+        RECT corner = piece;
+        if (e.column == 0 && piece.left > r.left) {
+          corner.left = r.left, corner.right = piece.left;
+          withAlpha(alpha, corner, [&] { fill(corner, sideColor(won.style, won.color, side)); });
+        }
+        if (e.column + e.colSpan == columns && piece.right < r.right) {
+          corner.left = piece.right, corner.right = r.right;
+          withAlpha(alpha, corner, [&] { fill(corner, sideColor(won.style, won.color, side)); });
+        }
+      }
+    }
+    return true;
   }
 
   // The legend of a fieldset: its first box in flow, placed in it; null when it has none.
@@ -511,18 +582,10 @@ class Painter {
       fill(inner, sideColor(innerStyle, border.color, side));
       return;
     }
-    if (st == BorderStyle::Dashed || st == BorderStyle::Dotted) {
-      bool horizontal = side == 0 || side == 2;
-      int len = horizontal ? e.right - e.left : e.bottom - e.top;
-      int dash = st == BorderStyle::Dotted ? bw : bw * 3;
-      for (int pos = 0; pos < len && pos < 100000; pos += dash * 2) {
-        RECT piece = e;
-        if (horizontal) piece.left = e.left + pos, piece.right = std::min<LONG>(e.right, e.left + pos + dash);
-        else piece.top = e.top + pos, piece.bottom = std::min<LONG>(e.bottom, e.top + pos + dash);
-        fill(piece, c);
-      }
-      return;
-    }
+    if (st == BorderStyle::Dashed || st == BorderStyle::Dotted)
+      // A share of a collapsed edge is dashed as the whole edge is, so that the shares of the
+      // boxes on either side of it meet dash to dash.
+      return PaintBorderDashes(m_dc, e, side == 0 || side == 2, std::max(bw, border.width), st, c, m_update);
     fill(e, c);
   }
 
@@ -632,7 +695,8 @@ class Painter {
         drawImage(*img, content);
       else
         if (m_view.showsAltText(b)) altText(content, e->attribute(u"alt"), s);
-        else brokenImage(content, e->attribute(u"alt"), s);
+        else if (SizedPicture(e, s)) brokenImage(content, e->attribute(u"alt"), s);
+        else iconAlone(content);
       return;
     }
     // An inline picture is transparent where its shapes leave the viewport open.
@@ -643,11 +707,27 @@ class Painter {
     if (!s.hasBackground) fill(inner, RGB(255, 255, 255));
   }
 
-  // A picture that cannot be shown, as browsers show one: a thin grey frame, the
-  // broken-picture icon in its top left corner and the alternative text beside it,
-  // all cut to the picture's box.
-  void brokenImage(const RECT& content, const std::u16string& alt, const BoxStyle& s) {
+  // A picture of no size of its own shows the broken-picture icon alone, without a frame.
+  void iconAlone(const RECT& content) {
     if (content.right <= content.left || content.bottom <= content.top) return;
+    const int saved = SaveDC(m_dc);
+    IntersectClipRect(m_dc, content.left, content.top, content.right, content.bottom);
+    brokenImageIcon(content.left, content.top);
+    RestoreDC(m_dc, saved);
+  }
+
+  // Whether a picture's size is its own (given by its attributes or its style) rather than
+  // that of the icon standing for it.
+  static bool SizedPicture(Element* e, const BoxStyle& s) {
+    return e->hasAttribute(u"width") || e->hasAttribute(u"height") || !s.width.isAuto() || !s.height.isAuto();
+  }
+
+  // A picture of a size of its own that cannot be shown, as browsers show one: a thin grey
+  // frame, the broken-picture icon in its top left corner and the alternative text beside
+  // it, all cut to the picture's box; nothing at all in a box too small for the icon within
+  // the frame.
+  void brokenImage(const RECT& content, const std::u16string& alt, const BoxStyle& s) {
+    if (content.right - content.left < kBrokenIconSize + 2 || content.bottom - content.top < kBrokenIconSize + 2) return;
     int saved = SaveDC(m_dc);
     IntersectClipRect(m_dc, content.left, content.top, content.right, content.bottom);
     HBRUSH grey = CreateSolidBrush(RGB(192, 192, 192));
@@ -674,19 +754,28 @@ class Painter {
 
   static constexpr int kBrokenIconSize = 16;
 
-  // A sheet of paper holding a landscape, torn across.
+  // A sheet of paper with its top right corner folded down, holding a landscape (sky, a
+  // cloud, a green hill), torn across from the foot of the sheet up to its right edge.
   void brokenImageIcon(int x, int y) {
-    const int n = kBrokenIconSize;
-    fill({x + 1, y, x + n - 3, y + n}, RGB(128, 128, 128));      // the sheet's outline
-    fill({x + 2, y + 1, x + n - 4, y + n - 1}, RGB(255, 255, 255));
-    fill({x + 3, y + 3, x + n - 5, y + n - 3}, RGB(120, 180, 230));  // the sky
-    fill({x + 3, y + n - 7, x + n - 5, y + n - 3}, RGB(90, 170, 70));  // the meadow
-    fill({x + n - 9, y + 4, x + n - 7, y + 6}, RGB(250, 200, 40));    // the sun
-    // The tear: a white zigzag from the top right down to the left.
-    POINT tear[] = {{x + n - 4, y + 5}, {x + n - 8, y + 8}, {x + n - 6, y + 10}, {x + 1, y + 13}};
+    const COLORREF edge = RGB(150, 150, 150), sky = RGB(120, 180, 230), hill = RGB(90, 170, 70);
+    fill({x + 2, y + 1, x + 10, y + 15}, sky);
+    fill({x + 10, y + 5, x + 14, y + 15}, sky);
+    fill({x + 6, y + 3, x + 10, y + 5}, RGB(255, 255, 255));  // the cloud
+    fill({x + 7, y + 2, x + 9, y + 3}, RGB(255, 255, 255));
+    fill({x + 5, y + 10, x + 9, y + 11}, hill);
+    fill({x + 3, y + 11, x + 11, y + 12}, hill);
+    fill({x + 2, y + 12, x + 14, y + 15}, hill);
+    fill({x + 1, y, x + 11, y + 1}, edge);        // the top up to the fold
+    fill({x + 1, y, x + 2, y + 16}, edge);        // the left side
+    fill({x + 1, y + 15, x + 15, y + 16}, edge);  // the foot
+    fill({x + 14, y + 4, x + 15, y + 16}, edge);  // the right side below the fold
+    fill({x + 10, y + 1, x + 11, y + 5}, edge);   // the folded corner
+    fill({x + 10, y + 4, x + 14, y + 5}, edge);
+    for (int i = 1; i <= 3; ++i) fill({x + 10 + i, y + i, x + 11 + i, y + i + 1}, edge);
+    POINT tear[] = {{x + 7, y + 15}, {x + 14, y + 8}};
     HPEN pen = CreatePen(PS_SOLID, 2, RGB(255, 255, 255));
     HGDIOBJ old = SelectObject(m_dc, pen);
-    Polyline(m_dc, tear, 4);
+    Polyline(m_dc, tear, 2);
     SelectObject(m_dc, old);
     DeleteObject(pen);
   }
@@ -991,8 +1080,15 @@ class Painter {
       POINT op = m_view.clientPosition(owner);
       FontMetrics fm = m_view.measurer().metrics(s.font);
       int baseline = first ? op.y + first->y + first->baseline : r.top + b->contentTop() + fm.ascent;
-      int w = m_view.measurer().width(s.font, b->marker());
-      text(r.left + b->contentLeft() - w - static_cast<int>(s.font.sizePx / 2), baseline - fm.ascent, b->marker(), s, s.color, TextAlpha(s));
+      if (IsListBullet(s.listStyle)) {
+        const RECT square = ListBulletRect(r.left + b->contentLeft(), baseline, fm.ascent);
+        PaintListBullet(m_dc, s.listStyle, square, s.color, TextAlpha(s), m_update);
+      } else {
+        // A number stands outside its item as browsers place it, with a space after it
+        // against the item's text.
+        const int before = m_view.measurer().width(s.font, b->marker() + u" ");
+        text(r.left + b->contentLeft() - before, baseline - fm.ascent, b->marker(), s, s.color, TextAlpha(s));
+      }
     }
     if (f.saved) RestoreDC(m_dc, f.saved);
     painters(b->element(), f.z, HTMLPAINT_ZORDER_ABOVE_FLOW);

@@ -174,10 +174,23 @@ TEST(PaintPage, MissingPictureShowsTheBrokenIconAndItsAltTextCutToItsBox) {
   // The alternative text beside the icon, inside the box and nowhere past its right edge.
   EXPECT_GT(dark(31, 11, 129, 49), 100);
   EXPECT_EQ(dark(130, 0, 300, 60), 0);
-  // A box smaller than the icon shows the part of it that fits and nothing outside.
-  EXPECT_EQ(pic.at(16, 76), 0x78B4E6u);
-  for (int x = 22; x < 40; ++x) EXPECT_EQ(pic.at(x, 76), 0xFFFFFFu) << x;
-  EXPECT_EQ(pic.at(16, 83), 0xFFFFFFu);
+  // A box too small for the icon within the frame shows nothing, frame and icon alike.
+  for (int y = 70; y < 82; ++y)
+    for (int x = 10; x < 22; ++x) EXPECT_EQ(pic.at(x, y), 0xFFFFFFu) << x << ", " << y;
+}
+
+TEST(PaintPage, MissingPictureOfNoSizeOfItsOwnShowsTheIconWithoutAFrame) {
+  CComPtr<Document> doc = enginetest::Load(
+      u"<body style='margin:0;background:#ffffff'>"
+      u"<img id=p src='missing.png' style='position:absolute;left:10px;top:10px'></body>");
+  PaintPagePicture pic(doc, 60, 40);
+  const RECT box = doc->layout().offsetRect(doc->elementById(u"p"));
+  ASSERT_GT(box.right - box.left, 0);
+  int framed = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) framed += pic.at(x, y) == 0xC0C0C0u;
+  EXPECT_EQ(framed, 0) << "no frame round the icon";
+  EXPECT_EQ(pic.at(box.left + 4, box.top + 4), 0x78B4E6u) << "the icon's sky";
 }
 
 TEST(PaintPage, BodyAndRootPicturesCoverTheCanvas) {
