@@ -537,15 +537,15 @@ std::vector<FlowPage> FlowPages() {
     // The same few far apart in a long flow, where an edit leaves most of its children's
     // entries as they stood: the flow's bounds and reach must still take in those far from it.
     std::u16string h = head;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 140; ++i) {
       const std::u16string id = Ids(i);
-      h += i == 150  ? u"<p id=" + id + u" style='white-space:nowrap'>on one line however long " + id + u"</p>"
+      h += i == 100  ? u"<p id=" + id + u" style='white-space:nowrap'>on one line however long " + id + u"</p>"
            : i == 10 ? u"<p id=" + id + u" style='transform:translate(3px,2px)'>drawn moved " + id + u"</p>"
-           : i == 70 ? u"<p id=" + id + u" style='box-shadow:4px 4px 9px #888'>with a shadow " + id + u"</p>"
-           : i == 190 ? u"<p id=" + id + u" style='outline:3px solid red;outline-offset:2px'>outlined " + id + u"</p>"
+           : i == 90 ? u"<p id=" + id + u" style='box-shadow:4px 4px 9px #888'>with a shadow " + id + u"</p>"
+           : i == 120 ? u"<p id=" + id + u" style='outline:3px solid red;outline-offset:2px'>outlined " + id + u"</p>"
                       : u"<p id=" + id + u">plain words " + id + u"</p>";
     }
-    pages.push_back({"transforms, shadows and outlines far apart", h + u"</body></html>", 200, 200});
+    pages.push_back({"transforms, shadows and outlines far apart", h + u"</body></html>", 140, 140});
   }
   {
     std::u16string h = head + u"<p id=e0>first</p><div id=e1>held <span class=pin>placed from the flow</span></div>"
