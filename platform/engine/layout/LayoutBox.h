@@ -109,6 +109,17 @@ struct HitIndex {
     int reach;                       // how far past those it may draw (its paintReach)
   };
   std::vector<Child> children;
+  // What the entries come to, kGroup of them at a time (the last group may hold fewer): where
+  // those that are bounded can be hit, whether any may be hit anywhere, and how far they draw.
+  // An edit in a flow of thousands of children reads the groups it left alone rather than
+  // every entry again, and the entries themselves stay small.
+  static constexpr size_t kGroup = 64;
+  struct Group {
+    int left, top, right, bottom;  // INT_MAX, INT_MAX, INT_MIN, INT_MIN: none bounded
+    int reach;
+    bool unbounded;
+  };
+  std::vector<Group> groups;
 };
 
 // What few boxes need, kept beside the box only for those that do, so that the many text,

@@ -68,6 +68,38 @@ int EffectsReach(const LayoutBox* b) {
   return static_cast<int>(std::min(reach, 1e6)) + 1;
 }
 
+// What entries [from, from + kGroup) of a list come to.
+HitIndex::Group GroupOf(const std::vector<HitIndex::Child>& children, size_t from) {
+  HitIndex::Group g{INT_MAX, INT_MAX, INT_MIN, INT_MIN, 0, false};
+  const size_t to = std::min(from + HitIndex::kGroup, children.size());
+  for (size_t e = from; e < to; ++e) {
+    const HitIndex::Child& c = children[e];
+    if (c.left == -kAnywhere) {
+      g.unbounded = true;
+    } else {
+      g.left = std::min(g.left, c.left), g.top = std::min(g.top, c.top);
+      g.right = std::max(g.right, c.right), g.bottom = std::max(g.bottom, c.bottom);
+    }
+    g.reach = std::max(g.reach, c.reach);
+  }
+  return g;
+}
+
+// Where a child's entry stands among those known, or SIZE_MAX. It is looked for outward from
+// the child's place among the box's children: the entries are the painted children in order,
+// so in a flow of thousands an edit far down finds it at once rather than after all before it.
+size_t EntryOf(const HitIndex& former, const LayoutBox* c, size_t near) {
+  const std::vector<HitIndex::Child>& entries = former.children;
+  const size_t n = entries.size();
+  if (n == 0) return SIZE_MAX;
+  near = std::min(near, n - 1);
+  for (size_t d = 0; d <= near || near + d < n; ++d) {
+    if (d <= near && entries[near - d].box == c) return near - d;
+    if (d > 0 && near + d < n && entries[near + d].box == c) return near + d;
+  }
+  return SIZE_MAX;
+}
+
 // The children of a block flow left as they stood since what hit testing knew of the box
 // before its layout (FlowMemory::formerHits): the first of them and where their entries begin
 // among those known. None: {children.size(), 0}.
@@ -80,9 +112,8 @@ std::pair<size_t, size_t> KeptHits(LayoutView& view, const LayoutBox* b, const H
     const LayoutBox* c = b->children[i].get();
     if (c->kind == BoxKind::Inline) return {none, 0};
     if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent || view.isLayer(c)) continue;
-    for (size_t e = 0; e < former->children.size(); ++e)
-      if (former->children[e].box == c) return {memory->stoppedAt, e};
-    return {none, 0};
+    const size_t e = EntryOf(*former, c, i);
+    return e == SIZE_MAX ? std::pair<size_t, size_t>{none, 0} : std::pair<size_t, size_t>{memory->stoppedAt, e};
   }
   return {none, 0};
 }
@@ -98,9 +129,8 @@ std::pair<size_t, size_t> KeptHitsBefore(LayoutView& view, const LayoutBox* b, c
     const LayoutBox* c = b->children[i].get();
     if (c->kind == BoxKind::Inline) return {0, 0};
     if (c->kind == BoxKind::Text || c->kind == BoxKind::LineBreak || c->hiddenContent || view.isLayer(c)) continue;
-    for (size_t e = 0; e < former->children.size(); ++e)
-      if (former->children[e].box == c) return {from, e + 1};
-    return {0, 0};
+    const size_t e = EntryOf(*former, c, i);
+    return e == SIZE_MAX ? std::pair<size_t, size_t>{0, 0} : std::pair<size_t, size_t>{from, e + 1};
   }
   return {from, 0};
 }
@@ -155,14 +185,12 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
       child.right = child.dx + std::max(c->width, hits.right);
       child.bottom = child.dy + std::max(c->height, hits.bottom);
     }
-    if (child.left == -kAnywhere) index->bounded = false;
-    else take(child.left, child.top, child.right, child.bottom);
-    reach = std::max(reach, hits.paintReach);
   }
   // The entries kept from the former list: the first headEntries, and from head on (none:
   // the end), the new ones between them.
-  size_t head = SIZE_MAX, kept = 0;
+  size_t head = SIZE_MAX, kept = 0, formerCount = 0;
   if (former && (keptFrom < b->children.size() || madeFrom > 0)) {
+    formerCount = former->children.size();
     // The kept entries stay where they are in the former list, whose entries between them make
     // way for the new ones (usually as many): a flow of thousands of children is not copied
     // again for a change in it.
@@ -177,16 +205,22 @@ void KnowHits(LayoutView& view, LayoutBox* b, InlineWalk& walk) {
     std::copy(children.begin(), children.end(), all.begin() + static_cast<std::ptrdiff_t>(kept));
     children.swap(all);
     head = keptFrom < b->children.size() ? kept + made : children.size();
-    auto takeKept = [&](size_t from, size_t to) {
-      for (size_t e = from; e < to; ++e) {
-        const HitIndex::Child& child = children[e];
-        if (child.left == -kAnywhere) index->bounded = false;
-        else take(child.left, child.top, child.right, child.bottom);
-        reach = std::max(reach, child.reach);
-      }
-    };
-    takeKept(0, kept);
-    takeKept(head, children.size());
+  }
+  // The groups of entries: those wholly among the kept entries, which stand where they stood
+  // when as many new ones took the place of the old, are what they were; the others are made
+  // from their entries. All of them give the box's bounds and reach.
+  std::vector<HitIndex::Group>& groups = index->groups;
+  const size_t groupCount = (children.size() + HitIndex::kGroup - 1) / HitIndex::kGroup;
+  const bool aligned = head != SIZE_MAX && formerCount == children.size() && former->groups.size() == groupCount;
+  groups.resize(groupCount);
+  for (size_t g = 0; g < groupCount; ++g) {
+    const size_t from = g * HitIndex::kGroup, to = std::min(from + HitIndex::kGroup, children.size());
+    const bool unchanged = aligned && (to <= kept || from >= head);
+    groups[g] = unchanged ? former->groups[g] : GroupOf(children, from);
+    const HitIndex::Group& group = groups[g];
+    if (group.unbounded) index->bounded = false;
+    take(group.left, group.top, group.right, group.bottom);
+    reach = std::max(reach, group.reach);
   }
   index->paintReach = reach;
   // A box that clips is hit within its border box only.

@@ -82,6 +82,22 @@ namespace {
 // cheaper than walking each change, and the removed nodes held for them are let go.
 constexpr size_t kMaxHeldChanges = 64;
 
+// Growths of texts waiting to be added to their parent's sums: beyond this many, each entry
+// asked for would cost more than adding them to the whole list once.
+constexpr size_t kMaxWaitingGrowths = 32;
+
+// The waiting growths added to the sums, in one pass over them however many there are.
+void AddGrowths(std::vector<size_t>& sums, std::vector<std::pair<size_t, long>>& growths) {
+  if (growths.empty()) return;
+  std::sort(growths.begin(), growths.end());
+  size_t next = 0, added = 0;
+  for (size_t i = 0; i < sums.size(); ++i) {
+    for (; next < growths.size() && growths[next].first <= i; ++next) added += static_cast<size_t>(growths[next].second);
+    sums[i] += added;
+  }
+  growths.clear();
+}
+
 }  // namespace
 
 void MarkupState::noteChange(Node* node, Node* subtree, std::uint64_t versionAfter, long grown) {
@@ -124,8 +140,10 @@ void MarkupState::growAncestors(const Node* text, long grown) {
     if (!parent || (parent->asElement() && parent->asElement()->isNoScope())) break;
     auto sums = m_prefix.find(parent);
     if (sums == m_prefix.end()) continue;
-    std::vector<size_t>& v = sums->second;
-    for (size_t i = n->indexInParent() + 1; i < v.size(); ++i) v[i] += static_cast<size_t>(grown);
+    std::vector<std::pair<size_t, long>>& growths = sums->second.growths;
+    growths.emplace_back(n->indexInParent() + 1, grown);
+    // Many waiting would make each entry asked for slow: they are added to the sums then.
+    if (growths.size() >= kMaxWaitingGrowths) AddGrowths(sums->second.sums, growths);
   }
 }
 
@@ -195,12 +213,23 @@ size_t MarkupState::itemCount(const Node* node) {
 }
 
 size_t MarkupState::itemsBefore(const Node* parent, size_t index) {
-  const auto& sums = prefixSums(parent);
-  return sums[std::min(index, sums.size() - 1)];
+  validateCaches();
+  const PrefixSums& prefix = prefixOf(parent);
+  const size_t at = std::min(index, prefix.sums.size() - 1);
+  size_t items = prefix.sums[at];
+  for (const auto& [from, grown] : prefix.growths)
+    if (at >= from) items += static_cast<size_t>(grown);
+  return items;
 }
 
 const std::vector<size_t>& MarkupState::prefixSums(const Node* parent) {
   validateCaches();
+  PrefixSums& prefix = prefixOf(parent);
+  AddGrowths(prefix.sums, prefix.growths);
+  return prefix.sums;
+}
+
+MarkupState::PrefixSums& MarkupState::prefixOf(const Node* parent) {
   auto it = m_prefix.find(parent);
   if (it == m_prefix.end()) {
     std::vector<size_t> sums;
@@ -211,7 +240,7 @@ const std::vector<size_t>& MarkupState::prefixSums(const Node* parent) {
       sum += itemCount(c);
       sums.push_back(sum);
     }
-    it = m_prefix.emplace(parent, std::move(sums)).first;
+    it = m_prefix.emplace(parent, PrefixSums{std::move(sums), {}}).first;
   }
   return it->second;
 }

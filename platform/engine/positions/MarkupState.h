@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/com/ComPtr.h"
@@ -159,7 +160,17 @@ class MarkupState final : public MutationObserver {
   std::uint64_t m_cacheVersion = static_cast<std::uint64_t>(-1);
   std::vector<Change> m_changes;
   std::unordered_map<const Node*, size_t> m_counts;
-  std::unordered_map<const Node*, std::vector<size_t>> m_prefix;
+  // The items before each child of a parent (see prefixSums), and the texts among its
+  // children that grew since: `grown` units from entry `from` on, added to an entry when it
+  // is asked for and to the whole list only when that is, or when many wait. A keystroke in
+  // one of thousands of siblings then costs no pass over the sums after it.
+  struct PrefixSums {
+    std::vector<size_t> sums;
+    std::vector<std::pair<size_t, long>> growths;  // (from, grown)
+  };
+  // The sums of parent's children, made when not cached; their growths not yet added.
+  PrefixSums& prefixOf(const Node* parent);
+  std::unordered_map<const Node*, PrefixSums> m_prefix;
   // The node the counting ahead goes on from, and the page's version it was left at (while
   // the version stands, the node is in the page); null when no counting is under way.
   Node* m_countNext = nullptr;

@@ -321,8 +321,9 @@ TEST(LayoutRelayout, AWideFlowStopsWhereItStandsAsBeforeAndKeepsAFreshLayout) {
   }
 }
 
-// What hit testing keeps of a box: its bounds and its entries, each with the element of its
-// box (boxes of two layouts differ) and the least top and greatest bottom around it.
+// What hit testing keeps of a box: its bounds, its entries, each with the element of its
+// box (boxes of two layouts differ) and the least top and greatest bottom around it, and what
+// each group of entries comes to.
 std::string HitEntries(const LayoutBox* b) {
   if (!b || !b->hitIndex) return "none";
   const HitIndex& index = *b->hitIndex;
@@ -336,6 +337,9 @@ std::string HitEntries(const LayoutBox* b) {
            std::to_string(c.bottom) + " " + std::to_string(c.suffixMinTop) + " " + std::to_string(c.prefixMaxBottom) +
            " " + std::to_string(c.placedElsewhere) + " " + std::to_string(c.reach) + "\n";
   }
+  for (const HitIndex::Group& g : index.groups)
+    out += "group " + std::to_string(g.left) + "," + std::to_string(g.top) + "," + std::to_string(g.right) + "," +
+           std::to_string(g.bottom) + " reach " + std::to_string(g.reach) + " " + std::to_string(g.unbounded) + "\n";
   return out;
 }
 
@@ -528,6 +532,20 @@ std::vector<FlowPage> FlowPages() {
                         : u"<p id=" + id + u">plain words " + id + u"</p>";
     }
     pages.push_back({"transforms, shadows and outlines", h + u"</body></html>", 32, 32});
+  }
+  {
+    // The same few far apart in a long flow, where an edit leaves most of its children's
+    // entries as they stood: the flow's bounds and reach must still take in those far from it.
+    std::u16string h = head;
+    for (int i = 0; i < 140; ++i) {
+      const std::u16string id = Ids(i);
+      h += i == 100  ? u"<p id=" + id + u" style='white-space:nowrap'>on one line however long " + id + u"</p>"
+           : i == 10 ? u"<p id=" + id + u" style='transform:translate(3px,2px)'>drawn moved " + id + u"</p>"
+           : i == 90 ? u"<p id=" + id + u" style='box-shadow:4px 4px 9px #888'>with a shadow " + id + u"</p>"
+           : i == 120 ? u"<p id=" + id + u" style='outline:3px solid red;outline-offset:2px'>outlined " + id + u"</p>"
+                      : u"<p id=" + id + u">plain words " + id + u"</p>";
+    }
+    pages.push_back({"transforms, shadows and outlines far apart", h + u"</body></html>", 140, 140});
   }
   {
     std::u16string h = head + u"<p id=e0>first</p><div id=e1>held <span class=pin>placed from the flow</span></div>"

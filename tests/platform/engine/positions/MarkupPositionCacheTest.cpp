@@ -73,8 +73,9 @@ struct StreamCount {
   }
 };
 
-// Each count and position against the fresh ones; the first difference, or "".
-std::string Difference(Document* doc) {
+// Each count and position against the fresh ones, and, when asked, the place each number
+// leads to; the first difference, or "".
+std::string Difference(Document* doc, bool places = true) {
   const StreamCount fresh(doc);
   for (Node* n = doc; n; n = n->nextInTree(doc)) {
     auto it = fresh.counts.find(n);
@@ -91,6 +92,7 @@ std::string Difference(Document* doc) {
       return "position in a " + Narrow(place.first->nodeName()) + " at " + std::to_string(place.second) + ": " +
              std::to_string(position) + " for " + std::to_string(expected);
   }
+  if (!places) return "";
   // Each number leads to a place with that number.
   for (long position = 0; position <= fresh.items; ++position) {
     Boundary b;
@@ -268,6 +270,29 @@ TEST(MarkupPositionCache, CountsAndPositionsEqualAFreshCountThroughRandomChanges
     ASSERT_EQ(Difference(doc), "");
     doc->removeObserver(&listener);
   }
+}
+
+// Keys typed and taken back in one paragraph after another of a long page, each key's
+// position asked at once (as the design view asks after each key), with a look at the places
+// of all the numbers now and then: the counts and positions stay those of a fresh count
+// whether few keys or many have gone by since the places were last looked at.
+TEST(MarkupPositionCache, KeysAcrossALongPageKeepTheCountsOfAFreshCount) {
+  std::u16string page = u"<!DOCTYPE html><html><body>";
+  for (int i = 0; i < 120; ++i) page += u"<p>paragraph <b>bold</b> words</p>";
+  auto doc = Load((page + u"</body></html>").c_str());
+  std::vector<TextNode*> texts;
+  for (Node* n = doc->body(); n; n = n->nextInTree(doc->body()))
+    if (n->kind() == NodeKind::Text) texts.push_back(static_cast<TextNode*>(n));
+  ASSERT_EQ(Difference(doc), "");
+  std::mt19937 rng(11);
+  for (int key = 0; key < 100; ++key) {
+    TextNode* t = texts[rng() % texts.size()];
+    if (key % 3 == 2 && !t->data().empty()) t->replaceText(0, 1, u"");
+    else t->replaceText(t->data().size(), 0, u"xy");
+    ASSERT_EQ(Difference(doc, false), "") << "key " << key;
+    if (key % 40 == 39) ASSERT_EQ(Difference(doc), "") << "key " << key;
+  }
+  ASSERT_EQ(Difference(doc), "");
 }
 
 // Counted ahead a node at a time (as the view counts a very large page before it shows it),
