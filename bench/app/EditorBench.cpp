@@ -12,14 +12,13 @@
 #include <unistd.h>
 
 #include "bench/RealPages.h"
+#include "bench/ShownPage.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
 #include "design/Billboards.h"
-#include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/Paint.h"
-#include "platform/base/Utf.h"
 #include "platform/engine/dom/Document.h"
 #include "platform/engine/dom/Element.h"
 #include "source/RichSView.h"
@@ -68,22 +67,8 @@ double ThreadCpuMs() {
 
 std::string Home() { return (fs::temp_directory_path() / ("qv-bench-home-" + std::to_string(::getpid()))).string(); }
 
-// The page into the design view and, once complete, the full update that writes the source:
-// the editor's way of showing a page it loads.
 bool ShowBigPage(CHeadlessDriver& driver, std::size_t bytes = 1u << 20) {
-  // The editor first shows its start-up page; the big page comes after it.
-  if (!driver.WaitReady()) return false;
-  const std::u16string url = Utf8ToUtf16(BigPage(bytes).string());
-  driver.Frame()->GetDesignView()->Navigate(url.c_str());
-  for (int i = 0; i < 20000; ++i) {
-    driver.Advance(10, 10);
-    engine::Document* document = driver.DesignDocument();
-    if (document && document->readyState() == u"complete" && document->url() == url) {
-      driver.Command(32798);
-      return driver.SyncState() == 0;
-    }
-  }
-  return false;
+  return benchpages::ShowInEditor(driver, BigPage(bytes));
 }
 
 void BM_StartUpToPageReady_1MB(benchmark::State& state) {

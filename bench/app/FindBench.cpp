@@ -8,12 +8,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/ShownPage.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "design/DesignView.h"
-#include "platform/base/Utf.h"
 #include "platform/display/HeadlessDisplay.h"
-#include "platform/engine/dom/Document.h"
 #include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
 #include "source/FindDlg.h"
@@ -49,15 +47,8 @@ CHeadlessDriver* g_driver = nullptr;
 CHeadlessDriver& Editor() {
   static CHeadlessDriver* driver = g_driver = [] {
     auto* d = new CHeadlessDriver(Scratch("home").string());
-    if (!d->Start({}, true) || !d->WaitReady()) return d;
-    const std::u16string url = Utf8ToUtf16(BigPage().string());
-    d->Frame()->GetDesignView()->Navigate(url.c_str());
-    for (int i = 0; i < 20000; ++i) {
-      d->Advance(10, 10);
-      engine::Document* document = d->DesignDocument();
-      if (document && document->readyState() == u"complete" && document->url() == url) break;
-    }
-    d->Command(32798);  // the full update writes the source
+    if (!d->Start({}, true)) return d;
+    benchpages::ShowInEditor(*d, BigPage());
     d->Advance(2000);
     // The message boxes (Find's "not found", Mark's count) are answered at once.
     d->Display()->SetModalHook([](const ModalRequest&) { return IDOK; });

@@ -10,11 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/ShownPage.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "design/DesignView.h"
-#include "platform/base/Utf.h"
-#include "platform/engine/dom/Document.h"
 #include "platform/mfc/CmdUI.h"
 #include "platform/mfc/ControlBar.h"
 #include "platform/mfc/ToolBar.h"
@@ -53,15 +51,8 @@ CHeadlessDriver* g_driver = nullptr;
 CHeadlessDriver& Editor() {
   static CHeadlessDriver* driver = g_driver = [] {
     auto* d = new CHeadlessDriver(Scratch("home").string());
-    if (!d->Start({}, true) || !d->WaitReady()) return d;
-    const std::u16string url = Utf8ToUtf16(BigPage().string());
-    d->Frame()->GetDesignView()->Navigate(url.c_str());
-    for (int i = 0; i < 20000; ++i) {
-      d->Advance(10, 10);
-      engine::Document* document = d->DesignDocument();
-      if (document && document->readyState() == u"complete" && document->url() == url) break;
-    }
-    d->Command(32798);  // the full update writes the source
+    if (!d->Start({}, true)) return d;
+    benchpages::ShowInEditor(*d, BigPage());
     d->Advance(2000);
     return d;
   }();

@@ -23,10 +23,8 @@
 #include "app/foundation/AppNotify.h"
 #include "app/HeadlessDriver.h"
 #include "app/MainFrame.h"
-#include "design/DesignView.h"
-#include "platform/base/Utf.h"
-#include "platform/engine/dom/Document.h"
 #include "bench/RealPages.h"
+#include "bench/ShownPage.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Input.h"
 #include "platform/win/Message.h"
@@ -82,22 +80,9 @@ const fs::path& BigPage(std::size_t bytes = 1u << 20) {
 
 std::string Home() { return (ScratchDir() / "home").string(); }
 
-bool ShowPage(CHeadlessDriver& driver, const fs::path& page) {
-  if (!driver.WaitReady()) return false;
-  const std::u16string url = Utf8ToUtf16(page.string());
-  driver.Frame()->GetDesignView()->Navigate(url.c_str());
-  for (int i = 0; i < 20000; ++i) {
-    driver.Advance(10, 10);
-    engine::Document* document = driver.DesignDocument();
-    if (document && document->readyState() == u"complete" && document->url() == url) {
-      driver.Command(32798);
-      return driver.SyncState() == 0;
-    }
-  }
-  return false;
+bool ShowBigPage(CHeadlessDriver& driver, std::size_t bytes = 1u << 20) {
+  return benchpages::ShowInEditor(driver, BigPage(bytes));
 }
-
-bool ShowBigPage(CHeadlessDriver& driver, std::size_t bytes = 1u << 20) { return ShowPage(driver, BigPage(bytes)); }
 
 // The real fixture pages repeated up to `bytes`, as a file the editor opens.
 fs::path RealPageFile(std::size_t bytes) {
@@ -342,7 +327,7 @@ Posted TakePosted() {
 // meet the body's text for the first time and analyse it whole.
 void BM_KeyToAnalysis(benchmark::State& state) {
   CHeadlessDriver driver(Home());
-  if (!driver.Start({}, true) || !ShowPage(driver, RealPageFile(static_cast<std::size_t>(state.range(0))))) {
+  if (!driver.Start({}, true) || !benchpages::ShowInEditor(driver, RealPageFile(static_cast<std::size_t>(state.range(0))))) {
     state.SkipWithError("the editor did not reach page ready");
     return;
   }
