@@ -80,9 +80,9 @@ void Field(HDC dc, FormControls& forms, ControlText& text, Element* e, const REC
   int caret = forms.caret(e);
   bool area = FormControls::KindOf(e) == Kind::TextArea;
   int x = content.left - forms.textScroll(e);
-  int y = area ? content.top - forms.textScrollY(e)
-               : content.top + std::max(0, static_cast<int>(content.bottom - content.top) - lineHeight) / 2;
   const std::vector<FormControls::TextLine> lines = forms.textLines(e);
+  int y = area ? content.top - forms.textScrollY(e, lines)
+               : content.top + std::max(0, static_cast<int>(content.bottom - content.top) - lineHeight) / 2;
   const int caretLine = FormControls::LineOf(lines, caret);
   for (size_t i = 0; i < lines.size() && (!area || y < content.bottom); ++i, y += lineHeight) {
     if (area && y + lineHeight <= content.top) continue;  // scrolled out above

@@ -74,7 +74,8 @@ class FormControls {
   RECT contentRect(Element* e);
   std::u16string shownText(Element* e);
   int textScroll(Element* e);
-  // How far a text area's lines are scrolled up to keep the caret's line in view.
+  // How far a text area's lines are scrolled up to keep the caret's line in view; `lines`,
+  // when given, are its textLines (worked out once by a caller that needs them too).
   int textScrollY(Element* e);
   // The lines a field shows, as offsets into its shown text: a one-line field's whole text;
   // a text area's text cut at its line breaks and wrapped to the width of its content box
@@ -86,6 +87,7 @@ class FormControls {
     bool wrapped = false;  // ends where the text wrapped, not at a line break or the end
   };
   std::vector<TextLine> textLines(Element* e);
+  int textScrollY(Element* e, const std::vector<TextLine>& lines);
   // The line of `lines` the caret at `offset` stands on.
   static int LineOf(const std::vector<TextLine>& lines, int offset);
   // The text position in a field shown at x (relative to the text's start) on one line.

@@ -11,6 +11,7 @@
 #include "platform/engine/layout/ControlLabel.h"
 #include "platform/engine/style/BoxStyle.h"
 #include "platform/engine/layout/LayoutView.h"
+#include "platform/engine/layout/LineBreakRules.h"
 #include "platform/engine/layout/TextMeasurer.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
@@ -26,17 +27,11 @@ constexpr int kOpenListRows = 12;
 bool IsWordChar(char16_t c) { return c > u' ' && c != u'.' && c != u',' && c != u'/' && c != u'-'; }
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-bool IsWideChar(char16_t c) { return c >= 0x2E80 && !(c >= 0xFF61 && c <= 0xFFDC) && !(c >= 0xD800 && c <= 0xDFFF); }
-// Where a line may wrap between two characters: after blanks, or before or after a Japanese
-// character (browsers break between those without a blank), but not before a closing mark or
-// after an opening one.
+// Where a line of a text area may wrap between two characters: after blanks, or where the
+// page's own lines may break without one (between Japanese characters, by their rules).
 bool MayWrapBetween(char16_t before, char16_t after) {
   if (IsBlank(after)) return false;
-  if (IsBlank(before)) return true;
-  if (!IsWideChar(before) && !IsWideChar(after)) return false;
-  static constexpr std::u16string_view kNoLineStart = u"、。，．・：；？！ー」』）】〕〉》”’ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮ々";
-  static constexpr std::u16string_view kNoLineEnd = u"「『（【〔〈《“‘";
-  return kNoLineStart.find(after) == std::u16string_view::npos && kNoLineEnd.find(before) == std::u16string_view::npos;
+  return IsBlank(before) || BreakBetween(before, after);
 }
 
 }  // namespace
@@ -152,9 +147,12 @@ int FormControls::LineOf(const std::vector<TextLine>& lines, int offset) {
 }
 
 int FormControls::textScrollY(Element* e) {
+  return KindOf(e) == Kind::TextArea ? textScrollY(e, textLines(e)) : 0;
+}
+
+int FormControls::textScrollY(Element* e, const std::vector<TextLine>& lines) {
   if (KindOf(e) != Kind::TextArea) return 0;
   RECT content = contentRect(e);
-  auto lines = textLines(e);
   int line = LineOf(lines, caret(e));
   int shown = std::max(1, static_cast<int>(content.bottom - content.top) / rowHeight(e));
   // The lines stay where they are while the caret's line is in view.
@@ -184,7 +182,7 @@ int FormControls::offsetAt(Element* e, POINT at) {
   std::u16string text = shownText(e);
   if (KindOf(e) != Kind::TextArea) return offsetInLine(e, text, at.x - content.left + textScroll(e));
   auto lines = textLines(e);
-  int row = std::clamp(static_cast<int>((at.y - content.top + textScrollY(e)) / rowHeight(e)), 0,
+  int row = std::clamp(static_cast<int>((at.y - content.top + textScrollY(e, lines)) / rowHeight(e)), 0,
                        static_cast<int>(lines.size()) - 1);
   const TextLine line = lines[static_cast<size_t>(row)];
   // On a wrapped line the last place is before its hanging blank (its end is the next line's).
