@@ -162,6 +162,27 @@ int KeysPerIteration() {
   return keys > 0 ? keys : 1;
 }
 
+// One "=" typed at `at` and handled until the colouring thread's result for it was applied and
+// taken as an undo step: false when the colours never came. Kept out of line under its own name,
+// so that bench/source/keystroke-instructions.sh can count the instructions of this work alone.
+__attribute__((noinline)) bool TypeOneKeyUntilItsColours(CHeadlessDriver& driver, CRichSView* edit, int at) {
+  const int before = edit->GetUndoStore().CountSnapshots();
+  edit->SetSel(at, at);
+  const auto start = std::chrono::steady_clock::now();
+  // "=" starts a completion job as well as a colouring request.
+  driver.TypeText(driver.SourceWindow(), u"=");
+  driver.Advance(CUpdateLocA2::kDelay, 10);
+  while (edit->GetUndoStore().CountSnapshots() == before &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+    MSG waiting;
+    if (::PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE))
+      driver.Pump();
+    else  // a short nap: a spin would count as the UI thread's work
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
+  return edit->GetUndoStore().CountSnapshots() != before;
+}
+
 void BM_KeystrokeToColour(benchmark::State& state) {
   CHeadlessDriver driver(Home());
   if (!driver.Start({}, true) || !ShowBigPage(driver, static_cast<std::size_t>(state.range(0)))) {
@@ -186,27 +207,14 @@ void BM_KeystrokeToColour(benchmark::State& state) {
       // has long written the snapshot of the key before; here the clock jumps over that second,
       // so the writer is given its time before the key.
       edit->GetUndoStore().Flush();
-      const int before = edit->GetUndoStore().CountSnapshots();
-      edit->SetSel(at, at);
       const auto start = std::chrono::steady_clock::now();
       const double startCpu = ThreadCpuMs();
       const DWORD startClock = CHeadlessDriver::Now();
-      // "=" starts a completion job as well as a colouring request.
-      driver.TypeText(driver.SourceWindow(), u"=");
-      ++at;
-      driver.Advance(CUpdateLocA2::kDelay, 10);
-      while (edit->GetUndoStore().CountSnapshots() == before &&
-             std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-        MSG waiting;
-        if (::PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE))
-          driver.Pump();
-        else  // a short nap: a spin would count as the UI thread's work
-          std::this_thread::sleep_for(std::chrono::microseconds(20));
-      }
+      const bool coloured = TypeOneKeyUntilItsColours(driver, edit, at++);
       clock = CHeadlessDriver::Now() - startClock;
       cpu += ThreadCpuMs() - startCpu;
       seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      if (edit->GetUndoStore().CountSnapshots() == before) {
+      if (!coloured) {
         state.SkipWithError("the colours never came");
         failed = true;
       }
