@@ -52,7 +52,20 @@ BOOL CDialog::InitModalIndirect(const DialogTemplate* dialog, CWnd* parent) {
   return TRUE;
 }
 
-LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+// A modal dialog comes up centred over the window it holds disabled, unless its own
+// initialisation placed it: the template's position is relative to the owner's client area,
+// where most templates say 0,0, and a dialog there covers the owner's tool bars.
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+  CRect before;
+  GetWindowRect(&before);
+  const LRESULT result = OnInitDialog();
+  if (!m_hWnd || !m_bModal || (GetStyle() & (WS_CHILD | WS_VISIBLE))) return result;
+  CRect after;
+  GetWindowRect(&after);
+  const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  if (after.TopLeft() == before.TopLeft() && owner && !::IsWindowEnabled(owner)) CenterWindow();
+  return result;
+}
 
 BOOL CDialog::OnInitDialog() {
   UpdateData(FALSE);

@@ -1,4 +1,6 @@
 // CWnd: the window's own operations, over the window system's calls.
+#include <algorithm>
+
 #include "platform/mfc/Dc.h"
 #include "platform/mfc/FrameWnd.h"
 #include "platform/mfc/GdiObject.h"
@@ -148,6 +150,11 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
   if (center && ::IsWindowVisible(center)) ::GetWindowRect(center, &area);
   int x = area.left + (area.Width() - window.Width()) / 2;
   int y = area.top + (area.Height() - window.Height()) / 2;
+  // A pop-up stays on the screen, its caption first, over an owner partly off it.
+  if (!(GetStyle() & WS_CHILD)) {
+    x = std::max(0, std::min(x, GetSystemMetrics(SM_CXSCREEN) - window.Width()));
+    y = std::max(0, std::min(y, GetSystemMetrics(SM_CYSCREEN) - window.Height()));
+  }
   if (GetStyle() & WS_CHILD) {
     POINT p{x, y};
     ::ScreenToClient(::GetParent(m_hWnd), &p);

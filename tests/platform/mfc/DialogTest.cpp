@@ -3,7 +3,9 @@
 // and a picture of a dialog with Japanese texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "MfcTestSupport.h"
 #include "platform/base/MulDiv.h"
@@ -169,6 +171,58 @@ TEST_F(DialogTest, ModalDialogDisablesItsOwnerMeanwhile) {
   owner.DestroyWindow();
 }
 
+// A dialog that may place itself while it initialises, and notes where it stands once shown.
+class CPlacedDialog : public CAttrDialog {
+ public:
+  std::optional<POINT> m_placeAt;
+  CRect m_shownAt;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CAttrDialog::OnInitDialog();
+    if (m_placeAt) SetWindowPos(nullptr, m_placeAt->x, m_placeAt->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    return TRUE;
+  }
+};
+
+TEST_F(DialogTest, AModalDialogComesUpCentredOverItsOwnerUnlessItPlacedItself) {
+  struct Case {
+    const char* name;
+    RECT owner;
+    std::optional<POINT> placeAt;
+  };
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const Case cases[] = {
+      {"centred over its owner", {100, 80, 700, 480}, std::nullopt},
+      {"kept on the screen over an owner reaching past its corner", {-400, -300, 200, 100}, std::nullopt},
+      {"left where it placed itself", {100, 80, 700, 480}, POINT{5, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"owner", WS_POPUP | WS_VISIBLE, c.owner.left, c.owner.top,
+                               c.owner.right - c.owner.left, c.owner.bottom - c.owner.top, nullptr, nullptr));
+    CPlacedDialog dialog;
+    dialog.m_pParentWnd = &owner;
+    dialog.m_placeAt = c.placeAt;
+    dialog.m_onShown = [](CAttrDialog& d) {
+      d.GetWindowRect(&static_cast<CPlacedDialog&>(d).m_shownAt);
+      d.EndDialog(IDCANCEL);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    const CRect& at = dialog.m_shownAt;
+    ASSERT_GT(at.Width(), 0);
+    if (c.placeAt) {
+      EXPECT_EQ(at.TopLeft(), CPoint(c.placeAt->x, c.placeAt->y));
+    } else {
+      const int x = std::clamp<int>((c.owner.left + c.owner.right - at.Width()) / 2, 0, screenWidth - at.Width());
+      const int y = std::clamp<int>((c.owner.top + c.owner.bottom - at.Height()) / 2, 0, screenHeight - at.Height());
+      EXPECT_EQ(at.TopLeft(), CPoint(x, y));
+    }
+    owner.DestroyWindow();
+  }
+}
+
 TEST_F(DialogTest, MissingTemplateFailsDoModal) {
   CDialog dialog(4242);
   EXPECT_EQ(dialog.DoModal(), -1);
@@ -204,6 +258,22 @@ TEST_F(DialogTest, ModelessDialogIsCreatedHiddenShownAndHiddenByOk) {
   EXPECT_TRUE(IsWindow(panel.m_hWnd));  // hidden, not destroyed
   panel.DestroyWindow();
   EXPECT_EQ(panel.m_hWnd, nullptr);
+}
+
+TEST_F(DialogTest, AModelessDialogStandsWhereItsTemplateSays) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, u"owner", WS_POPUP | WS_VISIBLE, 100, 80, 600, 400, nullptr, nullptr));
+  CPanel panel;
+  ASSERT_TRUE(panel.Create(kPanelDialog, &owner));
+  CRect at;
+  panel.GetWindowRect(&at);
+  // The template's 20,20 dialog units from the owner's client area, not its centre.
+  EXPECT_GT(at.left, 100);
+  EXPECT_LT(at.left, 100 + 60);
+  EXPECT_GT(at.top, 80);
+  EXPECT_LT(at.top, 80 + 60);
+  panel.DestroyWindow();
+  owner.DestroyWindow();
 }
 
 TEST_F(DialogTest, EditedCopyOfATemplateLeavesTheResourceAlone) {
