@@ -114,13 +114,10 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
   if (mayStop && !legend && (!fc || fc->floats.empty()) && memory->collapseTop == collapseTop &&
       memory->ownTop == ownTop && memory->topQuirk == ownTopQuirk &&
       memory->entries[0] == FlowMemory::State{exactCursor, exactPending, cursor, pending, atTop, lastQuirk}) {
-    size_t first = 0;
-    const size_t plain = std::min(memory->plainUntil, count);
-    while (first < plain) {
-      const LayoutBox* c = b->children[first].get();
-      if (c->dirty || c->laidOutForWidth != cw || c->laidOutForHeight != cbHeight) break;
-      ++first;
-    }
+    // The clean children before the first one marked dirty were laid out against this width
+    // and height: the flow's were the same when it last went through, and any other since
+    // would have laid them all out again.
+    const size_t first = std::min({memory->firstDirty, memory->plainUntil, count});
     if (first > 0 && first < count && !memory->entries[first].atTop) {
       start = first;
       const FlowMemory::State& at = memory->entries[start];
@@ -256,6 +253,7 @@ void BlockFormattingContext::layout(LayoutBox* b, FloatContext* fc, int fcX, int
     memory->collapsedTop = ExactTop(b), memory->sawQuirkTop = sawQuirkTop;
     memory->startedAt = start, memory->stoppedAt = stoppedAt, memory->stoppedPass = m_pass.pass();
     memory->tailKept = false, memory->headKept = false;
+    memory->firstDirty = SIZE_MAX;
   }
   if (quirkContainer && lastQuirk) exactPending = 0, pending = 0;
   // What stands at the top and bottom of this box passes their quirks on when its margins

@@ -194,6 +194,10 @@ struct FlowMemory {
   // (children.size(): it went through).
   size_t startedAt = 0, stoppedAt = 0;
   uint32_t stoppedPass = 0;
+  // The first child marked dirty since the flow last went through it (LayoutView::markDirty);
+  // SIZE_MAX: none. The children before it are clean, and the flow learns so without visiting
+  // them: on a long page their boxes lie far apart in memory.
+  size_t firstDirty = SIZE_MAX;
   // The right and bottom extents each child reaches (as computeOverflow takes them, INT_MIN:
   // none), from the flow's own places; and those the children from each on reach
   // (extents[children.size()] none), known from suffixFrom on, and the children before

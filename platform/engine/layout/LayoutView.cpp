@@ -898,7 +898,15 @@ void LayoutView::markDirty(LayoutBox* box) {
   // The box may hold other children now: what its flow remembers of them is no more.
   box->flowMemory.reset();
   for (LayoutBox* b = box; b; b = b->parent) {
-    if (!b->dirty && b->parent) ++b->parent->dirtyChildren;
+    if (!b->dirty && b->parent) {
+      ++b->parent->dirtyChildren;
+      if (FlowMemory* flow = b->parent->flowMemory.get()) {
+        // A pass over the parent's list of children, not over the boxes themselves.
+        const auto& siblings = b->parent->children;
+        const auto at = std::find_if(siblings.begin(), siblings.end(), [b](const auto& c) { return c.get() == b; });
+        flow->firstDirty = std::min(flow->firstDirty, static_cast<size_t>(at - siblings.begin()));
+      }
+    }
     b->dirty = true;
     b->intrinsicPass = 0;
   }
