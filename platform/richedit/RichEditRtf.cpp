@@ -1,5 +1,6 @@
 #include "platform/richedit/RichEditRtf.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
@@ -104,6 +105,19 @@ class RtfTextWriter::Runs {
   const std::vector<RtfPieces::Run>& Get() const { return runs_; }
   const std::vector<RtfCharFormat>& Formats() const { return formats_; }
 
+  // Numbers the format of a run without keeping the run; false as Add.
+  bool Use(LONG length, int format) {
+    if (length <= 0) return length == 0;
+    if (format < 0) return false;
+    IdOf(format);
+    return true;
+  }
+  // The number of a format a run was added or used with.
+  size_t Id(int format) const { return idOf_[static_cast<size_t>(format)]; }
+  // By the text's format number, the number of its format; kNone for a format no run used.
+  const std::vector<size_t>& Ids() const { return idOf_; }
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
  private:
   size_t IdOf(int format) {
     const size_t index = static_cast<size_t>(format);
@@ -117,7 +131,6 @@ class RtfTextWriter::Runs {
     return idOf_[index];
   }
 
-  static constexpr size_t kNone = static_cast<size_t>(-1);
   const CRichText* text_ = nullptr;
   std::vector<size_t> idOf_;  // by the text's format number
   std::vector<RtfCharFormat> formats_;
@@ -192,6 +205,102 @@ bool RtfTextWriter::Write(const CRichText& text, size_t start, size_t end, std::
   }
   pieces_.paragraphs = std::span<const RtfParaFormat>(paragraphs_).subspan(first, last - first + 1);
   writer_.Write(pieces_, out);
+  return true;
+}
+
+bool RtfTextWriter::Write(const CRichText& text, std::ostream& out) {
+  const size_t count = text.ParagraphCount();
+  // The formats in the order of their first runs, which the tables' numbers follow.
+  runs_->Reset(text);
+  for (size_t i = 0; i < count; ++i) {
+    const RichParagraph& p = text.Paragraph(i);
+    for (const RichRun& run : p.runs)
+      if (!runs_->Use(run.length, run.format)) return false;
+    if (i + 1 < count && !runs_->Use(1, p.markFormat)) return false;
+  }
+  std::vector<const RtfCharFormat*> formats;
+  for (const RtfCharFormat& f : runs_->Formats()) {
+    if (!IsWritable(f)) return false;
+    formats.push_back(&f);
+  }
+  paragraphWriter_.Start(std::move(formats), tables_);
+
+  // Kept bytes hold the words of their formats: when the words of a format in use changed (the
+  // tables numbered a face or colour anew, or the text changed the format in place), none is
+  // kept. A format added costs nothing kept.
+  const std::vector<size_t>& ids = runs_->Ids();
+  keptWords_.resize(std::max(keptWords_.size(), ids.size()));
+  bool wordsKept = true;
+  for (size_t index = 0; index < keptWords_.size(); ++index) {
+    if (index >= ids.size() || ids[index] == Runs::kNone) {
+      keptWords_[index].clear();
+      continue;
+    }
+    const std::string& words = paragraphWriter_.Words(ids[index]);
+    if (!keptWords_[index].empty() && keptWords_[index] != words) wordsKept = false;
+    keptWords_[index] = words;
+  }
+  if (!wordsKept) kept_.clear();
+
+  // The kept paragraphs alike at the front and at the back stay where they are; those between
+  // are written anew, and those of paragraphs gone are dropped.
+  const size_t common = std::min(kept_.size(), count);
+  size_t front = 0, back = 0;
+  while (front < common && kept_[front].stamp == text.Paragraph(front).stamp) ++front;
+  while (back < common - front && kept_[kept_.size() - 1 - back].stamp == text.Paragraph(count - 1 - back).stamp)
+    ++back;
+  const size_t middle = count - front - back, keptMiddle = kept_.size() - front - back;
+  const auto at = kept_.begin() + static_cast<std::ptrdiff_t>(front);
+  if (keptMiddle > middle)
+    kept_.erase(at, at + static_cast<std::ptrdiff_t>(keptMiddle - middle));
+  else
+    kept_.insert(at, middle - keptMiddle, Kept{});
+  for (size_t i = front; i < front + middle; ++i) kept_[i].stamp = 0;
+
+  int uc = RtfParagraphWriter::kStartUc;
+  for (size_t i = 0; i < count; ++i) {
+    const RichParagraph& p = text.Paragraph(i);
+    Kept& kept = kept_[i];
+    const bool last = i + 1 == count;
+    if ((kept.stamp != p.stamp || kept.ucIn != uc || kept.last != last) && !WriteParagraph(p, last, uc, kept)) {
+      // A text that breaks the rules of its kind: written (or refused) whole, as Write does.
+      kept_.clear();
+      keptWords_.clear();
+      std::string bytes;
+      if (!Write(text, 0, static_cast<size_t>(text.Length()), bytes)) return false;
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      return true;
+    }
+    uc = kept.ucOut;
+  }
+
+  out.write(tables_.data(), static_cast<std::streamsize>(tables_.size()));
+  for (const Kept& kept : kept_) out.write(kept.bytes.data(), static_cast<std::streamsize>(kept.bytes.size()));
+  out.write(RtfParagraphWriter::kEnd.data(), static_cast<std::streamsize>(RtfParagraphWriter::kEnd.size()));
+  return true;
+}
+
+bool RtfTextWriter::WriteParagraph(const RichParagraph& p, bool last, int uc, Kept& kept) {
+  kept.stamp = 0;
+  for (const char16_t c : p.text)
+    if (c == u'\r' || c == u'\n') return false;
+  paragraphRuns_.clear();
+  size_t length = 0;
+  for (const RichRun& run : p.runs) {
+    if (run.length == 0) continue;
+    paragraphRuns_.push_back({runs_->Id(run.format), static_cast<size_t>(run.length)});
+    length += static_cast<size_t>(run.length);
+  }
+  RtfParaFormat pf;
+  pf.startIndent = static_cast<int>(p.format.startIndent);
+  pf.exactLineSpacing = p.format.lineSpacingRule == 4 ? static_cast<int>(p.format.lineSpacing) : 0;
+  if (length != p.text.size() || pf.exactLineSpacing < 0) return false;
+  kept.bytes.clear();
+  kept.ucOut = paragraphWriter_.Paragraph(pf, paragraphRuns_, p.text,
+                                          last ? RtfParagraphWriter::kNoBreak : runs_->Id(p.markFormat), uc, kept.bytes);
+  kept.stamp = p.stamp;
+  kept.ucIn = uc;
+  kept.last = last;
   return true;
 }
 

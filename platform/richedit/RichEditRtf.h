@@ -2,7 +2,9 @@
 // The RTF writer and reader the control streams through, and the conversion between the
 // control's text and the plain model they read and write.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +39,38 @@ class RtfTextWriter {
 
   // As WriteRtfOfText; the room `out` has is used again.
   bool Write(const CRichText& text, std::size_t start, std::size_t end, std::string& out);
+  // The RTF of the whole text into `out`, the bytes Write gives for all of it, put together
+  // from the bytes kept of the paragraphs written before (by this call, of any text) whose
+  // content is unchanged, as their stamps tell: the work follows what changed since, not the
+  // size of the text. Only the paragraphs of the text last written are kept. False, with
+  // nothing written, where Write would refuse the text; the stream's state tells whether it
+  // took the bytes.
+  bool Write(const CRichText& text, std::ostream& out);
 
  private:
   class Runs;
+  // One paragraph's bytes as last written, and what they depend on besides the words of
+  // their formats: its content (by stamp; 0 for none), the \uc in force before it and
+  // whether a break ends it.
+  struct Kept {
+    std::uint64_t stamp = 0;
+    int ucIn = 0;
+    int ucOut = 0;
+    bool last = false;
+    std::string bytes;
+  };
+  // Writes the paragraph's bytes into `kept`; false where Write would refuse it.
+  bool WriteParagraph(const RichParagraph& p, bool last, int uc, Kept& kept);
+
   std::unique_ptr<Runs> runs_;
+  // By paragraph, of the text last written whole.
+  std::vector<Kept> kept_;
+  // By the text's format number, the words the kept bytes were written with; empty for a
+  // format no kept paragraph uses.
+  std::vector<std::string> keptWords_;
+  std::string tables_;
+  std::vector<RtfPieces::Run> paragraphRuns_;
+  RtfParagraphWriter paragraphWriter_;
   std::vector<RtfParaFormat> paragraphs_;
   RtfPieces pieces_;
   RtfPiecesWriter writer_;
