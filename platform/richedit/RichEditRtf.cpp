@@ -109,8 +109,13 @@ class RtfTextWriter::Runs {
   bool Use(LONG length, int format) {
     if (length <= 0) return length == 0;
     if (format < 0) return false;
-    IdOf(format);
+    Use(format);
     return true;
+  }
+  // The same for a format number known to be one of the text's.
+  void Use(int format) {
+    const size_t index = static_cast<size_t>(format);
+    if (index >= idOf_.size() || idOf_[index] == kNone) IdOf(format);
   }
   // The number of a format a run was added or used with.
   size_t Id(int format) const { return idOf_[static_cast<size_t>(format)]; }
@@ -210,12 +215,36 @@ bool RtfTextWriter::Write(const CRichText& text, size_t start, size_t end, std::
 
 bool RtfTextWriter::Write(const CRichText& text, std::ostream& out) {
   const size_t count = text.ParagraphCount();
-  // The formats in the order of their first runs, which the tables' numbers follow.
+  // The kept paragraphs alike at the front and at the back stay where they are; those between
+  // are taken anew, and those of paragraphs gone are dropped.
+  const size_t common = std::min(kept_.size(), count);
+  size_t front = 0, back = 0;
+  while (front < common && kept_[front].stamp == text.Paragraph(front).stamp) ++front;
+  while (back < common - front && kept_[kept_.size() - 1 - back].stamp == text.Paragraph(count - 1 - back).stamp)
+    ++back;
+  const size_t middle = count - front - back, keptMiddle = kept_.size() - front - back;
+  const auto at = kept_.begin() + static_cast<std::ptrdiff_t>(front);
+  if (keptMiddle > middle)
+    kept_.erase(at, at + static_cast<std::ptrdiff_t>(keptMiddle - middle));
+  else
+    kept_.insert(at, middle - keptMiddle, Kept{});
+
+  // The formats in the order of their first runs, which the tables' numbers follow: from the
+  // formats each paragraph uses, taken anew for the paragraphs not kept.
   runs_->Reset(text);
   for (size_t i = 0; i < count; ++i) {
     const RichParagraph& p = text.Paragraph(i);
-    for (const RichRun& run : p.runs)
-      if (!runs_->Use(run.length, run.format)) return false;
+    Kept& kept = kept_[i];
+    if (kept.stamp != p.stamp && !Take(p, kept)) {
+      // A text that breaks the rules of its kind: written (or refused) whole, as Write does.
+      kept_.clear();
+      keptWords_.clear();
+      std::string bytes;
+      if (!Write(text, 0, static_cast<size_t>(text.Length()), bytes)) return false;
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      return true;
+    }
+    for (const int format : kept.uses) runs_->Use(format);
     if (i + 1 < count && !runs_->Use(1, p.markFormat)) return false;
   }
   std::vector<const RtfCharFormat*> formats;
@@ -226,8 +255,8 @@ bool RtfTextWriter::Write(const CRichText& text, std::ostream& out) {
   paragraphWriter_.Start(std::move(formats), tables_);
 
   // Kept bytes hold the words of their formats: when the words of a format in use changed (the
-  // tables numbered a face or colour anew, or the text changed the format in place), none is
-  // kept. A format added costs nothing kept.
+  // tables numbered a face or colour anew, or the text changed the format in place), no
+  // paragraph's bytes are kept. A format added costs nothing kept.
   const std::vector<size_t>& ids = runs_->Ids();
   keptWords_.resize(std::max(keptWords_.size(), ids.size()));
   bool wordsKept = true;
@@ -240,68 +269,61 @@ bool RtfTextWriter::Write(const CRichText& text, std::ostream& out) {
     if (!keptWords_[index].empty() && keptWords_[index] != words) wordsKept = false;
     keptWords_[index] = words;
   }
-  if (!wordsKept) kept_.clear();
+  if (!wordsKept)
+    for (Kept& kept : kept_) kept.written = false;
 
-  // The kept paragraphs alike at the front and at the back stay where they are; those between
-  // are written anew, and those of paragraphs gone are dropped.
-  const size_t common = std::min(kept_.size(), count);
-  size_t front = 0, back = 0;
-  while (front < common && kept_[front].stamp == text.Paragraph(front).stamp) ++front;
-  while (back < common - front && kept_[kept_.size() - 1 - back].stamp == text.Paragraph(count - 1 - back).stamp)
-    ++back;
-  const size_t middle = count - front - back, keptMiddle = kept_.size() - front - back;
-  const auto at = kept_.begin() + static_cast<std::ptrdiff_t>(front);
-  if (keptMiddle > middle)
-    kept_.erase(at, at + static_cast<std::ptrdiff_t>(keptMiddle - middle));
-  else
-    kept_.insert(at, middle - keptMiddle, Kept{});
-  for (size_t i = front; i < front + middle; ++i) kept_[i].stamp = 0;
-
+  // Into the stream in large pieces: a call per paragraph costs more than its bytes.
+  std::string& chunk = chunk_;
+  chunk = tables_;
   int uc = RtfParagraphWriter::kStartUc;
   for (size_t i = 0; i < count; ++i) {
-    const RichParagraph& p = text.Paragraph(i);
     Kept& kept = kept_[i];
     const bool last = i + 1 == count;
-    if ((kept.stamp != p.stamp || kept.ucIn != uc || kept.last != last) && !WriteParagraph(p, last, uc, kept)) {
-      // A text that breaks the rules of its kind: written (or refused) whole, as Write does.
-      kept_.clear();
-      keptWords_.clear();
-      std::string bytes;
-      if (!Write(text, 0, static_cast<size_t>(text.Length()), bytes)) return false;
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      return true;
-    }
+    if (!kept.written || kept.ucIn != uc || kept.last != last) WriteParagraph(text.Paragraph(i), last, uc, kept);
     uc = kept.ucOut;
+    if (chunk.size() + kept.bytes.size() > kChunk) {
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      chunk.clear();
+    }
+    chunk += kept.bytes;
   }
-
-  out.write(tables_.data(), static_cast<std::streamsize>(tables_.size()));
-  for (const Kept& kept : kept_) out.write(kept.bytes.data(), static_cast<std::streamsize>(kept.bytes.size()));
-  out.write(RtfParagraphWriter::kEnd.data(), static_cast<std::streamsize>(RtfParagraphWriter::kEnd.size()));
+  chunk += RtfParagraphWriter::kEnd;
+  out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
   return true;
 }
 
-bool RtfTextWriter::WriteParagraph(const RichParagraph& p, bool last, int uc, Kept& kept) {
+bool RtfTextWriter::Take(const RichParagraph& p, Kept& kept) {
   kept.stamp = 0;
+  kept.written = false;
+  kept.uses.clear();
   for (const char16_t c : p.text)
     if (c == u'\r' || c == u'\n') return false;
-  paragraphRuns_.clear();
   size_t length = 0;
   for (const RichRun& run : p.runs) {
     if (run.length == 0) continue;
-    paragraphRuns_.push_back({runs_->Id(run.format), static_cast<size_t>(run.length)});
+    if (run.length < 0 || run.format < 0) return false;
     length += static_cast<size_t>(run.length);
+    if (std::find(kept.uses.begin(), kept.uses.end(), run.format) == kept.uses.end()) kept.uses.push_back(run.format);
   }
+  if (length != p.text.size() || (p.format.lineSpacingRule == 4 && static_cast<int>(p.format.lineSpacing) < 0))
+    return false;
+  kept.stamp = p.stamp;
+  return true;
+}
+
+void RtfTextWriter::WriteParagraph(const RichParagraph& p, bool last, int uc, Kept& kept) {
+  paragraphRuns_.clear();
+  for (const RichRun& run : p.runs)
+    if (run.length > 0) paragraphRuns_.push_back({runs_->Id(run.format), static_cast<size_t>(run.length)});
   RtfParaFormat pf;
   pf.startIndent = static_cast<int>(p.format.startIndent);
   pf.exactLineSpacing = p.format.lineSpacingRule == 4 ? static_cast<int>(p.format.lineSpacing) : 0;
-  if (length != p.text.size() || pf.exactLineSpacing < 0) return false;
   kept.bytes.clear();
   kept.ucOut = paragraphWriter_.Paragraph(pf, paragraphRuns_, p.text,
                                           last ? RtfParagraphWriter::kNoBreak : runs_->Id(p.markFormat), uc, kept.bytes);
-  kept.stamp = p.stamp;
+  kept.written = true;
   kept.ucIn = uc;
   kept.last = last;
-  return true;
 }
 
 bool WriteRtfOfText(const CRichText& text, size_t start, size_t end, std::string& out) {

@@ -49,18 +49,25 @@ class RtfTextWriter {
 
  private:
   class Runs;
-  // One paragraph's bytes as last written, and what they depend on besides the words of
-  // their formats: its content (by stamp; 0 for none), the \uc in force before it and
-  // whether a break ends it.
+  // What is kept of one paragraph: the formats its characters use, in the order of their
+  // first use (the break's left out), and its bytes as last written, both of the content its
+  // stamp stands for (0 for none). The bytes also depend on the \uc in force before them,
+  // whether a break ends the paragraph and the words of its formats.
   struct Kept {
     std::uint64_t stamp = 0;
+    std::vector<int> uses;
+    bool written = false;  // `bytes` hold the paragraph's, for `ucIn` and `last`
+    bool last = false;
     int ucIn = 0;
     int ucOut = 0;
-    bool last = false;
     std::string bytes;
   };
-  // Writes the paragraph's bytes into `kept`; false where Write would refuse it.
-  bool WriteParagraph(const RichParagraph& p, bool last, int uc, Kept& kept);
+  // Takes the paragraph's stamp and the formats it uses into `kept`, its bytes unwritten;
+  // false for content Write would refuse (or a paragraph whose runs do not add up to its
+  // text, which the whole text's runs may still cover).
+  static bool Take(const RichParagraph& p, Kept& kept);
+  // Writes the bytes of a paragraph taken into `kept`.
+  void WriteParagraph(const RichParagraph& p, bool last, int uc, Kept& kept);
 
   std::unique_ptr<Runs> runs_;
   // By paragraph, of the text last written whole.
@@ -70,6 +77,9 @@ class RtfTextWriter {
   std::vector<std::string> keptWords_;
   std::string tables_;
   std::vector<RtfPieces::Run> paragraphRuns_;
+  // The bytes on their way into the stream.
+  static constexpr std::size_t kChunk = 1 << 16;
+  std::string chunk_;
   RtfParagraphWriter paragraphWriter_;
   std::vector<RtfParaFormat> paragraphs_;
   RtfPieces pieces_;
