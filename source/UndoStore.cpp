@@ -212,9 +212,7 @@ class CUndoStore::CWriter {
 
   // A file that could not be written whole is removed.
   void Write(Job& job) {
-    std::string& bytes = m_bytes;
-    const bool made = m_rtf.Write(*job.content, 0, static_cast<size_t>(job.content->Length()), bytes);
-    if (made) job.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const bool made = m_rtf.Write(*job.content, job.out);
     job.out.close();
     if (!made || !job.out) {
       std::error_code ignored;
@@ -236,11 +234,9 @@ class CUndoStore::CWriter {
   std::deque<std::unique_ptr<CRichText>> m_spares;
   bool m_busy = false;
   bool m_stopping = false;
-  // The writer thread's own: the RTF of a large page is written into the room the one before
-  // needed, so a snapshot touches no fresh memory (fresh pages are slow to come by while the
-  // UI thread allocates and frees beside it).
+  // The writer thread's own: it keeps the RTF of each paragraph of the snapshot written last,
+  // so the next is written anew only where the text changed, straight into its file.
   richedit::RtfTextWriter m_rtf;
-  std::string m_bytes;
   std::thread m_thread;  // last: it starts once the rest is made
 };
 

@@ -12,8 +12,10 @@
 //
 // A snapshot's file is created when it is taken, and its RTF is written by the store's own
 // writer thread from a copy of the control's content taken at that moment: turning a large
-// page into RTF costs far more than copying it, and a keystroke should not wait for it. Every
-// step that reads or removes snapshot files waits for the writes still under way.
+// page into RTF costs far more than copying it, and a keystroke should not wait for it. The
+// writer keeps the RTF of each paragraph it wrote and writes anew only the paragraphs changed
+// since, so a snapshot's work follows the edit, not the page. Every step that reads or removes
+// snapshot files waits for the writes still under way.
 //
 // Even the copy of a large page holds the UI thread for a long moment, so it is made from an
 // earlier copy wherever one is at hand (the writer keeps the copies it wrote, and when it has

@@ -1,5 +1,6 @@
 #include "platform/richedit/RichEditRtf.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
@@ -104,6 +105,24 @@ class RtfTextWriter::Runs {
   const std::vector<RtfPieces::Run>& Get() const { return runs_; }
   const std::vector<RtfCharFormat>& Formats() const { return formats_; }
 
+  // Numbers the format of a run without keeping the run; false as Add.
+  bool Use(LONG length, int format) {
+    if (length <= 0) return length == 0;
+    if (format < 0) return false;
+    Use(format);
+    return true;
+  }
+  // The same for a format number known to be one of the text's.
+  void Use(int format) {
+    const size_t index = static_cast<size_t>(format);
+    if (index >= idOf_.size() || idOf_[index] == kNone) IdOf(format);
+  }
+  // The number of a format a run was added or used with.
+  size_t Id(int format) const { return idOf_[static_cast<size_t>(format)]; }
+  // By the text's format number, the number of its format; kNone for a format no run used.
+  const std::vector<size_t>& Ids() const { return idOf_; }
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
  private:
   size_t IdOf(int format) {
     const size_t index = static_cast<size_t>(format);
@@ -117,7 +136,6 @@ class RtfTextWriter::Runs {
     return idOf_[index];
   }
 
-  static constexpr size_t kNone = static_cast<size_t>(-1);
   const CRichText* text_ = nullptr;
   std::vector<size_t> idOf_;  // by the text's format number
   std::vector<RtfCharFormat> formats_;
@@ -193,6 +211,119 @@ bool RtfTextWriter::Write(const CRichText& text, size_t start, size_t end, std::
   pieces_.paragraphs = std::span<const RtfParaFormat>(paragraphs_).subspan(first, last - first + 1);
   writer_.Write(pieces_, out);
   return true;
+}
+
+bool RtfTextWriter::Write(const CRichText& text, std::ostream& out) {
+  const size_t count = text.ParagraphCount();
+  // The kept paragraphs alike at the front and at the back stay where they are; those between
+  // are taken anew, and those of paragraphs gone are dropped.
+  const size_t common = std::min(kept_.size(), count);
+  size_t front = 0, back = 0;
+  while (front < common && kept_[front].stamp == text.Paragraph(front).stamp) ++front;
+  while (back < common - front && kept_[kept_.size() - 1 - back].stamp == text.Paragraph(count - 1 - back).stamp)
+    ++back;
+  const size_t middle = count - front - back, keptMiddle = kept_.size() - front - back;
+  const auto at = kept_.begin() + static_cast<std::ptrdiff_t>(front);
+  if (keptMiddle > middle)
+    kept_.erase(at, at + static_cast<std::ptrdiff_t>(keptMiddle - middle));
+  else
+    kept_.insert(at, middle - keptMiddle, Kept{});
+
+  // The formats in the order of their first runs, which the tables' numbers follow: from the
+  // formats each paragraph uses, taken anew for the paragraphs not kept.
+  runs_->Reset(text);
+  for (size_t i = 0; i < count; ++i) {
+    const RichParagraph& p = text.Paragraph(i);
+    Kept& kept = kept_[i];
+    if (kept.stamp != p.stamp && !Take(p, kept)) {
+      // A text that breaks the rules of its kind: written (or refused) whole, as Write does.
+      kept_.clear();
+      keptWords_.clear();
+      std::string bytes;
+      if (!Write(text, 0, static_cast<size_t>(text.Length()), bytes)) return false;
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      return true;
+    }
+    for (const int format : kept.uses) runs_->Use(format);
+    if (i + 1 < count && !runs_->Use(1, p.markFormat)) return false;
+  }
+  std::vector<const RtfCharFormat*> formats;
+  for (const RtfCharFormat& f : runs_->Formats()) {
+    if (!IsWritable(f)) return false;
+    formats.push_back(&f);
+  }
+  paragraphWriter_.Start(std::move(formats), tables_);
+
+  // Kept bytes hold the words of their formats: when the words of a format in use changed (the
+  // tables numbered a face or colour anew, or the text changed the format in place), no
+  // paragraph's bytes are kept. A format added costs nothing kept.
+  const std::vector<size_t>& ids = runs_->Ids();
+  keptWords_.resize(std::max(keptWords_.size(), ids.size()));
+  bool wordsKept = true;
+  for (size_t index = 0; index < keptWords_.size(); ++index) {
+    if (index >= ids.size() || ids[index] == Runs::kNone) {
+      keptWords_[index].clear();
+      continue;
+    }
+    const std::string& words = paragraphWriter_.Words(ids[index]);
+    if (!keptWords_[index].empty() && keptWords_[index] != words) wordsKept = false;
+    keptWords_[index] = words;
+  }
+  if (!wordsKept)
+    for (Kept& kept : kept_) kept.written = false;
+
+  // Into the stream in large pieces: a call per paragraph costs more than its bytes.
+  std::string& chunk = chunk_;
+  chunk = tables_;
+  int uc = RtfParagraphWriter::kStartUc;
+  for (size_t i = 0; i < count; ++i) {
+    Kept& kept = kept_[i];
+    const bool last = i + 1 == count;
+    if (!kept.written || kept.ucIn != uc || kept.last != last) WriteParagraph(text.Paragraph(i), last, uc, kept);
+    uc = kept.ucOut;
+    if (chunk.size() + kept.bytes.size() > kChunk) {
+      out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+      chunk.clear();
+    }
+    chunk += kept.bytes;
+  }
+  chunk += RtfParagraphWriter::kEnd;
+  out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+  return true;
+}
+
+bool RtfTextWriter::Take(const RichParagraph& p, Kept& kept) {
+  kept.stamp = 0;
+  kept.written = false;
+  kept.uses.clear();
+  for (const char16_t c : p.text)
+    if (c == u'\r' || c == u'\n') return false;
+  size_t length = 0;
+  for (const RichRun& run : p.runs) {
+    if (run.length == 0) continue;
+    if (run.length < 0 || run.format < 0) return false;
+    length += static_cast<size_t>(run.length);
+    if (std::find(kept.uses.begin(), kept.uses.end(), run.format) == kept.uses.end()) kept.uses.push_back(run.format);
+  }
+  if (length != p.text.size() || (p.format.lineSpacingRule == 4 && static_cast<int>(p.format.lineSpacing) < 0))
+    return false;
+  kept.stamp = p.stamp;
+  return true;
+}
+
+void RtfTextWriter::WriteParagraph(const RichParagraph& p, bool last, int uc, Kept& kept) {
+  paragraphRuns_.clear();
+  for (const RichRun& run : p.runs)
+    if (run.length > 0) paragraphRuns_.push_back({runs_->Id(run.format), static_cast<size_t>(run.length)});
+  RtfParaFormat pf;
+  pf.startIndent = static_cast<int>(p.format.startIndent);
+  pf.exactLineSpacing = p.format.lineSpacingRule == 4 ? static_cast<int>(p.format.lineSpacing) : 0;
+  kept.bytes.clear();
+  kept.ucOut = paragraphWriter_.Paragraph(pf, paragraphRuns_, p.text,
+                                          last ? RtfParagraphWriter::kNoBreak : runs_->Id(p.markFormat), uc, kept.bytes);
+  kept.written = true;
+  kept.ucIn = uc;
+  kept.last = last;
 }
 
 bool WriteRtfOfText(const CRichText& text, size_t start, size_t end, std::string& out) {

@@ -2,7 +2,9 @@
 // The RTF writer and reader the control streams through, and the conversion between the
 // control's text and the plain model they read and write.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +39,48 @@ class RtfTextWriter {
 
   // As WriteRtfOfText; the room `out` has is used again.
   bool Write(const CRichText& text, std::size_t start, std::size_t end, std::string& out);
+  // The RTF of the whole text into `out`, the bytes Write gives for all of it, put together
+  // from the bytes kept of the paragraphs written before (by this call, of any text) whose
+  // content is unchanged, as their stamps tell: the work follows what changed since, not the
+  // size of the text. Only the paragraphs of the text last written are kept. False, with
+  // nothing written, where Write would refuse the text; the stream's state tells whether it
+  // took the bytes.
+  bool Write(const CRichText& text, std::ostream& out);
 
  private:
   class Runs;
+  // What is kept of one paragraph: the formats its characters use, in the order of their
+  // first use (the break's left out), and its bytes as last written, both of the content its
+  // stamp stands for (0 for none). The bytes also depend on the \uc in force before them,
+  // whether a break ends the paragraph and the words of its formats.
+  struct Kept {
+    std::uint64_t stamp = 0;
+    std::vector<int> uses;
+    bool written = false;  // `bytes` hold the paragraph's, for `ucIn` and `last`
+    bool last = false;
+    int ucIn = 0;
+    int ucOut = 0;
+    std::string bytes;
+  };
+  // Takes the paragraph's stamp and the formats it uses into `kept`, its bytes unwritten;
+  // false for content Write would refuse (or a paragraph whose runs do not add up to its
+  // text, which the whole text's runs may still cover).
+  static bool Take(const RichParagraph& p, Kept& kept);
+  // Writes the bytes of a paragraph taken into `kept`.
+  void WriteParagraph(const RichParagraph& p, bool last, int uc, Kept& kept);
+
   std::unique_ptr<Runs> runs_;
+  // By paragraph, of the text last written whole.
+  std::vector<Kept> kept_;
+  // By the text's format number, the words the kept bytes were written with; empty for a
+  // format no kept paragraph uses.
+  std::vector<std::string> keptWords_;
+  std::string tables_;
+  std::vector<RtfPieces::Run> paragraphRuns_;
+  // The bytes on their way into the stream.
+  static constexpr std::size_t kChunk = 1 << 16;
+  std::string chunk_;
+  RtfParagraphWriter paragraphWriter_;
   std::vector<RtfParaFormat> paragraphs_;
   RtfPieces pieces_;
   RtfPiecesWriter writer_;

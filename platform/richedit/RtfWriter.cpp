@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -157,12 +159,19 @@ class Writer {
  public:
   Writer(const RtfPieces& pieces, std::string& out, RtfPiecesWriter::Escapes& escapes)
       : pieces_(pieces),
-        out_(out),
+        out_(&out),
         escapes_(escapes),
         charFormats_(pieces.formats.size()),
         japanese_(pieces.formats.size()) {}
 
   void Write() {
+    Tables();
+    Body();
+  }
+
+  // The stream's start: the font and colour tables, the faces and colours in the order the
+  // runs first use them.
+  void Tables() {
     // The tables in first-use order: a format's face and colours are added at its first run.
     std::vector<bool> seen(pieces_.formats.size());
     for (const RtfPieces::Run& run : pieces_.runs) {
@@ -176,32 +185,35 @@ class Writer {
       japanese_[run.format] = IsJapaneseFace(f.face);
     }
 
-    out_ += "{\\rtf1\\ansi";
+    *out_ += "{\\rtf1\\ansi";
     Word("deff", 0);
-    out_ += "{\\fonttbl";
+    *out_ += "{\\fonttbl";
     int number = 0;
     for (const std::u16string& face : fonts_.Values()) {
       const bool japanese = IsJapaneseFace(face);
       const int outerUc = uc_;
-      out_ += "{";
+      *out_ += "{";
       Word("f", number++);
       Word("fnil");
       Word("fcharset", japanese ? kRtfShiftJisCharset : 0);
       for (const char16_t c : face) NameUnit(c, japanese);
       Literal(';');
-      out_ += "}";
+      *out_ += "}";
       uc_ = outerUc;
     }
-    out_ += "}{\\colortbl;";
+    *out_ += "}{\\colortbl;";
     for (const COLORREF c : colors_.Values()) {
       Word("red", c & 0xFF);
       Word("green", (c >> 8) & 0xFF);
       Word("blue", (c >> 16) & 0xFF);
       Literal(';');
     }
-    out_ += "}\r\n";
+    *out_ += "}\r\n";
     delimit_ = false;
+  }
 
+  // The text after the tables, to the stream's end.
+  void Body() {
     Paragraph(pieces_.paragraphs[paragraph_]);
     const std::vector<std::u16string_view>& text = pieces_.text;
     std::size_t piece = 0, offset = 0;
@@ -217,13 +229,63 @@ class Writer {
         offset += n;
       }
     }
-    out_ += "}";
+    *out_ += "}";
+  }
+
+  // One paragraph on its own, after the tables or after the break of the one before: its
+  // words, its runs (neighbours of one format written as one) and, unless it is the last, its
+  // break, the break's format stated when it differs from the last run's. `uc` is the \uc in
+  // force before it; answers the one in force after it. Appended to `out`. The bytes are
+  // those Body writes for the paragraph: a run that goes on across a break states its format
+  // again after the next paragraph's words, as a run that starts there does.
+  int OneParagraph(const RtfParaFormat& format, std::span<const RtfPieces::Run> runs, std::u16string_view text,
+                   std::size_t breakFormat, int uc, std::string& out) {
+    out_ = &out;
+    uc_ = uc;
+    delimit_ = false;
+    Paragraph(format);
+    std::size_t at = 0, last = RtfParagraphWriter::kNoBreak;
+    for (const RtfPieces::Run& run : runs) {
+      if (run.length == 0) continue;
+      if (run.format != last) CharFormat(run.format);
+      last = run.format;
+      Characters(text.substr(at, run.length), 0, run.format);
+      at += run.length;
+    }
+    if (breakFormat != RtfParagraphWriter::kNoBreak) {
+      if (breakFormat != last) CharFormat(breakFormat);
+      Word("par");
+      *out_ += "\r\n";
+      delimit_ = false;
+    }
+    return uc_;
+  }
+
+  // The control words of a format, made at its first use.
+  const std::string& Words(std::size_t format) {
+    std::string& words = charFormats_[format];
+    if (words.empty()) {
+      const RtfCharFormat& f = *pieces_.formats[format];
+      std::string* const outer = out_;
+      out_ = &words;
+      Word("plain");
+      Word("f", fonts_.Find(f.face));
+      Word("fs", f.sizeHalfPoints);
+      if (f.color) Word("cf", colors_.Find(*f.color));
+      if (f.backColor) Word("highlight", colors_.Find(*f.backColor));
+      if (f.bold) Word("b");
+      if (f.italic) Word("i");
+      if (f.underline != RtfUnderline::None) Word(WriterUnderlineWord(f.underline));
+      if (f.underlineColor) Word("ulc", colors_.Find(UnderlineCodeColor(f.underlineColor)));
+      out_ = outer;
+    }
+    return words;
   }
 
  private:
   void Word(std::string_view word) {
-    out_ += '\\';
-    out_ += word;
+    *out_ += '\\';
+    *out_ += word;
     delimit_ = true;
   }
   void Word(std::string_view word, long long n) {
@@ -233,23 +295,23 @@ class Writer {
   void Number(long long n) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out_.append(digits, end);
+    out_->append(digits, end);
   }
   void Symbol(char c) {
-    out_ += '\\';
-    out_ += c;
+    *out_ += '\\';
+    *out_ += c;
     delimit_ = false;
   }
   void Hex(unsigned char b) {
-    out_ += "\\'";
-    out_ += kHexDigits[b >> 4];
-    out_ += kHexDigits[b & 15];
+    *out_ += "\\'";
+    *out_ += kHexDigits[b >> 4];
+    *out_ += kHexDigits[b & 15];
     delimit_ = false;
   }
   // A printable ASCII character.
   void Literal(char c) {
-    if (delimit_ && NeedsDelimiter(c)) out_ += ' ';
-    out_ += c;
+    if (delimit_ && NeedsDelimiter(c)) *out_ += ' ';
+    *out_ += c;
     delimit_ = false;
   }
 
@@ -272,10 +334,10 @@ class Writer {
       if (IsPlain(c)) {
         std::size_t j = k + 1;
         while (j < s.size() && IsPlain(s[j])) ++j;
-        if (delimit_ && NeedsDelimiter(static_cast<char>(c))) out_ += ' ';
-        const std::size_t at = out_.size();
-        out_.resize(at + (j - k));
-        char* to = out_.data() + at;
+        if (delimit_ && NeedsDelimiter(static_cast<char>(c))) *out_ += ' ';
+        const std::size_t at = out_->size();
+        out_->resize(at + (j - k));
+        char* to = out_->data() + at;
         for (std::size_t i = k; i < j; ++i) *to++ = static_cast<char>(s[i]);
         delimit_ = false;
         k = j;
@@ -284,7 +346,7 @@ class Writer {
       ++k;
       if (c == u'\r') {
         Word("par");
-        out_ += "\r\n";
+        *out_ += "\r\n";
         delimit_ = false;
         Paragraph(pieces_.paragraphs[++paragraph_]);
         // A run that goes on into the new paragraph states its format again, so that a
@@ -310,28 +372,12 @@ class Writer {
       uc_ = uc;
       Word("uc", uc_);
     }
-    out_ += escape;
+    *out_ += escape;
     delimit_ = false;
   }
 
-  // The control words of a format, made at its first run.
   void CharFormat(std::size_t format) {
-    std::string& words = charFormats_[format];
-    if (words.empty()) {
-      const RtfCharFormat& f = *pieces_.formats[format];
-      std::swap(words, out_);
-      Word("plain");
-      Word("f", fonts_.Find(f.face));
-      Word("fs", f.sizeHalfPoints);
-      if (f.color) Word("cf", colors_.Find(*f.color));
-      if (f.backColor) Word("highlight", colors_.Find(*f.backColor));
-      if (f.bold) Word("b");
-      if (f.italic) Word("i");
-      if (f.underline != RtfUnderline::None) Word(WriterUnderlineWord(f.underline));
-      if (f.underlineColor) Word("ulc", colors_.Find(UnderlineCodeColor(f.underlineColor)));
-      std::swap(words, out_);
-    }
-    out_ += words;
+    *out_ += Words(format);
     delimit_ = true;
   }
 
@@ -346,7 +392,7 @@ class Writer {
   }
 
   const RtfPieces& pieces_;
-  std::string& out_;
+  std::string* out_;
   RtfPiecesWriter::Escapes& escapes_;
   Table<std::u16string> fonts_{0};
   Table<COLORREF> colors_{1};  // entry 0 is the automatic colour
@@ -358,6 +404,34 @@ class Writer {
 };
 
 }  // namespace
+
+struct RtfParagraphWriter::State {
+  RtfPiecesWriter::Escapes escapes;
+  RtfPieces pieces;  // the formats of the last Start, each with a run of none for the tables
+  std::optional<Writer> writer;
+  std::string scratch;
+};
+
+RtfParagraphWriter::RtfParagraphWriter() : state_(std::make_unique<State>()) {}
+RtfParagraphWriter::~RtfParagraphWriter() = default;
+
+void RtfParagraphWriter::Start(std::vector<const RtfCharFormat*> formats, std::string& out) {
+  out.clear();
+  State& s = *state_;
+  s.writer.reset();
+  s.pieces.formats = std::move(formats);
+  s.pieces.runs.clear();
+  for (std::size_t k = 0; k < s.pieces.formats.size(); ++k) s.pieces.runs.push_back({k, 0});
+  s.writer.emplace(s.pieces, out, s.escapes);
+  s.writer->Tables();
+}
+
+const std::string& RtfParagraphWriter::Words(std::size_t k) { return state_->writer->Words(k); }
+
+int RtfParagraphWriter::Paragraph(const RtfParaFormat& format, std::span<const RtfPieces::Run> runs,
+                                  std::u16string_view text, std::size_t breakFormat, int uc, std::string& out) {
+  return state_->writer->OneParagraph(format, runs, text, breakFormat, uc, out);
+}
 
 RtfPiecesWriter::RtfPiecesWriter() : escapes_(std::make_unique<Escapes>()) {}
 RtfPiecesWriter::~RtfPiecesWriter() = default;

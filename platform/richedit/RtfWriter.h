@@ -10,6 +10,7 @@
 // followed by its number and then by another control word or the end, never by a blank
 // or text; a backslash of the text is written \'5c.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -65,4 +66,40 @@ class RtfPiecesWriter {
 
  private:
   std::unique_ptr<Escapes> escapes_;
+};
+
+// Writes a stream paragraph by paragraph, for a caller that keeps each paragraph's bytes and
+// writes again only the paragraphs that changed. The stream is Start's tables, each
+// paragraph's bytes in turn, then kEnd: the bytes RtfPiecesWriter writes for pieces of the
+// same formats, runs, text and paragraphs. A paragraph's bytes depend on its format, text and
+// runs, on whether a break ends it and the break's format, on the words of the formats it uses
+// (which hold the numbers the tables give faces and colours) and on the \uc in force before
+// it, and on nothing else: a run that goes on across a break states its format again after
+// the next paragraph's words, as a run that starts there does. Not shared between threads.
+class RtfParagraphWriter {
+ public:
+  static constexpr std::size_t kNoBreak = static_cast<std::size_t>(-1);
+  static constexpr std::string_view kEnd = "}";
+  static constexpr int kStartUc = 1;  // the \uc in force after the tables
+
+  RtfParagraphWriter();
+  ~RtfParagraphWriter();
+  RtfParagraphWriter(const RtfParagraphWriter&) = delete;
+  RtfParagraphWriter& operator=(const RtfParagraphWriter&) = delete;
+
+  // Replaces `out` with the tables of `formats`, the faces and colours in the order of the
+  // formats (that of their first runs in the text). The formats must be writable (the caller
+  // checked them as WriteRtf checks a model's) and stay in place until the next Start.
+  void Start(std::vector<const RtfCharFormat*> formats, std::string& out);
+  // The control words of formats[k] of the last Start.
+  const std::string& Words(std::size_t k);
+  // Appends one paragraph to `out`: `runs` name formats of the last Start and add up to
+  // `text`, which holds no break; `breakFormat` is the break's format, kNoBreak for the last
+  // paragraph. `uc` is the \uc in force before it; answers the one in force after it.
+  int Paragraph(const RtfParaFormat& format, std::span<const RtfPieces::Run> runs, std::u16string_view text,
+                std::size_t breakFormat, int uc, std::string& out);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };

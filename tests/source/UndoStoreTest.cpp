@@ -130,6 +130,8 @@ TEST_F(UndoStoreTest, SnapshotsOfSmallEditsInTurnHoldTheRtfOfTheirMoment) {
                {0, 0, u"<h1>前</h1>\r", 0},
                {40, 60, u"", 0},
                {100, 100, u"一\r二\r", RGB(160, 0, 0)},
+               // A colour new to the page at its start: the colours after it are numbered anew.
+               {0, 0, u"", RGB(0, 128, 0)},
                {-1, -1, u"\r<p>後</p>", 0},
                {0, -1, u"短い", 0}};
   std::vector<std::string> expected{StreamedRtf(control)};

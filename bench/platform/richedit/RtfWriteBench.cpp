@@ -3,6 +3,8 @@
 // of the content the snapshot is written from, made afresh or brought up to date after one key.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -79,6 +81,52 @@ void BM_WriteSnapshotRtf_1MB(benchmark::State& state) {
   state.counters["characters"] = static_cast<double>(copy.Length());
 }
 BENCHMARK(BM_WriteSnapshotRtf_1MB)->Unit(benchmark::kMillisecond);
+
+// The writer thread's work for the snapshot after one key (one character typed in the middle
+// of the page and coloured since), into its file: the whole page written into the room the one
+// before needed and then into the file (0), or the file written from the bytes kept of the
+// paragraphs of the snapshot before (1).
+void BM_WriteSnapshotAfterOneKey_1MB(benchmark::State& state) {
+  const bool kept = state.range(0) == 1;
+  CRichText page = Page().ContentCopy();
+  CRichText copy = page.ContentCopy();
+  LONG at = page.Length() / 2;
+  RichCharFormat red = page.Format(page.DefaultFormat());
+  red.color = RGB(160, 0, 0);
+  red.autoColor = false;
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "qv_bench_snapshot_after_one_key.rtf";
+  richedit::RtfTextWriter writer;
+  std::string bytes;
+  {
+    std::ofstream first(path, std::ios::binary | std::ios::trunc);
+    writer.Write(copy, first);  // the snapshot before
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    page.Replace(at, at, u"=", page.InsertionFormat(at));
+    page.SetCharFormat(at, at + 1, CFM_COLOR, red);
+    ++at;
+    page.RefreshContentCopy(copy);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    state.ResumeTiming();
+    bool made;
+    if (kept) {
+      made = writer.Write(copy, out);
+    } else {
+      made = writer.Write(copy, 0, static_cast<size_t>(copy.Length()), bytes);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    out.close();
+    if (!made || !out) {
+      state.SkipWithError("the snapshot could not be written");
+      break;
+    }
+  }
+  std::error_code ignored;
+  state.counters["rtf_bytes"] = static_cast<double>(std::filesystem::file_size(path, ignored));
+  std::filesystem::remove(path, ignored);
+}
+BENCHMARK(BM_WriteSnapshotAfterOneKey_1MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // An undo step: the snapshot's RTF read back into the control's text in place of the page.
 void BM_ReadSnapshotRtf_1MB(benchmark::State& state) {
