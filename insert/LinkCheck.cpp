@@ -7,10 +7,12 @@
 #include "app/foundation/IViewSync.h"
 #include "design/DesignView.h"
 #include "element/ElementPtrA.h"
+#include "element/EngineCom.h"
 #include "insert/WizardText.h"
 #include "platform/com/ComBSTR.h"
 #include "platform/engine/dom/HtmlInterfaces.h"
 #include "platform/win/CommCtrl.h"
+#include "platform/mfc/WinApp.h"
 #include "platform/win/MessageBox.h"
 #include "text/HtmlStr.h"
 
@@ -37,6 +39,17 @@ bool HasScheme(const CString& link) {
     if (!letter && (i == 0 || !((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'))) return false;
   }
   return true;
+}
+
+// Whether the element is part of the page the design view shows: a page built again from the
+// source (after every source edit) leaves the listed elements behind in the old one.
+bool InShownPage(const CElementPtr& element, IHTMLDocument2* document) {
+  if (element.IsEmpty() || !document) return false;
+  CComPtr<IDispatch> owner;
+  element->get_document(&owner);
+  LONG index = -1;
+  element->get_sourceIndex(&index);
+  return index >= 0 && engine_com::SameObject(owner, document);
 }
 
 long ParseIndex(const CString& text) {
@@ -150,6 +163,29 @@ int CLinkCheck::FindBySourceIndex(long sourceIndex) const {
   for (size_t i = 0; i < m_links.size(); ++i)
     if (m_links[i].sourceIndex == sourceIndex) return static_cast<int>(i);
   return -1;
+}
+
+CElementPtr CLinkCheck::FindInShownPage(long sourceIndex, const CString& tag, const CString& link) const {
+  CComPtr<IHTMLDocument2> document = DesignDocument();
+  CComPtr<IHTMLElementCollection> all;
+  if (document) document->get_all(&all);
+  CElementPtrA elements;
+  if (all) elements.AddCollection(all);
+  CElementPtr nearest;
+  long distance = 0;
+  for (INT_PTR i = 0; i < elements.GetSize(); ++i) {
+    const CElementPtr& element = elements[i];
+    CString target;
+    if (element.IsEmpty() || !element.GetLinkTarget(&target) || target != link || element.GetTagName() != tag) continue;
+    LONG index = 0;
+    element->get_sourceIndex(&index);
+    const long away = index > sourceIndex ? index - sourceIndex : sourceIndex - index;
+    if (nearest.IsEmpty() || away < distance) {
+      nearest = element;
+      distance = away;
+    }
+  }
+  return nearest;
 }
 
 // ---- testing ------------------------------------------------------------------------------------
@@ -367,7 +403,19 @@ void CLinkCheck::OnItemClick(NMHDR* header, LRESULT* result) {
   if (click->iItem < 0 || click->iItem >= m_list.GetItemCount()) return;
   const int found = FindBySourceIndex(ParseIndex(m_list.GetItemText(click->iItem, kIndexColumn)));
   if (found < 0) return;
-  IHTMLElement* element = m_links[static_cast<size_t>(found)].element;
+  el_sidx& link = m_links[static_cast<size_t>(found)];
+  if (!InShownPage(link.element, DesignDocument())) {
+    // The row's element is looked up again in the page shown now, where the same link stands
+    // nearest to where it stood.
+    const CElementPtr again = FindInShownPage(link.sourceIndex, m_list.GetItemText(click->iItem, kTagColumn),
+                                              m_list.GetItemText(click->iItem, kLinkColumn));
+    if (again.IsEmpty()) {
+      AfxMessageBox(u"このリンクはもうページにありません。Update で一覧を作り直してください。", MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    link.element = again;
+  }
+  IHTMLElement* element = link.element;
   IMainFrameHost* host = g_mainFrameHost.Get();
   if (CDesignView* view = host ? host->GetDesignView() : nullptr) view->SelectElement(element);
   if (IViewSync* sync = g_viewSync.Get()) sync->SelectElementInSource(element);

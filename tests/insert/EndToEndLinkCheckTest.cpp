@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/HeadlessDriver.h"
@@ -263,6 +264,71 @@ TEST_F(EndToEndLinkCheck, AClickOnARowSelectsItsElementInBothViews) {
   // A click below the last row does nothing.
   click.iItem = -1;
   window->SendMessage(WM_NOTIFY, CLinkCheck::kList, reinterpret_cast<LPARAM>(&click));
+}
+
+// The page is built again from the source after every source edit: the rows still lead to
+// their links there, wherever an edit moved them, and a link the edit took away is said to be
+// gone instead of the click doing nothing.
+TEST_F(EndToEndLinkCheck, RowsClickedAfterASourceEditStillSelectTheirLinks) {
+  Open("<p>前</p><a id=\"first\" href=\"#x\">一</a><p>間</p><a id=\"second\" href=\"other.html\">二つ目</a>");
+  window->OnUpdate();
+  ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(10)));
+  auto clickRowOf = [&](const char16_t* link) {
+    int row = 0;
+    while (row < window->RowCount() && window->RowText(row, CLinkCheck::kLinkColumn) != CString(link)) ++row;
+    ASSERT_LT(row, window->RowCount());
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = window->m_list.GetSafeHwnd();
+    click.hdr.idFrom = CLinkCheck::kList;
+    click.hdr.code = NM_CLICK;
+    click.iItem = row;
+    window->SendMessage(WM_NOTIFY, CLinkCheck::kList, reinterpret_cast<LPARAM>(&click));
+    driver->Pump();
+  };
+  auto selectedId = [&] {
+    CComPtr<IHTMLElement> selected;
+    if (!driver->Frame()->GetDesignSelectedElement(&selected) || !selected) return std::string("(none)");
+    return Utf16ToUtf8(CElementPtr(selected.p).GetId().str());
+  };
+  auto sourceSelection = [&] {
+    LONG from = 0, to = 0;
+    driver->SourceEdit()->GetSel(from, to);
+    return Utf16ToUtf8(driver->SourceText().Mid(from, to - from).str());
+  };
+  // A paragraph put in front of both links in the source moves them one element on.
+  CRichSView* edit = driver->SourceEdit();
+  const std::u16string text = driver->SourceText().str();
+  const size_t body = text.rfind(u"<p", text.find(u"前"));
+  ASSERT_NE(body, std::u16string::npos) << Utf16ToUtf8(text);
+  edit->SetSel(static_cast<LONG>(body), static_cast<LONG>(body));
+  edit->ReplaceSel(u"<p>追加</p>");
+  driver->Command(command::kUpdateAllSourceToDesign);
+  ASSERT_TRUE(driver->WaitReady());
+  driver->Display()->ClearModalRecord();
+  for (const auto& [link, id, text] : {std::tuple{u"other.html", "second", "二つ目"}, std::tuple{u"#x", "first", "一"}}) {
+    SCOPED_TRACE(id);
+    clickRowOf(link);
+    EXPECT_EQ(selectedId(), id);
+    EXPECT_NE(sourceSelection().find(text), std::string::npos) << sourceSelection();
+  }
+  EXPECT_TRUE(driver->Display()->ModalRecord().empty());
+
+  // The second link taken out of the source: its row says so, and the page is left alone.
+  const int second = driver->SourceText().Find(u"<a id=\"second\"");
+  const int end = driver->SourceText().Find(u"</a>", second);
+  ASSERT_GE(second, 0);
+  ASSERT_GT(end, second);
+  edit->SetSel(second, end + 4);
+  edit->ReplaceSel(u"");
+  driver->Command(command::kUpdateAllSourceToDesign);
+  ASSERT_TRUE(driver->WaitReady());
+  const CString before = driver->SourceText();
+  driver->Display()->SetModalHook([](const ModalRequest&) { return IDOK; });
+  clickRowOf(u"other.html");
+  const auto told = driver->Display()->ModalRecord();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(Utf16ToUtf8(told[0].text).find("Update"), std::string::npos) << Utf16ToUtf8(told[0].text);
+  EXPECT_EQ(driver->SourceText(), before);
 }
 
 TEST(LinkProbe, FileUrlsBecomeLocalPaths) {
