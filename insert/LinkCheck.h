@@ -66,6 +66,8 @@ class CLinkCheck : public CDialog {
   int CheckUrl(const CString& link, CString& url);
   // The reference "#name": true when an A element carries the name or any element the id.
   bool CheckAnchor(const CString& reference);
+  // An A element carries the name or any element the id.
+  bool FindAnchor(const CString& name);
   int FindBySourceIndex(long sourceIndex) const;
   // The element of the page shown now with the tag and the link, nearest to the place; empty
   // when the page has none.

@@ -120,8 +120,9 @@ class LoopbackServer {
 
 class EndToEndLinkCheck : public ::testing::Test {
  protected:
-  void Open(const std::string& body) {
-    const fs::path page = m_scratch.Pages() / "page.html";
+  void Open(const std::string& body, const fs::path& name = "page.html") {
+    const fs::path page = m_scratch.Pages() / name;
+    fs::create_directories(page.parent_path());
     std::ofstream(m_scratch.Pages() / "other.html") << "<p>other</p>";
     std::ofstream(page, std::ios::binary)
         << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>リンク</title></head><body>\n" << body
@@ -329,6 +330,34 @@ TEST_F(EndToEndLinkCheck, RowsClickedAfterASourceEditStillSelectTheirLinks) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_NE(Utf16ToUtf8(told[0].text).find("Update"), std::string::npos) << Utf16ToUtf8(told[0].text);
   EXPECT_EQ(driver->SourceText(), before);
+}
+
+// A page kept where its path has blanks and Japanese: a reference to a place in it by its
+// file name, written plainly or with percent-escapes, is looked up in the page like "#name",
+// and so is a name written with percent-escapes.
+TEST_F(EndToEndLinkCheck, InPageReferencesByFileNameAndEscapedNamesAreLookedUpInThePage) {
+  Open("<p><a name=\"sec\">節</a> <span id=\"見出し\">id</span></p>\n"
+       "<a href=\"ページ 1.html#sec\">a</a> <a href=\"ページ 1.html#nothere\">b</a>\n"
+       "<a href=\"%E3%83%9A%E3%83%BC%E3%82%B8%201.html#sec\">c</a>\n"
+       "<a href=\"%E3%83%9A%E3%83%BC%E3%82%B8%201.html#nothere\">d</a>\n"
+       "<a href=\"#%E8%A6%8B%E5%87%BA%E3%81%97\">e</a> <a href=\"#%E8%A6%8B%E5%87%BA\">f</a>\n"
+       "<a href=\"#%zz\">g</a> <a href=\"../other.html#anything\">h</a>",
+       fs::path("日本 語") / "ページ 1.html");
+  std::ofstream(m_scratch.Pages() / "other.html") << "<p>other</p>";
+  window->OnUpdate();
+  ASSERT_TRUE(PumpUntilDone(std::chrono::seconds(10)));
+  const std::map<std::string, std::string> expected = {
+      {"ページ 1.html#sec", "OK"},
+      {"ページ 1.html#nothere", "NG"},
+      {"%E3%83%9A%E3%83%BC%E3%82%B8%201.html#sec", "OK"},
+      {"%E3%83%9A%E3%83%BC%E3%82%B8%201.html#nothere", "NG"},
+      {"#%E8%A6%8B%E5%87%BA%E3%81%97", "OK"},
+      {"#%E8%A6%8B%E5%87%BA", "NG"},
+      {"#%zz", "NG"},
+      // Another page's places are not looked into: the page is there.
+      {"../other.html#anything", "OK"},
+  };
+  EXPECT_EQ(Statuses(), expected);
 }
 
 TEST(LinkProbe, FileUrlsBecomeLocalPaths) {
