@@ -10,9 +10,9 @@
 #include "app/ToolBars.h"
 #include "app/foundation/CharsetChoice.h"
 #include "app/foundation/ContextMenu.h"
-#include "design/DesignView.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
+#include "insert/DesignCaretInsertion.h"
 #include "insert/InsMetaDlgs.h"
 #include "insert/InsOption.h"
 #include "insert/InsertTexts.h"
@@ -97,20 +97,6 @@ void CMainFrame::InsertTemplate(const CString& itemText) {
 
 // ---- writing at the source caret -------------------------------------------------------------
 
-namespace {
-
-// Whether the design view's own selection is a caret or a chosen element, not text.
-bool DesignHoldsNoText(CDesignView* view) {
-  if (!view) return false;
-  CComPtr<IHTMLDOMRange> range;
-  view->GetSelectionRange(&range);
-  VARIANT_BOOL collapsed = VARIANT_TRUE;
-  if (range) range->get_collapsed(&collapsed);
-  return collapsed != VARIANT_FALSE || view->GetSelectedElement(nullptr);
-}
-
-}  // namespace
-
 BOOL CMainFrame::WriteAtSourceCaret(const CString& text) {
   CRichSView* edit = GetSourceEdit();
   if (!edit) return FALSE;
@@ -119,14 +105,7 @@ BOOL CMainFrame::WriteAtSourceCaret(const CString& text) {
     return FALSE;
   }
   if (!text.IsEmpty()) {
-    // Working in the design view, the source selection only shows where the design caret (the
-    // character after it) or the chosen element stands: the snippet goes in there and takes
-    // nothing of the page with it. Text the user selected is replaced, as a paste replaces it.
-    if (IsDesignViewActive() && DesignHoldsNoText(GetDesignView())) {
-      LONG start = 0, end = 0;
-      edit->GetSel(start, end);
-      edit->SetSel(start, start);
-    }
+    KeepPageTextAtDesignCaret(*this, *edit);
     edit->ReplaceSel(text);
     MarkModifiedOnEdit();
   }

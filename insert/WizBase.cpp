@@ -3,6 +3,7 @@
 #include "app/foundation/HtmlFile.h"
 #include "app/foundation/IMainFrameHost.h"
 #include "document/DispArray.h"
+#include "insert/DesignCaretInsertion.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
 #include "element/ElementPtrA.h"
@@ -225,6 +226,7 @@ bool CWizBase::WriteToSource(const CStrArray& selectors, const CStrArray& declar
   for (INT_PTR i = 0; i < declarations.GetSize(); ++i) relative.Add(wizardtext::RelativizeUrls(declarations[i], documentUrl));
   const CString rules = wizardtext::BuildRuleText(selectors, relative);
 
+  KeepPageTextAtDesignCaret(*host, *edit);
   CHARRANGE selection{};
   edit->GetSel(selection);
   const CString source = edit->GetRangeText(0, edit->GetTextLength());
