@@ -12,7 +12,6 @@
 #include "app/foundation/ContextMenu.h"
 #include "document/DocHelper.h"
 #include "element/ElementPtr.h"
-#include "insert/DesignCaretInsertion.h"
 #include "insert/InsMetaDlgs.h"
 #include "insert/InsOption.h"
 #include "insert/InsertTexts.h"
@@ -31,6 +30,7 @@
 #include "platform/win/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "source/RichSView.h"
+#include "tables/DesignCaretInsertion.h"
 #include "text/HtmlStr.h"
 
 // ---- routing of the Insert menu ------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "insert/DesignCaretInsertion.h"
+#include "tables/DesignCaretInsertion.h"
 
 #include "app/foundation/IMainFrameHost.h"
 #include "design/DesignView.h"
